@@ -1,0 +1,43 @@
+# Shared build helpers: warnings, one library per src/ folder, one test per tests/*/test_*.cpp.
+
+function(darvo_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow=local
+                                           -Wno-missing-field-initializers)
+
+endfunction()
+
+# darvo_library(<folder> DEPS <targets...>): builds src/<folder> (recursively) into darvo_<folder>.
+function(darvo_library folder)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  string(REPLACE "/" "_" name "${folder}")
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS
+       ${CMAKE_SOURCE_DIR}/src/${folder}/*.cpp
+       ${CMAKE_SOURCE_DIR}/src/${folder}/*.h
+       ${CMAKE_SOURCE_DIR}/src/${folder}/*.qrc)
+  add_library(darvo_${name} STATIC ${sources})
+  target_include_directories(darvo_${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
+  target_link_libraries(darvo_${name} PUBLIC ${ARG_DEPS})
+  darvo_warnings(darvo_${name})
+endfunction()
+
+# darvo_tests(<folder> DEPS <targets...>): every tests/<folder>/test_*.cpp becomes one test program.
+function(darvo_tests folder)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  string(REPLACE "/" "_" prefix "${folder}")
+  file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/test_*.cpp)
+  foreach(src ${tests})
+    get_filename_component(base ${src} NAME_WE)
+    set(target ${prefix}_${base})
+    add_executable(${target} ${src})
+    target_link_libraries(${target} PRIVATE darvo_testsupport ${ARG_DEPS})
+    darvo_warnings(${target})
+    add_test(NAME ${prefix}/${base} COMMAND ${target})
+    set_tests_properties(${prefix}/${base} PROPERTIES
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;DARVO_FIXTURES=${CMAKE_CURRENT_SOURCE_DIR}/fixtures"
+      TIMEOUT 600)
+    # Tests that restart the database server must not share it with others.
+    if(base MATCHES "_serial$")
+      set_tests_properties(${prefix}/${base} PROPERTIES RUN_SERIAL TRUE)
+    endif()
+  endforeach()
+endfunction()

@@ -1,0 +1,57 @@
+#include "app/startup.h"
+
+#include "core/generic.h"
+#include "core/ini_file.h"
+#include "db/database.h"
+#include "db/schema.h"
+
+#include <QFileInfo>
+
+namespace app {
+
+void applyConfiguration(const Configuration& c) {
+    generic::formato_data = qtDateFormat(c.dataDisplay);
+    generic::rota_impressao = c.rota;
+    generic::codigos_normal = c.normal;
+    generic::codigos_condensado = c.condensado;
+}
+
+bool startUp(const QString& programFolder, const QString& configurationPath, db::Database& db,
+             QString* message) {
+    generic::mascara_data = QStringLiteral("dd/mm/yyyy");
+    generic::formato_data = QStringLiteral("dd/MM/yyyy");
+    generic::rota_impressao = QStringLiteral("PRN");
+    generic::modo_impressao = QStringLiteral("1");
+    generic::linhas_por_pagina = 56;
+    generic::quebra_de_pagina = QString(QChar(12));
+    generic::orientacao_impressao = QStringLiteral("R");
+    QString folder = programFolder;
+    while (folder.size() > 1 && (folder.endsWith(u'/') || folder.endsWith(u'\\')))
+        folder.chop(1);
+    generic::pasta_sistema = folder;
+    generic::arquivo_configuracao = configurationPath;
+
+    IniFile ini;
+    if (!QFileInfo::exists(configurationPath) || !ini.load(configurationPath)) {
+        *message = QStringLiteral("Parâmetros de Configuração não encontrado.");
+        return false;
+    }
+    const Configuration c = readConfiguration(ini);
+    applyConfiguration(c);
+
+    db::ConnectionSettings s = db::ConnectionSettings::fromConfiguration(c);
+    // A relative SQLite file is taken from the program's folder, not from where it was started.
+    if (s.dialect == db::Dialect::Sqlite && QFileInfo(s.database).isRelative())
+        s.database = folder + u'/' + s.database;
+    db.configure(s);
+    QString error;
+    if (!db.open(&error)) {
+        *message = error;
+        return false;
+    }
+    if (!db::hasBaseline(db))
+        db::createBaseline(db);
+    return true;
+}
+
+} // namespace app

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "core/configuration.h"
+
+#include <QString>
+
+namespace db {
+class Database;
+}
+
+namespace app {
+
+// The start-up steps that need no window: program-wide formats and print defaults, the
+// configuration file, the connection and its session settings, and the baseline schema on an
+// empty database. False with *message set when the program must end.
+bool startUp(const QString& programFolder, const QString& configurationPath, db::Database& db,
+             QString* message);
+
+// Applies the configuration to the shared state (date display, print route and control codes).
+void applyConfiguration(const Configuration& c);
+
+} // namespace app

@@ -1,0 +1,1 @@
+// Edit controls of the data-entry forms.

@@ -1,0 +1,120 @@
+#include "core/dialogs.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QFileDialog>
+#include <QMessageBox>
+
+namespace dialogs {
+
+namespace {
+
+class WidgetsProvider final : public Provider {
+public:
+    Answer message(QWidget* parent, const Message& m) override {
+        QMessageBox box(parent);
+        switch (m.icon) {
+        case Icon::Information:
+            box.setIcon(QMessageBox::Information);
+            break;
+        case Icon::Warning:
+            box.setIcon(QMessageBox::Warning);
+            break;
+        case Icon::Critical:
+            box.setIcon(QMessageBox::Critical);
+            break;
+        case Icon::Question:
+            box.setIcon(QMessageBox::Question);
+            break;
+        case Icon::None:
+            break;
+        }
+        box.setWindowTitle(m.caption.isEmpty() ? QApplication::applicationName() : m.caption);
+        box.setText(m.text);
+        switch (m.buttons) {
+        case Buttons::Ok:
+            box.setStandardButtons(QMessageBox::Ok);
+            break;
+        case Buttons::OkCancel:
+            box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+            break;
+        case Buttons::YesNo:
+            box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+            break;
+        case Buttons::YesNoCancel:
+            box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+            break;
+        }
+        switch (box.exec()) {
+        case QMessageBox::Ok:
+            return Answer::Ok;
+        case QMessageBox::Yes:
+            return Answer::Yes;
+        case QMessageBox::No:
+            return Answer::No;
+        default:
+            return Answer::Cancel;
+        }
+    }
+    QString openFileName(QWidget* parent, const QString& caption, const QString& dir,
+                         const QString& filter) override {
+        return QFileDialog::getOpenFileName(parent, caption, dir, filter);
+    }
+    QString saveFileName(QWidget* parent, const QString& caption, const QString& dir,
+                         const QString& filter) override {
+        return QFileDialog::getSaveFileName(parent, caption, dir, filter);
+    }
+    int execModal(QDialog* dialog) override { return dialog->exec(); }
+    void beep() override { QApplication::beep(); }
+};
+
+Provider* current = nullptr;
+
+} // namespace
+
+Provider& widgetsProvider() {
+    static WidgetsProvider p;
+    return p;
+}
+
+void setProvider(Provider* p) { current = p; }
+
+Provider& provider() { return current ? *current : widgetsProvider(); }
+
+Answer message(QWidget* parent, const Message& m) { return provider().message(parent, m); }
+
+void information(const QString& text, QWidget* parent) {
+    message(parent, {Icon::Information, {}, text, Buttons::Ok});
+}
+
+void warning(const QString& text, QWidget* parent) {
+    message(parent, {Icon::Warning, {}, text, Buttons::Ok});
+}
+
+void error(const QString& text, QWidget* parent) {
+    message(parent, {Icon::Critical, {}, text, Buttons::Ok});
+}
+
+bool okCancel(const QString& text, QWidget* parent, Icon icon) {
+    return message(parent, {icon, {}, text, Buttons::OkCancel}) == Answer::Ok;
+}
+
+bool yesNo(const QString& text, const QString& caption, QWidget* parent) {
+    return message(parent, {Icon::Question, caption, text, Buttons::YesNo}) == Answer::Yes;
+}
+
+QString openFileName(const QString& caption, const QString& dir, const QString& filter,
+                     QWidget* parent) {
+    return provider().openFileName(parent, caption, dir, filter);
+}
+
+QString saveFileName(const QString& caption, const QString& dir, const QString& filter,
+                     QWidget* parent) {
+    return provider().saveFileName(parent, caption, dir, filter);
+}
+
+int execModal(QDialog* dialog) { return provider().execModal(dialog); }
+
+void beep() { provider().beep(); }
+
+} // namespace dialogs

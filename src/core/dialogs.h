@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class QDialog;
+class QWidget;
+
+// Every message box, confirmation, file dialog and modal form of the program goes through here,
+// so that tests can answer them from a script and read back what was shown, word for word.
+namespace dialogs {
+
+enum class Icon { Information, Warning, Critical, Question, None };
+enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel };
+enum class Answer { Ok, Cancel, Yes, No };
+
+struct Message {
+    Icon icon = Icon::Information;
+    QString caption;
+    QString text;
+    Buttons buttons = Buttons::Ok;
+};
+
+class Provider {
+public:
+    virtual ~Provider() = default;
+    virtual Answer message(QWidget* parent, const Message& m) = 0;
+    virtual QString openFileName(QWidget* parent, const QString& caption, const QString& dir,
+                                 const QString& filter) = 0;
+    virtual QString saveFileName(QWidget* parent, const QString& caption, const QString& dir,
+                                 const QString& filter) = 0;
+    // Runs a modal form and returns its result code (QDialog::Accepted / Rejected).
+    virtual int execModal(QDialog* dialog) = 0;
+    virtual void beep() = 0;
+};
+
+// The real widgets. Installed unless a test installs its own.
+Provider& widgetsProvider();
+void setProvider(Provider* provider); // nullptr restores the real widgets
+Provider& provider();
+
+Answer message(QWidget* parent, const Message& m);
+void information(const QString& text, QWidget* parent = nullptr);
+void warning(const QString& text, QWidget* parent = nullptr);
+void error(const QString& text, QWidget* parent = nullptr);
+// OK/Cancel question with the information icon; true when OK.
+bool okCancel(const QString& text, QWidget* parent = nullptr, Icon icon = Icon::Information);
+// Yes/No question; true when Yes.
+bool yesNo(const QString& text, const QString& caption = {}, QWidget* parent = nullptr);
+QString openFileName(const QString& caption, const QString& dir = {},
+                     const QString& filter = {}, QWidget* parent = nullptr);
+QString saveFileName(const QString& caption, const QString& dir = {},
+                     const QString& filter = {}, QWidget* parent = nullptr);
+int execModal(QDialog* dialog);
+void beep();
+
+} // namespace dialogs

@@ -1,0 +1,138 @@
+#include "core/fixed.h"
+
+#include <cmath>
+
+namespace {
+
+__extension__ typedef __int128 Wide;
+
+// Rounds a plain decimal text (optional '-', digits, optional '.' digits) to `decimals` places,
+// half away from zero, and returns it in units of 10^-decimals.
+bool decimalTextToScaled(const QString& text, int decimals, std::int64_t* out) {
+    QString t = text.trimmed();
+    if (t.isEmpty())
+        return false;
+    bool negative = false;
+    if (t.startsWith(u'-') || t.startsWith(u'+')) {
+        negative = t.startsWith(u'-');
+        t.remove(0, 1);
+    }
+    t.replace(u',', u'.');
+    // Exponent form, as QVariant(double).toString() can give for very small or large values.
+    if (t.contains(u'e') || t.contains(u'E')) {
+        bool ok = false;
+        const double d = t.toDouble(&ok);
+        if (!ok)
+            return false;
+        t = QString::number(d, 'f', 10);
+    }
+    const qsizetype dot = t.indexOf(u'.');
+    QString intPart = dot < 0 ? t : t.left(dot);
+    QString fracPart = dot < 0 ? QString() : t.mid(dot + 1);
+    if (intPart.isEmpty() && fracPart.isEmpty())
+        return false;
+    if (fracPart.contains(u'.'))
+        return false;
+    for (QChar c : intPart + fracPart)
+        if (!c.isDigit())
+            return false;
+    if (intPart.size() > 15)
+        return false;
+    const bool roundUp = fracPart.size() > decimals && fracPart.at(decimals) >= u'5';
+    fracPart = fracPart.left(decimals).leftJustified(decimals, u'0');
+    std::int64_t v = 0;
+    for (QChar c : intPart + fracPart)
+        v = v * 10 + (c.unicode() - u'0');
+    if (roundUp)
+        ++v;
+    *out = negative ? -v : v;
+    return true;
+}
+
+std::int64_t pow10(int n) {
+    std::int64_t p = 1;
+    while (n-- > 0)
+        p *= 10;
+    return p;
+}
+
+} // namespace
+
+Fixed Fixed::fromDouble(double value) {
+    if (!std::isfinite(value))
+        return {};
+    std::int64_t raw = 0;
+    decimalTextToScaled(QString::number(value, 'g', 15), Decimals, &raw);
+    return fromRaw(raw);
+}
+
+bool Fixed::parse(const QString& text, Fixed* out) {
+    std::int64_t raw = 0;
+    if (!decimalTextToScaled(text, Decimals, &raw))
+        return false;
+    *out = fromRaw(raw);
+    return true;
+}
+
+Fixed Fixed::fromVariant(const QVariant& value, int scale) {
+    if (value.isNull())
+        return {};
+    Fixed f;
+    switch (value.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+        f = fromDouble(value.toDouble());
+        break;
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+        f = fromInt(value.toLongLong());
+        break;
+    default:
+        if (!parse(value.toString(), &f))
+            f = {};
+    }
+    return f.rounded(scale);
+}
+
+QString Fixed::toString(int decimals) const {
+    const Fixed r = rounded(decimals);
+    const std::int64_t a = r.raw_ < 0 ? -r.raw_ : r.raw_;
+    QString s = QString::number(a / Scale);
+    if (decimals > 0) {
+        const std::int64_t frac = (a % Scale) / pow10(Decimals - decimals);
+        s += u'.' + QString::number(frac).rightJustified(decimals, u'0');
+    }
+    return r.raw_ < 0 ? u'-' + s : s;
+}
+
+Fixed Fixed::rounded(int decimals) const {
+    if (decimals >= Decimals)
+        return *this;
+    if (decimals < 0)
+        decimals = 0;
+    const std::int64_t unit = pow10(Decimals - decimals);
+    const std::int64_t a = raw_ < 0 ? -raw_ : raw_;
+    const std::int64_t r = (a + unit / 2) / unit * unit;
+    return fromRaw(raw_ < 0 ? -r : r);
+}
+
+Fixed Fixed::operator*(Fixed o) const {
+    const Wide p = static_cast<Wide>(raw_) * o.raw_;
+    const Wide half = Scale / 2;
+    const Wide q = p >= 0 ? (p + half) / Scale : (p - half) / Scale;
+    return fromRaw(static_cast<std::int64_t>(q));
+}
+
+Fixed Fixed::operator/(Fixed o) const {
+    if (o.raw_ == 0)
+        return {};
+    const Wide n = static_cast<Wide>(raw_) * Scale;
+    const Wide d = o.raw_;
+    const bool negative = (n < 0) != (d < 0);
+    const Wide an = n < 0 ? -n : n;
+    const Wide ad = d < 0 ? -d : d;
+    const Wide q = (an + ad / 2) / ad;
+    return fromRaw(static_cast<std::int64_t>(negative ? -q : q));
+}

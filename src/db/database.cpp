@@ -1,0 +1,230 @@
+#include "db/database.h"
+
+#include "db/error_policy.h"
+#include "db/errors.h"
+
+#include <QLocale>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace db {
+
+ConnectionSettings ConnectionSettings::fromConfiguration(const Configuration& c) {
+    ConnectionSettings s;
+    s.dialect = c.server();
+    s.host = c.host;
+    s.port = c.effectivePort();
+    s.database = c.bancoDeDados;
+    s.user = c.usuario;
+    s.password = c.senha;
+    s.oracleServiceName = c.sid == u"N";
+    return s;
+}
+
+Database::Database(const QString& connectionName) : name_(connectionName) {}
+
+Database::~Database() {
+    close();
+    if (QSqlDatabase::contains(name_))
+        QSqlDatabase::removeDatabase(name_);
+}
+
+Database& Database::main() {
+    static Database db;
+    return db;
+}
+
+void Database::configure(const ConnectionSettings& settings) {
+    close();
+    settings_ = settings;
+}
+
+QString Database::providerName() const {
+    switch (settings_.dialect) {
+    case Dialect::Oracle:
+        return QStringLiteral("Oracle");
+    case Dialect::SqlServer:
+        return QStringLiteral("SQL Server");
+    case Dialect::Sqlite:
+        return QStringLiteral("SQLite");
+    case Dialect::Postgres:
+        return QStringLiteral("PostgreSQL");
+    case Dialect::None:
+        break;
+    }
+    return {};
+}
+
+QSqlDatabase Database::handle() const { return QSqlDatabase::database(name_, false); }
+
+bool Database::open(QString* error) {
+    auto fail = [&](const QString& message) {
+        if (error)
+            *error = message;
+        return false;
+    };
+    QString driver;
+    switch (settings_.dialect) {
+    case Dialect::Sqlite:
+        driver = QStringLiteral("QSQLITE");
+        break;
+    case Dialect::Postgres:
+        driver = QStringLiteral("QPSQL");
+        break;
+    case Dialect::Oracle:
+        driver = QStringLiteral("QOCI");
+        break;
+    case Dialect::SqlServer:
+        driver = QStringLiteral("QODBC");
+        break;
+    case Dialect::None:
+        return fail(QStringLiteral("Nenhum servidor de banco de dados configurado (Protocolo)."));
+    }
+    if (!QSqlDatabase::isDriverAvailable(driver))
+        return fail(QStringLiteral("O acesso ao servidor %1 não está instalado nesta estação "
+                                   "(driver %2 do Qt ausente).")
+                        .arg(providerName(), driver));
+    if (QSqlDatabase::contains(name_)) {
+        QSqlDatabase::database(name_, false).close();
+        QSqlDatabase::removeDatabase(name_);
+    }
+    QSqlDatabase d = QSqlDatabase::addDatabase(driver, name_);
+    switch (settings_.dialect) {
+    case Dialect::Sqlite:
+        d.setDatabaseName(settings_.database);
+        d.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
+        break;
+    case Dialect::Postgres:
+        d.setHostName(settings_.host);
+        d.setPort(settings_.port);
+        d.setDatabaseName(settings_.database);
+        d.setUserName(settings_.user);
+        d.setPassword(settings_.password);
+        d.setConnectOptions(QStringLiteral("connect_timeout=5"));
+        break;
+    case Dialect::Oracle: {
+        d.setHostName(settings_.host);
+        d.setPort(settings_.port);
+        d.setDatabaseName(settings_.database);
+        if (settings_.oracleServiceName)
+            d.setConnectOptions(QStringLiteral("OCI_ATTR_PREFETCH_ROWS=100"));
+        d.setUserName(settings_.user);
+        d.setPassword(settings_.password);
+        break;
+    }
+    case Dialect::SqlServer:
+        d.setDatabaseName(
+            QStringLiteral("DRIVER={ODBC Driver 18 for SQL Server};SERVER=%1,%2;DATABASE=%3;")
+                .arg(settings_.host)
+                .arg(settings_.port)
+                .arg(settings_.database));
+        d.setUserName(settings_.user);
+        d.setPassword(settings_.password);
+        break;
+    case Dialect::None:
+        break;
+    }
+    if (!d.open())
+        return fail(d.lastError().text());
+    depth_ = 0;
+    failed_ = false;
+    applySessionSettings();
+    return true;
+}
+
+void Database::applySessionSettings() {
+    QSqlQuery q(handle());
+    switch (settings_.dialect) {
+    case Dialect::Oracle: {
+        // Errors here are ignored: the session keeps the server's defaults.
+        handle().transaction();
+        const QString month = QLocale().monthName(1).trimmed().toUpper();
+        q.exec(month == u"JANUARY" ? QStringLiteral("Alter SESSION set NLS_LANGUAGE = American")
+                                   : QStringLiteral("Alter SESSION set NLS_LANGUAGE = Portuguese"));
+        q.exec(QStringLiteral("Alter SESSION set NLS_DATE_FORMAT = 'DD/MM/YYYY'"));
+        handle().commit();
+        break;
+    }
+    case Dialect::SqlServer:
+        q.exec(QStringLiteral("SET DATEFORMAT dmy"));
+        break;
+    case Dialect::Postgres:
+        q.exec(QStringLiteral("SET DateStyle = 'ISO, DMY'"));
+        q.exec(QStringLiteral("SET client_min_messages = warning"));
+        break;
+    case Dialect::Sqlite:
+        q.exec(QStringLiteral("PRAGMA journal_mode = WAL"));
+        q.exec(QStringLiteral("PRAGMA synchronous = NORMAL"));
+        break;
+    case Dialect::None:
+        break;
+    }
+}
+
+void Database::close() {
+    if (QSqlDatabase::contains(name_))
+        QSqlDatabase::database(name_, false).close();
+    depth_ = 0;
+    failed_ = false;
+}
+
+bool Database::isOpen() const { return QSqlDatabase::contains(name_) && handle().isOpen(); }
+
+bool Database::isAlive() {
+    if (!isOpen())
+        return false;
+    if (settings_.dialect == Dialect::Sqlite)
+        return true;
+    QSqlQuery q(handle());
+    if (q.exec(QStringLiteral("SELECT 1")))
+        return true;
+    if (!inTransaction() || q.lastError().type() == QSqlError::ConnectionError) {
+        // A server that restarted leaves a dead socket behind; close it so the next open is real.
+        handle().close();
+        return false;
+    }
+    return true;
+}
+
+bool Database::ensureOpen(QString* error) {
+    if (isAlive())
+        return true;
+    return open(error);
+}
+
+void Database::begin() {
+    if (depth_++ > 0)
+        return;
+    failed_ = false;
+    if (!handle().transaction()) {
+        depth_ = 0;
+        const QSqlError e = handle().lastError();
+        ErrorPolicy::report(*this, classify(e), e.text(), e.nativeErrorCode());
+    }
+}
+
+void Database::commit() {
+    if (depth_ <= 0)
+        return;
+    if (--depth_ > 0)
+        return;
+    if (failed_) {
+        rollback();
+        throw Cancelled(ErrorKind::Other, QStringLiteral("transação desfeita"));
+    }
+    if (!handle().commit()) {
+        const QSqlError e = handle().lastError();
+        handle().rollback();
+        ErrorPolicy::report(*this, classify(e), e.text(), e.nativeErrorCode());
+    }
+}
+
+void Database::rollback() noexcept {
+    depth_ = 0;
+    failed_ = false;
+    if (isOpen())
+        handle().rollback();
+}
+
+} // namespace db

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "core/configuration.h"
+
+#include <QSqlDatabase>
+#include <QString>
+
+namespace db {
+
+using Dialect = ServerKind;
+
+struct ConnectionSettings {
+    Dialect dialect = Dialect::None;
+    QString host;
+    int port = 0;
+    QString database; // SQLite: the file; Oracle: SID or service; others: the database name
+    QString user;
+    QString password;
+    bool oracleServiceName = false;
+
+    static ConnectionSettings fromConfiguration(const Configuration& c);
+};
+
+// The one connection of the program (tests may open more, each under its own name).
+class Database {
+public:
+    explicit Database(const QString& connectionName = QStringLiteral("darvo"));
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    // The program's connection.
+    static Database& main();
+
+    void configure(const ConnectionSettings& settings);
+    const ConnectionSettings& settings() const { return settings_; }
+    // Opens the connection and sets the session's date settings. False with *error filled when
+    // the server cannot be reached or no server was configured.
+    bool open(QString* error = nullptr);
+    void close();
+    // Open as far as Qt knows; a server that went away is only noticed by isAlive().
+    bool isOpen() const;
+    // Asks the server; closes the handle when it no longer answers.
+    bool isAlive();
+    // Opens again when the server does not answer (or the handle is closed).
+    bool ensureOpen(QString* error = nullptr);
+
+    Dialect dialect() const { return settings_.dialect; }
+    // "Oracle", "SQL Server", "SQLite" or "PostgreSQL".
+    QString providerName() const;
+    QSqlDatabase handle() const;
+    QString connectionName() const { return name_; }
+
+    // Transaction state; use db::Transaction rather than these.
+    void begin();
+    void commit();
+    void rollback() noexcept; // errors ignored: there may be nothing to roll back
+    bool inTransaction() const { return depth_ > 0; }
+    int depth() const { return depth_; }
+
+private:
+    friend class Transaction;
+    void applySessionSettings();
+    QString name_;
+    ConnectionSettings settings_;
+    int depth_ = 0;
+    bool failed_ = false; // an inner scope was left without commit
+};
+
+} // namespace db

@@ -1,0 +1,87 @@
+#include "db/error_policy.h"
+
+#include "core/dialogs.h"
+#include "db/database.h"
+#include "db/erro_bd.h"
+
+#include <QSqlError>
+
+namespace db {
+
+namespace {
+int quietDepth = 0;
+bool noticeShowing = false;
+ErrorPolicy::Notice notice;
+
+void defaultNotice(Database& database, const QString& message) {
+    T_erro_bd form(database, message);
+    dialogs::execModal(&form);
+}
+} // namespace
+
+ErrorKind classify(const QSqlError& error) {
+    const QString code = error.nativeErrorCode();
+    const QString text = error.text();
+    if (code == u"23505"                                   // PostgreSQL unique_violation
+        || code == u"1555" || code == u"2067"              // SQLite primary key / unique
+        || code == u"2627" || code == u"2601"              // SQL Server
+        || text.contains(u"ORA-00001") || text.contains(u"UNIQUE constraint failed"))
+        return ErrorKind::DuplicateKey;
+    if (error.type() == QSqlError::ConnectionError || code == u"08006" || code == u"08003" ||
+        code == u"57P01")
+        return ErrorKind::ConnectionLost;
+    return ErrorKind::Other;
+}
+
+void ErrorPolicy::report(Database& database, ErrorKind kind, const QString& message,
+                         const QString& nativeCode) {
+    // A duplicate key is the form's to report, in its own words, on every server.
+    if (kind == ErrorKind::DuplicateKey)
+        throw DuplicateKey(kind, message, nativeCode);
+    if (quietDepth == 0 && !noticeShowing) {
+        noticeShowing = true;
+        try {
+            (notice ? notice : defaultNotice)(database, message);
+        } catch (...) {
+            noticeShowing = false;
+            throw;
+        }
+        noticeShowing = false;
+    }
+    throw Cancelled(kind, message, nativeCode);
+}
+
+void ErrorPolicy::setNotice(Notice n) { notice = std::move(n); }
+
+bool ErrorPolicy::noticeOpen() { return noticeShowing; }
+
+ErrorPolicy::Quiet::Quiet() { ++quietDepth; }
+
+ErrorPolicy::Quiet::~Quiet() { --quietDepth; }
+
+void handleException(Database& database, const std::exception_ptr& error, QWidget* parent) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const Cancelled&) {
+        // Already reported by the notice.
+    } catch (const DbError& e) {
+        dialogs::error(e.message(), parent);
+    } catch (const std::exception& e) {
+        dialogs::error(QString::fromLocal8Bit(e.what()), parent);
+    } catch (...) {
+        dialogs::error(QStringLiteral("Erro desconhecido."), parent);
+    }
+    database.rollback();
+}
+
+bool runHandled(const std::function<void()>& handler, QWidget* parent) {
+    try {
+        handler();
+        return true;
+    } catch (...) {
+        handleException(Database::main(), std::current_exception(), parent);
+        return false;
+    }
+}
+
+} // namespace db

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "db/errors.h"
+
+#include <QString>
+#include <exception>
+#include <functional>
+
+class QSqlError;
+class QWidget;
+
+namespace db {
+
+class Database;
+
+ErrorKind classify(const QSqlError& error);
+
+// What happens to a database error: the reconnecting notice (unless it is a duplicate key), then
+// the silent cancellation of the operation that failed.
+class ErrorPolicy {
+public:
+    // dbError: shows the notice when due and throws DuplicateKey or Cancelled. Never returns.
+    [[noreturn]] static void report(Database& db, ErrorKind kind, const QString& message,
+                                    const QString& nativeCode = {});
+
+    // The notice. The default shows TT_erro_bd modally; tests may replace it.
+    using Notice = std::function<void(Database&, const QString& message)>;
+    static void setNotice(Notice notice);
+    static bool noticeOpen();
+
+    // While one of these lives, errors are still raised but no notice is shown (the schema check
+    // counts its refusals instead).
+    class Quiet {
+    public:
+        Quiet();
+        ~Quiet();
+        Quiet(const Quiet&) = delete;
+        Quiet& operator=(const Quiet&) = delete;
+    };
+};
+
+// Tratamento_de_Erros: the message of an exception no form handled, then a rollback. A silent
+// cancellation shows nothing and only rolls back.
+void handleException(Database& db, const std::exception_ptr& error, QWidget* parent = nullptr);
+
+// Runs a handler the way the event loop does: an exception that escapes it is handled by
+// handleException on the program's connection. Returns false when it was cancelled or failed.
+bool runHandled(const std::function<void()>& handler, QWidget* parent = nullptr);
+
+} // namespace db

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+#include <stdexcept>
+
+namespace db {
+
+enum class ErrorKind { DuplicateKey, ConnectionLost, Other };
+
+// A database error as the server reported it.
+class DbError : public std::runtime_error {
+public:
+    DbError(ErrorKind kind, const QString& message, const QString& nativeCode = {})
+        : std::runtime_error(message.toStdString())
+        , kind_(kind)
+        , message_(message)
+        , nativeCode_(nativeCode) {}
+    ErrorKind kind() const { return kind_; }
+    const QString& message() const { return message_; }
+    const QString& nativeCode() const { return nativeCode_; }
+
+private:
+    ErrorKind kind_;
+    QString message_;
+    QString nativeCode_;
+};
+
+// The operation was cancelled after the error notice was shown: nothing more is reported.
+class Cancelled : public DbError {
+public:
+    using DbError::DbError;
+};
+
+// A duplicate key: no notice; the form that wrote reports it in its own words.
+class DuplicateKey : public DbError {
+public:
+    using DbError::DbError;
+};
+
+} // namespace db

@@ -1,0 +1,142 @@
+#include "db/query.h"
+
+#include "db/database.h"
+#include "db/error_policy.h"
+
+#include <QDateTime>
+#include <QSqlError>
+
+namespace db {
+
+Query::Query(Database& db) : db_(db), q_(db.handle()) {}
+
+Query::Query(Database& db, const QString& sql) : Query(db) { prepare(sql); }
+
+Query& Query::prepare(const QString& sql) {
+    nextPosition_ = 0;
+    if (!q_.prepare(sql)) {
+        const QSqlError e = q_.lastError();
+        ErrorPolicy::report(db_, classify(e), e.text(), e.nativeErrorCode());
+    }
+    return *this;
+}
+
+Query& Query::bind(const QVariant& value) {
+    q_.bindValue(nextPosition_++, value);
+    return *this;
+}
+
+Query& Query::bind(const QString& placeholder, const QVariant& value) {
+    q_.bindValue(placeholder, value);
+    return *this;
+}
+
+Query& Query::bind(const QDate& value) {
+    // Null dates stay NULL; SQLite keeps ISO text so ranges compare as dates.
+    if (!value.isValid())
+        return bind(QVariant(QMetaType::fromType<QDate>()));
+    return bind(QVariant(value));
+}
+
+Query& Query::bindAll(std::initializer_list<QVariant> values) {
+    for (const QVariant& v : values)
+        bind(v);
+    return *this;
+}
+
+Query& Query::exec() {
+    nextPosition_ = 0;
+    if (!q_.exec()) {
+        const QSqlError e = q_.lastError();
+        ErrorPolicy::report(db_, classify(e), e.text(), e.nativeErrorCode());
+    }
+    return *this;
+}
+
+Query& Query::exec(const QString& sql, std::initializer_list<QVariant> values) {
+    prepare(sql);
+    bindAll(values);
+    return exec();
+}
+
+bool Query::next() { return q_.next(); }
+
+bool Query::first() { return q_.first(); }
+
+QString Query::text(int column) const { return toText(q_.value(column)); }
+
+QString Query::text(const QString& name) const { return toText(q_.value(name)); }
+
+Fixed Query::fixed(int column, int scale) const { return Fixed::fromVariant(q_.value(column), scale); }
+
+Fixed Query::fixed(const QString& name, int scale) const {
+    return Fixed::fromVariant(q_.value(name), scale);
+}
+
+QDate Query::date(int column) const { return toDate(q_.value(column)); }
+
+QDate Query::date(const QString& name) const { return toDate(q_.value(name)); }
+
+qint64 Query::integer(int column) const {
+    return Fixed::fromVariant(q_.value(column), 0).raw() / Fixed::Scale;
+}
+
+qint64 Query::integer(const QString& name) const {
+    return Fixed::fromVariant(q_.value(name), 0).raw() / Fixed::Scale;
+}
+
+QDate toDate(const QVariant& value) {
+    if (value.isNull())
+        return {};
+    switch (value.typeId()) {
+    case QMetaType::QDate:
+        return value.toDate();
+    case QMetaType::QDateTime:
+        return value.toDateTime().date();
+    default:
+        break;
+    }
+    const QString s = value.toString().trimmed();
+    if (s.isEmpty())
+        return {};
+    QDate d = QDate::fromString(s.left(10), Qt::ISODate);
+    if (!d.isValid())
+        d = QDate::fromString(s.left(10), QStringLiteral("dd/MM/yyyy"));
+    return d;
+}
+
+QString toText(const QVariant& value) {
+    if (value.isNull())
+        return {};
+    QString s = value.toString();
+    qsizetype n = s.size();
+    while (n > 0 && s.at(n - 1) == u' ')
+        --n;
+    s.truncate(n);
+    return s;
+}
+
+QString likePattern(const QString& text, bool prefix, bool suffix) {
+    QString escaped;
+    escaped.reserve(text.size() + 4);
+    for (QChar c : text) {
+        if (c == u'\\' || c == u'%' || c == u'_')
+            escaped += u'\\';
+        escaped += c;
+    }
+    return (prefix ? QStringLiteral("%") : QString()) + escaped +
+           (suffix ? QStringLiteral("%") : QString());
+}
+
+void execute(Database& db, const QString& sql, std::initializer_list<QVariant> values) {
+    Query q(db);
+    q.exec(sql, values);
+}
+
+QVariant scalar(Database& db, const QString& sql, std::initializer_list<QVariant> values) {
+    Query q(db);
+    q.exec(sql, values);
+    return q.next() ? q.value(0) : QVariant();
+}
+
+} // namespace db

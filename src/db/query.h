@@ -1,0 +1,81 @@
+#pragma once
+
+#include "core/fixed.h"
+
+#include <QDate>
+#include <QSqlQuery>
+#include <QString>
+#include <QVariant>
+#include <initializer_list>
+
+namespace db {
+
+class Database;
+
+// A statement on the program's connection. Values are always bound; a failure goes through the
+// error policy (notice, then cancellation by exception), so callers never test a return code.
+class Query {
+public:
+    explicit Query(Database& db);
+    Query(Database& db, const QString& sql);
+
+    // Prepares once; binding and exec may then be repeated (loops reuse the prepared statement).
+    Query& prepare(const QString& sql);
+    Query& bind(const QVariant& value); // next positional "?"
+    Query& bind(const QString& placeholder, const QVariant& value);
+    Query& bind(const Fixed& value) { return bind(value.toVariant()); }
+    Query& bind(const QDate& value);
+    Query& bind(const QString& value) { return bind(QVariant(value)); }
+    Query& bind(const char* value) { return bind(QVariant(QString::fromUtf8(value))); }
+    Query& bind(int value) { return bind(QVariant(value)); }
+    Query& bind(qint64 value) { return bind(QVariant(value)); }
+    Query& bindAll(std::initializer_list<QVariant> values);
+
+    // Runs the prepared statement with the values bound since the last exec.
+    Query& exec();
+    // Prepares, binds and runs in one call.
+    Query& exec(const QString& sql, std::initializer_list<QVariant> values = {});
+
+    bool next();
+    bool first();
+    bool isActive() const { return q_.isActive(); }
+    int rowsAffected() const { return q_.numRowsAffected(); }
+
+    QVariant value(int column) const { return q_.value(column); }
+    QVariant value(const QString& name) const { return q_.value(name); }
+    // Text with trailing blanks removed: CHAR columns read alike on every server, and NULL
+    // reads as empty.
+    QString text(int column) const;
+    QString text(const QString& name) const;
+    Fixed fixed(int column, int scale = Fixed::Decimals) const;
+    Fixed fixed(const QString& name, int scale = Fixed::Decimals) const;
+    QDate date(int column) const;
+    QDate date(const QString& name) const;
+    qint64 integer(int column) const;
+    qint64 integer(const QString& name) const;
+    bool isNull(int column) const { return q_.isNull(column); }
+
+    QSqlQuery& raw() { return q_; }
+    void finish() { q_.finish(); }
+
+private:
+    Database& db_;
+    QSqlQuery q_;
+    int nextPosition_ = 0;
+};
+
+// Reads a date as every server returns it (QDate, QDateTime, ISO text or dd/mm/yyyy text).
+QDate toDate(const QVariant& value);
+// Text as stored in a CHAR column: trailing blanks removed, NULL as empty.
+QString toText(const QVariant& value);
+
+// A LIKE pattern that matches `text` literally, with `%` added where asked; use with
+// "LIKE ? ESCAPE '\\'".
+QString likePattern(const QString& text, bool prefix, bool suffix);
+
+// Runs one statement outside any result handling; for DDL and one-line updates.
+void execute(Database& db, const QString& sql, std::initializer_list<QVariant> values = {});
+// The first column of the first row, or an invalid QVariant when there is no row.
+QVariant scalar(Database& db, const QString& sql, std::initializer_list<QVariant> values = {});
+
+} // namespace db

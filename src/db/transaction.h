@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+namespace db {
+
+class Database;
+
+// One change of several rows. Rolls back unless commit() was reached, whatever ends the scope
+// (an exception, an early return). Scopes nest: only the outermost one talks to the server, and
+// an inner scope left without commit makes the outer commit roll back instead.
+class Transaction {
+public:
+    explicit Transaction(Database& db);
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+    void commit();
+
+private:
+    Database& db_;
+    bool done_ = false;
+};
+
+// Runs `statement` inside a SAVEPOINT of the open transaction. A database error (already shown by
+// the notice) rolls back that statement alone and returns false with the server's message in
+// *error; the rest of the transaction goes on. Other exceptions propagate.
+bool guarded(Database& db, const std::function<void()>& statement, QString* error = nullptr);
+
+} // namespace db

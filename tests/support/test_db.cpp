@@ -1,0 +1,87 @@
+#include "test_db.h"
+
+#include "db/query.h"
+#include "db/schema.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <atomic>
+#include <stdexcept>
+
+namespace {
+std::atomic<int> counter{0};
+
+QString env(const char* name, const QString& fallback = {}) {
+    const QString v = qEnvironmentVariable(name);
+    return v.isEmpty() ? fallback : v;
+}
+} // namespace
+
+bool TestDb::postgres() { return env("DARVO_TEST_BACKEND") == u"postgres"; }
+
+db::ConnectionSettings TestDb::serverSettings(const QString& database) {
+    db::ConnectionSettings s;
+    s.dialect = db::Dialect::Postgres;
+    s.host = env("DARVO_TEST_PG_HOST", QStringLiteral("127.0.0.1"));
+    s.port = env("DARVO_TEST_PG_PORT", QStringLiteral("5432")).toInt();
+    s.user = env("DARVO_TEST_PG_USER", QStringLiteral("postgres"));
+    s.password = env("DARVO_TEST_PG_PASSWORD");
+    s.database = database;
+    return s;
+}
+
+TestDb::TestDb(bool withBaseline) {
+    const int n = ++counter;
+    db::ConnectionSettings s;
+    if (postgres()) {
+        pgName_ = QStringLiteral("darvo_t_%1_%2").arg(QCoreApplication::applicationPid()).arg(n);
+        db::Database admin(QStringLiteral("darvo_admin_%1").arg(n));
+        admin.configure(serverSettings(QStringLiteral("postgres")));
+        QString error;
+        if (!admin.open(&error))
+            throw std::runtime_error("test server: " + error.toStdString());
+        QSqlQuery q(admin.handle());
+        q.exec(QStringLiteral("DROP DATABASE IF EXISTS ") + pgName_);
+        if (!q.exec(QStringLiteral("CREATE DATABASE ") + pgName_))
+            throw std::runtime_error("test server: " + q.lastError().text().toStdString());
+        s = serverSettings(pgName_);
+    } else {
+        s.dialect = db::Dialect::Sqlite;
+        s.database = dir_.filePath(QStringLiteral("test%1.db").arg(n));
+    }
+    db_ = std::make_unique<db::Database>(QStringLiteral("darvo_test_%1").arg(n));
+    db_->configure(s);
+    QString error;
+    if (!db_->open(&error))
+        throw std::runtime_error("test database: " + error.toStdString());
+    if (withBaseline)
+        db::createBaseline(*db_);
+}
+
+TestDb::~TestDb() {
+    db_.reset();
+    if (pgName_.isEmpty())
+        return;
+    db::Database admin(QStringLiteral("darvo_admin_drop"));
+    admin.configure(serverSettings(QStringLiteral("postgres")));
+    if (admin.open()) {
+        QSqlQuery q(admin.handle());
+        q.exec(QStringLiteral("DROP DATABASE IF EXISTS ") + pgName_ + QStringLiteral(" WITH (FORCE)"));
+    }
+}
+
+bool TestDb::restartServer() {
+    if (!postgres())
+        return false;
+    const QString ctl = env("DARVO_TEST_PG_CTL");
+    const QString data = env("DARVO_TEST_PG_DATA");
+    if (ctl.isEmpty() || data.isEmpty())
+        return false;
+    QStringList args{QStringLiteral("-u"), QStringLiteral("postgres"), QStringLiteral("--"), ctl,
+                     QStringLiteral("-D"), data, QStringLiteral("-w"), QStringLiteral("-m"),
+                     QStringLiteral("fast"), QStringLiteral("restart")};
+    return QProcess::execute(QStringLiteral("runuser"), args) == 0;
+}
