@@ -3,6 +3,7 @@
 #include "db/query.h"
 #include "db/transaction.h"
 
+#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QSqlDatabase>
@@ -185,10 +186,17 @@ QString createStatement(const Index& index, Dialect) {
 const Schema& baselineSchema() {
     static const Schema schema = [] {
         initDbResources();
-        QFile f(QStringLiteral(":/db/baseline.sql"));
-        if (!f.open(QIODevice::ReadOnly))
-            throw std::runtime_error("schema: baseline resource missing");
-        return parseSchema(QString::fromUtf8(f.readAll()));
+        // The baseline is split by area; the files are read in name order as one script.
+        QDir dir(QStringLiteral(":/db/schema/baseline"));
+        QString ddl;
+        for (const QString& name : dir.entryList({QStringLiteral("*.sql")}, QDir::Files,
+                                                 QDir::Name)) {
+            QFile f(dir.filePath(name));
+            if (!f.open(QIODevice::ReadOnly))
+                throw std::runtime_error("schema: cannot read " + name.toStdString());
+            ddl += QString::fromUtf8(f.readAll()) + u'\n';
+        }
+        return parseSchema(ddl);
     }();
     return schema;
 }

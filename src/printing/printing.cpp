@@ -1,0 +1,1 @@
+// Text reports, printing and the banded-report engine.
