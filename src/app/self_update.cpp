@@ -1,0 +1,212 @@
+#include "app/self_update.h"
+
+#include "core/ini_file.h"
+#include "db/query.h"
+
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QUrl>
+#include <curl/curl.h>
+
+namespace app {
+
+UpdateSettings UpdateSettings::fromIni(const IniFile& ini) {
+    const QString section = QStringLiteral("Atualizacao");
+    UpdateSettings s;
+    s.host = ini.value(section, QStringLiteral("Host")).trimmed();
+    const int port = ini.value(section, QStringLiteral("Porta")).toInt();
+    if (port > 0)
+        s.port = port;
+    s.user = ini.value(section, QStringLiteral("Usuario"));
+    s.password = ini.value(section, QStringLiteral("Senha"));
+    s.sha256 = ini.value(section, QStringLiteral("SHA256")).trimmed();
+    const QString remote = ini.value(section, QStringLiteral("Arquivo")).trimmed();
+    if (!remote.isEmpty())
+        s.remotePath = remote;
+    return s;
+}
+
+int compareVersions(const QString& a, const QString& b) {
+    const QString x = a.trimmed();
+    const QString y = b.trimmed();
+    const qsizetype dx = x.indexOf(u'.');
+    const qsizetype dy = y.indexOf(u'.');
+    const qlonglong mx = (dx < 0 ? x : x.left(dx)).toLongLong();
+    const qlonglong my = (dy < 0 ? y : y.left(dy)).toLongLong();
+    if (mx != my)
+        return mx < my ? -1 : 1;
+    const QString rx = dx < 0 ? QString() : x.mid(dx);
+    const QString ry = dy < 0 ? QString() : y.mid(dy);
+    return QString::compare(rx, ry, Qt::CaseSensitive);
+}
+
+bool versao_pendente(db::Database& db, const QString& running) {
+    const QString announced =
+        db::toText(db::scalar(db, QStringLiteral("SELECT V_DARVO FROM ESCVERSAO WHERE V_EMP = ?"),
+                              {QStringLiteral("001")}))
+            .trimmed();
+    if (announced.isEmpty())
+        return false;
+    return compareVersions(announced, running) > 0;
+}
+
+bool verifyUpdater(const QString& path, const QString& sha256) {
+    if (sha256.trimmed().isEmpty())
+        return false;
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    if (!hash.addData(&f))
+        return false;
+    return hash.result().toHex() == sha256.trimmed().toLower().toLatin1();
+}
+
+namespace {
+
+struct Transfer {
+    QFile* file;
+    const DownloadProgress* progress;
+};
+
+size_t writeChunk(char* data, size_t size, size_t count, void* user) {
+    auto* t = static_cast<Transfer*>(user);
+    const qint64 n = qint64(size * count);
+    return t->file->write(data, n) == n ? size_t(n) : 0;
+}
+
+int onProgress(void* user, curl_off_t total, curl_off_t received, curl_off_t, curl_off_t) {
+    auto* t = static_cast<Transfer*>(user);
+    if (t->progress && *t->progress)
+        (*t->progress)(qint64(received), qint64(total));
+    QCoreApplication::processEvents();
+    return 0;
+}
+
+} // namespace
+
+DownloadResult baixa_atualizador(const UpdateSettings& settings, const QString& localPath,
+                                 const DownloadProgress& progress) {
+    if (!settings.configured())
+        return DownloadResult::NotConfigured;
+    QUrl url;
+    url.setScheme(QStringLiteral("ftp"));
+    url.setHost(settings.host);
+    url.setPort(settings.port);
+    url.setPath(settings.remotePath);
+    if (!url.isValid() || url.host().isEmpty())
+        return DownloadResult::ConnectFailed;
+
+    const QString partial = localPath + QStringLiteral(".part");
+    QFile file(partial);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return DownloadResult::TransferFailed;
+
+    static const bool initialised = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+    CURL* curl = initialised ? curl_easy_init() : nullptr;
+    if (!curl) {
+        file.remove();
+        return DownloadResult::ConnectFailed;
+    }
+    Transfer transfer{&file, &progress};
+    const QByteArray urlText = url.toEncoded();
+    const QByteArray user = settings.user.toUtf8();
+    const QByteArray password = settings.password.toUtf8();
+    curl_easy_setopt(curl, CURLOPT_URL, urlText.constData());
+    curl_easy_setopt(curl, CURLOPT_USERNAME, user.constData());
+    curl_easy_setopt(curl, CURLOPT_PASSWORD, password.constData());
+    curl_easy_setopt(curl, CURLOPT_USE_SSL, long(CURLUSESSL_TRY));
+    curl_easy_setopt(curl, CURLOPT_FTP_USE_EPSV, 1L);
+    curl_easy_setopt(curl, CURLOPT_TRANSFERTEXT, 0L);
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, 15L);
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, 60L);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &writeChunk);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &onProgress);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
+    const CURLcode rc = curl_easy_perform(curl);
+    curl_easy_cleanup(curl);
+    file.close();
+
+    if (rc != CURLE_OK) {
+        file.remove();
+        switch (rc) {
+        case CURLE_COULDNT_RESOLVE_HOST:
+        case CURLE_COULDNT_CONNECT:
+        case CURLE_LOGIN_DENIED:
+        case CURLE_OPERATION_TIMEDOUT:
+        case CURLE_FTP_WEIRD_SERVER_REPLY:
+            return DownloadResult::ConnectFailed;
+        default:
+            return DownloadResult::TransferFailed;
+        }
+    }
+    if (!verifyUpdater(partial, settings.sha256)) {
+        file.remove();
+        return DownloadResult::VerifyFailed;
+    }
+    QFile::remove(localPath);
+    if (!QFile::rename(partial, localPath)) {
+        QFile::remove(partial);
+        return DownloadResult::TransferFailed;
+    }
+    QFile::setPermissions(localPath, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                         QFileDevice::ExeOwner | QFileDevice::ReadGroup |
+                                         QFileDevice::ExeGroup);
+    return DownloadResult::Ok;
+}
+
+QString downloadMessage(DownloadResult result) {
+    switch (result) {
+    case DownloadResult::ConnectFailed:
+        return QStringLiteral("Não foi possível baixar componente para atualização do Sistema.");
+    case DownloadResult::TransferFailed:
+        return QStringLiteral("Falha baixando componente para atualização do Sistema.");
+    case DownloadResult::VerifyFailed:
+        return QStringLiteral("Componente para atualização do Sistema recebido com conteúdo "
+                              "inválido; não foi instalado.");
+    case DownloadResult::NotConfigured:
+    case DownloadResult::Ok:
+        break;
+    }
+    return {};
+}
+
+StartResult startUpdater(const QString& programFolder, const QString& programPath,
+                         const UpdateSettings& settings) {
+    const QString updater = QDir(programFolder).filePath(UpdaterFileName);
+    if (!QFileInfo::exists(updater))
+        return StartResult::Missing;
+    if (!verifyUpdater(updater, settings.sha256))
+        return StartResult::Refused;
+    const QFileInfo program(programPath);
+    const QString backup = program.absolutePath() + u'/' + program.completeBaseName() +
+                           QStringLiteral("_BACKUP") +
+                           (program.suffix().isEmpty() ? QString() : u'.' + program.suffix());
+    // The updater's own path is its argv[0]; then the program, its backup and its file name.
+    const QStringList args{program.absoluteFilePath(), backup, program.fileName()};
+    return QProcess::startDetached(updater, args) ? StartResult::Started : StartResult::Failed;
+}
+
+QString startMessage(StartResult result) {
+    switch (result) {
+    case StartResult::Missing:
+        return QStringLiteral("Componente para baixar atualização do Sistema, não encontrado.");
+    case StartResult::Refused:
+        return QStringLiteral("Atenção !  O componente de atualização do Sistema não confere "
+                              "com a assinatura esperada; a atualização não pode ser instalada.");
+    case StartResult::Failed:
+        return QStringLiteral("Atenção !  Não foi possível iniciar a atualização do Sistema.");
+    case StartResult::Started:
+        break;
+    }
+    return {};
+}
+
+} // namespace app

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+class IniFile;
+
+namespace db {
+class Database;
+}
+
+namespace app {
+
+// Where the updater comes from and how it is checked; settings of the installation (section
+// [Atualizacao] of the configuration file), none built into the program.
+struct UpdateSettings {
+    QString host;
+    int port = 21;
+    QString user;
+    QString password;
+    QString sha256; // hex digest the updater file must match
+    QString remotePath = QStringLiteral("/httpdocs/update/UPDATE.EXE");
+
+    static UpdateSettings fromIni(const IniFile& ini);
+    bool configured() const { return !host.trimmed().isEmpty(); }
+};
+
+inline const QString RunningVersion = QStringLiteral("2.17");
+inline const QString UpdaterFileName = QStringLiteral("UPDATE.EXE");
+
+// Orders two version texts: the part before the first "." as a number, the rest as text, so
+// "2.18" > "2.17", "2.9" > "2.17", "10.0" > "2.17". Negative, zero or positive.
+int compareVersions(const QString& a, const QString& b);
+
+// True when ESCVERSAO (company "001") announces a version newer than `running`.
+bool versao_pendente(db::Database& db, const QString& running = RunningVersion);
+
+// True when the file exists and its SHA-256 digest equals `sha256` (hex, any case).
+bool verifyUpdater(const QString& path, const QString& sha256);
+
+enum class DownloadResult { NotConfigured, ConnectFailed, TransferFailed, VerifyFailed, Ok };
+
+// Progress in bytes received and total bytes (0 when the server does not tell).
+using DownloadProgress = std::function<void(qint64 received, qint64 total)>;
+
+// baixa_atualizador: fetches the updater over FTP (FTPS when the server offers it) into a
+// temporary name beside `localPath`, verifies it, and only then renames it into place. Nothing
+// is left behind on failure.
+DownloadResult baixa_atualizador(const UpdateSettings& settings, const QString& localPath,
+                                 const DownloadProgress& progress = {});
+
+// The message to show for a download result (empty when nothing is to be shown).
+QString downloadMessage(DownloadResult result);
+
+enum class StartResult { Missing, Refused, Started, Failed };
+
+// Starts the verified updater with the four paths it expects, as an argument list.
+StartResult startUpdater(const QString& programFolder, const QString& programPath,
+                         const UpdateSettings& settings);
+QString startMessage(StartResult result);
+
+} // namespace app

@@ -1,0 +1,232 @@
+#include "app/self_update.h"
+#include "core/ini_file.h"
+#include "db/query.h"
+#include "test_db.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+
+using namespace app;
+
+namespace {
+
+QString sha256Of(const QByteArray& bytes) {
+    return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
+}
+
+int freePort() {
+    QTcpServer s;
+    s.listen(QHostAddress::LocalHost, 0);
+    return s.serverPort();
+}
+
+// An FTP server on loopback serving `root`, for the length of one test.
+class FtpServer {
+public:
+    explicit FtpServer(const QString& root)
+        : port_(freePort()) {
+        process_.setProgram(QStringLiteral("/usr/bin/python3"));
+        process_.setArguments({QStringLiteral("-m"), QStringLiteral("pyftpdlib"),
+                               QStringLiteral("-i"), QStringLiteral("127.0.0.1"),
+                               QStringLiteral("-p"), QString::number(port_), QStringLiteral("-d"),
+                               root, QStringLiteral("-u"), QStringLiteral("garagem"),
+                               QStringLiteral("-P"), QStringLiteral("s3nha")});
+        process_.setStandardOutputFile(QProcess::nullDevice());
+        process_.setStandardErrorFile(QProcess::nullDevice());
+        process_.start();
+        process_.waitForStarted(5000);
+        for (int i = 0; i < 100; ++i) {
+            QTcpSocket probe;
+            probe.connectToHost(QHostAddress::LocalHost, quint16(port_));
+            if (probe.waitForConnected(100))
+                return;
+            QThread::msleep(50);
+        }
+    }
+    ~FtpServer() { stop(); }
+    void stop() {
+        if (process_.state() != QProcess::NotRunning) {
+            process_.kill();
+            process_.waitForFinished(3000);
+        }
+    }
+    bool running() const { return process_.state() == QProcess::Running; }
+    int port() const { return port_; }
+
+private:
+    int port_;
+    QProcess process_;
+};
+
+} // namespace
+
+class TestSelfUpdate : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir remote_;
+    QTemporaryDir local_;
+    QByteArray payload_;
+
+    UpdateSettings settingsFor(const FtpServer& server, const QByteArray& expected) {
+        UpdateSettings s;
+        s.host = QStringLiteral("127.0.0.1");
+        s.port = server.port();
+        s.user = QStringLiteral("garagem");
+        s.password = QStringLiteral("s3nha");
+        s.sha256 = sha256Of(expected);
+        return s;
+    }
+    QString target() const { return local_.filePath(UpdaterFileName); }
+    void expectNothingLeft() {
+        QVERIFY(!QFile::exists(target()));
+        QVERIFY(!QFile::exists(target() + QStringLiteral(".part")));
+    }
+
+private slots:
+    void initTestCase() {
+        if (!QFile::exists(QStringLiteral("/usr/bin/python3")))
+            QSKIP("python3 is not installed");
+        QDir(remote_.path()).mkpath(QStringLiteral("httpdocs/update"));
+        payload_.resize(3 * 1024 * 1024);
+        for (int i = 0; i < payload_.size(); ++i)
+            payload_[i] = char((i * 7919) & 0xFF);
+        QFile f(remote_.filePath(QStringLiteral("httpdocs/update/UPDATE.EXE")));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(payload_);
+        // Larger than what socket buffers hold, so stopping the server cuts the transfer.
+        QFile big(remote_.filePath(QStringLiteral("httpdocs/update/BIG.EXE")));
+        QVERIFY(big.open(QIODevice::WriteOnly));
+        for (int i = 0; i < 32; ++i)
+            big.write(payload_);
+    }
+    void cleanup() {
+        QFile::remove(target());
+        QFile::remove(target() + QStringLiteral(".part"));
+    }
+
+    void versionOrder_data() {
+        QTest::addColumn<QString>("announced");
+        QTest::addColumn<bool>("newer");
+        QTest::newRow("same") << "2.17" << false;
+        QTest::newRow("next") << "2.18" << true;
+        QTest::newRow("major") << "3.0" << true;
+        QTest::newRow("text order of the rest") << "2.2" << true;
+        QTest::newRow("2.9 against 2.17") << "2.9" << true;
+        QTest::newRow("ten is newer than two") << "10.0" << true;
+        QTest::newRow("older") << "2.16" << false;
+        QTest::newRow("older major") << "1.99" << false;
+        QTest::newRow("blanks around") << " 2.17 " << false;
+    }
+    void versionOrder() {
+        QFETCH(QString, announced);
+        QFETCH(bool, newer);
+        QCOMPARE(compareVersions(announced, RunningVersion) > 0, newer);
+    }
+
+    void pendingVersionFromDatabase_data() {
+        QTest::addColumn<QString>("row"); // "none" for no row
+        QTest::addColumn<bool>("pending");
+        QTest::newRow("no row") << "none" << false;
+        QTest::newRow("empty value") << "" << false;
+        QTest::newRow("same version") << "2.17" << false;
+        QTest::newRow("newer version") << "2.18" << true;
+    }
+    void pendingVersionFromDatabase() {
+        QFETCH(QString, row);
+        QFETCH(bool, pending);
+        TestDb t;
+        if (row != u"none")
+            db::execute(t.db(),
+                        QStringLiteral("INSERT INTO ESCVERSAO (V_EMP, V_DARVO) VALUES (?, ?)"),
+                        {QStringLiteral("001"), row});
+        QCOMPARE(versao_pendente(t.db()), pending);
+    }
+
+    void settingsComeFromTheConfiguration() {
+        const IniFile ini = IniFile::fromText(QStringLiteral(
+            "[atualizacao]\nHOST=ftp.exemplo\nPorta=2121\nUsuario=u\nSenha=p;w\nSHA256=AB12\n"));
+        const UpdateSettings s = UpdateSettings::fromIni(ini);
+        QCOMPARE(s.host, QStringLiteral("ftp.exemplo"));
+        QCOMPARE(s.port, 2121);
+        QCOMPARE(s.password, QStringLiteral("p;w"));
+        QCOMPARE(s.remotePath, QStringLiteral("/httpdocs/update/UPDATE.EXE"));
+        QVERIFY(!UpdateSettings::fromIni(IniFile()).configured());
+    }
+
+    void downloadsVerifiesAndPutsInPlace() {
+        FtpServer server(remote_.path());
+        QVERIFY(server.running());
+        qint64 lastReceived = 0;
+        const DownloadResult r =
+            baixa_atualizador(settingsFor(server, payload_), target(),
+                              [&](qint64 received, qint64) { lastReceived = received; });
+        QCOMPARE(r, DownloadResult::Ok);
+        QCOMPARE(lastReceived, qint64(payload_.size()));
+        QFile f(target());
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), payload_);
+        QVERIFY(!QFile::exists(target() + QStringLiteral(".part")));
+    }
+
+    void digestMismatchIsRefused() {
+        FtpServer server(remote_.path());
+        const DownloadResult r =
+            baixa_atualizador(settingsFor(server, QByteArray("something else")), target());
+        QCOMPARE(r, DownloadResult::VerifyFailed);
+        expectNothingLeft();
+    }
+
+    void refusedLoginOrNoServer() {
+        FtpServer server(remote_.path());
+        UpdateSettings s = settingsFor(server, payload_);
+        s.password = QStringLiteral("errada");
+        QCOMPARE(baixa_atualizador(s, target()), DownloadResult::ConnectFailed);
+        QCOMPARE(downloadMessage(DownloadResult::ConnectFailed),
+                 QStringLiteral("Não foi possível baixar componente para atualização do Sistema."));
+        expectNothingLeft();
+        server.stop();
+        QCOMPARE(baixa_atualizador(settingsFor(server, payload_), target()),
+                 DownloadResult::ConnectFailed);
+        expectNothingLeft();
+    }
+
+    void interruptedDownloadIsNotLeftInPlace() {
+        FtpServer server(remote_.path());
+        UpdateSettings s = settingsFor(server, payload_);
+        s.remotePath = QStringLiteral("/httpdocs/update/BIG.EXE");
+        const DownloadResult r = baixa_atualizador(s, target(), [&](qint64 received, qint64) {
+            if (received > 0)
+                server.stop();
+        });
+        QCOMPARE(r, DownloadResult::TransferFailed);
+        QCOMPARE(downloadMessage(r),
+                 QStringLiteral("Falha baixando componente para atualização do Sistema."));
+        expectNothingLeft();
+    }
+
+    void startOnlyAVerifiedUpdater() {
+        UpdateSettings s;
+        s.sha256 = sha256Of(QByteArray("#!/bin/sh\nexit 0\n"));
+        QCOMPARE(startUpdater(local_.path(), local_.filePath(QStringLiteral("darvo")), s),
+                 StartResult::Missing);
+        QCOMPARE(startMessage(StartResult::Missing),
+                 QStringLiteral("Componente para baixar atualização do Sistema, não encontrado."));
+        QFile f(target());
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("#!/bin/sh\nexit 1\n");
+        f.close();
+        QCOMPARE(startUpdater(local_.path(), local_.filePath(QStringLiteral("darvo")), s),
+                 StartResult::Refused);
+    }
+};
+
+QTEST_MAIN(TestSelfUpdate)
+#include "test_self_update.moc"
