@@ -1,1 +1,0 @@
-// Text reports, printing and the banded-report engine.

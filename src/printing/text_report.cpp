@@ -1,0 +1,119 @@
+#include "printing/text_report.h"
+
+#include "core/clock.h"
+#include "core/generic.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QStringEncoder>
+#include <stdexcept>
+
+namespace printing {
+
+QString spoolFolder() {
+    const QString program = generic::pasta_sistema;
+    if (!program.isEmpty()) {
+        const QFileInfo fi(program);
+        if (fi.isDir() && fi.isWritable())
+            return program;
+    }
+    QString data = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
+    if (data.isEmpty())
+        data = QDir::tempPath();
+    QDir().mkpath(data);
+    return data;
+}
+
+QString spoolPath(int reportNumber, const QString& userCode) {
+    QString user;
+    for (QChar c : userCode.trimmed())
+        if ((c.isLetterOrNumber() && c.unicode() < 128) || c == u'_' || c == u'-')
+            user += c;
+    return spoolFolder() + QStringLiteral("/DVT_") + user + u'.' +
+           QString::number(reportNumber).rightJustified(3, u'0');
+}
+
+TextReportWriter::TextReportWriter(const QString& path, const Layout& layout, Progress progress)
+    : file_(path)
+    , layout_(layout)
+    , progress_(std::move(progress)) {}
+
+TextReportWriter::~TextReportWriter() {
+    if (file_.isOpen())
+        file_.close();
+}
+
+QString TextReportWriter::progressText(int page) {
+    return QStringLiteral("Imprimindo Página:     ") + QString::number(page);
+}
+
+QStringList TextReportWriter::headerLines(int page) const {
+    const int w = layout_.width;
+    auto edge = [w](const QString& left, const QString& right) {
+        const int gap = w - int(left.size()) - int(right.size());
+        return left + QString(gap > 1 ? gap : 1, u' ') + right;
+    };
+    QStringList h;
+    h << (layout_.condensed ? generic::codigos_condensado : generic::codigos_normal).str();
+    h << edge(generic::ajusta_texto(generic::nome_empresa, 40), QStringLiteral("QUINTOR SOFTWARE"));
+    h << edge(QStringLiteral("DARVO"), Clock::today().toString(generic::formato_data));
+    h << edge(layout_.title,
+              QStringLiteral("Pag ") + QString::number(page).rightJustified(4, u'0'));
+    h << layout_.headings;
+    h << QString(w, u'-');
+    return h;
+}
+
+void TextReportWriter::writeRaw(const QString& text) {
+    static thread_local QStringEncoder encoder("windows-1252");
+    QByteArray bytes = encoder.encode(text);
+    bytes += "\r\n";
+    if (file_.write(bytes) != bytes.size())
+        throw std::runtime_error(QStringLiteral("Erro gravando %1: %2")
+                                     .arg(file_.fileName(), file_.errorString())
+                                     .toStdString());
+}
+
+void TextReportWriter::open() {
+    if (!file_.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw std::runtime_error(QStringLiteral("Não foi possível criar %1: %2")
+                                     .arg(file_.fileName(), file_.errorString())
+                                     .toStdString());
+    page_ = 1;
+    if (progress_)
+        progress_(page_);
+    for (const QString& l : headerLines(page_))
+        writeRaw(l);
+    counter_ = layout_.counterStart;
+}
+
+void TextReportWriter::breakPage() {
+    ++page_;
+    if (progress_)
+        progress_(page_);
+    writeRaw(generic::quebra_de_pagina);
+    for (const QString& l : headerLines(page_))
+        writeRaw(l);
+    counter_ = layout_.counterStart;
+}
+
+void TextReportWriter::line(const QString& text) {
+    lines({text});
+}
+
+void TextReportWriter::lines(const QStringList& text) {
+    if (counter_ > generic::linhas_por_pagina)
+        breakPage();
+    for (const QString& l : text)
+        writeRaw(l);
+    counter_ += int(text.size());
+}
+
+void TextReportWriter::finish() {
+    if (generic::modo_impressao == QStringLiteral("1"))
+        writeRaw(generic::quebra_de_pagina);
+    file_.close();
+}
+
+} // namespace printing

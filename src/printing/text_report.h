@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QFile>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace printing {
+
+// The folder text reports are written to: the program's folder when it is writable, otherwise a
+// per-user data folder.
+QString spoolFolder();
+// DVT_<user>.<nnn> in the spool folder. The user code keeps only letters, digits, "_" and "-",
+// so it can never name another folder or file.
+QString spoolPath(int reportNumber, const QString& userCode);
+
+// Writes one fixed-width text report: Windows-1252, CR LF, a six-line page header on every page,
+// the form-feed line between pages and, in raw print mode, at the end.
+class TextReportWriter {
+public:
+    struct Layout {
+        QString title;        // line 4, left
+        QStringList headings; // column heading lines (one or two)
+        int width = 132;      // the report's right edge
+        int counterStart = 5; // the line counter's value after the header
+        bool condensed = false;
+    };
+    using Progress = std::function<void(int page)>;
+
+    TextReportWriter(const QString& path, const Layout& layout, Progress progress = {});
+    ~TextReportWriter();
+
+    // Creates or overwrites the file and writes the first header; throws std::runtime_error when
+    // the file cannot be written.
+    void open();
+    // One detail line. `linesUsed` is what the line counts for the page (a report that prints
+    // several physical lines per row passes them together so they stay on one page).
+    void line(const QString& text);
+    void lines(const QStringList& text);
+    // Ends the file (a last form feed when modo_impressao is "1") and closes it.
+    void finish();
+
+    int page() const { return page_; }
+    QString path() const { return file_.fileName(); }
+
+    // "Imprimindo Página:     " followed by the page number: the progress label's text.
+    static QString progressText(int page);
+    // The six header lines for a page (the control text first).
+    QStringList headerLines(int page) const;
+
+private:
+    void writeRaw(const QString& text);
+    void breakPage();
+    QFile file_;
+    Layout layout_;
+    Progress progress_;
+    int page_ = 0;
+    int counter_ = 0;
+};
+
+} // namespace printing

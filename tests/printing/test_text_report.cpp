@@ -1,0 +1,163 @@
+#include "core/clock.h"
+#include "core/generic.h"
+#include "printing/text_printer.h"
+#include "printing/text_report.h"
+#include "scripted_dialogs.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace printing;
+
+namespace {
+QByteArray readAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+} // namespace
+
+class TestTextReport : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir dir_;
+
+    QString writeSample(const QString& mode, QList<int>* pagesSeen = nullptr) {
+        generic::modo_impressao = mode;
+        const QString path = dir_.filePath(QStringLiteral("sample_") + mode);
+        TextReportWriter::Layout layout;
+        layout.title = QStringLiteral("Listagem de Teste");
+        layout.headings = {QStringLiteral("Linha  Descrição")};
+        layout.width = 80;
+        layout.counterStart = 5;
+        TextReportWriter w(path, layout, [pagesSeen](int page) {
+            if (pagesSeen)
+                pagesSeen->append(page);
+        });
+        w.open();
+        for (int i = 1; i <= 60; ++i)
+            w.line(QStringLiteral("%1  Item número %2").arg(i, 5, 10, QChar(u'0')).arg(i));
+        w.finish();
+        return path;
+    }
+
+private slots:
+    void init() {
+        Clock::setFixed(QDateTime(QDate(2026, 12, 13), QTime(9, 30)));
+        generic::nome_empresa = QStringLiteral("Viação Exemplo");
+        generic::codigos_normal = generic::codigos_de_configuracao(QStringLiteral("#27+#18"));
+        generic::linhas_por_pagina = 56;
+        generic::quebra_de_pagina = QString(QChar(12));
+        generic::formato_data = QStringLiteral("dd/MM/yyyy");
+    }
+    void cleanup() {
+        Clock::setFixed({});
+        generic::modo_impressao = QStringLiteral("1");
+    }
+
+    // The bytes of a two-page report, header, page break and final form feed included.
+    void goldenFile_data() {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QString>("golden");
+        QTest::newRow("raw mode ends with a form feed") << "1"
+                                                        << "report_60_lines_mode1.txt";
+        QTest::newRow("printer mode does not") << "2"
+                                               << "report_60_lines_mode2.txt";
+    }
+    void goldenFile() {
+        QFETCH(QString, mode);
+        QFETCH(QString, golden);
+        QList<int> pages;
+        const QString path = writeSample(mode, &pages);
+        const QByteArray expected =
+            readAll(qEnvironmentVariable("DARVO_FIXTURES") + QStringLiteral("/printing/") + golden);
+        QVERIFY(!expected.isEmpty());
+        QCOMPARE(readAll(path), expected);
+        QCOMPARE(pages, (QList<int>{1, 2}));
+    }
+
+    void pagesSplitAtFiftyTwoDetailLines() {
+        const QStringList lines = readTextReport(writeSample(QStringLiteral("1")));
+        const qsizetype feed = lines.indexOf(QString(QChar(12)));
+        QCOMPARE(feed, qsizetype(6 + 52));
+        QCOMPARE(lines.count(QString(QChar(12))), qsizetype(2));
+        QCOMPARE(lines.at(feed + 4).right(8), QStringLiteral("Pag 0002"));
+        QCOMPARE(lines.size() - feed - 1 - 6 - 1, qsizetype(8));
+    }
+
+    void spoolNameKeepsUsersApart_data() {
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<QString>("fileName");
+        QTest::newRow("plain") << "JOAO"
+                               << "DVT_JOAO.014";
+        QTest::newRow("other user") << "MARIA"
+                                    << "DVT_MARIA.014";
+        QTest::newRow("path characters dropped") << "../../etc/x"
+                                                 << "DVT_etcx.014";
+        QTest::newRow("blanks dropped") << " ANA B "
+                                        << "DVT_ANAB.014";
+    }
+    void spoolNameKeepsUsersApart() {
+        QFETCH(QString, user);
+        QFETCH(QString, fileName);
+        generic::pasta_sistema = dir_.path();
+        const QString path = spoolPath(14, user);
+        QCOMPARE(path, dir_.filePath(fileName));
+    }
+
+    void unwritableFileRaises() {
+        TextReportWriter w(dir_.filePath(QStringLiteral("no/such/folder/DVT_X.001")), {});
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, w.open());
+    }
+
+    void graphicPagesBreakAtFormFeedAndAtTheBottom() {
+        const QString ff(QChar(12));
+        const QStringList lines{QStringLiteral("a"), QStringLiteral("b"),
+                                QStringLiteral("c"), ff,
+                                QStringLiteral("d"), ff};
+        const QList<QStringList> pages = paginate(lines, 2);
+        QCOMPARE(pages.size(), qsizetype(3));
+        QCOMPARE(pages.at(0), (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
+        QCOMPARE(pages.at(1), QStringList{QStringLiteral("c")});
+        QCOMPARE(pages.at(2), QStringList{QStringLiteral("d")});
+    }
+
+    void viewerRepeatsTheFirstHeaderOnEveryPage() {
+        QStringList lines;
+        for (int i = 1; i <= 20; ++i)
+            lines << QStringLiteral("L%1").arg(i);
+        // Room for 8 lines a page: y from 10, step 10, new page once y passes 100 - 10.
+        const QList<QStringList> pages = viewerPages(lines, 100, 10, 10, 6);
+        QCOMPARE(pages.first().size(), qsizetype(9));
+        for (qsizetype i = 1; i < pages.size(); ++i)
+            QCOMPARE(pages.at(i).mid(0, 6), lines.mid(0, 6));
+        QStringList body;
+        for (qsizetype i = 0; i < pages.size(); ++i)
+            body << pages.at(i).mid(i == 0 ? 0 : 6);
+        QCOMPARE(body, lines);
+    }
+
+    void rawPrintToAFileRoute() {
+        ScriptedDialogs dialogs;
+        const QString path = writeSample(QStringLiteral("1"));
+        generic::rota_impressao = dir_.filePath(QStringLiteral("printer.out"));
+        QVERIFY(imprime_arquivo_texto(path, QStringLiteral("Teste")));
+        QCOMPARE(readAll(generic::rota_impressao), readAll(path));
+        QCOMPARE(dialogs.lastText(), QStringLiteral("Fim de impressão."));
+    }
+
+    void rawPrintFailureIsReported() {
+        ScriptedDialogs dialogs;
+        const QString path = writeSample(QStringLiteral("1"));
+        generic::rota_impressao = dir_.filePath(QStringLiteral("missing/printer.out"));
+        generic::orientacao_impressao = QStringLiteral("P");
+        QVERIFY(!imprime_arquivo_texto(path, QStringLiteral("Teste")));
+        QVERIFY(!dialogs.texts().contains(QStringLiteral("Fim de impressão.")));
+        QVERIFY(dialogs.lastText().startsWith(QStringLiteral("Atenção !")));
+        QCOMPARE(generic::orientacao_impressao.str(), QStringLiteral("R"));
+    }
+};
+
+QTEST_MAIN(TestTextReport)
+#include "test_text_report.moc"
