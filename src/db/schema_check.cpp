@@ -1,0 +1,328 @@
+#include "db/schema_check.h"
+
+#include "db/error_policy.h"
+#include "db/errors.h"
+#include "db/query.h"
+#include "db/schema.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlIndex>
+#include <stdexcept>
+
+// Resources of a static library must be registered by name, outside any namespace.
+static void initUpgradeResources() {
+    Q_INIT_RESOURCE(db);
+}
+
+namespace db {
+
+QString upgradeScript() {
+    initUpgradeResources();
+    QFile f(QStringLiteral(":/db/upgrade_script.sql"));
+    if (!f.open(QIODevice::ReadOnly))
+        throw std::runtime_error("upgrade script missing from the resources");
+    return QString::fromUtf8(f.readAll());
+}
+
+StatementKind statementKind(const QString& firstLine) {
+    if (firstLine.left(12).toUpper() == u"CREATE TABLE")
+        return StatementKind::CreateTable;
+    if (firstLine.left(12).toUpper() == u"CREATE INDEX")
+        return StatementKind::CreateIndex;
+    if (firstLine.left(11).toUpper() == u"ALTER TABLE")
+        return StatementKind::AlterTable;
+    if (firstLine.left(6).toUpper() == u"UPDATE")
+        return StatementKind::Update;
+    return StatementKind::Other;
+}
+
+QList<ScriptStatement> parseUpgradeScript(const QString& script) {
+    QList<ScriptStatement> out;
+    QStringList buffer;
+    auto flush = [&] {
+        if (buffer.isEmpty())
+            return;
+        ScriptStatement s;
+        for (const QString& line : std::as_const(buffer)) {
+            const qsizetype semi = line.indexOf(u';');
+            s.lines << (semi < 0 ? line : line.left(semi));
+        }
+        s.kind = statementKind(s.lines.first());
+        out << s;
+        buffer.clear();
+    };
+    for (const QString& raw : script.split(u'\n')) {
+        const QString line = raw.trimmed();
+        if (line.isEmpty() || line.startsWith(QStringLiteral("//")))
+            continue;
+        buffer << line;
+        if (line.contains(u';'))
+            flush();
+    }
+    flush();
+    return out;
+}
+
+namespace {
+
+const QRegularExpression& numberPairRe() {
+    static const QRegularExpression re(QStringLiteral(R"(^\s*\(\s*(\d+)\s*,\s*(\d+)\s*\))"));
+    return re;
+}
+
+QString translateSqlServerLine(QString line) {
+    if (const qsizetype i = line.indexOf(QStringLiteral(" DATE")); i >= 0)
+        line.replace(i, 5, QStringLiteral(" DATETIME"));
+    if (const qsizetype i = line.indexOf(QStringLiteral(" TIMESTAMP")); i >= 0)
+        line.replace(i, 10, QStringLiteral(" DATETIME"));
+    const qsizetype i = line.indexOf(QStringLiteral(" NUMBER"));
+    if (i < 0)
+        return line;
+    const qsizetype after = i + 7;
+    const auto m = numberPairRe().match(line.mid(after));
+    if (!m.hasMatch())
+        return line; // a NUMBER without its (p,s) is sent as written
+    const int p = m.captured(1).toInt();
+    const int s = m.captured(2).toInt();
+    QString type;
+    if (s < 1)
+        type = p > 3 ? QStringLiteral("INTEGER") : QStringLiteral("SMALLINT");
+    else if (s == 2)
+        type = QStringLiteral("MONEY");
+    else
+        return line.replace(i, 7, QStringLiteral(" NUMERIC"));
+    return line.left(i + 1) + type + line.mid(after + m.capturedLength());
+}
+
+// Canonical types of a statement in the form this server declares them.
+QString mapTypes(const QString& statement, Dialect dialect) {
+    static const QRegularExpression typeRe(
+        QStringLiteral(R"(\b(?:(?:NUMBER|VARCHAR|CHAR)\s*\([^)]*\)|(?:DATE|TIMESTAMP|BLOB)\b))"),
+        QRegularExpression::CaseInsensitiveOption);
+    QString out;
+    qsizetype at = 0;
+    for (auto it = typeRe.globalMatch(statement); it.hasNext();) {
+        const auto m = it.next();
+        out += statement.mid(at, m.capturedStart() - at);
+        out += columnType(m.captured(), dialect);
+        at = m.capturedEnd();
+    }
+    return out + statement.mid(at);
+}
+
+const QRegularExpression& modifyRe() {
+    static const QRegularExpression re(
+        QStringLiteral(R"(^(\s*ALTER\s+TABLE\s+(\w+)\s+)MODIFY\s+(\w+)\s+(.+?)\s*$)"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    return re;
+}
+
+const QRegularExpression& dropKeyRe() {
+    static const QRegularExpression re(
+        QStringLiteral(R"(^(\s*ALTER\s+TABLE\s+(\w+)\s+)DROP\s+PRIMARY\s+KEY\s*$)"),
+        QRegularExpression::CaseInsensitiveOption);
+    return re;
+}
+
+const QRegularExpression& addKeyRe() {
+    static const QRegularExpression re(
+        QStringLiteral(R"(^\s*ALTER\s+TABLE\s+(\w+)\s+ADD\s+PRIMARY\s+KEY\s*\(([^)]*)\)\s*$)"),
+        QRegularExpression::CaseInsensitiveOption);
+    return re;
+}
+
+QStringList columnList(const QString& list) {
+    QStringList out;
+    for (const QString& c : list.split(u','))
+        out << c.trimmed().toUpper();
+    return out;
+}
+
+// PostgreSQL's own spelling of a declared type, as format_type() writes it.
+QString postgresTypeName(const QString& declared) {
+    static const QRegularExpression sized(QStringLiteral(R"(^(CHAR|VARCHAR|NUMERIC)\((.*)\)$)"));
+    const QString t = declared.toUpper().remove(u' ');
+    if (auto m = sized.match(t); m.hasMatch()) {
+        const QString base = m.captured(1) == u"CHAR"      ? QStringLiteral("character")
+                             : m.captured(1) == u"VARCHAR" ? QStringLiteral("character varying")
+                                                           : QStringLiteral("numeric");
+        return base + u'(' + m.captured(2) + u')';
+    }
+    if (t == u"TIMESTAMP")
+        return QStringLiteral("timestamp without time zone");
+    return t.toLower();
+}
+
+} // namespace
+
+QStringList translateSqlServer(const QStringList& lines) {
+    QStringList out;
+    for (const QString& line : lines)
+        out << translateSqlServerLine(line);
+    return out;
+}
+
+QString translatePostgres(const QString& statement, const QString& primaryKeyName) {
+    if (auto m = dropKeyRe().match(statement); m.hasMatch()) {
+        const QString name = primaryKeyName.isEmpty()
+                                 ? m.captured(2).toLower() + QStringLiteral("_pkey")
+                                 : primaryKeyName;
+        return m.captured(1) + QStringLiteral("DROP CONSTRAINT ") + name;
+    }
+    const QString typed = mapTypes(statement, Dialect::Postgres);
+    if (auto m = modifyRe().match(typed); m.hasMatch())
+        return m.captured(1) + QStringLiteral("ALTER COLUMN ") + m.captured(3) +
+               QStringLiteral(" TYPE ") + m.captured(4);
+    return typed;
+}
+
+std::optional<QString> translateSqlite(const QString& statement) {
+    if (modifyRe().match(statement).hasMatch() || dropKeyRe().match(statement).hasMatch() ||
+        addKeyRe().match(statement).hasMatch())
+        return std::nullopt;
+    return mapTypes(statement, Dialect::Sqlite);
+}
+
+bool refusedAsExisting(Dialect dialect, const QString& statement, const QString& nativeCode,
+                       const QString& message) {
+    switch (dialect) {
+    case Dialect::Postgres:
+        // duplicate_table (tables and indexes), duplicate_column, duplicate_object; a second
+        // primary key is an invalid_table_definition.
+        return nativeCode == u"42P07" || nativeCode == u"42701" || nativeCode == u"42710" ||
+               (nativeCode == u"42P16" && addKeyRe().match(statement).hasMatch());
+    case Dialect::Sqlite:
+        return message.contains(QStringLiteral("already exists")) ||
+               message.contains(QStringLiteral("duplicate column name"));
+    case Dialect::SqlServer:
+        return nativeCode == u"2714" || nativeCode == u"1913" || nativeCode == u"2705" ||
+               nativeCode == u"1779";
+    case Dialect::Oracle:
+        return message.contains(QStringLiteral("ORA-00955")) ||
+               message.contains(QStringLiteral("ORA-01430")) ||
+               message.contains(QStringLiteral("ORA-02260")) ||
+               message.contains(QStringLiteral("ORA-01408"));
+    case Dialect::None:
+        break;
+    }
+    return false;
+}
+
+SchemaCheck::SchemaCheck(Database& db, QString script)
+    : db_(db)
+    , script_(std::move(script)) {}
+
+CheckResult SchemaCheck::run(const Progress& progress) {
+    // Refusals are counted and reported here, not by the reconnecting notice.
+    ErrorPolicy::Quiet quiet;
+    CheckResult result;
+    const QList<ScriptStatement> statements = parseUpgradeScript(script_);
+    for (qsizetype i = 0; i < statements.size(); ++i) {
+        const ScriptStatement& s = statements[i];
+        if (progress)
+            progress(s.lines.first() + QStringLiteral("..."), result);
+        if (s.kind == StatementKind::Other)
+            continue;
+        const ScriptStatement* next = i + 1 < statements.size() ? &statements[i + 1] : nullptr;
+        QString error;
+        KindCounts& counts = result.counts[size_t(s.kind)];
+        switch (execute(s, next, &error)) {
+        case Outcome::Done:
+            ++counts.done;
+            break;
+        case Outcome::Existing:
+            ++counts.existing;
+            break;
+        case Outcome::Failed:
+            ++counts.failed;
+            result.failures.append({s.text(), error});
+            break;
+        case Outcome::Lost:
+            ++counts.failed;
+            result.failures.append({s.text(), error});
+            result.connectionLost = true;
+            return result;
+        }
+    }
+    return result;
+}
+
+std::optional<QString> SchemaCheck::translated(const ScriptStatement& s) {
+    if (s.kind != StatementKind::CreateTable && s.kind != StatementKind::AlterTable)
+        return s.text();
+    switch (db_.dialect()) {
+    case Dialect::SqlServer:
+        return translateSqlServer(s.lines).join(u'\n');
+    case Dialect::Sqlite:
+        return translateSqlite(s.text());
+    case Dialect::Postgres: {
+        const QString text = s.text();
+        if (auto m = dropKeyRe().match(text); m.hasMatch())
+            return translatePostgres(text,
+                                     db_.handle().primaryIndex(m.captured(2).toLower()).name());
+        return translatePostgres(text);
+    }
+    default:
+        return s.text();
+    }
+}
+
+SchemaCheck::Outcome SchemaCheck::execute(const ScriptStatement& s, const ScriptStatement* next,
+                                          QString* error) {
+    const QString text = s.text();
+    try {
+        return attempt(s, next, text);
+    } catch (const DbError& e) {
+        if (e.kind() == ErrorKind::ConnectionLost) {
+            *error = e.message();
+            return Outcome::Lost;
+        }
+        if (refusedAsExisting(db_.dialect(), text, e.nativeCode(), e.message()))
+            return Outcome::Existing;
+        *error = e.message();
+        return Outcome::Failed;
+    }
+}
+
+SchemaCheck::Outcome SchemaCheck::attempt(const ScriptStatement& s, const ScriptStatement* next,
+                                          const QString& text) {
+    if (db_.dialect() == Dialect::Postgres) {
+        // A key that already has its final form is not dropped only to be added back.
+        if (auto m = dropKeyRe().match(text); m.hasMatch()) {
+            const QSqlIndex key = db_.handle().primaryIndex(m.captured(2).toLower());
+            if (key.isEmpty())
+                return Outcome::Existing;
+            const auto add = next ? addKeyRe().match(next->text()) : QRegularExpressionMatch();
+            if (add.hasMatch() &&
+                add.captured(1).compare(m.captured(2), Qt::CaseInsensitive) == 0) {
+                QStringList current;
+                for (int i = 0; i < key.count(); ++i)
+                    current << key.fieldName(i).toUpper();
+                if (current == columnList(add.captured(2)))
+                    return Outcome::Existing;
+            }
+        }
+        // ALTER COLUMN ... TYPE succeeds even when the type is unchanged.
+        if (auto m = modifyRe().match(text); m.hasMatch()) {
+            const QString current = toText(scalar(
+                db_,
+                QStringLiteral("SELECT format_type(a.atttypid, a.atttypmod) FROM pg_attribute a "
+                               "JOIN pg_class c ON c.oid = a.attrelid "
+                               "WHERE c.relname = ? AND a.attname = ? AND NOT a.attisdropped "
+                               "AND pg_table_is_visible(c.oid)"),
+                {m.captured(2).toLower(), m.captured(3).toLower()}));
+            if (current == postgresTypeName(columnType(m.captured(4), Dialect::Postgres)))
+                return Outcome::Existing;
+        }
+    }
+    const std::optional<QString> sql = translated(s);
+    if (!sql) // the server cannot express it; its baseline is created in the final form
+        return Outcome::Existing;
+    Query q(db_);
+    q.exec(*sql);
+    return Outcome::Done;
+}
+
+} // namespace db
