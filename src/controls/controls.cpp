@@ -1,1 +1,0 @@
-// Edit controls of the data-entry forms.

@@ -1,0 +1,71 @@
+#include "controls/currencyedit.h"
+
+#include "controls/number_format.h"
+#include "core/dialogs.h"
+
+TCurrencyEdit::TCurrencyEdit(QWidget* parent)
+    : EditControl(parent) {
+    resize(100, 23);
+    setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    MostraValor();
+}
+
+void TCurrencyEdit::setValue(Fixed value) {
+    if (value == value_)
+        return;
+    value_ = value;
+    MostraValor();
+}
+
+void TCurrencyEdit::setDisplayFormat(const QString& mask) {
+    if (mask == displayFormat_)
+        return;
+    displayFormat_ = mask;
+    MostraValor();
+}
+
+void TCurrencyEdit::MostraValor() {
+    setText(controls::formatNumber(value_, displayFormat_));
+}
+
+std::optional<Fixed> TCurrencyEdit::parse(const QString& text) {
+    const bool negative = text.contains(u'-') || text.contains(u'(');
+    QString kept;
+    for (QChar c : text)
+        if (isDigit09(c) || c == u'.')
+            kept += c;
+    Fixed number;
+    if (!Fixed::parse(kept, &number))
+        return std::nullopt;
+    return negative ? -number : number;
+}
+
+void TCurrencyEdit::LeTexto() {
+    if (const auto number = parse(text()))
+        value_ = *number;
+    else
+        dialogs::beep();
+}
+
+QChar TCurrencyEdit::filterKey(QChar typed) const {
+    if (typed == u',' || typed == u'.')
+        return u'.';
+    if (isDigit09(typed) || typed == u'-' || typed == u'\b' || typed == u'\r')
+        return typed;
+    return {};
+}
+
+QString TCurrencyEdit::sanitize(const QString& text) const {
+    // What the display itself writes may stay; parse() reads it.
+    QString out;
+    for (QChar c : text)
+        if (isDigit09(c) || QStringLiteral(".,-() ").contains(c))
+            out += c;
+    return out;
+}
+
+bool TCurrencyEdit::normalise() {
+    LeTexto();
+    MostraValor();
+    return true;
+}

@@ -1,0 +1,258 @@
+#include "controls/edit_control.h"
+
+#include "controls/author_note.h"
+#include "core/dialogs.h"
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QPointer>
+
+namespace {
+
+constexpr QChar Backspace{u'\b'};
+constexpr QChar Enter{u'\r'};
+// QLineEdit's own "no limit".
+constexpr int Unlimited = 32767;
+
+// The character a key types, as the key filters see it: printable text, Backspace and Enter.
+// Shortcuts, navigation, Tab and Escape type nothing and keep their usual meaning.
+QChar typedChar(const QKeyEvent* event) {
+    if (event->key() == Qt::Key_Backspace)
+        return Backspace;
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        return Enter;
+    if (event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier))
+        return {};
+    const QString text = event->text();
+    if (text.isEmpty() || !text.at(0).isPrint())
+        return {};
+    return text.at(0);
+}
+
+bool isMaskSlot(const QString& blankTemplate, qsizetype i) {
+    return blankTemplate.at(i) == u' ';
+}
+
+} // namespace
+
+EditControl::EditControl(QWidget* parent)
+    : QLineEdit(parent) {
+    QLineEdit::setMaxLength(Unlimited);
+    connect(this, &QLineEdit::textEdited, this, [this](const QString& edited) {
+        const QString clean = sanitize(edited);
+        if (clean == edited)
+            return;
+        const int cursor = cursorPosition();
+        QLineEdit::setText(clean);
+        setCursorPosition(qMin<int>(cursor, clean.size()));
+    });
+}
+
+void EditControl::setMaxLength(int length) {
+    maxLength_ = length;
+    if (template_.isEmpty())
+        QLineEdit::setMaxLength(length > 0 ? length : Unlimited);
+}
+
+void EditControl::setText(const QString& text) {
+    QLineEdit::setText(template_.isEmpty() ? text : conformToMask(text));
+}
+
+void EditControl::setMaskTemplate(const QString& blankTemplate) {
+    template_ = blankTemplate;
+    QLineEdit::setMaxLength(int(blankTemplate.size()));
+    QLineEdit::setText(blankTemplate);
+}
+
+QString EditControl::conformToMask(const QString& text) const {
+    if (text.size() <= template_.size()) {
+        bool sameShape = true;
+        for (qsizetype i = 0; i < text.size() && sameShape; ++i) {
+            const QChar c = text.at(i);
+            sameShape =
+                isMaskSlot(template_, i) ? (isDigit09(c) || c == u' ') : c == template_.at(i);
+        }
+        if (sameShape)
+            return text + template_.mid(text.size());
+    }
+    QString out = template_;
+    qsizetype slot = 0;
+    for (QChar c : text) {
+        if (!isDigit09(c))
+            continue;
+        while (slot < out.size() && !isMaskSlot(template_, slot))
+            ++slot;
+        if (slot >= out.size())
+            break;
+        out[slot++] = c;
+    }
+    return out;
+}
+
+QString EditControl::sanitize(const QString& text) const {
+    if (!template_.isEmpty())
+        return conformToMask(text);
+    QString out;
+    for (QChar c : text) {
+        const QChar kept = filterKey(c);
+        if (!kept.isNull())
+            out += kept;
+    }
+    return out;
+}
+
+void EditControl::setBold(bool bold) {
+    QFont f = font();
+    f.setBold(bold);
+    setFont(f);
+}
+
+void EditControl::forgetCompleteKeys() {
+    if (!keysSurviveFocus_ && keys_ == QStringLiteral("KVT"))
+        keys_.clear();
+}
+
+void EditControl::enterNow() {
+    entered_ = true;
+    setBold(true);
+    forgetCompleteKeys();
+    enterField();
+    selectAll();
+}
+
+void EditControl::focusInEvent(QFocusEvent* event) {
+    QLineEdit::focusInEvent(event);
+    // Coming back from another window or a menu to a field already entered is no new entry;
+    // neither is a focus that only passes by while another field finishes its exit.
+    if (entered_ || (leaving_ && leaving_ != this))
+        return;
+    enterNow();
+}
+
+void EditControl::focusOutEvent(QFocusEvent* event) {
+    QLineEdit::focusOutEvent(event);
+    if (event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason)
+        return;
+    if (!entered_ || (leaving_ && leaving_ != this))
+        return;
+    leave();
+}
+
+void EditControl::leave() {
+    entered_ = false;
+    setBold(false);
+    forgetCompleteKeys();
+    if (!template_.isEmpty())
+        QLineEdit::setText(conformToMask(QLineEdit::text()));
+
+    EditControl* const outer = leaving_;
+    leaving_ = this;
+    QPointer<EditControl> self(this);
+    if (normalise())
+        emit exited();
+    leaving_ = outer;
+    if (!self)
+        return;
+    // Where the focus went while this field was busy (past a message box, say), the field
+    // holding it now is entered.
+    auto* now = qobject_cast<EditControl*>(QApplication::focusWidget());
+    if (now && now != this && !now->entered_ && !leaving_)
+        now->enterNow();
+}
+
+void EditControl::keepFocus() {
+    setFocus(Qt::OtherFocusReason);
+    enterNow();
+}
+
+void EditControl::watchAuthorKeys(QChar typed) {
+    static const QString initials = QStringLiteral("KVT");
+    const qsizetype slot = initials.indexOf(typed);
+    if (keys_.isEmpty() || slot < 0)
+        keys_ = QStringLiteral("   ");
+    if (slot < 0)
+        return;
+    keys_[slot] = typed;
+    if (keys_ == initials) {
+        AuthorNote note(window(), noteRange_, noteWrapAt_);
+        dialogs::execModal(&note);
+    }
+}
+
+void EditControl::keyPressEvent(QKeyEvent* event) {
+    const QChar typed = typedChar(event);
+    if (typed.isNull()) {
+        if (!template_.isEmpty() && event->key() == Qt::Key_Delete && event->modifiers() == 0) {
+            blankInMask(false);
+            return;
+        }
+        QLineEdit::keyPressEvent(event);
+        return;
+    }
+    watchAuthorKeys(typed);
+    const QChar passed = filterKey(typed);
+    emit keyTyped(passed);
+    if (passed.isNull()) {
+        event->accept();
+        return;
+    }
+    if (passed == Enter) {
+        QLineEdit::keyPressEvent(event);
+    } else if (!template_.isEmpty()) {
+        if (passed == Backspace)
+            blankInMask(true);
+        else if (isDigit09(passed))
+            typeIntoMask(passed);
+    } else if (passed != typed) {
+        insert(QString(passed));
+    } else {
+        QLineEdit::keyPressEvent(event);
+    }
+}
+
+void EditControl::typeIntoMask(QChar digit) {
+    QString t = QLineEdit::text();
+    int pos = cursorPosition();
+    if (hasSelectedText()) {
+        pos = selectionStart();
+        for (qsizetype i = pos; i < pos + selectedText().size(); ++i)
+            if (isMaskSlot(template_, i))
+                t[i] = u' ';
+    }
+    while (pos < t.size() && !isMaskSlot(template_, pos))
+        ++pos;
+    if (pos < t.size()) {
+        t[pos++] = digit;
+        while (pos < t.size() && !isMaskSlot(template_, pos))
+            ++pos;
+    }
+    QLineEdit::setText(t);
+    setCursorPosition(pos);
+}
+
+void EditControl::blankInMask(bool backwards) {
+    QString t = QLineEdit::text();
+    int pos = cursorPosition();
+    if (hasSelectedText()) {
+        pos = selectionStart();
+        for (qsizetype i = pos; i < pos + selectedText().size(); ++i)
+            if (isMaskSlot(template_, i))
+                t[i] = u' ';
+    } else if (backwards) {
+        do
+            --pos;
+        while (pos >= 0 && !isMaskSlot(template_, pos));
+        if (pos < 0)
+            return;
+        t[pos] = u' ';
+    } else {
+        while (pos < t.size() && !isMaskSlot(template_, pos))
+            ++pos;
+        if (pos >= t.size())
+            return;
+        t[pos] = u' ';
+    }
+    QLineEdit::setText(t);
+    setCursorPosition(pos);
+}

@@ -1,0 +1,95 @@
+#pragma once
+
+#include <QLineEdit>
+#include <QString>
+
+// What the five data-entry controls have in common: bold while focused, whole text selected on
+// entry, a per-class key filter, the control's own normalisation when the focus leaves it before
+// the form hears of the exit, and the author's note behind the keys K, V and T.
+//
+// Forms connect to exited() (not to focus events): it is emitted after the normalisation, so the
+// form always sees the finished value. keyTyped() gives the form each typed character after the
+// filter; a refused character arrives as the null character.
+//
+// Masked controls (date, time) keep their separators and a blank in every untyped position, so
+// their text always has the full width ("  /  /    " for an empty date). Editing overwrites.
+class EditControl : public QLineEdit {
+    Q_OBJECT
+    Q_PROPERTY(int tag READ tag WRITE setTag)
+    Q_PROPERTY(int maxLength READ maxLength WRITE setMaxLength)
+
+public:
+    int tag() const { return tag_; }
+    void setTag(int tag) { tag_ = tag; }
+    // 0 means no limit.
+    int maxLength() const { return maxLength_; }
+    void setMaxLength(int length);
+
+    // Writing the text from code runs no normalisation; a masked control keeps its shape.
+    void setText(const QString& text);
+    // Does everything leaving the field does: the control's own normalisation, then exited()
+    // unless the control refused the value. Look-ups call it after writing the field.
+    void leave();
+
+    static bool isDigit09(QChar c) { return c >= u'0' && c <= u'9'; }
+
+    // The blank text of a masked control; empty for the others.
+    const QString& maskTemplate() const { return template_; }
+    // The author's-note key state: empty at first, else three slots for K, V and T.
+    const QString& authorKeys() const { return keys_; }
+
+signals:
+    void exited();
+    void keyTyped(QChar key);
+
+protected:
+    explicit EditControl(QWidget* parent);
+
+    // Makes the control masked: `blankTemplate` holds the separators and a blank where a digit
+    // goes, e.g. "  :  ".
+    void setMaskTemplate(const QString& blankTemplate);
+    // Fits any text to the mask: kept position by position when it has the mask's shape, else its
+    // digits fill the positions in order.
+    QString conformToMask(const QString& text) const;
+    // Settings of the author's note of this class.
+    void setNoteScroll(int range, int wrapAt) {
+        noteRange_ = range;
+        noteWrapAt_ = wrapAt;
+    }
+    // The time control leaves the key state alone on entry and exit.
+    void setKeysSurviveFocus(bool survive) { keysSurviveFocus_ = survive; }
+
+    // The character that goes on for a typed one: itself, another one, or null (discarded).
+    virtual QChar filterKey(QChar typed) const = 0;
+    // A refused value keeps the focus in the field, which counts as entered again.
+    void keepFocus();
+    // Extra work on entry, before the text is selected.
+    virtual void enterField() {}
+    // The exit normalisation; false when the value was refused and the form must not hear of it.
+    virtual bool normalise() = 0;
+    // Cleans text that reached the field other than by typing (paste, drop).
+    virtual QString sanitize(const QString& text) const;
+
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void enterNow();
+    void setBold(bool bold);
+    void watchAuthorKeys(QChar typed);
+    void forgetCompleteKeys();
+    void typeIntoMask(QChar digit);
+    void blankInMask(bool backwards);
+
+    int tag_ = 0;
+    int maxLength_ = 0;
+    QString template_;
+    QString keys_;
+    int noteRange_ = 830;
+    int noteWrapAt_ = 552;
+    bool keysSurviveFocus_ = false;
+    bool entered_ = false;
+    // The field running its exit; focus moves that it causes are not entries or exits of others.
+    static inline EditControl* leaving_ = nullptr;
+};

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "core/fixed.h"
+
+#include <QString>
+
+namespace controls {
+
+// Formats a number with a display mask of the format-float kind: "positive;negative;zero".
+// In a section, "0" is a digit always shown, "#" a digit shown when needed, the first "." the
+// decimal point, a "," anywhere asks for thousands grouping, and text before the first and after
+// the last of these (plain, or quoted) is shown as it is. An empty negative or zero section falls
+// back to the positive one; a negative value shown through the positive section gets a "-".
+// Thousands are separated by "," and decimals by ".". Rounds half away from zero.
+QString formatNumber(Fixed value, const QString& mask);
+
+} // namespace controls
