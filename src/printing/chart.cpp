@@ -1,0 +1,245 @@
+#include "printing/chart.h"
+
+#include <QAreaSeries>
+#include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QCoreApplication>
+#include <QDialog>
+#include <QHorizontalBarSeries>
+#include <QLineSeries>
+#include <QPainter>
+#include <QPieSeries>
+#include <QPrinter>
+#include <QVBoxLayout>
+#include <QValueAxis>
+#include <algorithm>
+#include <memory>
+
+namespace printing::chart {
+
+namespace {
+
+// The categories of the chart: every label, in the order it first appears.
+QStringList categoriesOf(const Spec& spec) {
+    QStringList out;
+    for (const Series& s : spec.series)
+        for (const Point& p : s.points)
+            if (!out.contains(p.label))
+                out.append(p.label);
+    return out;
+}
+
+bool hasCategories(const Spec& spec) {
+    for (const Series& s : spec.series)
+        if (!s.points.isEmpty())
+            return true;
+    return false;
+}
+
+QValueAxis* valueAxis(const Spec& spec) {
+    auto* axis = new QValueAxis;
+    axis->setLabelFormat(QStringLiteral("%.") + QString::number(spec.axisDecimals) +
+                         QStringLiteral("f"));
+    return axis;
+}
+
+QLineSeries* lineOf(const Series& s, const QStringList& categories, bool byCategory) {
+    auto* line = new QLineSeries;
+    line->setName(s.name);
+    if (byCategory)
+        for (const Point& p : s.points)
+            line->append(categories.indexOf(p.label), p.value);
+    else
+        line->append(s.xy);
+    QPen pen = line->pen();
+    if (s.color.isValid())
+        pen.setColor(s.color);
+    pen.setWidthF(s.penWidth);
+    line->setPen(pen);
+    return line;
+}
+
+void addXYSeries(QChart* chart, const Spec& spec) {
+    const bool byCategory = hasCategories(spec);
+    const QStringList categories = categoriesOf(spec);
+    QAbstractAxis* x = nullptr;
+    if (byCategory) {
+        // Categories sit on whole x values; the axis shows their labels.
+        auto* axis = new QBarCategoryAxis;
+        axis->append(categories);
+        x = axis;
+    } else {
+        x = new QValueAxis;
+    }
+    x->setTitleText(spec.axisTitle);
+    QValueAxis* y = valueAxis(spec);
+    chart->addAxis(x, Qt::AlignBottom);
+    chart->addAxis(y, Qt::AlignLeft);
+    const QString labelFormat = QStringLiteral("@yPoint");
+    for (const Series& s : spec.series) {
+        QLineSeries* line = lineOf(s, categories, byCategory);
+        if (spec.kind == Kind::Area) {
+            auto* area = new QAreaSeries(line);
+            line->setParent(area); // the area does not own its line
+            area->setName(s.name);
+            if (s.color.isValid())
+                area->setBrush(s.color);
+            area->setPointLabelsVisible(spec.valueLabels);
+            area->setPointLabelsFormat(labelFormat);
+            chart->addSeries(area);
+            area->attachAxis(x);
+            area->attachAxis(y);
+            continue;
+        }
+        line->setPointLabelsVisible(spec.valueLabels);
+        line->setPointLabelsFormat(labelFormat);
+        chart->addSeries(line);
+        line->attachAxis(x);
+        line->attachAxis(y);
+    }
+}
+
+void addBarSeries(QChart* chart, const Spec& spec) {
+    const QStringList categories = categoriesOf(spec);
+    QAbstractBarSeries* bars = nullptr;
+    if (spec.kind == Kind::HorizontalBar)
+        bars = new QHorizontalBarSeries;
+    else
+        bars = new QBarSeries;
+    for (const Series& s : spec.series) {
+        auto* set = new QBarSet(s.name);
+        QList<qreal> values(categories.size(), 0.0);
+        for (const Point& p : s.points)
+            values[categories.indexOf(p.label)] = p.value;
+        set->append(values);
+        if (s.color.isValid())
+            set->setColor(s.color);
+        bars->append(set);
+    }
+    bars->setLabelsVisible(spec.valueLabels);
+    chart->addSeries(bars);
+    auto* category = new QBarCategoryAxis;
+    category->append(categories);
+    category->setTitleText(spec.axisTitle);
+    QValueAxis* value = valueAxis(spec);
+    const bool horizontal = spec.kind == Kind::HorizontalBar;
+    chart->addAxis(category, horizontal ? Qt::AlignLeft : Qt::AlignBottom);
+    chart->addAxis(value, horizontal ? Qt::AlignBottom : Qt::AlignLeft);
+    bars->attachAxis(category);
+    bars->attachAxis(value);
+}
+
+void addPieSeries(QChart* chart, const Spec& spec) {
+    auto* pie = new QPieSeries;
+    if (!spec.series.isEmpty()) {
+        const Series& s = spec.series.first();
+        pie->setName(s.name);
+        for (const Point& p : s.points) {
+            QPieSlice* slice = pie->append(p.label, p.value);
+            if (spec.valueLabels)
+                slice->setLabel(p.label + u' ' + QString::number(p.value, 'f', spec.valueDecimals));
+            slice->setLabelVisible(spec.valueLabels);
+        }
+    }
+    chart->addSeries(pie);
+}
+
+} // namespace
+
+QChart* buildChart(const Spec& spec) {
+    auto* chart = new QChart;
+    // The title is rich text: lines are joined by breaks, each line escaped.
+    QStringList lines;
+    for (const QString& line : spec.title)
+        lines.append(line.toHtmlEscaped());
+    chart->setTitle(lines.join(QStringLiteral("<br>")));
+    chart->legend()->setVisible(spec.legend);
+    if (spec.background.isValid()) {
+        QLinearGradient gradient(0, 0, 0, 1);
+        gradient.setCoordinateMode(QGradient::ObjectBoundingMode);
+        gradient.setColorAt(0, Qt::white);
+        gradient.setColorAt(1, spec.background);
+        chart->setBackgroundBrush(gradient);
+    }
+    switch (spec.kind) {
+    case Kind::Line:
+    case Kind::Area:
+        addXYSeries(chart, spec);
+        break;
+    case Kind::Bar:
+    case Kind::HorizontalBar:
+        addBarSeries(chart, spec);
+        break;
+    case Kind::Pie:
+        addPieSeries(chart, spec);
+        break;
+    }
+    return chart;
+}
+
+QChartView* createView(const Spec& spec, QWidget* parent) {
+    auto* view = new QChartView(buildChart(spec), parent);
+    view->setRenderHint(QPainter::Antialiasing);
+    return view;
+}
+
+QDialog* createDialog(const Spec& spec, const QString& caption, QWidget* parent) {
+    auto* dialog = new QDialog(parent);
+    dialog->setWindowTitle(caption);
+    auto* layout = new QVBoxLayout(dialog);
+    QChartView* view = createView(spec, dialog);
+    view->setObjectName(QStringLiteral("grafico"));
+    layout->addWidget(view);
+    dialog->resize(800, 600);
+    return dialog;
+}
+
+namespace {
+
+// A view laid out offscreen at `size`, ready to be drawn.
+std::unique_ptr<QChartView> laidOutView(const Spec& spec, const QSize& size) {
+    std::unique_ptr<QChartView> view(createView(spec));
+    view->setAttribute(Qt::WA_DontShowOnScreen);
+    view->resize(size);
+    view->show();
+    // Lets the chart lay out its axes and series at the view's size before it is drawn.
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    return view;
+}
+
+} // namespace
+
+QImage renderImage(const Spec& spec, const QSize& size) {
+    QImage image = laidOutView(spec, size)->grab().toImage();
+    if (!image.isNull() && image.size() != size)
+        image = image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return image;
+}
+
+bool savePng(const Spec& spec, const QString& path, const QSize& size) {
+    const QImage image = renderImage(spec, size);
+    return !image.isNull() && image.save(path, "PNG");
+}
+
+bool print(const Spec& spec, QPrinter& printer, QPageLayout::Orientation orientation) {
+    const QPageLayout::Orientation previous = printer.pageLayout().orientation();
+    printer.setPageOrientation(orientation);
+    QPainter painter;
+    bool ok = painter.begin(&printer);
+    if (ok) {
+        const QRect page = printer.pageLayout().paintRectPixels(printer.resolution());
+        // Laid out at a screen size of the page's proportions, then drawn to fill the page.
+        const int width = 1123;
+        const QSize screen(width, width * page.height() / std::max(1, page.width()));
+        laidOutView(spec, screen)->render(&painter, QRectF(QPointF(0, 0), page.size()));
+        ok = painter.end();
+    }
+    printer.setPageOrientation(previous);
+    return ok;
+}
+
+} // namespace printing::chart

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <QList>
+#include <QPageLayout>
+#include <QPointF>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+
+class QChart;
+class QChartView;
+class QDialog;
+class QPrinter;
+class QWidget;
+
+// Charts of the reports and look-ups: one kind of series per chart, fed from plain data.
+namespace printing::chart {
+
+enum class Kind { Line, Bar, HorizontalBar, Area, Pie };
+
+struct Point {
+    QString label;
+    double value = 0;
+};
+
+struct Series {
+    QString name;
+    // Category data: one value per label; the categories of the chart are the labels of all
+    // series in the order they first appear. A pie takes the first series.
+    QList<Point> points;
+    // (x, y) data for line and area charts, used when `points` is empty.
+    QList<QPointF> xy;
+    QColor color; // invalid: the theme's colour
+    double penWidth = 2;
+};
+
+struct Spec {
+    Kind kind = Kind::Bar;
+    QStringList title; // one line each
+    QString axisTitle; // caption under the category axis
+    QList<Series> series;
+    bool legend = false;
+    bool valueLabels = false; // the value of each point next to it (a pie: label and value)
+    int valueDecimals = 2;
+    int axisDecimals = 1;
+    QColor background; // the end colour of the background gradient; invalid: plain white
+};
+
+// A new chart holding the spec's series and axes; the caller owns it.
+QChart* buildChart(const Spec& spec);
+QChartView* createView(const Spec& spec, QWidget* parent = nullptr);
+// A window showing the chart; the caller runs it through dialogs::execModal and deletes it.
+QDialog* createDialog(const Spec& spec, const QString& caption, QWidget* parent = nullptr);
+// The chart drawn offscreen at `size` pixels.
+QImage renderImage(const Spec& spec, const QSize& size);
+bool savePng(const Spec& spec, const QString& path, const QSize& size);
+// The chart filling one page in the given orientation; the printer's orientation is put back.
+bool print(const Spec& spec, QPrinter& printer,
+           QPageLayout::Orientation orientation = QPageLayout::Landscape);
+
+} // namespace printing::chart

@@ -1,0 +1,358 @@
+#include "printing/report_layout.h"
+
+#include "core/clock.h"
+
+#include <QFontMetricsF>
+#include <QImage>
+#include <algorithm>
+
+namespace printing::report {
+
+namespace {
+
+// Texts are measured on a fine grid so that the heights do not depend on the screen.
+constexpr int MeasureDpi = 720;
+
+const QPaintDevice& measuringDevice() {
+    static const QImage device = [] {
+        QImage img(1, 1, QImage::Format_RGB32);
+        const int dpm = qRound(MeasureDpi / 0.0254);
+        img.setDotsPerMeterX(dpm);
+        img.setDotsPerMeterY(dpm);
+        return img;
+    }();
+    return device;
+}
+
+constexpr double toMeasure(double mm) {
+    return mm * MeasureDpi / 25.4;
+}
+constexpr double fromMeasure(double dots) {
+    return dots * 25.4 / MeasureDpi;
+}
+
+// Group keys compare as texts without trailing blanks (CHAR codes read alike on every server).
+QString keyText(const QVariant& v) {
+    QString s = v.toString();
+    qsizetype n = s.size();
+    while (n > 0 && s.at(n - 1) == u' ')
+        --n;
+    s.truncate(n);
+    return s;
+}
+
+bool isBody(BandKind k) {
+    return k != BandKind::PageHeader && k != BandKind::Title && k != BandKind::ColumnHeader &&
+           k != BandKind::PageFooter;
+}
+
+// System fields whose text waits for the page count.
+struct PendingCount {
+    int page;
+    qsizetype item;
+    QString prefix;
+    QString mask;
+    bool withNumber;
+};
+
+struct Shared {
+    PageModel model;
+    QList<PendingCount> pending;
+};
+
+class Layouter {
+public:
+    Layouter(Shared& shared, const Report& report)
+        : s_(shared)
+        , r_(report) {}
+
+    void run(const RowSource& rows);
+
+private:
+    QStringList keysOf(const Row& row) const;
+    void startPage();
+    void finishPage();
+    void newPage();
+    void body(Band& band, bool forceNewPage = false);
+    // Runs the hook, and places the band at y when it prints; false when it was skipped.
+    bool fixed(Band& band);
+    double measure(const Band& band, QList<double>* itemHeights) const;
+    void place(const Band& band, const QList<double>& itemHeights, double height);
+    QString resolve(const Item& item, int pageIndex, qsizetype itemIndex);
+    int pageNumber() const { return int(s_.model.pages.size()); }
+
+    Shared& s_;
+    Report r_;
+    Row current_;
+    double y_ = 0;
+    double bottom_ = 0;
+    bool pageHasBody_ = false;
+    bool breakPending_ = false;
+    bool firstPage_ = true;
+};
+
+QStringList Layouter::keysOf(const Row& row) const {
+    QStringList keys;
+    for (const Group& g : r_.groups)
+        keys.append(g.key ? keyText(g.key(row)) : QString());
+    return keys;
+}
+
+void Layouter::run(const RowSource& rows) {
+    std::optional<Row> next = rows ? rows() : std::nullopt;
+    if (!next && !r_.printIfEmpty)
+        return;
+    if (next)
+        current_ = *next;
+    startPage();
+    const qsizetype levels = r_.groups.size();
+    QStringList previousKeys;
+    while (next) {
+        current_ = *next;
+        next = rows();
+        const QStringList keys = keysOf(current_);
+        qsizetype changed = 0;
+        if (!previousKeys.isEmpty())
+            while (changed < levels && keys.at(changed) == previousKeys.at(changed))
+                ++changed;
+        for (qsizetype i = changed; i < levels; ++i)
+            body(r_.groups[i].header, r_.groups.at(i).newPage);
+        body(r_.detail);
+        for (SubDetail& sub : r_.subDetails) {
+            if (!sub.rows)
+                continue;
+            const Row master = current_;
+            for (const Row& child : sub.rows(master)) {
+                current_ = child;
+                body(sub.band);
+            }
+            current_ = master;
+        }
+        // Footers close every level whose key changes with the next row (all of them at the end).
+        qsizetype closeFrom = 0;
+        if (next) {
+            const QStringList nextKeys = keysOf(*next);
+            while (closeFrom < levels && nextKeys.at(closeFrom) == keys.at(closeFrom))
+                ++closeFrom;
+        }
+        for (qsizetype i = levels - 1; i >= closeFrom; --i)
+            body(r_.groups[i].footer);
+        previousKeys = keys;
+    }
+    body(r_.summary);
+    finishPage();
+}
+
+void Layouter::startPage() {
+    Page page;
+    page.size = r_.page.paperSize();
+    page.orientation = r_.page.orientation;
+    page.sizeId = r_.page.size;
+    s_.model.pages.append(page);
+    y_ = r_.page.margins.top();
+    bottom_ = page.size.height() - r_.page.margins.bottom() -
+              (r_.pageFooter.enabled ? r_.pageFooter.height : 0);
+    pageHasBody_ = false;
+    const bool first = firstPage_;
+    firstPage_ = false;
+    if (!first || r_.pageHeaderOnFirstPage)
+        fixed(r_.pageHeader);
+    if (first)
+        fixed(r_.titleBand);
+    fixed(r_.columnHeader);
+}
+
+void Layouter::finishPage() {
+    if (!r_.pageFooter.enabled)
+        return;
+    y_ = s_.model.pages.last().size.height() - r_.page.margins.bottom() - r_.pageFooter.height;
+    fixed(r_.pageFooter);
+}
+
+void Layouter::newPage() {
+    finishPage();
+    startPage();
+}
+
+bool Layouter::fixed(Band& band) {
+    if (!band.enabled)
+        return false;
+    BandEvent ev{band, current_, pageNumber()};
+    if (band.beforePrint)
+        band.beforePrint(ev);
+    if (!ev.print)
+        return false;
+    QList<double> heights;
+    const double h = measure(band, &heights);
+    place(band, heights, h);
+    y_ += h;
+    return true;
+}
+
+void Layouter::body(Band& band, bool forceNewPage) {
+    if (!band.enabled)
+        return;
+    BandEvent ev{band, current_, pageNumber() + (breakPending_ && pageHasBody_ ? 1 : 0)};
+    ev.newPageBefore = band.newPageBefore || forceNewPage;
+    if (band.beforePrint)
+        band.beforePrint(ev);
+    if (!ev.print)
+        return;
+    QList<double> heights;
+    const double h = measure(band, &heights);
+    // An empty band (a group header of height 0) still starts the page it asks for, but neither
+    // takes a pending break nor overflows.
+    const bool empty = h <= 0 && std::none_of(band.items.begin(), band.items.end(),
+                                              [](const Item& i) { return i.visible; });
+    if (!empty && breakPending_) {
+        ev.newPageBefore = true;
+        breakPending_ = false;
+    }
+    if (ev.newPageBefore && pageHasBody_)
+        newPage();
+    // A band taller than a whole page goes on the fresh page all the same, cut at its foot.
+    if (!empty && y_ + h > bottom_ + 1e-6 && pageHasBody_)
+        newPage();
+    place(band, heights, h);
+    y_ += h;
+    pageHasBody_ = pageHasBody_ || (!empty && isBody(band.kind));
+    if (band.afterPrint) {
+        BandEvent after{band, current_, pageNumber()};
+        band.afterPrint(after);
+        ev.newPageAfter = ev.newPageAfter || after.newPageAfter;
+    }
+    if (ev.newPageAfter)
+        breakPending_ = true;
+}
+
+double Layouter::measure(const Band& band, QList<double>* itemHeights) const {
+    double growth = 0;
+    itemHeights->clear();
+    for (const Item& item : band.items) {
+        double h = item.rect.height();
+        if (item.visible && item.autoStretch) {
+            const QString text = item.field.isEmpty()
+                                     ? item.text
+                                     : formatValue(rowValue(current_, item.field), item.mask);
+            h = std::max(h, textHeight(item.font, item.rect.width(), text, item.wordWrap));
+            growth = std::max(growth, h - item.rect.height());
+        }
+        itemHeights->append(h);
+    }
+    for (qsizetype i = 0; i < band.items.size(); ++i)
+        if (band.items.at(i).stretchWithBand)
+            (*itemHeights)[i] += growth;
+    return band.height + growth;
+}
+
+void Layouter::place(const Band& band, const QList<double>& itemHeights, double height) {
+    Page& page = s_.model.pages.last();
+    const double left = r_.page.margins.left();
+    const double pageBottom = page.size.height() - r_.page.margins.bottom();
+    for (qsizetype i = 0; i < band.items.size(); ++i) {
+        const Item& item = band.items.at(i);
+        if (!item.visible)
+            continue;
+        PageItem out;
+        out.name = item.name;
+        out.band = band.name;
+        out.kind = item.kind;
+        out.rect =
+            QRectF(left + item.rect.x(), y_ + item.rect.y(), item.rect.width(), itemHeights.at(i));
+        // Nothing is drawn below the band nor past the printable foot of the page.
+        const double foot = std::min(y_ + height, pageBottom);
+        if (out.rect.top() > foot + 1e-6)
+            continue;
+        if (out.rect.bottom() > foot)
+            out.rect.setBottom(std::max(out.rect.top(), foot));
+        out.font = item.font;
+        out.color = item.color;
+        out.background = item.background;
+        out.alignment = item.alignment;
+        out.wordWrap = item.wordWrap;
+        out.penWidth = item.penWidth;
+        out.picture = item.picture;
+        out.system = item.system;
+        out.text = resolve(item, pageNumber() - 1, page.items.size());
+        page.items.append(out);
+    }
+}
+
+QString Layouter::resolve(const Item& item, int pageIndex, qsizetype itemIndex) {
+    switch (item.kind) {
+    case ItemKind::Label:
+        return item.text;
+    case ItemKind::Field:
+        return formatValue(rowValue(current_, item.field), item.mask);
+    case ItemKind::Memo:
+        return item.field.isEmpty() ? item.text
+                                    : formatValue(rowValue(current_, item.field), item.mask);
+    case ItemKind::System:
+        switch (item.system) {
+        case SystemValue::Date:
+            return item.text + formatValue(Clock::today(), item.mask);
+        case SystemValue::Time:
+            return item.text + formatValue(Clock::now().time(), item.mask.isEmpty()
+                                                                    ? QStringLiteral("hh:nn:ss")
+                                                                    : item.mask);
+        case SystemValue::DateTime:
+            return item.text + formatValue(Clock::now(), item.mask.isEmpty()
+                                                             ? QStringLiteral("dd/mm/yyyy hh:nn:ss")
+                                                             : item.mask);
+        case SystemValue::PageNumber:
+            return item.text + formatValue(pageIndex + 1, item.mask);
+        case SystemValue::PageCount:
+        case SystemValue::PageOfPages:
+            s_.pending.append({pageIndex, itemIndex, item.text, item.mask,
+                               item.system == SystemValue::PageOfPages});
+            return item.text;
+        }
+        break;
+    case ItemKind::Rectangle:
+    case ItemKind::Line:
+    case ItemKind::Picture:
+        break;
+    }
+    return {};
+}
+
+PageModel finish(Shared& shared) {
+    const int count = shared.model.pageCount();
+    for (const PendingCount& p : shared.pending) {
+        QString text = p.prefix;
+        if (p.withNumber)
+            text += formatValue(p.page + 1, p.mask) + QStringLiteral(" de ");
+        text += formatValue(count, p.mask);
+        shared.model.pages[p.page].items[p.item].text = text;
+    }
+    return shared.model;
+}
+
+} // namespace
+
+double textHeight(const QFont& font, double width, const QString& text, bool wordWrap) {
+    const QFontMetricsF fm(font, &measuringDevice());
+    if (text.isEmpty())
+        return fromMeasure(fm.height());
+    const int flags = wordWrap ? int(Qt::TextWordWrap) : 0;
+    const QRectF r = fm.boundingRect(QRectF(0, 0, toMeasure(width), 1e7), flags, text);
+    return fromMeasure(std::max(r.height(), fm.height()));
+}
+
+PageModel layout(const Report& report, RowSource rows) {
+    return layoutAll({ReportRun{&report, std::move(rows)}});
+}
+
+PageModel layoutAll(const QList<ReportRun>& runs) {
+    Shared shared;
+    for (const ReportRun& run : runs) {
+        if (!run.report)
+            continue;
+        if (shared.model.title.isEmpty())
+            shared.model.title = run.report->title;
+        Layouter(shared, *run.report).run(run.rows);
+    }
+    return finish(shared);
+}
+
+} // namespace printing::report

@@ -1,0 +1,246 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QImage>
+#include <QList>
+#include <QMarginsF>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QRectF>
+#include <QString>
+#include <QVariantMap>
+#include <functional>
+#include <optional>
+
+namespace db {
+class Query;
+}
+
+// The banded-report engine: a report is a set of bands holding named items; laying it out over a
+// data set gives a page model (pages of positioned items with their final texts), which is
+// painted for preview, printing and PDF, exported to text, and read by tests.
+//
+// Every length is in millimetres. Layouts drawn at 96 dpi convert with px().
+namespace printing::report {
+
+constexpr double px(double designPixels) {
+    return designPixels * 25.4 / 96.0;
+}
+
+// One row of the data set: column name -> value. Look-ups try the name as given, then in upper
+// case (servers differ in the case of the column names they return).
+using Row = QVariantMap;
+QVariant rowValue(const Row& row, const QString& field);
+
+// The data set: each call gives the next row, or nothing at the end.
+using RowSource = std::function<std::optional<Row>()>;
+RowSource rowsOf(QList<Row> rows);
+// The rows of an executed query, column names in upper case.
+RowSource rowsOf(db::Query& query);
+
+enum class ItemKind { Label, Field, Memo, Rectangle, Line, Picture, System };
+enum class SystemValue { Date, Time, DateTime, PageNumber, PageCount, PageOfPages };
+
+// Formats a value by a display mask: number masks ("#,##0.0", ",0.0", "000#") through the shared
+// number formatting, date masks ("dd/mm/yyyy", "hh:nn") on dates and date texts. Null and empty
+// values give an empty text; without a mask dates show in the program's date format.
+QString formatValue(const QVariant& value, const QString& mask);
+
+struct Item {
+    QString name;
+    ItemKind kind = ItemKind::Label;
+    QRectF rect;   // relative to the band's top left corner
+    QString text;  // caption of a label or memo; prefix of a system field
+    QString field; // data field of a Field (or of a Memo bound to a field)
+    QString mask;
+    SystemValue system = SystemValue::Date;
+    QFont font{QStringLiteral("Arial"), 8};
+    QColor color{Qt::black};
+    QColor background; // invalid: transparent
+    Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
+    bool wordWrap = false;        // memos wrap at the item's width
+    bool autoStretch = false;     // grows (and its band with it) to hold all of its text
+    bool stretchWithBand = false; // rules and boxes that follow a band grown by its memos
+    double penWidth = 0.2;
+    QImage picture;
+    bool visible = true;
+
+    static Item label(const QString& name, const QRectF& rect, const QString& text);
+    static Item dataField(const QString& name, const QRectF& rect, const QString& field,
+                          const QString& mask = {});
+    // Multi-line, word-wrapped text that grows to fit; `field` empty: the text is `text`.
+    static Item memo(const QString& name, const QRectF& rect, const QString& text = {},
+                     const QString& field = {});
+    static Item rectangle(const QString& name, const QRectF& rect, double penWidth = 0.2);
+    static Item hline(const QString& name, double x, double y, double width, double penWidth = 0.2);
+    static Item vline(const QString& name, double x, double y, double height,
+                      double penWidth = 0.2);
+    static Item image(const QString& name, const QRectF& rect, const QImage& picture);
+    // Text `prefix` followed by the value (page number, "N de M", date, time).
+    static Item systemField(const QString& name, const QRectF& rect, SystemValue value,
+                            const QString& prefix = {}, const QString& mask = {});
+
+    Item& align(Qt::Alignment a) {
+        alignment = a;
+        return *this;
+    }
+    Item& bold(bool on = true) {
+        font.setBold(on);
+        return *this;
+    }
+    Item& pointSize(double size) {
+        font.setPointSizeF(size);
+        return *this;
+    }
+    Item& fill(const QColor& c) {
+        background = c;
+        return *this;
+    }
+    Item& colored(const QColor& c) {
+        color = c;
+        return *this;
+    }
+};
+
+enum class BandKind {
+    Title,
+    PageHeader,
+    ColumnHeader,
+    GroupHeader,
+    Detail,
+    SubDetail,
+    GroupFooter,
+    Summary,
+    PageFooter
+};
+
+struct Band;
+
+// What a band's hook sees. The hook may change the band itself (item texts, colours, fonts,
+// visibility, height); those changes last for the rest of the run, as the band is the run's
+// own copy. Setting `print` false skips the band this time.
+struct BandEvent {
+    Band& band;
+    const Row& row; // the row being printed (the group's last row in a footer)
+    int page;       // the page the band is about to go on
+    bool print = true;
+    bool newPageBefore = false;
+    bool newPageAfter = false;
+
+    QVariant value(const QString& field) const { return rowValue(row, field); }
+    // The named item of the band; throws std::invalid_argument when there is none.
+    Item& item(const QString& name) const;
+    void setText(const QString& name, const QString& text) const { item(name).text = text; }
+    void setVisible(const QString& name, bool visible) const { item(name).visible = visible; }
+};
+
+using BandHook = std::function<void(BandEvent&)>;
+
+struct Band {
+    QString name;
+    BandKind kind = BandKind::Detail;
+    double height = 0;
+    QList<Item> items;
+    bool enabled = true;
+    bool newPageBefore = false; // always start on a new page (not when the page has no body yet)
+    BandHook beforePrint;
+    BandHook afterPrint;
+
+    Band() = default;
+    Band(const QString& n, BandKind k, double h)
+        : name(n)
+        , kind(k)
+        , height(h) {}
+    Band& add(const Item& item) {
+        items.append(item);
+        return *this;
+    }
+    Item* find(const QString& itemName);
+};
+
+// A level of grouping: a new group starts where the key of a row differs from the previous row's
+// (texts compared without trailing blanks). Groups nest in the order of Report::groups.
+struct Group {
+    QString name;
+    std::function<QVariant(const Row&)> key;
+    Band header;
+    Band footer;
+    bool newPage = false; // each new group (but the first on a page) starts a new page
+
+    // A group on one column of the data set.
+    static Group onField(const QString& name, const QString& field);
+};
+
+// A child data set printed under each detail row.
+struct SubDetail {
+    Band band;
+    std::function<QList<Row>(const Row& master)> rows;
+};
+
+struct PageSetup {
+    QPageSize::PageSizeId size = QPageSize::A4;
+    QPageLayout::Orientation orientation = QPageLayout::Portrait;
+    QMarginsF margins{10, 10, 10, 10};
+
+    QSizeF paperSize() const; // millimetres, after orientation
+};
+
+struct Report {
+    QString title;
+    PageSetup page;
+    bool printIfEmpty = false;
+    bool pageHeaderOnFirstPage = true;
+
+    Band titleBand{QStringLiteral("title"), BandKind::Title, 0};
+    Band pageHeader{QStringLiteral("pageHeader"), BandKind::PageHeader, 0};
+    Band columnHeader{QStringLiteral("columnHeader"), BandKind::ColumnHeader, 0};
+    QList<Group> groups; // outermost first
+    Band detail{QStringLiteral("detail"), BandKind::Detail, 0};
+    QList<SubDetail> subDetails;
+    Band summary{QStringLiteral("summary"), BandKind::Summary, 0};
+    Band pageFooter{QStringLiteral("pageFooter"), BandKind::PageFooter, 0};
+};
+
+// ---- the page model ----
+
+struct PageItem {
+    QString name;
+    QString band;
+    ItemKind kind = ItemKind::Label;
+    QRectF rect; // on the page, from the paper's top left corner
+    QString text;
+    QFont font;
+    QColor color;
+    QColor background;
+    Qt::Alignment alignment = Qt::AlignLeft;
+    bool wordWrap = false;
+    double penWidth = 0;
+    QImage picture;
+    SystemValue system = SystemValue::Date;
+};
+
+struct Page {
+    QSizeF size; // millimetres
+    QPageLayout::Orientation orientation = QPageLayout::Portrait;
+    QPageSize::PageSizeId sizeId = QPageSize::A4;
+    QList<PageItem> items;
+
+    // The first item of that name, or nullptr.
+    const PageItem* find(const QString& name) const;
+    // The texts of every item of that name, top to bottom as laid out.
+    QStringList texts(const QString& name) const;
+};
+
+struct PageModel {
+    QString title;
+    QList<Page> pages;
+
+    int pageCount() const { return int(pages.size()); }
+    // Pages counted from 1; empty list when the page does not exist.
+    QStringList texts(int page, const QString& name) const;
+    // The pages (from 1) holding at least one item of that name.
+    QList<int> pagesWith(const QString& name) const;
+};
+
+} // namespace printing::report

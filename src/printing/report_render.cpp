@@ -1,0 +1,218 @@
+#include "printing/report_render.h"
+
+#include "core/dialogs.h"
+#include "core/generic.h"
+
+#include <QAction>
+#include <QFile>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QStringEncoder>
+#include <QToolBar>
+#include <algorithm>
+#include <limits>
+
+namespace printing::report {
+
+namespace {
+
+QPageLayout fullPageLayout(const Page& page) {
+    QPageLayout layout(QPageSize(page.sizeId), page.orientation, QMarginsF(0, 0, 0, 0),
+                       QPageLayout::Millimeter);
+    layout.setMode(QPageLayout::FullPageMode);
+    return layout;
+}
+
+} // namespace
+
+void paintPage(QPainter& painter, const Page& page) {
+    const QPaintDevice* device = painter.device();
+    const double sx = device->logicalDpiX() / 25.4;
+    const double sy = device->logicalDpiY() / 25.4;
+    const auto toDots = [&](const QRectF& r) {
+        return QRectF(r.x() * sx, r.y() * sy, r.width() * sx, r.height() * sy);
+    };
+    painter.save();
+    for (const PageItem& item : page.items) {
+        const QRectF r = toDots(item.rect);
+        switch (item.kind) {
+        case ItemKind::Rectangle:
+            if (item.background.isValid())
+                painter.fillRect(r, item.background);
+            painter.setPen(QPen(item.color, item.penWidth * sx));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRect(r);
+            break;
+        case ItemKind::Line:
+            painter.setPen(QPen(item.color, item.penWidth * sx));
+            painter.drawLine(r.topLeft(), r.bottomRight());
+            break;
+        case ItemKind::Picture:
+            if (!item.picture.isNull())
+                painter.drawImage(r, item.picture);
+            break;
+        case ItemKind::Label:
+        case ItemKind::Field:
+        case ItemKind::Memo:
+        case ItemKind::System: {
+            if (item.background.isValid())
+                painter.fillRect(r, item.background);
+            painter.setFont(item.font);
+            painter.setPen(item.color);
+            int flags = int(item.alignment);
+            if (item.wordWrap)
+                flags |= Qt::TextWordWrap;
+            painter.drawText(r, flags, item.text);
+            break;
+        }
+        }
+    }
+    painter.restore();
+}
+
+bool render(const PageModel& model, QPagedPaintDevice& device) {
+    if (model.pages.isEmpty())
+        return false;
+    device.setPageLayout(fullPageLayout(model.pages.first()));
+    QPainter painter;
+    if (!painter.begin(&device))
+        return false;
+    for (qsizetype i = 0; i < model.pages.size(); ++i) {
+        if (i > 0) {
+            device.setPageLayout(fullPageLayout(model.pages.at(i)));
+            device.newPage();
+        }
+        paintPage(painter, model.pages.at(i));
+    }
+    return painter.end();
+}
+
+bool print(const PageModel& model, QPrinter& printer) {
+    printer.setFullPage(true);
+    printer.setDocName(model.title);
+    return render(model, printer);
+}
+
+bool savePdf(const PageModel& model, const QString& path) {
+    if (model.pages.isEmpty())
+        return false;
+    QPdfWriter writer(path);
+    writer.setResolution(300);
+    writer.setTitle(model.title);
+    return render(model, writer);
+}
+
+QPrintPreviewDialog* createPreview(const PageModel& model, QWidget* parent, bool offerTextExport) {
+    auto* dialog = new QPrintPreviewDialog(parent);
+    dialog->setWindowTitle(model.title);
+    if (!model.pages.isEmpty())
+        dialog->printer()->setPageLayout(fullPageLayout(model.pages.first()));
+    QObject::connect(dialog, &QPrintPreviewDialog::paintRequested, dialog,
+                     [model](QPrinter* printer) { print(model, *printer); });
+    if (offerTextExport) {
+        if (auto* bar = dialog->findChild<QToolBar*>()) {
+            QAction* action = bar->addAction(QStringLiteral("Exportar para Texto"));
+            action->setObjectName(QStringLiteral("exportarTexto"));
+            QObject::connect(action, &QAction::triggered, dialog, [model, dialog] {
+                const QString path =
+                    dialogs::saveFileName(QStringLiteral("Exportar para Texto"), {},
+                                          QStringLiteral("Texto (*.txt)"), dialog);
+                if (!path.isEmpty() && !saveText(model, path))
+                    dialogs::error(QStringLiteral("Não foi possível gravar o arquivo ") + path,
+                                   dialog);
+            });
+        }
+    }
+    return dialog;
+}
+
+bool printWithDialog(const PageModel& model, QWidget* parent) {
+    QPrinter printer(QPrinter::HighResolution);
+    if (!model.pages.isEmpty())
+        printer.setPageLayout(fullPageLayout(model.pages.first()));
+    QPrintDialog dialog(&printer, parent);
+    if (dialogs::execModal(&dialog) != QDialog::Accepted)
+        return false;
+    return print(model, printer);
+}
+
+QStringList exportText(const PageModel& model, const TextGrid& grid) {
+    struct Piece {
+        double y;
+        int column;
+        QString text;
+    };
+    QStringList out;
+    for (qsizetype p = 0; p < model.pages.size(); ++p) {
+        if (p > 0)
+            out.append(generic::quebra_de_pagina.str());
+        QList<Piece> pieces;
+        for (const PageItem& item : model.pages.at(p).items) {
+            if (item.kind == ItemKind::Rectangle || item.kind == ItemKind::Line ||
+                item.kind == ItemKind::Picture || item.text.trimmed().isEmpty())
+                continue;
+            const QStringList lines = item.text.split(u'\n');
+            // A one-line text sits at its middle; the lines of a memo run down from its top.
+            const double step = item.rect.height() / double(lines.size());
+            for (qsizetype k = 0; k < lines.size(); ++k) {
+                const QString& line = lines.at(k);
+                int column = qRound(item.rect.left() / grid.columnWidth);
+                if (item.alignment & Qt::AlignRight)
+                    column = qRound(item.rect.right() / grid.columnWidth) - int(line.size());
+                else if (item.alignment & Qt::AlignHCenter)
+                    column =
+                        qRound(item.rect.center().x() / grid.columnWidth) - int(line.size()) / 2;
+                const double y = lines.size() == 1 ? item.rect.center().y()
+                                                   : item.rect.top() + step * (double(k) + 0.5);
+                pieces.append({y, std::max(column, 0), line});
+            }
+        }
+        if (pieces.isEmpty())
+            continue;
+        std::stable_sort(pieces.begin(), pieces.end(),
+                         [](const Piece& a, const Piece& b) { return a.y < b.y; });
+        int leftColumn = std::numeric_limits<int>::max();
+        for (const Piece& piece : pieces)
+            leftColumn = std::min(leftColumn, piece.column);
+        // Texts whose middles lie within half a row of the first of a line share that line.
+        qsizetype first = 0;
+        while (first < pieces.size()) {
+            qsizetype last = first;
+            while (last < pieces.size() &&
+                   pieces.at(last).y - pieces.at(first).y < grid.rowHeight / 2)
+                ++last;
+            QList<Piece> row = pieces.mid(first, last - first);
+            std::stable_sort(row.begin(), row.end(),
+                             [](const Piece& a, const Piece& b) { return a.column < b.column; });
+            QString line;
+            for (const Piece& piece : row) {
+                int column = piece.column - leftColumn;
+                if (!line.isEmpty())
+                    column = std::max(column, int(line.size()) + 1);
+                line = line.leftJustified(column, u' ') + piece.text;
+            }
+            out.append(line);
+            first = last;
+        }
+    }
+    return out;
+}
+
+bool saveText(const PageModel& model, const QString& path, const TextGrid& grid) {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    QStringEncoder encoder("windows-1252");
+    for (const QString& line : exportText(model, grid)) {
+        const QByteArray bytes = encoder.encode(line + QStringLiteral("\r\n"));
+        if (file.write(bytes) != bytes.size())
+            return false;
+    }
+    return file.flush();
+}
+
+} // namespace printing::report

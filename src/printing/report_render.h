@@ -1,0 +1,44 @@
+#pragma once
+
+#include "printing/report_model.h"
+
+#include <QStringList>
+
+class QPagedPaintDevice;
+class QPainter;
+class QPrintPreviewDialog;
+class QPrinter;
+class QWidget;
+
+namespace printing::report {
+
+// Draws one page; the painter's origin is the paper's top left corner and its device's
+// resolution turns millimetres into dots.
+void paintPage(QPainter& painter, const Page& page);
+
+// Paints every page on the device, each with its own paper size and orientation. False when the
+// model has no page or the device cannot be painted on.
+bool render(const PageModel& model, QPagedPaintDevice& device);
+bool print(const PageModel& model, QPrinter& printer);
+bool savePdf(const PageModel& model, const QString& path);
+
+// The preview window. The caller runs it through dialogs::execModal and deletes it. With
+// `offerTextExport` its tool bar also exports the pages to a text file.
+QPrintPreviewDialog* createPreview(const PageModel& model, QWidget* parent = nullptr,
+                                   bool offerTextExport = false);
+// "Imprimir": the printer dialog (through dialogs::execModal), then the pages; false when the
+// dialog was cancelled or printing failed.
+bool printWithDialog(const PageModel& model, QWidget* parent = nullptr);
+
+// The pages as plain text: one line per text row, each text at the column its position gives
+// (right-aligned texts end at their right edge); a text that would overwrite the one before it
+// on the line moves right. Pages are separated by a line holding the page-break text.
+struct TextGrid {
+    double columnWidth = 2.54; // millimetres per character (10 characters an inch)
+    double rowHeight = 4.233;  // millimetres per line (6 lines an inch)
+};
+QStringList exportText(const PageModel& model, const TextGrid& grid = {});
+// Writes exportText to a Windows-1252, CR LF file; false when the file cannot be written.
+bool saveText(const PageModel& model, const QString& path, const TextGrid& grid = {});
+
+} // namespace printing::report

@@ -1,0 +1,176 @@
+#include "core/dialogs.h"
+#include "printing/chart.h"
+#include "scripted_dialogs.h"
+
+#include <QAbstractBarSeries>
+#include <QAreaSeries>
+#include <QBarCategoryAxis>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QDialog>
+#include <QFileInfo>
+#include <QHorizontalBarSeries>
+#include <QLineSeries>
+#include <QPieSeries>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+using namespace printing::chart;
+
+Q_DECLARE_METATYPE(printing::chart::Kind)
+
+namespace {
+
+Spec consumption(Kind kind) {
+    Spec s;
+    s.kind = kind;
+    s.title = {QStringLiteral("EMPRESA & FILHOS"),
+               QStringLiteral("ESTATÍSTICA DE CONSUMO (Km / Litro)")};
+    s.axisTitle = QStringLiteral("Ano de Fabricação");
+    s.valueLabels = true;
+    s.background = Qt::blue;
+    Series series;
+    series.name = QStringLiteral("Km / Litro");
+    series.color = Qt::darkBlue;
+    series.points = {{QStringLiteral("(2018)"), 2.35},
+                     {QStringLiteral("(2019)"), 2.61},
+                     {QStringLiteral("(2020)"), 2.48}};
+    s.series = {series};
+    return s;
+}
+
+// Grey level spread of an image: a blank picture has none.
+bool hasDrawing(const QImage& image) {
+    const QRgb first = image.pixel(0, 0);
+    for (int y = 0; y < image.height(); y += 3)
+        for (int x = 0; x < image.width(); x += 3)
+            if (image.pixel(x, y) != first)
+                return true;
+    return false;
+}
+
+} // namespace
+
+class TestChart : public QObject {
+    Q_OBJECT
+
+private slots:
+    void kinds_data() {
+        QTest::addColumn<Kind>("kind");
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("line") << Kind::Line << QSize(640, 480);
+        QTest::newRow("bar") << Kind::Bar << QSize(800, 600);
+        QTest::newRow("horizontal bar") << Kind::HorizontalBar << QSize(500, 700);
+        QTest::newRow("area") << Kind::Area << QSize(640, 360);
+        QTest::newRow("pie") << Kind::Pie << QSize(400, 400);
+    }
+    // Each kind carries the data as given and draws a picture of the asked size.
+    void kinds() {
+        QFETCH(Kind, kind);
+        QFETCH(QSize, size);
+        const Spec spec = consumption(kind);
+        std::unique_ptr<QChart> chart(buildChart(spec));
+        QCOMPARE(chart->series().size(), 1);
+        QAbstractSeries* series = chart->series().first();
+        switch (kind) {
+        case Kind::Line: {
+            auto* line = qobject_cast<QLineSeries*>(series);
+            QVERIFY(line);
+            QCOMPARE(line->count(), 3);
+            QCOMPARE(line->at(1), QPointF(1, 2.61));
+            QCOMPARE(line->pen().color(), QColor(Qt::darkBlue));
+            break;
+        }
+        case Kind::Area: {
+            auto* area = qobject_cast<QAreaSeries*>(series);
+            QVERIFY(area);
+            QCOMPARE(area->upperSeries()->count(), 3);
+            break;
+        }
+        case Kind::Bar:
+        case Kind::HorizontalBar: {
+            auto* bars = qobject_cast<QAbstractBarSeries*>(series);
+            QVERIFY(bars);
+            QCOMPARE(bool(qobject_cast<QHorizontalBarSeries*>(series)),
+                     kind == Kind::HorizontalBar);
+            QCOMPARE(bars->barSets().first()->at(2), 2.48);
+            auto* axis = qobject_cast<QBarCategoryAxis*>(bars->attachedAxes().first());
+            QVERIFY(axis);
+            QCOMPARE(axis->categories(),
+                     (QStringList{QStringLiteral("(2018)"), QStringLiteral("(2019)"),
+                                  QStringLiteral("(2020)")}));
+            break;
+        }
+        case Kind::Pie: {
+            auto* pie = qobject_cast<QPieSeries*>(series);
+            QVERIFY(pie);
+            QCOMPARE(pie->count(), 3);
+            QCOMPARE(pie->slices().at(0)->label(), QStringLiteral("(2018) 2.35"));
+            break;
+        }
+        }
+        QCOMPARE(chart->title(),
+                 QStringLiteral("EMPRESA &amp; FILHOS<br>ESTATÍSTICA DE CONSUMO (Km / Litro)"));
+
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("grafico.png"));
+        QVERIFY(savePng(spec, path, size));
+        QVERIFY(QFileInfo(path).size() > 0);
+        const QImage image(path);
+        QCOMPARE(image.size(), size);
+        QVERIFY(hasDrawing(image));
+    }
+
+    // Several series on shared categories: a month missing from one series is a gap (0 bar) in
+    // that series only.
+    void seriesShareCategories() {
+        Spec spec = consumption(Kind::Bar);
+        Series second;
+        second.name = QStringLiteral("Socorro");
+        second.points = {{QStringLiteral("(2020)"), 5}, {QStringLiteral("(2021)"), 7}};
+        spec.series.append(second);
+        std::unique_ptr<QChart> chart(buildChart(spec));
+        auto* bars = qobject_cast<QAbstractBarSeries*>(chart->series().first());
+        QCOMPARE(bars->barSets().size(), 2);
+        QCOMPARE(bars->barSets().at(0)->count(), 4);
+        QCOMPARE(bars->barSets().at(0)->at(3), 0.0);
+        QCOMPARE(bars->barSets().at(1)->at(0), 0.0);
+        QCOMPARE(bars->barSets().at(1)->at(3), 7.0);
+
+        Spec lines = spec;
+        lines.kind = Kind::Line;
+        std::unique_ptr<QChart> lineChart(buildChart(lines));
+        auto* socorro = qobject_cast<QLineSeries*>(lineChart->series().at(1));
+        QCOMPARE(socorro->points(), (QList<QPointF>{{2, 5}, {3, 7}}));
+    }
+
+    void xyData() {
+        Spec spec;
+        spec.kind = Kind::Line;
+        Series s;
+        s.xy = {{1, 10}, {2, 12.5}, {4, 9}};
+        spec.series = {s};
+        std::unique_ptr<QChart> chart(buildChart(spec));
+        QCOMPARE(qobject_cast<QLineSeries*>(chart->series().first())->points(), s.xy);
+        QVERIFY(!renderImage(spec, QSize(300, 200)).isNull());
+    }
+
+    // The window is built for dialogs::execModal: a scripted answer closes it without a loop.
+    void dialogThroughSeam() {
+        ScriptedDialogs script;
+        bool hadChart = false;
+        script.onModal = [&hadChart](QDialog* d) {
+            hadChart = d->findChild<QChartView*>(QStringLiteral("grafico")) != nullptr;
+            return int(QDialog::Accepted);
+        };
+        std::unique_ptr<QDialog> dialog(createDialog(consumption(Kind::Pie), "Gráfico"));
+        QCOMPARE(dialogs::execModal(dialog.get()), int(QDialog::Accepted));
+        QVERIFY(hadChart);
+        QCOMPARE(dialog->windowTitle(), QStringLiteral("Gráfico"));
+    }
+};
+
+QTEST_MAIN(TestChart)
+#include "test_chart.moc"

@@ -1,0 +1,503 @@
+#include "core/clock.h"
+#include "core/generic.h"
+#include "db/query.h"
+#include "printing/report_layout.h"
+#include "printing/report_render.h"
+#include "scripted_dialogs.h"
+#include "test_db.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFileInfo>
+#include <QPrintPreviewDialog>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace printing::report;
+
+namespace {
+
+constexpr double DetailHeight = 5;
+
+Row vehicle(const QString& sector, const QString& code, double km) {
+    return Row{{QStringLiteral("SETOR"), sector},
+               {QStringLiteral("C_COD"), code},
+               {QStringLiteral("C_KM"), km},
+               {QStringLiteral("C_DAT"), QDate(2024, 3, 5)}};
+}
+
+QList<Row> vehicles(const QString& sector, int count, int first = 1) {
+    QList<Row> rows;
+    for (int i = 0; i < count; ++i)
+        rows.append(vehicle(sector, QString::number(first + i), 1000.0 * (first + i) + 8));
+    return rows;
+}
+
+// A page header (title, page "N de M", issue date), one group on the sector that starts a new
+// page, the vehicle lines and a summary with the vehicle count.
+Report fleetReport(bool newPagePerSector = true) {
+    Report r;
+    r.title = QStringLiteral("Frota por Setor");
+    r.pageHeader.height = 20;
+    r.pageHeader.add(Item::label(QStringLiteral("titulo"), {0, 0, 120, 6}, r.title))
+        .add(Item::systemField(QStringLiteral("pagina"), {150, 0, 40, 6}, SystemValue::PageOfPages,
+                               QStringLiteral("Pag ")))
+        .add(Item::systemField(QStringLiteral("emissao"), {150, 7, 40, 6}, SystemValue::Date,
+                               QStringLiteral("Emissão: ")))
+        .add(Item::label(QStringLiteral("setor_pagina"), {0, 7, 60, 6}, {}));
+    // The header shows the sector of the row that opens the page.
+    r.pageHeader.beforePrint = [](BandEvent& e) {
+        e.setText(QStringLiteral("setor_pagina"),
+                  QStringLiteral("Setor ") + e.value(QStringLiteral("SETOR")).toString());
+    };
+    Group g = Group::onField(QStringLiteral("grupo"), QStringLiteral("SETOR"));
+    g.newPage = newPagePerSector;
+    g.header.height = 8;
+    g.header.add(Item::dataField(QStringLiteral("setor"), {0, 1, 30, 6}, QStringLiteral("SETOR")));
+    g.footer.height = 6;
+    g.footer.add(Item::label(QStringLiteral("subtotal"), {0, 0, 60, 5}, {}));
+    r.groups.append(g);
+    r.detail.height = DetailHeight;
+    r.detail.add(Item::dataField(QStringLiteral("veiculo"), {0, 0, 30, 5}, QStringLiteral("C_COD")))
+        .add(Item::dataField(QStringLiteral("km3"), {40, 0, 30, 5}, QStringLiteral("C_KM"),
+                             QStringLiteral("#,##0.0"))
+                 .align(Qt::AlignRight | Qt::AlignVCenter))
+        .add(Item::dataField(QStringLiteral("data"), {80, 0, 30, 5}, QStringLiteral("C_DAT"),
+                             QStringLiteral("dd/mm/yyyy")));
+    r.summary.height = 8;
+    r.summary.add(Item::label(QStringLiteral("total"), {0, 0, 80, 6}, {}));
+    return r;
+}
+
+// Counts lines as they print and writes the count into the footer and the summary.
+void countLines(Report& r) {
+    auto inGroup = std::make_shared<int>(0);
+    auto total = std::make_shared<int>(0);
+    r.detail.afterPrint = [inGroup, total](BandEvent&) {
+        ++*inGroup;
+        ++*total;
+    };
+    r.groups[0].footer.beforePrint = [inGroup](BandEvent& e) {
+        e.setText(QStringLiteral("subtotal"), QStringLiteral("Veículos: %1").arg(*inGroup));
+        *inGroup = 0;
+    };
+    r.summary.beforePrint = [total](BandEvent& e) {
+        e.setText(QStringLiteral("total"), QStringLiteral("Total de veículos: %1").arg(*total));
+    };
+}
+
+QStringList allTexts(const PageModel& m, const QString& name) {
+    QStringList out;
+    for (int p = 1; p <= m.pageCount(); ++p)
+        out += m.texts(p, name);
+    return out;
+}
+
+} // namespace
+
+class TestReportEngine : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { Clock::setFixed(QDateTime(QDate(2024, 3, 10), QTime(8, 30))); }
+    void cleanup() { Clock::setFixed({}); }
+
+    void masks_data() {
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<QString>("mask");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("thousands one decimal") << QVariant(10008.0) << "#,##0.0"
+                                               << "10,008.0";
+        QTest::newRow("comma-first mask") << QVariant(10008.04) << ",0.0"
+                                          << "10,008.0";
+        QTest::newRow("two decimals rounds half up") << QVariant(1234.565) << "#,##0.00"
+                                                     << "1,234.57";
+        QTest::newRow("negative") << QVariant(-1500.5) << "#,##0.0"
+                                  << "-1,500.5";
+        QTest::newRow("integer column") << QVariant(qint64(1234567)) << "#,##0"
+                                        << "1,234,567";
+        QTest::newRow("numeric text from the server")
+            << QVariant(QStringLiteral("2500.7500")) << "#,##0.00"
+            << "2,500.75";
+        QTest::newRow("code text under a number mask stays")
+            << QVariant(QStringLiteral("A12")) << "#,##0"
+            << "A12";
+        QTest::newRow("date") << QVariant(QDate(2024, 3, 5)) << "dd/mm/yyyy"
+                              << "05/03/2024";
+        QTest::newRow("ISO date text (SQLite)")
+            << QVariant(QStringLiteral("2024-12-31")) << "dd/mm/yyyy"
+            << "31/12/2024";
+        QTest::newRow("date without mask") << QVariant(QDate(2024, 3, 5)) << ""
+                                           << "05/03/2024";
+        QTest::newRow("time minutes are n") << QVariant(QTime(7, 45)) << "hh:nn"
+                                            << "07:45";
+        QTest::newRow("null") << QVariant() << "#,##0.0"
+                              << "";
+        QTest::newRow("text without mask keeps its blanks")
+            << QVariant(QStringLiteral("AB  ")) << ""
+            << "AB  ";
+    }
+    void masks() {
+        QFETCH(QVariant, value);
+        QFETCH(QString, mask);
+        QFETCH(QString, text);
+        QCOMPARE(formatValue(value, mask), text);
+    }
+
+    // A change of sector starts a new page; the page header of the new page sees the row that
+    // opened it; the footers and the summary close the groups with their counts.
+    void groupChangeStartsNewPage() {
+        Report r = fleetReport();
+        countLines(r);
+        QList<Row> rows = vehicles(QStringLiteral("A"), 3);
+        rows += vehicles(QStringLiteral("B "), 2, 10); // trailing blank: same key as "B"
+        rows += vehicles(QStringLiteral("B"), 1, 12);
+        const PageModel m = layout(r, rowsOf(rows));
+
+        QCOMPARE(m.pageCount(), 2);
+        QCOMPARE(m.texts(1, "setor"), QStringList{"A"});
+        QCOMPARE(m.texts(2, "setor"), QStringList{"B "});
+        QCOMPARE(m.texts(1, "veiculo"), (QStringList{"1", "2", "3"}));
+        QCOMPARE(m.texts(2, "veiculo"), (QStringList{"10", "11", "12"}));
+        QCOMPARE(m.texts(2, "km3"), (QStringList{"10,008.0", "11,008.0", "12,008.0"}));
+        QCOMPARE(m.texts(1, "subtotal"), QStringList{"Veículos: 3"});
+        QCOMPARE(m.texts(2, "subtotal"), QStringList{"Veículos: 3"});
+        QCOMPARE(m.texts(2, "total"), QStringList{"Total de veículos: 6"});
+        QCOMPARE(m.texts(1, "setor_pagina"), QStringList{"Setor A"});
+        QCOMPARE(m.texts(2, "setor_pagina"), QStringList{"Setor B "});
+        QCOMPARE(allTexts(m, "pagina"), (QStringList{"Pag 1 de 2", "Pag 2 de 2"}));
+        QCOMPARE(m.texts(2, "emissao"), QStringList{"Emissão: 10/03/2024"});
+        QCOMPARE(m.texts(1, "data").first(), QStringLiteral("05/03/2024"));
+
+        // Without "new page" the two sectors share the page.
+        const PageModel together = layout(fleetReport(false), rowsOf(rows));
+        QCOMPARE(together.pageCount(), 1);
+        QCOMPARE(together.texts(1, "setor"), (QStringList{"A", "B "}));
+    }
+
+    // More lines than fit on a page go on to the next pages under a repeated page header; no line
+    // is lost or repeated, and none passes the bottom margin.
+    void overflowContinuesOnNextPage() {
+        Report r = fleetReport();
+        r.pageFooter.height = 8;
+        r.pageFooter.add(Item::systemField(QStringLiteral("rodape"), {0, 1, 60, 6},
+                                           SystemValue::PageNumber, QStringLiteral("Página: ")));
+        const QList<Row> rows = vehicles(QStringLiteral("A"), 120);
+        const PageModel m = layout(r, rowsOf(rows));
+
+        QVERIFY(m.pageCount() >= 3);
+        QStringList expected;
+        for (const Row& row : rows)
+            expected.append(row.value("C_COD").toString());
+        QCOMPARE(allTexts(m, "veiculo"), expected);
+        QCOMPARE(m.pagesWith("titulo").size(), m.pageCount());
+        QCOMPARE(m.pagesWith("setor"), QList<int>{1}); // the group header does not repeat
+        QCOMPARE(m.texts(2, "rodape"), QStringList{"Página: 2"});
+        const double footTop = 297 - 10 - 8;
+        for (const Page& page : m.pages) {
+            QVERIFY(!page.texts("veiculo").isEmpty());
+            for (const PageItem& item : page.items)
+                if (item.band == "detail")
+                    QVERIFY2(item.rect.bottom() <= footTop + 1e-6, qPrintable(item.text));
+            QCOMPARE(page.find("rodape")->rect.top(), footTop + 1);
+        }
+        // Lines on a page follow each other band by band.
+        const Page& p2 = m.pages.at(1);
+        QList<double> tops;
+        for (const PageItem& item : p2.items)
+            if (item.name == "veiculo")
+                tops.append(item.rect.top());
+        for (qsizetype i = 1; i < tops.size(); ++i)
+            QCOMPARE(tops.at(i) - tops.at(i - 1), DetailHeight);
+        QCOMPARE(tops.first(), 10 + 20.0); // right under the page header
+    }
+
+    void emptyDataSet_data() {
+        QTest::addColumn<bool>("printIfEmpty");
+        QTest::addColumn<int>("pages");
+        QTest::newRow("off: nothing to print") << false << 0;
+        QTest::newRow("on: header and summary") << true << 1;
+    }
+    void emptyDataSet() {
+        QFETCH(bool, printIfEmpty);
+        QFETCH(int, pages);
+        Report r = fleetReport();
+        countLines(r);
+        r.printIfEmpty = printIfEmpty;
+        r.titleBand.height = 10;
+        r.titleBand.add(Item::label(QStringLiteral("cabec"), {0, 0, 100, 8}, "Relatório"));
+        const PageModel m = layout(r, rowsOf(QList<Row>{}));
+        QCOMPARE(m.pageCount(), pages);
+        if (pages == 0)
+            return;
+        QCOMPARE(m.texts(1, "cabec"), QStringList{"Relatório"});
+        QCOMPARE(m.texts(1, "total"), QStringList{"Total de veículos: 0"});
+        QCOMPARE(m.texts(1, "pagina"), QStringList{"Pag 1 de 1"});
+        QVERIFY(m.texts(1, "setor").isEmpty());
+        QVERIFY(m.texts(1, "subtotal").isEmpty());
+    }
+
+    // Hooks skip rows, hide items and recolour them; changes last for the run only, so laying the
+    // same definition out again starts from the design.
+    void hooks() {
+        Report r = fleetReport();
+        countLines(r);
+        r.detail.add(Item::label(QStringLiteral("aviso"), {120, 0, 30, 5}, {}));
+        r.detail.beforePrint = [](BandEvent& e) {
+            const double km = e.value(QStringLiteral("C_KM")).toDouble();
+            if (e.value(QStringLiteral("C_COD")).toString() == "2") {
+                e.print = false; // a row the report's filters reject
+                return;
+            }
+            e.item(QStringLiteral("km3")).color = km > 3000 ? Qt::red : Qt::black;
+            e.setText(QStringLiteral("aviso"), km > 3000 ? QStringLiteral("ALTO") : QString());
+            e.setVisible(QStringLiteral("data"), km < 4000);
+        };
+        r.groups[0].footer.beforePrint = [](BandEvent& e) { e.print = false; };
+        const PageModel m = layout(r, rowsOf(vehicles(QStringLiteral("A"), 4)));
+
+        QCOMPARE(m.texts(1, "veiculo"), (QStringList{"1", "3", "4"}));
+        QCOMPARE(m.texts(1, "aviso"), (QStringList{"", "ALTO", "ALTO"}));
+        QCOMPARE(m.texts(1, "data").size(), 2); // hidden on the 4,008 km line
+        QList<QColor> colours;
+        for (const PageItem& item : m.pages.first().items)
+            if (item.name == "km3")
+                colours.append(item.color);
+        QCOMPARE(colours, (QList<QColor>{Qt::black, Qt::red, Qt::red}));
+        QVERIFY(m.texts(1, "subtotal").isEmpty());
+        QCOMPARE(m.texts(1, "total"), QStringList{"Total de veículos: 3"});
+
+        // The definition is untouched.
+        QVERIFY(r.detail.find(QStringLiteral("aviso"))->text.isEmpty());
+        QVERIFY(r.detail.find(QStringLiteral("data"))->visible);
+
+        // A hook that grows the header (an extra line shown) moves everything below it.
+        Report tall = fleetReport();
+        tall.pageHeader.beforePrint = [](BandEvent& e) { e.band.height = 35; };
+        const PageModel grown = layout(tall, rowsOf(vehicles(QStringLiteral("A"), 1)));
+        QCOMPARE(grown.pages.first().find("setor")->rect.top(), 10 + 35 + 1.0);
+    }
+
+    // A hook may ask for a new page before or after its band (a page per vehicle, a page after
+    // each sector footer).
+    void hookPageBreaks() {
+        Report r = fleetReport(false);
+        r.summary.enabled = false;
+        r.groups[0].footer.afterPrint = [](BandEvent& e) { e.newPageAfter = true; };
+        QList<Row> rows = vehicles(QStringLiteral("A"), 2);
+        rows += vehicles(QStringLiteral("B"), 2, 5);
+        const PageModel m = layout(r, rowsOf(rows));
+        QCOMPARE(m.pageCount(), 2); // the break after the last footer opens no empty page
+        QCOMPARE(m.texts(2, "veiculo"), (QStringList{"5", "6"}));
+
+        Report r2 = fleetReport(false);
+        r2.detail.beforePrint = [](BandEvent& e) {
+            e.newPageBefore = e.value(QStringLiteral("C_COD")).toString() == "2";
+        };
+        const PageModel m2 = layout(r2, rowsOf(vehicles(QStringLiteral("A"), 3)));
+        QCOMPARE(m2.texts(1, "veiculo"), QStringList{"1"});
+        QCOMPARE(m2.texts(2, "veiculo"), (QStringList{"2", "3"}));
+
+        // An empty group header (height 0, nothing on it) still starts each group's page.
+        Report r3 = fleetReport();
+        r3.groups[0].header.height = 0;
+        r3.groups[0].header.items.clear();
+        const PageModel m3 = layout(r3, rowsOf(rows));
+        QCOMPARE(m3.pageCount(), 2);
+        QCOMPARE(m3.texts(1, "veiculo"), (QStringList{"1", "2"}));
+        QCOMPARE(m3.pages.at(1).find("veiculo")->rect.top(), 10 + 20.0);
+    }
+
+    // A memo grows its band and the rules that follow the band; the next line moves down.
+    void memoGrowsBand() {
+        Report r;
+        r.detail.height = 6;
+        Item memo = Item::memo(QStringLiteral("exe2"), {0, 0, 30, 5}, {}, QStringLiteral("NOMES"));
+        r.detail.add(memo).add(
+            Item::dataField(QStringLiteral("cod"), {40, 0, 20, 5}, QStringLiteral("COD")));
+        Item rule = Item::vline(QStringLiteral("sh1"), 35, 0, 6);
+        rule.stretchWithBand = true;
+        r.detail.add(rule);
+        const QString names = QStringLiteral("JOSE DA SILVA\nMARIA APARECIDA\nJOAO PEREIRA");
+        const PageModel m = layout(
+            r, rowsOf({Row{{"COD", "1"}, {"NOMES", names}}, Row{{"COD", "2"}, {"NOMES", "ANA"}}}));
+        const Page& p = m.pages.first();
+        QList<const PageItem*> codes, memos, rules;
+        for (const PageItem& item : p.items) {
+            if (item.name == "cod")
+                codes.append(&item);
+            if (item.name == "exe2")
+                memos.append(&item);
+            if (item.name == "sh1")
+                rules.append(&item);
+        }
+        const double lines3 = textHeight(memo.font, 30, names, true);
+        QVERIFY(lines3 > 2.5 * textHeight(memo.font, 30, QStringLiteral("ANA"), true));
+        QCOMPARE(memos.first()->text, names);
+        QCOMPARE(memos.first()->rect.height(), lines3);
+        const double grownBand = 6 + (lines3 - 5);
+        QCOMPARE(codes.at(1)->rect.top() - codes.at(0)->rect.top(), grownBand);
+        QCOMPARE(rules.first()->rect.height(), grownBand);
+        QCOMPARE(rules.at(1)->rect.height(), 6.0); // the one-line memo leaves its band alone
+    }
+
+    // A band taller than the page is cut at the foot of the page instead of opening pages forever.
+    void bandTallerThanPage() {
+        Report r;
+        r.detail.height = 400;
+        r.detail.add(Item::label(QStringLiteral("big"), {0, 0, 50, 390}, "x"));
+        const PageModel m = layout(r, rowsOf(QList<Row>(3, Row{{"A", 1}})));
+        QCOMPARE(m.pageCount(), 3);
+        for (const Page& page : m.pages)
+            QVERIFY(page.find("big")->rect.bottom() <= 297 - 10 + 1e-6);
+    }
+
+    void subDetailRowsFollowTheirMaster() {
+        Report r;
+        r.detail.height = 6;
+        r.detail.add(Item::dataField(QStringLiteral("os"), {0, 0, 20, 5}, QStringLiteral("OS")));
+        SubDetail sub;
+        sub.band = Band(QStringLiteral("servicos"), BandKind::SubDetail, 5);
+        sub.band.add(Item::dataField(QStringLiteral("ser"), {10, 0, 20, 5}, QStringLiteral("SER")));
+        sub.rows = [](const Row& master) {
+            QList<Row> out;
+            for (int i = 1; i <= master.value("OS").toInt(); ++i)
+                out.append(Row{{"SER", QStringLiteral("S%1").arg(i)}});
+            return out;
+        };
+        r.subDetails.append(sub);
+        const PageModel m = layout(r, rowsOf({Row{{"OS", 2}}, Row{{"OS", 0}}, Row{{"OS", 1}}}));
+        QStringList order;
+        for (const PageItem& item : m.pages.first().items)
+            order.append(item.text);
+        QCOMPARE(order, (QStringList{"2", "S1", "S2", "0", "1", "S1"}));
+    }
+
+    // Reports printed together: each begins a page, pages number on, the count covers all.
+    void reportsPrintedTogether() {
+        Report first = fleetReport();
+        Report second = fleetReport();
+        second.printIfEmpty = true;
+        const PageModel m = layoutAll(
+            {{&first, rowsOf(vehicles(QStringLiteral("A"), 2))}, {&second, rowsOf(QList<Row>{})}});
+        QCOMPARE(m.pageCount(), 2);
+        QCOMPARE(allTexts(m, "pagina"), (QStringList{"Pag 1 de 2", "Pag 2 de 2"}));
+        QVERIFY(m.texts(2, "veiculo").isEmpty());
+    }
+
+    // Rows straight from a query: column names read alike on every server.
+    void rowsFromQuery() {
+        TestDb t;
+        db::execute(t.db(), QStringLiteral("CREATE TABLE ENGINE_ROWS (C_COD CHAR(8), C_KM "
+                                           "NUMERIC(15,4), C_DAT DATE, SETOR CHAR(2))"));
+        db::Query ins(t.db());
+        ins.prepare(QStringLiteral("INSERT INTO ENGINE_ROWS VALUES (?, ?, ?, ?)"));
+        for (int i = 1; i <= 3; ++i)
+            ins.bind(QStringLiteral("%1").arg(i))
+                .bind(Fixed::fromDouble(10008.0 * i))
+                .bind(QDate(2024, 1, i))
+                .bind(QStringLiteral("A"))
+                .exec();
+        db::Query q(t.db(), QStringLiteral("SELECT C_COD, C_KM, C_DAT, SETOR FROM ENGINE_ROWS "
+                                           "ORDER BY C_COD"));
+        q.exec();
+        const PageModel m = layout(fleetReport(), rowsOf(q));
+        QCOMPARE(m.texts(1, "km3"), (QStringList{"10,008.0", "20,016.0", "30,024.0"}));
+        QCOMPARE(m.texts(1, "data"), (QStringList{"01/01/2024", "02/01/2024", "03/01/2024"}));
+        QCOMPARE(m.texts(1, "veiculo").first().trimmed(), QStringLiteral("1"));
+    }
+
+    // The PDF has the model's pages: pdftoppm turns each into one non-empty picture.
+    void pdfPages() {
+        const QString pdftoppm = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
+        if (pdftoppm.isEmpty())
+            QSKIP("pdftoppm is not installed");
+        QTemporaryDir dir;
+        Report r = fleetReport();
+        r.page.orientation = QPageLayout::Landscape;
+        r.detail.add(Item::rectangle(QStringLiteral("caixa"), {0, 0, 120, 5}).fill(Qt::lightGray));
+        QImage logo(20, 10, QImage::Format_RGB32);
+        logo.fill(Qt::blue);
+        r.pageHeader.add(Item::image(QStringLiteral("logo"), {125, 0, 20, 10}, logo));
+        QList<Row> rows = vehicles(QStringLiteral("A"), 45);
+        rows += vehicles(QStringLiteral("B"), 3, 100);
+        const PageModel m = layout(r, rowsOf(rows));
+        QVERIFY(m.pageCount() >= 3);
+        QCOMPARE(m.pages.first().size, QSizeF(297, 210));
+
+        const QString pdf = dir.filePath(QStringLiteral("frota.pdf"));
+        QVERIFY(savePdf(m, pdf));
+        QProcess p;
+        p.start(pdftoppm, {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("50"), pdf,
+                           dir.filePath(QStringLiteral("pagina"))});
+        QVERIFY(p.waitForFinished(60000));
+        QCOMPARE(p.exitCode(), 0);
+        const QFileInfoList pngs = QDir(dir.path()).entryInfoList({QStringLiteral("pagina*.png")});
+        QCOMPARE(pngs.size(), m.pageCount());
+        for (const QFileInfo& f : pngs) {
+            QVERIFY(f.size() > 0);
+            const QImage img(f.filePath());
+            QVERIFY(!img.isNull());
+            QVERIFY(img.width() > img.height()); // landscape
+        }
+
+        QVERIFY(!savePdf(PageModel{}, dir.filePath(QStringLiteral("vazio.pdf"))));
+    }
+
+    // Text export: one line per row of texts, columns from positions, pages split by the
+    // page-break line.
+    void textExport() {
+        Report r;
+        r.pageHeader.height = 6;
+        r.pageHeader.add(Item::label(QStringLiteral("h1"), {0, 0, 25.4, 4}, "VEICULO"))
+            .add(Item::label(QStringLiteral("h2"), {25.4, 0, 25.4, 4}, "KM")
+                     .align(Qt::AlignRight | Qt::AlignVCenter));
+        r.detail.height = 4.233;
+        r.detail.add(Item::dataField(QStringLiteral("c"), {0, 0, 25.4, 4}, QStringLiteral("C")))
+            .add(Item::dataField(QStringLiteral("k"), {25.4, 0, 25.4, 4}, QStringLiteral("K"),
+                                 QStringLiteral("#,##0.0"))
+                     .align(Qt::AlignRight | Qt::AlignVCenter));
+        r.detail.afterPrint = [](BandEvent& e) {
+            e.newPageAfter = e.value(QStringLiteral("C")).toString() == "1002";
+        };
+        const PageModel m =
+            layout(r, rowsOf({Row{{"C", "1001"}, {"K", 10008}}, Row{{"C", "1002"}, {"K", 5}},
+                              Row{{"C", "1003"}, {"K", 123456.7}}}));
+        const QStringList text = exportText(m);
+        const QStringList expected{"VEICULO           KM", "1001        10,008.0",
+                                   "1002             5.0", generic::quebra_de_pagina.str(),
+                                   "VEICULO           KM", "1003       123,456.7"};
+        QCOMPARE(text, expected);
+
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("relat.txt"));
+        QVERIFY(saveText(m, path));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray bytes = f.readAll();
+        QVERIFY(bytes.startsWith("VEICULO           KM\r\n1001"));
+        QVERIFY(!saveText(m, dir.filePath(QStringLiteral("no/such/folder/x.txt"))));
+
+        // The preview's export writes the same text to the file the user names.
+        ScriptedDialogs script;
+        const QString exported = dir.filePath(QStringLiteral("exportado.txt"));
+        script.answerFile(exported);
+        std::unique_ptr<QPrintPreviewDialog> preview(createPreview(m, nullptr, true));
+        auto* action = preview->findChild<QAction*>(QStringLiteral("exportarTexto"));
+        QVERIFY(action);
+        action->trigger();
+        QFile e(exported);
+        QVERIFY(e.open(QIODevice::ReadOnly));
+        QCOMPARE(e.readAll(), bytes);
+        QVERIFY(script.shown.isEmpty());
+
+        // Printing cancelled in the printer dialog prints nothing.
+        QVERIFY(!printWithDialog(m));
+        QCOMPARE(script.modalForms.size(), 1);
+    }
+};
+
+QTEST_MAIN(TestReportEngine)
+#include "test_report_engine.moc"
