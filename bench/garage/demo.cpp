@@ -1,0 +1,115 @@
+#include "garage/demo.h"
+
+#include "db/database.h"
+#include "db/schema.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <stdexcept>
+
+namespace garage {
+
+namespace {
+void removeDatabase(const QString& path) {
+    for (const char* suffix : {"", "-wal", "-shm"})
+        QFile::remove(path + QString::fromLatin1(suffix));
+}
+} // namespace
+
+QString loginText(const Login& login) {
+    return QStringLiteral("Empresa %1, usuário %2, senha %3")
+        .arg(login.company, login.user, login.password);
+}
+
+Size demoSize(const QDate& today) {
+    Size s;
+    s.companies = 1;
+    s.vehicles = 20;
+    s.services = 15;
+    s.employees = 10;
+    s.days = 30;
+    s.lastDay = today.addDays(-1);
+    return s;
+}
+
+Login addAdministrator(db::Database& db, int companies) {
+    Login login{companyCode(0), QStringLiteral("ADMIN"), randomPassword()};
+    QStringList codes;
+    for (int c = 0; c < std::min(companies, 10); ++c)
+        codes << companyCode(c);
+    addUser(db, {login.user, QStringLiteral("ADMINISTRADOR"), login.password, codes});
+    return login;
+}
+
+Login createDemoData(db::Database& db, const Size& size) {
+    generate(db, size);
+    return addAdministrator(db, size.companies);
+}
+
+bool writeConfiguration(const QString& path, const QString& database, QString* error) {
+    auto fail = [&](const QString& message) {
+        if (error)
+            *error = message;
+        return false;
+    };
+    if (QFileInfo::exists(path))
+        return fail(QStringLiteral("O arquivo de configuração %1 já existe.").arg(path));
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        return fail(QStringLiteral("Não foi possível gravar %1: %2").arg(path, f.errorString()));
+    const QString text =
+        QStringLiteral("[DataBase]\r\nProtocolo=SQLITE\r\nBanco_de_Dados=%1\r\n\r\n"
+                       "[Mascaras]\r\nData_display=dd/mm/yyyy\r\n\r\n"
+                       "[Impressao]\r\nRota=PRN\r\n")
+            .arg(QDir::toNativeSeparators(QFileInfo(database).absoluteFilePath()));
+    f.write(text.toUtf8());
+    if (!f.commit())
+        return fail(QStringLiteral("Não foi possível gravar %1: %2").arg(path, f.errorString()));
+    return true;
+}
+
+bool createDemo(const QString& configPath, const QString& databasePath, const QDate& today,
+                Login* login, QString* error) {
+    auto fail = [&](const QString& message) {
+        if (error)
+            *error = message;
+        return false;
+    };
+    if (QFileInfo::exists(databasePath))
+        return fail(QStringLiteral("O banco de dados %1 já existe.").arg(databasePath));
+    if (QFileInfo::exists(configPath))
+        return fail(QStringLiteral("O arquivo de configuração %1 já existe.").arg(configPath));
+    for (const QString& path : {configPath, databasePath})
+        if (!QDir().mkpath(QFileInfo(path).absolutePath()))
+            return fail(QStringLiteral("Não foi possível criar a pasta de %1.").arg(path));
+    db::ConnectionSettings s;
+    s.dialect = db::Dialect::Sqlite;
+    s.database = databasePath;
+    {
+        db::Database database(QStringLiteral("darvo_demo"));
+        database.configure(s);
+        QString openError;
+        if (!database.open(&openError))
+            return fail(openError);
+        try {
+            db::createBaseline(database);
+            const Login made = createDemoData(database, demoSize(today));
+            if (login)
+                *login = made;
+        } catch (const std::exception& e) {
+            database.close();
+            removeDatabase(databasePath);
+            return fail(QString::fromLocal8Bit(e.what()));
+        }
+    }
+    // The configuration comes last: a failed run leaves no file that points at no database.
+    if (!writeConfiguration(configPath, databasePath, error)) {
+        removeDatabase(databasePath);
+        return false;
+    }
+    return true;
+}
+
+} // namespace garage

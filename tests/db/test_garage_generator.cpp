@@ -1,0 +1,190 @@
+#include "core/configuration.h"
+#include "core/ini_file.h"
+#include "db/query.h"
+#include "garage/demo.h"
+#include "garage/garage.h"
+#include "scripted_dialogs.h"
+#include "test_db.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+class TestGarageGenerator : public QObject {
+    Q_OBJECT
+
+private:
+    static garage::Size tiny() {
+        garage::Size s;
+        s.companies = 2;
+        s.vehicles = 5;
+        s.services = 3;
+        s.employees = 6;
+        s.days = 5;
+        s.seed = 7;
+        s.rowsPerTransaction = 4; // several batches even in a tiny garage
+        return s;
+    }
+    static qint64 count(db::Database& db, const QString& sql) {
+        return db::scalar(db, sql).toLongLong();
+    }
+
+private slots:
+    void baselineHasEveryColumnWritten() {
+        const QStringList missing = garage::missingColumns();
+        QVERIFY2(missing.isEmpty(), qPrintable(missing.join(u", ")));
+    }
+
+    void tinyGarage() {
+        ScriptedDialogs dialogs;
+        TestDb t;
+        db::Database& db = t.db();
+        const garage::Totals totals = garage::generate(db, tiny());
+        QCOMPARE(totals.vehicles, 5);
+
+        // The km plan: every vehicle with every service, under the vehicle's company.
+        QCOMPARE(count(db, "SELECT COUNT(*) FROM MANKMSER"), 5 * 3);
+        QCOMPARE(count(db, "SELECT COUNT(*) FROM MANKMSER JOIN MANCARRO ON C_EMP = K_EMP AND "
+                           "C_COD = K_CAR JOIN MANSERVI ON S_COD = K_SER"),
+                 5 * 3);
+        QCOMPARE(count(db, "SELECT COUNT(*) FROM MANCARRO WHERE C_EMP = '002'"), 2);
+
+        // Fuellings: unique key, within the vehicle's company, odometer running on without gaps.
+        QVERIFY(totals.fuellings > 5);
+        QCOMPARE(count(db, "SELECT COUNT(*) FROM MANABAST"), totals.fuellings);
+        QCOMPARE(count(db, "SELECT COUNT(*) FROM (SELECT DISTINCT A_EMP, A_DAT, A_CAR, A_SEQ "
+                           "FROM MANABAST) k"),
+                 totals.fuellings);
+        QCOMPARE(count(db, "SELECT COUNT(*) FROM MANABAST JOIN MANCARRO ON C_EMP = A_EMP AND "
+                           "C_COD = A_CAR"),
+                 totals.fuellings);
+        db::Query q(db);
+        q.exec("SELECT A_CAR, A_DAT, A_SEQ, A_HIN, A_HFI, A_HKM, A_ODI FROM MANABAST "
+               "ORDER BY A_CAR, A_DAT, A_SEQ");
+        QHash<QString, Fixed> last;
+        while (q.next()) {
+            const QString car = q.text(0);
+            const Fixed hin = q.fixed(3), hfi = q.fixed(4), hkm = q.fixed(5);
+            const QString where = car + u' ' + q.date(1).toString(Qt::ISODate);
+            QVERIFY2(hfi > hin, qPrintable(where));
+            QCOMPARE(hfi - hin, hkm);
+            QVERIFY2(q.fixed(6) > Fixed::fromInt(0), qPrintable(where));
+            if (last.contains(car))
+                QCOMPARE(hin, last.value(car));
+            last.insert(car, hfi);
+        }
+        QCOMPARE(last.size(), 5);
+        // The vehicle's km is its last odometer, and the km plan carries the km run.
+        for (auto it = last.cbegin(); it != last.cend(); ++it)
+            QCOMPARE(Fixed::fromVariant(
+                         db::scalar(db, "SELECT C_KM FROM MANCARRO WHERE C_COD = ?", {it.key()})),
+                     it.value());
+        QCOMPARE(count(db, "SELECT COUNT(*) FROM MANKMSER JOIN MANSERVI ON S_COD = K_SER "
+                           "WHERE S_CAR <> 'U' AND K_KM <= 0"),
+                 0);
+    }
+
+    void sameSeedSameGarage() {
+        ScriptedDialogs dialogs;
+        auto fingerprint = [](garage::Size s) {
+            TestDb t;
+            garage::generate(t.db(), s);
+            db::Query q(t.db());
+            q.exec("SELECT COUNT(*), SUM(A_ODI), SUM(A_HKM), MAX(A_HFI) FROM MANABAST");
+            q.next();
+            return QStringList{q.text(0), q.fixed(1).toString(2), q.fixed(2).toString(1),
+                               q.fixed(3).toString(1)};
+        };
+        const QStringList a = fingerprint(tiny());
+        QCOMPARE(fingerprint(tiny()), a);
+        garage::Size other = tiny();
+        other.seed = 8;
+        QVERIFY(fingerprint(other) != a);
+    }
+
+    void storedPassword_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("short") << "123"
+                               << "0000000123";
+        QTest::newRow("eight digits") << "12345678"
+                                      << "0012345678";
+        QTest::newRow("full") << "ABCDEFGHIJ"
+                              << "ABCDEFGHIJ";
+        QTest::newRow("empty") << ""
+                               << "0000000000";
+        QTest::newRow("blanks trimmed") << " 42 "
+                                        << "0000000042";
+    }
+    void storedPassword() {
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
+        QCOMPARE(garage::storedPassword(typed), stored);
+    }
+
+    void administratorLogsIn() {
+        ScriptedDialogs dialogs;
+        TestDb t;
+        db::Database& db = t.db();
+        garage::generate(db, tiny());
+        const garage::Login login = garage::addAdministrator(db, 2);
+        QCOMPARE(login.company, QStringLiteral("001"));
+        QCOMPARE(login.password.size(), 8);
+        QVERIFY(QRegularExpression("^[0-9]{8}$").match(login.password).hasMatch());
+        db::Query q(db);
+        q.exec("SELECT U_COD, U_SEN, U_LIB, U_SI5, U_EMP1, U_EMP2, U_EMP3 FROM USUARIOS "
+               "WHERE U_COD = ?",
+               {QStringLiteral("ADMIN").leftJustified(10)});
+        QVERIFY(q.next());
+        // What the log-in compares: the typed text zero-filled on the left to ten characters.
+        QCOMPARE(q.value(1).toString(), QStringLiteral("00") + login.password);
+        QCOMPARE(q.text(2), QStringLiteral("S"));
+        QCOMPARE(q.text(3), QString(160, u'1'));
+        QCOMPARE(q.text(4), QStringLiteral("001"));
+        QCOMPARE(q.text(5), QStringLiteral("002"));
+        QCOMPARE(q.text(6), QString());
+        QVERIFY(!q.next());
+        // Another administrator gets another password.
+        QVERIFY(garage::randomPassword() != login.password ||
+                garage::randomPassword() != login.password);
+    }
+
+    void demoRefusesToOverwrite() {
+        if (TestDb::postgres())
+            QSKIP("the demo is an SQLite file");
+        ScriptedDialogs dialogs;
+        QTemporaryDir dir;
+        const QString config = dir.filePath("darvo.ini");
+        const QString database = dir.filePath("data.db");
+        garage::Login login;
+        QString error;
+        QVERIFY2(garage::createDemo(config, database, QDate(2025, 3, 10), &login, &error),
+                 qPrintable(error));
+        QCOMPARE(garage::loginText(login),
+                 QStringLiteral("Empresa 001, usuário ADMIN, senha ") + login.password);
+        IniFile ini;
+        QVERIFY(ini.load(config));
+        const Configuration c = readConfiguration(ini);
+        QCOMPARE(c.server(), ServerKind::Sqlite);
+        QCOMPARE(QFileInfo(c.bancoDeDados).canonicalFilePath(),
+                 QFileInfo(database).canonicalFilePath());
+        QCOMPARE(c.rota, QStringLiteral("PRN"));
+
+        QFile f(config);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray before = f.readAll();
+        f.close();
+        QVERIFY(!garage::createDemo(config, dir.filePath("other.db"), QDate(2025, 3, 10), nullptr,
+                                    &error));
+        QVERIFY(error.contains(config));
+        QVERIFY(!QFileInfo::exists(dir.filePath("other.db")));
+        QVERIFY(!garage::createDemo(dir.filePath("other.ini"), database, QDate(2025, 3, 10),
+                                    nullptr, &error));
+        QVERIFY(error.contains(database));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), before);
+    }
+};
+
+QTEST_MAIN(TestGarageGenerator)
+#include "test_garage_generator.moc"
