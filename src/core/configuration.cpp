@@ -17,7 +17,9 @@ ServerKind serverKindFor(const QString& protocolo) {
     return ServerKind::None;
 }
 
-ServerKind Configuration::server() const { return serverKindFor(protocolo); }
+ServerKind Configuration::server() const {
+    return serverKindFor(protocolo);
+}
 
 QString Configuration::oracleServer() const {
     const QString sep = sid == u"N" ? QStringLiteral("/") : QStringLiteral(":");

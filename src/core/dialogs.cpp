@@ -77,11 +77,17 @@ Provider& widgetsProvider() {
     return p;
 }
 
-void setProvider(Provider* p) { current = p; }
+void setProvider(Provider* p) {
+    current = p;
+}
 
-Provider& provider() { return current ? *current : widgetsProvider(); }
+Provider& provider() {
+    return current ? *current : widgetsProvider();
+}
 
-Answer message(QWidget* parent, const Message& m) { return provider().message(parent, m); }
+Answer message(QWidget* parent, const Message& m) {
+    return provider().message(parent, m);
+}
 
 void information(const QString& text, QWidget* parent) {
     message(parent, {Icon::Information, {}, text, Buttons::Ok});
@@ -113,8 +119,12 @@ QString saveFileName(const QString& caption, const QString& dir, const QString& 
     return provider().saveFileName(parent, caption, dir, filter);
 }
 
-int execModal(QDialog* dialog) { return provider().execModal(dialog); }
+int execModal(QDialog* dialog) {
+    return provider().execModal(dialog);
+}
 
-void beep() { provider().beep(); }
+void beep() {
+    provider().beep();
+}
 
 } // namespace dialogs

@@ -48,10 +48,10 @@ void error(const QString& text, QWidget* parent = nullptr);
 bool okCancel(const QString& text, QWidget* parent = nullptr, Icon icon = Icon::Information);
 // Yes/No question; true when Yes.
 bool yesNo(const QString& text, const QString& caption = {}, QWidget* parent = nullptr);
-QString openFileName(const QString& caption, const QString& dir = {},
-                     const QString& filter = {}, QWidget* parent = nullptr);
-QString saveFileName(const QString& caption, const QString& dir = {},
-                     const QString& filter = {}, QWidget* parent = nullptr);
+QString openFileName(const QString& caption, const QString& dir = {}, const QString& filter = {},
+                     QWidget* parent = nullptr);
+QString saveFileName(const QString& caption, const QString& dir = {}, const QString& filter = {},
+                     QWidget* parent = nullptr);
 int execModal(QDialog* dialog);
 void beep();
 

@@ -1,6 +1,7 @@
 #include "core/fixed.h"
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -34,18 +35,23 @@ bool decimalTextToScaled(const QString& text, int decimals, std::int64_t* out) {
     if (fracPart.contains(u'.'))
         return false;
     for (QChar c : intPart + fracPart)
-        if (!c.isDigit())
+        if (c < u'0' || c > u'9') // ASCII digits only
             return false;
-    if (intPart.size() > 15)
+    while (intPart.size() > 1 && intPart.startsWith(u'0'))
+        intPart.remove(0, 1);
+    if (intPart.size() > 18)
         return false;
     const bool roundUp = fracPart.size() > decimals && fracPart.at(decimals) >= u'5';
     fracPart = fracPart.left(decimals).leftJustified(decimals, u'0');
-    std::int64_t v = 0;
+    Wide v = 0;
     for (QChar c : intPart + fracPart)
         v = v * 10 + (c.unicode() - u'0');
     if (roundUp)
         ++v;
-    *out = negative ? -v : v;
+    // A value beyond the range is refused rather than wrapped round.
+    if (v > std::numeric_limits<std::int64_t>::max())
+        return false;
+    *out = negative ? -static_cast<std::int64_t>(v) : static_cast<std::int64_t>(v);
     return true;
 }
 
@@ -97,12 +103,16 @@ Fixed Fixed::fromVariant(const QVariant& value, int scale) {
 }
 
 QString Fixed::toString(int decimals) const {
-    const Fixed r = rounded(decimals);
+    if (decimals < 0)
+        decimals = 0;
+    const int kept = decimals < Decimals ? decimals : Decimals;
+    const Fixed r = rounded(kept);
     const std::int64_t a = r.raw_ < 0 ? -r.raw_ : r.raw_;
     QString s = QString::number(a / Scale);
     if (decimals > 0) {
-        const std::int64_t frac = (a % Scale) / pow10(Decimals - decimals);
-        s += u'.' + QString::number(frac).rightJustified(decimals, u'0');
+        const std::int64_t frac = (a % Scale) / pow10(Decimals - kept);
+        s += u'.' + QString::number(frac).rightJustified(kept, u'0') +
+             QString(decimals - kept, u'0');
     }
     return r.raw_ < 0 ? u'-' + s : s;
 }

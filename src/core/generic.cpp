@@ -3,7 +3,9 @@
 #include "core/dialogs.h"
 #include "core/ini_file.h"
 
+#include <QStringDecoder>
 #include <QStringList>
+#include <cmath>
 
 namespace generic {
 
@@ -24,9 +26,24 @@ QStringList tokens(const QString& spec) {
     return out;
 }
 
+// The character that is written to the printer as the byte `code`: texts go out in
+// Windows-1252, whose upper half is not Latin-1.
+QString codeCharacter(int code) {
+    if (code < 0x80)
+        return QString(QChar(char16_t(code)));
+    QStringDecoder cp1252("windows-1252");
+    const char byte = char(code);
+    const QString c = cp1252.isValid() ? cp1252.decode(QByteArrayView(&byte, 1)) : QString();
+    return c.size() == 1 ? c : QString(QChar(char16_t(code)));
+}
+
 } // namespace
 
 QString formatFloat(double valor, int decimals, bool thousands) {
+    if (std::isnan(valor))
+        return QStringLiteral("NAN");
+    if (std::isinf(valor))
+        return valor < 0 ? QStringLiteral("-INF") : QStringLiteral("INF");
     // 15 significant digits, as the platform's float formatting keeps, then rounding half away
     // from zero on the decimal text (so 0.125 with two decimals gives 0.13).
     QString t = QString::number(valor, 'g', 15);
@@ -117,9 +134,10 @@ QString ajusta_texto(const QString& texto, int largura) {
 }
 
 QString nome_do_mes(const QString& mes) {
-    static const QString table = QStringLiteral("        Janeiro  FevereiroMarco    Abril    Maio     "
-                                                "Junho    Julho    Agosto   Setembro Outubro  "
-                                                "Novembro Dezembro ");
+    static const QString table =
+        QStringLiteral("        Janeiro  FevereiroMarco    Abril    Maio     "
+                       "Junho    Julho    Agosto   Setembro Outubro  "
+                       "Novembro Dezembro ");
     bool ok = false;
     const int m = mes.trimmed().toInt(&ok);
     if (!ok || m < 1 || m > 12)
@@ -166,7 +184,7 @@ bool valida_codigos_impressora(const QString& spec) {
                     return false;
             continue;
         }
-        if (t.size() >= 2 && t.startsWith(u'"') && t.endsWith(u'"'))
+        if (t.startsWith(u'"') && t.endsWith(u'"'))
             continue;
         return false;
     }
@@ -182,7 +200,7 @@ QString converte_codigos_impressora(const QString& spec) {
             bool ok = false;
             const qlonglong n = t.mid(1).toLongLong(&ok);
             if (ok)
-                out += QChar(char16_t(n & 0xFF));
+                out += codeCharacter(int(n & 0xFF));
         } else {
             out += t.mid(1, t.size() - 2);
         }
@@ -191,7 +209,7 @@ QString converte_codigos_impressora(const QString& spec) {
 }
 
 QString codigos_de_configuracao(const QString& spec) {
-    if (spec.isEmpty() || !valida_codigos_impressora(spec))
+    if (spec.trimmed().isEmpty() || !valida_codigos_impressora(spec))
         return {};
     return (u'\'' + converte_codigos_impressora(spec) + u'\'').left(30);
 }

@@ -5,11 +5,11 @@
 // Shared state of the running program and the small routines every form uses.
 
 // A text variable with a maximum length: an assignment cuts the value at that length.
-template <int N>
-class ShortString {
+template <int N> class ShortString {
 public:
     ShortString() = default;
-    ShortString(const QString& s) : value_(s.left(N)) {}
+    ShortString(const QString& s)
+        : value_(s.left(N)) {}
     ShortString& operator=(const QString& s) {
         value_ = s.left(N);
         return *this;

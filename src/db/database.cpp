@@ -22,7 +22,8 @@ ConnectionSettings ConnectionSettings::fromConfiguration(const Configuration& c)
     return s;
 }
 
-Database::Database(const QString& connectionName) : name_(connectionName) {}
+Database::Database(const QString& connectionName)
+    : name_(connectionName) {}
 
 Database::~Database() {
     close();
@@ -56,7 +57,9 @@ QString Database::providerName() const {
     return {};
 }
 
-QSqlDatabase Database::handle() const { return QSqlDatabase::database(name_, false); }
+QSqlDatabase Database::handle() const {
+    return QSqlDatabase::database(name_, false);
+}
 
 bool Database::open(QString* error) {
     auto fail = [&](const QString& message) {
@@ -85,11 +88,19 @@ bool Database::open(QString* error) {
         return fail(QStringLiteral("O acesso ao servidor %1 não está instalado nesta estação "
                                    "(driver %2 do Qt ausente).")
                         .arg(providerName(), driver));
+    // Reopening keeps the same connection object, so statements that still refer to it (the one
+    // whose failure opened the reconnecting notice) do not dangle.
+    QSqlDatabase d;
     if (QSqlDatabase::contains(name_)) {
-        QSqlDatabase::database(name_, false).close();
-        QSqlDatabase::removeDatabase(name_);
+        d = QSqlDatabase::database(name_, false);
+        d.close();
+        if (d.driverName() != driver) {
+            d = QSqlDatabase();
+            QSqlDatabase::removeDatabase(name_);
+        }
     }
-    QSqlDatabase d = QSqlDatabase::addDatabase(driver, name_);
+    if (!d.isValid())
+        d = QSqlDatabase::addDatabase(driver, name_);
     switch (settings_.dialect) {
     case Dialect::Sqlite:
         d.setDatabaseName(settings_.database);
@@ -127,8 +138,7 @@ bool Database::open(QString* error) {
     }
     if (!d.open())
         return fail(d.lastError().text());
-    depth_ = 0;
-    failed_ = false;
+    discardTransaction();
     applySessionSettings();
     return true;
 }
@@ -165,11 +175,19 @@ void Database::applySessionSettings() {
 void Database::close() {
     if (QSqlDatabase::contains(name_))
         QSqlDatabase::database(name_, false).close();
+    discardTransaction();
+}
+
+void Database::discardTransaction() {
+    if (depth_ > 0)
+        ++epoch_;
     depth_ = 0;
     failed_ = false;
 }
 
-bool Database::isOpen() const { return QSqlDatabase::contains(name_) && handle().isOpen(); }
+bool Database::isOpen() const {
+    return QSqlDatabase::contains(name_) && handle().isOpen();
+}
 
 bool Database::isAlive() {
     if (!isOpen())
@@ -177,14 +195,19 @@ bool Database::isAlive() {
     if (settings_.dialect == Dialect::Sqlite)
         return true;
     QSqlQuery q(handle());
-    if (q.exec(QStringLiteral("SELECT 1")))
+    const QString probe = settings_.dialect == Dialect::Oracle
+                              ? QStringLiteral("SELECT 1 FROM DUAL")
+                              : QStringLiteral("SELECT 1");
+    if (q.exec(probe))
         return true;
-    if (!inTransaction() || q.lastError().type() == QSqlError::ConnectionError) {
-        // A server that restarted leaves a dead socket behind; close it so the next open is real.
-        handle().close();
-        return false;
-    }
-    return true;
+    // The server answered but refuses statements until the failed transaction is rolled back.
+    if (settings_.dialect == Dialect::Postgres && q.lastError().nativeErrorCode() == u"25P02")
+        return true;
+    // A server that restarted leaves a dead socket behind; close it so the next open is real.
+    q.finish();
+    handle().close();
+    discardTransaction();
+    return false;
 }
 
 bool Database::ensureOpen(QString* error) {
@@ -197,6 +220,7 @@ void Database::begin() {
     if (depth_++ > 0)
         return;
     failed_ = false;
+    ++epoch_;
     if (!handle().transaction()) {
         depth_ = 0;
         const QSqlError e = handle().lastError();
@@ -210,9 +234,13 @@ void Database::commit() {
     if (--depth_ > 0)
         return;
     if (failed_) {
-        rollback();
-        throw Cancelled(ErrorKind::Other, QStringLiteral("transação desfeita"));
+        failed_ = false;
+        ++epoch_;
+        handle().rollback();
+        // Part of the change was abandoned; what remains is not written and the user is told.
+        throw DbError(ErrorKind::Other, transactionUndoneMessage());
     }
+    ++epoch_;
     if (!handle().commit()) {
         const QSqlError e = handle().lastError();
         handle().rollback();
@@ -221,9 +249,10 @@ void Database::commit() {
 }
 
 void Database::rollback() noexcept {
-    depth_ = 0;
-    failed_ = false;
-    if (isOpen())
+    const bool open = depth_ > 0;
+    discardTransaction();
+    // With nothing open there is nothing to undo (and PostgreSQL would warn about it).
+    if (open && isOpen())
         handle().rollback();
 }
 

@@ -4,6 +4,7 @@
 
 #include <QSqlDatabase>
 #include <QString>
+#include <functional>
 
 namespace db {
 
@@ -57,14 +58,20 @@ public:
     void rollback() noexcept; // errors ignored: there may be nothing to roll back
     bool inTransaction() const { return depth_ > 0; }
     int depth() const { return depth_; }
+    // Changes whenever an outermost transaction begins or the open one is lost (rollback, close,
+    // reopening): a scope that sees another value knows its transaction is gone.
+    quint64 epoch() const { return epoch_; }
 
 private:
     friend class Transaction;
+    friend bool guarded(Database&, const std::function<void()>&, QString*);
     void applySessionSettings();
+    void discardTransaction();
     QString name_;
     ConnectionSettings settings_;
     int depth_ = 0;
     bool failed_ = false; // an inner scope was left without commit
+    quint64 epoch_ = 0;
 };
 
 } // namespace db

@@ -22,9 +22,9 @@ void defaultNotice(Database& database, const QString& message) {
 ErrorKind classify(const QSqlError& error) {
     const QString code = error.nativeErrorCode();
     const QString text = error.text();
-    if (code == u"23505"                                   // PostgreSQL unique_violation
-        || code == u"1555" || code == u"2067"              // SQLite primary key / unique
-        || code == u"2627" || code == u"2601"              // SQL Server
+    if (code == u"23505"                      // PostgreSQL unique_violation
+        || code == u"1555" || code == u"2067" // SQLite primary key / unique
+        || code == u"2627" || code == u"2601" // SQL Server
         || text.contains(u"ORA-00001") || text.contains(u"UNIQUE constraint failed"))
         return ErrorKind::DuplicateKey;
     if (error.type() == QSqlError::ConnectionError || code == u"08006" || code == u"08003" ||
@@ -51,13 +51,21 @@ void ErrorPolicy::report(Database& database, ErrorKind kind, const QString& mess
     throw Cancelled(kind, message, nativeCode);
 }
 
-void ErrorPolicy::setNotice(Notice n) { notice = std::move(n); }
+void ErrorPolicy::setNotice(Notice n) {
+    notice = std::move(n);
+}
 
-bool ErrorPolicy::noticeOpen() { return noticeShowing; }
+bool ErrorPolicy::noticeOpen() {
+    return noticeShowing;
+}
 
-ErrorPolicy::Quiet::Quiet() { ++quietDepth; }
+ErrorPolicy::Quiet::Quiet() {
+    ++quietDepth;
+}
 
-ErrorPolicy::Quiet::~Quiet() { --quietDepth; }
+ErrorPolicy::Quiet::~Quiet() {
+    --quietDepth;
+}
 
 void handleException(Database& database, const std::exception_ptr& error, QWidget* parent) {
     try {

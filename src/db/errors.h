@@ -37,4 +37,10 @@ public:
     using DbError::DbError;
 };
 
+// Raised (as a plain DbError, so it is shown) when a transaction is found undone at its commit:
+// an inner scope was left without commit, or the connection was lost and opened again.
+inline QString transactionUndoneMessage() {
+    return QStringLiteral("A operação não foi concluída e nada foi gravado.");
+}
+
 } // namespace db

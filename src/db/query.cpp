@@ -8,9 +8,14 @@
 
 namespace db {
 
-Query::Query(Database& db) : db_(db), q_(db.handle()) {}
+Query::Query(Database& db)
+    : db_(db)
+    , q_(db.handle()) {}
 
-Query::Query(Database& db, const QString& sql) : Query(db) { prepare(sql); }
+Query::Query(Database& db, const QString& sql)
+    : Query(db) {
+    prepare(sql);
+}
 
 Query& Query::prepare(const QString& sql) {
     nextPosition_ = 0;
@@ -54,35 +59,73 @@ Query& Query::exec() {
 }
 
 Query& Query::exec(const QString& sql, std::initializer_list<QVariant> values) {
+    if (values.size() == 0) {
+        // Nothing to bind: run it as it is. PostgreSQL cannot prepare DDL (CREATE, ALTER, ...).
+        nextPosition_ = 0;
+        if (!q_.exec(sql)) {
+            const QSqlError e = q_.lastError();
+            ErrorPolicy::report(db_, classify(e), e.text(), e.nativeErrorCode());
+        }
+        return *this;
+    }
     prepare(sql);
     bindAll(values);
     return exec();
 }
 
-bool Query::next() { return q_.next(); }
+bool Query::next() {
+    return q_.next();
+}
 
-bool Query::first() { return q_.first(); }
+bool Query::first() {
+    return q_.first();
+}
 
-QString Query::text(int column) const { return toText(q_.value(column)); }
+QString Query::text(int column) const {
+    return toText(q_.value(column));
+}
 
-QString Query::text(const QString& name) const { return toText(q_.value(name)); }
+QString Query::text(const QString& name) const {
+    return toText(q_.value(name));
+}
 
-Fixed Query::fixed(int column, int scale) const { return Fixed::fromVariant(q_.value(column), scale); }
+Fixed Query::fixed(int column, int scale) const {
+    return Fixed::fromVariant(q_.value(column), scale);
+}
 
 Fixed Query::fixed(const QString& name, int scale) const {
     return Fixed::fromVariant(q_.value(name), scale);
 }
 
-QDate Query::date(int column) const { return toDate(q_.value(column)); }
+QDate Query::date(int column) const {
+    return toDate(q_.value(column));
+}
 
-QDate Query::date(const QString& name) const { return toDate(q_.value(name)); }
+QDate Query::date(const QString& name) const {
+    return toDate(q_.value(name));
+}
 
 qint64 Query::integer(int column) const {
-    return Fixed::fromVariant(q_.value(column), 0).raw() / Fixed::Scale;
+    return toInteger(q_.value(column));
 }
 
 qint64 Query::integer(const QString& name) const {
-    return Fixed::fromVariant(q_.value(name), 0).raw() / Fixed::Scale;
+    return toInteger(q_.value(name));
+}
+
+qint64 toInteger(const QVariant& value) {
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+    case QMetaType::Long:
+    case QMetaType::Short:
+        return value.toLongLong();
+    default:
+        // Numeric and text columns: rounded to a whole number the way Fixed rounds.
+        return Fixed::fromVariant(value, 0).raw() / Fixed::Scale;
+    }
 }
 
 QDate toDate(const QVariant& value) {

@@ -29,11 +29,13 @@ public:
     Query& bind(const char* value) { return bind(QVariant(QString::fromUtf8(value))); }
     Query& bind(int value) { return bind(QVariant(value)); }
     Query& bind(qint64 value) { return bind(QVariant(value)); }
+    // Without this a double would bind through the int overload and lose its decimals.
+    Query& bind(double value) { return bind(QVariant(value)); }
     Query& bindAll(std::initializer_list<QVariant> values);
 
     // Runs the prepared statement with the values bound since the last exec.
     Query& exec();
-    // Prepares, binds and runs in one call.
+    // Prepares, binds and runs in one call; with no values the text runs unprepared (DDL).
     Query& exec(const QString& sql, std::initializer_list<QVariant> values = {});
 
     bool next();
@@ -68,6 +70,8 @@ private:
 QDate toDate(const QVariant& value);
 // Text as stored in a CHAR column: trailing blanks removed, NULL as empty.
 QString toText(const QVariant& value);
+// A whole number; NULL and empty read as zero, numeric values are rounded half away from zero.
+qint64 toInteger(const QVariant& value);
 
 // A LIKE pattern that matches `text` literally, with `%` added where asked; use with
 // "LIKE ? ESCAPE '\\'".

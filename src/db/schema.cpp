@@ -10,7 +10,9 @@
 #include <stdexcept>
 
 // Resources of a static library must be registered by name, outside any namespace.
-static void initDbResources() { Q_INIT_RESOURCE(db); }
+static void initDbResources() {
+    Q_INIT_RESOURCE(db);
+}
 
 namespace db {
 
@@ -79,7 +81,8 @@ Schema parseSchema(const QString& ddl) {
         QStringLiteral(R"(^\s*CREATE\s+(UNIQUE\s+)?INDEX\s+(\w+)\s+ON\s+(\w+)\s*\(([^)]*)\)\s*$)"),
         QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
     static const QRegularExpression columnRe(
-        QStringLiteral(R"(^(\w+)\s+((?:CHAR|VARCHAR|NUMBER)\s*\(\s*\d+\s*(?:,\s*\d+\s*)?\)|DATE|TIMESTAMP|BLOB)(\s+NOT\s+NULL)?$)"),
+        QStringLiteral(
+            R"(^(\w+)\s+((?:CHAR|VARCHAR|NUMBER)\s*\(\s*\d+\s*(?:,\s*\d+\s*)?\)|DATE|TIMESTAMP|BLOB)(\s+NOT\s+NULL)?$)"),
         QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression pkRe(QStringLiteral(R"(^PRIMARY\s+KEY\s*\(([^)]*)\)$)"),
                                          QRegularExpression::CaseInsensitiveOption);
@@ -113,8 +116,8 @@ Schema parseSchema(const QString& ddl) {
             continue;
         }
         if (auto m = indexRe.match(statement); m.hasMatch()) {
-            Index i{m.captured(2).toUpper(), m.captured(3).toUpper(),
-                    splitColumns(m.captured(4)), !m.captured(1).isEmpty()};
+            Index i{m.captured(2).toUpper(), m.captured(3).toUpper(), splitColumns(m.captured(4)),
+                    !m.captured(1).isEmpty()};
             schema.indexes.append(i);
             continue;
         }
@@ -142,8 +145,9 @@ QString columnType(const QString& canonicalType, Dialect dialect) {
             return s == 0 ? QStringLiteral("INTEGER") : QStringLiteral("NUMERIC");
         case Dialect::Postgres:
             if (s == 0)
-                return p <= 4 ? QStringLiteral("SMALLINT")
-                              : p <= 9 ? QStringLiteral("INTEGER") : QStringLiteral("BIGINT");
+                return p <= 4   ? QStringLiteral("SMALLINT")
+                       : p <= 9 ? QStringLiteral("INTEGER")
+                                : QStringLiteral("BIGINT");
             return QStringLiteral("NUMERIC(%1,%2)").arg(p).arg(s);
         case Dialect::SqlServer:
             if (s == 0)
@@ -189,8 +193,8 @@ const Schema& baselineSchema() {
         // The baseline is split by area; the files are read in name order as one script.
         QDir dir(QStringLiteral(":/db/schema/baseline"));
         QString ddl;
-        for (const QString& name : dir.entryList({QStringLiteral("*.sql")}, QDir::Files,
-                                                 QDir::Name)) {
+        for (const QString& name :
+             dir.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name)) {
             QFile f(dir.filePath(name));
             if (!f.open(QIODevice::ReadOnly))
                 throw std::runtime_error("schema: cannot read " + name.toStdString());
@@ -208,7 +212,9 @@ QStringList existingTables(Database& db) {
     return out;
 }
 
-bool hasBaseline(Database& db) { return existingTables(db).contains(QStringLiteral("MANPARAM")); }
+bool hasBaseline(Database& db) {
+    return existingTables(db).contains(QStringLiteral("MANPARAM"));
+}
 
 void createBaseline(Database& db) {
     const Schema& schema = baselineSchema();

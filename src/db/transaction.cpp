@@ -7,40 +7,69 @@
 
 namespace db {
 
-Transaction::Transaction(Database& db) : db_(db) { db_.begin(); }
+Transaction::Transaction(Database& db)
+    : db_(db) {
+    db_.begin();
+    epoch_ = db_.epoch();
+}
 
 Transaction::~Transaction() {
-    if (done_)
+    // A transaction already undone (rolled back, or lost with the connection) is not touched: the
+    // depth now belongs to whatever runs on the connection since.
+    if (done_ || db_.epoch() != epoch_ || db_.depth() <= 0)
         return;
     if (db_.depth() > 1) {
         db_.depth_--;
         db_.failed_ = true;
-    } else if (db_.depth() == 1) {
+    } else {
         db_.rollback();
     }
 }
 
 void Transaction::commit() {
+    if (done_)
+        return;
     done_ = true;
+    if (db_.epoch() != epoch_ || db_.depth() <= 0)
+        throw DbError(ErrorKind::Other, transactionUndoneMessage());
     db_.commit();
 }
 
 bool guarded(Database& db, const std::function<void()>& statement, QString* error) {
     static int counter = 0;
     const QString name = QStringLiteral("sp_guard_%1").arg(++counter);
-    QSqlQuery q(db.handle());
-    const bool haveSavepoint = db.inTransaction() && q.exec(QStringLiteral("SAVEPOINT ") + name);
+    const quint64 epoch = db.epoch();
+    const int depth = db.depth();
+    const bool failed = db.failed_;
+    bool haveSavepoint = false;
+    if (depth > 0) {
+        QSqlQuery q(db.handle());
+        haveSavepoint = q.exec(QStringLiteral("SAVEPOINT ") + name);
+        if (!haveSavepoint) // without it a failure would abort the whole transaction
+            throw DbError(ErrorKind::Other, transactionUndoneMessage());
+    }
     try {
         statement();
     } catch (const DbError& e) {
-        if (haveSavepoint)
-            q.exec(QStringLiteral("ROLLBACK TO SAVEPOINT ") + name);
+        if (haveSavepoint) {
+            // The transaction went with the connection: nothing is left to go on with.
+            if (db.epoch() != epoch || db.depth() != depth)
+                throw;
+            QSqlQuery q(db.handle());
+            if (!q.exec(QStringLiteral("ROLLBACK TO SAVEPOINT ") + name))
+                throw;
+            q.exec(QStringLiteral("RELEASE SAVEPOINT ") + name);
+            // Scopes opened inside the statement were undone with it.
+            db.failed_ = failed;
+        }
         if (error)
             *error = e.message();
         return false;
     }
-    if (haveSavepoint)
+    if (haveSavepoint) {
+        QSqlQuery q(db.handle());
         q.exec(QStringLiteral("RELEASE SAVEPOINT ") + name);
+    }
     return true;
 }
 

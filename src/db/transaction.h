@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
 #include <functional>
 
 namespace db {
@@ -21,12 +22,15 @@ public:
 
 private:
     Database& db_;
+    quint64 epoch_ = 0;
     bool done_ = false;
 };
 
 // Runs `statement` inside a SAVEPOINT of the open transaction. A database error (already shown by
-// the notice) rolls back that statement alone and returns false with the server's message in
-// *error; the rest of the transaction goes on. Other exceptions propagate.
+// the notice; a duplicate key shows none) rolls back that statement alone and returns false with
+// the server's message in *error; the rest of the transaction goes on. Other exceptions
+// propagate, and so does a database error that took the transaction with it (connection lost).
+// Outside a transaction the statement runs alone and its failure is reported the same way.
 bool guarded(Database& db, const std::function<void()>& statement, QString* error = nullptr);
 
 } // namespace db

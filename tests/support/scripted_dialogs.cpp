@@ -2,9 +2,13 @@
 
 #include <QDialog>
 
-ScriptedDialogs::ScriptedDialogs() { dialogs::setProvider(this); }
+ScriptedDialogs::ScriptedDialogs() {
+    dialogs::setProvider(this);
+}
 
-ScriptedDialogs::~ScriptedDialogs() { dialogs::setProvider(nullptr); }
+ScriptedDialogs::~ScriptedDialogs() {
+    dialogs::setProvider(nullptr);
+}
 
 QStringList ScriptedDialogs::texts() const {
     QStringList out;

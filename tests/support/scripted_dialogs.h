@@ -22,8 +22,8 @@ public:
     // modal forms are rejected at once.
     std::function<int(QDialog*)> onModal;
 
-    QList<dialogs::Message> shown;   // every message, in order
-    QStringList texts() const;       // their texts
+    QList<dialogs::Message> shown; // every message, in order
+    QStringList texts() const;     // their texts
     QString lastText() const { return shown.isEmpty() ? QString() : shown.last().text; }
     int beeps = 0;
     QStringList modalForms; // objectName of each modal form run

@@ -20,7 +20,9 @@ QString env(const char* name, const QString& fallback = {}) {
 }
 } // namespace
 
-bool TestDb::postgres() { return env("DARVO_TEST_BACKEND") == u"postgres"; }
+bool TestDb::postgres() {
+    return env("DARVO_TEST_BACKEND") == u"postgres";
+}
 
 db::ConnectionSettings TestDb::serverSettings(const QString& database) {
     db::ConnectionSettings s;
@@ -69,7 +71,8 @@ TestDb::~TestDb() {
     admin.configure(serverSettings(QStringLiteral("postgres")));
     if (admin.open()) {
         QSqlQuery q(admin.handle());
-        q.exec(QStringLiteral("DROP DATABASE IF EXISTS ") + pgName_ + QStringLiteral(" WITH (FORCE)"));
+        q.exec(QStringLiteral("DROP DATABASE IF EXISTS ") + pgName_ +
+               QStringLiteral(" WITH (FORCE)"));
     }
 }
 
@@ -80,8 +83,18 @@ bool TestDb::restartServer() {
     const QString data = env("DARVO_TEST_PG_DATA");
     if (ctl.isEmpty() || data.isEmpty())
         return false;
-    QStringList args{QStringLiteral("-u"), QStringLiteral("postgres"), QStringLiteral("--"), ctl,
-                     QStringLiteral("-D"), data, QStringLiteral("-w"), QStringLiteral("-m"),
+    QStringList args{QStringLiteral("-u"),   QStringLiteral("postgres"),
+                     QStringLiteral("--"),   ctl,
+                     QStringLiteral("-D"),   data,
+                     QStringLiteral("-w"),   QStringLiteral("-m"),
                      QStringLiteral("fast"), QStringLiteral("restart")};
-    return QProcess::execute(QStringLiteral("runuser"), args) == 0;
+    // The restarted server writes to a log of its own: left on our output it would keep the test
+    // runner's pipe open after the test ends.
+    args << QStringLiteral("-l") << data + QStringLiteral("/restart.log");
+    QProcess ctlProcess;
+    ctlProcess.setStandardOutputFile(QProcess::nullDevice());
+    ctlProcess.setStandardErrorFile(QProcess::nullDevice());
+    ctlProcess.start(QStringLiteral("runuser"), args);
+    return ctlProcess.waitForFinished(120000) && ctlProcess.exitStatus() == QProcess::NormalExit &&
+           ctlProcess.exitCode() == 0;
 }

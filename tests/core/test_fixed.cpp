@@ -1,0 +1,186 @@
+#include "core/fixed.h"
+
+#include <QtTest>
+
+class TestFixed : public QObject {
+    Q_OBJECT
+private slots:
+    void parse_data();
+    void parse();
+    void toText_data();
+    void toText();
+    void arithmetic_data();
+    void arithmetic();
+    void fromVariant_data();
+    void fromVariant();
+    void sumsDoNotDrift();
+};
+
+void TestFixed::parse_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<qlonglong>("raw");
+    QTest::newRow("four decimals") << "1234.5678" << true << 12345678LL;
+    QTest::newRow("negative") << "-0.5" << true << -5000LL;
+    QTest::newRow("plus sign") << "+2" << true << 20000LL;
+    QTest::newRow("integer") << "12" << true << 120000LL;
+    QTest::newRow("comma as point") << "1,5" << true << 15000LL;
+    QTest::newRow("leading point") << ".5" << true << 5000LL;
+    QTest::newRow("trailing point") << "3." << true << 30000LL;
+    QTest::newRow("blanks around") << "  7  " << true << 70000LL;
+    QTest::newRow("leading zeros") << "0000000000000000007.5" << true << 75000LL;
+    QTest::newRow("half rounds up") << "0.00005" << true << 1LL;
+    QTest::newRow("half away from zero") << "-0.00005" << true << -1LL;
+    QTest::newRow("below half") << "0.000049999" << true << 0LL;
+    QTest::newRow("carry") << "9.99995" << true << 100000LL;
+    QTest::newRow("exponent") << "1e3" << true << 10000000LL;
+    QTest::newRow("largest") << "922337203685477.5807" << true << 9223372036854775807LL;
+    QTest::newRow("overflow refused") << "922337203685477.5808" << false << 0LL;
+    QTest::newRow("far too large") << "99999999999999999999" << false << 0LL;
+    QTest::newRow("empty") << "" << false << 0LL;
+    QTest::newRow("sign alone") << "-" << false << 0LL;
+    QTest::newRow("two points") << "1.2.3" << false << 0LL;
+    QTest::newRow("grouped") << "1,234.5" << false << 0LL;
+    QTest::newRow("letters") << "12a" << false << 0LL;
+    QTest::newRow("two signs") << "+-1" << false << 0LL;
+    QTest::newRow("non-ASCII digits") << QStringLiteral("\uff11\uff12") << false << 0LL;
+}
+
+void TestFixed::parse() {
+    QFETCH(QString, text);
+    QFETCH(bool, ok);
+    QFETCH(qlonglong, raw);
+    Fixed f = Fixed::fromRaw(-42);
+    QCOMPARE(Fixed::parse(text, &f), ok);
+    QCOMPARE(f.raw(), ok ? raw : -42LL); // untouched on failure
+}
+
+void TestFixed::toText_data() {
+    QTest::addColumn<qlonglong>("raw");
+    QTest::addColumn<int>("decimals");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("0.125 two decimals") << 1250LL << 2 << "0.13";
+    QTest::newRow("-0.125 two decimals") << -1250LL << 2 << "-0.13";
+    QTest::newRow("0.1249 two decimals") << 1249LL << 2 << "0.12";
+    QTest::newRow("2.5 no decimals") << 25000LL << 0 << "3";
+    QTest::newRow("-2.5 no decimals") << -25000LL << 0 << "-3";
+    QTest::newRow("-0.004 two decimals no minus") << -40LL << 2 << "0.00";
+    QTest::newRow("-0.0001 four") << -1LL << 4 << "-0.0001";
+    QTest::newRow("999.995 carries") << 9999950LL << 2 << "1000.00";
+    QTest::newRow("more decimals than kept") << 15000LL << 6 << "1.500000";
+    QTest::newRow("default four") << 10001LL << 4 << "1.0001";
+}
+
+void TestFixed::toText() {
+    QFETCH(qlonglong, raw);
+    QFETCH(int, decimals);
+    QFETCH(QString, expected);
+    QCOMPARE(Fixed::fromRaw(raw).toString(decimals), expected);
+}
+
+void TestFixed::arithmetic_data() {
+    QTest::addColumn<QString>("a");
+    QTest::addColumn<QChar>("op");
+    QTest::addColumn<QString>("b");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("product") << "1.5" << QChar(u'*') << "2.25"
+                             << "3.3750";
+    QTest::newRow("product rounds half up") << "0.0001" << QChar(u'*') << "0.5"
+                                            << "0.0001";
+    QTest::newRow("product rounds half away") << "-0.0001" << QChar(u'*') << "0.5"
+                                              << "-0.0001";
+    QTest::newRow("product below half") << "0.0001" << QChar(u'*') << "0.4999"
+                                        << "0.0000";
+    QTest::newRow("litres times price") << "123.456" << QChar(u'*') << "5.8299"
+                                        << "719.7361";
+    QTest::newRow("large product") << "99999999.9999" << QChar(u'*') << "1000"
+                                   << "99999999999.9000";
+    QTest::newRow("quotient") << "10" << QChar(u'/') << "3"
+                              << "3.3333";
+    QTest::newRow("quotient rounds") << "2" << QChar(u'/') << "3"
+                                     << "0.6667";
+    QTest::newRow("negative quotient") << "-2" << QChar(u'/') << "3"
+                                       << "-0.6667";
+    QTest::newRow("both negative") << "-2" << QChar(u'/') << "-3"
+                                   << "0.6667";
+    QTest::newRow("km per litre") << "1234.5" << QChar(u'/') << "321.25"
+                                  << "3.8428";
+    QTest::newRow("by zero gives zero") << "1" << QChar(u'/') << "0"
+                                        << "0.0000";
+    QTest::newRow("sum") << "0.1" << QChar(u'+') << "0.2"
+                         << "0.3000";
+    QTest::newRow("difference") << "0.1" << QChar(u'-') << "0.3"
+                                << "-0.2000";
+}
+
+void TestFixed::arithmetic() {
+    QFETCH(QString, a);
+    QFETCH(QChar, op);
+    QFETCH(QString, b);
+    QFETCH(QString, expected);
+    Fixed x, y;
+    QVERIFY(Fixed::parse(a, &x));
+    QVERIFY(Fixed::parse(b, &y));
+    Fixed r;
+    switch (op.unicode()) {
+    case u'*':
+        r = x * y;
+        break;
+    case u'/':
+        r = x / y;
+        break;
+    case u'+':
+        r = x + y;
+        break;
+    default:
+        r = x - y;
+    }
+    QCOMPARE(r.toString(), expected);
+}
+
+void TestFixed::fromVariant_data() {
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<int>("scale");
+    QTest::addColumn<qlonglong>("raw");
+    QTest::newRow("double 0.1") << QVariant(0.1) << 4 << 1000LL;
+    QTest::newRow("double noise") << QVariant(0.1 + 0.2) << 4 << 3000LL;
+    QTest::newRow("double 2.675 to 2") << QVariant(2.675) << 2 << 26800LL;
+    QTest::newRow("double 1.00005") << QVariant(1.00005) << 4 << 10001LL;
+    QTest::newRow("double negative half") << QVariant(-2.5) << 0 << -30000LL;
+    QTest::newRow("double tiny") << QVariant(1e-9) << 4 << 0LL;
+    QTest::newRow("double large") << QVariant(12345678901.2345) << 4 << 123456789012345LL;
+    QTest::newRow("double infinite") << QVariant(qInf()) << 4 << 0LL;
+    QTest::newRow("float") << QVariant(0.5f) << 4 << 5000LL;
+    QTest::newRow("text") << QVariant(QStringLiteral("12.34567")) << 4 << 123457LL;
+    QTest::newRow("text scale 1") << QVariant(QStringLiteral("12.35")) << 1 << 124000LL;
+    QTest::newRow("text with blanks") << QVariant(QStringLiteral(" 3.5 ")) << 4 << 35000LL;
+    QTest::newRow("text exponent") << QVariant(QStringLiteral("1.5e-3")) << 4 << 15LL;
+    QTest::newRow("empty text") << QVariant(QString()) << 4 << 0LL;
+    QTest::newRow("bad text") << QVariant(QStringLiteral("abc")) << 4 << 0LL;
+    QTest::newRow("int") << QVariant(-3) << 4 << -30000LL;
+    QTest::newRow("long long") << QVariant(qlonglong(7)) << 0 << 70000LL;
+    QTest::newRow("null") << QVariant() << 4 << 0LL;
+    QTest::newRow("typed null") << QVariant(QMetaType::fromType<double>()) << 4 << 0LL;
+}
+
+void TestFixed::fromVariant() {
+    QFETCH(QVariant, value);
+    QFETCH(int, scale);
+    QFETCH(qlonglong, raw);
+    QCOMPARE(Fixed::fromVariant(value, scale).raw(), raw);
+}
+
+void TestFixed::sumsDoNotDrift() {
+    Fixed total;
+    double drift = 0;
+    for (int i = 0; i < 1000; ++i) {
+        total += Fixed::fromDouble(0.1);
+        drift += 0.1;
+    }
+    QCOMPARE(total.toString(), QStringLiteral("100.0000"));
+    QVERIFY(drift != 100.0); // what the fixed point type is for
+    QCOMPARE(Fixed::fromDouble(drift), Fixed::fromInt(100));
+}
+
+QTEST_MAIN(TestFixed)
+#include "test_fixed.moc"

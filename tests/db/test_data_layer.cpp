@@ -1,0 +1,384 @@
+#include "db/error_policy.h"
+#include "db/query.h"
+#include "db/transaction.h"
+#include "scripted_dialogs.h"
+#include "test_db.h"
+
+#include <QtTest>
+
+using db::Query;
+
+// Transactions, guarded statements, fixed-point and date values on the server under test.
+class TestDataLayer : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void failureInsideTransactionLeavesNothing_data();
+    void failureInsideTransactionLeavesNothing();
+    void earlyReturnRollsBack();
+    void guardedSkipsOnlyTheFailingStatement_data();
+    void guardedSkipsOnlyTheFailingStatement();
+    void guardedUndoesScopesOpenedInside();
+    void guardedOutsideTransaction();
+    void nestedScopes();
+    void innerScopeLeftWithoutCommit();
+    void transactionLostIsNotCommitted();
+
+    void fixedRoundTrip_data();
+    void fixedRoundTrip();
+    void fixedSums();
+    void dateRoundTrip();
+    void dateRanges_data();
+    void dateRanges();
+    void textsAndIntegers();
+    void likePatternsAreLiteral();
+
+private:
+    std::unique_ptr<TestDb> t_;
+    QStringList notices_;
+    qint64 count(const QString& table) {
+        return db::scalar(t_->db(), QStringLiteral("SELECT COUNT(*) FROM ") + table).toLongLong();
+    }
+    QList<int> ids(const QString& table) {
+        QList<int> out;
+        Query q(t_->db());
+        q.exec(QStringLiteral("SELECT id FROM ") + table + QStringLiteral(" ORDER BY id"));
+        while (q.next())
+            out << int(q.integer(0));
+        return out;
+    }
+    void insert(int id, const QVariant& v) {
+        db::execute(t_->db(), QStringLiteral("INSERT INTO tx_t (id, v) VALUES (?, ?)"), {id, v});
+    }
+};
+
+void TestDataLayer::init() {
+    notices_.clear();
+    db::ErrorPolicy::setNotice([this](db::Database&, const QString& m) { notices_ << m; });
+    t_ = std::make_unique<TestDb>(false);
+    db::execute(
+        t_->db(),
+        QStringLiteral("CREATE TABLE tx_t (id INTEGER PRIMARY KEY, v VARCHAR(10) NOT NULL)"));
+}
+
+void TestDataLayer::cleanup() {
+    t_.reset();
+    db::ErrorPolicy::setNotice(nullptr);
+}
+
+void TestDataLayer::failureInsideTransactionLeavesNothing_data() {
+    QTest::addColumn<bool>("duplicate");
+    QTest::newRow("refused statement") << false;
+    QTest::newRow("duplicate key") << true;
+}
+
+void TestDataLayer::failureInsideTransactionLeavesNothing() {
+    QFETCH(bool, duplicate);
+    db::Database& d = t_->db();
+    try {
+        db::Transaction tx(d);
+        insert(1, QStringLiteral("a"));
+        insert(2, QStringLiteral("b"));
+        if (duplicate)
+            insert(1, QStringLiteral("c"));
+        else
+            insert(3, QVariant()); // NOT NULL
+        tx.commit();
+        QFAIL("the failing statement did not throw");
+    } catch (const db::DuplicateKey&) {
+        QVERIFY(duplicate);
+    } catch (const db::Cancelled&) {
+        QVERIFY(!duplicate);
+    }
+    QCOMPARE(notices_.size(), duplicate ? 0 : 1);
+    QVERIFY(!d.inTransaction());
+    QCOMPARE(count(QStringLiteral("tx_t")), 0);
+    // The next operation runs on its own and stays.
+    insert(4, QStringLiteral("d"));
+    d.rollback(); // nothing open: must not undo the insert above
+    QCOMPARE(ids(QStringLiteral("tx_t")), QList<int>{4});
+}
+
+void TestDataLayer::earlyReturnRollsBack() {
+    {
+        db::Transaction tx(t_->db());
+        insert(1, QStringLiteral("a"));
+    }
+    QVERIFY(!t_->db().inTransaction());
+    QCOMPARE(count(QStringLiteral("tx_t")), 0);
+}
+
+void TestDataLayer::guardedSkipsOnlyTheFailingStatement_data() {
+    QTest::addColumn<bool>("duplicate");
+    QTest::newRow("refused statement") << false;
+    QTest::newRow("duplicate key") << true;
+}
+
+void TestDataLayer::guardedSkipsOnlyTheFailingStatement() {
+    QFETCH(bool, duplicate);
+    db::Database& d = t_->db();
+    db::Transaction tx(d);
+    insert(1, QStringLiteral("a"));
+    QString error;
+    const bool done = db::guarded(
+        d,
+        [&] {
+            insert(2, QStringLiteral("b"));
+            duplicate ? insert(1, QStringLiteral("c")) : insert(3, QVariant());
+        },
+        &error);
+    QVERIFY(!done);
+    QVERIFY(!error.isEmpty());
+    // The skip was reported: the notice with the server's message, except for a duplicate key,
+    // which the caller reports in its own words.
+    QCOMPARE(notices_, duplicate ? QStringList() : QStringList{error});
+    QVERIFY(db::guarded(
+        d, [&] { insert(5, QStringLiteral("e")); }, &error));
+    insert(6, QStringLiteral("f"));
+    tx.commit();
+    QCOMPARE(ids(QStringLiteral("tx_t")), (QList<int>{1, 5, 6}));
+}
+
+void TestDataLayer::guardedUndoesScopesOpenedInside() {
+    db::Database& d = t_->db();
+    db::Transaction tx(d);
+    insert(1, QStringLiteral("a"));
+    QVERIFY(!db::guarded(d, [&] {
+        db::Transaction inner(d);
+        insert(2, QStringLiteral("b"));
+        insert(3, QVariant());
+        inner.commit();
+    }));
+    QCOMPARE(d.depth(), 1);
+    tx.commit();
+    QCOMPARE(ids(QStringLiteral("tx_t")), QList<int>{1});
+}
+
+void TestDataLayer::guardedOutsideTransaction() {
+    QString error;
+    QVERIFY(!db::guarded(
+        t_->db(), [&] { insert(1, QVariant()); }, &error));
+    QCOMPARE(notices_, QStringList{error});
+    QVERIFY(db::guarded(t_->db(), [&] { insert(2, QStringLiteral("b")); }));
+    QCOMPARE(ids(QStringLiteral("tx_t")), QList<int>{2});
+}
+
+void TestDataLayer::nestedScopes() {
+    db::Database& d = t_->db();
+    {
+        db::Transaction outer(d);
+        insert(1, QStringLiteral("a"));
+        {
+            db::Transaction inner(d);
+            insert(2, QStringLiteral("b"));
+            inner.commit();
+            QVERIFY(d.inTransaction()); // only the outermost scope commits
+        }
+        outer.commit();
+    }
+    QVERIFY(!d.inTransaction());
+    QCOMPARE(ids(QStringLiteral("tx_t")), (QList<int>{1, 2}));
+}
+
+void TestDataLayer::innerScopeLeftWithoutCommit() {
+    db::Database& d = t_->db();
+    ScriptedDialogs dialogs;
+    try {
+        db::Transaction outer(d);
+        insert(1, QStringLiteral("a"));
+        {
+            db::Transaction inner(d);
+            insert(2, QStringLiteral("b"));
+        }
+        insert(3, QStringLiteral("c"));
+        outer.commit();
+        QFAIL("the outer commit did not report the undone change");
+    } catch (const db::Cancelled&) {
+        QFAIL("an undone change must not pass silently");
+    } catch (const db::DbError& e) {
+        // Reported as any unhandled error is: shown, then rolled back.
+        db::handleException(d, std::current_exception());
+        QCOMPARE(dialogs.texts(), QStringList{db::transactionUndoneMessage()});
+    }
+    QVERIFY(!d.inTransaction());
+    QCOMPARE(count(QStringLiteral("tx_t")), 0);
+    QVERIFY(notices_.isEmpty());
+}
+
+void TestDataLayer::transactionLostIsNotCommitted() {
+    db::Database& d = t_->db();
+    db::Transaction tx(d);
+    insert(1, QStringLiteral("a"));
+    // The connection is opened again (as the reconnecting notice does): the transaction is gone.
+    d.close();
+    QVERIFY(d.open());
+    insert(2, QStringLiteral("b"));
+    QVERIFY_THROWS_EXCEPTION(db::DbError, tx.commit());
+    QCOMPARE(ids(QStringLiteral("tx_t")), QList<int>{2});
+}
+
+void TestDataLayer::fixedRoundTrip_data() {
+    QTest::addColumn<QString>("value");
+    QTest::newRow("0.1") << "0.1";
+    QTest::newRow("smallest") << "0.0001";
+    QTest::newRow("negative smallest") << "-0.0001";
+    QTest::newRow("largest of the column") << "99999999999.9999";
+    QTest::newRow("negative") << "-12345.6789";
+    QTest::newRow("zero") << "0";
+    QTest::newRow("price") << "5.8299";
+}
+
+void TestDataLayer::fixedRoundTrip() {
+    QFETCH(QString, value);
+    db::Database& d = t_->db();
+    db::execute(d, QStringLiteral("CREATE TABLE fx (id INTEGER PRIMARY KEY, v NUMERIC(15,4))"));
+    Fixed written;
+    QVERIFY(Fixed::parse(value, &written));
+    Query(d, QStringLiteral("INSERT INTO fx (id, v) VALUES (?, ?)")).bind(1).bind(written).exec();
+    Query q(d);
+    q.exec(QStringLiteral("SELECT v FROM fx WHERE v = ?"), {written.toVariant()});
+    QVERIFY(q.next());
+    QCOMPARE(q.fixed(0), written);
+    QCOMPARE(q.fixed(0).toString(), written.toString());
+}
+
+void TestDataLayer::fixedSums() {
+    db::Database& d = t_->db();
+    db::execute(d, QStringLiteral("CREATE TABLE fx (id INTEGER PRIMARY KEY, a NUMERIC(15,4), "
+                                  "b NUMERIC(15,4))"));
+    Fixed sumA, sumB;
+    {
+        db::Transaction tx(d);
+        Query ins(d, QStringLiteral("INSERT INTO fx (id, a, b) VALUES (?, ?, ?)"));
+        for (int i = 1; i <= 1000; ++i) {
+            const Fixed a = Fixed::fromDouble(0.1);
+            const Fixed b = Fixed::fromRaw(i * 137 % 100003) - Fixed::fromDouble(3.7);
+            ins.bind(i).bind(a).bind(b).exec();
+            sumA += a;
+            sumB += b;
+        }
+        tx.commit();
+    }
+    Query q(d);
+    q.exec(QStringLiteral("SELECT SUM(a), SUM(b), COUNT(*) FROM fx"));
+    QVERIFY(q.next());
+    QCOMPARE(q.integer(2), 1000);
+    QCOMPARE(sumA.toString(), QStringLiteral("100.0000"));
+    QCOMPARE(q.fixed(0), sumA);
+    QCOMPARE(q.fixed(1), sumB);
+    // Read back row by row and summed in Fixed: the same total.
+    Fixed reread;
+    q.exec(QStringLiteral("SELECT b FROM fx ORDER BY id"));
+    while (q.next())
+        reread += q.fixed(0);
+    QCOMPARE(reread, sumB);
+}
+
+void TestDataLayer::dateRoundTrip() {
+    db::Database& d = t_->db();
+    db::execute(d, QStringLiteral("CREATE TABLE dt (id INTEGER PRIMARY KEY, d DATE)"));
+    const QDate leap(2024, 2, 29);
+    Query(d, QStringLiteral("INSERT INTO dt (id, d) VALUES (?, ?)")).bind(1).bind(leap).exec();
+    Query(d, QStringLiteral("INSERT INTO dt (id, d) VALUES (?, ?)")).bind(2).bind(QDate()).exec();
+    Query q(d);
+    q.exec(QStringLiteral("SELECT d FROM dt ORDER BY id"));
+    QVERIFY(q.next());
+    QCOMPARE(q.date(0), leap);
+    QVERIFY(q.next());
+    QVERIFY(q.isNull(0));
+    QVERIFY(!q.date(0).isValid());
+    QCOMPARE(db::scalar(d, QStringLiteral("SELECT COUNT(*) FROM dt WHERE d IS NULL")).toInt(), 1);
+}
+
+void TestDataLayer::dateRanges_data() {
+    QTest::addColumn<QDate>("from");
+    QTest::addColumn<QDate>("to");
+    QTest::addColumn<QList<int>>("expected");
+    QTest::newRow("one month") << QDate(2024, 1, 1) << QDate(2024, 1, 31) << QList<int>{2, 3};
+    QTest::newRow("across the year")
+        << QDate(2023, 12, 15) << QDate(2024, 2, 1) << QList<int>{1, 2, 3, 4};
+    QTest::newRow("day before month")
+        << QDate(2024, 9, 30) << QDate(2024, 10, 5) << QList<int>{6, 7};
+    QTest::newRow("february of a leap year")
+        << QDate(2024, 2, 2) << QDate(2024, 2, 29) << QList<int>{5};
+    QTest::newRow("single day") << QDate(2025, 1, 1) << QDate(2025, 1, 1) << QList<int>{8};
+    QTest::newRow("reversed is empty") << QDate(2024, 2, 1) << QDate(2024, 1, 1) << QList<int>{};
+}
+
+void TestDataLayer::dateRanges() {
+    QFETCH(QDate, from);
+    QFETCH(QDate, to);
+    QFETCH(QList<int>, expected);
+    db::Database& d = t_->db();
+    db::execute(d, QStringLiteral("CREATE TABLE dt (id INTEGER PRIMARY KEY, d DATE)"));
+    // Orders that text in dd/mm/yyyy would get wrong: 31/12/2023 > 01/01/2024.
+    const QList<QDate> dates{QDate(2023, 12, 31), QDate(2024, 1, 1),  QDate(2024, 1, 31),
+                             QDate(2024, 2, 1),   QDate(2024, 2, 29), QDate(2024, 9, 30),
+                             QDate(2024, 10, 5),  QDate(2025, 1, 1)};
+    Query ins(d, QStringLiteral("INSERT INTO dt (id, d) VALUES (?, ?)"));
+    for (int i = 0; i < dates.size(); ++i)
+        ins.bind(i + 1).bind(dates[i]).exec();
+    Query q(d);
+    q.prepare(QStringLiteral("SELECT id FROM dt WHERE d BETWEEN ? AND ? ORDER BY id"))
+        .bind(from)
+        .bind(to)
+        .exec();
+    QList<int> got;
+    while (q.next())
+        got << int(q.integer(0));
+    QCOMPARE(got, expected);
+}
+
+void TestDataLayer::textsAndIntegers() {
+    db::Database& d = t_->db();
+    const bool sqlite = d.dialect() == db::Dialect::Sqlite;
+    db::execute(d, QStringLiteral("CREATE TABLE ti (id INTEGER PRIMARY KEY, c CHAR(6)%1, "
+                                  "n NUMERIC(15,4), big BIGINT)")
+                       .arg(sqlite ? QStringLiteral(" COLLATE RTRIM") : QString()));
+    Query ins(d, QStringLiteral("INSERT INTO ti (id, c, n, big) VALUES (?, ?, ?, ?)"));
+    ins.bind(1).bind(QStringLiteral("AB")).bind(2.5).bind(qint64(1234567890123456789LL)).exec();
+    ins.bind(2).bind(QVariant()).bind(QVariant()).bind(QVariant()).exec();
+    Query q(d);
+    q.exec(QStringLiteral("SELECT c, n, big FROM ti WHERE c = ? ORDER BY id"),
+           {QStringLiteral("AB    ")});
+    QVERIFY(q.next());
+    QCOMPARE(q.text(0), QStringLiteral("AB"));
+    QCOMPARE(q.fixed(1).toString(), QStringLiteral("2.5000")); // a double binds with decimals
+    QCOMPARE(q.integer(1), 3);                                 // half away from zero
+    QCOMPARE(q.integer(2), 1234567890123456789LL);
+    q.exec(QStringLiteral("SELECT c, n, big FROM ti WHERE id = 2"));
+    QVERIFY(q.next());
+    QCOMPARE(q.text(0), QString());
+    QVERIFY(q.fixed(1).isZero());
+    QCOMPARE(q.integer(2), 0);
+}
+
+void TestDataLayer::likePatternsAreLiteral() {
+    db::Database& d = t_->db();
+    Query ins(d, QStringLiteral("INSERT INTO tx_t (id, v) VALUES (?, ?)"));
+    const QStringList values{QStringLiteral("50%off"), QStringLiteral("50xoff"),
+                             QStringLiteral("a_b"), QStringLiteral("axb"), QStringLiteral("c\\d")};
+    for (int i = 0; i < values.size(); ++i)
+        ins.bind(i + 1).bind(values[i]).exec();
+    auto matches = [&](const QString& pattern) {
+        QStringList out;
+        Query q(d);
+        q.exec(QStringLiteral("SELECT v FROM tx_t WHERE v LIKE ? ESCAPE '\\' ORDER BY id"),
+               {pattern});
+        while (q.next())
+            out << q.text(0);
+        return out;
+    };
+    QCOMPARE(matches(db::likePattern(QStringLiteral("50%"), false, true)),
+             QStringList{QStringLiteral("50%off")});
+    QCOMPARE(matches(db::likePattern(QStringLiteral("_"), true, true)),
+             QStringList{QStringLiteral("a_b")});
+    QCOMPARE(matches(db::likePattern(QStringLiteral("\\"), true, true)),
+             QStringList{QStringLiteral("c\\d")});
+    QCOMPARE(matches(db::likePattern(QStringLiteral("off"), true, false)).size(), 2);
+}
+
+QTEST_MAIN(TestDataLayer)
+#include "test_data_layer.moc"

@@ -1,0 +1,100 @@
+#include "db/erro_bd.h"
+#include "db/error_policy.h"
+#include "db/query.h"
+#include "db/transaction.h"
+#include "scripted_dialogs.h"
+#include "test_db.h"
+
+#include <QLabel>
+#include <QtTest>
+#include <optional>
+
+// The connection after the PostgreSQL server restarts: the failing query shows the notice, whose
+// tick opens the connection again and closes it; the next query works. Restarts the server, so
+// it runs alone and only against a server the test script owns (DARVO_TEST_PG_CTL/_DATA).
+class TestReconnect : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void reconnectsAfterServerRestart_data();
+    void reconnectsAfterServerRestart();
+};
+
+void TestReconnect::init() {
+    if (!TestDb::postgres())
+        QSKIP("needs PostgreSQL (DARVO_TEST_BACKEND=postgres)");
+    if (qEnvironmentVariableIsEmpty("DARVO_TEST_PG_CTL") ||
+        qEnvironmentVariableIsEmpty("DARVO_TEST_PG_DATA"))
+        QSKIP("the server cannot be restarted here (DARVO_TEST_PG_CTL, DARVO_TEST_PG_DATA)");
+}
+
+void TestReconnect::reconnectsAfterServerRestart_data() {
+    QTest::addColumn<bool>("inTransaction");
+    QTest::newRow("single statement") << false;
+    QTest::newRow("inside a transaction") << true;
+}
+
+void TestReconnect::reconnectsAfterServerRestart() {
+    QFETCH(bool, inTransaction);
+    TestDb t(false);
+    db::Database& d = t.db();
+    db::execute(d, QStringLiteral("CREATE TABLE rc (id INTEGER PRIMARY KEY)"));
+    db::execute(d, QStringLiteral("INSERT INTO rc (id) VALUES (?)"), {1});
+    QVERIFY(d.isAlive());
+
+    ScriptedDialogs dialogs;
+    QStringList ticks;
+    QString shownMessage;
+    int result = -1;
+    dialogs.onModal = [&](QDialog* dialog) {
+        auto* notice = qobject_cast<db::TT_erro_bd*>(dialog);
+        if (!notice)
+            return int(QDialog::Rejected);
+        shownMessage = notice->findChild<QLabel*>(QStringLiteral("des_erro"))->text();
+        auto* pode = notice->findChild<QLabel*>(QStringLiteral("pode_fechar"));
+        auto* tentativas = notice->findChild<QLabel*>(QStringLiteral("tentativas"));
+        for (int i = 0; i < 5 && pode->text() != u"S"; ++i) {
+            notice->tick();
+            ticks << tentativas->text();
+        }
+        result = notice->result();
+        return result;
+    };
+
+    try {
+        // The restart comes in the middle of a change: its first statement already ran.
+        std::optional<db::Transaction> tx;
+        if (inTransaction) {
+            tx.emplace(d);
+            db::execute(d, QStringLiteral("INSERT INTO rc (id) VALUES (?)"), {2});
+        }
+        QVERIFY(TestDb::restartServer());
+        QVERIFY(d.isOpen()); // Qt still thinks so: only a statement finds the dead socket
+        db::Query q(d);
+        q.exec(QStringLiteral("SELECT COUNT(*) FROM rc WHERE id > ?"), {0});
+        if (tx)
+            tx->commit();
+        QFAIL("the statement on the dead connection did not fail");
+    } catch (const db::Cancelled& e) {
+        QCOMPARE(shownMessage, e.message());
+    }
+    QCOMPARE(dialogs.modalForms, QStringList{QStringLiteral("T_erro_bd")});
+    // First tick: the connection is dead, so it is opened again; second tick: it answers.
+    QCOMPARE(ticks, (QStringList{QStringLiteral("Reconectando... 0"),
+                                 QStringLiteral("Reconectando... 1")}));
+    QCOMPARE(result, int(QDialog::Accepted));
+    QVERIFY(!d.inTransaction());
+
+    // The operation is not repeated; the next one works on the new connection.
+    db::execute(d, QStringLiteral("INSERT INTO rc (id) VALUES (?)"), {3});
+    db::Query q(d);
+    q.exec(QStringLiteral("SELECT id FROM rc ORDER BY id"));
+    QList<int> ids;
+    while (q.next())
+        ids << int(q.integer(0));
+    QCOMPARE(ids, (QList<int>{1, 3}));
+    QVERIFY(d.isAlive());
+}
+
+QTEST_MAIN(TestReconnect)
+#include "test_reconnect_serial.moc"
