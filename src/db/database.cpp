@@ -32,8 +32,10 @@ Database::~Database() {
 }
 
 Database& Database::main() {
-    static Database db;
-    return db;
+    // Never destroyed: at exit Qt's own connection list may already be gone. The program closes
+    // the connection itself before it ends.
+    static Database* db = new Database;
+    return *db;
 }
 
 void Database::configure(const ConnectionSettings& settings) {
