@@ -168,6 +168,8 @@ void Database::applySessionSettings() {
     case Dialect::Sqlite:
         q.exec(QStringLiteral("PRAGMA journal_mode = WAL"));
         q.exec(QStringLiteral("PRAGMA synchronous = NORMAL"));
+        // Years of fuellings make indexes far larger than the default page cache.
+        q.exec(QStringLiteral("PRAGMA cache_size = -131072"));
         break;
     case Dialect::None:
         break;
