@@ -1,29 +1,52 @@
+#include "app/apres.h"
+#include "app/form_registry.h"
+#include "app/menu_princ.h"
+#include "app/self_update.h"
 #include "app/startup.h"
 #include "core/configuration.h"
 #include "core/dialogs.h"
+#include "core/generic.h"
+#include "core/ini_file.h"
 #include "db/database.h"
 
 #include <QApplication>
-#include <QLabel>
-#include <QMainWindow>
+#include <memory>
 
 int main(int argc, char* argv[]) {
-    QApplication app(argc, argv);
+    QApplication application(argc, argv);
+
+    auto splash = std::make_unique<app::TApres>();
+    splash->show();
+    splash->repaint();
+    QApplication::processEvents();
+
     QApplication::setApplicationName(QStringLiteral("Darvo e Abastecimento"));
-    QString message;
-    const QString exe = QCoreApplication::applicationFilePath();
+
     db::Database& database = db::Database::main();
-    if (!app::startUp(QCoreApplication::applicationDirPath(), configurationPathFor(exe), database,
+    QString message;
+    if (!app::startUp(QCoreApplication::applicationDirPath(),
+                      configurationPathFor(QCoreApplication::applicationFilePath()), database,
                       &message)) {
+        splash.reset();
         dialogs::error(message);
         return 1;
     }
-    QMainWindow window;
-    window.setObjectName(QStringLiteral("MenuPrinc"));
-    window.setWindowTitle(QStringLiteral("Sistema de Abastecimento e Manutenção"));
-    window.resize(800, 599);
-    window.setCentralWidget(new QLabel(QStringLiteral("Sistema de Abastecimento e Manutenção"),
-                                       &window));
+
+    // Long-lived forms are created by the registry the first time the menu shows them.
+    app::registerForms();
+    app::TMenuPrinc window(database);
+    IniFile ini;
+    ini.load(generic::arquivo_configuracao);
+    const app::UpdateSettings update = app::UpdateSettings::fromIni(ini);
+    const QString folder = QCoreApplication::applicationDirPath();
+    window.firstActivation = [&] {
+        app::fetchUpdaterIfNeeded(update, folder, window.downloadBar());
+    };
+    window.updateCheck = [&] {
+        return app::checkAndStartUpdate(database, update, folder,
+                                        QCoreApplication::applicationFilePath());
+    };
+    splash.reset();
     window.show();
     const int rc = QApplication::exec();
     database.close();

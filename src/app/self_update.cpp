@@ -1,5 +1,6 @@
 #include "app/self_update.h"
 
+#include "core/dialogs.h"
 #include "core/ini_file.h"
 #include "db/query.h"
 
@@ -9,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QProgressBar>
 #include <QUrl>
 #include <curl/curl.h>
 
@@ -207,6 +209,40 @@ QString startMessage(StartResult result) {
         break;
     }
     return {};
+}
+
+void fetchUpdaterIfNeeded(const UpdateSettings& settings, const QString& programFolder,
+                          QProgressBar* bar) {
+    const QString path = QDir(programFolder).filePath(UpdaterFileName);
+    // A file that does not verify is fetched again rather than kept as if it were good.
+    if (!settings.configured() || (QFileInfo::exists(path) && verifyUpdater(path, settings.sha256)))
+        return;
+    if (bar) {
+        bar->setValue(0);
+        bar->show();
+    }
+    const DownloadResult result =
+        baixa_atualizador(settings, path, [bar](qint64 received, qint64 total) {
+            if (!bar)
+                return;
+            bar->setMaximum(int(total > 0 ? total / 1024 : total));
+            bar->setValue(int(received / 1024));
+        });
+    if (bar)
+        bar->hide();
+    const QString message = downloadMessage(result);
+    if (!message.isEmpty())
+        dialogs::warning(message);
+}
+
+bool checkAndStartUpdate(db::Database& db, const UpdateSettings& settings,
+                         const QString& programFolder, const QString& programPath) {
+    if (!versao_pendente(db))
+        return false;
+    const QString message = startMessage(startUpdater(programFolder, programPath, settings));
+    if (!message.isEmpty())
+        dialogs::warning(message);
+    return true;
 }
 
 } // namespace app

@@ -4,6 +4,7 @@
 #include <functional>
 
 class IniFile;
+class QProgressBar;
 
 namespace db {
 class Database;
@@ -58,5 +59,15 @@ enum class StartResult { Missing, Refused, Started, Failed };
 StartResult startUpdater(const QString& programFolder, const QString& programPath,
                          const UpdateSettings& settings);
 QString startMessage(StartResult result);
+
+// The first activation of the main window: fetches the updater when it is missing or does not
+// verify, showing the progress in `bar` (unit 1024 bytes) and any failure through the dialogs.
+void fetchUpdaterIfNeeded(const UpdateSettings& settings, const QString& programFolder,
+                          QProgressBar* bar);
+
+// The log-in's update check: true when a newer version is announced (the log-in then goes on with
+// no rights); starts the verified updater, or tells why it cannot.
+bool checkAndStartUpdate(db::Database& db, const UpdateSettings& settings,
+                         const QString& programFolder, const QString& programPath);
 
 } // namespace app

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+#include <QUrl>
+#include <functional>
+
+class QWidget;
+
+namespace app {
+
+// Help contexts of the main window.
+namespace help {
+constexpr int Contents = 0;
+constexpr int UserField = 500;
+constexpr int PasswordField = 600;
+constexpr int LoginButtons = 700;
+constexpr int Cadastro = 800;
+constexpr int Digitacao = 900;
+constexpr int Mensal = 1000;
+constexpr int Consultas = 1100;
+constexpr int Relatorios = 1200;
+constexpr int Auxiliares = 1300;
+
+// The dynamic property that carries a widget's or menu's help context.
+inline constexpr const char* Property = "helpContext";
+
+// The help page of a context; an unknown context gives the contents page.
+QString pageName(int context);
+// Where the pages are copied to be opened by the desktop's browser.
+QString folder();
+// Tests replace the desktop's opener; an empty function restores it.
+void setOpener(std::function<void(const QUrl&)> opener);
+// The context of a widget: its own, or the nearest ancestor's; Contents when none has one.
+int contextOf(const QWidget* widget);
+} // namespace help
+
+// Opens the help page of a context.
+void openHelp(int context);
+
+} // namespace app

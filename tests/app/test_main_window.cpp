@@ -1,0 +1,235 @@
+#include "app/help.h"
+#include "app/main_menu.h"
+#include "app/menu_princ.h"
+#include "app_fixture.h"
+#include "db/database.h"
+#include "scripted_dialogs.h"
+#include "test_db.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QFrame>
+#include <QImage>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStandardPaths>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QTest>
+
+using fixture::Desk;
+
+class TestMainWindow : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+    void init() { fixture::resetState(); }
+    void cleanup() { app::help::setOpener({}); }
+
+    void comesUpWithTheLoginPanelCentred();
+    void recentresOnResize_data();
+    void recentresOnResize();
+    void enterMovesToTheNextField();
+    void firstActivationRunsOnce();
+    void closePaths_data();
+    void closePaths();
+    void helpFollowsTheFocus_data();
+    void helpFollowsTheFocus();
+    void helpInsideAMenu();
+};
+
+namespace {
+
+QPoint formula(QSize window, QSize box) {
+    return {int(std::lround((window.width() - box.width() - 20) / 2.0)),
+            int(std::lround((window.height() - box.height() - 20) / 2.0))};
+}
+
+// F1 while a menu is open.
+void pressF1In(QMenu* m) {
+    m->popup(QPoint(10, 10));
+    QVERIFY(QTest::qWaitForWindowExposed(m));
+    QTest::keyClick(m, Qt::Key_F1);
+    m->hide();
+}
+
+// The panel's top-left in window coordinates.
+QPoint placeOf(const QWidget* w, const QWidget* window) {
+    return w->mapTo(window, QPoint(0, 0));
+}
+
+} // namespace
+
+void TestMainWindow::comesUpWithTheLoginPanelCentred() {
+    TestDb t;
+    Desk d(t.db());
+    QVERIFY(d.active);
+    QCOMPARE(d.window.windowTitle(), QStringLiteral("Sistema de Abastecimento e Manutenção"));
+    QCOMPARE(d.window.size(), QSize(800, 599));
+
+    QTemporaryDir dir;
+    const QString png = dir.filePath(QStringLiteral("menu_princ.png"));
+    QVERIFY(d.window.grab().save(png));
+    const QImage shot(png);
+    QCOMPARE(shot.size() / shot.devicePixelRatio(), d.window.size());
+
+    auto* login = d.find(QStringLiteral("login"));
+    QVERIFY(login->isVisible());
+    QCOMPARE(placeOf(login, &d.window), formula(d.window.size(), login->size()));
+    QCOMPARE(QApplication::focusWidget(), d.find(QStringLiteral("cod_emp")));
+
+    auto* bar = d.window.statusBar();
+    QCOMPARE(bar->objectName(), QStringLiteral("barra_de_status"));
+    QCOMPARE(d.window.statusPanel(0), QStringLiteral("Quintor Software"));
+    QCOMPARE(d.window.statusPanel(1), QString());
+    QCOMPARE(d.window.statusPanel(2), QString());
+    QCOMPARE(d.window.statusPanel(3), QStringLiteral("2.17"));
+    QCOMPARE(d.find(QStringLiteral("painel0"))->width(), 130);
+    QCOMPARE(d.find(QStringLiteral("painel1"))->width(), 400);
+    QCOMPARE(d.find(QStringLiteral("painel2"))->width(), 100);
+    QCOMPARE(d.find(QStringLiteral("painel3"))->width(), 50);
+
+    // Logged off: the six menus disabled, help enabled; the company list hidden.
+    for (const char* m : {"menuCadastro", "menuDigitacao", "menuMensal", "menuConsultas",
+                          "menuRelatorios", "menuAuxiliares"}) {
+        QAction* a = d.window.mainMenu()->action(QString::fromLatin1(m));
+        QVERIFY2(a && !a->isEnabled(), m);
+    }
+    QVERIFY(d.window.mainMenu()->action(QStringLiteral("menuAjuda"))->isEnabled());
+    QVERIFY(!d.find(QStringLiteral("todas_as_empresas"))->isVisible());
+}
+
+// clang-format off
+void TestMainWindow::recentresOnResize_data() {
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("larger") << QSize(1021, 768);
+    QTest::newRow("odd sizes") << QSize(901, 651);
+    QTest::newRow("smaller") << QSize(640, 480);
+}
+// clang-format on
+
+void TestMainWindow::recentresOnResize() {
+    QFETCH(QSize, size);
+    TestDb t;
+    Desk d(t.db());
+    d.window.resize(size);
+    QCOMPARE(d.window.size(), size);
+    auto* login = d.find(QStringLiteral("login"));
+    QCOMPARE(placeOf(login, &d.window), formula(size, login->size()));
+    auto* logo = d.find(QStringLiteral("logo"));
+    auto* nome = d.find(QStringLiteral("nome"));
+    QCOMPARE(placeOf(logo, &d.window), formula(size, logo->size()) - QPoint(0, 40));
+    QCOMPARE(placeOf(nome, &d.window), placeOf(logo, &d.window) + QPoint(0, logo->height() + 10));
+    QCOMPARE(d.find(QStringLiteral("painel1"))->width(), size.width() - 400);
+}
+
+void TestMainWindow::enterMovesToTheNextField() {
+    TestDb t;
+    Desk d(t.db());
+    auto* user = d.find(QStringLiteral("cod_usu"));
+    user->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(user, Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), d.find(QStringLiteral("senha2")));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter);
+    QCOMPARE(QApplication::focusWidget(), d.find(QStringLiteral("Seguir")));
+}
+
+void TestMainWindow::firstActivationRunsOnce() {
+    TestDb t;
+    int runs = 0;
+    app::TMenuPrinc w(t.db());
+    w.firstActivation = [&] { ++runs; };
+    w.show();
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QCOMPARE(runs, 1);
+    QCOMPARE(QApplication::focusWidget(), w.findChild<QWidget*>(QStringLiteral("cod_emp")));
+}
+
+// clang-format off
+void TestMainWindow::closePaths_data() {
+    QTest::addColumn<QString>("path");
+    QTest::newRow("Fim button") << "Fim";
+    QTest::newRow("menu Fim") << "quit";
+    QTest::newRow("close box") << "window";
+}
+// clang-format on
+
+void TestMainWindow::closePaths() {
+    QFETCH(QString, path);
+    TestDb t;
+    Desk d(t.db());
+    QVERIFY(t.db().isOpen());
+    if (path == u"Fim")
+        d.click(path);
+    else if (path == u"quit")
+        d.window.mainMenu()->action(path)->trigger();
+    else
+        d.window.close();
+    QVERIFY(!d.window.isVisible());
+    QVERIFY(!t.db().isOpen());
+}
+
+// clang-format off
+void TestMainWindow::helpFollowsTheFocus_data() {
+    QTest::addColumn<QString>("widget");
+    QTest::addColumn<QString>("page");
+    QTest::newRow("user field") << "cod_usu" << "500.html";
+    QTest::newRow("password field") << "senha2" << "600.html";
+    QTest::newRow("Seguir") << "Seguir" << "700.html";
+    QTest::newRow("Limpar") << "Limpar" << "700.html";
+    QTest::newRow("Fim") << "Fim" << "700.html";
+    QTest::newRow("company field: contents") << "cod_emp" << "index.html";
+}
+// clang-format on
+
+void TestMainWindow::helpFollowsTheFocus() {
+    QFETCH(QString, widget);
+    QFETCH(QString, page);
+    TestDb t;
+    Desk d(t.db());
+    QList<QUrl> opened;
+    app::help::setOpener([&](const QUrl& u) { opened << u; });
+    auto* w = d.find(widget);
+    w->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(w, Qt::Key_F1);
+    QCOMPARE(opened.size(), 1);
+    QVERIFY(opened[0].isLocalFile());
+    QCOMPARE(QFileInfo(opened[0].toLocalFile()).fileName(), page);
+    QFile f(opened[0].toLocalFile());
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QVERIFY(f.readAll().contains("Ajuda do Darvo"));
+}
+
+void TestMainWindow::helpInsideAMenu() {
+    TestDb t;
+    Desk d(t.db());
+    QList<QUrl> opened;
+    app::help::setOpener([&](const QUrl& u) { opened << u; });
+    const QList<QPair<QString, int>> menus = {{"menuCadastro", 800},    {"menuDigitacao", 900},
+                                              {"menuMensal", 1000},     {"menuConsultas", 1100},
+                                              {"menuRelatorios", 1200}, {"menuAuxiliares", 1300}};
+    for (const auto& [name, context] : menus) {
+        QMenu* m = d.window.mainMenu()->menu(name);
+        QVERIFY2(m, qPrintable(name));
+        pressF1In(m);
+        QCOMPARE(QFileInfo(opened.last().toLocalFile()).fileName(),
+                 QStringLiteral("%1.html").arg(context));
+    }
+    // A submenu follows its menu.
+    QMenu* sub = d.window.mainMenu()->menu(QStringLiteral("menu114"));
+    QVERIFY(sub);
+    pressF1In(sub);
+    QCOMPARE(QFileInfo(opened.last().toLocalFile()).fileName(), QStringLiteral("800.html"));
+}
+
+QTEST_MAIN(TestMainWindow)
+#include "test_main_window.moc"
