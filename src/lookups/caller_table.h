@@ -1,0 +1,81 @@
+#pragma once
+
+#include "core/dialogs.h"
+#include "core/generic.h"
+#include "db/database.h"
+
+#include <QComboBox>
+#include <QHash>
+#include <QLineEdit>
+#include <QPointer>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class EditControl;
+
+namespace lookups {
+
+// Where a picker returns its choice for one caller code: the field it writes, the exit handler
+// it runs after writing (empty: none), and the control that gets the focus afterwards (null:
+// the focus stays where it is). A form registers its targets itself; a picker never touches a
+// form's widgets other than through this.
+struct Target {
+    QPointer<QLineEdit> field;
+    std::function<void()> exit;
+    QPointer<QWidget> focus;
+    // Some callers move the focus only when that control is enabled.
+    bool focusOnlyWhenEnabled = false;
+    // The caller's list, for the pickers that return several rows.
+    QPointer<QComboBox> list;
+};
+
+// The exit handler of a code field: everything leaving the field does (its normalisation, then
+// the form's handler connected to exited()).
+std::function<void()> leaving(EditControl* field);
+
+// The caller code of the main menu: the picker only shows.
+inline const QString Browse = QStringLiteral("Z");
+
+// The caller table of every picker: one row per picker (form name) and caller code. The opener
+// registers its row right before opening, so where two forms share a code the one that opened
+// the picker is the one that gets the answer.
+class CallerTable {
+public:
+    static CallerTable& instance();
+
+    // "Z" and empty codes are never registered: they write nothing.
+    void registerCaller(const QString& picker, const QString& code, Target target);
+    void unregister(const QString& picker, const QString& code);
+    // The row of a code; nothing when there is none or its field and list are gone.
+    std::optional<Target> find(const QString& picker, const QString& code) const;
+    void clear() { rows_.clear(); }
+
+private:
+    QHash<QString, Target> rows_;
+};
+
+inline void registerCaller(const QString& picker, const QString& code, Target target) {
+    CallerTable::instance().registerCaller(picker, code, std::move(target));
+}
+
+// The return of a picker: writes `value` into the target of `code`, runs its exit handler and
+// moves the focus. False (nothing written) when the code has no row.
+bool returnTo(const QString& picker, const QString& code, const QString& value);
+
+// Runs a picker modally through the dialog seam and frees it, also when the run ends by an
+// exception.
+int runPicker(std::unique_ptr<QDialog> picker);
+
+// The opener's side: sets `origem_consulta`, registers the target (when the code has one),
+// creates the picker `P` with `owner` as parent, runs it modally and frees it.
+template <class P>
+int openPicker(QWidget* owner, const QString& code, Target target,
+               db::Database& db = db::Database::main()) {
+    generic::origem_consulta = code;
+    registerCaller(P::FormName, code, std::move(target));
+    return runPicker(std::make_unique<P>(db, owner));
+}
+
+} // namespace lookups

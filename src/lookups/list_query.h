@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <initializer_list>
+#include <optional>
+
+namespace db {
+class Database;
+}
+
+namespace lookups {
+
+// One list of a picker: the statement and the values bound to its "?" in order.
+struct ListRequest {
+    QString sql;
+    QVariantList values;
+    bool operator==(const ListRequest&) const = default;
+};
+
+// The ORDER BY of each grid column, from a fixed list of identifiers: a clicked column picks its
+// entry, and a column outside the map picks nothing, so nothing from the screen reaches SQL.
+class OrderMap {
+public:
+    OrderMap(std::initializer_list<QStringList> columns)
+        : columns_(columns) {}
+    int size() const { return int(columns_.size()); }
+    // " ORDER BY a, b" for the column; nothing when the column is not in the map.
+    std::optional<QString> orderBy(int column) const;
+
+private:
+    QList<QStringList> columns_;
+};
+
+// The rows of a list, every value as the server gave it.
+using Rows = QList<QVariantList>;
+
+Rows fetch(db::Database& db, const ListRequest& request);
+
+} // namespace lookups

@@ -1,0 +1,198 @@
+#include "lookups/picker.h"
+
+#include "core/fixed.h"
+#include "core/generic.h"
+#include "db/query.h"
+#include "lookups/caller_table.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace lookups {
+
+void EnterMovesFocus::watch(QWidget* control) {
+    control->installEventFilter(this);
+}
+
+bool EnterMovesFocus::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            auto* w = qobject_cast<QWidget*>(watched);
+            if (QWidget* next = w ? w->nextInFocusChain() : nullptr) {
+                // Skip what cannot take the focus (labels, disabled controls).
+                QWidget* start = next;
+                while (next != w && !(next->focusPolicy() & Qt::TabFocus && next->isEnabled() &&
+                                      next->isVisibleTo(w->window()))) {
+                    next = next->nextInFocusChain();
+                    if (next == start)
+                        break;
+                }
+                next->setFocus(Qt::TabFocusReason);
+            }
+            return true;
+        }
+    }
+    return false;
+}
+
+QString asText(const QVariant& value) {
+    return db::toText(value);
+}
+
+QString asQuantity(const QVariant& value) {
+    return generic::formatFloat(Fixed::fromVariant(value, 3).toDouble(), 3, true);
+}
+
+Picker::Picker(const QString& formName, const QString& caption, QList<Column> columns,
+               db::Database& db, QWidget* parent)
+    : QDialog(parent)
+    , formName_(formName)
+    , db_(db)
+    , columns_(std::move(columns)) {
+    setObjectName(formName);
+    setWindowTitle(caption);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
+    enter_ = new EnterMovesFocus(this);
+
+    auto* layout = new QVBoxLayout(this);
+    filters_ = new QVBoxLayout;
+    layout->addLayout(filters_);
+
+    model_ = new QStandardItemModel(0, int(columns_.size()), this);
+    QFont titleFont(QStringLiteral("Arial"));
+    titleFont.setPointSize(7);
+    for (int c = 0; c < columns_.size(); ++c) {
+        model_->setHeaderData(c, Qt::Horizontal, columns_.at(c).title);
+        model_->setHeaderData(c, Qt::Horizontal, titleFont, Qt::FontRole);
+    }
+    // The key column's title is centred.
+    model_->setHeaderData(0, Qt::Horizontal, int(Qt::AlignCenter), Qt::TextAlignmentRole);
+
+    grid_ = new QTableView(this);
+    grid_->setObjectName(QStringLiteral("grid"));
+    grid_->setModel(model_);
+    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid_->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid_->setShowGrid(true);
+    grid_->verticalHeader()->setVisible(true);
+    grid_->verticalHeader()->setDefaultSectionSize(18);
+    grid_->horizontalHeader()->setFont(titleFont);
+    grid_->horizontalHeader()->setSectionsClickable(true);
+    grid_->horizontalHeader()->setStretchLastSection(true);
+    connect(grid_->horizontalHeader(), &QHeaderView::sectionClicked, this, &Picker::TitleClick);
+    grid_->viewport()->installEventFilter(this);
+    layout->addWidget(grid_, 1);
+
+    bottom_ = new QHBoxLayout;
+    auto* retorna = new QPushButton(QStringLiteral("&Retorna"), this);
+    retorna->setObjectName(QStringLiteral("retorna"));
+    connect(retorna, &QPushButton::clicked, this, &Picker::RetornaClick);
+    ok_ = new QPushButton(QStringLiteral("&Ok"), this);
+    ok_->setObjectName(QStringLiteral("ok"));
+    ok_->setEnabled(false);
+    connect(ok_, &QPushButton::clicked, this, &Picker::OkClick);
+    bottom_->addWidget(retorna);
+    bottom_->addStretch();
+    bottom_->addWidget(ok_);
+    layout->addLayout(bottom_);
+    paintTitles();
+}
+
+void Picker::paintTitles() {
+    for (int c = 0; c < model_->columnCount(); ++c)
+        model_->setHeaderData(c, Qt::Horizontal,
+                              QBrush(c == ordered_ ? orderedTitleColour() : titleColour()),
+                              Qt::BackgroundRole);
+}
+
+void Picker::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (event->spontaneous())
+        return;
+    code_ = generic::origem_consulta.trimmed();
+    activate();
+}
+
+QString Picker::currentKey() const {
+    if (model_->rowCount() == 0)
+        return {};
+    const int row = grid_->currentIndex().isValid() ? grid_->currentIndex().row() : 0;
+    return model_->data(model_->index(row, 0), Qt::UserRole).toString();
+}
+
+void Picker::TitleClick(int column) {
+    const std::optional<ListRequest> request = listFor(column);
+    if (!request)
+        return;
+    showList(*request, column);
+}
+
+void Picker::showList(const ListRequest& request, int orderedColumn) {
+    ordered_ = -1;
+    paintTitles();
+    const Rows rows = fetch(db_, request);
+    model_->removeRows(0, model_->rowCount());
+    model_->setRowCount(int(rows.size()));
+    for (int r = 0; r < rows.size(); ++r) {
+        const QVariantList& row = rows.at(r);
+        for (int c = 0; c < columns_.size() && c < row.size(); ++c) {
+            const Column& col = columns_.at(c);
+            auto* item = new QStandardItem(col.format ? col.format(row.at(c)) : asText(row.at(c)));
+            item->setData(asText(row.at(c)), Qt::UserRole);
+            item->setData(int(col.align), Qt::TextAlignmentRole);
+            item->setEditable(false);
+            model_->setItem(r, c, item);
+        }
+    }
+    if (!rows.isEmpty()) {
+        // Where several rows may be chosen, none is chosen until the user picks.
+        const bool single = grid_->selectionMode() == QAbstractItemView::SingleSelection;
+        grid_->selectionModel()->setCurrentIndex(model_->index(0, 0),
+                                                 single ? QItemSelectionModel::ClearAndSelect |
+                                                              QItemSelectionModel::Rows
+                                                        : QItemSelectionModel::NoUpdate);
+    }
+    // The key of the first row decides: a list without rows cannot be chosen from.
+    ok_->setEnabled(okAlwaysEnabled_ || !currentKey().isEmpty());
+    ordered_ = orderedColumn;
+    paintTitles();
+}
+
+void Picker::returnChoice() {
+    returnTo(formName_, code_, currentKey());
+}
+
+void Picker::OkClick() {
+    returnChoice();
+    accept();
+}
+
+void Picker::RetornaClick() {
+    cancelChoice();
+    reject();
+}
+
+bool Picker::eventFilter(QObject* watched, QEvent* event) {
+    // A double click anywhere on the grid returns, an empty grid too (its key is empty).
+    if (watched == grid_->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+        const QModelIndex at =
+            grid_->indexAt(static_cast<QMouseEvent*>(event)->position().toPoint());
+        if (at.isValid())
+            grid_->setCurrentIndex(at);
+        OkClick();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+} // namespace lookups

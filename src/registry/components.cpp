@@ -1,0 +1,238 @@
+#include "registry/components.h"
+
+#include "db/query.h"
+#include "db/transaction.h"
+#include "lookups/lists.h"
+#include "registry/supplier_code.h"
+#include "registry/vehicle_code.h"
+
+namespace registry {
+
+namespace {
+
+// Every column but M_EMP and M_COD, in the order both writes bind them.
+const QString DataColumns = QStringLiteral(
+    "M_CON, M_MAR, M_TIP, M_ANO, M_NF, M_FOR, M_COM, M_VLR, M_COC, M_CAR, M_COL, M_KM, M_KR, "
+    "M_KT, M_BCI, M_BAC, M_AFI, M_AMO, M_CFI, M_CMO, M_CCC, M_ALM, M_MAT");
+
+void bindData(db::Query& q, const Component& c) {
+    q.bind(c.M_CON).bind(c.M_MAR.trimmed()).bind(c.M_TIP.trimmed()).bind(c.M_ANO).bind(c.M_NF);
+    q.bind(c.M_FOR).bind(c.M_COM).bind(c.M_VLR).bind(QStringLiteral("A"));
+    q.bind(padVehicleCode(c.M_CAR)).bind(c.M_COL).bind(c.M_KM).bind(c.M_KR).bind(c.M_KT);
+    for (const QString* m : {&c.M_BCI, &c.M_BAC, &c.M_AFI, &c.M_AMO, &c.M_CFI, &c.M_CMO, &c.M_CCC})
+        q.bind(*m);
+    q.bind(c.M_ALM.trimmed()).bind(c.M_MAT);
+}
+
+std::optional<Refusal> checkWidths(const Component& c) {
+    struct Text {
+        const QString* value;
+        const char* field;
+        const char* caption;
+        int width;
+    };
+    const Text texts[] = {
+        {&c.M_COD, "codi", "Código", ComponentCodeWidth},
+        {&c.M_MAR, "marc", "Marca", 3},
+        {&c.M_NF, "nf", "N.F.", 10},
+        {&c.M_FOR, "forn", "Fornecedor", 6},
+        {&c.M_CAR, "car", "Veículo", 8},
+        {&c.M_BCI, "bci", "Cilindro", 20},
+        {&c.M_BAC, "bac", "Aloj Com", 20},
+        {&c.M_AFI, "afi", "Fixo", 20},
+        {&c.M_AMO, "amo", "Móvel", 20},
+        {&c.M_CFI, "cfi", "Fixo", 20},
+        {&c.M_CMO, "cmo", "Móvel", 20},
+        {&c.M_CCC, "ccc", "Cil. Compressor", 20},
+        {&c.M_MAT, "mat", "Item de Estoque", 10},
+    };
+    for (const Text& t : texts)
+        if (auto r = refuseTooLong(QString::fromLatin1(t.field), QString::fromUtf8(t.caption),
+                                   t.value->trimmed(), t.width, 0))
+            return r;
+    if (c.M_ANO < 0 || c.M_ANO > 9999)
+        return Refusal{QStringLiteral("ano"), QStringLiteral("Ano aceita no máximo 4 dígitos."), 0};
+    return std::nullopt;
+}
+
+} // namespace
+
+QString normaliseComponentCode(const QString& typed) {
+    return typed.trimmed().toUpper();
+}
+
+QStringList componentTypeItems(db::Database& db) {
+    db::Query q(db);
+    q.exec(QStringLiteral("SELECT T_CO, T_DE, T_MO FROM MANMOTTI ORDER BY T_CO"));
+    QStringList items;
+    while (q.next()) {
+        QString item = q.text(0) + QStringLiteral("  ") + q.text(1);
+        if (q.text(2) == u"S")
+            item += QStringLiteral("   (motor)");
+        items << item;
+    }
+    return items;
+}
+
+bool isEngineTypeItem(const QString& item) {
+    return item.contains(QStringLiteral("(motor)"));
+}
+
+QString typeOfItem(const QString& item) {
+    return item.left(2).trimmed();
+}
+
+QStringList warehouseItems(db::Database& db) {
+    db::Query q(db);
+    q.exec(QStringLiteral("SELECT A_CO, A_NO FROM ESTALMOX ORDER BY A_CO"));
+    QStringList items;
+    while (q.next())
+        items << q.text(0) + QStringLiteral("  ") + q.text(1);
+    return items;
+}
+
+std::optional<Component> findComponent(db::Database& db, const QString& company,
+                                       const QString& code) {
+    db::Query q(db);
+    q.exec(QStringLiteral("SELECT M_COD, ") + DataColumns +
+               QStringLiteral(" FROM MANMOTOR WHERE M_EMP = ? AND M_COD = ?"),
+           {company.trimmed(), normaliseComponentCode(code)});
+    if (!q.next())
+        return std::nullopt;
+    Component c;
+    int i = 0;
+    c.M_COD = q.text(i++);
+    c.M_CON = int(q.integer(i++));
+    c.M_MAR = q.text(i++);
+    c.M_TIP = q.text(i++);
+    c.M_ANO = int(q.integer(i++));
+    c.M_NF = q.text(i++);
+    c.M_FOR = q.text(i++);
+    c.M_COM = q.date(i++);
+    c.M_VLR = q.fixed(i++, 2);
+    ++i; // M_COC
+    c.M_CAR = q.text(i++);
+    c.M_COL = q.date(i++);
+    c.M_KM = q.fixed(i++, 1);
+    c.M_KR = q.fixed(i++, 1);
+    c.M_KT = q.fixed(i++, 1);
+    for (QString* m : {&c.M_BCI, &c.M_BAC, &c.M_AFI, &c.M_AMO, &c.M_CFI, &c.M_CMO, &c.M_CCC})
+        *m = q.text(i++);
+    c.M_ALM = q.text(i++);
+    // A blank item reads back as the field's blank mask text.
+    c.M_MAT = q.text(i++).leftJustified(10, u' ');
+    return c;
+}
+
+std::optional<QString> checkComponentVehicle(db::Database& db, const QString& vehicle) {
+    const QString code = padVehicleCode(vehicle);
+    if (code.isEmpty())
+        return QString();
+    db::Query q(db);
+    q.exec(QStringLiteral("SELECT 1 FROM MANCARRO WHERE C_COD = ?"), {code.trimmed()});
+    if (!q.next())
+        return std::nullopt;
+    return code;
+}
+
+std::optional<QString> warehouseItemDescription(db::Database& db, const QString& warehouse,
+                                                const QString& item) {
+    db::Query q(db);
+    q.exec(QStringLiteral("SELECT M.M_DE FROM ESTITEM I JOIN ESTMATER M ON M.M_CO = I.IE_CO "
+                          "WHERE I.IE_AL = ? AND I.IE_CO = ?"),
+           {warehouse.trimmed(), item});
+    if (!q.next())
+        return std::nullopt;
+    return q.text(0);
+}
+
+std::optional<QString> itemLinkedElsewhere(db::Database& db, const QString& company,
+                                           const QString& item, const QString& code) {
+    if (!lookups::completeStockItemCode(item))
+        return std::nullopt;
+    db::Query q(db);
+    q.exec(QStringLiteral("SELECT M_COD FROM MANMOTOR WHERE M_EMP = ? AND M_MAT = ? AND "
+                          "M_COD <> ? ORDER BY M_COD"),
+           {company.trimmed(), item, normaliseComponentCode(code)});
+    if (!q.next())
+        return std::nullopt;
+    return QStringLiteral("Item de Estoque já associado ao Componente ") + q.text(0);
+}
+
+std::optional<Refusal> checkComponent(db::Database& db, const QString& company,
+                                      const Component& c) {
+    if (c.M_MAR.trimmed().isEmpty())
+        return Refusal{QStringLiteral("marc"), QStringLiteral("Informe a Marca do Componente"), 0};
+    if (c.M_TIP.trimmed().isEmpty())
+        return Refusal{QStringLiteral("tipo"), QStringLiteral("Informe o Tipo do Componente"), 0};
+    if (supplierBlank(c.M_FOR))
+        return Refusal{QStringLiteral("forn"), QStringLiteral("Informe o Fornecedor do Componente"),
+                       0};
+    if (auto linked = itemLinkedElsewhere(db, company, c.M_MAT, c.M_COD))
+        return Refusal{QStringLiteral("mat"), *linked, 0};
+    if (normaliseComponentCode(c.M_COD).isEmpty())
+        return Refusal{QStringLiteral("codi"), QStringLiteral("Informe o código."), 0};
+    return checkWidths(c);
+}
+
+std::optional<Refusal> includeComponent(db::Database& db, const QString& company,
+                                        const Component& c) {
+    db::Transaction t(db);
+    if (auto r = checkComponent(db, company, c))
+        return r;
+    db::Query q(db);
+    q.prepare(QStringLiteral("INSERT INTO MANMOTOR (M_EMP, M_COD, ") + DataColumns +
+              QStringLiteral(") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                             "?, ?, ?, ?, ?, ?)"));
+    q.bind(company.trimmed()).bind(normaliseComponentCode(c.M_COD));
+    bindData(q, c);
+    q.exec();
+    t.commit();
+    return std::nullopt;
+}
+
+std::optional<Refusal> alterComponent(db::Database& db, const QString& company,
+                                      const Component& c) {
+    db::Transaction t(db);
+    if (auto r = checkComponent(db, company, c))
+        return r;
+    QStringList sets = DataColumns.split(QStringLiteral(", "));
+    for (QString& s : sets)
+        s += QStringLiteral(" = ?");
+    db::Query q(db);
+    q.prepare(QStringLiteral("UPDATE MANMOTOR SET ") + sets.join(QStringLiteral(", ")) +
+              QStringLiteral(" WHERE M_EMP = ? AND M_COD = ?"));
+    bindData(q, c);
+    q.bind(company.trimmed()).bind(normaliseComponentCode(c.M_COD));
+    q.exec();
+    t.commit();
+    return std::nullopt;
+}
+
+void deleteComponent(db::Database& db, const QString& company, const QString& code) {
+    db::Transaction t(db);
+    db::execute(db, QStringLiteral("DELETE FROM MANMOTOR WHERE M_EMP = ? AND M_COD = ?"),
+                {company.trimmed(), normaliseComponentCode(code)});
+    t.commit();
+}
+
+lookups::ListRequest componentList(const QString& company, int condition, const QString& low,
+                                   const QString& high) {
+    lookups::ListRequest r;
+    r.sql = QStringLiteral("SELECT C.M_COD, B.M_DE, T.T_DE, C.M_ANO, C.M_KM, C.M_KR, C.M_KT "
+                           "FROM MANMOTOR C JOIN MANMOTMA B ON B.M_CO = C.M_MAR "
+                           "JOIN MANMOTTI T ON T.T_CO = C.M_TIP WHERE C.M_EMP = ? AND C.M_CON = ?");
+    r.values << company.trimmed() << condition;
+    if (!low.trimmed().isEmpty()) {
+        r.sql += QStringLiteral(" AND C.M_COD >= ?");
+        r.values << low.trimmed();
+    }
+    if (!high.trimmed().isEmpty()) {
+        r.sql += QStringLiteral(" AND C.M_COD <= ?");
+        r.values << high.trimmed();
+    }
+    r.sql += QStringLiteral(" ORDER BY C.M_EMP, C.M_CON, C.M_COD");
+    return r;
+}
+
+} // namespace registry

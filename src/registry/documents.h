@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class QTemporaryFile;
+
+namespace db {
+class Database;
+}
+
+// Scanned documents of a vehicle (MANIMAGE_DOC), kept as PDF files in the database.
+namespace registry {
+
+// The type list: "code (two characters) description" per MANDOCTIPO row, in code order.
+QStringList documentTypeItems(db::Database& db);
+// The type code of a list item (its first two characters); nothing when it has none.
+std::optional<int> documentTypeOfItem(const QString& item);
+
+struct StoredDocument {
+    int seq = 0;
+    QString type; // DT_DES
+};
+// The vehicle's documents of the company in sequence order; a document whose type is gone is
+// not listed.
+QList<StoredDocument> listDocuments(db::Database& db, const QString& company,
+                                    const QString& vehicle);
+
+// The sequence the next document of the vehicle gets: the largest one plus 1, or 1.
+int nextDocumentSequence(db::Database& db, const QString& company, const QString& vehicle);
+
+// Stores the file whole under the next sequence (taken inside the writing transaction). Returns
+// the sequence; nothing when the file cannot be read or the row cannot be inserted (a database
+// error has shown its notice first), and then nothing is stored.
+std::optional<int> storeDocument(db::Database& db, const QString& company, const QString& vehicle,
+                                 int type, const QString& path);
+inline const QString DocumentNotStored = QStringLiteral("Falha gravando imagem.");
+
+void deleteDocument(db::Database& db, const QString& company, const QString& vehicle, int seq);
+
+// Opens stored documents for viewing: each is written to a temporary PDF file that only its owner
+// may read (0600) and handed to the desktop's viewer, without a shell. A copy lives until the
+// next document is opened or the opener goes (at exit for the program's own opener).
+class DocumentViewer {
+public:
+    using Launcher = std::function<bool(const QUrl&)>;
+    // By default the desktop's default action for the file (QDesktopServices::openUrl).
+    explicit DocumentViewer(Launcher launcher = {});
+    ~DocumentViewer();
+    DocumentViewer(const DocumentViewer&) = delete;
+    DocumentViewer& operator=(const DocumentViewer&) = delete;
+
+    // The program's viewer; its copies are removed at exit.
+    static DocumentViewer& instance();
+
+    // The path of the copy handed to the viewer; nothing when the row is missing or the stored
+    // file is empty (nothing is opened) or the copy cannot be written.
+    std::optional<QString> open(db::Database& db, const QString& company, const QString& vehicle,
+                                int seq);
+    // Removes the copies made so far.
+    void removeCopies();
+
+private:
+    Launcher launcher_;
+    std::vector<std::unique_ptr<QTemporaryFile>> copies_;
+};
+
+} // namespace registry

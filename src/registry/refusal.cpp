@@ -1,0 +1,17 @@
+#include "registry/refusal.h"
+
+namespace registry {
+
+std::optional<Refusal> refuseTooLong(const QString& field, const QString& caption,
+                                     const QString& text, int width, int tab) {
+    // Trailing blanks are the padding of a fixed-width code, not content.
+    QString t = text;
+    while (!t.isEmpty() && t.back() == u' ')
+        t.chop(1);
+    if (t.size() <= width)
+        return std::nullopt;
+    return Refusal{field, caption + QStringLiteral(" aceita no máximo %1 caracteres.").arg(width),
+                   tab};
+}
+
+} // namespace registry

@@ -1,0 +1,236 @@
+// The look-up protocol: a caller registers its target, the picker returns into it.
+
+#include "lookup_fixture.h"
+#include "lookups/con_centro.h"
+#include "lookups/lists.h"
+#include "scripted_dialogs.h"
+#include "test_db.h"
+
+#include <QHeaderView>
+#include <QPointer>
+#include <QTest>
+
+using lookups::Picker;
+using lookups::TT_con_centro;
+
+class TestCallerProtocol : public QObject {
+    Q_OBJECT
+
+    struct Fixture {
+        TestDb t;
+        fixture::CallerForm form;
+        Fixture(bool rows = true) {
+            lookups::CallerTable::instance().clear();
+            if (rows) {
+                fixture::costCentre(t.db(), QStringLiteral("0020"), QStringLiteral("ALFA"));
+                fixture::costCentre(t.db(), QStringLiteral("0010"), QStringLiteral("MANUTENCAO"));
+                fixture::costCentre(t.db(), QStringLiteral("0030"), QStringLiteral("BETA"));
+            }
+            form.show();
+        }
+        // A picker opened by the form with `code`, activated as its modal run shows it.
+        std::unique_ptr<TT_con_centro> open(const QString& code, bool registered = true) {
+            generic::origem_consulta = code;
+            if (registered)
+                lookups::registerCaller(TT_con_centro::FormName, code, form.target());
+            auto p = std::make_unique<TT_con_centro>(t.db(), &form);
+            p->show();
+            return p;
+        }
+    };
+
+    static void doubleClickRow(Picker& p, int row) {
+        const QPoint at = row < 0 ? QPoint(5, p.grid()->viewport()->height() - 5)
+                                  : p.grid()->visualRect(p.model()->index(row, 0)).center();
+        QTest::mouseDClick(p.grid()->viewport(), Qt::LeftButton, {}, at);
+    }
+
+private slots:
+    void okWritesRunsTheExitAndMovesTheFocus() {
+        Fixture f;
+        auto p = f.open(QStringLiteral("C"));
+        QCOMPARE(fixture::keys(*p), QStringList({"0010", "0020", "0030"}));
+        QVERIFY(p->okButton()->isEnabled());
+        QTest::mouseClick(p->okButton(), Qt::LeftButton);
+        QCOMPARE(f.form.field->text(), QStringLiteral("0010"));
+        QCOMPARE(f.form.exits, 1);
+        QCOMPARE(f.form.seen, QStringList{"0010"});
+        QCOMPARE(f.form.focusWidget(), f.form.next);
+        QVERIFY(!p->isVisible());
+        QCOMPARE(p->result(), int(QDialog::Accepted));
+    }
+
+    void doubleClickReturnsTheClickedRow() {
+        Fixture f;
+        auto p = f.open(QStringLiteral("C"));
+        doubleClickRow(*p, 2);
+        QCOMPARE(f.form.field->text(), QStringLiteral("0030"));
+        QCOMPARE(f.form.exits, 1);
+        QVERIFY(!p->isVisible());
+    }
+
+    // Browsing from the menu, an unknown code, "&Retorna": nothing reaches any field.
+    void nothingIsWritten_data() {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<bool>("registered");
+        QTest::addColumn<bool>("retorna");
+        QTest::newRow("menu browses") << "Z" << true << false;
+        QTest::newRow("code without a row") << "Q" << false << false;
+        QTest::newRow("retorna") << "C" << true << true;
+    }
+    void nothingIsWritten() {
+        QFETCH(QString, code);
+        QFETCH(bool, registered);
+        QFETCH(bool, retorna);
+        Fixture f;
+        f.form.field->setText(QStringLiteral("9999"));
+        auto p = f.open(code, registered);
+        if (retorna)
+            QTest::mouseClick(p->findChild<QPushButton*>(QStringLiteral("retorna")),
+                              Qt::LeftButton);
+        else
+            QTest::mouseClick(p->okButton(), Qt::LeftButton);
+        QVERIFY(!p->isVisible());
+        QCOMPARE(f.form.field->text(), QStringLiteral("9999"));
+        QCOMPARE(f.form.exits, 0);
+    }
+
+    // An empty list cannot be chosen from with "&Ok", but a double click still returns the
+    // empty key and the field's exit runs on it.
+    void emptyList() {
+        Fixture f(false);
+        f.form.field->setText(QStringLiteral("0010"));
+        auto p = f.open(QStringLiteral("C"));
+        QCOMPARE(p->model()->rowCount(), 0);
+        QVERIFY(!p->okButton()->isEnabled());
+        doubleClickRow(*p, -1);
+        QCOMPARE(f.form.field->text(), QString());
+        QCOMPARE(f.form.exits, 1);
+        QVERIFY(!p->isVisible());
+    }
+
+    // An exit handler that refuses the code leaves the field empty after the picker closes.
+    void refusingExitLeavesTheFieldEmpty() {
+        Fixture f;
+        f.form.refuse = true;
+        auto p = f.open(QStringLiteral("C"));
+        QTest::mouseClick(p->okButton(), Qt::LeftButton);
+        QCOMPARE(f.form.seen, QStringList{"0010"});
+        QCOMPARE(f.form.field->text(), QString());
+    }
+
+    void focusOnlyWhenEnabled() {
+        Fixture f;
+        lookups::Target t = f.form.target();
+        t.focusOnlyWhenEnabled = true;
+        f.form.next->setEnabled(false);
+        f.form.field->setFocus();
+        generic::origem_consulta = QStringLiteral("K");
+        lookups::registerCaller(TT_con_centro::FormName, QStringLiteral("K"), t);
+        TT_con_centro p(f.t.db(), &f.form);
+        p.show();
+        QTest::mouseClick(p.okButton(), Qt::LeftButton);
+        QCOMPARE(f.form.field->text(), QStringLiteral("0010"));
+        QCOMPARE(f.form.focusWidget(), f.form.field);
+    }
+
+    // Two forms share a code: the one that opened the picker last gets the answer; a field that
+    // is gone is never written.
+    void theOpenerOwnsTheCode() {
+        Fixture f;
+        fixture::CallerForm other;
+        lookups::registerCaller(TT_con_centro::FormName, QStringLiteral("I"), other.target());
+        auto p = f.open(QStringLiteral("I"));
+        QTest::mouseClick(p->okButton(), Qt::LeftButton);
+        QCOMPARE(f.form.field->text(), QStringLiteral("0010"));
+        QCOMPARE(other.field->text(), QString());
+
+        auto* gone = new fixture::CallerForm;
+        lookups::registerCaller(TT_con_centro::FormName, QStringLiteral("J"), gone->target());
+        delete gone;
+        QVERIFY(!lookups::returnTo(TT_con_centro::FormName, QStringLiteral("J"), "0010"));
+    }
+
+    // The code of one picker means nothing to another.
+    void codesBelongToTheirPicker() {
+        Fixture f;
+        lookups::registerCaller(QStringLiteral("TT_con_func"), QStringLiteral("A"),
+                                f.form.target());
+        auto p = f.open(QStringLiteral("A"), false);
+        QTest::mouseClick(p->okButton(), Qt::LeftButton);
+        QCOMPARE(f.form.field->text(), QString());
+    }
+
+    // The opener's side: code set, run modally through the dialog seam with the form as owner,
+    // freed afterwards.
+    void openerRunsAndFreesThePicker() {
+        Fixture f;
+        ScriptedDialogs d;
+        QPointer<QDialog> ran;
+        d.onModal = [&](QDialog* dialog) {
+            ran = dialog;
+            if (dialog->parentWidget() != &f.form)
+                return -1;
+            dialog->show();
+            auto* p = static_cast<Picker*>(dialog);
+            p->TitleClick(1);
+            p->grid()->setCurrentIndex(p->model()->index(2, 0));
+            p->OkClick();
+            return dialog->result();
+        };
+        generic::origem_consulta = QString();
+        const int r = lookups::openPicker<TT_con_centro>(&f.form, QStringLiteral("E"),
+                                                         f.form.target(), f.t.db());
+        QCOMPARE(r, int(QDialog::Accepted));
+        QCOMPARE(d.modalForms, QStringList{"TT_con_centro"});
+        QCOMPARE(generic::origem_consulta.str(), QStringLiteral("E"));
+        QVERIFY(!ran);
+        // By description: ALFA, BETA, MANUTENCAO.
+        QCOMPARE(f.form.field->text(), QStringLiteral("0010"));
+    }
+
+    void titleClickOrdersAndColours() {
+        Fixture f;
+        auto p = f.open(QStringLiteral("Z"));
+        auto colour = [&](int c) {
+            return p->model()
+                ->headerData(c, Qt::Horizontal, Qt::BackgroundRole)
+                .value<QBrush>()
+                .color();
+        };
+        QCOMPARE(p->orderedColumn(), 0);
+        QCOMPARE(colour(0), QColor(0xC1, 0xC6, 0xEE));
+        QCOMPARE(colour(1), QColor(0xE7, 0xE3, 0xE8));
+        QCOMPARE(p->model()->headerData(0, Qt::Horizontal, Qt::TextAlignmentRole).toInt(),
+                 int(Qt::AlignCenter));
+
+        QTest::mouseClick(p->grid()->horizontalHeader()->viewport(), Qt::LeftButton, {},
+                          QPoint(p->grid()->horizontalHeader()->sectionViewportPosition(1) + 5, 5));
+        QCOMPARE(fixture::column(*p, 1), QStringList({"ALFA", "BETA", "MANUTENCAO"}));
+        QCOMPARE(colour(1), QColor(0xC1, 0xC6, 0xEE));
+        QCOMPARE(colour(0), QColor(0xE7, 0xE3, 0xE8));
+
+        // A column outside the order map changes nothing.
+        for (int column : {-1, 2, 57}) {
+            p->TitleClick(column);
+            QCOMPARE(fixture::column(*p, 1), QStringList({"ALFA", "BETA", "MANUTENCAO"}));
+            QCOMPARE(p->orderedColumn(), 1);
+        }
+        p->TitleClick(0);
+        QCOMPARE(fixture::keys(*p), QStringList({"0010", "0020", "0030"}));
+        QCOMPARE(colour(0), QColor(0xC1, 0xC6, 0xEE));
+        QCOMPARE(colour(1), QColor(0xE7, 0xE3, 0xE8));
+    }
+
+    void orderMapGivesOnlyItsIdentifiers() {
+        const lookups::OrderMap map{{"A", "B"}, {"C"}};
+        QCOMPARE(map.orderBy(0), std::optional<QString>(QStringLiteral(" ORDER BY A, B")));
+        QCOMPARE(map.orderBy(1), std::optional<QString>(QStringLiteral(" ORDER BY C")));
+        QVERIFY(!map.orderBy(2));
+        QVERIFY(!map.orderBy(-1));
+        QVERIFY(!lookups::costCentreList(2));
+    }
+};
+
+QTEST_MAIN(TestCallerProtocol)
+#include "test_caller_protocol.moc"

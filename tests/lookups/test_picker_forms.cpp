@@ -1,0 +1,193 @@
+// The shared pickers as forms: what their filter controls and caller codes switch on.
+
+#include "core/session.h"
+#include "lookup_fixture.h"
+#include "lookups/con_func.h"
+#include "lookups/con_itens.h"
+#include "lookups/con_linha2.h"
+#include "lookups/fornec2.h"
+#include "test_db.h"
+
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QItemSelectionModel>
+#include <QLineEdit>
+#include <QTabBar>
+#include <QTest>
+
+using namespace lookups;
+
+class TestPickerForms : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { CallerTable::instance().clear(); }
+
+    // Opened from the menu every supplier is listed; a letter tab lists the codes beginning
+    // with it, and "&Ok" with "Z" only closes.
+    void supplierTabs() {
+        TestDb t;
+        fixture::supplier(t.db(), "B-0001", "BETA");
+        fixture::supplier(t.db(), "A-0001", "ALFA");
+        fixture::supplier(t.db(), "000123", "NUMERICO");
+        generic::origem_consulta = Browse;
+        TT_fornec2 p(t.db());
+        p.show();
+        auto* tabs = p.findChild<QTabBar*>(QStringLiteral("TabSet1"));
+        QCOMPARE(tabs->count(), 26);
+        QCOMPARE(tabs->currentIndex(), 0);
+        QCOMPARE(fixture::keys(p), QStringList({"000123", "A-0001", "B-0001"}));
+        p.TabSet1Click(1);
+        QCOMPARE(fixture::keys(p), QStringList{"B-0001"});
+        p.TabSet1Click(25);
+        QVERIFY(fixture::keys(p).isEmpty());
+        QVERIFY(!p.okButton()->isEnabled());
+        p.TabSet1Click(0);
+        QVERIFY(p.okButton()->isEnabled());
+        p.TitleClick(1); // its titles do not reorder
+        QCOMPARE(fixture::keys(p), QStringList{"A-0001"});
+        QTest::mouseClick(p.okButton(), Qt::LeftButton);
+        QVERIFY(!p.isVisible());
+    }
+
+    // The eighth item button of the parameters ("I") first lists materials of type 1;
+    // "&Seleciona" lists every type of the chosen range and warehouse, which becomes current.
+    void stockItems() {
+        TestDb t;
+        fixture::warehouse(t.db(), "001", "CENTRAL");
+        fixture::warehouse(t.db(), "002", "OFICINA");
+        fixture::material(t.db(), "03-12-0001", "FILTRO DE OLEO", "FO-1", "1");
+        fixture::material(t.db(), "03-12-0500", "FILTRO DE AR", "FA-2", "2");
+        fixture::material(t.db(), "03-13-0001", "CORREIA", "CO-1", "2");
+        for (const char* c : {"03-12-0001", "03-12-0500", "03-13-0001"})
+            fixture::stock(t.db(), "001", QString::fromLatin1(c), 2);
+        fixture::stock(t.db(), "002", "03-12-0500", 1234.5);
+        fixture::division(t.db(), "0300", "PECAS");
+        fixture::division(t.db(), "0312", "FILTROS");
+        fixture::division(t.db(), "0313", "CORREIAS");
+        generic::almoxarifado_atual = QStringLiteral("XXX");
+
+        fixture::CallerForm form;
+        form.field->setMaxLength(0);
+        generic::origem_consulta = QStringLiteral("I");
+        registerCaller(TT_con_itens::FormName, QStringLiteral("I"), form.target());
+        TT_con_itens p(t.db(), &form);
+        auto* desc = p.findChild<QLineEdit*>(QStringLiteral("desc"));
+        desc->setText(QStringLiteral("ANTES"));
+        p.show();
+        QCOMPARE(desc->text(), QString());
+        QCOMPARE(generic::almoxarifado_atual.str(), QStringLiteral("001"));
+        QCOMPARE(fixture::keys(p), QStringList{"03-12-0001"});
+        auto* alm = p.findChild<QComboBox*>(QStringLiteral("alm"));
+        auto* mtm = p.findChild<QComboBox*>(QStringLiteral("mtm"));
+        auto* d1 = p.findChild<QComboBox*>(QStringLiteral("d1"));
+        QCOMPARE(alm->itemText(1), QStringLiteral("002  OFICINA"));
+        QCOMPARE(mtm->currentText(), QStringLiteral("<todos>"));
+        QCOMPARE(d1->count(), 1);
+
+        QTest::mouseClick(p.findChild<QPushButton*>(QStringLiteral("seleciona")), Qt::LeftButton);
+        QCOMPARE(fixture::keys(p), QStringList({"03-12-0001", "03-12-0500", "03-13-0001"}));
+
+        mtm->setCurrentIndex(1);
+        p.mtmChange();
+        QCOMPARE(d1->count(), 4); // "<todos>", then groups 00, 12 and 13
+        d1->setCurrentIndex(2);   // "12 FILTROS"
+        p.SelecionaClick();
+        QCOMPARE(fixture::keys(p), QStringList({"03-12-0001", "03-12-0500"}));
+        // Entering the group list empties the typed filters.
+        desc->setText(QStringLiteral("FILTRO"));
+        QFocusEvent entering(QEvent::FocusIn, Qt::TabFocusReason);
+        QCoreApplication::sendEvent(d1, &entering);
+        QCOMPARE(desc->text(), QString());
+
+        alm->setCurrentIndex(1);
+        p.almChange();
+        QCOMPARE(generic::almoxarifado_atual.str(), QStringLiteral("002"));
+        QCOMPARE(fixture::keys(p).size(), 2); // not refreshed until "&Seleciona"
+        p.SelecionaClick();
+        QCOMPARE(fixture::keys(p), QStringList{"03-12-0500"});
+        QCOMPARE(fixture::column(p, 3), QStringList{"1,234.500"});
+        QTest::mouseClick(p.okButton(), Qt::LeftButton);
+        QCOMPARE(form.field->text(), QStringLiteral("03-12-0500"));
+        QCOMPARE(form.exits, 1);
+    }
+
+    // The company list only re-lists: the program's company stays, and the drivers' button
+    // sees only drivers of the chosen company.
+    void employeesOfAnotherCompany() {
+        TestDb t;
+        fixture::condition(t.db(), "001", 0);
+        fixture::function(t.db(), "0001", "MOTORISTA");
+        fixture::employee(t.db(), "001", "000001", "ANA", "AN", 2, "001", "0001");
+        fixture::employee(t.db(), "001", "000002", "BIA", "BI", 1, "001", "0001");
+        fixture::employee(t.db(), "002", "000007", "CAIO", "CA", 3, "001", "0001");
+        fixture::employee(t.db(), "002", "000008", "DINO", "DI", 1, "001", "0001");
+        Session::instance().logIn({"001", "002"});
+        Session::instance().setCompanyList({"001 PRIMEIRA", "002 SEGUNDA"});
+        generic::cod_empresa = QStringLiteral("001");
+        generic::origem_consulta = QStringLiteral("B");
+        TT_con_func p(t.db());
+        p.show();
+        auto* empresas = p.findChild<QComboBox*>(QStringLiteral("todas_as_empresas"));
+        QCOMPARE(empresas->currentText(), QStringLiteral("001 PRIMEIRA"));
+        QCOMPARE(fixture::keys(p), QStringList{"000001"});
+        empresas->setCurrentIndex(1);
+        emit empresas->activated(1);
+        QCOMPARE(fixture::keys(p), QStringList{"000007"});
+        QCOMPARE(generic::cod_empresa.str(), QStringLiteral("001"));
+        Session::instance().logOff();
+        Session::instance().setCompanyList({});
+    }
+
+    // Several lines go to the caller's list in list order; "&Retorna" empties that list.
+    void multiSelectLines() {
+        TestDb t;
+        fixture::line(t.db(), "001", "10", "CENTRO", 5, "110", "S");
+        fixture::line(t.db(), "001", "2", "ZONA SUL", 9, "1010A", "S");
+        fixture::line(t.db(), "001", "3", "NORTE", 9, "300", "S");
+        QComboBox lins;
+        lins.addItem(QStringLiteral("anterior"));
+        for (bool retorna : {false, true}) {
+            generic::origem_consulta = QStringLiteral("A");
+            registerCaller(Tcon_linha2::FormName, QStringLiteral("A"), {{}, {}, {}, false, &lins});
+            Tcon_linha2 p(t.db());
+            p.show();
+            QCOMPARE(p.orderedColumn(), 1);
+            QCOMPARE(fixture::keys(p), QStringList({"2", "10", "3"}));
+            QVERIFY(p.grid()->selectionModel()->selectedRows().isEmpty());
+            QVERIFY(p.okButton()->isEnabled());
+            if (retorna) {
+                p.RetornaClick();
+                QCOMPARE(lins.count(), 0);
+                continue;
+            }
+            auto* sel = p.grid()->selectionModel();
+            sel->select(p.model()->index(2, 0),
+                        QItemSelectionModel::Select | QItemSelectionModel::Rows);
+            sel->select(p.model()->index(0, 0),
+                        QItemSelectionModel::Select | QItemSelectionModel::Rows);
+            QTest::mouseClick(p.okButton(), Qt::LeftButton);
+            QCOMPARE(lins.count(), 2);
+            QCOMPARE(lins.itemText(0),
+                     QStringLiteral("1010A ZONA SUL") + QString(42, u' ') + QStringLiteral("002"));
+            QCOMPARE(lins.itemText(1),
+                     QStringLiteral("300   NORTE") + QString(45, u' ') + QStringLiteral("003"));
+        }
+    }
+
+    void multiSelectWithNothingChosenEmptiesTheList() {
+        TestDb t;
+        fixture::line(t.db(), "001", "10", "CENTRO", 5, "110", "S");
+        QComboBox lins;
+        lins.addItem(QStringLiteral("anterior"));
+        generic::origem_consulta = QStringLiteral("A");
+        registerCaller(Tcon_linha2::FormName, QStringLiteral("A"), {{}, {}, {}, false, &lins});
+        Tcon_linha2 p(t.db());
+        p.show();
+        p.OkClick();
+        QCOMPARE(lins.count(), 0);
+    }
+};
+
+QTEST_MAIN(TestPickerForms)
+#include "test_picker_forms.moc"

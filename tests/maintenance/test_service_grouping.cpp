@@ -1,0 +1,146 @@
+#include "db/error_policy.h"
+#include "maintenance/service_grouping.h"
+#include "maintenance_fixture.h"
+
+#include <QtTest>
+#include <memory>
+
+using namespace maintenance;
+using fixture::conta;
+
+Q_DECLARE_METATYPE(ResultadoAgrupamento)
+
+// Services grouped under a periodic revision.
+class TestServiceGrouping : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void revisaoDigitada_data();
+    void revisaoDigitada();
+    void agrupamento_data();
+    void agrupamento();
+    void listasOrdenadas();
+    void removerOUltimo();
+
+private:
+    std::unique_ptr<TestDb> t_;
+    db::Database& db() { return t_->db(); }
+    QStringList codigos(const QList<LinhaAgrupamento>& l) {
+        QStringList c;
+        for (const auto& x : l)
+            c << x.codigo;
+        return c;
+    }
+};
+
+void TestServiceGrouping::init() {
+    db::ErrorPolicy::setNotice([](db::Database&, const QString&) {});
+    t_ = std::make_unique<TestDb>();
+    // The first letter of each code is its type.
+    for (const char* c : {"R01", "R02", "N01", "T01"}) {
+        Servico s = fixture::servico(c, QString(QChar::fromLatin1(c[0])));
+        QVERIFY(!incluiServico(db(), s));
+    }
+}
+
+void TestServiceGrouping::cleanup() {
+    t_.reset();
+    db::ErrorPolicy::setNotice({});
+}
+
+void TestServiceGrouping::revisaoDigitada_data() {
+    QTest::addColumn<QString>("codigo");
+    QTest::addColumn<QString>("recusa");
+    QTest::newRow("revisão") << "R01"
+                             << "";
+    QTest::newRow("serviço normal") << "N01"
+                                    << "Indique um Serviço de Revisão Periódica";
+    QTest::newRow("tarefa") << "T01"
+                            << "Indique um Serviço de Revisão Periódica";
+    QTest::newRow("não cadastrado") << "X99"
+                                    << "Serviço/Agregado não encontrado !";
+}
+
+void TestServiceGrouping::revisaoDigitada() {
+    QFETCH(QString, codigo);
+    QFETCH(QString, recusa);
+    const auto r = verificaRevisao(db(), codigo);
+    QVERIFY(r);
+    QCOMPARE(r->recusa, recusa);
+    QCOMPARE(r->aceita(), recusa.isEmpty());
+    if (r->aceita())
+        QCOMPARE(r->descricao, QStringLiteral("SERVICO R01"));
+    QVERIFY(!verificaRevisao(db(), "   "));
+}
+
+void TestServiceGrouping::agrupamento_data() {
+    QTest::addColumn<QString>("revisao");
+    QTest::addColumn<QString>("servico");
+    QTest::addColumn<ResultadoAgrupamento>("resultado");
+    QTest::addColumn<qint64>("linhas");
+    // R01 already groups N01.
+    QTest::newRow("novo") << "R01"
+                          << "T01" << ResultadoAgrupamento::Agrupado << qint64(2);
+    QTest::newRow("já agrupado") << "R01"
+                                 << "N01" << ResultadoAgrupamento::JaAgrupado << qint64(1);
+    QTest::newRow("o mesmo em outra revisão")
+        << "R02"
+        << "N01" << ResultadoAgrupamento::Agrupado << qint64(2);
+    QTest::newRow("a revisão sob si mesma") << "R01"
+                                            << "R01" << ResultadoAgrupamento::Agrupado << qint64(2);
+    QTest::newRow("revisão vazia") << "   "
+                                   << "T01" << ResultadoAgrupamento::SemRevisao << qint64(1);
+    QTest::newRow("código que não é revisão")
+        << "N01"
+        << "T01" << ResultadoAgrupamento::SemRevisao << qint64(1);
+}
+
+void TestServiceGrouping::agrupamento() {
+    QFETCH(QString, revisao);
+    QFETCH(QString, servico);
+    QFETCH(ResultadoAgrupamento, resultado);
+    QFETCH(qint64, linhas);
+    QCOMPARE(agrupaServico(db(), "R01", "N01"), ResultadoAgrupamento::Agrupado);
+    QCOMPARE(agrupaServico(db(), revisao, servico), resultado);
+    QCOMPARE(conta(db(), "SELECT COUNT(*) FROM MANASSOCIA"), linhas);
+    QCOMPARE(conta(db(), "SELECT COUNT(*) FROM MANASSOCIA WHERE A_COD = ? OR A_COD IS NULL", {""}),
+             0);
+    QVERIFY(!db().inTransaction());
+}
+
+void TestServiceGrouping::listasOrdenadas() {
+    Servico s = *leServico(db(), "T01");
+    s.S_DE1 = "A PRIMEIRA";
+    alteraServico(db(), s);
+    // Every service is available, of every type, the revision included.
+    QCOMPARE(codigos(servicosParaAgrupar(db(), OrdemAgrupamento::Codigo)),
+             QStringList({"N01", "R01", "R02", "T01"}));
+    QCOMPARE(codigos(servicosParaAgrupar(db(), OrdemAgrupamento::Descricao)),
+             QStringList({"T01", "N01", "R01", "R02"}));
+    QCOMPARE(codigos(servicosParaAgrupar(db(), OrdemAgrupamento::Tipo)),
+             QStringList({"N01", "R01", "R02", "T01"}));
+    for (const char* c : {"T01", "R02", "N01"})
+        QCOMPARE(agrupaServico(db(), "R01", c), ResultadoAgrupamento::Agrupado);
+    QCOMPARE(codigos(servicosAgrupados(db(), "R01", OrdemAgrupamento::Codigo)),
+             QStringList({"N01", "R02", "T01"}));
+    QCOMPARE(codigos(servicosAgrupados(db(), "R01", OrdemAgrupamento::Descricao)),
+             QStringList({"T01", "N01", "R02"}));
+    const auto porTipo = servicosAgrupados(db(), "R01", OrdemAgrupamento::Tipo);
+    QCOMPARE(codigos(porTipo), QStringList({"N01", "R02", "T01"}));
+    QCOMPARE(porTipo[2].tipo, QStringLiteral("T"));
+    QCOMPARE(porTipo[2].descricao, QStringLiteral("A PRIMEIRA"));
+    QVERIFY(servicosAgrupados(db(), "R02", OrdemAgrupamento::Codigo).isEmpty());
+}
+
+void TestServiceGrouping::removerOUltimo() {
+    QCOMPARE(agrupaServico(db(), "R01", "N01"), ResultadoAgrupamento::Agrupado);
+    desagrupaServico(db(), "R01", "N01");
+    QVERIFY(servicosAgrupados(db(), "R01", OrdemAgrupamento::Codigo).isEmpty());
+    QVERIFY(leServico(db(), "R01"));
+    QCOMPARE(leServico(db(), "R01")->S_TIP, QStringLiteral("R"));
+}
+
+QTEST_MAIN(TestServiceGrouping)
+#include "test_service_grouping.moc"
