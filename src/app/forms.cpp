@@ -2,6 +2,8 @@
 #include "app/form_registry.h"
 #include "db/check_tables.h"
 #include "db/database.h"
+#include "lookups/cad_para.h"
+#include "lookups/fornec2.h"
 
 namespace app {
 
@@ -10,6 +12,10 @@ void registerForms() {
     forms.add(QStringLiteral("Tcheck_tables"),
               [](QWidget* owner) { return new db::Tcheck_tables(db::Database::main(), owner); });
     forms.add(QStringLiteral("TT_about"), [](QWidget* owner) { return new TT_about(owner); });
+    forms.add(QStringLiteral("TT_cad_para"),
+              [](QWidget* owner) { return new lookups::TT_cad_para(db::Database::main(), owner); });
+    forms.add(QStringLiteral("TT_fornec2"),
+              [](QWidget* owner) { return new lookups::TT_fornec2(db::Database::main(), owner); });
 }
 
 } // namespace app
