@@ -5,6 +5,8 @@
 #include "db/query.h"
 #include "db/schema.h"
 #include "garage/garage.h"
+#include "maintenance/km_plan.h"
+#include "maintenance/service_catalogue.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -117,6 +119,27 @@ std::optional<db::ConnectionSettings> postgresFromEnvironment(const QString& spe
     return s;
 }
 
+// The maintenance catalogue on the full garage: one new service writes a km plan row for every
+// vehicle; the verification then finds every pair present.
+void benchCatalogue(Server& server, db::Database& db) {
+    maintenance::Servico servico;
+    servico.S_COD = QStringLiteral("999");
+    servico.S_DE1 = QStringLiteral("SERVICO DE MEDICAO");
+    servico.S_SET = db::toText(db::scalar(db, QStringLiteral("SELECT MIN(S_CO) FROM MANSETOR")));
+    servico.S_GRU = db::toText(db::scalar(db, QStringLiteral("SELECT MIN(G_CO) FROM MANGRUPO")));
+    servico.S_TET = Fixed::fromInt(10000);
+    const qint64 vehicles =
+        db::toInteger(db::scalar(db, QStringLiteral("SELECT COUNT(*) FROM MANCARRO")));
+    QElapsedTimer t;
+    t.start();
+    if (const auto refused = maintenance::incluiServico(db, servico))
+        throw std::runtime_error(refused->mensagem.toStdString());
+    printRow({server.name(), QStringLiteral("inclusão de um serviço"), vehicles, t.elapsed()});
+    t.restart();
+    const qint64 added = maintenance::verificaPlanoKm(db);
+    printRow({server.name(), QStringLiteral("verificação do plano de km"), added, t.elapsed()});
+}
+
 void bench(Server& server, const garage::Size& size, int schemaRuns) {
     // The baseline on an empty database, several times; the median is printed.
     QList<qint64> times;
@@ -155,6 +178,7 @@ void bench(Server& server, const garage::Size& size, int schemaRuns) {
             printRow({server.name(), QStringLiteral("  ") + step.name, step.rows, step.msecs});
         });
         printRow({server.name(), QStringLiteral("garage generation, total"), rows, t.elapsed()});
+        benchCatalogue(server, db);
     }
     server.drop(s);
 }
