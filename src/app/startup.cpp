@@ -3,9 +3,11 @@
 #include "core/generic.h"
 #include "core/ini_file.h"
 #include "db/database.h"
+#include "db/errors.h"
 #include "db/schema.h"
 
 #include <QFileInfo>
+#include <exception>
 
 namespace app {
 
@@ -49,8 +51,19 @@ bool startUp(const QString& programFolder, const QString& configurationPath, db:
         *message = error;
         return false;
     }
-    if (!db::hasBaseline(db))
-        db::createBaseline(db);
+    // Nothing may escape from here: start-up runs before any handler of the event loop.
+    try {
+        if (!db::hasBaseline(db))
+            db::createBaseline(db);
+    } catch (const db::DbError& e) {
+        *message = e.message();
+        db.close();
+        return false;
+    } catch (const std::exception& e) {
+        *message = QString::fromLocal8Bit(e.what());
+        db.close();
+        return false;
+    }
     return true;
 }
 

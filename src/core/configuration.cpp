@@ -61,8 +61,9 @@ Configuration readConfiguration(const IniFile& ini) {
 }
 
 QString qtDateFormat(const QString& displayMask) {
+    // A date mask has no minutes: every "m" is a month ("d/m/yyyy" too).
     QString f = displayMask.toLower();
-    f.replace(QStringLiteral("mm"), QStringLiteral("MM"));
+    f.replace(u'm', u'M');
     return f;
 }
 

@@ -37,7 +37,8 @@ QString printRaw(const QString& path, const QString& route, const QString& title
         if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
             return QStringLiteral("%1: %2").arg(route, out.errorString());
         const QByteArray bytes = in.readAll();
-        if (out.write(bytes) != bytes.size())
+        // Writes are buffered: a device that refuses them fails only when the buffer goes out.
+        if (out.write(bytes) != bytes.size() || !out.flush())
             return QStringLiteral("%1: %2").arg(route, out.errorString());
         return {};
     }
@@ -50,9 +51,17 @@ QString printRaw(const QString& path, const QString& route, const QString& title
     lp.start(QStringLiteral("lp"), args);
     if (!lp.waitForStarted(10000))
         return QStringLiteral("Não foi possível enviar o relatório à impressora (lp).");
-    lp.waitForFinished(60000);
-    if (lp.exitStatus() != QProcess::NormalExit || lp.exitCode() != 0)
-        return QString::fromLocal8Bit(lp.readAllStandardError()).trimmed();
+    const QString failed = QStringLiteral("A impressora não aceitou o relatório (lp).");
+    if (!lp.waitForFinished(60000)) {
+        lp.kill();
+        lp.waitForFinished(5000);
+        return failed;
+    }
+    if (lp.exitStatus() != QProcess::NormalExit || lp.exitCode() != 0) {
+        // An empty reason must still read as a failure, never as "Fim de impressão.".
+        const QString reason = QString::fromLocal8Bit(lp.readAllStandardError()).trimmed();
+        return reason.isEmpty() ? failed : reason;
+    }
     return {};
 }
 

@@ -113,6 +113,11 @@ void TextReportWriter::lines(const QStringList& text) {
 void TextReportWriter::finish() {
     if (generic::modo_impressao == QStringLiteral("1"))
         writeRaw(generic::quebra_de_pagina);
+    // Writes are buffered: a full disk shows only when the buffer goes out.
+    if (!file_.flush())
+        throw std::runtime_error(QStringLiteral("Erro gravando %1: %2")
+                                     .arg(file_.fileName(), file_.errorString())
+                                     .toStdString());
     file_.close();
 }
 

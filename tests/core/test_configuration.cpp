@@ -117,6 +117,9 @@ void TestConfiguration::dateDisplay_data() {
     QTest::newRow("upper case") << "[MASCARAS]\nDATA_DISPLAY=DD/MM/YYYY\n"
                                 << "DD/MM/YYYY"
                                 << "dd/MM/yyyy";
+    QTest::newRow("single-letter month") << "[Mascaras]\nData_display=d/m/yyyy\n"
+                                         << "d/m/yyyy"
+                                         << "d/M/yyyy";
 }
 
 void TestConfiguration::dateDisplay() {

@@ -4,7 +4,9 @@
 #include "printing/text_report.h"
 #include "scripted_dialogs.h"
 
+#include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -111,6 +113,16 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(std::runtime_error, w.open());
     }
 
+    // A disk that fills up shows only when the buffered lines go out, at the end.
+    void fullDiskRaisesAtTheEnd() {
+        if (!QFile::exists(QStringLiteral("/dev/full")))
+            QSKIP("no /dev/full here");
+        TextReportWriter w(QStringLiteral("/dev/full"), {});
+        w.open();
+        w.line(QStringLiteral("uma linha"));
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, w.finish());
+    }
+
     void graphicPagesBreakAtFormFeedAndAtTheBottom() {
         const QString ff(QChar(12));
         const QStringList lines{QStringLiteral("a"), QStringLiteral("b"),
@@ -147,10 +159,36 @@ private slots:
         QCOMPARE(dialogs.lastText(), QStringLiteral("Fim de impressão."));
     }
 
+    void rawPrintFailureIsReported_data() {
+        QTest::addColumn<QString>("route");
+        QTest::addColumn<QByteArray>("lp"); // a stand-in print command, when not empty
+        QTest::newRow("folder missing")
+            << dir_.filePath(QStringLiteral("missing/printer.out")) << QByteArray();
+        QTest::newRow("device full") << QStringLiteral("/dev/full") << QByteArray();
+        QTest::newRow("queue refuses without a word")
+            << QStringLiteral("PRN") << QByteArray("#!/bin/sh\nexit 1\n");
+    }
     void rawPrintFailureIsReported() {
+        QFETCH(QString, route);
+        QFETCH(QByteArray, lp);
+        if (route == u"/dev/full" && !QFile::exists(route))
+            QSKIP("no /dev/full here");
+        const QByteArray path0 = qgetenv("PATH");
+        auto restorePath = qScopeGuard([&] { qputenv("PATH", path0); });
+        if (!lp.isEmpty()) {
+            const QString bin = dir_.filePath(QStringLiteral("bin"));
+            QDir().mkpath(bin);
+            QFile f(bin + QStringLiteral("/lp"));
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(lp);
+            f.close();
+            f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                             QFileDevice::ExeOwner);
+            qputenv("PATH", bin.toLocal8Bit());
+        }
         ScriptedDialogs dialogs;
         const QString path = writeSample(QStringLiteral("1"));
-        generic::rota_impressao = dir_.filePath(QStringLiteral("missing/printer.out"));
+        generic::rota_impressao = route;
         generic::orientacao_impressao = QStringLiteral("P");
         QVERIFY(!imprime_arquivo_texto(path, QStringLiteral("Teste")));
         QVERIFY(!dialogs.texts().contains(QStringLiteral("Fim de impressão.")));
