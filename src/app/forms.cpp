@@ -7,6 +7,10 @@
 
 namespace app {
 
+void registerCatalogueForms(FormRegistry& forms);
+void registerMaintenanceForms(FormRegistry& forms);
+void registerRegistryForms(FormRegistry& forms);
+
 void registerForms() {
     FormRegistry& forms = FormRegistry::instance();
     forms.add(QStringLiteral("Tcheck_tables"),
@@ -16,6 +20,9 @@ void registerForms() {
               [](QWidget* owner) { return new lookups::TT_cad_para(db::Database::main(), owner); });
     forms.add(QStringLiteral("TT_fornec2"),
               [](QWidget* owner) { return new lookups::TT_fornec2(db::Database::main(), owner); });
+    registerCatalogueForms(forms);
+    registerMaintenanceForms(forms);
+    registerRegistryForms(forms);
 }
 
 } // namespace app

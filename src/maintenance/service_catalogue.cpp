@@ -308,7 +308,7 @@ void desassociaServico(db::Database& db, const QString& codigo, const QString& a
     tx.commit();
 }
 
-QList<LinhaServico> consultaServicos(db::Database& db, const FiltroServicos& filtro) {
+lookups::ListRequest pedidoConsultaServicos(const FiltroServicos& filtro) {
     QStringList condicoes;
     QVariantList valores;
     const auto condicao = [&](const QString& sql, const QVariant& valor) {
@@ -355,13 +355,19 @@ QList<LinhaServico> consultaServicos(db::Database& db, const FiltroServicos& fil
         ordem = QStringLiteral("S_DE1, S_COD");
         break;
     }
+    return {QStringLiteral("SELECT S_SET, S_GRU, S_COD, S_DE1 FROM MANSERVI") +
+                (condicoes.isEmpty()
+                     ? QString()
+                     : QStringLiteral(" WHERE ") + condicoes.join(QStringLiteral(" AND "))) +
+                QStringLiteral(" ORDER BY ") + ordem,
+            valores};
+}
+
+QList<LinhaServico> consultaServicos(db::Database& db, const FiltroServicos& filtro) {
+    const lookups::ListRequest pedido = pedidoConsultaServicos(filtro);
     db::Query q(db);
-    q.prepare(QStringLiteral("SELECT S_SET, S_GRU, S_COD, S_DE1 FROM MANSERVI") +
-              (condicoes.isEmpty()
-                   ? QString()
-                   : QStringLiteral(" WHERE ") + condicoes.join(QStringLiteral(" AND "))) +
-              QStringLiteral(" ORDER BY ") + ordem);
-    bindTodos(q, valores);
+    q.prepare(pedido.sql);
+    bindTodos(q, pedido.values);
     q.exec();
     return lerLinhas(q);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "lookups/list_query.h"
 #include "maintenance/teto_servico.h"
 
 #include <QList>
@@ -94,6 +95,8 @@ struct FiltroServicos {
     QString set1, set2, gru1, gru2;
     OrdemConsultaServico ordem = OrdemConsultaServico::Descricao;
 };
+// The picker's statement and its bound values (the description as an escaped prefix pattern).
+lookups::ListRequest pedidoConsultaServicos(const FiltroServicos& filtro);
 QList<LinhaServico> consultaServicos(db::Database& db, const FiltroServicos& filtro);
 
 } // namespace maintenance

@@ -1,0 +1,29 @@
+#include "app/form_registry.h"
+#include "db/database.h"
+#include "maintenance/ass_servicos.h"
+#include "maintenance/cad_km.h"
+#include "maintenance/cad_serv.h"
+#include "maintenance/con_km.h"
+#include "maintenance/con_serv.h"
+
+namespace app {
+
+void registerMaintenanceForms(FormRegistry& forms) {
+    forms.add(maintenance::TT_cad_serv::FormName, [](QWidget* owner) {
+        return new maintenance::TT_cad_serv(db::Database::main(), owner);
+    });
+    forms.add(maintenance::TT_con_serv::FormName, [](QWidget* owner) {
+        return new maintenance::TT_con_serv(db::Database::main(), owner);
+    });
+    forms.add(maintenance::TT_cad_km::FormName, [](QWidget* owner) {
+        return new maintenance::TT_cad_km(db::Database::main(), owner);
+    });
+    forms.add(maintenance::TT_con_km::FormName, [](QWidget* owner) {
+        return new maintenance::TT_con_km(db::Database::main(), owner);
+    });
+    forms.add(maintenance::Tass_servicos::FormName, [](QWidget* owner) {
+        return new maintenance::Tass_servicos(db::Database::main(), owner);
+    });
+}
+
+} // namespace app

@@ -1,0 +1,18 @@
+#include "app/form_registry.h"
+#include "db/database.h"
+#include "registry/cad_veic.h"
+#include "registry/con_veic.h"
+
+namespace app {
+
+// The fleet registry's forms and its vehicle picker.
+void registerRegistryForms(FormRegistry& forms) {
+    forms.add(registry::TT_cad_veic::FormName, [](QWidget* owner) {
+        return new registry::TT_cad_veic(db::Database::main(), owner);
+    });
+    forms.add(registry::TT_con_veic::FormName, [](QWidget* owner) {
+        return new registry::TT_con_veic(db::Database::main(), owner);
+    });
+}
+
+} // namespace app

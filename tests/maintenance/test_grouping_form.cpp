@@ -1,0 +1,116 @@
+// The service grouping form: the revision typed, grouping and ungrouping by double click.
+
+#include "controls/textedit.h"
+#include "maintenance/ass_servicos.h"
+#include "maintenance/form_grid.h"
+#include "maintenance/service_grouping.h"
+#include "maintenance_fixture.h"
+#include "scripted_dialogs.h"
+
+#include <QLabel>
+#include <QStandardItemModel>
+#include <QTest>
+
+using namespace maintenance;
+
+namespace {
+
+void typeAndLeave(QWidget& form, const QString& text) {
+    auto* e = form.findChild<TTextEdit*>(QStringLiteral("cod"));
+    e->setText(text);
+    e->leave();
+}
+
+void doubleClick(FormGrid* g, int row) {
+    emit g->doubleClicked(g->model()->index(row, 0));
+}
+
+int rowOf(FormGrid* g, const QString& code) {
+    return int(g->column(0).indexOf(code));
+}
+
+} // namespace
+
+class TestGroupingForm : public QObject {
+    Q_OBJECT
+
+private slots:
+    // Only a periodic revision is accepted; a refused code leaves the grids empty.
+    void revisaoRecusada_data() {
+        QTest::addColumn<QString>("codigo");
+        QTest::addColumn<QString>("mensagem");
+        QTest::newRow("normal") << "002"
+                                << "Indique um Serviço de Revisão Periódica";
+        QTest::newRow("tarefa") << "003"
+                                << "Indique um Serviço de Revisão Periódica";
+        QTest::newRow("inexistente") << "009"
+                                     << "Serviço/Agregado não encontrado !";
+    }
+    void revisaoRecusada() {
+        QFETCH(QString, codigo);
+        QFETCH(QString, mensagem);
+        TestDb t;
+        for (const auto& [cod, tip] : {std::pair{"001", "R"}, {"002", "N"}, {"003", "T"}})
+            QVERIFY(!incluiServico(t.db(), fixture::servico(cod, tip)));
+        ScriptedDialogs d;
+        Tass_servicos f(t.db());
+        f.show();
+        typeAndLeave(f, codigo);
+        QCOMPARE(d.texts(), QStringList{mensagem});
+        QCOMPARE(f.findChild<TTextEdit*>("cod")->text(), QString());
+        QCOMPARE(f.disponiveis()->rowCount(), 0);
+        QCOMPARE(f.agrupados()->rowCount(), 0);
+    }
+
+    // A double click groups; the same service again is refused with the message and writes
+    // nothing; another revision can take it; the revision can be grouped under itself; a double
+    // click on the grouped grid ungroups.
+    void agrupa() {
+        TestDb t;
+        for (const auto& [cod, tip] : {std::pair{"001", "R"}, {"002", "N"}, {"004", "R"}})
+            QVERIFY(!incluiServico(t.db(), fixture::servico(cod, tip)));
+        ScriptedDialogs d;
+        Tass_servicos f(t.db());
+        f.show();
+        typeAndLeave(f, "1");
+        QCOMPARE(f.findChild<QLabel*>("des_cod")->text(), QStringLiteral("SERVICO 001"));
+        QCOMPARE(f.disponiveis()->column(0), QStringList({"001", "002", "004"}));
+        doubleClick(f.disponiveis(), rowOf(f.disponiveis(), "002"));
+        QCOMPARE(f.agrupados()->column(0), QStringList{"002"});
+        QVERIFY(d.shown.isEmpty());
+        doubleClick(f.disponiveis(), rowOf(f.disponiveis(), "002"));
+        QCOMPARE(d.texts(), QStringList{MensagemJaAgrupado});
+        QCOMPARE(fixture::conta(t.db(), "SELECT COUNT(*) FROM MANASSOCIA"), 1);
+        doubleClick(f.disponiveis(), rowOf(f.disponiveis(), "001"));
+        QCOMPARE(f.agrupados()->column(0), QStringList({"001", "002"}));
+
+        typeAndLeave(f, "004");
+        QVERIFY(f.agrupados()->column(0).isEmpty());
+        doubleClick(f.disponiveis(), rowOf(f.disponiveis(), "002"));
+        QCOMPARE(f.agrupados()->column(0), QStringList{"002"});
+        doubleClick(f.agrupados(), 0);
+        QVERIFY(f.agrupados()->column(0).isEmpty());
+        QCOMPARE(fixture::conta(t.db(), "SELECT COUNT(*) FROM MANASSOCIA WHERE A_COD = ?", {"004"}),
+                 0);
+        QCOMPARE(fixture::conta(t.db(), "SELECT COUNT(*) FROM MANASSOCIA WHERE A_COD = ?", {"001"}),
+                 2);
+    }
+
+    // Without a revision a title click still lists the available services, and a double click
+    // there stores nothing.
+    void semRevisaoNadaGrava() {
+        TestDb t;
+        QVERIFY(!incluiServico(t.db(), fixture::servico("002", "N")));
+        ScriptedDialogs d;
+        Tass_servicos f(t.db());
+        f.show();
+        emit f.disponiveis()->titleClicked(1);
+        QCOMPARE(f.disponiveis()->column(0), QStringList{"002"});
+        doubleClick(f.disponiveis(), 0);
+        QCOMPARE(fixture::conta(t.db(), "SELECT COUNT(*) FROM MANASSOCIA"), 0);
+        QVERIFY(d.shown.isEmpty());
+    }
+};
+
+QTEST_MAIN(TestGroupingForm)
+#include "test_grouping_form.moc"
