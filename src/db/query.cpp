@@ -171,6 +171,13 @@ QString likePattern(const QString& text, bool prefix, bool suffix) {
            (suffix ? QStringLiteral("%") : QString());
 }
 
+QString assignments(const QStringList& columns) {
+    QStringList sets;
+    for (const QString& c : columns)
+        sets << c + QStringLiteral(" = ?");
+    return sets.join(QStringLiteral(", "));
+}
+
 void execute(Database& db, const QString& sql, std::initializer_list<QVariant> values) {
     Query q(db);
     q.exec(sql, values);

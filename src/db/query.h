@@ -77,6 +77,9 @@ qint64 toInteger(const QVariant& value);
 // "LIKE ? ESCAPE '\\'".
 QString likePattern(const QString& text, bool prefix, bool suffix);
 
+// "A = ?, B = ?" for the SET of an UPDATE over these columns.
+QString assignments(const QStringList& columns);
+
 // Runs one statement outside any result handling; for DDL and one-line updates.
 void execute(Database& db, const QString& sql, std::initializer_list<QVariant> values = {});
 // The first column of the first row, or an invalid QVariant when there is no row.

@@ -124,12 +124,10 @@ std::optional<Refusal> includeBattery(db::Database& db, const QString& company, 
 std::optional<Refusal> alterBattery(db::Database& db, const QString& company, const Battery& b) {
     if (auto r = checkBattery(b))
         return r;
-    QStringList sets = DataColumns.split(QStringLiteral(", "));
-    for (QString& s : sets)
-        s += QStringLiteral(" = ?");
     db::Transaction t(db);
     db::Query q(db);
-    q.prepare(QStringLiteral("UPDATE MANBATER SET ") + sets.join(QStringLiteral(", ")) +
+    q.prepare(QStringLiteral("UPDATE MANBATER SET ") +
+              db::assignments(DataColumns.split(QStringLiteral(", "))) +
               QStringLiteral(" WHERE B_EM = ? AND B_NO = ?"));
     bindData(q, b);
     q.bind(company.trimmed()).bind(normaliseBatteryNumber(b.B_NO));

@@ -196,11 +196,9 @@ std::optional<Refusal> alterComponent(db::Database& db, const QString& company,
     db::Transaction t(db);
     if (auto r = checkComponent(db, company, c))
         return r;
-    QStringList sets = DataColumns.split(QStringLiteral(", "));
-    for (QString& s : sets)
-        s += QStringLiteral(" = ?");
     db::Query q(db);
-    q.prepare(QStringLiteral("UPDATE MANMOTOR SET ") + sets.join(QStringLiteral(", ")) +
+    q.prepare(QStringLiteral("UPDATE MANMOTOR SET ") +
+              db::assignments(DataColumns.split(QStringLiteral(", "))) +
               QStringLiteral(" WHERE M_EMP = ? AND M_COD = ?"));
     bindData(q, c);
     q.bind(company.trimmed()).bind(normaliseComponentCode(c.M_COD));
