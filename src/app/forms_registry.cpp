@@ -1,6 +1,9 @@
 #include "app/form_registry.h"
 #include "db/database.h"
+#include "registry/cad_bateria.h"
+#include "registry/cad_componente.h"
 #include "registry/cad_veic.h"
+#include "registry/con_moto.h"
 #include "registry/con_veic.h"
 
 namespace app {
@@ -9,6 +12,15 @@ namespace app {
 void registerRegistryForms(FormRegistry& forms) {
     forms.add(registry::TT_cad_veic::FormName, [](QWidget* owner) {
         return new registry::TT_cad_veic(db::Database::main(), owner);
+    });
+    forms.add(registry::TT_cad_bateria::FormName, [](QWidget* owner) {
+        return new registry::TT_cad_bateria(db::Database::main(), owner);
+    });
+    forms.add(registry::TT_cad_componente::FormName, [](QWidget* owner) {
+        return new registry::TT_cad_componente(db::Database::main(), owner);
+    });
+    forms.add(registry::TT_con_moto::FormName, [](QWidget* owner) {
+        return new registry::TT_con_moto(db::Database::main(), owner);
     });
     forms.add(registry::TT_con_veic::FormName, [](QWidget* owner) {
         return new registry::TT_con_veic(db::Database::main(), owner);

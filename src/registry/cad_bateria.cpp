@@ -1,0 +1,253 @@
+#include "registry/cad_bateria.h"
+
+#include "controls/currencyedit.h"
+#include "controls/dataedit.h"
+#include "controls/textedit.h"
+#include "core/dialogs.h"
+#include "core/generic.h"
+#include "core/session.h"
+#include "db/error_policy.h"
+#include "lookups/caller_table.h"
+#include "lookups/fornec2.h"
+#include "registry/con_bateria.h"
+#include "registry/con_veic.h"
+#include "registry/vehicle_code.h"
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace registry {
+
+using parts::named;
+
+namespace {
+
+const QString DateFormat = QStringLiteral("dd/MM/yyyy");
+
+} // namespace
+
+TT_cad_bateria::TT_cad_bateria(db::Database& db, QWidget* parent)
+    : RegistryForm(FormName, QStringLiteral("Cadastro de Baterias"), QStringLiteral("MANBATER"),
+                   parent)
+    , db_(db) {
+    auto* layout = new QVBoxLayout(this);
+    using parts::decimalField;
+    using parts::label;
+    using parts::textField;
+
+    empresas_ = named(new CompanyCombo(this), QStringLiteral("todas_as_empresas"));
+    layout->addWidget(empresas_);
+
+    auto* ident = new QGroupBox(QStringLiteral(" Identificação "), this);
+    auto* g = new QGridLayout(ident);
+    seq_ = named(new TTextEdit(ident), QStringLiteral("seq"));
+    seq_->setMaxLength(BatteryNumberWidth);
+    auto* btSeq =
+        parts::searchButton(QStringLiteral("bt_seq"), QStringLiteral("Consulta Baterias"), ident);
+    numNf_ = textField("num_nf", 8, ident);
+    serie_ = textField("serie", 20, ident);
+    serie_->setVisible(false);
+    marca_ = textField("marca", 20, ident);
+    tipo_ = textField("tipo", 20, ident);
+    g->addWidget(label("Número:", ident), 0, 0);
+    g->addWidget(seq_, 0, 1);
+    g->addWidget(btSeq, 0, 2);
+    g->addWidget(label("Nº de Fogo:", ident), 1, 0);
+    g->addWidget(numNf_, 1, 1);
+    g->addWidget(serie_, 1, 3);
+    g->addWidget(label("Marca:", ident), 2, 0);
+    g->addWidget(marca_, 2, 1);
+    g->addWidget(label("Tipo:", ident), 3, 0);
+    g->addWidget(tipo_, 3, 1);
+    layout->addWidget(ident);
+
+    auto* compra = new QGroupBox(QStringLiteral(" Dados de Compra "), this);
+    g = new QGridLayout(compra);
+    forn_ = named(new QLineEdit(compra), QStringLiteral("forn"));
+    forn_->installEventFilter(this);
+    auto* btForn = parts::searchButton(QStringLiteral("bt_forn"),
+                                       QStringLiteral("Consulta Fornecedor"), compra);
+    desFor_ = parts::panel(QStringLiteral("des_for"), compra);
+    dtcomp_ = named(new TDataEdit(compra), QStringLiteral("dtcomp"));
+    valor_ = decimalField("valor", ",0.00;(,0.00)", compra);
+    g->addWidget(label("Fornecedor:", compra), 0, 0);
+    g->addWidget(forn_, 0, 1);
+    g->addWidget(btForn, 0, 2);
+    g->addWidget(desFor_, 0, 3);
+    g->addWidget(label("Data:", compra), 1, 0);
+    g->addWidget(dtcomp_, 1, 1);
+    g->addWidget(label("Valor:", compra), 2, 0);
+    g->addWidget(valor_, 2, 1);
+    layout->addWidget(compra);
+
+    auto* middle = new QHBoxLayout;
+    middle->addWidget(parts::radioGroup(QStringLiteral("condicao"), QStringLiteral(" Condição "),
+                                        {QStringLiteral("Estoque"), QStringLiteral("Carro"),
+                                         QStringLiteral("Reformador"), QStringLiteral("Sucata"),
+                                         QStringLiteral("Vendido")},
+                                        condicao_, this));
+    auto* local = new QGroupBox(QStringLiteral(" Localização "), this);
+    g = new QGridLayout(local);
+    carro_ = parts::freeCodeField("carro", 8, local);
+    auto* btCarro =
+        parts::searchButton(QStringLiteral("bt_carro"), QStringLiteral("Consulta Veículos"), local);
+    pos_ = textField("pos", 1, local);
+    parts::upperCase(pos_);
+    g->addWidget(label("Carro:", local), 0, 0);
+    g->addWidget(carro_, 0, 1);
+    g->addWidget(btCarro, 0, 2);
+    g->addWidget(label("Lado:", local), 1, 0);
+    g->addWidget(pos_, 1, 1);
+    middle->addWidget(local);
+    auto* kms = new QGroupBox(QStringLiteral(" Quilometragens  "), this);
+    g = new QGridLayout(kms);
+    km_ = decimalField("km", " ,0.0;(,0.0)", kms);
+    kt_ = decimalField("kt", " ,0.0;(,0.0)", kms);
+    g->addWidget(label("Km Total:", kms), 0, 0);
+    g->addWidget(km_, 0, 1);
+    g->addWidget(label("Km de Troca:", kms), 1, 0);
+    g->addWidget(kt_, 1, 1);
+    middle->addWidget(kms);
+    layout->addLayout(middle);
+
+    addButtons(layout);
+
+    connect(seq_, &EditControl::exited, this, &TT_cad_bateria::seqExit);
+    connect(carro_, &EditControl::exited, this, &TT_cad_bateria::carroExit);
+    connect(btSeq, &QPushButton::clicked, this, [this] {
+        lookups::openPicker<TT_con_bateria>(this, QStringLiteral("A"),
+                                            {seq_, lookups::leaving(seq_), marca_}, db_);
+    });
+    connect(btForn, &QPushButton::clicked, this, [this] {
+        lookups::openPicker<lookups::TT_fornec2>(this, QStringLiteral("E"),
+                                                 {forn_, [this] { fornExit(); }, dtcomp_}, db_);
+    });
+    connect(btCarro, &QPushButton::clicked, this, [this] {
+        lookups::openPicker<TT_con_veic>(this, QStringLiteral("I"),
+                                         {carro_, lookups::leaving(carro_), km_}, db_);
+    });
+    connect(empresas_, &CompanyCombo::switched, this, &TT_cad_bateria::LimparClick);
+    parts::enterMovesFocus(this);
+}
+
+bool TT_cad_bateria::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == forn_ && event->type() == QEvent::FocusOut)
+        fornExit();
+    return QDialog::eventFilter(watched, event);
+}
+
+void TT_cad_bateria::FormActivate() {
+    const QString mask = parts::qtSupplierMask(generic::mascara_fornecedor.str());
+    if (forn_->inputMask() != mask)
+        forn_->setInputMask(mask);
+    empresas_->refresh();
+    seq_->setFocus();
+}
+
+void TT_cad_bateria::seqExit() {
+    buttons().disableWrites();
+    if (seq_->text().trimmed().isEmpty())
+        return;
+    db::runHandled(
+        [&] {
+            const std::optional<Battery> b =
+                findBattery(db_, generic::cod_empresa.trimmed(), seq_->text());
+            if (b)
+                fill(*b);
+            buttons().found(b.has_value());
+        },
+        this);
+}
+
+void TT_cad_bateria::fill(const Battery& b) {
+    numNf_->setText(b.B_NF);
+    serie_->setText(b.B_SE);
+    marca_->setText(b.B_MA);
+    tipo_->setText(b.B_TI);
+    forn_->setText(b.B_FO);
+    dtcomp_->setText(b.B_DA.isValid() ? b.B_DA.toString(DateFormat) : QString());
+    valor_->setValue(b.B_VA);
+    if (QAbstractButton* r = condicao_->button(b.B_CO.trimmed().toInt()))
+        r->setChecked(true);
+    carro_->setText(b.B_CA);
+    pos_->setText(b.B_PO);
+    km_->setValue(b.B_KM);
+    kt_->setValue(b.B_KT);
+    fornExit();
+}
+
+Battery TT_cad_bateria::shown() const {
+    Battery b;
+    b.B_NO = seq_->text();
+    b.B_NF = numNf_->text();
+    b.B_SE = serie_->text();
+    b.B_MA = marca_->text();
+    b.B_TI = tipo_->text();
+    b.B_FO = forn_->displayText();
+    b.B_DA = QDate::fromString(dtcomp_->text(), DateFormat);
+    b.B_VA = valor_->value();
+    b.B_CO = QString::number(qMax(0, condicao_->checkedId()));
+    b.B_CA = carro_->text();
+    b.B_PO = pos_->text();
+    b.B_KM = km_->value();
+    b.B_KT = kt_->value();
+    return b;
+}
+
+void TT_cad_bateria::fornExit() {
+    if (!parts::supplierExit(db_, forn_, desFor_, this))
+        forn_->setFocus();
+}
+
+void TT_cad_bateria::carroExit() {
+    if (carro_->text().trimmed().isEmpty())
+        return;
+    db::runHandled(
+        [&] {
+            carro_->setText(padVehicleCode(carro_->text()));
+            if (auto refused = checkBatteryVehicle(db_, carro_->text())) {
+                dialogs::warning(*refused, this);
+                carro_->setText(QString());
+                carro_->setFocus();
+            }
+        },
+        this);
+}
+
+void TT_cad_bateria::IncluirClick() {
+    const Battery b = shown();
+    write([&] { return checkBattery(b); }, generic::Inclusao,
+          [&] { return includeBattery(db_, generic::cod_empresa.trimmed(), b); });
+}
+
+void TT_cad_bateria::AlterarClick() {
+    write({}, {}, [&] { return alterBattery(db_, generic::cod_empresa.trimmed(), shown()); });
+}
+
+void TT_cad_bateria::ExcluirClick() {
+    erase([&] { deleteBattery(db_, generic::cod_empresa.trimmed(), seq_->text()); });
+}
+
+void TT_cad_bateria::LimparClick() {
+    for (QLineEdit* e : {numNf_, serie_, marca_, tipo_, forn_, pos_})
+        e->clear();
+    seq_->setText(QString());
+    dtcomp_->setText(QString());
+    carro_->setText(QString());
+    desFor_->clear();
+    for (TCurrencyEdit* e : {valor_, km_, kt_})
+        e->setValue(Fixed());
+    condicao_->button(0)->setChecked(true);
+    buttons().disableWrites();
+    seq_->setFocus();
+}
+
+} // namespace registry

@@ -1,0 +1,224 @@
+#include "registry/form_parts.h"
+
+#include "controls/currencyedit.h"
+#include "controls/textedit.h"
+#include "core/dialogs.h"
+#include "core/generic.h"
+#include "db/error_policy.h"
+#include "db/errors.h"
+#include "lookups/picker.h"
+#include "registry/catalogue_form.h"
+#include "registry/supplier_code.h"
+
+#include <QButtonGroup>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDialog>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+namespace registry::parts {
+
+QLineEdit* textField(const char* name, int width, QWidget* parent) {
+    auto* e = named(new QLineEdit(parent), QString::fromLatin1(name));
+    e->setMaxLength(width);
+    return e;
+}
+
+TCurrencyEdit* decimalField(const char* name, const char* format, QWidget* parent) {
+    auto* e = named(new TCurrencyEdit(parent), QString::fromLatin1(name));
+    e->setDisplayFormat(QString::fromLatin1(format));
+    return e;
+}
+
+TTextEdit* freeCodeField(const char* name, int width, QWidget* parent) {
+    auto* e = named(new TTextEdit(parent), QString::fromLatin1(name));
+    e->setTag(1);
+    // The QLineEdit width only: the control's own width would zero-fill the code.
+    static_cast<QLineEdit*>(e)->setMaxLength(width);
+    return e;
+}
+
+QLabel* label(const char* caption, QWidget* parent) {
+    return new QLabel(QString::fromUtf8(caption), parent);
+}
+
+QLabel* panel(const QString& name, QWidget* parent) {
+    auto* l = named(new QLabel(parent), name);
+    l->setFrameShape(QFrame::Panel);
+    l->setFrameShadow(QFrame::Sunken);
+    l->setMinimumWidth(160);
+    return l;
+}
+
+QPushButton* searchButton(const QString& name, const QString& hint, QWidget* parent) {
+    auto* b = named(new QPushButton(QStringLiteral("..."), parent), name);
+    b->setToolTip(hint);
+    b->setFocusPolicy(Qt::NoFocus);
+    b->setMaximumWidth(28);
+    return b;
+}
+
+void upperCase(QLineEdit* field) {
+    QObject::connect(field, &QLineEdit::textEdited, field, [field](const QString& t) {
+        const int at = field->cursorPosition();
+        field->setText(t.toUpper());
+        field->setCursorPosition(at);
+    });
+}
+
+QGroupBox* radioGroup(const QString& name, const QString& title, const QStringList& captions,
+                      QButtonGroup*& group, QWidget* parent) {
+    auto* box = named(new QGroupBox(title, parent), name);
+    auto* v = new QVBoxLayout(box);
+    group = new QButtonGroup(box);
+    for (int i = 0; i < captions.size(); ++i) {
+        auto* r = named(new QRadioButton(captions.at(i), box), name + QString::number(i));
+        v->addWidget(r);
+        group->addButton(r, i);
+    }
+    group->button(0)->setChecked(true);
+    return box;
+}
+
+QString qtSupplierMask(const QString& mask) {
+    if (mask == DigitSupplierMask)
+        return QStringLiteral("000000; ");
+    return QStringLiteral(">x-0000; ");
+}
+
+bool supplierExit(db::Database& db, QLineEdit* field, QLabel* name, QWidget* parent) {
+    name->clear();
+    const std::optional<QString> completed =
+        completeSupplierCode(field->displayText(), generic::mascara_fornecedor.str());
+    if (!completed)
+        return true;
+    bool found = true;
+    db::runHandled(
+        [&] {
+            field->setText(*completed);
+            if (auto n = supplierName(db, *completed)) {
+                name->setText(*n);
+                return;
+            }
+            found = false;
+            dialogs::warning(SupplierNotFound, parent);
+            field->clear();
+        },
+        parent);
+    return found;
+}
+
+void RegistryButtons::disableWrites() {
+    for (QPushButton* b : {incluir, excluir, alterar})
+        b->setEnabled(false);
+}
+
+void RegistryButtons::found(bool found) {
+    incluir->setEnabled(!found);
+    excluir->setEnabled(found);
+    alterar->setEnabled(found);
+}
+
+RegistryButtons registryButtons(QHBoxLayout* row, QWidget* parent) {
+    auto button = [&](const char* caption, const char* name) {
+        auto* b =
+            named(new QPushButton(QString::fromUtf8(caption), parent), QString::fromLatin1(name));
+        row->addWidget(b);
+        return b;
+    };
+    RegistryButtons b{button("&Incluir", "incluir"), button("&Excluir", "excluir"),
+                      button("&Alterar", "alterar"), button("&Limpar", "limpar"),
+                      button("&Sair", "sair")};
+    b.disableWrites();
+    return b;
+}
+
+void enterMovesFocus(QDialog* form) {
+    auto* enter = new lookups::EnterMovesFocus(form);
+    for (QWidget* w : form->findChildren<QWidget*>())
+        if (qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w) ||
+            qobject_cast<QRadioButton*>(w))
+            enter->watch(w);
+}
+
+RegistryForm::RegistryForm(const QString& formName, const QString& caption, const QString& table,
+                           QWidget* parent)
+    : QDialog(parent)
+    , table_(table) {
+    setObjectName(formName);
+    setWindowTitle(caption);
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                   Qt::WindowStaysOnTopHint);
+}
+
+void RegistryForm::addButtons(QBoxLayout* layout) {
+    auto* row = new QHBoxLayout;
+    buttons_ = registryButtons(row, this);
+    layout->addLayout(row);
+    connect(buttons_.incluir, &QPushButton::clicked, this, [this] { IncluirClick(); });
+    connect(buttons_.excluir, &QPushButton::clicked, this, [this] { ExcluirClick(); });
+    connect(buttons_.alterar, &QPushButton::clicked, this, [this] { AlterarClick(); });
+    connect(buttons_.limpar, &QPushButton::clicked, this, [this] { LimparClick(); });
+    connect(buttons_.sair, &QPushButton::clicked, this, &RegistryForm::SairClick);
+}
+
+void RegistryForm::write(const Step& check, const QString& confirmation, const Step& op) {
+    db::runHandled(
+        [&] {
+            if (check) {
+                if (auto r = check()) {
+                    refuse(*r);
+                    return;
+                }
+            }
+            if (!confirmation.isEmpty() && !generic::confirma_operacao(confirmation))
+                return;
+            try {
+                if (auto r = op()) {
+                    refuse(*r);
+                    return;
+                }
+            } catch (const db::DuplicateKey&) {
+                dialogs::error(primaryKeyGuardMessage(windowTitle(), table_), this);
+                return;
+            }
+            LimparClick();
+        },
+        this);
+}
+
+void RegistryForm::erase(const std::function<void()>& op) {
+    db::runHandled(
+        [&] {
+            if (generic::confirma_operacao(generic::Exclusao))
+                op();
+            LimparClick();
+        },
+        this);
+}
+
+void RegistryForm::refuse(const Refusal& r) {
+    dialogs::warning(r.message, this);
+    if (auto* w = findChild<QWidget*>(r.field))
+        w->setFocus();
+}
+
+void RegistryForm::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        FormActivate();
+}
+
+void RegistryForm::closeEvent(QCloseEvent* event) {
+    LimparClick();
+    QDialog::closeEvent(event);
+}
+
+} // namespace registry::parts
