@@ -1,4 +1,5 @@
 #include "registry/cad_veic.h"
+#include "registry/form_parts.h"
 
 #include "controls/currencyedit.h"
 #include "controls/dataedit.h"
@@ -44,18 +45,10 @@ const QString DateFormat = QStringLiteral("dd/MM/yyyy");
 // The light yellow of a field that cannot be typed into.
 const QColor Locked(255, 255, 210);
 
-template <class W> W* named(W* w, const QString& name) {
-    w->setObjectName(name);
-    return w;
-}
-
-QLabel* panel(const QString& name, QWidget* parent) {
-    auto* l = named(new QLabel(parent), name);
-    l->setFrameShape(QFrame::Panel);
-    l->setFrameShadow(QFrame::Sunken);
-    l->setMinimumWidth(160);
-    return l;
-}
+using parts::named;
+using parts::panel;
+using parts::qtSupplierMask;
+using parts::searchButton;
 
 void paint(QWidget* w, const QColor& colour) {
     QPalette p = w->palette();
@@ -69,22 +62,6 @@ QColor windowColour() {
 
 QColor buttonFace() {
     return QPalette().color(QPalette::Button);
-}
-
-// The supplier field's Qt mask for `mascara_fornecedor`: the same shape, the digits optional
-// while typing.
-QString qtSupplierMask(const QString& mask) {
-    if (mask == DigitSupplierMask)
-        return QStringLiteral("000000; ");
-    return QStringLiteral(">x-0000; ");
-}
-
-QPushButton* searchButton(const QString& name, const QString& hint, QWidget* parent) {
-    auto* b = named(new QPushButton(QStringLiteral("..."), parent), name);
-    b->setToolTip(hint);
-    b->setFocusPolicy(Qt::NoFocus);
-    b->setMaximumWidth(28);
-    return b;
 }
 
 } // namespace
