@@ -1,4 +1,4 @@
-# Shared build helpers: warnings, one library per src/ folder, one test per tests/*/test_*.cpp.
+# Shared build helpers: warnings, one library per src/ folder, one test program per tests/ folder.
 
 function(darvo_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow=local
@@ -20,18 +20,20 @@ function(darvo_library folder)
   darvo_warnings(darvo_${name})
 endfunction()
 
-# darvo_tests(<folder> DEPS <targets...>): every tests/<folder>/test_*.cpp becomes one test program.
+# darvo_tests(<folder> DEPS <targets...>): the tests/<folder>/test_*.cpp files make one program,
+# tests_<folder>; each file is a CTest test of its own that runs its class alone.
 function(darvo_tests folder)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   string(REPLACE "/" "_" prefix "${folder}")
   file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/test_*.cpp)
+  set(target tests_${prefix})
+  add_executable(${target} ${tests} ${CMAKE_CURRENT_SOURCE_DIR}/main/main.cpp)
+  target_link_libraries(${target} PRIVATE darvo_testsupport ${ARG_DEPS})
+  target_include_directories(${target} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/${folder})
+  darvo_warnings(${target})
   foreach(src ${tests})
     get_filename_component(base ${src} NAME_WE)
-    set(target ${prefix}_${base})
-    add_executable(${target} ${src})
-    target_link_libraries(${target} PRIVATE darvo_testsupport ${ARG_DEPS})
-    darvo_warnings(${target})
-    add_test(NAME ${prefix}/${base} COMMAND ${target})
+    add_test(NAME ${prefix}/${base} COMMAND ${target} ${base})
     set_tests_properties(${prefix}/${base} PROPERTIES
       ENVIRONMENT "QT_QPA_PLATFORM=offscreen;DARVO_FIXTURES=${CMAKE_CURRENT_SOURCE_DIR}/fixtures"
       TIMEOUT 600)

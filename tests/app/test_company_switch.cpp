@@ -7,6 +7,7 @@
 #include "db/query.h"
 #include "scripted_dialogs.h"
 #include "test_db.h"
+#include "test_registry.h"
 
 #include <QComboBox>
 #include <QSignalSpy>
@@ -253,5 +254,5 @@ void TestCompanySwitch::refusedSwitchFromARecord() {
     QCOMPARE(generic::cod_empresa.str(), QStringLiteral("   "));
 }
 
-QTEST_MAIN(TestCompanySwitch)
+DARVO_TEST(TestCompanySwitch)
 #include "test_company_switch.moc"

@@ -7,6 +7,7 @@
 #include "db/query.h"
 #include "scripted_dialogs.h"
 #include "test_db.h"
+#include "test_registry.h"
 
 #include <QAction>
 #include <QFrame>
@@ -267,5 +268,5 @@ void TestLogin::logOffClearsEverything() {
     QCOMPARE(QApplication::focusWidget(), d.find(QStringLiteral("cod_emp")));
 }
 
-QTEST_MAIN(TestLogin)
+DARVO_TEST(TestLogin)
 #include "test_login.moc"

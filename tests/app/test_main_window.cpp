@@ -5,6 +5,7 @@
 #include "db/database.h"
 #include "scripted_dialogs.h"
 #include "test_db.h"
+#include "test_registry.h"
 
 #include <QAction>
 #include <QDir>
@@ -231,5 +232,5 @@ void TestMainWindow::helpInsideAMenu() {
     QCOMPARE(QFileInfo(opened.last().toLocalFile()).fileName(), QStringLiteral("800.html"));
 }
 
-QTEST_MAIN(TestMainWindow)
+DARVO_TEST(TestMainWindow)
 #include "test_main_window.moc"

@@ -4,6 +4,7 @@
 #include "app/menu_table.h"
 #include "core/generic.h"
 #include "scripted_dialogs.h"
+#include "test_registry.h"
 
 #include <QAction>
 #include <QDialog>
@@ -634,5 +635,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestMenu)
+DARVO_TEST(TestMenu)
 #include "test_menu.moc"

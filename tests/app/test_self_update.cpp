@@ -2,6 +2,7 @@
 #include "core/ini_file.h"
 #include "db/query.h"
 #include "test_db.h"
+#include "test_registry.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -228,5 +229,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestSelfUpdate)
+DARVO_TEST(TestSelfUpdate)
 #include "test_self_update.moc"

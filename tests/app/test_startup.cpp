@@ -3,6 +3,7 @@
 #include "db/query.h"
 #include "db/schema.h"
 #include "scripted_dialogs.h"
+#include "test_registry.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -62,5 +63,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestStartup)
+DARVO_TEST(TestStartup)
 #include "test_startup.moc"

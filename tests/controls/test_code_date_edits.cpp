@@ -1,6 +1,7 @@
 #include "controls/dataedit.h"
 #include "controls/textedit.h"
 #include "edit_fixture.h"
+#include "test_registry.h"
 
 #include <QtTest>
 
@@ -304,5 +305,5 @@ void TestCodeDateEdits::dateRuleAsFunction() {
     QCOMPARE(done.value_or(QStringLiteral("refused")), expected);
 }
 
-QTEST_MAIN(TestCodeDateEdits)
+DARVO_TEST(TestCodeDateEdits)
 #include "test_code_date_edits.moc"

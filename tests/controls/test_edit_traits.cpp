@@ -5,6 +5,7 @@
 #include "controls/intedit.h"
 #include "controls/textedit.h"
 #include "edit_fixture.h"
+#include "test_registry.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -288,5 +289,5 @@ void TestEditTraits::authorNoteWindow() {
     QVERIFY(closedByClick);
 }
 
-QTEST_MAIN(TestEditTraits)
+DARVO_TEST(TestEditTraits)
 #include "test_edit_traits.moc"

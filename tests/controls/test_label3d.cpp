@@ -1,4 +1,5 @@
 #include "controls/label3d.h"
+#include "test_registry.h"
 
 #include <QMouseEvent>
 #include <QSignalSpy>
@@ -145,5 +146,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestLabel3D)
+DARVO_TEST(TestLabel3D)
 #include "test_label3d.moc"

@@ -3,6 +3,7 @@
 #include "controls/intedit.h"
 #include "controls/number_format.h"
 #include "edit_fixture.h"
+#include "test_registry.h"
 
 #include <QtTest>
 
@@ -361,5 +362,5 @@ void TestNumberTimeEdits::timeExit() {
     QCOMPARE(form.nextExits, 0);
 }
 
-QTEST_MAIN(TestNumberTimeEdits)
+DARVO_TEST(TestNumberTimeEdits)
 #include "test_number_time_edits.moc"

@@ -1,6 +1,7 @@
 #include "core/configuration.h"
 #include "core/generic.h"
 #include "db/database.h"
+#include "test_registry.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -248,5 +249,5 @@ void TestConfiguration::configurationPath() {
              QStringLiteral("/opt/x/MELVORAN.ini"));
 }
 
-QTEST_MAIN(TestConfiguration)
+DARVO_TEST(TestConfiguration)
 #include "test_configuration.moc"

@@ -1,4 +1,5 @@
 #include "core/fixed.h"
+#include "test_registry.h"
 
 #include <QtTest>
 
@@ -182,5 +183,5 @@ void TestFixed::sumsDoNotDrift() {
     QCOMPARE(Fixed::fromDouble(drift), Fixed::fromInt(100));
 }
 
-QTEST_MAIN(TestFixed)
+DARVO_TEST(TestFixed)
 #include "test_fixed.moc"

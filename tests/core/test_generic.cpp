@@ -1,5 +1,6 @@
 #include "core/generic.h"
 #include "scripted_dialogs.h"
+#include "test_registry.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -295,5 +296,5 @@ void TestGeneric::shortStringsCut() {
     QCOMPARE(quebra_de_pagina.str(), QString(QChar(12)));
 }
 
-QTEST_MAIN(TestGeneric)
+DARVO_TEST(TestGeneric)
 #include "test_generic.moc"

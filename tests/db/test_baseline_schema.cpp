@@ -3,6 +3,7 @@
 // positionally have their columns in the written order, and padded and trimmed codes compare
 // equal.
 #include "test_db.h"
+#include "test_registry.h"
 
 #include "db/schema.h"
 
@@ -316,5 +317,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestBaselineSchema)
+DARVO_TEST(TestBaselineSchema)
 #include "test_baseline_schema.moc"

@@ -5,6 +5,7 @@
 #include "db/schema.h"
 #include "scripted_dialogs.h"
 #include "test_db.h"
+#include "test_registry.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -97,5 +98,5 @@ private:
     int notices_ = 0;
 };
 
-QTEST_MAIN(TestCheckTables)
+DARVO_TEST(TestCheckTables)
 #include "test_check_tables.moc"

@@ -3,6 +3,7 @@
 #include "db/transaction.h"
 #include "scripted_dialogs.h"
 #include "test_db.h"
+#include "test_registry.h"
 
 #include <QtTest>
 
@@ -380,5 +381,5 @@ void TestDataLayer::likePatternsAreLiteral() {
     QCOMPARE(matches(db::likePattern(QStringLiteral("off"), true, false)).size(), 2);
 }
 
-QTEST_MAIN(TestDataLayer)
+DARVO_TEST(TestDataLayer)
 #include "test_data_layer.moc"

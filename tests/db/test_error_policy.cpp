@@ -4,6 +4,7 @@
 #include "db/transaction.h"
 #include "scripted_dialogs.h"
 #include "test_db.h"
+#include "test_registry.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -250,5 +251,5 @@ void TestErrorPolicy::defaultNoticeIsTheModalForm() {
     QVERIFY(dialogs.shown.isEmpty()); // no message box of its own
 }
 
-QTEST_MAIN(TestErrorPolicy)
+DARVO_TEST(TestErrorPolicy)
 #include "test_error_policy.moc"

@@ -5,6 +5,7 @@
 #include "garage/garage.h"
 #include "scripted_dialogs.h"
 #include "test_db.h"
+#include "test_registry.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -186,5 +187,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestGarageGenerator)
+DARVO_TEST(TestGarageGenerator)
 #include "test_garage_generator.moc"

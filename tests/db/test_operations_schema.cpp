@@ -2,6 +2,7 @@
 // forms and the upgrade script expect to find on a freshly created database.
 
 #include "test_db.h"
+#include "test_registry.h"
 
 #include "db/error_policy.h"
 #include "db/errors.h"
@@ -308,5 +309,5 @@ void TestOperationsSchema::keysRefuseDuplicates() {
              duplicate ? 1 : 2);
 }
 
-QTEST_MAIN(TestOperationsSchema)
+DARVO_TEST(TestOperationsSchema)
 #include "test_operations_schema.moc"

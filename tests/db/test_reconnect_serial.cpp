@@ -4,6 +4,7 @@
 #include "db/transaction.h"
 #include "scripted_dialogs.h"
 #include "test_db.h"
+#include "test_registry.h"
 
 #include <QLabel>
 #include <QtTest>
@@ -96,5 +97,5 @@ void TestReconnect::reconnectsAfterServerRestart() {
     QVERIFY(d.isAlive());
 }
 
-QTEST_MAIN(TestReconnect)
+DARVO_TEST(TestReconnect)
 #include "test_reconnect_serial.moc"

@@ -2,6 +2,7 @@
 #include "db/query.h"
 #include "db/schema_check.h"
 #include "test_db.h"
+#include "test_registry.h"
 
 #include <QSqlDatabase>
 #include <QSqlIndex>
@@ -379,5 +380,5 @@ private:
     int notices_ = 0;
 };
 
-QTEST_MAIN(TestSchemaCheck)
+DARVO_TEST(TestSchemaCheck)
 #include "test_schema_check.moc"

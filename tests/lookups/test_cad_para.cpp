@@ -10,6 +10,7 @@
 #include "lookups/stock_item_edit.h"
 #include "scripted_dialogs.h"
 #include "test_db.h"
+#include "test_registry.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -270,5 +271,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestCadPara)
+DARVO_TEST(TestCadPara)
 #include "test_cad_para.moc"

@@ -5,6 +5,7 @@
 #include "lookups/lists.h"
 #include "scripted_dialogs.h"
 #include "test_db.h"
+#include "test_registry.h"
 
 #include <QHeaderView>
 #include <QPointer>
@@ -232,5 +233,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestCallerProtocol)
+DARVO_TEST(TestCallerProtocol)
 #include "test_caller_protocol.moc"

@@ -7,6 +7,7 @@
 #include "lookups/con_linha2.h"
 #include "lookups/fornec2.h"
 #include "test_db.h"
+#include "test_registry.h"
 
 #include <QComboBox>
 #include <QFocusEvent>
@@ -189,5 +190,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestPickerForms)
+DARVO_TEST(TestPickerForms)
 #include "test_picker_forms.moc"

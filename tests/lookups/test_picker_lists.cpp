@@ -3,6 +3,7 @@
 #include "lookup_fixture.h"
 #include "lookups/lists.h"
 #include "test_db.h"
+#include "test_registry.h"
 
 #include <QTest>
 
@@ -290,5 +291,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestPickerLists)
+DARVO_TEST(TestPickerLists)
 #include "test_picker_lists.moc"

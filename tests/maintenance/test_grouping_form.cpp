@@ -6,6 +6,7 @@
 #include "maintenance/service_grouping.h"
 #include "maintenance_fixture.h"
 #include "scripted_dialogs.h"
+#include "test_registry.h"
 
 #include <QLabel>
 #include <QStandardItemModel>
@@ -112,5 +113,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestGroupingForm)
+DARVO_TEST(TestGroupingForm)
 #include "test_grouping_form.moc"

@@ -13,6 +13,7 @@
 #include "maintenance/km_plan.h"
 #include "maintenance_fixture.h"
 #include "scripted_dialogs.h"
+#include "test_registry.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -231,5 +232,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestKmForms)
+DARVO_TEST(TestKmForms)
 #include "test_km_forms.moc"

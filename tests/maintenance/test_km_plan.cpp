@@ -1,6 +1,7 @@
 #include "db/error_policy.h"
 #include "maintenance/km_plan.h"
 #include "maintenance_fixture.h"
+#include "test_registry.h"
 
 #include <QtTest>
 #include <memory>
@@ -284,5 +285,5 @@ void TestKmPlan::consultaMarcaVencidasEProximaExecucao() {
     QVERIFY(!linhas[1].vencido);
 }
 
-QTEST_MAIN(TestKmPlan)
+DARVO_TEST(TestKmPlan)
 #include "test_km_plan.moc"

@@ -8,6 +8,7 @@
 #include "maintenance/catalogues.h"
 #include "scripted_dialogs.h"
 #include "test_db.h"
+#include "test_registry.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -254,5 +255,5 @@ void TestSectorForms::emptyTableCannotBeChosen() {
     QVERIFY(!p.okButton()->isEnabled());
 }
 
-QTEST_MAIN(TestSectorForms)
+DARVO_TEST(TestSectorForms)
 #include "test_sector_forms.moc"

@@ -1,6 +1,7 @@
 #include "db/error_policy.h"
 #include "db/errors.h"
 #include "maintenance_fixture.h"
+#include "test_registry.h"
 
 #include <QtTest>
 #include <memory>
@@ -353,5 +354,5 @@ void TestServiceCatalogue::consultaDoPicker() {
     QCOMPARE(codigos(f), QStringList({"002", "003"}));
 }
 
-QTEST_MAIN(TestServiceCatalogue)
+DARVO_TEST(TestServiceCatalogue)
 #include "test_service_catalogue.moc"

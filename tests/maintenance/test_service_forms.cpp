@@ -10,6 +10,7 @@
 #include "maintenance/form_grid.h"
 #include "maintenance_fixture.h"
 #include "scripted_dialogs.h"
+#include "test_registry.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -367,5 +368,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestServiceForms)
+DARVO_TEST(TestServiceForms)
 #include "test_service_forms.moc"

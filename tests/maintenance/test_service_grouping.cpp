@@ -1,6 +1,7 @@
 #include "db/error_policy.h"
 #include "maintenance/service_grouping.h"
 #include "maintenance_fixture.h"
+#include "test_registry.h"
 
 #include <QtTest>
 #include <memory>
@@ -142,5 +143,5 @@ void TestServiceGrouping::removerOUltimo() {
     QCOMPARE(leServico(db(), "R01")->S_TIP, QStringLiteral("R"));
 }
 
-QTEST_MAIN(TestServiceGrouping)
+DARVO_TEST(TestServiceGrouping)
 #include "test_service_grouping.moc"

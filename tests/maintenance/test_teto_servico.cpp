@@ -1,5 +1,6 @@
 #include "core/clock.h"
 #include "maintenance/teto_servico.h"
+#include "test_registry.h"
 
 #include <QtTest>
 
@@ -316,5 +317,5 @@ void TestTetoServico::mensagemDoAviso() {
                             "Confirme !"));
 }
 
-QTEST_MAIN(TestTetoServico)
+DARVO_TEST(TestTetoServico)
 #include "test_teto_servico.moc"

@@ -1,6 +1,7 @@
 #include "core/dialogs.h"
 #include "printing/chart.h"
 #include "scripted_dialogs.h"
+#include "test_registry.h"
 
 #include <QAbstractBarSeries>
 #include <QAreaSeries>
@@ -172,5 +173,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestChart)
+DARVO_TEST(TestChart)
 #include "test_chart.moc"

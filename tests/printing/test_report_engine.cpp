@@ -5,6 +5,7 @@
 #include "printing/report_render.h"
 #include "scripted_dialogs.h"
 #include "test_db.h"
+#include "test_registry.h"
 
 #include <QAction>
 #include <QDir>
@@ -499,5 +500,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestReportEngine)
+DARVO_TEST(TestReportEngine)
 #include "test_report_engine.moc"

@@ -3,6 +3,7 @@
 #include "printing/text_printer.h"
 #include "printing/text_report.h"
 #include "scripted_dialogs.h"
+#include "test_registry.h"
 
 #include <QDir>
 #include <QFile>
@@ -197,5 +198,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestTextReport)
+DARVO_TEST(TestTextReport)
 #include "test_text_report.moc"

@@ -1,4 +1,5 @@
 #include "printing/visualizar.h"
+#include "test_registry.h"
 
 #include <QFile>
 #include <QLabel>
@@ -86,5 +87,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestVisualizar)
+DARVO_TEST(TestVisualizar)
 #include "test_visualizar.moc"

@@ -3,6 +3,7 @@
 #include "registry/batteries.h"
 #include "registry/vehicles.h"
 #include "registry_fixture.h"
+#include "test_registry.h"
 
 #include <QtTest>
 #include <memory>
@@ -205,5 +206,5 @@ void TestBatteries::pickerList() {
     QVERIFY(!batteryList(company, -1, 6));
 }
 
-QTEST_MAIN(TestBatteries)
+DARVO_TEST(TestBatteries)
 #include "test_batteries.moc"

@@ -1,4 +1,5 @@
 #include "form_fixture.h"
+#include "test_registry.h"
 
 #include "controls/currencyedit.h"
 #include "controls/textedit.h"
@@ -376,5 +377,5 @@ void TestBatteryForm::vehiclePickerReturnsIntoCarro() {
     QVERIFY(dialogs_->texts().isEmpty());
 }
 
-QTEST_MAIN(TestBatteryForm)
+DARVO_TEST(TestBatteryForm)
 #include "test_battery_form.moc"

@@ -4,6 +4,7 @@
 #include "registry/body_picture.h"
 #include "registry/catalogue.h"
 #include "registry_fixture.h"
+#include "test_registry.h"
 
 #include <QImage>
 #include <QTemporaryDir>
@@ -359,5 +360,5 @@ void TestCatalogue::activeVehiclesOfABody() {
     QCOMPARE(vehiclesWithBody(db(), QStringLiteral("001")), (QStringList{"10", "20"}));
 }
 
-QTEST_MAIN(TestCatalogue)
+DARVO_TEST(TestCatalogue)
 #include "test_catalogue.moc"

@@ -9,6 +9,7 @@
 #include "registry/catalogue_forms.h"
 #include "registry_fixture.h"
 #include "scripted_dialogs.h"
+#include "test_registry.h"
 
 #include <QFile>
 #include <QImage>
@@ -545,5 +546,5 @@ void TestCatalogueForms::titleClickOrders() {
              QBrush(lookups::Picker::orderedTitleColour()));
 }
 
-QTEST_MAIN(TestCatalogueForms)
+DARVO_TEST(TestCatalogueForms)
 #include "test_catalogue_forms.moc"

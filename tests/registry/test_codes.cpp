@@ -3,6 +3,7 @@
 #include "registry/supplier_code.h"
 #include "registry/vehicle_code.h"
 #include "registry/vehicles.h"
+#include "test_registry.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -195,5 +196,5 @@ void TestCodes::kmCorrectionUsers() {
     QCOMPARE(mayCorrectKm(), allowed); // the logged-in user by default
 }
 
-QTEST_MAIN(TestCodes)
+DARVO_TEST(TestCodes)
 #include "test_codes.moc"

@@ -1,4 +1,5 @@
 #include "form_fixture.h"
+#include "test_registry.h"
 
 #include "controls/currencyedit.h"
 #include "controls/intedit.h"
@@ -427,5 +428,5 @@ void TestComponentForm::pickerSelectsConditionAndRange() {
     QVERIFY(!p.okButton()->isEnabled());
 }
 
-QTEST_MAIN(TestComponentForm)
+DARVO_TEST(TestComponentForm)
 #include "test_component_form.moc"

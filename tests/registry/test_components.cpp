@@ -2,6 +2,7 @@
 #include "lookups/list_query.h"
 #include "registry/components.h"
 #include "registry_fixture.h"
+#include "test_registry.h"
 
 #include <QtTest>
 #include <memory>
@@ -231,5 +232,5 @@ void TestComponents::pickerList() {
     QCOMPARE(codes(componentList(QStringLiteral("002"), 0)), QStringList());
 }
 
-QTEST_MAIN(TestComponents)
+DARVO_TEST(TestComponents)
 #include "test_components.moc"

@@ -1,6 +1,7 @@
 #include "db/error_policy.h"
 #include "registry/documents.h"
 #include "registry_fixture.h"
+#include "test_registry.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -147,5 +148,5 @@ void TestDocuments::emptyOrMissingDocumentOpensNothing() {
     QCOMPARE(launched, 0);
 }
 
-QTEST_MAIN(TestDocuments)
+DARVO_TEST(TestDocuments)
 #include "test_documents.moc"

@@ -1,6 +1,7 @@
 #include "registry_fixture.h"
 #include "scripted_dialogs.h"
 #include "test_db.h"
+#include "test_registry.h"
 
 #include "controls/currencyedit.h"
 #include "controls/textedit.h"
@@ -650,5 +651,5 @@ void TestVehicleForms::documents() {
     QVERIFY(!get<QPushButton>(f, "docs_buscar")->isEnabled());
 }
 
-QTEST_MAIN(TestVehicleForms)
+DARVO_TEST(TestVehicleForms)
 #include "test_vehicle_forms.moc"

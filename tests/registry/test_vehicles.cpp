@@ -3,6 +3,7 @@
 #include "db/error_policy.h"
 #include "registry_fixture.h"
 #include "scripted_dialogs.h"
+#include "test_registry.h"
 
 #include <QtTest>
 #include <memory>
@@ -364,5 +365,5 @@ void TestVehicles::plateSearch() {
     QCOMPARE(vehicleCodeByPlate(db(), QString()), std::nullopt);
 }
 
-QTEST_MAIN(TestVehicles)
+DARVO_TEST(TestVehicles)
 #include "test_vehicles.moc"

@@ -1,4 +1,5 @@
 #include "test_db.h"
+#include "test_registry.h"
 
 #include "db/query.h"
 #include "db/schema.h"
