@@ -1,5 +1,4 @@
 #include "test_db.h"
-#include "test_registry.h"
 
 #include "db/query.h"
 #include "db/schema.h"
