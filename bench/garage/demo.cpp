@@ -1,7 +1,10 @@
 #include "garage/demo.h"
 
 #include "db/database.h"
+#include "db/query.h"
 #include "db/schema.h"
+#include "db/transaction.h"
+#include "garage/demo_parts.h"
 
 #include <QDir>
 #include <QFile>
@@ -25,13 +28,36 @@ QString loginText(const Login& login) {
 
 Size demoSize(const QDate& today) {
     Size s;
-    s.companies = 1;
-    s.vehicles = 20;
+    s.companies = 3;
+    s.vehicles = 30;
     s.services = 15;
-    s.employees = 10;
-    s.days = 30;
+    s.employees = 30;
+    s.days = 28;
     s.lastDay = today.addDays(-1);
     return s;
+}
+
+const QList<DemoPart>& demoParts() {
+    static const QList<DemoPart> parts = {
+        {"frota", addDemoFleet},
+        {"manutenção", addDemoMaintenance},
+    };
+    return parts;
+}
+
+DemoGarage demoGarage(db::Database& db, const QDate& today) {
+    DemoGarage g;
+    g.today = today;
+    db::Query q(db);
+    q.exec(QStringLiteral("SELECT E_CO FROM CTBEMPR2 ORDER BY E_CO"));
+    while (q.next())
+        g.companies << q.text(0);
+    q.exec(QStringLiteral("SELECT C_EMP, C_COD, C_CON, C_CMA, C_MAR, C_KM FROM MANCARRO "
+                          "ORDER BY C_EMP, C_COD"));
+    while (q.next())
+        g.vehicles.append({q.text(0), q.text(1).leftJustified(8), q.text(2) == u"A", q.text(3),
+                           q.text(4), q.value(5).toDouble()});
+    return g;
 }
 
 Login addAdministrator(db::Database& db, int companies) {
@@ -45,6 +71,12 @@ Login addAdministrator(db::Database& db, int companies) {
 
 Login createDemoData(db::Database& db, const Size& size) {
     generate(db, size);
+    const DemoGarage garage = demoGarage(db, size.lastDay.addDays(1));
+    for (const DemoPart& part : demoParts()) {
+        db::Transaction tx(db);
+        part.fill(db, garage);
+        tx.commit();
+    }
     return addAdministrator(db, size.companies);
 }
 

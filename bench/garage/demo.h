@@ -21,7 +21,7 @@ struct Login {
 // "Empresa 001, usuário ADMIN, senha 12345678".
 QString loginText(const Login& login);
 
-// The small garage of the demo: one company, about twenty vehicles, a month of fuellings up to
+// The small garage of the demo: three companies, thirty vehicles, four weeks of fuellings up to
 // yesterday.
 Size demoSize(const QDate& today);
 
@@ -29,7 +29,8 @@ Size demoSize(const QDate& today);
 // companies (at most ten).
 Login addAdministrator(db::Database& db, int companies);
 
-// Fills a database holding the empty baseline with the garage and the user ADMIN.
+// Fills a database holding the empty baseline with the garage, the parts of demoParts() and the
+// user ADMIN.
 Login createDemoData(db::Database& db, const Size& size);
 
 // Writes the configuration file that opens the SQLite file `database`. False with *error when
