@@ -80,6 +80,53 @@ Login createDemoData(db::Database& db, const Size& size) {
     return addAdministrator(db, size.companies);
 }
 
+// Every section and key the README documents, with the values a new installation starts from.
+// The README's configuration block and this text list the same keys.
+const char* const ConfigurationTemplate =
+    R"(; Protocolo: SQLITE, POSTGRES, ORACLE..., SQL... or MSSQL. Banco_de_Dados: the SQLite file (a
+; relative path starts at the program's folder), or the database, SID or service name of the
+; server. Porta 0: the server's default port. Sid (Oracle): N when Banco_de_Dados is a service name.
+[DataBase]
+Protocolo=SQLITE
+Banco_de_Dados=%1
+Host=
+Porta=0
+Usuario=
+Senha=
+Sid=S
+
+[Mascaras]
+Data_display=dd/mm/yyyy
+
+; Rota: device, file or print queue of raw text printing (PRN: the default queue). Normal and
+; Condensado: printer control codes sent before a text report in normal or condensed print, such
+; as #27+#18 and #27+#15; empty sends none.
+[Impressao]
+Rota=PRN
+Normal=
+Condensado=
+
+; The updater's FTP server (nothing is fetched while Host is empty), the file fetched, and the
+; SHA-256 digest that file must match before it is started.
+[Atualizacao]
+Host=
+Porta=21
+Usuario=
+Senha=
+Arquivo=/httpdocs/update/UPDATE.EXE
+SHA256=
+
+; User codes allowed to correct a vehicle's km, separated by commas.
+[Veiculos]
+Usuarios_Correcao_Km=
+)";
+
+QString configurationText(const QString& database) {
+    QString text = QString::fromUtf8(ConfigurationTemplate).arg(database);
+    text.replace(u'\n', QStringLiteral("\r\n"));
+    return text;
+}
+
 bool writeConfiguration(const QString& path, const QString& database, QString* error) {
     auto fail = [&](const QString& message) {
         if (error)
@@ -91,12 +138,13 @@ bool writeConfiguration(const QString& path, const QString& database, QString* e
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly))
         return fail(QStringLiteral("Não foi possível gravar %1: %2").arg(path, f.errorString()));
-    const QString text =
-        QStringLiteral("[DataBase]\r\nProtocolo=SQLITE\r\nBanco_de_Dados=%1\r\n\r\n"
-                       "[Mascaras]\r\nData_display=dd/mm/yyyy\r\n\r\n"
-                       "[Impressao]\r\nRota=PRN\r\n")
-            .arg(QDir::toNativeSeparators(QFileInfo(database).absoluteFilePath()));
-    f.write(text.toUtf8());
+    // A database beside the configuration is named relative to it, so the folder can move.
+    const QDir folder = QFileInfo(path).absoluteDir();
+    const QString absolute = QFileInfo(database).absoluteFilePath();
+    QString named = folder.relativeFilePath(absolute);
+    if (named.startsWith(QStringLiteral("..")) || QFileInfo(named).isAbsolute())
+        named = absolute;
+    f.write(configurationText(QDir::toNativeSeparators(named)).toUtf8());
     if (!f.commit())
         return fail(QStringLiteral("Não foi possível gravar %1: %2").arg(path, f.errorString()));
     return true;

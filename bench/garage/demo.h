@@ -33,8 +33,13 @@ Login addAdministrator(db::Database& db, int companies);
 // user ADMIN.
 Login createDemoData(db::Database& db, const Size& size);
 
-// Writes the configuration file that opens the SQLite file `database`. False with *error when
-// the file exists already or cannot be written.
+// The text of the configuration file written on first run: every section and key the README
+// documents, with their defaults, opening the SQLite file `database`.
+QString configurationText(const QString& database);
+
+// Writes the configuration file that opens the SQLite file `database` (named relative to the
+// file's folder when it lies inside it). False with *error when the file exists already or
+// cannot be written.
 bool writeConfiguration(const QString& path, const QString& database, QString* error);
 
 // The first-run set-up: configuration file, database with the baseline and the demo garage.
