@@ -580,8 +580,8 @@ ResultadoGravacao fechaOrdem(db::Database& db, OrdemServico& ordem, const Fecham
         q.exec(QStringLiteral("SELECT C_MCA, C_MME FROM MANCARRO WHERE C_COD = ? AND C_CON = 'A'"),
                {cab.M_CAR});
         if (q.next()) {
-            mca = q.fixed(0);
-            mme = q.fixed(1);
+            mca = q.fixed(0, 0);
+            mme = q.fixed(1, 2);
         }
     }
     QList<ServicoOS> servicos = ordem.servicos;
