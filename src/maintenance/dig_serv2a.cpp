@@ -22,6 +22,7 @@
 #include "maintenance/ordem_servico_impressao.h"
 #include "maintenance/service_catalogue.h"
 #include "printing/report_render.h"
+#include "registry/form_parts.h"
 #include "registry/vehicle_code.h"
 #include "registry/vehicles.h"
 
@@ -49,16 +50,10 @@ SeletorReclamacoes& seletor() {
     return s;
 }
 
-template <class W> W* named(W* w, const QString& name) {
-    w->setObjectName(name);
-    return w;
-}
+using registry::parts::named;
 
 QLabel* panel(QWidget* parent, const QString& name) {
-    auto* l = named(new QLabel(parent), name);
-    l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    l->setMinimumWidth(140);
-    return l;
+    return registry::parts::panel(name, parent);
 }
 
 TTextEdit* code(QWidget* parent, const QString& name, int width) {

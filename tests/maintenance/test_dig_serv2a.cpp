@@ -24,30 +24,17 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTabWidget>
 #include <QStandardItemModel>
+#include <QTabWidget>
 #include <QTest>
 
 using namespace maintenance;
 
 namespace {
 
-template <class W = QWidget> W* child(QWidget& form, const QString& name) {
-    W* w = form.findChild<W*>(name);
-    if (!w)
-        qFatal("no control %s", qPrintable(name));
-    return w;
-}
-
-void typeAndLeave(QWidget& form, const QString& name, const QString& text) {
-    auto* e = child<EditControl>(form, name);
-    e->setText(text);
-    e->leave();
-}
-
-void click(QWidget& form, const QString& name) {
-    QTest::mouseClick(child<QPushButton>(form, name), Qt::LeftButton);
-}
+using fixture::child;
+using fixture::click;
+using fixture::typeAndLeave;
 
 QString text(QWidget& form, const QString& name) {
     return child<QLineEdit>(form, name)->text();
