@@ -27,7 +27,6 @@
 #include "registry/vehicles.h"
 
 #include <QButtonGroup>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -528,10 +527,6 @@ TT_dig_serv2a::TT_dig_serv2a(db::Database& db, QWidget* parent)
     db::runHandled([this] { carregaParametros(); }, this);
     aplicaParametros();
     LimparClick();
-}
-
-void TT_dig_serv2a::closeEvent(QCloseEvent* event) {
-    QDialog::closeEvent(event);
 }
 
 void TT_dig_serv2a::carregaParametros() {

@@ -76,9 +76,6 @@ public:
 
     const OrdemServico& ordem() const { return ordem_; }
 
-protected:
-    void closeEvent(QCloseEvent* event) override;
-
 private:
     void carregaParametros();
     void aplicaParametros();
