@@ -41,6 +41,7 @@ const QList<DemoPart>& demoParts() {
     static const QList<DemoPart> parts = {
         {"frota", addDemoFleet},
         {"manutenção", addDemoMaintenance},
+        {"ordens de serviço", addDemoWorkOrders},
     };
     return parts;
 }

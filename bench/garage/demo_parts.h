@@ -39,6 +39,9 @@ struct DemoPart {
 void addDemoFleet(db::Database& db, const DemoGarage& garage);
 // Services executed with others and services grouped under the periodic revisions.
 void addDemoMaintenance(db::Database& db, const DemoGarage& garage);
+// A few work orders of the first company: open ones with their reported defects and closed ones
+// with an executed service each.
+void addDemoWorkOrders(db::Database& db, const DemoGarage& garage);
 
 // Every part, in the order they run.
 const QList<DemoPart>& demoParts();
