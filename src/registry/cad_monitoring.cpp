@@ -9,12 +9,12 @@
 #include "db/parametros.h"
 #include "db/query.h"
 #include "lookups/picker.h"
-#include "printing/report_render.h"
 #include "registry/catalogue_form.h"
 #include "registry/date_field.h"
 #include "registry/form_parts.h"
 #include "registry/list_grid.h"
 #include "registry/monitoring_prints.h"
+#include "registry/panel_parts.h"
 #include "registry/vehicle_code.h"
 #include "registry/vehicles.h"
 
@@ -24,7 +24,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPrintPreviewDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShowEvent>
@@ -127,29 +126,23 @@ QGroupBox* MonitoringRegisterForm::buildRegister() {
     con_->setEnabled(false);
     car_ = display("car", cadastro_);
     ult_ = display("ult", cadastro_);
-    g->addWidget(label("Código:", cadastro_), 0, 0);
-    g->addWidget(cod_, 0, 1);
-    g->addWidget(label("Marca/Modelo:", cadastro_), 1, 0);
-    g->addWidget(mar_, 1, 1);
-    g->addWidget(label("Nº de Série:", cadastro_), 2, 0);
-    g->addWidget(ser_, 2, 1);
-    int r = 3;
+    QList<parts::FieldRow> rows = {{QStringLiteral("Código:"), cod_},
+                                   {QStringLiteral("Marca/Modelo:"), mar_},
+                                   {QStringLiteral("Nº de Série:"), ser_}};
     if (kind_.isGps()) {
         idi_ = parts::textField("idi", 4, cadastro_);
-        g->addWidget(label("ID:", cadastro_), r, 0);
-        g->addWidget(idi_, r++, 1);
+        rows.append({QStringLiteral("ID:"), idi_});
     }
     if (kind_.isExtinguisher()) {
         ven_ = named(new TDataEdit(cadastro_), QStringLiteral("ven"));
-        g->addWidget(label("Vencimento:", cadastro_), r, 0);
-        g->addWidget(ven_, r++, 1);
+        rows.append({QStringLiteral("Vencimento:"), ven_});
     }
-    g->addWidget(label("Condição:", cadastro_), 0, 2);
-    g->addWidget(con_, 0, 3);
-    g->addWidget(label("Veículo:", cadastro_), 1, 2);
-    g->addWidget(car_, 1, 3);
-    g->addWidget(label("Ultima Movimentação:", cadastro_), 2, 2);
-    g->addWidget(ult_, 2, 3);
+    parts::addFieldRows(g, rows);
+    parts::addFieldRows(g,
+                        {{QStringLiteral("Condição:"), con_},
+                         {QStringLiteral("Veículo:"), car_},
+                         {QStringLiteral("Ultima Movimentação:"), ult_}},
+                        0, 2);
     return cadastro_;
 }
 
@@ -225,14 +218,10 @@ QGroupBox* MonitoringRegisterForm::buildPrint() {
     mod11_ = unitCode("mod11", kind_, 0, filtro1_);
     ord10_ = named(new QComboBox(filtro1_), QStringLiteral("ord10"));
     ord10_->addItems(kind_.registerOrders);
-    g->addWidget(label("Condição:", filtro1_), 0, 0);
-    g->addWidget(con10_, 0, 1);
-    g->addWidget(new QLabel(kind_.rangeFirst, filtro1_), 1, 0);
-    g->addWidget(mod10_, 1, 1);
-    g->addWidget(new QLabel(kind_.rangeLast, filtro1_), 2, 0);
-    g->addWidget(mod11_, 2, 1);
-    g->addWidget(label("Ordem:", filtro1_), 3, 0);
-    g->addWidget(ord10_, 3, 1);
+    parts::addFieldRows(g, {{QStringLiteral("Condição:"), con10_},
+                            {kind_.rangeFirst, mod10_},
+                            {kind_.rangeLast, mod11_},
+                            {QStringLiteral("Ordem:"), ord10_}});
     v->addWidget(filtro1_);
 
     filtro2_ =
@@ -245,16 +234,11 @@ QGroupBox* MonitoringRegisterForm::buildPrint() {
     ord20_ = named(new QComboBox(filtro2_), QStringLiteral("ord20"));
     ord20_->addItems(
         {QStringLiteral("Por Data"), kind_.movementOrderItem, QStringLiteral("Por Veículo")});
-    g->addWidget(label("Data Inicial:", filtro2_), 0, 0);
-    g->addWidget(dat20_, 0, 1);
-    g->addWidget(label("Data Final:", filtro2_), 1, 0);
-    g->addWidget(dat21_, 1, 1);
-    g->addWidget(new QLabel(kind_.rangeFirst, filtro2_), 2, 0);
-    g->addWidget(mod20_, 2, 1);
-    g->addWidget(new QLabel(kind_.rangeLast, filtro2_), 3, 0);
-    g->addWidget(mod21_, 3, 1);
-    g->addWidget(label("Ordem:", filtro2_), 4, 0);
-    g->addWidget(ord20_, 4, 1);
+    parts::addFieldRows(g, {{QStringLiteral("Data Inicial:"), dat20_},
+                            {QStringLiteral("Data Final:"), dat21_},
+                            {kind_.rangeFirst, mod20_},
+                            {kind_.rangeLast, mod21_},
+                            {QStringLiteral("Ordem:"), ord20_}});
     v->addWidget(filtro2_);
 
     auto* row = new QHBoxLayout;
@@ -560,13 +544,7 @@ void MonitoringRegisterForm::visualizarClick(bool preview) {
                 model = movementPrint(
                     db_, kind_, {from, to, mod20_->text(), mod21_->text(), ord20_->currentIndex()});
             }
-            if (!preview) {
-                printing::report::printWithDialog(model, this);
-                return;
-            }
-            std::unique_ptr<QPrintPreviewDialog> dialog(
-                printing::report::createPreview(model, this, true));
-            dialogs::execModal(dialog.get());
+            parts::showOrPrint(model, preview, this);
         },
         this);
 }

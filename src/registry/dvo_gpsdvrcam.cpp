@@ -1,17 +1,15 @@
 #include "registry/dvo_gpsdvrcam.h"
 
-#include "core/dialogs.h"
 #include "core/generic.h"
 #include "db/error_policy.h"
-#include "printing/report_render.h"
 #include "registry/form_parts.h"
 #include "registry/monitoring_prints.h"
+#include "registry/panel_parts.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPrintPreviewDialog>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -58,15 +56,9 @@ Tdvo_gpsdvrcam::Tdvo_gpsdvrcam(db::Database& db, QWidget* parent)
 void Tdvo_gpsdvrcam::ButtonClick(bool preview) {
     db::runHandled(
         [&] {
-            const printing::report::PageModel model = vehicleEquipmentPrint(
-                db_, generic::cod_empresa.trimmed(), consolidar_->isChecked());
-            if (!preview) {
-                printing::report::printWithDialog(model, this);
-                return;
-            }
-            std::unique_ptr<QPrintPreviewDialog> dialog(
-                printing::report::createPreview(model, this, true));
-            dialogs::execModal(dialog.get());
+            parts::showOrPrint(vehicleEquipmentPrint(db_, generic::cod_empresa.trimmed(),
+                                                     consolidar_->isChecked()),
+                               preview, this);
         },
         this);
 }
