@@ -63,12 +63,14 @@ TTextEdit* code(QWidget* parent, const QString& name, int width) {
 
 QPushButton* button(QWidget* parent, const QString& name, const QString& caption,
                     const QString& hint = {}) {
-    auto* b = named(new QPushButton(caption, parent), name);
-    if (!hint.isEmpty()) {
-        b->setToolTip(hint);
-        b->setFocusPolicy(Qt::NoFocus);
-    }
-    return b;
+    if (!hint.isEmpty())
+        return registry::parts::searchButton(name, hint, parent);
+    return named(new QPushButton(caption, parent), name);
+}
+
+// A field as wide as the characters it takes, so the header reads as a form and not a stretch.
+void fitWidth(QLineEdit* e, int characters) {
+    e->setFixedWidth(e->fontMetrics().horizontalAdvance(QLatin1Char('0')) * (characters + 2) + 8);
 }
 
 QComboBox* tipos(QWidget* parent, const QString& name) {
@@ -158,6 +160,7 @@ TT_dig_serv2a::TT_dig_serv2a(db::Database& db, QWidget* parent)
     gi->addWidget(rev_, 4, 1);
     gi->addWidget(botRev, 4, 2);
     gi->addWidget(desRev_, 4, 3);
+    gi->setColumnStretch(3, 1);
     topo->addWidget(ident);
 
     // " Referencia "
@@ -183,6 +186,7 @@ TT_dig_serv2a::TT_dig_serv2a(db::Database& db, QWidget* parent)
     gr->addWidget(cha_, 2, 1);
     gr->addWidget(nat1_, 3, 1);
     gr->addWidget(nat2_, 3, 3);
+    gr->setColumnStretch(3, 1);
     topo->addWidget(ref, 1);
 
     // " Reposição "
@@ -238,6 +242,7 @@ TT_dig_serv2a::TT_dig_serv2a(db::Database& db, QWidget* parent)
     gd->addWidget(desc_, 2, 1, 1, 3);
     gd->addWidget(new QLabel(QStringLiteral("Tipo:"), boxDef_), 3, 0);
     gd->addWidget(tip2_, 3, 1, 1, 3);
+    gd->setColumnStretch(3, 1);
     ld->addWidget(boxDef_);
     lanca_ = new FormGrid(QStringLiteral("Lanca"),
                           {QStringLiteral("Nº"), QStringLiteral("SETOR"), QStringLiteral("GRUPO"),
@@ -292,6 +297,7 @@ TT_dig_serv2a::TT_dig_serv2a(db::Database& db, QWidget* parent)
     gs->addWidget(exe_, 3, 1);
     gs->addWidget(botExe, 3, 2);
     gs->addWidget(desExe1_, 3, 3, 1, 3);
+    gs->setColumnStretch(5, 1);
     ls->addWidget(boxSer_);
     lanca2_ = new FormGrid(QStringLiteral("Lanca2"),
                            {QStringLiteral("SERVIÇO"), QStringLiteral("DESCRIÇÃO"),
@@ -325,6 +331,7 @@ TT_dig_serv2a::TT_dig_serv2a(db::Database& db, QWidget* parent)
     gx->addWidget(new QLabel(QStringLiteral("Data Final:"), boxExe_), 1, 3);
     gx->addWidget(exeD2_, 1, 4);
     gx->addWidget(exeH2_, 1, 5);
+    gx->setColumnStretch(5, 1);
     lx->addWidget(boxExe_);
     lanca3_ = new FormGrid(QStringLiteral("Lanca3"),
                            {QStringLiteral("SER"), QStringLiteral("EXECUT"), QStringLiteral("NOME"),
@@ -404,6 +411,14 @@ TT_dig_serv2a::TT_dig_serv2a(db::Database& db, QWidget* parent)
     for (QPushButton* b : {incluir_, fechar_, limpar_, abrir_, sair, reimprimir_})
         bottom->addWidget(b);
     layout->addLayout(bottom);
+
+    for (const auto& [field, width] : std::initializer_list<std::pair<QLineEdit*, int>>{
+             {ose_, 7},    {car_, 8},    {daa_, 10},  {hoa_, 5},    {rev_, 6},   {lin_, 3},
+             {mot_, 6},    {cha_, 10},   {rtan_, 3},  {rbom_, 3},   {setor_, 2}, {grupo_, 2},
+             {cod_, 3},    {d1_, 10},    {h1_, 5},    {d2_, 10},    {h2_, 5},    {exe_, 6},
+             {exeCod_, 6}, {exeD1_, 10}, {exeH1_, 5}, {exeD2_, 10}, {exeH2_, 5}, {daf_, 10},
+             {hof_, 5},    {vias_, 1}})
+        fitWidth(field, width);
 
     // Handlers: every one runs the way the event loop runs it (a database error is shown and
     // cancels only that handler).

@@ -5,6 +5,7 @@
 #include "db/errors.h"
 #include "db/query.h"
 #include "db/transaction.h"
+#include "registry/write_lock.h"
 
 #include <QSet>
 
@@ -195,10 +196,11 @@ qint64 gravaNovaOrdem(db::Database& db, const QString& empresa, CabecalhoOS& cab
         insereCabecalho(db, cab);
         return cab.M_OSE;
     }
-    // The highest number is read again after each clash: the other workstation's row is
-    // committed by then (the insert waits for it on a server), so the next try gets past it.
+    // Writers that take the number here wait for one another; one that wrote without the lock
+    // makes the insert clash, and the highest number is read again past its row.
     for (;;) {
-        cab.M_OSE = proximoNumeroOS(db);
+        cab.M_OSE = registry::nextNumber(db, QStringLiteral("MANMOVIM"), QStringLiteral("M_OSE"),
+                                         QStringLiteral("1 = 1"), {});
         bool repetida = false;
         const bool ok = db::guarded(db, [&] {
             try {
