@@ -35,7 +35,7 @@ struct DemoPart {
     std::function<void(db::Database&, const DemoGarage&)> fill;
 };
 
-// Components mounted and in stock, batteries and fire extinguishers.
+// Components mounted and in stock, batteries, monitoring equipment and fire extinguishers.
 void addDemoFleet(db::Database& db, const DemoGarage& garage);
 // Services executed with others and services grouped under the periodic revisions.
 void addDemoMaintenance(db::Database& db, const DemoGarage& garage);

@@ -187,6 +187,22 @@ void TestDemoGarage::alterOneRecordPerForm_data() {
         << "TT_cad_componente" << QStringList{"type:codi=M00001", "set:nf=77001", "click:alterar"}
         << "SELECT M_NF FROM MANMOTOR WHERE M_COD = 'M00001'"
         << "77001";
+    // The monitoring equipment registers alter with the inclusion's button.
+    auto unit = [](const char* form, const char* code, const char* table, const char* prefix) {
+        QTest::newRow(form) << QString::fromLatin1(form)
+                            << QStringList{QStringLiteral("type:cod=") + QLatin1String(code),
+                                           QStringLiteral("set:mar=MARCA NOVA"),
+                                           QStringLiteral("click:incluir")}
+                            << QStringLiteral("SELECT %1MAR FROM %2 WHERE %1COD = '%3'")
+                                   .arg(QLatin1String(prefix), QLatin1String(table),
+                                        QLatin1String(code))
+                            << QStringLiteral("MARCA NOVA");
+    };
+    unit("TT_cad_gps", "000002", "MANCADGPS", "G_");
+    unit("TT_cad_dvr", "000003", "MANCADDVR", "D_");
+    unit("TT_cad_cam", "000004", "MANCADCAM", "C_");
+    unit("TT_cad_extintor", "000005", "MANCADEXT", "E_");
+    unit("TT_cad_brelum", "000000000000006", "MANCADBRELUM", "C_");
 }
 
 void TestDemoGarage::alterOneRecordPerForm() {
@@ -254,6 +270,22 @@ void TestDemoGarage::includeAndDeletePerForm_data() {
         << "Tass_servicos" << QStringList{"type:cod=5", "pick:DBGrid1=001"}
         << QStringList{"type:cod=5", "pick:DBGrid2=001"}
         << "SELECT COUNT(*) FROM MANASSOCIA WHERE A_COD = '005' AND A_ASS = '001'";
+    auto unit = [](const char* form, const char* code, const char* table, const char* prefix) {
+        const QString typed = QStringLiteral("type:cod=") + QLatin1String(code);
+        QTest::newRow(form) << QString::fromLatin1(form)
+                            << QStringList{typed, QStringLiteral("set:mar=NOVO"),
+                                           QStringLiteral("set:ser=S77"),
+                                           QStringLiteral("click:incluir")}
+                            << QStringList{typed, QStringLiteral("click:excluir")}
+                            << QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2COD = '%3'")
+                                   .arg(QLatin1String(table), QLatin1String(prefix),
+                                        QLatin1String(code));
+    };
+    unit("TT_cad_gps", "000777", "MANCADGPS", "G_");
+    unit("TT_cad_dvr", "000777", "MANCADDVR", "D_");
+    unit("TT_cad_cam", "000777", "MANCADCAM", "C_");
+    unit("TT_cad_extintor", "000777", "MANCADEXT", "E_");
+    unit("TT_cad_brelum", "000000000000777", "MANCADBRELUM", "C_");
 }
 
 void TestDemoGarage::includeAndDeletePerForm() {
