@@ -5,10 +5,8 @@
 #include "core/dialogs.h"
 #include "core/generic.h"
 #include "db/error_policy.h"
-#include "db/errors.h"
 #include "db/query.h"
 #include "lookups/picker.h"
-#include "registry/catalogue_form.h"
 #include "registry/date_field.h"
 #include "registry/form_parts.h"
 #include "registry/list_grid.h"
@@ -23,7 +21,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QShowEvent>
 #include <QVBoxLayout>
 
 namespace registry {
@@ -32,30 +29,15 @@ using parts::named;
 
 namespace {
 
-const QString Caption = QStringLiteral("Quintor");
-
-QPushButton* button(const char* caption, const char* name, QWidget* parent) {
-    return named(new QPushButton(QString::fromUtf8(caption), parent), QString::fromLatin1(name));
-}
-
 QString frequencyText(const QVariant& v) {
     return frequencyWord(int(db::toInteger(v)));
-}
-
-// A refusal is shown and its field focused.
-void refuse(QWidget* form, const Refusal& r) {
-    dialogs::warning(r.message, form);
-    if (auto* w = form->findChild<QWidget*>(r.field))
-        w->setFocus();
 }
 
 } // namespace
 
 TT_cad_equipamentos::TT_cad_equipamentos(db::Database& db, QWidget* parent)
-    : QDialog(parent)
+    : EquipmentForm(FormName, QStringLiteral("Equipamentos da Manutenção"), parent)
     , db_(db) {
-    setObjectName(FormName);
-    setWindowTitle(QStringLiteral("Equipamentos da Manutenção"));
     auto* layout = new QVBoxLayout(this);
 
     cadastro_ =
@@ -106,6 +88,7 @@ TT_cad_equipamentos::TT_cad_equipamentos(db::Database& db, QWidget* parent)
     layout->addWidget(buttons_);
     layout->addWidget(buildServices());
     layout->addWidget(buildPrint());
+    setPanels({servicos_, impressao_}, {cadastro_, consulta1_, consulta2_, buttons_});
     for (QPushButton* b : {incluir_, excluir_, imprimir2_})
         b->setEnabled(false);
 
@@ -150,7 +133,6 @@ QGroupBox* TT_cad_equipamentos::buildServices() {
     for (QPushButton* b : {serIn_, serEx_, close})
         row->addWidget(b);
     g->addLayout(row, 4, 0, 1, 2);
-    servicos_->hide();
     connect(serIn_, &QPushButton::clicked, this, &TT_cad_equipamentos::ser_inClick);
     connect(serEx_, &QPushButton::clicked, this, &TT_cad_equipamentos::ser_exClick);
     connect(close, &QPushButton::clicked, this, &TT_cad_equipamentos::ser_saClick);
@@ -182,19 +164,12 @@ QGroupBox* TT_cad_equipamentos::buildPrint() {
     for (QPushButton* b : {visualizar, imprimir, sair})
         row->addWidget(b);
     v->addLayout(row);
-    impressao_->hide();
     connect(imp1_, &QRadioButton::clicked, this, &TT_cad_equipamentos::imp1Click);
     connect(imp2_, &QRadioButton::clicked, this, &TT_cad_equipamentos::imp1Click);
     connect(visualizar, &QPushButton::clicked, this, [this] { visualizarClick(true); });
     connect(imprimir, &QPushButton::clicked, this, [this] { visualizarClick(false); });
     connect(sair, &QPushButton::clicked, this, &TT_cad_equipamentos::Label15Click);
     return impressao_;
-}
-
-void TT_cad_equipamentos::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    if (!event->spontaneous())
-        FormActivate();
 }
 
 QString TT_cad_equipamentos::company() const {
@@ -266,43 +241,16 @@ void TT_cad_equipamentos::codExit() {
 }
 
 void TT_cad_equipamentos::IncluirClick() {
-    db::runHandled(
-        [&] {
-            const Equipment e{cod_->value(), des_->text(),        mar_->text(),
-                              ser_->text(),  parts::dateOf(aqu_), con_->currentIndex()};
-            std::optional<Refusal> refused;
-            if (incluir_->text() == u"Incluir") {
-                if (!dialogs::yesNo(QStringLiteral("Confirmar Inclusão ?"), Caption, this))
-                    return;
-                try {
-                    refused = includeEquipment(db_, company(), e);
-                } catch (const db::DuplicateKey&) {
-                    dialogs::error(
-                        primaryKeyGuardMessage(windowTitle(), QStringLiteral("MANEQUIPA_MASTER")),
-                        this);
-                    return;
-                }
-            } else {
-                refused = alterEquipment(db_, company(), e);
-            }
-            if (refused) {
-                refuse(this, *refused);
-                return;
-            }
-            LimparClick();
-        },
-        this);
+    const Equipment e{cod_->value(), des_->text(),        mar_->text(),
+                      ser_->text(),  parts::dateOf(aqu_), con_->currentIndex()};
+    const bool inclusion = incluir_->text() == u"Incluir";
+    writeRegister(inclusion, QStringLiteral("MANEQUIPA_MASTER"), [&] {
+        return inclusion ? includeEquipment(db_, company(), e) : alterEquipment(db_, company(), e);
+    });
 }
 
 void TT_cad_equipamentos::ExcluirClick() {
-    db::runHandled(
-        [&] {
-            if (!dialogs::yesNo(QStringLiteral("Confirmar Exclusão ?"), Caption, this))
-                return;
-            deleteEquipment(db_, company(), cod_->value());
-            LimparClick();
-        },
-        this);
+    eraseRegister([&] { deleteEquipment(db_, company(), cod_->value()); });
 }
 
 void TT_cad_equipamentos::LimparClick() {
@@ -316,14 +264,6 @@ void TT_cad_equipamentos::LimparClick() {
     con_->setCurrentIndex(0);
     cod_->setFocus();
     consulta1TitleClick();
-}
-
-void TT_cad_equipamentos::setPanelOpen(QGroupBox* panel) {
-    for (QWidget* w : {static_cast<QWidget*>(cadastro_), static_cast<QWidget*>(consulta1_),
-                       static_cast<QWidget*>(consulta2_), buttons_})
-        w->setEnabled(panel == nullptr);
-    servicos_->setVisible(panel == servicos_);
-    impressao_->setVisible(panel == impressao_);
 }
 
 void TT_cad_equipamentos::resetService() {
@@ -347,19 +287,19 @@ void TT_cad_equipamentos::consulta2DblClick() {
         serEx_->setEnabled(false);
     }
     serIn_->setEnabled(true);
-    setPanelOpen(servicos_);
+    openPanel(servicos_);
     serDes_->setFocus();
 }
 
 void TT_cad_equipamentos::ser_inClick() {
     db::runHandled(
         [&] {
-            if (!dialogs::yesNo(QStringLiteral("Confirmar Inclusão ?"), Caption, this))
+            if (!confirm(QStringLiteral("Confirmar Inclusão ?")))
                 return;
             const ServiceAdded added = addService(db_, company(), serEqu_->text().toInt(),
                                                   serDes_->text(), serPer_->currentIndex());
             if (added.refusal) {
-                refuse(this, *added.refusal);
+                refuse(*added.refusal);
                 return;
             }
             serSeq_->setText(QString::number(added.sequence));
@@ -372,7 +312,7 @@ void TT_cad_equipamentos::ser_inClick() {
 void TT_cad_equipamentos::ser_exClick() {
     db::runHandled(
         [&] {
-            if (!dialogs::yesNo(QStringLiteral("Confirmar Exclusão ?"), Caption, this))
+            if (!confirm(QStringLiteral("Confirmar Exclusão ?")))
                 return;
             deleteService(db_, company(), serEqu_->text().toInt(), serSeq_->text().toInt());
             Query1AfterScroll();
@@ -382,11 +322,11 @@ void TT_cad_equipamentos::ser_exClick() {
 }
 
 void TT_cad_equipamentos::ser_saClick() {
-    setPanelOpen(nullptr);
+    openPanel(nullptr);
 }
 
 void TT_cad_equipamentos::Imprimir2Click() {
-    setPanelOpen(impressao_);
+    openPanel(impressao_);
     imp1Click();
 }
 
@@ -413,7 +353,7 @@ void TT_cad_equipamentos::visualizarClick(bool preview) {
 }
 
 void TT_cad_equipamentos::Label15Click() {
-    setPanelOpen(nullptr);
+    openPanel(nullptr);
 }
 
 } // namespace registry

@@ -1,8 +1,7 @@
 #pragma once
 
 #include "db/database.h"
-
-#include <QDialog>
+#include "registry/equipment_form.h"
 
 class QComboBox;
 class QGroupBox;
@@ -21,21 +20,21 @@ class ListGrid;
 
 // "Equipamentos da Manutenção": the current company's workshop equipment with its periodic
 // revision services, the listing and the checklist (workshop.h holds the rules).
-class TT_cad_equipamentos : public QDialog {
+class TT_cad_equipamentos : public EquipmentForm {
     Q_OBJECT
 public:
     static inline const QString FormName = QStringLiteral("TT_cad_equipamentos");
     explicit TT_cad_equipamentos(db::Database& db = db::Database::main(),
                                  QWidget* parent = nullptr);
 
-    void FormActivate();
+    void FormActivate() override;
     void consulta1TitleClick();
     void Query1AfterScroll();
     void consulta1DblClick();
     void codExit();
     void IncluirClick();
     void ExcluirClick();
-    void LimparClick();
+    void LimparClick() override;
     // The services panel.
     void consulta2DblClick();
     void ser_inClick();
@@ -47,13 +46,9 @@ public:
     void visualizarClick(bool preview);
     void Label15Click();
 
-protected:
-    void showEvent(QShowEvent* event) override;
-
 private:
     QGroupBox* buildServices();
     QGroupBox* buildPrint();
-    void setPanelOpen(QGroupBox* panel);
     int currentEquipment() const;
     void resetService();
     QString company() const;
