@@ -1,0 +1,22 @@
+#include "app/form_registry.h"
+#include "db/database.h"
+#include "followup/con_ocor.h"
+#include "followup/dig_ocor.h"
+
+namespace app {
+
+namespace {
+
+// A form of the follow-up built on the program's connection.
+template <class F> void addForm(FormRegistry& forms) {
+    forms.add(F::FormName, [](QWidget* owner) { return new F(db::Database::main(), owner); });
+}
+
+} // namespace
+
+void registerFollowUpForms(FormRegistry& forms) {
+    addForm<followup::TT_dig_ocor>(forms);
+    addForm<followup::TT_con_ocor>(forms);
+}
+
+} // namespace app
