@@ -1,5 +1,6 @@
 #include "app/form_registry.h"
 #include "db/database.h"
+#include "followup/con_grade.h"
 #include "followup/con_ocor.h"
 #include "followup/dig_ocor.h"
 
@@ -17,6 +18,8 @@ template <class F> void addForm(FormRegistry& forms) {
 void registerFollowUpForms(FormRegistry& forms) {
     addForm<followup::TT_dig_ocor>(forms);
     addForm<followup::TT_con_ocor>(forms);
+    addForm<followup::Tdvo_grade_ocor>(forms);
+    addForm<followup::Tdvo_grade_os>(forms);
 }
 
 } // namespace app

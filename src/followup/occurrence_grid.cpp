@@ -1,0 +1,172 @@
+#include "followup/occurrence_grid.h"
+
+#include "db/query.h"
+#include "followup/ranges.h"
+
+#include <algorithm>
+
+namespace followup {
+
+namespace {
+
+// The conditions of the occurrences: company, period, vehicle and code ranges, event, type.
+Conditions occurrenceConditions(const GridFilter& f) {
+    Conditions c(QStringLiteral("B_EMP = ?"), {f.company});
+    c.add(QStringLiteral("B_DAT >= ? AND B_DAT <= ?"), {f.dat1, f.dat2});
+    c.range(QStringLiteral("B_VEI"), f.car1, f.car2);
+    c.range(QStringLiteral("B_MT1"), f.oco1, f.oco2);
+    if (!f.event.isEmpty())
+        c.equal(QStringLiteral("B_EVE"), f.event);
+    if (f.type >= 0)
+        c.equal(QStringLiteral("B_TIP"), f.type);
+    return c;
+}
+
+Conditions workOrderConditions(const GridFilter& f) {
+    Conditions c(QStringLiteral("M.M_EMP = ?"), {f.company});
+    c.add(QStringLiteral("M.M_DFE >= ? AND M.M_DFE <= ?"), {f.dat1, f.dat2});
+    c.range(QStringLiteral("M.M_CAR"), f.car1, f.car2);
+    c.range(QStringLiteral("E.E_SER"), f.oco1, f.oco2);
+    return c;
+}
+
+const QString WorkOrderJoin =
+    QStringLiteral(" FROM MANMOVIM M JOIN MANSEXEC E ON E.E_OSE = M.M_OSE");
+
+lookups::ListRequest countRequest(GridSource source, const GridFilter& f) {
+    switch (source) {
+    case GridSource::Occurrences: {
+        const Conditions c = occurrenceConditions(f);
+        return {QStringLiteral("SELECT B_VEI, B_MT1, COUNT(*) FROM MANOCORR") + c.where() +
+                    QStringLiteral(" GROUP BY B_VEI, B_MT1"),
+                c.values()};
+    }
+    case GridSource::Communications: {
+        Conditions c(QStringLiteral("CD_EMP = ?"), {f.company});
+        c.add(QStringLiteral("CD_DAT >= ? AND CD_DAT <= ?"), {f.dat1, f.dat2});
+        c.range(QStringLiteral("CD_CAR"), f.car1, f.car2);
+        // Communications without a defect code stay out.
+        c.add(QStringLiteral("CD_DE1 >= ?"),
+              {f.oco1.trimmed().isEmpty() ? QStringLiteral("000") : f.oco1.trimmed()});
+        c.range(QStringLiteral("CD_DE1"), QString(), f.oco2);
+        if (f.type >= 0)
+            c.equal(QStringLiteral("CD_VAGO"), QString::number(f.type + 1));
+        return {QStringLiteral("SELECT CD_CAR, CD_DE1, COUNT(*) FROM COM_DEFEITOS") + c.where() +
+                    QStringLiteral(" GROUP BY CD_CAR, CD_DE1"),
+                c.values()};
+    }
+    case GridSource::WorkOrders: {
+        const Conditions c = workOrderConditions(f);
+        return {QStringLiteral("SELECT M.M_CAR, E.E_SER, COUNT(*)") + WorkOrderJoin + c.where() +
+                    QStringLiteral(" GROUP BY M.M_CAR, E.E_SER"),
+                c.values()};
+    }
+    }
+    return {};
+}
+
+} // namespace
+
+GridSource breakdownGridSource(const QString& companyName) {
+    return companyName.contains(QStringLiteral("MIRVA")) ? GridSource::Communications
+                                                         : GridSource::Occurrences;
+}
+
+QList<PairCount> pairCounts(db::Database& db, GridSource source, const GridFilter& filter) {
+    const lookups::ListRequest request = countRequest(source, filter);
+    db::Query q(db);
+    q.prepare(request.sql);
+    for (const QVariant& v : request.values)
+        q.bind(v);
+    q.exec();
+    QList<PairCount> out;
+    while (q.next())
+        out.append({q.text(0), q.text(1), q.integer(2)});
+    return out;
+}
+
+QString GridMatrix::cell(int row, int column) const {
+    if (row < 0 || column < 0 || row >= rows || column >= columns)
+        return {};
+    if (row == 0)
+        return column == 0 ? QStringLiteral("VEÍCULO") : codes.value(column - 1);
+    if (column == 0)
+        return vehicles.value(row - 1);
+    const qint64 n = counts.value(qsizetype(row) * columns + column);
+    return n > 0 ? QString::number(n) : QString();
+}
+
+GridMatrix placeCounts(QList<PairCount> pairs, int minimum) {
+    // A pair without a vehicle or a code has no place: it would take an empty header.
+    pairs.removeIf([minimum](const PairCount& p) {
+        return p.count < minimum || p.vehicle.isEmpty() || p.code.isEmpty();
+    });
+    GridMatrix m;
+    // Vehicle pass, in vehicle order: each vehicle takes the first free row.
+    std::stable_sort(pairs.begin(), pairs.end(), [](const PairCount& a, const PairCount& b) {
+        return a.vehicle != b.vehicle ? a.vehicle < b.vehicle : a.code < b.code;
+    });
+    QHash<QString, int> rowOf;
+    for (const PairCount& p : pairs)
+        if (!rowOf.contains(p.vehicle)) {
+            m.vehicles.append(p.vehicle);
+            rowOf.insert(p.vehicle, int(m.vehicles.size()));
+        }
+    m.rows = std::max(GridMatrix::StartRows, int(m.vehicles.size()) + 1);
+    // Code pass, in code order: each code takes the first free column.
+    std::stable_sort(pairs.begin(), pairs.end(), [](const PairCount& a, const PairCount& b) {
+        return a.code != b.code ? a.code < b.code : a.vehicle < b.vehicle;
+    });
+    QHash<QString, int> columnOf;
+    for (const PairCount& p : pairs)
+        if (!columnOf.contains(p.code)) {
+            m.codes.append(p.code);
+            columnOf.insert(p.code, int(m.codes.size()));
+        }
+    m.columns = std::max(GridMatrix::StartColumns, int(m.codes.size()) + 1);
+    m.counts = QVector<qint64>(qsizetype(m.rows) * m.columns, 0);
+    for (const PairCount& p : pairs)
+        m.counts[qsizetype(rowOf.value(p.vehicle)) * m.columns + columnOf.value(p.code)] = p.count;
+    return m;
+}
+
+QMap<QString, QString> codeDescriptions(db::Database& db, GridSource source,
+                                        const GridFilter& filter) {
+    db::Query q(db);
+    if (source == GridSource::WorkOrders) {
+        Conditions c;
+        c.range(QStringLiteral("S_COD"), filter.oco1, filter.oco2);
+        q.prepare(QStringLiteral("SELECT S_COD, S_DE1 FROM MANSERVI") + c.where() +
+                  QStringLiteral(" ORDER BY S_COD"));
+        for (const QVariant& v : c.values())
+            q.bind(v);
+        q.exec();
+    } else {
+        q.exec(QStringLiteral("SELECT P_CO, P_DE FROM MANPANE ORDER BY P_CO"));
+    }
+    QMap<QString, QString> out;
+    while (q.next())
+        out.insert(q.text(0), q.text(1).left(30).trimmed());
+    return out;
+}
+
+lookups::ListRequest drillDown(GridSource source, const GridFilter& filter, const QString& vehicle,
+                               const QString& code) {
+    if (source == GridSource::WorkOrders) {
+        Conditions c = workOrderConditions(filter);
+        c.equal(QStringLiteral("M.M_CAR"), vehicle);
+        c.equal(QStringLiteral("E.E_SER"), code);
+        return {QStringLiteral("SELECT M.M_OSE, M.M_DFE, E.E_DES") + WorkOrderJoin + c.where() +
+                    QStringLiteral(" ORDER BY M.M_EMP, E.E_SER, M.M_CAR, M.M_DFE, M.M_OSE"),
+                c.values()};
+    }
+    // The communications' matrix lists the occurrences behind it too.
+    Conditions c = occurrenceConditions(filter);
+    c.equal(QStringLiteral("B_VEI"), vehicle);
+    c.equal(QStringLiteral("B_MT1"), code);
+    return {QStringLiteral("SELECT B_DAT, B_MEC FROM MANOCORR") + c.where() +
+                QStringLiteral(" ORDER BY B_EMP, B_VEI, B_DAT, B_NUM"),
+            c.values()};
+}
+
+} // namespace followup
