@@ -3,6 +3,7 @@
 #include "followup/con_grade.h"
 #include "followup/con_ocor.h"
 #include "followup/dig_ocor.h"
+#include "followup/dig_retidos.h"
 
 namespace app {
 
@@ -20,6 +21,7 @@ void registerFollowUpForms(FormRegistry& forms) {
     addForm<followup::TT_con_ocor>(forms);
     addForm<followup::Tdvo_grade_ocor>(forms);
     addForm<followup::Tdvo_grade_os>(forms);
+    addForm<followup::TT_dig_retidos>(forms);
 }
 
 } // namespace app

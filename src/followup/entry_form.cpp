@@ -6,6 +6,7 @@
 #include "controls/textedit.h"
 #include "core/dialogs.h"
 #include "core/generic.h"
+#include "core/session.h"
 #include "db/error_policy.h"
 #include "db/errors.h"
 #include "lookups/picker.h"
@@ -196,6 +197,30 @@ bool showOrRefuse(const Shown& result, QLineEdit* field, QLabel* panel, QWidget*
     field->setText(QString());
     field->setFocus();
     return false;
+}
+
+VehicleExit followVehicle(db::Database& db, QLineEdit* car, QLabel* plate, QLabel* chassis,
+                          QWidget* parent) {
+    plate->clear();
+    chassis->clear();
+    if (car->text().trimmed().isEmpty())
+        return VehicleExit::Blank;
+    const VehicleFound v = vehicleByCode(db, car->text());
+    const auto refuse = [car] {
+        car->setText(QString());
+        car->setFocus();
+        return VehicleExit::Refused;
+    };
+    if (v.status != VehicleFound::Status::Found) {
+        dialogs::warning(v.refusal(), parent);
+        return refuse();
+    }
+    if (v.company != generic::cod_empresa.trimmed() &&
+        !Session::instance().switchForRecord(v.company, Session::vehicleQuestion(v.company)))
+        return refuse();
+    plate->setText(v.plate);
+    chassis->setText(v.chassisNumber);
+    return VehicleExit::Found;
 }
 
 QLabel* descriptionPanel(const QString& name, QWidget* parent, int minimumWidth) {

@@ -97,6 +97,14 @@ QGroupBox* radioBox(QWidget* parent, const QString& title,
 // refocused. False when refused.
 bool showOrRefuse(const Shown& result, QLineEdit* field, QLabel* panel, QWidget* parent);
 
+// The vehicle exit of the forms that follow a vehicle into its company: a vehicle missing or
+// not active is refused; one of another company asks first and switches the program's company
+// (only to a company the user may enter); the plate and chassis number go to their panels.
+// The field is emptied and refocused on a refusal.
+enum class VehicleExit { Blank, Refused, Found };
+VehicleExit followVehicle(db::Database& db, QLineEdit* car, QLabel* plate, QLabel* chassis,
+                          QWidget* parent);
+
 // A caption and its field(s) on one row of a grid, from column 0.
 void addRow(QGridLayout* grid, int row, const QString& caption, QList<QWidget*> widgets);
 

@@ -33,13 +33,12 @@ Conditions workOrderConditions(const GridFilter& f) {
 const QString WorkOrderJoin =
     QStringLiteral(" FROM MANMOVIM M JOIN MANSEXEC E ON E.E_OSE = M.M_OSE");
 
-lookups::ListRequest countRequest(GridSource source, const GridFilter& f) {
+// The (vehicle, code) of every record in the period.
+lookups::ListRequest recordsRequest(GridSource source, const GridFilter& f) {
     switch (source) {
     case GridSource::Occurrences: {
         const Conditions c = occurrenceConditions(f);
-        return {QStringLiteral("SELECT B_VEI, B_MT1, COUNT(*) FROM MANOCORR") + c.where() +
-                    QStringLiteral(" GROUP BY B_VEI, B_MT1"),
-                c.values()};
+        return {QStringLiteral("SELECT B_VEI, B_MT1 FROM MANOCORR") + c.where(), c.values()};
     }
     case GridSource::Communications: {
         Conditions c(QStringLiteral("CD_EMP = ?"), {f.company});
@@ -51,15 +50,11 @@ lookups::ListRequest countRequest(GridSource source, const GridFilter& f) {
         c.range(QStringLiteral("CD_DE1"), QString(), f.oco2);
         if (f.type >= 0)
             c.equal(QStringLiteral("CD_VAGO"), QString::number(f.type + 1));
-        return {QStringLiteral("SELECT CD_CAR, CD_DE1, COUNT(*) FROM COM_DEFEITOS") + c.where() +
-                    QStringLiteral(" GROUP BY CD_CAR, CD_DE1"),
-                c.values()};
+        return {QStringLiteral("SELECT CD_CAR, CD_DE1 FROM COM_DEFEITOS") + c.where(), c.values()};
     }
     case GridSource::WorkOrders: {
         const Conditions c = workOrderConditions(f);
-        return {QStringLiteral("SELECT M.M_CAR, E.E_SER, COUNT(*)") + WorkOrderJoin + c.where() +
-                    QStringLiteral(" GROUP BY M.M_CAR, E.E_SER"),
-                c.values()};
+        return {QStringLiteral("SELECT M.M_CAR, E.E_SER") + WorkOrderJoin + c.where(), c.values()};
     }
     }
     return {};
@@ -73,15 +68,21 @@ GridSource breakdownGridSource(const QString& companyName) {
 }
 
 QList<PairCount> pairCounts(db::Database& db, GridSource source, const GridFilter& filter) {
-    const lookups::ListRequest request = countRequest(source, filter);
+    const lookups::ListRequest request = recordsRequest(source, filter);
     db::Query q(db);
     q.prepare(request.sql);
     for (const QVariant& v : request.values)
         q.bind(v);
     q.exec();
-    QList<PairCount> out;
+    // Counted here: a grouped statement over a join is planned badly by some servers, while one
+    // pass over the period's records costs the same everywhere.
+    QHash<QPair<QString, QString>, qint64> counts;
     while (q.next())
-        out.append({q.text(0), q.text(1), q.integer(2)});
+        ++counts[{q.text(0), q.text(1)}];
+    QList<PairCount> out;
+    out.reserve(counts.size());
+    for (auto it = counts.constBegin(); it != counts.constEnd(); ++it)
+        out.append({it.key().first, it.key().second, it.value()});
     return out;
 }
 

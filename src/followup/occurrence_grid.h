@@ -34,7 +34,8 @@ struct GridFilter {
     int minimum = 1;    // pairs counted fewer times stay out
 };
 
-// How many records each (vehicle, code) pair has in the period: one grouped query.
+// How many records each (vehicle, code) pair has in the period, in no particular order: one pass
+// over the period's records.
 struct PairCount {
     QString vehicle;
     QString code;

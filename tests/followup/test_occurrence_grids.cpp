@@ -290,7 +290,8 @@ private slots:
     // characters and lists orders with their description.
     void workOrderForm() {
         fixture::FollowUp f;
-        fixture::run(f.db(), "INSERT INTO MANSERVI (S_COD, S_DE1) VALUES ('010', 'TROCA DE OLEO DO MOTOR E DOS FILTROS DE AR')");
+        fixture::run(f.db(), "INSERT INTO MANSERVI (S_COD, S_DE1) VALUES ('010', 'TROCA DE OLEO DO "
+                             "MOTOR E DOS FILTROS DE AR')");
         order(f.db(), 10, QDate(2024, 5, 3), "100", {"010"});
         Tdvo_grade_os form(f.db());
         form.show();
