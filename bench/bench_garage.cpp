@@ -201,6 +201,7 @@ void benchGrids(Server& server, db::Database& db, const garage::Size& size) {
         });
         const double bare = medianMsecs([&] {
             db::Query q(db);
+            q.raw().setForwardOnly(true);
             q.prepare(QString::fromLatin1(g.bare));
             q.bind(f.company).bind(f.dat1).bind(f.dat2);
             q.exec();

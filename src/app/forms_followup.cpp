@@ -1,9 +1,11 @@
 #include "app/form_registry.h"
 #include "db/database.h"
+#include "followup/cad_oco_tacografo.h"
 #include "followup/con_grade.h"
 #include "followup/con_ocor.h"
 #include "followup/dig_ocor.h"
 #include "followup/dig_retidos.h"
+#include "followup/dig_taco.h"
 
 namespace app {
 
@@ -22,6 +24,9 @@ void registerFollowUpForms(FormRegistry& forms) {
     addForm<followup::Tdvo_grade_ocor>(forms);
     addForm<followup::Tdvo_grade_os>(forms);
     addForm<followup::TT_dig_retidos>(forms);
+    addForm<followup::TT_cad_oco_tacografo>(forms);
+    addForm<followup::TT_dig_taco>(forms);
+    addForm<followup::TT_con_taco>(forms);
 }
 
 } // namespace app

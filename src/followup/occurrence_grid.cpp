@@ -3,6 +3,7 @@
 #include "db/query.h"
 #include "followup/ranges.h"
 
+#include <QSet>
 #include <algorithm>
 
 namespace followup {
@@ -70,15 +71,21 @@ GridSource breakdownGridSource(const QString& companyName) {
 QList<PairCount> pairCounts(db::Database& db, GridSource source, const GridFilter& filter) {
     const lookups::ListRequest request = recordsRequest(source, filter);
     db::Query q(db);
+    // Read once, front to back: no row is kept by the driver.
+    q.raw().setForwardOnly(true);
     q.prepare(request.sql);
     for (const QVariant& v : request.values)
         q.bind(v);
     q.exec();
     // Counted here: a grouped statement over a join is planned badly by some servers, while one
     // pass over the period's records costs the same everywhere.
-    QHash<QPair<QString, QString>, qint64> counts;
+    // Counted by the codes as read; codes that differ only in trailing blanks are merged after.
+    QHash<QPair<QString, QString>, qint64> read;
     while (q.next())
-        ++counts[{q.text(0), q.text(1)}];
+        ++read[{q.value(0).toString(), q.value(1).toString()}];
+    QHash<QPair<QString, QString>, qint64> counts;
+    for (auto it = read.constBegin(); it != read.constEnd(); ++it)
+        counts[{db::toText(it.key().first), db::toText(it.key().second)}] += it.value();
     QList<PairCount> out;
     out.reserve(counts.size());
     for (auto it = counts.constBegin(); it != counts.constEnd(); ++it)
@@ -102,31 +109,29 @@ GridMatrix placeCounts(QList<PairCount> pairs, int minimum) {
     pairs.removeIf([minimum](const PairCount& p) {
         return p.count < minimum || p.vehicle.isEmpty() || p.code.isEmpty();
     });
+    // The vehicle pass gives each vehicle the first free row in vehicle order, and the code pass
+    // each code the first free column in code order: rows and columns come out sorted, one per
+    // vehicle and code that has a pair at the minimum.
     GridMatrix m;
-    // Vehicle pass, in vehicle order: each vehicle takes the first free row.
-    std::stable_sort(pairs.begin(), pairs.end(), [](const PairCount& a, const PairCount& b) {
-        return a.vehicle != b.vehicle ? a.vehicle < b.vehicle : a.code < b.code;
-    });
-    QHash<QString, int> rowOf;
-    for (const PairCount& p : pairs)
-        if (!rowOf.contains(p.vehicle)) {
-            m.vehicles.append(p.vehicle);
-            rowOf.insert(p.vehicle, int(m.vehicles.size()));
-        }
+    QSet<QString> vehicles, codes;
+    for (const PairCount& p : std::as_const(pairs)) {
+        vehicles.insert(p.vehicle);
+        codes.insert(p.code);
+    }
+    m.vehicles = QStringList(vehicles.cbegin(), vehicles.cend());
+    m.codes = QStringList(codes.cbegin(), codes.cend());
+    m.vehicles.sort();
+    m.codes.sort();
+    QHash<QString, int> rowOf, columnOf;
+    for (int i = 0; i < m.vehicles.size(); ++i)
+        rowOf.insert(m.vehicles.at(i), i + 1);
+    for (int i = 0; i < m.codes.size(); ++i)
+        columnOf.insert(m.codes.at(i), i + 1);
+    // Growing one row or column at a time past the start size.
     m.rows = std::max(GridMatrix::StartRows, int(m.vehicles.size()) + 1);
-    // Code pass, in code order: each code takes the first free column.
-    std::stable_sort(pairs.begin(), pairs.end(), [](const PairCount& a, const PairCount& b) {
-        return a.code != b.code ? a.code < b.code : a.vehicle < b.vehicle;
-    });
-    QHash<QString, int> columnOf;
-    for (const PairCount& p : pairs)
-        if (!columnOf.contains(p.code)) {
-            m.codes.append(p.code);
-            columnOf.insert(p.code, int(m.codes.size()));
-        }
     m.columns = std::max(GridMatrix::StartColumns, int(m.codes.size()) + 1);
     m.counts = QVector<qint64>(qsizetype(m.rows) * m.columns, 0);
-    for (const PairCount& p : pairs)
+    for (const PairCount& p : std::as_const(pairs))
         m.counts[qsizetype(rowOf.value(p.vehicle)) * m.columns + columnOf.value(p.code)] = p.count;
     return m;
 }

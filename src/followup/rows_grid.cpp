@@ -35,7 +35,9 @@ QVariant RowsModel::data(const QModelIndex& index, int role) const {
     const QVariantList& row = rows_.at(index.row());
     switch (role) {
     case Qt::DisplayRole: {
-        const QVariant v = row.value(index.column());
+        if (c.text)
+            return c.text(row);
+        const QVariant v = row.value(c.source >= 0 ? c.source : index.column());
         return c.format ? c.format(v) : db::toText(v);
     }
     case Qt::TextAlignmentRole:

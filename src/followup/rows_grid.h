@@ -22,6 +22,10 @@ struct GridColumn {
     Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter;
     // The row's cell colour, from the whole row; invalid: none.
     std::function<QColor(const QVariantList&)> background = {};
+    // The value's position in the fetched row; -1: the column's own position.
+    int source = -1;
+    // The text from the whole row (several values in one cell), in place of `format`.
+    std::function<QString(const QVariantList&)> text = {};
 };
 
 // Shows fetched rows as they are, formatting each cell when asked.

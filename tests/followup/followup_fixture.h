@@ -24,6 +24,9 @@
 #include <QWidget>
 #include <memory>
 
+// The answers a test gives to the questions, as a column of cases.
+Q_DECLARE_METATYPE(QList<dialogs::Answer>)
+
 namespace fixture {
 
 struct FollowUp {

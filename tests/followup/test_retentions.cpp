@@ -51,7 +51,6 @@ void typeKey(QWidget& form, const QString& car) {
 } // namespace
 
 Q_DECLARE_METATYPE(followup::RetentionFilter)
-Q_DECLARE_METATYPE(QList<dialogs::Answer>)
 
 class TestRetentions : public QObject {
     Q_OBJECT
