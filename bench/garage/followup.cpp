@@ -52,8 +52,9 @@ const QStringList OrderColumns = {"M_EMP", "M_OSE", "M_SIT", "M_NAT", "M_DAB",  
                                   "M_TIP", "M_REV", "M_ME1", "M_ME2", "M_ME3",   "M_ME4",
                                   "M_ME5", "M_CAR", "M_CHA", "M_MOT", "M_LIN",   "M_DFE",
                                   "M_HFE", "M_ME6", "M_TAN", "M_BOM", "M_NRECL", "M_DRECL"};
-const QStringList ExecutedColumns = {"E_OSE", "E_SER", "E_DES", "E_TIP", "E_DIN", "E_HIN", "E_DFI",
-                                     "E_HFI", "E_HKM", "E_HEX", "E_ZER", "E_TOL", "E_COM", "E_REP"};
+const QStringList ExecutedColumns = {"E_OSE", "E_SER", "E_DES", "E_TIP", "E_DIN",
+                                     "E_HIN", "E_DFI", "E_HFI", "E_HKM", "E_HEX",
+                                     "E_ZER", "E_TOL", "E_COM", "E_REP", "E_ZKM"};
 
 class FollowUpGenerator {
 public:
@@ -213,7 +214,7 @@ private:
                     const QString code = digits((firstService + s - 1) % size_.services + 1, 3);
                     executed.add({number, code, QStringLiteral("SERVIÇO EXECUTADO ") + code, type,
                                   opened, "08:00", closed, "17:00", double(rnd_.between(0, 40000)),
-                                  0, "N", "N", 0.0, 0.0});
+                                  0, "N", "N", 0.0, 0.0, "N"});
                 }
                 sinceCommit += 1 + services;
             }
