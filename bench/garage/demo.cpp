@@ -42,6 +42,7 @@ const QList<DemoPart>& demoParts() {
         {"frota", addDemoFleet},
         {"manutenção", addDemoMaintenance},
         {"ordens de serviço", addDemoWorkOrders},
+        {"equipamentos", addDemoEquipment},
     };
     return parts;
 }

@@ -1,10 +1,6 @@
 #include "garage/batch_insert.h"
 #include "garage/demo_parts.h"
 
-#include <QStringList>
-#include <QVector>
-#include <functional>
-
 namespace garage {
 
 namespace {
@@ -94,49 +90,6 @@ void addDemoFleet(db::Database& db, const DemoGarage& g) {
             addBattery(company, QStringLiteral("0"), {}, {}, 0);
     addBattery(g.companies.first(), QStringLiteral("4"), {}, {}, 61000);
     batteries.flush();
-
-    // Monitoring equipment and fire extinguishers: installed on the active vehicles, a few in
-    // stock (condition 0 in stock, 1 installed).
-    auto units = [&](const char* table, const char* prefix, int codeWidth, const char* brand,
-                     int perVehicle, int inStock, const char* extra,
-                     const std::function<QVariant(int, const QDate&)>& extraValue) {
-        const QString p = QString::fromLatin1(prefix);
-        QStringList columns;
-        for (const char* c : {"COD", "MAR", "SER", "CON", "CAR", "ULT"})
-            columns << p + QLatin1String(c);
-        if (extra)
-            columns << p + QLatin1String(extra);
-        BatchInsert rows(db, table, columns);
-        int n = 0;
-        auto addUnit = [&](const QString& vehicle) {
-            ++n;
-            const QDate last = g.today.addDays(-20 * (n % 15) - 10);
-            QVector<QVariant> row = {numbered({}, n, codeWidth),
-                                     brand,
-                                     p + QStringLiteral("%1").arg(n, 6, 10, QChar(u'0')),
-                                     vehicle.isEmpty() ? 0 : 1,
-                                     vehicle,
-                                     last};
-            if (extra)
-                row << extraValue(n, last);
-            rows.add(row);
-        };
-        for (const DemoVehicle& v : g.vehicles)
-            if (v.active)
-                for (int i = 0; i < perVehicle; ++i)
-                    addUnit(v.code);
-        for (int i = 0; i < inStock; ++i)
-            addUnit({});
-        rows.flush();
-    };
-    units("MANCADEXT", "E_", 6, "KIDDE", 1, 2, "VEN",
-          [](int, const QDate& last) { return QVariant(last.addYears(1)); });
-    units("MANCADGPS", "G_", 6, "RASTREADOR GPS", 1, 2, "ID", [](int n, const QDate&) {
-        return QVariant(QStringLiteral("%1").arg(n, 4, 10, QChar(u'0')));
-    });
-    units("MANCADDVR", "D_", 6, "DVR 4 CANAIS", 1, 1, nullptr, {});
-    units("MANCADCAM", "C_", 6, "CÂMERA HD", 2, 2, nullptr, {});
-    units("MANCADBRELUM", "C_", 15, "BRELUM BR-200", 1, 2, nullptr, {});
 }
 
 } // namespace garage

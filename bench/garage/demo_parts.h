@@ -35,13 +35,16 @@ struct DemoPart {
     std::function<void(db::Database&, const DemoGarage&)> fill;
 };
 
-// Components mounted and in stock, batteries, monitoring equipment and fire extinguishers.
+// Components mounted and in stock, and batteries.
 void addDemoFleet(db::Database& db, const DemoGarage& garage);
 // Services executed with others and services grouped under the periodic revisions.
 void addDemoMaintenance(db::Database& db, const DemoGarage& garage);
 // A few work orders of the first company: open ones with their reported defects and closed ones
 // with an executed service each.
 void addDemoWorkOrders(db::Database& db, const DemoGarage& garage);
+// Monitoring units and fire extinguishers (on the first vehicles, with their movements, and in
+// stock) and the workshop's equipment with its periodic services.
+void addDemoEquipment(db::Database& db, const DemoGarage& garage);
 
 // Every part, in the order they run.
 const QList<DemoPart>& demoParts();

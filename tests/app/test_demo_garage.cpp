@@ -201,8 +201,8 @@ void TestDemoGarage::alterOneRecordPerForm_data() {
     unit("TT_cad_gps", "000002", "MANCADGPS", "G_");
     unit("TT_cad_dvr", "000003", "MANCADDVR", "D_");
     unit("TT_cad_cam", "000004", "MANCADCAM", "C_");
-    unit("TT_cad_extintor", "000005", "MANCADEXT", "E_");
-    unit("TT_cad_brelum", "000000000000006", "MANCADBRELUM", "C_");
+    unit("TT_cad_extintor", "000004", "MANCADEXT", "E_");
+    unit("TT_cad_brelum", "000000000000004", "MANCADBRELUM", "C_");
 }
 
 void TestDemoGarage::alterOneRecordPerForm() {
