@@ -43,6 +43,18 @@ public:
     }
 };
 
+// The monitoring equipment registers: form, table, column prefix and code width.
+struct MonitoringRegister {
+    const char *form, *table, *prefix;
+    int width;
+    QString code(int n) const { return QString::number(n).rightJustified(width, u'0'); }
+};
+const MonitoringRegister MonitoringRegisters[] = {{"TT_cad_gps", "MANCADGPS", "G_", 6},
+                                                  {"TT_cad_dvr", "MANCADDVR", "D_", 6},
+                                                  {"TT_cad_cam", "MANCADCAM", "C_", 6},
+                                                  {"TT_cad_extintor", "MANCADEXT", "E_", 6},
+                                                  {"TT_cad_brelum", "MANCADBRELUM", "C_", 15}};
+
 qint64 count(const QString& sql) {
     return db::scalar(db::Database::main(), sql).toLongLong();
 }
@@ -188,21 +200,15 @@ void TestDemoGarage::alterOneRecordPerForm_data() {
         << "SELECT M_NF FROM MANMOTOR WHERE M_COD = 'M00001'"
         << "77001";
     // The monitoring equipment registers alter with the inclusion's button.
-    auto unit = [](const char* form, const char* code, const char* table, const char* prefix) {
-        QTest::newRow(form) << QString::fromLatin1(form)
-                            << QStringList{QStringLiteral("type:cod=") + QLatin1String(code),
-                                           QStringLiteral("set:mar=MARCA NOVA"),
-                                           QStringLiteral("click:incluir")}
-                            << QStringLiteral("SELECT %1MAR FROM %2 WHERE %1COD = '%3'")
-                                   .arg(QLatin1String(prefix), QLatin1String(table),
-                                        QLatin1String(code))
-                            << QStringLiteral("MARCA NOVA");
-    };
-    unit("TT_cad_gps", "000002", "MANCADGPS", "G_");
-    unit("TT_cad_dvr", "000003", "MANCADDVR", "D_");
-    unit("TT_cad_cam", "000004", "MANCADCAM", "C_");
-    unit("TT_cad_extintor", "000004", "MANCADEXT", "E_");
-    unit("TT_cad_brelum", "000000000000004", "MANCADBRELUM", "C_");
+    for (const MonitoringRegister& r : MonitoringRegisters)
+        QTest::newRow(r.form) << QString::fromLatin1(r.form)
+                              << QStringList{QStringLiteral("type:cod=") + r.code(2),
+                                             QStringLiteral("set:mar=MARCA NOVA"),
+                                             QStringLiteral("click:incluir")}
+                              << QStringLiteral("SELECT %1MAR FROM %2 WHERE %1COD = '%3'")
+                                     .arg(QLatin1String(r.prefix), QLatin1String(r.table),
+                                          r.code(2))
+                              << QStringLiteral("MARCA NOVA");
 }
 
 void TestDemoGarage::alterOneRecordPerForm() {
@@ -270,22 +276,17 @@ void TestDemoGarage::includeAndDeletePerForm_data() {
         << "Tass_servicos" << QStringList{"type:cod=5", "pick:DBGrid1=001"}
         << QStringList{"type:cod=5", "pick:DBGrid2=001"}
         << "SELECT COUNT(*) FROM MANASSOCIA WHERE A_COD = '005' AND A_ASS = '001'";
-    auto unit = [](const char* form, const char* code, const char* table, const char* prefix) {
-        const QString typed = QStringLiteral("type:cod=") + QLatin1String(code);
-        QTest::newRow(form) << QString::fromLatin1(form)
-                            << QStringList{typed, QStringLiteral("set:mar=NOVO"),
-                                           QStringLiteral("set:ser=S77"),
-                                           QStringLiteral("click:incluir")}
-                            << QStringList{typed, QStringLiteral("click:excluir")}
-                            << QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2COD = '%3'")
-                                   .arg(QLatin1String(table), QLatin1String(prefix),
-                                        QLatin1String(code));
-    };
-    unit("TT_cad_gps", "000777", "MANCADGPS", "G_");
-    unit("TT_cad_dvr", "000777", "MANCADDVR", "D_");
-    unit("TT_cad_cam", "000777", "MANCADCAM", "C_");
-    unit("TT_cad_extintor", "000777", "MANCADEXT", "E_");
-    unit("TT_cad_brelum", "000000000000777", "MANCADBRELUM", "C_");
+    for (const MonitoringRegister& r : MonitoringRegisters) {
+        const QString typed = QStringLiteral("type:cod=") + r.code(777);
+        QTest::newRow(r.form) << QString::fromLatin1(r.form)
+                              << QStringList{typed, QStringLiteral("set:mar=NOVO"),
+                                             QStringLiteral("set:ser=S77"),
+                                             QStringLiteral("click:incluir")}
+                              << QStringList{typed, QStringLiteral("click:excluir")}
+                              << QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2COD = '%3'")
+                                     .arg(QLatin1String(r.table), QLatin1String(r.prefix),
+                                          r.code(777));
+    }
 }
 
 void TestDemoGarage::includeAndDeletePerForm() {
