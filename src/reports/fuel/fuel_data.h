@@ -1,0 +1,45 @@
+#pragma once
+
+#include "core/fixed.h"
+
+#include <QDate>
+#include <QHash>
+#include <QString>
+
+namespace db {
+class Database;
+class Query;
+} // namespace db
+
+// What the fuel reports share: the vehicle condition of the forms, codes compared as the reports
+// compare them, and the consumption figures of a set of fuelling records.
+namespace reports::fuel {
+
+// The radio buttons "Ativo", "Vendido", "Sucata" and "Todos".
+enum class Condicao { Ativo, Vendido, Sucata, Todos };
+// "A", "V", "S"; empty for Todos.
+QString letra(Condicao c);
+
+// A vehicle of one company: company and code without trailing blanks.
+QString vehicleKey(const QString& emp, const QString& car);
+
+// The vehicle range of the forms: codes compare byte by byte without trailing blanks; an empty
+// bound is no bound.
+bool inRange(const QString& code, const QString& lower, const QString& upper);
+
+// A date as the forms show it ("dd/mm/yyyy"); the empty mask when there is none.
+QString dateText(const QDate& date);
+
+// km, diesel, top-up oil, water and ARLA of a set of fuelling records, with how many records.
+struct Figures {
+    Fixed km, diesel, rep, water, arla;
+    qint64 records = 0;
+
+    Figures& operator+=(const Figures& o);
+    Fixed kml() const;       // km / diesel, when both are above zero
+    Fixed topUpRate() const; // top-up x 100 / diesel, when both are above zero
+    // Reads km, diesel, top-up, water, ARLA and the record count from `first` on.
+    static Figures read(const db::Query& q, int first);
+};
+
+} // namespace reports::fuel
