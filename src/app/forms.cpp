@@ -10,6 +10,7 @@ namespace app {
 void registerCatalogueForms(FormRegistry& forms);
 void registerMaintenanceForms(FormRegistry& forms);
 void registerRegistryForms(FormRegistry& forms);
+void registerReportForms(FormRegistry& forms);
 
 void registerForms() {
     FormRegistry& forms = FormRegistry::instance();
@@ -23,6 +24,7 @@ void registerForms() {
     registerCatalogueForms(forms);
     registerMaintenanceForms(forms);
     registerRegistryForms(forms);
+    registerReportForms(forms);
 }
 
 } // namespace app

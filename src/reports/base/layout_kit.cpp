@@ -90,9 +90,8 @@ void Grid::cells(Band& band, double y, double height, bool boxed, const QString&
         const QString name = prefix + c.name;
         if (boxed && i % 2 == 0)
             band.add(Item::rectangle(name + QStringLiteral("_box"), {x, y, w, height}, 0.1));
-        band.add(Item::dataField(name, {x + 0.5, y, w - 1.0, height}, name)
-                     .pointSize(7)
-                     .align(c.align));
+        band.add(
+            Item::dataField(name, {x + 0.5, y, w - 1.0, height}, name).pointSize(7).align(c.align));
         x += w;
     }
 }

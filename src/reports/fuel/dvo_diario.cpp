@@ -24,31 +24,9 @@ template <class W> W* named(W* w, const QString& name) {
 
 } // namespace
 
-Condicao condicaoOf(const QRadioButton* a, const QRadioButton* v, const QRadioButton* s) {
-    if (a->isChecked())
-        return Condicao::Ativo;
-    if (v->isChecked())
-        return Condicao::Vendido;
-    if (s->isChecked())
-        return Condicao::Sucata;
-    return Condicao::Todos;
-}
-
 Tdvo_diario::Tdvo_diario(db::Database& db, QWidget* parent)
-    : ReportForm(FormName, QStringLiteral("Emissão do Relatório Diário"), db, parent) {
-    QGridLayout* g = nullptr;
-    group(QStringLiteral(" Filtro "), &g);
-    dat1_ = dateField(g, 0, QStringLiteral("dat1"), QStringLiteral("Data Inicial:"));
-    dat2_ = dateField(g, 1, QStringLiteral("dat2"), QStringLiteral("Data Final:"));
-    car1_ = named(new QLineEdit(this), QStringLiteral("car1"));
-    car2_ = named(new QLineEdit(this), QStringLiteral("car2"));
-    int row = 2;
-    for (auto [edit, caption] :
-         {std::pair{car1_, "Veículo Inicial:"}, std::pair{car2_, "Veículo Final:"}}) {
-        edit->setMaxLength(8);
-        g->addWidget(new QLabel(QString::fromUtf8(caption), this), row, 0);
-        g->addWidget(edit, row++, 1);
-    }
+    : FuelForm(FormName, QStringLiteral("Emissão do Relatório Diário"), db, parent) {
+    addFilter(QStringLiteral("dat1"), true, false);
 
     QGridLayout* r = nullptr;
     group(QStringLiteral(" Resumos "), &r);
@@ -69,7 +47,7 @@ Tdvo_diario::Tdvo_diario(db::Database& db, QWidget* parent)
     group(QStringLiteral(" Serviços a Apresentar Km's "), &s);
     cod1_ = named(new TTextEdit(this), QStringLiteral("cod1"));
     cod2_ = named(new TTextEdit(this), QStringLiteral("cod2"));
-    row = 0;
+    int row = 0;
     for (auto [edit, caption] :
          {std::pair{cod1_, "1º Serviço:"}, std::pair{cod2_, "2º Serviço:"}}) {
         edit->setMaxLength(3);
@@ -87,16 +65,7 @@ Tdvo_diario::Tdvo_diario(db::Database& db, QWidget* parent)
     s->addWidget(trocas_, 1, 2);
     s->addWidget(apoio_, 2, 2);
 
-    QGridLayout* c = nullptr;
-    group(QStringLiteral(" Condição do Veículo "), &c);
-    tipoA_ = named(new QRadioButton(QStringLiteral("Ativo"), this), QStringLiteral("tipo_a"));
-    tipoV_ = named(new QRadioButton(QStringLiteral("Vendido"), this), QStringLiteral("tipo_v"));
-    tipoS_ = named(new QRadioButton(QStringLiteral("Sucata"), this), QStringLiteral("tipo_s"));
-    tipoT_ = named(new QRadioButton(QStringLiteral("Todos"), this), QStringLiteral("tipo_t"));
-    tipoA_->setChecked(true);
-    int col = 0;
-    for (QRadioButton* b : {tipoA_, tipoV_, tipoS_, tipoT_})
-        c->addWidget(b, 0, col++);
+    addCondition(QStringLiteral(" Condição do Veículo "));
 
     QGridLayout* t = nullptr;
     group(QStringLiteral(" Tipo de Relatório "), &t)->setObjectName(QStringLiteral("tip"));
@@ -108,8 +77,6 @@ Tdvo_diario::Tdvo_diario(db::Database& db, QWidget* parent)
     t->addWidget(detalhado_, 0, 0);
     t->addWidget(resumo_, 0, 1);
 
-    setFirstField(dat1_);
-    setEnabling([this] { return bothDates(dat1_, dat2_); });
     finishLayout();
 }
 
@@ -139,7 +106,7 @@ diario::Params Tdvo_diario::params() const {
     p.hodometro = hodometro_->isChecked();
     p.apoio = apoio_->isChecked();
     p.impressao = impressao()->isChecked();
-    p.condicao = condicaoOf(tipoA_, tipoV_, tipoS_);
+    p.condicao = condicao();
     p.detalhado = detalhado_->isChecked();
     for (int i = 0; i < diario::Resumos; ++i)
         p.resumos[i] = res_[i]->isChecked();

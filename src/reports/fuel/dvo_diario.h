@@ -1,7 +1,7 @@
 #pragma once
 
-#include "reports/base/report_form.h"
 #include "reports/fuel/diario.h"
+#include "reports/fuel/fuel_form.h"
 
 class QCheckBox;
 class QLineEdit;
@@ -12,7 +12,7 @@ class TTextEdit;
 namespace reports::fuel {
 
 // "Emissão do Relatório Diário".
-class Tdvo_diario : public ReportForm {
+class Tdvo_diario : public FuelForm {
     Q_OBJECT
 public:
     static inline const QString FormName = QStringLiteral("Tdvo_diario");
@@ -31,16 +31,10 @@ protected:
     void runText(Output sender) override;
 
 private:
-    TDataEdit *dat1_, *dat2_;
-    QLineEdit *car1_, *car2_;
     TTextEdit *cod1_, *cod2_;
     QCheckBox* res_[diario::Resumos];
     QCheckBox *hodometro_, *trocas_, *apoio_;
-    QRadioButton *tipoA_, *tipoV_, *tipoS_, *tipoT_;
     QRadioButton *detalhado_, *resumo_;
 };
-
-// The condition radio buttons of the fuel reports.
-Condicao condicaoOf(const QRadioButton* a, const QRadioButton* v, const QRadioButton* s);
 
 } // namespace reports::fuel

@@ -48,6 +48,21 @@ QString dateText(const QDate& date) {
     return date.isValid() ? date.toString(generic::formato_data) : QStringLiteral("  /  /    ");
 }
 
+bool keepDeviation(Fixed km, Fixed diesel, std::optional<Fixed> standard, Fixed desvio,
+                   Fixed desvio2) {
+    if (!(desvio > Fixed()) && !(desvio2 > Fixed()))
+        return true;
+    if (!standard || km.isZero() || diesel.isZero() || standard->isZero())
+        return false;
+    const Fixed hundred = Fixed::fromInt(100);
+    const Fixed kml = km / diesel;
+    if (desvio > Fixed() && kml > *standard * (hundred - desvio) / hundred)
+        return false;
+    if (desvio2 > Fixed() && kml < *standard * (hundred + desvio2) / hundred)
+        return false;
+    return true;
+}
+
 Figures& Figures::operator+=(const Figures& o) {
     km += o.km;
     diesel += o.diesel;

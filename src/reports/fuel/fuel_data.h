@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QHash>
 #include <QString>
+#include <optional>
 
 namespace db {
 class Database;
@@ -29,6 +30,13 @@ bool inRange(const QString& code, const QString& lower, const QString& upper);
 
 // A date as the forms show it ("dd/mm/yyyy"); the empty mask when there is none.
 QString dateText(const QDate& date);
+
+// The deviation filter of the consumption reports: with a percentage, figures without a
+// standard, or with zero km, diesel or standard, are left out; "INFERIOR" keeps km per litre <=
+// standard - standard x desvio / 100, "SUPERIOR" keeps >= standard + standard x desvio2 / 100 (km
+// per litre and bounds rounded to four decimals). Without a percentage everything is kept.
+bool keepDeviation(Fixed km, Fixed diesel, std::optional<Fixed> standard, Fixed desvio,
+                   Fixed desvio2);
 
 // km, diesel, top-up oil, water and ARLA of a set of fuelling records, with how many records.
 struct Figures {

@@ -1,0 +1,61 @@
+#include "reports/fuel/dvo_med.h"
+
+#include "controls/currencyedit.h"
+#include "controls/dataedit.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+
+namespace reports::fuel {
+
+namespace {
+
+ReportForm::Options options() {
+    ReportForm::Options o;
+    o.impressaoEnabled = false; // always normal print
+    return o;
+}
+
+} // namespace
+
+Tdvo_med::Tdvo_med(db::Database& db, QWidget* parent)
+    : FuelForm(FormName, QStringLiteral("Relatório de Consumo por Carro"), db, parent, options()) {
+    addFilter(QStringLiteral("dat"), true, true);
+    addDeviation(QStringLiteral("Somente veículos com Média INFERIOR a"),
+                 QStringLiteral("Somente veículos com Média SUPERIOR a"));
+    connect(consolidar(), &QCheckBox::clicked, this, &Tdvo_med::updateEnabling);
+    finishLayout();
+}
+
+med::Params Tdvo_med::params() const {
+    med::Params p;
+    p.dat = requiredDate(dat1_);
+    p.dat2 = requiredDate(dat2_);
+    p.car1 = car1_->text();
+    p.car2 = car2_->text();
+    p.consolidar = consolidated();
+    p.desvio = desvio_->value();
+    p.desvio2 = desvio2_->value();
+    return p;
+}
+
+void Tdvo_med::closing() {
+    dat1_->setText(TDataEdit::Blank);
+    dat2_->setText(TDataEdit::Blank);
+}
+
+void Tdvo_med::runGraphic(Output sender) {
+    graphicOutput(sender, {med::graphic(database(), params())});
+}
+
+void Tdvo_med::runText(Output sender) {
+    const med::Params p = params();
+    textOutput(
+        sender, med::SpoolNumber,
+        [&](const QString& path, const std::function<void(int)>& progress) {
+            med::writeText(database(), p, path, progress);
+        },
+        false);
+}
+
+} // namespace reports::fuel

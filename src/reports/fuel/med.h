@@ -1,0 +1,33 @@
+#pragma once
+
+#include "core/fixed.h"
+#include "reports/base/report_form.h"
+
+#include <QDate>
+#include <QString>
+#include <functional>
+
+namespace db {
+class Database;
+}
+
+// Consumption per vehicle over a period, optionally only the vehicles whose km per litre lies a
+// percentage below or above their standard: spool file 010 or the two-column layout.
+namespace reports::fuel::med {
+
+struct Params {
+    QDate dat, dat2;
+    QString car1, car2; // as the exits leave them: blank-filled to 8
+    bool consolidar = false;
+    Fixed desvio;  // "INFERIOR a" percentage, 0: no filter
+    Fixed desvio2; // "SUPERIOR a" percentage, 0: no filter
+};
+
+inline constexpr int SpoolNumber = 10;
+
+void writeText(db::Database& db, const Params& p, const QString& path,
+               const std::function<void(int page)>& progress = {});
+
+LayoutRun graphic(db::Database& db, const Params& p);
+
+} // namespace reports::fuel::med
