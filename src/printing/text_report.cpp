@@ -81,16 +81,11 @@ void TextReportWriter::writeRaw(const QString& text) {
 }
 
 void TextReportWriter::open() {
-    if (!file_.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw std::runtime_error(QStringLiteral("Não foi possível criar %1: %2")
-                                     .arg(file_.fileName(), file_.errorString())
-                                     .toStdString());
-    page_ = 1;
+    openBare();
     if (progress_)
         progress_(page_);
     for (const QString& l : headerLines(page_))
         writeRaw(l);
-    counter_ = layout_.counterStart;
 }
 
 void TextReportWriter::write(const QString& text) {

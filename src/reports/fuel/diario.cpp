@@ -265,6 +265,13 @@ QString kmOrBlanks(Fixed km) {
     return km.isZero() ? blanks(8) : milhar(km, 7) + u' ';
 }
 
+// km, diesel and top-up in their widths, then km per litre and %R/C, each followed by a blank
+// but the last.
+QString figuresText(const Figures& f, int kmWidth, int dieselWidth, int repWidth) {
+    return milhar(f.km, kmWidth) + u' ' + milhar(f.diesel, dieselWidth) + u' ' +
+           milhar1(f.rep, repWidth) + u' ' + valor(f.kml(), 4) + u' ' + valor(f.topUpRate(), 4);
+}
+
 QString vehicleLine(const Params& p, const Vehicle& v, const Sums& s, Fixed k1, Fixed k2) {
     QString l = fit(v.cod, 8) + u' ' + kmOrBlanks(k1) + kmOrBlanks(k2) +
                 kmOrBlanks(p.hodometro ? s.hod : Fixed());
@@ -275,11 +282,8 @@ QString vehicleLine(const Params& p, const Vehicle& v, const Sums& s, Fixed k1, 
     } else {
         l += blanks(24);
     }
-    l += milhar(s.day.km, 7) + u' ' + milhar(s.day.diesel, 5) + u' ' + milhar1(s.day.rep, 5) +
-         u' ' + valor(s.day.kml(), 4) + u' ' + valor(s.day.topUpRate(), 4) + u' ';
-    l += milhar(s.period.km, 9) + u' ' + milhar(s.period.diesel, 9) + u' ' +
-         milhar1(s.period.rep, 7) + u' ' + valor(s.period.kml(), 4) + u' ' +
-         valor(s.period.topUpRate(), 4) + u' ' + valor(v.med, 5);
+    l += figuresText(s.day, 7, 5, 5) + u' ' + figuresText(s.period, 9, 9, 7) + u' ' +
+         valor(v.med, 5);
     return l.left(132);
 }
 
@@ -291,11 +295,7 @@ QString groupLine(const Params& p, const QString& description, const Group& g) {
     } else {
         l += blanks(25);
     }
-    l += milhar(g.day.km, 9) + u' ' + milhar(g.day.diesel, 9) + u' ' + milhar1(g.day.rep, 5) +
-         u' ' + valor(g.day.kml(), 4) + u' ' + valor(g.day.topUpRate(), 4) + u' ';
-    l += milhar(g.period.km, 9) + u' ' + milhar(g.period.diesel, 9) + u' ' +
-         milhar1(g.period.rep, 7) + u' ' + valor(g.period.kml(), 4) + u' ' +
-         valor(g.period.topUpRate(), 4);
+    l += figuresText(g.day, 9, 9, 5) + u' ' + figuresText(g.period, 9, 9, 7);
     return l.left(132);
 }
 

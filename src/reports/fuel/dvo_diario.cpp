@@ -125,12 +125,7 @@ void Tdvo_diario::runGraphic(Output sender) {
 
 void Tdvo_diario::runText(Output sender) {
     const diario::Params p = params();
-    textOutput(
-        sender, diario::SpoolNumber,
-        [&](const QString& path, const std::function<void(int)>& progress) {
-            diario::writeText(database(), p, path, progress);
-        },
-        p.impressao);
+    textOutput(sender, diario::SpoolNumber, &diario::writeText, p, p.impressao);
 }
 
 } // namespace reports::fuel

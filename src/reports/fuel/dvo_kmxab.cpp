@@ -53,13 +53,7 @@ Tdvo_kmXab::Tdvo_kmXab(db::Database& db, QWidget* parent)
 
 kmxab::Params Tdvo_kmXab::params() const {
     kmxab::Params p;
-    p.dat = requiredDate(dat1_);
-    p.dat2 = requiredDate(dat2_);
-    p.car1 = car1_->text();
-    p.car2 = car2_->text();
-    p.consolidar = consolidated();
-    p.desvio = desvio_->value();
-    p.desvio2 = desvio2_->value();
+    static_cast<ConsumptionFilter&>(p) = consumptionFilter();
     p.guias = guias_->isChecked();
     p.naoAbastecido = naoAbastecido_->isChecked();
     p.condicao = condicao();
@@ -95,12 +89,7 @@ void Tdvo_kmXab::runText(Output sender) {
         dialogs::information(kmxab::fileMessage(path), this);
         return;
     }
-    textOutput(
-        sender, kmxab::SpoolNumber,
-        [&](const QString& path, const std::function<void(int)>& progress) {
-            kmxab::writeReport(database(), p, path, progress);
-        },
-        p.impressao);
+    textOutput(sender, kmxab::SpoolNumber, &kmxab::writeReport, p, p.impressao);
 }
 
 } // namespace reports::fuel

@@ -28,15 +28,7 @@ Tdvo_med::Tdvo_med(db::Database& db, QWidget* parent)
 }
 
 med::Params Tdvo_med::params() const {
-    med::Params p;
-    p.dat = requiredDate(dat1_);
-    p.dat2 = requiredDate(dat2_);
-    p.car1 = car1_->text();
-    p.car2 = car2_->text();
-    p.consolidar = consolidated();
-    p.desvio = desvio_->value();
-    p.desvio2 = desvio2_->value();
-    return p;
+    return consumptionFilter();
 }
 
 void Tdvo_med::closing() {
@@ -49,13 +41,7 @@ void Tdvo_med::runGraphic(Output sender) {
 }
 
 void Tdvo_med::runText(Output sender) {
-    const med::Params p = params();
-    textOutput(
-        sender, med::SpoolNumber,
-        [&](const QString& path, const std::function<void(int)>& progress) {
-            med::writeText(database(), p, path, progress);
-        },
-        false);
+    textOutput(sender, med::SpoolNumber, &med::writeText, params(), false);
 }
 
 } // namespace reports::fuel

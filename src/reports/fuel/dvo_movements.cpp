@@ -32,13 +32,7 @@ void Tdvo_mbom::runGraphic(Output sender) {
 }
 
 void Tdvo_mbom::runText(Output sender) {
-    const movements::Params p = params();
-    textOutput(
-        sender, movements::PumpSpool,
-        [&](const QString& path, const std::function<void(int)>& progress) {
-            movements::writePump(database(), p, path, progress);
-        },
-        false);
+    textOutput(sender, movements::PumpSpool, &movements::writePump, params(), false);
 }
 
 Tdvo_odom::Tdvo_odom(db::Database& db, QWidget* parent)
@@ -61,13 +55,7 @@ void Tdvo_odom::runGraphic(Output sender) {
 }
 
 void Tdvo_odom::runText(Output sender) {
-    const movements::Params p = params();
-    textOutput(
-        sender, movements::TankSpool,
-        [&](const QString& path, const std::function<void(int)>& progress) {
-            movements::writeTank(database(), p, path, progress);
-        },
-        false);
+    textOutput(sender, movements::TankSpool, &movements::writeTank, params(), false);
 }
 
 } // namespace reports::fuel

@@ -31,6 +31,16 @@ bool inRange(const QString& code, const QString& lower, const QString& upper);
 // A date as the forms show it ("dd/mm/yyyy"); the empty mask when there is none.
 QString dateText(const QDate& date);
 
+// The choices the consumption reports share: the period, the vehicle range (blank-filled to 8),
+// the company scope and the deviation percentages (0: no filter).
+struct ConsumptionFilter {
+    QDate dat, dat2;
+    QString car1, car2;
+    bool consolidar = false;
+    Fixed desvio;  // "INFERIOR a"
+    Fixed desvio2; // "SUPERIOR a"
+};
+
 // The deviation filter of the consumption reports: with a percentage, figures without a
 // standard, or with zero km, diesel or standard, are left out; "INFERIOR" keeps km per litre <=
 // standard - standard x desvio / 100, "SUPERIOR" keeps >= standard + standard x desvio2 / 100 (km

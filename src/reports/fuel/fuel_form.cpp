@@ -111,6 +111,18 @@ void FuelForm::addCondition(const QString& title) {
     tipoA_->setChecked(true);
 }
 
+ConsumptionFilter FuelForm::consumptionFilter() const {
+    ConsumptionFilter f;
+    f.dat = requiredDate(dat1_);
+    f.dat2 = requiredDate(dat2_);
+    f.car1 = car1_->text();
+    f.car2 = car2_->text();
+    f.consolidar = consolidated();
+    f.desvio = desvio_->value();
+    f.desvio2 = desvio2_->value();
+    return f;
+}
+
 Condicao FuelForm::condicao() const {
     if (tipoA_->isChecked())
         return Condicao::Ativo;

@@ -37,6 +37,8 @@ protected:
     // " Veículo " or " Condição do Veículo ": tipo_a (checked), tipo_v, tipo_s, tipo_t.
     void addCondition(const QString& title);
     Condicao condicao() const;
+    // The period, range, company scope and percentages as typed.
+    ConsumptionFilter consumptionFilter() const;
 
     TDataEdit* dat1_ = nullptr;
     TDataEdit* dat2_ = nullptr;

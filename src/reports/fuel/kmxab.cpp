@@ -25,6 +25,18 @@ struct Record {
     Fixed med;
     Fixed dayDiesel; // the vehicle's diesel of the day in every company (ARLA records only)
     Fixed kml() const { return ratio(km, diesel); }
+    void addTo(Record& total) const {
+        for (auto [t, v] : {std::pair{&total.km, km},
+                            {&total.diesel, diesel},
+                            {&total.rep, rep},
+                            {&total.cam, cam},
+                            {&total.hid, hid},
+                            {&total.fre, fre},
+                            {&total.dif, dif},
+                            {&total.gra, gra},
+                            {&total.arl, arl}})
+            *t += v;
+    }
 };
 
 struct Shift {
@@ -156,14 +168,7 @@ void writeReport(db::Database& db, const Params& p, const QString& path,
     const QString dashes(125, u'-');
     for (const Record& r : list) {
         w.line(detailLine(r));
-        total.km += r.km;
-        total.diesel += r.diesel;
-        total.rep += r.rep;
-        total.cam += r.cam;
-        total.hid += r.hid;
-        total.fre += r.fre;
-        total.dif += r.dif;
-        total.gra += r.gra;
+        r.addTo(total);
         vehicles.insert(vehicleKey(r.emp, r.car));
         if (p.guias) {
             QString g = QStringLiteral("LINHA/MOTORISTA/HORARIO:   ");
@@ -290,15 +295,7 @@ LayoutRun graphic(db::Database& db, const Params& p) {
             row.insert(QStringLiteral("guias"), g);
         }
         out.append(row);
-        total.km += x.km;
-        total.diesel += x.diesel;
-        total.rep += x.rep;
-        total.cam += x.cam;
-        total.hid += x.hid;
-        total.fre += x.fre;
-        total.dif += x.dif;
-        total.gra += x.gra;
-        total.arl += x.arl;
+        x.addTo(total);
         vehicles.insert(vehicleKey(x.emp, x.car));
     }
 

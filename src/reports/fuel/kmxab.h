@@ -16,11 +16,7 @@ class Database;
 // day when asked: spool file 015 (as a report, or as a plain file without headers) or the layout.
 namespace reports::fuel::kmxab {
 
-struct Params {
-    QDate dat, dat2;
-    QString car1, car2;
-    bool consolidar = false;
-    Fixed desvio, desvio2;
+struct Params : ConsumptionFilter {
     bool guias = false;         // "Apresentar Movimentação Guias no dia"
     bool naoAbastecido = false; // "Apresentar Somente Carros NÃO abastecidos"
     Condicao condicao = Condicao::Ativo;

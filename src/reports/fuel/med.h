@@ -2,6 +2,7 @@
 
 #include "core/fixed.h"
 #include "reports/base/report_form.h"
+#include "reports/fuel/fuel_data.h"
 
 #include <QDate>
 #include <QString>
@@ -15,13 +16,7 @@ class Database;
 // percentage below or above their standard: spool file 010 or the two-column layout.
 namespace reports::fuel::med {
 
-struct Params {
-    QDate dat, dat2;
-    QString car1, car2; // as the exits leave them: blank-filled to 8
-    bool consolidar = false;
-    Fixed desvio;  // "INFERIOR a" percentage, 0: no filter
-    Fixed desvio2; // "SUPERIOR a" percentage, 0: no filter
-};
+using Params = ConsumptionFilter;
 
 inline constexpr int SpoolNumber = 10;
 

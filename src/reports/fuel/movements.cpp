@@ -29,6 +29,37 @@ struct TankDay {
     QString doc, doc2;
 };
 
+// What a pump's day measured and booked; summed for the totals.
+struct PumpFigures {
+    Fixed quant, vehicles, out, booked, dif;
+    PumpFigures() = default;
+    PumpFigures(const PumpDay& d, Fixed vehicleLitres)
+        : quant(metered(d.ini, d.enc))
+        , vehicles(vehicleLitres)
+        , out(d.out)
+        , booked(vehicleLitres + d.out)
+        , dif(quant - booked) {}
+    PumpFigures& operator+=(const PumpFigures& o) {
+        quant += o.quant;
+        vehicles += o.vehicles;
+        out += o.out;
+        booked += o.booked;
+        dif += o.dif;
+        return *this;
+    }
+};
+
+struct TankTotals {
+    Fixed ent, car, out, per, km;
+    void add(const TankDay& d, Fixed dayKm) {
+        ent += d.ent;
+        car += d.car;
+        out += d.out;
+        per += d.per;
+        km += dayKm;
+    }
+};
+
 QList<PumpDay> pumpDays(db::Database& db, const Params& p) {
     Conditions c;
     c.company(QStringLiteral("M_EMP"), false)
@@ -141,22 +172,18 @@ void writePump(db::Database& db, const Params& p, const QString& path,
                                "TOTAL  DIFERENC")}),
         progress);
     w.open();
-    Fixed car, out, total, dif;
+    PumpFigures total;
     for (const PumpDay& d : days) {
-        const Fixed quant = metered(d.ini, d.enc);
-        const Fixed booked = d.car + d.out;
+        const PumpFigures f(d, d.car);
         w.line((dateText(d.dat) + u' ' + milhar1(d.ini, 9) + u' ' + milhar1(d.enc, 9) + u' ' +
-                milhar1(quant, 9) + u' ' + milhar1(d.car, 9) + u' ' + milhar1(d.out, 9) + u' ' +
-                milhar1(booked, 9) + u' ' + milhar1(quant - booked, 9))
+                milhar1(f.quant, 9) + u' ' + milhar1(f.vehicles, 9) + u' ' + milhar1(f.out, 9) +
+                u' ' + milhar1(f.booked, 9) + u' ' + milhar1(f.dif, 9))
                    .left(80));
-        car += d.car;
-        out += d.out;
-        total += booked;
-        dif += quant - booked;
+        total += f;
     }
     w.write(QString(80, u'-'));
-    w.write((QStringLiteral("TOTAL") + blanks(36) + milhar1(car, 9) + u' ' + milhar1(out, 9) +
-             u' ' + milhar1(total, 9) + u' ' + milhar1(dif, 9))
+    w.write((QStringLiteral("TOTAL") + blanks(36) + milhar1(total.vehicles, 9) + u' ' +
+             milhar1(total.out, 9) + u' ' + milhar1(total.booked, 9) + u' ' + milhar1(total.dif, 9))
                 .left(80));
     w.finish();
 }
@@ -184,32 +211,26 @@ LayoutRun pumpLayout(db::Database& db, const Params& p) {
     LayoutRun run = portrait(QStringLiteral("Movimentação de Bombas"),
                              QStringLiteral("Movimentação da Bomba ") + p.code, grid);
     QList<rpt::Row> rows;
-    Fixed tq, tc, to, tt, td;
+    PumpFigures t;
     for (const PumpDay& d : days) {
-        const Fixed quant = metered(d.ini, d.enc);
-        const Fixed vehicles = p.consolidar2 ? allCompanies.value(d.dat) : d.car;
-        const Fixed booked = vehicles + d.out;
+        const PumpFigures f(d, p.consolidar2 ? allCompanies.value(d.dat) : d.car);
         rows.append({{QStringLiteral("M_DAT"), dateText(d.dat)},
                      {QStringLiteral("M_INI"), milhar1(d.ini, 0)},
                      {QStringLiteral("M_ENC"), milhar1(d.enc, 0)},
-                     {QStringLiteral("lts"), milhar1(quant, 0)},
-                     {QStringLiteral("ll"), milhar1(vehicles, 0)},
-                     {QStringLiteral("M_OUT"), milhar1(d.out, 0)},
-                     {QStringLiteral("con"), milhar1(booked, 0)},
-                     {QStringLiteral("dif"), milhar1(quant - booked, 0)}});
-        tq += quant;
-        tc += vehicles;
-        to += d.out;
-        tt += booked;
-        td += quant - booked;
+                     {QStringLiteral("lts"), milhar1(f.quant, 0)},
+                     {QStringLiteral("ll"), milhar1(f.vehicles, 0)},
+                     {QStringLiteral("M_OUT"), milhar1(f.out, 0)},
+                     {QStringLiteral("con"), milhar1(f.booked, 0)},
+                     {QStringLiteral("dif"), milhar1(f.dif, 0)}});
+        t += f;
     }
     totals(run.report.summary,
            {{QStringLiteral("total"), QStringLiteral("TOTAL")},
-            {QStringLiteral("tot1"), milhar1(tq, 0)},
-            {QStringLiteral("tot2"), milhar1(tc, 0)},
-            {QStringLiteral("tot3"), milhar1(to, 0)},
-            {QStringLiteral("tot4"), milhar1(tt, 0)},
-            {QStringLiteral("tot5"), milhar1(td, 0)}},
+            {QStringLiteral("tot1"), milhar1(t.quant, 0)},
+            {QStringLiteral("tot2"), milhar1(t.vehicles, 0)},
+            {QStringLiteral("tot3"), milhar1(t.out, 0)},
+            {QStringLiteral("tot4"), milhar1(t.booked, 0)},
+            {QStringLiteral("tot5"), milhar1(t.dif, 0)}},
            {{0, 80}, {250, 80}, {330, 80}, {410, 80}, {490, 80}, {570, 85}});
     run.rows = rpt::rowsOf(rows);
     return run;
@@ -230,7 +251,7 @@ void writeTank(db::Database& db, const Params& p, const QString& path,
                                "OUTROS     PERDA   SDO.FINAL          KM")}),
         progress);
     w.open();
-    Fixed ent, car, out, per, tkm;
+    TankTotals t;
     for (const TankDay& d : days) {
         const Fixed dayKm = km.value(d.dat);
         const QString doc = (d.doc + u'/' + d.doc2).left(10).leftJustified(10);
@@ -239,15 +260,11 @@ void writeTank(db::Database& db, const Params& p, const QString& path,
                 milhar1(d.out, 9) + u' ' + milhar1(d.per, 9) + u' ' + milhar1(d.sfi, 11) + u' ' +
                 milhar1(dayKm, 11))
                    .left(105));
-        ent += d.ent;
-        car += d.car;
-        out += d.out;
-        per += d.per;
-        tkm += dayKm;
+        t.add(d, dayKm);
     }
     w.write(QString(103, u'-'));
-    w.write((QStringLiteral("TOTAL") + blanks(33) + milhar1(ent, 11) + u' ' + milhar1(car, 9) +
-             u' ' + milhar1(out, 9) + u' ' + milhar1(per, 9) + blanks(13) + milhar1(tkm, 11))
+    w.write((QStringLiteral("TOTAL") + blanks(33) + milhar1(t.ent, 11) + u' ' + milhar1(t.car, 9) +
+             u' ' + milhar1(t.out, 9) + u' ' + milhar1(t.per, 9) + blanks(13) + milhar1(t.km, 11))
                 .left(105));
     w.finish();
 }
@@ -278,7 +295,7 @@ LayoutRun tankLayout(db::Database& db, const Params& p) {
     LayoutRun run = portrait(QStringLiteral("Movimentação de Tanques"),
                              QStringLiteral("Movimentação do Tanque ") + p.code, grid);
     QList<rpt::Row> rows;
-    Fixed ent, car, out, per, tkm;
+    TankTotals t;
     for (const TankDay& d : days) {
         const Fixed dayKm = km.value(d.dat);
         QString doc = d.doc;
@@ -294,19 +311,15 @@ LayoutRun tankLayout(db::Database& db, const Params& p) {
                      // The balance as the day's figures give it, not the stored one.
                      {QStringLiteral("sf"), milhar1(d.sin + d.ent - d.car - d.out - d.per, 0)},
                      {QStringLiteral("km"), shown(dayKm)}});
-        ent += d.ent;
-        car += d.car;
-        out += d.out;
-        per += d.per;
-        tkm += dayKm;
+        t.add(d, dayKm);
     }
     totals(run.report.summary,
            {{QStringLiteral("total"), QStringLiteral("TOTAL")},
-            {QStringLiteral("tot1"), milhar1(ent, 0)},
-            {QStringLiteral("tot2"), milhar1(car, 0)},
-            {QStringLiteral("tot3"), milhar1(out, 0)},
-            {QStringLiteral("tot4"), milhar1(per, 0)},
-            {QStringLiteral("tot5"), milhar1(tkm, 0)}},
+            {QStringLiteral("tot1"), milhar1(t.ent, 0)},
+            {QStringLiteral("tot2"), milhar1(t.car, 0)},
+            {QStringLiteral("tot3"), milhar1(t.out, 0)},
+            {QStringLiteral("tot4"), milhar1(t.per, 0)},
+            {QStringLiteral("tot5"), milhar1(t.km, 0)}},
            {{95, 75}, {280, 70}, {350, 65}, {415, 65}, {475, 60}, {610, 75}});
     run.rows = rpt::rowsOf(rows);
     return run;

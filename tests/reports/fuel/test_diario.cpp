@@ -230,7 +230,7 @@ private slots:
         const rpt::PageModel plain = layOut(diario::graphic(t.db(), p));
         QCOMPARE(plain.texts(1, "C_COD"), (QStringList{"100", "1000", "200", "30"}));
         QCOMPARE(plain.texts(1, "troca"), QStringList{" "});
-        QCOMPARE(plain.texts(1, "tro1"), QStringList{});
+        QCOMPARE(plain.texts(1, "tro1"), QStringList(4, QString()));
     }
 
     // Each summary layout: one line per group with records, vehicles counted once per company,
