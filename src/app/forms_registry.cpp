@@ -5,6 +5,9 @@
 #include "registry/cad_veic.h"
 #include "registry/con_moto.h"
 #include "registry/con_veic.h"
+#include "registry/i_excluir.h"
+#include "registry/i_troca.h"
+#include "registry/i_venda.h"
 
 namespace app {
 
@@ -24,6 +27,13 @@ void registerRegistryForms(FormRegistry& forms) {
     });
     forms.add(registry::TT_con_veic::FormName, [](QWidget* owner) {
         return new registry::TT_con_veic(db::Database::main(), owner);
+    });
+    forms.add(registry::TT_i_troca::FormName,
+              [](QWidget* owner) { return new registry::TT_i_troca(db::Database::main(), owner); });
+    forms.add(registry::TT_i_venda::FormName,
+              [](QWidget* owner) { return new registry::TT_i_venda(db::Database::main(), owner); });
+    forms.add(registry::TT_i_excluir::FormName, [](QWidget* owner) {
+        return new registry::TT_i_excluir(db::Database::main(), owner);
     });
 }
 
