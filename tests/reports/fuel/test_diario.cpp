@@ -30,7 +30,7 @@ const QDate D2(2025, 3, 10);
 // on the day), 200 (no record), 30, 150 (left out of reports, under a km), 9 (sold).
 void garage(db::Database& db) {
     db::execute(db, "INSERT INTO MANCHASS (C_EM, C_CO, C_MA, C_MO) VALUES (?, ?, ?, ?)",
-                {"001", "001", "MERCEDES-BENZ DO BRASIL", "OF-1721 EURO V"});
+                {"001", "001", "MERCEDES-BENZ BRASIL", "OF-1721 EURO V"});
     db::execute(db, "INSERT INTO MANCHASS (C_EM, C_CO, C_MA, C_MO) VALUES (?, ?, ?, ?)",
                 {"001", "002", "VOLKSWAGEN", "17.230 OD"});
     db::execute(db, "INSERT INTO MANCARCE (A_EM, A_CO, A_MA, A_MO) VALUES (?, ?, ?, ?)",
@@ -247,7 +247,7 @@ private slots:
                               << QStringList{"1", "1", "1"} << QStringList{"2.20", "2.50", "3.00"}
                               << "2.57";
         QTest::newRow("chassis") << 1 << "cod" << QStringList{"001", "002"}
-                                 << QStringList{"MERCEDES-BENZ DO BRASIL - OF-1721 EURO V",
+                                 << QStringList{"MERCEDES-BENZ BRASIL - OF-1721 EURO V",
                                                 "VOLKSWAGEN - 17.230 OD"}
                                  << QStringList{"2", "1"} << QStringList{"2.35", "3.00"} << "2.57";
         QTest::newRow("body") << 2 << "cod" << QStringList{"010"}
