@@ -8,6 +8,7 @@
 namespace app {
 
 void registerCatalogueForms(FormRegistry& forms);
+void registerFollowUpForms(FormRegistry& forms);
 void registerMaintenanceForms(FormRegistry& forms);
 void registerRegistryForms(FormRegistry& forms);
 void registerReportForms(FormRegistry& forms);
@@ -24,6 +25,7 @@ void registerForms() {
     registerCatalogueForms(forms);
     registerMaintenanceForms(forms);
     registerRegistryForms(forms);
+    registerFollowUpForms(forms);
     registerReportForms(forms);
 }
 
