@@ -198,6 +198,10 @@ const QList<TableColumns>& writtenTables() {
         {"MANTANQU", {"T_EMP", "T_COD", "T_DES", "T_TIP", "T_ALM"}},
         {"MANBOMBA", {"B_EMP", "B_COD", "B_DES", "B_NUM", "B_LOC", "B_TIP"}},
         {"MANABAST", FuellingColumns},
+        {"MANMOVBO", {"M_EMP", "M_BOM", "M_DAT", "M_INI", "M_ENC", "M_CAR", "M_OUT", "M_TAN"}},
+        {"MANMOVTA",
+         {"M_EMP", "M_TAN", "M_DAT", "M_SIN", "M_DOC", "M_ENT", "M_CAR", "M_OUT", "M_PER", "M_SFI",
+          "M_DOC2", "M_ENT2"}},
     };
     return tables;
 }
@@ -357,6 +361,7 @@ public:
         step(QStringLiteral("funcionários"), [this] { return employees(); });
         step(QStringLiteral("linhas"), [this] { return lines(); });
         step(QStringLiteral("abastecimentos"), [this] { return fuellings(); });
+        step(QStringLiteral("bombas e tanques"), [this] { return ledgers(); });
         step(QStringLiteral("contadores de km"), [this] { return counters(); });
         return totals_;
     }
@@ -748,6 +753,7 @@ private:
         std::optional<db::Transaction> tx(std::in_place, db_);
         qint64 sinceCommit = 0;
         const QDate first = size_.lastDay.addDays(1 - size_.days);
+        dayLitres_ = QVector<QVector<qint64>>(size_.days, QVector<qint64>(size_.companies, 0));
         // Day by day, as the garage writes them: rows arrive in key order.
         for (int d = 0; d < size_.days; ++d) {
             const QDate day = first.addDays(d);
@@ -801,6 +807,7 @@ private:
                         v.odometer += km;
                         v.kmRun += km;
                         v.diesel += litres;
+                        dayLitres_[d][v.company] += litres;
                         v.topUp += oil;
                         ++sinceCommit;
                     }
@@ -817,6 +824,44 @@ private:
         tx->commit();
         totals_.fuellings = rows.rows();
         return rows.rows();
+    }
+
+    // The pump "001" of each company and the diesel tank "001" (kept under "001") day by day:
+    // the pump's meter runs on by the day's litres (wrapping at 1,000,000), the tank takes a
+    // delivery every week and issues what every company drew from it.
+    qint64 ledgers() {
+        db::Transaction tx(db_);
+        BatchInsert pumps(db_, "MANMOVBO", columnsOf("MANMOVBO"));
+        BatchInsert tanks(db_, "MANMOVTA", columnsOf("MANMOVTA"));
+        const QDate first = size_.lastDay.addDays(1 - size_.days);
+        QVector<qint64> meters(size_.companies, 10000000); // hundredths of litres
+        qint64 balance = 6000000;
+        for (int d = 0; d < size_.days; ++d) {
+            const QDate day = first.addDays(d);
+            qint64 drawn = 0;
+            for (int c = 0; c < size_.companies; ++c) {
+                const qint64 litres = dayLitres_.value(d).value(c);
+                const qint64 other = 2000;
+                const qint64 start = meters[c];
+                meters[c] = (start + litres + other) % 100000000;
+                pumps.add({companyCode(c), "001", day, hundredths(start), hundredths(meters[c]),
+                           hundredths(litres), hundredths(other), "001"});
+                drawn += litres + other;
+            }
+            const bool delivery = d % 7 == 0;
+            const qint64 in = delivery ? std::max<qint64>(drawn * 7, 4000000) : 0;
+            const qint64 closing = balance + in - drawn;
+            tanks.add({"001", "001", day, hundredths(balance),
+                       delivery ? QStringLiteral("NF%1").arg(100000 + d) : QString(),
+                       hundredths(in), hundredths(drawn - 2000 * size_.companies),
+                       hundredths(2000 * size_.companies), 0.0, hundredths(closing), QString(),
+                       0.0});
+            balance = closing;
+        }
+        pumps.flush();
+        tanks.flush();
+        tx.commit();
+        return pumps.rows() + tanks.rows();
     }
 
     // The counters the fuellings moved: the vehicle's km and litres since the oil change, the
@@ -852,6 +897,7 @@ private:
     Random rnd_;
     QVector<VehicleState> state_;
     QVector<QStringList> drivers_;
+    QVector<QVector<qint64>> dayLitres_; // hundredths of litres by day and company
     Totals totals_;
 };
 
