@@ -1,8 +1,10 @@
 #include "app/form_registry.h"
 #include "db/database.h"
 #include "followup/cad_oco_tacografo.h"
+#include "followup/con_defeitos.h"
 #include "followup/con_grade.h"
 #include "followup/con_ocor.h"
+#include "followup/con_reclamacoes.h"
 #include "followup/dig_ocor.h"
 #include "followup/dig_retidos.h"
 #include "followup/dig_taco.h"
@@ -27,6 +29,8 @@ void registerFollowUpForms(FormRegistry& forms) {
     addForm<followup::TT_cad_oco_tacografo>(forms);
     addForm<followup::TT_dig_taco>(forms);
     addForm<followup::TT_con_taco>(forms);
+    addForm<followup::TT_con_defeitos>(forms);
+    maintenance::setSeletorReclamacoes(followup::seletorReclamacoes(db::Database::main()));
 }
 
 } // namespace app

@@ -68,8 +68,12 @@ bool EntryForm::write(const QString& confirmation, const QString& table,
 }
 
 void EntryForm::enterMovesFocus() {
-    auto* enter = new lookups::EnterMovesFocus(this);
-    for (QWidget* w : findChildren<QWidget*>())
+    enterMovesFocusIn(this);
+}
+
+void enterMovesFocusIn(QWidget* form) {
+    auto* enter = new lookups::EnterMovesFocus(form);
+    for (QWidget* w : form->findChildren<QWidget*>())
         if (qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w) ||
             qobject_cast<QRadioButton*>(w) || qobject_cast<QCheckBox*>(w))
             enter->watch(w);

@@ -68,6 +68,10 @@ private:
     db::Database& db_;
 };
 
+// Enter moves to the next control in every edit, combo, radio button and check box of `form`;
+// call once the controls exist.
+void enterMovesFocusIn(QWidget* form);
+
 // Field builders. A code of digits, zero-filled to its width on leaving; a free-text code of a
 // width (vehicle codes, which the normalisation pads); a date (optional: left blank stays
 // blank); a time of day; a whole number of up to `digits` digits; free text.

@@ -1001,21 +1001,29 @@ void TT_dig_serv2a::AssociarClick() {
     const QList<ReclamacaoEscolhida> escolhidas =
         seletor()(this, QStringLiteral("Consulta Reclamações [") + car_->text().trimmed() + u']',
                   car_->text());
+    QList<DefeitoOS> linhas;
     for (const ReclamacaoEscolhida& r : escolhidas) {
         DefeitoOS d;
         d.D_SET = d.D_GRU = QStringLiteral("00");
         d.D_TIP = 0;
         d.D_DES = r.descricao;
         d.D_DEF = r.numero;
-        if (situacao_->text() == u"A") {
-            if (const std::optional<qint64> seq = incluiDefeito(db_, ose_->value(), d)) {
-                d.D_SEQ = *seq;
-                d.salvo = true;
-            }
-        }
-        ordem_.defeitos.append(d);
+        linhas.append(d);
     }
+    // An open order stores the lines at once, each with its complaint taken; one that failed
+    // stays out of the grid and is listed. Otherwise the opening stores them.
+    QStringList ignorados;
+    if (situacao_->text() == u"A" && !linhas.isEmpty()) {
+        CabecalhoOS cab = cabecalhoDoForm();
+        cab.M_EMP = generic::cod_empresa;
+        ignorados = incluiDefeitosReclamacao(db_, cab, linhas, generic::cod_usuario);
+    }
+    for (const DefeitoOS& d : std::as_const(linhas))
+        if (d.salvo || situacao_->text() != u"A")
+            ordem_.defeitos.append(d);
     mostraLinhas();
+    if (!ignorados.isEmpty())
+        dialogs::warning(mensagemIgnorados(ignorados), this);
 }
 
 // ---- lines
