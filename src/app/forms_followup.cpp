@@ -8,6 +8,7 @@
 #include "followup/dig_ocor.h"
 #include "followup/dig_retidos.h"
 #include "followup/dig_taco.h"
+#include "followup/dvo_agendamento.h"
 
 namespace app {
 
@@ -30,6 +31,7 @@ void registerFollowUpForms(FormRegistry& forms) {
     addForm<followup::TT_dig_taco>(forms);
     addForm<followup::TT_con_taco>(forms);
     addForm<followup::TT_con_defeitos>(forms);
+    addForm<followup::TT_dvo_agendamento>(forms);
     maintenance::setSeletorReclamacoes(followup::seletorReclamacoes(db::Database::main()));
 }
 

@@ -93,11 +93,8 @@ pr::PageModel Tqr_agendamento(db::Database& db, const QString& empresa, const QD
                                 pr::SystemValue::PageNumber, QStringLiteral("Página: ")));
     h.add(box(QStringLiteral("box_veiculo"), 0, 18, 95, 12));
     h.add(label(QStringLiteral("t_veiculo"), 1, 18.5, 30, QStringLiteral("Veículo"), 6));
-    h.add(pr::Item::dataField(QStringLiteral("car"), {1, 23, 40, 6}, QStringLiteral("A_CAR"))
-              .bold()
-              .pointSize(12));
-    h.add(pr::Item::dataField(QStringLiteral("pla"), {45, 23, 45, 6}, QStringLiteral("C_PLA"))
-              .pointSize(10));
+    h.add(pr::Item::label(QStringLiteral("car"), {1, 23, 40, 6}, QString()).bold().pointSize(12));
+    h.add(pr::Item::label(QStringLiteral("pla"), {45, 23, 45, 6}, QString()).pointSize(10));
     h.add(box(QStringLiteral("box_os"), 95, 18, 40, 12));
     h.add(label(QStringLiteral("t_os"), 96, 18.5, 30, QStringLiteral("O/S"), 6));
     h.add(pr::Item::dataField(QStringLiteral("num"), {96, 23, 38, 6}, QStringLiteral("A_NUM"))
@@ -114,6 +111,8 @@ pr::PageModel Tqr_agendamento(db::Database& db, const QString& empresa, const QD
               .bold()
               .colored(Qt::red));
     h.beforePrint = [](pr::BandEvent& e) {
+        e.setText(QStringLiteral("car"), db::toText(e.value(QStringLiteral("A_CAR"))).trimmed());
+        e.setText(QStringLiteral("pla"), db::toText(e.value(QStringLiteral("C_PLA"))).trimmed());
         const bool semOrdem = db::toInteger(e.value(QStringLiteral("A_NUM"))) <= 0;
         e.setVisible(QStringLiteral("nao_gerada"), semOrdem);
         e.band.height = semOrdem ? 45 : 38;
@@ -128,9 +127,11 @@ pr::PageModel Tqr_agendamento(db::Database& db, const QString& empresa, const QD
     g.add(pr::Item::dataField(QStringLiteral("setor"), {0, 2, 10, 5}, QStringLiteral("S_SET"))
               .bold());
     g.add(label(QStringLiteral("t_setor"), 10, 2, 15, QStringLiteral("SETOR:")).bold());
-    g.add(pr::Item::dataField(QStringLiteral("des_setor"), {25, 2, 120, 5},
-                              QStringLiteral("SETOR_DE"))
-              .bold());
+    g.add(pr::Item::label(QStringLiteral("des_setor"), {25, 2, 120, 5}, QString()).bold());
+    g.beforePrint = [](pr::BandEvent& e) {
+        e.setText(QStringLiteral("des_setor"),
+                  db::toText(e.value(QStringLiteral("SETOR_DE"))).trimmed());
+    };
     g.add(label(QStringLiteral("t_km"), 160, 2, 30, QStringLiteral("KM ATUAL"))
               .bold()
               .align(Qt::AlignRight | Qt::AlignVCenter));
@@ -229,6 +230,8 @@ pr::PageModel Tqr_calendario(db::Database& db, const QString& empresa, const QDa
         e.setText(QStringLiteral("dia"), d.toString(QStringLiteral("dd")));
         e.setText(QStringLiteral("mes"), meses.mid(d.month() * 3 - 3, 3));
     };
+
+    r.groups = {porDia};
 
     // Repeated vehicles and order numbers are left blank, across days too.
     struct Anterior {

@@ -4,8 +4,11 @@
 #include "agendamento_fixture.h"
 #include "db/error_policy.h"
 #include "followup/agendamento.h"
+#include "followup/dvo_agendamento.h"
+#include "followup/qr_agendamento.h"
 #include "test_registry.h"
 
+#include <QComboBox>
 #include <QMutex>
 #include <thread>
 
@@ -354,6 +357,131 @@ private slots:
         QCOMPARE(fixture::rows(db, "SELECT A_CAR FROM MANAGENDAMENTO_TEMP WHERE A_SESSAO <> "
                                    "'outra'"),
                  QStringList{"200"});
+    }
+    // The sheet: a page per vehicle; the red line only where no order was generated; a level 3
+    // service in red bold; the sector heading.
+    void folhaDaOrdem() {
+        fixture::FollowUp f;
+        auto& db = f.db();
+        fixture::revisao(db, {"010", "M", 10000, {}, {}, "R", "01", "02", "3"});
+        fixture::revisao(db, {"020", "M", 10000, {}, {}, "R", "02", "02", "1"});
+        fixture::run(db, "INSERT INTO MANSETOR (S_CO, S_DE) VALUES ('01', 'MECANICA')");
+        fixture::carro(db, "100");
+        fixture::carro(db, "200");
+        fixture::reserva(db, Hoje, "100", "010", "S", 5001);
+        fixture::reserva(db, Hoje, "100", "020", "S", 5001);
+        fixture::reserva(db, Hoje, "200", "020");
+        Preparar_Impressao(db, "001", Hoje, {});
+        const auto m = Tqr_agendamento(db, "001", Hoje, {});
+        QCOMPARE(m.pageCount(), 2);
+        QCOMPARE(m.texts(1, "car"), QStringList{"100"});
+        QCOMPARE(m.texts(1, "num"), QStringList{"5001"});
+        QVERIFY(m.texts(1, "nao_gerada").isEmpty());
+        QCOMPARE(m.texts(2, "car"), QStringList{"200"});
+        const auto* aviso = m.pages[1].find("nao_gerada");
+        QVERIFY(aviso);
+        QCOMPARE(aviso->text, QStringLiteral("O/S NÃO FOI GERADA PARA ESSE CARRO"));
+        QCOMPARE(aviso->color, QColor(Qt::red));
+        QVERIFY(aviso->font.bold());
+        QCOMPARE(m.texts(1, "des_setor"), (QStringList{"MECANICA", ""}));
+        QCOMPARE(m.texts(1, "ser"), (QStringList{"010", "020"}));
+        QCOMPARE(m.texts(1, "atu"), (QStringList{"10,100.0", "10,100.0"}));
+        const auto* critico = m.pages[0].find("des");
+        QCOMPARE(critico->color, QColor(Qt::red));
+        QVERIFY(critico->font.bold());
+        QCOMPARE(m.texts(2, "ser"), QStringList{"020"});
+        QCOMPARE(m.pages[1].find("ser")->color, QColor(Qt::black));
+        QCOMPARE(m.texts(1, "QRLabel3"), QStringList{generic::nome_firma});
+    }
+
+    // The calendar prints a vehicle once for its run of services (across days too) and an order
+    // number again when it changes.
+    void calendario() {
+        fixture::FollowUp f;
+        auto& db = f.db();
+        for (const char* s : {"010", "020", "030"})
+            fixture::revisao(db, {s});
+        fixture::reserva(db, Hoje, "100", "010", "S", 7);
+        fixture::reserva(db, Hoje, "100", "020", "S", 7);
+        fixture::reserva(db, Hoje, "200", "010");
+        fixture::reserva(db, Hoje.addDays(1), "200", "030", "S", 9);
+        fixture::reserva(db, Hoje.addDays(1), "300", "010", "S", 9);
+        fixture::reserva(db, Hoje.addDays(5), "300", "010");
+        const auto m = Tqr_calendario(db, "001", Hoje, Hoje.addDays(1));
+        QCOMPARE(m.texts(1, "car"), (QStringList{"100", "", "200", "", "300"}));
+        QCOMPARE(m.texts(1, "num"), (QStringList{"7", "", "0", "9", ""}));
+        QCOMPARE(m.texts(1, "ser"),
+                 (QStringList{"010  REVISAO 010", "020  REVISAO 020", "010  REVISAO 010",
+                              "030  REVISAO 030", "010  REVISAO 010"}));
+        QCOMPARE(m.texts(1, "dia"), (QStringList{"15", "16"}));
+        QCOMPARE(m.texts(1, "mes"), (QStringList{"Mai", "Mai"}));
+    }
+
+    // The form: processing fills the due grid; a booking marks its due rows and shows in the
+    // book; a converted booking offers neither redefinition nor deletion; generation confirms.
+    void formulario() {
+        fixture::FollowUp f;
+        auto& db = f.db();
+        fixture::revisao(db, {"010"});
+        fixture::revisao(db, {"020"});
+        fixture::carro(db, "100");
+        fixture::carro(db, "200");
+        fixture::run(db, "INSERT INTO MANCHASS (C_CO, C_MO) VALUES ('MBB', 'O500')");
+        fixture::plano(db, "100", "010", 10500);
+        fixture::plano(db, "100", "020", 9900);
+        fixture::plano(db, "200", "010", 12000);
+        fixture::reserva(db, Hoje.addDays(1), "200", "010", "S", 5);
+        TT_dvo_agendamento form(db);
+        form.show();
+        QVERIFY(!fixture::enabled(form, "processar"));
+        fixture::type(form, "dat1", "15/05/2024");
+        fixture::type(form, "dat2", "16/05/2024");
+        QVERIFY(fixture::enabled(form, "processar"));
+        auto* periodo = fixture::get<QComboBox>(form, "periodo");
+        QCOMPARE(periodo->count(), 3);
+        QCOMPARE(periodo->itemText(2), QStringLiteral("16/05/2024"));
+        fixture::type(form, "margem11", "200");
+        fixture::click(form, "processar");
+        auto* vencidas = fixture::get<QTableView>(form, "vencidas");
+        QCOMPARE(fixture::column(vencidas, 0), (QStringList{"100", "200", "100"}));
+        QCOMPARE(fixture::column(vencidas, 6), (QStringList{"10700.0", "12200.0", "10100.0"}));
+
+        form.vencidasDblClick(2); // 100|020: 010 comes along
+        QVERIFY(fixture::get<QWidget>(form, "agendar")->isVisible());
+        QVERIFY(!fixture::enabled(form, "PageControl1"));
+        QCOMPARE(fixture::text(form, "ag1"), QStringLiteral("Veículo: 100"));
+        QCOMPARE(fixture::column(fixture::get<QTableView>(form, "agregados"), 0),
+                 (QStringList{"020", "010"}));
+        fixture::click(form, "b_agendar");
+        QVERIFY(!fixture::get<QWidget>(form, "agendar")->isVisible());
+        QCOMPARE(fixture::column(vencidas, 8), (QStringList{"*", "", "*"}));
+        auto* book = fixture::get<QTableView>(form, "DBGrid1");
+        QCOMPARE(fixture::column(book, 0), (QStringList{"100", "100", "200"}));
+        QCOMPARE(fixture::column(book, 1), (QStringList{"O500", "O500", "O500"}));
+        QCOMPARE(fixture::column(book, 9), (QStringList{"ABERTA", "ABERTA", "ABERTA"}));
+
+        book->setCurrentIndex(book->model()->index(2, 0));
+        form.DBGrid1DblClick();
+        QVERIFY(!fixture::enabled(form, "Excluir"));
+        QVERIFY(!fixture::enabled(form, "b_redefinir"));
+        QCOMPARE(fixture::text(form, "ag2"),
+                 QStringLiteral("Agendado para: 16/05/2024\r\nVeículo: 200\r\nServiço: "
+                                "010\r\nO/S: 5"));
+        form.fechaPainel();
+        book->setCurrentIndex(book->model()->index(1, 0));
+        form.DBGrid1DblClick();
+        QVERIFY(fixture::enabled(form, "Excluir"));
+        fixture::click(form, "Excluir");
+        QCOMPARE(fixture::column(vencidas, 8), (QStringList{"*", "", ""}));
+        QCOMPARE(fixture::column(book, 3), (QStringList{"010", "010"}));
+
+        QVERIFY(!fixture::enabled(form, "gerar"));
+        fixture::type(form, "dat_rel", "15/05/2024");
+        QVERIFY(fixture::enabled(form, "gerar"));
+        f.d().answer(dialogs::Answer::Ok);
+        fixture::click(form, "gerar");
+        QCOMPARE(f.d().lastText(), QStringLiteral("O/S geradas com sucesso !"));
+        QCOMPARE(fixture::column(fixture::get<QTableView>(form, "DBGrid2"), 3), QStringList{"1"});
     }
 };
 
