@@ -4,6 +4,7 @@
 #include "followup/con_grade.h"
 #include "followup/con_ocor.h"
 #include "followup/dig_ocor.h"
+#include "followup/dig_reti.h"
 #include "followup/dig_retidos.h"
 #include "followup/dig_taco.h"
 
@@ -27,6 +28,10 @@ void registerFollowUpForms(FormRegistry& forms) {
     addForm<followup::TT_cad_oco_tacografo>(forms);
     addForm<followup::TT_dig_taco>(forms);
     addForm<followup::TT_con_taco>(forms);
+    addForm<followup::TT_dig_reti>(forms);
+    addForm<followup::TT_con_reti>(forms);
+    addForm<followup::TT_dig_troc>(forms);
+    addForm<followup::TT_con_troc>(forms);
 }
 
 } // namespace app
