@@ -1,6 +1,7 @@
 #include "app/form_registry.h"
 #include "db/database.h"
 #include "followup/cad_oco_tacografo.h"
+#include "followup/carros_impedidos.h"
 #include "followup/con_grade.h"
 #include "followup/con_ocor.h"
 #include "followup/dig_ocor.h"
@@ -32,6 +33,7 @@ void registerFollowUpForms(FormRegistry& forms) {
     addForm<followup::TT_con_reti>(forms);
     addForm<followup::TT_dig_troc>(forms);
     addForm<followup::TT_con_troc>(forms);
+    addForm<followup::TT_carros_impedidos>(forms);
 }
 
 } // namespace app

@@ -101,12 +101,12 @@ inline QStringList rows(db::Database& db, const QString& sql,
                 cells << value.toDate().toString(Qt::ISODate);
             } else if (value.typeId() == QMetaType::Double) {
                 // Plain decimals, whatever the server's number type: 100000, 1234.56.
-                QString n = QString::number(value.toDouble(), 'f', 4);
-                while (n.endsWith(u'0'))
-                    n.chop(1);
-                if (n.endsWith(u'.'))
-                    n.chop(1);
-                cells << n;
+                QString number = QString::number(value.toDouble(), 'f', 4);
+                while (number.endsWith(u'0'))
+                    number.chop(1);
+                if (number.endsWith(u'.'))
+                    number.chop(1);
+                cells << number;
             } else
                 cells << db::toText(value);
         }
