@@ -174,11 +174,66 @@ void addEquipment(db::Database& db, const QDate& lastDay) {
     t.commit();
 }
 
+// Two price periods, the current one from the first of the last month; the tanks' ledgers and
+// the pumps' readings as the fuellings of the period posted them (a delivery on the first day of
+// each tank, then each day's issues), so that balances and readings go on from there.
+void addFuelData(db::Database& db, const QDate& lastDay) {
+    db::Transaction t(db);
+    const QDate start(lastDay.year(), lastDay.month(), 1);
+    const QString prices = QStringLiteral(
+        "INSERT INTO MANPRECOS (P_EMP, P_DAT1, P_DAT2, P_ODI, P_MOT, P_CAM, P_HID, P_FRE, P_DIF, "
+        "P_GRA, P_GAS, P_OUT) VALUES ('001', ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0)");
+    db::execute(db, prices,
+                {start.addMonths(-3), start.addDays(-1), 5.79, 24.5, 28.9, 22.4, 31.0, 27.8, 18.5});
+    db::execute(
+        db, prices,
+        {start, QVariant(QMetaType::fromType<QDate>()), 5.99, 25.9, 29.9, 23.1, 32.5, 28.6, 19.2});
+    // Fuellings under one litre post nothing.
+    for (const auto& [tank, litres] : {std::pair{"A_DTA", "A_ODI"}, std::pair{"A_RTA", "A_REP"}}) {
+        const QString day =
+            QStringLiteral("SELECT %1 AS T, A_DAT AS D, SUM(%2) AS Q FROM MANABAST WHERE "
+                           "%1 <> '' AND %2 >= 1 GROUP BY %1, A_DAT")
+                .arg(QString::fromLatin1(tank), QString::fromLatin1(litres));
+        const QString running =
+            QStringLiteral(
+                "SELECT T, D, Q, SUM(Q) OVER (PARTITION BY T ORDER BY D) AS C, MIN(D) OVER "
+                "(PARTITION BY T) AS F, CAST(SUM(Q) OVER (PARTITION BY T) * 1.1 AS INTEGER) AS E "
+                "FROM (") +
+            day + QStringLiteral(") X");
+        db::execute(
+            db,
+            QStringLiteral(
+                "INSERT INTO MANMOVTA (M_EMP, M_TAN, M_DAT, M_SIN, M_DOC, M_ENT, M_CAR, "
+                "M_OUT, M_PER, M_SFI, M_ORI, M_DOC2, M_ENT2) SELECT '001', T, D, CASE "
+                "WHEN D = F THEN 0 ELSE ROUND(E - C + Q, 4) END, CASE WHEN D = F THEN 'NF 1001' "
+                "ELSE '' END, CASE WHEN D = F THEN E ELSE 0 END, Q, 0, 0, ROUND(E - C, 4), 'A', "
+                "'', 0 FROM (") +
+                running + QStringLiteral(") Y"));
+    }
+    for (const auto& [pump, litres] : {std::pair{"A_DBO", "A_ODI"}, std::pair{"A_RBO", "A_REP"}}) {
+        const QString day =
+            QStringLiteral("SELECT A_EMP AS M, %1 AS B, A_DAT AS D, SUM(%2) AS Q FROM "
+                           "MANABAST WHERE %1 <> '' AND %2 >= 1 GROUP BY A_EMP, %1, A_DAT")
+                .arg(QString::fromLatin1(pump), QString::fromLatin1(litres));
+        db::execute(
+            db,
+            QStringLiteral("INSERT INTO MANMOVBO (M_EMP, M_BOM, M_DAT, M_INI, M_ENC, M_CAR, M_OUT, "
+                           "M_TAN, M_ORI) SELECT M, B, D, ROUND(10000 + C - Q, 4), ROUND(10000 + "
+                           "C, 4), Q, 0, '', "
+                           "'A' "
+                           "FROM (SELECT M, B, D, Q, SUM(Q) OVER (PARTITION BY M, B ORDER BY D) "
+                           "AS C FROM (") +
+                day + QStringLiteral(") X) Y"));
+    }
+    t.commit();
+}
+
 } // namespace
 
 Login createDemoData(db::Database& db, const Size& size) {
     generate(db, size);
     addWorkOrders(db, size.lastDay);
+    addFuelData(db, size.lastDay);
     addEquipment(db, size.lastDay);
     return addAdministrator(db, size.companies);
 }

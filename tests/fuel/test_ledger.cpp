@@ -5,6 +5,8 @@
 #include "fuel/closed_day.h"
 #include "fuel/ledger.h"
 #include "fuel_fixture.h"
+#include "garage/demo.h"
+#include "garage/garage.h"
 #include "test_registry.h"
 
 #include <QTest>
@@ -127,6 +129,31 @@ private slots:
         }
         QCOMPARE(fixture::tankLedger(t.db(), "001"), QStringList{"01/03 0.0 0.0 100.0"});
         QCOMPARE(fixture::count(t.db(), "SELECT COUNT(*) FROM MANMOVBO"), 0);
+    }
+
+    // The demo garage's ledgers hold the balances its fuellings imply, and a fuelling posted on
+    // top of them keeps them chained.
+    void demoGarageLedgers() {
+        TestDb t;
+        const garage::Size size = garage::demoSize(QDate(2025, 3, 10));
+        garage::createDemoData(t.db(), size);
+        QCOMPARE(fixture::count(t.db(), "SELECT COUNT(*) FROM MANPRECOS WHERE P_DAT2 IS NULL"), 1);
+        QVERIFY(fixture::count(t.db(), "SELECT COUNT(*) FROM MANMOVTA WHERE M_TAN = '001'") > 20);
+        QCOMPARE(fixture::ledgerBreaks(t.db()), QString());
+        QVERIFY(fixture::number(t.db(), "SELECT MIN(M_SFI) FROM MANMOVTA") > Fixed());
+        const Fixed issued = fixture::number(
+            t.db(), "SELECT SUM(A_ODI) FROM MANABAST WHERE A_DTA = '001' AND A_ODI >= 1");
+        QCOMPARE(fixture::number(t.db(), "SELECT SUM(M_CAR) FROM MANMOVTA WHERE M_TAN = '001'"),
+                 issued);
+        Incluir_Tanque(t.db(), "001", fx(40), size.lastDay.addDays(-10));
+        QCOMPARE(fixture::ledgerBreaks(t.db()), QString());
+        // Each pump's readings run on from one day to the next.
+        QCOMPARE(fixture::count(t.db(),
+                                "SELECT COUNT(*) FROM MANMOVBO A WHERE M_INI <> (SELECT B.M_ENC "
+                                "FROM MANMOVBO B WHERE B.M_EMP = A.M_EMP AND B.M_BOM = A.M_BOM "
+                                "AND B.M_DAT = (SELECT MAX(C.M_DAT) FROM MANMOVBO C WHERE C.M_EMP "
+                                "= A.M_EMP AND C.M_BOM = A.M_BOM AND C.M_DAT < A.M_DAT))"),
+                 0);
     }
 
     // dia_fechado: only a closing in force of the current company closes the day.
