@@ -12,6 +12,7 @@ void registerFollowUpForms(FormRegistry& forms);
 void registerFuelForms(FormRegistry& forms);
 void registerMaintenanceForms(FormRegistry& forms);
 void registerRegistryForms(FormRegistry& forms);
+void registerReportForms(FormRegistry& forms);
 
 void registerForms() {
     FormRegistry& forms = FormRegistry::instance();
@@ -27,6 +28,7 @@ void registerForms() {
     registerMaintenanceForms(forms);
     registerRegistryForms(forms);
     registerFollowUpForms(forms);
+    registerReportForms(forms);
 }
 
 } // namespace app
