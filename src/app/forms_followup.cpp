@@ -6,6 +6,7 @@
 #include "followup/con_grade.h"
 #include "followup/con_ocor.h"
 #include "followup/con_reclamacoes.h"
+#include "followup/dig_acompanhamento.h"
 #include "followup/dig_ocor.h"
 #include "followup/dig_reti.h"
 #include "followup/dig_retidos.h"
@@ -39,6 +40,7 @@ void registerFollowUpForms(FormRegistry& forms) {
     addForm<followup::TT_carros_impedidos>(forms);
     addForm<followup::TT_con_defeitos>(forms);
     addForm<followup::TT_dvo_agendamento>(forms);
+    addForm<followup::TT_dig_acompanhamento>(forms);
     maintenance::setSeletorReclamacoes(followup::seletorReclamacoes(db::Database::main()));
 }
 

@@ -12,7 +12,13 @@ const QString Colunas = QStringLiteral(
     "CD_DE3, CD_DE4, CD_COMP1, CD_COMP2, CD_COMP3, CD_COMP4, CD_TEXTO1, CD_TEXTO2, CD_TEXTO3, "
     "CD_TEXTO4, CD_OS_NUM, CD_OS_DAT, CD_OS_OBS2, CD_TERMINAL");
 
-QList<Comunicacao> le(db::Query& q) {
+} // namespace
+
+QString colunasComunicacao() {
+    return Colunas;
+}
+
+QList<Comunicacao> leComunicacoes(db::Query& q) {
     QList<Comunicacao> out;
     while (q.next()) {
         Comunicacao c;
@@ -39,8 +45,6 @@ QList<Comunicacao> le(db::Query& q) {
     return out;
 }
 
-} // namespace
-
 void DescricoesDefeito::carrega(db::Database& db) {
     entradas_.clear();
     db::Query q(db);
@@ -66,7 +70,7 @@ std::optional<Comunicacao> leComunicacao(db::Database& db, const QString& empres
         .bind(empresa)
         .bind(numero)
         .exec();
-    const QList<Comunicacao> c = le(q);
+    const QList<Comunicacao> c = leComunicacoes(q);
     if (c.isEmpty())
         return std::nullopt;
     return c.first();
@@ -81,7 +85,7 @@ QList<Comunicacao> reclamacoesDoVeiculo(db::Database& db, const QString& empresa
         .bind(empresa)
         .bind(veiculo)
         .exec();
-    return le(q);
+    return leComunicacoes(q);
 }
 
 QString nomeMotorista(db::Database& db, const QString& codigo) {

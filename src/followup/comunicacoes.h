@@ -9,7 +9,8 @@
 
 namespace db {
 class Database;
-}
+class Query;
+} // namespace db
 
 // Drivers' defect communications (COM_DEFEITOS), written by the drivers' terminal system: what
 // the follow-up, the look-up and the work order's complaints picker read of them.
@@ -41,6 +42,9 @@ private:
     QList<std::pair<QString, QString>> entradas_;
 };
 
+// The select list that leComunicacoes reads, in its order.
+QString colunasComunicacao();
+QList<Comunicacao> leComunicacoes(db::Query& q);
 std::optional<Comunicacao> leComunicacao(db::Database& db, const QString& empresa, qint64 numero);
 // The open complaints of a vehicle: defects reported, not answered or only scheduled ("0", "R"),
 // by date and time.

@@ -59,28 +59,4 @@ inline void reserva(db::Database& db, const QDate& dia, const QString& car, cons
         {dia, car, ser, tip, ose, num});
 }
 
-// Like rows(), the columns in `decimais` shown with one decimal (servers return decimals
-// differently).
-inline QStringList rowsDec(db::Database& db, const QString& sql, const QList<int>& decimais,
-                           std::initializer_list<QVariant> v = {}) {
-    db::Query q(db);
-    q.exec(sql, v);
-    QStringList out;
-    const int n = q.raw().record().count();
-    while (q.next()) {
-        QStringList cells;
-        for (int i = 0; i < n; ++i) {
-            if (decimais.contains(i))
-                cells << q.fixed(i).toString(1);
-            else if (q.value(i).typeId() == QMetaType::QDate ||
-                     q.value(i).typeId() == QMetaType::QDateTime)
-                cells << q.date(i).toString(Qt::ISODate);
-            else
-                cells << db::toText(q.value(i));
-        }
-        out << cells.join(u'|');
-    }
-    return out;
-}
-
 } // namespace fixture

@@ -171,11 +171,11 @@ private slots:
         a.itens.append({"030", "REVISAO 030", km(10000), km(10050), 3});
         fixture::reserva(db, Hoje.addDays(1), "100", "030");
         QCOMPARE(agenda(db, "001", a), std::nullopt);
-        QCOMPARE(fixture::rowsDec(db,
-                                  "SELECT A_DAT, A_CAR, A_SER, A_SIT, A_TET, A_ATU, A_MAR, "
-                                  "A_TIP, A_OSE, A_NUM FROM MANAGENDAMENTO WHERE A_DAT = ? "
-                                  "ORDER BY A_SER",
-                                  {4, 5, 6}, {Hoje.addDays(1)}),
+        QCOMPARE(fixture::rows(db,
+                               "SELECT A_DAT, A_CAR, A_SER, A_SIT, A_TET, A_ATU, A_MAR, "
+                               "A_TIP, A_OSE, A_NUM FROM MANAGENDAMENTO WHERE A_DAT = ? "
+                               "ORDER BY A_SER",
+                               {Hoje.addDays(1)}, {4, 5, 6}),
                  (QStringList{"2024-05-16|100|010|0|10000.0|10050.0|100.0|0|N|0",
                               "2024-05-16|100|020|0|10000.0|10050.0|100.0|0|N|0",
                               "2024-05-16|100|030|A|10000.0|10100.0|100.0|0|N|0"}));
@@ -228,11 +228,11 @@ private slots:
         fixture::reserva(db, Hoje, "400", "010", "S", 4000); // converted before
 
         QCOMPARE(geraOrdens(db, "001", Hoje, {}).ordens, (QList<qint64>{5001, 5002, 5003}));
-        QCOMPARE(fixture::rowsDec(db,
-                                  "SELECT M_EMP, M_OSE, M_SIT, M_NAT, M_DAB, M_HAB, M_TIP, "
-                                  "M_REV, M_ME1, M_CAR, M_CHA, M_MOT, M_LIN, M_DFE, M_NRECL, "
-                                  "M_DRECL FROM MANMOVIM WHERE M_OSE > 5000 ORDER BY M_OSE",
-                                  {10}),
+        QCOMPARE(fixture::rows(db,
+                               "SELECT M_EMP, M_OSE, M_SIT, M_NAT, M_DAB, M_HAB, M_TIP, "
+                               "M_REV, M_ME1, M_CAR, M_CHA, M_MOT, M_LIN, M_DFE, M_NRECL, "
+                               "M_DRECL FROM MANMOVIM WHERE M_OSE > 5000 ORDER BY M_OSE",
+                               {}, {10}),
                  (QStringList{"001|5001|A|P|2024-05-15|00:00|0||0|100|0.0||||0|",
                               "001|5002|A|P|2024-05-15|00:00|0||0|200|0.0||||0|",
                               "001|5003|A|P|2024-05-15|00:00|0||0|300|0.0||||0|"}));
@@ -241,11 +241,11 @@ private slots:
                               "D_DEF FROM MANDEFEI ORDER BY D_OSE"),
             (QStringList{"5001|1|01|02|3||P|0", "5002|1|03|04|3||P|0", "5003|1|03|04|3||P|0"}));
         QCOMPARE(
-            fixture::rowsDec(db,
-                             "SELECT E_OSE, E_SER, E_DES, E_TIP, E_DIN, E_HIN, E_DFI, "
-                             "E_HFI, E_HKM, E_HEX, E_ZER, E_TOL FROM MANSEXEC_TEMP "
-                             "ORDER BY E_OSE, E_SER",
-                             {8}),
+            fixture::rows(db,
+                          "SELECT E_OSE, E_SER, E_DES, E_TIP, E_DIN, E_HIN, E_DFI, "
+                          "E_HFI, E_HKM, E_HEX, E_ZER, E_TOL FROM MANSEXEC_TEMP "
+                          "ORDER BY E_OSE, E_SER",
+                          {}, {8}),
             (QStringList{"5001|020|REVISAO 020|0|2024-05-15|00:00|2024-05-15|00:00|0.0|0|S|N",
                          "5002|010|REVISAO 010|0|2024-05-15|00:00|2024-05-15|00:00|0.0|0|S|N",
                          "5002|030|REVISAO 030|0|2024-05-15|00:00|2024-05-15|00:00|0.0|0|S|N",
@@ -342,11 +342,11 @@ private slots:
                      {Hoje});
         Preparar_Impressao(db, "001", Hoje, {});
         Preparar_Impressao(db, "001", Hoje, {}); // again: the same rows, not doubled
-        QCOMPARE(fixture::rowsDec(db,
-                                  "SELECT A_CAR, A_SER, A_TET, A_ATU, A_OSE, A_NUM, A_SEQ "
-                                  "FROM MANAGENDAMENTO_TEMP WHERE A_SESSAO <> 'outra' ORDER "
-                                  "BY A_CAR, A_SER",
-                                  {2, 3}),
+        QCOMPARE(fixture::rows(db,
+                               "SELECT A_CAR, A_SER, A_TET, A_ATU, A_OSE, A_NUM, A_SEQ "
+                               "FROM MANAGENDAMENTO_TEMP WHERE A_SESSAO <> 'outra' ORDER "
+                               "BY A_CAR, A_SER",
+                               {}, {2, 3}),
                  (QStringList{"100|010|10000.0|10100.0|S|5001|0", "100|020|10000.0|2000.0|S|5001|0",
                               "100|050|10000.0|4000.0|S|5001|0", "100|060|10000.0|6000.0|S|5001|0",
                               "200|010|10000.0|10100.0|N|0|0"}));
