@@ -21,6 +21,7 @@ int main(int argc, char* argv[]) {
     QApplication::processEvents();
 
     QApplication::setApplicationName(QStringLiteral("Darvo e Abastecimento"));
+    app::loadQtTranslations(QCoreApplication::applicationDirPath());
 
     db::Database& database = db::Database::main();
     QString message;

@@ -11,7 +11,6 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QStandardItemModel>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -67,7 +66,7 @@ Picker::Picker(const QString& formName, const QString& caption, QList<Column> co
     filters_ = new QVBoxLayout;
     layout->addLayout(filters_);
 
-    model_ = new QStandardItemModel(0, int(columns_.size()), this);
+    model_ = new RowsModel(columns_, this);
     QFont titleFont(QStringLiteral("Arial"));
     titleFont.setPointSize(7);
     for (int c = 0; c < columns_.size(); ++c) {
@@ -88,7 +87,7 @@ Picker::Picker(const QString& formName, const QString& caption, QList<Column> co
     grid_->verticalHeader()->setDefaultSectionSize(18);
     grid_->horizontalHeader()->setFont(titleFont);
     grid_->horizontalHeader()->setSectionsClickable(true);
-    grid_->horizontalHeader()->setStretchLastSection(true);
+    fitColumns(grid_);
     connect(grid_->horizontalHeader(), &QHeaderView::sectionClicked, this, &Picker::TitleClick);
     grid_->viewport()->installEventFilter(this);
     layout->addWidget(grid_, 1);
@@ -127,7 +126,7 @@ QString Picker::currentKey() const {
     if (model_->rowCount() == 0)
         return {};
     const int row = grid_->currentIndex().isValid() ? grid_->currentIndex().row() : 0;
-    return model_->data(model_->index(row, 0), Qt::UserRole).toString();
+    return model_->key(row, 0);
 }
 
 void Picker::TitleClick(int column) {
@@ -140,21 +139,8 @@ void Picker::TitleClick(int column) {
 void Picker::showList(const ListRequest& request, int orderedColumn) {
     ordered_ = -1;
     paintTitles();
-    const Rows rows = fetch(db_, request);
-    model_->removeRows(0, model_->rowCount());
-    model_->setRowCount(int(rows.size()));
-    for (int r = 0; r < rows.size(); ++r) {
-        const QVariantList& row = rows.at(r);
-        for (int c = 0; c < columns_.size() && c < row.size(); ++c) {
-            const Column& col = columns_.at(c);
-            auto* item = new QStandardItem(col.format ? col.format(row.at(c)) : asText(row.at(c)));
-            item->setData(asText(row.at(c)), Qt::UserRole);
-            item->setData(int(col.align), Qt::TextAlignmentRole);
-            item->setEditable(false);
-            model_->setItem(r, c, item);
-        }
-    }
-    if (!rows.isEmpty()) {
+    model_->setRows(fetch(db_, request));
+    if (model_->rowCount() > 0) {
         // Where several rows may be chosen, none is chosen until the user picks.
         const bool single = grid_->selectionMode() == QAbstractItemView::SingleSelection;
         grid_->selectionModel()->setCurrentIndex(model_->index(0, 0),

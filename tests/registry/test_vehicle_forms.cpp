@@ -22,7 +22,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStandardItemModel>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
@@ -82,7 +81,7 @@ private:
     static QStringList keys(lookups::Picker& p) {
         QStringList k;
         for (int r = 0; r < p.model()->rowCount(); ++r)
-            k << p.model()->item(r, 0)->text();
+            k << p.model()->text(r, 0);
         return k;
     }
 };
@@ -192,7 +191,7 @@ void TestVehicleForms::pickerFiltersAndOrders() {
     p.show();
     QCOMPARE(keys(p), QStringList({"100", "300", "500"}));
     QCOMPARE(p.orderedColumn(), 0);
-    QCOMPARE(p.model()->item(0, 9)->text(), QStringLiteral("VOLVO"));
+    QCOMPARE(p.model()->text(0, 9), QStringLiteral("VOLVO"));
     p.TitleClick(2); // by plate
     QCOMPARE(keys(p).first(), QStringLiteral("300"));
     QCOMPARE(p.orderedColumn(), 2);
