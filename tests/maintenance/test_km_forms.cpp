@@ -102,8 +102,10 @@ private slots:
 
         child<TCurrencyEdit>(f, "km")->setValue(10.0);
         child<QCheckBox>(f, "pen")->setChecked(false);
-        child<QLineEdit>(f, "dat")->setText(TDataEdit::Blank);
-        child<QLineEdit>(f, "uex")->setText(TDataEdit::Blank);
+        // Dates the user clears stay blank when left, and are stored as null.
+        typeAndLeave(f, "dat", TDataEdit::Blank);
+        typeAndLeave(f, "uex", TDataEdit::Blank);
+        QCOMPARE(child<QLineEdit>(f, "dat")->text(), TDataEdit::Blank);
         click(f, "alterar");
         QVERIFY(d.shown.isEmpty());
         const std::optional<LinhaPlanoKm> row = lePlanoKm(t.db(), "100", "010");
@@ -114,6 +116,19 @@ private slots:
         QCOMPARE(child<QLineEdit>(f, "cod")->text(), QString());
         QVERIFY(!child<QGroupBox>(f, "teto")->isVisibleTo(&f));
         QVERIFY(!child<QPushButton>(f, "alterar")->isEnabled());
+    }
+
+    // The km of a row cannot be negative (the one-digit executions cannot hold a sign).
+    void kmNegativoRecusado() {
+        const QString field = QStringLiteral("km");
+        TestDb t;
+        ScriptedDialogs d;
+        TT_cad_km f(t.db());
+        f.show();
+        const QString before = child<QLineEdit>(f, field)->text();
+        typeAndLeave(f, field, QStringLiteral("-5"));
+        QCOMPARE(d.texts(), QStringList{EditControl::NegativeRefused});
+        QCOMPARE(child<QLineEdit>(f, field)->text(), before);
     }
 
     // A service without time ceiling keeps the group hidden; an unknown vehicle is refused; a

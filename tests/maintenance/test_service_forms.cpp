@@ -60,6 +60,27 @@ class TestServiceForms : public QObject {
 private slots:
     void init() { lookups::CallerTable::instance().clear(); }
 
+    // Ceilings, executions and days cannot be negative: each field refuses "-5" with the message
+    // and keeps its value.
+    void negativosRecusados_data() {
+        QTest::addColumn<QString>("field");
+        QTest::newRow("teto padrão") << "tet";
+        QTest::newRow("teto por chassi") << "te1";
+        QTest::newRow("teto por piso") << "piso1";
+        QTest::newRow("dias") << "dias";
+    }
+    void negativosRecusados() {
+        QFETCH(QString, field);
+        TestDb t;
+        ScriptedDialogs d;
+        TT_cad_serv f(t.db());
+        f.show();
+        const QString before = child<QLineEdit>(f, field)->text();
+        typeAndLeave(f, field, QStringLiteral("-5"));
+        QCOMPARE(d.texts(), QStringList{EditControl::NegativeRefused});
+        QCOMPARE(child<QLineEdit>(f, field)->text(), before);
+    }
+
     // A new code enables only "&Incluir" and closes the association grids; the inclusion asks
     // first, writes the service and one km plan row per vehicle of every company and condition
     // under the vehicle's own company, and clears the form.
