@@ -1,3 +1,4 @@
+#include "controls/form_rules.h"
 #include "test_registry.h"
 
 #include <QApplication>
@@ -25,6 +26,8 @@ bool testsupport::registerTest(const char* file, Factory factory) {
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     app.setAttribute(Qt::AA_Use96Dpi, true);
+    // Windows open as in the program: fitted, placed, with its keyboard rules.
+    formrules::install();
     QStringList names;
     int first = 1;
     if (argc > 1 && argv[1][0] != '-') {
