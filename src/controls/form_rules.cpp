@@ -153,8 +153,9 @@ protected:
         case QEvent::KeyPress:
             if (auto* field = qobject_cast<QLineEdit*>(watched)) {
                 const auto* key = static_cast<QKeyEvent*>(event);
-                const bool open = (key->key() == Qt::Key_F4 && key->modifiers() == Qt::NoModifier) ||
-                                  (key->key() == Qt::Key_Down && key->modifiers() == Qt::AltModifier);
+                const bool open =
+                    (key->key() == Qt::Key_F4 && key->modifiers() == Qt::NoModifier) ||
+                    (key->key() == Qt::Key_Down && key->modifiers() == Qt::AltModifier);
                 if (open)
                     if (QPushButton* b = searchButtonOf(field); b && b->isEnabled()) {
                         b->click();
@@ -240,9 +241,11 @@ void fitFields(QWidget* window) {
         if (e->maximumWidth() < w || e->maximumWidth() == QWIDGETSIZE_MAX)
             e->setMaximumWidth(w);
     }
-    for (QTabWidget* tabs : window->findChildren<QTabWidget*>()) {
+    for (QTabWidget* tabs : window->findChildren<QTabWidget*>())
         tabs->setUsesScrollButtons(false);
-        tabs->tabBar()->setElideMode(Qt::ElideNone);
+    for (QTabBar* bar : window->findChildren<QTabBar*>()) {
+        bar->setUsesScrollButtons(false);
+        bar->setElideMode(Qt::ElideNone);
     }
 }
 
@@ -272,8 +275,10 @@ void place(QWidget* window) {
 
     QRect r(QPoint(), want + frame);
     r.moveCenter(owner ? owner->frameGeometry().center() : avail.center());
-    r.moveLeft(std::clamp(r.left(), avail.left(), std::max(avail.left(), avail.right() - r.width() + 1)));
-    r.moveTop(std::clamp(r.top(), avail.top(), std::max(avail.top(), avail.bottom() - r.height() + 1)));
+    r.moveLeft(
+        std::clamp(r.left(), avail.left(), std::max(avail.left(), avail.right() - r.width() + 1)));
+    r.moveTop(
+        std::clamp(r.top(), avail.top(), std::max(avail.top(), avail.bottom() - r.height() + 1)));
     window->move(r.topLeft());
 }
 
