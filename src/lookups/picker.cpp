@@ -5,13 +5,18 @@
 #include "db/query.h"
 #include "lookups/caller_table.h"
 
+#include <QCheckBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTableView>
+#include <QTextEdit>
 #include <QVBoxLayout>
 
 namespace lookups {
@@ -20,22 +25,42 @@ void EnterMovesFocus::watch(QWidget* control) {
     control->installEventFilter(this);
 }
 
+namespace {
+
+// A control the user types or chooses in: buttons (but check and radio buttons) and read-only
+// fields are passed over.
+bool takesInput(QWidget* w, QWidget* window) {
+    if (!(w->focusPolicy() & Qt::TabFocus) || !w->isEnabled() || !w->isVisibleTo(window))
+        return false;
+    if (auto* radio = qobject_cast<QRadioButton*>(w))
+        return radio->isChecked() || !radio->autoExclusive();
+    if (qobject_cast<QAbstractButton*>(w))
+        return qobject_cast<QCheckBox*>(w) != nullptr;
+    if (auto* e = qobject_cast<QLineEdit*>(w))
+        return !e->isReadOnly();
+    if (auto* t = qobject_cast<QTextEdit*>(w))
+        return !t->isReadOnly();
+    if (auto* t = qobject_cast<QPlainTextEdit*>(w))
+        return !t->isReadOnly();
+    return true;
+}
+
+} // namespace
+
 bool EnterMovesFocus::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             auto* w = qobject_cast<QWidget*>(watched);
-            if (QWidget* next = w ? w->nextInFocusChain() : nullptr) {
-                // Skip what cannot take the focus (labels, disabled controls).
-                QWidget* start = next;
-                while (next != w && !(next->focusPolicy() & Qt::TabFocus && next->isEnabled() &&
-                                      next->isVisibleTo(w->window()))) {
-                    next = next->nextInFocusChain();
-                    if (next == start)
-                        break;
+            if (!w)
+                return false;
+            // The next control in the tab order that takes input.
+            for (QWidget* next = w->nextInFocusChain(); next && next != w;
+                 next = next->nextInFocusChain())
+                if (takesInput(next, w->window())) {
+                    next->setFocus(Qt::TabFocusReason);
+                    break;
                 }
-                next->setFocus(Qt::TabFocusReason);
-            }
             return true;
         }
     }
@@ -90,6 +115,7 @@ Picker::Picker(const QString& formName, const QString& caption, QList<Column> co
     fitColumns(grid_);
     connect(grid_->horizontalHeader(), &QHeaderView::sectionClicked, this, &Picker::TitleClick);
     grid_->viewport()->installEventFilter(this);
+    grid_->installEventFilter(this);
     layout->addWidget(grid_, 1);
 
     bottom_ = new QHBoxLayout;
@@ -99,6 +125,9 @@ Picker::Picker(const QString& formName, const QString& caption, QList<Column> co
     ok_ = new QPushButton(QStringLiteral("&Ok"), this);
     ok_->setObjectName(QStringLiteral("ok"));
     ok_->setEnabled(false);
+    // Enter where nothing else takes it returns the current row, never "&Retorna".
+    ok_->setDefault(true);
+    retorna->setAutoDefault(false);
     connect(ok_, &QPushButton::clicked, this, &Picker::OkClick);
     bottom_->addWidget(retorna);
     bottom_->addStretch();
@@ -169,6 +198,15 @@ void Picker::RetornaClick() {
 }
 
 bool Picker::eventFilter(QObject* watched, QEvent* event) {
+    // Enter on the grid returns the row chosen with the arrow keys.
+    if (watched == grid_ && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            if (ok_->isEnabled())
+                OkClick();
+            return true;
+        }
+    }
     // A double click anywhere on the grid returns, an empty grid too (its key is empty).
     if (watched == grid_->viewport() && event->type() == QEvent::MouseButtonDblClick) {
         const QModelIndex at =

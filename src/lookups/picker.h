@@ -21,7 +21,8 @@ class Database;
 
 namespace lookups {
 
-// Enter in a watched control moves the focus to the next control and is swallowed.
+// Enter in a watched control moves the focus to the next control that takes input (buttons and
+// read-only fields are passed over) and is swallowed.
 class EnterMovesFocus : public QObject {
 public:
     explicit EnterMovesFocus(QObject* parent)

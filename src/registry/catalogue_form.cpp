@@ -70,7 +70,8 @@ CatalogueForm::CatalogueForm(const CatalogueFormSpec& setup, db::Database& db, Q
     auto* consulta =
         named(new QPushButton(QStringLiteral("..."), this), QStringLiteral("consulta"));
     consulta->setToolTip(setup.searchHint);
-    consulta->setFocusPolicy(Qt::NoFocus);
+    // Reachable with Tab; Enter passes over it.
+    consulta->setFocusPolicy(Qt::TabFocus);
     consulta->setFixedWidth(28);
     connect(consulta, &QPushButton::clicked, this, [this] { ConsultaClick(); });
     codeRow->addWidget(consulta);

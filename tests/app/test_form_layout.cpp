@@ -1,6 +1,7 @@
 // Every registered form opened as a user meets it on a 1366x768 screen: each field shows its
 // longest allowed text, no label covers a field, every tab, button and the whole window lie on the
-// screen, and the title is shown whole. New forms are walked as soon as they are registered.
+// screen, the title is shown whole, and Enter never stops on a button or a read-only field. New
+// forms are walked as soon as they are registered.
 
 #include "app/form_registry.h"
 #include "app_fixture.h"
@@ -15,10 +16,12 @@
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QRadioButton>
 #include <QScreen>
 #include <QStyle>
 #include <QStyleOptionComboBox>
@@ -87,6 +90,32 @@ void checkPage(QWidget* form, QStringList& faults) {
             if (!bar->rect().contains(bar->tabRect(i)) ||
                 !window.contains(bar->tabRect(i).translated(inWindow(bar).topLeft())))
                 faults << QStringLiteral("tab \"%1\" lies outside the window").arg(bar->tabText(i));
+    }
+}
+
+bool takesInput(const QWidget* w) {
+    if (auto* e = qobject_cast<const QLineEdit*>(w))
+        return !e->isReadOnly();
+    if (qobject_cast<const QCheckBox*>(w) || qobject_cast<const QRadioButton*>(w))
+        return true;
+    return !qobject_cast<const QAbstractButton*>(w);
+}
+
+// Enter in each field of the page lands on a control that takes input, never on a button or a
+// read-only field.
+void checkEnter(QWidget* form, QStringList& faults) {
+    const QList<QLineEdit*> fields = form->findChildren<QLineEdit*>();
+    for (QLineEdit* f : fields) {
+        if (!form->isVisible() || !f->isVisibleTo(form) || !f->isEnabled() || f->isReadOnly() ||
+            qobject_cast<QComboBox*>(f->parentWidget()))
+            continue;
+        f->setFocus(Qt::TabFocusReason);
+        if (QApplication::focusWidget() != f)
+            continue;
+        QTest::keyClick(f, Qt::Key_Return);
+        QWidget* now = QApplication::focusWidget();
+        if (now && now != f && now->window() == form && !takesInput(now))
+            faults << QStringLiteral("Enter in %1 stops on %2").arg(nameOf(f), nameOf(now));
     }
 }
 
@@ -160,12 +189,16 @@ private slots:
         if (std::abs(off.x()) > 2 || std::abs(off.y()) > 2)
             faults << QStringLiteral("window is not centred on the main window");
 
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
         checkPage(w, faults);
+        checkEnter(w, faults);
         for (QTabWidget* tabs : w->findChildren<QTabWidget*>()) {
             for (int i = 0; i < tabs->count(); ++i) {
                 tabs->setCurrentIndex(i);
                 settle();
                 checkPage(w, faults);
+                checkEnter(w, faults);
             }
             tabs->setCurrentIndex(0);
         }

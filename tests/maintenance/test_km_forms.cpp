@@ -7,6 +7,7 @@
 #include "core/clock.h"
 #include "core/generic.h"
 #include "core/session.h"
+#include "enter_path.h"
 #include "maintenance/cad_km.h"
 #include "maintenance/con_km.h"
 #include "maintenance/form_grid.h"
@@ -116,6 +117,15 @@ private slots:
         QCOMPARE(child<QLineEdit>(f, "cod")->text(), QString());
         QVERIFY(!child<QGroupBox>(f, "teto")->isVisibleTo(&f));
         QVERIFY(!child<QPushButton>(f, "alterar")->isEnabled());
+    }
+
+    // Enter goes from field to field, passing over the "..." buttons and the panels.
+    void enterSegueOsCampos() {
+        TestDb t;
+        ScriptedDialogs d;
+        TT_cad_km f(t.db());
+        QCOMPARE(enterPath(f, child(f, "cod"), 6),
+                 QStringList({"car", "km", "pen", "dia", "dat", "uex"}));
     }
 
     // The km of a row cannot be negative (the one-digit executions cannot hold a sign).

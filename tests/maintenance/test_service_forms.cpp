@@ -4,6 +4,7 @@
 #include "controls/currencyedit.h"
 #include "controls/textedit.h"
 #include "core/generic.h"
+#include "enter_path.h"
 #include "lookups/caller_table.h"
 #include "maintenance/cad_serv.h"
 #include "maintenance/con_serv.h"
@@ -59,6 +60,16 @@ class TestServiceForms : public QObject {
 
 private slots:
     void init() { lookups::CallerTable::instance().clear(); }
+
+    // Enter goes from field to field, passing over the "..." buttons and the panels.
+    void enterSegueOsCampos() {
+        TestDb t;
+        ScriptedDialogs d;
+        TT_cad_serv f(t.db());
+        child<QLineEdit>(f, "cod")->setText(QStringLiteral("7"));
+        QCOMPARE(enterPath(f, child(f, "cod"), 5),
+                 QStringList({"des1", "des2", "tem", "setor", "grupo"}));
+    }
 
     // Ceilings, executions and days cannot be negative: each field refuses "-5" with the message
     // and keeps its value.
