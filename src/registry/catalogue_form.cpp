@@ -91,8 +91,10 @@ CatalogueForm::CatalogueForm(const CatalogueFormSpec& setup, db::Database& db, Q
             break;
         }
         case Kind::Integer: {
+            // Catalogue numbers are counts and sizes (tyres, seats): never negative.
             auto* e = new TIntEdit(this);
             e->setMaxLength(f.maxLength);
+            e->setAcceptsNegative(false);
             e->setFixedWidth(60);
             c.widget = e;
             break;
@@ -101,6 +103,7 @@ CatalogueForm::CatalogueForm(const CatalogueFormSpec& setup, db::Database& db, Q
             auto* e = new TCurrencyEdit(this);
             e->setDisplayFormat(f.displayFormat);
             e->setMaxLength(f.maxLength);
+            e->setAcceptsNegative(false);
             e->setFixedWidth(60);
             c.widget = e;
             break;

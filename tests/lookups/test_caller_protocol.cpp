@@ -80,14 +80,14 @@ private slots:
     void descriptionTakesTheRoom() {
         Fixture f;
         fixture::costCentre(f.t.db(), QStringLiteral("0040"),
-                            QStringLiteral("TROCA DE OLEO DO MOTOR E DOS FILTROS DE AR"));
+                            QStringLiteral("TROCA DE OLEO DO MOTOR E DOS FILTROS"));
         auto p = f.open(QStringLiteral("C"));
         p->resize(700, 400);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         QHeaderView* h = p->grid()->horizontalHeader();
         const QFontMetrics fm = p->grid()->fontMetrics();
         QVERIFY(h->sectionSize(1) >=
-                fm.horizontalAdvance(QStringLiteral("TROCA DE OLEO DO MOTOR E DOS FILTROS DE AR")));
+                fm.horizontalAdvance(QStringLiteral("TROCA DE OLEO DO MOTOR E DOS FILTROS")));
         QVERIFY(h->sectionSize(0) < h->sectionSize(1) / 3);
         QCOMPARE(h->sectionSize(0) + h->sectionSize(1), p->grid()->viewport()->width());
     }

@@ -1,3 +1,4 @@
+#include "enter_path.h"
 #include "registry_fixture.h"
 #include "scripted_dialogs.h"
 #include "test_db.h"
@@ -59,6 +60,7 @@ private slots:
     void kmCorrection();
     void plateSearch();
     void documents();
+    void enterSkipsButtonsAndReadOnlyFields();
 
 private:
     std::unique_ptr<TestDb> t_;
@@ -648,6 +650,13 @@ void TestVehicleForms::documents() {
     f.LimparClick();
     QCOMPARE(grid->rowCount(), 0);
     QVERIFY(!get<QPushButton>(f, "docs_buscar")->isEnabled());
+}
+
+// Enter from the plate goes on to the next field that takes input: past the plate search
+// button, the condition panel and the read-only former fleet number.
+void TestVehicleForms::enterSkipsButtonsAndReadOnlyFields() {
+    TT_cad_veic f(db());
+    QCOMPARE(enterPath(f, get<QWidget>(f, "placa"), 2), QStringList({"bil", "gps"}));
 }
 
 DARVO_TEST(TestVehicleForms)
