@@ -34,6 +34,9 @@ constexpr int ButtonGap = 40;
 constexpr const char* SearchButtonProperty = "formrules_searchButton";
 
 const QString Capitals = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+// A longer free text (remarks of 180 characters) cannot be shown whole on the screen: its field
+// shows this many characters and scrolls the rest.
+constexpr int LongestShownText = 80;
 
 // A mask in Qt's syntax: each position as the widest character it takes, separators as they are.
 QString filledQtMask(const QString& mask) {
@@ -81,6 +84,7 @@ QString filledQtMask(const QString& mask) {
 }
 
 QString capitals(int n) {
+    n = std::min(n, LongestShownText);
     QString out;
     out.reserve(n);
     for (int i = 0; i < n; ++i)

@@ -134,6 +134,10 @@ public:
         fill_ = -1;
         int widest = -1;
         for (int c = 0; c < columns; ++c) {
+            if (grid_->isColumnHidden(c)) {
+                widths_[c] = 0;
+                continue;
+            }
             const int content =
                 grid_->model()->rowCount() > 0
                     ? static_cast<const QAbstractItemView*>(grid_)->sizeHintForColumn(c)
@@ -145,7 +149,7 @@ public:
                 fill_ = c;
             }
         }
-        if (grid_->model()->rowCount() == 0)
+        if (grid_->model()->rowCount() == 0 && !widths_.isEmpty())
             fill_ = int(std::max_element(widths_.begin(), widths_.end()) - widths_.begin());
         spread();
     }
@@ -157,7 +161,8 @@ public:
             total += w;
         const int room = grid_->viewport()->width() - total;
         for (int c = 0; c < widths_.size(); ++c)
-            header->resizeSection(c, widths_.at(c) + (c == fill_ ? std::max(0, room) : 0));
+            if (!grid_->isColumnHidden(c))
+                header->resizeSection(c, widths_.at(c) + (c == fill_ ? std::max(0, room) : 0));
     }
 
 protected:
