@@ -48,8 +48,10 @@ ListGrid::ListGrid(const QString& name, QList<Column> columns, QWidget* parent)
         if (at.isValid())
             emit rowActivated();
     });
-    connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this] { emit currentRowChanged(); });
+    connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
+        if (!filling_)
+            emit currentRowChanged();
+    });
 }
 
 int ListGrid::rowCount() const {
@@ -57,9 +59,11 @@ int ListGrid::rowCount() const {
 }
 
 void ListGrid::setRows(const lookups::Rows& rows) {
+    filling_ = true;
     model_->setRows(rows);
     if (!rows.isEmpty())
         setCurrentRow(0);
+    filling_ = false;
     emit currentRowChanged();
 }
 

@@ -49,6 +49,7 @@ private:
     QList<Column> columns_;
     lookups::RowsModel* model_;
     int ordered_ = -1;
+    bool filling_ = false; // one currentRowChanged per new set of rows
 };
 
 // Column formats: a date as the forms show it; a text without trailing blanks.
