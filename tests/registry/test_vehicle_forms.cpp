@@ -61,6 +61,8 @@ private slots:
     void plateSearch();
     void documents();
     void enterSkipsButtonsAndReadOnlyFields();
+    void negativeNumbersRefused_data();
+    void negativeNumbersRefused();
 
 private:
     std::unique_ptr<TestDb> t_;
@@ -657,6 +659,25 @@ void TestVehicleForms::documents() {
 void TestVehicleForms::enterSkipsButtonsAndReadOnlyFields() {
     TT_cad_veic f(db());
     QCOMPARE(enterPath(f, get<QWidget>(f, "placa"), 2), QStringList({"bil", "gps"}));
+}
+
+void TestVehicleForms::negativeNumbersRefused_data() {
+    QTest::addColumn<QString>("field");
+    QTest::newRow("seats") << "lotacao";
+    QTest::newRow("tank") << "c_tan";
+    QTest::newRow("consumption") << "c_com";
+}
+
+// Counts, sizes and averages of a vehicle refuse a negative value and keep theirs.
+void TestVehicleForms::negativeNumbersRefused() {
+    QFETCH(QString, field);
+    TT_cad_veic f(db());
+    f.show();
+    const QByteArray name = field.toLatin1();
+    const QString before = get<QLineEdit>(f, name.constData())->text();
+    type(f, name.constData(), QStringLiteral("-5"));
+    QCOMPARE(dialogs_->texts(), QStringList{EditControl::NegativeRefused});
+    QCOMPARE(get<QLineEdit>(f, name.constData())->text(), before);
 }
 
 DARVO_TEST(TestVehicleForms)
