@@ -173,6 +173,7 @@ TT_dvo_agendamento::TT_dvo_agendamento(db::Database& db, QWidget* parent)
     auto* lb = new QVBoxLayout(gb);
     periodo_ = new QComboBox(gb);
     periodo_->setObjectName(QStringLiteral("periodo"));
+    periodo_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     lb->addWidget(periodo_);
     book_ = new RowsGrid(
         QStringLiteral("DBGrid1"),
