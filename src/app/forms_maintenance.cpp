@@ -4,8 +4,10 @@
 #include "maintenance/cad_km.h"
 #include "maintenance/cad_serv.h"
 #include "maintenance/con_km.h"
+#include "maintenance/con_mov.h"
 #include "maintenance/con_os.h"
 #include "maintenance/con_serv.h"
+#include "maintenance/dig_serv.h"
 #include "maintenance/dig_serv2a.h"
 
 namespace app {
@@ -31,6 +33,12 @@ void registerMaintenanceForms(FormRegistry& forms) {
     });
     forms.add(maintenance::TT_con_OS::FormName, [](QWidget* owner) {
         return new maintenance::TT_con_OS(db::Database::main(), owner);
+    });
+    forms.add(maintenance::TT_dig_serv::FormName, [](QWidget* owner) {
+        return new maintenance::TT_dig_serv(db::Database::main(), owner);
+    });
+    forms.add(maintenance::TT_con_mov::FormName, [](QWidget* owner) {
+        return new maintenance::TT_con_mov(db::Database::main(), owner);
     });
 }
 

@@ -88,8 +88,9 @@ void TextReportWriter::open() {
     page_ = 1;
     if (progress_)
         progress_(page_);
-    for (const QString& l : headerLines(page_))
-        writeRaw(l);
+    if (layout_.pageHeader)
+        for (const QString& l : headerLines(page_))
+            writeRaw(l);
     counter_ = layout_.counterStart;
 }
 

@@ -50,6 +50,39 @@ inline QStringList plano(db::Database& db) {
     return out;
 }
 
+// The parameter row "001" with the columns given (all others null).
+inline void parametros(db::Database& db, const QList<std::pair<QString, QVariant>>& valores) {
+    QStringList colunas{QStringLiteral("P_EMP")};
+    QStringList marcas{QStringLiteral("'001'")};
+    db::Query q(db);
+    for (const auto& v : valores) {
+        colunas << v.first;
+        marcas << QStringLiteral("?");
+    }
+    q.prepare(QStringLiteral("INSERT INTO MANPARAM (%1) VALUES (%2)")
+                  .arg(colunas.join(u','), marcas.join(u',')));
+    for (const auto& v : valores)
+        q.bind(v.second);
+    q.exec();
+}
+
+// The employee functions MOTO (drivers, group 2) and MECA (group 5).
+inline void funcoes(db::Database& db) {
+    db::execute(db, QStringLiteral("INSERT INTO FOLFUNCA (F_CO, F_DE, F_GR) VALUES "
+                                   "('MOTO', 'MOTORISTA', 2)"));
+    db::execute(db, QStringLiteral("INSERT INTO FOLFUNCA (F_CO, F_DE, F_GR) VALUES "
+                                   "('MECA', 'MECANICO', 5)"));
+}
+
+// An employee named "FUNCIONARIO <cod>", a driver when `grupo` is 2.
+inline void funcionario(db::Database& db, const QString& emp, const QString& cod, int grupo) {
+    db::execute(db,
+                QStringLiteral("INSERT INTO FREFUNCI (F_EMP, F_COD, F_NOM, F_FUN) VALUES "
+                               "(?, ?, ?, ?)"),
+                {emp, cod, QStringLiteral("FUNCIONARIO ") + cod,
+                 grupo == 2 ? QStringLiteral("MOTO") : QStringLiteral("MECA")});
+}
+
 // The forms' controls by objectName, typed into and left, and clicked.
 template <class W = QWidget> W* child(QWidget& form, const QString& name) {
     W* w = form.findChild<W*>(name);

@@ -51,11 +51,6 @@ void parametros(db::Database& db, const Parametros& p) {
                 {p.DIGS, p.NUMA, p.DIGD, p.INFE, p.OSS, p.IMPS});
 }
 
-void funcionario(db::Database& db, const QString& emp, const QString& cod, int grupo) {
-    db::execute(db, "INSERT INTO FREFUNCI (F_EMP, F_COD, F_NOM, F_FUN) VALUES (?, ?, ?, ?)",
-                {emp, cod, "FUNCIONARIO " + cod, grupo == 2 ? "MOTO" : "MECA"});
-}
-
 void ordemGravada(db::Database& db, const QString& emp, int n, const QString& sit, const QDate& dab,
                   const QString& car = QStringLiteral("100")) {
     db::execute(db,
@@ -106,11 +101,9 @@ private slots:
             generic::cod_empresa = code;
             return true;
         });
-        db::execute(db(),
-                    "INSERT INTO FOLFUNCA (F_CO, F_DE, F_GR) VALUES ('MOTO', 'MOTORISTA', 2)");
-        db::execute(db(), "INSERT INTO FOLFUNCA (F_CO, F_DE, F_GR) VALUES ('MECA', 'MECANICO', 5)");
-        funcionario(db(), "001", "000010", 5);
-        funcionario(db(), "001", "000020", 2);
+        fixture::funcoes(db());
+        fixture::funcionario(db(), "001", "000010", 5);
+        fixture::funcionario(db(), "001", "000020", 2);
         fixture::veiculo(db(), "001", "100");
         fixture::veiculo(db(), "002", "200");
     }
