@@ -4,6 +4,8 @@
 #include "db/error_policy.h"
 #include "db/query.h"
 #include "db/schema.h"
+#include "followup/occurrence_grid.h"
+#include "garage/followup.h"
 #include "garage/garage.h"
 #include "maintenance/km_plan.h"
 #include "maintenance/service_catalogue.h"
@@ -140,6 +142,80 @@ void benchCatalogue(Server& server, db::Database& db) {
     printRow({server.name(), QStringLiteral("verificação do plano de km"), added, t.elapsed()});
 }
 
+// The median of five runs of `work`, in milliseconds (fractions kept).
+template <typename F> double medianMsecs(F&& work) {
+    QList<double> times;
+    for (int i = 0; i < 5; ++i) {
+        QElapsedTimer t;
+        t.start();
+        work();
+        times << double(t.nsecsElapsed()) / 1e6;
+    }
+    std::sort(times.begin(), times.end());
+    return times.at(2);
+}
+
+void printRatio(const QString& server, const QString& step, qint64 rows, double program,
+                double bare) {
+    const QString line = server.leftJustified(11) + u' ' + step.leftJustified(36) + u' ' +
+                         QString::number(rows).rightJustified(10) + u' ' +
+                         QString::number(program / 1000.0, 'f', 3).rightJustified(10) + u' ' +
+                         QString::number(bare / 1000.0, 'f', 3).rightJustified(10) +
+                         QStringLiteral("   razão ") +
+                         QString::number(bare > 0 ? program / bare : 0.0, 'f', 2);
+    std::printf("%s\n", qPrintable(line));
+    std::fflush(stdout);
+}
+
+// Both grids of a company over the last year, against a bare read of the rows they count (one
+// prepared statement over the same period): seconds of each, median of five.
+void benchGrids(Server& server, db::Database& db, const garage::Size& size) {
+    garage::FollowUpSize year;
+    garage::generateFollowUp(db, size, year, [&](const garage::Step& step) {
+        printRow({server.name(), QStringLiteral("  ") + step.name, step.rows, step.msecs});
+    });
+    followup::GridFilter f;
+    f.company = garage::companyCode(0);
+    f.dat2 = size.lastDay;
+    f.dat1 = size.lastDay.addDays(1 - year.days);
+    const struct {
+        followup::GridSource source;
+        const char* name;
+        const char* bare;
+    } grids[] = {
+        {followup::GridSource::Occurrences, "grade de ocorrências de pane",
+         "SELECT B_VEI, B_MT1 FROM MANOCORR WHERE B_EMP = ? AND B_DAT >= ? AND B_DAT <= ?"},
+        {followup::GridSource::WorkOrders, "grade de ordens de serviço",
+         "SELECT M.M_CAR, E.E_SER FROM MANMOVIM M JOIN MANSEXEC E ON E.E_OSE = M.M_OSE "
+         "WHERE M.M_EMP = ? AND M.M_DFE >= ? AND M.M_DFE <= ?"},
+    };
+    std::printf("%-11s %-36s %10s %10s %10s\n", "", "grid (program / bare read)", "rows", "program",
+                "bare");
+    for (const auto& g : grids) {
+        qint64 rows = 0;
+        const double program = medianMsecs([&] {
+            const followup::GridMatrix m =
+                followup::placeCounts(followup::pairCounts(db, g.source, f), f.minimum);
+            if (m.vehicles.isEmpty())
+                throw std::runtime_error("empty grid");
+        });
+        const double bare = medianMsecs([&] {
+            db::Query q(db);
+            q.raw().setForwardOnly(true);
+            q.prepare(QString::fromLatin1(g.bare));
+            q.bind(f.company).bind(f.dat1).bind(f.dat2);
+            q.exec();
+            rows = 0;
+            while (q.next()) {
+                q.value(0);
+                q.value(1);
+                ++rows;
+            }
+        });
+        printRatio(server.name(), QString::fromUtf8(g.name), rows, program, bare);
+    }
+}
+
 void bench(Server& server, const garage::Size& size, int schemaRuns) {
     // The baseline on an empty database, several times; the median is printed.
     QList<qint64> times;
@@ -179,6 +255,7 @@ void bench(Server& server, const garage::Size& size, int schemaRuns) {
         });
         printRow({server.name(), QStringLiteral("garage generation, total"), rows, t.elapsed()});
         benchCatalogue(server, db);
+        benchGrids(server, db, size);
     }
     server.drop(s);
 }

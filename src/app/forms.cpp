@@ -8,6 +8,7 @@
 namespace app {
 
 void registerCatalogueForms(FormRegistry& forms);
+void registerFollowUpForms(FormRegistry& forms);
 void registerMaintenanceForms(FormRegistry& forms);
 void registerRegistryForms(FormRegistry& forms);
 
@@ -23,6 +24,7 @@ void registerForms() {
     registerCatalogueForms(forms);
     registerMaintenanceForms(forms);
     registerRegistryForms(forms);
+    registerFollowUpForms(forms);
 }
 
 } // namespace app
