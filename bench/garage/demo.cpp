@@ -95,6 +95,61 @@ void addWorkOrders(db::Database& db, const QDate& lastDay) {
     t.commit();
 }
 
+// Open service requests with the defects the reviser recorded, and the services grouped under
+// the first revision service, so the request's prints can be tried.
+void addServiceRequests(db::Database& db, const QDate& lastDay) {
+    QStringList vehicles;
+    db::Query q(db);
+    q.exec(QStringLiteral("SELECT C_COD FROM MANCARRO WHERE C_EMP = ? AND C_CON = 'A' ORDER BY "
+                          "C_COD"),
+           {companyCode(0)});
+    while (q.next())
+        vehicles << q.text(0);
+    vehicles = vehicles.mid(5, 3);
+    const QString reviser =
+        db::scalar(db, QStringLiteral("SELECT MIN(F_COD) FROM FREFUNCI")).toString().trimmed();
+    const QString revision =
+        db::scalar(db, QStringLiteral("SELECT MIN(S_COD) FROM MANSERVI WHERE S_TIP = 'R'"))
+            .toString()
+            .trimmed();
+    db::Transaction t(db);
+    qint64 number =
+        db::toInteger(db::scalar(db, QStringLiteral("SELECT MAX(M_OSE) FROM MANMOVIM"))) + 1;
+    static const char* defects[][2] = {{"LUZ DO PAINEL ACESA", "VAZAMENTO DE OLEO"},
+                                       {"FREIO PUXANDO PARA A DIREITA", "PORTA TRASEIRA EMPERRADA"},
+                                       {"MOTOR FALHANDO NA SUBIDA", "AR CONDICIONADO SEM FORCA"}};
+    for (int i = 0; i < vehicles.size(); ++i, ++number) {
+        db::execute(db,
+                    QStringLiteral("INSERT INTO MANMOVIM (M_EMP, M_OSE, M_SIT, M_NAT, M_DAB, "
+                                   "M_HAB, M_TIP, M_REV, M_ME1, M_ME2, M_ME3, M_ME4, M_ME5, "
+                                   "M_CAR, M_CHA, M_MOT, M_LIN, M_DFE, M_HFE, M_ME6, M_TAN, "
+                                   "M_BOM, M_NRECL, M_DRECL) VALUES (?, ?, 'A', 'P', ?, '06:45', "
+                                   "?, ?, 88, 7, 4, 0, 0, ?, 0, '', '', ?, '', 0, '', '', 0, ?)"),
+                    {companyCode(0), number, lastDay.addDays(-i), i == 0 ? 3 : 1, reviser,
+                     vehicles.at(i), QVariant(QMetaType::fromType<QDate>()),
+                     QVariant(QMetaType::fromType<QDate>())});
+        for (int d = 0; d < 2; ++d)
+            db::execute(db,
+                        QStringLiteral("INSERT INTO MANDEFEI (D_OSE, D_SEQ, D_SET, D_GRU, D_TIP, "
+                                       "D_DES, D_NAT, D_DEF) VALUES (?, ?, ?, ?, ?, ?, 'F', 0)"),
+                        {number, d + 1, d == 0 ? "01" : "02", d == 0 ? "01" : "05", i == 0 ? 3 : 1,
+                         QString::fromLatin1(defects[i][d])});
+    }
+    if (!revision.isEmpty()) {
+        q.exec(QStringLiteral("SELECT S_COD FROM MANSERVI WHERE S_TIP = 'N' ORDER BY S_COD"));
+        QStringList grouped;
+        while (q.next() && grouped.size() < 6)
+            grouped << q.text(0);
+        for (const QString& g : std::as_const(grouped))
+            db::execute(db,
+                        QStringLiteral("INSERT INTO MANASSOCIA (A_COD, A_ASS) SELECT ?, ? WHERE "
+                                       "NOT EXISTS (SELECT 1 FROM MANASSOCIA WHERE A_COD = ? AND "
+                                       "A_ASS = ?)"),
+                        {revision, g, revision, g});
+    }
+    t.commit();
+}
+
 // Monitoring units to allocate (some already on the first vehicles, with their movements) and
 // the workshop's equipment with its periodic services.
 void addEquipment(db::Database& db, const QDate& lastDay) {
@@ -179,6 +234,7 @@ void addEquipment(db::Database& db, const QDate& lastDay) {
 Login createDemoData(db::Database& db, const Size& size) {
     generate(db, size);
     addWorkOrders(db, size.lastDay);
+    addServiceRequests(db, size.lastDay);
     addEquipment(db, size.lastDay);
     return addAdministrator(db, size.companies);
 }

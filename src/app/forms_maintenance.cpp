@@ -9,6 +9,7 @@
 #include "maintenance/con_serv.h"
 #include "maintenance/dig_serv.h"
 #include "maintenance/dig_serv2a.h"
+#include "maintenance/dig_serv3.h"
 
 namespace app {
 
@@ -39,6 +40,9 @@ void registerMaintenanceForms(FormRegistry& forms) {
     });
     forms.add(maintenance::TT_con_mov::FormName, [](QWidget* owner) {
         return new maintenance::TT_con_mov(db::Database::main(), owner);
+    });
+    forms.add(maintenance::TT_dig_serv3::FormName, [](QWidget* owner) {
+        return new maintenance::TT_dig_serv3(db::Database::main(), owner);
     });
 }
 
