@@ -99,26 +99,19 @@ class TestDigServ : public QObject {
     Q_OBJECT
 
     std::unique_ptr<TestDb> t_;
+    std::unique_ptr<fixture::DuasEmpresas> empresas_;
     QTemporaryDir dir_;
     db::Database& db() { return t_->db(); }
 
 private slots:
     void init() {
         t_ = std::make_unique<TestDb>();
-        generic::cod_empresa = QStringLiteral("001");
-        generic::nome_empresa = QStringLiteral("VIACAO TESTE");
+        empresas_ = std::make_unique<fixture::DuasEmpresas>();
         generic::cod_usuario = QStringLiteral("JOAO");
         generic::pasta_sistema = dir_.path();
         generic::modo_impressao = QStringLiteral("1");
         generic::rota_impressao = dir_.filePath("impressora.txt");
         Clock::setFixed(QDateTime(QDate(2024, 3, 10), QTime(9, 15)));
-        Session& s = Session::instance();
-        s.setAllowedCompanies({QStringLiteral("001"), QStringLiteral("002")});
-        s.setCompanyList({QStringLiteral("001 PRIMEIRA"), QStringLiteral("002 SEGUNDA")});
-        s.setSelector([](const QString& code) {
-            generic::cod_empresa = code;
-            return true;
-        });
         fixture::funcoes(db());
         fixture::funcionario(db(), "001", "000010", 5);
         fixture::funcionario(db(), "001", "000020", 2);
@@ -139,10 +132,8 @@ private slots:
     }
     void cleanup() {
         t_.reset();
+        empresas_.reset();
         Clock::setFixed({});
-        lookups::CallerTable::instance().clear();
-        Session::instance().setSelector({});
-        Session::instance().setCompanyList({});
         QFile::remove(generic::rota_impressao);
     }
 

@@ -102,22 +102,12 @@ qint64 ordemFechada(db::Database& db, const QList<ServicoOS>& servicos,
     return r.numero;
 }
 
-// "K_KM/K_EXE/K_UEX" of a plan row of company 001.
 QString planoDe(db::Database& db, const QString& ser, const QString& emp = QStringLiteral("001")) {
-    db::Query q(db);
-    q.exec("SELECT K_KM, K_EXE, K_UEX FROM MANKMSER WHERE K_EMP = ? AND K_CAR = ? AND K_SER = ?",
-           {emp, Carro, ser});
-    if (!q.next())
-        return QStringLiteral("none");
-    return q.fixed(0).toString(1) + u'/' + QString::number(q.integer(1)) + u'/' +
-           q.date(2).toString(Qt::ISODate);
+    return fixture::planoDe(db, Carro, ser, emp);
 }
 
 QString oleo(db::Database& db) {
-    db::Query q(db);
-    q.exec("SELECT C_MCA, C_MME FROM MANCARRO WHERE C_COD = ?", {Carro});
-    q.next();
-    return q.fixed(0).toString(1) + u'/' + q.fixed(1).toString(1);
+    return fixture::oleo(db, Carro);
 }
 
 } // namespace
@@ -126,29 +116,21 @@ class TestDigServ3 : public QObject {
     Q_OBJECT
 
     std::unique_ptr<TestDb> t_;
+    std::unique_ptr<fixture::DuasEmpresas> empresas_;
     db::Database& db() { return t_->db(); }
 
 private slots:
     void init() {
         t_ = std::make_unique<TestDb>();
-        generic::cod_empresa = QStringLiteral("001");
-        generic::nome_empresa = QStringLiteral("VIACAO TESTE");
+        empresas_ = std::make_unique<fixture::DuasEmpresas>();
         Clock::setFixed(QDateTime(QDate(2024, 3, 10), QTime(9, 0)));
-        Session& s = Session::instance();
-        s.setAllowedCompanies({QStringLiteral("001"), QStringLiteral("002")});
-        s.setCompanyList({QStringLiteral("001 PRIMEIRA"), QStringLiteral("002 SEGUNDA")});
-        s.setSelector([](const QString& code) {
-            generic::cod_empresa = code;
-            return true;
-        });
         fixture::veiculo(db(), "001", Carro);
         db::execute(db(), "UPDATE MANCARRO SET C_MCA = 320, C_MME = 4.5");
     }
     void cleanup() {
         t_.reset();
+        empresas_.reset();
         Clock::setFixed({});
-        Session::instance().setSelector({});
-        Session::instance().setCompanyList({});
     }
 
     // A zeroing, a counting, an oil-change and a checked service closed, km run afterwards; the
