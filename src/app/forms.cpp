@@ -11,6 +11,7 @@ void registerCatalogueForms(FormRegistry& forms);
 void registerFollowUpForms(FormRegistry& forms);
 void registerMaintenanceForms(FormRegistry& forms);
 void registerRegistryForms(FormRegistry& forms);
+void registerReportForms(FormRegistry& forms);
 
 void registerForms() {
     FormRegistry& forms = FormRegistry::instance();
@@ -25,6 +26,7 @@ void registerForms() {
     registerMaintenanceForms(forms);
     registerRegistryForms(forms);
     registerFollowUpForms(forms);
+    registerReportForms(forms);
 }
 
 } // namespace app

@@ -311,9 +311,8 @@ QStringList textoSolicitacao(const ImpressaoSolicitacao& s) {
 void gravaTextoSolicitacao(const QString& path, const QStringList& linhas) {
     printing::TextReportWriter::Layout layout;
     layout.width = 79;
-    layout.pageHeader = false;
     printing::TextReportWriter w(path, layout);
-    w.open();
+    w.openBare();
     for (const QString& l : linhas)
         w.write(l);
     w.finish();

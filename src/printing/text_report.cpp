@@ -81,17 +81,11 @@ void TextReportWriter::writeRaw(const QString& text) {
 }
 
 void TextReportWriter::open() {
-    if (!file_.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw std::runtime_error(QStringLiteral("Não foi possível criar %1: %2")
-                                     .arg(file_.fileName(), file_.errorString())
-                                     .toStdString());
-    page_ = 1;
+    openBare();
     if (progress_)
         progress_(page_);
-    if (layout_.pageHeader)
-        for (const QString& l : headerLines(page_))
-            writeRaw(l);
-    counter_ = layout_.counterStart;
+    for (const QString& l : headerLines(page_))
+        writeRaw(l);
 }
 
 void TextReportWriter::write(const QString& text) {
@@ -111,6 +105,23 @@ void TextReportWriter::newPage(const QStringList& headings) {
 void TextReportWriter::breakIfFull() {
     if (pageFull())
         breakPage();
+}
+
+void TextReportWriter::openBare() {
+    if (!file_.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw std::runtime_error(QStringLiteral("Não foi possível criar %1: %2")
+                                     .arg(file_.fileName(), file_.errorString())
+                                     .toStdString());
+    page_ = 1;
+    counter_ = layout_.counterStart;
+}
+
+void TextReportWriter::close() {
+    if (!file_.flush())
+        throw std::runtime_error(QStringLiteral("Erro gravando %1: %2")
+                                     .arg(file_.fileName(), file_.errorString())
+                                     .toStdString());
+    file_.close();
 }
 
 void TextReportWriter::breakPage() {
@@ -139,11 +150,7 @@ void TextReportWriter::finish() {
     if (generic::modo_impressao == QStringLiteral("1"))
         writeRaw(generic::quebra_de_pagina);
     // Writes are buffered: a full disk shows only when the buffer goes out.
-    if (!file_.flush())
-        throw std::runtime_error(QStringLiteral("Erro gravando %1: %2")
-                                     .arg(file_.fileName(), file_.errorString())
-                                     .toStdString());
-    file_.close();
+    close();
 }
 
 } // namespace printing

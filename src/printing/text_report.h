@@ -25,16 +25,14 @@ public:
         int counterStart = 5; // the line counter's value after the header
         bool condensed = false;
         int dateLineWidth = 0; // where the date line ends; 0: at `width`
-        // A form printed as it is (a request's sheet) has no page header at all.
-        bool pageHeader = true;
     };
     using Progress = std::function<void(int page)>;
 
     TextReportWriter(const QString& path, const Layout& layout, Progress progress = {});
     ~TextReportWriter();
 
-    // Creates or overwrites the file and writes the first header (when the layout has one);
-    // throws std::runtime_error when the file cannot be written.
+    // Creates or overwrites the file and writes the first header; throws std::runtime_error when
+    // the file cannot be written.
     void open();
     // One detail line. `linesUsed` is what the line counts for the page (a report that prints
     // several physical lines per row passes them together so they stay on one page).
@@ -42,6 +40,9 @@ public:
     void lines(const QStringList& text);
     // Ends the file (a last form feed when modo_impressao is "1") and closes it.
     void finish();
+    // A plain file of report lines: opened without a page header, closed without a form feed.
+    void openBare();
+    void close();
 
     // For reports that place their own breaks and count lines their own way: a line written as
     // it is (not counted, no page test), the counter itself, and a break made now.
