@@ -44,6 +44,7 @@ const QList<DemoPart>& demoParts() {
         {"ordens de serviço", addDemoWorkOrders},
         {"solicitações de serviço", addDemoServiceRequests},
         {"equipamentos", addDemoEquipment},
+        {"combustível", addDemoFuel},
     };
     return parts;
 }
@@ -122,6 +123,11 @@ SHA256=
 ; User codes allowed to correct a vehicle's km, separated by commas.
 [Veiculos]
 Usuarios_Correcao_Km=
+
+; User codes allowed to delete every fuelling of a date at once (TORVAL when the key is absent;
+; empty: nobody).
+[Abastecimentos]
+Usuarios_Exclusao_Dia=TORVAL
 )";
 
 QString configurationText(const QString& database) {

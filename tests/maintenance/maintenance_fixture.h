@@ -4,9 +4,9 @@
 #include "maintenance/service_catalogue.h"
 #include "test_db.h"
 
-#include "controls/edit_control.h"
 #include "core/generic.h"
 #include "core/session.h"
+#include "form_driver.h"
 #include "lookups/caller_table.h"
 
 #include <QPushButton>
@@ -128,24 +128,6 @@ inline void funcionario(db::Database& db, const QString& emp, const QString& cod
                                "(?, ?, ?, ?)"),
                 {emp, cod, QStringLiteral("FUNCIONARIO ") + cod,
                  grupo == 2 ? QStringLiteral("MOTO") : QStringLiteral("MECA")});
-}
-
-// The forms' controls by objectName, typed into and left, and clicked.
-template <class W = QWidget> W* child(QWidget& form, const QString& name) {
-    W* w = form.findChild<W*>(name);
-    if (!w)
-        qFatal("no control %s", qPrintable(name));
-    return w;
-}
-
-inline void typeAndLeave(QWidget& form, const QString& name, const QString& text) {
-    auto* e = child<EditControl>(form, name);
-    e->setText(text);
-    e->leave();
-}
-
-inline void click(QWidget& form, const QString& name) {
-    QTest::mouseClick(child<QPushButton>(form, name), Qt::LeftButton);
 }
 
 } // namespace fixture
