@@ -10,6 +10,7 @@
 #include "maintenance/dig_serv.h"
 #include "maintenance/dig_serv2a.h"
 #include "maintenance/dig_serv3.h"
+#include "maintenance/i_ajuste.h"
 
 namespace app {
 
@@ -43,6 +44,15 @@ void registerMaintenanceForms(FormRegistry& forms) {
     });
     forms.add(maintenance::TT_dig_serv3::FormName, [](QWidget* owner) {
         return new maintenance::TT_dig_serv3(db::Database::main(), owner);
+    });
+    forms.add(maintenance::TT_i_ajuste::FormName, [](QWidget* owner) {
+        return new maintenance::TT_i_ajuste(db::Database::main(), owner);
+    });
+    forms.add(maintenance::TT_i_ajuste2::FormName, [](QWidget* owner) {
+        return new maintenance::TT_i_ajuste2(db::Database::main(), owner);
+    });
+    forms.add(maintenance::TT_i_ajuste3::FormName, [](QWidget* owner) {
+        return new maintenance::TT_i_ajuste3(db::Database::main(), owner);
     });
 }
 

@@ -7,11 +7,31 @@
 #include "maintenance/form_grid.h"
 #include "maintenance/ordem_servico.h"
 #include "registry/catalogue.h"
+#include "registry/vehicle_code.h"
 
 #include <QComboBox>
 #include <QLabel>
 
 namespace maintenance::fields {
+
+TTextEdit* vehicleFilterField(QWidget* parent, const QString& name) {
+    auto* e = new TTextEdit(parent);
+    e->setObjectName(name);
+    e->setTag(1);
+    e->QLineEdit::setMaxLength(registry::VehicleCodeWidth);
+    QObject::connect(e, &EditControl::exited, e, [e] {
+        if (!e->text().trimmed().isEmpty())
+            e->setText(registry::normaliseVehicleCode(e->text()));
+    });
+    return e;
+}
+
+TTextEdit* serviceFilterField(QWidget* parent, const QString& name) {
+    auto* e = new TTextEdit(parent);
+    e->setObjectName(name);
+    e->setMaxLength(3);
+    return e;
+}
 
 QComboBox* tipos(QWidget* parent, const QString& name) {
     auto* c = new QComboBox(parent);

@@ -20,6 +20,11 @@ class Database;
 // the reviser, driver, line, sector and group codes, the type lists and the first-missing check.
 namespace maintenance::fields {
 
+// The vehicle and service code fields of the filters: a vehicle code is normalised to the fleet
+// number form when left.
+TTextEdit* vehicleFilterField(QWidget* parent, const QString& name);
+TTextEdit* serviceFilterField(QWidget* parent, const QString& name);
+
 // The six order types, nothing chosen.
 QComboBox* tipos(QWidget* parent, const QString& name);
 
