@@ -79,7 +79,7 @@ Item negrito(const QString& name, const QRectF& rect, const QString& text, doubl
 void cabecalho(Band& h, const CabecalhoRevisao3& c) {
     const bool mirva = c.nomeEmpresa.contains(QStringLiteral("MIRVA"));
     h.add(negrito(QStringLiteral("empresa"), {0, 0, 120, 5}, c.nomeEmpresa, 9));
-    h.add(rotulo(QStringLiteral("fabricante"), {140, 0, 50, 5}, QStringLiteral("Quintor Software"))
+    h.add(rotulo(QStringLiteral("fabricante"), {140, 0, 50, 5}, QStringLiteral("Darvo Software"))
               .align(Qt::AlignRight | Qt::AlignVCenter));
     h.add(rotulo(QStringLiteral("controle"), {0, 5, 60, 4}, QStringLiteral("Controle de Darvo")));
     h.add(Item::systemField(QStringLiteral("emissao"), {120, 5, 35, 4}, SystemValue::Date,
