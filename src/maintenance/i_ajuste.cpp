@@ -85,14 +85,14 @@ AjusteForm::AjusteForm(const QString& formName, const QString& caption, db::Data
 }
 
 QListWidget* AjusteForm::addList(QBoxLayout* layout, const QString& name,
-                                 const QStringList& heading) {
+                                 const QStringList& heading, int characters) {
     const QFont fixa = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     auto* titulo = new QLabel(heading.join(u'\n'), this);
     titulo->setFont(fixa);
     auto* lista = named(new QListWidget(this), name);
     lista->setFont(fixa);
     lista->setSelectionMode(QAbstractItemView::NoSelection);
-    lista->setMinimumWidth(QFontMetrics(fixa).horizontalAdvance(QString(100, u'0')));
+    lista->setMinimumWidth(QFontMetrics(fixa).horizontalAdvance(QString(characters + 2, u'0')));
     layout->addWidget(titulo);
     layout->addWidget(lista, 1);
     lists_ << lista;
@@ -173,14 +173,16 @@ TT_i_ajuste::TT_i_ajuste(db::Database& db, QWidget* parent)
                           titulos({{1, QStringLiteral("VEÍCULO")},
                                    {18, QStringLiteral("ATUAL")},
                                    {28, QStringLiteral("CORRIGIDO")},
-                                   {42, QStringLiteral("DIFERENÇA")}})});
+                                   {42, QStringLiteral("DIFERENÇA")}})},
+                         52);
     servicos_ = addList(direita, QStringLiteral("servicos"),
                         {QStringLiteral("INCONSISTÊNCIAS - SERVIÇOS E AGREGADOS"),
                          titulos({{1, QStringLiteral("VEÍCULO")},
                                   {12, QStringLiteral("SERV")},
-                                  {22, QStringLiteral("KM ATUAL")},
-                                  {34, QStringLiteral("CORRIGIDA")},
-                                  {47, QStringLiteral("DIFERENÇA")}})});
+                                  {21, QStringLiteral("KM ATUAL")},
+                                  {33, QStringLiteral("CORRIGIDA")},
+                                  {46, QStringLiteral("DIFERENÇA")}})},
+                        63);
     listas->addLayout(esquerda);
     listas->addLayout(direita);
     layout->addLayout(listas, 1);
@@ -246,7 +248,8 @@ TT_i_ajuste2::TT_i_ajuste2(db::Database& db, QWidget* parent)
                                {75, QStringLiteral("EXECUÇÃO")},
                                {85, QStringLiteral("ULT DATA")},
                                {96, QStringLiteral("APURAÇÃO")},
-                               {108, QStringLiteral("DIFERENÇA")}})});
+                               {108, QStringLiteral("DIFERENÇA")}})},
+                     118);
     addButtons(layout, true);
 }
 
@@ -320,7 +323,8 @@ TT_i_ajuste3::TT_i_ajuste3(db::Database& db, QWidget* parent)
                                {30, QStringLiteral("COD")},
                                {34, QStringLiteral("DESCRIÇÃO")},
                                {95, QStringLiteral("EXECUÇÃO")},
-                               {104, QStringLiteral("O/S")}})});
+                               {104, QStringLiteral("O/S")}})},
+                     108);
     addButtons(layout, false);
 }
 

@@ -25,8 +25,10 @@ public:
 protected:
     AjusteForm(const QString& formName, const QString& caption, db::Database& db, QWidget* parent);
 
-    // A list under its heading lines, both in a fixed-width font.
-    QListWidget* addList(QBoxLayout* layout, const QString& name, const QStringList& heading);
+    // A list under its heading lines, both in a fixed-width font, wide enough for lines of
+    // `characters`.
+    QListWidget* addList(QBoxLayout* layout, const QString& name, const QStringList& heading,
+                         int characters);
     // The progress bar (with `progress`) and the buttons, at the bottom of `layout`.
     void addButtons(QBoxLayout* layout, bool progress);
     // Moves the progress bar and lets the window repaint.
