@@ -517,7 +517,7 @@ private slots:
             child<QLineEdit>(*p, "dat2")->setText(TDataEdit::Blank);
             p->TitleClick(0);
             for (int r = 0; r < p->model()->rowCount(); ++r)
-                listed << p->model()->item(r, 0)->text() + u'/' + p->model()->item(r, 9)->text();
+                listed << p->model()->text(r, 0) + u'/' + p->model()->text(r, 9);
             p->TitleClick(9);
             orderedAfterDescription = p->orderedColumn();
             typeAndLeave(*p, "car1", "100");
