@@ -76,10 +76,16 @@ TanqueDaBomba checaTanqueDaBomba(db::Database& db, const QString& tanque,
     return {q.text(0), {}};
 }
 
-std::optional<QString> incluiLeituraBomba(db::Database& db, const QString& empresa,
-                                          const LeituraBomba& l) {
+std::optional<QString> checaLeituraBomba(const LeituraBomba& l) {
     if (l.out > Fixed() && l.tanque.trimmed().isEmpty())
         return IndiqueTanque;
+    return std::nullopt;
+}
+
+std::optional<QString> incluiLeituraBomba(db::Database& db, const QString& empresa,
+                                          const LeituraBomba& l) {
+    if (std::optional<QString> recusa = checaLeituraBomba(l))
+        return recusa;
     db::Transaction t(db);
     db::execute(db,
                 QStringLiteral("INSERT INTO MANMOVBO (M_EMP, M_BOM, M_DAT, M_INI, M_ENC, M_CAR, "

@@ -53,7 +53,9 @@ struct TanqueDaBomba {
 };
 TanqueDaBomba checaTanqueDaBomba(db::Database& db, const QString& tanque, const QString& tipoBomba);
 
-// "&Incluir": refused without a tank when there are other uses. Inserts the row and posts its
+// "&Incluir" refuses other uses without a tank.
+std::optional<QString> checaLeituraBomba(const LeituraBomba& l);
+// "&Incluir": refused as checaLeituraBomba says. Inserts the row and posts its
 // other uses to the tank ledger, in one transaction.
 std::optional<QString> incluiLeituraBomba(db::Database& db, const QString& empresa,
                                           const LeituraBomba& l);

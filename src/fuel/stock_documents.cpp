@@ -76,6 +76,17 @@ void gravaSaldoItem(db::Database& db, const QString& almox, const QString& item,
                  almox.trimmed(), item});
 }
 
+void baixaSaldoItem(db::Database& db, const QString& almox, const QString& item,
+                    const Fixed& quantidade, const Fixed& custo) {
+    db::execute(
+        db,
+        QStringLiteral("UPDATE ESTITEM SET IE_SA = COALESCE(IE_SA, 0) - CAST(? AS "
+                       "NUMERIC(15,4)), IE_SF = ROUND((COALESCE(IE_SA, 0) - CAST(? AS "
+                       "NUMERIC(15,4))) * CAST(? AS NUMERIC(15,4)), 4) WHERE IE_AL = ? AND "
+                       "IE_CO = ?"),
+        {quantidade.toVariant(), quantidade.toVariant(), custo.toVariant(), almox.trimmed(), item});
+}
+
 std::optional<SaldoItem> leSaldoItem(db::Database& db, const QString& almox, const QString& item) {
     db::Query q(db);
     q.exec(QStringLiteral("SELECT IE_SA, IE_PM, IE_UC FROM ESTITEM WHERE IE_AL = ? AND IE_CO = ?"),

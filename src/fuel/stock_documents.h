@@ -50,6 +50,11 @@ void gravaMovimento(db::Database& db, const QString& empresa, const MovimentoSai
 void gravaSaldoItem(db::Database& db, const QString& almox, const QString& item, const Fixed& saldo,
                     const Fixed& custo);
 
+// Lowers IE_SA by `quantidade` in SQL (raises it when negative) and sets IE_SF to the new balance
+// x custo, so a change the stock system made meanwhile is kept.
+void baixaSaldoItem(db::Database& db, const QString& almox, const QString& item,
+                    const Fixed& quantidade, const Fixed& custo);
+
 struct SaldoItem {
     Fixed IE_SA, IE_PM, IE_UC;
 };
