@@ -145,8 +145,8 @@ TT_I_estoque::TT_I_estoque(db::Database& db, QWidget* parent)
         gc->addWidget(ccLabel, k, 0);
         gc->addWidget(cc_[i], k, 1);
         productWidgets_[i] = {label, mat_[i], des_mat_[i], cc_[i], ccLabel};
-        connect(mat_[i], &EditControl::exited, this, [this, k] { run([=] { matExit(k); }); });
-        connect(cc_[i], &EditControl::exited, this, [this, k] { run([=] { ccExit(k); }); });
+        connect(mat_[i], &EditControl::exited, this, [this, k] { run([this, k] { matExit(k); }); });
+        connect(cc_[i], &EditControl::exited, this, [this, k] { run([this, k] { ccExit(k); }); });
     }
     middle->addWidget(itens);
     middle->addWidget(centros_);
@@ -206,7 +206,7 @@ TT_I_estoque::TT_I_estoque(db::Database& db, QWidget* parent)
         enter->watch(e);
     connect(dat_, &EditControl::exited, this, [this] { run([this] { datExit(); }); });
     connect(requester_->fun(), &EditControl::exited, this,
-            [this] { run([this] { requester_->exit(empresas_->currentText().left(3)); }); });
+            [this] { run([this] { requester_->exit(generic::cod_empresa.trimmed()); }); });
     connect(requester_, &RequesterField::pickerClosed, this, &TT_I_estoque::FormActivate);
     connect(empresas_, &CompanyCombo::switched, this, [this] { run([this] { LimparClick(); }); });
     connect(procurar_, &QPushButton::clicked, this, [this] { run([this] { ProcurarClick(); }); });
