@@ -84,7 +84,7 @@ QHash<QString, QString> tabelaTanques(db::Database& db) {
     q.exec(QStringLiteral("SELECT T.T_COD, T.T_ALM, A.A_CO FROM MANTANQU T LEFT JOIN ESTALMOX A "
                           "ON A.A_CO = T.T_ALM"));
     while (q.next())
-        t.insert(q.text(0).trimmed(), q.isNull(2) ? SemAlmoxarifado : q.text(1));
+        t.insert(q.text(0).trimmed(), q.isNull(2) ? AlmoxarifadoInexistente : q.text(1));
     return t;
 }
 
@@ -211,7 +211,7 @@ QStringList checaGeracao(db::Database& db, Geracao& g) {
                 continue;
             if (!tanques.contains(l.tanqueDiesel))
                 ++semTanque;
-            else if (tanques.value(l.tanqueDiesel) == SemAlmoxarifado)
+            else if (tanques.value(l.tanqueDiesel) == AlmoxarifadoInexistente)
                 ++semAlmox;
         }
         if (semTanque > 0 || semAlmox > 0) {

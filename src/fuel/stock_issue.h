@@ -43,7 +43,7 @@ struct ParametrosEstoque {
 ParametrosEstoque leParametrosEstoque(db::Database& db);
 
 // Every tank and its warehouse; "XXX" when the warehouse is not a stock warehouse.
-inline const QString SemAlmoxarifado = QStringLiteral("XXX");
+inline const QString AlmoxarifadoInexistente = QStringLiteral("XXX");
 QHash<QString, QString> tabelaTanques(db::Database& db);
 
 // One group of the day: a vehicle with one diesel tank and one lubricant tank.
