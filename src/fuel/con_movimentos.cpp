@@ -167,7 +167,7 @@ void MovementLookup::refresh() {
     if (list(filter(), column_))
         TitleClick(column_);
     else
-        model()->removeRows(0, model()->rowCount());
+        model()->clear();
 }
 
 void EntryLookup::activate() {
