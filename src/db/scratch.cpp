@@ -17,8 +17,9 @@ void clearScratch(Database& db, const QString& table, const QString& column, con
     static const QRegularExpression identifier(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
     if (!identifier.match(table).hasMatch() || !identifier.match(column).hasMatch())
         throw std::invalid_argument("not a table or column name");
-    execute(db, QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE ") + column +
-                    QStringLiteral(" = ?"),
+    execute(db,
+            QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE ") + column +
+                QStringLiteral(" = ?"),
             {key});
 }
 

@@ -105,8 +105,9 @@ protected:
     QPushButton* lookupButton(QLineEdit* field, const QString& hint,
                               std::function<void(lookups::Target)> open, QWidget* next = nullptr) {
         QPushButton* b = makeLookupButton(field, hint);
-        connect(b, &QPushButton::clicked, this,
-                [field, next, open] { open(lookups::Target{field, {}, next}); });
+        connect(b, &QPushButton::clicked, this, [field, next, open] {
+            open(lookups::Target{field, {}, next});
+        });
         return b;
     }
 

@@ -130,7 +130,8 @@ Tdvo_mov::Tdvo_mov(db::Database& db, QWidget* parent)
 QLineEdit* Tdvo_mov::code(QGridLayout* grid, int row, int column, const QString& name,
                           const QString& caption, int width) {
     // The vehicle bounds are masked edits; the other codes zero-filled code fields.
-    QLineEdit* e = name.startsWith(QStringLiteral("car")) ? new QLineEdit(this) : new TTextEdit(this);
+    QLineEdit* e =
+        name.startsWith(QStringLiteral("car")) ? new QLineEdit(this) : new TTextEdit(this);
     e->setObjectName(name);
     e->setMaxLength(width);
     grid->addWidget(new QLabel(caption, this), row, column);

@@ -2,11 +2,12 @@
 
 #include "core/generic.h"
 #include "db/query.h"
+#include "maintenance/form_grid.h"
 #include "printing/text_report.h"
+#include "registry/vehicle_code.h"
 #include "reports/base/layout_kit.h"
 #include "reports/base/report_query.h"
 #include "reports/base/text_columns.h"
-#include "maintenance/form_grid.h"
 
 #include <QHash>
 #include <QSet>
@@ -32,8 +33,13 @@ Conditions conditions(const Params& p) {
         c.range(QStringLiteral("E.E_DFI"), p.dat1 ? QVariant(*p.dat1) : QVariant(),
                 p.dat2 ? QVariant(*p.dat2) : QVariant());
     };
+    // Vehicle codes are stored blank-filled to 8: bounds compare so on every server.
     const auto codes = [&](const char* column, const QString& lower, const QString& upper) {
-        c.range(QString::fromLatin1(column), lower.trimmed(), upper.trimmed());
+        const bool vehicle = QLatin1String(column) == QLatin1String("M.M_CAR");
+        const auto bound = [vehicle](const QString& v) {
+            return vehicle && !v.trimmed().isEmpty() ? registry::padVehicleCode(v) : v.trimmed();
+        };
+        c.range(QString::fromLatin1(column), bound(lower), bound(upper));
     };
     switch (p.tipo) {
     case Ordem::Data:
@@ -287,10 +293,10 @@ void summaries(db::Database& db, printing::TextReportWriter& w, const Params& p,
              catalogue(db, QStringLiteral("SELECT S_COD, S_SET, S_GRU, S_DE1 FROM MANSERVI "
                                           "ORDER BY S_COD"))) {
             const auto it = acc.services.constFind(r.code.trimmed());
-            entries.append({fit(r.a, 2) + blanks(4) + fit(r.b, 2) + blanks(4) + fit(r.code, 3) +
-                                blanks(2) + fit(r.c, 40) + blanks(10),
-                            it == acc.services.constEnd() ? std::nullopt
-                                                          : std::optional<Tally>(*it)});
+            entries.append(
+                {fit(r.a, 2) + blanks(4) + fit(r.b, 2) + blanks(4) + fit(r.code, 3) + blanks(2) +
+                     fit(r.c, 40) + blanks(10),
+                 it == acc.services.constEnd() ? std::nullopt : std::optional<Tally>(*it)});
         }
         summary(w, 2, entries, false);
     }
@@ -310,9 +316,9 @@ void summaries(db::Database& db, printing::TextReportWriter& w, const Params& p,
         for (const CatalogueRow& r :
              catalogue(db, QStringLiteral("SELECT C_CO, C_MA, C_MO FROM MANCHASS ORDER BY C_CO"))) {
             const auto it = acc.chassis.constFind(r.code.trimmed());
-            entries.append({fit(r.code, 3) + blanks(3) + fit(r.a + u' ' + r.b, 40) + blanks(21),
-                            it == acc.chassis.constEnd() ? std::nullopt
-                                                         : std::optional<Tally>(*it)});
+            entries.append(
+                {fit(r.code, 3) + blanks(3) + fit(r.a + u' ' + r.b, 40) + blanks(21),
+                 it == acc.chassis.constEnd() ? std::nullopt : std::optional<Tally>(*it)});
         }
         summary(w, 5, entries, true);
     }
@@ -337,11 +343,10 @@ bool passa(const Linha& l, const Params& p) {
 void selecao(db::Database& db, const Params& p, const std::function<void(const Linha&)>& each) {
     const Conditions c = conditions(p);
     db::Query q(db);
-    c.prepare(q,
-              QStringLiteral("SELECT M.M_EMP, M.M_OSE, M.M_CAR, M.M_MOT, M.M_LIN, E.E_SER, "
-                             "E.E_DES, E.E_TIP, E.E_DIN, E.E_HIN, E.E_DFI, E.E_HFI, E.E_HKM, "
-                             "E.E_TOL, S.S_TIP, S.S_SET, S.S_GRU") +
-                  From + c.where() + ordering(p));
+    c.prepare(q, QStringLiteral("SELECT M.M_EMP, M.M_OSE, M.M_CAR, M.M_MOT, M.M_LIN, E.E_SER, "
+                                "E.E_DES, E.E_TIP, E.E_DIN, E.E_HIN, E.E_DFI, E.E_HFI, E.E_HKM, "
+                                "E.E_TOL, S.S_TIP, S.S_SET, S.S_GRU") +
+                     From + c.where() + ordering(p));
     q.exec();
     Linha l;
     while (q.next()) {
@@ -410,12 +415,13 @@ void writeText(db::Database& db, const Params& p, const QString& path,
                 return e.service.trimmed() == l.E_SER.trimmed();
             });
             if (own != all.end()) {
-                lines << line + fit(own->code, 6) + u' ' + fit(names.value(own->code), 10);
+                lines << line + fit(own->code, 6) + u' ' +
+                             fit(names.value(own->code.trimmed()), 10);
             } else if (all.isEmpty()) {
                 lines << line;
             } else {
                 for (const Executor& e : all) {
-                    lines << line + fit(e.code, 6) + u' ' + fit(names.value(e.code), 21);
+                    lines << line + fit(e.code, 6) + u' ' + fit(names.value(e.code.trimmed()), 21);
                     line = blanks(102);
                 }
             }
@@ -553,7 +559,8 @@ rpt::Band detailBand() {
 
 // Material cost of each order: M_QTD x M_VAL of the stock movements of the order number and
 // vehicle, read for the selected orders in groups of bound numbers.
-QHash<QString, Fixed> materialCost(db::Database& db, const QList<std::pair<qint64, QString>>& keys) {
+QHash<QString, Fixed> materialCost(db::Database& db,
+                                   const QList<std::pair<qint64, QString>>& keys) {
     QHash<QString, Fixed> out;
     constexpr qsizetype Chunk = 400;
     QStringList numbers;
@@ -634,24 +641,24 @@ LayoutRun layout(db::Database& db, const Params& p) {
                 employees << names.value(e.code.trimmed());
             }
         }
-        out.append({{QStringLiteral("M_CAR"), l.M_CAR},
-                    {QStringLiteral("M_OSE"), QString::number(l.M_OSE)},
-                    {QStringLiteral("tipo"), textoTipo(l.E_TIP)},
-                    {QStringLiteral("E_SER"), l.E_SER},
-                    {QStringLiteral("E_DES"), l.E_DES},
-                    {QStringLiteral("status"), l.E_TOL.trimmed() == u"V" ? QStringLiteral("Ver")
-                                                                          : QStringLiteral("Troc")},
-                    {QStringLiteral("E_DIN"), dateText(l.E_DIN).trimmed()},
-                    {QStringLiteral("E_HIN"), l.E_HIN},
-                    {QStringLiteral("E_DFI"), dateText(l.E_DFI).trimmed()},
-                    {QStringLiteral("E_HFI"), l.E_HFI},
-                    {QStringLiteral("E_HKM"), milhar1(l.E_HKM, 0)},
-                    {QStringLiteral("exe1"), codes.isEmpty() ? QStringLiteral(" ")
-                                                             : codes.join(u'\n')},
-                    {QStringLiteral("exe2"), employees.isEmpty() ? QStringLiteral(" ")
-                                                                 : employees.join(u'\n')},
-                    {QStringLiteral("linhas"), std::max<qsizetype>(1, codes.size())},
-                    {QStringLiteral("regra"), first}});
+        out.append(
+            {{QStringLiteral("M_CAR"), l.M_CAR},
+             {QStringLiteral("M_OSE"), QString::number(l.M_OSE)},
+             {QStringLiteral("tipo"), textoTipo(l.E_TIP)},
+             {QStringLiteral("E_SER"), l.E_SER},
+             {QStringLiteral("E_DES"), l.E_DES},
+             {QStringLiteral("status"),
+              l.E_TOL.trimmed() == u"V" ? QStringLiteral("Ver") : QStringLiteral("Troc")},
+             {QStringLiteral("E_DIN"), dateText(l.E_DIN).trimmed()},
+             {QStringLiteral("E_HIN"), l.E_HIN},
+             {QStringLiteral("E_DFI"), dateText(l.E_DFI).trimmed()},
+             {QStringLiteral("E_HFI"), l.E_HFI},
+             {QStringLiteral("E_HKM"), milhar1(l.E_HKM, 0)},
+             {QStringLiteral("exe1"), codes.isEmpty() ? QStringLiteral(" ") : codes.join(u'\n')},
+             {QStringLiteral("exe2"),
+              employees.isEmpty() ? QStringLiteral(" ") : employees.join(u'\n')},
+             {QStringLiteral("linhas"), std::max<qsizetype>(1, codes.size())},
+             {QStringLiteral("regra"), first}});
     }
 
     LayoutRun run;
@@ -660,10 +667,9 @@ LayoutRun layout(db::Database& db, const Params& p) {
     r.page.orientation = QPageLayout::Landscape;
     r.printIfEmpty = true;
     r.pageHeader = rpt::Band(QStringLiteral("QRBand1"), rpt::BandKind::PageHeader, 0);
-    const double top = layout::addHeader(
-        r.pageHeader, 277, QStringLiteral("subtitulo"),
-        QStringLiteral("Serviços Executados no Período de ") + p.dat1Text + QStringLiteral(" a ") +
-            p.dat2Text);
+    const double top = layout::addHeader(r.pageHeader, 277, QStringLiteral("subtitulo"),
+                                         QStringLiteral("Serviços Executados no Período de ") +
+                                             p.dat1Text + QStringLiteral(" a ") + p.dat2Text);
     r.pageHeader.height = top + grid().headings(r.pageHeader, top);
     r.detail = detailBand();
 
@@ -677,9 +683,9 @@ LayoutRun layout(db::Database& db, const Params& p) {
                           .pointSize(7)
                           .align(align | Qt::AlignVCenter));
     };
-    total(QStringLiteral("tot"), QStringLiteral("TOTAL DE SERVIÇOS EXECUTADOS: ") +
-                                     QString::number(out.size()),
-          0, 5, Qt::AlignLeft);
+    total(QStringLiteral("tot"),
+          QStringLiteral("TOTAL DE SERVIÇOS EXECUTADOS: ") + QString::number(out.size()), 0, 5,
+          Qt::AlignLeft);
     total(QStringLiteral("tot1"), valor(costTotal, 0), 9, 10, Qt::AlignRight);
     total(QStringLiteral("tot2"), milhar1(kmTotal, 0), 10, 11, Qt::AlignRight);
     total(QStringLiteral("tot3"),
