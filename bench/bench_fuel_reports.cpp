@@ -25,50 +25,9 @@
 namespace {
 
 using namespace reports::fuel;
-
-// The median of three runs, in microseconds.
-qint64 median(const std::function<void()>& work) {
-    QList<qint64> t;
-    for (int i = 0; i < 3; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        work();
-        t << timer.nsecsElapsed() / 1000;
-    }
-    std::sort(t.begin(), t.end());
-    return t.at(1);
-}
-
-// Reads every value of every row of `sql`, as the bare cost of the rows.
-qint64 bareRead(db::Database& db, const QString& sql, std::initializer_list<QVariant> values) {
-    db::Query q(db);
-    q.prepare(sql);
-    for (const QVariant& v : values)
-        q.bind(v);
-    q.exec();
-    qint64 rows = 0;
-    while (q.next()) {
-        const int n = q.raw().record().count();
-        for (int i = 0; i < n; ++i)
-            (void)q.value(i);
-        ++rows;
-    }
-    return rows;
-}
-
-void printRow(const QString& server, const QString& report, qint64 rows, qint64 program,
-              qint64 bare) {
-    const QString ratio =
-        bare > 0 ? QString::number(double(program) / double(bare), 'f', 2) : QString();
-    // Padded as text: report names carry accented letters.
-    const QString line = server.leftJustified(11) + u' ' + report.leftJustified(38) + u' ' +
-                         QString::number(rows).rightJustified(9) + u' ' +
-                         QString::number(double(program) / 1e6, 'f', 3).rightJustified(9) + u' ' +
-                         QString::number(double(bare) / 1e6, 'f', 3).rightJustified(9) + u' ' +
-                         ratio.rightJustified(7);
-    std::printf("%s\n", qPrintable(line));
-    std::fflush(stdout);
-}
+using bench::bareRead;
+using bench::median;
+using bench::printRow;
 
 void benchReports(const QString& server, db::Database& db, const QDate& lastDay,
                   const QString& spool) {
@@ -168,27 +127,10 @@ int main(int argc, char* argv[]) {
     garage::Size size = bench::benchmarkGarage(options.divisor(cli));
     std::printf("garage: %d companies, %d vehicles, %d days; reports over the last 365 days\n\n",
                 size.companies, size.vehicles, size.days);
-    std::printf("%-11s %-44s %9s %9s %9s %7s\n", "server", "report", "rows", "program s", "bare s",
-                "ratio");
+    bench::printHeading();
     QTemporaryDir spool;
-    try {
-        for (bench::Server* server : options.servers(cli)) {
-            const db::ConnectionSettings s = server->fresh();
-            {
-                db::Database db(QStringLiteral("bench"));
-                db.configure(s);
-                QString error;
-                if (!db.open(&error))
-                    throw std::runtime_error(error.toStdString());
-                db::createBaseline(db);
-                garage::generate(db, size);
-                benchReports(server->name(), db, size.lastDay, spool.path());
-            }
-            server->drop(s);
-        }
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "bench_fuel_reports: %s\n", e.what());
-        return 1;
-    }
-    return 0;
+    return bench::onEveryServer("bench_fuel_reports", options, cli, size,
+                                [&](const QString& server, db::Database& db) {
+                                    benchReports(server, db, size.lastDay, spool.path());
+                                });
 }

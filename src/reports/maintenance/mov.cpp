@@ -94,15 +94,6 @@ QString ordering(const Params& p) {
            columns + QStringLiteral(", M.M_OSE, E.E_SER");
 }
 
-// A lower bound skips codes below it, an upper bound codes above it; codes compare as texts
-// without trailing blanks.
-bool inside(const QString& code, const QString& lower, const QString& upper) {
-    const QString c = code.trimmed();
-    const QString lo = lower.trimmed();
-    const QString hi = upper.trimmed();
-    return (lo.isEmpty() || c >= lo) && (hi.isEmpty() || c <= hi);
-}
-
 // Executors of the selected orders, in the order read: the order's rows as (service, executor).
 struct Executor {
     QString service, code;
@@ -335,9 +326,9 @@ bool passa(const Linha& l, const Params& p) {
     const QString tip = l.S_TIP.trimmed();
     if ((!p.t1 && tip == u"N") || (!p.t2 && tip == u"R") || (!p.t3 && tip == u"T"))
         return false;
-    return inside(l.M_CAR, p.car1, p.car2) && inside(l.M_MOT, p.mot1, p.mot2) &&
-           inside(l.M_LIN, p.lin1, p.lin2) && inside(l.S_SET, p.set1, p.set2) &&
-           inside(l.S_GRU, p.gru1, p.gru2) && inside(l.E_SER, p.ser1, p.ser2);
+    return withinRange(l.M_CAR, p.car1, p.car2) && withinRange(l.M_MOT, p.mot1, p.mot2) &&
+           withinRange(l.M_LIN, p.lin1, p.lin2) && withinRange(l.S_SET, p.set1, p.set2) &&
+           withinRange(l.S_GRU, p.gru1, p.gru2) && withinRange(l.E_SER, p.ser1, p.ser2);
 }
 
 void selecao(db::Database& db, const Params& p, const std::function<void(const Linha&)>& each) {

@@ -85,13 +85,6 @@ printing::TextReportWriter::Layout layoutOf(const QString& title, int width, QSt
     return l;
 }
 
-bool inside(const QString& code, const QString& lower, const QString& upper) {
-    const QString c = code.trimmed();
-    const QString lo = lower.trimmed();
-    const QString hi = upper.trimmed();
-    return (lo.isEmpty() || c >= lo) && (hi.isEmpty() || c <= hi);
-}
-
 QString kmPlanOrder(bool porServico, bool consolidar) {
     return QStringLiteral(" ORDER BY ") + (consolidar ? QString() : QStringLiteral("K_EMP, ")) +
            (porServico ? QStringLiteral("K_SER, K_CAR") : QStringLiteral("K_CAR, K_SER")) +
@@ -237,7 +230,8 @@ void writePending(db::Database& db, const PendingParams& p, const QString& path,
         const QString car = q.text(1);
         const QString ser = q.text(2).trimmed();
         const auto service = services.constFind(ser);
-        if (service == services.constEnd() || !inside(car, p.v1, p.v2) || !inside(ser, p.s1, p.s2))
+        if (service == services.constEnd() || !withinRange(car, p.v1, p.v2) ||
+            !withinRange(ser, p.s1, p.s2))
             continue;
         const QString key = p.porServico ? ser : car.trimmed();
         if (groupKey && *groupKey != key) {
