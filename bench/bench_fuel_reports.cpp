@@ -1,24 +1,17 @@
 // Times the fuel reports over a year of the benchmark garage, each beside a bare read of the
 // rows the same report implies (one prepared statement, every value read), on SQLite and on
 // PostgreSQL. Run by bench/run, never by the test suite.
-#include "bench_servers.h"
-#include "db/error_policy.h"
 #include "db/query.h"
 #include "db/schema.h"
 #include "garage/garage.h"
 #include "printing/report_layout.h"
+#include "report_bench.h"
 #include "reports/fuel/con_med.h"
 #include "reports/fuel/diario.h"
 #include "reports/fuel/kmxab.h"
 #include "reports/fuel/med.h"
 #include "reports/fuel/movements.h"
 
-#include <QApplication>
-#include <QCommandLineParser>
-#include <QElapsedTimer>
-#include <QSqlRecord>
-#include <QTemporaryDir>
-#include <algorithm>
 #include <cstdio>
 #include <functional>
 
@@ -113,24 +106,6 @@ void benchReports(const QString& server, db::Database& db, const QDate& lastDay,
 } // namespace
 
 int main(int argc, char* argv[]) {
-    // The layouts measure their texts: a GUI application on the offscreen platform.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QCommandLineParser cli;
-    cli.addHelpOption();
-    bench::ServerOptions options(cli);
-    cli.process(app);
-    db::ErrorPolicy::setNotice([](db::Database&, const QString& message) {
-        std::fprintf(stderr, "database error: %s\n", qPrintable(message));
-    });
-
-    garage::Size size = bench::benchmarkGarage(options.divisor(cli));
-    std::printf("garage: %d companies, %d vehicles, %d days; reports over the last 365 days\n\n",
-                size.companies, size.vehicles, size.days);
-    bench::printHeading();
-    QTemporaryDir spool;
-    return bench::onEveryServer("bench_fuel_reports", options, cli, size,
-                                [&](const QString& server, db::Database& db) {
-                                    benchReports(server, db, size.lastDay, spool.path());
-                                });
+    return bench::reportBenchMain(argc, argv, "bench_fuel_reports",
+                                  "reports over the last 365 days", benchReports);
 }

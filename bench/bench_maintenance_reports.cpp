@@ -2,16 +2,12 @@
 // text and layout; the revision due list over the whole km plan), each beside a bare read of the
 // rows the same report implies, on SQLite and on PostgreSQL. Run by bench/run, never by the test
 // suite.
-#include "bench_servers.h"
 #include "core/generic.h"
-#include "db/error_policy.h"
+#include "report_bench.h"
 #include "reports/base/report_form.h"
 #include "reports/maintenance/mov.h"
 #include "reports/maintenance/revisao.h"
 
-#include <QApplication>
-#include <QCommandLineParser>
-#include <QTemporaryDir>
 #include <cstdio>
 
 namespace {
@@ -65,25 +61,8 @@ void benchReports(const QString& server, db::Database& db, const QDate& lastDay,
 } // namespace
 
 int main(int argc, char* argv[]) {
-    // The layouts measure their texts: a GUI application on the offscreen platform.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QCommandLineParser cli;
-    cli.addHelpOption();
-    bench::ServerOptions options(cli);
-    cli.process(app);
-    db::ErrorPolicy::setNotice([](db::Database&, const QString& message) {
-        std::fprintf(stderr, "database error: %s\n", qPrintable(message));
-    });
-
-    garage::Size size = bench::benchmarkGarage(options.divisor(cli));
-    std::printf("garage: %d companies, %d vehicles, %d days; services executed over the last 365 "
-                "days, the due list over the whole km plan\n\n",
-                size.companies, size.vehicles, size.days);
-    bench::printHeading();
-    QTemporaryDir spool;
-    return bench::onEveryServer("bench_maintenance_reports", options, cli, size,
-                                [&](const QString& server, db::Database& db) {
-                                    benchReports(server, db, size.lastDay, spool.path());
-                                });
+    return bench::reportBenchMain(
+        argc, argv, "bench_maintenance_reports",
+        "services executed over the last 365 days, the due list over the whole km plan",
+        benchReports);
 }
