@@ -253,12 +253,14 @@ void summary(printing::TextReportWriter& w, int kind, const QList<Entry>& entrie
 struct CatalogueRow {
     QString code, a, b, c;
 };
-QList<CatalogueRow> catalogue(db::Database& db, const QString& sql) {
+// `sql` selects the code and up to three more columns; only those are read.
+QList<CatalogueRow> catalogue(db::Database& db, const QString& sql, int columns) {
     db::Query q(db);
     q.exec(sql);
     QList<CatalogueRow> out;
+    const auto column = [&](int i) { return i < columns ? q.text(i) : QString(); };
     while (q.next())
-        out.append({q.text(0), q.text(1), q.text(2), q.text(3)});
+        out.append({column(0), column(1), column(2), column(3)});
     return out;
 }
 
@@ -281,8 +283,10 @@ void summaries(db::Database& db, printing::TextReportWriter& w, const Params& p,
     if (p.resumo1) {
         QList<Entry> entries;
         for (const CatalogueRow& r :
-             catalogue(db, QStringLiteral("SELECT S_COD, S_SET, S_GRU, S_DE1 FROM MANSERVI "
-                                          "ORDER BY S_COD"))) {
+             catalogue(db,
+                       QStringLiteral("SELECT S_COD, S_SET, S_GRU, S_DE1 FROM MANSERVI "
+                                      "ORDER BY S_COD"),
+                       4)) {
             const auto it = acc.services.constFind(r.code.trimmed());
             entries.append(
                 {fit(r.a, 2) + blanks(4) + fit(r.b, 2) + blanks(4) + fit(r.code, 3) + blanks(2) +
@@ -293,7 +297,7 @@ void summaries(db::Database& db, printing::TextReportWriter& w, const Params& p,
     }
     const auto byCatalogue = [&](int kind, const QString& sql, bool bySector) {
         QList<Entry> entries;
-        for (const CatalogueRow& r : catalogue(db, sql))
+        for (const CatalogueRow& r : catalogue(db, sql, 2))
             entries.append({fit(r.code, 2) + blanks(4) + fit(r.a, 40) + blanks(21),
                             sumWhere(acc, r.code, bySector)});
         summary(w, kind, entries, false);
@@ -304,8 +308,8 @@ void summaries(db::Database& db, printing::TextReportWriter& w, const Params& p,
         byCatalogue(4, QStringLiteral("SELECT S_CO, S_DE FROM MANSETOR ORDER BY S_CO"), true);
     if (p.resumo4) {
         QList<Entry> entries;
-        for (const CatalogueRow& r :
-             catalogue(db, QStringLiteral("SELECT C_CO, C_MA, C_MO FROM MANCHASS ORDER BY C_CO"))) {
+        for (const CatalogueRow& r : catalogue(
+                 db, QStringLiteral("SELECT C_CO, C_MA, C_MO FROM MANCHASS ORDER BY C_CO"), 3)) {
             const auto it = acc.chassis.constFind(r.code.trimmed());
             entries.append(
                 {fit(r.code, 3) + blanks(3) + fit(r.a + u' ' + r.b, 40) + blanks(21),
