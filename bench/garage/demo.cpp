@@ -44,6 +44,7 @@ const QList<DemoPart>& demoParts() {
         {"ordens de serviço", addDemoWorkOrders},
         {"equipamentos", addDemoEquipment},
         {"combustível", addDemoFuel},
+        {"acompanhamento", addDemoFollowUp},
     };
     return parts;
 }
