@@ -28,8 +28,9 @@ MountedEngine engineOn(db::Database& db, const QString& company, const QString& 
 } // namespace
 
 void addDemoFollowUp(db::Database& db, const DemoGarage& g) {
-    // A month of breakdowns and closed orders for the occurrence forms and their grids.
-    generateFollowUp(db, demoSize(g.today), {30, 10, 10});
+    // A month of breakdowns for the occurrence forms and their grid; the orders' grid counts the
+    // demo's own work orders, whose numbers the demo keeps small.
+    generateFollowUp(db, demoSize(g.today), {30, 10, 0});
 
     const QString company = g.companies.value(0);
     QStringList vehicles;
