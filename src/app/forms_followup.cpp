@@ -12,6 +12,7 @@
 #include "followup/dig_retidos.h"
 #include "followup/dig_taco.h"
 #include "followup/dvo_agendamento.h"
+#include "followup/eventos_de_frota.h"
 
 namespace app {
 
@@ -38,6 +39,7 @@ void registerFollowUpForms(FormRegistry& forms) {
     addForm<followup::TT_dig_troc>(forms);
     addForm<followup::TT_con_troc>(forms);
     addForm<followup::TT_carros_impedidos>(forms);
+    addForm<followup::TT_eventos_de_frota>(forms);
     addForm<followup::TT_con_defeitos>(forms);
     addForm<followup::TT_dvo_agendamento>(forms);
     addForm<followup::TT_dig_acompanhamento>(forms);
