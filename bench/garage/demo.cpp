@@ -43,6 +43,7 @@ const QList<DemoPart>& demoParts() {
         {"manutenção", addDemoMaintenance},
         {"ordens de serviço", addDemoWorkOrders},
         {"equipamentos", addDemoEquipment},
+        {"combustível", addDemoFuel},
     };
     return parts;
 }
@@ -121,6 +122,11 @@ SHA256=
 ; User codes allowed to correct a vehicle's km, separated by commas.
 [Veiculos]
 Usuarios_Correcao_Km=
+
+; User codes allowed to delete every fuelling of a date at once (TORVAL when the key is absent;
+; empty: nobody).
+[Abastecimentos]
+Usuarios_Exclusao_Dia=TORVAL
 )";
 
 QString configurationText(const QString& database) {

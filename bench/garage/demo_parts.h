@@ -45,6 +45,8 @@ void addDemoWorkOrders(db::Database& db, const DemoGarage& garage);
 // Monitoring units and fire extinguishers (on the first vehicles, with their movements, and in
 // stock) and the workshop's equipment with its periodic services.
 void addDemoEquipment(db::Database& db, const DemoGarage& garage);
+// Fuel prices of the first company: a past period and the current one.
+void addDemoFuel(db::Database& db, const DemoGarage& garage);
 
 // Every part, in the order they run.
 const QList<DemoPart>& demoParts();

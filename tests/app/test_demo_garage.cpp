@@ -199,6 +199,20 @@ void TestDemoGarage::alterOneRecordPerForm_data() {
         << "TT_cad_componente" << QStringList{"type:codi=M00001", "set:nf=77001", "click:alterar"}
         << "SELECT M_NF FROM MANMOTOR WHERE M_COD = 'M00001'"
         << "77001";
+    QTest::newRow("TT_cad_tanque")
+        << "TT_cad_tanque"
+        << QStringList{"type:cod=001", "set:des=TANQUE DIESEL 2", "click:alterar"}
+        << "SELECT T_DES FROM MANTANQU WHERE T_COD = '001'"
+        << "TANQUE DIESEL 2";
+    QTest::newRow("TT_cad_bomb") << "TT_cad_bomb"
+                                 << QStringList{"type:cod=001", "set:loc=GARAGEM", "click:alterar"}
+                                 << "SELECT B_LOC FROM MANBOMBA WHERE B_COD = '001'"
+                                 << "GARAGEM";
+    // The current price period.
+    QTest::newRow("TT_cad_precos")
+        << "TT_cad_precos" << QStringList{"click:Alterar", "type:com1=6.09", "click:Gravar"}
+        << "SELECT P_ODI FROM MANPRECOS WHERE P_DAT2 IS NULL"
+        << "6.09";
     // The monitoring equipment registers alter with the inclusion's button.
     for (const MonitoringRegister& r : MonitoringRegisters)
         QTest::newRow(r.form) << QString::fromLatin1(r.form)
@@ -276,6 +290,40 @@ void TestDemoGarage::includeAndDeletePerForm_data() {
         << "Tass_servicos" << QStringList{"type:cod=5", "pick:DBGrid1=001"}
         << QStringList{"type:cod=5", "pick:DBGrid2=001"}
         << "SELECT COUNT(*) FROM MANASSOCIA WHERE A_COD = '005' AND A_ASS = '001'";
+    QTest::newRow("TT_cad_tanque") << "TT_cad_tanque"
+                                   << QStringList{"type:cod=077", "set:des=TANQUE ARLA",
+                                                  "click:tipo3", "choose:alm=001", "click:incluir"}
+                                   << QStringList{"type:cod=077", "click:excluir"}
+                                   << "SELECT COUNT(*) FROM MANTANQU WHERE T_COD = '077'";
+    QTest::newRow("TT_cad_bomb") << "TT_cad_bomb"
+                                 << QStringList{"type:cod=077", "set:des=BOMBA NOVA", "set:num=77",
+                                                "set:loc=PATIO", "click:incluir"}
+                                 << QStringList{"type:cod=077", "click:excluir"}
+                                 << "SELECT COUNT(*) FROM MANBOMBA WHERE B_COD = '077'";
+    {
+        // A fuelling of the first active vehicle on the demo's last day, then its deletion.
+        const QDate day = garage::demoSize(QDate::currentDate()).lastDay;
+        const QString vehicle =
+            db::toText(db::scalar(db::Database::main(),
+                                  QStringLiteral("SELECT MIN(C_COD) FROM MANCARRO WHERE C_EMP = "
+                                                 "'001' AND C_CON = 'A'")))
+                .trimmed();
+        const QString seq = db::toText(db::scalar(
+            db::Database::main(),
+            QStringLiteral("SELECT COALESCE(MAX(A_SEQ), 0) + 1 FROM MANABAST WHERE A_EMP = '001' "
+                           "AND A_CAR = ? AND A_DAT = ?"),
+            {vehicle.leftJustified(8), day}));
+        const QString dat =
+            QStringLiteral("type:dat=") + day.toString(QStringLiteral("dd/MM/yyyy"));
+        const QString car = QStringLiteral("type:car=") + vehicle;
+        QTest::newRow("TT_dig_aba")
+            << "TT_dig_aba" << QStringList{dat, "type:ctan=001",  "type:cbom=001",
+                                           car, "type:odi=43.21", "click:incluir"}
+            << QStringList{dat, car, QStringLiteral("type:seq=") + seq, "click:excluir"}
+            << QStringLiteral("SELECT COUNT(*) FROM MANABAST WHERE A_CAR = '%1' AND A_SEQ = %2 "
+                              "AND A_ODI = 43.21")
+                   .arg(vehicle.leftJustified(8), seq);
+    }
     for (const MonitoringRegister& r : MonitoringRegisters) {
         const QString typed = QStringLiteral("type:cod=") + r.code(777);
         QTest::newRow(r.form) << QString::fromLatin1(r.form)

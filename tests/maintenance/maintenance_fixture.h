@@ -4,7 +4,7 @@
 #include "maintenance/service_catalogue.h"
 #include "test_db.h"
 
-#include "controls/edit_control.h"
+#include "form_driver.h"
 
 #include <QPushButton>
 #include <QString>
@@ -48,24 +48,6 @@ inline QStringList plano(db::Database& db) {
     while (q.next())
         out << q.text(0) + u'/' + q.text(1) + u'/' + q.text(2);
     return out;
-}
-
-// The forms' controls by objectName, typed into and left, and clicked.
-template <class W = QWidget> W* child(QWidget& form, const QString& name) {
-    W* w = form.findChild<W*>(name);
-    if (!w)
-        qFatal("no control %s", qPrintable(name));
-    return w;
-}
-
-inline void typeAndLeave(QWidget& form, const QString& name, const QString& text) {
-    auto* e = child<EditControl>(form, name);
-    e->setText(text);
-    e->leave();
-}
-
-inline void click(QWidget& form, const QString& name) {
-    QTest::mouseClick(child<QPushButton>(form, name), Qt::LeftButton);
 }
 
 } // namespace fixture
