@@ -19,7 +19,6 @@
 #include <QLabel>
 #include <QPrintPreviewDialog>
 #include <QPushButton>
-#include <QStandardItemModel>
 #include <QVBoxLayout>
 
 namespace maintenance {
@@ -104,8 +103,7 @@ TT_con_OS::TT_con_OS(db::Database& db, QWidget* parent)
             [this] { db::runHandled([this] { ImprimirClick(true); }, this); });
     connect(imprimir_, &QPushButton::clicked, this,
             [this] { db::runHandled([this] { ImprimirClick(false); }, this); });
-    connect(model(), &QStandardItemModel::rowsInserted, this, &TT_con_OS::ajustaBotoes);
-    connect(model(), &QStandardItemModel::rowsRemoved, this, &TT_con_OS::ajustaBotoes);
+    connect(model(), &QAbstractItemModel::modelReset, this, &TT_con_OS::ajustaBotoes);
     ajustaBotoes();
 }
 

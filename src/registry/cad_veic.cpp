@@ -99,6 +99,7 @@ QWidget* TT_cad_veic::buildHeader() {
     auto integer = [&](const QString& name, const QString& column, int width) {
         auto* e = named(new TIntEdit(header), name);
         e->setMaxLength(width);
+        e->setAcceptsNegative(false);
         integers_.append({column, e});
         return e;
     };
@@ -199,8 +200,10 @@ void TT_cad_veic::build() {
         return e;
     };
     auto integer = [&](const QString& column, int width, QWidget* parent) {
+        // The vehicle's numbers are counts, sizes, years and km: never negative.
         auto* e = named(new TIntEdit(parent), column.toLower());
         e->setMaxLength(width);
+        e->setAcceptsNegative(false);
         integers_.append({column, e});
         return e;
     };
@@ -208,6 +211,7 @@ void TT_cad_veic::build() {
                        QWidget* parent) {
         auto* e = named(new TCurrencyEdit(parent), name);
         e->setDisplayFormat(format);
+        e->setAcceptsNegative(false);
         decimals_.append({column, e});
         return e;
     };

@@ -25,7 +25,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStandardItemModel>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
@@ -438,7 +437,7 @@ private slots:
             child<QLineEdit>(*p, "dat2")->setText(TDataEdit::Blank);
             p->TitleClick(0);
             for (int r = 0; r < p->model()->rowCount(); ++r)
-                listed << p->model()->item(r, 0)->text();
+                listed << p->model()->text(r, 0);
             printed = p->listagem().texts(1, "ose");
             p->grid()->setCurrentIndex(p->model()->index(1, 0));
             click(*p, "ok");

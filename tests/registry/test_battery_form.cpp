@@ -16,7 +16,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStandardItemModel>
 #include <QTableView>
 #include <QTest>
 
@@ -64,7 +63,7 @@ private:
     static QStringList column(lookups::Picker& p, int c) {
         QStringList k;
         for (int r = 0; r < p.model()->rowCount(); ++r)
-            k << p.model()->item(r, c)->text();
+            k << p.model()->text(r, c);
         return k;
     }
     qint64 rows() { return fixture::count(db(), QStringLiteral("SELECT COUNT(*) FROM MANBATER")); }
