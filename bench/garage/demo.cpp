@@ -80,7 +80,11 @@ Login createDemoData(db::Database& db, const Size& size) {
         part.fill(db, garage);
         tx.commit();
     }
-    return addAdministrator(db, size.companies);
+    const Login login = addAdministrator(db, size.companies);
+    // The release password of the daily closing is the administrator's password.
+    db::execute(db, QStringLiteral("INSERT INTO SEGURANCA (S_EMP, S_COD2) VALUES ('001', ?)"),
+                {login.password});
+    return login;
 }
 
 // Every section and key the README documents, with the values a new installation starts from.

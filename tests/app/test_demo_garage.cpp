@@ -213,6 +213,23 @@ void TestDemoGarage::alterOneRecordPerForm_data() {
         << "TT_cad_precos" << QStringList{"click:Alterar", "type:com1=6.09", "click:Gravar"}
         << "SELECT P_ODI FROM MANPRECOS WHERE P_DAT2 IS NULL"
         << "6.09";
+    // Yesterday's readings of pump 001 and movements of tank 001, which the demo has.
+    const QDate yesterday = QDate::currentDate().addDays(-1);
+    const QString typedDay = QStringLiteral("type:dat=") + yesterday.toString("dd/MM/yyyy");
+    const QString isoDay = yesterday.toString(Qt::ISODate);
+    QTest::newRow("TT_dig_mbom")
+        << "TT_dig_mbom"
+        << QStringList{typedDay, "type:bom=1", "type:cdi=7", "type:tan=1", "click:alterar"}
+        << QStringLiteral("SELECT COUNT(*) FROM MANMOVBO WHERE M_EMP = '001' AND M_BOM = '001' "
+                          "AND M_DAT = '%1' AND M_OUT = 7 AND M_TAN = '001'")
+               .arg(isoDay)
+        << "1";
+    QTest::newRow("TT_dig_odom")
+        << "TT_dig_odom" << QStringList{typedDay, "type:tan=1", "type:per=12", "click:alterar"}
+        << QStringLiteral("SELECT COUNT(*) FROM MANMOVTA WHERE M_TAN = '001' AND M_DAT = '%1' "
+                          "AND M_PER = 12")
+               .arg(isoDay)
+        << "1";
     // The monitoring equipment registers alter with the inclusion's button.
     for (const MonitoringRegister& r : MonitoringRegisters)
         QTest::newRow(r.form) << QString::fromLatin1(r.form)
