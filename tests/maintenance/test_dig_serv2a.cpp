@@ -526,7 +526,7 @@ private slots:
             auto* p = qobject_cast<lookups::Picker*>(dialog);
             p->show();
             for (int r = 0; r < p->model()->rowCount(); ++r)
-                rows << p->model()->item(r, 0)->text();
+                rows << p->model()->text(r, 0);
             p->grid()->setCurrentIndex(p->model()->index(0, 0));
             p->OkClick();
             return int(QDialog::Accepted);
