@@ -42,6 +42,7 @@ const QList<DemoPart>& demoParts() {
         {"frota", addDemoFleet},
         {"manutenção", addDemoMaintenance},
         {"ordens de serviço", addDemoWorkOrders},
+        {"solicitações de serviço", addDemoServiceRequests},
         {"equipamentos", addDemoEquipment},
         {"combustível", addDemoFuel},
     };

@@ -42,6 +42,8 @@ void addDemoMaintenance(db::Database& db, const DemoGarage& garage);
 // A few work orders of the first company: open ones with their reported defects and closed ones
 // with an executed service each.
 void addDemoWorkOrders(db::Database& db, const DemoGarage& garage);
+// A few open service requests of the first company with their reported defects.
+void addDemoServiceRequests(db::Database& db, const DemoGarage& garage);
 // Monitoring units and fire extinguishers (on the first vehicles, with their movements, and in
 // stock) and the workshop's equipment with its periodic services.
 void addDemoEquipment(db::Database& db, const DemoGarage& garage);

@@ -199,6 +199,15 @@ void TestDemoGarage::alterOneRecordPerForm_data() {
         << "TT_cad_componente" << QStringList{"type:codi=M00001", "set:nf=77001", "click:alterar"}
         << "SELECT M_NF FROM MANMOTOR WHERE M_COD = 'M00001'"
         << "77001";
+    // A closed work order reopened, another cancelled.
+    QTest::newRow("TT_dig_serv3 reabertura")
+        << "TT_dig_serv3" << QStringList{"type:ose=4", "click:reabertura"}
+        << "SELECT M_SIT FROM MANMOVIM WHERE M_OSE = 4"
+        << "P";
+    QTest::newRow("TT_dig_serv3 cancelamento")
+        << "TT_dig_serv3" << QStringList{"type:ose=5", "click:cancelamento"}
+        << "SELECT M_SIT FROM MANMOVIM WHERE M_OSE = 5"
+        << "C";
     QTest::newRow("TT_cad_tanque")
         << "TT_cad_tanque"
         << QStringList{"type:cod=001", "set:des=TANQUE DIESEL 2", "click:alterar"}
@@ -307,6 +316,15 @@ void TestDemoGarage::includeAndDeletePerForm_data() {
         << "Tass_servicos" << QStringList{"type:cod=5", "pick:DBGrid1=001"}
         << QStringList{"type:cod=5", "pick:DBGrid2=001"}
         << "SELECT COUNT(*) FROM MANASSOCIA WHERE A_COD = '005' AND A_ASS = '001'";
+    // A service request with one defect, under the next number (after the demo's orders and
+    // requests).
+    QTest::newRow("TT_dig_serv") << "TT_dig_serv"
+                                 << QStringList{"type:ose=0",    "type:rev=1",     "choose:tip=4",
+                                                "type:car=1025", "type:setor=1",   "type:grupo=1",
+                                                "choose:tip2=4", "click:incluir", "click:fechar"}
+                                 << QStringList{"type:ose=9", "click:excluir"}
+                                 << "SELECT COUNT(*) FROM MANMOVIM M JOIN MANDEFEI D ON D.D_OSE = "
+                                    "M.M_OSE WHERE M.M_OSE = 9 AND M.M_CAR = '1025'";
     QTest::newRow("TT_cad_tanque") << "TT_cad_tanque"
                                    << QStringList{"type:cod=077", "set:des=TANQUE ARLA",
                                                   "click:tipo3", "choose:alm=001", "click:incluir"}

@@ -62,11 +62,6 @@ void parametros(db::Database& db, const Parametros& p) {
                 {p.DIGS, p.NUMA, p.DIGD, p.INFE, p.OSS, p.IMPS});
 }
 
-void funcionario(db::Database& db, const QString& emp, const QString& cod, int grupo) {
-    db::execute(db, "INSERT INTO FREFUNCI (F_EMP, F_COD, F_NOM, F_FUN) VALUES (?, ?, ?, ?)",
-                {emp, cod, "FUNCIONARIO " + cod, grupo == 2 ? "MOTO" : "MECA"});
-}
-
 void ordemGravada(db::Database& db, const QString& emp, int n, const QString& sit, const QDate& dab,
                   const QString& car = QStringLiteral("100")) {
     db::execute(db,
@@ -101,36 +96,25 @@ class TestDigServ2a : public QObject {
     Q_OBJECT
 
     std::unique_ptr<TestDb> t_;
+    std::unique_ptr<fixture::DuasEmpresas> empresas_;
     db::Database& db() { return t_->db(); }
 
 private slots:
     void init() {
         t_ = std::make_unique<TestDb>();
-        generic::cod_empresa = QStringLiteral("001");
-        generic::nome_empresa = QStringLiteral("VIACAO TESTE");
+        empresas_ = std::make_unique<fixture::DuasEmpresas>();
         generic::cod_usuario = QStringLiteral("JOAO");
         Clock::setFixed(QDateTime(QDate(2024, 3, 10), QTime(9, 15)));
-        Session& s = Session::instance();
-        s.setAllowedCompanies({QStringLiteral("001"), QStringLiteral("002")});
-        s.setCompanyList({QStringLiteral("001 PRIMEIRA"), QStringLiteral("002 SEGUNDA")});
-        s.setSelector([](const QString& code) {
-            generic::cod_empresa = code;
-            return true;
-        });
-        db::execute(db(),
-                    "INSERT INTO FOLFUNCA (F_CO, F_DE, F_GR) VALUES ('MOTO', 'MOTORISTA', 2)");
-        db::execute(db(), "INSERT INTO FOLFUNCA (F_CO, F_DE, F_GR) VALUES ('MECA', 'MECANICO', 5)");
-        funcionario(db(), "001", "000010", 5);
-        funcionario(db(), "001", "000020", 2);
+        fixture::funcoes(db());
+        fixture::funcionario(db(), "001", "000010", 5);
+        fixture::funcionario(db(), "001", "000020", 2);
         fixture::veiculo(db(), "001", "100");
         fixture::veiculo(db(), "002", "200");
     }
     void cleanup() {
         t_.reset();
+        empresas_.reset();
         Clock::setFixed({});
-        lookups::CallerTable::instance().clear();
-        Session::instance().setSelector({});
-        Session::instance().setCompanyList({});
     }
 
     // Automatic numbering: leaving the number at 0 proposes the next of every company with
