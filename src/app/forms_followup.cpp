@@ -8,6 +8,7 @@
 #include "followup/dig_reti.h"
 #include "followup/dig_retidos.h"
 #include "followup/dig_taco.h"
+#include "followup/eventos_de_frota.h"
 
 namespace app {
 
@@ -34,6 +35,7 @@ void registerFollowUpForms(FormRegistry& forms) {
     addForm<followup::TT_dig_troc>(forms);
     addForm<followup::TT_con_troc>(forms);
     addForm<followup::TT_carros_impedidos>(forms);
+    addForm<followup::TT_eventos_de_frota>(forms);
 }
 
 } // namespace app

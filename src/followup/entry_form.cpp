@@ -95,6 +95,27 @@ QPushButton* EntryForm::button(const QString& caption, const QString& name,
     return b;
 }
 
+void EntryForm::addBottomRow(QBoxLayout* layout, std::initializer_list<WriteButton> writes,
+                             std::initializer_list<QLineEdit*> keys) {
+    auto* row = new QHBoxLayout;
+    QList<QPushButton*> made;
+    for (const WriteButton& w : writes) {
+        w.member = button(w.caption, w.name, w.handler);
+        made << w.member;
+        row->addWidget(w.member);
+    }
+    row->addWidget(
+        button(QStringLiteral("&Limpar"), QStringLiteral("limpar"), [this] { LimparClick(); }));
+    row->addWidget(
+        button(QStringLiteral("&Sair"), QStringLiteral("sair"), [this] { SairClick(); }));
+    layout->addLayout(row);
+    for (QLineEdit* key : keys)
+        connect(key, &QLineEdit::textEdited, this, [made] {
+            for (QPushButton* b : made)
+                b->setEnabled(false);
+        });
+}
+
 QGroupBox* EntryForm::radios(const QString& title, const QList<QPair<QString, QString>>& buttons,
                              QButtonGroup*& group, bool horizontal) {
     return radioBox(this, title, buttons, group, horizontal);
