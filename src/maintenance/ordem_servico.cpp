@@ -269,16 +269,6 @@ std::optional<CodigoDescrito> leLinha(db::Database& db, const QString& codigo) {
         codigo);
 }
 
-std::optional<CodigoDescrito> leTanque(db::Database& db, const QString& codigo) {
-    return leCodigo(db, QStringLiteral("SELECT T_EMP, T_DES, T_TIP FROM MANTANQU WHERE T_COD = ?"),
-                    codigo);
-}
-
-std::optional<CodigoDescrito> leBomba(db::Database& db, const QString& codigo) {
-    return leCodigo(db, QStringLiteral("SELECT B_EMP, B_DES, B_TIP FROM MANBOMBA WHERE B_COD = ?"),
-                    codigo);
-}
-
 std::optional<QString> recusaDefeito(const DefeitoOS& d) {
     if (d.D_TIP < 0 || d.D_TIP >= tiposOrdem().size())
         return QStringLiteral("Informe o Tipo do Defeito");

@@ -121,13 +121,11 @@ struct Funcionario {
 };
 std::optional<Funcionario> leFuncionario(db::Database& db, const QString& codigo);
 
-// A line of the lines' catalogue, tank or pump as the header reads them.
+// A line of the lines' catalogue as the header reads it.
 struct CodigoDescrito {
     QString empresa, descricao, tipo;
 };
 std::optional<CodigoDescrito> leLinha(db::Database& db, const QString& codigo);
-std::optional<CodigoDescrito> leTanque(db::Database& db, const QString& codigo);
-std::optional<CodigoDescrito> leBomba(db::Database& db, const QString& codigo);
 
 // ---- lines
 
