@@ -6,7 +6,6 @@
 
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
