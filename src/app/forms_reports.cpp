@@ -5,6 +5,7 @@
 #include "reports/fuel/dvo_kmxab.h"
 #include "reports/fuel/dvo_med.h"
 #include "reports/fuel/dvo_movements.h"
+#include "reports/fuel/dvo_ressarcimento_icms.h"
 #include "reports/maintenance/dvo_mov.h"
 #include "reports/maintenance/dvo_revisao.h"
 
@@ -25,6 +26,7 @@ void registerReportForms(FormRegistry& forms) {
     add<reports::fuel::Tdvo_mbom>(forms);
     add<reports::fuel::Tdvo_odom>(forms);
     add<reports::fuel::TT_con_med>(forms);
+    add<reports::fuel::Tdvo_ressarcimento_icms>(forms);
     add<reports::maintenance::Tdvo_mov>(forms);
     add<reports::maintenance::Tdvo_revisao>(forms);
 }

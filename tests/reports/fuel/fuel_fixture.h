@@ -65,6 +65,31 @@ inline void abast(db::Database& db, const Abast& a) {
                  a.agua, a.arla, a.hor, a.tanque, a.cam, a.hid, a.fre, a.dif});
 }
 
+// A daily shift row of the revenue system.
+struct Troca {
+    QString emp = QStringLiteral("001");
+    QDate dat;
+    QString car;
+    QString mot = QStringLiteral("000001");
+    QString lin;
+    double km = 0, kmi = 0;
+};
+
+inline void troca(db::Database& db, const Troca& t) {
+    db::execute(db,
+                "INSERT INTO RECTROCA (T_EMP, T_DAT, T_CAR, T_MOT, T_LIN, T_KM, T_KMI, T_HIN, "
+                "T_HFI) VALUES (?, ?, ?, ?, ?, ?, ?, '06:00', '14:00')",
+                {t.emp, t.dat, t.car.leftJustified(8), t.mot, t.lin, t.km, t.kmi});
+}
+
+// A bus line of the revenue system.
+inline void linha(db::Database& db, const QString& emp, const QString& cod, const QString& des,
+                  int lis = 0, double kmr = 0) {
+    db::execute(db,
+                "INSERT INTO RECLINHA (L_EMP, L_COD, L_DES, L_LIS, L_KMR) VALUES (?, ?, ?, ?, ?)",
+                {emp, cod, des, lis, kmr});
+}
+
 // The common settings of a report run: a fixed day, company 001 of user JOSE, condensed codes.
 inline void reportSettings(const QString& spoolFolder) {
     Clock::setFixed(QDateTime(QDate(2025, 3, 12), QTime(9, 0)));
