@@ -56,7 +56,8 @@ QStringList TextReportWriter::headerLines(int page) const {
         return left + QString(gap > 1 ? gap : 1, u' ') + right;
     };
     QStringList h;
-    h << (layout_.condensed ? generic::codigos_condensado : generic::codigos_normal).str();
+    if (layout_.controlLine)
+        h << (layout_.condensed ? generic::codigos_condensado : generic::codigos_normal).str();
     h << edge(generic::ajusta_texto(generic::nome_empresa, 40), generic::nome_firma.toUpper());
     const QString today = Clock::today().toString(generic::formato_data);
     const int dateEdge = layout_.dateLineWidth > 0 ? layout_.dateLineWidth : w;

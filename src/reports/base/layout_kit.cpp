@@ -96,4 +96,21 @@ void Grid::cells(Band& band, double y, double height, bool boxed, const QString&
     }
 }
 
+void Grid::labels(Band& band, double y, double height, const QString& prefix, bool bold) const {
+    double x = left_;
+    for (const Column& c : columns_) {
+        const double w = px(c.px);
+        band.add(Item::label(prefix + c.name, {x + 0.5, y, w - 1.0, height}, {})
+                     .pointSize(7)
+                     .bold(bold)
+                     .align(c.align));
+        x += w;
+    }
+}
+
+void Grid::show(const printing::report::BandEvent& ev, const QVariantMap& values) {
+    for (auto it = values.cbegin(); it != values.cend(); ++it)
+        ev.setText(it.key(), it.value().toString());
+}
+
 } // namespace reports::layout

@@ -50,6 +50,11 @@ public:
     // `boxed`. `prefix` goes before each name (a total line: "t").
     void cells(Band& band, double y, double height, bool boxed = true,
                const QString& prefix = {}) const;
+    // The same cells as labels named prefix + name, for a band whose hook writes their texts (a
+    // total line); bold when `bold`.
+    void labels(Band& band, double y, double height, const QString& prefix, bool bold = true) const;
+    // Writes `values` (cell name -> text) into the band's items.
+    static void show(const printing::report::BandEvent& ev, const QVariantMap& values);
     double width() const;
 
 private:

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "reports/fuel/compara.h"
+#include "reports/fuel/fuel_form.h"
+
+namespace reports::fuel {
+
+// "Relatório Comparativo de Km Operacional X Km Real".
+class Tdvo_compara : public FuelForm {
+    Q_OBJECT
+public:
+    static inline const QString FormName = QStringLiteral("Tdvo_compara");
+
+    explicit Tdvo_compara(db::Database& db = db::Database::main(), QWidget* parent = nullptr);
+
+    compara::Params params() const;
+
+protected:
+    void closing() override;
+    void runGraphic(Output sender) override;
+    void runText(Output sender) override;
+};
+
+} // namespace reports::fuel
