@@ -2,6 +2,7 @@
 #include "db/database.h"
 #include "reports/fuel/con_med.h"
 #include "reports/fuel/dvo_compara.h"
+#include "reports/fuel/dvo_consumo_diesel.h"
 #include "reports/fuel/dvo_diario.h"
 #include "reports/fuel/dvo_kmxab.h"
 #include "reports/fuel/dvo_med.h"
@@ -29,6 +30,7 @@ void registerReportForms(FormRegistry& forms) {
     add<reports::fuel::TT_con_med>(forms);
     add<reports::fuel::Tdvo_ressarcimento_icms>(forms);
     add<reports::fuel::Tdvo_compara>(forms);
+    add<reports::fuel::Tdvo_consumo_diesel>(forms);
     add<reports::maintenance::Tdvo_mov>(forms);
     add<reports::maintenance::Tdvo_revisao>(forms);
 }

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "reports/fuel/consumo_diesel.h"
+#include "reports/fuel/months_form.h"
+
+namespace reports::fuel {
+
+// "Consumo de Diesel por mês".
+class Tdvo_consumo_diesel : public MonthsForm {
+    Q_OBJECT
+public:
+    static inline const QString FormName = QStringLiteral("Tdvo_consumo_diesel");
+
+    explicit Tdvo_consumo_diesel(db::Database& db = db::Database::main(),
+                                 QWidget* parent = nullptr);
+
+    consumo_diesel::Params params() const;
+
+protected:
+    void runGraphic(Output sender) override;
+    void runText(Output sender) override { runGraphic(sender); }
+
+private:
+    QCheckBox* ativos_ = nullptr;
+};
+
+} // namespace reports::fuel

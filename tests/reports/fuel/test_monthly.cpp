@@ -1,0 +1,249 @@
+// The monthly reports: the month proposal of the year field, and diesel per month per vehicle
+// (column totals, suppressed lines, daily averages, consolidation).
+
+#include "controls/textedit.h"
+#include "form_driver.h"
+#include "fuel_fixture.h"
+#include "reports/fuel/consumo_diesel.h"
+#include "reports/fuel/dvo_consumo_diesel.h"
+#include "reports/fuel/months.h"
+#include "scripted_dialogs.h"
+#include "test_registry.h"
+
+#include <QCheckBox>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace reports;
+using namespace reports::fuel;
+namespace rpt = printing::report;
+
+namespace {
+
+QString boxesText(const months::Boxes& b) {
+    QString s;
+    for (bool on : b)
+        s += on ? u'x' : u'.';
+    return s;
+}
+
+void fuelling(db::Database& db, const QString& emp, const QString& car, const QDate& d,
+              double diesel, int seq = 1) {
+    fixture::Abast a;
+    a.emp = emp;
+    a.car = car;
+    a.dat = d;
+    a.diesel = diesel;
+    a.seq = seq;
+    fixture::abast(db, a);
+}
+
+void vehicle(db::Database& db, const QString& emp, const QString& cod, const QString& con = "A") {
+    fixture::Carro c;
+    c.emp = emp;
+    c.cod = cod;
+    c.con = con;
+    fixture::carro(db, c);
+}
+
+// 2024 of company 001: 10 fuels 1,000 l in February and 3,000 l in May; 20 (sold) 500 l in
+// February; 30 fuels only in December; 40 has +100 in January and -100 in March (total 0);
+// 50 of company 002 fuels 700 l in February; 10 of 002 fuels 80 l in May; 2023 is outside.
+void year2024(db::Database& db) {
+    vehicle(db, "001", "10");
+    vehicle(db, "001", "20", "V");
+    vehicle(db, "001", "30");
+    vehicle(db, "001", "40");
+    vehicle(db, "001", "60");
+    vehicle(db, "002", "50");
+    vehicle(db, "002", "10");
+    fuelling(db, "001", "10", QDate(2024, 2, 10), 600);
+    fuelling(db, "001", "10", QDate(2024, 2, 29), 400, 2);
+    fuelling(db, "001", "10", QDate(2024, 5, 1), 3000);
+    fuelling(db, "001", "20", QDate(2024, 2, 1), 500);
+    fuelling(db, "001", "30", QDate(2024, 12, 31), 200);
+    fuelling(db, "001", "40", QDate(2024, 1, 31), 100);
+    fuelling(db, "001", "40", QDate(2024, 3, 1), -100);
+    fuelling(db, "002", "50", QDate(2024, 2, 3), 700);
+    fuelling(db, "002", "10", QDate(2024, 5, 3), 80);
+    fuelling(db, "001", "10", QDate(2023, 12, 31), 9999);
+}
+
+months::Boxes allBut(std::initializer_list<int> unchecked) {
+    months::Boxes b;
+    b.fill(true);
+    for (int m : unchecked)
+        b[m - 1] = false;
+    return b;
+}
+
+} // namespace
+
+class TestMonthly : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir dir_;
+
+private slots:
+    void init() { fixture::reportSettings(dir_.path()); }
+    void cleanup() { Clock::setFixed({}); }
+
+    void proposal_data() {
+        QTest::addColumn<QString>("ano");
+        QTest::addColumn<QDate>("today");
+        QTest::addColumn<bool>("resetOthers");
+        QTest::addColumn<QString>("boxes"); // empty: the boxes are kept
+        QTest::newRow("current year in May")
+            << "2025" << QDate(2025, 5, 15) << false << "xxxx........";
+        QTest::newRow("current year in March")
+            << "2025" << QDate(2025, 3, 15) << true << "xx..........";
+        QTest::newRow("January: January only")
+            << "2025" << QDate(2025, 1, 2) << true << "x...........";
+        QTest::newRow("December: all") << "2025" << QDate(2025, 12, 1) << false << "xxxxxxxxxxxx";
+        QTest::newRow("earlier year checks all")
+            << "2024" << QDate(2025, 3, 15) << true << "xxxxxxxxxxxx";
+        QTest::newRow("later year checks none")
+            << "2026" << QDate(2025, 3, 15) << true << "............";
+        QTest::newRow("earlier year keeps the boxes")
+            << "2024" << QDate(2025, 3, 15) << false << "";
+        QTest::newRow("empty year") << "  " << QDate(2025, 3, 15) << true << "";
+    }
+    void proposal() {
+        QFETCH(QString, ano);
+        QFETCH(QDate, today);
+        QFETCH(bool, resetOthers);
+        QFETCH(QString, boxes);
+        const auto b = months::proposal(ano, today, resetOthers);
+        QCOMPARE(b ? boxesText(*b) : QString(), boxes);
+    }
+
+    void monthRanges() {
+        QCOMPARE(months::ranges(2024)[1].last, QDate(2024, 2, 29));
+        QCOMPARE(months::ranges(2023)[1].last, QDate(2023, 2, 28));
+        QCOMPARE(months::ranges(2023)[3].last, QDate(2023, 4, 30));
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, months::yearOf("0000"));
+    }
+
+    // The form: the year proposes the months of the current year only and enables the output.
+    void form() {
+        TestDb t;
+        ScriptedDialogs d;
+        Clock::setFixed(QDateTime(QDate(2025, 5, 20), QTime(9, 0)));
+        Tdvo_consumo_diesel f(t.db());
+        QVERIFY(!fixture::enabled(f, "visualizar"));
+        fixture::typeAndLeave(f, "ano", "24");
+        QCOMPARE(fixture::text(f, "ano"), QStringLiteral("0024"));
+        QVERIFY(fixture::enabled(f, "visualizar"));
+        QVERIFY(fixture::child<QCheckBox>(f, "mes12")->isChecked()); // kept
+        fixture::typeAndLeave(f, "ano", "2025");
+        QCOMPARE(f.params().boxes, allBut({5, 6, 7, 8, 9, 10, 11, 12}));
+        QCOMPARE(f.params().year, 2025);
+    }
+
+    void consumption_data() {
+        QTest::addColumn<bool>("ativos");
+        QTest::addColumn<bool>("consolidar");
+        QTest::addColumn<QList<int>>("unchecked");
+        QTest::addColumn<QStringList>("cars");
+        QTest::addColumn<QStringList>("fev");
+        QTest::addColumn<QStringList>("media");
+        QTest::addColumn<QStringList>("totals"); // JAN, FEV, MAI, DEZ, TOTAL, MÉDIA
+        QTest::addColumn<QStringList>("share");  // % MES of JAN, FEV, MAI, DEZ
+        QTest::newRow("all months")
+            << false << false << QList<int>{} << QStringList{"10", "20", "30"}
+            << QStringList{"1,000.0", "500.0", " "} << QStringList{"2,000.0", "500.0", "200.0"}
+            << QStringList{"100.0", "1,500.0", "3,000.0", "200.0", "4,700.0", "1,175.0"}
+            << QStringList{"2", "32", "64", "4"};
+        QTest::newRow("active only: the sold vehicle out of the totals")
+            << true << false << QList<int>{} << QStringList{"10", "30"}
+            << QStringList{"1,000.0", " "} << QStringList{"2,000.0", "200.0"}
+            << QStringList{"100.0", "1,000.0", "3,000.0", "200.0", "4,200.0", "1,050.0"}
+            << QStringList{"2", "24", "71", "5"};
+        QTest::newRow("December unchecked: 30 not listed")
+            << false << false << QList<int>{12} << QStringList{"10", "20"}
+            << QStringList{"1,000.0", "500.0"} << QStringList{"2,000.0", "500.0"}
+            << QStringList{"100.0", "1,500.0", "3,000.0", " ", "4,500.0", "1,500.0"}
+            << QStringList{"2", "33", "67", " "};
+        QTest::newRow("consolidated: every company's vehicles with their own fuellings")
+            << false << true << QList<int>{} << QStringList{"10", "10", "20", "30", "50"}
+            << QStringList{"1,000.0", " ", "500.0", " ", "700.0"}
+            << QStringList{"2,000.0", "80.0", "500.0", "200.0", "700.0"}
+            << QStringList{"100.0", "2,200.0", "3,080.0", "200.0", "5,480.0", "1,370.0"}
+            << QStringList{"2", "40", "56", "4"};
+    }
+    void consumption() {
+        QFETCH(bool, ativos);
+        QFETCH(bool, consolidar);
+        QFETCH(QList<int>, unchecked);
+        QFETCH(QStringList, cars);
+        QFETCH(QStringList, fev);
+        QFETCH(QStringList, media);
+        QFETCH(QStringList, totals);
+        QFETCH(QStringList, share);
+        TestDb t;
+        year2024(t.db());
+        consumo_diesel::Params p;
+        p.year = 2024;
+        p.boxes.fill(true);
+        for (int m : unchecked)
+            p.boxes[m - 1] = false;
+        p.ativos = ativos;
+        p.consolidar = consolidar;
+        const rpt::PageModel m = layOut({consumo_diesel::graphic(t.db(), p)});
+        QCOMPARE(m.texts(1, "C_COD"), cars);
+        QCOMPARE(m.texts(1, "v2"), fev);
+        QCOMPARE(m.texts(1, "v14"), media);
+        QStringList got;
+        for (const char* n : {"t1", "t2", "t5", "t12", "t13", "t14"})
+            got << m.texts(1, n).value(0);
+        QCOMPARE(got, totals);
+        QStringList pct;
+        for (const char* n : {"m1", "m2", "m5", "m12"})
+            pct << m.texts(1, n).value(0);
+        QCOMPARE(pct, share);
+        QCOMPARE(m.texts(1, "subtitulo"), QStringList{"Consumo de Diesel por Mês - 2024"});
+    }
+
+    // 1,000 litres in February: 34.5 a day in 2024 (29 days), 35.7 in 2023 (28 days); a
+    // vehicle's average is over its months with diesel.
+    void dailyAverage_data() {
+        QTest::addColumn<int>("year");
+        QTest::addColumn<QString>("perDay");
+        QTest::newRow("leap year") << 2024 << "34.5";
+        QTest::newRow("common year") << 2023 << "35.7";
+    }
+    void dailyAverage() {
+        QFETCH(int, year);
+        QFETCH(QString, perDay);
+        TestDb t;
+        vehicle(t.db(), "001", "10");
+        fuelling(t.db(), "001", "10", QDate(year, 2, 1), 1000);
+        consumo_diesel::Params p;
+        p.year = year;
+        p.boxes.fill(true);
+        const rpt::PageModel m = layOut({consumo_diesel::graphic(t.db(), p)});
+        QCOMPARE(m.texts(1, "r2"), QStringList{perDay});
+        QCOMPARE(m.texts(1, "m2"), QStringList{"100"});
+        QCOMPARE(m.texts(1, "v14"), QStringList{"1,000.0"});
+        QCOMPARE(m.texts(1, "r1"), QStringList{" "});
+    }
+
+    // A year without diesel: no line, blank totals but the grand total, no division by zero.
+    void emptyYear() {
+        TestDb t;
+        vehicle(t.db(), "001", "10");
+        consumo_diesel::Params p;
+        p.year = 2020;
+        p.boxes.fill(true);
+        const rpt::PageModel m = layOut({consumo_diesel::graphic(t.db(), p)});
+        QCOMPARE(m.pageCount(), 1);
+        QVERIFY(m.texts(1, "C_COD").isEmpty());
+        QCOMPARE(m.texts(1, "t13"), QStringList{"0.0"});
+        QCOMPARE(m.texts(1, "t14"), QStringList{" "});
+        QCOMPARE(m.texts(1, "m1"), QStringList{" "});
+    }
+};
+
+DARVO_TEST(TestMonthly)
+#include "test_monthly.moc"
