@@ -4,6 +4,7 @@
 #include "reports/fuel/dvo_compara.h"
 #include "reports/fuel/dvo_consumo_diesel.h"
 #include "reports/fuel/dvo_diario.h"
+#include "reports/fuel/dvo_diesel_consumido.h"
 #include "reports/fuel/dvo_kmxab.h"
 #include "reports/fuel/dvo_med.h"
 #include "reports/fuel/dvo_movements.h"
@@ -31,6 +32,7 @@ void registerReportForms(FormRegistry& forms) {
     add<reports::fuel::Tdvo_ressarcimento_icms>(forms);
     add<reports::fuel::Tdvo_compara>(forms);
     add<reports::fuel::Tdvo_consumo_diesel>(forms);
+    add<reports::fuel::Tdvo_diesel_consumido>(forms);
     add<reports::maintenance::Tdvo_mov>(forms);
     add<reports::maintenance::Tdvo_revisao>(forms);
 }

@@ -1,10 +1,12 @@
-// The monthly reports: the month proposal of the year field, and diesel per month per vehicle
-// (column totals, suppressed lines, daily averages, consolidation).
+// The monthly reports: the month proposal of the year field, diesel per month per vehicle
+// (column totals, suppressed lines, daily averages, consolidation) and the two-year comparison
+// with its stored row.
 
 #include "controls/textedit.h"
 #include "form_driver.h"
 #include "fuel_fixture.h"
 #include "reports/fuel/consumo_diesel.h"
+#include "reports/fuel/diesel_consumido.h"
 #include "reports/fuel/dvo_consumo_diesel.h"
 #include "reports/fuel/months.h"
 #include "scripted_dialogs.h"
@@ -67,6 +69,17 @@ void year2024(db::Database& db) {
     fuelling(db, "002", "50", QDate(2024, 2, 3), 700);
     fuelling(db, "002", "10", QDate(2024, 5, 3), 80);
     fuelling(db, "001", "10", QDate(2023, 12, 31), 9999);
+}
+
+// 2023: 200 l in January, 1,000 l in March and, in company 002, 500 l in February; 2024: 0.3333 l
+// three times in February and 300 l in June.
+void twoYearsGarage(db::Database& db) {
+    fuelling(db, "001", "10", QDate(2023, 1, 31), 200);
+    fuelling(db, "001", "10", QDate(2023, 3, 1), 1000);
+    fuelling(db, "002", "10", QDate(2023, 2, 1), 500);
+    for (int i = 1; i <= 3; ++i)
+        fuelling(db, "001", "10", QDate(2024, 2, i), 0.3333);
+    fuelling(db, "001", "10", QDate(2024, 6, 30), 300);
 }
 
 months::Boxes allBut(std::initializer_list<int> unchecked) {
@@ -227,6 +240,115 @@ private slots:
         QCOMPARE(m.texts(1, "m2"), QStringList{"100"});
         QCOMPARE(m.texts(1, "v14"), QStringList{"1,000.0"});
         QCOMPARE(m.texts(1, "r1"), QStringList{" "});
+    }
+
+    // The stored row: the year before always has twelve months, unchecked months of the typed
+    // year are 0, averages over the months above zero, figures at two decimals on every server.
+    void twoYears_data() {
+        QTest::addColumn<bool>("consolidar");
+        QTest::addColumn<QList<int>>("unchecked");
+        QTest::addColumn<QStringList>("before"); // JAN, FEV, MAR, total, average
+        QTest::addColumn<QStringList>("typed");  // JAN, FEV, JUN, total, average
+        QTest::newRow("company") << false << QList<int>{}
+                                 << QStringList{"200.00", "0.00", "1000.00", "1200.00", "600.00"}
+                                 << QStringList{"0.00", "1.00", "300.00", "301.00", "150.50"};
+        QTest::newRow("June unchecked")
+            << false << QList<int>{6}
+            << QStringList{"200.00", "0.00", "1000.00", "1200.00", "600.00"}
+            << QStringList{"0.00", "1.00", "0.00", "1.00", "1.00"};
+        QTest::newRow("consolidated")
+            << true << QList<int>{1, 2, 3}
+            << QStringList{"200.00", "500.00", "1000.00", "1700.00", "566.67"}
+            << QStringList{"0.00", "0.00", "300.00", "300.00", "300.00"};
+    }
+    void twoYears() {
+        QFETCH(bool, consolidar);
+        QFETCH(QList<int>, unchecked);
+        QFETCH(QStringList, before);
+        QFETCH(QStringList, typed);
+        TestDb t;
+        twoYearsGarage(t.db());
+        diesel_consumido::Params p{2024, allBut({}), consolidar};
+        for (int m : unchecked)
+            p.boxes[m - 1] = false;
+        diesel_consumido::fill(t.db(), p);
+        const auto s = diesel_consumido::read(t.db(), 2024);
+        QVERIFY(s);
+        auto list = [](const diesel_consumido::Year& y, int m3) {
+            return QStringList{y.months[0].toString(2), y.months[1].toString(2),
+                               y.months[m3 - 1].toString(2), y.total.toString(2),
+                               y.average.toString(2)};
+        };
+        QCOMPARE(list(s->before, 3), before);
+        QCOMPARE(list(s->typed, 6), typed);
+        db::Query q(t.db());
+        q.exec("SELECT DC_AN1, DC_B02 FROM MAN_DIESEL_CONSUMIDO WHERE DC_EMP = '001'");
+        QVERIFY(q.next());
+        QCOMPARE(q.text(0), QStringLiteral("2023"));
+        if (!unchecked.contains(2))
+            QCOMPARE(q.fixed(1), Fixed::fromInt(1)); // 0.3333 three times, stored as 1.00
+        QCOMPARE(q.fixed(1, 4), q.fixed(1, 2));
+    }
+
+    // A new run replaces the company's row of that year (rows of other years and companies stay);
+    // a year without diesel leaves no row; a failing insert leaves the old row in place.
+    void twoYearsReplaced() {
+        TestDb t;
+        ScriptedDialogs d;
+        twoYearsGarage(t.db());
+        db::execute(t.db(), "INSERT INTO MAN_DIESEL_CONSUMIDO (DC_EMP, DC_AN0, DC_AN1, DC_A13) "
+                            "VALUES ('002', '2024', '2023', 77)");
+        db::execute(t.db(), "INSERT INTO MAN_DIESEL_CONSUMIDO (DC_EMP, DC_AN0, DC_AN1, DC_A13) "
+                            "VALUES ('001', '2024', '2023', 55)");
+        diesel_consumido::Params p{2024, allBut({}), false};
+        diesel_consumido::fill(t.db(), p);
+        diesel_consumido::fill(t.db(), p);
+        QCOMPARE(diesel_consumido::read(t.db(), 2024)->before.total, Fixed::fromInt(1200));
+        auto count = [&] {
+            db::Query q(t.db());
+            q.exec("SELECT COUNT(*) FROM MAN_DIESEL_CONSUMIDO");
+            q.next();
+            return q.integer(0);
+        };
+        QCOMPARE(count(), 2);
+
+        if (TestDb::postgres()) {
+            db::execute(t.db(), "CREATE FUNCTION forced_failure() RETURNS trigger AS $$ BEGIN "
+                                "RAISE EXCEPTION 'forced'; END $$ LANGUAGE plpgsql");
+            db::execute(t.db(), "CREATE TRIGGER forced BEFORE INSERT ON MAN_DIESEL_CONSUMIDO "
+                                "FOR EACH ROW EXECUTE FUNCTION forced_failure()");
+        } else {
+            db::execute(t.db(), "CREATE TRIGGER forced BEFORE INSERT ON MAN_DIESEL_CONSUMIDO "
+                                "BEGIN SELECT RAISE(ABORT, 'forced'); END");
+        }
+        p.boxes[0] = false;
+        QVERIFY_THROWS_EXCEPTION(std::exception, diesel_consumido::fill(t.db(), p));
+        QCOMPARE(diesel_consumido::read(t.db(), 2024)->typed.total, Fixed::fromInt(301));
+        QCOMPARE(count(), 2);
+
+        diesel_consumido::fill(t.db(), {2030, allBut({}), false});
+        QVERIFY(!diesel_consumido::read(t.db(), 2030));
+    }
+
+    // The layout reads the stored row: months without diesel blank, averages and totals always.
+    void twoYearsLayout() {
+        TestDb t;
+        twoYearsGarage(t.db());
+        diesel_consumido::fill(t.db(), {2024, allBut({}), false});
+        const rpt::PageModel m = layOut({diesel_consumido::graphic(t.db(), 2024)});
+        QCOMPARE(m.texts(1, "subtitulo"),
+                 QStringList{"Comparativo de Diesel Consumido - 2023 e 2024"});
+        QCOMPARE(m.texts(1, "ano1"), QStringList{"2023"});
+        QCOMPARE(m.texts(1, "ano0"), QStringList{"2024"});
+        QCOMPARE(m.texts(1, "a1"), QStringList{"200"});
+        QCOMPARE(m.texts(1, "a2"), QStringList{""});
+        QCOMPARE(m.texts(1, "a13"), QStringList{"1,200"});
+        QCOMPARE(m.texts(1, "a14"), QStringList{"600"});
+        QCOMPARE(m.texts(1, "b2"), QStringList{"1"});
+        QCOMPARE(m.texts(1, "b14"), QStringList{"151"});
+        const rpt::PageModel empty = layOut({diesel_consumido::graphic(t.db(), 2031)});
+        QCOMPARE(empty.pageCount(), 1);
+        QVERIFY(empty.texts(1, "a13").isEmpty());
     }
 
     // A year without diesel: no line, blank totals but the grand total, no division by zero.
