@@ -9,6 +9,7 @@
 #include "reports/fuel/dvo_med.h"
 #include "reports/fuel/dvo_movements.h"
 #include "reports/fuel/dvo_ressarcimento_icms.h"
+#include "reports/fuel/gra_consumo_mensal.h"
 #include "reports/maintenance/dvo_mov.h"
 #include "reports/maintenance/dvo_revisao.h"
 
@@ -33,6 +34,7 @@ void registerReportForms(FormRegistry& forms) {
     add<reports::fuel::Tdvo_compara>(forms);
     add<reports::fuel::Tdvo_consumo_diesel>(forms);
     add<reports::fuel::Tdvo_diesel_consumido>(forms);
+    add<reports::fuel::Tgra_consumo_mensal>(forms);
     add<reports::maintenance::Tdvo_mov>(forms);
     add<reports::maintenance::Tdvo_revisao>(forms);
 }

@@ -1,18 +1,21 @@
 // The monthly reports: the month proposal of the year field, diesel per month per vehicle
 // (column totals, suppressed lines, daily averages, consolidation) and the two-year comparison
-// with its stored row.
+// with its stored row, the chassis comparison with its stored rows.
 
 #include "controls/textedit.h"
 #include "form_driver.h"
 #include "fuel_fixture.h"
 #include "reports/fuel/consumo_diesel.h"
+#include "reports/fuel/consumo_mensal.h"
 #include "reports/fuel/diesel_consumido.h"
 #include "reports/fuel/dvo_consumo_diesel.h"
+#include "reports/fuel/gra_consumo_mensal.h"
 #include "reports/fuel/months.h"
 #include "scripted_dialogs.h"
 #include "test_registry.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -80,6 +83,36 @@ void twoYearsGarage(db::Database& db) {
     for (int i = 1; i <= 3; ++i)
         fuelling(db, "001", "10", QDate(2024, 2, i), 0.3333);
     fuelling(db, "001", "10", QDate(2024, 6, 30), 300);
+}
+
+// Chassis 001: 10 runs 3,000 km / 1,000 l in January and 5,000 km / 1,500 l in March; 11 has
+// km but no diesel in March; 12 is a support vehicle (900 km / 100 l); 20 of chassis 002 runs
+// 1,000 km / 500 l; 10 of company 002 is out.
+void chassisGarage(db::Database& db) {
+    db::execute(db, "INSERT INTO MANCHASS (C_EM, C_CO, C_MA, C_MO) VALUES ('001', '001', "
+                    "'MERCEDES', 'OF-1721'), ('001', '002', 'VOLVO', 'B270F')");
+    for (const char* cod : {"10", "11", "12", "20"}) {
+        fixture::Carro c;
+        c.cod = cod;
+        c.cma = QString(cod) == "20" ? "002" : "001";
+        c.tfo = QString(cod) == "12" ? 2 : 1;
+        fixture::carro(db, c);
+    }
+    auto f = [&](const QString& emp, const QString& car, const QDate& d, double km, double od) {
+        fixture::Abast a;
+        a.emp = emp;
+        a.car = car;
+        a.dat = d;
+        a.km = km;
+        a.diesel = od;
+        fixture::abast(db, a);
+    };
+    f("001", "10", QDate(2024, 1, 10), 3000, 1000);
+    f("001", "10", QDate(2024, 3, 10), 5000, 1500);
+    f("001", "11", QDate(2024, 3, 11), 400, 0);
+    f("001", "12", QDate(2024, 3, 12), 900, 100);
+    f("001", "20", QDate(2024, 3, 12), 1000, 500);
+    f("002", "10", QDate(2024, 3, 12), 7777, 7);
 }
 
 months::Boxes allBut(std::initializer_list<int> unchecked) {
@@ -349,6 +382,130 @@ private slots:
         const rpt::PageModel empty = layOut({diesel_consumido::graphic(t.db(), 2031)});
         QCOMPARE(empty.pageCount(), 1);
         QVERIFY(empty.texts(1, "a13").isEmpty());
+    }
+
+    // One value per vehicle of the chassis by indicator; the chassis average (km per litre leaves
+    // out vehicles without diesel) and the fleet's km per litre with support vehicles.
+    void chassis_data() {
+        QTest::addColumn<int>("indicador");
+        QTest::addColumn<QList<int>>("unchecked");
+        QTest::addColumn<QStringList>("values"); // b1, b2
+        QTest::addColumn<QString>("media");
+        QTest::addColumn<QString>("frota");
+        QTest::newRow("km per month") << int(consumo_mensal::KmPercorrido) << QList<int>{}
+                                      << QStringList{"4,000.00", "400.00"} << "2,200.00"
+                                      << "3.32";
+        QTest::newRow("diesel per month") << int(consumo_mensal::OleoDiesel) << QList<int>{}
+                                          << QStringList{"1,250.00", "0.00"} << "625.00"
+                                          << "3.32";
+        QTest::newRow("km per litre without the vehicle with no diesel")
+            << int(consumo_mensal::KmPorLitro) << QList<int>{} << QStringList{"3.20", "0.00"}
+            << "3.20"
+            << "3.32";
+        QTest::newRow("January only") << int(consumo_mensal::KmPercorrido) << QList<int>{2, 3}
+                                      << QStringList{"3,000.00", " "} << "3,000.00"
+                                      << "3.00";
+    }
+    void chassis() {
+        QFETCH(int, indicador);
+        QFETCH(QList<int>, unchecked);
+        QFETCH(QStringList, values);
+        QFETCH(QString, media);
+        QFETCH(QString, frota);
+        TestDb t;
+        chassisGarage(t.db());
+        consumo_mensal::Params p{2024, allBut({}), "001", indicador};
+        for (int m : unchecked)
+            p.boxes[m - 1] = false;
+        const auto fleet = consumo_mensal::fill(t.db(), p);
+        const rpt::PageModel m = layOut({consumo_mensal::graphic(t.db(), p, fleet)});
+        QCOMPARE(m.texts(1, "cha1"), QStringList{"MERCEDES"});
+        QCOMPARE(m.texts(1, "cha2"), QStringList{"OF-1721"});
+        QCOMPARE(m.texts(1, "a1"), QStringList{"10"});
+        QCOMPARE(m.texts(1, "a2"), QStringList{unchecked.isEmpty() ? "11" : " "});
+        QCOMPARE(m.texts(1, "a3"), QStringList{" "});
+        QCOMPARE((QStringList{m.texts(1, "b1").value(0), m.texts(1, "b2").value(0)}), values);
+        QCOMPARE(m.texts(1, "b55"), QStringList{media});
+        QCOMPARE(m.texts(1, "b56"), QStringList{frota});
+    }
+
+    // 60 vehicles: 54 shown, all 60 in the chassis average.
+    void chassisSixtyVehicles() {
+        TestDb t;
+        chassisGarage(t.db());
+        for (int i = 0; i < 60; ++i) {
+            fixture::Carro c;
+            c.cod = QString::number(100 + i);
+            fixture::carro(t.db(), c);
+            fixture::Abast a;
+            a.car = c.cod;
+            a.dat = QDate(2024, 5, 2);
+            a.km = i < 54 ? 100 : 7000;
+            a.diesel = 10;
+            fixture::abast(t.db(), a);
+        }
+        consumo_mensal::Params p{2024, allBut({1, 2, 3}), "001", consumo_mensal::KmPercorrido};
+        const auto fleet = consumo_mensal::fill(t.db(), p);
+        const rpt::PageModel m = layOut({consumo_mensal::graphic(t.db(), p, fleet)});
+        QCOMPARE(m.texts(1, "a54"), QStringList{"153"});
+        QCOMPARE(m.texts(1, "b54"), QStringList{"100.00"});
+        QCOMPARE(m.texts(1, "b55"), QStringList{"790.00"}); // (54 x 100 + 6 x 7,000) / 60
+    }
+
+    // The user's rows of the company are replaced on a new run, other users' stay; a failing
+    // insert leaves the rows of the last run.
+    void chassisRowsReplaced() {
+        TestDb t;
+        ScriptedDialogs d;
+        chassisGarage(t.db());
+        db::execute(t.db(),
+                    "INSERT INTO MAN_CONSUMO_MENSAL (C_EMP, C_USU, C_DA1, C_DA2, C_CAR, "
+                    "C_KM) VALUES ('001', 'MARIA', ?, ?, '10', 1)",
+                    {QDate(2024, 1, 1), QDate(2024, 1, 31)});
+        consumo_mensal::Params p{2024, allBut({}), "001", consumo_mensal::KmPorLitro};
+        consumo_mensal::fill(t.db(), p);
+        consumo_mensal::fill(t.db(), p);
+        auto rows = [&] {
+            db::Query q(t.db());
+            q.exec("SELECT C_USU, C_CAR, C_DA1, C_KL FROM MAN_CONSUMO_MENSAL ORDER BY C_USU, "
+                   "C_CAR, C_DA1");
+            QStringList out;
+            while (q.next())
+                out << q.text(0) + u' ' + q.text(1) + u' ' + q.date(2).toString("MM") + u' ' +
+                           q.fixed(3).toString(2);
+            return out;
+        };
+        const QStringList expected = {"JOSE 10 01 3.00", "JOSE 10 03 3.33", "JOSE 11 03 0.00",
+                                      "MARIA 10 01 0.00"};
+        QCOMPARE(rows(), expected);
+        if (TestDb::postgres()) {
+            db::execute(t.db(), "CREATE FUNCTION forced_failure() RETURNS trigger AS $$ BEGIN "
+                                "RAISE EXCEPTION 'forced'; END $$ LANGUAGE plpgsql");
+            db::execute(t.db(), "CREATE TRIGGER forced BEFORE INSERT ON MAN_CONSUMO_MENSAL "
+                                "FOR EACH ROW EXECUTE FUNCTION forced_failure()");
+        } else {
+            db::execute(t.db(), "CREATE TRIGGER forced BEFORE INSERT ON MAN_CONSUMO_MENSAL "
+                                "BEGIN SELECT RAISE(ABORT, 'forced'); END");
+        }
+        QVERIFY_THROWS_EXCEPTION(std::exception, consumo_mensal::fill(t.db(), p));
+        QCOMPARE(rows(), expected);
+    }
+
+    // The output waits for a year and a chassis; the chassis list comes from the registry.
+    void chassisForm() {
+        TestDb t;
+        chassisGarage(t.db());
+        Tgra_consumo_mensal f(t.db());
+        auto* chassis = fixture::child<QComboBox>(f, "chassis");
+        QCOMPARE(chassis->count(), 2);
+        QCOMPARE(chassis->itemText(1), QStringLiteral("002 - VOLVO - B270F"));
+        fixture::typeAndLeave(f, "ano", "2024");
+        QVERIFY(!fixture::enabled(f, "visualizar"));
+        chassis->setCurrentIndex(1);
+        emit chassis->activated(1);
+        QVERIFY(fixture::enabled(f, "visualizar"));
+        QCOMPARE(f.params().chassis, QStringLiteral("002"));
+        QCOMPARE(f.params().indicador, int(consumo_mensal::KmPorLitro));
     }
 
     // A year without diesel: no line, blank totals but the grand total, no division by zero.
