@@ -5,6 +5,7 @@
 #include "reports/fuel/dvo_consumo_diesel.h"
 #include "reports/fuel/dvo_diario.h"
 #include "reports/fuel/dvo_diesel_consumido.h"
+#include "reports/fuel/dvo_estat_linha.h"
 #include "reports/fuel/dvo_kmxab.h"
 #include "reports/fuel/dvo_med.h"
 #include "reports/fuel/dvo_movements.h"
@@ -35,6 +36,7 @@ void registerReportForms(FormRegistry& forms) {
     add<reports::fuel::Tdvo_consumo_diesel>(forms);
     add<reports::fuel::Tdvo_diesel_consumido>(forms);
     add<reports::fuel::Tgra_consumo_mensal>(forms);
+    add<reports::fuel::Tdvo_estatLinha>(forms);
     add<reports::maintenance::Tdvo_mov>(forms);
     add<reports::maintenance::Tdvo_revisao>(forms);
 }

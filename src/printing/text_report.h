@@ -26,6 +26,7 @@ public:
         bool condensed = false;
         int dateLineWidth = 0;   // where the date line ends; 0: at `width`
         bool controlLine = true; // the printer-control codes open each page
+        int titleLineWidth = 0;  // where the title line's page number ends; 0: at `width`
     };
     using Progress = std::function<void(int page)>;
 

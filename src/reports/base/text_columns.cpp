@@ -45,6 +45,13 @@ QString blanks(int count) {
     return QString(count > 0 ? count : 0, u' ');
 }
 
+QString asChar(const QString& text, int width) {
+    QString t = text;
+    while (t.endsWith(u' '))
+        t.chop(1);
+    return t.left(width).leftJustified(width, u' ');
+}
+
 QString placed(std::initializer_list<Heading> words) {
     QString line;
     for (const Heading& w : words) {

@@ -17,6 +17,8 @@ QString decimal2(Fixed value, int width);    // "#0.00"
 QString inteiro(qint64 value, int width);    // "#0"
 QString fit(const QString& text, int width); // ajusta_texto
 QString blanks(int count);
+// A CHAR(width) column as a server that pads it gives it back: cut or padded to its width.
+QString asChar(const QString& text, int width);
 // A heading line with each word starting at its column (counted from 1).
 struct Heading {
     const char* text;

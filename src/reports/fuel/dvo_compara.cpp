@@ -28,9 +28,7 @@ compara::Params Tdvo_compara::params() const {
 }
 
 void Tdvo_compara::closing() {
-    dat1_->setText(TDataEdit::Blank);
-    dat2_->setText(TDataEdit::Blank);
-    updateEnabling();
+    clearPeriod();
 }
 
 void Tdvo_compara::runGraphic(Output sender) {

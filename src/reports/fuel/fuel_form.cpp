@@ -39,6 +39,12 @@ void FuelForm::addFilter(const QString& first, bool range, bool padRange) {
     }
 }
 
+void FuelForm::clearPeriod() {
+    dat1_->setText(TDataEdit::Blank);
+    dat2_->setText(TDataEdit::Blank);
+    updateEnabling();
+}
+
 TTextEdit* FuelForm::addCodeFilter(const QString& name, const QString& caption) {
     QGridLayout* g = nullptr;
     group(QStringLiteral(" Filtro "), &g);

@@ -23,6 +23,8 @@ protected:
     // Dates named `first` and "dat2"; with `range` the vehicle bounds car1 and car2 (trimmed and
     // blank-filled to 8 on exit when `padRange`). The output buttons wait for both dates.
     void addFilter(const QString& first, bool range, bool padRange);
+    // Empties both dates (closing) and disables the output again.
+    void clearPeriod();
     // The " Filtro " group of the pump and tank reports: dat1, dat2 and a three-digit code field
     // (zero-filled on exit), which takes the first focus; the output buttons wait for all three.
     TTextEdit* addCodeFilter(const QString& name, const QString& caption);

@@ -25,14 +25,6 @@ QString whole(Fixed value, int width) {
     return controls::formatNumber(value, QStringLiteral("#0")).rightJustified(width, u' ');
 }
 
-// A CHAR column as a server that pads it gives it back: the text padded to its width.
-QString asChar(const QString& text, int width) {
-    QString t = text;
-    while (t.endsWith(u' '))
-        t.chop(1);
-    return t.left(width).leftJustified(width, u' ');
-}
-
 } // namespace
 
 QString monthLabel(const QDate& date) {

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "reports/fuel/estat_linha.h"
+#include "reports/fuel/fuel_form.h"
+
+class QLabel;
+
+namespace reports::fuel {
+
+// "Estatística de Consumo de Óleo Diesel por Linha": text output of every company.
+class Tdvo_estatLinha : public FuelForm {
+    Q_OBJECT
+public:
+    static inline const QString FormName = QStringLiteral("Tdvo_estatLinha");
+
+    explicit Tdvo_estatLinha(db::Database& db = db::Database::main(), QWidget* parent = nullptr);
+
+    estat_linha::Params params() const;
+
+protected:
+    void closing() override;
+    bool graphicChosen() const override { return false; }
+    void runGraphic(Output sender) override { runText(sender); }
+    void runText(Output sender) override;
+
+private:
+    QLabel* status_ = nullptr;
+};
+
+} // namespace reports::fuel
