@@ -52,6 +52,12 @@ const QStringList OrderColumns = {"M_EMP", "M_OSE", "M_SIT", "M_NAT", "M_DAB",  
                                   "M_TIP", "M_REV", "M_ME1", "M_ME2", "M_ME3",   "M_ME4",
                                   "M_ME5", "M_CAR", "M_CHA", "M_MOT", "M_LIN",   "M_DFE",
                                   "M_HFE", "M_ME6", "M_TAN", "M_BOM", "M_NRECL", "M_DRECL"};
+const QStringList CommunicationColumns = {
+    "CD_EMP",    "CD_NUM",    "CD_DAT",     "CD_HOR",     "CD_MOT",    "CD_CAR",    "CD_VAGO",
+    "CD_OK",     "CD_STA",    "CD_DE1",     "CD_DE2",     "CD_DE3",    "CD_DE4",    "CD_COMP1",
+    "CD_COMP2",  "CD_COMP3",  "CD_COMP4",   "CD_TEXTO1",  "CD_TEXTO2", "CD_TEXTO3", "CD_TEXTO4",
+    "CD_OS_NUM", "CD_OS_DAT", "CD_OS_OBS2", "CD_TERMINAL"};
+const QStringList Complements = {"", "", "LADO ESQUERDO", "LADO DIREITO", "DIANTEIRO", "TRASEIRO"};
 const QStringList ExecutedColumns = {"E_OSE", "E_SER", "E_DES", "E_TIP", "E_DIN",
                                      "E_HIN", "E_DFI", "E_HFI", "E_HKM", "E_HEX",
                                      "E_ZER", "E_TOL", "E_COM", "E_REP", "E_ZKM"};
@@ -81,6 +87,8 @@ public:
         step(QStringLiteral("tipos de pane"), [this] { return breakdownTypes(); });
         step(QStringLiteral("ocorrências de pane"), [this] { return occurrences(); });
         step(QStringLiteral("ordens de serviço fechadas"), [this] { return orders(); });
+        // Last, so the rows before stay those of a garage without communications.
+        step(QStringLiteral("comunicações de defeitos"), [this] { return communications(); });
         return totals_;
     }
 
@@ -234,6 +242,67 @@ private:
         return headers.rows() + executed.rows();
     }
 
+    // Most reports list no defect; the older a communication, the likelier it was answered.
+    qint64 communications() {
+        if (vehicles_.isEmpty() || f_.communicationsPer100 == 0)
+            return 0;
+        BatchInsert rows(db_, "COM_DEFEITOS", CommunicationColumns);
+        QVector<int> numbers(size_.companies, 0);
+        std::optional<db::Transaction> tx(std::in_place, db_);
+        qint64 sinceCommit = 0;
+        const QVariant noDate(QMetaType::fromType<QDate>());
+        for (int d = 0; d < f_.days; ++d) {
+            const QDate day = first_.addDays(d);
+            const bool recent = d >= f_.days - 2;
+            for (int n = perDay(f_.communicationsPer100); n > 0; --n) {
+                const int v = rnd_.between(0, int(vehicles_.size()) - 1);
+                const int company = v % size_.companies;
+                const bool defects = rnd_.chance(40);
+                QVector<QVariant> row{companyCode(company),
+                                      ++numbers[company],
+                                      day,
+                                      hhmm(rnd_.between(4 * 60, 23 * 60)) + QStringLiteral(":00"),
+                                      pick(drivers_.at(company)),
+                                      vehicles_.at(v),
+                                      QString::number(rnd_.between(1, 5)),
+                                      defects ? "N" : "S"};
+                const int answer = rnd_.between(1, 100);
+                const char* status = !defects || (recent && answer <= 70) || answer <= 15 ? "0"
+                                     : answer <= 25                                       ? "A"
+                                     : answer <= 35                                       ? "R"
+                                     : answer <= 45                                       ? "I"
+                                                                                          : "P";
+                row << status;
+                const int count = defects ? rnd_.between(1, 4) : 0;
+                const int first = rnd_.between(0, int(codes_.size()) - 1);
+                for (int i = 0; i < 4; ++i)
+                    row << (i < count ? codes_.at((first + i) % codes_.size()) : QString());
+                for (int i = 0; i < 4; ++i)
+                    row << (i < count ? rnd_.pick(Complements) : QString());
+                for (int i = 0; i < 4; ++i)
+                    row << (i < count && rnd_.chance(20) ? QStringLiteral("RELATO DO MOTORISTA")
+                                                         : QString());
+                const bool solved = QByteArray(status) == "P";
+                row << (solved ? rnd_.between(1, 99999999) : 0)
+                    << (solved ? QVariant(day.addDays(rnd_.between(0, 3))) : noDate)
+                    << (QByteArray(status) == "0" ? QString() : QStringLiteral("ADMIN"))
+                    << digits(rnd_.between(1, 2), 3);
+                rows.add(row);
+                ++sinceCommit;
+            }
+            if (sinceCommit >= 20000) {
+                rows.flush();
+                tx->commit();
+                tx.emplace(db_);
+                sinceCommit = 0;
+            }
+        }
+        rows.flush();
+        tx->commit();
+        totals_.communications = rows.rows();
+        return rows.rows();
+    }
+
     db::Database& db_;
     Size size_;
     FollowUpSize f_;
@@ -250,7 +319,8 @@ private:
 
 FollowUpTotals generateFollowUp(db::Database& db, const Size& size, const FollowUpSize& followUp,
                                 const StepReport& report) {
-    if (followUp.days < 0 || followUp.occurrencesPer100 < 0 || followUp.ordersPer100 < 0)
+    if (followUp.days < 0 || followUp.occurrencesPer100 < 0 || followUp.ordersPer100 < 0 ||
+        followUp.communicationsPer100 < 0)
         throw std::runtime_error("garage: follow-up size out of range");
     return FollowUpGenerator(db, size, followUp, report).run();
 }
