@@ -17,12 +17,10 @@ using bench::median;
 using bench::printRow;
 using namespace followup;
 
-void benchDue(const QString& server, db::Database& db) {
+void benchDue(const QString& server, db::Database& db, const garage::Size& size) {
     QStringList companies;
-    db::Query q(db);
-    q.exec(QStringLiteral("SELECT E_CO FROM CTBEMPR2 ORDER BY E_CO"));
-    while (q.next())
-        companies << q.text(0);
+    for (int c = 0; c < size.companies; ++c)
+        companies << garage::companyCode(c);
 
     // The plan rows of the revisions on active vehicles, company by company as the form reads
     // them.
@@ -97,7 +95,7 @@ int main(int argc, char* argv[]) {
         argc, argv, "bench_followup",
         "revisions due over the whole km plan, the follow-up list over a year of communications",
         [](const QString& server, db::Database& db, const garage::Size& size, const QString&) {
-            benchDue(server, db);
+            benchDue(server, db, size);
             // About twenty communications a day per hundred vehicles.
             const garage::FollowUpTotals t = garage::generateFollowUp(db, size, {365, 0, 0, 20});
             std::printf("%-11s %lld comunicações de defeitos em 365 dias\n", qPrintable(server),

@@ -7,7 +7,6 @@
 
 #include <QElapsedTimer>
 #include <QVector>
-#include <optional>
 
 namespace garage {
 
@@ -43,6 +42,9 @@ const QList<BreakdownType> BreakdownTypes = {{"100", "MOTOR"},
                                              {"401", "PORTA NÃO FECHA"},
                                              {"402", "VIDRO QUEBRADO"},
                                              {"403", "CATRACA TRAVADA"}};
+
+// Rows per transaction.
+constexpr qint64 CommitRows = 20000;
 
 const QStringList OccurrenceColumns = {"B_EMP", "B_NUM", "B_DAT", "B_TUR", "B_GUI", "B_SIT",
                                        "B_VEI", "B_ENT", "B_MOT", "B_LOC", "B_TIP", "B_TEM",
@@ -124,8 +126,7 @@ private:
             return 0;
         BatchInsert rows(db_, "MANOCORR", OccurrenceColumns);
         QVector<int> numbers(size_.companies, 0);
-        std::optional<db::Transaction> tx(std::in_place, db_);
-        qint64 sinceCommit = 0;
+        CommitEvery batches(db_, CommitRows, {&rows});
         for (int d = 0; d < f_.days; ++d) {
             const QDate day = first_.addDays(d);
             for (int n = perDay(f_.occurrencesPer100); n > 0; --n) {
@@ -159,17 +160,10 @@ private:
                           event <= 7   ? "P"
                           : event <= 9 ? "I"
                                        : "S"});
-                ++sinceCommit;
-            }
-            if (sinceCommit >= 20000) {
-                rows.flush();
-                tx->commit();
-                tx.emplace(db_);
-                sinceCommit = 0;
+                batches.wrote();
             }
         }
-        rows.flush();
-        tx->commit();
+        batches.finish();
         totals_.occurrences = rows.rows();
         return rows.rows();
     }
@@ -182,8 +176,7 @@ private:
             db::toInteger(db::scalar(db_, QStringLiteral("SELECT MAX(M_OSE) FROM MANMOVIM")));
         BatchInsert headers(db_, "MANMOVIM", OrderColumns);
         BatchInsert executed(db_, "MANSEXEC", ExecutedColumns);
-        std::optional<db::Transaction> tx(std::in_place, db_);
-        qint64 sinceCommit = 0;
+        CommitEvery batches(db_, CommitRows, {&headers, &executed});
         for (int d = 0; d < f_.days; ++d) {
             const QDate closed = first_.addDays(d);
             for (int n = perDay(f_.ordersPer100); n > 0; --n) {
@@ -224,19 +217,10 @@ private:
                                   opened, "08:00", closed, "17:00", double(rnd_.between(0, 40000)),
                                   0, "N", "N", 0.0, 0.0, "N"});
                 }
-                sinceCommit += 1 + services;
-            }
-            if (sinceCommit >= 20000) {
-                headers.flush();
-                executed.flush();
-                tx->commit();
-                tx.emplace(db_);
-                sinceCommit = 0;
+                batches.wrote(1 + services);
             }
         }
-        headers.flush();
-        executed.flush();
-        tx->commit();
+        batches.finish();
         totals_.orders = headers.rows();
         totals_.executedServices = executed.rows();
         return headers.rows() + executed.rows();
@@ -248,8 +232,7 @@ private:
             return 0;
         BatchInsert rows(db_, "COM_DEFEITOS", CommunicationColumns);
         QVector<int> numbers(size_.companies, 0);
-        std::optional<db::Transaction> tx(std::in_place, db_);
-        qint64 sinceCommit = 0;
+        CommitEvery batches(db_, CommitRows, {&rows});
         const QVariant noDate(QMetaType::fromType<QDate>());
         for (int d = 0; d < f_.days; ++d) {
             const QDate day = first_.addDays(d);
@@ -288,17 +271,10 @@ private:
                     << (QByteArray(status) == "0" ? QString() : QStringLiteral("ADMIN"))
                     << digits(rnd_.between(1, 2), 3);
                 rows.add(row);
-                ++sinceCommit;
-            }
-            if (sinceCommit >= 20000) {
-                rows.flush();
-                tx->commit();
-                tx.emplace(db_);
-                sinceCommit = 0;
+                batches.wrote();
             }
         }
-        rows.flush();
-        tx->commit();
+        batches.finish();
         totals_.communications = rows.rows();
         return rows.rows();
     }
