@@ -37,6 +37,17 @@ QRadioButton* radio(const QString& name, const QString& caption, QWidget* parent
     return r;
 }
 
+// A code field with its caption on the left, at (row, column) of the grid.
+template <class E>
+E* codeField(QGridLayout* grid, E* e, const QString& name, const QString& caption, int length,
+             int row, int column) {
+    e->setObjectName(name);
+    e->setMaxLength(length);
+    grid->addWidget(new QLabel(caption, e->parentWidget()), row, column);
+    grid->addWidget(e, row, column + 1);
+    return e;
+}
+
 // The entry grids: a row is in use when its first cell holds text.
 QTableWidget* entryGrid(const QString& name, const QStringList& titles, int rows, QWidget* parent) {
     auto* t = new QTableWidget(rows, int(titles.size()), parent);
@@ -72,10 +83,18 @@ void putRow(QTableWidget* t, const QStringList& texts) {
     t->selectRow(row);
 }
 
-// Takes a row out: the rows below move up and an empty row keeps the count.
-void takeRow(QTableWidget* t, int row) {
+// Puts a row in use back into its fields for correction and takes it out of the grid (the rows
+// below move up, an empty row keeps the count); false when the row is not in use.
+bool takeBack(QTableWidget* t, int row, const QList<std::pair<TTextEdit*, int>>& fields,
+              QWidget* focus) {
+    if (!inUse(t, row))
+        return false;
+    for (const auto& [edit, column] : fields)
+        edit->setText(cell(t, row, column).trimmed());
     t->removeRow(row);
     t->insertRow(t->rowCount());
+    focus->setFocus();
+    return true;
 }
 
 } // namespace
@@ -155,13 +174,7 @@ Tdvo_revisao::Tdvo_revisao(db::Database& db, QWidget* parent)
         g->addWidget(r, i, 0);
     }
     const auto code = [&](auto* e, const QString& name, const QString& caption, int length, int r,
-                          int column) {
-        e->setObjectName(name);
-        e->setMaxLength(length);
-        g->addWidget(new QLabel(caption, this), r, column);
-        g->addWidget(e, r, column + 1);
-        return e;
-    };
+                          int column) { return codeField(g, e, name, caption, length, r, column); };
     v1_ = code(new QLineEdit(this), QStringLiteral("v1"), QStringLiteral("Veículo Inicial:"), 8, 2,
                0);
     v2_ =
@@ -222,13 +235,7 @@ void Tdvo_revisao::buildTela2() {
     d2_ = g->itemAtPosition(1, 0)->widget();
     d2_->setObjectName(QStringLiteral("d2"));
     const auto code = [&](auto* e, const QString& name, const QString& caption, int length, int r,
-                          int column) {
-        e->setObjectName(name);
-        e->setMaxLength(length);
-        g->addWidget(new QLabel(caption, this), r, column);
-        g->addWidget(e, r, column + 1);
-        return e;
-    };
+                          int column) { return codeField(g, e, name, caption, length, r, column); };
     ve1_ = code(new QLineEdit(this), QStringLiteral("ve1"), QStringLiteral("Veículo Inicial:"), 8,
                 0, 2);
     ve2_ =
@@ -380,13 +387,8 @@ void Tdvo_revisao::incluirLanca() {
 }
 
 void Tdvo_revisao::lancaDblClick(int row) {
-    if (!inUse(lanca_, row))
+    if (!takeBack(lanca_, row, {{ser_, 1}, {car_, 2}, {exe_, 3}}, car_))
         return;
-    ser_->setText(cell(lanca_, row, 1).trimmed());
-    car_->setText(cell(lanca_, row, 2).trimmed());
-    exe_->setText(cell(lanca_, row, 3).trimmed());
-    takeRow(lanca_, row);
-    car_->setFocus();
     if (!inUse(lanca_, 0)) {
         gb0_->hide();
         lanca2_->clearContents();
@@ -409,11 +411,7 @@ void Tdvo_revisao::ser2Exit() {
 }
 
 void Tdvo_revisao::lanca2DblClick(int row) {
-    if (!inUse(lanca2_, row))
-        return;
-    ser2_->setText(cell(lanca2_, row, 1).trimmed());
-    takeRow(lanca2_, row);
-    ser2_->setFocus();
+    takeBack(lanca2_, row, {{ser2_, 1}}, ser2_);
 }
 
 QList<revisao_os::Lancamento> Tdvo_revisao::lancamentos() const {

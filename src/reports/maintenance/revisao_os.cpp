@@ -76,6 +76,21 @@ rpt::Item field(const QString& name, double x, double y, double w, const QString
     return rpt::Item::dataField(name, {x, y, w, 4}, source, mask).pointSize(7).bold();
 }
 
+// A header line of captions and the row's values: a piece with a caption is a label, one
+// without shows the row's value of its own name.
+struct Piece {
+    const char* name;
+    double x, w;
+    const char* caption = nullptr;
+};
+void pieces(rpt::Band& band, double y, std::initializer_list<Piece> list) {
+    for (const Piece& p : list) {
+        const QString name = QLatin1String(p.name);
+        band.add(p.caption ? label(name, p.x, y, p.w, QString::fromUtf8(p.caption))
+                           : field(name, p.x, y, p.w, name));
+    }
+}
+
 // The plan rows of the vehicles the session selected (alias T, with the selection's values):
 // by vehicle and service, K_KM, K_UEX and the columns of the plan's service.
 struct Plano {
@@ -216,21 +231,22 @@ void header1(rpt::Band& h, const Selecao& s, const QStringList& obs, int used) {
     h.height = rpt::px(heights[used]);
     const double y = layout::addHeader(h, Width, QStringLiteral("nome_relat"), nomeRelat(s));
     h.add(rpt::Item::hline(QStringLiteral("linha_topo"), 0, y - 1, Width));
-    h.add(label(QStringLiteral("l_veiculo"), 0, y, 15, QStringLiteral("Veículo")));
-    h.add(field(QStringLiteral("carro"), 15, y, 18, QStringLiteral("T_CAR")));
-    h.add(field(QStringLiteral("placa"), 33, y, 20, QStringLiteral("C_PLA")));
-    h.add(label(QStringLiteral("l_servico"), 60, y, 15, QStringLiteral("Serviço")));
-    h.add(field(QStringLiteral("cod"), 75, y, 10, QStringLiteral("A_COD")));
-    h.add(label(QStringLiteral("l_descricao"), 88, y, 17, QStringLiteral("Descrição")));
-    h.add(field(QStringLiteral("des_rev"), 105, y, 85, QStringLiteral("des_rev")));
-    const double y2 = y + 5;
-    h.add(label(QStringLiteral("l_km"), 0, y2, 15, QStringLiteral("Km Atual")));
-    h.add(field(QStringLiteral("km"), 15, y2, 25, QStringLiteral("T_KM")));
-    h.add(label(QStringLiteral("l_rot"), 60, y2, 15, QStringLiteral("Nº ROT")));
-    h.add(rpt::Item::rectangle(QStringLiteral("rot"), {75, y2, 25, 4}));
-    h.add(label(QStringLiteral("l_mecanico"), 105, y2, 15, QStringLiteral("Mecânico:")));
-    h.add(field(QStringLiteral("exe"), 120, y2, 12, QStringLiteral("exe")));
-    h.add(field(QStringLiteral("des_exe"), 132, y2, 58, QStringLiteral("des_exe")));
+    pieces(h, y,
+           {{"l_veiculo", 0, 15, "Veículo"},
+            {"carro", 15, 18},
+            {"placa", 33, 20},
+            {"l_servico", 60, 15, "Serviço"},
+            {"cod", 75, 10},
+            {"l_descricao", 88, 17, "Descrição"},
+            {"des_rev", 105, 85}});
+    pieces(h, y + 5,
+           {{"l_km", 0, 15, "Km Atual"},
+            {"km", 15, 25},
+            {"l_rot", 60, 15, "Nº ROT"},
+            {"l_mecanico", 105, 15, "Mecânico:"},
+            {"exe", 120, 12},
+            {"des_exe", 132, 58}});
+    h.add(rpt::Item::rectangle(QStringLiteral("rot"), {75, y + 5, 25, 4}));
     for (int i = 0; i < 3; ++i) {
         rpt::Item o = label(QStringLiteral("obs%1").arg(i + 1), 0, rpt::px(114 + 15 * i) - 0.5,
                             Width, obs.at(i));
@@ -302,10 +318,10 @@ LayoutRun layout1(db::Database& db, const Selecao& s) {
             const QString sector = q.text(6);
             rows << rpt::Row{
                 {QStringLiteral("pagina"), keyOf(car, q.text(1))},
-                {QStringLiteral("T_CAR"), car},
-                {QStringLiteral("C_PLA"), q.text(11)},
-                {QStringLiteral("T_KM"), milhar1(q.fixed(2), 0)},
-                {QStringLiteral("A_COD"), q.text(4)},
+                {QStringLiteral("carro"), car},
+                {QStringLiteral("placa"), q.text(11)},
+                {QStringLiteral("km"), milhar1(q.fixed(2), 0)},
+                {QStringLiteral("cod"), q.text(4)},
                 {QStringLiteral("des_rev"),
                  revision == plan.constEnd() ? QStringLiteral(" ") : revision->S_DE1},
                 {QStringLiteral("exe"), ose > 0 && mechanics.contains(ose)
@@ -486,6 +502,7 @@ LayoutRun layout2(db::Database& db, const Selecao& s) {
             const TetosServico tetos = TetosServico::ler(q, 12);
 
             rpt::Row row{{QStringLiteral("T_CAR"), car},
+                         {QStringLiteral("carro"), car},
                          {QStringLiteral("car1"), v.C_MA},
                          {QStringLiteral("car2"), v.C_MO},
                          {QStringLiteral("car3"), milhar1(v.C_KM, 0)},
@@ -554,14 +571,15 @@ LayoutRun layout2(db::Database& db, const Selecao& s) {
     h.add(label(QStringLiteral("l_pagina"), Width - 25, 2 * 4.5, 13, QStringLiteral("Página:")));
     h.add(label(QStringLiteral("pagina"), Width - 12, 2 * 4.5, 12, QString())
               .align(Qt::AlignRight | Qt::AlignVCenter));
-    h.add(label(QStringLiteral("l_veiculo"), 0, y, 14, QStringLiteral("Veículo")));
-    h.add(field(QStringLiteral("carro"), 14, y, 20, QStringLiteral("T_CAR")));
-    h.add(label(QStringLiteral("l_chassi"), 40, y, 12, QStringLiteral("Chassi")));
-    h.add(field(QStringLiteral("car1"), 52, y, 35, QStringLiteral("car1")));
-    h.add(field(QStringLiteral("car2"), 87, y, 35, QStringLiteral("car2")));
-    h.add(label(QStringLiteral("l_km"), 125, y, 15, QStringLiteral("Km Atual")));
-    h.add(field(QStringLiteral("car3"), 140, y, 25, QStringLiteral("car3")));
-    h.add(label(QStringLiteral("l_rot"), 0, y + 5, 14, QStringLiteral("Nº ROT")));
+    pieces(h, y,
+           {{"l_veiculo", 0, 14, "Veículo"},
+            {"carro", 14, 20},
+            {"l_chassi", 40, 12, "Chassi"},
+            {"car1", 52, 35},
+            {"car2", 87, 35},
+            {"l_km", 125, 15, "Km Atual"},
+            {"car3", 140, 25}});
+    pieces(h, y + 5, {{"l_rot", 0, 14, "Nº ROT"}});
     h.add(rpt::Item::rectangle(QStringLiteral("rot"), {14, y + 5, 30, 4}));
     for (int i = 0; i < 3; ++i) {
         rpt::Item o =
