@@ -8,6 +8,8 @@
 #include "reports/fuel/dvo_estat_linha.h"
 #include "reports/fuel/dvo_kmxab.h"
 #include "reports/fuel/dvo_med.h"
+#include "reports/fuel/dvo_media_mensal.h"
+#include "reports/fuel/dvo_media_por_linha.h"
 #include "reports/fuel/dvo_movements.h"
 #include "reports/fuel/dvo_ressarcimento_icms.h"
 #include "reports/fuel/gra_consumo_mensal.h"
@@ -37,6 +39,8 @@ void registerReportForms(FormRegistry& forms) {
     add<reports::fuel::Tdvo_diesel_consumido>(forms);
     add<reports::fuel::Tgra_consumo_mensal>(forms);
     add<reports::fuel::Tdvo_estatLinha>(forms);
+    add<reports::fuel::Tdvo_media_por_linha>(forms);
+    add<reports::fuel::Tdvo_media_mensal>(forms);
     add<reports::maintenance::Tdvo_mov>(forms);
     add<reports::maintenance::Tdvo_revisao>(forms);
 }

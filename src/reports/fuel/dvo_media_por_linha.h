@@ -1,0 +1,30 @@
+#pragma once
+
+#include "reports/fuel/fuel_form.h"
+#include "reports/fuel/media_por_linha.h"
+
+class QProgressBar;
+
+namespace reports::fuel {
+
+// "Média de Km/Litro por Linha".
+class Tdvo_media_por_linha : public FuelForm {
+    Q_OBJECT
+public:
+    static inline const QString FormName = QStringLiteral("Tdvo_media_por_linha");
+
+    explicit Tdvo_media_por_linha(db::Database& db = db::Database::main(),
+                                  QWidget* parent = nullptr);
+
+    media_por_linha::Params params() const;
+
+protected:
+    void runGraphic(Output sender) override;
+    void runText(Output sender) override { runGraphic(sender); }
+
+private:
+    QCheckBox* resumo_ = nullptr;
+    QProgressBar* status_ = nullptr;
+};
+
+} // namespace reports::fuel
