@@ -121,8 +121,6 @@ void TT_i_km::compExit() {
     const bool data = maintenance::dataDoCampo(comp_->text()).isValid();
     incluir_->setEnabled(data);
     excluir_->setEnabled(data);
-    if (data)
-        incluir_->setFocus();
 }
 
 void TT_i_km::mostra(const ResultadoKmDiario& r, const QString& fim) {

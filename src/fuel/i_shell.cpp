@@ -58,7 +58,13 @@ TT_i_shell::TT_i_shell(db::Database& db, QWidget* parent)
     , db_(db) {
     setObjectName(FormName);
     setWindowTitle(QStringLiteral("Integração de Sistemas de Abastecimento"));
-    auto* layout = new QVBoxLayout(this);
+    auto* outer = new QVBoxLayout(this);
+    auto* columns = new QHBoxLayout;
+    auto* layout = new QVBoxLayout;
+    auto* right = new QVBoxLayout;
+    columns->addLayout(layout);
+    columns->addLayout(right);
+    outer->addLayout(columns);
     auto* enter = new lookups::EnterMovesFocus(this);
 
     auto* competencia = new QGroupBox(QStringLiteral(" Competência "), this);
@@ -110,11 +116,11 @@ TT_i_shell::TT_i_shell(db::Database& db, QWidget* parent)
     integ1_->setChecked(true);
     integ2_->setChecked(true);
     gi->addWidget(sis1_, 0, 0);
-    gi->addWidget(sis2_, 1, 0);
-    gi->addWidget(sis3_, 2, 0);
-    gi->addWidget(sis4_, 3, 0);
-    gi->addWidget(integ1_, 0, 1);
-    gi->addWidget(integ2_, 1, 1);
+    gi->addWidget(sis2_, 0, 1);
+    gi->addWidget(sis3_, 1, 0);
+    gi->addWidget(sis4_, 1, 1);
+    gi->addWidget(integ1_, 2, 0);
+    gi->addWidget(integ2_, 2, 1);
     layout->addWidget(integracao);
 
     auto* periodo = new QGroupBox(QStringLiteral(" Período de Apuração "), this);
@@ -153,7 +159,7 @@ TT_i_shell::TT_i_shell(db::Database& db, QWidget* parent)
         (*label)->setFont(fixo);
         gl->addWidget(*label);
     }
-    layout->addWidget(leituras);
+    right->addWidget(leituras);
 
     auto* status = new QGroupBox(QStringLiteral(" Status "), this);
     auto* gs = new QGridLayout(status);
@@ -168,16 +174,17 @@ TT_i_shell::TT_i_shell(db::Database& db, QWidget* parent)
         *edit = named(new TIntEdit(this), name);
         (*edit)->setReadOnly(true);
         (*edit)->setFocusPolicy(Qt::NoFocus);
-        gs->addWidget(title, 0, col++);
-        gs->addWidget(*edit, 0, col++);
+        gs->addWidget(title, col, 0);
+        gs->addWidget(*edit, col++, 1);
     }
-    layout->addWidget(status);
+    right->addWidget(status);
+    right->addStretch();
 
     auto* naoGravados = new QGroupBox(QStringLiteral(" Registros não Gravados "), this);
     auto* gn = new QVBoxLayout(naoGravados);
     gn->addWidget(
         importparts::gradeRegistros(this, QStringLiteral("rejeitados"), Colunas, &rejeitados_));
-    layout->addWidget(naoGravados);
+    outer->addWidget(naoGravados);
 
     auto* botoes = new QHBoxLayout;
     botoes->addStretch();
@@ -191,7 +198,7 @@ TT_i_shell::TT_i_shell(db::Database& db, QWidget* parent)
         b->setAutoDefault(false);
         botoes->addWidget(b);
     }
-    layout->addLayout(botoes);
+    outer->addLayout(botoes);
     incluir_->setEnabled(false);
     filtro_ = FiltroTxt;
 
