@@ -34,18 +34,6 @@ std::optional<Veiculo> leVeiculo(db::Database& db, const QString& coluna, const 
     return Veiculo{q.text(0), q.text(1), q.fixed(2)};
 }
 
-// The vehicle's latest reading: the final odometer of its last row, in any company, whose
-// initial or final odometer has a whole part above 0.
-std::optional<Fixed> ultimaLeitura(db::Database& db, const QString& veiculo) {
-    db::Query q(db);
-    q.exec(QStringLiteral("SELECT A_HFI FROM MANABAST WHERE A_CAR = ? AND (A_HIN >= 1 OR A_HFI >= "
-                          "1) ORDER BY A_DAT DESC, A_SEQ DESC, A_EMP DESC LIMIT 1"),
-           {codigoVeiculo(veiculo)});
-    if (!q.next())
-        return std::nullopt;
-    return q.fixed(0);
-}
-
 Fixed parteInteira(const Fixed& f) {
     return Fixed::fromInt(f.raw() / Fixed::Scale);
 }
@@ -106,7 +94,7 @@ ImportacaoCartao::Linha ImportacaoCartao::processa(RegistroCartao& r) {
         anterior = *r.anterior;
     if (layoutCalculaKm(o_.layout)) {
         if (v)
-            if (const std::optional<Fixed> u = ultimaLeitura(db_, v->codigo))
+            if (const std::optional<Fixed> u = ultimaLeituraHodometro(db_, v->codigo))
                 anterior = *u;
         Fixed odometro;
         if (Fixed::parse(u'0' + r.odometro.trimmed(), &odometro))

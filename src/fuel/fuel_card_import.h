@@ -1,6 +1,7 @@
 #pragma once
 
 #include "fuel/fuel_card_layouts.h"
+#include "fuel/imported_fuelling.h"
 
 #include <QDate>
 #include <QList>
@@ -45,7 +46,6 @@ inline const QString VeiculoNaoExiste = QStringLiteral("Veiculo nao existe");
 inline const QString BombaInexistente = QStringLiteral("Bomba inexistente");
 inline const QString ExcessoKm = QStringLiteral("Excesso de Km Percorrido");
 inline const QString KmMenorQueZero = QStringLiteral("Km Percorrido menor que 0");
-inline const QString DataIncoerente = QStringLiteral("Data do abastecimento incoerente");
 inline const QString ErroGravaRecusa = QStringLiteral("Erro: 7922 - Insert");
 
 class ImportacaoCartao {
