@@ -115,11 +115,7 @@ private slots:
     }
 
     // The ceiling cases shared with the revision list, under the scheduling's rule.
-    void vencidasCasosComuns_data() {
-        QTest::addColumn<int>("caso");
-        for (int i = 0; i < dueCases().size(); ++i)
-            QTest::newRow(dueCases().at(i).name) << i;
-    }
+    void vencidasCasosComuns_data() { addDueCaseRows(); }
     void vencidasCasosComuns() {
         QFETCH(int, caso);
         const DueCase& c = dueCases().at(caso);

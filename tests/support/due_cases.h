@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QTest>
 
 // One revision of one vehicle, in either ceiling mode, and whether its km plan row falls due under
 // each multiplier rule: the revision list multiplies the ceiling by the executions for every kind
@@ -44,4 +45,11 @@ inline const QList<DueCase>& dueCases() {
         {"floor 3 ceiling multiplied", true, "S", 10000, 6000, 0, 12000, 2, false, true, true},
     };
     return cases;
+}
+
+// The rows of a test's `_data`: one per case, named after it, its index in the column "caso".
+inline void addDueCaseRows() {
+    QTest::addColumn<int>("caso");
+    for (int i = 0; i < dueCases().size(); ++i)
+        QTest::newRow(dueCases().at(i).name) << i;
 }

@@ -246,14 +246,10 @@ private slots:
             << "M" << 10000.0 << 0.0 << 0.0 << 11000.0 << 0 << false << 0 << 0.0 << "11000.0";
     }
     // The ceiling cases shared with the revision scheduling, under the list's rule.
-    void dueSharedCases_data() {
-        QTest::addColumn<int>("index");
-        for (int i = 0; i < dueCases().size(); ++i)
-            QTest::newRow(dueCases().at(i).name) << i;
-    }
+    void dueSharedCases_data() { addDueCaseRows(); }
     void dueSharedCases() {
-        QFETCH(int, index);
-        const DueCase& c = dueCases().at(index);
+        QFETCH(int, caso);
+        const DueCase& c = dueCases().at(caso);
         TestDb t;
         db::execute(t.db(), "INSERT INTO MANPARAM (P_EMP, P_TETO) VALUES ('001', ?)",
                     {c.floorMode ? QStringLiteral("P") : QStringLiteral("C")});
