@@ -8,12 +8,14 @@
 #include "controls/dataedit.h"
 #include "controls/textedit.h"
 #include "db/scratch.h"
+#include "due_cases.h"
 #include "reports/maintenance/dvo_revisao.h"
 #include "reports/maintenance/revisao.h"
 #include "reports/maintenance/revisao_os.h"
 #include "scripted_dialogs.h"
 #include "test_registry.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QPushButton>
@@ -243,6 +245,21 @@ private slots:
         QTest::newRow("floor 3 ceiling 0 keeps the standard")
             << "P"
             << "M" << 10000.0 << 0.0 << 0.0 << 11000.0 << 0 << false << 0 << 0.0 << "11000.0";
+    }
+    // The ceiling cases shared with the revision scheduling, under the list's rule.
+    void dueSharedCases_data() { addDueCaseRows(); }
+    void dueSharedCases() {
+        QFETCH(int, caso);
+        const DueCase& c = dueCases().at(caso);
+        TestDb t;
+        db::execute(t.db(), "INSERT INTO MANPARAM (P_EMP, P_TETO) VALUES ('001', ?)",
+                    {c.floorMode ? QStringLiteral("P") : QStringLiteral("C")});
+        servico(t.db(), {"010", c.kind, c.tet, c.floor3, c.chassis1});
+        veiculo(t.db(), "001", "100");
+        plano(t.db(), "001", "100", "010", c.km, c.executions,
+              c.executed ? QDate(2025, 1, 1) : QDate());
+        revisao::writeDue(t.db(), day(), dir_.filePath("due.txt"));
+        QCOMPARE(!scratchRows(t.db(), "A").isEmpty(), c.dueExceptSequential);
     }
     void due() {
         QFETCH(QString, modo);
@@ -730,8 +747,14 @@ private slots:
         for (int p = 1; p <= f.lastPageModel().pageCount(); ++p)
             services << trimmed(f.lastPageModel().texts(p, "campo1"));
         QCOMPARE(services.count("040"), 2);
-        // The entries survive the preview.
+        // The entries survive the preview and an activation, which puts the focus into `dat1`;
+        // Enter there goes to the service of a sectorised set.
+        f.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        QCOMPARE(QApplication::focusWidget(), dat1);
         QCOMPARE(row(lanca, 1), QStringLiteral("001/010/200/000007"));
+        QTest::keyClick(dat1, Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), ser);
 
         dat1->setText("  /  /    ");
         dat1->leave();
