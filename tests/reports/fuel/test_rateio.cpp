@@ -16,9 +16,9 @@ Fixed fx(const char* text) {
 }
 
 // "line=km" pairs; "emp/line=km" where the company matters.
-QList<LineRow> rows(const QStringList& spec) {
+QList<LineRow> rows(const QStringList& pairs) {
     QList<LineRow> out;
-    for (const QString& s : spec) {
+    for (const QString& s : pairs) {
         const QStringList kv = s.split(u'=');
         const QStringList key = kv.at(0).split(u'/');
         LineRow r;
