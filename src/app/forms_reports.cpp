@@ -5,6 +5,7 @@
 #include "reports/fuel/dvo_kmxab.h"
 #include "reports/fuel/dvo_med.h"
 #include "reports/fuel/dvo_movements.h"
+#include "reports/maintenance/dvo_engines.h"
 #include "reports/maintenance/dvo_mov.h"
 #include "reports/maintenance/dvo_revisao.h"
 
@@ -27,6 +28,8 @@ void registerReportForms(FormRegistry& forms) {
     add<reports::fuel::TT_con_med>(forms);
     add<reports::maintenance::Tdvo_mov>(forms);
     add<reports::maintenance::Tdvo_revisao>(forms);
+    add<reports::maintenance::Tdvo_retif>(forms);
+    add<reports::maintenance::Tdvo_troca>(forms);
 }
 
 } // namespace app

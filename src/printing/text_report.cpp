@@ -63,7 +63,8 @@ QStringList TextReportWriter::headerLines(int page) const {
     h << QStringLiteral("DARVO") + QString(std::max(1, dateEdge - 5 - int(today.size())), u' ') +
              today;
     // The gap is the one a four-digit page number leaves: a longer number pushes the line on.
-    h << layout_.title + QString(std::max(1, w - int(layout_.title.size()) - 8), u' ') +
+    const int titleEdge = layout_.titleLineWidth > 0 ? layout_.titleLineWidth : w;
+    h << layout_.title + QString(std::max(1, titleEdge - int(layout_.title.size()) - 8), u' ') +
              QStringLiteral("Pag ") + QString::number(page).rightJustified(4, u'0');
     h << layout_.headings;
     h << QString(w, u'-');

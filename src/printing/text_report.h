@@ -24,7 +24,8 @@ public:
         int width = 132;      // the report's right edge
         int counterStart = 5; // the line counter's value after the header
         bool condensed = false;
-        int dateLineWidth = 0; // where the date line ends; 0: at `width`
+        int dateLineWidth = 0;  // where the date line ends; 0: at `width`
+        int titleLineWidth = 0; // where the title line's page number ends; 0: at `width`
     };
     using Progress = std::function<void(int page)>;
 
