@@ -8,6 +8,7 @@
 #include "reports/maintenance/dvo_engines.h"
 #include "reports/maintenance/dvo_mov.h"
 #include "reports/maintenance/dvo_revisao.h"
+#include "reports/maintenance/dvo_taco.h"
 
 namespace app {
 
@@ -30,6 +31,7 @@ void registerReportForms(FormRegistry& forms) {
     add<reports::maintenance::Tdvo_revisao>(forms);
     add<reports::maintenance::Tdvo_retif>(forms);
     add<reports::maintenance::Tdvo_troca>(forms);
+    add<reports::maintenance::Tdvo_taco>(forms);
 }
 
 } // namespace app
