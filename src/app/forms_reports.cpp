@@ -7,6 +7,7 @@
 #include "reports/fuel/dvo_movements.h"
 #include "reports/maintenance/dvo_engines.h"
 #include "reports/maintenance/dvo_mov.h"
+#include "reports/maintenance/dvo_ocor.h"
 #include "reports/maintenance/dvo_revisao.h"
 #include "reports/maintenance/dvo_taco.h"
 
@@ -32,6 +33,8 @@ void registerReportForms(FormRegistry& forms) {
     add<reports::maintenance::Tdvo_retif>(forms);
     add<reports::maintenance::Tdvo_troca>(forms);
     add<reports::maintenance::Tdvo_taco>(forms);
+    add<reports::maintenance::Tdvo_ocor>(forms);
+    add<reports::maintenance::Tdvo_resumo>(forms);
 }
 
 } // namespace app

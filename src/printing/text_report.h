@@ -26,6 +26,7 @@ public:
         bool condensed = false;
         int dateLineWidth = 0;  // where the date line ends; 0: at `width`
         int titleLineWidth = 0; // where the title line's page number ends; 0: at `width`
+        int firmLineWidth = 0;  // where the firm name ends; 0: at `width`
     };
     using Progress = std::function<void(int page)>;
 
