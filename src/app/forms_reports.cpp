@@ -5,11 +5,18 @@
 #include "reports/fuel/dvo_kmxab.h"
 #include "reports/fuel/dvo_med.h"
 #include "reports/fuel/dvo_movements.h"
+#include "reports/maintenance/dvo_compara_os.h"
+#include "reports/maintenance/dvo_eficacia.h"
 #include "reports/maintenance/dvo_engines.h"
+#include "reports/maintenance/dvo_indice.h"
+#include "reports/maintenance/dvo_km.h"
 #include "reports/maintenance/dvo_mov.h"
 #include "reports/maintenance/dvo_ocor.h"
+#include "reports/maintenance/dvo_pane.h"
+#include "reports/maintenance/dvo_retidos.h"
 #include "reports/maintenance/dvo_revisao.h"
 #include "reports/maintenance/dvo_taco.h"
+#include "reports/maintenance/dvo_varnel.h"
 
 namespace app {
 
@@ -35,6 +42,13 @@ void registerReportForms(FormRegistry& forms) {
     add<reports::maintenance::Tdvo_taco>(forms);
     add<reports::maintenance::Tdvo_ocor>(forms);
     add<reports::maintenance::Tdvo_resumo>(forms);
+    add<reports::maintenance::Tdvo_indice>(forms);
+    add<reports::maintenance::Tdvo_pane>(forms);
+    add<reports::maintenance::Tdvo_eficacia>(forms);
+    add<reports::maintenance::Tdvo_compara_os>(forms);
+    add<reports::maintenance::Tdvo_retidos>(forms);
+    add<reports::maintenance::Tdvo_km>(forms);
+    add<reports::maintenance::Tdvo_varnel>(forms);
 }
 
 } // namespace app

@@ -64,6 +64,8 @@ public:
     void headerWithoutBreak(const QStringList& headings = {});
     // The page number from here on (a report numbering its summary pages from 1 sets 0).
     void setPage(int page) { page_ = page; }
+    // The title of the headers from here on (a report whose summary pages have their own).
+    void setTitle(const QString& title) { layout_.title = title; }
 
     int page() const { return page_; }
     QString path() const { return file_.fileName(); }

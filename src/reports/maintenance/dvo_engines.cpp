@@ -34,12 +34,11 @@ EngineListingForm::EngineListingForm(const QString& formName, const QString& cap
     group(QString(), &g);
     dat1_ = dateField(g, 0, QStringLiteral("dat1"), QStringLiteral("Data Inicial:"));
     dat2_ = dateField(g, 1, QStringLiteral("dat2"), QStringLiteral("Data Final:"));
-    mot1_ = code(g, 2, 0, QStringLiteral("mot1"), QStringLiteral("Motor Inicial:"), engineWidth);
-    mot2_ = code(g, 3, 0, QStringLiteral("mot2"), QStringLiteral("Motor Final:"), engineWidth);
+    mot_ = bounds(g, 2, QStringLiteral("mot"), QStringLiteral("Motor"), engineWidth);
     tipoImp()->setCurrentIndex(1);
     tipoImp()->setEnabled(false);
     consolidar()->setChecked(false);
-    clearOnActivation({dat1_, dat2_, mot1_, mot2_});
+    clearOnActivation({dat1_, dat2_, mot_.lower, mot_.upper});
     setFirstField(ordem_->button(0));
 }
 
@@ -53,8 +52,7 @@ engines::Params EngineListingForm::params() const {
     p.porMotor = ordem_->checkedId() == 1;
     p.dat1 = dateOf(dat1_);
     p.dat2 = dateOf(dat2_);
-    p.mot1 = mot1_->text();
-    p.mot2 = mot2_->text();
+    mot_.into(p.mot1, p.mot2);
     if (tipo_)
         p.tipo = engines::Tipo(tipo_->checkedId());
     return p;

@@ -22,7 +22,7 @@ protected:
     QButtonGroup* ordem_ = nullptr;
     QButtonGroup* tipo_ = nullptr; // the rebuilds only
     TDataEdit *dat1_ = nullptr, *dat2_ = nullptr;
-    QLineEdit *mot1_ = nullptr, *mot2_ = nullptr;
+    Bounds mot_;
 };
 
 // "Relatório de Retíficas de Motores": text report 021.

@@ -49,15 +49,13 @@ Tdvo_ocor::Tdvo_ocor(db::Database& db, QWidget* parent)
     group(QString(), &g);
     dat1_ = dateField(g, 0, QStringLiteral("dat1"), QStringLiteral("Data Inicial:"));
     dat2_ = dateField(g, 1, QStringLiteral("dat2"), QStringLiteral("Data Final:"));
-    car1_ = code(g, 2, 0, QStringLiteral("car1"), QStringLiteral("Veículo Inicial:"), 8);
-    car2_ = code(g, 2, 2, QStringLiteral("car2"), QStringLiteral("Veículo Final:"), 8);
-    mot1_ = code(g, 3, 0, QStringLiteral("mot1"), QStringLiteral("Motorista Inicial:"), 6);
-    mot2_ = code(g, 3, 2, QStringLiteral("mot2"), QStringLiteral("Motorista Final:"), 6);
-    oco1_ = code(g, 4, 0, QStringLiteral("oco1"), QStringLiteral("Ocorrência Inicial:"), 3);
-    oco2_ = code(g, 4, 2, QStringLiteral("oco2"), QStringLiteral("Ocorrência Final:"), 3);
+    car_ = bounds(g, 2, QStringLiteral("car"), QStringLiteral("Veículo"), 8);
+    mot_ = bounds(g, 3, QStringLiteral("mot"), QStringLiteral("Motorista"), 6);
+    oco_ = bounds(g, 4, QStringLiteral("oco"), QStringLiteral("Ocorrência"), 3);
     detalhado_ = checkBox(QStringLiteral("detalhado"), QStringLiteral("Relatório Detalhado"));
     body()->addWidget(detalhado_);
-    clearOnActivation({dat1_, dat2_, car1_, car2_, mot1_, mot2_, oco1_, oco2_});
+    clearOnActivation(
+        {dat1_, dat2_, car_.lower, car_.upper, mot_.lower, mot_.upper, oco_.lower, oco_.upper});
     setFirstField(dat1_);
     finishLayout();
 }
@@ -67,12 +65,9 @@ ocor::Params Tdvo_ocor::params() const {
     p.ordem = ocor::Ordem(ordem_->checkedId());
     p.dat1 = dateOf(dat1_);
     p.dat2 = dateOf(dat2_);
-    p.car1 = car1_->text();
-    p.car2 = car2_->text();
-    p.mot1 = mot1_->text();
-    p.mot2 = mot2_->text();
-    p.oco1 = oco1_->text();
-    p.oco2 = oco2_->text();
+    car_.into(p.car1, p.car2);
+    mot_.into(p.mot1, p.mot2);
+    oco_.into(p.oco1, p.oco2);
     p.evento = QStringList{QStringLiteral("P"), QStringLiteral("I"), QStringLiteral("S"), {}}.at(
         evento_->checkedId());
     p.tipo = tipo_->checkedId() == 4 ? -1 : tipo_->checkedId();

@@ -31,8 +31,7 @@ protected:
 private:
     QButtonGroup *ordem_ = nullptr, *evento_ = nullptr, *tipo_ = nullptr;
     TDataEdit *dat1_ = nullptr, *dat2_ = nullptr;
-    QLineEdit *car1_ = nullptr, *car2_ = nullptr, *mot1_ = nullptr, *mot2_ = nullptr;
-    QLineEdit *oco1_ = nullptr, *oco2_ = nullptr;
+    Bounds car_, mot_, oco_;
     QCheckBox* detalhado_ = nullptr;
 };
 

@@ -23,8 +23,7 @@ protected:
 
 private:
     TDataEdit *dat1_ = nullptr, *dat2_ = nullptr;
-    QLineEdit *car1_ = nullptr, *car2_ = nullptr, *mot1_ = nullptr, *mot2_ = nullptr;
-    QLineEdit *lin1_ = nullptr, *lin2_ = nullptr, *oco1_ = nullptr, *oco2_ = nullptr;
+    Bounds car_, mot_, lin_, oco_;
     QComboBox* tip_ = nullptr;
     QButtonGroup* ordem_ = nullptr;
 };

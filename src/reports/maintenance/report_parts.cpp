@@ -2,12 +2,15 @@
 
 #include "controls/dataedit.h"
 #include "controls/textedit.h"
+#include "core/dialogs.h"
 #include "registry/vehicle_code.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
+#include <QProgressBar>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
@@ -25,6 +28,17 @@ QLineEdit* ListingForm::code(QGridLayout* grid, int row, int column, const QStri
         connect(e, &QLineEdit::editingFinished, this,
                 [e] { e->setText(registry::padVehicleCode(e->text())); });
     return e;
+}
+
+ListingForm::Bounds ListingForm::bounds(QGridLayout* grid, int row, const QString& stem,
+                                        const QString& noun, int width) {
+    return {code(grid, row, 0, stem + u'1', noun + QStringLiteral(" Inicial:"), width),
+            code(grid, row, 2, stem + u'2', noun + QStringLiteral(" Final:"), width)};
+}
+
+void ListingForm::Bounds::into(QString& first, QString& last) const {
+    first = lower->text();
+    last = upper->text();
 }
 
 QButtonGroup* ListingForm::options(const QString& boxName, const QString& title,
@@ -46,6 +60,31 @@ QButtonGroup* ListingForm::options(const QString& boxName, const QString& title,
     else
         body()->addWidget(box);
     return group;
+}
+
+void ListingForm::addStatus() {
+    status_ = new QProgressBar(this);
+    status_->setObjectName(QStringLiteral("status"));
+    status_->setValue(0);
+    body()->addWidget(status_);
+}
+
+std::function<void(int, int)> ListingForm::statusProgress() {
+    status_->setValue(0);
+    return [this](int done, int total) {
+        status_->setMaximum(total);
+        status_->setValue(done);
+        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    };
+}
+
+void ListingForm::filling(const QString& failure, const std::function<void()>& fill) {
+    try {
+        fill();
+    } catch (...) {
+        dialogs::warning(failure, this);
+        throw;
+    }
 }
 
 void ListingForm::activated() {

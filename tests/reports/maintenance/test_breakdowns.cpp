@@ -42,7 +42,7 @@ void ocorrencia(db::Database& db, const Ocorrencia& o) {
     db::execute(db,
                 "INSERT INTO MANOCORR (B_EMP, B_NUM, B_DAT, B_TUR, B_VEI, B_ENT, B_MOT, B_MEC, "
                 "B_LOC, B_MT1, B_MT2, B_EVE, B_TIP, B_LIB, B_DES) VALUES (?, ?, ?, ?, ?, '10:15', "
-                "?, '000500', 'AV. BRASIL 1500 - CENTRO', ?, ?, ?, ?, '11:40', ?)",
+                "?, '000500', 'RUA DAS FLORES, 1500', ?, ?, ?, ?, '11:40', ?)",
                 {o.emp, o.num, o.dat, o.tur, QString::fromLatin1(o.vei).leftJustified(8), o.mot,
                  o.mt1, o.mt2, o.eve, o.tip, o.des});
 }
