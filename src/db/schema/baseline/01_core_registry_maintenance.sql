@@ -489,6 +489,8 @@ CREATE TABLE MANKMSER (
 -- Rows are addressed by vehicle and service alone, and a service's rows across the fleet.
 CREATE INDEX MANKMSER_CAR ON MANKMSER (K_CAR, K_SER);
 CREATE INDEX MANKMSER_SER ON MANKMSER (K_SER);
+-- A company's rows of a few services (the revisions), in service and vehicle order.
+CREATE INDEX MANKMSER_EMP_SER ON MANKMSER (K_EMP, K_SER, K_CAR);
 
 -- Services grouped under a periodic revision.
 CREATE TABLE MANASSOCIA (
