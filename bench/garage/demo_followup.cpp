@@ -125,9 +125,9 @@ void addDemoFollowUp(db::Database& db, const DemoGarage& g) {
         {"T_EMP", "T_DAT", "T_CAR", "T_MOT", "T_LIN", "T_KM", "T_KMI", "T_HIN", "T_HFI"});
     for (const QDate& d : {yesterday, today})
         for (int v = 0; v < 2; ++v) {
-            shifts.add({company, d, vehicles.at(v), drivers.value(v, drivers.first()), line, 0, 0,
-                        "05:00", "13:00"});
-            shifts.add({company, d, vehicles.at(v), drivers.last(), line, 0, 0, "13:00", "21:30"});
+            shifts.add({company, d, vehicles.at(v), drivers.value(v, drivers.first()), line,
+                        118 + 7 * v, 0, "05:00", "13:00"});
+            shifts.add({company, d, vehicles.at(v), drivers.last(), line, 96, 4, "13:00", "21:30"});
         }
     shifts.flush();
     BatchInsert tachograph(

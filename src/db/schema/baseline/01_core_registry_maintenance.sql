@@ -43,6 +43,8 @@ CREATE TABLE MANPARAM (
   P_COMBOIO CHAR(1),
   P_COMP_EXT CHAR(1),
   P_OUTROS1 VARCHAR(30), P_OUTROS2 VARCHAR(30), P_OUTROS3 VARCHAR(30), P_OUTROS4 VARCHAR(30),
+  -- The day whose daily km integration was last taken back (never taken back twice).
+  P_DATA_KM_APAGADO DATE,
   PRIMARY KEY (P_EMP)
 );
 
