@@ -7,6 +7,9 @@
 #include "reports/fuel/dvo_movements.h"
 #include "reports/maintenance/dvo_mov.h"
 #include "reports/maintenance/dvo_revisao.h"
+#include "reports/registry/dvo_bateria.h"
+#include "reports/registry/dvo_catalogue.h"
+#include "reports/registry/dvo_serv.h"
 
 namespace app {
 
@@ -27,6 +30,12 @@ void registerReportForms(FormRegistry& forms) {
     add<reports::fuel::TT_con_med>(forms);
     add<reports::maintenance::Tdvo_mov>(forms);
     add<reports::maintenance::Tdvo_revisao>(forms);
+    for (const reports::registry::catalogue::Member& m : reports::registry::catalogue::members())
+        forms.add(m.form, [&m](QWidget* owner) {
+            return new reports::registry::Tdvo_cadastro(m, db::Database::main(), owner);
+        });
+    add<reports::registry::Tdvo_serv>(forms);
+    add<reports::registry::Tdvo_bateria>(forms);
 }
 
 } // namespace app

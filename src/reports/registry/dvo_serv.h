@@ -1,0 +1,32 @@
+#pragma once
+
+#include "reports/base/report_form.h"
+#include "reports/registry/servico.h"
+
+class QButtonGroup;
+class QLineEdit;
+
+namespace reports::registry {
+
+// "Emissão do Cadastro de Serviços e Agregados": services by type and by ranges of sector, group
+// and code.
+class Tdvo_serv : public ReportForm {
+    Q_OBJECT
+public:
+    static inline const QString FormName = QStringLiteral("Tdvo_serv");
+    explicit Tdvo_serv(db::Database& db = db::Database::main(), QWidget* parent = nullptr);
+
+    servico::Params params() const;
+
+protected:
+    void activated() override;
+    void runGraphic(Output sender) override;
+    void runText(Output sender) override;
+
+private:
+    QButtonGroup* tipo_ = nullptr;
+    QLineEdit *set1_ = nullptr, *set2_ = nullptr, *gru1_ = nullptr, *gru2_ = nullptr;
+    QLineEdit *ser1_ = nullptr, *ser2_ = nullptr;
+};
+
+} // namespace reports::registry

@@ -1,0 +1,27 @@
+#include "reports/registry/listing_layout.h"
+
+namespace reports::registry::listing {
+
+namespace rpt = printing::report;
+
+LayoutRun portrait(const QString& title, const QString& subtitle, const layout::Grid& grid,
+                   QPageLayout::Orientation orientation) {
+    LayoutRun run;
+    rpt::Report& r = run.report;
+    r.title = title;
+    r.printIfEmpty = true;
+    r.page.orientation = orientation;
+    const double width =
+        r.page.paperSize().width() - r.page.margins.left() - r.page.margins.right();
+    r.pageHeader = rpt::Band(QStringLiteral("cabecalho"), rpt::BandKind::PageHeader, 0);
+    const double h = layout::addHeader(r.pageHeader, width, QStringLiteral("subtitulo"), subtitle);
+    r.pageHeader.height = h + grid.headings(r.pageHeader, h);
+    const double rowHeight = 4.5;
+    r.detail = rpt::Band(QStringLiteral("detalhes"), rpt::BandKind::Detail, rowHeight);
+    grid.cells(r.detail, 0, rowHeight, true);
+    r.detail.add(rpt::Item::hline(QStringLiteral("linha"), 0, rowHeight - 0.1, grid.width()));
+    r.summary = rpt::Band(QStringLiteral("sumario"), rpt::BandKind::Summary, 5);
+    return run;
+}
+
+} // namespace reports::registry::listing
