@@ -24,7 +24,7 @@ void fill(db::Database& db, const catalogue::Member& m, int count) {
     for (int i = 1; i <= count + 1; ++i) {
         const QString emp = i > count ? "002" : "001";
         const QString code = QString::number(i).rightJustified(m.code == "T_CO" ? 2 : 3, u'0');
-        const QString name = QStringLiteral("DESCRICAO %1 LONGA DEMAIS PARA CABER").arg(i);
+        const QString name = QStringLiteral("DESCRICAO LONGA %1").arg(i).leftJustified(20, u'X');
         const QString type = types.at(i % types.size());
         if (m.table == "MANCARCE")
             db::execute(db, "INSERT INTO MANCARCE (A_EM, A_CO, A_MA, A_MO) VALUES (?, ?, ?, ?)",
