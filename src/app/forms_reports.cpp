@@ -9,6 +9,7 @@
 #include "reports/maintenance/dvo_revisao.h"
 #include "reports/registry/dvo_bateria.h"
 #include "reports/registry/dvo_catalogue.h"
+#include "reports/registry/dvo_idade.h"
 #include "reports/registry/dvo_serv.h"
 
 namespace app {
@@ -36,6 +37,7 @@ void registerReportForms(FormRegistry& forms) {
         });
     add<reports::registry::Tdvo_serv>(forms);
     add<reports::registry::Tdvo_bateria>(forms);
+    add<reports::registry::Tdvo_idade>(forms);
 }
 
 } // namespace app
