@@ -53,14 +53,14 @@ QString conditionLabel(const QString& code) {
 void writeText(db::Database& db, const Params& p, const QString& path,
                const std::function<void(int page)>& progress) {
     const QList<Battery> rows = read(db, p);
-    printing::TextReportWriter::Layout l;
-    l.title = QStringLiteral("BATERIAS");
-    l.width = 121;
-    l.headings = {QStringLiteral("NUMERO DE SERIE                 MARCA                 TIPO      "
-                                 "            CONDICAO    VEICULO    SEQUENC             KM")};
-    l.counterStart = 5;
-    l.condensed = p.condensed;
-    printing::TextReportWriter w(path, l, progress);
+    printing::TextReportWriter w(
+        path,
+        listing::text(
+            QStringLiteral("BATERIAS"), 121,
+            QStringLiteral("NUMERO DE SERIE                 MARCA                 TIPO      "
+                           "            CONDICAO    VEICULO    SEQUENC             KM"),
+            p.condensed),
+        progress);
     w.open();
     for (const Battery& b : rows) {
         const QString label = conditionLabel(b.co);

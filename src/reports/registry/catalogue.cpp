@@ -250,13 +250,7 @@ bool hasFirstCode(db::Database& db, const Member& m) {
 void writeText(db::Database& db, const Member& m, const QString& path,
                const std::function<void(int page)>& progress) {
     const QList<QVariantMap> rows = formRows(db, m);
-    printing::TextReportWriter::Layout l;
-    l.title = m.title;
-    l.width = 80;
-    l.headings = {m.heading};
-    l.counterStart = 5;
-    l.condensed = false;
-    printing::TextReportWriter w(path, l, progress);
+    printing::TextReportWriter w(path, listing::text(m.title, 80, m.heading, false), progress);
     w.open();
     for (const QVariantMap& r : rows)
         w.line(m.line(r));

@@ -11,19 +11,9 @@
 
 namespace reports::registry {
 
-namespace {
-
-ReportForm::Options options() {
-    ReportForm::Options o;
-    o.companyCombo = false;
-    o.consolidarEnabled = false;
-    return o;
-}
-
-} // namespace
-
 Tdvo_bateria::Tdvo_bateria(db::Database& db, QWidget* parent)
-    : ReportForm(FormName, QStringLiteral("Relatório de Baterias"), db, parent, options()) {
+    : Form(FormName, QStringLiteral("Relatório de Baterias"), db, parent, bateria::Spool,
+           &bateria::layout, &bateria::writeText) {
     auto* row = new QHBoxLayout;
     body()->addLayout(row);
     row->addWidget(::registry::parts::radioGroup(
@@ -48,15 +38,6 @@ bateria::Params Tdvo_bateria::params() const {
     p.ordem = ordem_->checkedId();
     p.condensed = impressao()->isChecked();
     return p;
-}
-
-void Tdvo_bateria::runGraphic(Output sender) {
-    graphicOutput(sender, {bateria::layout(database(), params())});
-}
-
-void Tdvo_bateria::runText(Output sender) {
-    const bateria::Params p = params();
-    textOutput(sender, bateria::Spool, &bateria::writeText, p, p.condensed);
 }
 
 } // namespace reports::registry

@@ -1,5 +1,7 @@
 #include "reports/registry/dvo_catalogue.h"
 
+#include "reports/registry/listing_layout.h"
+
 #include <QComboBox>
 
 namespace reports::registry {
@@ -7,9 +9,7 @@ namespace reports::registry {
 namespace {
 
 ReportForm::Options options(const catalogue::Member& m) {
-    ReportForm::Options o;
-    o.companyCombo = false;
-    o.consolidarEnabled = false;
+    ReportForm::Options o = listing::formOptions();
     o.impressaoChecked = m.impressao;
     o.impressaoEnabled = false;
     return o;

@@ -13,20 +13,9 @@
 
 namespace reports::registry {
 
-namespace {
-
-ReportForm::Options options() {
-    ReportForm::Options o;
-    o.companyCombo = false;
-    o.consolidarEnabled = false;
-    return o;
-}
-
-} // namespace
-
 Tdvo_serv::Tdvo_serv(db::Database& db, QWidget* parent)
-    : ReportForm(FormName, QStringLiteral("Emissão do Cadastro de Serviços e Agregados"), db,
-                 parent, options()) {
+    : Form(FormName, QStringLiteral("Emissão do Cadastro de Serviços e Agregados"), db, parent,
+           servico::Spool, &servico::layout, &servico::writeText) {
     QGroupBox* tipo = ::registry::parts::radioGroup(
         QStringLiteral("tipo"), QStringLiteral(" Tipo "),
         {QStringLiteral("Serviço Normal"), QStringLiteral("Revisão Periódica"),
@@ -76,15 +65,6 @@ servico::Params Tdvo_serv::params() const {
     p.ser2 = ser2_->text();
     p.condensed = impressao()->isChecked();
     return p;
-}
-
-void Tdvo_serv::runGraphic(Output sender) {
-    graphicOutput(sender, {servico::layout(database(), params())});
-}
-
-void Tdvo_serv::runText(Output sender) {
-    const servico::Params p = params();
-    textOutput(sender, servico::Spool, &servico::writeText, p, p.condensed);
 }
 
 } // namespace reports::registry

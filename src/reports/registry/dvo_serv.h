@@ -1,6 +1,6 @@
 #pragma once
 
-#include "reports/base/report_form.h"
+#include "reports/registry/listing_layout.h"
 #include "reports/registry/servico.h"
 
 class QButtonGroup;
@@ -10,18 +10,16 @@ namespace reports::registry {
 
 // "Emissão do Cadastro de Serviços e Agregados": services by type and by ranges of sector, group
 // and code.
-class Tdvo_serv : public ReportForm {
+class Tdvo_serv : public listing::Form<servico::Params> {
     Q_OBJECT
 public:
     static inline const QString FormName = QStringLiteral("Tdvo_serv");
     explicit Tdvo_serv(db::Database& db = db::Database::main(), QWidget* parent = nullptr);
 
-    servico::Params params() const;
+    servico::Params params() const override;
 
 protected:
     void activated() override;
-    void runGraphic(Output sender) override;
-    void runText(Output sender) override;
 
 private:
     QButtonGroup* tipo_ = nullptr;

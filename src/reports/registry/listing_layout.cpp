@@ -24,4 +24,22 @@ LayoutRun portrait(const QString& title, const QString& subtitle, const layout::
     return run;
 }
 
+printing::TextReportWriter::Layout text(const QString& title, int width, const QString& heading,
+                                        bool condensed) {
+    printing::TextReportWriter::Layout l;
+    l.title = title;
+    l.width = width;
+    l.headings = {heading};
+    l.counterStart = 5;
+    l.condensed = condensed;
+    return l;
+}
+
+ReportForm::Options formOptions() {
+    ReportForm::Options o;
+    o.companyCombo = false;
+    o.consolidarEnabled = false;
+    return o;
+}
+
 } // namespace reports::registry::listing

@@ -86,15 +86,15 @@ void writeText(db::Database& db, const Params& p, const QString& path,
         .add(QStringLiteral("S_COD >= ? AND S_COD <= ?"),
              {orDefault(p.ser1, "000"), orDefault(p.ser2, "999")});
     const QList<Service> rows = read(db, c, QStringLiteral("S_SET, S_GRU, S_COD"));
-    printing::TextReportWriter::Layout l;
-    l.title = QStringLiteral("CADASTRO DE SERVICOS E AGREGADOS");
-    l.width = 128;
-    l.headings = {QStringLiteral("SET GRU  COD  DESCRICAO                                 TIPO   "
-                                 "CARACTERISTICA  N.EXEC TR.OLEO   ZERA KM   O/S               "
-                                 "TETO")};
-    l.counterStart = 5;
-    l.condensed = p.condensed;
-    printing::TextReportWriter w(path, l, progress);
+    printing::TextReportWriter w(
+        path,
+        listing::text(
+            QStringLiteral("CADASTRO DE SERVICOS E AGREGADOS"), 128,
+            QStringLiteral("SET GRU  COD  DESCRICAO                                 TIPO   "
+                           "CARACTERISTICA  N.EXEC TR.OLEO   ZERA KM   O/S               "
+                           "TETO"),
+            p.condensed),
+        progress);
     w.open();
     const QString tip = typeOf(p.tipo);
     for (const Service& s : rows)
