@@ -9,6 +9,7 @@
 #include "reports/maintenance/dvo_revisao.h"
 #include "reports/registry/dvo_bateria.h"
 #include "reports/registry/dvo_catalogue.h"
+#include "reports/registry/dvo_custo.h"
 #include "reports/registry/dvo_idade.h"
 #include "reports/registry/dvo_serv.h"
 
@@ -38,6 +39,8 @@ void registerReportForms(FormRegistry& forms) {
     add<reports::registry::Tdvo_serv>(forms);
     add<reports::registry::Tdvo_bateria>(forms);
     add<reports::registry::Tdvo_idade>(forms);
+    add<reports::registry::Tdvo_custo2_por_carro>(forms);
+    add<reports::registry::Tdvo_custo_manut_tessa>(forms);
 }
 
 } // namespace app

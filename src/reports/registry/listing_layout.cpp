@@ -24,6 +24,23 @@ LayoutRun portrait(const QString& title, const QString& subtitle, const layout::
     return run;
 }
 
+void totals(rpt::Band& band, const layout::Grid& grid, double y, const QString& prefix,
+            const QHash<QString, QString>& texts, const QString& caption) {
+    const qsizetype first = band.items.size();
+    grid.cells(band, y, 4.5, false, prefix);
+    bool captioned = false;
+    for (qsizetype i = first; i < band.items.size(); ++i) {
+        rpt::Item& item = band.items[i];
+        if (item.kind != rpt::ItemKind::Field)
+            continue;
+        item.kind = rpt::ItemKind::Label;
+        item.text = captioned ? texts.value(item.name) : caption;
+        captioned = true;
+        item.font.setBold(true);
+    }
+    band.height = std::max(band.height, y + 5);
+}
+
 printing::TextReportWriter::Layout text(const QString& title, int width, const QString& heading,
                                         bool condensed) {
     printing::TextReportWriter::Layout l;
