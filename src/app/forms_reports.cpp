@@ -41,6 +41,7 @@ void registerReportForms(FormRegistry& forms) {
     add<reports::registry::Tdvo_idade>(forms);
     add<reports::registry::Tdvo_custo2_por_carro>(forms);
     add<reports::registry::Tdvo_custo_manut_tessa>(forms);
+    add<reports::registry::Tdvo_custo_frota>(forms);
 }
 
 } // namespace app

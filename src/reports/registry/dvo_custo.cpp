@@ -2,6 +2,7 @@
 
 #include "controls/dataedit.h"
 #include "controls/textedit.h"
+#include "core/clock.h"
 #include "registry/catalogue_forms.h"
 #include "registry/vehicle_code.h"
 
@@ -184,6 +185,61 @@ custo_manut::Params Tdvo_custo_manut_tessa::params() const {
 
 void Tdvo_custo_manut_tessa::runGraphic(Output sender) {
     graphicOutput(sender, {custo_manut::layout(database(), params())});
+}
+
+Tdvo_custo_frota::Tdvo_custo_frota(db::Database& db, QWidget* parent)
+    : ReportForm(FormName, QStringLiteral("Custo Operacional por Tipo/Modelo de Veículo"), db,
+                 parent, costOptions(false)) {
+    tipoImp()->setEnabled(false);
+    QGridLayout* g = nullptr;
+    group(QStringLiteral(" Filtro "), &g);
+    mes_ = new QComboBox(this);
+    mes_->setObjectName(QStringLiteral("mes"));
+    mes_->setMaxVisibleItems(12);
+    mes_->addItems({QStringLiteral("JANEIRO"), QStringLiteral("FEVEREIRO"), QStringLiteral("MARÇO"),
+                    QStringLiteral("ABRIL"), QStringLiteral("MAIO"), QStringLiteral("JUNHO"),
+                    QStringLiteral("JULHO"), QStringLiteral("AGOSTO"), QStringLiteral("SETEMBRO"),
+                    QStringLiteral("OUTUBRO"), QStringLiteral("NOVEMBRO"),
+                    QStringLiteral("DEZEMBRO")});
+    mes_->setCurrentIndex(-1);
+    ano_ = new TTextEdit(this);
+    ano_->setObjectName(QStringLiteral("ano"));
+    ano_->setMaxLength(4);
+    g->addWidget(new QLabel(QStringLiteral("Competência:"), this), 0, 0);
+    g->addWidget(mes_, 0, 1);
+    g->addWidget(new QLabel(QStringLiteral("/"), this), 0, 2);
+    g->addWidget(ano_, 0, 3);
+    // The month's days, set by the output and hidden.
+    for (auto [edit, name] : {std::pair{&dat1_, "dat1"}, std::pair{&dat2_, "dat2"}}) {
+        *edit = new TDataEdit(this);
+        (*edit)->setObjectName(QString::fromLatin1(name));
+        (*edit)->setTag(1);
+        (*edit)->setVisible(false);
+    }
+    watchForEnabling(ano_);
+    setEnabling([this] { return !ano_->text().trimmed().isEmpty() || !ano_->isVisible(); });
+    setFirstField(ano_);
+    finishLayout();
+}
+
+void Tdvo_custo_frota::activated() {
+    if (mes_->currentIndex() >= 0)
+        return;
+    const QDate today = Clock::today();
+    mes_->setCurrentIndex(today.month() - 1);
+    ano_->setText(QString::number(today.year()).rightJustified(4, u'0'));
+}
+
+custo_frota::Params Tdvo_custo_frota::params() const {
+    return {mes_->currentIndex(), ano_->text(), mes_->currentText()};
+}
+
+void Tdvo_custo_frota::runGraphic(Output sender) {
+    const custo_frota::Params p = params();
+    const auto [first, last] = custo_frota::month(p.mes, p.ano);
+    dat1_->setText(first.toString(QStringLiteral("dd/MM/yyyy")));
+    dat2_->setText(last.toString(QStringLiteral("dd/MM/yyyy")));
+    graphicOutput(sender, {custo_frota::layout(database(), p)});
 }
 
 } // namespace reports::registry

@@ -2,6 +2,7 @@
 
 #include "reports/base/report_form.h"
 #include "reports/registry/custo_carro.h"
+#include "reports/registry/custo_frota.h"
 #include "reports/registry/custo_manut.h"
 
 class QComboBox;
@@ -70,6 +71,27 @@ private:
     TDataEdit* periods_[3][2] = {};
     QComboBox* ordem_ = nullptr;
     QPlainTextEdit* exceto_ = nullptr;
+};
+
+// "Custo Operacional por Tipo/Modelo de Veículo": one month; the output buttons follow the year.
+class Tdvo_custo_frota : public ReportForm {
+    Q_OBJECT
+public:
+    static inline const QString FormName = QStringLiteral("Tdvo_custo_frota");
+    explicit Tdvo_custo_frota(db::Database& db = db::Database::main(), QWidget* parent = nullptr);
+
+    custo_frota::Params params() const;
+
+protected:
+    void activated() override;
+    bool graphicChosen() const override { return true; }
+    void runGraphic(Output sender) override;
+    void runText(Output) override {}
+
+private:
+    QComboBox* mes_ = nullptr;
+    TTextEdit* ano_ = nullptr;
+    TDataEdit *dat1_ = nullptr, *dat2_ = nullptr;
 };
 
 } // namespace reports::registry

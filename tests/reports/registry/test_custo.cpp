@@ -6,6 +6,7 @@
 #include "form_driver.h"
 #include "reports/registry/cost_data.h"
 #include "reports/registry/custo_carro.h"
+#include "reports/registry/custo_frota.h"
 #include "reports/registry/custo_manut.h"
 #include "reports/registry/dvo_custo.h"
 #include "scripted_dialogs.h"
@@ -178,6 +179,54 @@ private slots:
         QCOMPARE(m.texts(1, "mes1"), QStringList{""});
     }
 
+    // The month runs to its last day, February 2024 to the 29th; a year of zeros is no date.
+    void month_data() {
+        QTest::addColumn<int>("mes");
+        QTest::addColumn<QString>("ano");
+        QTest::addColumn<QDate>("last");
+        QTest::newRow("leap February") << 1 << "2024" << QDate(2024, 2, 29);
+        QTest::newRow("February") << 1 << "2025" << QDate(2025, 2, 28);
+        QTest::newRow("April") << 3 << "2025" << QDate(2025, 4, 30);
+        QTest::newRow("December") << 11 << "2025" << QDate(2025, 12, 31);
+    }
+    void month() {
+        QFETCH(int, mes);
+        QFETCH(QString, ano);
+        QFETCH(QDate, last);
+        const auto [first, end] = custo_frota::month(mes, ano);
+        QCOMPARE(first, QDate(last.year(), last.month(), 1));
+        QCOMPARE(end, last);
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, custo_frota::month(0, "0000"));
+    }
+
+    // Per fleet model and type: only the company's vehicles, joined on company and code; the
+    // support type and lines of cost 0 are left out; prices change mid-month.
+    void perFleet() {
+        TestDb t;
+        fixture::cost::garage(t.db());
+        const printing::report::PageModel m =
+            layOut({custo_frota::layout(t.db(), {2, "2025", "MARÇO"})});
+        QCOMPARE(m.pages.first().orientation, QPageLayout::Landscape);
+        QCOMPARE(m.texts(1, "comp"), QStringList{"MARÇO / 2025"});
+        QCOMPARE(m.texts(1, "des1"), QStringList{"URBANO"});
+        QCOMPARE(m.texts(1, "des2"), QStringList{"MUNICIPAL"});
+        QCOMPARE(m.texts(1, "co1"), QStringList{"150.0"});
+        QCOMPARE(m.texts(1, "co2"), QStringList{"812.30"}); // 100 x 5.123 + 50 x 6
+        QCOMPARE(m.texts(1, "lu2"), QStringList{"62.50"});
+        QCOMPARE(m.texts(1, "pn1"), QStringList{"800.00"});
+        QCOMPARE(m.texts(1, "pe1"), QStringList{"21.00"});
+        QCOMPARE(m.texts(1, "km1"), QStringList{"750.0"});
+        QCOMPARE(m.texts(1, "cu1"), QStringList{"2.261"});
+        QCOMPARE(m.texts(1, "tcu1"), QStringList{"2.261"});
+        QCOMPARE(m.texts(1, "tpe1"), QStringList{"21.00"});
+        // A month without anything: no line, zeros and a blank cost per km.
+        const printing::report::PageModel empty =
+            layOut({custo_frota::layout(t.db(), {0, "2025", "JANEIRO"})});
+        QCOMPARE(empty.texts(1, "des1"), QStringList{});
+        QCOMPARE(empty.texts(1, "tco2"), QStringList{"0.00"});
+        QCOMPARE(empty.texts(1, "tcu1"), QStringList{""});
+    }
+
     // The forms: 8.124 waits for both dates; 8.151 for one complete period and lists the
     // divisions that are no cost.
     void forms() {
@@ -212,6 +261,19 @@ private slots:
         QVERIFY(!m.params().periods[0]);
         fixture::click(m, "BitBtn2");
         QVERIFY(!m.isVisible());
+
+        // 8.150 starts on the current month and follows the year.
+        Tdvo_custo_frota c(t.db());
+        c.show();
+        c.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&c));
+        QCOMPARE(fixture::child<QComboBox>(c, "mes")->currentText(), QString("MARÇO"));
+        QCOMPARE(fixture::text(c, "ano"), QString("2025"));
+        fixture::click(c, "visualizar");
+        QCOMPARE(c.lastPageModel().texts(1, "des1"), QStringList{"URBANO"});
+        QCOMPARE(fixture::text(c, "dat2"), QString("31/03/2025"));
+        fixture::typeAndLeave(c, "ano", "");
+        QVERIFY(!fixture::enabled(c, "visualizar"));
     }
 };
 
