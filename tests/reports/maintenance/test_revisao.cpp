@@ -14,6 +14,7 @@
 #include "scripted_dialogs.h"
 #include "test_registry.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QPushButton>
@@ -730,8 +731,14 @@ private slots:
         for (int p = 1; p <= f.lastPageModel().pageCount(); ++p)
             services << trimmed(f.lastPageModel().texts(p, "campo1"));
         QCOMPARE(services.count("040"), 2);
-        // The entries survive the preview.
+        // The entries survive the preview and an activation, which puts the focus into `dat1`;
+        // Enter there goes to the service of a sectorised set.
+        f.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        QCOMPARE(QApplication::focusWidget(), dat1);
         QCOMPARE(row(lanca, 1), QStringLiteral("001/010/200/000007"));
+        QTest::keyClick(dat1, Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), ser);
 
         dat1->setText("  /  /    ");
         dat1->leave();
