@@ -17,6 +17,11 @@
 #include "reports/maintenance/dvo_revisao.h"
 #include "reports/maintenance/dvo_taco.h"
 #include "reports/maintenance/dvo_varnel.h"
+#include "reports/registry/dvo_bateria.h"
+#include "reports/registry/dvo_catalogue.h"
+#include "reports/registry/dvo_custo.h"
+#include "reports/registry/dvo_idade.h"
+#include "reports/registry/dvo_serv.h"
 
 namespace app {
 
@@ -49,6 +54,16 @@ void registerReportForms(FormRegistry& forms) {
     add<reports::maintenance::Tdvo_retidos>(forms);
     add<reports::maintenance::Tdvo_km>(forms);
     add<reports::maintenance::Tdvo_varnel>(forms);
+    for (const reports::registry::catalogue::Member& m : reports::registry::catalogue::members())
+        forms.add(m.form, [&m](QWidget* owner) {
+            return new reports::registry::Tdvo_cadastro(m, db::Database::main(), owner);
+        });
+    add<reports::registry::Tdvo_serv>(forms);
+    add<reports::registry::Tdvo_bateria>(forms);
+    add<reports::registry::Tdvo_idade>(forms);
+    add<reports::registry::Tdvo_custo2_por_carro>(forms);
+    add<reports::registry::Tdvo_custo_manut_tessa>(forms);
+    add<reports::registry::Tdvo_custo_frota>(forms);
 }
 
 } // namespace app
