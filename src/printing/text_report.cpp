@@ -51,14 +51,15 @@ QString TextReportWriter::progressText(int page) {
 
 QStringList TextReportWriter::headerLines(int page) const {
     const int w = layout_.width;
-    auto edge = [w](const QString& left, const QString& right) {
-        const int gap = w - int(left.size()) - int(right.size());
+    auto edge = [](int column, const QString& left, const QString& right) {
+        const int gap = column - int(left.size()) - int(right.size());
         return left + QString(gap > 1 ? gap : 1, u' ') + right;
     };
     QStringList h;
     if (layout_.controlLine)
         h << (layout_.condensed ? generic::codigos_condensado : generic::codigos_normal).str();
-    h << edge(generic::ajusta_texto(generic::nome_empresa, 40), generic::nome_firma.toUpper());
+    h << edge(layout_.firmLineWidth > 0 ? layout_.firmLineWidth : w,
+              generic::ajusta_texto(generic::nome_empresa, 40), generic::nome_firma.toUpper());
     const QString today = Clock::today().toString(generic::formato_data);
     const int dateEdge = layout_.dateLineWidth > 0 ? layout_.dateLineWidth : w;
     h << QStringLiteral("DARVO") + QString(std::max(1, dateEdge - 5 - int(today.size())), u' ') +
