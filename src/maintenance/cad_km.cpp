@@ -203,8 +203,8 @@ void TT_cad_km::carExit() {
                                                         Session::vehicleQuestion(v->company()))) {
             refuse();
         } else {
-            desCar1_->setText(v->text(QStringLiteral("C_PLA")));
-            desCar2_->setText(v->text(QStringLiteral("C_CNU")));
+            desCar1_->setText(v->C_PLA);
+            desCar2_->setText(v->C_CNU);
         }
     }
     carrega();

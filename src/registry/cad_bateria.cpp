@@ -28,14 +28,8 @@ namespace registry {
 
 using parts::named;
 
-namespace {
-
-const QString DateFormat = QStringLiteral("dd/MM/yyyy");
-
-} // namespace
-
 TT_cad_bateria::TT_cad_bateria(db::Database& db, QWidget* parent)
-    : RegistryForm(FormName, QStringLiteral("Cadastro de Baterias"), QStringLiteral("MANBATER"),
+    : RegistryForm(db, FormName, QStringLiteral("Cadastro de Baterias"), QStringLiteral("MANBATER"),
                    parent)
     , db_(db) {
     auto* layout = new QVBoxLayout(this);
@@ -173,7 +167,7 @@ void TT_cad_bateria::fill(const Battery& b) {
     marca_->setText(b.B_MA);
     tipo_->setText(b.B_TI);
     forn_->setText(b.B_FO);
-    dtcomp_->setText(b.B_DA.isValid() ? b.B_DA.toString(DateFormat) : QString());
+    dtcomp_->setDate(b.B_DA);
     valor_->setValue(b.B_VA);
     if (QAbstractButton* r = condicao_->button(b.B_CO.trimmed().toInt()))
         r->setChecked(true);
@@ -192,7 +186,7 @@ Battery TT_cad_bateria::shown() const {
     b.B_MA = marca_->text();
     b.B_TI = tipo_->text();
     b.B_FO = forn_->displayText();
-    b.B_DA = QDate::fromString(dtcomp_->text(), DateFormat);
+    b.B_DA = dtcomp_->date();
     b.B_VA = valor_->value();
     b.B_CO = QString::number(qMax(0, condicao_->checkedId()));
     b.B_CA = carro_->text();

@@ -100,7 +100,7 @@ private slots:
         QCOMPARE(child<QLabel>(f, "data3")->text(), QStringLiteral("Vencida em 0 dias"));
         QVERIFY(child<QPushButton>(f, "alterar")->isEnabled());
 
-        child<TCurrencyEdit>(f, "km")->setValue(10.0);
+        child<TCurrencyEdit>(f, "km")->setValue(Fixed::fromDouble(10.0));
         child<QCheckBox>(f, "pen")->setChecked(false);
         child<QLineEdit>(f, "dat")->setText(TDataEdit::Blank);
         child<QLineEdit>(f, "uex")->setText(TDataEdit::Blank);

@@ -109,7 +109,7 @@ void TestBatteryForm::numberZeroFilledIncludedAndFound() {
 
     get<QLineEdit>(form, "marca")->setText(QStringLiteral("MOURA"));
     get<QLineEdit>(form, "num_nf")->setText(QStringLiteral("F1"));
-    get<TCurrencyEdit>(form, "km")->setValue(1500.5);
+    get<TCurrencyEdit>(form, "km")->setValue(Fixed::fromDouble(1500.5));
     condition(form, 2);
     dialogs_->answer(dialogs::Answer::Ok);
     form.IncluirClick();

@@ -137,7 +137,7 @@ void TestComponentForm::includeLookUpAlterDelete() {
     type(form, "car", QStringLiteral("100"));
     get<TIntEdit>(form, "ano")->setValue(2019);
     get<QLineEdit>(form, "bci")->setText(QStringLiteral("STD"));
-    get<TCurrencyEdit>(form, "km")->setValue(100.5);
+    get<TCurrencyEdit>(form, "km")->setValue(Fixed::fromDouble(100.5));
     dialogs_->answer(dialogs::Answer::Ok);
     form.IncluirClick();
     QCOMPARE(dialogs_->shown.size(), 1);
