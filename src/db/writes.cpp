@@ -38,6 +38,48 @@ QString changedMeanwhileMessage(const QString& caption, const QString& current) 
         .arg(caption, current);
 }
 
+std::optional<ChangedMeanwhile> alterRow(Database& db, const QString& table,
+                                         const QStringList& columns, const QVariantList& loaded,
+                                         const QVariantList& edited,
+                                         const QList<Counter>& counters, const QString& where,
+                                         const QVariantList& whereValues) {
+    QList<ColumnValue> sets, guards;
+    QList<Counter> guarded;
+    for (qsizetype i = 0; i < columns.size(); ++i) {
+        if (loaded.value(i) == edited.value(i))
+            continue;
+        sets.append({columns.at(i), edited.value(i)});
+        for (const Counter& c : counters)
+            if (c.column == columns.at(i)) {
+                guards.append({c.column, loaded.value(i)});
+                guarded.append(c);
+            }
+    }
+    if (sets.isEmpty() || updateGuarded(db, table, sets, where, whereValues, guards) > 0)
+        return std::nullopt;
+    // Nothing matched: the row is gone, or a guarded counter moved. Say which, with its value.
+    QStringList names;
+    for (const Counter& c : guarded)
+        names << c.column;
+    Query q(db);
+    q.prepare(QStringLiteral("SELECT 1%1%2 FROM %3 WHERE (%4)")
+                  .arg(names.isEmpty() ? QString() : QStringLiteral(", "),
+                       names.join(QStringLiteral(", ")), table, where));
+    for (const QVariant& v : whereValues)
+        q.bind(v);
+    q.exec();
+    if (!q.next())
+        return ChangedMeanwhile{{}, RowGone};
+    for (qsizetype i = 0; i < guarded.size(); ++i) {
+        const Fixed now = q.fixed(int(i) + 1, guarded.at(i).scale);
+        if (now != Fixed::fromVariant(guards.at(i).value, guarded.at(i).scale))
+            return ChangedMeanwhile{guarded.at(i).column,
+                                    changedMeanwhileMessage(guarded.at(i).caption,
+                                                            now.toString(guarded.at(i).scale))};
+    }
+    return ChangedMeanwhile{{}, RowGone};
+}
+
 QString forUpdate(Database& db) {
     return db.dialect() == Dialect::Postgres ? QStringLiteral(" FOR UPDATE") : QString();
 }
@@ -67,10 +109,6 @@ qint64 nextNumber(Database& db, const QString& table, const QString& column, con
         q.bind(v);
     q.exec();
     return (q.next() ? q.integer(0) : 0) + 1;
-}
-
-QString likeCaseInsensitive(const QString& column) {
-    return QStringLiteral("UPPER(%1) LIKE UPPER(?) ESCAPE '\\'").arg(column);
 }
 
 } // namespace db

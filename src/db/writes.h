@@ -4,6 +4,7 @@
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
+#include <optional>
 
 // The write rules that keep data sound when several workstations share the database. Forms and
 // their logic call these instead of writing their own variant.
@@ -29,6 +30,30 @@ int updateGuarded(Database& db, const QString& table, const QList<ColumnValue>& 
 // What the form says when a guarded correction found the value changed by another workstation.
 QString changedMeanwhileMessage(const QString& caption, const QString& current);
 
+// A counter column of a table (km, litres) that other workstations move in SQL, with the caption
+// the form gives it and its scale.
+struct Counter {
+    QString column;
+    QString caption;
+    int scale = 0;
+};
+
+// The alteration of one row from what the form loaded to what it shows: `loaded` and `edited`
+// hold the bound values of `columns`, in order. Only the columns that changed are written; the
+// counters among them are guarded by their loaded value. Returns nothing when written (or when
+// nothing changed); else the counter found changed meanwhile, as the message to show (empty
+// column when the row itself is gone).
+struct ChangedMeanwhile {
+    QString column;
+    QString message;
+};
+std::optional<ChangedMeanwhile> alterRow(Database& db, const QString& table,
+                                         const QStringList& columns, const QVariantList& loaded,
+                                         const QVariantList& edited,
+                                         const QList<Counter>& counters, const QString& where,
+                                         const QVariantList& whereValues);
+inline const QString RowGone = QStringLiteral("O registro foi excluído em outra estação.");
+
 // The dialect fragment that locks the rows a SELECT reads until the transaction ends:
 // " FOR UPDATE" on PostgreSQL, empty on SQLite (its one writer is taken by lockForWriting).
 QString forUpdate(Database& db);
@@ -45,9 +70,5 @@ void lockForWriting(Database& db, const QString& name);
 // so the insert that follows in the same transaction cannot clash with another workstation's.
 qint64 nextNumber(Database& db, const QString& table, const QString& column, const QString& where,
                   const QVariantList& whereValues);
-
-// A case-insensitive LIKE on both servers: "UPPER(column) LIKE UPPER(?) ESCAPE '\'" for a
-// pattern made by likePattern.
-QString likeCaseInsensitive(const QString& column);
 
 } // namespace db

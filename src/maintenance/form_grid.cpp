@@ -1,5 +1,6 @@
 #include "maintenance/form_grid.h"
 
+#include "core/generic.h"
 #include "lookups/picker.h"
 
 #include <QHeaderView>
@@ -8,11 +9,7 @@
 namespace maintenance {
 
 QString textoData(const QDate& date) {
-    return date.isValid() ? date.toString(QStringLiteral("dd/MM/yyyy")) : QString();
-}
-
-QDate dataDoCampo(const QString& text) {
-    return QDate::fromString(text.trimmed(), QStringLiteral("dd/MM/yyyy"));
+    return date.isValid() ? date.toString(generic::formato_data) : QString();
 }
 
 FormGrid::FormGrid(const QString& name, const QStringList& titles, QWidget* parent)

@@ -10,10 +10,8 @@ class QStandardItemModel;
 
 namespace maintenance {
 
-// A date as the date fields and grids show it ("dd/mm/yyyy"); blank for an invalid date.
+// A date as the grids show it (the display format); blank for an invalid date.
 QString textoData(const QDate& date);
-// The date a date field holds; invalid when it is blank or not a date.
-QDate dataDoCampo(const QString& text);
 
 // A read-only grid of the catalogue forms: fixed titles, rows of texts, one sort column chosen by
 // a title click (its title coloured), and the current row's texts.

@@ -272,6 +272,7 @@ void TT_cad_componente::codiExit() {
             codi_->setText(normaliseComponentCode(codi_->text()));
             const std::optional<Component> c =
                 findComponent(db_, generic::cod_empresa.trimmed(), codi_->text());
+            loaded_ = c.value_or(Component{});
             if (c)
                 fill(*c);
             buttons().found(c.has_value());
@@ -418,7 +419,8 @@ void TT_cad_componente::IncluirClick() {
 }
 
 void TT_cad_componente::AlterarClick() {
-    write({}, {}, [&] { return alterComponent(db_, generic::cod_empresa.trimmed(), shown()); });
+    write({}, {},
+          [&] { return alterComponent(db_, generic::cod_empresa.trimmed(), loaded_, shown()); });
 }
 
 void TT_cad_componente::ExcluirClick() {
@@ -426,6 +428,7 @@ void TT_cad_componente::ExcluirClick() {
 }
 
 void TT_cad_componente::LimparClick() {
+    loaded_ = Component{};
     paginas_->setCurrentIndex(Identificacao);
     for (EditControl* e :
          std::initializer_list<EditControl*>{codi_, marc_, car_, mat_, comp_, col_})
