@@ -4,7 +4,9 @@
 #include "maintenance/cad_km.h"
 #include "maintenance/cad_serv.h"
 #include "maintenance/con_km.h"
+#include "maintenance/con_os.h"
 #include "maintenance/con_serv.h"
+#include "maintenance/dig_serv2a.h"
 
 namespace app {
 
@@ -23,6 +25,12 @@ void registerMaintenanceForms(FormRegistry& forms) {
     });
     forms.add(maintenance::Tass_servicos::FormName, [](QWidget* owner) {
         return new maintenance::Tass_servicos(db::Database::main(), owner);
+    });
+    forms.add(maintenance::TT_dig_serv2a::FormName, [](QWidget* owner) {
+        return new maintenance::TT_dig_serv2a(db::Database::main(), owner);
+    });
+    forms.add(maintenance::TT_con_OS::FormName, [](QWidget* owner) {
+        return new maintenance::TT_con_OS(db::Database::main(), owner);
     });
 }
 

@@ -2,9 +2,14 @@
 #include "db/database.h"
 #include "registry/cad_bateria.h"
 #include "registry/cad_componente.h"
+#include "registry/cad_monitoring.h"
 #include "registry/cad_veic.h"
 #include "registry/con_moto.h"
 #include "registry/con_veic.h"
+#include "registry/dvo_gpsdvrcam.h"
+#include "registry/i_excluir.h"
+#include "registry/i_troca.h"
+#include "registry/i_venda.h"
 
 namespace app {
 
@@ -24,6 +29,22 @@ void registerRegistryForms(FormRegistry& forms) {
     });
     forms.add(registry::TT_con_veic::FormName, [](QWidget* owner) {
         return new registry::TT_con_veic(db::Database::main(), owner);
+    });
+    for (const registry::MonitoringKind& kind : registry::monitoringKinds()) {
+        const registry::MonitoringKindId id = kind.id;
+        forms.add(kind.formName, [id](QWidget* owner) {
+            return new registry::MonitoringRegisterForm(id, db::Database::main(), owner);
+        });
+    }
+    forms.add(registry::Tdvo_gpsdvrcam::FormName, [](QWidget* owner) {
+        return new registry::Tdvo_gpsdvrcam(db::Database::main(), owner);
+    });
+    forms.add(registry::TT_i_troca::FormName,
+              [](QWidget* owner) { return new registry::TT_i_troca(db::Database::main(), owner); });
+    forms.add(registry::TT_i_venda::FormName,
+              [](QWidget* owner) { return new registry::TT_i_venda(db::Database::main(), owner); });
+    forms.add(registry::TT_i_excluir::FormName, [](QWidget* owner) {
+        return new registry::TT_i_excluir(db::Database::main(), owner);
     });
 }
 

@@ -78,6 +78,9 @@ private:
     bool fixed(Band& band);
     double measure(const Band& band, QList<double>* itemHeights) const;
     void place(const Band& band, const QList<double>& itemHeights, double height);
+    // Moves on to the next column, or to a new page after the last one.
+    void nextColumnOrPage();
+    double columnOffset(const Band& band) const;
     QString resolve(const Item& item, int pageIndex, qsizetype itemIndex);
     int pageNumber() const { return int(s_.model.pages.size()); }
 
@@ -87,6 +90,9 @@ private:
     double y_ = 0;
     double bottom_ = 0;
     bool pageHasBody_ = false;
+    bool columnHasBody_ = false;
+    int column_ = 0;
+    double columnTop_ = 0; // where each column's header starts
     bool breakPending_ = false;
     bool firstPage_ = true;
 };
@@ -153,13 +159,37 @@ void Layouter::startPage() {
     bottom_ = page.size.height() - r_.page.margins.bottom() -
               (r_.pageFooter.enabled ? r_.pageFooter.height : 0);
     pageHasBody_ = false;
+    columnHasBody_ = false;
+    column_ = 0;
     const bool first = firstPage_;
     firstPage_ = false;
     if (!first || r_.pageHeaderOnFirstPage)
         fixed(r_.pageHeader);
     if (first)
         fixed(r_.titleBand);
+    columnTop_ = y_;
     fixed(r_.columnHeader);
+}
+
+void Layouter::nextColumnOrPage() {
+    if (column_ + 1 >= r_.columns) {
+        newPage();
+        return;
+    }
+    ++column_;
+    columnHasBody_ = false;
+    y_ = columnTop_;
+    fixed(r_.columnHeader);
+}
+
+double Layouter::columnOffset(const Band& band) const {
+    if (r_.columns <= 1 || band.kind == BandKind::PageHeader || band.kind == BandKind::Title ||
+        band.kind == BandKind::PageFooter)
+        return 0;
+    const double usable =
+        s_.model.pages.last().size.width() - r_.page.margins.left() - r_.page.margins.right();
+    const double width = (usable - r_.columnSpacing * (r_.columns - 1)) / r_.columns;
+    return column_ * (width + r_.columnSpacing);
 }
 
 void Layouter::finishPage() {
@@ -211,11 +241,12 @@ void Layouter::body(Band& band, bool forceNewPage) {
     if (ev.newPageBefore && pageHasBody_)
         newPage();
     // A band taller than a whole page goes on the fresh page all the same, cut at its foot.
-    if (!empty && y_ + h > bottom_ + 1e-6 && pageHasBody_)
-        newPage();
+    if (!empty && y_ + h > bottom_ + 1e-6 && pageHasBody_ && columnHasBody_)
+        nextColumnOrPage();
     place(band, heights, h);
     y_ += h;
     pageHasBody_ = pageHasBody_ || (!empty && isBody(band.kind));
+    columnHasBody_ = columnHasBody_ || (!empty && isBody(band.kind));
     if (band.afterPrint) {
         BandEvent after{band, current_, pageNumber()};
         band.afterPrint(after);
@@ -247,7 +278,7 @@ double Layouter::measure(const Band& band, QList<double>* itemHeights) const {
 
 void Layouter::place(const Band& band, const QList<double>& itemHeights, double height) {
     Page& page = s_.model.pages.last();
-    const double left = r_.page.margins.left();
+    const double left = r_.page.margins.left() + columnOffset(band);
     const double pageBottom = page.size.height() - r_.page.margins.bottom();
     for (qsizetype i = 0; i < band.items.size(); ++i) {
         const Item& item = band.items.at(i);

@@ -191,6 +191,10 @@ struct Report {
     PageSetup page;
     bool printIfEmpty = false;
     bool pageHeaderOnFirstPage = true;
+    // Body bands flow down `columns` columns side by side before a new page starts; the column
+    // header heads each column, the page header and title span the page.
+    int columns = 1;
+    double columnSpacing = 0;
 
     Band titleBand{QStringLiteral("title"), BandKind::Title, 0};
     Band pageHeader{QStringLiteral("pageHeader"), BandKind::PageHeader, 0};

@@ -113,6 +113,16 @@ QPrintPreviewDialog* createPreview(const PageModel& model, QWidget* parent, bool
         dialog->printer()->setPageLayout(fullPageLayout(model.pages.first()));
     QObject::connect(dialog, &QPrintPreviewDialog::paintRequested, dialog,
                      [model](QPrinter* printer) { print(model, *printer); });
+    if (auto* bar = dialog->findChild<QToolBar*>()) {
+        QAction* pdf = bar->addAction(QStringLiteral("Exportar para PDF"));
+        pdf->setObjectName(QStringLiteral("exportarPdf"));
+        QObject::connect(pdf, &QAction::triggered, dialog, [model, dialog] {
+            const QString path = dialogs::saveFileName(QStringLiteral("Exportar para PDF"), {},
+                                                       QStringLiteral("PDF (*.pdf)"), dialog);
+            if (!path.isEmpty() && !savePdf(model, path))
+                dialogs::error(QStringLiteral("Não foi possível gravar o arquivo ") + path, dialog);
+        });
+    }
     if (offerTextExport) {
         if (auto* bar = dialog->findChild<QToolBar*>()) {
             QAction* action = bar->addAction(QStringLiteral("Exportar para Texto"));

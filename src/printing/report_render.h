@@ -22,8 +22,8 @@ bool render(const PageModel& model, QPagedPaintDevice& device);
 bool print(const PageModel& model, QPrinter& printer);
 bool savePdf(const PageModel& model, const QString& path);
 
-// The preview window. The caller runs it through dialogs::execModal and deletes it. With
-// `offerTextExport` its tool bar also exports the pages to a text file.
+// The preview window. The caller runs it through dialogs::execModal and deletes it. Its tool bar
+// exports the pages to PDF, and with `offerTextExport` to a text file too.
 QPrintPreviewDialog* createPreview(const PageModel& model, QWidget* parent = nullptr,
                                    bool offerTextExport = false);
 // "Imprimir": the printer dialog (through dialogs::execModal), then the pages; false when the

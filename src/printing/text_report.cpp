@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QStringEncoder>
+#include <algorithm>
 #include <stdexcept>
 
 namespace printing {
@@ -57,9 +58,13 @@ QStringList TextReportWriter::headerLines(int page) const {
     QStringList h;
     h << (layout_.condensed ? generic::codigos_condensado : generic::codigos_normal).str();
     h << edge(generic::ajusta_texto(generic::nome_empresa, 40), QStringLiteral("QUINTOR SOFTWARE"));
-    h << edge(QStringLiteral("DARVO"), Clock::today().toString(generic::formato_data));
-    h << edge(layout_.title,
-              QStringLiteral("Pag ") + QString::number(page).rightJustified(4, u'0'));
+    const QString today = Clock::today().toString(generic::formato_data);
+    const int dateEdge = layout_.dateLineWidth > 0 ? layout_.dateLineWidth : w;
+    h << QStringLiteral("DARVO") + QString(std::max(1, dateEdge - 5 - int(today.size())), u' ') +
+             today;
+    // The gap is the one a four-digit page number leaves: a longer number pushes the line on.
+    h << layout_.title + QString(std::max(1, w - int(layout_.title.size()) - 8), u' ') +
+             QStringLiteral("Pag ") + QString::number(page).rightJustified(4, u'0');
     h << layout_.headings;
     h << QString(w, u'-');
     return h;
@@ -86,6 +91,25 @@ void TextReportWriter::open() {
     for (const QString& l : headerLines(page_))
         writeRaw(l);
     counter_ = layout_.counterStart;
+}
+
+void TextReportWriter::write(const QString& text) {
+    writeRaw(text);
+}
+
+bool TextReportWriter::pageFull() const {
+    return counter_ > generic::linhas_por_pagina;
+}
+
+void TextReportWriter::newPage(const QStringList& headings) {
+    if (!headings.isEmpty())
+        layout_.headings = headings;
+    breakPage();
+}
+
+void TextReportWriter::breakIfFull() {
+    if (pageFull())
+        breakPage();
 }
 
 void TextReportWriter::breakPage() {

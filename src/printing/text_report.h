@@ -24,6 +24,7 @@ public:
         int width = 132;      // the report's right edge
         int counterStart = 5; // the line counter's value after the header
         bool condensed = false;
+        int dateLineWidth = 0; // where the date line ends; 0: at `width`
     };
     using Progress = std::function<void(int page)>;
 
@@ -39,6 +40,19 @@ public:
     void lines(const QStringList& text);
     // Ends the file (a last form feed when modo_impressao is "1") and closes it.
     void finish();
+
+    // For reports that place their own breaks and count lines their own way: a line written as
+    // it is (not counted, no page test), the counter itself, and a break made now.
+    void write(const QString& text);
+    int counter() const { return counter_; }
+    void setCounter(int counter) { counter_ = counter; }
+    void add(int lines) { counter_ += lines; }
+    // The counter has passed linhas_por_pagina: the next row goes on a new page.
+    bool pageFull() const;
+    // A new page now: the form-feed line, the header (with `headings` from here on when given),
+    // the counter back at its start.
+    void newPage(const QStringList& headings = {});
+    void breakIfFull();
 
     int page() const { return page_; }
     QString path() const { return file_.fileName(); }

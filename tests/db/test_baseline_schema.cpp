@@ -246,8 +246,8 @@ private slots:
         row("MANKMSER", 9, QStringLiteral("4:K_KM 8:K_DAT 9:K_UEX"));
         row("MANMOVIM", 24, QStringLiteral("2:M_OSE 14:M_CAR 21:M_TAN 24:M_DRECL"));
         row("MANDEFEI", 8, QStringLiteral("6:D_DES 8:D_DEF"));
-        row("MANSEXEC", 14, QStringLiteral("9:E_HKM 14:E_REP"));
-        row("MANSEXEC_TEMP", 14, QStringLiteral("9:E_HKM 14:E_REP"));
+        row("MANSEXEC", 15, QStringLiteral("9:E_HKM 14:E_REP 15:E_ZKM"));
+        row("MANSEXEC_TEMP", 15, QStringLiteral("9:E_HKM 14:E_REP 15:E_ZKM"));
         row("MANEXECU", 7, QStringLiteral("3:X_EXE 7:X_HFI"));
         row("MANASSOC", 4, QStringLiteral("1:A_COD 4:A_CODA"));
         row("MANCARCE", 8, QStringLiteral("5:A_LOT 8:A_IMA"));

@@ -4,8 +4,12 @@
 #include "maintenance/service_catalogue.h"
 #include "test_db.h"
 
+#include "controls/edit_control.h"
+
+#include <QPushButton>
 #include <QString>
 #include <QStringList>
+#include <QTest>
 
 // Vehicles, services and km plan rows written straight into the tables, for the maintenance
 // tests.
@@ -44,6 +48,24 @@ inline QStringList plano(db::Database& db) {
     while (q.next())
         out << q.text(0) + u'/' + q.text(1) + u'/' + q.text(2);
     return out;
+}
+
+// The forms' controls by objectName, typed into and left, and clicked.
+template <class W = QWidget> W* child(QWidget& form, const QString& name) {
+    W* w = form.findChild<W*>(name);
+    if (!w)
+        qFatal("no control %s", qPrintable(name));
+    return w;
+}
+
+inline void typeAndLeave(QWidget& form, const QString& name, const QString& text) {
+    auto* e = child<EditControl>(form, name);
+    e->setText(text);
+    e->leave();
+}
+
+inline void click(QWidget& form, const QString& name) {
+    QTest::mouseClick(child<QPushButton>(form, name), Qt::LeftButton);
 }
 
 } // namespace fixture

@@ -561,6 +561,9 @@ CREATE TABLE MANSEXEC (
   E_TOL CHAR(1),
   E_COM NUMBER(15,4),
   E_REP NUMBER(15,4),
+  -- What the execution did to the plan counter, for its undo: "S" zeroed it, "M" counted one more
+  -- execution of a multiple service, "N" neither.
+  E_ZKM CHAR(1),
   PRIMARY KEY (E_OSE, E_SER)
 );
 -- Last executions of a service, by end date.
@@ -594,6 +597,7 @@ CREATE TABLE MANSEXEC_TEMP (
   E_TOL CHAR(1),
   E_COM NUMBER(15,4),
   E_REP NUMBER(15,4),
+  E_ZKM CHAR(1),
   PRIMARY KEY (E_OSE, E_SER)
 );
 

@@ -1,0 +1,154 @@
+#include "maintenance/con_os.h"
+
+#include "controls/dataedit.h"
+#include "controls/textedit.h"
+#include "core/clock.h"
+#include "core/dialogs.h"
+#include "core/generic.h"
+#include "core/session.h"
+#include "db/error_policy.h"
+#include "db/query.h"
+#include "maintenance/form_grid.h"
+#include "printing/report_render.h"
+#include "registry/vehicle_code.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPrintPreviewDialog>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QVBoxLayout>
+
+namespace maintenance {
+
+namespace {
+
+QString dataColuna(const QVariant& v) {
+    return textoData(db::toDate(v));
+}
+
+} // namespace
+
+TT_con_OS::TT_con_OS(db::Database& db, QWidget* parent)
+    : Picker(FormName, QStringLiteral("Consulta de Ordem de Serviço"),
+             {{QStringLiteral("Nº O/S"), {}, Qt::AlignRight | Qt::AlignVCenter},
+              {QStringLiteral("SIT")},
+              {QStringLiteral("ABERTURA"), dataColuna},
+              {QStringLiteral("FECHAMENTO"), dataColuna},
+              {QStringLiteral("REVISADOR")},
+              {QStringLiteral("VEÍCULO")},
+              {QStringLiteral("MOTORISTA")},
+              {QStringLiteral("LINHA")}},
+             db, parent) {
+    resize(700, 440);
+    empresas_ = new CompanyCombo(this);
+    empresas_->setObjectName(QStringLiteral("todas_as_empresas"));
+    filterArea()->addWidget(empresas_);
+    auto* box = new QGroupBox(QStringLiteral(" Filtro "), this);
+    auto* g = new QGridLayout(box);
+    dat1_ = new TDataEdit(box);
+    dat1_->setObjectName(QStringLiteral("dat1"));
+    dat2_ = new TDataEdit(box);
+    dat2_->setObjectName(QStringLiteral("dat2"));
+    for (TDataEdit* d : {dat1_, dat2_})
+        d->setText(textoData(Clock::today()));
+    car1_ = new TTextEdit(box);
+    car1_->setObjectName(QStringLiteral("car1"));
+    car2_ = new TTextEdit(box);
+    car2_->setObjectName(QStringLiteral("car2"));
+    for (TTextEdit* c : {car1_, car2_}) {
+        c->setTag(1);
+        c->QLineEdit::setMaxLength(registry::VehicleCodeWidth);
+    }
+    abertas_ = new QComboBox(box);
+    abertas_->setObjectName(QStringLiteral("abertas"));
+    for (SituacaoConsulta s :
+         {SituacaoConsulta::Aberta, SituacaoConsulta::Parcial, SituacaoConsulta::Fechada})
+        abertas_->addItem(textoSituacao(s));
+    ordem_ = new QLabel(box);
+    ordem_->setObjectName(QStringLiteral("ordem"));
+    ordem_->hide();
+    g->addWidget(new QLabel(QStringLiteral("Data Inicial:"), box), 0, 0);
+    g->addWidget(dat1_, 0, 1);
+    g->addWidget(new QLabel(QStringLiteral("Data Final:"), box), 0, 2);
+    g->addWidget(dat2_, 0, 3);
+    g->addWidget(abertas_, 0, 4);
+    g->addWidget(new QLabel(QStringLiteral("Veículo Inicial:"), box), 1, 0);
+    g->addWidget(car1_, 1, 1);
+    g->addWidget(new QLabel(QStringLiteral("Veículo Final:"), box), 1, 2);
+    g->addWidget(car2_, 1, 3);
+    g->addWidget(ordem_, 1, 4);
+    filterArea()->addWidget(box);
+
+    // The window's close box closes the look-up: there is no "&Retorna".
+    if (auto* retorna = findChild<QPushButton*>(QStringLiteral("retorna")))
+        retorna->hide();
+    visualizar_ = new QPushButton(QStringLiteral("&Visualizar"), this);
+    visualizar_->setObjectName(QStringLiteral("visualizar"));
+    imprimir_ = new QPushButton(QStringLiteral("&Imprimir"), this);
+    imprimir_->setObjectName(QStringLiteral("imprimir"));
+    bottomStrip()->insertWidget(0, visualizar_);
+    bottomStrip()->insertWidget(1, imprimir_);
+
+    const auto refaz = [this] { db::runHandled([this] { TitleClick(0); }, this); };
+    for (EditControl* e : std::initializer_list<EditControl*>{dat1_, dat2_, car1_, car2_}) {
+        connect(e, &EditControl::exited, this, refaz);
+        enterMovesFocus()->watch(e);
+    }
+    connect(abertas_, &QComboBox::activated, this, refaz);
+    connect(empresas_, &CompanyCombo::switched, this, refaz);
+    connect(visualizar_, &QPushButton::clicked, this,
+            [this] { db::runHandled([this] { ImprimirClick(true); }, this); });
+    connect(imprimir_, &QPushButton::clicked, this,
+            [this] { db::runHandled([this] { ImprimirClick(false); }, this); });
+    connect(model(), &QStandardItemModel::rowsInserted, this, &TT_con_OS::ajustaBotoes);
+    connect(model(), &QStandardItemModel::rowsRemoved, this, &TT_con_OS::ajustaBotoes);
+    ajustaBotoes();
+}
+
+void TT_con_OS::ajustaBotoes() {
+    const bool rows = model()->rowCount() > 0;
+    okButton()->setEnabled(rows);
+    visualizar_->setEnabled(rows);
+    imprimir_->setEnabled(rows);
+}
+
+FiltroConsultaOS TT_con_OS::filtro() const {
+    FiltroConsultaOS f;
+    f.empresa = generic::cod_empresa;
+    f.situacao = SituacaoConsulta(qMax(0, abertas_->currentIndex()));
+    f.dat1 = dataDoCampo(dat1_->text());
+    f.dat2 = dataDoCampo(dat2_->text());
+    f.car1 = car1_->text();
+    f.car2 = car2_->text();
+    return f;
+}
+
+std::optional<lookups::ListRequest> TT_con_OS::listFor(int column) {
+    std::optional<lookups::ListRequest> r = consultaOS(filtro(), column);
+    if (r) {
+        atual_ = *r;
+        ordem_->setText(r->sql.mid(r->sql.indexOf(QStringLiteral(" ORDER BY "))).trimmed());
+    }
+    return r;
+}
+
+printing::report::PageModel TT_con_OS::listagem() const {
+    return Tqr_os_kova(database(), atual_, dat1_->text() + QStringLiteral(" a ") + dat2_->text(),
+                       abertas_->currentText());
+}
+
+void TT_con_OS::ImprimirClick(bool preview) {
+    const printing::report::PageModel model = listagem();
+    if (preview) {
+        std::unique_ptr<QPrintPreviewDialog> d(printing::report::createPreview(model, this));
+        dialogs::execModal(d.get());
+    } else {
+        printing::report::printWithDialog(model, this);
+    }
+}
+
+} // namespace maintenance

@@ -1,0 +1,212 @@
+#pragma once
+
+#include "core/fixed.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace db {
+class Database;
+}
+
+// Work orders (and the service requests they grow from): the header, its defects, executed
+// services and executors, the numbering, the opening, the closing with its execution on the km
+// plan, and the undo of an executed service. No widgets here: the entry form gathers the lines
+// and shows what these return.
+namespace maintenance {
+
+// Order, defect and service types share one list, stored as the position 0..5.
+const QStringList& tiposOrdem();
+// The text of a stored type; empty outside the list.
+QString textoTipo(int tipo);
+
+struct CabecalhoOS {
+    QString M_EMP;
+    qint64 M_OSE = 0;
+    QString M_SIT; // "A" open, "P" partially closed, "F" closed, "C" cancelled
+    QString M_NAT = QStringLiteral("P");
+    QDate M_DAB;
+    QString M_HAB;
+    int M_TIP = -1; // -1: none chosen
+    QString M_REV;
+    int M_ME1 = 0, M_ME2 = 0, M_ME3 = 0;
+    QString M_CAR;
+    Fixed M_CHA;
+    QString M_MOT, M_LIN;
+    QDate M_DFE;
+    QString M_HFE;
+    QString M_TAN, M_BOM;
+    qint64 M_NRECL = 0;
+    QDate M_DRECL;
+};
+
+struct DefeitoOS {
+    qint64 D_SEQ = 0; // 0 while not stored
+    QString D_SET, D_GRU, D_DES;
+    int D_TIP = -1;
+    QString D_NAT = QStringLiteral("P");
+    qint64 D_DEF = 0; // the driver's complaint, 0 when none
+    bool salvo = false;
+};
+
+struct ServicoOS {
+    QString E_SER, E_DES;
+    int E_TIP = -1;
+    QDate E_DIN;
+    QString E_HIN;
+    QDate E_DFI;
+    QString E_HFI;
+    bool salvo = false;
+    bool aplicaPlano = true; // false for a check ("V - Verificação"): the plan is not touched
+    QString acao;            // "T", "V" or empty
+};
+
+struct ExecutanteOS {
+    QString X_SER; // the service, "000" typed on the executors tab, "Ann" once stored
+    QString X_EXE, nome;
+    QDate X_DIN;
+    QString X_HIN;
+    QDate X_DFI;
+    QString X_HFI;
+    bool salvo = false;
+};
+
+struct OrdemServico {
+    CabecalhoOS cabecalho;
+    QList<DefeitoOS> defeitos;
+    QList<ServicoOS> servicos;
+    QList<ExecutanteOS> executantes;
+};
+
+// Executors typed on the executors tab are stored as "A" and their row in two digits.
+inline constexpr int MaximoExecutantes = 99;
+inline const QString ExecutanteAvulso = QStringLiteral("000");
+
+// ---- reading
+
+std::optional<CabecalhoOS> leCabecalho(db::Database& db, qint64 numero);
+QList<DefeitoOS> leDefeitos(db::Database& db, qint64 numero);
+// The stored services, then the ones the revision scheduling proposed for the order (not
+// stored; a proposal whose code is already there is left out).
+QList<ServicoOS> leServicos(db::Database& db, qint64 numero);
+QList<ExecutanteOS> leExecutantes(db::Database& db, qint64 numero);
+std::optional<OrdemServico> leOrdem(db::Database& db, qint64 numero);
+
+// ---- numbering
+
+// The number proposed for a new order: one more than the highest of every company.
+qint64 proximoNumeroOS(db::Database& db);
+// Inserts a new header under company `empresa` inside the caller's transaction. With
+// `automatico` the number is taken here (the highest plus one) and a clash with another
+// workstation takes the next one; otherwise cab.M_OSE is written as typed and a clash throws
+// db::DuplicateKey. Returns the number written (also left in cab.M_OSE).
+qint64 gravaNovaOrdem(db::Database& db, const QString& empresa, CabecalhoOS& cab, bool automatico);
+
+// ---- header rules
+
+// The open order rule: another order of the vehicle in status "A" or "P", on `dia` when given,
+// on any day otherwise. Nothing when there is none.
+std::optional<qint64> ordemAbertaDoVeiculo(db::Database& db, const QString& veiculo, qint64 numero,
+                                           const QDate& dia = {});
+// Open driver complaints of the vehicle in the company.
+qint64 reclamacoesAbertas(db::Database& db, const QString& empresa, const QString& veiculo);
+
+// An employee as the order's header reads it (FREFUNCI with its function).
+struct Funcionario {
+    QString F_EMP, F_NOM;
+    int F_GR = 0;
+};
+std::optional<Funcionario> leFuncionario(db::Database& db, const QString& codigo);
+
+// A line of the lines' catalogue, tank or pump as the header reads them.
+struct CodigoDescrito {
+    QString empresa, descricao, tipo;
+};
+std::optional<CodigoDescrito> leLinha(db::Database& db, const QString& codigo);
+std::optional<CodigoDescrito> leTanque(db::Database& db, const QString& codigo);
+std::optional<CodigoDescrito> leBomba(db::Database& db, const QString& codigo);
+
+// ---- lines
+
+// Why a line cannot enter the grid (it could not be stored).
+std::optional<QString> recusaDefeito(const DefeitoOS& d);
+std::optional<QString> recusaServico(const ServicoOS& s);
+// `linha` is the row (from 1) the executor would take in the executors grid.
+std::optional<QString> recusaExecutante(int linha);
+
+// A defect added to an order already open: stored at once under the next sequence. Nothing when
+// the insert failed (the notice was shown); the grid keeps the line unstored then.
+std::optional<qint64> incluiDefeito(db::Database& db, qint64 numero, const DefeitoOS& d);
+void excluiDefeito(db::Database& db, qint64 numero, qint64 seq);
+// The judgement of a stored defect; false when it failed (notice shown).
+bool julgaDefeito(db::Database& db, qint64 numero, qint64 seq, const QString& nat);
+// A stored service taken back: its km plan effect undone, its row and (with `comExecutantes`)
+// its executors deleted, in one transaction.
+void excluiServicoExecutado(db::Database& db, qint64 numero, const QString& servico,
+                            bool comExecutantes);
+void excluiExecutantes(db::Database& db, qint64 numero, const QString& ser);
+
+// ---- km plan execution
+
+// What the execution of a service line leaves in its MANSEXEC row.
+struct ExecucaoKm {
+    Fixed E_HKM;      // km of the plan counter consumed by the execution
+    qint64 E_HEX = 0; // execution count
+    QString E_ZER;    // "S" applied to the plan, "N" not
+    QString E_TOL;    // "S" oil counters reset, "N" not, "V" a check
+    QString E_ZKM;    // "S" counter zeroed, "M" execution counted towards a multiple, "N" neither
+};
+
+struct LinhaExecucao {
+    QString empresa; // the company whose fuellings count after the service
+    QString veiculo;
+    QString servico;
+    QDate fim; // the line's end date
+    bool aplicaPlano = true;
+    bool verificacao = false; // action "V"
+};
+
+// Applies one executed service to the vehicle's km plan row (and its oil counters) and returns
+// what its MANSEXEC row records. Throws on a database error: the caller runs it together with the
+// insert of that row as one unit. `P_ZER` "S" carries the km beyond the ceiling over.
+ExecucaoKm Baixar_Km_Servico(db::Database& db, const LinhaExecucao& linha, bool P_ZER);
+
+// Undoes the km plan and oil effect of the stored service `servico` of order `numero`, from what
+// its MANSEXEC row recorded; runs inside the caller's transaction, before the row is deleted.
+// False when the row is not there (nothing undone).
+bool Estornar_Km_Servico(db::Database& db, qint64 numero, const QString& servico);
+
+// ---- opening and closing
+
+struct ResultadoGravacao {
+    bool gravado = false;
+    QString recusa;        // why nothing was written
+    qint64 numero = 0;     // the number actually written
+    QStringList ignorados; // lines that could not be stored (the rest was)
+};
+
+// "&Abrir": the header with status "A" under the next free number and the defects with their
+// grid position; complaints that became defects are marked as taken. One transaction; a failing
+// defect is skipped and listed. On success the defects carry their sequence and saved mark.
+ResultadoGravacao abreOrdem(db::Database& db, OrdemServico& ordem, const QString& usuario);
+
+struct Fechamento {
+    bool total = true;
+    QDate data;
+    QString hora;
+    bool numeroAutomatico = false; // a new order takes the next free number
+    bool P_ZER = false;
+};
+
+// Closes the order: header, unstored defects, services (each applied to the km plan as one unit
+// with its row) and executors, in one transaction. A failing header writes nothing; a failing
+// line is skipped and listed.
+ResultadoGravacao fechaOrdem(db::Database& db, OrdemServico& ordem, const Fechamento& f);
+
+// The text that lists what a closing or opening skipped.
+QString mensagemIgnorados(const QStringList& ignorados);
+
+} // namespace maintenance

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "core/fixed.h"
+#include "lookups/list_query.h"
+#include "printing/report_model.h"
+
+#include <QDate>
+#include <QString>
+#include <optional>
+
+namespace db {
+class Database;
+}
+
+// The look-up of work orders and the two prints around an order: the listing of the look-up and
+// the sheet of one request or order.
+namespace maintenance {
+
+// ---- look-up
+
+enum class SituacaoConsulta { Aberta, Parcial, Fechada };
+QString textoSituacao(SituacaoConsulta s); // the status choice's caption
+
+struct FiltroConsultaOS {
+    QString empresa;
+    SituacaoConsulta situacao = SituacaoConsulta::Aberta;
+    QDate dat1, dat2;   // each limit only when valid
+    QString car1, car2; // each limit only when filled
+};
+// Columns: Nº O/S, SIT, ABERTURA, FECHAMENTO, REVISADOR, VEÍCULO, MOTORISTA, LINHA. Nothing for a
+// column outside the list. Cancelled orders never come.
+std::optional<lookups::ListRequest> consultaOS(const FiltroConsultaOS& filtro, int coluna);
+
+// "ORDENS DE SERVIÇO": the rows of the look-up's list, in its order. `periodo` and the status
+// text are printed as the look-up shows them.
+printing::report::PageModel Tqr_os_kova(db::Database& db, const lookups::ListRequest& lista,
+                                        const QString& periodo, const QString& situacao);
+
+// ---- the sheet of a request ("A") or an order ("B")
+
+struct FolhaOS {
+    QString origem = QStringLiteral("B");
+    QString empresa, nomeEmpresa;
+    QString abertura, hora; // as typed on the calling form
+    qint64 numero = 0;
+    int tipo = -1;
+    QString veiculo, descricaoVeiculo;
+    Fixed kmChassi;
+    QString motorista, nomeMotorista;
+    QString revisador, nomeRevisador;
+    int temperatura = 0, pressaoAr = 0, pressaoOleo = 0;
+    QString ultimaRevisao, executorUltima, dataUltima;
+};
+printing::report::PageModel Tqr_ss(db::Database& db, const FolhaOS& folha);
+
+} // namespace maintenance

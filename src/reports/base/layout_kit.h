@@ -1,0 +1,57 @@
+#pragma once
+
+#include "printing/report_model.h"
+
+#include <QList>
+#include <QString>
+
+// The parts every report layout shares: the header labels and a grid of columns with one or two
+// heading rows over cells named after the values they show.
+namespace reports::layout {
+
+using printing::report::Band;
+using printing::report::Item;
+
+// The firm name written into every layout's firm label.
+inline const QString FirmName = QStringLiteral("Quintor Software");
+
+// The header of a layout on `band`, `width` millimetres wide: the company label `empresa`
+// (nome_empresa), the firm label `firma`, the system label `sistema`, "Emissão:" with today's
+// date (`emissao`), "Página:" with the page number (`pagina`, when `pageNumber`), and the title
+// label `titleName` holding `title`. Returns the height it takes.
+double addHeader(Band& band, double width, const QString& titleName, const QString& title,
+                 bool pageNumber = true);
+
+struct Column {
+    QString name;    // the cell's item name
+    double px = 0;   // width in design pixels (96 dpi)
+    QString heading; // second heading row
+    QString headingName = {};
+    Qt::Alignment align = Qt::AlignRight | Qt::AlignVCenter;
+};
+
+// A first-row heading over `columns` consecutive columns; an empty name gets none.
+struct Span {
+    QString name;
+    QString text;
+    int columns = 1;
+};
+
+class Grid {
+public:
+    Grid(QList<Span> spans, QList<Column> columns, double left = 0);
+
+    // Heading rows at y: the spans (when there are any), then one heading per column; bold Arial
+    // 7 pt, centred, on silver-grey cells. Returns the height used.
+    double headings(Band& band, double y, double rowHeight = 4.0) const;
+    // One label per column at y, Arial 7 pt; every other column boxed when `boxed`.
+    void cells(Band& band, double y, double height, bool boxed = true) const;
+    double width() const;
+
+private:
+    QList<Span> spans_;
+    QList<Column> columns_;
+    double left_;
+};
+
+} // namespace reports::layout

@@ -1,0 +1,262 @@
+#include "reports/base/report_form.h"
+
+#include "controls/dataedit.h"
+#include "core/dialogs.h"
+#include "core/generic.h"
+#include "core/session.h"
+#include "db/error_policy.h"
+#include "lookups/picker.h"
+#include "printing/report_layout.h"
+#include "printing/report_render.h"
+#include "printing/text_printer.h"
+#include "printing/text_report.h"
+#include "printing/visualizar.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPrintPreviewDialog>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+#include <memory>
+#include <stdexcept>
+
+namespace reports {
+
+printing::report::PageModel layOut(const Composite& runs) {
+    QList<printing::report::ReportRun> list;
+    for (const LayoutRun& r : runs)
+        list.append({&r.report, r.rows});
+    return printing::report::layoutAll(list);
+}
+
+ReportForm::ReportForm(const QString& formName, const QString& caption, db::Database& db,
+                       QWidget* parent)
+    : ReportForm(formName, caption, db, parent, Options{}) {}
+
+ReportForm::ReportForm(const QString& formName, const QString& caption, db::Database& db,
+                       QWidget* parent, const Options& options)
+    : QDialog(parent)
+    , db_(db) {
+    setObjectName(formName);
+    setWindowTitle(caption);
+    // A fixed-size window above the others, with only the system menu and minimise box.
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowStaysOnTopHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+    build(options);
+}
+
+void ReportForm::build(const Options& options) {
+    auto* layout = new QVBoxLayout(this);
+    if (options.companyCombo) {
+        empresas_ = new CompanyCombo(this);
+        empresas_->setFocusPolicy(Qt::ClickFocus); // not a tab stop
+        layout->addWidget(empresas_);
+    }
+    body_ = new QVBoxLayout;
+    layout->addLayout(body_);
+    if (!options.outputs)
+        return;
+
+    auto* out = new QGridLayout;
+    consolidar_ = checkBox(QStringLiteral("consolidar"), QStringLiteral("Consolidar Empresas"));
+    consolidar_->setEnabled(options.consolidarEnabled);
+    impressao_ = checkBox(QStringLiteral("impressao"), QStringLiteral("Impressão Condensada"),
+                          options.impressaoChecked);
+    impressao_->setEnabled(options.impressaoEnabled);
+    tipoImp_ = new QComboBox(this);
+    tipoImp_->setObjectName(QStringLiteral("tipo_imp"));
+    tipoImp_->addItems({QStringLiteral("Impressão Gráfica"), QStringLiteral("Impressão Texto")});
+    tipoImp_->setCurrentIndex(0);
+    pagi_ = new QLabel(printing::TextReportWriter::progressText(0), this);
+    pagi_->setObjectName(QStringLiteral("pagi"));
+    out->addWidget(consolidar_, 0, 0);
+    out->addWidget(impressao_, 1, 0);
+    out->addWidget(tipoImp_, 0, 1);
+    out->addWidget(pagi_, 1, 1);
+    layout->addLayout(out);
+
+    auto* buttons = new QHBoxLayout;
+    visualizar_ = new QPushButton(QStringLiteral("&Visualizar"), this);
+    visualizar_->setObjectName(QStringLiteral("visualizar"));
+    imprimir_ = new QPushButton(QStringLiteral("&Imprimir"), this);
+    imprimir_->setObjectName(QStringLiteral("Imprimir"));
+    cancelar_ = new QPushButton(QStringLiteral("&Cancelar"), this);
+    cancelar_->setObjectName(QStringLiteral("BitBtn2"));
+    for (QPushButton* b : {visualizar_, imprimir_, cancelar_}) {
+        b->setAutoDefault(false);
+        buttons->addWidget(b);
+    }
+    layout->addLayout(buttons);
+    connect(visualizar_, &QPushButton::clicked, this, [this] { ButtonClick(Output::Preview); });
+    connect(imprimir_, &QPushButton::clicked, this, [this] { ButtonClick(Output::Print); });
+    connect(cancelar_, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+bool ReportForm::consolidated() const {
+    return consolidar_ && consolidar_->isChecked();
+}
+
+QGroupBox* ReportForm::group(const QString& title, QGridLayout** grid) {
+    auto* box = new QGroupBox(title, this);
+    *grid = new QGridLayout(box);
+    body_->addWidget(box);
+    return box;
+}
+
+TDataEdit* ReportForm::dateField(QGridLayout* grid, int row, const QString& name,
+                                 const QString& caption) {
+    auto* edit = new TDataEdit(this);
+    edit->setObjectName(name);
+    // An empty date stays empty: the period is typed by the user.
+    edit->setTag(1);
+    grid->addWidget(new QLabel(caption, this), row, 0);
+    grid->addWidget(edit, row, 1);
+    watchForEnabling(edit);
+    return edit;
+}
+
+QCheckBox* ReportForm::checkBox(const QString& name, const QString& caption, bool checked) {
+    auto* box = new QCheckBox(caption, this);
+    box->setObjectName(name);
+    box->setChecked(checked);
+    return box;
+}
+
+QPushButton* ReportForm::makeLookupButton(QLineEdit* field, const QString& hint) {
+    auto* b = new QPushButton(QStringLiteral("..."), this);
+    b->setObjectName(QStringLiteral("consulta_") + field->objectName());
+    b->setToolTip(hint);
+    b->setFocusPolicy(Qt::NoFocus);
+    b->setAutoDefault(false);
+    return b;
+}
+
+bool ReportForm::isEmptyDate(const QString& text) {
+    return text.trimmed().isEmpty() || text.trimmed() == QStringLiteral("/  /");
+}
+
+std::optional<QDate> ReportForm::dateOf(const TDataEdit* field) {
+    const QString text = field->text();
+    if (isEmptyDate(text))
+        return std::nullopt;
+    const QDate d = QDate::fromString(text.trimmed(), generic::formato_data);
+    if (!d.isValid())
+        throw std::runtime_error(
+            (u'\'' + text.trimmed() + QStringLiteral("' não é uma data válida")).toStdString());
+    return d;
+}
+
+QDate ReportForm::requiredDate(const TDataEdit* field) {
+    const std::optional<QDate> d = dateOf(field);
+    if (!d)
+        throw std::runtime_error(
+            (u'\'' + field->text() + QStringLiteral("' não é uma data válida")).toStdString());
+    return *d;
+}
+
+bool ReportForm::bothDates(const TDataEdit* a, const TDataEdit* b) {
+    return !isEmptyDate(a->text()) && !isEmptyDate(b->text());
+}
+
+void ReportForm::setEnabling(std::function<bool()> rule) {
+    enabling_ = std::move(rule);
+    updateEnabling();
+}
+
+void ReportForm::watchForEnabling(EditControl* field) {
+    connect(field, &EditControl::exited, this, &ReportForm::updateEnabling);
+}
+
+void ReportForm::updateEnabling() {
+    if (!visualizar_)
+        return;
+    const bool on = !enabling_ || enabling_();
+    visualizar_->setEnabled(on);
+    imprimir_->setEnabled(on);
+}
+
+void ReportForm::finishLayout() {
+    auto* enter = new lookups::EnterMovesFocus(this);
+    for (QWidget* w : findChildren<QWidget*>())
+        if (qobject_cast<QLineEdit*>(w) || qobject_cast<QCheckBox*>(w) ||
+            qobject_cast<QRadioButton*>(w))
+            enter->watch(w);
+    updateEnabling();
+}
+
+bool ReportForm::graphicChosen() const {
+    return tipoImp_ && tipoImp_->currentIndex() == 0;
+}
+
+void ReportForm::ButtonClick(Output sender) {
+    db::runHandled(
+        [&] {
+            if (graphicChosen())
+                runGraphic(sender);
+            else
+                runText(sender);
+        },
+        this);
+}
+
+void ReportForm::graphicOutput(Output sender, const Composite& runs, bool offerTextExport) {
+    if (runs.isEmpty())
+        return;
+    lastModel_ = layOut(runs);
+    if (sender == Output::Preview) {
+        std::unique_ptr<QPrintPreviewDialog> preview(
+            printing::report::createPreview(lastModel_, this, offerTextExport));
+        preview->setObjectName(QStringLiteral("preview"));
+        dialogs::execModal(preview.get());
+    } else {
+        printing::report::printWithDialog(lastModel_, this);
+    }
+}
+
+QString ReportForm::writeSpool(int number, const SpoolWriter& write) {
+    const QString path = printing::spoolPath(number, generic::cod_usuario);
+    lastSpool_ = path;
+    write(path, [this](int page) {
+        if (!pagi_)
+            return;
+        pagi_->setText(printing::TextReportWriter::progressText(page));
+        pagi_->repaint();
+    });
+    return path;
+}
+
+void ReportForm::textOutput(Output sender, int number, const SpoolWriter& write, bool condensed) {
+    const QString path = writeSpool(number, write);
+    generic::impressao_condensada = condensed;
+    if (sender == Output::Preview) {
+        printing::TT_Visualizar viewer(this);
+        viewer.mostra(path, windowTitle());
+        dialogs::execModal(&viewer);
+    } else {
+        printing::imprime_arquivo_texto(path, windowTitle(), this);
+    }
+}
+
+bool ReportForm::event(QEvent* e) {
+    const bool handled = QDialog::event(e);
+    if (e->type() == QEvent::WindowActivate) {
+        if (firstField_ && firstField_->isEnabled())
+            firstField_->setFocus(Qt::OtherFocusReason);
+        activated();
+    }
+    return handled;
+}
+
+void ReportForm::done(int result) {
+    closing();
+    QDialog::done(result);
+}
+
+} // namespace reports

@@ -1,0 +1,94 @@
+#include "reports/base/report_query.h"
+
+#include "core/generic.h"
+
+#include <QRegularExpression>
+#include <stdexcept>
+
+namespace reports {
+
+namespace {
+
+// Identifiers written in the code only; anything else is a programming error, never SQL.
+const QString& checkedIdentifier(const QString& name) {
+    static const QRegularExpression identifier(QStringLiteral("^[A-Za-z_][A-Za-z0-9_.]*$"));
+    if (!identifier.match(name).hasMatch())
+        throw std::invalid_argument("not a column name: " + name.toStdString());
+    return name;
+}
+
+} // namespace
+
+bool Conditions::filled(const QVariant& value) {
+    if (value.isNull() || !value.isValid())
+        return false;
+    if (value.typeId() == QMetaType::QDate)
+        return value.toDate().isValid();
+    if (value.typeId() == QMetaType::QString)
+        return !value.toString().trimmed().isEmpty();
+    return true;
+}
+
+Conditions& Conditions::equals(const QString& column, const QVariant& value) {
+    return add(checkedIdentifier(column) + QStringLiteral(" = ?"), {value});
+}
+
+Conditions& Conditions::range(const QString& column, const QVariant& lower, const QVariant& upper) {
+    if (filled(lower))
+        add(checkedIdentifier(column) + QStringLiteral(" >= ?"), {lower});
+    if (filled(upper))
+        add(checkedIdentifier(column) + QStringLiteral(" <= ?"), {upper});
+    return *this;
+}
+
+Conditions& Conditions::company(const QString& column, bool consolidated) {
+    if (!consolidated)
+        equals(column, generic::cod_empresa.trimmed());
+    return *this;
+}
+
+Conditions& Conditions::add(const QString& condition, const QList<QVariant>& values) {
+    parts_.append(condition);
+    values_.append(values);
+    return *this;
+}
+
+QString Conditions::where() const {
+    return parts_.isEmpty() ? QString()
+                            : QStringLiteral(" WHERE ") + parts_.join(QStringLiteral(" AND "));
+}
+
+QString Conditions::andClause() const {
+    return parts_.isEmpty() ? QString()
+                            : QStringLiteral(" AND ") + parts_.join(QStringLiteral(" AND "));
+}
+
+void Conditions::prepare(db::Query& q, const QString& sql, const QList<QVariant>& leading,
+                         const QList<QVariant>& trailing) const {
+    q.prepare(sql);
+    for (const QVariant& v : leading)
+        q.bind(v);
+    for (const QVariant& v : values_)
+        q.bind(v);
+    for (const QVariant& v : trailing)
+        q.bind(v);
+}
+
+QString orderBy(const QList<QStringList>& choices, int choice) {
+    if (choice < 0 || choice >= choices.size())
+        throw std::invalid_argument("no such ordering");
+    QStringList columns;
+    for (const QString& c : choices.at(choice))
+        columns << checkedIdentifier(c);
+    return columns.isEmpty() ? QString() : QStringLiteral(" ORDER BY ") + columns.join(u", ");
+}
+
+QVariant parameter(db::Database& db, const QString& column) {
+    db::Query q(db);
+    q.exec(QStringLiteral("SELECT ") + checkedIdentifier(column) +
+               QStringLiteral(" FROM MANPARAM WHERE P_EMP = ?"),
+           {SharedCompany});
+    return q.next() ? q.value(0) : QVariant();
+}
+
+} // namespace reports

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "db/database.h"
+#include "db/query.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+namespace reports {
+
+// The company of the rows every company shares (parameters, tanks, pumps, ledgers, prices).
+inline const QString SharedCompany = QStringLiteral("001");
+
+// The WHERE of a report query, built from the form's values: column names come from the code,
+// every value is bound, and a bound that was not filled adds no condition.
+class Conditions {
+public:
+    // column = value.
+    Conditions& equals(const QString& column, const QVariant& value);
+    // column >= lower and column <= upper, each only when filled (a text that trims to nothing,
+    // an invalid date and a null value are not filled).
+    Conditions& range(const QString& column, const QVariant& lower, const QVariant& upper);
+    // column = the current company, unless the report consolidates the companies.
+    Conditions& company(const QString& column, bool consolidated);
+    // A condition written in the code with its values ("C_TFO <> ?").
+    Conditions& add(const QString& condition, const QList<QVariant>& values = {});
+
+    bool isEmpty() const { return parts_.isEmpty(); }
+    // " WHERE a AND b", or nothing.
+    QString where() const;
+    // " AND a AND b", or nothing (to follow conditions of the statement's own).
+    QString andClause() const;
+    const QList<QVariant>& values() const { return values_; }
+    // Prepares `sql` on `q` and binds `leading`, then these values, then `trailing`.
+    void prepare(db::Query& q, const QString& sql, const QList<QVariant>& leading = {},
+                 const QList<QVariant>& trailing = {}) const;
+
+    static bool filled(const QVariant& value);
+
+private:
+    QStringList parts_;
+    QList<QVariant> values_;
+};
+
+// An ORDER BY chosen on screen: the choice picks one of the fixed column lists of the report.
+QString orderBy(const QList<QStringList>& choices, int choice);
+
+// A column of the parameter row (company "001"); null when there is no row. `column` is a name
+// from the code.
+QVariant parameter(db::Database& db, const QString& column);
+
+} // namespace reports

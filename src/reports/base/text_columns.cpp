@@ -1,0 +1,56 @@
+#include "reports/base/text_columns.h"
+
+#include "controls/number_format.h"
+#include "core/generic.h"
+
+namespace reports::text {
+
+namespace {
+
+QString padded(const QString& s, int width) {
+    return s.size() >= width ? s : QString(width - s.size(), u' ') + s;
+}
+
+} // namespace
+
+QString milhar(Fixed value, int width) {
+    return padded(controls::formatNumber(value, QStringLiteral("#,##0")), width);
+}
+
+QString milhar1(Fixed value, int width) {
+    return padded(controls::formatNumber(value, QStringLiteral("#,##0.0")), width);
+}
+
+QString valor(Fixed value, int width) {
+    return padded(controls::formatNumber(value, QStringLiteral("#,##0.00")), width);
+}
+
+QString decimal1(Fixed value, int width) {
+    return padded(controls::formatNumber(value, QStringLiteral("#0.0")), width);
+}
+
+QString inteiro(qint64 value, int width) {
+    return padded(QString::number(value), width);
+}
+
+QString fit(const QString& text, int width) {
+    return generic::ajusta_texto(text, width);
+}
+
+QString blanks(int count) {
+    return QString(count > 0 ? count : 0, u' ');
+}
+
+QString pageNumber(int page) {
+    return QString::number(page).rightJustified(4, u'0');
+}
+
+Fixed ratio(Fixed dividend, Fixed divisor) {
+    return dividend > Fixed() && divisor > Fixed() ? dividend / divisor : Fixed();
+}
+
+Fixed percent(Fixed part, Fixed whole) {
+    return part > Fixed() && whole > Fixed() ? part * Fixed::fromInt(100) / whole : Fixed();
+}
+
+} // namespace reports::text

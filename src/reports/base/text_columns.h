@@ -1,0 +1,25 @@
+#pragma once
+
+#include "core/fixed.h"
+
+#include <QString>
+
+// Fixed-width pieces of text report lines: numbers right-aligned in a field of a minimum width
+// (a longer number is kept whole and pushes the rest of the line on), texts fitted to a width.
+namespace reports::text {
+
+QString milhar(Fixed value, int width);      // "#,##0"
+QString milhar1(Fixed value, int width);     // "#,##0.0"
+QString valor(Fixed value, int width);       // "#,##0.00"
+QString decimal1(Fixed value, int width);    // "#0.0"
+QString inteiro(qint64 value, int width);    // "#0"
+QString fit(const QString& text, int width); // ajusta_texto
+QString blanks(int count);
+// The page number as the headers print it: at least four digits.
+QString pageNumber(int page);
+
+// Ratios of the consumption figures, zero unless both terms are above zero.
+Fixed ratio(Fixed dividend, Fixed divisor);
+Fixed percent(Fixed part, Fixed whole); // part x 100 / whole
+
+} // namespace reports::text

@@ -1,0 +1,494 @@
+// The work order entry as a form: numbering and opening, the header's checks and rules, the
+// service lines with the ceiling warning, the closing and the take-back of a stored service; the
+// work order look-up and the two prints on the page model.
+
+#include "controls/currencyedit.h"
+#include "controls/dataedit.h"
+#include "controls/horaedit.h"
+#include "controls/intedit.h"
+#include "core/clock.h"
+#include "core/generic.h"
+#include "core/session.h"
+#include "db/query.h"
+#include "lookups/caller_table.h"
+#include "maintenance/con_os.h"
+#include "maintenance/dig_serv2a.h"
+#include "maintenance/form_grid.h"
+#include "maintenance/km_plan.h"
+#include "maintenance/ordem_servico_impressao.h"
+#include "maintenance_fixture.h"
+#include "scripted_dialogs.h"
+#include "test_registry.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStandardItemModel>
+#include <QTabWidget>
+#include <QTest>
+
+using namespace maintenance;
+
+namespace {
+
+using fixture::child;
+using fixture::click;
+using fixture::typeAndLeave;
+
+QString text(QWidget& form, const QString& name) {
+    return child<QLineEdit>(form, name)->text();
+}
+
+struct Parametros {
+    QString DIGS = "N", NUMA = "S", OSS = "S", IMPS = "N", INFE = "S", DIGD = "S";
+};
+
+void parametros(db::Database& db, const Parametros& p) {
+    db::execute(db,
+                "INSERT INTO MANPARAM (P_EMP, P_DIGS, P_NUMA, P_DIGD, P_INFE, P_TAN, P_OSS, "
+                "P_IMPS, P_ZER, P_TETO) VALUES ('001', ?, ?, ?, ?, 'S', ?, ?, 'N', 'C')",
+                {p.DIGS, p.NUMA, p.DIGD, p.INFE, p.OSS, p.IMPS});
+}
+
+void funcionario(db::Database& db, const QString& emp, const QString& cod, int grupo) {
+    db::execute(db, "INSERT INTO FREFUNCI (F_EMP, F_COD, F_NOM, F_FUN) VALUES (?, ?, ?, ?)",
+                {emp, cod, "FUNCIONARIO " + cod, grupo == 2 ? "MOTO" : "MECA"});
+}
+
+void ordemGravada(db::Database& db, const QString& emp, int n, const QString& sit, const QDate& dab,
+                  const QString& car = QStringLiteral("100")) {
+    db::execute(db,
+                "INSERT INTO MANMOVIM (M_EMP, M_OSE, M_SIT, M_NAT, M_DAB, M_HAB, M_TIP, M_REV, "
+                "M_CAR, M_CHA) VALUES (?, ?, ?, 'P', ?, '07:00', 3, '000010', ?, 5000)",
+                {emp, n, sit, dab, car});
+}
+
+// A service line typed on the services tab and included.
+void incluiServico(QWidget& f, const QString& cod, const QString& fim) {
+    child<QTabWidget>(f, "Paginas")->setCurrentIndex(1);
+    typeAndLeave(f, "cod", cod);
+    for (const char* d : {"d1", "d2"})
+        typeAndLeave(f, d, fim);
+    for (const char* h : {"h1", "h2"})
+        typeAndLeave(f, h, "10:00");
+    child<QComboBox>(f, "tip3")->setCurrentIndex(3);
+    typeAndLeave(f, "exe", "000010");
+    click(f, "incluir");
+}
+
+// The header of a new order as a user types it.
+void cabecalho(QWidget& f) {
+    typeAndLeave(f, "rev", "10");
+    child<QComboBox>(f, "tip")->setCurrentIndex(3);
+    typeAndLeave(f, "car", "100");
+}
+
+} // namespace
+
+class TestDigServ2a : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TestDb> t_;
+    db::Database& db() { return t_->db(); }
+
+private slots:
+    void init() {
+        t_ = std::make_unique<TestDb>();
+        generic::cod_empresa = QStringLiteral("001");
+        generic::nome_empresa = QStringLiteral("VIACAO TESTE");
+        generic::cod_usuario = QStringLiteral("JOAO");
+        Clock::setFixed(QDateTime(QDate(2024, 3, 10), QTime(9, 15)));
+        Session& s = Session::instance();
+        s.setAllowedCompanies({QStringLiteral("001"), QStringLiteral("002")});
+        s.setCompanyList({QStringLiteral("001 PRIMEIRA"), QStringLiteral("002 SEGUNDA")});
+        s.setSelector([](const QString& code) {
+            generic::cod_empresa = code;
+            return true;
+        });
+        db::execute(db(),
+                    "INSERT INTO FOLFUNCA (F_CO, F_DE, F_GR) VALUES ('MOTO', 'MOTORISTA', 2)");
+        db::execute(db(), "INSERT INTO FOLFUNCA (F_CO, F_DE, F_GR) VALUES ('MECA', 'MECANICO', 5)");
+        funcionario(db(), "001", "000010", 5);
+        funcionario(db(), "001", "000020", 2);
+        fixture::veiculo(db(), "001", "100");
+        fixture::veiculo(db(), "002", "200");
+    }
+    void cleanup() {
+        t_.reset();
+        Clock::setFixed({});
+        lookups::CallerTable::instance().clear();
+        Session::instance().setSelector({});
+        Session::instance().setCompanyList({});
+    }
+
+    // Automatic numbering: leaving the number at 0 proposes the next of every company with
+    // today's date and time; "&Abrir" checks the header, asks, and writes the number shown.
+    void abertura() {
+        parametros(db(), {});
+        ordemGravada(db(), "002", 41, "F", QDate(2024, 1, 5), "200");
+        ScriptedDialogs d;
+        TT_dig_serv2a f(db());
+        f.show();
+        typeAndLeave(f, "ose", "0");
+        QCOMPARE(child<TIntEdit>(f, "ose")->value(), 42);
+        QCOMPARE(text(f, "daa"), QStringLiteral("10/03/2024"));
+        QCOMPARE(text(f, "hoa"), QStringLiteral("09:15"));
+        QVERIFY(child<QPushButton>(f, "abrir")->isEnabled());
+        click(f, "abrir");
+        QCOMPARE(d.texts(), QStringList{"Informe o Revisador"});
+        cabecalho(f);
+        QCOMPARE(child<QLabel>(f, "des_rev")->text(), QStringLiteral("FUNCIONARIO 000010"));
+        d.clear();
+        click(f, "abrir");
+        QCOMPARE(d.texts(), QStringList{"Confirme a ABERTURA desta Ordem de Serviço..."});
+        QCOMPARE(fixture::conta(db(), "SELECT COUNT(*) FROM MANMOVIM"), 1);
+        d.clear();
+        d.answer(dialogs::Answer::Ok);
+        click(f, "abrir");
+        const std::optional<CabecalhoOS> c = leCabecalho(db(), 42);
+        QVERIFY(c);
+        QCOMPARE(c->M_EMP, QStringLiteral("001"));
+        QCOMPARE(c->M_SIT, QStringLiteral("A"));
+        QCOMPARE(c->M_CAR, QStringLiteral("100"));
+        QCOMPARE(c->M_DAB, QDate(2024, 3, 10));
+        QCOMPARE(child<TIntEdit>(f, "ose")->value(), 0); // cleared without the print panel
+    }
+
+    // With requests typed elsewhere the number must exist: 0 proposes nothing, an unknown number
+    // is refused.
+    void numeroDeSolicitacao() {
+        Parametros p;
+        p.DIGS = "S";
+        parametros(db(), p);
+        ScriptedDialogs d;
+        TT_dig_serv2a f(db());
+        f.show();
+        typeAndLeave(f, "ose", "0");
+        QCOMPARE(child<TIntEdit>(f, "ose")->value(), 0);
+        QVERIFY(!child<QPushButton>(f, "incluir")->isEnabled());
+        QVERIFY(!child<QLineEdit>(f, "car")->isEnabled());
+        typeAndLeave(f, "ose", "77");
+        QCOMPARE(d.texts(), QStringList{"Solicitação de Serviço não encontrada"});
+        QCOMPARE(child<TIntEdit>(f, "ose")->value(), 0);
+    }
+
+    void dataFutura() {
+        parametros(db(), {});
+        ScriptedDialogs d;
+        TT_dig_serv2a f(db());
+        f.show();
+        typeAndLeave(f, "ose", "0");
+        typeAndLeave(f, "daa", "11/03/2024");
+        QCOMPARE(d.texts(), QStringList{"Data informada maior que a data atual !"});
+        QCOMPARE(text(f, "daa"), TDataEdit::Blank);
+    }
+
+    // The open-order rule: "9" blocks any open order of the vehicle; "N" only one of the same
+    // day, and OK goes on to that order.
+    void regraOrdemAberta_data() {
+        QTest::addColumn<QString>("oss");
+        QTest::addColumn<QDate>("dab");
+        QTest::addColumn<QString>("mensagem");
+        QTest::addColumn<int>("numero"); // in the field afterwards
+        const QString car = QStringLiteral("100     ");
+        QTest::newRow("never, other day")
+            << "9" << QDate(2024, 3, 1)
+            << "O veículo " + car + " já possui uma Ordem de Serviço Aberta\r\nOrdem de Serviço 5"
+            << 0;
+        QTest::newRow("not the same day, other day") << "N" << QDate(2024, 3, 1) << QString() << 6;
+        QTest::newRow("not the same day, same day")
+            << "N" << QDate(2024, 3, 10)
+            << "Nesta data, o veículo " + car +
+                   " já possui uma Ordem de Serviço Aberta ou Fechada Parcialmente\r\nOrdem de "
+                   "Serviço 5\r\n\r\nDeseja seguir para esta O/S e complementa-la ?"
+            << 5;
+    }
+    void regraOrdemAberta() {
+        QFETCH(QString, oss);
+        QFETCH(QDate, dab);
+        QFETCH(QString, mensagem);
+        QFETCH(int, numero);
+        Parametros p;
+        p.OSS = oss;
+        parametros(db(), p);
+        ordemGravada(db(), "001", 5, "P", dab);
+        ScriptedDialogs d;
+        d.answer(dialogs::Answer::Ok);
+        TT_dig_serv2a f(db());
+        f.show();
+        typeAndLeave(f, "ose", "0");
+        typeAndLeave(f, "car", "100");
+        QCOMPARE(d.texts(), mensagem.isEmpty() ? QStringList() : QStringList{mensagem});
+        QCOMPARE(child<TIntEdit>(f, "ose")->value(), numero);
+        if (numero == 5)
+            QCOMPARE(child<QLabel>(f, "situacao")->text(), QStringLiteral("P"));
+    }
+
+    // An order of another company is found by its number and switches the company; a vehicle of
+    // another company asks first and, on OK, switches without clearing the header.
+    void outraEmpresa() {
+        parametros(db(), {});
+        ordemGravada(db(), "002", 9, "A", QDate(2024, 3, 1), "200");
+        ScriptedDialogs d;
+        TT_dig_serv2a f(db());
+        f.show();
+        typeAndLeave(f, "ose", "9");
+        QCOMPARE(generic::cod_empresa.str(), QStringLiteral("002"));
+        QCOMPARE(text(f, "car"), QStringLiteral("200     "));
+        QCOMPARE(child<TCurrencyEdit>(f, "cha")->value(), Fixed::fromInt(5000));
+        QVERIFY(child<QPushButton>(f, "reimprimir")->isVisibleTo(&f));
+        QVERIFY(child<QPushButton>(f, "fechar")->isEnabled());
+
+        click(f, "limpar");
+        generic::cod_empresa = QStringLiteral("001");
+        typeAndLeave(f, "ose", "0");
+        typeAndLeave(f, "rev", "10");
+        d.clear();
+        d.answer(dialogs::Answer::Ok);
+        typeAndLeave(f, "car", "200");
+        QCOMPARE(d.texts(), QStringList{Session::vehicleQuestion("002")});
+        QCOMPARE(generic::cod_empresa.str(), QStringLiteral("002"));
+        QCOMPARE(text(f, "rev"), QStringLiteral("000010"));
+        QCOMPARE(text(f, "car"), QStringLiteral("200     "));
+    }
+
+    // A periodic revision below its ceiling warns in exactly these words; Cancel refuses the
+    // code. No plan row, or no ceiling, never warns.
+    void tetoNaoAtingido_data() {
+        QTest::addColumn<double>("teto");
+        QTest::addColumn<bool>("comPlano");
+        QTest::addColumn<bool>("avisa");
+        QTest::newRow("below") << 15000.0 << true << true;
+        QTest::newRow("no ceiling") << 0.0 << true << false;
+        QTest::newRow("no plan row") << 15000.0 << false << false;
+    }
+    void tetoNaoAtingido() {
+        QFETCH(double, teto);
+        QFETCH(bool, comPlano);
+        QFETCH(bool, avisa);
+        parametros(db(), {});
+        Servico s = fixture::servico("050", "R");
+        s.S_TET = Fixed::fromDouble(teto);
+        QVERIFY(!maintenance::incluiServico(db(), s));
+        if (comPlano)
+            db::execute(db(), "UPDATE MANKMSER SET K_KM = 12000");
+        else
+            db::execute(db(), "DELETE FROM MANKMSER");
+        ScriptedDialogs d;
+        TT_dig_serv2a f(db());
+        f.show();
+        typeAndLeave(f, "ose", "0");
+        cabecalho(f);
+        d.clear();
+        typeAndLeave(f, "cod", "050");
+        if (!avisa) {
+            QVERIFY(d.shown.isEmpty());
+            QCOMPARE(text(f, "des_cod"), QStringLiteral("SERVICO 050"));
+            return;
+        }
+        QCOMPARE(d.texts(), QStringList{"Km Teto desta Revisão não foi atingido.\r\nKm Teto :   "
+                                        "15,000.0\r\nKm Atual:   12,000.0\r\nConfirme !"});
+        QCOMPARE(text(f, "cod"), QString());
+        QCOMPARE(text(f, "des_cod"), QString());
+    }
+
+    // A code already on the order is refused; the associated services come marked, except the
+    // ones already there, and become lines of their own with the typed one.
+    void servicosAssociados() {
+        parametros(db(), {});
+        for (const char* c : {"010", "011", "012"})
+            QVERIFY(!maintenance::incluiServico(db(), fixture::servico(QString::fromLatin1(c))));
+        QVERIFY(associaServico(db(), "010", "011"));
+        QVERIFY(associaServico(db(), "010", "012"));
+        ScriptedDialogs d;
+        TT_dig_serv2a f(db());
+        f.show();
+        typeAndLeave(f, "ose", "0");
+        cabecalho(f);
+        incluiServico(f, "012", "09/03/2024");
+        QCOMPARE(child<FormGrid>(f, "Lanca2")->column(0), QStringList{"012"});
+        typeAndLeave(f, "cod", "012");
+        QCOMPARE(d.lastText(), QStringLiteral("Código já lançado nesta Ordem de Serviço"));
+        QCOMPARE(text(f, "cod"), QString());
+        typeAndLeave(f, "cod", "010");
+        auto* assoc = child<FormGrid>(f, "Lanca4");
+        QVERIFY(child<QWidget>(f, "painel_assoc")->isVisibleTo(&f));
+        QCOMPARE(assoc->column(2), (QStringList{".", ""}));
+        d.clear();
+        f.marcaAssociado(1);
+        QCOMPARE(d.texts(), QStringList{"Código já lançado nesta Ordem de Serviço"});
+        QCOMPARE(assoc->column(2), (QStringList{".", ""}));
+        incluiServico(f, "010", "09/03/2024");
+        QCOMPARE(child<FormGrid>(f, "Lanca2")->column(0), (QStringList{"012", "010", "011"}));
+        QCOMPARE(child<FormGrid>(f, "Lanca3")->column(0), (QStringList{"012", "010"}));
+    }
+
+    // A defect added to an open order is stored at once under the next sequence.
+    void defeitoEmOrdemAberta() {
+        parametros(db(), {});
+        ordemGravada(db(), "001", 9, "A", QDate(2024, 3, 1));
+        db::execute(db(), "INSERT INTO MANSETOR (S_CO, S_DE) VALUES ('01', 'MOTOR')");
+        db::execute(db(), "INSERT INTO MANGRUPO (G_CO, G_DE) VALUES ('02', 'VAZAMENTO')");
+        for (int seq = 1; seq <= 3; ++seq)
+            db::execute(db(),
+                        "INSERT INTO MANDEFEI (D_OSE, D_SEQ, D_SET, D_GRU, D_TIP, D_DES, "
+                        "D_NAT, D_DEF) VALUES (9, ?, '01', '02', 0, 'X', 'P', 0)",
+                        {seq});
+        ScriptedDialogs d;
+        TT_dig_serv2a f(db());
+        f.show();
+        typeAndLeave(f, "ose", "9");
+        child<QTabWidget>(f, "Paginas")->setCurrentIndex(0);
+        typeAndLeave(f, "setor", "1");
+        typeAndLeave(f, "grupo", "2");
+        QCOMPARE(text(f, "desc"), QStringLiteral("VAZAMENTO"));
+        click(f, "incluir");
+        QCOMPARE(d.texts(), QStringList{"Informe o Tipo do Defeito"});
+        child<QComboBox>(f, "tip2")->setCurrentIndex(4);
+        click(f, "incluir");
+        QCOMPARE(child<FormGrid>(f, "Lanca")->column(0), (QStringList{"1", "2", "3", "4"}));
+        QCOMPARE(fixture::conta(db(), "SELECT D_TIP FROM MANDEFEI WHERE D_OSE = 9 AND D_SEQ = 4"),
+                 4);
+        f.julgaDefeito(3, "I");
+        QCOMPARE(db::scalar(db(), "SELECT D_NAT FROM MANDEFEI WHERE D_SEQ = 4").toString(),
+                 QStringLiteral("I"));
+    }
+
+    // The closing from the form: the date is required; the order is written, the plan applied
+    // and the form cleared; the loaded order's stored service taken back asks, undoes the plan
+    // and returns the line to the fields.
+    void fechamentoEEstorno() {
+        parametros(db(), {});
+        Servico s = fixture::servico("010");
+        s.S_ZKM = "S";
+        QVERIFY(!maintenance::incluiServico(db(), s));
+        db::execute(db(), "UPDATE MANKMSER SET K_KM = 9000, K_EXE = 3");
+        ScriptedDialogs d;
+        TT_dig_serv2a f(db());
+        f.show();
+        typeAndLeave(f, "ose", "0");
+        cabecalho(f);
+        incluiServico(f, "010", "09/03/2024");
+        QCOMPARE(text(f, "daf"), QStringLiteral("09/03/2024"));
+        click(f, "fechar");
+        QVERIFY(child<QWidget>(f, "fechamento")->isVisibleTo(&f));
+        QVERIFY(!child<QWidget>(f, "corpo")->isEnabled());
+        child<QLineEdit>(f, "daf")->setText(TDataEdit::Blank);
+        click(f, "BitBtn6");
+        QCOMPARE(d.texts(), QStringList{"Informe a data de fechamento "});
+        child<QLineEdit>(f, "daf")->setText("10/03/2024");
+        child<QRadioButton>(f, "fecha2")->setChecked(true);
+        d.clear();
+        click(f, "BitBtn6");
+        QVERIFY(d.shown.isEmpty());
+        QCOMPARE(child<TIntEdit>(f, "ose")->value(), 0);
+        QCOMPARE(leCabecalho(db(), 1)->M_SIT, QStringLiteral("P"));
+        QCOMPARE(lePlanoKm(db(), "100", "010")->K_KM, Fixed());
+
+        typeAndLeave(f, "ose", "1");
+        QCOMPARE(child<FormGrid>(f, "Lanca2")->column(5), QStringList{"   ."});
+        d.clear();
+        f.retiraLinha(1, 0);
+        QCOMPARE(d.texts(), QStringList{"Você está prestes a Excluir este Registro de Serviço "
+                                        "Executado\r\nVocê confirma a Exclusão ?"});
+        QCOMPARE(child<FormGrid>(f, "Lanca2")->rowCount(), 1); // Cancel keeps it
+        d.answer(dialogs::Answer::Ok);
+        f.retiraLinha(1, 0);
+        QCOMPARE(child<FormGrid>(f, "Lanca2")->rowCount(), 0);
+        QCOMPARE(text(f, "cod"), QStringLiteral("010"));
+        QCOMPARE(text(f, "exe"), QStringLiteral("000010"));
+        const std::optional<LinhaPlanoKm> p = lePlanoKm(db(), "100", "010");
+        QCOMPARE(p->K_KM, Fixed::fromInt(9000));
+        QCOMPARE(p->K_EXE, 3);
+        QVERIFY(!p->K_UEX.isValid());
+        QCOMPARE(fixture::conta(db(), "SELECT COUNT(*) FROM MANEXECU"), 0);
+    }
+
+    // The look-up lists the company's orders of the chosen status (never the cancelled ones);
+    // "&Ok" returns the number into the entry, which loads the order; the listing prints the
+    // rows as shown.
+    void consulta() {
+        parametros(db(), {});
+        ordemGravada(db(), "001", 3, "A", QDate(2024, 3, 2));
+        ordemGravada(db(), "001", 2, "A", QDate(2024, 3, 1));
+        ordemGravada(db(), "001", 4, "C", QDate(2024, 3, 1));
+        ordemGravada(db(), "002", 5, "A", QDate(2024, 3, 1), "200");
+        ScriptedDialogs d;
+        QStringList listed;
+        QStringList printed;
+        d.onModal = [&](QDialog* dialog) {
+            auto* p = qobject_cast<TT_con_OS*>(dialog);
+            if (!p)
+                return int(QDialog::Rejected);
+            p->show();
+            child<QLineEdit>(*p, "dat1")->setText(TDataEdit::Blank);
+            child<QLineEdit>(*p, "dat2")->setText(TDataEdit::Blank);
+            p->TitleClick(0);
+            for (int r = 0; r < p->model()->rowCount(); ++r)
+                listed << p->model()->item(r, 0)->text();
+            printed = p->listagem().texts(1, "ose");
+            p->grid()->setCurrentIndex(p->model()->index(1, 0));
+            click(*p, "ok");
+            return int(QDialog::Accepted);
+        };
+        TT_dig_serv2a f(db());
+        f.show();
+        click(f, "BitBtn2");
+        QCOMPARE(listed, (QStringList{"2", "3"}));
+        QCOMPARE(printed, (QStringList{"2", "3"}));
+        QCOMPARE(child<TIntEdit>(f, "ose")->value(), 3);
+        QCOMPARE(child<QLabel>(f, "situacao")->text(), QStringLiteral("A"));
+    }
+
+    // The sheet of an order: the header from the form's fields, one line per defect with its
+    // stored type; an order without defects still prints the header and the services table.
+    void folha() {
+        ordemGravada(db(), "001", 9, "A", QDate(2024, 3, 1));
+        db::execute(db(), "INSERT INTO MANDEFEI (D_OSE, D_SEQ, D_SET, D_GRU, D_TIP, D_DES, D_NAT, "
+                          "D_DEF) VALUES (9, 1, '01', '02', 3, 'OLEO', 'P', 0)");
+        db::execute(db(), "INSERT INTO MANDEFEI (D_OSE, D_SEQ, D_SET, D_GRU, D_TIP, D_DES, D_NAT, "
+                          "D_DEF) VALUES (9, 2, '00', '00', 0, 'RECLAMACAO', 'P', 1234)");
+        FolhaOS os;
+        os.empresa = "001";
+        os.nomeEmpresa = "VIACAO TESTE";
+        os.abertura = "01/03/2024";
+        os.hora = "07:00";
+        os.numero = 9;
+        os.tipo = 3;
+        os.veiculo = "100     ";
+        os.kmChassi = Fixed::fromDouble(123456.78);
+        os.revisador = "000010";
+        os.nomeRevisador = "FUNCIONARIO 000010";
+        os.temperatura = 90;
+        printing::report::PageModel m = Tqr_ss(db(), os);
+        QCOMPARE(m.pageCount(), 1);
+        QCOMPARE(m.texts(1, "empresa"), QStringList{"ORDEM  DE  SERVIÇOS"});
+        QCOMPARE(m.texts(1, "num1"), QStringList{"NÚMERO: 9"});
+        QCOMPARE(m.texts(1, "tip1"), QStringList{"4 - Revisao (Preventiva)"});
+        QCOMPARE(m.texts(1, "cha1"), QStringList{"123,456.8"});
+        QCOMPARE(m.texts(1, "rev1"), QStringList{"000010  FUNCIONARIO 000010"});
+        QCOMPARE(m.texts(1, "tem1"), QStringList{" "});
+        QCOMPARE(m.texts(1, "ult1"), QStringList{" "});
+        QCOMPARE(m.texts(1, "tip"), (QStringList{"3", "0"}));
+        QCOMPARE(m.texts(1, "des"), (QStringList{"OLEO", "RECLAMACAO"}));
+        QCOMPARE(m.texts(1, "rem"), (QStringList{"0", "1,234"}));
+        QCOMPARE(m.texts(1, "t_servicos"), QStringList{"SERVIÇOS  EXECUTADOS"});
+
+        os.origem = "A";
+        os.numero = 10;
+        os.descricaoVeiculo = "ONIBUS 100";
+        os.motorista = "000020";
+        os.nomeMotorista = "FUNCIONARIO 000020";
+        m = Tqr_ss(db(), os);
+        QCOMPARE(m.texts(1, "empresa"), QStringList{"SOLICITAÇÃO  DE  SERVIÇOS"});
+        QCOMPARE(m.texts(1, "car1"), QStringList{"100 - ONIBUS 100"});
+        QCOMPARE(m.texts(1, "mot1"), QStringList{"000020  FUNCIONARIO 000020"});
+        QCOMPARE(m.texts(1, "tem1"), QStringList{"90.0ºC"});
+        QVERIFY(m.texts(1, "des").isEmpty());
+        QCOMPARE(m.texts(1, "ass_ofi"), QStringList{"OFICINA:"});
+    }
+};
+
+DARVO_TEST(TestDigServ2a)
+#include "test_dig_serv2a.moc"

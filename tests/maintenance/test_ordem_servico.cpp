@@ -1,0 +1,428 @@
+// Work order records apart from the form: numbering, the opening, the closing with its execution
+// on the km plan, the undo of each executed service, and the skipping of lines that cannot be
+// stored.
+
+#include "core/clock.h"
+#include "core/generic.h"
+#include "db/query.h"
+#include "maintenance/km_plan.h"
+#include "maintenance/ordem_servico.h"
+#include "maintenance_fixture.h"
+#include "test_registry.h"
+
+#include <QTest>
+
+using namespace maintenance;
+
+namespace {
+
+const QString Carro = QStringLiteral("100");
+
+Fixed km(double v) {
+    return Fixed::fromDouble(v);
+}
+
+// A service of the catalogue with its km plan row for every vehicle already registered.
+void servico(db::Database& db, const QString& cod, double teto, const QString& zkm,
+             const QString& car = QStringLiteral("N"), int dia = 1,
+             const QString& tol = QStringLiteral("N")) {
+    Servico s = fixture::servico(cod);
+    s.S_TET = km(teto);
+    s.S_ZKM = zkm;
+    s.S_CAR = car;
+    s.S_DIA = dia;
+    s.S_TOL = tol;
+    QVERIFY(!incluiServico(db, s));
+}
+
+void plano(db::Database& db, const QString& ser, double k, qint64 exe, const QDate& uex = {}) {
+    db::execute(
+        db, "UPDATE MANKMSER SET K_KM = ?, K_EXE = ?, K_UEX = ? WHERE K_SER = ?",
+        {k, exe, uex.isValid() ? QVariant(uex) : QVariant(QMetaType::fromType<QDate>()), ser});
+}
+
+void abastecimento(db::Database& db, const QDate& dia, int seq, double hkm) {
+    db::execute(db,
+                "INSERT INTO MANABAST (A_EMP, A_DAT, A_CAR, A_SEQ, A_HKM) VALUES (?, ?, ?, ?, ?)",
+                {"001", dia, Carro, seq, hkm});
+}
+
+ServicoOS linha(const QString& cod, const QDate& fim, const QString& acao = QStringLiteral("T")) {
+    ServicoOS s;
+    s.E_SER = cod;
+    s.E_DES = QStringLiteral("SERVICO ") + cod;
+    s.E_TIP = 3;
+    s.E_DIN = fim;
+    s.E_HIN = QStringLiteral("08:00");
+    s.E_DFI = fim;
+    s.E_HFI = QStringLiteral("10:00");
+    s.acao = acao;
+    s.aplicaPlano = acao != u"V";
+    return s;
+}
+
+OrdemServico ordem(qint64 numero = 0) {
+    OrdemServico o;
+    o.cabecalho.M_EMP = QStringLiteral("001");
+    o.cabecalho.M_OSE = numero;
+    o.cabecalho.M_DAB = QDate(2024, 3, 1);
+    o.cabecalho.M_HAB = QStringLiteral("07:30");
+    o.cabecalho.M_TIP = 3;
+    o.cabecalho.M_REV = QStringLiteral("000010");
+    o.cabecalho.M_CAR = Carro;
+    return o;
+}
+
+Fechamento fechamento(bool total = true, bool pzer = false) {
+    Fechamento f;
+    f.total = total;
+    f.data = QDate(2024, 3, 5);
+    f.hora = QStringLiteral("17:00");
+    f.P_ZER = pzer;
+    f.numeroAutomatico = true;
+    return f;
+}
+
+// "K_KM/K_EXE/K_UEX" of a plan row.
+QString planoDe(db::Database& db, const QString& ser) {
+    const std::optional<LinhaPlanoKm> p = lePlanoKm(db, Carro, ser);
+    if (!p)
+        return QStringLiteral("none");
+    return p->K_KM.toString(1) + u'/' + QString::number(p->K_EXE) + u'/' +
+           p->K_UEX.toString(Qt::ISODate);
+}
+
+// "E_HKM/E_HEX/E_ZER/E_TOL/E_COM/E_REP" of an executed service.
+QString gravadoEm(db::Database& db, qint64 numero, const QString& ser) {
+    db::Query q(db);
+    q.exec("SELECT E_HKM, E_HEX, E_ZER, E_TOL, E_COM, E_REP FROM MANSEXEC WHERE E_OSE = ? AND "
+           "E_SER = ?",
+           {numero, ser});
+    if (!q.next())
+        return QStringLiteral("none");
+    return q.fixed(0).toString(1) + u'/' + QString::number(q.integer(1)) + u'/' + q.text(2) + u'/' +
+           q.text(3) + u'/' + q.fixed(4).toString(1) + u'/' + q.fixed(5).toString(1);
+}
+
+QString oleo(db::Database& db) {
+    db::Query q(db);
+    q.exec("SELECT C_MCA, C_MME FROM MANCARRO WHERE C_COD = ?", {Carro});
+    q.next();
+    return q.fixed(0).toString(1) + u'/' + q.fixed(1).toString(1);
+}
+
+} // namespace
+
+class TestOrdemServico : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() {
+        generic::cod_empresa = QStringLiteral("001");
+        generic::nome_empresa = QStringLiteral("VIACAO TESTE");
+        Clock::setFixed(QDateTime(QDate(2024, 3, 10), QTime(9, 0)));
+    }
+    void cleanup() { Clock::setFixed({}); }
+
+    // A zeroing, a multiple and an oil-change service closed on one order: the plan rows, the
+    // recorded values and the vehicle's oil counters; then each line taken back restores the plan
+    // as it was before the closing (later fuellings kept) and the oil counters.
+    void fechaEEstorna() {
+        TestDb t;
+        auto& db = t.db();
+        fixture::veiculo(db, "001", Carro);
+        db::execute(db, "UPDATE MANCARRO SET C_MCA = 320, C_MME = 4.5");
+        servico(db, "010", 10000, "S");
+        servico(db, "020", 5000, "S", "M", 3);
+        servico(db, "030", 8000, "S", "N", 1, "S");
+        plano(db, "010", 10600, 2, QDate(2023, 6, 1));
+        plano(db, "020", 4000, 1, QDate(2023, 12, 1));
+        plano(db, "030", 9000, 5, QDate(2023, 8, 1));
+        // An earlier order executed 010 on 2023-06-01: its date comes back after the undo.
+        db::execute(db,
+                    "INSERT INTO MANMOVIM (M_EMP, M_OSE, M_SIT, M_CAR) VALUES "
+                    "('001', 7, 'F', ?)",
+                    {Carro});
+        db::execute(db,
+                    "INSERT INTO MANSEXEC (E_OSE, E_SER, E_DFI, E_ZER, E_TOL) VALUES "
+                    "(7, '010', ?, 'S', 'N')",
+                    {QDate(2023, 6, 1)});
+        const QDate fim(2024, 3, 4);
+        abastecimento(db, QDate(2024, 3, 4), 1, 50); // on the end date: not after it
+        abastecimento(db, QDate(2024, 3, 5), 1, 150);
+        const QString antes010 = planoDe(db, "010"), antes020 = planoDe(db, "020"),
+                      antes030 = planoDe(db, "030");
+
+        OrdemServico o = ordem();
+        o.servicos = {linha("010", fim), linha("020", fim), linha("030", fim)};
+        const ResultadoGravacao r = fechaOrdem(db, o, fechamento());
+        QVERIFY(r.gravado);
+        QVERIFY(r.ignorados.isEmpty());
+        QCOMPARE(r.numero, 8);
+
+        QCOMPARE(planoDe(db, "010"), QStringLiteral("150.0/0/2024-03-04"));
+        QCOMPARE(gravadoEm(db, 8, "010"), QStringLiteral("10450.0/2/S/N/320.0/4.5"));
+        // Second of three executions: counted, the counter keeps running.
+        QCOMPARE(planoDe(db, "020"), QStringLiteral("4000.0/2/2024-03-04"));
+        QCOMPARE(gravadoEm(db, 8, "020"), QStringLiteral("3850.0/2/S/N/320.0/4.5"));
+        QCOMPARE(planoDe(db, "030"), QStringLiteral("150.0/0/2024-03-04"));
+        QCOMPARE(gravadoEm(db, 8, "030"), QStringLiteral("8850.0/5/S/S/320.0/4.5"));
+        QCOMPARE(oleo(db), QStringLiteral("0.0/0.0"));
+        const std::optional<CabecalhoOS> c = leCabecalho(db, 8);
+        QCOMPARE(c->M_SIT, QStringLiteral("F"));
+        QCOMPARE(c->M_DFE, QDate(2024, 3, 5));
+        QCOMPARE(c->M_HFE, QStringLiteral("17:00"));
+
+        // Km run after the closing stay on every counter through the undo.
+        db::execute(db, "UPDATE MANKMSER SET K_KM = K_KM + 100");
+        db::execute(db, "UPDATE MANCARRO SET C_MCA = C_MCA + 10");
+        const auto mais100 = [](const QString& p) {
+            QStringList f = p.split(u'/');
+            f[0] = km(f[0].toDouble() + 100).toString(1);
+            return f.join(u'/');
+        };
+        for (const char* ser : {"010", "020", "030"})
+            excluiServicoExecutado(db, 8, QString::fromLatin1(ser), true);
+        QCOMPARE(planoDe(db, "010"), mais100(antes010));
+        QCOMPARE(planoDe(db, "020"),
+                 mais100(antes020).replace(QStringLiteral("2023-12-01"), QString()));
+        QCOMPARE(planoDe(db, "030"),
+                 mais100(antes030).replace(QStringLiteral("2023-08-01"), QString()));
+        QCOMPARE(oleo(db), QStringLiteral("330.0/4.5"));
+        QCOMPARE(fixture::conta(db, "SELECT COUNT(*) FROM MANSEXEC WHERE E_OSE = 8"), 0);
+    }
+
+    // The execution of one line by the service's rules: the counter, the execution count and what
+    // the row records; the undo gives the counter and count back.
+    void execucao_data() {
+        QTest::addColumn<QString>("zkm");
+        QTest::addColumn<QString>("car");
+        QTest::addColumn<int>("dia");
+        QTest::addColumn<int>("exe");
+        QTest::addColumn<bool>("pzer");
+        QTest::addColumn<QString>("acao");
+        QTest::addColumn<QString>("depois");  // plan after closing
+        QTest::addColumn<QString>("gravado"); // E_HKM/E_HEX/E_ZER/E_TOL/...
+        QTest::newRow("zeroing") << "S"
+                                 << "N" << 1 << 0 << false << "T"
+                                 << "150.0/0/2024-03-04"
+                                 << "10450.0/0/S/N/0.0/0.0";
+        QTest::newRow("carried over the ceiling") << "S"
+                                                  << "N" << 1 << 0 << true << "T"
+                                                  << "600.0/0/2024-03-04"
+                                                  << "10000.0/0/S/N/0.0/0.0";
+        QTest::newRow("multiple, first of three") << "S"
+                                                  << "M" << 3 << 0 << false << "T"
+                                                  << "10600.0/1/2024-03-04"
+                                                  << "10450.0/1/S/N/0.0/0.0";
+        QTest::newRow("multiple, third of three zeroes") << "S"
+                                                         << "M" << 3 << 2 << false << "T"
+                                                         << "150.0/0/2024-03-04"
+                                                         << "10450.0/2/S/N/0.0/0.0";
+        QTest::newRow("not zeroing") << "N"
+                                     << "N" << 1 << 4 << false << "T"
+                                     << "10600.0/4/2024-03-04"
+                                     << "10450.0/4/S/N/0.0/0.0";
+        QTest::newRow("check") << "S"
+                               << "N" << 1 << 2 << false << "V"
+                               << "10600.0/2/"
+                               << "10450.0/2/N/V/0.0/0.0";
+    }
+    void execucao() {
+        QFETCH(QString, zkm);
+        QFETCH(QString, car);
+        QFETCH(int, dia);
+        QFETCH(int, exe);
+        QFETCH(bool, pzer);
+        QFETCH(QString, acao);
+        QFETCH(QString, depois);
+        QFETCH(QString, gravado);
+        TestDb t;
+        auto& db = t.db();
+        fixture::veiculo(db, "001", Carro);
+        servico(db, "010", 10000, zkm, car, dia);
+        plano(db, "010", 10600, exe);
+        abastecimento(db, QDate(2024, 3, 5), 1, 150);
+        OrdemServico o = ordem();
+        o.servicos = {linha("010", QDate(2024, 3, 4), acao)};
+        QVERIFY(fechaOrdem(db, o, fechamento(true, pzer)).gravado);
+        QCOMPARE(planoDe(db, "010"), depois);
+        QCOMPARE(gravadoEm(db, 1, "010"), gravado);
+        excluiServicoExecutado(db, 1, "010", true);
+        QCOMPARE(planoDe(db, "010"), QStringLiteral("10600.0/%1/").arg(exe));
+    }
+
+    // Without a plan row the line is stored with nothing consumed and changes no plan.
+    void semPlano() {
+        TestDb t;
+        auto& db = t.db();
+        servico(db, "010", 10000, "S");
+        fixture::veiculo(db, "001", Carro);
+        OrdemServico o = ordem();
+        o.servicos = {linha("010", QDate(2024, 3, 4))};
+        QVERIFY(fechaOrdem(db, o, fechamento()).gravado);
+        QCOMPARE(gravadoEm(db, 1, "010"), QStringLiteral("0.0/0/S/N/0.0/0.0"));
+        QCOMPARE(fixture::conta(db, "SELECT COUNT(*) FROM MANKMSER"), 0);
+    }
+
+    // A partial closing, then lines added and a total closing: only the new lines are written
+    // and applied; the defects continue the sequence; executors typed on their tab get "Ann".
+    void parcialDepoisTotal() {
+        TestDb t;
+        auto& db = t.db();
+        fixture::veiculo(db, "001", Carro);
+        servico(db, "010", 10000, "N", "M", 9);
+        servico(db, "020", 10000, "N", "M", 9);
+        OrdemServico o = ordem();
+        DefeitoOS d;
+        d.D_SET = QStringLiteral("01");
+        d.D_GRU = QStringLiteral("02");
+        d.D_DES = QStringLiteral("FREIO");
+        d.D_TIP = 4;
+        o.defeitos = {d, d};
+        o.servicos = {linha("010", QDate(2024, 3, 4))};
+        ExecutanteOS x{ExecutanteAvulso,       QStringLiteral("000777"), {},
+                       QDate(2024, 3, 4),      QStringLiteral("08:00"),  QDate(2024, 3, 4),
+                       QStringLiteral("09:00")};
+        o.executantes = {x};
+        ResultadoGravacao r = fechaOrdem(db, o, fechamento(false));
+        QVERIFY(r.gravado);
+        QCOMPARE(leCabecalho(db, 1)->M_SIT, QStringLiteral("P"));
+        QCOMPARE(planoDe(db, "010"), QStringLiteral("0.0/1/2024-03-04"));
+
+        OrdemServico carregada = *leOrdem(db, 1);
+        QCOMPARE(carregada.defeitos.size(), 2);
+        QCOMPARE(carregada.executantes.at(0).X_SER, QStringLiteral("A01"));
+        carregada.defeitos.append(d);
+        carregada.servicos.append(linha("020", QDate(2024, 3, 6)));
+        x.X_EXE = QStringLiteral("000888");
+        carregada.executantes.append(x);
+        r = fechaOrdem(db, carregada, fechamento(true));
+        QVERIFY(r.gravado);
+        QVERIFY(r.ignorados.isEmpty());
+        QCOMPARE(leCabecalho(db, 1)->M_SIT, QStringLiteral("F"));
+        QCOMPARE(planoDe(db, "010"), QStringLiteral("0.0/1/2024-03-04"));
+        QCOMPARE(planoDe(db, "020"), QStringLiteral("0.0/1/2024-03-06"));
+        QList<qint64> seqs;
+        for (const DefeitoOS& lido : leDefeitos(db, 1))
+            seqs << lido.D_SEQ;
+        QCOMPARE(seqs, (QList<qint64>{1, 2, 3}));
+        QStringList sers;
+        for (const ExecutanteOS& lido : leExecutantes(db, 1))
+            sers << lido.X_SER + u'=' + lido.X_EXE;
+        QCOMPARE(sers, (QStringList{"A01=000777", "A02=000888"}));
+    }
+
+    // A service line that cannot be stored (another workstation stored it meanwhile) is skipped
+    // with its execution: the plan is not applied twice, the rest is stored, the skip is listed.
+    void linhaIgnorada() {
+        TestDb t;
+        auto& db = t.db();
+        fixture::veiculo(db, "001", Carro);
+        servico(db, "010", 10000, "S");
+        servico(db, "020", 10000, "S");
+        plano(db, "010", 5000, 0);
+        plano(db, "020", 6000, 0);
+        OrdemServico o = ordem();
+        o.servicos = {linha("010", QDate(2024, 3, 4))};
+        QVERIFY(fechaOrdem(db, o, fechamento(false)).gravado);
+        OrdemServico outra = *leOrdem(db, 1);
+        OrdemServico minha = outra;
+        outra.servicos.append(linha("020", QDate(2024, 3, 4)));
+        QVERIFY(fechaOrdem(db, outra, fechamento(false)).gravado);
+        QCOMPARE(planoDe(db, "020"), QStringLiteral("0.0/0/2024-03-04"));
+        db::execute(db, "UPDATE MANKMSER SET K_KM = 700 WHERE K_SER = '020'");
+
+        minha.servicos.append(linha("020", QDate(2024, 3, 4)));
+        const ResultadoGravacao r = fechaOrdem(db, minha, fechamento(true));
+        QVERIFY(r.gravado);
+        QCOMPARE(r.ignorados, QStringList{"Serviço 020 SERVICO 020"});
+        QCOMPARE(planoDe(db, "020"), QStringLiteral("700.0/0/2024-03-04"));
+        QCOMPARE(leCabecalho(db, 1)->M_SIT, QStringLiteral("F"));
+    }
+
+    // A typed number that exists already: the closing writes nothing at all.
+    void numeroDigitadoRepetido() {
+        TestDb t;
+        auto& db = t.db();
+        fixture::veiculo(db, "001", Carro);
+        servico(db, "010", 10000, "S");
+        plano(db, "010", 5000, 0);
+        db::execute(db, "INSERT INTO MANMOVIM (M_EMP, M_OSE, M_SIT, M_CAR) VALUES "
+                        "('002', 55, 'A', '999')");
+        OrdemServico o = ordem(55);
+        o.servicos = {linha("010", QDate(2024, 3, 4))};
+        Fechamento f = fechamento();
+        f.numeroAutomatico = false;
+        const ResultadoGravacao r = fechaOrdem(db, o, f);
+        QVERIFY(!r.gravado);
+        QVERIFY(r.recusa.startsWith(QStringLiteral("Tentativa de violação de Chave Primária !")));
+        QCOMPARE(fixture::conta(db, "SELECT COUNT(*) FROM MANSEXEC"), 0);
+        QCOMPARE(planoDe(db, "010"), QStringLiteral("5000.0/0/"));
+        QCOMPARE(leCabecalho(db, 55)->M_EMP, QStringLiteral("002"));
+    }
+
+    // Automatic numbers: one more than the highest of every company; a number taken by another
+    // workstation after it was proposed is passed over and the number written is returned.
+    void numeracaoAutomatica() {
+        TestDb t;
+        auto& db = t.db();
+        QCOMPARE(proximoNumeroOS(db), 1);
+        db::execute(db, "INSERT INTO MANMOVIM (M_EMP, M_OSE, M_SIT) VALUES ('002', 41, 'A')");
+        QCOMPARE(proximoNumeroOS(db), 42);
+        OrdemServico o = ordem(42);
+        DefeitoOS d;
+        d.D_SET = QStringLiteral("01");
+        d.D_GRU = QStringLiteral("02");
+        d.D_DES = QStringLiteral("RUIDO");
+        d.D_TIP = 0;
+        d.D_DEF = 0;
+        o.defeitos = {d};
+        // Another workstation opens 42 between the proposal and "&Abrir".
+        db::execute(db, "INSERT INTO MANMOVIM (M_EMP, M_OSE, M_SIT) VALUES ('001', 42, 'A')");
+        const ResultadoGravacao r = abreOrdem(db, o, QStringLiteral("JOAO"));
+        QVERIFY(r.gravado);
+        QCOMPARE(r.numero, 43);
+        QCOMPARE(o.cabecalho.M_OSE, 43);
+        QCOMPARE(leCabecalho(db, 43)->M_SIT, QStringLiteral("A"));
+        QCOMPARE(leDefeitos(db, 43).size(), 1);
+        QVERIFY(o.defeitos.at(0).salvo);
+    }
+
+    // Open orders of a vehicle: on a day, or on any day; the order itself and closed ones never
+    // count.
+    void ordemAberta() {
+        TestDb t;
+        auto& db = t.db();
+        const auto os = [&](int n, const char* sit, const QDate& dab) {
+            db::execute(db,
+                        "INSERT INTO MANMOVIM (M_EMP, M_OSE, M_SIT, M_CAR, M_DAB) VALUES "
+                        "('002', ?, ?, ?, ?)",
+                        {n, sit, Carro, dab});
+        };
+        os(1, "F", QDate(2024, 3, 1));
+        os(2, "P", QDate(2024, 2, 1));
+        QCOMPARE(ordemAbertaDoVeiculo(db, Carro, 9, QDate(2024, 3, 1)), std::nullopt);
+        QCOMPARE(ordemAbertaDoVeiculo(db, Carro, 9), std::optional<qint64>(2));
+        QCOMPARE(ordemAbertaDoVeiculo(db, Carro, 2), std::nullopt);
+        os(3, "A", QDate(2024, 3, 1));
+        QCOMPARE(ordemAbertaDoVeiculo(db, Carro, 9, QDate(2024, 3, 1)), std::optional<qint64>(3));
+    }
+
+    // Lines that could not be stored are refused before they enter the grid.
+    void recusas() {
+        DefeitoOS d;
+        QVERIFY(recusaDefeito(d));
+        d.D_TIP = 5;
+        QVERIFY(!recusaDefeito(d));
+        ServicoOS s;
+        QVERIFY(recusaServico(s));
+        s.E_TIP = 0;
+        QVERIFY(!recusaServico(s));
+        QVERIFY(!recusaExecutante(99));
+        QVERIFY(recusaExecutante(100));
+    }
+};
+
+DARVO_TEST(TestOrdemServico)
+#include "test_ordem_servico.moc"
