@@ -40,9 +40,8 @@ QString changedMeanwhileMessage(const QString& caption, const QString& current) 
 
 std::optional<ChangedMeanwhile> alterRow(Database& db, const QString& table,
                                          const QStringList& columns, const QVariantList& loaded,
-                                         const QVariantList& edited,
-                                         const QList<Counter>& counters, const QString& where,
-                                         const QVariantList& whereValues) {
+                                         const QVariantList& edited, const QList<Counter>& counters,
+                                         const QString& where, const QVariantList& whereValues) {
     QList<ColumnValue> sets, guards;
     QList<Counter> guarded;
     for (qsizetype i = 0; i < columns.size(); ++i) {
@@ -73,9 +72,9 @@ std::optional<ChangedMeanwhile> alterRow(Database& db, const QString& table,
     for (qsizetype i = 0; i < guarded.size(); ++i) {
         const Fixed now = q.fixed(int(i) + 1, guarded.at(i).scale);
         if (now != Fixed::fromVariant(guards.at(i).value, guarded.at(i).scale))
-            return ChangedMeanwhile{guarded.at(i).column,
-                                    changedMeanwhileMessage(guarded.at(i).caption,
-                                                            now.toString(guarded.at(i).scale))};
+            return ChangedMeanwhile{
+                guarded.at(i).column,
+                changedMeanwhileMessage(guarded.at(i).caption, now.toString(guarded.at(i).scale))};
     }
     return ChangedMeanwhile{{}, RowGone};
 }

@@ -49,9 +49,8 @@ struct ChangedMeanwhile {
 };
 std::optional<ChangedMeanwhile> alterRow(Database& db, const QString& table,
                                          const QStringList& columns, const QVariantList& loaded,
-                                         const QVariantList& edited,
-                                         const QList<Counter>& counters, const QString& where,
-                                         const QVariantList& whereValues);
+                                         const QVariantList& edited, const QList<Counter>& counters,
+                                         const QString& where, const QVariantList& whereValues);
 inline const QString RowGone = QStringLiteral("O registro foi excluído em outra estação.");
 
 // The dialect fragment that locks the rows a SELECT reads until the transaction ends:

@@ -27,8 +27,9 @@ std::optional<QString> alteraPlanoKm(db::Database& db, const LinhaPlanoKm& lida,
         const auto data = [](const QDate& d) {
             return d.isValid() ? QVariant(d) : QVariant(QMetaType::fromType<QDate>());
         };
-        return QVariantList{l.K_KM.toVariant(), l.K_PEN == u"S" ? QStringLiteral("S") : QStringLiteral("N"),
-                            l.K_EXE, data(l.K_DAT), data(l.K_UEX)};
+        return QVariantList{l.K_KM.toVariant(),
+                            l.K_PEN == u"S" ? QStringLiteral("S") : QStringLiteral("N"), l.K_EXE,
+                            data(l.K_DAT), data(l.K_UEX)};
     };
     static const QList<db::Counter> contadores = {
         {QStringLiteral("K_KM"), QStringLiteral("Km"), 1},

@@ -2,8 +2,8 @@
 
 #include "core/generic.h"
 #include "db/query.h"
-#include "db/writes.h"
 #include "db/transaction.h"
+#include "db/writes.h"
 #include "registry/vehicle_code.h"
 #include "registry/vehicles.h"
 
@@ -137,8 +137,8 @@ std::optional<Refusal> includeBattery(db::Database& db, const QString& company, 
     return std::nullopt;
 }
 
-std::optional<Refusal> alterBattery(db::Database& db, const QString& company,
-                                    const Battery& loaded, const Battery& edited) {
+std::optional<Refusal> alterBattery(db::Database& db, const QString& company, const Battery& loaded,
+                                    const Battery& edited) {
     if (auto r = checkBattery(edited))
         return r;
     db::Transaction t(db);
@@ -146,11 +146,11 @@ std::optional<Refusal> alterBattery(db::Database& db, const QString& company,
     static const QList<db::Counter> counters = {
         {QStringLiteral("B_KM"), QStringLiteral("Km Total"), 1},
         {QStringLiteral("B_KT"), QStringLiteral("Km de Troca"), 1}};
-    if (auto changed = db::alterRow(db, QStringLiteral("MANBATER"),
-                                    DataColumns.split(QStringLiteral(", ")), dataValues(loaded),
-                                    dataValues(edited), counters,
-                                    QStringLiteral("B_EM = ? AND B_NO = ?"),
-                                    {company.trimmed(), normaliseBatteryNumber(edited.B_NO)}))
+    if (auto changed =
+            db::alterRow(db, QStringLiteral("MANBATER"), DataColumns.split(QStringLiteral(", ")),
+                         dataValues(loaded), dataValues(edited), counters,
+                         QStringLiteral("B_EM = ? AND B_NO = ?"),
+                         {company.trimmed(), normaliseBatteryNumber(edited.B_NO)}))
         return Refusal{changed->column.isEmpty() ? QStringLiteral("seq")
                                                  : changed->column.mid(2).toLower(),
                        changed->message};

@@ -43,8 +43,8 @@ std::optional<Refusal> checkBattery(const Battery& b);
 // the columns that `edited` changed from `loaded`; a km corrected there is written only while
 // the row still holds the loaded km (else refused, saying so, with the km now stored).
 std::optional<Refusal> includeBattery(db::Database& db, const QString& company, const Battery& b);
-std::optional<Refusal> alterBattery(db::Database& db, const QString& company,
-                                    const Battery& loaded, const Battery& edited);
+std::optional<Refusal> alterBattery(db::Database& db, const QString& company, const Battery& loaded,
+                                    const Battery& edited);
 void deleteBattery(db::Database& db, const QString& company, const QString& number);
 
 // The picker: batteries of the company in one condition (0..4), or all of them (-1), ordered by

@@ -122,12 +122,13 @@ TT_cad_bateria::TT_cad_bateria(db::Database& db, QWidget* parent)
     binding_.bind(forn_, &Battery::B_FO);
     binding_.bind(dtcomp_, &Battery::B_DA);
     binding_.bind(valor_, &Battery::B_VA);
-    binding_.bind({[this](const Battery& b) {
-                       if (QAbstractButton* r = condicao_->button(b.B_CO.trimmed().toInt()))
-                           r->setChecked(true);
-                   },
-                   [this](Battery& b) { b.B_CO = QString::number(qMax(0, condicao_->checkedId())); },
-                   [this] { condicao_->button(0)->setChecked(true); }});
+    binding_.bind(
+        {[this](const Battery& b) {
+             if (QAbstractButton* r = condicao_->button(b.B_CO.trimmed().toInt()))
+                 r->setChecked(true);
+         },
+         [this](Battery& b) { b.B_CO = QString::number(qMax(0, condicao_->checkedId())); },
+         [this] { condicao_->button(0)->setChecked(true); }});
     binding_.bind(static_cast<EditControl*>(carro_), &Battery::B_CA);
     binding_.bind(pos_, &Battery::B_PO);
     binding_.bind(km_, &Battery::B_KM);
@@ -218,7 +219,8 @@ void TT_cad_bateria::IncluirClick() {
 }
 
 void TT_cad_bateria::AlterarClick() {
-    write({}, {}, [&] { return alterBattery(db_, generic::cod_empresa.trimmed(), loaded_, shown()); });
+    write({}, {},
+          [&] { return alterBattery(db_, generic::cod_empresa.trimmed(), loaded_, shown()); });
 }
 
 void TT_cad_bateria::ExcluirClick() {

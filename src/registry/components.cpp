@@ -1,8 +1,8 @@
 #include "registry/components.h"
 
 #include "db/query.h"
-#include "db/writes.h"
 #include "db/transaction.h"
+#include "db/writes.h"
 #include "lookups/lists.h"
 #include "registry/supplier_code.h"
 #include "registry/vehicle_code.h"
@@ -219,14 +219,15 @@ std::optional<Refusal> alterComponent(db::Database& db, const QString& company,
     if (auto r = checkComponent(db, company, edited))
         return r;
     // Only what the user changed is written: km posted meanwhile elsewhere stays.
-    static const QList<db::Counter> counters = {{QStringLiteral("M_KM"), QStringLiteral("Km Total"), 1},
-                                                {QStringLiteral("M_KR"), QStringLiteral("Km de Troca"), 1},
-                                                {QStringLiteral("M_KT"), QStringLiteral("Km Vida Atual"), 1}};
-    if (auto changed = db::alterRow(db, QStringLiteral("MANMOTOR"),
-                                    DataColumns.split(QStringLiteral(", ")), dataValues(loaded),
-                                    dataValues(edited), counters,
-                                    QStringLiteral("M_EMP = ? AND M_COD = ?"),
-                                    {company.trimmed(), normaliseComponentCode(edited.M_COD)}))
+    static const QList<db::Counter> counters = {
+        {QStringLiteral("M_KM"), QStringLiteral("Km Total"), 1},
+        {QStringLiteral("M_KR"), QStringLiteral("Km de Troca"), 1},
+        {QStringLiteral("M_KT"), QStringLiteral("Km Vida Atual"), 1}};
+    if (auto changed =
+            db::alterRow(db, QStringLiteral("MANMOTOR"), DataColumns.split(QStringLiteral(", ")),
+                         dataValues(loaded), dataValues(edited), counters,
+                         QStringLiteral("M_EMP = ? AND M_COD = ?"),
+                         {company.trimmed(), normaliseComponentCode(edited.M_COD)}))
         return Refusal{changed->column.isEmpty() ? QStringLiteral("codi")
                                                  : changed->column.mid(2).toLower(),
                        changed->message};

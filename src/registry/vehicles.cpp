@@ -435,8 +435,10 @@ std::optional<Refusal> includeVehicle(db::Database& db, const Vehicle& vehicle,
     if (code.isEmpty())
         return Refusal{QStringLiteral("Ecodi"), VehicleNotFound};
     db::Transaction t(db);
-    // The fleet number is unique over all companies: the look here gives the message at once,
-    // and the unique index on C_COD refuses a number stored by another workstation meanwhile.
+    // The fleet number is unique over all companies. Checked under the lock that every writer
+    // of fleet numbers takes, so a second workstation adding it waits and then gets the message;
+    // the unique index on C_COD is the last guard.
+    db::lockForWriting(db, QStringLiteral("MANCARRO.C_COD"));
     if (vehicleExists(db, code))
         return Refusal{QStringLiteral("Ecodi"), VehicleCodeTaken};
     // Trailers are hitched under the lock, so two workstations cannot hitch the same one.

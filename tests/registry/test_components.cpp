@@ -188,10 +188,9 @@ void TestComponents::stockItemLinkedOnce() {
     Component c = valid(code);
     c.M_MAT = item;
     const auto refused =
-        code == u"M1"
-            ? alterComponent(db(), company,
-                             findComponent(db(), company, code).value_or(Component{}), c)
-            : includeComponent(db(), company, c);
+        code == u"M1" ? alterComponent(db(), company,
+                                       findComponent(db(), company, code).value_or(Component{}), c)
+                      : includeComponent(db(), company, c);
     if (message.isEmpty())
         QCOMPARE(refused, std::nullopt);
     else
