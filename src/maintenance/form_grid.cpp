@@ -1,5 +1,6 @@
 #include "maintenance/form_grid.h"
 
+#include "controls/dataedit.h"
 #include "core/generic.h"
 #include "lookups/picker.h"
 
@@ -10,6 +11,10 @@ namespace maintenance {
 
 QString textoData(const QDate& date) {
     return date.isValid() ? date.toString(generic::formato_data) : QString();
+}
+
+QDate dataDoCampo(const QString& text) {
+    return TDataEdit::read(text).value_or(QDate());
 }
 
 FormGrid::FormGrid(const QString& name, const QStringList& titles, QWidget* parent)

@@ -1,7 +1,6 @@
 #include "db/error_policy.h"
 #include "db/errors.h"
 #include "db/transaction.h"
-#include "maintenance/km_plan.h"
 #include "registry/batteries.h"
 #include "registry/components.h"
 #include "registry/documents.h"
@@ -102,11 +101,10 @@ void TestWorkstations::counterSurvivesAnotherWorkstationsAlteration_data() {
     QTest::newRow("vehicle") << "MANCARRO";
     QTest::newRow("component") << "MANMOTOR";
     QTest::newRow("battery") << "MANBATER";
-    QTest::newRow("km plan") << "MANKMSER";
 }
 
 // The second workstation shows the record; the first posts 250 km; the second saves a change of
-// another column. The 250 km stay.
+// another column. The 250 km stay. (The km plan's case is in the maintenance tests.)
 void TestWorkstations::counterSurvivesAnotherWorkstationsAlteration() {
     QFETCH(QString, table);
     const QString company = QStringLiteral("001");
@@ -152,17 +150,6 @@ void TestWorkstations::counterSurvivesAnotherWorkstationsAlteration() {
         QCOMPARE(alterBattery(*other_, company, loaded, edited), std::nullopt);
         QCOMPARE(findBattery(db(), company, QStringLiteral("7"))->B_TI, QStringLiteral("150AH"));
         QCOMPARE(findBattery(db(), company, QStringLiteral("7"))->B_KM, Fixed::fromInt(1250));
-    } else {
-        const maintenance::LinhaPlanoKm loaded =
-            *maintenance::lePlanoKm(*other_, QStringLiteral("10"), QStringLiteral("010"));
-        post("UPDATE MANKMSER SET K_KM = K_KM + 250, K_EXE = K_EXE + 1");
-        maintenance::LinhaPlanoKm edited = loaded;
-        edited.K_PEN = QStringLiteral("S");
-        QCOMPARE(maintenance::alteraPlanoKm(*other_, loaded, edited), std::nullopt);
-        const auto now = maintenance::lePlanoKm(db(), QStringLiteral("10"), QStringLiteral("010"));
-        QCOMPARE(now->K_PEN, QStringLiteral("S"));
-        QCOMPARE(now->K_KM, Fixed::fromInt(250));
-        QCOMPARE(now->K_EXE, 1);
     }
 }
 
