@@ -90,7 +90,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void refuse(const Refusal& r) override;
-    // A fleet number stored meanwhile by another workstation (the unique index on C_COD).
+    // A key clash of the fleet number is reported as the number taken.
     QString duplicateKeyMessage() const override { return VehicleCodeTaken; }
 
 private:

@@ -436,8 +436,7 @@ std::optional<Refusal> includeVehicle(db::Database& db, const Vehicle& vehicle,
         return Refusal{QStringLiteral("Ecodi"), VehicleNotFound};
     db::Transaction t(db);
     // The fleet number is unique over all companies. Checked under the lock that every writer
-    // of fleet numbers takes, so a second workstation adding it waits and then gets the message;
-    // the unique index on C_COD is the last guard.
+    // of fleet numbers takes, so a second workstation adding it waits and then gets the message.
     db::lockForWriting(db, QStringLiteral("MANCARRO.C_COD"));
     if (vehicleExists(db, code))
         return Refusal{QStringLiteral("Ecodi"), VehicleCodeTaken};

@@ -212,8 +212,8 @@ std::optional<Refusal> checkVehicle(db::Database& db, const Vehicle& vehicle);
 // Inserts the vehicle in `company` (C_CON "A", C_ANTERIOR empty, C_NPE 0, C_FIL "001") with one
 // km plan row per service of the catalogue, in one transaction. Refused, writing nothing, by
 // checkVehicle, by a trailer that cannot be hitched and by a fleet number stored in any company
-// (the unique index on C_COD keeps two workstations from both adding it: the second one's
-// DuplicateKey is reported with VehicleCodeTaken by the form).
+// (checked under db::lockForWriting("MANCARRO.C_COD"), so two workstations adding it at once
+// cannot both pass).
 std::optional<Refusal> includeVehicle(db::Database& db, const Vehicle& vehicle,
                                       const QString& company);
 inline const QString VehicleCodeTaken = QStringLiteral("Nº de Ordem já cadastrado.");
