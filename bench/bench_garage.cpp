@@ -1,9 +1,12 @@
 // Times the baseline schema and the generation of a large garage on SQLite and PostgreSQL and
 // prints one table. Run by bench/run, never by the test suite.
+#include "bench_servers.h"
 #include "db/database.h"
 #include "db/error_policy.h"
 #include "db/query.h"
 #include "db/schema.h"
+#include "followup/occurrence_grid.h"
+#include "garage/followup.h"
 #include "garage/garage.h"
 #include "maintenance/km_plan.h"
 #include "maintenance/service_catalogue.h"
@@ -39,85 +42,7 @@ void printRow(const Row& r) {
     std::fflush(stdout);
 }
 
-// A fresh database for each measurement; PostgreSQL ones are dropped afterwards.
-class Server {
-public:
-    virtual ~Server() = default;
-    virtual QString name() const = 0;
-    virtual db::ConnectionSettings fresh() = 0;
-    virtual void drop(const db::ConnectionSettings&) {}
-};
-
-class SqliteServer : public Server {
-public:
-    QString name() const override { return QStringLiteral("SQLite"); }
-    db::ConnectionSettings fresh() override {
-        db::ConnectionSettings s;
-        s.dialect = db::Dialect::Sqlite;
-        s.database = dir_.filePath(QStringLiteral("bench%1.db").arg(++n_));
-        return s;
-    }
-
-private:
-    QTemporaryDir dir_;
-    int n_ = 0;
-};
-
-class PostgresServer : public Server {
-public:
-    explicit PostgresServer(db::ConnectionSettings admin)
-        : admin_(std::move(admin)) {}
-    QString name() const override { return QStringLiteral("PostgreSQL"); }
-    db::ConnectionSettings fresh() override {
-        db::ConnectionSettings s = admin_;
-        // Made of the process id and a counter only, so it can stand in the statement.
-        s.database =
-            QStringLiteral("darvo_bench_%1_%2").arg(QCoreApplication::applicationPid()).arg(++n_);
-        adminRun(QStringLiteral("CREATE DATABASE ") + s.database);
-        return s;
-    }
-    void drop(const db::ConnectionSettings& s) override {
-        adminRun(QStringLiteral("DROP DATABASE IF EXISTS ") + s.database +
-                 QStringLiteral(" WITH (FORCE)"));
-    }
-
-private:
-    void adminRun(const QString& sql) {
-        db::Database admin(QStringLiteral("bench_admin"));
-        admin.configure(admin_);
-        QString error;
-        if (!admin.open(&error))
-            throw std::runtime_error("PostgreSQL: " + error.toStdString());
-        db::execute(admin, sql);
-    }
-    db::ConnectionSettings admin_;
-    int n_ = 0;
-};
-
-std::optional<db::ConnectionSettings> postgresFromEnvironment(const QString& spec) {
-    db::ConnectionSettings s;
-    s.dialect = db::Dialect::Postgres;
-    s.database = QStringLiteral("postgres");
-    if (!spec.isEmpty()) {
-        // host:port:user
-        const QStringList parts = spec.split(u':');
-        if (parts.size() != 3)
-            return std::nullopt;
-        s.host = parts.at(0);
-        s.port = parts.at(1).toInt();
-        s.user = parts.at(2);
-    } else {
-        s.host = qEnvironmentVariable("DARVO_BENCH_PG_HOST");
-        if (s.host.isEmpty())
-            return std::nullopt;
-        s.port = qEnvironmentVariableIntValue("DARVO_BENCH_PG_PORT");
-        s.user = qEnvironmentVariable("DARVO_BENCH_PG_USER", QStringLiteral("postgres"));
-    }
-    if (s.port == 0)
-        s.port = 5432;
-    s.password = qEnvironmentVariable("DARVO_BENCH_PG_PASSWORD");
-    return s;
-}
+using bench::Server;
 
 // The maintenance catalogue on the full garage: one new service writes a km plan row for every
 // vehicle; the verification then finds every pair present.
@@ -140,7 +65,81 @@ void benchCatalogue(Server& server, db::Database& db) {
     printRow({server.name(), QStringLiteral("verificação do plano de km"), added, t.elapsed()});
 }
 
-void bench(Server& server, const garage::Size& size, int schemaRuns) {
+// The median of five runs of `work`, in milliseconds (fractions kept).
+template <typename F> double medianMsecs(F&& work) {
+    QList<double> times;
+    for (int i = 0; i < 5; ++i) {
+        QElapsedTimer t;
+        t.start();
+        work();
+        times << double(t.nsecsElapsed()) / 1e6;
+    }
+    std::sort(times.begin(), times.end());
+    return times.at(2);
+}
+
+void printRatio(const QString& server, const QString& step, qint64 rows, double program,
+                double bare) {
+    const QString line = server.leftJustified(11) + u' ' + step.leftJustified(36) + u' ' +
+                         QString::number(rows).rightJustified(10) + u' ' +
+                         QString::number(program / 1000.0, 'f', 3).rightJustified(10) + u' ' +
+                         QString::number(bare / 1000.0, 'f', 3).rightJustified(10) +
+                         QStringLiteral("   razão ") +
+                         QString::number(bare > 0 ? program / bare : 0.0, 'f', 2);
+    std::printf("%s\n", qPrintable(line));
+    std::fflush(stdout);
+}
+
+// Both grids of a company over the last year, against a bare read of the rows they count (one
+// prepared statement over the same period): seconds of each, median of five.
+void benchGrids(Server& server, db::Database& db, const garage::Size& size) {
+    garage::FollowUpSize year;
+    garage::generateFollowUp(db, size, year, [&](const garage::Step& step) {
+        printRow({server.name(), QStringLiteral("  ") + step.name, step.rows, step.msecs});
+    });
+    followup::GridFilter f;
+    f.company = garage::companyCode(0);
+    f.dat2 = size.lastDay;
+    f.dat1 = size.lastDay.addDays(1 - year.days);
+    const struct {
+        followup::GridSource source;
+        const char* name;
+        const char* bare;
+    } grids[] = {
+        {followup::GridSource::Occurrences, "grade de ocorrências de pane",
+         "SELECT B_VEI, B_MT1 FROM MANOCORR WHERE B_EMP = ? AND B_DAT >= ? AND B_DAT <= ?"},
+        {followup::GridSource::WorkOrders, "grade de ordens de serviço",
+         "SELECT M.M_CAR, E.E_SER FROM MANMOVIM M JOIN MANSEXEC E ON E.E_OSE = M.M_OSE "
+         "WHERE M.M_EMP = ? AND M.M_DFE >= ? AND M.M_DFE <= ?"},
+    };
+    std::printf("%-11s %-36s %10s %10s %10s\n", "", "grid (program / bare read)", "rows", "program",
+                "bare");
+    for (const auto& g : grids) {
+        qint64 rows = 0;
+        const double program = medianMsecs([&] {
+            const followup::GridMatrix m =
+                followup::placeCounts(followup::pairCounts(db, g.source, f), f.minimum);
+            if (m.vehicles.isEmpty())
+                throw std::runtime_error("empty grid");
+        });
+        const double bare = medianMsecs([&] {
+            db::Query q(db);
+            q.raw().setForwardOnly(true);
+            q.prepare(QString::fromLatin1(g.bare));
+            q.bind(f.company).bind(f.dat1).bind(f.dat2);
+            q.exec();
+            rows = 0;
+            while (q.next()) {
+                q.value(0);
+                q.value(1);
+                ++rows;
+            }
+        });
+        printRatio(server.name(), QString::fromUtf8(g.name), rows, program, bare);
+    }
+}
+
+void benchGarage(Server& server, const garage::Size& size, int schemaRuns) {
     // The baseline on an empty database, several times; the median is printed.
     QList<qint64> times;
     for (int i = 0; i < schemaRuns; ++i) {
@@ -179,6 +178,7 @@ void bench(Server& server, const garage::Size& size, int schemaRuns) {
         });
         printRow({server.name(), QStringLiteral("garage generation, total"), rows, t.elapsed()});
         benchCatalogue(server, db);
+        benchGrids(server, db, size);
     }
     server.drop(s);
 }
@@ -189,50 +189,21 @@ int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
     QCommandLineParser cli;
     cli.addHelpOption();
-    const QCommandLineOption pg(QStringLiteral("pg"),
-                                QStringLiteral("PostgreSQL server host:port:user (else "
-                                               "DARVO_BENCH_PG_HOST/PORT/USER/PASSWORD)."),
-                                QStringLiteral("spec"));
-    const QCommandLineOption noPg(QStringLiteral("no-pg"), QStringLiteral("SQLite only."));
-    const QCommandLineOption noSqlite(QStringLiteral("no-sqlite"),
-                                      QStringLiteral("PostgreSQL only."));
-    const QCommandLineOption scale(QStringLiteral("scale"),
-                                   QStringLiteral("Divides vehicles and employees (quick runs)."),
-                                   QStringLiteral("N"), QStringLiteral("1"));
-    cli.addOptions({pg, noPg, noSqlite, scale});
+    bench::ServerOptions options(cli);
     cli.process(app);
 
     db::ErrorPolicy::setNotice([](db::Database&, const QString& message) {
         std::fprintf(stderr, "database error: %s\n", qPrintable(message));
     });
 
-    // Three companies, 1,500 vehicles, 150 services, 300 employees and two years of fuellings.
-    garage::Size size;
-    const int divide = std::max(1, cli.value(scale).toInt());
-    size.companies = 3;
-    size.vehicles = 1500 / divide;
-    size.services = 150;
-    size.employees = 300 / divide;
-    size.days = 730;
-    size.seed = 42;
+    const garage::Size size = bench::benchmarkGarage(options.divisor(cli));
 
     std::printf("garage: %d companies, %d vehicles, %d services, %d employees, %d days\n\n",
                 size.companies, size.vehicles, size.services, size.employees, size.days);
     std::printf("%-11s %-36s %10s %10s %10s\n", "server", "step", "rows", "seconds", "rows/s");
     try {
-        if (!cli.isSet(noSqlite)) {
-            SqliteServer sqlite;
-            bench(sqlite, size, 5);
-        }
-        if (!cli.isSet(noPg)) {
-            const auto admin = postgresFromEnvironment(cli.value(pg));
-            if (!admin) {
-                std::printf("PostgreSQL    skipped: set DARVO_BENCH_PG_HOST or pass --pg\n");
-            } else {
-                PostgresServer postgres(*admin);
-                bench(postgres, size, 5);
-            }
-        }
+        for (Server* server : options.servers(cli))
+            benchGarage(*server, size, 5);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "bench_garage: %s\n", e.what());
         return 1;

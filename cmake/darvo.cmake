@@ -6,6 +6,20 @@ function(darvo_warnings target)
 
 endfunction()
 
+# A file added to a globbed folder must reach moc, which Ninja's autogen step does not notice: when
+# the list of `files` changed since the last configure, its timestamp goes so that moc runs again.
+function(darvo_moc_follows_files target files)
+  set(list ${CMAKE_CURRENT_BINARY_DIR}/${target}_files.txt)
+  set(before "")
+  if(EXISTS ${list})
+    file(READ ${list} before)
+  endif()
+  if(NOT before STREQUAL files)
+    file(WRITE ${list} "${files}")
+    file(REMOVE ${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/timestamp)
+  endif()
+endfunction()
+
 # darvo_library(<folder> DEPS <targets...>): builds src/<folder> (recursively) into darvo_<folder>.
 function(darvo_library folder)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
@@ -15,6 +29,7 @@ function(darvo_library folder)
        ${CMAKE_SOURCE_DIR}/src/${folder}/*.h
        ${CMAKE_SOURCE_DIR}/src/${folder}/*.qrc)
   add_library(darvo_${name} STATIC ${sources})
+  darvo_moc_follows_files(darvo_${name} "${sources}")
   target_include_directories(darvo_${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
   target_link_libraries(darvo_${name} PUBLIC ${ARG_DEPS})
   darvo_warnings(darvo_${name})
@@ -28,6 +43,7 @@ function(darvo_tests folder)
   file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/test_*.cpp)
   set(target tests_${prefix})
   add_executable(${target} ${tests} ${CMAKE_CURRENT_SOURCE_DIR}/main/main.cpp)
+  darvo_moc_follows_files(${target} "${tests}")
   target_link_libraries(${target} PRIVATE darvo_testsupport ${ARG_DEPS})
   target_include_directories(${target} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/${folder})
   darvo_warnings(${target})

@@ -4,6 +4,7 @@
 #include "db/query.h"
 #include "db/schema.h"
 #include "db/transaction.h"
+#include "garage/demo_parts.h"
 
 #include <QDir>
 #include <QFile>
@@ -27,13 +28,38 @@ QString loginText(const Login& login) {
 
 Size demoSize(const QDate& today) {
     Size s;
-    s.companies = 1;
-    s.vehicles = 20;
+    s.companies = 3;
+    s.vehicles = 30;
     s.services = 15;
-    s.employees = 10;
-    s.days = 30;
+    s.employees = 30;
+    s.days = 28;
     s.lastDay = today.addDays(-1);
     return s;
+}
+
+const QList<DemoPart>& demoParts() {
+    static const QList<DemoPart> parts = {
+        {"frota", addDemoFleet},
+        {"manutenção", addDemoMaintenance},
+        {"ordens de serviço", addDemoWorkOrders},
+        {"equipamentos", addDemoEquipment},
+    };
+    return parts;
+}
+
+DemoGarage demoGarage(db::Database& db, const QDate& today) {
+    DemoGarage g;
+    g.today = today;
+    db::Query q(db);
+    q.exec(QStringLiteral("SELECT E_CO FROM CTBEMPR2 ORDER BY E_CO"));
+    while (q.next())
+        g.companies << q.text(0);
+    q.exec(QStringLiteral("SELECT C_EMP, C_COD, C_CON, C_CMA, C_MAR, C_KM FROM MANCARRO "
+                          "ORDER BY C_EMP, C_COD"));
+    while (q.next())
+        g.vehicles.append({q.text(0), q.text(1).leftJustified(8), q.text(2) == u"A", q.text(3),
+                           q.text(4), q.value(5).toDouble()});
+    return g;
 }
 
 Login addAdministrator(db::Database& db, int companies) {
@@ -45,62 +71,62 @@ Login addAdministrator(db::Database& db, int companies) {
     return login;
 }
 
-namespace {
-
-// A few work orders to try the entry and its look-up on: open ones with their reported defects
-// and closed ones with an executed service each.
-void addWorkOrders(db::Database& db, const QDate& lastDay) {
-    QStringList vehicles, services;
-    db::Query q(db);
-    q.exec(QStringLiteral("SELECT C_COD FROM MANCARRO WHERE C_EMP = ? ORDER BY C_COD"),
-           {companyCode(0)});
-    while (q.next() && vehicles.size() < 5)
-        vehicles << q.text(0);
-    q.exec(QStringLiteral("SELECT S_COD FROM MANSERVI ORDER BY S_COD"));
-    while (q.next() && services.size() < 5)
-        services << q.text(0);
-    const QString reviser =
-        db::scalar(db, QStringLiteral("SELECT MIN(F_COD) FROM FREFUNCI")).toString().trimmed();
-    if (vehicles.isEmpty() || services.isEmpty())
-        return;
-    db::Transaction t(db);
-    for (int i = 0; i < vehicles.size(); ++i) {
-        const bool closed = i >= 3;
-        const int number = i + 1;
-        const QDate opened = lastDay.addDays(-2 * i);
-        db::execute(db,
-                    QStringLiteral("INSERT INTO MANMOVIM (M_EMP, M_OSE, M_SIT, M_NAT, M_DAB, "
-                                   "M_HAB, M_TIP, M_REV, M_ME1, M_ME2, M_ME3, M_ME4, M_ME5, "
-                                   "M_CAR, M_CHA, M_MOT, M_LIN, M_DFE, M_HFE, M_ME6, M_TAN, "
-                                   "M_BOM, M_NRECL, M_DRECL) VALUES (?, ?, ?, 'P', ?, '07:30', "
-                                   "?, ?, 0, 0, 0, 0, 0, ?, 0, '', '', ?, ?, 0, '', '', 0, ?)"),
-                    {companyCode(0), number, closed ? "F" : "A", opened, closed ? 3 : 4, reviser,
-                     vehicles.at(i),
-                     closed ? QVariant(opened) : QVariant(QMetaType::fromType<QDate>()),
-                     closed ? "17:00" : "", QVariant(QMetaType::fromType<QDate>())});
-        db::execute(db,
-                    QStringLiteral("INSERT INTO MANDEFEI (D_OSE, D_SEQ, D_SET, D_GRU, D_TIP, "
-                                   "D_DES, D_NAT, D_DEF) VALUES (?, 1, '01', '01', ?, ?, 'P', 0)"),
-                    {number, closed ? 3 : 4,
-                     closed ? QStringLiteral("REVISAO PREVENTIVA")
-                            : QStringLiteral("BARULHO NA SUSPENSAO")});
-        if (closed)
-            db::execute(db,
-                        QStringLiteral("INSERT INTO MANSEXEC (E_OSE, E_SER, E_DES, E_TIP, E_DIN, "
-                                       "E_HIN, E_DFI, E_HFI, E_HKM, E_HEX, E_ZER, E_TOL, E_COM, "
-                                       "E_REP, E_ZKM) VALUES (?, ?, 'REVISAO', 3, ?, '08:00', ?, "
-                                       "'16:00', 0, 0, 'N', 'V', 0, 0, 'N')"),
-                        {number, services.at(i % services.size()), opened, opened});
-    }
-    t.commit();
-}
-
-} // namespace
-
 Login createDemoData(db::Database& db, const Size& size) {
     generate(db, size);
-    addWorkOrders(db, size.lastDay);
+    const DemoGarage garage = demoGarage(db, size.lastDay.addDays(1));
+    for (const DemoPart& part : demoParts()) {
+        db::Transaction tx(db);
+        part.fill(db, garage);
+        tx.commit();
+    }
     return addAdministrator(db, size.companies);
+}
+
+// Every section and key the README documents, with the values a new installation starts from.
+// The README's configuration block and this text list the same keys.
+const char* const ConfigurationTemplate =
+    R"(; Protocolo: SQLITE, POSTGRES, ORACLE..., SQL... or MSSQL. Banco_de_Dados: the SQLite file (a
+; relative path starts at the program's folder), or the database, SID or service name of the
+; server. Porta 0: the server's default port. Sid (Oracle): N when Banco_de_Dados is a service name.
+[DataBase]
+Protocolo=SQLITE
+Banco_de_Dados=%1
+Host=
+Porta=0
+Usuario=
+Senha=
+Sid=S
+
+[Mascaras]
+Data_display=dd/mm/yyyy
+
+; Rota: device, file or print queue of raw text printing (PRN: the default queue). Normal and
+; Condensado: printer control codes sent before a text report in normal or condensed print, such
+; as #27+#18 and #27+#15; empty sends none.
+[Impressao]
+Rota=PRN
+Normal=
+Condensado=
+
+; The updater's FTP server (nothing is fetched while Host is empty), the file fetched, and the
+; SHA-256 digest that file must match before it is started.
+[Atualizacao]
+Host=
+Porta=21
+Usuario=
+Senha=
+Arquivo=/httpdocs/update/UPDATE.EXE
+SHA256=
+
+; User codes allowed to correct a vehicle's km, separated by commas.
+[Veiculos]
+Usuarios_Correcao_Km=
+)";
+
+QString configurationText(const QString& database) {
+    QString text = QString::fromUtf8(ConfigurationTemplate).arg(database);
+    text.replace(u'\n', QStringLiteral("\r\n"));
+    return text;
 }
 
 bool writeConfiguration(const QString& path, const QString& database, QString* error) {
@@ -114,12 +140,13 @@ bool writeConfiguration(const QString& path, const QString& database, QString* e
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly))
         return fail(QStringLiteral("Não foi possível gravar %1: %2").arg(path, f.errorString()));
-    const QString text =
-        QStringLiteral("[DataBase]\r\nProtocolo=SQLITE\r\nBanco_de_Dados=%1\r\n\r\n"
-                       "[Mascaras]\r\nData_display=dd/mm/yyyy\r\n\r\n"
-                       "[Impressao]\r\nRota=PRN\r\n")
-            .arg(QDir::toNativeSeparators(QFileInfo(database).absoluteFilePath()));
-    f.write(text.toUtf8());
+    // A database beside the configuration is named relative to it, so the folder can move.
+    const QDir folder = QFileInfo(path).absoluteDir();
+    const QString absolute = QFileInfo(database).absoluteFilePath();
+    QString named = folder.relativeFilePath(absolute);
+    if (named.startsWith(QStringLiteral("..")) || QFileInfo(named).isAbsolute())
+        named = absolute;
+    f.write(configurationText(QDir::toNativeSeparators(named)).toUtf8());
     if (!f.commit())
         return fail(QStringLiteral("Não foi possível gravar %1: %2").arg(path, f.errorString()));
     return true;

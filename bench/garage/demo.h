@@ -21,7 +21,7 @@ struct Login {
 // "Empresa 001, usuário ADMIN, senha 12345678".
 QString loginText(const Login& login);
 
-// The small garage of the demo: one company, about twenty vehicles, a month of fuellings up to
+// The small garage of the demo: three companies, thirty vehicles, four weeks of fuellings up to
 // yesterday.
 Size demoSize(const QDate& today);
 
@@ -29,11 +29,17 @@ Size demoSize(const QDate& today);
 // companies (at most ten).
 Login addAdministrator(db::Database& db, int companies);
 
-// Fills a database holding the empty baseline with the garage and the user ADMIN.
+// Fills a database holding the empty baseline with the garage, the parts of demoParts() and the
+// user ADMIN.
 Login createDemoData(db::Database& db, const Size& size);
 
-// Writes the configuration file that opens the SQLite file `database`. False with *error when
-// the file exists already or cannot be written.
+// The text of the configuration file written on first run: every section and key the README
+// documents, with their defaults, opening the SQLite file `database`.
+QString configurationText(const QString& database);
+
+// Writes the configuration file that opens the SQLite file `database` (named relative to the
+// file's folder when it lies inside it). False with *error when the file exists already or
+// cannot be written.
 bool writeConfiguration(const QString& path, const QString& database, QString* error);
 
 // The first-run set-up: configuration file, database with the baseline and the demo garage.

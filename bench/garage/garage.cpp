@@ -4,6 +4,7 @@
 #include "db/schema.h"
 #include "db/transaction.h"
 #include "garage/batch_insert.h"
+#include "garage/random.h"
 
 #include <QElapsedTimer>
 #include <QRandomGenerator>
@@ -14,40 +15,6 @@
 namespace garage {
 
 namespace {
-
-// splitmix64: small, fast and the same on every platform, so a seed always gives the same garage.
-class Random {
-public:
-    explicit Random(quint64 seed)
-        : state_(seed) {}
-    quint64 next() {
-        quint64 z = (state_ += 0x9E3779B97F4A7C15ULL);
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
-        return z ^ (z >> 31);
-    }
-    // lo..hi, both included.
-    int between(int lo, int hi) { return lo + int(next() % quint64(hi - lo + 1)); }
-    bool chance(int percent) { return between(1, 100) <= percent; }
-    template <typename T> const T& pick(const QList<T>& list) {
-        return list.at(between(0, int(list.size()) - 1));
-    }
-    QString digits(int n) {
-        QString s;
-        for (int i = 0; i < n; ++i)
-            s += QChar(u'0' + between(0, 9));
-        return s;
-    }
-    QString letters(int n) {
-        QString s;
-        for (int i = 0; i < n; ++i)
-            s += QChar(u'A' + between(0, 25));
-        return s;
-    }
-
-private:
-    quint64 state_;
-};
 
 QVariant nullDate() {
     return QVariant(QMetaType::fromType<QDate>());
@@ -206,6 +173,10 @@ const QList<TableColumns>& writtenTables() {
         {"MANCHASS", {"C_EM", "C_CO", "C_MA", "C_MO", "C_NP"}},
         {"MANCARCE", {"A_EM", "A_CO", "A_MA", "A_MO", "A_LOT", "A_ARE", "A_COD_IMA"}},
         {"MANFREIO", {"F_EM", "F_CO", "F_DE"}},
+        {"MANMOTTI", {"T_EM", "T_CO", "T_DE", "T_MO"}},
+        {"MANMOTMA", {"M_EM", "M_CO", "M_DE"}},
+        {"MANPANE", {"P_EM", "P_CO", "P_DE", "P_AG"}},
+        {"MANDOCTIPO", {"DT_COD", "DT_DES"}},
         {"MANTRANS", {"T_EM", "T_CO", "T_DE"}},
         {"MANSETOR", {"S_CO", "S_DE"}},
         {"MANGRUPO", {"G_CO", "G_DE"}},
@@ -219,12 +190,18 @@ const QList<TableColumns>& writtenTables() {
         {"RECLINHA",
          {"L_EMP", "L_COD", "L_DES", "L_VIA", "L_PRE", "L_ATIVA", "L_LIS", "L_KMR", "L_KMB"}},
         {"ESTALMOX", {"A_CO", "A_NO", "A_EMP"}},
-        {"ESTMATER", {"M_CO", "M_DE"}},
+        {"ESTMATER", {"M_CO", "M_DE", "M_OR", "M_TI"}},
+        {"ESTMTM", {"MTM_CO", "MTM_DE"}},
+        {"ESTITEM", {"IE_AL", "IE_CO", "IE_SA"}},
         {"ESTCCUST", {"C_CO", "C_DE"}},
         {"ESTFORNE", {"F_CO", "F_NO"}},
         {"MANTANQU", {"T_EMP", "T_COD", "T_DES", "T_TIP", "T_ALM"}},
         {"MANBOMBA", {"B_EMP", "B_COD", "B_DES", "B_NUM", "B_LOC", "B_TIP"}},
         {"MANABAST", FuellingColumns},
+        {"MANMOVBO", {"M_EMP", "M_BOM", "M_DAT", "M_INI", "M_ENC", "M_CAR", "M_OUT", "M_TAN"}},
+        {"MANMOVTA",
+         {"M_EMP", "M_TAN", "M_DAT", "M_SIN", "M_DOC", "M_ENT", "M_CAR", "M_OUT", "M_PER", "M_SFI",
+          "M_DOC2", "M_ENT2"}},
     };
     return tables;
 }
@@ -257,16 +234,66 @@ struct Model {
     const char* code;
     const char* brand;
     const char* model;
-    int count; // tyres of a chassis, seats of a body
+    int count;          // tyres of a chassis, seats of a body
+    const char* engine; // a chassis' engine brand (MANMOTMA)
 };
 const QList<Model> Chassis = {
-    {"001", "MERCEDES-BENZ", "O-500U", 6}, {"002", "VOLKSWAGEN", "17.230 OD", 6},
-    {"003", "VOLVO", "B270F", 6},          {"004", "SCANIA", "K 310 IB", 6},
-    {"005", "AGRALE", "MA 15.0", 6},       {"006", "IVECO", "170S28", 6}};
-const QList<Model> Bodies = {{"001", "CAIO", "APACHE VIP", 40},
-                             {"002", "MARCOPOLO", "TORINO", 42},
-                             {"003", "NEOBUS", "MEGA PLUS", 38},
-                             {"004", "COMIL", "SVELTO", 41}};
+    {"001", "MERCEDES-BENZ", "O-500U", 6, "001"}, {"002", "VOLKSWAGEN", "17.230 OD", 6, "003"},
+    {"003", "VOLVO", "B270F", 6, "004"},          {"004", "SCANIA", "K 310 IB", 6, "005"},
+    {"005", "AGRALE", "MA 15.0", 6, "003"},       {"006", "IVECO", "170S28", 6, "006"}};
+const QList<Model> Bodies = {{"001", "CAIO", "APACHE VIP", 40, ""},
+                             {"002", "MARCOPOLO", "TORINO", 42, ""},
+                             {"003", "NEOBUS", "MEGA PLUS", 38, ""},
+                             {"004", "COMIL", "SVELTO", 41, ""}};
+
+// Component types (the engine type first: every vehicle names it) and brands.
+struct Named {
+    const char* code;
+    const char* description;
+};
+const QList<Named> ComponentTypes = {{"01", "MOTOR DIESEL"},
+                                     {"02", "CAIXA DE CÂMBIO"},
+                                     {"03", "DIFERENCIAL"},
+                                     {"04", "COMPRESSOR DE AR"},
+                                     {"05", "ALTERNADOR"}};
+const QList<Named> ComponentBrands = {
+    {"001", "MERCEDES-BENZ"}, {"002", "CUMMINS"}, {"003", "MWM"},   {"004", "VOLVO"},
+    {"005", "SCANIA"},        {"006", "FPT"},     {"007", "ZF"},    {"008", "VOITH"},
+    {"009", "BOSCH"},         {"010", "MERITOR"}, {"011", "WABCO"}, {"012", "KNORR-BREMSE"}};
+// Breakdown types with their grouping (0, 1 or 2).
+const QList<std::pair<Named, int>> Breakdowns = {
+    {{"001", "PANE MECÂNICA"}, 0},        {{"002", "PANE ELÉTRICA"}, 0},
+    {{"003", "PNEU FURADO"}, 1},          {{"004", "SUPERAQUECIMENTO"}, 0},
+    {{"005", "FALTA DE AR NO FREIO"}, 2}, {{"006", "PORTA NÃO FECHA"}, 1}};
+const QList<Named> DocumentTypes = {
+    {"1", "CRLV"}, {"2", "APÓLICE DE SEGURO"}, {"3", "LAUDO DE VISTORIA"}, {"4", "NOTA FISCAL"}};
+// Stock items: code, description, maker's code, type ("1": stock item proper), balance.
+struct Item {
+    const char* code;
+    const char* description;
+    const char* original;
+    int balance;
+};
+const QList<Named> StockDivisions = {{"0100", "COMBUSTÍVEIS E LUBRIFICANTES"},
+                                     {"0101", "COMBUSTÍVEIS"},
+                                     {"0102", "LUBRIFICANTES"},
+                                     {"0200", "FILTROS"},
+                                     {"0201", "FILTROS DE MOTOR"},
+                                     {"0300", "PNEUS E BATERIAS"},
+                                     {"0301", "PNEUS"},
+                                     {"0302", "BATERIAS"},
+                                     {"0400", "CONJUNTOS"},
+                                     {"0401", "MOTORES E CAIXAS"}};
+const QList<Item> StockItems = {{"01-01-0001", "ÓLEO DIESEL S10", "S10", 30000},
+                                {"01-02-0001", "ÓLEO LUBRIFICANTE 15W40", "15W40", 1200},
+                                {"01-02-0002", "ÓLEO DE CÂMBIO 80W90", "80W90", 400},
+                                {"02-01-0001", "FILTRO DE ÓLEO", "W 950/26", 60},
+                                {"02-01-0002", "FILTRO DE AR", "C 25 860", 35},
+                                {"02-01-0003", "FILTRO DE COMBUSTÍVEL", "WK 1060/3", 48},
+                                {"03-01-0001", "PNEU 275/80 R22,5", "275/80R22", 24},
+                                {"03-02-0001", "BATERIA 150 AH", "150AH", 12},
+                                {"04-01-0001", "MOTOR DIESEL RECONDICIONADO", "OM 926", 2},
+                                {"04-01-0002", "CAIXA DE CÂMBIO RECONDICIONADA", "G 85", 1}};
 
 struct ServiceModel {
     const char* sector;
@@ -334,6 +361,7 @@ public:
         step(QStringLiteral("funcionários"), [this] { return employees(); });
         step(QStringLiteral("linhas"), [this] { return lines(); });
         step(QStringLiteral("abastecimentos"), [this] { return fuellings(); });
+        step(QStringLiteral("bombas e tanques"), [this] { return ledgers(); });
         step(QStringLiteral("contadores de km"), [this] { return counters(); });
         return totals_;
     }
@@ -413,8 +441,25 @@ private:
         for (const char* d : {"MOTOR", "FREIOS", "CÂMBIO", "SUSPENSÃO", "ELÉTRICA"})
             groups.add({code(++g, 2), d});
         groups.flush();
+        BatchInsert types(db_, "MANMOTTI", columnsOf("MANMOTTI"));
+        for (const Named& t : ComponentTypes)
+            types.add(
+                {"001", t.code, t.description, t.code == ComponentTypes.first().code ? "S" : "N"});
+        types.flush();
+        BatchInsert brands(db_, "MANMOTMA", columnsOf("MANMOTMA"));
+        for (const Named& b : ComponentBrands)
+            brands.add({"001", b.code, b.description});
+        brands.flush();
+        BatchInsert breakdowns(db_, "MANPANE", columnsOf("MANPANE"));
+        for (const auto& [b, grouping] : Breakdowns)
+            breakdowns.add({"001", b.code, b.description, grouping});
+        breakdowns.flush();
+        BatchInsert documents(db_, "MANDOCTIPO", columnsOf("MANDOCTIPO"));
+        for (const Named& d : DocumentTypes)
+            documents.add({QString::fromLatin1(d.code).toInt(), d.description});
+        documents.flush();
         return chassis.rows() + bodies.rows() + brakes.rows() + gearboxes.rows() + sectors.rows() +
-               groups.rows();
+               groups.rows() + types.rows() + brands.rows() + breakdowns.rows() + documents.rows();
     }
 
     qint64 services() {
@@ -465,16 +510,29 @@ private:
         BatchInsert warehouses(db_, "ESTALMOX", columnsOf("ESTALMOX"));
         warehouses.add({"001", "ALMOXARIFADO CENTRAL", "000"});
         warehouses.flush();
+        BatchInsert divisions(db_, "ESTMTM", columnsOf("ESTMTM"));
+        for (const Named& d : StockDivisions)
+            divisions.add({d.code, d.description});
+        divisions.flush();
         BatchInsert items(db_, "ESTMATER", columnsOf("ESTMATER"));
-        items.add({"01-01-0001", "ÓLEO DIESEL S10"});
-        items.add({"01-02-0001", "ÓLEO LUBRIFICANTE 15W40"});
+        BatchInsert stock(db_, "ESTITEM", columnsOf("ESTITEM"));
+        for (const Item& item : StockItems) {
+            items.add({item.code, item.description, item.original, "1"});
+            stock.add({"001", item.code, double(item.balance)});
+        }
         items.flush();
+        stock.flush();
         BatchInsert costCentres(db_, "ESTCCUST", columnsOf("ESTCCUST"));
         costCentres.add({"0001", "OPERAÇÃO"});
+        costCentres.add({"0002", "MANUTENÇÃO"});
+        costCentres.add({"0003", "ADMINISTRAÇÃO"});
         costCentres.flush();
         BatchInsert suppliers(db_, "ESTFORNE", columnsOf("ESTFORNE"));
         suppliers.add({"000001", "CONCESSIONÁRIA DIESEL NORTE"});
         suppliers.add({"000002", "ENCARROÇADORA SUL"});
+        suppliers.add({"000003", "DISTRIBUIDORA DE PEÇAS PARANÁ"});
+        suppliers.add({"000004", "ACUMULADORES CENTRO-OESTE"});
+        suppliers.add({"000005", "RETÍFICA DE MOTORES SÃO PAULO"});
         suppliers.flush();
         BatchInsert tanks(db_, "MANTANQU", columnsOf("MANTANQU"));
         tanks.add({"001", "001", "TANQUE DIESEL", "D", "001"});
@@ -484,8 +542,8 @@ private:
         pumps.add({"001", "001", "BOMBA DIESEL 1", "0001", "PÁTIO", "D"});
         pumps.add({"001", "002", "BOMBA ÓLEO", "0002", "OFICINA", "L"});
         pumps.flush();
-        return warehouses.rows() + items.rows() + costCentres.rows() + suppliers.rows() +
-               tanks.rows() + pumps.rows();
+        return warehouses.rows() + divisions.rows() + items.rows() + stock.rows() +
+               costCentres.rows() + suppliers.rows() + tanks.rows() + pumps.rows();
     }
 
     // A date within the year, drawn from the generator.
@@ -556,8 +614,8 @@ private:
                           0.0,
                           rnd_.pick(QList<int>{250, 275, 300}),
                           tenths(v.odometer),
-                          "",
-                          "",
+                          chassis.engine,
+                          ComponentTypes.first().code,
                           rnd_.between(210, 330),
                           hundredths(v.kmPerLitre),
                           12.0 + rnd_.between(0, 20) / 10.0,
@@ -695,6 +753,7 @@ private:
         std::optional<db::Transaction> tx(std::in_place, db_);
         qint64 sinceCommit = 0;
         const QDate first = size_.lastDay.addDays(1 - size_.days);
+        dayLitres_ = QVector<QVector<qint64>>(size_.days, QVector<qint64>(size_.companies, 0));
         // Day by day, as the garage writes them: rows arrive in key order.
         for (int d = 0; d < size_.days; ++d) {
             const QDate day = first.addDays(d);
@@ -748,6 +807,7 @@ private:
                         v.odometer += km;
                         v.kmRun += km;
                         v.diesel += litres;
+                        dayLitres_[d][v.company] += litres;
                         v.topUp += oil;
                         ++sinceCommit;
                     }
@@ -764,6 +824,44 @@ private:
         tx->commit();
         totals_.fuellings = rows.rows();
         return rows.rows();
+    }
+
+    // The pump "001" of each company and the diesel tank "001" (kept under "001") day by day:
+    // the pump's meter runs on by the day's litres (wrapping at 1,000,000), the tank takes a
+    // delivery every week and issues what every company drew from it.
+    qint64 ledgers() {
+        db::Transaction tx(db_);
+        BatchInsert pumps(db_, "MANMOVBO", columnsOf("MANMOVBO"));
+        BatchInsert tanks(db_, "MANMOVTA", columnsOf("MANMOVTA"));
+        const QDate first = size_.lastDay.addDays(1 - size_.days);
+        QVector<qint64> meters(size_.companies, 10000000); // hundredths of litres
+        qint64 balance = 6000000;
+        for (int d = 0; d < size_.days; ++d) {
+            const QDate day = first.addDays(d);
+            qint64 drawn = 0;
+            for (int c = 0; c < size_.companies; ++c) {
+                const qint64 litres = dayLitres_.value(d).value(c);
+                const qint64 other = 2000;
+                const qint64 start = meters[c];
+                meters[c] = (start + litres + other) % 100000000;
+                pumps.add({companyCode(c), "001", day, hundredths(start), hundredths(meters[c]),
+                           hundredths(litres), hundredths(other), "001"});
+                drawn += litres + other;
+            }
+            const bool delivery = d % 7 == 0;
+            const qint64 in = delivery ? std::max<qint64>(drawn * 7, 4000000) : 0;
+            const qint64 closing = balance + in - drawn;
+            tanks.add({"001", "001", day, hundredths(balance),
+                       delivery ? QStringLiteral("NF%1").arg(100000 + d) : QString(),
+                       hundredths(in), hundredths(drawn - 2000 * size_.companies),
+                       hundredths(2000 * size_.companies), 0.0, hundredths(closing), QString(),
+                       0.0});
+            balance = closing;
+        }
+        pumps.flush();
+        tanks.flush();
+        tx.commit();
+        return pumps.rows() + tanks.rows();
     }
 
     // The counters the fuellings moved: the vehicle's km and litres since the oil change, the
@@ -799,6 +897,7 @@ private:
     Random rnd_;
     QVector<VehicleState> state_;
     QVector<QStringList> drivers_;
+    QVector<QVector<qint64>> dayLitres_; // hundredths of litres by day and company
     Totals totals_;
 };
 

@@ -26,11 +26,4 @@ CompanySelection selectCompany(db::Database& db, const QString& code);
 // The stock system's supplier code format as an edit mask.
 QString supplierMask(const QString& format);
 
-// True when that day of the current company is closed by the daily closing. The parameter
-// P_ASSOC_ABA_EST "N" leaves every day open.
-bool dia_fechado(db::Database& db, const QDate& day);
-// The same for a date as typed in the program's display format; a text that is not a date throws
-// std::invalid_argument (callers pass a date their date field has accepted).
-bool dia_fechado(db::Database& db, const QString& typed);
-
 } // namespace app

@@ -8,8 +8,10 @@
 namespace app {
 
 void registerCatalogueForms(FormRegistry& forms);
+void registerFollowUpForms(FormRegistry& forms);
 void registerMaintenanceForms(FormRegistry& forms);
 void registerRegistryForms(FormRegistry& forms);
+void registerReportForms(FormRegistry& forms);
 
 void registerForms() {
     FormRegistry& forms = FormRegistry::instance();
@@ -23,6 +25,8 @@ void registerForms() {
     registerCatalogueForms(forms);
     registerMaintenanceForms(forms);
     registerRegistryForms(forms);
+    registerFollowUpForms(forms);
+    registerReportForms(forms);
 }
 
 } // namespace app

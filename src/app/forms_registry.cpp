@@ -2,6 +2,7 @@
 #include "db/database.h"
 #include "registry/cad_bateria.h"
 #include "registry/cad_componente.h"
+#include "registry/cad_equipamentos.h"
 #include "registry/cad_monitoring.h"
 #include "registry/cad_veic.h"
 #include "registry/con_moto.h"
@@ -36,6 +37,9 @@ void registerRegistryForms(FormRegistry& forms) {
             return new registry::MonitoringRegisterForm(id, db::Database::main(), owner);
         });
     }
+    forms.add(registry::TT_cad_equipamentos::FormName, [](QWidget* owner) {
+        return new registry::TT_cad_equipamentos(db::Database::main(), owner);
+    });
     forms.add(registry::Tdvo_gpsdvrcam::FormName, [](QWidget* owner) {
         return new registry::Tdvo_gpsdvrcam(db::Database::main(), owner);
     });

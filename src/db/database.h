@@ -61,6 +61,10 @@ public:
     // Changes whenever an outermost transaction begins or the open one is lost (rollback, close,
     // reopening): a scope that sees another value knows its transaction is gone.
     quint64 epoch() const { return epoch_; }
+    // Statements run through db::Query on this connection since it was made (benchmarks report
+    // statements per operation).
+    quint64 statementCount() const { return statements_; }
+    void countStatement() { ++statements_; }
 
 private:
     friend class Transaction;
@@ -72,6 +76,7 @@ private:
     int depth_ = 0;
     bool failed_ = false; // an inner scope was left without commit
     quint64 epoch_ = 0;
+    quint64 statements_ = 0;
 };
 
 } // namespace db

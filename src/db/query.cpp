@@ -51,6 +51,7 @@ Query& Query::bindAll(std::initializer_list<QVariant> values) {
 
 Query& Query::exec() {
     nextPosition_ = 0;
+    db_.countStatement();
     if (!q_.exec()) {
         const QSqlError e = q_.lastError();
         ErrorPolicy::report(db_, classify(e), e.text(), e.nativeErrorCode());
@@ -62,6 +63,7 @@ Query& Query::exec(const QString& sql, std::initializer_list<QVariant> values) {
     if (values.size() == 0) {
         // Nothing to bind: run it as it is. PostgreSQL cannot prepare DDL (CREATE, ALTER, ...).
         nextPosition_ = 0;
+        db_.countStatement();
         if (!q_.exec(sql)) {
             const QSqlError e = q_.lastError();
             ErrorPolicy::report(db_, classify(e), e.text(), e.nativeErrorCode());

@@ -112,24 +112,11 @@ void TextReportWriter::writeRaw(const QString& text) {
 }
 
 void TextReportWriter::open() {
-    // A report's earlier file is replaced by a new one created here alone, readable by its owner
-    // only: whatever stood under the name (a link elsewhere too) is never written through.
-    const QFileInfo fi(file_.fileName());
-    if (fi.isSymLink() || fi.isFile())
-        QFile::remove(file_.fileName());
-    // A device (a printer port) is written as it is.
-    const bool device = QFileInfo::exists(file_.fileName());
-    if (!(device ? file_.open(QIODevice::WriteOnly)
-                 : file_.open(QIODevice::WriteOnly | QIODevice::NewOnly, OwnerOnlyFile)))
-        throw std::runtime_error(QStringLiteral("Não foi possível criar %1: %2")
-                                     .arg(file_.fileName(), file_.errorString())
-                                     .toStdString());
-    page_ = 1;
+    openBare();
     if (progress_)
         progress_(page_);
     for (const QString& l : headerLines(page_))
         writeRaw(l);
-    counter_ = layout_.counterStart;
 }
 
 void TextReportWriter::write(const QString& text) {
@@ -149,6 +136,31 @@ void TextReportWriter::newPage(const QStringList& headings) {
 void TextReportWriter::breakIfFull() {
     if (pageFull())
         breakPage();
+}
+
+void TextReportWriter::openBare() {
+    // A report's earlier file is replaced by a new one created here alone, readable by its owner
+    // only: whatever stood under the name (a link elsewhere too) is never written through.
+    const QFileInfo fi(file_.fileName());
+    if (fi.isSymLink() || fi.isFile())
+        QFile::remove(file_.fileName());
+    // A device (a printer port) is written as it is.
+    const bool device = QFileInfo::exists(file_.fileName());
+    if (!(device ? file_.open(QIODevice::WriteOnly)
+                 : file_.open(QIODevice::WriteOnly | QIODevice::NewOnly, OwnerOnlyFile)))
+        throw std::runtime_error(QStringLiteral("Não foi possível criar %1: %2")
+                                     .arg(file_.fileName(), file_.errorString())
+                                     .toStdString());
+    page_ = 1;
+    counter_ = layout_.counterStart;
+}
+
+void TextReportWriter::close() {
+    if (!file_.flush())
+        throw std::runtime_error(QStringLiteral("Erro gravando %1: %2")
+                                     .arg(file_.fileName(), file_.errorString())
+                                     .toStdString());
+    file_.close();
 }
 
 void TextReportWriter::breakPage() {
@@ -177,11 +189,7 @@ void TextReportWriter::finish() {
     if (generic::modo_impressao == QStringLiteral("1"))
         writeRaw(generic::quebra_de_pagina);
     // Writes are buffered: a full disk shows only when the buffer goes out.
-    if (!file_.flush())
-        throw std::runtime_error(QStringLiteral("Erro gravando %1: %2")
-                                     .arg(file_.fileName(), file_.errorString())
-                                     .toStdString());
-    file_.close();
+    close();
 }
 
 } // namespace printing

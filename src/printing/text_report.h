@@ -44,6 +44,9 @@ public:
     void lines(const QStringList& text);
     // Ends the file (a last form feed when modo_impressao is "1") and closes it.
     void finish();
+    // A plain file of report lines: opened without a page header, closed without a form feed.
+    void openBare();
+    void close();
 
     // For reports that place their own breaks and count lines their own way: a line written as
     // it is (not counted, no page test), the counter itself, and a break made now.

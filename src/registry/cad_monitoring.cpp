@@ -5,11 +5,9 @@
 #include "core/clock.h"
 #include "core/dialogs.h"
 #include "db/error_policy.h"
-#include "db/errors.h"
 #include "db/parametros.h"
 #include "db/query.h"
 #include "lookups/picker.h"
-#include "registry/catalogue_form.h"
 #include "registry/date_field.h"
 #include "registry/form_parts.h"
 #include "registry/list_grid.h"
@@ -26,7 +24,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QShowEvent>
 #include <QVBoxLayout>
 
 namespace registry {
@@ -35,8 +32,6 @@ using parts::label;
 using parts::named;
 
 namespace {
-
-const QString Caption = QStringLiteral("Quintor");
 
 QString conditionText(const QVariant& v) {
     return unitConditionWord(int(db::toInteger(v)));
@@ -56,19 +51,13 @@ TTextEdit* unitCode(const char* name, const MonitoringKind& k, int tag, QWidget*
     return e;
 }
 
-QPushButton* button(const char* caption, const char* name, QWidget* parent) {
-    return named(new QPushButton(QString::fromUtf8(caption), parent), QString::fromLatin1(name));
-}
-
 } // namespace
 
 MonitoringRegisterForm::MonitoringRegisterForm(MonitoringKindId kind, db::Database& db,
                                                QWidget* parent)
-    : QDialog(parent)
+    : EquipmentForm(monitoringKind(kind).formName, monitoringKind(kind).caption, parent)
     , kind_(monitoringKind(kind))
     , db_(db) {
-    setObjectName(kind_.formName);
-    setWindowTitle(kind_.caption);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(buildRegister());
 
@@ -95,6 +84,7 @@ MonitoringRegisterForm::MonitoringRegisterForm(MonitoringKindId kind, db::Databa
     layout->addWidget(buttons_);
     layout->addWidget(buildAllocation());
     layout->addWidget(buildPrint());
+    setPanels({alocacao_, impressao_}, {cadastro_, consulta_, buttons_});
 
     connect(consulta_, &parts::ListGrid::titleClicked, this,
             &MonitoringRegisterForm::consultaTitleClick);
@@ -189,7 +179,6 @@ QGroupBox* MonitoringRegisterForm::buildAllocation() {
     row->addWidget(alocar);
     row->addWidget(sair);
     g->addLayout(row, 6, 0, 1, 3);
-    alocacao_->hide();
 
     connect(car2_, &EditControl::exited, this, &MonitoringRegisterForm::car2Exit);
     connect(mod3_, &EditControl::exited, this, &MonitoringRegisterForm::mod3Exit);
@@ -248,7 +237,6 @@ QGroupBox* MonitoringRegisterForm::buildPrint() {
     for (QPushButton* b : {visualizar, imprimir, sair})
         row->addWidget(b);
     v->addLayout(row);
-    impressao_->hide();
     // Both order lists open on their first item; the extinguisher's with none chosen.
     const int first = kind_.ordersOpenEmpty ? -1 : 0;
     ord10_->setCurrentIndex(first);
@@ -263,12 +251,6 @@ QGroupBox* MonitoringRegisterForm::buildPrint() {
     connect(imprimir, &QPushButton::clicked, this, [this] { visualizarClick(false); });
     connect(sair, &QPushButton::clicked, this, &MonitoringRegisterForm::SairClick);
     return impressao_;
-}
-
-void MonitoringRegisterForm::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    if (!event->spontaneous())
-        FormActivate();
 }
 
 void MonitoringRegisterForm::FormActivate() {
@@ -350,48 +332,19 @@ Unit MonitoringRegisterForm::shown() const {
 }
 
 void MonitoringRegisterForm::IncluirClick() {
-    db::runHandled(
-        [&] {
-            const Unit u = shown();
-            const bool inclusion = incluir_->text() == u"Incluir";
-            std::optional<Refusal> refused;
-            if (inclusion) {
-                if (u.condition != InStock) {
-                    dialogs::warning(kind_.newUnitMessage, this);
-                    con_->setFocus();
-                    return;
-                }
-                if (!dialogs::yesNo(QStringLiteral("Confirmar Inclusão ?"), Caption, this))
-                    return;
-                try {
-                    refused = includeUnit(db_, kind_, u);
-                } catch (const db::DuplicateKey&) {
-                    dialogs::error(primaryKeyGuardMessage(kind_.caption, kind_.table), this);
-                    return;
-                }
-            } else {
-                refused = alterUnit(db_, kind_, u);
-            }
-            if (refused) {
-                dialogs::warning(refused->message, this);
-                if (auto* w = findChild<QWidget*>(refused->field))
-                    w->setFocus();
-                return;
-            }
-            LimparClick();
-        },
-        this);
+    const Unit u = shown();
+    const bool inclusion = incluir_->text() == u"Incluir";
+    if (inclusion && u.condition != InStock) {
+        refuse({QStringLiteral("con"), kind_.newUnitMessage});
+        return;
+    }
+    writeRegister(db_, inclusion, kind_.table, [&] {
+        return inclusion ? includeUnit(db_, kind_, u) : alterUnit(db_, kind_, u);
+    });
 }
 
 void MonitoringRegisterForm::ExcluirClick() {
-    db::runHandled(
-        [&] {
-            if (!dialogs::yesNo(QStringLiteral("Confirmar Exclusão ?"), Caption, this))
-                return;
-            deleteUnit(db_, kind_, cod_->text());
-            LimparClick();
-        },
-        this);
+    eraseRegister([&] { deleteUnit(db_, kind_, cod_->text()); });
 }
 
 void MonitoringRegisterForm::LimparClick() {
@@ -409,14 +362,6 @@ void MonitoringRegisterForm::LimparClick() {
     consultaTitleClick(std::max(0, consulta_->orderedColumn()));
 }
 
-void MonitoringRegisterForm::setPanelOpen(QGroupBox* panel) {
-    for (QWidget* w :
-         {static_cast<QWidget*>(cadastro_), static_cast<QWidget*>(consulta_), buttons_})
-        w->setEnabled(panel == nullptr);
-    alocacao_->setVisible(panel == alocacao_);
-    impressao_->setVisible(panel == impressao_);
-}
-
 void MonitoringRegisterForm::resetAllocation() {
     parts::showDate(dat_, Clock::today());
     car2_->setText(QString());
@@ -431,7 +376,7 @@ void MonitoringRegisterForm::resetAllocation() {
 }
 
 void MonitoringRegisterForm::procurarClick() {
-    setPanelOpen(alocacao_);
+    openPanel(alocacao_);
     db::runHandled([&] { resetAllocation(); }, this);
     car2_->setFocus();
 }
@@ -498,15 +443,13 @@ void MonitoringRegisterForm::BitBtn1Click() {
     }
     db::runHandled(
         [&] {
-            if (!dialogs::yesNo(QStringLiteral("Confirmar a Alocação ?"), Caption, this))
+            if (!confirm(QStringLiteral("Confirmar a Alocação ?")))
                 return;
             const Allocation a{parts::dateOf(dat_), car2_->text(), currentUnit(),
                                mod3_->text(),       mot3_->text(), des3_->currentIndex()};
             const AllocationResult r = allocate(db_, kind_, a, copyToVehicle_);
             if (r.refusal) {
-                dialogs::warning(r.refusal->message, this);
-                if (auto* w = findChild<QWidget*>(r.refusal->field))
-                    w->setFocus();
+                refuse(*r.refusal);
                 return;
             }
             resetAllocation();
@@ -516,7 +459,7 @@ void MonitoringRegisterForm::BitBtn1Click() {
 }
 
 void MonitoringRegisterForm::Imprimir2Click() {
-    setPanelOpen(impressao_);
+    openPanel(impressao_);
     imp1Click();
 }
 
@@ -550,7 +493,7 @@ void MonitoringRegisterForm::visualizarClick(bool preview) {
 }
 
 void MonitoringRegisterForm::SairClick() {
-    setPanelOpen(nullptr);
+    openPanel(nullptr);
     stock_->clearRows();
     consultaTitleClick(std::max(0, consulta_->orderedColumn()));
 }

@@ -1,9 +1,8 @@
 #pragma once
 
 #include "db/database.h"
+#include "registry/equipment_form.h"
 #include "registry/monitoring.h"
-
-#include <QDialog>
 
 class QComboBox;
 class QGroupBox;
@@ -23,7 +22,7 @@ class ListGrid;
 // `TT_cad_extintor`, `TT_cad_brelum`, by the kind's form name): include, alter and delete units,
 // the list of every unit, the allocation panel and the print panel. The rules live in
 // monitoring.h and monitoring_prints.h.
-class MonitoringRegisterForm : public QDialog {
+class MonitoringRegisterForm : public EquipmentForm {
     Q_OBJECT
 public:
     MonitoringRegisterForm(MonitoringKindId kind, db::Database& db = db::Database::main(),
@@ -31,13 +30,13 @@ public:
 
     const MonitoringKind& kind() const { return kind_; }
 
-    void FormActivate();
+    void FormActivate() override;
     void consultaTitleClick(int column);
     void consultaDblClick();
     void codExit();
     void IncluirClick();
     void ExcluirClick();
-    void LimparClick();
+    void LimparClick() override;
     // The allocation panel.
     void procurarClick();
     void car2Exit();
@@ -51,15 +50,10 @@ public:
     // Closes either panel.
     void SairClick();
 
-protected:
-    void showEvent(QShowEvent* event) override;
-
 private:
     QGroupBox* buildRegister();
     QGroupBox* buildAllocation();
     QGroupBox* buildPrint();
-    // The register part, the list and the buttons, disabled while a panel is open.
-    void setPanelOpen(QGroupBox* panel);
     Unit shown() const;
     void resetAllocation();
     QString currentUnit() const;

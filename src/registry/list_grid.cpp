@@ -41,12 +41,15 @@ ListGrid::ListGrid(const QString& name, QList<Column> columns, QWidget* parent)
         if (at.isValid())
             emit rowActivated();
     });
-    connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this] { emit currentRowChanged(); });
+    connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
+        if (!filling_)
+            emit currentRowChanged();
+    });
 }
 
 void ListGrid::setRows(const lookups::Rows& rows) {
     rows_ = rows;
+    filling_ = true;
     model_->removeRows(0, model_->rowCount());
     model_->setRowCount(int(rows.size()));
     for (int r = 0; r < rows.size(); ++r)
@@ -54,6 +57,7 @@ void ListGrid::setRows(const lookups::Rows& rows) {
             model_->setItem(r, c, new QStandardItem(text(r, c)));
     if (!rows.isEmpty())
         setCurrentRow(0);
+    filling_ = false;
     emit currentRowChanged();
 }
 

@@ -48,6 +48,7 @@ private:
     lookups::Rows rows_;
     QStandardItemModel* model_;
     int ordered_ = -1;
+    bool filling_ = false; // one currentRowChanged per new set of rows
 };
 
 // Column formats: a date as the forms show it; a text without trailing blanks.

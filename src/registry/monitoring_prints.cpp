@@ -233,7 +233,7 @@ PageModel vehicleEquipmentPrint(db::Database& db, const QString& company, bool c
             i.kind = printing::report::ItemKind::Memo;
     }
     // Separators between the vehicle and each kind's columns.
-    const double separators[] = {46, 90, 134};
+    const double separators[] = {45.5, 89.5, 133.5};
     for (int s = 0; s < 3; ++s)
         r.detail.add(Item::vline(QStringLiteral("sep%1").arg(s), separators[s], 0, px(16)));
     r.detail.height = px(18);

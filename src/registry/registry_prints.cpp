@@ -12,6 +12,8 @@ using printing::report::SystemValue;
 namespace {
 constexpr double Line = 4.5;
 constexpr double HeadingRow = 4;
+constexpr double RightColumn = 40; // firm, issue date and page
+constexpr double Pad = 0.8;        // between a cell's text and its neighbours
 } // namespace
 
 void setPageHeader(Report& r, const QString& system, const QString& subtitle,
@@ -19,7 +21,7 @@ void setPageHeader(Report& r, const QString& system, const QString& subtitle,
     r.printIfEmpty = true;
     const double width =
         r.page.paperSize().width() - r.page.margins.left() - r.page.margins.right();
-    const double right = width * 0.65;
+    const double right = width - RightColumn;
     Band& h = r.pageHeader;
     h.add(Item::label(QStringLiteral("empresa"), {0, 0, right, Line},
                       generic::nome_empresa.str().trimmed())
@@ -58,7 +60,8 @@ void setPageHeader(Report& r, const QString& system, const QString& subtitle,
     }
     double x = 0;
     for (const PrintColumn& c : columns) {
-        h.add(Item::label(c.name + QStringLiteral("_cab"), {x, y, c.width, HeadingRow}, c.title)
+        h.add(Item::label(c.name + QStringLiteral("_cab"),
+                          {x + Pad, y, c.width - 2 * Pad, HeadingRow}, c.title)
                   .bold()
                   .pointSize(7)
                   .align(c.align));
@@ -72,7 +75,9 @@ void setPageHeader(Report& r, const QString& system, const QString& subtitle,
 void addCells(Band& band, const QList<PrintColumn>& columns, double height) {
     double x = 0;
     for (const PrintColumn& c : columns) {
-        band.add(Item::label(c.name, {x, 0, c.width, height}, {}).pointSize(7).align(c.align));
+        band.add(Item::label(c.name, {x + Pad, 0, c.width - 2 * Pad, height}, {})
+                     .pointSize(7)
+                     .align(c.align));
         x += c.width;
     }
     band.height = height;

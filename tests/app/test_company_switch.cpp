@@ -55,8 +55,6 @@ private slots:
     void supplierMask();
     void failedSelectionChangesNothing_data();
     void failedSelectionChangesNothing();
-    void closedDay_data();
-    void closedDay();
 
     void switchFromTheFormCombo();
     void failedSwitchPutsTheComboBack();
@@ -133,40 +131,6 @@ void TestCompanySwitch::failedSelectionChangesNothing() {
     QVERIFY(!r.found);
     QVERIFY(r.name.isEmpty());
     QVERIFY(Current::now() == before);
-}
-
-// clang-format off
-void TestCompanySwitch::closedDay_data() {
-    QTest::addColumn<QString>("assoc");
-    QTest::addColumn<QString>("company");
-    QTest::addColumn<QString>("status");
-    QTest::addColumn<bool>("closed");
-    QTest::newRow("closed") << "S" << "001" << "F" << true;
-    QTest::newRow("parameter not set") << "" << "001" << "F" << true;
-    QTest::newRow("closings not used") << "N" << "001" << "F" << false;
-    QTest::newRow("reopened day") << "S" << "001" << "R" << false;
-    QTest::newRow("no status") << "S" << "001" << "" << false;
-    QTest::newRow("closed in another company") << "S" << "002" << "F" << false;
-}
-// clang-format on
-
-void TestCompanySwitch::closedDay() {
-    QFETCH(QString, assoc);
-    QFETCH(QString, company);
-    QFETCH(QString, status);
-    QFETCH(bool, closed);
-    TestDb t;
-    fixture::company(t.db(), QStringLiteral("001"), QStringLiteral("VIACAO PRIMEIRA"));
-    fixture::parameters(t.db(), QStringLiteral("N"), assoc);
-    const QDate day(2024, 3, 5);
-    db::execute(t.db(),
-                QStringLiteral("INSERT INTO MANFECHAMENTO (F_EMP, F_DAT, F_STA) VALUES (?, ?, ?)"),
-                {company, day, status.isEmpty() ? QVariant() : QVariant(status)});
-    generic::cod_empresa = QStringLiteral("001");
-    generic::formato_data = QStringLiteral("dd/MM/yyyy");
-    QCOMPARE(app::dia_fechado(t.db(), QStringLiteral("05/03/2024")), closed);
-    QCOMPARE(app::dia_fechado(t.db(), day), closed);
-    QVERIFY(!app::dia_fechado(t.db(), day.addDays(1)));
 }
 
 void TestCompanySwitch::switchFromTheFormCombo() {

@@ -15,6 +15,24 @@ class TestGarageGenerator : public QObject {
     Q_OBJECT
 
 private:
+    // "Section/Key" -> value of an ini text; comments and blank lines skipped.
+    static QMap<QString, QString> keys(const QString& ini) {
+        QMap<QString, QString> out;
+        QString section;
+        for (QString line : ini.split(u'\n')) {
+            line = line.trimmed();
+            if (line.isEmpty() || line.startsWith(u';'))
+                continue;
+            if (line.startsWith(u'[')) {
+                section = line.mid(1, line.indexOf(u']') - 1);
+                continue;
+            }
+            const qsizetype eq = line.indexOf(u'=');
+            out.insert(section + u'/' + line.left(eq), line.mid(eq + 1));
+        }
+        return out;
+    }
+
     static garage::Size tiny() {
         garage::Size s;
         s.companies = 2;
@@ -150,6 +168,35 @@ private slots:
                 garage::randomPassword() != login.password);
     }
 
+    // The first run's configuration file holds every section and key of the README's
+    // configuration block with the value shown there, and nothing the README leaves out.
+    void configurationIsWhatTheReadmeDocuments() {
+        QFile readme(QStringLiteral(QT_TESTCASE_SOURCEDIR "/../README.md"));
+        QVERIFY(readme.open(QIODevice::ReadOnly | QIODevice::Text));
+        const QString text = QString::fromUtf8(readme.readAll());
+        const qsizetype section = text.indexOf(QStringLiteral("\n## Configuration"));
+        QVERIFY(section >= 0);
+        const qsizetype start = text.indexOf(QStringLiteral("```ini\n"), section);
+        QVERIFY(start >= 0);
+        const qsizetype end = text.indexOf(QStringLiteral("```"), start + 7);
+        const QMap<QString, QString> documented = keys(text.mid(start + 7, end - start - 7));
+        QVERIFY(documented.size() > 10);
+
+        QTemporaryDir dir;
+        QString error;
+        QVERIFY2(garage::writeConfiguration(dir.filePath("darvo.ini"), dir.filePath("data/d.db"),
+                                            &error),
+                 qPrintable(error));
+        QFile written(dir.filePath("darvo.ini"));
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        const QByteArray bytes = written.readAll();
+        QVERIFY(bytes.contains("\r\n"));
+        QMap<QString, QString> made = keys(QString::fromUtf8(bytes));
+        QCOMPARE(made.value("DataBase/Banco_de_Dados"), QStringLiteral("data/d.db"));
+        made["DataBase/Banco_de_Dados"] = documented.value("DataBase/Banco_de_Dados");
+        QCOMPARE(made, documented);
+    }
+
     void demoRefusesToOverwrite() {
         if (TestDb::postgres())
             QSKIP("the demo is an SQLite file");
@@ -167,8 +214,8 @@ private slots:
         QVERIFY(ini.load(config));
         const Configuration c = readConfiguration(ini);
         QCOMPARE(c.server(), ServerKind::Sqlite);
-        QCOMPARE(QFileInfo(c.bancoDeDados).canonicalFilePath(),
-                 QFileInfo(database).canonicalFilePath());
+        // Beside the configuration, the database is named relative to it.
+        QCOMPARE(c.bancoDeDados, QStringLiteral("data.db"));
         QCOMPARE(c.rota, QStringLiteral("PRN"));
 
         QFile f(config);

@@ -82,16 +82,16 @@ double Grid::headings(Band& band, double y, double rowHeight) const {
     return top + rowHeight - y;
 }
 
-void Grid::cells(Band& band, double y, double height, bool boxed) const {
+void Grid::cells(Band& band, double y, double height, bool boxed, const QString& prefix) const {
     double x = left_;
     for (qsizetype i = 0; i < columns_.size(); ++i) {
         const Column& c = columns_.at(i);
         const double w = px(c.px);
+        const QString name = prefix + c.name;
         if (boxed && i % 2 == 0)
-            band.add(Item::rectangle(c.name + QStringLiteral("_box"), {x, y, w, height}, 0.1));
-        band.add(Item::label(c.name, {x + 0.5, y, w - 1.0, height}, QString())
-                     .pointSize(7)
-                     .align(c.align));
+            band.add(Item::rectangle(name + QStringLiteral("_box"), {x, y, w, height}, 0.1));
+        band.add(
+            Item::dataField(name, {x + 0.5, y, w - 1.0, height}, name).pointSize(7).align(c.align));
         x += w;
     }
 }

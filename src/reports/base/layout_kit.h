@@ -44,8 +44,11 @@ public:
     // Heading rows at y: the spans (when there are any), then one heading per column; bold Arial
     // 7 pt, centred, on silver-grey cells. Returns the height used.
     double headings(Band& band, double y, double rowHeight = 4.0) const;
-    // One label per column at y, Arial 7 pt; every other column boxed when `boxed`.
-    void cells(Band& band, double y, double height, bool boxed = true) const;
+    // One data field per column at y, showing the row's value of the column's name as it is
+    // (reports put the formatted texts in their rows); Arial 7 pt; every other column boxed when
+    // `boxed`. `prefix` goes before each name (a total line: "t").
+    void cells(Band& band, double y, double height, bool boxed = true,
+               const QString& prefix = {}) const;
     double width() const;
 
 private:

@@ -133,6 +133,20 @@ protected:
     using SpoolWriter =
         std::function<void(const QString& path, const std::function<void(int page)>& progress)>;
     void textOutput(Output sender, int number, const SpoolWriter& write, bool condensed);
+    // The same for a report's writer function taking the database, its parameters, the path and
+    // the progress.
+    template <class P>
+    void textOutput(Output sender, int number,
+                    void (*write)(db::Database&, const P&, const QString&,
+                                  const std::function<void(int)>&),
+                    const P& params, bool condensed) {
+        textOutput(
+            sender, number,
+            [&](const QString& path, const std::function<void(int)>& progress) {
+                write(db_, params, path, progress);
+            },
+            condensed);
+    }
     // Writes the spool file only (file exports that are neither shown nor printed).
     QString writeSpool(int number, const SpoolWriter& write);
 

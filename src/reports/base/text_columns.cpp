@@ -29,6 +29,10 @@ QString decimal1(Fixed value, int width) {
     return padded(controls::formatNumber(value, QStringLiteral("#0.0")), width);
 }
 
+QString decimal2(Fixed value, int width) {
+    return padded(controls::formatNumber(value, QStringLiteral("#0.00")), width);
+}
+
 QString inteiro(qint64 value, int width) {
     return padded(QString::number(value), width);
 }

@@ -12,6 +12,7 @@ QString milhar(Fixed value, int width);      // "#,##0"
 QString milhar1(Fixed value, int width);     // "#,##0.0"
 QString valor(Fixed value, int width);       // "#,##0.00"
 QString decimal1(Fixed value, int width);    // "#0.0"
+QString decimal2(Fixed value, int width);    // "#0.00"
 QString inteiro(qint64 value, int width);    // "#0"
 QString fit(const QString& text, int width); // ajusta_texto
 QString blanks(int count);

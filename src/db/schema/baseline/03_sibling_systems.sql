@@ -373,6 +373,8 @@ CREATE TABLE BATERIAS (
   PRIMARY KEY (P_EM, P_NUM)
 );
 CREATE INDEX BATERIAS_CA ON BATERIAS (P_EM, P_CA);
+-- The renumbering also moves a vehicle's batteries of every company.
+CREATE INDEX BATERIAS_CAR ON BATERIAS (P_CA);
 
 -- Exchange movements; only the company and vehicle are used.
 CREATE TABLE PNEMOVTR (

@@ -1,0 +1,110 @@
+#include "bench_servers.h"
+
+#include "db/query.h"
+
+#include <QCoreApplication>
+#include <cstdio>
+#include <stdexcept>
+
+namespace bench {
+
+db::ConnectionSettings SqliteServer::fresh() {
+    db::ConnectionSettings s;
+    s.dialect = db::Dialect::Sqlite;
+    s.database = dir_.filePath(QStringLiteral("bench%1.db").arg(++n_));
+    return s;
+}
+
+db::ConnectionSettings PostgresServer::fresh() {
+    db::ConnectionSettings s = admin_;
+    // Made of the process id and a counter only, so it can stand in the statement.
+    s.database =
+        QStringLiteral("darvo_bench_%1_%2").arg(QCoreApplication::applicationPid()).arg(++n_);
+    adminRun(QStringLiteral("CREATE DATABASE ") + s.database);
+    return s;
+}
+
+void PostgresServer::drop(const db::ConnectionSettings& s) {
+    adminRun(QStringLiteral("DROP DATABASE IF EXISTS ") + s.database +
+             QStringLiteral(" WITH (FORCE)"));
+}
+
+void PostgresServer::adminRun(const QString& sql) {
+    db::Database admin(QStringLiteral("bench_admin"));
+    admin.configure(admin_);
+    QString error;
+    if (!admin.open(&error))
+        throw std::runtime_error("PostgreSQL: " + error.toStdString());
+    db::execute(admin, sql);
+}
+
+std::optional<db::ConnectionSettings> postgresFromEnvironment(const QString& spec) {
+    db::ConnectionSettings s;
+    s.dialect = db::Dialect::Postgres;
+    s.database = QStringLiteral("postgres");
+    if (!spec.isEmpty()) {
+        const QStringList parts = spec.split(u':');
+        if (parts.size() != 3)
+            return std::nullopt;
+        s.host = parts.at(0);
+        s.port = parts.at(1).toInt();
+        s.user = parts.at(2);
+    } else {
+        s.host = qEnvironmentVariable("DARVO_BENCH_PG_HOST");
+        if (s.host.isEmpty())
+            return std::nullopt;
+        s.port = qEnvironmentVariableIntValue("DARVO_BENCH_PG_PORT");
+        s.user = qEnvironmentVariable("DARVO_BENCH_PG_USER", QStringLiteral("postgres"));
+    }
+    if (s.port == 0)
+        s.port = 5432;
+    s.password = qEnvironmentVariable("DARVO_BENCH_PG_PASSWORD");
+    return s;
+}
+
+ServerOptions::ServerOptions(QCommandLineParser& cli)
+    : pg_(QStringLiteral("pg"),
+          QStringLiteral("PostgreSQL server host:port:user (else "
+                         "DARVO_BENCH_PG_HOST/PORT/USER/PASSWORD)."),
+          QStringLiteral("spec"))
+    , noPg_(QStringLiteral("no-pg"), QStringLiteral("SQLite only."))
+    , noSqlite_(QStringLiteral("no-sqlite"), QStringLiteral("PostgreSQL only."))
+    , scale_(QStringLiteral("scale"),
+             QStringLiteral("Divides vehicles and employees (quick runs)."), QStringLiteral("N"),
+             QStringLiteral("1")) {
+    cli.addOptions({pg_, noPg_, noSqlite_, scale_});
+}
+
+int ServerOptions::divisor(const QCommandLineParser& cli) const {
+    return std::max(1, cli.value(scale_).toInt());
+}
+
+QList<Server*> ServerOptions::servers(const QCommandLineParser& cli) {
+    QList<Server*> out;
+    if (!cli.isSet(noSqlite_)) {
+        owned_.push_back(std::make_unique<SqliteServer>());
+        out << owned_.back().get();
+    }
+    if (!cli.isSet(noPg_)) {
+        if (const auto admin = postgresFromEnvironment(cli.value(pg_))) {
+            owned_.push_back(std::make_unique<PostgresServer>(*admin));
+            out << owned_.back().get();
+        } else {
+            std::printf("PostgreSQL    skipped: set DARVO_BENCH_PG_HOST or pass --pg\n");
+        }
+    }
+    return out;
+}
+
+garage::Size benchmarkGarage(int divisor) {
+    garage::Size size;
+    size.companies = 3;
+    size.vehicles = 1500 / divisor;
+    size.services = 150;
+    size.employees = 300 / divisor;
+    size.days = 730;
+    size.seed = 42;
+    return size;
+}
+
+} // namespace bench

@@ -1,0 +1,32 @@
+#include "app/form_registry.h"
+#include "db/database.h"
+#include "followup/cad_oco_tacografo.h"
+#include "followup/con_grade.h"
+#include "followup/con_ocor.h"
+#include "followup/dig_ocor.h"
+#include "followup/dig_retidos.h"
+#include "followup/dig_taco.h"
+
+namespace app {
+
+namespace {
+
+// A form of the follow-up built on the program's connection.
+template <class F> void addForm(FormRegistry& forms) {
+    forms.add(F::FormName, [](QWidget* owner) { return new F(db::Database::main(), owner); });
+}
+
+} // namespace
+
+void registerFollowUpForms(FormRegistry& forms) {
+    addForm<followup::TT_dig_ocor>(forms);
+    addForm<followup::TT_con_ocor>(forms);
+    addForm<followup::Tdvo_grade_ocor>(forms);
+    addForm<followup::Tdvo_grade_os>(forms);
+    addForm<followup::TT_dig_retidos>(forms);
+    addForm<followup::TT_cad_oco_tacografo>(forms);
+    addForm<followup::TT_dig_taco>(forms);
+    addForm<followup::TT_con_taco>(forms);
+}
+
+} // namespace app

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <optional>
+
+namespace db {
+class Database;
+}
+
+// The look-ups that the follow-up entry forms run when a code field is left: vehicles,
+// employees, breakdown types, sectors and groups. Each returns what the form shows, or the
+// warning that refuses the code.
+namespace followup {
+
+// A code field's look-up: the text to show, or the warning to give (the field is then emptied
+// and refocused).
+struct Shown {
+    QString text;
+    QString refusal;
+    bool ok() const { return refusal.isEmpty(); }
+    static Shown found(const QString& text) { return {text, {}}; }
+    static Shown refused(const QString& message) { return {{}, message}; }
+};
+
+inline const QString VehicleNotFound = QStringLiteral("Veículo não encontrado");
+inline const QString VehicleNotActive = QStringLiteral("Veículo não encontra-se Ativo");
+
+// An active vehicle of `company`: its plate.
+Shown activeVehicleOf(db::Database& db, const QString& company, const QString& code);
+
+// A vehicle by its code alone, in whatever company: what the forms that follow a vehicle into
+// its company need.
+struct VehicleFound {
+    enum class Status { NotFound, NotActive, Found };
+    Status status = Status::NotFound;
+    QString company, plate, chassisNumber;
+    // The warning of a vehicle that is missing or not active; empty when found.
+    QString refusal() const;
+};
+VehicleFound vehicleByCode(db::Database& db, const QString& code);
+
+// An employee of `company` (FREFUNCI): the name.
+inline const QString EmployeeNotFound = QStringLiteral("Funcionário não encontrado");
+Shown employeeOf(db::Database& db, const QString& company, const QString& code);
+
+// A breakdown type (MANPANE): the description; a heading code ("x00") is refused.
+inline const QString BreakdownTypeNotFound = QStringLiteral("Motivo de Pane não encontrado");
+inline const QString BreakdownHeading = QStringLiteral("Digitação não permitida para este Motivo");
+Shown breakdownType(db::Database& db, const QString& code);
+
+// Sectors and defect groups: the description.
+Shown sector(db::Database& db, const QString& code);
+Shown defectGroup(db::Database& db, const QString& code);
+
+// A date as the forms and grids show it ("dd/mm/yyyy"); blank for an invalid date.
+QString dateText(const QDate& date);
+
+} // namespace followup

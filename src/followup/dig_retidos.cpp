@@ -1,0 +1,401 @@
+#include "followup/dig_retidos.h"
+
+#include "controls/dataedit.h"
+#include "controls/textedit.h"
+#include "core/dialogs.h"
+#include "core/generic.h"
+#include "core/session.h"
+#include "db/error_policy.h"
+#include "followup/rows_grid.h"
+#include "lookups/caller_table.h"
+#include "maintenance/catalogue_forms.h"
+#include "registry/catalogue_picker.h"
+#include "registry/con_veic.h"
+#include "registry/vehicle_code.h"
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace followup {
+
+namespace {
+
+const QString Table = QStringLiteral("MANTECNI");
+const QStringList Shifts = {"1", "2", "3"};
+const QStringList Areas = {"M", "T", "A"};
+
+QString company() {
+    return generic::cod_empresa.trimmed();
+}
+
+} // namespace
+
+// ---- look-up ----
+
+TT_con_retidos::TT_con_retidos(db::Database& db, QWidget* parent)
+    : RowPicker(FormName, QStringLiteral("Consulta de Veículos Tecnicamente Retidos"),
+                {{QStringLiteral("DATA"), dateCell},
+                 {QStringLiteral("VEÍCULO")},
+                 {QStringLiteral("SETOR")},
+                 {QStringLiteral("GRUPO")},
+                 {QStringLiteral("TURNO")},
+                 {QStringLiteral("SET")},
+                 {QStringLiteral("DESCRIÇÃO")},
+                 {QStringLiteral("T_SET")},
+                 {QStringLiteral("T_GRU")},
+                 {QStringLiteral("T_EMP")}},
+                7, db, parent) {
+    resize(820, 440);
+    auto* top = new QHBoxLayout;
+    top->addWidget(radioBox(this, QStringLiteral("Turno:"),
+                            {{QStringLiteral("tur1"), QStringLiteral("Manhã")},
+                             {QStringLiteral("tur2"), QStringLiteral("Tarde")},
+                             {QStringLiteral("tur3"), QStringLiteral("Noite")},
+                             {QStringLiteral("tur4"), QStringLiteral("Todos")}},
+                            turno_));
+    top->addWidget(radioBox(this, QStringLiteral("Setor:"),
+                            {{QStringLiteral("set1"), QStringLiteral("Manutenção")},
+                             {QStringLiteral("set2"), QStringLiteral("Tráfego")},
+                             {QStringLiteral("set3"), QStringLiteral("Administração")},
+                             {QStringLiteral("set4"), QStringLiteral("Todos")}},
+                            setor_));
+    turno_->button(3)->setChecked(true);
+    setor_->button(3)->setChecked(true);
+    auto* fields = new QWidget(this);
+    auto* g = new QGridLayout(fields);
+    gar_ = digitField(QStringLiteral("gar"), 1, fields);
+    desGar_ = descriptionPanel(QStringLiteral("des_gar"), fields);
+    dat1_ = dateField(QStringLiteral("dat1"), fields, true);
+    dat2_ = dateField(QStringLiteral("dat2"), fields, true);
+    addRow(g, 0, QStringLiteral("Garagem:"), {gar_, desGar_});
+    addRow(g, 1, QStringLiteral("Data Inicial:"), {dat1_});
+    addRow(g, 2, QStringLiteral("Data Final:"), {dat2_});
+    top->addWidget(fields, 1);
+    filterArea()->addLayout(top);
+
+    const auto again = [this] { db::runHandled([this] { FormActivate(); }, this); };
+    connect(turno_, &QButtonGroup::idClicked, this, again);
+    connect(setor_, &QButtonGroup::idClicked, this, again);
+    connect(dat1_, &EditControl::exited, this, again);
+    connect(dat2_, &EditControl::exited, this, again);
+    connect(gar_, &EditControl::exited, this,
+            [this] { db::runHandled([this] { garExit(); }, this); });
+    for (EditControl* e : std::initializer_list<EditControl*>{gar_, dat1_, dat2_})
+        enterMovesFocus()->watch(e);
+}
+
+void TT_con_retidos::preset(const QString& date, const QString& garage) {
+    dat1_->setText(date);
+    dat2_->setText(date);
+    gar_->setText(garage);
+    if (const auto name = garageName(garage, true))
+        desGar_->setText(*name);
+}
+
+RetentionFilter TT_con_retidos::filter() const {
+    RetentionFilter f;
+    f.garage = gar_->text();
+    f.dat1 = dateOf(dat1_);
+    f.dat2 = dateOf(dat2_);
+    f.shift = Shifts.value(turno_->checkedId());
+    f.area = Areas.value(setor_->checkedId());
+    return f;
+}
+
+void TT_con_retidos::FormActivate() {
+    showList(retentionList(filter()), -1);
+}
+
+void TT_con_retidos::garExit() {
+    desGar_->clear();
+    if (gar_->text().trimmed().isEmpty()) {
+        FormActivate();
+        return;
+    }
+    // A known garage waits for the next date exit or radio click to filter the list.
+    if (const auto name = garageName(gar_->text(), true)) {
+        desGar_->setText(*name);
+        return;
+    }
+    dialogs::warning(GarageNotFound, this);
+    gar_->setText(QString());
+    gar_->setFocus();
+    FormActivate();
+}
+
+std::optional<lookups::ListRequest> TT_con_retidos::listFor(int) {
+    return std::nullopt;
+}
+
+// ---- entry ----
+
+TT_dig_retidos::TT_dig_retidos(db::Database& db, QWidget* parent)
+    : EntryForm(FormName, QStringLiteral("Digitação de Veículos Tecnicamente Retidos"), db,
+                parent) {
+    auto* layout = new QVBoxLayout(this);
+    empresas_ = new CompanyCombo(this);
+    layout->addWidget(empresas_);
+
+    auto* ident = new QGroupBox(QStringLiteral(" Identificação "), this);
+    auto* g = new QGridLayout(ident);
+    dat_ = dateField(QStringLiteral("dat"), ident);
+    addRow(g, 0, QStringLiteral("Data:"), {dat_});
+    car_ = freeCodeField(QStringLiteral("car"), registry::VehicleCodeWidth, ident);
+    auto* consultaRetidos = searchButton(QStringLiteral("consulta_retidos"),
+                                         QStringLiteral("Consulta Veículos retidos"), ident);
+    auto* consultaCar =
+        searchButton(QStringLiteral("consulta_car"), QStringLiteral("Consulta Veículos"), ident);
+    desCha1_ = descriptionPanel(QStringLiteral("des_cha1"), ident, 90);
+    desCha2_ = descriptionPanel(QStringLiteral("des_cha2"), ident, 160);
+    addRow(g, 1, QStringLiteral("Veículo:"),
+           {car_, consultaRetidos, consultaCar, desCha1_, desCha2_});
+    setor_ = digitField(QStringLiteral("setor"), 2, ident);
+    auto* consultaSetor =
+        searchButton(QStringLiteral("consulta_setor"), QStringLiteral("Consulta Setores"), ident);
+    desSetor_ = descriptionPanel(QStringLiteral("des_setor"), ident);
+    addRow(g, 2, QStringLiteral("Setor:"), {setor_, consultaSetor});
+    g->addWidget(desSetor_, 2, 3, 1, 3);
+    grupo_ = digitField(QStringLiteral("grupo"), 2, ident);
+    auto* consultaGrupo =
+        searchButton(QStringLiteral("consulta_grupo"), QStringLiteral("Consulta Grupos"), ident);
+    desGrupo_ = descriptionPanel(QStringLiteral("des_grupo"), ident);
+    addRow(g, 3, QStringLiteral("Grupo:"), {grupo_, consultaGrupo});
+    g->addWidget(desGrupo_, 3, 3, 1, 3);
+    des_ = textField(QStringLiteral("des"), 60, ident);
+    g->addWidget(new QLabel(QStringLiteral("Descrição:"), ident), 4, 0);
+    g->addWidget(des_, 4, 1, 1, 5);
+    layout->addWidget(ident);
+
+    auto* second = new QHBoxLayout;
+    auto* garagem = new QGroupBox(this);
+    auto* gg = new QGridLayout(garagem);
+    gar_ = digitField(QStringLiteral("gar"), 1, garagem);
+    desGar_ = descriptionPanel(QStringLiteral("des_gar"), garagem);
+    addRow(gg, 0, QStringLiteral("Garagem:"), {gar_, desGar_});
+    second->addWidget(garagem);
+    second->addWidget(radios(QStringLiteral("Turno:"),
+                             {{QStringLiteral("tur1"), QStringLiteral("Manhã")},
+                              {QStringLiteral("tur2"), QStringLiteral("Tarde")},
+                              {QStringLiteral("tur3"), QStringLiteral("Noite")}},
+                             turno_));
+    second->addWidget(radios(QStringLiteral("Setor:"),
+                             {{QStringLiteral("set1"), QStringLiteral("Manutenção")},
+                              {QStringLiteral("set2"), QStringLiteral("Tráfego")},
+                              {QStringLiteral("set3"), QStringLiteral("Administração")}},
+                             area_));
+    layout->addLayout(second);
+
+    auto* bottom = new QHBoxLayout;
+    incluir_ =
+        button(QStringLiteral("&Incluir"), QStringLiteral("incluir"), [this] { IncluirClick(); });
+    alterar_ =
+        button(QStringLiteral("&Alterar"), QStringLiteral("alterar"), [this] { AlterarClick(); });
+    excluir_ =
+        button(QStringLiteral("&Excluir"), QStringLiteral("excluir"), [this] { ExcluirClick(); });
+    for (QPushButton* b :
+         {incluir_, alterar_, excluir_,
+          button(QStringLiteral("&Limpar"), QStringLiteral("limpar"), [this] { LimparClick(); }),
+          button(QStringLiteral("&Sair"), QStringLiteral("sair"), [this] { SairClick(); })})
+        bottom->addWidget(b);
+    layout->addLayout(bottom);
+
+    connect(empresas_, &CompanyCombo::switched, this, handled([this] { LimparClick(); }));
+    connect(dat_, &EditControl::exited, this, handled([this] { datExit(); }));
+    connect(car_, &EditControl::exited, this, handled([this] { carExit(); }));
+    connect(setor_, &EditControl::exited, this, handled([this] { setorExit(); }));
+    connect(grupo_, &EditControl::exited, this, handled([this] { grupoExit(); }));
+    connect(gar_, &EditControl::exited, this, handled([this] { garExit(); }));
+    // A changed key waits for its look-up before anything is written.
+    for (QLineEdit* e : {static_cast<QLineEdit*>(dat_), static_cast<QLineEdit*>(car_),
+                         static_cast<QLineEdit*>(setor_), static_cast<QLineEdit*>(grupo_)})
+        connect(e, &QLineEdit::textEdited, this, [this] {
+            for (QPushButton* b : {incluir_, alterar_, excluir_})
+                b->setEnabled(false);
+        });
+    connect(consultaRetidos, &QPushButton::clicked, this,
+            handled([this] { consultaRetidosClick(); }));
+    connect(consultaCar, &QPushButton::clicked, this, handled([this] {
+                lookups::openPicker<registry::TT_con_veic>(
+                    this, QStringLiteral("J"), {car_, lookups::leaving(car_), setor_}, database());
+            }));
+    connect(consultaSetor, &QPushButton::clicked, this, handled([this] {
+                registry::openCataloguePicker(
+                    maintenance::sectorPicker(), this, QStringLiteral("F"),
+                    {setor_, lookups::leaving(setor_), grupo_}, database());
+            }));
+    connect(consultaGrupo, &QPushButton::clicked, this, handled([this] {
+                registry::openCataloguePicker(maintenance::groupPicker(), this, QStringLiteral("F"),
+                                              {grupo_, lookups::leaving(grupo_), des_}, database());
+            }));
+    enterMovesFocus();
+    // From an area button Enter goes to the write button that is offered, else to the date.
+    for (QAbstractButton* b : area_->buttons())
+        b->installEventFilter(this);
+    LimparClick();
+}
+
+bool TT_dig_retidos::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && area_->buttons().contains(watched)) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            QWidget* next = incluir_->isEnabled()   ? static_cast<QWidget*>(incluir_)
+                            : alterar_->isEnabled() ? static_cast<QWidget*>(alterar_)
+                                                    : static_cast<QWidget*>(dat_);
+            next->setFocus();
+            return true;
+        }
+    }
+    return EntryForm::eventFilter(watched, event);
+}
+
+void TT_dig_retidos::FormActivate() {
+    empresas_->refresh();
+    dat_->setFocus();
+}
+
+void TT_dig_retidos::carExit() {
+    if (!car_->text().trimmed().isEmpty()) {
+        car_->setText(registry::normaliseVehicleCode(car_->text()));
+        if (followVehicle(database(), car_, desCha1_, desCha2_, this) == VehicleExit::Refused) {
+            // A vehicle that is not active is refused before any look-up of the retention.
+            for (QPushButton* b : {incluir_, alterar_, excluir_})
+                b->setEnabled(false);
+            return;
+        }
+    } else {
+        desCha1_->clear();
+        desCha2_->clear();
+    }
+    datExit();
+}
+
+void TT_dig_retidos::setorExit() {
+    desSetor_->clear();
+    if (!setor_->text().trimmed().isEmpty())
+        showOrRefuse(sector(database(), setor_->text()), setor_, desSetor_, this);
+    datExit();
+}
+
+void TT_dig_retidos::grupoExit() {
+    desGrupo_->clear();
+    if (!grupo_->text().trimmed().isEmpty())
+        showOrRefuse(defectGroup(database(), grupo_->text()), grupo_, desGrupo_, this);
+    datExit();
+}
+
+void TT_dig_retidos::garExit() {
+    desGar_->clear();
+    if (gar_->text().trimmed().isEmpty())
+        return;
+    const auto name = garageName(gar_->text(), false);
+    showOrRefuse(name ? Shown::found(*name) : Shown::refused(GarageNotFound), gar_, desGar_, this);
+}
+
+bool TT_dig_retidos::keyFilled() const {
+    return filled(dat_) && !car_->text().trimmed().isEmpty() &&
+           !setor_->text().trimmed().isEmpty() && !grupo_->text().trimmed().isEmpty();
+}
+
+void TT_dig_retidos::datExit() {
+    lookUp();
+}
+
+void TT_dig_retidos::lookUp(const QString& ofCompany) {
+    for (QPushButton* b : {incluir_, alterar_, excluir_})
+        b->setEnabled(false);
+    if (!keyFilled())
+        return;
+    if (!dateOf(dat_).isValid()) {
+        dialogs::error(invalidDate(dat_->text()), this);
+        return;
+    }
+    // A retention of another company is never offered for inclusion under this one.
+    if (!ofCompany.isEmpty() && ofCompany != company())
+        return;
+    const std::optional<Retencao> r = findRetention(database(), company(), shown().key);
+    if (!r) {
+        incluir_->setEnabled(true);
+        return;
+    }
+    des_->setText(r->T_DES);
+    gar_->setText(r->T_GAR);
+    garExit();
+    if (const int shift = Shifts.indexOf(r->T_TUR); shift >= 0)
+        turno_->button(shift)->setChecked(true);
+    if (const int area = Areas.indexOf(r->T_ARE); area >= 0)
+        area_->button(area)->setChecked(true);
+    alterar_->setEnabled(true);
+    excluir_->setEnabled(true);
+}
+
+Retencao TT_dig_retidos::shown() const {
+    Retencao r;
+    r.key = {dateOf(dat_), car_->text(), setor_->text(), grupo_->text()};
+    r.T_DES = des_->text();
+    r.T_GAR = gar_->text().trimmed();
+    r.T_TUR = Shifts.value(turno_->checkedId(), Shifts.first());
+    r.T_ARE = Areas.value(area_->checkedId(), Areas.first());
+    return r;
+}
+
+void TT_dig_retidos::IncluirClick() {
+    write(generic::Inclusao, Table, [this] { includeRetention(database(), company(), shown()); });
+}
+
+void TT_dig_retidos::AlterarClick() {
+    // Written at once, without a question.
+    write(QString(), Table, [this] { alterRetention(database(), company(), shown()); });
+}
+
+void TT_dig_retidos::ExcluirClick() {
+    write(generic::Exclusao, Table,
+          [this] { deleteRetention(database(), company(), shown().key); });
+}
+
+void TT_dig_retidos::LimparClick() {
+    for (QPushButton* b : {incluir_, alterar_, excluir_})
+        b->setEnabled(false);
+    dat_->setText(TDataEdit::Blank);
+    for (QLineEdit* e : std::initializer_list<QLineEdit*>{car_, gar_, setor_, grupo_, des_})
+        e->setText(QString());
+    for (QLabel* l : {desCha1_, desCha2_, desGar_, desSetor_, desGrupo_})
+        l->clear();
+    dat_->setFocus();
+}
+
+void TT_dig_retidos::consultaRetidosClick() {
+    auto picker = std::make_unique<TT_con_retidos>(database(), this);
+    picker->preset(dat_->text(), gar_->text());
+    if (const std::optional<QStringList> row = pickRow(std::move(picker), QStringLiteral("A")))
+        returned(*row);
+}
+
+void TT_dig_retidos::returned(const QStringList& row) {
+    // DATA, VEÍCULO, ..., then the sector, group and company codes.
+    dat_->setDate(QDate::fromString(row.value(0), Qt::ISODate));
+    car_->setText(row.value(1));
+    setor_->setText(row.value(7));
+    grupo_->setText(row.value(8));
+    const QString retentionCompany = row.value(9);
+    // The vehicle's check first: another company's retention is shown once the program has
+    // switched to it.
+    if (followVehicle(database(), car_, desCha1_, desCha2_, this) == VehicleExit::Refused) {
+        lookUp(retentionCompany);
+        des_->setFocus();
+        return;
+    }
+    showOrRefuse(sector(database(), setor_->text()), setor_, desSetor_, this);
+    showOrRefuse(defectGroup(database(), grupo_->text()), grupo_, desGrupo_, this);
+    lookUp(retentionCompany);
+    des_->setFocus();
+}
+
+} // namespace followup

@@ -1,0 +1,385 @@
+#include "followup/dig_taco.h"
+
+#include "controls/dataedit.h"
+#include "controls/horaedit.h"
+#include "controls/textedit.h"
+#include "core/dialogs.h"
+#include "core/generic.h"
+#include "core/session.h"
+#include "db/error_policy.h"
+#include "db/query.h"
+#include "followup/rows_grid.h"
+#include "lookups/caller_table.h"
+#include "registry/con_veic.h"
+#include "registry/vehicle_code.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace followup {
+
+namespace {
+
+const QString Table = QStringLiteral("MANTACOG");
+
+QString company() {
+    return generic::cod_empresa.trimmed();
+}
+
+bool timeFilled(const THoraEdit* field) {
+    return !QString(field->text()).remove(u':').trimmed().isEmpty();
+}
+
+// A type range end: the typed code, or -1 when blank.
+int typeCode(const TTextEdit* field) {
+    const QString t = field->text().trimmed();
+    return t.isEmpty() ? -1 : t.toInt();
+}
+
+} // namespace
+
+// ---- look-up ----
+
+TT_con_taco::TT_con_taco(db::Database& db, QWidget* parent)
+    : RowPicker(FormName, QStringLiteral("Consulta Ocorrências de Tacógrafo"),
+                {{QStringLiteral("DATA"), dateCell},
+                 {QStringLiteral("HORA")},
+                 {QStringLiteral("VEÍCULO")},
+                 {QStringLiteral("OCOR"), {}, Qt::AlignRight | Qt::AlignVCenter},
+                 {QStringLiteral("OCORRÊNCIA")},
+                 {QStringLiteral("LINHA")},
+                 {QStringLiteral("MOTORISTA")},
+                 {QStringLiteral("OBSERVAÇÃO")}},
+                8, db, parent) {
+    resize(860, 460);
+    auto* filtro = new QGroupBox(this);
+    auto* g = new QGridLayout(filtro);
+    dat1_ = dateField(QStringLiteral("dat1"), filtro, true);
+    dat2_ = dateField(QStringLiteral("dat2"), filtro, true);
+    car1_ = freeCodeField(QStringLiteral("car1"), registry::VehicleCodeWidth, filtro);
+    car2_ = freeCodeField(QStringLiteral("car2"), registry::VehicleCodeWidth, filtro);
+    ser1_ = digitField(QStringLiteral("ser1"), 6, filtro);
+    ser2_ = digitField(QStringLiteral("ser2"), 6, filtro);
+    lin1_ = digitField(QStringLiteral("lin1"), 3, filtro);
+    lin2_ = digitField(QStringLiteral("lin2"), 3, filtro);
+    oco1_ = digitField(QStringLiteral("oco1"), 2, filtro);
+    oco2_ = digitField(QStringLiteral("oco2"), 2, filtro);
+    tip_ = new QComboBox(filtro);
+    tip_->setObjectName(QStringLiteral("tip"));
+    tip_->addItems({tachographKind(0), tachographKind(1), QStringLiteral("<todas>")});
+    const QList<QPair<QString, QList<QWidget*>>> rows = {
+        {QStringLiteral("Data"), {dat1_, dat2_}},
+        {QStringLiteral("Veículo"), {car1_, car2_}},
+        {QStringLiteral("Motorista"), {ser1_, ser2_}},
+        {QStringLiteral("Linha"), {lin1_, lin2_}},
+        {QStringLiteral("Ocorrência"), {oco1_, oco2_}}};
+    for (int i = 0; i < rows.size(); ++i) {
+        g->addWidget(new QLabel(rows.at(i).first + QStringLiteral(" Inicial:"), filtro), i % 3,
+                     (i / 3) * 4);
+        g->addWidget(rows.at(i).second.at(0), i % 3, (i / 3) * 4 + 1);
+        g->addWidget(new QLabel(rows.at(i).first + QStringLiteral(" Final:"), filtro), i % 3,
+                     (i / 3) * 4 + 2);
+        g->addWidget(rows.at(i).second.at(1), i % 3, (i / 3) * 4 + 3);
+    }
+    g->addWidget(new QLabel(QStringLiteral("Tipo de Ocorrência:"), filtro), 2, 4);
+    g->addWidget(tip_, 2, 5, 1, 3);
+    filterArea()->addWidget(filtro);
+
+    const auto again = [this] { db::runHandled([this] { dat1Exit(); }, this); };
+    for (EditControl* e : filtro->findChildren<EditControl*>()) {
+        enterMovesFocus()->watch(e);
+        connect(e, &EditControl::exited, this, again);
+    }
+    connect(tip_, &QComboBox::activated, this, again);
+}
+
+void TT_con_taco::preset(const QString& date) {
+    dat1_->setText(date);
+    dat2_->setText(date);
+}
+
+TachographFilter TT_con_taco::filter() const {
+    TachographFilter f;
+    f.company = company();
+    f.dat1 = dateOf(dat1_);
+    f.dat2 = dateOf(dat2_);
+    f.car1 = car1_->text();
+    f.car2 = car2_->text();
+    f.ser1 = ser1_->text();
+    f.ser2 = ser2_->text();
+    f.lin1 = lin1_->text();
+    f.lin2 = lin2_->text();
+    f.oco1 = typeCode(oco1_);
+    f.oco2 = typeCode(oco2_);
+    f.kind = tip_->currentIndex() < 2 ? tip_->currentIndex() : -1;
+    return f;
+}
+
+void TT_con_taco::dat1Exit() {
+    TitleClick(0);
+}
+
+std::optional<lookups::ListRequest> TT_con_taco::listFor(int column) {
+    return tachographList(filter(), column);
+}
+
+// ---- entry ----
+
+TT_dig_taco::TT_dig_taco(db::Database& db, QWidget* parent)
+    : EntryForm(FormName, QStringLiteral("Digitação de Ocorrências de Tacógrafo"), db, parent) {
+    auto* layout = new QVBoxLayout(this);
+    empresas_ = new CompanyCombo(this);
+    layout->addWidget(empresas_);
+
+    auto* ident = new QGroupBox(QStringLiteral(" Identificação "), this);
+    auto* g = new QGridLayout(ident);
+    dat_ = dateField(QStringLiteral("dat"), ident);
+    addRow(g, 0, QStringLiteral("Data:"), {dat_});
+    car_ = freeCodeField(QStringLiteral("car"), registry::VehicleCodeWidth, ident);
+    auto* consultaTaco = searchButton(QStringLiteral("consulta_taco"),
+                                      QStringLiteral("Consulta Ocorrências de Tacógrafo"), ident);
+    auto* consultaCar =
+        searchButton(QStringLiteral("consulta_car"), QStringLiteral("Consulta Veículos"), ident);
+    carDes1_ = descriptionPanel(QStringLiteral("car_des1"), ident, 90);
+    carDes2_ = descriptionPanel(QStringLiteral("car_des2"), ident, 160);
+    addRow(g, 1, QStringLiteral("Veículo:"), {car_, consultaTaco, consultaCar, carDes1_, carDes2_});
+    layout->addWidget(ident);
+
+    auto* ocorrencia = new QGroupBox(QStringLiteral(" Ocorrência "), this);
+    auto* o = new QGridLayout(ocorrencia);
+    hor_ = timeField(QStringLiteral("hor"), ocorrencia);
+    addRow(o, 0, QStringLiteral("Horário:"), {hor_});
+    lin_ = digitField(QStringLiteral("lin"), 3, ocorrencia);
+    desLin_ = descriptionPanel(QStringLiteral("des_lin"), ocorrencia);
+    addRow(o, 1, QStringLiteral("Linha:"), {lin_, desLin_});
+    mot_ = digitField(QStringLiteral("mot"), 6, ocorrencia);
+    desMot_ = descriptionPanel(QStringLiteral("des_mot"), ocorrencia);
+    addRow(o, 2, QStringLiteral("Motorista:"), {mot_, desMot_});
+    oco_ = new QComboBox(ocorrencia);
+    oco_->setObjectName(QStringLiteral("oco"));
+    oco2_ = new QComboBox(ocorrencia);
+    oco2_->setObjectName(QStringLiteral("oco2"));
+    oco2_->setEnabled(false);
+    addRow(o, 3, QStringLiteral("Descrição:"), {oco_, oco2_});
+    obs_ = textField(QStringLiteral("obs"), 40, ocorrencia);
+    o->addWidget(new QLabel(QStringLiteral("Observação:"), ocorrencia), 4, 0);
+    o->addWidget(obs_, 4, 1, 1, 2);
+    layout->addWidget(ocorrencia);
+
+    list_ = new RowsGrid(
+        QStringLiteral("DBGrid1"),
+        {{QStringLiteral("HORA")},
+         {QStringLiteral("LINHA")},
+         {QStringLiteral("MOTORISTA")},
+         {QStringLiteral("OCORRÊNCIA"),
+          {},
+          Qt::AlignLeft | Qt::AlignVCenter,
+          {},
+          -1,
+          [](const QVariantList& row) {
+              return QString::number(db::toInteger(row.value(3))) + u' ' + db::toText(row.value(4));
+          }},
+         {QStringLiteral("OBSERVAÇÃO"), {}, Qt::AlignLeft | Qt::AlignVCenter, {}, 5}},
+        this);
+    layout->addWidget(list_, 1);
+
+    auto* bottom = new QHBoxLayout;
+    incluir_ =
+        button(QStringLiteral("&Incluir"), QStringLiteral("incluir"), [this] { IncluirClick(); });
+    for (QPushButton* b :
+         {incluir_,
+          button(QStringLiteral("&Limpar"), QStringLiteral("limpar"), [this] { LimparClick(); }),
+          button(QStringLiteral("&Sair"), QStringLiteral("sair"), [this] { SairClick(); })})
+        bottom->addWidget(b);
+    layout->addLayout(bottom);
+
+    connect(empresas_, &CompanyCombo::switched, this, handled([this] { LimparClick(); }));
+    connect(dat_, &EditControl::exited, this, handled([this] { datExit(); }));
+    connect(car_, &EditControl::exited, this, handled([this] { carExit(); }));
+    connect(hor_, &EditControl::exited, this, handled([this] { horExit(); }));
+    connect(lin_, &EditControl::exited, this, handled([this] { linExit(); }));
+    connect(mot_, &EditControl::exited, this, handled([this] { motExit(); }));
+    // A changed day, vehicle or time waits for the time's check before anything is written.
+    for (QLineEdit* e : std::initializer_list<QLineEdit*>{dat_, car_, hor_})
+        connect(e, &QLineEdit::textEdited, this, [this] { incluir_->setEnabled(false); });
+    connect(oco_, &QComboBox::activated, this, [this] { ocoClick(); });
+    connect(list_, &RowsGrid::rowActivated, this, handled([this] { DBGrid1DblClick(); }));
+    connect(consultaTaco, &QPushButton::clicked, this, handled([this] { consultaTacoClick(); }));
+    connect(consultaCar, &QPushButton::clicked, this, handled([this] {
+                lookups::openPicker<registry::TT_con_veic>(
+                    this, QStringLiteral("G"), {car_, lookups::leaving(car_), oco_}, database());
+            }));
+    enterMovesFocus();
+    incluir_->setEnabled(false);
+}
+
+void TT_dig_taco::FormActivate() {
+    empresas_->refresh();
+    if (oco_->currentIndex() >= 0)
+        return;
+    oco_->clear();
+    oco2_->clear();
+    typeCodes_.clear();
+    for (const TipoTacografo& t : tachographTypes(database())) {
+        oco_->addItem(tachographTypeItem(t));
+        oco2_->addItem(tachographKind(t.OT_TIP));
+        typeCodes_.append(t.OT_COD);
+    }
+    if (oco_->count() > 0) {
+        oco_->setCurrentIndex(0);
+        oco2_->setCurrentIndex(0);
+    }
+}
+
+void TT_dig_taco::ocoClick() {
+    oco2_->setCurrentIndex(oco_->currentIndex());
+}
+
+bool TT_dig_taco::dayFilled() const {
+    return filled(dat_) && !car_->text().trimmed().isEmpty();
+}
+
+void TT_dig_taco::carExit() {
+    car_->setText(car_->text().trimmed());
+    followVehicle(database(), car_, carDes1_, carDes2_, this);
+    datExit();
+}
+
+void TT_dig_taco::datExit() {
+    list_->close();
+    if (!dayFilled())
+        return;
+    const QDate day = dateOf(dat_);
+    if (!day.isValid()) {
+        dialogs::error(invalidDate(dat_->text()), this);
+        return;
+    }
+    list_->open(database(), tachographDay(company(), day, car_->text()));
+}
+
+void TT_dig_taco::horExit() {
+    incluir_->setEnabled(false);
+    if (!dayFilled() || !timeFilled(hor_))
+        return;
+    const QString time = hor_->text();
+    const lookups::Rows& rows = list_->rowsModel()->rows();
+    for (int r = 0; r < rows.size(); ++r)
+        if (db::toText(rows.at(r).value(0)) == time) {
+            // A time already listed offers its deletion.
+            list_->setCurrentIndex(list_->model()->index(r, 0));
+            DBGrid1DblClick();
+            return;
+        }
+    incluir_->setEnabled(true);
+    for (TTextEdit* e : {lin_, mot_})
+        e->setText(QString());
+    desLin_->clear();
+    desMot_->clear();
+    if (const auto shift =
+            proposeShift(shiftsOf(database(), car_->text(), dateOf(dat_)), minutesOf(time))) {
+        mot_->setText(shift->T_MOT);
+        lin_->setText(shift->T_LIN);
+    }
+    linExit();
+    motExit();
+}
+
+void TT_dig_taco::linExit() {
+    desLin_->clear();
+    if (lin_->text().trimmed().isEmpty())
+        return;
+    const auto description = lineDescription(database(), lin_->text(), company());
+    showOrRefuse(description ? Shown::found(*description) : Shown::refused(LineNotFound), lin_,
+                 desLin_, this);
+}
+
+void TT_dig_taco::motExit() {
+    desMot_->clear();
+    if (mot_->text().trimmed().isEmpty())
+        return;
+    const std::optional<Driver> d = findDriver(database(), mot_->text(), company());
+    if (!showOrRefuse(d ? Shown::found(d->name) : Shown::refused(DriverNotFound), mot_, desMot_,
+                      this))
+        return;
+    const auto refuse = [this] {
+        mot_->setText(QString());
+        desMot_->clear();
+        mot_->setFocus();
+    };
+    if (d->group != 2 && !dialogs::okCancel(NotADriver, this, dialogs::Icon::Warning)) {
+        refuse();
+        return;
+    }
+    // The company is not switched for a driver.
+    if (d->company != company() &&
+        !dialogs::okCancel(driverCompanyQuestion(d->company), this, dialogs::Icon::Warning))
+        refuse();
+}
+
+void TT_dig_taco::IncluirClick() {
+    const QDate day = dateOf(dat_);
+    if (!day.isValid()) {
+        dialogs::error(invalidDate(dat_->text()), this);
+        return;
+    }
+    OcorrenciaTacografo o;
+    o.T_DAT = day;
+    o.T_CAR = car_->text();
+    o.T_OCO = typeCodes_.value(oco_->currentIndex());
+    o.T_MOT = mot_->text();
+    o.T_HOR = hor_->text();
+    o.T_LIN = lin_->text();
+    o.T_OBS = obs_->text();
+    write(generic::Inclusao, Table, [&] { includeTachograph(database(), company(), o); });
+}
+
+void TT_dig_taco::DBGrid1DblClick() {
+    if (!list_->isOpen() || !list_->currentIndex().isValid())
+        return;
+    const QString time = db::toText(list_->current(0));
+    write(generic::Exclusao, Table,
+          [&] { deleteTachograph(database(), company(), dateOf(dat_), time, car_->text()); });
+}
+
+void TT_dig_taco::LimparClick() {
+    if (dayFilled() && dateOf(dat_).isValid())
+        list_->open(database(), tachographDay(company(), dateOf(dat_), car_->text()));
+    incluir_->setEnabled(false);
+    for (QLineEdit* e : std::initializer_list<QLineEdit*>{lin_, mot_, obs_})
+        e->setText(QString());
+    desLin_->clear();
+    desMot_->clear();
+    // First the time, keeping the day and the vehicle for the next occurrence; then the vehicle.
+    if (timeFilled(hor_)) {
+        hor_->setText(THoraEdit::Blank);
+        hor_->setFocus();
+        return;
+    }
+    list_->close();
+    car_->setText(QString());
+    carDes1_->clear();
+    carDes2_->clear();
+    car_->setFocus();
+}
+
+void TT_dig_taco::consultaTacoClick() {
+    auto picker = std::make_unique<TT_con_taco>(database(), this);
+    picker->preset(dat_->text());
+    if (const std::optional<QStringList> row = pickRow(std::move(picker), QStringLiteral("A")))
+        returned(*row);
+}
+
+void TT_dig_taco::returned(const QStringList& row) {
+    dat_->setDate(QDate::fromString(row.value(0), Qt::ISODate));
+    hor_->setText(row.value(1));
+    car_->setText(row.value(2));
+    carExit();
+}
+
+} // namespace followup

@@ -1,0 +1,244 @@
+#include "fuel/fuelling.h"
+
+#include "core/generic.h"
+#include "db/database.h"
+#include "db/errors.h"
+#include "db/keep_existing.h"
+#include "db/query.h"
+
+namespace fuel {
+
+namespace {
+
+const QString Columns = QStringLiteral(
+    "A_EMP, A_DAT, A_TAB, A_DTA, A_DBO, A_RTA, A_RBO, A_CAR, A_SEQ, A_ODI, A_REP, A_CAM, A_HID, "
+    "A_FRE, A_DIF, A_GRA, A_HIN, A_HFI, A_HKM, A_ORI, A_HOR, A_MOT, A_ARL");
+
+// A bound amount inside an expression whose type the server cannot infer (CASE branches).
+const QString Amount = QStringLiteral("CAST(? AS NUMERIC(15,4))");
+
+// The service of a plan row, for the statements over MANKMSER.
+const QString ServiceOfRow =
+    QStringLiteral("SELECT 1 FROM MANSERVI S WHERE S.S_COD = MANKMSER.K_SER");
+
+bool positive(const Fixed& f) {
+    return f > Fixed();
+}
+
+void readWorkList(db::Database& db, const QString& empresa, const QString& veiculo,
+                  ListaTrabalho* lista) {
+    if (!lista)
+        return;
+    db::Query q(db);
+    q.exec(QStringLiteral("SELECT K.K_SER, S.S_CAR, K.K_UEX FROM MANKMSER K JOIN MANSERVI S "
+                          "ON S.S_COD = K.K_SER WHERE K.K_EMP = ? AND K.K_CAR = ? "
+                          "ORDER BY K.K_SER"),
+           {empresa, codigoVeiculo(veiculo)});
+    while (q.next()) {
+        const QString car = q.text(1).trimmed();
+        const QDate uex = q.date(2);
+        *lista << q.text(0) + u' ' + (car.isEmpty() ? QStringLiteral("M") : car.left(1)) + u' ' +
+                      (uex.isValid() ? uex.toString(QStringLiteral("dd/MM/yyyy")) : QString());
+    }
+}
+
+// The km plan of one vehicle. With a final odometer the "U" services never executed take
+// `odometro` and the others add `km`; rows without a service stay as they are.
+void movePlano(db::Database& db, const QString& empresa, const QString& veiculo, const Fixed& km,
+               const Fixed& hodometroFinal, const Fixed& odometro, ListaTrabalho* lista) {
+    if (hodometroFinal.isZero()) {
+        somaKmPlano(db, empresa, veiculo, km);
+        return;
+    }
+    readWorkList(db, empresa, veiculo, lista);
+    const QString single = QStringLiteral("K_UEX IS NULL AND EXISTS (") + ServiceOfRow +
+                           QStringLiteral(" AND S.S_CAR = 'U')");
+    db::Query q(db);
+    q.exec(QStringLiteral("UPDATE MANKMSER SET K_KM = CASE WHEN ") + single +
+               QStringLiteral(" THEN ") + Amount + QStringLiteral(" ELSE COALESCE(K_KM, 0) + ") +
+               Amount + QStringLiteral(" END WHERE K_EMP = ? AND K_CAR = ? AND EXISTS (") +
+               ServiceOfRow +
+               QStringLiteral(" AND (S.S_CAR IS NULL OR S.S_CAR <> 'U' OR MANKMSER.K_UEX IS "
+                              "NULL))"),
+           {odometro.toVariant(), km.toVariant(), empresa, codigoVeiculo(veiculo)});
+}
+
+void moveVeiculo(db::Database& db, const QString& veiculo, const Fixed& km,
+                 const std::optional<Fixed>& odometro, const Fixed& diesel,
+                 const Fixed& reposicao) {
+    db::Query q(db);
+    if (odometro) {
+        q.exec(QStringLiteral("UPDATE MANCARRO SET C_KM = ?, C_MCA = COALESCE(C_MCA, 0) + ?, "
+                              "C_MME = COALESCE(C_MME, 0) + ? WHERE C_COD = ?"),
+               {odometro->toVariant(), diesel.toVariant(), reposicao.toVariant(),
+                codigoVeiculo(veiculo)});
+        return;
+    }
+    q.exec(QStringLiteral("UPDATE MANCARRO SET C_KM = COALESCE(C_KM, 0) + ?, C_MCA = "
+                          "COALESCE(C_MCA, 0) + ?, C_MME = COALESCE(C_MME, 0) + ? WHERE C_COD = ?"),
+           {km.toVariant(), diesel.toVariant(), reposicao.toVariant(), codigoVeiculo(veiculo)});
+}
+
+bool movesVehicle(const MovimentoKm& m) {
+    return positive(m.diesel) || positive(m.km) || positive(m.reposicao);
+}
+
+} // namespace
+
+QString codigoVeiculo(const QString& code) {
+    return code.trimmed().leftJustified(8, u' ', true);
+}
+
+std::optional<Abastecimento> leAbastecimento(db::Database& db, const QString& empresa,
+                                             const QDate& dia, const QString& veiculo, int seq) {
+    db::Query q(db);
+    q.exec(QStringLiteral("SELECT ") + Columns +
+               QStringLiteral(" FROM MANABAST WHERE A_EMP = ? AND A_DAT = ? AND A_CAR = ? AND "
+                              "A_SEQ = ?"),
+           {empresa, dia, codigoVeiculo(veiculo), seq});
+    if (!q.next())
+        return std::nullopt;
+    Abastecimento a;
+    a.A_EMP = q.text(0);
+    a.A_DAT = q.date(1);
+    a.A_TAB = q.text(2);
+    a.A_DTA = q.text(3);
+    a.A_DBO = q.text(4);
+    a.A_RTA = q.text(5);
+    a.A_RBO = q.text(6);
+    a.A_CAR = q.text(7);
+    a.A_SEQ = int(q.integer(8));
+    a.A_ODI = q.fixed(9);
+    a.A_REP = q.fixed(10);
+    a.A_CAM = q.fixed(11);
+    a.A_HID = q.fixed(12);
+    a.A_FRE = q.fixed(13);
+    a.A_DIF = q.fixed(14);
+    a.A_GRA = q.fixed(15);
+    a.A_HIN = q.fixed(16);
+    a.A_HFI = q.fixed(17);
+    a.A_HKM = q.fixed(18);
+    a.A_ORI = q.text(19);
+    a.A_HOR = q.value(20).toString(); // "  :  " keeps its blanks
+    a.A_MOT = q.text(21);
+    a.A_ARL = q.fixed(22);
+    return a;
+}
+
+void insereAbastecimento(db::Database& db, const Abastecimento& a) {
+    db::Query q(db);
+    // A key taken meanwhile is told without failing the statement, so the caller's transaction
+    // can still be rolled back cleanly and the save retried.
+    q.prepare(QStringLiteral("INSERT INTO MANABAST (") + Columns +
+              QStringLiteral(") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                             "?, ?, ?, ?)") +
+              db::keepExistingRow(db.dialect()));
+    q.bindAll({a.A_EMP.trimmed(), a.A_DAT, a.A_TAB, a.A_DTA.trimmed(), a.A_DBO.trimmed(),
+               a.A_RTA.trimmed(), a.A_RBO.trimmed(), codigoVeiculo(a.A_CAR), a.A_SEQ});
+    for (const Fixed& f :
+         {a.A_ODI, a.A_REP, a.A_CAM, a.A_HID, a.A_FRE, a.A_DIF, a.A_GRA, a.A_HIN, a.A_HFI, a.A_HKM})
+        q.bind(f);
+    q.bindAll({a.A_ORI, a.A_HOR, a.A_MOT.trimmed()});
+    q.bind(a.A_ARL);
+    if (db::insertKeepingExisting(db, q) == 0)
+        throw db::DuplicateKey(db::ErrorKind::DuplicateKey,
+                               QStringLiteral("MANABAST: chave já gravada"));
+}
+
+int apagaAbastecimento(db::Database& db, const QString& empresa, const QDate& dia,
+                       const QString& veiculo, int seq) {
+    db::Query q(db);
+    q.exec(QStringLiteral(
+               "DELETE FROM MANABAST WHERE A_EMP = ? AND A_DAT = ? AND A_CAR = ? AND A_SEQ = ?"),
+           {empresa, dia, codigoVeiculo(veiculo), seq});
+    return q.rowsAffected();
+}
+
+MovimentoKm MovimentoKm::doAbastecimento(const Abastecimento& a, const QString& carreta) {
+    return {a.A_EMP, a.A_CAR, carreta, a.A_HKM, a.A_HFI, a.A_HIN, a.A_ODI, a.A_REP};
+}
+
+QString carretaPostavel(const QString& carreta) {
+    return generic::usa_comboio == QStringLiteral("S") ? carreta.trimmed() : QString();
+}
+
+void lancaKmPlano(db::Database& db, const MovimentoKm& m, ListaTrabalho* lista) {
+    if (!positive(m.km))
+        return;
+    movePlano(db, m.empresa, m.veiculo, m.km, m.hodometroFinal, m.hodometroFinal, lista);
+    if (!m.carreta.trimmed().isEmpty())
+        movePlano(db, m.empresa, m.carreta, m.km, m.hodometroFinal, m.hodometroFinal, lista);
+}
+
+void lancaKmVeiculo(db::Database& db, const MovimentoKm& m) {
+    if (!movesVehicle(m))
+        return;
+    moveVeiculo(db, m.veiculo, m.km,
+                positive(m.hodometroFinal) ? std::optional<Fixed>(m.hodometroFinal) : std::nullopt,
+                m.diesel, m.reposicao);
+    if (!m.carreta.trimmed().isEmpty())
+        moveVeiculo(db, m.carreta, m.km, std::nullopt, m.diesel, m.reposicao);
+}
+
+void lancaKmComponentes(db::Database& db, const MovimentoKm& m) {
+    if (positive(m.km))
+        somaKmComponentes(db, m.empresa, m.veiculo, m.km);
+}
+
+void lancaKm(db::Database& db, const MovimentoKm& m, ListaTrabalho* lista) {
+    lancaKmPlano(db, m, lista);
+    lancaKmVeiculo(db, m);
+    lancaKmComponentes(db, m);
+}
+
+void estornaKmVeiculo(db::Database& db, const MovimentoKm& m) {
+    if (!movesVehicle(m))
+        return;
+    moveVeiculo(db, m.veiculo, -m.km, std::nullopt, -m.diesel, -m.reposicao);
+    if (!m.carreta.trimmed().isEmpty())
+        moveVeiculo(db, m.carreta, -m.km, std::nullopt, -m.diesel, -m.reposicao);
+}
+
+void estornaKmPlano(db::Database& db, const MovimentoKm& m, ListaTrabalho* lista) {
+    if (!positive(m.km))
+        return;
+    movePlano(db, m.empresa, m.veiculo, -m.km, m.hodometroFinal, m.hodometroInicial, lista);
+    if (!m.carreta.trimmed().isEmpty())
+        movePlano(db, m.empresa, m.carreta, -m.km, m.hodometroFinal, m.hodometroInicial, lista);
+}
+
+void estornaKmComponentes(db::Database& db, const MovimentoKm& m) {
+    if (positive(m.km))
+        somaKmComponentes(db, m.empresa, m.veiculo, -m.km);
+}
+
+void estornaKm(db::Database& db, const MovimentoKm& m, ListaTrabalho* lista) {
+    estornaKmPlano(db, m, lista);
+    estornaKmVeiculo(db, m);
+    estornaKmComponentes(db, m);
+}
+
+void somaKmPlano(db::Database& db, const QString& empresa, const QString& veiculo,
+                 const Fixed& km) {
+    db::execute(db,
+                QStringLiteral("UPDATE MANKMSER SET K_KM = COALESCE(K_KM, 0) + ? WHERE K_EMP = ? "
+                               "AND K_CAR = ?"),
+                {km.toVariant(), empresa, codigoVeiculo(veiculo)});
+}
+
+void somaKmComponentes(db::Database& db, const QString& empresa, const QString& veiculo,
+                       const Fixed& km) {
+    db::execute(db,
+                QStringLiteral("UPDATE MANMOTOR SET M_KM = COALESCE(M_KM, 0) + ?, M_KR = "
+                               "COALESCE(M_KR, 0) + ?, M_KT = COALESCE(M_KT, 0) + ? WHERE "
+                               "M_EMP = ? AND M_CON = 1 AND M_CAR = ?"),
+                {km.toVariant(), km.toVariant(), km.toVariant(), empresa, codigoVeiculo(veiculo)});
+}
+
+void somaKmVeiculo(db::Database& db, const QString& veiculo, const Fixed& km) {
+    db::execute(db,
+                QStringLiteral("UPDATE MANCARRO SET C_KM = COALESCE(C_KM, 0) + ? WHERE C_COD = ?"),
+                {km.toVariant(), codigoVeiculo(veiculo)});
+}
+
+} // namespace fuel

@@ -1,0 +1,112 @@
+#pragma once
+
+#include "core/fixed.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace db {
+class Database;
+}
+
+// The fuelling record (MANABAST) and the two km rules that move the counters of the vehicle
+// (MANCARRO), its revision km plan (MANKMSER) and its mounted components (MANMOTOR). Every
+// function here runs inside the transaction its caller opened and neither starts nor commits
+// one: the fuelling entry, special km, the imports, the daily km integration and the odometer
+// replacement each call them inside their own.
+namespace fuel {
+
+// One MANABAST row, in the table's column order.
+struct Abastecimento {
+    QString A_EMP;
+    QDate A_DAT;
+    QString A_TAB = QStringLiteral("I"); // "I" internal, "E" external
+    QString A_DTA, A_DBO, A_RTA, A_RBO;  // diesel tank and pump, top-up tank and pump
+    QString A_CAR;
+    int A_SEQ = 0;
+    Fixed A_ODI, A_REP, A_CAM, A_HID, A_FRE, A_DIF, A_GRA;
+    Fixed A_HIN, A_HFI, A_HKM;
+    QString A_ORI = QStringLiteral("A");
+    QString A_HOR = QStringLiteral("  :  ");
+    QString A_MOT;
+    Fixed A_ARL;
+
+    bool operator==(const Abastecimento&) const = default;
+};
+
+// Sequences run from 1 to 99 within company, vehicle and day.
+inline constexpr int UltimaSequencia = 99;
+
+// The vehicle code as MANABAST and MANCARRO store it: blank-filled to eight.
+QString codigoVeiculo(const QString& code);
+
+std::optional<Abastecimento> leAbastecimento(db::Database& db, const QString& empresa,
+                                             const QDate& dia, const QString& veiculo, int seq);
+// Inserts the row positionally (codes as stored, quantities as given). A key already there
+// raises db::DuplicateKey.
+void insereAbastecimento(db::Database& db, const Abastecimento& a);
+// Deletes the row of the key; returns the rows deleted (0 when another workstation deleted it).
+int apagaAbastecimento(db::Database& db, const QString& empresa, const QDate& dia,
+                       const QString& veiculo, int seq);
+
+// What the km rules move for one fuelling: company C, vehicle V, trailer T, km K, final
+// odometer F (0: none), initial odometer I (the reversal's), diesel D and top-up oil R.
+struct MovimentoKm {
+    QString empresa;
+    QString veiculo;
+    // The trailer hitched to the vehicle; empty when there is none or hitching is off (see
+    // carretaPostavel()).
+    QString carreta;
+    Fixed km;
+    Fixed hodometroFinal;
+    Fixed hodometroInicial;
+    Fixed diesel;
+    Fixed reposicao;
+
+    // The movement that a stored row takes back when it is deleted.
+    static MovimentoKm doAbastecimento(const Abastecimento& a, const QString& carreta);
+};
+
+// The trailer that the rules post to: `carreta` when trailer hitching is on (usa_comboio "S"),
+// otherwise none.
+QString carretaPostavel(const QString& carreta);
+
+// The work list of a posting or reversal (the fuelling entry's hidden memo): one line per km plan
+// row of the vehicle that has a service, "K_SER S_CAR K_UEX" ("M" for an empty S_CAR, the date
+// dd/mm/yyyy or nothing).
+using ListaTrabalho = QStringList;
+
+// km posting rule. Step 1, the revision km plan (only with K > 0): with a final odometer, every
+// service not of single execution ("U") adds K and every "U" service never executed takes F,
+// plan rows whose service is missing left alone; without one, every row adds K. The trailer
+// takes the same step. With `lista` the vehicle's work list is read first.
+void lancaKmPlano(db::Database& db, const MovimentoKm& m, ListaTrabalho* lista = nullptr);
+// Step 2, the vehicle (only when D, K or R is above 0): C_KM takes F when F > 0, else adds K;
+// C_MCA adds D and C_MME adds R. The trailer adds K, D and R.
+void lancaKmVeiculo(db::Database& db, const MovimentoKm& m);
+// Step 3, the components mounted on the vehicle (only with K > 0): M_KM, M_KR and M_KT add K.
+void lancaKmComponentes(db::Database& db, const MovimentoKm& m);
+// The three steps in their order.
+void lancaKm(db::Database& db, const MovimentoKm& m, ListaTrabalho* lista = nullptr);
+
+// km reversal rule, step by step: the vehicle and the trailer give back K, D and R (C_KM always
+// by K, also when the posting set it to F); the km plan gives back K, a "U" service never
+// executed taking I when there is a final odometer; the components give back K.
+void estornaKmVeiculo(db::Database& db, const MovimentoKm& m);
+void estornaKmPlano(db::Database& db, const MovimentoKm& m, ListaTrabalho* lista = nullptr);
+void estornaKmComponentes(db::Database& db, const MovimentoKm& m);
+// The three steps; the km plan goes first, as in the posting, so that a posting and a reversal
+// of the same vehicle on two workstations take their row locks in one order.
+void estornaKm(db::Database& db, const MovimentoKm& m, ListaTrabalho* lista = nullptr);
+
+// Plain additions of km, whatever the service, the sign or the size (special km): every km plan
+// row of the vehicle, its mounted components, the vehicle's C_KM (by code alone).
+void somaKmPlano(db::Database& db, const QString& empresa, const QString& veiculo, const Fixed& km);
+void somaKmComponentes(db::Database& db, const QString& empresa, const QString& veiculo,
+                       const Fixed& km);
+void somaKmVeiculo(db::Database& db, const QString& veiculo, const Fixed& km);
+
+} // namespace fuel

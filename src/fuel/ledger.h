@@ -1,0 +1,47 @@
+#pragma once
+
+#include "core/fixed.h"
+
+#include <QDate>
+#include <QString>
+
+namespace db {
+class Database;
+}
+
+// The daily tank ledger (MANMOVTA, always company "001") and pump readings (MANMOVBO, per
+// company). Every writer follows one rule: a change of an entry or issue of a tank on day D
+// updates the row of D (created with the previous closing as opening when missing), moves the
+// closing of D by the net change, and the opening and closing of every later row of the tank by
+// the same amount. The functions run inside the caller's transaction; a quantity whose whole
+// part is 0 (under one litre) changes nothing.
+//
+// Two workstations posting at once both land: a tank's postings are serialised by a lock on the
+// tank's register row taken first (the later-day shift must see every day row), and a missing
+// day row is inserted "unless present" before the change is made in SQL.
+namespace fuel {
+
+inline const QString EmpresaTanques = QStringLiteral("001");
+inline const QString OrigemForm = QStringLiteral("A");
+inline const QString OrigemImportacao = QStringLiteral("I");
+
+// Litres issued from tank `tanque` to vehicles on `dia`; `origem` marks a day row it creates.
+void Incluir_Tanque(db::Database& db, const QString& tanque, const Fixed& litros, const QDate& dia,
+                    const QString& origem = OrigemForm);
+// Takes back an earlier Incluir_Tanque of the same tank, day and litres.
+void Excluir_Tanque(db::Database& db, const QString& tanque, const Fixed& litros, const QDate& dia);
+// Litres pumped into vehicles by pump `bomba` of `empresa` on `dia`. A new day row opens and
+// closes at the pump's previous end reading; later days are not touched.
+void Incluir_Bomba(db::Database& db, const QString& empresa, const QString& bomba,
+                   const Fixed& litros, const QDate& dia, const QString& origem = OrigemForm);
+// Takes back an earlier Incluir_Bomba; nothing when the day row is gone.
+void Excluir_Bomba(db::Database& db, const QString& empresa, const QString& bomba,
+                   const Fixed& litros, const QDate& dia);
+
+// Holds the tank's postings of other workstations until the caller's transaction ends. The
+// ledger functions take it themselves; a writer that changes several tanks, or a tank and the
+// counters of a vehicle, takes its tanks first (in code order) so that every writer locks in the
+// same order.
+void travaTanque(db::Database& db, const QString& tanque);
+
+} // namespace fuel

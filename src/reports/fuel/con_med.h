@@ -1,0 +1,83 @@
+#pragma once
+
+#include "core/fixed.h"
+#include "reports/base/report_form.h"
+
+#include <QAbstractTableModel>
+#include <QDate>
+#include <QList>
+#include <QString>
+
+class QCheckBox;
+class QLineEdit;
+class QRadioButton;
+class QTableView;
+class TDataEdit;
+
+namespace reports::fuel {
+
+// The km, diesel, top-up and water of each vehicle and day of a period.
+namespace con_med {
+
+struct Params {
+    QDate dat1, dat2;
+    bool consolidar = false;
+    bool porVeiculo = false;
+    QString car; // "Por Veículo": the vehicle
+};
+
+struct Line {
+    QDate dat;
+    QString car;
+    Fixed km, diesel, rep, agua;
+};
+
+// Nothing when the parameters are incomplete (a date missing, or "Por Veículo" without a
+// vehicle).
+QList<Line> lines(db::Database& db, const Params& p);
+
+// The grid's model: "DATA", "VEÍCULO", "KM", "DIESEL", "REPOSIÇÃO", "ÁGUA", "MÉDIA".
+class Model : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    using QAbstractTableModel::QAbstractTableModel;
+    void setLines(QList<Line> lines);
+    const QList<Line>& lines() const { return lines_; }
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation o, int role) const override;
+
+private:
+    QList<Line> lines_;
+};
+
+} // namespace con_med
+
+// "Consulta Média de Consumo por Carro": the query runs again whenever a parameter changes.
+class TT_con_med : public ReportForm {
+    Q_OBJECT
+public:
+    static inline const QString FormName = QStringLiteral("TT_con_med");
+
+    explicit TT_con_med(db::Database& db = db::Database::main(), QWidget* parent = nullptr);
+
+    void dat1Exit();
+    void carExit();
+    void ord1Click();
+    const con_med::Model& model() const { return model_; }
+
+protected:
+    void runGraphic(Output) override {}
+    void runText(Output) override {}
+
+private:
+    TDataEdit *dat1_, *dat2_;
+    QLineEdit* car_;
+    QCheckBox* consolidar_;
+    QRadioButton *ord1_, *ord2_;
+    QTableView* grid_;
+    con_med::Model model_;
+};
+
+} // namespace reports::fuel

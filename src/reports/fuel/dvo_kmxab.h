@@ -1,0 +1,34 @@
+#pragma once
+
+#include "reports/fuel/fuel_form.h"
+#include "reports/fuel/kmxab.h"
+
+class QCheckBox;
+class QRadioButton;
+
+namespace reports::fuel {
+
+// "Relatório de Abastecimentos e Km".
+class Tdvo_kmXab : public FuelForm {
+    Q_OBJECT
+public:
+    static inline const QString FormName = QStringLiteral("Tdvo_kmXab");
+
+    explicit Tdvo_kmXab(db::Database& db = db::Database::main(), QWidget* parent = nullptr);
+
+    kmxab::Params params() const;
+
+protected:
+    void closing() override;
+    // Graphic only for "Impressão Gráfica" with "Relatório"; "Gerar Arquivo" always writes the
+    // file.
+    bool graphicChosen() const override;
+    void runGraphic(Output sender) override;
+    void runText(Output sender) override;
+
+private:
+    QCheckBox *guias_, *naoAbastecido_;
+    QRadioButton *tipo1_, *tipo2_, *ord1_, *ord2_;
+};
+
+} // namespace reports::fuel

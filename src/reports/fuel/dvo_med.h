@@ -1,0 +1,24 @@
+#pragma once
+
+#include "reports/fuel/fuel_form.h"
+#include "reports/fuel/med.h"
+
+namespace reports::fuel {
+
+// "Relatório de Consumo por Carro".
+class Tdvo_med : public FuelForm {
+    Q_OBJECT
+public:
+    static inline const QString FormName = QStringLiteral("Tdvo_med");
+
+    explicit Tdvo_med(db::Database& db = db::Database::main(), QWidget* parent = nullptr);
+
+    med::Params params() const;
+
+protected:
+    void closing() override;
+    void runGraphic(Output sender) override;
+    void runText(Output sender) override;
+};
+
+} // namespace reports::fuel

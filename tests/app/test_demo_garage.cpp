@@ -1,0 +1,331 @@
+// The demo garage of the first run, used as a person would: logged in as its administrator, every
+// built registry form alters one of its records, includes a new one and deletes it again, and
+// every demo vehicle saves as it is.
+
+#include "app/form_registry.h"
+#include "app/menu_princ.h"
+#include "core/generic.h"
+#include "core/session.h"
+#include "db/database.h"
+#include "db/query.h"
+#include "form_steps.h"
+#include "garage/demo.h"
+#include "lookups/caller_table.h"
+#include "scripted_dialogs.h"
+#include "test_db.h"
+#include "test_registry.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <memory>
+
+namespace {
+
+// Says yes to every question and keeps what was said, as a user trying the demo would.
+class AgreeingDialogs : public ScriptedDialogs {
+public:
+    dialogs::Answer message(QWidget* parent, const dialogs::Message& m) override {
+        if (m.buttons == dialogs::Buttons::OkCancel)
+            answer(dialogs::Answer::Ok);
+        else if (m.buttons != dialogs::Buttons::Ok)
+            answer(dialogs::Answer::Yes);
+        return ScriptedDialogs::message(parent, m);
+    }
+    // What was said that was not a question.
+    QStringList notices() const {
+        QStringList out;
+        for (const dialogs::Message& m : shown)
+            if (m.buttons == dialogs::Buttons::Ok)
+                out << m.text;
+        return out;
+    }
+};
+
+// The monitoring equipment registers: form, table, column prefix and code width.
+struct MonitoringRegister {
+    const char *form, *table, *prefix;
+    int width;
+    QString code(int n) const { return QString::number(n).rightJustified(width, u'0'); }
+};
+const MonitoringRegister MonitoringRegisters[] = {{"TT_cad_gps", "MANCADGPS", "G_", 6},
+                                                  {"TT_cad_dvr", "MANCADDVR", "D_", 6},
+                                                  {"TT_cad_cam", "MANCADCAM", "C_", 6},
+                                                  {"TT_cad_extintor", "MANCADEXT", "E_", 6},
+                                                  {"TT_cad_brelum", "MANCADBRELUM", "C_", 15}};
+
+qint64 count(const QString& sql) {
+    return db::scalar(db::Database::main(), sql).toLongLong();
+}
+
+} // namespace
+
+class TestDemoGarage : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+
+    void alterOneRecordPerForm_data();
+    void alterOneRecordPerForm();
+    void includeAndDeletePerForm_data();
+    void includeAndDeletePerForm();
+    void everyDemoVehicleSavesAsItIs();
+
+private:
+    // Opens the form as the menu does and runs the steps; fails on a step that cannot be done.
+    QWidget* run(const QString& formName, const QStringList& steps);
+
+    std::unique_ptr<TestDb> t_;
+    std::unique_ptr<app::TMenuPrinc> window_;
+    std::unique_ptr<AgreeingDialogs> dialogs_;
+    garage::Login login_;
+};
+
+void TestDemoGarage::initTestCase() {
+    t_ = std::make_unique<TestDb>();
+    login_ = garage::createDemoData(t_->db(), garage::demoSize(QDate::currentDate()));
+    // The forms of the menu work on the program's connection, as they do in the program.
+    db::Database& main = db::Database::main();
+    main.configure(t_->settings());
+    QString error;
+    QVERIFY2(main.open(&error), qPrintable(error));
+    app::registerForms();
+}
+
+void TestDemoGarage::cleanupTestCase() {
+    db::Database::main().close();
+    t_.reset();
+}
+
+void TestDemoGarage::init() {
+    dialogs_ = std::make_unique<AgreeingDialogs>();
+    window_ = std::make_unique<app::TMenuPrinc>(db::Database::main());
+    window_->show();
+    window_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+    auto type = [&](const char* field, const QString& text) {
+        auto* e = window_->findChild<QLineEdit*>(QLatin1String(field));
+        QVERIFY(e);
+        e->setFocus(Qt::OtherFocusReason);
+        e->clear();
+        QTest::keyClicks(e, text);
+        QTest::keyClick(e, Qt::Key_Tab);
+    };
+    type("cod_emp", login_.company);
+    type("cod_usu", login_.user);
+    type("senha2", login_.password);
+    window_->findChild<QPushButton*>(QStringLiteral("Seguir"))->click();
+    QVERIFY2(generic::cod_usuario.trimmed() == login_.user,
+             qPrintable(dialogs_->texts().join(u" | ")));
+    QCOMPARE(generic::cod_empresa.trimmed(), login_.company);
+    dialogs_->clear();
+}
+
+void TestDemoGarage::cleanup() {
+    window_.reset();
+    dialogs_.reset();
+    lookups::CallerTable::instance().clear();
+    Session::instance().logOff();
+}
+
+QWidget* TestDemoGarage::run(const QString& formName, const QStringList& steps) {
+    QWidget* form = app::FormRegistry::instance().longLived(formName, window_.get());
+    if (!form)
+        qFatal("form %s is not registered", qPrintable(formName));
+    form->show();
+    for (const QString& step : steps) {
+        const QString failed = performStep(*form, step);
+        if (!failed.isEmpty())
+            qFatal("%s, %s: %s (said: %s)", qPrintable(formName), qPrintable(step),
+                   qPrintable(failed), qPrintable(dialogs_->notices().join(u" | ")));
+    }
+    return form;
+}
+
+void TestDemoGarage::alterOneRecordPerForm_data() {
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QString>("stored"); // the altered value, read back
+    QTest::addColumn<QString>("expected");
+    auto description = [](const char* form, const char* code, const char* table, const char* column,
+                          const char* key, const char* text) {
+        QTest::newRow(form) << QString::fromLatin1(form)
+                            << QStringList{QStringLiteral("type:Ecodi=") + QLatin1String(code),
+                                           QStringLiteral("set:Edesc=") + QString::fromUtf8(text),
+                                           QStringLiteral("click:alterar")}
+                            << QStringLiteral("SELECT %1 FROM %2 WHERE %3 = '%4'")
+                                   .arg(QLatin1String(column), QLatin1String(table),
+                                        QLatin1String(key), QLatin1String(code))
+                            << QString::fromUtf8(text);
+    };
+    description("TT_cad_cha", "001", "MANCHASS", "C_MA", "C_CO", "MERCEDES BENZ");
+    description("TT_cad_carr", "002", "MANCARCE", "A_MA", "A_CO", "MARCOPOLO S/A");
+    description("TT_cad_frei", "001", "MANFREIO", "F_DE", "F_CO", "FREIO A AR COM ABS");
+    description("TT_cad_tran", "003", "MANTRANS", "T_DE", "T_CO", "ALLISON T280R");
+    description("TT_tip_componente", "05", "MANMOTTI", "T_DE", "T_CO", "ALTERNADOR 28V");
+    description("TT_mar_componente", "009", "MANMOTMA", "M_DE", "M_CO", "BOSCH LTDA");
+    description("TT_cad_setor", "03", "MANSETOR", "S_DE", "S_CO", "FUNILARIA E PINTURA");
+    description("TT_cad_grupo", "04", "MANGRUPO", "G_DE", "G_CO", "SUSPENSÃO A AR");
+    description("TT_cad_pane", "006", "MANPANE", "P_DE", "P_CO", "PORTA NÃO ABRE");
+    QTest::newRow("TT_cad_serv") << "TT_cad_serv"
+                                 << QStringList{"type:cod=12", "set:des2=ALINHA/BAL",
+                                                "click:alterar"}
+                                 << "SELECT S_DE2 FROM MANSERVI WHERE S_COD = '012'"
+                                 << "ALINHA/BAL";
+    QTest::newRow("TT_cad_km") << "TT_cad_km"
+                               << QStringList{"type:cod=1", "type:car=1004", "check:pen=1",
+                                              "click:alterar"}
+                               << "SELECT K_PEN FROM MANKMSER WHERE K_CAR = '1004' AND "
+                                  "K_SER = '001'"
+                               << "S";
+    QTest::newRow("TT_cad_para") << "TT_cad_para" << QStringList{"check:hor=0", "click:alterar"}
+                                 << "SELECT P_HOR FROM MANPARAM WHERE P_EMP = '001'"
+                                 << "N";
+    QTest::newRow("TT_cad_veic") << "TT_cad_veic"
+                                 << QStringList{"type:Ecodi=1007", "set:cor=PRATA E AZUL",
+                                                "click:alterar"}
+                                 << "SELECT C_COR FROM MANCARRO WHERE C_COD = '1007'"
+                                 << "PRATA E AZUL";
+    QTest::newRow("TT_cad_bateria")
+        << "TT_cad_bateria" << QStringList{"type:seq=3", "set:marca=MOURA 2", "click:alterar"}
+        << "SELECT B_MA FROM MANBATER WHERE B_NO = '00000000000000000003'"
+        << "MOURA 2";
+    QTest::newRow("TT_cad_componente")
+        << "TT_cad_componente" << QStringList{"type:codi=M00001", "set:nf=77001", "click:alterar"}
+        << "SELECT M_NF FROM MANMOTOR WHERE M_COD = 'M00001'"
+        << "77001";
+    // The monitoring equipment registers alter with the inclusion's button.
+    for (const MonitoringRegister& r : MonitoringRegisters)
+        QTest::newRow(r.form) << QString::fromLatin1(r.form)
+                              << QStringList{QStringLiteral("type:cod=") + r.code(2),
+                                             QStringLiteral("set:mar=MARCA NOVA"),
+                                             QStringLiteral("click:incluir")}
+                              << QStringLiteral("SELECT %1MAR FROM %2 WHERE %1COD = '%3'")
+                                     .arg(QLatin1String(r.prefix), QLatin1String(r.table),
+                                          r.code(2))
+                              << QStringLiteral("MARCA NOVA");
+}
+
+void TestDemoGarage::alterOneRecordPerForm() {
+    QFETCH(QString, form);
+    QFETCH(QStringList, steps);
+    QFETCH(QString, stored);
+    QFETCH(QString, expected);
+    run(form, steps);
+    QCOMPARE(dialogs_->notices(), QStringList());
+    QCOMPARE(db::toText(db::scalar(db::Database::main(), stored)), expected);
+}
+
+void TestDemoGarage::includeAndDeletePerForm_data() {
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<QStringList>("include");
+    QTest::addColumn<QStringList>("erase");
+    QTest::addColumn<QString>("counted"); // rows of the new record
+    auto description = [](const char* form, const char* code, const char* table, const char* key,
+                          const QStringList& fields = {}) {
+        const QString typed = QStringLiteral("type:Ecodi=") + QLatin1String(code);
+        QTest::newRow(form) << QString::fromLatin1(form)
+                            << (QStringList{typed, QStringLiteral("set:Edesc=NOVO")} + fields +
+                                QStringList{QStringLiteral("click:incluir")})
+                            << QStringList{typed, QStringLiteral("click:excluir")}
+                            << QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = '%3'")
+                                   .arg(QLatin1String(table), QLatin1String(key),
+                                        QLatin1String(code));
+    };
+    description("TT_cad_cha", "077", "MANCHASS", "C_CO", {"set:modelo=OF-1721", "type:np=6"});
+    description("TT_cad_carr", "077", "MANCARCE", "A_CO",
+                {"set:modelo=VIALE", "type:lot=44", "type:are=27.5"});
+    description("TT_cad_frei", "077", "MANFREIO", "F_CO");
+    description("TT_cad_tran", "077", "MANTRANS", "T_CO");
+    description("TT_tip_componente", "77", "MANMOTTI", "T_CO");
+    description("TT_mar_componente", "077", "MANMOTMA", "M_CO");
+    description("TT_cad_setor", "77", "MANSETOR", "S_CO");
+    description("TT_cad_grupo", "77", "MANGRUPO", "G_CO");
+    description("TT_cad_pane", "077", "MANPANE", "P_CO");
+    QTest::newRow("TT_cad_serv") << "TT_cad_serv"
+                                 << QStringList{"type:cod=77", "type:setor=01", "type:grupo=01",
+                                                "set:des1=TROCA DO FILTRO SECADOR", "click:incluir"}
+                                 << QStringList{"type:cod=77", "click:excluir"}
+                                 << "SELECT COUNT(*) FROM MANSERVI WHERE S_COD = '077'";
+    QTest::newRow("TT_cad_veic") << "TT_cad_veic"
+                                 << QStringList{"type:Ecodi=7777", "set:placa=DEM7A77",
+                                                "type:cha_mar=1",  "type:cha_for=1",
+                                                "type:car_mar=2",  "type:car_for=2",
+                                                "type:mec_fre=1",  "type:mec_tra=1",
+                                                "type:mot_mar=1",  "type:mot_tip=1",
+                                                "click:incluir"}
+                                 << QStringList{"type:Ecodi=7777", "click:excluir"}
+                                 << "SELECT COUNT(*) FROM MANCARRO WHERE C_COD = '7777'";
+    QTest::newRow("TT_cad_bateria")
+        << "TT_cad_bateria"
+        << QStringList{"type:seq=777", "set:marca=HELIAR", "type:forn=4", "click:incluir"}
+        << QStringList{"type:seq=777", "click:excluir"}
+        << "SELECT COUNT(*) FROM MANBATER WHERE B_NO = '00000000000000000777'";
+    QTest::newRow("TT_cad_componente")
+        << "TT_cad_componente"
+        << QStringList{"type:codi=X77", "type:marc=7", "choose:tipo=02", "type:forn=3",
+                       "click:incluir"}
+        << QStringList{"type:codi=X77", "click:excluir"}
+        << "SELECT COUNT(*) FROM MANMOTOR WHERE M_COD = 'X77'";
+    QTest::newRow("Tass_servicos")
+        << "Tass_servicos" << QStringList{"type:cod=5", "pick:DBGrid1=001"}
+        << QStringList{"type:cod=5", "pick:DBGrid2=001"}
+        << "SELECT COUNT(*) FROM MANASSOCIA WHERE A_COD = '005' AND A_ASS = '001'";
+    for (const MonitoringRegister& r : MonitoringRegisters) {
+        const QString typed = QStringLiteral("type:cod=") + r.code(777);
+        QTest::newRow(r.form) << QString::fromLatin1(r.form)
+                              << QStringList{typed, QStringLiteral("set:mar=NOVO"),
+                                             QStringLiteral("set:ser=S77"),
+                                             QStringLiteral("click:incluir")}
+                              << QStringList{typed, QStringLiteral("click:excluir")}
+                              << QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2COD = '%3'")
+                                     .arg(QLatin1String(r.table), QLatin1String(r.prefix),
+                                          r.code(777));
+    }
+}
+
+void TestDemoGarage::includeAndDeletePerForm() {
+    QFETCH(QString, form);
+    QFETCH(QStringList, include);
+    QFETCH(QStringList, erase);
+    QFETCH(QString, counted);
+    QCOMPARE(count(counted), 0);
+    run(form, include);
+    QCOMPARE(dialogs_->notices(), QStringList());
+    QCOMPARE(count(counted), 1);
+    run(form, erase);
+    QCOMPARE(dialogs_->notices(), QStringList());
+    QCOMPARE(count(counted), 0);
+}
+
+void TestDemoGarage::everyDemoVehicleSavesAsItIs() {
+    db::Query q(db::Database::main());
+    q.exec(QStringLiteral("SELECT C_EMP, C_COD FROM MANCARRO ORDER BY C_EMP, C_COD"));
+    QStringList vehicles;
+    while (q.next())
+        vehicles << q.text(0) + u' ' + q.text(1);
+    QCOMPARE(vehicles.size(), garage::demoSize(QDate::currentDate()).vehicles);
+    const QString before = db::toText(db::scalar(
+        db::Database::main(), QStringLiteral("SELECT COUNT(*) FROM MANCARRO WHERE C_CON = 'A'")));
+    for (const QString& v : vehicles) {
+        // A vehicle of another company switches to it, as the form asks.
+        run(QStringLiteral("TT_cad_veic"),
+            {QStringLiteral("type:Ecodi=") + v.section(u' ', 1), QStringLiteral("click:alterar")});
+        QVERIFY2(dialogs_->notices().isEmpty(),
+                 qPrintable(v + QStringLiteral(": ") + dialogs_->notices().join(u" | ")));
+        QCOMPARE(generic::cod_empresa.trimmed(), v.section(u' ', 0, 0));
+        dialogs_->clear();
+    }
+    QCOMPARE(db::toText(db::scalar(db::Database::main(),
+                                   QStringLiteral("SELECT COUNT(*) FROM MANCARRO WHERE "
+                                                  "C_CON = 'A'"))),
+             before);
+}
+
+DARVO_TEST(TestDemoGarage)
+#include "test_demo_garage.moc"
