@@ -124,6 +124,15 @@ Fixed Fixed::fromVariant(const QVariant& value, int scale) {
     return f.rounded(scale);
 }
 
+QVariant Fixed::toVariant() const {
+    QString s = toString(Decimals);
+    while (s.endsWith(u'0'))
+        s.chop(1);
+    if (s.endsWith(u'.'))
+        s.chop(1);
+    return s;
+}
+
 QString Fixed::toString(int decimals) const {
     if (decimals < 0)
         decimals = 0;

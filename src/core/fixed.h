@@ -46,7 +46,9 @@ public:
     QString toString(int decimals = Decimals) const;
     // The value to bind as a query parameter: its decimal text, which every server converts
     // to the NUMERIC column exactly.
-    QVariant toVariant() const { return toString(Decimals); }
+    // The value to bind: its shortest exact decimal text ("40", "40.5"), so a whole value also
+    // goes into an integer column.
+    QVariant toVariant() const;
     Fixed rounded(int decimals) const;
     bool isZero() const { return raw_ == 0; }
 

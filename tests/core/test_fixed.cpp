@@ -300,6 +300,9 @@ void TestFixed::boundAsDecimalText() {
     // Bound as text, the value reaches the NUMERIC column digit for digit.
     QCOMPARE(Fixed::fromRaw(123456789012345678).toVariant(),
              QVariant(QStringLiteral("12345678901234.5678")));
+    QCOMPARE(Fixed::fromDouble(40.5).toVariant(), QVariant(QStringLiteral("40.5")));
+    QCOMPARE(Fixed::fromInt(-40).toVariant(), QVariant(QStringLiteral("-40")));
+    QCOMPARE(Fixed().toVariant(), QVariant(QStringLiteral("0")));
     QCOMPARE(Fixed::fromVariant(QVariant(QStringLiteral("12345678901234.5678"))).raw(),
              123456789012345678LL);
     QCOMPARE(Fixed::fromVariant(QVariant::fromValue(Fixed::fromRaw(-5))).raw(), -5LL);

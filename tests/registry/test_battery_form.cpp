@@ -252,33 +252,22 @@ void TestBatteryForm::alterationKeepsHiddenSeries() {
 // The purchase date shown and typed follows the display format: the stored date comes back as it
 // was and a typed one is stored as meant.
 void TestBatteryForm::dateUnderEachDisplayFormat_data() {
-    QTest::addColumn<QString>("format");
-    QTest::addColumn<QString>("typed");
-    QTest::newRow("dd/MM/yyyy") << "dd/MM/yyyy"
-                                << "04032024";
-    QTest::newRow("MM/dd/yyyy") << "MM/dd/yyyy"
-                                << "03042024";
-    QTest::newRow("dd/MM/yy") << "dd/MM/yy"
-                              << "040324";
+    fixture::dateTypedUnderEachFormat();
 }
 
 void TestBatteryForm::dateUnderEachDisplayFormat() {
     QFETCH(QString, format);
     QFETCH(QString, typed);
-    const QString kept = generic::formato_data;
-    generic::formato_data = format;
+    const fixture::DisplayFormat shown(format);
     battery(company, QStringLiteral("5"), QStringLiteral("0"), QStringLiteral("MOURA"));
     db::execute(db(), QStringLiteral("UPDATE MANBATER SET B_DA = ?"), {QDate(2023, 2, 1)});
-    {
-        TT_cad_bateria form(db());
-        form.show();
-        type(form, "seq", QStringLiteral("5"));
-        QCOMPARE(get<TDataEdit>(form, "dtcomp")->date(), QDate(2023, 2, 1));
-        type(form, "dtcomp", typed);
-        form.AlterarClick();
-        QCOMPARE(findBattery(db(), company, QStringLiteral("5"))->B_DA, QDate(2024, 3, 4));
-    }
-    generic::formato_data = kept;
+    TT_cad_bateria form(db());
+    form.show();
+    type(form, "seq", QStringLiteral("5"));
+    QCOMPARE(get<TDataEdit>(form, "dtcomp")->date(), QDate(2023, 2, 1));
+    type(form, "dtcomp", typed);
+    form.AlterarClick();
+    QCOMPARE(findBattery(db(), company, QStringLiteral("5"))->B_DA, QDate(2024, 3, 4));
 }
 
 // A cancelled inclusion leaves the form as typed; a cancelled exclusion still clears it.

@@ -350,36 +350,25 @@ void TestComponentForm::stockItemLinkedElsewhere() {
 // The dates shown and typed follow the display format: a stored date comes back as it was and a
 // typed one is stored as meant (day and month never swapped, a two-digit year never lost).
 void TestComponentForm::datesUnderEachDisplayFormat_data() {
-    QTest::addColumn<QString>("format");
-    QTest::addColumn<QString>("typed");
-    QTest::newRow("dd/MM/yyyy") << "dd/MM/yyyy"
-                                << "04032024";
-    QTest::newRow("MM/dd/yyyy") << "MM/dd/yyyy"
-                                << "03042024";
-    QTest::newRow("dd/MM/yy") << "dd/MM/yy"
-                              << "040324";
+    fixture::dateTypedUnderEachFormat();
 }
 
 void TestComponentForm::datesUnderEachDisplayFormat() {
     QFETCH(QString, format);
     QFETCH(QString, typed);
-    const QString kept = generic::formato_data;
-    generic::formato_data = format;
+    const fixture::DisplayFormat shown(format);
     store(company, QStringLiteral("AB1"), 0);
     db::execute(db(), QStringLiteral("UPDATE MANMOTOR SET M_COL = ? WHERE M_COD = 'AB1'"),
                 {QDate(2023, 2, 1)});
-    {
-        TT_cad_componente form(db());
-        form.show();
-        type(form, "codi", QStringLiteral("AB1"));
-        QCOMPARE(get<TDataEdit>(form, "col")->date(), QDate(2023, 2, 1));
-        type(form, "comp", typed);
-        form.AlterarClick();
-        const auto c = findComponent(db(), company, QStringLiteral("AB1"));
-        QCOMPARE(c->M_COM, QDate(2024, 3, 4));
-        QCOMPARE(c->M_COL, QDate(2023, 2, 1));
-    }
-    generic::formato_data = kept;
+    TT_cad_componente form(db());
+    form.show();
+    type(form, "codi", QStringLiteral("AB1"));
+    QCOMPARE(get<TDataEdit>(form, "col")->date(), QDate(2023, 2, 1));
+    type(form, "comp", typed);
+    form.AlterarClick();
+    const auto c = findComponent(db(), company, QStringLiteral("AB1"));
+    QCOMPARE(c->M_COM, QDate(2024, 3, 4));
+    QCOMPARE(c->M_COL, QDate(2023, 2, 1));
 }
 
 void TestComponentForm::pickerReturnsIntoTheRegistry() {
