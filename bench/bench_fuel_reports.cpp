@@ -1,74 +1,26 @@
 // Times the fuel reports over a year of the benchmark garage, each beside a bare read of the
 // rows the same report implies (one prepared statement, every value read), on SQLite and on
 // PostgreSQL. Run by bench/run, never by the test suite.
-#include "bench_servers.h"
-#include "db/error_policy.h"
 #include "db/query.h"
 #include "db/schema.h"
 #include "garage/garage.h"
 #include "printing/report_layout.h"
+#include "report_bench.h"
 #include "reports/fuel/con_med.h"
 #include "reports/fuel/diario.h"
 #include "reports/fuel/kmxab.h"
 #include "reports/fuel/med.h"
 #include "reports/fuel/movements.h"
 
-#include <QApplication>
-#include <QCommandLineParser>
-#include <QElapsedTimer>
-#include <QSqlRecord>
-#include <QTemporaryDir>
-#include <algorithm>
 #include <cstdio>
 #include <functional>
 
 namespace {
 
 using namespace reports::fuel;
-
-// The median of three runs, in microseconds.
-qint64 median(const std::function<void()>& work) {
-    QList<qint64> t;
-    for (int i = 0; i < 3; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        work();
-        t << timer.nsecsElapsed() / 1000;
-    }
-    std::sort(t.begin(), t.end());
-    return t.at(1);
-}
-
-// Reads every value of every row of `sql`, as the bare cost of the rows.
-qint64 bareRead(db::Database& db, const QString& sql, std::initializer_list<QVariant> values) {
-    db::Query q(db);
-    q.prepare(sql);
-    for (const QVariant& v : values)
-        q.bind(v);
-    q.exec();
-    qint64 rows = 0;
-    while (q.next()) {
-        const int n = q.raw().record().count();
-        for (int i = 0; i < n; ++i)
-            (void)q.value(i);
-        ++rows;
-    }
-    return rows;
-}
-
-void printRow(const QString& server, const QString& report, qint64 rows, qint64 program,
-              qint64 bare) {
-    const QString ratio =
-        bare > 0 ? QString::number(double(program) / double(bare), 'f', 2) : QString();
-    // Padded as text: report names carry accented letters.
-    const QString line = server.leftJustified(11) + u' ' + report.leftJustified(38) + u' ' +
-                         QString::number(rows).rightJustified(9) + u' ' +
-                         QString::number(double(program) / 1e6, 'f', 3).rightJustified(9) + u' ' +
-                         QString::number(double(bare) / 1e6, 'f', 3).rightJustified(9) + u' ' +
-                         ratio.rightJustified(7);
-    std::printf("%s\n", qPrintable(line));
-    std::fflush(stdout);
-}
+using bench::bareRead;
+using bench::median;
+using bench::printRow;
 
 void benchReports(const QString& server, db::Database& db, const QDate& lastDay,
                   const QString& spool) {
@@ -154,41 +106,6 @@ void benchReports(const QString& server, db::Database& db, const QDate& lastDay,
 } // namespace
 
 int main(int argc, char* argv[]) {
-    // The layouts measure their texts: a GUI application on the offscreen platform.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QCommandLineParser cli;
-    cli.addHelpOption();
-    bench::ServerOptions options(cli);
-    cli.process(app);
-    db::ErrorPolicy::setNotice([](db::Database&, const QString& message) {
-        std::fprintf(stderr, "database error: %s\n", qPrintable(message));
-    });
-
-    garage::Size size = bench::benchmarkGarage(options.divisor(cli));
-    std::printf("garage: %d companies, %d vehicles, %d days; reports over the last 365 days\n\n",
-                size.companies, size.vehicles, size.days);
-    std::printf("%-11s %-44s %9s %9s %9s %7s\n", "server", "report", "rows", "program s", "bare s",
-                "ratio");
-    QTemporaryDir spool;
-    try {
-        for (bench::Server* server : options.servers(cli)) {
-            const db::ConnectionSettings s = server->fresh();
-            {
-                db::Database db(QStringLiteral("bench"));
-                db.configure(s);
-                QString error;
-                if (!db.open(&error))
-                    throw std::runtime_error(error.toStdString());
-                db::createBaseline(db);
-                garage::generate(db, size);
-                benchReports(server->name(), db, size.lastDay, spool.path());
-            }
-            server->drop(s);
-        }
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "bench_fuel_reports: %s\n", e.what());
-        return 1;
-    }
-    return 0;
+    return bench::reportBenchMain(argc, argv, "bench_fuel_reports",
+                                  "reports over the last 365 days", benchReports);
 }

@@ -6,6 +6,7 @@
 #include "db/query.h"
 #include "db/schema.h"
 #include "followup/occurrence_grid.h"
+#include "fuel_posting.h"
 #include "garage/followup.h"
 #include "garage/garage.h"
 #include "maintenance/km_plan.h"
@@ -139,7 +140,27 @@ void benchGrids(Server& server, db::Database& db, const garage::Size& size) {
     }
 }
 
-void benchGarage(Server& server, const garage::Size& size, int schemaRuns) {
+// Fuellings posted through the posting functions (row, km plan, tank and pump ledgers, vehicle and
+// components), against the bare statements the same work implies.
+void benchFuel(Server& server, db::Database& db, qint64 fuellings) {
+    const PostingFigures f = benchFuelPosting(db, fuellings);
+    printRow({server.name(), QStringLiteral("lançamentos, 1 transação cada"), f.fuellings,
+              f.programMsecs});
+    printRow(
+        {server.name(), QStringLiteral("lançamentos, lotes de 1000"), f.fuellings, f.batchedMsecs});
+    printRow({server.name(), QStringLiteral("SQL puro equivalente"), f.fuellings, f.bareMsecs});
+    std::printf("%-11s %-36s %10s %10s %10s\n", "", "fuellings (program / bare)", "rows", "program",
+                "bare");
+    printRatio(server.name(), QStringLiteral("lançamento, 1 transação cada"), f.fuellings,
+               double(f.programMsecs), double(f.bareMsecs));
+    printRatio(server.name(), QStringLiteral("lançamento, lotes de 1000"), f.fuellings,
+               double(f.batchedMsecs), double(f.bareMsecs));
+    std::printf("%-11s statements per fuelling: %.2f (bare: %d)\n", qPrintable(server.name()),
+                f.statementsEach, PostingFigures::BareStatements);
+    std::fflush(stdout);
+}
+
+void benchGarage(Server& server, const garage::Size& size, int schemaRuns, qint64 fuellings) {
     // The baseline on an empty database, several times; the median is printed.
     QList<qint64> times;
     for (int i = 0; i < schemaRuns; ++i) {
@@ -179,6 +200,8 @@ void benchGarage(Server& server, const garage::Size& size, int schemaRuns) {
         printRow({server.name(), QStringLiteral("garage generation, total"), rows, t.elapsed()});
         benchCatalogue(server, db);
         benchGrids(server, db, size);
+        if (fuellings > 0)
+            benchFuel(server, db, fuellings);
     }
     server.drop(s);
 }
@@ -190,6 +213,10 @@ int main(int argc, char* argv[]) {
     QCommandLineParser cli;
     cli.addHelpOption();
     bench::ServerOptions options(cli);
+    const QCommandLineOption fuellings(QStringLiteral("fuellings"),
+                                       QStringLiteral("Fuellings posted by the fuel benchmark."),
+                                       QStringLiteral("N"), QStringLiteral("100000"));
+    cli.addOption(fuellings);
     cli.process(app);
 
     db::ErrorPolicy::setNotice([](db::Database&, const QString& message) {
@@ -203,7 +230,7 @@ int main(int argc, char* argv[]) {
     std::printf("%-11s %-36s %10s %10s %10s\n", "server", "step", "rows", "seconds", "rows/s");
     try {
         for (Server* server : options.servers(cli))
-            benchGarage(*server, size, 5);
+            benchGarage(*server, size, 5, cli.value(fuellings).toLongLong());
     } catch (const std::exception& e) {
         std::fprintf(stderr, "bench_garage: %s\n", e.what());
         return 1;

@@ -1,8 +1,12 @@
 #include "bench_servers.h"
 
 #include "db/query.h"
+#include "db/schema.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QSqlRecord>
+#include <algorithm>
 #include <cstdio>
 #include <stdexcept>
 
@@ -104,7 +108,80 @@ garage::Size benchmarkGarage(int divisor) {
     size.employees = 300 / divisor;
     size.days = 730;
     size.seed = 42;
+    size.workOrders = true;
     return size;
+}
+
+qint64 median(const std::function<void()>& work) {
+    QList<qint64> t;
+    for (int i = 0; i < 3; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        work();
+        t << timer.nsecsElapsed() / 1000;
+    }
+    std::sort(t.begin(), t.end());
+    return t.at(1);
+}
+
+qint64 bareRead(db::Database& db, const QString& sql, std::initializer_list<QVariant> values) {
+    db::Query q(db);
+    q.prepare(sql);
+    for (const QVariant& v : values)
+        q.bind(v);
+    q.exec();
+    qint64 rows = 0;
+    while (q.next()) {
+        const int n = q.raw().record().count();
+        for (int i = 0; i < n; ++i)
+            (void)q.value(i);
+        ++rows;
+    }
+    return rows;
+}
+
+void printRow(const QString& server, const QString& report, qint64 rows, qint64 program,
+              qint64 bare) {
+    const QString ratio =
+        bare > 0 ? QString::number(double(program) / double(bare), 'f', 2) : QString();
+    // Padded as text: report names carry accented letters.
+    const QString line = server.leftJustified(11) + u' ' + report.leftJustified(38) + u' ' +
+                         QString::number(rows).rightJustified(9) + u' ' +
+                         QString::number(double(program) / 1e6, 'f', 3).rightJustified(9) + u' ' +
+                         QString::number(double(bare) / 1e6, 'f', 3).rightJustified(9) + u' ' +
+                         ratio.rightJustified(7);
+    std::printf("%s\n", qPrintable(line));
+    std::fflush(stdout);
+}
+
+void printHeading() {
+    std::printf("%-11s %-44s %9s %9s %9s %7s\n", "server", "report", "rows", "program s", "bare s",
+                "ratio");
+}
+
+int onEveryServer(const char* program, ServerOptions& options, const QCommandLineParser& cli,
+                  const garage::Size& size,
+                  const std::function<void(const QString& server, db::Database& db)>& measure) {
+    try {
+        for (Server* server : options.servers(cli)) {
+            const db::ConnectionSettings s = server->fresh();
+            {
+                db::Database db(QStringLiteral("bench"));
+                db.configure(s);
+                QString error;
+                if (!db.open(&error))
+                    throw std::runtime_error(error.toStdString());
+                db::createBaseline(db);
+                garage::generate(db, size);
+                measure(server->name(), db);
+            }
+            server->drop(s);
+        }
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s: %s\n", program, e.what());
+        return 1;
+    }
+    return 0;
 }
 
 } // namespace bench

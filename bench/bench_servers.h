@@ -8,6 +8,9 @@
 #include <QList>
 #include <QString>
 #include <QTemporaryDir>
+#include <QVariant>
+#include <functional>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -66,7 +69,21 @@ private:
 };
 
 // The benchmark garage: three companies, 1,500 vehicles, 150 services, 300 employees and two
-// years of fuellings (vehicles and employees divided by `divisor`).
+// years of fuellings and work orders (vehicles and employees divided by `divisor`).
 garage::Size benchmarkGarage(int divisor);
+
+// The median of three runs of `work`, in microseconds.
+qint64 median(const std::function<void()>& work);
+// Reads every value of every row of `sql`, as the bare cost of the rows; gives the row count.
+qint64 bareRead(db::Database& db, const QString& sql, std::initializer_list<QVariant> values);
+// The table of a report benchmark: its heading, and one row per measurement.
+void printHeading();
+void printRow(const QString& server, const QString& report, qint64 rows, qint64 program,
+              qint64 bare);
+// Generates `size` on a fresh database of every chosen server and runs `measure` on it; prints
+// the error and gives 1 when something fails.
+int onEveryServer(const char* program, ServerOptions& options, const QCommandLineParser& cli,
+                  const garage::Size& size,
+                  const std::function<void(const QString& server, db::Database& db)>& measure);
 
 } // namespace bench

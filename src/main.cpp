@@ -3,6 +3,7 @@
 #include "app/menu_princ.h"
 #include "app/self_update.h"
 #include "app/startup.h"
+#include "controls/form_rules.h"
 #include "core/configuration.h"
 #include "core/dialogs.h"
 #include "core/generic.h"
@@ -21,6 +22,8 @@ int main(int argc, char* argv[]) {
     QApplication::processEvents();
 
     QApplication::setApplicationName(QStringLiteral("Darvo e Abastecimento"));
+    app::loadQtTranslations(QCoreApplication::applicationDirPath());
+    formrules::install();
 
     db::Database& database = db::Database::main();
     QString message;

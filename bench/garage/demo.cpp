@@ -42,7 +42,9 @@ const QList<DemoPart>& demoParts() {
         {"frota", addDemoFleet},
         {"manutenção", addDemoMaintenance},
         {"ordens de serviço", addDemoWorkOrders},
+        {"solicitações de serviço", addDemoServiceRequests},
         {"equipamentos", addDemoEquipment},
+        {"combustível", addDemoFuel},
     };
     return parts;
 }
@@ -79,7 +81,11 @@ Login createDemoData(db::Database& db, const Size& size) {
         part.fill(db, garage);
         tx.commit();
     }
-    return addAdministrator(db, size.companies);
+    const Login login = addAdministrator(db, size.companies);
+    // The release password of the daily closing is the administrator's password.
+    db::execute(db, QStringLiteral("INSERT INTO SEGURANCA (S_EMP, S_COD2) VALUES ('001', ?)"),
+                {login.password});
+    return login;
 }
 
 // Every section and key the README documents, with the values a new installation starts from.
@@ -121,6 +127,11 @@ SHA256=
 ; User codes allowed to correct a vehicle's km, separated by commas.
 [Veiculos]
 Usuarios_Correcao_Km=
+
+; User codes allowed to delete every fuelling of a date at once (TORVAL when the key is absent;
+; empty: nobody).
+[Abastecimentos]
+Usuarios_Exclusao_Dia=TORVAL
 )";
 
 QString configurationText(const QString& database) {

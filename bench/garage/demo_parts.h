@@ -42,9 +42,13 @@ void addDemoMaintenance(db::Database& db, const DemoGarage& garage);
 // A few work orders of the first company: open ones with their reported defects and closed ones
 // with an executed service each.
 void addDemoWorkOrders(db::Database& db, const DemoGarage& garage);
+// A few open service requests of the first company with their reported defects.
+void addDemoServiceRequests(db::Database& db, const DemoGarage& garage);
 // Monitoring units and fire extinguishers (on the first vehicles, with their movements, and in
 // stock) and the workshop's equipment with its periodic services.
 void addDemoEquipment(db::Database& db, const DemoGarage& garage);
+// Fuel prices of the first company: a past period and the current one.
+void addDemoFuel(db::Database& db, const DemoGarage& garage);
 
 // Every part, in the order they run.
 const QList<DemoPart>& demoParts();

@@ -202,6 +202,13 @@ const QList<TableColumns>& writtenTables() {
         {"MANMOVTA",
          {"M_EMP", "M_TAN", "M_DAT", "M_SIN", "M_DOC", "M_ENT", "M_CAR", "M_OUT", "M_PER", "M_SFI",
           "M_DOC2", "M_ENT2"}},
+        {"MANMOVIM",
+         {"M_EMP", "M_OSE", "M_SIT", "M_DAB", "M_HAB", "M_TIP", "M_CAR", "M_MOT", "M_DFE",
+          "M_HFE"}},
+        {"MANSEXEC",
+         {"E_OSE", "E_SER", "E_DES", "E_TIP", "E_DIN", "E_HIN", "E_DFI", "E_HFI", "E_HKM", "E_TOL",
+          "E_ZKM"}},
+        {"MANEXECU", {"X_OSE", "X_SER", "X_EXE"}},
     };
     return tables;
 }
@@ -363,6 +370,8 @@ public:
         step(QStringLiteral("abastecimentos"), [this] { return fuellings(); });
         step(QStringLiteral("bombas e tanques"), [this] { return ledgers(); });
         step(QStringLiteral("contadores de km"), [this] { return counters(); });
+        if (size_.workOrders)
+            step(QStringLiteral("ordens de serviço"), [this] { return workOrders(); });
         return totals_;
     }
 
@@ -702,6 +711,7 @@ private:
         BatchInsert staff(db_, "FREFUNCI", columnsOf("FREFUNCI"));
         BatchInsert payroll(db_, "FOLFUNCI", columnsOf("FOLFUNCI"));
         drivers_.resize(size_.companies);
+        mechanics_.resize(size_.companies);
         for (int i = 0; i < size_.employees; ++i) {
             const QString company = companyCode(i % size_.companies);
             const QString registration = code(i + 1, 6);
@@ -717,6 +727,8 @@ private:
             payroll.add({company, registration, name, f.code, condition, "0001"});
             if (f.group == 2 || f.group == 3)
                 drivers_[i % size_.companies].append(registration);
+            else if (slot >= 6 && slot < 9)
+                mechanics_[i % size_.companies].append(registration);
         }
         staff.flush();
         payroll.flush();
@@ -891,12 +903,56 @@ private:
         return rows;
     }
 
+    // About one work order a month per vehicle, closed the next day, with two to four services
+    // executed; most services have a mechanic of their own, the others count on the order's.
+    qint64 workOrders() {
+        if (!size_.workOrders || size_.services == 0 || size_.days == 0)
+            return 0;
+        db::Transaction tx(db_);
+        BatchInsert orders(db_, "MANMOVIM", columnsOf("MANMOVIM"));
+        BatchInsert executed(db_, "MANSEXEC", columnsOf("MANSEXEC"));
+        BatchInsert executors(db_, "MANEXECU", columnsOf("MANEXECU"));
+        const QDate first = size_.lastDay.addDays(1 - size_.days);
+        qint64 number = 0;
+        for (const VehicleState& v : state_) {
+            const QStringList& mechanics = mechanics_.value(v.company);
+            for (int d = rnd_.between(0, 29); d < size_.days; d += 30) {
+                const QDate open = first.addDays(d);
+                const QDate close = open.addDays(1);
+                const int type = rnd_.between(0, 5);
+                ++number;
+                orders.add({companyCode(v.company), number, "F", open, "07:00", type, v.code,
+                            v.driver, close, "17:00"});
+                QList<int> done;
+                for (int n = rnd_.between(2, 4); n > 0; --n) {
+                    const int s = rnd_.between(1, size_.services);
+                    if (done.contains(s))
+                        continue;
+                    done.append(s);
+                    const QString service = code(s, 3);
+                    executed.add({number, service,
+                                  QStringLiteral("SERVIÇO DE MANUTENÇÃO ") + service, type, open,
+                                  "07:30", close, "16:00", tenths(rnd_.between(0, 150000)),
+                                  rnd_.chance(30) ? "V" : "T", "N"});
+                    if (!mechanics.isEmpty() && rnd_.chance(85))
+                        executors.add({number, service, rnd_.pick(mechanics)});
+                }
+            }
+        }
+        orders.flush();
+        executed.flush();
+        executors.flush();
+        tx.commit();
+        return orders.rows() + executed.rows() + executors.rows();
+    }
+
     db::Database& db_;
     Size size_;
     StepReport report_;
     Random rnd_;
     QVector<VehicleState> state_;
     QVector<QStringList> drivers_;
+    QVector<QStringList> mechanics_;
     QVector<QVector<qint64>> dayLitres_; // hundredths of litres by day and company
     Totals totals_;
 };

@@ -23,6 +23,9 @@ struct Size {
     quint64 seed = 1;
     QDate lastDay = QDate(2024, 12, 31);
     int rowsPerTransaction = 5000;
+    // About a work order a month per vehicle over the days, with services executed and their
+    // mechanics (numbered from 1: a garage that adds work orders of its own leaves this off).
+    bool workOrders = false;
 };
 
 // One step of the generation, as it finished.

@@ -56,6 +56,12 @@ bool FormRegistry::contains(const QString& formName) const {
     return forms_.contains(formName);
 }
 
+QStringList FormRegistry::names() const {
+    QStringList out = forms_.keys();
+    out.sort();
+    return out;
+}
+
 QWidget* FormRegistry::longLived(const QString& formName, QWidget* owner) {
     const auto it = forms_.find(formName);
     if (it == forms_.end())

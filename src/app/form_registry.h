@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 #include <functional>
 
@@ -21,6 +22,8 @@ public:
     void add(const QString& formName, Factory factory);
     void remove(const QString& formName);
     bool contains(const QString& formName) const;
+    // Every registered form, in name order.
+    QStringList names() const;
 
     // The one instance of a long-lived form: created on first use as a window of its own, then
     // kept for the whole run (closing it only hides it). Null when not registered.

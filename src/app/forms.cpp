@@ -9,6 +9,7 @@ namespace app {
 
 void registerCatalogueForms(FormRegistry& forms);
 void registerFollowUpForms(FormRegistry& forms);
+void registerFuelForms(FormRegistry& forms);
 void registerMaintenanceForms(FormRegistry& forms);
 void registerRegistryForms(FormRegistry& forms);
 void registerReportForms(FormRegistry& forms);
@@ -23,6 +24,7 @@ void registerForms() {
     forms.add(QStringLiteral("TT_fornec2"),
               [](QWidget* owner) { return new lookups::TT_fornec2(db::Database::main(), owner); });
     registerCatalogueForms(forms);
+    registerFuelForms(forms);
     registerMaintenanceForms(forms);
     registerRegistryForms(forms);
     registerFollowUpForms(forms);

@@ -1,9 +1,11 @@
 #include "app/form_registry.h"
 #include "db/database.h"
 #include "followup/cad_oco_tacografo.h"
+#include "followup/carros_impedidos.h"
 #include "followup/con_grade.h"
 #include "followup/con_ocor.h"
 #include "followup/dig_ocor.h"
+#include "followup/dig_reti.h"
 #include "followup/dig_retidos.h"
 #include "followup/dig_taco.h"
 
@@ -27,6 +29,11 @@ void registerFollowUpForms(FormRegistry& forms) {
     addForm<followup::TT_cad_oco_tacografo>(forms);
     addForm<followup::TT_dig_taco>(forms);
     addForm<followup::TT_con_taco>(forms);
+    addForm<followup::TT_dig_reti>(forms);
+    addForm<followup::TT_con_reti>(forms);
+    addForm<followup::TT_dig_troc>(forms);
+    addForm<followup::TT_con_troc>(forms);
+    addForm<followup::TT_carros_impedidos>(forms);
 }
 
 } // namespace app

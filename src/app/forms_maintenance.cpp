@@ -4,9 +4,13 @@
 #include "maintenance/cad_km.h"
 #include "maintenance/cad_serv.h"
 #include "maintenance/con_km.h"
+#include "maintenance/con_mov.h"
 #include "maintenance/con_os.h"
 #include "maintenance/con_serv.h"
+#include "maintenance/dig_serv.h"
 #include "maintenance/dig_serv2a.h"
+#include "maintenance/dig_serv3.h"
+#include "maintenance/i_ajuste.h"
 
 namespace app {
 
@@ -31,6 +35,24 @@ void registerMaintenanceForms(FormRegistry& forms) {
     });
     forms.add(maintenance::TT_con_OS::FormName, [](QWidget* owner) {
         return new maintenance::TT_con_OS(db::Database::main(), owner);
+    });
+    forms.add(maintenance::TT_dig_serv::FormName, [](QWidget* owner) {
+        return new maintenance::TT_dig_serv(db::Database::main(), owner);
+    });
+    forms.add(maintenance::TT_con_mov::FormName, [](QWidget* owner) {
+        return new maintenance::TT_con_mov(db::Database::main(), owner);
+    });
+    forms.add(maintenance::TT_dig_serv3::FormName, [](QWidget* owner) {
+        return new maintenance::TT_dig_serv3(db::Database::main(), owner);
+    });
+    forms.add(maintenance::TT_i_ajuste::FormName, [](QWidget* owner) {
+        return new maintenance::TT_i_ajuste(db::Database::main(), owner);
+    });
+    forms.add(maintenance::TT_i_ajuste2::FormName, [](QWidget* owner) {
+        return new maintenance::TT_i_ajuste2(db::Database::main(), owner);
+    });
+    forms.add(maintenance::TT_i_ajuste3::FormName, [](QWidget* owner) {
+        return new maintenance::TT_i_ajuste3(db::Database::main(), owner);
     });
 }
 

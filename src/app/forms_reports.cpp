@@ -5,6 +5,8 @@
 #include "reports/fuel/dvo_kmxab.h"
 #include "reports/fuel/dvo_med.h"
 #include "reports/fuel/dvo_movements.h"
+#include "reports/maintenance/dvo_mov.h"
+#include "reports/maintenance/dvo_revisao.h"
 
 namespace app {
 
@@ -23,6 +25,8 @@ void registerReportForms(FormRegistry& forms) {
     add<reports::fuel::Tdvo_mbom>(forms);
     add<reports::fuel::Tdvo_odom>(forms);
     add<reports::fuel::TT_con_med>(forms);
+    add<reports::maintenance::Tdvo_mov>(forms);
+    add<reports::maintenance::Tdvo_revisao>(forms);
 }
 
 } // namespace app

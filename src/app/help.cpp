@@ -1,5 +1,8 @@
 #include "app/help.h"
 
+#include "core/dialogs.h"
+
+#include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
@@ -16,8 +19,8 @@ namespace app {
 namespace help {
 
 namespace {
-std::function<void(const QUrl&)>& opener() {
-    static std::function<void(const QUrl&)> f;
+std::function<bool(const QUrl&)>& opener() {
+    static std::function<bool(const QUrl&)> f;
     return f;
 }
 
@@ -61,7 +64,7 @@ QString folder() {
     return base + QStringLiteral("/ajuda");
 }
 
-void setOpener(std::function<void(const QUrl&)> f) {
+void setOpener(std::function<bool(const QUrl&)> f) {
     opener() = std::move(f);
 }
 
@@ -82,10 +85,10 @@ void openHelp(int context) {
     if (!QFile::exists(target))
         return;
     const QUrl url = QUrl::fromLocalFile(target);
-    if (help::opener())
-        help::opener()(url);
-    else
-        QDesktopServices::openUrl(url);
+    const bool opened = help::opener() ? help::opener()(url) : QDesktopServices::openUrl(url);
+    if (!opened)
+        dialogs::warning(help::NoBrowser + QDir::toNativeSeparators(help::folder()),
+                         QApplication::activeWindow());
 }
 
 } // namespace app

@@ -28,13 +28,18 @@ inline constexpr const char* Property = "helpContext";
 QString pageName(int context);
 // Where the pages are copied to be opened by the desktop's browser.
 QString folder();
-// Tests replace the desktop's opener; an empty function restores it.
-void setOpener(std::function<void(const QUrl&)> opener);
+// Tests replace the desktop's opener, which says whether a browser took the page; an empty
+// function restores it.
+void setOpener(std::function<bool(const QUrl&)> opener);
+// Shown when no browser could open a page; the folder of the pages follows it.
+inline const QString NoBrowser =
+    QStringLiteral("Não foi possível abrir a ajuda: nenhum navegador foi encontrado neste "
+                   "computador.\nAs páginas da ajuda estão em:\n");
 // The context of a widget: its own, or the nearest ancestor's; Contents when none has one.
 int contextOf(const QWidget* widget);
 } // namespace help
 
-// Opens the help page of a context.
+// Opens the help page of a context; when no browser takes it, tells the user where the pages are.
 void openHelp(int context);
 
 } // namespace app

@@ -1,5 +1,6 @@
 #include "app/login.h"
 
+#include "core/secrets.h"
 #include "core/session.h"
 #include "db/query.h"
 
@@ -68,14 +69,7 @@ QString filledPassword(const QString& typed) {
 }
 
 bool sameSecret(const QString& a, const QString& b) {
-    const qsizetype n = std::max(a.size(), b.size());
-    unsigned diff = a.size() == b.size() ? 0u : 1u;
-    for (qsizetype i = 0; i < n; ++i) {
-        const char16_t x = i < a.size() ? a.at(i).unicode() : 0;
-        const char16_t y = i < b.size() ? b.at(i).unicode() : 0;
-        diff |= unsigned(x ^ y);
-    }
-    return diff == 0;
+    return secrets::sameSecret(a, b);
 }
 
 std::optional<UserRecord> readUser(db::Database& db, const QString& paddedCode) {

@@ -219,7 +219,8 @@ void TMenuPrinc::buildStatusBar() {
     download_update_->setTextVisible(false);
     download_update_->setMaximumHeight(8);
     download_update_->hide();
-    bar->insertPermanentWidget(0, download_update_, 1);
+    // The first permanent widget: it sits right of the four panels.
+    bar->addPermanentWidget(download_update_, 1);
     panels_[3]->setText(RunningVersion);
 }
 

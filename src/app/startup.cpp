@@ -6,10 +6,33 @@
 #include "db/errors.h"
 #include "db/schema.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
+#include <QLibraryInfo>
+#include <QTranslator>
 #include <exception>
 
 namespace app {
+
+bool loadQtTranslations(const QString& programFolder) {
+    static QTranslator* installed = nullptr;
+    auto* translator = new QTranslator(QCoreApplication::instance());
+    // qt_pt_BR gathers qtbase and the other modules' catalogues.
+    const QStringList folders{programFolder + QStringLiteral("/translations"),
+                              QLibraryInfo::path(QLibraryInfo::TranslationsPath)};
+    for (const QString& folder : folders)
+        for (const QString& name : {QStringLiteral("qt_pt_BR"), QStringLiteral("qtbase_pt_BR")})
+            if (translator->load(name, folder)) {
+                if (installed)
+                    QCoreApplication::removeTranslator(installed);
+                delete installed;
+                installed = translator;
+                QCoreApplication::installTranslator(translator);
+                return true;
+            }
+    delete translator;
+    return false;
+}
 
 void applyConfiguration(const Configuration& c) {
     generic::formato_data = qtDateFormat(c.dataDisplay);

@@ -16,6 +16,11 @@ namespace app {
 bool startUp(const QString& programFolder, const QString& configurationPath, db::Database& db,
              QString* message);
 
+// Loads Qt's own Brazilian Portuguese texts (standard buttons, context menus, file dialogs): from
+// a "translations" folder beside the program when there is one, else from Qt's installation.
+// False when none was found; the program then runs with Qt's English texts.
+bool loadQtTranslations(const QString& programFolder);
+
 // Applies the configuration to the shared state (date display, print route and control codes).
 void applyConfiguration(const Configuration& c);
 

@@ -65,7 +65,13 @@ QString TCurrencyEdit::sanitize(const QString& text) const {
 }
 
 bool TCurrencyEdit::normalise() {
+    const Fixed before = value_;
     LeTexto();
+    const bool refused = !acceptsNegative() && value_ < Fixed();
+    if (refused)
+        value_ = before;
     MostraValor();
-    return true;
+    if (refused)
+        refuseNegative();
+    return !refused;
 }

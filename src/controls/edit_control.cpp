@@ -166,6 +166,11 @@ void EditControl::keepFocus() {
     enterNow();
 }
 
+void EditControl::refuseNegative() {
+    dialogs::warning(NegativeRefused, this);
+    keepFocus();
+}
+
 void EditControl::watchAuthorKeys(QChar typed) {
     static const QString initials = QStringLiteral("KVT");
     const qsizetype slot = initials.indexOf(typed);

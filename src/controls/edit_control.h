@@ -33,6 +33,12 @@ public:
 
     static bool isDigit09(QChar c) { return c >= u'0' && c <= u'9'; }
 
+    // Number fields of counts and quantities that cannot be negative (km, tyres, executions)
+    // refuse a negative value on exit: the message, the previous value, the focus kept.
+    bool acceptsNegative() const { return acceptsNegative_; }
+    void setAcceptsNegative(bool on) { acceptsNegative_ = on; }
+    static inline const QString NegativeRefused = QStringLiteral("O valor não pode ser negativo.");
+
     // The blank text of a masked control; empty for the others.
     const QString& maskTemplate() const { return template_; }
     // The author's-note key state: empty at first, else three slots for K, V and T.
@@ -63,6 +69,8 @@ protected:
     virtual QChar filterKey(QChar typed) const = 0;
     // A refused value keeps the focus in the field, which counts as entered again.
     void keepFocus();
+    // The refusal of a negative value where none is accepted: the message, then keepFocus().
+    void refuseNegative();
     // Extra work on entry, before the text is selected.
     virtual void enterField() {}
     // The exit normalisation; false when the value was refused and the form must not hear of it.
@@ -89,6 +97,7 @@ private:
     int noteRange_ = 830;
     int noteWrapAt_ = 552;
     bool keysSurviveFocus_ = false;
+    bool acceptsNegative_ = true;
     bool entered_ = false;
     // The field running its exit; focus moves that it causes are not entries or exits of others.
     static inline EditControl* leaving_ = nullptr;

@@ -46,7 +46,13 @@ QChar TIntEdit::filterKey(QChar typed) const {
 }
 
 bool TIntEdit::normalise() {
+    const qint32 before = value_;
     LeTexto();
+    const bool refused = !acceptsNegative() && value_ < 0;
+    if (refused)
+        value_ = before;
     MostraValor();
-    return true;
+    if (refused)
+        refuseNegative();
+    return !refused;
 }

@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPointer>
 
 namespace dialogs {
 
@@ -86,7 +87,17 @@ Provider& provider() {
 }
 
 Answer message(QWidget* parent, const Message& m) {
-    return provider().message(parent, m);
+    // A box without an owner belongs to the window in use; when it closes, that window gets the
+    // keyboard back, on the field that had it (or the one the caller focused meanwhile).
+    const QPointer<QWidget> focus = QApplication::focusWidget();
+    const QPointer<QWidget> window = focus ? focus->window() : QApplication::activeWindow();
+    const Answer a = provider().message(parent ? parent : window.data(), m);
+    if (window && window->isVisible() && !window->isActiveWindow()) {
+        window->activateWindow();
+        if (QWidget* f = window->focusWidget())
+            f->setFocus(Qt::ActiveWindowFocusReason);
+    }
+    return a;
 }
 
 void information(const QString& text, QWidget* parent) {

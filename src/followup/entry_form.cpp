@@ -47,13 +47,24 @@ std::function<void()> EntryForm::handled(std::function<void()> handler) {
 
 bool EntryForm::write(const QString& confirmation, const QString& table,
                       const std::function<void()>& op) {
+    return writeOrRefuse(confirmation, table, [&]() -> std::optional<QString> {
+        op();
+        return std::nullopt;
+    });
+}
+
+bool EntryForm::writeOrRefuse(const QString& confirmation, const QString& table,
+                              const std::function<std::optional<QString>()>& op) {
     bool written = false;
     db::runHandled(
         [&] {
             if (!confirmation.isEmpty() && !generic::confirma_operacao(confirmation))
                 return;
             try {
-                op();
+                if (const std::optional<QString> refused = op()) {
+                    dialogs::warning(*refused, this);
+                    return;
+                }
             } catch (const db::DuplicateKey&) {
                 // Written meanwhile on another workstation: what was typed stays.
                 dialogs::error(registry::primaryKeyGuardMessage(windowTitle().trimmed(), table),

@@ -8,6 +8,7 @@
 #include <QPair>
 #include <QString>
 #include <functional>
+#include <optional>
 
 class QButtonGroup;
 class QLineEdit;
@@ -51,6 +52,9 @@ protected:
     // reported with the primary-key guard message naming `table`; a write that went through
     // clears the form. False when nothing was written.
     bool write(const QString& confirmation, const QString& table, const std::function<void()>& op);
+    // The same for a write that may refuse: its refusal is shown and what was typed stays.
+    bool writeOrRefuse(const QString& confirmation, const QString& table,
+                       const std::function<std::optional<QString>()>& op);
 
     // Watches every edit, combo, radio button and check box for Enter; call once the controls
     // exist.

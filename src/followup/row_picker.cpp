@@ -3,7 +3,6 @@
 #include "core/dialogs.h"
 #include "core/generic.h"
 
-#include <QStandardItemModel>
 #include <QTableView>
 
 namespace followup {

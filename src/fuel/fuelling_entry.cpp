@@ -315,10 +315,11 @@ bool podeExcluirDia(const QString& usuario) {
         return false;
     static const QRegularExpression separators(QStringLiteral("[,;\\s]+"));
     IniFile ini;
-    const QString setting =
-        ini.load(generic::arquivo_configuracao) && ini.contains(ExclusaoDiaSecao, ExclusaoDiaChave)
-            ? ini.value(ExclusaoDiaSecao, ExclusaoDiaChave)
-            : QStringLiteral("TORVAL");
+    const QString setting = !generic::arquivo_configuracao.isEmpty() &&
+                                    ini.load(generic::arquivo_configuracao) &&
+                                    ini.contains(ExclusaoDiaSecao, ExclusaoDiaChave)
+                                ? ini.value(ExclusaoDiaSecao, ExclusaoDiaChave)
+                                : QStringLiteral("TORVAL");
     return setting.split(separators, Qt::SkipEmptyParts).contains(u);
 }
 

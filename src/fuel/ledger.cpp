@@ -13,18 +13,19 @@ bool lessThanOneLitre(const Fixed& litros) {
     return litros.raw() / Fixed::Scale == 0;
 }
 
-// Moves the tank's day `dia` by `issued` litres issued to vehicles and every later day by the same
-// change of balance, in one statement.
-void shiftTank(db::Database& db, const QString& tanque, const Fixed& issued, const QDate& dia) {
+// Moves the tank's day `dia` by `change` litres in `column` (an issue column, or an entry column
+// with the change negated) and every later day by the same change of balance, in one statement.
+void shiftTank(db::Database& db, const QString& tanque, const QString& column, const Fixed& change,
+               const QDate& dia) {
     db::Query q(db);
-    q.exec(QStringLiteral("UPDATE MANMOVTA SET M_CAR = COALESCE(M_CAR, 0) + CASE WHEN M_DAT = ? "
-                          "THEN ") +
+    q.exec(QStringLiteral("UPDATE MANMOVTA SET %1 = COALESCE(%1, 0) + CASE WHEN M_DAT = ? THEN ")
+                   .arg(column) +
                Amount +
                QStringLiteral(" ELSE 0 END, M_SIN = COALESCE(M_SIN, 0) - CASE WHEN M_DAT = ? "
                               "THEN 0 ELSE ") +
                Amount + QStringLiteral(" END, M_SFI = COALESCE(M_SFI, 0) - ") + Amount +
                QStringLiteral(" WHERE M_EMP = ? AND M_TAN = ? AND M_DAT >= ?"),
-           {dia, issued.toVariant(), dia, issued.toVariant(), issued.toVariant(), EmpresaTanques,
+           {dia, change.toVariant(), dia, change.toVariant(), change.toVariant(), EmpresaTanques,
             tanque, dia});
 }
 
@@ -35,12 +36,9 @@ void travaTanque(db::Database& db, const QString& tanque) {
                 {tanque.trimmed()});
 }
 
-void Incluir_Tanque(db::Database& db, const QString& tanque, const Fixed& litros, const QDate& dia,
-                    const QString& origem) {
-    if (lessThanOneLitre(litros))
-        return;
+bool criaDiaTanque(db::Database& db, const QString& tanque, const QDate& dia,
+                   const QString& origem) {
     const QString t = tanque.trimmed();
-    travaTanque(db, t);
     // The day row, when missing, opens and closes at the closing of the tank's latest earlier
     // day (0 when there is none); the change itself is made in SQL afterwards.
     const QString saldo = QStringLiteral(
@@ -57,8 +55,35 @@ void Incluir_Tanque(db::Database& db, const QString& tanque, const Fixed& litros
     for (int i = 0; i < 2; ++i)
         insert.bindAll({EmpresaTanques, t, EmpresaTanques, t, dia});
     insert.bind(origem);
-    db::insertKeepingExisting(db, insert);
-    shiftTank(db, t, litros, dia);
+    return db::insertKeepingExisting(db, insert) > 0;
+}
+
+void lancaSaidaTanque(db::Database& db, const QString& tanque, SaidaTanque saida,
+                      const Fixed& litros, const QDate& dia, const QString& origem) {
+    const QString t = tanque.trimmed();
+    travaTanque(db, t);
+    criaDiaTanque(db, t, dia, origem);
+    shiftTank(db, t,
+              saida == SaidaTanque::Veiculos ? QStringLiteral("M_CAR") : QStringLiteral("M_OUT"),
+              litros, dia);
+}
+
+void moveDiasSeguintes(db::Database& db, const QString& tanque, const QDate& dia,
+                       const Fixed& change) {
+    if (change.isZero())
+        return;
+    db::execute(db,
+                QStringLiteral("UPDATE MANMOVTA SET M_SIN = COALESCE(M_SIN, 0) + ") + Amount +
+                    QStringLiteral(", M_SFI = COALESCE(M_SFI, 0) + ") + Amount +
+                    QStringLiteral(" WHERE M_EMP = ? AND M_TAN = ? AND M_DAT > ?"),
+                {change.toVariant(), change.toVariant(), EmpresaTanques, tanque.trimmed(), dia});
+}
+
+void Incluir_Tanque(db::Database& db, const QString& tanque, const Fixed& litros, const QDate& dia,
+                    const QString& origem) {
+    if (lessThanOneLitre(litros))
+        return;
+    lancaSaidaTanque(db, tanque, SaidaTanque::Veiculos, litros, dia, origem);
 }
 
 void Excluir_Tanque(db::Database& db, const QString& tanque, const Fixed& litros,
@@ -67,7 +92,7 @@ void Excluir_Tanque(db::Database& db, const QString& tanque, const Fixed& litros
         return;
     const QString t = tanque.trimmed();
     travaTanque(db, t);
-    shiftTank(db, t, -litros, dia);
+    shiftTank(db, t, QStringLiteral("M_CAR"), -litros, dia);
 }
 
 void Incluir_Bomba(db::Database& db, const QString& empresa, const QString& bomba,

@@ -38,6 +38,23 @@ void Incluir_Bomba(db::Database& db, const QString& empresa, const QString& bomb
 void Excluir_Bomba(db::Database& db, const QString& empresa, const QString& bomba,
                    const Fixed& litros, const QDate& dia);
 
+// The issue columns of a tank's day: litres put into vehicles (M_CAR) and other uses (M_OUT).
+enum class SaidaTanque { Veiculos, Outros };
+
+// Creates the tank's day row when missing, opening and closing at the closing of the tank's
+// latest earlier row (0 when none); true when it was created here. The caller holds the tank.
+bool criaDiaTanque(db::Database& db, const QString& tanque, const QDate& dia,
+                   const QString& origem = OrigemForm);
+// The general posting rule for an issue column: `litros` (negative to take back) added to the
+// column of the day row (created when missing), the closing of that day and the opening and
+// closing of every later day moved by the same amount. Takes the tank's lock; no minimum.
+void lancaSaidaTanque(db::Database& db, const QString& tanque, SaidaTanque saida,
+                      const Fixed& litros, const QDate& dia, const QString& origem = OrigemForm);
+
+// Moves the opening and closing of every row of the tank after `dia` by `change`.
+void moveDiasSeguintes(db::Database& db, const QString& tanque, const QDate& dia,
+                       const Fixed& change);
+
 // Holds the tank's postings of other workstations until the caller's transaction ends. The
 // ledger functions take it themselves; a writer that changes several tanks, or a tank and the
 // counters of a vehicle, takes its tanks first (in code order) so that every writer locks in the

@@ -5,7 +5,6 @@
 
 #include <QComboBox>
 #include <QItemSelectionModel>
-#include <QStandardItemModel>
 #include <QTableView>
 #include <QVBoxLayout>
 

@@ -5,14 +5,18 @@
 #include "db/query.h"
 #include "lookups/caller_table.h"
 
+#include <QCheckBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QPushButton>
-#include <QStandardItemModel>
+#include <QRadioButton>
 #include <QTableView>
+#include <QTextEdit>
 #include <QVBoxLayout>
 
 namespace lookups {
@@ -21,22 +25,42 @@ void EnterMovesFocus::watch(QWidget* control) {
     control->installEventFilter(this);
 }
 
+namespace {
+
+// A control the user types or chooses in: buttons (but check and radio buttons) and read-only
+// fields are passed over.
+bool takesInput(QWidget* w, QWidget* window) {
+    if (!(w->focusPolicy() & Qt::TabFocus) || !w->isEnabled() || !w->isVisibleTo(window))
+        return false;
+    if (auto* radio = qobject_cast<QRadioButton*>(w))
+        return radio->isChecked() || !radio->autoExclusive();
+    if (qobject_cast<QAbstractButton*>(w))
+        return qobject_cast<QCheckBox*>(w) != nullptr;
+    if (auto* e = qobject_cast<QLineEdit*>(w))
+        return !e->isReadOnly();
+    if (auto* t = qobject_cast<QTextEdit*>(w))
+        return !t->isReadOnly();
+    if (auto* t = qobject_cast<QPlainTextEdit*>(w))
+        return !t->isReadOnly();
+    return true;
+}
+
+} // namespace
+
 bool EnterMovesFocus::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             auto* w = qobject_cast<QWidget*>(watched);
-            if (QWidget* next = w ? w->nextInFocusChain() : nullptr) {
-                // Skip what cannot take the focus (labels, disabled controls).
-                QWidget* start = next;
-                while (next != w && !(next->focusPolicy() & Qt::TabFocus && next->isEnabled() &&
-                                      next->isVisibleTo(w->window()))) {
-                    next = next->nextInFocusChain();
-                    if (next == start)
-                        break;
+            if (!w)
+                return false;
+            // The next control in the tab order that takes input.
+            for (QWidget* next = w->nextInFocusChain(); next && next != w;
+                 next = next->nextInFocusChain())
+                if (takesInput(next, w->window())) {
+                    next->setFocus(Qt::TabFocusReason);
+                    break;
                 }
-                next->setFocus(Qt::TabFocusReason);
-            }
             return true;
         }
     }
@@ -67,7 +91,7 @@ Picker::Picker(const QString& formName, const QString& caption, QList<Column> co
     filters_ = new QVBoxLayout;
     layout->addLayout(filters_);
 
-    model_ = new QStandardItemModel(0, int(columns_.size()), this);
+    model_ = new RowsModel(columns_, this);
     QFont titleFont(QStringLiteral("Arial"));
     titleFont.setPointSize(7);
     for (int c = 0; c < columns_.size(); ++c) {
@@ -88,9 +112,10 @@ Picker::Picker(const QString& formName, const QString& caption, QList<Column> co
     grid_->verticalHeader()->setDefaultSectionSize(18);
     grid_->horizontalHeader()->setFont(titleFont);
     grid_->horizontalHeader()->setSectionsClickable(true);
-    grid_->horizontalHeader()->setStretchLastSection(true);
+    fitColumns(grid_);
     connect(grid_->horizontalHeader(), &QHeaderView::sectionClicked, this, &Picker::TitleClick);
     grid_->viewport()->installEventFilter(this);
+    grid_->installEventFilter(this);
     layout->addWidget(grid_, 1);
 
     bottom_ = new QHBoxLayout;
@@ -100,6 +125,9 @@ Picker::Picker(const QString& formName, const QString& caption, QList<Column> co
     ok_ = new QPushButton(QStringLiteral("&Ok"), this);
     ok_->setObjectName(QStringLiteral("ok"));
     ok_->setEnabled(false);
+    // Enter where nothing else takes it returns the current row, never "&Retorna".
+    ok_->setDefault(true);
+    retorna->setAutoDefault(false);
     connect(ok_, &QPushButton::clicked, this, &Picker::OkClick);
     bottom_->addWidget(retorna);
     bottom_->addStretch();
@@ -127,7 +155,7 @@ QString Picker::currentKey() const {
     if (model_->rowCount() == 0)
         return {};
     const int row = grid_->currentIndex().isValid() ? grid_->currentIndex().row() : 0;
-    return model_->data(model_->index(row, 0), Qt::UserRole).toString();
+    return model_->key(row, 0);
 }
 
 void Picker::TitleClick(int column) {
@@ -140,21 +168,8 @@ void Picker::TitleClick(int column) {
 void Picker::showList(const ListRequest& request, int orderedColumn) {
     ordered_ = -1;
     paintTitles();
-    const Rows rows = fetch(db_, request);
-    model_->removeRows(0, model_->rowCount());
-    model_->setRowCount(int(rows.size()));
-    for (int r = 0; r < rows.size(); ++r) {
-        const QVariantList& row = rows.at(r);
-        for (int c = 0; c < columns_.size() && c < row.size(); ++c) {
-            const Column& col = columns_.at(c);
-            auto* item = new QStandardItem(col.format ? col.format(row.at(c)) : asText(row.at(c)));
-            item->setData(asText(row.at(c)), Qt::UserRole);
-            item->setData(int(col.align), Qt::TextAlignmentRole);
-            item->setEditable(false);
-            model_->setItem(r, c, item);
-        }
-    }
-    if (!rows.isEmpty()) {
+    model_->setRows(fetch(db_, request));
+    if (model_->rowCount() > 0) {
         // Where several rows may be chosen, none is chosen until the user picks.
         const bool single = grid_->selectionMode() == QAbstractItemView::SingleSelection;
         grid_->selectionModel()->setCurrentIndex(model_->index(0, 0),
@@ -183,6 +198,15 @@ void Picker::RetornaClick() {
 }
 
 bool Picker::eventFilter(QObject* watched, QEvent* event) {
+    // Enter on the grid returns the row chosen with the arrow keys.
+    if (watched == grid_ && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            if (ok_->isEnabled())
+                OkClick();
+            return true;
+        }
+    }
     // A double click anywhere on the grid returns, an empty grid too (its key is empty).
     if (watched == grid_->viewport() && event->type() == QEvent::MouseButtonDblClick) {
         const QModelIndex at =

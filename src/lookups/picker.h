@@ -1,6 +1,7 @@
 #pragma once
 
 #include "lookups/list_query.h"
+#include "lookups/rows_model.h"
 
 #include <QColor>
 #include <QDialog>
@@ -11,7 +12,6 @@
 
 class QHBoxLayout;
 class QPushButton;
-class QStandardItemModel;
 class QTableView;
 class QVBoxLayout;
 
@@ -21,7 +21,8 @@ class Database;
 
 namespace lookups {
 
-// Enter in a watched control moves the focus to the next control and is swallowed.
+// Enter in a watched control moves the focus to the next control that takes input (buttons and
+// read-only fields are passed over) and is swallowed.
 class EnterMovesFocus : public QObject {
 public:
     explicit EnterMovesFocus(QObject* parent)
@@ -40,12 +41,7 @@ protected:
 class Picker : public QDialog {
     Q_OBJECT
 public:
-    struct Column {
-        QString title;
-        // The text shown for a value; the stored text when empty.
-        std::function<QString(const QVariant&)> format = {};
-        Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter;
-    };
+    using Column = RowsModel::Column;
 
     // Title colours: every title, and the one the list is ordered by.
     static QColor titleColour() { return QColor(0xE7, 0xE3, 0xE8); }
@@ -53,7 +49,7 @@ public:
 
     QTableView* grid() const { return grid_; }
     QPushButton* okButton() const { return ok_; }
-    QStandardItemModel* model() const { return model_; }
+    RowsModel* model() const { return model_; }
     // The column the list is ordered by; -1 when none is marked.
     int orderedColumn() const { return ordered_; }
     // The caller code read at activation.
@@ -99,7 +95,7 @@ private:
     QList<Column> columns_;
     QString code_;
     QTableView* grid_;
-    QStandardItemModel* model_;
+    RowsModel* model_;
     QPushButton* ok_;
     QVBoxLayout* filters_;
     QHBoxLayout* bottom_;

@@ -88,18 +88,23 @@ TT_cad_km::TT_cad_km(db::Database& db, QWidget* parent)
     km_ = named(new TCurrencyEdit(this), QStringLiteral("km"));
     km_->setDisplayFormat(QStringLiteral(",0.0;(,0.0)"));
     km_->setMaxLength(10);
+    km_->setAcceptsNegative(false);
     g->addWidget(new QLabel(QStringLiteral("Km:"), this), 2, 0);
     g->addWidget(km_, 2, 1);
     pen_ = named(new QCheckBox(QStringLiteral("Serviço Pendente"), this), QStringLiteral("pen"));
     g->addWidget(pen_, 2, 3);
     dia_ = named(new TIntEdit(this), QStringLiteral("dia"));
     dia_->setMaxLength(1);
+    dia_->setAcceptsNegative(false);
     g->addWidget(new QLabel(QStringLiteral("Nº Execuções:"), this), 3, 0);
     g->addWidget(dia_, 3, 1);
+    // Both dates may be blank (stored as null): a cleared date is not filled with today's.
     dat_ = named(new TDataEdit(this), QStringLiteral("dat"));
+    dat_->setTag(1);
     g->addWidget(new QLabel(QStringLiteral("Gerado O/S em:"), this), 4, 0);
     g->addWidget(dat_, 4, 1);
     uex_ = named(new TDataEdit(this), QStringLiteral("uex"));
+    uex_->setTag(1);
     g->addWidget(new QLabel(QStringLiteral("Última Execução:"), this), 5, 0);
     g->addWidget(uex_, 5, 1);
     layout->addLayout(g);

@@ -52,6 +52,7 @@ TTextEdit* codeEdit(QWidget* parent, const QString& name, int width) {
 TCurrencyEdit* ceilingEdit(QWidget* parent, const QString& name) {
     auto* e = named(new TCurrencyEdit(parent), name);
     e->setDisplayFormat(CeilingFormat);
+    e->setAcceptsNegative(false);
     e->setValue(Fixed());
     return e;
 }
@@ -167,6 +168,7 @@ TT_cad_serv::TT_cad_serv(db::Database& db, QWidget* parent)
     zerar->addWidget(new QLabel(QStringLiteral("zerar após"), carBox));
     dia_ = named(new TIntEdit(carBox), QStringLiteral("dia"));
     dia_->setMaxLength(1);
+    dia_->setAcceptsNegative(false);
     zerar->addWidget(dia_);
     zerar->addWidget(new QLabel(QStringLiteral("Execuções"), carBox));
     lc->addLayout(zerar);
@@ -276,6 +278,7 @@ TT_cad_serv::TT_cad_serv(db::Database& db, QWidget* parent)
     auto* lte = new QGridLayout(tempo);
     dias_ = named(new TIntEdit(tempo), QStringLiteral("dias"));
     dias_->setMaxLength(3);
+    dias_->setAcceptsNegative(false);
     lte->addWidget(new QLabel(QStringLiteral("Vencimento em:"), tempo), 0, 0);
     lte->addWidget(dias_, 0, 1);
     lte->addWidget(new QLabel(QStringLiteral("dias"), tempo), 0, 2);

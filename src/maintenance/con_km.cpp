@@ -7,7 +7,7 @@
 #include "db/error_policy.h"
 #include "lookups/picker.h"
 #include "maintenance/form_grid.h"
-#include "registry/vehicle_code.h"
+#include "maintenance/order_fields.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -26,23 +26,6 @@ namespace {
 template <class W> W* named(W* w, const QString& name) {
     w->setObjectName(name);
     return w;
-}
-
-TTextEdit* vehicleEdit(QWidget* parent, const QString& name) {
-    auto* e = named(new TTextEdit(parent), name);
-    e->setTag(1);
-    e->QLineEdit::setMaxLength(registry::VehicleCodeWidth);
-    QObject::connect(e, &EditControl::exited, e, [e] {
-        if (!e->text().trimmed().isEmpty())
-            e->setText(registry::normaliseVehicleCode(e->text()));
-    });
-    return e;
-}
-
-TTextEdit* serviceEdit(QWidget* parent, const QString& name) {
-    auto* e = named(new TTextEdit(parent), name);
-    e->setMaxLength(3);
-    return e;
 }
 
 } // namespace
@@ -71,10 +54,10 @@ TT_con_km::TT_con_km(db::Database& db, QWidget* parent)
 
     auto* filtro = new QGroupBox(QStringLiteral(" Filtro "), this);
     auto* lf = new QGridLayout(filtro);
-    car1_ = vehicleEdit(filtro, QStringLiteral("car1"));
-    car2_ = vehicleEdit(filtro, QStringLiteral("car2"));
-    ser1_ = serviceEdit(filtro, QStringLiteral("ser1"));
-    ser2_ = serviceEdit(filtro, QStringLiteral("ser2"));
+    car1_ = fields::vehicleFilterField(filtro, QStringLiteral("car1"));
+    car2_ = fields::vehicleFilterField(filtro, QStringLiteral("car2"));
+    ser1_ = fields::serviceFilterField(filtro, QStringLiteral("ser1"));
+    ser2_ = fields::serviceFilterField(filtro, QStringLiteral("ser2"));
     lf->addWidget(new QLabel(QStringLiteral("Veículo Inicial:"), filtro), 0, 0);
     lf->addWidget(car1_, 0, 1);
     lf->addWidget(new QLabel(QStringLiteral("Veículo Final:"), filtro), 0, 2);

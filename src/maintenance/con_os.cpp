@@ -1,16 +1,14 @@
 #include "maintenance/con_os.h"
 
 #include "controls/dataedit.h"
-#include "controls/textedit.h"
-#include "core/clock.h"
 #include "core/dialogs.h"
 #include "core/generic.h"
 #include "core/session.h"
 #include "db/error_policy.h"
 #include "db/query.h"
 #include "maintenance/form_grid.h"
+#include "maintenance/period_filter.h"
 #include "printing/report_render.h"
-#include "registry/vehicle_code.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -19,7 +17,6 @@
 #include <QLabel>
 #include <QPrintPreviewDialog>
 #include <QPushButton>
-#include <QStandardItemModel>
 #include <QVBoxLayout>
 
 namespace maintenance {
@@ -47,22 +44,8 @@ TT_con_OS::TT_con_OS(db::Database& db, QWidget* parent)
     empresas_ = new CompanyCombo(this);
     empresas_->setObjectName(QStringLiteral("todas_as_empresas"));
     filterArea()->addWidget(empresas_);
-    auto* box = new QGroupBox(QStringLiteral(" Filtro "), this);
-    auto* g = new QGridLayout(box);
-    dat1_ = new TDataEdit(box);
-    dat1_->setObjectName(QStringLiteral("dat1"));
-    dat2_ = new TDataEdit(box);
-    dat2_->setObjectName(QStringLiteral("dat2"));
-    for (TDataEdit* d : {dat1_, dat2_})
-        d->setText(textoData(Clock::today()));
-    car1_ = new TTextEdit(box);
-    car1_->setObjectName(QStringLiteral("car1"));
-    car2_ = new TTextEdit(box);
-    car2_->setObjectName(QStringLiteral("car2"));
-    for (TTextEdit* c : {car1_, car2_}) {
-        c->setTag(1);
-        c->QLineEdit::setMaxLength(registry::VehicleCodeWidth);
-    }
+    filtro_ = periodFilter(this);
+    QGroupBox* box = filtro_.box;
     abertas_ = new QComboBox(box);
     abertas_->setObjectName(QStringLiteral("abertas"));
     for (SituacaoConsulta s :
@@ -71,16 +54,8 @@ TT_con_OS::TT_con_OS(db::Database& db, QWidget* parent)
     ordem_ = new QLabel(box);
     ordem_->setObjectName(QStringLiteral("ordem"));
     ordem_->hide();
-    g->addWidget(new QLabel(QStringLiteral("Data Inicial:"), box), 0, 0);
-    g->addWidget(dat1_, 0, 1);
-    g->addWidget(new QLabel(QStringLiteral("Data Final:"), box), 0, 2);
-    g->addWidget(dat2_, 0, 3);
-    g->addWidget(abertas_, 0, 4);
-    g->addWidget(new QLabel(QStringLiteral("Veículo Inicial:"), box), 1, 0);
-    g->addWidget(car1_, 1, 1);
-    g->addWidget(new QLabel(QStringLiteral("Veículo Final:"), box), 1, 2);
-    g->addWidget(car2_, 1, 3);
-    g->addWidget(ordem_, 1, 4);
+    filtro_.grid->addWidget(abertas_, 0, 4);
+    filtro_.grid->addWidget(ordem_, 1, 4);
     filterArea()->addWidget(box);
 
     // The window's close box closes the look-up: there is no "&Retorna".
@@ -94,7 +69,7 @@ TT_con_OS::TT_con_OS(db::Database& db, QWidget* parent)
     bottomStrip()->insertWidget(1, imprimir_);
 
     const auto refaz = [this] { db::runHandled([this] { TitleClick(0); }, this); };
-    for (EditControl* e : std::initializer_list<EditControl*>{dat1_, dat2_, car1_, car2_}) {
+    for (EditControl* e : filtro_.fields()) {
         connect(e, &EditControl::exited, this, refaz);
         enterMovesFocus()->watch(e);
     }
@@ -104,8 +79,7 @@ TT_con_OS::TT_con_OS(db::Database& db, QWidget* parent)
             [this] { db::runHandled([this] { ImprimirClick(true); }, this); });
     connect(imprimir_, &QPushButton::clicked, this,
             [this] { db::runHandled([this] { ImprimirClick(false); }, this); });
-    connect(model(), &QStandardItemModel::rowsInserted, this, &TT_con_OS::ajustaBotoes);
-    connect(model(), &QStandardItemModel::rowsRemoved, this, &TT_con_OS::ajustaBotoes);
+    connect(model(), &QAbstractItemModel::modelReset, this, &TT_con_OS::ajustaBotoes);
     ajustaBotoes();
 }
 
@@ -117,13 +91,8 @@ void TT_con_OS::ajustaBotoes() {
 }
 
 FiltroConsultaOS TT_con_OS::filtro() const {
-    FiltroConsultaOS f;
-    f.empresa = generic::cod_empresa;
+    FiltroConsultaOS f = filtro_.filtro();
     f.situacao = SituacaoConsulta(qMax(0, abertas_->currentIndex()));
-    f.dat1 = dataDoCampo(dat1_->text());
-    f.dat2 = dataDoCampo(dat2_->text());
-    f.car1 = car1_->text();
-    f.car2 = car2_->text();
     return f;
 }
 
@@ -137,7 +106,8 @@ std::optional<lookups::ListRequest> TT_con_OS::listFor(int column) {
 }
 
 printing::report::PageModel TT_con_OS::listagem() const {
-    return Tqr_os_kova(database(), atual_, dat1_->text() + QStringLiteral(" a ") + dat2_->text(),
+    return Tqr_os_kova(database(), atual_,
+                       filtro_.dat1->text() + QStringLiteral(" a ") + filtro_.dat2->text(),
                        abertas_->currentText());
 }
 

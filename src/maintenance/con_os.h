@@ -3,6 +3,7 @@
 #include "db/database.h"
 #include "lookups/picker.h"
 #include "maintenance/ordem_servico_impressao.h"
+#include "maintenance/period_filter.h"
 
 class CompanyCombo;
 class QComboBox;
@@ -34,8 +35,7 @@ private:
     void ajustaBotoes();
 
     CompanyCombo* empresas_;
-    TDataEdit *dat1_, *dat2_;
-    TTextEdit *car1_, *car2_;
+    PeriodFilter filtro_;
     QComboBox* abertas_;
     QLabel* ordem_;
     QPushButton *visualizar_, *imprimir_;

@@ -20,6 +20,7 @@
 #include "maintenance/con_serv.h"
 #include "maintenance/form_grid.h"
 #include "maintenance/ordem_servico_impressao.h"
+#include "maintenance/order_fields.h"
 #include "maintenance/service_catalogue.h"
 #include "printing/report_render.h"
 #include "registry/form_parts.h"
@@ -68,26 +69,11 @@ QPushButton* button(QWidget* parent, const QString& name, const QString& caption
     return named(new QPushButton(caption, parent), name);
 }
 
-// A field as wide as the characters it takes, so the header reads as a form and not a stretch.
-void fitWidth(QLineEdit* e, int characters) {
-    e->setFixedWidth(e->fontMetrics().horizontalAdvance(QLatin1Char('0')) * (characters + 2) + 8);
-}
-
-QComboBox* tipos(QWidget* parent, const QString& name) {
-    auto* c = named(new QComboBox(parent), name);
-    c->addItems(tiposOrdem());
-    c->setCurrentIndex(-1);
-    return c;
-}
-
-bool blank(const QString& s) {
-    return s.trimmed().isEmpty() || s.trimmed() == u":" || s.trimmed() == u"/  /";
-}
-
-// "dd/mm/yyyy hh:mm" of the grids.
-QString momento(const QDate& d, const QString& h) {
-    return textoData(d) + u' ' + h;
-}
+using fields::blank;
+using fields::falta;
+using fields::fitWidth;
+using fields::momento;
+using fields::tipos;
 
 const QString Salvo = QStringLiteral("   .");
 const QString JaLancado = QStringLiteral("Código já lançado nesta Ordem de Serviço");
@@ -801,81 +787,34 @@ void TT_dig_serv2a::regraOrdemAberta() {
     }
 }
 
-bool TT_dig_serv2a::funcionarioExit(TTextEdit* field, const QString& papel,
-                                    const QString& naoEncontrado,
-                                    const std::function<void(const QString&)>& mostraNome) {
-    mostraNome(QString());
-    if (field->text().trimmed().isEmpty())
-        return false;
-    const auto refuse = [&] {
-        field->setText(QString());
-        mostraNome(QString());
-        field->setFocus();
-        return false;
-    };
-    const std::optional<Funcionario> f = leFuncionario(db_, field->text());
-    if (!f) {
-        dialogs::warning(naoEncontrado, this);
-        return refuse();
-    }
-    if (field == mot_ && f->F_GR != 2 &&
-        !dialogs::okCancel(QStringLiteral("Funcionário não é um Motorista. Você Confirma ?"), this,
-                           dialogs::Icon::Warning))
-        return refuse();
-    if (field != mot_ || f->F_GR == 2) {
-        if (f->F_EMP != generic::cod_empresa.trimmed() &&
-            !dialogs::okCancel(papel + QStringLiteral(" pertence a empresa ") + f->F_EMP +
-                                   QStringLiteral(" Confirme !"),
-                               this, dialogs::Icon::Warning))
-            return refuse();
-    }
-    mostraNome(f->F_NOM);
-    return true;
-}
-
 void TT_dig_serv2a::revExit() {
-    funcionarioExit(rev_, QStringLiteral("Revisador"), QStringLiteral("Revisador não encontrado"),
-                    [this](const QString& n) { desRev_->setText(n); });
+    fields::funcionarioExit(db_, this, rev_, QStringLiteral("Revisador"),
+                            QStringLiteral("Revisador não encontrado"), false,
+                            [this](const QString& n) { desRev_->setText(n); });
 }
 
 void TT_dig_serv2a::motExit() {
-    funcionarioExit(mot_, QStringLiteral("Motorista"), QStringLiteral("Motorista não encontrado"),
-                    [this](const QString& n) { mot_->setToolTip(n); });
+    fields::funcionarioExit(db_, this, mot_, QStringLiteral("Motorista"),
+                            QStringLiteral("Motorista não encontrado"), true,
+                            [this](const QString& n) { mot_->setToolTip(n); });
 }
 
 void TT_dig_serv2a::exeExit() {
-    if (funcionarioExit(exe_, QStringLiteral("Executante"),
-                        QStringLiteral("Executante não encontrado"),
-                        [this](const QString& n) { desExe1_->setText(n); }) &&
+    if (fields::funcionarioExit(db_, this, exe_, QStringLiteral("Executante"),
+                                QStringLiteral("Executante não encontrado"), false,
+                                [this](const QString& n) { desExe1_->setText(n); }) &&
         incluir_->isEnabled())
         incluir_->setFocus();
 }
 
 void TT_dig_serv2a::exeCodExit() {
-    funcionarioExit(exeCod_, QStringLiteral("Executante"),
-                    QStringLiteral("Executante não encontrado"),
-                    [this](const QString& n) { exeDe1_->setText(n); });
+    fields::funcionarioExit(db_, this, exeCod_, QStringLiteral("Executante"),
+                            QStringLiteral("Executante não encontrado"), false,
+                            [this](const QString& n) { exeDe1_->setText(n); });
 }
 
 void TT_dig_serv2a::linExit() {
-    desLin_->clear();
-    if (lin_->text().trimmed().isEmpty())
-        return;
-    const std::optional<CodigoDescrito> l = leLinha(db_, lin_->text());
-    const auto refuse = [this] {
-        lin_->setText(QString());
-        lin_->setFocus();
-    };
-    if (!l) {
-        dialogs::warning(QStringLiteral("Linha não encontrada"), this);
-        return refuse();
-    }
-    if (l->empresa != generic::cod_empresa.trimmed() &&
-        !dialogs::okCancel(QStringLiteral("Linha pertence a empresa ") + l->empresa +
-                               QStringLiteral(" Confirme !"),
-                           this, dialogs::Icon::Warning))
-        return refuse();
-    desLin_->setText(l->descricao);
+    fields::linhaExit(db_, this, lin_, desLin_);
 }
 
 namespace {
@@ -1057,32 +996,12 @@ bool TT_dig_serv2a::codigoNoServicos(const QString& codigo) const {
 }
 
 void TT_dig_serv2a::setorExit() {
-    desSetor_->clear();
-    if (setor_->text().trimmed().isEmpty())
-        return;
-    if (const auto r = registry::findInCatalogue(db_, sectorCatalogue(), setor_->text())) {
-        desSetor_->setText(r->values.value(QStringLiteral("S_DE")).toString());
-        return;
-    }
-    dialogs::warning(QStringLiteral("Setor não encontrado"), this);
-    setor_->setText(QString());
-    setor_->setFocus();
+    fields::setorExit(db_, this, setor_, desSetor_);
 }
 
 void TT_dig_serv2a::grupoExit() {
-    desGrupo_->clear();
-    if (grupo_->text().trimmed().isEmpty())
-        return;
-    if (const auto r = registry::findInCatalogue(db_, groupCatalogue(), grupo_->text())) {
-        const QString descricao = r->values.value(QStringLiteral("G_DE")).toString();
-        desGrupo_->setText(descricao);
-        if (desc_->text().trimmed().isEmpty())
-            desc_->setText(descricao);
-        return;
-    }
-    dialogs::warning(QStringLiteral("Defeito não encontrado"), this);
-    grupo_->setText(QString());
-    grupo_->setFocus();
+    fields::grupoExit(db_, this, grupo_, desGrupo_, desc_,
+                      QStringLiteral("Defeito não encontrado"));
 }
 
 void TT_dig_serv2a::codExit() {
@@ -1159,19 +1078,6 @@ void TT_dig_serv2a::IncluirClick() {
         break;
     }
 }
-
-namespace {
-// The first check that fails shows its message and focuses its field.
-bool falta(const QList<std::tuple<bool, QString, QWidget*>>& checks, QWidget* form) {
-    for (const auto& [falha, mensagem, campo] : checks)
-        if (falha) {
-            dialogs::warning(mensagem, form);
-            campo->setFocus();
-            return true;
-        }
-    return false;
-}
-} // namespace
 
 void TT_dig_serv2a::incluiDefeitoClick() {
     if (!boxDef_->isVisible() && !boxDef_->isVisibleTo(this))

@@ -80,8 +80,6 @@ private:
     void carregaParametros();
     void aplicaParametros();
     void regraOrdemAberta();
-    bool funcionarioExit(TTextEdit* field, const QString& papel, const QString& naoEncontrado,
-                         const std::function<void(const QString&)>& mostraNome);
     void carregaOrdem(const CabecalhoOS& c);
     void mostraLinhas();
     void mostraAssociados();

@@ -3,9 +3,9 @@
 #include "controls/dataedit.h"
 #include "core/generic.h"
 #include "lookups/picker.h"
+#include "lookups/rows_model.h"
 
 #include <QHeaderView>
-#include <QStandardItemModel>
 
 namespace maintenance {
 
@@ -17,18 +17,28 @@ QDate dataDoCampo(const QString& text) {
     return TDataEdit::read(text).value_or(QDate());
 }
 
+namespace {
+
+QList<lookups::RowsModel::Column> columnsOf(const QStringList& titles) {
+    QList<lookups::RowsModel::Column> columns;
+    for (const QString& t : titles)
+        columns.append({t});
+    return columns;
+}
+
+} // namespace
+
 FormGrid::FormGrid(const QString& name, const QStringList& titles, QWidget* parent)
     : QTableView(parent)
-    , model_(new QStandardItemModel(0, int(titles.size()), this)) {
+    , model_(new lookups::RowsModel(columnsOf(titles), this)) {
     setObjectName(name);
-    model_->setHorizontalHeaderLabels(titles);
     setModel(model_);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
     verticalHeader()->setDefaultSectionSize(18);
     horizontalHeader()->setSectionsClickable(true);
-    horizontalHeader()->setStretchLastSection(true);
+    lookups::fitColumns(this);
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
         setSortColumn(column);
         emit titleClicked(column);
@@ -43,14 +53,16 @@ FormGrid::FormGrid(const QString& name, const QStringList& titles, QWidget* pare
 }
 
 void FormGrid::setRows(const QList<QStringList>& rows) {
-    model_->removeRows(0, model_->rowCount());
-    model_->setRowCount(int(rows.size()));
-    for (int r = 0; r < rows.size(); ++r)
-        for (int c = 0; c < model_->columnCount() && c < rows.at(r).size(); ++c) {
-            auto* item = new QStandardItem(rows.at(r).at(c));
-            item->setEditable(false);
-            model_->setItem(r, c, item);
-        }
+    lookups::Rows values;
+    values.reserve(rows.size());
+    for (const QStringList& row : rows) {
+        QVariantList v;
+        v.reserve(row.size());
+        for (const QString& text : row)
+            v << text;
+        values << v;
+    }
+    model_->setRows(std::move(values));
     if (!rows.isEmpty())
         setCurrentIndex(model_->index(0, 0));
 }
@@ -63,13 +75,13 @@ QString FormGrid::current(int column) const {
     const QModelIndex at = currentIndex();
     if (!at.isValid())
         return {};
-    return model_->index(at.row(), column).data().toString();
+    return model_->text(at.row(), column);
 }
 
 QStringList FormGrid::column(int column) const {
     QStringList out;
     for (int r = 0; r < model_->rowCount(); ++r)
-        out << model_->index(r, column).data().toString();
+        out << model_->text(r, column);
     return out;
 }
 
@@ -83,18 +95,15 @@ void FormGrid::setSortColumn(int column) {
 }
 
 void FormGrid::setCellColour(int row, int column, const QColor& colour) {
-    if (QStandardItem* item = model_->item(row, column))
-        item->setForeground(colour);
+    model_->setCellForeground(row, column, colour);
 }
 
 void FormGrid::setCellAlignment(int row, int column, Qt::Alignment alignment) {
-    if (QStandardItem* item = model_->item(row, column))
-        item->setTextAlignment(alignment);
+    model_->setCellAlignment(row, column, alignment);
 }
 
 QColor FormGrid::cellColour(int row, int column) const {
-    const QStandardItem* item = model_->item(row, column);
-    return item ? item->foreground().color() : QColor();
+    return model_->cellForeground(row, column);
 }
 
 } // namespace maintenance

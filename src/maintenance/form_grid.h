@@ -6,7 +6,9 @@
 #include <QStringList>
 #include <QTableView>
 
-class QStandardItemModel;
+namespace lookups {
+class RowsModel;
+}
 
 namespace maintenance {
 
@@ -46,7 +48,7 @@ signals:
     void rowActivated();
 
 private:
-    QStandardItemModel* model_;
+    lookups::RowsModel* model_;
     int sort_ = 0;
 };
 

@@ -417,7 +417,8 @@ ExecucaoKm Baixar_Km_Servico(db::Database& db, const LinhaExecucao& linha, bool 
     return e;
 }
 
-bool Estornar_Km_Servico(db::Database& db, qint64 numero, const QString& servico) {
+bool Estornar_Km_Servico(db::Database& db, qint64 numero, const QString& servico,
+                         const QString& empresa) {
     db::Query q(db);
     q.exec(QStringLiteral("SELECT M.M_CAR, E.E_HKM, E.E_HEX, E.E_ZER, E.E_TOL, E.E_COM, E.E_REP, "
                           "E.E_ZKM FROM MANSEXEC E JOIN MANMOVIM M ON M.M_OSE = E.E_OSE "
@@ -447,16 +448,24 @@ bool Estornar_Km_Servico(db::Database& db, qint64 numero, const QString& servico
             {veiculo, servico.trimmed(), numero});
         const QVariant uex = db::toDate(ultima).isValid() ? QVariant(db::toDate(ultima))
                                                           : QVariant(QMetaType::fromType<QDate>());
+        // The vehicle's row in every company, or in the one given.
+        const auto planoKm = [&](const QString& set, const QVariantList& valores) {
+            db::Query u(db);
+            u.prepare(QStringLiteral("UPDATE MANKMSER SET ") + set +
+                      QStringLiteral(" WHERE K_CAR = ? AND K_SER = ?") +
+                      (empresa.isEmpty() ? QString() : QStringLiteral(" AND K_EMP = ?")));
+            for (const QVariant& v : valores)
+                u.bind(v);
+            u.bind(veiculo).bind(servico.trimmed());
+            if (!empresa.isEmpty())
+                u.bind(empresa);
+            u.exec();
+        };
         if (kind == u"S")
-            db::execute(db,
-                        QStringLiteral("UPDATE MANKMSER SET K_KM = K_KM + ?, K_EXE = ?, K_UEX = ? "
-                                       "WHERE K_CAR = ? AND K_SER = ?"),
-                        {hkm.toVariant(), hex, uex, veiculo, servico.trimmed()});
+            planoKm(QStringLiteral("K_KM = K_KM + ?, K_EXE = ?, K_UEX = ?"),
+                    {hkm.toVariant(), hex, uex});
         else
-            db::execute(db,
-                        QStringLiteral("UPDATE MANKMSER SET K_EXE = ?, K_UEX = ? WHERE K_CAR = ? "
-                                       "AND K_SER = ?"),
-                        {kind == u"M" ? hex - 1 : hex, uex, veiculo, servico.trimmed()});
+            planoKm(QStringLiteral("K_EXE = ?, K_UEX = ?"), {kind == u"M" ? hex - 1 : hex, uex});
     }
     if (oleo)
         db::execute(db,
@@ -643,6 +652,52 @@ ResultadoGravacao fechaOrdem(db::Database& db, OrdemServico& ordem, const Fecham
 QString mensagemIgnorados(const QStringList& ignorados) {
     return QStringLiteral("Atenção !  Não foram gravados:\r\n") +
            ignorados.join(QStringLiteral("\r\n"));
+}
+
+namespace {
+
+QString naoEncerrada(qint64 numero) {
+    return QStringLiteral("Atenção !  A Ordem de Serviço %1 não está mais encerrada. Nada foi "
+                          "alterado.")
+        .arg(numero);
+}
+
+// The order goes to `situacao` only while it is closed; false when another workstation moved it.
+bool mudaSituacao(db::Database& db, qint64 numero, const QString& situacao) {
+    db::Query q(db);
+    q.exec(QStringLiteral("UPDATE MANMOVIM SET M_SIT = ? WHERE M_OSE = ? AND M_SIT IN ('P', 'F')"),
+           {situacao, numero});
+    return q.rowsAffected() == 1;
+}
+
+} // namespace
+
+std::optional<QString> cancelaOrdem(db::Database& db, qint64 numero, const QString& empresa) {
+    db::Transaction t(db);
+    if (!mudaSituacao(db, numero, QStringLiteral("C")))
+        return naoEncerrada(numero);
+    QStringList servicos;
+    {
+        db::Query q(db);
+        q.exec(QStringLiteral("SELECT E_SER FROM MANSEXEC WHERE E_OSE = ? ORDER BY E_SER"),
+               {numero});
+        while (q.next())
+            servicos << q.text(0);
+    }
+    for (const QString& s : std::as_const(servicos))
+        Estornar_Km_Servico(db, numero, s, empresa);
+    db::execute(db, QStringLiteral("DELETE FROM MANSEXEC WHERE E_OSE = ?"), {numero});
+    db::execute(db, QStringLiteral("DELETE FROM MANEXECU WHERE X_OSE = ?"), {numero});
+    t.commit();
+    return std::nullopt;
+}
+
+std::optional<QString> reabreOrdem(db::Database& db, qint64 numero) {
+    db::Transaction t(db);
+    if (!mudaSituacao(db, numero, QStringLiteral("P")))
+        return naoEncerrada(numero);
+    t.commit();
+    return std::nullopt;
 }
 
 } // namespace maintenance

@@ -176,8 +176,10 @@ ExecucaoKm Baixar_Km_Servico(db::Database& db, const LinhaExecucao& linha, bool 
 
 // Undoes the km plan and oil effect of the stored service `servico` of order `numero`, from what
 // its MANSEXEC row recorded; runs inside the caller's transaction, before the row is deleted.
-// False when the row is not there (nothing undone).
-bool Estornar_Km_Servico(db::Database& db, qint64 numero, const QString& servico);
+// With `empresa` only that company's km plan row is given back. False when the row is not there
+// (nothing undone).
+bool Estornar_Km_Servico(db::Database& db, qint64 numero, const QString& servico,
+                         const QString& empresa = {});
 
 // ---- opening and closing
 
@@ -208,5 +210,15 @@ ResultadoGravacao fechaOrdem(db::Database& db, OrdemServico& ordem, const Fecham
 
 // The text that lists what a closing or opening skipped.
 QString mensagemIgnorados(const QStringList& ignorados);
+
+// ---- maintenance of a closed order
+
+// Cancels an order closed totally or partially: every executed service gives back what its
+// execution did to the km plan row of `empresa` and to the vehicle's oil counters, the order
+// becomes "C" and loses its executed services and executors (header and defects stay). One
+// transaction; a failure undoes all of it. The refusal when the order is no longer closed.
+std::optional<QString> cancelaOrdem(db::Database& db, qint64 numero, const QString& empresa);
+// Puts a closed order back to "P"; nothing else changes. The refusal when it is no longer closed.
+std::optional<QString> reabreOrdem(db::Database& db, qint64 numero);
 
 } // namespace maintenance

@@ -41,6 +41,12 @@ std::optional<lookups::ListRequest> consultaOS(const FiltroConsultaOS& filtro, i
     r.sql = QStringLiteral("SELECT M_OSE, M_SIT, M_DAB, M_DFE, M_REV, M_CAR, M_MOT, M_LIN FROM "
                            "MANMOVIM WHERE M_EMP = ? AND M_SIT = ?");
     r.values << filtro.empresa << QString::fromLatin1(situacoes[int(filtro.situacao)]);
+    filtraPeriodoVeiculo(r, filtro);
+    r.sql += *ordem;
+    return r;
+}
+
+void filtraPeriodoVeiculo(lookups::ListRequest& r, const FiltroConsultaOS& filtro) {
     if (filtro.dat1.isValid()) {
         r.sql += QStringLiteral(" AND M_DAB >= ?");
         r.values << filtro.dat1;
@@ -57,8 +63,6 @@ std::optional<lookups::ListRequest> consultaOS(const FiltroConsultaOS& filtro, i
         r.sql += QStringLiteral(" AND M_CAR <= ?");
         r.values << filtro.car2;
     }
-    r.sql += *ordem;
-    return r;
 }
 
 namespace {

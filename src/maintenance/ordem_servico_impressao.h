@@ -30,6 +30,8 @@ struct FiltroConsultaOS {
 // Columns: Nº O/S, SIT, ABERTURA, FECHAMENTO, REVISADOR, VEÍCULO, MOTORISTA, LINHA. Nothing for a
 // column outside the list. Cancelled orders never come.
 std::optional<lookups::ListRequest> consultaOS(const FiltroConsultaOS& filtro, int coluna);
+// Adds the period (M_DAB) and vehicle range (M_CAR) of the filter to a list's conditions.
+void filtraPeriodoVeiculo(lookups::ListRequest& r, const FiltroConsultaOS& filtro);
 
 // "ORDENS DE SERVIÇO": the rows of the look-up's list, in its order. `periodo` and the status
 // text are printed as the look-up shows them.

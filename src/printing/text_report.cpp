@@ -133,6 +133,17 @@ void TextReportWriter::newPage(const QStringList& headings) {
     breakPage();
 }
 
+void TextReportWriter::headerWithoutBreak(const QStringList& headings) {
+    if (!headings.isEmpty())
+        layout_.headings = headings;
+    ++page_;
+    if (progress_)
+        progress_(page_);
+    for (const QString& l : headerLines(page_))
+        writeRaw(l);
+    counter_ = layout_.counterStart;
+}
+
 void TextReportWriter::breakIfFull() {
     if (pageFull())
         breakPage();
@@ -164,13 +175,8 @@ void TextReportWriter::close() {
 }
 
 void TextReportWriter::breakPage() {
-    ++page_;
-    if (progress_)
-        progress_(page_);
     writeRaw(generic::quebra_de_pagina);
-    for (const QString& l : headerLines(page_))
-        writeRaw(l);
-    counter_ = layout_.counterStart;
+    headerWithoutBreak();
 }
 
 void TextReportWriter::line(const QString& text) {

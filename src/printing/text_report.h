@@ -60,6 +60,12 @@ public:
     // the counter back at its start.
     void newPage(const QStringList& headings = {});
     void breakIfFull();
+    // A new page without the form-feed line before it (reports whose summaries follow straight
+    // on): the page number grows, the header is written (with `headings` from here on when
+    // given), the counter is back at its start.
+    void headerWithoutBreak(const QStringList& headings = {});
+    // The page number from here on (a report numbering its summary pages from 1 sets 0).
+    void setPage(int page) { page_ = page; }
 
     int page() const { return page_; }
     QString path() const { return file_.fileName(); }

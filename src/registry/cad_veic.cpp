@@ -111,16 +111,20 @@ TDataEdit* TT_cad_veic::date(QDate Vehicle::*column, const QString& name, QWidge
 
 TIntEdit* TT_cad_veic::integer(qint64 Vehicle::*column, const QString& name, int width,
                                QWidget* parent) {
+    // The vehicle's numbers are counts, sizes, years and km: never negative.
     auto* e = named(new TIntEdit(parent), name);
     e->setMaxLength(width);
+    e->setAcceptsNegative(false);
     binding_.bind(e, column);
     return e;
 }
 
 TIntEdit* TT_cad_veic::integer(Fixed Vehicle::*column, const QString& name, int width,
                                QWidget* parent) {
+    // The vehicle's numbers are counts, sizes, years and km: never negative.
     auto* e = named(new TIntEdit(parent), name);
     e->setMaxLength(width);
+    e->setAcceptsNegative(false);
     binding_.bind(e, column);
     return e;
 }
@@ -129,6 +133,7 @@ TCurrencyEdit* TT_cad_veic::decimal(Fixed Vehicle::*column, const QString& name,
                                     const QString& format, QWidget* parent) {
     auto* e =
         parts::decimalField(name.toLatin1().constData(), format.toLatin1().constData(), parent);
+    e->setAcceptsNegative(false);
     binding_.bind(e, column);
     return e;
 }

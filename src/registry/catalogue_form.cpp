@@ -67,7 +67,8 @@ CatalogueForm::CatalogueForm(const CatalogueFormSpec& setup, db::Database& db, Q
     auto* consulta =
         named(new QPushButton(QStringLiteral("..."), this), QStringLiteral("consulta"));
     consulta->setToolTip(setup.searchHint);
-    consulta->setFocusPolicy(Qt::NoFocus);
+    // Reachable with Tab; Enter passes over it.
+    consulta->setFocusPolicy(Qt::TabFocus);
     consulta->setFixedWidth(28);
     connect(consulta, &QPushButton::clicked, this, [this] { ConsultaClick(); });
     codeRow->addWidget(consulta);
@@ -87,8 +88,10 @@ CatalogueForm::CatalogueForm(const CatalogueFormSpec& setup, db::Database& db, Q
             break;
         }
         case Kind::Integer: {
+            // Catalogue numbers are counts and sizes (tyres, seats): never negative.
             auto* e = new TIntEdit(this);
             e->setMaxLength(f.maxLength);
+            e->setAcceptsNegative(false);
             e->setFixedWidth(60);
             c.widget = e;
             break;
@@ -97,6 +100,7 @@ CatalogueForm::CatalogueForm(const CatalogueFormSpec& setup, db::Database& db, Q
             auto* e = new TCurrencyEdit(this);
             e->setDisplayFormat(f.displayFormat);
             e->setMaxLength(f.maxLength);
+            e->setAcceptsNegative(false);
             e->setFixedWidth(60);
             c.widget = e;
             break;

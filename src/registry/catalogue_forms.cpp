@@ -5,9 +5,10 @@
 #include "registry/body_picture.h"
 
 #include <QLabel>
-#include <QListWidget>
+#include <QListView>
 #include <QPixmap>
 #include <QPushButton>
+#include <QStringListModel>
 #include <QVBoxLayout>
 
 namespace registry {
@@ -195,7 +196,9 @@ BodyPicturePanel::BodyPicturePanel(CatalogueForm& form)
     carros_->setObjectName(QStringLiteral("carros"));
     connect(carros_, &QPushButton::clicked, this, &BodyPicturePanel::CarrosClick);
     layout->addWidget(carros_);
-    todos_ = new QListWidget(this);
+    todos_ = new QListView(this);
+    todos_->setModel(new QStringListModel(todos_));
+    todos_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     todos_->setObjectName(QStringLiteral("todos_os_carros"));
     todos_->setFocusPolicy(Qt::NoFocus);
     todos_->setSelectionMode(QAbstractItemView::NoSelection);
@@ -219,7 +222,7 @@ void BodyPicturePanel::lookingUp() {
     carregar_->setEnabled(false);
     carros_->setEnabled(false);
     carros_->setText(QStringLiteral("Carros"));
-    todos_->clear();
+    cars()->setStringList({});
 }
 
 void BodyPicturePanel::lookedUp(const QString&, const CatalogueRecord* found) {
@@ -251,12 +254,16 @@ void BodyPicturePanel::CarregarClick() {
     setPicture(*bytes);
 }
 
+QStringListModel* BodyPicturePanel::cars() const {
+    return static_cast<QStringListModel*>(todos_->model());
+}
+
 void BodyPicturePanel::CarrosClick() {
     db::runHandled(
         [&] {
-            todos_->clear();
+            cars()->setStringList({});
             const QStringList codes = vehiclesWithBody(form_.database(), form_.code());
-            todos_->addItems(codes);
+            cars()->setStringList(codes);
             carros_->setText(vehiclesCaption(int(codes.size())));
         },
         this);

@@ -7,7 +7,8 @@
 #include <QList>
 
 class QLabel;
-class QListWidget;
+class QListView;
+class QStringListModel;
 class QPushButton;
 
 // The registry forms and pickers of the fleet catalogues.
@@ -56,7 +57,8 @@ private:
     QLabel* foto_;
     QPushButton* carregar_;
     QPushButton* carros_;
-    QListWidget* todos_;
+    QListView* todos_;
+    QStringListModel* cars() const;
 };
 
 } // namespace registry

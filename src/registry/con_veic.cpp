@@ -11,7 +11,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QRadioButton>
-#include <QStandardItemModel>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -175,7 +174,7 @@ void TT_con_veic::activate() {
 
 void TT_con_veic::done(int result) {
     reset();
-    model()->removeRows(0, model()->rowCount());
+    model()->clear();
     Picker::done(result);
 }
 

@@ -3,10 +3,10 @@
 #include "core/generic.h"
 #include "db/query.h"
 #include "lookups/picker.h"
+#include "lookups/rows_model.h"
 
 #include <QHeaderView>
 #include <QItemSelectionModel>
-#include <QStandardItemModel>
 
 namespace registry::parts {
 
@@ -19,15 +19,22 @@ QString plainText(const QVariant& value) {
     return db::toText(value);
 }
 
+namespace {
+
+QList<lookups::RowsModel::Column> modelColumns(const QList<ListGrid::Column>& columns) {
+    QList<lookups::RowsModel::Column> out;
+    for (const ListGrid::Column& c : columns)
+        out.append({c.title, c.format ? c.format : plainText});
+    return out;
+}
+
+} // namespace
+
 ListGrid::ListGrid(const QString& name, QList<Column> columns, QWidget* parent)
     : QTableView(parent)
     , columns_(std::move(columns))
-    , model_(new QStandardItemModel(0, int(columns_.size()), this)) {
+    , model_(new lookups::RowsModel(modelColumns(columns_), this)) {
     setObjectName(name);
-    QStringList titles;
-    for (const Column& c : columns_)
-        titles << c.title;
-    model_->setHorizontalHeaderLabels(titles);
     setModel(model_);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -35,7 +42,7 @@ ListGrid::ListGrid(const QString& name, QList<Column> columns, QWidget* parent)
     verticalHeader()->setVisible(false);
     verticalHeader()->setDefaultSectionSize(18);
     horizontalHeader()->setSectionsClickable(true);
-    horizontalHeader()->setStretchLastSection(true);
+    lookups::fitColumns(this);
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &ListGrid::titleClicked);
     connect(this, &QTableView::doubleClicked, this, [this](const QModelIndex& at) {
         if (at.isValid())
@@ -47,14 +54,13 @@ ListGrid::ListGrid(const QString& name, QList<Column> columns, QWidget* parent)
     });
 }
 
+int ListGrid::rowCount() const {
+    return model_->rowCount();
+}
+
 void ListGrid::setRows(const lookups::Rows& rows) {
-    rows_ = rows;
     filling_ = true;
-    model_->removeRows(0, model_->rowCount());
-    model_->setRowCount(int(rows.size()));
-    for (int r = 0; r < rows.size(); ++r)
-        for (int c = 0; c < columns_.size(); ++c)
-            model_->setItem(r, c, new QStandardItem(text(r, c)));
+    model_->setRows(rows);
     if (!rows.isEmpty())
         setCurrentRow(0);
     filling_ = false;
@@ -62,16 +68,12 @@ void ListGrid::setRows(const lookups::Rows& rows) {
 }
 
 QString ListGrid::text(int row, int column) const {
-    if (row < 0 || row >= rows_.size() || column < 0 || column >= columns_.size())
-        return {};
-    const QVariant v = rows_.at(row).value(column);
-    const Column& c = columns_.at(column);
-    return c.format ? c.format(v) : plainText(v);
+    return model_->text(row, column);
 }
 
 QStringList ListGrid::columnTexts(int column) const {
     QStringList out;
-    for (int r = 0; r < rows_.size(); ++r)
+    for (int r = 0; r < model_->rowCount(); ++r)
         out << text(r, column);
     return out;
 }
@@ -87,9 +89,9 @@ void ListGrid::setCurrentRow(int row) {
 
 QVariant ListGrid::current(int column) const {
     const int row = currentRow();
-    if (row < 0 || row >= rows_.size())
+    if (row < 0 || row >= model_->rowCount())
         return {};
-    return rows_.at(row).value(column);
+    return model_->rows().at(row).value(column);
 }
 
 void ListGrid::markOrdered(int column) {

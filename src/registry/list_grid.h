@@ -7,7 +7,9 @@
 #include <QTableView>
 #include <functional>
 
-class QStandardItemModel;
+namespace lookups {
+class RowsModel;
+}
 
 namespace registry::parts {
 
@@ -27,7 +29,7 @@ public:
     // Replaces the rows; the first becomes current.
     void setRows(const lookups::Rows& rows);
     void clearRows() { setRows({}); }
-    int rowCount() const { return int(rows_.size()); }
+    int rowCount() const;
     // The value of `column` in the current row (invalid without one), and any cell's text.
     QVariant current(int column) const;
     QString text(int row, int column) const;
@@ -45,8 +47,7 @@ signals:
 
 private:
     QList<Column> columns_;
-    lookups::Rows rows_;
-    QStandardItemModel* model_;
+    lookups::RowsModel* model_;
     int ordered_ = -1;
     bool filling_ = false; // one currentRowChanged per new set of rows
 };

@@ -199,6 +199,46 @@ void TestDemoGarage::alterOneRecordPerForm_data() {
         << "TT_cad_componente" << QStringList{"type:codi=M00001", "set:nf=77001", "click:alterar"}
         << "SELECT M_NF FROM MANMOTOR WHERE M_COD = 'M00001'"
         << "77001";
+    // A closed work order reopened, another cancelled.
+    QTest::newRow("TT_dig_serv3 reabertura")
+        << "TT_dig_serv3" << QStringList{"type:ose=4", "click:reabertura"}
+        << "SELECT M_SIT FROM MANMOVIM WHERE M_OSE = 4"
+        << "P";
+    QTest::newRow("TT_dig_serv3 cancelamento")
+        << "TT_dig_serv3" << QStringList{"type:ose=5", "click:cancelamento"}
+        << "SELECT M_SIT FROM MANMOVIM WHERE M_OSE = 5"
+        << "C";
+    QTest::newRow("TT_cad_tanque")
+        << "TT_cad_tanque"
+        << QStringList{"type:cod=001", "set:des=TANQUE DIESEL 2", "click:alterar"}
+        << "SELECT T_DES FROM MANTANQU WHERE T_COD = '001'"
+        << "TANQUE DIESEL 2";
+    QTest::newRow("TT_cad_bomb") << "TT_cad_bomb"
+                                 << QStringList{"type:cod=001", "set:loc=GARAGEM", "click:alterar"}
+                                 << "SELECT B_LOC FROM MANBOMBA WHERE B_COD = '001'"
+                                 << "GARAGEM";
+    // The current price period.
+    QTest::newRow("TT_cad_precos")
+        << "TT_cad_precos" << QStringList{"click:Alterar", "type:com1=6.09", "click:Gravar"}
+        << "SELECT P_ODI FROM MANPRECOS WHERE P_DAT2 IS NULL"
+        << "6.09";
+    // Yesterday's readings of pump 001 and movements of tank 001, which the demo has.
+    const QDate yesterday = QDate::currentDate().addDays(-1);
+    const QString typedDay = QStringLiteral("type:dat=") + yesterday.toString("dd/MM/yyyy");
+    const QString isoDay = yesterday.toString(Qt::ISODate);
+    QTest::newRow("TT_dig_mbom")
+        << "TT_dig_mbom"
+        << QStringList{typedDay, "type:bom=1", "type:cdi=7", "type:tan=1", "click:alterar"}
+        << QStringLiteral("SELECT COUNT(*) FROM MANMOVBO WHERE M_EMP = '001' AND M_BOM = '001' "
+                          "AND M_DAT = '%1' AND M_OUT = 7 AND M_TAN = '001'")
+               .arg(isoDay)
+        << "1";
+    QTest::newRow("TT_dig_odom")
+        << "TT_dig_odom" << QStringList{typedDay, "type:tan=1", "type:per=12", "click:alterar"}
+        << QStringLiteral("SELECT COUNT(*) FROM MANMOVTA WHERE M_TAN = '001' AND M_DAT = '%1' "
+                          "AND M_PER = 12")
+               .arg(isoDay)
+        << "1";
     // The monitoring equipment registers alter with the inclusion's button.
     for (const MonitoringRegister& r : MonitoringRegisters)
         QTest::newRow(r.form) << QString::fromLatin1(r.form)
@@ -276,6 +316,49 @@ void TestDemoGarage::includeAndDeletePerForm_data() {
         << "Tass_servicos" << QStringList{"type:cod=5", "pick:DBGrid1=001"}
         << QStringList{"type:cod=5", "pick:DBGrid2=001"}
         << "SELECT COUNT(*) FROM MANASSOCIA WHERE A_COD = '005' AND A_ASS = '001'";
+    // A service request with one defect, under the next number (after the demo's orders and
+    // requests).
+    QTest::newRow("TT_dig_serv") << "TT_dig_serv"
+                                 << QStringList{"type:ose=0",    "type:rev=1",     "choose:tip=4",
+                                                "type:car=1025", "type:setor=1",   "type:grupo=1",
+                                                "choose:tip2=4", "click:incluir", "click:fechar"}
+                                 << QStringList{"type:ose=9", "click:excluir"}
+                                 << "SELECT COUNT(*) FROM MANMOVIM M JOIN MANDEFEI D ON D.D_OSE = "
+                                    "M.M_OSE WHERE M.M_OSE = 9 AND M.M_CAR = '1025'";
+    QTest::newRow("TT_cad_tanque") << "TT_cad_tanque"
+                                   << QStringList{"type:cod=077", "set:des=TANQUE ARLA",
+                                                  "click:tipo3", "choose:alm=001", "click:incluir"}
+                                   << QStringList{"type:cod=077", "click:excluir"}
+                                   << "SELECT COUNT(*) FROM MANTANQU WHERE T_COD = '077'";
+    QTest::newRow("TT_cad_bomb") << "TT_cad_bomb"
+                                 << QStringList{"type:cod=077", "set:des=BOMBA NOVA", "set:num=77",
+                                                "set:loc=PATIO", "click:incluir"}
+                                 << QStringList{"type:cod=077", "click:excluir"}
+                                 << "SELECT COUNT(*) FROM MANBOMBA WHERE B_COD = '077'";
+    {
+        // A fuelling of the first active vehicle on the demo's last day, then its deletion.
+        const QDate day = garage::demoSize(QDate::currentDate()).lastDay;
+        const QString vehicle =
+            db::toText(db::scalar(db::Database::main(),
+                                  QStringLiteral("SELECT MIN(C_COD) FROM MANCARRO WHERE C_EMP = "
+                                                 "'001' AND C_CON = 'A'")))
+                .trimmed();
+        const QString seq = db::toText(db::scalar(
+            db::Database::main(),
+            QStringLiteral("SELECT COALESCE(MAX(A_SEQ), 0) + 1 FROM MANABAST WHERE A_EMP = '001' "
+                           "AND A_CAR = ? AND A_DAT = ?"),
+            {vehicle.leftJustified(8), day}));
+        const QString dat =
+            QStringLiteral("type:dat=") + day.toString(QStringLiteral("dd/MM/yyyy"));
+        const QString car = QStringLiteral("type:car=") + vehicle;
+        QTest::newRow("TT_dig_aba")
+            << "TT_dig_aba" << QStringList{dat, "type:ctan=001",  "type:cbom=001",
+                                           car, "type:odi=43.21", "click:incluir"}
+            << QStringList{dat, car, QStringLiteral("type:seq=") + seq, "click:excluir"}
+            << QStringLiteral("SELECT COUNT(*) FROM MANABAST WHERE A_CAR = '%1' AND A_SEQ = %2 "
+                              "AND A_ODI = 43.21")
+                   .arg(vehicle.leftJustified(8), seq);
+    }
     for (const MonitoringRegister& r : MonitoringRegisters) {
         const QString typed = QStringLiteral("type:cod=") + r.code(777);
         QTest::newRow(r.form) << QString::fromLatin1(r.form)

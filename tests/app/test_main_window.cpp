@@ -14,6 +14,7 @@
 #include <QImage>
 #include <QMenu>
 #include <QMenuBar>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QTemporaryDir>
@@ -65,6 +66,8 @@ QPoint placeOf(const QWidget* w, const QWidget* window) {
 
 void TestMainWindow::comesUpWithTheLoginPanelCentred() {
     TestDb t;
+    // Building the window (status bar included) prints no warning but the offscreen platform's.
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("^(?!This plugin does not support)")));
     Desk d(t.db());
     QVERIFY(d.active);
     QCOMPARE(d.window.windowTitle(), QStringLiteral("Sistema de Abastecimento e Manutenção"));
@@ -198,7 +201,10 @@ void TestMainWindow::helpFollowsTheFocus() {
     TestDb t;
     Desk d(t.db());
     QList<QUrl> opened;
-    app::help::setOpener([&](const QUrl& u) { opened << u; });
+    app::help::setOpener([&](const QUrl& u) {
+        opened << u;
+        return true;
+    });
     auto* w = d.find(widget);
     w->setFocus(Qt::OtherFocusReason);
     QTest::keyClick(w, Qt::Key_F1);
@@ -214,7 +220,10 @@ void TestMainWindow::helpInsideAMenu() {
     TestDb t;
     Desk d(t.db());
     QList<QUrl> opened;
-    app::help::setOpener([&](const QUrl& u) { opened << u; });
+    app::help::setOpener([&](const QUrl& u) {
+        opened << u;
+        return true;
+    });
     const QList<QPair<QString, int>> menus = {{"menuCadastro", 800},    {"menuDigitacao", 900},
                                               {"menuMensal", 1000},     {"menuConsultas", 1100},
                                               {"menuRelatorios", 1200}, {"menuAuxiliares", 1300}};

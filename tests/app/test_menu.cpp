@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QDialog>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -599,7 +600,10 @@ private slots:
     void helpItemsOpenTheContents() {
         Q_INIT_RESOURCE(app);
         QList<QUrl> opened;
-        help::setOpener([&](const QUrl& url) { opened << url; });
+        help::setOpener([&](const QUrl& url) {
+            opened << url;
+            return true;
+        });
         MenuFixture f; // "Ajuda" works logged off
         f["helpContents"]->trigger();
         f["helpOnHelp"]->trigger();
@@ -607,6 +611,19 @@ private slots:
         QCOMPARE(opened.size(), 2);
         for (const QUrl& url : opened)
             QCOMPARE(url.fileName(), help::pageName(help::Contents));
+    }
+
+    // A machine without a browser: the user is told, with the folder of the pages.
+    void helpWithoutABrowserSaysSo() {
+        Q_INIT_RESOURCE(app);
+        ScriptedDialogs d;
+        help::setOpener([](const QUrl&) { return false; });
+        MenuFixture f;
+        f["helpContents"]->trigger();
+        help::setOpener({});
+        QCOMPARE(d.shown.size(), 1);
+        QVERIFY(d.lastText().startsWith(help::NoBrowser));
+        QVERIFY(d.lastText().endsWith(QDir::toNativeSeparators(help::folder())));
     }
 
     void aboutBox() {

@@ -29,6 +29,14 @@ private:
     }
 
 private slots:
+    // Qt's own buttons and menus speak Portuguese once the program starts.
+    void loadsQtPortugueseTexts() {
+        QVERIFY(app::loadQtTranslations(dir_.path()));
+        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"),
+                 QStringLiteral("Cancelar"));
+        QCOMPARE(QCoreApplication::translate("QLineEdit", "&Undo"), QStringLiteral("&Desfazer"));
+    }
+
     void createsTheBaselineOnAnEmptyFile() {
         db::Database database(QStringLiteral("startup_empty"));
         QString message;

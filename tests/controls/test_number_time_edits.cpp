@@ -23,6 +23,8 @@ private slots:
     void displayFormatWriteRedraws();
     void intExit_data();
     void intExit();
+    void negativeRefused_data();
+    void negativeRefused();
     void timeExit_data();
     void timeExit();
 };
@@ -276,6 +278,58 @@ void TestNumberTimeEdits::intExit() {
     QCOMPARE(edit->text(), QString::number(value));
     QCOMPARE(dialogs.beeps, beeps);
     QCOMPARE(form.exits, 1);
+}
+
+void TestNumberTimeEdits::negativeRefused_data() {
+    QTest::addColumn<bool>("integer"); // TIntEdit, else TCurrencyEdit with ",0.0;(,0.0)"
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("refused");
+
+    // The field starts holding 3 and takes no negative value.
+    QTest::newRow("integer minus") << true << "-7"
+                                   << "3" << true;
+    QTest::newRow("integer zero") << true << "0"
+                                  << "0" << false;
+    QTest::newRow("integer positive") << true << "12"
+                                      << "12" << false;
+    QTest::newRow("decimal minus") << false << "-0.5"
+                                   << "3.0" << true;
+    QTest::newRow("decimal zero") << false << "0"
+                                  << "0.0" << false;
+    QTest::newRow("decimal positive") << false << "1250.5"
+                                      << "1,250.5" << false;
+}
+
+// A field of a count or quantity: a negative value is refused with a message, the previous value
+// comes back, the focus stays and the form does not hear of the exit.
+void TestNumberTimeEdits::negativeRefused() {
+    QFETCH(bool, integer);
+    QFETCH(QString, typed);
+    QFETCH(QString, text);
+    QFETCH(bool, refused);
+
+    ScriptedDialogs dialogs;
+    EditControl* edit = nullptr;
+    if (integer) {
+        auto* e = new TIntEdit;
+        e->setValue(3);
+        edit = e;
+    } else {
+        auto* e = new TCurrencyEdit;
+        e->setDisplayFormat(QStringLiteral(",0.0;(,0.0)"));
+        e->setValue(3.0);
+        edit = e;
+    }
+    edit->setAcceptsNegative(false);
+    EditForm form(edit);
+    QVERIFY(form.active);
+    form.fill(typed);
+
+    QCOMPARE(edit->text(), text);
+    QCOMPARE(dialogs.texts(), refused ? QStringList{EditControl::NegativeRefused} : QStringList{});
+    QCOMPARE(edit->hasFocus(), refused);
+    QCOMPARE(form.exits, refused ? 0 : 1);
 }
 
 void TestNumberTimeEdits::timeExit_data() {

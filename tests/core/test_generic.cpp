@@ -1,9 +1,14 @@
+#include "core/dialogs.h"
 #include "core/generic.h"
 #include "scripted_dialogs.h"
 #include "test_registry.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QLineEdit>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <QVBoxLayout>
 #include <QtTest>
 
 using namespace generic;
@@ -32,7 +37,49 @@ private slots:
     void converteCodigos();
     void leParametroIni();
     void shortStringsCut();
+    void focusComesBackAfterAMessage_data();
+    void focusComesBackAfterAMessage();
 };
+
+void TestGeneric::focusComesBackAfterAMessage_data() {
+    QTest::addColumn<bool>("owned");   // the box is given the form as its owner
+    QTest::addColumn<bool>("refocus"); // the caller focuses the first field after the box
+    QTest::newRow("no owner") << false << false;
+    QTest::newRow("owned") << true << false;
+    QTest::newRow("caller refocuses") << false << true;
+}
+
+// A real message box, closed as the user closes it: the form is active again and the keyboard is
+// on the field it was on, or on the one the caller chose after the box.
+void TestGeneric::focusComesBackAfterAMessage() {
+    QFETCH(bool, owned);
+    QFETCH(bool, refocus);
+    QWidget form;
+    auto* layout = new QVBoxLayout(&form);
+    auto* first = new QLineEdit(&form);
+    auto* second = new QLineEdit(&form);
+    layout->addWidget(first);
+    layout->addWidget(second);
+    form.show();
+    form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    second->setFocus();
+    QCOMPARE(QApplication::focusWidget(), second);
+
+    bool boxSeen = false;
+    QTimer::singleShot(0, [&] {
+        if (QWidget* box = QApplication::activeModalWidget()) {
+            boxSeen = true;
+            QTest::keyClick(box, Qt::Key_Return);
+        }
+    });
+    dialogs::warning(QStringLiteral("Campo inválido"), owned ? &form : nullptr);
+    QVERIFY(boxSeen);
+    if (refocus)
+        first->setFocus();
+    QTRY_VERIFY(form.isActiveWindow());
+    QTRY_COMPARE(QApplication::focusWidget(), refocus ? first : second);
+}
 
 void TestGeneric::numberFormatting_data() {
     QTest::addColumn<Routine>("routine");

@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSqlRecord>
 #include <QStringList>
 #include <QTableView>
@@ -84,7 +85,8 @@ inline void breakdownType(db::Database& db, const QString& cod, const QString& d
         {cod, des});
 }
 
-// The texts of every row of a query, columns joined by "|", blanks at the right trimmed.
+// The texts of every row of a query, columns joined by "|", blanks at the right trimmed, dates
+// as yyyy-MM-dd.
 inline QStringList rows(db::Database& db, const QString& sql,
                         std::initializer_list<QVariant> v = {}) {
     db::Query q(db);
@@ -95,9 +97,17 @@ inline QStringList rows(db::Database& db, const QString& sql,
         QStringList cells;
         for (int i = 0; i < n; ++i) {
             const QVariant value = q.value(i);
-            if (value.typeId() == QMetaType::QDate || value.typeId() == QMetaType::QDateTime)
+            if (value.typeId() == QMetaType::QDate || value.typeId() == QMetaType::QDateTime) {
                 cells << value.toDate().toString(Qt::ISODate);
-            else
+            } else if (value.typeId() == QMetaType::Double) {
+                // Plain decimals, whatever the server's number type: 100000, 1234.56.
+                QString number = QString::number(value.toDouble(), 'f', 4);
+                while (number.endsWith(u'0'))
+                    number.chop(1);
+                if (number.endsWith(u'.'))
+                    number.chop(1);
+                cells << number;
+            } else
                 cells << db::toText(value);
         }
         out << cells.join(u'|');
@@ -125,8 +135,13 @@ inline QString text(QWidget& form, const QString& name) {
     return get<QLineEdit>(form, name)->text();
 }
 
+// A radio button takes clicks on its circle and caption only: it is clicked near its left edge.
 inline void click(QWidget& form, const QString& name) {
-    QTest::mouseClick(get<QAbstractButton>(form, name), Qt::LeftButton);
+    auto* b = get<QAbstractButton>(form, name);
+    if (qobject_cast<QRadioButton*>(b))
+        QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(6, b->height() / 2));
+    else
+        QTest::mouseClick(b, Qt::LeftButton);
 }
 
 inline bool enabled(QWidget& form, const QString& button) {

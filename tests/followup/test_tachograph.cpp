@@ -11,7 +11,6 @@
 
 #include <QComboBox>
 #include <QLineEdit>
-#include <QStandardItemModel>
 
 using namespace followup;
 using fixture::click;

@@ -46,8 +46,9 @@ inline void vehicle(db::Database& db, const Vehicle& v) {
         QStringLiteral("INSERT INTO MANCARRO (C_EMP, C_COD, C_CON, C_PLA, C_CMA, C_MED, "
                        "C_TAN, C_MTA, C_KM, C_CARRETA, C_MCA, C_MME, P_MAT1, P_MAT2) VALUES "
                        "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '  -  -    ', '  -  -    ')"),
-        {v.emp, v.cod, v.con, QStringLiteral("ABC-") + v.cod.trimmed().rightJustified(4, u'0'),
-         v.cma, v.med, v.tan, v.mta, v.km, v.carreta, v.mca, v.mme});
+        {v.emp, v.cod, v.con,
+         QStringLiteral("ABC-") + v.cod.trimmed().rightJustified(4, u'0').right(4), v.cma, v.med,
+         v.tan, v.mta, v.km, v.carreta, v.mca, v.mme});
 }
 
 // A service with its execution character ("M", "S", "U" or empty).

@@ -5,6 +5,8 @@
 #include "fuel/closed_day.h"
 #include "fuel/ledger.h"
 #include "fuel_fixture.h"
+#include "garage/demo.h"
+#include "garage/garage.h"
 #include "test_registry.h"
 
 #include <QTest>
@@ -127,6 +129,25 @@ private slots:
         }
         QCOMPARE(fixture::tankLedger(t.db(), "001"), QStringList{"01/03 0.0 0.0 100.0"});
         QCOMPARE(fixture::count(t.db(), "SELECT COUNT(*) FROM MANMOVBO"), 0);
+    }
+
+    // A fuelling posted into the middle of the demo garage's ledger keeps every later day
+    // chained to the one before it.
+    void demoGarageLedgers() {
+        TestDb t;
+        const garage::Size size = garage::demoSize(QDate(2025, 3, 10));
+        garage::createDemoData(t.db(), size);
+        QCOMPARE(fixture::count(t.db(), "SELECT COUNT(*) FROM MANPRECOS WHERE P_DAT2 IS NULL"), 1);
+        const QString before = fixture::ledgerBreaks(t.db());
+        const Fixed closing =
+            fixture::number(t.db(), "SELECT M_SFI FROM MANMOVTA WHERE M_TAN = '001' AND M_DAT = "
+                                    "(SELECT MAX(M_DAT) FROM MANMOVTA WHERE M_TAN = '001')");
+        Incluir_Tanque(t.db(), "001", fx(40), size.lastDay.addDays(-10));
+        QCOMPARE(fixture::ledgerBreaks(t.db()), before);
+        QCOMPARE(fixture::number(t.db(),
+                                 "SELECT M_SFI FROM MANMOVTA WHERE M_TAN = '001' AND M_DAT = "
+                                 "(SELECT MAX(M_DAT) FROM MANMOVTA WHERE M_TAN = '001')"),
+                 closing - fx(40));
     }
 
     // dia_fechado: only a closing in force of the current company closes the day.

@@ -9,7 +9,6 @@
 #include "lookups/picker.h"
 
 #include <QPushButton>
-#include <QStandardItemModel>
 #include <QStringList>
 #include <QTableView>
 #include <QVBoxLayout>

@@ -47,6 +47,51 @@ class TestCallerProtocol : public QObject {
     }
 
 private slots:
+    // Picking with the keyboard: the arrows choose a row, Enter returns it (Enter on the grid
+    // and Enter on the dialog itself alike).
+    void enterReturnsTheRowChosenWithTheArrows_data() {
+        QTest::addColumn<int>("downs");
+        QTest::addColumn<bool>("onGrid");
+        QTest::addColumn<QString>("returned");
+        QTest::newRow("first row") << 0 << true << "0010";
+        QTest::newRow("second row") << 1 << true << "0020";
+        QTest::newRow("last row") << 2 << true << "0030";
+        QTest::newRow("past the end") << 5 << true << "0030";
+        QTest::newRow("Enter on the dialog") << 1 << false << "0020";
+    }
+    void enterReturnsTheRowChosenWithTheArrows() {
+        QFETCH(int, downs);
+        QFETCH(bool, onGrid);
+        QFETCH(QString, returned);
+        Fixture f;
+        auto p = f.open(QStringLiteral("C"));
+        p->activateWindow();
+        p->grid()->setFocus();
+        for (int i = 0; i < downs; ++i)
+            QTest::keyClick(p->grid(), Qt::Key_Down);
+        QTest::keyClick(onGrid ? static_cast<QWidget*>(p->grid()) : p->okButton(), Qt::Key_Return);
+        QCOMPARE(f.form.field->text(), returned);
+        QCOMPARE(f.form.exits, 1);
+        QVERIFY(!p->isVisible());
+    }
+
+    // Columns sized by what they show: the codes to their width, the description takes the rest
+    // of the grid.
+    void descriptionTakesTheRoom() {
+        Fixture f;
+        fixture::costCentre(f.t.db(), QStringLiteral("0040"),
+                            QStringLiteral("TROCA DE OLEO DO MOTOR E DOS FILTROS"));
+        auto p = f.open(QStringLiteral("C"));
+        p->resize(700, 400);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QHeaderView* h = p->grid()->horizontalHeader();
+        const QFontMetrics fm = p->grid()->fontMetrics();
+        QVERIFY(h->sectionSize(1) >=
+                fm.horizontalAdvance(QStringLiteral("TROCA DE OLEO DO MOTOR E DOS FILTROS")));
+        QVERIFY(h->sectionSize(0) < h->sectionSize(1) / 3);
+        QCOMPARE(h->sectionSize(0) + h->sectionSize(1), p->grid()->viewport()->width());
+    }
+
     void okWritesRunsTheExitAndMovesTheFocus() {
         Fixture f;
         auto p = f.open(QStringLiteral("C"));

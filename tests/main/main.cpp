@@ -1,8 +1,10 @@
+#include "controls/form_rules.h"
 #include "test_registry.h"
 
 #include <QApplication>
 #include <QFileInfo>
 #include <QMap>
+#include <QTemporaryFile>
 #include <QtTest>
 #include <cstdio>
 #include <memory>
@@ -23,8 +25,18 @@ bool testsupport::registerTest(const char* file, Factory factory) {
 
 // Usage: <program> <test file name> [Qt Test options]; with no name every test runs in turn.
 int main(int argc, char** argv) {
+    // Offscreen GUI tests run on the screen the program is made for: 1366x768.
+    QTemporaryFile screen;
+    if (qgetenv("QT_QPA_PLATFORM") == "offscreen" && screen.open()) {
+        screen.write(R"({"screens": [{"name": "tests", "x": 0, "y": 0, "width": 1366,
+                         "height": 768, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+        screen.flush();
+        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + screen.fileName().toLocal8Bit());
+    }
     QApplication app(argc, argv);
     app.setAttribute(Qt::AA_Use96Dpi, true);
+    // Windows open as in the program: fitted, placed, with its keyboard rules.
+    formrules::install();
     QStringList names;
     int first = 1;
     if (argc > 1 && argv[1][0] != '-') {

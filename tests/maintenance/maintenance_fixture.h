@@ -4,7 +4,10 @@
 #include "maintenance/service_catalogue.h"
 #include "test_db.h"
 
-#include "controls/edit_control.h"
+#include "core/generic.h"
+#include "core/session.h"
+#include "form_driver.h"
+#include "lookups/caller_table.h"
 
 #include <QPushButton>
 #include <QString>
@@ -50,22 +53,81 @@ inline QStringList plano(db::Database& db) {
     return out;
 }
 
-// The forms' controls by objectName, typed into and left, and clicked.
-template <class W = QWidget> W* child(QWidget& form, const QString& name) {
-    W* w = form.findChild<W*>(name);
-    if (!w)
-        qFatal("no control %s", qPrintable(name));
-    return w;
+// Company "001" of "VIACAO TESTE", one of the two ("001", "002") the user may enter, switched by
+// the session alone. Undone on destruction.
+struct DuasEmpresas {
+    DuasEmpresas() {
+        generic::cod_empresa = QStringLiteral("001");
+        generic::nome_empresa = QStringLiteral("VIACAO TESTE");
+        Session& s = Session::instance();
+        s.setAllowedCompanies({QStringLiteral("001"), QStringLiteral("002")});
+        s.setCompanyList({QStringLiteral("001 PRIMEIRA"), QStringLiteral("002 SEGUNDA")});
+        s.setSelector([](const QString& code) {
+            generic::cod_empresa = code;
+            return true;
+        });
+    }
+    ~DuasEmpresas() {
+        lookups::CallerTable::instance().clear();
+        Session::instance().setSelector({});
+        Session::instance().setCompanyList({});
+    }
+    DuasEmpresas(const DuasEmpresas&) = delete;
+    DuasEmpresas& operator=(const DuasEmpresas&) = delete;
+};
+
+// "K_KM/K_EXE/K_UEX" of the vehicle's km plan row of a company.
+inline QString planoDe(db::Database& db, const QString& car, const QString& ser,
+                       const QString& emp = QStringLiteral("001")) {
+    db::Query q(db);
+    q.exec(QStringLiteral("SELECT K_KM, K_EXE, K_UEX FROM MANKMSER WHERE K_EMP = ? AND K_CAR = ? "
+                          "AND K_SER = ?"),
+           {emp, car, ser});
+    if (!q.next())
+        return QStringLiteral("none");
+    return q.fixed(0).toString(1) + u'/' + QString::number(q.integer(1)) + u'/' +
+           q.date(2).toString(Qt::ISODate);
 }
 
-inline void typeAndLeave(QWidget& form, const QString& name, const QString& text) {
-    auto* e = child<EditControl>(form, name);
-    e->setText(text);
-    e->leave();
+// "C_MCA/C_MME": the vehicle's oil counters.
+inline QString oleo(db::Database& db, const QString& car) {
+    db::Query q(db);
+    q.exec(QStringLiteral("SELECT C_MCA, C_MME FROM MANCARRO WHERE C_COD = ?"), {car});
+    q.next();
+    return q.fixed(0).toString(1) + u'/' + q.fixed(1).toString(1);
 }
 
-inline void click(QWidget& form, const QString& name) {
-    QTest::mouseClick(child<QPushButton>(form, name), Qt::LeftButton);
+// The parameter row "001" with the columns given (all others null).
+inline void parametros(db::Database& db, const QList<std::pair<QString, QVariant>>& valores) {
+    QStringList colunas{QStringLiteral("P_EMP")};
+    QStringList marcas{QStringLiteral("'001'")};
+    db::Query q(db);
+    for (const auto& v : valores) {
+        colunas << v.first;
+        marcas << QStringLiteral("?");
+    }
+    q.prepare(QStringLiteral("INSERT INTO MANPARAM (%1) VALUES (%2)")
+                  .arg(colunas.join(u','), marcas.join(u',')));
+    for (const auto& v : valores)
+        q.bind(v.second);
+    q.exec();
+}
+
+// The employee functions MOTO (drivers, group 2) and MECA (group 5).
+inline void funcoes(db::Database& db) {
+    db::execute(db, QStringLiteral("INSERT INTO FOLFUNCA (F_CO, F_DE, F_GR) VALUES "
+                                   "('MOTO', 'MOTORISTA', 2)"));
+    db::execute(db, QStringLiteral("INSERT INTO FOLFUNCA (F_CO, F_DE, F_GR) VALUES "
+                                   "('MECA', 'MECANICO', 5)"));
+}
+
+// An employee named "FUNCIONARIO <cod>", a driver when `grupo` is 2.
+inline void funcionario(db::Database& db, const QString& emp, const QString& cod, int grupo) {
+    db::execute(db,
+                QStringLiteral("INSERT INTO FREFUNCI (F_EMP, F_COD, F_NOM, F_FUN) VALUES "
+                               "(?, ?, ?, ?)"),
+                {emp, cod, QStringLiteral("FUNCIONARIO ") + cod,
+                 grupo == 2 ? QStringLiteral("MOTO") : QStringLiteral("MECA")});
 }
 
 } // namespace fixture

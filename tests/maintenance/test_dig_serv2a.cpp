@@ -24,7 +24,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStandardItemModel>
 #include <QTabWidget>
 #include <QTest>
 
@@ -49,11 +48,6 @@ void parametros(db::Database& db, const Parametros& p) {
                 "INSERT INTO MANPARAM (P_EMP, P_DIGS, P_NUMA, P_DIGD, P_INFE, P_TAN, P_OSS, "
                 "P_IMPS, P_ZER, P_TETO) VALUES ('001', ?, ?, ?, ?, 'S', ?, ?, 'N', 'C')",
                 {p.DIGS, p.NUMA, p.DIGD, p.INFE, p.OSS, p.IMPS});
-}
-
-void funcionario(db::Database& db, const QString& emp, const QString& cod, int grupo) {
-    db::execute(db, "INSERT INTO FREFUNCI (F_EMP, F_COD, F_NOM, F_FUN) VALUES (?, ?, ?, ?)",
-                {emp, cod, "FUNCIONARIO " + cod, grupo == 2 ? "MOTO" : "MECA"});
 }
 
 void ordemGravada(db::Database& db, const QString& emp, int n, const QString& sit, const QDate& dab,
@@ -90,36 +84,25 @@ class TestDigServ2a : public QObject {
     Q_OBJECT
 
     std::unique_ptr<TestDb> t_;
+    std::unique_ptr<fixture::DuasEmpresas> empresas_;
     db::Database& db() { return t_->db(); }
 
 private slots:
     void init() {
         t_ = std::make_unique<TestDb>();
-        generic::cod_empresa = QStringLiteral("001");
-        generic::nome_empresa = QStringLiteral("VIACAO TESTE");
+        empresas_ = std::make_unique<fixture::DuasEmpresas>();
         generic::cod_usuario = QStringLiteral("JOAO");
         Clock::setFixed(QDateTime(QDate(2024, 3, 10), QTime(9, 15)));
-        Session& s = Session::instance();
-        s.setAllowedCompanies({QStringLiteral("001"), QStringLiteral("002")});
-        s.setCompanyList({QStringLiteral("001 PRIMEIRA"), QStringLiteral("002 SEGUNDA")});
-        s.setSelector([](const QString& code) {
-            generic::cod_empresa = code;
-            return true;
-        });
-        db::execute(db(),
-                    "INSERT INTO FOLFUNCA (F_CO, F_DE, F_GR) VALUES ('MOTO', 'MOTORISTA', 2)");
-        db::execute(db(), "INSERT INTO FOLFUNCA (F_CO, F_DE, F_GR) VALUES ('MECA', 'MECANICO', 5)");
-        funcionario(db(), "001", "000010", 5);
-        funcionario(db(), "001", "000020", 2);
+        fixture::funcoes(db());
+        fixture::funcionario(db(), "001", "000010", 5);
+        fixture::funcionario(db(), "001", "000020", 2);
         fixture::veiculo(db(), "001", "100");
         fixture::veiculo(db(), "002", "200");
     }
     void cleanup() {
         t_.reset();
+        empresas_.reset();
         Clock::setFixed({});
-        lookups::CallerTable::instance().clear();
-        Session::instance().setSelector({});
-        Session::instance().setCompanyList({});
     }
 
     // Automatic numbering: leaving the number at 0 proposes the next of every company with
@@ -426,7 +409,7 @@ private slots:
             child<QLineEdit>(*p, "dat2")->setText(TDataEdit::Blank);
             p->TitleClick(0);
             for (int r = 0; r < p->model()->rowCount(); ++r)
-                listed << p->model()->item(r, 0)->text();
+                listed << p->model()->text(r, 0);
             printed = p->listagem().texts(1, "ose");
             p->grid()->setCurrentIndex(p->model()->index(1, 0));
             click(*p, "ok");

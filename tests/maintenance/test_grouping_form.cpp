@@ -9,7 +9,6 @@
 #include "test_registry.h"
 
 #include <QLabel>
-#include <QStandardItemModel>
 #include <QTest>
 
 using namespace maintenance;

@@ -7,6 +7,7 @@
 #include "core/clock.h"
 #include "core/generic.h"
 #include "core/session.h"
+#include "enter_path.h"
 #include "maintenance/cad_km.h"
 #include "maintenance/con_km.h"
 #include "maintenance/form_grid.h"
@@ -102,8 +103,10 @@ private slots:
 
         child<TCurrencyEdit>(f, "km")->setValue(Fixed::fromDouble(10.0));
         child<QCheckBox>(f, "pen")->setChecked(false);
-        child<QLineEdit>(f, "dat")->setText(TDataEdit::Blank);
-        child<QLineEdit>(f, "uex")->setText(TDataEdit::Blank);
+        // Dates the user clears stay blank when left, and are stored as null.
+        typeAndLeave(f, "dat", TDataEdit::Blank);
+        typeAndLeave(f, "uex", TDataEdit::Blank);
+        QCOMPARE(child<QLineEdit>(f, "dat")->text(), TDataEdit::Blank);
         click(f, "alterar");
         QVERIFY(d.shown.isEmpty());
         const std::optional<LinhaPlanoKm> row = lePlanoKm(t.db(), "100", "010");
@@ -114,6 +117,28 @@ private slots:
         QCOMPARE(child<QLineEdit>(f, "cod")->text(), QString());
         QVERIFY(!child<QGroupBox>(f, "teto")->isVisibleTo(&f));
         QVERIFY(!child<QPushButton>(f, "alterar")->isEnabled());
+    }
+
+    // Enter goes from field to field, passing over the "..." buttons and the panels.
+    void enterSegueOsCampos() {
+        TestDb t;
+        ScriptedDialogs d;
+        TT_cad_km f(t.db());
+        QCOMPARE(enterPath(f, child(f, "cod"), 6),
+                 QStringList({"car", "km", "pen", "dia", "dat", "uex"}));
+    }
+
+    // The km of a row cannot be negative (the one-digit executions cannot hold a sign).
+    void kmNegativoRecusado() {
+        const QString field = QStringLiteral("km");
+        TestDb t;
+        ScriptedDialogs d;
+        TT_cad_km f(t.db());
+        f.show();
+        const QString before = child<QLineEdit>(f, field)->text();
+        typeAndLeave(f, field, QStringLiteral("-5"));
+        QCOMPARE(d.texts(), QStringList{EditControl::NegativeRefused});
+        QCOMPARE(child<QLineEdit>(f, field)->text(), before);
     }
 
     // A service without time ceiling keeps the group hidden; an unknown vehicle is refused; a

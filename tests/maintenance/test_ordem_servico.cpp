@@ -5,7 +5,6 @@
 #include "core/clock.h"
 #include "core/generic.h"
 #include "db/query.h"
-#include "maintenance/km_plan.h"
 #include "maintenance/ordem_servico.h"
 #include "maintenance_fixture.h"
 #include "test_registry.h"
@@ -83,13 +82,8 @@ Fechamento fechamento(bool total = true, bool pzer = false) {
     return f;
 }
 
-// "K_KM/K_EXE/K_UEX" of a plan row.
 QString planoDe(db::Database& db, const QString& ser) {
-    const std::optional<LinhaPlanoKm> p = lePlanoKm(db, Carro, ser);
-    if (!p)
-        return QStringLiteral("none");
-    return p->K_KM.toString(1) + u'/' + QString::number(p->K_EXE) + u'/' +
-           p->K_UEX.toString(Qt::ISODate);
+    return fixture::planoDe(db, Carro, ser);
 }
 
 // "E_HKM/E_HEX/E_ZER/E_TOL/E_COM/E_REP" of an executed service.
@@ -105,10 +99,7 @@ QString gravadoEm(db::Database& db, qint64 numero, const QString& ser) {
 }
 
 QString oleo(db::Database& db) {
-    db::Query q(db);
-    q.exec("SELECT C_MCA, C_MME FROM MANCARRO WHERE C_COD = ?", {Carro});
-    q.next();
-    return q.fixed(0).toString(1) + u'/' + q.fixed(1).toString(1);
+    return fixture::oleo(db, Carro);
 }
 
 } // namespace

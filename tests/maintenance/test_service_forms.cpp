@@ -4,6 +4,7 @@
 #include "controls/currencyedit.h"
 #include "controls/textedit.h"
 #include "core/generic.h"
+#include "enter_path.h"
 #include "lookups/caller_table.h"
 #include "maintenance/cad_serv.h"
 #include "maintenance/con_serv.h"
@@ -18,7 +19,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStandardItemModel>
 #include <QTest>
 
 using namespace maintenance;
@@ -60,6 +60,37 @@ class TestServiceForms : public QObject {
 
 private slots:
     void init() { lookups::CallerTable::instance().clear(); }
+
+    // Enter goes from field to field, passing over the "..." buttons and the panels.
+    void enterSegueOsCampos() {
+        TestDb t;
+        ScriptedDialogs d;
+        TT_cad_serv f(t.db());
+        child<QLineEdit>(f, "cod")->setText(QStringLiteral("7"));
+        QCOMPARE(enterPath(f, child(f, "cod"), 5),
+                 QStringList({"des1", "des2", "tem", "setor", "grupo"}));
+    }
+
+    // Ceilings, executions and days cannot be negative: each field refuses "-5" with the message
+    // and keeps its value.
+    void negativosRecusados_data() {
+        QTest::addColumn<QString>("field");
+        QTest::newRow("teto padrão") << "tet";
+        QTest::newRow("teto por chassi") << "te1";
+        QTest::newRow("teto por piso") << "piso1";
+        QTest::newRow("dias") << "dias";
+    }
+    void negativosRecusados() {
+        QFETCH(QString, field);
+        TestDb t;
+        ScriptedDialogs d;
+        TT_cad_serv f(t.db());
+        f.show();
+        const QString before = child<QLineEdit>(f, field)->text();
+        typeAndLeave(f, field, QStringLiteral("-5"));
+        QCOMPARE(d.texts(), QStringList{EditControl::NegativeRefused});
+        QCOMPARE(child<QLineEdit>(f, field)->text(), before);
+    }
 
     // A new code enables only "&Incluir" and closes the association grids; the inclusion asks
     // first, writes the service and one km plan row per vehicle of every company and condition

@@ -17,7 +17,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStandardItemModel>
 #include <QTableView>
 #include <QTest>
 
@@ -67,7 +66,7 @@ private:
     static QStringList column(lookups::Picker& p, int c) {
         QStringList k;
         for (int r = 0; r < p.model()->rowCount(); ++r)
-            k << p.model()->item(r, c)->text();
+            k << p.model()->text(r, c);
         return k;
     }
     qint64 rows() { return fixture::count(db(), QStringLiteral("SELECT COUNT(*) FROM MANBATER")); }

@@ -14,10 +14,9 @@
 #include <QFile>
 #include <QImage>
 #include <QLabel>
-#include <QListWidget>
+#include <QListView>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStandardItemModel>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -85,6 +84,7 @@ private slots:
     void registryCycle_data();
     void registryCycle();
     void duplicateKeyKeepsTheForm();
+    void negativeTyresRefused();
     void engineFlagFixedOnceIncluded();
     void bodyChecksComeBeforeTheQuestion();
     void bodyPictureRoundTrip();
@@ -221,6 +221,15 @@ void TestCatalogueForms::registryCycle() {
     // An empty code looks nothing up.
     typeAndLeave(f, "Ecodi", QString());
     QCOMPARE(buttons(f), QStringLiteral("000"));
+}
+
+// The number of tyres cannot be negative: refused with the message, the field keeps its value.
+void TestCatalogueForms::negativeTyresRefused() {
+    CatalogueForm f(chassisForm(), db());
+    f.show();
+    typeAndLeave(f, "np", QStringLiteral("-6"));
+    QCOMPARE(dialogs_->texts(), QStringList{EditControl::NegativeRefused});
+    QCOMPARE(child<TIntEdit>(f, "np")->value(), 0);
 }
 
 // A code included meanwhile from another workstation is reported with the guard message; the
@@ -399,7 +408,7 @@ void TestCatalogueForms::bodyVehicles() {
     CatalogueForm f(bodyForm(), db());
     f.show();
     auto* carros = child<QPushButton>(f, "carros");
-    auto* todos = child<QListWidget>(f, "todos_os_carros");
+    auto* todos = child<QListView>(f, "todos_os_carros")->model();
     typeAndLeave(f, "Ecodi", QStringLiteral("3"));
     QVERIFY(!carros->isEnabled());
     typeAndLeave(f, "Ecodi", QStringLiteral("1"));
@@ -408,11 +417,11 @@ void TestCatalogueForms::bodyVehicles() {
     QCOMPARE(child<TIntEdit>(f, "lot")->value(), 40);
     QTest::mouseClick(carros, Qt::LeftButton);
     QCOMPARE(carros->text(), QStringLiteral("Carros (2)"));
-    QCOMPARE(todos->count(), 2);
-    QCOMPARE(todos->item(0)->text(), QStringLiteral("0010"));
+    QCOMPARE(todos->rowCount(), 2);
+    QCOMPARE(todos->index(0, 0).data().toString(), QStringLiteral("0010"));
     typeAndLeave(f, "Ecodi", QStringLiteral("1"));
     QCOMPARE(carros->text(), QStringLiteral("Carros"));
-    QCOMPARE(todos->count(), 0);
+    QCOMPARE(todos->rowCount(), 0);
 }
 
 // The search button opens the picker with its own code; "&Ok" writes the code, runs the code's

@@ -19,7 +19,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStandardItemModel>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
@@ -75,7 +74,7 @@ private:
     static QStringList codes(lookups::Picker& p) {
         QStringList k;
         for (int r = 0; r < p.model()->rowCount(); ++r)
-            k << p.model()->item(r, 0)->text();
+            k << p.model()->text(r, 0);
         return k;
     }
     qint64 rows() { return fixture::count(db(), QStringLiteral("SELECT COUNT(*) FROM MANMOTOR")); }
@@ -427,7 +426,7 @@ void TestComponentForm::pickerConditionByCaller() {
     QCOMPARE(p.condition(), condition);
     QCOMPARE(get<QGroupBox>(p, "condicao")->isEnabled(), groupEnabled);
     QCOMPARE(codes(p), listed);
-    QCOMPARE(p.model()->item(0, 4)->text(), QStringLiteral("1,234.5"));
+    QCOMPARE(p.model()->text(0, 4), QStringLiteral("1,234.5"));
     // Titles do not reorder.
     p.TitleClick(1);
     QCOMPARE(p.orderedColumn(), -1);

@@ -1,3 +1,4 @@
+#include "enter_path.h"
 #include "registry_fixture.h"
 #include "scripted_dialogs.h"
 #include "test_db.h"
@@ -24,7 +25,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStandardItemModel>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
@@ -65,6 +65,9 @@ private slots:
     void datesUnderEachDisplayFormat();
     void plateSearch();
     void documents();
+    void enterSkipsButtonsAndReadOnlyFields();
+    void negativeNumbersRefused_data();
+    void negativeNumbersRefused();
 
 private:
     std::unique_ptr<TestDb> t_;
@@ -87,7 +90,7 @@ private:
     static QStringList keys(lookups::Picker& p) {
         QStringList k;
         for (int r = 0; r < p.model()->rowCount(); ++r)
-            k << p.model()->item(r, 0)->text();
+            k << p.model()->text(r, 0);
         return k;
     }
 };
@@ -197,7 +200,7 @@ void TestVehicleForms::pickerFiltersAndOrders() {
     p.show();
     QCOMPARE(keys(p), QStringList({"100", "300", "500"}));
     QCOMPARE(p.orderedColumn(), 0);
-    QCOMPARE(p.model()->item(0, 9)->text(), QStringLiteral("VOLVO"));
+    QCOMPARE(p.model()->text(0, 9), QStringLiteral("VOLVO"));
     p.TitleClick(2); // by plate
     QCOMPARE(keys(p).first(), QStringLiteral("300"));
     QCOMPARE(p.orderedColumn(), 2);
@@ -725,6 +728,32 @@ void TestVehicleForms::documents() {
     f.LimparClick();
     QCOMPARE(grid->rowCount(), 0);
     QVERIFY(!get<QPushButton>(f, "docs_buscar")->isEnabled());
+}
+
+// Enter from the plate goes on to the next field that takes input: past the plate search
+// button, the condition panel and the read-only former fleet number.
+void TestVehicleForms::enterSkipsButtonsAndReadOnlyFields() {
+    TT_cad_veic f(db());
+    QCOMPARE(enterPath(f, get<QWidget>(f, "placa"), 2), QStringList({"bil", "gps"}));
+}
+
+void TestVehicleForms::negativeNumbersRefused_data() {
+    QTest::addColumn<QString>("field");
+    QTest::newRow("seats") << "lotacao";
+    QTest::newRow("tank") << "c_tan";
+    QTest::newRow("consumption") << "c_com";
+}
+
+// Counts, sizes and averages of a vehicle refuse a negative value and keep theirs.
+void TestVehicleForms::negativeNumbersRefused() {
+    QFETCH(QString, field);
+    TT_cad_veic f(db());
+    f.show();
+    const QByteArray name = field.toLatin1();
+    const QString before = get<QLineEdit>(f, name.constData())->text();
+    type(f, name.constData(), QStringLiteral("-5"));
+    QCOMPARE(dialogs_->texts(), QStringList{EditControl::NegativeRefused});
+    QCOMPARE(get<QLineEdit>(f, name.constData())->text(), before);
 }
 
 DARVO_TEST(TestVehicleForms)

@@ -101,6 +101,15 @@ protected:
         });
         return b;
     }
+    // The same for a picker that `open` runs (the catalogue pickers), given the target.
+    QPushButton* lookupButton(QLineEdit* field, const QString& hint,
+                              std::function<void(lookups::Target)> open, QWidget* next = nullptr) {
+        QPushButton* b = makeLookupButton(field, hint);
+        connect(b, &QPushButton::clicked, this, [field, next, open] {
+            open(lookups::Target{field, {}, next});
+        });
+        return b;
+    }
 
     // The enabling policy of the output buttons: evaluated at start and whenever a watched field
     // is left. Without a rule the buttons are always enabled.

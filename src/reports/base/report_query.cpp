@@ -91,4 +91,11 @@ QVariant parameter(db::Database& db, const QString& column) {
     return q.next() ? q.value(0) : QVariant();
 }
 
+bool withinRange(const QString& code, const QString& lower, const QString& upper) {
+    const QString c = code.trimmed();
+    const QString lo = lower.trimmed();
+    const QString hi = upper.trimmed();
+    return (lo.isEmpty() || c >= lo) && (hi.isEmpty() || c <= hi);
+}
+
 } // namespace reports

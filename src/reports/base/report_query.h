@@ -45,6 +45,10 @@ private:
     QList<QVariant> values_;
 };
 
+// The row test of a code range made in code: a filled lower bound skips codes below it, a filled
+// upper bound codes above it; codes compare as texts without surrounding blanks.
+bool withinRange(const QString& code, const QString& lower, const QString& upper);
+
 // An ORDER BY chosen on screen: the choice picks one of the fixed column lists of the report.
 QString orderBy(const QList<QStringList>& choices, int choice);
 

@@ -45,6 +45,16 @@ QString blanks(int count) {
     return QString(count > 0 ? count : 0, u' ');
 }
 
+QString placed(std::initializer_list<Heading> words) {
+    QString line;
+    for (const Heading& w : words) {
+        if (line.size() < w.column - 1)
+            line += blanks(w.column - 1 - int(line.size()));
+        line += QString::fromUtf8(w.text);
+    }
+    return line;
+}
+
 QString pageNumber(int page) {
     return QString::number(page).rightJustified(4, u'0');
 }

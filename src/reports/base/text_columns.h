@@ -3,6 +3,7 @@
 #include "core/fixed.h"
 
 #include <QString>
+#include <initializer_list>
 
 // Fixed-width pieces of text report lines: numbers right-aligned in a field of a minimum width
 // (a longer number is kept whole and pushes the rest of the line on), texts fitted to a width.
@@ -16,6 +17,12 @@ QString decimal2(Fixed value, int width);    // "#0.00"
 QString inteiro(qint64 value, int width);    // "#0"
 QString fit(const QString& text, int width); // ajusta_texto
 QString blanks(int count);
+// A heading line with each word starting at its column (counted from 1).
+struct Heading {
+    const char* text;
+    int column;
+};
+QString placed(std::initializer_list<Heading> words);
 // The page number as the headers print it: at least four digits.
 QString pageNumber(int page);
 

@@ -75,7 +75,9 @@ private slots:
         type(f, "dat2", "03/03/2025");
         QCOMPARE(rows(f), (QStringList{"02/03/2025|100|250.0|100.0|0.0|2.0|2.50",
                                        "03/03/2025|0000200|120.0|0.0|0.0|1.0|"}));
-        QTest::mouseClick(f.findChild<QCheckBox*>("consolidar"), Qt::LeftButton);
+        // On the box itself: the window may be wider than the check box's text.
+        auto* consolidar = f.findChild<QCheckBox*>("consolidar");
+        QTest::mouseClick(consolidar, Qt::LeftButton, {}, QPoint(8, consolidar->height() / 2));
         QCOMPARE(rows(f).first(), QStringLiteral("02/03/2025|100|550.0|200.0|0.0|3.0|2.75"));
 
         // "Por Veículo" empties the grid and waits for the vehicle.

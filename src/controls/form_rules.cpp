@@ -1,0 +1,335 @@
+#include "controls/form_rules.h"
+
+#include "controls/currencyedit.h"
+#include "controls/edit_control.h"
+#include "controls/intedit.h"
+#include "controls/textedit.h"
+
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLayout>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <QStyleOptionFrame>
+#include <QTabBar>
+#include <QTabWidget>
+#include <algorithm>
+
+namespace formrules {
+
+namespace {
+
+// QLineEdit's own "no limit".
+constexpr int Unlimited = 32767;
+// Room the window frame's icon and buttons take beside the title.
+constexpr int TitleButtons = 140;
+// Widest gap between a field and its "..." button.
+constexpr int ButtonGap = 40;
+constexpr const char* SearchButtonProperty = "formrules_searchButton";
+
+const QString Capitals = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+// A longer free text (remarks of 180 characters) cannot be shown whole on the screen: its field
+// shows this many characters and scrolls the rest.
+constexpr int LongestShownText = 80;
+
+// A mask in Qt's syntax: each position as the widest character it takes, separators as they are.
+QString filledQtMask(const QString& mask) {
+    const QString shape = mask.section(u';', 0, 0);
+    QString out;
+    bool escaped = false;
+    for (QChar c : shape) {
+        if (escaped) {
+            out += c;
+            escaped = false;
+            continue;
+        }
+        switch (c.unicode()) {
+        case '\\':
+            escaped = true;
+            break;
+        case '>':
+        case '<':
+        case '!':
+            break;
+        case 'A':
+        case 'a':
+        case 'N':
+        case 'n':
+        case 'X':
+        case 'x':
+            out += u'W';
+            break;
+        case '9':
+        case '0':
+        case 'D':
+        case 'd':
+        case '#':
+        case 'H':
+        case 'h':
+        case 'B':
+        case 'b':
+            out += u'0';
+            break;
+        default:
+            out += c;
+        }
+    }
+    return out;
+}
+
+QString capitals(int n) {
+    n = std::min(n, LongestShownText);
+    QString out;
+    out.reserve(n);
+    for (int i = 0; i < n; ++i)
+        out += Capitals.at(i % Capitals.size());
+    return out;
+}
+
+bool isNumeric(const QLineEdit* field) {
+    if (qobject_cast<const TIntEdit*>(field) || qobject_cast<const TCurrencyEdit*>(field))
+        return true;
+    const auto* code = qobject_cast<const TTextEdit*>(field);
+    return code && code->tag() == 0;
+}
+
+// A field of a combo or spin box is sized by its owner.
+bool isOwnField(const QLineEdit* field) {
+    const QWidget* p = field->parentWidget();
+    return !(qobject_cast<const QComboBox*>(p) || qobject_cast<const QAbstractSpinBox*>(p));
+}
+
+QStyleOptionFrame frameOption(const QLineEdit* field) {
+    QStyleOptionFrame opt;
+    opt.initFrom(field);
+    opt.rect = field->rect();
+    opt.lineWidth = field->hasFrame()
+                        ? field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, field)
+                        : 0;
+    opt.midLineWidth = 0;
+    opt.state |= QStyle::State_Sunken;
+    if (field->isReadOnly())
+        opt.state |= QStyle::State_ReadOnly;
+    opt.features = QStyleOptionFrame::None;
+    return opt;
+}
+
+// Blank: nothing typed in a masked field.
+bool isBlankMasked(const QLineEdit* field) {
+    if (const auto* e = qobject_cast<const EditControl*>(field); e && !e->maskTemplate().isEmpty())
+        return std::none_of(field->text().begin(), field->text().end(),
+                            [](QChar c) { return c.isLetterOrNumber(); });
+    if (field->inputMask().isEmpty())
+        return false;
+    return std::none_of(field->text().begin(), field->text().end(),
+                        [](QChar c) { return c.isLetterOrNumber(); });
+}
+
+QWidget* ownerOf(const QWidget* window) {
+    if (QWidget* p = window->parentWidget())
+        return p->window();
+    QWidget* active = QApplication::activeWindow();
+    return active != window ? active : nullptr;
+}
+
+class Rules : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        switch (event->type()) {
+        case QEvent::Show:
+            if (watched->isWidgetType() && !event->spontaneous()) {
+                auto* w = static_cast<QWidget*>(watched);
+                if (w->isWindow() && appliesTo(w)) {
+                    fitFields(w);
+                    place(w);
+                }
+            }
+            break;
+        case QEvent::KeyPress:
+            if (auto* field = qobject_cast<QLineEdit*>(watched)) {
+                const auto* key = static_cast<QKeyEvent*>(event);
+                const bool open =
+                    (key->key() == Qt::Key_F4 && key->modifiers() == Qt::NoModifier) ||
+                    (key->key() == Qt::Key_Down && key->modifiers() == Qt::AltModifier);
+                if (open)
+                    if (QPushButton* b = searchButtonOf(field); b && b->isEnabled()) {
+                        b->click();
+                        return true;
+                    }
+            }
+            break;
+        case QEvent::MouseButtonRelease:
+            if (auto* field = qobject_cast<QLineEdit*>(watched); field && isBlankMasked(field)) {
+                // Let the field take the click first, then start at the mask's first position.
+                QPointer<QLineEdit> f(field);
+                QMetaObject::invokeMethod(
+                    field,
+                    [f] {
+                        if (f && isBlankMasked(f))
+                            f->setCursorPosition(0);
+                    },
+                    Qt::QueuedConnection);
+            }
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+QString longestText(const QLineEdit* field) {
+    if (const auto* e = qobject_cast<const EditControl*>(field)) {
+        if (!e->maskTemplate().isEmpty()) {
+            QString t = e->maskTemplate();
+            t.replace(u' ', u'0');
+            return t;
+        }
+        const int n = e->maxLength();
+        if (n <= 0)
+            return {};
+        if (qobject_cast<const TCurrencyEdit*>(field))
+            // Thousands separators and the parentheses of a negative value come with the digits.
+            return QString(n + n / 3 + 2, u'0');
+        return isNumeric(field) ? QString(n, u'0') : capitals(n);
+    }
+    if (!field->inputMask().isEmpty())
+        return filledQtMask(field->inputMask());
+    const int n = field->maxLength();
+    if (n <= 0 || n >= Unlimited)
+        return {};
+    return capitals(n);
+}
+
+int textRoom(const QLineEdit* field) {
+    const QStyleOptionFrame opt = frameOption(field);
+    QRect r = field->style()->subElementRect(QStyle::SE_LineEditContents, &opt, field);
+    const QMargins m = field->textMargins();
+    // QLineEdit keeps 2 pixels each side of its text.
+    return r.width() - m.left() - m.right() - 4;
+}
+
+int neededWidth(const QLineEdit* field) {
+    const QString text = longestText(field);
+    if (text.isEmpty())
+        return 0;
+    QFont font = field->font();
+    // The data-entry controls turn bold while focused.
+    if (qobject_cast<const EditControl*>(field))
+        font.setBold(true);
+    const int advance = QFontMetrics(font).horizontalAdvance(text);
+    // One pixel for the cursor after the last character.
+    return advance + 1 + (field->width() - textRoom(field));
+}
+
+void fitFields(QWidget* window) {
+    for (QLineEdit* e : window->findChildren<QLineEdit*>()) {
+        if (!isOwnField(e))
+            continue;
+        const int need = neededWidth(e);
+        if (need <= 0)
+            continue;
+        const int w = std::max(e->minimumWidth(), need);
+        e->setMinimumWidth(w);
+        if (e->maximumWidth() < w || e->maximumWidth() == QWIDGETSIZE_MAX)
+            e->setMaximumWidth(w);
+    }
+    for (QTabWidget* tabs : window->findChildren<QTabWidget*>())
+        tabs->setUsesScrollButtons(false);
+    for (QTabBar* bar : window->findChildren<QTabBar*>()) {
+        bar->setUsesScrollButtons(false);
+        bar->setElideMode(Qt::ElideNone);
+    }
+}
+
+void place(QWidget* window) {
+    if (QLayout* l = window->layout())
+        l->activate();
+    QSize want = window->size();
+    if (!window->testAttribute(Qt::WA_Resized) && window->sizeHint().isValid())
+        want = window->sizeHint();
+    want = want.expandedTo(window->minimumSizeHint()).expandedTo(window->minimumSize());
+    QFont titleFont = window->font();
+    titleFont.setBold(true);
+    const int title = QFontMetrics(titleFont).horizontalAdvance(window->windowTitle());
+    if (!window->windowTitle().isEmpty())
+        want.setWidth(std::max(want.width(), title + TitleButtons));
+    want = want.boundedTo(window->maximumSize());
+
+    QWidget* owner = ownerOf(window);
+    QScreen* screen = owner ? owner->screen() : window->screen();
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    const QRect avail = screen ? screen->availableGeometry() : QRect(0, 0, 1366, 768);
+    // The frame the window system adds (known once the window has been shown).
+    const QSize frame = window->frameGeometry().size() - window->geometry().size();
+    want = want.boundedTo(avail.size() - frame);
+    window->resize(want);
+
+    QRect r(QPoint(), want + frame);
+    r.moveCenter(owner ? owner->frameGeometry().center() : avail.center());
+    r.moveLeft(
+        std::clamp(r.left(), avail.left(), std::max(avail.left(), avail.right() - r.width() + 1)));
+    r.moveTop(
+        std::clamp(r.top(), avail.top(), std::max(avail.top(), avail.bottom() - r.height() + 1)));
+    window->move(r.topLeft());
+}
+
+QPushButton* searchButtonOf(const QLineEdit* field) {
+    if (auto* b = field->property(SearchButtonProperty).value<QPushButton*>())
+        return b;
+    QWidget* window = field->window();
+    const QRect fr(field->mapTo(window, QPoint(0, 0)), field->size());
+    QPushButton* best = nullptr;
+    int bestGap = ButtonGap + 1;
+    for (QPushButton* b : window->findChildren<QPushButton*>()) {
+        if (b->text() != u"..." || !b->isVisibleTo(window))
+            continue;
+        const QRect br(b->mapTo(window, QPoint(0, 0)), b->size());
+        if (std::abs(br.center().y() - fr.center().y()) > fr.height() / 2)
+            continue;
+        const int gap = br.left() - fr.right();
+        if (gap >= -2 && gap < bestGap) {
+            best = b;
+            bestGap = gap;
+        }
+    }
+    return best;
+}
+
+void setSearchButton(QLineEdit* field, QPushButton* button) {
+    field->setProperty(SearchButtonProperty, QVariant::fromValue(button));
+}
+
+bool appliesTo(const QWidget* window) {
+    const Qt::WindowType type = window->windowType();
+    if (type != Qt::Window && type != Qt::Dialog)
+        return false;
+    for (const char* qtOwn : {"QMainWindow", "QMessageBox", "QFileDialog", "QProgressDialog",
+                              "QInputDialog", "QColorDialog", "QFontDialog", "QErrorMessage",
+                              "QPrintDialog", "QPageSetupDialog", "QPrintPreviewDialog"})
+        if (window->inherits(qtOwn))
+            return false;
+    return true;
+}
+
+void install() {
+    static Rules* rules = nullptr;
+    if (rules || !qApp)
+        return;
+    rules = new Rules(qApp);
+    qApp->installEventFilter(rules);
+}
+
+} // namespace formrules

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QString>
+
+class QLineEdit;
+class QPushButton;
+class QWidget;
+
+// The layout and keyboard rules every window of the program follows. install() puts them on the
+// application once; from then on each window gets them when it is shown, so a form does nothing
+// to have them:
+// - an edit field is as wide as its longest allowed text (its mask, or MaxLength characters) in
+//   its own font, and a tab bar shows all its tabs;
+// - a window opens at a size that holds its layout and its full title, centred on the window
+//   that owns it (else on the screen), and never larger than the screen;
+// - F4 or Alt+Down in a field opens the picker of the "..." button beside it;
+// - a click in an empty masked field (dates, times, supplier codes) puts the cursor on the first
+//   position of the mask.
+namespace formrules {
+
+// The longest text a field can hold: its mask with every position filled (digits as "0",
+// letters as "W"), or MaxLength characters (digits for number and numeric code fields, capital
+// letters for the others; a free text longer than 80 characters shows 80 and scrolls). Empty
+// when the field has no limit.
+QString longestText(const QLineEdit* field);
+// The width that shows longestText() whole: the text in the field's font plus its frame and
+// margins. 0 when the field has no limit.
+int neededWidth(const QLineEdit* field);
+// The width a field has for its text (its width less frame and margins).
+int textRoom(const QLineEdit* field);
+
+// Fields as wide as they need, tab bars that show every tab.
+void fitFields(QWidget* window);
+// Size and place as a window opens.
+void place(QWidget* window);
+// The "..." button that opens the picker of a field: the one named on the field by
+// setSearchButton(), else the "..." button right of the field on its row. Null when none.
+QPushButton* searchButtonOf(const QLineEdit* field);
+void setSearchButton(QLineEdit* field, QPushButton* button);
+
+// Whether the rules apply to a window: forms and pickers, not Qt's own boxes, menus or the
+// main window.
+bool appliesTo(const QWidget* window);
+
+// Puts the rules on the application (the program's start and the test programs call it once).
+void install();
+
+} // namespace formrules

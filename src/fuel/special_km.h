@@ -1,0 +1,42 @@
+#pragma once
+
+#include "core/fixed.h"
+
+#include <QDate>
+#include <QString>
+#include <optional>
+
+namespace db {
+class Database;
+}
+
+// Special km: kilometres typed by hand for a vehicle and day, added to its counters outside the
+// fuelling records. The record of a vehicle and day that the form shows and takes back is its
+// sequence-9 MANABAST row when that row is a special-km row (no tank, no pump, no litres), never
+// a real ninth fuelling of the day.
+namespace fuel {
+
+inline constexpr int SequenciaKmEspecial = 9;
+
+// The km of the special-km record of the company, vehicle and day; nothing when there is none.
+std::optional<Fixed> leKmEspecial(db::Database& db, const QString& empresa, const QDate& dia,
+                                  const QString& veiculo);
+
+// The vehicle of the current company with condition "A": plate and chassis number.
+struct VeiculoKmEspecial {
+    QString C_PLA, C_CNU;
+};
+std::optional<VeiculoKmEspecial> leVeiculoKmEspecial(db::Database& db, const QString& empresa,
+                                                     const QString& veiculo);
+
+// Adds `km` (as typed: zero or negative too) to every km plan row of the vehicle, to its mounted
+// components and to its C_KM, in one transaction; no MANABAST row is written.
+void incluiKmEspecial(db::Database& db, const QString& empresa, const QString& veiculo,
+                      const Fixed& km);
+// Deletes the special-km record and takes its km back from the km plan and the components (C_KM
+// stays), in one transaction. False, with nothing changed, when the row is not there or is not a
+// special-km row.
+bool excluiKmEspecial(db::Database& db, const QString& empresa, const QDate& dia,
+                      const QString& veiculo, const Fixed& km);
+
+} // namespace fuel

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "lookups/tanks_pumps.h"
+#include "registry/refusal.h"
+
+#include <optional>
+
+namespace db {
+class Database;
+}
+
+// The tank and pump registers (MANTANQU, MANBOMBA): rows under company "001", found by code
+// alone. Each write is one transaction; a code stored meanwhile from another workstation raises
+// db::DuplicateKey for the form to report.
+namespace fuel {
+
+inline const QString SemAlmoxarifado = QStringLiteral("Informe o Almoxarifado do tanque");
+
+// Refused (nothing written) when the tank has no warehouse.
+std::optional<registry::Refusal> incluiTanque(db::Database& db, const lookups::Tank& t);
+std::optional<registry::Refusal> alteraTanque(db::Database& db, const lookups::Tank& t);
+void excluiTanque(db::Database& db, const QString& code);
+
+void incluiBomba(db::Database& db, const lookups::Pump& b);
+void alteraBomba(db::Database& db, const lookups::Pump& b);
+void excluiBomba(db::Database& db, const QString& code);
+
+} // namespace fuel

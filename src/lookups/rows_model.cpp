@@ -1,0 +1,187 @@
+#include "lookups/rows_model.h"
+
+#include "db/query.h"
+
+#include <QEvent>
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QTableView>
+#include <algorithm>
+
+namespace lookups {
+
+RowsModel::RowsModel(QList<Column> columns, QObject* parent)
+    : QAbstractTableModel(parent)
+    , columns_(std::move(columns)) {}
+
+void RowsModel::setRows(Rows rows) {
+    beginResetModel();
+    rows_ = std::move(rows);
+    foreground_.clear();
+    alignment_.clear();
+    endResetModel();
+}
+
+QString RowsModel::text(int row, int column) const {
+    if (row < 0 || row >= rows_.size() || column < 0 || column >= columns_.size())
+        return {};
+    const QVariantList& r = rows_.at(row);
+    if (column >= r.size())
+        return {};
+    const Column& c = columns_.at(column);
+    return c.format ? c.format(r.at(column)) : db::toText(r.at(column));
+}
+
+QString RowsModel::key(int row, int column) const {
+    if (row < 0 || row >= rows_.size() || column < 0 || column >= rows_.at(row).size())
+        return {};
+    return db::toText(rows_.at(row).at(column));
+}
+
+void RowsModel::setCellForeground(int row, int column, const QColor& colour) {
+    foreground_.insert(cell(row, column), colour);
+    const QModelIndex at = index(row, column);
+    emit dataChanged(at, at, {Qt::ForegroundRole});
+}
+
+QColor RowsModel::cellForeground(int row, int column) const {
+    return foreground_.value(cell(row, column));
+}
+
+void RowsModel::setCellAlignment(int row, int column, Qt::Alignment alignment) {
+    alignment_.insert(cell(row, column), alignment);
+    const QModelIndex at = index(row, column);
+    emit dataChanged(at, at, {Qt::TextAlignmentRole});
+}
+
+int RowsModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : int(rows_.size());
+}
+
+int RowsModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : int(columns_.size());
+}
+
+QVariant RowsModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid())
+        return {};
+    switch (role) {
+    case Qt::DisplayRole:
+        return text(index.row(), index.column());
+    case Qt::UserRole:
+        return key(index.row(), index.column());
+    case Qt::TextAlignmentRole: {
+        const auto it = alignment_.constFind(cell(index.row(), index.column()));
+        return int(it != alignment_.constEnd() ? *it : columns_.at(index.column()).align);
+    }
+    case Qt::ForegroundRole: {
+        const auto it = foreground_.constFind(cell(index.row(), index.column()));
+        return it != foreground_.constEnd() ? QVariant(*it) : QVariant();
+    }
+    default:
+        return {};
+    }
+}
+
+QVariant RowsModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation == Qt::Horizontal && section >= 0 && section < columns_.size()) {
+        const auto it = header_.constFind(role);
+        if (it != header_.constEnd() && it->contains(section))
+            return it->value(section);
+        if (role == Qt::DisplayRole)
+            return columns_.at(section).title;
+    }
+    return QAbstractTableModel::headerData(section, orientation, role);
+}
+
+bool RowsModel::setHeaderData(int section, Qt::Orientation orientation, const QVariant& value,
+                              int role) {
+    if (orientation != Qt::Horizontal || section < 0 || section >= columns_.size())
+        return false;
+    header_[role == Qt::EditRole ? int(Qt::DisplayRole) : role].insert(section, value);
+    emit headerDataChanged(orientation, section, section);
+    return true;
+}
+
+Qt::ItemFlags RowsModel::flags(const QModelIndex& index) const {
+    return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
+}
+
+namespace {
+
+// Rows read to measure a column: enough to see the widths of a list, few enough to keep a long
+// list quick to show.
+constexpr int MeasuredRows = 300;
+
+class ColumnFitter : public QObject {
+public:
+    explicit ColumnFitter(QTableView* grid)
+        : QObject(grid)
+        , grid_(grid) {
+        grid->horizontalHeader()->setStretchLastSection(false);
+        grid->horizontalHeader()->setResizeContentsPrecision(MeasuredRows);
+        grid->viewport()->installEventFilter(this);
+        connect(grid->model(), &QAbstractItemModel::modelReset, this, &ColumnFitter::measure);
+        connect(grid->model(), &QAbstractItemModel::headerDataChanged, this,
+                &ColumnFitter::measure);
+        measure();
+    }
+
+    void measure() {
+        QHeaderView* header = grid_->horizontalHeader();
+        const int columns = grid_->model()->columnCount();
+        widths_.resize(columns);
+        fill_ = -1;
+        int widest = -1;
+        for (int c = 0; c < columns; ++c) {
+            if (grid_->isColumnHidden(c)) {
+                widths_[c] = 0;
+                continue;
+            }
+            const int content =
+                grid_->model()->rowCount() > 0
+                    ? static_cast<const QAbstractItemView*>(grid_)->sizeHintForColumn(c)
+                    : 0;
+            widths_[c] = std::max(content, header->sectionSizeHint(c));
+            // The widest text is the description; titles alone decide only in an empty list.
+            if (content > widest) {
+                widest = content;
+                fill_ = c;
+            }
+        }
+        if (grid_->model()->rowCount() == 0 && !widths_.isEmpty())
+            fill_ = int(std::max_element(widths_.begin(), widths_.end()) - widths_.begin());
+        spread();
+    }
+
+    void spread() {
+        QHeaderView* header = grid_->horizontalHeader();
+        int total = 0;
+        for (int w : widths_)
+            total += w;
+        const int room = grid_->viewport()->width() - total;
+        for (int c = 0; c < widths_.size(); ++c)
+            if (!grid_->isColumnHidden(c))
+                header->resizeSection(c, widths_.at(c) + (c == fill_ ? std::max(0, room) : 0));
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == grid_->viewport() && event->type() == QEvent::Resize)
+            spread();
+        return false;
+    }
+
+private:
+    QTableView* grid_;
+    QList<int> widths_;
+    int fill_ = -1;
+};
+
+} // namespace
+
+void fitColumns(QTableView* grid) {
+    new ColumnFitter(grid);
+}
+
+} // namespace lookups

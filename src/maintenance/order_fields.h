@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <functional>
+#include <tuple>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QWidget;
+class TTextEdit;
+
+namespace db {
+class Database;
+}
+
+// Field pieces shared by the request, work order and work order maintenance forms: the exits of
+// the reviser, driver, line, sector and group codes, the type lists and the first-missing check.
+namespace maintenance::fields {
+
+// The vehicle and service code fields of the filters: a vehicle code is normalised to the fleet
+// number form when left.
+TTextEdit* vehicleFilterField(QWidget* parent, const QString& name);
+TTextEdit* serviceFilterField(QWidget* parent, const QString& name);
+
+// The six order types, nothing chosen.
+QComboBox* tipos(QWidget* parent, const QString& name);
+
+// A date or time field with nothing typed (masked fields keep their separators).
+bool blank(const QString& text);
+// "dd/mm/yyyy hh:mm" of the grids.
+QString momento(const QDate& d, const QString& h);
+// A field as wide as the characters it takes.
+void fitWidth(QLineEdit* e, int characters);
+
+// The first check that fails shows its message and focuses its field; true when one failed.
+bool falta(const QList<std::tuple<bool, QString, QWidget*>>& checks, QWidget* form);
+
+// An employee code left: the name (through `mostraNome`), a question when the employee belongs
+// to another company and, for a driver (`motorista`), when the employee is not one. A refused or
+// unknown code is emptied and keeps the focus. True when an employee is shown.
+bool funcionarioExit(db::Database& db, QWidget* form, TTextEdit* field, const QString& papel,
+                     const QString& naoEncontrado, bool motorista,
+                     const std::function<void(const QString&)>& mostraNome);
+// A bus line code left: its description, with the question for a line of another company.
+bool linhaExit(db::Database& db, QWidget* form, TTextEdit* field, QLabel* panel);
+// A sector code left: its description, or the warning and the field emptied.
+bool setorExit(db::Database& db, QWidget* form, TTextEdit* field, QLabel* panel);
+// A defect group code left: its description, also into a blank `descricao`.
+bool grupoExit(db::Database& db, QWidget* form, TTextEdit* field, QLabel* panel,
+               QLineEdit* descricao, const QString& naoEncontrado);
+
+} // namespace maintenance::fields

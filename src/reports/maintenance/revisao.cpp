@@ -1,0 +1,251 @@
+#include "reports/maintenance/revisao.h"
+
+#include "core/generic.h"
+#include "db/query.h"
+#include "db/scratch.h"
+#include "db/transaction.h"
+#include "maintenance/form_grid.h"
+#include "maintenance/teto_servico.h"
+#include "printing/text_report.h"
+#include "reports/base/report_query.h"
+#include "reports/base/text_columns.h"
+
+#include <QHash>
+#include <QSet>
+
+namespace reports::maintenance::revisao {
+
+namespace {
+
+using namespace reports::text;
+using ::maintenance::TetosServico;
+using ::maintenance::VeiculoTeto;
+
+constexpr int DueWidth = 131;
+constexpr int PendingWidth = 86;
+
+// A revision service that generates work orders, with what decides when it falls due.
+struct Servico {
+    TetosServico tetos;
+    QString S_DE1;
+};
+
+// Every revision service ("R") that generates work orders ("S"), by code.
+QHash<QString, Servico> revisionServices(db::Database& db) {
+    db::Query q(db);
+    q.exec(QStringLiteral("SELECT ") + TetosServico::colunas() +
+           QStringLiteral(", S_DE1 FROM MANSERVI WHERE S_TIP = 'R' AND S_OSE = 'S'"));
+    QHash<QString, Servico> out;
+    while (q.next()) {
+        Servico s{TetosServico::ler(q, 0), q.text(TetosServico::NumeroColunas)};
+        out.insert(s.tetos.S_COD.trimmed(), s);
+    }
+    return out;
+}
+
+// The active vehicles by code, from the first company holding each code.
+QHash<QString, VeiculoTeto> activeVehicles(db::Database& db) {
+    db::Query q(db);
+    q.exec(QStringLiteral(
+        "SELECT C_COD, C_CMA, C_PISO FROM MANCARRO WHERE C_CON = 'A' ORDER BY C_EMP"));
+    QHash<QString, VeiculoTeto> out;
+    while (q.next()) {
+        const QString code = q.text(0).trimmed();
+        if (!out.contains(code))
+            out.insert(code, {q.text(1), int(q.integer(2))});
+    }
+    return out;
+}
+
+// "A|B" for each service A that executes B automatically.
+QSet<QString> associations(db::Database& db) {
+    db::Query q(db);
+    q.exec(QStringLiteral("SELECT A_COD, A_CODA FROM MANASSOC"));
+    QSet<QString> out;
+    while (q.next())
+        out.insert(q.text(0).trimmed() + u'|' + q.text(1).trimmed());
+    return out;
+}
+
+// The title line is the title, blanks and "Pag" ending at the width; the writer keeps at least
+// one blank before "Pag", so a title that fills the line gives up one of its trailing blanks.
+QString titleFor(QString title, int width) {
+    while (title.size() > width - 9 && title.endsWith(u' '))
+        title.chop(1);
+    return title;
+}
+
+printing::TextReportWriter::Layout layoutOf(const QString& title, int width, QStringList headings,
+                                            bool condensed) {
+    printing::TextReportWriter::Layout l;
+    l.title = titleFor(title, width);
+    l.width = width;
+    l.headings = std::move(headings);
+    l.condensed = condensed;
+    return l;
+}
+
+QString kmPlanOrder(bool porServico, bool consolidar) {
+    return QStringLiteral(" ORDER BY ") + (consolidar ? QString() : QStringLiteral("K_EMP, ")) +
+           (porServico ? QStringLiteral("K_SER, K_CAR") : QStringLiteral("K_CAR, K_SER")) +
+           QStringLiteral(", K_EMP");
+}
+
+} // namespace
+
+QString middlePart(const DueParams& p) {
+    QString s = p.consolidar ? QStringLiteral(" (CONSOLIDADO)") : QString();
+    if (p.margem11 <= Fixed() && p.margem12 <= Fixed())
+        return s + blanks(84 - int(s.size()));
+    s += p.consolidar ? QStringLiteral("  (Tolerancia:")
+                      : blanks(16) + QStringLiteral("(Tolerancia:");
+    if (p.margem11 > Fixed())
+        return s + decimal1(p.margem11, 8) + QStringLiteral(" Km)") + blanks(44);
+    return s + decimal1(p.margem12, 6) + QStringLiteral(" %)") + blanks(47);
+}
+
+void writeDue(db::Database& db, const DueParams& p, const QString& path,
+              const std::function<void(int page)>& progress) {
+    const QHash<QString, Servico> services = revisionServices(db);
+    const QHash<QString, VeiculoTeto> vehicles = activeVehicles(db);
+    const QSet<QString> automatic = associations(db);
+    const ::maintenance::ModoTeto modo = ::maintenance::carregaModoTeto(db);
+    const QString sessao = p.sessao.isEmpty() ? db::sessionKey() : p.sessao;
+
+    printing::TextReportWriter w(
+        path,
+        layoutOf(QStringLiteral("ORDEM DE SERVICO PARA O DIA: ") + p.datText + middlePart(p),
+                 DueWidth,
+                 {placed({{"VEICULO", 1},
+                          {"SER", 10},
+                          {"DESCRICAO", 14},
+                          {"KM ATUAL", 57},
+                          {"TETO", 72},
+                          {"EXCESSO", 80},
+                          {"EXECUCAO", 89},
+                          {"HORA", 101},
+                          {"LUBRIF", 108},
+                          {"VISTO DO GERENTE", 116}})},
+                 p.condensed),
+        progress);
+    w.open();
+
+    Conditions c;
+    c.company(QStringLiteral("K.K_EMP"), p.consolidar);
+    db::Query q(db);
+    c.prepare(q, QStringLiteral("SELECT K.K_EMP, K.K_CAR, K.K_SER, K.K_KM, K.K_EXE, K.K_UEX FROM "
+                                "MANKMSER K JOIN MANSERVI S ON S.S_COD = K.K_SER AND S.S_TIP = 'R' "
+                                "AND S.S_OSE = 'S'") +
+                     c.where() + kmPlanOrder(p.porServico, p.consolidar));
+
+    db::Transaction t(db);
+    db::clearScratch(db, QStringLiteral("MANTEMPO"), QStringLiteral("T_SESSAO"), sessao);
+    db::Query mark(db);
+    mark.prepare(QStringLiteral(
+        "UPDATE MANKMSER SET K_PEN = 'S', K_DAT = ? WHERE K_EMP = ? AND K_CAR = ? AND K_SER = ?"));
+    db::Query scratch(db);
+    scratch.prepare(QStringLiteral("INSERT INTO MANTEMPO (T_EMP, T_CAR, T_SER, T_KM, T_OSE, "
+                                   "T_UEX, T_SESSAO) VALUES (?, ?, ?, ?, 0, NULL, ?)"));
+
+    QHash<QString, QStringList> listed; // services listed per vehicle, in the order listed
+    std::optional<QString> groupKey;
+    q.exec();
+    while (q.next()) {
+        const QString emp = q.text(0);
+        const QString car = q.text(1);
+        const QString ser = q.text(2).trimmed();
+        const auto service = services.constFind(ser);
+        if (service == services.constEnd())
+            continue;
+        const auto vehicle = vehicles.constFind(car.trimmed());
+        if (vehicle == vehicles.constEnd())
+            continue;
+        ::maintenance::ContadoresPlano plano{q.fixed(3), q.integer(4), q.date(5)};
+        if (::maintenance::Teto_Servico(service->tetos, *vehicle, modo) <= Fixed())
+            continue;
+        if (p.margem11 > Fixed() || p.margem12 > Fixed())
+            plano.K_KM +=
+                p.margem == Margem::Km ? p.margem11 : plano.K_KM * p.margem12 / Fixed::fromInt(100);
+        const Fixed teto = ::maintenance::limiteVencimento(service->tetos, plano, *vehicle, modo);
+        if (teto <= Fixed() || plano.K_KM < teto)
+            continue;
+        // A service that one listed before it executes automatically is left off.
+        QStringList& ofVehicle = listed[car.trimmed()];
+        if (std::any_of(ofVehicle.cbegin(), ofVehicle.cend(),
+                        [&](const QString& a) { return automatic.contains(a + u'|' + ser); }))
+            continue;
+        ofVehicle.append(ser);
+
+        const QString key = p.porServico ? ser : car.trimmed();
+        if (groupKey && *groupKey != key) {
+            w.write(QString(DueWidth, u'-'));
+            w.add(1);
+        }
+        groupKey = key;
+        if (p.gerOs)
+            mark.bindAll({p.dat, emp, car, q.text(2)}).exec();
+        scratch
+            .bindAll({QVariant(QString(generic::cod_empresa)), car, q.text(2),
+                      plano.K_KM.toVariant(), sessao})
+            .exec();
+        QString line = fit(car, 8) + u' ' + fit(ser, 3) + u' ' + fit(service->S_DE1, 40) + u' ' +
+                       milhar1(plano.K_KM, 10) + u' ' + milhar1(teto, 10) + u' ';
+        if (plano.K_KM > teto)
+            line += milhar1(plano.K_KM - teto, 10);
+        w.line(line);
+    }
+    w.write(QString(DueWidth, u'-'));
+    w.finish();
+    t.commit();
+}
+
+void writePending(db::Database& db, const PendingParams& p, const QString& path,
+                  const std::function<void(int page)>& progress) {
+    const QHash<QString, Servico> services = revisionServices(db);
+    printing::TextReportWriter w(
+        path,
+        layoutOf(QStringLiteral("SERVICOS PENDENTES DE: ") + p.p1Text + QStringLiteral(" a ") +
+                     p.p2Text +
+                     (p.consolidar ? QStringLiteral("  (CONSOLIDADO)") + blanks(17) : blanks(32)),
+                 PendingWidth,
+                 {placed({{"D A T A", 1},
+                          {"VEICULO", 12},
+                          {"SER", 21},
+                          {"DESCRICAO", 25},
+                          {"KM ATUAL", 79}})},
+                 p.condensed),
+        progress);
+    w.open();
+
+    Conditions c;
+    c.company(QStringLiteral("K_EMP"), p.consolidar);
+    c.range(QStringLiteral("K_DAT"), p.p1, p.p2);
+    c.add(QStringLiteral("K_PEN = 'S'"));
+    db::Query q(db);
+    c.prepare(q, QStringLiteral("SELECT K_DAT, K_CAR, K_SER, K_KM FROM MANKMSER") + c.where() +
+                     kmPlanOrder(p.porServico, p.consolidar));
+    q.exec();
+    std::optional<QString> groupKey;
+    while (q.next()) {
+        const QString car = q.text(1);
+        const QString ser = q.text(2).trimmed();
+        const auto service = services.constFind(ser);
+        if (service == services.constEnd() || !withinRange(car, p.v1, p.v2) ||
+            !withinRange(ser, p.s1, p.s2))
+            continue;
+        const QString key = p.porServico ? ser : car.trimmed();
+        if (groupKey && *groupKey != key) {
+            w.write(QString(PendingWidth, u'-'));
+            w.add(1);
+        }
+        groupKey = key;
+        w.line(fit(::maintenance::textoData(q.date(0)), 10) + u' ' + fit(car, 8) + u' ' +
+               fit(ser, 3) + u' ' + fit(service->S_DE1, 40) + blanks(12) + milhar1(q.fixed(3), 10));
+        // Each service line counts two on the page.
+        w.add(1);
+    }
+    w.write(QString(PendingWidth, u'-'));
+    w.finish();
+}
+
+} // namespace reports::maintenance::revisao

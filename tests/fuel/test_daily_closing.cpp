@@ -1,0 +1,214 @@
+// The daily closing: the checks of a day on a small garage, the closing with its stock document,
+// and reopening that takes the document back so that closing again issues the day once.
+
+#include "core/clock.h"
+#include "core/generic.h"
+#include "fuel/daily_closing.h"
+#include "stock_fixture.h"
+#include "test_registry.h"
+
+#include <QTest>
+
+using namespace fuel;
+using fixture::fx;
+
+namespace {
+
+const QDate D(2024, 3, 10);
+
+void vehicleWithItems(db::Database& db, const QString& car) {
+    fixture::vehicle(db, {.cod = car});
+    db::execute(db,
+                "UPDATE MANCARRO SET P_MAT1 = ?, P_MAT2 = ?, P_MAT8 = '  -  -    ' WHERE "
+                "C_COD = ?",
+                {fixture::Diesel, fixture::TopUp, car});
+}
+
+// A garage whose day D has vehicle 1001 (100 l, 300 km, 2 l top-up oil) and 1002 (50 l, no km);
+// the diesel pump 001 pumped 150 l.
+void garage(db::Database& db) {
+    fixture::stockSide(db);
+    fixture::pump(db, "001", "D");
+    fixture::pump(db, "002", "L");
+    vehicleWithItems(db, "1001");
+    vehicleWithItems(db, "1002");
+    fixture::fuelling(db, D, {.car = "1001", .odi = 100, .rep = 2, .hkm = 300});
+    fixture::fuelling(db, D, {.car = "1002", .odi = 50});
+    fixture::pumpDay(db, "001", "001", D, 1000, 1150, 150);
+    fixture::pumpDay(db, "001", "002", D, 0, 500, 0);
+    db::execute(db, "INSERT INTO SEGURANCA (S_EMP, S_COD2) VALUES ('001', 'LIBERA  ')");
+}
+
+ParametrosFechamento parameters(double toler1 = 15, double toler2 = 5) {
+    return {QStringLiteral("001"), D, QStringLiteral("D01"), fx(toler1), fx(toler2), false};
+}
+
+QString items(const Apuracao& a) {
+    QStringList out;
+    for (const ItemFechamento& i : a.itens)
+        out << i.item + u' ' + i.movimento.toString(1) + u' ' + i.saldoAtual.toString(1) + u' ' +
+                   i.saldoFinal.toString(1) + u' ' + i.unitario.toString(2);
+    return out.join(QStringLiteral("; "));
+}
+
+} // namespace
+
+class TestDailyClosing : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() {
+        generic::cod_empresa = QStringLiteral("001");
+        Clock::setFixed(QDateTime(QDate(2024, 4, 1), QTime(10, 0)));
+    }
+    void cleanup() { Clock::setFixed({}); }
+
+    // The day's km per litre against the seven days before, in both directions.
+    void vehiclesOutOfTheAverage_data() {
+        QTest::addColumn<double>("dayKm");
+        QTest::addColumn<double>("weekKm");
+        QTest::addColumn<double>("toler1");
+        QTest::addColumn<QStringList>("listed");
+        QTest::newRow("3.0 against 2.5")
+            << 30.0 << 250.0 << 15.0 << QStringList{"1001       (3.0)"};
+        QTest::newRow("2.5 against 3.0")
+            << 25.0 << 300.0 << 15.0 << QStringList{"1001       (2.5)"};
+        QTest::newRow("within tolerance") << 30.0 << 250.0 << 20.0 << QStringList();
+        QTest::newRow("no km on the day") << 0.0 << 250.0 << 0.0 << QStringList();
+        QTest::newRow("nothing before") << 30.0 << 0.0 << 0.0 << QStringList();
+    }
+    void vehiclesOutOfTheAverage() {
+        QFETCH(double, dayKm);
+        QFETCH(double, weekKm);
+        QFETCH(double, toler1);
+        QFETCH(QStringList, listed);
+        TestDb t;
+        fixture::stockSide(t.db());
+        // 1000 has a wild day first, so a vehicle after it cannot inherit its averages.
+        fixture::fuelling(t.db(), D, {.car = "1000", .odi = 10, .hkm = 100});
+        fixture::fuelling(t.db(), D.addDays(-1), {.car = "1000", .odi = 100, .hkm = 100});
+        fixture::fuelling(t.db(), D, {.car = "1001", .odi = 10, .hkm = dayKm});
+        fixture::fuelling(t.db(), D.addDays(-7), {.car = "1001", .odi = 60, .hkm = weekKm});
+        fixture::fuelling(t.db(), D.addDays(-2), {.car = "1001", .odi = 40});
+        fixture::fuelling(t.db(), D.addDays(-8), {.car = "1001", .odi = 1000, .hkm = 1});
+        const Apuracao a = apuraFechamento(t.db(), parameters(toler1));
+        QStringList without1000 = a.veicFora;
+        without1000.removeIf([](const QString& s) { return s.startsWith("1000 "); });
+        QCOMPARE(without1000, listed);
+        QCOMPARE(a.conCar, fx(20));
+    }
+
+    void pumpsAgainstVehicles_data() {
+        QTest::addColumn<double>("ini");
+        QTest::addColumn<double>("enc");
+        QTest::addColumn<double>("toler2");
+        QTest::addColumn<bool>("outside");
+        QTest::newRow("5 % over 4") << 1000.0 << 2050.0 << 4.0 << true;
+        QTest::newRow("5 % within 5") << 1000.0 << 2050.0 << 5.0 << false;
+        QTest::newRow("meter turned over") << 999950.0 << 1000.0 << 4.0 << true;
+        QTest::newRow("equal") << 0.0 << 1000.0 << 0.0 << false;
+    }
+    void pumpsAgainstVehicles() {
+        QFETCH(double, ini);
+        QFETCH(double, enc);
+        QFETCH(double, toler2);
+        QFETCH(bool, outside);
+        TestDb t;
+        fixture::pump(t.db(), "001", "D");
+        fixture::pump(t.db(), "002", "L");
+        fixture::fuelling(t.db(), D, {.car = "1001", .odi = 1000});
+        fixture::pumpDay(t.db(), "001", "001", D, ini, enc, 0);
+        fixture::pumpDay(t.db(), "001", "002", D, 0, 70, 0);
+        fixture::pumpDay(t.db(), "002", "001", D, 0, 70, 0);
+        const Apuracao a = apuraFechamento(t.db(), parameters(15, toler2));
+        QCOMPARE(a.conBom, fixture::fx(enc) - fixture::fx(ini) +
+                               (enc < ini ? fixture::fx(1000000) : Fixed()));
+        QCOMPARE(a.bombasFora, outside);
+        QCOMPARE(a.avisos, outside ? QStringList{AvisoBombas} : QStringList());
+    }
+
+    // The refusals, in their order.
+    void refusals() {
+        TestDb t;
+        garage(t.db());
+        Apuracao a = apuraFechamento(t.db(), parameters());
+        QCOMPARE(a.recusa, QString());
+        QCOMPARE(items(a), QString("01-01-0001 150.0 1000.0 850.0 5.00; "
+                                   "02-01-0001 2.0 300.0 298.0 20.00"));
+        db::execute(t.db(), "UPDATE ESTITEM SET IE_SA = 1 WHERE IE_AL = 'D01' AND IE_CO = ?",
+                    {fixture::TopUp});
+        QCOMPARE(apuraFechamento(t.db(), parameters()).recusa, ItemNegativo);
+        db::execute(t.db(), "UPDATE ESTITEM SET IE_SA = 2 WHERE IE_AL = 'D01' AND IE_CO = ?",
+                    {fixture::TopUp});
+        db::execute(t.db(), "DELETE FROM MANMOVBO WHERE M_BOM = '001'");
+        QCOMPARE(apuraFechamento(t.db(), parameters()).recusa, SemMovimentoBombas);
+    }
+
+    // Closing writes one document of the day; reopening takes it back; closing again issues the
+    // day once.
+    void closeReopenClose() {
+        TestDb t;
+        garage(t.db());
+        const Apuracao a = apuraFechamento(t.db(), parameters());
+        QCOMPARE(gravaFechamento(t.db(), parameters(), "000123", "ANA", true, a),
+                 std::optional<QString>());
+        const QStringList headers{"D01 0000000042   0.00 000123 0A"};
+        const QStringList movements{"D01 0000000042 01-01-0001 100.0 5.00 - 1001 0.0 0000000042 6",
+                                    "D01 0000000042 01-01-0001 50.0 5.00 - 1002 0.0 0000000042 6",
+                                    "D01 0000000042 02-01-0001 2.0 20.00 - 1001 0.0 0000000042 6"};
+        const QStringList balances{"D01 01-01-0001 850.0 4250.0", "D01 02-01-0001 298.0 5960.0",
+                                   "D01 03-01-0001 100.0 0.0", "L01 02-01-0001 200.0 0.0"};
+        QCOMPARE(fixture::exitHeaders(t.db()), headers);
+        QCOMPARE(fixture::exitMovements(t.db()), movements);
+        QCOMPARE(fixture::itemBalances(t.db()), balances);
+        QCOMPARE(situacaoDoDia(t.db(), "001", D),
+                 QString("Fechamento realizado por ANA (com senha)"));
+        QCOMPARE(fixture::count(t.db(), "SELECT COUNT(*) FROM MANFECHAMENTO WHERE F_STA = 'F' AND "
+                                        "F_DOC = '0000000042' AND F_SEN = 'S'"),
+                 1);
+
+        QCOMPARE(apuraFechamento(t.db(), parameters()).recusa, JaFechado);
+        QCOMPARE(gravaFechamento(t.db(), parameters(), "000123", "ANA", false, a), JaFechado);
+
+        reabreDia(t.db(), "001", D);
+        QCOMPARE(situacaoDoDia(t.db(), "001", D), QString());
+        QCOMPARE(fixture::exitHeaders(t.db()), QStringList());
+        QCOMPARE(fixture::exitMovements(t.db()), QStringList());
+        QCOMPARE(fixture::itemBalances(t.db()).mid(0, 2),
+                 (QStringList{"D01 01-01-0001 1000.0 5000.0", "D01 02-01-0001 300.0 6000.0"}));
+
+        const Apuracao again = apuraFechamento(t.db(), parameters());
+        QCOMPARE(again.recusa, QString());
+        QCOMPARE(gravaFechamento(t.db(), parameters(), "000123", "BETO", false, again),
+                 std::optional<QString>());
+        QCOMPARE(fixture::exitMovements(t.db()), movements);
+        QCOMPARE(fixture::itemBalances(t.db()), balances);
+        QCOMPARE(situacaoDoDia(t.db(), "001", D), QString("Fechamento realizado por BETO"));
+    }
+
+    void releasePassword_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("matches");
+        QTest::newRow("same") << "LIBERA" << true;
+        QTest::newRow("blanks around") << " LIBERA  " << true;
+        QTest::newRow("other") << "LIBERO" << false;
+        QTest::newRow("prefix") << "LIB" << false;
+        QTest::newRow("empty") << "" << false;
+    }
+    void releasePassword() {
+        QFETCH(QString, typed);
+        QFETCH(bool, matches);
+        TestDb t;
+        db::execute(t.db(), "INSERT INTO SEGURANCA (S_EMP, S_COD2) VALUES ('001', 'LIBERA  ')");
+        QCOMPARE(senhaConfere(t.db(), typed), matches);
+    }
+
+    void progressText() {
+        QCOMPARE(andamentoMedia(D),
+                 QString("Verificando Veículos fora da Média (03/03/2024 a 09/03/2024) X "
+                         "(10/03/2024)"));
+    }
+};
+
+DARVO_TEST(TestDailyClosing)
+#include "test_daily_closing.moc"

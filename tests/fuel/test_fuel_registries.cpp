@@ -1,0 +1,369 @@
+// The tank and pump registries, the special km entry and the fuel price table as forms.
+
+#include "controls/currencyedit.h"
+#include "core/clock.h"
+#include "core/generic.h"
+#include "form_driver.h"
+#include "fuel/cad_precos.h"
+#include "fuel/cad_tanque.h"
+#include "fuel/dig_esp.h"
+#include "fuel/fuelling.h"
+#include "fuel/special_km.h"
+#include "fuel/tank_registry.h"
+#include "fuel_fixture.h"
+#include "lookups/caller_table.h"
+#include "lookups/con_tanque.h"
+#include "maintenance/form_grid.h"
+#include "scripted_dialogs.h"
+#include "test_registry.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QRadioButton>
+#include <QSqlRecord>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QTest>
+
+using namespace fuel;
+using fixture::child;
+using fixture::click;
+using fixture::enabled;
+using fixture::fx;
+using fixture::text;
+using fixture::typeAndLeave;
+
+namespace {
+
+const QDate Day(2024, 3, 5);
+
+// Every row of a query, its columns joined by "/", the rows by blanks.
+QString rows(db::Database& db, const char* sql) {
+    QStringList out;
+    db::Query q(db);
+    q.exec(QString::fromLatin1(sql));
+    const int columns = q.raw().record().count();
+    while (q.next()) {
+        QStringList row;
+        for (int c = 0; c < columns; ++c)
+            row << q.text(c);
+        out << row.join(u'/');
+    }
+    return out.join(u' ');
+}
+
+QString tanks(db::Database& db) {
+    return rows(db, "SELECT T_EMP, T_COD, T_DES, T_TIP, T_ALM FROM MANTANQU ORDER BY T_COD");
+}
+
+QString pumps(db::Database& db) {
+    return rows(db, "SELECT B_EMP, B_COD, B_DES, B_NUM, B_LOC, B_TIP FROM MANBOMBA ORDER BY B_COD");
+}
+
+QString periods(db::Database& db) {
+    QStringList out;
+    db::Query q(db);
+    q.exec("SELECT P_DAT1, P_DAT2, P_ODI, P_GRA, P_GAS FROM MANPRECOS ORDER BY P_DAT1");
+    while (q.next())
+        out << q.date(0).toString("dd/MM/yyyy") + u'-' + q.date(1).toString("dd/MM/yyyy") + u' ' +
+                   q.fixed(2).toString(3) + u' ' + q.fixed(3).toString(3) + u' ' +
+                   q.fixed(4).toString(3);
+    return out.join(u' ');
+}
+
+} // namespace
+
+class TestFuelRegistries : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() {
+        generic::cod_empresa = QStringLiteral("001");
+        Clock::setFixed(QDateTime(QDate(2024, 3, 10), QTime(8, 0)));
+        lookups::CallerTable::instance().clear();
+    }
+    void cleanup() { Clock::setFixed({}); }
+
+    void tankRegistry();
+    void tankWithoutWarehouse();
+    void pumpRegistry();
+    void pickerFillsTheCode();
+    void specialKm();
+    void specialKmLeavesARealNinthFuelling();
+    void priceTable();
+    void priceStartRefused();
+};
+
+// Include, find, alter, delete; the product radio keeps its state through "&Limpar".
+void TestFuelRegistries::tankRegistry() {
+    TestDb t;
+    fixture::tankDay(t.db(), "009", Day, 0, 0, 0); // no reference check on deletion
+    db::execute(t.db(), "INSERT INTO ESTALMOX (A_CO, A_NO) VALUES ('001', 'CENTRAL')");
+    db::execute(t.db(), "INSERT INTO ESTALMOX (A_CO, A_NO) VALUES ('002', 'OFICINA')");
+    ScriptedDialogs d;
+    TT_cad_tanque f(t.db());
+    f.show();
+    auto* alm = child<QComboBox>(f, "alm");
+    QCOMPARE(alm->count(), 2);
+    QCOMPARE(alm->itemText(1), QStringLiteral("002  OFICINA"));
+    QCOMPARE(alm->currentIndex(), -1);
+    typeAndLeave(f, "cod", "9");
+    QCOMPARE(text(f, "cod"), QStringLiteral("009"));
+    QVERIFY(enabled(f, "incluir"));
+    QVERIFY(!enabled(f, "alterar"));
+    child<QLineEdit>(f, "des")->setText("ARLA PATIO");
+    child<QRadioButton>(f, "tipo3")->setChecked(true);
+    alm->setCurrentIndex(1);
+    d.answer(dialogs::Answer::Ok);
+    click(f, "incluir");
+    QCOMPARE(tanks(t.db()), QStringLiteral("001/009/ARLA PATIO/A/002"));
+    QCOMPARE(text(f, "cod"), QString());
+    QVERIFY(child<QRadioButton>(f, "tipo3")->isChecked());
+
+    typeAndLeave(f, "cod", "9");
+    QCOMPARE(text(f, "des"), QStringLiteral("ARLA PATIO"));
+    QCOMPARE(alm->currentIndex(), 1);
+    QVERIFY(enabled(f, "alterar") && enabled(f, "excluir") && !enabled(f, "incluir"));
+    child<QRadioButton>(f, "tipo1")->setChecked(true);
+    alm->setCurrentIndex(0);
+    click(f, "alterar");
+    QCOMPARE(tanks(t.db()), QStringLiteral("001/009/ARLA PATIO/D/001"));
+
+    // A new code keeps the description shown; a cancelled inclusion clears the form.
+    typeAndLeave(f, "cod", "9");
+    typeAndLeave(f, "cod", "8");
+    QCOMPARE(text(f, "des"), QStringLiteral("ARLA PATIO"));
+    QCOMPARE(alm->currentIndex(), -1);
+    alm->setCurrentIndex(0);
+    click(f, "incluir");
+    QCOMPARE(text(f, "des"), QString());
+    QCOMPARE(tanks(t.db()), QStringLiteral("001/009/ARLA PATIO/D/001"));
+
+    typeAndLeave(f, "cod", "9");
+    d.answer(dialogs::Answer::Ok);
+    click(f, "excluir");
+    QCOMPARE(tanks(t.db()), QString());
+    QCOMPARE(fixture::count(t.db(), "SELECT COUNT(*) FROM MANMOVTA"), 1);
+}
+
+// Saving a tank with no warehouse says so and keeps what was typed.
+void TestFuelRegistries::tankWithoutWarehouse() {
+    TestDb t;
+    fixture::tank(t.db(), "001", "D", "001");
+    ScriptedDialogs d;
+    TT_cad_tanque f(t.db());
+    f.show();
+    typeAndLeave(f, "cod", "2");
+    child<QLineEdit>(f, "des")->setText("SEM ALMOX");
+    click(f, "incluir");
+    QCOMPARE(d.texts(), QStringList{SemAlmoxarifado});
+    QCOMPARE(text(f, "des"), QStringLiteral("SEM ALMOX"));
+    typeAndLeave(f, "cod", "1"); // its warehouse is not in the list: none selected
+    click(f, "alterar");
+    QCOMPARE(d.lastText(), SemAlmoxarifado);
+    QCOMPARE(tanks(t.db()), QStringLiteral("001/001/TANQUE 001/D/001"));
+}
+
+void TestFuelRegistries::pumpRegistry() {
+    TestDb t;
+    ScriptedDialogs d;
+    TT_cad_bomb f(t.db());
+    f.show();
+    typeAndLeave(f, "cod", "3");
+    child<QLineEdit>(f, "des")->setText("BOMBA OLEO");
+    child<QLineEdit>(f, "num")->setText("N-77");
+    child<QLineEdit>(f, "loc")->setText("OFICINA");
+    child<QRadioButton>(f, "tipo2")->setChecked(true);
+    d.answer(dialogs::Answer::Ok);
+    click(f, "incluir");
+    QCOMPARE(pumps(t.db()), QStringLiteral("001/003/BOMBA OLEO/N-77/OFICINA/L"));
+    QCOMPARE(text(f, "num"), QString());
+    typeAndLeave(f, "cod", "3");
+    QCOMPARE(text(f, "loc"), QStringLiteral("OFICINA"));
+    QVERIFY(child<QRadioButton>(f, "tipo2")->isChecked());
+    child<QLineEdit>(f, "loc")->setText("PATIO");
+    click(f, "alterar");
+    QCOMPARE(pumps(t.db()), QStringLiteral("001/003/BOMBA OLEO/N-77/PATIO/L"));
+    // Included meanwhile elsewhere: the primary-key guard, the form keeps its fields.
+    typeAndLeave(f, "cod", "4");
+    child<QLineEdit>(f, "des")->setText("OUTRA");
+    fixture::pump(t.db(), "004", "D");
+    d.clear();
+    d.answer(dialogs::Answer::Ok);
+    click(f, "incluir");
+    QVERIFY(d.lastText().startsWith("Tentativa de violação de Chave Primária !"));
+    QVERIFY(d.lastText().endsWith("Tabela MANBOMBA"));
+    QCOMPARE(text(f, "des"), QStringLiteral("OUTRA"));
+}
+
+// The picker button ("A") returns the chosen code and looks it up; the focus goes on.
+void TestFuelRegistries::pickerFillsTheCode() {
+    TestDb t;
+    fixture::tank(t.db(), "001", "D");
+    fixture::tank(t.db(), "002", "L");
+    ScriptedDialogs d;
+    d.onModal = [](QDialog* dialog) {
+        auto* p = static_cast<lookups::Picker*>(dialog);
+        p->show();
+        p->grid()->setCurrentIndex(p->model()->index(1, 0));
+        p->OkClick();
+        return int(QDialog::Accepted);
+    };
+    TT_cad_tanque f(t.db());
+    f.show();
+    click(f, "BitBtn1");
+    QCOMPARE(d.modalForms, QStringList{"TT_con_tanque"});
+    QCOMPARE(text(f, "cod"), QStringLiteral("002"));
+    QCOMPARE(text(f, "des"), QStringLiteral("TANQUE 002"));
+    QVERIFY(child<QRadioButton>(f, "tipo2")->isChecked());
+    QVERIFY(enabled(f, "alterar"));
+}
+
+// Special km added twice is added twice, negative km too; the record of the day is found and
+// taken back from the km plan and the components, C_KM staying.
+void TestFuelRegistries::specialKm() {
+    TestDb t;
+    fixture::vehicle(t.db(), {.cod = "100", .km = 1000});
+    fixture::vehicle(t.db(), {.emp = "002", .cod = "200"});
+    fixture::service(t.db(), "030", "U");
+    fixture::planRow(t.db(), "001", "100", "030", 100, QDate(2024, 1, 1));
+    fixture::component(t.db(), "001", "M1", 1, "100", 50);
+    ScriptedDialogs d;
+    TT_dig_esp f(t.db());
+    f.show();
+    typeAndLeave(f, "dat", "05/03/2024");
+    typeAndLeave(f, "car", "200");
+    QCOMPARE(d.texts(), QStringList{"Veículo não encontrado"});
+    typeAndLeave(f, "car", "100");
+    QCOMPARE(child<QLabel>(f, "des_cha1")->text(), QStringLiteral("ABC-0100"));
+    QVERIFY(enabled(f, "incluir") && !enabled(f, "Alterar"));
+    for (const char* km : {"20", "20", "-5"}) {
+        typeAndLeave(f, "dat", "05/03/2024");
+        typeAndLeave(f, "car", "100");
+        typeAndLeave(f, "od", km);
+        d.answer(dialogs::Answer::Ok);
+        click(f, "incluir");
+    }
+    QCOMPARE(fixture::vehicleCounters(t.db(), "100"), QStringLiteral("1035.0/0.0/0.0"));
+    QCOMPARE(fixture::plan(t.db(), "001", "100"), QStringLiteral("030=135.0"));
+    QCOMPARE(fixture::components(t.db()), QStringLiteral("001:M1=85.0/85.0/85.0"));
+    QCOMPARE(fixture::count(t.db(), "SELECT COUNT(*) FROM MANABAST"), 0);
+
+    // A special-km record of the day (from elsewhere) is shown and taken back.
+    Abastecimento a;
+    a.A_EMP = QStringLiteral("001");
+    a.A_DAT = Day;
+    a.A_CAR = QStringLiteral("100");
+    a.A_SEQ = SequenciaKmEspecial;
+    a.A_HKM = fx(30);
+    insereAbastecimento(t.db(), a);
+    typeAndLeave(f, "dat", "05/03/2024");
+    typeAndLeave(f, "car", "100");
+    QCOMPARE(child<TCurrencyEdit>(f, "od")->value(), fx(30));
+    QVERIFY(enabled(f, "Alterar") && !enabled(f, "incluir"));
+    d.clear();
+    click(f, "Alterar");
+    QVERIFY(d.shown.isEmpty());
+    QCOMPARE(fixture::count(t.db(), "SELECT COUNT(*) FROM MANABAST"), 0);
+    QCOMPARE(fixture::plan(t.db(), "001", "100"), QStringLiteral("030=105.0"));
+    QCOMPARE(fixture::components(t.db()), QStringLiteral("001:M1=55.0/55.0/55.0"));
+    QCOMPARE(fixture::vehicleCounters(t.db(), "100"), QStringLiteral("1035.0/0.0/0.0"));
+    QCOMPARE(text(f, "car"), QString());
+}
+
+// A ninth fuelling of the day is no special-km record: not shown, not deleted.
+void TestFuelRegistries::specialKmLeavesARealNinthFuelling() {
+    TestDb t;
+    fixture::vehicle(t.db(), {.cod = "100", .km = 1000});
+    Abastecimento a;
+    a.A_EMP = QStringLiteral("001");
+    a.A_DAT = Day;
+    a.A_CAR = QStringLiteral("100");
+    a.A_SEQ = SequenciaKmEspecial;
+    a.A_HKM = fx(30);
+    a.A_DTA = QStringLiteral("001");
+    a.A_ODI = fx(12);
+    insereAbastecimento(t.db(), a);
+    QVERIFY(!leKmEspecial(t.db(), "001", Day, "100"));
+    QVERIFY(!excluiKmEspecial(t.db(), "001", Day, "100", fx(30)));
+    QCOMPARE(fixture::count(t.db(), "SELECT COUNT(*) FROM MANABAST"), 1);
+    ScriptedDialogs d;
+    TT_dig_esp f(t.db());
+    f.show();
+    typeAndLeave(f, "dat", "05/03/2024");
+    typeAndLeave(f, "car", "100");
+    QVERIFY(enabled(f, "incluir") && !enabled(f, "Alterar"));
+    QCOMPARE(child<TCurrencyEdit>(f, "od")->value(), Fixed());
+}
+
+// The first period needs no check; a new one ends the last the day before (29 February in a leap
+// year) and copies the prices shown; altering an old period changes its prices only.
+void TestFuelRegistries::priceTable() {
+    TestDb t;
+    ScriptedDialogs d;
+    TT_cad_precos f(t.db());
+    f.show();
+    QVERIFY(!enabled(f, "Alterar"));
+    QVERIFY(!enabled(f, "t4"));
+    click(f, "Incluir");
+    QVERIFY(enabled(f, "t1") && enabled(f, "t4"));
+    typeAndLeave(f, "dat1", "01/01/2024");
+    QVERIFY(enabled(f, "Gravar"));
+    typeAndLeave(f, "com1", "5.899");
+    typeAndLeave(f, "lub6", "30");
+    d.answer(dialogs::Answer::Ok);
+    click(f, "Gravar");
+    QCOMPARE(d.lastText(),
+             QStringLiteral("Você confirma o NOVO período de vigência,\nA partir de 01/01/2024 ?"));
+    QCOMPARE(periods(t.db()), QStringLiteral("01/01/2024- 5.899 30.000 0.000"));
+    QVERIFY(!enabled(f, "Gravar"));
+    QVERIFY(!enabled(f, "t4"));
+
+    click(f, "Incluir");
+    QCOMPARE(child<TCurrencyEdit>(f, "com1")->value(), fx(5.899)); // kept as a starting point
+    typeAndLeave(f, "dat1", "01/03/2024");
+    typeAndLeave(f, "com1", "6.1");
+    d.answer(dialogs::Answer::Ok);
+    click(f, "Gravar");
+    QCOMPARE(periods(t.db()), QStringLiteral("01/01/2024-29/02/2024 5.899 30.000 0.000 "
+                                             "01/03/2024- 6.100 30.000 0.000"));
+    QCOMPARE(f.grid()->rowCount(), 2);
+    QCOMPARE(f.grid()->current(0), QStringLiteral("01/03/2024"));
+
+    f.grid()->selectRow(0);
+    QCOMPARE(text(f, "dat1"), QStringLiteral("01/01/2024"));
+    QCOMPARE(text(f, "dat2"), QStringLiteral("29/02/2024"));
+    click(f, "Alterar");
+    QVERIFY(!enabled(f, "t1"));
+    typeAndLeave(f, "lub6", "31.5");
+    d.answer(dialogs::Answer::Ok);
+    click(f, "Gravar");
+    QCOMPARE(d.lastText(), QStringLiteral("Você confirma a ALTERAÇÃO do período de vigência,\n"
+                                          "iniciado em 01/01/2024 ?"));
+    QCOMPARE(periods(t.db()), QStringLiteral("01/01/2024-29/02/2024 5.899 31.500 0.000 "
+                                             "01/03/2024- 6.100 30.000 0.000"));
+}
+
+// A start not after the last one is refused and the last period is shown again.
+void TestFuelRegistries::priceStartRefused() {
+    TestDb t;
+    Vigencia v;
+    v.P_DAT1 = QDate(2024, 3, 1);
+    v.precos[0] = fx(6);
+    QVERIFY(!novaVigencia(t.db(), v));
+    ScriptedDialogs d;
+    TT_cad_precos f(t.db());
+    f.show();
+    click(f, "Incluir");
+    typeAndLeave(f, "dat1", "01/03/2024");
+    QCOMPARE(d.texts(), QStringList{InicioAnterior});
+    QVERIFY(!enabled(f, "Gravar"));
+    QVERIFY(!enabled(f, "t1"));
+    QCOMPARE(text(f, "dat1"), QStringLiteral("01/03/2024"));
+    // The transaction checks again: a start taken meanwhile is refused there too.
+    QCOMPARE(novaVigencia(t.db(), v).value_or(QString()), InicioAnterior);
+    QCOMPARE(periods(t.db()), QStringLiteral("01/03/2024- 6.000 0.000 0.000"));
+}
+
+DARVO_TEST(TestFuelRegistries)
+#include "test_fuel_registries.moc"

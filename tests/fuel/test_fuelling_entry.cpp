@@ -1,0 +1,434 @@
+// The fuelling entry's rules apart from its window: the save checks with the worked examples of
+// the averages, the odometer completion, the proposals, the deletion of a row and of a day, the
+// vehicles not fuelled and the next vehicle.
+
+#include "core/generic.h"
+#include "db/errors.h"
+#include "fuel/fuelling_entry.h"
+#include "fuel/ledger.h"
+#include "fuel_fixture.h"
+#include "test_registry.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace fuel;
+using fixture::fx;
+
+namespace {
+
+const QDate Day(2024, 3, 5);
+
+Abastecimento row(const QString& car, int seq, double km = 0, double final = 0, double diesel = 0,
+                  const QDate& day = Day) {
+    Abastecimento a;
+    a.A_EMP = QStringLiteral("001");
+    a.A_DAT = day;
+    a.A_CAR = car;
+    a.A_SEQ = seq;
+    a.A_HKM = fx(km);
+    a.A_HFI = final > 0 ? fx(final) : Fixed();
+    a.A_HIN = final > 0 ? fx(final - km) : Fixed();
+    a.A_ODI = fx(diesel);
+    return a;
+}
+
+} // namespace
+
+class TestFuellingEntry : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() {
+        generic::cod_empresa = QStringLiteral("001");
+        generic::usa_comboio = QStringLiteral("N");
+        generic::arquivo_configuracao = QString();
+    }
+
+    void saveChecks_data();
+    void saveChecks();
+    void odometerCompletion_data();
+    void odometerCompletion();
+    void sequenceProposal();
+    void initialOdometerProposal_data();
+    void initialOdometerProposal();
+    void averagesAndArla();
+    void saveAndDeleteOneFuelling();
+    void deleteOfARowGoneMeanwhile();
+    void proposedSequenceTakenMeanwhile();
+    void deleteAllOfADay();
+    void privilegedUsers_data();
+    void privilegedUsers();
+    void vehiclesNotFuelled();
+    void nextVehicle();
+};
+
+// Flags: I internal, D diesel group shown, R top-up group shown, Q quantities shown, H odometer
+// shown. Codes: diesel tank / pump / top-up tank / pump. Limits: P_CRITICA1/2/3.
+// clang-format off
+void TestFuellingEntry::saveChecks_data() {
+    QTest::addColumn<QString>("flags");
+    QTest::addColumn<QString>("codes");
+    QTest::addColumn<double>("diesel");
+    QTest::addColumn<double>("topUp");
+    QTest::addColumn<double>("km");
+    QTest::addColumn<double>("standard");
+    QTest::addColumn<QString>("limits");
+    QTest::addColumn<QString>("company");
+    QTest::addColumn<QString>("refusal");
+
+    const QString all = QStringLiteral("001/001/002/002");
+    QTest::newRow("valid") << "IDRQH" << all << 100.0 << 2.0 << 250.0 << 2.5 << "0/0/0" << "VIACAO" << "";
+    QTest::newRow("1 no diesel tank") << "IDRQH" << "/001/002/002" << 100.0 << 0.0 << 250.0 << 2.5 << "0/0/0" << "" << "Informe o Tanque de Combustível";
+    QTest::newRow("1 no diesel pump") << "IDRQH" << "001//002/002" << 100.0 << 0.0 << 250.0 << 2.5 << "0/0/0" << "" << "Informe a Bomba de Combustível";
+    QTest::newRow("1 external needs no tank") << "DRQH" << "///" << 100.0 << 0.0 << 250.0 << 2.5 << "0/0/0" << "" << "";
+    QTest::newRow("1 diesel group hidden") << "IRQH" << "///" << 100.0 << 0.0 << 250.0 << 2.5 << "0/0/0" << "" << "";
+    QTest::newRow("2 top-up without tank") << "IDRQH" << "001/001//002" << 100.0 << 2.0 << 250.0 << 2.5 << "0/0/0" << "" << "Informe o Tanque de Lubrificante";
+    QTest::newRow("2 top-up without pump") << "IDRQH" << "001/001/002/" << 100.0 << 2.0 << 250.0 << 2.5 << "0/0/0" << "" << "Informe a Bomba de Lubrificante";
+    QTest::newRow("2 top-up group hidden") << "IDQH" << "001/001//" << 100.0 << 2.0 << 250.0 << 2.5 << "0/0/0" << "" << "";
+    QTest::newRow("3 negative km") << "IDRQH" << all << 100.0 << 0.0 << -1.0 << 2.5 << "0/0/0" << "" << "Km Percorrido menor que zero ";
+    QTest::newRow("3 negative km above -1") << "IDRQH" << all << 100.0 << 0.0 << -0.5 << 2.5 << "0/0/0" << "" << "Km Percorrido menor que zero ";
+    QTest::newRow("4 km without litres") << "IDRQH" << all << 0.0 << 0.0 << 250.0 << 2.5 << "0/0/0" << "" << "Informe Abastecimento ";
+    QTest::newRow("4 km only mode") << "IRH" << "///" << 0.0 << 0.0 << 250.0 << 2.5 << "0/0/0" << "" << "";
+    QTest::newRow("5 km above the day's most") << "IDRQH" << all << 100.0 << 0.0 << 601.0 << 2.5 << "600/0/0" << "" << "Total de Km percorrido ACIMA do estabelecido";
+    QTest::newRow("5 km at the day's most") << "IDRQH" << all << 100.0 << 0.0 << 600.0 << 6.0 << "600/0/0" << "" << "";
+    QTest::newRow("6 2.50 against 3.00 with 15") << "IDRQH" << all << 100.0 << 0.0 << 300.0 << 2.5 << "0/15/0" << "" << "Média de Km/litro ACIMA do padrão estabelecido";
+    QTest::newRow("6 2.50 against 3.00 with 20") << "IDRQH" << all << 100.0 << 0.0 << 300.0 << 2.5 << "0/20/0" << "" << "";
+    QTest::newRow("6 2.50 against 3.00 with 16.6667") << "IDRQH" << all << 100.0 << 0.0 << 300.0 << 2.5 << "0/16.6667/0" << "" << "";
+    QTest::newRow("6 no odometer group") << "IDRQ" << all << 100.0 << 0.0 << 300.0 << 2.5 << "0/15/0" << "" << "";
+    QTest::newRow("7 2.50 against 2.00 with 20") << "IDRQH" << all << 100.0 << 0.0 << 200.0 << 2.5 << "0/0/20" << "" << "";
+    QTest::newRow("7 2.50 against 2.00 with 19.99") << "IDRQH" << all << 100.0 << 0.0 << 200.0 << 2.5 << "0/0/19.99" << "" << "Média de Km/litro ABAIXO do padrão estabelecido";
+    QTest::newRow("7 half to even: 12.53125 is 12.5312") << "IDRQH" << all << 128.0 << 0.0 << 279.9 << 2.5 << "0/0/12.5312" << "" << "";
+    QTest::newRow("7 just above the rounded deviation") << "IDRQH" << all << 128.0 << 0.0 << 279.9 << 2.5 << "0/0/12.5311" << "" << "Média de Km/litro ABAIXO do padrão estabelecido";
+    QTest::newRow("7 no standard") << "IDRQH" << all << 100.0 << 0.0 << 200.0 << 0.0 << "0/0/1" << "" << "";
+    QTest::newRow("8 KOVA: closing of the latest day from the date on") << "IDRQH" << all << 50.0 << 0.0 << 125.0 << 2.5 << "0/0/0" << "KOVA TURISMO" << "Saldo insuficiente no Tanque Diesel em 08/03/2024";
+    QTest::newRow("8 KOVA: enough") << "IDRQH" << all << 30.0 << 0.0 << 75.0 << 2.5 << "0/0/0" << "KOVA TURISMO" << "";
+    QTest::newRow("8 not KOVA") << "IDRQH" << all << 50.0 << 0.0 << 125.0 << 2.5 << "0/0/0" << "VIACAO" << "";
+    QTest::newRow("9 KOVA top-up") << "IDRQH" << all << 30.0 << 6.0 << 75.0 << 2.5 << "0/0/0" << "KOVA TURISMO" << "Saldo insuficiente no Tanque Reposicao em 05/03/2024";
+    QTest::newRow("9 KOVA top-up group hidden") << "IDQH" << all << 30.0 << 6.0 << 75.0 << 2.5 << "0/0/0" << "KOVA TURISMO" << "";
+}
+// clang-format on
+
+void TestFuellingEntry::saveChecks() {
+    QFETCH(QString, flags);
+    QFETCH(QString, codes);
+    QFETCH(double, diesel);
+    QFETCH(double, topUp);
+    QFETCH(double, km);
+    QFETCH(double, standard);
+    QFETCH(QString, limits);
+    QFETCH(QString, company);
+    QFETCH(QString, refusal);
+    TestDb t;
+    // Diesel tank: 100 litres left on the fuelling day, 30 on a later one; top-up tank: 5.
+    fixture::tankDay(t.db(), "001", Day, 0, 100, 0);
+    fixture::tankDay(t.db(), "001", QDate(2024, 3, 8), 100, 0, 70);
+    fixture::tankDay(t.db(), "001", QDate(2024, 3, 1), 0, 500, 0); // earlier: not looked at
+    fixture::tankDay(t.db(), "002", Day, 0, 5, 0);
+    Inclusao i;
+    i.linha = row(QStringLiteral("100"), 1, km, 0, diesel);
+    i.linha.A_REP = fx(topUp);
+    const QStringList c = codes.split(u'/');
+    i.linha.A_DTA = c.at(0);
+    i.linha.A_DBO = c.at(1);
+    i.linha.A_RTA = c.at(2);
+    i.linha.A_RBO = c.at(3);
+    i.interno = flags.contains(u'I');
+    i.grupoDiesel = flags.contains(u'D');
+    i.grupoReposicao = flags.contains(u'R');
+    i.grupoQuantidades = flags.contains(u'Q');
+    i.grupoHodometro = flags.contains(u'H');
+    i.padrao = fx(standard);
+    const QStringList l = limits.split(u'/');
+    i.critica1 = fx(l.at(0).toDouble());
+    i.critica2 = fx(l.at(1).toDouble());
+    i.critica3 = fx(l.at(2).toDouble());
+    i.nomeEmpresa = company;
+    QCOMPARE(criticaInclusao(t.db(), i).value_or(QString()), refusal);
+}
+
+// clang-format off
+void TestFuellingEntry::odometerCompletion_data() {
+    QTest::addColumn<bool>("finalInUse");
+    QTest::addColumn<double>("initial");
+    QTest::addColumn<double>("final");
+    QTest::addColumn<double>("km");
+    QTest::addColumn<double>("diesel");
+    QTest::addColumn<double>("standard");
+    QTest::addColumn<double>("finalAfter");
+    QTest::addColumn<double>("kmAfter");
+    QTest::newRow("no final reading: km from the standard shown") << true << 150000.0 << 0.0 << 0.0 << 100.0 << 2.35 << 150000.0 << 235.0;
+    QTest::newRow("no final reading without diesel runs no km") << true << 150000.0 << 0.0 << 80.0 << 0.0 << 2.35 << 150000.0 << 0.0;
+    QTest::newRow("standard shown with two decimals") << true << 1000.0 << 0.0 << 0.0 << 10.0 << 2.345 << 1000.0 << 23.5;
+    QTest::newRow("a reading keeps its km") << true << 1000.0 << 1300.0 << 300.0 << 100.0 << 2.5 << 1300.0 << 300.0;
+    QTest::newRow("km only mode keeps the km typed") << false << 0.0 << 0.0 << 42.0 << 0.0 << 2.5 << 0.0 << 42.0;
+}
+// clang-format on
+
+void TestFuellingEntry::odometerCompletion() {
+    QFETCH(bool, finalInUse);
+    QFETCH(double, initial);
+    QFETCH(double, final);
+    QFETCH(double, km);
+    QFETCH(double, diesel);
+    QFETCH(double, standard);
+    QFETCH(double, finalAfter);
+    QFETCH(double, kmAfter);
+    Inclusao i;
+    i.hodometroFinal = finalInUse;
+    i.linha.A_HIN = fx(initial);
+    i.linha.A_HFI = fx(final);
+    i.linha.A_HKM = fx(km);
+    i.linha.A_ODI = fx(diesel);
+    i.padrao = fx(standard);
+    completaHodometro(i);
+    QCOMPARE(i.linha.A_HFI, fx(finalAfter));
+    QCOMPARE(i.linha.A_HKM, fx(kmAfter));
+}
+
+// One more than the highest sequence below 99 of the company, vehicle and day.
+void TestFuellingEntry::sequenceProposal() {
+    TestDb t;
+    QCOMPARE(proximaSequencia(t.db(), "001", "100", Day), 1);
+    for (const Abastecimento& a : {row("100", 1), row("100", 3), row("100", 99), row("200", 7),
+                                   row("100", 8, 0, 0, 0, Day.addDays(1))}) {
+        insereAbastecimento(t.db(), a);
+    }
+    Abastecimento other = row("100", 5);
+    other.A_EMP = QStringLiteral("002");
+    insereAbastecimento(t.db(), other);
+    QCOMPARE(proximaSequencia(t.db(), "001", "100", Day), 4);
+    QCOMPARE(proximaSequencia(t.db(), "001", "100     ", Day), 4);
+}
+
+// Readings as (day offset, initial, final) in sequence order.
+void TestFuellingEntry::initialOdometerProposal_data() {
+    QTest::addColumn<QString>("readings");
+    QTest::addColumn<double>("proposed");
+    QTest::newRow("no reading: the vehicle's km") << "" << 777.0;
+    QTest::newRow("greatest final of the latest day")
+        << "-3:100:200 -1:200:350 -1:350:300" << 350.0;
+    QTest::newRow("the typed day itself counts") << "-1:100:200 0:200:260" << 260.0;
+    QTest::newRow("later days do not") << "-1:100:200 2:200:900" << 200.0;
+    QTest::newRow("rows without a final are passed over") << "-2:100:200 -1:0:0" << 200.0;
+    QTest::newRow("an odometer reset wins over higher readings")
+        << "-1:150000:150400 -1:12:12" << 12.0;
+    QTest::newRow("readings after the reset count from it")
+        << "-1:150000:150400 -1:12:12 -1:12:90" << 90.0;
+}
+
+void TestFuellingEntry::initialOdometerProposal() {
+    QFETCH(QString, readings);
+    QFETCH(double, proposed);
+    TestDb t;
+    int seq = 0;
+    for (const QString& r : readings.split(u' ', Qt::SkipEmptyParts)) {
+        const QStringList p = r.split(u':');
+        Abastecimento a = row("100", ++seq, 0, 0, 0, Day.addDays(p.at(0).toInt()));
+        a.A_HIN = fx(p.at(1).toDouble());
+        a.A_HFI = fx(p.at(2).toDouble());
+        insereAbastecimento(t.db(), a);
+    }
+    Abastecimento other = row("100", 50, 0, 999999, 0);
+    other.A_EMP = QStringLiteral("002"); // another company's reading
+    insereAbastecimento(t.db(), other);
+    QCOMPARE(hodometroInicialProposto(t.db(), "001", "100", Day, fx(777)), fx(proposed));
+}
+
+// Averages, lost km and the ARLA share.
+void TestFuellingEntry::averagesAndArla() {
+    Medias m = calculaMedias(fx(300), fx(100), fx(2.5));
+    QCOMPARE(m.media, fx(3));
+    QCOMPARE(m.perdida, Fixed());
+    m = calculaMedias(fx(200), fx(100), fx(2.5));
+    QCOMPARE(m.media, fx(2));
+    QCOMPARE(m.perdida, fx(50));
+    m = calculaMedias(fx(200), fx(100), Fixed());
+    QCOMPARE(m.perdida, Fixed());
+    m = calculaMedias(Fixed(), fx(100), fx(2.5));
+    QCOMPARE(m.media, Fixed());
+    QCOMPARE(padraoMostrado(fx(2.345)), fx(2.35));
+    QCOMPARE(participacaoArla(fx(5), fx(100)), fx(5));
+    QCOMPARE(participacaoArla(fx(5), fx(150)), fx(3.3333));
+    QCOMPARE(participacaoArla(fx(5), Fixed()), Fixed());
+    QCOMPARE(desvioAcima(fx(300), fx(100), fx(2.5)).value(), fx(16.6667));
+    QVERIFY(!desvioAcima(fx(200), fx(100), fx(2.5)));
+    QCOMPARE(desvioAbaixo(fx(279.9), fx(128), fx(2.5)).value(), fx(12.5312));
+    QCOMPARE(desvioAbaixo(fx(279.7), fx(128), fx(2.5)).value(), fx(12.5938)); // 12.59375 up
+}
+
+// A fuelling with both tanks and pumps: the row, the ledgers and the counters; its deletion takes
+// back exactly what the stored row carried.
+void TestFuellingEntry::saveAndDeleteOneFuelling() {
+    TestDb t;
+    fixture::vehicle(t.db(), {.cod = "100", .km = 1000, .mca = 10, .mme = 1});
+    fixture::service(t.db(), "010", "M");
+    fixture::planRow(t.db(), "001", "100", "010", 100);
+    fixture::component(t.db(), "001", "M1", 1, "100", 50);
+    fixture::tank(t.db(), "001", "D");
+    fixture::tank(t.db(), "002", "L");
+    fixture::tankDay(t.db(), "001", Day.addDays(-1), 0, 1000, 0);
+    fixture::tankDay(t.db(), "001", Day.addDays(2), 1000, 0, 50);
+    Abastecimento a = row("100", 1, 300, 1300, 120);
+    a.A_DTA = a.A_DBO = QStringLiteral("001");
+    a.A_RTA = a.A_RBO = QStringLiteral("002");
+    a.A_REP = fx(2);
+    a.A_HOR = QStringLiteral("07:30");
+    ListaTrabalho lista;
+    incluiAbastecimento(t.db(), a, QString(), false, &lista);
+    QCOMPARE(lista, QStringList{"010 M "});
+    QCOMPARE(leAbastecimento(t.db(), "001", Day, "100", 1).value(), [&] {
+        Abastecimento stored = a;
+        stored.A_CAR = QStringLiteral("100");
+        return stored;
+    }());
+    QCOMPARE(fixture::tankLedger(t.db(), "001"),
+             QStringList(
+                 {"04/03 0.0 0.0 1000.0", "05/03 1000.0 120.0 880.0", "07/03 880.0 50.0 830.0"}));
+    QCOMPARE(fixture::tankLedger(t.db(), "002"), QStringList{"05/03 0.0 2.0 -2.0"});
+    QCOMPARE(fixture::pumpReadings(t.db(), "001", "001"), QStringList{"05/03 0.0 0.0 120.0"});
+    QCOMPARE(fixture::pumpReadings(t.db(), "001", "002"), QStringList{"05/03 0.0 0.0 2.0"});
+    QCOMPARE(fixture::vehicleCounters(t.db(), "100"), QStringLiteral("1300.0/130.0/3.0"));
+    QCOMPARE(fixture::plan(t.db(), "001", "100"), QStringLiteral("010=400.0"));
+    QCOMPARE(fixture::components(t.db()), QStringLiteral("001:M1=350.0/350.0/350.0"));
+
+    // The form's quantities may have changed since loading; the stored row is what goes back.
+    const Abastecimento loaded = leAbastecimento(t.db(), "001", Day, "100", 1).value();
+    QVERIFY(excluiAbastecimento(t.db(), loaded, QString(), &lista));
+    QCOMPARE(fixture::count(t.db(), "SELECT COUNT(*) FROM MANABAST"), 0);
+    QCOMPARE(fixture::tankLedger(t.db(), "001"),
+             QStringList(
+                 {"04/03 0.0 0.0 1000.0", "05/03 1000.0 0.0 1000.0", "07/03 1000.0 50.0 950.0"}));
+    QCOMPARE(fixture::pumpReadings(t.db(), "001", "001"), QStringList{"05/03 0.0 0.0 0.0"});
+    QCOMPARE(fixture::vehicleCounters(t.db(), "100"), QStringLiteral("1000.0/10.0/1.0"));
+    QCOMPARE(fixture::plan(t.db(), "001", "100"), QStringLiteral("010=100.0"));
+    QCOMPARE(fixture::components(t.db()), QStringLiteral("001:M1=50.0/50.0/50.0"));
+    QCOMPARE(fixture::ledgerBreaks(t.db()), QString());
+}
+
+// A row deleted from another workstation meanwhile is not taken back a second time.
+void TestFuellingEntry::deleteOfARowGoneMeanwhile() {
+    TestDb t;
+    fixture::vehicle(t.db(), {.cod = "100", .km = 1000});
+    fixture::tank(t.db(), "001", "D");
+    Abastecimento a = row("100", 1, 0, 0, 50);
+    a.A_DTA = QStringLiteral("001");
+    incluiAbastecimento(t.db(), a, QString());
+    QVERIFY(excluiAbastecimento(t.db(), a, QString()));
+    QVERIFY(!excluiAbastecimento(t.db(), a, QString()));
+    QCOMPARE(fixture::tankLedger(t.db(), "001"), QStringList{"05/03 0.0 0.0 0.0"});
+    QCOMPARE(fixture::vehicleCounters(t.db(), "100"), QStringLiteral("1000.0/0.0/0.0"));
+}
+
+// The proposed sequence taken meanwhile moves to the next free one; a sequence the user typed is
+// a key clash, and nothing is posted.
+void TestFuellingEntry::proposedSequenceTakenMeanwhile() {
+    TestDb t;
+    fixture::vehicle(t.db(), {.cod = "100", .km = 1000});
+    insereAbastecimento(t.db(), row("100", 1));
+    insereAbastecimento(t.db(), row("100", 2));
+    Abastecimento a = row("100", 1, 0, 0, 40);
+    QVERIFY_THROWS_EXCEPTION(db::DuplicateKey, incluiAbastecimento(t.db(), a, QString(), false));
+    QCOMPARE(fixture::vehicleCounters(t.db(), "100"), QStringLiteral("1000.0/0.0/0.0"));
+    incluiAbastecimento(t.db(), a, QString(), true);
+    QCOMPARE(a.A_SEQ, 3);
+    QCOMPARE(leAbastecimento(t.db(), "001", Day, "100", 3)->A_ODI, fx(40));
+    QCOMPARE(fixture::vehicleCounters(t.db(), "100"), QStringLiteral("1000.0/40.0/0.0"));
+}
+
+// Every row of the company and day goes, each with its own trailer; other days and companies
+// stay; a user not allowed deletes nothing.
+void TestFuellingEntry::deleteAllOfADay() {
+    TestDb t;
+    generic::usa_comboio = QStringLiteral("S");
+    fixture::vehicle(t.db(), {.cod = "100", .km = 1000, .carreta = "900"});
+    fixture::vehicle(t.db(), {.cod = "200", .km = 2000});
+    fixture::vehicle(t.db(), {.cod = "900", .km = 500});
+    Abastecimento a = row("100", 1, 10, 0, 5);
+    incluiAbastecimento(t.db(), a, "900");
+    Abastecimento b = row("200", 1, 20, 0, 5);
+    incluiAbastecimento(t.db(), b, QString());
+    Abastecimento c = row("200", 2, 30, 0, 5);
+    incluiAbastecimento(t.db(), c, QString());
+    Abastecimento other = row("200", 1, 40, 0, 5, Day.addDays(1));
+    incluiAbastecimento(t.db(), other, QString());
+    QCOMPARE(excluiAbastecimentosDoDia(t.db(), "001", Day, "ANA"), -1);
+    QCOMPARE(fixture::count(t.db(), "SELECT COUNT(*) FROM MANABAST"), 4);
+    QStringList seen;
+    QCOMPARE(excluiAbastecimentosDoDia(t.db(), "001", Day, "TORVAL",
+                                       [&](const Abastecimento& r) {
+                                           seen << r.A_CAR + u'/' + QString::number(r.A_SEQ);
+                                       }),
+             3);
+    QCOMPARE(seen, QStringList({"100/1", "200/1", "200/2"}));
+    QCOMPARE(fixture::count(t.db(), "SELECT COUNT(*) FROM MANABAST"), 1);
+    QCOMPARE(fixture::vehicleCounters(t.db(), "100"), QStringLiteral("1000.0/0.0/0.0"));
+    QCOMPARE(fixture::vehicleCounters(t.db(), "900"), QStringLiteral("500.0/0.0/0.0"));
+    QCOMPARE(fixture::vehicleCounters(t.db(), "200"), QStringLiteral("2040.0/5.0/0.0"));
+}
+
+// The users of the setting, or "TORVAL" when the key is absent; an empty key allows nobody.
+void TestFuellingEntry::privilegedUsers_data() {
+    QTest::addColumn<QString>("ini");
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<bool>("allowed");
+    QTest::newRow("no file") << ""
+                             << "TORVAL" << true;
+    QTest::newRow("key absent") << "[DataBase]\nProtocolo=SQLITE\n"
+                                << "TORVAL" << true;
+    QTest::newRow("key absent, other user") << "[DataBase]\n"
+                                            << "ANA" << false;
+    QTest::newRow("listed") << "[Abastecimentos]\nUsuarios_Exclusao_Dia=ANA, BIA\n"
+                            << "BIA" << true;
+    QTest::newRow("listed replaces the default") << "[Abastecimentos]\nUsuarios_Exclusao_Dia=ANA\n"
+                                                 << "TORVAL" << false;
+    QTest::newRow("empty key") << "[Abastecimentos]\nUsuarios_Exclusao_Dia=\n"
+                               << "TORVAL" << false;
+    QTest::newRow("no user") << ""
+                             << "" << false;
+}
+
+void TestFuellingEntry::privilegedUsers() {
+    QFETCH(QString, ini);
+    QFETCH(QString, user);
+    QFETCH(bool, allowed);
+    QTemporaryDir dir;
+    if (!ini.isEmpty()) {
+        QFile f(dir.filePath("darvo.ini"));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(ini.toUtf8());
+        generic::arquivo_configuracao = f.fileName();
+    }
+    QCOMPARE(podeExcluirDia(user), allowed);
+}
+
+// Active vehicles of every company without diesel on the day, three to a line.
+void TestFuellingEntry::vehiclesNotFuelled() {
+    TestDb t;
+    for (const char* c : {"101", "102", "103", "104", "105"})
+        fixture::vehicle(t.db(), {.cod = c});
+    fixture::vehicle(t.db(), {.emp = "002", .cod = "201"});
+    fixture::vehicle(t.db(), {.cod = "109", .con = "V"});
+    insereAbastecimento(t.db(), row("102", 1, 0, 0, 30));
+    insereAbastecimento(t.db(), row("103", 1, 0, 0, 0)); // km only: not fuelled
+    Abastecimento elsewhere = row("104", 1, 0, 0, 30);
+    elsewhere.A_EMP = QStringLiteral("002"); // fuelled, but not in its own company
+    insereAbastecimento(t.db(), elsewhere);
+    const QString gap(10, u' ');
+    QCOMPARE(veiculosNaoAbastecidos(t.db(), Day),
+             QStringList({"001  101" + gap + "001  103" + gap + "001  104",
+                          "001  105" + gap + "002  201"}));
+    QVERIFY(veiculosNaoAbastecidos(t.db(), Day.addDays(1)).size() == 2);
+}
+
+void TestFuellingEntry::nextVehicle() {
+    TestDb t;
+    fixture::vehicle(t.db(), {.cod = "100"});
+    fixture::vehicle(t.db(), {.emp = "002", .cod = "150"});
+    fixture::vehicle(t.db(), {.cod = "120", .con = "S"});
+    QCOMPARE(proximoVeiculo(t.db(), "100"), QStringLiteral("150"));
+    QCOMPARE(proximoVeiculo(t.db(), "150"), QString());
+}
+
+DARVO_TEST(TestFuellingEntry)
+#include "test_fuelling_entry.moc"

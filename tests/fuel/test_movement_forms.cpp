@@ -1,0 +1,352 @@
+// The movement forms driven as a user does (offscreen): pump readings, tank movements with the
+// balance correction, their look-ups, the read-only balance and turnstile look-ups, the stock
+// issue and the daily closing with its password panels.
+
+#include "controls/currencyedit.h"
+#include "core/clock.h"
+#include "core/generic.h"
+#include "form_driver.h"
+#include "fuel/closed_day.h"
+#include "fuel/con_movimentos.h"
+#include "fuel/dig_movimentos.h"
+#include "fuel/fechamento.h"
+#include "fuel/i_estoque.h"
+#include "lookups/list_query.h"
+#include "scripted_dialogs.h"
+#include "stock_fixture.h"
+#include "test_registry.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QLabel>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QTest>
+
+using namespace fuel;
+using fixture::child;
+using fixture::click;
+using fixture::enabled;
+using fixture::fx;
+using fixture::typeAndLeave;
+
+namespace {
+
+const QDate D(2024, 3, 10);
+
+Fixed value(QWidget& f, const QString& name) {
+    return child<TCurrencyEdit>(f, name)->value();
+}
+
+QStringList column(const lookups::Rows& rows, int c) {
+    QStringList out;
+    for (const QVariantList& r : rows)
+        out << (r.at(c).metaType().id() == QMetaType::QDate || c == 0
+                    ? db::toDate(r.at(c)).toString("dd/MM")
+                    : Fixed::fromVariant(r.at(c)).toString(1));
+    return out;
+}
+
+QString cell(QAbstractItemModel* m, int row, int c) {
+    return m->index(row, c).data().toString();
+}
+
+} // namespace
+
+class TestMovementForms : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() {
+        generic::cod_empresa = QStringLiteral("001");
+        generic::cod_usuario = QStringLiteral("ANA");
+        Clock::setFixed(QDateTime(QDate(2024, 4, 1), QTime(10, 0)));
+    }
+    void cleanup() { Clock::setFixed({}); }
+
+    // A new reading starts at the last end reading; the total follows the meter's turn-over;
+    // other uses need a tank; the saved row comes back for "&Alterar".
+    void pumpReadingEntry() {
+        TestDb t;
+        fixture::pump(t.db(), "001", "D");
+        fixture::tank(t.db(), "001", "D");
+        fixture::tank(t.db(), "002", "L");
+        fixture::pumpDay(t.db(), "001", "001", D.addDays(-2), 999000, 999950, 0);
+        ScriptedDialogs d;
+        TT_dig_mbom f(t.db());
+        f.show();
+        typeAndLeave(f, "dat", "10/03/2024");
+        typeAndLeave(f, "bom", "1");
+        QCOMPARE(child<QLabel>(f, "des_bom")->text(), QString("BOMBA 001"));
+        QVERIFY(enabled(f, "incluir"));
+        QVERIFY(!enabled(f, "alterar"));
+        QCOMPARE(value(f, "ini"), fx(999950));
+        typeAndLeave(f, "enc", "120");
+        QCOMPARE(value(f, "tot"), fx(170));
+        typeAndLeave(f, "tan", "2");
+        QCOMPARE(d.texts(), QStringList{TanqueNaoDiesel});
+        QCOMPARE(fixture::text(f, "tan"), QString());
+        typeAndLeave(f, "cdi", "30");
+        click(f, "incluir");
+        QCOMPARE(d.lastText(), IndiqueTanque);
+        typeAndLeave(f, "tan", "1");
+        d.answer(dialogs::Answer::Ok);
+        click(f, "incluir");
+        QCOMPARE(d.lastText(), QString("Você Confirma a Inclusão ?"));
+        QCOMPARE(fixture::pumpReadings(t.db(), "001", "001").last(),
+                 QString("10/03 999950.0 120.0 0.0"));
+        QCOMPARE(fixture::tankLedger(t.db(), "001"), QStringList{"10/03 0.0 0.0 -30.0"});
+        // "&Limpar" left the date for the next pump.
+        QCOMPARE(fixture::text(f, "bom"), QString());
+        typeAndLeave(f, "bom", "001");
+        QVERIFY(enabled(f, "alterar"));
+        QCOMPARE(value(f, "cdi"), fx(30));
+        QCOMPARE(child<QLabel>(f, "des_tan")->text(), QString("TANQUE 001"));
+    }
+
+    void futureOrClosedDayIsCleared_data() {
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<QString>("day");
+        QTest::addColumn<QString>("message");
+        for (const char* form : {"TT_dig_mbom", "TT_dig_odom"}) {
+            QTest::addRow("%s future", form) << form << "02/04/2024" << DataFutura;
+            QTest::addRow("%s closed", form) << form << "10/03/2024" << MovimentoFechado;
+        }
+    }
+    void futureOrClosedDayIsCleared() {
+        QFETCH(QString, form);
+        QFETCH(QString, day);
+        QFETCH(QString, message);
+        TestDb t;
+        fixture::Parameters p;
+        p.assoc = QStringLiteral("S");
+        fixture::parameters(t.db(), p);
+        db::execute(t.db(),
+                    "INSERT INTO MANFECHAMENTO (F_EMP, F_DAT, F_STA) VALUES ('001', ?, "
+                    "'F')",
+                    {D});
+        ScriptedDialogs d;
+        std::unique_ptr<QWidget> f;
+        if (form == "TT_dig_mbom")
+            f = std::make_unique<TT_dig_mbom>(t.db());
+        else
+            f = std::make_unique<TT_dig_odom>(t.db());
+        f->show();
+        typeAndLeave(*f, "dat", day);
+        QCOMPARE(d.texts(), QStringList{message});
+        QCOMPARE(fixture::text(*f, "dat").trimmed(), QString("/  /"));
+    }
+
+    // A new tank day opens at the last closing; leaving the losses recomputes the closing;
+    // "&Saldos" repairs the chain from the day and counts the rows read.
+    void tankMovementEntryAndBalances() {
+        TestDb t;
+        fixture::tank(t.db(), "001", "D");
+        fixture::tankDay(t.db(), "001", D.addDays(-1), 0, 1000, 0);
+        fixture::tankDay(t.db(), "001", D.addDays(1), 1000, 0, 100);
+        ScriptedDialogs d;
+        TT_dig_odom f(t.db());
+        f.show();
+        typeAndLeave(f, "dat", "10/03/2024");
+        typeAndLeave(f, "tan", "1");
+        QVERIFY(enabled(f, "incluir"));
+        QVERIFY(enabled(f, "saldos"));
+        QCOMPARE(value(f, "ini"), fx(1000));
+        typeAndLeave(f, "doc", "nf123");
+        typeAndLeave(f, "ent", "5000");
+        typeAndLeave(f, "per", "10");
+        QCOMPARE(value(f, "fin"), fx(5990));
+        d.answer(dialogs::Answer::Ok);
+        click(f, "incluir");
+        QCOMPARE(fixture::tankLedger(t.db(), "001"),
+                 (QStringList{"09/03 0.0 0.0 1000.0", "10/03 1000.0 0.0 5990.0",
+                              "11/03 5990.0 100.0 5890.0"}));
+        db::execute(t.db(), "UPDATE MANMOVTA SET M_SIN = 1 WHERE M_DAT = ?", {D.addDays(1)});
+        typeAndLeave(f, "tan", "001");
+        QVERIFY(enabled(f, "alterar"));
+        d.clear();
+        d.answer(dialogs::Answer::Ok);
+        click(f, "saldos");
+        QCOMPARE(d.texts(), (QStringList{"Confirme a correção de Saldos a partir de 10/03/2024",
+                                         "Fim das correções !\nTotal de registro lidos: 2"}));
+        QCOMPARE(fixture::ledgerBreaks(t.db()), QString());
+    }
+
+    // The pump look-up's quantity and difference apply the meter's turn-over; "&Ok" hands the
+    // row to the entry form, which loads it.
+    void pumpLookUp() {
+        TestDb t;
+        fixture::pump(t.db(), "001", "D");
+        fixture::pumpDay(t.db(), "001", "001", D.addDays(-1), 999950, 120, 100);
+        fixture::pumpDay(t.db(), "001", "001", D, 120, 1120, 990);
+        ScriptedDialogs d;
+        TT_dig_mbom entry(t.db());
+        entry.show();
+        typeAndLeave(entry, "dat", "09/03/2024");
+        typeAndLeave(entry, "bom", "1");
+        d.onModal = [&](QDialog* dialog) {
+            auto& l = *static_cast<TT_con_mbom*>(dialog);
+            l.show();
+            auto* m = l.model();
+            [&] {
+                QCOMPARE(m->rowCount(), 1);
+                QCOMPARE(cell(m, 0, 3), QString("170.0"));
+                QCOMPARE(cell(m, 0, 6), QString("70.0"));
+            }();
+            typeAndLeave(l, "dat2", "10/03/2024");
+            [&] { QCOMPARE(m->rowCount(), 2); }();
+            l.grid()->setCurrentIndex(m->index(1, 0));
+            l.OkClick();
+            return int(QDialog::Accepted);
+        };
+        click(entry, "consulta_movimentos");
+        QCOMPARE(fixture::text(entry, "dat"), QString("10/03/2024"));
+        QVERIFY(enabled(entry, "alterar"));
+        QCOMPARE(value(entry, "enc"), fx(1120));
+    }
+
+    void diesel_balance_list() {
+        TestDb t;
+        for (int d = 1; d <= 3; ++d)
+            db::execute(t.db(),
+                        "INSERT INTO MANSALDO (S_EMP, S_DAT, S_SAN, S_ENT, S_SAI, S_SFI) "
+                        "VALUES ('001', ?, 0, 0, ?, 0)",
+                        {QDate(2024, 3, d), 400 - 100 * d});
+        db::execute(t.db(), "INSERT INTO MANSALDO (S_EMP, S_DAT, S_SAI) VALUES ('002', ?, 1)",
+                    {QDate(2024, 3, 1)});
+        FiltroMovimentos f{"001", {}, {}, {}, {}};
+        QCOMPARE(column(lookups::fetch(t.db(), *listaSaldoDiesel(f, 0)), 0),
+                 (QStringList{"01/03", "02/03", "03/03"}));
+        QCOMPARE(column(lookups::fetch(t.db(), *listaSaldoDiesel(f, 3)), 0),
+                 (QStringList{"03/03", "02/03", "01/03"}));
+        f.dat1 = QDate(2024, 3, 2);
+        QCOMPARE(column(lookups::fetch(t.db(), *listaSaldoDiesel(f, 0)), 0),
+                 (QStringList{"02/03", "03/03"}));
+    }
+
+    // Vehicles compare as text from the first on; two readings of a day come in sequence order;
+    // without both dates nothing is listed.
+    void turnstileReadings() {
+        TestDb t;
+        const auto reading = [&](const QDate& d, const QString& car, int seq, int rol) {
+            db::execute(t.db(),
+                        "INSERT INTO RECROLETAS (RO_EMP, RO_DAT, RO_CAR, RO_SEQ, RO_ROL, "
+                        "RO_HOD) VALUES ('001', ?, ?, ?, ?, 1000)",
+                        {d, car, seq, rol});
+        };
+        reading(D, "20", 1, 1);
+        reading(D, "100", 2, 3);
+        reading(D, "100", 1, 2);
+        reading(D, "3", 1, 4);
+        FiltroMovimentos f{"001", D, D, "100", {}};
+        QStringList got;
+        for (const QVariantList& r : lookups::fetch(t.db(), *listaRoletas(f)))
+            got << db::toText(r.at(1)) + u'/' + QString::number(db::toInteger(r.at(2)));
+        QCOMPARE(got, (QStringList{"100/2", "100/3", "20/1", "3/4"}));
+        f.dat2 = {};
+        QVERIFY(!listaRoletas(f));
+    }
+
+    // The stock issue loads the day and generates it, reporting success only after the commit.
+    void stockIssueForm() {
+        TestDb t;
+        fixture::stockSide(t.db());
+        fixture::Parameters p;
+        fixture::parameters(t.db(), p);
+        db::execute(t.db(), "UPDATE MANPARAM SET P_MAT1 = ?, P_MAT2 = ?",
+                    {fixture::Diesel, fixture::TopUp});
+        fixture::fuelling(t.db(), D, {.car = "1001", .odi = 100, .rep = 2});
+        fixture::functionRow(t.db());
+        db::execute(t.db(), "INSERT INTO FOLCONDI (C_CO, C_AT) VALUES ('01', 0)");
+        fixture::driver(t.db(), "001", "000123", "ANA", 4);
+        ScriptedDialogs d;
+        TT_I_estoque f(t.db());
+        f.show();
+        QCOMPARE(fixture::text(f, "mat1"), fixture::Diesel);
+        QVERIFY(!child<QWidget>(f, "mat3")->isVisible());
+        typeAndLeave(f, "dat", "10/03/2024");
+        click(f, "procurar");
+        QCOMPARE(d.texts(), QStringList{"Defina o Almoxarifado de saída"});
+        child<QComboBox>(f, "todos_os_almox")->setCurrentIndex(0);
+        click(f, "procurar");
+        auto* grid = child<QTableView>(f, "Lanca")->model();
+        QCOMPARE(cell(grid, 0, 0), QString("1001"));
+        QCOMPARE(cell(grid, 0, 1), QString("D01"));
+        QCOMPARE(cell(grid, 0, 2), QString("100.00"));
+        QCOMPARE(cell(grid, 0, 3), QString("L01"));
+        QCOMPARE(grid->rowCount(), 12);
+        d.clear();
+        click(f, "fechar");
+        QCOMPARE(d.texts(), QStringList{"Indique o Número de Registro do requisitante"});
+        typeAndLeave(f, "fun", "123");
+        click(f, "fechar");
+        QCOMPARE(d.lastText(), SaidasRealizadas);
+        QCOMPARE(fixture::exitHeaders(t.db()),
+                 QStringList{"D01 0000000042 1001  540.00 000123 0A"});
+        QCOMPARE(fixture::text(f, "dat").trimmed(), QString("/  /"));
+    }
+
+    // Warnings ask for the release password: a wrong one is refused, the right one closes the
+    // day "com senha"; reopening asks for it again.
+    void closingWithPassword() {
+        TestDb t;
+        fixture::stockSide(t.db());
+        fixture::Parameters p;
+        fixture::parameters(t.db(), p);
+        db::execute(t.db(), "UPDATE MANPARAM SET P_TOLER1 = 15, P_TOLER2 = 5");
+        db::execute(t.db(), "INSERT INTO SEGURANCA (S_EMP, S_COD2) VALUES ('001', 'LIBERA')");
+        fixture::vehicle(t.db(), {.cod = "1001"});
+        db::execute(t.db(), "UPDATE MANCARRO SET P_MAT1 = ?", {fixture::Diesel});
+        fixture::pump(t.db(), "001", "D");
+        fixture::fuelling(t.db(), D, {.car = "1001", .odi = 100, .hkm = 300});
+        fixture::pumpDay(t.db(), "001", "001", D, 0, 200, 100);
+        fixture::functionRow(t.db());
+        db::execute(t.db(), "INSERT INTO FOLCONDI (C_CO, C_AT) VALUES ('01', 0)");
+        fixture::driver(t.db(), "001", "000123", "ANA", 4);
+        ScriptedDialogs d;
+        TT_fechamento f(t.db());
+        f.show();
+        QCOMPARE(value(f, "toler1"), fx(15));
+        typeAndLeave(f, "dat", "10/03/2024");
+        click(f, "fechar");
+        QCOMPARE(d.texts(), QStringList{InformeAlmoxarifado});
+        auto* almox = child<QComboBox>(f, "todos_os_almox");
+        almox->setCurrentIndex(0);
+        emit almox->activated(0);
+        typeAndLeave(f, "fun", "123");
+        click(f, "fechar");
+        QVERIFY(child<QFrame>(f, "status")->isVisible());
+        QCOMPARE(child<QPlainTextEdit>(f, "memo")->toPlainText(), AvisoBombas);
+        QCOMPARE(value(f, "con_bom"), fx(200));
+        QVERIFY(!enabled(f, "fechar"));
+        child<QLineEdit>(f, "sen1")->setText("LIBERO");
+        d.clear();
+        click(f, "fechar_status");
+        QCOMPARE(d.texts(), QStringList{SenhaIncorreta});
+        QCOMPARE(fixture::count(t.db(), "SELECT COUNT(*) FROM MANFECHAMENTO"), 0);
+        child<QLineEdit>(f, "sen1")->setText("LIBERA");
+        click(f, "fechar_status");
+        QCOMPARE(d.texts(), QStringList{SenhaIncorreta});
+        QVERIFY(!child<QFrame>(f, "status")->isVisible());
+        QCOMPARE(fixture::count(t.db(), "SELECT COUNT(*) FROM MANFECHAMENTO WHERE F_SEN = 'S' AND "
+                                        "F_USU = 'ANA'"),
+                 1);
+        typeAndLeave(f, "dat", "10/03/2024");
+        QCOMPARE(child<QLabel>(f, "des_dat")->text(),
+                 QString("Fechamento realizado por ANA (com senha)"));
+        QVERIFY(enabled(f, "reabrir"));
+        click(f, "reabrir");
+        QVERIFY(child<QFrame>(f, "reabertura")->isVisible());
+        child<QLineEdit>(f, "sen2")->setText("LIBERA");
+        click(f, "reabrir_senha");
+        QCOMPARE(fixture::count(t.db(), "SELECT COUNT(*) FROM MANFECHAMENTO"), 0);
+        QCOMPARE(fixture::count(t.db(), "SELECT COUNT(*) FROM ESTMOVIM"), 0);
+        QCOMPARE(child<QLabel>(f, "des_dat")->text(), QString());
+    }
+};
+
+DARVO_TEST(TestMovementForms)
+#include "test_movement_forms.moc"

@@ -1,0 +1,306 @@
+// The stock issue of a day's fuellings: the day per vehicle and tanks, the checks of the stock
+// side, and the exit documents written in either mode, all or nothing.
+
+#include "core/clock.h"
+#include "core/generic.h"
+#include "db/error_policy.h"
+#include "db/transaction.h"
+#include "fuel/stock_documents.h"
+#include "fuel/stock_issue.h"
+#include "stock_fixture.h"
+#include "test_registry.h"
+
+#include <QTest>
+
+using namespace fuel;
+using fixture::fx;
+
+namespace {
+
+const QDate D(2024, 3, 5);
+
+void stockParameters(db::Database& db, const QString& cc1, const QString& cc8) {
+    fixture::Parameters p;
+    p.arl = QStringLiteral("S");
+    fixture::parameters(db, p);
+    db::execute(db, "UPDATE MANPARAM SET P_MAT1 = ?, P_MAT2 = ?, P_MAT8 = ?, P_CC1 = ?, P_CC8 = ?",
+                {fixture::Diesel, fixture::TopUp, fixture::Arla, cc1, cc8});
+}
+
+// Vehicle 1001 twice from the same tanks (diesel, top-up oil, ARLA), vehicle 1002 diesel only.
+void day(db::Database& db) {
+    fixture::fuelling(db, D, {.car = "1001", .seq = 1, .odi = 100, .rep = 2, .arl = 10});
+    fixture::fuelling(db, D, {.car = "1001", .seq = 2, .odi = 20});
+    fixture::fuelling(db, D, {.car = "1002", .seq = 1, .odi = 50});
+    fixture::fuelling(db, D.addDays(1), {.car = "1002", .seq = 1, .odi = 999});
+}
+
+Geracao generation(db::Database& db) {
+    const ParametrosEstoque p = leParametrosEstoque(db);
+    Geracao g;
+    g.empresa = QStringLiteral("001");
+    g.almox = QStringLiteral("D01");
+    g.requisitante = QStringLiteral("000123");
+    g.dia = D;
+    g.movimento = carregaDia(db, g.empresa, D);
+    g.itens = p.itens;
+    g.centros = p.centros;
+    return g;
+}
+
+QString rows(const DiaSaida& d) {
+    QStringList out;
+    for (const LinhaSaida& l : d.linhas) {
+        QStringList q;
+        for (const Fixed& f : l.quantidade)
+            q << f.toString(1);
+        out << l.veiculo + u' ' + l.almDiesel + u'/' + l.almLub + u' ' + q.join(u',');
+    }
+    return out.join(QStringLiteral("; "));
+}
+
+} // namespace
+
+class TestStockIssue : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() {
+        generic::cod_empresa = QStringLiteral("001");
+        Clock::setFixed(QDateTime(QDate(2024, 4, 1), QTime(10, 0)));
+    }
+    void cleanup() { Clock::setFixed({}); }
+
+    // A vehicle fuelled from two diesel tanks fills two rows; one that took only ARLA is listed;
+    // a group with nothing to issue is not.
+    void dayPerVehicleAndTanks() {
+        TestDb t;
+        fixture::stockSide(t.db());
+        fixture::tank(t.db(), "003", "D", "ZZZ");
+        fixture::fuelling(t.db(), D, {.car = "1001", .seq = 1, .odi = 10});
+        fixture::fuelling(t.db(), D, {.car = "1001", .seq = 2, .dta = "003", .odi = 5});
+        fixture::fuelling(t.db(), D, {.car = "1002", .seq = 1, .dta = "", .rta = "", .arl = 7});
+        fixture::fuelling(t.db(), D, {.car = "1003", .seq = 1, .hkm = 100});
+        fixture::fuelling(t.db(), D, {.car = "1004", .seq = 1, .dta = "009", .odi = 1});
+        const DiaSaida d = carregaDia(t.db(), "001", D);
+        QCOMPARE(rows(d), QString("1001 D01/L01 10.0,0.0,0.0,0.0,0.0,0.0,0.0,0.0; "
+                                  "1001 XXX/L01 5.0,0.0,0.0,0.0,0.0,0.0,0.0,0.0; "
+                                  "1002 / 0.0,0.0,0.0,0.0,0.0,0.0,0.0,7.0; "
+                                  "1004 009/L01 1.0,0.0,0.0,0.0,0.0,0.0,0.0,0.0"));
+        QCOMPARE(d.totais[0], fx(16));
+        QCOMPARE(d.totais[7], fx(7));
+    }
+
+    void numbering() {
+        TestDb t;
+        fixture::stockSide(t.db());
+        db::Transaction tr(t.db());
+        // The stock system's "_" document sorts above the digits and must not restart the series.
+        QCOMPARE(proximoDocumento(t.db(), "001", "D01"), QString("0000000042"));
+        QCOMPARE(proximoDocumento(t.db(), "001", "L01"), QString("0000000001"));
+        QCOMPARE(proximoDocumento(t.db(), "002", "D01"), QString("0000000001"));
+    }
+
+    void bothModes_data() {
+        QTest::addColumn<QString>("cc1");
+        QTest::addColumn<QStringList>("headers");
+        QTest::addColumn<QStringList>("movements");
+        QTest::addColumn<QStringList>("balances");
+        QTest::newRow("per vehicle")
+            << QString()
+            << QStringList{"D01 0000000042 1001  670.00 000123 0A",
+                           "D01 0000000043 1002  250.00 000123 0A"}
+            << QStringList{"D01 0000000042 01-01-0001 120.0 5.00 - 1001 1000.0 - 6",
+                           "L01 0000000042 02-01-0001 2.0 20.00 - 1001 300.0 - 6",
+                           "D01 0000000042 03-01-0001 10.0 3.00 - 1001 100.0 - 6",
+                           "D01 0000000043 01-01-0001 50.0 5.00 - 1002 880.0 - 6"}
+            << QStringList{"D01 01-01-0001 830.0 4150.0", "D01 02-01-0001 300.0 0.0",
+                           "D01 03-01-0001 90.0 270.0", "L01 02-01-0001 198.0 3960.0"};
+        // Diesel and ARLA have cost centres, top-up oil has none and is not issued.
+        QTest::newRow("per cost centre")
+            << QString("0101")
+            << QStringList{"D01 0000000042  0101 850.00 000123 0A",
+                           "D01 0000000043  0108 30.00 000123 0A"}
+            << QStringList{"D01 0000000042 01-01-0001 170.0 5.00 0101 - 1000.0 - 6",
+                           "D01 0000000043 03-01-0001 10.0 3.00 0108 - 100.0 - 6"}
+            << QStringList{"D01 01-01-0001 830.0 4150.0", "D01 02-01-0001 300.0 0.0",
+                           "D01 03-01-0001 90.0 270.0", "L01 02-01-0001 200.0 0.0"};
+    }
+    void bothModes() {
+        QFETCH(QString, cc1);
+        QFETCH(QStringList, headers);
+        QFETCH(QStringList, movements);
+        QFETCH(QStringList, balances);
+        TestDb t;
+        fixture::stockSide(t.db());
+        stockParameters(t.db(), cc1, cc1.isEmpty() ? QString() : QString("0108"));
+        day(t.db());
+        Geracao g = generation(t.db());
+        QCOMPARE(checaGeracao(t.db(), g), QStringList());
+        QCOMPARE(geraSaidas(t.db(), g), std::optional<QString>());
+        QCOMPARE(fixture::exitHeaders(t.db()), headers);
+        QCOMPARE(fixture::exitMovements(t.db()), movements);
+        QCOMPARE(fixture::itemBalances(t.db()), balances);
+        QCOMPARE(fixture::count(t.db(), "SELECT COUNT(*) FROM ESTMOVIM WHERE M_DGR = ?",
+                                {QDate(2024, 4, 1)}),
+                 movements.size());
+    }
+
+    // The last cost instead of the average price when the company says so.
+    void costBasis() {
+        TestDb t;
+        fixture::stockSide(t.db());
+        stockParameters(t.db(), {}, {});
+        db::execute(t.db(), "UPDATE CTBPARA2 SET E_SFC = '1'");
+        const Validacao v =
+            validaSaidas(t.db(), "001", "D01", D, leParametrosEstoque(t.db()).itens, PorProduto{});
+        QCOMPARE(v.custo[0], fx(6));
+        QCOMPARE(v.custo[7], fx(4));
+        QCOMPARE(v.saldo[0], fx(1000));
+    }
+
+    void validation_data() {
+        QTest::addColumn<QDate>("day");
+        QTest::addColumn<double>("dieselBalance");
+        QTest::addColumn<double>("diesel");
+        QTest::addColumn<double>("water");
+        QTest::addColumn<double>("arla");
+        QTest::addColumn<QStringList>("refusals");
+        const QString tail = "\nProcesso não realizado.";
+        QTest::newRow("diesel short")
+            << D << 100.0 << 100.5 << 0.0 << 0.0
+            << QStringList{"Saldo de Oleo Diesel ficaria negativo" + tail};
+        QTest::newRow("diesel exact") << D << 100.5 << 100.5 << 0.0 << 0.0 << QStringList();
+        QTest::newRow("water and ARLA short")
+            << D << 100.0 << 0.0 << 5.0 << 500.0
+            << QStringList{"Saldo de Agua ficaria negativo" + tail,
+                           "Saldo de Arla ficaria negativo" + tail};
+        QTest::newRow("diesel stops before ARLA")
+            << D << 1.0 << 2.0 << 0.0 << 500.0
+            << QStringList{"Saldo de Oleo Diesel ficaria negativo" + tail};
+        QTest::newRow("future") << QDate(2024, 4, 2) << 100.0 << 1.0 << 0.0 << 0.0
+                                << QStringList{"Data de Saída superior a data atual !"};
+        QTest::newRow("retroactive")
+            << QDate(2024, 1, 5) << 100.0 << 1.0 << 0.0 << 0.0
+            << QStringList{"Atenção !  De acordo com parâmetros estabelecidos no Sistema de "
+                           "Estoque,\nnão é permitido lançamentos retroativos"};
+    }
+    void validation() {
+        QFETCH(QDate, day);
+        QFETCH(double, dieselBalance);
+        QFETCH(double, diesel);
+        QFETCH(double, water);
+        QFETCH(double, arla);
+        QFETCH(QStringList, refusals);
+        TestDb t;
+        fixture::stockSide(t.db());
+        db::execute(t.db(), "UPDATE ESTITEM SET IE_SA = ? WHERE IE_AL = 'D01' AND IE_CO = ?",
+                    {dieselBalance, fixture::Diesel});
+        db::execute(t.db(), "UPDATE CTBPARA2 SET E_ALR = '0', E_TOL = 10, E_COM = ?",
+                    {QDate(2024, 2, 1)});
+        fixture::stockItem(t.db(), "D01", "04-01-0001", 1, 1, 1);
+        TextoPorProduto itens{fixture::Diesel, {}, {}, {}, {}, {}, "04-01-0001", fixture::Arla};
+        PorProduto totais{};
+        totais[0] = fx(diesel);
+        totais[6] = fx(water);
+        totais[7] = fx(arla);
+        QCOMPARE(validaSaidas(t.db(), "001", "D01", day, itens, totais).recusas, refusals);
+    }
+
+    // The checks before the generation, in order; none writes anything.
+    void checksBeforeGenerating() {
+        TestDb t;
+        fixture::stockSide(t.db());
+        stockParameters(t.db(), {}, {});
+        fixture::tank(t.db(), "003", "D", "ZZZ");
+        fixture::fuelling(t.db(), D, {.car = "1001", .seq = 1, .dta = "003", .odi = 10});
+        fixture::fuelling(t.db(), D, {.car = "1002", .seq = 1, .dta = "009", .odi = 10});
+        fixture::fuelling(t.db(), D, {.car = "1003", .seq = 1, .dta = "003", .odi = 10});
+        Geracao g = generation(t.db());
+        g.requisitante.clear();
+        QCOMPARE(checaGeracao(t.db(), g),
+                 QStringList{"Indique o Número de Registro do requisitante"});
+        g.requisitante = QStringLiteral("000123");
+        g.itens[0] = QStringLiteral("  -  -    ");
+        QCOMPARE(checaGeracao(t.db(), g), QStringList{"Indique Item de Estoque para ÓLEO DIESEL"});
+        g.itens[0] = fixture::Diesel;
+        QCOMPARE(checaGeracao(t.db(), g),
+                 QStringList{"Impossibilidade de continuar, porque:\n\nExistem 1 abastecimentos "
+                             "que não possuem tanque de Diesel\nExistem 2 abastecimentos que não "
+                             "possuem Almoxarifado associado ao Tanque de Diesel"});
+        g.movimento = carregaDia(t.db(), "001", D.addDays(3));
+        QCOMPARE(checaGeracao(t.db(), g),
+                 QStringList{"Não existe movimentação de Abastecimento nesta data"});
+        QCOMPARE(fixture::exitHeaders(t.db()), QStringList());
+    }
+
+    // The first failure rolls every document back and says which statement failed.
+    void failureRollsEverythingBack() {
+        TestDb t;
+        fixture::stockSide(t.db());
+        stockParameters(t.db(), {}, {});
+        day(t.db());
+        if (t.postgres()) {
+            db::execute(t.db(), "CREATE FUNCTION recusa() RETURNS trigger AS $$ BEGIN IF "
+                                "NEW.M_CAR = '1002' THEN RAISE EXCEPTION 'recusado'; END IF; "
+                                "RETURN NEW; END $$ LANGUAGE plpgsql");
+            db::execute(t.db(), "CREATE TRIGGER recusa BEFORE INSERT ON ESTMOVIM FOR EACH ROW "
+                                "EXECUTE FUNCTION recusa()");
+        } else {
+            db::execute(t.db(), "CREATE TRIGGER recusa BEFORE INSERT ON ESTMOVIM WHEN NEW.M_CAR "
+                                "= '1002' BEGIN SELECT RAISE(ABORT, 'recusado'); END");
+        }
+        Geracao g = generation(t.db());
+        QCOMPARE(checaGeracao(t.db(), g), QStringList());
+        db::ErrorPolicy::Quiet quiet;
+        const std::optional<QString> failure = geraSaidas(t.db(), g);
+        QVERIFY(failure);
+        QVERIFY2(failure->startsWith("<2> Erro de inclusão em ESTMOVIM\n"), qPrintable(*failure));
+        QCOMPARE(fixture::exitHeaders(t.db()), QStringList());
+        QCOMPARE(fixture::count(t.db(), "SELECT COUNT(*) FROM ESTMOVIM"), 0);
+        QCOMPARE(fixture::itemBalances(t.db()).first(), QString("D01 01-01-0001 1000.0 0.0"));
+    }
+
+    void closedItems() {
+        TestDb t;
+        fixture::stockSide(t.db());
+        db::execute(t.db(),
+                    "INSERT INTO ESTFECHAMENTO (EF_ALM, EF_COM, EF_COD) VALUES ('D01', "
+                    "'202403', ?), ('D01', '202402', ?), ('L01', '202403', ?)",
+                    {fixture::Diesel, fixture::TopUp, fixture::Arla});
+        const TextoPorProduto itens{fixture::Diesel, fixture::TopUp, "  -  -    ", {}, {}, {}, {},
+                                    fixture::Arla};
+        QCOMPARE(itensFechados(t.db(), "D01", D, itens),
+                 QStringList{"Item: 01-01-0001 Encontra-se fechado"});
+        QCOMPARE(itensFechados(t.db(), "D01", QDate(2024, 2, 10), itens),
+                 QStringList{"Item: 02-01-0001 Encontra-se fechado"});
+    }
+
+    void requester_data() {
+        QTest::addColumn<QString>("fun");
+        QTest::addColumn<QString>("question");
+        QTest::newRow("maintenance, own company") << "000001" << QString();
+        QTest::newRow("maintenance, other company")
+            << "000002"
+            << "Funcionário pertence a empresa 002 Confirme !";
+        QTest::newRow("driver") << "000003"
+                                << "Funcionário não pertence ao Setor de Manutenção. Confirme !";
+    }
+    void requester() {
+        QFETCH(QString, fun);
+        QFETCH(QString, question);
+        TestDb t;
+        fixture::functionRow(t.db());
+        db::execute(t.db(), "INSERT INTO FOLCONDI (C_CO, C_AT) VALUES ('01', 0)");
+        fixture::driver(t.db(), "001", "000001", "ANA", 4);
+        fixture::driver(t.db(), "002", "000002", "BETO", 4);
+        fixture::driver(t.db(), "001", "000003", "CAIO", 2);
+        const std::optional<Requisitante> r = leRequisitante(t.db(), fun, "001");
+        QVERIFY(r);
+        QCOMPARE(r->pergunta, question);
+        QVERIFY(!leRequisitante(t.db(), "000009", "001"));
+    }
+};
+
+DARVO_TEST(TestStockIssue)
+#include "test_stock_issue.moc"

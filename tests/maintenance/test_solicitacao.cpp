@@ -1,0 +1,494 @@
+// Service requests without their form: the chassis km, the rule of simultaneous requests, the
+// complaint, saving and deleting; the last revision, the text print against its golden file and
+// the revision sheet on the page model.
+
+#include "core/generic.h"
+#include "db/query.h"
+#include "maintenance/revisao3.h"
+#include "maintenance/solicitacao.h"
+#include "maintenance_fixture.h"
+#include "printing/text_printer.h"
+#include "test_registry.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace maintenance;
+
+namespace {
+
+struct Abastecimento {
+    QString emp;
+    QDate dia;
+    int seq;
+    double hfi;
+};
+
+void abastece(db::Database& db, const QString& car, const Abastecimento& a, double hkm = 0) {
+    db::execute(db,
+                "INSERT INTO MANABAST (A_EMP, A_DAT, A_CAR, A_SEQ, A_HFI, A_HKM) VALUES "
+                "(?, ?, ?, ?, ?, ?)",
+                {a.emp, a.dia, car, a.seq, a.hfi, hkm});
+}
+
+void solicitacao(db::Database& db, const QString& emp, int n, const QString& sit, const QDate& dab,
+                 const QString& car, const QDate& dfe = {}) {
+    db::execute(db,
+                "INSERT INTO MANMOVIM (M_EMP, M_OSE, M_SIT, M_NAT, M_DAB, M_HAB, M_TIP, M_REV, "
+                "M_CAR, M_CHA, M_DFE) VALUES (?, ?, ?, 'P', ?, '07:00', 3, '000010', ?, 0, ?)",
+                {emp, n, sit, dab, car,
+                 dfe.isValid() ? QVariant(dfe) : QVariant(QMetaType::fromType<QDate>())});
+}
+
+void executado(db::Database& db, int ose, const QString& ser, const QString& exe = {}) {
+    db::execute(db,
+                "INSERT INTO MANSEXEC (E_OSE, E_SER, E_DES, E_TIP, E_HKM, E_HEX, E_ZER, E_TOL, "
+                "E_ZKM) VALUES (?, ?, 'X', 3, 0, 0, 'S', 'N', 'S')",
+                {ose, ser});
+    if (!exe.isEmpty())
+        db::execute(db, "INSERT INTO MANEXECU (X_OSE, X_SER, X_EXE) VALUES (?, ?, ?)",
+                    {ose, ser, exe});
+}
+
+void servico(db::Database& db, const QString& cod, const QString& tip, const QString& nivel,
+             const QString& gru = QStringLiteral("01")) {
+    db::execute(db,
+                "INSERT INTO MANSERVI (S_COD, S_DE1, S_TIP, S_NIVEL, S_GRU) VALUES (?, ?, ?, ?, ?)",
+                {cod, "SERVICO " + cod, tip, nivel, gru});
+}
+
+QByteArray readAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+ImpressaoSolicitacao exemplo() {
+    ImpressaoSolicitacao s;
+    FolhaOS& f = s.folha;
+    f.nomeEmpresa = "VIACAO TESTE";
+    f.abertura = "10/03/2024";
+    f.hora = "09:15";
+    f.numero = 1234;
+    f.tipo = 3;
+    f.veiculo = "100";
+    f.descricaoVeiculo = "ABC1D23";
+    f.kmChassi = Fixed::fromDouble(123456.75);
+    f.motorista = "000020";
+    f.nomeMotorista = "FUNCIONARIO 000020";
+    f.revisador = "000010";
+    f.nomeRevisador = "FUNCIONARIO 000010";
+    f.temperatura = 85;
+    f.pressaoAr = 7;
+    f.pressaoOleo = 4;
+    f.ultimaRevisao = "REVISAO DOS 10.000 KM DO MOTOR";
+    f.executorUltima = "000030";
+    f.dataUltima = "01/02/2024";
+    s.linha = "021";
+    s.nomeLinha = "CENTRO / BAIRRO";
+    DefeitoOS a;
+    a.D_SET = "01";
+    a.D_GRU = "02";
+    a.D_TIP = 3;
+    a.D_DES = "VAZAMENTO DE OLEO NO CARTER";
+    DefeitoOS b = a;
+    b.D_SET = "03";
+    b.D_GRU = "11";
+    b.D_TIP = 0;
+    b.D_DES = "LUZ DE FREIO QUEIMADA";
+    s.defeitos = {a, b};
+    return s;
+}
+
+} // namespace
+
+class TestSolicitacao : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TestDb> t_;
+    db::Database& db() { return t_->db(); }
+
+private slots:
+    void init() {
+        t_ = std::make_unique<TestDb>();
+        generic::cod_empresa = QStringLiteral("001");
+        generic::nome_empresa = QStringLiteral("VIACAO TESTE");
+    }
+    void cleanup() { t_.reset(); }
+
+    // The chassis km: the last fuelling up to the day in any company; a last odometer of 0 falls
+    // back to the fuelling before it, also on an earlier day.
+    void kmChassi_data() {
+        QTest::addColumn<QList<Abastecimento>>("abastecimentos");
+        QTest::addColumn<double>("km");
+        const QDate d9(2024, 3, 9), d10(2024, 3, 10), d11(2024, 3, 11);
+        QTest::newRow("none") << QList<Abastecimento>{} << 0.0;
+        QTest::newRow("last of the last day") << QList<Abastecimento>{{"001", d9, 1, 1000},
+                                                                      {"001", d10, 1, 1100},
+                                                                      {"001", d10, 2, 1150}}
+                                              << 1150.0;
+        QTest::newRow("later days ignored")
+            << QList<Abastecimento>{{"001", d10, 1, 1100}, {"001", d11, 1, 1300}} << 1100.0;
+        QTest::newRow("other company counts")
+            << QList<Abastecimento>{{"001", d9, 1, 1000}, {"002", d10, 1, 1200}} << 1200.0;
+        QTest::newRow("zero: the sequence before")
+            << QList<Abastecimento>{{"001", d10, 1, 1100}, {"001", d10, 2, 0}} << 1100.0;
+        QTest::newRow("zero: the day before")
+            << QList<Abastecimento>{{"001", d9, 1, 900}, {"001", d9, 2, 950}, {"001", d10, 1, 0}}
+            << 950.0;
+        QTest::newRow("zero and nothing before") << QList<Abastecimento>{{"001", d10, 1, 0}} << 0.0;
+    }
+    void kmChassi() {
+        QFETCH(QList<Abastecimento>, abastecimentos);
+        QFETCH(double, km);
+        for (const Abastecimento& a : abastecimentos)
+            abastece(db(), "100", a);
+        abastece(db(), "200", {"001", QDate(2024, 3, 10), 1, 5000});
+        QCOMPARE(kmChassiNaData(db(), "100", QDate(2024, 3, 10)), Fixed::fromDouble(km));
+    }
+
+    // "N" refuses only an open request of the same day (any company), "9" any open or partially
+    // closed one; the request itself never counts.
+    void regraSimultaneas_data() {
+        QTest::addColumn<QString>("oss");
+        QTest::addColumn<QString>("sit");
+        QTest::addColumn<QDate>("dab");
+        QTest::addColumn<int>("numero");
+        QTest::addColumn<QString>("mensagem");
+        const QDate hoje(2024, 3, 10), ontem(2024, 3, 9);
+        const QString mesmoDia =
+            "Nesta data, o veículo 100 já possui uma Solicitação de Serviço Aberta\r\n\r\n"
+            "Solicitação 7";
+        const QString qualquer =
+            "O veículo 100 já possui uma Solicitação de Serviço Aberta\r\n\r\nSolicitação 7";
+        QTest::newRow("N same day") << "N"
+                                    << "A" << hoje << 8 << mesmoDia;
+        QTest::newRow("N day before") << "N"
+                                      << "A" << ontem << 8 << QString();
+        QTest::newRow("N partial same day") << "N"
+                                            << "P" << hoje << 8 << QString();
+        QTest::newRow("N itself") << "N"
+                                  << "A" << hoje << 7 << QString();
+        QTest::newRow("9 partial day before") << "9"
+                                              << "P" << ontem << 8 << qualquer;
+        QTest::newRow("9 closed") << "9"
+                                  << "F" << ontem << 8 << QString();
+        QTest::newRow("S never") << "S"
+                                 << "A" << hoje << 8 << QString();
+    }
+    void regraSimultaneas() {
+        QFETCH(QString, oss);
+        QFETCH(QString, sit);
+        QFETCH(QDate, dab);
+        QFETCH(int, numero);
+        QFETCH(QString, mensagem);
+        solicitacao(db(), "002", 7, sit, dab, "100");
+        const std::optional<QString> r =
+            recusaDataSolicitacao(db(), oss, numero, QDate(2024, 3, 10), "100");
+        QCOMPARE(r.value_or(QString()), mensagem);
+    }
+
+    void reclamacao_data() {
+        QTest::addColumn<QString>("ok");
+        QTest::addColumn<int>("osNum");
+        QTest::addColumn<int>("numero"); // the complaint typed
+        QTest::addColumn<QStringList>("avisos");
+        QTest::newRow("free") << "N" << 0 << 55 << QStringList{};
+        QTest::newRow("this request") << "N" << 12 << 55 << QStringList{};
+        QTest::newRow("unknown") << "N" << 0 << 56 << QStringList{"Reclamação não encontrada"};
+        QTest::newRow("other order")
+            << "N" << 9 << 55 << QStringList{"Reclamação já atendida pela O/S Nº 9"};
+        QTest::newRow("negative and taken")
+            << "S" << 9 << 55
+            << QStringList{"Reclamação negativa (sem identificação de defeitos)",
+                           "Reclamação já atendida pela O/S Nº 9"};
+    }
+    void reclamacao() {
+        QFETCH(QString, ok);
+        QFETCH(int, osNum);
+        QFETCH(int, numero);
+        QFETCH(QStringList, avisos);
+        db::execute(db(),
+                    "INSERT INTO COM_DEFEITOS (CD_EMP, CD_NUM, CD_DAT, CD_CAR, CD_OK, CD_STA, "
+                    "CD_OS_NUM) VALUES ('001', 55, ?, '100', ?, '0', ?)",
+                    {QDate(2024, 3, 8), ok, osNum});
+        const ConferenciaReclamacao c = confereReclamacao(db(), "001", numero, 12);
+        QCOMPARE(c.avisos, avisos);
+        QCOMPARE(c.aceita, avisos.isEmpty());
+        QCOMPARE(c.data, avisos.isEmpty() ? QDate(2024, 3, 8) : QDate());
+    }
+
+    // The header with every column the request writes, its defects in line order (blank lines
+    // left out) as pending, loaded back; then deleted with everything under its number.
+    void gravaCarregaExclui() {
+        CabecalhoOS c;
+        c.M_EMP = "001";
+        c.M_OSE = 31;
+        c.M_DAB = QDate(2024, 3, 10);
+        c.M_HAB = "09:15";
+        c.M_TIP = 4;
+        c.M_REV = "000010";
+        c.M_ME1 = 85;
+        c.M_ME2 = 7;
+        c.M_ME3 = 4;
+        c.M_CAR = "100";
+        c.M_CHA = Fixed::fromDouble(1150.5);
+        c.M_MOT = "000020";
+        c.M_LIN = "021";
+        c.M_NRECL = 55;
+        c.M_DRECL = QDate(2024, 3, 8);
+        QList<DefeitoOS> defeitos(3);
+        defeitos[0].D_SET = "01";
+        defeitos[0].D_GRU = "02";
+        defeitos[0].D_TIP = 4;
+        defeitos[0].D_DES = "VAZAMENTO";
+        defeitos[2] = defeitos[0];
+        defeitos[2].D_SET = "03";
+        defeitos[2].D_TIP = 0;
+        defeitos[2].D_DES = "FAROL";
+        const ResultadoGravacao r = gravaSolicitacao(db(), c, defeitos, false);
+        QVERIFY(r.gravado);
+        QCOMPARE(r.numero, 31);
+
+        db::Query q(db());
+        q.exec("SELECT M_EMP, M_SIT, M_NAT, M_DAB, M_HAB, M_TIP, M_REV, M_ME1, M_ME2, M_ME3, "
+               "M_ME4, M_ME5, M_CAR, M_CHA, M_MOT, M_LIN, M_DFE, M_HFE, M_ME6, M_TAN, M_BOM, "
+               "M_NRECL, M_DRECL FROM MANMOVIM WHERE M_OSE = 31");
+        QVERIFY(q.next());
+        QStringList linha;
+        for (int i = 0; i < 23; ++i)
+            linha << (q.isNull(i) ? QStringLiteral("null") : q.text(i));
+        QCOMPARE(linha.mid(0, 3), (QStringList{"001", "A", "P"}));
+        QCOMPARE(q.date(3), QDate(2024, 3, 10));
+        QCOMPARE(linha.mid(4, 6), (QStringList{"09:15", "4", "000010", "85", "7", "4"}));
+        QCOMPARE(q.integer(10) + q.integer(11) + q.integer(18), 0);
+        QCOMPARE(linha.at(12), QStringLiteral("100"));
+        QCOMPARE(q.fixed(13), Fixed::fromDouble(1150.5));
+        QCOMPARE(linha.mid(14, 2), (QStringList{"000020", "021"}));
+        QCOMPARE(linha.at(16), QStringLiteral("null"));
+        QVERIFY(q.text(17).isEmpty() && q.text(19).isEmpty() && q.text(20).isEmpty());
+        QCOMPARE(q.integer(21), 55);
+        QCOMPARE(q.date(22), QDate(2024, 3, 8));
+
+        const QList<DefeitoOS> lidos = leDefeitos(db(), 31);
+        QCOMPARE(lidos.size(), 2);
+        QCOMPARE(lidos.at(0).D_SEQ, 1);
+        QCOMPARE(lidos.at(1).D_SEQ, 2);
+        QCOMPARE(lidos.at(1).D_SET, QStringLiteral("03"));
+        QCOMPARE(lidos.at(1).D_TIP, 0);
+        QCOMPARE(lidos.at(0).D_NAT, QStringLiteral("F"));
+        QCOMPARE(lidos.at(0).D_DEF, 0);
+
+        executado(db(), 31, "010", "000030");
+        QVERIFY(!excluiSolicitacao(db(), 31));
+        for (const char* sql : {"SELECT COUNT(*) FROM MANMOVIM", "SELECT COUNT(*) FROM MANDEFEI",
+                                "SELECT COUNT(*) FROM MANSEXEC", "SELECT COUNT(*) FROM MANEXECU"})
+            QCOMPARE(fixture::conta(db(), sql), 0);
+    }
+
+    // The proposed number was taken by another workstation meanwhile: the automatic save takes
+    // the next one and says which; a typed number already stored is refused with nothing
+    // written.
+    void numeroTomado() {
+        solicitacao(db(), "001", 6, "A", QDate(2024, 3, 9), "200");
+        CabecalhoOS c;
+        c.M_EMP = "001";
+        c.M_OSE = 6;
+        c.M_DAB = QDate(2024, 3, 10);
+        c.M_TIP = 0;
+        c.M_CAR = "100";
+        QList<DefeitoOS> defeitos(1);
+        defeitos[0].D_SET = "01";
+        defeitos[0].D_GRU = "02";
+        defeitos[0].D_TIP = 0;
+        CabecalhoOS digitado = c;
+        const ResultadoGravacao recusa = gravaSolicitacao(db(), digitado, defeitos, false);
+        QVERIFY(!recusa.gravado);
+        QCOMPARE(recusa.recusa, QStringLiteral("Tentativa de violação de Chave Primária !\r\n"
+                                               "Solicitação de Serviço 6 já existe. Nada foi "
+                                               "gravado.\r\nTabela MANMOVIM"));
+        QCOMPARE(fixture::conta(db(), "SELECT COUNT(*) FROM MANDEFEI"), 0);
+
+        const ResultadoGravacao r = gravaSolicitacao(db(), c, defeitos, true);
+        QVERIFY(r.gravado);
+        QCOMPARE(r.numero, 7);
+        QCOMPARE(leCabecalho(db(), 7)->M_CAR, QStringLiteral("100"));
+        QCOMPARE(leDefeitos(db(), 7).size(), 1);
+    }
+
+    // A request another workstation closed meanwhile is not deleted.
+    void exclusaoDeSolicitacaoEncerrada() {
+        solicitacao(db(), "001", 5, "P", QDate(2024, 3, 9), "100");
+        executado(db(), 5, "010");
+        QCOMPARE(excluiSolicitacao(db(), 5).value_or(QString()),
+                 QStringLiteral("Atenção !  A Solicitação de Serviço 5 não está mais aberta. "
+                                "Nada foi excluído."));
+        QCOMPARE(fixture::conta(db(), "SELECT COUNT(*) FROM MANSEXEC"), 1);
+    }
+
+    // The last revision: revision services of the vehicle on any company's orders, never a low
+    // priority one; the highest company first, then the latest closing.
+    void ultimaRevisao_data() {
+        QTest::addColumn<QString>("caso");
+        QTest::addColumn<qint64>("ordem");
+        QTest::addColumn<QString>("executor");
+        QTest::newRow("latest closing") << "datas" << qint64(2) << "000031";
+        QTest::newRow("highest company") << "empresas" << qint64(3) << "";
+        QTest::newRow("low priority ignored") << "nivel" << qint64(1) << "000030";
+        QTest::newRow("none") << "nenhuma" << qint64(0) << "";
+    }
+    void ultimaRevisao() {
+        QFETCH(QString, caso);
+        QFETCH(qint64, ordem);
+        QFETCH(QString, executor);
+        servico(db(), "R01", "R", "2");
+        servico(db(), "R09", "R", "1");
+        servico(db(), "N01", "N", "2");
+        if (caso != "nenhuma") {
+            solicitacao(db(), "001", 1, "F", QDate(2024, 1, 1), "100", QDate(2024, 1, 5));
+            executado(db(), 1, "R01", "000030");
+        }
+        if (caso == "datas") {
+            solicitacao(db(), "001", 2, "F", QDate(2024, 2, 1), "100", QDate(2024, 2, 5));
+            executado(db(), 2, "R01", "000031");
+            solicitacao(db(), "001", 4, "F", QDate(2024, 3, 1), "100", QDate(2024, 3, 5));
+            executado(db(), 4, "N01", "000032"); // not a revision
+        } else if (caso == "empresas") {
+            solicitacao(db(), "002", 3, "F", QDate(2023, 1, 1), "100", QDate(2023, 1, 5));
+            executado(db(), 3, "R01");
+        } else if (caso == "nivel") {
+            solicitacao(db(), "001", 5, "F", QDate(2024, 3, 1), "100", QDate(2024, 3, 5));
+            executado(db(), 5, "R09", "000033");
+        }
+        const UltimaRevisao u = maintenance::ultimaRevisao(db(), "100");
+        QCOMPARE(u.ordem, ordem);
+        QCOMPARE(u.executor, executor);
+        if (ordem > 0) {
+            QCOMPARE(u.descricao, QStringLiteral("SERVICO R01"));
+            QVERIFY(u.data.isValid());
+        }
+    }
+
+    void servicoDeRevisao() {
+        servico(db(), "R01", "R", "2");
+        servico(db(), "N01", "N", "2");
+        QVERIFY(!recusaServicoRevisao(db(), "R01"));
+        QCOMPARE(*recusaServicoRevisao(db(), "N01"), QStringLiteral("Serviço não é de Revisão"));
+        QCOMPARE(*recusaServicoRevisao(db(), "X99"), QStringLiteral("Serviço não encontrado"));
+    }
+
+    // The text print byte for byte: Windows-1252, CR LF, 79 columns, the page break at the end of
+    // a raw print, no page header.
+    void textoImpresso() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("DVT_JOAO.029");
+        generic::modo_impressao = QStringLiteral("1");
+        gravaTextoSolicitacao(path, textoSolicitacao(exemplo()));
+        const QByteArray golden = readAll(qEnvironmentVariable("DARVO_FIXTURES") +
+                                          QStringLiteral("/maintenance/solicitacao_029.txt"));
+        QVERIFY(!golden.isEmpty());
+        QCOMPARE(readAll(path), golden);
+        for (const QString& l : textoSolicitacao(exemplo()))
+            QVERIFY2(l.size() == 79 || l == u" ", qPrintable(l));
+    }
+
+    // Without a line or a driver their lines are left out and the box is shorter.
+    void textoSemLinhaEMotorista_data() {
+        QTest::addColumn<bool>("linha");
+        QTest::addColumn<bool>("motorista");
+        QTest::addColumn<int>("linhas");
+        QTest::newRow("both") << true << true << 51;
+        QTest::newRow("no line") << false << true << 50;
+        QTest::newRow("neither") << false << false << 49;
+    }
+    void textoSemLinhaEMotorista() {
+        QFETCH(bool, linha);
+        QFETCH(bool, motorista);
+        QFETCH(int, linhas);
+        ImpressaoSolicitacao s = exemplo();
+        if (!linha)
+            s.linha.clear();
+        if (!motorista)
+            s.folha.motorista.clear();
+        const QStringList l = textoSolicitacao(s);
+        QCOMPARE(l.size(), linhas);
+        QCOMPARE(l.filter("| Linha    : ").size(), linha ? 1 : 0);
+        QCOMPARE(l.filter("| Motorista: ").size(), motorista ? 1 : 0);
+    }
+
+    // The revision sheet fed by rows: one vehicle per page run, its first page with the checklist
+    // and the page count starting again for the next vehicle; its further pages with the top of
+    // the header only. The grouped services come by group, each group under its title.
+    void folhaDeRevisao() {
+        db::execute(db(), "INSERT INTO MANGRUPO (G_CO, G_DE) VALUES ('01', 'MOTOR')");
+        db::execute(db(), "INSERT INTO MANGRUPO (G_CO, G_DE) VALUES ('02', 'FREIOS')");
+        db::execute(db(), "INSERT INTO MANCHASS (C_CO, C_MA, C_MO) VALUES ('MB', 'MERCEDES', "
+                          "'OF1721')");
+        fixture::veiculo(db(), "001", "100", "A", "MB");
+        fixture::veiculo(db(), "001", "200", "A", "MB");
+        db::execute(db(), "UPDATE MANCARRO SET C_PLA = 'ABC1D23' WHERE C_COD = '100'");
+        servico(db(), "R01", "R", "2");
+        servico(db(), "R02", "R", "2");
+        // 90 services grouped under R01 overflow the two columns of the first page.
+        for (int i = 0; i < 90; ++i) {
+            const QString cod = QStringLiteral("A%1").arg(i, 2, 10, QChar(u'0'));
+            servico(db(), cod, "N", "2", i < 45 ? "02" : "01");
+            db::execute(db(), "INSERT INTO MANASSOCIA (A_COD, A_ASS) VALUES ('R01', ?)", {cod});
+        }
+        db::execute(db(), "INSERT INTO MANASSOCIA (A_COD, A_ASS) VALUES ('R02', 'A00')");
+        const QList<printing::report::Row> rows = linhasRevisao3(
+            db(), {{"001", "200", "R02"}, {"001", "100", "R01"}, {"001", "100", "R09"}});
+        QCOMPARE(rows.size(), 91);
+        QCOMPARE(rows.first().value("T_CAR").toString(), QStringLiteral("100"));
+        QCOMPARE(rows.first().value("S_GRU").toString(), QStringLiteral("01")); // by group first
+        QCOMPARE(rows.first().value("A_ASS").toString(), QStringLiteral("A45"));
+
+        const printing::report::PageModel m =
+            Tqr_revisao3({"VIACAO TESTE", "77"}, printing::report::rowsOf(rows));
+        QCOMPARE(m.title, QStringLiteral("Ordem de Serviço para Revisão"));
+        QVERIFY(m.pageCount() >= 3);
+        const int ultima = m.pageCount();
+        QCOMPARE(m.texts(1, "pagina"), QStringList{"1"});
+        QCOMPARE(m.texts(2, "pagina"), QStringList{"2"});
+        QCOMPARE(m.texts(ultima, "pagina"), QStringList{"1"});
+        QCOMPARE(m.texts(1, "veiculo"), QStringList{"100"});
+        QCOMPARE(m.texts(ultima, "veiculo"), QStringList{"200"});
+        QCOMPARE(m.texts(1, "placa"), QStringList{"ABC1D23"});
+        QCOMPARE(m.texts(1, "marca"), QStringList{"MERCEDES   OF1721"});
+        QCOMPARE(m.texts(1, "nos"), QStringList{"77"});
+        QCOMPARE(m.texts(1, "titulo"), QStringList{"ORDEM DE SERVIÇO"});
+        QCOMPARE(m.pagesWith("t_equipamentos"), (QList<int>{1, ultima}));
+        QCOMPARE(m.pagesWith("leg_pm").size(), ultima);
+        QCOMPARE(m.texts(1, "grupo").first(), QStringLiteral("01"));
+        QCOMPARE(m.texts(1, "des_grupo").first(), QStringLiteral("MOTOR"));
+        QCOMPARE(m.texts(ultima, "ass"), QStringList{"A00"});
+        QStringList todos;
+        for (int p = 1; p < ultima; ++p)
+            todos << m.texts(p, "ass");
+        QCOMPARE(todos.size(), 90);
+        // The second column of the first page starts to the right of the first.
+        const QList<printing::report::PageItem>& itens = m.pages.first().items;
+        double esquerda = 1000, direita = 0;
+        for (const printing::report::PageItem& i : itens)
+            if (i.name == u"ass") {
+                esquerda = std::min(esquerda, i.rect.left());
+                direita = std::max(direita, i.rect.left());
+            }
+        QVERIFY(direita > esquerda + 80);
+    }
+
+    void folhaDeRevisaoVaziaEMirva() {
+        const printing::report::PageModel vazia = Tqr_revisao3(
+            {"VIACAO TESTE", "5"}, printing::report::rowsOf(QList<printing::report::Row>{}));
+        QCOMPARE(vazia.pageCount(), 1);
+        QCOMPARE(vazia.texts(1, "pagina"), QStringList{"1"});
+        QVERIFY(vazia.pagesWith("t_equipamentos").isEmpty());
+        QCOMPARE(vazia.texts(1, "legenda"), QStringList{"Legenda"});
+        const printing::report::PageModel mirva = Tqr_revisao3(
+            {"EXPRESSO MIRVA", "5"}, printing::report::rowsOf(QList<printing::report::Row>{}));
+        QCOMPARE(mirva.texts(1, "titulo"), QStringList{"REGISTRO DE OCORRÊNCIA TÉCNICA (REVISÃO)"});
+    }
+};
+
+DARVO_TEST(TestSolicitacao)
+#include "test_solicitacao.moc"
