@@ -318,7 +318,7 @@ void TestNumberTimeEdits::negativeRefused() {
     } else {
         auto* e = new TCurrencyEdit;
         e->setDisplayFormat(QStringLiteral(",0.0;(,0.0)"));
-        e->setValue(3.0);
+        e->setValue(Fixed::fromInt(3));
         edit = e;
     }
     edit->setAcceptsNegative(false);
