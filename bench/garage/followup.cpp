@@ -167,7 +167,7 @@ private:
     }
 
     qint64 orders() {
-        if (vehicles_.isEmpty() || size_.services < 1)
+        if (vehicles_.isEmpty() || size_.services < 1 || f_.ordersPer100 == 0)
             return 0;
         // After the orders that are there already.
         qint64 number =

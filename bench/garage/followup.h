@@ -10,7 +10,7 @@ namespace garage {
 
 // The follow-up records of a generated garage: the breakdown types and, over `days` days
 // ending on the garage's last day, breakdown occurrences and closed work orders with their
-// executed services. Rates are per hundred vehicles and day.
+// executed services. Rates are per hundred vehicles and day; an order rate of 0 makes none.
 struct FollowUpSize {
     int days = 365;
     int occurrencesPer100 = 5;

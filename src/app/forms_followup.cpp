@@ -2,12 +2,17 @@
 #include "db/database.h"
 #include "followup/cad_oco_tacografo.h"
 #include "followup/carros_impedidos.h"
+#include "followup/con_defeitos.h"
 #include "followup/con_grade.h"
 #include "followup/con_ocor.h"
+#include "followup/con_reclamacoes.h"
+#include "followup/dig_acompanhamento.h"
 #include "followup/dig_ocor.h"
 #include "followup/dig_reti.h"
 #include "followup/dig_retidos.h"
 #include "followup/dig_taco.h"
+#include "followup/dvo_agendamento.h"
+#include "followup/eventos_de_frota.h"
 
 namespace app {
 
@@ -34,6 +39,11 @@ void registerFollowUpForms(FormRegistry& forms) {
     addForm<followup::TT_dig_troc>(forms);
     addForm<followup::TT_con_troc>(forms);
     addForm<followup::TT_carros_impedidos>(forms);
+    addForm<followup::TT_eventos_de_frota>(forms);
+    addForm<followup::TT_con_defeitos>(forms);
+    addForm<followup::TT_dvo_agendamento>(forms);
+    addForm<followup::TT_dig_acompanhamento>(forms);
+    maintenance::setSeletorReclamacoes(followup::seletorReclamacoes(db::Database::main()));
 }
 
 } // namespace app

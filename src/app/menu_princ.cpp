@@ -213,7 +213,7 @@ void TMenuPrinc::buildStatusBar() {
         panels_[i]->setFixedWidth(widths[i]);
         bar->addWidget(panels_[i]);
     }
-    panels_[0]->setText(QStringLiteral("Quintor Software"));
+    panels_[0]->setText(generic::nome_firma);
     download_update_ = new QProgressBar(this);
     download_update_->setObjectName(QStringLiteral("download_update"));
     download_update_->setTextVisible(false);

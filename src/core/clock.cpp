@@ -15,3 +15,7 @@ QDateTime Clock::now() {
 void Clock::setFixed(const QDateTime& moment) {
     fixedMoment = moment;
 }
+
+bool Clock::isFixed() {
+    return fixedMoment.isValid();
+}

@@ -9,4 +9,5 @@ public:
     static QDate today();
     static QDateTime now();
     static void setFixed(const QDateTime& moment); // an invalid moment returns to the real clock
+    static bool isFixed();
 };

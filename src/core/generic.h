@@ -27,6 +27,8 @@ private:
 namespace generic {
 
 // Who is logged in and where.
+// The firm's name where screens, prints and questions show it.
+inline const QString nome_firma = QStringLiteral("Darvo Software");
 inline ShortString<3> cod_empresa;
 inline ShortString<40> nome_empresa;
 inline ShortString<10> cod_usuario;

@@ -43,4 +43,16 @@ int insertKeepingExisting(Database& db, Query& insert) {
     return insert.rowsAffected();
 }
 
+bool insertIfAbsent(Database& db, const QString& table, const QStringList& columns,
+                    const QVariantList& values) {
+    Query q(db);
+    q.prepare(QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") +
+              columns.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
+              QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", ")) + u')' +
+              keepExistingRow(db.dialect()));
+    for (const QVariant& v : values)
+        q.bind(v);
+    return insertKeepingExisting(db, q) == 1;
+}
+
 } // namespace db

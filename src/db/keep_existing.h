@@ -3,6 +3,8 @@
 #include "db/database.h"
 
 #include <QString>
+#include <QStringList>
+#include <QVariantList>
 
 namespace db {
 
@@ -20,5 +22,10 @@ QString keepExistingRow(Dialect dialect);
 // Runs a prepared INSERT built with keepExistingRow(). On servers without the tail it runs inside
 // a SAVEPOINT whose duplicate key is ignored. Returns the rows inserted.
 int insertKeepingExisting(Database& db, Query& insert);
+
+// Inserts one row of `values` into `columns` unless its key is there already. True when this
+// call inserted it.
+bool insertIfAbsent(Database& db, const QString& table, const QStringList& columns,
+                    const QVariantList& values);
 
 } // namespace db

@@ -53,24 +53,15 @@ TT_cad_oco_tacografo::TT_cad_oco_tacografo(db::Database& db, QWidget* parent)
     tip_->addItems({tachographKind(0), tachographKind(1)});
     addRow(g, 2, QStringLiteral("Tipo:"), {tip_});
     layout->addLayout(g);
-    auto* bottom = new QHBoxLayout;
-    incluir_ =
-        button(QStringLiteral("&Incluir"), QStringLiteral("incluir"), [this] { IncluirClick(); });
-    excluir_ =
-        button(QStringLiteral("&Excluir"), QStringLiteral("excluir"), [this] { ExcluirClick(); });
-    alterar_ =
-        button(QStringLiteral("&Alterar"), QStringLiteral("alterar"), [this] { AlterarClick(); });
-    for (QPushButton* b :
-         {incluir_, excluir_, alterar_,
-          button(QStringLiteral("&Limpar"), QStringLiteral("limpar"), [this] { LimparClick(); }),
-          button(QStringLiteral("&Sair"), QStringLiteral("sair"), [this] { SairClick(); })})
-        bottom->addWidget(b);
-    layout->addLayout(bottom);
+    addBottomRow(layout,
+                 {{incluir_, QStringLiteral("&Incluir"), QStringLiteral("incluir"),
+                   [this] { IncluirClick(); }},
+                  {excluir_, QStringLiteral("&Excluir"), QStringLiteral("excluir"),
+                   [this] { ExcluirClick(); }},
+                  {alterar_, QStringLiteral("&Alterar"), QStringLiteral("alterar"),
+                   [this] { AlterarClick(); }}},
+                 {cod_});
     connect(cod_, &EditControl::exited, this, handled([this] { codExit(); }));
-    connect(cod_, &QLineEdit::textEdited, this, [this] {
-        for (QPushButton* b : {incluir_, excluir_, alterar_})
-            b->setEnabled(false);
-    });
     connect(consulta, &QPushButton::clicked, this, handled([this] { consultaClick(); }));
     enterMovesFocus();
     LimparClick();

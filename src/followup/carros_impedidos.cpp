@@ -101,27 +101,17 @@ TT_carros_impedidos::TT_carros_impedidos(db::Database& db, QWidget* parent)
                          this);
     layout->addWidget(grid_, 1);
 
-    auto* bottom = new QHBoxLayout;
-    incluir_ =
-        button(QStringLiteral("&Incluir"), QStringLiteral("incluir"), [this] { IncluirClick(); });
-    excluir_ =
-        button(QStringLiteral("&Excluir"), QStringLiteral("excluir"), [this] { ExcluirClick(); });
-    for (QPushButton* b :
-         {incluir_, excluir_,
-          button(QStringLiteral("&Limpar"), QStringLiteral("limpar"), [this] { LimparClick(); }),
-          button(QStringLiteral("&Sair"), QStringLiteral("sair"), [this] { SairClick(); })})
-        bottom->addWidget(b);
-    layout->addLayout(bottom);
+    addBottomRow(layout,
+                 {{incluir_, QStringLiteral("&Incluir"), QStringLiteral("incluir"),
+                   [this] { IncluirClick(); }},
+                  {excluir_, QStringLiteral("&Excluir"), QStringLiteral("excluir"),
+                   [this] { ExcluirClick(); }}},
+                 {dat_, car_});
 
     connect(empresas_, &CompanyCombo::switched, this, handled([this] { LimparClick(); }));
     connect(dat_, &EditControl::exited, this, handled([this] { datExit(); }));
     connect(car_, &EditControl::exited, this, handled([this] { carExit(); }));
     connect(grid_, &RowsGrid::rowActivated, this, handled([this] { DBGrid1DblClick(); }));
-    for (QLineEdit* e : std::initializer_list<QLineEdit*>{dat_, car_})
-        connect(e, &QLineEdit::textEdited, this, [this] {
-            incluir_->setEnabled(false);
-            excluir_->setEnabled(false);
-        });
     enterMovesFocus();
     incluir_->setEnabled(false);
     excluir_->setEnabled(false);

@@ -132,19 +132,12 @@ TT_dig_ocor::TT_dig_ocor(db::Database& db, QWidget* parent)
     f->addWidget(des_, 2, 1, 1, 3);
     layout->addWidget(fechamento);
 
-    auto* bottom = new QHBoxLayout;
-    incluir_ =
-        button(QStringLiteral("&Incluir"), QStringLiteral("incluir"), [this] { IncluirClick(); });
-    excluir_ =
-        button(QStringLiteral("&Excluir"), QStringLiteral("excluir"), [this] { ExcluirClick(); });
-    alterar_ =
-        button(QStringLiteral("&Alterar"), QStringLiteral("alterar"), [this] { AlterarClick(); });
-    for (QPushButton* b :
-         {incluir_, excluir_, alterar_,
-          button(QStringLiteral("&Limpar"), QStringLiteral("limpar"), [this] { LimparClick(); }),
-          button(QStringLiteral("&Sair"), QStringLiteral("sair"), [this] { SairClick(); })})
-        bottom->addWidget(b);
-    layout->addLayout(bottom);
+    addBottomRow(layout, {{incluir_, QStringLiteral("&Incluir"), QStringLiteral("incluir"),
+                           [this] { IncluirClick(); }},
+                          {excluir_, QStringLiteral("&Excluir"), QStringLiteral("excluir"),
+                           [this] { ExcluirClick(); }},
+                          {alterar_, QStringLiteral("&Alterar"), QStringLiteral("alterar"),
+                           [this] { AlterarClick(); }}});
 
     connect(cod_, &EditControl::exited, this, handled([this] { codExit(); }));
     connect(car_, &EditControl::exited, this, handled([this] { carExit(); }));

@@ -245,28 +245,18 @@ TT_dig_reti::TT_dig_reti(db::Database& db, QWidget* parent)
     layout->addWidget(retifica);
     groups_ = {retifica, ident, tipo, destino};
 
-    auto* bottom = new QHBoxLayout;
-    incluir_ =
-        button(QStringLiteral("&Incluir"), QStringLiteral("incluir"), [this] { IncluirClick(); });
-    excluir_ =
-        button(QStringLiteral("&Excluir"), QStringLiteral("excluir"), [this] { ExcluirClick(); });
-    for (QPushButton* b :
-         {incluir_, excluir_,
-          button(QStringLiteral("&Limpar"), QStringLiteral("limpar"), [this] { LimparClick(); }),
-          button(QStringLiteral("&Sair"), QStringLiteral("sair"), [this] { SairClick(); })})
-        bottom->addWidget(b);
-    layout->addLayout(bottom);
+    addBottomRow(layout,
+                 {{incluir_, QStringLiteral("&Incluir"), QStringLiteral("incluir"),
+                   [this] { IncluirClick(); }},
+                  {excluir_, QStringLiteral("&Excluir"), QStringLiteral("excluir"),
+                   [this] { ExcluirClick(); }}},
+                 {dat_, doc_});
 
     connect(dat_, &EditControl::exited, this, handled([this] { docExit(); }));
     connect(static_cast<TTextEdit*>(doc_), &EditControl::exited, this,
             handled([this] { docExit(); }));
     connect(mot, &EditControl::exited, this, handled([this] { motExit(); }));
     connect(ret_, &QLineEdit::editingFinished, this, handled([this] { retExit(); }));
-    for (QLineEdit* e : {static_cast<QLineEdit*>(dat_), doc_})
-        connect(e, &QLineEdit::textEdited, this, [this] {
-            incluir_->setEnabled(false);
-            excluir_->setEnabled(false);
-        });
     connect(consultaReti, &QPushButton::clicked, this, handled([this] { consultaRetiClick(); }));
     connect(consultaMot, &QPushButton::clicked, this, handled([this, mot] {
                 lookups::openPicker<registry::TT_con_moto>(
@@ -466,27 +456,17 @@ TT_dig_troc::TT_dig_troc(db::Database& db, QWidget* parent)
     kms->addWidget(colocadoKm);
     layout->addLayout(kms);
 
-    auto* bottom = new QHBoxLayout;
-    incluir_ =
-        button(QStringLiteral("&Incluir"), QStringLiteral("incluir"), [this] { IncluirClick(); });
-    excluir_ =
-        button(QStringLiteral("&Excluir"), QStringLiteral("excluir"), [this] { ExcluirClick(); });
-    for (QPushButton* b :
-         {incluir_, excluir_,
-          button(QStringLiteral("&Limpar"), QStringLiteral("limpar"), [this] { LimparClick(); }),
-          button(QStringLiteral("&Sair"), QStringLiteral("sair"), [this] { SairClick(); })})
-        bottom->addWidget(b);
-    layout->addLayout(bottom);
+    addBottomRow(layout,
+                 {{incluir_, QStringLiteral("&Incluir"), QStringLiteral("incluir"),
+                   [this] { IncluirClick(); }},
+                  {excluir_, QStringLiteral("&Excluir"), QStringLiteral("excluir"),
+                   [this] { ExcluirClick(); }}},
+                 {dat_, doc_});
 
     connect(dat_, &EditControl::exited, this, handled([this] { docExit(); }));
     connect(doc_, &EditControl::exited, this, handled([this] { docExit(); }));
     connect(ret, &EditControl::exited, this, handled([this] { retExit(); }));
     connect(col, &EditControl::exited, this, handled([this] { colExit(); }));
-    for (QLineEdit* e : std::initializer_list<QLineEdit*>{dat_, doc_})
-        connect(e, &QLineEdit::textEdited, this, [this] {
-            incluir_->setEnabled(false);
-            excluir_->setEnabled(false);
-        });
     connect(consultaTroc, &QPushButton::clicked, this, handled([this] { consultaTrocClick(); }));
     connect(consultaMot, &QPushButton::clicked, this, handled([this, ret] {
                 lookups::openPicker<registry::TT_con_moto>(

@@ -193,19 +193,14 @@ TT_dig_retidos::TT_dig_retidos(db::Database& db, QWidget* parent)
                              area_));
     layout->addLayout(second);
 
-    auto* bottom = new QHBoxLayout;
-    incluir_ =
-        button(QStringLiteral("&Incluir"), QStringLiteral("incluir"), [this] { IncluirClick(); });
-    alterar_ =
-        button(QStringLiteral("&Alterar"), QStringLiteral("alterar"), [this] { AlterarClick(); });
-    excluir_ =
-        button(QStringLiteral("&Excluir"), QStringLiteral("excluir"), [this] { ExcluirClick(); });
-    for (QPushButton* b :
-         {incluir_, alterar_, excluir_,
-          button(QStringLiteral("&Limpar"), QStringLiteral("limpar"), [this] { LimparClick(); }),
-          button(QStringLiteral("&Sair"), QStringLiteral("sair"), [this] { SairClick(); })})
-        bottom->addWidget(b);
-    layout->addLayout(bottom);
+    addBottomRow(layout,
+                 {{incluir_, QStringLiteral("&Incluir"), QStringLiteral("incluir"),
+                   [this] { IncluirClick(); }},
+                  {alterar_, QStringLiteral("&Alterar"), QStringLiteral("alterar"),
+                   [this] { AlterarClick(); }},
+                  {excluir_, QStringLiteral("&Excluir"), QStringLiteral("excluir"),
+                   [this] { ExcluirClick(); }}},
+                 {dat_, car_, setor_, grupo_});
 
     connect(empresas_, &CompanyCombo::switched, this, handled([this] { LimparClick(); }));
     connect(dat_, &EditControl::exited, this, handled([this] { datExit(); }));
@@ -213,13 +208,6 @@ TT_dig_retidos::TT_dig_retidos(db::Database& db, QWidget* parent)
     connect(setor_, &EditControl::exited, this, handled([this] { setorExit(); }));
     connect(grupo_, &EditControl::exited, this, handled([this] { grupoExit(); }));
     connect(gar_, &EditControl::exited, this, handled([this] { garExit(); }));
-    // A changed key waits for its look-up before anything is written.
-    for (QLineEdit* e : {static_cast<QLineEdit*>(dat_), static_cast<QLineEdit*>(car_),
-                         static_cast<QLineEdit*>(setor_), static_cast<QLineEdit*>(grupo_)})
-        connect(e, &QLineEdit::textEdited, this, [this] {
-            for (QPushButton* b : {incluir_, alterar_, excluir_})
-                b->setEnabled(false);
-        });
     connect(consultaRetidos, &QPushButton::clicked, this,
             handled([this] { consultaRetidosClick(); }));
     connect(consultaCar, &QPushButton::clicked, this, handled([this] {

@@ -189,15 +189,10 @@ TT_dig_taco::TT_dig_taco(db::Database& db, QWidget* parent)
         this);
     layout->addWidget(list_, 1);
 
-    auto* bottom = new QHBoxLayout;
-    incluir_ =
-        button(QStringLiteral("&Incluir"), QStringLiteral("incluir"), [this] { IncluirClick(); });
-    for (QPushButton* b :
-         {incluir_,
-          button(QStringLiteral("&Limpar"), QStringLiteral("limpar"), [this] { LimparClick(); }),
-          button(QStringLiteral("&Sair"), QStringLiteral("sair"), [this] { SairClick(); })})
-        bottom->addWidget(b);
-    layout->addLayout(bottom);
+    addBottomRow(layout,
+                 {{incluir_, QStringLiteral("&Incluir"), QStringLiteral("incluir"),
+                   [this] { IncluirClick(); }}},
+                 {dat_, car_, hor_});
 
     connect(empresas_, &CompanyCombo::switched, this, handled([this] { LimparClick(); }));
     connect(dat_, &EditControl::exited, this, handled([this] { datExit(); }));
@@ -205,9 +200,6 @@ TT_dig_taco::TT_dig_taco(db::Database& db, QWidget* parent)
     connect(hor_, &EditControl::exited, this, handled([this] { horExit(); }));
     connect(lin_, &EditControl::exited, this, handled([this] { linExit(); }));
     connect(mot_, &EditControl::exited, this, handled([this] { motExit(); }));
-    // A changed day, vehicle or time waits for the time's check before anything is written.
-    for (QLineEdit* e : std::initializer_list<QLineEdit*>{dat_, car_, hor_})
-        connect(e, &QLineEdit::textEdited, this, [this] { incluir_->setEnabled(false); });
     connect(oco_, &QComboBox::activated, this, [this] { ocoClick(); });
     connect(list_, &RowsGrid::rowActivated, this, handled([this] { DBGrid1DblClick(); }));
     connect(consultaTaco, &QPushButton::clicked, this, handled([this] { consultaTacoClick(); }));

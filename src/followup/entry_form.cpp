@@ -79,8 +79,12 @@ bool EntryForm::writeOrRefuse(const QString& confirmation, const QString& table,
 }
 
 void EntryForm::enterMovesFocus() {
-    auto* enter = new lookups::EnterMovesFocus(this);
-    for (QWidget* w : findChildren<QWidget*>())
+    enterMovesFocusIn(this);
+}
+
+void enterMovesFocusIn(QWidget* form) {
+    auto* enter = new lookups::EnterMovesFocus(form);
+    for (QWidget* w : form->findChildren<QWidget*>())
         if (qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w) ||
             qobject_cast<QRadioButton*>(w) || qobject_cast<QCheckBox*>(w))
             enter->watch(w);
@@ -93,6 +97,27 @@ QPushButton* EntryForm::button(const QString& caption, const QString& name,
     b->setAutoDefault(false);
     connect(b, &QPushButton::clicked, this, handled(std::move(handler)));
     return b;
+}
+
+void EntryForm::addBottomRow(QBoxLayout* layout, std::initializer_list<WriteButton> writes,
+                             std::initializer_list<QLineEdit*> keys) {
+    auto* row = new QHBoxLayout;
+    QList<QPushButton*> made;
+    for (const WriteButton& w : writes) {
+        w.member = button(w.caption, w.name, w.handler);
+        made << w.member;
+        row->addWidget(w.member);
+    }
+    row->addWidget(
+        button(QStringLiteral("&Limpar"), QStringLiteral("limpar"), [this] { LimparClick(); }));
+    row->addWidget(
+        button(QStringLiteral("&Sair"), QStringLiteral("sair"), [this] { SairClick(); }));
+    layout->addLayout(row);
+    for (QLineEdit* key : keys)
+        connect(key, &QLineEdit::textEdited, this, [made] {
+            for (QPushButton* b : made)
+                b->setEnabled(false);
+        });
 }
 
 QGroupBox* EntryForm::radios(const QString& title, const QList<QPair<QString, QString>>& buttons,

@@ -8,8 +8,10 @@
 #include <QPair>
 #include <QString>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 
+class QBoxLayout;
 class QButtonGroup;
 class QLineEdit;
 class TDataEdit;
@@ -62,6 +64,16 @@ protected:
 
     // A button of the bottom row, connected to a handler run under the error policy.
     QPushButton* button(const QString& caption, const QString& name, std::function<void()> handler);
+    // The bottom row on `layout`: the write buttons, each made into its member, then "&Limpar"
+    // and "&Sair". Typing into one of `keys` disables the write buttons until the key is looked
+    // up again.
+    struct WriteButton {
+        QPushButton*& member;
+        QString caption, name;
+        std::function<void()> handler;
+    };
+    void addBottomRow(QBoxLayout* layout, std::initializer_list<WriteButton> writes,
+                      std::initializer_list<QLineEdit*> keys = {});
     QGroupBox* radios(const QString& title, const QList<QPair<QString, QString>>& buttons,
                       QButtonGroup*& group, bool horizontal = false);
 
@@ -71,6 +83,10 @@ protected:
 private:
     db::Database& db_;
 };
+
+// Enter moves to the next control in every edit, combo, radio button and check box of `form`;
+// call once the controls exist.
+void enterMovesFocusIn(QWidget* form);
 
 // Field builders. A code of digits, zero-filled to its width on leaving; a free-text code of a
 // width (vehicle codes, which the normalisation pads); a date (optional: left blank stays

@@ -1,14 +1,12 @@
 #include "fuel/fuelling_entry.h"
 
 #include "core/generic.h"
-#include "core/ini_file.h"
+#include "core/privileged_users.h"
 #include "db/database.h"
 #include "db/errors.h"
 #include "db/query.h"
 #include "db/transaction.h"
 #include "fuel/ledger.h"
-
-#include <QRegularExpression>
 
 namespace fuel {
 
@@ -310,17 +308,7 @@ bool excluiAbastecimento(db::Database& db, const Abastecimento& carregado, const
 }
 
 bool podeExcluirDia(const QString& usuario) {
-    const QString u = usuario.trimmed();
-    if (u.isEmpty())
-        return false;
-    static const QRegularExpression separators(QStringLiteral("[,;\\s]+"));
-    IniFile ini;
-    const QString setting = !generic::arquivo_configuracao.isEmpty() &&
-                                    ini.load(generic::arquivo_configuracao) &&
-                                    ini.contains(ExclusaoDiaSecao, ExclusaoDiaChave)
-                                ? ini.value(ExclusaoDiaSecao, ExclusaoDiaChave)
-                                : QStringLiteral("TORVAL");
-    return setting.split(separators, Qt::SkipEmptyParts).contains(u);
+    return usuarioNaLista(ExclusaoDiaSecao, ExclusaoDiaChave, QStringLiteral("TORVAL"), usuario);
 }
 
 int excluiAbastecimentosDoDia(db::Database& db, const QString& empresa, const QDate& dia,

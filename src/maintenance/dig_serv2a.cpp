@@ -14,6 +14,8 @@
 #include "lookups/caller_table.h"
 #include "lookups/con_func.h"
 #include "lookups/con_linh.h"
+#include "lookups/con_tanque.h"
+#include "lookups/tanks_pumps.h"
 #include "maintenance/catalogue_forms.h"
 #include "maintenance/catalogues.h"
 #include "maintenance/con_os.h"
@@ -181,14 +183,10 @@ TT_dig_serv2a::TT_dig_serv2a(db::Database& db, QWidget* parent)
     auto* gp = new QGridLayout(reposicao_);
     rtan_ = code(reposicao_, QStringLiteral("rtan"), 3);
     rbom_ = code(reposicao_, QStringLiteral("rbom"), 3);
-    // The tank and pump pickers belong to the fuel operations; until they come the codes are
-    // typed and checked by their exits.
     botTan_ = button(reposicao_, QStringLiteral("SpeedButton1"), QStringLiteral("..."),
                      QStringLiteral("Consulta Tanques"));
     botBom_ = button(reposicao_, QStringLiteral("SpeedButton4"), QStringLiteral("..."),
                      QStringLiteral("Consulta Bombas"));
-    botTan_->setEnabled(false);
-    botBom_->setEnabled(false);
     gp->addWidget(new QLabel(QStringLiteral("Nº Tanque:"), reposicao_), 0, 0);
     gp->addWidget(rtan_, 0, 1);
     gp->addWidget(botTan_, 0, 2);
@@ -476,6 +474,14 @@ TT_dig_serv2a::TT_dig_serv2a(db::Database& db, QWidget* parent)
     picker(botExeCod, [this] {
         lookups::openPicker<lookups::TT_con_func>(
             this, QStringLiteral("L"), {exeCod_, lookups::leaving(exeCod_), exeD1_}, db_);
+    });
+    picker(botTan_, [this] {
+        lookups::openPicker<lookups::TT_con_tanque>(this, QStringLiteral("I"),
+                                                    {rtan_, lookups::leaving(rtan_), rbom_}, db_);
+    });
+    picker(botBom_, [this] {
+        lookups::openPicker<lookups::TT_con_bomb>(this, QStringLiteral("G"),
+                                                  {rbom_, lookups::leaving(rbom_), rbom_}, db_);
     });
     picker(associar_, [this] { AssociarClick(); });
     picker(abrir_, [this] { AbrirClick(); });
@@ -817,32 +823,21 @@ void TT_dig_serv2a::linExit() {
     fields::linhaExit(db_, this, lin_, desLin_);
 }
 
-namespace {
 // The tank and pump of the top-up oil must hold lubricant.
-void lubrificanteExit(QWidget* form, TTextEdit* field, const std::optional<CodigoDescrito>& achado,
-                      const QString& naoEncontrado, const QString& naoLubrificante) {
-    if (!achado || achado->tipo != u"L") {
-        dialogs::warning(achado ? naoLubrificante : naoEncontrado, form);
-        field->setText(QString());
-        field->setFocus();
-    }
+void TT_dig_serv2a::reposicaoExit(TTextEdit* field, const std::optional<QString>& recusa) {
+    if (!recusa)
+        return;
+    dialogs::warning(*recusa, this);
+    field->setText(QString());
+    field->setFocus();
 }
-} // namespace
 
 void TT_dig_serv2a::rtanExit() {
-    if (rtan_->text().trimmed().isEmpty())
-        return;
-    lubrificanteExit(this, rtan_, leTanque(db_, rtan_->text()),
-                     QStringLiteral("Tanque não encontrado"),
-                     QStringLiteral("Tanque não classificado para armazenamento de Lubrificante"));
+    reposicaoExit(rtan_, lookups::checkTank(db_, rtan_->text(), lookups::Lubricant));
 }
 
 void TT_dig_serv2a::rbomExit() {
-    if (rbom_->text().trimmed().isEmpty())
-        return;
-    lubrificanteExit(this, rbom_, leBomba(db_, rbom_->text()),
-                     QStringLiteral("Bomba não encontrada"),
-                     QStringLiteral("Bomba não classificada para armazenamento de Lubrificante"));
+    reposicaoExit(rbom_, lookups::checkPump(db_, rbom_->text(), lookups::Lubricant));
 }
 
 bool TT_dig_serv2a::verificaCabecalho(const QStringList& m) {
@@ -940,21 +935,29 @@ void TT_dig_serv2a::AssociarClick() {
     const QList<ReclamacaoEscolhida> escolhidas =
         seletor()(this, QStringLiteral("Consulta Reclamações [") + car_->text().trimmed() + u']',
                   car_->text());
+    QList<DefeitoOS> linhas;
     for (const ReclamacaoEscolhida& r : escolhidas) {
         DefeitoOS d;
         d.D_SET = d.D_GRU = QStringLiteral("00");
         d.D_TIP = 0;
         d.D_DES = r.descricao;
         d.D_DEF = r.numero;
-        if (situacao_->text() == u"A") {
-            if (const std::optional<qint64> seq = incluiDefeito(db_, ose_->value(), d)) {
-                d.D_SEQ = *seq;
-                d.salvo = true;
-            }
-        }
-        ordem_.defeitos.append(d);
+        linhas.append(d);
     }
+    // An open order stores the lines at once, each with its complaint taken; one that failed
+    // stays out of the grid and is listed. Otherwise the opening stores them.
+    QStringList ignorados;
+    if (situacao_->text() == u"A" && !linhas.isEmpty()) {
+        CabecalhoOS cab = cabecalhoDoForm();
+        cab.M_EMP = generic::cod_empresa;
+        ignorados = incluiDefeitosReclamacao(db_, cab, linhas, generic::cod_usuario);
+    }
+    for (const DefeitoOS& d : std::as_const(linhas))
+        if (d.salvo || situacao_->text() != u"A")
+            ordem_.defeitos.append(d);
     mostraLinhas();
+    if (!ignorados.isEmpty())
+        dialogs::warning(mensagemIgnorados(ignorados), this);
 }
 
 // ---- lines

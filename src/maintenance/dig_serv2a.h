@@ -77,6 +77,7 @@ public:
     const OrdemServico& ordem() const { return ordem_; }
 
 private:
+    void reposicaoExit(TTextEdit* field, const std::optional<QString>& recusa);
     void carregaParametros();
     void aplicaParametros();
     void regraOrdemAberta();

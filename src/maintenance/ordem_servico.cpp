@@ -269,16 +269,6 @@ std::optional<CodigoDescrito> leLinha(db::Database& db, const QString& codigo) {
         codigo);
 }
 
-std::optional<CodigoDescrito> leTanque(db::Database& db, const QString& codigo) {
-    return leCodigo(db, QStringLiteral("SELECT T_EMP, T_DES, T_TIP FROM MANTANQU WHERE T_COD = ?"),
-                    codigo);
-}
-
-std::optional<CodigoDescrito> leBomba(db::Database& db, const QString& codigo) {
-    return leCodigo(db, QStringLiteral("SELECT B_EMP, B_DES, B_TIP FROM MANBOMBA WHERE B_COD = ?"),
-                    codigo);
-}
-
 std::optional<QString> recusaDefeito(const DefeitoOS& d) {
     if (d.D_TIP < 0 || d.D_TIP >= tiposOrdem().size())
         return QStringLiteral("Informe o Tipo do Defeito");
@@ -481,7 +471,38 @@ QString nomeDefeito(const DefeitoOS& d) {
     return QStringLiteral("Defeito %1/%2 %3").arg(d.D_SET, d.D_GRU, d.D_DES.trimmed());
 }
 
+// A complaint's defect line and the complaint marked as taken by the order; the caller runs both
+// as one unit.
+void gravaDefeitoReclamacao(db::Database& db, const CabecalhoOS& cab, qint64 seq,
+                            const DefeitoOS& d, const QString& usuario) {
+    DefeitoOS daReclamacao = d;
+    daReclamacao.D_SET = daReclamacao.D_GRU = QStringLiteral("00");
+    daReclamacao.D_TIP = 0;
+    insereDefeito(db, cab.M_OSE, seq, daReclamacao);
+    db::execute(db,
+                QStringLiteral("UPDATE COM_DEFEITOS SET CD_STA = 'A', CD_OS_DAT = ?, "
+                               "CD_OS_NUM = ?, CD_OS_OBS2 = ? WHERE CD_EMP = ? AND CD_NUM = ?"),
+                {data(cab.M_DAB), cab.M_OSE, usuario.trimmed(), cab.M_EMP, d.D_DEF});
+}
+
 } // namespace
+
+QStringList incluiDefeitosReclamacao(db::Database& db, const CabecalhoOS& cab,
+                                     QList<DefeitoOS>& defeitos, const QString& usuario) {
+    QStringList ignorados;
+    db::Transaction t(db);
+    qint64 seq = maiorSequencia(db, cab.M_OSE);
+    for (DefeitoOS& d : defeitos) {
+        if (db::guarded(db, [&] { gravaDefeitoReclamacao(db, cab, seq + 1, d, usuario); })) {
+            d.D_SEQ = ++seq;
+            d.salvo = true;
+        } else {
+            ignorados << nomeDefeito(d);
+        }
+    }
+    t.commit();
+    return ignorados;
+}
 
 ResultadoGravacao abreOrdem(db::Database& db, OrdemServico& ordem, const QString& usuario) {
     ResultadoGravacao r;
@@ -499,15 +520,7 @@ ResultadoGravacao abreOrdem(db::Database& db, OrdemServico& ordem, const QString
         const qint64 seq = i + 1;
         const bool ok = db::guarded(db, [&] {
             if (d.D_DEF > 0) {
-                DefeitoOS daReclamacao = d;
-                daReclamacao.D_SET = daReclamacao.D_GRU = QStringLiteral("00");
-                daReclamacao.D_TIP = 0;
-                insereDefeito(db, cab.M_OSE, seq, daReclamacao);
-                db::execute(db,
-                            QStringLiteral("UPDATE COM_DEFEITOS SET CD_STA = 'A', CD_OS_DAT = ?, "
-                                           "CD_OS_NUM = ?, CD_OS_OBS2 = ? WHERE CD_EMP = ? AND "
-                                           "CD_NUM = ?"),
-                            {data(cab.M_DAB), cab.M_OSE, usuario.trimmed(), cab.M_EMP, d.D_DEF});
+                gravaDefeitoReclamacao(db, cab, seq, d, usuario);
             } else {
                 insereDefeito(db, cab.M_OSE, seq, d);
             }

@@ -121,13 +121,11 @@ struct Funcionario {
 };
 std::optional<Funcionario> leFuncionario(db::Database& db, const QString& codigo);
 
-// A line of the lines' catalogue, tank or pump as the header reads them.
+// A line of the lines' catalogue as the header reads it.
 struct CodigoDescrito {
     QString empresa, descricao, tipo;
 };
 std::optional<CodigoDescrito> leLinha(db::Database& db, const QString& codigo);
-std::optional<CodigoDescrito> leTanque(db::Database& db, const QString& codigo);
-std::optional<CodigoDescrito> leBomba(db::Database& db, const QString& codigo);
 
 // ---- lines
 
@@ -140,6 +138,11 @@ std::optional<QString> recusaExecutante(int linha);
 // A defect added to an order already open: stored at once under the next sequence. Nothing when
 // the insert failed (the notice was shown); the grid keeps the line unstored then.
 std::optional<qint64> incluiDefeito(db::Database& db, qint64 numero, const DefeitoOS& d);
+// Complaint lines added to an order already open: each line and its complaint marked as taken
+// by the order are one unit, stored together or neither. The stored lines get their sequence
+// and saved mark; the names of the others are returned.
+QStringList incluiDefeitosReclamacao(db::Database& db, const CabecalhoOS& cab,
+                                     QList<DefeitoOS>& defeitos, const QString& usuario);
 void excluiDefeito(db::Database& db, qint64 numero, qint64 seq);
 // The judgement of a stored defect; false when it failed (notice shown).
 bool julgaDefeito(db::Database& db, qint64 numero, qint64 seq, const QString& nat);

@@ -153,7 +153,7 @@ void Layouter::startPage() {
     Page page;
     page.size = r_.page.paperSize();
     page.orientation = r_.page.orientation;
-    page.sizeId = r_.page.size;
+    page.sizeId = r_.page.custom.isValid() ? QPageSize::Custom : r_.page.size;
     s_.model.pages.append(page);
     y_ = r_.page.margins.top();
     bottom_ = page.size.height() - r_.page.margins.bottom() -

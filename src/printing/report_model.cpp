@@ -201,7 +201,7 @@ Group Group::onField(const QString& name, const QString& field) {
 }
 
 QSizeF PageSetup::paperSize() const {
-    const QSizeF s = QPageSize(size).size(QPageSize::Millimeter);
+    const QSizeF s = custom.isValid() ? custom : QPageSize(size).size(QPageSize::Millimeter);
     return orientation == QPageLayout::Landscape ? s.transposed() : s;
 }
 

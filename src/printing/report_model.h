@@ -182,6 +182,8 @@ struct PageSetup {
     QPageSize::PageSizeId size = QPageSize::A4;
     QPageLayout::Orientation orientation = QPageLayout::Portrait;
     QMarginsF margins{10, 10, 10, 10};
+    // A paper of its own size in millimetres (portrait), in place of `size` when valid.
+    QSizeF custom;
 
     QSizeF paperSize() const; // millimetres, after orientation
 };

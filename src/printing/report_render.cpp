@@ -21,8 +21,13 @@ namespace printing::report {
 namespace {
 
 QPageLayout fullPageLayout(const Page& page) {
-    QPageLayout layout(QPageSize(page.sizeId), page.orientation, QMarginsF(0, 0, 0, 0),
-                       QPageLayout::Millimeter);
+    const QSizeF portrait =
+        page.orientation == QPageLayout::Landscape ? page.size.transposed() : page.size;
+    const QPageSize size =
+        page.sizeId == QPageSize::Custom
+            ? QPageSize(portrait, QPageSize::Millimeter, QString(), QPageSize::ExactMatch)
+            : QPageSize(page.sizeId);
+    QPageLayout layout(size, page.orientation, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
     layout.setMode(QPageLayout::FullPageMode);
     return layout;
 }
@@ -95,6 +100,15 @@ bool print(const PageModel& model, QPrinter& printer) {
     printer.setFullPage(true);
     printer.setDocName(model.title);
     return render(model, printer);
+}
+
+bool printDirect(const PageModel& model, QWidget* parent) {
+    QPrinter printer(QPrinter::HighResolution);
+    if (printer.isValid() && print(model, printer))
+        return true;
+    dialogs::error(QStringLiteral("Atenção !  Falha na impressão: ") + printer.printerName(),
+                   parent);
+    return false;
 }
 
 bool savePdf(const PageModel& model, const QString& path) {

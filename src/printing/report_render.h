@@ -20,6 +20,8 @@ void paintPage(QPainter& painter, const Page& page);
 // model has no page or the device cannot be painted on.
 bool render(const PageModel& model, QPagedPaintDevice& device);
 bool print(const PageModel& model, QPrinter& printer);
+// Straight to the default printer, without preview or dialog; a failure is shown.
+bool printDirect(const PageModel& model, QWidget* parent = nullptr);
 bool savePdf(const PageModel& model, const QString& path);
 
 // The preview window. The caller runs it through dialogs::execModal and deletes it. Its tool bar

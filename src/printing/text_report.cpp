@@ -88,7 +88,7 @@ QStringList TextReportWriter::headerLines(int page) const {
     };
     QStringList h;
     h << (layout_.condensed ? generic::codigos_condensado : generic::codigos_normal).str();
-    h << edge(generic::ajusta_texto(generic::nome_empresa, 40), QStringLiteral("QUINTOR SOFTWARE"));
+    h << edge(generic::ajusta_texto(generic::nome_empresa, 40), generic::nome_firma.toUpper());
     const QString today = Clock::today().toString(generic::formato_data);
     const int dateEdge = layout_.dateLineWidth > 0 ? layout_.dateLineWidth : w;
     h << QStringLiteral("DARVO") + QString(std::max(1, dateEdge - 5 - int(today.size())), u' ') +

@@ -23,7 +23,7 @@ QPushButton* EquipmentForm::button(const char* caption, const char* name, QWidge
 }
 
 bool EquipmentForm::confirm(const QString& question) {
-    return dialogs::yesNo(question, QStringLiteral("Quintor"), this);
+    return dialogs::yesNo(question, QStringLiteral("Darvo"), this);
 }
 
 void EquipmentForm::refuse(const Refusal& r) {

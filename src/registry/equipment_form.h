@@ -17,7 +17,7 @@ class Database;
 namespace registry {
 
 // What the equipment registers (monitoring units, workshop equipment) share: questions asked Yes
-// or No under "Quintor", the include-or-alter and delete cycle, and panels shown one at a time
+// or No under "Darvo", the include-or-alter and delete cycle, and panels shown one at a time
 // over the register while the register, its lists and buttons are locked.
 class EquipmentForm : public QDialog {
     Q_OBJECT

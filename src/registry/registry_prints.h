@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/generic.h"
 #include "lookups/list_query.h"
 #include "printing/report_model.h"
 
@@ -31,7 +32,7 @@ struct PrintSpan {
     int columns = 1;
 };
 
-inline const QString FirmName = QStringLiteral("Quintor Software");
+inline const QString FirmName = generic::nome_firma;
 
 // Sets the page header of `r`: nome_empresa (bold), `system`, `subtitle` (bold) on the left;
 // the firm (bold), "Emissão:" with the date and "Página:" with the page number on the right;

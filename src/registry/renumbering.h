@@ -61,7 +61,7 @@ inline const QString TransferNumberMissing = QStringLiteral("Nº de Ordem à tra
 inline const QString TransferDone =
     QStringLiteral("Mudança de Número de Ordem realizada com sucesso !");
 inline const QString TransferCritical =
-    QStringLiteral("Erro crítico no Sistema !\r\nFavor informar a Quintor imediatamente.");
+    QStringLiteral("Erro crítico no Sistema !\r\nFavor informar o suporte imediatamente.");
 // A number another company uses: the registry finds vehicles by number alone.
 QString transferNumberTakenElsewhere(const QString& company);
 

@@ -319,8 +319,8 @@ void TestDemoGarage::includeAndDeletePerForm_data() {
     // A service request with one defect, under the next number (after the demo's orders and
     // requests).
     QTest::newRow("TT_dig_serv") << "TT_dig_serv"
-                                 << QStringList{"type:ose=0",    "type:rev=1",     "choose:tip=4",
-                                                "type:car=1025", "type:setor=1",   "type:grupo=1",
+                                 << QStringList{"type:ose=0",    "type:rev=1",    "choose:tip=4",
+                                                "type:car=1025", "type:setor=1",  "type:grupo=1",
                                                 "choose:tip2=4", "click:incluir", "click:fechar"}
                                  << QStringList{"type:ose=9", "click:excluir"}
                                  << "SELECT COUNT(*) FROM MANMOVIM M JOIN MANDEFEI D ON D.D_OSE = "

@@ -86,7 +86,7 @@ void TestMainWindow::comesUpWithTheLoginPanelCentred() {
 
     auto* bar = d.window.statusBar();
     QCOMPARE(bar->objectName(), QStringLiteral("barra_de_status"));
-    QCOMPARE(d.window.statusPanel(0), QStringLiteral("Quintor Software"));
+    QCOMPARE(d.window.statusPanel(0), QStringLiteral("Darvo Software"));
     QCOMPARE(d.window.statusPanel(1), QString());
     QCOMPARE(d.window.statusPanel(2), QString());
     QCOMPARE(d.window.statusPanel(3), QStringLiteral("2.17"));

@@ -5,6 +5,7 @@
 #include "test_registry.h"
 
 #include <QCryptographicHash>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -44,7 +45,8 @@ public:
         process_.setStandardErrorFile(QProcess::nullDevice());
         process_.start();
         process_.waitForStarted(5000);
-        for (int i = 0; i < 100; ++i) {
+        // A loaded machine may take long to start the interpreter: wait up to a minute.
+        for (QDeadlineTimer deadline(60000); !deadline.hasExpired() && running();) {
             QTcpSocket probe;
             probe.connectToHost(QHostAddress::LocalHost, quint16(port_));
             if (probe.waitForConnected(100))

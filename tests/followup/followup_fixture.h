@@ -86,9 +86,10 @@ inline void breakdownType(db::Database& db, const QString& cod, const QString& d
 }
 
 // The texts of every row of a query, columns joined by "|", blanks at the right trimmed, dates
-// as yyyy-MM-dd.
+// as yyyy-MM-dd; the columns in `decimais` with one decimal (servers return decimals
+// differently).
 inline QStringList rows(db::Database& db, const QString& sql,
-                        std::initializer_list<QVariant> v = {}) {
+                        std::initializer_list<QVariant> v = {}, const QList<int>& decimais = {}) {
     db::Query q(db);
     q.exec(sql, v);
     QStringList out;
@@ -97,7 +98,10 @@ inline QStringList rows(db::Database& db, const QString& sql,
         QStringList cells;
         for (int i = 0; i < n; ++i) {
             const QVariant value = q.value(i);
-            if (value.typeId() == QMetaType::QDate || value.typeId() == QMetaType::QDateTime) {
+            if (decimais.contains(i)) {
+                cells << q.fixed(i).toString(1);
+            } else if (value.typeId() == QMetaType::QDate ||
+                       value.typeId() == QMetaType::QDateTime) {
                 cells << value.toDate().toString(Qt::ISODate);
             } else if (value.typeId() == QMetaType::Double) {
                 // Plain decimals, whatever the server's number type: 100000, 1234.56.

@@ -11,6 +11,7 @@
 #include "core/session.h"
 #include "db/query.h"
 #include "lookups/caller_table.h"
+#include "lookups/picker.h"
 #include "maintenance/con_os.h"
 #include "maintenance/dig_serv2a.h"
 #include "maintenance/form_grid.h"
@@ -25,6 +26,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTest>
 
 using namespace maintenance;
@@ -34,6 +36,16 @@ namespace {
 using fixture::child;
 using fixture::click;
 using fixture::typeAndLeave;
+
+// A lubricant and a diesel tank and pump, listed by code.
+void tanquesEBombas(db::Database& db) {
+    db::execute(db,
+                "INSERT INTO MANTANQU (T_EMP, T_COD, T_DES, T_TIP, T_ALM) VALUES "
+                "('001', '001', 'OLEO MOTOR', 'L', '002'), ('001', '002', 'DIESEL', 'D', '001')");
+    db::execute(db, "INSERT INTO MANBOMBA (B_EMP, B_COD, B_DES, B_NUM, B_LOC, B_TIP) VALUES "
+                    "('001', '001', 'BOMBA OLEO', '1', 'OFICINA', 'L'), "
+                    "('001', '002', 'BOMBA DIESEL', '2', 'PATIO', 'D')");
+}
 
 QString text(QWidget& form, const QString& name) {
     return child<QLineEdit>(form, name)->text();
@@ -422,6 +434,95 @@ private slots:
         QCOMPARE(printed, (QStringList{"2", "3"}));
         QCOMPARE(child<TIntEdit>(f, "ose")->value(), 3);
         QCOMPARE(child<QLabel>(f, "situacao")->text(), QStringLiteral("A"));
+    }
+
+    // The top-up oil's tank and pump must hold lubricant: a typed code of another product or
+    // of nothing is refused and cleared; the pickers list every tank and pump and return the
+    // chosen one through the same exit.
+    void reposicao_data() {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("kept");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("lubricant tank") << "rtan"
+                                        << "001"
+                                        << "001"
+                                        << "";
+        QTest::newRow("diesel tank") << "rtan"
+                                     << "002"
+                                     << ""
+                                     << "Tanque não classificado para armazenamento de "
+                                        "Lubrificante";
+        QTest::newRow("unknown tank") << "rtan"
+                                      << "009"
+                                      << ""
+                                      << "Tanque não encontrado";
+        QTest::newRow("lubricant pump") << "rbom"
+                                        << "001"
+                                        << "001"
+                                        << "";
+        QTest::newRow("diesel pump") << "rbom"
+                                     << "002"
+                                     << ""
+                                     << "Bomba não classificada para armazenamento de "
+                                        "Lubrificante";
+        QTest::newRow("unknown pump") << "rbom"
+                                      << "009"
+                                      << ""
+                                      << "Bomba não encontrada";
+    }
+    void reposicao() {
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        QFETCH(QString, kept);
+        QFETCH(QString, refusal);
+        tanquesEBombas(db());
+        ScriptedDialogs d;
+        TT_dig_serv2a f(db());
+        f.show();
+        typeAndLeave(f, field, typed);
+        QCOMPARE(text(f, field), kept);
+        QCOMPARE(d.lastText(), refusal);
+    }
+    void reposicaoPelosSeletores_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("picker");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QStringList>("listed");
+        QTest::addColumn<QString>("focus");
+        QTest::newRow("tank") << "SpeedButton1"
+                              << "TT_con_tanque"
+                              << "rtan" << QStringList{"001", "002"} << "rbom";
+        QTest::newRow("pump") << "SpeedButton4"
+                              << "TT_con_bomb"
+                              << "rbom" << QStringList{"001", "002"} << "rbom";
+    }
+    void reposicaoPelosSeletores() {
+        QFETCH(QString, button);
+        QFETCH(QString, picker);
+        QFETCH(QString, field);
+        QFETCH(QStringList, listed);
+        QFETCH(QString, focus);
+        tanquesEBombas(db());
+        ScriptedDialogs d;
+        QStringList rows;
+        d.onModal = [&](QDialog* dialog) {
+            auto* p = qobject_cast<lookups::Picker*>(dialog);
+            p->show();
+            for (int r = 0; r < p->model()->rowCount(); ++r)
+                rows << p->model()->text(r, 0);
+            p->grid()->setCurrentIndex(p->model()->index(0, 0));
+            p->OkClick();
+            return int(QDialog::Accepted);
+        };
+        TT_dig_serv2a f(db());
+        f.show();
+        click(f, button);
+        QCOMPARE(d.modalForms, QStringList{picker});
+        QCOMPARE(rows, listed);
+        QCOMPARE(text(f, field), QStringLiteral("001"));
+        QVERIFY(d.shown.isEmpty());
+        QCOMPARE(f.focusWidget(), child<QWidget>(f, focus));
     }
 
     // The sheet of an order: the header from the form's fields, one line per defect with its

@@ -382,7 +382,7 @@ void TestMonitoring::registerPrintPages() {
         QCOMPARE(m.texts(page, "empresa"), QStringList{"VIACAO TESTE"});
         QCOMPARE(m.texts(page, "sistema"), QStringList{"Darvo"});
         QCOMPARE(m.texts(page, "subtitulo"), QStringList{"CADASTRO DE MÓDULOS GPS"});
-        QCOMPARE(m.texts(page, "firma"), QStringList{"Quintor Software"});
+        QCOMPARE(m.texts(page, "firma"), QStringList{"Darvo Software"});
         QCOMPARE(m.texts(page, "emissao"), QStringList{"Emissão: 02/04/2025"});
         QCOMPARE(m.texts(page, "pagina"), QStringList{QStringLiteral("Página: %1").arg(page)});
     }
@@ -480,7 +480,7 @@ void TestMonitoring::movementPrintPages() {
     m = movementPrint(db(), c, {Day.addDays(20), Day.addDays(20), {}, {}, 0});
     QCOMPARE(m.pageCount(), 1);
     QCOMPARE(m.texts(1, "car"), QStringList());
-    QCOMPARE(m.texts(1, "firma"), QStringList{"Quintor Software"});
+    QCOMPARE(m.texts(1, "firma"), QStringList{"Darvo Software"});
 }
 
 // The per-vehicle print: active vehicles of the company (or all), each band as high as its

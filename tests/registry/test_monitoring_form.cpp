@@ -80,7 +80,7 @@ void TestMonitoringForm::cleanup() {
 
 // A short code is zero-filled and looked up; unknown it keeps what was typed and offers
 // "Incluir", known it shows the unit and offers "Alterar" and "&Excluir". Inclusion and deletion
-// ask Yes/No under "Quintor"; No writes nothing.
+// ask Yes/No under "Darvo"; No writes nothing.
 void TestMonitoringForm::lookUpIncludeAlterDelete() {
     MonitoringRegisterForm form(MonitoringKindId::Gps, db());
     form.show();
@@ -96,7 +96,7 @@ void TestMonitoringForm::lookUpIncludeAlterDelete() {
     get<QLineEdit>(form, "idi")->setText(QStringLiteral("A1"));
 
     form.IncluirClick(); // answered No
-    QCOMPARE(d().shown.last().caption, QStringLiteral("Quintor"));
+    QCOMPARE(d().shown.last().caption, QStringLiteral("Darvo"));
     QCOMPARE(d().shown.last().icon, dialogs::Icon::Question);
     QCOMPARE(d().lastText(), QStringLiteral("Confirmar Inclusão ?"));
     QCOMPARE(findUnit(db(), monitoringKind(MonitoringKindId::Gps), "7"), std::nullopt);

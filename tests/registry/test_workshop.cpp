@@ -240,7 +240,7 @@ void TestWorkshop::formRegisterAndLists() {
     get<QComboBox>(form, "con")->setCurrentIndex(1);
     d().answer(dialogs::Answer::Yes);
     form.IncluirClick();
-    QCOMPARE(d().shown.last().caption, QStringLiteral("Quintor"));
+    QCOMPARE(d().shown.last().caption, QStringLiteral("Darvo"));
     const auto e = findEquipment(db(), company, 7);
     QVERIFY(e);
     QCOMPARE(e->acquired, QDate(2025, 8, 4));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/generic.h"
 #include "printing/report_model.h"
 
 #include <QList>
@@ -13,7 +14,7 @@ using printing::report::Band;
 using printing::report::Item;
 
 // The firm name written into every layout's firm label.
-inline const QString FirmName = QStringLiteral("Quintor Software");
+inline const QString FirmName = generic::nome_firma;
 
 // The header of a layout on `band`, `width` millimetres wide: the company label `empresa`
 // (nome_empresa), the firm label `firma`, the system label `sistema`, "Emissão:" with today's

@@ -1,0 +1,489 @@
+// Revision scheduling: the due list in both ceiling modes and multiplier rules, the book
+// (booking, redefinition, deletion), the work orders generated from a day and the sheet's copy.
+
+#include "agendamento_fixture.h"
+#include "db/error_policy.h"
+#include "followup/agendamento.h"
+#include "followup/dvo_agendamento.h"
+#include "followup/qr_agendamento.h"
+#include "test_registry.h"
+
+#include <QComboBox>
+#include <QMutex>
+#include <thread>
+
+using namespace followup;
+using maintenance::ModoTeto;
+
+namespace {
+
+const QDate Hoje(2024, 5, 15);
+
+QString linha(const Vencida& v) {
+    return QStringLiteral("%1|%2|%3|%4|%5")
+        .arg(v.veiculo, v.servico, v.teto.toString(1), v.atual.toString(1),
+             v.excesso().toString(1));
+}
+
+QStringList linhas(const QList<Vencida>& vs) {
+    QStringList out;
+    for (const Vencida& v : vs)
+        out << linha(v);
+    return out;
+}
+
+Fixed km(int n) {
+    return Fixed::fromInt(n);
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(fixture::Revisao)
+Q_DECLARE_METATYPE(ModoTeto)
+
+class TestAgendamento : public QObject {
+    Q_OBJECT
+
+private slots:
+    // One vehicle, one revision: is it due, against which ceiling and km.
+    void vencidas_data() {
+        QTest::addColumn<fixture::Revisao>("servico");
+        QTest::addColumn<ModoTeto>("modo");
+        QTest::addColumn<int>("piso");
+        QTest::addColumn<int>("kmPlano");
+        QTest::addColumn<int>("execucoes");
+        QTest::addColumn<bool>("executada");
+        QTest::addColumn<int>("margem");
+        QTest::addColumn<QString>("esperado"); // empty: not listed
+        using R = fixture::Revisao;
+        const auto C = ModoTeto::PorChassi;
+        const auto P = ModoTeto::PorPiso;
+        QTest::newRow("chassis: the last matching slot wins")
+            << R{"010", "M", 10000, {{2, 15000}, {9, 20000}}} << C << 0 << 20000 << 0 << false << 0
+            << "100|010|20000.0|20000.0|0.0";
+        QTest::newRow("chassis: a later slot of 0 keeps the earlier")
+            << R{"010", "M", 10000, {{2, 15000}, {9, 0}}} << C << 0 << 15000 << 0 << false << 0
+            << "100|010|15000.0|15000.0|0.0";
+        QTest::newRow("chassis: below the slot's ceiling")
+            << R{"010", "M", 10000, {{2, 15000}}} << C << 0 << 14999 << 0 << false << 0 << "";
+        QTest::newRow("floor 3") << R{"010", "M", 10000, {{1, 500}}, {{3, 8000}}} << P << 3 << 8000
+                                 << 0 << false << 0 << "100|010|8000.0|8000.0|0.0";
+        QTest::newRow("floor 0 takes S_TET")
+            << R{"010", "M", 10000, {}, {{3, 8000}}} << P << 0 << 9000 << 0 << false << 0 << "";
+        QTest::newRow("floor 6 takes S_TET")
+            << R{"010", "M", 10000, {}, {{3, 8000}}} << P << 6 << 10000 << 0 << false << 0
+            << "100|010|10000.0|10000.0|0.0";
+        QTest::newRow("sequential: multiplied, not yet")
+            << R{"010", "S"} << C << 0 << 29999 << 3 << false << 0 << "";
+        QTest::newRow("sequential: multiplied, with the margin")
+            << R{"010", "S"} << C << 0 << 29500 << 3 << false << 500
+            << "100|010|30000.0|30000.0|0.0";
+        QTest::newRow("sequential never executed")
+            << R{"010", "S"} << C << 0 << 10000 << 0 << false << 0 << "100|010|10000.0|10000.0|0.0";
+        QTest::newRow("multiple: not multiplied")
+            << R{"010", "M"} << C << 0 << 10000 << 3 << false << 0 << "100|010|10000.0|10000.0|0.0";
+        QTest::newRow("single execution already executed")
+            << R{"010", "U"} << C << 0 << 99999 << 1 << true << 0 << "";
+        QTest::newRow("single execution not executed")
+            << R{"010", "U"} << C << 0 << 10000 << 0 << false << 0 << "100|010|10000.0|10000.0|0.0";
+        QTest::newRow("ceiling 0") << R{"010", "M", 0} << C << 0 << 99999 << 0 << false << 0 << "";
+        QTest::newRow("margin brings it in")
+            << R{"010"} << C << 0 << 9600 << 0 << false << 500 << "100|010|10000.0|10100.0|100.0";
+        QTest::newRow("no margin") << R{"010"} << C << 0 << 9600 << 0 << false << 0 << "";
+        QTest::newRow("negative margin adds nothing")
+            << R{"010"} << C << 0 << 10000 << 0 << false << -500 << "100|010|10000.0|10000.0|0.0";
+    }
+    void vencidas() {
+        QFETCH(fixture::Revisao, servico);
+        QFETCH(ModoTeto, modo);
+        QFETCH(int, piso);
+        QFETCH(int, kmPlano);
+        QFETCH(int, execucoes);
+        QFETCH(bool, executada);
+        QFETCH(int, margem);
+        QFETCH(QString, esperado);
+        fixture::FollowUp f;
+        fixture::revisao(f.db(), servico);
+        fixture::carro(f.db(), "100", "MBB", piso);
+        fixture::plano(f.db(), "100", servico.cod, kmPlano, execucoes,
+                       executada ? QDate(2024, 1, 2) : QDate());
+        FiltroVencidas filtro;
+        filtro.margem = km(margem);
+        const QStringList got = linhas(processaVencidas(f.db(), "001", modo, filtro));
+        QCOMPARE(got, esperado.isEmpty() ? QStringList() : QStringList{esperado});
+    }
+
+    // Only revisions of active vehicles of the company, within the typed ranges, by service and
+    // vehicle; the progress counts every row read.
+    void filtrosEOrdem() {
+        fixture::FollowUp f;
+        auto& db = f.db();
+        fixture::revisao(db, {"010"});
+        fixture::revisao(db, {"020"});
+        fixture::revisao(db, {"030", "M", 10000, {}, {}, "N"}); // not a revision
+        fixture::carro(db, "100");
+        fixture::carro(db, "200");
+        fixture::carro(db, "300", "MBB", 0, "001", "V"); // not active
+        fixture::carro(db, "400", "MBB", 0, "002");
+        for (const char* car : {"100", "200", "300"})
+            for (const char* ser : {"010", "020", "030"})
+                fixture::plano(db, car, ser, 12000);
+        fixture::plano(db, "400", "010", 12000, 0, {}, "002");
+        int total = 0, ultimo = 0;
+        const auto all = processaVencidas(db, "001", ModoTeto::PorChassi, {},
+                                          [&](int done, int n) { ultimo = done, total = n; });
+        QCOMPARE(linhas(all),
+                 (QStringList{"100|010|10000.0|12000.0|2000.0", "200|010|10000.0|12000.0|2000.0",
+                              "100|020|10000.0|12000.0|2000.0", "200|020|10000.0|12000.0|2000.0"}));
+        QCOMPARE(total, 4);
+        QCOMPARE(ultimo, 4);
+        FiltroVencidas filtro;
+        filtro.car1 = "200";
+        filtro.ser2 = "010";
+        QCOMPARE(linhas(processaVencidas(db, "001", ModoTeto::PorChassi, filtro)),
+                 QStringList{"200|010|10000.0|12000.0|2000.0"});
+    }
+
+    // The panel leaves out what is booked for today; the booking passes over what is booked
+    // for its day and is refused when the clicked service is.
+    void agendar() {
+        fixture::FollowUp f;
+        auto& db = f.db();
+        for (const char* s : {"010", "020", "030"})
+            fixture::revisao(db, {s});
+        fixture::carro(db, "100");
+        fixture::carro(db, "200");
+        for (const char* s : {"010", "020", "030"})
+            fixture::plano(db, "100", s, 9950);
+        fixture::plano(db, "200", "020", 9950);
+        FiltroVencidas filtro;
+        filtro.margem = km(100);
+        const QList<Vencida> vs = processaVencidas(db, "001", ModoTeto::PorChassi, filtro);
+        fixture::reserva(db, Hoje, "100", "030");
+
+        const QList<ItemAgendamento> itens = itensDoVeiculo(db, "001", vs, 1, Hoje); // 100|020
+        QStringList panel;
+        for (const ItemAgendamento& i : itens)
+            panel << i.servico + u'|' + QString::number(i.linhaVencida);
+        QCOMPARE(panel, (QStringList{"020|1", "010|0"}));
+
+        Agendamento a{Hoje.addDays(1), "100", "0", km(100), itens};
+        a.itens.append({"030", "REVISAO 030", km(10000), km(10050), 3});
+        fixture::reserva(db, Hoje.addDays(1), "100", "030");
+        QCOMPARE(agenda(db, "001", a), std::nullopt);
+        QCOMPARE(fixture::rows(db,
+                               "SELECT A_DAT, A_CAR, A_SER, A_SIT, A_TET, A_ATU, A_MAR, "
+                               "A_TIP, A_OSE, A_NUM FROM MANAGENDAMENTO WHERE A_DAT = ? "
+                               "ORDER BY A_SER",
+                               {Hoje.addDays(1)}, {4, 5, 6}),
+                 (QStringList{"2024-05-16|100|010|0|10000.0|10050.0|100.0|0|N|0",
+                              "2024-05-16|100|020|0|10000.0|10050.0|100.0|0|N|0",
+                              "2024-05-16|100|030|A|10000.0|10100.0|100.0|0|N|0"}));
+        QCOMPARE(agenda(db, "001", a), QStringLiteral("Veículo já agendado para esse serviço"));
+        QVERIFY(itensDoVeiculo(db, "001", vs, -1, Hoje).isEmpty());
+    }
+
+    // Redefinition moves every service of the vehicle and day that has no order yet; deletion
+    // leaves a converted booking.
+    void redefinirExcluir() {
+        fixture::FollowUp f;
+        auto& db = f.db();
+        fixture::reserva(db, Hoje, "100", "010");
+        fixture::reserva(db, Hoje, "100", "020");
+        fixture::reserva(db, Hoje, "100", "030", "S", 77);
+        fixture::reserva(db, Hoje, "200", "010");
+        fixture::reserva(db, Hoje.addDays(2), "100", "020");
+        const QDate novo = Hoje.addDays(1);
+        QCOMPARE(redefine(db, "001", {Hoje, "100", "020"}, Hoje.addDays(2), "F"),
+                 QStringLiteral("Veículo já agendado nesta data."));
+        QCOMPARE(redefine(db, "001", {Hoje, "100", "010"}, novo, "F"), std::nullopt);
+        const QString sql = "SELECT A_DAT, A_CAR, A_SER, A_SIT, A_OSE FROM MANAGENDAMENTO WHERE "
+                            "A_DAT < ? ORDER BY A_DAT, A_CAR, A_SER";
+        QCOMPARE(fixture::rows(db, sql, {Hoje.addDays(2)}),
+                 (QStringList{"2024-05-15|100|030|A|S", "2024-05-15|200|010|A|N",
+                              "2024-05-16|100|010|F|N", "2024-05-16|100|020|F|N"}));
+        QVERIFY(!exclui(db, "001", {Hoje, "100", "030"}));
+        QVERIFY(exclui(db, "001", {novo, "100", "020"}));
+        QCOMPARE(fixture::rows(db, sql, {Hoje.addDays(2)}),
+                 (QStringList{"2024-05-15|100|030|A|S", "2024-05-15|200|010|A|N",
+                              "2024-05-16|100|010|F|N"}));
+    }
+
+    // Three vehicles with 3, 1 and 2 services while the highest order is another company's:
+    // one order each in vehicle order, its defect row, its proposed services; the bookings point
+    // at it. A second run finds nothing left to convert.
+    void gerarOrdens() {
+        fixture::FollowUp f;
+        auto& db = f.db();
+        fixture::revisao(db, {"010", "M", 10000, {}, {}, "R", "03", "04"});
+        fixture::revisao(db, {"020"});
+        fixture::revisao(db, {"030"});
+        fixture::run(db, "INSERT INTO MANMOVIM (M_EMP, M_OSE, M_SIT) VALUES ('002', 5000, 'A')");
+        for (const char* s : {"020", "010", "030"})
+            fixture::reserva(db, Hoje, "300", s);
+        fixture::reserva(db, Hoje, "100", "020");
+        fixture::reserva(db, Hoje, "200", "010");
+        fixture::reserva(db, Hoje, "200", "030");
+        fixture::reserva(db, Hoje.addDays(1), "100", "010");
+        fixture::reserva(db, Hoje, "400", "010", "S", 4000); // converted before
+
+        QCOMPARE(geraOrdens(db, "001", Hoje, {}).ordens, (QList<qint64>{5001, 5002, 5003}));
+        QCOMPARE(fixture::rows(db,
+                               "SELECT M_EMP, M_OSE, M_SIT, M_NAT, M_DAB, M_HAB, M_TIP, "
+                               "M_REV, M_ME1, M_CAR, M_CHA, M_MOT, M_LIN, M_DFE, M_NRECL, "
+                               "M_DRECL FROM MANMOVIM WHERE M_OSE > 5000 ORDER BY M_OSE",
+                               {}, {10}),
+                 (QStringList{"001|5001|A|P|2024-05-15|00:00|0||0|100|0.0||||0|",
+                              "001|5002|A|P|2024-05-15|00:00|0||0|200|0.0||||0|",
+                              "001|5003|A|P|2024-05-15|00:00|0||0|300|0.0||||0|"}));
+        QCOMPARE(
+            fixture::rows(db, "SELECT D_OSE, D_SEQ, D_SET, D_GRU, D_TIP, D_DES, D_NAT, "
+                              "D_DEF FROM MANDEFEI ORDER BY D_OSE"),
+            (QStringList{"5001|1|01|02|3||P|0", "5002|1|03|04|3||P|0", "5003|1|03|04|3||P|0"}));
+        QCOMPARE(
+            fixture::rows(db,
+                          "SELECT E_OSE, E_SER, E_DES, E_TIP, E_DIN, E_HIN, E_DFI, "
+                          "E_HFI, E_HKM, E_HEX, E_ZER, E_TOL FROM MANSEXEC_TEMP "
+                          "ORDER BY E_OSE, E_SER",
+                          {}, {8}),
+            (QStringList{"5001|020|REVISAO 020|0|2024-05-15|00:00|2024-05-15|00:00|0.0|0|S|N",
+                         "5002|010|REVISAO 010|0|2024-05-15|00:00|2024-05-15|00:00|0.0|0|S|N",
+                         "5002|030|REVISAO 030|0|2024-05-15|00:00|2024-05-15|00:00|0.0|0|S|N",
+                         "5003|010|REVISAO 010|0|2024-05-15|00:00|2024-05-15|00:00|0.0|0|S|N",
+                         "5003|020|REVISAO 020|0|2024-05-15|00:00|2024-05-15|00:00|0.0|0|S|N",
+                         "5003|030|REVISAO 030|0|2024-05-15|00:00|2024-05-15|00:00|0.0|0|S|N"}));
+        const QString reservas = "SELECT A_DAT, A_CAR, A_SER, A_OSE, A_NUM FROM MANAGENDAMENTO "
+                                 "ORDER BY A_DAT, A_CAR, A_SER";
+        const QStringList depois{"2024-05-15|100|020|S|5001", "2024-05-15|200|010|S|5002",
+                                 "2024-05-15|200|030|S|5002", "2024-05-15|300|010|S|5003",
+                                 "2024-05-15|300|020|S|5003", "2024-05-15|300|030|S|5003",
+                                 "2024-05-15|400|010|S|4000", "2024-05-16|100|010|N|0"};
+        QCOMPARE(fixture::rows(db, reservas), depois);
+
+        QVERIFY(geraOrdens(db, "001", Hoje, {}).ordens.isEmpty());
+        QCOMPARE(fixture::rows(db, reservas), depois);
+        QCOMPARE(fixture::rows(db, "SELECT COUNT(*) FROM MANMOVIM"), QStringList{"4"});
+
+        // A new booking of a converted vehicle gets an order of its own; the filter converts
+        // only its vehicle.
+        fixture::reserva(db, Hoje, "300", "040");
+        fixture::reserva(db, Hoje, "500", "010");
+        fixture::revisao(db, {"040"});
+        QCOMPARE(geraOrdens(db, "001", Hoje, "300").ordens, QList<qint64>{5004});
+        QCOMPARE(fixture::rows(db, "SELECT E_SER FROM MANSEXEC_TEMP WHERE E_OSE = 5004"),
+                 QStringList{"040"});
+        QCOMPARE(fixture::rows(db, "SELECT A_SER, A_NUM FROM MANAGENDAMENTO WHERE A_CAR = '300' "
+                                   "ORDER BY A_SER"),
+                 (QStringList{"010|5003", "020|5003", "030|5003", "040|5004"}));
+    }
+
+    // Two workstations generating at once never share an order number.
+    void gerarAoMesmoTempo() {
+        if (!TestDb::postgres())
+            QSKIP("several writers at once are a PostgreSQL matter");
+        fixture::FollowUp f;
+        auto& db = f.db();
+        fixture::revisao(db, {"010"});
+        for (int d = 0; d < 10; ++d)
+            for (int c = 0; c < 4; ++c)
+                fixture::reserva(db, Hoje.addDays(d), QString::number(100 + c), "010");
+        db::ErrorPolicy::Quiet quiet;
+        QMutex mutex;
+        QList<qint64> numeros;
+        QStringList falhas;
+        std::vector<std::thread> threads;
+        for (int w = 0; w < 2; ++w)
+            threads.emplace_back([&, w] {
+                try {
+                    db::Database station(QStringLiteral("station%1").arg(w));
+                    station.configure(f.t->settings());
+                    QString error;
+                    if (!station.open(&error))
+                        throw std::runtime_error(error.toStdString());
+                    for (int d = w; d < 10; d += 2) {
+                        const auto r = geraOrdens(station, "001", Hoje.addDays(d), {});
+                        QMutexLocker lock(&mutex);
+                        numeros << r.ordens;
+                    }
+                } catch (const std::exception& e) {
+                    QMutexLocker lock(&mutex);
+                    falhas << QString::fromUtf8(e.what());
+                }
+            });
+        for (auto& t : threads)
+            t.join();
+        QVERIFY2(falhas.isEmpty(), qPrintable(falhas.join(u'\n')));
+        std::sort(numeros.begin(), numeros.end());
+        QList<qint64> esperado;
+        for (qint64 n = 1; n <= 40; ++n)
+            esperado << n;
+        QCOMPARE(numeros, esperado);
+    }
+
+    // The sheet's copy: the day's bookings with their associated services in the vehicle's
+    // plan, an associated service that is booked too only once; another session's rows stay.
+    void prepararImpressao() {
+        fixture::FollowUp f;
+        auto& db = f.db();
+        for (const char* s : {"010", "020", "050", "060"})
+            fixture::revisao(db, {s});
+        fixture::run(db, "INSERT INTO MANASSOC (A_COD, A_SETA, A_GRUA, A_CODA) VALUES "
+                         "('010', '02', '01', '060'), ('010', '01', '01', '050'), "
+                         "('010', '01', '02', '020')");
+        fixture::plano(db, "100", "050", 4000);
+        fixture::plano(db, "100", "060", 6000);
+        fixture::plano(db, "100", "020", 2000);
+        fixture::reserva(db, Hoje, "100", "010", "S", 5001);
+        fixture::reserva(db, Hoje, "100", "020", "S", 5001);
+        fixture::reserva(db, Hoje, "200", "010");
+        fixture::run(db,
+                     "INSERT INTO MANAGENDAMENTO_TEMP (A_EMP, A_DAT, A_CAR, A_SER, A_SEQ, "
+                     "A_SESSAO) VALUES ('001', ?, '900', '010', 0, 'outra')",
+                     {Hoje});
+        Preparar_Impressao(db, "001", Hoje, {});
+        Preparar_Impressao(db, "001", Hoje, {}); // again: the same rows, not doubled
+        QCOMPARE(fixture::rows(db,
+                               "SELECT A_CAR, A_SER, A_TET, A_ATU, A_OSE, A_NUM, A_SEQ "
+                               "FROM MANAGENDAMENTO_TEMP WHERE A_SESSAO <> 'outra' ORDER "
+                               "BY A_CAR, A_SER",
+                               {}, {2, 3}),
+                 (QStringList{"100|010|10000.0|10100.0|S|5001|0", "100|020|10000.0|2000.0|S|5001|0",
+                              "100|050|10000.0|4000.0|S|5001|0", "100|060|10000.0|6000.0|S|5001|0",
+                              "200|010|10000.0|10100.0|N|0|0"}));
+        QCOMPARE(fixture::rows(db, "SELECT COUNT(*) FROM MANAGENDAMENTO_TEMP WHERE A_SESSAO = "
+                                   "'outra'"),
+                 QStringList{"1"});
+        Preparar_Impressao(db, "001", Hoje, "200");
+        QCOMPARE(fixture::rows(db, "SELECT A_CAR FROM MANAGENDAMENTO_TEMP WHERE A_SESSAO <> "
+                                   "'outra'"),
+                 QStringList{"200"});
+    }
+    // The sheet: a page per vehicle; the red line only where no order was generated; a level 3
+    // service in red bold; the sector heading.
+    void folhaDaOrdem() {
+        fixture::FollowUp f;
+        auto& db = f.db();
+        fixture::revisao(db, {"010", "M", 10000, {}, {}, "R", "01", "02", "3"});
+        fixture::revisao(db, {"020", "M", 10000, {}, {}, "R", "02", "02", "1"});
+        fixture::run(db, "INSERT INTO MANSETOR (S_CO, S_DE) VALUES ('01', 'MECANICA')");
+        fixture::carro(db, "100");
+        fixture::carro(db, "200");
+        fixture::reserva(db, Hoje, "100", "010", "S", 5001);
+        fixture::reserva(db, Hoje, "100", "020", "S", 5001);
+        fixture::reserva(db, Hoje, "200", "020");
+        Preparar_Impressao(db, "001", Hoje, {});
+        const auto m = Tqr_agendamento(db, "001", Hoje, {});
+        QCOMPARE(m.pageCount(), 2);
+        QCOMPARE(m.texts(1, "car"), QStringList{"100"});
+        QCOMPARE(m.texts(1, "num"), QStringList{"5001"});
+        QVERIFY(m.texts(1, "nao_gerada").isEmpty());
+        QCOMPARE(m.texts(2, "car"), QStringList{"200"});
+        const auto* aviso = m.pages[1].find("nao_gerada");
+        QVERIFY(aviso);
+        QCOMPARE(aviso->text, QStringLiteral("O/S NÃO FOI GERADA PARA ESSE CARRO"));
+        QCOMPARE(aviso->color, QColor(Qt::red));
+        QVERIFY(aviso->font.bold());
+        QCOMPARE(m.texts(1, "des_setor"), (QStringList{"MECANICA", ""}));
+        QCOMPARE(m.texts(1, "ser"), (QStringList{"010", "020"}));
+        QCOMPARE(m.texts(1, "atu"), (QStringList{"10,100.0", "10,100.0"}));
+        const auto* critico = m.pages[0].find("des");
+        QCOMPARE(critico->color, QColor(Qt::red));
+        QVERIFY(critico->font.bold());
+        QCOMPARE(m.texts(2, "ser"), QStringList{"020"});
+        QCOMPARE(m.pages[1].find("ser")->color, QColor(Qt::black));
+        QCOMPARE(m.texts(1, "QRLabel3"), QStringList{generic::nome_firma});
+    }
+
+    // The calendar prints a vehicle once for its run of services (across days too) and an order
+    // number again when it changes.
+    void calendario() {
+        fixture::FollowUp f;
+        auto& db = f.db();
+        for (const char* s : {"010", "020", "030"})
+            fixture::revisao(db, {s});
+        fixture::reserva(db, Hoje, "100", "010", "S", 7);
+        fixture::reserva(db, Hoje, "100", "020", "S", 7);
+        fixture::reserva(db, Hoje, "200", "010");
+        fixture::reserva(db, Hoje.addDays(1), "200", "030", "S", 9);
+        fixture::reserva(db, Hoje.addDays(1), "300", "010", "S", 9);
+        fixture::reserva(db, Hoje.addDays(5), "300", "010");
+        const auto m = Tqr_calendario(db, "001", Hoje, Hoje.addDays(1));
+        QCOMPARE(m.texts(1, "car"), (QStringList{"100", "", "200", "", "300"}));
+        QCOMPARE(m.texts(1, "num"), (QStringList{"7", "", "0", "9", ""}));
+        QCOMPARE(m.texts(1, "ser"),
+                 (QStringList{"010  REVISAO 010", "020  REVISAO 020", "010  REVISAO 010",
+                              "030  REVISAO 030", "010  REVISAO 010"}));
+        QCOMPARE(m.texts(1, "dia"), (QStringList{"15", "16"}));
+        QCOMPARE(m.texts(1, "mes"), (QStringList{"Mai", "Mai"}));
+    }
+
+    // The form: processing fills the due grid; a booking marks its due rows and shows in the
+    // book; a converted booking offers neither redefinition nor deletion; generation confirms.
+    void formulario() {
+        fixture::FollowUp f;
+        auto& db = f.db();
+        fixture::revisao(db, {"010"});
+        fixture::revisao(db, {"020"});
+        fixture::carro(db, "100");
+        fixture::carro(db, "200");
+        fixture::run(db, "INSERT INTO MANCHASS (C_CO, C_MO) VALUES ('MBB', 'O500')");
+        fixture::plano(db, "100", "010", 10500);
+        fixture::plano(db, "100", "020", 9900);
+        fixture::plano(db, "200", "010", 12000);
+        fixture::reserva(db, Hoje.addDays(1), "200", "010", "S", 5);
+        TT_dvo_agendamento form(db);
+        form.show();
+        QVERIFY(!fixture::enabled(form, "processar"));
+        fixture::type(form, "dat1", "15/05/2024");
+        fixture::type(form, "dat2", "16/05/2024");
+        QVERIFY(fixture::enabled(form, "processar"));
+        auto* periodo = fixture::get<QComboBox>(form, "periodo");
+        QCOMPARE(periodo->count(), 3);
+        QCOMPARE(periodo->itemText(2), QStringLiteral("16/05/2024"));
+        fixture::type(form, "margem11", "200");
+        fixture::click(form, "processar");
+        auto* vencidas = fixture::get<QTableView>(form, "vencidas");
+        QCOMPARE(fixture::column(vencidas, 0), (QStringList{"100", "200", "100"}));
+        QCOMPARE(fixture::column(vencidas, 6), (QStringList{"10700.0", "12200.0", "10100.0"}));
+
+        form.vencidasDblClick(2); // 100|020: 010 comes along
+        QVERIFY(fixture::get<QWidget>(form, "agendar")->isVisible());
+        QVERIFY(!fixture::enabled(form, "PageControl1"));
+        QCOMPARE(fixture::text(form, "ag1"), QStringLiteral("Veículo: 100"));
+        QCOMPARE(fixture::column(fixture::get<QTableView>(form, "agregados"), 0),
+                 (QStringList{"020", "010"}));
+        fixture::click(form, "b_agendar");
+        QVERIFY(!fixture::get<QWidget>(form, "agendar")->isVisible());
+        QCOMPARE(fixture::column(vencidas, 8), (QStringList{"*", "", "*"}));
+        auto* book = fixture::get<QTableView>(form, "DBGrid1");
+        QCOMPARE(fixture::column(book, 0), (QStringList{"100", "100", "200"}));
+        QCOMPARE(fixture::column(book, 1), (QStringList{"O500", "O500", "O500"}));
+        QCOMPARE(fixture::column(book, 9), (QStringList{"ABERTA", "ABERTA", "ABERTA"}));
+
+        book->setCurrentIndex(book->model()->index(2, 0));
+        form.DBGrid1DblClick();
+        QVERIFY(!fixture::enabled(form, "Excluir"));
+        QVERIFY(!fixture::enabled(form, "b_redefinir"));
+        QCOMPARE(fixture::text(form, "ag2"),
+                 QStringLiteral("Agendado para: 16/05/2024\r\nVeículo: 200\r\nServiço: "
+                                "010\r\nO/S: 5"));
+        form.fechaPainel();
+        book->setCurrentIndex(book->model()->index(1, 0));
+        form.DBGrid1DblClick();
+        QVERIFY(fixture::enabled(form, "Excluir"));
+        fixture::click(form, "Excluir");
+        QCOMPARE(fixture::column(vencidas, 8), (QStringList{"*", "", ""}));
+        QCOMPARE(fixture::column(book, 3), (QStringList{"010", "010"}));
+
+        QVERIFY(!fixture::enabled(form, "gerar"));
+        fixture::type(form, "dat_rel", "15/05/2024");
+        QVERIFY(fixture::enabled(form, "gerar"));
+        f.d().answer(dialogs::Answer::Ok);
+        fixture::click(form, "gerar");
+        QCOMPARE(f.d().lastText(), QStringLiteral("O/S geradas com sucesso !"));
+        QCOMPARE(fixture::column(fixture::get<QTableView>(form, "DBGrid2"), 3), QStringList{"1"});
+    }
+};
+
+DARVO_TEST(TestAgendamento)
+#include "test_agendamento.moc"
