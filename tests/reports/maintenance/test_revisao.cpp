@@ -363,7 +363,7 @@ private slots:
 
         auto* m11 = f.findChild<TCurrencyEdit*>("margem11");
         auto* m12 = f.findChild<TCurrencyEdit*>("margem12");
-        m11->setValue(500.0);
+        m11->setValue(Fixed::fromInt(500));
         QTest::mouseClick(f.findChild<QRadioButton*>("margem2"), Qt::LeftButton);
         QVERIFY(!m11->isEnabled());
         QVERIFY(m12->isEnabled());
