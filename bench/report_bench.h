@@ -11,13 +11,13 @@
 
 namespace bench {
 
-// The main of a report benchmark: the benchmark garage on every chosen server, `measure` run on
-// each with a folder for the spool files, the table printed under `what` (a line on the garage's
-// size is put before it).
-inline int
-reportBenchMain(int argc, char* argv[], const char* program, const char* what,
-                const std::function<void(const QString& server, db::Database& db,
-                                         const QDate& lastDay, const QString& spool)>& measure) {
+// The main of a benchmark over the benchmark garage: the garage on every chosen server, `measure`
+// run on each with the garage's size and a folder for the spool files, the table printed under
+// `what` (a line on the garage's size is put before it).
+inline int garageBenchMain(
+    int argc, char* argv[], const char* program, const char* what,
+    const std::function<void(const QString& server, db::Database& db, const garage::Size& size,
+                             const QString& spool)>& measure) {
     // The layouts measure their texts: a GUI application on the offscreen platform.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
@@ -34,8 +34,18 @@ reportBenchMain(int argc, char* argv[], const char* program, const char* what,
     printHeading();
     QTemporaryDir spool;
     return onEveryServer(program, options, cli, size, [&](const QString& server, db::Database& db) {
-        measure(server, db, size.lastDay, spool.path());
+        measure(server, db, size, spool.path());
     });
+}
+
+// The same for a report benchmark, which needs only the garage's last day.
+inline int
+reportBenchMain(int argc, char* argv[], const char* program, const char* what,
+                const std::function<void(const QString& server, db::Database& db,
+                                         const QDate& lastDay, const QString& spool)>& measure) {
+    return garageBenchMain(argc, argv, program, what,
+                           [&](const QString& server, db::Database& db, const garage::Size& size,
+                               const QString& spool) { measure(server, db, size.lastDay, spool); });
 }
 
 } // namespace bench

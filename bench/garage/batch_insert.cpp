@@ -67,4 +67,29 @@ void BatchInsert::flush() {
     pending_.clear();
 }
 
+CommitEvery::CommitEvery(db::Database& db, qint64 rows, std::initializer_list<BatchInsert*> inserts)
+    : db_(db)
+    , rows_(rows)
+    , inserts_(inserts)
+    , tx_(std::in_place, db) {}
+
+void CommitEvery::wrote(qint64 n) {
+    since_ += n;
+    if (since_ < rows_)
+        return;
+    send();
+    tx_.emplace(db_);
+    since_ = 0;
+}
+
+void CommitEvery::finish() {
+    send();
+}
+
+void CommitEvery::send() {
+    for (BatchInsert* i : std::as_const(inserts_))
+        i->flush();
+    tx_->commit();
+}
+
 } // namespace garage

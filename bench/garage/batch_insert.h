@@ -1,6 +1,7 @@
 #pragma once
 
 #include "db/query.h"
+#include "db/transaction.h"
 
 #include <QString>
 #include <QStringList>
@@ -8,6 +9,7 @@
 #include <QVector>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 
 namespace db {
 class Database;
@@ -42,6 +44,25 @@ private:
     std::unique_ptr<db::Query> single_;
     QVector<QVariant> pending_;
     qint64 rows_ = 0;
+};
+
+// A long run of inserts in transactions of about `rows` rows each: after every `rows` rows
+// written the inserts send what waits and the transaction commits; finish() sends the rest and
+// commits the last.
+class CommitEvery {
+public:
+    CommitEvery(db::Database& db, qint64 rows, std::initializer_list<BatchInsert*> inserts);
+    // Counts `n` rows added to the inserts.
+    void wrote(qint64 n = 1);
+    void finish();
+
+private:
+    void send();
+    db::Database& db_;
+    qint64 rows_;
+    QVector<BatchInsert*> inserts_;
+    std::optional<db::Transaction> tx_;
+    qint64 since_ = 0;
 };
 
 } // namespace garage

@@ -25,12 +25,76 @@ MountedEngine engineOn(db::Database& db, const QString& company, const QString& 
     return {q.text(0), q.value(1).toDouble(), q.value(2).toDouble(), q.value(3).toDouble()};
 }
 
+// Two complaints not answered yet on each vehicle with an open work order, for the order's
+// complaints picker.
+void addDemoComplaints(db::Database& db, const DemoGarage& g) {
+    const QString company = g.companies.value(0);
+    qint64 number = db::toInteger(db::scalar(
+        db, QStringLiteral("SELECT MAX(CD_NUM) FROM COM_DEFEITOS WHERE CD_EMP = ?"), {company}));
+    QStringList vehicles;
+    db::Query q(db);
+    q.exec(QStringLiteral("SELECT DISTINCT M_CAR FROM MANMOVIM WHERE M_EMP = ? AND M_SIT = 'A' "
+                          "ORDER BY M_CAR"),
+           {company});
+    while (q.next())
+        vehicles << q.text(0);
+    const QString driver = db::toText(db::scalar(
+        db, QStringLiteral("SELECT MIN(F_COD) FROM FREFUNCI WHERE F_EMP = ? AND F_GR = 2"),
+        {company}));
+    BatchInsert rows(db, "COM_DEFEITOS",
+                     {"CD_EMP", "CD_NUM", "CD_DAT", "CD_HOR", "CD_MOT", "CD_CAR", "CD_VAGO",
+                      "CD_OK", "CD_STA", "CD_DE1", "CD_DE2", "CD_DE3", "CD_DE4", "CD_COMP1",
+                      "CD_COMP2", "CD_TEXTO1", "CD_OS_NUM", "CD_TERMINAL"});
+    for (const QString& v : std::as_const(vehicles)) {
+        rows.add({company, ++number, g.today, "06:10:00", driver, v, "1", "N", "0", "201", "203",
+                  "", "", "", "TRASEIRO DIREITO", "", 0, "001"});
+        rows.add({company, ++number, g.today, "14:25:00", driver, v, "2", "N", "0", "303", "", "",
+                  "", "FAROL ESQUERDO", "", "APAGA COM O MOTOR LIGADO", 0, "001"});
+    }
+    rows.flush();
+}
+
+// The most frequent revision past its ceiling on the last three active vehicles of the first
+// company: the first booked for today (still to become a work order), the second for tomorrow
+// (yet to be confirmed), the third left to book.
+void addDemoBookings(db::Database& db, const DemoGarage& g) {
+    const QString company = g.companies.value(0);
+    db::Query q(db);
+    q.exec(QStringLiteral("SELECT S_COD, S_TET FROM MANSERVI WHERE S_TIP = 'R' AND S_TET > 0 "
+                          "ORDER BY S_TET, S_COD"));
+    if (!q.next())
+        return;
+    const QString service = q.text(0);
+    const double ceiling = q.value(1).toDouble();
+    QStringList vehicles;
+    for (auto v = g.vehicles.crbegin(); v != g.vehicles.crend() && vehicles.size() < 3; ++v)
+        if (v->company == company && v->active)
+            vehicles << v->code;
+    BatchInsert bookings(db, "MANAGENDAMENTO",
+                         {"A_EMP", "A_DAT", "A_CAR", "A_SER", "A_SIT", "A_TET", "A_ATU", "A_MAR",
+                          "A_TIP", "A_OSE", "A_NUM"});
+    for (int i = 0; i < vehicles.size(); ++i) {
+        const double km = ceiling + 250.0 * (i + 1);
+        db::execute(db,
+                    QStringLiteral("UPDATE MANKMSER SET K_KM = ? WHERE K_EMP = ? AND K_CAR = ? "
+                                   "AND K_SER = ?"),
+                    {km, company, vehicles.at(i), service});
+        if (i < 2)
+            bookings.add({company, g.today.addDays(i), vehicles.at(i), service, i == 0 ? "A" : "0",
+                          ceiling, km, 0.0, "0", "N", 0});
+    }
+    bookings.flush();
+}
+
 } // namespace
 
 void addDemoFollowUp(db::Database& db, const DemoGarage& g) {
-    // A month of breakdowns for the occurrence forms and their grid; the orders' grid counts the
-    // demo's own work orders, whose numbers the demo keeps small.
-    generateFollowUp(db, demoSize(g.today), {30, 10, 0});
+    // A month of breakdowns for the occurrence forms and their grid, and of the drivers' defect
+    // communications for their follow-up; the orders' grid counts the demo's own work orders,
+    // whose numbers the demo keeps small.
+    generateFollowUp(db, demoSize(g.today), {30, 10, 0, 20});
+    addDemoComplaints(db, g);
+    addDemoBookings(db, g);
 
     const QString company = g.companies.value(0);
     QStringList vehicles;
@@ -61,9 +125,9 @@ void addDemoFollowUp(db::Database& db, const DemoGarage& g) {
         {"T_EMP", "T_DAT", "T_CAR", "T_MOT", "T_LIN", "T_KM", "T_KMI", "T_HIN", "T_HFI"});
     for (const QDate& d : {yesterday, today})
         for (int v = 0; v < 2; ++v) {
-            shifts.add({company, d, vehicles.at(v), drivers.value(v, drivers.first()), line, 0, 0,
-                        "05:00", "13:00"});
-            shifts.add({company, d, vehicles.at(v), drivers.last(), line, 0, 0, "13:00", "21:30"});
+            shifts.add({company, d, vehicles.at(v), drivers.value(v, drivers.first()), line,
+                        118 + 7 * v, 0, "05:00", "13:00"});
+            shifts.add({company, d, vehicles.at(v), drivers.last(), line, 96, 4, "13:00", "21:30"});
         }
     shifts.flush();
     BatchInsert tachograph(

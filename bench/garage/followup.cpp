@@ -7,7 +7,6 @@
 
 #include <QElapsedTimer>
 #include <QVector>
-#include <optional>
 
 namespace garage {
 
@@ -44,6 +43,9 @@ const QList<BreakdownType> BreakdownTypes = {{"100", "MOTOR"},
                                              {"402", "VIDRO QUEBRADO"},
                                              {"403", "CATRACA TRAVADA"}};
 
+// Rows per transaction.
+constexpr qint64 CommitRows = 20000;
+
 const QStringList OccurrenceColumns = {"B_EMP", "B_NUM", "B_DAT", "B_TUR", "B_GUI", "B_SIT",
                                        "B_VEI", "B_ENT", "B_MOT", "B_LOC", "B_TIP", "B_TEM",
                                        "B_POL", "B_PAR", "B_HOD", "B_EXT", "B_MT1", "B_MT2",
@@ -52,6 +54,12 @@ const QStringList OrderColumns = {"M_EMP", "M_OSE", "M_SIT", "M_NAT", "M_DAB",  
                                   "M_TIP", "M_REV", "M_ME1", "M_ME2", "M_ME3",   "M_ME4",
                                   "M_ME5", "M_CAR", "M_CHA", "M_MOT", "M_LIN",   "M_DFE",
                                   "M_HFE", "M_ME6", "M_TAN", "M_BOM", "M_NRECL", "M_DRECL"};
+const QStringList CommunicationColumns = {
+    "CD_EMP",    "CD_NUM",    "CD_DAT",     "CD_HOR",     "CD_MOT",    "CD_CAR",    "CD_VAGO",
+    "CD_OK",     "CD_STA",    "CD_DE1",     "CD_DE2",     "CD_DE3",    "CD_DE4",    "CD_COMP1",
+    "CD_COMP2",  "CD_COMP3",  "CD_COMP4",   "CD_TEXTO1",  "CD_TEXTO2", "CD_TEXTO3", "CD_TEXTO4",
+    "CD_OS_NUM", "CD_OS_DAT", "CD_OS_OBS2", "CD_TERMINAL"};
+const QStringList Complements = {"", "", "LADO ESQUERDO", "LADO DIREITO", "DIANTEIRO", "TRASEIRO"};
 const QStringList ExecutedColumns = {"E_OSE", "E_SER", "E_DES", "E_TIP", "E_DIN",
                                      "E_HIN", "E_DFI", "E_HFI", "E_HKM", "E_HEX",
                                      "E_ZER", "E_TOL", "E_COM", "E_REP", "E_ZKM"};
@@ -81,6 +89,8 @@ public:
         step(QStringLiteral("tipos de pane"), [this] { return breakdownTypes(); });
         step(QStringLiteral("ocorrências de pane"), [this] { return occurrences(); });
         step(QStringLiteral("ordens de serviço fechadas"), [this] { return orders(); });
+        // Last, so the rows before stay those of a garage without communications.
+        step(QStringLiteral("comunicações de defeitos"), [this] { return communications(); });
         return totals_;
     }
 
@@ -116,8 +126,7 @@ private:
             return 0;
         BatchInsert rows(db_, "MANOCORR", OccurrenceColumns);
         QVector<int> numbers(size_.companies, 0);
-        std::optional<db::Transaction> tx(std::in_place, db_);
-        qint64 sinceCommit = 0;
+        CommitEvery batches(db_, CommitRows, {&rows});
         for (int d = 0; d < f_.days; ++d) {
             const QDate day = first_.addDays(d);
             for (int n = perDay(f_.occurrencesPer100); n > 0; --n) {
@@ -151,17 +160,10 @@ private:
                           event <= 7   ? "P"
                           : event <= 9 ? "I"
                                        : "S"});
-                ++sinceCommit;
-            }
-            if (sinceCommit >= 20000) {
-                rows.flush();
-                tx->commit();
-                tx.emplace(db_);
-                sinceCommit = 0;
+                batches.wrote();
             }
         }
-        rows.flush();
-        tx->commit();
+        batches.finish();
         totals_.occurrences = rows.rows();
         return rows.rows();
     }
@@ -174,8 +176,7 @@ private:
             db::toInteger(db::scalar(db_, QStringLiteral("SELECT MAX(M_OSE) FROM MANMOVIM")));
         BatchInsert headers(db_, "MANMOVIM", OrderColumns);
         BatchInsert executed(db_, "MANSEXEC", ExecutedColumns);
-        std::optional<db::Transaction> tx(std::in_place, db_);
-        qint64 sinceCommit = 0;
+        CommitEvery batches(db_, CommitRows, {&headers, &executed});
         for (int d = 0; d < f_.days; ++d) {
             const QDate closed = first_.addDays(d);
             for (int n = perDay(f_.ordersPer100); n > 0; --n) {
@@ -216,22 +217,66 @@ private:
                                   opened, "08:00", closed, "17:00", double(rnd_.between(0, 40000)),
                                   0, "N", "N", 0.0, 0.0, "N"});
                 }
-                sinceCommit += 1 + services;
-            }
-            if (sinceCommit >= 20000) {
-                headers.flush();
-                executed.flush();
-                tx->commit();
-                tx.emplace(db_);
-                sinceCommit = 0;
+                batches.wrote(1 + services);
             }
         }
-        headers.flush();
-        executed.flush();
-        tx->commit();
+        batches.finish();
         totals_.orders = headers.rows();
         totals_.executedServices = executed.rows();
         return headers.rows() + executed.rows();
+    }
+
+    // Most reports list no defect; the older a communication, the likelier it was answered.
+    qint64 communications() {
+        if (vehicles_.isEmpty() || f_.communicationsPer100 == 0)
+            return 0;
+        BatchInsert rows(db_, "COM_DEFEITOS", CommunicationColumns);
+        QVector<int> numbers(size_.companies, 0);
+        CommitEvery batches(db_, CommitRows, {&rows});
+        const QVariant noDate(QMetaType::fromType<QDate>());
+        for (int d = 0; d < f_.days; ++d) {
+            const QDate day = first_.addDays(d);
+            const bool recent = d >= f_.days - 2;
+            for (int n = perDay(f_.communicationsPer100); n > 0; --n) {
+                const int v = rnd_.between(0, int(vehicles_.size()) - 1);
+                const int company = v % size_.companies;
+                const bool defects = rnd_.chance(40);
+                QVector<QVariant> row{companyCode(company),
+                                      ++numbers[company],
+                                      day,
+                                      hhmm(rnd_.between(4 * 60, 23 * 60)) + QStringLiteral(":00"),
+                                      pick(drivers_.at(company)),
+                                      vehicles_.at(v),
+                                      QString::number(rnd_.between(1, 5)),
+                                      defects ? "N" : "S"};
+                const int answer = rnd_.between(1, 100);
+                const char* status = !defects || (recent && answer <= 70) || answer <= 15 ? "0"
+                                     : answer <= 25                                       ? "A"
+                                     : answer <= 35                                       ? "R"
+                                     : answer <= 45                                       ? "I"
+                                                                                          : "P";
+                row << status;
+                const int count = defects ? rnd_.between(1, 4) : 0;
+                const int first = rnd_.between(0, int(codes_.size()) - 1);
+                for (int i = 0; i < 4; ++i)
+                    row << (i < count ? codes_.at((first + i) % codes_.size()) : QString());
+                for (int i = 0; i < 4; ++i)
+                    row << (i < count ? rnd_.pick(Complements) : QString());
+                for (int i = 0; i < 4; ++i)
+                    row << (i < count && rnd_.chance(20) ? QStringLiteral("RELATO DO MOTORISTA")
+                                                         : QString());
+                const bool solved = QByteArray(status) == "P";
+                row << (solved ? rnd_.between(1, 99999999) : 0)
+                    << (solved ? QVariant(day.addDays(rnd_.between(0, 3))) : noDate)
+                    << (QByteArray(status) == "0" ? QString() : QStringLiteral("ADMIN"))
+                    << digits(rnd_.between(1, 2), 3);
+                rows.add(row);
+                batches.wrote();
+            }
+        }
+        batches.finish();
+        totals_.communications = rows.rows();
+        return rows.rows();
     }
 
     db::Database& db_;
@@ -250,7 +295,8 @@ private:
 
 FollowUpTotals generateFollowUp(db::Database& db, const Size& size, const FollowUpSize& followUp,
                                 const StepReport& report) {
-    if (followUp.days < 0 || followUp.occurrencesPer100 < 0 || followUp.ordersPer100 < 0)
+    if (followUp.days < 0 || followUp.occurrencesPer100 < 0 || followUp.ordersPer100 < 0 ||
+        followUp.communicationsPer100 < 0)
         throw std::runtime_error("garage: follow-up size out of range");
     return FollowUpGenerator(db, size, followUp, report).run();
 }

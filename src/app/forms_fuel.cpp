@@ -7,8 +7,11 @@
 #include "fuel/dig_aba.h"
 #include "fuel/dig_esp.h"
 #include "fuel/dig_movimentos.h"
+#include "fuel/dig_troca_hodometro.h"
 #include "fuel/fechamento.h"
 #include "fuel/i_estoque.h"
+#include "fuel/i_km.h"
+#include "fuel/i_shell.h"
 #include "lookups/con_tanque.h"
 
 namespace app {
@@ -36,6 +39,9 @@ void registerFuelForms(FormRegistry& forms) {
     add<fuel::TT_con_dig_rol_hod>(forms);
     add<fuel::TT_I_estoque>(forms);
     add<fuel::TT_fechamento>(forms);
+    add<fuel::TT_i_shell>(forms);
+    add<fuel::TT_i_km>(forms);
+    add<fuel::TT_dig_troca_hodometro>(forms);
 }
 
 } // namespace app

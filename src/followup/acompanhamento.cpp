@@ -54,6 +54,8 @@ QList<Comunicacao> Montar_Lista(db::Database& db, const QString& empresa,
     sql += QStringLiteral(" ORDER BY ") + ordens.value(f.ordem, ordens.first()) +
            QStringLiteral(", CD_NUM");
     db::Query q(db);
+    // Read once, in order: no cache of the rows read (it grows in steps, copying itself).
+    q.raw().setForwardOnly(true);
     q.prepare(sql);
     for (const QVariant& v : valores)
         q.bind(v);

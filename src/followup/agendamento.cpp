@@ -1,9 +1,9 @@
 #include "followup/agendamento.h"
 
-#include "core/session_key.h"
 #include "db/database.h"
 #include "db/keep_existing.h"
 #include "db/query.h"
+#include "db/scratch.h"
 #include "db/transaction.h"
 #include "maintenance/ordem_servico.h"
 
@@ -23,7 +23,9 @@ QList<Vencida> processaVencidas(db::Database& db, const QString& empresa,
                                 const std::function<void(int, int)>& progresso) {
     QString where = QStringLiteral(
         " FROM MANKMSER K JOIN MANSERVI S ON S.S_COD = K.K_SER JOIN MANCARRO C ON C.C_EMP = "
-        "K.K_EMP AND C.C_COD = K.K_CAR WHERE K.K_EMP = ? AND C.C_CON = 'A' AND S.S_TIP = 'R'");
+        "K.K_EMP AND C.C_COD = K.K_CAR WHERE K.K_EMP = ? AND C.C_CON = 'A' AND S.S_TIP = 'R' "
+        // The revisions are a few services of many: searched by service, not read by company.
+        "AND K.K_SER IN (SELECT S_COD FROM MANSERVI WHERE S_TIP = 'R')");
     QVariantList valores{empresa};
     const auto faixa = [&](const QString& valor, const char* condicao) {
         if (valor.trimmed().isEmpty())
@@ -49,6 +51,7 @@ QList<Vencida> processaVencidas(db::Database& db, const QString& empresa,
     for (QString& c : tetos)
         c.prepend(QStringLiteral("S."));
     db::Query q(db);
+    q.raw().setForwardOnly(true);
     q.prepare(QStringLiteral("SELECT K.K_CAR, K.K_KM, K.K_EXE, K.K_UEX, C.C_CMA, C.C_PISO, "
                              "S.S_DE1, ") +
               tetos.join(QStringLiteral(", ")) + where +
@@ -221,9 +224,9 @@ ResultadoGeracao geraOrdens(db::Database& db, const QString& empresa, const QDat
 
 void Preparar_Impressao(db::Database& db, const QString& empresa, const QDate& dia,
                         const QString& veiculo, const std::function<void(int, int)>& progresso) {
-    const QString sessao = sessionKey();
+    const QString sessao = db::sessionKey();
     db::Transaction t(db);
-    db::execute(db, QStringLiteral("DELETE FROM MANAGENDAMENTO_TEMP WHERE A_SESSAO = ?"), {sessao});
+    db::clearScratch(db, QStringLiteral("MANAGENDAMENTO_TEMP"), QStringLiteral("A_SESSAO"), sessao);
 
     struct Reservada {
         QString car, ser, sit, tip, ose;

@@ -21,7 +21,7 @@ QString colunasComunicacao() {
 QList<Comunicacao> leComunicacoes(db::Query& q) {
     QList<Comunicacao> out;
     while (q.next()) {
-        Comunicacao c;
+        Comunicacao& c = out.emplaceBack();
         c.CD_EMP = q.text(0);
         c.CD_NUM = q.integer(1);
         c.CD_DAT = q.date(2);
@@ -40,7 +40,6 @@ QList<Comunicacao> leComunicacoes(db::Query& q) {
         c.CD_OS_DAT = q.date(22);
         c.CD_OS_OBS2 = q.text(23);
         c.CD_TERMINAL = q.text(24);
-        out.append(c);
     }
     return out;
 }

@@ -30,6 +30,13 @@ struct Comunicacao {
     QString hora() const { return CD_HOR.left(5); }
 };
 
+} // namespace followup
+
+// Lists of a year's communications grow by moving their bytes.
+Q_DECLARE_TYPEINFO(followup::Comunicacao, Q_RELOCATABLE_TYPE);
+
+namespace followup {
+
 // The breakdown and defect types (MANPANE of every company), loaded once per form.
 class DescricoesDefeito {
 public:

@@ -2,9 +2,9 @@
 
 #include "core/clock.h"
 #include "core/generic.h"
-#include "core/session_key.h"
 #include "db/database.h"
 #include "db/query.h"
+#include "db/scratch.h"
 #include "printing/report_layout.h"
 
 #include <QPainter>
@@ -167,7 +167,7 @@ pr::PageModel Tqr_agendamento(db::Database& db, const QString& empresa, const QD
         sql += QStringLiteral(" AND T.A_CAR = ?");
     q.prepare(sql + QStringLiteral(" ORDER BY T.A_EMP, T.A_DAT, T.A_CAR, T.A_SEQ, S.S_SET, "
                                    "T.A_SER"));
-    q.bind(sessionKey()).bind(empresa).bind(dia);
+    q.bind(db::sessionKey()).bind(empresa).bind(dia);
     if (!veiculo.trimmed().isEmpty())
         q.bind(veiculo);
     q.exec();

@@ -42,6 +42,26 @@ void readWorkList(db::Database& db, const QString& empresa, const QString& veicu
     }
 }
 
+// The rule over the plan's services: the "U" services never executed take `odometro`, the
+// others add `km`, rows without a service stay. An empty `empresa` means the vehicle's rows in
+// every company.
+void moveServicos(db::Database& db, const QString& empresa, const QString& veiculo, const Fixed& km,
+                  const Fixed& odometro) {
+    const QString single = QStringLiteral("K_UEX IS NULL AND EXISTS (") + ServiceOfRow +
+                           QStringLiteral(" AND S.S_CAR = 'U')");
+    db::Query q(db);
+    q.prepare(QStringLiteral("UPDATE MANKMSER SET K_KM = CASE WHEN ") + single +
+              QStringLiteral(" THEN ") + Amount + QStringLiteral(" ELSE COALESCE(K_KM, 0) + ") +
+              Amount + QStringLiteral(" END WHERE K_CAR = ? AND EXISTS (") + ServiceOfRow +
+              QStringLiteral(" AND (S.S_CAR IS NULL OR S.S_CAR <> 'U' OR MANKMSER.K_UEX IS "
+                             "NULL))") +
+              (empresa.isEmpty() ? QString() : QStringLiteral(" AND K_EMP = ?")));
+    q.bindAll({odometro.toVariant(), km.toVariant(), codigoVeiculo(veiculo)});
+    if (!empresa.isEmpty())
+        q.bind(empresa);
+    q.exec();
+}
+
 // The km plan of one vehicle. With a final odometer the "U" services never executed take
 // `odometro` and the others add `km`; rows without a service stay as they are.
 void movePlano(db::Database& db, const QString& empresa, const QString& veiculo, const Fixed& km,
@@ -51,16 +71,7 @@ void movePlano(db::Database& db, const QString& empresa, const QString& veiculo,
         return;
     }
     readWorkList(db, empresa, veiculo, lista);
-    const QString single = QStringLiteral("K_UEX IS NULL AND EXISTS (") + ServiceOfRow +
-                           QStringLiteral(" AND S.S_CAR = 'U')");
-    db::Query q(db);
-    q.exec(QStringLiteral("UPDATE MANKMSER SET K_KM = CASE WHEN ") + single +
-               QStringLiteral(" THEN ") + Amount + QStringLiteral(" ELSE COALESCE(K_KM, 0) + ") +
-               Amount + QStringLiteral(" END WHERE K_EMP = ? AND K_CAR = ? AND EXISTS (") +
-               ServiceOfRow +
-               QStringLiteral(" AND (S.S_CAR IS NULL OR S.S_CAR <> 'U' OR MANKMSER.K_UEX IS "
-                              "NULL))"),
-           {odometro.toVariant(), km.toVariant(), empresa, codigoVeiculo(veiculo)});
+    moveServicos(db, empresa, veiculo, km, odometro);
 }
 
 void moveVeiculo(db::Database& db, const QString& veiculo, const Fixed& km,
@@ -216,6 +227,17 @@ void estornaKm(db::Database& db, const MovimentoKm& m, ListaTrabalho* lista) {
     estornaKmPlano(db, m, lista);
     estornaKmVeiculo(db, m);
     estornaKmComponentes(db, m);
+}
+
+void lancaKmPlanoImportado(db::Database& db, const QString& veiculo, const Fixed& km,
+                           const Fixed& odometro) {
+    moveServicos(db, QString(), veiculo, km, odometro);
+}
+
+void lancaKmVeiculoImportado(db::Database& db, const QString& veiculo, const Fixed& km,
+                             const Fixed& odometro, const Fixed& litros) {
+    moveVeiculo(db, veiculo, km, positive(odometro) ? std::optional<Fixed>(odometro) : std::nullopt,
+                litros, Fixed());
 }
 
 void somaKmPlano(db::Database& db, const QString& empresa, const QString& veiculo,

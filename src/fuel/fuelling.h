@@ -102,6 +102,16 @@ void estornaKmComponentes(db::Database& db, const MovimentoKm& m);
 // of the same vehicle on two workstations take their row locks in one order.
 void estornaKm(db::Database& db, const MovimentoKm& m, ListaTrabalho* lista = nullptr);
 
+// The imports' km rules. The revision km plan of the vehicle in every company, whatever the km
+// and odometer: services not of single execution add `km`, single-execution services never
+// executed take `odometro`, plan rows without a service stay.
+void lancaKmPlanoImportado(db::Database& db, const QString& veiculo, const Fixed& km,
+                           const Fixed& odometro);
+// The vehicle by code alone: C_KM takes `odometro` when above 0, else adds `km`; C_MCA adds
+// `litros`; nothing else.
+void lancaKmVeiculoImportado(db::Database& db, const QString& veiculo, const Fixed& km,
+                             const Fixed& odometro, const Fixed& litros);
+
 // Plain additions of km, whatever the service, the sign or the size (special km): every km plan
 // row of the vehicle, its mounted components, the vehicle's C_KM (by code alone).
 void somaKmPlano(db::Database& db, const QString& empresa, const QString& veiculo, const Fixed& km);

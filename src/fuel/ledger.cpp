@@ -99,6 +99,11 @@ void Incluir_Bomba(db::Database& db, const QString& empresa, const QString& bomb
                    const Fixed& litros, const QDate& dia, const QString& origem) {
     if (lessThanOneLitre(litros))
         return;
+    lancaBomba(db, empresa, bomba, litros, dia, origem);
+}
+
+void lancaBomba(db::Database& db, const QString& empresa, const QString& bomba, const Fixed& litros,
+                const QDate& dia, const QString& origem) {
     const QString b = bomba.trimmed();
     db::Query add(db);
     add.prepare(QStringLiteral("UPDATE MANMOVBO SET M_CAR = COALESCE(M_CAR, 0) + ? WHERE M_EMP = ? "

@@ -34,6 +34,9 @@ void Excluir_Tanque(db::Database& db, const QString& tanque, const Fixed& litros
 // closes at the pump's previous end reading; later days are not touched.
 void Incluir_Bomba(db::Database& db, const QString& empresa, const QString& bomba,
                    const Fixed& litros, const QDate& dia, const QString& origem = OrigemForm);
+// Incluir_Bomba without its minimum: any quantity, 0 included (the imports).
+void lancaBomba(db::Database& db, const QString& empresa, const QString& bomba, const Fixed& litros,
+                const QDate& dia, const QString& origem);
 // Takes back an earlier Incluir_Bomba; nothing when the day row is gone.
 void Excluir_Bomba(db::Database& db, const QString& empresa, const QString& bomba,
                    const Fixed& litros, const QDate& dia);

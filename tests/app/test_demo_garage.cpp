@@ -1,6 +1,6 @@
 // The demo garage of the first run, used as a person would: logged in as its administrator, every
-// built registry form alters one of its records, includes a new one and deletes it again, and
-// every demo vehicle saves as it is.
+// built registry form alters one of its records, includes a new one and deletes it again, every
+// demo vehicle saves as it is, and the follow-up forms find rows to work on.
 
 #include "app/form_registry.h"
 #include "app/menu_princ.h"
@@ -16,8 +16,11 @@
 #include "test_registry.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QTest>
 #include <memory>
 
@@ -59,6 +62,11 @@ qint64 count(const QString& sql) {
     return db::scalar(db::Database::main(), sql).toLongLong();
 }
 
+QString findChildText(QWidget* form, const char* name) {
+    auto* w = form->findChild<QWidget*>(QLatin1String(name));
+    return w ? w->property("text").toString() : QString();
+}
+
 } // namespace
 
 class TestDemoGarage : public QObject {
@@ -75,6 +83,7 @@ private slots:
     void includeAndDeletePerForm_data();
     void includeAndDeletePerForm();
     void everyDemoVehicleSavesAsItIs();
+    void followUpFormsHaveRowsToWorkOn();
 
 private:
     // Opens the form as the menu does and runs the steps; fails on a step that cannot be done.
@@ -408,6 +417,77 @@ void TestDemoGarage::everyDemoVehicleSavesAsItIs() {
                                    QStringLiteral("SELECT COUNT(*) FROM MANCARRO WHERE "
                                                   "C_CON = 'A'"))),
              before);
+}
+
+void TestDemoGarage::followUpFormsHaveRowsToWorkOn() {
+    db::Database& db = db::Database::main();
+    const QDate today = QDate::currentDate();
+    const auto rowsOf = [](QWidget* form, const char* grid) {
+        auto* view = form->findChild<QTableView*>(QLatin1String(grid));
+        return view ? view->model()->rowCount() : -1;
+    };
+    const auto said = [&] { return dialogs_->texts().join(u" | ").toUtf8(); };
+
+    // Revisions due, the bookings of today and tomorrow, and today's turned into a work order.
+    const QString isoToday = today.toString(Qt::ISODate);
+    const QString bookedToday = QStringLiteral("SELECT COUNT(*) FROM MANAGENDAMENTO WHERE A_DAT "
+                                               "= '%1' AND A_OSE = '%2'");
+    const qint64 toConvert = count(bookedToday.arg(isoToday, QStringLiteral("N")));
+    QVERIFY(toConvert > 0);
+    const QString day = today.toString(QStringLiteral("dd/MM/yyyy"));
+    QWidget* booking =
+        run(QStringLiteral("TT_dvo_agendamento"),
+            {QStringLiteral("type:dat1=") + day,
+             QStringLiteral("type:dat2=") + today.addDays(1).toString(QStringLiteral("dd/MM/yyyy")),
+             QStringLiteral("click:processar")});
+    QVERIFY(rowsOf(booking, "vencidas") > 0);
+    QCOMPARE(rowsOf(booking, "DBGrid1"), int(count(QStringLiteral("SELECT COUNT(*) FROM "
+                                                                  "MANAGENDAMENTO"))));
+    run(QStringLiteral("TT_dvo_agendamento"),
+        {QStringLiteral("type:dat_rel=") + day, QStringLiteral("click:gerar")});
+    QVERIFY2(dialogs_->texts().contains(QStringLiteral("O/S geradas com sucesso !")),
+             said().constData());
+    QCOMPARE(count(bookedToday.arg(isoToday, QStringLiteral("S"))), toConvert);
+    dialogs_->clear();
+
+    // A month of drivers' communications to follow up.
+    QWidget* followUp = run(
+        QStringLiteral("TT_dig_acompanhamento"),
+        {QStringLiteral("type:dat1=") + today.addDays(-30).toString(QStringLiteral("dd/MM/yyyy")),
+         QStringLiteral("type:dat2=") + day});
+    QVERIFY(rowsOf(followUp, "consulta2") > 0);
+    QVERIFY(findChildText(followUp, "def5").toInt() > rowsOf(followUp, "consulta2"));
+
+    // The complaints of an open order's vehicle, all taken by the order.
+    db::Query q(db);
+    q.exec(QStringLiteral("SELECT M.M_OSE, M.M_CAR FROM MANMOVIM M JOIN MANCARRO C ON C.C_EMP = "
+                          "M.M_EMP AND C.C_COD = M.M_CAR WHERE M.M_EMP = ? AND M.M_SIT = 'A' AND "
+                          "C.C_CON = 'A' ORDER BY M.M_OSE"),
+           {login_.company});
+    QVERIFY(q.next());
+    const qint64 order = q.integer(0);
+    const QString vehicle = q.text(1);
+    const QString open = QStringLiteral("SELECT COUNT(*) FROM COM_DEFEITOS WHERE CD_CAR = '%1' AND "
+                                        "CD_STA IN ('0', 'R') AND CD_OK = 'N'")
+                             .arg(vehicle);
+    const qint64 complaints = count(open);
+    QVERIFY(complaints > 0);
+    const QString lines =
+        QStringLiteral("SELECT COUNT(*) FROM MANDEFEI WHERE D_OSE = %1").arg(order);
+    const qint64 before = count(lines);
+    int listed = -1;
+    dialogs_->onModal = [&](QDialog* picker) {
+        picker->show();
+        listed = rowsOf(picker, "reclamacoes");
+        picker->findChild<QCheckBox*>(QStringLiteral("todas"))->click();
+        performStep(*picker, QStringLiteral("click:Sair"));
+        return picker->result();
+    };
+    run(QStringLiteral("TT_dig_serv2a"), {QStringLiteral("type:ose=") + QString::number(order),
+                                          QStringLiteral("click:bt_associar")});
+    QCOMPARE(listed, int(complaints));
+    QVERIFY2(count(lines) > before, said().constData());
+    QCOMPARE(count(open), 0);
 }
 
 DARVO_TEST(TestDemoGarage)

@@ -2,6 +2,7 @@
 #include "core/ini_file.h"
 #include "db/query.h"
 #include "garage/demo.h"
+#include "garage/followup.h"
 #include "garage/garage.h"
 #include "scripted_dialogs.h"
 #include "test_db.h"
@@ -119,6 +120,50 @@ private slots:
         garage::Size other = tiny();
         other.seed = 8;
         QVERIFY(fingerprint(other) != a);
+    }
+
+    // The drivers' communications: each on a vehicle of its company, defects only where some
+    // were reported and with known codes, solved ones with their order and date; adding them
+    // leaves the breakdowns written before as they were.
+    void followUpCommunications() {
+        ScriptedDialogs dialogs;
+        const auto breakdowns = [](db::Database& db) {
+            db::Query q(db);
+            q.exec("SELECT B_EMP, B_NUM, B_DAT, B_VEI, B_HOD, B_MT1, B_MOT FROM MANOCORR ORDER BY "
+                   "B_EMP, B_NUM");
+            QStringList rows;
+            while (q.next())
+                rows << q.text(0) + q.text(1) + q.date(2).toString(Qt::ISODate) + q.text(3) +
+                            q.text(4) + q.text(5) + q.text(6);
+            return rows;
+        };
+        QStringList before;
+        {
+            TestDb t;
+            garage::generate(t.db(), tiny());
+            QCOMPARE(garage::generateFollowUp(t.db(), tiny(), {5, 40, 0, 0}).communications, 0);
+            before = breakdowns(t.db());
+        }
+        TestDb t;
+        db::Database& db = t.db();
+        garage::generate(db, tiny());
+        const qint64 written = garage::generateFollowUp(db, tiny(), {5, 40, 0, 100}).communications;
+        QCOMPARE(written, 5 * 5);
+        QVERIFY(!before.isEmpty());
+        QCOMPARE(breakdowns(db), before);
+        QCOMPARE(count(db, "SELECT COUNT(*) FROM COM_DEFEITOS JOIN MANCARRO ON C_EMP = CD_EMP AND "
+                           "C_COD = CD_CAR"),
+                 written);
+        QCOMPARE(count(db, "SELECT COUNT(*) FROM COM_DEFEITOS WHERE CD_OK = 'S' AND (CD_STA <> '0' "
+                           "OR CD_DE1 <> '')"),
+                 0);
+        QCOMPARE(count(db, "SELECT COUNT(*) FROM COM_DEFEITOS WHERE CD_OK = 'N' AND (CD_DE1 IS "
+                           "NULL OR CD_DE1 NOT IN (SELECT P_CO FROM MANPANE))"),
+                 0);
+        QCOMPARE(count(db, "SELECT COUNT(*) FROM COM_DEFEITOS WHERE CD_STA = 'P' AND (CD_OS_NUM "
+                           "<= 0 OR CD_OS_DAT IS NULL)"),
+                 0);
+        QVERIFY(count(db, "SELECT COUNT(*) FROM COM_DEFEITOS WHERE CD_OK = 'N'") > 0);
     }
 
     void storedPassword_data() {

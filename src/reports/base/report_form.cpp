@@ -209,7 +209,12 @@ void ReportForm::ButtonClick(Output sender) {
 void ReportForm::graphicOutput(Output sender, const Composite& runs, bool offerTextExport) {
     if (runs.isEmpty())
         return;
-    lastModel_ = layOut(runs);
+    graphicOutput(sender, layOut(runs), offerTextExport);
+}
+
+void ReportForm::graphicOutput(Output sender, const printing::report::PageModel& model,
+                               bool offerTextExport) {
+    lastModel_ = model;
     if (sender == Output::Preview) {
         std::unique_ptr<QPrintPreviewDialog> preview(
             printing::report::createPreview(lastModel_, this, offerTextExport));

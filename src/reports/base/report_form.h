@@ -137,6 +137,9 @@ protected:
     // Graphic path: lays the composite out and previews or prints it; an empty composite does
     // nothing.
     void graphicOutput(Output sender, const Composite& runs, bool offerTextExport = false);
+    // The same for a layout laid out already (forms of other subsystems that build their pages).
+    void graphicOutput(Output sender, const printing::report::PageModel& model,
+                       bool offerTextExport = false);
     // Text path: `write` fills the spool file of `number` (the page shown in `pagi` as it goes);
     // then impressao_condensada := `condensed`, and the viewer or the printer routine.
     using SpoolWriter =

@@ -2,10 +2,13 @@
 
 #include "reports/base/report_form.h"
 #include "reports/maintenance/revisao.h"
+#include "reports/maintenance/revisao_os.h"
 
 class QButtonGroup;
+class QGroupBox;
 class QLineEdit;
 class QRadioButton;
+class QTableWidget;
 class QTabWidget;
 class TCurrencyEdit;
 class TTextEdit;
@@ -13,8 +16,9 @@ class TTextEdit;
 namespace reports::maintenance {
 
 // "Relatório de O/S de Revisão": on "Gerar O/S" the revision services due on a day (text report
-// 034, optionally marked pending), on "Serviços Pendentes" the services marked pending in a
-// period. The output buttons wait for the first date typed into `dat` and then stay enabled.
+// 034, optionally marked pending), on "Formulário de O/S" the revision work orders of the list
+// or of a typed set, on "Serviços Pendentes" the services marked pending in a period. The output
+// buttons wait for the first date typed into `dat` (or `dat1`) and then stay enabled.
 class Tdvo_revisao : public ReportForm {
     Q_OBJECT
 public:
@@ -23,18 +27,32 @@ public:
 
     revisao::DueParams dueParams() const;
     revisao::PendingParams pendingParams() const;
+    revisao_os::Selecao selecao() const;
+    QList<revisao_os::Lancamento> lancamentos() const;
 
 protected:
     bool graphicChosen() const override { return false; }
     void runGraphic(Output) override {}
     void runText(Output sender) override;
     void activated() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void margemClick();
+    void buildTela2();
+    void tipoClick();
+    void serExit();
+    void carExit();
+    void exeExit();
+    void ser2Exit();
+    void incluirLanca();
+    void lancaDblClick(int row);
+    void lanca2DblClick(int row);
+    void printOrders(Output sender);
 
     QTabWidget* paginas_ = nullptr;
     QWidget* tela1_ = nullptr;
+    QWidget* tela2_ = nullptr;
     QWidget* tela3_ = nullptr;
     TDataEdit* dat_ = nullptr;
     QCheckBox* gerOs_ = nullptr;
@@ -46,6 +64,20 @@ private:
     QLineEdit *v1_ = nullptr, *v2_ = nullptr;
     TTextEdit *s1_ = nullptr, *s2_ = nullptr;
     bool datTyped_ = false;
+
+    // "Formulário de O/S"
+    QRadioButton *lay1_ = nullptr, *lay2_ = nullptr, *lay3_ = nullptr;
+    QRadioButton *tipo1_ = nullptr, *tipo2_ = nullptr;
+    QLineEdit *ve1_ = nullptr, *ve2_ = nullptr;
+    TTextEdit *se1_ = nullptr, *se2_ = nullptr;
+    TDataEdit *dat1_ = nullptr, *dat2_ = nullptr;
+    QWidget* d2_ = nullptr;
+    QTabWidget* pg2_ = nullptr;
+    TTextEdit *ser_ = nullptr, *car_ = nullptr, *exe_ = nullptr, *ser2_ = nullptr;
+    QCheckBox* graPen_ = nullptr;
+    QTableWidget *lanca_ = nullptr, *lanca2_ = nullptr;
+    QGroupBox* gb0_ = nullptr;
+    QList<QLineEdit*> obs_;
 };
 
 } // namespace reports::maintenance

@@ -1,20 +1,26 @@
 // Revision due list and pending services: when a km plan row is due (ceilings, multiplier,
 // margins), the automatic-execution suppression, the text files 034, the session's scratch rows
-// and pending marks written all or nothing, and the form.
+// and pending marks written all or nothing, and the form. Revision work orders: the typed set
+// written to the session's rows, the three layouts and the work-order page of the form.
 
 #include "../fuel/fuel_fixture.h"
 #include "controls/currencyedit.h"
 #include "controls/dataedit.h"
+#include "controls/textedit.h"
 #include "db/scratch.h"
 #include "reports/maintenance/dvo_revisao.h"
 #include "reports/maintenance/revisao.h"
+#include "reports/maintenance/revisao_os.h"
 #include "scripted_dialogs.h"
 #include "test_registry.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -120,6 +126,58 @@ QStringList marks(db::Database& db) {
     while (q.next())
         out << q.text(0).trimmed() + u'/' + q.text(1);
     return out;
+}
+
+// Work orders on top of the garage: revision 010 comprises 020 (sector 01, level 3), 030
+// (sector 01) and 050 (sector 02, km not shown); mechanic 000007; orders of vehicle 100 executed
+// 020 on 10/01 and 20/02 and once more without a closing date.
+void workOrders(db::Database& db) {
+    garage(db);
+    servico(db, {"050", "M", 0, 0, 0, "CHECAR FREIOS"});
+    db::execute(db, "INSERT INTO MANASSOC (A_COD, A_CODA) VALUES ('010', '030'), ('010', '050')");
+    db::execute(db, "UPDATE MANSERVI SET S_SET = '01', S_NIVEL = '3' WHERE S_COD = '020'");
+    db::execute(db, "UPDATE MANSERVI SET S_SET = '01', S_NIVEL = '2', S_OMI = 'N' WHERE S_COD "
+                    "IN ('030', '040')");
+    db::execute(db, "UPDATE MANSERVI SET S_SET = '02', S_OMI = 'S' WHERE S_COD = '050'");
+    db::execute(db, "INSERT INTO MANSETOR (S_CO, S_DE) VALUES ('01', 'MOTOR'), ('02', 'FREIOS')");
+    db::execute(db, "UPDATE MANCARRO SET C_PLA = 'ABC1234', C_KM = 123456.7");
+    db::execute(db, "INSERT INTO FOLFUNCA (F_CO) VALUES ('0001')");
+    db::execute(db, "INSERT INTO FREFUNCI (F_EMP, F_COD, F_NOM, F_FUN) VALUES ('001', '000007', "
+                    "'JOAO MECANICO', '0001')");
+    int n = 0;
+    for (const QVariant& day : {QVariant(QDate(2025, 1, 10)), QVariant(QDate(2025, 2, 20)),
+                                QVariant(QMetaType(QMetaType::QDate))}) {
+        ++n;
+        db::execute(db,
+                    "INSERT INTO MANMOVIM (M_EMP, M_OSE, M_CAR, M_DFE) VALUES ('001', ?, '100     "
+                    "', ?)",
+                    {n, day});
+        db::execute(db, "INSERT INTO MANSEXEC (E_OSE, E_SER) VALUES (?, '020')", {n});
+    }
+}
+
+revisao_os::Selecao selection(const QString& firm = QStringLiteral("VIACAO TESTE")) {
+    revisao_os::Selecao s;
+    s.tipo = revisao_os::Tipo::Setorizadas;
+    s.empresa = QStringLiteral("001");
+    s.nomeEmpresa = firm;
+    s.sessao = QStringLiteral("A");
+    s.obs = QStringList{QString(), QString(), QString()};
+    return s;
+}
+
+void typedSet(db::Database& db, bool pendente = false) {
+    revisao_os::revisaoSetorizada(db,
+                                  {{"001", "010", "100     ", "000007"},
+                                   {"001", "010", "200     ", "000007"},
+                                   {"001", "020", "900     ", ""}},
+                                  pendente, QDate(2025, 3, 12), QStringLiteral("A"));
+}
+
+QStringList trimmed(QStringList texts) {
+    for (QString& t : texts)
+        t = t.trimmed();
+    return texts;
 }
 
 } // namespace
@@ -341,6 +399,216 @@ private slots:
         QVERIFY(!db::sessionKey().isEmpty());
     }
 
+    // The typed set replaces the session's rows only: km from the plan (0 without a row), the
+    // mechanic as a number, and the pending marks on the day when asked.
+    void setorizada() {
+        TestDb t;
+        workOrders(t.db());
+        db::execute(t.db(), "INSERT INTO MANTEMPO (T_EMP, T_CAR, T_SER, T_KM, T_OSE, T_SESSAO) "
+                            "VALUES ('001', '100     ', '020', 5, 0, 'A'), ('001', '100     ', "
+                            "'020', 5, 0, 'B')");
+        typedSet(t.db(), true);
+        QCOMPARE(scratchRows(t.db(), "A"),
+                 (QStringList{"001/100/010/10250.0", "001/200/010/9999.9", "001/900/020/0.0"}));
+        QCOMPARE(scratchRows(t.db(), "B"), QStringList{"001/100/020/5.0"});
+        QCOMPARE(db::scalar(t.db(), "SELECT SUM(T_OSE) FROM MANTEMPO WHERE T_SESSAO = 'A'").toInt(),
+                 14);
+        QCOMPARE(marks(t.db()), (QStringList{"100/010", "200/010"}));
+    }
+
+    // Layout 1 by client: the title, where the km column stands, the km headings, the
+    // observation box and a page per sector.
+    void layout1_data() {
+        QTest::addColumn<QString>("firm");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<double>("kmRule");
+        QTest::addColumn<bool>("headings");
+        QTest::addColumn<int>("pages");
+        QTest::newRow("plain") << "VIACAO TESTE"
+                               << "O/S PARA REVISÃO (setorizada)" << 547.0 << true << 2;
+        QTest::newRow("DORNE") << "TRANSPORTES DORNE"
+                               << "O/S PARA REVISÃO (setorizada)" << 475.0 << false << 6;
+        QTest::newRow("MIRVA") << "MIRVA LTDA"
+                               << "REGISTRO DE OCORRÊNCIA TÉCNICA (REVISÃO)" << 547.0 << true << 2;
+    }
+    void layout1() {
+        QFETCH(QString, firm);
+        QFETCH(QString, title);
+        QFETCH(double, kmRule);
+        QFETCH(bool, headings);
+        QFETCH(int, pages);
+        TestDb t;
+        workOrders(t.db());
+        typedSet(t.db());
+        revisao_os::Selecao s = selection(firm);
+        s.complementares << revisao_os::Complementar{"001", "040", "03", "LAVAGEM", "N", "1", "N"};
+        const auto model = layOut({revisao_os::layout1(t.db(), s)});
+        QCOMPARE(model.pageCount(), pages);
+        QCOMPARE(model.texts(1, "nome_relat"), QStringList{title});
+        // Vehicle 900 has no vehicle row in the company: left out.
+        QCOMPARE(trimmed(model.texts(1, "carro")), QStringList{"100"});
+        QCOMPARE(trimmed(model.texts(pages, "carro")), QStringList{"200"});
+        QCOMPARE(model.texts(1, "des_rev"), QStringList{"REVISAO DOS 10 MIL"});
+        QCOMPARE(model.texts(1, "km"), QStringList{"10,250.0"});
+        QCOMPARE(model.texts(1, "exe"), QStringList{"000007"});
+        QCOMPARE(model.texts(1, "des_exe"), QStringList{"JOAO MECANICO"});
+        QCOMPARE(model.pagesWith("l_obs").isEmpty(), headings);
+        QCOMPARE(model.pagesWith("ka0").isEmpty(), !headings);
+        const auto* rule = model.pages.at(0).find("km3");
+        QVERIFY(rule);
+        QCOMPARE(rule->rect.left(), 10 + printing::report::px(kmRule));
+
+        // Every service of both vehicles, the complementary one once on each.
+        QStringList services;
+        for (int p = 1; p <= pages; ++p)
+            services << trimmed(model.texts(p, "campo1"));
+        QCOMPARE(services, (QStringList{"020", "030", "050", "040", "020", "030", "050", "040"}));
+        const auto* first = model.pages.at(0).find("campo1");
+        QCOMPARE(first->color, QColor(Qt::red));
+        QVERIFY(first->font.bold());
+        // The latest closing date; the order without one is left out.
+        QCOMPARE(model.texts(1, "ult_exec").value(0), QStringLiteral("20/02/2025"));
+    }
+
+    // What layout 1 shows per service: km and last execution unless S_OMI "S" (without DORNE);
+    // the header grows with the observation lines used; no row, no page.
+    void layout1Details() {
+        TestDb t;
+        workOrders(t.db());
+        revisao_os::Selecao s = selection();
+        QCOMPARE(layOut({revisao_os::layout1(t.db(), s)}).pageCount(), 0);
+
+        typedSet(t.db());
+        s.obs = QStringList{QString(), QStringLiteral("LEVAR AO PATIO"), QString()};
+        s.ve1 = s.ve2 = QStringLiteral("100     ");
+        const auto model = layOut({revisao_os::layout1(t.db(), s)});
+        QCOMPARE(model.pageCount(), 1);
+        // 020, 030 and not 050.
+        QCOMPARE(model.texts(1, "km_ser"), (QStringList{"6,000.0", "9,000.0"}));
+        QCOMPARE(model.texts(1, "obs2"), QStringList{"LEVAR AO PATIO"});
+        QVERIFY(model.texts(1, "obs3").isEmpty());
+        const auto* sector = model.pages.at(0).find("l_setor");
+        QVERIFY(sector->rect.top() > 10 + printing::report::px(145));
+        QVERIFY(sector->rect.top() < 10 + printing::report::px(160));
+        QCOMPARE(trimmed(model.texts(1, "des_setor")), (QStringList{"MOTOR", "FREIOS"}));
+    }
+
+    // The ceiling mode of layout 2: chassis only for "C" or without a parameter row.
+    void layout2Ceiling_data() {
+        QTest::addColumn<QString>("P_TETO"); // "-": no parameter row
+        QTest::addColumn<QString>("teto");
+        QTest::newRow("no row") << "-"
+                                << "7,000.0";
+        QTest::newRow("C") << "C"
+                           << "7,000.0";
+        QTest::newRow("P") << "P"
+                           << "3,000.0";
+        QTest::newRow("empty") << ""
+                               << "3,000.0";
+    }
+    void layout2Ceiling() {
+        QFETCH(QString, P_TETO);
+        QFETCH(QString, teto);
+        TestDb t;
+        workOrders(t.db());
+        servico(t.db(), {"060", "M", 5000, 3000, 7000, "CORREIA"});
+        db::execute(t.db(), "INSERT INTO MANASSOCIA (A_COD, A_ASS) VALUES ('010', '060')");
+        db::execute(t.db(), "UPDATE MANSERVI SET S_OMI = 'N' WHERE S_COD = '060'");
+        if (P_TETO != u"-")
+            db::execute(t.db(), "INSERT INTO MANPARAM (P_EMP, P_TETO) VALUES ('001', ?)", {P_TETO});
+        typedSet(t.db());
+        revisao_os::Selecao s = selection();
+        s.ve1 = s.ve2 = QStringLiteral("100     ");
+        const auto model = layOut({revisao_os::layout2(t.db(), s)});
+        QCOMPARE(model.texts(1, "km1"), QStringList{teto});
+    }
+
+    // Layout 2: page numbers per vehicle, a lower header without the revision line on a
+    // vehicle's follow-on pages, day ceilings, the actions and the services that show no km.
+    void layout2() {
+        TestDb t;
+        workOrders(t.db());
+        Clock::setFixed(QDateTime(QDate(2025, 6, 1), QTime(10, 0)));
+        // 020: 90 days; 050: no ceiling and km not shown; 110..169 fill pages.
+        db::execute(t.db(), "UPDATE MANSERVI SET S_DIAS = 90 WHERE S_COD = '020'");
+        db::execute(t.db(), "UPDATE MANSERVI SET S_OMI = 'S' WHERE S_COD = '050'");
+        db::execute(t.db(),
+                    "UPDATE MANKMSER SET K_UEX = ? WHERE K_CAR = '100     ' AND K_SER = "
+                    "'020'",
+                    {QDate(2025, 2, 21)});
+        db::execute(t.db(), "INSERT INTO MANASSOCIA (A_COD, A_ASS) VALUES ('010', '020'), ('010', "
+                            "'050')");
+        for (int i = 110; i < 170; ++i) {
+            const QString code = QString::number(i);
+            servico(t.db(), {"", "M", 8000});
+            db::execute(t.db(),
+                        "UPDATE MANSERVI SET S_COD = ?, S_GRU = '09', S_OMI = 'N' WHERE "
+                        "S_COD = ''",
+                        {code});
+            db::execute(t.db(), "INSERT INTO MANASSOCIA (A_COD, A_ASS) VALUES ('010', ?)", {code});
+        }
+        db::execute(t.db(), "UPDATE MANSERVI SET S_GRU = '02' WHERE S_GRU IS NULL");
+        db::execute(t.db(), "UPDATE MANSERVI SET S_ACAO1 = 'TROCAR', S_ACAO2 = 'VERIFICAR'");
+        db::execute(t.db(), "UPDATE MANSERVI SET S_GRU = '01', S_OMI = 'N' WHERE S_COD = '020'");
+        db::execute(t.db(), "INSERT INTO MANGRUPO (G_CO, G_DE) VALUES ('01', 'MOTOR')");
+        typedSet(t.db());
+        revisao_os::Selecao s = selection();
+        s.tipo = revisao_os::Tipo::Geradas;
+        const auto model = layOut({revisao_os::layout2(t.db(), s)});
+
+        QCOMPARE(model.pageCount(), 4);
+        QStringList pages;
+        for (int p = 1; p <= 4; ++p)
+            pages << model.texts(p, "pagina").join(u',') + u'/' +
+                         trimmed(model.texts(p, "carro")).join(u',');
+        QCOMPARE(pages, (QStringList{"1/100", "2/100", "1/200", "2/200"}));
+        QCOMPARE(model.pagesWith("cod"), (QList<int>{1, 3}));
+        QCOMPARE(model.pagesWith("rodape1").size() + model.pagesWith("l_rodape1").size(), 2);
+        const auto* t1 = model.pages.at(0).find("t1");
+        const auto* t2 = model.pages.at(1).find("t1");
+        QCOMPARE(t1->rect.top() - t2->rect.top(), 0.0);
+        const double body1 = model.pages.at(0).find("S_GRU")->rect.top();
+        const double body2 = model.pages.at(1).find("campo1")->rect.top();
+        QVERIFY(qAbs(body1 - body2 - printing::report::px(17)) < 0.01);
+        QCOMPARE(model.texts(1, "nome_relat"), QStringList{"O/S PARA REVISÃO"});
+        QCOMPARE(model.texts(1, "des_grupo").value(0), QStringLiteral("MOTOR "));
+        QCOMPARE(model.texts(1, "car1").size(), 1);
+        QCOMPARE(model.texts(1, "car3"), QStringList{"123,456.7"});
+
+        // The revision: its ceiling against T_KM (10,250 past 10,000: the first action).
+        QCOMPARE(model.texts(1, "s2"), QStringList{"10,000.0"});
+        QCOMPARE(model.texts(1, "s4"), QStringList{"TROCAR"});
+        QCOMPARE(model.texts(1, "s3"), QStringList{"10,250.0"});
+
+        // 020 first (group 01): 90 days, 100 days since 21/02.
+        QCOMPARE(model.texts(1, "campo1").value(0), QStringLiteral("020"));
+        QCOMPARE(model.texts(1, "km1").value(0), QStringLiteral("90 dias"));
+        QCOMPARE(model.texts(1, "km2").value(0), QStringLiteral("100 dias"));
+        QCOMPARE(model.texts(1, "km0").value(0), QStringLiteral("21/02/2025"));
+        // 050 shows no km but its action: no ceiling, the second action.
+        const QStringList codes = trimmed(model.texts(1, "campo1"));
+        const QStringList actions = model.texts(1, "km4");
+        QCOMPARE(codes.size(), actions.size());
+        QCOMPARE(actions.at(codes.indexOf("050")), QStringLiteral("VERIFICAR"));
+        // 110 has a ceiling of 8,000 and no plan row: below the ceiling.
+        QCOMPARE(actions.at(codes.indexOf("110")), QStringLiteral("VERIFICAR"));
+        QCOMPARE(model.texts(1, "km1").size(), codes.size() - 1);
+    }
+
+    // Layout 3 prints the catalogue's sheet for the session's rows of the company.
+    void layout3() {
+        TestDb t;
+        workOrders(t.db());
+        db::execute(t.db(), "INSERT INTO MANASSOCIA (A_COD, A_ASS) VALUES ('010', '020')");
+        typedSet(t.db());
+        revisao_os::Selecao s = selection();
+        const auto model = revisao_os::layout3(t.db(), s);
+        QCOMPARE(model.pageCount(), 2);
+        QCOMPARE(trimmed(model.texts(2, "veiculo")), QStringList{"200"});
+        s.sessao = QStringLiteral("B");
+        QCOMPARE(revisao_os::layout3(t.db(), s).texts(1, "veiculo"), QStringList{QString()});
+    }
+
     // The buttons wait for the first date and stay enabled; the margin radios switch the fields;
     // the pending page wants its period.
     void form() {
@@ -386,6 +654,107 @@ private slots:
         QTest::mouseClick(vis, Qt::LeftButton);
         QCOMPARE(d.modalForms.size(), 2);
         QVERIFY(fixture::readFile(f.lastSpoolPath()).contains("12/03/2025 100      010"));
+    }
+
+    // The work-order page: typing a set, taking entries back, complementary services, and the
+    // print of the typed set.
+    void workOrderPage() {
+        TestDb t;
+        workOrders(t.db());
+        ScriptedDialogs d;
+        Tdvo_revisao f(t.db());
+        f.show();
+        f.findChild<QTabWidget*>("Paginas")->setCurrentWidget(f.findChild<QWidget*>("Tela2"));
+        f.findChild<QRadioButton*>("tipo2")->click();
+        QVERIFY(!f.findChild<QWidget*>("dat2")->isVisibleTo(&f));
+        QVERIFY(f.findChild<QWidget*>("pg2")->isVisibleTo(&f));
+        auto* ser = f.findChild<TTextEdit*>("ser");
+        auto* car = f.findChild<TTextEdit*>("car");
+        auto* exe = f.findChild<TTextEdit*>("exe");
+        auto* ser2 = f.findChild<TTextEdit*>("ser2");
+        auto* lanca = f.findChild<QTableWidget*>("Lanca");
+        auto* lanca2 = f.findChild<QTableWidget*>("Lanca2");
+        auto* gb0 = f.findChild<QGroupBox*>("gb0");
+        const auto type = [](TTextEdit* e, const QString& text) {
+            e->setText(text);
+            e->leave();
+        };
+        const auto row = [](QTableWidget* g, int r) {
+            QStringList out;
+            for (int c = 0; c < g->columnCount(); ++c)
+                out << (g->item(r, c) ? g->item(r, c)->text().trimmed() : QString());
+            return out.join(u'/');
+        };
+
+        type(ser, "999");
+        QCOMPARE(d.lastText(), QStringLiteral("Serviço não encontrado"));
+        QVERIFY(ser->text().isEmpty());
+        type(ser, "030");
+        QCOMPARE(d.lastText(), QStringLiteral("Serviço não é de Revisão"));
+        type(ser, "10");
+        QCOMPARE(ser->text(), QStringLiteral("010"));
+        type(car, "555");
+        QCOMPARE(d.lastText(), QStringLiteral("Veículo não encontrado"));
+        QVERIFY(car->text().isEmpty());
+        type(car, "100");
+        type(exe, "8");
+        QCOMPARE(d.lastText(), QStringLiteral("Mecânico não encontrado"));
+        QVERIFY(lanca->item(0, 0) == nullptr);
+        QVERIFY(!gb0->isVisibleTo(&f));
+        type(exe, "7");
+        QCOMPARE(row(lanca, 0), QStringLiteral("001/010/100/000007"));
+        QCOMPARE(ser->text(), QStringLiteral("010"));
+        QVERIFY(car->text().isEmpty());
+        QVERIFY(exe->text().isEmpty());
+        QVERIFY(gb0->isVisibleTo(&f));
+        type(car, "200");
+        type(exe, "7");
+        QCOMPARE(row(lanca, 1), QStringLiteral("001/010/200/000007"));
+        type(ser2, "040");
+        QCOMPARE(row(lanca2, 0), QStringLiteral("001/040/01/REVISAO 040/R/2/N"));
+        type(ser2, "041");
+        QCOMPARE(d.lastText(), QStringLiteral("Serviço não encontrado"));
+
+        // Without a date nothing is printed; with one the set is written, marked and previewed.
+        auto* vis = f.findChild<QPushButton*>("visualizar");
+        f.findChild<QCheckBox*>("gra_pen")->setChecked(true);
+        auto* dat1 = f.findChild<TDataEdit*>("dat1");
+        dat1->setText("12/03/2025");
+        dat1->leave();
+        QVERIFY(vis->isEnabled());
+        d.modalForms.clear();
+        QTest::mouseClick(vis, Qt::LeftButton);
+        QCOMPARE(d.modalForms, QStringList{"preview"});
+        QCOMPARE(marks(t.db()), (QStringList{"100/010", "200/010"}));
+        QCOMPARE(scratchRows(t.db(), db::sessionKey()).size(), 2);
+        QStringList services;
+        for (int p = 1; p <= f.lastPageModel().pageCount(); ++p)
+            services << trimmed(f.lastPageModel().texts(p, "campo1"));
+        QCOMPARE(services.count("040"), 2);
+        // The entries survive the preview and an activation, which puts the focus into `dat1`;
+        // Enter there goes to the service of a sectorised set.
+        f.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        QCOMPARE(QApplication::focusWidget(), dat1);
+        QCOMPARE(row(lanca, 1), QStringLiteral("001/010/200/000007"));
+        QTest::keyClick(dat1, Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), ser);
+
+        dat1->setText("  /  /    ");
+        dat1->leave();
+        d.modalForms.clear();
+        QTest::mouseClick(vis, Qt::LeftButton);
+        QVERIFY(d.modalForms.isEmpty());
+
+        // Taking the first entry back closes the gap; the last one empties the complements.
+        emit lanca->cellDoubleClicked(0, 0);
+        QCOMPARE(car->text(), QStringLiteral("100"));
+        QCOMPARE(row(lanca, 0), QStringLiteral("001/010/200/000007"));
+        QCOMPARE(lanca->rowCount(), 6);
+        QVERIFY(gb0->isVisibleTo(&f));
+        emit lanca->cellDoubleClicked(0, 0);
+        QVERIFY(!gb0->isVisibleTo(&f));
+        QCOMPARE(row(lanca2, 0), QStringLiteral("//////"));
     }
 };
 

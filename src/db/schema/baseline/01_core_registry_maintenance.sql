@@ -43,6 +43,8 @@ CREATE TABLE MANPARAM (
   P_COMBOIO CHAR(1),
   P_COMP_EXT CHAR(1),
   P_OUTROS1 VARCHAR(30), P_OUTROS2 VARCHAR(30), P_OUTROS3 VARCHAR(30), P_OUTROS4 VARCHAR(30),
+  -- The day whose daily km integration was last taken back (never taken back twice).
+  P_DATA_KM_APAGADO DATE,
   PRIMARY KEY (P_EMP)
 );
 
@@ -491,6 +493,8 @@ CREATE TABLE MANKMSER (
 -- Rows are addressed by vehicle and service alone, and a service's rows across the fleet.
 CREATE INDEX MANKMSER_CAR ON MANKMSER (K_CAR, K_SER);
 CREATE INDEX MANKMSER_SER ON MANKMSER (K_SER);
+-- A company's rows of a few services (the revisions), in service and vehicle order.
+CREATE INDEX MANKMSER_EMP_SER ON MANKMSER (K_EMP, K_SER, K_CAR);
 
 -- Services grouped under a periodic revision.
 CREATE TABLE MANASSOCIA (

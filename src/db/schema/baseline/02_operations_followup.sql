@@ -83,6 +83,19 @@ CREATE TABLE MAN_INTEG_ABAST (
   PRIMARY KEY (IA_EMP, IA_DAT, IA_SEQ)
 );
 
+-- Fuellings already brought in by the imports, by their own vehicle, date, time and odometer
+-- (the posted row carries the competence date instead), with the company and competence date
+-- they were posted under.
+CREATE TABLE MAN_INTEG_CHAVE (
+  IC_CAR CHAR(8) NOT NULL,
+  IC_DAT DATE NOT NULL,
+  IC_HOR CHAR(8) NOT NULL,
+  IC_HOD NUMBER(15,4) NOT NULL,
+  IC_EMP CHAR(3),
+  IC_CMP DATE,
+  PRIMARY KEY (IC_CAR, IC_DAT, IC_HOR, IC_HOD)
+);
+
 -- Fuel and lubricant prices by validity period (company "001").
 CREATE TABLE MANPRECOS (
   P_EMP CHAR(3) NOT NULL,

@@ -1,0 +1,105 @@
+// Times the follow-up over the benchmark garage: the revision due processing over the whole km
+// plan, and the drivers' defect follow-up list over a year of communications (the list, its
+// counters and every cell the grid draws), each beside a bare read of the rows the same work
+// implies, on SQLite and on PostgreSQL. Run by bench/run, never by the test suite.
+#include "core/generic.h"
+#include "db/query.h"
+#include "followup/acompanhamento.h"
+#include "followup/agendamento.h"
+#include "followup/dig_acompanhamento.h"
+#include "garage/followup.h"
+#include "report_bench.h"
+
+namespace {
+
+using bench::bareRead;
+using bench::median;
+using bench::printRow;
+using namespace followup;
+
+void benchDue(const QString& server, db::Database& db, const garage::Size& size) {
+    QStringList companies;
+    for (int c = 0; c < size.companies; ++c)
+        companies << garage::companyCode(c);
+
+    // The plan rows of the revisions on active vehicles, company by company as the form reads
+    // them.
+    qint64 rows = 0;
+    const qint64 bare = median([&] {
+        rows = 0;
+        for (const QString& company : std::as_const(companies))
+            rows += bareRead(
+                db,
+                QStringLiteral("SELECT K.K_CAR, K.K_KM, K.K_EXE, K.K_UEX, C.C_CMA, C.C_PISO, "
+                               "S.* FROM MANKMSER K JOIN MANSERVI S ON S.S_COD = K.K_SER JOIN "
+                               "MANCARRO C ON C.C_EMP = K.K_EMP AND C.C_COD = K.K_CAR WHERE "
+                               "K.K_EMP = ? AND C.C_CON = 'A' AND S.S_TIP = 'R' AND K.K_SER IN "
+                               "(SELECT S_COD FROM MANSERVI WHERE S_TIP = 'R') ORDER BY K.K_EMP, "
+                               "K.K_SER, K.K_CAR"),
+                {QVariant(company)});
+    });
+    // As the form runs it: the mode read once, a progress callback per row.
+    qint64 due = 0;
+    const qint64 program = median([&] {
+        const maintenance::ModoTeto modo = maintenance::carregaModoTeto(db);
+        due = 0;
+        for (const QString& company : std::as_const(companies))
+            due += processaVencidas(db, company, modo, {}, [](int, int) {}).size();
+    });
+    printRow(server, QStringLiteral("revisões vencidas (%1 no plano)").arg(due), rows, program,
+             bare);
+}
+
+void benchFollowUpList(const QString& server, db::Database& db, const QDate& lastDay) {
+    generic::cod_empresa = QStringLiteral("001");
+    const QDate from = lastDay.addDays(-364);
+    for (const bool comDefeito : {true, false}) {
+        qint64 rows = 0;
+        const QString filter = comDefeito ? QStringLiteral(" AND CD_OK = 'N'") : QString();
+        const qint64 bare = median([&] {
+            rows = bareRead(db,
+                            QStringLiteral("SELECT ") + colunasComunicacao() +
+                                QStringLiteral(" FROM COM_DEFEITOS WHERE CD_EMP = ? AND CD_DAT "
+                                               "BETWEEN ? AND ?") +
+                                filter + QStringLiteral(" ORDER BY CD_EMP, CD_NUM"),
+                            {QVariant(generic::cod_empresa), from, lastDay});
+        });
+        const qint64 program = median([&] {
+            DescricoesDefeito descricoes;
+            descricoes.carrega(db);
+            AcompanhamentoModel model(descricoes, nullptr);
+            FiltroAcompanhamento f;
+            f.inicio = from;
+            f.fim = lastDay;
+            f.comDefeito = comDefeito;
+            model.setLinhas(Montar_Lista(db, generic::cod_empresa, f));
+            (void)contaComunicacoes(db, generic::cod_empresa, from, lastDay);
+            // Every cell the grid draws, with its colour.
+            for (int r = 0; r < model.rowCount(); ++r)
+                for (int c = 0; c < model.columnCount(); ++c) {
+                    (void)model.data(model.index(r, c), Qt::DisplayRole);
+                    (void)model.data(model.index(r, c), Qt::ForegroundRole);
+                }
+        });
+        printRow(server,
+                 comDefeito ? QStringLiteral("acompanhamento, com defeitos")
+                            : QStringLiteral("acompanhamento, todas"),
+                 rows, program, bare);
+    }
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    return bench::garageBenchMain(
+        argc, argv, "bench_followup",
+        "revisions due over the whole km plan, the follow-up list over a year of communications",
+        [](const QString& server, db::Database& db, const garage::Size& size, const QString&) {
+            benchDue(server, db, size);
+            // About twenty communications a day per hundred vehicles.
+            const garage::FollowUpTotals t = garage::generateFollowUp(db, size, {365, 0, 0, 20});
+            std::printf("%-11s %lld comunicações de defeitos em 365 dias\n", qPrintable(server),
+                        t.communications);
+            benchFollowUpList(server, db, size.lastDay);
+        });
+}

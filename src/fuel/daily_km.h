@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <functional>
+#include <optional>
+
+namespace db {
+class Database;
+}
+
+// The daily km integration: the km each vehicle ran on a day in the revenue system (RECTROCA),
+// added to its sequence-1 fuelling row of that day, its revision km plan and its mounted
+// components (never to MANCARRO), one day after another; and the take-back of an integrated day.
+// The last integrated day is P_DATA_KM of the parameter row "001"; P_DATA_KM_APAGADO remembers
+// the day last taken back, so it is never taken back twice.
+namespace fuel {
+
+struct ResultadoKmDiario {
+    int lidos = 0;
+    int gravados = 0;
+    // The refusal to show; nothing changed when set.
+    std::optional<QString> recusa;
+};
+
+inline const QString FimIntegracaoKm = QStringLiteral("Fim da Integração de KM nesta data");
+inline const QString KmZerado = QStringLiteral("Zerado Km Rodada nesta data");
+inline const QString KmJaApagado =
+    QStringLiteral("A Km Rodada desta data já foi apagada; integre o dia seguinte.");
+
+std::optional<QDate> ultimaIntegracaoKm(db::Database& db);
+
+// `aoLer` runs with each vehicle as it is read (the form shows it and stays responsive).
+using AoLerVeiculo = std::function<void(const QString&)>;
+
+// Integrates day `dia` in one transaction; refused unless it is the day after the last one.
+ResultadoKmDiario integraKmDiario(db::Database& db, const QDate& dia,
+                                  const AoLerVeiculo& aoLer = {});
+// Takes day `dia` back in one transaction; refused unless it is the last integrated day and was
+// not taken back already.
+ResultadoKmDiario apagaKmDiario(db::Database& db, const QDate& dia, const AoLerVeiculo& aoLer = {});
+
+} // namespace fuel

@@ -1,0 +1,89 @@
+#pragma once
+
+#include "fuel/fuel_card_layouts.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace db {
+class Database;
+}
+
+// The fuel-card file import apart from its window: every line of a network's export file that
+// falls in the period (and, for the layouts that carry one, in the form's tank) is checked and,
+// when accepted, posted as a fuelling on the competence date in a transaction of its own; refused
+// records are listed and, at the end, stored in MAN_INTEG_ABAST for the inconsistency print.
+namespace fuel {
+
+struct OpcoesCartao {
+    LayoutCartao layout = LayoutCartao::GtFrota;
+    QString empresa;     // the current company
+    QString nomeEmpresa; // its name ("MIRVA" switches the plate look-up and the reading window)
+    QDate competencia;
+    QString tanque;
+    QString tanqueReposicao, bombaReposicao; // empty when the top-up group is hidden
+    bool integraHodometro = true;
+    bool integraAbastecimento = true;
+    bool gravar = true;
+    // Period keys, "yyyymmdd" + "hh:mm" (see chavePeriodo).
+    QString inicio, fim;
+};
+
+// One row of the refused list, texts as shown.
+struct Recusa {
+    QString data, veiculo, hodFinal, hodInicial, km, bomba, litros, mensagem;
+    bool operator==(const Recusa&) const = default;
+};
+
+inline const QString HodometroIncoerente = QStringLiteral("Hodometro incoerente");
+inline const QString KmIncoerente = QStringLiteral("Km Percorrido incoerente");
+inline const QString LitrosIncoerente = QStringLiteral("Abastecimento em Litros incoerente");
+inline const QString VeiculoNaoExiste = QStringLiteral("Veiculo nao existe");
+inline const QString BombaInexistente = QStringLiteral("Bomba inexistente");
+inline const QString ExcessoKm = QStringLiteral("Excesso de Km Percorrido");
+inline const QString KmMenorQueZero = QStringLiteral("Km Percorrido menor que 0");
+inline const QString DataIncoerente = QStringLiteral("Data do abastecimento incoerente");
+inline const QString ErroGravaRecusa = QStringLiteral("Erro: 7922 - Insert");
+
+class ImportacaoCartao {
+public:
+    ImportacaoCartao(db::Database& db, OpcoesCartao opcoes);
+
+    enum class Linha { Ignorada, Aceita, Recusada };
+    // One line of the file (without its line break). `lido` receives the record of a line that
+    // was counted, as the reading labels show it.
+    Linha processaLinha(const QString& linha, RegistroCartao* lido = nullptr);
+
+    int lidos() const { return lidos_; }
+    int aceitos() const { return aceitos_; }
+    int recusados() const { return int(recusas_.size()); }
+    const QList<Recusa>& recusas() const { return recusas_; }
+
+    // Replaces the company's MAN_INTEG_ABAST rows by this run's refusals, in one transaction; a
+    // row that cannot be stored is skipped. Returns how many were skipped.
+    int gravaRecusas();
+
+private:
+    Linha processa(RegistroCartao& r);
+    Linha recusa(const RegistroCartao& r, const QString& veiculo, const Fixed& anterior,
+                 const QString& mensagem);
+
+    db::Database& db_;
+    OpcoesCartao o_;
+    bool mirva_ = false;
+    int lidos_ = 0;
+    int aceitos_ = 0;
+    QList<Recusa> recusas_;
+};
+
+// Reads the file line by line (CR LF or LF) through `importacao`; `aoLer` runs after every line
+// (the record when it was counted, else null) so the window can repaint and stay responsive.
+// Stores the refusals at the end; returns the rows that could not be stored. A file that cannot
+// be opened raises std::runtime_error.
+int importaArquivoCartao(const QString& caminho, ImportacaoCartao& importacao,
+                         const std::function<void(const RegistroCartao*)>& aoLer = {});
+
+} // namespace fuel

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "core/fixed.h"
+
+#include <QString>
+#include <optional>
+
+// The fuel-card networks' export files: one fuelling per line, turned into one normalised record
+// by a pure function per layout. Nothing here reads the database; the plate and latest-reading
+// look-ups that the computed layouts need are done by the import afterwards.
+namespace fuel {
+
+enum class LayoutCartao { Shell, Petrobras, GtFrota, GtFrota2 };
+
+// The normalised fuelling record; every field is text as the file gives it (cut to its width),
+// the previous odometer apart.
+struct RegistroCartao {
+    QString data;     // dd/mm/yyyy
+    QString hora;     // hh:mm
+    QString veiculo;  // the vehicle code, or the plate for the Petrobras layout
+    QString odometro; // final odometer
+    QString litros;   // "." as decimal separator
+    QString km;       // km run; empty where the layout computes it from the previous odometer
+    QString bomba;
+    QString tanque; // empty where the layout carries none (the form's tank is used)
+    // Set by the layouts that carry it (GTFrota tab-separated: odometer - km); otherwise unknown.
+    std::optional<Fixed> anterior;
+
+    bool operator==(const RegistroCartao&) const = default;
+};
+
+// The record of one line (CR LF already removed), or nothing when the layout skips the line (a
+// title or header line, a line not starting with a day digit).
+std::optional<RegistroCartao> leLinhaCartao(LayoutCartao layout, const QString& linha);
+
+// Whether the layout carries the tank in its lines (the others take the form's tank).
+bool layoutTemTanque(LayoutCartao layout);
+// Whether the layout computes km from the previous odometer (Petrobras, GTFrota version 2).
+bool layoutCalculaKm(LayoutCartao layout);
+
+// The period key of a dd/mm/yyyy date and an hh:mm time: "yyyymmdd" + time, compared as text.
+QString chavePeriodo(const QString& data, const QString& hora);
+
+// A whole number as the checks accept it: optional sign and digits, blanks around allowed.
+std::optional<qint64> numeroInteiro(const QString& text);
+// The shortest decimal text of a value: 123, 123.5, -0.25.
+QString textoDecimal(const Fixed& value);
+
+} // namespace fuel

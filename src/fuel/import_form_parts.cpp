@@ -1,0 +1,59 @@
+#include "fuel/import_form_parts.h"
+
+#include "controls/textedit.h"
+#include "core/dialogs.h"
+#include "lookups/rows_model.h"
+#include "lookups/tanks_pumps.h"
+#include "registry/form_parts.h"
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableView>
+
+namespace fuel::importparts {
+
+CampoCodigo campoCodigo(QWidget* form, const QString& name, const QString& button,
+                        const QString& hint) {
+    CampoCodigo c;
+    c.campo = registry::parts::named(new TTextEdit(form), name);
+    c.campo->setMaxLength(3);
+    c.descricao = registry::parts::panel(QStringLiteral("des_") + name, form);
+    c.consulta = registry::parts::searchButton(button, hint, form);
+    return c;
+}
+
+void saidaCodigo(db::Database& db, const CampoCodigo& c, bool tanque, const QString& product,
+                 QWidget* form) {
+    c.descricao->clear();
+    const QString code = c.campo->text().trimmed();
+    if (code.isEmpty())
+        return;
+    const std::optional<QString> refused =
+        tanque ? lookups::checkTank(db, code, product) : lookups::checkPump(db, code, product);
+    if (refused) {
+        dialogs::warning(*refused, form);
+        c.campo->setText(QString());
+        c.campo->setFocus();
+        return;
+    }
+    c.descricao->setText(tanque ? lookups::findTank(db, code)->T_DES
+                                : lookups::findPump(db, code)->B_DES);
+}
+
+QTableView* gradeRegistros(QWidget* form, const QString& name, const QStringList& titles,
+                           lookups::RowsModel** model) {
+    QList<lookups::RowsModel::Column> columns;
+    for (const QString& t : titles)
+        columns.append({t});
+    *model = new lookups::RowsModel(columns, form);
+    auto* grid = registry::parts::named(new QTableView(form), name);
+    grid->setModel(*model);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->verticalHeader()->hide();
+    grid->setMinimumHeight(160);
+    return grid;
+}
+
+} // namespace fuel::importparts

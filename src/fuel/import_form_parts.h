@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class QLabel;
+class QPushButton;
+class QTableView;
+class QWidget;
+class TTextEdit;
+
+namespace db {
+class Database;
+}
+namespace lookups {
+class RowsModel;
+}
+
+// Pieces the fuelling import forms share: the tank and pump fields with their description and
+// picker button, and the grid of records.
+namespace fuel::importparts {
+
+struct CampoCodigo {
+    TTextEdit* campo = nullptr;
+    QLabel* descricao = nullptr;
+    QPushButton* consulta = nullptr;
+};
+
+// A three-character code field `name`, its panel "des_" + name and the picker button.
+CampoCodigo campoCodigo(QWidget* form, const QString& name, const QString& button,
+                        const QString& hint);
+
+// The exit of a tank (`tanque`) or pump field of `product`: the panel is emptied; a filled code
+// that names no such tank (pump) is refused with its message, emptied and focused; otherwise the
+// panel shows its description.
+void saidaCodigo(db::Database& db, const CampoCodigo& c, bool tanque, const QString& product,
+                 QWidget* form);
+
+// A read-only grid `name` over a rows model of text columns `titles`.
+QTableView* gradeRegistros(QWidget* form, const QString& name, const QStringList& titles,
+                           lookups::RowsModel** model);
+
+} // namespace fuel::importparts

@@ -1,0 +1,493 @@
+// The fuel-card file import: each network's layout parsed from lines built at the layouts'
+// positions, the checks of every record with their messages, what an accepted record posts, the
+// guard against importing one fuelling twice, the dry run and the refused list, and the form.
+
+#include "controls/dataedit.h"
+#include "core/clock.h"
+#include "core/generic.h"
+#include "form_driver.h"
+#include "fuel/fuel_card_import.h"
+#include "fuel/fuel_card_layouts.h"
+#include "fuel/i_shell.h"
+#include "fuel/imported_fuelling.h"
+#include "fuel_fixture.h"
+#include "lookups/rows_model.h"
+#include "scripted_dialogs.h"
+#include "test_registry.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace fuel;
+using fixture::child;
+using fixture::fx;
+
+namespace {
+
+const QDate Comp(2024, 3, 11);
+const QString Car = QStringLiteral("0001");
+
+// A fixed-column line: each text put at its position (counted from 1), blanks between.
+QString at(const QList<std::pair<int, QString>>& fields) {
+    QString l;
+    for (const auto& [pos, text] : fields) {
+        if (l.size() < pos - 1 + text.size())
+            l = l.leftJustified(pos - 1 + text.size(), u' ');
+        l.replace(pos - 1, text.size(), text);
+    }
+    return l;
+}
+
+struct Fuelling {
+    QString date = QStringLiteral("10/03/2024");
+    QString time = QStringLiteral("08:15");
+    QString car = Car;
+    QString odo = QStringLiteral("10120");
+    QString km = QStringLiteral("120");
+    QString litres = QStringLiteral("45.50");
+    QString pump = QStringLiteral("1");
+};
+
+QString shell(const Fuelling& f, const QString& tank = QStringLiteral("01")) {
+    return at({{1, f.date},
+               {12, f.time},
+               {37, f.car},
+               {53, f.odo.rightJustified(7, u'0')},
+               {61, f.litres.rightJustified(10, u'0')},
+               {72, f.km},
+               {94, tank},
+               {97, f.pump}});
+}
+
+QString gtFrota(const Fuelling& f) {
+    QStringList fields(31, QStringLiteral("x"));
+    fields[7] = f.pump;
+    fields[12] = f.odo;
+    fields[17] = f.date + u' ' + f.time;
+    fields[21] = f.km;
+    fields[22] = f.litres;
+    fields[28] = f.car;
+    return fields.join(u'\t');
+}
+
+QString petrobras(const Fuelling& f) {
+    return at({{1, QStringLiteral("D")},
+               {40, f.pump},
+               {71, f.car},
+               {100, f.odo},
+               {108, f.litres},
+               {154, f.date},
+               {165, f.time}});
+}
+
+QString gtFrota2(const Fuelling& f, const QString& hundredths, const QString& tank = "01") {
+    return at({{1, f.date},
+               {12, f.time},
+               {51, f.odo.rightJustified(7, u'0')},
+               {59, hundredths},
+               {70, QStringLiteral("0000000000")},
+               {81, f.car},
+               {94, tank},
+               {97, f.pump}});
+}
+
+// Vehicle 0001 of company 001 (km 10000) with a multiple service, a single-execution service never
+// executed and one executed, a mounted component; vehicle 0002 of company 002; diesel tank and
+// pump 001.
+void garage(db::Database& db) {
+    fixture::vehicle(db, {.cod = Car, .km = 10000});
+    fixture::vehicle(db, {.emp = QStringLiteral("002"), .cod = QStringLiteral("0002"), .km = 500});
+    fixture::service(db, "010", "M");
+    fixture::service(db, "030", "U");
+    fixture::service(db, "040", "U");
+    fixture::planRow(db, "001", Car, "010", 100);
+    fixture::planRow(db, "001", Car, "030", 100);
+    fixture::planRow(db, "001", Car, "040", 100, QDate(2024, 2, 1));
+    fixture::component(db, "001", "M1", 1, Car, 50);
+    fixture::component(db, "002", "M2", 1, "0002", 50);
+    fixture::tank(db, "001", "D");
+    fixture::pump(db, "001", "D");
+    fixture::tankDay(db, "001", Comp.addDays(-1), 0, 1000, 0);
+}
+
+OpcoesCartao options(LayoutCartao layout = LayoutCartao::GtFrota) {
+    OpcoesCartao o;
+    o.layout = layout;
+    o.empresa = QStringLiteral("001");
+    o.nomeEmpresa = QStringLiteral("VIACAO TESTE");
+    o.competencia = Comp;
+    o.tanque = QStringLiteral("001");
+    o.inicio = QStringLiteral("20240310") + QStringLiteral("00:00");
+    o.fim = QStringLiteral("20240310") + QStringLiteral("23:59");
+    return o;
+}
+
+QString writeFile(QTemporaryDir& dir, const QStringList& lines) {
+    const QString path = dir.filePath(QStringLiteral("ABAST.TXT"));
+    QFile f(path);
+    f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    f.write((lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toLatin1());
+    return path;
+}
+
+// "EMP DAT CAR SEQ TAB DTA DBO ODI HIN HFI HKM ORI HOR" of every fuelling row.
+QStringList fuellings(db::Database& db) {
+    QStringList out;
+    db::Query q(db);
+    q.exec(QStringLiteral("SELECT A_EMP, A_DAT, A_CAR, A_SEQ, A_TAB, A_DTA, A_DBO, A_ODI, A_HIN, "
+                          "A_HFI, A_HKM, A_ORI, A_HOR FROM MANABAST ORDER BY A_EMP, A_DAT, A_CAR, "
+                          "A_SEQ"));
+    while (q.next())
+        out << QStringList{q.text(0),
+                           q.date(1).toString("dd/MM"),
+                           q.text(2),
+                           QString::number(q.integer(3)),
+                           q.text(4),
+                           q.text(5),
+                           q.text(6),
+                           q.fixed(7).toString(1),
+                           q.fixed(8).toString(1),
+                           q.fixed(9).toString(1),
+                           q.fixed(10).toString(1),
+                           q.text(11),
+                           q.value(12).toString()}
+                   .join(u' ');
+    return out;
+}
+
+// "C_KM/C_MCA", the litres whole as C_MCA keeps them.
+QString kmAndLitres(db::Database& db, const QString& car) {
+    return fixture::number(db, "SELECT C_KM FROM MANCARRO WHERE C_COD = ?", {car}).toString(1) +
+           u'/' +
+           fixture::number(db, "SELECT C_MCA FROM MANCARRO WHERE C_COD = ?", {car}).toString(0);
+}
+
+QStringList messages(const ImportacaoCartao& imp) {
+    QStringList out;
+    for (const Recusa& r : imp.recusas())
+        out << r.mensagem;
+    return out;
+}
+
+} // namespace
+
+class TestFuelCardImport : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() {
+        generic::cod_empresa = QStringLiteral("001");
+        generic::nome_empresa = QStringLiteral("VIACAO TESTE");
+        generic::cod_usuario = QStringLiteral("ANA");
+        Clock::setFixed(QDateTime(QDate(2024, 3, 12), QTime(9, 0)));
+    }
+    void cleanup() { Clock::setFixed({}); }
+
+    void layouts_data() {
+        QTest::addColumn<int>("layout");
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<bool>("record");
+        QTest::addColumn<QStringList>("fields"); // date time car odo litres km pump tank
+        QTest::addColumn<QString>("previous");
+        const Fuelling f;
+        const auto shellLine = shell(f);
+        QTest::newRow("shell") << int(LayoutCartao::Shell) << shellLine << true
+                               << QStringList{"10/03/2024", "08:15",      "0001", "0010120",
+                                              "0000045.50", "120       ", "001",  "001"}
+                               << "";
+        QTest::newRow("shell title line")
+            << int(LayoutCartao::Shell) << QStringLiteral("Data       Hora  Veiculo") << false
+            << QStringList{} << "";
+        QTest::newRow("shell line not starting with a day digit")
+            << int(LayoutCartao::Shell) << QStringLiteral("4") + shellLine.mid(1) << false
+            << QStringList{} << "";
+        QTest::newRow("petrobras, litres with a comma")
+            << int(LayoutCartao::Petrobras)
+            << petrobras({.car = "ABC0001", .odo = "10120", .litres = "45,50"}) << true
+            << QStringList{"10/03/2024", "08:15", "ABC0001", "10120", "45.50", "", "001", ""} << "";
+        QTest::newRow("petrobras header")
+            << int(LayoutCartao::Petrobras) << QStringLiteral("I") + petrobras(f).mid(1) << false
+            << QStringList{} << "";
+        QTest::newRow("gtfrota") << int(LayoutCartao::GtFrota) << gtFrota(f) << true
+                                 << QStringList{"10/03/2024", "08:15", "0001", "10120",
+                                                "45.50",      "120",   "001",  ""}
+                                 << "10000";
+        QTest::newRow("gtfrota header")
+            << int(LayoutCartao::GtFrota) << QStringLiteral("SEQUENCIAL\tPLACA\tDATA") << false
+            << QStringList{} << "";
+        QTest::newRow("gtfrota odometer and km not numbers")
+            << int(LayoutCartao::GtFrota) << gtFrota({.odo = "n/d", .km = "--"}) << true
+            << QStringList{"10/03/2024", "08:15", "0001", "0", "45.50", "0", "001", ""} << "0";
+        QStringList shortFields = gtFrota(f).split(u'\t').mid(0, 28);
+        QTest::newRow("gtfrota with fewer than 29 fields")
+            << int(LayoutCartao::GtFrota) << shortFields.join(u'\t') << true
+            << QStringList{"10/03/2024", "08:15", "", "10120", "45.50", "120", "001", ""}
+            << "10000";
+        QTest::newRow("gtfrota 2, litres in hundredths")
+            << int(LayoutCartao::GtFrota2) << gtFrota2(f, "0000004550") << true
+            << QStringList{"10/03/2024", "08:15", "0001", "0010120", "45.5", "", "001", "001"}
+            << "";
+        QTest::newRow("gtfrota 2, no litres")
+            << int(LayoutCartao::GtFrota2) << gtFrota2(f, "0000000000") << true
+            << QStringList{"10/03/2024", "08:15", "0001", "0010120", "0.0", "", "001", "001"} << "";
+        QTest::newRow("gtfrota 2, litres not a number")
+            << int(LayoutCartao::GtFrota2) << gtFrota2(f, "00000A4550") << true
+            << QStringList{"10/03/2024", "08:15", "0001", "0010120", "00000A4550", "", "001", "001"}
+            << "";
+        QTest::newRow("short line reads as blanks")
+            << int(LayoutCartao::Shell) << QStringLiteral("10/03/2024") << true
+            << QStringList{"10/03/2024", "", "", "", "", "", "00", "0"} << "";
+    }
+    void layouts() {
+        QFETCH(int, layout);
+        QFETCH(QString, line);
+        QFETCH(bool, record);
+        QFETCH(QStringList, fields);
+        QFETCH(QString, previous);
+        const std::optional<RegistroCartao> r = leLinhaCartao(LayoutCartao(layout), line);
+        QCOMPARE(r.has_value(), record);
+        if (!r)
+            return;
+        QCOMPARE((QStringList{r->data, r->hora, r->veiculo, r->odometro, r->litros, r->km, r->bomba,
+                              r->tanque}),
+                 fields);
+        QCOMPARE(r->anterior ? textoDecimal(*r->anterior) : QString(), previous);
+    }
+
+    // An accepted record posts the import's road: the fuelling row on the competence date, the
+    // whole km plan rule, the tank and pump of the day, the vehicle's odometer and litres and its
+    // components.
+    void acceptedRecordPosts() {
+        TestDb t;
+        garage(t.db());
+        ImportacaoCartao imp(t.db(), options());
+        QCOMPARE(imp.processaLinha(gtFrota({})), ImportacaoCartao::Linha::Aceita);
+        QCOMPARE(fuellings(t.db()),
+                 QStringList{"001 11/03 0001 1 I 001 001 45.5 10000.0 10120.0 120.0 I 08:15"});
+        QCOMPARE(fixture::plan(t.db(), "001", Car), QString("010=220.0 030=10120.0 040=100.0"));
+        QCOMPARE(kmAndLitres(t.db(), Car), QString("10120.0/46"));
+        QCOMPARE(fixture::components(t.db()),
+                 QString("001:M1=170.0/170.0/170.0 002:M2=50.0/50.0/50.0"));
+        QCOMPARE(fixture::tankLedger(t.db(), "001"),
+                 (QStringList{"10/03 0.0 0.0 1000.0", "11/03 1000.0 45.5 954.5"}));
+        QCOMPARE(fixture::pumpReadings(t.db(), "001", "001"), QStringList{"11/03 0.0 0.0 45.5"});
+        QCOMPARE(fixture::ledgerBreaks(t.db()), QString());
+    }
+
+    // A vehicle of another company is posted under its company; the refused list stays under the
+    // current one. Without odometer integration the km of an odometer 0 is added, and a
+    // single-execution service never executed takes 0.
+    void otherCompanyAndNoOdometer() {
+        TestDb t;
+        garage(t.db());
+        OpcoesCartao o = options();
+        o.integraHodometro = false;
+        o.integraAbastecimento = false;
+        ImportacaoCartao imp(t.db(), o);
+        QCOMPARE(imp.processaLinha(gtFrota({.car = "0002"})), ImportacaoCartao::Linha::Aceita);
+        QCOMPARE(imp.processaLinha(gtFrota({.car = "0009"})), ImportacaoCartao::Linha::Recusada);
+        QCOMPARE(imp.gravaRecusas(), 0);
+        QCOMPARE(fuellings(t.db()),
+                 QStringList{"002 11/03 0002 1 I 001 001 0.0 0.0 0.0 0.0 I 08:15"});
+        QCOMPARE(fixture::pumpReadings(t.db(), "002", "001"), QStringList{"11/03 0.0 0.0 0.0"});
+        QCOMPARE(fixture::tankLedger(t.db(), "001").size(), 2);
+        QCOMPARE(
+            fixture::count(t.db(), "SELECT COUNT(*) FROM MAN_INTEG_ABAST WHERE IA_EMP = '001'"), 1);
+    }
+
+    void checks_data() {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("shown"); // HOD FINAL / HOD INICIAL / KM as listed
+        QTest::newRow("odometer not whole")
+            << gtFrota({.odo = "10120.5"}) << HodometroIncoerente << "10120.5/10000.0/120";
+        QTest::newRow("km not whole")
+            << gtFrota({.km = "12.5"}) << KmIncoerente << "10120/10000.0/12.5";
+        QTest::newRow("litres") << gtFrota({.litres = "4x"}) << LitrosIncoerente
+                                << "10120/10000.0/120";
+        QTest::newRow("vehicle") << gtFrota({.car = "0009"}) << VeiculoNaoExiste
+                                 << "10120/10000.0/120";
+        QTest::newRow("pump") << gtFrota({.pump = "7"}) << BombaInexistente << "10120/10000.0/120";
+        QTest::newRow("km above 1000")
+            << gtFrota({.odo = "11001", .km = "1001"}) << ExcessoKm << "11001/10000.0/1001";
+        QTest::newRow("negative km")
+            << gtFrota({.odo = "9995", .km = "-5"}) << KmMenorQueZero << "9995/10000.0/-5";
+        QTest::newRow("date") << gtFrota({.date = "10/13/2024"}) << DataIncoerente
+                              << "10120/10000.0/120";
+        QTest::newRow("km of 1000 passes") << gtFrota({.odo = "11000", .km = "1000"}) << ""
+                                           << "";
+    }
+    void checks() {
+        QFETCH(QString, line);
+        QFETCH(QString, message);
+        QFETCH(QString, shown);
+        TestDb t;
+        garage(t.db());
+        OpcoesCartao o = options();
+        o.fim = QStringLiteral("99999999");
+        ImportacaoCartao imp(t.db(), o);
+        imp.processaLinha(line);
+        QCOMPARE(messages(imp), message.isEmpty() ? QStringList{} : QStringList{message});
+        QCOMPARE(imp.aceitos(), message.isEmpty() ? 1 : 0);
+        QCOMPARE(fixture::count(t.db(), "SELECT COUNT(*) FROM MANABAST"),
+                 message.isEmpty() ? 1 : 0);
+        if (!message.isEmpty()) {
+            const Recusa& r = imp.recusas().first();
+            QCOMPARE(r.hodFinal + u'/' + r.hodInicial + u'/' + r.km, shown);
+        }
+    }
+
+    // The same file imported twice, and again under another competence date, posts nothing new:
+    // every record is refused as already imported and no counter moves.
+    void importingTwicePostsOnce() {
+        TestDb t;
+        garage(t.db());
+        QTemporaryDir dir;
+        const QString path = writeFile(
+            dir, {"SEQUENCIAL\tx", gtFrota({}),
+                  gtFrota({.time = "14:00", .odo = "10300", .km = "180", .litres = "60"})});
+        ImportacaoCartao first(t.db(), options());
+        QCOMPARE(importaArquivoCartao(path, first), 0);
+        QCOMPARE(first.aceitos(), 2);
+        const QStringList rows = fuellings(t.db());
+        const QString counters = fixture::vehicleCounters(t.db(), Car);
+        const QString plan = fixture::plan(t.db(), "001", Car);
+        for (const QDate& comp : {Comp, Comp.addDays(1)}) {
+            OpcoesCartao o = options();
+            o.competencia = comp;
+            ImportacaoCartao again(t.db(), o);
+            importaArquivoCartao(path, again);
+            QCOMPARE(again.lidos(), 2);
+            QCOMPARE(again.aceitos(), 0);
+            QCOMPARE(messages(again), (QStringList{JaImportado, JaImportado}));
+        }
+        QCOMPARE(fuellings(t.db()), rows);
+        QCOMPARE(fixture::vehicleCounters(t.db(), Car), counters);
+        QCOMPARE(fixture::plan(t.db(), "001", Car), plan);
+        QCOMPARE(fixture::components(t.db()),
+                 QString("001:M1=350.0/350.0/350.0 002:M2=50.0/50.0/50.0"));
+    }
+
+    // The period's ends are inclusive to the minute; a line of another tank is neither counted
+    // nor listed; the dry run counts and lists, writes nothing but the refused list, and stores
+    // that list as a real run does (replacing the last one).
+    void periodTankAndDryRun() {
+        TestDb t;
+        garage(t.db());
+        db::execute(t.db(), "INSERT INTO MAN_INTEG_ABAST (IA_EMP, IA_DAT, IA_SEQ, IA_STA) VALUES "
+                            "('001', '2024-01-01', 1, 'old')");
+        QTemporaryDir dir;
+        const QString path = writeFile(dir, {"Data Hora Veiculo", shell({.time = "23:59"}),
+                                             shell({.date = "11/03/2024", .time = "00:00"}),
+                                             shell({.time = "10:00"}, "02"),
+                                             shell({.time = "11:00", .car = "0009"})});
+        OpcoesCartao o = options(LayoutCartao::Shell);
+        o.gravar = false;
+        ImportacaoCartao imp(t.db(), o);
+        int seen = 0;
+        importaArquivoCartao(path, imp, [&seen](const RegistroCartao* r) { seen += r ? 1 : 0; });
+        QCOMPARE(imp.lidos(), 2);
+        QCOMPARE(seen, 2);
+        QCOMPARE(imp.aceitos(), 1);
+        QCOMPARE(messages(imp), QStringList{VeiculoNaoExiste});
+        QCOMPARE(fixture::count(t.db(), "SELECT COUNT(*) FROM MANABAST"), 0);
+        QCOMPARE(fixture::count(t.db(), "SELECT COUNT(*) FROM MAN_INTEG_CHAVE"), 0);
+        QCOMPARE(fixture::vehicleCounters(t.db(), Car), QString("10000.0/0.0/0.0"));
+        db::Query q(t.db());
+        q.exec("SELECT IA_DAT, IA_SEQ, IA_CAR, IA_HD1, IA_HD2, IA_KM, IA_BOM, IA_LTS, IA_STA FROM "
+               "MAN_INTEG_ABAST WHERE IA_EMP = '001'");
+        QVERIFY(q.next());
+        QCOMPARE(q.date(0), QDate(2024, 3, 10));
+        QCOMPARE(q.integer(1), 1);
+        QCOMPARE(q.text(2), QString("0009"));
+        QCOMPARE(q.fixed(3), fx(10120));
+        QCOMPARE(q.fixed(4), fx(-1)); // no such vehicle: previous odometer unknown
+        QCOMPARE(q.fixed(5), fx(120));
+        QCOMPARE(q.text(6), QString("001"));
+        QCOMPARE(q.fixed(7), fx(45.5));
+        QCOMPARE(q.text(8), VeiculoNaoExiste);
+        QVERIFY(!q.next());
+    }
+
+    // Petrobras: the plate names the vehicle; km run are counted from each vehicle's own latest
+    // reading, or its own km when it has none, never from the line before.
+    void petrobrasPreviousOdometer() {
+        TestDb t;
+        garage(t.db());
+        fixture::vehicle(t.db(), {.cod = QStringLiteral("0003"), .km = 2000});
+        db::execute(t.db(), "INSERT INTO MANABAST (A_EMP, A_DAT, A_CAR, A_SEQ, A_HIN, A_HFI, "
+                            "A_HKM, A_ODI) VALUES ('001', '2024-03-01', '0001', 1, 9800, 9900, "
+                            "100, 40)");
+        OpcoesCartao o = options(LayoutCartao::Petrobras);
+        o.fim = QStringLiteral("99999999");
+        ImportacaoCartao imp(t.db(), o);
+        RegistroCartao r;
+        QCOMPARE(imp.processaLinha(petrobras({.car = "ABC0001", .odo = "10020"}), &r),
+                 ImportacaoCartao::Linha::Aceita);
+        QCOMPARE(r.veiculo, QString("0001"));
+        QCOMPARE(r.km, QString("120"));
+        QCOMPARE(
+            imp.processaLinha(petrobras({.time = "09:00", .car = "ABC0003", .odo = "2150"}), &r),
+            ImportacaoCartao::Linha::Aceita);
+        QCOMPARE(r.km, QString("150"));
+        QCOMPARE(kmAndLitres(t.db(), "0003"), QString("2150.0/46"));
+        QCOMPARE(imp.processaLinha(petrobras({.time = "10:00", .car = "XYZ9999"})),
+                 ImportacaoCartao::Linha::Recusada);
+        QCOMPARE(messages(imp), QStringList{VeiculoNaoExiste});
+    }
+
+    // The form: tank check, the period proposed from the competence date, the file chosen, the
+    // import run with its counters, refused grid and closing message; then the dry-run captions.
+    void form() {
+        TestDb t;
+        garage(t.db());
+        fixture::tank(t.db(), "002", "L");
+        QTemporaryDir dir;
+        const QString path =
+            writeFile(dir, {"SEQUENCIAL", gtFrota({}), gtFrota({.time = "09:00", .car = "0009"})});
+        ScriptedDialogs d;
+        TT_i_shell f(t.db());
+        f.show();
+        QVERIFY(child<QWidget>(f, "reposicao")->isHidden());
+        fixture::typeAndLeave(f, "comp", "11/03/2024");
+        QVERIFY(!fixture::enabled(f, "Incluir"));
+        fixture::typeAndLeave(f, "tan", "002");
+        QCOMPARE(d.texts(), QStringList{"Tanque não classificado para armazenamento de Diesel"});
+        QCOMPARE(fixture::text(f, "tan"), QString());
+        fixture::typeAndLeave(f, "tan", "001");
+        QVERIFY(fixture::enabled(f, "Incluir"));
+        QCOMPARE(fixture::text(f, "dat1"), QString("11/03/2024"));
+        QCOMPARE(fixture::text(f, "hor2"), QString("23:59"));
+        fixture::typeAndLeave(f, "dat1", "10/03/2024");
+        d.clear();
+        fixture::click(f, "Incluir");
+        QCOMPARE(d.texts(), QStringList{TT_i_shell::PreenchaLocalizacao});
+        d.answerFile(path);
+        fixture::click(f, "SpeedButton4");
+        QCOMPARE(fixture::text(f, "rota"), path);
+        d.clear();
+        fixture::click(f, "Incluir");
+        QCOMPARE(d.texts(), QStringList{TT_i_shell::FimDaIntegracao});
+        QCOMPARE(fixture::text(f, "rl"), QString("2"));
+        QCOMPARE(fixture::text(f, "rg"), QString("1"));
+        QCOMPARE(fixture::text(f, "rn"), QString("1"));
+        auto* grid = child<QTableView>(f, "rejeitados");
+        QCOMPARE(grid->model()->rowCount(), 1);
+        QCOMPARE(grid->model()->index(0, 1).data().toString(), QString("0009"));
+        QCOMPARE(grid->model()->index(0, 7).data().toString(), VeiculoNaoExiste);
+        QCOMPARE(fuellings(t.db()).size(), 1);
+        child<QCheckBox>(f, "gravar")->click();
+        QVERIFY(f.findChild<QWidget*>("rg"));
+        fixture::click(f, "Limpar");
+        QCOMPARE(fixture::text(f, "comp"), TDataEdit::Blank);
+        QVERIFY(!fixture::enabled(f, "Incluir"));
+    }
+};
+
+DARVO_TEST(TestFuelCardImport)
+#include "test_fuel_card_import.moc"
