@@ -6,6 +6,7 @@
 #include "db/query.h"
 #include "db/schema.h"
 #include "followup/occurrence_grid.h"
+#include "fuel_import.h"
 #include "fuel_posting.h"
 #include "garage/followup.h"
 #include "garage/garage.h"
@@ -160,7 +161,24 @@ void benchFuel(Server& server, db::Database& db, qint64 fuellings) {
     std::fflush(stdout);
 }
 
-void benchGarage(Server& server, const garage::Size& size, int schemaRuns, qint64 fuellings) {
+// A fuel-card file imported (checks, look-ups, one transaction per record), against the bare
+// writes its postings imply.
+void benchImport(Server& server, db::Database& db, qint64 lines) {
+    const ImportFigures f = benchFuelImport(db, lines);
+    printRow({server.name(), QStringLiteral("importação de arquivo de cartão"), f.lines,
+              f.programMsecs});
+    printRow({server.name(), QStringLiteral("SQL puro equivalente"), f.lines, f.bareMsecs});
+    std::printf("%-11s %-36s %10s %10s %10s\n", "", "import lines (program / bare)", "rows",
+                "program", "bare");
+    printRatio(server.name(), QStringLiteral("importação, 1 transação por linha"), f.lines,
+               double(f.programMsecs), double(f.bareMsecs));
+    std::printf("%-11s statements per line: %.2f (bare: %d)\n", qPrintable(server.name()),
+                f.statementsEach, ImportFigures::BareStatements);
+    std::fflush(stdout);
+}
+
+void benchGarage(Server& server, const garage::Size& size, int schemaRuns, qint64 fuellings,
+                 qint64 importLines) {
     // The baseline on an empty database, several times; the median is printed.
     QList<qint64> times;
     for (int i = 0; i < schemaRuns; ++i) {
@@ -202,6 +220,8 @@ void benchGarage(Server& server, const garage::Size& size, int schemaRuns, qint6
         benchGrids(server, db, size);
         if (fuellings > 0)
             benchFuel(server, db, fuellings);
+        if (importLines > 0)
+            benchImport(server, db, importLines);
     }
     server.drop(s);
 }
@@ -217,6 +237,10 @@ int main(int argc, char* argv[]) {
                                        QStringLiteral("Fuellings posted by the fuel benchmark."),
                                        QStringLiteral("N"), QStringLiteral("100000"));
     cli.addOption(fuellings);
+    const QCommandLineOption importLines(QStringLiteral("import"),
+                                         QStringLiteral("Lines of the fuel-card file imported."),
+                                         QStringLiteral("N"), QStringLiteral("100000"));
+    cli.addOption(importLines);
     cli.process(app);
 
     db::ErrorPolicy::setNotice([](db::Database&, const QString& message) {
@@ -230,7 +254,8 @@ int main(int argc, char* argv[]) {
     std::printf("%-11s %-36s %10s %10s %10s\n", "server", "step", "rows", "seconds", "rows/s");
     try {
         for (Server* server : options.servers(cli))
-            benchGarage(*server, size, 5, cli.value(fuellings).toLongLong());
+            benchGarage(*server, size, 5, cli.value(fuellings).toLongLong(),
+                        cli.value(importLines).toLongLong());
     } catch (const std::exception& e) {
         std::fprintf(stderr, "bench_garage: %s\n", e.what());
         return 1;

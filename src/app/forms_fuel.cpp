@@ -12,6 +12,7 @@
 #include "fuel/i_estoque.h"
 #include "fuel/i_km.h"
 #include "fuel/i_shell.h"
+#include "fuel/ipiranga.h"
 #include "lookups/con_tanque.h"
 
 namespace app {
@@ -40,6 +41,7 @@ void registerFuelForms(FormRegistry& forms) {
     add<fuel::TT_I_estoque>(forms);
     add<fuel::TT_fechamento>(forms);
     add<fuel::TT_i_shell>(forms);
+    add<fuel::TT_ipiranga>(forms);
     add<fuel::TT_i_km>(forms);
     add<fuel::TT_dig_troca_hodometro>(forms);
 }

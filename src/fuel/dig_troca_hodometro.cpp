@@ -8,6 +8,7 @@
 #include "core/generic.h"
 #include "db/error_policy.h"
 #include "db/query.h"
+#include "fuel/import_form_parts.h"
 #include "fuel/odometer_replacement.h"
 #include "lookups/caller_table.h"
 #include "maintenance/form_grid.h"
@@ -60,18 +61,16 @@ TT_dig_troca_hodometro::TT_dig_troca_hodometro(db::Database& db, QWidget* parent
     g->addWidget(hod_, 2, 1);
     layout->addWidget(box);
 
-    auto* botoes = new QHBoxLayout;
-    botoes->addStretch();
-    incluir_ = named(new QPushButton(QStringLiteral("&Incluir"), this), QStringLiteral("Incluir"));
-    excluir_ = named(new QPushButton(QStringLiteral("&Excluir"), this), QStringLiteral("Excluir"));
-    auto* limpar =
-        named(new QPushButton(QStringLiteral("&Limpar"), this), QStringLiteral("Limpar"));
-    auto* sair = named(new QPushButton(QStringLiteral("&Sair"), this), QStringLiteral("Sair"));
-    for (QPushButton* b : {incluir_, excluir_, limpar, sair}) {
-        b->setAutoDefault(false);
-        botoes->addWidget(b);
-    }
-    layout->addLayout(botoes);
+    const QList<QPushButton*> b =
+        importparts::faixaBotoes(this, layout,
+                                 {{QStringLiteral("&Incluir"), QStringLiteral("Incluir")},
+                                  {QStringLiteral("&Excluir"), QStringLiteral("Excluir")},
+                                  {QStringLiteral("&Limpar"), QStringLiteral("Limpar")},
+                                  {QStringLiteral("&Sair"), QStringLiteral("Sair")}});
+    incluir_ = b.at(0);
+    excluir_ = b.at(1);
+    QPushButton* limpar = b.at(2);
+    QPushButton* sair = b.at(3);
     incluir_->setEnabled(false);
     excluir_->setEnabled(false);
 

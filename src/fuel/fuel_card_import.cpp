@@ -1,5 +1,6 @@
 #include "fuel/fuel_card_import.h"
 
+#include "db/errors.h"
 #include "db/query.h"
 #include "db/transaction.h"
 #include "fuel/fuelling.h"
@@ -18,6 +19,8 @@ const QDate InicioLeiturasMirva(2015, 6, 1);
 // MAN_INTEG_ABAST keeps NUMBER(12,1) figures and four-digit row numbers.
 const Fixed LimiteRecusa = Fixed::fromInt(100000000000LL);
 constexpr int UltimaLinhaRecusa = 9999;
+constexpr int RegistrosPorLote = 500;
+constexpr qint64 MsPorLote = 250;
 
 struct Veiculo {
     QString empresa, codigo;
@@ -32,18 +35,6 @@ std::optional<Veiculo> leVeiculo(db::Database& db, const QString& coluna, const 
     if (!q.next())
         return std::nullopt;
     return Veiculo{q.text(0), q.text(1), q.fixed(2)};
-}
-
-// The vehicle's latest reading: the final odometer of its last row, in any company, whose
-// initial or final odometer has a whole part above 0.
-std::optional<Fixed> ultimaLeitura(db::Database& db, const QString& veiculo) {
-    db::Query q(db);
-    q.exec(QStringLiteral("SELECT A_HFI FROM MANABAST WHERE A_CAR = ? AND (A_HIN >= 1 OR A_HFI >= "
-                          "1) ORDER BY A_DAT DESC, A_SEQ DESC, A_EMP DESC LIMIT 1"),
-           {codigoVeiculo(veiculo)});
-    if (!q.next())
-        return std::nullopt;
-    return q.fixed(0);
 }
 
 Fixed parteInteira(const Fixed& f) {
@@ -106,7 +97,7 @@ ImportacaoCartao::Linha ImportacaoCartao::processa(RegistroCartao& r) {
         anterior = *r.anterior;
     if (layoutCalculaKm(o_.layout)) {
         if (v)
-            if (const std::optional<Fixed> u = ultimaLeitura(db_, v->codigo))
+            if (const std::optional<Fixed> u = ultimaLeituraHodometro(db_, v->codigo))
                 anterior = *u;
         Fixed odometro;
         if (Fixed::parse(u'0' + r.odometro.trimmed(), &odometro))
@@ -194,15 +185,36 @@ ImportacaoCartao::Linha ImportacaoCartao::processa(RegistroCartao& r) {
     l.litros = litros;
     l.anterior = anterior < Fixed() ? Fixed() : anterior;
     l.chave = chave;
-    db::Transaction tx(db_);
-    if (!gravaImportado(db_, l))
+    if (!lote_) {
+        lote_.emplace(db_);
+        inicioLote_.start();
+        noLote_ = 0;
+    }
+    bool gravado = false;
+    QString erro;
+    if (!db::guarded(
+            db_, [&] { gravado = gravaImportado(db_, l); }, &erro)) {
+        terminaLote();
+        throw db::Cancelled(db::ErrorKind::Other, erro);
+    }
+    if (!gravado)
         return recusa(r, veiculo, anterior, JaImportado);
-    tx.commit();
     ++aceitos_;
+    // Short batches: a tank's lock is held for a moment only.
+    if (++noLote_ >= RegistrosPorLote || inicioLote_.elapsed() >= MsPorLote)
+        terminaLote();
     return Linha::Aceita;
 }
 
+void ImportacaoCartao::terminaLote() {
+    if (!lote_)
+        return;
+    lote_->commit();
+    lote_.reset();
+}
+
 int ImportacaoCartao::gravaRecusas() {
+    terminaLote();
     db::Transaction tx(db_);
     db::execute(db_, QStringLiteral("DELETE FROM MAN_INTEG_ABAST WHERE IA_EMP = ?"), {o_.empresa});
     db::Query insert(db_);

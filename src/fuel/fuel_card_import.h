@@ -1,12 +1,17 @@
 #pragma once
 
 #include "fuel/fuel_card_layouts.h"
+#include "fuel/imported_fuelling.h"
+
+#include "db/transaction.h"
 
 #include <QDate>
+#include <QElapsedTimer>
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 namespace db {
 class Database;
@@ -45,7 +50,6 @@ inline const QString VeiculoNaoExiste = QStringLiteral("Veiculo nao existe");
 inline const QString BombaInexistente = QStringLiteral("Bomba inexistente");
 inline const QString ExcessoKm = QStringLiteral("Excesso de Km Percorrido");
 inline const QString KmMenorQueZero = QStringLiteral("Km Percorrido menor que 0");
-inline const QString DataIncoerente = QStringLiteral("Data do abastecimento incoerente");
 inline const QString ErroGravaRecusa = QStringLiteral("Erro: 7922 - Insert");
 
 class ImportacaoCartao {
@@ -62,6 +66,12 @@ public:
     int recusados() const { return int(recusas_.size()); }
     const QList<Recusa>& recusas() const { return recusas_; }
 
+    // Commits the records written since the last commit. Records are written in batches, each
+    // record in a savepoint of its own: a database error rolls back that record, commits the
+    // ones before it and ends the import (db::Cancelled); a run killed half-way leaves whole
+    // records only, and importing the file again posts just the ones missing.
+    void terminaLote();
+
     // Replaces the company's MAN_INTEG_ABAST rows by this run's refusals, in one transaction; a
     // row that cannot be stored is skipped. Returns how many were skipped.
     int gravaRecusas();
@@ -73,6 +83,9 @@ private:
 
     db::Database& db_;
     OpcoesCartao o_;
+    std::optional<db::Transaction> lote_;
+    int noLote_ = 0;
+    QElapsedTimer inicioLote_;
     bool mirva_ = false;
     int lidos_ = 0;
     int aceitos_ = 0;

@@ -5,6 +5,7 @@
 #include "core/dialogs.h"
 #include "db/error_policy.h"
 #include "fuel/daily_km.h"
+#include "fuel/import_form_parts.h"
 #include "lookups/picker.h"
 #include "maintenance/form_grid.h"
 #include "registry/form_parts.h"
@@ -73,18 +74,16 @@ TT_i_km::TT_i_km(db::Database& db, QWidget* parent)
     gn->addWidget(lanca_);
     layout->addWidget(naoGravados);
 
-    auto* botoes = new QHBoxLayout;
-    botoes->addStretch();
-    incluir_ = named(new QPushButton(QStringLiteral("&Integrar"), this), QStringLiteral("Incluir"));
-    excluir_ = named(new QPushButton(QStringLiteral("&Apagar "), this), QStringLiteral("Excluir"));
-    auto* limpar =
-        named(new QPushButton(QStringLiteral("&Limpar"), this), QStringLiteral("Limpar"));
-    auto* sair = named(new QPushButton(QStringLiteral("&Sair"), this), QStringLiteral("Sair"));
-    for (QPushButton* b : {incluir_, excluir_, limpar, sair}) {
-        b->setAutoDefault(false);
-        botoes->addWidget(b);
-    }
-    layout->addLayout(botoes);
+    const QList<QPushButton*> b =
+        importparts::faixaBotoes(this, layout,
+                                 {{QStringLiteral("&Integrar"), QStringLiteral("Incluir")},
+                                  {QStringLiteral("&Apagar "), QStringLiteral("Excluir")},
+                                  {QStringLiteral("&Limpar"), QStringLiteral("Limpar")},
+                                  {QStringLiteral("&Sair"), QStringLiteral("Sair")}});
+    incluir_ = b.at(0);
+    excluir_ = b.at(1);
+    QPushButton* limpar = b.at(2);
+    QPushButton* sair = b.at(3);
 
     const auto handled = [this](void (TT_i_km::*handler)()) {
         return [this, handler] { db::runHandled([&] { (this->*handler)(); }, this); };

@@ -186,19 +186,16 @@ TT_i_shell::TT_i_shell(db::Database& db, QWidget* parent)
         importparts::gradeRegistros(this, QStringLiteral("rejeitados"), Colunas, &rejeitados_));
     outer->addWidget(naoGravados);
 
-    auto* botoes = new QHBoxLayout;
-    botoes->addStretch();
-    incluir_ = named(new QPushButton(QStringLiteral("&Integrar"), this), QStringLiteral("Incluir"));
-    auto* imprimir =
-        named(new QPushButton(QStringLiteral("&Imprimir"), this), QStringLiteral("Imprimir"));
-    auto* limpar =
-        named(new QPushButton(QStringLiteral("&Limpar"), this), QStringLiteral("Limpar"));
-    auto* sair = named(new QPushButton(QStringLiteral("&Sair"), this), QStringLiteral("Sair"));
-    for (QPushButton* b : {incluir_, imprimir, limpar, sair}) {
-        b->setAutoDefault(false);
-        botoes->addWidget(b);
-    }
-    outer->addLayout(botoes);
+    const QList<QPushButton*> b =
+        importparts::faixaBotoes(this, outer,
+                                 {{QStringLiteral("&Integrar"), QStringLiteral("Incluir")},
+                                  {QStringLiteral("&Imprimir"), QStringLiteral("Imprimir")},
+                                  {QStringLiteral("&Limpar"), QStringLiteral("Limpar")},
+                                  {QStringLiteral("&Sair"), QStringLiteral("Sair")}});
+    incluir_ = b.at(0);
+    QPushButton* imprimir = b.at(1);
+    QPushButton* limpar = b.at(2);
+    QPushButton* sair = b.at(3);
     incluir_->setEnabled(false);
     filtro_ = FiltroTxt;
 

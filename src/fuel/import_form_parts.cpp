@@ -6,6 +6,7 @@
 #include "lookups/tanks_pumps.h"
 #include "registry/form_parts.h"
 
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
@@ -54,6 +55,21 @@ QTableView* gradeRegistros(QWidget* form, const QString& name, const QStringList
     grid->verticalHeader()->hide();
     grid->setMinimumHeight(160);
     return grid;
+}
+
+QList<QPushButton*> faixaBotoes(QWidget* form, QBoxLayout* layout,
+                                const QList<std::pair<QString, QString>>& buttons) {
+    auto* strip = new QHBoxLayout;
+    strip->addStretch();
+    QList<QPushButton*> out;
+    for (const auto& [caption, name] : buttons) {
+        auto* b = registry::parts::named(new QPushButton(caption, form), name);
+        b->setAutoDefault(false);
+        strip->addWidget(b);
+        out << b;
+    }
+    layout->addLayout(strip);
+    return out;
 }
 
 } // namespace fuel::importparts

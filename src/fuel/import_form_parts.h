@@ -1,8 +1,11 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
+#include <utility>
 
+class QBoxLayout;
 class QLabel;
 class QPushButton;
 class QTableView;
@@ -16,8 +19,8 @@ namespace lookups {
 class RowsModel;
 }
 
-// Pieces the fuelling import forms share: the tank and pump fields with their description and
-// picker button, and the grid of records.
+// Pieces the fuelling import and integration forms share: the tank and pump fields with their
+// description and picker button, and the grid of records.
 namespace fuel::importparts {
 
 struct CampoCodigo {
@@ -39,5 +42,10 @@ void saidaCodigo(db::Database& db, const CampoCodigo& c, bool tanque, const QStr
 // A read-only grid `name` over a rows model of text columns `titles`.
 QTableView* gradeRegistros(QWidget* form, const QString& name, const QStringList& titles,
                            lookups::RowsModel** model);
+
+// The bottom strip of buttons (caption, objectName), right-aligned, none of them a default
+// button; returns them in order.
+QList<QPushButton*> faixaBotoes(QWidget* form, QBoxLayout* layout,
+                                const QList<std::pair<QString, QString>>& buttons);
 
 } // namespace fuel::importparts

@@ -17,6 +17,16 @@ QVariantList keyValues(const ChaveImportada& c) {
 
 } // namespace
 
+std::optional<Fixed> ultimaLeituraHodometro(db::Database& db, const QString& veiculo) {
+    db::Query q(db);
+    q.exec(QStringLiteral("SELECT A_HFI FROM MANABAST WHERE A_CAR = ? AND (A_HIN >= 1 OR A_HFI >= "
+                          "1) ORDER BY A_DAT DESC, A_SEQ DESC, A_EMP DESC LIMIT 1"),
+           {codigoVeiculo(veiculo)});
+    if (!q.next())
+        return std::nullopt;
+    return q.fixed(0);
+}
+
 bool jaImportado(db::Database& db, const ChaveImportada& chave) {
     const QVariantList v = keyValues(chave);
     return db::scalar(

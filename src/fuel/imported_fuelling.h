@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QString>
+#include <optional>
 
 namespace db {
 class Database;
@@ -37,6 +38,11 @@ struct LancamentoImportado {
 };
 
 inline const QString JaImportado = QStringLiteral("Abastecimento já importado");
+inline const QString DataIncoerente = QStringLiteral("Data do abastecimento incoerente");
+
+// The vehicle's latest reading: the final odometer of its last row, in any company, whose initial
+// or final odometer has a whole part above 0; nothing when there is none.
+std::optional<Fixed> ultimaLeituraHodometro(db::Database& db, const QString& veiculo);
 
 bool jaImportado(db::Database& db, const ChaveImportada& chave);
 

@@ -3,6 +3,7 @@
 
 #include "agendamento_fixture.h"
 #include "db/error_policy.h"
+#include "due_cases.h"
 #include "followup/agendamento.h"
 #include "followup/dvo_agendamento.h"
 #include "followup/qr_agendamento.h"
@@ -111,6 +112,26 @@ private slots:
         filtro.margem = km(margem);
         const QStringList got = linhas(processaVencidas(f.db(), "001", modo, filtro));
         QCOMPARE(got, esperado.isEmpty() ? QStringList() : QStringList{esperado});
+    }
+
+    // The ceiling cases shared with the revision list, under the scheduling's rule.
+    void vencidasCasosComuns_data() { addDueCaseRows(); }
+    void vencidasCasosComuns() {
+        QFETCH(int, caso);
+        const DueCase& c = dueCases().at(caso);
+        fixture::FollowUp f;
+        fixture::Revisao r{"010", QString::fromLatin1(c.kind), int(c.tet)};
+        if (c.chassis1 > 0)
+            r.chassi = {{1, int(c.chassis1)}};
+        if (c.floor3 > 0)
+            r.piso = {{3, int(c.floor3)}};
+        fixture::revisao(f.db(), r);
+        fixture::carro(f.db(), "100", "MBB", 3);
+        fixture::plano(f.db(), "100", "010", int(c.km), c.executions,
+                       c.executed ? QDate(2024, 1, 2) : QDate());
+        const QList<Vencida> got = processaVencidas(
+            f.db(), "001", c.floorMode ? ModoTeto::PorPiso : ModoTeto::PorChassi, {});
+        QCOMPARE(!got.isEmpty(), c.dueOnlySequential);
     }
 
     // Only revisions of active vehicles of the company, within the typed ranges, by service and

@@ -8,6 +8,7 @@
 #include "controls/dataedit.h"
 #include "controls/textedit.h"
 #include "db/scratch.h"
+#include "due_cases.h"
 #include "reports/maintenance/dvo_revisao.h"
 #include "reports/maintenance/revisao.h"
 #include "reports/maintenance/revisao_os.h"
@@ -244,6 +245,21 @@ private slots:
         QTest::newRow("floor 3 ceiling 0 keeps the standard")
             << "P"
             << "M" << 10000.0 << 0.0 << 0.0 << 11000.0 << 0 << false << 0 << 0.0 << "11000.0";
+    }
+    // The ceiling cases shared with the revision scheduling, under the list's rule.
+    void dueSharedCases_data() { addDueCaseRows(); }
+    void dueSharedCases() {
+        QFETCH(int, caso);
+        const DueCase& c = dueCases().at(caso);
+        TestDb t;
+        db::execute(t.db(), "INSERT INTO MANPARAM (P_EMP, P_TETO) VALUES ('001', ?)",
+                    {c.floorMode ? QStringLiteral("P") : QStringLiteral("C")});
+        servico(t.db(), {"010", c.kind, c.tet, c.floor3, c.chassis1});
+        veiculo(t.db(), "001", "100");
+        plano(t.db(), "001", "100", "010", c.km, c.executions,
+              c.executed ? QDate(2025, 1, 1) : QDate());
+        revisao::writeDue(t.db(), day(), dir_.filePath("due.txt"));
+        QCOMPARE(!scratchRows(t.db(), "A").isEmpty(), c.dueExceptSequential);
     }
     void due() {
         QFETCH(QString, modo);

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "core/fixed.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <optional>
+
+// The fuelling web service's answer read into the working list: a pure function of the bytes.
+namespace fuel {
+
+inline const QString RespostaInvalida =
+    QStringLiteral("Resposta do sistema Ipiranga não reconhecida");
+
+// One fuelling of the working list, the cells as the grid shows them.
+struct LinhaServico {
+    QString dataInicio, horaInicio, dataFim, horaFim;
+    QString veiculo;
+    Fixed hodFinal, hodInicial, km, litros; // one decimal, as the grid holds them
+    QString inconsistencia;
+
+    QString hora() const;
+};
+
+// A number in text read the Brazilian way: first 20 characters, "." dropped, "," as the decimal
+// point, four decimals kept; 0 when it does not convert.
+Fixed numeroBrasileiro(const QString& text);
+
+// The answer read: the fuellings when the status is the success status; the service's own
+// message for any other status; RespostaInvalida for an answer that is not the expected JSON.
+struct RespostaServico {
+    QList<LinhaServico> linhas;
+    std::optional<QString> falha;
+};
+RespostaServico leRespostaServico(const QByteArray& answer);
+
+} // namespace fuel

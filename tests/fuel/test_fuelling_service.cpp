@@ -1,0 +1,349 @@
+// The fuelling web-service import against a local HTTP server on loopback: the request, a
+// successful answer checked and written, the service's own refusal, transport failures, a
+// malformed or oversized answer, the settings, and the form.
+
+#include "core/clock.h"
+#include "core/generic.h"
+#include "form_driver.h"
+#include "fuel/fuel_card_layouts.h"
+#include "fuel/fuelling_service.h"
+#include "fuel/imported_fuelling.h"
+#include "fuel/ipiranga.h"
+#include "fuel_fixture.h"
+#include "scripted_dialogs.h"
+#include "test_registry.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QLabel>
+#include <QTableView>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrlQuery>
+
+using namespace fuel;
+using fixture::child;
+using fixture::fx;
+
+namespace {
+
+const QDate Comp(2024, 5, 20);
+
+// Answers every request with `status` and `body`, keeping the request lines it saw.
+class LocalServer : public QTcpServer {
+public:
+    int status = 200;
+    QByteArray body;
+    QList<QByteArray> requests;
+
+    LocalServer() {
+        listen(QHostAddress::LocalHost, 0);
+        connect(this, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket* s = nextPendingConnection()) {
+                connect(s, &QTcpSocket::readyRead, s, [this, s] {
+                    const QByteArray in = s->readAll();
+                    if (!in.contains("\r\n\r\n"))
+                        return;
+                    requests << in.left(in.indexOf("\r\n"));
+                    s->write("HTTP/1.1 " + QByteArray::number(status) +
+                             " X\r\nContent-Type: text/plain\r\nConnection: close\r\n"
+                             "Content-Length: " +
+                             QByteArray::number(body.size()) + "\r\n\r\n" + body);
+                    s->disconnectFromHost();
+                });
+                connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
+            }
+        });
+    }
+    ServicoAbastecimento service() const {
+        return {urlDoServico(QStringLiteral("127.0.0.1:") + QString::number(serverPort())),
+                QStringLiteral("TK12345678")};
+    }
+};
+
+QByteArray fuelling(const QString& car, const QString& odo, const QString& dist,
+                    const QString& volume, const QString& time = QStringLiteral("07:10:00")) {
+    return QStringLiteral(
+               R"({"data_inicio":"19/05/2024","hora_inicio":"%1","data_fim":"19/05/2024",)"
+               R"("hora_fim":"07:14:00","volume":"%2","odometro":"%3","distancia":"%4",)"
+               R"("encerrante":"12.345,0","veiculo":{"placa":"ABC1234","nome":"%5"}})")
+        .arg(time, volume, odo, dist, car)
+        .toUtf8();
+}
+
+QByteArray answer(const QList<QByteArray>& fuellings, const QByteArray& code = "001",
+                  const QByteArray& message = "Sucesso.") {
+    return "{\"abastecimentos\":[" + fuellings.join(',') + "],\"status\":{\"codigo\":\"" + code +
+           "\",\"mensagem\":\"" + message + "\"}}";
+}
+
+// Vehicle 0001 (company 001, last reading 10000) with a plan row and a component; 0002 sold;
+// 0003 of company 002; diesel tank and pump 001.
+void garage(db::Database& db) {
+    fixture::vehicle(db, {.cod = QStringLiteral("0001"), .km = 10000});
+    fixture::vehicle(db, {.cod = QStringLiteral("0002"), .km = 100, .con = QStringLiteral("V")});
+    fixture::vehicle(db, {.emp = QStringLiteral("002"), .cod = QStringLiteral("0003")});
+    fixture::service(db, "010", "M");
+    fixture::planRow(db, "001", "0001", "010", 100);
+    fixture::component(db, "001", "M1", 1, "0001", 50);
+    fixture::tank(db, "001", "D");
+    fixture::pump(db, "001", "D");
+    db::execute(db, "INSERT INTO MANABAST (A_EMP, A_DAT, A_CAR, A_SEQ, A_HIN, A_HFI, A_HKM, A_ODI) "
+                    "VALUES ('002', '2024-05-01', '0001', 1, 9900, 10000, 100, 40)");
+}
+
+QStringList column(const QList<LinhaServico>& l, QString LinhaServico::*member) {
+    QStringList out;
+    for (const LinhaServico& x : l)
+        out << x.*member;
+    return out;
+}
+
+} // namespace
+
+class TestFuellingService : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() {
+        generic::cod_empresa = QStringLiteral("001");
+        generic::cod_usuario = QStringLiteral("ANA");
+        Clock::setFixed(QDateTime(Comp, QTime(9, 0)));
+    }
+    void cleanup() { Clock::setFixed({}); }
+
+    void numbers_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("brazilian") << "1.234,56"
+                                   << "1234.56";
+        QTest::newRow("point taken as grouping") << "45.5"
+                                                 << "455";
+        QTest::newRow("not a number") << "abc"
+                                      << "0";
+        QTest::newRow("empty") << ""
+                               << "0";
+        QTest::newRow("cut at 20") << "0000000000000000001234"
+                                   << "12";
+    }
+    void numbers() {
+        QFETCH(QString, text);
+        QFETCH(QString, value);
+        QCOMPARE(textoDecimal(numeroBrasileiro(text)), value);
+    }
+
+    void settings_data() {
+        QTest::addColumn<QString>("host");
+        QTest::addColumn<QString>("url");
+        QTest::newRow("name") << "ctasmart.example"
+                              << "http://ctasmart.example:8080";
+        QTest::newRow("host and port") << "10.0.0.5:9000"
+                                       << "http://10.0.0.5:9000";
+        QTest::newRow("https") << "https://ctasmart.example"
+                               << "https://ctasmart.example:8080";
+    }
+    void settings() {
+        QFETCH(QString, host);
+        QFETCH(QString, url);
+        QCOMPARE(urlDoServico(host).toString(), url);
+    }
+
+    // The token is only used from a file that its owner alone can read.
+    void tokenSetting() {
+        QTemporaryDir dir;
+        const QString ini = dir.filePath("darvo.ini");
+        QFile f(ini);
+        f.open(QIODevice::WriteOnly);
+        f.write("[Ipiranga]\nHost=ctasmart.example\nToken=TK12345678\n");
+        f.close();
+        f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther);
+        QCOMPARE(leConfiguracaoServico(ini).recusa, TokenExposto);
+        f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        const ConfiguracaoServico c = leConfiguracaoServico(ini);
+        QVERIFY(c.servico);
+        QCOMPARE(c.servico->token, QString("TK12345678"));
+        QCOMPARE(leConfiguracaoServico(dir.filePath("none.ini")).recusa, ServicoNaoConfigurado);
+    }
+
+    // The request's path and keys in order; the answer read, checked and written (a vehicle not
+    // found whose readings also differ shows the later message, as the check writes them): the
+    // consistent row moves the vehicle, its components, the tank and the pump and leaves the km
+    // plan; the same period fetched again writes nothing.
+    void successAndSecondFetch() {
+        TestDb t;
+        garage(t.db());
+        LocalServer server;
+        server.body =
+            answer({fuelling("0001", "10.120,8", "120", "45,5"),
+                    fuelling("0002", "200", "100", "10"), fuelling("0003", "300", "300", "10"),
+                    fuelling("0001", "10.300", "50", "20", "15:00:00"),
+                    fuelling("0001", "10.400", "-5", "20", "16:00:00")});
+        const ServicoAbastecimento s = server.service();
+        QString erro;
+        const std::optional<QByteArray> a =
+            consultaServico(s, urlDaConsulta(s, "19/05/2024 00:00", "19/05/2024 23:59"), &erro);
+        QVERIFY(a);
+        QCOMPARE(server.requests.value(0),
+                 QByteArray("GET /SvWebSincronizaAbastecimentos?token=TK12345678&data_inicio=19/"
+                            "05/2024%2000:00&data_fim=19/05/2024%2023:59&formato=json HTTP/1.1"));
+        RespostaServico r = leRespostaServico(*a);
+        QVERIFY(!r.falha);
+        QCOMPARE(r.linhas.size(), 5);
+        QCOMPARE(r.linhas.at(0).hora(), QString("19/05/2024 07:10:00 a 19/05/2024 07:14:00"));
+        int ok = 0, bad = 0;
+        verificaLinhasServico(t.db(), "001", r.linhas, &ok, &bad);
+        QCOMPARE(column(r.linhas, &LinhaServico::inconsistencia),
+                 (QStringList{"", "Diferença Hodometro (200 e 100)", "Carro não encontrado",
+                              "Diferença Hodometro (300 e 50)", "Km rodado negativo"}));
+        QCOMPARE(ok, 1);
+        QCOMPARE(bad, 3);
+        QCOMPARE(r.linhas.at(0).hodInicial, fx(10000));
+        QCOMPARE(gravaLinhasServico(t.db(), "001", Comp, "001", "001", r.linhas), 1);
+        db::Query q(t.db());
+        q.exec("SELECT A_EMP, A_DAT, A_SEQ, A_DTA, A_DBO, A_ODI, A_HIN, A_HFI, A_HKM, A_ORI, A_HOR "
+               "FROM MANABAST WHERE A_DAT = ?",
+               {Comp});
+        QVERIFY(q.next());
+        QCOMPARE(
+            (QStringList{q.text(0), q.date(1).toString("dd/MM"), QString::number(q.integer(2)),
+                         q.text(3), q.text(4), q.fixed(5).toString(1), q.fixed(6).toString(1),
+                         q.fixed(7).toString(1), q.fixed(8).toString(1), q.text(9), q.text(10)}),
+            (QStringList{"001", "20/05", "1", "001", "001", "45.5", "10000.0", "10120.8", "120.0",
+                         "I", "00:00"}));
+        QVERIFY(!q.next());
+        QCOMPARE(fixture::plan(t.db(), "001", "0001"), QString("010=100.0"));
+        QCOMPARE(fixture::number(t.db(), "SELECT C_KM FROM MANCARRO WHERE C_COD = '0001'"),
+                 fx(10120.8));
+        QCOMPARE(fixture::components(t.db()), QString("001:M1=170.0/170.0/170.0"));
+        QCOMPARE(fixture::tankLedger(t.db(), "001"), QStringList{"20/05 0.0 45.5 -45.5"});
+        QCOMPARE(fixture::pumpReadings(t.db(), "001", "001"), QStringList{"20/05 0.0 0.0 45.5"});
+
+        RespostaServico again = leRespostaServico(*a);
+        verificaLinhasServico(t.db(), "001", again.linhas, &ok, &bad);
+        QCOMPARE(again.linhas.at(0).inconsistencia, JaImportado);
+        QCOMPARE(ok, 0);
+        QCOMPARE(gravaLinhasServico(t.db(), "001", Comp.addDays(1), "001", "001", again.linhas), 0);
+        QCOMPARE(fixture::count(t.db(), "SELECT COUNT(*) FROM MANABAST"), 2);
+    }
+
+    // The tolerance of one km between the km run and the odometer difference.
+    void difference_data() {
+        QTest::addColumn<QString>("odometer");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("within 1 km") << "10.120,8"
+                                     << "";
+        QTest::newRow("1.5 km more") << "10.121,5"
+                                     << "Diferença Hodometro (121.5 e 120)";
+        QTest::newRow("1.5 km less") << "10.118,5"
+                                     << "Diferença Hodometro (120 e 118.5)";
+    }
+    void difference() {
+        QFETCH(QString, odometer);
+        QFETCH(QString, message);
+        TestDb t;
+        garage(t.db());
+        RespostaServico r = leRespostaServico(answer({fuelling("0001", odometer, "120", "10")}));
+        int ok = 0, bad = 0;
+        verificaLinhasServico(t.db(), "001", r.linhas, &ok, &bad);
+        QCOMPARE(r.linhas.at(0).inconsistencia, message);
+    }
+
+    void failures_data() {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<bool>("transport");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("service refusal")
+            << 200 << answer({}, "003", "Token inv\\u00e1lido") << false << "Token inválido";
+        QTest::newRow("malformed")
+            << 200 << QByteArray("<html>erro</html>") << false << RespostaInvalida;
+        QTest::newRow("no list") << 200 << QByteArray(R"({"status":{"codigo":"001"}})") << false
+                                 << RespostaInvalida;
+        QTest::newRow("http error") << 500 << QByteArray("falha") << true << FalhaAcesso;
+        QTest::newRow("oversized") << 200 << QByteArray(4096, 'x') << true << FalhaAcesso;
+    }
+    void failures() {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(bool, transport);
+        QFETCH(QString, message);
+        LocalServer server;
+        server.status = status;
+        server.body = body;
+        ServicoAbastecimento s = server.service();
+        s.limiteResposta = 1024;
+        QString erro;
+        const std::optional<QByteArray> a = consultaServico(s, urlDaConsulta(s, "a", "b"), &erro);
+        QCOMPARE(!a, transport);
+        QCOMPARE(a ? leRespostaServico(*a).falha.value_or(QString()) : erro, message);
+    }
+
+    void noServer() {
+        ServicoAbastecimento s;
+        {
+            LocalServer closed;
+            s = closed.service();
+        }
+        s.esperaMs = 5000;
+        QString erro;
+        QVERIFY(!consultaServico(s, urlDaConsulta(s, "a", "b"), &erro));
+        QCOMPARE(erro, FalhaAcesso);
+    }
+
+    // The form: period and codes enable "&Integrar"; a dry run lists and counts and writes
+    // nothing; the service's refusal is shown instead of the closing message.
+    void form() {
+        TestDb t;
+        garage(t.db());
+        LocalServer server;
+        server.body = answer(
+            {fuelling("0001", "10.120,8", "120", "45,5"), fuelling("0009", "100", "100", "5")});
+        QTemporaryDir dir;
+        const QString ini = dir.filePath("darvo.ini");
+        QFile f(ini);
+        f.open(QIODevice::WriteOnly);
+        f.write("[Ipiranga]\nHost=127.0.0.1:" + QByteArray::number(server.serverPort()) +
+                "\nToken=TK12345678\n");
+        f.close();
+        f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        generic::arquivo_configuracao = ini;
+        ScriptedDialogs d;
+        TT_ipiranga form(t.db());
+        form.show();
+        QCOMPARE(fixture::text(form, "hor1"), QString("00:00"));
+        fixture::typeAndLeave(form, "comp", "20/05/2024");
+        fixture::typeAndLeave(form, "tan", "001");
+        fixture::typeAndLeave(form, "bom", "001");
+        QVERIFY(!fixture::enabled(form, "Incluir"));
+        fixture::typeAndLeave(form, "dat1", "19/05/2024");
+        fixture::typeAndLeave(form, "dat2", "19/05/2024");
+        QVERIFY(fixture::enabled(form, "Incluir"));
+        fixture::click(form, "Incluir");
+        QCOMPARE(d.texts(), QStringList{TT_ipiranga::FimDoProcesso});
+        QCOMPARE(child<QLabel>(form, "total")->text(),
+                 QString("Total de Abastecimentos (litros): 50.5 "));
+        QCOMPARE(child<QLabel>(form, "qtd")->text(), QString("Carros ok: 1   Inconsistentes: 1"));
+        auto* grid = child<QTableView>(form, "registros");
+        QCOMPARE(grid->model()->rowCount(), 2);
+        QCOMPARE(grid->model()->index(0, 3).data().toString(), QString("10000.0"));
+        QCOMPARE(grid->model()->index(1, 8).data().toString(), QString("Carro não encontrado"));
+        QCOMPARE(fixture::count(t.db(), "SELECT COUNT(*) FROM MANABAST"), 1);
+
+        child<QCheckBox>(form, "gravar")->setChecked(true);
+        d.clear();
+        fixture::click(form, "Incluir");
+        QCOMPARE(fixture::count(t.db(), "SELECT COUNT(*) FROM MANABAST"), 2);
+
+        server.body = answer({}, "002", "Periodo invalido");
+        d.clear();
+        fixture::click(form, "Incluir");
+        QCOMPARE(d.texts(), QStringList{"Periodo invalido"});
+        QCOMPARE(grid->model()->rowCount(), 0);
+        generic::arquivo_configuracao.clear();
+    }
+};
+
+DARVO_TEST(TestFuellingService)
+#include "test_fuelling_service.moc"
