@@ -9,6 +9,7 @@
 #include "controls/textedit.h"
 #include "db/scratch.h"
 #include "due_cases.h"
+#include "printing/text_report.h"
 #include "reports/maintenance/dvo_revisao.h"
 #include "reports/maintenance/revisao.h"
 #include "reports/maintenance/revisao_os.h"
@@ -655,7 +656,7 @@ private slots:
 
         f.findChild<QCheckBox*>("ger_os")->setChecked(true);
         QTest::mouseClick(vis, Qt::LeftButton);
-        QCOMPARE(f.lastSpoolPath(), dir_.filePath("DVT_JOSE.034"));
+        QCOMPARE(f.lastSpoolPath(), printing::spoolPath(34, QStringLiteral("JOSE")));
         QCOMPARE(marks(t.db()), (QStringList{"100/010", "200/020"}));
         QCOMPARE(d.modalForms, QStringList{"T_Visualizar"});
 
