@@ -5,8 +5,23 @@
 #include "reports/fuel/dvo_kmxab.h"
 #include "reports/fuel/dvo_med.h"
 #include "reports/fuel/dvo_movements.h"
+#include "reports/maintenance/dvo_compara_os.h"
+#include "reports/maintenance/dvo_eficacia.h"
+#include "reports/maintenance/dvo_engines.h"
+#include "reports/maintenance/dvo_indice.h"
+#include "reports/maintenance/dvo_km.h"
 #include "reports/maintenance/dvo_mov.h"
+#include "reports/maintenance/dvo_ocor.h"
+#include "reports/maintenance/dvo_pane.h"
+#include "reports/maintenance/dvo_retidos.h"
 #include "reports/maintenance/dvo_revisao.h"
+#include "reports/maintenance/dvo_taco.h"
+#include "reports/maintenance/dvo_varnel.h"
+#include "reports/registry/dvo_bateria.h"
+#include "reports/registry/dvo_catalogue.h"
+#include "reports/registry/dvo_custo.h"
+#include "reports/registry/dvo_idade.h"
+#include "reports/registry/dvo_serv.h"
 
 namespace app {
 
@@ -27,6 +42,28 @@ void registerReportForms(FormRegistry& forms) {
     add<reports::fuel::TT_con_med>(forms);
     add<reports::maintenance::Tdvo_mov>(forms);
     add<reports::maintenance::Tdvo_revisao>(forms);
+    add<reports::maintenance::Tdvo_retif>(forms);
+    add<reports::maintenance::Tdvo_troca>(forms);
+    add<reports::maintenance::Tdvo_taco>(forms);
+    add<reports::maintenance::Tdvo_ocor>(forms);
+    add<reports::maintenance::Tdvo_resumo>(forms);
+    add<reports::maintenance::Tdvo_indice>(forms);
+    add<reports::maintenance::Tdvo_pane>(forms);
+    add<reports::maintenance::Tdvo_eficacia>(forms);
+    add<reports::maintenance::Tdvo_compara_os>(forms);
+    add<reports::maintenance::Tdvo_retidos>(forms);
+    add<reports::maintenance::Tdvo_km>(forms);
+    add<reports::maintenance::Tdvo_varnel>(forms);
+    for (const reports::registry::catalogue::Member& m : reports::registry::catalogue::members())
+        forms.add(m.form, [&m](QWidget* owner) {
+            return new reports::registry::Tdvo_cadastro(m, db::Database::main(), owner);
+        });
+    add<reports::registry::Tdvo_serv>(forms);
+    add<reports::registry::Tdvo_bateria>(forms);
+    add<reports::registry::Tdvo_idade>(forms);
+    add<reports::registry::Tdvo_custo2_por_carro>(forms);
+    add<reports::registry::Tdvo_custo_manut_tessa>(forms);
+    add<reports::registry::Tdvo_custo_frota>(forms);
 }
 
 } // namespace app

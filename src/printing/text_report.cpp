@@ -82,19 +82,21 @@ QString TextReportWriter::progressText(int page) {
 
 QStringList TextReportWriter::headerLines(int page) const {
     const int w = layout_.width;
-    auto edge = [w](const QString& left, const QString& right) {
-        const int gap = w - int(left.size()) - int(right.size());
+    auto edge = [](int column, const QString& left, const QString& right) {
+        const int gap = column - int(left.size()) - int(right.size());
         return left + QString(gap > 1 ? gap : 1, u' ') + right;
     };
     QStringList h;
     h << (layout_.condensed ? generic::codigos_condensado : generic::codigos_normal).str();
-    h << edge(generic::ajusta_texto(generic::nome_empresa, 40), generic::nome_firma.toUpper());
+    h << edge(layout_.firmLineWidth > 0 ? layout_.firmLineWidth : w,
+              generic::ajusta_texto(generic::nome_empresa, 40), generic::nome_firma.toUpper());
     const QString today = Clock::today().toString(generic::formato_data);
     const int dateEdge = layout_.dateLineWidth > 0 ? layout_.dateLineWidth : w;
     h << QStringLiteral("DARVO") + QString(std::max(1, dateEdge - 5 - int(today.size())), u' ') +
              today;
     // The gap is the one a four-digit page number leaves: a longer number pushes the line on.
-    h << layout_.title + QString(std::max(1, w - int(layout_.title.size()) - 8), u' ') +
+    const int titleEdge = layout_.titleLineWidth > 0 ? layout_.titleLineWidth : w;
+    h << layout_.title + QString(std::max(1, titleEdge - int(layout_.title.size()) - 8), u' ') +
              QStringLiteral("Pag ") + QString::number(page).rightJustified(4, u'0');
     h << layout_.headings;
     h << QString(w, u'-');

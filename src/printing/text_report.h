@@ -28,7 +28,9 @@ public:
         int width = 132;      // the report's right edge
         int counterStart = 5; // the line counter's value after the header
         bool condensed = false;
-        int dateLineWidth = 0; // where the date line ends; 0: at `width`
+        int dateLineWidth = 0;  // where the date line ends; 0: at `width`
+        int titleLineWidth = 0; // where the title line's page number ends; 0: at `width`
+        int firmLineWidth = 0;  // where the firm name ends; 0: at `width`
     };
     using Progress = std::function<void(int page)>;
 
@@ -66,6 +68,8 @@ public:
     void headerWithoutBreak(const QStringList& headings = {});
     // The page number from here on (a report numbering its summary pages from 1 sets 0).
     void setPage(int page) { page_ = page; }
+    // The title of the headers from here on (a report whose summary pages have their own).
+    void setTitle(const QString& title) { layout_.title = title; }
 
     int page() const { return page_; }
     QString path() const { return file_.fileName(); }

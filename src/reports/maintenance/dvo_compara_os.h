@@ -1,0 +1,31 @@
+#pragma once
+
+#include "reports/maintenance/compara_os.h"
+#include "reports/maintenance/report_parts.h"
+
+class QComboBox;
+
+namespace reports::maintenance {
+
+// "Comparativo Horas Ordem de Serviço X Horas Trabalhadas": graphic only, the period required;
+// every click rebuilds the comparison.
+class Tdvo_compara_os : public ListingForm {
+    Q_OBJECT
+public:
+    static inline const QString FormName = QStringLiteral("Tdvo_compara_os");
+    explicit Tdvo_compara_os(db::Database& db = db::Database::main(), QWidget* parent = nullptr);
+
+    compara_os::Params params() const;
+
+protected:
+    bool graphicChosen() const override { return true; }
+    void runGraphic(Output sender) override;
+    void runText(Output) override {}
+
+private:
+    TDataEdit *dat_ = nullptr, *dat2_ = nullptr;
+    QComboBox* tipo_ = nullptr;
+    Bounds reg_, fun_;
+};
+
+} // namespace reports::maintenance

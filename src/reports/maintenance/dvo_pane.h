@@ -1,0 +1,29 @@
+#pragma once
+
+#include "reports/maintenance/pane.h"
+#include "reports/maintenance/report_parts.h"
+
+namespace reports::maintenance {
+
+// "Relatório de Solicitação de Serviço - Resumido": the period is required; text report 019 with
+// its summary per sector and group.
+class Tdvo_pane : public ListingForm {
+    Q_OBJECT
+public:
+    static inline const QString FormName = QStringLiteral("Tdvo_pane");
+    explicit Tdvo_pane(db::Database& db = db::Database::main(), QWidget* parent = nullptr);
+
+    pane::Params params() const;
+
+protected:
+    void runGraphic(Output sender) override;
+    void runText(Output sender) override;
+
+private:
+    TDataEdit *dat1_ = nullptr, *dat2_ = nullptr;
+    Bounds car_, mot_, set_, gru_;
+    QButtonGroup *evento_ = nullptr, *tipo_ = nullptr, *ordem_ = nullptr;
+    QCheckBox* resumo_ = nullptr;
+};
+
+} // namespace reports::maintenance

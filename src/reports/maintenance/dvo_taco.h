@@ -1,0 +1,31 @@
+#pragma once
+
+#include "reports/maintenance/report_parts.h"
+#include "reports/maintenance/taco.h"
+
+class QComboBox;
+
+namespace reports::maintenance {
+
+// "Relatório de Ocorrências de Tacógrafo": the period is required; text report 016 always in
+// normal print.
+class Tdvo_taco : public ListingForm {
+    Q_OBJECT
+public:
+    static inline const QString FormName = QStringLiteral("Tdvo_taco");
+    explicit Tdvo_taco(db::Database& db = db::Database::main(), QWidget* parent = nullptr);
+
+    taco::Params params() const;
+
+protected:
+    void runGraphic(Output sender) override;
+    void runText(Output sender) override;
+
+private:
+    TDataEdit *dat1_ = nullptr, *dat2_ = nullptr;
+    Bounds car_, mot_, lin_, oco_;
+    QComboBox* tip_ = nullptr;
+    QButtonGroup* ordem_ = nullptr;
+};
+
+} // namespace reports::maintenance

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "reports/maintenance/report_parts.h"
+#include "reports/maintenance/varnel.h"
+
+namespace reports::maintenance {
+
+// "Projeção de Km de Serviços e Agregados": graphic only; both buttons always enabled.
+class Tdvo_varnel : public ListingForm {
+    Q_OBJECT
+public:
+    static inline const QString FormName = QStringLiteral("Tdvo_varnel");
+    explicit Tdvo_varnel(db::Database& db = db::Database::main(), QWidget* parent = nullptr);
+
+    varnel::Params params() const;
+
+protected:
+    bool graphicChosen() const override { return true; }
+    void runGraphic(Output sender) override;
+    void runText(Output) override {}
+
+private:
+    Bounds car_, ser_;
+    QButtonGroup* ordem_ = nullptr;
+};
+
+} // namespace reports::maintenance

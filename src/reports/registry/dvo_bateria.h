@@ -1,0 +1,24 @@
+#pragma once
+
+#include "reports/registry/bateria.h"
+#include "reports/registry/listing_layout.h"
+
+class QButtonGroup;
+
+namespace reports::registry {
+
+// "Relatório de Baterias": the current company's batteries by condition, in one of four orders.
+class Tdvo_bateria : public listing::Form<bateria::Params> {
+    Q_OBJECT
+public:
+    static inline const QString FormName = QStringLiteral("Tdvo_bateria");
+    explicit Tdvo_bateria(db::Database& db = db::Database::main(), QWidget* parent = nullptr);
+
+    bateria::Params params() const override;
+
+private:
+    QButtonGroup* condicao_ = nullptr;
+    QButtonGroup* ordem_ = nullptr;
+};
+
+} // namespace reports::registry

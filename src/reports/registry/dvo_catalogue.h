@@ -1,0 +1,27 @@
+#pragma once
+
+#include "reports/base/report_form.h"
+#include "reports/registry/catalogue.h"
+
+namespace reports::registry {
+
+// The parameter form of one catalogue listing (`Tdvo_carce`, `Tdvo_chas`, ... `Tdvo_mott`, named
+// after its member): no company, period or filter; the output buttons are enabled at every
+// activation exactly when the catalogue's first row has a code.
+class Tdvo_cadastro : public ReportForm {
+    Q_OBJECT
+public:
+    Tdvo_cadastro(const catalogue::Member& member, db::Database& db = db::Database::main(),
+                  QWidget* parent = nullptr);
+
+protected:
+    void activated() override;
+    bool graphicChosen() const override;
+    void runGraphic(Output sender) override;
+    void runText(Output sender) override;
+
+private:
+    const catalogue::Member& member_;
+};
+
+} // namespace reports::registry

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "reports/base/report_form.h"
+#include "reports/registry/idade.h"
+
+class QRadioButton;
+
+namespace reports::registry {
+
+// "Resumo da Frota (Idade Média)": the ticked fleet summaries, graphic only.
+class Tdvo_idade : public ReportForm {
+    Q_OBJECT
+public:
+    static inline const QString FormName = QStringLiteral("Tdvo_idade");
+    explicit Tdvo_idade(db::Database& db = db::Database::main(), QWidget* parent = nullptr);
+
+    idade::Params params() const;
+
+protected:
+    void activated() override;
+    bool graphicChosen() const override { return true; }
+    void runGraphic(Output sender) override;
+    void runText(Output) override {}
+
+private:
+    QCheckBox* list_[4] = {};
+    QRadioButton *ano1_ = nullptr, *ano2_ = nullptr;
+    QList<QRadioButton*> condicao_;
+};
+
+} // namespace reports::registry
