@@ -60,7 +60,7 @@ void benchCatalogue(Server& server, db::Database& db) {
     QElapsedTimer t;
     t.start();
     if (const auto refused = maintenance::incluiServico(db, servico))
-        throw std::runtime_error(refused->mensagem.toStdString());
+        throw std::runtime_error(refused->message.toStdString());
     printRow({server.name(), QStringLiteral("inclusão de um serviço"), vehicles, t.elapsed()});
     t.restart();
     const qint64 added = maintenance::verificaPlanoKm(db);

@@ -4,15 +4,19 @@
 #include "core/ini_file.h"
 #include "db/query.h"
 
-#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QPointer>
 #include <QProcess>
 #include <QProgressBar>
+#include <QTemporaryDir>
+#include <QThread>
 #include <QUrl>
 #include <curl/curl.h>
+#include <memory>
 
 namespace app {
 
@@ -26,6 +30,8 @@ UpdateSettings UpdateSettings::fromIni(const IniFile& ini) {
     s.user = ini.value(section, QStringLiteral("Usuario"));
     s.password = ini.value(section, QStringLiteral("Senha"));
     s.sha256 = ini.value(section, QStringLiteral("SHA256")).trimmed();
+    s.plainFtpAllowed =
+        ini.value(section, QStringLiteral("Permite_FTP_Sem_TLS")).trimmed().toUpper() == u"S";
     const QString remote = ini.value(section, QStringLiteral("Arquivo")).trimmed();
     if (!remote.isEmpty())
         s.remotePath = remote;
@@ -85,7 +91,6 @@ int onProgress(void* user, curl_off_t total, curl_off_t received, curl_off_t, cu
     auto* t = static_cast<Transfer*>(user);
     if (t->progress && *t->progress)
         (*t->progress)(qint64(received), qint64(total));
-    QCoreApplication::processEvents();
     return 0;
 }
 
@@ -121,7 +126,8 @@ DownloadResult baixa_atualizador(const UpdateSettings& settings, const QString& 
     curl_easy_setopt(curl, CURLOPT_URL, urlText.constData());
     curl_easy_setopt(curl, CURLOPT_USERNAME, user.constData());
     curl_easy_setopt(curl, CURLOPT_PASSWORD, password.constData());
-    curl_easy_setopt(curl, CURLOPT_USE_SSL, long(CURLUSESSL_TRY));
+    curl_easy_setopt(curl, CURLOPT_USE_SSL,
+                     long(settings.plainFtpAllowed ? CURLUSESSL_TRY : CURLUSESSL_ALL));
     curl_easy_setopt(curl, CURLOPT_FTP_USE_EPSV, 1L);
     curl_easy_setopt(curl, CURLOPT_TRANSFERTEXT, 0L);
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, 15L);
@@ -139,6 +145,8 @@ DownloadResult baixa_atualizador(const UpdateSettings& settings, const QString& 
     if (rc != CURLE_OK) {
         file.remove();
         switch (rc) {
+        case CURLE_USE_SSL_FAILED:
+            return DownloadResult::TlsRefused;
         case CURLE_COULDNT_RESOLVE_HOST:
         case CURLE_COULDNT_CONNECT:
         case CURLE_LOGIN_DENIED:
@@ -173,6 +181,9 @@ QString downloadMessage(DownloadResult result) {
     case DownloadResult::VerifyFailed:
         return QStringLiteral("Componente para atualização do Sistema recebido com conteúdo "
                               "inválido; não foi instalado.");
+    case DownloadResult::TlsRefused:
+        return QStringLiteral("O servidor de atualização não oferece conexão segura (TLS); o "
+                              "componente para atualização do Sistema não foi baixado.");
     case DownloadResult::NotConfigured:
     case DownloadResult::Ok:
         break;
@@ -183,17 +194,44 @@ QString downloadMessage(DownloadResult result) {
 StartResult startUpdater(const QString& programFolder, const QString& programPath,
                          const UpdateSettings& settings) {
     const QString updater = QDir(programFolder).filePath(UpdaterFileName);
-    if (!QFileInfo::exists(updater))
+    QFile source(updater);
+    if (!source.exists())
         return StartResult::Missing;
-    if (!verifyUpdater(updater, settings.sha256))
+    if (!source.open(QIODevice::ReadOnly))
         return StartResult::Refused;
+    const QByteArray bytes = source.readAll();
+    source.close();
+    const QByteArray digest = QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
+    if (settings.sha256.trimmed().isEmpty() ||
+        digest != settings.sha256.trimmed().toLower().toLatin1())
+        return StartResult::Refused;
+    // The bytes just checked go into a folder only this user can enter; that copy runs.
+    QTemporaryDir folder(QDir::tempPath() + QStringLiteral("/darvo-update-XXXXXX"));
+    if (!folder.isValid())
+        return StartResult::Failed;
+    folder.setAutoRemove(false);
+    const QString copy = folder.filePath(UpdaterFileName);
+    QFile out(copy);
+    if (!QFile::setPermissions(folder.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                  QFileDevice::ExeOwner) ||
+        !out.open(QIODevice::WriteOnly | QIODevice::NewOnly,
+                  QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner) ||
+        out.write(bytes) != bytes.size() || !out.flush()) {
+        out.close();
+        folder.remove();
+        return StartResult::Failed;
+    }
+    out.close();
     const QFileInfo program(programPath);
     const QString backup = program.absolutePath() + u'/' + program.completeBaseName() +
                            QStringLiteral("_BACKUP") +
                            (program.suffix().isEmpty() ? QString() : u'.' + program.suffix());
     // The updater's own path is its argv[0]; then the program, its backup and its file name.
     const QStringList args{program.absoluteFilePath(), backup, program.fileName()};
-    return QProcess::startDetached(updater, args) ? StartResult::Started : StartResult::Failed;
+    if (QProcess::startDetached(copy, args))
+        return StartResult::Started;
+    folder.remove();
+    return StartResult::Failed;
 }
 
 QString startMessage(StartResult result) {
@@ -221,13 +259,30 @@ void fetchUpdaterIfNeeded(const UpdateSettings& settings, const QString& program
         bar->setValue(0);
         bar->show();
     }
-    const DownloadResult result =
-        baixa_atualizador(settings, path, [bar](qint64 received, qint64 total) {
-            if (!bar)
+    // The transfer runs on a thread of its own; the window goes on drawing meanwhile, and the
+    // progress comes back to the bar through its own thread's queue.
+    const QPointer<QProgressBar> shown(bar);
+    DownloadResult result = DownloadResult::ConnectFailed;
+    QEventLoop loop;
+    std::unique_ptr<QThread> worker(QThread::create([&] {
+        result = baixa_atualizador(settings, path, [shown](qint64 received, qint64 total) {
+            if (!shown)
                 return;
-            bar->setMaximum(int(total > 0 ? total / 1024 : total));
-            bar->setValue(int(received / 1024));
+            QMetaObject::invokeMethod(
+                shown,
+                [shown, received, total] {
+                    if (!shown)
+                        return;
+                    shown->setMaximum(int(total > 0 ? total / 1024 : total));
+                    shown->setValue(int(received / 1024));
+                },
+                Qt::QueuedConnection);
         });
+    }));
+    QObject::connect(worker.get(), &QThread::finished, &loop, &QEventLoop::quit);
+    worker->start();
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    worker->wait();
     if (bar)
         bar->hide();
     const QString message = downloadMessage(result);

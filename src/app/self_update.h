@@ -21,6 +21,9 @@ struct UpdateSettings {
     QString password;
     QString sha256; // hex digest the updater file must match
     QString remotePath = QStringLiteral("/httpdocs/update/UPDATE.EXE");
+    // The password travels only over TLS unless the installation says plain FTP explicitly
+    // (Permite_FTP_Sem_TLS=S); the digest guards the file either way.
+    bool plainFtpAllowed = false;
 
     static UpdateSettings fromIni(const IniFile& ini);
     bool configured() const { return !host.trimmed().isEmpty(); }
@@ -39,14 +42,22 @@ bool versao_pendente(db::Database& db, const QString& running = RunningVersion);
 // True when the file exists and its SHA-256 digest equals `sha256` (hex, any case).
 bool verifyUpdater(const QString& path, const QString& sha256);
 
-enum class DownloadResult { NotConfigured, ConnectFailed, TransferFailed, VerifyFailed, Ok };
+enum class DownloadResult {
+    NotConfigured,
+    ConnectFailed,
+    TransferFailed,
+    VerifyFailed,
+    Ok,
+    TlsRefused // the server offers no TLS and plain FTP is not allowed: nothing was sent
+};
 
 // Progress in bytes received and total bytes (0 when the server does not tell).
 using DownloadProgress = std::function<void(qint64 received, qint64 total)>;
 
-// baixa_atualizador: fetches the updater over FTP (FTPS when the server offers it) into a
-// temporary name beside `localPath`, verifies it, and only then renames it into place. Nothing
-// is left behind on failure.
+// baixa_atualizador: fetches the updater over FTPS (plain FTP only when the settings allow it)
+// into a temporary name beside `localPath`, verifies it, and only then renames it into place.
+// Nothing is left behind on failure. Blocking: the window runs it on a thread of its own
+// (fetchUpdaterIfNeeded); `progress` is called on that thread.
 DownloadResult baixa_atualizador(const UpdateSettings& settings, const QString& localPath,
                                  const DownloadProgress& progress = {});
 
@@ -55,13 +66,16 @@ QString downloadMessage(DownloadResult result);
 
 enum class StartResult { Missing, Refused, Started, Failed };
 
-// Starts the verified updater with the four paths it expects, as an argument list.
+// Starts the updater with the four paths it expects, as an argument list: its bytes are read
+// once, checked against the digest and written into a private folder (0700) of their own, and
+// that copy is what runs, so the file cannot be swapped between the check and the start.
 StartResult startUpdater(const QString& programFolder, const QString& programPath,
                          const UpdateSettings& settings);
 QString startMessage(StartResult result);
 
 // The first activation of the main window: fetches the updater when it is missing or does not
-// verify, showing the progress in `bar` (unit 1024 bytes) and any failure through the dialogs.
+// verify, on a worker thread while the window stays responsive, showing the progress in `bar`
+// (unit 1024 bytes) and any failure through the dialogs.
 void fetchUpdaterIfNeeded(const UpdateSettings& settings, const QString& programFolder,
                           QProgressBar* bar);
 

@@ -18,7 +18,6 @@ public:
     // Stores and shows a different value; the value already stored changes nothing, not even
     // the text.
     void setValue(Fixed value);
-    void setValue(double value) { setValue(Fixed::fromDouble(value)); }
     const QString& displayFormat() const { return displayFormat_; }
     void setDisplayFormat(const QString& mask);
 

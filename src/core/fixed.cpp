@@ -55,6 +55,13 @@ bool decimalTextToScaled(const QString& text, int decimals, std::int64_t* out) {
     return true;
 }
 
+std::int64_t checked(Wide v) {
+    if (v > std::numeric_limits<std::int64_t>::max() ||
+        v < std::numeric_limits<std::int64_t>::min())
+        throw FixedOverflow();
+    return static_cast<std::int64_t>(v);
+}
+
 std::int64_t pow10(int n) {
     std::int64_t p = 1;
     while (n-- > 0)
@@ -64,11 +71,15 @@ std::int64_t pow10(int n) {
 
 } // namespace
 
+Fixed Fixed::fromInt(std::int64_t units) {
+    return fromRaw(checked(static_cast<Wide>(units) * Scale));
+}
+
 Fixed Fixed::fromDouble(double value) {
-    if (!std::isfinite(value))
-        return {};
     std::int64_t raw = 0;
-    decimalTextToScaled(QString::number(value, 'g', 15), Decimals, &raw);
+    if (!std::isfinite(value) ||
+        !decimalTextToScaled(QString::number(value, 'g', 15), Decimals, &raw))
+        throw FixedOverflow();
     return fromRaw(raw);
 }
 
@@ -83,6 +94,8 @@ bool Fixed::parse(const QString& text, Fixed* out) {
 Fixed Fixed::fromVariant(const QVariant& value, int scale) {
     if (value.isNull())
         return {};
+    if (value.metaType() == QMetaType::fromType<Fixed>())
+        return value.value<Fixed>().rounded(scale);
     Fixed f;
     switch (value.typeId()) {
     case QMetaType::Double:
@@ -95,11 +108,29 @@ Fixed Fixed::fromVariant(const QVariant& value, int scale) {
     case QMetaType::ULongLong:
         f = fromInt(value.toLongLong());
         break;
-    default:
-        if (!parse(value.toString(), &f))
+    default: {
+        const QString text = value.toString();
+        if (!parse(text, &f)) {
+            // A number too large for the type is an error; anything else that is not a number
+            // reads as zero, as an empty value does.
+            bool number = false;
+            text.trimmed().toDouble(&number);
+            if (number)
+                throw FixedOverflow();
             f = {};
+        }
+    }
     }
     return f.rounded(scale);
+}
+
+QVariant Fixed::toVariant() const {
+    QString s = toString(Decimals);
+    while (s.endsWith(u'0'))
+        s.chop(1);
+    if (s.endsWith(u'.'))
+        s.chop(1);
+    return s;
 }
 
 QString Fixed::toString(int decimals) const {
@@ -128,11 +159,19 @@ Fixed Fixed::rounded(int decimals) const {
     return fromRaw(raw_ < 0 ? -r : r);
 }
 
+Fixed Fixed::operator+(Fixed o) const {
+    return fromRaw(checked(static_cast<Wide>(raw_) + o.raw_));
+}
+
+Fixed Fixed::operator-(Fixed o) const {
+    return fromRaw(checked(static_cast<Wide>(raw_) - o.raw_));
+}
+
 Fixed Fixed::operator*(Fixed o) const {
     const Wide p = static_cast<Wide>(raw_) * o.raw_;
     const Wide half = Scale / 2;
     const Wide q = p >= 0 ? (p + half) / Scale : (p - half) / Scale;
-    return fromRaw(static_cast<std::int64_t>(q));
+    return fromRaw(checked(q));
 }
 
 Fixed Fixed::operator/(Fixed o) const {
@@ -144,5 +183,5 @@ Fixed Fixed::operator/(Fixed o) const {
     const Wide an = n < 0 ? -n : n;
     const Wide ad = d < 0 ? -d : d;
     const Wide q = (an + ad / 2) / ad;
-    return fromRaw(static_cast<std::int64_t>(negative ? -q : q));
+    return fromRaw(checked(negative ? -q : q));
 }

@@ -161,6 +161,10 @@ QString toText(const QVariant& value) {
     return s;
 }
 
+QString likeCaseInsensitive(const QString& column) {
+    return QStringLiteral("UPPER(%1) LIKE UPPER(?) ESCAPE '\\'").arg(column);
+}
+
 QString likePattern(const QString& text, bool prefix, bool suffix) {
     QString escaped;
     escaped.reserve(text.size() + 4);

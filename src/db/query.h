@@ -76,6 +76,10 @@ qint64 toInteger(const QVariant& value);
 // A LIKE pattern that matches `text` literally, with `%` added where asked; use with
 // "LIKE ? ESCAPE '\\'".
 QString likePattern(const QString& text, bool prefix, bool suffix);
+// The condition of a description filter, alike on every server: case-insensitive (SQLite's LIKE
+// ignores case, PostgreSQL's does not). "UPPER(column) LIKE UPPER(?) ESCAPE '\\'", for a pattern
+// of likePattern.
+QString likeCaseInsensitive(const QString& column);
 
 // "A = ?, B = ?" for the SET of an UPDATE over these columns.
 QString assignments(const QStringList& columns);

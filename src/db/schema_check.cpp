@@ -246,7 +246,48 @@ CheckResult SchemaCheck::run(const Progress& progress) {
             return result;
         }
     }
+    addUniqueRules(result);
     return result;
+}
+
+void SchemaCheck::addUniqueRules(CheckResult& result) {
+    const QStringList tables = existingTables(db_);
+    for (const Index& index : baselineSchema().indexes) {
+        if (!index.unique || !tables.contains(index.table))
+            continue;
+        const QString statement = createStatement(index, db_.dialect());
+        try {
+            db::execute(db_, statement);
+        } catch (const DbError& e) {
+            if (e.kind() == ErrorKind::ConnectionLost) {
+                result.failures.append({statement, e.message()});
+                result.connectionLost = true;
+                return;
+            }
+            if (refusedAsExisting(db_.dialect(), statement, e.nativeCode(), e.message()))
+                continue;
+            // The rows that break the rule, for whoever has to mend them.
+            const QString columns = index.columns.join(QStringLiteral(", "));
+            Query q(db_);
+            q.exec(QStringLiteral("SELECT %1, COUNT(*) FROM %2 GROUP BY %1 HAVING COUNT(*) > 1 "
+                                  "ORDER BY %1")
+                       .arg(columns, index.table));
+            QStringList repeated;
+            while (q.next()) {
+                QStringList key;
+                for (int i = 0; i < index.columns.size(); ++i)
+                    key << q.text(i);
+                repeated << QStringLiteral("%1 (%2 linhas)")
+                                .arg(key.join(QStringLiteral(", ")))
+                                .arg(q.integer(int(index.columns.size())));
+            }
+            result.failures.append(
+                {statement, repeated.isEmpty() ? e.message()
+                                               : QStringLiteral("Valores repetidos em %1 de %2: %3")
+                                                     .arg(columns, index.table,
+                                                          repeated.join(QStringLiteral("; ")))});
+        }
+    }
 }
 
 std::optional<QString> SchemaCheck::translated(const ScriptStatement& s) {

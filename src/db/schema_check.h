@@ -67,7 +67,9 @@ struct CheckResult {
 };
 
 // Runs every statement of the script, one by one and each on its own (no transaction), counting
-// per kind what ran, what was already there and what failed.
+// per kind what ran, what was already there and what failed. Then it creates the unique indexes
+// of the baseline that the database lacks; one that existing rows break is reported among the
+// failures with the key values that repeat (not counted by kind: the script's counts stay).
 class SchemaCheck {
 public:
     // Called before each statement with its first line followed by "...", and the counts so far.
@@ -79,6 +81,7 @@ public:
 private:
     enum class Outcome { Done, Existing, Failed, Lost };
     Outcome execute(const ScriptStatement& s, const ScriptStatement* next, QString* error);
+    void addUniqueRules(CheckResult& result);
     Outcome attempt(const ScriptStatement& s, const ScriptStatement* next, const QString& text);
     std::optional<QString> translated(const ScriptStatement& s);
     Database& db_;

@@ -37,10 +37,9 @@ VehicleFound vehicleByCode(db::Database& db, const QString& code) {
     if (!v)
         return r;
     r.company = v->company();
-    r.plate = v->text(QStringLiteral("C_PLA"));
-    r.chassisNumber = v->text(QStringLiteral("C_CNU"));
-    r.status = v->text(QStringLiteral("C_CON")) == u"A" ? VehicleFound::Status::Found
-                                                        : VehicleFound::Status::NotActive;
+    r.plate = v->C_PLA;
+    r.chassisNumber = v->C_CNU;
+    r.status = v->C_CON == u"A" ? VehicleFound::Status::Found : VehicleFound::Status::NotActive;
     return r;
 }
 

@@ -106,8 +106,8 @@ OccurrenceFilter TT_con_ocor::filter() const {
 
 void TT_con_ocor::activate() {
     if (!filled(dat1_) && !filled(dat2_)) {
-        dat1_->setText(dateText(Clock::today()));
-        dat2_->setText(dateText(Clock::today()));
+        dat1_->setDate(Clock::today());
+        dat2_->setDate(Clock::today());
     }
     TitleClick(0);
 }

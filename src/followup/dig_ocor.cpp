@@ -199,7 +199,7 @@ void TT_dig_ocor::codExit() {
 
 void TT_dig_ocor::load(const Ocorrencia& o) {
     loadedVehicle_ = o.B_VEI;
-    dat_->setText(dateText(o.B_DAT));
+    dat_->setDate(o.B_DAT);
     turno_->button(o.B_TUR == 1 ? 0 : 1)->setChecked(true);
     car_->setText(o.B_VEI);
     carExit();

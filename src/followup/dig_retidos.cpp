@@ -368,7 +368,7 @@ void TT_dig_retidos::consultaRetidosClick() {
 
 void TT_dig_retidos::returned(const QStringList& row) {
     // DATA, VEÍCULO, ..., then the sector, group and company codes.
-    dat_->setText(dateText(QDate::fromString(row.value(0), Qt::ISODate)));
+    dat_->setDate(QDate::fromString(row.value(0), Qt::ISODate));
     car_->setText(row.value(1));
     setor_->setText(row.value(7));
     grupo_->setText(row.value(8));

@@ -368,7 +368,7 @@ void TT_dig_taco::consultaTacoClick() {
 }
 
 void TT_dig_taco::returned(const QStringList& row) {
-    dat_->setText(dateText(QDate::fromString(row.value(0), Qt::ISODate)));
+    dat_->setDate(QDate::fromString(row.value(0), Qt::ISODate));
     hor_->setText(row.value(1));
     car_->setText(row.value(2));
     carExit();

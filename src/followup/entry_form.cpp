@@ -204,7 +204,7 @@ QPushButton* searchButton(const QString& name, const QString& hint, QWidget* par
 }
 
 QDate dateOf(const TDataEdit* field) {
-    return QDate::fromString(field->text().trimmed(), QStringLiteral("dd/MM/yyyy"));
+    return field->date();
 }
 
 bool filled(const TDataEdit* field) {

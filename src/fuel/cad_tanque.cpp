@@ -28,8 +28,7 @@ using registry::parts::textField;
 FuelPointForm::FuelPointForm(const QString& formName, const QString& caption, const QString& table,
                              const QStringList& productCaptions, const QStringList& productCodes,
                              const QString& searchHint, db::Database& db, QWidget* parent)
-    : RegistryForm(formName, caption, table, parent)
-    , db_(db)
+    : RegistryForm(db, formName, caption, table, parent)
     , productCodes_(productCodes) {
     layout_ = new QVBoxLayout(this);
     grid_ = new QGridLayout;

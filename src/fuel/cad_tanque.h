@@ -42,7 +42,6 @@ protected:
     void setProduct(const QString& code);
     QString code() const;
 
-    db::Database& database() const { return db_; }
     QLineEdit* description() const { return des_; }
     TTextEdit* codeField() const { return cod_; }
 
@@ -57,7 +56,6 @@ protected:
     virtual void clearOwnFields() = 0;
 
 private:
-    db::Database& db_;
     QStringList productCodes_;
     QVBoxLayout* layout_;
     QGridLayout* grid_;

@@ -4,10 +4,10 @@
 #include "core/secrets.h"
 #include "db/query.h"
 #include "db/transaction.h"
+#include "db/writes.h"
 #include "fuel/movements.h"
 #include "fuel/stock_documents.h"
 #include "fuel/stock_issue.h"
-#include "registry/write_lock.h"
 
 #include <QHash>
 #include <QMap>
@@ -209,7 +209,7 @@ std::optional<QString> gravaFechamento(db::Database& db, const ParametrosFechame
                                        const QString& requisitante, const QString& usuario,
                                        bool comSenha, const Apuracao& a) {
     db::Transaction t(db);
-    registry::lockForWriting(db, QStringLiteral("MANFECHAMENTO.") + p.empresa);
+    db::lockForWriting(db, QStringLiteral("MANFECHAMENTO.") + p.empresa);
     if (!situacaoDoDia(db, p.empresa, p.dia).isEmpty())
         return JaFechado;
     const QString doc = proximoDocumento(db, p.empresa, p.almox);
@@ -246,7 +246,7 @@ std::optional<QString> gravaFechamento(db::Database& db, const ParametrosFechame
 
 void reabreDia(db::Database& db, const QString& empresa, const QDate& dia) {
     db::Transaction t(db);
-    registry::lockForWriting(db, QStringLiteral("MANFECHAMENTO.") + empresa);
+    db::lockForWriting(db, QStringLiteral("MANFECHAMENTO.") + empresa);
     const QString doc = db::toText(db::scalar(
         db, QStringLiteral("SELECT F_DOC FROM MANFECHAMENTO WHERE F_EMP = ? AND F_DAT = ?"),
         {empresa, dia}));

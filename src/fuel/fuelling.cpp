@@ -77,17 +77,19 @@ void movePlano(db::Database& db, const QString& empresa, const QString& veiculo,
 void moveVeiculo(db::Database& db, const QString& veiculo, const Fixed& km,
                  const std::optional<Fixed>& odometro, const Fixed& diesel,
                  const Fixed& reposicao) {
+    // C_MCA holds whole litres: round here so both servers store the same number.
+    const Fixed litros = diesel.rounded(0);
     db::Query q(db);
     if (odometro) {
         q.exec(QStringLiteral("UPDATE MANCARRO SET C_KM = ?, C_MCA = COALESCE(C_MCA, 0) + ?, "
                               "C_MME = COALESCE(C_MME, 0) + ? WHERE C_COD = ?"),
-               {odometro->toVariant(), diesel.toVariant(), reposicao.toVariant(),
+               {odometro->toVariant(), litros.toVariant(), reposicao.toVariant(),
                 codigoVeiculo(veiculo)});
         return;
     }
     q.exec(QStringLiteral("UPDATE MANCARRO SET C_KM = COALESCE(C_KM, 0) + ?, C_MCA = "
                           "COALESCE(C_MCA, 0) + ?, C_MME = COALESCE(C_MME, 0) + ? WHERE C_COD = ?"),
-           {km.toVariant(), diesel.toVariant(), reposicao.toVariant(), codigoVeiculo(veiculo)});
+           {km.toVariant(), litros.toVariant(), reposicao.toVariant(), codigoVeiculo(veiculo)});
 }
 
 bool movesVehicle(const MovimentoKm& m) {

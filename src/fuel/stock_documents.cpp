@@ -3,7 +3,7 @@
 #include "core/clock.h"
 #include "core/generic.h"
 #include "db/query.h"
-#include "registry/write_lock.h"
+#include "db/writes.h"
 
 #include <stdexcept>
 
@@ -21,7 +21,7 @@ QString orBlank(const QString& text, const QString& blank) {
 } // namespace
 
 QString proximoDocumento(db::Database& db, const QString& empresa, const QString& almox) {
-    registry::lockForWriting(db, QStringLiteral("ESTSAIDA.") + empresa + u'.' + almox.trimmed());
+    db::lockForWriting(db, QStringLiteral("ESTSAIDA.") + empresa + u'.' + almox.trimmed());
     const QVariant maior = db::scalar(
         db,
         QStringLiteral("SELECT MAX(S_DOC) FROM ESTSAIDA WHERE S_EMP = ? AND S_ALM = ? AND "

@@ -354,8 +354,7 @@ void TT_cad_para::fill(const db::ParametrosSistema& p) {
     critica1_->setValue(p.P_CRITICA1);
     critica2_->setValue(p.P_CRITICA2);
     critica3_->setValue(p.P_CRITICA3);
-    dataKm_->setText(p.P_DATA_KM.isValid() ? p.P_DATA_KM.toString(QStringLiteral("dd/MM/yyyy"))
-                                           : TDataEdit::Blank);
+    dataKm_->setDate(p.P_DATA_KM);
     if (p.P_IMPS2 >= 0 && p.P_IMPS2 < imps2_->count())
         imps2_->setCurrentIndex(p.P_IMPS2);
     const qsizetype oss = OssCodes.indexOf(p.P_OSS);
@@ -395,9 +394,7 @@ db::ParametrosSistema TT_cad_para::shown() const {
     p.P_CRITICA1 = critica1_->value();
     p.P_CRITICA2 = critica2_->value();
     p.P_CRITICA3 = critica3_->value();
-    p.P_DATA_KM = dataKm_->text().trimmed() == u"/  /"
-                      ? QDate()
-                      : QDate::fromString(dataKm_->text(), QStringLiteral("dd/MM/yyyy"));
+    p.P_DATA_KM = dataKm_->date();
     p.P_DIGS = flag(digs_);
     p.P_NUMA = flag(numa_);
     p.P_IMPS = flag(imps_);

@@ -208,8 +208,8 @@ void TT_cad_km::carExit() {
                                                         Session::vehicleQuestion(v->company()))) {
             refuse();
         } else {
-            desCar1_->setText(v->text(QStringLiteral("C_PLA")));
-            desCar2_->setText(v->text(QStringLiteral("C_CNU")));
+            desCar1_->setText(v->C_PLA);
+            desCar2_->setText(v->C_CNU);
         }
     }
     carrega();
@@ -227,11 +227,12 @@ void TT_cad_km::carrega() {
         LimparClick();
         return;
     }
+    lida_ = *row;
     km_->setValue(row->K_KM);
-    dat_->setText(textoData(row->K_DAT));
+    dat_->setDate(row->K_DAT);
     pen_->setChecked(row->K_PEN == u"S");
     dia_->setValue(int(row->K_EXE));
-    uex_->setText(textoData(row->K_UEX));
+    uex_->setDate(row->K_UEX);
     if (const std::optional<TetoTempo> t = tetoPorTempo(diasServico_, row->K_UEX, Clock::now())) {
         data1_->setText(t->textoVencimento());
         data2_->setText(TetoTempo::textoUltimaExecucao(row->K_UEX));
@@ -241,12 +242,22 @@ void TT_cad_km::carrega() {
 }
 
 void TT_cad_km::AlterarClick() {
-    alteraPlanoKm(db_, car_->text(), cod_->text().trimmed(), km_->value(), pen_->isChecked(),
-                  dia_->value(), dataDoCampo(dat_->text()), dataDoCampo(uex_->text()));
+    LinhaPlanoKm editada = lida_;
+    editada.K_KM = km_->value();
+    editada.K_PEN = pen_->isChecked() ? QStringLiteral("S") : QStringLiteral("N");
+    editada.K_EXE = dia_->value();
+    editada.K_DAT = dat_->date();
+    editada.K_UEX = uex_->date();
+    if (const std::optional<QString> recusa = alteraPlanoKm(db_, lida_, editada)) {
+        // Moved meanwhile by another workstation: the form keeps what was typed.
+        dialogs::warning(*recusa, this);
+        return;
+    }
     LimparClick();
 }
 
 void TT_cad_km::LimparClick() {
+    lida_ = LinhaPlanoKm{};
     teto_->hide();
     diasServico_ = 0;
     for (QLabel* l : {desSer_, desCar1_, desCar2_, data1_, data2_, data3_})

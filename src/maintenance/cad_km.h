@@ -1,6 +1,7 @@
 #pragma once
 
 #include "db/database.h"
+#include "maintenance/km_plan.h"
 
 #include <QWidget>
 
@@ -43,6 +44,7 @@ private:
     void carrega();
 
     db::Database& db_;
+    LinhaPlanoKm lida_;   // the row as loaded, for the alteration
     int diasServico_ = 0; // the time ceiling of the service shown
 
     CompanyCombo* empresas_;

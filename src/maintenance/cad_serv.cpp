@@ -7,7 +7,6 @@
 #include "core/dialogs.h"
 #include "core/generic.h"
 #include "db/error_policy.h"
-#include "db/errors.h"
 #include "db/query.h"
 #include "lookups/caller_table.h"
 #include "lookups/picker.h"
@@ -17,6 +16,7 @@
 #include "registry/catalogue.h"
 #include "registry/catalogue_forms.h"
 #include "registry/catalogue_picker.h"
+#include "registry/form_parts.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -589,28 +589,18 @@ void TT_cad_serv::associadosDblClick() {
 
 void TT_cad_serv::IncluirClick() {
     const Servico s = shown();
-    if (const std::optional<Recusa> r = validaInclusao(s)) {
-        dialogs::warning(r->mensagem, this);
-        if (auto* w = findChild<QWidget*>(r->campo))
+    const registry::parts::WriteCycle cycle{
+        [&] { return validaInclusao(s); }, generic::Inclusao, [&] { return incluiServico(db_, s); },
+        mensagemChavePrimaria(QStringLiteral("Inclusão do Serviço/Agregado ") + s.S_COD.trimmed(),
+                              QStringLiteral("MANSERVI"))};
+    const auto refuse = [this](const registry::Refusal& r) {
+        dialogs::warning(r.message, this);
+        if (auto* w = findChild<QWidget*>(r.field))
             w->setFocus();
-        return;
-    }
-    if (!generic::confirma_operacao(generic::Inclusao))
-        return;
-    try {
-        if (const std::optional<Recusa> r = incluiServico(db_, s)) {
-            dialogs::warning(r->mensagem, this);
-            return;
-        }
-    } catch (const db::DuplicateKey&) {
-        // Another workstation included the code meanwhile: nothing was written.
-        dialogs::error(mensagemChavePrimaria(QStringLiteral("Inclusão do Serviço/Agregado ") +
-                                                 s.S_COD.trimmed(),
-                                             QStringLiteral("MANSERVI")),
-                       this);
-        return;
-    }
-    LimparClick();
+    };
+    if (registry::parts::runWriteCycle(db_, cycle, refuse, this) ==
+        registry::parts::WriteOutcome::Written)
+        LimparClick();
 }
 
 void TT_cad_serv::ExcluirClick() {

@@ -521,7 +521,7 @@ void TT_dig_serv::carExit() {
         };
         if (!v) {
             recusa(registry::VehicleNotFound);
-        } else if (v->text(QStringLiteral("C_CON")) != u"A") {
+        } else if (v->C_CON != u"A") {
             recusa(QStringLiteral("Veículo não encontra-se Ativo"));
             return;
         } else if (v->company() != generic::cod_empresa.trimmed() &&
@@ -530,7 +530,7 @@ void TT_dig_serv::carExit() {
             recusa(QString());
         } else {
             empresas_->refresh();
-            desCar1_->setText(v->text(QStringLiteral("C_PLA")));
+            desCar1_->setText(v->C_PLA);
         }
     }
     if (!car_->text().trimmed().isEmpty())

@@ -722,7 +722,7 @@ void TT_dig_serv2a::carExit() {
             car_->setText(QString());
             car_->setFocus();
         };
-        if (!v || v->text(QStringLiteral("C_CON")) != u"A") {
+        if (!v || v->C_CON != u"A") {
             dialogs::warning(registry::VehicleNotFound, this);
             refuse();
         } else if (v->company() != generic::cod_empresa.trimmed() &&
@@ -732,9 +732,9 @@ void TT_dig_serv2a::carExit() {
         } else {
             empresas_->refresh();
             if (cha_->value().isZero())
-                cha_->setValue(v->decimal(QStringLiteral("C_KM")));
-            veiculo_.C_CMA = v->text(QStringLiteral("C_CMA"));
-            veiculo_.C_PISO = int(v->integer(QStringLiteral("C_PISO")));
+                cha_->setValue(v->C_KM);
+            veiculo_.C_CMA = v->C_CMA;
+            veiculo_.C_PISO = int(v->C_PISO);
             associar_->setEnabled(bool(seletor()));
             if (situacao_->text().isEmpty())
                 if (const qint64 n = reclamacoesAbertas(db_, generic::cod_empresa, car_->text()))

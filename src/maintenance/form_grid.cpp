@@ -1,5 +1,7 @@
 #include "maintenance/form_grid.h"
 
+#include "controls/dataedit.h"
+#include "core/generic.h"
 #include "lookups/picker.h"
 #include "lookups/rows_model.h"
 
@@ -8,11 +10,11 @@
 namespace maintenance {
 
 QString textoData(const QDate& date) {
-    return date.isValid() ? date.toString(QStringLiteral("dd/MM/yyyy")) : QString();
+    return date.isValid() ? date.toString(generic::formato_data) : QString();
 }
 
 QDate dataDoCampo(const QString& text) {
-    return QDate::fromString(text.trimmed(), QStringLiteral("dd/MM/yyyy"));
+    return TDataEdit::read(text).value_or(QDate());
 }
 
 namespace {

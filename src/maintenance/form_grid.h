@@ -12,9 +12,10 @@ class RowsModel;
 
 namespace maintenance {
 
-// A date as the date fields and grids show it ("dd/mm/yyyy"); blank for an invalid date.
+// A date as the grids show it (the display format); blank for an invalid date.
 QString textoData(const QDate& date);
-// The date a date field holds; invalid when it is blank or not a date.
+// The date a date field's text holds, read in the display format's order as the date control
+// reads it; invalid when it is blank or not a date. Prefer TDataEdit::date().
 QDate dataDoCampo(const QString& text);
 
 // A read-only grid of the catalogue forms: fixed titles, rows of texts, one sort column chosen by

@@ -2,6 +2,7 @@
 
 #include "db/query.h"
 #include "db/transaction.h"
+#include "db/writes.h"
 
 #include <QStringList>
 #include <QVariantList>
@@ -20,22 +21,29 @@ std::optional<LinhaPlanoKm> lePlanoKm(db::Database& db, const QString& veiculo,
                         q.text(4), q.integer(5), q.date(6), q.date(7)};
 }
 
-void alteraPlanoKm(db::Database& db, const QString& veiculo, const QString& servico,
-                   const Fixed& km, bool pendente, qint64 execucoes, const QDate& geradoEm,
-                   const QDate& ultimaExecucao) {
+std::optional<QString> alteraPlanoKm(db::Database& db, const LinhaPlanoKm& lida,
+                                     const LinhaPlanoKm& editada) {
+    const auto valores = [](const LinhaPlanoKm& l) {
+        const auto data = [](const QDate& d) {
+            return d.isValid() ? QVariant(d) : QVariant(QMetaType::fromType<QDate>());
+        };
+        return QVariantList{l.K_KM.toVariant(),
+                            l.K_PEN == u"S" ? QStringLiteral("S") : QStringLiteral("N"), l.K_EXE,
+                            data(l.K_DAT), data(l.K_UEX)};
+    };
+    static const QList<db::Counter> contadores = {
+        {QStringLiteral("K_KM"), QStringLiteral("Km"), 1},
+        {QStringLiteral("K_EXE"), QStringLiteral("Nº Execuções"), 0}};
     db::Transaction tx(db);
-    db::Query q(db);
-    q.prepare(QStringLiteral("UPDATE MANKMSER SET K_KM = ?, K_PEN = ?, K_EXE = ?, K_DAT = ?, "
-                             "K_UEX = ? WHERE K_CAR = ? AND K_SER = ?"));
-    q.bind(km)
-        .bind(pendente ? QStringLiteral("S") : QStringLiteral("N"))
-        .bind(execucoes)
-        .bind(geradoEm)
-        .bind(ultimaExecucao)
-        .bind(veiculo.trimmed())
-        .bind(servico.trimmed());
-    q.exec();
+    if (auto mudou = db::alterRow(
+            db, QStringLiteral("MANKMSER"),
+            {QStringLiteral("K_KM"), QStringLiteral("K_PEN"), QStringLiteral("K_EXE"),
+             QStringLiteral("K_DAT"), QStringLiteral("K_UEX")},
+            valores(lida), valores(editada), contadores, QStringLiteral("K_CAR = ? AND K_SER = ?"),
+            {lida.K_CAR.trimmed(), lida.K_SER.trimmed()}))
+        return mudou->message;
     tx.commit();
+    return std::nullopt;
 }
 
 qint64 verificaPlanoKm(db::Database& db,

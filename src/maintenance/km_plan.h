@@ -27,11 +27,13 @@ struct LinhaPlanoKm {
 std::optional<LinhaPlanoKm> lePlanoKm(db::Database& db, const QString& veiculo,
                                       const QString& servico);
 
-// Writes the registry's values into the row of the vehicle and service: K_KM, K_PEN ("S" when
-// pending), K_EXE, K_DAT and K_UEX (an invalid date writes null); one transaction.
-void alteraPlanoKm(db::Database& db, const QString& veiculo, const QString& servico,
-                   const Fixed& km, bool pendente, qint64 execucoes, const QDate& geradoEm,
-                   const QDate& ultimaExecucao);
+// Writes the registry's changes into the row of the vehicle and service: of K_KM, K_PEN ("S"
+// when pending), K_EXE, K_DAT and K_UEX (an invalid date writes null), only what `editada`
+// changed from `lida`, in one transaction. K_KM and K_EXE, which other workstations move, are
+// corrected only while the row still holds the values read: otherwise nothing is written and the
+// message says which changed and its value now.
+std::optional<QString> alteraPlanoKm(db::Database& db, const LinhaPlanoKm& lida,
+                                     const LinhaPlanoKm& editada);
 
 // Adds the km plan row of every vehicle (every company and condition) that has none for a
 // service, under the vehicle's own company; one statement and one transaction per service, in

@@ -5,7 +5,7 @@
 #include "db/errors.h"
 #include "db/query.h"
 #include "db/transaction.h"
-#include "registry/write_lock.h"
+#include "db/writes.h"
 
 #include <QSet>
 
@@ -199,8 +199,8 @@ qint64 gravaNovaOrdem(db::Database& db, const QString& empresa, CabecalhoOS& cab
     // Writers that take the number here wait for one another; one that wrote without the lock
     // makes the insert clash, and the highest number is read again past its row.
     for (;;) {
-        cab.M_OSE = registry::nextNumber(db, QStringLiteral("MANMOVIM"), QStringLiteral("M_OSE"),
-                                         QStringLiteral("1 = 1"), {});
+        cab.M_OSE = db::nextNumber(db, QStringLiteral("MANMOVIM"), QStringLiteral("M_OSE"),
+                                   QStringLiteral("1 = 1"), {});
         bool repetida = false;
         const bool ok = db::guarded(db, [&] {
             try {

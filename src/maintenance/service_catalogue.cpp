@@ -330,7 +330,7 @@ lookups::ListRequest pedidoConsultaServicos(const FiltroServicos& filtro) {
     }
     const QString descricao = filtro.descricao.trimmed();
     if (!descricao.isEmpty())
-        condicao(QStringLiteral("S_DE1 LIKE ? ESCAPE '\\'"),
+        condicao(db::likeCaseInsensitive(QStringLiteral("S_DE1")),
                  db::likePattern(descricao, false, true));
     if (!filtro.set1.trimmed().isEmpty())
         condicao(QStringLiteral("S_SET >= ?"), filtro.set1.trimmed());

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "registry/refusal.h"
+
 #include "lookups/list_query.h"
 #include "maintenance/teto_servico.h"
 
@@ -31,10 +33,7 @@ struct Servico : TetosServico {
 std::optional<Servico> leServico(db::Database& db, const QString& codigo);
 
 // Why an inclusion was refused: the message and the objectName of the field to focus.
-struct Recusa {
-    QString campo;
-    QString mensagem;
-};
+using Recusa = registry::Refusal;
 
 // The sector and group an inclusion requires.
 std::optional<Recusa> validaInclusao(const Servico& servico);

@@ -92,7 +92,7 @@ Fixed limiteVencimento(const TetosServico& servico, const ContadoresPlano& plano
     // A single-execution service that was executed is never due again.
     if (servico.S_CAR.trimmed() == u"U" && plano.K_UEX.isValid())
         return {};
-    return multiplica ? Fixed::fromRaw(teto.raw() * plano.K_EXE) : teto;
+    return multiplica ? teto * Fixed::fromInt(plano.K_EXE) : teto;
 }
 
 bool Servico_Vencido(const TetosServico& servico, const ContadoresPlano& plano,

@@ -3,6 +3,7 @@
 #include "core/clock.h"
 #include "core/generic.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -12,7 +13,13 @@
 
 namespace printing {
 
-QString spoolFolder() {
+namespace {
+
+constexpr QFileDevice::Permissions OwnerOnlyFolder =
+    QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+constexpr QFileDevice::Permissions OwnerOnlyFile = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+
+QString spoolBase() {
     const QString program = generic::pasta_sistema;
     if (!program.isEmpty()) {
         const QFileInfo fi(program);
@@ -22,16 +29,40 @@ QString spoolFolder() {
     QString data = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
     if (data.isEmpty())
         data = QDir::tempPath();
-    QDir().mkpath(data);
     return data;
 }
 
-QString spoolPath(int reportNumber, const QString& userCode) {
+} // namespace
+
+QString safeUserCode(const QString& userCode) {
+    const QString code = userCode.trimmed();
     QString user;
-    for (QChar c : userCode.trimmed())
+    for (QChar c : code)
         if ((c.isLetterOrNumber() && c.unicode() < 128) || c == u'_' || c == u'-')
             user += c;
-    return spoolFolder() + QStringLiteral("/DVT_") + user + u'.' +
+    if (user == code)
+        return user;
+    // Characters were dropped: a digest of the whole code keeps "A/B" and "AB" apart ("~" is
+    // never in a kept code, so no code can take this name).
+    return user + u'~' +
+           QString::fromLatin1(
+               QCryptographicHash::hash(code.toUtf8(), QCryptographicHash::Sha256).toHex().left(8));
+}
+
+QString spoolFolder(const QString& userCode) {
+    const QString folder = spoolBase() + QStringLiteral("/spool/") + safeUserCode(userCode);
+    const QFileInfo fi(folder);
+    if (fi.isSymLink() || (fi.exists() && !fi.isDir()))
+        throw std::runtime_error(
+            QStringLiteral("Pasta de relatórios inválida: %1").arg(folder).toStdString());
+    if (!QDir().mkpath(folder) || !QFile::setPermissions(folder, OwnerOnlyFolder))
+        throw std::runtime_error(
+            QStringLiteral("Não foi possível criar a pasta %1").arg(folder).toStdString());
+    return folder;
+}
+
+QString spoolPath(int reportNumber, const QString& userCode) {
+    return spoolFolder(userCode) + QStringLiteral("/DVT_") + safeUserCode(userCode) + u'.' +
            QString::number(reportNumber).rightJustified(3, u'0');
 }
 
@@ -122,7 +153,15 @@ void TextReportWriter::breakIfFull() {
 }
 
 void TextReportWriter::openBare() {
-    if (!file_.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    // A report's earlier file is replaced by a new one created here alone, readable by its owner
+    // only: whatever stood under the name (a link elsewhere too) is never written through.
+    const QFileInfo fi(file_.fileName());
+    if (fi.isSymLink() || fi.isFile())
+        QFile::remove(file_.fileName());
+    // A device (a printer port) is written as it is.
+    const bool device = QFileInfo::exists(file_.fileName());
+    if (!(device ? file_.open(QIODevice::WriteOnly)
+                 : file_.open(QIODevice::WriteOnly | QIODevice::NewOnly, OwnerOnlyFile)))
         throw std::runtime_error(QStringLiteral("Não foi possível criar %1: %2")
                                      .arg(file_.fileName(), file_.errorString())
                                      .toStdString());

@@ -7,11 +7,15 @@
 
 namespace printing {
 
-// The folder text reports are written to: the program's folder when it is writable, otherwise a
-// per-user data folder.
-QString spoolFolder();
-// DVT_<user>.<nnn> in the spool folder. The user code keeps only letters, digits, "_" and "-",
-// so it can never name another folder or file.
+// The user code as it goes into file and folder names: only letters, digits, "_" and "-", so it
+// can never name another folder or file; a code that lost characters gets "~" and a digest of the
+// whole code, so two codes never share a name.
+QString safeUserCode(const QString& userCode);
+// The user's own folder of text reports, spool/<user> under the program's folder when it is
+// writable (otherwise under a per-user data folder): created when missing, open to its owner only
+// (0700). Throws std::runtime_error when it cannot be made so.
+QString spoolFolder(const QString& userCode);
+// DVT_<user>.<nnn> in the user's spool folder.
 QString spoolPath(int reportNumber, const QString& userCode);
 
 // Writes one fixed-width text report: Windows-1252, CR LF, a six-line page header on every page,
@@ -34,8 +38,8 @@ public:
     TextReportWriter(const QString& path, const Layout& layout, Progress progress = {});
     ~TextReportWriter();
 
-    // Creates or overwrites the file and writes the first header; throws std::runtime_error when
-    // the file cannot be written.
+    // Creates the file anew (exclusive create, owner-only 0600; an earlier one is removed first)
+    // and writes the first header; throws std::runtime_error when the file cannot be written.
     void open();
     // One detail line. `linesUsed` is what the line counts for the page (a report that prints
     // several physical lines per row passes them together so they stay on one page).

@@ -3,6 +3,7 @@
 #include "core/generic.h"
 #include "db/query.h"
 #include "db/transaction.h"
+#include "db/writes.h"
 #include "registry/vehicle_code.h"
 #include "registry/vehicles.h"
 
@@ -21,10 +22,25 @@ bool digitsOnly(const QString& s) {
 const QString DataColumns =
     QStringLiteral("B_NF, B_SE, B_MA, B_TI, B_FO, B_DA, B_VA, B_CO, B_CA, B_PO, B_KM, B_KT");
 
+// The values of DataColumns as they are bound.
+QVariantList dataValues(const Battery& b) {
+    return {b.B_NF,
+            b.B_SE,
+            b.B_MA,
+            b.B_TI,
+            b.B_FO,
+            b.B_DA.isValid() ? QVariant(b.B_DA) : QVariant(QMetaType::fromType<QDate>()),
+            b.B_VA.rounded(2).toVariant(),
+            b.B_CO.trimmed(),
+            padVehicleCode(b.B_CA),
+            b.B_PO.trimmed().toUpper(),
+            b.B_KM.rounded(1).toVariant(),
+            b.B_KT.rounded(1).toVariant()};
+}
+
 void bindData(db::Query& q, const Battery& b) {
-    q.bind(b.B_NF).bind(b.B_SE).bind(b.B_MA).bind(b.B_TI).bind(b.B_FO).bind(b.B_DA);
-    q.bind(b.B_VA.rounded(2)).bind(b.B_CO.trimmed()).bind(padVehicleCode(b.B_CA));
-    q.bind(b.B_PO.trimmed().toUpper()).bind(b.B_KM.rounded(1)).bind(b.B_KT.rounded(1));
+    for (const QVariant& v : dataValues(b))
+        q.bind(v);
 }
 
 } // namespace
@@ -121,17 +137,23 @@ std::optional<Refusal> includeBattery(db::Database& db, const QString& company, 
     return std::nullopt;
 }
 
-std::optional<Refusal> alterBattery(db::Database& db, const QString& company, const Battery& b) {
-    if (auto r = checkBattery(b))
+std::optional<Refusal> alterBattery(db::Database& db, const QString& company, const Battery& loaded,
+                                    const Battery& edited) {
+    if (auto r = checkBattery(edited))
         return r;
     db::Transaction t(db);
-    db::Query q(db);
-    q.prepare(QStringLiteral("UPDATE MANBATER SET ") +
-              db::assignments(DataColumns.split(QStringLiteral(", "))) +
-              QStringLiteral(" WHERE B_EM = ? AND B_NO = ?"));
-    bindData(q, b);
-    q.bind(company.trimmed()).bind(normaliseBatteryNumber(b.B_NO));
-    q.exec();
+    // Only what the user changed is written: km posted meanwhile elsewhere stays.
+    static const QList<db::Counter> counters = {
+        {QStringLiteral("B_KM"), QStringLiteral("Km Total"), 1},
+        {QStringLiteral("B_KT"), QStringLiteral("Km de Troca"), 1}};
+    if (auto changed =
+            db::alterRow(db, QStringLiteral("MANBATER"), DataColumns.split(QStringLiteral(", ")),
+                         dataValues(loaded), dataValues(edited), counters,
+                         QStringLiteral("B_EM = ? AND B_NO = ?"),
+                         {company.trimmed(), normaliseBatteryNumber(edited.B_NO)}))
+        return Refusal{changed->column.isEmpty() ? QStringLiteral("seq")
+                                                 : changed->column.mid(2).toLower(),
+                       changed->message};
     t.commit();
     return std::nullopt;
 }

@@ -39,9 +39,12 @@ inline const QString VehicleNotActive = QStringLiteral("Veículo não encontra-s
 // that is not one of up to 20 digits and texts wider than their columns.
 std::optional<Refusal> checkBattery(const Battery& b);
 
-// One transaction each; refused, writing nothing, by checkBattery.
+// One transaction each; refused, writing nothing, by checkBattery. The alteration writes only
+// the columns that `edited` changed from `loaded`; a km corrected there is written only while
+// the row still holds the loaded km (else refused, saying so, with the km now stored).
 std::optional<Refusal> includeBattery(db::Database& db, const QString& company, const Battery& b);
-std::optional<Refusal> alterBattery(db::Database& db, const QString& company, const Battery& b);
+std::optional<Refusal> alterBattery(db::Database& db, const QString& company, const Battery& loaded,
+                                    const Battery& edited);
 void deleteBattery(db::Database& db, const QString& company, const QString& number);
 
 // The picker: batteries of the company in one condition (0..4), or all of them (-1), ordered by

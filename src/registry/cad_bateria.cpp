@@ -28,14 +28,8 @@ namespace registry {
 
 using parts::named;
 
-namespace {
-
-const QString DateFormat = QStringLiteral("dd/MM/yyyy");
-
-} // namespace
-
 TT_cad_bateria::TT_cad_bateria(db::Database& db, QWidget* parent)
-    : RegistryForm(FormName, QStringLiteral("Cadastro de Baterias"), QStringLiteral("MANBATER"),
+    : RegistryForm(db, FormName, QStringLiteral("Cadastro de Baterias"), QStringLiteral("MANBATER"),
                    parent)
     , db_(db) {
     auto* layout = new QVBoxLayout(this);
@@ -120,6 +114,26 @@ TT_cad_bateria::TT_cad_bateria(db::Database& db, QWidget* parent)
 
     addButtons(layout);
 
+    binding_.bind(static_cast<EditControl*>(seq_), &Battery::B_NO);
+    binding_.bind(numNf_, &Battery::B_NF);
+    binding_.bind(serie_, &Battery::B_SE);
+    binding_.bind(marca_, &Battery::B_MA);
+    binding_.bind(tipo_, &Battery::B_TI);
+    binding_.bind(forn_, &Battery::B_FO);
+    binding_.bind(dtcomp_, &Battery::B_DA);
+    binding_.bind(valor_, &Battery::B_VA);
+    binding_.bind(
+        {[this](const Battery& b) {
+             if (QAbstractButton* r = condicao_->button(b.B_CO.trimmed().toInt()))
+                 r->setChecked(true);
+         },
+         [this](Battery& b) { b.B_CO = QString::number(qMax(0, condicao_->checkedId())); },
+         [this] { condicao_->button(0)->setChecked(true); }});
+    binding_.bind(static_cast<EditControl*>(carro_), &Battery::B_CA);
+    binding_.bind(pos_, &Battery::B_PO);
+    binding_.bind(km_, &Battery::B_KM);
+    binding_.bind(kt_, &Battery::B_KT);
+
     connect(seq_, &EditControl::exited, this, &TT_cad_bateria::seqExit);
     connect(carro_, &EditControl::exited, this, &TT_cad_bateria::carroExit);
     connect(btSeq, &QPushButton::clicked, this, [this] {
@@ -160,6 +174,7 @@ void TT_cad_bateria::seqExit() {
         [&] {
             const std::optional<Battery> b =
                 findBattery(db_, generic::cod_empresa.trimmed(), seq_->text());
+            loaded_ = Battery{};
             if (b)
                 fill(*b);
             buttons().found(b.has_value());
@@ -168,38 +183,13 @@ void TT_cad_bateria::seqExit() {
 }
 
 void TT_cad_bateria::fill(const Battery& b) {
-    numNf_->setText(b.B_NF);
-    serie_->setText(b.B_SE);
-    marca_->setText(b.B_MA);
-    tipo_->setText(b.B_TI);
-    forn_->setText(b.B_FO);
-    dtcomp_->setText(b.B_DA.isValid() ? b.B_DA.toString(DateFormat) : QString());
-    valor_->setValue(b.B_VA);
-    if (QAbstractButton* r = condicao_->button(b.B_CO.trimmed().toInt()))
-        r->setChecked(true);
-    carro_->setText(b.B_CA);
-    pos_->setText(b.B_PO);
-    km_->setValue(b.B_KM);
-    kt_->setValue(b.B_KT);
+    loaded_ = b;
+    binding_.load(b);
     fornExit();
 }
 
 Battery TT_cad_bateria::shown() const {
-    Battery b;
-    b.B_NO = seq_->text();
-    b.B_NF = numNf_->text();
-    b.B_SE = serie_->text();
-    b.B_MA = marca_->text();
-    b.B_TI = tipo_->text();
-    b.B_FO = forn_->displayText();
-    b.B_DA = QDate::fromString(dtcomp_->text(), DateFormat);
-    b.B_VA = valor_->value();
-    b.B_CO = QString::number(qMax(0, condicao_->checkedId()));
-    b.B_CA = carro_->text();
-    b.B_PO = pos_->text();
-    b.B_KM = km_->value();
-    b.B_KT = kt_->value();
-    return b;
+    return binding_.save();
 }
 
 void TT_cad_bateria::fornExit() {
@@ -229,7 +219,8 @@ void TT_cad_bateria::IncluirClick() {
 }
 
 void TT_cad_bateria::AlterarClick() {
-    write({}, {}, [&] { return alterBattery(db_, generic::cod_empresa.trimmed(), shown()); });
+    write({}, {},
+          [&] { return alterBattery(db_, generic::cod_empresa.trimmed(), loaded_, shown()); });
 }
 
 void TT_cad_bateria::ExcluirClick() {
@@ -237,15 +228,9 @@ void TT_cad_bateria::ExcluirClick() {
 }
 
 void TT_cad_bateria::LimparClick() {
-    for (QLineEdit* e : {numNf_, serie_, marca_, tipo_, forn_, pos_})
-        e->clear();
-    seq_->setText(QString());
-    dtcomp_->setText(QString());
-    carro_->setText(QString());
+    binding_.clear();
+    loaded_ = Battery{};
     desFor_->clear();
-    for (TCurrencyEdit* e : {valor_, km_, kt_})
-        e->setValue(Fixed());
-    condicao_->button(0)->setChecked(true);
     buttons().disableWrites();
     seq_->setFocus();
 }

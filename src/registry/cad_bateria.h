@@ -2,6 +2,7 @@
 
 #include "db/database.h"
 #include "registry/batteries.h"
+#include "registry/form_binding.h"
 #include "registry/form_parts.h"
 
 class CompanyCombo;
@@ -42,6 +43,8 @@ private:
     void fill(const Battery& b);
 
     db::Database& db_;
+    parts::Binding<Battery> binding_;
+    Battery loaded_; // as read by the number's exit, for the alteration
     CompanyCombo* empresas_;
     TTextEdit* seq_;
     QLineEdit *numNf_, *serie_, *marca_, *tipo_, *forn_, *pos_;

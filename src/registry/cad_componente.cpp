@@ -38,18 +38,13 @@ using parts::named;
 
 namespace {
 
-const QString DateFormat = QStringLiteral("dd/MM/yyyy");
 const QString MedidasCaption = QStringLiteral("Medidas");
-
-QString dateText(const QDate& d) {
-    return d.isValid() ? d.toString(DateFormat) : QString();
-}
 
 } // namespace
 
 TT_cad_componente::TT_cad_componente(db::Database& db, QWidget* parent)
-    : RegistryForm(FormName, QStringLiteral("Cadastro de Componente"), QStringLiteral("MANMOTOR"),
-                   parent)
+    : RegistryForm(db, FormName, QStringLiteral("Cadastro de Componente"),
+                   QStringLiteral("MANMOTOR"), parent)
     , db_(db) {
     auto* layout = new QVBoxLayout(this);
     using parts::decimalField;
@@ -277,6 +272,7 @@ void TT_cad_componente::codiExit() {
             codi_->setText(normaliseComponentCode(codi_->text()));
             const std::optional<Component> c =
                 findComponent(db_, generic::cod_empresa.trimmed(), codi_->text());
+            loaded_ = c.value_or(Component{});
             if (c)
                 fill(*c);
             buttons().found(c.has_value());
@@ -291,10 +287,10 @@ void TT_cad_componente::fill(const Component& c) {
     ano_->setValue(c.M_ANO);
     nf_->setText(c.M_NF);
     forn_->setText(c.M_FOR);
-    comp_->setText(dateText(c.M_COM));
+    comp_->setDate(c.M_COM);
     vlr_->setValue(c.M_VLR);
     car_->setText(c.M_CAR);
-    col_->setText(dateText(c.M_COL));
+    col_->setDate(c.M_COL);
     km_->setValue(c.M_KM);
     kr_->setValue(c.M_KR);
     kt_->setValue(c.M_KT);
@@ -327,10 +323,10 @@ Component TT_cad_componente::shown() const {
     c.M_ANO = ano_->value();
     c.M_NF = nf_->text();
     c.M_FOR = forn_->displayText();
-    c.M_COM = QDate::fromString(comp_->text(), DateFormat);
+    c.M_COM = comp_->date();
     c.M_VLR = vlr_->value();
     c.M_CAR = car_->text();
-    c.M_COL = QDate::fromString(col_->text(), DateFormat);
+    c.M_COL = col_->date();
     c.M_KM = km_->value();
     c.M_KR = kr_->value();
     c.M_KT = kt_->value();
@@ -423,7 +419,8 @@ void TT_cad_componente::IncluirClick() {
 }
 
 void TT_cad_componente::AlterarClick() {
-    write({}, {}, [&] { return alterComponent(db_, generic::cod_empresa.trimmed(), shown()); });
+    write({}, {},
+          [&] { return alterComponent(db_, generic::cod_empresa.trimmed(), loaded_, shown()); });
 }
 
 void TT_cad_componente::ExcluirClick() {
@@ -431,6 +428,7 @@ void TT_cad_componente::ExcluirClick() {
 }
 
 void TT_cad_componente::LimparClick() {
+    loaded_ = Component{};
     paginas_->setCurrentIndex(Identificacao);
     for (EditControl* e :
          std::initializer_list<EditControl*>{codi_, marc_, car_, mat_, comp_, col_})

@@ -61,6 +61,7 @@ private:
     void showMeasures(bool on);
 
     db::Database& db_;
+    Component loaded_; // as read by the code's exit, for the alteration
     CompanyCombo* empresas_;
     QTabWidget* paginas_;
     TTextEdit *codi_, *marc_, *car_;

@@ -244,7 +244,7 @@ void TT_cad_equipamentos::IncluirClick() {
     const Equipment e{cod_->value(), des_->text(),        mar_->text(),
                       ser_->text(),  parts::dateOf(aqu_), con_->currentIndex()};
     const bool inclusion = incluir_->text() == u"Incluir";
-    writeRegister(inclusion, QStringLiteral("MANEQUIPA_MASTER"), [&] {
+    writeRegister(db_, inclusion, QStringLiteral("MANEQUIPA_MASTER"), [&] {
         return inclusion ? includeEquipment(db_, company(), e) : alterEquipment(db_, company(), e);
     });
 }

@@ -338,7 +338,7 @@ void MonitoringRegisterForm::IncluirClick() {
         refuse({QStringLiteral("con"), kind_.newUnitMessage});
         return;
     }
-    writeRegister(inclusion, kind_.table, [&] {
+    writeRegister(db_, inclusion, kind_.table, [&] {
         return inclusion ? includeUnit(db_, kind_, u) : alterUnit(db_, kind_, u);
     });
 }

@@ -1,15 +1,19 @@
 #pragma once
 
 #include "db/database.h"
+#include "registry/form_binding.h"
+#include "registry/form_parts.h"
 #include "registry/vehicles.h"
 
-#include <QDialog>
+#include <QHash>
 #include <QList>
 #include <array>
 
 class CompanyCombo;
 class QCheckBox;
 class QComboBox;
+class QGridLayout;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -29,8 +33,9 @@ namespace registry {
 
 // "Cadastro de Veículos": creates, changes and deletes vehicles (with their km plan rows), and
 // keeps the vehicle's scanned documents on its last tab. Every rule lives in vehicles.h and
-// documents.h; the form gathers the controls into a Vehicle and shows what comes back.
-class TT_cad_veic : public QDialog {
+// documents.h; the form binds its controls to a Vehicle once (binding_) and shows what comes
+// back. Each tab is built in a file of its own (cad_veic_<tab>.cpp).
+class TT_cad_veic : public parts::RegistryForm {
     Q_OBJECT
 public:
     static inline const QString FormName = QStringLiteral("TT_cad_veic");
@@ -50,13 +55,12 @@ public:
     explicit TT_cad_veic(db::Database& db = db::Database::main(), QWidget* parent = nullptr);
     ~TT_cad_veic() override;
 
-    void FormActivate();
+    void FormActivate() override;
     void ecExit();
-    void IncluirClick();
-    void AlterarClick();
-    void ExcluirClick();
-    void LimparClick();
-    void SairClick();
+    void IncluirClick() override;
+    void AlterarClick() override;
+    void ExcluirClick() override;
+    void LimparClick() override;
     // The exits of the catalogue code fields (cha_mar, car_mar, mec_fre, mec_tra, mot_mar,
     // mot_tip), by objectName.
     void catalogueExit(const QString& field);
@@ -78,26 +82,53 @@ public:
     void docs_excluirClick();
     void DBGrid5DblClick();
 
-    // The vehicle as the controls show it; for an alteration C_OUTROS is left out when its
-    // ticked radio is hidden.
+    // The vehicle as the controls show it: over the loaded vehicle for an alteration (what no
+    // control shows, or a hidden characteristic, stays as loaded), over an empty one otherwise.
     Vehicle shown(bool alteration = false) const;
 
 protected:
-    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void refuse(const Refusal& r) override;
+    // A key clash of the fleet number is reported as the number taken.
+    QString duplicateKeyMessage() const override { return VehicleCodeTaken; }
 
 private:
-    struct RadioGroup {
-        QString column;
-        QList<QRadioButton*> radios;
-        int base = 0; // the code of the first radio
-    };
-    void build();
+    // Builders that create a control through the shared parts and bind it to its column.
+    QLineEdit* text(QString Vehicle::*column, const QString& name, int width, QWidget* parent);
+    TDataEdit* date(QDate Vehicle::*column, const QString& name, QWidget* parent);
+    TIntEdit* integer(qint64 Vehicle::*column, const QString& name, int width, QWidget* parent);
+    TIntEdit* integer(Fixed Vehicle::*column, const QString& name, int width, QWidget* parent);
+    TCurrencyEdit* decimal(Fixed Vehicle::*column, const QString& name, const QString& format,
+                           QWidget* parent);
+    // An editable drop-down list of suggestions.
+    QComboBox* suggestions(QString Vehicle::*column, const QString& name, const QStringList& items,
+                           int width, QWidget* parent);
+    // Radio buttons `name`1.. with codes base, base + 1...; `keptOnClear`: "&Limpar" leaves the
+    // choice, else it checks the first one.
+    QGroupBox* radios(qint64 Vehicle::*column, const QString& name, const QString& title,
+                      const QStringList& captions, int base, bool keptOnClear, QWidget* parent);
+    // A check box ticked for 0; "&Limpar" ticks it when `clearedTicked`.
+    QCheckBox* tickedForZero(qint64 Vehicle::*column, const QString& name, const QString& caption,
+                             bool clearedTicked, QWidget* parent);
+    TTextEdit* catalogueField(const QString& name, int width, const QString& caption,
+                              QGridLayout* grid, int row, QWidget* parent);
+    QGroupBox* purchase(QString Vehicle::*nf, QString Vehicle::*supplier, QDate Vehicle::*day,
+                        Fixed Vehicle::*value, const QString& prefix, QWidget* parent);
+
     QWidget* buildHeader();
+    QWidget* documentacaoTab();
+    QWidget* chassiTab();
+    QWidget* carroceriaTab();
+    QWidget* caracteristicasTab();
+    QWidget* financiamentoTab();
+    QWidget* mecanicaTab();
+    QWidget* motorTab();
+    QWidget* integracaoTab();
+    QWidget* documentosTab();
+
     void fill(const Vehicle& v);
     void supplierExit(QLineEdit* field, QLabel* panel, int tab);
-    void refuse(const Refusal& r);
     void setKmEnabled(bool on);
     void setTrailerEnabled(bool on);
     void openList();
@@ -106,6 +137,8 @@ private:
     QString code() const;
 
     db::Database& db_;
+    parts::Binding<Vehicle> binding_;
+    Vehicle loaded_;
     QString compExt_;
     QString keptTrailer_;
 
@@ -114,8 +147,6 @@ private:
     QLineEdit* placa_;
     QPushButton* btPlaca_;
     QLabel* desCond_;
-    QLineEdit* ecodi2_;
-    QComboBox* garagem_;
     QComboBox* tipo_;
     QLabel* tipoLabel_;
     QLabel* atreladoLabel_;
@@ -129,7 +160,6 @@ private:
     QLineEdit* carFor_;
     QLabel* chaForNome_;
     QLabel* carForNome_;
-    TCurrencyEdit* mecMed_;
     std::array<QRadioButton*, 4> outros_{};
     std::array<lookups::StockItemEdit*, 8> mat_{};
     std::array<QLabel*, 8> matDes_{};
@@ -138,17 +168,7 @@ private:
     QLineEdit* docsArq_;
     QPushButton *docsBuscar_, *docsSalvar_, *docsExcluir_;
     QTableWidget* grid5_;
-    QPushButton *incluir_, *excluir_, *alterar_;
-
-    // Controls by column.
-    QList<std::pair<QString, QLineEdit*>> texts_;
-    QList<std::pair<QString, QComboBox*>> editableCombos_;
-    QList<std::pair<QString, TDataEdit*>> dates_;
-    QList<std::pair<QString, TIntEdit*>> integers_;
-    QList<std::pair<QString, TCurrencyEdit*>> decimals_;
-    QList<std::pair<QString, QCheckBox*>> invertedFlags_;
-    QList<RadioGroup> radios_;
-    QList<std::pair<QString, TTextEdit*>> catalogueFields_;
+    // The catalogue code fields and their description panels, by objectName.
     QHash<QString, QList<QLabel*>> cataloguePanels_;
 };
 

@@ -29,7 +29,7 @@ QVariant readValue(const CatalogueField& f, const QVariant& v) {
     case Kind::Integer:
         return db::toInteger(v);
     case Kind::Decimal:
-        return Fixed::fromVariant(v, f.scale).toDouble();
+        return QVariant::fromValue(Fixed::fromVariant(v, f.scale));
     case Kind::Blob:
         return v.toByteArray();
     }
@@ -47,7 +47,7 @@ QVariant bindValue(const CatalogueField& f, const QVariant& v) {
     case Kind::Integer:
         return v.toLongLong();
     case Kind::Decimal:
-        return Fixed::fromDouble(v.toDouble()).rounded(f.scale).toVariant();
+        return Fixed::fromVariant(v, f.scale).toVariant();
     case Kind::Blob: {
         const QByteArray bytes = v.toByteArray();
         return bytes.isEmpty() ? QVariant(QMetaType::fromType<QByteArray>()) : QVariant(bytes);
@@ -147,8 +147,7 @@ const Catalogue& bodyCatalogue() {
             if (r.values.value(QStringLiteral("A_LOT")).toLongLong() <= 0)
                 return Refusal{QStringLiteral("lot"),
                                QStringLiteral("Indique a capacidade de passageiros sentados")};
-            if (Fixed::fromDouble(r.values.value(QStringLiteral("A_ARE")).toDouble()).rounded(1) <=
-                Fixed())
+            if (Fixed::fromVariant(r.values.value(QStringLiteral("A_ARE")), 1) <= Fixed())
                 return Refusal{QStringLiteral("are"),
                                QStringLiteral("Indique a área útil desta carroceria")};
             return std::nullopt;

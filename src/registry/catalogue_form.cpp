@@ -7,10 +7,10 @@
 #include "core/fixed.h"
 #include "core/generic.h"
 #include "db/error_policy.h"
-#include "db/errors.h"
 #include "lookups/caller_table.h"
 #include "lookups/picker.h"
 #include "registry/catalogue_picker.h"
+#include "registry/form_parts.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -24,17 +24,14 @@
 
 namespace registry {
 
+using parts::named;
+
 namespace {
 
 using Kind = CatalogueFormField::Control;
 
 const QString Sim = QStringLiteral("S");
 const QString Nao = QStringLiteral("N");
-
-template <class W> W* named(W* w, const QString& name) {
-    w->setObjectName(name);
-    return w;
-}
 
 } // namespace
 
@@ -193,7 +190,7 @@ CatalogueRecord CatalogueForm::shown() const {
             v = qint64(static_cast<TIntEdit*>(c.widget)->value());
             break;
         case Kind::Decimal:
-            v = static_cast<TCurrencyEdit*>(c.widget)->value().toDouble();
+            v = QVariant::fromValue(static_cast<TCurrencyEdit*>(c.widget)->value());
             break;
         case Kind::Choice:
             v = qint64(static_cast<QComboBox*>(c.widget)->currentIndex());
@@ -224,7 +221,7 @@ void CatalogueForm::showRecord(const CatalogueRecord& record) {
         }
         case Kind::Decimal: {
             auto* e = static_cast<TCurrencyEdit*>(c.widget);
-            e->setValue(Fixed::fromDouble(v.toDouble()));
+            e->setValue(Fixed::fromVariant(v));
             e->MostraValor();
             break;
         }
@@ -317,27 +314,22 @@ bool CatalogueForm::refused(const std::optional<Refusal>& refusal) {
 
 void CatalogueForm::write(const QString& confirmation,
                           const std::function<std::optional<Refusal>()>& op, bool checked) {
-    db::runHandled(
-        [&] {
-            if (checked && refused(checkCatalogueRecord(*setup_.catalogue, shown())))
-                return;
-            if (!confirmation.isEmpty() && !generic::confirma_operacao(confirmation)) {
-                if (setup_.clearsOnCancel)
-                    LimparClick();
-                return;
-            }
-            try {
-                if (refused(op()))
-                    return;
-            } catch (const db::DuplicateKey&) {
-                // Included meanwhile from another workstation: the form keeps what was typed.
-                dialogs::error(primaryKeyGuardMessage(setup_.caption, setup_.catalogue->table),
-                               this);
-                return;
-            }
+    parts::WriteCycle cycle{
+        {}, confirmation, op, primaryKeyGuardMessage(setup_.caption, setup_.catalogue->table)};
+    if (checked)
+        cycle.check = [this] { return checkCatalogueRecord(*setup_.catalogue, shown()); };
+    switch (parts::runWriteCycle(
+        db_, cycle, [this](const Refusal& r) { refused(r); }, this)) {
+    case parts::WriteOutcome::Written:
+        LimparClick();
+        break;
+    case parts::WriteOutcome::Cancelled:
+        if (setup_.clearsOnCancel)
             LimparClick();
-        },
-        this);
+        break;
+    default:
+        break;
+    }
 }
 
 void CatalogueForm::IncluirClick() {

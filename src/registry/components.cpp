@@ -2,6 +2,7 @@
 
 #include "db/query.h"
 #include "db/transaction.h"
+#include "db/writes.h"
 #include "lookups/lists.h"
 #include "registry/supplier_code.h"
 #include "registry/vehicle_code.h"
@@ -15,13 +16,34 @@ const QString DataColumns = QStringLiteral(
     "M_CON, M_MAR, M_TIP, M_ANO, M_NF, M_FOR, M_COM, M_VLR, M_COC, M_CAR, M_COL, M_KM, M_KR, "
     "M_KT, M_BCI, M_BAC, M_AFI, M_AMO, M_CFI, M_CMO, M_CCC, M_ALM, M_MAT");
 
-void bindData(db::Query& q, const Component& c) {
-    q.bind(c.M_CON).bind(c.M_MAR.trimmed()).bind(c.M_TIP.trimmed()).bind(c.M_ANO).bind(c.M_NF);
-    q.bind(c.M_FOR).bind(c.M_COM).bind(c.M_VLR).bind(QStringLiteral("A"));
-    q.bind(padVehicleCode(c.M_CAR)).bind(c.M_COL).bind(c.M_KM).bind(c.M_KR).bind(c.M_KT);
+// The values of DataColumns as they are bound.
+QVariantList dataValues(const Component& c) {
+    const auto date = [](const QDate& d) {
+        return d.isValid() ? QVariant(d) : QVariant(QMetaType::fromType<QDate>());
+    };
+    QVariantList v{c.M_CON,
+                   c.M_MAR.trimmed(),
+                   c.M_TIP.trimmed(),
+                   c.M_ANO,
+                   c.M_NF,
+                   c.M_FOR,
+                   date(c.M_COM),
+                   c.M_VLR.toVariant(),
+                   QStringLiteral("A"),
+                   padVehicleCode(c.M_CAR),
+                   date(c.M_COL),
+                   c.M_KM.toVariant(),
+                   c.M_KR.toVariant(),
+                   c.M_KT.toVariant()};
     for (const QString* m : {&c.M_BCI, &c.M_BAC, &c.M_AFI, &c.M_AMO, &c.M_CFI, &c.M_CMO, &c.M_CCC})
-        q.bind(*m);
-    q.bind(c.M_ALM.trimmed()).bind(c.M_MAT);
+        v << *m;
+    v << c.M_ALM.trimmed() << c.M_MAT;
+    return v;
+}
+
+void bindData(db::Query& q, const Component& c) {
+    for (const QVariant& v : dataValues(c))
+        q.bind(v);
 }
 
 std::optional<Refusal> checkWidths(const Component& c) {
@@ -192,17 +214,23 @@ std::optional<Refusal> includeComponent(db::Database& db, const QString& company
 }
 
 std::optional<Refusal> alterComponent(db::Database& db, const QString& company,
-                                      const Component& c) {
+                                      const Component& loaded, const Component& edited) {
     db::Transaction t(db);
-    if (auto r = checkComponent(db, company, c))
+    if (auto r = checkComponent(db, company, edited))
         return r;
-    db::Query q(db);
-    q.prepare(QStringLiteral("UPDATE MANMOTOR SET ") +
-              db::assignments(DataColumns.split(QStringLiteral(", "))) +
-              QStringLiteral(" WHERE M_EMP = ? AND M_COD = ?"));
-    bindData(q, c);
-    q.bind(company.trimmed()).bind(normaliseComponentCode(c.M_COD));
-    q.exec();
+    // Only what the user changed is written: km posted meanwhile elsewhere stays.
+    static const QList<db::Counter> counters = {
+        {QStringLiteral("M_KM"), QStringLiteral("Km Total"), 1},
+        {QStringLiteral("M_KR"), QStringLiteral("Km de Troca"), 1},
+        {QStringLiteral("M_KT"), QStringLiteral("Km Vida Atual"), 1}};
+    if (auto changed =
+            db::alterRow(db, QStringLiteral("MANMOTOR"), DataColumns.split(QStringLiteral(", ")),
+                         dataValues(loaded), dataValues(edited), counters,
+                         QStringLiteral("M_EMP = ? AND M_COD = ?"),
+                         {company.trimmed(), normaliseComponentCode(edited.M_COD)}))
+        return Refusal{changed->column.isEmpty() ? QStringLiteral("codi")
+                                                 : changed->column.mid(2).toLower(),
+                       changed->message};
     t.commit();
     return std::nullopt;
 }

@@ -69,10 +69,13 @@ std::optional<QString> itemLinkedElsewhere(db::Database& db, const QString& comp
 // The checks before writing, in order: brand, type, supplier (blank under its mask), then the
 // stock item already linked to another component, then texts wider than their columns.
 std::optional<Refusal> checkComponent(db::Database& db, const QString& company, const Component& c);
-// One transaction each; refused, writing nothing, by checkComponent.
+// One transaction each; refused, writing nothing, by checkComponent. The alteration writes only
+// the columns that `edited` changed from `loaded`; a km corrected there is written only while
+// the row still holds the loaded km (else refused, saying so, with the km now stored).
 std::optional<Refusal> includeComponent(db::Database& db, const QString& company,
                                         const Component& c);
-std::optional<Refusal> alterComponent(db::Database& db, const QString& company, const Component& c);
+std::optional<Refusal> alterComponent(db::Database& db, const QString& company,
+                                      const Component& loaded, const Component& edited);
 void deleteComponent(db::Database& db, const QString& company, const QString& code);
 
 // The component picker: components of the company in one condition (0..4) with their brand and

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "controls/dataedit.h"
-#include "core/generic.h"
 
 #include <QDate>
 
@@ -9,10 +8,10 @@ namespace registry::parts {
 
 // The date a date field holds (invalid when blank), and a date shown in it.
 inline QDate dateOf(const TDataEdit* field) {
-    return QDate::fromString(field->text().trimmed(), generic::formato_data);
+    return field->date();
 }
 inline void showDate(TDataEdit* field, const QDate& date) {
-    field->setText(date.isValid() ? date.toString(generic::formato_data) : QString());
+    field->setDate(date);
 }
 
 } // namespace registry::parts

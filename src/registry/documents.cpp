@@ -3,6 +3,7 @@
 #include "db/errors.h"
 #include "db/query.h"
 #include "db/transaction.h"
+#include "db/writes.h"
 
 #include <QDesktopServices>
 #include <QDir>
@@ -42,12 +43,10 @@ QList<StoredDocument> listDocuments(db::Database& db, const QString& company,
 }
 
 int nextDocumentSequence(db::Database& db, const QString& company, const QString& vehicle) {
-    return int(db::toInteger(db::scalar(
-               db,
-               QStringLiteral(
-                   "SELECT MAX(ID_SEQ) FROM MANIMAGE_DOC WHERE ID_EMP = ? AND ID_COD = ?"),
-               {company.trimmed(), vehicle.trimmed()}))) +
-           1;
+    // Under the lock of the writing transaction: two workstations never take the same number.
+    return int(db::nextNumber(db, QStringLiteral("MANIMAGE_DOC"), QStringLiteral("ID_SEQ"),
+                              QStringLiteral("ID_EMP = ? AND ID_COD = ?"),
+                              {company.trimmed(), vehicle.trimmed()}));
 }
 
 std::optional<int> storeDocument(db::Database& db, const QString& company, const QString& vehicle,
@@ -70,6 +69,7 @@ std::optional<int> storeDocument(db::Database& db, const QString& company, const
         t.commit();
         return seq;
     } catch (const db::DbError&) {
+        // The notice (or, for a key clash, the form's DocumentNotStored) reports it.
         return std::nullopt;
     }
 }

@@ -32,7 +32,8 @@ struct StoredDocument {
 QList<StoredDocument> listDocuments(db::Database& db, const QString& company,
                                     const QString& vehicle);
 
-// The sequence the next document of the vehicle gets: the largest one plus 1, or 1.
+// The sequence the next document of the vehicle gets: the largest one plus 1, or 1; taken under
+// the lock of the caller's writing transaction (db::nextNumber).
 int nextDocumentSequence(db::Database& db, const QString& company, const QString& vehicle);
 
 // Stores the file whole under the next sequence (taken inside the writing transaction). Returns

@@ -2,7 +2,6 @@
 
 #include "core/dialogs.h"
 #include "db/error_policy.h"
-#include "db/errors.h"
 #include "registry/catalogue_form.h"
 #include "registry/form_parts.h"
 
@@ -33,26 +32,15 @@ void EquipmentForm::refuse(const Refusal& r) {
         w->setFocus();
 }
 
-void EquipmentForm::writeRegister(bool inclusion, const QString& table,
-                                  const std::function<std::optional<Refusal>()>& op) {
-    db::runHandled(
-        [&] {
-            if (inclusion && !confirm(QStringLiteral("Confirmar Inclusão ?")))
-                return;
-            std::optional<Refusal> refused;
-            try {
-                refused = op();
-            } catch (const db::DuplicateKey&) {
-                dialogs::error(primaryKeyGuardMessage(windowTitle(), table), this);
-                return;
-            }
-            if (refused) {
-                refuse(*refused);
-                return;
-            }
-            LimparClick();
-        },
-        this);
+void EquipmentForm::writeRegister(db::Database& db, bool inclusion, const QString& table,
+                                  const parts::WriteStep& op) {
+    if (inclusion && !confirm(QStringLiteral("Confirmar Inclusão ?")))
+        return;
+    const parts::WriteCycle cycle{{}, {}, op, primaryKeyGuardMessage(windowTitle(), table)};
+    if (parts::runWriteCycle(
+            db, cycle, [this](const Refusal& r) { refuse(r); }, this) ==
+        parts::WriteOutcome::Written)
+        LimparClick();
 }
 
 void EquipmentForm::eraseRegister(const std::function<void()>& op) {

@@ -10,6 +10,10 @@
 class QGroupBox;
 class QPushButton;
 
+namespace db {
+class Database;
+}
+
 namespace registry {
 
 // What the equipment registers (monitoring units, workshop equipment) share: questions asked Yes
@@ -30,7 +34,9 @@ protected:
     // An inclusion asks "Confirmar Inclusão ?" first, an alteration nothing; a refusal is shown
     // and its field focused; a key written meanwhile by another workstation gets the primary-key
     // guard message of `table`; a write clears the form.
-    void writeRegister(bool inclusion, const QString& table,
+    // It is the registry forms' write cycle (parts::runWriteCycle): one transaction, refusals
+    // keep what was typed.
+    void writeRegister(db::Database& db, bool inclusion, const QString& table,
                        const std::function<std::optional<Refusal>()>& op);
     // "Confirmar Exclusão ?", then the deletion and the clearing.
     void eraseRegister(const std::function<void()>& op);

@@ -6,6 +6,7 @@
 #include "core/generic.h"
 #include "db/error_policy.h"
 #include "db/errors.h"
+#include "db/transaction.h"
 #include "lookups/picker.h"
 #include "registry/catalogue_form.h"
 #include "registry/supplier_code.h"
@@ -148,9 +149,49 @@ void enterMovesFocus(QDialog* form) {
             enter->watch(w);
 }
 
-RegistryForm::RegistryForm(const QString& formName, const QString& caption, const QString& table,
-                           QWidget* parent)
+WriteOutcome runWriteCycle(db::Database& db, const WriteCycle& cycle,
+                           const std::function<void(const Refusal&)>& refuse, QWidget* form) {
+    WriteOutcome outcome = WriteOutcome::Failed;
+    db::runHandled(
+        [&] {
+            if (cycle.check) {
+                if (auto r = cycle.check()) {
+                    outcome = WriteOutcome::Refused;
+                    refuse(*r);
+                    return;
+                }
+            }
+            if (!cycle.confirmation.isEmpty() && !generic::confirma_operacao(cycle.confirmation)) {
+                outcome = WriteOutcome::Cancelled;
+                return;
+            }
+            std::optional<Refusal> refused;
+            try {
+                db::Transaction t(db);
+                refused = cycle.write();
+                if (!refused)
+                    t.commit();
+            } catch (const db::DuplicateKey&) {
+                // Stored meanwhile from another workstation: nothing was written.
+                outcome = WriteOutcome::Refused;
+                dialogs::error(cycle.duplicateKey, form);
+                return;
+            }
+            if (refused) {
+                outcome = WriteOutcome::Refused;
+                refuse(*refused);
+                return;
+            }
+            outcome = WriteOutcome::Written;
+        },
+        form);
+    return outcome;
+}
+
+RegistryForm::RegistryForm(db::Database& db, const QString& formName, const QString& caption,
+                           const QString& table, QWidget* parent)
     : QDialog(parent)
+    , db_(db)
     , table_(table) {
     setObjectName(formName);
     setWindowTitle(caption);
@@ -169,29 +210,13 @@ void RegistryForm::addButtons(QBoxLayout* layout) {
     connect(buttons_.sair, &QPushButton::clicked, this, &RegistryForm::SairClick);
 }
 
-void RegistryForm::write(const Step& check, const QString& confirmation, const Step& op) {
-    db::runHandled(
-        [&] {
-            if (check) {
-                if (auto r = check()) {
-                    refuse(*r);
-                    return;
-                }
-            }
-            if (!confirmation.isEmpty() && !generic::confirma_operacao(confirmation))
-                return;
-            try {
-                if (auto r = op()) {
-                    refuse(*r);
-                    return;
-                }
-            } catch (const db::DuplicateKey&) {
-                dialogs::error(primaryKeyGuardMessage(windowTitle(), table_), this);
-                return;
-            }
-            LimparClick();
-        },
-        this);
+void RegistryForm::write(const WriteStep& check, const QString& confirmation, const WriteStep& op,
+                         bool clearsOnCancel) {
+    const WriteCycle cycle{check, confirmation, op, duplicateKeyMessage()};
+    const WriteOutcome outcome = runWriteCycle(
+        db_, cycle, [this](const Refusal& r) { refuse(r); }, this);
+    if (outcome == WriteOutcome::Written || (clearsOnCancel && outcome == WriteOutcome::Cancelled))
+        LimparClick();
 }
 
 void RegistryForm::erase(const std::function<void()>& op) {
@@ -202,6 +227,10 @@ void RegistryForm::erase(const std::function<void()>& op) {
             LimparClick();
         },
         this);
+}
+
+QString RegistryForm::duplicateKeyMessage() const {
+    return primaryKeyGuardMessage(windowTitle(), table_);
 }
 
 void RegistryForm::refuse(const Refusal& r) {

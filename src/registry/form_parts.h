@@ -70,6 +70,23 @@ RegistryButtons registryButtons(QHBoxLayout* row, QWidget* parent);
 // Enter moves to the next control on every edit, combo and radio button of the form.
 void enterMovesFocus(QDialog* form);
 
+// The one write cycle of every registry form: `check` (may be empty), then the question of
+// `confirmation` (a confirma_operacao code; none when empty), then `write` inside one
+// transaction, committed only when it returns no refusal. A refusal goes to `refuse` and the form
+// keeps what was typed; a key stored meanwhile elsewhere shows `duplicateKey` (the form's own
+// words, never the server's text) and keeps it too; any other failure is reported by the error
+// policy. Only Written lets the form clear itself.
+enum class WriteOutcome { Written, Refused, Cancelled, Failed };
+using WriteStep = std::function<std::optional<Refusal>()>;
+struct WriteCycle {
+    WriteStep check;
+    QString confirmation;
+    WriteStep write;
+    QString duplicateKey;
+};
+WriteOutcome runWriteCycle(db::Database& db, const WriteCycle& cycle,
+                           const std::function<void(const Refusal&)>& refuse, QWidget* form);
+
 // The window and write cycle of a long-lived registry form: kept on top, activated each time it
 // is shown, cleared when closed; a write that goes through clears the form.
 class RegistryForm : public QDialog {
@@ -84,28 +101,30 @@ public:
 
 protected:
     // `table`: the table named by the primary-key guard message.
-    RegistryForm(const QString& formName, const QString& caption, const QString& table,
-                 QWidget* parent);
+    RegistryForm(db::Database& db, const QString& formName, const QString& caption,
+                 const QString& table, QWidget* parent);
+    db::Database& database() const { return db_; }
 
     // The row of registry buttons at the bottom of `layout`, connected to the handlers.
     void addButtons(QBoxLayout* layout);
     RegistryButtons& buttons() { return buttons_; }
 
-    using Step = std::function<std::optional<Refusal>()>;
-    // Under the error policy: `check` (may be empty), then the question `confirmation` (none
-    // when empty; Cancel leaves the form as it is), then `op`. A refusal is shown; a key
-    // included meanwhile elsewhere is reported with the primary-key guard message and keeps what
-    // was typed.
-    void write(const Step& check, const QString& confirmation, const Step& op);
+    // The write cycle (runWriteCycle) with the primary-key guard message; cleared when written
+    // (and on Cancel when `clearsOnCancel`), left as it is otherwise.
+    void write(const WriteStep& check, const QString& confirmation, const WriteStep& op,
+               bool clearsOnCancel = false);
     // Exclusion: asks first; confirmed or not, the form is cleared.
     void erase(const std::function<void()>& op);
     // Shows a refusal: the warning, then the focus on its field.
     virtual void refuse(const Refusal& r);
+    // What a key stored meanwhile elsewhere is reported with: the primary-key guard message.
+    virtual QString duplicateKeyMessage() const;
 
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    db::Database& db_;
     QString table_;
     RegistryButtons buttons_;
 };

@@ -4,8 +4,8 @@
 #include "db/database.h"
 #include "db/query.h"
 #include "db/transaction.h"
+#include "db/writes.h"
 #include "registry/vehicles.h"
-#include "registry/write_lock.h"
 
 namespace registry {
 
@@ -410,8 +410,8 @@ AllocationResult allocate(db::Database& db, const MonitoringKind& k, const Alloc
     const QString dat = k.movementColumn("DAT");
     const QString car = k.movementColumn("CAR");
     result.sequence =
-        int(nextNumber(db, mov, k.movementColumn("SEQ"),
-                       QStringLiteral("%1 = ? AND %2 = ?").arg(dat, car), {a.date, vehicle}));
+        int(db::nextNumber(db, mov, k.movementColumn("SEQ"),
+                           QStringLiteral("%1 = ? AND %2 = ?").arg(dat, car), {a.date, vehicle}));
     db::execute(
         db,
         QStringLiteral("INSERT INTO %1 (%2, %3, %4, %5, %6, %7, %8) VALUES (?, ?, ?, ?, "

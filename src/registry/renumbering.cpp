@@ -5,10 +5,10 @@
 #include "db/errors.h"
 #include "db/query.h"
 #include "db/transaction.h"
+#include "db/writes.h"
 #include "registry/vehicle_code.h"
 #include "registry/vehicle_identity.h"
 #include "registry/vehicles.h"
-#include "registry/write_lock.h"
 
 namespace registry {
 
@@ -240,7 +240,7 @@ TransferResult transferVehicle(db::Database& db, const TransferRequest& request,
     report(QStringLiteral(" Criando novo Número de Ordem..."), true);
     db::Transaction t(db);
     // Two workstations giving numbers at once see each other's rows.
-    lockForWriting(db, QStringLiteral("MANCARRO.C_COD"));
+    db::lockForWriting(db, QStringLiteral("MANCARRO.C_COD"));
     if (!findVehicleIdentity(db, source, oldCode)) {
         result.message = TransferVehicleNotFound;
         return result;

@@ -4,11 +4,14 @@
 #include "core/session.h"
 #include "db/query.h"
 #include "db/transaction.h"
+#include "db/writes.h"
 #include "registry/catalogue.h"
 #include "registry/supplier_code.h"
 #include "registry/vehicle_code.h"
 
 #include <QRegularExpression>
+#include <type_traits>
+#include <variant>
 
 namespace registry {
 
@@ -16,106 +19,22 @@ namespace {
 
 enum class Kind { Text, Date, Integer, Decimal };
 
+using Member =
+    std::variant<QString Vehicle::*, QDate Vehicle::*, qint64 Vehicle::*, Fixed Vehicle::*>;
+
 struct Column {
     const char* name;
     Kind kind;
     int width; // characters of a text; digits before the point of a number
     int scale;
     const char* caption;
+    Member member;
 };
 
-// MANCARRO in table order.
 const Column Columns[] = {
-    {"C_EMP", Kind::Text, 3, 0, "Empresa"},
-    {"C_FIL", Kind::Text, 3, 0, ""},
-    {"C_COD", Kind::Text, 8, 0, "Nº de Ordem"},
-    {"C_PLA", Kind::Text, 8, 0, "Placa"},
-    {"C_CON", Kind::Text, 1, 0, ""},
-    {"C_LOT", Kind::Integer, 3, 0, "Lotação"},
-    {"C_NCE", Kind::Text, 15, 0, "Vistoria (Detro)"},
-    {"C_NRE", Kind::Text, 15, 0, "Renavan"},
-    {"C_NCA", Kind::Text, 15, 0, "C.A.T."},
-    {"C_NEX", Kind::Text, 15, 0, "Extintor"},
-    {"C_DCE", Kind::Date, 0, 0, ""},
-    {"C_DRE", Kind::Date, 0, 0, ""},
-    {"C_DCA", Kind::Date, 0, 0, ""},
-    {"C_DEX", Kind::Date, 0, 0, ""},
-    {"C_NAP", Kind::Text, 15, 0, "Nº Apólice"},
-    {"C_SEG", Kind::Text, 30, 0, "Seguradora"},
-    {"C_VSE", Kind::Date, 0, 0, ""},
-    {"C_CMA", Kind::Text, 3, 0, "Marca do Chassi"},
-    {"C_CNU", Kind::Text, 20, 0, "Número do Chassi"},
-    {"C_CFA", Kind::Integer, 4, 0, "Fabricação"},
-    {"C_CMO", Kind::Integer, 4, 0, "Ano Modelo"},
-    {"C_CNF", Kind::Text, 10, 0, "N.F. do Chassi"},
-    {"C_CFO", Kind::Text, 6, 0, "Fornecedor do Chassi"},
-    {"C_CDA", Kind::Date, 0, 0, ""},
-    {"C_CVD", Kind::Decimal, 13, 2, "Valor do Chassi"},
-    {"C_AMA", Kind::Text, 3, 0, "Marca da Carroceria"},
-    {"C_ANU", Kind::Text, 20, 0, "Número da Carroceria"},
-    {"C_ANF", Kind::Text, 10, 0, "N.F. da Carroceria"},
-    {"C_AFO", Kind::Text, 6, 0, "Fornecedor da Carroceria"},
-    {"C_ADA", Kind::Date, 0, 0, ""},
-    {"C_AVA", Kind::Decimal, 13, 2, "Valor da Carroceria"},
-    {"C_TFO", Kind::Integer, 3, 0, "Tipo"},
-    {"C_ROL", Kind::Integer, 3, 0, "Possui Roleta"},
-    {"C_RAD", Kind::Integer, 3, 0, "Rádio Instalado"},
-    {"C_REL", Kind::Integer, 3, 0, "Apresentação em Relatórios"},
-    {"C_NPE", Kind::Integer, 3, 0, ""},
-    {"C_SIT", Kind::Integer, 3, 0, "Situação"},
-    {"C_FBA", Kind::Text, 20, 0, "Banco"},
-    {"C_FMO", Kind::Text, 10, 0, "Modalidade"},
-    {"C_FVE", Kind::Date, 0, 0, ""},
-    {"C_MFE", Kind::Text, 3, 0, "Freio"},
-    {"C_MTR", Kind::Text, 3, 0, "Transmissão"},
-    {"C_MTA", Kind::Integer, 3, 0, "Cap do Cárter"},
-    {"C_MCA", Kind::Integer, 6, 0, "Combustível"},
-    {"C_MME", Kind::Decimal, 13, 2, "Reposição"},
-    {"C_TAN", Kind::Decimal, 4, 2, "Cap do Tanque"},
-    {"C_KM", Kind::Decimal, 11, 1, "Km Atual Chassi"},
-    {"C_MAR", Kind::Text, 3, 0, "Marca do Motor"},
-    {"C_TIP", Kind::Text, 2, 0, "Tipo do Motor"},
-    {"C_POT", Kind::Integer, 8, 0, "Potência"},
-    {"C_MED", Kind::Decimal, 6, 2, "Média de Km/Lt"},
-    {"C_COM", Kind::Decimal, 7, 1, "Comprimento"},
-    {"C_DIS", Kind::Decimal, 7, 1, "Dist entre Eixos"},
-    {"C_TDC", Kind::Integer, 2, 0, "Tipo de Combustível"},
-    {"C_POS", Kind::Integer, 2, 0, "Posição"},
-    {"C_TFO2", Kind::Integer, 3, 0, "Modelo"},
-    {"C_PISO", Kind::Integer, 2, 0, "Tipo de Piso"},
-    {"C_DAT_VIST", Kind::Date, 0, 0, ""},
-    {"C_NUM_REGI", Kind::Text, 15, 0, "Registro (Dut-Recibo)"},
-    {"C_DAT_REGI", Kind::Date, 0, 0, ""},
-    {"C_NUM_LICE", Kind::Text, 15, 0, "Licenciamento (CRLV)"},
-    {"C_DAT_LICE", Kind::Date, 0, 0, ""},
-    {"C_DAT_INICIO", Kind::Date, 0, 0, ""},
-    {"C_BIL", Kind::Integer, 8, 0, "ID Bilhetagem"},
-    {"C_NMOTOR", Kind::Text, 30, 0, "Nº Motor"},
-    {"C_GPS", Kind::Integer, 8, 0, "ID GPS"},
-    {"C_ANTERIOR", Kind::Text, 8, 0, ""},
-    {"C_GARAGEM", Kind::Integer, 3, 0, "Garagem"},
-    {"C_VEN_TAC", Kind::Date, 0, 0, ""},
-    {"C_SOP", Kind::Date, 0, 0, ""},
-    {"C_TIPO", Kind::Integer, 3, 0, "Tipo"},
-    {"C_CARRETA", Kind::Text, 8, 0, "Atrelado a..."},
-    {"C_BUSDOOR", Kind::Integer, 2, 0, "Possui BusDoor pago"},
-    {"C_COR", Kind::Text, 20, 0, "Cor"},
-    {"C_BIL2", Kind::Integer, 8, 0, "ID Bilhetagem (2ª roleta)"},
-    {"C_OUTROS", Kind::Integer, 2, 0, "Outras Características"},
-    {"P_MAT1", Kind::Text, 10, 0, "Oleo Diesel"},
-    {"P_MAT2", Kind::Text, 10, 0, "Reposição"},
-    {"P_MAT3", Kind::Text, 10, 0, "Câmbio"},
-    {"P_MAT4", Kind::Text, 10, 0, "Hidráulico"},
-    {"P_MAT5", Kind::Text, 10, 0, "Oleo de Freio"},
-    {"P_MAT6", Kind::Text, 10, 0, "Diferencial"},
-    {"P_MAT7", Kind::Text, 10, 0, "Agua"},
-    {"P_MAT8", Kind::Text, 10, 0, "Arla"},
-    {"C_ARCOND", Kind::Integer, 2, 0, "Ar Condicionado"},
-    {"C_NUM_TAC", Kind::Text, 15, 0, "Tacógrafo"},
-    {"C_TIP_PED", Kind::Text, 15, 0, "Pedágio"},
-    {"C_NUM_PED", Kind::Text, 15, 0, "Nº do Pedágio"},
-    {"C_SER_VAL", Kind::Text, 21, 0, "Nº de Série"},
-    {"C_MOD_VAL", Kind::Text, 15, 0, "Modelo do Validador"},
+#define DARVO_VEHICLE_COLUMN(n, k, w, s, c) {#n, Kind::k, w, s, c, &Vehicle::n},
+    DARVO_VEHICLE_COLUMNS(DARVO_VEHICLE_COLUMN)
+#undef DARVO_VEHICLE_COLUMN
 };
 
 // Texts the registry cuts to their width (trimmed and filled with blanks) rather than refuses.
@@ -151,88 +70,93 @@ QString selectList() {
     return names.join(QStringLiteral(", "));
 }
 
-QVariant readValue(const Column& c, const QVariant& v) {
-    switch (c.kind) {
-    case Kind::Text:
-        return db::toText(v);
-    case Kind::Date:
-        return db::toDate(v);
-    case Kind::Integer:
-        return db::toInteger(v);
-    case Kind::Decimal:
-        return Fixed::fromVariant(v, c.scale).toDouble();
-    }
-    return v;
+void readValue(Vehicle& v, const Column& c, const QVariant& value) {
+    std::visit(
+        [&](auto member) {
+            using T = std::remove_cvref_t<decltype(v.*member)>;
+            if constexpr (std::is_same_v<T, QString>)
+                v.*member = db::toText(value);
+            else if constexpr (std::is_same_v<T, QDate>)
+                v.*member = db::toDate(value);
+            else if constexpr (std::is_same_v<T, qint64>)
+                v.*member = db::toInteger(value);
+            else
+                v.*member = Fixed::fromVariant(value, c.scale);
+        },
+        c.member);
 }
 
 Vehicle readRow(db::Query& q) {
     Vehicle v;
     int i = 0;
     for (const Column& c : Columns)
-        v.values.insert(name(c), readValue(c, q.value(i++)));
+        readValue(v, c, q.value(i++));
     return v;
 }
 
 // The value bound for a column of the record.
-QVariant bindValue(const Column& c, const QVariant& v) {
-    if (!v.isValid() || v.isNull()) {
-        switch (c.kind) {
-        case Kind::Date:
-            return QVariant(QMetaType::fromType<QDate>());
-        case Kind::Text:
-            return QVariant(QMetaType::fromType<QString>());
-        default:
-            return QVariant();
-        }
-    }
-    switch (c.kind) {
-    case Kind::Text: {
-        const QString n = name(c);
-        QString t = v.toString();
-        if (listed(UpperTexts, n))
-            t = t.toUpper();
-        if (listed(CutTexts, n))
-            t = generic::ajusta_texto(t, c.width);
-        return t;
-    }
-    case Kind::Date: {
-        const QDate d = v.toDate();
-        return d.isValid() ? QVariant(d) : QVariant(QMetaType::fromType<QDate>());
-    }
-    case Kind::Integer:
-        return v.toLongLong();
-    case Kind::Decimal:
-        return Fixed::fromDouble(v.toDouble()).rounded(c.scale).toVariant();
-    }
-    return v;
+QVariant bindValue(const Column& c, const Vehicle& v) {
+    return std::visit(
+        [&](auto member) -> QVariant {
+            using T = std::remove_cvref_t<decltype(v.*member)>;
+            const T& value = v.*member;
+            if constexpr (std::is_same_v<T, QString>) {
+                const QString n = name(c);
+                QString t = value;
+                if (listed(UpperTexts, n))
+                    t = t.toUpper();
+                if (listed(CutTexts, n))
+                    t = generic::ajusta_texto(t, c.width);
+                return t;
+            } else if constexpr (std::is_same_v<T, QDate>) {
+                return value.isValid() ? QVariant(value) : QVariant(QMetaType::fromType<QDate>());
+            } else if constexpr (std::is_same_v<T, qint64>) {
+                return value;
+            } else {
+                return value.rounded(c.scale).toVariant();
+            }
+        },
+        c.member);
 }
 
-std::optional<Refusal> refuseWide(const Column& c, const QVariant& v) {
-    if (!v.isValid() || v.isNull() || c.width <= 0)
+std::optional<Refusal> refuseWide(const Column& c, const Vehicle& v) {
+    if (c.width <= 0)
         return std::nullopt;
     const QString n = name(c);
-    if (c.kind == Kind::Text) {
-        if (listed(CutTexts, n))
-            return std::nullopt;
-        return refuseTooLong(n, QString::fromUtf8(c.caption), v.toString(), c.width);
-    }
-    if (c.kind == Kind::Integer || c.kind == Kind::Decimal) {
-        double limit = 1;
-        for (int i = 0; i < c.width; ++i)
-            limit *= 10;
-        const double x = c.kind == Kind::Integer ? double(v.toLongLong()) : v.toDouble();
-        if (x < limit && x > -limit)
-            return std::nullopt;
-        return Refusal{n, QString::fromUtf8(c.caption) +
-                              QStringLiteral(" aceita no máximo %1 dígitos.").arg(c.width)};
-    }
-    return std::nullopt;
+    const QString caption = QString::fromUtf8(c.caption);
+    return std::visit(
+        [&](auto member) -> std::optional<Refusal> {
+            using T = std::remove_cvref_t<decltype(v.*member)>;
+            const T& value = v.*member;
+            if constexpr (std::is_same_v<T, QString>) {
+                if (listed(CutTexts, n))
+                    return std::nullopt;
+                return refuseTooLong(n, caption, value, c.width);
+            } else if constexpr (std::is_same_v<T, QDate>) {
+                return std::nullopt;
+            } else {
+                qint64 limit = 1;
+                for (int i = 0; i < c.width; ++i)
+                    limit *= 10;
+                const T bound = [&] {
+                    if constexpr (std::is_same_v<T, qint64>)
+                        return limit;
+                    else
+                        return Fixed::fromInt(limit);
+                }();
+                if (value < bound && value > -bound)
+                    return std::nullopt;
+                return Refusal{n, caption +
+                                      QStringLiteral(" aceita no máximo %1 dígitos.").arg(c.width)};
+            }
+        },
+        c.member);
 }
 
 std::optional<Refusal> checkTrailerOf(db::Database& db, const Vehicle& v) {
-    if (v.integer(QStringLiteral("C_TIPO")) != 0)
+    if (v.C_TIPO != 0)
         return std::nullopt;
-    const QString trailer = v.text(QStringLiteral("C_CARRETA")).trimmed();
+    const QString trailer = v.C_CARRETA.trimmed();
     if (trailer.isEmpty())
         return std::nullopt;
     if (auto message = checkTrailer(db, v.code(), trailer))
@@ -240,23 +164,40 @@ std::optional<Refusal> checkTrailerOf(db::Database& db, const Vehicle& v) {
     return std::nullopt;
 }
 
+// The counters that other workstations change in SQL, with the field that shows each; a
+// correction of one is guarded by the value loaded.
+struct Counter {
+    const char* column;
+    const char* field;
+    int tab;
+};
+const Counter Counters[] = {{"C_KM", "cha_km", 1}, {"C_MCA", "c_mca", 5}, {"C_MME", "mec_med", 5}};
+
+const Counter* counterFor(const QString& n) {
+    for (const Counter& c : Counters)
+        if (n == QLatin1String(c.column))
+            return &c;
+    return nullptr;
+}
+
+QString shownValue(const Column& c, const Vehicle& v) {
+    return std::visit(
+        [&](auto member) -> QString {
+            using T = std::remove_cvref_t<decltype(v.*member)>;
+            const T& value = v.*member;
+            if constexpr (std::is_same_v<T, QString>)
+                return value;
+            else if constexpr (std::is_same_v<T, QDate>)
+                return value.toString(generic::formato_data);
+            else if constexpr (std::is_same_v<T, qint64>)
+                return QString::number(value);
+            else
+                return generic::formatFloat(value.rounded(c.scale).toDouble(), c.scale, true);
+        },
+        c.member);
+}
+
 } // namespace
-
-QString Vehicle::text(const QString& column) const {
-    return db::toText(values.value(column));
-}
-
-QDate Vehicle::date(const QString& column) const {
-    return db::toDate(values.value(column));
-}
-
-qint64 Vehicle::integer(const QString& column) const {
-    return db::toInteger(values.value(column));
-}
-
-Fixed Vehicle::decimal(const QString& column) const {
-    return Fixed::fromVariant(values.value(column));
-}
 
 QStringList vehicleColumns() {
     QStringList names;
@@ -390,6 +331,7 @@ const QList<VehicleCatalogueField>& vehicleCatalogueFields() {
     static const QList<VehicleCatalogueField> fields = {
         {QStringLiteral("cha_mar"),
          QStringLiteral("C_CMA"),
+         &Vehicle::C_CMA,
          &chassisCatalogue(),
          {QStringLiteral("C_MA"), QStringLiteral("C_MO")},
          QStringLiteral("Marca de Chassi não encontrado"),
@@ -397,6 +339,7 @@ const QList<VehicleCatalogueField>& vehicleCatalogueFields() {
          1},
         {QStringLiteral("car_mar"),
          QStringLiteral("C_AMA"),
+         &Vehicle::C_AMA,
          &bodyCatalogue(),
          {QStringLiteral("A_MA"), QStringLiteral("A_MO")},
          QStringLiteral("Marca de Carroceria não encontrada"),
@@ -404,6 +347,7 @@ const QList<VehicleCatalogueField>& vehicleCatalogueFields() {
          2},
         {QStringLiteral("mec_fre"),
          QStringLiteral("C_MFE"),
+         &Vehicle::C_MFE,
          &brakeCatalogue(),
          {QStringLiteral("F_DE")},
          QStringLiteral("Tipo de Freio não encontrado"),
@@ -411,6 +355,7 @@ const QList<VehicleCatalogueField>& vehicleCatalogueFields() {
          5},
         {QStringLiteral("mec_tra"),
          QStringLiteral("C_MTR"),
+         &Vehicle::C_MTR,
          &transmissionCatalogue(),
          {QStringLiteral("T_DE")},
          QStringLiteral("Tipo de Transmissão não encontrada"),
@@ -418,6 +363,7 @@ const QList<VehicleCatalogueField>& vehicleCatalogueFields() {
          5},
         {QStringLiteral("mot_mar"),
          QStringLiteral("C_MAR"),
+         &Vehicle::C_MAR,
          &componentBrandCatalogue(),
          {QStringLiteral("M_DE")},
          QStringLiteral("Marca de Motor não encontrada"),
@@ -425,6 +371,7 @@ const QList<VehicleCatalogueField>& vehicleCatalogueFields() {
          6},
         {QStringLiteral("mot_tip"),
          QStringLiteral("C_TIP"),
+         &Vehicle::C_TIP,
          &componentTypeCatalogue(),
          {QStringLiteral("T_DE")},
          QStringLiteral("Tipo de Motor não encontrado"),
@@ -458,26 +405,25 @@ vehicleCatalogueDescription(db::Database& db, const VehicleCatalogueField& f, co
 std::optional<Refusal> checkVehicle(db::Database& db, const Vehicle& vehicle) {
     const QList<VehicleCatalogueField>& fields = vehicleCatalogueFields();
     auto missing = [&](const VehicleCatalogueField& f) -> std::optional<Refusal> {
-        if (vehicleCatalogueDescription(db, f, vehicle.text(f.column)))
+        if (vehicleCatalogueDescription(db, f, vehicle.*f.member))
             return std::nullopt;
         return Refusal{f.field, f.missing, f.tab};
     };
     for (int i = 0; i < 4; ++i)
         if (auto r = missing(fields.at(i)))
             return r;
-    if (supplierBlank(vehicle.text(QStringLiteral("C_CFO"))))
+    if (supplierBlank(vehicle.C_CFO))
         return Refusal{QStringLiteral("cha_for"),
                        QStringLiteral("Obrigatório informar o Fornecedor do Chassi"), 1};
-    if (supplierBlank(vehicle.text(QStringLiteral("C_AFO"))))
+    if (supplierBlank(vehicle.C_AFO))
         return Refusal{QStringLiteral("car_for"),
                        QStringLiteral("Obrigatório informar o Fornecedor da Carroceria"), 2};
     for (int i = 4; i < 6; ++i)
         if (auto r = missing(fields.at(i)))
             return r;
-    for (auto it = vehicle.values.cbegin(); it != vehicle.values.cend(); ++it)
-        if (const Column* c = columnFor(it.key()))
-            if (auto r = refuseWide(*c, it.value()))
-                return r;
+    for (const Column& c : Columns)
+        if (auto r = refuseWide(c, vehicle))
+            return r;
     return std::nullopt;
 }
 
@@ -489,37 +435,33 @@ std::optional<Refusal> includeVehicle(db::Database& db, const Vehicle& vehicle,
     if (code.isEmpty())
         return Refusal{QStringLiteral("Ecodi"), VehicleNotFound};
     db::Transaction t(db);
-    // The fleet number is unique over all companies, which the table's key does not ensure.
+    // The fleet number is unique over all companies. Checked under the lock that every writer
+    // of fleet numbers takes, so a second workstation adding it waits and then gets the message.
+    db::lockForWriting(db, QStringLiteral("MANCARRO.C_COD"));
     if (vehicleExists(db, code))
         return Refusal{QStringLiteral("Ecodi"), VehicleCodeTaken};
+    // Trailers are hitched under the lock, so two workstations cannot hitch the same one.
+    db::lockForWriting(db, QStringLiteral("MANCARRO.C_CARRETA"));
     if (auto r = checkTrailerOf(db, vehicle))
         return r;
 
+    Vehicle row = vehicle;
+    row.C_EMP = company.trimmed();
+    row.C_FIL = QStringLiteral("001");
+    row.C_COD = code;
+    row.C_CON = QStringLiteral("A");
+    row.C_ANTERIOR = QString();
+    row.C_NPE = 0;
     QStringList names, marks;
-    db::Query q(db);
     for (const Column& c : Columns) {
         names << name(c);
         marks << QStringLiteral("?");
     }
+    db::Query q(db);
     q.prepare(QStringLiteral("INSERT INTO MANCARRO (%1) VALUES (%2)")
                   .arg(names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))));
-    for (const Column& c : Columns) {
-        const QString n = name(c);
-        if (n == u"C_EMP")
-            q.bind(company.trimmed());
-        else if (n == u"C_FIL")
-            q.bind(QStringLiteral("001"));
-        else if (n == u"C_COD")
-            q.bind(code);
-        else if (n == u"C_CON")
-            q.bind(QStringLiteral("A"));
-        else if (n == u"C_ANTERIOR")
-            q.bind(QString());
-        else if (n == u"C_NPE")
-            q.bind(0);
-        else
-            q.bind(bindValue(c, vehicle.values.value(n)));
-    }
+    for (const Column& c : Columns)
+        q.bind(bindValue(c, row));
     q.exec();
 
     // One km plan row per service, in one statement.
@@ -533,39 +475,69 @@ std::optional<Refusal> includeVehicle(db::Database& db, const Vehicle& vehicle,
     return std::nullopt;
 }
 
-std::optional<Refusal> alterVehicle(db::Database& db, const Vehicle& vehicle) {
-    Vehicle v = vehicle;
+std::optional<Refusal> alterVehicle(db::Database& db, const Vehicle& loaded, const Vehicle& edited,
+                                    const QString& user) {
+    Vehicle v = edited;
     // A trailer is never hitched to anything.
-    if (v.has(QStringLiteral("C_TIPO")) && v.integer(QStringLiteral("C_TIPO")) == 1)
-        v.set(QStringLiteral("C_CARRETA"), QString());
+    if (v.C_TIPO == 1)
+        v.C_CARRETA.clear();
     if (auto r = checkVehicle(db, v))
         return r;
     const QString code = v.code().trimmed();
     if (code.isEmpty())
         return Refusal{QStringLiteral("Ecodi"), VehicleNotFound};
+    // Who may correct the km is the logic's rule, whatever the form enabled.
+    if (bindValue(*columnFor(QStringLiteral("C_KM")), v) !=
+            bindValue(*columnFor(QStringLiteral("C_KM")), loaded) &&
+        !mayCorrectKm(user))
+        return Refusal{QStringLiteral("cha_km"), KmCorrectionRefused, 1};
+
     db::Transaction t(db);
+    // A trailer newly hitched is checked under the lock, as at the inclusion.
+    if (v.C_CARRETA.trimmed() != loaded.C_CARRETA.trimmed())
+        db::lockForWriting(db, QStringLiteral("MANCARRO.C_CARRETA"));
     if (auto r = checkTrailerOf(db, v))
         return r;
-    QStringList sets;
-    QVariantList values;
+    QList<db::ColumnValue> sets, guards;
     for (const Column& c : Columns) {
         const QString n = name(c);
-        if (listed(Unaltered, n) || !v.has(n))
+        if (listed(Unaltered, n))
             continue;
-        sets << n + QStringLiteral(" = ?");
-        values << bindValue(c, v.values.value(n));
+        const QVariant now = bindValue(c, v);
+        const QVariant before = bindValue(c, loaded);
+        if (now == before)
+            continue;
+        sets.append({n, now});
+        if (counterFor(n))
+            guards.append({n, before});
     }
-    if (!sets.isEmpty()) {
-        db::Query q(db);
-        q.prepare(QStringLiteral("UPDATE MANCARRO SET %1 WHERE C_COD = ?")
-                      .arg(sets.join(QStringLiteral(", "))));
-        for (const QVariant& value : values)
-            q.bind(value);
-        q.bind(code);
-        q.exec();
+    if (sets.isEmpty())
+        return std::nullopt;
+    if (db::updateGuarded(db, QStringLiteral("MANCARRO"), sets, QStringLiteral("C_COD = ?"), {code},
+                          guards) == 0) {
+        const std::optional<Vehicle> current = findVehicle(db, code);
+        if (!current)
+            return Refusal{QStringLiteral("Ecodi"), VehicleNotFound};
+        // A guarded counter changed meanwhile: say which, with its value now.
+        for (const db::ColumnValue& g : guards) {
+            const Column& c = *columnFor(g.column);
+            if (bindValue(c, *current) != g.value) {
+                const Counter* k = counterFor(g.column);
+                return Refusal{QString::fromLatin1(k->field),
+                               db::changedMeanwhileMessage(QString::fromUtf8(c.caption),
+                                                           shownValue(c, *current)),
+                               k->tab};
+            }
+        }
+        return Refusal{QStringLiteral("Ecodi"), VehicleNotFound};
     }
     t.commit();
     return std::nullopt;
+}
+
+std::optional<Refusal> alterVehicle(db::Database& db, const Vehicle& loaded,
+                                    const Vehicle& edited) {
+    return alterVehicle(db, loaded, edited, generic::cod_usuario);
 }
 
 std::optional<QString> checkVehicleDeletion(db::Database& db, const QString& company,

@@ -2,8 +2,8 @@
 
 #include "db/query.h"
 #include "db/transaction.h"
+#include "db/writes.h"
 #include "registry/registry_prints.h"
-#include "registry/write_lock.h"
 
 #include <memory>
 
@@ -119,8 +119,8 @@ ServiceAdded addService(db::Database& db, const QString& company, int code,
     const QString emp = company.trimmed();
     db::Transaction t(db);
     result.sequence =
-        int(nextNumber(db, QStringLiteral("MANEQUIPA_DETALHES"), QStringLiteral("ED_SEQ"),
-                       QStringLiteral("ED_EMP = ? AND ED_COD = ?"), {emp, code}));
+        int(db::nextNumber(db, QStringLiteral("MANEQUIPA_DETALHES"), QStringLiteral("ED_SEQ"),
+                           QStringLiteral("ED_EMP = ? AND ED_COD = ?"), {emp, code}));
     if (!findEquipment(db, emp, code)) {
         result.refusal = Refusal{QStringLiteral("ser_des"), EquipmentGone};
         return result;

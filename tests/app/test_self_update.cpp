@@ -8,6 +8,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -85,6 +86,8 @@ private:
         s.user = QStringLiteral("garagem");
         s.password = QStringLiteral("s3nha");
         s.sha256 = sha256Of(expected);
+        // The test server speaks plain FTP only.
+        s.plainFtpAllowed = true;
         return s;
     }
     QString target() const { return local_.filePath(UpdaterFileName); }
@@ -161,7 +164,23 @@ private slots:
         QCOMPARE(s.port, 2121);
         QCOMPARE(s.password, QStringLiteral("p;w"));
         QCOMPARE(s.remotePath, QStringLiteral("/httpdocs/update/UPDATE.EXE"));
+        QVERIFY(!s.plainFtpAllowed);
+        QVERIFY(UpdateSettings::fromIni(
+                    IniFile::fromText(QStringLiteral("[Atualizacao]\nPermite_FTP_Sem_TLS=S\n")))
+                    .plainFtpAllowed);
         QVERIFY(!UpdateSettings::fromIni(IniFile()).configured());
+    }
+
+    // Without the setting the password never goes out in clear: a server with no TLS is refused
+    // before the log-in.
+    void plainFtpRefusedUnlessAllowed() {
+        FtpServer server(remote_.path());
+        UpdateSettings s = settingsFor(server, payload_);
+        s.plainFtpAllowed = false;
+        const DownloadResult r = baixa_atualizador(s, target());
+        QCOMPARE(r, DownloadResult::TlsRefused);
+        QVERIFY(downloadMessage(r).contains(QStringLiteral("TLS")));
+        expectNothingLeft();
     }
 
     void downloadsVerifiesAndPutsInPlace() {
@@ -228,6 +247,35 @@ private slots:
         f.close();
         QCOMPARE(startUpdater(local_.path(), local_.filePath(QStringLiteral("darvo")), s),
                  StartResult::Refused);
+    }
+
+    // What runs is a private copy of the bytes that were checked, not the file in the program's
+    // folder, which could be swapped after the check.
+    void startsTheVerifiedPrivateCopy() {
+        const QString marker = local_.filePath(QStringLiteral("started"));
+        const QByteArray script =
+            QByteArray("#!/bin/sh\necho \"$0\" > '") + marker.toUtf8() + QByteArray("'\n");
+        QFile f(target());
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(script);
+        f.close();
+        UpdateSettings s;
+        s.sha256 = sha256Of(script);
+        QCOMPARE(startUpdater(local_.path(), local_.filePath(QStringLiteral("darvo")), s),
+                 StartResult::Started);
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(marker).size() > 0, 20000);
+        QFile m(marker);
+        QVERIFY(m.open(QIODevice::ReadOnly));
+        const QString ran = QString::fromUtf8(m.readAll()).trimmed();
+        QVERIFY2(ran != target(), qPrintable(ran));
+        QFile copy(ran);
+        QVERIFY(copy.open(QIODevice::ReadOnly));
+        QCOMPARE(copy.readAll(), script);
+        const QString folder = QFileInfo(ran).absolutePath();
+        QCOMPARE(QFileInfo(folder).permissions() & QFileDevice::Permissions(0x7077),
+                 QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QDir(folder).removeRecursively();
+        QFile::remove(marker);
     }
 };
 

@@ -1,5 +1,6 @@
 #include "controls/dataedit.h"
 #include "controls/textedit.h"
+#include "core/generic.h"
 #include "edit_fixture.h"
 #include "test_registry.h"
 
@@ -26,6 +27,8 @@ private slots:
     void maskedTyping();
     void dateRuleAsFunction_data();
     void dateRuleAsFunction();
+    void typedValueUnderEachDisplayFormat_data();
+    void typedValueUnderEachDisplayFormat();
 };
 
 void TestCodeDateEdits::codeFieldZeroFillsOnExit_data() {
@@ -303,6 +306,53 @@ void TestCodeDateEdits::dateRuleAsFunction() {
     QFETCH(QString, expected);
     const auto done = TDataEdit::completed(text, 0, QDate(2026, 12, 13));
     QCOMPARE(done.value_or(QStringLiteral("refused")), expected);
+}
+
+// The parts are typed in the display format's order and the form gets the QDate, never text.
+void TestCodeDateEdits::typedValueUnderEachDisplayFormat_data() {
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QDate>("date");
+    QTest::newRow("dd/MM/yyyy") << "dd/MM/yyyy"
+                                << "05032024"
+                                << "05/03/2024" << QDate(2024, 3, 5);
+    QTest::newRow("MM/dd/yyyy") << "MM/dd/yyyy"
+                                << "03052024"
+                                << "03/05/2024" << QDate(2024, 3, 5);
+    QTest::newRow("MM/dd/yyyy, day over 12") << "MM/dd/yyyy"
+                                             << "12252024"
+                                             << "12/25/2024" << QDate(2024, 12, 25);
+    QTest::newRow("dd/MM/yy") << "dd/MM/yy"
+                              << "050324"
+                              << "05/03/24  " << QDate(2024, 3, 5);
+    QTest::newRow("dd/MM/yy, year completed") << "dd/MM/yy"
+                                              << "0503"
+                                              << "05/03/26  " << QDate(2026, 3, 5);
+}
+
+void TestCodeDateEdits::typedValueUnderEachDisplayFormat() {
+    QFETCH(QString, format);
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    QFETCH(QDate, date);
+    const QString kept = generic::formato_data;
+    generic::formato_data = format;
+    ScriptedDialogs dialogs;
+    auto* edit = new TDataEdit;
+    edit->setTag(1);
+    EditForm form(edit);
+    form.fill(typed);
+    const QString text = edit->text();
+    const QDate value = edit->date();
+    // Written back from a record, the same date shows the same way.
+    edit->setDate(date);
+    const QString again = edit->text();
+    generic::formato_data = kept;
+    QCOMPARE(text, shown);
+    QCOMPARE(value, date);
+    QCOMPARE(again, shown);
+    QVERIFY(dialogs.shown.isEmpty());
 }
 
 DARVO_TEST(TestCodeDateEdits)

@@ -206,14 +206,14 @@ void TestNumberTimeEdits::valueWriteRedrawsOnlyWhenChanged() {
     QVERIFY(form.active);
     form.enter();
     form.type(QStringLiteral("5"));
-    edit->setValue(0.0);
+    edit->setValue(Fixed::fromDouble(0.0));
     QCOMPARE(edit->text(), QStringLiteral("5"));
 
-    edit->setValue(3.0);
+    edit->setValue(Fixed::fromDouble(3.0));
     QCOMPARE(edit->text(), QStringLiteral("3.00"));
     edit->selectAll();
     form.type(QStringLiteral("5"));
-    edit->setValue(0.0);
+    edit->setValue(Fixed::fromDouble(0.0));
     QCOMPARE(edit->text(), QStringLiteral("0.00"));
 
     TIntEdit number;
@@ -226,7 +226,7 @@ void TestNumberTimeEdits::valueWriteRedrawsOnlyWhenChanged() {
 
 void TestNumberTimeEdits::displayFormatWriteRedraws() {
     TCurrencyEdit edit;
-    edit.setValue(-1234.56);
+    edit.setValue(Fixed::fromDouble(-1234.56));
     QCOMPARE(edit.text(), QStringLiteral("(1,234.56)"));
     edit.setDisplayFormat(QStringLiteral(",0.0;(,0.0)"));
     QCOMPARE(edit.text(), QStringLiteral("(1,234.6)"));
@@ -318,7 +318,7 @@ void TestNumberTimeEdits::negativeRefused() {
     } else {
         auto* e = new TCurrencyEdit;
         e->setDisplayFormat(QStringLiteral(",0.0;(,0.0)"));
-        e->setValue(3.0);
+        e->setValue(Fixed::fromInt(3));
         edit = e;
     }
     edit->setAcceptsNegative(false);

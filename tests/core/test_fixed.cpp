@@ -15,6 +15,9 @@ private slots:
     void fromVariant_data();
     void fromVariant();
     void sumsDoNotDrift();
+    void limits_data();
+    void limits();
+    void boundAsDecimalText();
 };
 
 void TestFixed::parse_data() {
@@ -150,7 +153,6 @@ void TestFixed::fromVariant_data() {
     QTest::newRow("double negative half") << QVariant(-2.5) << 0 << -30000LL;
     QTest::newRow("double tiny") << QVariant(1e-9) << 4 << 0LL;
     QTest::newRow("double large") << QVariant(12345678901.2345) << 4 << 123456789012345LL;
-    QTest::newRow("double infinite") << QVariant(qInf()) << 4 << 0LL;
     QTest::newRow("float") << QVariant(0.5f) << 4 << 5000LL;
     QTest::newRow("text") << QVariant(QStringLiteral("12.34567")) << 4 << 123457LL;
     QTest::newRow("text scale 1") << QVariant(QStringLiteral("12.35")) << 1 << 124000LL;
@@ -173,14 +175,137 @@ void TestFixed::fromVariant() {
 
 void TestFixed::sumsDoNotDrift() {
     Fixed total;
-    double drift = 0;
-    for (int i = 0; i < 1000; ++i) {
+    for (int i = 0; i < 1000; ++i)
         total += Fixed::fromDouble(0.1);
-        drift += 0.1;
-    }
     QCOMPARE(total.toString(), QStringLiteral("100.0000"));
-    QVERIFY(drift != 100.0); // what the fixed point type is for
-    QCOMPARE(Fixed::fromDouble(drift), Fixed::fromInt(100));
+}
+
+// The largest value is 922337203685477.5807; one step past it, in any operation, is an error.
+void TestFixed::limits_data() {
+    QTest::addColumn<QString>("operation");
+    QTest::addColumn<QString>("a");
+    QTest::addColumn<QString>("b");
+    QTest::addColumn<QString>("expected"); // "overflow" when refused
+    const char* max = "922337203685477.5807";
+    const char* min = "-922337203685477.5808";
+    QTest::newRow("text at the top") << "text" << max << "" << max;
+    QTest::newRow("text past the top") << "text"
+                                       << "922337203685477.5808"
+                                       << ""
+                                       << "overflow";
+    QTest::newRow("text of 20 digits") << "text"
+                                       << "12345678901234567890"
+                                       << ""
+                                       << "overflow";
+    QTest::newRow("units at the top") << "units"
+                                      << "922337203685477"
+                                      << ""
+                                      << "922337203685477.0000";
+    QTest::newRow("units past the top") << "units"
+                                        << "922337203685478"
+                                        << ""
+                                        << "overflow";
+    QTest::newRow("double in range") << "double"
+                                     << "123456789.25"
+                                     << ""
+                                     << "123456789.2500";
+    QTest::newRow("double past the top") << "double"
+                                         << "1e15"
+                                         << ""
+                                         << "overflow";
+    QTest::newRow("double infinite") << "double"
+                                     << "inf"
+                                     << ""
+                                     << "overflow";
+    QTest::newRow("double not a number") << "double"
+                                         << "nan"
+                                         << ""
+                                         << "overflow";
+    QTest::newRow("database text past the top") << "variant"
+                                                << "1e20"
+                                                << ""
+                                                << "overflow";
+    QTest::newRow("database double past the top") << "variant double"
+                                                  << "1e300"
+                                                  << ""
+                                                  << "overflow";
+    QTest::newRow("sum at the top") << "+"
+                                    << "922337203685477.5806"
+                                    << "0.0001" << max;
+    QTest::newRow("sum past the top") << "+" << max << "0.0001"
+                                      << "overflow";
+    QTest::newRow("difference past the bottom") << "-" << min << "0.0001"
+                                                << "overflow";
+    QTest::newRow("negation of the bottom") << "neg" << min << ""
+                                            << "overflow";
+    QTest::newRow("product at the top") << "*" << max << "1" << max;
+    QTest::newRow("product past the top") << "*" << max << "1.0001"
+                                          << "overflow";
+    QTest::newRow("product of two large") << "*"
+                                          << "100000000"
+                                          << "100000000"
+                                          << "overflow";
+    QTest::newRow("quotient past the top") << "/" << max << "0.5"
+                                           << "overflow";
+    QTest::newRow("running sum past the top") << "+=" << max << "1"
+                                              << "overflow";
+}
+
+void TestFixed::limits() {
+    QFETCH(QString, operation);
+    QFETCH(QString, a);
+    QFETCH(QString, b);
+    QFETCH(QString, expected);
+    const auto parsed = [](const QString& text) {
+        Fixed f;
+        if (!Fixed::parse(text, &f))
+            throw FixedOverflow();
+        return f;
+    };
+    QString result;
+    try {
+        Fixed r;
+        if (operation == u"text")
+            r = parsed(a);
+        else if (operation == u"units")
+            r = Fixed::fromInt(a.toLongLong());
+        else if (operation == u"double")
+            r = Fixed::fromDouble(a == u"inf" ? qInf() : a == u"nan" ? qQNaN() : a.toDouble());
+        else if (operation == u"variant")
+            r = Fixed::fromVariant(QVariant(a));
+        else if (operation == u"variant double")
+            r = Fixed::fromVariant(QVariant(a.toDouble()));
+        else if (operation == u"+")
+            r = parsed(a) + parsed(b);
+        else if (operation == u"-")
+            r = parsed(a) - parsed(b);
+        else if (operation == u"neg")
+            r = -parsed(a);
+        else if (operation == u"*")
+            r = parsed(a) * parsed(b);
+        else if (operation == u"/")
+            r = parsed(a) / parsed(b);
+        else {
+            r = parsed(a);
+            r += parsed(b);
+        }
+        result = r.toString();
+    } catch (const FixedOverflow&) {
+        result = QStringLiteral("overflow");
+    }
+    QCOMPARE(result, expected);
+}
+
+void TestFixed::boundAsDecimalText() {
+    // Bound as text, the value reaches the NUMERIC column digit for digit.
+    QCOMPARE(Fixed::fromRaw(123456789012345678).toVariant(),
+             QVariant(QStringLiteral("12345678901234.5678")));
+    QCOMPARE(Fixed::fromDouble(40.5).toVariant(), QVariant(QStringLiteral("40.5")));
+    QCOMPARE(Fixed::fromInt(-40).toVariant(), QVariant(QStringLiteral("-40")));
+    QCOMPARE(Fixed().toVariant(), QVariant(QStringLiteral("0")));
+    QCOMPARE(Fixed::fromVariant(QVariant(QStringLiteral("12345678901234.5678"))).raw(),
+             123456789012345678LL);
+    QCOMPARE(Fixed::fromVariant(QVariant::fromValue(Fixed::fromRaw(-5))).raw(), -5LL);
 }
 
 DARVO_TEST(TestFixed)

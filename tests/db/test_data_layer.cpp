@@ -29,6 +29,7 @@ private slots:
 
     void fixedRoundTrip_data();
     void fixedRoundTrip();
+    void fixedIntoIntegerColumn();
     void fixedSums();
     void dateRoundTrip();
     void dateRanges_data();
@@ -243,6 +244,20 @@ void TestDataLayer::fixedRoundTrip() {
     QVERIFY(q.next());
     QCOMPARE(q.fixed(0), written);
     QCOMPARE(q.fixed(0).toString(), written.toString());
+}
+
+// A whole amount bound into an integer column (a counter moved in SQL) is taken on both servers.
+void TestDataLayer::fixedIntoIntegerColumn() {
+    db::Database& d = t_->db();
+    db::execute(d, QStringLiteral("CREATE TABLE ix (id INTEGER PRIMARY KEY, n INTEGER)"));
+    Query(d, QStringLiteral("INSERT INTO ix (id, n) VALUES (1, ?)"))
+        .bind(Fixed::fromInt(40))
+        .exec();
+    Query(d, QStringLiteral("UPDATE ix SET n = n + ? WHERE n = ?"))
+        .bind(Fixed::fromInt(2))
+        .bind(Fixed::fromInt(40))
+        .exec();
+    QCOMPARE(db::toInteger(db::scalar(d, QStringLiteral("SELECT n FROM ix"))), 42);
 }
 
 void TestDataLayer::fixedSums() {

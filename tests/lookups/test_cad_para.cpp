@@ -207,7 +207,7 @@ private slots:
         cc2->setText(QStringLiteral("12"));
         cc2->leave();
         auto* critica2 = child<TCurrencyEdit>(f.e, "critica2");
-        critica2->setValue(15.25);
+        critica2->setValue(Fixed::fromDouble(15.25));
         // Meanwhile another workstation.
         db::execute(f.t.db(), QStringLiteral("UPDATE MANPARAM SET P_TOLER2 = 7, P_MOT = 'N'"));
 

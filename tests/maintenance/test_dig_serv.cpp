@@ -16,6 +16,7 @@
 #include "maintenance/form_grid.h"
 #include "maintenance_fixture.h"
 #include "printing/text_printer.h"
+#include "printing/text_report.h"
 #include "scripted_dialogs.h"
 #include "test_registry.h"
 
@@ -435,7 +436,7 @@ private slots:
         click(f, "imprimir");
         QCOMPARE(d.texts().count("Fim de impressão."), impressoes);
         QCOMPARE(d.shown.size(), impressoes);
-        const QString spool = dir_.filePath("DVT_JOAO.029");
+        const QString spool = printing::spoolPath(29, QStringLiteral("JOAO"));
         if (impressoes > 0) {
             const QStringList linhas = printing::readTextReport(spool);
             QCOMPARE(linhas.at(4).mid(25, 10), QStringLiteral("5         "));

@@ -101,7 +101,7 @@ private slots:
         QCOMPARE(child<QLabel>(f, "data3")->text(), QStringLiteral("Vencida em 0 dias"));
         QVERIFY(child<QPushButton>(f, "alterar")->isEnabled());
 
-        child<TCurrencyEdit>(f, "km")->setValue(10.0);
+        child<TCurrencyEdit>(f, "km")->setValue(Fixed::fromDouble(10.0));
         child<QCheckBox>(f, "pen")->setChecked(false);
         // Dates the user clears stay blank when left, and are stored as null.
         typeAndLeave(f, "dat", TDataEdit::Blank);

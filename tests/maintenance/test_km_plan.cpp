@@ -1,4 +1,5 @@
 #include "db/error_policy.h"
+#include "db/writes.h"
 #include "maintenance/km_plan.h"
 #include "maintenance_fixture.h"
 #include "test_registry.h"
@@ -101,8 +102,14 @@ void TestKmPlan::verificacaoAcrescentaSoOQueFalta() {
 void TestKmPlan::alteracaoGravaOsValoresDoRegistro() {
     fixture::veiculo(db(), "002", "200");
     QVERIFY(!incluiServico(db(), fixture::servico("010")));
-    alteraPlanoKm(db(), "200", "010", Fixed::fromDouble(4321.25), true, 3, QDate(2024, 5, 2),
-                  QDate(2024, 4, 30));
+    LinhaPlanoKm lida = *lePlanoKm(db(), "200", "010");
+    LinhaPlanoKm editada = lida;
+    editada.K_KM = Fixed::fromDouble(4321.25);
+    editada.K_PEN = QStringLiteral("S");
+    editada.K_EXE = 3;
+    editada.K_DAT = QDate(2024, 5, 2);
+    editada.K_UEX = QDate(2024, 4, 30);
+    QCOMPARE(alteraPlanoKm(db(), lida, editada), std::nullopt);
     auto l = lePlanoKm(db(), "200     ", "010");
     QVERIFY(l);
     QCOMPARE(l->K_KM, Fixed::fromDouble(4321.25));
@@ -110,8 +117,30 @@ void TestKmPlan::alteracaoGravaOsValoresDoRegistro() {
     QCOMPARE(l->K_EXE, 3);
     QCOMPARE(l->K_DAT, QDate(2024, 5, 2));
     QCOMPARE(l->K_UEX, QDate(2024, 4, 30));
+
+    // Km added meanwhile by a fuelling elsewhere survives a change of the pending flag alone...
+    lida = *l;
+    db::execute(db(), QStringLiteral("UPDATE MANKMSER SET K_KM = K_KM + 250"));
+    editada = lida;
+    editada.K_PEN = QStringLiteral("N");
+    QCOMPARE(alteraPlanoKm(db(), lida, editada), std::nullopt);
+    QCOMPARE(lePlanoKm(db(), "200", "010")->K_KM, Fixed::fromDouble(4571.25));
+    QCOMPARE(lePlanoKm(db(), "200", "010")->K_PEN, QStringLiteral("N"));
+    // ...and a correction of the km over it is refused, saying what is stored now.
+    editada.K_KM = Fixed::fromInt(100);
+    editada.K_EXE = 4;
+    QCOMPARE(alteraPlanoKm(db(), lida, editada),
+             db::changedMeanwhileMessage(QStringLiteral("Km"), QStringLiteral("4571.3")));
+    QCOMPARE(lePlanoKm(db(), "200", "010")->K_EXE, 3);
+
     // Blank dates write null.
-    alteraPlanoKm(db(), "200", "010", Fixed(), false, 0, QDate(), QDate());
+    lida = *lePlanoKm(db(), "200", "010");
+    editada = lida;
+    editada.K_KM = Fixed();
+    editada.K_EXE = 0;
+    editada.K_DAT = QDate();
+    editada.K_UEX = QDate();
+    QCOMPARE(alteraPlanoKm(db(), lida, editada), std::nullopt);
     l = lePlanoKm(db(), "200", "010");
     QCOMPARE(l->K_PEN, QStringLiteral("N"));
     QVERIFY(!l->K_DAT.isValid());

@@ -99,8 +99,8 @@ void TestServiceCatalogue::inclusaoExigeSetorEGrupo() {
     fixture::veiculo(db(), "001", "100");
     const auto recusa = incluiServico(db(), fixture::servico("010", "N", setor, grupo));
     QVERIFY(recusa);
-    QCOMPARE(recusa->campo, campo);
-    QCOMPARE(recusa->mensagem, mensagem);
+    QCOMPARE(recusa->field, campo);
+    QCOMPARE(recusa->message, mensagem);
     QCOMPARE(conta(db(), "SELECT COUNT(*) FROM MANSERVI"), 0);
     QCOMPARE(conta(db(), "SELECT COUNT(*) FROM MANKMSER"), 0);
 }

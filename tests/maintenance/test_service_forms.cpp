@@ -122,7 +122,7 @@ private slots:
         typeAndLeave(f, "grupo", "02");
         child<QLineEdit>(f, "des1")->setText("TROCA DE OLEO");
         child<QRadioButton>(f, "sr")->setChecked(true);
-        child<TCurrencyEdit>(f, "tet")->setValue(10000.0);
+        child<TCurrencyEdit>(f, "tet")->setValue(Fixed::fromDouble(10000.0));
 
         // Cancel leaves the form as it is.
         d.clear();

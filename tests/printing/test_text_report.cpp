@@ -7,7 +7,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QScopeGuard>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -91,22 +93,70 @@ private slots:
 
     void spoolNameKeepsUsersApart_data() {
         QTest::addColumn<QString>("user");
+        QTest::addColumn<QString>("folder");
         QTest::addColumn<QString>("fileName");
         QTest::newRow("plain") << "JOAO"
+                               << "JOAO"
                                << "DVT_JOAO.014";
         QTest::newRow("other user") << "MARIA"
+                                    << "MARIA"
                                     << "DVT_MARIA.014";
         QTest::newRow("path characters dropped") << "../../etc/x"
-                                                 << "DVT_etcx.014";
+                                                 << "etcx~"
+                                                 << "DVT_etcx~";
         QTest::newRow("blanks dropped") << " ANA B "
-                                        << "DVT_ANAB.014";
+                                        << "ANAB~"
+                                        << "DVT_ANAB~";
     }
+    // Each user has a folder of his own; a code that lost characters is told apart by a digest.
     void spoolNameKeepsUsersApart() {
         QFETCH(QString, user);
+        QFETCH(QString, folder);
         QFETCH(QString, fileName);
         generic::pasta_sistema = dir_.path();
-        const QString path = spoolPath(14, user);
-        QCOMPARE(path, dir_.filePath(fileName));
+        const QFileInfo path(spoolPath(14, user));
+        QVERIFY2(path.absolutePath().startsWith(dir_.filePath(QStringLiteral("spool/")) + folder),
+                 qPrintable(path.absoluteFilePath()));
+        QVERIFY2(path.fileName().startsWith(fileName), qPrintable(path.fileName()));
+        QVERIFY(path.fileName().endsWith(QStringLiteral(".014")));
+    }
+
+    void codesReducedAlikeNeverShareAFile() {
+        generic::pasta_sistema = dir_.path();
+        const QStringList codes{QStringLiteral("AB"), QStringLiteral("A.B"), QStringLiteral("A B"),
+                                QStringLiteral("A/B")};
+        QSet<QString> paths;
+        for (const QString& c : codes)
+            paths.insert(spoolPath(1, c));
+        QCOMPARE(paths.size(), codes.size());
+    }
+
+    // The folder is its owner's alone (0700) and each file is created anew for him (0600); what
+    // stood under the name, a link to another file included, is replaced, never written through.
+    void spoolFilesArePrivate() {
+        generic::pasta_sistema = dir_.path();
+        const QString path = spoolPath(3, QStringLiteral("JOAO"));
+        const QString elsewhere = dir_.filePath(QStringLiteral("alheio.txt"));
+        {
+            QFile other(elsewhere);
+            QVERIFY(other.open(QIODevice::WriteOnly));
+            other.write("de outro");
+        }
+        QVERIFY(QFile::link(elsewhere, path));
+        TextReportWriter w(path, {});
+        w.open();
+        w.line(QStringLiteral("uma linha"));
+        w.finish();
+        const QFileInfo folder(QFileInfo(path).absolutePath());
+        QCOMPARE(folder.permissions() & QFileDevice::Permissions(0x7077),
+                 QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        const QFileInfo file(path);
+        QVERIFY(!file.isSymLink());
+        QCOMPARE(file.permissions() & QFileDevice::Permissions(0x7077),
+                 QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        QFile other(elsewhere);
+        QVERIFY(other.open(QIODevice::ReadOnly));
+        QCOMPARE(other.readAll(), QByteArray("de outro"));
     }
 
     void unwritableFileRaises() {

@@ -11,6 +11,7 @@
 #include "registry/supplier_code.h"
 
 #include <QPushButton>
+#include <QTest>
 #include <QWidget>
 #include <memory>
 
@@ -42,6 +43,25 @@ struct FormSession {
         Session::instance().setCompanyList({});
     }
 };
+
+// The display date format for one test, put back however the test ends.
+struct DisplayFormat {
+    const QString kept = generic::formato_data;
+    explicit DisplayFormat(const QString& format) { generic::formato_data = format; }
+    ~DisplayFormat() { generic::formato_data = kept; }
+};
+
+// Rows "format" and "typed": 4 March 2024 as a user types it under each display format.
+inline void dateTypedUnderEachFormat() {
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("dd/MM/yyyy") << "dd/MM/yyyy"
+                                << "04032024";
+    QTest::newRow("MM/dd/yyyy") << "MM/dd/yyyy"
+                                << "03042024";
+    QTest::newRow("dd/MM/yy") << "dd/MM/yy"
+                              << "040324";
+}
 
 template <class W> W* get(QWidget& form, const char* name) {
     auto* w = form.findChild<W*>(QString::fromLatin1(name));

@@ -36,23 +36,23 @@ inline void addService(db::Database& db, const QString& code) {
 
 inline registry::Vehicle validVehicle(const QString& code) {
     registry::Vehicle v;
-    v.set(QStringLiteral("C_COD"), code);
-    v.set(QStringLiteral("C_PLA"), QStringLiteral("abc1234"));
-    v.set(QStringLiteral("C_CMA"), QStringLiteral("001"));
-    v.set(QStringLiteral("C_AMA"), QStringLiteral("001"));
-    v.set(QStringLiteral("C_MFE"), QStringLiteral("001"));
-    v.set(QStringLiteral("C_MTR"), QStringLiteral("001"));
-    v.set(QStringLiteral("C_MAR"), QStringLiteral("001"));
-    v.set(QStringLiteral("C_TIP"), QStringLiteral("01"));
-    v.set(QStringLiteral("C_CFO"), QStringLiteral("A-0012"));
-    v.set(QStringLiteral("C_AFO"), QStringLiteral("A-0012"));
-    v.set(QStringLiteral("C_TIPO"), 0);
-    v.set(QStringLiteral("C_CARRETA"), QString());
-    v.set(QStringLiteral("C_OUTROS"), 2);
-    v.set(QStringLiteral("C_KM"), 1234.5);
-    v.set(QStringLiteral("C_DCE"), QDate(2024, 3, 15));
-    v.set(QStringLiteral("C_REL"), 0);
-    v.set(QStringLiteral("P_MAT1"), QStringLiteral("  -  -    "));
+    v.C_COD = code;
+    v.C_PLA = QStringLiteral("abc1234");
+    v.C_CMA = QStringLiteral("001");
+    v.C_AMA = QStringLiteral("001");
+    v.C_MFE = QStringLiteral("001");
+    v.C_MTR = QStringLiteral("001");
+    v.C_MAR = QStringLiteral("001");
+    v.C_TIP = QStringLiteral("01");
+    v.C_CFO = QStringLiteral("A-0012");
+    v.C_AFO = QStringLiteral("A-0012");
+    v.C_TIPO = 0;
+    v.C_CARRETA = QString();
+    v.C_OUTROS = 2;
+    v.C_KM = Fixed::fromDouble(1234.5);
+    v.C_DCE = QDate(2024, 3, 15);
+    v.C_REL = 0;
+    v.P_MAT1 = QStringLiteral("  -  -    ");
     return v;
 }
 

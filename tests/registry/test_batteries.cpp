@@ -117,7 +117,7 @@ void TestBatteries::conditionRules() {
         QCOMPARE(found->B_PO, side.toUpper());
     } else {
         QCOMPARE(refused, (Refusal{field, message}));
-        QCOMPARE(alterBattery(db(), company, b), (Refusal{field, message}));
+        QCOMPARE(alterBattery(db(), company, Battery{}, b), (Refusal{field, message}));
         QCOMPARE(fixture::count(db(), QStringLiteral("SELECT COUNT(*) FROM MANBATER")), 0);
     }
 }
@@ -161,7 +161,8 @@ void TestBatteries::alterationKeepsTheSeries() {
     Battery read = *findBattery(db(), company, QStringLiteral("5"));
     read.B_KM = Fixed::fromDouble(1200.5);
     read.B_DA = QDate();
-    QCOMPARE(alterBattery(db(), company, read), std::nullopt);
+    QCOMPARE(alterBattery(db(), company, *findBattery(db(), company, QStringLiteral("5")), read),
+             std::nullopt);
     const Battery after = *findBattery(db(), company, QStringLiteral("5"));
     QCOMPARE(after.B_SE, QStringLiteral("SERIE-9"));
     QCOMPARE(after.B_KM, Fixed::fromDouble(1200.5));

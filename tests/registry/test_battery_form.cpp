@@ -2,6 +2,7 @@
 #include "test_registry.h"
 
 #include "controls/currencyedit.h"
+#include "controls/dataedit.h"
 #include "controls/textedit.h"
 #include "core/generic.h"
 #include "core/session.h"
@@ -37,6 +38,8 @@ private slots:
     void vehicleField_data();
     void vehicleField();
     void alterationKeepsHiddenSeries();
+    void dateUnderEachDisplayFormat_data();
+    void dateUnderEachDisplayFormat();
     void cancelledConfirmations();
     void deletion();
     void supplierShownOnLookUp();
@@ -108,7 +111,7 @@ void TestBatteryForm::numberZeroFilledIncludedAndFound() {
 
     get<QLineEdit>(form, "marca")->setText(QStringLiteral("MOURA"));
     get<QLineEdit>(form, "num_nf")->setText(QStringLiteral("F1"));
-    get<TCurrencyEdit>(form, "km")->setValue(1500.5);
+    get<TCurrencyEdit>(form, "km")->setValue(Fixed::fromDouble(1500.5));
     condition(form, 2);
     dialogs_->answer(dialogs::Answer::Ok);
     form.IncluirClick();
@@ -243,6 +246,27 @@ void TestBatteryForm::alterationKeepsHiddenSeries() {
     QCOMPARE(dialogs_->lastText(),
              QStringLiteral("Atenção! Condição da Bateria exige alocação num Carro"));
     QCOMPARE(findBattery(db(), company, QStringLiteral("5"))->B_CO, QStringLiteral("3"));
+}
+
+// The purchase date shown and typed follows the display format: the stored date comes back as it
+// was and a typed one is stored as meant.
+void TestBatteryForm::dateUnderEachDisplayFormat_data() {
+    fixture::dateTypedUnderEachFormat();
+}
+
+void TestBatteryForm::dateUnderEachDisplayFormat() {
+    QFETCH(QString, format);
+    QFETCH(QString, typed);
+    const fixture::DisplayFormat shown(format);
+    battery(company, QStringLiteral("5"), QStringLiteral("0"), QStringLiteral("MOURA"));
+    db::execute(db(), QStringLiteral("UPDATE MANBATER SET B_DA = ?"), {QDate(2023, 2, 1)});
+    TT_cad_bateria form(db());
+    form.show();
+    type(form, "seq", QStringLiteral("5"));
+    QCOMPARE(get<TDataEdit>(form, "dtcomp")->date(), QDate(2023, 2, 1));
+    type(form, "dtcomp", typed);
+    form.AlterarClick();
+    QCOMPARE(findBattery(db(), company, QStringLiteral("5"))->B_DA, QDate(2024, 3, 4));
 }
 
 // A cancelled inclusion leaves the form as typed; a cancelled exclusion still clears it.

@@ -221,7 +221,7 @@ void TestCatalogue::bodyChecks() {
     if (field.isEmpty()) {
         QCOMPARE(refused, std::nullopt);
         const auto found = findInCatalogue(db(), bodyCatalogue(), QStringLiteral("010"));
-        QCOMPARE(found->values.value("A_ARE").toDouble(), area);
+        QCOMPARE(Fixed::fromVariant(found->values.value("A_ARE")), Fixed::fromDouble(area));
         QVERIFY(found->values.value("A_IMA").toByteArray().isEmpty());
         QCOMPARE(
             db::scalar(db(), QStringLiteral("SELECT COUNT(*) FROM MANCARCE WHERE A_IMA IS NULL"))

@@ -316,7 +316,7 @@ void TestCatalogueForms::bodyChecksComeBeforeTheQuestion() {
     const auto r = findInCatalogue(db(), bodyCatalogue(), "005");
     QVERIFY(r);
     QCOMPARE(r->values.value("A_LOT").toLongLong(), 40);
-    QCOMPARE(r->values.value("A_ARE").toDouble(), 12.5);
+    QCOMPARE(Fixed::fromVariant(r->values.value("A_ARE")), Fixed::fromDouble(12.5));
     QVERIFY(r->values.value("A_IMA").toByteArray().isEmpty());
     QCOMPARE(buttons(f), QStringLiteral("000"));
     QCOMPARE(child<TIntEdit>(f, "lot")->value(), 0);

@@ -2,6 +2,7 @@
 #include "test_registry.h"
 
 #include "controls/currencyedit.h"
+#include "controls/dataedit.h"
 #include "controls/intedit.h"
 #include "controls/textedit.h"
 #include "core/generic.h"
@@ -44,6 +45,8 @@ private slots:
     void lookUpRefusals();
     void stockItemLinkedElsewhere_data();
     void stockItemLinkedElsewhere();
+    void datesUnderEachDisplayFormat_data();
+    void datesUnderEachDisplayFormat();
 
     void pickerReturnsIntoTheRegistry();
     void pickerConditionByCaller_data();
@@ -136,7 +139,7 @@ void TestComponentForm::includeLookUpAlterDelete() {
     type(form, "car", QStringLiteral("100"));
     get<TIntEdit>(form, "ano")->setValue(2019);
     get<QLineEdit>(form, "bci")->setText(QStringLiteral("STD"));
-    get<TCurrencyEdit>(form, "km")->setValue(100.5);
+    get<TCurrencyEdit>(form, "km")->setValue(Fixed::fromDouble(100.5));
     dialogs_->answer(dialogs::Answer::Ok);
     form.IncluirClick();
     QCOMPARE(dialogs_->shown.size(), 1);
@@ -343,6 +346,30 @@ void TestComponentForm::stockItemLinkedElsewhere() {
 
 // The search button opens the picker with "A" on "Estoque"; the choice is looked up and the focus
 // goes to the brand.
+// The dates shown and typed follow the display format: a stored date comes back as it was and a
+// typed one is stored as meant (day and month never swapped, a two-digit year never lost).
+void TestComponentForm::datesUnderEachDisplayFormat_data() {
+    fixture::dateTypedUnderEachFormat();
+}
+
+void TestComponentForm::datesUnderEachDisplayFormat() {
+    QFETCH(QString, format);
+    QFETCH(QString, typed);
+    const fixture::DisplayFormat shown(format);
+    store(company, QStringLiteral("AB1"), 0);
+    db::execute(db(), QStringLiteral("UPDATE MANMOTOR SET M_COL = ? WHERE M_COD = 'AB1'"),
+                {QDate(2023, 2, 1)});
+    TT_cad_componente form(db());
+    form.show();
+    type(form, "codi", QStringLiteral("AB1"));
+    QCOMPARE(get<TDataEdit>(form, "col")->date(), QDate(2023, 2, 1));
+    type(form, "comp", typed);
+    form.AlterarClick();
+    const auto c = findComponent(db(), company, QStringLiteral("AB1"));
+    QCOMPARE(c->M_COM, QDate(2024, 3, 4));
+    QCOMPARE(c->M_COL, QDate(2023, 2, 1));
+}
+
 void TestComponentForm::pickerReturnsIntoTheRegistry() {
     store(company, QStringLiteral("A1"), 0);
     store(company, QStringLiteral("B1"), 0);

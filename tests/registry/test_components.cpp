@@ -84,7 +84,9 @@ void TestComponents::includeAndFindRoundTrip() {
     QVERIFY(!findComponent(db(), QStringLiteral("002"), QStringLiteral("AB12")));
 
     c.M_CON = 3;
-    QCOMPARE(alterComponent(db(), QStringLiteral("001"), c), std::nullopt);
+    QCOMPARE(alterComponent(db(), QStringLiteral("001"),
+                            *findComponent(db(), QStringLiteral("001"), QStringLiteral("AB12")), c),
+             std::nullopt);
     QCOMPARE(findComponent(db(), QStringLiteral("001"), QStringLiteral("AB12"))->M_CON, 3);
     deleteComponent(db(), QStringLiteral("001"), QStringLiteral("ab12"));
     QVERIFY(!findComponent(db(), QStringLiteral("001"), QStringLiteral("AB12")));
@@ -186,7 +188,9 @@ void TestComponents::stockItemLinkedOnce() {
     Component c = valid(code);
     c.M_MAT = item;
     const auto refused =
-        code == u"M1" ? alterComponent(db(), company, c) : includeComponent(db(), company, c);
+        code == u"M1" ? alterComponent(db(), company,
+                                       findComponent(db(), company, code).value_or(Component{}), c)
+                      : includeComponent(db(), company, c);
     if (message.isEmpty())
         QCOMPARE(refused, std::nullopt);
     else

@@ -54,7 +54,7 @@ private:
     db::Database& db() { return session_->t->db(); }
     void vehicle(const QString& company, const QString& code, const QString& condition) {
         registry::Vehicle v = fixture::validVehicle(code);
-        v.set(QStringLiteral("C_CNU"), QStringLiteral("CH-") + code);
+        v.C_CNU = QStringLiteral("CH-") + code;
         QCOMPARE(includeVehicle(db(), v, company), std::nullopt);
         db::execute(db(),
                     QStringLiteral("UPDATE MANCARRO SET C_CON = ? WHERE C_EMP = ? AND C_COD = ?"),

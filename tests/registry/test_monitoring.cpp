@@ -63,7 +63,7 @@ private:
     db::Database& db() { return t_->db(); }
     void vehicle(const QString& company, const QString& car, const QString& condition = "A") {
         registry::Vehicle v = fixture::validVehicle(car);
-        v.set(QStringLiteral("C_PLA"), QStringLiteral("PL") + car);
+        v.C_PLA = QStringLiteral("PL") + car;
         QCOMPARE(includeVehicle(db(), v, company), std::nullopt);
         db::execute(db(), QStringLiteral("UPDATE MANCARRO SET C_CON = ? WHERE C_COD = ?"),
                     {condition, car});

@@ -124,7 +124,7 @@ QStringList companiesOf(db::Database& db, const Seeded& s, const QString& vehicl
 void addVehicle(db::Database& db, const QString& company, const QString& code,
                 const QString& condition = QStringLiteral("A")) {
     registry::Vehicle v = fixture::validVehicle(code);
-    v.set(QStringLiteral("C_CNU"), QStringLiteral("CHASSI-") + code);
+    v.C_CNU = QStringLiteral("CHASSI-") + code;
     QCOMPARE(includeVehicle(db, v, company), std::nullopt);
     db::execute(db, QStringLiteral("UPDATE MANCARRO SET C_CON = ? WHERE C_COD = ?"),
                 {condition, code});

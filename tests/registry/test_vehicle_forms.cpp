@@ -5,10 +5,12 @@
 #include "test_registry.h"
 
 #include "controls/currencyedit.h"
+#include "controls/dataedit.h"
 #include "controls/textedit.h"
 #include "core/generic.h"
 #include "core/session.h"
 #include "db/error_policy.h"
+#include "db/writes.h"
 #include "lookups/caller_table.h"
 #include "lookups/stock_item_edit.h"
 #include "registry/cad_veic.h"
@@ -58,6 +60,9 @@ private slots:
     void stockItemCompleted();
     void missingChassisModel();
     void kmCorrection();
+    void alterationKeepsCountersMovedMeanwhile();
+    void datesUnderEachDisplayFormat_data();
+    void datesUnderEachDisplayFormat();
     void plateSearch();
     void documents();
     void enterSkipsButtonsAndReadOnlyFields();
@@ -126,8 +131,8 @@ void TestVehicleForms::cleanup() {
 void TestVehicleForms::store(const QString& company, const QString& code, int type,
                              const QString& trailer, const QString& condition) {
     Vehicle v = fixture::validVehicle(code);
-    v.set(QStringLiteral("C_TIPO"), type);
-    v.set(QStringLiteral("C_CARRETA"), trailer);
+    v.C_TIPO = type;
+    v.C_CARRETA = trailer;
     QCOMPARE(includeVehicle(db(), v, company), std::nullopt);
     db::execute(db(), QStringLiteral("UPDATE MANCARRO SET C_CON = ? WHERE C_COD = ?"),
                 {condition, code});
@@ -348,16 +353,16 @@ void TestVehicleForms::inclusionCreatesVehicleAndKmPlan() {
     const auto v = findVehicle(db(), QStringLiteral("55"));
     QVERIFY(v);
     QCOMPARE(v->company(), QStringLiteral("001"));
-    QCOMPARE(v->text(QStringLiteral("C_CON")), QStringLiteral("A"));
-    QCOMPARE(v->text(QStringLiteral("C_PLA")), QStringLiteral("XYZ9876"));
-    QCOMPARE(v->text(QStringLiteral("C_CFO")), QStringLiteral("A-0012"));
-    QCOMPARE(v->integer(QStringLiteral("C_TFO")), 1);
-    QCOMPARE(v->integer(QStringLiteral("C_POS")), 1);
-    QCOMPARE(v->integer(QStringLiteral("C_ROL")), 0);
-    QCOMPARE(v->integer(QStringLiteral("C_RAD")), 1);
-    QCOMPARE(v->integer(QStringLiteral("C_PISO")), 1);
-    QCOMPARE(v->decimal(QStringLiteral("C_KM")), Fixed::fromDouble(10.5));
-    QVERIFY(!v->date(QStringLiteral("C_DCE")).isValid());
+    QCOMPARE(v->C_CON, QStringLiteral("A"));
+    QCOMPARE(v->C_PLA, QStringLiteral("XYZ9876"));
+    QCOMPARE(v->C_CFO, QStringLiteral("A-0012"));
+    QCOMPARE(v->C_TFO, 1);
+    QCOMPARE(v->C_POS, 1);
+    QCOMPARE(v->C_ROL, 0);
+    QCOMPARE(v->C_RAD, 1);
+    QCOMPARE(v->C_PISO, 1);
+    QCOMPARE(v->C_KM, Fixed::fromDouble(10.5));
+    QVERIFY(!v->C_DCE.isValid());
     QCOMPARE(fixture::count(db(),
                             QStringLiteral("SELECT COUNT(*) FROM MANKMSER WHERE K_CAR = ? "
                                            "AND K_EMP = '001' AND K_KM = 0 AND K_PEN = 'N'"),
@@ -400,14 +405,14 @@ void TestVehicleForms::alterationKeepsHiddenCharacteristic() {
     get<QLineEdit>(f, "c_nce")->setText(QStringLiteral("VISTORIA"));
     f.AlterarClick();
     auto v = findVehicle(db(), QStringLiteral("100"));
-    QCOMPARE(v->integer(QStringLiteral("C_OUTROS")), 2);
-    QCOMPARE(v->text(QStringLiteral("C_NCE")), QStringLiteral("VISTORIA"));
+    QCOMPARE(v->C_OUTROS, 2);
+    QCOMPARE(v->C_NCE, QStringLiteral("VISTORIA"));
     QCOMPARE(get<QLineEdit>(f, "Ecodi")->text(), QString());
 
     type(f, "Ecodi", QStringLiteral("100"));
     get<QRadioButton>(f, "outros3")->setChecked(true);
     f.AlterarClick();
-    QCOMPARE(findVehicle(db(), QStringLiteral("100"))->integer(QStringLiteral("C_OUTROS")), 3);
+    QCOMPARE(findVehicle(db(), QStringLiteral("100"))->C_OUTROS, 3);
 }
 
 void TestVehicleForms::deletion() {
@@ -469,8 +474,7 @@ void TestVehicleForms::trailerMessages() {
     f.atreladoExit();
     QVERIFY(dialogs_->shown.isEmpty());
     f.AlterarClick();
-    QCOMPARE(findVehicle(db(), QStringLiteral("BUS"))->text(QStringLiteral("C_CARRETA")),
-             QStringLiteral("T1"));
+    QCOMPARE(findVehicle(db(), QStringLiteral("BUS"))->C_CARRETA, QStringLiteral("T1"));
 
     // A trailer shows the vehicle it is hitched to, locked.
     type(f, "Ecodi", QStringLiteral("T1"));
@@ -484,8 +488,8 @@ void TestVehicleForms::trailerMessages() {
     QCOMPARE(atrelado->text(), QString());
     f.AlterarClick();
     const auto t1 = findVehicle(db(), QStringLiteral("T1"));
-    QCOMPARE(t1->integer(QStringLiteral("C_TIPO")), 0);
-    QCOMPARE(t1->text(QStringLiteral("C_CARRETA")), QString());
+    QCOMPARE(t1->C_TIPO, 0);
+    QCOMPARE(t1->C_CARRETA, QString());
 }
 
 void TestVehicleForms::supplierCodeFilledByMask_data() {
@@ -548,8 +552,7 @@ void TestVehicleForms::missingChassisModel() {
     QCOMPARE(get<QTabWidget>(f, "paginas")->currentIndex(), int(TT_cad_veic::Documentacao));
     f.AlterarClick();
     QCOMPARE(dialogs_->lastText(), QStringLiteral("Obrigatório informar a marca do Chassi"));
-    QCOMPARE(findVehicle(db(), QStringLiteral("100"))->text(QStringLiteral("C_CMA")),
-             QStringLiteral("077"));
+    QCOMPARE(findVehicle(db(), QStringLiteral("100"))->C_CMA, QStringLiteral("077"));
 }
 
 void TestVehicleForms::kmCorrection() {
@@ -573,9 +576,82 @@ void TestVehicleForms::kmCorrection() {
     QVERIFY(dialogs_->shown.isEmpty());
     get<TCurrencyEdit>(f, "cha_km")->setValue(Fixed::fromDouble(99.5));
     f.AlterarClick();
-    QCOMPARE(findVehicle(db(), QStringLiteral("100"))->decimal(QStringLiteral("C_KM")),
-             Fixed::fromDouble(99.5));
+    QCOMPARE(findVehicle(db(), QStringLiteral("100"))->C_KM, Fixed::fromDouble(99.5));
+
+    // A fuelling posted meanwhile moves the km: the correction is refused, saying so with the
+    // value now stored, and the form keeps what was typed.
+    type(f, "Ecodi", QStringLiteral("100"));
+    QTest::mouseDClick(label, Qt::LeftButton);
+    get<TCurrencyEdit>(f, "cha_km")->setValue(Fixed::fromDouble(500));
+    db::execute(db(), QStringLiteral("UPDATE MANCARRO SET C_KM = C_KM + 250 WHERE C_COD = '100'"));
+    dialogs_->clear();
+    f.AlterarClick();
+    QCOMPARE(dialogs_->lastText(), db::changedMeanwhileMessage(QStringLiteral("Km Atual Chassi"),
+                                                               QStringLiteral("349.5")));
+    QCOMPARE(findVehicle(db(), QStringLiteral("100"))->C_KM, Fixed::fromDouble(349.5));
+    QCOMPARE(get<QLineEdit>(f, "Ecodi")->text().trimmed(), QStringLiteral("100"));
+
+    // The right is the logic's: a user without it is refused even with the field open.
+    f.LimparClick();
+    type(f, "Ecodi", QStringLiteral("100"));
+    generic::cod_usuario = QStringLiteral("OUTRO");
+    get<QWidget>(f, "cha_km")->setEnabled(true);
+    get<TCurrencyEdit>(f, "cha_km")->setValue(Fixed::fromDouble(1));
+    f.AlterarClick();
+    QCOMPARE(dialogs_->lastText(), KmCorrectionRefused);
+    QCOMPARE(findVehicle(db(), QStringLiteral("100"))->C_KM, Fixed::fromDouble(349.5));
     generic::arquivo_configuracao = before;
+}
+
+// Another workstation adds km and fuel while the form shows the vehicle; changing the colour
+// writes the colour alone.
+void TestVehicleForms::alterationKeepsCountersMovedMeanwhile() {
+    store(QStringLiteral("001"), QStringLiteral("100"));
+    TT_cad_veic f(db());
+    f.show();
+    type(f, "Ecodi", QStringLiteral("100"));
+    db::execute(db(), QStringLiteral("UPDATE MANCARRO SET C_KM = C_KM + 250, C_MCA = C_MCA + 80, "
+                                     "C_MME = C_MME + 2 WHERE C_COD = '100'"));
+    get<QLineEdit>(f, "cor")->setText(QStringLiteral("AZUL"));
+    f.AlterarClick();
+    QVERIFY2(dialogs_->shown.isEmpty(), qPrintable(dialogs_->lastText()));
+    const auto v = findVehicle(db(), QStringLiteral("100"));
+    QCOMPARE(v->C_COR, QStringLiteral("AZUL"));
+    QCOMPARE(v->C_KM, Fixed::fromDouble(1484.5));
+    QCOMPARE(v->C_MCA, 80);
+    QCOMPARE(v->C_MME, Fixed::fromInt(2));
+}
+
+void TestVehicleForms::datesUnderEachDisplayFormat_data() {
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("dd/MM/yyyy") << "dd/MM/yyyy"
+                                << "25122024";
+    QTest::newRow("MM/dd/yyyy") << "MM/dd/yyyy"
+                                << "12252024";
+    QTest::newRow("dd/MM/yy") << "dd/MM/yy"
+                              << "251224";
+}
+
+void TestVehicleForms::datesUnderEachDisplayFormat() {
+    QFETCH(QString, format);
+    QFETCH(QString, typed);
+    const QString kept = generic::formato_data;
+    generic::formato_data = format;
+    store(QStringLiteral("001"), QStringLiteral("100"));
+    {
+        TT_cad_veic f(db());
+        f.show();
+        type(f, "Ecodi", QStringLiteral("100"));
+        // The stored date comes back as it was (shown in the format) and a typed one is stored.
+        const QDate before = findVehicle(db(), QStringLiteral("100"))->C_DCE;
+        QCOMPARE(get<TDataEdit>(f, "c_dce")->date(), before);
+        type(f, "c_dat_vist", typed);
+        f.AlterarClick();
+        QCOMPARE(findVehicle(db(), QStringLiteral("100"))->C_DAT_VIST, QDate(2024, 12, 25));
+        QCOMPARE(findVehicle(db(), QStringLiteral("100"))->C_DCE, before);
+    }
+    generic::formato_data = kept;
 }
 
 void TestVehicleForms::plateSearch() {

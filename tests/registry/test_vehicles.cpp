@@ -41,6 +41,10 @@ private:
     db::Database& db() { return t_->db(); }
     void store(const QString& company, const QString& code, int type = 0,
                const QString& trailer = {});
+    // The alteration of the vehicle as stored into `v`.
+    std::optional<Refusal> alter(const Vehicle& v) {
+        return alterVehicle(db(), findVehicle(db(), v.code()).value_or(Vehicle{}), v);
+    }
 };
 
 void TestVehicles::init() {
@@ -69,8 +73,8 @@ void TestVehicles::cleanup() {
 void TestVehicles::store(const QString& company, const QString& code, int type,
                          const QString& trailer) {
     Vehicle v = fixture::validVehicle(code);
-    v.set(QStringLiteral("C_TIPO"), type);
-    v.set(QStringLiteral("C_CARRETA"), trailer);
+    v.C_TIPO = type;
+    v.C_CARRETA = trailer;
     QCOMPARE(includeVehicle(db(), v, company), std::nullopt);
 }
 
@@ -78,8 +82,7 @@ void TestVehicles::inclusionCreatesOneKmPlanRowPerService() {
     for (const char* s : {"010", "020", "030"})
         fixture::addService(db(), QString::fromLatin1(s));
     Vehicle v = fixture::validVehicle(QStringLiteral("12      "));
-    v.set(QStringLiteral("C_SEG"),
-          QStringLiteral("  SEGURADORA COM NOME MUITO MAIS LONGO QUE TRINTA"));
+    v.C_SEG = QStringLiteral("  SEGURADORA COM NOME MUITO MAIS LONGO QUE TRINTA");
     QCOMPARE(includeVehicle(db(), v, QStringLiteral("001")), std::nullopt);
 
     db::Query q(db());
@@ -102,16 +105,16 @@ void TestVehicles::inclusionCreatesOneKmPlanRowPerService() {
     const auto stored = findVehicle(db(), QStringLiteral("12"));
     QVERIFY(stored);
     QCOMPARE(stored->company(), QStringLiteral("001"));
-    QCOMPARE(stored->text("C_FIL"), QStringLiteral("001"));
-    QCOMPARE(stored->text("C_CON"), QStringLiteral("A"));
-    QCOMPARE(stored->text("C_ANTERIOR"), QString());
-    QCOMPARE(stored->integer("C_NPE"), 0);
-    QCOMPARE(stored->text("C_PLA"), QStringLiteral("ABC1234"));
-    QCOMPARE(stored->text("C_SEG"), QStringLiteral("SEGURADORA COM NOME MUITO MA"));
-    QCOMPARE(stored->decimal("C_KM"), Fixed::fromDouble(1234.5));
-    QCOMPARE(stored->date("C_DCE"), QDate(2024, 3, 15));
-    QVERIFY(!stored->date("C_VSE").isValid());
-    QCOMPARE(stored->text("P_MAT1"), QStringLiteral("  -  -"));
+    QCOMPARE(stored->C_FIL, QStringLiteral("001"));
+    QCOMPARE(stored->C_CON, QStringLiteral("A"));
+    QCOMPARE(stored->C_ANTERIOR, QString());
+    QCOMPARE(stored->C_NPE, 0);
+    QCOMPARE(stored->C_PLA, QStringLiteral("ABC1234"));
+    QCOMPARE(stored->C_SEG, QStringLiteral("SEGURADORA COM NOME MUITO MA"));
+    QCOMPARE(stored->C_KM, Fixed::fromDouble(1234.5));
+    QCOMPARE(stored->C_DCE, QDate(2024, 3, 15));
+    QVERIFY(!stored->C_VSE.isValid());
+    QCOMPARE(stored->P_MAT1, QStringLiteral("  -  -"));
 }
 
 void TestVehicles::inclusionRefusedByValidation_data() {
@@ -156,16 +159,22 @@ void TestVehicles::inclusionRefusedByValidation() {
     QFETCH(QString, message);
     fixture::addService(db(), QStringLiteral("010"));
     Vehicle v = fixture::validVehicle(QStringLiteral("55"));
-    v.set(column, value);
+    const std::pair<const char*, QString Vehicle::*> members[] = {
+        {"C_CMA", &Vehicle::C_CMA}, {"C_AMA", &Vehicle::C_AMA}, {"C_MFE", &Vehicle::C_MFE},
+        {"C_MTR", &Vehicle::C_MTR}, {"C_CFO", &Vehicle::C_CFO}, {"C_AFO", &Vehicle::C_AFO},
+        {"C_MAR", &Vehicle::C_MAR}, {"C_TIP", &Vehicle::C_TIP}};
+    for (const auto& [name, member] : members)
+        if (column == QLatin1String(name))
+            v.*member = value;
     // A later failing test does not hide an earlier one.
-    v.set(QStringLiteral("C_TIP"), column == u"C_TIP" ? value : QStringLiteral("01"));
+    v.C_TIP = column == u"C_TIP" ? value : QStringLiteral("01");
     const auto refused = includeVehicle(db(), v, QStringLiteral("001"));
     QCOMPARE(refused, (Refusal{field, message, tab}));
     QCOMPARE(count(db(), QStringLiteral("SELECT COUNT(*) FROM MANCARRO")), 0);
     QCOMPARE(count(db(), QStringLiteral("SELECT COUNT(*) FROM MANKMSER")), 0);
     // The alteration runs the same validation.
     store(QStringLiteral("001"), QStringLiteral("55"));
-    QCOMPARE(alterVehicle(db(), v), (Refusal{field, message, tab}));
+    QCOMPARE(alter(v), (Refusal{field, message, tab}));
 }
 
 void TestVehicles::inclusionRefusesANumberOfAnotherCompany() {
@@ -181,13 +190,13 @@ void TestVehicles::inclusionRefusesANumberOfAnotherCompany() {
 
 void TestVehicles::inclusionRefusesTextsTooLong() {
     Vehicle v = fixture::validVehicle(QStringLiteral("88"));
-    v.set(QStringLiteral("C_COR"), QStringLiteral("AZUL MARINHO COM FAIXAS"));
+    v.C_COR = QStringLiteral("AZUL MARINHO COM FAIXAS");
     const auto refused = includeVehicle(db(), v, QStringLiteral("001"));
     QVERIFY(refused);
     QCOMPARE(refused->field, QStringLiteral("C_COR"));
     QCOMPARE(refused->message, QStringLiteral("Cor aceita no máximo 20 caracteres."));
-    v.set(QStringLiteral("C_COR"), QStringLiteral("AZUL"));
-    v.set(QStringLiteral("C_LOT"), 1000);
+    v.C_COR = QStringLiteral("AZUL");
+    v.C_LOT = 1000;
     QVERIFY(includeVehicle(db(), v, QStringLiteral("001")));
     QCOMPARE(count(db(), QStringLiteral("SELECT COUNT(*) FROM MANCARRO")), 0);
     QVERIFY(notices_.isEmpty());
@@ -197,20 +206,18 @@ void TestVehicles::alterationByCodeInAnyCompany() {
     store(QStringLiteral("002"), QStringLiteral("40"));
     db::execute(db(), QStringLiteral("UPDATE MANCARRO SET C_CON = 'V', C_ANTERIOR = '39'"));
     Vehicle v = fixture::validVehicle(QStringLiteral("40      "));
-    v.set(QStringLiteral("C_EMP"), QStringLiteral("001")); // never written by the alteration
-    v.set(QStringLiteral("C_CON"), QStringLiteral("A"));
-    v.set(QStringLiteral("C_COR"), QStringLiteral("verde"));
-    v.set(QStringLiteral("C_KM"), 99.9);
-    v.values.remove(QStringLiteral("C_OUTROS")); // its radio hidden: kept
-    QCOMPARE(alterVehicle(db(), v), std::nullopt);
+    v.C_EMP = (QStringLiteral("001")); // never written by the alteration
+    v.C_CON = QStringLiteral("A");
+    v.C_COR = QStringLiteral("verde");
+    QCOMPARE(alter(v), std::nullopt);
     const auto stored = findVehicle(db(), QStringLiteral("40"));
     QVERIFY(stored);
     QCOMPARE(stored->company(), QStringLiteral("002"));
-    QCOMPARE(stored->text("C_CON"), QStringLiteral("V"));
-    QCOMPARE(stored->text("C_ANTERIOR"), QStringLiteral("39"));
-    QCOMPARE(stored->text("C_COR"), QStringLiteral("VERDE"));
-    QCOMPARE(stored->decimal("C_KM"), Fixed::fromDouble(99.9));
-    QCOMPARE(stored->integer("C_OUTROS"), 2);
+    QCOMPARE(stored->C_CON, QStringLiteral("V"));
+    QCOMPARE(stored->C_ANTERIOR, QStringLiteral("39"));
+    QCOMPARE(stored->C_COR, QStringLiteral("VERDE"));
+    QCOMPARE(stored->C_KM, Fixed::fromDouble(1234.5));
+    QCOMPARE(stored->C_OUTROS, 2);
 }
 
 void TestVehicles::alterationOfATrailerUnhitchesIt() {
@@ -218,16 +225,16 @@ void TestVehicles::alterationOfATrailerUnhitchesIt() {
     store(QStringLiteral("001"), QStringLiteral("B1"), 0, QStringLiteral("T1"));
     // The bus becomes a trailer: what it named is emptied.
     Vehicle v = fixture::validVehicle(QStringLiteral("B1"));
-    v.set(QStringLiteral("C_TIPO"), 1);
-    v.set(QStringLiteral("C_CARRETA"), QStringLiteral("T1"));
-    QCOMPARE(alterVehicle(db(), v), std::nullopt);
-    QCOMPARE(findVehicle(db(), QStringLiteral("B1"))->text("C_CARRETA"), QString());
-    QCOMPARE(findVehicle(db(), QStringLiteral("B1"))->integer("C_TIPO"), 1);
+    v.C_TIPO = 1;
+    v.C_CARRETA = QStringLiteral("T1");
+    QCOMPARE(alter(v), std::nullopt);
+    QCOMPARE(findVehicle(db(), QStringLiteral("B1"))->C_CARRETA, QString());
+    QCOMPARE(findVehicle(db(), QStringLiteral("B1"))->C_TIPO, 1);
     // And back to a vehicle with nothing hitched.
-    v.set(QStringLiteral("C_TIPO"), 0);
-    v.set(QStringLiteral("C_CARRETA"), QString());
-    QCOMPARE(alterVehicle(db(), v), std::nullopt);
-    QCOMPARE(findVehicle(db(), QStringLiteral("B1"))->integer("C_TIPO"), 0);
+    v.C_TIPO = 0;
+    v.C_CARRETA = QString();
+    QCOMPARE(alter(v), std::nullopt);
+    QCOMPARE(findVehicle(db(), QStringLiteral("B1"))->C_TIPO, 0);
 }
 
 void TestVehicles::deletion_data() {
@@ -309,8 +316,8 @@ void TestVehicles::trailerChecks() {
     QCOMPARE(result.value_or(QString()), message);
     // The writes keep the rule too.
     Vehicle v = fixture::validVehicle(vehicle);
-    v.set(QStringLiteral("C_CARRETA"), trailer);
-    const auto altered = alterVehicle(db(), v);
+    v.C_CARRETA = trailer;
+    const auto altered = alter(v);
     if (message.isEmpty() || trailer.isEmpty())
         QCOMPARE(altered, std::nullopt);
     else

@@ -146,7 +146,7 @@ std::optional<QDate> ReportForm::dateOf(const TDataEdit* field) {
     const QString text = field->text();
     if (isEmptyDate(text))
         return std::nullopt;
-    const QDate d = QDate::fromString(text.trimmed(), generic::formato_data);
+    const QDate d = field->date();
     if (!d.isValid())
         throw std::runtime_error(
             (u'\'' + text.trimmed() + QStringLiteral("' não é uma data válida")).toStdString());

@@ -223,7 +223,7 @@ private slots:
         QCOMPARE(d.modalForms, modal);
         QCOMPARE(d.texts(), messages);
         if (tipo == 1) {
-            QCOMPARE(f.lastSpoolPath(), dir_.filePath(QStringLiteral("DVT_JOSE.999")));
+            QCOMPARE(f.lastSpoolPath(), printing::spoolPath(999, QStringLiteral("JOSE")));
             QVERIFY(generic::impressao_condensada);
             QCOMPARE(f.findChild<QLabel*>(QStringLiteral("pagi"))->text(),
                      QStringLiteral("Imprimindo Página:     2"));

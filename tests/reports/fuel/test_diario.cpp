@@ -5,6 +5,7 @@
 #include "controls/textedit.h"
 #include "fuel_fixture.h"
 #include "printing/text_printer.h"
+#include "printing/text_report.h"
 #include "reports/fuel/diario.h"
 #include "reports/fuel/dvo_diario.h"
 #include "scripted_dialogs.h"
@@ -354,7 +355,7 @@ private slots:
         f.findChild<QComboBox*>("tipo_imp")->setCurrentIndex(1);
         QTest::mouseClick(vis, Qt::LeftButton);
         QCOMPARE(d.modalForms, QStringList{"T_Visualizar"});
-        QCOMPARE(f.lastSpoolPath(), path("DVT_JOSE.023"));
+        QCOMPARE(f.lastSpoolPath(), printing::spoolPath(23, QStringLiteral("JOSE")));
         QVERIFY(generic::impressao_condensada);
         f.findChild<QComboBox*>("tipo_imp")->setCurrentIndex(0);
         f.findChild<QRadioButton*>("tip_1")->setChecked(true);

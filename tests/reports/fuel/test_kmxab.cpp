@@ -4,6 +4,7 @@
 #include "controls/dataedit.h"
 #include "fuel_fixture.h"
 #include "printing/text_printer.h"
+#include "printing/text_report.h"
 #include "reports/fuel/dvo_kmxab.h"
 #include "reports/fuel/kmxab.h"
 #include "scripted_dialogs.h"
@@ -182,7 +183,7 @@ private slots:
         QTest::mouseClick(f.findChild<QRadioButton*>("tipo2"), Qt::LeftButton);
         QCOMPARE(f.findChild<QComboBox*>("tipo_imp")->currentIndex(), 0);
         QTest::mouseClick(f.findChild<QPushButton*>("visualizar"), Qt::LeftButton);
-        const QString path = dir_.filePath("DVT_JOSE.015");
+        const QString path = printing::spoolPath(15, QStringLiteral("JOSE"));
         QCOMPARE(d.texts(), QStringList{"Gerado o Arquivo " + path});
         QVERIFY(d.modalForms.isEmpty());
         QVERIFY(fixture::readFile(path).startsWith("DATA       HORA"));

@@ -221,7 +221,7 @@ private slots:
         auto* desvio = f.findChild<TCurrencyEdit*>("desvio");
         auto* desvio2 = f.findChild<TCurrencyEdit*>("desvio2");
         QVERIFY(desvio->isEnabled() && !desvio2->isEnabled());
-        desvio->setValue(10.0);
+        desvio->setValue(Fixed::fromInt(10));
         QTest::mouseClick(f.findChild<QRadioButton*>("somente2"), Qt::LeftButton);
         QCOMPARE(desvio->value(), Fixed());
         QVERIFY(!desvio->isEnabled() && desvio2->isEnabled());

@@ -5,6 +5,7 @@
 #include "controls/textedit.h"
 #include "fuel_fixture.h"
 #include "printing/text_printer.h"
+#include "printing/text_report.h"
 #include "reports/fuel/dvo_movements.h"
 #include "reports/fuel/movements.h"
 #include "scripted_dialogs.h"
@@ -181,7 +182,8 @@ private slots:
             QVERIFY(vis->isEnabled());
             f->findChild<QComboBox*>("tipo_imp")->setCurrentIndex(1);
             QTest::mouseClick(vis, Qt::LeftButton);
-            QCOMPARE(f->lastSpoolPath(), dir_.filePath(isPump ? "DVT_JOSE.018" : "DVT_JOSE.017"));
+            QCOMPARE(f->lastSpoolPath(),
+                     printing::spoolPath(isPump ? 18 : 17, QStringLiteral("JOSE")));
             QVERIFY(!generic::impressao_condensada);
         }
         QCOMPARE(d.modalForms, (QStringList{"T_Visualizar", "T_Visualizar"}));

@@ -4,6 +4,7 @@
 
 #include "../fuel/fuel_fixture.h"
 #include "controls/dataedit.h"
+#include "printing/text_report.h"
 #include "reports/maintenance/dvo_ocor.h"
 #include "reports/maintenance/ocor.h"
 #include "reports/maintenance/resumo_pane.h"
@@ -247,7 +248,7 @@ private slots:
         car1->clear();
         f.findChild<QComboBox*>("tipo_imp")->setCurrentIndex(1);
         QTest::mouseClick(f.findChild<QPushButton*>("visualizar"), Qt::LeftButton);
-        QCOMPARE(f.lastSpoolPath(), dir_.filePath("DVT_JOSE.591"));
+        QCOMPARE(f.lastSpoolPath(), printing::spoolPath(591, QStringLiteral("JOSE")));
         QCOMPARE(body(f.lastSpoolPath()).first().mid(50, 3), QStringLiteral("201"));
         QCOMPARE(body(f.lastSpoolPath()).at(1), QStringLiteral("TROCADA A CORREIA"));
 
@@ -344,7 +345,7 @@ private slots:
         QVERIFY(vis->isEnabled());
         f.findChild<QComboBox*>("tipo_imp")->setCurrentIndex(1);
         QTest::mouseClick(vis, Qt::LeftButton);
-        QCOMPARE(f.lastSpoolPath(), dir_.filePath("DVT_JOSE.020"));
+        QCOMPARE(f.lastSpoolPath(), printing::spoolPath(20, QStringLiteral("JOSE")));
         QVERIFY(fixture::readFile(f.lastSpoolPath())
                     .contains("RESUMO DAS OCORRENCIAS DE PANE ENTRE 01/03/2025 e 31/03/2025"));
         QEvent activate(QEvent::WindowActivate);

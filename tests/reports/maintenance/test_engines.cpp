@@ -3,6 +3,7 @@
 
 #include "../fuel/fuel_fixture.h"
 #include "controls/dataedit.h"
+#include "printing/text_report.h"
 #include "reports/maintenance/dvo_engines.h"
 #include "reports/maintenance/engines.h"
 #include "scripted_dialogs.h"
@@ -162,7 +163,7 @@ private slots:
         f.findChild<QRadioButton*>("ordem1")->setChecked(true);
         f.findChild<QRadioButton*>("tipo0")->setChecked(true);
         QTest::mouseClick(f.findChild<QPushButton*>("visualizar"), Qt::LeftButton);
-        QCOMPARE(f.lastSpoolPath(), dir_.filePath("DVT_JOSE.021"));
+        QCOMPARE(f.lastSpoolPath(), printing::spoolPath(21, QStringLiteral("JOSE")));
         QCOMPARE(d.modalForms, QStringList{"T_Visualizar"});
         QVERIFY(!generic::impressao_condensada);
         const QStringList rows = lines(f.lastSpoolPath());
@@ -180,7 +181,7 @@ private slots:
         QCOMPARE(g.findChild<QLineEdit*>("mot1")->maxLength(), 3);
         QVERIFY(!g.findChild<QCheckBox*>("impressao")->isChecked());
         QTest::mouseClick(g.findChild<QPushButton*>("Imprimir"), Qt::LeftButton);
-        QCOMPARE(g.lastSpoolPath(), dir_.filePath("DVT_JOSE.022"));
+        QCOMPARE(g.lastSpoolPath(), printing::spoolPath(22, QStringLiteral("JOSE")));
         QCOMPARE(lines(g.lastSpoolPath()).size(), 3 + 2); // three rows, the form feed, the end
     }
 };

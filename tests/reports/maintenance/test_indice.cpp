@@ -4,6 +4,7 @@
 
 #include "../fuel/fuel_fixture.h"
 #include "controls/dataedit.h"
+#include "printing/text_report.h"
 #include "reports/maintenance/dvo_indice.h"
 #include "reports/maintenance/indice.h"
 #include "scripted_dialogs.h"
@@ -167,7 +168,7 @@ private slots:
         f.findChild<QCheckBox*>("lin1")->click();
         f.findChild<QComboBox*>("tipo_imp")->setCurrentIndex(1);
         QTest::mouseClick(vis, Qt::LeftButton);
-        QCOMPARE(f.lastSpoolPath(), dir_.filePath("DVT_JOSE.831"));
+        QCOMPARE(f.lastSpoolPath(), printing::spoolPath(831, QStringLiteral("JOSE")));
         const QByteArray text = fixture::readFile(f.lastSpoolPath());
         QVERIFY(text.startsWith("'N'"));
         QVERIFY(text.contains("100     "));

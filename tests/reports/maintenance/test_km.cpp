@@ -5,6 +5,7 @@
 
 #include "../fuel/fuel_fixture.h"
 #include "controls/currencyedit.h"
+#include "printing/text_report.h"
 #include "reports/maintenance/dvo_km.h"
 #include "reports/maintenance/km.h"
 #include "reports/maintenance/varnel.h"
@@ -274,7 +275,7 @@ private slots:
         f.findChild<QCheckBox*>("impressao")->setChecked(false);
         f.findChild<QRadioButton*>("s4")->setChecked(true);
         QTest::mouseClick(f.findChild<QPushButton*>("visualizar"), Qt::LeftButton);
-        QCOMPARE(f.lastSpoolPath(), dir_.filePath("DVT_JOSE.009"));
+        QCOMPARE(f.lastSpoolPath(), printing::spoolPath(9, QStringLiteral("JOSE")));
         QVERIFY(generic::impressao_condensada);
         QVERIFY(fixture::readFile(f.lastSpoolPath()).contains(".100"));
     }

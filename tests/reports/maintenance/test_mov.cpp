@@ -4,6 +4,7 @@
 
 #include "../fuel/fuel_fixture.h"
 #include "controls/dataedit.h"
+#include "printing/text_report.h"
 #include "reports/maintenance/dvo_mov.h"
 #include "reports/maintenance/mov.h"
 #include "scripted_dialogs.h"
@@ -328,7 +329,7 @@ private slots:
         f.findChild<QCheckBox*>("impressao")->setChecked(false);
         f.findChild<QComboBox*>("tipo_imp")->setCurrentIndex(1);
         QTest::mouseClick(vis, Qt::LeftButton);
-        QCOMPARE(f.lastSpoolPath(), dir_.filePath("DVT_JOSE.014"));
+        QCOMPARE(f.lastSpoolPath(), printing::spoolPath(14, QStringLiteral("JOSE")));
         QVERIFY(!generic::impressao_condensada);
         QVERIFY(fixture::readFile(f.lastSpoolPath()).contains("TOTAL DE O/S 2"));
         QCOMPARE(d.modalForms, QStringList{"T_Visualizar"});

@@ -5,6 +5,7 @@
 
 #include "../fuel/fuel_fixture.h"
 #include "controls/dataedit.h"
+#include "printing/text_report.h"
 #include "reports/maintenance/dvo_pane.h"
 #include "reports/maintenance/pane.h"
 #include "scripted_dialogs.h"
@@ -198,7 +199,7 @@ private slots:
         f.findChild<QRadioButton*>("evento2")->setChecked(true);
         f.findChild<QComboBox*>("tipo_imp")->setCurrentIndex(1);
         QTest::mouseClick(vis, Qt::LeftButton);
-        QCOMPARE(f.lastSpoolPath(), dir_.filePath("DVT_JOSE.019"));
+        QCOMPARE(f.lastSpoolPath(), printing::spoolPath(19, QStringLiteral("JOSE")));
         QCOMPARE(d.modalForms, QStringList{"T_Visualizar"});
         const QByteArray text = fixture::readFile(f.lastSpoolPath());
         QVERIFY(text.contains("RESUMO DAS SOLICITACOES DE SERVICO"));

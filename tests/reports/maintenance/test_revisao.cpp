@@ -9,6 +9,7 @@
 #include "controls/textedit.h"
 #include "db/scratch.h"
 #include "due_cases.h"
+#include "printing/text_report.h"
 #include "reports/maintenance/dvo_revisao.h"
 #include "reports/maintenance/revisao.h"
 #include "reports/maintenance/revisao_os.h"
@@ -647,7 +648,7 @@ private slots:
 
         auto* m11 = f.findChild<TCurrencyEdit*>("margem11");
         auto* m12 = f.findChild<TCurrencyEdit*>("margem12");
-        m11->setValue(500.0);
+        m11->setValue(Fixed::fromInt(500));
         QTest::mouseClick(f.findChild<QRadioButton*>("margem2"), Qt::LeftButton);
         QVERIFY(!m11->isEnabled());
         QVERIFY(m12->isEnabled());
@@ -655,7 +656,7 @@ private slots:
 
         f.findChild<QCheckBox*>("ger_os")->setChecked(true);
         QTest::mouseClick(vis, Qt::LeftButton);
-        QCOMPARE(f.lastSpoolPath(), dir_.filePath("DVT_JOSE.034"));
+        QCOMPARE(f.lastSpoolPath(), printing::spoolPath(34, QStringLiteral("JOSE")));
         QCOMPARE(marks(t.db()), (QStringList{"100/010", "200/020"}));
         QCOMPARE(d.modalForms, QStringList{"T_Visualizar"});
 

@@ -4,6 +4,7 @@
 
 #include "../fuel/fuel_fixture.h"
 #include "controls/dataedit.h"
+#include "printing/text_report.h"
 #include "reports/maintenance/dvo_taco.h"
 #include "reports/maintenance/taco.h"
 #include "scripted_dialogs.h"
@@ -193,7 +194,7 @@ private slots:
         f.findChild<QComboBox*>("tipo_imp")->setCurrentIndex(1);
         f.findChild<QComboBox*>("tip")->setCurrentIndex(2);
         QTest::mouseClick(vis, Qt::LeftButton);
-        QCOMPARE(f.lastSpoolPath(), dir_.filePath("DVT_JOSE.016"));
+        QCOMPARE(f.lastSpoolPath(), printing::spoolPath(16, QStringLiteral("JOSE")));
         QVERIFY(!generic::impressao_condensada);
         QVERIFY(fixture::readFile(f.lastSpoolPath()).startsWith("'N'"));
         f.findChild<QComboBox*>("tipo_imp")->setCurrentIndex(0);

@@ -3,6 +3,7 @@
 
 #include "../fuel/fuel_fixture.h"
 #include "form_driver.h"
+#include "printing/text_report.h"
 #include "reports/registry/catalogue.h"
 #include "reports/registry/dvo_catalogue.h"
 #include "scripted_dialogs.h"
@@ -128,7 +129,7 @@ private slots:
         fixture::child<QComboBox>(bombas, "tipo_imp")->setCurrentIndex(1);
         fixture::click(bombas, "visualizar");
         QCOMPARE(d.modalForms, QStringList{"T_Visualizar"});
-        QCOMPARE(bombas.lastSpoolPath(), dir_.filePath("DVT_JOSE.006"));
+        QCOMPARE(bombas.lastSpoolPath(), printing::spoolPath(6, QStringLiteral("JOSE")));
         QVERIFY(!generic::impressao_condensada);
 
         Tdvo_cadastro tanques(*catalogue::member("Tdvo_tanque"), t.db());

@@ -3,6 +3,7 @@
 
 #include "../fuel/fuel_fixture.h"
 #include "form_driver.h"
+#include "printing/text_report.h"
 #include "reports/registry/bateria.h"
 #include "reports/registry/dvo_bateria.h"
 #include "reports/registry/dvo_serv.h"
@@ -197,7 +198,7 @@ private slots:
         QCOMPARE(serv.params().tipo, 3);
         fixture::child<QComboBox>(serv, "tipo_imp")->setCurrentIndex(1);
         fixture::click(serv, "visualizar");
-        QCOMPARE(serv.lastSpoolPath(), dir_.filePath("DVT_JOSE.005"));
+        QCOMPARE(serv.lastSpoolPath(), printing::spoolPath(5, QStringLiteral("JOSE")));
         QVERIFY(generic::impressao_condensada);
 
         Tdvo_bateria bat(t.db());

@@ -138,7 +138,9 @@ CREATE TABLE MANCARRO (
   C_MOD_VAL VARCHAR(15),
   PRIMARY KEY (C_EMP, C_COD)
 );
--- The registry finds a vehicle by its fleet number alone, in any company.
+-- The registry finds a vehicle by its fleet number alone, in any company. The number is not
+-- unique by index (a transferred vehicle keeps its old row under the same number); its writers
+-- keep it unique under the lock db::lockForWriting("MANCARRO.C_COD").
 CREATE INDEX MANCARRO_COD ON MANCARRO (C_COD);
 CREATE INDEX MANCARRO_PLA ON MANCARRO (C_PLA);
 

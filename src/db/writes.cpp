@@ -1,0 +1,113 @@
+#include "db/writes.h"
+
+#include "db/database.h"
+#include "db/query.h"
+
+namespace db {
+
+int updateGuarded(Database& db, const QString& table, const QList<ColumnValue>& sets,
+                  const QString& where, const QVariantList& whereValues,
+                  const QList<ColumnValue>& guards) {
+    if (sets.isEmpty())
+        return 0;
+    QStringList columns;
+    for (const ColumnValue& s : sets)
+        columns << s.column;
+    QString sql =
+        QStringLiteral("UPDATE %1 SET %2 WHERE (%3)")
+            .arg(table, assignments(columns), where.isEmpty() ? QStringLiteral("1 = 1") : where);
+    for (const ColumnValue& g : guards)
+        sql += g.value.isNull() ? QStringLiteral(" AND %1 IS NULL").arg(g.column)
+                                : QStringLiteral(" AND %1 = ?").arg(g.column);
+    Query q(db);
+    q.prepare(sql);
+    for (const ColumnValue& s : sets)
+        q.bind(s.value);
+    for (const QVariant& v : whereValues)
+        q.bind(v);
+    for (const ColumnValue& g : guards)
+        if (!g.value.isNull())
+            q.bind(g.value);
+    q.exec();
+    return q.rowsAffected();
+}
+
+QString changedMeanwhileMessage(const QString& caption, const QString& current) {
+    return QStringLiteral("%1 foi alterado em outra estação enquanto era editado.\r\n"
+                          "Valor atual: %2. Confira e altere novamente.")
+        .arg(caption, current);
+}
+
+std::optional<ChangedMeanwhile> alterRow(Database& db, const QString& table,
+                                         const QStringList& columns, const QVariantList& loaded,
+                                         const QVariantList& edited, const QList<Counter>& counters,
+                                         const QString& where, const QVariantList& whereValues) {
+    QList<ColumnValue> sets, guards;
+    QList<Counter> guarded;
+    for (qsizetype i = 0; i < columns.size(); ++i) {
+        if (loaded.value(i) == edited.value(i))
+            continue;
+        sets.append({columns.at(i), edited.value(i)});
+        for (const Counter& c : counters)
+            if (c.column == columns.at(i)) {
+                guards.append({c.column, loaded.value(i)});
+                guarded.append(c);
+            }
+    }
+    if (sets.isEmpty() || updateGuarded(db, table, sets, where, whereValues, guards) > 0)
+        return std::nullopt;
+    // Nothing matched: the row is gone, or a guarded counter moved. Say which, with its value.
+    QStringList names;
+    for (const Counter& c : guarded)
+        names << c.column;
+    Query q(db);
+    q.prepare(QStringLiteral("SELECT 1%1%2 FROM %3 WHERE (%4)")
+                  .arg(names.isEmpty() ? QString() : QStringLiteral(", "),
+                       names.join(QStringLiteral(", ")), table, where));
+    for (const QVariant& v : whereValues)
+        q.bind(v);
+    q.exec();
+    if (!q.next())
+        return ChangedMeanwhile{{}, RowGone};
+    for (qsizetype i = 0; i < guarded.size(); ++i) {
+        const Fixed now = q.fixed(int(i) + 1, guarded.at(i).scale);
+        if (now != Fixed::fromVariant(guards.at(i).value, guarded.at(i).scale))
+            return ChangedMeanwhile{
+                guarded.at(i).column,
+                changedMeanwhileMessage(guarded.at(i).caption, now.toString(guarded.at(i).scale))};
+    }
+    return ChangedMeanwhile{{}, RowGone};
+}
+
+QString forUpdate(Database& db) {
+    return db.dialect() == Dialect::Postgres ? QStringLiteral(" FOR UPDATE") : QString();
+}
+
+void lockForWriting(Database& db, const QString& name) {
+    switch (db.dialect()) {
+    case Dialect::Postgres:
+        execute(db, QStringLiteral("SELECT pg_advisory_xact_lock(hashtext(?))"), {name});
+        break;
+    case Dialect::Sqlite:
+        // A write that changes nothing takes the database's one write lock now, waiting for a
+        // writer that holds it, instead of at the first real write after the check.
+        execute(db, QStringLiteral("UPDATE MANPARAM SET P_EMP = P_EMP WHERE 1 = 0"));
+        break;
+    default:
+        break;
+    }
+}
+
+qint64 nextNumber(Database& db, const QString& table, const QString& column, const QString& where,
+                  const QVariantList& whereValues) {
+    lockForWriting(db, table + u'.' + column);
+    Query q(db);
+    q.prepare(QStringLiteral("SELECT MAX(%1) FROM %2 WHERE (%3)")
+                  .arg(column, table, where.isEmpty() ? QStringLiteral("1 = 1") : where));
+    for (const QVariant& v : whereValues)
+        q.bind(v);
+    q.exec();
+    return (q.next() ? q.integer(0) : 0) + 1;
+}
+
+} // namespace db

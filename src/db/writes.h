@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+#include <optional>
+
+// The write rules that keep data sound when several workstations share the database. Forms and
+// their logic call these instead of writing their own variant.
+namespace db {
+
+class Database;
+
+struct ColumnValue {
+    QString column;
+    QVariant value;
+};
+
+// UPDATE `table` SET <sets> WHERE <where> [AND guard = ?]...; returns the rows changed.
+// An alteration passes only the columns the user changed, so a counter that another workstation
+// moved meanwhile (SET K = K + ?) is not written back. A deliberate correction of such a counter
+// passes the value the form loaded as a guard: when no row still holds it nothing is written and
+// 0 comes back, for the form to say so with changedMeanwhileMessage. `table`, the columns and
+// `where` are identifiers and text of the code; every value is bound.
+int updateGuarded(Database& db, const QString& table, const QList<ColumnValue>& sets,
+                  const QString& where, const QVariantList& whereValues,
+                  const QList<ColumnValue>& guards = {});
+
+// What the form says when a guarded correction found the value changed by another workstation.
+QString changedMeanwhileMessage(const QString& caption, const QString& current);
+
+// A counter column of a table (km, litres) that other workstations move in SQL, with the caption
+// the form gives it and its scale.
+struct Counter {
+    QString column;
+    QString caption;
+    int scale = 0;
+};
+
+// The alteration of one row from what the form loaded to what it shows: `loaded` and `edited`
+// hold the bound values of `columns`, in order. Only the columns that changed are written; the
+// counters among them are guarded by their loaded value. Returns nothing when written (or when
+// nothing changed); else the counter found changed meanwhile, as the message to show (empty
+// column when the row itself is gone).
+struct ChangedMeanwhile {
+    QString column;
+    QString message;
+};
+std::optional<ChangedMeanwhile> alterRow(Database& db, const QString& table,
+                                         const QStringList& columns, const QVariantList& loaded,
+                                         const QVariantList& edited, const QList<Counter>& counters,
+                                         const QString& where, const QVariantList& whereValues);
+inline const QString RowGone = QStringLiteral("O registro foi excluído em outra estação.");
+
+// The dialect fragment that locks the rows a SELECT reads until the transaction ends:
+// " FOR UPDATE" on PostgreSQL, empty on SQLite (its one writer is taken by lockForWriting).
+QString forUpdate(Database& db);
+
+// Makes the writers of `name` (any text naming what is protected, "MANCARRO.C_COD") wait for one
+// another until the open transaction ends: a transaction advisory lock on PostgreSQL, the
+// database's write lock on SQLite. Call it first in the writing transaction, before the check it
+// protects (a uniqueness rule with no unique index, a MAX + 1), so two workstations cannot both
+// pass the check.
+void lockForWriting(Database& db, const QString& name);
+
+// The next number of `column` in `table` over the rows of `where` (true when empty): MAX + 1, 1
+// when there is none. Taken under lockForWriting(table.column) inside the caller's transaction,
+// so the insert that follows in the same transaction cannot clash with another workstation's.
+qint64 nextNumber(Database& db, const QString& table, const QString& column, const QString& where,
+                  const QVariantList& whereValues);
+
+} // namespace db
