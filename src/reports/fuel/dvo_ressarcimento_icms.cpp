@@ -2,6 +2,7 @@
 
 #include "controls/dataedit.h"
 #include "core/dialogs.h"
+#include "core/generic.h"
 #include "db/error_policy.h"
 #include "printing/text_report.h"
 #include "printing/visualizar.h"
@@ -69,7 +70,8 @@ void Tdvo_ressarcimento_icms::ButtonClick() {
             const QDate d1 = requiredDate(dat_);
             const QDate d2 = requiredDate(dat2_);
             localizados_->clear();
-            const icms::Result r = icms::gera(database(), d1, d2, printing::spoolFolder());
+            const icms::Result r =
+                icms::gera(database(), d1, d2, printing::spoolFolder(generic::cod_usuario));
             if (!r.refusal.isEmpty()) {
                 dialogs::information(r.refusal, this);
                 return;

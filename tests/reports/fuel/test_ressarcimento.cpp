@@ -2,8 +2,10 @@
 // shown, and a period of two months refused with no file touched.
 
 #include "controls/dataedit.h"
+#include "core/generic.h"
 #include "form_driver.h"
 #include "fuel_fixture.h"
+#include "printing/text_report.h"
 #include "reports/fuel/dvo_ressarcimento_icms.h"
 #include "reports/fuel/ressarcimento.h"
 #include "scripted_dialogs.h"
@@ -214,7 +216,8 @@ private slots:
         QCOMPARE(d.modalForms.size(), 1);
         QCOMPARE(f.findChild<QPlainTextEdit*>("localizados")->toPlainText(),
                  QStringLiteral("200     ") + QStringLiteral("   ") + QStringLiteral("    120.50"));
-        QVERIFY(QFile::exists(dir_.filePath("MAR2024.ICMS")));
+        QVERIFY(QFile::exists(
+            QDir(printing::spoolFolder(generic::cod_usuario)).filePath("MAR2024.ICMS")));
     }
 };
 
