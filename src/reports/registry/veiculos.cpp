@@ -145,7 +145,9 @@ QList<Vehicle> select(db::Database& db, const Params& p, Order order) {
 bool finalMatches(const Vehicle& v, const QString& final) {
     if (final.trimmed().isEmpty())
         return true;
-    return asChar(v.text(QStringLiteral("C_PLA")), 8).at(7) == final.trimmed().at(0);
+    // The plate's last digit, whether the plate fills its eight characters or not.
+    const QString plate = v.text(QStringLiteral("C_PLA")).trimmed();
+    return !plate.isEmpty() && plate.back() == final.trimmed().front();
 }
 
 bool garageMatches(const Vehicle& v, int garagem) {

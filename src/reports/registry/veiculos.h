@@ -56,7 +56,7 @@ enum class Order { Text, Graphic };
 // Throws std::invalid_argument when the chosen order is not a catalogue field.
 QList<Vehicle> select(db::Database& db, const Params& p, Order order);
 
-// The plate's last (eighth) character is the final digit.
+// The plate's last character is the final digit.
 bool finalMatches(const Vehicle& v, const QString& final);
 bool garageMatches(const Vehicle& v, int garagem);
 

@@ -67,7 +67,7 @@ void veiculo(db::Database& db, const Veiculo& v) {
         {v.pla, v.garagem, v.arcond, v.sop, "SEGURADORA " + v.cod, v.emp, v.cod.leftJustified(8)});
 }
 
-// Four active vehicles of company 001 in both garages and every fleet type, one sold, one of
+// Four active vehicles (plates of both shapes) of company 001 in both garages and every fleet type, one sold, one of
 // company 002, one whose chassis has no catalogue row.
 void garage(db::Database& db) {
     catalogues(db);
@@ -78,8 +78,8 @@ void garage(db::Database& db) {
                  .sop = QDate(2024, 2, 1),
                  .km = 123456.7});
     veiculo(db, {.cod = "200", .pla = "DEF-4565", .tfo = 1, .garagem = 1, .arcond = 1});
-    veiculo(db, {.cod = "300", .pla = "GHI-7894", .tfo = 2, .garagem = 0});
-    veiculo(db, {.cod = "050", .pla = "JKL-0125", .tfo = 1, .garagem = 1, .arcond = QVariant()});
+    veiculo(db, {.cod = "300", .pla = "GHI7D94", .tfo = 2, .garagem = 0});
+    veiculo(db, {.cod = "050", .pla = "JKL0B25", .tfo = 1, .garagem = 1, .arcond = QVariant()});
     veiculo(db, {.cod = "400", .pla = "MNO-3455", .con = "V"});
     veiculo(db, {.cod = "500", .emp = "002", .pla = "PQR-6785"});
     veiculo(db, {.cod = "600", .pla = "STU-9015", .cma = "999"});
@@ -466,7 +466,7 @@ private slots:
         veiculos::writeText(t.db(), p, path);
         const QStringList lines = textLines(path);
         QCOMPARE(lines.size(), 5 + 3 + 1);
-        QVERIFY(lines.at(5).startsWith("050      JKL-0125 "));
+        QVERIFY(lines.at(5).startsWith("050      JKL0B25  "));
         QVERIFY(
             lines.at(6).startsWith("100      ABC-1235 01/02/2024      123,456.7 SEGURADORA 100"));
         QVERIFY(lines.at(7).startsWith("200      DEF-4565            "));
