@@ -1,5 +1,6 @@
 #include "reports/registry/dvo_veic.h"
 
+#include "controls/form_rules.h"
 #include "core/dialogs.h"
 #include "core/generic.h"
 #include "core/session.h"
@@ -68,7 +69,15 @@ Tdvo_veic::Tdvo_veic(db::Database& db, QWidget* parent)
     consolidar()->setChecked(false);
     setEnabling([this] { return m1_->count() > 0 && !tela2_->isVisible(); });
     setFirstField(ord_->button(0));
+    // The catalogue and the stored layouts load once, with the form: returning from a message
+    // or the viewer keeps what the user composed.
+    tela2_->move(208, 130);
+    carregarAtributos();
+    carregarRelatorios();
     finishLayout();
+    // The fields inside the tab pages take their widths now, so the window opens at its final
+    // size and centred.
+    formrules::fitFields(this);
 }
 
 void Tdvo_veic::buildPrincipal(QWidget* page) {
@@ -220,17 +229,6 @@ void Tdvo_veic::buildPanel() {
     g->addWidget(ok, row, 1);
     connect(ok, &QPushButton::clicked, this, &Tdvo_veic::SpeedButton1Click);
     tela2_->hide();
-}
-
-void Tdvo_veic::activated() {
-    // The catalogue and the stored layouts load once: returning from a message or the viewer
-    // keeps what the user composed.
-    if (loaded_)
-        return;
-    loaded_ = true;
-    tela2_->move(208, 130);
-    carregarAtributos();
-    carregarRelatorios();
 }
 
 void Tdvo_veic::carregarAtributos() {

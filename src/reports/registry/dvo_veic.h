@@ -34,7 +34,6 @@ public:
     QStringList layoutRows() const;
 
 protected:
-    void activated() override;
     bool graphicChosen() const override;
     void runGraphic(Output sender) override;
     void runText(Output sender) override;
@@ -63,7 +62,6 @@ private:
     void editing(bool on);
 
     QList<veic::Attribute> catalogue_;
-    bool loaded_ = false;
     int edited_ = -1;
     QTabWidget* paginas_ = nullptr;
     QButtonGroup* ord_ = nullptr;

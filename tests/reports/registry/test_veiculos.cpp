@@ -67,8 +67,8 @@ void veiculo(db::Database& db, const Veiculo& v) {
         {v.pla, v.garagem, v.arcond, v.sop, "SEGURADORA " + v.cod, v.emp, v.cod.leftJustified(8)});
 }
 
-// Four active vehicles (plates of both shapes) of company 001 in both garages and every fleet type, one sold, one of
-// company 002, one whose chassis has no catalogue row.
+// Four active vehicles (plates of both shapes) of company 001 in both garages and every fleet type,
+// one sold, one of company 002, one whose chassis has no catalogue row.
 void garage(db::Database& db) {
     catalogues(db);
     veiculo(db, {.cod = "100",
