@@ -17,10 +17,12 @@
 #include "test_db.h"
 #include "test_registry.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -122,6 +124,7 @@ private slots:
     void everyDemoVehicleSavesAsItIs();
     void followUpFormsHaveRowsToWorkOn();
     void costReportsHaveRows();
+    void registryListingsHaveRows();
 
 private:
     // Opens the form as the menu does and runs the steps; fails on a step that cannot be done.
@@ -641,6 +644,47 @@ void TestDemoGarage::costReportsHaveRows() {
         QVERIFY(addsUp(perFleet, detail, expected));
     }
     QVERIFY2(dialogs_->shown.isEmpty(), dialogs_->texts().join(u" | ").toUtf8().constData());
+}
+
+// The component listing finds mounted components; the vehicle listing saves a layout of its own,
+// lists the vehicles whose plates end in a chosen digit, and prints their full sheets.
+void TestDemoGarage::registryListingsHaveRows() {
+    QWidget* components = run(QStringLiteral("Tdvo_motor"),
+                              {QStringLiteral("click:c2"), QStringLiteral("click:visualizar")});
+    QVERIFY(!reportTexts(components, QStringLiteral("M_COD")).isEmpty());
+    QVERIFY(!reportTexts(components, QStringLiteral("M_CAR")).value(0).isEmpty());
+
+    QWidget* vehicles = run(QStringLiteral("Tdvo_veic"), {});
+    auto* catalogue = vehicles->findChild<QListWidget*>(QStringLiteral("campos_total"));
+    QVERIFY(catalogue);
+    for (const char* caption : {"Nº de Ordem", "Placa", "Chassi - Km Atual"})
+        catalogue->findItems(QString::fromUtf8(caption), Qt::MatchExactly)
+            .value(0)
+            ->setCheckState(Qt::Checked);
+    const QString plate =
+        db::scalar(
+            db::Database::main(),
+            QStringLiteral("SELECT MIN(C_PLA) FROM MANCARRO WHERE C_EMP = ? AND C_CON = 'A'"),
+            {login_.company})
+            .toString()
+            .trimmed();
+    const QString digit = plate.right(1);
+    for (const QString& step :
+         {QStringLiteral("type:cabec=DEMO"), QStringLiteral("choose:garagem=<todas>")})
+        QVERIFY(performStep(*vehicles, step).isEmpty());
+    vehicles->findChild<QAction*>(QStringLiteral("IncluircomoNovoRelatorio1"))->trigger();
+    for (const QString& step :
+         {QStringLiteral("choose:ordem=<POR"), QStringLiteral("set:final=") + digit,
+          QStringLiteral("click:visualizar")})
+        QVERIFY2(performStep(*vehicles, step).isEmpty(), qPrintable(step));
+    const QStringList plates = reportTexts(vehicles, QStringLiteral("z6"));
+    QVERIFY2(plates.contains(plate), qPrintable(plate + u' ' + plates.join(u',')));
+    for (const QString& p : plates)
+        QVERIFY2(p.endsWith(digit), qPrintable(p));
+    QVERIFY(performStep(*vehicles, QStringLiteral("choose:relatorio0=Completo")).isEmpty());
+    QVERIFY(performStep(*vehicles, QStringLiteral("click:visualizar")).isEmpty());
+    QCOMPARE(reportTexts(vehicles, QStringLiteral("C_PLA")).size(), plates.size());
+    QVERIFY2(dialogs_->notices().isEmpty(), qPrintable(dialogs_->notices().join(u" | ")));
 }
 
 DARVO_TEST(TestDemoGarage)

@@ -136,7 +136,7 @@ void Tdvo_veic::buildPrincipal(QWidget* page) {
     field(QStringLiteral("Ordem Emissão:"), ordem_);
     final0_ = named(new QLabel(QStringLiteral("Somente Final:"), page), QStringLiteral("final0"));
     final_ = edit(page, QStringLiteral("final"), 1);
-    final_->setInputMask(QStringLiteral("9;0; "));
+    final_->setInputMask(QStringLiteral("9; "));
     filtros->addWidget(final0_, row, 0);
     filtros->addWidget(final_, row++, 1);
     final0_->hide();
