@@ -14,7 +14,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace reports;
@@ -87,16 +86,10 @@ QStringList textLines(const QString& path) {
 
 } // namespace
 
-class TestComponentes : public QObject {
+class TestComponentes : public fixture::ReportTestCase {
     Q_OBJECT
 
-private:
-    QTemporaryDir dir_;
-
 private slots:
-    void init() { fixture::reportSettings(dir_.path()); }
-    void cleanup() { Clock::setFixed({}); }
-
     void band_data() {
         QTest::addColumn<double>("km");
         QTest::addColumn<double>("fai");

@@ -17,7 +17,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTabWidget>
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace reports;
@@ -136,22 +135,10 @@ QStringList fieldsOf(QWidget& f) {
 
 } // namespace
 
-class TestVeiculos : public QObject {
+class TestVeiculos : public fixture::ReportTestCase {
     Q_OBJECT
 
-private:
-    QTemporaryDir dir_;
-
 private slots:
-    void init() {
-        fixture::reportSettings(dir_.path());
-        generic::usa_comboio = QString();
-    }
-    void cleanup() {
-        Clock::setFixed({});
-        generic::usa_comboio = QString();
-    }
-
     void catalogue_data() {
         QTest::addColumn<bool>("comboio");
         QTest::addColumn<int>("entries");
