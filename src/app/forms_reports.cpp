@@ -10,6 +10,7 @@
 #include "reports/fuel/dvo_med.h"
 #include "reports/fuel/dvo_media_mensal.h"
 #include "reports/fuel/dvo_media_por_linha.h"
+#include "reports/fuel/dvo_medias.h"
 #include "reports/fuel/dvo_movements.h"
 #include "reports/fuel/dvo_ressarcimento_icms.h"
 #include "reports/fuel/gra_consumo_mensal.h"
@@ -56,6 +57,7 @@ void registerReportForms(FormRegistry& forms) {
     add<reports::fuel::Tdvo_estatLinha>(forms);
     add<reports::fuel::Tdvo_media_por_linha>(forms);
     add<reports::fuel::Tdvo_media_mensal>(forms);
+    add<reports::fuel::Tdvo_medias>(forms);
     add<reports::maintenance::Tdvo_mov>(forms);
     add<reports::maintenance::Tdvo_revisao>(forms);
     add<reports::maintenance::Tdvo_retif>(forms);
