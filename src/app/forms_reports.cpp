@@ -13,6 +13,7 @@
 #include "reports/fuel/dvo_medias.h"
 #include "reports/fuel/dvo_movements.h"
 #include "reports/fuel/dvo_ressarcimento_icms.h"
+#include "reports/fuel/gr_medias.h"
 #include "reports/fuel/gra_consumo_mensal.h"
 #include "reports/maintenance/dvo_compara_os.h"
 #include "reports/maintenance/dvo_eficacia.h"
@@ -58,6 +59,7 @@ void registerReportForms(FormRegistry& forms) {
     add<reports::fuel::Tdvo_media_por_linha>(forms);
     add<reports::fuel::Tdvo_media_mensal>(forms);
     add<reports::fuel::Tdvo_medias>(forms);
+    add<reports::fuel::Tgr_medias>(forms);
     add<reports::maintenance::Tdvo_mov>(forms);
     add<reports::maintenance::Tdvo_revisao>(forms);
     add<reports::maintenance::Tdvo_retif>(forms);
