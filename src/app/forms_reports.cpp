@@ -6,6 +6,7 @@
 #include "reports/fuel/dvo_diario.h"
 #include "reports/fuel/dvo_diesel_consumido.h"
 #include "reports/fuel/dvo_estat_linha.h"
+#include "reports/fuel/dvo_km_mot.h"
 #include "reports/fuel/dvo_kmxab.h"
 #include "reports/fuel/dvo_med.h"
 #include "reports/fuel/dvo_media_mensal.h"
@@ -60,6 +61,7 @@ void registerReportForms(FormRegistry& forms) {
     add<reports::fuel::Tdvo_media_mensal>(forms);
     add<reports::fuel::Tdvo_medias>(forms);
     add<reports::fuel::Tgr_medias>(forms);
+    add<reports::fuel::Tdvo_km_mot>(forms);
     add<reports::maintenance::Tdvo_mov>(forms);
     add<reports::maintenance::Tdvo_revisao>(forms);
     add<reports::maintenance::Tdvo_retif>(forms);
