@@ -46,6 +46,7 @@ const QList<DemoPart>& demoParts() {
         {"equipamentos", addDemoEquipment},
         {"combustível", addDemoFuel},
         {"acompanhamento", addDemoFollowUp},
+        {"turnos", addDemoShifts},
     };
     return parts;
 }
