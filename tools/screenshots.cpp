@@ -4,6 +4,7 @@
 #include "app/form_registry.h"
 #include "app/menu_princ.h"
 #include "app/startup.h"
+#include "controls/form_rules.h"
 #include "core/clock.h"
 #include "core/dialogs.h"
 #include "db/database.h"
@@ -151,6 +152,9 @@ int main(int argc, char* argv[]) {
     qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + screen).toLocal8Bit());
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Darvo e Abastecimento"));
+    // The same start as the program's: Qt's texts in Portuguese, the layout rules on.
+    app::loadQtTranslations(QCoreApplication::applicationDirPath());
+    formrules::install();
     const QStringList args = QCoreApplication::arguments();
     if (args.size() != 2) {
         say(QStringLiteral("uso: darvo_screenshots <pasta das figuras>"));

@@ -5,9 +5,11 @@
 #include "controls/intedit.h"
 #include "controls/textedit.h"
 
+#include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
+#include <QGridLayout>
 #include <QKeyEvent>
 #include <QLayout>
 #include <QLineEdit>
@@ -138,6 +140,32 @@ QWidget* ownerOf(const QWidget* window) {
     return active != window ? active : nullptr;
 }
 
+// A list, text box or tab widget, or a box holding one (a combo's list is a window of its own).
+bool usesWholeWidth(const QWidget* w) {
+    const auto wide = [w](const QWidget* x) {
+        return x->window() == w->window() &&
+               (qobject_cast<const QAbstractScrollArea*>(x) || qobject_cast<const QTabWidget*>(x));
+    };
+    if (wide(w) || w->sizePolicy().horizontalStretch() > 0)
+        return true;
+    const QList<QWidget*> inside = w->findChildren<QWidget*>();
+    return std::any_of(inside.begin(), inside.end(), wide);
+}
+
+// Fields no wider than they need leave room in a grid of labels and fields; without a rule the
+// labels' columns take it and push each field, and its "..." button, away from its caption.
+// An empty last column takes the room instead, unless the grid holds a list or another widget
+// meant to use the whole width, or the form already says which column grows.
+void packLeft(QGridLayout* grid) {
+    for (int c = 0; c < grid->columnCount(); ++c)
+        if (grid->columnStretch(c) != 0)
+            return;
+    for (int i = 0; i < grid->count(); ++i)
+        if (const QWidget* w = grid->itemAt(i)->widget(); w && usesWholeWidth(w))
+            return;
+    grid->setColumnStretch(grid->columnCount(), 1);
+}
+
 class Rules : public QObject {
 public:
     using QObject::QObject;
@@ -245,6 +273,8 @@ void fitFields(QWidget* window) {
         if (e->maximumWidth() < w || e->maximumWidth() == QWIDGETSIZE_MAX)
             e->setMaximumWidth(w);
     }
+    for (QGridLayout* grid : window->findChildren<QGridLayout*>())
+        packLeft(grid);
     for (QTabWidget* tabs : window->findChildren<QTabWidget*>())
         tabs->setUsesScrollButtons(false);
     for (QTabBar* bar : window->findChildren<QTabBar*>()) {

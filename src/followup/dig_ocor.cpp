@@ -147,27 +147,16 @@ TT_dig_ocor::TT_dig_ocor(db::Database& db, QWidget* parent)
     // A changed number waits for its look-up before anything is written.
     connect(cod_, &QLineEdit::textEdited, this, [this] { setButtons(false, false); });
 
-    connect(consultaOcor, &QPushButton::clicked, this, handled([this] {
-                lookups::openPicker<TT_con_ocor>(this, QStringLiteral("A"),
-                                                 {cod_, lookups::leaving(cod_), dat_}, database());
-            }));
-    connect(consultaCar, &QPushButton::clicked, this, handled([this] {
-                lookups::openPicker<registry::TT_con_veic>(
-                    this, QStringLiteral("L"), {car_, lookups::leaving(car_), hor1_}, database());
-            }));
-    connect(consultaMot, &QPushButton::clicked, this, handled([this] {
-                lookups::openPicker<lookups::TT_con_func>(
-                    this, QStringLiteral("F"), {mot_, lookups::leaving(mot_), loc_}, database());
-            }));
-    connect(consultaMec, &QPushButton::clicked, this, handled([this] {
-                lookups::openPicker<lookups::TT_con_func>(
-                    this, QStringLiteral("G"), {mec_, lookups::leaving(mec_), lib_}, database());
-            }));
-    connect(consultaMti, &QPushButton::clicked, this, handled([this] {
-                registry::openCataloguePicker(maintenance::breakdownPicker(), this,
-                                              QStringLiteral("B"),
-                                              {mti_, lookups::leaving(mti_), des_}, database());
-            }));
+    lookups::connectPicker<TT_con_ocor>(consultaOcor, this, QStringLiteral("A"), cod_, dat_,
+                                        database());
+    lookups::connectPicker<registry::TT_con_veic>(consultaCar, this, QStringLiteral("L"), car_,
+                                                  hor1_, database());
+    lookups::connectPicker<lookups::TT_con_func>(consultaMot, this, QStringLiteral("F"), mot_, loc_,
+                                                 database());
+    lookups::connectPicker<lookups::TT_con_func>(consultaMec, this, QStringLiteral("G"), mec_, lib_,
+                                                 database());
+    registry::connectCataloguePicker(maintenance::breakdownPicker(), consultaMti, this,
+                                     QStringLiteral("B"), mti_, des_, database());
     enterMovesFocus();
     LimparClick();
 }

@@ -258,10 +258,8 @@ TT_dig_reti::TT_dig_reti(db::Database& db, QWidget* parent)
     connect(mot, &EditControl::exited, this, handled([this] { motExit(); }));
     connect(ret_, &QLineEdit::editingFinished, this, handled([this] { retExit(); }));
     connect(consultaReti, &QPushButton::clicked, this, handled([this] { consultaRetiClick(); }));
-    connect(consultaMot, &QPushButton::clicked, this, handled([this, mot] {
-                lookups::openPicker<registry::TT_con_moto>(
-                    this, QStringLiteral("B"), {mot, lookups::leaving(mot), ret_}, database());
-            }));
+    lookups::connectPicker<registry::TT_con_moto>(consultaMot, this, QStringLiteral("B"), mot, ret_,
+                                                  database());
     connect(consultaRet, &QPushButton::clicked, this, handled([this] {
                 lookups::openPicker<lookups::TT_fornec2>(
                     this, QStringLiteral("D"), {ret_, [this] { retExit(); }, nullptr}, database());
@@ -468,14 +466,10 @@ TT_dig_troc::TT_dig_troc(db::Database& db, QWidget* parent)
     connect(ret, &EditControl::exited, this, handled([this] { retExit(); }));
     connect(col, &EditControl::exited, this, handled([this] { colExit(); }));
     connect(consultaTroc, &QPushButton::clicked, this, handled([this] { consultaTrocClick(); }));
-    connect(consultaMot, &QPushButton::clicked, this, handled([this, ret] {
-                lookups::openPicker<registry::TT_con_moto>(
-                    this, QStringLiteral("C"), {ret, lookups::leaving(ret), col_}, database());
-            }));
-    connect(consultaCol, &QPushButton::clicked, this, handled([this, col] {
-                lookups::openPicker<registry::TT_con_moto>(
-                    this, QStringLiteral("D"), {col, lookups::leaving(col), nullptr}, database());
-            }));
+    lookups::connectPicker<registry::TT_con_moto>(consultaMot, this, QStringLiteral("C"), ret, col_,
+                                                  database());
+    lookups::connectPicker<registry::TT_con_moto>(consultaCol, this, QStringLiteral("D"), col,
+                                                  nullptr, database());
     enterMovesFocus();
     LimparClick();
 }

@@ -210,19 +210,12 @@ TT_dig_retidos::TT_dig_retidos(db::Database& db, QWidget* parent)
     connect(gar_, &EditControl::exited, this, handled([this] { garExit(); }));
     connect(consultaRetidos, &QPushButton::clicked, this,
             handled([this] { consultaRetidosClick(); }));
-    connect(consultaCar, &QPushButton::clicked, this, handled([this] {
-                lookups::openPicker<registry::TT_con_veic>(
-                    this, QStringLiteral("J"), {car_, lookups::leaving(car_), setor_}, database());
-            }));
-    connect(consultaSetor, &QPushButton::clicked, this, handled([this] {
-                registry::openCataloguePicker(
-                    maintenance::sectorPicker(), this, QStringLiteral("F"),
-                    {setor_, lookups::leaving(setor_), grupo_}, database());
-            }));
-    connect(consultaGrupo, &QPushButton::clicked, this, handled([this] {
-                registry::openCataloguePicker(maintenance::groupPicker(), this, QStringLiteral("F"),
-                                              {grupo_, lookups::leaving(grupo_), des_}, database());
-            }));
+    lookups::connectPicker<registry::TT_con_veic>(consultaCar, this, QStringLiteral("J"), car_,
+                                                  setor_, database());
+    registry::connectCataloguePicker(maintenance::sectorPicker(), consultaSetor, this,
+                                     QStringLiteral("F"), setor_, grupo_, database());
+    registry::connectCataloguePicker(maintenance::groupPicker(), consultaGrupo, this,
+                                     QStringLiteral("F"), grupo_, des_, database());
     enterMovesFocus();
     // From an area button Enter goes to the write button that is offered, else to the date.
     for (QAbstractButton* b : area_->buttons())

@@ -203,10 +203,8 @@ TT_dig_taco::TT_dig_taco(db::Database& db, QWidget* parent)
     connect(oco_, &QComboBox::activated, this, [this] { ocoClick(); });
     connect(list_, &RowsGrid::rowActivated, this, handled([this] { DBGrid1DblClick(); }));
     connect(consultaTaco, &QPushButton::clicked, this, handled([this] { consultaTacoClick(); }));
-    connect(consultaCar, &QPushButton::clicked, this, handled([this] {
-                lookups::openPicker<registry::TT_con_veic>(
-                    this, QStringLiteral("G"), {car_, lookups::leaving(car_), oco_}, database());
-            }));
+    lookups::connectPicker<registry::TT_con_veic>(consultaCar, this, QStringLiteral("G"), car_,
+                                                  oco_, database());
     enterMovesFocus();
     incluir_->setEnabled(false);
 }

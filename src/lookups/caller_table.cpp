@@ -1,8 +1,11 @@
 #include "lookups/caller_table.h"
 
 #include "controls/edit_control.h"
+#include "controls/form_rules.h"
+#include "db/error_policy.h"
 
 #include <QDialog>
+#include <QPushButton>
 
 namespace lookups {
 
@@ -69,6 +72,21 @@ bool returnTo(const QString& picker, const QString& code, const QString& value) 
 
 int runPicker(std::unique_ptr<QDialog> picker) {
     return dialogs::execModal(picker.get());
+}
+
+void connectPicker(QPushButton* button, QWidget* owner, EditControl* field, QWidget* next,
+                   std::function<void(Target)> open, bool focusOnlyWhenEnabled) {
+    formrules::setSearchButton(field, button);
+    QObject::connect(button, &QPushButton::clicked, owner,
+                     [owner, field, next, open = std::move(open), focusOnlyWhenEnabled] {
+                         db::runHandled(
+                             [&] {
+                                 Target t{field, leaving(field), next};
+                                 t.focusOnlyWhenEnabled = focusOnlyWhenEnabled;
+                                 open(std::move(t));
+                             },
+                             owner);
+                     });
 }
 
 } // namespace lookups

@@ -14,6 +14,7 @@
 #include <optional>
 
 class EditControl;
+class QPushButton;
 
 namespace lookups {
 
@@ -76,6 +77,22 @@ int openPicker(QWidget* owner, const QString& code, Target target,
     generic::origem_consulta = code;
     registerCaller(P::FormName, code, std::move(target));
     return runPicker(std::make_unique<P>(db, owner));
+}
+
+// A "..." button that opens the picker of a code field: a click (or F4 in the field) hands
+// `open` the field's target (the field, its exit, then the focus to `next`) and runs it the way
+// the event loop runs a handler, so a database error ends only that click.
+void connectPicker(QPushButton* button, QWidget* owner, EditControl* field, QWidget* next,
+                   std::function<void(Target)> open, bool focusOnlyWhenEnabled = false);
+
+// The same for a picker `P` opened under the caller `code`.
+template <class P>
+void connectPicker(QPushButton* button, QWidget* owner, const QString& code, EditControl* field,
+                   QWidget* next, db::Database& db, bool focusOnlyWhenEnabled = false) {
+    connectPicker(
+        button, owner, field, next,
+        [owner, code, &db](Target t) { openPicker<P>(owner, code, std::move(t), db); },
+        focusOnlyWhenEnabled);
 }
 
 } // namespace lookups

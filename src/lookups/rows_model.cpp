@@ -160,9 +160,16 @@ public:
         for (int w : widths_)
             total += w;
         const int room = grid_->viewport()->width() - total;
-        for (int c = 0; c < widths_.size(); ++c)
-            if (!grid_->isColumnHidden(c))
-                header->resizeSection(c, widths_.at(c) + (c == fill_ ? std::max(0, room) : 0));
+        for (int c = 0; c < widths_.size(); ++c) {
+            if (grid_->isColumnHidden(c))
+                continue;
+            int w = widths_.at(c);
+            // The description takes what is left: more room widens it; too little cuts its
+            // text (down to its title) so that the code and flag columns stay in sight.
+            if (c == fill_)
+                w = std::max(w + room, std::min(w, header->sectionSizeHint(c)));
+            header->resizeSection(c, w);
+        }
     }
 
 protected:

@@ -307,41 +307,26 @@ TT_dig_serv::TT_dig_serv(db::Database& db, QWidget* parent)
     connect(lanca_, &FormGrid::rowActivated, this,
             handled([this] { retiraDefeito(lanca_->currentIndex().row()); }));
 
-    const auto picker = [&](QPushButton* b, std::function<void()> open) {
-        connect(b, &QPushButton::clicked, this, handled(std::move(open)));
+    const auto button = [&](QPushButton* b, std::function<void()> click) {
+        connect(b, &QPushButton::clicked, this, handled(std::move(click)));
     };
-    picker(botOse, [this] {
-        lookups::openPicker<TT_con_mov>(this, QStringLiteral("A"),
-                                        {ose_, lookups::leaving(ose_), nullptr}, db_);
-    });
-    picker(botRev, [this] {
-        lookups::openPicker<lookups::TT_con_func>(this, QStringLiteral("A"),
-                                                  {rev_, lookups::leaving(rev_), tip_}, db_);
-    });
-    picker(botCar, [this] {
-        lookups::openPicker<registry::TT_con_veic>(this, QStringLiteral("D"),
-                                                   {car_, lookups::leaving(car_), lin_}, db_);
-    });
-    picker(botLin, [this] {
-        lookups::openPicker<lookups::TT_con_linh>(this, QStringLiteral("A"),
-                                                  {lin_, lookups::leaving(lin_), mot_}, db_);
-    });
-    picker(botMot, [this] {
-        lookups::openPicker<lookups::TT_con_func>(this, QStringLiteral("B"),
-                                                  {mot_, lookups::leaving(mot_), setor_}, db_);
-    });
-    picker(botSetor, [this] {
-        registry::openCataloguePicker(sectorPicker(), this, QStringLiteral("D"),
-                                      {setor_, lookups::leaving(setor_), grupo_}, db_);
-    });
-    picker(botGrupo, [this] {
-        registry::openCataloguePicker(groupPicker(), this, QStringLiteral("D"),
-                                      {grupo_, lookups::leaving(grupo_), desc_}, db_);
-    });
-    picker(incluir_, [this] { IncluirDefeitoClick(); });
-    picker(fechar_, [this] { FecharClick(); });
-    picker(excluir_, [this] { ExcluirClick(); });
-    picker(imprimir, [this] { ImprimirClick(); });
+    lookups::connectPicker<TT_con_mov>(botOse, this, QStringLiteral("A"), ose_, nullptr, db_);
+    lookups::connectPicker<lookups::TT_con_func>(botRev, this, QStringLiteral("A"), rev_, tip_,
+                                                 db_);
+    lookups::connectPicker<registry::TT_con_veic>(botCar, this, QStringLiteral("D"), car_, lin_,
+                                                  db_);
+    lookups::connectPicker<lookups::TT_con_linh>(botLin, this, QStringLiteral("A"), lin_, mot_,
+                                                 db_);
+    lookups::connectPicker<lookups::TT_con_func>(botMot, this, QStringLiteral("B"), mot_, setor_,
+                                                 db_);
+    registry::connectCataloguePicker(sectorPicker(), botSetor, this, QStringLiteral("D"), setor_,
+                                     grupo_, db_);
+    registry::connectCataloguePicker(groupPicker(), botGrupo, this, QStringLiteral("D"), grupo_,
+                                     desc_, db_);
+    button(incluir_, [this] { IncluirDefeitoClick(); });
+    button(fechar_, [this] { FecharClick(); });
+    button(excluir_, [this] { ExcluirClick(); });
+    button(imprimir, [this] { ImprimirClick(); });
     connect(limpar, &QPushButton::clicked, this, &TT_dig_serv::LimparClick);
     connect(cancelar, &QPushButton::clicked, this, &TT_dig_serv::LimparClick);
     connect(sair, &QPushButton::clicked, this, &QWidget::close);

@@ -439,58 +439,35 @@ TT_dig_serv2a::TT_dig_serv2a(db::Database& db, QWidget* parent)
     connect(paginas_, &QTabWidget::currentChanged, this, [this] { ajustaIncluir(); });
     connect(empresas_, &CompanyCombo::switched, this, &TT_dig_serv2a::LimparClick);
 
-    const auto picker = [&](QPushButton* b, std::function<void()> open) {
-        connect(b, &QPushButton::clicked, this, handled(std::move(open)));
+    const auto button = [&](QPushButton* b, std::function<void()> click) {
+        connect(b, &QPushButton::clicked, this, handled(std::move(click)));
     };
-    picker(consultaOS, [this] {
-        lookups::openPicker<TT_con_OS>(this, QStringLiteral("B"),
-                                       {ose_, lookups::leaving(ose_), nullptr}, db_);
-    });
-    picker(botRev, [this] {
-        lookups::openPicker<lookups::TT_con_func>(this, QStringLiteral("J"),
-                                                  {rev_, lookups::leaving(rev_), tip_}, db_);
-    });
-    picker(botLin, [this] {
-        lookups::openPicker<lookups::TT_con_linh>(this, QStringLiteral("C"),
-                                                  {lin_, lookups::leaving(lin_), nullptr}, db_);
-    });
-    picker(botSetor, [this] {
-        registry::openCataloguePicker(sectorPicker(), this, QStringLiteral("G"),
-                                      {setor_, lookups::leaving(setor_), grupo_}, db_);
-    });
-    picker(botGrupo, [this] {
-        registry::openCataloguePicker(groupPicker(), this, QStringLiteral("G"),
-                                      {grupo_, lookups::leaving(grupo_), tip2_}, db_);
-    });
-    picker(botCod, [this] {
-        lookups::openPicker<TT_con_serv>(this, QStringLiteral("E"),
-                                         {cod_, lookups::leaving(cod_), nullptr}, db_);
-    });
-    picker(botExe, [this] {
-        lookups::Target t{exe_, lookups::leaving(exe_), incluir_};
-        t.focusOnlyWhenEnabled = true;
-        lookups::openPicker<lookups::TT_con_func>(this, QStringLiteral("K"), t, db_);
-    });
-    picker(botExeCod, [this] {
-        lookups::openPicker<lookups::TT_con_func>(
-            this, QStringLiteral("L"), {exeCod_, lookups::leaving(exeCod_), exeD1_}, db_);
-    });
-    picker(botTan_, [this] {
-        lookups::openPicker<lookups::TT_con_tanque>(this, QStringLiteral("I"),
-                                                    {rtan_, lookups::leaving(rtan_), rbom_}, db_);
-    });
-    picker(botBom_, [this] {
-        lookups::openPicker<lookups::TT_con_bomb>(this, QStringLiteral("G"),
-                                                  {rbom_, lookups::leaving(rbom_), rbom_}, db_);
-    });
-    picker(associar_, [this] { AssociarClick(); });
-    picker(abrir_, [this] { AbrirClick(); });
-    picker(incluir_, [this] { IncluirClick(); });
-    picker(fechar_, [this] { FecharClick(); });
-    picker(bitBtn6, [this] { FechamentoClick(); });
-    picker(imprimir, [this] { ImprimirClick(false); });
-    picker(visualizar, [this] { ImprimirClick(true); });
-    picker(reimprimir_, [this] { ImprimirClick(false); });
+    lookups::connectPicker<TT_con_OS>(consultaOS, this, QStringLiteral("B"), ose_, nullptr, db_);
+    lookups::connectPicker<lookups::TT_con_func>(botRev, this, QStringLiteral("J"), rev_, tip_,
+                                                 db_);
+    lookups::connectPicker<lookups::TT_con_linh>(botLin, this, QStringLiteral("C"), lin_, nullptr,
+                                                 db_);
+    registry::connectCataloguePicker(sectorPicker(), botSetor, this, QStringLiteral("G"), setor_,
+                                     grupo_, db_);
+    registry::connectCataloguePicker(groupPicker(), botGrupo, this, QStringLiteral("G"), grupo_,
+                                     tip2_, db_);
+    lookups::connectPicker<TT_con_serv>(botCod, this, QStringLiteral("E"), cod_, nullptr, db_);
+    lookups::connectPicker<lookups::TT_con_func>(botExe, this, QStringLiteral("K"), exe_, incluir_,
+                                                 db_, true);
+    lookups::connectPicker<lookups::TT_con_func>(botExeCod, this, QStringLiteral("L"), exeCod_,
+                                                 exeD1_, db_);
+    lookups::connectPicker<lookups::TT_con_tanque>(botTan_, this, QStringLiteral("I"), rtan_, rbom_,
+                                                   db_);
+    lookups::connectPicker<lookups::TT_con_bomb>(botBom_, this, QStringLiteral("G"), rbom_, rbom_,
+                                                 db_);
+    button(associar_, [this] { AssociarClick(); });
+    button(abrir_, [this] { AbrirClick(); });
+    button(incluir_, [this] { IncluirClick(); });
+    button(fechar_, [this] { FecharClick(); });
+    button(bitBtn6, [this] { FechamentoClick(); });
+    button(imprimir, [this] { ImprimirClick(false); });
+    button(visualizar, [this] { ImprimirClick(true); });
+    button(reimprimir_, [this] { ImprimirClick(false); });
     connect(limpar_, &QPushButton::clicked, this, &TT_dig_serv2a::LimparClick);
     connect(sair, &QPushButton::clicked, this, &QDialog::reject);
     connect(impX, &QPushButton::clicked, this, &TT_dig_serv2a::LimparClick);

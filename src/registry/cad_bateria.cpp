@@ -136,18 +136,12 @@ TT_cad_bateria::TT_cad_bateria(db::Database& db, QWidget* parent)
 
     connect(seq_, &EditControl::exited, this, &TT_cad_bateria::seqExit);
     connect(carro_, &EditControl::exited, this, &TT_cad_bateria::carroExit);
-    connect(btSeq, &QPushButton::clicked, this, [this] {
-        lookups::openPicker<TT_con_bateria>(this, QStringLiteral("A"),
-                                            {seq_, lookups::leaving(seq_), marca_}, db_);
-    });
+    lookups::connectPicker<TT_con_bateria>(btSeq, this, QStringLiteral("A"), seq_, marca_, db_);
     connect(btForn, &QPushButton::clicked, this, [this] {
         lookups::openPicker<lookups::TT_fornec2>(this, QStringLiteral("E"),
                                                  {forn_, [this] { fornExit(); }, dtcomp_}, db_);
     });
-    connect(btCarro, &QPushButton::clicked, this, [this] {
-        lookups::openPicker<TT_con_veic>(this, QStringLiteral("I"),
-                                         {carro_, lookups::leaving(carro_), km_}, db_);
-    });
+    lookups::connectPicker<TT_con_veic>(btCarro, this, QStringLiteral("I"), carro_, km_, db_);
     connect(empresas_, &CompanyCombo::switched, this, &TT_cad_bateria::LimparClick);
     parts::enterMovesFocus(this);
 }

@@ -192,26 +192,16 @@ TT_cad_componente::TT_cad_componente(db::Database& db, QWidget* parent)
     connect(mat_, &EditControl::exited, this, &TT_cad_componente::matExit);
     connect(tipo_, &QComboBox::activated, this, &TT_cad_componente::tipoChange);
     connect(alm_, &QComboBox::activated, this, &TT_cad_componente::almChange);
-    connect(btCodi, &QPushButton::clicked, this, [this] {
-        lookups::openPicker<TT_con_moto>(this, QStringLiteral("A"),
-                                         {codi_, lookups::leaving(codi_), marc_}, db_);
-    });
-    connect(btMarc, &QPushButton::clicked, this, [this] {
-        openCataloguePicker(componentBrandPicker(), this, QStringLiteral("E"),
-                            {marc_, lookups::leaving(marc_), tipo_}, db_);
-    });
+    lookups::connectPicker<TT_con_moto>(btCodi, this, QStringLiteral("A"), codi_, marc_, db_);
+    connectCataloguePicker(componentBrandPicker(), btMarc, this, QStringLiteral("E"), marc_, tipo_,
+                           db_);
     connect(btForn, &QPushButton::clicked, this, [this] {
         lookups::openPicker<lookups::TT_fornec2>(this, QStringLiteral("F"),
                                                  {forn_, [this] { fornExit(); }, comp_}, db_);
     });
-    connect(btCar, &QPushButton::clicked, this, [this] {
-        lookups::openPicker<TT_con_veic>(this, QStringLiteral("M"),
-                                         {car_, lookups::leaving(car_), col_}, db_);
-    });
-    connect(btMat_, &QPushButton::clicked, this, [this] {
-        lookups::openPicker<lookups::TT_con_itens>(this, QStringLiteral("A"),
-                                                   {mat_, lookups::leaving(mat_), forn_}, db_);
-    });
+    lookups::connectPicker<TT_con_veic>(btCar, this, QStringLiteral("M"), car_, col_, db_);
+    lookups::connectPicker<lookups::TT_con_itens>(btMat_, this, QStringLiteral("A"), mat_, forn_,
+                                                  db_);
     connect(empresas_, &CompanyCombo::switched, this, &TT_cad_componente::LimparClick);
     parts::enterMovesFocus(this);
     showMeasures(false);

@@ -2,6 +2,7 @@
 
 #include "controls/currencyedit.h"
 #include "controls/dataedit.h"
+#include "controls/form_rules.h"
 #include "controls/intedit.h"
 #include "controls/textedit.h"
 #include "core/dialogs.h"
@@ -31,7 +32,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
-#include <QTableWidget>
 #include <QVBoxLayout>
 
 namespace registry {
@@ -194,14 +194,19 @@ TTextEdit* TT_cad_veic::catalogueField(const QString& name, int width, const QSt
     auto* e = named(new TTextEdit(parent), name);
     e->setMaxLength(width);
     g->addWidget(new QLabel(caption, parent), row, 0);
-    g->addWidget(e, row, 1);
     auto* button = searchButton(QStringLiteral("bt_") + name, QString(), parent);
-    g->addWidget(button, row, 2);
+    // The button stays beside its field, however wide the fields below it in the column are.
+    auto* cell = new QHBoxLayout;
+    cell->addWidget(e);
+    cell->addWidget(button);
+    cell->addStretch();
+    g->addLayout(cell, row, 1);
+    formrules::setSearchButton(e, button);
     QList<QLabel*> panels;
     for (int i = 0; i < f->shown.size(); ++i) {
         auto* p =
             panel(name + QStringLiteral("_des") + (i ? QString::number(i + 1) : QString()), parent);
-        g->addWidget(p, row, 3 + i);
+        g->addWidget(p, row, 2 + i);
         panels << p;
     }
     cataloguePanels_.insert(name, panels);
@@ -332,31 +337,25 @@ void TT_cad_veic::setTrailerEnabled(bool on) {
 }
 
 void TT_cad_veic::closeList() {
-    grid5_->setRowCount(0);
+    grid5_->clearRows();
 }
 
 void TT_cad_veic::openList() {
-    const QList<StoredDocument> docs = listDocuments(db_, generic::cod_empresa.trimmed(), code());
-    grid5_->setRowCount(int(docs.size()));
-    for (int r = 0; r < docs.size(); ++r) {
-        grid5_->setItem(r, 0, new QTableWidgetItem(QString::number(docs.at(r).seq)));
-        grid5_->setItem(r, 1, new QTableWidgetItem(docs.at(r).type));
-    }
-    if (!docs.isEmpty())
-        grid5_->setCurrentCell(0, 0);
+    lookups::Rows rows;
+    for (const StoredDocument& d : listDocuments(db_, generic::cod_empresa.trimmed(), code()))
+        rows.append({d.seq, d.type});
+    grid5_->setRows(rows);
 }
 
 int TT_cad_veic::currentSequence() const {
-    const int row = grid5_->currentRow();
-    if (row < 0 || row >= grid5_->rowCount() || !grid5_->item(row, 0))
-        return 0;
-    return grid5_->item(row, 0)->text().toInt();
+    const QVariant seq = grid5_->current(0);
+    return seq.isValid() ? seq.toInt() : 0;
 }
 
 void TT_cad_veic::ecExit() {
     db::runHandled(
         [&] {
-            gradeExt_->setRowCount(0);
+            gradeExt_->clearRows();
             closeList();
             buttons().disableWrites();
             for (QPushButton* b : {docsBuscar_, docsSalvar_, docsExcluir_})
@@ -400,14 +399,10 @@ void TT_cad_veic::fill(const Vehicle& v) {
     car_forExit();
     setKmEnabled(false);
 
-    const QList<Extinguisher> ext = vehicleExtinguishers(db_, v.code());
-    gradeExt_->setRowCount(int(ext.size()));
-    for (int r = 0; r < ext.size(); ++r) {
-        gradeExt_->setItem(r, 0, new QTableWidgetItem(ext.at(r).code));
-        gradeExt_->setItem(r, 1, new QTableWidgetItem(ext.at(r).serial));
-        gradeExt_->setItem(r, 2,
-                           new QTableWidgetItem(ext.at(r).expiry.toString(generic::formato_data)));
-    }
+    lookups::Rows ext;
+    for (const Extinguisher& e : vehicleExtinguishers(db_, v.code()))
+        ext.append({e.code, e.serial, e.expiry});
+    gradeExt_->setRows(ext);
     setTrailerEnabled(v.C_TIPO == 0);
 }
 
@@ -461,7 +456,7 @@ void TT_cad_veic::LimparClick() {
     carForNome_->clear();
     for (QLabel* des : matDes_)
         des->clear();
-    gradeExt_->setRowCount(0);
+    gradeExt_->clearRows();
     btPlaca_->setVisible(false);
     setKmEnabled(true);
     if (atrelado_->isVisibleTo(this))

@@ -3,6 +3,7 @@
 #include "db/database.h"
 #include "registry/form_binding.h"
 #include "registry/form_parts.h"
+#include "registry/list_grid.h"
 #include "registry/vehicles.h"
 
 #include <QHash>
@@ -19,7 +20,6 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QTabWidget;
-class QTableWidget;
 class TCurrencyEdit;
 class TDataEdit;
 class TIntEdit;
@@ -152,7 +152,7 @@ private:
     QLabel* atreladoLabel_;
     TTextEdit* atrelado_;
     QTabWidget* paginas_;
-    QTableWidget* gradeExt_;
+    parts::ListGrid* gradeExt_;
     QWidget* extintores_;
     TCurrencyEdit* km_;
     QLabel* kmLabel_;
@@ -167,7 +167,7 @@ private:
     QComboBox* docTip_;
     QLineEdit* docsArq_;
     QPushButton *docsBuscar_, *docsSalvar_, *docsExcluir_;
-    QTableWidget* grid5_;
+    parts::ListGrid* grid5_;
     // The catalogue code fields and their description panels, by objectName.
     QHash<QString, QList<QLabel*>> cataloguePanels_;
 };

@@ -5,7 +5,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QTableWidget>
 #include <QVBoxLayout>
 
 // Tab "Documentação/Vencimentos": the vehicle's documents, their due dates and extinguishers.
@@ -49,12 +48,15 @@ QWidget* TT_cad_veic::documentacaoTab() {
     auto* ext = new QGroupBox(QStringLiteral(" Extintores "), page);
     extintores_ = ext;
     auto* ve = new QVBoxLayout(ext);
-    gradeExt_ = named(new QTableWidget(0, 3, ext), QStringLiteral("grade_ext"));
-    gradeExt_->setHorizontalHeaderLabels(
-        {QStringLiteral("CODIGO"), QStringLiteral("Nº SÉRIE"), QStringLiteral("VENCIMENTO")});
-    gradeExt_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    gradeExt_ = new parts::ListGrid(QStringLiteral("grade_ext"),
+                                    {{QStringLiteral("CODIGO")},
+                                     {QStringLiteral("Nº SÉRIE")},
+                                     {QStringLiteral("VENCIMENTO"), parts::dateText}},
+                                    ext);
     ve->addWidget(gradeExt_);
     g->addWidget(ext, 0, 4, r, 1);
+    // The extinguishers' list takes the room the short fields leave.
+    g->setColumnStretch(4, 1);
     auto* val = new QGroupBox(QStringLiteral(" Validador "), page);
     auto* gv = new QGridLayout(val);
     gv->addWidget(new QLabel(QStringLiteral("Nº de Série:"), val), 0, 0);

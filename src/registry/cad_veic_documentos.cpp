@@ -7,11 +7,9 @@
 
 #include <QComboBox>
 #include <QGridLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTableWidget>
 
 // Tab "Documentos (imagens)": the vehicle's scanned documents.
 namespace registry {
@@ -31,12 +29,8 @@ QWidget* TT_cad_veic::documentosTab() {
                         QStringLiteral("docs_salvar"));
     docsExcluir_ = named(new QPushButton(QStringLiteral("Excluir Documento"), page),
                          QStringLiteral("docs_excluir"));
-    grid5_ = named(new QTableWidget(0, 2, page), QStringLiteral("DBGrid5"));
-    grid5_->setHorizontalHeaderLabels({QStringLiteral("#"), QStringLiteral("TIPO")});
-    grid5_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid5_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid5_->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid5_->horizontalHeader()->setStretchLastSection(true);
+    grid5_ = new parts::ListGrid(QStringLiteral("DBGrid5"),
+                                 {{QStringLiteral("#")}, {QStringLiteral("TIPO")}}, page);
     g->addWidget(new QLabel(QStringLiteral("Tipo Documento"), page), 0, 0);
     g->addWidget(docTip_, 0, 1);
     g->addWidget(new QLabel(QStringLiteral("Documento"), page), 1, 0);
@@ -49,8 +43,8 @@ QWidget* TT_cad_veic::documentosTab() {
     connect(docTip_, &QComboBox::currentIndexChanged, this, &TT_cad_veic::doc_tipChange);
     connect(docsSalvar_, &QPushButton::clicked, this, &TT_cad_veic::docs_salvarClick);
     connect(docsExcluir_, &QPushButton::clicked, this, &TT_cad_veic::docs_excluirClick);
-    connect(grid5_, &QTableWidget::cellClicked, this, &TT_cad_veic::DBGrid5CellClick);
-    connect(grid5_, &QTableWidget::cellDoubleClicked, this, &TT_cad_veic::DBGrid5DblClick);
+    connect(grid5_, &QTableView::clicked, this, &TT_cad_veic::DBGrid5CellClick);
+    connect(grid5_, &parts::ListGrid::rowActivated, this, &TT_cad_veic::DBGrid5DblClick);
     return page;
 }
 

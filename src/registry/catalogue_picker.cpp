@@ -26,6 +26,15 @@ int openCataloguePicker(const CataloguePickerSpec& setup, QWidget* owner, const 
     return lookups::runPicker(std::make_unique<CataloguePicker>(setup, db, owner));
 }
 
+void connectCataloguePicker(const CataloguePickerSpec& setup, QPushButton* button, QWidget* owner,
+                            const QString& code, EditControl* field, QWidget* next,
+                            db::Database& db) {
+    lookups::connectPicker(button, owner, field, next,
+                           [&setup, owner, code, &db](lookups::Target t) {
+                               openCataloguePicker(setup, owner, code, std::move(t), db);
+                           });
+}
+
 lookups::Picker::Column textColumn(const QString& title) {
     return {title};
 }

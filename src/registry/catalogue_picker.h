@@ -41,6 +41,11 @@ private:
 int openCataloguePicker(const CataloguePickerSpec& setup, QWidget* owner, const QString& code,
                         lookups::Target target, db::Database& db = db::Database::main());
 
+// A "..." button that opens the catalogue picker `setup` for `field` (lookups::connectPicker).
+void connectCataloguePicker(const CataloguePickerSpec& setup, QPushButton* button, QWidget* owner,
+                            const QString& code, EditControl* field, QWidget* next,
+                            db::Database& db);
+
 // Grid column formats of the catalogues.
 lookups::Picker::Column textColumn(const QString& title);
 lookups::Picker::Column numberColumn(const QString& title, int decimals = 0);

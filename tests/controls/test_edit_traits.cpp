@@ -1,6 +1,7 @@
 #include "controls/author_note.h"
 #include "controls/currencyedit.h"
 #include "controls/dataedit.h"
+#include "controls/form_rules.h"
 #include "controls/horaedit.h"
 #include "controls/intedit.h"
 #include "controls/textedit.h"
@@ -8,11 +9,15 @@
 #include "test_registry.h"
 
 #include <QClipboard>
+#include <QDialog>
+#include <QGridLayout>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTableView>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <QtTest>
 
 namespace {
@@ -59,6 +64,7 @@ private slots:
     void authorNoteAfterRefocus();
     void authorNoteWindow_data();
     void authorNoteWindow();
+    void fieldsStayByTheirCaptions();
 };
 
 void TestEditTraits::keyFilter_data() {
@@ -291,3 +297,38 @@ void TestEditTraits::authorNoteWindow() {
 
 DARVO_TEST(TestEditTraits)
 #include "test_edit_traits.moc"
+
+// A wide window does not push short fields away from their captions, while a grid holding a list
+// still gives the list the whole width.
+void TestEditTraits::fieldsStayByTheirCaptions() {
+    QDialog window;
+    auto* v = new QVBoxLayout(&window);
+    auto* fields = new QWidget(&window);
+    auto* g = new QGridLayout(fields);
+    auto* brand = new QLabel(QStringLiteral("Marca:"));
+    auto* number = new QLabel(QStringLiteral("Número do chassi:"));
+    auto* code = new TTextEdit;
+    code->setMaxLength(3);
+    auto* chassis = new TTextEdit;
+    chassis->setMaxLength(20);
+    g->addWidget(brand, 0, 0);
+    g->addWidget(code, 0, 1);
+    g->addWidget(number, 1, 0);
+    g->addWidget(chassis, 1, 1);
+    auto* listPage = new QWidget(&window);
+    auto* lg = new QGridLayout(listPage);
+    auto* list = new QTableView;
+    lg->addWidget(new QLabel(QStringLiteral("Itens:")), 0, 0);
+    lg->addWidget(list, 1, 0, 1, 2);
+    v->addWidget(fields);
+    v->addWidget(listPage);
+    window.resize(1000, 400);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QCOMPARE(window.width(), 1000);
+    const int captions = std::max(brand->sizeHint().width(), number->sizeHint().width());
+    QVERIFY2(code->x() - brand->x() <= captions + 2 * g->horizontalSpacing(),
+             qPrintable(QString::number(code->x())));
+    QCOMPARE(chassis->x(), code->x());
+    QVERIFY(list->width() > 900);
+}

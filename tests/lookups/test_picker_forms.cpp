@@ -6,14 +6,17 @@
 #include "lookups/con_itens.h"
 #include "lookups/con_linha2.h"
 #include "lookups/fornec2.h"
+#include "lookups/rows_model.h"
 #include "test_db.h"
 #include "test_registry.h"
 
 #include <QComboBox>
 #include <QFocusEvent>
+#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QTabBar>
+#include <QTableView>
 #include <QTest>
 
 using namespace lookups;
@@ -187,6 +190,40 @@ private slots:
         p.show();
         p.OkClick();
         QCOMPARE(lins.count(), 0);
+    }
+
+    // Code and flag columns show their content whole at any width; the description takes the
+    // rest, down to its title when the grid is narrow.
+    void gridColumnsFit_data() {
+        QTest::addColumn<int>("width");
+        QTest::newRow("wide") << 700;
+        QTest::newRow("narrower than the rows") << 260;
+    }
+
+    void gridColumnsFit() {
+        QFETCH(int, width);
+        QTableView grid;
+        auto* model = new RowsModel(
+            {{QStringLiteral("COD")}, {QStringLiteral("DESCRIÇÃO")}, {QStringLiteral("TIP")}},
+            &grid);
+        grid.setModel(model);
+        fitColumns(&grid);
+        model->setRows(
+            {{QStringLiteral("014"), QStringLiteral("LIMPEZA DO SISTEMA DE ARREFECIMENTO"),
+              QStringLiteral("T")},
+             {QStringLiteral("015"), QStringLiteral("TROCA"), QStringLiteral("N")}});
+        grid.resize(width, 200);
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        QHeaderView* h = grid.horizontalHeader();
+        for (int c : {0, 2})
+            QVERIFY2(grid.columnWidth(c) >=
+                         std::max(static_cast<const QAbstractItemView&>(grid).sizeHintForColumn(c),
+                                  h->sectionSizeHint(c)),
+                     qPrintable(QString::number(c)));
+        QVERIFY(grid.columnWidth(1) >= h->sectionSizeHint(1));
+        const int total = grid.columnWidth(0) + grid.columnWidth(1) + grid.columnWidth(2);
+        QCOMPARE(total, grid.viewport()->width());
     }
 };
 
