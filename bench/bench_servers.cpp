@@ -6,6 +6,8 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QSqlRecord>
 #include <algorithm>
 #include <cstdio>
@@ -158,6 +160,27 @@ void printRow(const QString& server, const QString& report, qint64 rows, qint64 
 void printHeading() {
     std::printf("%-11s %-44s %9s %9s %9s %7s\n", "server", "report", "rows", "program s", "bare s",
                 "ratio");
+}
+
+QList<ActiveVehicle> activeVehicles(db::Database& db) {
+    QList<ActiveVehicle> vehicles;
+    db::Query q(db);
+    q.exec(
+        QStringLiteral("SELECT C_EMP, C_COD, C_KM FROM MANCARRO WHERE C_CON = 'A' ORDER BY C_COD"));
+    while (q.next())
+        vehicles.append({q.text(0), q.text(1), q.fixed(2)});
+    if (vehicles.isEmpty())
+        throw std::runtime_error("the garage has no active vehicle");
+    return vehicles;
+}
+
+QDate dayAfterLastFuelling(db::Database& db) {
+    return db::toDate(db::scalar(db, QStringLiteral("SELECT MAX(A_DAT) FROM MANABAST"))).addDays(1);
+}
+
+void execOrThrow(QSqlQuery& q) {
+    if (!q.exec())
+        throw std::runtime_error(q.lastError().text().toStdString());
 }
 
 void openWithBaseline(db::Database& db, const db::ConnectionSettings& s) {

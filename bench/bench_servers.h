@@ -1,10 +1,12 @@
 #pragma once
 
+#include "core/fixed.h"
 #include "db/database.h"
 #include "garage/garage.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
+#include <QDate>
 #include <QList>
 #include <QString>
 #include <QTemporaryDir>
@@ -14,6 +16,8 @@
 #include <memory>
 #include <optional>
 #include <vector>
+
+class QSqlQuery;
 
 // What every benchmark program shares: the servers it measures on, each giving a fresh database
 // per measurement, and the command line that chooses them.
@@ -80,6 +84,19 @@ qint64 bareRead(db::Database& db, const QString& sql, std::initializer_list<QVar
 void printHeading();
 void printRow(const QString& server, const QString& report, qint64 rows, qint64 program,
               qint64 bare);
+// An active vehicle of a generated garage, as the fuel benchmarks post to it.
+struct ActiveVehicle {
+    QString company;
+    QString code;
+    Fixed odometer;
+};
+// The garage's active vehicles, by code; throws std::runtime_error when there is none.
+QList<ActiveVehicle> activeVehicles(db::Database& db);
+// The day after the garage's last fuelling.
+QDate dayAfterLastFuelling(db::Database& db);
+// Runs a prepared bare statement; throws std::runtime_error with the driver's message.
+void execOrThrow(QSqlQuery& q);
+
 // Configures and opens `db` on `s` and creates the baseline schema; throws when it cannot open.
 void openWithBaseline(db::Database& db, const db::ConnectionSettings& s);
 // Database errors printed on stderr: a benchmark has no window for the notice.

@@ -1,5 +1,6 @@
 #include "fuel_import.h"
 
+#include "bench_servers.h"
 #include "db/database.h"
 #include "db/query.h"
 #include "fuel/fuel_card_import.h"
@@ -14,16 +15,7 @@
 
 namespace {
 
-struct Vehicle {
-    QString company;
-    QString code;
-    qint64 odometer;
-};
-
-void check(QSqlQuery& q) {
-    if (!q.exec())
-        throw std::runtime_error(q.lastError().text().toStdString());
-}
+using Vehicle = bench::ActiveVehicle;
 
 QString line(const Vehicle& v, qint64 odometer, qint64 km, qint64 litres, const QDate& day,
              qint64 i) {
@@ -45,19 +37,11 @@ QString line(const Vehicle& v, qint64 odometer, qint64 km, qint64 litres, const 
 ImportFigures benchFuelImport(db::Database& db, qint64 lines) {
     ImportFigures f;
     f.lines = lines;
-    QList<Vehicle> vehicles;
-    {
-        db::Query q(db);
-        q.exec(QStringLiteral("SELECT C_EMP, C_COD, C_KM FROM MANCARRO WHERE C_CON = 'A' ORDER BY "
-                              "C_COD"));
-        while (q.next())
-            vehicles.append({q.text(0), q.text(1), q.fixed(2).raw() / Fixed::Scale});
-    }
+    const QList<Vehicle> vehicles = bench::activeVehicles(db);
     // Every record of a vehicle lands on the one competence date, whose sequences stop at 98.
-    if (vehicles.isEmpty() || lines > 98 * qint64(vehicles.size()))
+    if (lines > 98 * qint64(vehicles.size()))
         throw std::runtime_error("fuel import: too few active vehicles for the lines asked");
-    const QDate comp =
-        db::toDate(db::scalar(db, QStringLiteral("SELECT MAX(A_DAT) FROM MANABAST"))).addDays(1);
+    const QDate comp = bench::dayAfterLastFuelling(db);
     // The file's own days run back from the competence date; each vehicle fuels once a day.
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("GTFROTA.TXT"));
@@ -68,7 +52,7 @@ ImportFigures benchFuelImport(db::Database& db, qint64 lines) {
         out.write("SEQUENCIAL\tPLACA\r\n");
         QList<qint64> odometers;
         for (const Vehicle& v : vehicles)
-            odometers << v.odometer;
+            odometers << v.odometer.raw() / Fixed::Scale;
         for (qint64 i = 0; i < lines; ++i) {
             const int v = int(i % vehicles.size());
             const qint64 km = 150 + i % 300;
@@ -126,26 +110,26 @@ ImportFigures benchFuelImport(db::Database& db, qint64 lines) {
         for (const QVariant& x : {car, QVariant(bareDay), QVariant(QStringLiteral("18:30")),
                                   odometer, QVariant(v.company), QVariant(bareDay)})
             key.addBindValue(x);
-        check(key);
+        bench::execOrThrow(key);
         for (const QVariant& x : {QVariant(v.company), QVariant(bareDay), car, QVariant(1), litres,
                                   odometer, odometer, km})
             row.addBindValue(x);
-        check(row);
+        bench::execOrThrow(row);
         for (const QVariant& x : {km, car})
             plan.addBindValue(x);
-        check(plan);
+        bench::execOrThrow(plan);
         for (const QVariant& x : {litres, litres, QVariant(bareDay)})
             tank.addBindValue(x);
-        check(tank);
+        bench::execOrThrow(tank);
         for (const QVariant& x : {litres, QVariant(v.company), QVariant(bareDay)})
             pump.addBindValue(x);
-        check(pump);
+        bench::execOrThrow(pump);
         for (const QVariant& x : {odometer, litres, car})
             vehicle.addBindValue(x);
-        check(vehicle);
+        bench::execOrThrow(vehicle);
         for (const QVariant& x : {km, km, km, QVariant(v.company), car})
             parts.addBindValue(x);
-        check(parts);
+        bench::execOrThrow(parts);
     }
     db.handle().commit();
     f.bareMsecs = t.elapsed();

@@ -1,5 +1,6 @@
 #include "fuel_posting.h"
 
+#include "bench_servers.h"
 #include "db/database.h"
 #include "db/query.h"
 #include "db/transaction.h"
@@ -13,11 +14,7 @@
 
 namespace {
 
-struct Vehicle {
-    QString company;
-    QString code;
-    Fixed odometer;
-};
+using Vehicle = bench::ActiveVehicle;
 
 // The fuelling `i` of a run: vehicles in turn, one fuelling of each a day, from `first` on.
 fuel::Abastecimento fuelling(const QList<Vehicle>& vehicles, QList<Fixed>& odometers, qint64 i,
@@ -38,28 +35,13 @@ fuel::Abastecimento fuelling(const QList<Vehicle>& vehicles, QList<Fixed>& odome
     return a;
 }
 
-void check(QSqlQuery& q) {
-    if (!q.exec())
-        throw std::runtime_error(q.lastError().text().toStdString());
-}
-
 } // namespace
 
 PostingFigures benchFuelPosting(db::Database& db, qint64 count) {
     PostingFigures f;
     f.fuellings = count;
-    QList<Vehicle> vehicles;
-    {
-        db::Query q(db);
-        q.exec(QStringLiteral("SELECT C_EMP, C_COD, C_KM FROM MANCARRO WHERE C_CON = 'A' ORDER BY "
-                              "C_COD"));
-        while (q.next())
-            vehicles.append({q.text(0), q.text(1), q.fixed(2)});
-    }
-    if (vehicles.isEmpty())
-        throw std::runtime_error("fuel posting: no active vehicle");
-    const QDate first =
-        db::toDate(db::scalar(db, QStringLiteral("SELECT MAX(A_DAT) FROM MANABAST"))).addDays(1);
+    const QList<Vehicle> vehicles = bench::activeVehicles(db);
+    const QDate first = bench::dayAfterLastFuelling(db);
     QList<Fixed> odometers;
     for (const Vehicle& v : vehicles)
         odometers << v.odometer;
@@ -118,22 +100,22 @@ PostingFigures benchFuelPosting(db::Database& db, qint64 count) {
         for (const QVariant& v : {QVariant(a.A_EMP), QVariant(a.A_DAT), car, QVariant(a.A_SEQ),
                                   diesel, a.A_HIN.toVariant(), a.A_HFI.toVariant(), km})
             row.addBindValue(v);
-        check(row);
+        bench::execOrThrow(row);
         for (const QVariant& v : {km, QVariant(a.A_EMP), car})
             plan.addBindValue(v);
-        check(plan);
+        bench::execOrThrow(plan);
         for (const QVariant& v : {diesel, diesel, QVariant(a.A_DAT)})
             tank.addBindValue(v);
-        check(tank);
+        bench::execOrThrow(tank);
         for (const QVariant& v : {diesel, QVariant(a.A_EMP), QVariant(a.A_DAT)})
             pump.addBindValue(v);
-        check(pump);
+        bench::execOrThrow(pump);
         for (const QVariant& v : {a.A_HFI.toVariant(), diesel, car})
             vehicle.addBindValue(v);
-        check(vehicle);
+        bench::execOrThrow(vehicle);
         for (const QVariant& v : {km, km, km, QVariant(a.A_EMP), car})
             parts.addBindValue(v);
-        check(parts);
+        bench::execOrThrow(parts);
     }
     db.handle().commit();
     f.bareMsecs = t.elapsed();

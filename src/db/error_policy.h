@@ -47,4 +47,9 @@ void handleException(Database& db, const std::exception_ptr& error, QWidget* par
 // handleException on the program's connection. Returns false when it was cancelled or failed.
 bool runHandled(const std::function<void()>& handler, QWidget* parent = nullptr);
 
+// A slot that runs the member `handler` of `form` through runHandled, with the form as parent.
+template <typename Form> std::function<void()> handled(Form* form, void (Form::*handler)()) {
+    return [form, handler] { runHandled([&] { (form->*handler)(); }, form); };
+}
+
 } // namespace db

@@ -61,29 +61,16 @@ TT_dig_troca_hodometro::TT_dig_troca_hodometro(db::Database& db, QWidget* parent
     g->addWidget(hod_, 2, 1);
     layout->addWidget(box);
 
-    const QList<QPushButton*> b =
-        importparts::faixaBotoes(this, layout,
-                                 {{QStringLiteral("&Incluir"), QStringLiteral("Incluir")},
-                                  {QStringLiteral("&Excluir"), QStringLiteral("Excluir")},
-                                  {QStringLiteral("&Limpar"), QStringLiteral("Limpar")},
-                                  {QStringLiteral("&Sair"), QStringLiteral("Sair")}});
-    incluir_ = b.at(0);
-    excluir_ = b.at(1);
-    QPushButton* limpar = b.at(2);
-    QPushButton* sair = b.at(3);
+    const importparts::BotoesEdicao b = importparts::faixaEdicao(
+        this, layout, QStringLiteral("&Incluir"), QStringLiteral("&Excluir"));
+    incluir_ = b.incluir;
+    excluir_ = b.excluir;
     incluir_->setEnabled(false);
     excluir_->setEnabled(false);
-
-    const auto handled = [this](void (TT_dig_troca_hodometro::*handler)()) {
-        return [this, handler] { db::runHandled([&] { (this->*handler)(); }, this); };
-    };
-    connect(dat_, &EditControl::exited, this, handled(&TT_dig_troca_hodometro::datExit));
-    connect(car_, &EditControl::exited, this, handled(&TT_dig_troca_hodometro::carExit));
-    connect(consulta, &QPushButton::clicked, this, handled(&TT_dig_troca_hodometro::BitBtn2Click));
-    connect(incluir_, &QPushButton::clicked, this, handled(&TT_dig_troca_hodometro::IncluirClick));
-    connect(excluir_, &QPushButton::clicked, this, handled(&TT_dig_troca_hodometro::ExcluirClick));
-    connect(limpar, &QPushButton::clicked, this, handled(&TT_dig_troca_hodometro::LimparClick));
-    connect(sair, &QPushButton::clicked, this, &QDialog::reject);
+    using Form = TT_dig_troca_hodometro;
+    connect(dat_, &EditControl::exited, this, db::handled(this, &Form::datExit));
+    connect(car_, &EditControl::exited, this, db::handled(this, &Form::carExit));
+    connect(consulta, &QPushButton::clicked, this, db::handled(this, &Form::BitBtn2Click));
     auto* enter = new lookups::EnterMovesFocus(this);
     for (EditControl* e : {static_cast<EditControl*>(dat_), static_cast<EditControl*>(car_),
                            static_cast<EditControl*>(hod_)})

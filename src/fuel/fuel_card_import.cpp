@@ -135,7 +135,15 @@ ImportacaoCartao::Linha ImportacaoCartao::processa(RegistroCartao& r) {
                     {r.bomba.trimmed()})
              .isValid())
         return recusa(r, veiculo, anterior, BombaInexistente);
-    if (o_.layout == LayoutCartao::Shell || o_.layout == LayoutCartao::GtFrota) {
+    if (o_.integraHodometro) {
+        anterior = Fixed::fromInt(*odometro - *km);
+        if (*km > 1000)
+            return recusa(r, veiculo, anterior, ExcessoKm);
+        if (*km < 0)
+            return recusa(r, veiculo, anterior, KmMenorQueZero);
+    } else if (o_.layout == LayoutCartao::Shell || o_.layout == LayoutCartao::GtFrota) {
+        // The vehicle's highest final odometer is the posting's only when the file's odometers
+        // are not integrated: read it then only, as it walks every fuelling of the vehicle.
         anterior = Desconhecido;
         const QVariant maior =
             mirva_
@@ -149,13 +157,6 @@ ImportacaoCartao::Linha ImportacaoCartao::processa(RegistroCartao& r) {
                              {empresa, codigoVeiculo(veiculo)});
         if (maior.isValid() && !maior.isNull())
             anterior = parteInteira(Fixed::fromVariant(maior));
-    }
-    if (o_.integraHodometro) {
-        anterior = Fixed::fromInt(*odometro - *km);
-        if (*km > 1000)
-            return recusa(r, veiculo, anterior, ExcessoKm);
-        if (*km < 0)
-            return recusa(r, veiculo, anterior, KmMenorQueZero);
     }
     const ChaveImportada chave{veiculo, data, r.hora, odometroDoArquivo};
     if (jaImportado(db_, chave))

@@ -74,25 +74,11 @@ TT_i_km::TT_i_km(db::Database& db, QWidget* parent)
     gn->addWidget(lanca_);
     layout->addWidget(naoGravados);
 
-    const QList<QPushButton*> b =
-        importparts::faixaBotoes(this, layout,
-                                 {{QStringLiteral("&Integrar"), QStringLiteral("Incluir")},
-                                  {QStringLiteral("&Apagar "), QStringLiteral("Excluir")},
-                                  {QStringLiteral("&Limpar"), QStringLiteral("Limpar")},
-                                  {QStringLiteral("&Sair"), QStringLiteral("Sair")}});
-    incluir_ = b.at(0);
-    excluir_ = b.at(1);
-    QPushButton* limpar = b.at(2);
-    QPushButton* sair = b.at(3);
-
-    const auto handled = [this](void (TT_i_km::*handler)()) {
-        return [this, handler] { db::runHandled([&] { (this->*handler)(); }, this); };
-    };
-    connect(comp_, &EditControl::exited, this, handled(&TT_i_km::compExit));
-    connect(incluir_, &QPushButton::clicked, this, handled(&TT_i_km::IncluirClick));
-    connect(excluir_, &QPushButton::clicked, this, handled(&TT_i_km::ExcluirClick));
-    connect(limpar, &QPushButton::clicked, this, handled(&TT_i_km::LimparClick));
-    connect(sair, &QPushButton::clicked, this, &QDialog::reject);
+    const importparts::BotoesEdicao b = importparts::faixaEdicao(
+        this, layout, QStringLiteral("&Integrar"), QStringLiteral("&Apagar "));
+    incluir_ = b.incluir;
+    excluir_ = b.excluir;
+    connect(comp_, &EditControl::exited, this, db::handled(this, &TT_i_km::compExit));
     auto* enter = new lookups::EnterMovesFocus(this);
     enter->watch(comp_);
     LimparClick();

@@ -1,11 +1,14 @@
 #include "fuel/import_form_parts.h"
 
+#include "db/error_policy.h"
+
 #include "controls/textedit.h"
 #include "core/dialogs.h"
 #include "lookups/rows_model.h"
 #include "lookups/tanks_pumps.h"
 #include "registry/form_parts.h"
 
+#include <QDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -70,6 +73,25 @@ QList<QPushButton*> faixaBotoes(QWidget* form, QBoxLayout* layout,
     }
     layout->addLayout(strip);
     return out;
+}
+
+BotoesEdicao faixaEdicao(QDialog* form, QBoxLayout* layout, const QString& incluir,
+                         const QString& excluir, const std::function<void()>& aoIncluir,
+                         const std::function<void()>& aoExcluir,
+                         const std::function<void()>& aoLimpar) {
+    const QList<QPushButton*> b =
+        faixaBotoes(form, layout,
+                    {{incluir, QStringLiteral("Incluir")},
+                     {excluir, QStringLiteral("Excluir")},
+                     {QStringLiteral("&Limpar"), QStringLiteral("Limpar")},
+                     {QStringLiteral("&Sair"), QStringLiteral("Sair")}});
+    const std::pair<QPushButton*, std::function<void()>> handlers[] = {
+        {b.at(0), aoIncluir}, {b.at(1), aoExcluir}, {b.at(2), aoLimpar}};
+    for (const auto& [button, handler] : handlers)
+        QObject::connect(button, &QPushButton::clicked, form,
+                         [form, handler] { db::runHandled(handler, form); });
+    QObject::connect(b.at(3), &QPushButton::clicked, form, &QDialog::reject);
+    return {b.at(0), b.at(1)};
 }
 
 } // namespace fuel::importparts

@@ -3,9 +3,11 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <utility>
 
 class QBoxLayout;
+class QDialog;
 class QLabel;
 class QPushButton;
 class QTableView;
@@ -47,5 +49,27 @@ QTableView* gradeRegistros(QWidget* form, const QString& name, const QStringList
 // button; returns them in order.
 QList<QPushButton*> faixaBotoes(QWidget* form, QBoxLayout* layout,
                                 const QList<std::pair<QString, QString>>& buttons);
+
+struct BotoesEdicao {
+    QPushButton* incluir = nullptr;
+    QPushButton* excluir = nullptr;
+};
+
+// The bottom strip of the entry and integration forms: include and delete (captions `incluir`
+// and `excluir`, objectNames "Incluir" and "Excluir"), "&Limpar" and "&Sair". A click on the
+// first three runs its handler through db::runHandled; Sair rejects the dialog.
+BotoesEdicao faixaEdicao(QDialog* form, QBoxLayout* layout, const QString& incluir,
+                         const QString& excluir, const std::function<void()>& aoIncluir,
+                         const std::function<void()>& aoExcluir,
+                         const std::function<void()>& aoLimpar);
+
+// The same strip running the form's IncluirClick, ExcluirClick and LimparClick.
+template <typename Form>
+BotoesEdicao faixaEdicao(Form* form, QBoxLayout* layout, const QString& incluir,
+                         const QString& excluir) {
+    return faixaEdicao(
+        form, layout, incluir, excluir, [form] { form->IncluirClick(); },
+        [form] { form->ExcluirClick(); }, [form] { form->LimparClick(); });
+}
 
 } // namespace fuel::importparts
