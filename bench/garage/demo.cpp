@@ -46,6 +46,7 @@ const QList<DemoPart>& demoParts() {
         {"equipamentos", addDemoEquipment},
         {"combustível", addDemoFuel},
         {"acompanhamento", addDemoFollowUp},
+        {"relatórios de manutenção", addDemoReportData},
     };
     return parts;
 }

@@ -54,6 +54,10 @@ void addDemoFuel(db::Database& db, const DemoGarage& garage);
 // and impeded vehicles, an engine rebuild and an exchange, and a week of fleet events.
 void addDemoFollowUp(db::Database& db, const DemoGarage& garage);
 
+// The demo's closed orders booked to maintenance staff with their attendance, and stock items
+// issued to the open requests, for the maintenance reports.
+void addDemoReportData(db::Database& db, const DemoGarage& garage);
+
 // Every part, in the order they run.
 const QList<DemoPart>& demoParts();
 

@@ -11,6 +11,8 @@
 #include "form_steps.h"
 #include "garage/demo.h"
 #include "lookups/caller_table.h"
+#include "printing/text_report.h"
+#include "reports/base/report_form.h"
 #include "scripted_dialogs.h"
 #include "test_db.h"
 #include "test_registry.h"
@@ -18,6 +20,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -84,6 +87,8 @@ private slots:
     void includeAndDeletePerForm();
     void everyDemoVehicleSavesAsItIs();
     void followUpFormsHaveRowsToWorkOn();
+    void maintenanceReportsShowRows_data();
+    void maintenanceReportsShowRows();
 
 private:
     // Opens the form as the menu does and runs the steps; fails on a step that cannot be done.
@@ -488,6 +493,65 @@ void TestDemoGarage::followUpFormsHaveRowsToWorkOn() {
     QCOMPARE(listed, int(complaints));
     QVERIFY2(count(lines) > before, said().constData());
     QCOMPARE(count(open), 0);
+}
+
+void TestDemoGarage::maintenanceReportsShowRows_data() {
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<QStringList>("steps");
+    // A text the text report holds, or the layout item that must show a figure other than zero;
+    // empty: any detail row.
+    QTest::addColumn<QString>("printed");
+    // {de} and {ate}: the last thirty days; {rev}: a revision of the catalogue.
+    const QStringList month = {"type:dat1={de}", "type:dat2={ate}"};
+    const auto row = [](const char* form, const QStringList& steps, const char* printed = "") {
+        QTest::newRow(form) << QString::fromLatin1(form) << steps << QString::fromLatin1(printed);
+    };
+    row("Tdvo_km", {});
+    row("Tdvo_varnel", {});
+    row("Tdvo_pane", month);
+    row("Tdvo_pane2", {}, "cp10");
+    row("Tdvo_indice", month);
+    row("Tdvo_ocor", month);
+    row("Tdvo_resumo", month);
+    row("Tdvo_retidos", month);
+    row("Tdvo_taco", month);
+    row("Tdvo_retif", month, "M09001");
+    row("Tdvo_troca", month, "M09002");
+    row("Tdvo_eficacia", {"type:cod={rev}", "type:set1=01", "type:set2=99"});
+    row("Tdvo_compara_os", {"type:dat={de}", "type:dat2={ate}"}, "hos");
+}
+
+// Every maintenance report finds rows to print on the demo garage.
+void TestDemoGarage::maintenanceReportsShowRows() {
+    QFETCH(QString, form);
+    QFETCH(QStringList, steps);
+    QFETCH(QString, printed);
+    const QDate today = QDate::currentDate();
+    const QString revision = db::toText(db::scalar(
+        db::Database::main(), QStringLiteral("SELECT MIN(S_COD) FROM MANSERVI WHERE S_TIP = 'R'")));
+    for (QString& step : steps)
+        step.replace(QStringLiteral("{de}"),
+                     today.addDays(-30).toString(QStringLiteral("dd/MM/yyyy")))
+            .replace(QStringLiteral("{ate}"), today.toString(QStringLiteral("dd/MM/yyyy")))
+            .replace(QStringLiteral("{rev}"), revision.trimmed());
+    dialogs_->onModal = [](QDialog*) { return int(QDialog::Rejected); };
+    QWidget* w = run(form, steps + QStringList{QStringLiteral("click:visualizar")});
+    auto* report = qobject_cast<reports::ReportForm*>(w);
+    QVERIFY(report);
+    const QByteArray said = dialogs_->texts().join(u" | ").toUtf8();
+    if (printed.startsWith(u'M')) {
+        QFile f(report->lastSpoolPath());
+        QVERIFY2(f.open(QIODevice::ReadOnly), said.constData());
+        QVERIFY2(f.readAll().contains(printed.toLatin1()), said.constData());
+        return;
+    }
+    static const QStringList zero = {QString(), QStringLiteral("0"), QStringLiteral("0.00")};
+    int details = 0;
+    for (const auto& page : report->lastPageModel().pages)
+        for (const auto& item : page.items)
+            details += printed.isEmpty() ? item.band == u"detalhes"
+                                         : item.name == printed && !zero.contains(item.text);
+    QVERIFY2(details > 0, said.constData());
 }
 
 DARVO_TEST(TestDemoGarage)
