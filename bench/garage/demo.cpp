@@ -45,6 +45,7 @@ const QList<DemoPart>& demoParts() {
         {"solicitações de serviço", addDemoServiceRequests},
         {"equipamentos", addDemoEquipment},
         {"combustível", addDemoFuel},
+        {"custos", addDemoCost},
         {"acompanhamento", addDemoFollowUp},
         {"relatórios de manutenção", addDemoReportData},
     };

@@ -49,6 +49,8 @@ void addDemoServiceRequests(db::Database& db, const DemoGarage& garage);
 void addDemoEquipment(db::Database& db, const DemoGarage& garage);
 // Fuel prices of the first company: a past period and the current one.
 void addDemoFuel(db::Database& db, const DemoGarage& garage);
+// Four weeks of stock issues to the vehicles of every company, for the cost reports.
+void addDemoCost(db::Database& db, const DemoGarage& garage);
 // A month of breakdowns and of drivers' defect communications, complaints on the vehicles of
 // the open work orders, revisions booked, tachograph types, shifts and occurrences, retained
 // and impeded vehicles, an engine rebuild and an exchange, and a week of fleet events.

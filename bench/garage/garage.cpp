@@ -191,7 +191,7 @@ const QList<TableColumns>& writtenTables() {
          {"L_EMP", "L_COD", "L_DES", "L_VIA", "L_PRE", "L_ATIVA", "L_LIS", "L_KMR", "L_KMB"}},
         {"ESTALMOX", {"A_CO", "A_NO", "A_EMP"}},
         {"ESTMATER", {"M_CO", "M_DE", "M_OR", "M_TI"}},
-        {"ESTMTM", {"MTM_CO", "MTM_DE"}},
+        {"ESTMTM", {"MTM_CO", "MTM_DE", "MTM_TI", "MTM_CUSTO"}},
         {"ESTITEM", {"IE_AL", "IE_CO", "IE_SA"}},
         {"ESTCCUST", {"C_CO", "C_DE"}},
         {"ESTFORNE", {"F_CO", "F_NO"}},
@@ -281,16 +281,28 @@ struct Item {
     const char* original;
     int balance;
 };
-const QList<Named> StockDivisions = {{"0100", "COMBUSTÍVEIS E LUBRIFICANTES"},
-                                     {"0101", "COMBUSTÍVEIS"},
-                                     {"0102", "LUBRIFICANTES"},
-                                     {"0200", "FILTROS"},
-                                     {"0201", "FILTROS DE MOTOR"},
-                                     {"0300", "PNEUS E BATERIAS"},
-                                     {"0301", "PNEUS"},
-                                     {"0302", "BATERIAS"},
-                                     {"0400", "CONJUNTOS"},
-                                     {"0401", "MOTORES E CAIXAS"}};
+// Stock divisions with their type ("1" parts, "2" outside services, "3" lubricants, "4" tyres,
+// "9" others) and whether their issues count as maintenance cost.
+struct Division {
+    const char* code;
+    const char* description;
+    const char* type;
+    const char* cost;
+};
+const QList<Division> StockDivisions = {{"0100", "COMBUSTÍVEIS E LUBRIFICANTES", "3", "N"},
+                                        {"0101", "COMBUSTÍVEIS", "3", "N"},
+                                        {"0102", "LUBRIFICANTES", "3", "N"},
+                                        {"0200", "FILTROS", "1", "S"},
+                                        {"0201", "FILTROS DE MOTOR", "1", "S"},
+                                        {"0300", "PNEUS E BATERIAS", "4", "S"},
+                                        {"0301", "PNEUS", "4", "S"},
+                                        {"0302", "BATERIAS", "1", "S"},
+                                        {"0400", "CONJUNTOS", "1", "S"},
+                                        {"0401", "MOTORES E CAIXAS", "1", "S"},
+                                        {"0500", "SERVIÇOS DE TERCEIROS", "2", "S"},
+                                        {"0501", "RETÍFICA E REPAROS", "2", "S"},
+                                        {"0900", "DIVERSOS", "9", "N"},
+                                        {"0901", "LIMPEZA", "9", "N"}};
 const QList<Item> StockItems = {{"01-01-0001", "ÓLEO DIESEL S10", "S10", 30000},
                                 {"01-02-0001", "ÓLEO LUBRIFICANTE 15W40", "15W40", 1200},
                                 {"01-02-0002", "ÓLEO DE CÂMBIO 80W90", "80W90", 400},
@@ -300,7 +312,9 @@ const QList<Item> StockItems = {{"01-01-0001", "ÓLEO DIESEL S10", "S10", 30000}
                                 {"03-01-0001", "PNEU 275/80 R22,5", "275/80R22", 24},
                                 {"03-02-0001", "BATERIA 150 AH", "150AH", 12},
                                 {"04-01-0001", "MOTOR DIESEL RECONDICIONADO", "OM 926", 2},
-                                {"04-01-0002", "CAIXA DE CÂMBIO RECONDICIONADA", "G 85", 1}};
+                                {"04-01-0002", "CAIXA DE CÂMBIO RECONDICIONADA", "G 85", 1},
+                                {"05-01-0001", "RETÍFICA DE CABEÇOTE", "RET CAB", 0},
+                                {"09-01-0001", "DETERGENTE DESENGRAXANTE", "DESENG 5L", 40}};
 
 struct ServiceModel {
     const char* sector;
@@ -520,8 +534,8 @@ private:
         warehouses.add({"001", "ALMOXARIFADO CENTRAL", "000"});
         warehouses.flush();
         BatchInsert divisions(db_, "ESTMTM", columnsOf("ESTMTM"));
-        for (const Named& d : StockDivisions)
-            divisions.add({d.code, d.description});
+        for (const Division& d : StockDivisions)
+            divisions.add({d.code, d.description, d.type, d.cost});
         divisions.flush();
         BatchInsert items(db_, "ESTMATER", columnsOf("ESTMATER"));
         BatchInsert stock(db_, "ESTITEM", columnsOf("ESTITEM"));

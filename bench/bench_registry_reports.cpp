@@ -1,0 +1,115 @@
+// Times the cost reports over the benchmark garage with its stock issues and fuel prices (the
+// operating cost per vehicle in both layouts and the maintenance cost by periods over a year, the
+// operating cost per fleet type and model over a month) and the fleet summary over every
+// vehicle, each beside a bare read of the rows the same report implies, on SQLite and on
+// PostgreSQL. Run by bench/run, never by the test suite.
+#include "core/generic.h"
+#include "garage/stock_issues.h"
+#include "report_bench.h"
+#include "reports/base/report_form.h"
+#include "reports/registry/custo_carro.h"
+#include "reports/registry/custo_frota.h"
+#include "reports/registry/custo_manut.h"
+#include "reports/registry/idade.h"
+
+#include <cstdio>
+
+namespace {
+
+using bench::bareRead;
+using bench::median;
+using bench::printRow;
+using namespace reports::registry;
+
+const QString Vehicles = QStringLiteral(
+    "SELECT C.*, H.C_MA, H.C_MO FROM MANCARRO C JOIN MANCHASS H ON H.C_CO = C.C_CMA");
+const QString VehiclesOfCompany = Vehicles + QStringLiteral(" WHERE C.C_EMP = ?");
+const QString Fuellings = QStringLiteral("SELECT A_CAR, A_DAT, A_ODI, A_REP, A_HKM FROM MANABAST "
+                                         "WHERE A_EMP = ? AND A_DAT >= ? AND A_DAT <= ?");
+const QString Issues = QStringLiteral(
+    "SELECT M.M_EMP, M.M_CAR, M.M_MAT, M.M_QTD, M.M_VAL FROM ESTMOVIM M JOIN ESTMATER I ON I.M_CO "
+    "= M.M_MAT WHERE M.M_DAT >= ? AND M.M_DAT <= ? AND M.M_TIP IN ('6', '8')");
+const QString IssuesOfCompany = Issues + QStringLiteral(" AND M.M_EMP = ?");
+const QString CostIssues = QStringLiteral(
+    "SELECT M.M_EMP, M.M_CAR, M.M_QTD, M.M_VAL FROM ESTMOVIM M JOIN ESTMATER I ON I.M_CO = "
+    "M.M_MAT JOIN ESTMTM D ON D.MTM_CO = M.M_MTM WHERE M.M_DAT >= ? AND M.M_DAT <= ? AND M.M_TIP "
+    "IN ('6', '8') AND D.MTM_CUSTO = 'S'");
+
+void benchCosts(const QString& server, db::Database& db, const QDate& lastDay) {
+    const QString company = QStringLiteral("001");
+    generic::cod_empresa = company;
+    const QDate from = lastDay.addDays(-364);
+
+    // Per vehicle over a year: the company's vehicles, fuellings and stock issues.
+    qint64 rows = 0;
+    const qint64 perVehicleBare = median([&] {
+        rows = bareRead(db, VehiclesOfCompany, {company}) +
+               bareRead(db, Fuellings, {company, from, lastDay}) +
+               bareRead(db, IssuesOfCompany, {from, lastDay, company});
+    });
+    for (int lay : {0, 1}) {
+        custo_carro::Params p;
+        p.dat1 = from;
+        p.dat2 = lastDay;
+        p.lay = lay;
+        printRow(server, QStringLiteral("custo por veículo, modelo %1 (ano)").arg(lay + 1), rows,
+                 median([&] { (void)reports::layOut({custo_carro::layout(db, p)}); }),
+                 perVehicleBare);
+    }
+
+    // Maintenance cost by periods: three periods of four months, every company's vehicles.
+    custo_manut::Params m;
+    m.consolidar = true;
+    m.porEmpresa = true;
+    for (int n = 0; n < 3; ++n)
+        m.periods[n] = custo_manut::Period{
+            from.addMonths(4 * n), std::min(lastDay, from.addMonths(4 * n + 4).addDays(-1))};
+    const qint64 periodsBare = median([&] {
+        rows = bareRead(db, Vehicles, {});
+        for (const auto& period : m.periods)
+            rows += bareRead(db, CostIssues, {period->first, period->last});
+    });
+    printRow(server, QStringLiteral("custo de manutenção, 3 períodos (ano)"), rows,
+             median([&] { (void)reports::layOut({custo_manut::layout(db, m)}); }), periodsBare);
+
+    // Per fleet type and model: the month of the last day.
+    const int month = lastDay.month() - 1;
+    const QString year = QString::number(lastDay.year());
+    const auto [first, last] = custo_frota::month(month, year);
+    const qint64 fleetBare = median([&] {
+        rows = bareRead(db, VehiclesOfCompany, {company}) +
+               bareRead(db, Fuellings, {company, first, last}) +
+               bareRead(db, Issues + QStringLiteral(" AND M.M_EMP = ?"), {first, last, company});
+    });
+    printRow(server, QStringLiteral("custo por tipo/modelo de frota (mês)"), rows, median([&] {
+                 (void)reports::layOut({custo_frota::layout(db, {month, year, QString()})});
+             }),
+             fleetBare);
+}
+
+void benchFleetSummary(const QString& server, db::Database& db) {
+    idade::Params p;
+    p.condicao = u'T';
+    p.consolidar = true;
+    qint64 rows = 0;
+    const qint64 bare = median([&] { rows = bareRead(db, Vehicles, {}); });
+    printRow(server, QStringLiteral("resumo da frota, 4 layouts"), rows,
+             median([&] { (void)reports::layOut(idade::layouts(db, p)); }), bare);
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    return bench::garageBenchMain(
+        argc, argv, "bench_registry_reports",
+        "cost reports over a year (per fleet over a month), the fleet summary over every vehicle",
+        [](const QString& server, db::Database& db, const garage::Size& size, const QString&) {
+            // Stock issues over the garage's whole period, as many as a working warehouse
+            // issues: about twenty a day per hundred vehicles.
+            const qint64 written = garage::generateCosts(db, size, {size.days, 20});
+            std::printf("%-11s %lld saídas de estoque e períodos de preço em %d dias\n",
+                        qPrintable(server), written, size.days);
+            benchFleetSummary(server, db);
+            benchCosts(server, db, size.lastDay);
+        });
+}
