@@ -588,122 +588,123 @@ void TestDemoGarage::maintenanceReportsShowRows() {
             details += printed.isEmpty() ? item.band == u"detalhes"
                                          : item.name == printed && !zero.contains(item.text);
     QVERIFY2(details > 0, said.constData());
-    // The demo's last four weeks through the three cost reports of the logged-in company: each has
-    // lines, its lines add up to its totals, and the totals are the stock issues and priced
-    // fuellings read straight from the tables (divisions through the movement's own division code).
-    void TestDemoGarage::costReportsHaveRows() {
-        db::Database& db = db::Database::main();
-        const QDate last = QDate::currentDate().addDays(-1);
-        const QDate first = last.addDays(-27);
-        const QString company = login_.company;
-        const auto date = [](const QDate& d) { return d.toString(QStringLiteral("dd/MM/yyyy")); };
-        const QString issued = QStringLiteral(
-            "SELECT SUM(M.M_QTD * M.M_VAL) FROM ESTMOVIM M JOIN ESTMATER I ON I.M_CO = M.M_MAT "
-            "JOIN "
-            "ESTMTM D ON D.MTM_CO = M.M_MTM JOIN MANCARRO C ON C.C_EMP = M.M_EMP AND C.C_COD = "
-            "M.M_CAR WHERE M.M_EMP = ? AND M.M_TIP IN ('6', '8') AND C.C_TFO <> 2 AND M.M_DAT >= ? "
-            "AND M.M_DAT <= ? AND ");
-        const auto ofType = [&](const char* type, const QDate& from, const QDate& to) {
-            return cents(db::scalar(db, issued + QStringLiteral("D.MTM_TI = ?"),
-                                    {company, from, to, QString::fromLatin1(type)}));
-        };
-        const auto ofCost = [&](const QDate& from, const QDate& to) {
-            return cents(
-                db::scalar(db, issued + QStringLiteral("D.MTM_CUSTO = 'S'"), {company, from, to}));
-        };
-        // The top-up oil and the diesel of the fuellings, each day at the price in force.
-        const auto priced = [&](const char* litres, const char* price, const QDate& from,
-                                const QDate& to) {
-            return cents(db::scalar(
-                db,
-                QStringLiteral(
-                    "SELECT SUM(A.%1 * P.%2) FROM MANABAST A JOIN MANCARRO C ON C.C_EMP = "
-                    "A.A_EMP AND C.C_COD = A.A_CAR JOIN MANPRECOS P ON P.P_EMP = '001' AND "
-                    "P.P_DAT1 = (SELECT MAX(P2.P_DAT1) FROM MANPRECOS P2 WHERE P2.P_EMP = "
-                    "'001' AND P2.P_DAT1 <= A.A_DAT) WHERE A.A_EMP = ? AND C.C_TFO <> 2 "
-                    "AND A.A_DAT >= ? AND A.A_DAT <= ?")
-                    .arg(QLatin1String(litres), QLatin1String(price)),
-                {company, from, to}));
-        };
-        const auto total = [](QWidget* form, const char* name) {
-            return amount(reportTexts(form, QLatin1String(name)).value(0)).toString(2);
-        };
-        // The lines of a column add up to `expected`, give or take the half cent each line rounds.
-        const auto addsUp = [](QWidget* form, const char* name, const QString& expected) {
-            const QStringList lines = reportTexts(form, QLatin1String(name));
-            const Fixed off = sumOf(lines) - amount(expected);
-            const Fixed most = Fixed::fromRaw(50 * lines.size());
-            if (off > most || -off > most)
-                qWarning("%s adds up to %s, not %s", name, qPrintable(sumOf(lines).toString(2)),
-                         qPrintable(expected));
-            return off <= most && -off <= most;
-        };
+}
 
-        // Operating cost per vehicle, "Modelo 1": every column of stock, the lubricant division as
-        // fuel, the top-up oil priced by the day.
-        QWidget* perVehicle =
-            run(QStringLiteral("Tdvo_custo2_por_carro"),
-                {QStringLiteral("type:dat1=") + date(first),
-                 QStringLiteral("type:dat2=") + date(last), QStringLiteral("click:visualizar")});
-        QVERIFY(reportTexts(perVehicle, QStringLiteral("des1")).size() > 1);
-        for (const auto& [detail, sum, expected] :
-             {std::tuple{"est1", "test1", ofType("1", first, last)},
-              std::tuple{"est2", "test2", ofType("2", first, last)},
-              std::tuple{"co2", "tco2", ofType("3", first, last)},
-              std::tuple{"est3", "test3", ofType("4", first, last)},
-              std::tuple{"est4", "test4", ofType("9", first, last)},
-              std::tuple{"lu2", "tlu2", priced("A_REP", "P_MOT", first, last)}}) {
-            QVERIFY2(amount(expected) > Fixed(), detail);
-            QCOMPARE(total(perVehicle, sum), expected);
-            QVERIFY(addsUp(perVehicle, detail, expected));
-        }
-        QVERIFY(addsUp(perVehicle, "tot_a", total(perVehicle, "tot_b")));
-        QVERIFY(dialogs_->shown.isEmpty());
+// The demo's last four weeks through the three cost reports of the logged-in company: each has
+// lines, its lines add up to its totals, and the totals are the stock issues and priced
+// fuellings read straight from the tables (divisions through the movement's own division code).
+void TestDemoGarage::costReportsHaveRows() {
+    db::Database& db = db::Database::main();
+    const QDate last = QDate::currentDate().addDays(-1);
+    const QDate first = last.addDays(-27);
+    const QString company = login_.company;
+    const auto date = [](const QDate& d) { return d.toString(QStringLiteral("dd/MM/yyyy")); };
+    const QString issued = QStringLiteral(
+        "SELECT SUM(M.M_QTD * M.M_VAL) FROM ESTMOVIM M JOIN ESTMATER I ON I.M_CO = M.M_MAT "
+        "JOIN "
+        "ESTMTM D ON D.MTM_CO = M.M_MTM JOIN MANCARRO C ON C.C_EMP = M.M_EMP AND C.C_COD = "
+        "M.M_CAR WHERE M.M_EMP = ? AND M.M_TIP IN ('6', '8') AND C.C_TFO <> 2 AND M.M_DAT >= ? "
+        "AND M.M_DAT <= ? AND ");
+    const auto ofType = [&](const char* type, const QDate& from, const QDate& to) {
+        return cents(db::scalar(db, issued + QStringLiteral("D.MTM_TI = ?"),
+                                {company, from, to, QString::fromLatin1(type)}));
+    };
+    const auto ofCost = [&](const QDate& from, const QDate& to) {
+        return cents(
+            db::scalar(db, issued + QStringLiteral("D.MTM_CUSTO = 'S'"), {company, from, to}));
+    };
+    // The top-up oil and the diesel of the fuellings, each day at the price in force.
+    const auto priced = [&](const char* litres, const char* price, const QDate& from,
+                            const QDate& to) {
+        return cents(db::scalar(
+            db,
+            QStringLiteral("SELECT SUM(A.%1 * P.%2) FROM MANABAST A JOIN MANCARRO C ON C.C_EMP = "
+                           "A.A_EMP AND C.C_COD = A.A_CAR JOIN MANPRECOS P ON P.P_EMP = '001' AND "
+                           "P.P_DAT1 = (SELECT MAX(P2.P_DAT1) FROM MANPRECOS P2 WHERE P2.P_EMP = "
+                           "'001' AND P2.P_DAT1 <= A.A_DAT) WHERE A.A_EMP = ? AND C.C_TFO <> 2 "
+                           "AND A.A_DAT >= ? AND A.A_DAT <= ?")
+                .arg(QLatin1String(litres), QLatin1String(price)),
+            {company, from, to}));
+    };
+    const auto total = [](QWidget* form, const char* name) {
+        return amount(reportTexts(form, QLatin1String(name)).value(0)).toString(2);
+    };
+    // The lines of a column add up to `expected`, give or take the half cent each line rounds.
+    const auto addsUp = [](QWidget* form, const char* name, const QString& expected) {
+        const QStringList lines = reportTexts(form, QLatin1String(name));
+        const Fixed off = sumOf(lines) - amount(expected);
+        const Fixed most = Fixed::fromRaw(50 * lines.size());
+        if (off > most || -off > most)
+            qWarning("%s adds up to %s, not %s", name, qPrintable(sumOf(lines).toString(2)),
+                     qPrintable(expected));
+        return off <= most && -off <= most;
+    };
 
-        // "Modelo 2": the diesel of the fuellings, every vehicle with a cost listed.
+    // Operating cost per vehicle, "Modelo 1": every column of stock, the lubricant division as
+    // fuel, the top-up oil priced by the day.
+    QWidget* perVehicle =
         run(QStringLiteral("Tdvo_custo2_por_carro"),
-            {QStringLiteral("choose:lay=Modelo 2"), QStringLiteral("click:visualizar")});
-        QVERIFY(reportTexts(perVehicle, QStringLiteral("d1")).size() > 1);
-        QCOMPARE(total(perVehicle, "tco1"),
-                 cents(db::scalar(
-                     db,
-                     QStringLiteral("SELECT SUM(A_ODI) FROM MANABAST WHERE A_EMP = ? AND A_DAT "
-                                    ">= ? AND A_DAT <= ?"),
-                     {company, first, last})));
+            {QStringLiteral("type:dat1=") + date(first), QStringLiteral("type:dat2=") + date(last),
+             QStringLiteral("click:visualizar")});
+    QVERIFY(reportTexts(perVehicle, QStringLiteral("des1")).size() > 1);
+    for (const auto& [detail, sum, expected] :
+         {std::tuple{"est1", "test1", ofType("1", first, last)},
+          std::tuple{"est2", "test2", ofType("2", first, last)},
+          std::tuple{"co2", "tco2", ofType("3", first, last)},
+          std::tuple{"est3", "test3", ofType("4", first, last)},
+          std::tuple{"est4", "test4", ofType("9", first, last)},
+          std::tuple{"lu2", "tlu2", priced("A_REP", "P_MOT", first, last)}}) {
+        QVERIFY2(amount(expected) > Fixed(), detail);
+        QCOMPARE(total(perVehicle, sum), expected);
+        QVERIFY(addsUp(perVehicle, detail, expected));
+    }
+    QVERIFY(addsUp(perVehicle, "tot_a", total(perVehicle, "tot_b")));
+    QVERIFY(dialogs_->shown.isEmpty());
 
-        // Maintenance cost by periods: two fortnights side by side, divisions counted as cost.
-        const QDate middle = first.addDays(13);
-        QWidget* periods = run(
-            QStringLiteral("Tdvo_custo_manut_tessa"),
+    // "Modelo 2": the diesel of the fuellings, every vehicle with a cost listed.
+    run(QStringLiteral("Tdvo_custo2_por_carro"),
+        {QStringLiteral("choose:lay=Modelo 2"), QStringLiteral("click:visualizar")});
+    QVERIFY(reportTexts(perVehicle, QStringLiteral("d1")).size() > 1);
+    QCOMPARE(
+        total(perVehicle, "tco1"),
+        cents(db::scalar(db,
+                         QStringLiteral("SELECT SUM(A_ODI) FROM MANABAST WHERE A_EMP = ? AND A_DAT "
+                                        ">= ? AND A_DAT <= ?"),
+                         {company, first, last})));
+
+    // Maintenance cost by periods: two fortnights side by side, divisions counted as cost.
+    const QDate middle = first.addDays(13);
+    QWidget* periods =
+        run(QStringLiteral("Tdvo_custo_manut_tessa"),
             {QStringLiteral("type:d1a=") + date(first), QStringLiteral("type:d1b=") + date(middle),
              QStringLiteral("type:d2a=") + date(middle.addDays(1)),
              QStringLiteral("type:d2b=") + date(last), QStringLiteral("click:visualizar")});
-        QVERIFY(reportTexts(periods, QStringLiteral("des4")).size() > 1);
-        for (const auto& [detail, sum, expected] :
-             {std::tuple{"des5", "tot1", ofCost(first, middle)},
-              std::tuple{"des6", "tot2", ofCost(middle.addDays(1), last)}}) {
-            QVERIFY2(amount(expected) > Fixed(), detail);
-            QCOMPARE(total(periods, sum), expected);
-            QVERIFY(addsUp(periods, detail, expected));
-        }
-
-        // Per fleet type and model: the month of the last demo day.
-        const QDate month(last.year(), last.month(), 1);
-        QWidget* perFleet = run(QStringLiteral("Tdvo_custo_frota"),
-                                {QStringLiteral("choose:mes=") + MonthNames[last.month() - 1],
-                                 QStringLiteral("type:ano=") + QString::number(last.year()),
-                                 QStringLiteral("click:visualizar")});
-        QVERIFY(!reportTexts(perFleet, QStringLiteral("des1")).isEmpty());
-        for (const auto& [detail, sum, expected] :
-             {std::tuple{"co2", "tco2", priced("A_ODI", "P_ODI", month, last)},
-              std::tuple{"lu2", "tlu2", priced("A_REP", "P_MOT", month, last)},
-              std::tuple{"pe1", "tpe1", ofType("1", month, last)},
-              std::tuple{"pn1", "tpn1", ofType("4", month, last)}}) {
-            QCOMPARE(total(perFleet, sum), expected);
-            QVERIFY(addsUp(perFleet, detail, expected));
-        }
-        QVERIFY2(dialogs_->shown.isEmpty(), dialogs_->texts().join(u" | ").toUtf8().constData());
+    QVERIFY(reportTexts(periods, QStringLiteral("des4")).size() > 1);
+    for (const auto& [detail, sum, expected] :
+         {std::tuple{"des5", "tot1", ofCost(first, middle)},
+          std::tuple{"des6", "tot2", ofCost(middle.addDays(1), last)}}) {
+        QVERIFY2(amount(expected) > Fixed(), detail);
+        QCOMPARE(total(periods, sum), expected);
+        QVERIFY(addsUp(periods, detail, expected));
     }
 
-    DARVO_TEST(TestDemoGarage)
+    // Per fleet type and model: the month of the last demo day.
+    const QDate month(last.year(), last.month(), 1);
+    QWidget* perFleet = run(QStringLiteral("Tdvo_custo_frota"),
+                            {QStringLiteral("choose:mes=") + MonthNames[last.month() - 1],
+                             QStringLiteral("type:ano=") + QString::number(last.year()),
+                             QStringLiteral("click:visualizar")});
+    QVERIFY(!reportTexts(perFleet, QStringLiteral("des1")).isEmpty());
+    for (const auto& [detail, sum, expected] :
+         {std::tuple{"co2", "tco2", priced("A_ODI", "P_ODI", month, last)},
+          std::tuple{"lu2", "tlu2", priced("A_REP", "P_MOT", month, last)},
+          std::tuple{"pe1", "tpe1", ofType("1", month, last)},
+          std::tuple{"pn1", "tpn1", ofType("4", month, last)}}) {
+        QCOMPARE(total(perFleet, sum), expected);
+        QVERIFY(addsUp(perFleet, detail, expected));
+    }
+    QVERIFY2(dialogs_->shown.isEmpty(), dialogs_->texts().join(u" | ").toUtf8().constData());
+}
+
+DARVO_TEST(TestDemoGarage)
 #include "test_demo_garage.moc"
