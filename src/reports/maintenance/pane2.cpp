@@ -269,7 +269,7 @@ int gerar(db::Database& db, const Params& p, const std::function<void(int, int)>
         for (const Line& l : lines) {
             // Codes written padded and texts never NULL, so blank items sort alike on every
             // server.
-            ins.bind(user).bind(l.dat).bind(asChar(l.car, 8)).bind(asChar(l.mot, 6));
+            ins.bind(asChar(user, 10)).bind(l.dat).bind(asChar(l.car, 8)).bind(asChar(l.mot, 6));
             ins.bind(asChar(l.ose, 8));
             ins.bind(l.tip < 0 ? QVariant(QMetaType(QMetaType::Int)) : QVariant(l.tip));
             ins.bind(asChar(l.set, 2)).bind(asChar(l.gru, 2)).bind(varchar(l.des));
