@@ -84,14 +84,16 @@ void benchHistory(const QString& server, db::Database& db, const garage::Size& s
     const QString fromText = from.toString(QStringLiteral("dd/MM/yyyy"));
     const QString lastText = lastDay.toString(QStringLiteral("dd/MM/yyyy"));
     qint64 rows = 0;
+    // The median time of a bare read, whose row count goes into `rows`.
+    const auto bare = [&](const QString& sql, std::initializer_list<QVariant> values) {
+        return median([&] { rows = bareRead(db, sql, values); });
+    };
 
-    const qint64 requestsBare = median([&] {
-        rows = bareRead(db,
-                        QStringLiteral("SELECT M.M_EMP, M.M_OSE, M.M_DAB, M.M_CAR, M.M_MOT, "
-                                       "M.M_LIN, M.M_REV, D.* FROM MANMOVIM M JOIN MANDEFEI D ON "
-                                       "D.D_OSE = M.M_OSE WHERE M.M_DAB >= ? AND M.M_DAB <= ?"),
-                        {from, lastDay});
-    });
+    const qint64 requestsBare =
+        bare(QStringLiteral("SELECT M.M_EMP, M.M_OSE, M.M_DAB, M.M_CAR, M.M_MOT, "
+                            "M.M_LIN, M.M_REV, D.* FROM MANMOVIM M JOIN MANDEFEI D ON "
+                            "D.D_OSE = M.M_OSE WHERE M.M_DAB >= ? AND M.M_DAB <= ?"),
+             {from, lastDay});
     pane::Params pn;
     pn.dat1 = from;
     pn.dat2 = lastDay;
@@ -130,25 +132,21 @@ void benchHistory(const QString& server, db::Database& db, const garage::Size& s
              }),
              analyticBare);
 
-    const qint64 indexBare = median([&] {
-        rows = bareRead(db,
-                        QStringLiteral("SELECT M.M_CAR, S.S_TIP FROM MANMOVIM M JOIN MANSEXEC E "
-                                       "ON E.E_OSE = M.M_OSE JOIN MANSERVI S ON S.S_COD = E.E_SER "
-                                       "WHERE M.M_EMP = '001' AND M.M_DFE >= ? AND M.M_DFE <= ?"),
-                        {from, lastDay});
-    });
+    const qint64 indexBare =
+        bare(QStringLiteral("SELECT M.M_CAR, S.S_TIP FROM MANMOVIM M JOIN MANSEXEC E "
+                            "ON E.E_OSE = M.M_OSE JOIN MANSERVI S ON S.S_COD = E.E_SER "
+                            "WHERE M.M_EMP = '001' AND M.M_DFE >= ? AND M.M_DFE <= ?"),
+             {from, lastDay});
     indice::Params ix{from, lastDay, fromText, lastText, true, true};
     printRow(server, QStringLiteral("índice de serviços (831)"), rows,
              median([&] { indice::writeText(db, ix, spool + QStringLiteral("/indice")); }),
              indexBare);
 
-    const qint64 breakdownBare = median([&] {
-        rows = bareRead(db,
-                        QStringLiteral("SELECT O.*, P.P_DE FROM MANOCORR O LEFT JOIN MANPANE P ON "
-                                       "P.P_EM = '001' AND P.P_CO = O.B_MT1 WHERE O.B_DAT >= ? AND "
-                                       "O.B_DAT <= ?"),
-                        {from, lastDay});
-    });
+    const qint64 breakdownBare =
+        bare(QStringLiteral("SELECT O.*, P.P_DE FROM MANOCORR O LEFT JOIN MANPANE P ON "
+                            "P.P_EM = '001' AND P.P_CO = O.B_MT1 WHERE O.B_DAT >= ? AND "
+                            "O.B_DAT <= ?"),
+             {from, lastDay});
     ocor::Params oc;
     oc.dat1 = from;
     oc.dat2 = lastDay;
@@ -163,13 +161,11 @@ void benchHistory(const QString& server, db::Database& db, const garage::Size& s
 
     const QString revision = db::toText(
         db::scalar(db, QStringLiteral("SELECT MIN(S_COD) FROM MANSERVI WHERE S_TIP = 'R'")));
-    const qint64 efficacyBare = median([&] {
-        rows = bareRead(db,
-                        QStringLiteral("SELECT M.M_CAR, M.M_DFE, M.M_DAB, E.E_HKM, M.M_OSE FROM "
-                                       "MANMOVIM M JOIN MANSEXEC E ON E.E_OSE = M.M_OSE WHERE "
-                                       "M.M_EMP = '001' AND M.M_SIT = 'F'"),
-                        {});
-    });
+    const qint64 efficacyBare =
+        bare(QStringLiteral("SELECT M.M_CAR, M.M_DFE, M.M_DAB, E.E_HKM, M.M_OSE FROM "
+                            "MANMOVIM M JOIN MANSEXEC E ON E.E_OSE = M.M_OSE WHERE "
+                            "M.M_EMP = '001' AND M.M_SIT = 'F'"),
+             {});
     eficacia::Params ef{revision, QStringLiteral("01"), QStringLiteral("99")};
     printRow(server, QStringLiteral("eficácia de revisão"), rows,
              median([&] { (void)reports::layOut({eficacia::layout(db, ef)}); }), efficacyBare);
