@@ -2,7 +2,6 @@
 // prints one table. Run by bench/run, never by the test suite.
 #include "bench_servers.h"
 #include "db/database.h"
-#include "db/error_policy.h"
 #include "db/query.h"
 #include "db/schema.h"
 #include "followup/occurrence_grid.h"
@@ -243,9 +242,7 @@ int main(int argc, char* argv[]) {
     cli.addOption(importLines);
     cli.process(app);
 
-    db::ErrorPolicy::setNotice([](db::Database&, const QString& message) {
-        std::fprintf(stderr, "database error: %s\n", qPrintable(message));
-    });
+    bench::printDatabaseErrors();
 
     const garage::Size size = bench::benchmarkGarage(options.divisor(cli));
 

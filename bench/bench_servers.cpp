@@ -1,5 +1,6 @@
 #include "bench_servers.h"
 
+#include "db/error_policy.h"
 #include "db/query.h"
 #include "db/schema.h"
 
@@ -159,6 +160,20 @@ void printHeading() {
                 "ratio");
 }
 
+void openWithBaseline(db::Database& db, const db::ConnectionSettings& s) {
+    db.configure(s);
+    QString error;
+    if (!db.open(&error))
+        throw std::runtime_error(error.toStdString());
+    db::createBaseline(db);
+}
+
+void printDatabaseErrors() {
+    db::ErrorPolicy::setNotice([](db::Database&, const QString& message) {
+        std::fprintf(stderr, "database error: %s\n", qPrintable(message));
+    });
+}
+
 int onEveryServer(const char* program, ServerOptions& options, const QCommandLineParser& cli,
                   const garage::Size& size,
                   const std::function<void(const QString& server, db::Database& db)>& measure) {
@@ -167,11 +182,7 @@ int onEveryServer(const char* program, ServerOptions& options, const QCommandLin
             const db::ConnectionSettings s = server->fresh();
             {
                 db::Database db(QStringLiteral("bench"));
-                db.configure(s);
-                QString error;
-                if (!db.open(&error))
-                    throw std::runtime_error(error.toStdString());
-                db::createBaseline(db);
+                openWithBaseline(db, s);
                 garage::generate(db, size);
                 measure(server->name(), db);
             }

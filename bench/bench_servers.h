@@ -80,6 +80,10 @@ qint64 bareRead(db::Database& db, const QString& sql, std::initializer_list<QVar
 void printHeading();
 void printRow(const QString& server, const QString& report, qint64 rows, qint64 program,
               qint64 bare);
+// Configures and opens `db` on `s` and creates the baseline schema; throws when it cannot open.
+void openWithBaseline(db::Database& db, const db::ConnectionSettings& s);
+// Database errors printed on stderr: a benchmark has no window for the notice.
+void printDatabaseErrors();
 // Generates `size` on a fresh database of every chosen server and runs `measure` on it; prints
 // the error and gives 1 when something fails.
 int onEveryServer(const char* program, ServerOptions& options, const QCommandLineParser& cli,

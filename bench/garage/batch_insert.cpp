@@ -1,31 +1,34 @@
 #include "garage/batch_insert.h"
 
 #include "db/database.h"
+#include "db/query.h"
+#include "garage/pg_copy.h"
+#include "garage/sqlite_insert.h"
 
-#include <algorithm>
 #include <stdexcept>
 
 namespace garage {
 
 namespace {
-// Old SQLite builds accept at most 999 parameters in one statement.
-constexpr int MaxParameters = 999;
-constexpr int MaxRowsPerStatement = 64;
+// COPY text sent at once: a few MB keep memory small and the round trips few.
+constexpr qsizetype CopyBytes = 8 << 20;
 } // namespace
 
 BatchInsert::BatchInsert(db::Database& db, const QString& table, const QStringList& columns)
     : db_(db)
     , table_(table)
-    , columns_(columns)
-    , rowsPerStatement_(std::clamp(MaxParameters / int(columns.size()), 1, MaxRowsPerStatement)) {
-    pending_.reserve(qsizetype(rowsPerStatement_) * columns_.size());
+    , columns_(columns) {
+    if (db_.dialect() == db::Dialect::Sqlite) {
+        sqlite_ = std::make_unique<SqliteInsert>(db_, table_, columns_);
+    } else if (db_.dialect() != db::Dialect::Postgres) {
+        insert_ = std::make_unique<db::Query>(
+            db_, QStringLiteral("INSERT INTO ") + table_ + QStringLiteral(" (") +
+                     columns_.join(u',') + QStringLiteral(") VALUES (") +
+                     QStringList(columns_.size(), QStringLiteral("?")).join(u',') + u')');
+    }
 }
 
-QString BatchInsert::statement(int rowCount) const {
-    const QString one = u'(' + QStringList(columns_.size(), QStringLiteral("?")).join(u',') + u')';
-    return QStringLiteral("INSERT INTO ") + table_ + QStringLiteral(" (") + columns_.join(u',') +
-           QStringLiteral(") VALUES ") + QStringList(rowCount, one).join(u',');
-}
+BatchInsert::~BatchInsert() = default;
 
 void BatchInsert::add(std::initializer_list<QVariant> row) {
     append(row.begin(), qsizetype(row.size()));
@@ -40,31 +43,36 @@ void BatchInsert::append(const QVariant* values, qsizetype count) {
         throw std::logic_error("BatchInsert: " + table_.toStdString() + ": " +
                                std::to_string(count) + " values for " +
                                std::to_string(columns_.size()) + " columns");
-    for (qsizetype i = 0; i < count; ++i)
-        pending_.append(values[i]);
-    if (pending_.size() < qsizetype(rowsPerStatement_) * columns_.size())
+    if (sqlite_) {
+        sqlite_->insert(values);
+        ++rows_;
         return;
-    if (!multi_)
-        multi_ = std::make_unique<db::Query>(db_, statement(rowsPerStatement_));
-    send(*multi_, 0, rowsPerStatement_);
-    pending_.clear();
-}
-
-void BatchInsert::send(db::Query& q, qsizetype firstRow, qsizetype rowCount) {
-    const qsizetype n = columns_.size();
-    for (qsizetype i = firstRow * n; i < (firstRow + rowCount) * n; ++i)
-        q.bind(pending_.at(i));
-    q.exec();
-    rows_ += rowCount;
+    }
+    if (insert_) {
+        for (qsizetype i = 0; i < count; ++i)
+            insert_->bind(values[i]);
+        insert_->exec();
+        ++rows_;
+        return;
+    }
+    for (qsizetype i = 0; i < count; ++i) {
+        if (i > 0)
+            copy_.append('\t');
+        pgcopy::appendValue(copy_, values[i]);
+    }
+    copy_.append('\n');
+    ++waiting_;
+    if (copy_.size() >= CopyBytes)
+        flush();
 }
 
 void BatchInsert::flush() {
-    const qsizetype waiting = pending_.size() / columns_.size();
-    if (waiting > 0 && !single_)
-        single_ = std::make_unique<db::Query>(db_, statement(1));
-    for (qsizetype r = 0; r < waiting; ++r)
-        send(*single_, r, 1);
-    pending_.clear();
+    if (waiting_ == 0)
+        return;
+    pgcopy::send(db_, table_, columns_, copy_);
+    rows_ += waiting_;
+    waiting_ = 0;
+    copy_.resize(0); // keeps the buffer for the next rows
 }
 
 CommitEvery::CommitEvery(db::Database& db, qint64 rows, std::initializer_list<BatchInsert*> inserts)

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "db/query.h"
 #include "db/transaction.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -13,15 +13,22 @@
 
 namespace db {
 class Database;
-}
+class Query;
+} // namespace db
 
 namespace garage {
 
-// Inserts rows into one table through prepared statements that are reused: full groups go
-// through one multi-row INSERT, the remainder through a single-row one. Values are always bound.
+class SqliteInsert;
+
+// Loads rows into one table, one call per row. On PostgreSQL the rows wait as COPY text and go
+// through `COPY ... FROM STDIN` on the program's connection (a few MB at a time, and at
+// flush()); on SQLite each row runs one prepared single-row INSERT, reused, through SQLite's own
+// interface (other servers: the same through the data layer). Values are never part of a
+// statement's text; null values, null strings and null or invalid dates are written as NULL.
 class BatchInsert {
 public:
     BatchInsert(db::Database& db, const QString& table, const QStringList& columns);
+    ~BatchInsert();
     BatchInsert(const BatchInsert&) = delete;
     BatchInsert& operator=(const BatchInsert&) = delete;
 
@@ -29,20 +36,19 @@ public:
     void add(const QVector<QVariant>& row);
     // Sends the rows still waiting; call before the transaction commits.
     void flush();
+    // Rows sent to the server.
     qint64 rows() const { return rows_; }
 
 private:
     void append(const QVariant* values, qsizetype count);
-    void send(db::Query& q, qsizetype firstRow, qsizetype rowCount);
-    QString statement(int rowCount) const;
 
     db::Database& db_;
     QString table_;
     QStringList columns_;
-    int rowsPerStatement_;
-    std::unique_ptr<db::Query> multi_;
-    std::unique_ptr<db::Query> single_;
-    QVector<QVariant> pending_;
+    std::unique_ptr<SqliteInsert> sqlite_;
+    std::unique_ptr<db::Query> insert_;
+    QByteArray copy_;
+    qint64 waiting_ = 0;
     qint64 rows_ = 0;
 };
 

@@ -776,8 +776,7 @@ private:
             const QStringList& drivers = drivers_.value(v.company);
             v.driver = drivers.isEmpty() ? QString() : rnd_.pick(drivers);
         }
-        std::optional<db::Transaction> tx(std::in_place, db_);
-        qint64 sinceCommit = 0;
+        CommitEvery batches(db_, size_.rowsPerTransaction, {&rows});
         const QDate first = size_.lastDay.addDays(1 - size_.days);
         dayLitres_ = QVector<QVector<qint64>>(size_.days, QVector<qint64>(size_.companies, 0));
         // Day by day, as the garage writes them: rows arrive in key order.
@@ -835,19 +834,12 @@ private:
                         v.diesel += litres;
                         dayLitres_[d][v.company] += litres;
                         v.topUp += oil;
-                        ++sinceCommit;
+                        batches.wrote();
                     }
                     v.pendingKm = 0;
-                    if (sinceCommit >= size_.rowsPerTransaction) {
-                        rows.flush();
-                        tx->commit();
-                        tx.emplace(db_);
-                        sinceCommit = 0;
-                    }
                 }
         }
-        rows.flush();
-        tx->commit();
+        batches.finish();
         totals_.fuellings = rows.rows();
         return rows.rows();
     }

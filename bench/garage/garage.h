@@ -22,7 +22,9 @@ struct Size {
     int days = 30;      // of fuellings, ending on lastDay
     quint64 seed = 1;
     QDate lastDay = QDate(2024, 12, 31);
-    int rowsPerTransaction = 5000;
+    // Rows per transaction of the long loads (vehicles, fuellings): large, since every commit
+    // waits for the disk.
+    int rowsPerTransaction = 200000;
     // About a work order a month per vehicle over the days, with services executed and their
     // mechanics (numbered from 1: a garage that adds work orders of its own leaves this off).
     bool workOrders = false;

@@ -1,6 +1,8 @@
 #include "core/configuration.h"
 #include "core/ini_file.h"
+#include "db/errors.h"
 #include "db/query.h"
+#include "garage/batch_insert.h"
 #include "garage/demo.h"
 #include "garage/followup.h"
 #include "garage/garage.h"
@@ -164,6 +166,105 @@ private slots:
                            "<= 0 OR CD_OS_DAT IS NULL)"),
                  0);
         QVERIFY(count(db, "SELECT COUNT(*) FROM COM_DEFEITOS WHERE CD_OK = 'N'") > 0);
+    }
+
+    // The loader writes through the servers' own interfaces (COPY text on PostgreSQL, SQLite's
+    // binding): every value must read back as the data layer's own bound INSERT stores it.
+    void loaderWritesAsBoundInsert_data() {
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<bool>("null");
+        QTest::newRow("text") << "T" << QVariant(QStringLiteral("ÔNIBUS 12 - SÃO JOSÉ")) << false;
+        QTest::newRow("tab, newline, return, backslash")
+            << "T" << QVariant(QStringLiteral("a\tb\nc\\d\re\\")) << false;
+        QTest::newRow("text that reads as NULL in COPY")
+            << "T" << QVariant(QStringLiteral("\\N")) << false;
+        QTest::newRow("empty text is not NULL")
+            << "T" << QVariant(QString::fromLatin1("")) << false;
+        QTest::newRow("null text") << "T" << QVariant(QString()) << true;
+        QTest::newRow("no value") << "T" << QVariant() << true;
+        QTest::newRow("decimals") << "N" << QVariant(1234.56) << false;
+        QTest::newRow("negative") << "N" << QVariant(-0.5) << false;
+        QTest::newRow("tenths") << "N" << QVariant(double(4711) / 10.0) << false;
+        QTest::newRow("integer") << "I" << QVariant(42) << false;
+        QTest::newRow("large integer") << "I" << QVariant(qint64(2000000000)) << false;
+        QTest::newRow("date") << "D" << QVariant(QDate(2024, 2, 29)) << false;
+        QTest::newRow("null date") << "D" << QVariant(QMetaType::fromType<QDate>()) << true;
+        QTest::newRow("invalid date") << "D" << QVariant(QDate()) << true;
+    }
+    void loaderWritesAsBoundInsert() {
+        QFETCH(QString, column);
+        QFETCH(QVariant, value);
+        QFETCH(bool, null);
+        ScriptedDialogs dialogs;
+        TestDb t;
+        db::Database& db = t.db();
+        db::execute(db, "CREATE TABLE LOADTEST (K INTEGER NOT NULL PRIMARY KEY, T VARCHAR(60), "
+                        "N NUMERIC(12,2), I INTEGER, D DATE)");
+        {
+            db::Transaction tx(db);
+            garage::BatchInsert rows(db, "LOADTEST", {"K", column});
+            rows.add({1, value});
+            rows.flush();
+            QCOMPARE(rows.rows(), 1);
+            tx.commit();
+        }
+        db::execute(db, "INSERT INTO LOADTEST (K, " + column + ") VALUES (?, ?)", {2, value});
+        db::Query q(db);
+        q.exec("SELECT " + column + " FROM LOADTEST ORDER BY K");
+        QVERIFY(q.next());
+        const QVariant loaded = q.value(0);
+        const bool loadedNull = q.isNull(0);
+        QVERIFY(q.next());
+        QCOMPARE(loadedNull, null);
+        QCOMPARE(q.isNull(0), null);
+        QCOMPARE(loaded.toString(), q.value(0).toString());
+        if (column == u"T" && !null)
+            QCOMPARE(loaded.toString(), value.toString());
+        if (column == u"D" && !null)
+            QCOMPARE(db::toDate(loaded), value.toDate());
+    }
+
+    // Rows of two tables added in turn, flushed at the commit; a duplicate key is raised as
+    // such and the transaction leaves nothing behind.
+    void loaderInTurnAndDuplicate() {
+        ScriptedDialogs dialogs;
+        TestDb t;
+        db::Database& db = t.db();
+        db::execute(db, "CREATE TABLE LOADA (K INTEGER NOT NULL PRIMARY KEY, T VARCHAR(10))");
+        db::execute(db, "CREATE TABLE LOADB (K INTEGER NOT NULL PRIMARY KEY, T VARCHAR(10))");
+        {
+            garage::BatchInsert a(db, "LOADA", {"K", "T"});
+            garage::BatchInsert b(db, "LOADB", {"K", "T"});
+            garage::CommitEvery batches(db, 3, {&a, &b});
+            for (int k = 1; k <= 7; ++k) {
+                a.add({k, QStringLiteral("A%1").arg(k)});
+                b.add({k, QStringLiteral("B%1").arg(k)});
+                batches.wrote(2);
+            }
+            batches.finish();
+            QCOMPARE(a.rows(), 7);
+            QCOMPARE(b.rows(), 7);
+        }
+        QCOMPARE(count(db, "SELECT COUNT(*) FROM LOADA JOIN LOADB ON LOADB.K = LOADA.K WHERE "
+                           "LOADA.T = 'A' || CAST(LOADA.K AS VARCHAR(5)) AND "
+                           "LOADB.T = 'B' || CAST(LOADB.K AS VARCHAR(5))"),
+                 7);
+
+        bool duplicate = false;
+        try {
+            db::Transaction tx(db);
+            garage::BatchInsert a(db, "LOADA", {"K", "T"});
+            a.add({100, "NEW"});
+            a.add({3, "AGAIN"});
+            a.flush();
+            tx.commit();
+        } catch (const db::DuplicateKey&) {
+            duplicate = true;
+        }
+        QVERIFY(duplicate);
+        QCOMPARE(count(db, "SELECT COUNT(*) FROM LOADA"), 7);
+        QCOMPARE(db::toText(db::scalar(db, "SELECT T FROM LOADA WHERE K = 3")), "A3");
     }
 
     void storedPassword_data() {
