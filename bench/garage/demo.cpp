@@ -47,7 +47,11 @@ const QList<DemoPart>& demoParts() {
         {"combustível", addDemoFuel},
         {"custos", addDemoCost},
         {"acompanhamento", addDemoFollowUp},
+<<<<<<< HEAD
         {"relatórios de manutenção", addDemoReportData},
+=======
+        {"turnos", addDemoShifts},
+>>>>>>> main
     };
     return parts;
 }

@@ -6,12 +6,15 @@
 #include "reports/fuel/dvo_diario.h"
 #include "reports/fuel/dvo_diesel_consumido.h"
 #include "reports/fuel/dvo_estat_linha.h"
+#include "reports/fuel/dvo_km_mot.h"
 #include "reports/fuel/dvo_kmxab.h"
 #include "reports/fuel/dvo_med.h"
 #include "reports/fuel/dvo_media_mensal.h"
 #include "reports/fuel/dvo_media_por_linha.h"
+#include "reports/fuel/dvo_medias.h"
 #include "reports/fuel/dvo_movements.h"
 #include "reports/fuel/dvo_ressarcimento_icms.h"
+#include "reports/fuel/gr_medias.h"
 #include "reports/fuel/gra_consumo_mensal.h"
 #include "reports/maintenance/dvo_compara_os.h"
 #include "reports/maintenance/dvo_eficacia.h"
@@ -59,6 +62,9 @@ void registerReportForms(FormRegistry& forms) {
     add<reports::fuel::Tdvo_estatLinha>(forms);
     add<reports::fuel::Tdvo_media_por_linha>(forms);
     add<reports::fuel::Tdvo_media_mensal>(forms);
+    add<reports::fuel::Tdvo_medias>(forms);
+    add<reports::fuel::Tgr_medias>(forms);
+    add<reports::fuel::Tdvo_km_mot>(forms);
     add<reports::maintenance::Tdvo_mov>(forms);
     add<reports::maintenance::Tdvo_revisao>(forms);
     add<reports::maintenance::Tdvo_retif>(forms);

@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 #include <QValueAxis>
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 namespace printing::chart {
@@ -87,7 +88,8 @@ void addXYSeries(QChart* chart, const Spec& spec) {
             area->setName(s.name);
             if (s.color.isValid())
                 area->setBrush(s.color);
-            area->setPointLabelsVisible(spec.valueLabels);
+            // Qt Charts crashes painting the point labels of a one-point area.
+            area->setPointLabelsVisible(spec.valueLabels && line->count() > 1);
             area->setPointLabelsFormat(labelFormat);
             chart->addSeries(area);
             area->attachAxis(x);
@@ -137,8 +139,12 @@ void addPieSeries(QChart* chart, const Spec& spec) {
     if (!spec.series.isEmpty()) {
         const Series& s = spec.series.first();
         pie->setName(s.name);
-        for (const Point& p : s.points) {
+        const qsizetype count = std::max<qsizetype>(1, s.points.size());
+        for (qsizetype i = 0; i < s.points.size(); ++i) {
+            const Point& p = s.points.at(i);
             QPieSlice* slice = pie->append(p.label, p.value);
+            // Hues spread round the circle, so that no two slices look alike.
+            slice->setColor(QColor::fromHsv(int(i * 360 / count) % 360, 170, 230));
             if (spec.valueLabels)
                 slice->setLabel(p.label + u' ' + QString::number(p.value, 'f', spec.valueDecimals));
             slice->setLabelVisible(spec.valueLabels);
@@ -178,6 +184,25 @@ QChart* buildChart(const Spec& spec) {
         break;
     }
     return chart;
+}
+
+void onPointClicked(QChart* chart, QObject* context, const std::function<void(int)>& clicked) {
+    // Category points sit on whole x values.
+    auto atX = [clicked](const QPointF& p) { clicked(int(std::lround(p.x()))); };
+    for (QAbstractSeries* series : chart->series()) {
+        if (auto* bars = qobject_cast<QAbstractBarSeries*>(series)) {
+            QObject::connect(bars, &QAbstractBarSeries::clicked, context,
+                             [clicked](int index, QBarSet*) { clicked(index); });
+        } else if (auto* pie = qobject_cast<QPieSeries*>(series)) {
+            QObject::connect(pie, &QPieSeries::clicked, context, [clicked, pie](QPieSlice* slice) {
+                clicked(int(pie->slices().indexOf(slice)));
+            });
+        } else if (auto* area = qobject_cast<QAreaSeries*>(series)) {
+            QObject::connect(area, &QAreaSeries::clicked, context, atX);
+        } else if (auto* xy = qobject_cast<QXYSeries*>(series)) {
+            QObject::connect(xy, &QXYSeries::clicked, context, atX);
+        }
+    }
 }
 
 QChartView* createView(const Spec& spec, QWidget* parent) {

@@ -8,6 +8,7 @@
 #include <QSize>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 class QChart;
 class QChartView;
@@ -48,8 +49,12 @@ struct Spec {
     QColor background; // the end colour of the background gradient; invalid: plain white
 };
 
-// A new chart holding the spec's series and axes; the caller owns it.
+// A new chart holding the spec's series and axes; the caller owns it. Pie slices take distinct
+// colours; the other kinds the series' colour.
 QChart* buildChart(const Spec& spec);
+// Calls `clicked` with the index of the point (category or slice) the user clicks, whatever the
+// kind of the chart's series.
+void onPointClicked(QChart* chart, QObject* context, const std::function<void(int index)>& clicked);
 QChartView* createView(const Spec& spec, QWidget* parent = nullptr);
 // A window showing the chart; the caller runs it through dialogs::execModal and deletes it.
 QDialog* createDialog(const Spec& spec, const QString& caption, QWidget* parent = nullptr);

@@ -124,6 +124,7 @@ private slots:
     void followUpFormsHaveRowsToWorkOn();
     void maintenanceReportsShowRows_data();
     void maintenanceReportsShowRows();
+    void shiftReportsHaveRows();
     void costReportsHaveRows();
 
 private:
@@ -588,6 +589,29 @@ void TestDemoGarage::maintenanceReportsShowRows() {
             details += printed.isEmpty() ? item.band == u"detalhes"
                                          : item.name == printed && !zero.contains(item.text);
     QVERIFY2(details > 0, said.constData());
+}
+
+// The month's shifts carry km: the reports by driver and the operational against real km list
+// the first company's vehicles and drivers.
+void TestDemoGarage::shiftReportsHaveRows() {
+    const QDate today = QDate::currentDate();
+    const QStringList period = {
+        QStringLiteral("type:dat1=") + today.addDays(-30).toString(QStringLiteral("dd/MM/yyyy")),
+        QStringLiteral("type:dat2=") + today.toString(QStringLiteral("dd/MM/yyyy"))};
+    const auto laidOut = [&](const QString& form, QStringList steps) {
+        steps << QStringLiteral("click:visualizar");
+        auto* report = qobject_cast<reports::ReportForm*>(run(form, steps));
+        return report ? report->lastPageModel() : printing::report::PageModel();
+    };
+    const printing::report::PageModel drivers = laidOut(QStringLiteral("Tdvo_km_mot"), period);
+    QVERIFY2(drivers.texts(1, QStringLiteral("FP_COD")).size() >= 4,
+             qPrintable(dialogs_->texts().join(u" | ")));
+    QVERIFY(drivers.texts(1, QStringLiteral("media14")).first() != QStringLiteral(" "));
+    QStringList compara = period;
+    compara[0].replace(QStringLiteral("dat1="), QStringLiteral("dat="));
+    const printing::report::PageModel km = laidOut(QStringLiteral("Tdvo_compara"), compara);
+    QVERIFY(km.texts(1, QStringLiteral("T_CAR")).size() >= 8);
+    QVERIFY(km.texts(1, QStringLiteral("operacional")).first() != QStringLiteral(" "));
 }
 
 // The demo's last four weeks through the three cost reports of the logged-in company: each has

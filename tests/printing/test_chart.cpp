@@ -109,6 +109,9 @@ private slots:
             QVERIFY(pie);
             QCOMPARE(pie->count(), 3);
             QCOMPARE(pie->slices().at(0)->label(), QStringLiteral("(2018) 2.35"));
+            // Slices are told apart by colour, whatever the series' colour.
+            QVERIFY(pie->slices().at(0)->color() != pie->slices().at(1)->color());
+            QVERIFY(pie->slices().at(1)->color() != pie->slices().at(2)->color());
             break;
         }
         }
@@ -122,6 +125,31 @@ private slots:
         const QImage image(path);
         QCOMPARE(image.size(), size);
         QVERIFY(hasDrawing(image));
+    }
+
+    // A click on a point gives its index, whatever the kind; a one-point chart draws with its
+    // value marks.
+    void clicks_data() { kinds_data(); }
+    void clicks() {
+        QFETCH(Kind, kind);
+        std::unique_ptr<QChart> chart(buildChart(consumption(kind)));
+        QObject context;
+        QList<int> clicked;
+        onPointClicked(chart.get(), &context, [&](int i) { clicked << i; });
+        QAbstractSeries* series = chart->series().first();
+        if (auto* bars = qobject_cast<QAbstractBarSeries*>(series))
+            emit bars->clicked(2, bars->barSets().first());
+        else if (auto* pie = qobject_cast<QPieSeries*>(series))
+            emit pie->clicked(pie->slices().at(2));
+        else if (auto* area = qobject_cast<QAreaSeries*>(series))
+            emit area->clicked(QPointF(1.9, 2.5));
+        else
+            emit qobject_cast<QXYSeries*>(series)->clicked(QPointF(2.2, 2.5));
+        QCOMPARE(clicked, QList<int>{2});
+
+        Spec one = consumption(kind);
+        one.series.first().points.resize(1);
+        QVERIFY(!renderImage(one, QSize(320, 240)).isNull());
     }
 
     // Several series on shared categories: a month missing from one series is a gap (0 bar) in

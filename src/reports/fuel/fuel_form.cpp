@@ -13,9 +13,9 @@
 
 namespace reports::fuel {
 
-void FuelForm::addFilter(const QString& first, bool range, bool padRange) {
+void FuelForm::addFilter(const QString& first, bool range, bool padRange, const QString& title) {
     QGridLayout* g = nullptr;
-    group(QStringLiteral(" Filtro "), &g);
+    group(title, &g);
     dat1_ = dateField(g, 0, first, QStringLiteral("Data Inicial:"));
     dat2_ = dateField(g, 1, QStringLiteral("dat2"), QStringLiteral("Data Final:"));
     setFirstField(dat1_);

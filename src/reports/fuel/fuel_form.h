@@ -22,7 +22,8 @@ public:
 protected:
     // Dates named `first` and "dat2"; with `range` the vehicle bounds car1 and car2 (trimmed and
     // blank-filled to 8 on exit when `padRange`). The output buttons wait for both dates.
-    void addFilter(const QString& first, bool range, bool padRange);
+    void addFilter(const QString& first, bool range, bool padRange,
+                   const QString& title = QStringLiteral(" Filtro "));
     // Empties both dates (closing) and disables the output again.
     void clearPeriod();
     // The " Filtro " group of the pump and tank reports: dat1, dat2 and a three-digit code field

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "reports/base/report_form.h"
+#include "reports/fuel/medias_chart.h"
+
+#include <array>
+
+class QButtonGroup;
+class QCheckBox;
+class QChartView;
+class QLabel;
+class QRadioButton;
+class QStackedWidget;
+class QToolButton;
+
+namespace reports::fuel {
+
+class ColorPanel;
+
+// "Estatística de Consumo por Período" as a chart: a point per value of the first reference; a
+// click on a point charts it again by the second reference.
+class Tgr_medias : public ReportForm {
+    Q_OBJECT
+public:
+    static inline const QString FormName = QStringLiteral("Tgr_medias");
+
+    explicit Tgr_medias(db::Database& db = db::Database::main(), QWidget* parent = nullptr);
+    ~Tgr_medias() override;
+
+    medias_chart::Params params() const;
+    // What the two charts show now (the second only while its panel is shown).
+    printing::chart::Spec chart1Spec() const;
+    printing::chart::Spec chart2Spec() const;
+    const QStringList& codigos() const { return codigos_; }
+
+    void montarClick();
+    // A click on point i of the first chart.
+    void Chart1ClickSeries(int index);
+    void SairClick();
+    void imprimirClick();
+
+protected:
+    void runGraphic(Output) override {}
+    void runText(Output) override {}
+    void showEvent(QShowEvent* event) override;
+
+private:
+    printing::chart::Kind kind() const;
+    void Limpar_Grafico();
+    void tipo1Click();
+    void updateMontar();
+    QChartView* view(const QString& name);
+    void redraw(QChartView* view, const medias_chart::Chart& chart, bool first);
+
+    TDataEdit* d1_ = nullptr;
+    TDataEdit* d2_ = nullptr;
+    QRadioButton *tipoA_ = nullptr, *tipoV_ = nullptr, *tipoS_ = nullptr;
+    QCheckBox* consolidar_ = nullptr;
+    std::array<QRadioButton*, 3> a_{};
+    std::array<QRadioButton*, 6> r_{};
+    std::array<QRadioButton*, 6> x_{};
+    QButtonGroup* tipos_ = nullptr;
+    QToolButton* legenda_ = nullptr;
+    QToolButton* v3d_ = nullptr;
+    ColorPanel* fre_ = nullptr;
+    ColorPanel* fun_ = nullptr;
+    QStackedWidget* stack_ = nullptr;
+    QChartView* chart1_ = nullptr;
+    QChartView* chart2_ = nullptr;
+    QPushButton* montar_ = nullptr;
+    QPushButton* imprimir_ = nullptr;
+    medias_chart::Chart data1_, data2_;
+    QColor color1_, color2_; // the front colour each chart was built with
+    QStringList codigos_;
+    bool opened_ = false;
+};
+
+} // namespace reports::fuel

@@ -1,0 +1,521 @@
+#include "reports/fuel/km_mot.h"
+
+#include "core/generic.h"
+#include "db/query.h"
+#include "printing/text_report.h"
+#include "reports/base/layout_kit.h"
+#include "reports/base/report_query.h"
+#include "reports/base/text_columns.h"
+#include "reports/fuel/fuel_data.h"
+
+#include <QHash>
+#include <QSet>
+#include <array>
+
+namespace reports::fuel::km_mot {
+
+namespace {
+
+using namespace reports::text;
+namespace rpt = printing::report;
+
+struct Sums {
+    Fixed km, diesel;
+    void add(const Sums& o) {
+        km += o.km;
+        diesel += o.diesel;
+    }
+    bool both() const { return km > Fixed() && diesel > Fixed(); }
+    Fixed kml() const { return (km / diesel).rounded(4); }
+};
+
+// The chassis columns: code, model and the sums of each.
+struct Column {
+    QString code, model;
+    Sums sums;
+};
+using ColumnSet = std::array<Column, Columns>;
+
+// The column of a chassis, taking the first free one; -1 once all thirteen are taken.
+int columnFor(ColumnSet& cols, const QString& code, const QString& model) {
+    for (int i = 0; i < Columns; ++i) {
+        if (cols[i].code == code)
+            return i;
+        if (cols[i].code.isEmpty()) {
+            cols[i].code = code;
+            cols[i].model = model;
+            return i;
+        }
+    }
+    return -1;
+}
+
+int findColumn(const ColumnSet& cols, const QString& code) {
+    for (int i = 0; i < Columns; ++i)
+        if (!cols[i].code.isEmpty() && cols[i].code == code)
+            return i;
+    return -1;
+}
+
+QString dayKey(const QString& car, const QDate& day) {
+    return car.trimmed() + u'|' + day.toString(Qt::ISODate);
+}
+
+// What the period's fuellings say, read once: the sums of each vehicle and day per company, the
+// vehicles (company and code) with their chassis, support vehicles apart.
+struct Fuel {
+    struct Entry {
+        QString emp;
+        Sums sums;
+    };
+    QHash<QString, QList<Entry>> days; // car|day -> one entry per company
+    struct Vehicle {
+        QString chassis, model;
+        bool support = false;
+    };
+    QHash<QString, Vehicle> vehicles; // vehicleKey
+
+    static Fuel read(db::Database& db, const Params& p) {
+        Fuel f;
+        db::Query q(db);
+        q.prepare(QStringLiteral("SELECT A_EMP, A_CAR, A_DAT, SUM(A_HKM), SUM(A_ODI) FROM "
+                                 "MANABAST WHERE A_DAT >= ? AND A_DAT <= ? GROUP BY A_EMP, A_CAR, "
+                                 "A_DAT"));
+        q.bind(p.dat).bind(p.dat2).exec();
+        while (q.next())
+            f.days[dayKey(q.text(1), q.date(2))].append(
+                {q.text(0).trimmed(), {q.fixed(3), q.fixed(4)}});
+        q.exec(QStringLiteral("SELECT C_EMP, C_COD, C_CMA, C_MO, C_TFO FROM MANCARRO LEFT JOIN "
+                              "MANCHASS ON C_CO = C_CMA"));
+        while (q.next())
+            f.vehicles.insert(vehicleKey(q.text(0), q.text(1)),
+                              {q.text(2).trimmed(), q.text(3), q.integer(4) == 2});
+        return f;
+    }
+
+    // The fuellings of a vehicle on a day, with the chassis of the vehicle of each company; support
+    // vehicles and codes without a registry row left out.
+    template <class F> void forDay(const QString& car, const QDate& day, F&& each) const {
+        for (const Entry& e : days.value(dayKey(car, day))) {
+            const auto v = vehicles.constFind(vehicleKey(e.emp, car));
+            if (v == vehicles.constEnd() || v->support)
+                continue;
+            each(e.sums, *v);
+        }
+    }
+};
+
+// Each driver's (vehicle, day) pairs of the period's shift rows, once each, in date order.
+QHash<QString, QList<QPair<QString, QDate>>> shiftDays(db::Database& db, const Params& p) {
+    QHash<QString, QList<QPair<QString, QDate>>> out;
+    db::Query q(db);
+    q.prepare(QStringLiteral("SELECT DISTINCT T_MOT, T_CAR, T_DAT FROM RECTROCA WHERE T_DAT >= ? "
+                             "AND T_DAT <= ? ORDER BY T_MOT, T_DAT, T_CAR"));
+    q.bind(p.dat).bind(p.dat2).exec();
+    while (q.next())
+        out[q.text(0).trimmed()].append({q.text(1).trimmed(), q.date(2)});
+    return out;
+}
+
+QString period(const Params& p) {
+    return dateText(p.dat) + QStringLiteral(" a ") + dateText(p.dat2);
+}
+
+rpt::Band pageHeader(double width, const QString& layoutTitle, const Params& p) {
+    rpt::Band h(QStringLiteral("cabecalho"), rpt::BandKind::PageHeader, 0);
+    h.height =
+        layout::addHeader(h, width, QStringLiteral("titulo"),
+                          QStringLiteral("Média de Km por Motorista no Período de: ") + period(p));
+    h.add(rpt::Item::label(QStringLiteral("linhas"), {0, h.height, width, 4}, QStringLiteral(" "))
+              .pointSize(7));
+    h.height += 4;
+    Q_UNUSED(layoutTitle);
+    return h;
+}
+
+QString orderOf(const QString& prefix, int ordem, bool byCompany) {
+    const QString emp = byCompany ? prefix + QStringLiteral("EMP") : QString();
+    auto col = [&](const char* c) { return prefix + QString::fromLatin1(c); };
+    QList<QStringList> choices = {
+        {col("CCU"), col("COD")}, {col("CCU"), col("NOM")}, {col("COD")}, {col("NOM")}};
+    if (byCompany)
+        for (QStringList& c : choices)
+            c.prepend(emp);
+    return orderBy(choices, ordem);
+}
+
+// The ranges of the chosen order applied in the query (the name range is not).
+Conditions employeeConditions(const QString& prefix, const Params& p) {
+    Conditions c;
+    c.company(prefix + QStringLiteral("EMP"), p.consolidar);
+    c.range(prefix + QStringLiteral("COD"), p.r1.trimmed(), p.r2.trimmed());
+    c.range(prefix + QStringLiteral("CCU"), p.c1.trimmed(), p.c2.trimmed());
+    return c;
+}
+
+QString ratioText(Fixed sum, int count) {
+    return count > 0 && sum > Fixed() ? decimal2(sum / Fixed::fromInt(count), 0)
+                                      : QStringLiteral(" ");
+}
+
+} // namespace
+
+LayoutRun summary(db::Database& db, const Params& p) {
+    // The fleet's columns: chassis models in code order, the first thirteen.
+    ColumnSet fleet;
+    {
+        db::Query q(db);
+        Conditions c;
+        c.add(QStringLiteral("A_DAT >= ?"), {p.dat});
+        c.add(QStringLiteral("A_DAT <= ?"), {p.dat2});
+        c.add(QStringLiteral("C_TFO <> 2"));
+        c.company(QStringLiteral("A_EMP"), p.consolidar);
+        c.prepare(q, QStringLiteral("SELECT C_CMA, C_MO, SUM(A_HKM), SUM(A_ODI) FROM MANABAST "
+                                    "JOIN MANCARRO ON C_EMP = A_EMP AND C_COD = A_CAR JOIN "
+                                    "MANCHASS ON C_CO = C_CMA") +
+                         c.where() + QStringLiteral(" GROUP BY C_CMA, C_MO ORDER BY C_CMA, C_MO"));
+        q.exec();
+        while (q.next()) {
+            const int i = columnFor(fleet, q.text(0).trimmed(), q.text(1));
+            if (i >= 0)
+                fleet[i].sums.add({q.fixed(2), q.fixed(3)});
+        }
+    }
+    const Fuel fuel = Fuel::read(db, p);
+    const auto drivers = shiftDays(db, p);
+
+    QList<rpt::Row> rows;
+    db::Query e(db);
+    const Conditions c = employeeConditions(QStringLiteral("FP_"), p);
+    c.prepare(e, QStringLiteral("SELECT FP_COD, FP_NOM FROM FOLFUNCI JOIN FOLCONDI ON C_CO = "
+                                "FP_CON AND C_AT = 0 JOIN FOLFUNCA ON F_CO = FP_FUN") +
+                     c.where() + orderOf(QStringLiteral("FP_"), p.ordem, false));
+    e.exec();
+    while (e.next()) {
+        std::array<Sums, Columns> mine{};
+        bool found = false;
+        for (const auto& [car, day] : drivers.value(e.text(0).trimmed()))
+            fuel.forDay(car, day, [&](const Sums& s, const Fuel::Vehicle& v) {
+                const int i = findColumn(fleet, v.chassis);
+                if (i < 0)
+                    return;
+                mine[i].add(s);
+                found = true;
+            });
+        if (!found)
+            continue;
+        rpt::Row row;
+        row.insert(QStringLiteral("FP_COD"), e.text(0));
+        row.insert(QStringLiteral("FP_NOM"), e.text(1));
+        Fixed sum;
+        int count = 0;
+        for (int i = 0; i < Columns; ++i) {
+            QString text = QStringLiteral(" ");
+            if (mine[i].both()) {
+                text = p.apresentar == Km       ? decimal1(mine[i].km, 0)
+                       : p.apresentar == Diesel ? decimal1(mine[i].diesel, 0)
+                                                : decimal2(mine[i].kml(), 0);
+                sum += mine[i].kml();
+                ++count;
+            }
+            row.insert(QStringLiteral("media") + QString::number(i + 1), text);
+        }
+        // The plain average of the column ratios, whatever the columns show.
+        row.insert(QStringLiteral("media14"), ratioText(sum, count));
+        rows.append(row);
+    }
+
+    LayoutRun run;
+    rpt::Report& r = run.report;
+    r.title = QStringLiteral("Média de Km por Motorista");
+    r.printIfEmpty = true;
+    r.page.orientation = QPageLayout::Landscape;
+    constexpr double width = 277;
+    r.pageHeader = pageHeader(width, r.title, p);
+    QList<layout::Column> columns = {
+        {QStringLiteral("FP_COD"), 48, QStringLiteral("CÓDIGO"), {}, Qt::AlignCenter},
+        {QStringLiteral("FP_NOM"),
+         190,
+         QStringLiteral("NOME"),
+         {},
+         Qt::AlignLeft | Qt::AlignVCenter}};
+    for (int i = 0; i < Columns; ++i)
+        columns.append(
+            {QStringLiteral("media") + QString::number(i + 1), 58,
+             fleet[i].model.left(20).isEmpty() ? QStringLiteral(" ") : fleet[i].model.left(20),
+             QStringLiteral("cha") + QString::number(i + 1)});
+    columns.append({QStringLiteral("media14"), 52, QStringLiteral(" ")});
+    const layout::Grid grid({{QString(), QString(), 2},
+                             {QStringLiteral("chassis"), QStringLiteral("CHASSIS"), Columns},
+                             {QStringLiteral("media"), QStringLiteral("MÉDIA"), 1}},
+                            columns);
+    r.columnHeader = rpt::Band(QStringLiteral("colunas"), rpt::BandKind::ColumnHeader, 0);
+    r.columnHeader.height = grid.headings(r.columnHeader, 0) + 0.5;
+    r.detail = rpt::Band(QStringLiteral("detalhe"), rpt::BandKind::Detail, 4);
+    grid.cells(r.detail, 0, 4);
+    r.summary = rpt::Band(QStringLiteral("sumario"), rpt::BandKind::Summary, 9);
+    r.summary.add(rpt::Item::label(QStringLiteral("total"), {0, 0.5, rpt::px(238), 4},
+                                   QStringLiteral("TOTAL"))
+                      .bold()
+                      .pointSize(7)
+                      .align(Qt::AlignCenter));
+    grid.labels(r.summary, 0.5, 4, QStringLiteral("t"));
+    r.summary.add(rpt::Item::label(QStringLiteral("fim"), {0, 5, width, 4},
+                                   QStringLiteral("Fim de Relatório"))
+                      .pointSize(7));
+    QVariantMap totals;
+    Fixed sum;
+    int count = 0;
+    for (int i = 0; i < Columns; ++i) {
+        QString text = QStringLiteral(" ");
+        if (fleet[i].sums.both()) {
+            text = decimal2(fleet[i].sums.kml(), 0);
+            sum += fleet[i].sums.kml();
+            ++count;
+        }
+        totals.insert(QStringLiteral("tmedia") + QString::number(i + 1), text);
+    }
+    totals.insert(QStringLiteral("tmedia14"), ratioText(sum, count));
+    r.summary.beforePrint = [totals](rpt::BandEvent& ev) { layout::Grid::show(ev, totals); };
+    run.rows = rpt::rowsOf(rows);
+    return run;
+}
+
+LayoutRun detailed(db::Database& db, const Params& p) {
+    const Fuel fuel = Fuel::read(db, p);
+    db::Query q(db);
+    Conditions c = employeeConditions(QStringLiteral("F_"), p);
+    c.add(QStringLiteral("T_DAT >= ?"), {p.dat});
+    c.add(QStringLiteral("T_DAT <= ?"), {p.dat2});
+    // A (vehicle, day) once per driver, whatever the number of his shift rows.
+    QString order = orderOf(QStringLiteral("F_"), p.ordem, true);
+    order += QStringLiteral(", T_DAT, T_CAR");
+    c.prepare(q, QStringLiteral("SELECT DISTINCT F_EMP, F_COD, F_NOM, F_CCU, T_DAT, T_CAR FROM "
+                                "RECTROCA JOIN FREFUNCI ON F_COD = T_MOT JOIN FOLCONDI ON C_CO = "
+                                "F_CON AND C_AT = 0 JOIN FOLFUNCA ON F_CO = F_FUN") +
+                     c.where() + order);
+    q.exec();
+    QList<rpt::Row> rows;
+    QString remembered;
+    Fixed sum;
+    int count = 0;
+    while (q.next()) {
+        Sums day;
+        QString model;
+        bool any = false;
+        fuel.forDay(q.text(5), q.date(4), [&](const Sums& s, const Fuel::Vehicle& v) {
+            if (!any)
+                model = v.model;
+            any = true;
+            day.add(s);
+        });
+        if (day.km.isZero() && day.diesel.isZero())
+            continue;
+        rpt::Row row;
+        const QString driver = q.text(0).trimmed() + u'|' + q.text(1).trimmed();
+        const bool first = driver != remembered;
+        row.insert(QStringLiteral("F_COD"), first ? q.text(1) : QString());
+        row.insert(QStringLiteral("F_NOM"), first ? q.text(2) : QString());
+        row.insert(QStringLiteral("novo"), first);
+        row.insert(QStringLiteral("data"), dateText(q.date(4)));
+        row.insert(QStringLiteral("veiculo"), q.text(5).trimmed());
+        row.insert(QStringLiteral("chassi"), model.trimmed());
+        row.insert(QStringLiteral("km"), decimal1(day.km, 0));
+        row.insert(QStringLiteral("diesel"), decimal1(day.diesel, 0));
+        // Km without diesel has no ratio: blank, and not averaged.
+        row.insert(QStringLiteral("media"),
+                   day.both() ? decimal2(day.kml(), 0) : QStringLiteral(" "));
+        if (day.both()) {
+            sum += day.kml();
+            ++count;
+        }
+        remembered = driver;
+        rows.append(row);
+    }
+
+    LayoutRun run;
+    rpt::Report& r = run.report;
+    r.title = QStringLiteral("Média de Km por Motorista");
+    r.printIfEmpty = true;
+    constexpr double width = 190;
+    r.pageHeader = pageHeader(width, r.title, p);
+    const layout::Grid grid(
+        {{QString(), QString(), 2},
+         {QStringLiteral("movimentacao"), QStringLiteral("MOVIMENTAÇÃO"), 6}},
+        {{QStringLiteral("F_COD"), 50, QStringLiteral("CÓDIGO"), {}, Qt::AlignCenter},
+         {QStringLiteral("F_NOM"),
+          220,
+          QStringLiteral("NOME"),
+          {},
+          Qt::AlignLeft | Qt::AlignVCenter},
+         {QStringLiteral("data"), 70, QStringLiteral("DATA"), {}, Qt::AlignCenter},
+         {QStringLiteral("veiculo"), 60, QStringLiteral("VEÍCULO"), {}, Qt::AlignCenter},
+         {QStringLiteral("chassi"),
+          110,
+          QStringLiteral("CHASSI"),
+          {},
+          Qt::AlignLeft | Qt::AlignVCenter},
+         {QStringLiteral("km"), 70, QStringLiteral("KM")},
+         {QStringLiteral("diesel"), 70, QStringLiteral("DIESEL")},
+         {QStringLiteral("media"), 60, QStringLiteral("MÉDIA")}});
+    r.columnHeader = rpt::Band(QStringLiteral("colunas"), rpt::BandKind::ColumnHeader, 0);
+    r.columnHeader.height = grid.headings(r.columnHeader, 0) + 0.5;
+    r.detail = rpt::Band(QStringLiteral("detalhe"), rpt::BandKind::Detail, 4);
+    r.detail.add(rpt::Item::hline(QStringLiteral("topo"), 0, 0, grid.width(), 0.1));
+    grid.cells(r.detail, 0, 4, false);
+    // The frame line over a driver's first row only.
+    r.detail.beforePrint = [](rpt::BandEvent& ev) {
+        ev.setVisible(QStringLiteral("topo"), ev.value(QStringLiteral("novo")).toBool());
+    };
+    r.summary = rpt::Band(QStringLiteral("sumario"), rpt::BandKind::Summary, 5);
+    r.summary.add(rpt::Item::label(QStringLiteral("tmedia_label"), {0, 0.5, rpt::px(580), 4},
+                                   QStringLiteral("MÉDIA"))
+                      .bold()
+                      .pointSize(7)
+                      .align(Qt::AlignRight | Qt::AlignVCenter));
+    r.summary.add(rpt::Item::label(QStringLiteral("tmedia"), {rpt::px(650), 0.5, rpt::px(60), 4},
+                                   ratioText(sum, count))
+                      .bold()
+                      .pointSize(7)
+                      .align(Qt::AlignRight | Qt::AlignVCenter));
+    run.rows = rpt::rowsOf(rows);
+    return run;
+}
+
+void writeText(db::Database& db, const Params& p, const QString& path,
+               const std::function<void(int page)>& progress) {
+    // The vehicle-to-chassis map and the columns, in the order of the period's vehicles.
+    ColumnSet cols;
+    QHash<QString, QString> chassisOf; // vehicle code -> chassis code
+    {
+        db::Query v(db);
+        v.prepare(QStringLiteral("SELECT C_COD, C_CMA, C_MO FROM MANCARRO JOIN MANCHASS ON C_CO = "
+                                 "C_CMA WHERE C_CON = 'A' ORDER BY C_EMP"));
+        v.exec();
+        QHash<QString, QPair<QString, QString>> active;
+        while (v.next())
+            if (!active.contains(v.text(0).trimmed()))
+                active.insert(v.text(0).trimmed(), {v.text(1).trimmed(), v.text(2)});
+        db::Query q(db);
+        Conditions c;
+        c.add(QStringLiteral("A_DAT >= ?"), {p.dat});
+        c.add(QStringLiteral("A_DAT <= ?"), {p.dat2});
+        c.company(QStringLiteral("A_EMP"), p.consolidar);
+        c.prepare(q, QStringLiteral("SELECT DISTINCT A_CAR FROM MANABAST") + c.where() +
+                         QStringLiteral(" ORDER BY A_CAR"));
+        q.exec();
+        while (q.next()) {
+            const QString car = q.text(0).trimmed();
+            const auto it = active.constFind(car);
+            if (it == active.constEnd())
+                continue; // no chassis: its fuellings count nowhere
+            chassisOf.insert(car, it->first);
+            columnFor(cols, it->first, fit(it->second.left(6), 6));
+        }
+    }
+    QString heading = QStringLiteral("CODIGO MOTORISTA") + blanks(17);
+    for (const Column& col : cols)
+        heading += col.code.isEmpty() ? blanks(7) : fit(col.model, 6) + u' ';
+    heading += QStringLiteral("  MEDIA");
+
+    // A driver's fuellings: those of the (vehicle, day) pairs of his shift rows, or those naming
+    // him; of the current company unless consolidated.
+    struct Fuelling {
+        QString car;
+        Sums sums;
+    };
+    QHash<QString, QList<Fuelling>> byDriver;
+    QHash<QString, QList<QString>> vehiclesOf;
+    {
+        db::Query q(db);
+        Conditions c;
+        c.add(QStringLiteral("A_DAT >= ?"), {p.dat});
+        c.add(QStringLiteral("A_DAT <= ?"), {p.dat2});
+        c.company(QStringLiteral("A_EMP"), p.consolidar);
+        if (p.motoristaNoAbastecimento) {
+            c.prepare(q, QStringLiteral("SELECT A_MOT, A_CAR, A_HKM, A_ODI FROM MANABAST") +
+                             c.where() + QStringLiteral(" ORDER BY A_MOT, A_DAT, A_CAR, A_SEQ"));
+            q.exec();
+            while (q.next()) {
+                const QString driver = q.text(0).trimmed();
+                const QString car = q.text(1).trimmed();
+                byDriver[driver].append({car, {q.fixed(2), q.fixed(3)}});
+                if (!vehiclesOf[driver].contains(car))
+                    vehiclesOf[driver].append(car);
+            }
+        } else {
+            QHash<QString, Sums> days;
+            c.prepare(q, QStringLiteral("SELECT A_CAR, A_DAT, SUM(A_HKM), SUM(A_ODI) FROM "
+                                        "MANABAST") +
+                             c.where() + QStringLiteral(" GROUP BY A_CAR, A_DAT"));
+            q.exec();
+            while (q.next())
+                days[dayKey(q.text(0), q.date(1))].add({q.fixed(2), q.fixed(3)});
+            for (const auto& [driver, pairs] : shiftDays(db, p).asKeyValueRange())
+                for (const auto& [car, day] : pairs) {
+                    if (!vehiclesOf[driver].contains(car))
+                        vehiclesOf[driver].append(car);
+                    byDriver[driver].append({car, days.value(dayKey(car, day))});
+                }
+        }
+    }
+
+    printing::TextReportWriter::Layout l;
+    l.title = QStringLiteral("MEDIA DE KM POR MOTORISTA NO PERIODO DE ") + dateText(p.dat) +
+              QStringLiteral(" a ") + dateText(p.dat2) +
+              (p.consolidar ? QStringLiteral(" (CONSOLIDADO)") : blanks(14));
+    l.headings = {blanks(33) +
+                      QStringLiteral("--------------------------------------- C H A S S I S "
+                                     "------------------------------------") +
+                      blanks(8),
+                  heading};
+    l.width = 131;
+    l.counterStart = 7;
+    l.condensed = p.condensed;
+    printing::TextReportWriter w(path, l, progress);
+    w.open();
+
+    db::Query f(db);
+    f.prepare(
+        QStringLiteral("SELECT F_COD, F_NOM, F_CCU, FREFUNCI.F_GR FROM FREFUNCI JOIN FOLCONDI ON "
+                       "C_CO = F_CON AND C_AT = 0 JOIN FOLFUNCA ON F_CO = F_FUN WHERE F_EMP "
+                       "= ?") +
+        orderOf(QStringLiteral("F_"), p.ordem, true));
+    f.bind(generic::cod_empresa.str()).exec();
+    while (f.next()) {
+        if (f.integer(3) != 2)
+            continue; // drivers only
+        const QString cod = f.text(0);
+        const bool inside = p.ordem == CentroRegistro || p.ordem == CentroNome
+                                ? withinRange(f.text(2), p.c1, p.c2)
+                            : p.ordem == Registro ? withinRange(cod, p.r1, p.r2)
+                                                  : withinRange(f.text(1), p.n1, p.n2);
+        if (!inside)
+            continue;
+        w.breakIfFull();
+        // His first thirteen vehicles count.
+        const QList<QString> vehicles = vehiclesOf.value(cod.trimmed()).mid(0, Columns);
+        if (vehicles.isEmpty())
+            continue;
+        std::array<Sums, Columns> mine{};
+        for (const Fuelling& x : byDriver.value(cod.trimmed())) {
+            if (!vehicles.contains(x.car))
+                continue;
+            const int i = findColumn(cols, chassisOf.value(x.car));
+            if (i >= 0)
+                mine[i].add(x.sums);
+        }
+        QString text = cod + u' ' + fit(f.text(1).left(25), 25) + u' ';
+        Sums all;
+        for (const Sums& s : mine) {
+            text += s.both() ? valor(s.km / s.diesel, 6) + u' ' : blanks(7);
+            all.add(s);
+        }
+        if (all.both())
+            text += valor(all.km / all.diesel, 7);
+        w.line(text.left(132));
+    }
+    w.finish();
+}
+
+} // namespace reports::fuel::km_mot

@@ -1,0 +1,256 @@
+// The consumption chart by period: its points per reference and measure, support vehicles and
+// zero values left out, the second chart of a clicked point, the series kinds and their images.
+
+#include "controls/dataedit.h"
+#include "form_driver.h"
+#include "fuel_fixture.h"
+#include "reports/fuel/gr_medias.h"
+#include "reports/fuel/medias_chart.h"
+#include "scripted_dialogs.h"
+#include "test_registry.h"
+
+#include <QAbstractBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QPieSeries>
+#include <QPieSlice>
+#include <QRadioButton>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+using namespace reports::fuel;
+namespace chart = printing::chart;
+
+namespace {
+
+void vehicle(db::Database& db, const QString& emp, const QString& cod, const QString& cma, int cfa,
+             int tfo = 1) {
+    fixture::Carro c;
+    c.emp = emp;
+    c.cod = cod;
+    c.cma = cma;
+    c.cfa = cfa;
+    c.tfo = tfo;
+    fixture::carro(db, c);
+}
+
+void fuelling(db::Database& db, const QString& emp, const QString& car, double km, double diesel) {
+    fixture::Abast a;
+    a.emp = emp;
+    a.car = car;
+    a.dat = QDate(2024, 5, 10);
+    a.km = km;
+    a.diesel = diesel;
+    fixture::abast(db, a);
+}
+
+// 10 (chassis 001, 2015) and 20 (002, 2015) fuelled; 30 (001, 2016) a support vehicle; 40
+// (002, 2016) km without fuel; 50 of company 002 (001, 2015).
+void garage(db::Database& db) {
+    db::execute(db, "INSERT INTO MANCHASS (C_EM, C_CO, C_MA, C_MO) VALUES ('001', '001', "
+                    "'MBB', 'OF1721')");
+    db::execute(db, "INSERT INTO MANCHASS (C_EM, C_CO, C_MA, C_MO) VALUES ('001', '002', "
+                    "'VOLVO', 'B10M')");
+    vehicle(db, "001", "10", "001", 2015);
+    vehicle(db, "001", "20", "002", 2015);
+    vehicle(db, "001", "30", "001", 2016, 2);
+    vehicle(db, "001", "40", "002", 2016);
+    vehicle(db, "002", "50", "001", 2015);
+    fuelling(db, "001", "10", 1000, 250);
+    fuelling(db, "001", "20", 600, 200);
+    fuelling(db, "001", "30", 5000, 100);
+    fuelling(db, "001", "40", 300, 0);
+    fuelling(db, "002", "50", 400, 100);
+}
+
+medias_chart::Params may(int apresentar, int first, int second = 1) {
+    medias_chart::Params p;
+    p.d1 = QDate(2024, 5, 1);
+    p.d2 = QDate(2024, 5, 31);
+    p.d1Text = "01/05/2024";
+    p.d2Text = "31/05/2024";
+    p.company = "001 VIACAO TESTE";
+    p.apresentar = apresentar;
+    p.first = first;
+    p.second = second;
+    return p;
+}
+
+QStringList labels(const medias_chart::Chart& c) {
+    QStringList out;
+    for (const chart::Point& p : c.points)
+        out << p.label;
+    return out;
+}
+
+QList<double> values(const medias_chart::Chart& c) {
+    QList<double> out;
+    for (const chart::Point& p : c.points)
+        out << p.value;
+    return out;
+}
+
+} // namespace
+
+class TestGrMedias : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir dir_;
+
+private slots:
+    void init() { fixture::reportSettings(dir_.path()); }
+    void cleanup() { Clock::setFixed({}); }
+
+    void first_data() {
+        QTest::addColumn<int>("apresentar");
+        QTest::addColumn<int>("reference");
+        QTest::addColumn<bool>("consolidar");
+        QTest::addColumn<QStringList>("labels");
+        QTest::addColumn<QList<double>>("values");
+        QTest::addColumn<QStringList>("codes");
+        // 2016 has km without fuel only (the support vehicle never counts): no point.
+        QTest::newRow("km per litre by year")
+            << int(medias_chart::KmLitro) << 0 << false << QStringList{"(2015)"}
+            << QList<double>{3.5556} << QStringList{"2015"};
+        QTest::newRow("km by year")
+            << int(medias_chart::KmRodado) << 0 << false << QStringList{"(2015)", "(2016)"}
+            << QList<double>{1600, 300} << QStringList{"2015", "2016"};
+        QTest::newRow("fuel by chassis model")
+            << int(medias_chart::Combustivel) << 1 << false << QStringList{"OF1721", "B10M"}
+            << QList<double>{250, 200} << QStringList{"001", "002"};
+        QTest::newRow("consolidated: each company's own fuellings")
+            << int(medias_chart::KmRodado) << 1 << true << QStringList{"OF1721", "B10M"}
+            << QList<double>{1400, 900} << QStringList{"001", "002"};
+        QTest::newRow("fleet type never shows APOIO")
+            << int(medias_chart::KmRodado) << 4 << false << QStringList{"MUNICIPAL"}
+            << QList<double>{1900} << QStringList{"1"};
+    }
+    void first() {
+        QFETCH(int, apresentar);
+        QFETCH(int, reference);
+        QFETCH(bool, consolidar);
+        QFETCH(QStringList, labels);
+        QFETCH(QList<double>, values);
+        QFETCH(QStringList, codes);
+        TestDb t;
+        garage(t.db());
+        medias_chart::Params p = may(apresentar, reference);
+        p.consolidar = consolidar;
+        const medias_chart::Chart c = medias_chart::first(t.db(), p);
+        QCOMPARE(::labels(c), labels);
+        QCOMPARE(::values(c), values);
+        QCOMPARE(c.codes, codes);
+        QCOMPARE(c.title.at(0), QStringLiteral("VIACAO TESTE"));
+        QCOMPARE(c.title.at(2), QStringLiteral("No período de 01/05/2024 a 31/05/2024"));
+    }
+
+    // The second chart of a point: by year shows the bare year; by chassis the makes.
+    void second_data() {
+        QTest::addColumn<int>("first");
+        QTest::addColumn<int>("second");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QStringList>("labels");
+        QTest::addColumn<QString>("heading");
+        QTest::newRow("chassis by year") << 1 << 0 << "001"
+                                         << "OF1721" << QStringList{"2015"} << "Chassi: OF1721";
+        QTest::newRow("year by chassis")
+            << 0 << 1 << "2015"
+            << "(2015)" << QStringList{"MBB", "VOLVO"} << "Ano de Fabricação: (2015)";
+    }
+    void second() {
+        QFETCH(int, first);
+        QFETCH(int, second);
+        QFETCH(QString, code);
+        QFETCH(QString, label);
+        QFETCH(QStringList, labels);
+        QFETCH(QString, heading);
+        TestDb t;
+        garage(t.db());
+        const medias_chart::Chart c =
+            medias_chart::second(t.db(), may(medias_chart::KmRodado, first, second), label, code);
+        QCOMPARE(::labels(c), labels);
+        QCOMPARE(c.title.size(), 4);
+        QCOMPARE(c.title.at(1), QStringLiteral("ESTATÍSTICA DE CONSUMO (Km Rodado)"));
+        QCOMPARE(c.title.at(3), heading);
+    }
+
+    // Each kind of both charts saves as an image; pie slices get colours of their own.
+    void images() {
+        TestDb t;
+        garage(t.db());
+        const medias_chart::Chart one = medias_chart::first(t.db(), may(medias_chart::KmRodado, 1));
+        const medias_chart::Chart two =
+            medias_chart::second(t.db(), may(medias_chart::KmRodado, 1, 0), "OF1721", "001");
+        for (int k = 0; k < 5; ++k)
+            for (const medias_chart::Chart* c : {&one, &two}) {
+                const QString path =
+                    dir_.filePath(QStringLiteral("chart%1_%2.png").arg(k).arg(c == &one ? 1 : 2));
+                QVERIFY(chart::savePng(
+                    medias_chart::spec(*c, chart::Kind(k), true, Qt::blue, Qt::white), path,
+                    QSize(640, 400)));
+                const QImage image(path);
+                QCOMPARE(image.size(), QSize(640, 400));
+            }
+        std::unique_ptr<QChart> pie(chart::buildChart(
+            medias_chart::spec(one, chart::Kind::Pie, false, Qt::blue, Qt::white)));
+        auto* series = qobject_cast<QPieSeries*>(pie->series().at(0));
+        QVERIFY(series);
+        QCOMPARE(series->count(), 2);
+        QVERIFY(series->slices().at(0)->color() != series->slices().at(1)->color());
+    }
+
+    // Two points of one label stay two categories, so a click finds its own point.
+    void equalLabels() {
+        medias_chart::Chart c;
+        c.points = {{"", 1}, {"", 2}};
+        const chart::Spec s = medias_chart::spec(c, chart::Kind::Bar, false, Qt::blue, Qt::white);
+        QCOMPARE(s.series.at(0).points.size(), 2);
+        QVERIFY(s.series.at(0).points.at(0).label != s.series.at(0).points.at(1).label);
+    }
+
+    // The form: build once both dates are typed; a click on a bar opens the second chart and
+    // disables build and print until "&Fechar"; a kind button redraws both.
+    void form() {
+        TestDb t;
+        garage(t.db());
+        ScriptedDialogs d;
+        Tgr_medias f(t.db());
+        f.show();
+        QVERIFY(!fixture::enabled(f, "montar"));
+        fixture::typeAndLeave(f, "d1", "01/05/2024");
+        fixture::typeAndLeave(f, "d2", "31/05/2024");
+        QVERIFY(fixture::enabled(f, "montar"));
+        fixture::child<QRadioButton>(f, "r2")->setChecked(true);
+        fixture::child<QRadioButton>(f, "x1")->setChecked(true);
+        fixture::child<QRadioButton>(f, "a1")->setChecked(true);
+        fixture::click(f, "montar");
+        QCOMPARE(f.codigos(), (QStringList{"001", "002"}));
+        QCOMPARE(f.chart1Spec().axisTitle, QStringLiteral("Chassi"));
+        auto* view = fixture::child<QChartView>(f, "Chart1");
+        auto* bars = qobject_cast<QAbstractBarSeries*>(view->chart()->series().at(0));
+        QVERIFY(bars);
+        emit bars->clicked(1, bars->barSets().at(0));
+        auto* stack = f.findChild<QStackedWidget*>();
+        QCOMPARE(stack->currentWidget()->objectName(), QStringLiteral("tela2"));
+        QVERIFY(!fixture::enabled(f, "montar"));
+        QVERIFY(!fixture::enabled(f, "imprimir"));
+        QCOMPARE(f.chart2Spec().title.at(3), QStringLiteral("Chassi: B10M"));
+        QCOMPARE(f.chart2Spec().series.at(0).points.size(), 2); // 2015 and 2016
+        QTest::mouseClick(fixture::child<QToolButton>(f, "tipo5"), Qt::LeftButton);
+        QVERIFY(qobject_cast<QPieSeries*>(
+            fixture::child<QChartView>(f, "Chart2")->chart()->series().at(0)));
+        fixture::click(f, "Sair");
+        QCOMPARE(stack->currentWidget()->objectName(), QStringLiteral("Chart1"));
+        QVERIFY(fixture::enabled(f, "montar"));
+        QVERIFY(fixture::enabled(f, "imprimir"));
+        QVERIFY(d.shown.isEmpty());
+    }
+};
+
+DARVO_TEST(TestGrMedias)
+#include "test_gr_medias.moc"

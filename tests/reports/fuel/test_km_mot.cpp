@@ -1,0 +1,246 @@
+// Km per litre per driver: the summary layout's chassis columns and averages, the detailed
+// layout, the text file (by shift rows or by the driver named on the fuellings), a day counted
+// once whatever the number of shift rows, and the form's dispatch and ranges.
+
+#include "controls/dataedit.h"
+#include "form_driver.h"
+#include "fuel_fixture.h"
+#include "printing/text_report.h"
+#include "reports/fuel/dvo_km_mot.h"
+#include "reports/fuel/km_mot.h"
+#include "scripted_dialogs.h"
+#include "test_registry.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace reports;
+using namespace reports::fuel;
+namespace rpt = printing::report;
+
+namespace {
+
+void vehicle(db::Database& db, const QString& emp, const QString& cod, const QString& cma,
+             int tfo = 1) {
+    fixture::Carro c;
+    c.emp = emp;
+    c.cod = cod;
+    c.cma = cma;
+    c.tfo = tfo;
+    fixture::carro(db, c);
+}
+
+void fuelling(db::Database& db, const QString& emp, const QString& car, int day, double km,
+              double diesel, int seq = 1) {
+    fixture::Abast a;
+    a.emp = emp;
+    a.car = car;
+    a.dat = QDate(2024, 5, day);
+    a.km = km;
+    a.diesel = diesel;
+    a.seq = seq;
+    fixture::abast(db, a);
+}
+
+void shift(db::Database& db, const QString& mot, const QString& car, int day) {
+    fixture::Troca t;
+    t.mot = mot;
+    t.car = car;
+    t.dat = QDate(2024, 5, day);
+    fixture::troca(db, t);
+}
+
+void employee(db::Database& db, const QString& cod, const QString& nom, const QString& ccu,
+              const QString& fun, const QString& con) {
+    db::execute(db,
+                "INSERT INTO FOLFUNCI (FP_EMP, FP_COD, FP_NOM, FP_FUN, FP_CON, FP_CCU) VALUES "
+                "('001', ?, ?, ?, ?, ?)",
+                {cod, nom, fun, con, ccu});
+    db::execute(db,
+                "INSERT INTO FREFUNCI (F_EMP, F_COD, F_NOM, F_GR, F_CON, F_FUN, F_CCU) VALUES "
+                "('001', ?, ?, ?, ?, ?, ?)",
+                {cod, nom, fun == "0001" ? 2 : 4, con, fun, ccu});
+}
+
+// Chassis 001 (OF1721) and 002 (B10M). Company 001: 10 (001), 20 (002), 30 (001, support);
+// company 002 has its own 10 (002). ANA drove 10 twice on the 2nd, 20 and 30 that day; BETO drove
+// 10 on the 3rd; CARLA is dismissed; DINO is no driver.
+void garage(db::Database& db) {
+    db::execute(db, "INSERT INTO MANCHASS (C_EM, C_CO, C_MA, C_MO) VALUES ('001', '001', "
+                    "'MBB', 'OF1721')");
+    db::execute(db, "INSERT INTO MANCHASS (C_EM, C_CO, C_MA, C_MO) VALUES ('001', '002', "
+                    "'VOLVO', 'B10M')");
+    db::execute(db, "INSERT INTO FOLCONDI (C_CO, C_AT) VALUES ('A', 0)");
+    db::execute(db, "INSERT INTO FOLCONDI (C_CO, C_AT) VALUES ('D', 1)");
+    db::execute(db, "INSERT INTO FOLFUNCA (F_CO, F_DE, F_GR) VALUES ('0001', 'MOTORISTA', 2)");
+    db::execute(db, "INSERT INTO FOLFUNCA (F_CO, F_DE, F_GR) VALUES ('0002', 'MECANICO', 1)");
+    employee(db, "000001", "ANA", "0100", "0001", "A");
+    employee(db, "000002", "BETO", "0200", "0001", "A");
+    employee(db, "000003", "CARLA", "0100", "0001", "D");
+    employee(db, "000004", "DINO", "0100", "0002", "A");
+    vehicle(db, "001", "10", "001");
+    vehicle(db, "001", "20", "002");
+    vehicle(db, "001", "30", "001", 2);
+    vehicle(db, "002", "10", "002");
+    fuelling(db, "001", "10", 2, 100, 25, 1);
+    fuelling(db, "001", "10", 2, 100, 25, 2);
+    fuelling(db, "001", "10", 3, 300, 100);
+    fuelling(db, "001", "20", 2, 150, 50);
+    fuelling(db, "001", "30", 2, 999, 9);
+    fuelling(db, "002", "10", 2, 80, 20);
+    fuelling(db, "001", "10", 20, 5000, 10); // nobody's day
+    shift(db, "000001", "10", 2);
+    shift(db, "000001", "10", 2);
+    shift(db, "000001", "20", 2);
+    shift(db, "000001", "30", 2);
+    shift(db, "000002", "10", 3);
+    shift(db, "000003", "20", 3);
+}
+
+km_mot::Params may() {
+    km_mot::Params p;
+    p.dat = QDate(2024, 5, 1);
+    p.dat2 = QDate(2024, 5, 31);
+    return p;
+}
+
+} // namespace
+
+class TestKmMot : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir dir_;
+
+private slots:
+    void init() { fixture::reportSettings(dir_.path()); }
+    void cleanup() { Clock::setFixed({}); }
+
+    // ANA's day on 10 counts once (two shift rows) with company 002's 10 on its own chassis; the
+    // support vehicle counts nowhere; MÉDIA averages the column ratios whatever is shown.
+    void summary_data() {
+        QTest::addColumn<int>("apresentar");
+        QTest::addColumn<QStringList>("media1");
+        QTest::addColumn<QStringList>("media2");
+        QTest::newRow("km") << int(km_mot::Km) << QStringList{"200.0", "300.0"}
+                            << QStringList{"230.0", " "};
+        QTest::newRow("diesel") << int(km_mot::Diesel) << QStringList{"50.0", "100.0"}
+                                << QStringList{"70.0", " "};
+        QTest::newRow("ratio") << int(km_mot::Media) << QStringList{"4.00", "3.00"}
+                               << QStringList{"3.29", " "};
+    }
+    void summary() {
+        QFETCH(int, apresentar);
+        QFETCH(QStringList, media1);
+        QFETCH(QStringList, media2);
+        TestDb t;
+        garage(t.db());
+        km_mot::Params p = may();
+        p.apresentar = apresentar;
+        const rpt::PageModel m = layOut({km_mot::summary(t.db(), p)});
+        QCOMPARE(m.texts(1, "FP_COD"), (QStringList{"000001", "000002"}));
+        QCOMPARE(m.texts(1, "media1"), media1);
+        QCOMPARE(m.texts(1, "media2"), media2);
+        QCOMPARE(m.texts(1, "media14"), (QStringList{"3.64", "3.00"}));
+        QCOMPARE(m.texts(1, "cha1"), QStringList{"OF1721"});
+        QCOMPARE(m.texts(1, "cha2"), QStringList{"B10M"});
+        QCOMPARE(m.texts(1, "cha3"), QStringList{" "});
+        // The fleet's columns take every fuelling of the period.
+        QCOMPARE(m.texts(1, "tmedia1"), QStringList{"34.38"});
+        QCOMPARE(m.texts(1, "tmedia2"), QStringList{"3.29"});
+        QCOMPARE(m.texts(1, "tmedia14"), QStringList{"18.83"});
+        QCOMPARE(m.texts(1, "titulo"),
+                 QStringList{"Média de Km por Motorista no Período de: 01/05/2024 a 31/05/2024"});
+    }
+
+    // Fourteen chassis models: the fourteenth (in code order) has no column and counts nowhere.
+    void fourteenChassis() {
+        TestDb t;
+        garage(t.db());
+        for (int i = 3; i <= 14; ++i) {
+            const QString code = QString::number(i).rightJustified(3, u'0');
+            db::execute(t.db(),
+                        "INSERT INTO MANCHASS (C_EM, C_CO, C_MA, C_MO) VALUES ('001', ?, "
+                        "'X', ?)",
+                        {code, "M" + code});
+            vehicle(t.db(), "001", "V" + code, code);
+            fuelling(t.db(), "001", "V" + code, 4, 100, 50);
+            shift(t.db(), "000002", "V" + code, 4);
+        }
+        const rpt::PageModel m = layOut({km_mot::summary(t.db(), may())});
+        QCOMPARE(m.texts(1, "cha13"), QStringList{"M013"});
+        QVERIFY(m.pages.at(0).find("cha14") == nullptr);
+        // BETO: 3.00 on OF1721, 2.00 on each of the eleven other columns, M014 nowhere.
+        QCOMPARE(m.texts(1, "media13"), (QStringList{" ", "2.00"}));
+        QCOMPARE(m.texts(1, "media14"), (QStringList{"3.64", "2.08"}));
+    }
+
+    // A row per driver, day and vehicle: the day's fuellings of the vehicle in every company,
+    // the driver shown on his first row, days without km or diesel left out.
+    void detailed() {
+        TestDb t;
+        garage(t.db());
+        const rpt::PageModel m = layOut({km_mot::detailed(t.db(), may())});
+        QCOMPARE(m.texts(1, "veiculo"), (QStringList{"10", "20", "10"}));
+        QCOMPARE(m.texts(1, "data"), (QStringList{"02/05/2024", "02/05/2024", "03/05/2024"}));
+        QCOMPARE(m.texts(1, "km"), (QStringList{"280.0", "150.0", "300.0"}));
+        QCOMPARE(m.texts(1, "diesel"), (QStringList{"70.0", "50.0", "100.0"}));
+        QCOMPARE(m.texts(1, "media"), (QStringList{"4.00", "3.00", "3.00"}));
+        QCOMPARE(m.texts(1, "F_NOM"), (QStringList{"ANA", "", "BETO"}));
+        QCOMPARE(m.texts(1, "chassi"), (QStringList{"OF1721", "B10M", "OF1721"}));
+        QCOMPARE(m.texts(1, "tmedia"), QStringList{"3.33"});
+    }
+
+    // The text file: drivers only, each day of his counted once, or with P_MOT "S" the
+    // fuellings naming him.
+    void text_data() {
+        QTest::addColumn<bool>("byFuelling");
+        QTest::addColumn<QString>("golden");
+        QTest::newRow("shift rows") << false << "km_mot.321";
+        QTest::newRow("driver on the fuelling") << true << "km_mot_p_mot.321";
+    }
+    void text() {
+        QFETCH(bool, byFuelling);
+        QFETCH(QString, golden);
+        TestDb t;
+        garage(t.db());
+        db::execute(t.db(), "UPDATE MANABAST SET A_MOT = '000002' WHERE A_CAR = ?",
+                    {QString("20").leftJustified(8)});
+        km_mot::Params p = may();
+        p.motoristaNoAbastecimento = byFuelling;
+        const QString path = dir_.filePath(golden);
+        km_mot::writeText(t.db(), p, path);
+        QVERIFY(fixture::sameAsGolden(path, golden));
+    }
+
+    // "Relatório Detalhado" is a layout even with text output; only the chosen order's range is
+    // open.
+    void form() {
+        TestDb t;
+        garage(t.db());
+        ScriptedDialogs d;
+        Tdvo_km_mot f(t.db());
+        f.show();
+        QVERIFY(fixture::child<QLineEdit>(f, "r1")->isEnabled());
+        QVERIFY(!fixture::child<QLineEdit>(f, "n1")->isEnabled());
+        fixture::child<QLineEdit>(f, "r1")->setText("000001");
+        fixture::child<QRadioButton>(f, "o4")->click();
+        QVERIFY(fixture::child<QLineEdit>(f, "n1")->isEnabled());
+        QVERIFY(!fixture::child<QLineEdit>(f, "r1")->isEnabled());
+        QCOMPARE(fixture::child<QLineEdit>(f, "r1")->text(), QString());
+        fixture::typeAndLeave(f, "dat1", "01/05/2024");
+        fixture::typeAndLeave(f, "dat2", "31/05/2024");
+        fixture::child<QComboBox>(f, "tipo_relat")->setCurrentIndex(0);
+        fixture::child<QComboBox>(f, "tipo_imp")->setCurrentIndex(1);
+        fixture::click(f, "visualizar");
+        QCOMPARE(d.modalForms, QStringList{"preview"});
+        QCOMPARE(f.lastPageModel().texts(1, "veiculo").size(), 3);
+        QVERIFY(f.lastSpoolPath().isEmpty());
+    }
+};
+
+DARVO_TEST(TestKmMot)
+#include "test_km_mot.moc"
