@@ -47,11 +47,8 @@ const QList<DemoPart>& demoParts() {
         {"combustível", addDemoFuel},
         {"custos", addDemoCost},
         {"acompanhamento", addDemoFollowUp},
-<<<<<<< HEAD
         {"relatórios de manutenção", addDemoReportData},
-=======
         {"turnos", addDemoShifts},
->>>>>>> main
     };
     return parts;
 }
