@@ -1,12 +1,26 @@
 // Times the maintenance reports over the benchmark garage (services executed over the last year,
-// text and layout; the revision due list over the whole km plan), each beside a bare read of the
-// rows the same report implies, on SQLite and on PostgreSQL. Run by bench/run, never by the test
-// suite.
+// text and layout; the revision due list over the whole km plan; the service requests, breakdowns,
+// service index, revision efficacy and order hours over the last year; the km projection over a
+// month of timetable), each beside a bare read of the rows the same report implies, on SQLite and
+// on PostgreSQL. Run by bench/run, never by the test suite.
+#include "core/clock.h"
 #include "core/generic.h"
+#include "db/query.h"
+#include "db/transaction.h"
+#include "garage/followup.h"
+#include "garage/maintenance_history.h"
 #include "report_bench.h"
 #include "reports/base/report_form.h"
+#include "reports/maintenance/compara_os.h"
+#include "reports/maintenance/eficacia.h"
+#include "reports/maintenance/indice.h"
 #include "reports/maintenance/mov.h"
+#include "reports/maintenance/ocor.h"
+#include "reports/maintenance/pane.h"
+#include "reports/maintenance/pane2.h"
+#include "reports/maintenance/resumo_pane.h"
 #include "reports/maintenance/revisao.h"
+#include "reports/maintenance/varnel.h"
 
 #include <cstdio>
 
@@ -58,11 +72,147 @@ void benchReports(const QString& server, db::Database& db, const QDate& lastDay,
              planBare);
 }
 
+// The year's service requests, breakdowns and staff hours, and a month of timetable from today,
+// added to the garage before anything is timed.
+void benchHistory(const QString& server, db::Database& db, const garage::Size& size,
+                  const QString& spool) {
+    garage::generateFollowUp(db, size, {365, 5, 0, 0});
+    garage::generateMaintenanceHistory(db, size, {365, 30, Clock::today()});
+    generic::cod_empresa = QStringLiteral("001");
+    const QDate lastDay = size.lastDay;
+    const QDate from = lastDay.addDays(-364);
+    const QString fromText = from.toString(QStringLiteral("dd/MM/yyyy"));
+    const QString lastText = lastDay.toString(QStringLiteral("dd/MM/yyyy"));
+    qint64 rows = 0;
+    // The median time of a bare read, whose row count goes into `rows`.
+    const auto bare = [&](const QString& sql, std::initializer_list<QVariant> values) {
+        return median([&] { rows = bareRead(db, sql, values); });
+    };
+
+    const qint64 requestsBare =
+        bare(QStringLiteral("SELECT M.M_EMP, M.M_OSE, M.M_DAB, M.M_CAR, M.M_MOT, "
+                            "M.M_LIN, M.M_REV, D.* FROM MANMOVIM M JOIN MANDEFEI D ON "
+                            "D.D_OSE = M.M_OSE WHERE M.M_DAB >= ? AND M.M_DAB <= ?"),
+             {from, lastDay});
+    pane::Params pn;
+    pn.dat1 = from;
+    pn.dat2 = lastDay;
+    pn.consolidar = true;
+    printRow(server, QStringLiteral("solicitações, resumido (019)"), rows,
+             median([&] { pane::writeText(db, pn, spool + QStringLiteral("/pane")); }),
+             requestsBare);
+    pane2::Params p2;
+    p2.dat1 = from;
+    p2.dat2 = lastDay;
+    p2.consolidar = true;
+    const int written = pane2::gerar(db, p2);
+    const qint64 analyticBare = median([&] {
+        rows = bareRead(db,
+                        QStringLiteral("SELECT M.M_EMP, M.M_OSE, M.M_DAB, M.M_CAR, M.M_MOT, D.*, "
+                                       "E.E_SER, E.E_DES, E.E_TOL FROM MANMOVIM M JOIN MANDEFEI D "
+                                       "ON D.D_OSE = M.M_OSE LEFT JOIN MANSEXEC E ON E.E_OSE = "
+                                       "M.M_OSE AND D.D_SEQ = 1 WHERE M.M_DAB >= ? AND M.M_DAB <= "
+                                       "?"),
+                        {from, lastDay});
+        // The same number of scratch rows written by one prepared statement in one transaction.
+        db::Transaction t(db);
+        db::Query ins(db);
+        ins.prepare(QStringLiteral("INSERT INTO MANTEMP_SOLIC (TS_SS_USU, TS_SS_DAT, TS_SS_CAR, "
+                                   "TS_SS_DES, TS_SE_DES, TS_MA_QTD, TS_MA_VLR, TS_SEQ, TS_SESSAO) "
+                                   "VALUES ('BENCH', ?, '1001    ', 'DEFEITO', 'SERVICO', 1, 2.5, "
+                                   "?, 'bare')"));
+        for (int i = 0; i < written; ++i)
+            ins.bind(from).bind(i).exec();
+        db::execute(db, QStringLiteral("DELETE FROM MANTEMP_SOLIC WHERE TS_SESSAO = 'bare'"));
+        t.commit();
+    });
+    printRow(server, QStringLiteral("solicitações, analítico (190)"), rows, median([&] {
+                 pane2::gerar(db, p2);
+                 pane2::writeText(db, p2, spool + QStringLiteral("/pane2"));
+             }),
+             analyticBare);
+
+    const qint64 indexBare =
+        bare(QStringLiteral("SELECT M.M_CAR, S.S_TIP FROM MANMOVIM M JOIN MANSEXEC E "
+                            "ON E.E_OSE = M.M_OSE JOIN MANSERVI S ON S.S_COD = E.E_SER "
+                            "WHERE M.M_EMP = '001' AND M.M_DFE >= ? AND M.M_DFE <= ?"),
+             {from, lastDay});
+    indice::Params ix{from, lastDay, fromText, lastText, true, true};
+    printRow(server, QStringLiteral("índice de serviços (831)"), rows,
+             median([&] { indice::writeText(db, ix, spool + QStringLiteral("/indice")); }),
+             indexBare);
+
+    const qint64 breakdownBare =
+        bare(QStringLiteral("SELECT O.*, P.P_DE FROM MANOCORR O LEFT JOIN MANPANE P ON "
+                            "P.P_EM = '001' AND P.P_CO = O.B_MT1 WHERE O.B_DAT >= ? AND "
+                            "O.B_DAT <= ?"),
+             {from, lastDay});
+    ocor::Params oc;
+    oc.dat1 = from;
+    oc.dat2 = lastDay;
+    oc.consolidar = true;
+    printRow(server, QStringLiteral("ocorrências de pane (591)"), rows,
+             median([&] { ocor::writeText(db, oc, spool + QStringLiteral("/ocor")); }),
+             breakdownBare);
+    resumo_pane::Params rp{from, lastDay, fromText, lastText, true, true};
+    printRow(server, QStringLiteral("resumo dos defeitos (020)"), rows,
+             median([&] { resumo_pane::writeText(db, rp, spool + QStringLiteral("/resumo")); }),
+             breakdownBare);
+
+    const QString revision = db::toText(
+        db::scalar(db, QStringLiteral("SELECT MIN(S_COD) FROM MANSERVI WHERE S_TIP = 'R'")));
+    const qint64 efficacyBare =
+        bare(QStringLiteral("SELECT M.M_CAR, M.M_DFE, M.M_DAB, E.E_HKM, M.M_OSE FROM "
+                            "MANMOVIM M JOIN MANSEXEC E ON E.E_OSE = M.M_OSE WHERE "
+                            "M.M_EMP = '001' AND M.M_SIT = 'F'"),
+             {});
+    eficacia::Params ef{revision, QStringLiteral("01"), QStringLiteral("99")};
+    printRow(server, QStringLiteral("eficácia de revisão"), rows,
+             median([&] { (void)reports::layOut({eficacia::layout(db, ef)}); }), efficacyBare);
+
+    const qint64 hoursBare = median([&] {
+        rows =
+            bareRead(db,
+                     QStringLiteral("SELECT X.X_EXE, M.M_DFE, M.M_OSE, X.X_SER, E.E_DES, "
+                                    "M.M_CAR, X.X_DIN, X.X_HIN, X.X_DFI, X.X_HFI FROM MANMOVIM M "
+                                    "JOIN MANEXECU X ON X.X_OSE = M.M_OSE JOIN MANSEXEC E ON "
+                                    "E.E_OSE = X.X_OSE AND E.E_SER = X.X_SER WHERE M.M_EMP = "
+                                    "'001' AND M.M_DFE >= ? AND M.M_DFE <= ?"),
+                     {from, lastDay});
+    });
+    compara_os::Params co{from, lastDay, fromText, lastText, false, {}, {}, {}, {}, {}};
+    printRow(server, QStringLiteral("horas O/S x frequência"), rows, median([&] {
+                 compara_os::gerarComparativo(db, co);
+                 (void)reports::layOut({compara_os::layout(db, co)});
+             }),
+             hoursBare);
+
+    const qint64 projectionBare = median([&] {
+        rows =
+            bareRead(db,
+                     QStringLiteral("SELECT H.H_CAR, H.H_DAT, H.H_SEN, L.L_KMR, L.L_KMB FROM "
+                                    "BILHORAR H JOIN RECLINHA L ON L.L_COD = H.H_LIN AND L.L_EMP "
+                                    "= '001' WHERE H.H_EMP = '001' AND H.H_DAT >= ?"),
+                     {Clock::today()});
+    });
+    varnel::Params vn;
+    printRow(server, QStringLiteral("projeção de km (mês de horário)"), rows, median([&] {
+                 varnel::fill(db, vn);
+                 (void)reports::layOut({varnel::layout(db, vn)});
+             }),
+             projectionBare);
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
-    return bench::reportBenchMain(
+    return bench::garageBenchMain(
         argc, argv, "bench_maintenance_reports",
-        "services executed over the last 365 days, the due list over the whole km plan",
-        benchReports);
+        "services executed over the last 365 days, the due list over the whole km plan, a year of "
+        "requests, breakdowns and staff hours, a month of timetable",
+        [](const QString& server, db::Database& db, const garage::Size& size,
+           const QString& spool) {
+            benchReports(server, db, size.lastDay, spool);
+            benchHistory(server, db, size, spool);
+        });
 }

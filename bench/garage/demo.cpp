@@ -47,6 +47,7 @@ const QList<DemoPart>& demoParts() {
         {"combustível", addDemoFuel},
         {"custos", addDemoCost},
         {"acompanhamento", addDemoFollowUp},
+        {"relatórios de manutenção", addDemoReportData},
         {"turnos", addDemoShifts},
     };
     return parts;

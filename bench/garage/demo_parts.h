@@ -56,6 +56,10 @@ void addDemoCost(db::Database& db, const DemoGarage& garage);
 // and impeded vehicles, an engine rebuild and an exchange, and a week of fleet events.
 void addDemoFollowUp(db::Database& db, const DemoGarage& garage);
 
+// The demo's closed orders booked to maintenance staff with their attendance, and stock items
+// issued to the open requests, for the maintenance reports.
+void addDemoReportData(db::Database& db, const DemoGarage& garage);
+
 // A month of shifts with km on the first company's fuelled days, drivers and lines in turn.
 void addDemoShifts(db::Database& db, const DemoGarage& garage);
 

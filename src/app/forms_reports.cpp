@@ -24,6 +24,7 @@
 #include "reports/maintenance/dvo_mov.h"
 #include "reports/maintenance/dvo_ocor.h"
 #include "reports/maintenance/dvo_pane.h"
+#include "reports/maintenance/dvo_pane2.h"
 #include "reports/maintenance/dvo_retidos.h"
 #include "reports/maintenance/dvo_revisao.h"
 #include "reports/maintenance/dvo_taco.h"
@@ -73,6 +74,7 @@ void registerReportForms(FormRegistry& forms) {
     add<reports::maintenance::Tdvo_resumo>(forms);
     add<reports::maintenance::Tdvo_indice>(forms);
     add<reports::maintenance::Tdvo_pane>(forms);
+    add<reports::maintenance::Tdvo_pane2>(forms);
     add<reports::maintenance::Tdvo_eficacia>(forms);
     add<reports::maintenance::Tdvo_compara_os>(forms);
     add<reports::maintenance::Tdvo_retidos>(forms);

@@ -100,7 +100,7 @@ QStringList TextReportWriter::headerLines(int page) const {
     h << layout_.title + QString(std::max(1, titleEdge - int(layout_.title.size()) - 8), u' ') +
              QStringLiteral("Pag ") + QString::number(page).rightJustified(4, u'0');
     h << layout_.headings;
-    h << QString(w, u'-');
+    h << (layout_.rule.isEmpty() ? QString(w, u'-') : layout_.rule);
     return h;
 }
 

@@ -32,6 +32,7 @@ public:
         int titleLineWidth = 0;  // where the title line's page number ends; 0: at `width`
         int firmLineWidth = 0;   // where the firm name ends; 0: at `width`
         bool controlLine = true; // the printer-control codes open each page
+        QString rule;            // the line closing the header; empty: dashes across `width`
     };
     using Progress = std::function<void(int page)>;
 

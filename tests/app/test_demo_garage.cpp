@@ -21,6 +21,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
+#include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -123,6 +124,8 @@ private slots:
     void includeAndDeletePerForm();
     void everyDemoVehicleSavesAsItIs();
     void followUpFormsHaveRowsToWorkOn();
+    void maintenanceReportsShowRows_data();
+    void maintenanceReportsShowRows();
     void shiftReportsHaveRows();
     void costReportsHaveRows();
     void registryListingsHaveRows();
@@ -532,6 +535,65 @@ void TestDemoGarage::followUpFormsHaveRowsToWorkOn() {
     QCOMPARE(count(open), 0);
 }
 
+void TestDemoGarage::maintenanceReportsShowRows_data() {
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<QStringList>("steps");
+    // A text the text report holds, or the layout item that must show a figure other than zero;
+    // empty: any detail row.
+    QTest::addColumn<QString>("printed");
+    // {de} and {ate}: the last thirty days; {rev}: a revision of the catalogue.
+    const QStringList month = {"type:dat1={de}", "type:dat2={ate}"};
+    const auto row = [](const char* form, const QStringList& steps, const char* printed = "") {
+        QTest::newRow(form) << QString::fromLatin1(form) << steps << QString::fromLatin1(printed);
+    };
+    row("Tdvo_km", {});
+    row("Tdvo_varnel", {});
+    row("Tdvo_pane", month);
+    row("Tdvo_pane2", {}, "cp10");
+    row("Tdvo_indice", month);
+    row("Tdvo_ocor", month);
+    row("Tdvo_resumo", month);
+    row("Tdvo_retidos", month);
+    row("Tdvo_taco", month);
+    row("Tdvo_retif", month, "M09001");
+    row("Tdvo_troca", month, "M09002");
+    row("Tdvo_eficacia", {"type:cod={rev}", "type:set1=01", "type:set2=99"});
+    row("Tdvo_compara_os", {"type:dat={de}", "type:dat2={ate}"}, "hos");
+}
+
+// Every maintenance report finds rows to print on the demo garage.
+void TestDemoGarage::maintenanceReportsShowRows() {
+    QFETCH(QString, form);
+    QFETCH(QStringList, steps);
+    QFETCH(QString, printed);
+    const QDate today = QDate::currentDate();
+    const QString revision = db::toText(db::scalar(
+        db::Database::main(), QStringLiteral("SELECT MIN(S_COD) FROM MANSERVI WHERE S_TIP = 'R'")));
+    for (QString& step : steps)
+        step.replace(QStringLiteral("{de}"),
+                     today.addDays(-30).toString(QStringLiteral("dd/MM/yyyy")))
+            .replace(QStringLiteral("{ate}"), today.toString(QStringLiteral("dd/MM/yyyy")))
+            .replace(QStringLiteral("{rev}"), revision.trimmed());
+    dialogs_->onModal = [](QDialog*) { return int(QDialog::Rejected); };
+    QWidget* w = run(form, steps + QStringList{QStringLiteral("click:visualizar")});
+    auto* report = qobject_cast<reports::ReportForm*>(w);
+    QVERIFY(report);
+    const QByteArray said = dialogs_->texts().join(u" | ").toUtf8();
+    if (printed.startsWith(u'M')) {
+        QFile f(report->lastSpoolPath());
+        QVERIFY2(f.open(QIODevice::ReadOnly), said.constData());
+        QVERIFY2(f.readAll().contains(printed.toLatin1()), said.constData());
+        return;
+    }
+    static const QStringList zero = {QString(), QStringLiteral("0"), QStringLiteral("0.00")};
+    int details = 0;
+    for (const auto& page : report->lastPageModel().pages)
+        for (const auto& item : page.items)
+            details += printed.isEmpty() ? item.band == u"detalhes"
+                                         : item.name == printed && !zero.contains(item.text);
+    QVERIFY2(details > 0, said.constData());
+}
+
 // The month's shifts carry km: the reports by driver and the operational against real km list
 // the first company's vehicles and drivers.
 void TestDemoGarage::shiftReportsHaveRows() {
@@ -565,7 +627,8 @@ void TestDemoGarage::costReportsHaveRows() {
     const QString company = login_.company;
     const auto date = [](const QDate& d) { return d.toString(QStringLiteral("dd/MM/yyyy")); };
     const QString issued = QStringLiteral(
-        "SELECT SUM(M.M_QTD * M.M_VAL) FROM ESTMOVIM M JOIN ESTMATER I ON I.M_CO = M.M_MAT JOIN "
+        "SELECT SUM(M.M_QTD * M.M_VAL) FROM ESTMOVIM M JOIN ESTMATER I ON I.M_CO = M.M_MAT "
+        "JOIN "
         "ESTMTM D ON D.MTM_CO = M.M_MTM JOIN MANCARRO C ON C.C_EMP = M.M_EMP AND C.C_COD = "
         "M.M_CAR WHERE M.M_EMP = ? AND M.M_TIP IN ('6', '8') AND C.C_TFO <> 2 AND M.M_DAT >= ? "
         "AND M.M_DAT <= ? AND ");

@@ -97,7 +97,7 @@ void TestOperationsSchema::tablesHaveTheirColumns_data() {
                      "S_NIVEL S_OMI T_SESSAO");
     row("MANTEMP_SOLIC", "TS_SS_USU TS_SS_DAT TS_SS_CAR TS_SS_MOT TS_SS_OSE TS_SS_TIP TS_SS_SET "
                          "TS_SS_GRU TS_SS_DES TS_SS_NAT TS_SE_SER TS_SE_DES TS_SE_INI TS_SE_FIM "
-                         "TS_SE_EXE TS_MA_MAT TS_MA_QTD TS_MA_VLR TS_SEQ");
+                         "TS_SE_EXE TS_MA_MAT TS_MA_QTD TS_MA_VLR TS_SEQ TS_SESSAO");
     row("DVOCOMPARA_TEMP", "T_EMP T_SEQ T_GRU T_COD T_DAT T_NOM T_FUN T_HOS T_HFR T_TOT T_SESSAO");
     row("REL_KM_LITRO_LINHA", "R_EMP R_USU R_LIN R_DES R_CAR R_PLA R_ANO R_MOD R_KM R_OD");
     QString diesel = QStringLiteral("DC_EMP DC_AN0 DC_AN1");

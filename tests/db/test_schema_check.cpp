@@ -83,16 +83,18 @@ private slots:
 
     void theScriptAsShipped() {
         const auto s = db::parseUpgradeScript(db::upgradeScript());
-        QCOMPARE(s.size(), 175);
+        QCOMPARE(s.size(), 178);
         int n[5] = {};
         for (const auto& st : s)
             ++n[int(st.kind)];
         QCOMPARE(n[int(StatementKind::CreateTable)], 34);
-        QCOMPARE(n[int(StatementKind::CreateIndex)], 1);
+        QCOMPARE(n[int(StatementKind::CreateIndex)], 2);
         QCOMPARE(n[int(StatementKind::Update)], 48);
-        QCOMPARE(n[int(StatementKind::AlterTable)], 92);
+        QCOMPARE(n[int(StatementKind::AlterTable)], 94);
         QCOMPARE(s.first().text(), QStringLiteral("ALTER TABLE MANCARRO ADD C_NMOTOR VARCHAR(30)"));
-        QCOMPARE(s.last().text(), QStringLiteral("ALTER TABLE MANDEFEI ADD D_DEF NUMBER(8,0)"));
+        QCOMPARE(s.last().text(),
+                 QStringLiteral(
+                     "CREATE INDEX MANTEMP_SOLIC_SESSAO ON MANTEMP_SOLIC (TS_SESSAO,TS_SEQ)"));
     }
 
     void sqlServerTranslation_data() {
@@ -371,7 +373,7 @@ private slots:
             const CheckResult r = db::SchemaCheck(t.db(), script).run();
             QVERIFY2(r.failures.isEmpty(),
                      qPrintable(QStringLiteral("run %1:\n").arg(run) + failures(r)));
-            QCOMPARE(summary(r), QStringLiteral("0/34/0 0/1/0 0/92/0 48/0/0"));
+            QCOMPARE(summary(r), QStringLiteral("0/34/0 0/2/0 0/94/0 48/0/0"));
         }
         QCOMPARE(notices_, 0);
     }

@@ -91,6 +91,23 @@ QVariant parameter(db::Database& db, const QString& column) {
     return q.next() ? q.value(0) : QVariant();
 }
 
+void inGroups(db::Database& db, const QString& head, const QList<QVariant>& values,
+              const QString& tail, const std::function<void(db::Query&)>& row) {
+    constexpr qsizetype Group = 400;
+    for (qsizetype i = 0; i < values.size(); i += Group) {
+        const QList<QVariant> part = values.mid(i, Group);
+        QStringList marks;
+        marks.fill(QStringLiteral("?"), part.size());
+        db::Query q(db);
+        q.prepare(head + u'(' + marks.join(u',') + u')' + tail);
+        for (const QVariant& v : part)
+            q.bind(v);
+        q.exec();
+        while (q.next())
+            row(q);
+    }
+}
+
 bool withinRange(const QString& code, const QString& lower, const QString& upper) {
     const QString c = code.trimmed();
     const QString lo = lower.trimmed();

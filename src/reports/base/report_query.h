@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 
 namespace reports {
 
@@ -44,6 +45,12 @@ private:
     QStringList parts_;
     QList<QVariant> values_;
 };
+
+// Runs `head` + "(?, ?, ...)" + `tail` for each group of up to 400 of `values` (an IN list of
+// bound values that stays within every server's limit on parameters) and hands each result row to
+// `row`.
+void inGroups(db::Database& db, const QString& head, const QList<QVariant>& values,
+              const QString& tail, const std::function<void(db::Query&)>& row);
 
 // The row test of a code range made in code: a filled lower bound skips codes below it, a filled
 // upper bound codes above it; codes compare as texts without surrounding blanks.

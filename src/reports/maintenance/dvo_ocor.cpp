@@ -45,12 +45,7 @@ Tdvo_ocor::Tdvo_ocor(db::Database& db, QWidget* parent)
                     {QStringLiteral("Largando"), QStringLiteral("Retorno"),
                      QStringLiteral("Socorro"), QStringLiteral("Revisão"), QStringLiteral("Todos")},
                     4, top, 0, 2);
-    QGridLayout* g = nullptr;
-    group(QString(), &g);
-    dat1_ = dateField(g, 0, QStringLiteral("dat1"), QStringLiteral("Data Inicial:"));
-    dat2_ = dateField(g, 1, QStringLiteral("dat2"), QStringLiteral("Data Final:"));
-    car_ = bounds(g, 2, QStringLiteral("car"), QStringLiteral("Veículo"), 8);
-    mot_ = bounds(g, 3, QStringLiteral("mot"), QStringLiteral("Motorista"), 6);
+    QGridLayout* g = periodBounds(dat1_, dat2_, car_, mot_);
     oco_ = bounds(g, 4, QStringLiteral("oco"), QStringLiteral("Ocorrência"), 3);
     detalhado_ = checkBox(QStringLiteral("detalhado"), QStringLiteral("Relatório Detalhado"));
     body()->addWidget(detalhado_);

@@ -11,14 +11,7 @@ namespace reports::maintenance {
 Tdvo_pane::Tdvo_pane(db::Database& db, QWidget* parent)
     : ListingForm(FormName, QStringLiteral("Relatório de Solicitação de Serviço - Resumido"), db,
                   parent) {
-    QGridLayout* g = nullptr;
-    group(QString(), &g);
-    dat1_ = dateField(g, 0, QStringLiteral("dat1"), QStringLiteral("Data Inicial:"));
-    dat2_ = dateField(g, 1, QStringLiteral("dat2"), QStringLiteral("Data Final:"));
-    car_ = bounds(g, 2, QStringLiteral("car"), QStringLiteral("Veículo"), 8);
-    mot_ = bounds(g, 3, QStringLiteral("mot"), QStringLiteral("Motorista"), 6);
-    set_ = bounds(g, 4, QStringLiteral("set"), QStringLiteral("Setor"), 2);
-    gru_ = bounds(g, 5, QStringLiteral("gru"), QStringLiteral("Grupo"), 2);
+    filter_ = requestBounds();
     QGridLayout* choices = nullptr;
     group(QString(), &choices);
     evento_ =
@@ -38,19 +31,16 @@ Tdvo_pane::Tdvo_pane(db::Database& db, QWidget* parent)
                      0, choices, 0, 2);
     resumo_ = checkBox(QStringLiteral("resumo"), QStringLiteral("Somente Resumo"));
     body()->addWidget(resumo_);
-    setEnabling([this] { return bothDates(dat1_, dat2_); });
-    setFirstField(dat1_);
+    setEnabling([this] { return bothDates(filter_.dat1, filter_.dat2); });
+    setFirstField(filter_.dat1);
     finishLayout();
 }
 
 pane::Params Tdvo_pane::params() const {
     pane::Params p;
-    p.dat1 = requiredDate(dat1_);
-    p.dat2 = requiredDate(dat2_);
-    car_.into(p.car1, p.car2);
-    mot_.into(p.mot1, p.mot2);
-    set_.into(p.set1, p.set2);
-    gru_.into(p.gru1, p.gru2);
+    p.dat1 = requiredDate(filter_.dat1);
+    p.dat2 = requiredDate(filter_.dat2);
+    filter_.into(p);
     p.natureza = QStringList{QStringLiteral("P"), QStringLiteral("I"), QStringLiteral("F"), {}}.at(
         evento_->checkedId());
     p.tipo = tipo_->checkedId() == 4 ? -1 : tipo_->checkedId();

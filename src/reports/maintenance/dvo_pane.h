@@ -20,8 +20,7 @@ protected:
     void runText(Output sender) override;
 
 private:
-    TDataEdit *dat1_ = nullptr, *dat2_ = nullptr;
-    Bounds car_, mot_, set_, gru_;
+    RequestBounds filter_;
     QButtonGroup *evento_ = nullptr, *tipo_ = nullptr, *ordem_ = nullptr;
     QCheckBox* resumo_ = nullptr;
 };

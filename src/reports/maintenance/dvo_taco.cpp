@@ -23,12 +23,7 @@ ReportForm::Options tacoOptions() {
 Tdvo_taco::Tdvo_taco(db::Database& db, QWidget* parent)
     : ListingForm(FormName, QStringLiteral("Relatório de Ocorrências de Tacógrafo"), db, parent,
                   tacoOptions()) {
-    QGridLayout* g = nullptr;
-    group(QString(), &g);
-    dat1_ = dateField(g, 0, QStringLiteral("dat1"), QStringLiteral("Data Inicial:"));
-    dat2_ = dateField(g, 1, QStringLiteral("dat2"), QStringLiteral("Data Final:"));
-    car_ = bounds(g, 2, QStringLiteral("car"), QStringLiteral("Veículo"), 8);
-    mot_ = bounds(g, 3, QStringLiteral("mot"), QStringLiteral("Motorista"), 6);
+    QGridLayout* g = periodBounds(dat1_, dat2_, car_, mot_);
     lin_ = bounds(g, 4, QStringLiteral("lin"), QStringLiteral("Linha"), 3);
     oco_ = bounds(g, 5, QStringLiteral("oco"), QStringLiteral("Ocorrência"), 2);
     g->addWidget(new QLabel(QStringLiteral("Tipo de Ocorrência:"), this), 6, 0);

@@ -556,26 +556,17 @@ rpt::Band detailBand() {
 // vehicle, read for the selected orders in groups of bound numbers.
 QHash<QString, Fixed> materialCost(db::Database& db,
                                    const QList<std::pair<qint64, QString>>& keys) {
-    QHash<QString, Fixed> out;
-    constexpr qsizetype Chunk = 400;
     QStringList numbers;
     for (const auto& k : keys)
         numbers << QString::number(k.first);
     numbers.removeDuplicates();
-    for (qsizetype i = 0; i < numbers.size(); i += Chunk) {
-        const QStringList part = numbers.mid(i, Chunk);
-        QStringList marks;
-        marks.fill(QStringLiteral("?"), part.size());
-        db::Query q(db);
-        q.prepare(QStringLiteral("SELECT M_OSE, M_CAR, SUM(M_QTD * M_VAL) FROM ESTMOVIM WHERE "
-                                 "M_OSE IN (") +
-                  marks.join(u',') + QStringLiteral(") GROUP BY M_OSE, M_CAR"));
-        for (const QString& n : part)
-            q.bind(n);
-        q.exec();
-        while (q.next())
+    QList<QVariant> values(numbers.begin(), numbers.end());
+    QHash<QString, Fixed> out;
+    inGroups(
+        db, QStringLiteral("SELECT M_OSE, M_CAR, SUM(M_QTD * M_VAL) FROM ESTMOVIM WHERE M_OSE IN "),
+        values, QStringLiteral(" GROUP BY M_OSE, M_CAR"), [&](db::Query& q) {
             out.insert(q.text(0).trimmed() + u'|' + q.text(1).trimmed(), q.fixed(2));
-    }
+        });
     return out;
 }
 

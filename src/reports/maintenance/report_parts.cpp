@@ -36,6 +36,25 @@ ListingForm::Bounds ListingForm::bounds(QGridLayout* grid, int row, const QStrin
             code(grid, row, 2, stem + u'2', noun + QStringLiteral(" Final:"), width)};
 }
 
+QGridLayout* ListingForm::periodBounds(TDataEdit*& dat1, TDataEdit*& dat2, Bounds& car,
+                                       Bounds& mot) {
+    QGridLayout* g = nullptr;
+    group(QString(), &g);
+    dat1 = dateField(g, 0, QStringLiteral("dat1"), QStringLiteral("Data Inicial:"));
+    dat2 = dateField(g, 1, QStringLiteral("dat2"), QStringLiteral("Data Final:"));
+    car = bounds(g, 2, QStringLiteral("car"), QStringLiteral("Veículo"), 8);
+    mot = bounds(g, 3, QStringLiteral("mot"), QStringLiteral("Motorista"), 6);
+    return g;
+}
+
+ListingForm::RequestBounds ListingForm::requestBounds() {
+    RequestBounds b;
+    QGridLayout* g = periodBounds(b.dat1, b.dat2, b.car, b.mot);
+    b.set = bounds(g, 4, QStringLiteral("set"), QStringLiteral("Setor"), 2);
+    b.gru = bounds(g, 5, QStringLiteral("gru"), QStringLiteral("Grupo"), 2);
+    return b;
+}
+
 void ListingForm::Bounds::into(QString& first, QString& last) const {
     first = lower->text();
     last = upper->text();

@@ -10,6 +10,7 @@ class QButtonGroup;
 class QGridLayout;
 class QLineEdit;
 class QProgressBar;
+class TDataEdit;
 
 namespace reports::maintenance {
 
@@ -34,6 +35,25 @@ protected:
         void into(QString& first, QString& last) const;
     };
     Bounds bounds(QGridLayout* grid, int row, const QString& stem, const QString& noun, int width);
+    // The period and the vehicle and driver bounds that open the request and occurrence listings:
+    // `dat1`, `dat2`, `car1`/`car2` (8) and `mot1`/`mot2` (6) on rows 0 to 3 of a new untitled
+    // group, whose grid is returned for the report's further rows.
+    QGridLayout* periodBounds(TDataEdit*& dat1, TDataEdit*& dat2, Bounds& car, Bounds& mot);
+    // The same with the sector and group bounds (`set1`/`set2`, `gru1`/`gru2`, 2 each) on rows 4
+    // and 5: the filter of the service-request listings.
+    struct RequestBounds {
+        TDataEdit* dat1 = nullptr;
+        TDataEdit* dat2 = nullptr;
+        Bounds car, mot, set, gru;
+        // The four code bounds into a report's parameters.
+        template <class P> void into(P& p) const {
+            car.into(p.car1, p.car2);
+            mot.into(p.mot1, p.mot2);
+            set.into(p.set1, p.set2);
+            gru.into(p.gru1, p.gru2);
+        }
+    };
+    RequestBounds requestBounds();
     // A group box titled `title` with one radio button per caption, named by `names` (or, when
     // `names` holds one name, that name followed by the button's number from 0); button ids count
     // from 0 and `checked` is chosen. The box goes into body() unless `into` is given.

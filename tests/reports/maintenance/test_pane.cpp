@@ -8,6 +8,7 @@
 #include "printing/text_report.h"
 #include "reports/maintenance/dvo_pane.h"
 #include "reports/maintenance/pane.h"
+#include "request_fixture.h"
 #include "scripted_dialogs.h"
 #include "test_registry.h"
 
@@ -24,28 +25,8 @@ namespace rpt = printing::report;
 
 namespace {
 
-struct Defeito {
-    int tip;
-    const char* set;
-    const char* gru;
-    const char* nat;
-};
-
-void pedido(db::Database& db, const char* emp, qint64 ose, const char* car, const char* mot,
-            const QDate& dab, const QDate& dfe, QList<Defeito> defeitos) {
-    db::execute(db,
-                "INSERT INTO MANMOVIM (M_EMP, M_OSE, M_SIT, M_CAR, M_MOT, M_LIN, M_DAB, M_DFE, "
-                "M_REV) VALUES (?, ?, 'A', ?, ?, '010', ?, ?, '000500')",
-                {emp, ose, QString::fromLatin1(car).leftJustified(8), mot, dab,
-                 dfe.isValid() ? QVariant(dfe) : QVariant(QMetaType(QMetaType::QDate))});
-    int seq = 1;
-    for (const Defeito& d : defeitos)
-        db::execute(db,
-                    "INSERT INTO MANDEFEI (D_OSE, D_SEQ, D_TIP, D_SET, D_GRU, D_DES, D_NAT) "
-                    "VALUES (?, ?, ?, ?, ?, ?, ?)",
-                    {ose, seq++, d.tip, d.set, d.gru,
-                     QStringLiteral("DEFEITO %1 DA SOLICITACAO %2").arg(seq - 1).arg(ose), d.nat});
-}
+using fixture::Defeito;
+using fixture::pedido;
 
 void garage(db::Database& db) {
     for (const auto& [co, de] :

@@ -4,7 +4,7 @@
 -- Scratch tables refilled per run carry a session key (<prefix>_SESSAO, the identifier of the
 -- running program's session) where their own key does not already tell users apart; the column
 -- is last, so the order of the other columns stays as the inserts expect. Where a user column
--- (C_USU, R_USU, TS_SS_USU) already separates the runs, it serves as that key.
+-- (C_USU, R_USU) already separates the runs, it serves as that key.
 
 -- ---------------------------------------------------------------------------------------------
 -- Fuellings and km
@@ -393,7 +393,9 @@ CREATE TABLE MANTEMPO2 (
 CREATE INDEX MANTEMPO2_01 ON MANTEMPO2 (T_EMP, T_SER, T_CAR, S_SET, A_CODA);
 CREATE INDEX MANTEMPO2_02 ON MANTEMPO2 (T_SESSAO, T_EMP, T_SER, T_CAR, S_SET, A_CODA);
 
--- Analytic service-request lines, kept per user (TS_SS_USU).
+-- Analytic service-request lines, rebuilt at each run: TS_SESSAO added so two workstations under
+-- one user code never clear or print each other's rows; TS_SEQ widened, as it numbers every line
+-- of a run.
 CREATE TABLE MANTEMP_SOLIC (
   TS_SS_USU CHAR(10) NOT NULL,
   TS_SS_DAT DATE NOT NULL,
@@ -413,9 +415,11 @@ CREATE TABLE MANTEMP_SOLIC (
   TS_MA_MAT CHAR(10),
   TS_MA_QTD NUMBER(12,4),
   TS_MA_VLR NUMBER(12,2),
-  TS_SEQ NUMBER(5,0)
+  TS_SEQ NUMBER(9,0),
+  TS_SESSAO VARCHAR(40) NOT NULL
 );
 CREATE INDEX MANTEMP_SOLIC_USU ON MANTEMP_SOLIC (TS_SS_USU, TS_SEQ);
+CREATE INDEX MANTEMP_SOLIC_SESSAO ON MANTEMP_SOLIC (TS_SESSAO, TS_SEQ);
 
 -- Work-order hours against worked hours, rebuilt at each run: T_SESSAO added and leading the
 -- key so concurrent runs neither clear nor collide with each other's numbering.
