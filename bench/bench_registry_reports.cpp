@@ -1,8 +1,9 @@
 // Times the cost reports over the benchmark garage with its stock issues and fuel prices (the
 // operating cost per vehicle in both layouts and the maintenance cost by periods over a year, the
 // operating cost per fleet type and model over a month) and the fleet summary over every
-// vehicle, each beside a bare read of the rows the same report implies, on SQLite and on
-// PostgreSQL. Run by bench/run, never by the test suite.
+// vehicle with the vehicle listings (text, columns and full sheet), each beside a bare read of the
+// rows the same report implies, on SQLite and on PostgreSQL. Run by bench/run, never by the test
+// suite.
 #include "core/generic.h"
 #include "garage/stock_issues.h"
 #include "report_bench.h"
@@ -11,6 +12,8 @@
 #include "reports/registry/custo_frota.h"
 #include "reports/registry/custo_manut.h"
 #include "reports/registry/idade.h"
+#include "reports/registry/veic_layout.h"
+#include "reports/registry/veiculos.h"
 
 #include <cstdio>
 
@@ -97,19 +100,44 @@ void benchFleetSummary(const QString& server, db::Database& db) {
              median([&] { (void)reports::layOut(idade::layouts(db, p)); }), bare);
 }
 
+void benchVehicleListings(const QString& server, db::Database& db, const QString& spool) {
+    generic::cod_empresa = QStringLiteral("001");
+    veiculos::Params p;
+    const QList<veic::Attribute> catalogue = veic::catalogue(false);
+    for (const veic::Attribute& a : catalogue)
+        if (a.px > 0 && p.rows.size() < 12)
+            p.rows << veic::Column::of(a).row();
+    p.consolidated = true;
+    p.ordemIndex = 1;
+    p.ordemItem = veiculos::orderItems(p.rows).value(1);
+    qint64 rows = 0;
+    const qint64 bare =
+        median([&] { rows = bareRead(db, Vehicles + QStringLiteral(" WHERE C.C_CON = 'A'"), {}); });
+    printRow(server, QStringLiteral("listagem de veículos, texto (008)"), rows,
+             median([&] { veiculos::writeText(db, p, spool + QStringLiteral("/veiculos")); }),
+             bare);
+    printRow(server, QStringLiteral("listagem de veículos, colunas"), rows,
+             median([&] { (void)reports::layOut({veiculos::layout(db, p)}); }), bare);
+    printRow(server, QStringLiteral("ficha completa dos veículos"), rows,
+             median([&] { (void)reports::layOut({veiculos::sheet(db, p)}); }), bare);
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
     return bench::garageBenchMain(
         argc, argv, "bench_registry_reports",
-        "cost reports over a year (per fleet over a month), the fleet summary over every vehicle",
-        [](const QString& server, db::Database& db, const garage::Size& size, const QString&) {
+        "cost reports over a year (per fleet over a month), the fleet summary and vehicle listings "
+        "over every vehicle",
+        [](const QString& server, db::Database& db, const garage::Size& size,
+           const QString& spool) {
             // Stock issues over the garage's whole period, as many as a working warehouse
             // issues: about twenty a day per hundred vehicles.
             const qint64 written = garage::generateCosts(db, size, {size.days, 20});
             std::printf("%-11s %lld saídas de estoque e períodos de preço em %d dias\n",
                         qPrintable(server), written, size.days);
             benchFleetSummary(server, db);
+            benchVehicleListings(server, db, spool);
             benchCosts(server, db, size.lastDay);
         });
 }

@@ -32,7 +32,9 @@
 #include "reports/registry/dvo_catalogue.h"
 #include "reports/registry/dvo_custo.h"
 #include "reports/registry/dvo_idade.h"
+#include "reports/registry/dvo_motor.h"
 #include "reports/registry/dvo_serv.h"
+#include "reports/registry/dvo_veic.h"
 
 namespace app {
 
@@ -83,6 +85,8 @@ void registerReportForms(FormRegistry& forms) {
     add<reports::registry::Tdvo_serv>(forms);
     add<reports::registry::Tdvo_bateria>(forms);
     add<reports::registry::Tdvo_idade>(forms);
+    add<reports::registry::Tdvo_motor>(forms);
+    add<reports::registry::Tdvo_veic>(forms);
     add<reports::registry::Tdvo_custo2_por_carro>(forms);
     add<reports::registry::Tdvo_custo_manut_tessa>(forms);
     add<reports::registry::Tdvo_custo_frota>(forms);

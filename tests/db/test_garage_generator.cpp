@@ -6,6 +6,7 @@
 #include "garage/demo.h"
 #include "garage/followup.h"
 #include "garage/garage.h"
+#include "garage/stock_issues.h"
 #include "scripted_dialogs.h"
 #include "test_db.h"
 #include "test_registry.h"
@@ -166,6 +167,35 @@ private slots:
                            "<= 0 OR CD_OS_DAT IS NULL)"),
                  0);
         QVERIFY(count(db, "SELECT COUNT(*) FROM COM_DEFEITOS WHERE CD_OK = 'N'") > 0);
+    }
+
+    // The costs read what the generator writes: each issue names a vehicle of its own company
+    // and the division its item begins with, and every fuelling day has a price in force.
+    void stockIssuesAndPrices() {
+        TestDb t;
+        db::Database& db = t.db();
+        garage::Size size = tiny();
+        size.days = 45; // prices change on the first of the month
+        garage::generate(db, size);
+        QVERIFY(garage::generateCosts(db, size, {size.days, 200}) > 0);
+        QVERIFY(count(db, "SELECT COUNT(*) FROM ESTMOVIM WHERE M_TIP IN ('6', '8')") >= 9 * 45);
+        QCOMPARE(count(db, "SELECT COUNT(*) FROM ESTMOVIM M WHERE M_TIP IN ('6', '8') AND NOT "
+                           "EXISTS (SELECT 1 FROM MANCARRO C WHERE C.C_EMP = M.M_EMP AND "
+                           "C.C_COD = M.M_CAR)"),
+                 0);
+        QCOMPARE(count(db, "SELECT COUNT(*) FROM ESTMOVIM M LEFT JOIN ESTMTM D ON D.MTM_CO = "
+                           "M.M_MTM WHERE D.MTM_TI IS NULL OR M.M_MTM <> SUBSTR(M.M_MAT, 1, 2) "
+                           "|| SUBSTR(M.M_MAT, 4, 2)"),
+                 0);
+        // Parts, outside services, lubricants, tyres and others are all issued.
+        QCOMPARE(count(db, "SELECT COUNT(DISTINCT D.MTM_TI) FROM ESTMOVIM M JOIN ESTMTM D ON "
+                           "D.MTM_CO = M.M_MTM WHERE M.M_TIP IN ('6', '8')"),
+                 5);
+        QCOMPARE(count(db, "SELECT COUNT(*) FROM MANABAST A WHERE NOT EXISTS (SELECT 1 FROM "
+                           "MANPRECOS P WHERE P.P_EMP = '001' AND P.P_DAT1 <= A.A_DAT AND "
+                           "(P.P_DAT2 IS NULL OR P.P_DAT2 >= A.A_DAT))"),
+                 0);
+        QCOMPARE(count(db, "SELECT COUNT(*) FROM MANPRECOS WHERE P_DAT2 IS NULL"), 1);
     }
 
     // The loader writes through the servers' own interfaces (COPY text on PostgreSQL, SQLite's

@@ -4,6 +4,7 @@
 #include "core/generic.h"
 #include "core/session.h"
 #include "db/query.h"
+#include "report_fixture.h"
 #include "test_db.h"
 
 #include <QDate>
@@ -12,8 +13,7 @@
 #include <QString>
 #include <QTest>
 
-// A small garage written straight into the tables for the fuel report tests, and the golden
-// files the text reports are compared with.
+// A small garage written straight into the tables for the fuel report tests.
 namespace fixture {
 
 struct Carro {
@@ -88,51 +88,6 @@ inline void linha(db::Database& db, const QString& emp, const QString& cod, cons
     db::execute(db,
                 "INSERT INTO RECLINHA (L_EMP, L_COD, L_DES, L_LIS, L_KMR) VALUES (?, ?, ?, ?, ?)",
                 {emp, cod, des, lis, kmr});
-}
-
-// The common settings of a report run: a fixed day, company 001 of user JOSE, condensed codes.
-inline void reportSettings(const QString& spoolFolder) {
-    Clock::setFixed(QDateTime(QDate(2025, 3, 12), QTime(9, 0)));
-    generic::cod_empresa = QStringLiteral("001");
-    generic::nome_empresa = QStringLiteral("VIACAO TESTE");
-    generic::cod_usuario = QStringLiteral("JOSE");
-    generic::pasta_sistema = spoolFolder;
-    generic::modo_impressao = QStringLiteral("1");
-    generic::linhas_por_pagina = 56;
-    generic::quebra_de_pagina = QString(QChar(12));
-    generic::codigos_normal = QStringLiteral("'N'");
-    generic::codigos_condensado = QStringLiteral("'C'");
-    generic::formato_data = QStringLiteral("dd/MM/yyyy");
-    Session::instance().setCompanyList(
-        {QStringLiteral("001 VIACAO TESTE"), QStringLiteral("002 VIACAO IRMA")});
-    Session::instance().setAllowedCompanies({QStringLiteral("001"), QStringLiteral("002")});
-}
-
-inline QByteArray readFile(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-// Compares a written file with tests/fixtures/reports/<name>. With DARVO_WRITE_GOLDEN set the
-// file is written there instead (to make a new golden file, which is then read and checked).
-inline bool sameAsGolden(const QString& path, const QString& name) {
-    const QString dir = qEnvironmentVariable("DARVO_FIXTURES") + QStringLiteral("/reports");
-    const QString golden = dir + u'/' + name;
-    const QByteArray written = readFile(path);
-    if (qEnvironmentVariableIsSet("DARVO_WRITE_GOLDEN")) {
-        QDir().mkpath(dir);
-        QFile f(golden);
-        if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            f.write(written);
-        return true;
-    }
-    const QByteArray expected = readFile(golden);
-    if (expected != written) {
-        qWarning("%s differs from %s:\n%s", qPrintable(path), qPrintable(golden),
-                 written.constData());
-        return false;
-    }
-    return !expected.isEmpty();
 }
 
 } // namespace fixture

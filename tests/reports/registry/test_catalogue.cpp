@@ -11,7 +11,6 @@
 
 #include <QComboBox>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace reports;
@@ -52,16 +51,10 @@ void fill(db::Database& db, const catalogue::Member& m, int count) {
 
 } // namespace
 
-class TestCatalogue : public QObject {
+class TestCatalogue : public fixture::ReportTestCase {
     Q_OBJECT
 
-private:
-    QTemporaryDir dir_;
-
 private slots:
-    void init() { fixture::reportSettings(dir_.path()); }
-    void cleanup() { Clock::setFixed({}); }
-
     // 53 rows: the 53rd starts page 2 after the form-feed line; the row of "002" is not listed;
     // types other than "D" print "LUBRIFICANTE".
     void goldenText_data() {

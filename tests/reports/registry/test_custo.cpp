@@ -15,7 +15,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QPlainTextEdit>
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace reports;
@@ -35,16 +34,10 @@ custo_carro::Params march(int lay) {
 
 } // namespace
 
-class TestCusto : public QObject {
+class TestCusto : public fixture::ReportTestCase {
     Q_OBJECT
 
-private:
-    QTemporaryDir dir_;
-
 private slots:
-    void init() { fixture::reportSettings(dir_.path()); }
-    void cleanup() { Clock::setFixed({}); }
-
     // The day's prices: the latest period start not after the day, at three decimals; none
     // before the first period; company "001" only.
     void prices_data() {

@@ -10,7 +10,6 @@
 
 #include <QCheckBox>
 #include <QRadioButton>
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace reports;
@@ -57,19 +56,12 @@ QStringList cells(const printing::report::PageModel& m, const QString& prefix, i
 
 } // namespace
 
-class TestIdade : public QObject {
+class TestIdade : public fixture::ReportTestCase {
     Q_OBJECT
 
-private:
-    QTemporaryDir dir_;
+    void prepare() override { serial = 0; }
 
 private slots:
-    void init() {
-        fixture::reportSettings(dir_.path());
-        serial = 0;
-    }
-    void cleanup() { Clock::setFixed({}); }
-
     // Layout 1: the ten oldest years are the columns; totals and averages count all twelve.
     void byYear() {
         TestDb t;

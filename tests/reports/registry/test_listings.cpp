@@ -15,7 +15,6 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QRadioButton>
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace reports;
@@ -57,16 +56,10 @@ void batteries(db::Database& db) {
 
 } // namespace
 
-class TestListings : public QObject {
+class TestListings : public fixture::ReportTestCase {
     Q_OBJECT
 
-private:
-    QTemporaryDir dir_;
-
 private slots:
-    void init() { fixture::reportSettings(dir_.path()); }
-    void cleanup() { Clock::setFixed({}); }
-
     // Empty bounds take "00"-"99" and "000"-"999" and the order is sector, group, code; a type
     // keeps its services only; an unknown type or kind prints nothing in its columns.
     void servicoText_data() {

@@ -1,0 +1,555 @@
+#include "reports/registry/veiculos.h"
+
+#include "controls/number_format.h"
+#include "core/clock.h"
+#include "core/generic.h"
+#include "db/query.h"
+#include "printing/text_report.h"
+#include "reports/base/layout_kit.h"
+#include "reports/base/report_query.h"
+#include "reports/base/text_columns.h"
+
+#include <QSet>
+#include <stdexcept>
+
+namespace reports::registry::veiculos {
+
+namespace {
+
+using namespace reports::text;
+namespace rpt = printing::report;
+using veic::Attribute;
+using veic::Column;
+
+const QString FirstOrder = QStringLiteral("<POR FINAL DE PLACA");
+
+// The columns every output reads besides the catalogue's.
+const QStringList Extra = {QStringLiteral("C_REL")};
+
+QString conditionLetter(int condicao) {
+    static const char* const letters[] = {"A", "V", "S"};
+    return QString::fromLatin1(letters[condicao >= 0 && condicao < 3 ? condicao : 0]);
+}
+
+QString numberMask(int decimals) {
+    return decimals <= 0 ? QStringLiteral("#0")
+                         : QStringLiteral("#,##0.") + QString(std::min(decimals, 4), u'0');
+}
+
+Fixed number(const QVariant& v) {
+    return Fixed::fromVariant(v);
+}
+
+qint64 whole(Fixed f) {
+    return f.rounded(0).raw() / Fixed::Scale;
+}
+
+// The columns of the rows that are in the catalogue, in order.
+QList<std::pair<Column, Attribute>> resolved(const Params& p) {
+    const QList<Attribute> cat = veic::catalogue(p.comboio);
+    QList<std::pair<Column, Attribute>> out;
+    for (const QString& row : p.rows) {
+        if (row.trimmed().isEmpty())
+            continue;
+        const Column c = Column::fromRow(row);
+        if (const std::optional<Attribute> a = veic::attribute(cat, c.field))
+            out.append({c, *a});
+    }
+    return out;
+}
+
+QString orderClause(const Params& p, Order order) {
+    if (order == Order::Graphic) {
+        if (p.ordemIndex <= 0)
+            return QStringLiteral(" ORDER BY C_EMP, C_COD");
+        const QString field = p.ordemItem.mid(21, 10).trimmed();
+        const std::optional<Attribute> a = veic::attribute(veic::catalogue(p.comboio), field);
+        if (!a)
+            throw std::invalid_argument(
+                QStringLiteral("Ordem desconhecida: %1").arg(field).toStdString());
+        return QStringLiteral(" ORDER BY ") + a->field;
+    }
+    const QString key = p.porPlaca ? QStringLiteral("C_PLA") : QStringLiteral("C_COD");
+    return p.consolidated ? QStringLiteral(" ORDER BY ") + key
+                          : QStringLiteral(" ORDER BY C_EMP, ") + key;
+}
+
+} // namespace
+
+std::optional<QString> refusal(const Params& p) {
+    if (p.ordemIndex < 0)
+        return IndiqueOrdem;
+    if (p.ordemIndex == 0 && p.final.trimmed().isEmpty())
+        return IndiqueFinal;
+    return std::nullopt;
+}
+
+QStringList orderItems(const QStringList& rows) {
+    QStringList items{FirstOrder};
+    for (const QString& r : rows)
+        items << r.left(31);
+    return items;
+}
+
+QString Vehicle::text(const QString& field) const {
+    const QVariant v = values.value(field);
+    if (v.typeId() == QMetaType::QDate)
+        return v.toDate().isValid() ? v.toDate().toString(generic::formato_data) : QString();
+    return v.toString();
+}
+
+QList<Vehicle> select(db::Database& db, const Params& p, Order order) {
+    const QList<Attribute> cat = veic::catalogue(true);
+    QStringList fields;
+    for (const Attribute& a : cat)
+        fields << a.field;
+    fields << Extra;
+    Conditions c;
+    c.company(QStringLiteral("C_EMP"), p.consolidated);
+    c.equals(QStringLiteral("C_CON"), conditionLetter(p.condicao));
+    c.range(QStringLiteral("C_COD"), p.car1, p.car2);
+    QStringList fleet;
+    QList<QVariant> types;
+    for (const auto& [on, type] : {std::pair{p.im, 0}, std::pair{p.mu, 1}, std::pair{p.ap, 2}})
+        if (on) {
+            fleet << QStringLiteral("C_TFO = ?");
+            types << type;
+        }
+    if (!fleet.isEmpty())
+        c.add(u'(' + fleet.join(QStringLiteral(" OR ")) + u')', types);
+    db::Query q(db);
+    c.prepare(q, QStringLiteral("SELECT ") + fields.join(QStringLiteral(", ")) +
+                     QStringLiteral(" FROM MANCARRO JOIN MANCHASS ON C_CO = C_CMA "
+                                    "JOIN MANCARCE ON A_CO = C_AMA") +
+                     c.where() + orderClause(p, order));
+    q.exec();
+    QList<Vehicle> out;
+    while (q.next()) {
+        Vehicle v;
+        for (int i = 0; i < fields.size(); ++i) {
+            const QChar type = i < cat.size() ? cat.at(i).type : u'N';
+            if (q.isNull(i))
+                v.values.insert(fields.at(i), QVariant());
+            else if (type == u'D')
+                v.values.insert(fields.at(i), q.date(i));
+            else if (type == u'C')
+                v.values.insert(fields.at(i), q.text(i));
+            else
+                v.values.insert(fields.at(i), q.value(i));
+        }
+        out.append(v);
+    }
+    return out;
+}
+
+bool finalMatches(const Vehicle& v, const QString& final) {
+    if (final.trimmed().isEmpty())
+        return true;
+    // The plate's last digit, whether the plate fills its eight characters or not.
+    const QString plate = v.text(QStringLiteral("C_PLA")).trimmed();
+    return !plate.isEmpty() && plate.back() == final.trimmed().front();
+}
+
+bool garageMatches(const Vehicle& v, int garagem) {
+    if (garagem != 0 && garagem != 1)
+        return true;
+    return number(v.value(QStringLiteral("C_GARAGEM"))) == Fixed::fromInt(garagem);
+}
+
+void writeText(db::Database& db, const Params& p, const QString& path,
+               const std::function<void(int page)>& progress) {
+    const QList<std::pair<Column, Attribute>> columns = resolved(p);
+    const QList<Vehicle> vehicles = select(db, p, Order::Text);
+    // A column with decimals takes its point and decimals besides its width: values are padded
+    // to that, so they stay under their headings.
+    auto widthOf = [](const Column& c) { return c.width + (c.decimals > 0 ? c.decimals + 1 : 0); };
+    QString headings;
+    int s = 0;
+    for (const auto& [c, a] : columns) {
+        headings += fit(c.caption.trimmed(), widthOf(c)) + u' ';
+        s += widthOf(c) + 1;
+    }
+    // The filler is as wide as the distance, also when the columns are narrower than the header.
+    auto filler = [](int count) { return blanks(std::abs(count)); };
+    printing::TextReportWriter w(path, {}, progress);
+    w.openBare();
+    if (progress)
+        progress(1);
+    w.write(fit(generic::nome_empresa, 40) + filler(s - 57) + generic::nome_firma.toUpper());
+    w.write(QStringLiteral("DARVO ") + filler(s - 17) +
+            Clock::today().toString(QStringLiteral("dd/MM/yyyy")));
+    w.write(QStringLiteral("VEICULOS") + filler(s - 17) + QStringLiteral("Pag ") + pageNumber(1));
+    w.write(headings);
+    w.write(QString(std::clamp(s - 1, 0, 150), u'-'));
+    for (const Vehicle& v : vehicles) {
+        if (!finalMatches(v, p.final))
+            continue;
+        QString line;
+        for (const auto& [c, a] : columns) {
+            const QVariant value = v.value(a.field);
+            switch (c.type.unicode()) {
+            case u'C':
+                line += fit(v.text(a.field), c.width);
+                break;
+            case u'D':
+                line += value.toDate().isValid()
+                            ? value.toDate().toString(QStringLiteral("dd/MM/yyyy"))
+                            : blanks(10);
+                break;
+            case u'N':
+            case u'I': {
+                const bool whole = c.type == u'I' || c.decimals == 0;
+                const Fixed n = whole ? number(value).rounded(0) : number(value);
+                const QString t = controls::formatNumber(n, numberMask(c.decimals));
+                line += t.rightJustified(widthOf(c));
+                break;
+            }
+            default:
+                line += blanks(widthOf(c));
+            }
+            line += u' ';
+        }
+        w.write(line);
+    }
+    w.close();
+}
+
+QString pairName(int index) {
+    if (index < 9)
+        return QStringLiteral("a%1").arg(index + 1);
+    if (index == 9)
+        return QStringLiteral("a9b");
+    if (index < 18)
+        return QStringLiteral("a%1").arg(index);
+    if (index == 18)
+        return QStringLiteral("a17b");
+    return QStringLiteral("a%1").arg(index - 1);
+}
+
+namespace {
+
+// What a column shows in the graphic listing.
+QString shown(const Vehicle& v, const Column& c, const Attribute& a) {
+    const QVariant value = v.value(a.field);
+    if (a.field == QStringLiteral("C_ARCOND"))
+        return !value.isNull() && number(value) == Fixed() ? QStringLiteral("Sim")
+                                                           : QStringLiteral("Nao");
+    if (c.type != u'N')
+        return v.text(a.field);
+    if (value.isNull())
+        return QString();
+    if (c.decimals < 1)
+        return QString::number(whole(number(value)));
+    return controls::formatNumber(number(value), QStringLiteral("#,##0.") +
+                                                     QString(std::min(c.decimals, 4), u'#'));
+}
+
+qsizetype indexOf(const QList<Attribute>& cat, const QString& field) {
+    for (qsizetype i = 0; i < cat.size(); ++i)
+        if (cat.at(i).field == field)
+            return i;
+    return -1;
+}
+
+Qt::Alignment alignmentOf(QChar a) {
+    if (a == u'E')
+        return Qt::AlignLeft | Qt::AlignVCenter;
+    if (a == u'D')
+        return Qt::AlignRight | Qt::AlignVCenter;
+    return Qt::AlignCenter;
+}
+
+// The page of both graphic layouts: header with the company, firm, date and page number.
+LayoutRun page(const QString& title, const QString& subtitle, bool landscape, double height) {
+    LayoutRun run;
+    rpt::Report& r = run.report;
+    r.title = title;
+    r.printIfEmpty = true;
+    r.page.orientation = landscape ? QPageLayout::Landscape : QPageLayout::Portrait;
+    const double width =
+        r.page.paperSize().width() - r.page.margins.left() - r.page.margins.right();
+    r.pageHeader = rpt::Band(QStringLiteral("QRBand1"), rpt::BandKind::PageHeader, height);
+    layout::addHeader(r.pageHeader, width, QStringLiteral("subtitulo"), subtitle);
+    r.pageHeader.add(rpt::Item::hline(QStringLiteral("regua"), 0, height - 0.2, width));
+    r.summary = rpt::Band(QStringLiteral("QRBand2"), rpt::BandKind::Summary, rpt::px(7));
+    r.summary.add(rpt::Item::hline(QStringLiteral("fim"), 0, 0, width));
+    return run;
+}
+
+} // namespace
+
+LayoutRun layout(db::Database& db, const Params& p) {
+    using rpt::px;
+    LayoutRun run = page(QStringLiteral("Cadastro de Veículo"), p.cabec, p.orientacao != 0, px(77));
+    rpt::Report& r = run.report;
+    r.detail = rpt::Band(QStringLiteral("detalhes"), rpt::BandKind::Detail, px(15));
+    const QList<Attribute> cat = veic::catalogue(false);
+    struct Placed {
+        QString name;
+        Column column;
+        Attribute attribute;
+    };
+    QList<Placed> placed;
+    double left = 2;
+    QSet<QString> seen;
+    for (const auto& [c, a] : resolved(p)) {
+        const qsizetype index = indexOf(cat, a.field);
+        if (index < 0 || a.px == 0 || seen.contains(a.field))
+            continue;
+        seen.insert(a.field);
+        const QString name = pairName(int(index)).mid(1);
+        r.pageHeader.add(
+            rpt::Item::label(u'a' + name, {px(left), px(60), px(a.px), px(15)}, c.caption.trimmed())
+                .bold()
+                .pointSize(7)
+                .fill(QColor(192, 192, 192))
+                .align(Qt::AlignCenter));
+        r.detail.add(
+            rpt::Item::dataField(u'z' + name, {px(left), px(1), px(a.px), px(13)}, u'z' + name)
+                .pointSize(7)
+                .align(alignmentOf(c.align)));
+        placed.append({u'z' + name, c, a});
+        left += a.px + 1;
+    }
+    QList<rpt::Row> rows;
+    for (const Vehicle& v : select(db, p, Order::Graphic)) {
+        if (!garageMatches(v, p.garagem))
+            continue;
+        if (p.ordemIndex == 0 && !finalMatches(v, p.final))
+            continue;
+        rpt::Row row;
+        for (const Placed& pl : placed)
+            row.insert(pl.name, shown(v, pl.column, pl.attribute));
+        rows.append(row);
+    }
+    run.rows = rpt::rowsOf(rows);
+    return run;
+}
+
+namespace {
+
+// A code's word in a fixed list; blank outside it.
+QString word(const QVariant& code, std::initializer_list<const char*> words, int first = 0) {
+    if (code.isNull())
+        return QString();
+    const Fixed f = number(code);
+    const qint64 i = whole(f) - first;
+    if (f != Fixed::fromInt(i + first) || i < 0 || i >= qint64(words.size()))
+        return QString();
+    return QString::fromUtf8(*(words.begin() + i));
+}
+
+QString flag(const QVariant& code) {
+    if (code.isNull())
+        return QString();
+    // The registry stores these ticks inverted: ticked is 0.
+    return number(code) == Fixed() ? QStringLiteral("sim") : QStringLiteral("não");
+}
+
+// Code -> description of a catalogue, read once for the whole sheet.
+QHash<QString, QString> descriptions(db::Database& db, const QString& sql) {
+    QHash<QString, QString> out;
+    db::Query q(db);
+    q.exec(sql);
+    while (q.next())
+        out.insert(q.text(0).trimmed(), q.text(1));
+    return out;
+}
+
+// A "(db)" value of the sheet as the data set shows it: dates in the date format, numbers in
+// plain digits (decimals only where there are any).
+QString plain(const Vehicle& v, const QString& field, const QString& mask = {}) {
+    const QVariant value = v.value(field);
+    if (value.isNull())
+        return QString();
+    if (value.typeId() == QMetaType::QDate || value.typeId() == QMetaType::QString)
+        return v.text(field);
+    return controls::formatNumber(number(value), mask.isEmpty() ? QStringLiteral("0.####") : mask);
+}
+
+struct SheetLine {
+    const char* caption;
+    QStringList names; // the value items after the caption
+};
+struct Section {
+    const char* title;
+    QList<QList<SheetLine>> lines; // each line: one or more caption/value groups
+};
+
+} // namespace
+
+LayoutRun sheet(db::Database& db, const Params& p) {
+    using rpt::px;
+    LayoutRun run = page(QStringLiteral("Cadastro de Veículo Completo"),
+                         QStringLiteral("Cadastro de Veículo Completo"), false, px(100));
+    rpt::Report& r = run.report;
+    const double width =
+        r.page.paperSize().width() - r.page.margins.left() - r.page.margins.right();
+    QString tip = QStringLiteral("Tipo de Frota:");
+    if (p.im && p.mu && p.ap)
+        tip += QStringLiteral(" <todos>");
+    else
+        for (const auto& [on, name] : {std::pair{p.im, "Intermunicipal"},
+                                       std::pair{p.mu, "Municipal"}, std::pair{p.ap, "Apoio"}})
+            if (on)
+                tip += QStringLiteral("  ") + QString::fromLatin1(name);
+    static const char* const garages[] = {"G1", "G2", "<todas>"};
+    r.pageHeader.add(rpt::Item::label(QStringLiteral("gar"), {0, px(80), 40, 4.5},
+                                      QString::fromLatin1(garages[std::clamp(p.garagem, 0, 2)]))
+                         .pointSize(8));
+    r.pageHeader.add(
+        rpt::Item::label(QStringLiteral("tip"), {45, px(80), width - 45, 4.5}, tip).pointSize(8));
+
+    r.detail = rpt::Band(QStringLiteral("detalhes"), rpt::BandKind::Detail, px(400));
+    rpt::Band& d = r.detail;
+    d.add(rpt::Item::vline(QStringLiteral("borda_e"), 0, 0, px(400)));
+    d.add(rpt::Item::vline(QStringLiteral("borda_d"), width, 0, px(400)));
+    d.add(rpt::Item::hline(QStringLiteral("borda_b"), 0, px(400) - 0.2, width));
+    const double line = 3.9;
+    const QStringList top = {QStringLiteral("C_COD"), QStringLiteral("C_PLA"),
+                             QStringLiteral("C_CON"), QStringLiteral("C_LOT"),
+                             QStringLiteral("C_BIL")};
+    const QStringList topCaptions = {QStringLiteral("Nº DE ORDEM"), QStringLiteral("PLACA"),
+                                     QStringLiteral("COND"), QStringLiteral("LOT"),
+                                     QStringLiteral("Nº BILHETAGEM")};
+    const double cell = width / top.size();
+    for (int i = 0; i < top.size(); ++i) {
+        d.add(rpt::Item::label(top.at(i) + QStringLiteral("_cab"), {i * cell, 1, cell, line},
+                               topCaptions.at(i))
+                  .bold()
+                  .pointSize(8)
+                  .align(Qt::AlignCenter));
+        d.add(rpt::Item::dataField(top.at(i), {i * cell, 1 + line, cell, line}, top.at(i))
+                  .pointSize(8)
+                  .align(Qt::AlignCenter));
+    }
+    const QList<Section> left = {
+        {"DOCUMENTAÇÃO",
+         {{{"Vistoria Nº:", {"C_NCE"}}, {"Emissão:", {"C_DAT_VIST"}}},
+          {{"Registro (Dut-Recibo) Nº:", {"C_NUM_REGI"}}, {"Emissão:", {"C_DAT_REGI"}}},
+          {{"Licenciamento (CRLV) Nº:", {"C_NUM_LICE"}}, {"Emissão:", {"C_DAT_LICE"}}},
+          {{"Renavan Nº", {"C_NRE"}}, {"Vencimento:", {"C_DRE"}}},
+          {{"CAT Nº", {"C_NCA"}}, {"Vencimento:", {"C_DCA"}}},
+          {{"Extintor Nº", {"C_NEX"}}, {"Vencimento:", {"C_DEX"}}},
+          {{"Apolice Nº", {"C_NAP"}}, {"Vencimento:", {"C_VSE"}}},
+          {{"Seguradora:", {"C_SEG"}}}}},
+        {"CHASSI",
+         {{{"Marca/Modelo:", {"C_CMA", "C_MA", "C_MO"}}},
+          {{"Nº Chassi:", {"C_CNU"}}},
+          {{"Ano/Fabric:", {"C_CFA"}}, {"Ano/Modelo:", {"C_CMO"}}},
+          {{"Capacidade Tanque:", {"C_TAN"}}, {"Km Atual do Chassi:", {"C_KM"}}},
+          {{"Data Compra:", {"C_CDA"}}, {"Valor:", {"C_CVD"}}},
+          {{"NF Nº:", {"C_CNF"}}},
+          {{"Fornecedor:", {"C_CFO", "cha1"}}}}},
+        {"CARROCERIA",
+         {{{"Marca/Modelo:", {"C_AMA", "A_MA", "A_MO"}}},
+          {{"Nº:", {"C_ANU"}}},
+          {{"Data Compra:", {"C_ADA"}}, {"Valor:", {"C_AVA"}}},
+          {{"NF Nº:", {"C_ANF"}}},
+          {{"Fornecedor:", {"C_AFO", "car7"}}}}},
+    };
+    const QList<Section> right = {
+        {"CARACTERÍSTICAS",
+         {{{"Tipo na Frota:", {"car1"}}, {"Tipo de Piso:", {"car2"}}},
+          {{"Modelo Frota:", {"car3"}}},
+          {{"Possui Roleta:", {"car4"}}, {"Rádio instalado:", {"car5"}}},
+          {{"Relatório:", {"car6"}}}}},
+        {"MECÂNICA",
+         {{{"Freio:", {"C_MFE", "mec1"}}},
+          {{"Transmissão:", {"C_MTR", "mec2"}}},
+          {{"Acum.ODi:", {"C_MCA"}}, {"Acum.Lub:", {"C_MME"}}}}},
+        {"MOTOR",
+         {{{"Marca:", {"C_MAR", "mot1"}}},
+          {{"Tipo:", {"C_TIP", "mot2"}}},
+          {{"Potência:", {"C_POT"}}, {"Km/Litro:", {"C_MED"}}},
+          {{"Cap.Carter:", {"C_MTA"}}, {"Comprimento:", {"C_COM"}}},
+          {{"Dist En Eixos:", {"C_DIS"}}},
+          {{"Combustível:", {"mot3"}}, {"Posição:", {"mot4"}}}}},
+        {"FINANCIAMENTO",
+         {{{"Situação:", {"fin1"}}},
+          {{"Banco:", {"C_FBA"}}, {"Modalidade:", {"C_FMO"}}},
+          {{"Vencimento:", {"C_FVE"}}}}},
+    };
+    int caption = 0;
+    auto place = [&](const QList<Section>& sections, double x0, double w) {
+        double y = 2 + 2 * line + 1;
+        for (const Section& s : sections) {
+            d.add(rpt::Item::label(QString::fromUtf8(s.title), {x0 + 1, y, w - 2, line},
+                                   QString::fromUtf8(s.title))
+                      .bold()
+                      .pointSize(8));
+            y += line;
+            for (const QList<SheetLine>& l : s.lines) {
+                const double group = (w - 2) / l.size();
+                for (qsizetype g = 0; g < l.size(); ++g) {
+                    const double x = x0 + 1 + g * group;
+                    const double cw = std::min(group * 0.45, 38.0);
+                    d.add(rpt::Item::label(QStringLiteral("rotulo%1").arg(++caption),
+                                           {x, y, cw, line}, QString::fromUtf8(l[g].caption))
+                              .pointSize(7));
+                    const double vw = (group - cw) / l[g].names.size();
+                    for (qsizetype n = 0; n < l[g].names.size(); ++n) {
+                        const QString name = l[g].names.at(n);
+                        d.add(rpt::Item::dataField(name, {x + cw + n * vw, y, vw, line}, name)
+                                  .pointSize(7));
+                    }
+                }
+                y += line;
+            }
+        }
+    };
+    place(left, 0, width * 0.55);
+    place(right, width * 0.55, width * 0.45);
+
+    const QHash<QString, QString> brands =
+        descriptions(db, QStringLiteral("SELECT M_CO, M_DE FROM MANMOTMA"));
+    const QHash<QString, QString> types =
+        descriptions(db, QStringLiteral("SELECT T_CO, T_DE FROM MANMOTTI"));
+    const QHash<QString, QString> brakes =
+        descriptions(db, QStringLiteral("SELECT F_CO, F_DE FROM MANFREIO"));
+    const QHash<QString, QString> gearboxes =
+        descriptions(db, QStringLiteral("SELECT T_CO, T_DE FROM MANTRANS"));
+    const QHash<QString, QString> suppliers =
+        descriptions(db, QStringLiteral("SELECT F_CO, F_NO FROM ESTFORNE"));
+    QList<rpt::Row> rows;
+    for (const Vehicle& v : select(db, p, Order::Text)) {
+        if (!garageMatches(v, p.garagem) || !finalMatches(v, p.final))
+            continue;
+        rpt::Row row;
+        for (auto it = v.values.cbegin(); it != v.values.cend(); ++it)
+            row.insert(it.key(), plain(v, it.key()));
+        row.insert(QStringLiteral("C_MME"), plain(v, QStringLiteral("C_MME"), "#,##0.0"));
+        row.insert(QStringLiteral("C_MED"), plain(v, QStringLiteral("C_MED"), "#,##0.00"));
+        auto code = [&v](const char* field) {
+            return v.text(QString::fromLatin1(field)).trimmed();
+        };
+        row.insert(QStringLiteral("car1"),
+                   word(v.value("C_TFO"), {"Intermunicipal", "Municipal", "Apoio"}));
+        row.insert(
+            QStringLiteral("car2"),
+            word(v.value("C_PISO"), {"Piso I", "Piso II", "Piso III", "Piso IV", "Piso V"}, 1));
+        row.insert(QStringLiteral("car3"),
+                   word(v.value("C_TFO2"), {"Convencional", "Convencional com ar", "Micro onibus",
+                                            "Micro onibus com ar", "Rodoviário"}));
+        row.insert(QStringLiteral("car4"), flag(v.value("C_ROL")));
+        row.insert(QStringLiteral("car5"), flag(v.value("C_RAD")));
+        row.insert(QStringLiteral("car6"), flag(v.value("C_REL")));
+        row.insert(QStringLiteral("fin1"),
+                   word(v.value("C_SIT"), {"Sem restição", "Alienado", "Arrendado", "Penhorado"}));
+        row.insert(QStringLiteral("mot3"),
+                   word(v.value("C_TDC"), {"Diesel", "Gasolina", "Alcool", "Gás", "Outros"}));
+        row.insert(QStringLiteral("mot4"),
+                   word(v.value("C_POS"), {"Dianteiro", "Traseiro", "Central"}));
+        row.insert(QStringLiteral("mot1"), brands.value(code("C_MAR")));
+        row.insert(QStringLiteral("mot2"), types.value(code("C_TIP")));
+        row.insert(QStringLiteral("mec1"), brakes.value(code("C_MFE")));
+        row.insert(QStringLiteral("mec2"), gearboxes.value(code("C_MTR")));
+        row.insert(QStringLiteral("car7"), suppliers.value(code("C_AFO")));
+        row.insert(QStringLiteral("cha1"), suppliers.value(code("C_CFO")));
+        rows.append(row);
+    }
+    run.rows = rpt::rowsOf(rows);
+    return run;
+}
+
+} // namespace reports::registry::veiculos

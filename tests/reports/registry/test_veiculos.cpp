@@ -1,0 +1,578 @@
+// The vehicle listing: the attribute catalogue and its layout rows, the saved layouts, the
+// designer form, the selection and its three outputs.
+
+#include "../fuel/fuel_fixture.h"
+#include "form_driver.h"
+#include "printing/text_report.h"
+#include "reports/registry/dvo_veic.h"
+#include "reports/registry/veic_layout.h"
+#include "reports/registry/veiculos.h"
+#include "scripted_dialogs.h"
+#include "test_registry.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace reports;
+using namespace reports::registry;
+
+namespace {
+
+struct Veiculo {
+    QString cod;
+    QString emp = QStringLiteral("001");
+    QString pla;
+    int tfo = 1;
+    int garagem = 0;
+    QString con = QStringLiteral("A");
+    QString cma = QStringLiteral("001");
+    QVariant arcond = 0;
+    QVariant sop; // C_SOP, a date
+    double km = 0;
+};
+
+void catalogues(db::Database& db) {
+    db::execute(db, "INSERT INTO MANCHASS (C_CO, C_MA, C_MO) VALUES ('001', 'SCANIA', 'K310')");
+    db::execute(db,
+                "INSERT INTO MANCARCE (A_CO, A_MA, A_MO) VALUES ('010', 'MARCOPOLO', 'TORINO')");
+    db::execute(db, "INSERT INTO MANMOTTI (T_CO, T_DE, T_MO) VALUES ('01', 'MOTOR DIESEL', 'S')");
+    db::execute(db, "INSERT INTO MANMOTMA (M_CO, M_DE) VALUES ('005', 'CUMMINS')");
+    db::execute(db, "INSERT INTO MANFREIO (F_CO, F_DE) VALUES ('002', 'A DISCO')");
+    db::execute(db, "INSERT INTO MANTRANS (T_CO, T_DE) VALUES ('003', 'AUTOMATICA')");
+    db::execute(db, "INSERT INTO ESTFORNE (F_CO, F_NO) VALUES ('000007', 'CONCESSIONARIA SUL')");
+}
+
+void veiculo(db::Database& db, const Veiculo& v) {
+    fixture::Carro c;
+    c.emp = v.emp;
+    c.cod = v.cod;
+    c.con = v.con;
+    c.cma = v.cma;
+    c.tfo = v.tfo;
+    c.km = v.km;
+    fixture::carro(db, c);
+    db::execute(
+        db,
+        "UPDATE MANCARRO SET C_PLA = ?, C_GARAGEM = ?, C_ARCOND = ?, C_SOP = ?, "
+        "C_SEG = ?, C_TFO2 = 2, C_ROL = 0, C_RAD = 1, C_REL = 0, C_SIT = 7, C_TDC = 0, "
+        "C_POS = 1, C_PISO = 2, C_MAR = '005', C_TIP = '01', C_MFE = '002', C_MTR = '009', "
+        "C_CFO = '000007', C_MME = 1234.56, C_MED = 2.5 WHERE C_EMP = ? AND C_COD = ?",
+        {v.pla, v.garagem, v.arcond, v.sop, "SEGURADORA " + v.cod, v.emp, v.cod.leftJustified(8)});
+}
+
+// Four active vehicles (plates of both shapes) of company 001 in both garages and every fleet type,
+// one sold, one of company 002, one whose chassis has no catalogue row.
+void garage(db::Database& db) {
+    catalogues(db);
+    veiculo(db, {.cod = "100",
+                 .pla = "ABC-1235",
+                 .tfo = 0,
+                 .garagem = 0,
+                 .sop = QDate(2024, 2, 1),
+                 .km = 123456.7});
+    veiculo(db, {.cod = "200", .pla = "DEF-4565", .tfo = 1, .garagem = 1, .arcond = 1});
+    veiculo(db, {.cod = "300", .pla = "GHI7D94", .tfo = 2, .garagem = 0});
+    veiculo(db, {.cod = "050", .pla = "JKL0B25", .tfo = 1, .garagem = 1, .arcond = QVariant()});
+    veiculo(db, {.cod = "400", .pla = "MNO-3455", .con = "V"});
+    veiculo(db, {.cod = "500", .emp = "002", .pla = "PQR-6785"});
+    veiculo(db, {.cod = "600", .pla = "STU-9015", .cma = "999"});
+}
+
+QString rowOf(const QString& field) {
+    const auto cat = veic::catalogue(false);
+    return veic::Column::of(*veic::attribute(cat, field)).row();
+}
+
+veiculos::Params params(const QStringList& fields) {
+    veiculos::Params p;
+    for (const QString& f : fields)
+        p.rows << rowOf(f);
+    p.ordemIndex = 1;
+    p.ordemItem = p.rows.value(0).left(31);
+    return p;
+}
+
+QStringList textLines(const QString& path) {
+    return QString::fromLatin1(fixture::readFile(path)).split("\r\n");
+}
+
+QStringList stored(db::Database& db) {
+    db::Query q(db);
+    q.exec("SELECT VE_NUM, VE_SEQ, VE_CAM FROM MANRELAT_VEICULOS ORDER BY VE_NUM, VE_SEQ");
+    QStringList out;
+    while (q.next())
+        out << q.text(0) + u'/' + q.text(1) + u'/' + q.text(2);
+    return out;
+}
+
+QListWidget* list(QWidget& f, const QString& name) {
+    return fixture::child<QListWidget>(f, name);
+}
+
+void tick(QWidget& f, const QString& caption, bool on = true) {
+    const auto items = list(f, "campos_total")->findItems(caption, Qt::MatchExactly);
+    QCOMPARE(items.size(), 1);
+    items.first()->setCheckState(on ? Qt::Checked : Qt::Unchecked);
+}
+
+void trigger(QWidget& f, const QString& action) {
+    fixture::child<QAction>(f, action)->trigger();
+}
+
+QStringList fieldsOf(QWidget& f) {
+    QStringList out;
+    QListWidget* l = list(f, "campos_selecionados");
+    for (int i = 0; i < l->count(); ++i)
+        out << veic::Column::fromRow(l->item(i)->text()).field;
+    return out;
+}
+
+} // namespace
+
+class TestVeiculos : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir dir_;
+
+private slots:
+    void init() {
+        fixture::reportSettings(dir_.path());
+        generic::usa_comboio = QString();
+    }
+    void cleanup() {
+        Clock::setFixed({});
+        generic::usa_comboio = QString();
+    }
+
+    void catalogue_data() {
+        QTest::addColumn<bool>("comboio");
+        QTest::addColumn<int>("entries");
+        QTest::addColumn<QString>("third");
+        QTest::newRow("without fuel trucks") << false << 71 << "Nº no Validador";
+        QTest::newRow("with fuel trucks") << true << 73 << "TIPO";
+    }
+    void catalogue() {
+        QFETCH(bool, comboio);
+        QFETCH(int, entries);
+        QFETCH(QString, third);
+        const QList<veic::Attribute> cat = veic::catalogue(comboio);
+        QCOMPARE(cat.size(), entries);
+        QCOMPARE(cat.at(2).caption, third);
+        QCOMPARE(cat.at(comboio ? 3 : 2).field, comboio ? QString("C_CARRETA") : QString("C_BIL"));
+        QCOMPARE(veic::attribute(cat, "C_KM")->spec(), QString("C_KM       N 012 1 D"));
+        QCOMPARE(cat.last().field, QString("C_ARCOND"));
+    }
+
+    // The row of a ticked entry: a to z upper-cased, accents kept, 46 characters read back.
+    void layoutRow() {
+        const QString row = rowOf("C_GARAGEM");
+        QCOMPARE(row, QString("CóDIGO DA GARAGEM    C_GARAGEM   N  003 , 0  C"));
+        QCOMPARE(row.size(), 46);
+        const veic::Column c = veic::Column::fromRow(rowOf("C_CVD"));
+        QCOMPARE(c.field, QString("C_CVD"));
+        QCOMPARE(c.type, QChar('N'));
+        QCOMPARE(c.width, 15);
+        QCOMPARE(c.decimals, 2);
+        QCOMPARE(c.align, QChar('D'));
+        QCOMPARE((veic::Saved{7, "FROTA"}.item()), QString("007 - FROTA"));
+        QCOMPARE(veic::numberOf("1000 - GRANDE - COM HIFEN"), 1000);
+        QCOMPARE(veic::numberOf("012 - X"), 12);
+    }
+
+    // Numbers: 1 in an empty table, then the largest + 1 even with lower ones free; a change
+    // replaces the rows, a deletion removes them; the settings come back; fields outside the
+    // catalogue are skipped on loading.
+    void savedLayouts() {
+        TestDb t;
+        veic::Settings s;
+        s.nome = "PRIMEIRO";
+        s.porPlaca = true;
+        s.final = "5";
+        s.mu = false;
+        s.condicao = 2;
+        s.detalhe = 1;
+        s.car1 = "001";
+        s.car2 = "999";
+        s.garagem = 1;
+        s.orientacao = 1;
+        QCOMPARE(veic::include(t.db(), s, {rowOf("C_COD"), QString(), rowOf("C_PLA")}), 1);
+        QCOMPARE(stored(t.db()), (QStringList{"1/1/C_COD", "1/2/C_PLA"}));
+        s.nome = "SEGUNDO";
+        QCOMPARE(veic::include(t.db(), s, {rowOf("C_KM")}), 2);
+        veic::remove(t.db(), 1);
+        QCOMPARE(veic::include(t.db(), s, {rowOf("C_KM")}), 3);
+        veic::alter(t.db(), 2, s, {rowOf("C_SEG"), rowOf("C_COD")});
+        QCOMPARE(stored(t.db()), (QStringList{"2/1/C_SEG", "2/2/C_COD", "3/1/C_KM"}));
+        QCOMPARE(veic::savedLayouts(t.db()).size(), 2);
+        QCOMPARE(veic::savedLayouts(t.db()).first().item(), QString("002 - SEGUNDO"));
+
+        const veic::Loaded l = veic::load(t.db(), 2, veic::catalogue(false));
+        QCOMPARE(l.settings.nome, QString("SEGUNDO"));
+        QVERIFY(l.settings.porPlaca);
+        QCOMPARE(l.settings.final, QString("5"));
+        QVERIFY(l.settings.im && !l.settings.mu && l.settings.ap);
+        QCOMPARE(l.settings.condicao, 2);
+        QCOMPARE(l.settings.detalhe, 1);
+        QCOMPARE(l.settings.car2, QString("999"));
+        QCOMPARE(l.settings.garagem, 1);
+        QCOMPARE(l.settings.orientacao, 1);
+        QCOMPARE(l.columns.size(), 2);
+        QCOMPARE(l.columns.first().row(), rowOf("C_SEG"));
+
+        // Fuel-truck columns load only where the garage runs fuel trucks; a field of no entry
+        // never loads.
+        const auto withTrucks = veic::catalogue(true);
+        veic::alter(
+            t.db(), 3, s,
+            {veic::Column::of(*veic::attribute(withTrucks, "C_CARRETA")).row(), rowOf("C_COD")});
+        db::execute(t.db(), "UPDATE MANRELAT_VEICULOS SET VE_CAM = 'C_OUTROS' WHERE VE_NUM = 3 "
+                            "AND VE_SEQ = 2");
+        QCOMPARE(veic::load(t.db(), 3, withTrucks).columns.size(), 1);
+        QCOMPARE(veic::load(t.db(), 3, veic::catalogue(false)).columns.size(), 0);
+    }
+
+    // Layout 1000 lists as "1000 - ..." and is altered and deleted under its own number.
+    void bigNumber() {
+        TestDb t;
+        veic::Settings s;
+        s.nome = "MIL";
+        db::execute(t.db(),
+                    "INSERT INTO MANRELAT_VEICULOS (VE_NUM, VE_SEQ, VE_NOM, VE_CAM, VE_DES, "
+                    "VE_TIP, VE_TAM, VE_DEC, VE_ALI) VALUES (999, 1, 'X', 'C_COD', 'A', "
+                    "'C', 8, 0, 'C')");
+        QCOMPARE(veic::include(t.db(), s, {rowOf("C_PLA")}), 1000);
+        ScriptedDialogs d;
+        Tdvo_veic f(t.db());
+        f.show();
+        f.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        QListWidget* m1 = list(f, "m1");
+        QCOMPARE(m1->item(1)->text(), QString("1000 - MIL"));
+        m1->setCurrentRow(1);
+        d.answer(dialogs::Answer::Ok);
+        trigger(f, "EXCLUIResseRelatrio1");
+        QCOMPARE(d.texts().last(), QString("Confirme a exclusão do Relatório 1000"));
+        QCOMPARE(stored(t.db()), QStringList{"999/1/C_COD"});
+    }
+
+    // The designer: ticking appends, unticking removes wherever the row stands, a layout is
+    // saved, reloaded, altered and deleted; an empty designer is neither saved nor saved over.
+    void designer() {
+        TestDb t;
+        ScriptedDialogs d;
+        Tdvo_veic f(t.db());
+        f.show();
+        f.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        QCOMPARE(list(f, "campos_total")->count(), 71);
+        QVERIFY(!fixture::enabled(f, "visualizar"));
+        tick(f, "Placa");
+        tick(f, "Nº de Ordem");
+        tick(f, "Chassi - Km Atual");
+        tick(f, "Placa", false);
+        tick(f, "Placa");
+        QCOMPARE(fieldsOf(f), (QStringList{"C_COD", "C_KM", "C_PLA"}));
+        auto* ordem = fixture::child<QComboBox>(f, "ordem");
+        QCOMPARE(ordem->count(), 4);
+        QCOMPARE(ordem->itemText(0), QString("<POR FINAL DE PLACA"));
+        QCOMPARE(ordem->itemText(2), QString("CHASSI - KM ATUAL    C_KM      "));
+        QCOMPARE(ordem->currentIndex(), -1);
+
+        fixture::child<QLineEdit>(f, "cabec")->setText("FROTA");
+        d.answer(dialogs::Answer::Ok);
+        trigger(f, "IncluircomoNovoRelatorio1");
+        QCOMPARE(d.texts().last(), QString("Confirme a inclusão do novo relatório"));
+        QCOMPARE(stored(t.db()), (QStringList{"1/1/C_COD", "1/2/C_KM", "1/3/C_PLA"}));
+        QCOMPARE(list(f, "m1")->item(0)->text(), QString("001 - FROTA"));
+        QVERIFY(fixture::enabled(f, "visualizar"));
+
+        // Another layout; after the save the first of the list is on screen again.
+        tick(f, "Nº de Ordem", false);
+        fixture::child<QLineEdit>(f, "cabec")->setText("OUTRO");
+        d.answer(dialogs::Answer::Ok);
+        trigger(f, "IncluircomoNovoRelatorio1");
+        QCOMPARE(list(f, "m1")->count(), 2);
+        QCOMPARE(fieldsOf(f), (QStringList{"C_COD", "C_KM", "C_PLA"}));
+        QCOMPARE(fixture::text(f, "cabec"), QString("FROTA"));
+        QCOMPARE(list(f, "campos_total")->item(1)->checkState(), Qt::Checked);
+
+        // Moving a row down and altering layout 1.
+        list(f, "campos_selecionados")->setCurrentRow(0);
+        fixture::click(f, "avancar");
+        QCOMPARE(fieldsOf(f), (QStringList{"C_KM", "C_COD", "C_PLA"}));
+        list(f, "m1")->setCurrentRow(0);
+        d.answer(dialogs::Answer::Ok);
+        trigger(f, "AlterarparaRelatrioAtual1");
+        QCOMPARE(d.texts().last(), QString("Confirme a alteração do Relatório 001"));
+        QCOMPARE(stored(t.db()).mid(0, 3), (QStringList{"1/1/C_KM", "1/2/C_COD", "1/3/C_PLA"}));
+
+        // An empty designer is refused for a change as for an inclusion.
+        for (const char* c : {"Nº de Ordem", "Chassi - Km Atual", "Placa"})
+            tick(f, c, false);
+        d.clear();
+        trigger(f, "AlterarparaRelatrioAtual1");
+        trigger(f, "IncluircomoNovoRelatorio1");
+        QCOMPARE(d.texts(), (QStringList{veic::NenhumAtributo, veic::NenhumAtributo}));
+        QCOMPARE(stored(t.db()).size(), 5);
+
+        // A cancelled deletion keeps the layout; a confirmed one removes it.
+        list(f, "m1")->setCurrentRow(1);
+        trigger(f, "EXCLUIResseRelatrio1");
+        QCOMPARE(list(f, "m1")->count(), 2);
+        d.answer(dialogs::Answer::Ok);
+        trigger(f, "EXCLUIResseRelatrio1");
+        QCOMPARE(stored(t.db()), (QStringList{"1/1/C_KM", "1/2/C_COD", "1/3/C_PLA"}));
+        list(f, "m1")->clearSelection();
+        list(f, "m1")->setCurrentItem(nullptr);
+        d.clear();
+        trigger(f, "EXCLUIResseRelatrio1");
+        QCOMPARE(d.texts(), QStringList{"Nenhum relatório selecionado !"});
+    }
+
+    // The edit panel changes the caption and the alignment only, and the designer survives a
+    // message and a new activation.
+    void editPanel() {
+        TestDb t;
+        ScriptedDialogs d;
+        Tdvo_veic f(t.db());
+        f.show();
+        f.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        tick(f, "Chassi - Valor");
+        QListWidget* rows = list(f, "campos_selecionados");
+        rows->setCurrentRow(0);
+        emit rows->itemDoubleClicked(rows->item(0));
+        QVERIFY(fixture::child<QFrame>(f, "tela2")->isVisible());
+        QVERIFY(!fixture::enabled(f, "paginas"));
+        QCOMPARE(fixture::text(f, "t_3"), QString("Númerico"));
+        QVERIFY(fixture::child<QLineEdit>(f, "t_4")->isReadOnly());
+        fixture::child<QLineEdit>(f, "t_1")->setText("VALOR");
+        fixture::child<QLineEdit>(f, "t_4")->setText("99");
+        fixture::child<QComboBox>(f, "t_6")->setCurrentIndex(0);
+        fixture::click(f, "SpeedButton1");
+        QVERIFY(!fixture::child<QFrame>(f, "tela2")->isVisible());
+        QCOMPARE(rows->item(0)->text(), QString("VALOR                C_CVD       N  015 , 2  E"));
+
+        // The order is required before printing; then the designer is still there.
+        fixture::click(f, "visualizar");
+        QVERIFY(!fixture::enabled(f, "visualizar")); // no layout stored yet
+        d.answer(dialogs::Answer::Ok);
+        trigger(f, "IncluircomoNovoRelatorio1");
+        fixture::click(f, "visualizar");
+        QCOMPARE(d.texts().last(), veiculos::IndiqueOrdem);
+        f.activateWindow();
+        QTest::qWait(20);
+        QCOMPARE(rows->count(), 1);
+        auto* ordem = fixture::child<QComboBox>(f, "ordem");
+        ordem->setCurrentIndex(0);
+        emit ordem->activated(0);
+        QVERIFY(fixture::child<QLineEdit>(f, "final")->isVisible());
+        fixture::click(f, "visualizar");
+        QCOMPARE(d.texts().last(), veiculos::IndiqueFinal);
+        ordem->setCurrentIndex(1);
+        fixture::child<QComboBox>(f, "tipo_imp")->setCurrentIndex(1);
+        fixture::click(f, "Imprimir");
+        QCOMPARE(f.lastSpoolPath(), printing::spoolPath(8, QStringLiteral("JOSE")));
+        QCOMPARE(d.modalForms, QStringList{"T_Visualizar"});
+    }
+
+    void selection_data() {
+        QTest::addColumn<int>("condicao");
+        QTest::addColumn<bool>("consolidated");
+        QTest::addColumn<QString>("types"); // im, mu, ap as "SNN"
+        QTest::addColumn<QString>("car1");
+        QTest::addColumn<QString>("car2");
+        QTest::addColumn<QStringList>("codes");
+        QTest::newRow("active, every type") << 0 << false << "SSS"
+                                            << ""
+                                            << "" << QStringList{"050", "100", "200", "300"};
+        QTest::newRow("no type ticked lists every type")
+            << 0 << false << "NNN"
+            << ""
+            << "" << QStringList{"050", "100", "200", "300"};
+        QTest::newRow("intercity or support") << 0 << false << "SNS"
+                                              << ""
+                                              << "" << QStringList{"100", "300"};
+        QTest::newRow("range") << 0 << false << "SSS"
+                               << "100"
+                               << "250" << QStringList{"100", "200"};
+        QTest::newRow("sold") << 1 << false << "SSS"
+                              << ""
+                              << "" << QStringList{"400"};
+        QTest::newRow("consolidated") << 0 << true << "NSN"
+                                      << ""
+                                      << "" << QStringList{"050", "200", "500"};
+    }
+    void selection() {
+        QFETCH(int, condicao);
+        QFETCH(bool, consolidated);
+        QFETCH(QString, types);
+        QFETCH(QString, car1);
+        QFETCH(QString, car2);
+        QFETCH(QStringList, codes);
+        TestDb t;
+        garage(t.db());
+        veiculos::Params p = params({"C_COD"});
+        p.condicao = condicao;
+        p.consolidated = consolidated;
+        p.im = types.at(0) == 'S';
+        p.mu = types.at(1) == 'S';
+        p.ap = types.at(2) == 'S';
+        p.car1 = car1;
+        p.car2 = car2;
+        QStringList got;
+        for (const veiculos::Vehicle& v : veiculos::select(t.db(), p, veiculos::Order::Text))
+            got << v.text("C_COD").trimmed();
+        QCOMPARE(got, codes);
+    }
+
+    // A layout row whose field names no catalogue entry is left out, and as the order it is
+    // refused: neither reaches the statement.
+    void tamperedRows() {
+        TestDb t;
+        garage(t.db());
+        veiculos::Params p = params({"C_COD"});
+        QString bad = rowOf("C_PLA");
+        bad.replace(21, 10, "C_PLA;DROP");
+        p.rows << bad;
+        const QString path = dir_.filePath("tampered.txt");
+        veiculos::writeText(t.db(), p, path);
+        QCOMPARE(textLines(path).at(5), QString("050      "));
+        p.ordemIndex = 2;
+        p.ordemItem = bad.left(31);
+        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, veiculos::layout(t.db(), p));
+        p.ordemItem = QString(bad.left(21) + "A_CO      ");
+        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, veiculos::layout(t.db(), p));
+        QCOMPARE(stored(t.db()), QStringList{});
+    }
+
+    // Text, date and decimal columns; plates ending in 5 only; all garages.
+    void text() {
+        TestDb t;
+        garage(t.db());
+        veiculos::Params p = params({"C_COD", "C_PLA", "C_SOP", "C_KM", "C_SEG", "C_ARCOND"});
+        const QString path = dir_.filePath("veiculos.txt");
+        veiculos::writeText(t.db(), p, path);
+        QVERIFY(fixture::sameAsGolden(path, "veiculos.txt"));
+        p.final = "5";
+        veiculos::writeText(t.db(), p, path);
+        const QStringList lines = textLines(path);
+        QCOMPARE(lines.size(), 5 + 3 + 1);
+        QVERIFY(lines.at(5).startsWith("050      JKL0B25  "));
+        QVERIFY(
+            lines.at(6).startsWith("100      ABC-1235 01/02/2024      123,456.7 SEGURADORA 100"));
+        QVERIFY(lines.at(7).startsWith("200      DEF-4565            "));
+    }
+
+    // No column: the header with empty headings and no rule, then an empty line per vehicle.
+    void textWithoutColumns() {
+        TestDb t;
+        garage(t.db());
+        veiculos::Params p;
+        const QString path = dir_.filePath("vazio.txt");
+        veiculos::writeText(t.db(), p, path);
+        const QStringList lines = textLines(path);
+        QCOMPARE(lines.at(3), QString());
+        QCOMPARE(lines.at(4), QString());
+        QCOMPARE(lines.at(5), QString());
+        QCOMPARE(lines.size(), 5 + 4 + 1);
+    }
+
+    void columnLayout_data() {
+        QTest::addColumn<int>("orientacao");
+        QTest::addColumn<int>("garagem");
+        QTest::addColumn<int>("ordemIndex");
+        QTest::addColumn<QStringList>("codes");
+        QTest::newRow("portrait, G1, by code") << 0 << 0 << 1 << QStringList{"100", "300"};
+        QTest::newRow("landscape, every garage, by final 5")
+            << 1 << 2 << 0 << QStringList{"050", "100", "200"};
+        QTest::newRow("G2 by plate") << 0 << 1 << 2 << QStringList{"200", "050"};
+    }
+    void columnLayout() {
+        QFETCH(int, orientacao);
+        QFETCH(int, garagem);
+        QFETCH(int, ordemIndex);
+        QFETCH(QStringList, codes);
+        TestDb t;
+        garage(t.db());
+        veiculos::Params p = params({"C_COD", "C_PLA", "C_KM", "C_ARCOND", "C_SOP"});
+        p.orientacao = orientacao;
+        p.garagem = garagem;
+        p.ordemIndex = ordemIndex;
+        p.ordemItem = veiculos::orderItems(p.rows).at(ordemIndex);
+        p.final = "5";
+        p.cabec = "MINHA FROTA";
+        const printing::report::PageModel m = layOut({veiculos::layout(t.db(), p)});
+        QCOMPARE(m.texts(1, "z2"), codes);
+        QCOMPARE(m.texts(1, "subtitulo"), QStringList{"MINHA FROTA"});
+        QCOMPARE(m.texts(1, "a2"), QStringList{"Nº DE ORDEM"});
+        QCOMPARE(m.texts(1, "a9b"), QStringList{"SAíDA DE OPERAçãO"});
+        QCOMPARE(m.texts(1, "a1"), QStringList{});
+        const printing::report::Page& page = m.pages.first();
+        QVERIFY(page.find("a69") && page.find("a27"));
+        // Left to right as the rows come.
+        QVERIFY(page.find("a2")->rect.left() < page.find("a6")->rect.left());
+        QVERIFY(page.find("a6")->rect.left() < page.find("a27")->rect.left());
+        const bool landscape = page.orientation == QPageLayout::Landscape;
+        QCOMPARE(landscape, orientacao == 1);
+        if (garagem == 0) {
+            QCOMPARE(m.texts(1, "z27"), (QStringList{"123,456.7", "0"}));
+            QCOMPARE(m.texts(1, "z69"), (QStringList{"Sim", "Sim"}));
+            QCOMPARE(m.texts(1, "z9b"), (QStringList{"01/02/2024", ""}));
+        }
+        if (garagem == 1)
+            QCOMPARE(m.texts(1, "z69"), (QStringList{"Nao", "Nao"}));
+    }
+
+    // The sheet: words for the codes, descriptions from the catalogues, blank outside a list;
+    // filters by garage and final digit.
+    void fullSheet() {
+        TestDb t;
+        garage(t.db());
+        veiculos::Params p = params({});
+        p.final = "5";
+        p.garagem = 0;
+        p.mu = false;
+        printing::report::PageModel m = layOut({veiculos::sheet(t.db(), p)});
+        QCOMPARE(m.texts(1, "C_COD"), QStringList{"100"});
+        QCOMPARE(m.texts(1, "tip"), QStringList{"Tipo de Frota:  Intermunicipal  Apoio"});
+        QCOMPARE(m.texts(1, "gar"), QStringList{"G1"});
+        QCOMPARE(m.texts(1, "car1"), QStringList{"Intermunicipal"});
+        QCOMPARE(m.texts(1, "car2"), QStringList{"Piso II"});
+        QCOMPARE(m.texts(1, "car3"), QStringList{"Micro onibus"});
+        QCOMPARE(m.texts(1, "car4"), QStringList{"sim"});
+        QCOMPARE(m.texts(1, "car5"), QStringList{"não"});
+        QCOMPARE(m.texts(1, "fin1"), QStringList{""});
+        QCOMPARE(m.texts(1, "mot1"), QStringList{"CUMMINS"});
+        QCOMPARE(m.texts(1, "mot2"), QStringList{"MOTOR DIESEL"});
+        QCOMPARE(m.texts(1, "mot3"), QStringList{"Diesel"});
+        QCOMPARE(m.texts(1, "mot4"), QStringList{"Traseiro"});
+        QCOMPARE(m.texts(1, "mec1"), QStringList{"A DISCO"});
+        QCOMPARE(m.texts(1, "mec2"), QStringList{""});
+        QCOMPARE(m.texts(1, "cha1"), QStringList{"CONCESSIONARIA SUL"});
+        QCOMPARE(m.texts(1, "C_MA"), QStringList{"SCANIA"});
+        QCOMPARE(m.texts(1, "C_MME"), QStringList{"1,234.6"});
+        QCOMPARE(m.texts(1, "C_MED"), QStringList{"2.50"});
+        QCOMPARE(m.texts(1, "C_SOP").size(), 0); // not on the sheet
+        p.final.clear();
+        p.garagem = 2;
+        p.mu = true;
+        m = layOut({veiculos::sheet(t.db(), p)});
+        QCOMPARE(m.texts(1, "tip"), QStringList{"Tipo de Frota: <todos>"});
+        QStringList all;
+        for (int page = 1; page <= m.pageCount(); ++page)
+            all << m.texts(page, "C_COD");
+        QCOMPARE(all, (QStringList{"050", "100", "200", "300"}));
+    }
+};
+
+DARVO_TEST(TestVeiculos)
+#include "test_veiculos.moc"
