@@ -112,6 +112,7 @@ garage::Size benchmarkGarage(int divisor) {
     size.days = 730;
     size.seed = 42;
     size.workOrders = true;
+    size.shifts = true;
     return size;
 }
 

@@ -5,6 +5,7 @@
 #include "db/transaction.h"
 #include "garage/batch_insert.h"
 #include "garage/random.h"
+#include "garage/shifts.h"
 
 #include <QElapsedTimer>
 #include <QRandomGenerator>
@@ -386,6 +387,8 @@ public:
         step(QStringLiteral("contadores de km"), [this] { return counters(); });
         if (size_.workOrders)
             step(QStringLiteral("ordens de serviço"), [this] { return workOrders(); });
+        if (size_.shifts)
+            step(QStringLiteral("turnos"), [this] { return generateShifts(db_, size_); });
         return totals_;
     }
 

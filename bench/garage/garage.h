@@ -28,6 +28,8 @@ struct Size {
     // About a work order a month per vehicle over the days, with services executed and their
     // mechanics (numbered from 1: a garage that adds work orders of its own leaves this off).
     bool workOrders = false;
+    // The revenue system's shift rows over the last year of fuellings (garage/shifts.h).
+    bool shifts = false;
 };
 
 // One step of the generation, as it finished.

@@ -9,6 +9,7 @@
 #include "reports/fuel/fuel_data.h"
 
 #include <QHash>
+#include <QMap>
 #include <QSet>
 #include <array>
 
@@ -72,6 +73,7 @@ struct Fuel {
     struct Vehicle {
         QString chassis, model;
         bool support = false;
+        bool catalogued = false; // its chassis model is registered
     };
     QHash<QString, Vehicle> vehicles; // vehicleKey
 
@@ -85,11 +87,12 @@ struct Fuel {
         while (q.next())
             f.days[dayKey(q.text(1), q.date(2))].append(
                 {q.text(0).trimmed(), {q.fixed(3), q.fixed(4)}});
-        q.exec(QStringLiteral("SELECT C_EMP, C_COD, C_CMA, C_MO, C_TFO FROM MANCARRO LEFT JOIN "
-                              "MANCHASS ON C_CO = C_CMA"));
+        q.exec(QStringLiteral("SELECT C_EMP, C_COD, C_CMA, C_MO, C_TFO, C_CO FROM MANCARRO LEFT "
+                              "JOIN MANCHASS ON C_CO = C_CMA"));
         while (q.next())
-            f.vehicles.insert(vehicleKey(q.text(0), q.text(1)),
-                              {q.text(2).trimmed(), q.text(3), q.integer(4) == 2});
+            f.vehicles.insert(
+                vehicleKey(q.text(0), q.text(1)),
+                {q.text(2).trimmed(), q.text(3), q.integer(4) == 2, !q.value(5).isNull()});
         return f;
     }
 
@@ -161,27 +164,32 @@ QString ratioText(Fixed sum, int count) {
 } // namespace
 
 LayoutRun summary(db::Database& db, const Params& p) {
-    // The fleet's columns: chassis models in code order, the first thirteen.
+    const Fuel fuel = Fuel::read(db, p);
+    // The fleet's columns: the catalogued chassis models in code order, the first thirteen, with
+    // the period's fuellings of every vehicle but the support ones.
     ColumnSet fleet;
     {
-        db::Query q(db);
-        Conditions c;
-        c.add(QStringLiteral("A_DAT >= ?"), {p.dat});
-        c.add(QStringLiteral("A_DAT <= ?"), {p.dat2});
-        c.add(QStringLiteral("C_TFO <> 2"));
-        c.company(QStringLiteral("A_EMP"), p.consolidar);
-        c.prepare(q, QStringLiteral("SELECT C_CMA, C_MO, SUM(A_HKM), SUM(A_ODI) FROM MANABAST "
-                                    "JOIN MANCARRO ON C_EMP = A_EMP AND C_COD = A_CAR JOIN "
-                                    "MANCHASS ON C_CO = C_CMA") +
-                         c.where() + QStringLiteral(" GROUP BY C_CMA, C_MO ORDER BY C_CMA, C_MO"));
-        q.exec();
-        while (q.next()) {
-            const int i = columnFor(fleet, q.text(0).trimmed(), q.text(1));
+        QMap<QString, Column> byChassis;
+        const QString company = generic::cod_empresa.trimmed();
+        for (auto day = fuel.days.cbegin(); day != fuel.days.cend(); ++day) {
+            const QString car = day.key().section(u'|', 0, 0);
+            for (const Fuel::Entry& e : day.value()) {
+                if (!p.consolidar && e.emp != company)
+                    continue;
+                const auto v = fuel.vehicles.constFind(vehicleKey(e.emp, car));
+                if (v == fuel.vehicles.constEnd() || v->support || !v->catalogued)
+                    continue;
+                Column& c = byChassis[v->chassis];
+                c.model = v->model;
+                c.sums.add(e.sums);
+            }
+        }
+        for (auto it = byChassis.cbegin(); it != byChassis.cend(); ++it) {
+            const int i = columnFor(fleet, it.key(), it->model);
             if (i >= 0)
-                fleet[i].sums.add({q.fixed(2), q.fixed(3)});
+                fleet[i].sums.add(it->sums);
         }
     }
-    const Fuel fuel = Fuel::read(db, p);
     const auto drivers = shiftDays(db, p);
 
     QList<rpt::Row> rows;
