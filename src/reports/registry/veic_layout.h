@@ -25,7 +25,7 @@ struct Attribute {
     QChar align; // "E", "C", "D"
     int px = 0;
 
-    // The 20-character print specification: "C_KM       N 012 1 D".
+    // The 20-character print format: "C_KM       N 012 1 D".
     QString spec() const;
 };
 
