@@ -69,15 +69,10 @@ compara::Params params(bool consolidar) {
 
 } // namespace
 
-class TestCompara : public QObject {
+class TestCompara : public fixture::ReportTestCase {
     Q_OBJECT
 
-private:
-    QTemporaryDir dir_;
-
 private slots:
-    void init() { fixture::reportSettings(dir_.path()); }
-    void cleanup() { Clock::setFixed({}); }
 
     void goldenText_data() {
         QTest::addColumn<bool>("consolidar");

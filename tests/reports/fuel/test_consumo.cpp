@@ -83,15 +83,10 @@ consumo::Params may(QList<int> levels) {
 
 } // namespace
 
-class TestConsumo : public QObject {
+class TestConsumo : public fixture::ReportTestCase {
     Q_OBJECT
 
-private:
-    QTemporaryDir dir_;
-
 private slots:
-    void init() { fixture::reportSettings(dir_.path()); }
-    void cleanup() { Clock::setFixed({}); }
 
     // Chassis then year: a band per change of the levels so far, none for runs without km, fuel
     // or top-up (the other company's fuellings of 50 do not count), blanks without fuel.

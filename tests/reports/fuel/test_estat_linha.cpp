@@ -78,15 +78,10 @@ void garage(db::Database& db) {
 
 } // namespace
 
-class TestEstatLinha : public QObject {
+class TestEstatLinha : public fixture::ReportTestCase {
     Q_OBJECT
 
-private:
-    QTemporaryDir dir_;
-
 private slots:
-    void init() { fixture::reportSettings(dir_.path()); }
-    void cleanup() { Clock::setFixed({}); }
 
     void golden() {
         TestDb t;

@@ -95,15 +95,10 @@ QList<double> values(const medias_chart::Chart& c) {
 
 } // namespace
 
-class TestGrMedias : public QObject {
+class TestGrMedias : public fixture::ReportTestCase {
     Q_OBJECT
 
-private:
-    QTemporaryDir dir_;
-
 private slots:
-    void init() { fixture::reportSettings(dir_.path()); }
-    void cleanup() { Clock::setFixed({}); }
 
     void first_data() {
         QTest::addColumn<int>("apresentar");

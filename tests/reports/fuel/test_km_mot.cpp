@@ -109,15 +109,10 @@ km_mot::Params may() {
 
 } // namespace
 
-class TestKmMot : public QObject {
+class TestKmMot : public fixture::ReportTestCase {
     Q_OBJECT
 
-private:
-    QTemporaryDir dir_;
-
 private slots:
-    void init() { fixture::reportSettings(dir_.path()); }
-    void cleanup() { Clock::setFixed({}); }
 
     // ANA's day on 10 counts once (two shift rows) with company 002's 10 on its own chassis; the
     // support vehicle counts nowhere; MÉDIA averages the column ratios whatever is shown.

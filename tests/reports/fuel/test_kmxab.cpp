@@ -76,15 +76,10 @@ QStringList detailKeys(const QString& path) {
 
 } // namespace
 
-class TestKmXab : public QObject {
+class TestKmXab : public fixture::ReportTestCase {
     Q_OBJECT
 
-private:
-    QTemporaryDir dir_;
-
 private slots:
-    void init() { fixture::reportSettings(dir_.path()); }
-    void cleanup() { Clock::setFixed({}); }
 
     // Spool file 015: the report with shift lines, consolidated, and the plain file.
     void goldenText_data() {

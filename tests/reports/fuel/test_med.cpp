@@ -68,15 +68,10 @@ QStringList textVehicles(const QString& path) {
 
 } // namespace
 
-class TestMed : public QObject {
+class TestMed : public fixture::ReportTestCase {
     Q_OBJECT
 
-private:
-    QTemporaryDir dir_;
-
 private slots:
-    void init() { fixture::reportSettings(dir_.path()); }
-    void cleanup() { Clock::setFixed({}); }
 
     // The bounds are kept, a ten-thousandth past them is not; zero km, diesel or standard and a
     // vehicle missing from the registry are left out once a percentage is given.

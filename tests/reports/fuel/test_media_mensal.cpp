@@ -62,15 +62,10 @@ QStringList cells(const rpt::PageModel& m, const QString& name, std::initializer
 
 } // namespace
 
-class TestMediaMensal : public QObject {
+class TestMediaMensal : public fixture::ReportTestCase {
     Q_OBJECT
 
-private:
-    QTemporaryDir dir_;
-
 private slots:
-    void init() { fixture::reportSettings(dir_.path()); }
-    void cleanup() { Clock::setFixed({}); }
 
     void lastDays_data() {
         QTest::addColumn<int>("month");

@@ -86,15 +86,10 @@ QStringList stored(db::Database& db) {
 
 } // namespace
 
-class TestMediaPorLinha : public QObject {
+class TestMediaPorLinha : public fixture::ReportTestCase {
     Q_OBJECT
 
-private:
-    QTemporaryDir dir_;
-
 private slots:
-    void init() { fixture::reportSettings(dir_.path()); }
-    void cleanup() { Clock::setFixed({}); }
 
     // One row per vehicle, line and day; another user's rows stay; a new run replaces the user's
     // rows; a failing insert leaves them.

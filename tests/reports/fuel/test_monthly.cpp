@@ -125,15 +125,10 @@ months::Boxes allBut(std::initializer_list<int> unchecked) {
 
 } // namespace
 
-class TestMonthly : public QObject {
+class TestMonthly : public fixture::ReportTestCase {
     Q_OBJECT
 
-private:
-    QTemporaryDir dir_;
-
 private slots:
-    void init() { fixture::reportSettings(dir_.path()); }
-    void cleanup() { Clock::setFixed({}); }
 
     void proposal_data() {
         QTest::addColumn<QString>("ano");

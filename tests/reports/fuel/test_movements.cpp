@@ -70,15 +70,10 @@ movements::Params params() {
 
 } // namespace
 
-class TestMovements : public QObject {
+class TestMovements : public fixture::ReportTestCase {
     Q_OBJECT
 
-private:
-    QTemporaryDir dir_;
-
 private slots:
-    void init() { fixture::reportSettings(dir_.path()); }
-    void cleanup() { Clock::setFixed({}); }
 
     void metered_data() {
         QTest::addColumn<double>("start");

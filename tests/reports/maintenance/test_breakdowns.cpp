@@ -100,15 +100,10 @@ resumo_pane::Params march() {
 
 } // namespace
 
-class TestBreakdowns : public QObject {
+class TestBreakdowns : public fixture::ReportTestCase {
     Q_OBJECT
 
-private:
-    QTemporaryDir dir_;
-
 private slots:
-    void init() { fixture::reportSettings(dir_.path()); }
-    void cleanup() { Clock::setFixed({}); }
 
     // Without filters; the code of company 002 prints 35 blanks for its description, the event
     // "S" reads "Sem Ocorrencia", type 5 has no tag. Detailed, three lines an occurrence, never

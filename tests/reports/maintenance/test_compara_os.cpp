@@ -100,15 +100,10 @@ QStringList stored(db::Database& db, const QString& sessao) {
 
 } // namespace
 
-class TestComparaOs : public QObject {
+class TestComparaOs : public fixture::ReportTestCase {
     Q_OBJECT
 
-private:
-    QTemporaryDir dir_;
-
 private slots:
-    void init() { fixture::reportSettings(dir_.path()); }
-    void cleanup() { Clock::setFixed({}); }
 
     void hours_data() {
         QTest::addColumn<int>("minutes");

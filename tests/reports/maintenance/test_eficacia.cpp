@@ -66,15 +66,10 @@ void garage(db::Database& db) {
 
 } // namespace
 
-class TestEficacia : public QObject {
+class TestEficacia : public fixture::ReportTestCase {
     Q_OBJECT
 
-private:
-    QTemporaryDir dir_;
-
 private slots:
-    void init() { fixture::reportSettings(dir_.path()); }
-    void cleanup() { Clock::setFixed({}); }
 
     void layout_data() {
         QTest::addColumn<QString>("set1");

@@ -60,15 +60,10 @@ QStringList lines(const QString& path) {
 
 } // namespace
 
-class TestEngines : public QObject {
+class TestEngines : public fixture::ReportTestCase {
     Q_OBJECT
 
-private:
-    QTemporaryDir dir_;
-
 private slots:
-    void init() { fixture::reportSettings(dir_.path()); }
-    void cleanup() { Clock::setFixed({}); }
 
     // The rebuilds by date (the unknown kind reads "Tr Aneis"), by engine over two pages, and
     // the exchanges by date.

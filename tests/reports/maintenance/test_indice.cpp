@@ -75,15 +75,10 @@ indice::Params march() {
 
 } // namespace
 
-class TestIndice : public QObject {
+class TestIndice : public fixture::ReportTestCase {
     Q_OBJECT
 
-private:
-    QTemporaryDir dir_;
-
 private slots:
-    void init() { fixture::reportSettings(dir_.path()); }
-    void cleanup() { Clock::setFixed({}); }
 
     void golden_data() {
         QTest::addColumn<bool>("municipal");

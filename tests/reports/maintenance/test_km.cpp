@@ -108,15 +108,10 @@ km::Params kmParams() {
 
 } // namespace
 
-class TestKm : public QObject {
+class TestKm : public fixture::ReportTestCase {
     Q_OBJECT
 
-private:
-    QTemporaryDir dir_;
-
 private slots:
-    void init() { fixture::reportSettings(dir_.path()); }
-    void cleanup() { Clock::setFixed({}); }
 
     void fill_data() {
         QTest::addColumn<QString>("option");

@@ -121,15 +121,10 @@ mov::Params march() {
 
 } // namespace
 
-class TestMov : public QObject {
+class TestMov : public fixture::ReportTestCase {
     Q_OBJECT
 
-private:
-    QTemporaryDir dir_;
-
 private slots:
-    void init() { fixture::reportSettings(dir_.path()); }
-    void cleanup() { Clock::setFixed({}); }
 
     void goldenText_data() {
         QTest::addColumn<int>("ordem");

@@ -55,15 +55,10 @@ pane::Params march() {
 
 } // namespace
 
-class TestPane : public QObject {
+class TestPane : public fixture::ReportTestCase {
     Q_OBJECT
 
-private:
-    QTemporaryDir dir_;
-
 private slots:
-    void init() { fixture::reportSettings(dir_.path()); }
-    void cleanup() { Clock::setFixed({}); }
 
     void golden_data() {
         QTest::addColumn<int>("ordem");

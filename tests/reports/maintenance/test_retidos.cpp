@@ -48,15 +48,10 @@ void garage(db::Database& db) {
 
 } // namespace
 
-class TestRetidos : public QObject {
+class TestRetidos : public fixture::ReportTestCase {
     Q_OBJECT
 
-private:
-    QTemporaryDir dir_;
-
 private slots:
-    void init() { fixture::reportSettings(dir_.path()); }
-    void cleanup() { Clock::setFixed({}); }
 
     void listagem_data() {
         QTest::addColumn<bool>("consolidar");

@@ -184,15 +184,10 @@ QStringList trimmed(QStringList texts) {
 
 } // namespace
 
-class TestRevisao : public QObject {
+class TestRevisao : public fixture::ReportTestCase {
     Q_OBJECT
 
-private:
-    QTemporaryDir dir_;
-
 private slots:
-    void init() { fixture::reportSettings(dir_.path()); }
-    void cleanup() { Clock::setFixed({}); }
 
     // One service and one vehicle: is the row listed, and at which current km.
     void due_data() {

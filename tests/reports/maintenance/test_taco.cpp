@@ -58,15 +58,10 @@ taco::Params march() {
 
 } // namespace
 
-class TestTaco : public QObject {
+class TestTaco : public fixture::ReportTestCase {
     Q_OBJECT
 
-private:
-    QTemporaryDir dir_;
-
 private slots:
-    void init() { fixture::reportSettings(dir_.path()); }
-    void cleanup() { Clock::setFixed({}); }
 
     void golden_data() {
         QTest::addColumn<int>("ordem");
