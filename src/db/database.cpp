@@ -2,6 +2,7 @@
 
 #include "db/error_policy.h"
 #include "db/errors.h"
+#include "db/reused_statements.h"
 
 #include <QLocale>
 #include <QSqlDriver>
@@ -64,6 +65,7 @@ QSqlDatabase Database::handle() const {
 }
 
 bool Database::open(QString* error) {
+    forgetStatements();
     auto fail = [&](const QString& message) {
         if (error)
             *error = message;
@@ -177,9 +179,15 @@ void Database::applySessionSettings() {
 }
 
 void Database::close() {
+    forgetStatements();
     if (QSqlDatabase::contains(name_))
         QSqlDatabase::database(name_, false).close();
     discardTransaction();
+}
+
+void Database::forgetStatements() {
+    if (reused_)
+        reused_->clear();
 }
 
 void Database::discardTransaction() {
@@ -209,6 +217,7 @@ bool Database::isAlive() {
         return true;
     // A server that restarted leaves a dead socket behind; close it so the next open is real.
     q.finish();
+    forgetStatements();
     handle().close();
     discardTransaction();
     return false;

@@ -8,6 +8,8 @@
 
 namespace db {
 
+class StatementStore;
+
 using Dialect = ServerKind;
 
 struct ConnectionSettings {
@@ -65,18 +67,24 @@ public:
     // statements per operation).
     quint64 statementCount() const { return statements_; }
     void countStatement() { ++statements_; }
+    // The statements kept by an open ReusedStatements scope; null when there is none.
+    StatementStore* reusedStatements() const { return reused_; }
 
 private:
     friend class Transaction;
+    friend class ReusedStatements;
     friend bool guarded(Database&, const std::function<void()>&, QString*);
     void applySessionSettings();
     void discardTransaction();
+    // The connection was closed or opened anew: statements prepared on the old one are void.
+    void forgetStatements();
     QString name_;
     ConnectionSettings settings_;
     int depth_ = 0;
     bool failed_ = false; // an inner scope was left without commit
     quint64 epoch_ = 0;
     quint64 statements_ = 0;
+    StatementStore* reused_ = nullptr;
 };
 
 } // namespace db

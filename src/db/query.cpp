@@ -2,6 +2,7 @@
 
 #include "db/database.h"
 #include "db/error_policy.h"
+#include "db/reused_statements.h"
 
 #include <QDateTime>
 #include <QSqlError>
@@ -10,29 +11,60 @@ namespace db {
 
 Query::Query(Database& db)
     : db_(db)
-    , q_(db.handle()) {}
+    , own_(db.handle()) {}
 
 Query::Query(Database& db, const QString& sql)
     : Query(db) {
     prepare(sql);
 }
 
+Query::Query(Query&& other) noexcept
+    : db_(other.db_)
+    , own_(std::move(other.own_))
+    , q_(other.q_ == &other.own_ ? &own_ : other.q_)
+    , reused_(std::move(other.reused_))
+    , nextPosition_(other.nextPosition_) {
+    other.q_ = &other.own_;
+}
+
+Query::~Query() {
+    release();
+}
+
+void Query::release() {
+    if (!reused_)
+        return;
+    // Reset before the next Query takes it, so that no read stays open on the connection.
+    reused_->query.finish();
+    reused_->inUse = false;
+    reused_.reset();
+    q_ = &own_;
+}
+
 Query& Query::prepare(const QString& sql) {
+    release();
     nextPosition_ = 0;
-    if (!q_.prepare(sql)) {
-        const QSqlError e = q_.lastError();
+    bool fresh = false;
+    StatementStore* store = db_.reusedStatements();
+    if (store)
+        reused_ = store->take(sql, db_.handle(), &fresh);
+    q_ = reused_ ? &reused_->query : &own_;
+    if ((!reused_ || fresh) && !q_->prepare(sql)) {
+        if (reused_)
+            store->forget(sql);
+        const QSqlError e = q_->lastError();
         ErrorPolicy::report(db_, classify(e), e.text(), e.nativeErrorCode());
     }
     return *this;
 }
 
 Query& Query::bind(const QVariant& value) {
-    q_.bindValue(nextPosition_++, value);
+    q_->bindValue(nextPosition_++, value);
     return *this;
 }
 
 Query& Query::bind(const QString& placeholder, const QVariant& value) {
-    q_.bindValue(placeholder, value);
+    q_->bindValue(placeholder, value);
     return *this;
 }
 
@@ -52,8 +84,8 @@ Query& Query::bindAll(std::initializer_list<QVariant> values) {
 Query& Query::exec() {
     nextPosition_ = 0;
     db_.countStatement();
-    if (!q_.exec()) {
-        const QSqlError e = q_.lastError();
+    if (!q_->exec()) {
+        const QSqlError e = q_->lastError();
         ErrorPolicy::report(db_, classify(e), e.text(), e.nativeErrorCode());
     }
     return *this;
@@ -62,10 +94,11 @@ Query& Query::exec() {
 Query& Query::exec(const QString& sql, std::initializer_list<QVariant> values) {
     if (values.size() == 0) {
         // Nothing to bind: run it as it is. PostgreSQL cannot prepare DDL (CREATE, ALTER, ...).
+        release();
         nextPosition_ = 0;
         db_.countStatement();
-        if (!q_.exec(sql)) {
-            const QSqlError e = q_.lastError();
+        if (!q_->exec(sql)) {
+            const QSqlError e = q_->lastError();
             ErrorPolicy::report(db_, classify(e), e.text(), e.nativeErrorCode());
         }
         return *this;
@@ -76,43 +109,43 @@ Query& Query::exec(const QString& sql, std::initializer_list<QVariant> values) {
 }
 
 bool Query::next() {
-    return q_.next();
+    return q_->next();
 }
 
 bool Query::first() {
-    return q_.first();
+    return q_->first();
 }
 
 QString Query::text(int column) const {
-    return toText(q_.value(column));
+    return toText(q_->value(column));
 }
 
 QString Query::text(const QString& name) const {
-    return toText(q_.value(name));
+    return toText(q_->value(name));
 }
 
 Fixed Query::fixed(int column, int scale) const {
-    return Fixed::fromVariant(q_.value(column), scale);
+    return Fixed::fromVariant(q_->value(column), scale);
 }
 
 Fixed Query::fixed(const QString& name, int scale) const {
-    return Fixed::fromVariant(q_.value(name), scale);
+    return Fixed::fromVariant(q_->value(name), scale);
 }
 
 QDate Query::date(int column) const {
-    return toDate(q_.value(column));
+    return toDate(q_->value(column));
 }
 
 QDate Query::date(const QString& name) const {
-    return toDate(q_.value(name));
+    return toDate(q_->value(name));
 }
 
 qint64 Query::integer(int column) const {
-    return toInteger(q_.value(column));
+    return toInteger(q_->value(column));
 }
 
 qint64 Query::integer(const QString& name) const {
-    return toInteger(q_.value(name));
+    return toInteger(q_->value(name));
 }
 
 qint64 toInteger(const QVariant& value) {

@@ -7,10 +7,12 @@
 #include <QString>
 #include <QVariant>
 #include <initializer_list>
+#include <memory>
 
 namespace db {
 
 class Database;
+struct ReusedStatement;
 
 // A statement on the program's connection. Values are always bound; a failure goes through the
 // error policy (notice, then cancellation by exception), so callers never test a return code.
@@ -18,8 +20,14 @@ class Query {
 public:
     explicit Query(Database& db);
     Query(Database& db, const QString& sql);
+    ~Query();
+    Query(Query&& other) noexcept;
+    Query(const Query&) = delete;
+    Query& operator=(const Query&) = delete;
 
     // Prepares once; binding and exec may then be repeated (loops reuse the prepared statement).
+    // Inside a ReusedStatements scope a statement of the same text prepared before is taken
+    // instead (db/reused_statements.h).
     Query& prepare(const QString& sql);
     Query& bind(const QVariant& value); // next positional "?"
     Query& bind(const QString& placeholder, const QVariant& value);
@@ -40,11 +48,11 @@ public:
 
     bool next();
     bool first();
-    bool isActive() const { return q_.isActive(); }
-    int rowsAffected() const { return q_.numRowsAffected(); }
+    bool isActive() const { return q_->isActive(); }
+    int rowsAffected() const { return q_->numRowsAffected(); }
 
-    QVariant value(int column) const { return q_.value(column); }
-    QVariant value(const QString& name) const { return q_.value(name); }
+    QVariant value(int column) const { return q_->value(column); }
+    QVariant value(const QString& name) const { return q_->value(name); }
     // Text with trailing blanks removed: CHAR columns read alike on every server, and NULL
     // reads as empty.
     QString text(int column) const;
@@ -55,14 +63,19 @@ public:
     QDate date(const QString& name) const;
     qint64 integer(int column) const;
     qint64 integer(const QString& name) const;
-    bool isNull(int column) const { return q_.isNull(column); }
+    bool isNull(int column) const { return q_->isNull(column); }
 
-    QSqlQuery& raw() { return q_; }
-    void finish() { q_.finish(); }
+    QSqlQuery& raw() { return *q_; }
+    void finish() { q_->finish(); }
 
 private:
+    // Hands a reused statement back to its scope.
+    void release();
+
     Database& db_;
-    QSqlQuery q_;
+    QSqlQuery own_;
+    QSqlQuery* q_ = &own_; // own_, or the reused statement
+    std::shared_ptr<ReusedStatement> reused_;
     int nextPosition_ = 0;
 };
 

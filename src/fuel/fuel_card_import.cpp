@@ -50,7 +50,9 @@ Fixed valorOuZero(const QString& text) {
 
 ImportacaoCartao::ImportacaoCartao(db::Database& db, OpcoesCartao opcoes)
     : db_(db)
+    , reused_(db)
     , o_(std::move(opcoes))
+    , postagem_(db)
     , mirva_(o_.nomeEmpresa.contains(QStringLiteral("MIRVA"))) {}
 
 ImportacaoCartao::Linha ImportacaoCartao::processaLinha(const QString& linha,
@@ -131,9 +133,15 @@ ImportacaoCartao::Linha ImportacaoCartao::processa(RegistroCartao& r) {
     if (!v)
         return recusa(r, veiculo, anterior, VeiculoNaoExiste);
     const QString empresa = v->empresa;
-    if (!db::scalar(db_, QStringLiteral("SELECT 1 FROM MANBOMBA WHERE B_COD = ?"),
-                    {r.bomba.trimmed()})
-             .isValid())
+    // Postings do not change the pumps: each is looked up once a run.
+    const QString bomba = r.bomba.trimmed();
+    auto existe = bombas_.constFind(bomba);
+    if (existe == bombas_.cend())
+        existe = bombas_.insert(
+            bomba,
+            db::scalar(db_, QStringLiteral("SELECT 1 FROM MANBOMBA WHERE B_COD = ?"), {bomba})
+                .isValid());
+    if (!*existe)
         return recusa(r, veiculo, anterior, BombaInexistente);
     if (o_.integraHodometro) {
         anterior = Fixed::fromInt(*odometro - *km);
@@ -159,7 +167,8 @@ ImportacaoCartao::Linha ImportacaoCartao::processa(RegistroCartao& r) {
             anterior = parteInteira(Fixed::fromVariant(maior));
     }
     const ChaveImportada chave{veiculo, data, r.hora, odometroDoArquivo};
-    if (jaImportado(db_, chave))
+    // A run that writes learns it from the key's insert, which refuses it all the same.
+    if (!o_.gravar && jaImportado(db_, chave))
         return recusa(r, veiculo, anterior, JaImportado);
 
     LancamentoImportado l;
@@ -194,7 +203,7 @@ ImportacaoCartao::Linha ImportacaoCartao::processa(RegistroCartao& r) {
     bool gravado = false;
     QString erro;
     if (!db::guarded(
-            db_, [&] { gravado = gravaImportado(db_, l); }, &erro)) {
+            db_, [&] { gravado = postagem_.grava(l); }, &erro)) {
         terminaLote();
         throw db::Cancelled(db::ErrorKind::Other, erro);
     }

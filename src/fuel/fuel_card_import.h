@@ -3,10 +3,12 @@
 #include "fuel/fuel_card_layouts.h"
 #include "fuel/imported_fuelling.h"
 
+#include "db/reused_statements.h"
 #include "db/transaction.h"
 
 #include <QDate>
 #include <QElapsedTimer>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -82,7 +84,11 @@ private:
                  const QString& mensagem);
 
     db::Database& db_;
+    // The run prepares each statement of the checks and the posting once.
+    db::ReusedStatements reused_;
     OpcoesCartao o_;
+    PostagemImportada postagem_;
+    QHash<QString, bool> bombas_; // pump code -> registered
     std::optional<db::Transaction> lote_;
     int noLote_ = 0;
     QElapsedTimer inicioLote_;

@@ -1,6 +1,7 @@
 #include "fuel/fuelling_service.h"
 
 #include "db/query.h"
+#include "db/reused_statements.h"
 #include "db/transaction.h"
 #include "fuel/fuel_card_layouts.h"
 #include "fuel/fuelling.h"
@@ -117,6 +118,7 @@ std::optional<QByteArray> consultaServico(const ServicoAbastecimento& s, const Q
 void verificaLinhasServico(db::Database& db, const QString& empresa, QList<LinhaServico>& linhas,
                            int* consistentes, int* inconsistentes) {
     *consistentes = *inconsistentes = 0;
+    db::ReusedStatements reused(db);
     db::Query carro(db);
     carro.prepare(
         QStringLiteral("SELECT C_COD FROM MANCARRO WHERE C_EMP = ? AND C_CON = 'A' AND C_COD = ?"));
@@ -163,7 +165,9 @@ void verificaLinhasServico(db::Database& db, const QString& empresa, QList<Linha
 
 int gravaLinhasServico(db::Database& db, const QString& empresa, const QDate& competencia,
                        const QString& tanque, const QString& bomba, QList<LinhaServico>& linhas) {
+    db::ReusedStatements reused(db);
     db::Transaction tx(db);
+    PostagemImportada postagem(db);
     int gravadas = 0;
     for (LinhaServico& l : linhas) {
         if (l.veiculo.trimmed().isEmpty() || !l.inconsistencia.isEmpty())
@@ -182,7 +186,7 @@ int gravaLinhasServico(db::Database& db, const QString& empresa, const QDate& co
         x.movePlanoKm = false;
         x.chave = {l.veiculo, QDate::fromString(l.dataInicio, QStringLiteral("dd/MM/yyyy")),
                    l.horaInicio, l.hodFinal};
-        if (gravaImportado(db, x))
+        if (postagem.grava(x))
             ++gravadas;
         else
             l.inconsistencia = JaImportado;

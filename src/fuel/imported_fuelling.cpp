@@ -37,12 +37,40 @@ bool jaImportado(db::Database& db, const ChaveImportada& chave) {
         .isValid();
 }
 
-bool gravaImportado(db::Database& db, const LancamentoImportado& l) {
+bool PostagemImportada::grava(const LancamentoImportado& l) {
+    try {
+        return posta(l);
+    } catch (...) {
+        // The caller may roll this posting back to its savepoint, locks and day rows with it.
+        valido_ = false;
+        throw;
+    }
+}
+
+int PostagemImportada::sequencia(const QString& chave, bool primeira,
+                                 const LancamentoImportado& l) {
+    const auto dada = sequencias_.constFind(chave);
+    if (primeira && dada != sequencias_.cend() && *dada < UltimaSequencia)
+        return *dada + 1;
+    return proximaSequencia(db_, l.empresa, l.veiculo, l.competencia);
+}
+
+bool PostagemImportada::posta(const LancamentoImportado& l) {
+    if (!valido_ || !db_.inTransaction() || db_.epoch() != transacao_) {
+        travados_.clear();
+        dias_.clear();
+        transacao_ = db_.epoch();
+        valido_ = db_.inTransaction();
+    }
+    const QString tanque = l.tanque.trimmed();
     // Tanks first, as every writer of the ledger does.
-    travaTanque(db, l.tanque);
+    if (!travados_.contains(tanque)) {
+        travaTanque(db_, tanque);
+        travados_.insert(tanque);
+    }
     QVariantList key = keyValues(l.chave);
     key << l.empresa << l.competencia;
-    if (!db::insertIfAbsent(db, QStringLiteral("MAN_INTEG_CHAVE"),
+    if (!db::insertIfAbsent(db_, QStringLiteral("MAN_INTEG_CHAVE"),
                             {QStringLiteral("IC_CAR"), QStringLiteral("IC_DAT"),
                              QStringLiteral("IC_HOR"), QStringLiteral("IC_HOD"),
                              QStringLiteral("IC_EMP"), QStringLiteral("IC_CMP")},
@@ -63,12 +91,14 @@ bool gravaImportado(db::Database& db, const LancamentoImportado& l) {
     a.A_HKM = l.km;
     a.A_ORI = OrigemImportacao;
     a.A_HOR = l.hora;
+    const QString doDia = l.empresa.trimmed() + u'|' + codigoVeiculo(l.veiculo) + u'|' +
+                          l.competencia.toString(Qt::ISODate);
     // The insert leaves a clash unfailed, so another workstation's sequence taken meanwhile
     // moves this one on without losing the transaction.
     for (int attempt = 0;; ++attempt) {
-        a.A_SEQ = proximaSequencia(db, a.A_EMP, a.A_CAR, a.A_DAT);
+        a.A_SEQ = sequencia(doDia, attempt == 0, l);
         try {
-            insereAbastecimento(db, a);
+            insereAbastecimento(db_, a);
             break;
         } catch (const db::DuplicateKey&) {
             if (attempt >= 20)
@@ -76,13 +106,18 @@ bool gravaImportado(db::Database& db, const LancamentoImportado& l) {
         }
     }
     if (l.movePlanoKm)
-        lancaKmPlanoImportado(db, l.veiculo, l.km, l.odometro);
-    lancaSaidaTanque(db, l.tanque, SaidaTanque::Veiculos, l.litros, l.competencia,
-                     OrigemImportacao);
-    lancaBomba(db, l.empresa, l.bomba, l.litros, l.competencia, OrigemImportacao);
-    lancaKmVeiculoImportado(db, l.veiculo, l.km, l.odometro, l.litros);
+        lancaKmPlanoImportado(db_, l.veiculo, l.km, l.odometro);
+    const QString dia = tanque + u'|' + l.competencia.toString(Qt::ISODate);
+    if (!dias_.contains(dia)) {
+        criaDiaTanque(db_, tanque, l.competencia, OrigemImportacao);
+        dias_.insert(dia);
+    }
+    moveSaidaTanque(db_, tanque, SaidaTanque::Veiculos, l.litros, l.competencia);
+    lancaBomba(db_, l.empresa, l.bomba, l.litros, l.competencia, OrigemImportacao);
+    lancaKmVeiculoImportado(db_, l.veiculo, l.km, l.odometro, l.litros);
     if (l.km > Fixed())
-        somaKmComponentes(db, l.empresa, l.veiculo, l.km);
+        somaKmComponentes(db_, l.empresa, l.veiculo, l.km);
+    sequencias_.insert(doDia, a.A_SEQ);
     return true;
 }
 

@@ -3,6 +3,8 @@
 #include "core/fixed.h"
 
 #include <QDate>
+#include <QHash>
+#include <QSet>
 #include <QString>
 #include <optional>
 
@@ -46,8 +48,30 @@ std::optional<Fixed> ultimaLeituraHodometro(db::Database& db, const QString& vei
 
 bool jaImportado(db::Database& db, const ChaveImportada& chave);
 
-// Posts one imported fuelling inside the caller's transaction. False, with nothing written, when
-// its key was imported already (by another workstation meanwhile).
-bool gravaImportado(db::Database& db, const LancamentoImportado& l);
+// Posts imported fuellings one after another in the caller's transactions. What it keeps
+// between postings: the tanks locked and the tank day rows made sure of in the open transaction
+// (taken and made sure of again when another transaction begins, or after a posting failed), and
+// the last sequence it gave each vehicle on its day, tried first the next time (one taken
+// meanwhile by another workstation clashes and is read again).
+class PostagemImportada {
+public:
+    explicit PostagemImportada(db::Database& db)
+        : db_(db) {}
+
+    // Posts one fuelling inside the caller's transaction. False, with nothing written, when its
+    // key was imported already (by another workstation meanwhile).
+    bool grava(const LancamentoImportado& l);
+
+private:
+    bool posta(const LancamentoImportado& l);
+    int sequencia(const QString& chave, bool primeira, const LancamentoImportado& l);
+
+    db::Database& db_;
+    quint64 transacao_ = 0; // the transaction in which travados_ and dias_ hold
+    bool valido_ = false;
+    QSet<QString> travados_;
+    QSet<QString> dias_;
+    QHash<QString, int> sequencias_;
+};
 
 } // namespace fuel

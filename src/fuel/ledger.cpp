@@ -63,7 +63,12 @@ void lancaSaidaTanque(db::Database& db, const QString& tanque, SaidaTanque saida
     const QString t = tanque.trimmed();
     travaTanque(db, t);
     criaDiaTanque(db, t, dia, origem);
-    shiftTank(db, t,
+    moveSaidaTanque(db, t, saida, litros, dia);
+}
+
+void moveSaidaTanque(db::Database& db, const QString& tanque, SaidaTanque saida,
+                     const Fixed& litros, const QDate& dia) {
+    shiftTank(db, tanque.trimmed(),
               saida == SaidaTanque::Veiculos ? QStringLiteral("M_CAR") : QStringLiteral("M_OUT"),
               litros, dia);
 }

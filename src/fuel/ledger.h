@@ -53,6 +53,10 @@ bool criaDiaTanque(db::Database& db, const QString& tanque, const QDate& dia,
 // closing of every later day moved by the same amount. Takes the tank's lock; no minimum.
 void lancaSaidaTanque(db::Database& db, const QString& tanque, SaidaTanque saida,
                       const Fixed& litros, const QDate& dia, const QString& origem = OrigemForm);
+// The same rule for a caller that holds the tank and has made sure of the day row
+// (criaDiaTanque) in its transaction.
+void moveSaidaTanque(db::Database& db, const QString& tanque, SaidaTanque saida,
+                     const Fixed& litros, const QDate& dia);
 
 // Moves the opening and closing of every row of the tank after `dia` by `change`.
 void moveDiasSeguintes(db::Database& db, const QString& tanque, const QDate& dia,

@@ -1,5 +1,6 @@
 #include "db/error_policy.h"
 #include "db/query.h"
+#include "db/reused_statements.h"
 #include "db/transaction.h"
 #include "scripted_dialogs.h"
 #include "test_db.h"
@@ -26,6 +27,8 @@ private slots:
     void nestedScopes();
     void innerScopeLeftWithoutCommit();
     void transactionLostIsNotCommitted();
+    void reusedStatementHeldIsNotSharedAndIsResetWhenLeft();
+    void reusedStatementsOutliveReconnection();
 
     void fixedRoundTrip_data();
     void fixedRoundTrip();
@@ -219,6 +222,54 @@ void TestDataLayer::transactionLostIsNotCommitted() {
     insert(2, QStringLiteral("b"));
     QVERIFY_THROWS_EXCEPTION(db::DbError, tx.commit());
     QCOMPARE(ids(QStringLiteral("tx_t")), QList<int>{2});
+}
+
+void TestDataLayer::reusedStatementHeldIsNotSharedAndIsResetWhenLeft() {
+    db::Database& d = t_->db();
+    for (int id : {1, 2, 3})
+        insert(id, QString(QChar(u'a' + id - 1)));
+    db::ReusedStatements reused(d);
+    const QString from = QStringLiteral("SELECT v FROM tx_t WHERE id >= ? ORDER BY id");
+    {
+        Query outer(d);
+        outer.exec(from, {1});
+        QVERIFY(outer.next());
+        QCOMPARE(outer.text(0), QStringLiteral("a"));
+        {
+            Query inner(d);
+            inner.exec(from, {3});
+            QVERIFY(inner.next());
+            QCOMPARE(inner.text(0), QStringLiteral("c"));
+            QVERIFY(!inner.next());
+        }
+        // The outer reading goes on where it was.
+        QVERIFY(outer.next());
+        QCOMPARE(outer.text(0), QStringLiteral("b"));
+    }
+    {
+        Query again(d);
+        again.exec(from, {2});
+        QVERIFY(again.next());
+        QCOMPARE(again.text(0), QStringLiteral("b"));
+        // Left half read.
+    }
+    // No read stays open on the connection (SQLite refuses to drop a table being read).
+    db::execute(d, QStringLiteral("DROP TABLE tx_t"));
+    QVERIFY(notices_.isEmpty());
+}
+
+void TestDataLayer::reusedStatementsOutliveReconnection() {
+    db::Database& d = t_->db();
+    insert(1, QStringLiteral("a"));
+    db::ReusedStatements reused(d);
+    const QString byId = QStringLiteral("SELECT v FROM tx_t WHERE id = ?");
+    QCOMPARE(db::scalar(d, byId, {1}).toString(), QStringLiteral("a"));
+    // The connection is opened again (as the reconnecting notice does): the statements kept were
+    // prepared on the old one.
+    d.close();
+    QVERIFY(d.open());
+    QCOMPARE(db::scalar(d, byId, {1}).toString(), QStringLiteral("a"));
+    QVERIFY(notices_.isEmpty());
 }
 
 void TestDataLayer::fixedRoundTrip_data() {

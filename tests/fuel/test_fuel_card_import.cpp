@@ -357,9 +357,12 @@ private slots:
         const QStringList rows = fuellings(t.db());
         const QString counters = fixture::vehicleCounters(t.db(), Car);
         const QString plan = fixture::plan(t.db(), "001", Car);
-        for (const QDate& comp : {Comp, Comp.addDays(1)}) {
+        // Again, under another competence date, and as a dry run (which asks before writing).
+        for (const auto& [comp, gravar] :
+             {std::pair{Comp, true}, std::pair{Comp.addDays(1), true}, std::pair{Comp, false}}) {
             OpcoesCartao o = options();
             o.competencia = comp;
+            o.gravar = gravar;
             ImportacaoCartao again(t.db(), o);
             importaArquivoCartao(path, again);
             QCOMPARE(again.lidos(), 2);
@@ -371,6 +374,66 @@ private slots:
         QCOMPARE(fixture::plan(t.db(), "001", Car), plan);
         QCOMPARE(fixture::components(t.db()),
                  QString("001:M1=350.0/350.0/350.0 002:M2=50.0/50.0/50.0"));
+    }
+
+    // A run keeps what it learnt between lines (the sequence it gave the vehicle on the day, the
+    // tank's lock and day row in the open batch) only while it holds: a sequence or a key taken by
+    // another workstation, or the day row taken back after a batch was committed, is met as it is.
+    void changesMeanwhile_data() {
+        QTest::addColumn<bool>("commitFirst");
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QVariantList>("values");
+        QTest::addColumn<int>("sequence"); // of the second line; 0: not posted
+        QTest::addColumn<QString>("day");  // the tank's row of the competence date
+        QTest::newRow("nothing") << false << QString() << QVariantList{} << 2
+                                 << "11/03 1000.0 105.5 894.5";
+        QTest::newRow("sequence taken by another workstation")
+            << false
+            << "INSERT INTO MANABAST (A_EMP, A_DAT, A_CAR, A_SEQ, A_ODI, A_HIN, A_HFI, A_HKM) "
+               "VALUES (?, ?, ?, 2, 0, 0, 0, 0)"
+            << QVariantList{"001", Comp, "0001"} << 3 << "11/03 1000.0 105.5 894.5";
+        QTest::newRow("fuelling imported by another workstation")
+            << false
+            << "INSERT INTO MAN_INTEG_CHAVE (IC_CAR, IC_DAT, IC_HOR, IC_HOD, IC_EMP, IC_CMP) "
+               "VALUES (?, ?, ?, ?, ?, ?)"
+            << QVariantList{"0001", QDate(2024, 3, 10), "14:00", 10300, "001", Comp} << 0
+            << "11/03 1000.0 45.5 954.5";
+        QTest::newRow("day row taken back after the batch")
+            << true << "DELETE FROM MANMOVTA WHERE M_DAT = ?" << QVariantList{Comp} << 2
+            << "11/03 1000.0 60.0 940.0";
+    }
+    void changesMeanwhile() {
+        QFETCH(bool, commitFirst);
+        QFETCH(QString, sql);
+        QFETCH(QVariantList, values);
+        QFETCH(int, sequence);
+        QFETCH(QString, day);
+        TestDb t;
+        garage(t.db());
+        ImportacaoCartao imp(t.db(), options());
+        QCOMPARE(imp.processaLinha(gtFrota({})), ImportacaoCartao::Linha::Aceita);
+        if (commitFirst)
+            imp.terminaLote();
+        if (!sql.isEmpty()) {
+            db::Query q(t.db());
+            q.prepare(sql);
+            for (const QVariant& v : values)
+                q.bind(v);
+            q.exec();
+        }
+        QCOMPARE(imp.processaLinha(
+                     gtFrota({.time = "14:00", .odo = "10300", .km = "180", .litres = "60"})),
+                 sequence ? ImportacaoCartao::Linha::Aceita : ImportacaoCartao::Linha::Recusada);
+        imp.terminaLote();
+        QCOMPARE(messages(imp), sequence ? QStringList{} : QStringList{JaImportado});
+        QCOMPARE(fixture::count(t.db(), "SELECT COUNT(*) FROM MANABAST WHERE A_HOR = '14:00'"),
+                 sequence ? 1 : 0);
+        if (sequence)
+            QCOMPARE(fixture::count(t.db(), "SELECT A_SEQ FROM MANABAST WHERE A_HOR = '14:00'"),
+                     sequence);
+        QCOMPARE(fixture::tankLedger(t.db(), "001").value(1), day);
+        QCOMPARE(fixture::ledgerBreaks(t.db()), QString());
+        QCOMPARE(kmAndLitres(t.db(), Car), sequence ? QString("10300.0/106") : "10120.0/46");
     }
 
     // The period's ends are inclusive to the minute; a line of another tank is neither counted

@@ -1,0 +1,52 @@
+#include "db/reused_statements.h"
+
+#include "db/database.h"
+
+namespace db {
+
+namespace {
+
+// Statement texts are the program's own, so a run meets a few dozen; the cap only guards
+// against a caller that builds its text from values.
+constexpr qsizetype MostKept = 256;
+
+} // namespace
+
+std::shared_ptr<ReusedStatement> StatementStore::take(const QString& sql,
+                                                      const QSqlDatabase& handle, bool* fresh) {
+    *fresh = false;
+    auto it = statements_.find(sql);
+    if (it == statements_.end()) {
+        if (statements_.size() >= MostKept)
+            return nullptr;
+        it = statements_.insert(sql, std::make_shared<ReusedStatement>(handle));
+        *fresh = true;
+    } else if (it.value()->inUse) {
+        return nullptr;
+    }
+    it.value()->inUse = true;
+    return it.value();
+}
+
+void StatementStore::forget(const QString& sql) {
+    statements_.remove(sql);
+}
+
+void StatementStore::clear() {
+    statements_.clear();
+}
+
+ReusedStatements::ReusedStatements(Database& db)
+    : db_(db) {
+    if (db_.reused_)
+        return;
+    store_ = std::make_unique<StatementStore>();
+    db_.reused_ = store_.get();
+}
+
+ReusedStatements::~ReusedStatements() {
+    if (store_)
+        db_.reused_ = nullptr;
+}
+
+} // namespace db
