@@ -52,4 +52,9 @@ template <typename Form> std::function<void()> handled(Form* form, void (Form::*
     return [form, handler] { runHandled([&] { (form->*handler)(); }, form); };
 }
 
+// The same for any callable, with `parent` as the parent of the error message.
+inline std::function<void()> handled(QWidget* parent, std::function<void()> handler) {
+    return [parent, handler = std::move(handler)] { runHandled(handler, parent); };
+}
+
 } // namespace db

@@ -66,13 +66,11 @@ TT_con_defeitos::TT_con_defeitos(db::Database& db, QWidget* parent)
     timer_->setInterval(30000);
 
     enterMovesFocusIn(this);
-    const auto handled = [this](std::function<void()> h) {
-        return [this, h] { db::runHandled(h, this); };
-    };
     for (TDataEdit* e : {dat1_, dat2_})
-        connect(e, &EditControl::exited, this, handled([this] { dat1Exit(); }));
+        connect(e, &EditControl::exited, this, db::handled(this, [this] { dat1Exit(); }));
     connect(automatico_, &QCheckBox::clicked, this, [this] { automaticoClick(); });
-    connect(grade_, &RowsGrid::rowActivated, this, handled([this] { DBGrid1DblClick(); }));
+    connect(grade_, &RowsGrid::rowActivated, this,
+            db::handled(this, [this] { DBGrid1DblClick(); }));
 }
 
 void TT_con_defeitos::showEvent(QShowEvent* event) {

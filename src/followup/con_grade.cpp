@@ -188,21 +188,18 @@ Tdvo_grade::Tdvo_grade(bool workOrders, const QString& formName, const QString& 
     }
     layout->addLayout(bottom);
 
-    const auto handled = [this](std::function<void()> handler) {
-        return [this, handler] { db::runHandled(handler, this); };
-    };
-    connect(dat1_, &EditControl::exited, this, handled([this] { dat1Exit(); }));
-    connect(dat2_, &EditControl::exited, this, handled([this] { dat1Exit(); }));
-    connect(car1_, &EditControl::exited, this, handled([this] { carExit(car1_); }));
-    connect(car2_, &EditControl::exited, this, handled([this] { carExit(car2_); }));
-    connect(procurar_, &QPushButton::clicked, this, handled([this] { ProcurarClick(); }));
-    connect(limpar, &QPushButton::clicked, this, handled([this] { LimparClick(); }));
+    connect(dat1_, &EditControl::exited, this, db::handled(this, [this] { dat1Exit(); }));
+    connect(dat2_, &EditControl::exited, this, db::handled(this, [this] { dat1Exit(); }));
+    connect(car1_, &EditControl::exited, this, db::handled(this, [this] { carExit(car1_); }));
+    connect(car2_, &EditControl::exited, this, db::handled(this, [this] { carExit(car2_); }));
+    connect(procurar_, &QPushButton::clicked, this, db::handled(this, [this] { ProcurarClick(); }));
+    connect(limpar, &QPushButton::clicked, this, db::handled(this, [this] { LimparClick(); }));
     connect(sair, &QPushButton::clicked, this, &QDialog::reject);
-    connect(lanca_, &QTableView::clicked, this, [this, handled](const QModelIndex& at) {
-        handled([this, at] { LancaClick(at.row() + 1, at.column()); })();
+    connect(lanca_, &QTableView::clicked, this, [this](const QModelIndex& at) {
+        db::runHandled([this, at] { LancaClick(at.row() + 1, at.column()); }, this);
     });
-    connect(lanca_, &QTableView::doubleClicked, this, [this, handled](const QModelIndex& at) {
-        handled([this, at] { LancaDblClick(at.row() + 1, at.column()); })();
+    connect(lanca_, &QTableView::doubleClicked, this, [this](const QModelIndex& at) {
+        db::runHandled([this, at] { LancaDblClick(at.row() + 1, at.column()); }, this);
     });
     auto* enter = new lookups::EnterMovesFocus(this);
     for (QWidget* w :

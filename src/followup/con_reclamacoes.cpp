@@ -142,15 +142,14 @@ TT_con_reclamacoes::TT_con_reclamacoes(db::Database& db, const QString& veiculo,
     telaSel_->resize(420, 200);
     telaSel_->hide();
 
-    const auto handled = [this](void (TT_con_reclamacoes::*h)()) {
-        return [this, h] { db::runHandled([&] { (this->*h)(); }, this); };
-    };
     connect(model_, &ReclamacoesModel::marcada, this,
             [this](int row, bool on) { reclamacoesCheckBoxClick(row, on); });
-    connect(todas_, &QCheckBox::clicked, this, handled(&TT_con_reclamacoes::todasClick));
-    connect(sair, &QPushButton::clicked, this, handled(&TT_con_reclamacoes::SairClick));
-    connect(confirmar, &QPushButton::clicked, this, handled(&TT_con_reclamacoes::BitBtn6Click));
-    connect(fechar, &QPushButton::clicked, this, handled(&TT_con_reclamacoes::ed_fecharClick));
+    connect(todas_, &QCheckBox::clicked, this, db::handled(this, &TT_con_reclamacoes::todasClick));
+    connect(sair, &QPushButton::clicked, this, db::handled(this, &TT_con_reclamacoes::SairClick));
+    connect(confirmar, &QPushButton::clicked, this,
+            db::handled(this, &TT_con_reclamacoes::BitBtn6Click));
+    connect(fechar, &QPushButton::clicked, this,
+            db::handled(this, &TT_con_reclamacoes::ed_fecharClick));
 }
 
 void TT_con_reclamacoes::showEvent(QShowEvent* event) {

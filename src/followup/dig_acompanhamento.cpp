@@ -259,24 +259,22 @@ TT_dig_acompanhamento::TT_dig_acompanhamento(db::Database& db, QWidget* parent)
     dig_->hide();
 
     enterMovesFocusIn(this);
-    const auto handled = [this](std::function<void()> h) {
-        return [this, h] { db::runHandled(h, this); };
-    };
     for (TDataEdit* e : {dat1_, dat2_})
-        connect(e, &EditControl::exited, this, handled([this] { dat1Exit(); }));
-    connect(terminal_, &QLineEdit::editingFinished, this, handled([this] { dat1Exit(); }));
-    connect(sem_, &QCheckBox::clicked, this, handled([this] { dat1Exit(); }));
+        connect(e, &EditControl::exited, this, db::handled(this, [this] { dat1Exit(); }));
+    connect(terminal_, &QLineEdit::editingFinished, this,
+            db::handled(this, [this] { dat1Exit(); }));
+    connect(sem_, &QCheckBox::clicked, this, db::handled(this, [this] { dat1Exit(); }));
     connect(somente_, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
-            handled([this] { dat1Exit(); }));
+            db::handled(this, [this] { dat1Exit(); }));
     connect(consulta2_->horizontalHeader(), &QHeaderView::sectionClicked, this,
-            [this, handled](int c) { handled([this, c] { consulta2ClickCell(c); })(); });
-    connect(consulta2_, &QTableView::doubleClicked, this, [this, handled](const QModelIndex& i) {
-        handled([this, i] { consulta2DblClickCell(i.row()); })();
+            [this](int c) { db::runHandled([this, c] { consulta2ClickCell(c); }, this); });
+    connect(consulta2_, &QTableView::doubleClicked, this, [this](const QModelIndex& i) {
+        db::runHandled([this, i] { consulta2DblClickCell(i.row()); }, this);
     });
-    connect(tempo_, &QTimer::timeout, this, handled([this] { tempo_ociosidadeTimer(); }));
-    connect(acerto_, &QPushButton::clicked, this, handled([this] { bt_acertoClick(); }));
-    connect(gravar, &QPushButton::clicked, this, handled([this] { FecharClick(); }));
-    connect(desfazer, &QPushButton::clicked, this, handled([this] { BitBtn1Click(); }));
+    connect(tempo_, &QTimer::timeout, this, db::handled(this, [this] { tempo_ociosidadeTimer(); }));
+    connect(acerto_, &QPushButton::clicked, this, db::handled(this, [this] { bt_acertoClick(); }));
+    connect(gravar, &QPushButton::clicked, this, db::handled(this, [this] { FecharClick(); }));
+    connect(desfazer, &QPushButton::clicked, this, db::handled(this, [this] { BitBtn1Click(); }));
     connect(fechaX, &QPushButton::clicked, this, [this] { Label6Click(); });
 
     db::runHandled(

@@ -291,31 +291,31 @@ TT_dvo_agendamento::TT_dvo_agendamento(db::Database& db, QWidget* parent)
     lc->addWidget(botImp, 3, 1);
 
     enterMovesFocusIn(this);
-    const auto handled = [this](std::function<void()> h) {
-        return [this, h] { db::runHandled(h, this); };
-    };
     for (TDataEdit* e : {dat1_, dat2_})
-        connect(e, &EditControl::exited, this, handled([this] { dat1Exit(); }));
+        connect(e, &EditControl::exited, this, db::handled(this, [this] { dat1Exit(); }));
     connect(periodo_, QOverload<int>::of(&QComboBox::activated), this,
-            handled([this] { dat1Exit(true); }));
+            db::handled(this, [this] { dat1Exit(true); }));
     connect(margem1_, &QRadioButton::clicked, this, [this] { margemClick(); });
     connect(margem2_, &QRadioButton::clicked, this, [this] { margemClick(); });
-    connect(processar_, &QPushButton::clicked, this, handled([this] { processarClick(); }));
+    connect(processar_, &QPushButton::clicked, this,
+            db::handled(this, [this] { processarClick(); }));
     connect(vencidasGrid_, &RowsGrid::rowActivated, this,
-            handled([this] { vencidasDblClick(vencidasGrid_->currentIndex().row()); }));
+            db::handled(this, [this] { vencidasDblClick(vencidasGrid_->currentIndex().row()); }));
     connect(agregados_, &RowsGrid::rowActivated, this,
-            handled([this] { agregadosDblClick(agregados_->currentIndex().row()); }));
-    connect(bAgendar, &QPushButton::clicked, this, handled([this] { b_agendarClick(); }));
-    connect(book_, &RowsGrid::rowActivated, this, handled([this] { DBGrid1DblClick(); }));
-    connect(redefinir_, &QPushButton::clicked, this, handled([this] { b_redefinirClick(); }));
-    connect(excluir_, &QPushButton::clicked, this, handled([this] { ExcluirClick(); }));
-    connect(datRel_, &EditControl::exited, this, handled([this] { dat_relExit(); }));
-    connect(gerar_, &QPushButton::clicked, this, handled([this] { gerarClick(); }));
-    connect(imprimir_, &QPushButton::clicked, this, handled([this] { ImprimirClick(); }));
-    connect(verso, &QPushButton::clicked, this, handled([this] { BitBtn1Click(); }));
-    connect(calendario, &QPushButton::clicked, this, handled([this] { BitBtn2Click(); }));
-    connect(botVis, &QPushButton::clicked, this, handled([this] { bot_visClick(true); }));
-    connect(botImp, &QPushButton::clicked, this, handled([this] { bot_visClick(false); }));
+            db::handled(this, [this] { agregadosDblClick(agregados_->currentIndex().row()); }));
+    connect(bAgendar, &QPushButton::clicked, this, db::handled(this, [this] { b_agendarClick(); }));
+    connect(book_, &RowsGrid::rowActivated, this, db::handled(this, [this] { DBGrid1DblClick(); }));
+    connect(redefinir_, &QPushButton::clicked, this,
+            db::handled(this, [this] { b_redefinirClick(); }));
+    connect(excluir_, &QPushButton::clicked, this, db::handled(this, [this] { ExcluirClick(); }));
+    connect(datRel_, &EditControl::exited, this, db::handled(this, [this] { dat_relExit(); }));
+    connect(gerar_, &QPushButton::clicked, this, db::handled(this, [this] { gerarClick(); }));
+    connect(imprimir_, &QPushButton::clicked, this, db::handled(this, [this] { ImprimirClick(); }));
+    connect(verso, &QPushButton::clicked, this, db::handled(this, [this] { BitBtn1Click(); }));
+    connect(calendario, &QPushButton::clicked, this, db::handled(this, [this] { BitBtn2Click(); }));
+    connect(botVis, &QPushButton::clicked, this, db::handled(this, [this] { bot_visClick(true); }));
+    connect(botImp, &QPushButton::clicked, this,
+            db::handled(this, [this] { bot_visClick(false); }));
 }
 
 QWidget* TT_dvo_agendamento::painel(const QString& name, const QString& title) {

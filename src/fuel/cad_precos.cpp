@@ -101,15 +101,12 @@ TT_cad_precos::TT_cad_precos(db::Database& db, QWidget* parent)
     alterar_->setEnabled(false);
     gravar_->setEnabled(false);
 
-    const auto handled = [this](void (TT_cad_precos::*handler)()) {
-        return [this, handler] { db::runHandled([&] { (this->*handler)(); }, this); };
-    };
     connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this] { gridClick(); });
-    connect(dat1_, &EditControl::exited, this, handled(&TT_cad_precos::dat1Exit));
+    connect(dat1_, &EditControl::exited, this, db::handled(this, &TT_cad_precos::dat1Exit));
     connect(novo_, &QPushButton::clicked, this, &TT_cad_precos::IncluirClick);
     connect(alterar_, &QPushButton::clicked, this, &TT_cad_precos::AlterarClick);
-    connect(gravar_, &QPushButton::clicked, this, handled(&TT_cad_precos::GravarClick));
+    connect(gravar_, &QPushButton::clicked, this, db::handled(this, &TT_cad_precos::GravarClick));
     connect(sair, &QPushButton::clicked, this, &QDialog::accept);
     displayMode();
 }

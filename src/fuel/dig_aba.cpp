@@ -286,67 +286,51 @@ TT_dig_aba::TT_dig_aba(db::Database& db, QWidget* parent)
         b->setEnabled(false);
 
     // Exits
-    const auto handled = [this](auto handler) {
-        return [this, handler] { db::runHandled([&] { handler(); }, this); };
-    };
-    connect(dat_, &EditControl::exited, this, handled([this] { datExit(); }));
-    connect(ctan_, &EditControl::exited, this, handled([this] { ctanExit(); }));
-    connect(cbom_, &EditControl::exited, this, handled([this] { cbomExit(); }));
-    connect(rtan_, &EditControl::exited, this, handled([this] { rtanExit(); }));
-    connect(rbom_, &EditControl::exited, this, handled([this] { rbomExit(); }));
-    connect(car_, &EditControl::exited, this, handled([this] { carExit(); }));
-    connect(seq_, &EditControl::exited, this, handled([this] { seqExit(); }));
-    connect(mot_, &EditControl::exited, this, handled([this] { motExit(); }));
-    connect(odi_, &EditControl::exited, this, handled([this] { odiExit(false); }));
-    connect(arl_, &EditControl::exited, this, handled([this] { odiExit(true); }));
+    connect(dat_, &EditControl::exited, this, db::handled(this, [this] { datExit(); }));
+    connect(ctan_, &EditControl::exited, this, db::handled(this, [this] { ctanExit(); }));
+    connect(cbom_, &EditControl::exited, this, db::handled(this, [this] { cbomExit(); }));
+    connect(rtan_, &EditControl::exited, this, db::handled(this, [this] { rtanExit(); }));
+    connect(rbom_, &EditControl::exited, this, db::handled(this, [this] { rbomExit(); }));
+    connect(car_, &EditControl::exited, this, db::handled(this, [this] { carExit(); }));
+    connect(seq_, &EditControl::exited, this, db::handled(this, [this] { seqExit(); }));
+    connect(mot_, &EditControl::exited, this, db::handled(this, [this] { motExit(); }));
+    connect(odi_, &EditControl::exited, this, db::handled(this, [this] { odiExit(false); }));
+    connect(arl_, &EditControl::exited, this, db::handled(this, [this] { odiExit(true); }));
     for (TCurrencyEdit* e : {rep_, ica_, ihi_, ifr_, idi_, igr_, hqu_})
-        connect(e, &EditControl::exited, this, handled([this, e] { repExit(e); }));
-    connect(hin_, &EditControl::exited, this, handled([this] { hinExit(false); }));
-    connect(hfi_, &EditControl::exited, this, handled([this] { hinExit(true); }));
+        connect(e, &EditControl::exited, this, db::handled(this, [this, e] { repExit(e); }));
+    connect(hin_, &EditControl::exited, this, db::handled(this, [this] { hinExit(false); }));
+    connect(hfi_, &EditControl::exited, this, db::handled(this, [this] { hinExit(true); }));
 
     // Pickers
-    const auto pick = [this](auto open) {
-        return [this, open] { db::runHandled([&] { open(); }, this); };
-    };
-    connect(BitBtn3, &QPushButton::clicked, this, pick([this] {
-                lookups::openPicker<registry::TT_con_veic>(
-                    this, QStringLiteral("C"), {car_, lookups::leaving(car_), car_}, db_);
-            }));
-    connect(findChild<QPushButton*>(QStringLiteral("SpeedButton1")), &QPushButton::clicked, this,
-            pick([this] {
-                lookups::openPicker<lookups::TT_con_tanque>(
-                    this, QStringLiteral("B"), {ctan_, lookups::leaving(ctan_), cbom_}, db_);
-            }));
-    connect(findChild<QPushButton*>(QStringLiteral("SpeedButton2")), &QPushButton::clicked, this,
-            pick([this] {
-                lookups::openPicker<lookups::TT_con_bomb>(
-                    this, QStringLiteral("B"), {cbom_, lookups::leaving(cbom_), nullptr}, db_);
-            }));
-    connect(findChild<QPushButton*>(QStringLiteral("SpeedButton3")), &QPushButton::clicked, this,
-            pick([this] {
-                lookups::openPicker<lookups::TT_con_tanque>(
-                    this, QStringLiteral("C"), {rtan_, lookups::leaving(rtan_), rbom_}, db_);
-            }));
-    connect(findChild<QPushButton*>(QStringLiteral("SpeedButton4")), &QPushButton::clicked, this,
-            pick([this] {
-                lookups::openPicker<lookups::TT_con_bomb>(
-                    this, QStringLiteral("C"), {rbom_, lookups::leaving(rbom_), car_}, db_);
-            }));
-    connect(b_mot_, &QPushButton::clicked, this, pick([this] {
-                lookups::openPicker<lookups::TT_con_func>(
-                    this, QStringLiteral("H"), {mot_, lookups::leaving(mot_), nullptr}, db_);
-            }));
-    connect(BitBtn2_, &QPushButton::clicked, this, pick([this] { openLookUp(); }));
+    lookups::connectPicker<registry::TT_con_veic>(BitBtn3, this, QStringLiteral("C"), car_, car_,
+                                                  db_);
+    lookups::connectPicker<lookups::TT_con_tanque>(
+        findChild<QPushButton*>(QStringLiteral("SpeedButton1")), this, QStringLiteral("B"), ctan_,
+        cbom_, db_);
+    lookups::connectPicker<lookups::TT_con_bomb>(
+        findChild<QPushButton*>(QStringLiteral("SpeedButton2")), this, QStringLiteral("B"), cbom_,
+        nullptr, db_);
+    lookups::connectPicker<lookups::TT_con_tanque>(
+        findChild<QPushButton*>(QStringLiteral("SpeedButton3")), this, QStringLiteral("C"), rtan_,
+        rbom_, db_);
+    lookups::connectPicker<lookups::TT_con_bomb>(
+        findChild<QPushButton*>(QStringLiteral("SpeedButton4")), this, QStringLiteral("C"), rbom_,
+        car_, db_);
+    lookups::connectPicker<lookups::TT_con_func>(b_mot_, this, QStringLiteral("H"), mot_, nullptr,
+                                                 db_);
+    connect(BitBtn2_, &QPushButton::clicked, this, db::handled(this, [this] { openLookUp(); }));
 
     // Buttons
-    connect(incluir_, &QPushButton::clicked, this, handled([this] { IncluirClick(); }));
-    connect(excluir_, &QPushButton::clicked, this, handled([this] { ExcluirClick(); }));
-    connect(Exclusao_All_, &QPushButton::clicked, this, handled([this] { Exclusao_AllClick(); }));
-    connect(procurar_, &QPushButton::clicked, this, handled([this] { procurarClick(); }));
+    connect(incluir_, &QPushButton::clicked, this, db::handled(this, [this] { IncluirClick(); }));
+    connect(excluir_, &QPushButton::clicked, this, db::handled(this, [this] { ExcluirClick(); }));
+    connect(Exclusao_All_, &QPushButton::clicked, this,
+            db::handled(this, [this] { Exclusao_AllClick(); }));
+    connect(procurar_, &QPushButton::clicked, this, db::handled(this, [this] { procurarClick(); }));
     connect(fim_, &QPushButton::clicked, this, &TT_dig_aba::fimClick);
     connect(limpar, &QPushButton::clicked, this, &TT_dig_aba::LimparClick);
     connect(sair, &QPushButton::clicked, this, &TT_dig_aba::SairClick);
-    connect(Label3_, &DoubleClickLabel::doubleClicked, this, handled([this] { Label3DblClick(); }));
+    connect(Label3_, &DoubleClickLabel::doubleClicked, this,
+            db::handled(this, [this] { Label3DblClick(); }));
     connect(Label18_, &DoubleClickLabel::doubleClicked, this, &TT_dig_aba::Label18DblClick);
     connect(empresas_, &CompanyCombo::switched, this, &TT_dig_aba::LimparClick);
 

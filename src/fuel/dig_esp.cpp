@@ -72,22 +72,13 @@ TT_dig_esp::TT_dig_esp(db::Database& db, QWidget* parent)
         botoes->addWidget(b);
     layout->addLayout(botoes);
 
-    const auto handled = [this](void (TT_dig_esp::*handler)()) {
-        return [this, handler] { db::runHandled([&] { (this->*handler)(); }, this); };
-    };
-    connect(dat_, &EditControl::exited, this, handled(&TT_dig_esp::datExit));
-    connect(car_, &EditControl::exited, this, handled(&TT_dig_esp::carExit));
-    connect(consulta, &QPushButton::clicked, this, [this] {
-        db::runHandled(
-            [this] {
-                lookups::openPicker<registry::TT_con_veic>(
-                    this, QStringLiteral("B"), {car_, lookups::leaving(car_), od_}, db_);
-            },
-            this);
-    });
-    connect(incluir_, &QPushButton::clicked, this, handled(&TT_dig_esp::IncluirClick));
-    connect(alterar_, &QPushButton::clicked, this, handled(&TT_dig_esp::AlterarClick));
-    connect(limpar, &QPushButton::clicked, this, handled(&TT_dig_esp::LimparClick));
+    connect(dat_, &EditControl::exited, this, db::handled(this, &TT_dig_esp::datExit));
+    connect(car_, &EditControl::exited, this, db::handled(this, &TT_dig_esp::carExit));
+    lookups::connectPicker<registry::TT_con_veic>(consulta, this, QStringLiteral("B"), car_, od_,
+                                                  db_);
+    connect(incluir_, &QPushButton::clicked, this, db::handled(this, &TT_dig_esp::IncluirClick));
+    connect(alterar_, &QPushButton::clicked, this, db::handled(this, &TT_dig_esp::AlterarClick));
+    connect(limpar, &QPushButton::clicked, this, db::handled(this, &TT_dig_esp::LimparClick));
     connect(sair, &QPushButton::clicked, this, &QWidget::close);
     for (EditControl* e : {static_cast<EditControl*>(dat_), static_cast<EditControl*>(car_),
                            static_cast<EditControl*>(od_)})

@@ -207,18 +207,10 @@ TT_dig_mbom::TT_dig_mbom(db::Database& db, QWidget* parent)
     connect(ini_, &EditControl::exited, this, &TT_dig_mbom::iniExit);
     connect(enc_, &EditControl::exited, this, &TT_dig_mbom::iniExit);
     connect(consultaMov, &QPushButton::clicked, this, handled(&TT_dig_mbom::openReadings));
-    connect(consultaBom, &QPushButton::clicked, this, [this] {
-        run([this] {
-            lookups::openPicker<lookups::TT_con_bomb>(
-                this, QStringLiteral("E"), {cod_, lookups::leaving(cod_), nullptr}, database());
-        });
-    });
-    connect(consultaTan, &QPushButton::clicked, this, [this] {
-        run([this] {
-            lookups::openPicker<lookups::TT_con_tanque>(
-                this, QStringLiteral("E"), {tan_, lookups::leaving(tan_), nullptr}, database());
-        });
-    });
+    lookups::connectPicker<lookups::TT_con_bomb>(consultaBom, this, QStringLiteral("E"), cod_,
+                                                 nullptr, database());
+    lookups::connectPicker<lookups::TT_con_tanque>(consultaTan, this, QStringLiteral("E"), tan_,
+                                                   nullptr, database());
 }
 
 void TT_dig_mbom::openReadings() {
@@ -358,12 +350,8 @@ TT_dig_odom::TT_dig_odom(db::Database& db, QWidget* parent)
     connect(per_, &EditControl::exited, this, &TT_dig_odom::perExit);
     connect(saldos_, &QPushButton::clicked, this, handled(&TT_dig_odom::SaldosClick));
     connect(consultaMov, &QPushButton::clicked, this, handled(&TT_dig_odom::openMovements));
-    connect(consultaTan, &QPushButton::clicked, this, [this] {
-        run([this] {
-            lookups::openPicker<lookups::TT_con_tanque>(
-                this, QStringLiteral("F"), {cod_, lookups::leaving(cod_), nullptr}, database());
-        });
-    });
+    lookups::connectPicker<lookups::TT_con_tanque>(consultaTan, this, QStringLiteral("F"), cod_,
+                                                   nullptr, database());
 }
 
 void TT_dig_odom::openMovements() {

@@ -199,38 +199,25 @@ TT_i_shell::TT_i_shell(db::Database& db, QWidget* parent)
     incluir_->setEnabled(false);
     filtro_ = FiltroTxt;
 
-    const auto handled = [this](void (TT_i_shell::*handler)()) {
-        return [this, handler] { db::runHandled([&] { (this->*handler)(); }, this); };
-    };
     for (EditControl* e : {static_cast<EditControl*>(comp_), static_cast<EditControl*>(dat1_),
                            static_cast<EditControl*>(hor1_), static_cast<EditControl*>(dat2_),
                            static_cast<EditControl*>(hor2_)})
-        connect(e, &EditControl::exited, this, handled(&TT_i_shell::periodoExit));
-    connect(tan_.campo, &EditControl::exited, this, handled(&TT_i_shell::tanExit));
-    connect(rtan_.campo, &EditControl::exited, this, handled(&TT_i_shell::rtanExit));
-    connect(rbom_.campo, &EditControl::exited, this, handled(&TT_i_shell::rbomExit));
-    const auto picker = [this](const importparts::CampoCodigo& c, const QString& code,
-                               bool tanque) {
-        return [this, c, code, tanque] {
-            db::runHandled(
-                [&] {
-                    const lookups::Target target{c.campo, lookups::leaving(c.campo), nullptr};
-                    if (tanque)
-                        lookups::openPicker<lookups::TT_con_tanque>(this, code, target, db_);
-                    else
-                        lookups::openPicker<lookups::TT_con_bomb>(this, code, target, db_);
-                },
-                this);
-        };
-    };
-    connect(tan_.consulta, &QPushButton::clicked, this, picker(tan_, QStringLiteral("G"), true));
-    connect(rtan_.consulta, &QPushButton::clicked, this, picker(rtan_, QStringLiteral("H"), true));
-    connect(rbom_.consulta, &QPushButton::clicked, this, picker(rbom_, QStringLiteral("F"), false));
-    connect(arquivo, &QPushButton::clicked, this, handled(&TT_i_shell::SpeedButton4Click));
-    connect(gravar_, &QCheckBox::clicked, this, handled(&TT_i_shell::gravarClick));
-    connect(incluir_, &QPushButton::clicked, this, handled(&TT_i_shell::IncluirClick));
-    connect(imprimir, &QPushButton::clicked, this, handled(&TT_i_shell::ImprimirClick));
-    connect(limpar, &QPushButton::clicked, this, handled(&TT_i_shell::LimparClick));
+        connect(e, &EditControl::exited, this, db::handled(this, &TT_i_shell::periodoExit));
+    connect(tan_.campo, &EditControl::exited, this, db::handled(this, &TT_i_shell::tanExit));
+    connect(rtan_.campo, &EditControl::exited, this, db::handled(this, &TT_i_shell::rtanExit));
+    connect(rbom_.campo, &EditControl::exited, this, db::handled(this, &TT_i_shell::rbomExit));
+    lookups::connectPicker<lookups::TT_con_tanque>(tan_.consulta, this, QStringLiteral("G"),
+                                                   tan_.campo, nullptr, db_);
+    lookups::connectPicker<lookups::TT_con_tanque>(rtan_.consulta, this, QStringLiteral("H"),
+                                                   rtan_.campo, nullptr, db_);
+    lookups::connectPicker<lookups::TT_con_bomb>(rbom_.consulta, this, QStringLiteral("F"),
+                                                 rbom_.campo, nullptr, db_);
+    connect(arquivo, &QPushButton::clicked, this,
+            db::handled(this, &TT_i_shell::SpeedButton4Click));
+    connect(gravar_, &QCheckBox::clicked, this, db::handled(this, &TT_i_shell::gravarClick));
+    connect(incluir_, &QPushButton::clicked, this, db::handled(this, &TT_i_shell::IncluirClick));
+    connect(imprimir, &QPushButton::clicked, this, db::handled(this, &TT_i_shell::ImprimirClick));
+    connect(limpar, &QPushButton::clicked, this, db::handled(this, &TT_i_shell::LimparClick));
     connect(sair, &QPushButton::clicked, this, &QDialog::reject);
     for (EditControl* e : findChildren<EditControl*>())
         enter->watch(e);

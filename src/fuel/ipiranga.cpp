@@ -117,36 +117,19 @@ TT_ipiranga::TT_ipiranga(db::Database& db, QWidget* parent)
     QPushButton* sair = b.at(2);
     incluir_->setEnabled(false);
 
-    const auto handled = [this](void (TT_ipiranga::*handler)()) {
-        return [this, handler] { db::runHandled([&] { (this->*handler)(); }, this); };
-    };
     for (EditControl* e : {static_cast<EditControl*>(comp_), static_cast<EditControl*>(dat1_),
                            static_cast<EditControl*>(hor1_), static_cast<EditControl*>(dat2_),
                            static_cast<EditControl*>(hor2_)})
-        connect(e, &EditControl::exited, this, handled(&TT_ipiranga::periodoExit));
-    connect(tan_.campo, &EditControl::exited, this, handled(&TT_ipiranga::tanExit));
-    connect(bom_.campo, &EditControl::exited, this, handled(&TT_ipiranga::bomExit));
+        connect(e, &EditControl::exited, this, db::handled(this, &TT_ipiranga::periodoExit));
+    connect(tan_.campo, &EditControl::exited, this, db::handled(this, &TT_ipiranga::tanExit));
+    connect(bom_.campo, &EditControl::exited, this, db::handled(this, &TT_ipiranga::bomExit));
     // Caller codes of this form's own: the pump picker lists every pump.
-    connect(tan_.consulta, &QPushButton::clicked, this, [this] {
-        db::runHandled(
-            [this] {
-                lookups::openPicker<lookups::TT_con_tanque>(
-                    this, QStringLiteral("J"), {tan_.campo, lookups::leaving(tan_.campo), nullptr},
-                    db_);
-            },
-            this);
-    });
-    connect(bom_.consulta, &QPushButton::clicked, this, [this] {
-        db::runHandled(
-            [this] {
-                lookups::openPicker<lookups::TT_con_bomb>(
-                    this, QStringLiteral("K"), {bom_.campo, lookups::leaving(bom_.campo), nullptr},
-                    db_);
-            },
-            this);
-    });
-    connect(incluir_, &QPushButton::clicked, this, handled(&TT_ipiranga::IncluirClick));
-    connect(limpar, &QPushButton::clicked, this, handled(&TT_ipiranga::LimparClick));
+    lookups::connectPicker<lookups::TT_con_tanque>(tan_.consulta, this, QStringLiteral("J"),
+                                                   tan_.campo, nullptr, db_);
+    lookups::connectPicker<lookups::TT_con_bomb>(bom_.consulta, this, QStringLiteral("K"),
+                                                 bom_.campo, nullptr, db_);
+    connect(incluir_, &QPushButton::clicked, this, db::handled(this, &TT_ipiranga::IncluirClick));
+    connect(limpar, &QPushButton::clicked, this, db::handled(this, &TT_ipiranga::LimparClick));
     connect(sair, &QPushButton::clicked, this, &QDialog::reject);
     auto* enter = new lookups::EnterMovesFocus(this);
     for (EditControl* e : findChildren<EditControl*>())

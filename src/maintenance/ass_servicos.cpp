@@ -77,19 +77,19 @@ Tass_servicos::Tass_servicos(db::Database& db, QWidget* parent)
     bottom->addWidget(sair);
     layout->addLayout(bottom);
 
-    const auto handled = [this](void (Tass_servicos::*handler)()) {
-        return [this, handler] { db::runHandled([&] { (this->*handler)(); }, this); };
-    };
-    connect(cod_, &EditControl::exited, this, handled(&Tass_servicos::codExit));
-    connect(consulta, &QPushButton::clicked, this, handled(&Tass_servicos::consultaClick));
+    connect(cod_, &EditControl::exited, this, db::handled(this, &Tass_servicos::codExit));
+    lookups::connectPicker<TT_con_serv>(consulta, this, QStringLiteral("F"), cod_, nullptr, db_);
     connect(limpar, &QPushButton::clicked, this, &Tass_servicos::LimparClick);
     connect(sair, &QPushButton::clicked, this, &QDialog::reject);
     // A title click re-reads the grid; the available one is listed even without a revision.
-    connect(disponiveis_, &FormGrid::titleClicked, this, handled(&Tass_servicos::leDisponiveis));
-    connect(agrupados_, &FormGrid::titleClicked, this, handled(&Tass_servicos::leAgrupados));
+    connect(disponiveis_, &FormGrid::titleClicked, this,
+            db::handled(this, &Tass_servicos::leDisponiveis));
+    connect(agrupados_, &FormGrid::titleClicked, this,
+            db::handled(this, &Tass_servicos::leAgrupados));
     connect(disponiveis_, &FormGrid::rowActivated, this,
-            handled(&Tass_servicos::disponiveisDblClick));
-    connect(agrupados_, &FormGrid::rowActivated, this, handled(&Tass_servicos::agrupadosDblClick));
+            db::handled(this, &Tass_servicos::disponiveisDblClick));
+    connect(agrupados_, &FormGrid::rowActivated, this,
+            db::handled(this, &Tass_servicos::agrupadosDblClick));
 }
 
 void Tass_servicos::codExit() {
@@ -153,11 +153,6 @@ void Tass_servicos::LimparClick() {
     cod_->setText(QString());
     desCod_->clear();
     cod_->setFocus();
-}
-
-void Tass_servicos::consultaClick() {
-    lookups::openPicker<TT_con_serv>(this, QStringLiteral("F"),
-                                     {cod_, lookups::leaving(cod_), nullptr}, db_);
 }
 
 } // namespace maintenance

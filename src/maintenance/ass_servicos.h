@@ -21,7 +21,6 @@ public:
 
     void codExit();
     void LimparClick();
-    void consultaClick();
     void disponiveisDblClick();
     void agrupadosDblClick();
     FormGrid* disponiveis() const { return disponiveis_; }

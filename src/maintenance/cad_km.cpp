@@ -133,28 +133,19 @@ TT_cad_km::TT_cad_km(db::Database& db, QWidget* parent)
         bottom->addWidget(b);
     layout->addLayout(bottom);
 
-    const auto handled = [this](void (TT_cad_km::*handler)()) {
-        return [this, handler] { db::runHandled([&] { (this->*handler)(); }, this); };
-    };
-    connect(cod_, &EditControl::exited, this, handled(&TT_cad_km::codExit));
-    connect(car_, &EditControl::exited, this, handled(&TT_cad_km::carExit));
+    connect(cod_, &EditControl::exited, this, db::handled(this, &TT_cad_km::codExit));
+    connect(car_, &EditControl::exited, this, db::handled(this, &TT_cad_km::carExit));
     // A row is altered only as loaded: changing either code waits for the next load.
     for (TTextEdit* e : {cod_, car_})
         connect(e, &QLineEdit::textEdited, this, [this] { alterar_->setEnabled(false); });
     connect(empresas_, &CompanyCombo::switched, this, &TT_cad_km::LimparClick);
-    connect(consultaSer, &QPushButton::clicked, this, handled(&TT_cad_km::consultaServicoClick));
-    connect(consultaCar, &QPushButton::clicked, this, [this] {
-        db::runHandled(
-            [this] {
-                lookups::openPicker<registry::TT_con_veic>(
-                    this, QStringLiteral("E"), {car_, lookups::leaving(car_), nullptr}, db_);
-            },
-            this);
-    });
-    connect(alterar_, &QPushButton::clicked, this, handled(&TT_cad_km::AlterarClick));
+    lookups::connectPicker<TT_con_serv>(consultaSer, this, QStringLiteral("C"), cod_, car_, db_);
+    lookups::connectPicker<registry::TT_con_veic>(consultaCar, this, QStringLiteral("E"), car_,
+                                                  nullptr, db_);
+    connect(alterar_, &QPushButton::clicked, this, db::handled(this, &TT_cad_km::AlterarClick));
     connect(limpar, &QPushButton::clicked, this, &TT_cad_km::LimparClick);
     connect(sair, &QPushButton::clicked, this, &QWidget::close);
-    connect(verifica, &QPushButton::clicked, this, handled(&TT_cad_km::VerificaClick));
+    connect(verifica, &QPushButton::clicked, this, db::handled(this, &TT_cad_km::VerificaClick));
     for (QLineEdit* e : findChildren<QLineEdit*>())
         enter->watch(e);
     enter->watch(pen_);
@@ -285,11 +276,6 @@ void TT_cad_km::VerificaClick() {
     cod_->setText(QString());
     car_->setText(QString());
     dialogs::information(Sucesso, this);
-}
-
-void TT_cad_km::consultaServicoClick() {
-    lookups::openPicker<TT_con_serv>(this, QStringLiteral("C"),
-                                     {cod_, lookups::leaving(cod_), car_}, db_);
 }
 
 } // namespace maintenance

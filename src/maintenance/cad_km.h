@@ -34,7 +34,6 @@ public:
     void AlterarClick();
     void LimparClick();
     void VerificaClick();
-    void consultaServicoClick();
 
 protected:
     void showEvent(QShowEvent* event) override;

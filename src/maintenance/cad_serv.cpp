@@ -315,30 +315,32 @@ TT_cad_serv::TT_cad_serv(db::Database& db, QWidget* parent)
         bottom->addWidget(b);
     layout->addLayout(bottom);
 
-    const auto handled = [this](void (TT_cad_serv::*handler)()) {
-        return [this, handler] { db::runHandled([&] { (this->*handler)(); }, this); };
-    };
-    connect(cod_, &EditControl::exited, this, handled(&TT_cad_serv::codExit));
+    connect(cod_, &EditControl::exited, this, db::handled(this, &TT_cad_serv::codExit));
     // A code typed after a load no longer matches the buttons' state.
     connect(cod_, &QLineEdit::textEdited, this, [this] { enableButtons(false, false); });
-    connect(setor_, &EditControl::exited, this, handled(&TT_cad_serv::setorExit));
-    connect(grupo_, &EditControl::exited, this, handled(&TT_cad_serv::grupoExit));
+    connect(setor_, &EditControl::exited, this, db::handled(this, &TT_cad_serv::setorExit));
+    connect(grupo_, &EditControl::exited, this, db::handled(this, &TT_cad_serv::grupoExit));
     connect(dia_, &EditControl::exited, this, &TT_cad_serv::diaExit);
-    connect(consulta, &QPushButton::clicked, this, handled(&TT_cad_serv::consultaClick));
-    connect(consultaSetor, &QPushButton::clicked, this, handled(&TT_cad_serv::consultaSetorClick));
-    connect(consultaGrupo, &QPushButton::clicked, this, handled(&TT_cad_serv::consultaGrupoClick));
-    connect(incluir_, &QPushButton::clicked, this, handled(&TT_cad_serv::IncluirClick));
-    connect(excluir_, &QPushButton::clicked, this, handled(&TT_cad_serv::ExcluirClick));
-    connect(alterar_, &QPushButton::clicked, this, handled(&TT_cad_serv::AlterarClick));
+    lookups::connectPicker<TT_con_serv>(consulta, this, QStringLiteral("A"), cod_, des1_, db_);
+    registry::connectCataloguePicker(sectorPicker(), consultaSetor, this, QStringLiteral("B"),
+                                     setor_, nullptr, db_);
+    connect(consultaGrupo, &QPushButton::clicked, this,
+            db::handled(this, &TT_cad_serv::consultaGrupoClick));
+    connect(incluir_, &QPushButton::clicked, this, db::handled(this, &TT_cad_serv::IncluirClick));
+    connect(excluir_, &QPushButton::clicked, this, db::handled(this, &TT_cad_serv::ExcluirClick));
+    connect(alterar_, &QPushButton::clicked, this, db::handled(this, &TT_cad_serv::AlterarClick));
     connect(limpar, &QPushButton::clicked, this, &TT_cad_serv::LimparClick);
     connect(sair, &QPushButton::clicked, this, &QWidget::close);
     for (QRadioButton* r : {sn_, sr_, st_, s1_, s2_, s3_})
-        connect(r, &QRadioButton::clicked, this, handled(&TT_cad_serv::refreshAssociations));
+        connect(r, &QRadioButton::clicked, this,
+                db::handled(this, &TT_cad_serv::refreshAssociations));
     for (FormGrid* g : {disponiveis_, associados_})
-        connect(g, &FormGrid::titleClicked, this, handled(&TT_cad_serv::refreshAssociations));
+        connect(g, &FormGrid::titleClicked, this,
+                db::handled(this, &TT_cad_serv::refreshAssociations));
     connect(disponiveis_, &FormGrid::rowActivated, this,
-            handled(&TT_cad_serv::disponiveisDblClick));
-    connect(associados_, &FormGrid::rowActivated, this, handled(&TT_cad_serv::associadosDblClick));
+            db::handled(this, &TT_cad_serv::disponiveisDblClick));
+    connect(associados_, &FormGrid::rowActivated, this,
+            db::handled(this, &TT_cad_serv::associadosDblClick));
 
     for (QLineEdit* e : findChildren<QLineEdit*>())
         enter->watch(e);
@@ -646,16 +648,6 @@ void TT_cad_serv::LimparClick() {
     enableButtons(false, false);
     indice_->setCurrentIndex(0);
     cod_->setFocus();
-}
-
-void TT_cad_serv::consultaClick() {
-    lookups::openPicker<TT_con_serv>(this, QStringLiteral("A"),
-                                     {cod_, lookups::leaving(cod_), des1_}, db_);
-}
-
-void TT_cad_serv::consultaSetorClick() {
-    registry::openCataloguePicker(sectorPicker(), this, QStringLiteral("B"),
-                                  {setor_, lookups::leaving(setor_), nullptr}, db_);
 }
 
 void TT_cad_serv::consultaGrupoClick() {

@@ -45,8 +45,6 @@ public:
     void AlterarClick();
     void LimparClick();
     // The search buttons: the code's, the sector's, the group's and those of the chassis rows.
-    void consultaClick();
-    void consultaSetorClick();
     void consultaGrupoClick();
     void chamaClick(int row);
     // Double clicks on the available and the associated grid.

@@ -279,11 +279,8 @@ TT_dig_serv::TT_dig_serv(db::Database& db, QWidget* parent)
                                                            {ser_, 3}})
         fitWidth(field, width);
 
-    const auto handled = [this](std::function<void()> f) {
-        return [this, f] { db::runHandled(f, this); };
-    };
     const auto onExit = [&](EditControl* e, std::function<void()> f) {
-        connect(e, &EditControl::exited, this, handled(std::move(f)));
+        connect(e, &EditControl::exited, this, db::handled(this, std::move(f)));
     };
     onExit(ose_, [this] { oseExit(); });
     onExit(daa_, [this] { daaExit(); });
@@ -305,10 +302,10 @@ TT_dig_serv::TT_dig_serv(db::Database& db, QWidget* parent)
     });
     connect(empresas_, &CompanyCombo::switched, this, &TT_dig_serv::LimparClick);
     connect(lanca_, &FormGrid::rowActivated, this,
-            handled([this] { retiraDefeito(lanca_->currentIndex().row()); }));
+            db::handled(this, [this] { retiraDefeito(lanca_->currentIndex().row()); }));
 
     const auto button = [&](QPushButton* b, std::function<void()> click) {
-        connect(b, &QPushButton::clicked, this, handled(std::move(click)));
+        connect(b, &QPushButton::clicked, this, db::handled(this, std::move(click)));
     };
     lookups::connectPicker<TT_con_mov>(botOse, this, QStringLiteral("A"), ose_, nullptr, db_);
     lookups::connectPicker<lookups::TT_con_func>(botRev, this, QStringLiteral("A"), rev_, tip_,

@@ -406,11 +406,8 @@ TT_dig_serv2a::TT_dig_serv2a(db::Database& db, QWidget* parent)
 
     // Handlers: every one runs the way the event loop runs it (a database error is shown and
     // cancels only that handler).
-    const auto handled = [this](std::function<void()> f) {
-        return [this, f] { db::runHandled(f, this); };
-    };
     const auto onExit = [&](EditControl* e, std::function<void()> f) {
-        connect(e, &EditControl::exited, this, handled(std::move(f)));
+        connect(e, &EditControl::exited, this, db::handled(this, std::move(f)));
     };
     onExit(ose_, [this] { oseExit(); });
     onExit(car_, [this] { carExit(); });
@@ -440,7 +437,7 @@ TT_dig_serv2a::TT_dig_serv2a(db::Database& db, QWidget* parent)
     connect(empresas_, &CompanyCombo::switched, this, &TT_dig_serv2a::LimparClick);
 
     const auto button = [&](QPushButton* b, std::function<void()> click) {
-        connect(b, &QPushButton::clicked, this, handled(std::move(click)));
+        connect(b, &QPushButton::clicked, this, db::handled(this, std::move(click)));
     };
     lookups::connectPicker<TT_con_OS>(consultaOS, this, QStringLiteral("B"), ose_, nullptr, db_);
     lookups::connectPicker<lookups::TT_con_func>(botRev, this, QStringLiteral("J"), rev_, tip_,
@@ -486,7 +483,7 @@ TT_dig_serv2a::TT_dig_serv2a(db::Database& db, QWidget* parent)
             [this] { marcaAssociado(lanca4_->currentIndex().row()); });
     const QList<FormGrid*> grids{lanca_, lanca2_, lanca3_};
     for (int tab = 0; tab < grids.size(); ++tab)
-        connect(grids[tab], &FormGrid::rowActivated, this, handled([this, tab, grids] {
+        connect(grids[tab], &FormGrid::rowActivated, this, db::handled(this, [this, tab, grids] {
                     retiraLinha(tab, grids[tab]->currentIndex().row());
                 }));
     connect(lanca_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {

@@ -146,12 +146,11 @@ TT_dig_serv3::TT_dig_serv3(db::Database& db, QWidget* parent)
     bottom->addStretch();
     layout->addLayout(bottom);
 
-    const auto handled = [this](void (TT_dig_serv3::*handler)()) {
-        return [this, handler] { db::runHandled([&] { (this->*handler)(); }, this); };
-    };
-    connect(ose_, &EditControl::exited, this, handled(&TT_dig_serv3::oseExit));
-    connect(cancelamento_, &QPushButton::clicked, this, handled(&TT_dig_serv3::cancelamentoClick));
-    connect(reabertura_, &QPushButton::clicked, this, handled(&TT_dig_serv3::reaberturaClick));
+    connect(ose_, &EditControl::exited, this, db::handled(this, &TT_dig_serv3::oseExit));
+    connect(cancelamento_, &QPushButton::clicked, this,
+            db::handled(this, &TT_dig_serv3::cancelamentoClick));
+    connect(reabertura_, &QPushButton::clicked, this,
+            db::handled(this, &TT_dig_serv3::reaberturaClick));
     connect(limpar, &QPushButton::clicked, this, &TT_dig_serv3::LimparClick);
     connect(sair, &QPushButton::clicked, this, &QWidget::close);
     connect(empresas_, &CompanyCombo::switched, this, &TT_dig_serv3::LimparClick);

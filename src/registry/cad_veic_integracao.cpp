@@ -40,9 +40,7 @@ QWidget* TT_cad_veic::integracaoTab() {
         g->addWidget(button, i, 2);
         g->addWidget(matDes_[size_t(i)], i, 3);
         connect(e, &EditControl::exited, this, [this, i] { mat1Exit(i); });
-        connect(button, &QPushButton::clicked, this, [this, e, n] {
-            lookups::openPicker<lookups::TT_con_itens>(this, n, {e, lookups::leaving(e), e}, db_);
-        });
+        lookups::connectPicker<lookups::TT_con_itens>(button, this, n, e, e, db_);
     }
     v->addWidget(box);
     return integracao_;

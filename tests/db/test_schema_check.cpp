@@ -83,18 +83,16 @@ private slots:
 
     void theScriptAsShipped() {
         const auto s = db::parseUpgradeScript(db::upgradeScript());
-        QCOMPARE(s.size(), 178);
+        QCOMPARE(s.size(), 181);
         int n[5] = {};
         for (const auto& st : s)
             ++n[int(st.kind)];
         QCOMPARE(n[int(StatementKind::CreateTable)], 34);
-        QCOMPARE(n[int(StatementKind::CreateIndex)], 2);
+        QCOMPARE(n[int(StatementKind::CreateIndex)], 5);
         QCOMPARE(n[int(StatementKind::Update)], 48);
         QCOMPARE(n[int(StatementKind::AlterTable)], 94);
         QCOMPARE(s.first().text(), QStringLiteral("ALTER TABLE MANCARRO ADD C_NMOTOR VARCHAR(30)"));
-        QCOMPARE(s.last().text(),
-                 QStringLiteral(
-                     "CREATE INDEX MANTEMP_SOLIC_SESSAO ON MANTEMP_SOLIC (TS_SESSAO,TS_SEQ)"));
+        QCOMPARE(s.last().text(), QStringLiteral("CREATE INDEX BATERIAS_CAR ON BATERIAS (P_CA)"));
     }
 
     void sqlServerTranslation_data() {
@@ -373,9 +371,25 @@ private slots:
             const CheckResult r = db::SchemaCheck(t.db(), script).run();
             QVERIFY2(r.failures.isEmpty(),
                      qPrintable(QStringLiteral("run %1:\n").arg(run) + failures(r)));
-            QCOMPARE(summary(r), QStringLiteral("0/34/0 0/2/0 0/94/0 48/0/0"));
+            QCOMPARE(summary(r), QStringLiteral("0/34/0 0/5/0 0/94/0 48/0/0"));
         }
         QCOMPARE(notices_, 0);
+    }
+
+    // A database made before the searches by company and service, by closing date and by
+    // battery vehicle had their indexes gets them from the script.
+    void laterIndexesAdded() {
+        TestDb t;
+        const QStringList names{QStringLiteral("MANKMSER_EMP_SER"), QStringLiteral("MANMOVIM_DFE"),
+                                QStringLiteral("BATERIAS_CAR")};
+        for (const QString& n : names)
+            db::execute(t.db(), QStringLiteral("DROP INDEX ") + n);
+        const CheckResult r = db::SchemaCheck(t.db(), db::upgradeScript()).run();
+        QVERIFY2(r.failures.isEmpty(), qPrintable(failures(r)));
+        QCOMPARE(summary(r), QStringLiteral("0/34/0 3/2/0 0/94/0 48/0/0"));
+        // Run again, every index is there.
+        QCOMPARE(summary(db::SchemaCheck(t.db(), db::upgradeScript()).run()),
+                 QStringLiteral("0/34/0 0/5/0 0/94/0 48/0/0"));
     }
 
 private:

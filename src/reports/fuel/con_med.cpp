@@ -149,16 +149,13 @@ TT_con_med::TT_con_med(db::Database& db, QWidget* parent)
     body()->addWidget(ok);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
 
-    const auto handled = [this](void (TT_con_med::*h)()) {
-        return [this, h] { db::runHandled([&] { (this->*h)(); }, this); };
-    };
-    connect(dat1_, &EditControl::exited, this, handled(&TT_con_med::dat1Exit));
-    connect(dat2_, &EditControl::exited, this, handled(&TT_con_med::dat1Exit));
-    connect(consolidar_, &QCheckBox::clicked, this, handled(&TT_con_med::dat1Exit));
-    connect(car_, &QLineEdit::editingFinished, this, handled(&TT_con_med::carExit));
+    connect(dat1_, &EditControl::exited, this, db::handled(this, &TT_con_med::dat1Exit));
+    connect(dat2_, &EditControl::exited, this, db::handled(this, &TT_con_med::dat1Exit));
+    connect(consolidar_, &QCheckBox::clicked, this, db::handled(this, &TT_con_med::dat1Exit));
+    connect(car_, &QLineEdit::editingFinished, this, db::handled(this, &TT_con_med::carExit));
     connect(ord1_, &QRadioButton::clicked, this, &TT_con_med::ord1Click);
     connect(ord2_, &QRadioButton::clicked, this, &TT_con_med::ord1Click);
-    connect(empresas(), &CompanyCombo::switched, this, handled(&TT_con_med::dat1Exit));
+    connect(empresas(), &CompanyCombo::switched, this, db::handled(this, &TT_con_med::dat1Exit));
     setFirstField(dat1_);
     finishLayout();
 }
