@@ -110,16 +110,40 @@ void benchVehicleListings(const QString& server, db::Database& db, const QString
     p.consolidated = true;
     p.ordemIndex = 1;
     p.ordemItem = veiculos::orderItems(p.rows).value(1);
+    // The listings read the columns they show (and the plate and garage their filters read); the
+    // sheet every field of the catalogue with the descriptions its codes name.
+    const QString from = QStringLiteral(" FROM MANCARRO JOIN MANCHASS ON C_CO = C_CMA JOIN "
+                                        "MANCARCE ON A_CO = C_AMA");
+    const QString active = QStringLiteral(" WHERE C_CON = 'A' ORDER BY C_COD");
+    QStringList shown = {QStringLiteral("C_PLA"), QStringLiteral("C_GARAGEM")};
+    for (const QString& row : p.rows)
+        if (const QString f = veic::Column::fromRow(row).field; !shown.contains(f))
+            shown << f;
+    QStringList every;
+    for (const veic::Attribute& a : veic::catalogue(true))
+        every << a.field;
+    every << QStringLiteral("C_REL") << QStringLiteral("MM.M_DE") << QStringLiteral("MT.T_DE")
+          << QStringLiteral("FR.F_DE") << QStringLiteral("TR.T_DE") << QStringLiteral("FC.F_NO")
+          << QStringLiteral("FA.F_NO");
+    const QString labels = QStringLiteral(
+        " LEFT JOIN MANMOTMA MM ON MM.M_CO = C_MAR LEFT JOIN MANMOTTI MT ON MT.T_CO = C_TIP "
+        "LEFT JOIN MANFREIO FR ON FR.F_CO = C_MFE LEFT JOIN MANTRANS TR ON TR.T_CO = C_MTR "
+        "LEFT JOIN ESTFORNE FC ON FC.F_CO = C_CFO LEFT JOIN ESTFORNE FA ON FA.F_CO = C_AFO");
     qint64 rows = 0;
-    const qint64 bare =
-        median([&] { rows = bareRead(db, Vehicles + QStringLiteral(" WHERE C.C_CON = 'A'"), {}); });
+    const qint64 bare = median([&] {
+        rows = bareRead(db, QStringLiteral("SELECT ") + shown.join(u',') + from + active, {});
+    });
     printRow(server, QStringLiteral("listagem de veículos, texto (008)"), rows,
              median([&] { veiculos::writeText(db, p, spool + QStringLiteral("/veiculos")); }),
              bare);
     printRow(server, QStringLiteral("listagem de veículos, colunas"), rows,
              median([&] { (void)reports::layOut({veiculos::layout(db, p)}); }), bare);
+    const qint64 sheetBare = median([&] {
+        rows =
+            bareRead(db, QStringLiteral("SELECT ") + every.join(u',') + from + labels + active, {});
+    });
     printRow(server, QStringLiteral("ficha completa dos veículos"), rows,
-             median([&] { (void)reports::layOut({veiculos::sheet(db, p)}); }), bare);
+             median([&] { (void)reports::layOut({veiculos::sheet(db, p)}); }), sheetBare);
 }
 
 } // namespace

@@ -23,8 +23,10 @@ using veic::Column;
 
 const QString FirstOrder = QStringLiteral("<POR FINAL DE PLACA");
 
-// The columns every output reads besides the catalogue's.
+// The column the sheet reads besides the catalogue's.
 const QStringList Extra = {QStringLiteral("C_REL")};
+// What the final-digit and garage filters read.
+const QStringList Filters = {QStringLiteral("C_PLA"), QStringLiteral("C_GARAGEM")};
 
 QString conditionLetter(int condicao) {
     static const char* const letters[] = {"A", "V", "S"};
@@ -91,32 +93,56 @@ QStringList orderItems(const QStringList& rows) {
     return items;
 }
 
+QVariant Vehicle::value(const QString& field) const {
+    const qsizetype i = columns ? columns->value(field, -1) : -1;
+    return i < 0 ? QVariant() : values.at(i);
+}
+
 QString Vehicle::text(const QString& field) const {
-    const QVariant v = values.value(field);
+    const QVariant v = value(field);
     if (v.typeId() == QMetaType::QDate)
         return v.toDate().isValid() ? v.toDate().toString(generic::formato_data) : QString();
     return v.toString();
 }
 
-QList<Vehicle> select(db::Database& db, const Params& p, Order order) {
+QList<Vehicle> select(db::Database& db, const Params& p, Order order, const QStringList& wanted) {
     const QList<Attribute> cat = veic::catalogue(true);
+    // Only the catalogue's identifiers reach the statement, never the caller's text.
     QStringList fields;
-    for (const Attribute& a : cat)
-        fields << a.field;
-    fields << Extra;
+    QList<QChar> types;
+    auto columns = std::make_shared<QHash<QString, qsizetype>>();
+    QStringList names = wanted;
+    if (names.isEmpty()) {
+        for (const Attribute& a : cat)
+            names << a.field;
+        names << Extra;
+    }
+    for (const QString& name : names) {
+        const std::optional<Attribute> a = veic::attribute(cat, name);
+        const qsizetype extra = Extra.indexOf(name.trimmed());
+        if (!a && extra < 0)
+            throw std::invalid_argument(
+                QStringLiteral("Campo desconhecido: %1").arg(name).toStdString());
+        const QString field = a ? a->field : Extra.at(extra);
+        if (columns->contains(field))
+            continue;
+        columns->insert(field, fields.size());
+        fields << field;
+        types << (a ? a->type : u'N');
+    }
     Conditions c;
     c.company(QStringLiteral("C_EMP"), p.consolidated);
     c.equals(QStringLiteral("C_CON"), conditionLetter(p.condicao));
     c.range(QStringLiteral("C_COD"), p.car1, p.car2);
     QStringList fleet;
-    QList<QVariant> types;
+    QList<QVariant> fleetTypes;
     for (const auto& [on, type] : {std::pair{p.im, 0}, std::pair{p.mu, 1}, std::pair{p.ap, 2}})
         if (on) {
             fleet << QStringLiteral("C_TFO = ?");
-            types << type;
+            fleetTypes << type;
         }
     if (!fleet.isEmpty())
-        c.add(u'(' + fleet.join(QStringLiteral(" OR ")) + u')', types);
+        c.add(u'(' + fleet.join(QStringLiteral(" OR ")) + u')', fleetTypes);
     db::Query q(db);
     c.prepare(q, QStringLiteral("SELECT ") + fields.join(QStringLiteral(", ")) +
                      QStringLiteral(" FROM MANCARRO JOIN MANCHASS ON C_CO = C_CMA "
@@ -125,19 +151,20 @@ QList<Vehicle> select(db::Database& db, const Params& p, Order order) {
     q.exec();
     QList<Vehicle> out;
     while (q.next()) {
-        Vehicle v;
-        for (int i = 0; i < fields.size(); ++i) {
-            const QChar type = i < cat.size() ? cat.at(i).type : u'N';
-            if (q.isNull(i))
-                v.values.insert(fields.at(i), QVariant());
-            else if (type == u'D')
-                v.values.insert(fields.at(i), q.date(i));
-            else if (type == u'C')
-                v.values.insert(fields.at(i), q.text(i));
+        Vehicle v{columns, {}};
+        v.values.reserve(types.size());
+        for (qsizetype i = 0; i < types.size(); ++i) {
+            const int column = int(i);
+            if (q.isNull(column))
+                v.values.append(QVariant());
+            else if (types.at(i) == u'D')
+                v.values.append(q.date(column));
+            else if (types.at(i) == u'C')
+                v.values.append(q.text(column));
             else
-                v.values.insert(fields.at(i), q.value(i));
+                v.values.append(q.value(column));
         }
-        out.append(v);
+        out.append(std::move(v));
     }
     return out;
 }
@@ -159,7 +186,10 @@ bool garageMatches(const Vehicle& v, int garagem) {
 void writeText(db::Database& db, const Params& p, const QString& path,
                const std::function<void(int page)>& progress) {
     const QList<std::pair<Column, Attribute>> columns = resolved(p);
-    const QList<Vehicle> vehicles = select(db, p, Order::Text);
+    QStringList fields = Filters;
+    for (const auto& [c, a] : columns)
+        fields << a.field;
+    const QList<Vehicle> vehicles = select(db, p, Order::Text, fields);
     // A column with decimals takes its point and decimals besides its width: values are padded
     // to that, so they stay under their headings.
     auto widthOf = [](const Column& c) { return c.width + (c.decimals > 0 ? c.decimals + 1 : 0); };
@@ -311,8 +341,11 @@ LayoutRun layout(db::Database& db, const Params& p) {
         placed.append({u'z' + name, c, a});
         left += a.px + 1;
     }
+    QStringList fields = Filters;
+    for (const Placed& pl : placed)
+        fields << pl.attribute.field;
     QList<rpt::Row> rows;
-    for (const Vehicle& v : select(db, p, Order::Graphic)) {
+    for (const Vehicle& v : select(db, p, Order::Graphic, fields)) {
         if (!garageMatches(v, p.garagem))
             continue;
         if (p.ordemIndex == 0 && !finalMatches(v, p.final))
@@ -329,14 +362,14 @@ LayoutRun layout(db::Database& db, const Params& p) {
 namespace {
 
 // A code's word in a fixed list; blank outside it.
-QString word(const QVariant& code, std::initializer_list<const char*> words, int first = 0) {
+QString word(const QVariant& code, const QList<const char*>& words, int first) {
     if (code.isNull())
         return QString();
     const Fixed f = number(code);
     const qint64 i = whole(f) - first;
     if (f != Fixed::fromInt(i + first) || i < 0 || i >= qint64(words.size()))
         return QString();
-    return QString::fromUtf8(*(words.begin() + i));
+    return QString::fromUtf8(words.at(i));
 }
 
 QString flag(const QVariant& code) {
@@ -358,14 +391,20 @@ QHash<QString, QString> descriptions(db::Database& db, const QString& sql) {
 
 // A "(db)" value of the sheet as the data set shows it: dates in the date format, numbers in
 // plain digits (decimals only where there are any).
-QString plain(const Vehicle& v, const QString& field, const QString& mask = {}) {
+QString plain(const Vehicle& v, const QString& field, const QString& mask) {
     const QVariant value = v.value(field);
     if (value.isNull())
         return QString();
     if (value.typeId() == QMetaType::QDate || value.typeId() == QMetaType::QString)
         return v.text(field);
-    return controls::formatNumber(number(value), mask.isEmpty() ? QStringLiteral("0.####") : mask);
+    return controls::formatNumber(number(value), mask);
 }
+
+// A field of the sheet made from one code of the vehicle: a word or a catalogue's description.
+struct Derived {
+    QString code;
+    std::function<QString(const QVariant&)> of;
+};
 
 struct SheetLine {
     const char* caption;
@@ -511,41 +550,63 @@ LayoutRun sheet(db::Database& db, const Params& p) {
         descriptions(db, QStringLiteral("SELECT T_CO, T_DE FROM MANTRANS"));
     const QHash<QString, QString> suppliers =
         descriptions(db, QStringLiteral("SELECT F_CO, F_NO FROM ESTFORNE"));
+    auto words = [](const QList<const char*>& list, int first = 0) {
+        return [list, first](const QVariant& code) { return word(code, list, first); };
+    };
+    auto label = [](const QHash<QString, QString>& map) {
+        return [&map](const QVariant& code) { return map.value(code.toString().trimmed()); };
+    };
+    const QHash<QString, Derived> derived = {
+        {QStringLiteral("car1"),
+         {QStringLiteral("C_TFO"), words({"Intermunicipal", "Municipal", "Apoio"})}},
+        {QStringLiteral("car2"),
+         {QStringLiteral("C_PISO"),
+          words({"Piso I", "Piso II", "Piso III", "Piso IV", "Piso V"}, 1)}},
+        {QStringLiteral("car3"),
+         {QStringLiteral("C_TFO2"), words({"Convencional", "Convencional com ar", "Micro onibus",
+                                           "Micro onibus com ar", "Rodoviário"})}},
+        {QStringLiteral("car4"), {QStringLiteral("C_ROL"), flag}},
+        {QStringLiteral("car5"), {QStringLiteral("C_RAD"), flag}},
+        {QStringLiteral("car6"), {QStringLiteral("C_REL"), flag}},
+        {QStringLiteral("fin1"),
+         {QStringLiteral("C_SIT"), words({"Sem restição", "Alienado", "Arrendado", "Penhorado"})}},
+        {QStringLiteral("mot3"),
+         {QStringLiteral("C_TDC"), words({"Diesel", "Gasolina", "Alcool", "Gás", "Outros"})}},
+        {QStringLiteral("mot4"),
+         {QStringLiteral("C_POS"), words({"Dianteiro", "Traseiro", "Central"})}},
+        {QStringLiteral("mot1"), {QStringLiteral("C_MAR"), label(brands)}},
+        {QStringLiteral("mot2"), {QStringLiteral("C_TIP"), label(types)}},
+        {QStringLiteral("mec1"), {QStringLiteral("C_MFE"), label(brakes)}},
+        {QStringLiteral("mec2"), {QStringLiteral("C_MTR"), label(gearboxes)}},
+        {QStringLiteral("car7"), {QStringLiteral("C_AFO"), label(suppliers)}},
+        {QStringLiteral("cha1"), {QStringLiteral("C_CFO"), label(suppliers)}},
+    };
+    const QHash<QString, QString> masks = {{QStringLiteral("C_MME"), QStringLiteral("#,##0.0")},
+                                           {QStringLiteral("C_MED"), QStringLiteral("#,##0.00")}};
+    const QString plainMask = QStringLiteral("0.####");
+
+    // The row holds just what the sheet's fields show, and the vehicles are read with just the
+    // columns those need.
+    QStringList names;
+    for (const rpt::Item& item : d.items)
+        if (item.kind == rpt::ItemKind::Field && !names.contains(item.field))
+            names << item.field;
+    std::sort(names.begin(), names.end());
+    QStringList fields = Filters;
+    for (const QString& name : names)
+        fields << (derived.contains(name) ? derived.value(name).code : name);
     QList<rpt::Row> rows;
-    for (const Vehicle& v : select(db, p, Order::Text)) {
+    for (const Vehicle& v : select(db, p, Order::Text, fields)) {
         if (!garageMatches(v, p.garagem) || !finalMatches(v, p.final))
             continue;
         rpt::Row row;
-        for (auto it = v.values.cbegin(); it != v.values.cend(); ++it)
-            row.insert(it.key(), plain(v, it.key()));
-        row.insert(QStringLiteral("C_MME"), plain(v, QStringLiteral("C_MME"), "#,##0.0"));
-        row.insert(QStringLiteral("C_MED"), plain(v, QStringLiteral("C_MED"), "#,##0.00"));
-        auto code = [&v](const char* field) {
-            return v.text(QString::fromLatin1(field)).trimmed();
-        };
-        row.insert(QStringLiteral("car1"),
-                   word(v.value("C_TFO"), {"Intermunicipal", "Municipal", "Apoio"}));
-        row.insert(
-            QStringLiteral("car2"),
-            word(v.value("C_PISO"), {"Piso I", "Piso II", "Piso III", "Piso IV", "Piso V"}, 1));
-        row.insert(QStringLiteral("car3"),
-                   word(v.value("C_TFO2"), {"Convencional", "Convencional com ar", "Micro onibus",
-                                            "Micro onibus com ar", "Rodoviário"}));
-        row.insert(QStringLiteral("car4"), flag(v.value("C_ROL")));
-        row.insert(QStringLiteral("car5"), flag(v.value("C_RAD")));
-        row.insert(QStringLiteral("car6"), flag(v.value("C_REL")));
-        row.insert(QStringLiteral("fin1"),
-                   word(v.value("C_SIT"), {"Sem restição", "Alienado", "Arrendado", "Penhorado"}));
-        row.insert(QStringLiteral("mot3"),
-                   word(v.value("C_TDC"), {"Diesel", "Gasolina", "Alcool", "Gás", "Outros"}));
-        row.insert(QStringLiteral("mot4"),
-                   word(v.value("C_POS"), {"Dianteiro", "Traseiro", "Central"}));
-        row.insert(QStringLiteral("mot1"), brands.value(code("C_MAR")));
-        row.insert(QStringLiteral("mot2"), types.value(code("C_TIP")));
-        row.insert(QStringLiteral("mec1"), brakes.value(code("C_MFE")));
-        row.insert(QStringLiteral("mec2"), gearboxes.value(code("C_MTR")));
-        row.insert(QStringLiteral("car7"), suppliers.value(code("C_AFO")));
-        row.insert(QStringLiteral("cha1"), suppliers.value(code("C_CFO")));
+        for (const QString& name : names) {
+            const auto it = derived.constFind(name);
+            // In key order: each goes in at the end.
+            row.insert(row.cend(), name,
+                       it != derived.cend() ? it->of(v.value(it->code))
+                                            : plain(v, name, masks.value(name, plainMask)));
+        }
         rows.append(row);
     }
     run.rows = rpt::rowsOf(rows);

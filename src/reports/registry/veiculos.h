@@ -3,10 +3,12 @@
 #include "reports/base/report_form.h"
 #include "reports/registry/veic_layout.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace db {
@@ -46,15 +48,20 @@ inline const QString IndiqueFinal =
 // The items of `ordem`: "<POR FINAL DE PLACA", then the first 31 characters of each row.
 QStringList orderItems(const QStringList& rows);
 
-// The selected vehicles, every catalogue column by its field name.
+// One selected vehicle: the fields read for it, by name. A field not read is null.
 struct Vehicle {
-    QVariantMap values;
-    QVariant value(const QString& field) const { return values.value(field); }
+    // Field name -> position in `values`, shared by every vehicle of a selection.
+    std::shared_ptr<const QHash<QString, qsizetype>> columns;
+    QVariantList values;
+    QVariant value(const QString& field) const;
     QString text(const QString& field) const;
 };
 enum class Order { Text, Graphic };
-// Throws std::invalid_argument when the chosen order is not a catalogue field.
-QList<Vehicle> select(db::Database& db, const Params& p, Order order);
+// The selected vehicles with these catalogue fields (and C_REL) read, each once; none named: every
+// field. An output reads only what it shows or filters on. Throws std::invalid_argument when the
+// chosen order or a field is not in the catalogue.
+QList<Vehicle> select(db::Database& db, const Params& p, Order order,
+                      const QStringList& fields = {});
 
 // The plate's last character is the final digit.
 bool finalMatches(const Vehicle& v, const QString& final);
