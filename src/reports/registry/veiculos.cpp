@@ -264,6 +264,19 @@ QString pairName(int index) {
 
 namespace {
 
+// The rows of the graphic outputs, each made as the layout reaches it (a vehicle `make` turns
+// down is skipped): one row is alive at a time, not one per vehicle.
+rpt::RowSource rowsOf(QList<Vehicle> vehicles,
+                      std::function<std::optional<rpt::Row>(const Vehicle&)> make) {
+    return [vehicles = std::move(vehicles), make = std::move(make),
+            next = qsizetype(0)]() mutable -> std::optional<rpt::Row> {
+        while (next < vehicles.size())
+            if (std::optional<rpt::Row> row = make(vehicles.at(next++)))
+                return row;
+        return std::nullopt;
+    };
+}
+
 // What a column shows in the graphic listing.
 QString shown(const Vehicle& v, const Column& c, const Attribute& a,
               const controls::NumberMask& mask) {
@@ -353,18 +366,17 @@ LayoutRun layout(db::Database& db, const Params& p) {
     QStringList fields = Filters;
     for (const Placed& pl : placed)
         fields << pl.attribute.field;
-    QList<rpt::Row> rows;
-    for (const Vehicle& v : select(db, p, Order::Graphic, fields)) {
-        if (!garageMatches(v, p.garagem))
-            continue;
-        if (p.ordemIndex == 0 && !finalMatches(v, p.final))
-            continue;
-        rpt::Row row;
-        for (const Placed& pl : placed)
-            row.insert(pl.name, shown(v, pl.column, pl.attribute, pl.mask));
-        rows.append(row);
-    }
-    run.rows = rpt::rowsOf(rows);
+    run.rows = rowsOf(select(db, p, Order::Graphic, fields),
+                      [placed, p](const Vehicle& v) -> std::optional<rpt::Row> {
+                          if (!garageMatches(v, p.garagem))
+                              return std::nullopt;
+                          if (p.ordemIndex == 0 && !finalMatches(v, p.final))
+                              return std::nullopt;
+                          rpt::Row row;
+                          for (const Placed& pl : placed)
+                              row.insert(pl.name, shown(v, pl.column, pl.attribute, pl.mask));
+                          return row;
+                      });
     return run;
 }
 
@@ -563,7 +575,7 @@ LayoutRun sheet(db::Database& db, const Params& p) {
         return [list, first](const QVariant& code) { return word(code, list, first); };
     };
     auto label = [](const QHash<QString, QString>& map) {
-        return [&map](const QVariant& code) { return map.value(code.toString().trimmed()); };
+        return [map](const QVariant& code) { return map.value(code.toString().trimmed()); };
     };
     const QHash<QString, Derived> derived = {
         {QStringLiteral("car1"),
@@ -605,25 +617,23 @@ LayoutRun sheet(db::Database& db, const Params& p) {
     QStringList fields = Filters;
     for (const QString& name : names)
         fields << (derived.contains(name) ? derived.value(name).code : name);
-    auto maskOf = [&](const QString& name) -> const controls::NumberMask& {
-        const auto it = masks.constFind(name);
-        return it != masks.cend() ? *it : plainMask;
-    };
-    QList<rpt::Row> rows;
-    for (const Vehicle& v : select(db, p, Order::Text, fields)) {
-        if (!garageMatches(v, p.garagem) || !finalMatches(v, p.final))
-            continue;
-        rpt::Row row;
-        for (const QString& name : names) {
-            const auto it = derived.constFind(name);
-            // In key order: each goes in at the end.
-            row.insert(row.cend(), name,
-                       it != derived.cend() ? it->of(v.value(it->code))
-                                            : plain(v, name, maskOf(name)));
-        }
-        rows.append(row);
-    }
-    run.rows = rpt::rowsOf(rows);
+    run.rows =
+        rowsOf(select(db, p, Order::Text, fields),
+               [names, derived, masks, plainMask, p](const Vehicle& v) -> std::optional<rpt::Row> {
+                   if (!garageMatches(v, p.garagem) || !finalMatches(v, p.final))
+                       return std::nullopt;
+                   rpt::Row row;
+                   for (const QString& name : names) {
+                       const auto found = derived.constFind(name);
+                       const auto m = masks.constFind(name);
+                       // In key order: each goes in at the end.
+                       row.insert(row.cend(), name,
+                                  found != derived.cend()
+                                      ? found->of(v.value(found->code))
+                                      : plain(v, name, m != masks.cend() ? *m : plainMask));
+                   }
+                   return row;
+               });
     return run;
 }
 
