@@ -6,6 +6,7 @@
 #include "core/clock.h"
 #include "core/generic.h"
 #include "db/query.h"
+#include "db/scratch.h"
 #include "db/transaction.h"
 #include "garage/followup.h"
 #include "garage/maintenance_history.h"
@@ -23,6 +24,7 @@
 #include "reports/maintenance/varnel.h"
 
 #include <cstdio>
+#include <functional>
 
 namespace {
 
@@ -30,6 +32,30 @@ using bench::bareRead;
 using bench::median;
 using bench::printRow;
 using namespace reports::maintenance;
+
+// The bare cost of a report's scratch rows: the previous rows of the session cleared and `count`
+// rows written by one prepared INSERT, in one transaction, as the report refills its own.
+void bareScratch(db::Database& db, const QString& clear, const QString& insert, qint64 count,
+                 const std::function<void(db::Query&, qint64)>& bind) {
+    db::Transaction t(db);
+    db::execute(db, clear);
+    db::Query ins(db);
+    ins.prepare(insert);
+    for (qint64 i = 0; i < count; ++i) {
+        bind(ins, i);
+        ins.exec();
+    }
+    t.commit();
+}
+
+// The rows a report wrote into a scratch table under this program's session.
+qint64 scratchRows(db::Database& db, const QString& table) {
+    return db::scalar(db,
+                      QStringLiteral("SELECT COUNT(*) FROM ") + table +
+                          QStringLiteral(" WHERE T_SESSAO = ?"),
+                      {db::sessionKey()})
+        .toLongLong();
+}
 
 void benchReports(const QString& server, db::Database& db, const QDate& lastDay,
                   const QString& spool) {
@@ -115,16 +141,12 @@ void benchHistory(const QString& server, db::Database& db, const garage::Size& s
                                        "?"),
                         {from, lastDay});
         // The same number of scratch rows written by one prepared statement in one transaction.
-        db::Transaction t(db);
-        db::Query ins(db);
-        ins.prepare(QStringLiteral("INSERT INTO MANTEMP_SOLIC (TS_SS_USU, TS_SS_DAT, TS_SS_CAR, "
+        bareScratch(db, QStringLiteral("DELETE FROM MANTEMP_SOLIC WHERE TS_SESSAO = 'bare'"),
+                    QStringLiteral("INSERT INTO MANTEMP_SOLIC (TS_SS_USU, TS_SS_DAT, TS_SS_CAR, "
                                    "TS_SS_DES, TS_SE_DES, TS_MA_QTD, TS_MA_VLR, TS_SEQ, TS_SESSAO) "
                                    "VALUES ('BENCH', ?, '1001    ', 'DEFEITO', 'SERVICO', 1, 2.5, "
-                                   "?, 'bare')"));
-        for (int i = 0; i < written; ++i)
-            ins.bind(from).bind(i).exec();
-        db::execute(db, QStringLiteral("DELETE FROM MANTEMP_SOLIC WHERE TS_SESSAO = 'bare'"));
-        t.commit();
+                                   "?, 'bare')"),
+                    written, [&](db::Query& ins, qint64 i) { ins.bind(from).bind(i); });
     });
     printRow(server, QStringLiteral("solicitações, analítico (190)"), rows, median([&] {
                  pane2::gerar(db, p2);
@@ -170,33 +192,94 @@ void benchHistory(const QString& server, db::Database& db, const garage::Size& s
     printRow(server, QStringLiteral("eficácia de revisão"), rows,
              median([&] { (void)reports::layOut({eficacia::layout(db, ef)}); }), efficacyBare);
 
-    const qint64 hoursBare = median([&] {
-        rows =
-            bareRead(db,
-                     QStringLiteral("SELECT X.X_EXE, M.M_DFE, M.M_OSE, X.X_SER, E.E_DES, "
-                                    "M.M_CAR, X.X_DIN, X.X_HIN, X.X_DFI, X.X_HFI FROM MANMOVIM M "
-                                    "JOIN MANEXECU X ON X.X_OSE = M.M_OSE JOIN MANSEXEC E ON "
-                                    "E.E_OSE = X.X_OSE AND E.E_SER = X.X_SER WHERE M.M_EMP = "
-                                    "'001' AND M.M_DFE >= ? AND M.M_DFE <= ?"),
-                     {from, lastDay});
-    });
     compara_os::Params co{from, lastDay, fromText, lastText, false, {}, {}, {}, {}, {}};
-    printRow(server, QStringLiteral("horas O/S x frequência"), rows, median([&] {
+    compara_os::gerarComparativo(db, co);
+    const qint64 hoursRows = scratchRows(db, QStringLiteral("DVOCOMPARA_TEMP"));
+    // The attendance and the orders' hours of the period, the maintenance staff, the scratch rows
+    // written and read back.
+    const qint64 hoursBare = median([&] {
+        bareRead(db,
+                 QStringLiteral("SELECT D_COD, D_DAT, D_CHO FROM FREDIARI WHERE D_EMP = '001' AND "
+                                "D_DAT >= ? AND D_DAT <= ?"),
+                 {from, lastDay});
+        bareRead(db,
+                 QStringLiteral("SELECT X.X_EXE, M.M_DFE, M.M_OSE, X.X_SER, E.E_DES, "
+                                "M.M_CAR, X.X_DIN, X.X_HIN, X.X_DFI, X.X_HFI FROM MANMOVIM M "
+                                "JOIN MANEXECU X ON X.X_OSE = M.M_OSE JOIN MANSEXEC E ON "
+                                "E.E_OSE = X.X_OSE AND E.E_SER = X.X_SER WHERE M.M_EMP = "
+                                "'001' AND M.M_DFE >= ? AND M.M_DFE <= ?"),
+                 {from, lastDay});
+        bareRead(db,
+                 QStringLiteral("SELECT FP_COD, FP_NOM, F_CO, F_DE FROM FOLFUNCI JOIN FOLFUNCA ON "
+                                "F_CO = FP_FUN AND F_GR = 4 JOIN FOLCONDI ON C_CO = FP_CON AND "
+                                "C_AT = 0 WHERE FP_EMP = '001'"),
+                 {});
+        bareScratch(db, QStringLiteral("DELETE FROM DVOCOMPARA_TEMP WHERE T_SESSAO = 'bare'"),
+                    QStringLiteral("INSERT INTO DVOCOMPARA_TEMP (T_SESSAO, T_EMP, T_SEQ, T_GRU, "
+                                   "T_COD, T_DAT, T_NOM, T_FUN, T_HOS, T_HFR, T_TOT) VALUES "
+                                   "('bare', '001', ?, '0', '000001', ?, 'MECANICO', 'MECANICO', "
+                                   "?, ?, ?)"),
+                    hoursRows, [&](db::Query& ins, qint64 i) {
+                        ins.bind(i + 1).bind(from).bind(Fixed::fromInt(8)).bind(Fixed::fromInt(7));
+                        ins.bind(Fixed::fromInt(1));
+                    });
+        bareRead(db,
+                 QStringLiteral("SELECT T_GRU, T_COD, T_NOM, T_FUN, T_DAT, T_HOS, T_HFR, T_TOT "
+                                "FROM DVOCOMPARA_TEMP WHERE T_SESSAO = 'bare' AND T_EMP = '001' "
+                                "ORDER BY T_EMP, T_SEQ, T_DAT, T_COD"),
+                 {});
+    });
+    printRow(server, QStringLiteral("horas O/S x frequência"), hoursRows, median([&] {
                  compara_os::gerarComparativo(db, co);
                  (void)reports::layOut({compara_os::layout(db, co)});
              }),
              hoursBare);
 
-    const qint64 projectionBare = median([&] {
-        rows =
-            bareRead(db,
-                     QStringLiteral("SELECT H.H_CAR, H.H_DAT, H.H_SEN, L.L_KMR, L.L_KMB FROM "
-                                    "BILHORAR H JOIN RECLINHA L ON L.L_COD = H.H_LIN AND L.L_EMP "
-                                    "= '001' WHERE H.H_EMP = '001' AND H.H_DAT >= ?"),
-                     {Clock::today()});
-    });
     varnel::Params vn;
-    printRow(server, QStringLiteral("projeção de km (mês de horário)"), rows, median([&] {
+    varnel::fill(db, vn);
+    const qint64 projectionRows = scratchRows(db, QStringLiteral("MANTEMPO"));
+    // The bare rows carry the report's vehicle and service pairs, so the read back joins alike.
+    QList<QPair<QString, QString>> pairs;
+    {
+        db::Query q(db);
+        q.exec(QStringLiteral("SELECT T_CAR, T_SER FROM MANTEMPO WHERE T_SESSAO = ?"),
+               {db::sessionKey()});
+        while (q.next())
+            pairs.append({q.text(0), q.text(1)});
+    }
+    // The services' ceilings, the active vehicles' km plan, the month of timetable, the plan's
+    // last executions and the chassis, the scratch rows written and read back.
+    const qint64 projectionBare = median([&] {
+        bareRead(db, QStringLiteral("SELECT * FROM MANSERVI"), {});
+        bareRead(db,
+                 QStringLiteral("SELECT K.K_CAR, K.K_SER, K.K_KM, K.K_EXE, K.K_UEX, C.C_CMA, "
+                                "C.C_PISO FROM MANKMSER K JOIN MANCARRO C ON C.C_EMP = K.K_EMP "
+                                "AND C.C_COD = K.K_CAR WHERE K.K_EMP = '001' AND C.C_CON = 'A'"),
+                 {});
+        bareRead(db,
+                 QStringLiteral("SELECT H.H_CAR, H.H_DAT, H.H_SEN, L.L_KMR, L.L_KMB FROM "
+                                "BILHORAR H JOIN RECLINHA L ON L.L_COD = H.H_LIN AND L.L_EMP "
+                                "= '001' WHERE H.H_EMP = '001' AND H.H_DAT >= ?"),
+                 {Clock::today()});
+        bareRead(db, QStringLiteral("SELECT K_CAR, K_SER, K_UEX FROM MANKMSER WHERE K_EMP = '001'"),
+                 {});
+        bareRead(db,
+                 QStringLiteral("SELECT C_COD, C_MO FROM MANCARRO JOIN MANCHASS ON C_CO = C_CMA"),
+                 {});
+        bareScratch(db, QStringLiteral("DELETE FROM MANTEMPO WHERE T_SESSAO = 'bare'"),
+                    QStringLiteral("INSERT INTO MANTEMPO (T_EMP, T_CAR, T_SER, T_KM, T_OSE, T_UEX, "
+                                   "T_SESSAO) VALUES ('001', ?, ?, ?, ?, NULL, 'bare')"),
+                    projectionRows, [&](db::Query& ins, qint64 i) {
+                        ins.bind(pairs.at(i).first).bind(pairs.at(i).second);
+                        ins.bind(Fixed::fromInt(i)).bind(qint64(10000));
+                    });
+        bareRead(db,
+                 QStringLiteral("SELECT T_CAR, T_SER, T_KM, T_OSE, S_DE1 FROM MANTEMPO JOIN "
+                                "MANSERVI ON S_COD = T_SER WHERE T_SESSAO = 'bare' AND T_EMP = "
+                                "'001' ORDER BY T_CAR, T_SER"),
+                 {});
+    });
+    printRow(server, QStringLiteral("projeção de km (mês de horário)"), projectionRows, median([&] {
                  varnel::fill(db, vn);
                  (void)reports::layOut({varnel::layout(db, vn)});
              }),

@@ -1,4 +1,5 @@
 #include "db/error_policy.h"
+#include "db/insert_rows.h"
 #include "db/query.h"
 #include "db/transaction.h"
 #include "scripted_dialogs.h"
@@ -36,6 +37,10 @@ private slots:
     void dateRanges();
     void textsAndIntegers();
     void likePatternsAreLiteral();
+
+    void insertRowsKeepsEveryRow_data();
+    void insertRowsKeepsEveryRow();
+    void insertRowsFailureLeavesNothing();
 
 private:
     std::unique_ptr<TestDb> t_;
@@ -394,6 +399,95 @@ void TestDataLayer::likePatternsAreLiteral() {
     QCOMPARE(matches(db::likePattern(QStringLiteral("\\"), true, true)),
              QStringList{QStringLiteral("c\\d")});
     QCOMPARE(matches(db::likePattern(QStringLiteral("off"), true, false)).size(), 2);
+}
+
+// Rows written several to a statement come back in order, with their values, whatever the count
+// against the rows per statement (none, a part, exactly full, one over, several statements and a
+// remainder), with few columns and with enough to shrink the statement.
+void TestDataLayer::insertRowsKeepsEveryRow_data() {
+    QTest::addColumn<int>("extra"); // text columns besides id, n, d
+    QTest::addColumn<int>("perStatement");
+    QTest::addColumn<QList<int>>("counts"); // rows written, one run each
+    QTest::newRow("three columns") << 0 << 100 << QList<int>{0, 1, 99, 100, 101, 203};
+    QTest::newRow("sixty columns") << 57 << 16 << QList<int>{1, 15, 16, 17, 35};
+}
+
+void TestDataLayer::insertRowsKeepsEveryRow() {
+    QFETCH(int, extra);
+    QFETCH(int, perStatement);
+    QFETCH(QList<int>, counts);
+    db::Database& d = t_->db();
+    QStringList columns{QStringLiteral("id"), QStringLiteral("n"), QStringLiteral("d")};
+    QString ddl = QStringLiteral("CREATE TABLE ir (id INTEGER NOT NULL, n NUMERIC(15,4), d DATE");
+    for (int c = 0; c < extra; ++c) {
+        columns << QStringLiteral("c%1").arg(c);
+        ddl += QStringLiteral(", c%1 VARCHAR(10)").arg(c);
+    }
+    db::execute(d, ddl + u')');
+    for (int count : counts) {
+        db::execute(d, QStringLiteral("DELETE FROM ir"));
+        db::Transaction tx(d);
+        db::InsertRows ins(d, QStringLiteral("ir"), columns);
+        QCOMPARE(ins.rowsPerStatement(), perStatement);
+        for (int i = 0; i < count; ++i) {
+            // Every third row has no date and every fifth no amount: both stay NULL.
+            const QVariant n = i % 5 == 4 ? QVariant() : Fixed::fromRaw(i * 12345).toVariant();
+            const QDate date = i % 3 == 2 ? QDate() : QDate(2024, 1, 1).addDays(i);
+            if (extra == 0) {
+                ins.add({i, n, date});
+                continue;
+            }
+            // Only the first and last of the many text columns are read back.
+            QVariantList row{i, n, date};
+            for (int c = 0; c < extra; ++c)
+                row << QStringLiteral("r%1c%2").arg(i).arg(c);
+            QCOMPARE(row.size(), columns.size());
+            ins.add(row);
+        }
+        ins.flush();
+        tx.commit();
+        QCOMPARE(ins.rows(), qint64(count));
+        Query q(d);
+        q.exec(QStringLiteral("SELECT id, n, d") +
+               (extra ? QStringLiteral(", c0, c%1").arg(extra - 1) : QString()) +
+               QStringLiteral(" FROM ir ORDER BY id"));
+        int i = 0;
+        while (q.next()) {
+            QCOMPARE(q.integer(0), qint64(i));
+            QCOMPARE(q.isNull(1), i % 5 == 4);
+            if (i % 5 != 4)
+                QCOMPARE(q.fixed(1), Fixed::fromRaw(i * 12345));
+            QCOMPARE(q.date(2), i % 3 == 2 ? QDate() : QDate(2024, 1, 1).addDays(i));
+            if (extra) {
+                QCOMPARE(q.text(3), QStringLiteral("r%1c0").arg(i));
+                QCOMPARE(q.text(4), QStringLiteral("r%1c%2").arg(i).arg(extra - 1));
+            }
+            ++i;
+        }
+        QCOMPARE(i, count);
+    }
+}
+
+// A refused row in a later statement cancels the run: the statements already sent roll back with
+// the transaction, and the notice is given once.
+void TestDataLayer::insertRowsFailureLeavesNothing() {
+    db::Database& d = t_->db();
+    try {
+        db::Transaction tx(d);
+        db::InsertRows ins(d, QStringLiteral("tx_t"), {QStringLiteral("id"), QStringLiteral("v")});
+        for (int i = 1; i <= 150; ++i)
+            ins.add({i, i == 130 ? QVariant() : QVariant(QStringLiteral("x"))}); // NOT NULL
+        ins.flush();
+        tx.commit();
+        QFAIL("the refused row did not throw");
+    } catch (const db::Cancelled&) {
+    }
+    QCOMPARE(notices_.size(), 1);
+    QVERIFY(!d.inTransaction());
+    QCOMPARE(count(QStringLiteral("tx_t")), 0);
+    QVERIFY_THROWS_EXCEPTION(
+        std::invalid_argument,
+        db::InsertRows(d, QStringLiteral("tx_t; DROP TABLE tx_t"), {QStringLiteral("id")}));
 }
 
 DARVO_TEST(TestDataLayer)

@@ -2,6 +2,7 @@
 
 #include "core/clock.h"
 #include "core/generic.h"
+#include "db/insert_rows.h"
 #include "db/query.h"
 #include "db/scratch.h"
 #include "db/transaction.h"
@@ -119,16 +120,17 @@ void gerarComparativo(db::Database& db, const Params& p,
 
     db::Transaction t(db);
     db::clearScratch(db, Table, SessionColumn, sessao);
-    db::Query ins(db);
-    ins.prepare(QStringLiteral("INSERT INTO DVOCOMPARA_TEMP (T_SESSAO, T_EMP, T_SEQ, T_GRU, T_COD, "
-                               "T_DAT, T_NOM, T_FUN, T_HOS, T_HFR, T_TOT) VALUES (?, ?, ?, ?, ?, "
-                               "?, ?, ?, ?, ?, ?)"));
+    db::InsertRows ins(db, Table,
+                       {SessionColumn, QStringLiteral("T_EMP"), QStringLiteral("T_SEQ"),
+                        QStringLiteral("T_GRU"), QStringLiteral("T_COD"), QStringLiteral("T_DAT"),
+                        QStringLiteral("T_NOM"), QStringLiteral("T_FUN"), QStringLiteral("T_HOS"),
+                        QStringLiteral("T_HFR"), QStringLiteral("T_TOT")});
     int seq = 1;
     const auto write = [&](const QString& gru, const QString& cod, const QDate& dat,
                            const QString& nom, const QString& fun, Fixed hos, Fixed hfr,
                            Fixed tot) {
-        ins.bind(sessao).bind(emp).bind(seq++).bind(gru).bind(cod).bind(dat).bind(nom.left(60));
-        ins.bind(fun.left(20)).bind(hos).bind(hfr).bind(tot).exec();
+        ins.add({sessao, emp, seq++, gru, cod, dat, nom.left(60), fun.left(20), hos.toVariant(),
+                 hfr.toVariant(), tot.toVariant()});
     };
     QList<Function> functions;
     int done = 0;
@@ -170,6 +172,7 @@ void gerarComparativo(db::Database& db, const Params& p,
         write(QStringLiteral("2"), fn.code.trimmed(), today,
               fn.description.left(21).leftJustified(21).left(20), QString(), hoursOf(fn.orders),
               hoursOf(fn.attendance), hoursOf(std::abs(fn.orders - fn.attendance)));
+    ins.flush();
     t.commit();
 }
 

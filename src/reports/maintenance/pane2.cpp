@@ -1,6 +1,7 @@
 #include "reports/maintenance/pane2.h"
 
 #include "core/generic.h"
+#include "db/insert_rows.h"
 #include "db/query.h"
 #include "db/scratch.h"
 #include "db/transaction.h"
@@ -252,12 +253,16 @@ int gerar(db::Database& db, const Params& p, const std::function<void(int, int)>
     const QString user = generic::cod_usuario.str();
     db::Transaction t(db);
     db::clearScratch(db, Table, SessionColumn, sessao);
-    db::Query ins(db);
-    ins.prepare(QStringLiteral(
-        "INSERT INTO MANTEMP_SOLIC (TS_SS_USU, TS_SS_DAT, TS_SS_CAR, TS_SS_MOT, TS_SS_OSE, "
-        "TS_SS_TIP, TS_SS_SET, TS_SS_GRU, TS_SS_DES, TS_SS_NAT, TS_SE_SER, TS_SE_DES, TS_SE_INI, "
-        "TS_SE_FIM, TS_SE_EXE, TS_MA_MAT, TS_MA_QTD, TS_MA_VLR, TS_SEQ, TS_SESSAO) VALUES (?, ?, "
-        "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    db::InsertRows ins(db, Table, {QStringLiteral("TS_SS_USU"), QStringLiteral("TS_SS_DAT"),
+                                   QStringLiteral("TS_SS_CAR"), QStringLiteral("TS_SS_MOT"),
+                                   QStringLiteral("TS_SS_OSE"), QStringLiteral("TS_SS_TIP"),
+                                   QStringLiteral("TS_SS_SET"), QStringLiteral("TS_SS_GRU"),
+                                   QStringLiteral("TS_SS_DES"), QStringLiteral("TS_SS_NAT"),
+                                   QStringLiteral("TS_SE_SER"), QStringLiteral("TS_SE_DES"),
+                                   QStringLiteral("TS_SE_INI"), QStringLiteral("TS_SE_FIM"),
+                                   QStringLiteral("TS_SE_EXE"), QStringLiteral("TS_MA_MAT"),
+                                   QStringLiteral("TS_MA_QTD"), QStringLiteral("TS_MA_VLR"),
+                                   QStringLiteral("TS_SEQ"),    SessionColumn});
     int seq = 0, done = 0;
     for (const Found& f : requests) {
         if (progress)
@@ -269,15 +274,29 @@ int gerar(db::Database& db, const Params& p, const std::function<void(int, int)>
         for (const Line& l : lines) {
             // Codes written padded and texts never NULL, so blank items sort alike on every
             // server.
-            ins.bind(asChar(user, 10)).bind(l.dat).bind(asChar(l.car, 8)).bind(asChar(l.mot, 6));
-            ins.bind(asChar(l.ose, 8));
-            ins.bind(l.tip < 0 ? QVariant(QMetaType(QMetaType::Int)) : QVariant(l.tip));
-            ins.bind(asChar(l.set, 2)).bind(asChar(l.gru, 2)).bind(varchar(l.des));
-            ins.bind(asChar(l.nat, 1)).bind(asChar(l.ser, 3)).bind(varchar(l.serDes));
-            ins.bind(asChar(l.ini, 5)).bind(asChar(l.fim, 5)).bind(asChar(l.exe, 6));
-            ins.bind(asChar(l.mat, 10)).bind(l.qtd).bind(l.vlr).bind(seq++).bind(sessao).exec();
+            ins.add({asChar(user, 10),
+                     l.dat,
+                     asChar(l.car, 8),
+                     asChar(l.mot, 6),
+                     asChar(l.ose, 8),
+                     l.tip < 0 ? QVariant(QMetaType(QMetaType::Int)) : QVariant(l.tip),
+                     asChar(l.set, 2),
+                     asChar(l.gru, 2),
+                     varchar(l.des),
+                     asChar(l.nat, 1),
+                     asChar(l.ser, 3),
+                     varchar(l.serDes),
+                     asChar(l.ini, 5),
+                     asChar(l.fim, 5),
+                     asChar(l.exe, 6),
+                     asChar(l.mat, 10),
+                     l.qtd.toVariant(),
+                     l.vlr.toVariant(),
+                     seq++,
+                     sessao});
         }
     }
+    ins.flush();
     t.commit();
     return seq;
 }

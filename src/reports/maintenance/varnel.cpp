@@ -2,6 +2,7 @@
 
 #include "core/clock.h"
 #include "core/generic.h"
+#include "db/insert_rows.h"
 #include "db/query.h"
 #include "db/scratch.h"
 #include "db/transaction.h"
@@ -78,10 +79,12 @@ void fill(db::Database& db, const Params& p, const std::function<void(int, int)>
                      {q.text(5).left(3), int(q.integer(6))}});
 
     db::Transaction t(db);
-    db::clearScratch(db, QStringLiteral("MANTEMPO"), QStringLiteral("T_SESSAO"), sessionOf(p));
-    db::Query ins(db);
-    ins.prepare(QStringLiteral("INSERT INTO MANTEMPO (T_EMP, T_CAR, T_SER, T_KM, T_OSE, T_UEX, "
-                               "T_SESSAO) VALUES (?, ?, ?, ?, ?, NULL, ?)"));
+    const QString sessao = sessionOf(p);
+    db::clearScratch(db, QStringLiteral("MANTEMPO"), QStringLiteral("T_SESSAO"), sessao);
+    db::InsertRows ins(db, QStringLiteral("MANTEMPO"),
+                       {QStringLiteral("T_EMP"), QStringLiteral("T_CAR"), QStringLiteral("T_SER"),
+                        QStringLiteral("T_KM"), QStringLiteral("T_OSE"),
+                        QStringLiteral("T_SESSAO")});
     int done = 0;
     for (const Candidate& r : rows) {
         if (progress)
@@ -94,14 +97,10 @@ void fill(db::Database& db, const Params& p, const std::function<void(int, int)>
         // This report multiplies the ceiling of every kind but sequential.
         const Fixed teto = ::maintenance::limiteVencimento(
             *s, r.plano, r.veiculo, modo, ::maintenance::Multiplicador::ExcetoSequencial);
-        ins.bind(emp)
-            .bind(r.car)
-            .bind(r.ser)
-            .bind(r.plano.K_KM)
-            .bind(qint64(teto.raw() / Fixed::Scale))
-            .bind(sessionOf(p))
-            .exec();
+        ins.add({emp, r.car, r.ser, r.plano.K_KM.toVariant(), qint64(teto.raw() / Fixed::Scale),
+                 sessao});
     }
+    ins.flush();
     t.commit();
 }
 
