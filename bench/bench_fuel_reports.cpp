@@ -29,6 +29,7 @@ namespace {
 
 using namespace reports::fuel;
 using bench::bareRead;
+using bench::bareRewrite;
 using bench::median;
 using bench::printRow;
 
@@ -43,6 +44,13 @@ void benchReports(const QString& server, db::Database& db, const QDate& lastDay,
         const qint64 ms = median([&] { rows = bareRead(db, sql, v); });
         return std::pair{rows, ms};
     };
+    // DARVO_BENCH_REPORT=<text> times only the reports whose name holds it (to profile one).
+    const QString only = qEnvironmentVariable("DARVO_BENCH_REPORT");
+    const auto report = [&](const QString& name, qint64 rows, qint64 bareMicros,
+                            const std::function<void()>& work) {
+        if (only.isEmpty() || name.contains(only))
+            printRow(server, name, rows, median(work), bareMicros);
+    };
     const auto [dailyRows, dailyBare] = bare(daily, {from, lastDay});
 
     diario::Params d;
@@ -53,14 +61,12 @@ void benchReports(const QString& server, db::Database& db, const QDate& lastDay,
     d.hodometro = true;
     d.cod1 = QStringLiteral("001");
     d.condicao = Condicao::Todos;
-    printRow(server, QStringLiteral("diário, texto (023)"), dailyRows,
-             median([&] { diario::writeText(db, d, spool + QStringLiteral("/diario")); }),
-             dailyBare);
-    printRow(server, QStringLiteral("diário, composição gráfica"), dailyRows, median([&] {
-                 const reports::Composite runs = diario::graphic(db, d);
-                 (void)reports::layOut(runs);
-             }),
-             dailyBare);
+    report(QStringLiteral("diário, texto (023)"), dailyRows, dailyBare,
+           [&] { diario::writeText(db, d, spool + QStringLiteral("/diario")); });
+    report(QStringLiteral("diário, composição gráfica"), dailyRows, dailyBare, [&] {
+        const reports::Composite runs = diario::graphic(db, d);
+        (void)reports::layOut(runs);
+    });
 
     med::Params m;
     m.dat = from;
@@ -71,8 +77,8 @@ void benchReports(const QString& server, db::Database& db, const QDate& lastDay,
         bare(QStringLiteral("SELECT A_EMP, A_CAR, A_HKM, A_ODI, A_REP, A_HID, A_FRE, A_HIN, A_HFI "
                             "FROM MANABAST WHERE A_DAT >= ? AND A_DAT <= ?"),
              {from, lastDay});
-    printRow(server, QStringLiteral("consumo por carro, texto (010)"), medRows,
-             median([&] { med::writeText(db, m, spool + QStringLiteral("/med")); }), medBare);
+    report(QStringLiteral("consumo por carro, texto (010)"), medRows, medBare,
+           [&] { med::writeText(db, m, spool + QStringLiteral("/med")); });
 
     kmxab::Params k;
     static_cast<ConsumptionFilter&>(k) = m;
@@ -83,15 +89,15 @@ void benchReports(const QString& server, db::Database& db, const QDate& lastDay,
                             "C.C_EMP = A.A_EMP AND C.C_COD = A.A_CAR WHERE A.A_DAT >= ? AND "
                             "A.A_DAT <= ? ORDER BY A.A_DAT, A.A_CAR"),
              {from, lastDay});
-    printRow(server, QStringLiteral("abastecimentos e km, texto (015)"), kmRows,
-             median([&] { kmxab::writeReport(db, k, spool + QStringLiteral("/kmxab")); }), kmBare);
+    report(QStringLiteral("abastecimentos e km, texto (015)"), kmRows, kmBare,
+           [&] { kmxab::writeReport(db, k, spool + QStringLiteral("/kmxab")); });
 
     con_med::Params c;
     c.dat1 = from;
     c.dat2 = lastDay;
     c.consolidar = true;
-    printRow(server, QStringLiteral("consulta média de consumo (grade)"), dailyRows,
-             median([&] { (void)con_med::lines(db, c); }), dailyBare);
+    report(QStringLiteral("consulta média de consumo (grade)"), dailyRows, dailyBare,
+           [&] { (void)con_med::lines(db, c); });
 
     movements::Params mv;
     mv.dat1 = from;
@@ -101,16 +107,14 @@ void benchReports(const QString& server, db::Database& db, const QDate& lastDay,
         bare(QStringLiteral("SELECT * FROM MANMOVBO WHERE M_EMP = ? AND M_BOM = ? AND M_DAT >= ? "
                             "AND M_DAT <= ?"),
              {QStringLiteral("001"), mv.code, from, lastDay});
-    printRow(server, QStringLiteral("movimentação de bombas, texto (018)"), pumpRows,
-             median([&] { movements::writePump(db, mv, spool + QStringLiteral("/mbom")); }),
-             pumpBare);
+    report(QStringLiteral("movimentação de bombas, texto (018)"), pumpRows, pumpBare,
+           [&] { movements::writePump(db, mv, spool + QStringLiteral("/mbom")); });
     const auto [tankRows, tankBare] =
         bare(QStringLiteral("SELECT A_DAT, A_HKM FROM MANABAST WHERE A_DTA = ? AND A_DAT >= ? AND "
                             "A_DAT <= ?"),
              {mv.code, from, lastDay});
-    printRow(server, QStringLiteral("movimentação de tanques, texto (017)"), tankRows,
-             median([&] { movements::writeTank(db, mv, spool + QStringLiteral("/odom")); }),
-             tankBare);
+    report(QStringLiteral("movimentação de tanques, texto (017)"), tankRows, tankBare,
+           [&] { movements::writeTank(db, mv, spool + QStringLiteral("/odom")); });
 
     // The statistics by period and their chart read the year's fuellings with their vehicles.
     const auto [vehicleRows, vehicleBare] =
@@ -124,8 +128,8 @@ void benchReports(const QString& server, db::Database& db, const QDate& lastDay,
     cs.consolidar = true;
     cs.condicao = Condicao::Todos;
     cs.levels = {1, 0, 5};
-    printRow(server, QStringLiteral("estatística de consumo por período (3 níveis)"), vehicleRows,
-             median([&] { (void)reports::layOut({consumo::graphic(db, cs)}); }), vehicleBare);
+    report(QStringLiteral("estatística de consumo por período (3 níveis)"), vehicleRows,
+           vehicleBare, [&] { (void)reports::layOut({consumo::graphic(db, cs)}); });
     medias_chart::Params ch;
     ch.d1 = from;
     ch.d2 = lastDay;
@@ -133,16 +137,28 @@ void benchReports(const QString& server, db::Database& db, const QDate& lastDay,
     ch.condicao = Condicao::Todos;
     ch.first = 1;
     ch.second = 0;
-    printRow(server, QStringLiteral("gráfico de consumo por período e 2º gráfico"), vehicleRows,
-             median([&] {
-                 const medias_chart::Chart one = medias_chart::first(db, ch);
-                 if (!one.codes.isEmpty())
-                     (void)medias_chart::second(db, ch, one.points.first().label,
-                                                one.codes.first());
-             }),
-             vehicleBare);
+    report(QStringLiteral("gráfico de consumo por período e 2º gráfico"), vehicleRows, vehicleBare,
+           [&] {
+               const medias_chart::Chart one = medias_chart::first(db, ch);
+               if (!one.codes.isEmpty())
+                   (void)medias_chart::second(db, ch, one.points.first().label, one.codes.first());
+           });
 
-    // The reports on the shift rows read them beside the fuellings.
+    // The reports on the shift rows read them beside the fuellings. The drivers of the text
+    // file and the stored summaries belong to the current company and user.
+    generic::cod_empresa = QStringLiteral("001");
+    generic::cod_usuario = QStringLiteral("BENCH");
+    const QVariantList owner = {QStringLiteral("001"), QStringLiteral("BENCH")};
+    // The rows a report stores, with the bare write of as many: the report run once untimed
+    // leaves them in place to be read.
+    const auto rewrite = [&](const std::function<void()>& fill, const QString& table,
+                             const QString& where, const QVariantList& values, qint64 rowsRead,
+                             qint64 bareRead) {
+        fill();
+        qint64 written = 0;
+        const qint64 micros = bareRewrite(db, table, where, values, &written);
+        return std::pair{rowsRead + written, bareRead + micros};
+    };
     const auto [shiftRows, shiftBare] =
         bare(QStringLiteral("SELECT T_EMP, T_MOT, T_CAR, T_DAT, T_LIN, T_KM, T_KMI FROM RECTROCA "
                             "WHERE T_DAT >= ? AND T_DAT <= ?"),
@@ -152,54 +168,51 @@ void benchReports(const QString& server, db::Database& db, const QDate& lastDay,
     km_mot::Params km;
     km.dat = from;
     km.dat2 = lastDay;
-    printRow(server, QStringLiteral("km por motorista, resumo gráfico"), bothRows,
-             median([&] { (void)reports::layOut({km_mot::summary(db, km)}); }), bothBare);
-    printRow(server, QStringLiteral("km por motorista, detalhado gráfico"), bothRows,
-             median([&] { (void)reports::layOut({km_mot::detailed(db, km)}); }), bothBare);
-    printRow(server, QStringLiteral("km por motorista, texto (321)"), bothRows,
-             median([&] { km_mot::writeText(db, km, spool + QStringLiteral("/km_mot")); }),
-             bothBare);
+    report(QStringLiteral("km por motorista, resumo gráfico"), bothRows, bothBare,
+           [&] { (void)reports::layOut({km_mot::summary(db, km)}); });
+    report(QStringLiteral("km por motorista, detalhado gráfico"), bothRows, bothBare,
+           [&] { (void)reports::layOut({km_mot::detailed(db, km)}); });
+    report(QStringLiteral("km por motorista, texto (321)"), bothRows, bothBare,
+           [&] { km_mot::writeText(db, km, spool + QStringLiteral("/km_mot")); });
     const compara::Params cp{from, lastDay, true};
-    printRow(server, QStringLiteral("km operacional x real, texto (775)"), bothRows,
-             median([&] { compara::writeText(db, cp, spool + QStringLiteral("/compara")); }),
-             bothBare);
+    report(QStringLiteral("km operacional x real, texto (775)"), bothRows, bothBare,
+           [&] { compara::writeText(db, cp, spool + QStringLiteral("/compara")); });
     estat_linha::Params el;
     el.dat = from;
     el.dat2 = lastDay;
-    printRow(server, QStringLiteral("diesel por linha, texto (328)"), bothRows,
-             median([&] { estat_linha::writeText(db, el, spool + QStringLiteral("/linha")); }),
-             bothBare);
+    report(QStringLiteral("diesel por linha, texto (328)"), bothRows, bothBare,
+           [&] { estat_linha::writeText(db, el, spool + QStringLiteral("/linha")); });
     media_por_linha::Params ml;
     ml.dat = from;
     ml.dat2 = lastDay;
-    printRow(server, QStringLiteral("km por litro por linha (gravação e composição)"), bothRows,
-             median([&] {
-                 media_por_linha::fill(db, ml);
-                 (void)reports::layOut({media_por_linha::graphic(db, ml)});
-             }),
-             bothBare);
+    const auto [lineRows, lineBare] =
+        rewrite([&] { media_por_linha::fill(db, ml); }, QStringLiteral("REL_KM_LITRO_LINHA"),
+                QStringLiteral("R_EMP = ? AND R_USU = ?"), owner, bothRows, bothBare);
+    report(QStringLiteral("km por litro por linha (gravação e composição)"), lineRows, lineBare,
+           [&] {
+               media_por_linha::fill(db, ml);
+               (void)reports::layOut({media_por_linha::graphic(db, ml)});
+           });
 
     // The monthly reports: a year, and two for the diesel consumed.
     const int year = lastDay.year();
-    // The stored summaries belong to the current company and user.
-    generic::cod_empresa = QStringLiteral("001");
-    generic::cod_usuario = QStringLiteral("BENCH");
     consumo_mensal::Params cm;
     cm.year = year;
     cm.chassis = consumo_mensal::chassisItems(db).value(0).left(3);
     cm.boxes.fill(true);
-    printRow(server, QStringLiteral("consumo mensal por chassi"), vehicleRows, median([&] {
-                 const consumo_mensal::FleetTotals fleet = consumo_mensal::fill(db, cm);
-                 (void)reports::layOut({consumo_mensal::graphic(db, cm, fleet)});
-             }),
-             vehicleBare);
+    const auto [monthRows, monthBare] =
+        rewrite([&] { (void)consumo_mensal::fill(db, cm); }, QStringLiteral("MAN_CONSUMO_MENSAL"),
+                QStringLiteral("C_EMP = ? AND C_USU = ?"), owner, vehicleRows, vehicleBare);
+    report(QStringLiteral("consumo mensal por chassi"), monthRows, monthBare, [&] {
+        const consumo_mensal::FleetTotals fleet = consumo_mensal::fill(db, cm);
+        (void)reports::layOut({consumo_mensal::graphic(db, cm, fleet)});
+    });
     consumo_diesel::Params cd;
     cd.year = year;
     cd.boxes.fill(true);
     cd.consolidar = true;
-    printRow(server, QStringLiteral("diesel por mês por veículo"), vehicleRows,
-             median([&] { (void)reports::layOut({consumo_diesel::graphic(db, cd)}); }),
-             vehicleBare);
+    report(QStringLiteral("diesel por mês por veículo"), vehicleRows, vehicleBare,
+           [&] { (void)reports::layOut({consumo_diesel::graphic(db, cd)}); });
     const auto [twoYearRows, twoYearBare] =
         bare(QStringLiteral("SELECT A_EMP, A_DAT, A_ODI FROM MANABAST WHERE A_DAT >= ? AND A_DAT "
                             "<= ?"),
@@ -208,11 +221,14 @@ void benchReports(const QString& server, db::Database& db, const QDate& lastDay,
     dc.year = year;
     dc.boxes.fill(true);
     dc.consolidar = true;
-    printRow(server, QStringLiteral("diesel consumido em dois anos"), twoYearRows, median([&] {
-                 diesel_consumido::fill(db, dc);
-                 (void)reports::layOut({diesel_consumido::graphic(db, year)});
-             }),
-             twoYearBare);
+    const auto [dieselRows, dieselBare] =
+        rewrite([&] { diesel_consumido::fill(db, dc); }, QStringLiteral("MAN_DIESEL_CONSUMIDO"),
+                QStringLiteral("DC_EMP = ? AND DC_AN0 = ?"),
+                {QStringLiteral("001"), QString::number(year)}, twoYearRows, twoYearBare);
+    report(QStringLiteral("diesel consumido em dois anos"), dieselRows, dieselBare, [&] {
+        diesel_consumido::fill(db, dc);
+        (void)reports::layOut({diesel_consumido::graphic(db, year)});
+    });
 }
 
 } // namespace

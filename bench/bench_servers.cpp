@@ -3,6 +3,7 @@
 #include "db/error_policy.h"
 #include "db/query.h"
 #include "db/schema.h"
+#include "db/transaction.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -144,12 +145,54 @@ qint64 bareRead(db::Database& db, const QString& sql, std::initializer_list<QVar
     return rows;
 }
 
+qint64 bareRewrite(db::Database& db, const QString& table, const QString& where,
+                   const QVariantList& values, qint64* rows) {
+    QStringList columns;
+    QList<QVariantList> stored;
+    {
+        db::Query q(db);
+        q.prepare(QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" WHERE ") + where);
+        for (const QVariant& v : values)
+            q.bind(v);
+        q.exec();
+        const QSqlRecord record = q.raw().record();
+        for (int i = 0; i < record.count(); ++i)
+            columns << record.fieldName(i);
+        while (q.next()) {
+            QVariantList row;
+            for (int i = 0; i < columns.size(); ++i)
+                row << q.value(i);
+            stored << row;
+        }
+    }
+    if (rows)
+        *rows = stored.size();
+    return median([&] {
+        db::Transaction t(db);
+        db::Query del(db);
+        del.prepare(QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE ") + where);
+        for (const QVariant& v : values)
+            del.bind(v);
+        del.exec();
+        db::Query ins(db);
+        ins.prepare(QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") +
+                    columns.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (?") +
+                    QStringLiteral(", ?").repeated(columns.size() - 1) + u')');
+        for (const QVariantList& row : stored) {
+            for (const QVariant& v : row)
+                ins.bind(v);
+            ins.exec();
+        }
+        t.commit();
+    });
+}
+
 void printRow(const QString& server, const QString& report, qint64 rows, qint64 program,
               qint64 bare) {
     const QString ratio =
         bare > 0 ? QString::number(double(program) / double(bare), 'f', 2) : QString();
     // Padded as text: report names carry accented letters.
-    const QString line = server.leftJustified(11) + u' ' + report.leftJustified(38) + u' ' +
+    const QString line = server.leftJustified(11) + u' ' + report.leftJustified(46) + u' ' +
                          QString::number(rows).rightJustified(9) + u' ' +
                          QString::number(double(program) / 1e6, 'f', 3).rightJustified(9) + u' ' +
                          QString::number(double(bare) / 1e6, 'f', 3).rightJustified(9) + u' ' +
@@ -159,7 +202,7 @@ void printRow(const QString& server, const QString& report, qint64 rows, qint64 
 }
 
 void printHeading() {
-    std::printf("%-11s %-44s %9s %9s %9s %7s\n", "server", "report", "rows", "program s", "bare s",
+    std::printf("%-11s %-46s %9s %9s %9s %7s\n", "server", "report", "rows", "program s", "bare s",
                 "ratio");
 }
 

@@ -80,6 +80,11 @@ garage::Size benchmarkGarage(int divisor);
 qint64 median(const std::function<void()>& work);
 // Reads every value of every row of `sql`, as the bare cost of the rows; gives the row count.
 qint64 bareRead(db::Database& db, const QString& sql, std::initializer_list<QVariant> values);
+// The bare write of a report's stored rows: the rows of `table` matching `where` (its values
+// bound) are read beforehand, untimed; then the median of deleting them and inserting them again
+// through one prepared INSERT, in one transaction. `rows` gets their number.
+qint64 bareRewrite(db::Database& db, const QString& table, const QString& where,
+                   const QVariantList& values, qint64* rows = nullptr);
 // The table of a report benchmark: its heading, and one row per measurement.
 void printHeading();
 void printRow(const QString& server, const QString& report, qint64 rows, qint64 program,

@@ -154,9 +154,13 @@ void Layouter::startPage() {
     page.size = r_.page.paperSize();
     page.orientation = r_.page.orientation;
     page.sizeId = r_.page.custom.isValid() ? QPageSize::Custom : r_.page.size;
-    s_.model.pages.append(page);
+    // Pages of a run hold about as many items each: room for as many as the last one saves
+    // growing the list step by step on every page.
+    if (!s_.model.pages.isEmpty())
+        page.items.reserve(s_.model.pages.last().items.size());
+    s_.model.pages.append(std::move(page));
     y_ = r_.page.margins.top();
-    bottom_ = page.size.height() - r_.page.margins.bottom() -
+    bottom_ = s_.model.pages.last().size.height() - r_.page.margins.bottom() -
               (r_.pageFooter.enabled ? r_.pageFooter.height : 0);
     pageHasBody_ = false;
     columnHasBody_ = false;
@@ -284,28 +288,18 @@ void Layouter::place(const Band& band, const QList<double>& itemHeights, double 
         const Item& item = band.items.at(i);
         if (!item.visible)
             continue;
-        PageItem out;
-        out.name = item.name;
-        out.band = band.name;
-        out.kind = item.kind;
-        out.rect =
-            QRectF(left + item.rect.x(), y_ + item.rect.y(), item.rect.width(), itemHeights.at(i));
+        QRectF rect(left + item.rect.x(), y_ + item.rect.y(), item.rect.width(), itemHeights.at(i));
         // Nothing is drawn below the band nor past the printable foot of the page.
         const double foot = std::min(y_ + height, pageBottom);
-        if (out.rect.top() > foot + 1e-6)
+        if (rect.top() > foot + 1e-6)
             continue;
-        if (out.rect.bottom() > foot)
-            out.rect.setBottom(std::max(out.rect.top(), foot));
-        out.font = item.font;
-        out.color = item.color;
-        out.background = item.background;
-        out.alignment = item.alignment;
-        out.wordWrap = item.wordWrap;
-        out.penWidth = item.penWidth;
-        out.picture = item.picture;
-        out.system = item.system;
-        out.text = resolve(item, pageNumber() - 1, page.items.size());
-        page.items.append(out);
+        if (rect.bottom() > foot)
+            rect.setBottom(std::max(rect.top(), foot));
+        // Built in place: a long report places hundreds of thousands of items.
+        page.items.append(PageItem{item.name, band.name, item.kind, rect,
+                                   resolve(item, pageNumber() - 1, page.items.size()), item.font,
+                                   item.color, item.background, item.alignment, item.wordWrap,
+                                   item.penWidth, item.picture, item.system});
     }
 }
 

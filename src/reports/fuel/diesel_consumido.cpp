@@ -47,24 +47,27 @@ QString columnList() {
 void fill(db::Database& db, const Params& p) {
     const months::Ranges before = months::ranges(p.year - 1);
     const months::Ranges typed = months::ranges(p.year);
+    // The diesel of each day, put in its month here: twenty-four conditional sums over two years
+    // of rows cost SQLite more than the rows themselves.
     db::Query q(db);
-    q.prepare(QStringLiteral("SELECT COUNT(*)") +
-              months::sumColumns(QStringLiteral("A_DAT"), QStringLiteral("A_ODI")) +
-              months::sumColumns(QStringLiteral("A_DAT"), QStringLiteral("A_ODI")) +
-              QStringLiteral(" FROM MANABAST WHERE A_DAT >= ? AND A_DAT <= ?") +
-              (p.consolidar ? QString() : QStringLiteral(" AND A_EMP = ?")));
-    months::bindRanges(q, before);
-    months::bindRanges(q, typed);
+    q.raw().setForwardOnly(true);
+    q.prepare(QStringLiteral("SELECT A_DAT, SUM(A_ODI) FROM MANABAST WHERE A_DAT >= ? AND A_DAT "
+                             "<= ?") +
+              (p.consolidar ? QString() : QStringLiteral(" AND A_EMP = ?")) +
+              QStringLiteral(" GROUP BY A_DAT"));
     q.bind(before.front().first).bind(typed.back().last);
     if (!p.consolidar)
         q.bind(generic::cod_empresa.str());
     q.exec();
     std::array<Fixed, 12> a{}, b{};
-    if (q.next())
-        for (int m = 0; m < 12; ++m) {
-            a[m] = q.fixed(1 + m);
-            b[m] = p.boxes[m] ? q.fixed(13 + m) : Fixed();
-        }
+    while (q.next()) {
+        const QDate day = q.date(0);
+        const int m = day.month() - 1;
+        if (day.year() == p.year - 1)
+            a[m] += q.fixed(1);
+        else if (p.boxes[m])
+            b[m] += q.fixed(1);
+    }
     const Year ya = completed(a);
     const Year yb = completed(b);
 

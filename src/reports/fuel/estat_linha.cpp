@@ -21,10 +21,6 @@ struct Line {
     Fixed km, litres;
 };
 
-QString dayKey(const QDate& d, const QString& car) {
-    return d.toString(Qt::ISODate) + u'|' + car;
-}
-
 } // namespace
 
 void writeText(db::Database& db, const Params& p, const QString& path,
@@ -72,19 +68,21 @@ void writeText(db::Database& db, const Params& p, const QString& path,
         }
     }
     // The period's shift rows, read once.
-    QHash<QString, QList<LineRow>> shifts;
+    QHash<CarDay, QList<LineRow>> shifts;
     {
         db::Query q(db);
+        q.raw().setForwardOnly(true);
         q.prepare(QStringLiteral("SELECT T_DAT, T_CAR, T_EMP, T_LIN, T_KM FROM RECTROCA WHERE "
                                  "T_DAT >= ? AND T_DAT <= ? ORDER BY T_DAT, T_CAR, T_EMP, T_LIN"))
             .bind(p.dat)
             .bind(p.dat2)
             .exec();
         while (q.next())
-            shifts[dayKey(q.date(0), q.text(1))].append({q.text(2), q.text(3), q.fixed(4)});
+            shifts[CarDay(q.text(1), q.date(0))].append({q.text(2), q.text(3), q.fixed(4)});
     }
     Fixed kmTotal, litresTotal;
     db::Query q(db);
+    q.raw().setForwardOnly(true);
     q.prepare(QStringLiteral("SELECT A_DAT, A_CAR, SUM(A_HKM), SUM(A_ODI) FROM MANABAST WHERE "
                              "A_DAT >= ? AND A_DAT <= ? GROUP BY A_DAT, A_CAR ORDER BY A_DAT, "
                              "A_CAR"))
@@ -104,7 +102,7 @@ void writeText(db::Database& db, const Params& p, const QString& path,
             continue;
         kmTotal += km;
         litresTotal += litres;
-        const auto rows = shifts.constFind(dayKey(d, car));
+        const auto rows = shifts.constFind(CarDay(car, d));
         if (rows == shifts.constEnd()) {
             somar(bucket, bucket, litres, km);
             continue;

@@ -24,6 +24,21 @@ QString letra(Condicao c);
 // A vehicle of one company: company and code without trailing blanks.
 QString vehicleKey(const QString& emp, const QString& car);
 
+// A vehicle code (as given) and a day: the hash key of the per-day maps, cheaper to build than a
+// text key on a year of rows.
+struct CarDay {
+    QString car;
+    qint64 day = 0; // Julian day
+    CarDay() = default;
+    CarDay(const QString& code, const QDate& date)
+        : car(code)
+        , day(date.toJulianDay()) {}
+    friend bool operator==(const CarDay&, const CarDay&) = default;
+};
+inline size_t qHash(const CarDay& k, size_t seed = 0) {
+    return qHashMulti(seed, k.car, k.day);
+}
+
 // The vehicle range of the forms: codes compare byte by byte without trailing blanks; an empty
 // bound is no bound.
 bool inRange(const QString& code, const QString& lower, const QString& upper);

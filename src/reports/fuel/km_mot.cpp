@@ -11,6 +11,7 @@
 #include <QHash>
 #include <QMap>
 #include <QSet>
+#include <algorithm>
 #include <array>
 
 namespace reports::fuel::km_mot {
@@ -58,10 +59,6 @@ int findColumn(const ColumnSet& cols, const QString& code) {
     return -1;
 }
 
-QString dayKey(const QString& car, const QDate& day) {
-    return car.trimmed() + u'|' + day.toString(Qt::ISODate);
-}
-
 // What the period's fuellings say, read once: the sums of each vehicle and day per company, the
 // vehicles (company and code) with their chassis, support vehicles apart.
 struct Fuel {
@@ -69,7 +66,7 @@ struct Fuel {
         QString emp;
         Sums sums;
     };
-    QHash<QString, QList<Entry>> days; // car|day -> one entry per company
+    QHash<CarDay, QList<Entry>> days; // one entry per company
     struct Vehicle {
         QString chassis, model;
         bool support = false;
@@ -80,12 +77,13 @@ struct Fuel {
     static Fuel read(db::Database& db, const Params& p) {
         Fuel f;
         db::Query q(db);
+        q.raw().setForwardOnly(true);
         q.prepare(QStringLiteral("SELECT A_EMP, A_CAR, A_DAT, SUM(A_HKM), SUM(A_ODI) FROM "
                                  "MANABAST WHERE A_DAT >= ? AND A_DAT <= ? GROUP BY A_EMP, A_CAR, "
                                  "A_DAT"));
         q.bind(p.dat).bind(p.dat2).exec();
         while (q.next())
-            f.days[dayKey(q.text(1), q.date(2))].append(
+            f.days[CarDay(q.text(1).trimmed(), q.date(2))].append(
                 {q.text(0).trimmed(), {q.fixed(3), q.fixed(4)}});
         q.exec(QStringLiteral("SELECT C_EMP, C_COD, C_CMA, C_MO, C_TFO, C_CO FROM MANCARRO LEFT "
                               "JOIN MANCHASS ON C_CO = C_CMA"));
@@ -99,7 +97,7 @@ struct Fuel {
     // The fuellings of a vehicle on a day, with the chassis of the vehicle of each company; support
     // vehicles and codes without a registry row left out.
     template <class F> void forDay(const QString& car, const QDate& day, F&& each) const {
-        for (const Entry& e : days.value(dayKey(car, day))) {
+        for (const Entry& e : days.value(CarDay(car, day))) {
             const auto v = vehicles.constFind(vehicleKey(e.emp, car));
             if (v == vehicles.constEnd() || v->support)
                 continue;
@@ -108,15 +106,25 @@ struct Fuel {
     }
 };
 
-// Each driver's (vehicle, day) pairs of the period's shift rows, once each, in date order.
-QHash<QString, QList<QPair<QString, QDate>>> shiftDays(db::Database& db, const Params& p) {
-    QHash<QString, QList<QPair<QString, QDate>>> out;
+// Each driver's (vehicle, day) pairs of the period's shift rows, once each, in date and vehicle
+// order. Read as they are and put in order here: cheaper than the server's DISTINCT and sort on a
+// year of rows.
+using DriverDays = QHash<QString, QList<QPair<QString, QDate>>>;
+DriverDays shiftDays(db::Database& db, const Params& p) {
+    DriverDays out;
     db::Query q(db);
-    q.prepare(QStringLiteral("SELECT DISTINCT T_MOT, T_CAR, T_DAT FROM RECTROCA WHERE T_DAT >= ? "
-                             "AND T_DAT <= ? ORDER BY T_MOT, T_DAT, T_CAR"));
+    q.raw().setForwardOnly(true);
+    q.prepare(QStringLiteral("SELECT T_MOT, T_CAR, T_DAT FROM RECTROCA WHERE T_DAT >= ? AND "
+                             "T_DAT <= ?"));
     q.bind(p.dat).bind(p.dat2).exec();
     while (q.next())
         out[q.text(0).trimmed()].append({q.text(1).trimmed(), q.date(2)});
+    for (auto& days : out) {
+        std::sort(days.begin(), days.end(), [](const auto& a, const auto& b) {
+            return a.second != b.second ? a.second < b.second : a.first < b.first;
+        });
+        days.erase(std::unique(days.begin(), days.end()), days.end());
+    }
     return out;
 }
 
@@ -172,7 +180,7 @@ LayoutRun summary(db::Database& db, const Params& p) {
         QMap<QString, Column> byChassis;
         const QString company = generic::cod_empresa.trimmed();
         for (auto day = fuel.days.cbegin(); day != fuel.days.cend(); ++day) {
-            const QString car = day.key().section(u'|', 0, 0);
+            const QString& car = day.key().car;
             for (const Fuel::Entry& e : day.value()) {
                 if (!p.consolidar && e.emp != company)
                     continue;
@@ -291,54 +299,52 @@ LayoutRun summary(db::Database& db, const Params& p) {
 
 LayoutRun detailed(db::Database& db, const Params& p) {
     const Fuel fuel = Fuel::read(db, p);
+    // A (vehicle, day) once per driver, whatever the number of his shift rows; each driver's
+    // days together, in the chosen order (ties by code).
+    const DriverDays drivers = shiftDays(db, p);
     db::Query q(db);
-    Conditions c = employeeConditions(QStringLiteral("F_"), p);
-    c.add(QStringLiteral("T_DAT >= ?"), {p.dat});
-    c.add(QStringLiteral("T_DAT <= ?"), {p.dat2});
-    // A (vehicle, day) once per driver, whatever the number of his shift rows.
-    QString order = orderOf(QStringLiteral("F_"), p.ordem, true);
-    order += QStringLiteral(", T_DAT, T_CAR");
-    c.prepare(q, QStringLiteral("SELECT DISTINCT F_EMP, F_COD, F_NOM, F_CCU, T_DAT, T_CAR FROM "
-                                "RECTROCA JOIN FREFUNCI ON F_COD = T_MOT JOIN FOLCONDI ON C_CO = "
-                                "F_CON AND C_AT = 0 JOIN FOLFUNCA ON F_CO = F_FUN") +
-                     c.where() + order);
+    const Conditions c = employeeConditions(QStringLiteral("F_"), p);
+    c.prepare(q, QStringLiteral("SELECT F_COD, F_NOM FROM FREFUNCI JOIN FOLCONDI ON C_CO = F_CON "
+                                "AND C_AT = 0 JOIN FOLFUNCA ON F_CO = F_FUN") +
+                     c.where() + orderOf(QStringLiteral("F_"), p.ordem, true) +
+                     QStringLiteral(", F_COD"));
     q.exec();
     QList<rpt::Row> rows;
-    QString remembered;
     Fixed sum;
     int count = 0;
     while (q.next()) {
-        Sums day;
-        QString model;
-        bool any = false;
-        fuel.forDay(q.text(5), q.date(4), [&](const Sums& s, const Fuel::Vehicle& v) {
-            if (!any)
-                model = v.model;
-            any = true;
-            day.add(s);
-        });
-        if (day.km.isZero() && day.diesel.isZero())
-            continue;
-        rpt::Row row;
-        const QString driver = q.text(0).trimmed() + u'|' + q.text(1).trimmed();
-        const bool first = driver != remembered;
-        row.insert(QStringLiteral("F_COD"), first ? q.text(1) : QString());
-        row.insert(QStringLiteral("F_NOM"), first ? q.text(2) : QString());
-        row.insert(QStringLiteral("novo"), first);
-        row.insert(QStringLiteral("data"), dateText(q.date(4)));
-        row.insert(QStringLiteral("veiculo"), q.text(5).trimmed());
-        row.insert(QStringLiteral("chassi"), model.trimmed());
-        row.insert(QStringLiteral("km"), decimal1(day.km, 0));
-        row.insert(QStringLiteral("diesel"), decimal1(day.diesel, 0));
-        // Km without diesel has no ratio: blank, and not averaged.
-        row.insert(QStringLiteral("media"),
-                   day.both() ? decimal2(day.kml(), 0) : QStringLiteral(" "));
-        if (day.both()) {
-            sum += day.kml();
-            ++count;
+        bool first = true;
+        for (const auto& [car, date] : drivers.value(q.text(0).trimmed())) {
+            Sums day;
+            QString model;
+            bool any = false;
+            fuel.forDay(car, date, [&](const Sums& s, const Fuel::Vehicle& v) {
+                if (!any)
+                    model = v.model;
+                any = true;
+                day.add(s);
+            });
+            if (day.km.isZero() && day.diesel.isZero())
+                continue;
+            rpt::Row row;
+            row.insert(QStringLiteral("F_COD"), first ? q.text(0) : QString());
+            row.insert(QStringLiteral("F_NOM"), first ? q.text(1) : QString());
+            row.insert(QStringLiteral("novo"), first);
+            row.insert(QStringLiteral("data"), dateText(date));
+            row.insert(QStringLiteral("veiculo"), car);
+            row.insert(QStringLiteral("chassi"), model.trimmed());
+            row.insert(QStringLiteral("km"), decimal1(day.km, 0));
+            row.insert(QStringLiteral("diesel"), decimal1(day.diesel, 0));
+            // Km without diesel has no ratio: blank, and not averaged.
+            row.insert(QStringLiteral("media"),
+                       day.both() ? decimal2(day.kml(), 0) : QStringLiteral(" "));
+            if (day.both()) {
+                sum += day.kml();
+                ++count;
+            }
+            first = false;
+            rows.append(row);
         }
-        remembered = driver;
-        rows.append(row);
     }
 
     LayoutRun run;
@@ -452,18 +458,19 @@ void writeText(db::Database& db, const Params& p, const QString& path,
                     vehiclesOf[driver].append(car);
             }
         } else {
-            QHash<QString, Sums> days;
+            QHash<CarDay, Sums> days;
+            q.raw().setForwardOnly(true);
             c.prepare(q, QStringLiteral("SELECT A_CAR, A_DAT, SUM(A_HKM), SUM(A_ODI) FROM "
                                         "MANABAST") +
                              c.where() + QStringLiteral(" GROUP BY A_CAR, A_DAT"));
             q.exec();
             while (q.next())
-                days[dayKey(q.text(0), q.date(1))].add({q.fixed(2), q.fixed(3)});
+                days[CarDay(q.text(0).trimmed(), q.date(1))].add({q.fixed(2), q.fixed(3)});
             for (const auto& [driver, pairs] : shiftDays(db, p).asKeyValueRange())
                 for (const auto& [car, day] : pairs) {
                     if (!vehiclesOf[driver].contains(car))
                         vehiclesOf[driver].append(car);
-                    byDriver[driver].append({car, days.value(dayKey(car, day))});
+                    byDriver[driver].append({car, days.value(CarDay(car, day))});
                 }
         }
     }

@@ -105,13 +105,9 @@ QList<Record> records(db::Database& db, const Params& p, bool dayDiesel) {
     return out;
 }
 
-QString dayKey(const QString& car, const QDate& d) {
-    return car.trimmed() + u'|' + d.toString(Qt::ISODate);
-}
-
 // The shift rows of every vehicle and day of the period, in any company.
-QHash<QString, QList<Shift>> shifts(db::Database& db, const Params& p) {
-    QHash<QString, QList<Shift>> out;
+QHash<CarDay, QList<Shift>> shifts(db::Database& db, const Params& p) {
+    QHash<CarDay, QList<Shift>> out;
     if (!p.guias)
         return out;
     Conditions c;
@@ -121,7 +117,8 @@ QHash<QString, QList<Shift>> shifts(db::Database& db, const Params& p) {
                      c.where() + QStringLiteral(" ORDER BY T_CAR, T_DAT, T_HIN"));
     q.exec();
     while (q.next())
-        out[dayKey(q.text(0), q.date(1))].append({q.text(2), q.text(3), q.text(4), q.text(5)});
+        out[CarDay(q.text(0).trimmed(), q.date(1))].append(
+            {q.text(2), q.text(3), q.text(4), q.text(5)});
     return out;
 }
 
@@ -149,7 +146,7 @@ const QString Heading = QStringLiteral("DATA       HORA  VEICULO    INICIAL     
 void writeReport(db::Database& db, const Params& p, const QString& path,
                  const std::function<void(int page)>& progress) {
     const QList<Record> list = records(db, p, false);
-    const QHash<QString, QList<Shift>> rows = shifts(db, p);
+    const QHash<CarDay, QList<Shift>> rows = shifts(db, p);
     printing::TextReportWriter::Layout l;
     l.title = QStringLiteral("KM RODADO e ABASTECIMENTOS EM: ") + dateText(p.dat) +
               QStringLiteral(" ate ") + dateText(p.dat2) +
@@ -172,7 +169,7 @@ void writeReport(db::Database& db, const Params& p, const QString& path,
         vehicles.insert(vehicleKey(r.emp, r.car));
         if (p.guias) {
             QString g = QStringLiteral("LINHA/MOTORISTA/HORARIO:   ");
-            for (const Shift& s : rows.value(dayKey(r.car, r.dat)))
+            for (const Shift& s : rows.value(CarDay(r.car.trimmed(), r.dat)))
                 g += s.lin + u' ' + fit(s.mot, 6) + u' ' + fit(s.hin, 5) + u' ' + fit(s.hfi, 5) +
                      blanks(2);
             w.write(g.left(125));
@@ -198,7 +195,7 @@ void writeReport(db::Database& db, const Params& p, const QString& path,
 
 void writeFile(db::Database& db, const Params& p, const QString& path) {
     const QList<Record> list = records(db, p, false);
-    const QHash<QString, QList<Shift>> rows = shifts(db, p);
+    const QHash<CarDay, QList<Shift>> rows = shifts(db, p);
     printing::TextReportWriter w(path, {});
     w.openBare();
     w.write(Heading);
@@ -208,7 +205,7 @@ void writeFile(db::Database& db, const Params& p, const QString& path) {
             continue;
         const QString kml =
             r.km > Fixed() && r.diesel > Fixed() ? milhar1(r.kml(), 10) + u' ' : blanks(11);
-        for (const Shift& s : rows.value(dayKey(r.car, r.dat)))
+        for (const Shift& s : rows.value(CarDay(r.car.trimmed(), r.dat)))
             w.write(dateText(r.dat) + u' ' + fit(s.mot, 6) + u' ' + fit(r.car, 8) + u' ' +
                     fit(r.hor, 5) + u' ' + kml + fit(s.hin, 5) + u' ' + fit(s.hfi, 5) + blanks(2));
     }
@@ -221,7 +218,7 @@ QString fileMessage(const QString& path) {
 
 LayoutRun graphic(db::Database& db, const Params& p) {
     const QList<Record> list = records(db, p, true);
-    const QHash<QString, QList<Shift>> rows = shifts(db, p);
+    const QHash<CarDay, QList<Shift>> rows = shifts(db, p);
     LayoutRun run;
     rpt::Report& r = run.report;
     r.title = QStringLiteral("Km Rodado e Abastecimentos no periodo");
@@ -289,7 +286,7 @@ LayoutRun graphic(db::Database& db, const Params& p) {
                                                 : QStringLiteral(" "));
         if (p.guias) {
             QString g = QStringLiteral("GUIAS DE VIAGEM: ");
-            for (const Shift& s : rows.value(dayKey(x.car, x.dat)))
+            for (const Shift& s : rows.value(CarDay(x.car.trimmed(), x.dat)))
                 g += u'(' + s.lin + u' ' + s.mot + u' ' + s.hin + u' ' + s.hfi +
                      QStringLiteral(")  ");
             row.insert(QStringLiteral("guias"), g);

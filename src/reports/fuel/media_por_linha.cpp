@@ -22,10 +22,6 @@ QString user() {
     return generic::cod_usuario.str().trimmed();
 }
 
-QString dayKey(const QDate& d, const QString& car) {
-    return d.toString(Qt::ISODate) + u'|' + car;
-}
-
 struct Vehicle {
     QString plate;
     qint64 ano = 0, mod = 0;
@@ -33,9 +29,10 @@ struct Vehicle {
 
 // The line rows of every vehicle and day of the period, read once: the shift rows of any
 // company, or the ticketing maps of the company for the client that keeps them.
-QHash<QString, QList<LineRow>> lineRows(db::Database& db, const Params& p) {
-    QHash<QString, QList<LineRow>> out;
+QHash<CarDay, QList<LineRow>> lineRows(db::Database& db, const Params& p) {
+    QHash<CarDay, QList<LineRow>> out;
     db::Query q(db);
+    q.raw().setForwardOnly(true);
     if (generic::nome_empresa.str().contains(MapClient)) {
         q.prepare(QStringLiteral(
                       "SELECT V_DAT, V_CAR, V_LIN, L_KMR FROM BILMAPAV JOIN RECLINHA ON L_EMP = "
@@ -50,7 +47,7 @@ QHash<QString, QList<LineRow>> lineRows(db::Database& db, const Params& p) {
     }
     q.bind(p.dat).bind(p.dat2).exec();
     while (q.next())
-        out[dayKey(q.date(0), q.text(1))].append({QString(), q.text(2), q.fixed(3)});
+        out[CarDay(q.text(1), q.date(0))].append({QString(), q.text(2), q.fixed(3)});
     return out;
 }
 
@@ -76,7 +73,7 @@ void fill(db::Database& db, const Params& p, const std::function<void(int day)>&
         while (q.next())
             vehicles.insert(q.text(0), {q.text(1).left(8), q.integer(2), q.integer(3)});
     }
-    const QHash<QString, QList<LineRow>> lines = lineRows(db, p);
+    const QHash<CarDay, QList<LineRow>> lines = lineRows(db, p);
 
     Conditions c;
     c.equals(QStringLiteral("A_EMP"), emp)
@@ -102,7 +99,7 @@ void fill(db::Database& db, const Params& p, const std::function<void(int day)>&
             progress(int(p.dat.daysTo(d)) + 1);
         day = d;
         const QString car = q.text(1);
-        const auto rows = lines.constFind(dayKey(d, car));
+        const auto rows = lines.constFind(CarDay(car, d));
         if (rows == lines.constEnd())
             continue; // no line that day: its km and diesel are in no line
         const Vehicle v = vehicles.value(car);

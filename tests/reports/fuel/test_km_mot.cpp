@@ -189,6 +189,24 @@ private slots:
         QCOMPARE(m.texts(1, "tmedia"), QStringList{"3.33"});
     }
 
+    // Two drivers of one name, in name order: each one's days stay together under his code
+    // rather than alternating by date.
+    void detailedSameName() {
+        TestDb t;
+        garage(t.db());
+        employee(t.db(), "000005", "ANA", "0100", "0001", "A");
+        fuelling(t.db(), "001", "20", 3, 120, 40);
+        fuelling(t.db(), "001", "20", 4, 90, 30);
+        shift(t.db(), "000005", "20", 3);
+        shift(t.db(), "000001", "20", 4);
+        km_mot::Params p = may();
+        p.ordem = km_mot::Nome;
+        const rpt::PageModel m = layOut({km_mot::detailed(t.db(), p)});
+        QCOMPARE(m.texts(1, "F_COD"), (QStringList{"000001", "", "", "000005", "000002"}));
+        QCOMPARE(m.texts(1, "data"), (QStringList{"02/05/2024", "02/05/2024", "04/05/2024",
+                                                  "03/05/2024", "03/05/2024"}));
+    }
+
     // The text file: drivers only, each day of his counted once, or with P_MOT "S" the
     // fuellings naming him.
     void text_data() {
