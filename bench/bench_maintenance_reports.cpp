@@ -140,13 +140,26 @@ void benchHistory(const QString& server, db::Database& db, const garage::Size& s
                                        "M.M_OSE AND D.D_SEQ = 1 WHERE M.M_DAB >= ? AND M.M_DAB <= "
                                        "?"),
                         {from, lastDay});
-        // The same number of scratch rows written by one prepared statement in one transaction.
+        // The same number of scratch rows, every column filled as wide as the report's, written
+        // by one prepared statement in one transaction and read back in the printed order.
         bareScratch(db, QStringLiteral("DELETE FROM MANTEMP_SOLIC WHERE TS_SESSAO = 'bare'"),
                     QStringLiteral("INSERT INTO MANTEMP_SOLIC (TS_SS_USU, TS_SS_DAT, TS_SS_CAR, "
-                                   "TS_SS_DES, TS_SE_DES, TS_MA_QTD, TS_MA_VLR, TS_SEQ, TS_SESSAO) "
-                                   "VALUES ('BENCH', ?, '1001    ', 'DEFEITO', 'SERVICO', 1, 2.5, "
-                                   "?, 'bare')"),
+                                   "TS_SS_MOT, TS_SS_OSE, TS_SS_TIP, TS_SS_SET, TS_SS_GRU, "
+                                   "TS_SS_DES, TS_SS_NAT, TS_SE_SER, TS_SE_DES, TS_SE_INI, "
+                                   "TS_SE_FIM, TS_SE_EXE, TS_MA_MAT, TS_MA_QTD, TS_MA_VLR, "
+                                   "TS_SEQ, TS_SESSAO) VALUES ('BENCH     ', ?, '1001    ', "
+                                   "'000123', '00004567', 1, '01', '02', 'BARULHO NA "
+                                   "SUSPENSAO DIANTEIRA', 'P', '010', 'TROCA DE AMORTECEDORES "
+                                   "DIANTEIROS', '08:00', '11:30', '000123', '0000012345', 1, "
+                                   "2.5, ?, 'bare')"),
                     written, [&](db::Query& ins, qint64 i) { ins.bind(from).bind(i); });
+        bareRead(db,
+                 QStringLiteral("SELECT TS_SS_DAT, TS_SS_CAR, TS_SS_MOT, TS_SS_OSE, TS_SS_TIP, "
+                                "TS_SS_SET, TS_SS_GRU, TS_SS_DES, TS_SS_NAT, TS_SE_SER, TS_SE_DES, "
+                                "TS_SE_INI, TS_SE_FIM, TS_SE_EXE, TS_MA_MAT, TS_MA_QTD, TS_MA_VLR, "
+                                "TS_SEQ FROM MANTEMP_SOLIC WHERE TS_SESSAO = 'bare' ORDER BY "
+                                "TS_SS_DAT, TS_SS_CAR, TS_SEQ"),
+                 {});
     });
     printRow(server, QStringLiteral("solicitações, analítico (190)"), rows, median([&] {
                  pane2::gerar(db, p2);

@@ -6,20 +6,7 @@ namespace controls {
 
 namespace {
 
-struct Section {
-    QString prefix;
-    QString suffix;
-    int minIntDigits = 0;
-    int minDecimals = 0;
-    int maxDecimals = 0;
-    bool thousands = false;
-    bool empty = true;
-
-    bool showsSign() const {
-        const QString literals = prefix + suffix;
-        return literals.contains(u'-') || literals.contains(u'(');
-    }
-};
+using Section = NumberMask::Section;
 
 bool isPlaceholder(QChar c) {
     return c == u'0' || c == u'#' || c == u'.' || c == u',';
@@ -104,12 +91,26 @@ QString grouped(const QString& digits) {
 
 } // namespace
 
-QString formatNumber(Fixed value, const QString& mask) {
-    const QStringList texts = splitSections(mask);
-    const Section positive = parseSection(texts.value(0));
-    const Section negative = parseSection(texts.value(1));
-    const Section zero = parseSection(texts.value(2));
+bool NumberMask::Section::showsSign() const {
+    const QString literals = prefix + suffix;
+    return literals.contains(u'-') || literals.contains(u'(');
+}
 
+NumberMask::NumberMask(const QString& mask) {
+    const QStringList texts = splitSections(mask);
+    positive_ = parseSection(texts.value(0));
+    negative_ = parseSection(texts.value(1));
+    zero_ = parseSection(texts.value(2));
+}
+
+QString formatNumber(Fixed value, const QString& mask) {
+    return NumberMask(mask).format(value);
+}
+
+QString NumberMask::format(Fixed value) const {
+    const Section& positive = positive_;
+    const Section& negative = negative_;
+    const Section& zero = zero_;
     const bool isNegative = value < Fixed();
     const Section* section = isNegative && !negative.empty ? &negative : &positive;
     Fixed magnitude = (isNegative ? -value : value).rounded(section->maxDecimals);

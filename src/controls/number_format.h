@@ -14,4 +14,28 @@ namespace controls {
 // Thousands are separated by "," and decimals by ".". Rounds half away from zero.
 QString formatNumber(Fixed value, const QString& mask);
 
+// The same mask parsed once, for the many values of a report column.
+class NumberMask {
+public:
+    explicit NumberMask(const QString& mask);
+    QString format(Fixed value) const;
+
+    struct Section {
+        QString prefix;
+        QString suffix;
+        int minIntDigits = 0;
+        int minDecimals = 0;
+        int maxDecimals = 0;
+        bool thousands = false;
+        bool empty = true;
+
+        bool showsSign() const;
+    };
+
+private:
+    Section positive_;
+    Section negative_;
+    Section zero_;
+};
+
 } // namespace controls

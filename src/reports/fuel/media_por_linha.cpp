@@ -1,6 +1,7 @@
 #include "reports/fuel/media_por_linha.h"
 
 #include "core/generic.h"
+#include "db/insert_rows.h"
 #include "db/query.h"
 #include "db/transaction.h"
 #include "reports/base/layout_kit.h"
@@ -88,10 +89,12 @@ void fill(db::Database& db, const Params& p, const std::function<void(int day)>&
     db::Transaction t(db);
     db::execute(db, QStringLiteral("DELETE FROM REL_KM_LITRO_LINHA WHERE R_EMP = ? AND R_USU = ?"),
                 {emp, user()});
-    db::Query ins(db);
-    ins.prepare(QStringLiteral("INSERT INTO REL_KM_LITRO_LINHA (R_EMP, R_USU, R_LIN, R_DES, R_CAR, "
-                               "R_PLA, R_ANO, R_MOD, R_KM, R_OD) VALUES (?, ?, ?, ?, ?, ?, ?, ?, "
-                               "?, ?)"));
+    // A row per vehicle, day and line: several to a statement.
+    db::InsertRows ins(db, QStringLiteral("REL_KM_LITRO_LINHA"),
+                       {QStringLiteral("R_EMP"), QStringLiteral("R_USU"), QStringLiteral("R_LIN"),
+                        QStringLiteral("R_DES"), QStringLiteral("R_CAR"), QStringLiteral("R_PLA"),
+                        QStringLiteral("R_ANO"), QStringLiteral("R_MOD"), QStringLiteral("R_KM"),
+                        QStringLiteral("R_OD")});
     QDate day;
     while (q.next()) {
         const QDate d = q.date(0);
@@ -105,18 +108,10 @@ void fill(db::Database& db, const Params& p, const std::function<void(int day)>&
         const Vehicle v = vehicles.value(car);
         for (const LineShare& s :
              rateia_por_linha(RateioMode::Hundredths, q.fixed(2), q.fixed(3), *rows))
-            ins.bind(emp)
-                .bind(user())
-                .bind(s.line)
-                .bind(descriptions.value(s.line.trimmed()))
-                .bind(car)
-                .bind(v.plate)
-                .bind(v.ano)
-                .bind(v.mod)
-                .bind(s.km)
-                .bind(s.litres)
-                .exec();
+            ins.add({emp, user(), s.line, descriptions.value(s.line.trimmed()), car, v.plate, v.ano,
+                     v.mod, s.km.toVariant(), s.litres.toVariant()});
     }
+    ins.flush();
     t.commit();
 }
 

@@ -93,13 +93,14 @@ QStringList orderItems(const QStringList& rows) {
     return items;
 }
 
-QVariant Vehicle::value(const QString& field) const {
+const QVariant& Vehicle::value(const QString& field) const {
+    static const QVariant none;
     const qsizetype i = columns ? columns->value(field, -1) : -1;
-    return i < 0 ? QVariant() : values.at(i);
+    return i < 0 ? none : values.at(i);
 }
 
 QString Vehicle::text(const QString& field) const {
-    const QVariant v = value(field);
+    const QVariant& v = value(field);
     if (v.typeId() == QMetaType::QDate)
         return v.toDate().isValid() ? v.toDate().toString(generic::formato_data) : QString();
     return v.toString();
@@ -211,12 +212,17 @@ void writeText(db::Database& db, const Params& p, const QString& path,
     w.write(QStringLiteral("VEICULOS") + filler(s - 17) + QStringLiteral("Pag ") + pageNumber(1));
     w.write(headings);
     w.write(QString(std::clamp(s - 1, 0, 150), u'-'));
+    QList<controls::NumberMask> masks;
+    for (const auto& [c, a] : columns)
+        masks << controls::NumberMask(numberMask(c.decimals));
     for (const Vehicle& v : vehicles) {
         if (!finalMatches(v, p.final))
             continue;
         QString line;
-        for (const auto& [c, a] : columns) {
-            const QVariant value = v.value(a.field);
+        line.reserve(s + 1);
+        for (qsizetype i = 0; i < columns.size(); ++i) {
+            const auto& [c, a] = columns.at(i);
+            const QVariant& value = v.value(a.field);
             switch (c.type.unicode()) {
             case u'C':
                 line += fit(v.text(a.field), c.width);
@@ -230,7 +236,7 @@ void writeText(db::Database& db, const Params& p, const QString& path,
             case u'I': {
                 const bool whole = c.type == u'I' || c.decimals == 0;
                 const Fixed n = whole ? number(value).rounded(0) : number(value);
-                const QString t = controls::formatNumber(n, numberMask(c.decimals));
+                const QString t = masks.at(i).format(n);
                 line += t.rightJustified(widthOf(c));
                 break;
             }
@@ -258,9 +264,23 @@ QString pairName(int index) {
 
 namespace {
 
+// The rows of the graphic outputs, each made as the layout reaches it (a vehicle `make` turns
+// down is skipped): one row is alive at a time, not one per vehicle.
+rpt::RowSource rowsOf(QList<Vehicle> vehicles,
+                      std::function<std::optional<rpt::Row>(const Vehicle&)> make) {
+    return [vehicles = std::move(vehicles), make = std::move(make),
+            next = qsizetype(0)]() mutable -> std::optional<rpt::Row> {
+        while (next < vehicles.size())
+            if (std::optional<rpt::Row> row = make(vehicles.at(next++)))
+                return row;
+        return std::nullopt;
+    };
+}
+
 // What a column shows in the graphic listing.
-QString shown(const Vehicle& v, const Column& c, const Attribute& a) {
-    const QVariant value = v.value(a.field);
+QString shown(const Vehicle& v, const Column& c, const Attribute& a,
+              const controls::NumberMask& mask) {
+    const QVariant& value = v.value(a.field);
     if (a.field == QStringLiteral("C_ARCOND"))
         return !value.isNull() && number(value) == Fixed() ? QStringLiteral("Sim")
                                                            : QStringLiteral("Nao");
@@ -270,8 +290,7 @@ QString shown(const Vehicle& v, const Column& c, const Attribute& a) {
         return QString();
     if (c.decimals < 1)
         return QString::number(whole(number(value)));
-    return controls::formatNumber(number(value), QStringLiteral("#,##0.") +
-                                                     QString(std::min(c.decimals, 4), u'#'));
+    return mask.format(number(value));
 }
 
 qsizetype indexOf(const QList<Attribute>& cat, const QString& field) {
@@ -318,6 +337,7 @@ LayoutRun layout(db::Database& db, const Params& p) {
         QString name;
         Column column;
         Attribute attribute;
+        controls::NumberMask mask;
     };
     QList<Placed> placed;
     double left = 2;
@@ -338,24 +358,25 @@ LayoutRun layout(db::Database& db, const Params& p) {
             rpt::Item::dataField(u'z' + name, {px(left), px(1), px(a.px), px(13)}, u'z' + name)
                 .pointSize(7)
                 .align(alignmentOf(c.align)));
-        placed.append({u'z' + name, c, a});
+        placed.append({u'z' + name, c, a,
+                       controls::NumberMask(QStringLiteral("#,##0.") +
+                                            QString(std::clamp(c.decimals, 0, 4), u'#'))});
         left += a.px + 1;
     }
     QStringList fields = Filters;
     for (const Placed& pl : placed)
         fields << pl.attribute.field;
-    QList<rpt::Row> rows;
-    for (const Vehicle& v : select(db, p, Order::Graphic, fields)) {
-        if (!garageMatches(v, p.garagem))
-            continue;
-        if (p.ordemIndex == 0 && !finalMatches(v, p.final))
-            continue;
-        rpt::Row row;
-        for (const Placed& pl : placed)
-            row.insert(pl.name, shown(v, pl.column, pl.attribute));
-        rows.append(row);
-    }
-    run.rows = rpt::rowsOf(rows);
+    run.rows = rowsOf(select(db, p, Order::Graphic, fields),
+                      [placed, p](const Vehicle& v) -> std::optional<rpt::Row> {
+                          if (!garageMatches(v, p.garagem))
+                              return std::nullopt;
+                          if (p.ordemIndex == 0 && !finalMatches(v, p.final))
+                              return std::nullopt;
+                          rpt::Row row;
+                          for (const Placed& pl : placed)
+                              row.insert(pl.name, shown(v, pl.column, pl.attribute, pl.mask));
+                          return row;
+                      });
     return run;
 }
 
@@ -391,13 +412,13 @@ QHash<QString, QString> descriptions(db::Database& db, const QString& sql) {
 
 // A "(db)" value of the sheet as the data set shows it: dates in the date format, numbers in
 // plain digits (decimals only where there are any).
-QString plain(const Vehicle& v, const QString& field, const QString& mask) {
-    const QVariant value = v.value(field);
+QString plain(const Vehicle& v, const QString& field, const controls::NumberMask& mask) {
+    const QVariant& value = v.value(field);
     if (value.isNull())
         return QString();
     if (value.typeId() == QMetaType::QDate || value.typeId() == QMetaType::QString)
         return v.text(field);
-    return controls::formatNumber(number(value), mask);
+    return mask.format(number(value));
 }
 
 // A field of the sheet made from one code of the vehicle: a word or a catalogue's description.
@@ -554,7 +575,7 @@ LayoutRun sheet(db::Database& db, const Params& p) {
         return [list, first](const QVariant& code) { return word(code, list, first); };
     };
     auto label = [](const QHash<QString, QString>& map) {
-        return [&map](const QVariant& code) { return map.value(code.toString().trimmed()); };
+        return [map](const QVariant& code) { return map.value(code.toString().trimmed()); };
     };
     const QHash<QString, Derived> derived = {
         {QStringLiteral("car1"),
@@ -581,9 +602,10 @@ LayoutRun sheet(db::Database& db, const Params& p) {
         {QStringLiteral("car7"), {QStringLiteral("C_AFO"), label(suppliers)}},
         {QStringLiteral("cha1"), {QStringLiteral("C_CFO"), label(suppliers)}},
     };
-    const QHash<QString, QString> masks = {{QStringLiteral("C_MME"), QStringLiteral("#,##0.0")},
-                                           {QStringLiteral("C_MED"), QStringLiteral("#,##0.00")}};
-    const QString plainMask = QStringLiteral("0.####");
+    const QHash<QString, controls::NumberMask> masks = {
+        {QStringLiteral("C_MME"), controls::NumberMask(QStringLiteral("#,##0.0"))},
+        {QStringLiteral("C_MED"), controls::NumberMask(QStringLiteral("#,##0.00"))}};
+    const controls::NumberMask plainMask(QStringLiteral("0.####"));
 
     // The row holds just what the sheet's fields show, and the vehicles are read with just the
     // columns those need.
@@ -595,21 +617,23 @@ LayoutRun sheet(db::Database& db, const Params& p) {
     QStringList fields = Filters;
     for (const QString& name : names)
         fields << (derived.contains(name) ? derived.value(name).code : name);
-    QList<rpt::Row> rows;
-    for (const Vehicle& v : select(db, p, Order::Text, fields)) {
-        if (!garageMatches(v, p.garagem) || !finalMatches(v, p.final))
-            continue;
-        rpt::Row row;
-        for (const QString& name : names) {
-            const auto it = derived.constFind(name);
-            // In key order: each goes in at the end.
-            row.insert(row.cend(), name,
-                       it != derived.cend() ? it->of(v.value(it->code))
-                                            : plain(v, name, masks.value(name, plainMask)));
-        }
-        rows.append(row);
-    }
-    run.rows = rpt::rowsOf(rows);
+    run.rows =
+        rowsOf(select(db, p, Order::Text, fields),
+               [names, derived, masks, plainMask, p](const Vehicle& v) -> std::optional<rpt::Row> {
+                   if (!garageMatches(v, p.garagem) || !finalMatches(v, p.final))
+                       return std::nullopt;
+                   rpt::Row row;
+                   for (const QString& name : names) {
+                       const auto found = derived.constFind(name);
+                       const auto m = masks.constFind(name);
+                       // In key order: each goes in at the end.
+                       row.insert(row.cend(), name,
+                                  found != derived.cend()
+                                      ? found->of(v.value(found->code))
+                                      : plain(v, name, m != masks.cend() ? *m : plainMask));
+                   }
+                   return row;
+               });
     return run;
 }
 

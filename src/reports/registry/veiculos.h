@@ -53,7 +53,7 @@ struct Vehicle {
     // Field name -> position in `values`, shared by every vehicle of a selection.
     std::shared_ptr<const QHash<QString, qsizetype>> columns;
     QVariantList values;
-    QVariant value(const QString& field) const;
+    const QVariant& value(const QString& field) const;
     QString text(const QString& field) const;
 };
 enum class Order { Text, Graphic };
