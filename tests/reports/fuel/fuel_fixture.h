@@ -65,6 +65,27 @@ inline void abast(db::Database& db, const Abast& a) {
                  a.agua, a.arla, a.hor, a.tanque, a.cam, a.hid, a.fre, a.dif});
 }
 
+// Chassis 001 (MBB OF1721) and 002 (VOLVO B10M).
+inline void twoChassis(db::Database& db) {
+    db::execute(db, "INSERT INTO MANCHASS (C_EM, C_CO, C_MA, C_MO) VALUES ('001', '001', "
+                    "'MBB', 'OF1721')");
+    db::execute(db, "INSERT INTO MANCHASS (C_EM, C_CO, C_MA, C_MO) VALUES ('001', '002', "
+                    "'VOLVO', 'B10M')");
+}
+
+// One fuelling on 10 May 2024, the day of the single-day report tests.
+inline void fuelling(db::Database& db, const QString& emp, const QString& car, double km,
+                     double diesel, double rep = 0) {
+    Abast a;
+    a.emp = emp;
+    a.car = car;
+    a.dat = QDate(2024, 5, 10);
+    a.km = km;
+    a.diesel = diesel;
+    a.rep = rep;
+    abast(db, a);
+}
+
 // A daily shift row of the revenue system.
 struct Troca {
     QString emp = QStringLiteral("001");

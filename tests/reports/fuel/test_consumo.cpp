@@ -33,26 +33,13 @@ void vehicle(db::Database& db, const QString& emp, const QString& cod, const QSt
     fixture::carro(db, c);
 }
 
-void fuelling(db::Database& db, const QString& emp, const QString& car, double km, double diesel,
-              double rep = 0) {
-    fixture::Abast a;
-    a.emp = emp;
-    a.car = car;
-    a.dat = QDate(2024, 5, 10);
-    a.km = km;
-    a.diesel = diesel;
-    a.rep = rep;
-    fixture::abast(db, a);
-}
+using fixture::fuelling;
 
 // Company 001: 10 (chassis 001, 2015) and 20 (001, 2016, km without fuel), 30 (002, 2015, no
 // fuelling), 40 (001, 2015, sold), 50 (003, 2017; fuelled only under company 002). Company
 // 002: 60 (001, 2016) and its own 50 (003, 2017).
 void garage(db::Database& db) {
-    db::execute(db, "INSERT INTO MANCHASS (C_EM, C_CO, C_MA, C_MO) VALUES ('001', '001', "
-                    "'MBB', 'OF1721')");
-    db::execute(db, "INSERT INTO MANCHASS (C_EM, C_CO, C_MA, C_MO) VALUES ('001', '002', "
-                    "'VOLVO', 'B10M')");
+    fixture::twoChassis(db);
     vehicle(db, "001", "10", "001", 2015);
     vehicle(db, "001", "20", "001", 2016);
     vehicle(db, "001", "30", "002", 2015);

@@ -37,23 +37,12 @@ void vehicle(db::Database& db, const QString& emp, const QString& cod, const QSt
     fixture::carro(db, c);
 }
 
-void fuelling(db::Database& db, const QString& emp, const QString& car, double km, double diesel) {
-    fixture::Abast a;
-    a.emp = emp;
-    a.car = car;
-    a.dat = QDate(2024, 5, 10);
-    a.km = km;
-    a.diesel = diesel;
-    fixture::abast(db, a);
-}
+using fixture::fuelling;
 
 // 10 (chassis 001, 2015) and 20 (002, 2015) fuelled; 30 (001, 2016) a support vehicle; 40
 // (002, 2016) km without fuel; 50 of company 002 (001, 2015).
 void garage(db::Database& db) {
-    db::execute(db, "INSERT INTO MANCHASS (C_EM, C_CO, C_MA, C_MO) VALUES ('001', '001', "
-                    "'MBB', 'OF1721')");
-    db::execute(db, "INSERT INTO MANCHASS (C_EM, C_CO, C_MA, C_MO) VALUES ('001', '002', "
-                    "'VOLVO', 'B10M')");
+    fixture::twoChassis(db);
     vehicle(db, "001", "10", "001", 2015);
     vehicle(db, "001", "20", "002", 2015);
     vehicle(db, "001", "30", "001", 2016, 2);

@@ -69,10 +69,7 @@ void employee(db::Database& db, const QString& cod, const QString& nom, const QS
 // company 002 has its own 10 (002). ANA drove 10 twice on the 2nd, 20 and 30 that day; BETO drove
 // 10 on the 3rd; CARLA is dismissed; DINO is no driver.
 void garage(db::Database& db) {
-    db::execute(db, "INSERT INTO MANCHASS (C_EM, C_CO, C_MA, C_MO) VALUES ('001', '001', "
-                    "'MBB', 'OF1721')");
-    db::execute(db, "INSERT INTO MANCHASS (C_EM, C_CO, C_MA, C_MO) VALUES ('001', '002', "
-                    "'VOLVO', 'B10M')");
+    fixture::twoChassis(db);
     db::execute(db, "INSERT INTO FOLCONDI (C_CO, C_AT) VALUES ('A', 0)");
     db::execute(db, "INSERT INTO FOLCONDI (C_CO, C_AT) VALUES ('D', 1)");
     db::execute(db, "INSERT INTO FOLFUNCA (F_CO, F_DE, F_GR) VALUES ('0001', 'MOTORISTA', 2)");
