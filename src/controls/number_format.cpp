@@ -1,6 +1,7 @@
 #include "controls/number_format.h"
 
 #include <QStringList>
+#include <algorithm>
 
 namespace controls {
 
@@ -78,17 +79,6 @@ Section parseSection(const QString& text) {
     return s;
 }
 
-QString grouped(const QString& digits) {
-    QString out;
-    const qsizetype n = digits.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        if (i > 0 && (n - i) % 3 == 0)
-            out += u',';
-        out += digits.at(i);
-    }
-    return out;
-}
-
 } // namespace
 
 bool NumberMask::Section::showsSign() const {
@@ -125,25 +115,46 @@ QString NumberMask::format(Fixed value) const {
         minus = true;
     }
 
-    const QString plain = magnitude.toString(section->maxDecimals);
-    const qsizetype point = plain.indexOf(u'.');
-    QString intPart = point < 0 ? plain : plain.left(point);
-    QString decimals = point < 0 ? QString() : plain.mid(point + 1);
-    while (decimals.size() > section->minDecimals && decimals.endsWith(u'0'))
-        decimals.chop(1);
-    if (intPart == QStringLiteral("0"))
-        intPart.clear();
-    intPart = intPart.rightJustified(section->minIntDigits, u'0');
-    if (section->thousands)
-        intPart = grouped(intPart);
+    // Written straight into the result: a report formats hundreds of thousands of numbers.
+    const std::int64_t whole = magnitude.raw() / Fixed::Scale;
+    const std::int64_t fraction = magnitude.raw() % Fixed::Scale;
+    char16_t digits[20]; // of the whole part, units first
+    int count = 0;
+    for (std::int64_t w = whole; w > 0; w /= 10)
+        digits[count++] = char16_t(u'0' + w % 10);
+    const int intDigits = std::max(count, section->minIntDigits);
+    // Decimal k (from 0) of the magnitude; it was rounded to the section's places already.
+    const auto decimal = [fraction](int k) {
+        if (k >= Fixed::Decimals)
+            return 0;
+        std::int64_t f = fraction;
+        for (int i = k + 1; i < Fixed::Decimals; ++i)
+            f /= 10;
+        return int(f % 10);
+    };
+    int decimals = section->maxDecimals;
+    while (decimals > section->minDecimals && decimal(decimals - 1) == 0)
+        --decimals;
 
-    QString out = section->prefix;
+    QString out;
+    out.reserve(section->prefix.size() + section->suffix.size() + 2 + intDigits +
+                (section->thousands ? intDigits / 3 : 0) + decimals);
+    out += section->prefix;
     if (minus)
         out += u'-';
-    out += intPart;
-    if (!decimals.isEmpty())
-        out += u'.' + decimals;
-    return out + section->suffix;
+    for (int i = 0; i < intDigits; ++i) {
+        if (section->thousands && i > 0 && (intDigits - i) % 3 == 0)
+            out += u',';
+        const int fromUnits = intDigits - 1 - i;
+        out += fromUnits < count ? QChar(digits[fromUnits]) : QChar(u'0');
+    }
+    if (decimals > 0) {
+        out += u'.';
+        for (int k = 0; k < decimals; ++k)
+            out += QChar(char16_t(u'0' + decimal(k)));
+    }
+    out += section->suffix;
+    return out;
 }
 
 } // namespace controls

@@ -1,5 +1,7 @@
 #include "core/fixed.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -7,52 +9,76 @@ namespace {
 
 __extension__ typedef __int128 Wide;
 
-// Rounds a plain decimal text (optional '-', digits, optional '.' digits) to `decimals` places,
-// half away from zero, and returns it in units of 10^-decimals.
-bool decimalTextToScaled(const QString& text, int decimals, std::int64_t* out) {
-    QString t = text.trimmed();
-    if (t.isEmpty())
-        return false;
+// Rounds a plain decimal text (optional sign, digits, optional '.' or ',' and digits; blanks
+// around it) to `decimals` places, half away from zero, and returns it in units of
+// 10^-decimals. Read in place: reports and imports convert millions of values.
+template <typename Char>
+bool plainDecimalToScaled(const Char* p, const Char* end, int decimals, std::int64_t* out) {
+    const auto blank = [](Char c) {
+        return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+    };
+    while (p < end && blank(*p))
+        ++p;
+    while (end > p && blank(end[-1]))
+        --end;
     bool negative = false;
-    if (t.startsWith(u'-') || t.startsWith(u'+')) {
-        negative = t.startsWith(u'-');
-        t.remove(0, 1);
+    if (p < end && (*p == '-' || *p == '+')) {
+        negative = *p == '-';
+        ++p;
     }
-    t.replace(u',', u'.');
-    // Exponent form, as QVariant(double).toString() can give for very small or large values.
-    if (t.contains(u'e') || t.contains(u'E')) {
-        bool ok = false;
-        const double d = t.toDouble(&ok);
-        if (!ok)
+    const auto digit = [](Char c) { return c >= '0' && c <= '9'; };
+    while (p < end && *p == '0' && p + 1 < end && digit(p[1]))
+        ++p; // leading zeros
+    const Char* intEnd = p;
+    while (intEnd < end && digit(*intEnd))
+        ++intEnd;
+    const Char* frac = intEnd;
+    const Char* fracEnd = intEnd;
+    if (intEnd < end) {
+        if (*intEnd != '.' && *intEnd != ',')
             return false;
-        t = QString::number(d, 'f', 10);
+        frac = intEnd + 1;
+        fracEnd = frac;
+        while (fracEnd < end && digit(*fracEnd))
+            ++fracEnd;
+        if (fracEnd != end)
+            return false;
     }
-    const qsizetype dot = t.indexOf(u'.');
-    QString intPart = dot < 0 ? t : t.left(dot);
-    QString fracPart = dot < 0 ? QString() : t.mid(dot + 1);
-    if (intPart.isEmpty() && fracPart.isEmpty())
+    if (intEnd == p && fracEnd == frac)
         return false;
-    if (fracPart.contains(u'.'))
+    if (intEnd - p > 18)
         return false;
-    for (QChar c : intPart + fracPart)
-        if (c < u'0' || c > u'9') // ASCII digits only
-            return false;
-    while (intPart.size() > 1 && intPart.startsWith(u'0'))
-        intPart.remove(0, 1);
-    if (intPart.size() > 18)
-        return false;
-    const bool roundUp = fracPart.size() > decimals && fracPart.at(decimals) >= u'5';
-    fracPart = fracPart.left(decimals).leftJustified(decimals, u'0');
     Wide v = 0;
-    for (QChar c : intPart + fracPart)
-        v = v * 10 + (c.unicode() - u'0');
-    if (roundUp)
+    for (const Char* c = p; c < intEnd; ++c)
+        v = v * 10 + (*c - '0');
+    for (int i = 0; i < decimals; ++i)
+        v = v * 10 + (frac + i < fracEnd ? frac[i] - '0' : 0);
+    if (fracEnd - frac > decimals && frac[decimals] >= '5')
         ++v;
     // A value beyond the range is refused rather than wrapped round.
     if (v > std::numeric_limits<std::int64_t>::max())
         return false;
     *out = negative ? -static_cast<std::int64_t>(v) : static_cast<std::int64_t>(v);
     return true;
+}
+
+bool hasExponent(QStringView t) {
+    return t.contains(u'e') || t.contains(u'E');
+}
+
+// The same for any text: exponent forms, as QVariant(double).toString() can give for very small
+// or large values, are written out first.
+bool decimalTextToScaled(const QString& text, int decimals, std::int64_t* out) {
+    const auto* chars = reinterpret_cast<const char16_t*>(text.constData());
+    if (!hasExponent(text))
+        return plainDecimalToScaled(chars, chars + text.size(), decimals, out);
+    bool ok = false;
+    const double d = QString(text).replace(u',', u'.').trimmed().toDouble(&ok);
+    if (!ok)
+        return false;
+    const QString t = QString::number(d, 'f', 10);
+    const auto* written = reinterpret_cast<const char16_t*>(t.constData());
+    return plainDecimalToScaled(written, written + t.size(), decimals, out);
 }
 
 std::int64_t checked(Wide v) {
@@ -76,9 +102,17 @@ Fixed Fixed::fromInt(std::int64_t units) {
 }
 
 Fixed Fixed::fromDouble(double value) {
+    // Rounded through its 15 significant digits, as it was typed, not through its binary value.
     std::int64_t raw = 0;
-    if (!std::isfinite(value) ||
-        !decimalTextToScaled(QString::number(value, 'g', 15), Decimals, &raw))
+    if (!std::isfinite(value))
+        throw FixedOverflow();
+    char text[32];
+    const auto written =
+        std::to_chars(text, text + sizeof text, value, std::chars_format::general, 15);
+    const bool plain =
+        written.ec == std::errc() && std::find(text, written.ptr, 'e') == written.ptr;
+    if (plain ? !plainDecimalToScaled(text, written.ptr, Decimals, &raw)
+              : !decimalTextToScaled(QString::number(value, 'g', 15), Decimals, &raw))
         throw FixedOverflow();
     return fromRaw(raw);
 }

@@ -3,6 +3,7 @@
 #include "core/clock.h"
 
 #include <QFontMetricsF>
+#include <QHash>
 #include <QImage>
 #include <algorithm>
 
@@ -82,6 +83,10 @@ private:
     void nextColumnOrPage();
     double columnOffset(const Band& band) const;
     QString resolve(const Item& item, int pageIndex, qsizetype itemIndex);
+    // The style of the band's item as it stands, shared with the items placed before it while
+    // the band's hooks leave it as it was. `styles` is the band's list in styles_.
+    static const std::shared_ptr<const ItemStyle>&
+    styleOf(const Band& band, qsizetype index, QList<std::shared_ptr<const ItemStyle>>& styles);
     int pageNumber() const { return int(s_.model.pages.size()); }
 
     Shared& s_;
@@ -95,6 +100,7 @@ private:
     double columnTop_ = 0; // where each column's header starts
     bool breakPending_ = false;
     bool firstPage_ = true;
+    QHash<const Band*, QList<std::shared_ptr<const ItemStyle>>> styles_;
 };
 
 QStringList Layouter::keysOf(const Row& row) const {
@@ -284,6 +290,9 @@ void Layouter::place(const Band& band, const QList<double>& itemHeights, double 
     Page& page = s_.model.pages.last();
     const double left = r_.page.margins.left() + columnOffset(band);
     const double pageBottom = page.size.height() - r_.page.margins.bottom();
+    QList<std::shared_ptr<const ItemStyle>>& styles = styles_[&band];
+    if (styles.size() != band.items.size())
+        styles.resize(band.items.size());
     for (qsizetype i = 0; i < band.items.size(); ++i) {
         const Item& item = band.items.at(i);
         if (!item.visible)
@@ -296,11 +305,25 @@ void Layouter::place(const Band& band, const QList<double>& itemHeights, double 
         if (rect.bottom() > foot)
             rect.setBottom(std::max(rect.top(), foot));
         // Built in place: a long report places hundreds of thousands of items.
-        page.items.append(PageItem{item.name, band.name, item.kind, rect,
-                                   resolve(item, pageNumber() - 1, page.items.size()), item.font,
-                                   item.color, item.background, item.alignment, item.wordWrap,
-                                   item.penWidth, item.picture, item.system});
+        page.items.append(PageItem{rect, resolve(item, pageNumber() - 1, page.items.size()),
+                                   styleOf(band, i, styles)});
     }
+}
+
+const std::shared_ptr<const ItemStyle>&
+Layouter::styleOf(const Band& band, qsizetype index,
+                  QList<std::shared_ptr<const ItemStyle>>& styles) {
+    std::shared_ptr<const ItemStyle>& style = styles[index];
+    const Item& item = band.items.at(index);
+    if (!style || style->name != item.name || style->band != band.name ||
+        style->kind != item.kind || style->font != item.font || style->color != item.color ||
+        style->background != item.background || style->alignment != item.alignment ||
+        style->wordWrap != item.wordWrap || style->penWidth != item.penWidth ||
+        style->picture != item.picture || style->system != item.system)
+        style = std::make_shared<const ItemStyle>(
+            ItemStyle{item.name, band.name, item.kind, item.font, item.color, item.background,
+                      item.alignment, item.wordWrap, item.penWidth, item.picture, item.system});
+    return style;
 }
 
 QString Layouter::resolve(const Item& item, int pageIndex, qsizetype itemIndex) {

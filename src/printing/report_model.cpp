@@ -5,6 +5,7 @@
 #include "core/generic.h"
 #include "db/query.h"
 
+#include <QHash>
 #include <QSqlRecord>
 #include <stdexcept>
 
@@ -75,6 +76,40 @@ QString qtDateMask(const QString& mask) {
     return out;
 }
 
+// The program's usual day/month/year written directly: QDate::toString goes through the calendar
+// and the locale for each of a report's dates.
+QString dateText(const QDate& d, const QString& qtMask) {
+    static const QString usual = QStringLiteral("dd/MM/yyyy");
+    if (qtMask != usual || d.year() < 1 || d.year() > 9999)
+        return d.toString(qtMask);
+    const int day = d.day();
+    const int month = d.month();
+    const int year = d.year();
+    const char16_t text[10] = {char16_t(u'0' + day / 10),
+                               char16_t(u'0' + day % 10),
+                               u'/',
+                               char16_t(u'0' + month / 10),
+                               char16_t(u'0' + month % 10),
+                               u'/',
+                               char16_t(u'0' + year / 1000),
+                               char16_t(u'0' + year / 100 % 10),
+                               char16_t(u'0' + year / 10 % 10),
+                               char16_t(u'0' + year % 10)};
+    return QString(reinterpret_cast<const QChar*>(text), 10);
+}
+
+// Number masks parsed once each: a report formats whole columns under a handful of them.
+const controls::NumberMask& numberMask(const QString& mask) {
+    thread_local QHash<QString, controls::NumberMask> masks;
+    auto it = masks.constFind(mask);
+    if (it == masks.cend()) {
+        if (masks.size() >= 256)
+            masks.clear();
+        it = masks.insert(mask, controls::NumberMask(mask));
+    }
+    return *it;
+}
+
 QString formatDate(const QVariant& value, const QString& mask) {
     const QString qtMask = mask.isEmpty() ? generic::formato_data : qtDateMask(mask);
     switch (value.typeId()) {
@@ -86,7 +121,7 @@ QString formatDate(const QVariant& value, const QString& mask) {
         break;
     }
     const QDate d = db::toDate(value);
-    return d.isValid() ? d.toString(qtMask) : value.toString();
+    return d.isValid() ? dateText(d, qtMask) : value.toString();
 }
 
 bool isDateValue(const QVariant& value) {
@@ -108,9 +143,9 @@ QString formatValue(const QVariant& value, const QString& mask) {
         Fixed f;
         if (!Fixed::parse(value.toString().trimmed(), &f))
             return value.toString();
-        return controls::formatNumber(f, mask);
+        return numberMask(mask).format(f);
     }
-    return controls::formatNumber(Fixed::fromVariant(value), mask);
+    return numberMask(mask).format(Fixed::fromVariant(value));
 }
 
 Item Item::label(const QString& name, const QRectF& rect, const QString& text) {
@@ -207,7 +242,7 @@ QSizeF PageSetup::paperSize() const {
 
 const PageItem* Page::find(const QString& name) const {
     for (const PageItem& i : items)
-        if (i.name == name)
+        if (i.name() == name)
             return &i;
     return nullptr;
 }
@@ -215,7 +250,7 @@ const PageItem* Page::find(const QString& name) const {
 QStringList Page::texts(const QString& name) const {
     QStringList out;
     for (const PageItem& i : items)
-        if (i.name == name)
+        if (i.name() == name)
             out.append(i.text);
     return out;
 }

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QVariantMap>
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace db {
@@ -210,12 +211,12 @@ struct Report {
 
 // ---- the page model ----
 
-struct PageItem {
+// What the items placed from one report item have in common: all but their place and text. A
+// long report places millions of items, so they share this rather than each holding a copy.
+struct ItemStyle {
     QString name;
     QString band;
     ItemKind kind = ItemKind::Label;
-    QRectF rect; // on the page, from the paper's top left corner
-    QString text;
     QFont font;
     QColor color;
     QColor background;
@@ -224,6 +225,24 @@ struct PageItem {
     double penWidth = 0;
     QImage picture;
     SystemValue system = SystemValue::Date;
+};
+
+struct PageItem {
+    QRectF rect; // on the page, from the paper's top left corner
+    QString text;
+    std::shared_ptr<const ItemStyle> style;
+
+    const QString& name() const { return style->name; }
+    const QString& band() const { return style->band; }
+    ItemKind kind() const { return style->kind; }
+    const QFont& font() const { return style->font; }
+    const QColor& color() const { return style->color; }
+    const QColor& background() const { return style->background; }
+    Qt::Alignment alignment() const { return style->alignment; }
+    bool wordWrap() const { return style->wordWrap; }
+    double penWidth() const { return style->penWidth; }
+    const QImage& picture() const { return style->picture; }
+    SystemValue system() const { return style->system; }
 };
 
 struct Page {

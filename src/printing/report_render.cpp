@@ -44,32 +44,32 @@ void paintPage(QPainter& painter, const Page& page) {
     painter.save();
     for (const PageItem& item : page.items) {
         const QRectF r = toDots(item.rect);
-        switch (item.kind) {
+        switch (item.kind()) {
         case ItemKind::Rectangle:
-            if (item.background.isValid())
-                painter.fillRect(r, item.background);
-            painter.setPen(QPen(item.color, item.penWidth * sx));
+            if (item.background().isValid())
+                painter.fillRect(r, item.background());
+            painter.setPen(QPen(item.color(), item.penWidth() * sx));
             painter.setBrush(Qt::NoBrush);
             painter.drawRect(r);
             break;
         case ItemKind::Line:
-            painter.setPen(QPen(item.color, item.penWidth * sx));
+            painter.setPen(QPen(item.color(), item.penWidth() * sx));
             painter.drawLine(r.topLeft(), r.bottomRight());
             break;
         case ItemKind::Picture:
-            if (!item.picture.isNull())
-                painter.drawImage(r, item.picture);
+            if (!item.picture().isNull())
+                painter.drawImage(r, item.picture());
             break;
         case ItemKind::Label:
         case ItemKind::Field:
         case ItemKind::Memo:
         case ItemKind::System: {
-            if (item.background.isValid())
-                painter.fillRect(r, item.background);
-            painter.setFont(item.font);
-            painter.setPen(item.color);
-            int flags = int(item.alignment);
-            if (item.wordWrap)
+            if (item.background().isValid())
+                painter.fillRect(r, item.background());
+            painter.setFont(item.font());
+            painter.setPen(item.color());
+            int flags = int(item.alignment());
+            if (item.wordWrap())
                 flags |= Qt::TextWordWrap;
             painter.drawText(r, flags, item.text);
             break;
@@ -176,8 +176,8 @@ QStringList exportText(const PageModel& model, const TextGrid& grid) {
             out.append(generic::quebra_de_pagina.str());
         QList<Piece> pieces;
         for (const PageItem& item : model.pages.at(p).items) {
-            if (item.kind == ItemKind::Rectangle || item.kind == ItemKind::Line ||
-                item.kind == ItemKind::Picture || item.text.trimmed().isEmpty())
+            if (item.kind() == ItemKind::Rectangle || item.kind() == ItemKind::Line ||
+                item.kind() == ItemKind::Picture || item.text.trimmed().isEmpty())
                 continue;
             const QStringList lines = item.text.split(u'\n');
             // A one-line text sits at its middle; the lines of a memo run down from its top.
@@ -185,9 +185,9 @@ QStringList exportText(const PageModel& model, const TextGrid& grid) {
             for (qsizetype k = 0; k < lines.size(); ++k) {
                 const QString& line = lines.at(k);
                 int column = qRound(item.rect.left() / grid.columnWidth);
-                if (item.alignment & Qt::AlignRight)
+                if (item.alignment() & Qt::AlignRight)
                     column = qRound(item.rect.right() / grid.columnWidth) - int(line.size());
-                else if (item.alignment & Qt::AlignHCenter)
+                else if (item.alignment() & Qt::AlignHCenter)
                     column =
                         qRound(item.rect.center().x() / grid.columnWidth) - int(line.size()) / 2;
                 const double y = lines.size() == 1 ? item.rect.center().y()

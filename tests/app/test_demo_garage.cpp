@@ -589,8 +589,8 @@ void TestDemoGarage::maintenanceReportsShowRows() {
     int details = 0;
     for (const auto& page : report->lastPageModel().pages)
         for (const auto& item : page.items)
-            details += printed.isEmpty() ? item.band == u"detalhes"
-                                         : item.name == printed && !zero.contains(item.text);
+            details += printed.isEmpty() ? item.band() == u"detalhes"
+                                         : item.name() == printed && !zero.contains(item.text);
     QVERIFY2(details > 0, said.constData());
 }
 

@@ -101,6 +101,24 @@ void TestNumberTimeEdits::displayMasks_data() {
     QTest::newRow("zero section") << "0"
                                   << "0.0;(0.0);'nada'"
                                   << "nada";
+    QTest::newRow("padded whole digits grouped") << "12"
+                                                 << ",00000"
+                                                 << "00,012";
+    QTest::newRow("more places than kept") << "1.5"
+                                           << "0.000000"
+                                           << "1.500000";
+    QTest::newRow("optional places trimmed") << "2.5"
+                                             << "0.####"
+                                             << "2.5";
+    QTest::newRow("optional places, whole") << "3"
+                                            << "0.##"
+                                            << "3";
+    QTest::newRow("one place required") << "1"
+                                        << "0.0#"
+                                        << "1.0";
+    QTest::newRow("largest grouped") << "922337203685477.5807"
+                                     << ",0.0000"
+                                     << "922,337,203,685,477.5807";
 }
 
 void TestNumberTimeEdits::displayMasks() {

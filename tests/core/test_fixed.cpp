@@ -158,6 +158,10 @@ void TestFixed::fromVariant_data() {
     QTest::newRow("text scale 1") << QVariant(QStringLiteral("12.35")) << 1 << 124000LL;
     QTest::newRow("text with blanks") << QVariant(QStringLiteral(" 3.5 ")) << 4 << 35000LL;
     QTest::newRow("text exponent") << QVariant(QStringLiteral("1.5e-3")) << 4 << 15LL;
+    QTest::newRow("negative text exponent") << QVariant(QStringLiteral("-1.5E-3")) << 4 << -15LL;
+    QTest::newRow("double negative half away") << QVariant(-1234.56785) << 4 << -12345679LL;
+    QTest::newRow("double of fifteen digits")
+        << QVariant(98765432109.8765) << 4 << 987654321098765LL;
     QTest::newRow("empty text") << QVariant(QString()) << 4 << 0LL;
     QTest::newRow("bad text") << QVariant(QStringLiteral("abc")) << 4 << 0LL;
     QTest::newRow("int") << QVariant(-3) << 4 << -30000LL;

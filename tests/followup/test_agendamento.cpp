@@ -402,16 +402,16 @@ private slots:
         const auto* aviso = m.pages[1].find("nao_gerada");
         QVERIFY(aviso);
         QCOMPARE(aviso->text, QStringLiteral("O/S NÃO FOI GERADA PARA ESSE CARRO"));
-        QCOMPARE(aviso->color, QColor(Qt::red));
-        QVERIFY(aviso->font.bold());
+        QCOMPARE(aviso->color(), QColor(Qt::red));
+        QVERIFY(aviso->font().bold());
         QCOMPARE(m.texts(1, "des_setor"), (QStringList{"MECANICA", ""}));
         QCOMPARE(m.texts(1, "ser"), (QStringList{"010", "020"}));
         QCOMPARE(m.texts(1, "atu"), (QStringList{"10,100.0", "10,100.0"}));
         const auto* critico = m.pages[0].find("des");
-        QCOMPARE(critico->color, QColor(Qt::red));
-        QVERIFY(critico->font.bold());
+        QCOMPARE(critico->color(), QColor(Qt::red));
+        QVERIFY(critico->font().bold());
         QCOMPARE(m.texts(2, "ser"), QStringList{"020"});
-        QCOMPARE(m.pages[1].find("ser")->color, QColor(Qt::black));
+        QCOMPARE(m.pages[1].find("ser")->color(), QColor(Qt::black));
         QCOMPARE(m.texts(1, "QRLabel3"), QStringList{generic::nome_firma});
     }
 

@@ -470,7 +470,7 @@ private slots:
         const QList<printing::report::PageItem>& itens = m.pages.first().items;
         double esquerda = 1000, direita = 0;
         for (const printing::report::PageItem& i : itens)
-            if (i.name == u"ass") {
+            if (i.name() == u"ass") {
                 esquerda = std::min(esquerda, i.rect.left());
                 direita = std::max(direita, i.rect.left());
             }

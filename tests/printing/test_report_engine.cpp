@@ -200,7 +200,7 @@ private slots:
         for (const Page& page : m.pages) {
             QVERIFY(!page.texts("veiculo").isEmpty());
             for (const PageItem& item : page.items)
-                if (item.band == "detail")
+                if (item.band() == "detail")
                     QVERIFY2(item.rect.bottom() <= footTop + 1e-6, qPrintable(item.text));
             QCOMPARE(page.find("rodape")->rect.top(), footTop + 1);
         }
@@ -208,7 +208,7 @@ private slots:
         const Page& p2 = m.pages.at(1);
         QList<double> tops;
         for (const PageItem& item : p2.items)
-            if (item.name == "veiculo")
+            if (item.name() == "veiculo")
                 tops.append(item.rect.top());
         for (qsizetype i = 1; i < tops.size(); ++i)
             QCOMPARE(tops.at(i) - tops.at(i - 1), DetailHeight);
@@ -263,10 +263,16 @@ private slots:
         QCOMPARE(m.texts(1, "aviso"), (QStringList{"", "ALTO", "ALTO"}));
         QCOMPARE(m.texts(1, "data").size(), 2); // hidden on the 4,008 km line
         QList<QColor> colours;
+        QList<const ItemStyle*> styles;
         for (const PageItem& item : m.pages.first().items)
-            if (item.name == "km3")
-                colours.append(item.color);
+            if (item.name() == "km3") {
+                colours.append(item.color());
+                styles.append(item.style.get());
+            }
         QCOMPARE(colours, (QList<QColor>{Qt::black, Qt::red, Qt::red}));
+        // Items printed alike share one style; the recoloured one has its own.
+        QVERIFY(styles.at(0) != styles.at(1));
+        QCOMPARE(styles.at(1), styles.at(2));
         QVERIFY(m.texts(1, "subtotal").isEmpty());
         QCOMPARE(m.texts(1, "total"), QStringList{"Total de veículos: 3"});
 
@@ -327,11 +333,11 @@ private slots:
         const Page& p = m.pages.first();
         QList<const PageItem*> codes, memos, rules;
         for (const PageItem& item : p.items) {
-            if (item.name == "cod")
+            if (item.name() == "cod")
                 codes.append(&item);
-            if (item.name == "exe2")
+            if (item.name() == "exe2")
                 memos.append(&item);
-            if (item.name == "sh1")
+            if (item.name() == "sh1")
                 rules.append(&item);
         }
         const double lines3 = textHeight(memo.font, 30, names, true);

@@ -175,9 +175,9 @@ void TestWorkshop::listingPages() {
     const printing::report::Page& page = m.pages.at(0);
     double ruleY = -1, pressY = -1;
     for (const printing::report::PageItem& i : page.items) {
-        if (i.name == u"linha")
+        if (i.name() == u"linha")
             ruleY = i.rect.top();
-        if (i.name == u"em_des" && i.text == u"PRENSA")
+        if (i.name() == u"em_des" && i.text == u"PRENSA")
             pressY = i.rect.top();
     }
     QCOMPARE(ruleY, pressY);
@@ -199,7 +199,7 @@ void TestWorkshop::checklistPagesAndPdf() {
     QCOMPARE(m.texts(1, "executor_cab"), QStringList{"EXECUTOR"});
     QCOMPARE(m.texts(1, "em_cod"), (QStringList{"1", "", "", "2"}));
     QCOMPARE(m.texts(1, "em_mar"), (QStringList{"MARCA ELEVADOR", "", "", "MARCA PRENSA"}));
-    QVERIFY(m.pages.at(0).find(QStringLiteral("em_des"))->font.bold());
+    QVERIFY(m.pages.at(0).find(QStringLiteral("em_des"))->font().bold());
     QCOMPARE(m.texts(1, "ed_des"), (QStringList{"A", "B", "C", "D"}));
     QCOMPARE(m.texts(1, "ed_per"), (QStringList{"Mensal", "Mensal", "Mensal", "Mensal"}));
     QCOMPARE(m.texts(1, "linha").size(), 1);

@@ -102,7 +102,7 @@ const QVariant& Vehicle::value(const QString& field) const {
 QString Vehicle::text(const QString& field) const {
     const QVariant& v = value(field);
     if (v.typeId() == QMetaType::QDate)
-        return v.toDate().isValid() ? v.toDate().toString(generic::formato_data) : QString();
+        return v.toDate().isValid() ? rpt::formatValue(v, {}) : QString();
     return v.toString();
 }
 

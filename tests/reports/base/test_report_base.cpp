@@ -389,7 +389,7 @@ private slots:
         const QList<rpt::PageItem>& items = m.pages.at(0).items;
         double left = 1e9, right = 0;
         for (const rpt::PageItem& i : items)
-            if (i.name == QLatin1String("n")) {
+            if (i.name() == QLatin1String("n")) {
                 left = std::min(left, i.rect.left());
                 right = std::max(right, i.rect.left());
             }

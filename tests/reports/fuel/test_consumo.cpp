@@ -139,10 +139,10 @@ private slots:
         const rpt::PageModel m = layOut({consumo::graphic(t.db(), p)});
         const rpt::PageItem* code = m.pages.at(0).find("cp2");
         QVERIFY(code);
-        QCOMPARE(code->color, QColor(Qt::red));
-        QCOMPARE(code->background, QColor(Qt::yellow));
-        QCOMPARE(m.pages.at(0).find("km1")->color, QColor(Qt::black));
-        QCOMPARE(m.pages.at(0).find("km1")->background, QColor(Qt::white));
+        QCOMPARE(code->color(), QColor(Qt::red));
+        QCOMPARE(code->background(), QColor(Qt::yellow));
+        QCOMPARE(m.pages.at(0).find("km1")->color(), QColor(Qt::black));
+        QCOMPARE(m.pages.at(0).find("km1")->background(), QColor(Qt::white));
     }
 
     void header_data() {

@@ -194,7 +194,7 @@ private slots:
         QVERIFY(m.pageCount() >= 2);
         QList<double> lefts;
         for (const rpt::PageItem& i : m.pages.at(0).items)
-            if (i.name == QLatin1String("A_CAR") && !lefts.contains(i.rect.left()))
+            if (i.name() == QLatin1String("A_CAR") && !lefts.contains(i.rect.left()))
                 lefts << i.rect.left();
         QCOMPARE(lefts.size(), 2); // both columns on the first page
         QCOMPARE(m.texts(1, "ORDEM").size(), 0);

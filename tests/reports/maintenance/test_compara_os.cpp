@@ -203,8 +203,8 @@ private slots:
         const QList<rpt::PageItem>& items = m.pages.first().items;
         QColor first;
         for (const rpt::PageItem& i : items)
-            if (i.name == QStringLiteral("hdi")) {
-                first = i.color;
+            if (i.name() == QStringLiteral("hdi")) {
+                first = i.color();
                 break;
             }
         QCOMPARE(first, QColor(Qt::red));

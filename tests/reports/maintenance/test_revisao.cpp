@@ -476,8 +476,8 @@ private slots:
             services << trimmed(model.texts(p, "campo1"));
         QCOMPARE(services, (QStringList{"020", "030", "050", "040", "020", "030", "050", "040"}));
         const auto* first = model.pages.at(0).find("campo1");
-        QCOMPARE(first->color, QColor(Qt::red));
-        QVERIFY(first->font.bold());
+        QCOMPARE(first->color(), QColor(Qt::red));
+        QVERIFY(first->font().bold());
         // The latest closing date; the order without one is left out.
         QCOMPARE(model.texts(1, "ult_exec").value(0), QStringLiteral("20/02/2025"));
     }
