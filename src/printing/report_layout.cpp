@@ -2,6 +2,7 @@
 
 #include "core/clock.h"
 
+#include <QDateTime>
 #include <QFontMetricsF>
 #include <QHash>
 #include <QImage>
@@ -88,6 +89,13 @@ private:
     static const std::shared_ptr<const ItemStyle>&
     styleOf(const Band& band, qsizetype index, QList<std::shared_ptr<const ItemStyle>>& styles);
     int pageNumber() const { return int(s_.model.pages.size()); }
+    // Read once a run: every page shows the same moment, and reading the clock costs a look at
+    // the time zone each time.
+    const QDateTime& printedAt() {
+        if (!printedAt_.isValid())
+            printedAt_ = Clock::now();
+        return printedAt_;
+    }
 
     Shared& s_;
     Report r_;
@@ -101,6 +109,7 @@ private:
     bool breakPending_ = false;
     bool firstPage_ = true;
     QHash<const Band*, QList<std::shared_ptr<const ItemStyle>>> styles_;
+    QDateTime printedAt_;
 };
 
 QStringList Layouter::keysOf(const Row& row) const {
@@ -338,15 +347,15 @@ QString Layouter::resolve(const Item& item, int pageIndex, qsizetype itemIndex) 
     case ItemKind::System:
         switch (item.system) {
         case SystemValue::Date:
-            return item.text + formatValue(Clock::today(), item.mask);
+            return item.text + formatValue(printedAt().date(), item.mask);
         case SystemValue::Time:
-            return item.text + formatValue(Clock::now().time(), item.mask.isEmpty()
-                                                                    ? QStringLiteral("hh:nn:ss")
-                                                                    : item.mask);
+            return item.text + formatValue(printedAt().time(), item.mask.isEmpty()
+                                                                   ? QStringLiteral("hh:nn:ss")
+                                                                   : item.mask);
         case SystemValue::DateTime:
-            return item.text + formatValue(Clock::now(), item.mask.isEmpty()
-                                                             ? QStringLiteral("dd/mm/yyyy hh:nn:ss")
-                                                             : item.mask);
+            return item.text + formatValue(printedAt(), item.mask.isEmpty()
+                                                            ? QStringLiteral("dd/mm/yyyy hh:nn:ss")
+                                                            : item.mask);
         case SystemValue::PageNumber:
             return item.text + formatValue(pageIndex + 1, item.mask);
         case SystemValue::PageCount:

@@ -13,6 +13,7 @@
 #include <QSet>
 #include <algorithm>
 #include <array>
+#include <memory>
 
 namespace reports::fuel::km_mot {
 
@@ -309,45 +310,63 @@ LayoutRun detailed(db::Database& db, const Params& p) {
                      c.where() + orderOf(QStringLiteral("F_"), p.ordem, true) +
                      QStringLiteral(", F_COD"));
     q.exec();
-    QList<rpt::Row> rows;
-    Fixed sum;
-    int count = 0;
-    while (q.next()) {
-        bool first = true;
-        for (const auto& [car, date] : drivers.value(q.text(0).trimmed())) {
-            Sums day;
-            QString model;
-            bool any = false;
-            fuel.forDay(car, date, [&](const Sums& s, const Fuel::Vehicle& v) {
-                if (!any)
-                    model = v.model;
-                any = true;
-                day.add(s);
-            });
-            if (day.km.isZero() && day.diesel.isZero())
-                continue;
-            rpt::Row row;
-            row.insert(QStringLiteral("F_COD"), first ? q.text(0) : QString());
-            row.insert(QStringLiteral("F_NOM"), first ? q.text(1) : QString());
-            row.insert(QStringLiteral("novo"), first);
-            row.insert(QStringLiteral("data"), dateText(date));
-            row.insert(QStringLiteral("veiculo"), car);
-            row.insert(QStringLiteral("chassi"), model.trimmed());
-            row.insert(QStringLiteral("km"), decimal1(day.km, 0));
-            row.insert(QStringLiteral("diesel"), decimal1(day.diesel, 0));
-            // Km without diesel has no ratio: blank, and not averaged.
-            row.insert(QStringLiteral("media"),
-                       day.both() ? decimal2(day.kml(), 0) : QStringLiteral(" "));
-            if (day.both()) {
-                sum += day.kml();
-                ++count;
-            }
-            first = false;
-            rows.append(row);
-        }
-    }
+    QList<QPair<QString, QString>> employees; // code and name, in the chosen order
+    while (q.next())
+        employees.append({q.text(0), q.text(1)});
 
+    // A year holds hundreds of thousands of rows: each is made as the layout reaches it, and the
+    // average of the summary is summed on the way.
+    struct Average {
+        Fixed sum;
+        int count = 0;
+    };
+    const auto average = std::make_shared<Average>();
     LayoutRun run;
+    run.rows = [fuel, drivers, employees, average, e = qsizetype(0), d = qsizetype(0),
+                started = false]() mutable -> std::optional<rpt::Row> {
+        if (e == 0 && d == 0)
+            *average = {}; // a fresh run of the rows
+        for (; e < employees.size(); ++e, d = 0, started = false) {
+            const auto found = drivers.constFind(employees.at(e).first.trimmed());
+            if (found == drivers.cend())
+                continue;
+            while (d < found->size()) {
+                const auto& [car, date] = found->at(d++);
+                Sums day;
+                QString model;
+                bool any = false;
+                fuel.forDay(car, date, [&](const Sums& s, const Fuel::Vehicle& v) {
+                    if (!any)
+                        model = v.model;
+                    any = true;
+                    day.add(s);
+                });
+                if (day.km.isZero() && day.diesel.isZero())
+                    continue;
+                const bool first = !started;
+                started = true;
+                rpt::Row row;
+                row.insert(QStringLiteral("F_COD"), first ? employees.at(e).first : QString());
+                row.insert(QStringLiteral("F_NOM"), first ? employees.at(e).second : QString());
+                row.insert(QStringLiteral("novo"), first);
+                row.insert(QStringLiteral("data"), dateText(date));
+                row.insert(QStringLiteral("veiculo"), car);
+                row.insert(QStringLiteral("chassi"), model.trimmed());
+                row.insert(QStringLiteral("km"), decimal1(day.km, 0));
+                row.insert(QStringLiteral("diesel"), decimal1(day.diesel, 0));
+                // Km without diesel has no ratio: blank, and not averaged.
+                row.insert(QStringLiteral("media"),
+                           day.both() ? decimal2(day.kml(), 0) : QStringLiteral(" "));
+                if (day.both()) {
+                    average->sum += day.kml();
+                    ++average->count;
+                }
+                return row;
+            }
+        }
+        return std::nullopt;
+    };
+
     rpt::Report& r = run.report;
     r.title = QStringLiteral("Média de Km por Motorista");
     r.printIfEmpty = true;
@@ -387,12 +406,14 @@ LayoutRun detailed(db::Database& db, const Params& p) {
                       .bold()
                       .pointSize(7)
                       .align(Qt::AlignRight | Qt::AlignVCenter));
-    r.summary.add(rpt::Item::label(QStringLiteral("tmedia"), {rpt::px(650), 0.5, rpt::px(60), 4},
-                                   ratioText(sum, count))
-                      .bold()
-                      .pointSize(7)
-                      .align(Qt::AlignRight | Qt::AlignVCenter));
-    run.rows = rpt::rowsOf(rows);
+    r.summary.add(
+        rpt::Item::label(QStringLiteral("tmedia"), {rpt::px(650), 0.5, rpt::px(60), 4}, QString())
+            .bold()
+            .pointSize(7)
+            .align(Qt::AlignRight | Qt::AlignVCenter));
+    r.summary.beforePrint = [average](rpt::BandEvent& ev) {
+        ev.setText(QStringLiteral("tmedia"), ratioText(average->sum, average->count));
+    };
     return run;
 }
 

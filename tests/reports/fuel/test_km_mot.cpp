@@ -184,6 +184,11 @@ private slots:
         QCOMPARE(m.texts(1, "F_NOM"), (QStringList{"ANA", "", "BETO"}));
         QCOMPARE(m.texts(1, "chassi"), (QStringList{"OF1721", "B10M", "OF1721"}));
         QCOMPARE(m.texts(1, "tmedia"), QStringList{"3.33"});
+
+        // The rows are made as the layout reads them: one run laid out twice reads them afresh.
+        const Composite twice{km_mot::detailed(t.db(), may())};
+        QCOMPARE(layOut(twice).texts(1, "veiculo"), m.texts(1, "veiculo"));
+        QCOMPARE(layOut(twice).texts(1, "tmedia"), QStringList{"3.33"});
     }
 
     // Two drivers of one name, in name order: each one's days stay together under his code
