@@ -6,6 +6,7 @@
 #include <QFontMetricsF>
 #include <QHash>
 #include <QImage>
+#include <QVarLengthArray>
 #include <algorithm>
 
 namespace printing::report {
@@ -78,16 +79,30 @@ private:
     void body(Band& band, bool forceNewPage = false);
     // Runs the hook, and places the band at y when it prints; false when it was skipped.
     bool fixed(Band& band);
-    double measure(const Band& band, QList<double>* itemHeights) const;
-    void place(const Band& band, const QList<double>& itemHeights, double height);
+    // The heights of a band's items, on the stack for the bands of usual size.
+    using Heights = QVarLengthArray<double, 32>;
+    double measure(const Band& band, Heights* itemHeights) const;
+    void place(const Band& band, const Heights& itemHeights, double height);
     // Moves on to the next column, or to a new page after the last one.
     void nextColumnOrPage();
     double columnOffset(const Band& band) const;
-    QString resolve(const Item& item, int pageIndex, qsizetype itemIndex);
+    // What placing a band's items learns once and reuses on every row, item by item.
+    struct BandCache {
+        QList<std::shared_ptr<const ItemStyle>> styles;
+        QList<qsizetype> fieldAt; // where the item's field was in the last row's fields
+    };
+    QString resolve(const Item& item, int pageIndex, qsizetype itemIndex, qsizetype& fieldAt);
     // The style of the band's item as it stands, shared with the items placed before it while
-    // the band's hooks leave it as it was. `styles` is the band's list in styles_.
-    static const std::shared_ptr<const ItemStyle>&
-    styleOf(const Band& band, qsizetype index, QList<std::shared_ptr<const ItemStyle>>& styles);
+    // the band's hooks leave it as it was.
+    static const std::shared_ptr<const ItemStyle>& styleOf(const Band& band, qsizetype index,
+                                                           BandCache& cache);
+    void setCurrent(const Row& row) {
+        current_ = row;
+        ++rowSerial_;
+    }
+    // The current row's value of a field, looked for first where it was in the row before: the
+    // rows of a data set hold the same fields, so one comparison finds it.
+    const QVariant& fieldValue(const QString& field, qsizetype& at);
     int pageNumber() const { return int(s_.model.pages.size()); }
     // Read once a run: every page shows the same moment, and reading the clock costs a look at
     // the time zone each time.
@@ -108,7 +123,11 @@ private:
     double columnTop_ = 0; // where each column's header starts
     bool breakPending_ = false;
     bool firstPage_ = true;
-    QHash<const Band*, QList<std::shared_ptr<const ItemStyle>>> styles_;
+    QHash<const Band*, BandCache> bands_;
+    // The current row's fields in key order, listed once a row.
+    QVarLengthArray<Row::const_iterator, 64> fields_;
+    quint64 rowSerial_ = 0;
+    quint64 fieldsSerial_ = ~quint64(0);
     QDateTime printedAt_;
 };
 
@@ -124,12 +143,12 @@ void Layouter::run(const RowSource& rows) {
     if (!next && !r_.printIfEmpty)
         return;
     if (next)
-        current_ = *next;
+        setCurrent(*next);
     startPage();
     const qsizetype levels = r_.groups.size();
     QStringList previousKeys;
     while (next) {
-        current_ = *next;
+        setCurrent(*next);
         next = rows();
         const QStringList keys = keysOf(current_);
         qsizetype changed = 0;
@@ -144,10 +163,10 @@ void Layouter::run(const RowSource& rows) {
                 continue;
             const Row master = current_;
             for (const Row& child : sub.rows(master)) {
-                current_ = child;
+                setCurrent(child);
                 body(sub.band);
             }
-            current_ = master;
+            setCurrent(master);
         }
         // Footers close every level whose key changes with the next row (all of them at the end).
         qsizetype closeFrom = 0;
@@ -231,7 +250,7 @@ bool Layouter::fixed(Band& band) {
         band.beforePrint(ev);
     if (!ev.print)
         return false;
-    QList<double> heights;
+    Heights heights;
     const double h = measure(band, &heights);
     place(band, heights, h);
     y_ += h;
@@ -247,7 +266,7 @@ void Layouter::body(Band& band, bool forceNewPage) {
         band.beforePrint(ev);
     if (!ev.print)
         return;
-    QList<double> heights;
+    Heights heights;
     const double h = measure(band, &heights);
     // An empty band (a group header of height 0) still starts the page it asks for, but neither
     // takes a pending break nor overflows.
@@ -275,7 +294,7 @@ void Layouter::body(Band& band, bool forceNewPage) {
         breakPending_ = true;
 }
 
-double Layouter::measure(const Band& band, QList<double>* itemHeights) const {
+double Layouter::measure(const Band& band, Heights* itemHeights) const {
     double growth = 0;
     itemHeights->clear();
     for (const Item& item : band.items) {
@@ -295,13 +314,15 @@ double Layouter::measure(const Band& band, QList<double>* itemHeights) const {
     return band.height + growth;
 }
 
-void Layouter::place(const Band& band, const QList<double>& itemHeights, double height) {
+void Layouter::place(const Band& band, const Heights& itemHeights, double height) {
     Page& page = s_.model.pages.last();
     const double left = r_.page.margins.left() + columnOffset(band);
     const double pageBottom = page.size.height() - r_.page.margins.bottom();
-    QList<std::shared_ptr<const ItemStyle>>& styles = styles_[&band];
-    if (styles.size() != band.items.size())
-        styles.resize(band.items.size());
+    BandCache& cache = bands_[&band];
+    if (cache.styles.size() != band.items.size()) {
+        cache.styles.resize(band.items.size());
+        cache.fieldAt.resize(band.items.size(), -1);
+    }
     for (qsizetype i = 0; i < band.items.size(); ++i) {
         const Item& item = band.items.at(i);
         if (!item.visible)
@@ -314,15 +335,15 @@ void Layouter::place(const Band& band, const QList<double>& itemHeights, double 
         if (rect.bottom() > foot)
             rect.setBottom(std::max(rect.top(), foot));
         // Built in place: a long report places hundreds of thousands of items.
-        page.items.append(PageItem{rect, resolve(item, pageNumber() - 1, page.items.size()),
-                                   styleOf(band, i, styles)});
+        page.items.append(
+            PageItem{rect, resolve(item, pageNumber() - 1, page.items.size(), cache.fieldAt[i]),
+                     styleOf(band, i, cache)});
     }
 }
 
-const std::shared_ptr<const ItemStyle>&
-Layouter::styleOf(const Band& band, qsizetype index,
-                  QList<std::shared_ptr<const ItemStyle>>& styles) {
-    std::shared_ptr<const ItemStyle>& style = styles[index];
+const std::shared_ptr<const ItemStyle>& Layouter::styleOf(const Band& band, qsizetype index,
+                                                          BandCache& cache) {
+    std::shared_ptr<const ItemStyle>& style = cache.styles[index];
     const Item& item = band.items.at(index);
     if (!style || style->name != item.name || style->band != band.name ||
         style->kind != item.kind || style->font != item.font || style->color != item.color ||
@@ -335,15 +356,39 @@ Layouter::styleOf(const Band& band, qsizetype index,
     return style;
 }
 
-QString Layouter::resolve(const Item& item, int pageIndex, qsizetype itemIndex) {
+const QVariant& Layouter::fieldValue(const QString& field, qsizetype& at) {
+    if (fieldsSerial_ != rowSerial_) {
+        fields_.clear();
+        for (auto it = current_.cbegin(); it != current_.cend(); ++it)
+            fields_.append(it);
+        fieldsSerial_ = rowSerial_;
+    }
+    if (at >= 0 && at < fields_.size() && fields_[at].key() == field)
+        return fields_[at].value();
+    // As rowValue looks: the name as given, then in upper case.
+    const auto find = [this](const QString& name) -> qsizetype {
+        const auto it = std::lower_bound(
+            fields_.cbegin(), fields_.cend(), name,
+            [](const Row::const_iterator& f, const QString& n) { return f.key() < n; });
+        return it != fields_.cend() && (*it).key() == name ? it - fields_.cbegin() : -1;
+    };
+    at = find(field);
+    if (at < 0)
+        at = find(field.toUpper());
+    static const QVariant none;
+    return at < 0 ? none : fields_[at].value();
+}
+
+QString Layouter::resolve(const Item& item, int pageIndex, qsizetype itemIndex,
+                          qsizetype& fieldAt) {
     switch (item.kind) {
     case ItemKind::Label:
         return item.text;
     case ItemKind::Field:
-        return formatValue(rowValue(current_, item.field), item.mask);
+        return formatValue(fieldValue(item.field, fieldAt), item.mask);
     case ItemKind::Memo:
         return item.field.isEmpty() ? item.text
-                                    : formatValue(rowValue(current_, item.field), item.mask);
+                                    : formatValue(fieldValue(item.field, fieldAt), item.mask);
     case ItemKind::System:
         switch (item.system) {
         case SystemValue::Date:

@@ -382,6 +382,22 @@ private slots:
         QCOMPARE(order, (QStringList{"2", "S1", "S2", "0", "1", "S1"}));
     }
 
+    // Rows of one data set need not hold the same fields: a field missing from a row, or moved
+    // by fields before it, is still found by name, and a lower-case name finds an upper-case
+    // column.
+    void rowsOfDifferentFields() {
+        Report r;
+        r.detail.height = 6;
+        r.detail.add(Item::dataField(QStringLiteral("b"), {0, 0, 20, 5}, QStringLiteral("B")));
+        r.detail.add(Item::dataField(QStringLiteral("km"), {20, 0, 20, 5}, QStringLiteral("c_km")));
+        const PageModel m =
+            layout(r, rowsOf({Row{{"A", 1}, {"B", "b1"}, {"C_KM", 10}}, Row{{"B", "b2"}},
+                              Row{{"0", 0}, {"A", 1}, {"AA", 2}, {"B", "b3"}, {"C_KM", 30}},
+                              Row{{"C_KM", 40}}, Row{{"A", 1}, {"B", "b5"}, {"C_KM", 50}}}));
+        QCOMPARE(m.texts(1, "b"), (QStringList{"b1", "b2", "b3", "", "b5"}));
+        QCOMPARE(m.texts(1, "km"), (QStringList{"10", "", "30", "40", "50"}));
+    }
+
     // Reports printed together: each begins a page, pages number on, the count covers all.
     void reportsPrintedTogether() {
         Report first = fleetReport();

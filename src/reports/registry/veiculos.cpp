@@ -94,13 +94,23 @@ QStringList orderItems(const QStringList& rows) {
 }
 
 const QVariant& Vehicle::value(const QString& field) const {
+    return at(indexOf(field));
+}
+
+qsizetype Vehicle::indexOf(const QString& field) const {
+    return columns ? columns->value(field, -1) : -1;
+}
+
+const QVariant& Vehicle::at(qsizetype column) const {
     static const QVariant none;
-    const qsizetype i = columns ? columns->value(field, -1) : -1;
-    return i < 0 ? none : values.at(i);
+    return column < 0 || column >= values.size() ? none : values.at(column);
 }
 
 QString Vehicle::text(const QString& field) const {
-    const QVariant& v = value(field);
+    return textOf(value(field));
+}
+
+QString Vehicle::textOf(const QVariant& v) {
     if (v.typeId() == QMetaType::QDate)
         return v.toDate().isValid() ? rpt::formatValue(v, {}) : QString();
     return v.toString();
@@ -145,6 +155,8 @@ QList<Vehicle> select(db::Database& db, const Params& p, Order order, const QStr
     if (!fleet.isEmpty())
         c.add(u'(' + fleet.join(QStringLiteral(" OR ")) + u')', fleetTypes);
     db::Query q(db);
+    // Read once, front to back: the driver need not keep a copy of every row.
+    q.raw().setForwardOnly(true);
     c.prepare(q, QStringLiteral("SELECT ") + fields.join(QStringLiteral(", ")) +
                      QStringLiteral(" FROM MANCARRO JOIN MANCHASS ON C_CO = C_CMA "
                                     "JOIN MANCARCE ON A_CO = C_AMA") +
@@ -278,14 +290,13 @@ rpt::RowSource rowsOf(QList<Vehicle> vehicles,
 }
 
 // What a column shows in the graphic listing.
-QString shown(const Vehicle& v, const Column& c, const Attribute& a,
+QString shown(const QVariant& value, const Column& c, const Attribute& a,
               const controls::NumberMask& mask) {
-    const QVariant& value = v.value(a.field);
     if (a.field == QStringLiteral("C_ARCOND"))
         return !value.isNull() && number(value) == Fixed() ? QStringLiteral("Sim")
                                                            : QStringLiteral("Nao");
     if (c.type != u'N')
-        return v.text(a.field);
+        return Vehicle::textOf(value);
     if (value.isNull())
         return QString();
     if (c.decimals < 1)
@@ -366,15 +377,24 @@ LayoutRun layout(db::Database& db, const Params& p) {
     QStringList fields = Filters;
     for (const Placed& pl : placed)
         fields << pl.attribute.field;
-    run.rows = rowsOf(select(db, p, Order::Graphic, fields),
-                      [placed, p](const Vehicle& v) -> std::optional<rpt::Row> {
+    QList<Vehicle> vehicles = select(db, p, Order::Graphic, fields);
+    // Each value's place in the selection found once, and the cells in the order of their names,
+    // so that each goes in at the row's end.
+    QList<std::pair<const Placed*, qsizetype>> cells;
+    for (const Placed& pl : placed)
+        cells.append({&pl, vehicles.isEmpty() ? -1 : vehicles.first().indexOf(pl.attribute.field)});
+    std::sort(cells.begin(), cells.end(),
+              [](const auto& a, const auto& b) { return a.first->name < b.first->name; });
+    run.rows = rowsOf(std::move(vehicles),
+                      [placed, cells, p](const Vehicle& v) -> std::optional<rpt::Row> {
                           if (!garageMatches(v, p.garagem))
                               return std::nullopt;
                           if (p.ordemIndex == 0 && !finalMatches(v, p.final))
                               return std::nullopt;
                           rpt::Row row;
-                          for (const Placed& pl : placed)
-                              row.insert(pl.name, shown(v, pl.column, pl.attribute, pl.mask));
+                          for (const auto& [pl, at] : cells)
+                              row.insert(row.cend(), pl->name,
+                                         shown(v.at(at), pl->column, pl->attribute, pl->mask));
                           return row;
                       });
     return run;
@@ -412,12 +432,11 @@ QHash<QString, QString> descriptions(db::Database& db, const QString& sql) {
 
 // A "(db)" value of the sheet as the data set shows it: dates in the date format, numbers in
 // plain digits (decimals only where there are any).
-QString plain(const Vehicle& v, const QString& field, const controls::NumberMask& mask) {
-    const QVariant& value = v.value(field);
+QString plain(const QVariant& value, const controls::NumberMask& mask) {
     if (value.isNull())
         return QString();
     if (value.typeId() == QMetaType::QDate || value.typeId() == QMetaType::QString)
-        return v.text(field);
+        return Vehicle::textOf(value);
     return mask.format(number(value));
 }
 
@@ -617,23 +636,33 @@ LayoutRun sheet(db::Database& db, const Params& p) {
     QStringList fields = Filters;
     for (const QString& name : names)
         fields << (derived.contains(name) ? derived.value(name).code : name);
-    run.rows =
-        rowsOf(select(db, p, Order::Text, fields),
-               [names, derived, masks, plainMask, p](const Vehicle& v) -> std::optional<rpt::Row> {
-                   if (!garageMatches(v, p.garagem) || !finalMatches(v, p.final))
-                       return std::nullopt;
-                   rpt::Row row;
-                   for (const QString& name : names) {
-                       const auto found = derived.constFind(name);
-                       const auto m = masks.constFind(name);
-                       // In key order: each goes in at the end.
-                       row.insert(row.cend(), name,
-                                  found != derived.cend()
-                                      ? found->of(v.value(found->code))
-                                      : plain(v, name, m != masks.cend() ? *m : plainMask));
-                   }
-                   return row;
-               });
+    QList<Vehicle> vehicles = select(db, p, Order::Text, fields);
+    // How each of the row's values is made and where it is read, settled once rather than looked
+    // up per vehicle.
+    struct Cell {
+        QString name;
+        std::optional<Derived> derived;
+        controls::NumberMask mask;
+        qsizetype at;
+    };
+    QList<Cell> cells;
+    for (const QString& name : names) {
+        const auto found = derived.constFind(name);
+        const QString field = found != derived.cend() ? found->code : name;
+        cells.append({name, found != derived.cend() ? std::optional(*found) : std::nullopt,
+                      masks.value(name, plainMask),
+                      vehicles.isEmpty() ? -1 : vehicles.first().indexOf(field)});
+    }
+    run.rows = rowsOf(std::move(vehicles), [cells, p](const Vehicle& v) -> std::optional<rpt::Row> {
+        if (!garageMatches(v, p.garagem) || !finalMatches(v, p.final))
+            return std::nullopt;
+        rpt::Row row;
+        for (const Cell& c : cells)
+            // In key order: each goes in at the end.
+            row.insert(row.cend(), c.name,
+                       c.derived ? c.derived->of(v.at(c.at)) : plain(v.at(c.at), c.mask));
+        return row;
+    });
     return run;
 }
 

@@ -54,7 +54,12 @@ struct Vehicle {
     std::shared_ptr<const QHash<QString, qsizetype>> columns;
     QVariantList values;
     const QVariant& value(const QString& field) const;
+    // The position of a field in `values` (-1: not read), and the value there (null outside).
+    qsizetype indexOf(const QString& field) const;
+    const QVariant& at(qsizetype column) const;
     QString text(const QString& field) const;
+    // A value as the outputs show it: dates in the program's format.
+    static QString textOf(const QVariant& value);
 };
 enum class Order { Text, Graphic };
 // The selected vehicles with these catalogue fields (and C_REL) read, each once; none named: every
