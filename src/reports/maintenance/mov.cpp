@@ -591,13 +591,15 @@ LayoutRun layout(db::Database& db, const Params& p) {
         keys.append({l.M_OSE, l.M_CAR.trimmed()});
     const QHash<QString, Fixed> cost = materialCost(db, keys);
 
-    QList<rpt::Row> out;
+    // The totals first; each row's values are then made as the layout reads it, so that a
+    // year of services is not held twice.
     Fixed costTotal, kmTotal;
-    std::optional<qint64> last;
-    QSet<qint64> costed;
-    for (const Linha& l : rows) {
-        const bool first = l.M_OSE != last;
-        if (first) {
+    {
+        std::optional<qint64> last;
+        QSet<qint64> costed;
+        for (const Linha& l : rows) {
+            if (l.M_OSE == last)
+                continue;
             last = l.M_OSE;
             // An order printed in several blocks has its cost counted once.
             if (!costed.contains(l.M_OSE)) {
@@ -609,6 +611,16 @@ LayoutRun layout(db::Database& db, const Params& p) {
                     kmTotal += l.E_HKM;
             }
         }
+    }
+    const qsizetype printed = rows.size();
+
+    LayoutRun run;
+    run.rows = [rows, executors, names, next = qsizetype(0)]() mutable -> std::optional<rpt::Row> {
+        if (next >= rows.size())
+            return std::nullopt;
+        const Linha& l = rows.at(next);
+        const bool first = next == 0 || rows.at(next - 1).M_OSE != l.M_OSE;
+        ++next;
         // The service's own executor, else each executor of the order once; executors without
         // an employee row are left out.
         QStringList codes, employees;
@@ -627,27 +639,25 @@ LayoutRun layout(db::Database& db, const Params& p) {
                 employees << names.value(e.code.trimmed());
             }
         }
-        out.append(
-            {{QStringLiteral("M_CAR"), l.M_CAR},
-             {QStringLiteral("M_OSE"), QString::number(l.M_OSE)},
-             {QStringLiteral("tipo"), textoTipo(l.E_TIP)},
-             {QStringLiteral("E_SER"), l.E_SER},
-             {QStringLiteral("E_DES"), l.E_DES},
-             {QStringLiteral("status"),
-              l.E_TOL.trimmed() == u"V" ? QStringLiteral("Ver") : QStringLiteral("Troc")},
-             {QStringLiteral("E_DIN"), dateText(l.E_DIN).trimmed()},
-             {QStringLiteral("E_HIN"), l.E_HIN},
-             {QStringLiteral("E_DFI"), dateText(l.E_DFI).trimmed()},
-             {QStringLiteral("E_HFI"), l.E_HFI},
-             {QStringLiteral("E_HKM"), milhar1(l.E_HKM, 0)},
-             {QStringLiteral("exe1"), codes.isEmpty() ? QStringLiteral(" ") : codes.join(u'\n')},
-             {QStringLiteral("exe2"),
-              employees.isEmpty() ? QStringLiteral(" ") : employees.join(u'\n')},
-             {QStringLiteral("linhas"), std::max<qsizetype>(1, codes.size())},
-             {QStringLiteral("regra"), first}});
-    }
-
-    LayoutRun run;
+        return rpt::Row{
+            {QStringLiteral("M_CAR"), l.M_CAR},
+            {QStringLiteral("M_OSE"), QString::number(l.M_OSE)},
+            {QStringLiteral("tipo"), textoTipo(l.E_TIP)},
+            {QStringLiteral("E_SER"), l.E_SER},
+            {QStringLiteral("E_DES"), l.E_DES},
+            {QStringLiteral("status"),
+             l.E_TOL.trimmed() == u"V" ? QStringLiteral("Ver") : QStringLiteral("Troc")},
+            {QStringLiteral("E_DIN"), dateText(l.E_DIN).trimmed()},
+            {QStringLiteral("E_HIN"), l.E_HIN},
+            {QStringLiteral("E_DFI"), dateText(l.E_DFI).trimmed()},
+            {QStringLiteral("E_HFI"), l.E_HFI},
+            {QStringLiteral("E_HKM"), milhar1(l.E_HKM, 0)},
+            {QStringLiteral("exe1"), codes.isEmpty() ? QStringLiteral(" ") : codes.join(u'\n')},
+            {QStringLiteral("exe2"),
+             employees.isEmpty() ? QStringLiteral(" ") : employees.join(u'\n')},
+            {QStringLiteral("linhas"), std::max<qsizetype>(1, codes.size())},
+            {QStringLiteral("regra"), first}};
+    };
     rpt::Report& r = run.report;
     r.title = QStringLiteral("Serviços Executados");
     r.page.orientation = QPageLayout::Landscape;
@@ -670,7 +680,7 @@ LayoutRun layout(db::Database& db, const Params& p) {
                           .align(align | Qt::AlignVCenter));
     };
     total(QStringLiteral("tot"),
-          QStringLiteral("TOTAL DE SERVIÇOS EXECUTADOS: ") + QString::number(out.size()), 0, 5,
+          QStringLiteral("TOTAL DE SERVIÇOS EXECUTADOS: ") + QString::number(printed), 0, 5,
           Qt::AlignLeft);
     total(QStringLiteral("tot1"), valor(costTotal, 0), 9, 10, Qt::AlignRight);
     total(QStringLiteral("tot2"), milhar1(kmTotal, 0), 10, 11, Qt::AlignRight);
@@ -678,7 +688,6 @@ LayoutRun layout(db::Database& db, const Params& p) {
           costTotal > Fixed() && kmTotal > Fixed() ? valor(costTotal / kmTotal, 0)
                                                    : QStringLiteral(" "),
           11, 12, Qt::AlignRight);
-    run.rows = rpt::rowsOf(out);
     return run;
 }
 
