@@ -1,6 +1,7 @@
 #include "reports/maintenance/revisao.h"
 
 #include "core/generic.h"
+#include "db/insert_rows.h"
 #include "db/query.h"
 #include "db/scratch.h"
 #include "db/transaction.h"
@@ -143,9 +144,13 @@ void writeDue(db::Database& db, const DueParams& p, const QString& path,
     db::Query mark(db);
     mark.prepare(QStringLiteral(
         "UPDATE MANKMSER SET K_PEN = 'S', K_DAT = ? WHERE K_EMP = ? AND K_CAR = ? AND K_SER = ?"));
-    db::Query scratch(db);
-    scratch.prepare(QStringLiteral("INSERT INTO MANTEMPO (T_EMP, T_CAR, T_SER, T_KM, T_OSE, "
-                                   "T_UEX, T_SESSAO) VALUES (?, ?, ?, ?, 0, NULL, ?)"));
+    // Several scratch rows to a statement: one round trip each would be most of the run.
+    db::InsertRows scratch(db, QStringLiteral("MANTEMPO"),
+                           {QStringLiteral("T_EMP"), QStringLiteral("T_CAR"),
+                            QStringLiteral("T_SER"), QStringLiteral("T_KM"),
+                            QStringLiteral("T_OSE"), QStringLiteral("T_UEX"),
+                            QStringLiteral("T_SESSAO")});
+    const QVariant noDate(QMetaType::fromType<QDate>());
 
     QHash<QString, QStringList> listed; // services listed per vehicle, in the order listed
     std::optional<QString> groupKey;
@@ -184,16 +189,15 @@ void writeDue(db::Database& db, const DueParams& p, const QString& path,
         groupKey = key;
         if (p.gerOs)
             mark.bindAll({p.dat, emp, car, q.text(2)}).exec();
-        scratch
-            .bindAll({QVariant(QString(generic::cod_empresa)), car, q.text(2),
-                      plano.K_KM.toVariant(), sessao})
-            .exec();
+        scratch.add({QVariant(QString(generic::cod_empresa)), car, q.text(2),
+                     plano.K_KM.toVariant(), 0, noDate, sessao});
         QString line = fit(car, 8) + u' ' + fit(ser, 3) + u' ' + fit(service->S_DE1, 40) + u' ' +
                        milhar1(plano.K_KM, 10) + u' ' + milhar1(teto, 10) + u' ';
         if (plano.K_KM > teto)
             line += milhar1(plano.K_KM - teto, 10);
         w.line(line);
     }
+    scratch.flush();
     w.write(QString(DueWidth, u'-'));
     w.finish();
     t.commit();
