@@ -214,4 +214,26 @@ QString codigos_de_configuracao(const QString& spec) {
     return (u'\'' + converte_codigos_impressora(spec) + u'\'').left(30);
 }
 
+QString texto_data(const QDate& data, const QString& formato) {
+    static const QString usual = QStringLiteral("dd/MM/yyyy");
+    if (!data.isValid())
+        return {};
+    const int year = data.year();
+    if (formato != usual || year < 1 || year > 9999)
+        return data.toString(formato);
+    const int day = data.day();
+    const int month = data.month();
+    const char16_t text[10] = {char16_t(u'0' + day / 10),
+                               char16_t(u'0' + day % 10),
+                               u'/',
+                               char16_t(u'0' + month / 10),
+                               char16_t(u'0' + month % 10),
+                               u'/',
+                               char16_t(u'0' + year / 1000),
+                               char16_t(u'0' + year / 100 % 10),
+                               char16_t(u'0' + year / 10 % 10),
+                               char16_t(u'0' + year % 10)};
+    return QString(reinterpret_cast<const QChar*>(text), 10);
+}
+
 } // namespace generic

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QString>
 
 // Shared state of the running program and the small routines every form uses.
@@ -80,6 +81,9 @@ QString preenche_zeros(const QString& texto, int largura);
 QString ajusta_texto(const QString& texto, int largura);
 // "1".."12" -> the 9-character month name; anything else -> 9 blanks.
 QString nome_do_mes(const QString& mes);
+// A date as text in a Qt date format (the program's own by default): the usual day/month/year is
+// written directly, since reports write it for every row. An invalid date gives an empty text.
+QString texto_data(const QDate& data, const QString& formato = formato_data);
 
 // The one confirmation dialog of the program (OK/Cancel); true only on OK.
 bool confirma_operacao(const QString& operacao);

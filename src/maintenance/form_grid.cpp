@@ -10,7 +10,7 @@
 namespace maintenance {
 
 QString textoData(const QDate& date) {
-    return date.isValid() ? date.toString(generic::formato_data) : QString();
+    return generic::texto_data(date);
 }
 
 QDate dataDoCampo(const QString& text) {

@@ -76,28 +76,6 @@ QString qtDateMask(const QString& mask) {
     return out;
 }
 
-// The program's usual day/month/year written directly: QDate::toString goes through the calendar
-// and the locale for each of a report's dates.
-QString dateText(const QDate& d, const QString& qtMask) {
-    static const QString usual = QStringLiteral("dd/MM/yyyy");
-    if (qtMask != usual || d.year() < 1 || d.year() > 9999)
-        return d.toString(qtMask);
-    const int day = d.day();
-    const int month = d.month();
-    const int year = d.year();
-    const char16_t text[10] = {char16_t(u'0' + day / 10),
-                               char16_t(u'0' + day % 10),
-                               u'/',
-                               char16_t(u'0' + month / 10),
-                               char16_t(u'0' + month % 10),
-                               u'/',
-                               char16_t(u'0' + year / 1000),
-                               char16_t(u'0' + year / 100 % 10),
-                               char16_t(u'0' + year / 10 % 10),
-                               char16_t(u'0' + year % 10)};
-    return QString(reinterpret_cast<const QChar*>(text), 10);
-}
-
 // Number masks parsed once each: a report formats whole columns under a handful of them.
 const controls::NumberMask& numberMask(const QString& mask) {
     thread_local QHash<QString, controls::NumberMask> masks;
@@ -121,7 +99,7 @@ QString formatDate(const QVariant& value, const QString& mask) {
         break;
     }
     const QDate d = db::toDate(value);
-    return d.isValid() ? dateText(d, qtMask) : value.toString();
+    return d.isValid() ? generic::texto_data(d, qtMask) : value.toString();
 }
 
 bool isDateValue(const QVariant& value) {

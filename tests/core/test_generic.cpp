@@ -29,6 +29,8 @@ private slots:
     void ajustaTexto();
     void nomeDoMes_data();
     void nomeDoMes();
+    void textoData_data();
+    void textoData();
     void confirmaOperacao_data();
     void confirmaOperacao();
     void validaCodigos_data();
@@ -224,6 +226,32 @@ void TestGeneric::nomeDoMes() {
     QFETCH(QString, month);
     QFETCH(QString, expected);
     QCOMPARE(nome_do_mes(month), expected);
+}
+
+void TestGeneric::textoData_data() {
+    QTest::addColumn<QDate>("date");
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("usual") << QDate(2024, 3, 9) << "dd/MM/yyyy"
+                           << "09/03/2024";
+    QTest::newRow("last day") << QDate(9999, 12, 31) << "dd/MM/yyyy"
+                              << "31/12/9999";
+    QTest::newRow("year of three digits") << QDate(999, 1, 2) << "dd/MM/yyyy"
+                                          << "02/01/0999";
+    QTest::newRow("year after 9999")
+        << QDate(10000, 5, 6) << "dd/MM/yyyy" << QDate(10000, 5, 6).toString("dd/MM/yyyy");
+    QTest::newRow("invalid") << QDate() << "dd/MM/yyyy" << QString();
+    QTest::newRow("another format") << QDate(2024, 3, 9) << "yyyy-MM-dd"
+                                    << "2024-03-09";
+}
+
+void TestGeneric::textoData() {
+    QFETCH(QDate, date);
+    QFETCH(QString, format);
+    QFETCH(QString, expected);
+    QCOMPARE(texto_data(date, format), expected);
+    if (format == formato_data)
+        QCOMPARE(texto_data(date), date.isValid() ? date.toString(formato_data) : QString());
 }
 
 void TestGeneric::confirmaOperacao_data() {

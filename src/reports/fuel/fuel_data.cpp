@@ -45,7 +45,7 @@ bool inRange(const QString& code, const QString& lower, const QString& upper) {
 }
 
 QString dateText(const QDate& date) {
-    return date.isValid() ? date.toString(generic::formato_data) : QStringLiteral("  /  /    ");
+    return date.isValid() ? generic::texto_data(date) : QStringLiteral("  /  /    ");
 }
 
 bool keepDeviation(Fixed km, Fixed diesel, std::optional<Fixed> standard, Fixed desvio,
