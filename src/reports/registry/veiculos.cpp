@@ -380,23 +380,21 @@ LayoutRun layout(db::Database& db, const Params& p) {
     QList<Vehicle> vehicles = select(db, p, Order::Graphic, fields);
     // Each value's place in the selection found once, and the cells in the order of their names,
     // so that each goes in at the row's end.
-    QList<std::pair<const Placed*, qsizetype>> cells;
+    QList<std::pair<Placed, qsizetype>> cells;
     for (const Placed& pl : placed)
-        cells.append({&pl, vehicles.isEmpty() ? -1 : vehicles.first().indexOf(pl.attribute.field)});
+        cells.append({pl, vehicles.isEmpty() ? -1 : vehicles.first().indexOf(pl.attribute.field)});
     std::sort(cells.begin(), cells.end(),
-              [](const auto& a, const auto& b) { return a.first->name < b.first->name; });
-    run.rows = rowsOf(std::move(vehicles),
-                      [placed, cells, p](const Vehicle& v) -> std::optional<rpt::Row> {
-                          if (!garageMatches(v, p.garagem))
-                              return std::nullopt;
-                          if (p.ordemIndex == 0 && !finalMatches(v, p.final))
-                              return std::nullopt;
-                          rpt::Row row;
-                          for (const auto& [pl, at] : cells)
-                              row.insert(row.cend(), pl->name,
-                                         shown(v.at(at), pl->column, pl->attribute, pl->mask));
-                          return row;
-                      });
+              [](const auto& a, const auto& b) { return a.first.name < b.first.name; });
+    run.rows = rowsOf(std::move(vehicles), [cells, p](const Vehicle& v) -> std::optional<rpt::Row> {
+        if (!garageMatches(v, p.garagem))
+            return std::nullopt;
+        if (p.ordemIndex == 0 && !finalMatches(v, p.final))
+            return std::nullopt;
+        rpt::Row row;
+        for (const auto& [pl, at] : cells)
+            row.insert(row.cend(), pl.name, shown(v.at(at), pl.column, pl.attribute, pl.mask));
+        return row;
+    });
     return run;
 }
 
