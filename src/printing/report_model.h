@@ -39,6 +39,18 @@ using RowSource = std::function<std::optional<Row>()>;
 RowSource rowsOf(QList<Row> rows);
 // The rows of an executed query, column names in upper case.
 RowSource rowsOf(db::Query& query);
+// The rows of a list, each made from its item as the layout reads it (an item for which `make`
+// gives nothing is skipped): one row is alive at a time, not one per item. `make` is called on
+// the items in order.
+template <typename T, typename Make> RowSource rowsMadeFrom(QList<T> items, Make make) {
+    return [items = std::move(items), make = std::move(make),
+            next = qsizetype(0)]() mutable -> std::optional<Row> {
+        while (next < items.size())
+            if (std::optional<Row> row = make(items.at(next++)))
+                return row;
+        return std::nullopt;
+    };
+}
 
 enum class ItemKind { Label, Field, Memo, Rectangle, Line, Picture, System };
 enum class SystemValue { Date, Time, DateTime, PageNumber, PageCount, PageOfPages };

@@ -615,49 +615,48 @@ LayoutRun layout(db::Database& db, const Params& p) {
     const qsizetype printed = rows.size();
 
     LayoutRun run;
-    run.rows = [rows, executors, names, next = qsizetype(0)]() mutable -> std::optional<rpt::Row> {
-        if (next >= rows.size())
-            return std::nullopt;
-        const Linha& l = rows.at(next);
-        const bool first = next == 0 || rows.at(next - 1).M_OSE != l.M_OSE;
-        ++next;
-        // The service's own executor, else each executor of the order once; executors without
-        // an employee row are left out.
-        QStringList codes, employees;
-        const QList<Executor> all = executors.value(l.M_OSE);
-        const auto own = std::find_if(all.begin(), all.end(), [&](const Executor& e) {
-            return e.service.trimmed() == l.E_SER.trimmed() && names.contains(e.code.trimmed());
-        });
-        if (own != all.end()) {
-            codes << own->code;
-            employees << names.value(own->code.trimmed());
-        } else {
-            for (const Executor& e : all) {
-                if (!names.contains(e.code.trimmed()) || codes.contains(e.code))
-                    continue;
-                codes << e.code;
-                employees << names.value(e.code.trimmed());
+    run.rows = rpt::rowsMadeFrom(
+        rows,
+        [executors, names, last = std::optional<qint64>()](const Linha& l) mutable -> rpt::Row {
+            const bool first = l.M_OSE != last;
+            last = l.M_OSE;
+            // The service's own executor, else each executor of the order once; executors without
+            // an employee row are left out.
+            QStringList codes, employees;
+            const QList<Executor> all = executors.value(l.M_OSE);
+            const auto own = std::find_if(all.begin(), all.end(), [&](const Executor& e) {
+                return e.service.trimmed() == l.E_SER.trimmed() && names.contains(e.code.trimmed());
+            });
+            if (own != all.end()) {
+                codes << own->code;
+                employees << names.value(own->code.trimmed());
+            } else {
+                for (const Executor& e : all) {
+                    if (!names.contains(e.code.trimmed()) || codes.contains(e.code))
+                        continue;
+                    codes << e.code;
+                    employees << names.value(e.code.trimmed());
+                }
             }
-        }
-        return rpt::Row{
-            {QStringLiteral("M_CAR"), l.M_CAR},
-            {QStringLiteral("M_OSE"), QString::number(l.M_OSE)},
-            {QStringLiteral("tipo"), textoTipo(l.E_TIP)},
-            {QStringLiteral("E_SER"), l.E_SER},
-            {QStringLiteral("E_DES"), l.E_DES},
-            {QStringLiteral("status"),
-             l.E_TOL.trimmed() == u"V" ? QStringLiteral("Ver") : QStringLiteral("Troc")},
-            {QStringLiteral("E_DIN"), dateText(l.E_DIN).trimmed()},
-            {QStringLiteral("E_HIN"), l.E_HIN},
-            {QStringLiteral("E_DFI"), dateText(l.E_DFI).trimmed()},
-            {QStringLiteral("E_HFI"), l.E_HFI},
-            {QStringLiteral("E_HKM"), milhar1(l.E_HKM, 0)},
-            {QStringLiteral("exe1"), codes.isEmpty() ? QStringLiteral(" ") : codes.join(u'\n')},
-            {QStringLiteral("exe2"),
-             employees.isEmpty() ? QStringLiteral(" ") : employees.join(u'\n')},
-            {QStringLiteral("linhas"), std::max<qsizetype>(1, codes.size())},
-            {QStringLiteral("regra"), first}};
-    };
+            return rpt::Row{
+                {QStringLiteral("M_CAR"), l.M_CAR},
+                {QStringLiteral("M_OSE"), QString::number(l.M_OSE)},
+                {QStringLiteral("tipo"), textoTipo(l.E_TIP)},
+                {QStringLiteral("E_SER"), l.E_SER},
+                {QStringLiteral("E_DES"), l.E_DES},
+                {QStringLiteral("status"),
+                 l.E_TOL.trimmed() == u"V" ? QStringLiteral("Ver") : QStringLiteral("Troc")},
+                {QStringLiteral("E_DIN"), dateText(l.E_DIN).trimmed()},
+                {QStringLiteral("E_HIN"), l.E_HIN},
+                {QStringLiteral("E_DFI"), dateText(l.E_DFI).trimmed()},
+                {QStringLiteral("E_HFI"), l.E_HFI},
+                {QStringLiteral("E_HKM"), milhar1(l.E_HKM, 0)},
+                {QStringLiteral("exe1"), codes.isEmpty() ? QStringLiteral(" ") : codes.join(u'\n')},
+                {QStringLiteral("exe2"),
+                 employees.isEmpty() ? QStringLiteral(" ") : employees.join(u'\n')},
+                {QStringLiteral("linhas"), std::max<qsizetype>(1, codes.size())},
+                {QStringLiteral("regra"), first}};
+        });
     rpt::Report& r = run.report;
     r.title = QStringLiteral("Serviços Executados");
     r.page.orientation = QPageLayout::Landscape;

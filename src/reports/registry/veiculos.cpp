@@ -276,19 +276,6 @@ QString pairName(int index) {
 
 namespace {
 
-// The rows of the graphic outputs, each made as the layout reaches it (a vehicle `make` turns
-// down is skipped): one row is alive at a time, not one per vehicle.
-rpt::RowSource rowsOf(QList<Vehicle> vehicles,
-                      std::function<std::optional<rpt::Row>(const Vehicle&)> make) {
-    return [vehicles = std::move(vehicles), make = std::move(make),
-            next = qsizetype(0)]() mutable -> std::optional<rpt::Row> {
-        while (next < vehicles.size())
-            if (std::optional<rpt::Row> row = make(vehicles.at(next++)))
-                return row;
-        return std::nullopt;
-    };
-}
-
 // What a column shows in the graphic listing.
 QString shown(const QVariant& value, const Column& c, const Attribute& a,
               const controls::NumberMask& mask) {
@@ -385,16 +372,17 @@ LayoutRun layout(db::Database& db, const Params& p) {
         cells.append({pl, vehicles.isEmpty() ? -1 : vehicles.first().indexOf(pl.attribute.field)});
     std::sort(cells.begin(), cells.end(),
               [](const auto& a, const auto& b) { return a.first.name < b.first.name; });
-    run.rows = rowsOf(std::move(vehicles), [cells, p](const Vehicle& v) -> std::optional<rpt::Row> {
-        if (!garageMatches(v, p.garagem))
-            return std::nullopt;
-        if (p.ordemIndex == 0 && !finalMatches(v, p.final))
-            return std::nullopt;
-        rpt::Row row;
-        for (const auto& [pl, at] : cells)
-            row.insert(row.cend(), pl.name, shown(v.at(at), pl.column, pl.attribute, pl.mask));
-        return row;
-    });
+    run.rows = rpt::rowsMadeFrom(
+        std::move(vehicles), [cells, p](const Vehicle& v) -> std::optional<rpt::Row> {
+            if (!garageMatches(v, p.garagem))
+                return std::nullopt;
+            if (p.ordemIndex == 0 && !finalMatches(v, p.final))
+                return std::nullopt;
+            rpt::Row row;
+            for (const auto& [pl, at] : cells)
+                row.insert(row.cend(), pl.name, shown(v.at(at), pl.column, pl.attribute, pl.mask));
+            return row;
+        });
     return run;
 }
 
@@ -651,16 +639,17 @@ LayoutRun sheet(db::Database& db, const Params& p) {
                       masks.value(name, plainMask),
                       vehicles.isEmpty() ? -1 : vehicles.first().indexOf(field)});
     }
-    run.rows = rowsOf(std::move(vehicles), [cells, p](const Vehicle& v) -> std::optional<rpt::Row> {
-        if (!garageMatches(v, p.garagem) || !finalMatches(v, p.final))
-            return std::nullopt;
-        rpt::Row row;
-        for (const Cell& c : cells)
-            // In key order: each goes in at the end.
-            row.insert(row.cend(), c.name,
-                       c.derived ? c.derived->of(v.at(c.at)) : plain(v.at(c.at), c.mask));
-        return row;
-    });
+    run.rows = rpt::rowsMadeFrom(
+        std::move(vehicles), [cells, p](const Vehicle& v) -> std::optional<rpt::Row> {
+            if (!garageMatches(v, p.garagem) || !finalMatches(v, p.final))
+                return std::nullopt;
+            rpt::Row row;
+            for (const Cell& c : cells)
+                // In key order: each goes in at the end.
+                row.insert(row.cend(), c.name,
+                           c.derived ? c.derived->of(v.at(c.at)) : plain(v.at(c.at), c.mask));
+            return row;
+        });
     return run;
 }
 
