@@ -467,6 +467,8 @@ void TT_dig_serv::mostraSolicitacao(const CabecalhoOS& c) {
     }
     revExit();
     carExit();
+    if (situacao_.isEmpty())
+        return; // another open request of the vehicle cleared the form
     motExit();
     linExit();
     if (p_.IMPS == u"S")
@@ -477,10 +479,8 @@ void TT_dig_serv::daaExit() {
     verificaData();
 }
 
-// The rule of simultaneous requests, for a request being typed.
+// The rule of simultaneous requests, for a request typed or loaded.
 void TT_dig_serv::verificaData() {
-    if (!situacao_.isEmpty())
-        return;
     const std::optional<QString> recusa = recusaDataSolicitacao(
         db_, p_.OSS, ose_->value(), dataDoCampo(daa_->text()), car_->text().trimmed());
     if (!recusa)

@@ -102,12 +102,21 @@ bool print(const PageModel& model, QPrinter& printer) {
     return render(model, printer);
 }
 
+namespace {
+
+void reportFailure(const QPrinter& printer, QWidget* parent) {
+    const QString where =
+        printer.outputFileName().isEmpty() ? printer.printerName() : printer.outputFileName();
+    dialogs::error(QStringLiteral("Atenção !  Falha na impressão: ") + where, parent);
+}
+
+} // namespace
+
 bool printDirect(const PageModel& model, QWidget* parent) {
     QPrinter printer(QPrinter::HighResolution);
     if (printer.isValid() && print(model, printer))
         return true;
-    dialogs::error(QStringLiteral("Atenção !  Falha na impressão: ") + printer.printerName(),
-                   parent);
+    reportFailure(printer, parent);
     return false;
 }
 
@@ -161,7 +170,12 @@ bool printWithDialog(const PageModel& model, QWidget* parent) {
     QPrintDialog dialog(&printer, parent);
     if (dialogs::execModal(&dialog) != QDialog::Accepted)
         return false;
-    return print(model, printer);
+    if (print(model, printer))
+        return true;
+    // Nothing to print is no failure of the printer.
+    if (!model.pages.isEmpty())
+        reportFailure(printer, parent);
+    return false;
 }
 
 QStringList exportText(const PageModel& model, const TextGrid& grid) {

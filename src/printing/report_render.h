@@ -29,7 +29,7 @@ bool savePdf(const PageModel& model, const QString& path);
 QPrintPreviewDialog* createPreview(const PageModel& model, QWidget* parent = nullptr,
                                    bool offerTextExport = false);
 // "Imprimir": the printer dialog (through dialogs::execModal), then the pages; false when the
-// dialog was cancelled or printing failed.
+// dialog was cancelled or printing failed (a failure is shown).
 bool printWithDialog(const PageModel& model, QWidget* parent = nullptr);
 
 // The pages as plain text: one line per text row, each text at the column its position gives

@@ -21,9 +21,12 @@
 #include "test_registry.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QTemporaryDir>
@@ -323,6 +326,34 @@ private slots:
         QCOMPARE(text(f, "car"), recusa ? QString() : QStringLiteral("100"));
     }
 
+    // A loaded request goes through the same rule when its vehicle is left: another open request
+    // of the vehicle clears the form; the request itself is no conflict.
+    void regraDaDataNaCarga_data() {
+        QTest::addColumn<bool>("outra");
+        QTest::newRow("another open") << true;
+        QTest::newRow("alone") << false;
+    }
+    void regraDaDataNaCarga() {
+        QFETCH(bool, outra);
+        Parametros p;
+        p.OSS = "N";
+        parametros(db(), p);
+        solicitacao(db(), "001", 5, "A", QDate(2024, 3, 1), "100", 1);
+        if (outra)
+            solicitacao(db(), "002", 7, "A", QDate(2024, 3, 1), "100");
+        ScriptedDialogs d;
+        TT_dig_serv f(db());
+        f.show();
+        typeAndLeave(f, "ose", "5");
+        const QStringList mensagens{QStringLiteral("Nesta data, o veículo 100 já possui uma "
+                                                   "Solicitação de Serviço Aberta\r\n\r\n"
+                                                   "Solicitação 7")};
+        QCOMPARE(d.texts(), outra ? mensagens : QStringList{});
+        QCOMPARE(child<TIntEdit>(f, "ose")->value(), outra ? 0 : 5);
+        QCOMPARE(text(f, "car"), outra ? QString() : QStringLiteral("100"));
+        QCOMPARE(child<QPushButton>(f, "excluir")->isEnabled(), !outra);
+    }
+
     // The vehicle: unknown or not active is refused; another company's asks, Cancel empties it,
     // OK switches the company.
     void veiculo_data() {
@@ -445,6 +476,54 @@ private slots:
         }
         QVERIFY(!child<QWidget>(f, "tela_imp")->isVisible());
         QCOMPARE(child<TIntEdit>(f, "ose")->value(), 0);
+    }
+
+    // A print that cannot go out says so, once, and is never passed off as done: the text print
+    // to a route that cannot be written (no further copies tried), its spool file that cannot be
+    // written, and the graphic sheet on a printer that cannot take it.
+    void impressaoComFalha_data() {
+        QTest::addColumn<int>("layout");
+        QTest::addColumn<QString>("falha");
+        QTest::newRow("text, route") << 0 << "rota";
+        QTest::newRow("text, spool") << 0 << "spool";
+        QTest::newRow("graphic, printer") << 2 << "impressora";
+    }
+    void impressaoComFalha() {
+        QFETCH(int, layout);
+        QFETCH(QString, falha);
+        Parametros p;
+        p.IMPS = "S";
+        p.IMPS2 = layout;
+        parametros(db(), p);
+        solicitacao(db(), "001", 5, "A", QDate(2024, 3, 1), "100", 1);
+        const QString naoExiste = dir_.filePath(QStringLiteral("nao/existe"));
+        if (falha == u"rota")
+            generic::rota_impressao = naoExiste + QStringLiteral("/impressora.txt");
+        if (falha == u"spool") {
+            // The spool folder's place is taken by a file.
+            QDir(dir_.filePath(QStringLiteral("spool/JOAO"))).removeRecursively();
+            QDir(dir_.path()).mkpath(QStringLiteral("spool"));
+            QFile tomada(dir_.filePath(QStringLiteral("spool/JOAO")));
+            QVERIFY(tomada.open(QIODevice::WriteOnly));
+        }
+        ScriptedDialogs d;
+        d.onModal = [&](QDialog* dialog) {
+            if (auto* pd = qobject_cast<QPrintDialog*>(dialog)) {
+                pd->printer()->setOutputFileName(naoExiste + QStringLiteral("/folha.pdf"));
+                return int(QDialog::Accepted);
+            }
+            return int(QDialog::Rejected);
+        };
+        TT_dig_serv f(db());
+        f.show();
+        typeAndLeave(f, "ose", "5");
+        typeAndLeave(f, "vias", "2");
+        click(f, "imprimir");
+        QCOMPARE(d.shown.size(), 1);
+        QCOMPARE(d.shown.first().icon, dialogs::Icon::Critical);
+        QVERIFY(!d.texts().contains(QStringLiteral("Fim de impressão.")));
+        QVERIFY(!QFile::exists(naoExiste));
+        QFile::remove(dir_.filePath(QStringLiteral("spool/JOAO")));
     }
 
     // The revision sheet needs a revision service; it is previewed without touching the scratch

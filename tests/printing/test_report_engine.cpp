@@ -10,7 +10,9 @@
 #include <QAction>
 #include <QDir>
 #include <QFileInfo>
+#include <QPrintDialog>
 #include <QPrintPreviewDialog>
+#include <QPrinter>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -519,6 +521,34 @@ private slots:
         // Printing cancelled in the printer dialog prints nothing.
         QVERIFY(!printWithDialog(m));
         QCOMPARE(script.modalForms.size(), 1);
+    }
+
+    // A print the printer cannot take is reported, never passed over in silence; one that goes
+    // out says nothing.
+    void printFailureIsReported_data() {
+        QTest::addColumn<bool>("writable");
+        QTest::newRow("written") << true;
+        QTest::newRow("folder missing") << false;
+    }
+    void printFailureIsReported() {
+        QFETCH(bool, writable);
+        QTemporaryDir dir;
+        const QString out = dir.filePath(writable ? QStringLiteral("impresso.pdf")
+                                                  : QStringLiteral("no/such/folder/impresso.pdf"));
+        ScriptedDialogs script;
+        script.onModal = [&](QDialog* d) {
+            auto* p = qobject_cast<QPrintDialog*>(d);
+            if (!p)
+                return int(QDialog::Rejected);
+            p->printer()->setOutputFileName(out);
+            return int(QDialog::Accepted);
+        };
+        const PageModel m = layout(fleetReport(), rowsOf(vehicles(QStringLiteral("A"), 3)));
+        QCOMPARE(printWithDialog(m), writable);
+        QCOMPARE(QFile::exists(out), writable);
+        QCOMPARE(script.texts(),
+                 writable ? QStringList{}
+                          : QStringList{QStringLiteral("Atenção !  Falha na impressão: ") + out});
     }
 };
 
