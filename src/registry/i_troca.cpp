@@ -101,7 +101,9 @@ void TT_i_troca::car2Exit() {
             },
             this);
     }
-    enableTransfer();
+    // A refused number leaves the button as it was: pressed, it says the number is missing.
+    if (!car_->text().trimmed().isEmpty() && !car2_->text().trimmed().isEmpty())
+        action_->setEnabled(true);
 }
 
 void TT_i_troca::todas2Click() {

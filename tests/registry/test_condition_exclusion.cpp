@@ -111,6 +111,11 @@ void TestConditionExclusion::conditionChange() {
     vehicle(Company, Code, from);
     db::execute(db(), QStringLiteral("UPDATE MANCARRO SET C_SOP = ?"), {QDate(2020, 1, 1)});
     vehicle(QStringLiteral("002"), QStringLiteral("501"), from);
+    // An old duplicate of the number in another company is another vehicle.
+    fixture::insertRow(db(), QStringLiteral("MANCARRO"),
+                       {{QStringLiteral("C_EMP"), QStringLiteral("002")},
+                        {QStringLiteral("C_COD"), Code},
+                        {QStringLiteral("C_CON"), from}});
     for (const char* c : {"1", "2", "4"}) {
         tyre(Company, Code, QString::fromLatin1(c));
         tyre(QStringLiteral("002"), Code, QString::fromLatin1(c));
@@ -120,7 +125,8 @@ void TestConditionExclusion::conditionChange() {
     QCOMPARE(changeCondition(db(), {Company, Code, from, to, exit}), std::nullopt);
 
     db::Query q(db());
-    q.exec(QStringLiteral("SELECT C_CON, C_SOP FROM MANCARRO WHERE C_COD = ?"), {Code});
+    q.exec(QStringLiteral("SELECT C_CON, C_SOP FROM MANCARRO WHERE C_EMP = ? AND C_COD = ?"),
+           {Company, Code});
     QVERIFY(q.next());
     QCOMPARE(q.text(0), to);
     QCOMPARE(q.date(1), exitDate ? exit : QDate());
@@ -130,6 +136,9 @@ void TestConditionExclusion::conditionChange() {
     QCOMPARE(this->tyres(Company, QStringLiteral("501")), (QStringList{"1", "2", "4"}));
     QCOMPARE(fixture::columnValues(db(), QStringLiteral("MANCARRO"), QStringLiteral("C_CON"),
                                    QStringLiteral("C_COD = '501'")),
+             QStringList{from});
+    QCOMPARE(fixture::columnValues(db(), QStringLiteral("MANCARRO"), QStringLiteral("C_CON"),
+                                   QStringLiteral("C_EMP = '002' AND C_COD = ?"), {Code}),
              QStringList{from});
 }
 

@@ -490,21 +490,25 @@ void TestRenumbering::formFlow() {
     QVERIFY(!transfer->isEnabled());
 }
 
-// A number the target company has is refused on exit; "&Transferir" then says the number is
-// missing and keeps what the form shows.
+// A number the target company has is refused on exit and leaves "&Transferir" as it was: pressed,
+// it says the number is missing and keeps what the form shows.
 void TestRenumbering::formRefusesTakenNumber() {
     ScriptedDialogs& d = *session_->dialogs;
     addVehicle(db(), Target, NewCode);
     TT_i_troca form(db());
     form.show();
+    auto* transfer = fixture::get<QPushButton>(form, "incluir");
     fixture::type(form, "car", OldCode);
     auto* todas2 = fixture::get<QComboBox>(form, "todas2");
     todas2->setCurrentIndex(todas2->findText(Target, Qt::MatchStartsWith));
+    fixture::type(form, "car2", QStringLiteral("777"));
+    QVERIFY(transfer->isEnabled());
     fixture::type(form, "car2", NewCode);
     QCOMPARE(d.lastText(), TransferNumberTaken);
     QCOMPARE(fixture::get<QLineEdit>(form, "car2")->text(), QString());
+    QVERIFY(transfer->isEnabled());
     d.clear();
-    form.IncluirClick();
+    transfer->click();
     QCOMPARE(d.texts(), QStringList{TransferNumberMissing});
     QCOMPARE(fixture::get<QLabel>(form, "placa")->text(), QStringLiteral("ABC1234"));
 }
