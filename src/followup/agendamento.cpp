@@ -196,7 +196,8 @@ ResultadoGeracao geraOrdens(db::Database& db, const QString& empresa, const QDat
     proposto.prepare(
         QStringLiteral("INSERT INTO MANSEXEC_TEMP (E_OSE, E_SER, E_DES, E_TIP, E_DIN, E_HIN, "
                        "E_DFI, E_HFI, E_HKM, E_HEX, E_ZER, E_TOL, E_COM, E_REP, E_ZKM) SELECT ?, "
-                       "A.A_SER, S.S_DE1, 0, ?, '00:00', ?, '00:00', 0, 0, 'S', 'N', 0, 0, 'N' "
+                       "A.A_SER, TRIM(S.S_DE1), 0, ?, '00:00', ?, '00:00', 0, 0, 'S', 'N', 0, 0, "
+                       "'N' "
                        "FROM MANAGENDAMENTO A JOIN MANSERVI S ON S.S_COD = A.A_SER WHERE "
                        "A.A_EMP = ? AND A.A_DAT = ? AND A.A_CAR = ? AND A.A_OSE = 'N'") +
         db::keepExistingRow(db.dialect()));

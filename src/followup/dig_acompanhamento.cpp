@@ -28,6 +28,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace followup {
 
 namespace {
@@ -45,6 +47,23 @@ AcompanhamentoModel::AcompanhamentoModel(const DescricoesDefeito& descricoes, QO
 void AcompanhamentoModel::setLinhas(QList<Comunicacao> linhas) {
     beginResetModel();
     linhas_ = std::move(linhas);
+    endResetModel();
+}
+
+void AcompanhamentoModel::ordena(int column) {
+    const auto menor = [this, column](const Comunicacao& a, const Comunicacao& b) {
+        switch (column) {
+        case 0:
+            return a.CD_NUM < b.CD_NUM;
+        case 1:
+            return a.CD_DAT < b.CD_DAT;
+        default:
+            return QString::compare(celula(a, column).texto, celula(b, column).texto,
+                                    Qt::CaseInsensitive) < 0;
+        }
+    };
+    beginResetModel();
+    std::stable_sort(linhas_.begin(), linhas_.end(), menor);
     endResetModel();
 }
 
@@ -335,6 +354,7 @@ void TT_dig_acompanhamento::consulta2ClickCell(int column) {
         return;
     filtro_.ordem = column;
     dat1Exit();
+    model_->ordena(column);
 }
 
 void TT_dig_acompanhamento::tempo_ociosidadeTimer() {

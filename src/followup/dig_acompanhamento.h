@@ -33,6 +33,8 @@ public:
     AcompanhamentoModel(const DescricoesDefeito& descricoes, QObject* parent);
     void setLinhas(QList<Comunicacao> linhas);
     const QList<Comunicacao>& linhas() const { return linhas_; }
+    // Rows in ascending order of one column, ties kept in the order read.
+    void ordena(int column);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;

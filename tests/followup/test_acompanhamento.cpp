@@ -8,6 +8,7 @@
 #include "test_registry.h"
 
 #include <QComboBox>
+#include <QHeaderView>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
@@ -196,6 +197,32 @@ private slots:
         fixture::type(form, "dat2", "");
         QVERIFY(!form.findChild<QTimer*>("tempo_ociosidade")->isActive());
         QCOMPARE(lista->model()->rowCount(), 0);
+    }
+
+    // A click on a heading sorts the rows by that column at once, the two text columns too.
+    void ordemPorTitulo_data() {
+        QTest::addColumn<int>("coluna");
+        QTest::addColumn<QStringList>("ordem");
+        QTest::newRow("REM") << 0 << QStringList{"1", "2", "3"};
+        QTest::newRow("DEFEITOS RELATADOS") << 5 << QStringList{"3", "1", "2"};
+        QTest::newRow("PROVIDÊNCIAS") << 6 << QStringList{"2", "1", "3"};
+    }
+    void ordemPorTitulo() {
+        QFETCH(int, coluna);
+        QFETCH(QStringList, ordem);
+        fixture::FollowUp f;
+        auto& db = f.db();
+        com(db, {1, "N", "A", {"202"}});
+        com(db, {2, "N", "0", {"303"}});
+        com(db, {3, "N", "R", {"101"}});
+        TT_dig_acompanhamento form(db);
+        form.show();
+        fixture::type(form, "dat1", "10/05/2024");
+        fixture::type(form, "dat2", "10/05/2024");
+        auto* lista = fixture::get<QTableView>(form, "consulta2");
+        QCOMPARE(fixture::column(lista, 0), (QStringList{"1", "2", "3"}));
+        emit lista->horizontalHeader()->sectionClicked(coluna);
+        QCOMPARE(fixture::column(lista, 0), ordem);
     }
 
     // The repair marks solved the communications of orders closed in the period; only the

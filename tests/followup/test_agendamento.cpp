@@ -239,6 +239,8 @@ private slots:
         fixture::revisao(db, {"010", "M", 10000, {}, {}, "R", "03", "04"});
         fixture::revisao(db, {"020"});
         fixture::revisao(db, {"030"});
+        // A description stored with blanks at the right is proposed trimmed.
+        fixture::run(db, "UPDATE MANSERVI SET S_DE1 = 'REVISAO 020    ' WHERE S_COD = '020'");
         fixture::run(db, "INSERT INTO MANMOVIM (M_EMP, M_OSE, M_SIT) VALUES ('002', 5000, 'A')");
         for (const char* s : {"020", "010", "030"})
             fixture::reserva(db, Hoje, "300", s);
@@ -273,6 +275,9 @@ private slots:
                          "5003|010|REVISAO 010|0|2024-05-15|00:00|2024-05-15|00:00|0.0|0|S|N",
                          "5003|020|REVISAO 020|0|2024-05-15|00:00|2024-05-15|00:00|0.0|0|S|N",
                          "5003|030|REVISAO 030|0|2024-05-15|00:00|2024-05-15|00:00|0.0|0|S|N"}));
+        QCOMPARE(fixture::rows(db, "SELECT E_OSE, LENGTH(E_DES) FROM MANSEXEC_TEMP WHERE "
+                                   "E_SER = '020' ORDER BY E_OSE"),
+                 (QStringList{"5001|11", "5003|11"}));
         const QString reservas = "SELECT A_DAT, A_CAR, A_SER, A_OSE, A_NUM FROM MANAGENDAMENTO "
                                  "ORDER BY A_DAT, A_CAR, A_SER";
         const QStringList depois{"2024-05-15|100|020|S|5001", "2024-05-15|200|010|S|5002",
