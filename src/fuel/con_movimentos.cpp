@@ -164,8 +164,9 @@ std::optional<lookups::ListRequest> MovementLookup::listFor(int column) {
 }
 
 void MovementLookup::refresh() {
-    if (list(filter(), column_))
-        TitleClick(column_);
+    const int column = refreshColumn();
+    if (list(filter(), column))
+        TitleClick(column);
     else
         model()->clear();
 }

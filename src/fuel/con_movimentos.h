@@ -48,6 +48,8 @@ protected:
                       const QString& name2 = {}, const QString& caption2 = {});
     std::optional<lookups::ListRequest> listFor(int column) override;
     virtual std::optional<lookups::ListRequest> list(const FiltroMovimentos& f, int column) = 0;
+    // The column a filter's exit orders by: the one last clicked, unless the look-up says.
+    virtual int refreshColumn() const { return column_; }
 
     TDataEdit* dat1() const { return dat1_; }
     TDataEdit* dat2() const { return dat2_; }
@@ -113,6 +115,8 @@ public:
 
 protected:
     std::optional<lookups::ListRequest> list(const FiltroMovimentos& f, int column) override;
+    // Leaving a date reloads the list as a click on the first title.
+    int refreshColumn() const override { return 0; }
 };
 
 // "Digitação de Encerrantes de Roleta e Hodômetro": no buttons; the title bar closes it.

@@ -10,6 +10,7 @@
 #include "fuel/fuel_card_layouts.h"
 #include "fuel/i_shell.h"
 #include "fuel/imported_fuelling.h"
+#include "fuel/incons_abast.h"
 #include "fuel_fixture.h"
 #include "lookups/rows_model.h"
 #include "scripted_dialogs.h"
@@ -502,6 +503,69 @@ private slots:
         QCOMPARE(imp.processaLinha(petrobras({.time = "10:00", .car = "XYZ9999"})),
                  ImportacaoCartao::Linha::Recusada);
         QCOMPARE(messages(imp), QStringList{VeiculoNaoExiste});
+    }
+
+    // The inconsistency print: the company's refused records of the last import by date and row
+    // number, quantities with one decimal, under the heading and column titles of the print;
+    // "&Imprimir" previews it.
+    void inconsistencyPrint() {
+        TestDb t;
+        garage(t.db());
+        const auto refused = [&](const QString& emp, const QDate& dat, int seq, const QString& car,
+                                 double hd1, double lts, const QString& sta) {
+            db::execute(t.db(),
+                        "INSERT INTO MAN_INTEG_ABAST (IA_EMP, IA_DAT, IA_SEQ, IA_CAR, IA_HD1, "
+                        "IA_HD2, IA_KM, IA_BOM, IA_LTS, IA_STA) VALUES (?, ?, ?, ?, ?, ?, 120, "
+                        "'007', ?, ?)",
+                        {emp, dat, seq, car, hd1, hd1 - 120, lts, sta});
+        };
+        refused("001", QDate(2024, 3, 10), 2, "0009", 12345.6, 1045.5, VeiculoNaoExiste);
+        refused("001", QDate(2024, 3, 9), 3, "0001", 10120, 45.5, "Bomba inexistente");
+        refused("001", QDate(2024, 3, 10), 1, "0002", 5, 0, "Hodometro incoerente");
+        refused("002", QDate(2024, 3, 9), 1, "0003", 1, 1, "Bomba inexistente");
+        const printing::report::PageModel m = Tqr_incons_abast(t.db(), "001", "VIACAO TESTE");
+        QCOMPARE(m.pageCount(), 1);
+        const QList<std::pair<const char*, QString>> heading{
+            {"empresa", "VIACAO TESTE"},
+            {"QRLabel6", generic::nome_firma},
+            {"sistema", "Darvo"},
+            {"titulo", "Inconsistências da Integração de Abastecimentos"},
+            {"emissao", "Emissão: 12/03/2024"},
+            {"pagina", "Página: 1"},
+            {"t_identificacao", "IDENTIFICAÇÃO"},
+            {"t_hodometro", "HODÔMETRO"},
+            {"t_diesel", "ÓLEO DIESEL"},
+            {"t_dat", "DATA"},
+            {"t_car", "VEÍCULO"},
+            {"t_hd1", "FINAL"},
+            {"t_hd2", "INICIAL"},
+            {"t_km", "KM"},
+            {"t_bom", "BOMBA"},
+            {"t_lts", "LITROS"},
+            {"t_sta", "INCONSISTÊNCIAS"},
+            {"fim", "Fim de Relatório"},
+        };
+        for (const auto& [name, text] : heading)
+            QCOMPARE(m.texts(1, QString::fromLatin1(name)), QStringList{text});
+        QCOMPARE(m.texts(1, "dat"), (QStringList{"09/03/2024", "10/03/2024", "10/03/2024"}));
+        QCOMPARE(m.texts(1, "car"), (QStringList{"0001", "0002", "0009"}));
+        QCOMPARE(m.texts(1, "hd1"), (QStringList{"10,120.0", "5.0", "12,345.6"}));
+        QCOMPARE(m.texts(1, "hd2"), (QStringList{"10,000.0", "-115.0", "12,225.6"}));
+        QCOMPARE(m.texts(1, "km"), (QStringList{"120.0", "120.0", "120.0"}));
+        QCOMPARE(m.texts(1, "bom"), (QStringList{"007", "007", "007"}));
+        QCOMPARE(m.texts(1, "lts"), (QStringList{"45.5", "0.0", "1,045.5"}));
+        QCOMPARE(m.texts(1, "sta"),
+                 (QStringList{"Bomba inexistente", "Hodometro incoerente", VeiculoNaoExiste}));
+
+        // Another company's print holds only its own row.
+        QCOMPARE(Tqr_incons_abast(t.db(), "002", "OUTRA").texts(1, "car"), QStringList{"0003"});
+
+        ScriptedDialogs d;
+        TT_i_shell f(t.db());
+        f.show();
+        fixture::click(f, "Imprimir");
+        QCOMPARE(d.modalForms.size(), 1);
+        QVERIFY(d.shown.isEmpty());
     }
 
     // The form: tank check, the period proposed from the competence date, the file chosen, the

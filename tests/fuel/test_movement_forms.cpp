@@ -3,6 +3,7 @@
 // issue and the daily closing with its password panels.
 
 #include "controls/currencyedit.h"
+#include "controls/dataedit.h"
 #include "core/clock.h"
 #include "core/generic.h"
 #include "form_driver.h"
@@ -19,6 +20,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
+#include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -52,6 +54,20 @@ QStringList column(const lookups::Rows& rows, int c) {
 
 QString cell(QAbstractItemModel* m, int row, int c) {
     return m->index(row, c).data().toString();
+}
+
+// A look-up's rows as shown, cells joined by "|"; or one column of them.
+QStringList shown(const lookups::Picker& p, int c = -1) {
+    QStringList out;
+    QAbstractItemModel* m = p.model();
+    for (int r = 0; r < m->rowCount(); ++r) {
+        QStringList cells;
+        for (int i = 0; i < m->columnCount(); ++i)
+            if (c < 0 || i == c)
+                cells << cell(m, r, i);
+        out << cells.join(u'|');
+    }
+    return out;
 }
 
 } // namespace
@@ -208,6 +224,88 @@ private slots:
         QCOMPARE(value(entry, "enc"), fx(1120));
     }
 
+    // The tank look-up opened from the entry form starts at the entry's day and tank; a wider
+    // period lists the earlier day; "&Ok" hands the chosen day back and the entry loads it. From
+    // the menu it starts at today and tank "001" and hands nothing back.
+    void tankLookUp() {
+        TestDb t;
+        fixture::tank(t.db(), "001", "D");
+        fixture::tank(t.db(), "002", "D");
+        fixture::tankDay(t.db(), "001", D.addDays(-1), 0, 1000, 0);
+        fixture::tankDay(t.db(), "001", D, 1000, 5000, 1234.5);
+        fixture::tankDay(t.db(), "002", D, 7, 0, 0);
+        fixture::tankDay(t.db(), "001", Clock::today(), 4765.5, 0, 0);
+        ScriptedDialogs d;
+        TT_dig_odom entry(t.db());
+        entry.show();
+        typeAndLeave(entry, "dat", "10/03/2024");
+        typeAndLeave(entry, "tan", "1");
+        QStringList filters, rows;
+        d.onModal = [&](QDialog* dialog) {
+            auto* l = qobject_cast<TT_con_odom*>(dialog);
+            if (!l)
+                return int(QDialog::Rejected);
+            l->show();
+            filters << fixture::text(*l, "dat1") << fixture::text(*l, "dat2")
+                    << fixture::text(*l, "tan");
+            rows << shown(*l);
+            typeAndLeave(*l, "dat1", "09/03/2024");
+            rows << shown(*l);
+            l->grid()->setCurrentIndex(l->model()->index(0, 0));
+            l->OkClick();
+            return int(QDialog::Accepted);
+        };
+        click(entry, "consulta_movimentos");
+        QCOMPARE(filters, (QStringList{"10/03/2024", "10/03/2024", "001"}));
+        QCOMPARE(rows, (QStringList{"10/03/2024|1,000.0|5,000.0|0.0|1,234.5|0.0|0.0|4,765.5",
+                                    "09/03/2024|0.0|1,000.0|0.0|0.0|0.0|0.0|1,000.0",
+                                    "10/03/2024|1,000.0|5,000.0|0.0|1,234.5|0.0|0.0|4,765.5"}));
+        QCOMPARE(d.modalForms, QStringList{TT_con_odom::FormName});
+        QCOMPARE(fixture::text(entry, "dat"), QString("09/03/2024"));
+        QCOMPARE(fixture::text(entry, "tan"), QString("001"));
+        QVERIFY(enabled(entry, "alterar"));
+        QCOMPARE(value(entry, "fin"), fx(1000));
+
+        generic::origem_consulta = QStringLiteral("Z");
+        TT_con_odom menu(t.db());
+        menu.show();
+        QCOMPARE(fixture::text(menu, "dat1"), QString("01/04/2024"));
+        QCOMPARE(fixture::text(menu, "tan"), QString("001"));
+        QCOMPARE(shown(menu), QStringList{"01/04/2024|4,765.5|0.0|0.0|0.0|0.0|0.0|4,765.5"});
+        menu.OkClick();
+        QCOMPARE(fixture::text(entry, "dat"), QString("09/03/2024"));
+    }
+
+    // The daily diesel balance: with both dates empty every day of the company in date order; a
+    // click on "SAÍDAS" orders by the issues; a date typed narrows the list; "&Ok" closes.
+    void dieselBalanceLookUp() {
+        TestDb t;
+        for (int d = 1; d <= 3; ++d)
+            db::execute(t.db(),
+                        "INSERT INTO MANSALDO (S_EMP, S_DAT, S_SAN, S_ENT, S_SAI, S_SFI) "
+                        "VALUES ('001', ?, 1000, 2500, ?, 3000)",
+                        {QDate(2024, 3, d), 400 - 100 * d});
+        db::execute(t.db(), "INSERT INTO MANSALDO (S_EMP, S_DAT, S_SAI) VALUES ('002', ?, 1)",
+                    {QDate(2024, 3, 1)});
+        generic::origem_consulta = QStringLiteral("Z");
+        TT_con_oleo l(t.db());
+        l.show();
+        QCOMPARE(fixture::text(l, "dat1").trimmed(), QString("/  /"));
+        QCOMPARE(shown(l), (QStringList{"01/03/2024|1,000.0|2,500.0|300.0|3,000.0",
+                                        "02/03/2024|1,000.0|2,500.0|200.0|3,000.0",
+                                        "03/03/2024|1,000.0|2,500.0|100.0|3,000.0"}));
+        emit l.grid()->horizontalHeader()->sectionClicked(3);
+        QCOMPARE(shown(l, 0), (QStringList{"03/03/2024", "02/03/2024", "01/03/2024"}));
+        QCOMPARE(l.orderedColumn(), 3);
+        // Leaving a date reloads the list as a click on "DATA".
+        typeAndLeave(l, "dat2", "02/03/2024");
+        QCOMPARE(shown(l, 0), (QStringList{"01/03/2024", "02/03/2024"}));
+        QCOMPARE(l.orderedColumn(), 0);
+        click(l, "ok");
+        QCOMPARE(l.result(), int(QDialog::Accepted));
+        QVERIFY(!l.isVisible());
+    }
+
     void diesel_balance_list() {
         TestDb t;
         for (int d = 1; d <= 3; ++d)
@@ -248,6 +346,40 @@ private slots:
         QCOMPARE(got, (QStringList{"100/2", "100/3", "20/1", "3/4"}));
         f.dat2 = {};
         QVERIFY(!listaRoletas(f));
+    }
+
+    // The turnstile view lists nothing until both dates are typed; the vehicle range narrows it;
+    // the odometer shows one decimal, the turnstile right-aligned.
+    void turnstileView() {
+        TestDb t;
+        const auto reading = [&](const QString& car, int seq, int rol, int hod) {
+            db::execute(t.db(),
+                        "INSERT INTO RECROLETAS (RO_EMP, RO_DAT, RO_CAR, RO_SEQ, RO_ROL, "
+                        "RO_HOD) VALUES ('001', ?, ?, ?, ?, ?)",
+                        {D, car, seq, rol, hod});
+        };
+        reading("20", 1, 11, 1000);
+        reading("100", 2, 13, 123456);
+        reading("100", 1, 12, 120000);
+        reading("3", 1, 14, 5);
+        generic::origem_consulta = QStringLiteral("Z");
+        TT_con_dig_rol_hod l(t.db());
+        l.show();
+        QVERIFY(!child<QWidget>(l, "ok")->isVisibleTo(&l));
+        typeAndLeave(l, "dat1", "10/03/2024");
+        QCOMPARE(l.model()->rowCount(), 0);
+        typeAndLeave(l, "dat2", "10/03/2024");
+        QCOMPARE(shown(l, 1), (QStringList{"100", "100", "20", "3"}));
+        typeAndLeave(l, "car1", "100");
+        typeAndLeave(l, "car2", "20");
+        QCOMPARE(shown(l),
+                 (QStringList{"10/03/2024|100|12|120,000.0", "10/03/2024|100|13|123,456.0",
+                              "10/03/2024|20|11|1,000.0"}));
+        QCOMPARE(l.model()->index(0, 2).data(Qt::TextAlignmentRole).toInt() & Qt::AlignRight,
+                 int(Qt::AlignRight));
+        child<QLineEdit>(l, "dat2")->setText(TDataEdit::Blank);
+        typeAndLeave(l, "car2", "");
+        QCOMPARE(l.model()->rowCount(), 0);
     }
 
     // The stock issue loads the day and generates it, reporting success only after the commit.
