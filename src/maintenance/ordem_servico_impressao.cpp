@@ -110,6 +110,8 @@ PageModel Tqr_os_kova(db::Database& db, const lookups::ListRequest& lista, const
     h.add(Item::systemField(QStringLiteral("pagina"), {140, 6, 50, 5}, SystemValue::PageNumber,
                             QStringLiteral("Página: "))
               .align(Qt::AlignRight | Qt::AlignVCenter));
+    h.add(Item::label(QStringLiteral("firma"), {140, 12, 50, 5}, generic::nome_firma)
+              .align(Qt::AlignRight | Qt::AlignVCenter));
     h.add(Item::label(QStringLiteral("tit1"), {0, 20, 95, 5}, periodo));
     h.add(Item::label(QStringLiteral("tit2"), {95, 20, 95, 5}, situacao));
     h.add(Item::hline(QStringLiteral("linha1"), 0, 28, Largura));

@@ -18,10 +18,12 @@
 #include "maintenance/km_plan.h"
 #include "maintenance/ordem_servico_impressao.h"
 #include "maintenance_fixture.h"
+#include "printing/report_model.h"
 #include "scripted_dialogs.h"
 #include "test_registry.h"
 
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -434,6 +436,70 @@ private slots:
         QCOMPARE(printed, (QStringList{"2", "3"}));
         QCOMPARE(child<TIntEdit>(f, "ose")->value(), 3);
         QCOMPARE(child<QLabel>(f, "situacao")->text(), QStringLiteral("A"));
+    }
+
+    // The listing prints the look-up's rows in the look-up's order, under the period and status
+    // chosen there, with the heading of the company's listings; the look-up previews it.
+    void listagemDaConsulta() {
+        const auto ordem = [&](const QString& emp, int n, const QString& sit, const QString& car,
+                               const QDate& dab) {
+            db::execute(db(),
+                        "INSERT INTO MANMOVIM (M_EMP, M_OSE, M_SIT, M_NAT, M_DAB, M_HAB, M_TIP, "
+                        "M_REV, M_CAR, M_CHA, M_DFE, M_MOT, M_LIN) VALUES (?, ?, ?, 'P', ?, "
+                        "'07:00', 3, '000010', ?, 0, ?, '000020', '021')",
+                        {emp, n, sit, dab, car, dab.addDays(1)});
+        };
+        ordem("001", 7, "F", "300", QDate(2024, 3, 3));
+        ordem("001", 8, "F", "100", QDate(2024, 3, 5));
+        ordem("001", 9, "F", "200", QDate(2024, 3, 2));
+        ordem("001", 10, "A", "150", QDate(2024, 3, 2));
+        ordem("002", 11, "F", "150", QDate(2024, 3, 2));
+        ordem("001", 12, "F", "150", QDate(2024, 4, 2));
+        generic::origem_consulta = QStringLiteral("Z");
+        ScriptedDialogs d;
+        TT_con_OS c(db());
+        c.show();
+        typeAndLeave(c, "dat1", "01/03/2024");
+        typeAndLeave(c, "dat2", "31/03/2024");
+        auto* abertas = child<QComboBox>(c, "abertas");
+        abertas->setCurrentIndex(2);
+        emit abertas->activated(2);
+        emit c.grid()->horizontalHeader()->sectionClicked(5);
+        QStringList listed;
+        for (int r = 0; r < c.model()->rowCount(); ++r)
+            listed << c.model()->text(r, 0);
+        QCOMPARE(listed, (QStringList{"8", "9", "7"}));
+
+        const printing::report::PageModel m = c.listagem();
+        QCOMPARE(m.pageCount(), 1);
+        const QList<std::pair<const char*, QString>> cabecalho{
+            {"empresa", generic::nome_empresa.str()},
+            {"sistema", QStringLiteral("Darvo")},
+            {"subtitulo", QStringLiteral("ORDENS DE SERVIÇO")},
+            {"firma", generic::nome_firma},
+            {"emissao", QStringLiteral("Emissão: 10/03/2024")},
+            {"pagina", QStringLiteral("Página: 1")},
+            {"tit1", QStringLiteral("01/03/2024 a 31/03/2024")},
+            {"tit2", QStringLiteral("O/S Totalmente Fechada")},
+        };
+        for (const auto& [nome, texto] : cabecalho)
+            QCOMPARE(m.texts(1, QString::fromLatin1(nome)), QStringList{texto});
+        QStringList titulos;
+        for (const char* t : {"ose", "sit", "dab", "dfe", "rev", "car", "mot", "lin"})
+            titulos << m.texts(1, QStringLiteral("t_") + QLatin1String(t));
+        QCOMPARE(titulos, (QStringList{"Nº O/S", "SIT", "ABERTURA", "FECHAMENTO", "REVISADOR",
+                                       "VEÍCULO", "MOTORISTA", "LINHA"}));
+        QCOMPARE(m.texts(1, "ose"), listed);
+        QCOMPARE(m.texts(1, "sit"), (QStringList{"F", "F", "F"}));
+        QCOMPARE(m.texts(1, "dab"), (QStringList{"05/03/2024", "02/03/2024", "03/03/2024"}));
+        QCOMPARE(m.texts(1, "dfe"), (QStringList{"06/03/2024", "03/03/2024", "04/03/2024"}));
+        QCOMPARE(m.texts(1, "car"), (QStringList{"100", "200", "300"}));
+        QCOMPARE(m.texts(1, "mot"), (QStringList{"000020", "000020", "000020"}));
+        QCOMPARE(m.texts(1, "lin"), (QStringList{"021", "021", "021"}));
+
+        click(c, "visualizar");
+        QCOMPARE(d.modalForms.size(), 1);
+        QVERIFY(d.shown.isEmpty());
     }
 
     // The top-up oil's tank and pump must hold lubricant: a typed code of another product or
