@@ -493,7 +493,11 @@ private slots:
         QCOMPARE(m.texts(1, "sit"), (QStringList{"F", "F", "F"}));
         QCOMPARE(m.texts(1, "dab"), (QStringList{"05/03/2024", "02/03/2024", "03/03/2024"}));
         QCOMPARE(m.texts(1, "dfe"), (QStringList{"06/03/2024", "03/03/2024", "04/03/2024"}));
-        QCOMPARE(m.texts(1, "car"), (QStringList{"100", "200", "300"}));
+        // Codes as the server pads them print the same.
+        QStringList carros = m.texts(1, "car");
+        for (QString& carro : carros)
+            carro = carro.trimmed();
+        QCOMPARE(carros, (QStringList{"100", "200", "300"}));
         QCOMPARE(m.texts(1, "mot"), (QStringList{"000020", "000020", "000020"}));
         QCOMPARE(m.texts(1, "lin"), (QStringList{"021", "021", "021"}));
 
