@@ -4,6 +4,7 @@
 #include "test_registry.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QFile>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -41,6 +42,7 @@ private slots:
     void shortStringsCut();
     void focusComesBackAfterAMessage_data();
     void focusComesBackAfterAMessage();
+    void focusComesBackAfterAModalForm();
 };
 
 void TestGeneric::focusComesBackAfterAMessage_data() {
@@ -81,6 +83,37 @@ void TestGeneric::focusComesBackAfterAMessage() {
         first->setFocus();
     QTRY_VERIFY(form.isActiveWindow());
     QTRY_COMPARE(QApplication::focusWidget(), refocus ? first : second);
+}
+
+// A modal form (a preview, a picker) run through the seam: once it is closed, and even when the
+// window system left the keyboard nowhere, the calling form is active again on its field.
+void TestGeneric::focusComesBackAfterAModalForm() {
+    QWidget form;
+    auto* layout = new QVBoxLayout(&form);
+    auto* first = new QLineEdit(&form);
+    auto* second = new QLineEdit(&form);
+    layout->addWidget(first);
+    layout->addWidget(second);
+    form.show();
+    form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    second->setFocus();
+
+    ScriptedDialogs scripted;
+    bool ran = false;
+    scripted.onModal = [&](QDialog* dialog) {
+        dialog->show();
+        dialog->activateWindow();
+        ran = QTest::qWaitForWindowActive(dialog);
+        dialog->accept();
+        QApplication::setActiveWindow(nullptr);
+        return dialog->result();
+    };
+    QDialog preview(&form);
+    QCOMPARE(dialogs::execModal(&preview), int(QDialog::Accepted));
+    QVERIFY(ran);
+    QTRY_COMPARE(QApplication::activeWindow(), &form);
+    QTRY_COMPARE(QApplication::focusWidget(), second);
 }
 
 void TestGeneric::numberFormatting_data() {
