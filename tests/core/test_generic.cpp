@@ -45,6 +45,28 @@ private slots:
     void focusComesBackAfterAModalForm();
 };
 
+namespace {
+
+// A form of two fields, shown and active with the keyboard on the second.
+struct TwoFields {
+    QWidget form;
+    QLineEdit* first = new QLineEdit(&form);
+    QLineEdit* second = new QLineEdit(&form);
+    bool activeOnSecond() {
+        auto* layout = new QVBoxLayout(&form);
+        layout->addWidget(first);
+        layout->addWidget(second);
+        form.show();
+        form.activateWindow();
+        if (!QTest::qWaitForWindowActive(&form))
+            return false;
+        second->setFocus();
+        return QApplication::focusWidget() == second;
+    }
+};
+
+} // namespace
+
 void TestGeneric::focusComesBackAfterAMessage_data() {
     QTest::addColumn<bool>("owned");   // the box is given the form as its owner
     QTest::addColumn<bool>("refocus"); // the caller focuses the first field after the box
@@ -58,17 +80,11 @@ void TestGeneric::focusComesBackAfterAMessage_data() {
 void TestGeneric::focusComesBackAfterAMessage() {
     QFETCH(bool, owned);
     QFETCH(bool, refocus);
-    QWidget form;
-    auto* layout = new QVBoxLayout(&form);
-    auto* first = new QLineEdit(&form);
-    auto* second = new QLineEdit(&form);
-    layout->addWidget(first);
-    layout->addWidget(second);
-    form.show();
-    form.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&form));
-    second->setFocus();
-    QCOMPARE(QApplication::focusWidget(), second);
+    TwoFields f;
+    QVERIFY(f.activeOnSecond());
+    QWidget& form = f.form;
+    QLineEdit* first = f.first;
+    QLineEdit* second = f.second;
 
     bool boxSeen = false;
     QTimer::singleShot(0, [&] {
@@ -88,16 +104,9 @@ void TestGeneric::focusComesBackAfterAMessage() {
 // A modal form (a preview, a picker) run through the seam: once it is closed, and even when the
 // window system left the keyboard nowhere, the calling form is active again on its field.
 void TestGeneric::focusComesBackAfterAModalForm() {
-    QWidget form;
-    auto* layout = new QVBoxLayout(&form);
-    auto* first = new QLineEdit(&form);
-    auto* second = new QLineEdit(&form);
-    layout->addWidget(first);
-    layout->addWidget(second);
-    form.show();
-    form.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&form));
-    second->setFocus();
+    TwoFields f;
+    QVERIFY(f.activeOnSecond());
+    QWidget& form = f.form;
 
     ScriptedDialogs scripted;
     bool ran = false;
@@ -113,7 +122,7 @@ void TestGeneric::focusComesBackAfterAModalForm() {
     QCOMPARE(dialogs::execModal(&preview), int(QDialog::Accepted));
     QVERIFY(ran);
     QTRY_COMPARE(QApplication::activeWindow(), &form);
-    QTRY_COMPARE(QApplication::focusWidget(), second);
+    QTRY_COMPARE(QApplication::focusWidget(), f.second);
 }
 
 void TestGeneric::numberFormatting_data() {
