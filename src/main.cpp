@@ -9,8 +9,11 @@
 #include "core/generic.h"
 #include "core/ini_file.h"
 #include "db/database.h"
+#include "db/error_policy.h"
+#include "db/scratch.h"
 
 #include <QApplication>
+#include <QTimer>
 #include <memory>
 
 int main(int argc, char* argv[]) {
@@ -49,9 +52,17 @@ int main(int argc, char* argv[]) {
         return app::checkAndStartUpdate(database, update, folder,
                                         QCoreApplication::applicationFilePath());
     };
+    // The scratch session stays live while the program runs, and takes its rows when it ends.
+    QTimer sessionSeen;
+    QObject::connect(&sessionSeen, &QTimer::timeout, [&database] {
+        db::runHandled([&database] { db::keepScratchSession(database, db::sessionKey()); });
+    });
+    sessionSeen.start(db::SessionHeartbeatSeconds * 1000);
     splash.reset();
     window.show();
     const int rc = QApplication::exec();
+    sessionSeen.stop();
+    db::runHandled([&database] { db::endScratchSession(database, db::sessionKey()); });
     database.close();
     return rc;
 }

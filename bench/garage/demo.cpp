@@ -15,9 +15,21 @@
 namespace garage {
 
 namespace {
+constexpr QFileDevice::Permissions OwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+
 void removeDatabase(const QString& path) {
     for (const char* suffix : {"", "-wal", "-shm"})
         QFile::remove(path + QString::fromLatin1(suffix));
+}
+
+// The database file made empty and owner-only before SQLite opens it: SQLite keeps the file's
+// mode and gives it to the journal files it makes beside it.
+bool createPrivateFile(const QString& path, QString* error) {
+    QFile f(path);
+    if (f.open(QIODevice::WriteOnly | QIODevice::NewOnly, OwnerOnly))
+        return true;
+    *error = QStringLiteral("Não foi possível criar %1: %2").arg(path, f.errorString());
+    return false;
 }
 } // namespace
 
@@ -153,7 +165,8 @@ bool writeConfiguration(const QString& path, const QString& database, QString* e
     if (QFileInfo::exists(path))
         return fail(QStringLiteral("O arquivo de configuração %1 já existe.").arg(path));
     QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
+    // The file holds the database's passwords: its owner's alone before anything is written.
+    if (!f.open(QIODevice::WriteOnly) || !f.setPermissions(OwnerOnly))
         return fail(QStringLiteral("Não foi possível gravar %1: %2").arg(path, f.errorString()));
     // A database beside the configuration is named relative to it, so the folder can move.
     const QDir folder = QFileInfo(path).absoluteDir();
@@ -181,6 +194,9 @@ bool createDemo(const QString& configPath, const QString& databasePath, const QD
     for (const QString& path : {configPath, databasePath})
         if (!QDir().mkpath(QFileInfo(path).absolutePath()))
             return fail(QStringLiteral("Não foi possível criar a pasta de %1.").arg(path));
+    QString createError;
+    if (!createPrivateFile(databasePath, &createError))
+        return fail(createError);
     db::ConnectionSettings s;
     s.dialect = db::Dialect::Sqlite;
     s.database = databasePath;
@@ -188,8 +204,10 @@ bool createDemo(const QString& configPath, const QString& databasePath, const QD
         db::Database database(QStringLiteral("darvo_demo"));
         database.configure(s);
         QString openError;
-        if (!database.open(&openError))
+        if (!database.open(&openError)) {
+            removeDatabase(databasePath);
             return fail(openError);
+        }
         try {
             db::createBaseline(database);
             const Login made = createDemoData(database, demoSize(today));

@@ -5,6 +5,7 @@
 #include "db/database.h"
 #include "db/errors.h"
 #include "db/schema.h"
+#include "db/scratch.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -78,6 +79,7 @@ bool startUp(const QString& programFolder, const QString& configurationPath, db:
     try {
         if (!db::hasBaseline(db))
             db::createBaseline(db);
+        db::beginScratchSession(db, db::sessionKey());
     } catch (const db::DbError& e) {
         *message = e.message();
         db.close();

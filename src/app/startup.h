@@ -11,8 +11,9 @@ class Database;
 namespace app {
 
 // The start-up steps that need no window: program-wide formats and print defaults, the
-// configuration file, the connection and its session settings, and the baseline schema on an
-// empty database. False with *message set when the program must end.
+// configuration file, the connection and its session settings, the baseline schema on an empty
+// database, and this run's scratch session (clearing the rows of sessions that are gone). False
+// with *message set when the program must end.
 bool startUp(const QString& programFolder, const QString& configurationPath, db::Database& db,
              QString* message);
 

@@ -71,6 +71,26 @@ public:
 
 Provider* current = nullptr;
 
+// The window in use when a box or modal form opens: the one that must get the keyboard back.
+QPointer<QWidget> callingWindow(QWidget* owner) {
+    if (QWidget* focus = QApplication::focusWidget())
+        return focus->window();
+    if (QWidget* active = QApplication::activeWindow())
+        return active;
+    return owner ? owner->window() : nullptr;
+}
+
+// Once a box or modal form has closed, the program itself activates the calling window, on the
+// field it had or the one the caller moved the focus to meanwhile: without a window manager the
+// window system leaves the keyboard on no window at all.
+void giveKeyboardBack(const QPointer<QWidget>& window) {
+    if (!window || !window->isVisible())
+        return;
+    window->activateWindow();
+    if (QWidget* f = window->focusWidget())
+        f->setFocus(Qt::ActiveWindowFocusReason);
+}
+
 } // namespace
 
 Provider& widgetsProvider() {
@@ -89,14 +109,9 @@ Provider& provider() {
 Answer message(QWidget* parent, const Message& m) {
     // A box without an owner belongs to the window in use; when it closes, that window gets the
     // keyboard back, on the field that had it (or the one the caller focused meanwhile).
-    const QPointer<QWidget> focus = QApplication::focusWidget();
-    const QPointer<QWidget> window = focus ? focus->window() : QApplication::activeWindow();
+    const QPointer<QWidget> window = callingWindow(nullptr);
     const Answer a = provider().message(parent ? parent : window.data(), m);
-    if (window && window->isVisible() && !window->isActiveWindow()) {
-        window->activateWindow();
-        if (QWidget* f = window->focusWidget())
-            f->setFocus(Qt::ActiveWindowFocusReason);
-    }
+    giveKeyboardBack(window);
     return a;
 }
 
@@ -122,16 +137,26 @@ bool yesNo(const QString& text, const QString& caption, QWidget* parent) {
 
 QString openFileName(const QString& caption, const QString& dir, const QString& filter,
                      QWidget* parent) {
-    return provider().openFileName(parent, caption, dir, filter);
+    const QPointer<QWidget> window = callingWindow(parent);
+    const QString name = provider().openFileName(parent, caption, dir, filter);
+    giveKeyboardBack(window);
+    return name;
 }
 
 QString saveFileName(const QString& caption, const QString& dir, const QString& filter,
                      QWidget* parent) {
-    return provider().saveFileName(parent, caption, dir, filter);
+    const QPointer<QWidget> window = callingWindow(parent);
+    const QString name = provider().saveFileName(parent, caption, dir, filter);
+    giveKeyboardBack(window);
+    return name;
 }
 
 int execModal(QDialog* dialog) {
-    return provider().execModal(dialog);
+    // A look-up, a preview, any modal form: the keyboard goes back to its caller afterwards.
+    const QPointer<QWidget> window = callingWindow(dialog->parentWidget());
+    const int result = provider().execModal(dialog);
+    giveKeyboardBack(window);
+    return result;
 }
 
 void beep() {

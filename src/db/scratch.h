@@ -12,7 +12,22 @@ class Database;
 QString sessionKey();
 
 // Deletes the rows of one session from a scratch table. `table` and `column` are names written
-// in the code.
+// in the code. The session is marked as seen: a program that slept past the limit below keeps the
+// rows it writes now.
 void clearScratch(Database& db, const QString& table, const QString& column, const QString& key);
+
+// Live sessions are rows of DVOSESSAO, each with the moment its program was last seen (server
+// time). A program marks its own every few minutes; one not seen for an hour is gone (ended
+// without saying so: a crash, a power cut, a lost network).
+constexpr int SessionHeartbeatSeconds = 5 * 60;
+constexpr int SessionGoneAfterSeconds = 60 * 60;
+
+// At start: registers the session `key` as seen now, then deletes the scratch rows of every
+// session that is gone, and the gone sessions themselves.
+void beginScratchSession(Database& db, const QString& key);
+// Marks the session `key` as seen now.
+void keepScratchSession(Database& db, const QString& key);
+// At the end: deletes the session's rows from every scratch table, and the session itself.
+void endScratchSession(Database& db, const QString& key);
 
 } // namespace db

@@ -6,9 +6,13 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QStandardPaths>
+#include <QStorageInfo>
 #include <QStringEncoder>
 #include <algorithm>
+#include <cerrno>
+#include <filesystem>
 #include <stdexcept>
 
 namespace printing {
@@ -18,6 +22,17 @@ namespace {
 constexpr QFileDevice::Permissions OwnerOnlyFolder =
     QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
 constexpr QFileDevice::Permissions OwnerOnlyFile = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+
+qint64 simulatedCapacity = -1;
+
+// A write that failed for want of room: the system said so, or the disk has next to nothing left.
+bool diskFull(int error, const QString& path, qint64 pending) {
+    if (error == ENOSPC)
+        return true;
+    const QStorageInfo storage(QFileInfo(path).absolutePath());
+    return storage.isValid() && storage.bytesAvailable() >= 0 &&
+           storage.bytesAvailable() <= std::max<qint64>(pending, 64 * 1024);
+}
 
 QString spoolBase() {
     const QString program = generic::pasta_sistema;
@@ -66,14 +81,32 @@ QString spoolPath(int reportNumber, const QString& userCode) {
            QString::number(reportNumber).rightJustified(3, u'0');
 }
 
+void simulateFullDiskAfter(qint64 bytes) {
+    simulatedCapacity = bytes;
+}
+
 TextReportWriter::TextReportWriter(const QString& path, const Layout& layout, Progress progress)
-    : file_(path)
+    : path_(path)
     , layout_(layout)
     , progress_(std::move(progress)) {}
 
 TextReportWriter::~TextReportWriter() {
+    // A report left unfinished (an error, a cancellation) leaves nothing behind.
     if (file_.isOpen())
         file_.close();
+    if (temporary_)
+        QFile::remove(file_.fileName());
+}
+
+void TextReportWriter::fail(int error, qint64 pending) {
+    const bool full = diskFull(error, path_, pending);
+    const QString reason = full ? QStringLiteral("disco cheio") : file_.errorString();
+    file_.close();
+    if (temporary_)
+        QFile::remove(file_.fileName());
+    temporary_ = false;
+    throw std::runtime_error(
+        QStringLiteral("Erro gravando %1: %2").arg(path_, reason).toStdString());
 }
 
 QString TextReportWriter::progressText(int page) {
@@ -108,10 +141,12 @@ void TextReportWriter::writeRaw(const QString& text) {
     static thread_local QStringEncoder encoder("windows-1252");
     QByteArray bytes = encoder.encode(text);
     bytes += "\r\n";
+    if (simulatedCapacity >= 0 && written_ + bytes.size() > simulatedCapacity)
+        fail(ENOSPC, bytes.size());
+    errno = 0;
     if (file_.write(bytes) != bytes.size())
-        throw std::runtime_error(QStringLiteral("Erro gravando %1: %2")
-                                     .arg(file_.fileName(), file_.errorString())
-                                     .toStdString());
+        fail(errno, bytes.size());
+    written_ += bytes.size();
 }
 
 void TextReportWriter::open() {
@@ -153,28 +188,45 @@ void TextReportWriter::breakIfFull() {
 }
 
 void TextReportWriter::openBare() {
-    // A report's earlier file is replaced by a new one created here alone, readable by its owner
-    // only: whatever stood under the name (a link elsewhere too) is never written through.
-    const QFileInfo fi(file_.fileName());
-    if (fi.isSymLink() || fi.isFile())
-        QFile::remove(file_.fileName());
-    // A device (a printer port) is written as it is.
-    const bool device = QFileInfo::exists(file_.fileName());
-    if (!(device ? file_.open(QIODevice::WriteOnly)
-                 : file_.open(QIODevice::WriteOnly | QIODevice::NewOnly, OwnerOnlyFile)))
+    // The report is written under a temporary name of its own, created here alone and readable
+    // by its owner only, and takes the report's name only when complete: a full disk leaves no
+    // cut report behind, and whatever stood under the name (a link elsewhere too) is replaced,
+    // never written through. A device (a printer port) is written as it is.
+    const QFileInfo fi(path_);
+    const bool device = fi.exists() && !fi.isFile() && !fi.isSymLink();
+    bool opened = false;
+    if (device) {
+        file_.setFileName(path_);
+        opened = file_.open(QIODevice::WriteOnly);
+    } else {
+        file_.setFileName(path_ + QStringLiteral(".tmp") +
+                          QString::number(QRandomGenerator::global()->generate(), 36));
+        opened = file_.open(QIODevice::WriteOnly | QIODevice::NewOnly, OwnerOnlyFile);
+    }
+    if (!opened)
         throw std::runtime_error(QStringLiteral("Não foi possível criar %1: %2")
-                                     .arg(file_.fileName(), file_.errorString())
+                                     .arg(path_, file_.errorString())
                                      .toStdString());
+    temporary_ = !device;
+    written_ = 0;
     page_ = 1;
     counter_ = layout_.counterStart;
 }
 
 void TextReportWriter::close() {
+    errno = 0;
     if (!file_.flush())
-        throw std::runtime_error(QStringLiteral("Erro gravando %1: %2")
-                                     .arg(file_.fileName(), file_.errorString())
-                                     .toStdString());
+        fail(errno, 0);
     file_.close();
+    if (file_.error() != QFileDevice::NoError)
+        fail(errno, 0);
+    if (!temporary_)
+        return;
+    std::error_code replaced;
+    std::filesystem::rename(file_.fileName().toStdU16String(), path_.toStdU16String(), replaced);
+    if (replaced)
+        fail(replaced.value(), 0);
+    temporary_ = false;
 }
 
 void TextReportWriter::breakPage() {

@@ -18,6 +18,9 @@ QString spoolFolder(const QString& userCode);
 // DVT_<user>.<nnn> in the user's spool folder.
 QString spoolPath(int reportNumber, const QString& userCode);
 
+// Tests: every write past `bytes` bytes of a report fails as on a full disk (negative: never).
+void simulateFullDiskAfter(qint64 bytes);
+
 // Writes one fixed-width text report: Windows-1252, CR LF, a six-line page header on every page,
 // the form-feed line between pages and, in raw print mode, at the end.
 class TextReportWriter {
@@ -39,8 +42,9 @@ public:
     TextReportWriter(const QString& path, const Layout& layout, Progress progress = {});
     ~TextReportWriter();
 
-    // Creates the file anew (exclusive create, owner-only 0600; an earlier one is removed first)
-    // and writes the first header; throws std::runtime_error when the file cannot be written.
+    // Creates the file anew under a temporary name (exclusive create, owner-only 0600) that
+    // replaces the report's name when closed, and writes the first header; throws
+    // std::runtime_error when the file cannot be written (a full disk says so).
     void open();
     // One detail line. `linesUsed` is what the line counts for the page (a report that prints
     // several physical lines per row passes them together so they stay on one page).
@@ -74,7 +78,7 @@ public:
     void setTitle(const QString& title) { layout_.title = title; }
 
     int page() const { return page_; }
-    QString path() const { return file_.fileName(); }
+    QString path() const { return path_; }
 
     // "Imprimindo Página:     " followed by the page number: the progress label's text.
     static QString progressText(int page);
@@ -84,7 +88,12 @@ public:
 private:
     void writeRaw(const QString& text);
     void breakPage();
+    // Drops the unfinished file and throws the message of a failed write.
+    [[noreturn]] void fail(int error, qint64 pending);
+    QString path_;
     QFile file_;
+    bool temporary_ = false;
+    qint64 written_ = 0;
     Layout layout_;
     Progress progress_;
     int page_ = 0;

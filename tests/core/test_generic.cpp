@@ -4,6 +4,7 @@
 #include "test_registry.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QFile>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -41,7 +42,30 @@ private slots:
     void shortStringsCut();
     void focusComesBackAfterAMessage_data();
     void focusComesBackAfterAMessage();
+    void focusComesBackAfterAModalForm();
 };
+
+namespace {
+
+// A form of two fields, shown and active with the keyboard on the second.
+struct TwoFields {
+    QWidget form;
+    QLineEdit* first = new QLineEdit(&form);
+    QLineEdit* second = new QLineEdit(&form);
+    bool activeOnSecond() {
+        auto* layout = new QVBoxLayout(&form);
+        layout->addWidget(first);
+        layout->addWidget(second);
+        form.show();
+        form.activateWindow();
+        if (!QTest::qWaitForWindowActive(&form))
+            return false;
+        second->setFocus();
+        return QApplication::focusWidget() == second;
+    }
+};
+
+} // namespace
 
 void TestGeneric::focusComesBackAfterAMessage_data() {
     QTest::addColumn<bool>("owned");   // the box is given the form as its owner
@@ -56,17 +80,11 @@ void TestGeneric::focusComesBackAfterAMessage_data() {
 void TestGeneric::focusComesBackAfterAMessage() {
     QFETCH(bool, owned);
     QFETCH(bool, refocus);
-    QWidget form;
-    auto* layout = new QVBoxLayout(&form);
-    auto* first = new QLineEdit(&form);
-    auto* second = new QLineEdit(&form);
-    layout->addWidget(first);
-    layout->addWidget(second);
-    form.show();
-    form.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&form));
-    second->setFocus();
-    QCOMPARE(QApplication::focusWidget(), second);
+    TwoFields f;
+    QVERIFY(f.activeOnSecond());
+    QWidget& form = f.form;
+    QLineEdit* first = f.first;
+    QLineEdit* second = f.second;
 
     bool boxSeen = false;
     QTimer::singleShot(0, [&] {
@@ -81,6 +99,30 @@ void TestGeneric::focusComesBackAfterAMessage() {
         first->setFocus();
     QTRY_VERIFY(form.isActiveWindow());
     QTRY_COMPARE(QApplication::focusWidget(), refocus ? first : second);
+}
+
+// A modal form (a preview, a picker) run through the seam: once it is closed, and even when the
+// window system left the keyboard nowhere, the calling form is active again on its field.
+void TestGeneric::focusComesBackAfterAModalForm() {
+    TwoFields f;
+    QVERIFY(f.activeOnSecond());
+    QWidget& form = f.form;
+
+    ScriptedDialogs scripted;
+    bool ran = false;
+    scripted.onModal = [&](QDialog* dialog) {
+        dialog->show();
+        dialog->activateWindow();
+        ran = QTest::qWaitForWindowActive(dialog);
+        dialog->accept();
+        QApplication::setActiveWindow(nullptr);
+        return dialog->result();
+    };
+    QDialog preview(&form);
+    QCOMPARE(dialogs::execModal(&preview), int(QDialog::Accepted));
+    QVERIFY(ran);
+    QTRY_COMPARE(QApplication::activeWindow(), &form);
+    QTRY_COMPARE(QApplication::focusWidget(), f.second);
 }
 
 void TestGeneric::numberFormatting_data() {

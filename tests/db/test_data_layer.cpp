@@ -1,7 +1,9 @@
+#include "core/clock.h"
 #include "db/error_policy.h"
 #include "db/insert_rows.h"
 #include "db/query.h"
 #include "db/reused_statements.h"
+#include "db/scratch.h"
 #include "db/transaction.h"
 #include "scripted_dialogs.h"
 #include "test_db.h"
@@ -44,6 +46,9 @@ private slots:
     void insertRowsKeepsEveryRow_data();
     void insertRowsKeepsEveryRow();
     void insertRowsFailureLeavesNothing();
+
+    void scratchRowsGoWhenTheirSessionEnds();
+    void scratchRowsOfGoneSessionsGoAtTheNextStart();
 
 private:
     std::unique_ptr<TestDb> t_;
@@ -539,6 +544,104 @@ void TestDataLayer::insertRowsFailureLeavesNothing() {
     QVERIFY_THROWS_EXCEPTION(
         std::invalid_argument,
         db::InsertRows(d, QStringLiteral("tx_t; DROP TABLE tx_t"), {QStringLiteral("id")}));
+}
+
+namespace {
+
+// One row of each scratch table for the session `key`.
+void scratchRows(db::Database& d, const QString& key) {
+    const QString sql[] = {
+        QStringLiteral("INSERT INTO MANTEMPO (T_EMP, T_CAR, T_SESSAO) VALUES ('001', '1', ?)"),
+        QStringLiteral("INSERT INTO MANTEMPO2 (T_EMP, T_CAR, T_SER, T_SESSAO) VALUES ('001', "
+                       "'1', '01', ?)"),
+        QStringLiteral("INSERT INTO MANTEMP_SOLIC (TS_SS_USU, TS_SS_DAT, TS_SEQ, TS_SESSAO) "
+                       "VALUES ('ADMIN', '2026-01-05', 1, ?)"),
+        QStringLiteral("INSERT INTO DVOCOMPARA_TEMP (T_EMP, T_SEQ, T_SESSAO) VALUES ('001', 1, ?)"),
+        QStringLiteral("INSERT INTO MANAGENDAMENTO_TEMP (A_EMP, A_DAT, A_CAR, A_SER, A_SESSAO) "
+                       "VALUES ('001', '2026-01-05', '1', '01', ?)"),
+    };
+    for (const QString& s : sql)
+        db::execute(d, s, {key});
+}
+
+// The session's rows in each scratch table, in the order above.
+QList<int> scratchCounts(db::Database& d, const QString& key) {
+    const QStringList tables{"MANTEMPO:T_SESSAO", "MANTEMPO2:T_SESSAO", "MANTEMP_SOLIC:TS_SESSAO",
+                             "DVOCOMPARA_TEMP:T_SESSAO", "MANAGENDAMENTO_TEMP:A_SESSAO"};
+    QList<int> out;
+    for (const QString& t : tables) {
+        const QStringList p = t.split(u':');
+        out << db::scalar(d,
+                          QStringLiteral("SELECT COUNT(*) FROM ") + p[0] +
+                              QStringLiteral(" WHERE ") + p[1] + QStringLiteral(" = ?"),
+                          {key})
+                   .toInt();
+    }
+    return out;
+}
+
+const QList<int> Kept{1, 1, 1, 1, 1};
+const QList<int> Gone{0, 0, 0, 0, 0};
+
+// A workstation of its own on the database under test.
+std::unique_ptr<db::Database> secondStation(const TestDb& t) {
+    auto other = std::make_unique<db::Database>(QStringLiteral("second_station"));
+    other->configure(t.settings());
+    return other->open() ? std::move(other) : nullptr;
+}
+
+} // namespace
+
+// A program that ends takes its scratch rows with it, and only its own: the other workstation's
+// rows stay.
+void TestDataLayer::scratchRowsGoWhenTheirSessionEnds() {
+    TestDb t;
+    auto other = secondStation(t);
+    QVERIFY(other);
+    db::beginScratchSession(t.db(), QStringLiteral("a"));
+    db::beginScratchSession(*other, QStringLiteral("b"));
+    scratchRows(t.db(), QStringLiteral("a"));
+    scratchRows(*other, QStringLiteral("b"));
+    db::endScratchSession(t.db(), QStringLiteral("a"));
+    QCOMPARE(scratchCounts(*other, QStringLiteral("a")), Gone);
+    QCOMPARE(scratchCounts(*other, QStringLiteral("b")), Kept);
+    // The ended session is no longer live: a new start elsewhere keeps "b" only.
+    db::beginScratchSession(t.db(), QStringLiteral("c"));
+    QCOMPARE(scratchCounts(t.db(), QStringLiteral("b")), Kept);
+}
+
+// At a start, the rows of sessions that ended without clearing (a crash: no longer seen for the
+// limit, or not registered at all) go; a session seen within the limit keeps its rows, also one
+// that only refilled a scratch table since.
+void TestDataLayer::scratchRowsOfGoneSessionsGoAtTheNextStart() {
+    TestDb t;
+    auto other = secondStation(t);
+    QVERIFY(other);
+    const QDateTime start(QDate(2026, 1, 5), QTime(8, 0));
+    Clock::setFixed(start);
+    db::beginScratchSession(t.db(), QStringLiteral("crashed"));
+    db::beginScratchSession(*other, QStringLiteral("working"));
+    db::beginScratchSession(*other, QStringLiteral("reporting"));
+    for (const char* key : {"crashed", "working", "reporting", "unregistered"})
+        scratchRows(t.db(), QString::fromLatin1(key));
+    Clock::setFixed(start.addSecs(30 * 60));
+    db::keepScratchSession(*other, QStringLiteral("working"));
+    db::clearScratch(*other, QStringLiteral("MANTEMPO"), QStringLiteral("T_SESSAO"),
+                     QStringLiteral("reporting"));
+    db::execute(*other,
+                QStringLiteral("INSERT INTO MANTEMPO (T_EMP, T_CAR, T_SESSAO) VALUES ('001', '2', "
+                               "'reporting')"));
+    Clock::setFixed(start.addSecs(db::SessionGoneAfterSeconds + 60));
+    db::beginScratchSession(t.db(), QStringLiteral("new"));
+    Clock::setFixed({});
+    QCOMPARE(scratchCounts(*other, QStringLiteral("crashed")), Gone);
+    QCOMPARE(scratchCounts(*other, QStringLiteral("unregistered")), Gone);
+    QCOMPARE(scratchCounts(*other, QStringLiteral("working")), Kept);
+    QCOMPARE(scratchCounts(*other, QStringLiteral("reporting")), Kept);
+    QCOMPARE(db::scalar(*other, QStringLiteral("SELECT COUNT(*) FROM DVOSESSAO WHERE SE_SESSAO = "
+                                               "'crashed'"))
+                 .toInt(),
+             0);
 }
 
 DARVO_TEST(TestDataLayer)

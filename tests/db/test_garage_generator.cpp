@@ -393,6 +393,11 @@ private slots:
         // Beside the configuration, the database is named relative to it.
         QCOMPARE(c.bancoDeDados, QStringLiteral("data.db"));
         QCOMPARE(c.rota, QStringLiteral("PRN"));
+        // The configuration holds the database's passwords and the database the users': both
+        // are their owner's alone.
+        for (const QString& path : {config, database})
+            QCOMPARE(QFileInfo(path).permissions() & QFileDevice::Permissions(0x7077),
+                     QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 
         QFile f(config);
         QVERIFY(f.open(QIODevice::ReadOnly));

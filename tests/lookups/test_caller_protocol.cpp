@@ -235,6 +235,42 @@ private slots:
         QCOMPARE(f.form.field->text(), QStringLiteral("0010"));
     }
 
+    // After a look-up closes the caller is the active window again with the keyboard on the
+    // field that follows (or back on the code field when nothing was chosen), whether or not a
+    // window manager would hand it back.
+    void keyboardComesBackToTheCaller_data() {
+        QTest::addColumn<bool>("choose");
+        QTest::newRow("row chosen") << true;
+        QTest::newRow("retorna") << false;
+    }
+    void keyboardComesBackToTheCaller() {
+        QFETCH(bool, choose);
+        Fixture f;
+        f.form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&f.form));
+        f.form.field->setFocus();
+        ScriptedDialogs d;
+        d.onModal = [&](QDialog* dialog) {
+            dialog->show();
+            dialog->activateWindow();
+            if (!QTest::qWaitForWindowActive(dialog))
+                return -1;
+            auto* p = static_cast<Picker*>(dialog);
+            if (choose)
+                QTest::mouseClick(p->okButton(), Qt::LeftButton);
+            else
+                QTest::mouseClick(p->findChild<QPushButton*>(QStringLiteral("retorna")),
+                                  Qt::LeftButton);
+            // The window system's own answer to the closing: the keyboard goes nowhere.
+            QApplication::setActiveWindow(nullptr);
+            return dialog->result();
+        };
+        lookups::openPicker<TT_con_centro>(&f.form, QStringLiteral("E"), f.form.target(), f.t.db());
+        QTRY_COMPARE(QApplication::activeWindow(), &f.form);
+        QTRY_COMPARE(QApplication::focusWidget(),
+                     choose ? static_cast<QWidget*>(f.form.next) : f.form.field);
+    }
+
     void titleClickOrdersAndColours() {
         Fixture f;
         auto p = f.open(QStringLiteral("Z"));

@@ -164,14 +164,78 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(std::runtime_error, w.open());
     }
 
-    // A disk that fills up shows only when the buffered lines go out, at the end.
+    // A disk that fills up shows only when the buffered lines go out, at the end, and the
+    // message says the disk is full.
     void fullDiskRaisesAtTheEnd() {
         if (!QFile::exists(QStringLiteral("/dev/full")))
             QSKIP("no /dev/full here");
         TextReportWriter w(QStringLiteral("/dev/full"), {});
         w.open();
         w.line(QStringLiteral("uma linha"));
-        QVERIFY_THROWS_EXCEPTION(std::runtime_error, w.finish());
+        try {
+            w.finish();
+            QFAIL("a full disk was passed off as written");
+        } catch (const std::runtime_error& e) {
+            QCOMPARE(QString::fromStdString(e.what()),
+                     QStringLiteral("Erro gravando /dev/full: disco cheio"));
+        }
+    }
+
+    // The disk fills up while a report is written: the message says so, and no cut report is
+    // left under the report's name (an earlier complete one stays as it was), nor any part of it.
+    void fullDiskLeavesNoCutReport_data() {
+        QTest::addColumn<qint64>("capacity");
+        QTest::addColumn<bool>("earlier");
+        QTest::newRow("at the header") << qint64(10) << false;
+        QTest::newRow("among the lines") << qint64(1500) << false;
+        QTest::newRow("among the lines, earlier report") << qint64(1500) << true;
+        QTest::newRow("at the last form feed") << qint64(-2) << true;
+    }
+    void fullDiskLeavesNoCutReport() {
+        QFETCH(qint64, capacity);
+        QFETCH(bool, earlier);
+        generic::pasta_sistema = dir_.path();
+        generic::modo_impressao = QStringLiteral("1");
+        const QString path = spoolPath(7, QStringLiteral("CHEIO"));
+        QFile::remove(path);
+        const QString folder = QFileInfo(path).absolutePath();
+        auto write = [&](int lines) {
+            TextReportWriter w(path, {});
+            w.open();
+            for (int i = 0; i < lines; ++i)
+                w.line(QStringLiteral("linha %1").arg(i));
+            w.finish();
+        };
+        QByteArray before;
+        if (earlier) {
+            write(3);
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            before = f.readAll();
+        }
+        // Past everything but the last form feed: 100 lines and their headers.
+        if (capacity == -2) {
+            write(100);
+            capacity = QFileInfo(path).size() - 3;
+            write(3);
+        }
+        printing::simulateFullDiskAfter(capacity);
+        try {
+            write(100);
+            printing::simulateFullDiskAfter(-1);
+            QFAIL("a full disk was passed off as written");
+        } catch (const std::runtime_error& e) {
+            printing::simulateFullDiskAfter(-1);
+            QCOMPARE(QString::fromStdString(e.what()),
+                     QStringLiteral("Erro gravando %1: disco cheio").arg(path));
+        }
+        QCOMPARE(QDir(folder).entryList(QDir::Files),
+                 earlier ? QStringList{QFileInfo(path).fileName()} : QStringList{});
+        if (earlier) {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QCOMPARE(f.readAll(), before);
+        }
     }
 
     void graphicPagesBreakAtFormFeedAndAtTheBottom() {

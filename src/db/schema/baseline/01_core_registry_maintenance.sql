@@ -623,6 +623,15 @@ CREATE TABLE MANTEMPO (
 );
 CREATE INDEX MANTEMPO_SESSAO ON MANTEMPO (T_SESSAO, T_EMP, T_CAR, T_SER);
 
+-- The running programs that keep rows in the scratch tables, each with the moment it was last
+-- seen: the rows of a session not seen for long belong to a program that ended without clearing
+-- them.
+CREATE TABLE DVOSESSAO (
+  SE_SESSAO VARCHAR(40) NOT NULL,
+  SE_VISTA TIMESTAMP NOT NULL,
+  PRIMARY KEY (SE_SESSAO)
+);
+
 -- Driver checklist items and their answers, and pictures of body models.
 CREATE TABLE MANCADCHECK (
   CC_EMP CHAR(3) NOT NULL,
