@@ -86,17 +86,32 @@ Provider& provider() {
     return current ? *current : widgetsProvider();
 }
 
-Answer message(QWidget* parent, const Message& m) {
-    // A box without an owner belongs to the window in use; when it closes, that window gets the
-    // keyboard back, on the field that had it (or the one the caller focused meanwhile).
-    const QPointer<QWidget> focus = QApplication::focusWidget();
-    const QPointer<QWidget> window = focus ? focus->window() : QApplication::activeWindow();
-    const Answer a = provider().message(parent ? parent : window.data(), m);
+namespace {
+
+// The window in use: the one holding the keyboard, else the active one.
+QPointer<QWidget> windowInUse() {
+    const QWidget* focus = QApplication::focusWidget();
+    return focus ? focus->window() : QApplication::activeWindow();
+}
+
+// When a box or a modal form closes, its window gets the keyboard back, on the field that had it
+// (or the one the caller focused meanwhile): a display without a window manager activates
+// nothing by itself.
+void giveKeyboardBack(const QPointer<QWidget>& window) {
     if (window && window->isVisible() && !window->isActiveWindow()) {
         window->activateWindow();
         if (QWidget* f = window->focusWidget())
             f->setFocus(Qt::ActiveWindowFocusReason);
     }
+}
+
+} // namespace
+
+Answer message(QWidget* parent, const Message& m) {
+    // A box without an owner belongs to the window in use.
+    const QPointer<QWidget> window = windowInUse();
+    const Answer a = provider().message(parent ? parent : window.data(), m);
+    giveKeyboardBack(window);
     return a;
 }
 
@@ -131,7 +146,13 @@ QString saveFileName(const QString& caption, const QString& dir, const QString& 
 }
 
 int execModal(QDialog* dialog) {
-    return provider().execModal(dialog);
+    // A look-up moves the focus of its owner's window to the next field while it is open.
+    const QPointer<QWidget> window = dialog->parentWidget()
+                                         ? QPointer<QWidget>(dialog->parentWidget()->window())
+                                         : windowInUse();
+    const int result = provider().execModal(dialog);
+    giveKeyboardBack(window);
+    return result;
 }
 
 void beep() {

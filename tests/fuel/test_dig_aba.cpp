@@ -12,14 +12,17 @@
 #include "fuel/con_abas.h"
 #include "fuel/dig_aba.h"
 #include "fuel_fixture.h"
+#include "lookups/picker.h"
 #include "scripted_dialogs.h"
 #include "test_registry.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTest>
@@ -115,6 +118,8 @@ private slots:
     void vehicleExit_data();
     void vehicleExit();
     void tankAndPumpExits();
+    void fieldTypedAfterALookUp_data();
+    void fieldTypedAfterALookUp();
     void capacitiesAndShares();
     void driverExit();
     void modes_data();
@@ -125,6 +130,7 @@ private slots:
     void vehiclesNotFuelled();
     void lookUpLoadsTheChosenRow();
     void lookUpList();
+    void clientSummaryAndWorkList_data();
     void clientSummaryAndWorkList();
 };
 
@@ -344,6 +350,68 @@ void TestDigAba::tankAndPumpExits() {
                                      "Bomba não classificada para armazenamento de Lubrificante"}));
     for (const char* name : {"ctan", "cbom", "rtan", "rbom"})
         QCOMPARE(text(f, name), QString());
+}
+
+// A tank chosen from its look-up moves the keyboard on to the pump, and the form has it back
+// when the look-up closes, also on a display without a window manager (where nothing else
+// activates it): the pump typed there is checked when it is left, by Enter or by a click, as
+// after a typed tank.
+void TestDigAba::fieldTypedAfterALookUp_data() {
+    QTest::addColumn<QString>("open");
+    QTest::addColumn<bool>("leftByClick");
+    QTest::newRow("typed tank, Enter") << "" << false;
+    QTest::newRow("F4, Enter") << "F4" << false;
+    QTest::newRow("button, Enter") << "button" << false;
+    QTest::newRow("button, click") << "button" << true;
+}
+
+void TestDigAba::fieldTypedAfterALookUp() {
+    QFETCH(QString, open);
+    QFETCH(bool, leftByClick);
+    TestDb t;
+    garage(t.db());
+    ScriptedDialogs d;
+    // Where the keyboard goes when the look-up closes, without a window manager to say.
+    QWidget elsewhere;
+    d.onModal = [&elsewhere](QDialog* dialog) {
+        auto* p = qobject_cast<lookups::Picker*>(dialog);
+        p->show();
+        p->activateWindow();
+        if (!QTest::qWaitForWindowActive(p))
+            return int(QDialog::Rejected);
+        p->grid()->setCurrentIndex(p->model()->index(0, 0));
+        p->OkClick();
+        elsewhere.show();
+        elsewhere.activateWindow();
+        return QTest::qWaitForWindowActive(&elsewhere) ? int(QDialog::Accepted)
+                                                       : int(QDialog::Rejected);
+    };
+    TT_dig_aba f(t.db());
+    f.show();
+    f.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&f));
+    typeAndLeave(f, "dat", "05/03/2024");
+    auto* ctan = child<EditControl>(f, "ctan");
+    auto* cbom = child<EditControl>(f, "cbom");
+    ctan->setFocus();
+    if (open == "F4") {
+        QTest::keyClick(ctan, Qt::Key_F4);
+    } else if (open == "button") {
+        QTest::mouseClick(child<QPushButton>(f, "SpeedButton1"), Qt::LeftButton);
+    } else {
+        QTest::keyClicks(ctan, "1");
+        QTest::keyClick(ctan, Qt::Key_Return);
+    }
+    QCOMPARE(d.modalForms.size(), open.isEmpty() ? 0 : 1);
+    QCOMPARE(text(f, "ctan"), QStringLiteral("001"));
+    QVERIFY(QTest::qWaitForWindowActive(&f, 1000));
+    QCOMPARE(QApplication::focusWidget(), cbom);
+    QTest::keyClicks(cbom, "9");
+    if (leftByClick)
+        QTest::mouseClick(child<QPushButton>(f, "limpar"), Qt::LeftButton);
+    else
+        QTest::keyClick(cbom, Qt::Key_Return);
+    QCOMPARE(d.texts(), QStringList{"Bomba não encontrada"});
 }
 
 // Diesel over the tank, top-up oil over the sump; the ARLA share of this fuelling, then of the
@@ -630,8 +698,25 @@ void TestDigAba::lookUpList() {
     QVERIFY(p.okButton()->isEnabled());
 }
 
-// The client's daily summary (double click on "Data:") and the work list (on "Tipo:").
+// The client's daily summary (double click on "Data:") and the work list (on "Tipo:"), under
+// each display format of dates: the year and month come from the day, not from the field's text.
+void TestDigAba::clientSummaryAndWorkList_data() {
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("dd/MM/yyyy") << "dd/MM/yyyy"
+                                << "05/03/2024";
+    QTest::newRow("MM/dd/yyyy") << "MM/dd/yyyy"
+                                << "03/05/2024";
+}
+
 void TestDigAba::clientSummaryAndWorkList() {
+    QFETCH(QString, format);
+    QFETCH(QString, typed);
+    struct Format {
+        QString kept = generic::formato_data;
+        ~Format() { generic::formato_data = kept; }
+    } keep;
+    generic::formato_data = format;
     TestDb t;
     garage(t.db());
     db::execute(t.db(),
@@ -660,12 +745,12 @@ void TestDigAba::clientSummaryAndWorkList() {
                        q.fixed(2).toString(0) + u' ' + q.text(3) + u' ' + q.text(4);
         return out;
     };
-    typeAndLeave(f, "dat", "05/03/2024");
+    typeAndLeave(f, "dat", typed);
     emit child<DoubleClickLabel>(f, "Label3")->doubleClicked();
     QCOMPARE(d.lastText(), TT_dig_aba::FimDoProcessamento);
     QCOMPARE(summary(), QStringList{"06/03 999 0  "}); // not the client: nothing written
     generic::nome_empresa = QStringLiteral("MIRVA TURISMO");
-    typeAndLeave(f, "dat", "05/03/2024");
+    typeAndLeave(f, "dat", typed);
     emit child<DoubleClickLabel>(f, "Label3")->doubleClicked();
     QCOMPARE(summary(),
              QStringList({"05/03 150 75 3 202403", "06/03 999 0  ", "07/03 80 40 5 202403"}));
