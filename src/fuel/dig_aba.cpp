@@ -774,7 +774,11 @@ void TT_dig_aba::IncluirClick() {
         return;
     ListaTrabalho lista;
     try {
-        incluiAbastecimento(db_, i.linha, i.carreta, i.linha.A_SEQ == sequenciaProposta_, &lista);
+        if (const std::optional<QString> refused = incluiAbastecimento(
+                db_, i.linha, i.carreta, i.linha.A_SEQ == sequenciaProposta_, &lista)) {
+            dialogs::warning(*refused, this);
+            return;
+        }
     } catch (const db::DuplicateKey&) {
         dialogs::error(registry::primaryKeyGuardMessage(Caption, QStringLiteral("MANABAST")), this);
         return;

@@ -542,6 +542,15 @@ void TestDigAba::refusedOrCancelledSaveWritesNothing() {
     QCOMPARE(text(f, "car").trimmed(), QStringLiteral("100"));
     QCOMPARE(value(f, "odi"), fx(100));
     QVERIFY(enabled(f, "incluir"));
+    // The pump checked on its exit, then removed from another workstation: the save finds out.
+    db::execute(t.db(), "DELETE FROM MANBOMBA WHERE B_COD = '001'");
+    d.clear();
+    d.answer(dialogs::Answer::Ok);
+    click(f, "incluir");
+    QCOMPARE(d.lastText(), QStringLiteral("Bomba não encontrada"));
+    QCOMPARE(fixture::count(t.db(), "SELECT COUNT(*) FROM MANABAST"), 0);
+    QCOMPARE(figures(t.db()), before);
+    QCOMPARE(text(f, "cbom"), QStringLiteral("001"));
 }
 
 // Only a privileged user sees the button; the question, then every row of the date goes.
@@ -556,7 +565,7 @@ void TestDigAba::deleteAllOfTheDate() {
         a.A_SEQ = seq;
         a.A_HKM = fx(10);
         a.A_ODI = fx(5);
-        incluiAbastecimento(t.db(), a, "900");
+        QVERIFY(!incluiAbastecimento(t.db(), a, "900"));
     }
     ScriptedDialogs d;
     TT_dig_aba f(t.db());
@@ -627,7 +636,7 @@ void TestDigAba::lookUpLoadsTheChosenRow() {
     a.A_ODI = fx(40);
     for (int seq : {1, 2}) {
         a.A_SEQ = seq;
-        incluiAbastecimento(t.db(), a, QString());
+        QVERIFY(!incluiAbastecimento(t.db(), a, QString()));
     }
     ScriptedDialogs d;
     d.onModal = [](QDialog* dialog) {
