@@ -7,6 +7,7 @@
 #include "core/clock.h"
 #include "core/generic.h"
 #include "core/session.h"
+#include "display_format.h"
 #include "form_driver.h"
 #include "fuel/closed_day.h"
 #include "fuel/con_abas.h"
@@ -721,11 +722,7 @@ void TestDigAba::clientSummaryAndWorkList_data() {
 void TestDigAba::clientSummaryAndWorkList() {
     QFETCH(QString, format);
     QFETCH(QString, typed);
-    struct Format {
-        QString kept = generic::formato_data;
-        ~Format() { generic::formato_data = kept; }
-    } keep;
-    generic::formato_data = format;
+    const fixture::DisplayFormat shown(format);
     TestDb t;
     garage(t.db());
     db::execute(t.db(),

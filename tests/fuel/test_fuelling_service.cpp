@@ -4,6 +4,7 @@
 
 #include "core/clock.h"
 #include "core/generic.h"
+#include "display_format.h"
 #include "form_driver.h"
 #include "fuel/fuel_card_layouts.h"
 #include "fuel/fuelling_service.h"
@@ -310,11 +311,7 @@ private slots:
         QFETCH(QString, format);
         QFETCH(QString, competence);
         QFETCH(QString, day);
-        struct Format {
-            QString kept = generic::formato_data;
-            ~Format() { generic::formato_data = kept; }
-        } keep;
-        generic::formato_data = format;
+        const fixture::DisplayFormat shown(format);
         TestDb t;
         garage(t.db());
         LocalServer server;
