@@ -60,7 +60,8 @@ PostingFigures benchFuelPosting(db::Database& db, qint64 count) {
                 batch.emplace(db);
             }
             fuel::Abastecimento a = fuelling(vehicles, odometers, i, first, seq);
-            fuel::incluiAbastecimento(db, a, QString());
+            if (const auto refused = fuel::incluiAbastecimento(db, a, QString()))
+                throw std::runtime_error(refused->toStdString());
         }
         if (batch)
             batch->commit();

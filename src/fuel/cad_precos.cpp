@@ -182,7 +182,7 @@ void TT_cad_precos::dat1Exit() {
     gravar_->setEnabled(false);
     if (!t1_->isEnabled())
         return;
-    const QDate inicio = maintenance::dataDoCampo(dat1_->text());
+    const QDate inicio = dat1_->date();
     if (!inicio.isValid())
         return;
     if (const std::optional<QString> refused = criticaInicio(db_, inicio)) {
@@ -205,7 +205,7 @@ void TT_cad_precos::AlterarClick() {
 
 Vigencia TT_cad_precos::shown() const {
     Vigencia v;
-    v.P_DAT1 = maintenance::dataDoCampo(dat1_->text());
+    v.P_DAT1 = dat1_->date();
     for (std::size_t i = 0; i < precos_.size(); ++i)
         v.precos[i] = precos_[i]->value();
     return v;

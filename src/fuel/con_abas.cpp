@@ -150,7 +150,7 @@ TT_con_abas::TT_con_abas(db::Database& db, QWidget* parent)
 }
 
 FiltroAbastecimentos TT_con_abas::filter() const {
-    return {maintenance::dataDoCampo(dat_->text()),
+    return {dat_->date(),
             generic::cod_empresa.trimmed(),
             consolidar_->isChecked(),
             tan1_->text(),

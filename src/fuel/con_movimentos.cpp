@@ -151,9 +151,8 @@ void MovementLookup::addCodeField(const QString& name, const QString& caption, i
 }
 
 FiltroMovimentos MovementLookup::filter() const {
-    return {generic::cod_empresa.trimmed(), maintenance::dataDoCampo(dat1_->text()),
-            maintenance::dataDoCampo(dat2_->text()), code_ ? code_->text() : QString(),
-            code2_ ? code2_->text() : QString()};
+    return {generic::cod_empresa.trimmed(), dat1_->date(), dat2_->date(),
+            code_ ? code_->text() : QString(), code2_ ? code2_->text() : QString()};
 }
 
 std::optional<lookups::ListRequest> MovementLookup::listFor(int column) {

@@ -20,7 +20,6 @@
 #include "lookups/con_tanque.h"
 #include "lookups/picker.h"
 #include "lookups/tanks_pumps.h"
-#include "maintenance/form_grid.h"
 #include "registry/catalogue_form.h"
 #include "registry/con_veic.h"
 #include "registry/form_parts.h"
@@ -347,7 +346,7 @@ void TT_dig_aba::showEvent(QShowEvent* event) {
 }
 
 QDate TT_dig_aba::data() const {
-    return maintenance::dataDoCampo(dat_->text());
+    return dat_->date();
 }
 
 QString TT_dig_aba::veiculo() const {
@@ -775,7 +774,11 @@ void TT_dig_aba::IncluirClick() {
         return;
     ListaTrabalho lista;
     try {
-        incluiAbastecimento(db_, i.linha, i.carreta, i.linha.A_SEQ == sequenciaProposta_, &lista);
+        if (const std::optional<QString> refused = incluiAbastecimento(
+                db_, i.linha, i.carreta, i.linha.A_SEQ == sequenciaProposta_, &lista)) {
+            dialogs::warning(*refused, this);
+            return;
+        }
     } catch (const db::DuplicateKey&) {
         dialogs::error(registry::primaryKeyGuardMessage(Caption, QStringLiteral("MANABAST")), this);
         return;
@@ -854,13 +857,13 @@ void TT_dig_aba::Label3DblClick() {
         return;
     const QString empresa = generic::cod_empresa.trimmed();
     for (const KmDieselDia& d : somasPorDia(db_, empresa, data())) {
-        dat_->setText(maintenance::textoData(d.dia));
+        dat_->setDate(d.dia);
         hqu_->setValue(d.km);
         odi_->setValue(d.diesel);
         rep_->setValue(d.reposicao);
         // The year and month of the date in the field.
-        const QString typed = dat_->text();
-        atualizaKmDiesel(db_, empresa, generic::nome_empresa, d, typed.mid(6, 4) + typed.mid(3, 2));
+        atualizaKmDiesel(db_, empresa, generic::nome_empresa, d,
+                         dat_->date().toString(QStringLiteral("yyyyMM")));
         breathe();
     }
     dialogs::information(FimDoProcessamento, this);
@@ -881,7 +884,7 @@ void TT_dig_aba::openLookUp() {
 }
 
 void TT_dig_aba::escolhido(const EscolhaAbastecimento& e) {
-    dat_->setText(maintenance::textoData(e.A_DAT));
+    dat_->setDate(e.A_DAT);
     ctan_->setText(e.A_DTA);
     cbom_->setText(e.A_DBO);
     rtan_->setText(e.A_RTA);

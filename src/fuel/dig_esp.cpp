@@ -101,7 +101,7 @@ void TT_dig_esp::closeEvent(QCloseEvent* event) {
 void TT_dig_esp::lookUp() {
     incluir_->setEnabled(false);
     alterar_->setEnabled(false);
-    const QDate d = maintenance::dataDoCampo(dat_->text());
+    const QDate d = dat_->date();
     if (!d.isValid() || car_->text().trimmed().isEmpty())
         return;
     if (const std::optional<Fixed> km =
@@ -147,8 +147,7 @@ void TT_dig_esp::IncluirClick() {
 void TT_dig_esp::AlterarClick() {
     if (!alterar_->isEnabled())
         return;
-    excluiKmEspecial(db_, generic::cod_empresa.trimmed(), maintenance::dataDoCampo(dat_->text()),
-                     car_->text(), km_);
+    excluiKmEspecial(db_, generic::cod_empresa.trimmed(), dat_->date(), car_->text(), km_);
     LimparClick();
 }
 

@@ -125,7 +125,7 @@ void DailyEntryForm::run(const std::function<void()>& handler) {
 }
 
 QDate DailyEntryForm::day() const {
-    return maintenance::dataDoCampo(dat_->text());
+    return dat_->date();
 }
 
 QString DailyEntryForm::codeText() const {

@@ -86,7 +86,7 @@ void TT_dig_troca_hodometro::showEvent(QShowEvent* event) {
 void TT_dig_troca_hodometro::procuraChave() {
     incluir_->setEnabled(false);
     excluir_->setEnabled(false);
-    const QDate d = maintenance::dataDoCampo(dat_->text());
+    const QDate d = dat_->date();
     if (!d.isValid() || car_->text().trimmed().isEmpty())
         return;
     if (const std::optional<TrocaHodometro> t =
@@ -132,8 +132,8 @@ void TT_dig_troca_hodometro::BitBtn2Click() {
 void TT_dig_troca_hodometro::IncluirClick() {
     if (!incluir_->isEnabled() || !generic::confirma_operacao(generic::Inclusao))
         return;
-    TrocaHodometro t{generic::cod_empresa.trimmed(), maintenance::dataDoCampo(dat_->text()),
-                     car_->text().trimmed(), hod_->value(), 0};
+    TrocaHodometro t{generic::cod_empresa.trimmed(), dat_->date(), car_->text().trimmed(),
+                     hod_->value(), 0};
     if (const std::optional<QString> refusal = incluiTrocaHodometro(db_, t)) {
         dialogs::warning(*refusal, this);
         procuraChave();
@@ -145,8 +145,7 @@ void TT_dig_troca_hodometro::IncluirClick() {
 void TT_dig_troca_hodometro::ExcluirClick() {
     if (!excluir_->isEnabled() || !generic::confirma_operacao(generic::Exclusao))
         return;
-    excluiTrocaHodometro(db_, generic::cod_empresa.trimmed(),
-                         maintenance::dataDoCampo(dat_->text()), car_->text());
+    excluiTrocaHodometro(db_, generic::cod_empresa.trimmed(), dat_->date(), car_->text());
     LimparClick();
 }
 

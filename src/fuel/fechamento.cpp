@@ -222,7 +222,7 @@ void TT_fechamento::FormActivate() {
 
 void TT_fechamento::datExit() {
     reabrir_->setEnabled(false);
-    const QDate d = maintenance::dataDoCampo(dat_->text());
+    const QDate d = dat_->date();
     fechar_->setEnabled(d.isValid());
     des_dat_->clear();
     if (!d.isValid())
@@ -234,7 +234,7 @@ void TT_fechamento::datExit() {
 
 ParametrosFechamento TT_fechamento::parametros() const {
     return {generic::cod_empresa.trimmed(),
-            maintenance::dataDoCampo(dat_->text()),
+            dat_->date(),
             generic::almoxarifado_atual.trimmed(),
             toler1_->value(),
             toler2_->value(),
@@ -344,7 +344,7 @@ void TT_fechamento::ConfirmaReaberturaClick() {
         sen2_->setFocus();
         return;
     }
-    reabreDia(db_, generic::cod_empresa.trimmed(), maintenance::dataDoCampo(dat_->text()));
+    reabreDia(db_, generic::cod_empresa.trimmed(), dat_->date());
     hidePanels();
     datExit();
 }

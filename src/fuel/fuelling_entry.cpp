@@ -7,6 +7,10 @@
 #include "db/query.h"
 #include "db/transaction.h"
 #include "fuel/ledger.h"
+#include "lookups/tanks_pumps.h"
+#include "registry/vehicles.h"
+
+#include <tuple>
 
 namespace fuel {
 
@@ -43,9 +47,33 @@ void lockTanks(db::Database& db, const Abastecimento& a, bool posting) {
         travaTanque(db, t);
 }
 
-void post(db::Database& db, const Abastecimento& a, const QString& carreta, ListaTrabalho* lista) {
+// Every code the row names, read again inside the writing transaction: the form's exits may have
+// been passed by or be stale (another workstation may have changed the registry meanwhile).
+std::optional<QString> recusaReferencias(db::Database& db, const Abastecimento& a) {
+    db::Query v(db);
+    v.exec(QStringLiteral("SELECT C_CON FROM MANCARRO WHERE C_COD = ?"), {codigoVeiculo(a.A_CAR)});
+    if (!v.next())
+        return registry::VehicleNotFound;
+    if (v.text(0) != u"A")
+        return VeiculoNaoAtivo;
+    for (const auto& [code, tank, product] :
+         {std::tuple{a.A_DTA, true, lookups::Diesel}, std::tuple{a.A_DBO, false, lookups::Diesel},
+          std::tuple{a.A_RTA, true, lookups::Lubricant},
+          std::tuple{a.A_RBO, false, lookups::Lubricant}})
+        if (auto refused = tank ? lookups::checkTank(db, code, product)
+                                : lookups::checkPump(db, code, product))
+            return refused;
+    if (!a.A_MOT.trimmed().isEmpty() && !leMotorista(db, a.A_MOT))
+        return MotoristaNaoEncontrado;
+    return std::nullopt;
+}
+
+std::optional<QString> post(db::Database& db, const Abastecimento& a, const QString& carreta,
+                            ListaTrabalho* lista) {
     db::Transaction tx(db);
     lockTanks(db, a, true);
+    if (auto refused = recusaReferencias(db, a))
+        return refused;
     insereAbastecimento(db, a);
     const MovimentoKm m{a.A_EMP, a.A_CAR, carretaPostavel(carreta), a.A_HKM, a.A_HFI, a.A_HIN,
                         a.A_ODI, a.A_REP};
@@ -61,6 +89,7 @@ void post(db::Database& db, const Abastecimento& a, const QString& carreta, List
     lancaKmVeiculo(db, m);
     lancaKmComponentes(db, m);
     tx.commit();
+    return std::nullopt;
 }
 
 } // namespace
@@ -261,17 +290,19 @@ void completaHodometro(Inclusao& i) {
         a.A_HKM = padrao * a.A_ODI;
 }
 
-void incluiAbastecimento(db::Database& db, Abastecimento& a, const QString& carreta, bool renumerar,
-                         ListaTrabalho* lista) {
+std::optional<QString> incluiAbastecimento(db::Database& db, Abastecimento& a,
+                                           const QString& carreta, bool renumerar,
+                                           ListaTrabalho* lista) {
     // A clash can only come from another workstation saving the same vehicle and day meanwhile;
     // the row goes in first, so the retry has nothing else to undo.
     for (int attempt = 0;; ++attempt) {
         try {
             ListaTrabalho trabalho;
-            post(db, a, carreta, lista ? &trabalho : nullptr);
+            if (auto refused = post(db, a, carreta, lista ? &trabalho : nullptr))
+                return refused;
             if (lista)
                 *lista = trabalho;
-            return;
+            return std::nullopt;
         } catch (const db::DuplicateKey&) {
             if (!renumerar || attempt >= 20 || db.inTransaction())
                 throw;

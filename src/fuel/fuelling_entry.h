@@ -104,9 +104,13 @@ void completaHodometro(Inclusao& i);
 // The save, in one transaction: the MANABAST row, the km plan, the tank and pump postings, the
 // vehicle and the components. When `renumerar` is set (the proposed sequence was kept) a
 // sequence taken meanwhile by another workstation moves the row to the next free one, written
-// back into `a.A_SEQ`; otherwise the clash raises db::DuplicateKey.
-void incluiAbastecimento(db::Database& db, Abastecimento& a, const QString& carreta,
-                         bool renumerar = false, ListaTrabalho* lista = nullptr);
+// back into `a.A_SEQ`; otherwise the clash raises db::DuplicateKey. The vehicle (active), the
+// tanks and pumps (each of its product) and the driver are read again first: one missing or
+// unsuitable refuses the save with the entry's message for it, and nothing is written.
+[[nodiscard]] std::optional<QString> incluiAbastecimento(db::Database& db, Abastecimento& a,
+                                                         const QString& carreta,
+                                                         bool renumerar = false,
+                                                         ListaTrabalho* lista = nullptr);
 
 // The deletion of a loaded row, in one transaction: the row, the tank and pump postings it made
 // (by its stored codes and litres), then its km. False, with nothing changed, when the row is no

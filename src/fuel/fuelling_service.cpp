@@ -74,6 +74,10 @@ QUrl urlDaConsulta(const ServicoAbastecimento& s, const QString& inicio, const Q
     return url;
 }
 
+QString momentoDaConsulta(const QDate& dia, const QString& hora) {
+    return dia.toString(QStringLiteral("dd/MM/yyyy")) + u' ' + hora;
+}
+
 std::optional<QByteArray> consultaServico(const ServicoAbastecimento& s, const QUrl& url,
                                           QString* erro) {
     QNetworkAccessManager manager;

@@ -50,6 +50,9 @@ QUrl urlDoServico(const QString& host);
 
 // The request: GET /SvWebSincronizaAbastecimentos?token&data_inicio&data_fim&formato=json.
 QUrl urlDaConsulta(const ServicoAbastecimento& s, const QString& inicio, const QString& fim);
+// A moment of the period as the service reads it, "dd/mm/yyyy hh:mm", whatever the display
+// format of dates.
+QString momentoDaConsulta(const QDate& dia, const QString& hora);
 
 // One GET on a local event loop. Nothing (with FalhaAcesso in *erro) when the transport fails,
 // the server answers an HTTP error, the wait runs out or the answer passes the limit.

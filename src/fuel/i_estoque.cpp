@@ -250,11 +250,11 @@ void TT_I_estoque::FormActivate() {
 }
 
 void TT_I_estoque::datExit() {
-    const bool typed = maintenance::dataDoCampo(dat_->text()).isValid();
+    const bool typed = dat_->date().isValid();
     procurar_->setEnabled(typed);
     fechar_->setEnabled(typed);
     // What was loaded belongs to the day it was loaded for.
-    if (loadedDay_.isValid() && maintenance::dataDoCampo(dat_->text()) != loadedDay_) {
+    if (loadedDay_.isValid() && dat_->date() != loadedDay_) {
         loaded_ = {};
         loadedDay_ = {};
         clearGrid();
@@ -321,7 +321,7 @@ void TT_I_estoque::ProcurarClick() {
         return;
     }
     generic::almoxarifado_atual = almox_->currentText().left(3);
-    const QDate dia = maintenance::dataDoCampo(dat_->text());
+    const QDate dia = dat_->date();
     const QStringList fechados =
         itensFechados(db_, generic::almoxarifado_atual.str(), dia, items());
     if (!fechados.isEmpty()) {
@@ -351,7 +351,7 @@ void TT_I_estoque::FecharClick() {
     g.empresa = generic::cod_empresa.trimmed();
     g.almox = generic::almoxarifado_atual.trimmed();
     g.requisitante = requester_->code();
-    g.dia = loadedDay_.isValid() ? loadedDay_ : maintenance::dataDoCampo(dat_->text());
+    g.dia = loadedDay_.isValid() ? loadedDay_ : dat_->date();
     g.movimento = loaded_;
     g.itens = items();
     g.centros = costCentres();

@@ -103,7 +103,7 @@ void TT_i_km::FormActivate() {
 }
 
 void TT_i_km::compExit() {
-    const bool data = maintenance::dataDoCampo(comp_->text()).isValid();
+    const bool data = comp_->date().isValid();
     incluir_->setEnabled(data);
     excluir_->setEnabled(data);
 }
@@ -121,7 +121,7 @@ void TT_i_km::mostra(const ResultadoKmDiario& r, const QString& fim) {
 }
 
 void TT_i_km::IncluirClick() {
-    const QDate d = maintenance::dataDoCampo(comp_->text());
+    const QDate d = comp_->date();
     if (!incluir_->isEnabled() || !d.isValid())
         return;
     rl_->setValue(0);
@@ -137,7 +137,7 @@ void TT_i_km::IncluirClick() {
 }
 
 void TT_i_km::ExcluirClick() {
-    const QDate d = maintenance::dataDoCampo(comp_->text());
+    const QDate d = comp_->date();
     if (!excluir_->isEnabled() || !d.isValid())
         return;
     rl_->setValue(0);

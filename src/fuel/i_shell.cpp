@@ -242,8 +242,7 @@ void TT_i_shell::closeEvent(QCloseEvent* event) {
 
 void TT_i_shell::periodoExit() {
     incluir_->setEnabled(false);
-    if (!maintenance::dataDoCampo(comp_->text()).isValid() ||
-        tan_.campo->text().trimmed().isEmpty())
+    if (!comp_->date().isValid() || tan_.campo->text().trimmed().isEmpty())
         return;
     if (blank(dat1_->text()))
         dat1_->setText(comp_->text());
@@ -336,7 +335,7 @@ void TT_i_shell::IncluirClick() {
                                     : LayoutCartao::GtFrota2;
     o.empresa = generic::cod_empresa.trimmed();
     o.nomeEmpresa = generic::nome_empresa;
-    o.competencia = maintenance::dataDoCampo(comp_->text());
+    o.competencia = comp_->date();
     o.tanque = tan_.campo->text().trimmed();
     if (!reposicao_->isHidden()) {
         o.tanqueReposicao = rtan_.campo->text().trimmed();
@@ -345,8 +344,8 @@ void TT_i_shell::IncluirClick() {
     o.integraHodometro = integ1_->isChecked();
     o.integraAbastecimento = integ2_->isChecked();
     o.gravar = gravar_->isChecked();
-    const QDate d1 = maintenance::dataDoCampo(dat1_->text());
-    const QDate d2 = maintenance::dataDoCampo(dat2_->text());
+    const QDate d1 = dat1_->date();
+    const QDate d2 = dat2_->date();
     o.inicio = d1.toString(QStringLiteral("yyyyMMdd")) + hor1_->text();
     o.fim = d2.toString(QStringLiteral("yyyyMMdd")) + hor2_->text();
     rejeitados_->clear();

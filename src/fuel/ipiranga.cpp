@@ -198,8 +198,8 @@ void TT_ipiranga::IncluirClick() {
     QString erro;
     const std::optional<QByteArray> answer =
         consultaServico(*c.servico,
-                        urlDaConsulta(*c.servico, dat1_->text() + u' ' + hor1_->text(),
-                                      dat2_->text() + u' ' + hor2_->text()),
+                        urlDaConsulta(*c.servico, momentoDaConsulta(dat1_->date(), hor1_->text()),
+                                      momentoDaConsulta(dat2_->date(), hor2_->text())),
                         &erro);
     if (!answer) {
         status_->clear();
@@ -226,9 +226,8 @@ void TT_ipiranga::IncluirClick() {
                   QStringLiteral("   Inconsistentes: ") + QString::number(inconsistentes));
     if (gravar_->isChecked()) {
         mostraStatus(QStringLiteral("Gravando..."));
-        gravaLinhasServico(db_, generic::cod_empresa.trimmed(),
-                           maintenance::dataDoCampo(comp_->text()), tan_.campo->text().trimmed(),
-                           bom_.campo->text().trimmed(), r.linhas);
+        gravaLinhasServico(db_, generic::cod_empresa.trimmed(), comp_->date(),
+                           tan_.campo->text().trimmed(), bom_.campo->text().trimmed(), r.linhas);
     }
     mostraLinhas(r.linhas);
     status_->clear();

@@ -481,8 +481,8 @@ void TT_dig_serv::daaExit() {
 
 // The rule of simultaneous requests, for a request typed or loaded.
 void TT_dig_serv::verificaData() {
-    const std::optional<QString> recusa = recusaDataSolicitacao(
-        db_, p_.OSS, ose_->value(), dataDoCampo(daa_->text()), car_->text().trimmed());
+    const std::optional<QString> recusa =
+        recusaDataSolicitacao(db_, p_.OSS, ose_->value(), daa_->date(), car_->text().trimmed());
     if (!recusa)
         return;
     dialogs::warning(*recusa, this);
@@ -516,7 +516,7 @@ void TT_dig_serv::carExit() {
         }
     }
     if (!car_->text().trimmed().isEmpty())
-        cha_->setValue(kmChassiNaData(db_, car_->text(), dataDoCampo(daa_->text())));
+        cha_->setValue(kmChassiNaData(db_, car_->text(), daa_->date()));
     verificaData();
 }
 
@@ -635,7 +635,7 @@ void TT_dig_serv::FecharClick() {
               QStringLiteral("Informe o Número de Ordem do Veículo"), car_}},
             this))
         return;
-    if (!dataDoCampo(daa_->text()).isValid()) {
+    if (!daa_->date().isValid()) {
         dialogs::warning(QStringLiteral("Informe a data da Solicitação"), this);
         daa_->setFocus();
         return;
@@ -645,7 +645,7 @@ void TT_dig_serv::FecharClick() {
     CabecalhoOS c;
     c.M_EMP = generic::cod_empresa;
     c.M_OSE = ose_->value();
-    c.M_DAB = dataDoCampo(daa_->text());
+    c.M_DAB = daa_->date();
     c.M_HAB = hoa_->text();
     c.M_TIP = tip_->currentIndex();
     c.M_REV = rev_->text();
@@ -657,7 +657,7 @@ void TT_dig_serv::FecharClick() {
     c.M_MOT = mot_->text();
     c.M_LIN = lin_->text();
     c.M_NRECL = reclama1_->value();
-    c.M_DRECL = dataDoCampo(reclama2_->text());
+    c.M_DRECL = reclama2_->date();
     const qint64 proposto = c.M_OSE;
     const ResultadoGravacao r = gravaSolicitacao(db_, c, defeitos_, numeroProposto_);
     if (!r.gravado) {

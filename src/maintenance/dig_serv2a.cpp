@@ -720,7 +720,7 @@ void TT_dig_serv2a::carExit() {
 }
 
 void TT_dig_serv2a::daaExit(TDataEdit* field) {
-    const QDate d = dataDoCampo(field->text());
+    const QDate d = field->date();
     if (d.isValid() && d > Clock::today()) {
         dialogs::warning(QStringLiteral("Data informada maior que a data atual !"), this);
         field->setText(TDataEdit::Blank);
@@ -738,7 +738,7 @@ void TT_dig_serv2a::regraOrdemAberta() {
         return;
     const QString crlf = QStringLiteral("\r\n");
     if (p_.OSS == u"N") {
-        const QDate dia = dataDoCampo(daa_->text());
+        const QDate dia = daa_->date();
         if (!dia.isValid())
             return;
         const std::optional<qint64> outra = ordemAbertaDoVeiculo(db_, veiculo, numero, dia);
@@ -838,7 +838,7 @@ CabecalhoOS TT_dig_serv2a::cabecalhoDoForm() const {
     c.M_OSE = ose_->value();
     c.M_SIT = situacao_->text();
     c.M_NAT = nat1_->isChecked() ? QStringLiteral("P") : QStringLiteral("I");
-    c.M_DAB = dataDoCampo(daa_->text());
+    c.M_DAB = daa_->date();
     c.M_HAB = hoa_->text();
     c.M_TIP = tip_->currentIndex();
     c.M_REV = rev_->text();
@@ -1118,9 +1118,9 @@ void TT_dig_serv2a::incluiServicoClick() {
     ServicoOS s;
     s.E_SER = cod_->text().trimmed();
     s.E_DES = desCod_->text();
-    s.E_DIN = dataDoCampo(d1_->text());
+    s.E_DIN = d1_->date();
     s.E_HIN = h1_->text();
-    s.E_DFI = dataDoCampo(d2_->text());
+    s.E_DFI = d2_->date();
     s.E_HFI = h2_->text();
     s.E_TIP = tip3_->currentIndex();
     s.aplicaPlano = acao_->currentIndex() != 1;
@@ -1178,9 +1178,8 @@ void TT_dig_serv2a::incluiExecutanteClick() {
         dialogs::warning(*recusa, this);
         return;
     }
-    ordem_.executantes.append({ExecutanteAvulso, exeCod_->text(), exeDe1_->text(),
-                               dataDoCampo(exeD1_->text()), exeH1_->text(),
-                               dataDoCampo(exeD2_->text()), exeH2_->text(), false});
+    ordem_.executantes.append({ExecutanteAvulso, exeCod_->text(), exeDe1_->text(), exeD1_->date(),
+                               exeH1_->text(), exeD2_->date(), exeH2_->text(), false});
     mostraLinhas();
     exeCod_->setText(QString());
     exeDe1_->clear();
@@ -1310,7 +1309,7 @@ void TT_dig_serv2a::FechamentoClick() {
     ordem_.cabecalho = cabecalhoDoForm();
     Fechamento f;
     f.total = fecha1_->isChecked();
-    f.data = dataDoCampo(daf_->text());
+    f.data = daf_->date();
     f.hora = hof_->text();
     f.numeroAutomatico = numeroProposto_;
     f.P_ZER = p_.ZER == u"S";

@@ -1,6 +1,5 @@
 #include "maintenance/form_grid.h"
 
-#include "controls/dataedit.h"
 #include "core/generic.h"
 #include "lookups/picker.h"
 #include "lookups/rows_model.h"
@@ -11,10 +10,6 @@ namespace maintenance {
 
 QString textoData(const QDate& date) {
     return generic::texto_data(date);
-}
-
-QDate dataDoCampo(const QString& text) {
-    return TDataEdit::read(text).value_or(QDate());
 }
 
 namespace {

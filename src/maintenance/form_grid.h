@@ -14,9 +14,6 @@ namespace maintenance {
 
 // A date as the grids show it (the display format); blank for an invalid date.
 QString textoData(const QDate& date);
-// The date a date field's text holds, read in the display format's order as the date control
-// reads it; invalid when it is blank or not a date. Prefer TDataEdit::date().
-QDate dataDoCampo(const QString& text);
 
 // A read-only grid of the catalogue forms: fixed titles, rows of texts, one sort column chosen by
 // a title click (its title coloured), and the current row's texts.

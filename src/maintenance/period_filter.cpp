@@ -16,8 +16,8 @@ namespace maintenance {
 FiltroConsultaOS PeriodFilter::filtro() const {
     FiltroConsultaOS f;
     f.empresa = generic::cod_empresa;
-    f.dat1 = dataDoCampo(dat1->text());
-    f.dat2 = dataDoCampo(dat2->text());
+    f.dat1 = dat1->date();
+    f.dat2 = dat2->date();
     f.car1 = car1->text();
     f.car2 = car2->text();
     return f;

@@ -87,7 +87,8 @@ void TestConcurrentPostings::eightWorkstations() {
                         a.A_HFI = a.A_HIN + a.A_HKM;
                     }
                     a.A_SEQ = proximaSequencia(station, a.A_EMP, a.A_CAR, a.A_DAT);
-                    incluiAbastecimento(station, a, QString(), true);
+                    if (const auto refused = incluiAbastecimento(station, a, QString(), true))
+                        throw std::runtime_error(refused->toStdString());
                     QMutexLocker lock(&mutex);
                     posted.append(a);
                 }

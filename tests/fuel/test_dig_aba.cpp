@@ -7,19 +7,23 @@
 #include "core/clock.h"
 #include "core/generic.h"
 #include "core/session.h"
+#include "display_format.h"
 #include "form_driver.h"
 #include "fuel/closed_day.h"
 #include "fuel/con_abas.h"
 #include "fuel/dig_aba.h"
 #include "fuel_fixture.h"
+#include "lookups/picker.h"
 #include "scripted_dialogs.h"
 #include "test_registry.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTest>
@@ -115,6 +119,8 @@ private slots:
     void vehicleExit_data();
     void vehicleExit();
     void tankAndPumpExits();
+    void fieldTypedAfterALookUp_data();
+    void fieldTypedAfterALookUp();
     void capacitiesAndShares();
     void driverExit();
     void modes_data();
@@ -125,6 +131,7 @@ private slots:
     void vehiclesNotFuelled();
     void lookUpLoadsTheChosenRow();
     void lookUpList();
+    void clientSummaryAndWorkList_data();
     void clientSummaryAndWorkList();
 };
 
@@ -346,6 +353,68 @@ void TestDigAba::tankAndPumpExits() {
         QCOMPARE(text(f, name), QString());
 }
 
+// A tank chosen from its look-up moves the keyboard on to the pump, and the form has it back
+// when the look-up closes, also on a display without a window manager (where nothing else
+// activates it): the pump typed there is checked when it is left, by Enter or by a click, as
+// after a typed tank.
+void TestDigAba::fieldTypedAfterALookUp_data() {
+    QTest::addColumn<QString>("open");
+    QTest::addColumn<bool>("leftByClick");
+    QTest::newRow("typed tank, Enter") << "" << false;
+    QTest::newRow("F4, Enter") << "F4" << false;
+    QTest::newRow("button, Enter") << "button" << false;
+    QTest::newRow("button, click") << "button" << true;
+}
+
+void TestDigAba::fieldTypedAfterALookUp() {
+    QFETCH(QString, open);
+    QFETCH(bool, leftByClick);
+    TestDb t;
+    garage(t.db());
+    ScriptedDialogs d;
+    // Where the keyboard goes when the look-up closes, without a window manager to say.
+    QWidget elsewhere;
+    d.onModal = [&elsewhere](QDialog* dialog) {
+        auto* p = qobject_cast<lookups::Picker*>(dialog);
+        p->show();
+        p->activateWindow();
+        if (!QTest::qWaitForWindowActive(p))
+            return int(QDialog::Rejected);
+        p->grid()->setCurrentIndex(p->model()->index(0, 0));
+        p->OkClick();
+        elsewhere.show();
+        elsewhere.activateWindow();
+        return QTest::qWaitForWindowActive(&elsewhere) ? int(QDialog::Accepted)
+                                                       : int(QDialog::Rejected);
+    };
+    TT_dig_aba f(t.db());
+    f.show();
+    f.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&f));
+    typeAndLeave(f, "dat", "05/03/2024");
+    auto* ctan = child<EditControl>(f, "ctan");
+    auto* cbom = child<EditControl>(f, "cbom");
+    ctan->setFocus();
+    if (open == "F4") {
+        QTest::keyClick(ctan, Qt::Key_F4);
+    } else if (open == "button") {
+        QTest::mouseClick(child<QPushButton>(f, "SpeedButton1"), Qt::LeftButton);
+    } else {
+        QTest::keyClicks(ctan, "1");
+        QTest::keyClick(ctan, Qt::Key_Return);
+    }
+    QCOMPARE(d.modalForms.size(), open.isEmpty() ? 0 : 1);
+    QCOMPARE(text(f, "ctan"), QStringLiteral("001"));
+    QVERIFY(QTest::qWaitForWindowActive(&f, 1000));
+    QCOMPARE(QApplication::focusWidget(), cbom);
+    QTest::keyClicks(cbom, "9");
+    if (leftByClick)
+        QTest::mouseClick(child<QPushButton>(f, "limpar"), Qt::LeftButton);
+    else
+        QTest::keyClick(cbom, Qt::Key_Return);
+    QCOMPARE(d.texts(), QStringList{"Bomba não encontrada"});
+}
+
 // Diesel over the tank, top-up oil over the sump; the ARLA share of this fuelling, then of the
 // day's diesel; the km lost against the standard.
 void TestDigAba::capacitiesAndShares() {
@@ -474,6 +543,15 @@ void TestDigAba::refusedOrCancelledSaveWritesNothing() {
     QCOMPARE(text(f, "car").trimmed(), QStringLiteral("100"));
     QCOMPARE(value(f, "odi"), fx(100));
     QVERIFY(enabled(f, "incluir"));
+    // The pump checked on its exit, then removed from another workstation: the save finds out.
+    db::execute(t.db(), "DELETE FROM MANBOMBA WHERE B_COD = '001'");
+    d.clear();
+    d.answer(dialogs::Answer::Ok);
+    click(f, "incluir");
+    QCOMPARE(d.lastText(), QStringLiteral("Bomba não encontrada"));
+    QCOMPARE(fixture::count(t.db(), "SELECT COUNT(*) FROM MANABAST"), 0);
+    QCOMPARE(figures(t.db()), before);
+    QCOMPARE(text(f, "cbom"), QStringLiteral("001"));
 }
 
 // Only a privileged user sees the button; the question, then every row of the date goes.
@@ -488,7 +566,7 @@ void TestDigAba::deleteAllOfTheDate() {
         a.A_SEQ = seq;
         a.A_HKM = fx(10);
         a.A_ODI = fx(5);
-        incluiAbastecimento(t.db(), a, "900");
+        QVERIFY(!incluiAbastecimento(t.db(), a, "900"));
     }
     ScriptedDialogs d;
     TT_dig_aba f(t.db());
@@ -559,7 +637,7 @@ void TestDigAba::lookUpLoadsTheChosenRow() {
     a.A_ODI = fx(40);
     for (int seq : {1, 2}) {
         a.A_SEQ = seq;
-        incluiAbastecimento(t.db(), a, QString());
+        QVERIFY(!incluiAbastecimento(t.db(), a, QString()));
     }
     ScriptedDialogs d;
     d.onModal = [](QDialog* dialog) {
@@ -630,8 +708,21 @@ void TestDigAba::lookUpList() {
     QVERIFY(p.okButton()->isEnabled());
 }
 
-// The client's daily summary (double click on "Data:") and the work list (on "Tipo:").
+// The client's daily summary (double click on "Data:") and the work list (on "Tipo:"), under
+// each display format of dates: the year and month come from the day, not from the field's text.
+void TestDigAba::clientSummaryAndWorkList_data() {
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("dd/MM/yyyy") << "dd/MM/yyyy"
+                                << "05/03/2024";
+    QTest::newRow("MM/dd/yyyy") << "MM/dd/yyyy"
+                                << "03/05/2024";
+}
+
 void TestDigAba::clientSummaryAndWorkList() {
+    QFETCH(QString, format);
+    QFETCH(QString, typed);
+    const fixture::DisplayFormat shown(format);
     TestDb t;
     garage(t.db());
     db::execute(t.db(),
@@ -660,12 +751,12 @@ void TestDigAba::clientSummaryAndWorkList() {
                        q.fixed(2).toString(0) + u' ' + q.text(3) + u' ' + q.text(4);
         return out;
     };
-    typeAndLeave(f, "dat", "05/03/2024");
+    typeAndLeave(f, "dat", typed);
     emit child<DoubleClickLabel>(f, "Label3")->doubleClicked();
     QCOMPARE(d.lastText(), TT_dig_aba::FimDoProcessamento);
     QCOMPARE(summary(), QStringList{"06/03 999 0  "}); // not the client: nothing written
     generic::nome_empresa = QStringLiteral("MIRVA TURISMO");
-    typeAndLeave(f, "dat", "05/03/2024");
+    typeAndLeave(f, "dat", typed);
     emit child<DoubleClickLabel>(f, "Label3")->doubleClicked();
     QCOMPARE(summary(),
              QStringList({"05/03 150 75 3 202403", "06/03 999 0  ", "07/03 80 40 5 202403"}));

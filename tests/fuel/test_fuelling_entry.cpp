@@ -11,6 +11,7 @@
 
 #include <QTemporaryDir>
 #include <QTest>
+#include <map>
 
 using namespace fuel;
 using fixture::fx;
@@ -54,6 +55,8 @@ private slots:
     void initialOdometerProposal();
     void averagesAndArla();
     void saveAndDeleteOneFuelling();
+    void saveChecksItsReferencesAgain_data();
+    void saveChecksItsReferencesAgain();
     void deleteOfARowGoneMeanwhile();
     void proposedSequenceTakenMeanwhile();
     void deleteAllOfADay();
@@ -267,6 +270,8 @@ void TestFuellingEntry::saveAndDeleteOneFuelling() {
     fixture::component(t.db(), "001", "M1", 1, "100", 50);
     fixture::tank(t.db(), "001", "D");
     fixture::tank(t.db(), "002", "L");
+    fixture::pump(t.db(), "001", "D");
+    fixture::pump(t.db(), "002", "L");
     fixture::tankDay(t.db(), "001", Day.addDays(-1), 0, 1000, 0);
     fixture::tankDay(t.db(), "001", Day.addDays(2), 1000, 0, 50);
     Abastecimento a = row("100", 1, 300, 1300, 120);
@@ -275,7 +280,7 @@ void TestFuellingEntry::saveAndDeleteOneFuelling() {
     a.A_REP = fx(2);
     a.A_HOR = QStringLiteral("07:30");
     ListaTrabalho lista;
-    incluiAbastecimento(t.db(), a, QString(), false, &lista);
+    QVERIFY(!incluiAbastecimento(t.db(), a, QString(), false, &lista));
     QCOMPARE(lista, QStringList{"010 M "});
     QCOMPARE(leAbastecimento(t.db(), "001", Day, "100", 1).value(), [&] {
         Abastecimento stored = a;
@@ -306,6 +311,89 @@ void TestFuellingEntry::saveAndDeleteOneFuelling() {
     QCOMPARE(fixture::ledgerBreaks(t.db()), QString());
 }
 
+// Whatever the form let through, the save reads every code it writes again inside its
+// transaction: a missing or unsuitable one refuses the save with the form's message and nothing
+// is written (no row, no ledger or pump reading, no counter moved).
+void TestFuellingEntry::saveChecksItsReferencesAgain_data() {
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("refusal");
+    QTest::newRow("all there") << ""
+                               << ""
+                               << "";
+    QTest::newRow("vehicle missing") << "A_CAR"
+                                     << "777"
+                                     << "Veículo não encontrado";
+    QTest::newRow("vehicle not active") << "A_CAR"
+                                        << "300"
+                                        << "Veículo não encontra-se Ativo";
+    QTest::newRow("diesel tank missing") << "A_DTA"
+                                         << "009"
+                                         << "Tanque não encontrado";
+    QTest::newRow("diesel tank of lubricant")
+        << "A_DTA"
+        << "002"
+        << "Tanque não classificado para armazenamento de Diesel";
+    QTest::newRow("diesel pump 1, not 001") << "A_DBO"
+                                            << "1"
+                                            << "Bomba não encontrada";
+    QTest::newRow("diesel pump of lubricant")
+        << "A_DBO"
+        << "002"
+        << "Bomba não classificada para armazenamento de Diesel";
+    QTest::newRow("top-up tank missing") << "A_RTA"
+                                         << "2"
+                                         << "Tanque não encontrado";
+    QTest::newRow("top-up pump of diesel")
+        << "A_RBO"
+        << "001"
+        << "Bomba não classificada para armazenamento de Lubrificante";
+    QTest::newRow("driver missing") << "A_MOT"
+                                    << "000999"
+                                    << "Motorista não encontrado";
+}
+
+void TestFuellingEntry::saveChecksItsReferencesAgain() {
+    QFETCH(QString, column);
+    QFETCH(QString, code);
+    QFETCH(QString, refusal);
+    TestDb t;
+    fixture::chassis(t.db());
+    fixture::vehicle(t.db(), {.cod = "100", .km = 1000, .mca = 10, .mme = 1});
+    fixture::vehicle(t.db(), {.cod = "300", .km = 100, .con = "V"});
+    fixture::tank(t.db(), "001", "D");
+    fixture::tank(t.db(), "002", "L");
+    fixture::pump(t.db(), "001", "D");
+    fixture::pump(t.db(), "002", "L");
+    fixture::functionRow(t.db());
+    fixture::driver(t.db(), "001", "000123", "MOTORISTA A", 2);
+    Abastecimento a = row("100", 1, 300, 1300, 120);
+    a.A_DTA = a.A_DBO = QStringLiteral("001");
+    a.A_RTA = a.A_RBO = QStringLiteral("002");
+    a.A_REP = fx(2);
+    a.A_MOT = QStringLiteral("000123");
+    const std::map<QString, QString*> columns{{"A_CAR", &a.A_CAR}, {"A_DTA", &a.A_DTA},
+                                              {"A_DBO", &a.A_DBO}, {"A_RTA", &a.A_RTA},
+                                              {"A_RBO", &a.A_RBO}, {"A_MOT", &a.A_MOT}};
+    if (!column.isEmpty())
+        *columns.at(column) = code;
+    const std::optional<QString> refused = incluiAbastecimento(t.db(), a, QString());
+    QCOMPARE(refused.value_or(QString()), refusal);
+    const qint64 written = refusal.isEmpty() ? 1 : 0;
+    QCOMPARE(fixture::count(t.db(), "SELECT COUNT(*) FROM MANABAST"), written);
+    QCOMPARE(fixture::count(t.db(), "SELECT COUNT(*) FROM MANMOVBO"), 2 * written);
+    QCOMPARE(fixture::count(t.db(), "SELECT COUNT(*) FROM MANMOVTA"), 2 * written);
+    QCOMPARE(fixture::vehicleCounters(t.db(), "100"), refusal.isEmpty()
+                                                          ? QStringLiteral("1300.0/130.0/3.0")
+                                                          : QStringLiteral("1000.0/10.0/1.0"));
+    if (refusal.isEmpty())
+        QVERIFY(excluiAbastecimento(t.db(), a, QString()));
+    // No pump reading of a pump the registry does not hold, saved or deleted.
+    QCOMPARE(fixture::count(t.db(), "SELECT COUNT(*) FROM MANMOVBO WHERE M_BOM NOT IN "
+                                    "(SELECT B_COD FROM MANBOMBA)"),
+             0);
+}
+
 // A row deleted from another workstation meanwhile is not taken back a second time.
 void TestFuellingEntry::deleteOfARowGoneMeanwhile() {
     TestDb t;
@@ -313,7 +401,7 @@ void TestFuellingEntry::deleteOfARowGoneMeanwhile() {
     fixture::tank(t.db(), "001", "D");
     Abastecimento a = row("100", 1, 0, 0, 50);
     a.A_DTA = QStringLiteral("001");
-    incluiAbastecimento(t.db(), a, QString());
+    QVERIFY(!incluiAbastecimento(t.db(), a, QString()));
     QVERIFY(excluiAbastecimento(t.db(), a, QString()));
     QVERIFY(!excluiAbastecimento(t.db(), a, QString()));
     QCOMPARE(fixture::tankLedger(t.db(), "001"), QStringList{"05/03 0.0 0.0 0.0"});
@@ -328,9 +416,10 @@ void TestFuellingEntry::proposedSequenceTakenMeanwhile() {
     insereAbastecimento(t.db(), row("100", 1));
     insereAbastecimento(t.db(), row("100", 2));
     Abastecimento a = row("100", 1, 0, 0, 40);
-    QVERIFY_THROWS_EXCEPTION(db::DuplicateKey, incluiAbastecimento(t.db(), a, QString(), false));
+    QVERIFY_THROWS_EXCEPTION(db::DuplicateKey,
+                             (void)incluiAbastecimento(t.db(), a, QString(), false));
     QCOMPARE(fixture::vehicleCounters(t.db(), "100"), QStringLiteral("1000.0/0.0/0.0"));
-    incluiAbastecimento(t.db(), a, QString(), true);
+    QVERIFY(!incluiAbastecimento(t.db(), a, QString(), true));
     QCOMPARE(a.A_SEQ, 3);
     QCOMPARE(leAbastecimento(t.db(), "001", Day, "100", 3)->A_ODI, fx(40));
     QCOMPARE(fixture::vehicleCounters(t.db(), "100"), QStringLiteral("1000.0/40.0/0.0"));
@@ -345,13 +434,13 @@ void TestFuellingEntry::deleteAllOfADay() {
     fixture::vehicle(t.db(), {.cod = "200", .km = 2000});
     fixture::vehicle(t.db(), {.cod = "900", .km = 500});
     Abastecimento a = row("100", 1, 10, 0, 5);
-    incluiAbastecimento(t.db(), a, "900");
+    QVERIFY(!incluiAbastecimento(t.db(), a, "900"));
     Abastecimento b = row("200", 1, 20, 0, 5);
-    incluiAbastecimento(t.db(), b, QString());
+    QVERIFY(!incluiAbastecimento(t.db(), b, QString()));
     Abastecimento c = row("200", 2, 30, 0, 5);
-    incluiAbastecimento(t.db(), c, QString());
+    QVERIFY(!incluiAbastecimento(t.db(), c, QString()));
     Abastecimento other = row("200", 1, 40, 0, 5, Day.addDays(1));
-    incluiAbastecimento(t.db(), other, QString());
+    QVERIFY(!incluiAbastecimento(t.db(), other, QString()));
     QCOMPARE(excluiAbastecimentosDoDia(t.db(), "001", Day, "ANA"), -1);
     QCOMPARE(fixture::count(t.db(), "SELECT COUNT(*) FROM MANABAST"), 4);
     QStringList seen;

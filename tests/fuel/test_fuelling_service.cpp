@@ -4,6 +4,7 @@
 
 #include "core/clock.h"
 #include "core/generic.h"
+#include "display_format.h"
 #include "form_driver.h"
 #include "fuel/fuel_card_layouts.h"
 #include "fuel/fuelling_service.h"
@@ -292,9 +293,25 @@ private slots:
         QCOMPARE(erro, FalhaAcesso);
     }
 
-    // The form: period and codes enable "&Integrar"; a dry run lists and counts and writes
+    // The form: period and codes enable "&Integrar"; the period goes to the service as
+    // dd/mm/yyyy whatever the display format of dates; a dry run lists and counts and writes
     // nothing; the service's refusal is shown instead of the closing message.
+    void form_data() {
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QString>("competence");
+        QTest::addColumn<QString>("day");
+        QTest::newRow("dd/MM/yyyy") << "dd/MM/yyyy"
+                                    << "20/05/2024"
+                                    << "19/05/2024";
+        QTest::newRow("MM/dd/yyyy") << "MM/dd/yyyy"
+                                    << "05/20/2024"
+                                    << "05/19/2024";
+    }
     void form() {
+        QFETCH(QString, format);
+        QFETCH(QString, competence);
+        QFETCH(QString, day);
+        const fixture::DisplayFormat shown(format);
         TestDb t;
         garage(t.db());
         LocalServer server;
@@ -313,15 +330,17 @@ private slots:
         TT_ipiranga form(t.db());
         form.show();
         QCOMPARE(fixture::text(form, "hor1"), QString("00:00"));
-        fixture::typeAndLeave(form, "comp", "20/05/2024");
+        fixture::typeAndLeave(form, "comp", competence);
         fixture::typeAndLeave(form, "tan", "001");
         fixture::typeAndLeave(form, "bom", "001");
         QVERIFY(!fixture::enabled(form, "Incluir"));
-        fixture::typeAndLeave(form, "dat1", "19/05/2024");
-        fixture::typeAndLeave(form, "dat2", "19/05/2024");
+        fixture::typeAndLeave(form, "dat1", day);
+        fixture::typeAndLeave(form, "dat2", day);
         QVERIFY(fixture::enabled(form, "Incluir"));
         fixture::click(form, "Incluir");
         QCOMPARE(d.texts(), QStringList{TT_ipiranga::FimDoProcesso});
+        QVERIFY(server.requests.value(0).contains(
+            "&data_inicio=19/05/2024%2000:00&data_fim=19/05/2024%2023:59&"));
         QCOMPARE(child<QLabel>(form, "total")->text(),
                  QString("Total de Abastecimentos (litros): 50.5 "));
         QCOMPARE(child<QLabel>(form, "qtd")->text(), QString("Carros ok: 1   Inconsistentes: 1"));
@@ -335,6 +354,8 @@ private slots:
         d.clear();
         fixture::click(form, "Incluir");
         QCOMPARE(fixture::count(t.db(), "SELECT COUNT(*) FROM MANABAST"), 2);
+        QCOMPARE(fixture::count(t.db(), "SELECT COUNT(*) FROM MANABAST WHERE A_DAT = ?", {Comp}),
+                 1);
 
         server.body = answer({}, "002", "Periodo invalido");
         d.clear();

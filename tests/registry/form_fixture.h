@@ -1,5 +1,6 @@
 #pragma once
 
+#include "display_format.h"
 #include "registry_fixture.h"
 #include "scripted_dialogs.h"
 #include "test_db.h"
@@ -42,13 +43,6 @@ struct FormSession {
         Session::instance().setSelector({});
         Session::instance().setCompanyList({});
     }
-};
-
-// The display date format for one test, put back however the test ends.
-struct DisplayFormat {
-    const QString kept = generic::formato_data;
-    explicit DisplayFormat(const QString& format) { generic::formato_data = format; }
-    ~DisplayFormat() { generic::formato_data = kept; }
 };
 
 // Rows "format" and "typed": 4 March 2024 as a user types it under each display format.

@@ -194,8 +194,7 @@ Tdvo_revisao::Tdvo_revisao(db::Database& db, QWidget* parent)
     // The buttons wait for the first date in `dat` (or in `dat1`, for the work orders); nothing
     // disables them again.
     setEnabling([this] {
-        datTyped_ = datTyped_ || ::maintenance::dataDoCampo(dat_->text()).isValid() ||
-                    ::maintenance::dataDoCampo(dat1_->text()).isValid();
+        datTyped_ = datTyped_ || dat_->date().isValid() || dat1_->date().isValid();
         return datTyped_;
     });
     setFirstField(dat_);
