@@ -32,7 +32,9 @@
 #include <QStandardPaths>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTest>
+#include <QVBoxLayout>
 #include <algorithm>
 #include <functional>
 #include <memory>
@@ -217,9 +219,11 @@ private slots:
                                   .arg(page, nameOf(b))
                                   .arg(pressed.count());
                 w->setFocus(Qt::OtherFocusReason);
-                if (b->isDefault() != wasDefault.value(b))
-                    faults << QStringLiteral("%1, %2: the mark stays after the focus left")
-                                  .arg(page, nameOf(b));
+                for (QPushButton* other : buttons)
+                    if (other->isDefault() != wasDefault.value(other))
+                        faults << QStringLiteral("%1, %2: left %3 %4 the default")
+                                      .arg(page, nameOf(b), nameOf(other),
+                                           other->isDefault() ? "as" : "no longer");
             }
         });
         faults.removeDuplicates();
@@ -300,6 +304,32 @@ private slots:
         const QStringList faults =
             clashes(w, panel, [&](const Action& a) { return shown->isAncestorOf(a.widget); });
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("\n    "))));
+    }
+
+    // In a grid cell being edited Esc cancels the edit and leaves the form open.
+    void escInAnEditedCellCancelsTheEdit() {
+        QDialog form;
+        auto* grid = new QTableWidget(2, 2, &form);
+        auto* sair = new QPushButton(QStringLiteral("&Sair"), &form);
+        auto* layout = new QVBoxLayout(&form);
+        layout->addWidget(grid);
+        layout->addWidget(sair);
+        QSignalSpy pressed(sair, &QAbstractButton::clicked);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        grid->setFocus();
+        grid->setItem(0, 0, new QTableWidgetItem(QStringLiteral("1")));
+        grid->editItem(grid->item(0, 0));
+        QWidget* editor = QApplication::focusWidget();
+        QVERIFY(editor && grid->isAncestorOf(editor));
+        QTest::keyClick(editor, Qt::Key_Escape);
+        QCOMPARE(pressed.count(), 0);
+        QVERIFY(form.isVisible());
+        QVERIFY(!grid->isAncestorOf(QApplication::focusWidget()) ||
+                QApplication::focusWidget() == grid);
+        // Out of the cell Esc is "&Sair" again.
+        QTest::keyClick(grid, Qt::Key_Escape);
+        QCOMPARE(pressed.count(), 1);
     }
 
     // Enter on the release password of the daily closing and of its reopening confirms it.
@@ -402,7 +432,7 @@ private slots:
         QWidget* form =
             app::FormRegistry::instance().longLived(QStringLiteral("TT_dig_aba"), &in.desk->window);
         QVERIFY(form && form->isVisible());
-        QVERIFY(QTest::qWaitForWindowActive(form));
+        QTRY_VERIFY(QApplication::activeWindow() == form);
         in.dialogs.clear();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
         QCOMPARE(in.dialogs.shown.size(), 1);
