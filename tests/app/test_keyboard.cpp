@@ -61,11 +61,12 @@ struct MainConnection {
     bool opened = false;
 };
 
-// A registered form open and active over a main window, on the small garage.
+// A registered form open and active over a main window, on the small garage `t` (the forms are
+// only looked at and left, so one garage serves them all).
 struct OpenForm {
-    explicit OpenForm(const QString& name) {
+    OpenForm(const QString& name, TestDb& garage)
+        : t(garage) {
         fixture::resetState();
-        fixture::garage(t.db());
         generic::cod_empresa = QStringLiteral("001");
         generic::nome_empresa = QStringLiteral("VIACAO PRIMEIRA");
         owner.show();
@@ -79,7 +80,7 @@ struct OpenForm {
         settle();
     }
     ~OpenForm() { form.reset(); }
-    TestDb t;
+    TestDb& t;
     MainConnection main{t};
     ScriptedDialogs dialogs;
     QMainWindow owner;
@@ -170,7 +171,10 @@ private slots:
     void initTestCase() {
         QStandardPaths::setTestModeEnabled(true);
         app::registerForms();
+        garage_ = std::make_unique<TestDb>();
+        fixture::garage(garage_->db());
     }
+    void cleanupTestCase() { garage_.reset(); }
     void cleanup() { app::help::setOpener({}); }
 
     void everyForm_data() {
@@ -186,7 +190,7 @@ private slots:
     void enterPressesTheFocusedButton_data() { everyForm_data(); }
     void enterPressesTheFocusedButton() {
         QFETCH(QString, form);
-        OpenForm f(form);
+        OpenForm f(form, *garage_);
         QVERIFY(f.main.opened && f.form && f.active);
         QWidget* w = f.form.get();
         QList<QPushButton*> buttons;
@@ -235,7 +239,7 @@ private slots:
     void escActsAsSair_data() { everyForm_data(); }
     void escActsAsSair() {
         QFETCH(QString, form);
-        OpenForm f(form);
+        OpenForm f(form, *garage_);
         QVERIFY(f.main.opened && f.form && f.active);
         QWidget* w = f.form.get();
         QAbstractButton* sair = keyboardrules::exitButtonOf(w);
@@ -263,7 +267,7 @@ private slots:
     void noActionsShareAnAltLetter_data() { everyForm_data(); }
     void noActionsShareAnAltLetter() {
         QFETCH(QString, form);
-        OpenForm f(form);
+        OpenForm f(form, *garage_);
         QVERIFY(f.main.opened && f.form);
         QStringList faults;
         forEachPage(f.form.get(), [&](const QString& page) {
@@ -293,7 +297,7 @@ private slots:
         QFETCH(QString, form);
         QFETCH(QString, panel);
         QFETCH(QString, body);
-        OpenForm f(form);
+        OpenForm f(form, *garage_);
         QVERIFY(f.main.opened && f.form);
         QWidget* w = f.form.get();
         auto* shown = fixture::child<QWidget>(*w, panel);
@@ -348,7 +352,7 @@ private slots:
         QFETCH(QString, panel);
         QFETCH(QString, field);
         QFETCH(QString, button);
-        OpenForm f(QStringLiteral("TT_fechamento"));
+        OpenForm f(QStringLiteral("TT_fechamento"), *garage_);
         QVERIFY(f.main.opened && f.form && f.active);
         QWidget* w = f.form.get();
         fixture::child<QWidget>(*w, panel)->show();
@@ -439,6 +443,9 @@ private slots:
         QVERIFY(in.dialogs.lastText().startsWith(app::help::NoBrowser));
         form->hide();
     }
+
+private:
+    std::unique_ptr<TestDb> garage_;
 };
 
 DARVO_TEST(TestKeyboard)
