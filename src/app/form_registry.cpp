@@ -1,5 +1,6 @@
 #include "app/form_registry.h"
 
+#include "app/help.h"
 #include "core/dialogs.h"
 
 #include <QDialog>
@@ -37,6 +38,14 @@ QDialog* asDialog(QWidget* form, QWidget* owner) {
     return dialog;
 }
 
+// F1 in a form with no help of its own opens the help of the menu it is opened from.
+QWidget* withHelp(QWidget* form, const QString& formName) {
+    if (!form->property(help::Property).isValid())
+        if (const int context = help::formContext(formName); context != help::Contents)
+            form->setProperty(help::Property, context);
+    return form;
+}
+
 } // namespace
 
 FormRegistry& FormRegistry::instance() {
@@ -69,7 +78,7 @@ QWidget* FormRegistry::longLived(const QString& formName, QWidget* owner) {
     if (!it->instance) {
         // A copy: a form's constructor may register forms of its own and move the table.
         const Factory factory = it->factory;
-        QWidget* form = factory(owner);
+        QWidget* form = withHelp(factory(owner), formName);
         if (!form->isWindow())
             form->setWindowFlags(form->windowFlags() | Qt::Window);
         // Closing hides it; the instance and what it holds stay for the next use.
@@ -95,7 +104,7 @@ int FormRegistry::runModal(const QString& formName, QWidget* owner) {
     if (it == forms_.constEnd())
         return -1;
     const Factory factory = it->factory;
-    QDialog* dialog = asDialog(factory(owner), owner);
+    QDialog* dialog = asDialog(withHelp(factory(owner), formName), owner);
     FreeOnExit guard(dialog);
     return dialogs::execModal(dialog);
 }

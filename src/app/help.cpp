@@ -1,5 +1,6 @@
 #include "app/help.h"
 
+#include "app/menu_table.h"
 #include "core/dialogs.h"
 
 #include <QApplication>
@@ -73,6 +74,18 @@ int contextOf(const QWidget* widget) {
         const QVariant v = w->property(Property);
         if (v.isValid())
             return v.toInt();
+    }
+    return Contents;
+}
+
+int formContext(const QString& formName) {
+    for (const MenuEntry& e : menuTable()) {
+        if (e.form != formName)
+            continue;
+        for (const MenuEntry* m = &e; m;
+             m = m->parent.isEmpty() ? nullptr : findMenuEntry(m->parent))
+            if (m->helpContext)
+                return m->helpContext;
     }
     return Contents;
 }

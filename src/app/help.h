@@ -37,6 +37,8 @@ inline const QString NoBrowser =
                    "computador.\nAs páginas da ajuda estão em:\n");
 // The context of a widget: its own, or the nearest ancestor's; Contents when none has one.
 int contextOf(const QWidget* widget);
+// The context of a form: that of the menu it is opened from; Contents when no menu opens it.
+int formContext(const QString& formName);
 } // namespace help
 
 // Opens the help page of a context; when no browser takes it, tells the user where the pages are.

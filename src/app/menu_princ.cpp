@@ -5,6 +5,7 @@
 #include "app/login.h"
 #include "app/main_menu.h"
 #include "app/self_update.h"
+#include "controls/keyboard_rules.h"
 #include "controls/textedit.h"
 #include "core/dialogs.h"
 #include "core/generic.h"
@@ -117,6 +118,8 @@ TMenuPrinc::TMenuPrinc(db::Database& db, QWidget* parent)
     auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
     connect(f1, &QShortcut::activated, this,
             [] { openHelp(help::contextOf(QApplication::focusWidget())); });
+    // F1 in the forms too.
+    keyboardrules::setHelpKey([](QWidget* focus) { openHelp(help::contextOf(focus)); });
 
     buildStatusBar();
 
@@ -130,6 +133,7 @@ TMenuPrinc::TMenuPrinc(db::Database& db, QWidget* parent)
 
 TMenuPrinc::~TMenuPrinc() {
     Session::instance().setSelector({});
+    keyboardrules::setHelpKey({});
 }
 
 void TMenuPrinc::buildLoginPanel(QWidget* central) {

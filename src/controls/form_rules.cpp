@@ -3,6 +3,7 @@
 #include "controls/currencyedit.h"
 #include "controls/edit_control.h"
 #include "controls/intedit.h"
+#include "controls/keyboard_rules.h"
 #include "controls/textedit.h"
 
 #include <QAbstractScrollArea>
@@ -360,6 +361,7 @@ void install() {
         return;
     rules = new Rules(qApp);
     qApp->installEventFilter(rules);
+    qApp->installEventFilter(keyboardrules::create(qApp));
 }
 
 } // namespace formrules

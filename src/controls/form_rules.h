@@ -15,7 +15,8 @@ class QWidget;
 //   that owns it (else on the screen), and never larger than the screen;
 // - F4 or Alt+Down in a field opens the picker of the "..." button beside it;
 // - a click in an empty masked field (dates, times, supplier codes) puts the cursor on the first
-//   position of the mask.
+//   position of the mask;
+// - Enter, Esc and F1 as keyboard_rules.h says.
 namespace formrules {
 
 // The longest text a field can hold: its mask with every position filled (digits as "0",

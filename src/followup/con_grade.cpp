@@ -100,9 +100,9 @@ Tdvo_grade::Tdvo_grade(bool workOrders, const QString& formName, const QString& 
 
     auto* top = new QHBoxLayout;
     eventos_ = radioBox(this, QStringLiteral(" Evento "),
-                        {{QStringLiteral("p1"), QStringLiteral("&Procedente")},
-                         {QStringLiteral("p2"), QStringLiteral("&Improcedente")},
-                         {QStringLiteral("p3"), QStringLiteral("&Sem Ocorrência")},
+                        {{QStringLiteral("p1"), QStringLiteral("Proce&dente")},
+                         {QStringLiteral("p2"), QStringLiteral("I&mprocedente")},
+                         {QStringLiteral("p3"), QStringLiteral("Sem Ocorrê&ncia")},
                          {QStringLiteral("p4"), QStringLiteral("Todos")}},
                         evento_);
     evento_->button(3)->setChecked(true);

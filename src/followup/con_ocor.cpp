@@ -63,9 +63,9 @@ TT_con_ocor::TT_con_ocor(db::Database& db, QWidget* parent)
     g->addWidget(oco2_, 1, 7);
     top->addWidget(filtro);
     top->addWidget(radioBox(this, QStringLiteral(" Evento "),
-                            {{QStringLiteral("p1"), QStringLiteral("&Procedente")},
-                             {QStringLiteral("p2"), QStringLiteral("&Improcedente")},
-                             {QStringLiteral("p3"), QStringLiteral("&Sem Ocorrência")}},
+                            {{QStringLiteral("p1"), QStringLiteral("Proce&dente")},
+                             {QStringLiteral("p2"), QStringLiteral("I&mprocedente")},
+                             {QStringLiteral("p3"), QStringLiteral("Sem Ocorrê&ncia")}},
                             evento_));
     top->addWidget(radioBox(this, QStringLiteral(" Tipo "),
                             {{QStringLiteral("b1"), QStringLiteral("Largando")},

@@ -103,9 +103,9 @@ TT_dig_ocor::TT_dig_ocor(db::Database& db, QWidget* parent)
     tipo_->button(3)->setVisible(false);
     middle->addWidget(tipos);
     middle->addWidget(radios(QStringLiteral(" Quanto ao Evento... "),
-                             {{QStringLiteral("p1"), QStringLiteral("&Procedente")},
-                              {QStringLiteral("p2"), QStringLiteral("&Improcedente")},
-                              {QStringLiteral("p3"), QStringLiteral("&Sem Ocorrência")}},
+                             {{QStringLiteral("p1"), QStringLiteral("Proce&dente")},
+                              {QStringLiteral("p2"), QStringLiteral("I&mprocedente")},
+                              {QStringLiteral("p3"), QStringLiteral("Sem Ocorrê&ncia")}},
                              evento_));
     layout->addLayout(middle);
 

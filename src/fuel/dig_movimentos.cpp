@@ -340,7 +340,7 @@ TT_dig_odom::TT_dig_odom(db::Database& db, QWidget* parent)
     fin_ = decimal(QStringLiteral("fin"), QStringLiteral("Saldo Final:"), saldo, 1);
     for (TCurrencyEdit* e : {car_, ini_, fin_})
         e->setEnabled(false);
-    saldos_ = named(new QPushButton(QStringLiteral("&Saldos"), this), QStringLiteral("saldos"));
+    saldos_ = named(new QPushButton(QStringLiteral("Sal&dos"), this), QStringLiteral("saldos"));
     saldos_->setEnabled(false);
     finish(saldos_);
 

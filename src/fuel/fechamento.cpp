@@ -160,6 +160,8 @@ TT_fechamento::TT_fechamento(db::Database& db, QWidget* parent)
         frame->hide();
         layout->addWidget(frame);
         connect(x, &QPushButton::clicked, this, &TT_fechamento::hidePanels);
+        // Enter on the password confirms it.
+        connect(field, &QLineEdit::returnPressed, ok, &QPushButton::click);
         return std::pair{frame, ok};
     };
     auto [status, liberar] = passwordPanel(

@@ -189,7 +189,7 @@ TT_i_shell::TT_i_shell(db::Database& db, QWidget* parent)
     const QList<QPushButton*> b =
         importparts::faixaBotoes(this, outer,
                                  {{QStringLiteral("&Integrar"), QStringLiteral("Incluir")},
-                                  {QStringLiteral("&Imprimir"), QStringLiteral("Imprimir")},
+                                  {QStringLiteral("Im&primir"), QStringLiteral("Imprimir")},
                                   {QStringLiteral("&Limpar"), QStringLiteral("Limpar")},
                                   {QStringLiteral("&Sair"), QStringLiteral("Sair")}});
     incluir_ = b.at(0);

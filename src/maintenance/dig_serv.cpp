@@ -235,7 +235,7 @@ TT_dig_serv::TT_dig_serv(db::Database& db, QWidget* parent)
     serLabel_ = new QLabel(QStringLiteral("Serviço/Agregado:"), telaImp_);
     ser_ = code(telaImp_, QStringLiteral("ser"), 3);
     auto* imprimir =
-        named(new QPushButton(QStringLiteral("&Imprimir"), telaImp_), QStringLiteral("imprimir"));
+        named(new QPushButton(QStringLiteral("Im&primir"), telaImp_), QStringLiteral("imprimir"));
     auto* cancelar =
         named(new QPushButton(QStringLiteral("&Cancelar"), telaImp_), QStringLiteral("cancelar"));
     li->addWidget(new QLabel(QStringLiteral("Quantidade de Vias:"), telaImp_));

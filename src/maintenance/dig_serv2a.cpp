@@ -357,7 +357,7 @@ TT_dig_serv2a::TT_dig_serv2a(db::Database& db, QWidget* parent)
     fecha1_->setChecked(true);
     daf_ = named(new TDataEdit(fechamento_), QStringLiteral("daf"));
     hof_ = named(new THoraEdit(fechamento_), QStringLiteral("hof"));
-    auto* bitBtn6 = button(fechamento_, QStringLiteral("BitBtn6"), QStringLiteral("&Fechamento"));
+    auto* bitBtn6 = button(fechamento_, QStringLiteral("BitBtn6"), QStringLiteral("F&echamento"));
     auto* fechaX = button(fechamento_, QStringLiteral("fecha_x"), QStringLiteral("x"));
     lf->addWidget(fecha1_);
     lf->addWidget(fecha2_);
@@ -374,7 +374,7 @@ TT_dig_serv2a::TT_dig_serv2a(db::Database& db, QWidget* parent)
     auto* li = new QHBoxLayout(telaImp_);
     vias_ = named(new TIntEdit(telaImp_), QStringLiteral("vias"));
     vias_->setMaxLength(1);
-    auto* imprimir = button(telaImp_, QStringLiteral("imprimir"), QStringLiteral("&Imprimir"));
+    auto* imprimir = button(telaImp_, QStringLiteral("imprimir"), QStringLiteral("Im&primir"));
     auto* visualizar =
         button(telaImp_, QStringLiteral("visualizar"), QStringLiteral("&Visualizar"));
     auto* impX = button(telaImp_, QStringLiteral("imp_x"), QStringLiteral("x"));

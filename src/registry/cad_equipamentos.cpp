@@ -82,7 +82,7 @@ TT_cad_equipamentos::TT_cad_equipamentos(db::Database& db, QWidget* parent)
     incluir_ = button("&Incluir", "incluir", buttons_);
     excluir_ = button("&Excluir", "excluir", buttons_);
     auto* limpar = button("&Limpar", "limpar", buttons_);
-    imprimir2_ = button("&Imprimir...", "Imprimir2", buttons_);
+    imprimir2_ = button("Im&primir...", "Imprimir2", buttons_);
     for (QPushButton* b : {incluir_, excluir_, limpar, imprimir2_})
         row->addWidget(b);
     layout->addWidget(buttons_);

@@ -77,7 +77,7 @@ MonitoringRegisterForm::MonitoringRegisterForm(MonitoringKindId kind, db::Databa
     incluir_ = button("&Incluir", "incluir", buttons_);
     excluir_ = button("&Excluir", "excluir", buttons_);
     auto* procurar = button("Alo&Cação...", "procurar", buttons_);
-    auto* imprimir = button("&Imprimir...", "Imprimir2", buttons_);
+    auto* imprimir = button("Im&primir...", "Imprimir2", buttons_);
     auto* limpar = button("&Limpar", "limpar", buttons_);
     for (QPushButton* b : {incluir_, excluir_, procurar, imprimir, limpar})
         row->addWidget(b);

@@ -36,8 +36,8 @@ Tdvo_ocor::Tdvo_ocor(db::Database& db, QWidget* parent)
     evento_ = options(
         QStringLiteral("evento"), QStringLiteral(" Evento "),
         {QStringLiteral("p1"), QStringLiteral("p2"), QStringLiteral("p3"), QStringLiteral("p4")},
-        {QStringLiteral("&Procedente"), QStringLiteral("&Improcedente"),
-         QStringLiteral("&Sem Ocorrência"), QStringLiteral("Todos")},
+        {QStringLiteral("Proce&dente"), QStringLiteral("I&mprocedente"),
+         QStringLiteral("Sem Ocorrê&ncia"), QStringLiteral("Todos")},
         3, top, 0, 1);
     tipo_ = options(QStringLiteral("tipo"), QStringLiteral(" Tipo "),
                     {QStringLiteral("b1"), QStringLiteral("b2"), QStringLiteral("b3"),

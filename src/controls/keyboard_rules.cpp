@@ -1,0 +1,150 @@
+#include "controls/keyboard_rules.h"
+
+#include "controls/form_rules.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QPointer>
+#include <QPushButton>
+
+namespace keyboardrules {
+
+namespace {
+
+std::function<void(QWidget*)>& helpKey() {
+    static std::function<void(QWidget*)> f;
+    return f;
+}
+
+// The key alone (the keypad's own keys count as plain).
+bool plain(const QKeyEvent* key, int which) {
+    return key->key() == which && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+}
+
+bool isEnter(const QKeyEvent* key) {
+    return plain(key, Qt::Key_Return) || plain(key, Qt::Key_Enter);
+}
+
+// A key is answered once, where it arrives first: at the focused control, or at the window when
+// nothing in it has the focus.
+QWidget* arrivingAt(QObject* watched) {
+    auto* w = qobject_cast<QWidget*>(watched);
+    if (!w || !(w == QApplication::focusWidget() || w->isWindow()))
+        return nullptr;
+    return formrules::appliesTo(w->window()) ? w : nullptr;
+}
+
+// A cell being edited keeps Esc to cancel the edit: its editor lies inside the grid's viewport.
+bool editingACell(const QWidget* w) {
+    for (const QWidget* p = w; p && !p->isWindow(); p = p->parentWidget())
+        if (auto* view = qobject_cast<const QAbstractItemView*>(p->parentWidget()))
+            if (p == view->viewport())
+                return w != p;
+    return false;
+}
+
+class Rules : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        switch (event->type()) {
+        case QEvent::KeyPress:
+            return keyPress(watched, static_cast<QKeyEvent*>(event));
+        case QEvent::FocusIn:
+            if (auto* b = qobject_cast<QPushButton*>(watched))
+                mark(b);
+            break;
+        case QEvent::FocusOut:
+            if (watched == marked_ &&
+                static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
+                unmark();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    bool keyPress(QObject* watched, const QKeyEvent* key) {
+        if (isEnter(key)) {
+            auto* b = qobject_cast<QPushButton*>(watched);
+            if (!b || !formrules::appliesTo(b->window()))
+                return false;
+            // Holding Enter down presses once.
+            if (!key->isAutoRepeat() && b->isEnabled() && b->isVisible())
+                b->click();
+            return true;
+        }
+        if (plain(key, Qt::Key_Escape)) {
+            QWidget* at = arrivingAt(watched);
+            if (!at || editingACell(at))
+                return false;
+            QAbstractButton* sair = exitButtonOf(at->window());
+            if (!sair)
+                return false;
+            // A disabled "&Sair" means the form cannot be left now.
+            if (sair->isEnabled())
+                sair->click();
+            return true;
+        }
+        if (plain(key, Qt::Key_F1) && helpKey()) {
+            QWidget* at = arrivingAt(watched);
+            if (!at)
+                return false;
+            helpKey()(at);
+            return true;
+        }
+        return false;
+    }
+
+    // The focused button is drawn as the window's default; the default it replaces comes back
+    // when the focus leaves.
+    void mark(QPushButton* b) {
+        if (b->isDefault() || !formrules::appliesTo(b->window()))
+            return;
+        unmark();
+        previous_ = nullptr;
+        for (QPushButton* other : b->window()->findChildren<QPushButton*>())
+            if (other->isDefault() && other->window() == b->window())
+                previous_ = other;
+        marked_ = b;
+        b->setDefault(true);
+    }
+
+    void unmark() {
+        if (marked_)
+            marked_->setDefault(false);
+        if (previous_ && marked_ && previous_->window() == marked_->window())
+            previous_->setDefault(true);
+        marked_ = nullptr;
+        previous_ = nullptr;
+    }
+
+    QPointer<QPushButton> marked_;
+    QPointer<QPushButton> previous_;
+};
+
+} // namespace
+
+void setHelpKey(std::function<void(QWidget*)> openHelp) {
+    helpKey() = std::move(openHelp);
+}
+
+QAbstractButton* exitButtonOf(const QWidget* window) {
+    for (QAbstractButton* b : window->findChildren<QAbstractButton*>())
+        if (b->window() == window && b->isVisibleTo(window) &&
+            b->text().remove(u'&').trimmed() == u"Sair")
+            return b;
+    return nullptr;
+}
+
+QObject* create(QObject* parent) {
+    return new Rules(parent);
+}
+
+} // namespace keyboardrules

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <functional>
+
+class QAbstractButton;
+class QObject;
+class QWidget;
+
+// The keys every form answers alike, put on the application once by formrules::install():
+// - Enter on a focused push button presses it, and a focused push button is drawn as the
+//   window's default button, so the clerk sees what Enter will press;
+// - Esc presses the window's "&Sair" (nothing while it is disabled); a window without one keeps
+//   its own Esc;
+// - F1 opens the help of the focused control or, failing that, of its form.
+namespace keyboardrules {
+
+// The help F1 opens for the focused control (the program's main window supplies it); none until
+// set.
+void setHelpKey(std::function<void(QWidget* focus)> openHelp);
+
+// The window's "&Sair": a visible button whose caption, without its mnemonic, is "Sair". Null
+// when it has none.
+QAbstractButton* exitButtonOf(const QWidget* window);
+
+// The filter itself; formrules::install() creates it on the application.
+QObject* create(QObject* parent);
+
+} // namespace keyboardrules

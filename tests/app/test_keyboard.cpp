@@ -1,0 +1,452 @@
+// The keys a clerk types a day's work with, in every registered form and on every tab page:
+// Enter on a focused button presses it (and the focused button is marked as the default), Esc
+// acts as the form's "&Sair", F1 opens the form's help, and no two actions of a window share an
+// Alt letter.
+
+#include "app/form_registry.h"
+#include "app/help.h"
+#include "app/main_menu.h"
+#include "app/menu_table.h"
+#include "app_fixture.h"
+#include "controls/keyboard_rules.h"
+#include "core/session.h"
+#include "db/database.h"
+#include "form_driver.h"
+#include "scripted_dialogs.h"
+#include "test_db.h"
+#include "test_registry.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QKeySequence>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMap>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTest>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <functional>
+#include <memory>
+
+namespace {
+
+QString nameOf(const QWidget* w) {
+    return w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className())
+                                     : w->objectName();
+}
+
+void settle() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QCoreApplication::processEvents();
+}
+
+// The forms work on the program's connection.
+struct MainConnection {
+    explicit MainConnection(TestDb& t) {
+        db::Database::main().configure(t.settings());
+        opened = db::Database::main().open();
+    }
+    ~MainConnection() { db::Database::main().close(); }
+    bool opened = false;
+};
+
+// A registered form open and active over a main window, on the small garage `t` (the forms are
+// only looked at and left, so one garage serves them all).
+struct OpenForm {
+    OpenForm(const QString& name, TestDb& garage)
+        : t(garage) {
+        fixture::resetState();
+        generic::cod_empresa = QStringLiteral("001");
+        generic::nome_empresa = QStringLiteral("VIACAO PRIMEIRA");
+        owner.show();
+        form.reset(app::FormRegistry::instance().longLived(name, &owner));
+        if (!form)
+            return;
+        form->setAttribute(Qt::WA_DeleteOnClose, false);
+        form->show();
+        form->activateWindow();
+        active = QTest::qWaitForWindowActive(form.get());
+        settle();
+    }
+    ~OpenForm() { form.reset(); }
+    TestDb& t;
+    MainConnection main{t};
+    ScriptedDialogs dialogs;
+    QMainWindow owner;
+    std::unique_ptr<QWidget> form;
+    bool active = false;
+};
+
+// Runs `check` on what the form shows when it opens and on each page of each of its tab widgets.
+void forEachPage(QWidget* form, const std::function<void(const QString& page)>& check) {
+    check(QStringLiteral("opening"));
+    for (QTabWidget* tabs : form->findChildren<QTabWidget*>()) {
+        if (!tabs->isVisibleTo(form))
+            continue;
+        const int was = tabs->currentIndex();
+        for (int i = 0; i < tabs->count(); ++i) {
+            if (!tabs->isTabEnabled(i))
+                continue;
+            tabs->setCurrentIndex(i);
+            settle();
+            check(QStringLiteral("page \"%1\"").arg(tabs->tabText(i)));
+        }
+        tabs->setCurrentIndex(was);
+        settle();
+    }
+}
+
+// An action with an Alt letter: a button, a caption with a field, a group title or a tab caption.
+struct Action {
+    const QWidget* widget;
+    QString text;
+    QString describe() const { return QStringLiteral("%1 \"%2\"").arg(nameOf(widget), text); }
+};
+
+// The actions the window shows, by Alt letter (what Qt sees: visible controls).
+QMap<QString, QList<Action>> altLetters(QWidget* window) {
+    QMap<QString, QList<Action>> out;
+    const auto add = [&](const QWidget* w, const QString& text) {
+        const QKeySequence alt = QKeySequence::mnemonic(text);
+        if (!alt.isEmpty())
+            out[alt.toString()] << Action{w, text};
+    };
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        if (w->window() != window || !w->isVisibleTo(window))
+            continue;
+        if (auto* b = qobject_cast<QAbstractButton*>(w))
+            add(b, b->text());
+        else if (auto* l = qobject_cast<QLabel*>(w); l && l->buddy())
+            add(l, l->text());
+        else if (auto* g = qobject_cast<QGroupBox*>(w))
+            add(g, g->title());
+        else if (auto* bar = qobject_cast<QTabBar*>(w))
+            for (int i = 0; i < bar->count(); ++i)
+                if (bar->isTabVisible(i))
+                    add(bar, bar->tabText(i));
+    }
+    return out;
+}
+
+// Letters shared by two actions of which one satisfies `counts`.
+QStringList clashes(QWidget* window, const QString& page,
+                    const std::function<bool(const Action&)>& counts) {
+    QStringList faults;
+    const QMap<QString, QList<Action>> letters = altLetters(window);
+    for (auto it = letters.begin(); it != letters.end(); ++it) {
+        if (it.value().size() < 2 || std::none_of(it.value().begin(), it.value().end(), counts))
+            continue;
+        QStringList who;
+        for (const Action& a : it.value())
+            who << a.describe();
+        faults << QStringLiteral("%1, %2: %3").arg(page, it.key(), who.join(QStringLiteral(", ")));
+    }
+    return faults;
+}
+
+// The long-lived forms that were left without Esc.
+const QStringList EscForms = {
+    QStringLiteral("TT_dig_aba"),  QStringLiteral("TT_dig_serv"), QStringLiteral("TT_dig_serv3"),
+    QStringLiteral("TT_cad_serv"), QStringLiteral("TT_cad_km"),   QStringLiteral("TT_dig_esp"),
+    QStringLiteral("TT_dig_mbom"), QStringLiteral("TT_dig_odom"),
+};
+
+} // namespace
+
+class TestKeyboard : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() {
+        QStandardPaths::setTestModeEnabled(true);
+        app::registerForms();
+        garage_ = std::make_unique<TestDb>();
+        fixture::garage(garage_->db());
+    }
+    void cleanupTestCase() { garage_.reset(); }
+    void cleanup() { app::help::setOpener({}); }
+
+    void everyForm_data() {
+        QTest::addColumn<QString>("form");
+        const QStringList names = app::FormRegistry::instance().names();
+        QVERIFY(!names.isEmpty());
+        for (const QString& n : names)
+            QTest::newRow(qPrintable(n)) << n;
+    }
+
+    // Every button a page shows, focused, is marked as the default and pressed by Enter; the
+    // mark leaves with the focus.
+    void enterPressesTheFocusedButton_data() { everyForm_data(); }
+    void enterPressesTheFocusedButton() {
+        QFETCH(QString, form);
+        OpenForm f(form, *garage_);
+        QVERIFY(f.main.opened && f.form && f.active);
+        QWidget* w = f.form.get();
+        QList<QPushButton*> buttons;
+        for (QPushButton* b : w->findChildren<QPushButton*>())
+            if (b->window() == w) {
+                // Pressing here only counts: what the button does is not this test's business.
+                b->disconnect(SIGNAL(clicked(bool)));
+                b->disconnect(SIGNAL(clicked()));
+                buttons << b;
+            }
+        // The form's own default buttons, none focused.
+        w->setFocus(Qt::OtherFocusReason);
+        QMap<QPushButton*, bool> wasDefault;
+        for (QPushButton* b : buttons)
+            wasDefault[b] = b->isDefault();
+        QStringList faults;
+        forEachPage(w, [&](const QString& page) {
+            for (QPushButton* b : buttons) {
+                if (!b->isVisible() || !b->isEnabled() || !(b->focusPolicy() & Qt::TabFocus))
+                    continue;
+                b->setFocus(Qt::TabFocusReason);
+                if (QApplication::focusWidget() != b)
+                    continue;
+                if (!b->isDefault())
+                    faults << QStringLiteral("%1, %2: focused but not marked").arg(page, nameOf(b));
+                QSignalSpy pressed(b, &QAbstractButton::clicked);
+                QTest::keyClick(b, Qt::Key_Return);
+                if (pressed.count() != 1)
+                    faults << QStringLiteral("%1, %2: Enter pressed it %3 times")
+                                  .arg(page, nameOf(b))
+                                  .arg(pressed.count());
+                w->setFocus(Qt::OtherFocusReason);
+                for (QPushButton* other : buttons)
+                    if (other->isDefault() != wasDefault.value(other))
+                        faults << QStringLiteral("%1, %2: left %3 %4 the default")
+                                      .arg(page, nameOf(b), nameOf(other),
+                                           other->isDefault() ? "as" : "no longer");
+            }
+        });
+        faults.removeDuplicates();
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("\n    "))));
+    }
+
+    // Esc presses a form's "&Sair", which closes it; while "&Sair" is disabled Esc leaves the
+    // form open. A form without "&Sair" keeps its own Esc.
+    void escActsAsSair_data() { everyForm_data(); }
+    void escActsAsSair() {
+        QFETCH(QString, form);
+        OpenForm f(form, *garage_);
+        QVERIFY(f.main.opened && f.form && f.active);
+        QWidget* w = f.form.get();
+        QAbstractButton* sair = keyboardrules::exitButtonOf(w);
+        if (!sair) {
+            QVERIFY2(!EscForms.contains(form), "no \"&Sair\"");
+            return;
+        }
+        QWidget* at = QApplication::focusWidget();
+        if (!at || at->window() != w)
+            at = w;
+        QSignalSpy pressed(sair, &QAbstractButton::clicked);
+
+        sair->setEnabled(false);
+        QTest::keyClick(at, Qt::Key_Escape);
+        QCOMPARE(pressed.count(), 0);
+        QVERIFY(w->isVisible());
+
+        sair->setEnabled(true);
+        QTest::keyClick(at, Qt::Key_Escape);
+        QCOMPARE(pressed.count(), 1);
+        QVERIFY(!w->isVisible());
+    }
+
+    // The same letter of two actions shown together in a window: Alt then presses neither.
+    void noActionsShareAnAltLetter_data() { everyForm_data(); }
+    void noActionsShareAnAltLetter() {
+        QFETCH(QString, form);
+        OpenForm f(form, *garage_);
+        QVERIFY(f.main.opened && f.form);
+        QStringList faults;
+        forEachPage(f.form.get(), [&](const QString& page) {
+            faults << clashes(f.form.get(), page, [](const Action&) { return true; });
+        });
+        faults.removeDuplicates();
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("\n    "))));
+    }
+
+    // A panel a form shows over its body (closing or printing a work order) keeps its letters
+    // apart from the actions that stay available beside it; the body it disables does not count.
+    void panelsKeepTheirOwnAltLetters_data() {
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<QString>("panel");
+        QTest::addColumn<QString>("body");
+        QTest::newRow("service request, printing") << "TT_dig_serv"
+                                                   << "tela_imp"
+                                                   << "corpo";
+        QTest::newRow("work order, closing") << "TT_dig_serv2a"
+                                             << "fechamento"
+                                             << "corpo";
+        QTest::newRow("work order, printing") << "TT_dig_serv2a"
+                                              << "tela_imp"
+                                              << "corpo";
+    }
+    void panelsKeepTheirOwnAltLetters() {
+        QFETCH(QString, form);
+        QFETCH(QString, panel);
+        QFETCH(QString, body);
+        OpenForm f(form, *garage_);
+        QVERIFY(f.main.opened && f.form);
+        QWidget* w = f.form.get();
+        auto* shown = fixture::child<QWidget>(*w, panel);
+        auto* disabled = fixture::child<QWidget>(*w, body);
+        shown->show();
+        disabled->hide();
+        settle();
+        const QStringList faults =
+            clashes(w, panel, [&](const Action& a) { return shown->isAncestorOf(a.widget); });
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("\n    "))));
+    }
+
+    // In a grid cell being edited Esc cancels the edit and leaves the form open.
+    void escInAnEditedCellCancelsTheEdit() {
+        QDialog form;
+        auto* grid = new QTableWidget(2, 2, &form);
+        auto* sair = new QPushButton(QStringLiteral("&Sair"), &form);
+        auto* layout = new QVBoxLayout(&form);
+        layout->addWidget(grid);
+        layout->addWidget(sair);
+        QSignalSpy pressed(sair, &QAbstractButton::clicked);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        grid->setFocus();
+        grid->setItem(0, 0, new QTableWidgetItem(QStringLiteral("1")));
+        grid->editItem(grid->item(0, 0));
+        QWidget* editor = QApplication::focusWidget();
+        QVERIFY(editor && grid->isAncestorOf(editor));
+        QTest::keyClick(editor, Qt::Key_Escape);
+        QCOMPARE(pressed.count(), 0);
+        QVERIFY(form.isVisible());
+        QVERIFY(!grid->isAncestorOf(QApplication::focusWidget()) ||
+                QApplication::focusWidget() == grid);
+        // Out of the cell Esc is "&Sair" again.
+        QTest::keyClick(grid, Qt::Key_Escape);
+        QCOMPARE(pressed.count(), 1);
+    }
+
+    // Enter on the release password of the daily closing and of its reopening confirms it.
+    void enterConfirmsThePassword_data() {
+        QTest::addColumn<QString>("panel");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("button");
+        QTest::newRow("closing") << "status"
+                                 << "sen1"
+                                 << "fechar_status";
+        QTest::newRow("reopening") << "reabertura"
+                                   << "sen2"
+                                   << "reabrir_senha";
+    }
+    void enterConfirmsThePassword() {
+        QFETCH(QString, panel);
+        QFETCH(QString, field);
+        QFETCH(QString, button);
+        OpenForm f(QStringLiteral("TT_fechamento"), *garage_);
+        QVERIFY(f.main.opened && f.form && f.active);
+        QWidget* w = f.form.get();
+        fixture::child<QWidget>(*w, panel)->show();
+        auto* ok = fixture::child<QPushButton>(*w, button);
+        ok->disconnect(SIGNAL(clicked(bool)));
+        QSignalSpy pressed(ok, &QAbstractButton::clicked);
+        auto* senha = fixture::child<QLineEdit>(*w, field);
+        senha->setFocus(Qt::OtherFocusReason);
+        QTest::keyClicks(senha, QStringLiteral("123"));
+        QTest::keyClick(senha, Qt::Key_Return);
+        QCOMPARE(pressed.count(), 1);
+    }
+
+    // F1 in a form opens the help page of the menu it is opened from, whether the form is
+    // long-lived or modal; a field with help of its own keeps it.
+    void f1OpensTheFormsHelp_data() {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("page");
+        QTest::newRow("registry, long-lived") << "menu101"
+                                              << "800.html";
+        QTest::newRow("vehicles, modal") << "menu111"
+                                         << "800.html";
+        QTest::newRow("fuelling entry") << "menu203"
+                                        << "900.html";
+        QTest::newRow("work order, modal") << "menu202"
+                                           << "900.html";
+        QTest::newRow("monthly") << "menu301"
+                                 << "1000.html";
+        QTest::newRow("look-up") << "menu401"
+                                 << "1100.html";
+        QTest::newRow("report") << "menu501"
+                                << "1200.html";
+    }
+    void f1OpensTheFormsHelp() {
+        QFETCH(QString, item);
+        QFETCH(QString, page);
+        fixture::resetState();
+        fixture::LoggedIn in;
+        MainConnection main(in.t);
+        QList<QUrl> opened;
+        app::help::setOpener([&](const QUrl& u) {
+            opened << u;
+            return true;
+        });
+        const app::MenuEntry* e = app::findMenuEntry(item);
+        QVERIFY(e);
+        const auto pressF1 = [&](QWidget* form) {
+            form->show();
+            form->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(form));
+            QTRY_VERIFY(QApplication::activeWindow() == form);
+            QWidget* at = QApplication::focusWidget();
+            QTest::keyClick(at && at->window() == form ? at : form, Qt::Key_F1);
+        };
+        bool ran = false;
+        in.dialogs.onModal = [&](QDialog* d) {
+            ran = true;
+            pressF1(d);
+            return int(QDialog::Rejected);
+        };
+        in.desk->window.mainMenu()->action(item)->trigger();
+        if (e->mode == app::OpenMode::Show) {
+            QWidget* form = app::FormRegistry::instance().longLived(e->form, &in.desk->window);
+            QVERIFY(form);
+            pressF1(form);
+            form->hide();
+        } else {
+            QVERIFY(ran);
+        }
+        QCOMPARE(opened.size(), 1);
+        QCOMPARE(QFileInfo(opened[0].toLocalFile()).fileName(), page);
+    }
+
+    // Without a browser F1 in a form says so, as in the main window.
+    void f1WithoutABrowser() {
+        fixture::resetState();
+        fixture::LoggedIn in;
+        MainConnection main(in.t);
+        app::help::setOpener([](const QUrl&) { return false; });
+        in.desk->window.mainMenu()->action(QStringLiteral("menu203"))->trigger();
+        QWidget* form =
+            app::FormRegistry::instance().longLived(QStringLiteral("TT_dig_aba"), &in.desk->window);
+        QVERIFY(form && form->isVisible());
+        QTRY_VERIFY(QApplication::activeWindow() == form);
+        in.dialogs.clear();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
+        QCOMPARE(in.dialogs.shown.size(), 1);
+        QVERIFY(in.dialogs.lastText().startsWith(app::help::NoBrowser));
+        form->hide();
+    }
+
+private:
+    std::unique_ptr<TestDb> garage_;
+};
+
+DARVO_TEST(TestKeyboard)
+#include "test_keyboard.moc"
