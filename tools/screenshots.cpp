@@ -1,6 +1,7 @@
 // Takes the README's pictures: the program on a 1366x768 screen, logged in to a new demo garage,
-// with the vehicle record, a picker and the service grouping form opened from the menu and
-// filled by the same steps a user takes. Run by scripts/screenshots.
+// with the vehicle record, a picker, the service grouping form, the fuelling entry and the work
+// order opened from the menu and filled by the same steps a user takes, and the first page of a
+// graphic report. Run by scripts/screenshots.
 #include "app/form_registry.h"
 #include "app/menu_princ.h"
 #include "app/startup.h"
@@ -10,6 +11,8 @@
 #include "db/database.h"
 #include "form_steps.h"
 #include "garage/demo.h"
+#include "printing/report_render.h"
+#include "reports/base/report_form.h"
 
 #include <QAction>
 #include <QApplication>
@@ -239,6 +242,49 @@ int main(int argc, char* argv[]) {
         save(QStringLiteral("service-grouping.png"));
     });
     openFromMenu("menu116");
+
+    // The fuelling entry on the demo's last day, with a vehicle.
+    openFromMenu("menu203");
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == u"TT_dig_aba" && w->isVisible()) {
+            desktop.push(w);
+            run(*w, {QStringLiteral("type:dat=13/03/2025"), QStringLiteral("type:car=1004")});
+            save(QStringLiteral("fuelling-entry.png"));
+            desktop.pop();
+            w->hide();
+        }
+    // The work order form as it opens.
+    provider.onForm.insert(QStringLiteral("TT_dig_serv2a"),
+                           [&](QDialog&) { save(QStringLiteral("work-order.png")); });
+    openFromMenu("menu202");
+    // The first page of the graphic km and fuelling report of the demo's last two weeks.
+    provider.onForm.insert(QStringLiteral("Tdvo_kmXab"), [&](QDialog& form) {
+        run(form, {QStringLiteral("type:dat=01/03/2025"), QStringLiteral("type:dat2=13/03/2025"),
+                   QStringLiteral("click:visualizar")});
+        const auto* report = qobject_cast<reports::ReportForm*>(&form);
+        if (!report || report->lastPageModel().pages.isEmpty()) {
+            say(QStringLiteral("relatório sem páginas"));
+            ++failures;
+            return;
+        }
+        const printing::report::Page& page = report->lastPageModel().pages.first();
+        // 120 dots per inch: the page read as on a screen.
+        const double dpm = 120 / 0.0254;
+        QImage image(qRound(page.size.width() / 1000 * dpm),
+                     qRound(page.size.height() / 1000 * dpm), QImage::Format_RGB32);
+        image.setDotsPerMeterX(qRound(dpm));
+        image.setDotsPerMeterY(qRound(dpm));
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        printing::report::paintPage(painter, page);
+        painter.end();
+        const QString path = out.filePath(QStringLiteral("fuelling-report.png"));
+        if (image.save(path, "PNG"))
+            say(path);
+        else
+            ++failures;
+    });
+    openFromMenu("menu516");
 
     dialogs::setProvider(nullptr);
     window.close();

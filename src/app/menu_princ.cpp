@@ -226,6 +226,7 @@ void TMenuPrinc::buildStatusBar() {
     // The first permanent widget: it sits right of the four panels.
     bar->addPermanentWidget(download_update_, 1);
     panels_[3]->setText(RunningVersion);
+    connect(&Session::instance(), &Session::done, panels_[1], &QLabel::setText);
 }
 
 QString TMenuPrinc::statusPanel(int index) const {

@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLayout>
 #include <QLineEdit>
@@ -22,6 +23,7 @@
 #include <QStyleOptionFrame>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTableView>
 #include <algorithm>
 
 namespace formrules {
@@ -216,29 +218,51 @@ protected:
     }
 };
 
+// The limit a field keeps: the control's own length, else the line's (some code fields limit only
+// the line, so that the control does not zero-fill them). 0 when there is none.
+int lengthLimit(const QLineEdit* field) {
+    if (const auto* e = qobject_cast<const EditControl*>(field); e && e->maxLength() > 0)
+        return e->maxLength();
+    const int n = field->maxLength();
+    return n > 0 && n < Unlimited ? n : 0;
+}
+
+// The text as the field draws it: a password as its dots.
+QString shown(const QLineEdit* field, const QString& text) {
+    if (field->echoMode() != QLineEdit::Password &&
+        field->echoMode() != QLineEdit::PasswordEchoOnEdit)
+        return text;
+    QStyleOptionFrame opt;
+    opt.initFrom(field);
+    const QChar dot(field->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, &opt, field));
+    return QString(text.size(), dot);
+}
+
 } // namespace
 
 QString longestText(const QLineEdit* field) {
-    if (const auto* e = qobject_cast<const EditControl*>(field)) {
-        if (!e->maskTemplate().isEmpty()) {
-            QString t = e->maskTemplate();
-            t.replace(u' ', u'0');
-            return t;
-        }
-        const int n = e->maxLength();
-        if (n <= 0)
-            return {};
-        if (qobject_cast<const TCurrencyEdit*>(field))
-            // Thousands separators and the parentheses of a negative value come with the digits.
-            return QString(n + n / 3 + 2, u'0');
-        return isNumeric(field) ? QString(n, u'0') : capitals(n);
+    if (const auto* e = qobject_cast<const EditControl*>(field);
+        e && !e->maskTemplate().isEmpty()) {
+        QString t = e->maskTemplate();
+        t.replace(u' ', u'0');
+        return t;
     }
-    if (!field->inputMask().isEmpty())
+    if (!qobject_cast<const EditControl*>(field) && !field->inputMask().isEmpty())
         return filledQtMask(field->inputMask());
-    const int n = field->maxLength();
-    if (n <= 0 || n >= Unlimited)
+    const int n = lengthLimit(field);
+    if (n <= 0)
         return {};
-    return capitals(n);
+    if (qobject_cast<const TCurrencyEdit*>(field))
+        // Thousands separators and the parentheses of a negative value come with the digits.
+        return QString(n + n / 3 + 2, u'0');
+    const QString digits(std::min(n, LongestShownText), u'0');
+    if (isNumeric(field))
+        return shown(field, digits);
+    // Free text takes digits as well as letters (invoice and pump numbers): the wider of the two.
+    const QString letters = capitals(n);
+    const QFontMetrics fm(field->font());
+    return shown(field,
+                 fm.horizontalAdvance(digits) > fm.horizontalAdvance(letters) ? digits : letters);
 }
 
 int textRoom(const QLineEdit* field) {
@@ -273,6 +297,34 @@ void fitFields(QWidget* window) {
         e->setMinimumWidth(w);
         if (e->maximumWidth() < w || e->maximumWidth() == QWIDGETSIZE_MAX)
             e->setMaximumWidth(w);
+    }
+    // A caption of a button keeps its margins; a heading of a grid shows whole.
+    for (QPushButton* b : window->findChildren<QPushButton*>()) {
+        QString caption = b->text();
+        caption.remove(u'&');
+        const int need = b->fontMetrics().horizontalAdvance(caption) +
+                         2 * b->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, b) +
+                         (b->icon().isNull() ? 0 : b->iconSize().width() + 4);
+        if (b->maximumWidth() < need)
+            b->setMaximumWidth(need);
+        if (b->minimumWidth() < need)
+            b->setMinimumWidth(need);
+        // A button placed by hand rather than by a layout.
+        if (b->width() < need)
+            b->resize(need, b->height());
+    }
+    for (QTableView* view : window->findChildren<QTableView*>()) {
+        QHeaderView* h = view->horizontalHeader();
+        if (!view->model() || h->stretchLastSection())
+            continue;
+        const int margin = 2 * h->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h);
+        for (int c = 0; c < view->model()->columnCount(); ++c) {
+            const QString text = view->model()->headerData(c, Qt::Horizontal).toString();
+            const int need = h->fontMetrics().horizontalAdvance(text) + margin;
+            if (!h->isSectionHidden(c) && h->sectionSize(c) > 0 && h->sectionSize(c) < need &&
+                h->sectionResizeMode(c) == QHeaderView::Interactive)
+                h->resizeSection(c, need);
+        }
     }
     for (QGridLayout* grid : window->findChildren<QGridLayout*>())
         packLeft(grid);

@@ -112,7 +112,8 @@ QSize TMyLabel3D::sizeHint() const {
     if (t.isEmpty() || (showAccelChar_ && t == u"&"))
         t = QStringLiteral(" ");
     const QMargins m = contentsMargins();
-    const QRect r = fontMetrics().boundingRect(QRect(0, 0, width() > 0 ? width() : 2000, 2000),
+    // Measured on one line: the width the layout gives it now is no measure of the caption.
+    const QRect r = fontMetrics().boundingRect(QRect(0, 0, 2000, 2000),
                                                textFlags() & ~Qt::AlignVertical_Mask, t);
     return r.size().grownBy(m) + QSize(1, 1);
 }

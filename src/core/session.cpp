@@ -69,6 +69,10 @@ void Session::logIn(const QStringList& allowedCompanies) {
     emit companyChanged();
 }
 
+void Session::tellDone(const QString& what) {
+    emit done(what);
+}
+
 void Session::logOff() {
     allowed_.clear();
     loggedIn_ = false;

@@ -49,9 +49,14 @@ public:
     // Hides `form` at every log-off (long-lived forms register themselves here).
     void hideOnLogOff(QWidget* form);
 
+    // What a form did that shows no message (a save, a closing, a reopening): the main window
+    // writes it on its status bar.
+    void tellDone(const QString& what);
+
 signals:
     void companyChanged();
     void loggedOff();
+    void done(const QString& what);
 
 private:
     Session() = default;

@@ -784,6 +784,7 @@ void TT_dig_aba::IncluirClick() {
         return;
     }
     Memo1_->setPlainText(lista.join(u'\n'));
+    Session::instance().tellDone(QStringLiteral("Abastecimento incluído."));
     const QString saved = car_->text().left(8);
     LimparClick();
     if (generic::nome_empresa.str().contains(QStringLiteral("SERRAVAL")))

@@ -75,6 +75,11 @@ TT_fechamento::TT_fechamento(db::Database& db, QWidget* parent)
     auto* gi = new QGridLayout(ident);
     dat_ = named(new TDataEdit(this), QStringLiteral("dat"));
     des_dat_ = panel(QStringLiteral("des_dat"), this);
+    // As wide as the longest situation (a user code of ten characters) from the start, so that
+    // showing a closed day moves nothing.
+    des_dat_->setFixedWidth(des_dat_->fontMetrics().horizontalAdvance(
+                                QStringLiteral("Fechamento realizado por WWWWWWWWWW (com senha)")) +
+                            2 * des_dat_->frameWidth() + 2 * des_dat_->margin() + 6);
     reabrir_ = named(new QPushButton(QStringLiteral("&Reabrir"), this), QStringLiteral("reabrir"));
     gi->addWidget(new QLabel(QStringLiteral("Data de Fechamento:"), this), 0, 0);
     gi->addWidget(dat_, 0, 1);
@@ -300,6 +305,9 @@ void TT_fechamento::write(bool comSenha) {
             gravaFechamento(db_, parametros(), requester_->code(), generic::cod_usuario.trimmed(),
                             comSenha, apuracao_))
         dialogs::warning(*refusal, this);
+    else
+        Session::instance().tellDone(QStringLiteral("Dia ") + dateText(parametros().dia) +
+                                     QStringLiteral(" fechado."));
 }
 
 void TT_fechamento::showPanel(QFrame* panel, QLineEdit* password) {
@@ -346,9 +354,12 @@ void TT_fechamento::ConfirmaReaberturaClick() {
         sen2_->setFocus();
         return;
     }
-    reabreDia(db_, generic::cod_empresa.trimmed(), dat_->date());
+    const QDate day = dat_->date();
+    reabreDia(db_, generic::cod_empresa.trimmed(), day);
     hidePanels();
     datExit();
+    Session::instance().tellDone(QStringLiteral("Dia ") + dateText(day) +
+                                 QStringLiteral(" reaberto."));
 }
 
 void TT_fechamento::LimparClick() {

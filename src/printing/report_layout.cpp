@@ -441,6 +441,10 @@ double textHeight(const QFont& font, double width, const QString& text, bool wor
     return fromMeasure(std::max(r.height(), fm.height()));
 }
 
+double textWidth(const QFont& font, const QString& text) {
+    return fromMeasure(QFontMetricsF(font, &measuringDevice()).horizontalAdvance(text));
+}
+
 PageModel layout(const Report& report, RowSource rows) {
     return layoutAll({ReportRun{&report, std::move(rows)}});
 }

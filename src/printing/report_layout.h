@@ -25,5 +25,7 @@ PageModel layoutAll(const QList<ReportRun>& runs);
 
 // Height in millimetres that `text` takes in `font` within `width` millimetres.
 double textHeight(const QFont& font, double width, const QString& text, bool wordWrap);
+// Width in millimetres that `text` takes on one line in `font`.
+double textWidth(const QFont& font, const QString& text);
 
 } // namespace printing::report

@@ -5,6 +5,7 @@
 
 #include "app/form_registry.h"
 #include "app/menu_princ.h"
+#include "controls/dataedit.h"
 #include "core/generic.h"
 #include "core/session.h"
 #include "db/database.h"
@@ -12,6 +13,7 @@
 #include "form_steps.h"
 #include "garage/demo.h"
 #include "lookups/caller_table.h"
+#include "printing/report_layout.h"
 #include "reports/base/report_form.h"
 #include "scripted_dialogs.h"
 #include "test_db.h"
@@ -20,6 +22,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialog>
 #include <QFile>
 #include <QLineEdit>
@@ -107,6 +110,38 @@ QString findChildText(QWidget* form, const char* name) {
     return w ? w->property("text").toString() : QString();
 }
 
+// Items of one band that cover each other, and texts wider than their items, on a laid-out page.
+// `faults` holds one message per report and item.
+void checkLayout(const QString& where, const printing::report::Page& page,
+                 QMap<QString, QString>& faults) {
+    using printing::report::ItemKind;
+    QHash<QString, QList<const printing::report::PageItem*>> bands;
+    for (const printing::report::PageItem& item : page.items) {
+        if (item.kind() == ItemKind::Rectangle || item.kind() == ItemKind::Line ||
+            item.kind() == ItemKind::Picture || item.text.trimmed().isEmpty())
+            continue;
+        bands[item.band()] << &item;
+        if (item.wordWrap())
+            continue;
+        const double width = printing::report::textWidth(item.font(), item.text);
+        if (width > item.rect.width() + 0.1 && !faults.contains(where + item.name()))
+            faults.insert(where + item.name(), QStringLiteral("%1: %2 \"%3\" takes %4 of its %5 mm")
+                                                   .arg(where, item.name(), item.text)
+                                                   .arg(width, 0, 'f', 1)
+                                                   .arg(item.rect.width(), 0, 'f', 1));
+    }
+    for (const auto& items : std::as_const(bands))
+        for (qsizetype i = 0; i < items.size(); ++i)
+            for (qsizetype j = i + 1; j < items.size(); ++j) {
+                const QRectF both = items.at(i)->rect.intersected(items.at(j)->rect);
+                if (both.width() > 0.1 && both.height() > 0.1)
+                    faults.insert(where + items.at(i)->name() + u'/' + items.at(j)->name(),
+                                  QStringLiteral("%1: %2 and %3 of band %4 overlap")
+                                      .arg(where, items.at(i)->name(), items.at(j)->name(),
+                                           items.at(i)->band()));
+            }
+}
+
 } // namespace
 
 class TestDemoGarage : public QObject {
@@ -129,6 +164,7 @@ private slots:
     void shiftReportsHaveRows();
     void costReportsHaveRows();
     void registryListingsHaveRows();
+    void everyGraphicLayoutReadsCleanly();
 
 private:
     // Opens the form as the menu does and runs the steps; fails on a step that cannot be done.
@@ -772,6 +808,71 @@ void TestDemoGarage::registryListingsHaveRows() {
     QVERIFY(performStep(*vehicles, QStringLiteral("click:visualizar")).isEmpty());
     QCOMPARE(reportTexts(vehicles, QStringLiteral("C_PLA")).size(), plates.size());
     QVERIFY2(dialogs_->notices().isEmpty(), qPrintable(dialogs_->notices().join(u" | ")));
+}
+
+// Every graphic layout of every report, with each choice of its combos, laid out on the demo
+// garage over the last thirty days: no two items of a band cover each other and no text is wider
+// than its item.
+void TestDemoGarage::everyGraphicLayoutReadsCleanly() {
+    dialogs_->onModal = [](QDialog*) { return int(QDialog::Rejected); };
+    const QDate today = QDate::currentDate();
+    QMap<QString, QString> faults;
+    int laidOut = 0;
+    for (const QString& name : app::FormRegistry::instance().names()) {
+        auto* report = qobject_cast<reports::ReportForm*>(
+            app::FormRegistry::instance().longLived(name, window_.get()));
+        if (!report)
+            continue;
+        report->show();
+        QComboBox* tipo = report->findChild<QComboBox*>(QStringLiteral("tipo_imp"));
+        QList<QComboBox*> choices;
+        for (QComboBox* c : report->findChildren<QComboBox*>())
+            if (c != tipo && !c->inherits("CompanyCombo") && c->isVisibleTo(report) &&
+                c->isEnabled() && c->count() > 1 && c->count() <= 6)
+                choices << c;
+        // The run as the form opens, then each item of each choice.
+        QList<std::pair<QComboBox*, int>> runs = {{nullptr, 0}};
+        for (QComboBox* c : choices)
+            for (int i = 0; i < c->count(); ++i)
+                runs.append({c, i});
+        for (const auto& [combo, index] : runs) {
+            int dates = 0;
+            for (TDataEdit* d : report->findChildren<TDataEdit*>())
+                if (d->isVisibleTo(report) && d->isEnabled() &&
+                    reports::ReportForm::isEmptyDate(d->text())) {
+                    d->setText((dates++ % 2 == 0 ? today.addDays(-30) : today)
+                                   .toString(QStringLiteral("dd/MM/yyyy")));
+                    d->leave();
+                }
+            if (tipo)
+                tipo->setCurrentIndex(0);
+            QString where = name;
+            if (combo) {
+                combo->setCurrentIndex(index);
+                emit combo->activated(index);
+                where += u' ' + combo->itemText(index);
+            }
+            auto* show = report->findChild<QPushButton*>(QStringLiteral("visualizar"));
+            if (!show || !show->isEnabled())
+                continue;
+            show->click();
+            const printing::report::PageModel& model = report->lastPageModel();
+            laidOut += model.pageCount() > 0;
+            for (int p = 0; p < std::min<int>(model.pageCount(), 3); ++p)
+                checkLayout(where, model.pages.at(p), faults);
+        }
+        report->hide();
+    }
+    QVERIFY(laidOut > 40);
+    const QStringList all = faults.values();
+    for (const QString& fault : all)
+        qWarning("%s", qPrintable(fault));
+    // Column widths of these layouts are still to be widened; each one left is listed above.
+    QEXPECT_FAIL("",
+                 "cost, services, tachograph, revisions due, occurrences, movements and daily "
+                 "fuelling layouts still cut or overlap texts",
+                 Continue);
+    QVERIFY2(all.isEmpty(), qPrintable(QString::number(all.size()) + QStringLiteral(" faults")));
 }
 
 DARVO_TEST(TestDemoGarage)

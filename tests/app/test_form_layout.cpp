@@ -1,11 +1,16 @@
-// Every registered form opened as a user meets it on a 1366x768 screen: each field shows its
-// longest allowed text, no label covers a field, every tab, button and the whole window lie on the
-// screen, the title is shown whole, and Enter never stops on a button or a read-only field. New
-// forms are walked as soon as they are registered.
+// Every registered form opened as a user meets it on a 1366x768 screen: each field shows the
+// widest value its mask or length allows (digits and letters alike, a password's dots), each combo
+// its widest item, each grid heading whole, each button its caption with room to spare and each
+// grid more than one row; no label covers a field, every tab, button and the whole window lie on
+// the screen, the title is shown whole, and Enter never stops on a button or a read-only field.
+// New forms are walked as soon as they are registered.
 
 #include "app/form_registry.h"
 #include "app_fixture.h"
+#include "controls/currencyedit.h"
 #include "controls/form_rules.h"
+#include "controls/intedit.h"
+#include "controls/textedit.h"
 #include "core/session.h"
 #include "db/database.h"
 #include "db/query.h"
@@ -18,15 +23,19 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QStyle>
 #include <QStyleOptionComboBox>
+#include <QStyleOptionFrame>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTest>
 
 namespace {
@@ -40,6 +49,55 @@ QRect inWindow(const QWidget* w) {
     return QRect(w->mapTo(w->window(), QPoint(0, 0)), w->size());
 }
 
+// The font a field shows its text in while the user types (the data-entry controls turn bold).
+QFont focusedFont(const QLineEdit* f) {
+    QFont font = f->font();
+    if (qobject_cast<const EditControl*>(f))
+        font.setBold(true);
+    return font;
+}
+
+bool takesDigitsOnly(const QLineEdit* f) {
+    if (qobject_cast<const TIntEdit*>(f) || qobject_cast<const TCurrencyEdit*>(f))
+        return true;
+    const auto* code = qobject_cast<const TTextEdit*>(f);
+    return code && code->tag() == 0;
+}
+
+// The texts a field must show whole, as the user sees them: its mask filled, or as many digits
+// and (in a field that takes letters) as many letters as it holds; a password shows its dots.
+QStringList widestValues(const QLineEdit* f) {
+    QStringList out;
+    const QString rule = formrules::longestText(f);
+    if (!rule.isEmpty())
+        out << rule;
+    const auto* control = qobject_cast<const EditControl*>(f);
+    if (!f->inputMask().isEmpty() || (control && !control->maskTemplate().isEmpty()))
+        return out;
+    // The limit the line itself keeps: some code fields limit only the line.
+    int n = f->QLineEdit::maxLength();
+    if (control && control->maxLength() > 0)
+        n = std::min(n, control->maxLength());
+    if (n <= 0 || n >= 32767)
+        return out;
+    n = std::min(n, 80);
+    if (!qobject_cast<const TCurrencyEdit*>(f))
+        out << QString(n, u'0');
+    if (!takesDigitsOnly(f)) {
+        QString letters;
+        for (int i = 0; i < n; ++i)
+            letters += QChar(u'A' + i % 26);
+        out << letters;
+    }
+    if (f->echoMode() == QLineEdit::Password || f->echoMode() == QLineEdit::PasswordEchoOnEdit) {
+        QStyleOptionFrame opt;
+        opt.initFrom(f);
+        const QChar dot(f->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, &opt, f));
+        out = QStringList{QString(n, dot)};
+    }
+    return out;
+}
+
 // What the user sees of the window now (the current page of each tab widget).
 void checkPage(QWidget* form, QStringList& faults) {
     const QRect window = form->rect();
@@ -48,16 +106,15 @@ void checkPage(QWidget* form, QStringList& faults) {
         if (!f->isVisibleTo(form) || qobject_cast<QComboBox*>(f->parentWidget()) ||
             qobject_cast<QAbstractSpinBox*>(f->parentWidget()))
             continue;
-        const QString longest = formrules::longestText(f);
-        if (longest.isEmpty())
-            continue;
-        const int need = f->fontMetrics().horizontalAdvance(longest);
-        if (formrules::textRoom(f) < need)
-            faults << QStringLiteral("field %1 shows %2 of the %3 pixels of \"%4\"")
-                          .arg(nameOf(f))
-                          .arg(formrules::textRoom(f))
-                          .arg(need)
-                          .arg(longest);
+        for (const QString& widest : widestValues(f)) {
+            const int need = QFontMetrics(focusedFont(f)).horizontalAdvance(widest);
+            if (formrules::textRoom(f) < need)
+                faults << QStringLiteral("field %1 shows %2 of the %3 pixels of \"%4\"")
+                              .arg(nameOf(f))
+                              .arg(formrules::textRoom(f))
+                              .arg(need)
+                              .arg(widest);
+        }
         if (!window.contains(inWindow(f)))
             faults << QStringLiteral("field %1 lies outside the window").arg(nameOf(f));
         for (QLabel* l : f->parentWidget()->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
@@ -80,9 +137,59 @@ void checkPage(QWidget* form, QStringList& faults) {
             if (c->fontMetrics().horizontalAdvance(c->itemText(i)) > room)
                 faults << QStringLiteral("combo %1 cuts \"%2\"").arg(nameOf(c), c->itemText(i));
     }
-    for (QAbstractButton* b : form->findChildren<QAbstractButton*>())
-        if (b->isVisibleTo(form) && !window.contains(inWindow(b)))
+    for (QAbstractButton* b : form->findChildren<QAbstractButton*>()) {
+        if (!b->isVisibleTo(form))
+            continue;
+        if (!window.contains(inWindow(b)))
             faults << QStringLiteral("button %1 lies outside the window").arg(nameOf(b));
+        // The caption and the button's margin each side, so that it does not touch the border.
+        QString caption = b->text();
+        caption.remove(u'&');
+        const int need = b->fontMetrics().horizontalAdvance(caption) +
+                         2 * b->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, b) +
+                         (b->icon().isNull() ? 0 : b->iconSize().width() + 4);
+        if (qobject_cast<QPushButton*>(b) && b->width() < need)
+            faults << QStringLiteral("button %1 is %2 of the %3 pixels its caption needs")
+                          .arg(nameOf(b))
+                          .arg(b->width())
+                          .arg(need);
+    }
+    // Captions show on one line, whole (a panel of data or a wrapped note is not a caption).
+    for (QLabel* l : form->findChildren<QLabel*>()) {
+        if (!l->isVisibleTo(form) || l->wordWrap() || l->text().contains(u'\n') ||
+            l->text().contains(u'<') || l->frameShape() != QFrame::NoFrame)
+            continue;
+        QString text = l->text();
+        text.remove(u'&');
+        const int need = l->fontMetrics().horizontalAdvance(text);
+        if (need > l->contentsRect().width())
+            faults << QStringLiteral("label \"%1\" shows %2 of its %3 pixels")
+                          .arg(l->text())
+                          .arg(l->contentsRect().width())
+                          .arg(need);
+    }
+    for (QTableView* grid : form->findChildren<QTableView*>()) {
+        if (!grid->isVisibleTo(form) || !grid->model())
+            continue;
+        QHeaderView* h = grid->horizontalHeader();
+        for (int c = 0; c < grid->model()->columnCount(); ++c) {
+            if (h->isSectionHidden(c) || h->sectionSize(c) == 0)
+                continue;
+            const QString text = grid->model()->headerData(c, Qt::Horizontal).toString();
+            // The text and the header's margin each side.
+            const int need = h->fontMetrics().horizontalAdvance(text) +
+                             2 * h->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h);
+            if (!text.isEmpty() && h->sectionSize(c) < need)
+                faults << QStringLiteral("grid %1 cuts its heading \"%2\" (%3 of %4 pixels)")
+                              .arg(nameOf(grid), text)
+                              .arg(h->sectionSize(c))
+                              .arg(need);
+        }
+        // A grid shows a few rows, not one squeezed line.
+        const int rowHeight = grid->verticalHeader()->defaultSectionSize();
+        if (grid->viewport()->height() < 3 * rowHeight)
+            faults << QStringLiteral("grid %1 shows fewer than three rows").arg(nameOf(grid));
+    }
     for (QTabBar* bar : form->findChildren<QTabBar*>()) {
         if (!bar->isVisibleTo(form))
             continue;

@@ -2,6 +2,7 @@
 #include "app/main_menu.h"
 #include "app/menu_princ.h"
 #include "app_fixture.h"
+#include "core/session.h"
 #include "db/database.h"
 #include "scripted_dialogs.h"
 #include "test_db.h"
@@ -90,6 +91,9 @@ void TestMainWindow::comesUpWithTheLoginPanelCentred() {
     QCOMPARE(d.window.statusPanel(1), QString());
     QCOMPARE(d.window.statusPanel(2), QString());
     QCOMPARE(d.window.statusPanel(3), QStringLiteral("2.17"));
+    // What a form did without a message goes to the free panel.
+    Session::instance().tellDone(QStringLiteral("Dia 10/03/2024 fechado."));
+    QCOMPARE(d.window.statusPanel(1), QStringLiteral("Dia 10/03/2024 fechado."));
     QCOMPARE(d.find(QStringLiteral("painel0"))->width(), 130);
     QCOMPARE(d.find(QStringLiteral("painel1"))->width(), 400);
     QCOMPARE(d.find(QStringLiteral("painel2"))->width(), 100);

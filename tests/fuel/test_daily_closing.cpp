@@ -3,14 +3,23 @@
 
 #include "core/clock.h"
 #include "core/generic.h"
+#include "core/session.h"
+#include "form_driver.h"
 #include "fuel/daily_closing.h"
+#include "fuel/fechamento.h"
+#include "scripted_dialogs.h"
 #include "stock_fixture.h"
 #include "test_registry.h"
 
+#include <QLabel>
+#include <QSignalSpy>
 #include <QTest>
 
 using namespace fuel;
+using fixture::child;
+using fixture::click;
 using fixture::fx;
+using fixture::typeAndLeave;
 
 namespace {
 
@@ -201,6 +210,47 @@ private slots:
         TestDb t;
         db::execute(t.db(), "INSERT INTO SEGURANCA (S_EMP, S_COD2) VALUES ('001', 'LIBERA  ')");
         QCOMPARE(senhaConfere(t.db(), typed), matches);
+    }
+
+    // A closed day shown on the form moves nothing of it, and reopening it, which shows no message,
+    // says on the status bar what was done.
+    void formKeepsItsSizesAndTellsTheReopening() {
+        TestDb t;
+        garage(t.db());
+        const Apuracao a = apuraFechamento(t.db(), parameters());
+        QCOMPARE(gravaFechamento(t.db(), parameters(), "000123", "ANA", true, a),
+                 std::optional<QString>());
+        ScriptedDialogs d;
+        TT_fechamento f(t.db());
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        const auto geometries = [&f] {
+            QStringList out;
+            for (QWidget* w : f.findChildren<QWidget*>())
+                if (w->isVisible())
+                    out << w->metaObject()->className() + (u' ' + w->objectName()) + u' ' +
+                               QStringLiteral("%1,%2 %3x%4")
+                                   .arg(w->x())
+                                   .arg(w->y())
+                                   .arg(w->width())
+                                   .arg(w->height());
+            return out;
+        };
+        const QStringList before = geometries();
+        typeAndLeave(f, "dat", "10/03/2024");
+        QCOMPARE(child<QLabel>(f, "des_dat")->text(),
+                 QStringLiteral("Fechamento realizado por ANA (com senha)"));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCOMPARE(geometries(), before);
+
+        QSignalSpy told(&Session::instance(), &Session::done);
+        click(f, "reabrir");
+        child<QLineEdit>(f, "sen2")->setText(QStringLiteral("LIBERA"));
+        click(f, "reabrir_senha");
+        QVERIFY2(d.shown.isEmpty(), qPrintable(d.texts().join(u" | ")));
+        QCOMPARE(situacaoDoDia(t.db(), "001", D), QString());
+        QCOMPARE(told.size(), 1);
+        QCOMPARE(told.at(0).at(0).toString(), QStringLiteral("Dia 10/03/2024 reaberto."));
     }
 
     void progressText() {

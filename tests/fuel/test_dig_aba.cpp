@@ -24,6 +24,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTest>
@@ -164,9 +165,16 @@ void TestDigAba::roadOfOneFuelling() {
     QCOMPARE(value(f, "perdida"), Fixed());
     QVERIFY(d.shown.isEmpty());
     QVERIFY(enabled(f, "incluir"));
+    const int carWidth = child<QLineEdit>(f, "car")->width();
+    QSignalSpy told(&Session::instance(), &Session::done);
     d.answer(dialogs::Answer::Ok);
     click(f, "incluir");
     QCOMPARE(d.texts(), QStringList{"Você Confirma a Inclusão ?"});
+    // No message after the save: the status bar says it; the vehicle field keeps its size.
+    QCOMPARE(told.size(), 1);
+    QCOMPARE(told.at(0).at(0).toString(), QStringLiteral("Abastecimento incluído."));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QCOMPARE(child<QLineEdit>(f, "car")->width(), carWidth);
 
     // The row as the Part's column order has it.
     db::Query q(t.db());
@@ -212,6 +220,9 @@ void TestDigAba::roadOfOneFuelling() {
     click(f, "excluir");
     QCOMPARE(d.texts(), QStringList{"Você Confirma a Exclusão ?"});
     QCOMPARE(fixture::count(t.db(), "SELECT COUNT(*) FROM MANABAST"), 0);
+    // Only the field that has the focus looks focused.
+    for (QLineEdit* e : f.findChildren<QLineEdit*>())
+        QVERIFY2(!e->font().bold() || e->hasFocus(), qPrintable(e->objectName()));
     // The day rows stay, with nothing issued or pumped.
     const QStringList after =
         before.mid(0, 6) + QStringList{"05/03 1000.0 0.0 1000.0", "07/03 1000.0 50.0 950.0",

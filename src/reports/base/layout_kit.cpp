@@ -26,12 +26,13 @@ double addHeader(Band& band, double width, const QString& titleName, const QStri
                  .pointSize(7));
     double y = 2 * line;
     if (pageNumber) {
-        band.add(Item::systemField(QStringLiteral("pagina"), {width * 0.6, y, width * 0.4, line},
+        // Beside the title, not under it: the title takes the first four fifths of the line.
+        band.add(Item::systemField(QStringLiteral("pagina"), {width * 0.8, y, width * 0.2, line},
                                    SystemValue::PageNumber, QStringLiteral("Página: "))
                      .align(Qt::AlignRight | Qt::AlignVCenter)
                      .pointSize(7));
     }
-    band.add(Item::label(titleName, {0, y, width * 0.75, line + 1}, title).bold().pointSize(9));
+    band.add(Item::label(titleName, {0, y, width * 0.8, line + 1}, title).bold().pointSize(9));
     return y + line + 2;
 }
 

@@ -314,7 +314,7 @@ LayoutRun graphic(db::Database& db, const Params& p) {
                                     ? decimal1(percent(total.arl, total.diesel), 0)
                                     : QStringLiteral(" ")};
     // tot0 under date and vehicle and the readings; tot1.. under km and the columns after it.
-    const double widths[] = {270, 50, 50, 40, 38, 38, 38, 38, 38, 38, 40, 35};
+    const double widths[] = {220, 50, 50, 40, 38, 38, 38, 38, 38, 38, 40, 35};
     double x = 0;
     for (int i = 0; i < totals.size(); ++i) {
         r.summary.add(rpt::Item::label(QStringLiteral("tot%1").arg(i),

@@ -157,10 +157,10 @@ LayoutRun graphic(db::Database& db, const Params& p) {
          {QStringLiteral("oleo"), QStringLiteral("ÓLEO"), 2},
          {QStringLiteral("media"), QStringLiteral("MÉDIA"), 2}},
         {{QStringLiteral("A_CAR"), 50, QStringLiteral("ORDEM"), {}, Qt::AlignCenter},
-         {QStringLiteral("hi"), 50, QStringLiteral("INICIAL")},
-         {QStringLiteral("hf"), 50, QStringLiteral("FINAL")},
-         {QStringLiteral("HKM"), 45, QStringLiteral("KM")},
-         {QStringLiteral("ODI"), 45, QStringLiteral("DIESEL")},
+         {QStringLiteral("hi"), 55, QStringLiteral("INICIAL")},
+         {QStringLiteral("hf"), 55, QStringLiteral("FINAL")},
+         {QStringLiteral("HKM"), 50, QStringLiteral("KM")},
+         {QStringLiteral("ODI"), 50, QStringLiteral("DIESEL")},
          {QStringLiteral("REP"), 35, QStringLiteral("REP")},
          {QStringLiteral("kml"), 35, QStringLiteral("REAL")},
          {QStringLiteral("ideal"), 35, QStringLiteral("IDEAL")}});
@@ -169,11 +169,11 @@ LayoutRun graphic(db::Database& db, const Params& p) {
     r.detail = rpt::Band(QStringLiteral("detalhes"), rpt::BandKind::Detail, 3.6);
     grid.cells(r.detail, 0, 3.6, false);
     r.summary = rpt::Band(QStringLiteral("QRBand3"), rpt::BandKind::Summary, 4.5);
-    const double x3 = rpt::px(150);
+    const double x3 = rpt::px(160);
     r.summary.add(rpt::Item::label(QStringLiteral("todos"), {0, 0, x3, 4}, {}).bold().pointSize(7));
     double x = x3;
     for (const auto& [name, w] :
-         {std::pair{"t1", 45.0}, {"t2", 45.0}, {"t3", 35.0}, {"t4", 35.0}}) {
+         {std::pair{"t1", 50.0}, {"t2", 50.0}, {"t3", 35.0}, {"t4", 35.0}}) {
         r.summary.add(rpt::Item::label(QString::fromLatin1(name), {x, 0, rpt::px(w), 4}, {})
                           .bold()
                           .pointSize(7)

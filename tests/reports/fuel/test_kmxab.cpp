@@ -161,6 +161,13 @@ private slots:
         QCOMPARE(m.texts(1, "guias").first(),
                  QStringLiteral("GUIAS DE VIAGEM: (010 123 05:00 11:30)  (020 456 12:00 18:00)  "));
         QCOMPARE(m.texts(1, "tot11"), QStringList{"7.8"});
+        // Each total stands under the column it sums.
+        const auto& page = m.pages.first();
+        for (const auto& [total, column] :
+             {std::pair{"tot1", "A_HKM"}, {"tot2", "A_ODI"}, {"tot4", "A_REP"}, {"tot11", "parla"}})
+            QVERIFY2(std::abs(page.find(total)->rect.center().x() -
+                              page.find(column)->rect.center().x()) < 0.01,
+                     total);
     }
 
     // "Gerar Arquivo" writes the file even with graphic output chosen, and says where.
