@@ -1,7 +1,13 @@
 #include "printing/chart.h"
 
+#include <Q3DBars>
+#include <Q3DCamera>
+#include <Q3DScene>
+#include <Q3DTheme>
 #include <QAreaSeries>
+#include <QBar3DSeries>
 #include <QBarCategoryAxis>
+#include <QBarDataProxy>
 #include <QBarSeries>
 #include <QBarSet>
 #include <QChart>
@@ -10,10 +16,13 @@
 #include <QDialog>
 #include <QHorizontalBarSeries>
 #include <QLineSeries>
+#include <QOffscreenSurface>
+#include <QOpenGLContext>
 #include <QPainter>
 #include <QPieSeries>
 #include <QPrinter>
 #include <QVBoxLayout>
+#include <QValue3DAxis>
 #include <QValueAxis>
 #include <algorithm>
 #include <cmath>
@@ -186,6 +195,68 @@ QChart* buildChart(const Spec& spec) {
     return chart;
 }
 
+bool drawsIn3D(const Spec& spec) {
+    return spec.threeD && spec.kind == Kind::Bar;
+}
+
+QList<QBar3DSeries*> bars3D(const Spec& spec) {
+    const QStringList categories = categoriesOf(spec);
+    QList<QBar3DSeries*> out;
+    for (const Series& s : spec.series) {
+        auto* row = new QBarDataRow(categories.size());
+        for (const Point& p : s.points)
+            (*row)[categories.indexOf(p.label)].setValue(float(p.value));
+        auto* proxy = new QBarDataProxy;
+        proxy->resetArray(new QBarDataArray{row}, QStringList{s.name}, categories);
+        auto* series = new QBar3DSeries(proxy);
+        series->setName(s.name);
+        if (s.color.isValid())
+            series->setBaseColor(s.color);
+        series->setItemLabelFormat(QStringLiteral("@valueLabel"));
+        out.append(series);
+    }
+    return out;
+}
+
+bool canDraw3D() {
+    static const bool can = [] {
+        QOpenGLContext context;
+        if (!context.create())
+            return false;
+        QOffscreenSurface surface;
+        surface.setFormat(context.format());
+        surface.create();
+        return surface.isValid() && context.makeCurrent(&surface);
+    }();
+    return can;
+}
+
+Q3DBars* buildBars3D(const Spec& spec) {
+    auto* graph = new Q3DBars;
+    graph->setOrthoProjection(true);
+    graph->scene()->activeCamera()->setCameraPreset(Q3DCamera::CameraPresetIsometricRight);
+    graph->setMultiSeriesUniform(true);
+    graph->columnAxis()->setTitle(spec.axisTitle);
+    graph->columnAxis()->setTitleVisible(!spec.axisTitle.isEmpty());
+    graph->valueAxis()->setLabelFormat(QStringLiteral("%.") + QString::number(spec.axisDecimals) +
+                                       QStringLiteral("f"));
+    if (spec.background.isValid())
+        graph->activeTheme()->setWindowColor(spec.background);
+    for (QBar3DSeries* series : bars3D(spec))
+        graph->addSeries(series); // the graph takes the series
+    return graph;
+}
+
+void onBarSelected(Q3DBars* graph, QObject* context, const std::function<void(int)>& clicked) {
+    // A selected bar is (row, column); the column is the category.
+    for (QBar3DSeries* series : graph->seriesList())
+        QObject::connect(series, &QBar3DSeries::selectedBarChanged, context,
+                         [clicked](const QPoint& bar) {
+                             if (bar.y() >= 0)
+                                 clicked(bar.y());
+                         });
+}
+
 void onPointClicked(QChart* chart, QObject* context, const std::function<void(int)>& clicked) {
     // Category points sit on whole x values.
     auto atX = [clicked](const QPointF& p) { clicked(int(std::lround(p.x()))); };
@@ -239,6 +310,24 @@ std::unique_ptr<QChartView> laidOutView(const Spec& spec, const QSize& size) {
 } // namespace
 
 QImage renderImage(const Spec& spec, const QSize& size) {
+    if (drawsIn3D(spec) && canDraw3D()) {
+        // The graph has no title of its own: the title lines go above it.
+        QImage image(size, QImage::Format_ARGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        QFont font = painter.font();
+        font.setBold(true);
+        painter.setFont(font);
+        const int lineHeight = painter.fontMetrics().height();
+        const int top = int(spec.title.size()) * lineHeight + (spec.title.isEmpty() ? 0 : 8);
+        for (int i = 0; i < spec.title.size(); ++i)
+            painter.drawText(QRect(0, 4 + i * lineHeight, size.width(), lineHeight),
+                             Qt::AlignCenter, spec.title.at(i));
+        std::unique_ptr<Q3DBars> graph(buildBars3D(spec));
+        const QSize graphSize(size.width(), std::max(1, size.height() - top));
+        painter.drawImage(QPoint(0, top), graph->renderToImage(0, graphSize));
+        return image;
+    }
     QImage image = laidOutView(spec, size)->grab().toImage();
     if (!image.isNull() && image.size() != size)
         image = image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
@@ -260,7 +349,10 @@ bool print(const Spec& spec, QPrinter& printer, QPageLayout::Orientation orienta
         // Laid out at a screen size of the page's proportions, then drawn to fill the page.
         const int width = 1123;
         const QSize screen(width, width * page.height() / std::max(1, page.width()));
-        laidOutView(spec, screen)->render(&painter, QRectF(QPointF(0, 0), page.size()));
+        if (drawsIn3D(spec) && canDraw3D())
+            painter.drawImage(QRectF(QPointF(0, 0), page.size()), renderImage(spec, screen));
+        else
+            laidOutView(spec, screen)->render(&painter, QRectF(QPointF(0, 0), page.size()));
         ok = painter.end();
     }
     printer.setPageOrientation(previous);

@@ -10,6 +10,8 @@
 #include <QStringList>
 #include <functional>
 
+class Q3DBars;
+class QBar3DSeries;
 class QChart;
 class QChartView;
 class QDialog;
@@ -46,8 +48,22 @@ struct Spec {
     bool valueLabels = false; // the value of each point next to it (a pie: label and value)
     int valueDecimals = 2;
     int axisDecimals = 1;
-    QColor background; // the end colour of the background gradient; invalid: plain white
+    QColor background;   // the end colour of the background gradient; invalid: plain white
+    bool threeD = false; // bars drawn as a 3D graph; the other kinds stay flat
 };
+
+// Whether the spec is drawn as a 3D bar graph: the 3D flag on a vertical bar chart.
+bool drawsIn3D(const Spec& spec);
+// The bars of the 3D graph: one series per spec series, each one row of bars with a column per
+// category (in the order of the flat chart), in the series' colour. The caller owns them.
+QList<QBar3DSeries*> bars3D(const Spec& spec);
+// Whether 3D graphs can be drawn here: they need an OpenGL context.
+bool canDraw3D();
+// A new 3D bar graph holding bars3D(spec) with orthogonal projection; needs canDraw3D(). The
+// caller owns it.
+Q3DBars* buildBars3D(const Spec& spec);
+// Calls `clicked` with the category index of the bar the user selects.
+void onBarSelected(Q3DBars* graph, QObject* context, const std::function<void(int index)>& clicked);
 
 // A new chart holding the spec's series and axes; the caller owns it. Pie slices take distinct
 // colours; the other kinds the series' colour.
@@ -58,7 +74,7 @@ void onPointClicked(QChart* chart, QObject* context, const std::function<void(in
 QChartView* createView(const Spec& spec, QWidget* parent = nullptr);
 // A window showing the chart; the caller runs it through dialogs::execModal and deletes it.
 QDialog* createDialog(const Spec& spec, const QString& caption, QWidget* parent = nullptr);
-// The chart drawn offscreen at `size` pixels.
+// The chart drawn offscreen at `size` pixels (a 3D spec as its 3D graph where 3D can be drawn).
 QImage renderImage(const Spec& spec, const QSize& size);
 bool savePng(const Spec& spec, const QString& path, const QSize& size);
 // The chart filling one page in the given orientation; the printer's orientation is put back.

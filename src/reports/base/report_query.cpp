@@ -91,6 +91,21 @@ QVariant parameter(db::Database& db, const QString& column) {
     return q.next() ? q.value(0) : QVariant();
 }
 
+QHash<QString, Fixed> serviceKmByVehicle(db::Database& db, const QString& service) {
+    QHash<QString, Fixed> km;
+    if (service.trimmed().isEmpty())
+        return km;
+    db::Query q(db);
+    q.exec(QStringLiteral("SELECT K_CAR, K_KM FROM MANKMSER WHERE K_SER = ? ORDER BY K_EMP"),
+           {service.trimmed()});
+    while (q.next()) {
+        const QString car = q.text(0).trimmed();
+        if (!km.contains(car))
+            km.insert(car, q.fixed(1));
+    }
+    return km;
+}
+
 void inGroups(db::Database& db, const QString& head, const QList<QVariant>& values,
               const QString& tail, const std::function<void(db::Query&)>& row) {
     constexpr qsizetype Group = 400;

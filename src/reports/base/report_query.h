@@ -4,6 +4,7 @@
 #include "db/query.h"
 
 #include <QDate>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -62,5 +63,10 @@ QString orderBy(const QList<QStringList>& choices, int choice);
 // A column of the parameter row (company "001"); null when there is no row. `column` is a name
 // from the code.
 QVariant parameter(db::Database& db, const QString& column);
+
+// The km since the last execution of `service` (K_KM of the km plan) per vehicle code without
+// blanks, read without a company condition: where a code has rows under several companies the
+// first company's counts. Empty for a blank service.
+QHash<QString, Fixed> serviceKmByVehicle(db::Database& db, const QString& service);
 
 } // namespace reports

@@ -62,6 +62,11 @@ QString shown(Fixed v) {
     return v.isZero() ? QStringLiteral(" ") : milhar1(v, 0);
 }
 
+// The km columns of the layout print only what lies above zero.
+QString positive(Fixed v) {
+    return v > Fixed() ? milhar1(v, 0) : QStringLiteral(" ");
+}
+
 } // namespace
 
 void writeText(db::Database& db, const Params& p, const QString& path,
@@ -137,15 +142,15 @@ LayoutRun graphic(db::Database& db, const Params& p) {
         rpt::Row cells;
         cells.insert(QStringLiteral("T_CAR"), row.car);
         cells.insert(QStringLiteral("C_PLA"), plates.value(row.car) + u' ');
-        cells.insert(QStringLiteral("operacional"), shown(row.operational));
-        cells.insert(QStringLiteral("hodometro"), shown(row.real));
+        cells.insert(QStringLiteral("operacional"), positive(row.operational));
+        cells.insert(QStringLiteral("hodometro"), positive(row.real));
         cells.insert(QStringLiteral("diferenca"), shown(row.real - row.operational));
         out.append(cells);
         op += row.operational;
         real += row.real;
     }
-    const QVariantMap totals = {{QStringLiteral("toperacional"), shown(op)},
-                                {QStringLiteral("thodometro"), shown(real)},
+    const QVariantMap totals = {{QStringLiteral("toperacional"), positive(op)},
+                                {QStringLiteral("thodometro"), positive(real)},
                                 {QStringLiteral("tdiferenca"), shown(real - op)}};
     r.summary.beforePrint = [totals](rpt::BandEvent& ev) { layout::Grid::show(ev, totals); };
     run.rows = rpt::rowsOf(out);

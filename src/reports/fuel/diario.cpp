@@ -42,7 +42,6 @@ struct Vehicle {
 
 struct Sums {
     Figures period, day;
-    Fixed hod;
 };
 
 struct Catalogues {
@@ -56,31 +55,19 @@ struct Data {
     QList<Vehicle> vehicles;
     QHash<QString, Sums> sums;                // by vehicle key
     QHash<QString, Fixed> service1, service2; // km since the service, by vehicle code
+    QHash<QString, Fixed> hod;                // greatest final odometer, by vehicle code
     Catalogues catalogues;
 };
-
-QHash<QString, Fixed> serviceKm(db::Database& db, const QString& service) {
-    QHash<QString, Fixed> km;
-    if (service.trimmed().isEmpty())
-        return km;
-    // Read by vehicle code and service alone; where a code has rows in several companies the
-    // first company's counts.
-    db::Query q(db);
-    q.exec(QStringLiteral("SELECT K_CAR, K_KM FROM MANKMSER WHERE K_SER = ? ORDER BY K_EMP"),
-           {service.trimmed()});
-    while (q.next()) {
-        const QString car = q.text(0);
-        if (!km.contains(car))
-            km.insert(car, q.fixed(1));
-    }
-    return km;
-}
 
 QString attributeText(const QVariant& v, bool numeric) {
     return numeric ? QString::number(db::toInteger(v)) : db::toText(v).trimmed();
 }
 
-Data load(db::Database& db, const Params& p, bool withServices) {
+// The text lists one company's vehicles by code, the layout by condition and code; consolidated
+// both by code alone.
+enum class Output { Text, Graphic };
+
+Data load(db::Database& db, const Params& p, bool withServices, Output output) {
     Data d;
     Conditions c;
     c.company(QStringLiteral("C_EMP"), p.consolidar);
@@ -90,7 +77,10 @@ Data load(db::Database& db, const Params& p, bool withServices) {
     c.prepare(v, QStringLiteral("SELECT C_EMP, C_COD, C_CON, C_TFO, C_REL, C_CFA, C_CMO, C_KM, "
                                 "C_MCA, C_MME, C_MED, C_CMA, C_AMA, C_TIP, C_TFO2, C_OUTROS "
                                 "FROM MANCARRO") +
-                     c.where() + QStringLiteral(" ORDER BY C_COD, C_EMP"));
+                     c.where() +
+                     (p.consolidar                ? QStringLiteral(" ORDER BY C_COD, C_EMP")
+                      : output == Output::Graphic ? QStringLiteral(" ORDER BY C_EMP, C_CON, C_COD")
+                                                  : QStringLiteral(" ORDER BY C_EMP, C_COD")));
     v.exec();
     while (v.next()) {
         Vehicle x;
@@ -128,23 +118,30 @@ Data load(db::Database& db, const Params& p, bool withServices) {
               QStringLiteral("SELECT A_EMP, A_CAR, ") + cols.mid(0, 5).join(u", ") + u',' +
                   QStringLiteral(" SUM(") + inPeriod.arg(QStringLiteral("1")) +
                   QStringLiteral("), ") + cols.mid(5).join(u", ") + QStringLiteral(", SUM(") +
-                  onDay.arg(QStringLiteral("1")) +
-                  QStringLiteral("), MAX(CASE WHEN A_DAT >= ? THEN A_HFI END) FROM MANABAST") +
-                  f.where() + QStringLiteral(" GROUP BY A_EMP, A_CAR"),
+                  onDay.arg(QStringLiteral("1")) + QStringLiteral(") FROM MANABAST") + f.where() +
+                  QStringLiteral(" GROUP BY A_EMP, A_CAR"),
               {p.dat1, p.dat1, p.dat1, p.dat1, p.dat1, p.dat1, p.dat2, p.dat2, p.dat2, p.dat2,
-               p.dat2, p.dat2, p.dat1});
+               p.dat2, p.dat2});
     s.exec();
     while (s.next()) {
         Sums x;
         x.period = Figures::read(s, 2);
         x.day = Figures::read(s, 8);
-        x.hod = s.fixed(14);
         d.sums.insert(vehicleKey(s.text(0), s.text(1)), x);
+    }
+    // The odometer of a code reads its fuellings in every company, whatever the scope.
+    if (p.hodometro) {
+        db::Query h(db);
+        h.exec(QStringLiteral("SELECT A_CAR, MAX(A_HFI) FROM MANABAST WHERE A_DAT >= ? AND A_DAT "
+                              "<= ? GROUP BY A_CAR"),
+               {p.dat1, p.dat2});
+        while (h.next())
+            d.hod.insert(h.text(0).trimmed(), h.fixed(1));
     }
 
     if (withServices) {
-        d.service1 = serviceKm(db, p.cod1);
-        d.service2 = serviceKm(db, p.cod2);
+        d.service1 = serviceKmByVehicle(db, p.cod1);
+        d.service2 = serviceKmByVehicle(db, p.cod2);
     }
 
     db::Query q(db);
@@ -272,9 +269,10 @@ QString figuresText(const Figures& f, int kmWidth, int dieselWidth, int repWidth
            milhar1(f.rep, repWidth) + u' ' + valor(f.kml(), 4) + u' ' + valor(f.topUpRate(), 4);
 }
 
-QString vehicleLine(const Params& p, const Vehicle& v, const Sums& s, Fixed k1, Fixed k2) {
+QString vehicleLine(const Params& p, const Vehicle& v, const Sums& s, Fixed k1, Fixed k2,
+                    Fixed hod) {
     QString l = fit(v.cod, 8) + u' ' + kmOrBlanks(k1) + kmOrBlanks(k2) +
-                kmOrBlanks(p.hodometro ? s.hod : Fixed());
+                kmOrBlanks(p.hodometro ? hod : Fixed());
     if (p.trocas) {
         const Fixed mca = Fixed::fromInt(v.mca);
         l += milhar(mca, 9) + u' ' + milhar1(v.mme, 7) + u' ' + milhar1(percent(v.mme, mca), 5) +
@@ -343,7 +341,7 @@ void writeSummary(printing::TextReportWriter& w, const Params& p, const Data& d,
 
 void writeText(db::Database& db, const Params& p, const QString& path,
                const std::function<void(int page)>& progress) {
-    const Data d = load(db, p, true);
+    const Data d = load(db, p, true, Output::Text);
     printing::TextReportWriter::Layout l;
     l.title = QStringLiteral("RELATORIO DIARIO REFERENTE A ") + dateText(p.dat1) +
               QStringLiteral(" a ") + dateText(p.dat2) +
@@ -366,7 +364,7 @@ void writeText(db::Database& db, const Params& p, const QString& path,
             if (s.period.km.raw() / Fixed::Scale <= 0 && s.period.diesel.raw() / Fixed::Scale <= 0)
                 continue;
             w.write(vehicleLine(p, v, s, d.service1.value(v.cod.trimmed()),
-                                d.service2.value(v.cod.trimmed())));
+                                d.service2.value(v.cod.trimmed()), d.hod.value(v.cod.trimmed())));
             w.add(1);
         }
     }
@@ -700,7 +698,7 @@ Composite graphic(db::Database& db, const Params& p) {
         p.detalhado || std::any_of(p.resumos.begin(), p.resumos.end(), [](bool b) { return b; });
     if (!any)
         return runs;
-    const Data d = load(db, p, p.detalhado);
+    const Data d = load(db, p, p.detalhado, Output::Graphic);
     if (p.detalhado)
         runs.append(vehicleLayout(p, d));
     for (int m = 0; m < Resumos; ++m)

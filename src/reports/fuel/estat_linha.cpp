@@ -118,7 +118,6 @@ void writeText(db::Database& db, const Params& p, const QString& path,
     l.headings = {QStringLiteral("EMP  LINHA DESCRICAO                                             "
                                  "K M          DIESEL   KM/LITRO")};
     l.width = 95;
-    l.titleLineWidth = 94;
     l.counterStart = 5;
     l.condensed = false;
     printing::TextReportWriter w(path, l, progress);

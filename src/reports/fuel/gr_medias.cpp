@@ -7,6 +7,7 @@
 #include "reports/fuel/color_panel.h"
 #include "reports/fuel/references.h"
 
+#include <Q3DBars>
 #include <QButtonGroup>
 #include <QChart>
 #include <QChartView>
@@ -135,7 +136,10 @@ Tgr_medias::Tgr_medias(db::Database& db, QWidget* parent)
     stack_ = new QStackedWidget(this);
     chart1_ = view(QStringLiteral("Chart1"));
     chart1_->setCursor(Qt::PointingHandCursor);
-    stack_->addWidget(chart1_);
+    area1_ = new QStackedWidget(this);
+    area1_->setObjectName(QStringLiteral("painel1"));
+    area1_->addWidget(chart1_);
+    stack_->addWidget(area1_);
     auto* tela2 = new QWidget(this);
     tela2->setObjectName(QStringLiteral("tela2"));
     auto* t2 = new QVBoxLayout(tela2);
@@ -145,7 +149,10 @@ Tgr_medias::Tgr_medias(db::Database& db, QWidget* parent)
         QStringLiteral("color: white; font-weight: bold; background: palette(highlight);"));
     t2->addWidget(caption);
     chart2_ = view(QStringLiteral("Chart2"));
-    t2->addWidget(chart2_, 1);
+    area2_ = new QStackedWidget(tela2);
+    area2_->setObjectName(QStringLiteral("painel2"));
+    area2_->addWidget(chart2_);
+    t2->addWidget(area2_, 1);
     auto* sair = new QPushButton(QStringLiteral("&Fechar"), tela2);
     sair->setObjectName(QStringLiteral("Sair"));
     sair->setAutoDefault(false);
@@ -234,21 +241,56 @@ printing::chart::Kind Tgr_medias::kind() const {
 }
 
 printing::chart::Spec Tgr_medias::chart1Spec() const {
-    return medias_chart::spec(data1_, kind(), legenda_->isChecked(), color1_, fun_->color());
+    printing::chart::Spec s =
+        medias_chart::spec(data1_, kind(), legenda_->isChecked(), color1_, fun_->color());
+    s.threeD = v3d_->isChecked();
+    return s;
 }
 
 printing::chart::Spec Tgr_medias::chart2Spec() const {
-    return medias_chart::spec(data2_, kind(), legenda_->isChecked(), color2_, fun_->color());
+    printing::chart::Spec s =
+        medias_chart::spec(data2_, kind(), legenda_->isChecked(), color2_, fun_->color());
+    s.threeD = v3d_->isChecked();
+    return s;
 }
 
 void Tgr_medias::redraw(QChartView* v, const medias_chart::Chart& chart, bool first) {
+    const printing::chart::Spec spec = first ? chart1Spec() : chart2Spec();
     QChart* old = v->chart();
-    QChart* c = printing::chart::buildChart(first ? chart1Spec() : chart2Spec());
+    QChart* c = printing::chart::buildChart(spec);
     v->setChart(c);
     delete old;
     if (first)
         printing::chart::onPointClicked(c, this, [this](int i) { Chart1ClickSeries(i); });
+    show3D(first ? area1_ : area2_, spec, first);
     Q_UNUSED(chart);
+}
+
+void Tgr_medias::show3D(QStackedWidget* area, const printing::chart::Spec& spec, bool first) {
+    // The previous graph goes with its page; the flat chart stays page 0.
+    while (area->count() > 1) {
+        QWidget* page = area->widget(1);
+        area->removeWidget(page);
+        delete page;
+    }
+    if (!printing::chart::drawsIn3D(spec) || !printing::chart::canDraw3D()) {
+        area->setCurrentIndex(0);
+        return;
+    }
+    auto* page = new QWidget(area);
+    page->setObjectName(area->widget(0)->objectName() + QStringLiteral("_3D"));
+    auto* box = new QVBoxLayout(page);
+    box->setContentsMargins(0, 0, 0, 0);
+    auto* title = new QLabel(spec.title.join(u'\n'), page);
+    title->setAlignment(Qt::AlignCenter);
+    title->setStyleSheet(QStringLiteral("font-weight: bold;"));
+    box->addWidget(title);
+    Q3DBars* graph = printing::chart::buildBars3D(spec);
+    box->addWidget(QWidget::createWindowContainer(graph, page), 1); // the container owns it
+    if (first)
+        printing::chart::onBarSelected(graph, this, [this](int i) { Chart1ClickSeries(i); });
+    area->addWidget(page);
+    area->setCurrentWidget(page);
 }
 
 void Tgr_medias::Limpar_Grafico() {

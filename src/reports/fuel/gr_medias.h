@@ -51,6 +51,8 @@ private:
     void updateMontar();
     QChartView* view(const QString& name);
     void redraw(QChartView* view, const medias_chart::Chart& chart, bool first);
+    // Shows the spec's 3D graph in place of the flat chart of `area`, or the flat one.
+    void show3D(QStackedWidget* area, const printing::chart::Spec& spec, bool first);
 
     TDataEdit* d1_ = nullptr;
     TDataEdit* d2_ = nullptr;
@@ -67,6 +69,8 @@ private:
     QStackedWidget* stack_ = nullptr;
     QChartView* chart1_ = nullptr;
     QChartView* chart2_ = nullptr;
+    QStackedWidget* area1_ = nullptr; // the flat chart, or its 3D graph
+    QStackedWidget* area2_ = nullptr;
     QPushButton* montar_ = nullptr;
     QPushButton* imprimir_ = nullptr;
     medias_chart::Chart data1_, data2_;

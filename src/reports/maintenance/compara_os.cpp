@@ -81,7 +81,8 @@ void gerarComparativo(db::Database& db, const Params& p,
            {emp, p.dat, p.dat2});
     while (a.next()) {
         const QString cho = a.text(2);
-        if (cho.trimmed() == QStringLiteral(":") || cho.trimmed().isEmpty())
+        // Only a bare ":" counts as no time; a blank one stops the run like any other bad time.
+        if (cho.trimmed() == QStringLiteral(":"))
             continue;
         const std::optional<qint64> m = minutesOf(cho);
         if (!m)

@@ -3,6 +3,7 @@
 #include "controls/dataedit.h"
 #include "controls/edit_control.h"
 #include "core/dialogs.h"
+#include "followup/retentions.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -78,11 +79,12 @@ void Tdvo_retidos::garExit() {
     const QString gar = gar_->text().trimmed();
     if (gar.isEmpty())
         return;
-    if (gar == QStringLiteral("1")) {
-        desGar_->setText(QStringLiteral("Garagem"));
+    // Named as the entry form names it; like the entry, only garage "1" is taken.
+    if (const auto name = followup::garageName(gar, false)) {
+        desGar_->setText(*name);
         return;
     }
-    dialogs::warning(QStringLiteral("Garagem não encontrada !"), this);
+    dialogs::warning(followup::GarageNotFound, this);
     gar_->clear();
     gar_->setFocus();
 }

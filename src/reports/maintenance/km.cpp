@@ -189,7 +189,10 @@ int fill(db::Database& db, const Params& p, const std::function<void(int, int)>&
         } else if (teto == Fixed() && p.tipo == Tipo::Revisao) {
             continue;
         }
-        QStringList& ofVehicle = written[r.car];
+        // Rows are filed under their stored code: only those stored under the vehicle's own code
+        // (not a marked one) hide a later associated service.
+        const QString stored = (time ? TimeMarker : QString()) + r.car;
+        const QStringList ofVehicle = written.value(r.car);
         if (p.agregados && std::any_of(ofVehicle.cbegin(), ofVehicle.cend(), [&](const QString& a) {
                 return associated.contains(a + u'|' + r.ser);
             }))
@@ -198,14 +201,14 @@ int fill(db::Database& db, const Params& p, const std::function<void(int, int)>&
             r.plano.K_UEX.daysTo(today) < teto.raw() / Fixed::Scale)
             continue;
         ins.bind(SharedCompany)
-            .bind((time ? TimeMarker : QString()) + r.car)
+            .bind(stored)
             .bind(r.ser)
             .bind(atual - teto)
             .bind(qint64(teto.raw() / Fixed::Scale))
             .bind(r.plano.K_UEX)
             .bind(sessao)
             .exec();
-        ofVehicle.append(r.ser);
+        written[stored].append(r.ser);
         ++count;
     }
     t.commit();
@@ -302,7 +305,7 @@ LayoutRun layout(db::Database& db, const Params& p) {
     const QDate today = Clock::today();
     QList<rpt::Row> out;
     for (const Row& row : stored(db, p)) {
-        const QString car = row.marked() ? row.car.mid(1, 7).trimmed() : row.car;
+        const QString car = row.marked() ? row.car.mid(TimeMarker.size()).trimmed() : row.car;
         const Vehicle v = models.value(car);
         const Service s = catalogue.value(row.ser.trimmed());
         const Fixed teto = Fixed::fromInt(row.ose);

@@ -17,9 +17,9 @@
 namespace reports::maintenance {
 
 QLineEdit* ListingForm::code(QGridLayout* grid, int row, int column, const QString& name,
-                             const QString& caption, int width) {
+                             const QString& caption, int width, bool plain) {
     const bool vehicle = name.startsWith(QStringLiteral("car"));
-    QLineEdit* e = vehicle ? new QLineEdit(this) : new TTextEdit(this);
+    QLineEdit* e = vehicle || plain ? new QLineEdit(this) : new TTextEdit(this);
     e->setObjectName(name);
     e->setMaxLength(width);
     grid->addWidget(new QLabel(caption, this), row, column);
@@ -31,9 +31,9 @@ QLineEdit* ListingForm::code(QGridLayout* grid, int row, int column, const QStri
 }
 
 ListingForm::Bounds ListingForm::bounds(QGridLayout* grid, int row, const QString& stem,
-                                        const QString& noun, int width) {
-    return {code(grid, row, 0, stem + u'1', noun + QStringLiteral(" Inicial:"), width),
-            code(grid, row, 2, stem + u'2', noun + QStringLiteral(" Final:"), width)};
+                                        const QString& noun, int width, bool plain) {
+    return {code(grid, row, 0, stem + u'1', noun + QStringLiteral(" Inicial:"), width, plain),
+            code(grid, row, 2, stem + u'2', noun + QStringLiteral(" Final:"), width, plain)};
 }
 
 QGridLayout* ListingForm::periodBounds(TDataEdit*& dat1, TDataEdit*& dat2, Bounds& car,

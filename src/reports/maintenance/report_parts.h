@@ -24,9 +24,10 @@ public:
 
 protected:
     // A code bound at (row, column) of `grid`. Vehicle bounds ("car...") are plain edits trimmed,
-    // blank-filled and cut to 8 on exit; the others zero-filled code fields.
+    // blank-filled and cut to 8 on exit; the others zero-filled code fields, or with `plain`
+    // edits taken as typed.
     QLineEdit* code(QGridLayout* grid, int row, int column, const QString& name,
-                    const QString& caption, int width);
+                    const QString& caption, int width, bool plain = false);
     // A pair of bounds on one row: `stem`1 "<noun> Inicial:" and `stem`2 "<noun> Final:".
     struct Bounds {
         QLineEdit* lower = nullptr;
@@ -34,7 +35,8 @@ protected:
         // Both texts as typed.
         void into(QString& first, QString& last) const;
     };
-    Bounds bounds(QGridLayout* grid, int row, const QString& stem, const QString& noun, int width);
+    Bounds bounds(QGridLayout* grid, int row, const QString& stem, const QString& noun, int width,
+                  bool plain = false);
     // The period and the vehicle and driver bounds that open the request and occurrence listings:
     // `dat1`, `dat2`, `car1`/`car2` (8) and `mot1`/`mot2` (6) on rows 0 to 3 of a new untitled
     // group, whose grid is returned for the report's further rows.

@@ -1,6 +1,7 @@
 #include "reports/maintenance/retidos.h"
 
 #include "db/query.h"
+#include "followup/retentions.h"
 #include "reports/base/layout_kit.h"
 #include "reports/base/report_query.h"
 
@@ -198,9 +199,10 @@ LayoutRun resumo(db::Database& db, const Params& p) {
     for (int gi = 0; gi < 3; ++gi) {
         const double y = px(36 + 16 * gi);
         const QString label = QStringLiteral("gar_%1").arg(gi + 1);
-        r.pageFooter.add(rpt::Item::label(label, {0, y, px(120), px(16)},
-                                          gi == 0 ? QStringLiteral("Garagem")
-                                                  : QStringLiteral("Garagem %1").arg(gi + 1)));
+        // The garage names the entry and look-up forms show.
+        r.pageFooter.add(rpt::Item::label(
+            label, {0, y, px(120), px(16)},
+            followup::garageName(QString::number(gi + 1), true).value_or(QString())));
         qint64 total = 0;
         int filled = 0;
         for (int si = 0; si < 3; ++si) {

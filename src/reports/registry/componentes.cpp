@@ -61,19 +61,6 @@ QList<Component> read(db::Database& db, const Params& p) {
     return out;
 }
 
-// K_KM of the service per vehicle, whatever the company of the row (the first by company).
-QHash<QString, Fixed> serviceKm(db::Database& db, const Params& p) {
-    QHash<QString, Fixed> km;
-    if (!withService(p))
-        return km;
-    db::Query q(db);
-    q.exec(QStringLiteral("SELECT K_CAR, K_KM FROM MANKMSER WHERE K_SER = ? ORDER BY K_EMP"),
-           {p.ser.trimmed()});
-    while (q.next())
-        km.insert(q.text(0).trimmed(), q.fixed(1));
-    return km;
-}
-
 // The band mark and the service km of a component as the line prints them.
 struct Marks {
     QString faixa;
@@ -103,7 +90,8 @@ bool inBand(Fixed km, Fixed fai, Fixed mar) {
 void writeText(db::Database& db, const Params& p, const QString& path,
                const std::function<void(int page)>& progress) {
     const QList<Component> rows = read(db, p);
-    const QHash<QString, Fixed> km = serviceKm(db, p);
+    const QHash<QString, Fixed> km =
+        withService(p) ? serviceKmByVehicle(db, p.ser) : QHash<QString, Fixed>();
     QStringList headings;
     if (vehicle(p)) {
         if (withService(p))
@@ -187,7 +175,8 @@ LayoutRun layout(db::Database& db, const Params& p) {
                       .bold()
                       .pointSize(7)
                       .align(Qt::AlignCenter));
-    const QHash<QString, Fixed> km = serviceKm(db, p);
+    const QHash<QString, Fixed> km =
+        withService(p) ? serviceKmByVehicle(db, p.ser) : QHash<QString, Fixed>();
     QList<rpt::Row> rows;
     for (const Component& c : read(db, p)) {
         const Marks m = marks(p, km, c);

@@ -30,7 +30,8 @@ Tdvo_motor::Tdvo_motor(db::Database& db, QWidget* parent)
                 0);
     QGridLayout* g = nullptr;
     group(QStringLiteral(" Filtro "), &g);
-    mot_ = bounds(g, 0, QStringLiteral("mot"), QStringLiteral("Componente"), 6);
+    // Component codes may hold letters: plain edits, taken as typed.
+    mot_ = bounds(g, 0, QStringLiteral("mot"), QStringLiteral("Componente"), 6, true);
     ordem_ = options(QStringLiteral("ordem"), QStringLiteral(" Ordem "),
                      {QStringLiteral("o1"), QStringLiteral("o2")},
                      {QStringLiteral("Por Componente"), QStringLiteral("Por Veículo")}, 0);

@@ -122,6 +122,27 @@ private slots:
         QCOMPARE(c.texts(1, "operacional"), (QStringList{"1,200.0", "300.0", "470.0", "500.0"}));
         QCOMPARE(c.texts(1, "diferenca"), (QStringList{"-14.5", "-300.0", "-70.0", "-500.0"}));
     }
+
+    // Operational and real km below zero print blank in the layout, in the line and in the
+    // totals; the difference keeps its sign; the text file prints every figure.
+    void negativeKm() {
+        TestDb t;
+        fixture::Carro c;
+        c.cod = "60";
+        fixture::carro(t.db(), c);
+        shift(t.db(), "001", "60", -80, 0);
+        fuelling(t.db(), "001", "60", -20);
+        const rpt::PageModel m = layOut({compara::graphic(t.db(), params(false))});
+        QCOMPARE(m.texts(1, "operacional"), QStringList{" "});
+        QCOMPARE(m.texts(1, "hodometro"), QStringList{" "});
+        QCOMPARE(m.texts(1, "diferenca"), QStringList{"60.0"});
+        QCOMPARE(m.texts(1, "toperacional"), QStringList{" "});
+        QCOMPARE(m.texts(1, "thodometro"), QStringList{" "});
+        QCOMPARE(m.texts(1, "tdiferenca"), QStringList{"60.0"});
+        const QString path = dir_.filePath(QStringLiteral("negativo.txt"));
+        compara::writeText(t.db(), params(false), path);
+        QVERIFY(fixture::readFile(path).contains("       -80.0         -20.0          60.0"));
+    }
 };
 
 DARVO_TEST(TestCompara)

@@ -234,6 +234,47 @@ private slots:
         QCOMPARE(plain.texts(1, "tro1"), QStringList(4, QString()));
     }
 
+    // The per-vehicle layout of one company orders by condition before the code, so with "Todos"
+    // the sold and scrapped vehicles follow the active ones; consolidated, by code alone.
+    void vehicleLayoutOrder_data() {
+        QTest::addColumn<bool>("consolidar");
+        QTest::addColumn<QStringList>("codes");
+        QTest::newRow("one company") << false << QStringList{"100", "1000", "200", "30", "05", "9"};
+        QTest::newRow("consolidated")
+            << true << QStringList{"05", "100", "100", "1000", "200", "30", "9"};
+    }
+    void vehicleLayoutOrder() {
+        QFETCH(bool, consolidar);
+        QFETCH(QStringList, codes);
+        TestDb t;
+        garage(t.db());
+        fixture::Carro c;
+        c.cod = "05", c.con = "S";
+        fixture::carro(t.db(), c);
+        diario::Params p = base();
+        p.resumos.fill(false);
+        p.condicao = Condicao::Todos;
+        p.consolidar = consolidar;
+        const rpt::PageModel m = layOut(diario::graphic(t.db(), p));
+        QCOMPARE(m.texts(1, "C_COD"), codes);
+    }
+
+    // The odometer column reads the vehicle code's fuellings of every company, also when one
+    // company is listed: 100 of 001 shows the 77,999 its code reached under 002.
+    void odometerAnyCompany() {
+        TestDb t;
+        garage(t.db());
+        diario::Params p = base();
+        p.resumos.fill(false);
+        p.hodometro = true;
+        diario::writeText(t.db(), p, path("hod.txt"));
+        QString line;
+        for (const QString& l : printing::readTextReport(path("hod.txt")))
+            if (l.startsWith(QStringLiteral("100      ")))
+                line = l;
+        QCOMPARE(line.mid(25, 8), QStringLiteral(" 77,999 "));
+    }
+
     // Each summary layout: one line per group with records, vehicles counted once per company,
     // descriptions from the catalogues, the ideal as the mean of the vehicles' own, and totals.
     void summaryLayouts_data() {

@@ -91,6 +91,12 @@ private slots:
         estat_linha::writeText(t.db(), {QDate(2025, 3, 1), QDate(2025, 3, 31)}, path, {},
                                [&](const QString& s) { said << s; });
         QVERIFY(fixture::sameAsGolden(path, "estat_linha.txt"));
+        // The title: 21 blanks between the period and the page, 95 columns like the rule.
+        const QStringList lines = QString::fromLatin1(fixture::readFile(path)).split("\r\n");
+        QCOMPARE(lines.at(3), QStringLiteral("ESTATISTICA DE CONSUMO DE OLEO DIESEL DE 01/03/2025 "
+                                             "ate 31/03/2025") +
+                                  QString(21, u' ') + QStringLiteral("Pag 0001"));
+        QCOMPARE(lines.at(5), QString(95, u'-'));
         QCOMPARE(said.first(), QStringLiteral("Lendo Cadastro de Linhas..."));
         QVERIFY(said.contains(QStringLiteral("Lendo Movimento de Abastecimento de 11/03/2025")));
         QCOMPARE(said.last(), QString());

@@ -9,13 +9,17 @@
 #include "scripted_dialogs.h"
 #include "test_registry.h"
 
+#include <Q3DBars>
 #include <QAbstractBarSeries>
+#include <QBar3DSeries>
+#include <QBarDataProxy>
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
 #include <QPieSeries>
 #include <QPieSlice>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -188,6 +192,44 @@ private slots:
         QVERIFY(series->slices().at(0)->color() != series->slices().at(1)->color());
     }
 
+    // "Visualiza em 3D" turns the bar chart into a 3D bar graph of the same labels, values and
+    // colour; the other kinds stay flat. Drawing it needs OpenGL.
+    void threeD() {
+        TestDb t;
+        garage(t.db());
+        const medias_chart::Chart one = medias_chart::first(t.db(), may(medias_chart::KmRodado, 1));
+        chart::Spec s = medias_chart::spec(one, chart::Kind::Bar, false, Qt::blue, Qt::white);
+        QVERIFY(!chart::drawsIn3D(s));
+        s.threeD = true;
+        QVERIFY(chart::drawsIn3D(s));
+        const QList<QBar3DSeries*> series = chart::bars3D(s);
+        const auto release = qScopeGuard([&] { qDeleteAll(series); });
+        QCOMPARE(series.size(), 1);
+        QCOMPARE(series.first()->baseColor(), QColor(Qt::blue));
+        const QBarDataProxy* proxy = series.first()->dataProxy();
+        QCOMPARE(proxy->rowCount(), 1);
+        const QList<chart::Point>& points = s.series.first().points;
+        QCOMPARE(points.size(), 2);
+        QStringList labels;
+        for (qsizetype i = 0; i < points.size(); ++i) {
+            labels << points.at(i).label;
+            QCOMPARE(proxy->itemAt(0, int(i))->value(), float(points.at(i).value));
+        }
+        QCOMPARE(proxy->columnLabels(), labels);
+        for (chart::Kind k :
+             {chart::Kind::Line, chart::Kind::HorizontalBar, chart::Kind::Area, chart::Kind::Pie}) {
+            s.kind = k;
+            QVERIFY(!chart::drawsIn3D(s));
+        }
+        s.kind = chart::Kind::Bar;
+        if (!chart::canDraw3D())
+            QSKIP("No OpenGL context on this platform: the 3D graph itself is not drawn");
+        std::unique_ptr<Q3DBars> graph(chart::buildBars3D(s));
+        QVERIFY(graph->isOrthoProjection());
+        QCOMPARE(graph->seriesList().size(), 1);
+        QCOMPARE(chart::renderImage(s, QSize(640, 400)).size(), QSize(640, 400));
+    }
+
     // Two points of one label stay two categories, so a click finds its own point.
     void equalLabels() {
         medias_chart::Chart c;
@@ -214,12 +256,21 @@ private slots:
         fixture::child<QRadioButton>(f, "a1")->setChecked(true);
         fixture::click(f, "montar");
         QCOMPARE(f.codigos(), (QStringList{"001", "002"}));
+        // 3D is down at opening; where 3D can be drawn the bars show as a 3D graph.
+        QVERIFY(f.chart1Spec().threeD);
+        auto* painel = f.findChild<QStackedWidget*>("painel1");
+        QCOMPARE(painel->currentWidget()->objectName(),
+                 chart::canDraw3D() ? QStringLiteral("Chart1_3D") : QStringLiteral("Chart1"));
+        QTest::mouseClick(fixture::child<QToolButton>(f, "v3d"), Qt::LeftButton);
+        QVERIFY(!f.chart1Spec().threeD);
+        QCOMPARE(painel->currentWidget()->objectName(), QStringLiteral("Chart1"));
         QCOMPARE(f.chart1Spec().axisTitle, QStringLiteral("Chassi"));
         auto* view = fixture::child<QChartView>(f, "Chart1");
         auto* bars = qobject_cast<QAbstractBarSeries*>(view->chart()->series().at(0));
         QVERIFY(bars);
         emit bars->clicked(1, bars->barSets().at(0));
-        auto* stack = f.findChild<QStackedWidget*>();
+        auto* stack = qobject_cast<QStackedWidget*>(painel->parentWidget());
+        QVERIFY(stack);
         QCOMPARE(stack->currentWidget()->objectName(), QStringLiteral("tela2"));
         QVERIFY(!fixture::enabled(f, "montar"));
         QVERIFY(!fixture::enabled(f, "imprimir"));
@@ -229,7 +280,7 @@ private slots:
         QVERIFY(qobject_cast<QPieSeries*>(
             fixture::child<QChartView>(f, "Chart2")->chart()->series().at(0)));
         fixture::click(f, "Sair");
-        QCOMPARE(stack->currentWidget()->objectName(), QStringLiteral("Chart1"));
+        QCOMPARE(stack->currentWidget()->objectName(), QStringLiteral("painel1"));
         QVERIFY(fixture::enabled(f, "montar"));
         QVERIFY(fixture::enabled(f, "imprimir"));
         QVERIFY(d.shown.isEmpty());

@@ -181,6 +181,33 @@ private slots:
                                                     "2|2|002|12/03|ELETRICISTA||0.00|0.00|0.00"}));
     }
 
+    // An attendance time whose hours or minutes are not digits stops the run, a blank one too;
+    // only a bare ":" is skipped.
+    void attendanceTimes_data() {
+        QTest::addColumn<QString>("cho");
+        QTest::addColumn<bool>("stops");
+        QTest::newRow("letters") << "7h:30" << true;
+        QTest::newRow("blanks") << "     " << true;
+        QTest::newRow("empty") << "" << true;
+        QTest::newRow("colon only") << " :  " << false;
+        QTest::newRow("time") << "07:00" << false;
+    }
+    void attendanceTimes() {
+        QFETCH(QString, cho);
+        QFETCH(bool, stops);
+        TestDb t;
+        garage(t.db());
+        db::execute(t.db(), "UPDATE FREDIARI SET D_CHO = ? WHERE D_COD = '000020'", {cho});
+        bool stopped = false;
+        try {
+            compara_os::gerarComparativo(t.db(), period(false));
+        } catch (const std::exception&) {
+            stopped = true;
+        }
+        QCOMPARE(stopped, stops);
+        QCOMPARE(stored(t.db(), "S1").isEmpty(), stops);
+    }
+
     // The headings follow the kind of row; the difference shows only above 0, red when the
     // attendance is below the orders' hours; a top line where the code changes.
     void layout() {

@@ -243,6 +243,29 @@ private slots:
         QCOMPARE(m.texts(1, "c1"), QStringList{"CARROCERIA"});
     }
 
+    // A time-ceiling row of an eight-character vehicle: the layout drops the marker only, and the
+    // marked row hides no service associated with it, since its stored code is not the vehicle's.
+    void markedEightCharacters() {
+        TestDb t;
+        garage(t.db());
+        servico(t.db(), {"070", "R", "M", 10000});
+        db::execute(t.db(), "INSERT INTO MANASSOC (A_COD, A_CODA) VALUES ('040', '070')");
+        db::execute(t.db(),
+                    "INSERT INTO MANCARRO (C_EMP, C_COD, C_CON, C_CMA, C_AMA, C_PISO) VALUES "
+                    "('001', '12345678', 'A', '001', '010', 1)");
+        plano(t.db(), "12345678", "040", 45, 0, QDate(2025, 2, 1));
+        plano(t.db(), "12345678", "070", 500);
+        km::Params p = kmParams();
+        p.agregados = true;
+        p.servico1 = "040";
+        p.servico2 = "070";
+        km::fill(t.db(), p);
+        QCOMPARE(scratch(t.db(), "S1"),
+                 (QStringList{"001|.100|040|15.0|30", "001|.12345678|040|15.0|30",
+                              "001|12345678|070|-9500.0|10000"}));
+        const rpt::PageModel m = layOut({km::layout(t.db(), p)});
+        QCOMPARE(m.texts(1, "car"), (QStringList{"100", "12345678", "12345678"}));
+    }
     // The margins reset each other; an interleaved code goes into the list and the field empties.
     void form() {
         TestDb t;

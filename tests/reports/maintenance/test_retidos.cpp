@@ -9,10 +9,12 @@
 #include "scripted_dialogs.h"
 #include "test_registry.h"
 
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -129,6 +131,37 @@ private slots:
         const rpt::PageModel empty = layOut({retidos::resumo(t.db(), p)});
         QCOMPARE(empty.texts(1, "c_tot"), QStringList{"0"});
         QCOMPARE(empty.texts(1, "media"), QStringList{""});
+    }
+
+    // The garage names come from the configuration, as the entry and look-up forms show them:
+    // the summary's row labels and the form's name panel.
+    void garageNames() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("darvo.ini"));
+        QFile ini(path);
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        ini.write("[Garagens]\r\n1=Garagem Centro\r\n2=Norte\r\n3=Sul\r\n");
+        ini.close();
+        const QString saved = generic::arquivo_configuracao;
+        generic::arquivo_configuracao = path;
+        const auto restore = qScopeGuard([&] { generic::arquivo_configuracao = saved; });
+        TestDb t;
+        garage(t.db());
+        retidos::Params p;
+        p.dat1 = QDate(2025, 3, 1);
+        const rpt::PageModel m = layOut({retidos::resumo(t.db(), p)});
+        const int last = m.pageCount();
+        QCOMPARE(m.texts(last, "gar_1"), QStringList{"Garagem Centro"});
+        QCOMPARE(m.texts(last, "gar_2"), QStringList{"Norte"});
+        QCOMPARE(m.texts(last, "gar_3"), QStringList{"Sul"});
+
+        ScriptedDialogs d;
+        Tdvo_retidos f(t.db());
+        f.show();
+        auto* gar = f.findChild<QLineEdit*>("gar");
+        gar->setText("1");
+        QMetaObject::invokeMethod(gar, "exited");
+        QCOMPARE(f.findChild<QLabel*>("des_gar")->text(), QStringLiteral("Garagem Centro"));
     }
 
     // Garage "1" only; the buttons wait for both dates after each activation and stay enabled

@@ -255,6 +255,37 @@ private slots:
         QCOMPARE(m.texts(1, "c1"), QStringList{""});
     }
 
+    // A vehicle code with km plan rows under two companies shows the first company's, as the
+    // daily report reads it.
+    void serviceKmFirstCompany() {
+        TestDb t;
+        garage(t.db());
+        db::execute(t.db(),
+                    "INSERT INTO MANKMSER (K_EMP, K_CAR, K_SER, K_KM) VALUES ('003', ?, '050', ?)",
+                    {QString("100").leftJustified(8), 999});
+        const printing::report::PageModel m =
+            layOut({componentes::layout(t.db(), vehicleParams())});
+        QCOMPARE(m.texts(1, "c2").first(), QStringLiteral("1,234.5"));
+    }
+
+    // The component bounds are plain edits of up to six characters: letters are kept and
+    // nothing is filled.
+    void componentBounds() {
+        TestDb t;
+        garage(t.db());
+        ScriptedDialogs d;
+        Tdvo_motor f(t.db());
+        f.show();
+        for (const auto& [name, typed] : {std::pair{"mot1", "12"}, std::pair{"mot2", "AB12CDE"}}) {
+            auto* e = fixture::child<QLineEdit>(f, name);
+            e->setFocus();
+            QTest::keyClicks(e, typed);
+            QTest::keyClick(e, Qt::Key_Return);
+        }
+        QCOMPARE(f.params().mot1, QStringLiteral("12"));
+        QCOMPARE(f.params().mot2, QStringLiteral("AB12CD"));
+    }
+
     // The form: "Estoque" hides the service group and forces "Por Componente"; the type list
     // carries the codes; an unknown service is refused and emptied; the choices reach the run.
     void form() {
