@@ -122,14 +122,22 @@ public:
         grid->horizontalHeader()->setResizeContentsPrecision(MeasuredRows);
         grid->viewport()->installEventFilter(this);
         connect(grid->model(), &QAbstractItemModel::modelReset, this, &ColumnFitter::measure);
-        connect(grid->model(), &QAbstractItemModel::headerDataChanged, this,
-                &ColumnFitter::measure);
+        // A title change (its colour as the order changes) measures the titles only: the rows
+        // are measured once per list.
+        connect(grid->model(), &QAbstractItemModel::headerDataChanged, this, &ColumnFitter::place);
         measure();
     }
 
     void measure() {
+        contents_.fill(NotMeasured, grid_->model()->columnCount());
+        place();
+    }
+
+    void place() {
         QHeaderView* header = grid_->horizontalHeader();
         const int columns = grid_->model()->columnCount();
+        if (contents_.size() != columns)
+            contents_.fill(NotMeasured, columns);
         widths_.resize(columns);
         fill_ = -1;
         int widest = -1;
@@ -138,10 +146,11 @@ public:
                 widths_[c] = 0;
                 continue;
             }
-            const int content =
-                grid_->model()->rowCount() > 0
-                    ? static_cast<const QAbstractItemView*>(grid_)->sizeHintForColumn(c)
-                    : 0;
+            int& content = contents_[c];
+            if (content == NotMeasured)
+                content = grid_->model()->rowCount() > 0
+                              ? static_cast<const QAbstractItemView*>(grid_)->sizeHintForColumn(c)
+                              : 0;
             widths_[c] = std::max(content, header->sectionSizeHint(c));
             // The widest text is the description; titles alone decide only in an empty list.
             if (content > widest) {
@@ -180,7 +189,9 @@ protected:
     }
 
 private:
+    static constexpr int NotMeasured = -1;
     QTableView* grid_;
+    QList<int> contents_; // widest text of each column's rows
     QList<int> widths_;
     int fill_ = -1;
 };
