@@ -6,6 +6,7 @@
 // suite.
 #include "core/generic.h"
 #include "garage/stock_issues.h"
+#include "registry/con_veic.h"
 #include "report_bench.h"
 #include "reports/base/report_form.h"
 #include "reports/registry/custo_carro.h"
@@ -15,7 +16,11 @@
 #include "reports/registry/veic_layout.h"
 #include "reports/registry/veiculos.h"
 
+#include <QApplication>
+
 #include <cstdio>
+#include <optional>
+#include <stdexcept>
 
 namespace {
 
@@ -146,6 +151,27 @@ void benchVehicleListings(const QString& server, db::Database& db, const QString
              median([&] { (void)reports::layOut({veiculos::sheet(db, p)}); }), sheetBare);
 }
 
+// The vehicle picker of the first company's active vehicles: each fill (a title click: the list
+// read, the grid's model reset, the titles recoloured and the columns fitted to the rows) against
+// the bare read of its statement.
+void benchVehiclePicker(const QString& server, db::Database& db) {
+    generic::cod_empresa = QStringLiteral("001");
+    registry::TT_con_veic picker(db);
+    // Shown once as the menu shows it: the active vehicles, ordered by code.
+    picker.show();
+    QApplication::processEvents();
+    const std::optional<lookups::ListRequest> request = registry::vehicleList(picker.filter(), 0);
+    if (!request || request->values.size() != 1)
+        throw std::runtime_error("vehicle list");
+    qint64 rows = 0;
+    const qint64 bare = median([&] { rows = bareRead(db, request->sql, {request->values.at(0)}); });
+    printRow(server, QStringLiteral("consulta de veículos, preenchimento"), rows,
+             median([&] { picker.TitleClick(0); }), bare);
+    if (picker.model()->rowCount() != rows)
+        throw std::runtime_error("vehicle picker rows");
+    picker.hide();
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -160,6 +186,7 @@ int main(int argc, char* argv[]) {
             const qint64 written = garage::generateCosts(db, size, {size.days, 20});
             std::printf("%-11s %lld saídas de estoque e períodos de preço em %d dias\n",
                         qPrintable(server), written, size.days);
+            benchVehiclePicker(server, db);
             benchFleetSummary(server, db);
             benchVehicleListings(server, db, spool);
             benchCosts(server, db, size.lastDay);

@@ -137,10 +137,12 @@ Picker::Picker(const QString& formName, const QString& caption, QList<Column> co
 }
 
 void Picker::paintTitles() {
-    for (int c = 0; c < model_->columnCount(); ++c)
-        model_->setHeaderData(c, Qt::Horizontal,
-                              QBrush(c == ordered_ ? orderedTitleColour() : titleColour()),
-                              Qt::BackgroundRole);
+    // Only the titles whose colour changes: each change lays the titles out again.
+    for (int c = 0; c < model_->columnCount(); ++c) {
+        const QBrush brush(c == ordered_ ? orderedTitleColour() : titleColour());
+        if (model_->headerData(c, Qt::Horizontal, Qt::BackgroundRole) != QVariant(brush))
+            model_->setHeaderData(c, Qt::Horizontal, brush, Qt::BackgroundRole);
+    }
 }
 
 void Picker::showEvent(QShowEvent* event) {

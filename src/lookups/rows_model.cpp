@@ -3,6 +3,7 @@
 #include "db/query.h"
 
 #include <QEvent>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QTableView>
@@ -122,14 +123,22 @@ public:
         grid->horizontalHeader()->setResizeContentsPrecision(MeasuredRows);
         grid->viewport()->installEventFilter(this);
         connect(grid->model(), &QAbstractItemModel::modelReset, this, &ColumnFitter::measure);
-        connect(grid->model(), &QAbstractItemModel::headerDataChanged, this,
-                &ColumnFitter::measure);
+        // A title change (its colour as the order changes) measures the titles only: the rows
+        // are measured once per list.
+        connect(grid->model(), &QAbstractItemModel::headerDataChanged, this, &ColumnFitter::place);
         measure();
     }
 
     void measure() {
+        contents_.fill(NotMeasured, grid_->model()->columnCount());
+        place();
+    }
+
+    void place() {
         QHeaderView* header = grid_->horizontalHeader();
         const int columns = grid_->model()->columnCount();
+        if (contents_.size() != columns)
+            contents_.fill(NotMeasured, columns);
         widths_.resize(columns);
         fill_ = -1;
         int widest = -1;
@@ -138,10 +147,9 @@ public:
                 widths_[c] = 0;
                 continue;
             }
-            const int content =
-                grid_->model()->rowCount() > 0
-                    ? static_cast<const QAbstractItemView*>(grid_)->sizeHintForColumn(c)
-                    : 0;
+            int& content = contents_[c];
+            if (content == NotMeasured)
+                content = grid_->model()->rowCount() > 0 ? widestCell(c) : 0;
             widths_[c] = std::max(content, header->sectionSizeHint(c));
             // The widest text is the description; titles alone decide only in an empty list.
             if (content > widest) {
@@ -152,6 +160,38 @@ public:
         if (grid_->model()->rowCount() == 0 && !widths_.isEmpty())
             fill_ = int(std::max_element(widths_.begin(), widths_.end()) - widths_.begin());
         spread();
+    }
+
+    // The width the view gives the column's rows (as sizeHintForColumn), with the style asked
+    // for the widest text only: asking it for every cell lays out each text and was most of a
+    // picker's fill. Cells of a font, icon or check box of their own are measured by the view.
+    int widestCell(int column) const {
+        const auto* view = static_cast<const QAbstractItemView*>(grid_);
+        const QAbstractItemModel* model = grid_->model();
+        const int precision = grid_->verticalHeader()->resizeContentsPrecision();
+        const int rows =
+            precision < 0 ? model->rowCount() : std::min(model->rowCount(), std::max(precision, 1));
+        const QFontMetrics metrics(grid_->font());
+        QModelIndex widest;
+        int widestText = -1;
+        for (int r = 0; r < rows; ++r) {
+            const QModelIndex at = model->index(r, column);
+            if (at.data(Qt::FontRole).isValid() || at.data(Qt::DecorationRole).isValid() ||
+                at.data(Qt::CheckStateRole).isValid())
+                return view->sizeHintForColumn(column);
+            const QString text = at.data(Qt::DisplayRole).toString();
+            if (text.contains(u'\n'))
+                return view->sizeHintForColumn(column);
+            const int w = metrics.horizontalAdvance(text);
+            if (w > widestText) {
+                widestText = w;
+                widest = at;
+            }
+        }
+        if (!widest.isValid())
+            return view->sizeHintForColumn(column);
+        // The view counts the grid line in.
+        return grid_->sizeHintForIndex(widest).width() + (grid_->showGrid() ? 1 : 0);
     }
 
     void spread() {
@@ -180,7 +220,9 @@ protected:
     }
 
 private:
+    static constexpr int NotMeasured = -1;
     QTableView* grid_;
+    QList<int> contents_; // widest text of each column's rows
     QList<int> widths_;
     int fill_ = -1;
 };

@@ -224,6 +224,17 @@ private slots:
         QVERIFY(grid.columnWidth(1) >= h->sectionSizeHint(1));
         const int total = grid.columnWidth(0) + grid.columnWidth(1) + grid.columnWidth(2);
         QCOMPARE(total, grid.viewport()->width());
+
+        // A longer title widens its column; new rows are measured again.
+        model->setHeaderData(2, Qt::Horizontal, QStringLiteral("TIPO DE SERVIÇO"));
+        QVERIFY(grid.columnWidth(2) >= h->sectionSizeHint(2));
+        QVERIFY(h->sectionSizeHint(2) > h->sectionSizeHint(0));
+        model->setRows(
+            {{QStringLiteral("0140000000"), QStringLiteral("LIMPEZA DO SISTEMA DE ARREFECIMENTO"),
+              QStringLiteral("T")}});
+        QVERIFY(grid.columnWidth(0) >=
+                static_cast<const QAbstractItemView&>(grid).sizeHintForColumn(0));
+        QVERIFY(grid.columnWidth(0) > h->sectionSizeHint(0));
     }
 };
 

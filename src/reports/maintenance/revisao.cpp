@@ -12,7 +12,10 @@
 #include "reports/base/text_columns.h"
 
 #include <QHash>
+#include <QMap>
 #include <QSet>
+#include <algorithm>
+#include <utility>
 
 namespace reports::maintenance::revisao {
 
@@ -92,6 +95,34 @@ QString kmPlanOrder(bool porServico, bool consolidar) {
            QStringLiteral(", K_EMP");
 }
 
+// The listed plan rows to mark pending, as read: vehicles by company and service.
+using PendingMarks = QMap<std::pair<QString, QString>, QStringList>;
+
+// Marks the rows in a few statements, one per company and service (vehicles in an IN list that
+// keeps under SQLite's oldest limit of 999 values): a statement per listed row was most of the
+// list's time on a server.
+void markPending(db::Database& db, const QDate& dat, const PendingMarks& marks) {
+    constexpr qsizetype MaxVehicles = 990;
+    for (auto it = marks.constBegin(); it != marks.constEnd(); ++it) {
+        const QStringList& cars = it.value();
+        for (qsizetype from = 0; from < cars.size(); from += MaxVehicles) {
+            const qsizetype n = std::min(MaxVehicles, cars.size() - from);
+            QString sql = QStringLiteral("UPDATE MANKMSER SET K_PEN = 'S', K_DAT = ? WHERE K_EMP = "
+                                         "? AND K_SER = ? AND K_CAR IN (?");
+            sql.reserve(sql.size() + n * 3 + 1);
+            for (qsizetype i = 1; i < n; ++i)
+                sql += QStringLiteral(", ?");
+            sql += u')';
+            db::Query q(db);
+            q.prepare(sql);
+            q.bind(dat).bind(it.key().first).bind(it.key().second);
+            for (qsizetype i = from; i < from + n; ++i)
+                q.bind(cars.at(i));
+            q.exec();
+        }
+    }
+}
+
 } // namespace
 
 QString middlePart(const DueParams& p) {
@@ -141,9 +172,7 @@ void writeDue(db::Database& db, const DueParams& p, const QString& path,
 
     db::Transaction t(db);
     db::clearScratch(db, QStringLiteral("MANTEMPO"), QStringLiteral("T_SESSAO"), sessao);
-    db::Query mark(db);
-    mark.prepare(QStringLiteral(
-        "UPDATE MANKMSER SET K_PEN = 'S', K_DAT = ? WHERE K_EMP = ? AND K_CAR = ? AND K_SER = ?"));
+    PendingMarks marks;
     // Several scratch rows to a statement: one round trip each would be most of the run.
     db::InsertRows scratch(db, QStringLiteral("MANTEMPO"),
                            {QStringLiteral("T_EMP"), QStringLiteral("T_CAR"),
@@ -188,7 +217,7 @@ void writeDue(db::Database& db, const DueParams& p, const QString& path,
         }
         groupKey = key;
         if (p.gerOs)
-            mark.bindAll({p.dat, emp, car, q.text(2)}).exec();
+            marks[{emp, q.text(2)}].append(car);
         scratch.add({QVariant(QString(generic::cod_empresa)), car, q.text(2),
                      plano.K_KM.toVariant(), 0, noDate, sessao});
         QString line = fit(car, 8) + u' ' + fit(ser, 3) + u' ' + fit(service->S_DE1, 40) + u' ' +
@@ -198,6 +227,7 @@ void writeDue(db::Database& db, const DueParams& p, const QString& path,
         w.line(line);
     }
     scratch.flush();
+    markPending(db, p.dat, marks);
     w.write(QString(DueWidth, u'-'));
     w.finish();
     t.commit();

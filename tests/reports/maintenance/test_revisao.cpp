@@ -7,7 +7,9 @@
 #include "controls/currencyedit.h"
 #include "controls/dataedit.h"
 #include "controls/textedit.h"
+#include "db/insert_rows.h"
 #include "db/scratch.h"
+#include "db/transaction.h"
 #include "due_cases.h"
 #include "printing/text_report.h"
 #include "reports/maintenance/dvo_revisao.h"
@@ -21,6 +23,7 @@
 #include <QGroupBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSet>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -409,6 +412,91 @@ private slots:
         QVERIFY(marks(t.db()).isEmpty());
         QCOMPARE(db::sessionKey(), db::sessionKey());
         QVERIFY(!db::sessionKey().isEmpty());
+    }
+
+    // The pending marks go on exactly the listed plan rows, by company, vehicle and service:
+    // rows not due, another company's row of the same vehicle code and service, and an earlier
+    // mark keep what they had. Company 001 lists more vehicles of one service than one
+    // statement's values hold.
+    void marksExactlyListed_data() {
+        QTest::addColumn<bool>("consolidar");
+        QTest::newRow("company") << false;
+        QTest::newRow("consolidated") << true;
+    }
+    void marksExactlyListed() {
+        QFETCH(bool, consolidar);
+        TestDb t;
+        servico(t.db(), {"010", "M", 10000});
+        servico(t.db(), {"020", "M", 5000});
+        const QDate earlier(2025, 3, 1);
+        QSet<QString> expected;
+        int expectedEarlier = 0;
+        {
+            db::Transaction tx(t.db());
+            db::InsertRows cars(t.db(), QStringLiteral("MANCARRO"),
+                                {QStringLiteral("C_EMP"), QStringLiteral("C_COD"),
+                                 QStringLiteral("C_CON"), QStringLiteral("C_CMA"),
+                                 QStringLiteral("C_PISO")});
+            db::InsertRows plan(t.db(), QStringLiteral("MANKMSER"),
+                                {QStringLiteral("K_EMP"), QStringLiteral("K_CAR"),
+                                 QStringLiteral("K_SER"), QStringLiteral("K_KM"),
+                                 QStringLiteral("K_EXE"), QStringLiteral("K_PEN"),
+                                 QStringLiteral("K_DAT")});
+            const QVariant noDate(QMetaType::fromType<QDate>());
+            for (int i = 0; i < 1100; ++i) {
+                const QString car = QString::number(i).leftJustified(8);
+                for (const QString& emp : {QStringLiteral("001"), QStringLiteral("002")}) {
+                    // Company 002 holds every third code, due where 001 is not.
+                    if (emp == QLatin1String("002") && i % 3 != 0)
+                        continue;
+                    cars.add({emp, car, QStringLiteral("A"), QStringLiteral("001"), 3});
+                    const bool first = emp == QLatin1String("001");
+                    const bool due010 = first ? i % 2 == 0 : i % 2 != 0;
+                    const bool due020 = first && i % 5 == 0;
+                    // An earlier mark on a row that is not due stays as it was.
+                    const bool marked = !due010 && i % 7 == 0;
+                    expectedEarlier += marked ? 1 : 0;
+                    plan.add({emp, car, QStringLiteral("010"), due010 ? 10000 + i : 9000, 0,
+                              marked ? QStringLiteral("S") : QStringLiteral("N"),
+                              marked ? QVariant(earlier) : noDate});
+                    plan.add({emp, car, QStringLiteral("020"), due020 ? 5000 : 100, 0,
+                              QStringLiteral("N"), noDate});
+                    if (consolidar || first) {
+                        if (due010)
+                            expected << emp + u'/' + car.trimmed() + QStringLiteral("/010");
+                        if (due020)
+                            expected << emp + u'/' + car.trimmed() + QStringLiteral("/020");
+                    }
+                }
+            }
+            cars.flush();
+            plan.flush();
+            tx.commit();
+        }
+        revisao::DueParams p = day();
+        p.gerOs = true;
+        p.consolidar = consolidar;
+        revisao::writeDue(t.db(), p, dir_.filePath("due.txt"));
+        QCOMPARE(scratchRows(t.db(), "A").size(), expected.size());
+
+        db::Query q(t.db());
+        q.exec("SELECT K_EMP, K_CAR, K_SER, K_PEN, K_DAT FROM MANKMSER");
+        QSet<QString> marked;
+        int earlierMarks = 0;
+        while (q.next()) {
+            const QString key = q.text(0) + u'/' + q.text(1).trimmed() + u'/' + q.text(2);
+            if (q.text(3) != QLatin1String("S"))
+                continue;
+            if (q.date(4) == earlier) {
+                QVERIFY2(!expected.contains(key), qPrintable(key));
+                ++earlierMarks;
+            } else {
+                QCOMPARE(q.date(4), p.dat);
+                marked << key;
+            }
+        }
+        QCOMPARE(marked, expected);
+        QCOMPARE(earlierMarks, expectedEarlier);
     }
 
     // The typed set replaces the session's rows only: km from the plan (0 without a row), the
