@@ -41,7 +41,17 @@ std::optional<Fixed> TCurrencyEdit::parse(const QString& text) {
 }
 
 void TCurrencyEdit::LeTexto() {
-    if (const auto number = parse(text()))
+    const auto number = parse(text());
+    // A number the display cannot round to its places is refused like one that does not convert.
+    bool shown = false;
+    if (number) {
+        try {
+            controls::formatNumber(*number, displayFormat_);
+            shown = true;
+        } catch (const FixedOverflow&) {
+        }
+    }
+    if (shown)
         value_ = *number;
     else
         dialogs::beep();

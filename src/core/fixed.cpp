@@ -172,10 +172,12 @@ QString Fixed::toString(int decimals) const {
         decimals = 0;
     const int kept = decimals < Decimals ? decimals : Decimals;
     const Fixed r = rounded(kept);
-    const std::int64_t a = r.raw_ < 0 ? -r.raw_ : r.raw_;
+    // Unsigned, so that the bottom of the range has its magnitude too.
+    const std::uint64_t a =
+        r.raw_ < 0 ? 0 - static_cast<std::uint64_t>(r.raw_) : static_cast<std::uint64_t>(r.raw_);
     QString s = QString::number(a / Scale);
     if (decimals > 0) {
-        const std::int64_t frac = (a % Scale) / pow10(Decimals - kept);
+        const std::uint64_t frac = (a % Scale) / pow10(Decimals - kept);
         s += u'.' + QString::number(frac).rightJustified(kept, u'0') +
              QString(decimals - kept, u'0');
     }
@@ -187,10 +189,24 @@ Fixed Fixed::rounded(int decimals) const {
         return *this;
     if (decimals < 0)
         decimals = 0;
-    const std::int64_t unit = pow10(Decimals - decimals);
-    const std::int64_t a = raw_ < 0 ? -raw_ : raw_;
-    const std::int64_t r = (a + unit / 2) / unit * unit;
-    return fromRaw(raw_ < 0 ? -r : r);
+    // Wide, so that a value near either end rounds past it into an error, never wraps round.
+    const Wide unit = pow10(Decimals - decimals);
+    const Wide a = raw_ < 0 ? -static_cast<Wide>(raw_) : static_cast<Wide>(raw_);
+    const Wide r = (a + unit / 2) / unit * unit;
+    return fromRaw(checked(raw_ < 0 ? -r : r));
+}
+
+bool Fixed::fits(int precision, int scale) const {
+    scale = std::clamp(scale, 0, Decimals);
+    const int whole = precision - scale;
+    if (whole < 0)
+        return false;
+    if (whole > 18)
+        return true; // beyond the range of the type itself
+    const Wide unit = pow10(Decimals - scale);
+    const Wide a = raw_ < 0 ? -static_cast<Wide>(raw_) : static_cast<Wide>(raw_);
+    const Wide units = (a + unit / 2) / unit; // in 10^-scale
+    return units < static_cast<Wide>(pow10(whole)) * pow10(scale);
 }
 
 Fixed Fixed::operator+(Fixed o) const {

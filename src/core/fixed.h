@@ -51,6 +51,9 @@ public:
     QVariant toVariant() const;
     Fixed rounded(int decimals) const;
     bool isZero() const { return raw_ == 0; }
+    // Whether a NUMERIC(precision, scale) column takes the value: rounded to `scale` decimals as
+    // the servers round it, at most precision - scale whole digits.
+    bool fits(int precision, int scale) const;
 
     Fixed operator+(Fixed o) const;
     Fixed operator-(Fixed o) const;

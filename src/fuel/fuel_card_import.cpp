@@ -1,5 +1,6 @@
 #include "fuel/fuel_card_import.h"
 
+#include "db/column_fit.h"
 #include "db/errors.h"
 #include "db/query.h"
 #include "db/transaction.h"
@@ -8,6 +9,7 @@
 
 #include <QFile>
 #include <stdexcept>
+#include <utility>
 
 namespace fuel {
 
@@ -16,8 +18,7 @@ namespace {
 const Fixed Desconhecido = Fixed::fromInt(-1);
 // Readings that the "MIRVA" garages trust start here.
 const QDate InicioLeiturasMirva(2015, 6, 1);
-// MAN_INTEG_ABAST keeps NUMBER(12,1) figures and four-digit row numbers.
-const Fixed LimiteRecusa = Fixed::fromInt(100000000000LL);
+// MAN_INTEG_ABAST keeps four-digit row numbers.
 constexpr int UltimaLinhaRecusa = 9999;
 constexpr int RegistrosPorLote = 500;
 constexpr qint64 MsPorLote = 250;
@@ -107,9 +108,10 @@ ImportacaoCartao::Linha ImportacaoCartao::processa(RegistroCartao& r) {
     }
     const QString veiculo = r.veiculo;
 
-    const QDate data = QDate::fromString(r.data, QStringLiteral("dd/MM/yyyy"));
-    if (!data.isValid())
+    const std::optional<QDate> dataLida = dataEstrita(r.data);
+    if (!dataLida || !horaEstrita(r.hora))
         return recusa(r, veiculo, anterior, DataIncoerente);
+    const QDate data = *dataLida;
     const Fixed odometroDoArquivo = valorOuZero(r.odometro);
 
     std::optional<qint64> odometro, km;
@@ -166,20 +168,25 @@ ImportacaoCartao::Linha ImportacaoCartao::processa(RegistroCartao& r) {
         if (maior.isValid() && !maior.isNull())
             anterior = parteInteira(Fixed::fromVariant(maior));
     }
-    const ChaveImportada chave{veiculo, data, r.hora, odometroDoArquivo};
-    // A run that writes learns it from the key's insert, which refuses it all the same.
-    if (!o_.gravar && jaImportado(db_, chave))
-        return recusa(r, veiculo, anterior, JaImportado);
-
     LancamentoImportado l;
+    l.litros = litros;
+    l.anterior = anterior < Fixed() ? Fixed() : anterior;
+    l.chave = {veiculo, data, r.hora, odometroDoArquivo};
     if (o_.integraHodometro) {
         l.odometro = Fixed::fromInt(*odometro);
         l.km = Fixed::fromInt(*km);
     } else {
-        l.odometro = anterior < Fixed() ? Fixed() : anterior;
+        l.odometro = l.anterior;
+    }
+    if (const std::optional<QString> excede = foraDosLimites(l))
+        return recusa(r, veiculo, anterior, *excede);
+    if (!o_.integraHodometro) {
         r.odometro = textoDecimal(l.odometro);
         r.km = QStringLiteral("0");
     }
+    // A run that writes learns it from the key's insert, which refuses it all the same.
+    if (!o_.gravar && jaImportado(db_, l.chave))
+        return recusa(r, veiculo, anterior, JaImportado);
     if (!o_.gravar) {
         ++aceitos_;
         return Linha::Aceita;
@@ -192,13 +199,9 @@ ImportacaoCartao::Linha ImportacaoCartao::processa(RegistroCartao& r) {
     l.tanqueReposicao = o_.tanqueReposicao;
     l.bombaReposicao = o_.bombaReposicao;
     l.hora = r.hora;
-    l.litros = litros;
-    l.anterior = anterior < Fixed() ? Fixed() : anterior;
-    l.chave = chave;
     if (!lote_) {
         lote_.emplace(db_);
         inicioLote_.start();
-        noLote_ = 0;
     }
     bool gravado = false;
     QString erro;
@@ -209,9 +212,9 @@ ImportacaoCartao::Linha ImportacaoCartao::processa(RegistroCartao& r) {
     }
     if (!gravado)
         return recusa(r, veiculo, anterior, JaImportado);
-    ++aceitos_;
+    ++noLote_;
     // Short batches: a tank's lock is held for a moment only.
-    if (++noLote_ >= RegistrosPorLote || inicioLote_.elapsed() >= MsPorLote)
+    if (noLote_ >= RegistrosPorLote || inicioLote_.elapsed() >= MsPorLote)
         terminaLote();
     return Linha::Aceita;
 }
@@ -219,8 +222,16 @@ ImportacaoCartao::Linha ImportacaoCartao::processa(RegistroCartao& r) {
 void ImportacaoCartao::terminaLote() {
     if (!lote_)
         return;
-    lote_->commit();
+    // Counted once committed: a batch lost with the connection was never written.
+    const int noLote = std::exchange(noLote_, 0);
+    try {
+        lote_->commit();
+    } catch (...) {
+        lote_.reset();
+        throw;
+    }
     lote_.reset();
+    aceitos_ += noLote;
 }
 
 int ImportacaoCartao::gravaRecusas() {
@@ -240,8 +251,11 @@ int ImportacaoCartao::gravaRecusas() {
         Fixed n[4];
         bool ok = data.isValid() && i + 1 <= UltimaLinhaRecusa;
         const QString* textos[4] = {&r.hodFinal, &r.hodInicial, &r.km, &r.litros};
+        const char* colunas[4] = {"IA_HD1", "IA_HD2", "IA_KM", "IA_LTS"};
         for (int k = 0; k < 4 && ok; ++k)
-            ok = Fixed::parse(*textos[k], &n[k]) && n[k] < LimiteRecusa && -n[k] < LimiteRecusa;
+            ok = Fixed::parse(*textos[k], &n[k]) &&
+                 db::fitsColumn(n[k], QStringLiteral("MAN_INTEG_ABAST"),
+                                QString::fromLatin1(colunas[k]));
         if (ok)
             ok = db::guarded(db_, [&] {
                 insert.bindAll({o_.empresa, data, i + 1, codigoVeiculo(r.veiculo)});

@@ -45,9 +45,6 @@ struct Recusa {
     bool operator==(const Recusa&) const = default;
 };
 
-inline const QString HodometroIncoerente = QStringLiteral("Hodometro incoerente");
-inline const QString KmIncoerente = QStringLiteral("Km Percorrido incoerente");
-inline const QString LitrosIncoerente = QStringLiteral("Abastecimento em Litros incoerente");
 inline const QString VeiculoNaoExiste = QStringLiteral("Veiculo nao existe");
 inline const QString BombaInexistente = QStringLiteral("Bomba inexistente");
 inline const QString ExcessoKm = QStringLiteral("Excesso de Km Percorrido");
@@ -64,6 +61,8 @@ public:
     Linha processaLinha(const QString& linha, RegistroCartao* lido = nullptr);
 
     int lidos() const { return lidos_; }
+    // Records written and committed (in a dry run, records accepted); a batch still open, or
+    // lost with the connection, is not counted.
     int aceitos() const { return aceitos_; }
     int recusados() const { return int(recusas_.size()); }
     const QList<Recusa>& recusas() const { return recusas_; }

@@ -56,8 +56,13 @@ RegistroCartao gtFrota(const QString& l) {
     RegistroCartao r;
     r.bomba = QStringLiteral("00") + field(8).left(1);
     r.odometro = numberOrZero(field(13));
-    r.data = field(18).left(10);
-    r.hora = field(18).mid(11, 5);
+    // "dd/mm/yyyy hh:mm", seconds allowed; a date of another shape is kept whole, so that the
+    // date check refuses it rather than reading a part of it.
+    const QString quando = field(18).trimmed();
+    const bool forma = quando.size() >= 16 && quando.at(10) == u' ' &&
+                       (quando.size() == 16 || (quando.size() == 19 && quando.at(16) == u':'));
+    r.data = forma ? quando.left(10) : quando.section(u' ', 0, 0);
+    r.hora = forma ? quando.mid(11, 5) : quando.section(u' ', 1);
     r.km = numberOrZero(field(22));
     r.litros = field(23);
     r.veiculo = field(29);
@@ -89,7 +94,42 @@ RegistroCartao gtFrota2(const QString& l) {
 
 } // namespace
 
-std::optional<RegistroCartao> leLinhaCartao(LayoutCartao layout, const QString& linha) {
+QString semControles(const QString& text) {
+    QString out = text;
+    for (QChar& c : out)
+        if (c != u'\t' && (c.category() == QChar::Other_Control || c == QChar(0x7f)))
+            c = u' ';
+    return out;
+}
+
+namespace {
+
+bool digitsAt(const QString& text, std::initializer_list<int> positions) {
+    for (int i : positions)
+        if (i >= text.size() || text.at(i) < u'0' || text.at(i) > u'9')
+            return false;
+    return true;
+}
+
+} // namespace
+
+std::optional<QDate> dataEstrita(const QString& text) {
+    if (text.size() != 10 || text.at(2) != u'/' || text.at(5) != u'/' ||
+        !digitsAt(text, {0, 1, 3, 4, 6, 7, 8, 9}))
+        return std::nullopt;
+    const QDate d(text.mid(6, 4).toInt(), text.mid(3, 2).toInt(), text.left(2).toInt());
+    return d.isValid() ? std::optional<QDate>(d) : std::nullopt;
+}
+
+std::optional<QTime> horaEstrita(const QString& text) {
+    if (text.size() != 5 || text.at(2) != u':' || !digitsAt(text, {0, 1, 3, 4}))
+        return std::nullopt;
+    const QTime t(text.left(2).toInt(), text.mid(3, 2).toInt());
+    return t.isValid() ? std::optional<QTime>(t) : std::nullopt;
+}
+
+std::optional<RegistroCartao> leLinhaCartao(LayoutCartao layout, const QString& linhaLida) {
+    const QString linha = semControles(linhaLida);
     std::optional<RegistroCartao> r;
     switch (layout) {
     case LayoutCartao::Shell:

@@ -2,7 +2,9 @@
 
 #include "core/fixed.h"
 
+#include <QDate>
 #include <QString>
+#include <QTime>
 #include <optional>
 
 // The fuel-card networks' export files: one fuelling per line, turned into one normalised record
@@ -28,6 +30,16 @@ struct RegistroCartao {
 
     bool operator==(const RegistroCartao&) const = default;
 };
+
+// Text from outside (a file's line, a web answer's member) with every control character but the
+// tab turned into a blank where it stands: no NUL or escape reaches a statement or a grid, and
+// fixed columns keep their positions.
+QString semControles(const QString& text);
+
+// A date "dd/mm/yyyy" or a time "hh:mm" of a file or an answer, read strictly: digits in every
+// place, a real day and hour; nothing otherwise.
+std::optional<QDate> dataEstrita(const QString& text);
+std::optional<QTime> horaEstrita(const QString& text);
 
 // The record of one line (CR LF already removed), or nothing when the layout skips the line (a
 // title or header line, a line not starting with a day digit).

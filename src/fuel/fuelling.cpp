@@ -1,10 +1,14 @@
 #include "fuel/fuelling.h"
 
 #include "core/generic.h"
+#include "db/column_fit.h"
 #include "db/database.h"
 #include "db/errors.h"
 #include "db/keep_existing.h"
 #include "db/query.h"
+
+#include <utility>
+#include <vector>
 
 namespace fuel {
 
@@ -263,6 +267,45 @@ void somaKmVeiculo(db::Database& db, const QString& veiculo, const Fixed& km) {
     db::execute(db,
                 QStringLiteral("UPDATE MANCARRO SET C_KM = COALESCE(C_KM, 0) + ? WHERE C_COD = ?"),
                 {km.toVariant(), codigoVeiculo(veiculo)});
+}
+
+std::optional<QString> colunaExcedida(const Abastecimento& a) {
+    struct Quantidade {
+        Fixed Abastecimento::*valor;
+        const char* coluna;
+        std::vector<std::pair<const char*, const char*>> destinos;
+    };
+    static const Quantidade quantidades[] = {
+        {&Abastecimento::A_ODI,
+         "A_ODI",
+         {{"MANCARRO", "C_MCA"}, {"MANMOVTA", "M_CAR"}, {"MANMOVBO", "M_CAR"}}},
+        {&Abastecimento::A_REP,
+         "A_REP",
+         {{"MANCARRO", "C_MME"}, {"MANMOVTA", "M_CAR"}, {"MANMOVBO", "M_CAR"}}},
+        {&Abastecimento::A_CAM, "A_CAM", {}},
+        {&Abastecimento::A_HID, "A_HID", {}},
+        {&Abastecimento::A_FRE, "A_FRE", {}},
+        {&Abastecimento::A_DIF, "A_DIF", {}},
+        {&Abastecimento::A_GRA, "A_GRA", {}},
+        {&Abastecimento::A_ARL, "A_ARL", {}},
+        {&Abastecimento::A_HIN, "A_HIN", {}},
+        {&Abastecimento::A_HFI,
+         "A_HFI",
+         {{"MANCARRO", "C_KM"}, {"MANKMSER", "K_KM"}, {"MAN_INTEG_CHAVE", "IC_HOD"}}},
+        {&Abastecimento::A_HKM,
+         "A_HKM",
+         {{"MANCARRO", "C_KM"}, {"MANMOTOR", "M_KM"}, {"MANKMSER", "K_KM"}}},
+    };
+    for (const Quantidade& q : quantidades) {
+        const Fixed& v = a.*q.valor;
+        bool cabe = db::fitsColumn(v, QStringLiteral("MANABAST"), QString::fromLatin1(q.coluna));
+        for (const auto& [tabela, coluna] : q.destinos)
+            cabe =
+                cabe && db::fitsColumn(v, QString::fromLatin1(tabela), QString::fromLatin1(coluna));
+        if (!cabe)
+            return QString::fromLatin1(q.coluna);
+    }
+    return std::nullopt;
 }
 
 } // namespace fuel

@@ -119,4 +119,9 @@ void somaKmComponentes(db::Database& db, const QString& empresa, const QString& 
                        const Fixed& km);
 void somaKmVeiculo(db::Database& db, const QString& veiculo, const Fixed& km);
 
+// The MANABAST column of the first quantity of the fuelling that cannot be written: one that
+// its own column, or a counter it is added to or set into (the vehicle's km and litres, the
+// components' and the km plan's km, the tank and pump rows), cannot take. Nothing when all fit.
+std::optional<QString> colunaExcedida(const Abastecimento& a);
+
 } // namespace fuel

@@ -227,6 +227,8 @@ std::optional<Fixed> desvioAbaixo(const Fixed& km, const Fixed& diesel, const Fi
 
 std::optional<QString> criticaInclusao(db::Database& db, const Inclusao& i) {
     const Abastecimento& a = i.linha;
+    if (colunaExcedida(a))
+        return QString::fromUtf8(FixedOverflow().what());
     if (i.interno && i.grupoDiesel) {
         if (a.A_DTA.trimmed().isEmpty())
             return QStringLiteral("Informe o Tanque de Combustível");

@@ -119,6 +119,30 @@ std::optional<QByteArray> consultaServico(const ServicoAbastecimento& s, const Q
     return body;
 }
 
+namespace {
+
+// What a row of the list posts.
+LancamentoImportado lancamento(const LinhaServico& l, const QString& empresa,
+                               const QDate& competencia, const QString& tanque,
+                               const QString& bomba) {
+    LancamentoImportado x;
+    x.empresa = empresa;
+    x.veiculo = l.veiculo;
+    x.competencia = competencia;
+    x.tanque = tanque;
+    x.bomba = bomba;
+    x.hora = QStringLiteral("00:00");
+    x.litros = l.litros;
+    x.anterior = l.hodInicial;
+    x.odometro = l.hodFinal;
+    x.km = l.km;
+    x.movePlanoKm = false;
+    x.chave = {l.veiculo, dataEstrita(l.dataInicio).value_or(QDate()), l.horaInicio, l.hodFinal};
+    return x;
+}
+
+} // namespace
+
 void verificaLinhasServico(db::Database& db, const QString& empresa, QList<LinhaServico>& linhas,
                            int* consistentes, int* inconsistentes) {
     *consistentes = *inconsistentes = 0;
@@ -138,6 +162,12 @@ void verificaLinhasServico(db::Database& db, const QString& empresa, QList<Linha
             l.inconsistencia = QStringLiteral("Carro não encontrado");
         carro.finish();
         l.hodInicial = umaCasa(ultimaLeituraHodometro(db, l.veiculo).value_or(Fixed()));
+        if (const std::optional<QString> excede = foraDosLimites(lancamento(l, {}, {}, {}, {}))) {
+            if (l.inconsistencia.isEmpty())
+                l.inconsistencia = *excede;
+            ++*inconsistentes;
+            continue;
+        }
         const Fixed o = l.hodFinal;
         const Fixed k = l.km;
         if (k < Fixed()) {
@@ -146,10 +176,10 @@ void verificaLinhasServico(db::Database& db, const QString& empresa, QList<Linha
         }
         // A fuelling already brought in says so: its own reading has moved the vehicle's since.
         if (encontrado) {
-            const QDate dia = QDate::fromString(l.dataInicio, QStringLiteral("dd/MM/yyyy"));
-            if (!dia.isValid())
+            const std::optional<QDate> dia = dataEstrita(l.dataInicio);
+            if (!dia)
                 l.inconsistencia = DataIncoerente;
-            else if (jaImportado(db, {l.veiculo, dia, l.horaInicio, l.hodFinal}))
+            else if (jaImportado(db, {l.veiculo, *dia, l.horaInicio, l.hodFinal}))
                 l.inconsistencia = JaImportado;
             if (!l.inconsistencia.isEmpty()) {
                 ++*inconsistentes;
@@ -176,21 +206,7 @@ int gravaLinhasServico(db::Database& db, const QString& empresa, const QDate& co
     for (LinhaServico& l : linhas) {
         if (l.veiculo.trimmed().isEmpty() || !l.inconsistencia.isEmpty())
             continue;
-        LancamentoImportado x;
-        x.empresa = empresa;
-        x.veiculo = l.veiculo;
-        x.competencia = competencia;
-        x.tanque = tanque;
-        x.bomba = bomba;
-        x.hora = QStringLiteral("00:00");
-        x.litros = l.litros;
-        x.anterior = l.hodInicial;
-        x.odometro = l.hodFinal;
-        x.km = l.km;
-        x.movePlanoKm = false;
-        x.chave = {l.veiculo, QDate::fromString(l.dataInicio, QStringLiteral("dd/MM/yyyy")),
-                   l.horaInicio, l.hodFinal};
-        if (postagem.grava(x))
+        if (postagem.grava(lancamento(l, empresa, competencia, tanque, bomba)))
             ++gravadas;
         else
             l.inconsistencia = JaImportado;

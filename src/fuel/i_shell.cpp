@@ -350,22 +350,34 @@ void TT_i_shell::IncluirClick() {
     o.fim = d2.toString(QStringLiteral("yyyyMMdd")) + hor2_->text();
     rejeitados_->clear();
     ImportacaoCartao imp(db_, o);
+    const auto contadores = [&] {
+        rl_->setValue(imp.lidos());
+        rg_->setValue(imp.aceitos());
+        rn_->setValue(imp.recusados());
+    };
     int recusasMostradas = 0;
-    const int falhas = importaArquivoCartao(caminho, imp, [&](const RegistroCartao* r) {
-        if (r) {
-            mostraLeitura(*r);
-            rl_->setValue(imp.lidos());
-            rg_->setValue(imp.aceitos());
-            rn_->setValue(imp.recusados());
-            // The grid follows at once while it is short, then every hundred refusals.
-            if (imp.recusados() != recusasMostradas &&
-                (imp.recusados() <= 100 || imp.recusados() % 100 == 0)) {
-                mostraRecusas(imp);
-                recusasMostradas = imp.recusados();
+    int falhas = 0;
+    try {
+        falhas = importaArquivoCartao(caminho, imp, [&](const RegistroCartao* r) {
+            if (r) {
+                mostraLeitura(*r);
+                contadores();
+                // The grid follows at once while it is short, then every hundred refusals.
+                if (imp.recusados() != recusasMostradas &&
+                    (imp.recusados() <= 100 || imp.recusados() % 100 == 0)) {
+                    mostraRecusas(imp);
+                    recusasMostradas = imp.recusados();
+                }
             }
-        }
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    });
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        });
+    } catch (...) {
+        // The counters say what was committed before the run ended.
+        contadores();
+        mostraRecusas(imp);
+        throw;
+    }
+    contadores();
     mostraRecusas(imp);
     for (int i = 0; i < falhas; ++i)
         dialogs::warning(ErroGravaRecusa, this);

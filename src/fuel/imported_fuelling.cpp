@@ -1,5 +1,6 @@
 #include "fuel/imported_fuelling.h"
 
+#include "db/column_fit.h"
 #include "db/errors.h"
 #include "db/keep_existing.h"
 #include "db/query.h"
@@ -35,6 +36,24 @@ bool jaImportado(db::Database& db, const ChaveImportada& chave) {
                               "AND IC_HOR = ? AND IC_HOD = CAST(? AS NUMERIC(15,4))"),
                {v.at(0), v.at(1), v.at(2), v.at(3)})
         .isValid();
+}
+
+std::optional<QString> foraDosLimites(const LancamentoImportado& l) {
+    Abastecimento a;
+    a.A_ODI = l.litros;
+    a.A_HIN = l.anterior;
+    a.A_HFI = l.odometro;
+    a.A_HKM = l.km;
+    const std::optional<QString> coluna = colunaExcedida(a);
+    if (coluna == QStringLiteral("A_ODI"))
+        return LitrosIncoerente;
+    if (coluna == QStringLiteral("A_HKM"))
+        return KmIncoerente;
+    // The key keeps the network's own odometer, which an import without odometers does not post.
+    if (coluna || !db::fitsColumn(l.chave.odometro, QStringLiteral("MAN_INTEG_CHAVE"),
+                                  QStringLiteral("IC_HOD")))
+        return HodometroIncoerente;
+    return std::nullopt;
 }
 
 bool PostagemImportada::grava(const LancamentoImportado& l) {

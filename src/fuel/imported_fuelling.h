@@ -41,12 +41,19 @@ struct LancamentoImportado {
 
 inline const QString JaImportado = QStringLiteral("Abastecimento já importado");
 inline const QString DataIncoerente = QStringLiteral("Data do abastecimento incoerente");
+inline const QString HodometroIncoerente = QStringLiteral("Hodometro incoerente");
+inline const QString KmIncoerente = QStringLiteral("Km Percorrido incoerente");
+inline const QString LitrosIncoerente = QStringLiteral("Abastecimento em Litros incoerente");
 
 // The vehicle's latest reading: the final odometer of its last row, in any company, whose initial
 // or final odometer has a whole part above 0; nothing when there is none.
 std::optional<Fixed> ultimaLeituraHodometro(db::Database& db, const QString& veiculo);
 
 bool jaImportado(db::Database& db, const ChaveImportada& chave);
+
+// The refusal of a fuelling whose litres, odometers or km the columns it is written into cannot
+// take (the message of the litres, the odometer or the km check); nothing when they fit.
+std::optional<QString> foraDosLimites(const LancamentoImportado& l);
 
 // Posts imported fuellings one after another in the caller's transactions. What it keeps
 // between postings: the tanks locked and the tank day rows made sure of in the open transaction

@@ -1,5 +1,7 @@
 #include "fuel/service_answer.h"
 
+#include "fuel/fuel_card_layouts.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -11,11 +13,15 @@ namespace {
 const QString Sucesso = QStringLiteral("001");
 
 QString texto(const QJsonObject& o, const QString& member, int width) {
-    return o.value(member).toVariant().toString().left(width);
+    return semControles(o.value(member).toVariant().toString().left(width));
 }
 
 Fixed umaCasa(const Fixed& f) {
-    return f.rounded(1);
+    try {
+        return f.rounded(1);
+    } catch (const FixedOverflow&) {
+        return f; // beyond every column: the check of the row refuses it
+    }
 }
 
 } // namespace

@@ -143,47 +143,54 @@ void TestNumberTimeEdits::currencyExit_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("value");
     QTest::addColumn<int>("beeps");
+    QTest::addColumn<QString>("mask"); // empty: the default
 
     QTest::newRow("comma is the decimal point") << "0"
                                                 << "1234,5"
                                                 << "1,234.50"
-                                                << "1234.5" << 0;
+                                                << "1234.5" << 0 << QString();
     QTest::newRow("minus shows parentheses") << "0"
                                              << "-12"
                                              << "(12.00)"
-                                             << "-12" << 0;
+                                             << "-12" << 0 << QString();
     QTest::newRow("minus anywhere") << "0"
                                     << "12-"
                                     << "(12.00)"
-                                    << "-12" << 0;
+                                    << "-12" << 0 << QString();
     QTest::newRow("shown negative kept") << "-12"
                                          << "<untouched>"
                                          << "(12.00)"
-                                         << "-12" << 0;
+                                         << "-12" << 0 << QString();
     QTest::newRow("shown thousands kept") << "1234.5"
                                           << "<untouched>"
                                           << "1,234.50"
-                                          << "1234.5" << 0;
+                                          << "1234.5" << 0 << QString();
     QTest::newRow("emptied brings back value") << "7"
                                                << "\b"
                                                << "7.00"
-                                               << "7" << 1;
+                                               << "7" << 1 << QString();
     QTest::newRow("two decimal points") << "7"
                                         << "1.2.3"
                                         << "7.00"
-                                        << "7" << 1;
+                                        << "7" << 1 << QString();
     QTest::newRow("letters and parenthesis discarded") << "7"
                                                        << "a(b"
                                                        << "7.00"
-                                                       << "7" << 0;
+                                                       << "7" << 0 << QString();
     QTest::newRow("only a point") << "7"
                                   << "."
                                   << "7.00"
-                                  << "7" << 1;
+                                  << "7" << 1 << QString();
     QTest::newRow("more decimals than shown") << "0"
                                               << "1.005"
                                               << "1.01"
-                                              << "1.005" << 0;
+                                              << "1.005" << 0 << QString();
+    // A number the display cannot round to its places is refused like one that does not
+    // convert, instead of being shown with the other sign.
+    QTest::newRow("past what the display can round") << "7"
+                                                     << "922337203685477.5"
+                                                     << "7"
+                                                     << "7" << 1 << ",0";
 }
 
 void TestNumberTimeEdits::currencyExit() {
@@ -192,9 +199,12 @@ void TestNumberTimeEdits::currencyExit() {
     QFETCH(QString, text);
     QFETCH(QString, value);
     QFETCH(int, beeps);
+    QFETCH(QString, mask);
 
     ScriptedDialogs dialogs;
     auto* edit = new TCurrencyEdit;
+    if (!mask.isEmpty())
+        edit->setDisplayFormat(mask);
     Fixed start;
     QVERIFY(Fixed::parse(stored, &start));
     edit->setValue(start);

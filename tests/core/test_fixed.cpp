@@ -18,6 +18,8 @@ private slots:
     void limits_data();
     void limits();
     void boundAsDecimalText();
+    void fitsColumn_data();
+    void fitsColumn();
 };
 
 void TestFixed::parse_data() {
@@ -253,6 +255,31 @@ void TestFixed::limits_data() {
                                            << "overflow";
     QTest::newRow("running sum past the top") << "+=" << max << "1"
                                               << "overflow";
+    // Rounding and negation near the ends: an error, never a value wrapped round to the other
+    // sign (the bottom itself has no positive counterpart).
+    QTest::newRow("rounding past the top") << "round"
+                                           << "922337203685477.58"
+                                           << "1"
+                                           << "overflow";
+    QTest::newRow("rounding at the top") << "round"
+                                         << "922337203685477.48"
+                                         << "1"
+                                         << "922337203685477.5000";
+    QTest::newRow("rounding past the bottom") << "round raw"
+                                              << "-9223372036854775808"
+                                              << "0"
+                                              << "overflow";
+    QTest::newRow("rounding a negative") << "round"
+                                         << "-922337203685477.45"
+                                         << "1"
+                                         << "-922337203685477.5000";
+    QTest::newRow("negation of the raw bottom") << "neg raw"
+                                                << "-9223372036854775808"
+                                                << ""
+                                                << "overflow";
+    QTest::newRow("text of the raw bottom") << "raw"
+                                            << "-9223372036854775808"
+                                            << "" << min;
 }
 
 void TestFixed::limits() {
@@ -285,6 +312,14 @@ void TestFixed::limits() {
             r = parsed(a) - parsed(b);
         else if (operation == u"neg")
             r = -parsed(a);
+        else if (operation == u"raw")
+            r = Fixed::fromRaw(a.toLongLong());
+        else if (operation == u"neg raw")
+            r = -Fixed::fromRaw(a.toLongLong());
+        else if (operation == u"round")
+            r = parsed(a).rounded(b.toInt());
+        else if (operation == u"round raw")
+            r = Fixed::fromRaw(a.toLongLong()).rounded(b.toInt());
         else if (operation == u"*")
             r = parsed(a) * parsed(b);
         else if (operation == u"/")
@@ -310,6 +345,41 @@ void TestFixed::boundAsDecimalText() {
     QCOMPARE(Fixed::fromVariant(QVariant(QStringLiteral("12345678901234.5678"))).raw(),
              123456789012345678LL);
     QCOMPARE(Fixed::fromVariant(QVariant::fromValue(Fixed::fromRaw(-5))).raw(), -5LL);
+}
+
+// A NUMERIC(p,s) column takes a value when, rounded to s decimals, it has at most p - s whole
+// digits, as the servers judge it.
+void TestFixed::fitsColumn_data() {
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<int>("precision");
+    QTest::addColumn<int>("scale");
+    QTest::addColumn<bool>("fits");
+    QTest::newRow("six whole digits") << "999999" << 6 << 0 << true;
+    QTest::newRow("seven whole digits") << "1000000" << 6 << 0 << false;
+    QTest::newRow("rounds up past the digits") << "999999.5" << 6 << 0 << false;
+    QTest::newRow("rounds down within") << "999999.4" << 6 << 0 << true;
+    QTest::newRow("negative within") << "-999999" << 6 << 0 << true;
+    QTest::newRow("negative past") << "-999999.5" << 6 << 0 << false;
+    QTest::newRow("litres of a card file") << "99999999.9" << 6 << 0 << false;
+    QTest::newRow("one decimal column") << "99999999999.94" << 12 << 1 << true;
+    QTest::newRow("one decimal column, rounded past") << "99999999999.95" << 12 << 1 << false;
+    QTest::newRow("four decimals, eleven digits") << "99999999999.9999" << 15 << 4 << true;
+    QTest::newRow("four decimals, twelve digits") << "100000000000" << 15 << 4 << false;
+    QTest::newRow("the type's top in a wide column") << "922337203685477.5807" << 20 << 4 << true;
+    QTest::newRow("the type's top in 14 whole digits")
+        << "922337203685477.5807" << 18 << 4 << false;
+    QTest::newRow("the type's top rounded") << "922337203685477.5807" << 20 << 0 << true;
+    QTest::newRow("zero in a column of no whole digits") << "0.5" << 1 << 1 << true;
+}
+
+void TestFixed::fitsColumn() {
+    QFETCH(QString, value);
+    QFETCH(int, precision);
+    QFETCH(int, scale);
+    QFETCH(bool, fits);
+    Fixed f;
+    QVERIFY(Fixed::parse(value, &f));
+    QCOMPARE(f.fits(precision, scale), fits);
 }
 
 DARVO_TEST(TestFixed)

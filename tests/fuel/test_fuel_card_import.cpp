@@ -240,6 +240,22 @@ private slots:
             << int(LayoutCartao::GtFrota2) << gtFrota2(f, "00000A4550") << true
             << QStringList{"10/03/2024", "08:15", "0001", "0010120", "00000A4550", "", "001", "001"}
             << "";
+        QTest::newRow("gtfrota, year of five digits")
+            << int(LayoutCartao::GtFrota) << gtFrota({.date = "01/01/99999"}) << true
+            << QStringList{"01/01/99999", "08:15", "0001", "10120", "45.50", "120", "001", ""}
+            << "10000";
+        QTest::newRow("gtfrota, seconds after the time")
+            << int(LayoutCartao::GtFrota) << gtFrota({.time = "08:15:30"}) << true
+            << QStringList{"10/03/2024", "08:15", "0001", "10120", "45.50", "120", "001", ""}
+            << "10000";
+        // Control characters become blanks where they stand, so fixed columns keep their place.
+        QTest::newRow("control characters")
+            << int(LayoutCartao::Shell)
+            << shell(
+                   {.car = QStringLiteral("0001") + QChar(0), .litres = QStringLiteral("45.5\x1b")})
+            << true << QStringList{"10/03/2024", "08:15",      "0001", "0010120",
+                                   "0000045.5 ", "120       ", "001",  "001"}
+            << "";
         QTest::newRow("short line reads as blanks")
             << int(LayoutCartao::Shell) << QStringLiteral("10/03/2024") << true
             << QStringList{"10/03/2024", "", "", "", "", "", "00", "0"} << "";
@@ -320,6 +336,19 @@ private slots:
             << gtFrota({.odo = "9995", .km = "-5"}) << KmMenorQueZero << "9995/10000.0/-5";
         QTest::newRow("date") << gtFrota({.date = "10/13/2024"}) << DataIncoerente
                               << "10120/10000.0/120";
+        QTest::newRow("year of five digits")
+            << gtFrota({.date = "01/01/99999"}) << DataIncoerente << "10120/10000.0/120";
+        QTest::newRow("time past the day")
+            << gtFrota({.time = "25:61"}) << DataIncoerente << "10120/10000.0/120";
+        // Values beyond their columns (the vehicle's litre counter keeps six digits, odometers
+        // eleven) are refused alike on every server.
+        QTest::newRow("litres past the vehicle's counter")
+            << gtFrota({.litres = "99999999.9"}) << LitrosIncoerente << "10120/10000.0/120";
+        QTest::newRow("litres past the type")
+            << gtFrota({.litres = "922337203685477.58"}) << LitrosIncoerente << "10120/10000.0/120";
+        QTest::newRow("odometer past its column")
+            << gtFrota({.odo = "123456789012345", .km = "100"}) << HodometroIncoerente
+            << "123456789012345/123456789012245.0/100";
         QTest::newRow("km of 1000 passes") << gtFrota({.odo = "11000", .km = "1000"}) << ""
                                            << "";
     }
@@ -333,6 +362,7 @@ private slots:
         o.fim = QStringLiteral("99999999");
         ImportacaoCartao imp(t.db(), o);
         imp.processaLinha(line);
+        imp.terminaLote();
         QCOMPARE(messages(imp), message.isEmpty() ? QStringList{} : QStringList{message});
         QCOMPARE(imp.aceitos(), message.isEmpty() ? 1 : 0);
         QCOMPARE(fixture::count(t.db(), "SELECT COUNT(*) FROM MANABAST"),
@@ -375,6 +405,57 @@ private slots:
         QCOMPARE(fixture::plan(t.db(), "001", Car), plan);
         QCOMPARE(fixture::components(t.db()),
                  QString("001:M1=350.0/350.0/350.0 002:M2=50.0/50.0/50.0"));
+    }
+
+    // A NUL or another control character read from the file reaches no statement, on either
+    // server: the record is read with blanks in their place and checked as usual.
+    void controlCharactersInTheFile() {
+        TestDb t;
+        garage(t.db());
+        QTemporaryDir dir;
+        const QString path = writeFile(
+            dir, {gtFrota({.car = QStringLiteral("0001") + QChar(0)}),
+                  gtFrota({.time = "09:00", .car = QStringLiteral("00") + QChar(0) + "9"})});
+        ImportacaoCartao imp(t.db(), options());
+        QCOMPARE(importaArquivoCartao(path, imp), 0);
+        QCOMPARE(imp.aceitos(), 1);
+        QCOMPARE(messages(imp), QStringList{VeiculoNaoExiste});
+        QCOMPARE(imp.recusas().first().veiculo, QString("00 9"));
+        QCOMPARE(fuellings(t.db()).size(), 1);
+        QCOMPARE(fixture::count(t.db(), "SELECT COUNT(*) FROM MAN_INTEG_ABAST WHERE IA_CAR = ?",
+                                {"00 9"}),
+                 1);
+    }
+
+    // The written counter counts the records whose transaction was committed: after the
+    // connection is lost half-way through a batch, it says what the database holds.
+    void countsOnlyWhatWasCommitted() {
+        TestDb t;
+        garage(t.db());
+        QTemporaryDir dir;
+        QStringList lines;
+        for (int h = 8; h < 12; ++h)
+            lines << gtFrota({.time = QStringLiteral("%1:00").arg(h, 2, 10, QChar(u'0')),
+                              .odo = QString::number(10000 + (h - 7) * 100),
+                              .km = "100"});
+        const QString path = writeFile(dir, lines);
+        ImportacaoCartao imp(t.db(), options());
+        int line = 0;
+        bool ended = false;
+        try {
+            importaArquivoCartao(path, imp, [&](const RegistroCartao*) {
+                if (++line == 2)
+                    imp.terminaLote();
+                if (line == 3)
+                    t.db().close(); // the third record is in a batch not yet committed
+            });
+        } catch (const std::exception&) {
+            ended = true;
+        }
+        QVERIFY(ended);
+        QVERIFY(t.db().open());
+        QCOMPARE(fixture::count(t.db(), "SELECT COUNT(*) FROM MANABAST"), 2);
+        QCOMPARE(imp.aceitos(), 2);
     }
 
     // A run keeps what it learnt between lines (the sequence it gave the vehicle on the day, the

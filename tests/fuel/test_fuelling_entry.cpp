@@ -82,6 +82,9 @@ void TestFuellingEntry::saveChecks_data() {
 
     const QString all = QStringLiteral("001/001/002/002");
     QTest::newRow("valid") << "IDRQH" << all << 100.0 << 2.0 << 250.0 << 2.5 << "0/0/0" << "VIACAO" << "";
+    QTest::newRow("0 diesel past the vehicle's litre counter") << "IDRQH" << all << 1000000.0 << 0.0 << 250.0 << 2.5 << "0/0/0" << "" << "Valor numérico fora dos limites.";
+    QTest::newRow("0 diesel within the litre counter") << "IDRQH" << all << 999999.0 << 0.0 << 250.0 << 2.5 << "0/0/0" << "" << "";
+    QTest::newRow("0 km past its column") << "IDRQH" << all << 100.0 << 0.0 << 1e12 << 2.5 << "0/0/0" << "" << "Valor numérico fora dos limites.";
     QTest::newRow("1 no diesel tank") << "IDRQH" << "/001/002/002" << 100.0 << 0.0 << 250.0 << 2.5 << "0/0/0" << "" << "Informe o Tanque de Combustível";
     QTest::newRow("1 no diesel pump") << "IDRQH" << "001//002/002" << 100.0 << 0.0 << 250.0 << 2.5 << "0/0/0" << "" << "Informe a Bomba de Combustível";
     QTest::newRow("1 external needs no tank") << "DRQH" << "///" << 100.0 << 0.0 << 250.0 << 2.5 << "0/0/0" << "" << "";

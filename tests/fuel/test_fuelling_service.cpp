@@ -251,6 +251,50 @@ private slots:
         QCOMPARE(r.linhas.at(0).inconsistencia, message);
     }
 
+    // An odometer, km or volume that its columns cannot take (the vehicle's litre counter keeps
+    // six digits) marks the row and is not written, on either server; one past the range of the
+    // fixed-point type is not read as another number.
+    void valuesPastTheirColumns_data() {
+        QTest::addColumn<QString>("odometer");
+        QTest::addColumn<QString>("distance");
+        QTest::addColumn<QString>("volume");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("within") << "10.120"
+                                << "120"
+                                << "45,5"
+                                << "";
+        QTest::newRow("volume past the type") << "10.120"
+                                              << "120"
+                                              << "922337203685477,58" << LitrosIncoerente;
+        QTest::newRow("volume past the litre counter") << "10.120"
+                                                       << "120"
+                                                       << "99.999.999,9" << LitrosIncoerente;
+        QTest::newRow("odometer past its column") << "123.456.789.012.345"
+                                                  << "120"
+                                                  << "45,5" << HodometroIncoerente;
+        QTest::newRow("distance past its column") << "10.120"
+                                                  << "123.456.789.012.345"
+                                                  << "45,5" << KmIncoerente;
+    }
+    void valuesPastTheirColumns() {
+        QFETCH(QString, odometer);
+        QFETCH(QString, distance);
+        QFETCH(QString, volume);
+        QFETCH(QString, message);
+        TestDb t;
+        garage(t.db());
+        RespostaServico r =
+            leRespostaServico(answer({fuelling("0001", odometer, distance, volume)}));
+        int ok = 0, bad = 0;
+        verificaLinhasServico(t.db(), "001", r.linhas, &ok, &bad);
+        QCOMPARE(r.linhas.at(0).inconsistencia, message);
+        QCOMPARE(bad, message.isEmpty() ? 0 : 1);
+        QCOMPARE(gravaLinhasServico(t.db(), "001", Comp, "001", "001", r.linhas),
+                 message.isEmpty() ? 1 : 0);
+        QCOMPARE(fixture::count(t.db(), "SELECT COUNT(*) FROM MANABAST WHERE A_DAT = ?", {Comp}),
+                 message.isEmpty() ? 1 : 0);
+    }
+
     void failures_data() {
         QTest::addColumn<int>("status");
         QTest::addColumn<QByteArray>("body");
