@@ -98,6 +98,28 @@ void lockForWriting(Database& db, const QString& name) {
     }
 }
 
+void lockRows(Database& db, const QString& table, const QString& where,
+              const QVariantList& whereValues) {
+    QString sql;
+    switch (db.dialect()) {
+    case Dialect::Postgres:
+    case Dialect::Oracle:
+        sql = QStringLiteral("SELECT 1 FROM %1 WHERE (%2) FOR UPDATE");
+        break;
+    case Dialect::SqlServer:
+        sql = QStringLiteral("SELECT 1 FROM %1 WITH (UPDLOCK, HOLDLOCK) WHERE (%2)");
+        break;
+    default:
+        lockForWriting(db, table);
+        return;
+    }
+    Query q(db);
+    q.prepare(sql.arg(table, where));
+    for (const QVariant& v : whereValues)
+        q.bind(v);
+    q.exec();
+}
+
 qint64 nextNumber(Database& db, const QString& table, const QString& column, const QString& where,
                   const QVariantList& whereValues) {
     lockForWriting(db, table + u'.' + column);

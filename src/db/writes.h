@@ -57,6 +57,13 @@ inline const QString RowGone = QStringLiteral("O registro foi excluído em outra
 // " FOR UPDATE" on PostgreSQL, empty on SQLite (its one writer is taken by lockForWriting).
 QString forUpdate(Database& db);
 
+// Locks the rows of `table` that `where` selects until the open transaction ends (SELECT ... FOR
+// UPDATE on PostgreSQL, the database's write lock on SQLite): a value read from them afterwards
+// and written back in the same transaction cannot be changed by another workstation meanwhile.
+// `table` and `where` are text of the code; every value is bound.
+void lockRows(Database& db, const QString& table, const QString& where,
+              const QVariantList& whereValues);
+
 // Makes the writers of `name` (any text naming what is protected, "MANCARRO.C_COD") wait for one
 // another until the open transaction ends: a transaction advisory lock on PostgreSQL, the
 // database's write lock on SQLite. Call it first in the writing transaction, before the check it
