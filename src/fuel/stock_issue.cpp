@@ -235,6 +235,38 @@ QStringList checaGeracao(db::Database& db, Geracao& g) {
     return {};
 }
 
+QString saidaJaGerada(db::Database& db, const Geracao& g) {
+    QStringList almoxarifados;
+    if (g.centros[0].trimmed().isEmpty()) {
+        for (const LinhaSaida& l : g.movimento.linhas)
+            if (!l.veiculo.isEmpty() && !almoxarifados.contains(l.almDiesel.trimmed()))
+                almoxarifados << l.almDiesel.trimmed();
+    } else {
+        almoxarifados << g.almox.trimmed();
+    }
+    if (almoxarifados.isEmpty())
+        return {};
+    // The movements (type 6) carry no closing document; the closing's do.
+    db::Query q(db);
+    q.prepare(
+        QStringLiteral("SELECT S.S_DOC, S.S_ALM FROM ESTSAIDA S WHERE S.S_EMP = ? AND "
+                       "S.S_DAT = ? AND S.S_TIP = '0' AND S.S_ALM IN (%1) AND EXISTS "
+                       "(SELECT 1 FROM ESTMOVIM M WHERE M.M_EMP = S.S_EMP AND M.M_DAT = "
+                       "S.S_DAT AND M.M_DOC = S.S_DOC AND M.M_TIP = '6' AND "
+                       "COALESCE(TRIM(M.M_DOC2), '') = '') ORDER BY S.S_DOC, S.S_ALM")
+            .arg(
+                QStringList(almoxarifados.size(), QStringLiteral("?")).join(QStringLiteral(", "))));
+    q.bind(g.empresa).bind(g.dia);
+    for (const QString& a : almoxarifados)
+        q.bind(a);
+    q.exec();
+    if (!q.next())
+        return {};
+    return QStringLiteral("Saída de estoque deste dia já gerada: documento %1 do almoxarifado "
+                          "%2.\nGerar novamente baixa o estoque outra vez. Confirma ?")
+        .arg(q.text(0).trimmed(), q.text(1).trimmed());
+}
+
 std::optional<QString> geraSaidas(db::Database& db, const Geracao& g) {
     db::Transaction t(db);
     std::optional<QString> falha;

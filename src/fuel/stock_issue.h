@@ -88,6 +88,11 @@ struct Geracao {
 // the stock validation (which may itself refuse with several messages) and fills the cost basis.
 QStringList checaGeracao(db::Database& db, Geracao& g);
 
+// Asked (Yes/No, No by default) before issuing a day that already has its exit document for the
+// company in a warehouse the generation numbers in: the day's fuellings carry no mark, so a
+// second run would issue every litre again. Empty when there is none.
+QString saidaJaGerada(db::Database& db, const Geracao& g);
+
 inline const QString SaidasRealizadas =
     QStringLiteral("Saídas de Estoque realizadas com sucesso !");
 

@@ -264,6 +264,68 @@ private slots:
         QCOMPARE(fixture::itemBalances(t.db()).first(), QString("D01 01-01-0001 1000.0 0.0"));
     }
 
+    // A day already issued for the company in the warehouse asks before issuing it again, naming
+    // the document; the closing's document, another company's or another day's do not.
+    void reissueAsks_data() {
+        QTest::addColumn<QString>("cc1");
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("question");
+        const QString tail = "\nGerar novamente baixa o estoque outra vez. Confirma ?";
+        QTest::newRow("not issued") << QString() << QString() << QString();
+        QTest::newRow("issued per vehicle")
+            << QString() << "issue"
+            << "Saída de estoque deste dia já gerada: documento 0000000042 do almoxarifado D01." +
+                   tail;
+        QTest::newRow("issued per cost centre")
+            << QString("0101") << "issue"
+            << "Saída de estoque deste dia já gerada: documento 0000000042 do almoxarifado D01." +
+                   tail;
+        QTest::newRow("day closed") << QString() << "closing" << QString();
+        QTest::newRow("other company") << QString() << "company" << QString();
+        QTest::newRow("other day") << QString() << "day" << QString();
+    }
+    void reissueAsks() {
+        QFETCH(QString, cc1);
+        QFETCH(QString, before);
+        QFETCH(QString, question);
+        TestDb t;
+        fixture::stockSide(t.db());
+        stockParameters(t.db(), cc1, {});
+        day(t.db());
+        const auto movement = [&](const QString& emp, const QDate& dia, const QString& doc2) {
+            db::execute(t.db(),
+                        "INSERT INTO ESTSAIDA (S_EMP, S_ALM, S_DAT, S_DOC, S_TIP) VALUES (?, "
+                        "'D01', ?, '0000000042', '0')",
+                        {emp, dia});
+            gravaMovimento(t.db(), emp,
+                           {"D01",
+                            dia,
+                            "000123",
+                            "0000000042",
+                            fixture::Diesel,
+                            fx(1),
+                            fx(1),
+                            {},
+                            "1001",
+                            {},
+                            doc2});
+        };
+        if (before == "issue") {
+            Geracao g = generation(t.db());
+            QCOMPARE(checaGeracao(t.db(), g), QStringList());
+            QCOMPARE(geraSaidas(t.db(), g), std::optional<QString>());
+        } else if (before == "closing") {
+            movement("001", D, "0000000042");
+        } else if (before == "company") {
+            movement("002", D, {});
+        } else if (before == "day") {
+            movement("001", D.addDays(1), {});
+        }
+        Geracao g = generation(t.db());
+        QCOMPARE(checaGeracao(t.db(), g), QStringList());
+        QCOMPARE(saidaJaGerada(t.db(), g), question);
+    }
+
     // Three companies sharing the warehouses issue ten days each at once: every balance falls by
     // exactly what was issued, whichever workstation wrote last.
     void companiesIssuingAtOnce_data() {
