@@ -71,10 +71,20 @@ void lockRows(Database& db, const QString& table, const QString& where,
 // pass the check.
 void lockForWriting(Database& db, const QString& name);
 
-// The next number of `column` in `table` over the rows of `where` (true when empty): MAX + 1, 1
-// when there is none. Taken under lockForWriting(table.column) inside the caller's transaction,
-// so the insert that follows in the same transaction cannot clash with another workstation's.
+// The one way numbers and sequences are taken: the next number of `column` in `table` over the
+// rows of `where` (true when empty), MAX + 1 or 1 when there is none, read under
+// lockForWriting(table.column, scope) inside the caller's transaction, so the insert that
+// follows in the same transaction cannot clash with another workstation's. `scope` narrows the
+// lock to the rows numbered together (an order, a vehicle's day); every writer of the series
+// passes the same. Nothing when the next number would pass `ceiling` (0: none): a column of few
+// digits that is full, which the caller refuses at once with numbersExhausted.
+std::optional<qint64> takeNumber(Database& db, const QString& table, const QString& column,
+                                 const QString& where, const QVariantList& whereValues,
+                                 const QString& scope = {}, qint64 ceiling = 0);
+QString numbersExhausted(const QString& caption, qint64 ceiling);
+
+// takeNumber without a ceiling.
 qint64 nextNumber(Database& db, const QString& table, const QString& column, const QString& where,
-                  const QVariantList& whereValues);
+                  const QVariantList& whereValues, const QString& scope = {});
 
 } // namespace db

@@ -43,9 +43,18 @@ void lockTanks(db::Database& db, const Abastecimento& a, bool posting) {
         travaTanque(db, t);
 }
 
-void post(db::Database& db, const Abastecimento& a, const QString& carreta, ListaTrabalho* lista) {
+// False, with nothing written, when a sequence is to be taken and the day has none left.
+bool post(db::Database& db, Abastecimento& a, const QString& carreta, bool renumerar,
+          ListaTrabalho* lista) {
     db::Transaction tx(db);
     lockTanks(db, a, true);
+    // Tanks first, then the sequence, as the import takes them.
+    if (renumerar) {
+        const std::optional<int> seq = tomaSequencia(db, a.A_EMP, a.A_CAR, a.A_DAT);
+        if (!seq)
+            return false;
+        a.A_SEQ = *seq;
+    }
     insereAbastecimento(db, a);
     const MovimentoKm m{a.A_EMP, a.A_CAR, carretaPostavel(carreta), a.A_HKM, a.A_HFI, a.A_HIN,
                         a.A_ODI, a.A_REP};
@@ -61,6 +70,7 @@ void post(db::Database& db, const Abastecimento& a, const QString& carreta, List
     lancaKmVeiculo(db, m);
     lancaKmComponentes(db, m);
     tx.commit();
+    return true;
 }
 
 } // namespace
@@ -261,26 +271,15 @@ void completaHodometro(Inclusao& i) {
         a.A_HKM = padrao * a.A_ODI;
 }
 
-void incluiAbastecimento(db::Database& db, Abastecimento& a, const QString& carreta, bool renumerar,
-                         ListaTrabalho* lista) {
-    // A clash can only come from another workstation saving the same vehicle and day meanwhile;
-    // the row goes in first, so the retry has nothing else to undo.
-    for (int attempt = 0;; ++attempt) {
-        try {
-            ListaTrabalho trabalho;
-            post(db, a, carreta, lista ? &trabalho : nullptr);
-            if (lista)
-                *lista = trabalho;
-            return;
-        } catch (const db::DuplicateKey&) {
-            if (!renumerar || attempt >= 20 || db.inTransaction())
-                throw;
-            const int seq = proximaSequencia(db, a.A_EMP, a.A_CAR, a.A_DAT);
-            if (seq > UltimaSequencia)
-                throw;
-            a.A_SEQ = seq;
-        }
-    }
+std::optional<QString> incluiAbastecimento(db::Database& db, Abastecimento& a,
+                                           const QString& carreta, bool renumerar,
+                                           ListaTrabalho* lista) {
+    ListaTrabalho trabalho;
+    if (!post(db, a, carreta, renumerar, lista ? &trabalho : nullptr))
+        return SequenciasEsgotadas();
+    if (lista)
+        *lista = trabalho;
+    return std::nullopt;
 }
 
 bool excluiAbastecimento(db::Database& db, const Abastecimento& carregado, const QString& carreta,

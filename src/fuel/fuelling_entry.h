@@ -102,11 +102,13 @@ std::optional<QString> criticaInclusao(db::Database& db, const Inclusao& i);
 void completaHodometro(Inclusao& i);
 
 // The save, in one transaction: the MANABAST row, the km plan, the tank and pump postings, the
-// vehicle and the components. When `renumerar` is set (the proposed sequence was kept) a
-// sequence taken meanwhile by another workstation moves the row to the next free one, written
-// back into `a.A_SEQ`; otherwise the clash raises db::DuplicateKey.
-void incluiAbastecimento(db::Database& db, Abastecimento& a, const QString& carreta,
-                         bool renumerar = false, ListaTrabalho* lista = nullptr);
+// vehicle and the components. When `renumerar` is set (the proposed sequence was kept) the row
+// takes the vehicle day's next sequence under its lock, written back into `a.A_SEQ`, or the
+// refusal SequenciasEsgotadas() comes back when the day is full; otherwise a sequence already
+// there raises db::DuplicateKey.
+std::optional<QString> incluiAbastecimento(db::Database& db, Abastecimento& a,
+                                           const QString& carreta, bool renumerar = false,
+                                           ListaTrabalho* lista = nullptr);
 
 // The deletion of a loaded row, in one transaction: the row, the tank and pump postings it made
 // (by its stored codes and litres), then its km. False, with nothing changed, when the row is no
