@@ -41,6 +41,8 @@ public:
             break;
         case Buttons::YesNo:
             box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+            if (m.defaultNo)
+                box.setDefaultButton(QMessageBox::No);
             break;
         case Buttons::YesNoCancel:
             box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
@@ -131,8 +133,9 @@ bool okCancel(const QString& text, QWidget* parent, Icon icon) {
     return message(parent, {icon, {}, text, Buttons::OkCancel}) == Answer::Ok;
 }
 
-bool yesNo(const QString& text, const QString& caption, QWidget* parent) {
-    return message(parent, {Icon::Question, caption, text, Buttons::YesNo}) == Answer::Yes;
+bool yesNo(const QString& text, const QString& caption, QWidget* parent, bool defaultNo) {
+    return message(parent, {Icon::Question, caption, text, Buttons::YesNo, defaultNo}) ==
+           Answer::Yes;
 }
 
 QString openFileName(const QString& caption, const QString& dir, const QString& filter,

@@ -20,6 +20,7 @@ struct Message {
     QString caption;
     QString text;
     Buttons buttons = Buttons::Ok;
+    bool defaultNo = false; // a Yes/No question that Enter answers No
 };
 
 class Provider {
@@ -46,8 +47,9 @@ void warning(const QString& text, QWidget* parent = nullptr);
 void error(const QString& text, QWidget* parent = nullptr);
 // OK/Cancel question with the information icon; true when OK.
 bool okCancel(const QString& text, QWidget* parent = nullptr, Icon icon = Icon::Information);
-// Yes/No question; true when Yes.
-bool yesNo(const QString& text, const QString& caption = {}, QWidget* parent = nullptr);
+// Yes/No question; true when Yes. `defaultNo`: Enter answers No, for a step that is hard to undo.
+bool yesNo(const QString& text, const QString& caption = {}, QWidget* parent = nullptr,
+           bool defaultNo = false);
 QString openFileName(const QString& caption, const QString& dir = {}, const QString& filter = {},
                      QWidget* parent = nullptr);
 QString saveFileName(const QString& caption, const QString& dir = {}, const QString& filter = {},

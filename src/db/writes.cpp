@@ -98,16 +98,53 @@ void lockForWriting(Database& db, const QString& name) {
     }
 }
 
-qint64 nextNumber(Database& db, const QString& table, const QString& column, const QString& where,
-                  const QVariantList& whereValues) {
-    lockForWriting(db, table + u'.' + column);
+void lockRows(Database& db, const QString& table, const QString& where,
+              const QVariantList& whereValues) {
+    QString sql;
+    switch (db.dialect()) {
+    case Dialect::Postgres:
+    case Dialect::Oracle:
+        sql = QStringLiteral("SELECT 1 FROM %1 WHERE (%2) FOR UPDATE");
+        break;
+    case Dialect::SqlServer:
+        sql = QStringLiteral("SELECT 1 FROM %1 WITH (UPDLOCK, HOLDLOCK) WHERE (%2)");
+        break;
+    default:
+        lockForWriting(db, table);
+        return;
+    }
+    Query q(db);
+    q.prepare(sql.arg(table, where));
+    for (const QVariant& v : whereValues)
+        q.bind(v);
+    q.exec();
+}
+
+std::optional<qint64> takeNumber(Database& db, const QString& table, const QString& column,
+                                 const QString& where, const QVariantList& whereValues,
+                                 const QString& scope, qint64 ceiling) {
+    lockForWriting(db, table + u'.' + column + (scope.isEmpty() ? QString() : u'|' + scope));
     Query q(db);
     q.prepare(QStringLiteral("SELECT MAX(%1) FROM %2 WHERE (%3)")
                   .arg(column, table, where.isEmpty() ? QStringLiteral("1 = 1") : where));
     for (const QVariant& v : whereValues)
         q.bind(v);
     q.exec();
-    return (q.next() ? q.integer(0) : 0) + 1;
+    const qint64 next = (q.next() ? q.integer(0) : 0) + 1;
+    if (ceiling > 0 && next > ceiling)
+        return std::nullopt;
+    return next;
+}
+
+QString numbersExhausted(const QString& caption, qint64 ceiling) {
+    return QStringLiteral("%1 esgotada: o limite é %2. Nada foi gravado.")
+        .arg(caption)
+        .arg(ceiling);
+}
+
+qint64 nextNumber(Database& db, const QString& table, const QString& column, const QString& where,
+                  const QVariantList& whereValues, const QString& scope) {
+    return *takeNumber(db, table, column, where, whereValues, scope);
 }
 
 } // namespace db

@@ -57,6 +57,13 @@ inline const QString RowGone = QStringLiteral("O registro foi excluído em outra
 // " FOR UPDATE" on PostgreSQL, empty on SQLite (its one writer is taken by lockForWriting).
 QString forUpdate(Database& db);
 
+// Locks the rows of `table` that `where` selects until the open transaction ends (SELECT ... FOR
+// UPDATE on PostgreSQL, the database's write lock on SQLite): a value read from them afterwards
+// and written back in the same transaction cannot be changed by another workstation meanwhile.
+// `table` and `where` are text of the code; every value is bound.
+void lockRows(Database& db, const QString& table, const QString& where,
+              const QVariantList& whereValues);
+
 // Makes the writers of `name` (any text naming what is protected, "MANCARRO.C_COD") wait for one
 // another until the open transaction ends: a transaction advisory lock on PostgreSQL, the
 // database's write lock on SQLite. Call it first in the writing transaction, before the check it
@@ -64,10 +71,20 @@ QString forUpdate(Database& db);
 // pass the check.
 void lockForWriting(Database& db, const QString& name);
 
-// The next number of `column` in `table` over the rows of `where` (true when empty): MAX + 1, 1
-// when there is none. Taken under lockForWriting(table.column) inside the caller's transaction,
-// so the insert that follows in the same transaction cannot clash with another workstation's.
+// The one way numbers and sequences are taken: the next number of `column` in `table` over the
+// rows of `where` (true when empty), MAX + 1 or 1 when there is none, read under
+// lockForWriting(table.column, scope) inside the caller's transaction, so the insert that
+// follows in the same transaction cannot clash with another workstation's. `scope` narrows the
+// lock to the rows numbered together (an order, a vehicle's day); every writer of the series
+// passes the same. Nothing when the next number would pass `ceiling` (0: none): a column of few
+// digits that is full, which the caller refuses at once with numbersExhausted.
+std::optional<qint64> takeNumber(Database& db, const QString& table, const QString& column,
+                                 const QString& where, const QVariantList& whereValues,
+                                 const QString& scope = {}, qint64 ceiling = 0);
+QString numbersExhausted(const QString& caption, qint64 ceiling);
+
+// takeNumber without a ceiling.
 qint64 nextNumber(Database& db, const QString& table, const QString& column, const QString& where,
-                  const QVariantList& whereValues);
+                  const QVariantList& whereValues, const QString& scope = {});
 
 } // namespace db

@@ -4,6 +4,7 @@
 #include "db/errors.h"
 #include "db/query.h"
 #include "db/transaction.h"
+#include "db/writes.h"
 #include "fuel/fuelling.h"
 
 namespace fuel {
@@ -20,7 +21,7 @@ struct Parametro {
 
 // Read after locking the parameter row, so two workstations never integrate one day twice.
 Parametro leParametroTravado(db::Database& db) {
-    db::execute(db, QStringLiteral("UPDATE MANPARAM SET P_EMP = P_EMP WHERE P_EMP = '001'"));
+    db::lockRows(db, QStringLiteral("MANPARAM"), QStringLiteral("P_EMP = '001'"), {});
     db::Query q(db);
     q.exec(QStringLiteral("SELECT P_DATA_KM, P_DATA_KM_APAGADO FROM MANPARAM WHERE P_EMP = '001'"));
     Parametro p;

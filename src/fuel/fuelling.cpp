@@ -6,6 +6,7 @@
 #include "db/errors.h"
 #include "db/keep_existing.h"
 #include "db/query.h"
+#include "db/writes.h"
 
 #include <utility>
 #include <vector>
@@ -104,6 +105,27 @@ bool movesVehicle(const MovimentoKm& m) {
 
 QString codigoVeiculo(const QString& code) {
     return code.trimmed().leftJustified(8, u' ', true);
+}
+
+std::optional<int> tomaSequencia(db::Database& db, const QString& empresa, const QString& veiculo,
+                                 const QDate& dia) {
+    const QString car = codigoVeiculo(veiculo);
+    const QString escopo = car + u'|' + dia.toString(Qt::ISODate);
+    const std::optional<qint64> seq =
+        empresa.isEmpty() ? db::takeNumber(db, QStringLiteral("MANABAST"), QStringLiteral("A_SEQ"),
+                                           QStringLiteral("A_DAT = ? AND A_CAR = ?"), {dia, car},
+                                           escopo, UltimaSequencia)
+                          : db::takeNumber(db, QStringLiteral("MANABAST"), QStringLiteral("A_SEQ"),
+                                           QStringLiteral("A_EMP = ? AND A_DAT = ? AND A_CAR = ?"),
+                                           {empresa, dia, car}, escopo, UltimaSequencia);
+    if (!seq)
+        return std::nullopt;
+    return int(*seq);
+}
+
+QString SequenciasEsgotadas() {
+    return db::numbersExhausted(QStringLiteral("Sequência de abastecimentos do veículo no dia"),
+                                UltimaSequencia);
 }
 
 std::optional<Abastecimento> leAbastecimento(db::Database& db, const QString& empresa,

@@ -40,6 +40,13 @@ struct Abastecimento {
 // Sequences run from 1 to 99 within company, vehicle and day.
 inline constexpr int UltimaSequencia = 99;
 
+// The next sequence of a vehicle's day in `empresa` (in every company when empty), taken under
+// the lock every writer of that vehicle's day takes, inside the caller's transaction; nothing
+// when the day is full, to refuse with SequenciasEsgotadas().
+std::optional<int> tomaSequencia(db::Database& db, const QString& empresa, const QString& veiculo,
+                                 const QDate& dia);
+QString SequenciasEsgotadas();
+
 // The vehicle code as MANABAST and MANCARRO store it: blank-filled to eight.
 QString codigoVeiculo(const QString& code);
 

@@ -68,12 +68,21 @@ std::optional<QString> recusaReferencias(db::Database& db, const Abastecimento& 
     return std::nullopt;
 }
 
-std::optional<QString> post(db::Database& db, const Abastecimento& a, const QString& carreta,
-                            ListaTrabalho* lista) {
+// A refusal, with nothing written, when a reference fails its check again or a sequence is to be
+// taken and the day has none left.
+std::optional<QString> post(db::Database& db, Abastecimento& a, const QString& carreta,
+                            bool renumerar, ListaTrabalho* lista) {
     db::Transaction tx(db);
     lockTanks(db, a, true);
     if (auto refused = recusaReferencias(db, a))
         return refused;
+    // Tanks first, then the sequence, as the import takes them.
+    if (renumerar) {
+        const std::optional<int> seq = tomaSequencia(db, a.A_EMP, a.A_CAR, a.A_DAT);
+        if (!seq)
+            return SequenciasEsgotadas();
+        a.A_SEQ = *seq;
+    }
     insereAbastecimento(db, a);
     const MovimentoKm m{a.A_EMP, a.A_CAR, carretaPostavel(carreta), a.A_HKM, a.A_HFI, a.A_HIN,
                         a.A_ODI, a.A_REP};
@@ -295,25 +304,12 @@ void completaHodometro(Inclusao& i) {
 std::optional<QString> incluiAbastecimento(db::Database& db, Abastecimento& a,
                                            const QString& carreta, bool renumerar,
                                            ListaTrabalho* lista) {
-    // A clash can only come from another workstation saving the same vehicle and day meanwhile;
-    // the row goes in first, so the retry has nothing else to undo.
-    for (int attempt = 0;; ++attempt) {
-        try {
-            ListaTrabalho trabalho;
-            if (auto refused = post(db, a, carreta, lista ? &trabalho : nullptr))
-                return refused;
-            if (lista)
-                *lista = trabalho;
-            return std::nullopt;
-        } catch (const db::DuplicateKey&) {
-            if (!renumerar || attempt >= 20 || db.inTransaction())
-                throw;
-            const int seq = proximaSequencia(db, a.A_EMP, a.A_CAR, a.A_DAT);
-            if (seq > UltimaSequencia)
-                throw;
-            a.A_SEQ = seq;
-        }
-    }
+    ListaTrabalho trabalho;
+    if (auto refused = post(db, a, carreta, renumerar, lista ? &trabalho : nullptr))
+        return refused;
+    if (lista)
+        *lista = trabalho;
+    return std::nullopt;
 }
 
 bool excluiAbastecimento(db::Database& db, const Abastecimento& carregado, const QString& carreta,

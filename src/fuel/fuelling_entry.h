@@ -102,11 +102,12 @@ std::optional<QString> criticaInclusao(db::Database& db, const Inclusao& i);
 void completaHodometro(Inclusao& i);
 
 // The save, in one transaction: the MANABAST row, the km plan, the tank and pump postings, the
-// vehicle and the components. When `renumerar` is set (the proposed sequence was kept) a
-// sequence taken meanwhile by another workstation moves the row to the next free one, written
-// back into `a.A_SEQ`; otherwise the clash raises db::DuplicateKey. The vehicle (active), the
-// tanks and pumps (each of its product) and the driver are read again first: one missing or
-// unsuitable refuses the save with the entry's message for it, and nothing is written.
+// vehicle and the components. The vehicle (active), the tanks and pumps (each of its product) and
+// the driver are read again first: one missing or unsuitable refuses the save with the entry's
+// message for it, and nothing is written. When `renumerar` is set (the proposed sequence was kept)
+// the row takes the vehicle day's next sequence under its lock, written back into `a.A_SEQ`, or
+// the refusal SequenciasEsgotadas() comes back when the day is full; otherwise a sequence already
+// there raises db::DuplicateKey.
 [[nodiscard]] std::optional<QString> incluiAbastecimento(db::Database& db, Abastecimento& a,
                                                          const QString& carreta,
                                                          bool renumerar = false,

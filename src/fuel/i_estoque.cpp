@@ -363,6 +363,9 @@ void TT_I_estoque::FecharClick() {
             requester_->fun()->setFocus();
         return;
     }
+    if (const QString pergunta = saidaJaGerada(db_, g);
+        !pergunta.isEmpty() && !dialogs::yesNo(pergunta, {}, this, true))
+        return;
     if (const std::optional<QString> failure = geraSaidas(db_, g)) {
         dialogs::error(*failure, this);
         return;

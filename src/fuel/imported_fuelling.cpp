@@ -66,14 +66,6 @@ bool PostagemImportada::grava(const LancamentoImportado& l) {
     }
 }
 
-int PostagemImportada::sequencia(const QString& chave, bool primeira,
-                                 const LancamentoImportado& l) {
-    const auto dada = sequencias_.constFind(chave);
-    if (primeira && dada != sequencias_.cend() && *dada < UltimaSequencia)
-        return *dada + 1;
-    return proximaSequencia(db_, l.empresa, l.veiculo, l.competencia);
-}
-
 bool PostagemImportada::posta(const LancamentoImportado& l) {
     if (!valido_ || !db_.inTransaction() || db_.epoch() != transacao_) {
         travados_.clear();
@@ -110,20 +102,11 @@ bool PostagemImportada::posta(const LancamentoImportado& l) {
     a.A_HKM = l.km;
     a.A_ORI = OrigemImportacao;
     a.A_HOR = l.hora;
-    const QString doDia = l.empresa.trimmed() + u'|' + codigoVeiculo(l.veiculo) + u'|' +
-                          l.competencia.toString(Qt::ISODate);
-    // The insert leaves a clash unfailed, so another workstation's sequence taken meanwhile
-    // moves this one on without losing the transaction.
-    for (int attempt = 0;; ++attempt) {
-        a.A_SEQ = sequencia(doDia, attempt == 0, l);
-        try {
-            insereAbastecimento(db_, a);
-            break;
-        } catch (const db::DuplicateKey&) {
-            if (attempt >= 20)
-                throw;
-        }
-    }
+    const std::optional<int> seq = tomaSequencia(db_, l.empresa, l.veiculo, l.competencia);
+    if (!seq)
+        throw db::DbError(db::ErrorKind::Other, SequenciasEsgotadas());
+    a.A_SEQ = *seq;
+    insereAbastecimento(db_, a);
     if (l.movePlanoKm)
         lancaKmPlanoImportado(db_, l.veiculo, l.km, l.odometro);
     const QString dia = tanque + u'|' + l.competencia.toString(Qt::ISODate);
@@ -136,7 +119,6 @@ bool PostagemImportada::posta(const LancamentoImportado& l) {
     lancaKmVeiculoImportado(db_, l.veiculo, l.km, l.odometro, l.litros);
     if (l.km > Fixed())
         somaKmComponentes(db_, l.empresa, l.veiculo, l.km);
-    sequencias_.insert(doDia, a.A_SEQ);
     return true;
 }
 

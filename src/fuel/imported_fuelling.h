@@ -57,9 +57,9 @@ std::optional<QString> foraDosLimites(const LancamentoImportado& l);
 
 // Posts imported fuellings one after another in the caller's transactions. What it keeps
 // between postings: the tanks locked and the tank day rows made sure of in the open transaction
-// (taken and made sure of again when another transaction begins, or after a posting failed), and
-// the last sequence it gave each vehicle on its day, tried first the next time (one taken
-// meanwhile by another workstation clashes and is read again).
+// (taken and made sure of again when another transaction begins, or after a posting failed). Each
+// fuelling takes its vehicle day's next sequence under that day's lock; a full day ends the
+// posting with a database error that says so.
 class PostagemImportada {
 public:
     explicit PostagemImportada(db::Database& db)
@@ -71,14 +71,12 @@ public:
 
 private:
     bool posta(const LancamentoImportado& l);
-    int sequencia(const QString& chave, bool primeira, const LancamentoImportado& l);
 
     db::Database& db_;
     quint64 transacao_ = 0; // the transaction in which travados_ and dias_ hold
     bool valido_ = false;
     QSet<QString> travados_;
     QSet<QString> dias_;
-    QHash<QString, int> sequencias_;
 };
 
 } // namespace fuel

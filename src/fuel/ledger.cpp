@@ -2,6 +2,7 @@
 
 #include "db/keep_existing.h"
 #include "db/query.h"
+#include "db/writes.h"
 
 namespace fuel {
 
@@ -32,8 +33,7 @@ void shiftTank(db::Database& db, const QString& tanque, const QString& column, c
 } // namespace
 
 void travaTanque(db::Database& db, const QString& tanque) {
-    db::execute(db, QStringLiteral("UPDATE MANTANQU SET T_EMP = T_EMP WHERE T_COD = ?"),
-                {tanque.trimmed()});
+    db::lockRows(db, QStringLiteral("MANTANQU"), QStringLiteral("T_COD = ?"), {tanque.trimmed()});
 }
 
 bool criaDiaTanque(db::Database& db, const QString& tanque, const QDate& dia,

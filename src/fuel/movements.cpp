@@ -3,6 +3,7 @@
 #include "core/clock.h"
 #include "db/query.h"
 #include "db/transaction.h"
+#include "db/writes.h"
 #include "fuel/closed_day.h"
 #include "fuel/ledger.h"
 
@@ -17,11 +18,8 @@ const Fixed Volta = Fixed::fromInt(1000000);
 // Holds one pump reading against other writers until the transaction ends.
 void travaLeitura(db::Database& db, const QString& empresa, const QString& bomba,
                   const QDate& dia) {
-    db::execute(
-        db,
-        QStringLiteral("UPDATE MANMOVBO SET M_EMP = M_EMP WHERE M_EMP = ? AND M_BOM = ? AND "
-                       "M_DAT = ?"),
-        {empresa, bomba, dia});
+    db::lockRows(db, QStringLiteral("MANMOVBO"),
+                 QStringLiteral("M_EMP = ? AND M_BOM = ? AND M_DAT = ?"), {empresa, bomba, dia});
 }
 
 } // namespace

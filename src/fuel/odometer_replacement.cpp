@@ -8,17 +8,6 @@
 
 namespace fuel {
 
-namespace {
-
-int proximaSequenciaDoDia(db::Database& db, const QDate& dia, const QString& veiculo) {
-    return int(db::toInteger(db::scalar(
-               db, QStringLiteral("SELECT MAX(A_SEQ) FROM MANABAST WHERE A_DAT = ? AND A_CAR = ?"),
-               {dia, codigoVeiculo(veiculo)}))) +
-           1;
-}
-
-} // namespace
-
 std::optional<TrocaHodometro> leTrocaHodometro(db::Database& db, const QString& empresa,
                                                const QDate& dia, const QString& veiculo) {
     db::Query q(db);
@@ -47,17 +36,11 @@ std::optional<QString> incluiTrocaHodometro(db::Database& db, TrocaHodometro& t)
     a.A_DTA = a.A_DBO = QStringLiteral("001");
     a.A_CAR = t.veiculo;
     a.A_HIN = a.A_HFI = t.hodometro;
-    // A fuelling saved meanwhile with the same sequence moves this row to the next one.
-    for (int attempt = 0;; ++attempt) {
-        a.A_SEQ = proximaSequenciaDoDia(db, t.dia, t.veiculo);
-        try {
-            insereAbastecimento(db, a);
-            break;
-        } catch (const db::DuplicateKey&) {
-            if (attempt >= 20)
-                throw;
-        }
-    }
+    const std::optional<int> seq = tomaSequencia(db, {}, t.veiculo, t.dia);
+    if (!seq)
+        return SequenciasEsgotadas();
+    a.A_SEQ = *seq;
+    insereAbastecimento(db, a);
     t.sequencia = a.A_SEQ;
     if (!db::insertIfAbsent(
             db, QStringLiteral("MAN_TROCA_HODOMETRO"),

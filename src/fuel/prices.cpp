@@ -2,6 +2,7 @@
 
 #include "db/query.h"
 #include "db/transaction.h"
+#include "db/writes.h"
 
 namespace fuel {
 
@@ -43,8 +44,7 @@ std::optional<QString> criticaInicio(db::Database& db, const QDate& inicio) {
 std::optional<QString> novaVigencia(db::Database& db, const Vigencia& v) {
     db::Transaction tx(db);
     // Another workstation adding a period waits here until this one is written.
-    db::execute(db, QStringLiteral("UPDATE MANPRECOS SET P_EMP = P_EMP WHERE P_EMP = ?"),
-                {Company});
+    db::lockRows(db, QStringLiteral("MANPRECOS"), QStringLiteral("P_EMP = ?"), {Company});
     if (auto refused = criticaInicio(db, v.P_DAT1))
         return refused;
     const QDate last = lastStart(db);

@@ -20,8 +20,12 @@ QString orBlank(const QString& text, const QString& blank) {
 
 } // namespace
 
-QString proximoDocumento(db::Database& db, const QString& empresa, const QString& almox) {
+void travaSerie(db::Database& db, const QString& empresa, const QString& almox) {
     db::lockForWriting(db, QStringLiteral("ESTSAIDA.") + empresa + u'.' + almox.trimmed());
+}
+
+QString proximoDocumento(db::Database& db, const QString& empresa, const QString& almox) {
+    travaSerie(db, empresa, almox);
     const QVariant maior = db::scalar(
         db,
         QStringLiteral("SELECT MAX(S_DOC) FROM ESTSAIDA WHERE S_EMP = ? AND S_ALM = ? AND "
@@ -67,15 +71,6 @@ void gravaMovimento(db::Database& db, const QString& empresa, const MovimentoSai
     q.exec();
 }
 
-void gravaSaldoItem(db::Database& db, const QString& almox, const QString& item, const Fixed& saldo,
-                    const Fixed& custo) {
-    db::execute(db,
-                QStringLiteral("UPDATE ESTITEM SET IE_SA = ?, IE_SF = ? WHERE IE_AL = ? AND "
-                               "IE_CO = ?"),
-                {saldo.toVariant(), (custo * saldo).rounded(Fixed::Decimals).toVariant(),
-                 almox.trimmed(), item});
-}
-
 void baixaSaldoItem(db::Database& db, const QString& almox, const QString& item,
                     const Fixed& quantidade, const Fixed& custo) {
     db::execute(
@@ -94,6 +89,13 @@ std::optional<SaldoItem> leSaldoItem(db::Database& db, const QString& almox, con
     if (!q.next())
         return std::nullopt;
     return SaldoItem{q.fixed(0), q.fixed(1), q.fixed(2)};
+}
+
+std::optional<SaldoItem> travaSaldoItem(db::Database& db, const QString& almox,
+                                        const QString& item) {
+    db::lockRows(db, QStringLiteral("ESTITEM"), QStringLiteral("IE_AL = ? AND IE_CO = ?"),
+                 {almox.trimmed(), item});
+    return leSaldoItem(db, almox, item);
 }
 
 QString baseDeCusto(db::Database& db, const QString& empresa) {

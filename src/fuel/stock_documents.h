@@ -19,6 +19,9 @@ namespace fuel {
 // transaction under a lock, so two workstations never get the same number. Numbers the stock
 // system keeps with a leading "_" are not part of the series.
 QString proximoDocumento(db::Database& db, const QString& empresa, const QString& almox);
+// Takes the lock of that series until the transaction ends. A writer that also locks item rows
+// takes its series first, so two of them never wait for each other.
+void travaSerie(db::Database& db, const QString& empresa, const QString& almox);
 
 struct CabecalhoSaida {
     QString almox;
@@ -46,10 +49,6 @@ struct MovimentoSaida {
 };
 void gravaMovimento(db::Database& db, const QString& empresa, const MovimentoSaida& m);
 
-// IE_SA := saldo, IE_SF := saldo x custo (four decimals).
-void gravaSaldoItem(db::Database& db, const QString& almox, const QString& item, const Fixed& saldo,
-                    const Fixed& custo);
-
 // Lowers IE_SA by `quantidade` in SQL (raises it when negative) and sets IE_SF to the new balance
 // x custo, so a change the stock system made meanwhile is kept.
 void baixaSaldoItem(db::Database& db, const QString& almox, const QString& item,
@@ -59,6 +58,10 @@ struct SaldoItem {
     Fixed IE_SA, IE_PM, IE_UC;
 };
 std::optional<SaldoItem> leSaldoItem(db::Database& db, const QString& almox, const QString& item);
+// The same, with the row locked until the transaction ends: the balance read is the one the
+// writes that follow change, whoever else issues the item.
+std::optional<SaldoItem> travaSaldoItem(db::Database& db, const QString& almox,
+                                        const QString& item);
 
 // The cost basis of the company (CTBPARA2 E_SFC): "0" takes the average price, any other value
 // the last cost.

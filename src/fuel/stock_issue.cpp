@@ -39,6 +39,26 @@ bool passo(int numero, const QString& tabela, const QString& acao,
     }
 }
 
+// The products whose balance the issue would take below zero, as the messages that refuse it:
+// the first of diesel to differential stops the check, water and ARLA are both told.
+QStringList saldosNegativos(const PorProduto& saldo, const PorProduto& totais) {
+    QStringList recusas;
+    const auto negativo = [&](int k) {
+        const auto i = std::size_t(k);
+        if (saldo[i] - totais[i] >= Fixed())
+            return false;
+        recusas << QString::fromUtf8(produtos()[i].saldo) +
+                       QStringLiteral(" ficaria negativo\nProcesso não realizado.");
+        return true;
+    };
+    for (int k = 0; k < 6; ++k)
+        if (negativo(k))
+            return recusas;
+    negativo(6);
+    negativo(7);
+    return recusas;
+}
+
 const QString Inclusao = QStringLiteral("inclusão");
 const QString Atualizacao = QStringLiteral("atualização");
 
@@ -169,19 +189,7 @@ Validacao validaSaidas(db::Database& db, const QString& empresa, const QString& 
             v.saldo[i] = s->IE_SA;
         }
     }
-    const auto negativo = [&](int k) {
-        const auto i = std::size_t(k);
-        if (v.saldo[i] - totais[i] >= Fixed())
-            return false;
-        v.recusas << QString::fromUtf8(produtos()[i].saldo) +
-                         QStringLiteral(" ficaria negativo\nProcesso não realizado.");
-        return true;
-    };
-    for (int k = 0; k < 6; ++k)
-        if (negativo(k))
-            return v;
-    negativo(6);
-    negativo(7);
+    v.recusas = saldosNegativos(v.saldo, totais);
     return v;
 }
 
@@ -201,8 +209,6 @@ QStringList checaGeracao(db::Database& db, Geracao& g) {
     if (!v.recusas.isEmpty())
         return v.recusas;
     g.base = v.base;
-    g.custo = v.custo;
-    g.saldo = v.saldo;
     if (g.movimento.totais[0] > Fixed()) {
         const QHash<QString, QString> tanques = tabelaTanques(db);
         int semTanque = 0, semAlmox = 0;
@@ -229,11 +235,86 @@ QStringList checaGeracao(db::Database& db, Geracao& g) {
     return {};
 }
 
+QString saidaJaGerada(db::Database& db, const Geracao& g) {
+    QStringList almoxarifados;
+    if (g.centros[0].trimmed().isEmpty()) {
+        for (const LinhaSaida& l : g.movimento.linhas)
+            if (!l.veiculo.isEmpty() && !almoxarifados.contains(l.almDiesel.trimmed()))
+                almoxarifados << l.almDiesel.trimmed();
+    } else {
+        almoxarifados << g.almox.trimmed();
+    }
+    if (almoxarifados.isEmpty())
+        return {};
+    // The issue's movements (type 6) carry no closing document; the closing's do.
+    db::Query q(db);
+    q.prepare(
+        QStringLiteral("SELECT S.S_DOC, S.S_ALM FROM ESTSAIDA S WHERE S.S_EMP = ? AND "
+                       "S.S_DAT = ? AND S.S_TIP = '0' AND S.S_ALM IN (%1) AND EXISTS "
+                       "(SELECT 1 FROM ESTMOVIM M WHERE M.M_EMP = S.S_EMP AND M.M_DAT = "
+                       "S.S_DAT AND M.M_DOC = S.S_DOC AND M.M_TIP = '6' AND "
+                       "COALESCE(TRIM(M.M_DOC2), '') = '') ORDER BY S.S_DOC, S.S_ALM")
+            .arg(
+                QStringList(almoxarifados.size(), QStringLiteral("?")).join(QStringLiteral(", "))));
+    q.bind(g.empresa).bind(g.dia);
+    for (const QString& a : almoxarifados)
+        q.bind(a);
+    q.exec();
+    if (!q.next())
+        return {};
+    return QStringLiteral("Saída de estoque deste dia já gerada: documento %1 do almoxarifado "
+                          "%2.\nGerar novamente baixa o estoque outra vez. Confirma ?")
+        .arg(q.text(0).trimmed(), q.text(1).trimmed());
+}
+
 std::optional<QString> geraSaidas(db::Database& db, const Geracao& g) {
     db::Transaction t(db);
     std::optional<QString> falha;
-    PorProduto saldo = g.saldo;
-    PorProduto custo = g.custo;
+    const bool porVeiculo = g.centros[0].trimmed().isEmpty();
+    // What each diesel warehouse and each lubricant warehouse issues of diesel and top-up oil.
+    QMap<QString, Fixed> litrosDiesel, litrosLub;
+    QStringList series{g.almox.trimmed()};
+    if (porVeiculo) {
+        series.clear();
+        for (const LinhaSaida& l : g.movimento.linhas) {
+            if (l.veiculo.isEmpty())
+                continue;
+            litrosDiesel[l.almDiesel] += l.quantidade[0];
+            litrosLub[l.almLub] += l.quantidade[1];
+            series << l.almDiesel.trimmed();
+        }
+        series.sort();
+        series.removeDuplicates();
+    }
+    // The document series, then the item rows, each in one order, before anything is read: the
+    // balances are those of the moment of writing, and every change below is relative to them.
+    for (const QString& almox : series)
+        travaSerie(db, g.empresa, almox);
+    using Linha = std::pair<QString, QString>; // warehouse, item
+    QMap<Linha, std::optional<SaldoItem>> saldos;
+    for (int k = 0; k < Produtos; ++k)
+        if (!semItem(g.itens[std::size_t(k)]))
+            saldos.insert({g.almox.trimmed(), g.itens[std::size_t(k)]}, std::nullopt);
+    for (auto it = litrosDiesel.cbegin(); it != litrosDiesel.cend(); ++it)
+        saldos.insert({it.key().trimmed(), g.itens[0]}, std::nullopt);
+    for (auto it = litrosLub.cbegin(); it != litrosLub.cend(); ++it)
+        saldos.insert({it.key().trimmed(), g.itens[1]}, std::nullopt);
+    for (auto it = saldos.begin(); it != saldos.end(); ++it)
+        it.value() = travaSaldoItem(db, it.key().first, it.key().second);
+
+    PorProduto saldo{}, custo{};
+    for (int k = 0; k < Produtos; ++k) {
+        const auto i = std::size_t(k);
+        if (const std::optional<SaldoItem> s = saldos.value({g.almox.trimmed(), g.itens[i]})) {
+            saldo[i] = s->IE_SA;
+            custo[i] = custoUnitario(*s, g.base);
+        }
+    }
+    // Another workstation may have issued the items since the validation.
+    if (const QStringList negativos = saldosNegativos(saldo, g.movimento.totais);
+        !negativos.isEmpty())
+        return negativos.first();
+    const PorProduto inicial = saldo;
     const auto movimento = [&](const QString& almox, const QString& doc, int k,
                                const Fixed& quantidade, const QString& centro,
                                const QString& veiculo) {
@@ -243,13 +324,10 @@ std::optional<QString> geraSaidas(db::Database& db, const Geracao& g) {
                         veiculo, saldo[i], QString()});
         saldo[i] -= quantidade;
     };
-    if (g.centros[0].trimmed().isEmpty()) {
-        QMap<QString, Fixed> litrosDiesel, litrosLub;
+    if (porVeiculo) {
         for (const LinhaSaida& l : g.movimento.linhas) {
             if (l.veiculo.isEmpty())
                 continue;
-            litrosDiesel[l.almDiesel] += l.quantidade[0];
-            litrosLub[l.almLub] += l.quantidade[1];
             const QString doc = proximoDocumento(db, g.empresa, l.almDiesel);
             Fixed valor;
             for (int k = 0; k < Produtos; ++k)
@@ -280,16 +358,13 @@ std::optional<QString> geraSaidas(db::Database& db, const Geracao& g) {
         const auto baixa = [&](const QMap<QString, Fixed>& litros, int k) {
             const auto i = std::size_t(k);
             for (auto it = litros.cbegin(); it != litros.cend(); ++it) {
-                const std::optional<SaldoItem> s = leSaldoItem(db, it.key(), g.itens[i]);
+                const std::optional<SaldoItem> s = saldos.value({it.key().trimmed(), g.itens[i]});
                 if (!s)
                     continue;
                 custo[i] = custoUnitario(*s, g.base);
                 if (!passo(
                         3, QStringLiteral("ESTITEM"), Atualizacao,
-                        [&] {
-                            gravaSaldoItem(db, it.key(), g.itens[i], s->IE_SA - it.value(),
-                                           custo[i]);
-                        },
+                        [&] { baixaSaldoItem(db, it.key(), g.itens[i], it.value(), custo[i]); },
                         falha))
                     return false;
             }
@@ -303,7 +378,10 @@ std::optional<QString> geraSaidas(db::Database& db, const Geracao& g) {
                 continue;
             if (!passo(
                     3, QStringLiteral("ESTITEM"), Atualizacao,
-                    [&] { gravaSaldoItem(db, g.almox, g.itens[i], saldo[i], custo[i]); }, falha))
+                    [&] {
+                        baixaSaldoItem(db, g.almox, g.itens[i], inicial[i] - saldo[i], custo[i]);
+                    },
+                    falha))
                 return falha;
         }
     } else {
@@ -329,7 +407,7 @@ std::optional<QString> geraSaidas(db::Database& db, const Geracao& g) {
                     [&] { movimento(g.almox, doc, k, total, centro, {}); }, falha) ||
                 !passo(
                     6, QStringLiteral("ESTITEM"), Atualizacao,
-                    [&] { gravaSaldoItem(db, g.almox, g.itens[i], saldo[i], custo[i]); }, falha))
+                    [&] { baixaSaldoItem(db, g.almox, g.itens[i], total, custo[i]); }, falha))
                 return falha;
         }
     }

@@ -81,21 +81,27 @@ struct Geracao {
     QDate dia;
     DiaSaida movimento;
     TextoPorProduto itens, centros;
-    PorProduto custo{}, saldo{};
     QString base; // cost basis flag of the company
 };
 
 // "&Fechar": the checks before the generation, in order. Each message refuses; `validar` runs
-// the stock validation (which may itself refuse with several messages) and fills the costs.
+// the stock validation (which may itself refuse with several messages) and fills the cost basis.
 QStringList checaGeracao(db::Database& db, Geracao& g);
+
+// Asked (Yes/No, No by default) before issuing a day that already has its exit document for the
+// company in a warehouse the generation numbers in: the day's fuellings carry no mark, so a
+// second run would issue every litre again. Empty when there is none.
+QString saidaJaGerada(db::Database& db, const Geracao& g);
 
 inline const QString SaidasRealizadas =
     QStringLiteral("Saídas de Estoque realizadas com sucesso !");
 
 // Writes the documents. One document per vehicle row, numbered per diesel warehouse, when the
 // diesel cost centre is blank; otherwise one document per product with a cost centre, all of it
-// in the exit warehouse. Everything or nothing: the first failure rolls back and is returned
-// with its numbered message.
+// in the exit warehouse. The balances and costs are read again with their rows locked, and each
+// balance is lowered in SQL by what was issued, so issues of other companies or workstations
+// sharing the warehouses are kept; a balance that would now go below zero refuses. Everything
+// or nothing: the first failure rolls back and is returned with its numbered message.
 std::optional<QString> geraSaidas(db::Database& db, const Geracao& g);
 
 // The item fields' exit: an item whose division and group are typed gets its last part

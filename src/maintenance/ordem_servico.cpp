@@ -62,9 +62,12 @@ void insereDefeito(db::Database& db, qint64 numero, qint64 seq, const DefeitoOS&
                 {numero, seq, d.D_SET, d.D_GRU, d.D_TIP, d.D_DES, d.D_NAT, d.D_DEF});
 }
 
+// The highest line of the order, read under the lock every writer of its lines takes until its
+// transaction ends, so the lines numbered after it cannot clash with another workstation's.
 qint64 maiorSequencia(db::Database& db, qint64 numero) {
-    return db::toInteger(db::scalar(
-        db, QStringLiteral("SELECT MAX(D_SEQ) FROM MANDEFEI WHERE D_OSE = ?"), {numero}));
+    return db::nextNumber(db, QStringLiteral("MANDEFEI"), QStringLiteral("D_SEQ"),
+                          QStringLiteral("D_OSE = ?"), {numero}, QString::number(numero)) -
+           1;
 }
 
 } // namespace

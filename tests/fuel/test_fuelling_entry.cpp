@@ -6,6 +6,7 @@
 #include "db/errors.h"
 #include "fuel/fuelling_entry.h"
 #include "fuel/ledger.h"
+#include "fuel/odometer_replacement.h"
 #include "fuel_fixture.h"
 #include "test_registry.h"
 
@@ -59,6 +60,7 @@ private slots:
     void saveChecksItsReferencesAgain();
     void deleteOfARowGoneMeanwhile();
     void proposedSequenceTakenMeanwhile();
+    void sequencesExhausted();
     void deleteAllOfADay();
     void privilegedUsers_data();
     void privilegedUsers();
@@ -426,6 +428,24 @@ void TestFuellingEntry::proposedSequenceTakenMeanwhile() {
     QCOMPARE(a.A_SEQ, 3);
     QCOMPARE(leAbastecimento(t.db(), "001", Day, "100", 3)->A_ODI, fx(40));
     QCOMPARE(fixture::vehicleCounters(t.db(), "100"), QStringLiteral("1000.0/40.0/0.0"));
+}
+
+// A vehicle's day with all 99 sequences taken refuses the next fuelling and odometer
+// replacement at once, with nothing posted.
+void TestFuellingEntry::sequencesExhausted() {
+    TestDb t;
+    fixture::vehicle(t.db(), {.cod = "100", .km = 1000});
+    for (int seq = 1; seq <= UltimaSequencia; ++seq)
+        insereAbastecimento(t.db(), row("100", seq));
+    const QString refusal = QStringLiteral("Sequência de abastecimentos do veículo no dia "
+                                           "esgotada: o limite é 99. Nada foi gravado.");
+    Abastecimento a = row("100", UltimaSequencia + 1, 0, 0, 40);
+    QCOMPARE(incluiAbastecimento(t.db(), a, QString(), true), std::optional<QString>(refusal));
+    TrocaHodometro tr{"001", Day, "100", fx(15), 0};
+    QCOMPARE(incluiTrocaHodometro(t.db(), tr), std::optional<QString>(refusal));
+    QCOMPARE(fixture::count(t.db(), "SELECT COUNT(*) FROM MANABAST"), UltimaSequencia);
+    QCOMPARE(fixture::count(t.db(), "SELECT COUNT(*) FROM MAN_TROCA_HODOMETRO"), 0);
+    QCOMPARE(fixture::vehicleCounters(t.db(), "100"), QStringLiteral("1000.0/0.0/0.0"));
 }
 
 // Every row of the company and day goes, each with its own trailer; other days and companies

@@ -419,6 +419,21 @@ private slots:
         QCOMPARE(fixture::exitHeaders(t.db()),
                  QStringList{"D01 0000000042 1001  540.00 000123 0A"});
         QCOMPARE(fixture::text(f, "dat").trimmed(), QString("/  /"));
+        // The same day again asks first, No by default: nothing is issued twice unasked.
+        typeAndLeave(f, "dat", "10/03/2024");
+        click(f, "procurar");
+        typeAndLeave(f, "fun", "123");
+        d.clear();
+        click(f, "fechar");
+        QCOMPARE(d.shown.size(), 1);
+        QVERIFY(d.lastText().contains("documento 0000000042 do almoxarifado D01"));
+        QCOMPARE(d.shown.last().buttons, dialogs::Buttons::YesNo);
+        QVERIFY(d.shown.last().defaultNo);
+        QCOMPARE(fixture::exitHeaders(t.db()).size(), 1);
+        d.answer(dialogs::Answer::Yes);
+        click(f, "fechar");
+        QCOMPARE(d.lastText(), SaidasRealizadas);
+        QCOMPARE(fixture::exitHeaders(t.db()).size(), 2);
     }
 
     // Warnings ask for the release password: a wrong one is refused, the right one closes the

@@ -10,7 +10,9 @@
 #include "stock_fixture.h"
 #include "test_registry.h"
 
+#include <QMutex>
 #include <QTest>
+#include <thread>
 
 using namespace fuel;
 using fixture::fx;
@@ -35,14 +37,15 @@ void day(db::Database& db) {
     fixture::fuelling(db, D.addDays(1), {.car = "1002", .seq = 1, .odi = 999});
 }
 
-Geracao generation(db::Database& db) {
+Geracao generation(db::Database& db, const QString& empresa = QStringLiteral("001"),
+                   const QDate& dia = D) {
     const ParametrosEstoque p = leParametrosEstoque(db);
     Geracao g;
-    g.empresa = QStringLiteral("001");
+    g.empresa = empresa;
     g.almox = QStringLiteral("D01");
     g.requisitante = QStringLiteral("000123");
-    g.dia = D;
-    g.movimento = carregaDia(db, g.empresa, D);
+    g.dia = dia;
+    g.movimento = carregaDia(db, g.empresa, dia);
     g.itens = p.itens;
     g.centros = p.centros;
     return g;
@@ -259,6 +262,151 @@ private slots:
         QCOMPARE(fixture::exitHeaders(t.db()), QStringList());
         QCOMPARE(fixture::count(t.db(), "SELECT COUNT(*) FROM ESTMOVIM"), 0);
         QCOMPARE(fixture::itemBalances(t.db()).first(), QString("D01 01-01-0001 1000.0 0.0"));
+    }
+
+    // A day already issued for the company in the warehouse asks before issuing it again, naming
+    // the document; the closing's document, another company's or another day's do not.
+    void reissueAsks_data() {
+        QTest::addColumn<QString>("cc1");
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("question");
+        const QString tail = "\nGerar novamente baixa o estoque outra vez. Confirma ?";
+        QTest::newRow("not issued") << QString() << QString() << QString();
+        QTest::newRow("issued per vehicle")
+            << QString() << "issue"
+            << "Saída de estoque deste dia já gerada: documento 0000000042 do almoxarifado D01." +
+                   tail;
+        QTest::newRow("issued per cost centre")
+            << QString("0101") << "issue"
+            << "Saída de estoque deste dia já gerada: documento 0000000042 do almoxarifado D01." +
+                   tail;
+        QTest::newRow("day closed") << QString() << "closing" << QString();
+        QTest::newRow("other company") << QString() << "company" << QString();
+        QTest::newRow("other day") << QString() << "day" << QString();
+    }
+    void reissueAsks() {
+        QFETCH(QString, cc1);
+        QFETCH(QString, before);
+        QFETCH(QString, question);
+        TestDb t;
+        fixture::stockSide(t.db());
+        stockParameters(t.db(), cc1, {});
+        day(t.db());
+        const auto movement = [&](const QString& emp, const QDate& dia, const QString& doc2) {
+            db::execute(t.db(),
+                        "INSERT INTO ESTSAIDA (S_EMP, S_ALM, S_DAT, S_DOC, S_TIP) VALUES (?, "
+                        "'D01', ?, '0000000042', '0')",
+                        {emp, dia});
+            gravaMovimento(t.db(), emp,
+                           {"D01",
+                            dia,
+                            "000123",
+                            "0000000042",
+                            fixture::Diesel,
+                            fx(1),
+                            fx(1),
+                            {},
+                            "1001",
+                            {},
+                            doc2});
+        };
+        if (before == "issue") {
+            Geracao g = generation(t.db());
+            QCOMPARE(checaGeracao(t.db(), g), QStringList());
+            QCOMPARE(geraSaidas(t.db(), g), std::optional<QString>());
+        } else if (before == "closing") {
+            movement("001", D, "0000000042");
+        } else if (before == "company") {
+            movement("002", D, {});
+        } else if (before == "day") {
+            movement("001", D.addDays(1), {});
+        }
+        Geracao g = generation(t.db());
+        QCOMPARE(checaGeracao(t.db(), g), QStringList());
+        QCOMPARE(saidaJaGerada(t.db(), g), question);
+    }
+
+    // Three companies sharing the warehouses issue ten days each at once: every balance falls by
+    // exactly what was issued, whichever workstation wrote last.
+    void companiesIssuingAtOnce_data() {
+        QTest::addColumn<QString>("cc1");
+        QTest::newRow("per vehicle") << QString();
+        QTest::newRow("per cost centre") << QString("0101");
+    }
+    void companiesIssuingAtOnce() {
+        QFETCH(QString, cc1);
+        if (!TestDb::postgres())
+            QSKIP("several writers at once are a PostgreSQL matter");
+        TestDb t;
+        db::Database& db = t.db();
+        fixture::stockSide(db);
+        db::execute(db, "UPDATE ESTITEM SET IE_SA = 100000");
+        stockParameters(db, cc1, cc1.isEmpty() ? QString() : QString("0108"));
+        db::execute(db, "UPDATE MANPARAM SET P_CC2 = ?", {cc1.isEmpty() ? QString() : "0102"});
+        const QStringList companies{"001", "002", "003"};
+        for (const QString& emp : companies.mid(1))
+            db::execute(db,
+                        "INSERT INTO CTBPARA2 (C_COD, E_SFC, E_ALR, E_TOL) VALUES (?, '0', "
+                        "'1', 0)",
+                        {emp});
+        QMap<QString, Fixed> issued; // "ALM ITEM"
+        for (int c = 0; c < companies.size(); ++c)
+            for (int d = 0; d < 10; ++d)
+                for (int v = 0; v < 3; ++v) {
+                    const fixture::Fuelling f{.car = QString::number(1000 + v),
+                                              .odi = 10.0 + c * 7 + d * 3 + v,
+                                              .rep = 1.0 + v,
+                                              .arl = 2.0 + d,
+                                              .emp = companies.at(c)};
+                    fixture::fuelling(db, D.addDays(d), f);
+                    issued[QStringLiteral("D01 ") + fixture::Diesel] += fx(f.odi);
+                    issued[QStringLiteral("D01 ") + fixture::Arla] += fx(f.arl);
+                    if (cc1.isEmpty())
+                        issued[QStringLiteral("L01 ") + fixture::TopUp] += fx(f.rep);
+                    else
+                        issued[QStringLiteral("D01 ") + fixture::TopUp] += fx(f.rep);
+                }
+
+        db::ErrorPolicy::Quiet quiet;
+        QMutex mutex;
+        QStringList failures;
+        std::vector<std::thread> threads;
+        for (const QString& emp : companies)
+            threads.emplace_back([&, emp] {
+                try {
+                    db::Database station(QStringLiteral("station") + emp);
+                    station.configure(t.settings());
+                    QString error;
+                    if (!station.open(&error))
+                        throw std::runtime_error(error.toStdString());
+                    for (int d = 0; d < 10; ++d) {
+                        Geracao g = generation(station, emp, D.addDays(d));
+                        QStringList refused = checaGeracao(station, g);
+                        if (refused.isEmpty())
+                            if (const std::optional<QString> f = geraSaidas(station, g))
+                                refused << *f;
+                        if (!refused.isEmpty()) {
+                            QMutexLocker lock(&mutex);
+                            failures << emp + u' ' + refused.join(u' ');
+                        }
+                    }
+                } catch (const std::exception& e) {
+                    QMutexLocker lock(&mutex);
+                    failures << QString::fromLocal8Bit(e.what());
+                }
+            });
+        for (std::thread& th : threads)
+            th.join();
+        QCOMPARE(failures, QStringList());
+        for (auto it = issued.cbegin(); it != issued.cend(); ++it) {
+            const QStringList key = it.key().split(u' ');
+            QCOMPARE(fixture::number(db, "SELECT IE_SA FROM ESTITEM WHERE IE_AL = ? AND IE_CO = ?",
+                                     {key.at(0), key.at(1)}),
+                     fx(100000) - it.value());
+        }
+        QCOMPARE(fixture::number(db, "SELECT SUM(M_QTD) FROM ESTMOVIM WHERE M_MAT = ?",
+                                 {fixture::Diesel}),
+                 issued.value(QStringLiteral("D01 ") + fixture::Diesel));
     }
 
     void closedItems() {

@@ -4,12 +4,15 @@
 
 #include "core/clock.h"
 #include "core/generic.h"
+#include "db/error_policy.h"
 #include "db/query.h"
 #include "maintenance/ordem_servico.h"
 #include "maintenance_fixture.h"
 #include "test_registry.h"
 
+#include <QMutex>
 #include <QTest>
+#include <thread>
 
 using namespace maintenance;
 
@@ -254,6 +257,59 @@ private slots:
         QVERIFY(fechaOrdem(db, o, fechamento()).gravado);
         QCOMPARE(gravadoEm(db, 1, "010"), QStringLiteral("0.0/0/S/N/0.0/0.0"));
         QCOMPARE(fixture::conta(db, "SELECT COUNT(*) FROM MANKMSER"), 0);
+    }
+
+    // Four workstations adding defect lines to one order at once: every line is stored, each
+    // under its own sequence, none refused.
+    void linhasDeVariasEstacoes() {
+        if (!TestDb::postgres())
+            QSKIP("several writers at once are a PostgreSQL matter");
+        TestDb t;
+        auto& db = t.db();
+        fixture::veiculo(db, "001", Carro);
+        OrdemServico o = ordem();
+        QVERIFY(fechaOrdem(db, o, fechamento(false)).gravado);
+        DefeitoOS d;
+        d.D_SET = QStringLiteral("01");
+        d.D_GRU = QStringLiteral("02");
+        d.D_DES = QStringLiteral("FREIO");
+        d.D_TIP = 4;
+        constexpr int Estacoes = 4, Linhas = 15;
+        db::ErrorPolicy::Quiet quiet;
+        QMutex mutex;
+        QStringList falhas;
+        QList<qint64> sequencias;
+        std::vector<std::thread> threads;
+        for (int w = 0; w < Estacoes; ++w)
+            threads.emplace_back([&, w] {
+                try {
+                    db::Database estacao(QStringLiteral("estacao%1").arg(w));
+                    estacao.configure(t.settings());
+                    QString erro;
+                    if (!estacao.open(&erro))
+                        throw std::runtime_error(erro.toStdString());
+                    for (int i = 0; i < Linhas; ++i) {
+                        const std::optional<qint64> seq = incluiDefeito(estacao, 1, d);
+                        QMutexLocker lock(&mutex);
+                        if (seq)
+                            sequencias << *seq;
+                        else
+                            falhas << QStringLiteral("linha recusada");
+                    }
+                } catch (const std::exception& e) {
+                    QMutexLocker lock(&mutex);
+                    falhas << QString::fromLocal8Bit(e.what());
+                }
+            });
+        for (std::thread& th : threads)
+            th.join();
+        QCOMPARE(falhas, QStringList());
+        std::sort(sequencias.begin(), sequencias.end());
+        QCOMPARE(sequencias.size(), Estacoes * Linhas);
+        QCOMPARE(sequencias.first(), qint64(1));
+        QCOMPARE(sequencias.last(), qint64(Estacoes * Linhas));
+        QCOMPARE(fixture::conta(db, "SELECT COUNT(*) FROM MANDEFEI WHERE D_OSE = 1"),
+                 Estacoes * Linhas);
     }
 
     // A partial closing, then lines added and a total closing: only the new lines are written
