@@ -61,6 +61,7 @@ const QList<DemoPart>& demoParts() {
         {"acompanhamento", addDemoFollowUp},
         {"relatórios de manutenção", addDemoReportData},
         {"turnos", addDemoShifts},
+        {"listagens de veículos", addDemoVehicleListings},
     };
     return parts;
 }

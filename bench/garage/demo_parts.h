@@ -62,6 +62,8 @@ void addDemoReportData(db::Database& db, const DemoGarage& garage);
 
 // A month of shifts with km on the first company's fuelled days, drivers and lines in turn.
 void addDemoShifts(db::Database& db, const DemoGarage& garage);
+// Two saved layouts of the configurable vehicle listing, so its outputs can be tried at once.
+void addDemoVehicleListings(db::Database& db, const DemoGarage& garage);
 
 // Every part, in the order they run.
 const QList<DemoPart>& demoParts();

@@ -778,6 +778,9 @@ void TestDemoGarage::registryListingsHaveRows() {
     QVERIFY(!reportTexts(components, QStringLiteral("M_CAR")).value(0).isEmpty());
 
     QWidget* vehicles = run(QStringLiteral("Tdvo_veic"), {});
+    // The demo ships two saved layouts, so the outputs can be tried at once.
+    QCOMPARE(vehicles->findChild<QListWidget*>(QStringLiteral("m1"))->count(), 2);
+    QVERIFY(vehicles->findChild<QPushButton*>(QStringLiteral("visualizar"))->isEnabled());
     auto* catalogue = vehicles->findChild<QListWidget*>(QStringLiteral("campos_total"));
     QVERIFY(catalogue);
     for (const char* caption : {"Nº de Ordem", "Placa", "Chassi - Km Atual"})

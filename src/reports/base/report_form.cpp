@@ -170,6 +170,11 @@ void ReportForm::setEnabling(std::function<bool()> rule) {
     updateEnabling();
 }
 
+void ReportForm::setEnablingReason(std::function<QString()> whyOff) {
+    whyOff_ = std::move(whyOff);
+    setEnabling([this] { return whyOff_().isEmpty(); });
+}
+
 void ReportForm::watchForEnabling(EditControl* field) {
     connect(field, &EditControl::exited, this, &ReportForm::updateEnabling);
 }
@@ -178,8 +183,11 @@ void ReportForm::updateEnabling() {
     if (!visualizar_)
         return;
     const bool on = !enabling_ || enabling_();
-    visualizar_->setEnabled(on);
-    imprimir_->setEnabled(on);
+    const QString why = on || !whyOff_ ? QString() : whyOff_();
+    for (QPushButton* b : {visualizar_, imprimir_}) {
+        b->setEnabled(on);
+        b->setToolTip(why);
+    }
 }
 
 void ReportForm::finishLayout() {

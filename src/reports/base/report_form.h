@@ -114,6 +114,9 @@ protected:
     // The enabling policy of the output buttons: evaluated at start and whenever a watched field
     // is left. Without a rule the buttons are always enabled.
     void setEnabling(std::function<bool()> rule);
+    // The same, where the grey buttons must say why: the rule gives the reason they are off, or
+    // an empty text when they are on; the reason is their tooltip.
+    void setEnablingReason(std::function<QString()> whyOff);
     void watchForEnabling(EditControl* field);
     void updateEnabling();
     // Both dates typed.
@@ -181,6 +184,7 @@ private:
     QPushButton* cancelar_ = nullptr;
     QWidget* firstField_ = nullptr;
     std::function<bool()> enabling_;
+    std::function<QString()> whyOff_;
     printing::report::PageModel lastModel_;
     QString lastSpool_;
 };

@@ -67,7 +67,13 @@ Tdvo_veic::Tdvo_veic(db::Database& db, QWidget* parent)
     buildEstrutura(estrutura);
     buildPanel();
     consolidar()->setChecked(false);
-    setEnabling([this] { return m1_->count() > 0 && !tela2_->isVisible(); });
+    setEnablingReason([this] {
+        if (m1_->count() == 0)
+            return QStringLiteral("Inclua um layout em \"Estrutura\" para visualizar ou imprimir.");
+        if (tela2_->isVisible())
+            return QStringLiteral("Conclua a alteração da coluna para visualizar ou imprimir.");
+        return QString();
+    });
     setFirstField(ord_->button(0));
     // The catalogue and the stored layouts load once, with the form: returning from a message
     // or the viewer keeps what the user composed.

@@ -339,6 +339,10 @@ private slots:
         emit rows->itemDoubleClicked(rows->item(0));
         QVERIFY(fixture::child<QFrame>(f, "tela2")->isVisible());
         QVERIFY(!fixture::enabled(f, "paginas"));
+        // The grey outputs say why they are grey.
+        QVERIFY(!fixture::enabled(f, "visualizar"));
+        QCOMPARE(fixture::child<QPushButton>(f, "visualizar")->toolTip(),
+                 QString("Inclua um layout em \"Estrutura\" para visualizar ou imprimir."));
         QCOMPARE(fixture::text(f, "t_3"), QString("Númerico"));
         QVERIFY(fixture::child<QLineEdit>(f, "t_4")->isReadOnly());
         fixture::child<QLineEdit>(f, "t_1")->setText("VALOR");
@@ -353,6 +357,10 @@ private slots:
         QVERIFY(!fixture::enabled(f, "visualizar")); // no layout stored yet
         d.answer(dialogs::Answer::Ok);
         trigger(f, "IncluircomoNovoRelatorio1");
+        for (const char* name : {"visualizar", "Imprimir"}) {
+            QVERIFY(fixture::enabled(f, name));
+            QCOMPARE(fixture::child<QPushButton>(f, name)->toolTip(), QString());
+        }
         fixture::click(f, "visualizar");
         QCOMPARE(d.texts().last(), veiculos::IndiqueOrdem);
         f.activateWindow();
