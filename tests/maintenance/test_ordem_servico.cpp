@@ -312,6 +312,53 @@ private slots:
                  Estacoes * Linhas);
     }
 
+    // Four workstations opening orders at once with automatic numbers: every order is stored
+    // under its own number, the numbers follow one another, none is refused.
+    void ordensDeVariasEstacoes() {
+        if (!TestDb::postgres())
+            QSKIP("several writers at once are a PostgreSQL matter");
+        TestDb t;
+        auto& db = t.db();
+        fixture::veiculo(db, "001", Carro);
+        constexpr int Estacoes = 4, Ordens = 15;
+        db::ErrorPolicy::Quiet quiet;
+        QMutex mutex;
+        QStringList falhas;
+        QList<qint64> numeros;
+        std::vector<std::thread> threads;
+        for (int w = 0; w < Estacoes; ++w)
+            threads.emplace_back([&, w] {
+                try {
+                    db::Database estacao(QStringLiteral("estacao%1").arg(w));
+                    estacao.configure(t.settings());
+                    QString erro;
+                    if (!estacao.open(&erro))
+                        throw std::runtime_error(erro.toStdString());
+                    for (int i = 0; i < Ordens; ++i) {
+                        OrdemServico o = ordem();
+                        const ResultadoGravacao r = abreOrdem(estacao, o, QStringLiteral("JOAO"));
+                        QMutexLocker lock(&mutex);
+                        if (r.gravado)
+                            numeros << r.numero;
+                        else
+                            falhas << r.recusa;
+                    }
+                } catch (const std::exception& e) {
+                    QMutexLocker lock(&mutex);
+                    falhas << QString::fromLocal8Bit(e.what());
+                }
+            });
+        for (std::thread& th : threads)
+            th.join();
+        QCOMPARE(falhas, QStringList());
+        std::sort(numeros.begin(), numeros.end());
+        QList<qint64> esperados;
+        for (qint64 n = 1; n <= Estacoes * Ordens; ++n)
+            esperados << n;
+        QCOMPARE(numeros, esperados);
+        QCOMPARE(fixture::conta(db, "SELECT COUNT(*) FROM MANMOVIM"), Estacoes * Ordens);
+    }
+
     // A partial closing, then lines added and a total closing: only the new lines are written
     // and applied; the defects continue the sequence; executors typed on their tab get "Ann".
     void parcialDepoisTotal() {
