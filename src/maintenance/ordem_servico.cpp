@@ -195,29 +195,14 @@ qint64 proximoNumeroOS(db::Database& db) {
 
 qint64 gravaNovaOrdem(db::Database& db, const QString& empresa, CabecalhoOS& cab, bool automatico) {
     cab.M_EMP = empresa;
-    if (!automatico) {
-        insereCabecalho(db, cab);
-        return cab.M_OSE;
-    }
-    // Writers that take the number here wait for one another; one that wrote without the lock
-    // makes the insert clash, and the highest number is read again past its row.
-    for (;;) {
-        cab.M_OSE = db::nextNumber(db, QStringLiteral("MANMOVIM"), QStringLiteral("M_OSE"),
-                                   QStringLiteral("1 = 1"), {});
-        bool repetida = false;
-        const bool ok = db::guarded(db, [&] {
-            try {
-                insereCabecalho(db, cab);
-            } catch (const db::DuplicateKey&) {
-                repetida = true;
-                throw;
-            }
-        });
-        if (ok)
-            return cab.M_OSE;
-        if (!repetida)
-            throw db::Cancelled(db::ErrorKind::Other, QString());
-    }
+    // A typed number takes the numbering lock too, so an automatic number read after it waits
+    // for its commit and never clashes with it; a clash left is a true one and is not retried.
+    const qint64 proximo = db::nextNumber(db, QStringLiteral("MANMOVIM"), QStringLiteral("M_OSE"),
+                                          QStringLiteral("1 = 1"), {});
+    if (automatico)
+        cab.M_OSE = proximo;
+    insereCabecalho(db, cab);
+    return cab.M_OSE;
 }
 
 std::optional<qint64> ordemAbertaDoVeiculo(db::Database& db, const QString& veiculo, qint64 numero,

@@ -99,10 +99,10 @@ std::optional<OrdemServico> leOrdem(db::Database& db, qint64 numero);
 
 // The number proposed for a new order: one more than the highest of every company.
 qint64 proximoNumeroOS(db::Database& db);
-// Inserts a new header under company `empresa` inside the caller's transaction. With
-// `automatico` the number is taken here (the highest plus one) and a clash with another
-// workstation takes the next one; otherwise cab.M_OSE is written as typed and a clash throws
-// db::DuplicateKey. Returns the number written (also left in cab.M_OSE).
+// Inserts a new header under company `empresa` inside the caller's transaction, holding the
+// numbering lock until it ends. With `automatico` the number is taken here (the highest plus
+// one); otherwise cab.M_OSE is written as typed. A clash throws db::DuplicateKey. Returns the
+// number written (also left in cab.M_OSE).
 qint64 gravaNovaOrdem(db::Database& db, const QString& empresa, CabecalhoOS& cab, bool automatico);
 
 // ---- header rules

@@ -12,6 +12,7 @@
 
 #include <QMutex>
 #include <QTest>
+#include <functional>
 #include <thread>
 
 using namespace maintenance;
@@ -103,6 +104,52 @@ QString gravadoEm(db::Database& db, qint64 numero, const QString& ser) {
 
 QString oleo(db::Database& db) {
     return fixture::oleo(db, Carro);
+}
+
+// Runs `umaVez` `vezes` times on each of `estacoes` connections of their own at once; the
+// numbers given back, in order, and what was refused or failed.
+struct Estacoes {
+    QList<qint64> numeros;
+    QStringList falhas;
+};
+Estacoes emVariasEstacoes(TestDb& t, int estacoes, int vezes,
+                          const std::function<std::optional<qint64>(db::Database&)>& umaVez) {
+    db::ErrorPolicy::Quiet quiet;
+    QMutex mutex;
+    Estacoes out;
+    std::vector<std::thread> threads;
+    for (int w = 0; w < estacoes; ++w)
+        threads.emplace_back([&, w] {
+            try {
+                db::Database estacao(QStringLiteral("estacao%1").arg(w));
+                estacao.configure(t.settings());
+                QString erro;
+                if (!estacao.open(&erro))
+                    throw std::runtime_error(erro.toStdString());
+                for (int i = 0; i < vezes; ++i) {
+                    const std::optional<qint64> n = umaVez(estacao);
+                    QMutexLocker lock(&mutex);
+                    if (n)
+                        out.numeros << *n;
+                    else
+                        out.falhas << QStringLiteral("recusado");
+                }
+            } catch (const std::exception& e) {
+                QMutexLocker lock(&mutex);
+                out.falhas << QString::fromLocal8Bit(e.what());
+            }
+        });
+    for (std::thread& th : threads)
+        th.join();
+    std::sort(out.numeros.begin(), out.numeros.end());
+    return out;
+}
+
+QList<qint64> umAte(qint64 n) {
+    QList<qint64> out;
+    for (qint64 i = 1; i <= n; ++i)
+        out << i;
+    return out;
 }
 
 } // namespace
@@ -275,41 +322,35 @@ private slots:
         d.D_DES = QStringLiteral("FREIO");
         d.D_TIP = 4;
         constexpr int Estacoes = 4, Linhas = 15;
-        db::ErrorPolicy::Quiet quiet;
-        QMutex mutex;
-        QStringList falhas;
-        QList<qint64> sequencias;
-        std::vector<std::thread> threads;
-        for (int w = 0; w < Estacoes; ++w)
-            threads.emplace_back([&, w] {
-                try {
-                    db::Database estacao(QStringLiteral("estacao%1").arg(w));
-                    estacao.configure(t.settings());
-                    QString erro;
-                    if (!estacao.open(&erro))
-                        throw std::runtime_error(erro.toStdString());
-                    for (int i = 0; i < Linhas; ++i) {
-                        const std::optional<qint64> seq = incluiDefeito(estacao, 1, d);
-                        QMutexLocker lock(&mutex);
-                        if (seq)
-                            sequencias << *seq;
-                        else
-                            falhas << QStringLiteral("linha recusada");
-                    }
-                } catch (const std::exception& e) {
-                    QMutexLocker lock(&mutex);
-                    falhas << QString::fromLocal8Bit(e.what());
-                }
-            });
-        for (std::thread& th : threads)
-            th.join();
-        QCOMPARE(falhas, QStringList());
-        std::sort(sequencias.begin(), sequencias.end());
-        QCOMPARE(sequencias.size(), Estacoes * Linhas);
-        QCOMPARE(sequencias.first(), qint64(1));
-        QCOMPARE(sequencias.last(), qint64(Estacoes * Linhas));
+        const auto r = emVariasEstacoes(t, Estacoes, Linhas, [&](db::Database& estacao) {
+            return incluiDefeito(estacao, 1, d);
+        });
+        QCOMPARE(r.falhas, QStringList());
+        QCOMPARE(r.numeros, umAte(Estacoes * Linhas));
         QCOMPARE(fixture::conta(db, "SELECT COUNT(*) FROM MANDEFEI WHERE D_OSE = 1"),
                  Estacoes * Linhas);
+    }
+
+    // Four workstations opening orders at once with automatic numbers: every order is stored
+    // under its own number, the numbers follow one another, none is refused.
+    void ordensDeVariasEstacoes() {
+        if (!TestDb::postgres())
+            QSKIP("several writers at once are a PostgreSQL matter");
+        TestDb t;
+        auto& db = t.db();
+        fixture::veiculo(db, "001", Carro);
+        constexpr int Estacoes = 4, Ordens = 15;
+        const auto r = emVariasEstacoes(
+            t, Estacoes, Ordens, [&](db::Database& estacao) -> std::optional<qint64> {
+                OrdemServico o = ordem();
+                const ResultadoGravacao g = abreOrdem(estacao, o, QStringLiteral("JOAO"));
+                if (!g.gravado)
+                    return std::nullopt;
+                return g.numero;
+            });
+        QCOMPARE(r.falhas, QStringList());
+        QCOMPARE(r.numeros, umAte(Estacoes * Ordens));
+        QCOMPARE(fixture::conta(db, "SELECT COUNT(*) FROM MANMOVIM"), Estacoes * Ordens);
     }
 
     // A partial closing, then lines added and a total closing: only the new lines are written
