@@ -140,7 +140,12 @@ void TT_dig_esp::carExit() {
 void TT_dig_esp::IncluirClick() {
     if (!incluir_->isEnabled() || !generic::confirma_operacao(generic::Inclusao))
         return;
-    incluiKmEspecial(db_, generic::cod_empresa.trimmed(), car_->text(), od_->value());
+    if (const std::optional<QString> recusa =
+            incluiKmEspecial(db_, generic::cod_empresa.trimmed(), car_->text(), od_->value())) {
+        dialogs::warning(*recusa, this);
+        od_->setFocus();
+        return;
+    }
     LimparClick();
 }
 

@@ -203,15 +203,17 @@ ImportacaoCartao::Linha ImportacaoCartao::processa(RegistroCartao& r) {
         lote_.emplace(db_);
         inicioLote_.start();
     }
-    bool gravado = false;
+    PostagemImportada::Resultado gravado = PostagemImportada::Resultado::Gravado;
     QString erro;
     if (!db::guarded(
             db_, [&] { gravado = postagem_.grava(l); }, &erro)) {
         terminaLote();
         throw db::Cancelled(db::ErrorKind::Other, erro);
     }
-    if (!gravado)
+    if (gravado == PostagemImportada::Resultado::JaImportado)
         return recusa(r, veiculo, anterior, JaImportado);
+    if (gravado == PostagemImportada::Resultado::SequenciasEsgotadas)
+        return recusa(r, veiculo, anterior, SequenciasEsgotadas());
     ++noLote_;
     // Short batches: a tank's lock is held for a moment only.
     if (noLote_ >= RegistrosPorLote || inicioLote_.elapsed() >= MsPorLote)

@@ -1,5 +1,6 @@
 #include "fuel/fuelling_service.h"
 
+#include "db/errors.h"
 #include "db/query.h"
 #include "db/reused_statements.h"
 #include "db/transaction.h"
@@ -206,10 +207,17 @@ int gravaLinhasServico(db::Database& db, const QString& empresa, const QDate& co
     for (LinhaServico& l : linhas) {
         if (l.veiculo.trimmed().isEmpty() || !l.inconsistencia.isEmpty())
             continue;
-        if (postagem.grava(lancamento(l, empresa, competencia, tanque, bomba)))
+        switch (postagem.grava(lancamento(l, empresa, competencia, tanque, bomba))) {
+        case PostagemImportada::Resultado::Gravado:
             ++gravadas;
-        else
+            break;
+        case PostagemImportada::Resultado::JaImportado:
             l.inconsistencia = JaImportado;
+            break;
+        case PostagemImportada::Resultado::SequenciasEsgotadas:
+            // The whole period is written or none of it.
+            throw db::DbError(db::ErrorKind::Other, SequenciasEsgotadas());
+        }
     }
     tx.commit();
     return gravadas;

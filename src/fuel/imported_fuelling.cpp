@@ -12,6 +12,10 @@ namespace fuel {
 
 namespace {
 
+const QString OndeChave = QStringLiteral(
+    " FROM MAN_INTEG_CHAVE WHERE IC_CAR = ? AND IC_DAT = ? AND IC_HOR = ? AND IC_HOD = CAST(? AS "
+    "NUMERIC(15,4))");
+
 QVariantList keyValues(const ChaveImportada& c) {
     return {codigoVeiculo(c.veiculo), c.data, c.hora.trimmed(), c.odometro.toVariant()};
 }
@@ -30,11 +34,8 @@ std::optional<Fixed> ultimaLeituraHodometro(db::Database& db, const QString& vei
 
 bool jaImportado(db::Database& db, const ChaveImportada& chave) {
     const QVariantList v = keyValues(chave);
-    return db::scalar(
-               db,
-               QStringLiteral("SELECT 1 FROM MAN_INTEG_CHAVE WHERE IC_CAR = ? AND IC_DAT = ? "
-                              "AND IC_HOR = ? AND IC_HOD = CAST(? AS NUMERIC(15,4))"),
-               {v.at(0), v.at(1), v.at(2), v.at(3)})
+    return db::scalar(db, QStringLiteral("SELECT 1") + OndeChave,
+                      {v.at(0), v.at(1), v.at(2), v.at(3)})
         .isValid();
 }
 
@@ -56,7 +57,7 @@ std::optional<QString> foraDosLimites(const LancamentoImportado& l) {
     return std::nullopt;
 }
 
-bool PostagemImportada::grava(const LancamentoImportado& l) {
+PostagemImportada::Resultado PostagemImportada::grava(const LancamentoImportado& l) {
     try {
         return posta(l);
     } catch (...) {
@@ -66,7 +67,7 @@ bool PostagemImportada::grava(const LancamentoImportado& l) {
     }
 }
 
-bool PostagemImportada::posta(const LancamentoImportado& l) {
+PostagemImportada::Resultado PostagemImportada::posta(const LancamentoImportado& l) {
     if (!valido_ || !db_.inTransaction() || db_.epoch() != transacao_) {
         travados_.clear();
         dias_.clear();
@@ -86,7 +87,7 @@ bool PostagemImportada::posta(const LancamentoImportado& l) {
                              QStringLiteral("IC_HOR"), QStringLiteral("IC_HOD"),
                              QStringLiteral("IC_EMP"), QStringLiteral("IC_CMP")},
                             key))
-        return false;
+        return Resultado::JaImportado;
 
     Abastecimento a;
     a.A_EMP = l.empresa;
@@ -103,8 +104,13 @@ bool PostagemImportada::posta(const LancamentoImportado& l) {
     a.A_ORI = OrigemImportacao;
     a.A_HOR = l.hora;
     const std::optional<int> seq = tomaSequencia(db_, l.empresa, l.veiculo, l.competencia);
-    if (!seq)
-        throw db::DbError(db::ErrorKind::Other, SequenciasEsgotadas());
+    if (!seq) {
+        // The key goes with it, so the fuelling is posted once its day has room.
+        const QVariantList v = keyValues(l.chave);
+        db::execute(db_, QStringLiteral("DELETE") + OndeChave,
+                    {v.at(0), v.at(1), v.at(2), v.at(3)});
+        return Resultado::SequenciasEsgotadas;
+    }
     a.A_SEQ = *seq;
     insereAbastecimento(db_, a);
     if (l.movePlanoKm)
@@ -119,7 +125,7 @@ bool PostagemImportada::posta(const LancamentoImportado& l) {
     lancaKmVeiculoImportado(db_, l.veiculo, l.km, l.odometro, l.litros);
     if (l.km > Fixed())
         somaKmComponentes(db_, l.empresa, l.veiculo, l.km);
-    return true;
+    return Resultado::Gravado;
 }
 
 } // namespace fuel

@@ -58,19 +58,20 @@ std::optional<QString> foraDosLimites(const LancamentoImportado& l);
 // Posts imported fuellings one after another in the caller's transactions. What it keeps
 // between postings: the tanks locked and the tank day rows made sure of in the open transaction
 // (taken and made sure of again when another transaction begins, or after a posting failed). Each
-// fuelling takes its vehicle day's next sequence under that day's lock; a full day ends the
-// posting with a database error that says so.
+// fuelling takes its vehicle day's next sequence under that day's lock.
 class PostagemImportada {
 public:
     explicit PostagemImportada(db::Database& db)
         : db_(db) {}
 
-    // Posts one fuelling inside the caller's transaction. False, with nothing written, when its
-    // key was imported already (by another workstation meanwhile).
-    bool grava(const LancamentoImportado& l);
+    enum class Resultado { Gravado, JaImportado, SequenciasEsgotadas };
+    // Posts one fuelling inside the caller's transaction. Nothing is written when its key was
+    // imported already (by another workstation meanwhile) or its vehicle day is full
+    // (SequenciasEsgotadas() says so).
+    Resultado grava(const LancamentoImportado& l);
 
 private:
-    bool posta(const LancamentoImportado& l);
+    Resultado posta(const LancamentoImportado& l);
 
     db::Database& db_;
     quint64 transacao_ = 0; // the transaction in which travados_ and dias_ hold

@@ -40,13 +40,18 @@ std::optional<VeiculoKmEspecial> leVeiculoKmEspecial(db::Database& db, const QSt
     return VeiculoKmEspecial{q.text(0), q.text(1)};
 }
 
-void incluiKmEspecial(db::Database& db, const QString& empresa, const QString& veiculo,
-                      const Fixed& km) {
+std::optional<QString> incluiKmEspecial(db::Database& db, const QString& empresa,
+                                        const QString& veiculo, const Fixed& km) {
+    Abastecimento a;
+    a.A_HKM = km;
+    if (colunaExcedida(a))
+        return QString::fromUtf8(FixedOverflow().what());
     db::Transaction tx(db);
     somaKmPlano(db, empresa, veiculo, km);
     somaKmComponentes(db, empresa, veiculo, km);
     somaKmVeiculo(db, veiculo, km);
     tx.commit();
+    return std::nullopt;
 }
 
 bool excluiKmEspecial(db::Database& db, const QString& empresa, const QDate& dia,

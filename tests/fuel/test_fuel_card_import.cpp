@@ -8,6 +8,7 @@
 #include "form_driver.h"
 #include "fuel/fuel_card_import.h"
 #include "fuel/fuel_card_layouts.h"
+#include "fuel/fuelling.h"
 #include "fuel/i_shell.h"
 #include "fuel/imported_fuelling.h"
 #include "fuel/incons_abast.h"
@@ -405,6 +406,33 @@ private slots:
         QCOMPARE(fixture::plan(t.db(), "001", Car), plan);
         QCOMPARE(fixture::components(t.db()),
                  QString("001:M1=350.0/350.0/350.0 002:M2=50.0/50.0/50.0"));
+    }
+
+    // A vehicle whose day already holds every sequence refuses that line alone, listed with the
+    // others and its key left free; the run goes on with the next line.
+    void fullDayRefusesItsLineOnly() {
+        TestDb t;
+        garage(t.db());
+        db::execute(t.db(),
+                    "INSERT INTO MANABAST (A_EMP, A_DAT, A_CAR, A_SEQ) VALUES ('002', ?, "
+                    "'0002', ?)",
+                    {Comp, UltimaSequencia});
+        QTemporaryDir dir;
+        const QString path =
+            writeFile(dir, {gtFrota({.car = "0002", .odo = "620", .km = "120"}), gtFrota({})});
+        ImportacaoCartao imp(t.db(), options());
+        QCOMPARE(importaArquivoCartao(path, imp), 0);
+        QCOMPARE(imp.lidos(), 2);
+        QCOMPARE(imp.aceitos(), 1);
+        QCOMPARE(messages(imp), QStringList{SequenciasEsgotadas()});
+        QCOMPARE(imp.recusas().first().veiculo, QString("0002"));
+        QCOMPARE(fuellings(t.db()).size(), 2);
+        QCOMPARE(fixture::count(t.db(), "SELECT COUNT(*) FROM MANABAST WHERE A_CAR = ?", {Car}), 1);
+        QCOMPARE(fixture::count(t.db(), "SELECT COUNT(*) FROM MAN_INTEG_CHAVE"), 1);
+        QCOMPARE(fixture::count(t.db(), "SELECT COUNT(*) FROM MAN_INTEG_ABAST WHERE IA_CAR = ?",
+                                {"0002"}),
+                 1);
+        QCOMPARE(kmAndLitres(t.db(), "0002"), QString("500.0/0"));
     }
 
     // A NUL or another control character read from the file reaches no statement, on either

@@ -90,6 +90,7 @@ private slots:
     void pickerFillsTheCode();
     void specialKm();
     void specialKmLeavesARealNinthFuelling();
+    void specialKmOutOfRange();
     void priceTable();
     void priceStartRefused();
 };
@@ -269,6 +270,20 @@ void TestFuelRegistries::specialKm() {
     QCOMPARE(fixture::components(t.db()), QStringLiteral("001:M1=55.0/55.0/55.0"));
     QCOMPARE(fixture::vehicleCounters(t.db(), "100"), QStringLiteral("1035.0/0.0/0.0"));
     QCOMPARE(text(f, "car"), QString());
+}
+
+// Km the km columns cannot take are refused with nothing written, as a fuelling's are.
+void TestFuelRegistries::specialKmOutOfRange() {
+    TestDb t;
+    fixture::vehicle(t.db(), {.cod = "100", .km = 1000});
+    fixture::component(t.db(), "001", "M1", 1, "100", 50);
+    const std::optional<QString> recusa =
+        incluiKmEspecial(t.db(), "001", "100", Fixed::fromInt(123456789012345));
+    QCOMPARE(recusa.value_or(QString()), QStringLiteral("Valor numérico fora dos limites."));
+    QCOMPARE(fixture::vehicleCounters(t.db(), "100"), QStringLiteral("1000.0/0.0/0.0"));
+    QCOMPARE(fixture::components(t.db()), QStringLiteral("001:M1=50.0/50.0/50.0"));
+    QVERIFY(!incluiKmEspecial(t.db(), "001", "100", fx(20)));
+    QCOMPARE(fixture::vehicleCounters(t.db(), "100"), QStringLiteral("1020.0/0.0/0.0"));
 }
 
 // A ninth fuelling of the day is no special-km record: not shown, not deleted.
