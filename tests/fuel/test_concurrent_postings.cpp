@@ -5,12 +5,12 @@
 #include "fuel/fuelling_entry.h"
 #include "fuel_fixture.h"
 #include "test_registry.h"
+#include "workstations.h"
 
 #include <QMutex>
 #include <QRandomGenerator>
 #include <QSet>
 #include <QTest>
-#include <thread>
 
 using namespace fuel;
 
@@ -51,54 +51,39 @@ void TestConcurrentPostings::eightWorkstations() {
     // An earlier balance, so that the days posted are shifted from it.
     fixture::tankDay(db, "001", QDate(2024, 4, 30), 0, 5000, 0);
 
-    db::ErrorPolicy::Quiet quiet;
     QMutex mutex;
     QList<Abastecimento> posted;
-    QStringList failures;
-    std::vector<std::thread> threads;
-    for (int w = 0; w < Workstations; ++w)
-        threads.emplace_back([&, w] {
-            try {
-                db::Database station(QStringLiteral("station%1").arg(w));
-                station.configure(t.settings());
-                QString error;
-                if (!station.open(&error))
-                    throw std::runtime_error(error.toStdString());
-                QRandomGenerator rnd(quint32(1000 + w));
-                for (int i = 0; i < FuellingsEach; ++i) {
-                    Abastecimento a;
-                    a.A_EMP = QStringLiteral("001");
-                    a.A_DAT = Days.at(int(rnd.bounded(Days.size())));
-                    const int pick = int(rnd.bounded(3));
-                    a.A_CAR = pick < 2 ? Adding.at(pick) : Setting;
-                    // A third to each tank, a third external (no tank, no pump).
-                    const int where = int(rnd.bounded(3));
-                    a.A_TAB = where == 2 ? QStringLiteral("E") : QStringLiteral("I");
-                    a.A_DTA = where == 0   ? QStringLiteral("001")
-                              : where == 1 ? QStringLiteral("002")
-                                           : QString();
-                    a.A_DBO = where == 2 ? QString() : QStringLiteral("001");
-                    // Whole litres: the vehicle keeps its diesel since the oil change in whole
-                    // litres.
-                    a.A_ODI = Fixed::fromInt(rnd.bounded(20, 200));
-                    a.A_HKM = Fixed::fromRaw(qint64(rnd.bounded(10, 500)) * 1000); // n.1 km
-                    if (a.A_CAR == Setting) {
-                        a.A_HIN = Fixed::fromInt(2000 + w * 1000 + i);
-                        a.A_HFI = a.A_HIN + a.A_HKM;
-                    }
-                    a.A_SEQ = proximaSequencia(station, a.A_EMP, a.A_CAR, a.A_DAT);
-                    if (const auto refused = incluiAbastecimento(station, a, QString(), true))
-                        throw std::runtime_error(refused->toStdString());
-                    QMutexLocker lock(&mutex);
-                    posted.append(a);
+    const QStringList failures =
+        testsupport::onWorkstations(t, Workstations, [&](db::Database& station, int w) {
+            QRandomGenerator rnd(quint32(1000 + w));
+            for (int i = 0; i < FuellingsEach; ++i) {
+                Abastecimento a;
+                a.A_EMP = QStringLiteral("001");
+                a.A_DAT = Days.at(int(rnd.bounded(Days.size())));
+                const int pick = int(rnd.bounded(3));
+                a.A_CAR = pick < 2 ? Adding.at(pick) : Setting;
+                // A third to each tank, a third external (no tank, no pump).
+                const int where = int(rnd.bounded(3));
+                a.A_TAB = where == 2 ? QStringLiteral("E") : QStringLiteral("I");
+                a.A_DTA = where == 0   ? QStringLiteral("001")
+                          : where == 1 ? QStringLiteral("002")
+                                       : QString();
+                a.A_DBO = where == 2 ? QString() : QStringLiteral("001");
+                // Whole litres: the vehicle keeps its diesel since the oil change in whole
+                // litres.
+                a.A_ODI = Fixed::fromInt(rnd.bounded(20, 200));
+                a.A_HKM = Fixed::fromRaw(qint64(rnd.bounded(10, 500)) * 1000); // n.1 km
+                if (a.A_CAR == Setting) {
+                    a.A_HIN = Fixed::fromInt(2000 + w * 1000 + i);
+                    a.A_HFI = a.A_HIN + a.A_HKM;
                 }
-            } catch (const std::exception& e) {
+                a.A_SEQ = proximaSequencia(station, a.A_EMP, a.A_CAR, a.A_DAT);
+                if (const auto refused = incluiAbastecimento(station, a, QString(), true))
+                    throw std::runtime_error(refused->toStdString());
                 QMutexLocker lock(&mutex);
-                failures << QString::fromLocal8Bit(e.what());
+                posted.append(a);
             }
         });
-    for (std::thread& th : threads)
-        th.join();
     QCOMPARE(failures, QStringList());
     QCOMPARE(posted.size(), Workstations * FuellingsEach);
 

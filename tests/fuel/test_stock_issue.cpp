@@ -9,10 +9,10 @@
 #include "fuel/stock_issue.h"
 #include "stock_fixture.h"
 #include "test_registry.h"
+#include "workstations.h"
 
 #include <QMutex>
 #include <QTest>
-#include <thread>
 
 using namespace fuel;
 using fixture::fx;
@@ -367,36 +367,23 @@ private slots:
                         issued[QStringLiteral("D01 ") + fixture::TopUp] += fx(f.rep);
                 }
 
-        db::ErrorPolicy::Quiet quiet;
         QMutex mutex;
         QStringList failures;
-        std::vector<std::thread> threads;
-        for (const QString& emp : companies)
-            threads.emplace_back([&, emp] {
-                try {
-                    db::Database station(QStringLiteral("station") + emp);
-                    station.configure(t.settings());
-                    QString error;
-                    if (!station.open(&error))
-                        throw std::runtime_error(error.toStdString());
-                    for (int d = 0; d < 10; ++d) {
-                        Geracao g = generation(station, emp, D.addDays(d));
-                        QStringList refused = checaGeracao(station, g);
-                        if (refused.isEmpty())
-                            if (const std::optional<QString> f = geraSaidas(station, g))
-                                refused << *f;
-                        if (!refused.isEmpty()) {
-                            QMutexLocker lock(&mutex);
-                            failures << emp + u' ' + refused.join(u' ');
-                        }
+        failures += testsupport::onWorkstations(
+            t, int(companies.size()), [&](db::Database& station, int w) {
+                const QString& emp = companies.at(w);
+                for (int d = 0; d < 10; ++d) {
+                    Geracao g = generation(station, emp, D.addDays(d));
+                    QStringList refused = checaGeracao(station, g);
+                    if (refused.isEmpty())
+                        if (const std::optional<QString> f = geraSaidas(station, g))
+                            refused << *f;
+                    if (!refused.isEmpty()) {
+                        QMutexLocker lock(&mutex);
+                        failures << emp + u' ' + refused.join(u' ');
                     }
-                } catch (const std::exception& e) {
-                    QMutexLocker lock(&mutex);
-                    failures << QString::fromLocal8Bit(e.what());
                 }
             });
-        for (std::thread& th : threads)
-            th.join();
         QCOMPARE(failures, QStringList());
         for (auto it = issued.cbegin(); it != issued.cend(); ++it) {
             const QStringList key = it.key().split(u' ');

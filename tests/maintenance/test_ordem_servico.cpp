@@ -9,11 +9,11 @@
 #include "maintenance/ordem_servico.h"
 #include "maintenance_fixture.h"
 #include "test_registry.h"
+#include "workstations.h"
 
 #include <QMutex>
 #include <QTest>
 #include <functional>
-#include <thread>
 
 using namespace maintenance;
 
@@ -114,33 +114,18 @@ struct Estacoes {
 };
 Estacoes emVariasEstacoes(TestDb& t, int estacoes, int vezes,
                           const std::function<std::optional<qint64>(db::Database&)>& umaVez) {
-    db::ErrorPolicy::Quiet quiet;
     QMutex mutex;
     Estacoes out;
-    std::vector<std::thread> threads;
-    for (int w = 0; w < estacoes; ++w)
-        threads.emplace_back([&, w] {
-            try {
-                db::Database estacao(QStringLiteral("estacao%1").arg(w));
-                estacao.configure(t.settings());
-                QString erro;
-                if (!estacao.open(&erro))
-                    throw std::runtime_error(erro.toStdString());
-                for (int i = 0; i < vezes; ++i) {
-                    const std::optional<qint64> n = umaVez(estacao);
-                    QMutexLocker lock(&mutex);
-                    if (n)
-                        out.numeros << *n;
-                    else
-                        out.falhas << QStringLiteral("recusado");
-                }
-            } catch (const std::exception& e) {
-                QMutexLocker lock(&mutex);
-                out.falhas << QString::fromLocal8Bit(e.what());
-            }
-        });
-    for (std::thread& th : threads)
-        th.join();
+    out.falhas += testsupport::onWorkstations(t, estacoes, [&](db::Database& estacao, int) {
+        for (int i = 0; i < vezes; ++i) {
+            const std::optional<qint64> n = umaVez(estacao);
+            QMutexLocker lock(&mutex);
+            if (n)
+                out.numeros << *n;
+            else
+                out.falhas << QStringLiteral("recusado");
+        }
+    });
     std::sort(out.numeros.begin(), out.numeros.end());
     return out;
 }
