@@ -330,4 +330,50 @@ std::optional<QString> colunaExcedida(const Abastecimento& a) {
     return std::nullopt;
 }
 
+std::optional<QString> contadorExcedido(db::Database& db, const MovimentoKm& m) {
+    const Fixed km = positive(m.km) ? m.km : Fixed();
+    const Fixed litros = positive(m.diesel) ? m.diesel.rounded(0) : Fixed();
+    const Fixed reposicao = positive(m.reposicao) ? m.reposicao : Fixed();
+    if (km.isZero() && litros.isZero() && reposicao.isZero())
+        return std::nullopt;
+    const QString car = codigoVeiculo(m.veiculo);
+    const QString carreta = m.carreta.trimmed().isEmpty() ? car : codigoVeiculo(m.carreta);
+    db::Query q(db);
+    q.exec(QStringLiteral(
+               "SELECT MAX(C_KM), MAX(C_MCA), MAX(C_MME), (SELECT MAX(K_KM) FROM MANKMSER WHERE "
+               "K_CAR IN (?, ?)), (SELECT MAX(M_KM) FROM MANMOTOR WHERE M_CON = 1 AND M_CAR = ?), "
+               "(SELECT MAX(M_KR) FROM MANMOTOR WHERE M_CON = 1 AND M_CAR = ?), (SELECT "
+               "MAX(M_KT) FROM MANMOTOR WHERE M_CON = 1 AND M_CAR = ?) FROM MANCARRO WHERE C_COD "
+               "IN (?, ?)"),
+           {car, carreta, car, car, car, car, carreta});
+    if (!q.next())
+        return std::nullopt;
+    struct Contador {
+        int campo;
+        const Fixed& acrescimo;
+        const char* tabela;
+        const char* coluna;
+        const char* origem;
+    };
+    const Contador contadores[] = {
+        {1, litros, "MANCARRO", "C_MCA", "A_ODI"}, {2, reposicao, "MANCARRO", "C_MME", "A_REP"},
+        {0, km, "MANCARRO", "C_KM", "A_HKM"},      {3, km, "MANKMSER", "K_KM", "A_HKM"},
+        {4, km, "MANMOTOR", "M_KM", "A_HKM"},      {5, km, "MANMOTOR", "M_KR", "A_HKM"},
+        {6, km, "MANMOTOR", "M_KT", "A_HKM"},
+    };
+    for (const Contador& c : contadores) {
+        if (c.acrescimo.isZero() || q.value(c.campo).isNull())
+            continue;
+        bool cabe = false;
+        try {
+            cabe = db::fitsColumn(q.fixed(c.campo) + c.acrescimo, QString::fromLatin1(c.tabela),
+                                  QString::fromLatin1(c.coluna));
+        } catch (const FixedOverflow&) {
+        }
+        if (!cabe)
+            return QString::fromLatin1(c.origem);
+    }
+    return std::nullopt;
+}
+
 } // namespace fuel

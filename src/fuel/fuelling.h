@@ -131,4 +131,11 @@ void somaKmVeiculo(db::Database& db, const QString& veiculo, const Fixed& km);
 // components' and the km plan's km, the tank and pump rows), cannot take. Nothing when all fit.
 std::optional<QString> colunaExcedida(const Abastecimento& a);
 
+// The MANABAST column (A_ODI, A_REP or A_HKM) whose quantity would carry a running counter that
+// the posting adds to past its column: the km, litres (kept until an oil change resets them) and
+// top-up oil of the vehicle and its trailer, the km of their plan rows and of the vehicle's
+// mounted components. One read inside the caller's transaction, before anything is written; every
+// row of the vehicles is checked as if it took the addition. Nothing when all fit.
+std::optional<QString> contadorExcedido(db::Database& db, const MovimentoKm& m);
+
 } // namespace fuel

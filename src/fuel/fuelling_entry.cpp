@@ -68,8 +68,8 @@ std::optional<QString> recusaReferencias(db::Database& db, const Abastecimento& 
     return std::nullopt;
 }
 
-// A refusal, with nothing written, when a reference fails its check again or a sequence is to be
-// taken and the day has none left.
+// A refusal, with nothing written, when a reference fails its check again, a sequence is to be
+// taken and the day has none left, or a running counter would outgrow its column.
 std::optional<QString> post(db::Database& db, Abastecimento& a, const QString& carreta,
                             bool renumerar, ListaTrabalho* lista) {
     db::Transaction tx(db);
@@ -83,9 +83,11 @@ std::optional<QString> post(db::Database& db, Abastecimento& a, const QString& c
             return SequenciasEsgotadas();
         a.A_SEQ = *seq;
     }
-    insereAbastecimento(db, a);
     const MovimentoKm m{a.A_EMP, a.A_CAR, carretaPostavel(carreta), a.A_HKM, a.A_HFI, a.A_HIN,
                         a.A_ODI, a.A_REP};
+    if (contadorExcedido(db, m))
+        return QString::fromUtf8(FixedOverflow().what());
+    insereAbastecimento(db, a);
     lancaKmPlano(db, m, lista);
     if (!a.A_DTA.trimmed().isEmpty() && positive(a.A_ODI))
         Incluir_Tanque(db, a.A_DTA, a.A_ODI, a.A_DAT);
