@@ -227,6 +227,36 @@ void execOrThrow(QSqlQuery& q) {
         throw std::runtime_error(q.lastError().text().toStdString());
 }
 
+BareStatement::BareStatement(db::Database& db, QString name, const QString& sql)
+    : name_(std::move(name))
+    , q_(std::make_unique<QSqlQuery>(db.handle())) {
+    q_->setForwardOnly(true);
+    if (!q_->prepare(sql))
+        throw std::runtime_error(q_->lastError().text().toStdString());
+}
+
+BareStatement::~BareStatement() = default;
+
+void BareStatement::run(std::initializer_list<QVariant> values) {
+    for (const QVariant& v : values)
+        q_->addBindValue(v);
+    execOrThrow(*q_);
+    if (q_->isSelect()) {
+        while (q_->next())
+            ++rows_;
+        q_->finish();
+    } else {
+        rows_ += std::max(0, q_->numRowsAffected());
+    }
+}
+
+QString rowsTouched(const std::vector<const BareStatement*>& statements, qint64 units) {
+    QStringList out;
+    for (const BareStatement* s : statements)
+        out << s->name() + u' ' + QString::number(s->rowsPer(units), 'f', 2);
+    return out.join(QStringLiteral(", "));
+}
+
 void openWithBaseline(db::Database& db, const db::ConnectionSettings& s) {
     db.configure(s);
     QString error;

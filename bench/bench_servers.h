@@ -102,6 +102,28 @@ QDate dayAfterLastFuelling(db::Database& db);
 // Runs a prepared bare statement; throws std::runtime_error with the driver's message.
 void execOrThrow(QSqlQuery& q);
 
+// A bare statement of a side-by-side benchmark, prepared once, that counts the rows it touched
+// (written, or read for a SELECT), so that a bare side doing less work than the program shows.
+class BareStatement {
+public:
+    BareStatement(db::Database& db, QString name, const QString& sql);
+    ~BareStatement();
+    // Binds `values` in order and runs it; throws std::runtime_error with the driver's message.
+    void run(std::initializer_list<QVariant> values);
+    // Rows touched per `units` (fuellings or lines) since the last reset.
+    double rowsPer(qint64 units) const { return units > 0 ? double(rows_) / double(units) : 0; }
+    void reset() { rows_ = 0; }
+    const QString& name() const { return name_; }
+
+private:
+    QString name_;
+    std::unique_ptr<QSqlQuery> q_;
+    qint64 rows_ = 0;
+};
+
+// "name rows, ..." of each bare statement: the rows it touched per unit.
+QString rowsTouched(const std::vector<const BareStatement*>& statements, qint64 units);
+
 // Configures and opens `db` on `s` and creates the baseline schema; throws when it cannot open.
 void openWithBaseline(db::Database& db, const db::ConnectionSettings& s);
 // Database errors printed on stderr: a benchmark has no window for the notice.
