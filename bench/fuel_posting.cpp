@@ -3,6 +3,7 @@
 #include "bench_servers.h"
 #include "db/database.h"
 #include "db/query.h"
+#include "db/reused_statements.h"
 #include "db/transaction.h"
 #include "fuel/fuelling_entry.h"
 
@@ -47,8 +48,11 @@ PostingFigures benchFuelPosting(db::Database& db, qint64 count) {
         odometers << v.odometer;
 
     // The program: each fuelling saved as the fuelling entry saves it, in a transaction of its
-    // own; then the same in transactions of 1,000 (as a batch import would run them).
+    // own; then the same in transactions of 1,000 (as a batch import would run them). Each run
+    // keeps its prepared statements, as the program's batch callers (the imports) do; the entry
+    // form itself prepares them at each save.
     const auto run = [&](int seq, int perTransaction) {
+        const db::ReusedStatements reused(db);
         const quint64 statements = db.statementCount();
         QElapsedTimer t;
         t.start();
