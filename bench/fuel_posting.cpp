@@ -69,7 +69,9 @@ PostingFigures benchFuelPosting(db::Database& db, qint64 count) {
         }
         if (batch)
             batch->commit();
-        f.statementsEach = double(db.statementCount() - statements) / double(count);
+        // Told for one transaction each, as the entry saves.
+        if (perTransaction == 1)
+            f.statementsEach = double(db.statementCount() - statements) / double(count);
         return t.elapsed();
     };
     f.programMsecs = run(1, 1);
