@@ -124,6 +124,14 @@ private:
 // "name rows, ..." of each bare statement: the rows it touched per unit.
 QString rowsTouched(const std::vector<const BareStatement*>& statements, qint64 units);
 
+// The bare fuel statements both fuel benchmarks run: the lock of tank "001" on the dialect, a
+// fuelling row of tank and pump "001" with the origin given (bound: company, day, vehicle,
+// sequence, litres, initial and final odometer, km), and the km plan's service rule (bound: the
+// odometer, the km, the company when `byCompany`, the vehicle).
+QString bareTankLock(db::Dialect dialect);
+QString bareFuellingRow(const QString& origin);
+QString barePlanRule(bool byCompany);
+
 // Configures and opens `db` on `s` and creates the baseline schema; throws when it cannot open.
 void openWithBaseline(db::Database& db, const db::ConnectionSettings& s);
 // Database errors printed on stderr: a benchmark has no window for the notice.

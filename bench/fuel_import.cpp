@@ -83,29 +83,13 @@ ImportFigures benchFuelImport(db::Database& db, qint64 lines) {
     // The bare writes of the same postings: key, row, km plan under the service rule, tank and
     // pump rows of the competence day (which the import made), vehicle, components; the tank's
     // lock once a batch.
-    const bool postgres = db.dialect() == db::Dialect::Postgres;
-    bench::BareStatement lock(
-        db, QStringLiteral("lock/batch"),
-        postgres ? QStringLiteral("SELECT 1 FROM MANTANQU WHERE T_COD = '001' FOR UPDATE")
-                 : QStringLiteral("UPDATE MANTANQU SET T_COD = T_COD WHERE T_COD = '001'"));
+    bench::BareStatement lock(db, QStringLiteral("lock/batch"), bench::bareTankLock(db.dialect()));
     bench::BareStatement key(db, QStringLiteral("key"),
                              QStringLiteral("INSERT INTO MAN_INTEG_CHAVE (IC_CAR, IC_DAT, IC_HOR, "
                                             "IC_HOD, IC_EMP, IC_CMP) VALUES (?, ?, ?, ?, ?, ?)"));
-    bench::BareStatement row(
-        db, QStringLiteral("row"),
-        QStringLiteral(
-            "INSERT INTO MANABAST (A_EMP, A_DAT, A_TAB, A_DTA, A_DBO, A_RTA, A_RBO, A_CAR, A_SEQ, "
-            "A_ODI, A_REP, A_CAM, A_HID, A_FRE, A_DIF, A_GRA, A_HIN, A_HFI, A_HKM, A_ORI, A_HOR, "
-            "A_MOT, A_ARL) VALUES (?, ?, 'I', '001', '001', '', '', ?, ?, ?, 0, 0, 0, 0, 0, 0, ?, "
-            "?, ?, 'I', '18:30', '', 0)"));
-    bench::BareStatement plan(
-        db, QStringLiteral("plan"),
-        QStringLiteral("UPDATE MANKMSER SET K_KM = CASE WHEN K_UEX IS NULL AND EXISTS (SELECT 1 "
-                       "FROM MANSERVI S WHERE S.S_COD = MANKMSER.K_SER AND S.S_CAR = 'U') THEN "
-                       "CAST(? AS NUMERIC(15,4)) ELSE K_KM + CAST(? AS NUMERIC(15,4)) END WHERE "
-                       "K_CAR = ? AND EXISTS (SELECT 1 FROM MANSERVI S WHERE S.S_COD = "
-                       "MANKMSER.K_SER AND (S.S_CAR IS NULL OR S.S_CAR <> 'U' OR MANKMSER.K_UEX "
-                       "IS NULL))"));
+    bench::BareStatement row(db, QStringLiteral("row"),
+                             bench::bareFuellingRow(QStringLiteral("I")));
+    bench::BareStatement plan(db, QStringLiteral("plan"), bench::barePlanRule(false));
     bench::BareStatement tank(
         db, QStringLiteral("tank"),
         QStringLiteral("UPDATE MANMOVTA SET M_CAR = M_CAR + ?, M_SFI = M_SFI - ? WHERE M_EMP = "

@@ -81,11 +81,7 @@ PostingFigures benchFuelPosting(db::Database& db, qint64 count) {
     // row (made when missing, opening at the latest earlier closing) and the pump's, the row, the
     // km plan under the service rule (a single-execution service never executed takes the
     // odometer), the vehicle and its components.
-    const bool postgres = db.dialect() == db::Dialect::Postgres;
-    bench::BareStatement lock(
-        db, QStringLiteral("lock"),
-        postgres ? QStringLiteral("SELECT 1 FROM MANTANQU WHERE T_COD = '001' FOR UPDATE")
-                 : QStringLiteral("UPDATE MANTANQU SET T_COD = T_COD WHERE T_COD = '001'"));
+    bench::BareStatement lock(db, QStringLiteral("lock"), bench::bareTankLock(db.dialect()));
     const QString closing = QStringLiteral(
         "COALESCE((SELECT M_SFI FROM MANMOVTA WHERE M_EMP = '001' AND M_TAN = '001' AND M_DAT < ? "
         "ORDER BY M_DAT DESC LIMIT 1), 0)");
@@ -107,22 +103,9 @@ PostingFigures benchFuelPosting(db::Database& db, qint64 count) {
             reading + QStringLiteral(", ") + reading +
             QStringLiteral(", ?, 0, '', 'A') ON CONFLICT (M_EMP, M_BOM, M_DAT) DO UPDATE SET "
                            "M_CAR = MANMOVBO.M_CAR + EXCLUDED.M_CAR"));
-    bench::BareStatement row(
-        db, QStringLiteral("row"),
-        QStringLiteral(
-            "INSERT INTO MANABAST (A_EMP, A_DAT, A_TAB, A_DTA, A_DBO, A_RTA, A_RBO, A_CAR, A_SEQ, "
-            "A_ODI, A_REP, A_CAM, A_HID, A_FRE, A_DIF, A_GRA, A_HIN, A_HFI, A_HKM, A_ORI, A_HOR, "
-            "A_MOT, A_ARL) VALUES (?, ?, 'I', '001', '001', '', '', ?, ?, ?, 0, 0, 0, 0, 0, 0, ?, "
-            "?, ?, 'A', '18:30', '', 0)"));
-    bench::BareStatement plan(
-        db, QStringLiteral("plan"),
-        QStringLiteral(
-            "UPDATE MANKMSER SET K_KM = CASE WHEN K_UEX IS NULL AND EXISTS (SELECT 1 "
-            "FROM MANSERVI S WHERE S.S_COD = MANKMSER.K_SER AND S.S_CAR = 'U') THEN "
-            "CAST(? AS NUMERIC(15,4)) ELSE K_KM + CAST(? AS NUMERIC(15,4)) END WHERE "
-            "K_EMP = ? AND K_CAR = ? AND EXISTS (SELECT 1 FROM MANSERVI S WHERE S.S_COD = "
-            "MANKMSER.K_SER AND (S.S_CAR IS NULL OR S.S_CAR <> 'U' OR MANKMSER.K_UEX "
-            "IS NULL))"));
+    bench::BareStatement row(db, QStringLiteral("row"),
+                             bench::bareFuellingRow(QStringLiteral("A")));
+    bench::BareStatement plan(db, QStringLiteral("plan"), bench::barePlanRule(true));
     bench::BareStatement vehicle(db, QStringLiteral("vehicle"),
                                  QStringLiteral("UPDATE MANCARRO SET C_KM = ?, C_MCA = C_MCA + ?, "
                                                 "C_MME = C_MME + 0 WHERE C_COD = ?"));
