@@ -148,15 +148,20 @@ void benchFuel(Server& server, db::Database& db, qint64 fuellings) {
               f.programMsecs});
     printRow(
         {server.name(), QStringLiteral("lançamentos, lotes de 1000"), f.fuellings, f.batchedMsecs});
-    printRow({server.name(), QStringLiteral("SQL puro equivalente"), f.fuellings, f.bareMsecs});
+    printRow(
+        {server.name(), QStringLiteral("SQL puro, 1 transação cada"), f.fuellings, f.bareMsecs});
+    printRow({server.name(), QStringLiteral("SQL puro, lotes de 1000"), f.fuellings,
+              f.bareBatchedMsecs});
     std::printf("%-11s %-36s %10s %10s %10s\n", "", "fuellings (program / bare)", "rows", "program",
                 "bare");
     printRatio(server.name(), QStringLiteral("lançamento, 1 transação cada"), f.fuellings,
                double(f.programMsecs), double(f.bareMsecs));
     printRatio(server.name(), QStringLiteral("lançamento, lotes de 1000"), f.fuellings,
-               double(f.batchedMsecs), double(f.bareMsecs));
+               double(f.batchedMsecs), double(f.bareBatchedMsecs));
     std::printf("%-11s statements per fuelling: %.2f (bare: %d)\n", qPrintable(server.name()),
                 f.statementsEach, PostingFigures::BareStatements);
+    std::printf("%-11s bare rows touched per fuelling: %s\n", qPrintable(server.name()),
+                qPrintable(f.bareRows));
     std::fflush(stdout);
 }
 
@@ -169,10 +174,12 @@ void benchImport(Server& server, db::Database& db, qint64 lines) {
     printRow({server.name(), QStringLiteral("SQL puro equivalente"), f.lines, f.bareMsecs});
     std::printf("%-11s %-36s %10s %10s %10s\n", "", "import lines (program / bare)", "rows",
                 "program", "bare");
-    printRatio(server.name(), QStringLiteral("importação, 1 transação por linha"), f.lines,
+    printRatio(server.name(), QStringLiteral("importação, lotes de 500"), f.lines,
                double(f.programMsecs), double(f.bareMsecs));
     std::printf("%-11s statements per line: %.2f (bare: %d)\n", qPrintable(server.name()),
                 f.statementsEach, ImportFigures::BareStatements);
+    std::printf("%-11s bare rows touched per line: %s\n", qPrintable(server.name()),
+                qPrintable(f.bareRows));
     std::fflush(stdout);
 }
 

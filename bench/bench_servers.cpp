@@ -227,6 +227,62 @@ void execOrThrow(QSqlQuery& q) {
         throw std::runtime_error(q.lastError().text().toStdString());
 }
 
+BareStatement::BareStatement(db::Database& db, QString name, const QString& sql)
+    : name_(std::move(name))
+    , q_(std::make_unique<QSqlQuery>(db.handle())) {
+    q_->setForwardOnly(true);
+    if (!q_->prepare(sql))
+        throw std::runtime_error(q_->lastError().text().toStdString());
+}
+
+BareStatement::~BareStatement() = default;
+
+void BareStatement::run(std::initializer_list<QVariant> values) {
+    for (const QVariant& v : values)
+        q_->addBindValue(v);
+    execOrThrow(*q_);
+    if (q_->isSelect()) {
+        while (q_->next())
+            ++rows_;
+        q_->finish();
+    } else {
+        rows_ += std::max(0, q_->numRowsAffected());
+    }
+}
+
+QString rowsTouched(const std::vector<const BareStatement*>& statements, qint64 units) {
+    QStringList out;
+    for (const BareStatement* s : statements)
+        out << s->name() + u' ' + QString::number(s->rowsPer(units), 'f', 2);
+    return out.join(QStringLiteral(", "));
+}
+
+QString bareTankLock(db::Dialect dialect) {
+    return dialect == db::Dialect::Postgres
+               ? QStringLiteral("SELECT 1 FROM MANTANQU WHERE T_COD = '001' FOR UPDATE")
+               : QStringLiteral("UPDATE MANTANQU SET T_COD = T_COD WHERE T_COD = '001'");
+}
+
+QString bareFuellingRow(const QString& origin) {
+    return QStringLiteral(
+               "INSERT INTO MANABAST (A_EMP, A_DAT, A_TAB, A_DTA, A_DBO, A_RTA, A_RBO, A_CAR, "
+               "A_SEQ, A_ODI, A_REP, A_CAM, A_HID, A_FRE, A_DIF, A_GRA, A_HIN, A_HFI, A_HKM, "
+               "A_ORI, "
+               "A_HOR, A_MOT, A_ARL) VALUES (?, ?, 'I', '001', '001', '', '', ?, ?, ?, 0, 0, 0, 0, "
+               "0, 0, ?, ?, ?, '%1', '18:30', '', 0)")
+        .arg(origin);
+}
+
+QString barePlanRule(bool byCompany) {
+    return QStringLiteral(
+               "UPDATE MANKMSER SET K_KM = CASE WHEN K_UEX IS NULL AND EXISTS (SELECT 1 FROM "
+               "MANSERVI S WHERE S.S_COD = MANKMSER.K_SER AND S.S_CAR = 'U') THEN CAST(? AS "
+               "NUMERIC(15,4)) ELSE K_KM + CAST(? AS NUMERIC(15,4)) END WHERE %1K_CAR = ? AND "
+               "EXISTS (SELECT 1 FROM MANSERVI S WHERE S.S_COD = MANKMSER.K_SER AND (S.S_CAR IS "
+               "NULL OR S.S_CAR <> 'U' OR MANKMSER.K_UEX IS NULL))")
+        .arg(byCompany ? QStringLiteral("K_EMP = ? AND ") : QString());
+}
+
 void openWithBaseline(db::Database& db, const db::ConnectionSettings& s) {
     db.configure(s);
     QString error;

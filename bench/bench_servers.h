@@ -102,6 +102,36 @@ QDate dayAfterLastFuelling(db::Database& db);
 // Runs a prepared bare statement; throws std::runtime_error with the driver's message.
 void execOrThrow(QSqlQuery& q);
 
+// A bare statement of a side-by-side benchmark, prepared once, that counts the rows it touched
+// (written, or read for a SELECT), so that a bare side doing less work than the program shows.
+class BareStatement {
+public:
+    BareStatement(db::Database& db, QString name, const QString& sql);
+    ~BareStatement();
+    // Binds `values` in order and runs it; throws std::runtime_error with the driver's message.
+    void run(std::initializer_list<QVariant> values);
+    // Rows touched per `units` (fuellings or lines) since the last reset.
+    double rowsPer(qint64 units) const { return units > 0 ? double(rows_) / double(units) : 0; }
+    void reset() { rows_ = 0; }
+    const QString& name() const { return name_; }
+
+private:
+    QString name_;
+    std::unique_ptr<QSqlQuery> q_;
+    qint64 rows_ = 0;
+};
+
+// "name rows, ..." of each bare statement: the rows it touched per unit.
+QString rowsTouched(const std::vector<const BareStatement*>& statements, qint64 units);
+
+// The bare fuel statements both fuel benchmarks run: the lock of tank "001" on the dialect, a
+// fuelling row of tank and pump "001" with the origin given (bound: company, day, vehicle,
+// sequence, litres, initial and final odometer, km), and the km plan's service rule (bound: the
+// odometer, the km, the company when `byCompany`, the vehicle).
+QString bareTankLock(db::Dialect dialect);
+QString bareFuellingRow(const QString& origin);
+QString barePlanRule(bool byCompany);
+
 // Configures and opens `db` on `s` and creates the baseline schema; throws when it cannot open.
 void openWithBaseline(db::Database& db, const db::ConnectionSettings& s);
 // Database errors printed on stderr: a benchmark has no window for the notice.

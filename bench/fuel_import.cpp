@@ -80,58 +80,59 @@ ImportFigures benchFuelImport(db::Database& db, qint64 lines) {
         throw std::runtime_error("fuel import: " + std::to_string(import.recusados()) +
                                  " lines refused");
 
-    // The bare writes of the same postings: key, row, km plan, tank, pump, vehicle, components.
-    QSqlQuery key(db.handle()), row(db.handle()), plan(db.handle()), tank(db.handle()),
-        pump(db.handle()), vehicle(db.handle()), parts(db.handle());
-    key.prepare(QStringLiteral("INSERT INTO MAN_INTEG_CHAVE (IC_CAR, IC_DAT, IC_HOR, IC_HOD, "
-                               "IC_EMP, IC_CMP) VALUES (?, ?, ?, ?, ?, ?)"));
-    row.prepare(QStringLiteral(
-        "INSERT INTO MANABAST (A_EMP, A_DAT, A_TAB, A_DTA, A_DBO, A_RTA, A_RBO, A_CAR, A_SEQ, "
-        "A_ODI, A_REP, A_CAM, A_HID, A_FRE, A_DIF, A_GRA, A_HIN, A_HFI, A_HKM, A_ORI, A_HOR, "
-        "A_MOT, A_ARL) VALUES (?, ?, 'I', '001', '001', '', '', ?, ?, ?, 0, 0, 0, 0, 0, 0, ?, ?, "
-        "?, 'I', '18:30', '', 0)"));
-    plan.prepare(QStringLiteral("UPDATE MANKMSER SET K_KM = K_KM + ? WHERE K_CAR = ?"));
-    tank.prepare(QStringLiteral("UPDATE MANMOVTA SET M_CAR = M_CAR + ?, M_SFI = M_SFI - ? WHERE "
-                                "M_EMP = '001' AND M_TAN = '001' AND M_DAT = ?"));
-    pump.prepare(QStringLiteral("UPDATE MANMOVBO SET M_CAR = M_CAR + ? WHERE M_EMP = ? AND M_BOM = "
-                                "'001' AND M_DAT = ?"));
-    vehicle.prepare(
+    // The bare writes of the same postings: key, row, km plan under the service rule, tank and
+    // pump rows of the competence day (which the import made), vehicle, components; the tank's
+    // lock once a batch.
+    bench::BareStatement lock(db, QStringLiteral("lock/batch"), bench::bareTankLock(db.dialect()));
+    bench::BareStatement key(db, QStringLiteral("key"),
+                             QStringLiteral("INSERT INTO MAN_INTEG_CHAVE (IC_CAR, IC_DAT, IC_HOR, "
+                                            "IC_HOD, IC_EMP, IC_CMP) VALUES (?, ?, ?, ?, ?, ?)"));
+    bench::BareStatement row(db, QStringLiteral("row"),
+                             bench::bareFuellingRow(QStringLiteral("I")));
+    bench::BareStatement plan(db, QStringLiteral("plan"), bench::barePlanRule(false));
+    bench::BareStatement tank(
+        db, QStringLiteral("tank"),
+        QStringLiteral("UPDATE MANMOVTA SET M_CAR = M_CAR + ?, M_SFI = M_SFI - ? WHERE M_EMP = "
+                       "'001' AND M_TAN = '001' AND M_DAT = ?"));
+    bench::BareStatement pump(db, QStringLiteral("pump"),
+                              QStringLiteral("UPDATE MANMOVBO SET M_CAR = M_CAR + ? WHERE M_EMP = "
+                                             "? AND M_BOM = '001' AND M_DAT = ?"));
+    bench::BareStatement vehicle(
+        db, QStringLiteral("vehicle"),
         QStringLiteral("UPDATE MANCARRO SET C_KM = ?, C_MCA = C_MCA + ? WHERE C_COD = ?"));
-    parts.prepare(QStringLiteral("UPDATE MANMOTOR SET M_KM = M_KM + ?, M_KR = M_KR + ?, M_KT = "
-                                 "M_KT + ? WHERE M_EMP = ? AND M_CON = 1 AND M_CAR = ?"));
+    bench::BareStatement parts(
+        db, QStringLiteral("components"),
+        QStringLiteral("UPDATE MANMOTOR SET M_KM = M_KM + ?, M_KR = M_KR + ?, M_KT = M_KT + ? "
+                       "WHERE M_EMP = ? AND M_CON = 1 AND M_CAR = ?"));
     t.restart();
-    db.handle().transaction();
+    QElapsedTimer batch;
+    int inBatch = 0;
     for (qint64 i = 0; i < lines; ++i) {
+        if (inBatch == 0) {
+            db.handle().transaction();
+            batch.start();
+            lock.run({});
+        }
         const Vehicle& v = vehicles.at(int(i % vehicles.size()));
         const QDate bareDay = comp.addDays(1 + i / vehicles.size());
-        const QVariant car = fuel::codigoVeiculo(v.code);
+        const QVariant car = fuel::codigoVeiculo(v.code), emp = v.company;
         const QVariant km = double(150 + i % 300), litres = double(60 + i % 80) + 0.5;
         const QVariant odometer = double(2000000 + i);
-        for (const QVariant& x : {car, QVariant(bareDay), QVariant(QStringLiteral("18:30")),
-                                  odometer, QVariant(v.company), QVariant(bareDay)})
-            key.addBindValue(x);
-        bench::execOrThrow(key);
-        for (const QVariant& x : {QVariant(v.company), QVariant(bareDay), car, QVariant(1), litres,
-                                  odometer, odometer, km})
-            row.addBindValue(x);
-        bench::execOrThrow(row);
-        for (const QVariant& x : {km, car})
-            plan.addBindValue(x);
-        bench::execOrThrow(plan);
-        for (const QVariant& x : {litres, litres, QVariant(bareDay)})
-            tank.addBindValue(x);
-        bench::execOrThrow(tank);
-        for (const QVariant& x : {litres, QVariant(v.company), QVariant(bareDay)})
-            pump.addBindValue(x);
-        bench::execOrThrow(pump);
-        for (const QVariant& x : {odometer, litres, car})
-            vehicle.addBindValue(x);
-        bench::execOrThrow(vehicle);
-        for (const QVariant& x : {km, km, km, QVariant(v.company), car})
-            parts.addBindValue(x);
-        bench::execOrThrow(parts);
+        key.run({car, bareDay, QStringLiteral("18:30"), odometer, emp, bareDay});
+        row.run({emp, bareDay, car, 1, litres, odometer, odometer, km});
+        plan.run({odometer, km, car});
+        tank.run({litres, litres, comp});
+        pump.run({litres, emp, comp});
+        vehicle.run({odometer, litres, car});
+        parts.run({km, km, km, emp, car});
+        // The import's batches: 500 lines or a quarter of a second, whichever comes first.
+        if (++inBatch >= 500 || batch.elapsed() >= 250 || i + 1 == lines) {
+            db.handle().commit();
+            inBatch = 0;
+        }
     }
-    db.handle().commit();
     f.bareMsecs = t.elapsed();
+    f.bareRows =
+        bench::rowsTouched({&lock, &key, &row, &plan, &tank, &pump, &vehicle, &parts}, lines);
     return f;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <QtGlobal>
 
 namespace db {
@@ -10,12 +11,14 @@ class Database;
 struct ImportFigures {
     qint64 lines = 0;
     qint64 programMsecs = 0; // the import: checks, look-ups and one transaction per record
-    qint64 bareMsecs = 0;    // the writes it implies, prepared once, in one transaction
+    qint64 bareMsecs = 0;    // the writes it implies, prepared once, committed as the import does
     double statementsEach = 0;
+    QString bareRows; // rows each bare statement touched per line
     static constexpr int BareStatements = 7;
 };
 
 // Writes a GTFrota tab-separated file of `lines` fuellings of the garage's active vehicles (tank
 // and pump "001") and imports it on the day after the garage's last fuelling; then runs the bare
-// statements of the same postings.
+// statements of the same postings, moving the tank and pump rows of the day the import wrote and
+// committing every 500 lines or quarter of a second, as the import does.
 ImportFigures benchFuelImport(db::Database& db, qint64 lines);

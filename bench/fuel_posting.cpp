@@ -3,6 +3,7 @@
 #include "bench_servers.h"
 #include "db/database.h"
 #include "db/query.h"
+#include "db/reused_statements.h"
 #include "db/transaction.h"
 #include "fuel/fuelling_entry.h"
 
@@ -47,8 +48,11 @@ PostingFigures benchFuelPosting(db::Database& db, qint64 count) {
         odometers << v.odometer;
 
     // The program: each fuelling saved as the fuelling entry saves it, in a transaction of its
-    // own; then the same in transactions of 1,000 (as a batch import would run them).
+    // own; then the same in transactions of 1,000 (as a batch import would run them). Each run
+    // keeps its prepared statements, as the program's batch callers (the imports) do; the entry
+    // form itself prepares them at each save.
     const auto run = [&](int seq, int perTransaction) {
+        const db::ReusedStatements reused(db);
         const quint64 statements = db.statementCount();
         QElapsedTimer t;
         t.start();
@@ -65,60 +69,73 @@ PostingFigures benchFuelPosting(db::Database& db, qint64 count) {
         }
         if (batch)
             batch->commit();
-        f.statementsEach = double(db.statementCount() - statements) / double(count);
+        // Told for one transaction each, as the entry saves.
+        if (perTransaction == 1)
+            f.statementsEach = double(db.statementCount() - statements) / double(count);
         return t.elapsed();
     };
     f.programMsecs = run(1, 1);
     f.batchedMsecs = run(2, 1000);
 
-    // The bare statements the same work implies: the row, the km plan, the tank's day, the pump's
-    // day, the vehicle and its components, each prepared once, in one transaction.
-    QSqlQuery row(db.handle()), plan(db.handle()), tank(db.handle()), pump(db.handle()),
-        vehicle(db.handle()), parts(db.handle());
-    row.prepare(QStringLiteral(
-        "INSERT INTO MANABAST (A_EMP, A_DAT, A_TAB, A_DTA, A_DBO, A_RTA, A_RBO, A_CAR, A_SEQ, "
-        "A_ODI, A_REP, A_CAM, A_HID, A_FRE, A_DIF, A_GRA, A_HIN, A_HFI, A_HKM, A_ORI, A_HOR, "
-        "A_MOT, "
-        "A_ARL) VALUES (?, ?, 'I', '001', '001', '', '', ?, ?, ?, 0, 0, 0, 0, 0, 0, ?, ?, ?, 'A', "
-        "'18:30', '', 0)"));
-    plan.prepare(
-        QStringLiteral("UPDATE MANKMSER SET K_KM = K_KM + ? WHERE K_EMP = ? AND K_CAR = ?"));
-    tank.prepare(QStringLiteral("UPDATE MANMOVTA SET M_CAR = M_CAR + ?, M_SFI = M_SFI - ? WHERE "
-                                "M_EMP = '001' AND M_TAN = '001' AND M_DAT = ?"));
-    pump.prepare(QStringLiteral("UPDATE MANMOVBO SET M_CAR = M_CAR + ? WHERE M_EMP = ? AND M_BOM = "
-                                "'001' AND M_DAT = ?"));
-    vehicle.prepare(QStringLiteral("UPDATE MANCARRO SET C_KM = ?, C_MCA = C_MCA + ?, C_MME = "
-                                   "C_MME + 0 WHERE C_COD = ?"));
-    parts.prepare(QStringLiteral("UPDATE MANMOTOR SET M_KM = M_KM + ?, M_KR = M_KR + ?, M_KT = "
-                                 "M_KT + ? WHERE M_EMP = ? AND M_CON = 1 AND M_CAR = ?"));
-    QElapsedTimer t;
-    t.start();
-    db.handle().transaction();
-    for (qint64 i = 0; i < count; ++i) {
-        const fuel::Abastecimento a = fuelling(vehicles, odometers, i, first, 3);
-        const QVariant km = a.A_HKM.toVariant(), diesel = a.A_ODI.toVariant();
-        const QVariant car = fuel::codigoVeiculo(a.A_CAR);
-        for (const QVariant& v : {QVariant(a.A_EMP), QVariant(a.A_DAT), car, QVariant(a.A_SEQ),
-                                  diesel, a.A_HIN.toVariant(), a.A_HFI.toVariant(), km})
-            row.addBindValue(v);
-        bench::execOrThrow(row);
-        for (const QVariant& v : {km, QVariant(a.A_EMP), car})
-            plan.addBindValue(v);
-        bench::execOrThrow(plan);
-        for (const QVariant& v : {diesel, diesel, QVariant(a.A_DAT)})
-            tank.addBindValue(v);
-        bench::execOrThrow(tank);
-        for (const QVariant& v : {diesel, QVariant(a.A_EMP), QVariant(a.A_DAT)})
-            pump.addBindValue(v);
-        bench::execOrThrow(pump);
-        for (const QVariant& v : {a.A_HFI.toVariant(), diesel, car})
-            vehicle.addBindValue(v);
-        bench::execOrThrow(vehicle);
-        for (const QVariant& v : {km, km, km, QVariant(a.A_EMP), car})
-            parts.addBindValue(v);
-        bench::execOrThrow(parts);
-    }
-    db.handle().commit();
-    f.bareMsecs = t.elapsed();
+    // The bare statements the same work implies, each prepared once: the tank's lock, its day
+    // row (made when missing, opening at the latest earlier closing) and the pump's, the row, the
+    // km plan under the service rule (a single-execution service never executed takes the
+    // odometer), the vehicle and its components.
+    bench::BareStatement lock(db, QStringLiteral("lock"), bench::bareTankLock(db.dialect()));
+    const QString closing = QStringLiteral(
+        "COALESCE((SELECT M_SFI FROM MANMOVTA WHERE M_EMP = '001' AND M_TAN = '001' AND M_DAT < ? "
+        "ORDER BY M_DAT DESC LIMIT 1), 0)");
+    bench::BareStatement tank(
+        db, QStringLiteral("tank"),
+        QStringLiteral("INSERT INTO MANMOVTA (M_EMP, M_TAN, M_DAT, M_SIN, M_DOC, M_ENT, M_CAR, "
+                       "M_OUT, M_PER, M_SFI, M_ORI, M_DOC2, M_ENT2) VALUES ('001', '001', ?, ") +
+            closing + QStringLiteral(", '', 0, ?, 0, 0, ") + closing +
+            QStringLiteral(" - ?, 'A', '', 0) ON CONFLICT (M_EMP, M_TAN, M_DAT) DO UPDATE SET "
+                           "M_CAR = MANMOVTA.M_CAR + EXCLUDED.M_CAR, M_SFI = MANMOVTA.M_SFI - "
+                           "EXCLUDED.M_CAR"));
+    const QString reading = QStringLiteral(
+        "COALESCE((SELECT M_ENC FROM MANMOVBO WHERE M_EMP = ? AND M_BOM = '001' AND M_DAT < ? "
+        "ORDER BY M_DAT DESC LIMIT 1), 0)");
+    bench::BareStatement pump(
+        db, QStringLiteral("pump"),
+        QStringLiteral("INSERT INTO MANMOVBO (M_EMP, M_BOM, M_DAT, M_INI, M_ENC, M_CAR, M_OUT, "
+                       "M_TAN, M_ORI) VALUES (?, '001', ?, ") +
+            reading + QStringLiteral(", ") + reading +
+            QStringLiteral(", ?, 0, '', 'A') ON CONFLICT (M_EMP, M_BOM, M_DAT) DO UPDATE SET "
+                           "M_CAR = MANMOVBO.M_CAR + EXCLUDED.M_CAR"));
+    bench::BareStatement row(db, QStringLiteral("row"),
+                             bench::bareFuellingRow(QStringLiteral("A")));
+    bench::BareStatement plan(db, QStringLiteral("plan"), bench::barePlanRule(true));
+    bench::BareStatement vehicle(db, QStringLiteral("vehicle"),
+                                 QStringLiteral("UPDATE MANCARRO SET C_KM = ?, C_MCA = C_MCA + ?, "
+                                                "C_MME = C_MME + 0 WHERE C_COD = ?"));
+    bench::BareStatement parts(
+        db, QStringLiteral("components"),
+        QStringLiteral("UPDATE MANMOTOR SET M_KM = M_KM + ?, M_KR = M_KR + ?, M_KT = M_KT + ? "
+                       "WHERE M_EMP = ? AND M_CON = 1 AND M_CAR = ?"));
+    const auto bare = [&](int seq, int perTransaction) {
+        QElapsedTimer t;
+        t.start();
+        for (qint64 i = 0; i < count; ++i) {
+            if (i % perTransaction == 0)
+                db.handle().transaction();
+            const fuel::Abastecimento a = fuelling(vehicles, odometers, i, first, seq);
+            const QVariant km = a.A_HKM.toVariant(), diesel = a.A_ODI.toVariant();
+            const QVariant car = fuel::codigoVeiculo(a.A_CAR), day = a.A_DAT, emp = a.A_EMP;
+            lock.run({});
+            tank.run({day, day, diesel, day, diesel});
+            pump.run({emp, day, emp, day, emp, day, diesel});
+            row.run({emp, day, car, a.A_SEQ, diesel, a.A_HIN.toVariant(), a.A_HFI.toVariant(), km});
+            plan.run({a.A_HFI.toVariant(), km, emp, car});
+            vehicle.run({a.A_HFI.toVariant(), diesel, car});
+            parts.run({km, km, km, emp, car});
+            if ((i + 1) % perTransaction == 0 || i + 1 == count)
+                db.handle().commit();
+        }
+        return t.elapsed();
+    };
+    f.bareMsecs = bare(3, 1);
+    f.bareRows = bench::rowsTouched({&lock, &tank, &pump, &row, &plan, &vehicle, &parts}, count);
+    f.bareBatchedMsecs = bare(4, 1000);
     return f;
 }

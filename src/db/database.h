@@ -63,6 +63,13 @@ public:
     // Changes whenever an outermost transaction begins or the open one is lost (rollback, close,
     // reopening): a scope that sees another value knows its transaction is gone.
     quint64 epoch() const { return epoch_; }
+    // Whether the open transaction took the database's write lock already (SQLite keeps it until
+    // the transaction ends, savepoints rolled back included), and the note that it did.
+    bool holdsWriteLock() const { return depth_ > 0 && writeLockEpoch_ == epoch_; }
+    void noteWriteLock() {
+        if (depth_ > 0)
+            writeLockEpoch_ = epoch_;
+    }
     // Statements run through db::Query on this connection since it was made (benchmarks report
     // statements per operation).
     quint64 statementCount() const { return statements_; }
@@ -83,6 +90,7 @@ private:
     int depth_ = 0;
     bool failed_ = false; // an inner scope was left without commit
     quint64 epoch_ = 0;
+    quint64 writeLockEpoch_ = 0;
     quint64 statements_ = 0;
     StatementStore* reused_ = nullptr;
 };

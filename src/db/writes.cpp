@@ -90,8 +90,12 @@ void lockForWriting(Database& db, const QString& name) {
         break;
     case Dialect::Sqlite:
         // A write that changes nothing takes the database's one write lock now, waiting for a
-        // writer that holds it, instead of at the first real write after the check.
+        // writer that holds it, instead of at the first real write after the check. One lock
+        // covers every name, so a transaction takes it once.
+        if (db.holdsWriteLock())
+            break;
         execute(db, QStringLiteral("UPDATE MANPARAM SET P_EMP = P_EMP WHERE 1 = 0"));
+        db.noteWriteLock();
         break;
     default:
         break;

@@ -214,6 +214,8 @@ ImportacaoCartao::Linha ImportacaoCartao::processa(RegistroCartao& r) {
         return recusa(r, veiculo, anterior, JaImportado);
     if (gravado == PostagemImportada::Resultado::SequenciasEsgotadas)
         return recusa(r, veiculo, anterior, SequenciasEsgotadas());
+    if (gravado == PostagemImportada::Resultado::ForaDosLimites)
+        return recusa(r, veiculo, anterior, postagem_.recusa());
     ++noLote_;
     // Short batches: a tank's lock is held for a moment only.
     if (noLote_ >= RegistrosPorLote || inicioLote_.elapsed() >= MsPorLote)

@@ -330,4 +330,86 @@ std::optional<QString> colunaExcedida(const Abastecimento& a) {
     return std::nullopt;
 }
 
+namespace {
+
+struct Acrescimos {
+    Fixed km, litros, reposicao;
+};
+
+// What the posting adds to the counters: only positive quantities move them.
+Acrescimos acrescimos(const MovimentoKm& m) {
+    return {positive(m.km) ? m.km : Fixed(), positive(m.diesel) ? m.diesel.rounded(0) : Fixed(),
+            positive(m.reposicao) ? m.reposicao : Fixed()};
+}
+
+} // namespace
+
+LeituraContadores leituraContadores(const MovimentoKm& m) {
+    const QString car = codigoVeiculo(m.veiculo);
+    const QString carreta = m.carreta.trimmed().isEmpty() ? car : codigoVeiculo(m.carreta);
+    LeituraContadores l;
+    QStringList colunas;
+    for (const char* c : {"C_KM", "C_MCA", "C_MME"}) {
+        colunas << QStringLiteral("(SELECT MAX(%1) FROM MANCARRO WHERE C_COD IN (?, ?))")
+                       .arg(QLatin1String(c));
+        l.valores << car << carreta;
+    }
+    colunas << QStringLiteral("(SELECT MAX(K_KM) FROM MANKMSER WHERE K_CAR IN (?, ?))");
+    l.valores << car << carreta;
+    for (const char* c : {"M_KM", "M_KR", "M_KT"}) {
+        colunas << QStringLiteral("(SELECT MAX(%1) FROM MANMOTOR WHERE M_CON = 1 AND M_CAR = ?)")
+                       .arg(QLatin1String(c));
+        l.valores << car;
+    }
+    l.colunas = colunas.join(QStringLiteral(", "));
+    return l;
+}
+
+std::optional<QString> contadorExcedido(const db::Query& q, int primeira, const MovimentoKm& m) {
+    const Acrescimos a = acrescimos(m);
+    struct Contador {
+        const Fixed& acrescimo;
+        const char* tabela;
+        const char* coluna;
+        const char* origem;
+    };
+    // In the order of leituraContadores' columns.
+    const Contador contadores[] = {
+        {a.km, "MANCARRO", "C_KM", "A_HKM"},         {a.litros, "MANCARRO", "C_MCA", "A_ODI"},
+        {a.reposicao, "MANCARRO", "C_MME", "A_REP"}, {a.km, "MANKMSER", "K_KM", "A_HKM"},
+        {a.km, "MANMOTOR", "M_KM", "A_HKM"},         {a.km, "MANMOTOR", "M_KR", "A_HKM"},
+        {a.km, "MANMOTOR", "M_KT", "A_HKM"},
+    };
+    // The litres first: the counter that real use outgrows.
+    for (const int i : {1, 2, 0, 3, 4, 5, 6}) {
+        const Contador& c = contadores[i];
+        if (c.acrescimo.isZero() || q.value(primeira + i).isNull())
+            continue;
+        bool cabe = false;
+        try {
+            cabe = db::fitsColumn(q.fixed(primeira + i) + c.acrescimo,
+                                  QString::fromLatin1(c.tabela), QString::fromLatin1(c.coluna));
+        } catch (const FixedOverflow&) {
+        }
+        if (!cabe)
+            return QString::fromLatin1(c.origem);
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> contadorExcedido(db::Database& db, const MovimentoKm& m) {
+    const Acrescimos a = acrescimos(m);
+    if (a.km.isZero() && a.litros.isZero() && a.reposicao.isZero())
+        return std::nullopt;
+    const LeituraContadores l = leituraContadores(m);
+    db::Query q(db);
+    q.prepare(QStringLiteral("SELECT ") + l.colunas);
+    for (const QVariant& v : l.valores)
+        q.bind(v);
+    q.exec();
+    if (!q.next())
+        return std::nullopt;
+    return contadorExcedido(q, 0, m);
+}
+
 } // namespace fuel

@@ -6,11 +6,13 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 #include <optional>
 
 namespace db {
 class Database;
-}
+class Query;
+} // namespace db
 
 // The fuelling record (MANABAST) and the two km rules that move the counters of the vehicle
 // (MANCARRO), its revision km plan (MANKMSER) and its mounted components (MANMOTOR). Every
@@ -130,5 +132,21 @@ void somaKmVeiculo(db::Database& db, const QString& veiculo, const Fixed& km);
 // its own column, or a counter it is added to or set into (the vehicle's km and litres, the
 // components' and the km plan's km, the tank and pump rows), cannot take. Nothing when all fit.
 std::optional<QString> colunaExcedida(const Abastecimento& a);
+
+// The MANABAST column (A_ODI, A_REP or A_HKM) whose quantity would carry a running counter that
+// the posting adds to past its column: the km, litres (kept until an oil change resets them) and
+// top-up oil of the vehicle and its trailer, the km of their plan rows and of the vehicle's
+// mounted components. One read inside the caller's transaction, before anything is written; every
+// row of the vehicles is checked as if it took the addition. Nothing when all fit.
+std::optional<QString> contadorExcedido(db::Database& db, const MovimentoKm& m);
+
+// The same read as columns of a caller's own statement, so that its other checks share it: the
+// select list and its values, then the judgement from the columns at `primeira`.
+struct LeituraContadores {
+    QString colunas;
+    QVariantList valores;
+};
+LeituraContadores leituraContadores(const MovimentoKm& m);
+std::optional<QString> contadorExcedido(const db::Query& q, int primeira, const MovimentoKm& m);
 
 } // namespace fuel

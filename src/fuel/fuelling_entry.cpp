@@ -47,34 +47,61 @@ void lockTanks(db::Database& db, const Abastecimento& a, bool posting) {
         travaTanque(db, t);
 }
 
-// Every code the row names, read again inside the writing transaction: the form's exits may have
-// been passed by or be stale (another workstation may have changed the registry meanwhile).
-std::optional<QString> recusaReferencias(db::Database& db, const Abastecimento& a) {
-    db::Query v(db);
-    v.exec(QStringLiteral("SELECT C_CON FROM MANCARRO WHERE C_COD = ?"), {codigoVeiculo(a.A_CAR)});
-    if (!v.next())
+// Every code the row names, read again inside the writing transaction (the form's exits may have
+// been passed by or be stale: another workstation may have changed the registry meanwhile), and
+// the running counters the posting adds to, all in one read.
+std::optional<QString> recusaLeitura(db::Database& db, const Abastecimento& a,
+                                     const MovimentoKm& m) {
+    const std::tuple<QString, bool, QString> codigos[] = {{a.A_DTA, true, lookups::Diesel},
+                                                          {a.A_DBO, false, lookups::Diesel},
+                                                          {a.A_RTA, true, lookups::Lubricant},
+                                                          {a.A_RBO, false, lookups::Lubricant}};
+    const LeituraContadores contadores = leituraContadores(m);
+    db::Query q(db);
+    q.prepare(QStringLiteral(
+                  "SELECT C_CON, (SELECT T_TIP FROM MANTANQU WHERE T_COD = ?), (SELECT B_TIP FROM "
+                  "MANBOMBA WHERE B_COD = ?), (SELECT T_TIP FROM MANTANQU WHERE T_COD = ?), "
+                  "(SELECT B_TIP FROM MANBOMBA WHERE B_COD = ?), (SELECT COUNT(*) FROM FREFUNCI F "
+                  "JOIN FOLFUNCA U ON U.F_CO = F.F_FUN WHERE F.F_COD = ?), ") +
+              contadores.colunas + QStringLiteral(" FROM MANCARRO WHERE C_COD = ?"));
+    for (const auto& [code, tank, product] : codigos)
+        q.bind(code.trimmed());
+    q.bind(a.A_MOT.trimmed());
+    for (const QVariant& v : contadores.valores)
+        q.bind(v);
+    q.bind(codigoVeiculo(a.A_CAR));
+    q.exec();
+    if (!q.next())
         return registry::VehicleNotFound;
-    if (v.text(0) != u"A")
+    if (q.text(0) != u"A")
         return VeiculoNaoAtivo;
-    for (const auto& [code, tank, product] :
-         {std::tuple{a.A_DTA, true, lookups::Diesel}, std::tuple{a.A_DBO, false, lookups::Diesel},
-          std::tuple{a.A_RTA, true, lookups::Lubricant},
-          std::tuple{a.A_RBO, false, lookups::Lubricant}})
-        if (auto refused = tank ? lookups::checkTank(db, code, product)
-                                : lookups::checkPump(db, code, product))
+    int coluna = 1;
+    for (const auto& [code, tank, product] : codigos) {
+        const QVariant tipo = q.value(coluna++);
+        if (code.trimmed().isEmpty())
+            continue;
+        const std::optional<QString> lido =
+            tipo.isNull() ? std::nullopt : std::optional<QString>(db::toText(tipo));
+        if (auto refused =
+                tank ? lookups::tankRefusal(lido, product) : lookups::pumpRefusal(lido, product))
             return refused;
-    if (!a.A_MOT.trimmed().isEmpty() && !leMotorista(db, a.A_MOT))
+    }
+    if (!a.A_MOT.trimmed().isEmpty() && q.integer(5) == 0)
         return MotoristaNaoEncontrado;
+    if (contadorExcedido(q, 6, m))
+        return QString::fromUtf8(FixedOverflow().what());
     return std::nullopt;
 }
 
-// A refusal, with nothing written, when a reference fails its check again or a sequence is to be
-// taken and the day has none left.
+// A refusal, with nothing written, when a reference fails its check again, a running counter
+// would outgrow its column, or a sequence is to be taken and the day has none left.
 std::optional<QString> post(db::Database& db, Abastecimento& a, const QString& carreta,
                             bool renumerar, ListaTrabalho* lista) {
     db::Transaction tx(db);
     lockTanks(db, a, true);
-    if (auto refused = recusaReferencias(db, a))
+    const MovimentoKm m{a.A_EMP, a.A_CAR, carretaPostavel(carreta), a.A_HKM, a.A_HFI, a.A_HIN,
+                        a.A_ODI, a.A_REP};
+    if (auto refused = recusaLeitura(db, a, m))
         return refused;
     // Tanks first, then the sequence, as the import takes them.
     if (renumerar) {
@@ -84,13 +111,12 @@ std::optional<QString> post(db::Database& db, Abastecimento& a, const QString& c
         a.A_SEQ = *seq;
     }
     insereAbastecimento(db, a);
-    const MovimentoKm m{a.A_EMP, a.A_CAR, carretaPostavel(carreta), a.A_HKM, a.A_HFI, a.A_HIN,
-                        a.A_ODI, a.A_REP};
     lancaKmPlano(db, m, lista);
+    // The tanks are held since lockTanks.
     if (!a.A_DTA.trimmed().isEmpty() && positive(a.A_ODI))
-        Incluir_Tanque(db, a.A_DTA, a.A_ODI, a.A_DAT);
+        incluiTanqueTravado(db, a.A_DTA, a.A_ODI, a.A_DAT);
     if (!a.A_RTA.trimmed().isEmpty() && positive(a.A_REP))
-        Incluir_Tanque(db, a.A_RTA, a.A_REP, a.A_DAT);
+        incluiTanqueTravado(db, a.A_RTA, a.A_REP, a.A_DAT);
     if (!a.A_DBO.trimmed().isEmpty() && positive(a.A_ODI))
         Incluir_Bomba(db, a.A_EMP, a.A_DBO, a.A_ODI, a.A_DAT);
     if (!a.A_RBO.trimmed().isEmpty() && positive(a.A_REP))

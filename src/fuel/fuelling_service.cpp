@@ -1,6 +1,5 @@
 #include "fuel/fuelling_service.h"
 
-#include "db/errors.h"
 #include "db/query.h"
 #include "db/reused_statements.h"
 #include "db/transaction.h"
@@ -215,8 +214,12 @@ int gravaLinhasServico(db::Database& db, const QString& empresa, const QDate& co
             l.inconsistencia = JaImportado;
             break;
         case PostagemImportada::Resultado::SequenciasEsgotadas:
-            // The whole period is written or none of it.
-            throw db::DbError(db::ErrorKind::Other, SequenciasEsgotadas());
+            // Only this row waits for its day to have room; the period goes on.
+            l.inconsistencia = SequenciasEsgotadas();
+            break;
+        case PostagemImportada::Resultado::ForaDosLimites:
+            l.inconsistencia = postagem.recusa();
+            break;
         }
     }
     tx.commit();

@@ -39,6 +39,19 @@ bool jaImportado(db::Database& db, const ChaveImportada& chave) {
         .isValid();
 }
 
+namespace {
+
+// The message of the check that a quantity of the column fails.
+QString recusaDaColuna(const QString& coluna) {
+    if (coluna == QStringLiteral("A_ODI"))
+        return LitrosIncoerente;
+    if (coluna == QStringLiteral("A_HKM"))
+        return KmIncoerente;
+    return HodometroIncoerente;
+}
+
+} // namespace
+
 std::optional<QString> foraDosLimites(const LancamentoImportado& l) {
     Abastecimento a;
     a.A_ODI = l.litros;
@@ -46,10 +59,8 @@ std::optional<QString> foraDosLimites(const LancamentoImportado& l) {
     a.A_HFI = l.odometro;
     a.A_HKM = l.km;
     const std::optional<QString> coluna = colunaExcedida(a);
-    if (coluna == QStringLiteral("A_ODI"))
-        return LitrosIncoerente;
-    if (coluna == QStringLiteral("A_HKM"))
-        return KmIncoerente;
+    if (coluna == QStringLiteral("A_ODI") || coluna == QStringLiteral("A_HKM"))
+        return recusaDaColuna(*coluna);
     // The key keeps the network's own odometer, which an import without odometers does not post.
     if (coluna || !db::fitsColumn(l.chave.odometro, QStringLiteral("MAN_INTEG_CHAVE"),
                                   QStringLiteral("IC_HOD")))
@@ -79,6 +90,11 @@ PostagemImportada::Resultado PostagemImportada::posta(const LancamentoImportado&
     if (!travados_.contains(tanque)) {
         travaTanque(db_, tanque);
         travados_.insert(tanque);
+    }
+    if (const std::optional<QString> coluna = contadorExcedido(
+            db_, {l.empresa, l.veiculo, QString(), l.km, l.odometro, l.anterior, l.litros, {}})) {
+        recusa_ = recusaDaColuna(*coluna);
+        return Resultado::ForaDosLimites;
     }
     QVariantList key = keyValues(l.chave);
     key << l.empresa << l.competencia;

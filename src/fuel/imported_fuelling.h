@@ -64,11 +64,13 @@ public:
     explicit PostagemImportada(db::Database& db)
         : db_(db) {}
 
-    enum class Resultado { Gravado, JaImportado, SequenciasEsgotadas };
+    enum class Resultado { Gravado, JaImportado, SequenciasEsgotadas, ForaDosLimites };
     // Posts one fuelling inside the caller's transaction. Nothing is written when its key was
-    // imported already (by another workstation meanwhile) or its vehicle day is full
-    // (SequenciasEsgotadas() says so).
+    // imported already (by another workstation meanwhile), its vehicle day is full
+    // (SequenciasEsgotadas() says so) or a running counter of its vehicle would outgrow its
+    // column (recusa() says which, with the litres or km message).
     Resultado grava(const LancamentoImportado& l);
+    const QString& recusa() const { return recusa_; }
 
 private:
     Resultado posta(const LancamentoImportado& l);
@@ -78,6 +80,7 @@ private:
     bool valido_ = false;
     QSet<QString> travados_;
     QSet<QString> dias_;
+    QString recusa_;
 };
 
 } // namespace fuel

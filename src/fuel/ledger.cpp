@@ -91,6 +91,14 @@ void Incluir_Tanque(db::Database& db, const QString& tanque, const Fixed& litros
     lancaSaidaTanque(db, tanque, SaidaTanque::Veiculos, litros, dia, origem);
 }
 
+void incluiTanqueTravado(db::Database& db, const QString& tanque, const Fixed& litros,
+                         const QDate& dia, const QString& origem) {
+    if (lessThanOneLitre(litros))
+        return;
+    criaDiaTanque(db, tanque, dia, origem);
+    moveSaidaTanque(db, tanque, SaidaTanque::Veiculos, litros, dia);
+}
+
 void Excluir_Tanque(db::Database& db, const QString& tanque, const Fixed& litros,
                     const QDate& dia) {
     if (lessThanOneLitre(litros))

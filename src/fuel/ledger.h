@@ -28,6 +28,9 @@ inline const QString OrigemImportacao = QStringLiteral("I");
 // Litres issued from tank `tanque` to vehicles on `dia`; `origem` marks a day row it creates.
 void Incluir_Tanque(db::Database& db, const QString& tanque, const Fixed& litros, const QDate& dia,
                     const QString& origem = OrigemForm);
+// Incluir_Tanque for a caller that holds the tank (travaTanque) in its transaction.
+void incluiTanqueTravado(db::Database& db, const QString& tanque, const Fixed& litros,
+                         const QDate& dia, const QString& origem = OrigemForm);
 // Takes back an earlier Incluir_Tanque of the same tank, day and litres.
 void Excluir_Tanque(db::Database& db, const QString& tanque, const Fixed& litros, const QDate& dia);
 // Litres pumped into vehicles by pump `bomba` of `empresa` on `dia`. A new day row opens and

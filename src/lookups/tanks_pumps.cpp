@@ -48,21 +48,29 @@ std::optional<QString> checkTank(db::Database& db, const QString& code, const QS
     if (code.trimmed().isEmpty())
         return std::nullopt;
     const std::optional<Tank> t = findTank(db, code);
-    if (!t)
-        return QStringLiteral("Tanque não encontrado");
-    if (t->T_TIP != product)
-        return QStringLiteral("Tanque não classificado para armazenamento de ") +
-               productName(product);
-    return std::nullopt;
+    return tankRefusal(t ? std::optional<QString>(t->T_TIP) : std::nullopt, product);
 }
 
 std::optional<QString> checkPump(db::Database& db, const QString& code, const QString& product) {
     if (code.trimmed().isEmpty())
         return std::nullopt;
     const std::optional<Pump> p = findPump(db, code);
-    if (!p)
+    return pumpRefusal(p ? std::optional<QString>(p->B_TIP) : std::nullopt, product);
+}
+
+std::optional<QString> tankRefusal(const std::optional<QString>& type, const QString& product) {
+    if (!type)
+        return QStringLiteral("Tanque não encontrado");
+    if (*type != product)
+        return QStringLiteral("Tanque não classificado para armazenamento de ") +
+               productName(product);
+    return std::nullopt;
+}
+
+std::optional<QString> pumpRefusal(const std::optional<QString>& type, const QString& product) {
+    if (!type)
         return QStringLiteral("Bomba não encontrada");
-    if (p->B_TIP != product)
+    if (*type != product)
         return QStringLiteral("Bomba não classificada para armazenamento de ") +
                productName(product);
     return std::nullopt;

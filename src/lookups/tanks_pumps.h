@@ -38,6 +38,10 @@ std::optional<Pump> findPump(db::Database& db, const QString& code);
 // "Tanque não classificado para armazenamento de Diesel", ...). A blank code is not checked.
 std::optional<QString> checkTank(db::Database& db, const QString& code, const QString& product);
 std::optional<QString> checkPump(db::Database& db, const QString& code, const QString& product);
+// The same judgement from a type already read (nothing: the code names no tank or pump), for a
+// caller that reads the types with its other checks.
+std::optional<QString> tankRefusal(const std::optional<QString>& type, const QString& product);
+std::optional<QString> pumpRefusal(const std::optional<QString>& type, const QString& product);
 
 // The pickers' lists ordered by the clicked column. Tanks: CÓDIGO, DESCRIÇÃO, TIPO, ALMOX; only
 // lubricant tanks for the caller code "H". Pumps: CÓDIGO, DESCRIÇÃO, LOCALIZAÇÃO, TIPO; only

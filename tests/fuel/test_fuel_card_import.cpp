@@ -435,6 +435,55 @@ private slots:
         QCOMPARE(kmAndLitres(t.db(), "0002"), QString("500.0/0"));
     }
 
+    // A line that would carry one of its vehicle's running counters past its column (the litres
+    // since the last oil change keep six digits; the km of the plan and of the components) is
+    // refused with the litres or km message and nothing of it written, on either server; the run
+    // goes on with the next line.
+    void countersPastTheirColumns_data() {
+        QTest::addColumn<QString>("counter");
+        QTest::addColumn<double>("start");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("litres within")
+            << "UPDATE MANCARRO SET C_MCA = ? WHERE C_COD = '0001'" << 999950.0 << "";
+        QTest::newRow("litres past")
+            << "UPDATE MANCARRO SET C_MCA = ? WHERE C_COD = '0001'" << 999960.0 << LitrosIncoerente;
+        QTest::newRow("plan km past")
+            << "UPDATE MANKMSER SET K_KM = ? WHERE K_SER = '010'" << 99999999950.0 << KmIncoerente;
+        QTest::newRow("component km past")
+            << "UPDATE MANMOTOR SET M_KT = ? WHERE M_COD = 'M1'" << 99999999950.0 << KmIncoerente;
+    }
+    void countersPastTheirColumns() {
+        QFETCH(QString, counter);
+        QFETCH(double, start);
+        QFETCH(QString, message);
+        TestDb t;
+        garage(t.db());
+        db::execute(t.db(), counter, {start});
+        const QString vehicle = fixture::vehicleCounters(t.db(), Car);
+        const QString plan = fixture::plan(t.db(), "001", Car);
+        const QString components = fixture::components(t.db());
+        QTemporaryDir dir;
+        const QString path =
+            writeFile(dir, {gtFrota({}), gtFrota({.car = "0002", .odo = "620", .km = "120"})});
+        ImportacaoCartao imp(t.db(), options());
+        QCOMPARE(importaArquivoCartao(path, imp), 0);
+        QCOMPARE(imp.lidos(), 2);
+        QCOMPARE(imp.aceitos(), message.isEmpty() ? 2 : 1);
+        QCOMPARE(messages(imp), message.isEmpty() ? QStringList() : QStringList{message});
+        QCOMPARE(fixture::count(t.db(), "SELECT COUNT(*) FROM MANABAST WHERE A_CAR = ?", {Car}),
+                 message.isEmpty() ? 1 : 0);
+        QCOMPARE(kmAndLitres(t.db(), "0002"), QString("620.0/46"));
+        if (!message.isEmpty()) {
+            QCOMPARE(fixture::vehicleCounters(t.db(), Car), vehicle);
+            QCOMPARE(fixture::plan(t.db(), "001", Car), plan);
+            QCOMPARE(fixture::components(t.db()).section(u' ', 0, 0),
+                     components.section(u' ', 0, 0));
+            QCOMPARE(fixture::count(t.db(), "SELECT COUNT(*) FROM MAN_INTEG_CHAVE"), 1);
+            QCOMPARE(fixture::tankLedger(t.db(), "001"),
+                     (QStringList{"10/03 0.0 0.0 1000.0", "11/03 1000.0 45.5 954.5"}));
+        }
+    }
+
     // A NUL or another control character read from the file reaches no statement, on either
     // server: the record is read with blanks in their place and checked as usual.
     void controlCharactersInTheFile() {

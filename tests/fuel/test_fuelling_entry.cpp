@@ -61,6 +61,8 @@ private slots:
     void deleteOfARowGoneMeanwhile();
     void proposedSequenceTakenMeanwhile();
     void sequencesExhausted();
+    void countersPastTheirColumns_data();
+    void countersPastTheirColumns();
     void deleteAllOfADay();
     void privilegedUsers_data();
     void privilegedUsers();
@@ -446,6 +448,62 @@ void TestFuellingEntry::sequencesExhausted() {
     QCOMPARE(fixture::count(t.db(), "SELECT COUNT(*) FROM MANABAST"), UltimaSequencia);
     QCOMPARE(fixture::count(t.db(), "SELECT COUNT(*) FROM MAN_TROCA_HODOMETRO"), 0);
     QCOMPARE(fixture::vehicleCounters(t.db(), "100"), QStringLiteral("1000.0/0.0/0.0"));
+}
+
+// A running counter that the fuelling would carry past its column (the litres since the last oil
+// change keep six digits) refuses the save before anything is written, on either server; the
+// trailer's counters and the km of the plan and of the components count as well.
+void TestFuellingEntry::countersPastTheirColumns_data() {
+    QTest::addColumn<QString>("counter");
+    QTest::addColumn<double>("start");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("litres within") << "C_MCA" << 999950.0 << false;
+    QTest::newRow("litres past") << "C_MCA" << 999980.0 << true;
+    QTest::newRow("trailer's litres past") << "trailer C_MCA" << 999980.0 << true;
+    QTest::newRow("top-up oil past") << "C_MME" << 9999999999999.0 << true;
+    QTest::newRow("vehicle km past") << "C_KM" << 99999999995.0 << true;
+    QTest::newRow("trailer km past") << "trailer C_KM" << 99999999995.0 << true;
+    QTest::newRow("plan km past") << "K_KM" << 99999999995.0 << true;
+    QTest::newRow("plan km within") << "K_KM" << 99999999989.0 << false;
+    QTest::newRow("component km past") << "M_KR" << 99999999995.0 << true;
+}
+
+void TestFuellingEntry::countersPastTheirColumns() {
+    QFETCH(QString, counter);
+    QFETCH(double, start);
+    QFETCH(bool, refused);
+    TestDb t;
+    generic::usa_comboio = QStringLiteral("S");
+    fixture::vehicle(t.db(), {.cod = "100", .km = 1000, .carreta = "900"});
+    fixture::vehicle(t.db(), {.cod = "900", .km = 500});
+    fixture::service(t.db(), "010", "M");
+    fixture::planRow(t.db(), "001", "100", "010", 100);
+    fixture::component(t.db(), "001", "M1", 1, "100", 50);
+    const bool trailer = counter.startsWith(u"trailer ");
+    const QString column = counter.section(u' ', -1);
+    if (column.startsWith(u"C_"))
+        db::execute(t.db(), "UPDATE MANCARRO SET " + column + " = ? WHERE C_COD = ?",
+                    {start, trailer ? "900" : "100"});
+    else if (column == u"K_KM")
+        db::execute(t.db(), "UPDATE MANKMSER SET K_KM = ?", {start});
+    else
+        db::execute(t.db(), "UPDATE MANMOTOR SET " + column + " = ?", {start});
+    const QString vehicle = fixture::vehicleCounters(t.db(), "100");
+    const QString towed = fixture::vehicleCounters(t.db(), "900");
+    const QString plan = fixture::plan(t.db(), "001", "100");
+    const QString components = fixture::components(t.db());
+    Abastecimento a = row("100", 1, 10, 0, 40);
+    a.A_REP = fx(2);
+    const std::optional<QString> refusal = incluiAbastecimento(t.db(), a, "900", true);
+    QCOMPARE(refusal.value_or(QString()),
+             refused ? QStringLiteral("Valor numérico fora dos limites.") : QString());
+    QCOMPARE(fixture::count(t.db(), "SELECT COUNT(*) FROM MANABAST"), refused ? 0 : 1);
+    if (!refused)
+        return;
+    QCOMPARE(fixture::vehicleCounters(t.db(), "100"), vehicle);
+    QCOMPARE(fixture::vehicleCounters(t.db(), "900"), towed);
+    QCOMPARE(fixture::plan(t.db(), "001", "100"), plan);
+    QCOMPARE(fixture::components(t.db()), components);
 }
 
 // Every row of the company and day goes, each with its own trailer; other days and companies

@@ -7,6 +7,7 @@
 #include "display_format.h"
 #include "form_driver.h"
 #include "fuel/fuel_card_layouts.h"
+#include "fuel/fuelling.h"
 #include "fuel/fuelling_service.h"
 #include "fuel/imported_fuelling.h"
 #include "fuel/ipiranga.h"
@@ -293,6 +294,53 @@ private slots:
                  message.isEmpty() ? 1 : 0);
         QCOMPARE(fixture::count(t.db(), "SELECT COUNT(*) FROM MANABAST WHERE A_DAT = ?", {Comp}),
                  message.isEmpty() ? 1 : 0);
+    }
+
+    // At writing, a row that would carry a running counter of its vehicle past its column (the
+    // litres since the last oil change keep six digits) or whose vehicle day already holds every
+    // sequence is marked with its refusal and writes nothing; the other rows of the period are
+    // written, on either server.
+    void refusedAtWritingAlone_data() {
+        QTest::addColumn<QString>("setup");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("litres past the counter")
+            << "UPDATE MANCARRO SET C_MCA = 999960 WHERE C_COD = '0001'" << LitrosIncoerente;
+        QTest::newRow("component km past")
+            << "UPDATE MANMOTOR SET M_KM = 99999999950 WHERE M_CAR = '0001'" << KmIncoerente;
+        QTest::newRow("full vehicle day") << "" << SequenciasEsgotadas();
+    }
+    void refusedAtWritingAlone() {
+        QFETCH(QString, setup);
+        QFETCH(QString, message);
+        TestDb t;
+        garage(t.db());
+        fixture::vehicle(t.db(), {.cod = QStringLiteral("0004"), .km = 300});
+        if (setup.isEmpty())
+            db::execute(t.db(),
+                        "INSERT INTO MANABAST (A_EMP, A_DAT, A_CAR, A_SEQ) VALUES ('001', ?, "
+                        "'0001', ?)",
+                        {Comp, UltimaSequencia});
+        else
+            db::execute(t.db(), setup);
+        const QString vehicle = fixture::vehicleCounters(t.db(), "0001");
+        const QString components = fixture::components(t.db());
+        RespostaServico r = leRespostaServico(answer(
+            {fuelling("0001", "10.120,8", "120", "45,5"), fuelling("0004", "120", "120", "30")}));
+        int ok = 0, bad = 0;
+        verificaLinhasServico(t.db(), "001", r.linhas, &ok, &bad);
+        QCOMPARE(ok, 2);
+        QCOMPARE(gravaLinhasServico(t.db(), "001", Comp, "001", "001", r.linhas), 1);
+        QCOMPARE(column(r.linhas, &LinhaServico::inconsistencia), (QStringList{message, ""}));
+        QCOMPARE(fixture::count(t.db(),
+                                "SELECT COUNT(*) FROM MANABAST WHERE A_CAR = '0001' AND "
+                                "A_DAT = ? AND A_ODI > 0",
+                                {Comp}),
+                 0);
+        QCOMPARE(fixture::count(t.db(), "SELECT COUNT(*) FROM MANABAST WHERE A_CAR = '0004'"), 1);
+        QCOMPARE(fixture::count(t.db(), "SELECT COUNT(*) FROM MAN_INTEG_CHAVE"), 1);
+        QCOMPARE(fixture::vehicleCounters(t.db(), "0001"), vehicle);
+        QCOMPARE(fixture::components(t.db()), components);
+        QCOMPARE(fixture::tankLedger(t.db(), "001"), QStringList{"20/05 0.0 30.0 -30.0"});
     }
 
     void failures_data() {
