@@ -168,30 +168,85 @@ public:
     int widestCell(int column) const {
         const auto* view = static_cast<const QAbstractItemView*>(grid_);
         const QAbstractItemModel* model = grid_->model();
+        // A list of rows has no font, icon or check box of a cell: its texts are taken directly.
+        const auto* list = qobject_cast<const RowsModel*>(model);
         const int precision = grid_->verticalHeader()->resizeContentsPrecision();
         const int rows =
             precision < 0 ? model->rowCount() : std::min(model->rowCount(), std::max(precision, 1));
         const QFontMetrics metrics(grid_->font());
-        QModelIndex widest;
-        int widestText = -1;
+        if (metrics.fontDpi() != measuredDpi_ || grid_->font() != measuredFont_) {
+            advances_.fill(-1, 0x250);
+            textWidths_.clear();
+            measuredFont_ = grid_->font();
+            measuredDpi_ = metrics.fontDpi();
+        }
+        // Laying a text out (shaping) was most of a fill: each text is first reckoned as the sum
+        // of its characters' advances, and only those that may be the widest are laid out, each
+        // distinct text once while the font stays (a new order of a list shows the same texts).
+        struct Candidate {
+            int row;
+            QString text;
+            int reckoned;
+        };
+        QList<Candidate> candidates;
+        candidates.reserve(rows);
+        int widestReckoned = 0;
         for (int r = 0; r < rows; ++r) {
-            const QModelIndex at = model->index(r, column);
-            if (at.data(Qt::FontRole).isValid() || at.data(Qt::DecorationRole).isValid() ||
-                at.data(Qt::CheckStateRole).isValid())
-                return view->sizeHintForColumn(column);
-            const QString text = at.data(Qt::DisplayRole).toString();
+            QString text;
+            if (list) {
+                text = list->text(r, column);
+            } else {
+                const QModelIndex at = model->index(r, column);
+                if (at.data(Qt::FontRole).isValid() || at.data(Qt::DecorationRole).isValid() ||
+                    at.data(Qt::CheckStateRole).isValid())
+                    return view->sizeHintForColumn(column);
+                text = at.data(Qt::DisplayRole).toString();
+            }
             if (text.contains(u'\n'))
                 return view->sizeHintForColumn(column);
-            const int w = metrics.horizontalAdvance(text);
-            if (w > widestText) {
-                widestText = w;
-                widest = at;
+            const int reckoned = reckon(metrics, text);
+            widestReckoned = std::max(widestReckoned, reckoned);
+            candidates.append({r, std::move(text), reckoned});
+        }
+        // Kerning and shaping move a text's width by far less than this from its reckoning.
+        const int slack = widestReckoned / 8 + metrics.averageCharWidth() * 2;
+        int widest = -1;
+        int widestText = -1;
+        for (const Candidate& c : std::as_const(candidates)) {
+            if (c.reckoned >= 0 && c.reckoned < widestReckoned - slack)
+                continue;
+            auto known = textWidths_.constFind(c.text);
+            if (known == textWidths_.constEnd()) {
+                // Bounded: a long session of lists keeps no more than a few thousand texts.
+                if (textWidths_.size() >= 20000)
+                    textWidths_.clear();
+                known = textWidths_.insert(c.text, metrics.horizontalAdvance(c.text));
+            }
+            if (*known > widestText) {
+                widestText = *known;
+                widest = c.row;
             }
         }
-        if (!widest.isValid())
+        if (widest < 0)
             return view->sizeHintForColumn(column);
         // The view counts the grid line in.
-        return grid_->sizeHintForIndex(widest).width() + (grid_->showGrid() ? 1 : 0);
+        return grid_->sizeHintForIndex(model->index(widest, column)).width() +
+               (grid_->showGrid() ? 1 : 0);
+    }
+
+    // The sum of the characters' advances, each measured once per font; -1 (always laid out)
+    // for a text outside the Latin letters, whose shaping may join or move its characters.
+    int reckon(const QFontMetrics& metrics, const QString& text) const {
+        int sum = 0;
+        for (const QChar ch : text) {
+            if (ch.unicode() >= advances_.size())
+                return -1;
+            int& advance = advances_[ch.unicode()];
+            if (advance < 0)
+                advance = metrics.horizontalAdvance(ch);
+            sum += advance;
+        }
+        return sum;
     }
 
     void spread() {
@@ -223,6 +278,11 @@ private:
     static constexpr int NotMeasured = -1;
     QTableView* grid_;
     QList<int> contents_; // widest text of each column's rows
+    // Measures kept while the grid's font stays.
+    mutable QList<int> advances_;            // by character code, -1 until measured
+    mutable QHash<QString, int> textWidths_; // by text
+    mutable QFont measuredFont_;
+    mutable qreal measuredDpi_ = 0;
     QList<int> widths_;
     int fill_ = -1;
 };
