@@ -108,6 +108,14 @@ Qt::ItemFlags RowsModel::flags(const QModelIndex& index) const {
     return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
 }
 
+QSize RowNumbers::sizeHint() const {
+    const int n = count();
+    if (n == 0)
+        return QHeaderView::sizeHint();
+    // The last number has the most digits.
+    return sectionSizeFromContents(0).expandedTo(sectionSizeFromContents(n - 1));
+}
+
 namespace {
 
 // Rows read to measure a column: enough to see the widths of a list, few enough to keep a long
@@ -177,22 +185,42 @@ public:
         if (metrics.fontDpi() != measuredDpi_ || grid_->font() != measuredFont_) {
             advances_.fill(-1, 0x250);
             textWidths_.clear();
+            storedWidths_.clear();
             measuredFont_ = grid_->font();
             measuredDpi_ = metrics.fontDpi();
         }
         // Laying a text out (shaping) was most of a fill: each text is first reckoned as the sum
         // of its characters' advances, and only those that may be the widest are laid out, each
         // distinct text once while the font stays (a new order of a list shows the same texts).
+        // A stored text shown as it is is reckoned and kept by its stored value, trailing blanks
+        // and all: no text is made for it unless it is laid out.
         struct Candidate {
             int row;
-            QString text;
             int reckoned;
+            const QString* stored; // in the model's rows, which stay while the column is measured
+            QString text;          // when not stored
         };
         QList<Candidate> candidates;
         candidates.reserve(rows);
         int widestReckoned = 0;
+        static const QVariantList NoRow;
+        const bool plain = list && list->plain(column);
         for (int r = 0; r < rows; ++r) {
             QString text;
+            const QVariantList& row = list ? list->rows().at(r) : NoRow;
+            if (plain && column < row.size() &&
+                row.at(column).metaType().id() == QMetaType::QString) {
+                const auto* stored = static_cast<const QString*>(row.at(column).constData());
+                QStringView shown(*stored);
+                while (shown.endsWith(u' '))
+                    shown.chop(1);
+                if (shown.contains(u'\n'))
+                    return view->sizeHintForColumn(column);
+                const int reckoned = reckon(metrics, shown);
+                widestReckoned = std::max(widestReckoned, reckoned);
+                candidates.append({r, reckoned, stored, {}});
+                continue;
+            }
             if (list) {
                 text = list->text(r, column);
             } else {
@@ -206,7 +234,7 @@ public:
                 return view->sizeHintForColumn(column);
             const int reckoned = reckon(metrics, text);
             widestReckoned = std::max(widestReckoned, reckoned);
-            candidates.append({r, std::move(text), reckoned});
+            candidates.append({r, reckoned, nullptr, std::move(text)});
         }
         // Kerning and shaping move a text's width by far less than this from its reckoning.
         const int slack = widestReckoned / 8 + metrics.averageCharWidth() * 2;
@@ -215,12 +243,15 @@ public:
         for (const Candidate& c : std::as_const(candidates)) {
             if (c.reckoned >= 0 && c.reckoned < widestReckoned - slack)
                 continue;
-            auto known = textWidths_.constFind(c.text);
-            if (known == textWidths_.constEnd()) {
+            QHash<QString, int>& widths = c.stored ? storedWidths_ : textWidths_;
+            const QString& text = c.stored ? *c.stored : c.text;
+            auto known = widths.constFind(text);
+            if (known == widths.constEnd()) {
                 // Bounded: a long session of lists keeps no more than a few thousand texts.
-                if (textWidths_.size() >= 20000)
-                    textWidths_.clear();
-                known = textWidths_.insert(c.text, metrics.horizontalAdvance(c.text));
+                if (widths.size() >= 20000)
+                    widths.clear();
+                known = widths.insert(
+                    text, metrics.horizontalAdvance(c.stored ? db::toText(text) : text));
             }
             if (*known > widestText) {
                 widestText = *known;
@@ -236,7 +267,7 @@ public:
 
     // The sum of the characters' advances, each measured once per font; -1 (always laid out)
     // for a text outside the Latin letters, whose shaping may join or move its characters.
-    int reckon(const QFontMetrics& metrics, const QString& text) const {
+    int reckon(const QFontMetrics& metrics, QStringView text) const {
         int sum = 0;
         for (const QChar ch : text) {
             if (ch.unicode() >= advances_.size())
@@ -279,8 +310,9 @@ private:
     QTableView* grid_;
     QList<int> contents_; // widest text of each column's rows
     // Measures kept while the grid's font stays.
-    mutable QList<int> advances_;            // by character code, -1 until measured
-    mutable QHash<QString, int> textWidths_; // by text
+    mutable QList<int> advances_;              // by character code, -1 until measured
+    mutable QHash<QString, int> textWidths_;   // by text shown
+    mutable QHash<QString, int> storedWidths_; // by stored text, shown without trailing blanks
     mutable QFont measuredFont_;
     mutable qreal measuredDpi_ = 0;
     QList<int> widths_;
