@@ -52,6 +52,32 @@ void benchReports(const QString& server, db::Database& db, const QDate& lastDay,
             printRow(server, name, rows, median(work), bareMicros);
     };
     const auto [dailyRows, dailyBare] = bare(daily, {from, lastDay});
+    // The daily report reads the vehicles, then its one grouped SELECT of day and period sums
+    // and the odometer of each code.
+    const auto [dailyVehicles, dailyVehiclesBare] =
+        bare(QStringLiteral("SELECT C_EMP, C_COD, C_CON, C_TFO, C_REL, C_CFA, C_CMO, C_KM, C_MCA, "
+                            "C_MME, C_MED, C_CMA, C_AMA, C_TIP, C_TFO2, C_OUTROS FROM MANCARRO "
+                            "ORDER BY C_COD, C_EMP"),
+             {});
+    QStringList sums;
+    for (const char* when : {"A_DAT >= ?", "A_DAT = ?"}) {
+        for (const char* col : {"A_HKM", "A_ODI", "A_REP", "A_GRA", "A_ARL", "1"})
+            sums << QStringLiteral("SUM(CASE WHEN %1 THEN %2 ELSE 0 END)")
+                        .arg(QLatin1String(when), QLatin1String(col));
+    }
+    const QDate dailyFrom = std::min(from, lastDay);
+    const auto [dailySums, dailySumsBare] =
+        bare(QStringLiteral("SELECT A_EMP, A_CAR, ") + sums.join(QStringLiteral(", ")) +
+                 QStringLiteral(" FROM MANABAST WHERE A_DAT >= ? AND A_DAT <= ? GROUP BY A_EMP, "
+                                "A_CAR"),
+             {from, from, from, from, from, from, lastDay, lastDay, lastDay, lastDay, lastDay,
+              lastDay, dailyFrom, lastDay});
+    const auto [dailyOdometers, dailyOdometersBare] =
+        bare(QStringLiteral("SELECT A_CAR, MAX(A_HFI) FROM MANABAST WHERE A_DAT >= ? AND A_DAT <= "
+                            "? GROUP BY A_CAR"),
+             {from, lastDay});
+    const qint64 dailyGroupedRows = dailyVehicles + dailySums + dailyOdometers;
+    const qint64 dailyGroupedBare = dailyVehiclesBare + dailySumsBare + dailyOdometersBare;
 
     diario::Params d;
     d.dat1 = from;
@@ -61,9 +87,9 @@ void benchReports(const QString& server, db::Database& db, const QDate& lastDay,
     d.hodometro = true;
     d.cod1 = QStringLiteral("001");
     d.condicao = Condicao::Todos;
-    report(QStringLiteral("diário, texto (023)"), dailyRows, dailyBare,
+    report(QStringLiteral("diário, texto (023)"), dailyGroupedRows, dailyGroupedBare,
            [&] { diario::writeText(db, d, spool + QStringLiteral("/diario")); });
-    report(QStringLiteral("diário, composição gráfica"), dailyRows, dailyBare, [&] {
+    report(QStringLiteral("diário, composição gráfica"), dailyGroupedRows, dailyGroupedBare, [&] {
         const reports::Composite runs = diario::graphic(db, d);
         (void)reports::layOut(runs);
     });
@@ -73,10 +99,17 @@ void benchReports(const QString& server, db::Database& db, const QDate& lastDay,
     m.dat2 = lastDay;
     m.consolidar = true;
     m.desvio = Fixed::fromInt(5);
-    const auto [medRows, medBare] =
-        bare(QStringLiteral("SELECT A_EMP, A_CAR, A_HKM, A_ODI, A_REP, A_HID, A_FRE, A_HIN, A_HFI "
-                            "FROM MANABAST WHERE A_DAT >= ? AND A_DAT <= ?"),
+    // Consolidated, one grouped row per vehicle code; the deviation filter reads the standards.
+    const auto [medSums, medSumsBare] =
+        bare(QStringLiteral("SELECT '', A_CAR, SUM(A_HKM), SUM(A_ODI), SUM(A_REP), SUM(A_HID), "
+                            "SUM(A_FRE), MIN(CASE WHEN A_HIN > 0 THEN A_HIN END), MAX(CASE WHEN "
+                            "A_HFI > 0 THEN A_HFI END) FROM MANABAST WHERE A_DAT >= ? AND A_DAT "
+                            "<= ? GROUP BY A_CAR ORDER BY A_CAR"),
              {from, lastDay});
+    const auto [medStandards, medStandardsBare] =
+        bare(QStringLiteral("SELECT C_EMP, C_COD, C_MED FROM MANCARRO ORDER BY C_EMP"), {});
+    const qint64 medRows = medSums + medStandards;
+    const qint64 medBare = medSumsBare + medStandardsBare;
     report(QStringLiteral("consumo por carro, texto (010)"), medRows, medBare,
            [&] { med::writeText(db, m, spool + QStringLiteral("/med")); });
 
@@ -96,7 +129,12 @@ void benchReports(const QString& server, db::Database& db, const QDate& lastDay,
     c.dat1 = from;
     c.dat2 = lastDay;
     c.consolidar = true;
-    report(QStringLiteral("consulta média de consumo (grade)"), dailyRows, dailyBare,
+    const auto [gridRows, gridBare] =
+        bare(QStringLiteral("SELECT A_DAT, A_CAR, SUM(A_HKM), SUM(A_ODI), SUM(A_REP), SUM(A_GRA) "
+                            "FROM MANABAST WHERE A_DAT >= ? AND A_DAT <= ? GROUP BY A_DAT, A_CAR "
+                            "ORDER BY A_DAT, A_CAR"),
+             {from, lastDay});
+    report(QStringLiteral("consulta média de consumo (grade)"), gridRows, gridBare,
            [&] { (void)con_med::lines(db, c); });
 
     movements::Params mv;
@@ -109,10 +147,18 @@ void benchReports(const QString& server, db::Database& db, const QDate& lastDay,
              {QStringLiteral("001"), mv.code, from, lastDay});
     report(QStringLiteral("movimentação de bombas, texto (018)"), pumpRows, pumpBare,
            [&] { movements::writePump(db, mv, spool + QStringLiteral("/mbom")); });
-    const auto [tankRows, tankBare] =
-        bare(QStringLiteral("SELECT A_DAT, A_HKM FROM MANABAST WHERE A_DTA = ? AND A_DAT >= ? AND "
-                            "A_DAT <= ?"),
+    // The tank's ledger days and the fuellings from it summed per day.
+    const auto [tankDays, tankDaysBare] =
+        bare(QStringLiteral("SELECT M_DAT, M_SIN, M_ENT, M_ENT2, M_CAR, M_OUT, M_PER, M_SFI, "
+                            "M_DOC, M_DOC2 FROM MANMOVTA WHERE M_EMP = ? AND M_TAN = ? AND M_DAT "
+                            ">= ? AND M_DAT <= ? ORDER BY M_EMP, M_TAN, M_DAT"),
+             {QStringLiteral("001"), mv.code, from, lastDay});
+    const auto [tankSums, tankSumsBare] =
+        bare(QStringLiteral("SELECT A_DAT, SUM(A_HKM) FROM MANABAST WHERE A_DTA = ? AND A_DAT >= "
+                            "? AND A_DAT <= ? GROUP BY A_DAT"),
              {mv.code, from, lastDay});
+    const qint64 tankRows = tankDays + tankSums;
+    const qint64 tankBare = tankDaysBare + tankSumsBare;
     report(QStringLiteral("movimentação de tanques, texto (017)"), tankRows, tankBare,
            [&] { movements::writeTank(db, mv, spool + QStringLiteral("/odom")); });
 

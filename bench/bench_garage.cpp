@@ -66,17 +66,17 @@ void benchCatalogue(Server& server, db::Database& db) {
     printRow({server.name(), QStringLiteral("verificação do plano de km"), added, t.elapsed()});
 }
 
-// The median of five runs of `work`, in milliseconds (fractions kept).
-template <typename F> double medianMsecs(F&& work) {
+// The median of `runs` runs of `work`, in milliseconds (fractions kept).
+template <typename F> double medianMsecs(F&& work, int runs = 5) {
     QList<double> times;
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < runs; ++i) {
         QElapsedTimer t;
         t.start();
         work();
         times << double(t.nsecsElapsed()) / 1e6;
     }
     std::sort(times.begin(), times.end());
-    return times.at(2);
+    return times.at(runs / 2);
 }
 
 void printRatio(const QString& server, const QString& step, qint64 rows, double program,
@@ -113,17 +113,17 @@ void benchGrids(Server& server, db::Database& db, const garage::Size& size) {
          "SELECT M.M_CAR, E.E_SER FROM MANMOVIM M JOIN MANSEXEC E ON E.E_OSE = M.M_OSE "
          "WHERE M.M_EMP = ? AND M.M_DFE >= ? AND M.M_DFE <= ?"},
     };
-    std::printf("%-11s %-36s %10s %10s %10s\n", "", "grid (program / bare read)", "rows", "program",
-                "bare");
+    std::printf("%-11s %-36s %10s %10s %10s\n", "", "grid (program / bare read)", "bare rows",
+                "program", "bare");
     for (const auto& g : grids) {
         qint64 rows = 0;
-        const double program = medianMsecs([&] {
+        const auto program = [&] {
             const followup::GridMatrix m =
                 followup::placeCounts(followup::pairCounts(db, g.source, f), f.minimum);
             if (m.vehicles.isEmpty())
                 throw std::runtime_error("empty grid");
-        });
-        const double bare = medianMsecs([&] {
+        };
+        const auto bare = [&] {
             db::Query q(db);
             q.raw().setForwardOnly(true);
             q.prepare(QString::fromLatin1(g.bare));
@@ -135,8 +135,20 @@ void benchGrids(Server& server, db::Database& db, const garage::Size& size) {
                 q.value(1);
                 ++rows;
             }
-        });
-        printRatio(server.name(), QString::fromUtf8(g.name), rows, program, bare);
+        };
+        // In turn, after a run of each: a server still settling after the load (statistics,
+        // vacuum) weighs on both sides alike.
+        program();
+        bare();
+        QList<double> programTimes, bareTimes;
+        for (int i = 0; i < 5; ++i) {
+            programTimes << medianMsecs(program, 1);
+            bareTimes << medianMsecs(bare, 1);
+        }
+        std::sort(programTimes.begin(), programTimes.end());
+        std::sort(bareTimes.begin(), bareTimes.end());
+        printRatio(server.name(), QString::fromUtf8(g.name), rows, programTimes.at(2),
+                   bareTimes.at(2));
     }
 }
 

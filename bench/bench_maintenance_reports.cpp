@@ -23,6 +23,8 @@
 #include "reports/maintenance/revisao.h"
 #include "reports/maintenance/varnel.h"
 
+#include <QMap>
+
 #include <cstdio>
 #include <functional>
 
@@ -62,39 +64,112 @@ void benchReports(const QString& server, db::Database& db, const QDate& lastDay,
     generic::cod_empresa = QStringLiteral("001");
     const QDate from = lastDay.addDays(-364);
     qint64 rows = 0;
-    const qint64 executedBare = median([&] {
-        rows = bareRead(db,
-                        QStringLiteral("SELECT M.M_EMP, M.M_OSE, M.M_CAR, M.M_MOT, M.M_LIN, E.*, "
-                                       "S.S_TIP, S.S_SET, S.S_GRU FROM MANMOVIM M JOIN MANSEXEC E "
-                                       "ON E.E_OSE = M.M_OSE JOIN MANSERVI S ON S.S_COD = E.E_SER "
-                                       "WHERE E.E_DFI >= ? AND E.E_DFI <= ?"),
-                        {from, lastDay});
-    });
+    // The services executed in the report's order, and the executors of their orders.
+    const QString executedFrom = QStringLiteral(
+        " FROM MANMOVIM M JOIN MANSEXEC E ON E.E_OSE = M.M_OSE JOIN MANSERVI S ON S.S_COD = "
+        "E.E_SER WHERE E.E_DFI >= ? AND E.E_DFI <= ?");
+    const QString dfi = QStringLiteral("CASE WHEN E.E_DFI IS NULL THEN 0 ELSE 1 END, E.E_DFI");
+    const QString din = QStringLiteral("CASE WHEN E.E_DIN IS NULL THEN 0 ELSE 1 END, E.E_DIN");
+    const auto executedBare = [&](const QString& order) {
+        return median([&] {
+            rows =
+                bareRead(db,
+                         QStringLiteral("SELECT M.M_EMP, M.M_OSE, M.M_CAR, M.M_MOT, M.M_LIN, "
+                                        "E.*, S.S_TIP, S.S_SET, S.S_GRU") +
+                             executedFrom + QStringLiteral(" ORDER BY ") + order +
+                             QStringLiteral(", M.M_OSE, E.E_SER"),
+                         {from, lastDay}) +
+                bareRead(db,
+                         QStringLiteral("SELECT X.X_OSE, X.X_SER, X.X_EXE FROM MANEXECU X "
+                                        "WHERE X.X_OSE IN (SELECT M.M_OSE") +
+                             executedFrom + QStringLiteral(") ORDER BY X.X_OSE, X.X_SER, X.X_EXE"),
+                         {from, lastDay});
+        });
+    };
     mov::Params m;
     m.dat1 = from;
     m.dat2 = lastDay;
     m.consolidar = true;
+    const qint64 byOrderBare =
+        executedBare(QStringLiteral("M.M_OSE, ") + din + QStringLiteral(", ") + dfi);
     printRow(server, QStringLiteral("serviços executados, texto (014)"), rows,
-             median([&] { mov::writeText(db, m, spool + QStringLiteral("/mov")); }), executedBare);
+             median([&] { mov::writeText(db, m, spool + QStringLiteral("/mov")); }), byOrderBare);
     m.tipo = mov::Ordem::Data;
+    const qint64 byDateBare = executedBare(dfi + QStringLiteral(", M.M_CAR"));
     printRow(server, QStringLiteral("serviços executados, gráfico"), rows,
-             median([&] { (void)reports::layOut({mov::layout(db, m)}); }), executedBare);
+             median([&] { (void)reports::layOut({mov::layout(db, m)}); }), byDateBare);
 
-    const qint64 planBare = median([&] {
-        rows =
-            bareRead(db,
-                     QStringLiteral("SELECT K.K_EMP, K.K_CAR, K.K_SER, K.K_KM, K.K_EXE, K.K_UEX, "
-                                    "S.* FROM MANKMSER K JOIN MANSERVI S ON S.S_COD = K.K_SER "
-                                    "AND S.S_TIP = 'R' AND S.S_OSE = 'S'"),
-                     {});
-    });
+    // The due list as run each day: every run a new day, so the program and the bare side mark
+    // every listed row anew. The listed rows are those a first run marked.
     revisao::DueParams r;
-    r.dat = lastDay;
-    r.datText = lastDay.toString(QStringLiteral("dd/MM/yyyy"));
     r.consolidar = true;
     r.gerOs = true;
-    printRow(server, QStringLiteral("revisões a gerar, texto (034)"), rows,
-             median([&] { revisao::writeDue(db, r, spool + QStringLiteral("/revisao")); }),
+    QDate day = lastDay;
+    const auto nextDay = [&] {
+        day = day.addDays(1);
+        r.dat = day;
+        r.datText = day.toString(QStringLiteral("dd/MM/yyyy"));
+    };
+    nextDay();
+    revisao::writeDue(db, r, spool + QStringLiteral("/revisao"));
+    // Vehicles listed, by company and service.
+    QMap<std::pair<QString, QString>, QVariantList> listed;
+    qint64 listedRows = 0;
+    {
+        db::Query q(db);
+        q.exec(QStringLiteral("SELECT K_EMP, K_SER, K_CAR FROM MANKMSER WHERE K_PEN = 'S' AND "
+                              "K_DAT = ?"),
+               {r.dat});
+        while (q.next()) {
+            listed[{q.text(0), q.text(1)}].append(q.value(2));
+            ++listedRows;
+        }
+    }
+    const QString session = db::sessionKey();
+    qint64 touched = 0;
+    const qint64 planBare = median([&] {
+        nextDay();
+        db::Transaction t(db);
+        touched = bareRead(db,
+                           QStringLiteral("SELECT K.K_EMP, K.K_CAR, K.K_SER, K.K_KM, K.K_EXE, "
+                                          "K.K_UEX, S.* FROM MANKMSER K JOIN MANSERVI S ON "
+                                          "S.S_COD = K.K_SER AND S.S_TIP = 'R' AND S.S_OSE = 'S' "
+                                          "ORDER BY K_CAR, K_SER, K_EMP"),
+                           {});
+        db::execute(db, QStringLiteral("DELETE FROM MANTEMPO WHERE T_SESSAO = ?"), {session});
+        db::Query ins(db);
+        ins.prepare(QStringLiteral("INSERT INTO MANTEMPO (T_EMP, T_CAR, T_SER, T_KM, T_OSE, "
+                                   "T_UEX, T_SESSAO) VALUES (?, ?, ?, ?, ?, ?, ?)"));
+        const QVariant noDate(QMetaType::fromType<QDate>());
+        for (auto it = listed.constBegin(); it != listed.constEnd(); ++it)
+            for (const QVariant& car : it.value()) {
+                ins.bindAll({it.key().first, car, it.key().second, 0, 0, noDate, session});
+                ins.exec();
+                ++touched;
+            }
+        // The marks, in statements of one company and service, on rows whose mark changes.
+        constexpr qsizetype MaxVehicles = 990;
+        for (auto it = listed.constBegin(); it != listed.constEnd(); ++it)
+            for (qsizetype first = 0; first < it.value().size(); first += MaxVehicles) {
+                const qsizetype n = std::min(MaxVehicles, it.value().size() - first);
+                db::Query u(db);
+                u.prepare(QStringLiteral("UPDATE MANKMSER SET K_PEN = 'S', K_DAT = ? WHERE "
+                                         "K_EMP = ? AND K_SER = ? AND (K_PEN IS NULL OR K_PEN <> "
+                                         "'S' OR K_DAT IS NULL OR K_DAT <> ?) AND K_CAR IN (?") +
+                          QStringLiteral(", ?").repeated(n - 1) + u')');
+                u.bind(day).bind(it.key().first).bind(it.key().second).bind(day);
+                for (qsizetype i = first; i < first + n; ++i)
+                    u.bind(it.value().at(i));
+                u.exec();
+                touched += u.rowsAffected();
+            }
+        t.commit();
+    });
+    printRow(server, QStringLiteral("revisões a gerar, texto (034), %1 marcadas").arg(listedRows),
+             touched, median([&] {
+                 nextDay();
+                 revisao::writeDue(db, r, spool + QStringLiteral("/revisao"));
+             }),
              planBare);
 }
 

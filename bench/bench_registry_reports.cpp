@@ -100,7 +100,16 @@ void benchFleetSummary(const QString& server, db::Database& db) {
     p.condicao = u'T';
     p.consolidar = true;
     qint64 rows = 0;
-    const qint64 bare = median([&] { rows = bareRead(db, Vehicles, {}); });
+    // Its one grouped count, and the body and chassis models its layouts name.
+    const qint64 bare = median([&] {
+        rows = bareRead(db,
+                        QStringLiteral("SELECT C_EMP, C_TFO, C_TFO2, C_CFA, C_AMA, C_CMA, COUNT(*) "
+                                       "FROM MANCARRO WHERE C_TFO <> ? GROUP BY C_EMP, C_TFO, "
+                                       "C_TFO2, C_CFA, C_AMA, C_CMA"),
+                        {2}) +
+               bareRead(db, QStringLiteral("SELECT A_CO, A_MO FROM MANCARCE"), {}) +
+               bareRead(db, QStringLiteral("SELECT C_CO, C_MO FROM MANCHASS"), {});
+    });
     printRow(server, QStringLiteral("resumo da frota, 4 layouts"), rows,
              median([&] { (void)reports::layOut(idade::layouts(db, p)); }), bare);
 }

@@ -131,6 +131,8 @@ qint64 median(const std::function<void()>& work) {
 
 qint64 bareRead(db::Database& db, const QString& sql, std::initializer_list<QVariant> values) {
     db::Query q(db);
+    // Forward only, as the program reads: a scrollable result keeps a copy of every row.
+    q.raw().setForwardOnly(true);
     q.prepare(sql);
     for (const QVariant& v : values)
         q.bind(v);
@@ -202,8 +204,8 @@ void printRow(const QString& server, const QString& report, qint64 rows, qint64 
 }
 
 void printHeading() {
-    std::printf("%-11s %-46s %9s %9s %9s %7s\n", "server", "report", "rows", "program s", "bare s",
-                "ratio");
+    std::printf("%-11s %-46s %9s %9s %9s %7s\n", "server", "report", "bare rows", "program s",
+                "bare s", "ratio");
 }
 
 QList<ActiveVehicle> activeVehicles(db::Database& db) {

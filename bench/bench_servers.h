@@ -78,14 +78,16 @@ garage::Size benchmarkGarage(int divisor);
 
 // The median of three runs of `work`, in microseconds.
 qint64 median(const std::function<void()>& work);
-// Reads every value of every row of `sql`, as the bare cost of the rows; gives the row count.
+// Reads every value of every row of `sql`, forward only, as the bare cost of the rows; gives the
+// row count.
 qint64 bareRead(db::Database& db, const QString& sql, std::initializer_list<QVariant> values);
 // The bare write of a report's stored rows: the rows of `table` matching `where` (its values
 // bound) are read beforehand, untimed; then the median of deleting them and inserting them again
 // through one prepared INSERT, in one transaction. `rows` gets their number.
 qint64 bareRewrite(db::Database& db, const QString& table, const QString& where,
                    const QVariantList& values, qint64* rows = nullptr);
-// The table of a report benchmark: its heading, and one row per measurement.
+// The table of a report benchmark: its heading, and one row per measurement; `rows` is what
+// the bare side touched (rows read, written and updated), so a bare that does less shows.
 void printHeading();
 void printRow(const QString& server, const QString& report, qint64 rows, qint64 program,
               qint64 bare);

@@ -5,6 +5,7 @@
 
 #include <QSet>
 #include <algorithm>
+#include <vector>
 
 namespace followup {
 
@@ -33,6 +34,51 @@ Conditions workOrderConditions(const GridFilter& f) {
 
 const QString WorkOrderJoin =
     QStringLiteral(" FROM MANMOVIM M JOIN MANSEXEC E ON E.E_OSE = M.M_OSE");
+
+// Numbers for the distinct texts of a column, in the order first read. Rows of one vehicle
+// mostly follow each other: the text of the row before is compared first.
+class Numbering {
+public:
+    int number(const QString& text) {
+        if (last_ >= 0 && texts_.at(last_) == text)
+            return last_;
+        const auto it = numbers_.constFind(text);
+        if (it != numbers_.constEnd())
+            return last_ = *it;
+        last_ = int(texts_.size());
+        numbers_.insert(text, last_);
+        texts_.append(text);
+        return last_;
+    }
+
+    // The texts without trailing blanks, each once, and the one each number goes to.
+    struct Merged {
+        QStringList texts;
+        QList<int> of;
+    };
+    Merged merged() const {
+        Merged m;
+        QHash<QString, int> numbers;
+        m.of.reserve(texts_.size());
+        for (const QString& raw : texts_) {
+            const QString text = db::toText(raw);
+            const auto it = numbers.constFind(text);
+            if (it != numbers.constEnd()) {
+                m.of.append(*it);
+                continue;
+            }
+            numbers.insert(text, int(m.texts.size()));
+            m.of.append(int(m.texts.size()));
+            m.texts.append(text);
+        }
+        return m;
+    }
+
+private:
+    QHash<QString, int> numbers_;
+    QStringList texts_;
+    int last_ = -1;
+};
 
 // The (vehicle, code) of every record in the period.
 lookups::ListRequest recordsRequest(GridSource source, const GridFilter& f) {
@@ -78,18 +124,35 @@ QList<PairCount> pairCounts(db::Database& db, GridSource source, const GridFilte
         q.bind(v);
     q.exec();
     // Counted here: a grouped statement over a join is planned badly by some servers, while one
-    // pass over the period's records costs the same everywhere.
-    // Counted by the codes as read; codes that differ only in trailing blanks are merged after.
-    QHash<QPair<QString, QString>, qint64> read;
-    while (q.next())
-        ++read[{q.value(0).toString(), q.value(1).toString()}];
-    QHash<QPair<QString, QString>, qint64> counts;
-    for (auto it = read.constBegin(); it != read.constEnd(); ++it)
-        counts[{db::toText(it.key().first), db::toText(it.key().second)}] += it.value();
+    // pass over the period's records costs the same everywhere. Each distinct vehicle and code
+    // text gets a number once, and the pairs are counted by number: a hash of text pairs, grown
+    // row by row, cost more than the read itself.
+    Numbering vehicles, codes;
+    std::vector<std::vector<qint64>> counts; // by vehicle number, then code number
+    while (q.next()) {
+        const int v = vehicles.number(q.value(0).toString());
+        const int c = codes.number(q.value(1).toString());
+        if (v >= int(counts.size()))
+            counts.resize(v + 1);
+        std::vector<qint64>& ofVehicle = counts[v];
+        if (c >= int(ofVehicle.size()))
+            ofVehicle.resize(c + 1, 0);
+        ++ofVehicle[c];
+    }
+    // Codes that differ only in trailing blanks are merged: each number to the number of its
+    // text without them.
+    const Numbering::Merged vehicleTexts = vehicles.merged();
+    const Numbering::Merged codeTexts = codes.merged();
+    QHash<quint64, qint64> merged;
+    for (int v = 0; v < int(counts.size()); ++v)
+        for (int c = 0; c < int(counts[v].size()); ++c)
+            if (const qint64 n = counts[v][c])
+                merged[(quint64(vehicleTexts.of.at(v)) << 32) | quint32(codeTexts.of.at(c))] += n;
     QList<PairCount> out;
-    out.reserve(counts.size());
-    for (auto it = counts.constBegin(); it != counts.constEnd(); ++it)
-        out.append({it.key().first, it.key().second, it.value()});
+    out.reserve(merged.size());
+    for (auto it = merged.constBegin(); it != merged.constEnd(); ++it)
+        out.append({vehicleTexts.texts.at(int(it.key() >> 32)),
+                    codeTexts.texts.at(int(it.key() & 0xffffffffu)), it.value()});
     return out;
 }
 

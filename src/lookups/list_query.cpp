@@ -14,6 +14,8 @@ std::optional<QString> OrderMap::orderBy(int column) const {
 
 Rows fetch(db::Database& db, const ListRequest& request) {
     db::Query q(db);
+    // Read once, front to back: a scrollable result keeps a copy of every row in the driver.
+    q.raw().setForwardOnly(true);
     q.prepare(request.sql);
     for (const QVariant& v : request.values)
         q.bind(v);

@@ -108,6 +108,7 @@ Picker::Picker(const QString& formName, const QString& caption, QList<Column> co
     grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid_->setSelectionMode(QAbstractItemView::SingleSelection);
     grid_->setShowGrid(true);
+    grid_->setVerticalHeader(new RowNumbers(grid_));
     grid_->verticalHeader()->setVisible(true);
     grid_->verticalHeader()->setDefaultSectionSize(18);
     grid_->horizontalHeader()->setFont(titleFont);

@@ -108,6 +108,14 @@ Qt::ItemFlags RowsModel::flags(const QModelIndex& index) const {
     return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
 }
 
+QSize RowNumbers::sizeHint() const {
+    const int n = count();
+    if (n == 0)
+        return QHeaderView::sizeHint();
+    // The last number has the most digits.
+    return sectionSizeFromContents(0).expandedTo(sectionSizeFromContents(n - 1));
+}
+
 namespace {
 
 // Rows read to measure a column: enough to see the widths of a list, few enough to keep a long
@@ -168,30 +176,108 @@ public:
     int widestCell(int column) const {
         const auto* view = static_cast<const QAbstractItemView*>(grid_);
         const QAbstractItemModel* model = grid_->model();
+        // A list of rows has no font, icon or check box of a cell: its texts are taken directly.
+        const auto* list = qobject_cast<const RowsModel*>(model);
         const int precision = grid_->verticalHeader()->resizeContentsPrecision();
         const int rows =
             precision < 0 ? model->rowCount() : std::min(model->rowCount(), std::max(precision, 1));
         const QFontMetrics metrics(grid_->font());
-        QModelIndex widest;
-        int widestText = -1;
+        if (metrics.fontDpi() != measuredDpi_ || grid_->font() != measuredFont_) {
+            advances_.fill(-1, 0x250);
+            textWidths_.clear();
+            storedWidths_.clear();
+            measuredFont_ = grid_->font();
+            measuredDpi_ = metrics.fontDpi();
+        }
+        // Laying a text out (shaping) was most of a fill: each text is first reckoned as the sum
+        // of its characters' advances, and only those that may be the widest are laid out, each
+        // distinct text once while the font stays (a new order of a list shows the same texts).
+        // A stored text shown as it is is reckoned and kept by its stored value, trailing blanks
+        // and all: no text is made for it unless it is laid out.
+        struct Candidate {
+            int row;
+            int reckoned;
+            const QString* stored; // in the model's rows, which stay while the column is measured
+            QString text;          // when not stored
+        };
+        QList<Candidate> candidates;
+        candidates.reserve(rows);
+        int widestReckoned = 0;
+        static const QVariantList NoRow;
+        const bool plain = list && list->plain(column);
         for (int r = 0; r < rows; ++r) {
-            const QModelIndex at = model->index(r, column);
-            if (at.data(Qt::FontRole).isValid() || at.data(Qt::DecorationRole).isValid() ||
-                at.data(Qt::CheckStateRole).isValid())
-                return view->sizeHintForColumn(column);
-            const QString text = at.data(Qt::DisplayRole).toString();
+            QString text;
+            const QVariantList& row = list ? list->rows().at(r) : NoRow;
+            if (plain && column < row.size() &&
+                row.at(column).metaType().id() == QMetaType::QString) {
+                const auto* stored = static_cast<const QString*>(row.at(column).constData());
+                QStringView shown(*stored);
+                while (shown.endsWith(u' '))
+                    shown.chop(1);
+                if (shown.contains(u'\n'))
+                    return view->sizeHintForColumn(column);
+                const int reckoned = reckon(metrics, shown);
+                widestReckoned = std::max(widestReckoned, reckoned);
+                candidates.append({r, reckoned, stored, {}});
+                continue;
+            }
+            if (list) {
+                text = list->text(r, column);
+            } else {
+                const QModelIndex at = model->index(r, column);
+                if (at.data(Qt::FontRole).isValid() || at.data(Qt::DecorationRole).isValid() ||
+                    at.data(Qt::CheckStateRole).isValid())
+                    return view->sizeHintForColumn(column);
+                text = at.data(Qt::DisplayRole).toString();
+            }
             if (text.contains(u'\n'))
                 return view->sizeHintForColumn(column);
-            const int w = metrics.horizontalAdvance(text);
-            if (w > widestText) {
-                widestText = w;
-                widest = at;
+            const int reckoned = reckon(metrics, text);
+            widestReckoned = std::max(widestReckoned, reckoned);
+            candidates.append({r, reckoned, nullptr, std::move(text)});
+        }
+        // Kerning and shaping move a text's width by far less than this from its reckoning.
+        const int slack = widestReckoned / 8 + metrics.averageCharWidth() * 2;
+        int widest = -1;
+        int widestText = -1;
+        for (const Candidate& c : std::as_const(candidates)) {
+            if (c.reckoned >= 0 && c.reckoned < widestReckoned - slack)
+                continue;
+            QHash<QString, int>& widths = c.stored ? storedWidths_ : textWidths_;
+            const QString& text = c.stored ? *c.stored : c.text;
+            auto known = widths.constFind(text);
+            if (known == widths.constEnd()) {
+                // Bounded: a long session of lists keeps no more than a few thousand texts.
+                if (widths.size() >= 20000)
+                    widths.clear();
+                known = widths.insert(
+                    text, metrics.horizontalAdvance(c.stored ? db::toText(text) : text));
+            }
+            if (*known > widestText) {
+                widestText = *known;
+                widest = c.row;
             }
         }
-        if (!widest.isValid())
+        if (widest < 0)
             return view->sizeHintForColumn(column);
         // The view counts the grid line in.
-        return grid_->sizeHintForIndex(widest).width() + (grid_->showGrid() ? 1 : 0);
+        return grid_->sizeHintForIndex(model->index(widest, column)).width() +
+               (grid_->showGrid() ? 1 : 0);
+    }
+
+    // The sum of the characters' advances, each measured once per font; -1 (always laid out)
+    // for a text outside the Latin letters, whose shaping may join or move its characters.
+    int reckon(const QFontMetrics& metrics, QStringView text) const {
+        int sum = 0;
+        for (const QChar ch : text) {
+            if (ch.unicode() >= advances_.size())
+                return -1;
+            int& advance = advances_[ch.unicode()];
+            if (advance < 0)
+                advance = metrics.horizontalAdvance(ch);
+            sum += advance;
+        }
+        return sum;
     }
 
     void spread() {
@@ -223,6 +309,12 @@ private:
     static constexpr int NotMeasured = -1;
     QTableView* grid_;
     QList<int> contents_; // widest text of each column's rows
+    // Measures kept while the grid's font stays.
+    mutable QList<int> advances_;              // by character code, -1 until measured
+    mutable QHash<QString, int> textWidths_;   // by text shown
+    mutable QHash<QString, int> storedWidths_; // by stored text, shown without trailing blanks
+    mutable QFont measuredFont_;
+    mutable qreal measuredDpi_ = 0;
     QList<int> widths_;
     int fill_ = -1;
 };

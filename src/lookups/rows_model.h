@@ -5,6 +5,7 @@
 #include <QAbstractTableModel>
 #include <QColor>
 #include <QHash>
+#include <QHeaderView>
 #include <QList>
 #include <QString>
 #include <functional>
@@ -35,6 +36,10 @@ public:
     QString text(int row, int column) const;
     // The stored value as text; empty outside the table.
     QString key(int row, int column) const;
+    // Whether the column shows its stored text as it is, trailing blanks removed.
+    bool plain(int column) const {
+        return column >= 0 && column < columns_.size() && !columns_.at(column).format;
+    }
 
     // Colours and alignments of single cells (the due rows of a look-up); a new set of rows
     // forgets them.
@@ -60,6 +65,20 @@ private:
     QHash<int, QHash<int, QVariant>> header_; // role -> section -> value
     QHash<quint64, QColor> foreground_;
     QHash<quint64, Qt::Alignment> alignment_;
+};
+
+// Numbered row headings sized by their first and last number: the default measures two hundred
+// of them on every new list.
+class RowNumbers : public QHeaderView {
+    Q_OBJECT
+public:
+    // Clickable and highlighted as a table view's own row headings.
+    explicit RowNumbers(QWidget* parent = nullptr)
+        : QHeaderView(Qt::Vertical, parent) {
+        setSectionsClickable(true);
+        setHighlightSections(true);
+    }
+    QSize sizeHint() const override;
 };
 
 // Sizes a grid's columns by what they show: every column as wide as its widest text or title,

@@ -12,6 +12,7 @@
 
 #include <QComboBox>
 #include <QFocusEvent>
+#include <QFontDatabase>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLineEdit>
@@ -235,6 +236,52 @@ private slots:
         QVERIFY(grid.columnWidth(0) >=
                 static_cast<const QAbstractItemView&>(grid).sizeHintForColumn(0));
         QVERIFY(grid.columnWidth(0) > h->sectionSizeHint(0));
+    }
+
+    // A code column is exactly as wide as the view's own measure of its rows, whichever text is
+    // the widest: stored with trailing blanks, narrow letters outnumbering wide ones, pairs that
+    // kern, letters outside the Latin ones, numbers; and again after the grid's font changes.
+    void widestTextFound_data() {
+        QTest::addColumn<QVariantList>("codes");
+        QTest::newRow("stored with trailing blanks") << QVariantList{
+            QStringLiteral("0001    "), QStringLiteral("WM      "), QStringLiteral("iiii")};
+        QTest::newRow("narrow letters, more of them") << QVariantList{
+            QStringLiteral("iiiiiiiiiiii"), QStringLiteral("WWWW"), QStringLiteral("lllllllllll")};
+        QTest::newRow("kerning pairs")
+            << QVariantList{QStringLiteral("AVAVAVAVAV"), QStringLiteral("AAAAAAAAAA"),
+                            QStringLiteral("To To To To")};
+        QTest::newRow("outside the Latin letters")
+            << QVariantList{QStringLiteral("ABC"), QStringLiteral("ação"),
+                            QString::fromUtf8("\u05E9\u05DC\u05D5\u05DD\u05E9\u05DC"),
+                            QString::fromUtf8("e\u0301e\u0301e\u0301e\u0301")};
+        QTest::newRow("numbers") << QVariantList{7, 123456, 42};
+    }
+
+    void widestTextFound() {
+        QFETCH(QVariantList, codes);
+        QTableView grid;
+        auto* model = new RowsModel({{QStringLiteral("C")}, {QStringLiteral("DESCRIÇÃO")}}, &grid);
+        grid.setModel(model);
+        fitColumns(&grid);
+        grid.resize(700, 200);
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        Rows rows;
+        for (const QVariant& code : std::as_const(codes))
+            rows.append({code, QStringLiteral("LIMPEZA DO SISTEMA DE ARREFECIMENTO DO MOTOR")});
+        const auto expected = [&grid] {
+            return std::max(static_cast<const QAbstractItemView&>(grid).sizeHintForColumn(0),
+                            grid.horizontalHeader()->sectionSizeHint(0));
+        };
+        model->setRows(rows);
+        QCOMPARE(grid.columnWidth(0), expected());
+        // The same list again, then in a font of fixed pitch, where the widest text may be
+        // another one.
+        model->setRows(rows);
+        QCOMPARE(grid.columnWidth(0), expected());
+        grid.setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+        model->setRows(rows);
+        QCOMPARE(grid.columnWidth(0), expected());
     }
 };
 

@@ -107,8 +107,13 @@ void markPending(db::Database& db, const QDate& dat, const PendingMarks& marks) 
         const QStringList& cars = it.value();
         for (qsizetype from = 0; from < cars.size(); from += MaxVehicles) {
             const qsizetype n = std::min(MaxVehicles, cars.size() - from);
+            // A row already marked for the day is left as it is: rewriting it costs a write
+            // (a new row version on a server) and changes nothing.
             QString sql = QStringLiteral("UPDATE MANKMSER SET K_PEN = 'S', K_DAT = ? WHERE K_EMP = "
-                                         "? AND K_SER = ? AND K_CAR IN (?");
+                                         "? AND K_SER = ? AND (K_PEN IS NULL OR K_PEN <> 'S' OR ") +
+                          (dat.isValid() ? QStringLiteral("K_DAT IS NULL OR K_DAT <> ?)")
+                                         : QStringLiteral("K_DAT IS NOT NULL)")) +
+                          QStringLiteral(" AND K_CAR IN (?");
             sql.reserve(sql.size() + n * 3 + 1);
             for (qsizetype i = 1; i < n; ++i)
                 sql += QStringLiteral(", ?");
@@ -116,6 +121,8 @@ void markPending(db::Database& db, const QDate& dat, const PendingMarks& marks) 
             db::Query q(db);
             q.prepare(sql);
             q.bind(dat).bind(it.key().first).bind(it.key().second);
+            if (dat.isValid())
+                q.bind(dat);
             for (qsizetype i = from; i < from + n; ++i)
                 q.bind(cars.at(i));
             q.exec();

@@ -453,12 +453,17 @@ private slots:
                     const bool first = emp == QLatin1String("001");
                     const bool due010 = first ? i % 2 == 0 : i % 2 != 0;
                     const bool due020 = first && i % 5 == 0;
-                    // An earlier mark on a row that is not due stays as it was.
-                    const bool marked = !due010 && i % 7 == 0;
-                    expectedEarlier += marked ? 1 : 0;
+                    // An earlier mark on a row that is not due stays as it was; a due row of
+                    // 001 marked before (another day, no day, or this very day) ends on the day.
+                    const bool marked = !due010 ? i % 7 == 0 : first && (i % 7 == 0 || i % 11 == 0);
+                    expectedEarlier += marked && !due010 ? 1 : 0;
+                    const QVariant markedOn = !due010      ? QVariant(earlier)
+                                              : i % 7 != 0 ? QVariant(day().dat)
+                                              : i % 3 == 0 ? noDate
+                                                           : QVariant(earlier);
                     plan.add({emp, car, QStringLiteral("010"), due010 ? 10000 + i : 9000, 0,
                               marked ? QStringLiteral("S") : QStringLiteral("N"),
-                              marked ? QVariant(earlier) : noDate});
+                              marked ? markedOn : noDate});
                     plan.add({emp, car, QStringLiteral("020"), due020 ? 5000 : 100, 0,
                               QStringLiteral("N"), noDate});
                     if (consolidar || first) {
