@@ -6,6 +6,8 @@
 #include "db/schema.h"
 #include "garage/garage.h"
 #include "printing/report_layout.h"
+#include "printing/report_preview.h"
+#include "printing/report_render.h"
 #include "report_bench.h"
 #include "reports/fuel/compara.h"
 #include "reports/fuel/con_med.h"
@@ -22,8 +24,12 @@
 #include "reports/fuel/medias_chart.h"
 #include "reports/fuel/movements.h"
 
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
 #include <cstdio>
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -32,6 +38,49 @@ using bench::bareRead;
 using bench::bareRewrite;
 using bench::median;
 using bench::printRow;
+
+// The largest layout, "Abastecimentos e Km" as a graphic over every fuelling of the garage, every
+// company: the time from "Visualizar" to its first page in the preview, and the highest memory the
+// process reached meanwhile (the peak is reset before the run).
+void firstPageOfTheLargestLayout(const QString& server, db::Database& db) {
+    const auto peakKiB = [] {
+        QFile status(QStringLiteral("/proc/self/status"));
+        if (!status.open(QIODevice::ReadOnly))
+            return qint64(-1);
+        for (const QByteArray& line : status.readAll().split('\n'))
+            if (line.startsWith("VmHWM:"))
+                return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+        return qint64(-1);
+    };
+    const auto resetPeak = [] {
+        QFile refs(QStringLiteral("/proc/self/clear_refs"));
+        return refs.open(QIODevice::WriteOnly) && refs.write("5") == 1;
+    };
+    kmxab::Params k;
+    k.dat = QDate(2020, 1, 1);
+    k.dat2 = QDate(2030, 12, 31);
+    k.consolidar = true;
+    k.condicao = Condicao::Todos;
+    const bool reset = resetPeak();
+    const qint64 before = peakKiB();
+    QElapsedTimer clock;
+    clock.start();
+    const printing::report::PageModel model = reports::layOutLazily({kmxab::graphic(db, k)});
+    std::unique_ptr<printing::report::ReportPreview> preview(
+        printing::report::createPreview(model));
+    const QImage shown = preview->grab().toImage();
+    const double firstPage = double(clock.nsecsElapsed()) / 1e9;
+    const qint64 atFirstPage = peakKiB();
+    const qint64 pages = model.pages.size();
+    const double allPages = double(clock.nsecsElapsed()) / 1e9;
+    const qint64 afterAll = peakKiB();
+    std::printf("%-11s abastecimentos e km, gráfico, tudo consolidado: %lld páginas; primeira "
+                "página em %.3f s, pico %lld MiB (antes %lld MiB%s); contagem das páginas em "
+                "%.3f s, pico %lld MiB\n",
+                qPrintable(server), pages, firstPage, atFirstPage / 1024, before / 1024,
+                reset ? "" : ", pico não zerado", allPages, afterAll / 1024);
+    (void)shown;
+}
 
 void benchReports(const QString& server, db::Database& db, const QDate& lastDay,
                   const QString& spool) {
@@ -51,6 +100,8 @@ void benchReports(const QString& server, db::Database& db, const QDate& lastDay,
         if (only.isEmpty() || name.contains(only))
             printRow(server, name, rows, median(work), bareMicros);
     };
+    if (only.isEmpty() || QStringLiteral("abastecimentos e km, gráfico").contains(only))
+        firstPageOfTheLargestLayout(server, db);
     const auto [dailyRows, dailyBare] = bare(daily, {from, lastDay});
     // The daily report reads the vehicles, then its one grouped SELECT of day and period sums
     // and the odometer of each code.

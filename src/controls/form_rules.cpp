@@ -399,9 +399,10 @@ bool appliesTo(const QWidget* window) {
     const Qt::WindowType type = window->windowType();
     if (type != Qt::Window && type != Qt::Dialog)
         return false;
-    for (const char* qtOwn : {"QMainWindow", "QMessageBox", "QFileDialog", "QProgressDialog",
-                              "QInputDialog", "QColorDialog", "QFontDialog", "QErrorMessage",
-                              "QPrintDialog", "QPageSetupDialog", "QPrintPreviewDialog"})
+    for (const char* qtOwn :
+         {"QMainWindow", "QMessageBox", "QFileDialog", "QProgressDialog", "QInputDialog",
+          "QColorDialog", "QFontDialog", "QErrorMessage", "QPrintDialog", "QPageSetupDialog",
+          "QPrintPreviewDialog", "printing::report::ReportPreview"})
         if (window->inherits(qtOwn))
             return false;
     return true;

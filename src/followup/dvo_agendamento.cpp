@@ -15,6 +15,7 @@
 #include "followup/rows_grid.h"
 #include "printing/report_render.h"
 
+#include "printing/report_preview.h"
 #include <QApplication>
 #include <QButtonGroup>
 #include <QComboBox>
@@ -24,7 +25,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPrintPreviewDialog>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -63,7 +63,8 @@ QString situacao(const QString& s) {
 enum Book { BCar, BChassi, BCarroc, BSer, BDes, BTet, BAtu, BExc, BDat, BSit, BOse, BNum };
 
 void preview(const printing::report::PageModel& model, QWidget* parent) {
-    std::unique_ptr<QPrintPreviewDialog> d(printing::report::createPreview(model, parent));
+    std::unique_ptr<printing::report::ReportPreview> d(
+        printing::report::createPreview(model, parent));
     dialogs::execModal(d.get());
 }
 

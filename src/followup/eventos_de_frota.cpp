@@ -7,6 +7,7 @@
 #include "db/server_time.h"
 #include "printing/report_render.h"
 
+#include "printing/report_preview.h"
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QChart>
@@ -18,7 +19,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrintDialog>
-#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>

@@ -19,6 +19,7 @@
 #include "printing/report_render.h"
 #include "registry/form_parts.h"
 
+#include "printing/report_preview.h"
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -29,7 +30,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPrintPreviewDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShowEvent>
@@ -385,7 +385,7 @@ void TT_i_shell::IncluirClick() {
 }
 
 void TT_i_shell::ImprimirClick() {
-    std::unique_ptr<QPrintPreviewDialog> d(printing::report::createPreview(
+    std::unique_ptr<printing::report::ReportPreview> d(printing::report::createPreview(
         Tqr_incons_abast(db_, generic::cod_empresa.trimmed(), generic::nome_empresa), this));
     dialogs::execModal(d.get());
 }

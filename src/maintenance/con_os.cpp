@@ -10,12 +10,12 @@
 #include "maintenance/period_filter.h"
 #include "printing/report_render.h"
 
+#include "printing/report_preview.h"
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPrintPreviewDialog>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -114,7 +114,8 @@ printing::report::PageModel TT_con_OS::listagem() const {
 void TT_con_OS::ImprimirClick(bool preview) {
     const printing::report::PageModel model = listagem();
     if (preview) {
-        std::unique_ptr<QPrintPreviewDialog> d(printing::report::createPreview(model, this));
+        std::unique_ptr<printing::report::ReportPreview> d(
+            printing::report::createPreview(model, this));
         dialogs::execModal(d.get());
     } else {
         printing::report::printWithDialog(model, this);

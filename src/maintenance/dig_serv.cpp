@@ -30,6 +30,7 @@
 #include "registry/vehicle_code.h"
 #include "registry/vehicles.h"
 
+#include "printing/report_preview.h"
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGridLayout>
@@ -37,7 +38,6 @@
 #include <QHBoxLayout>
 #include <QHash>
 #include <QLabel>
-#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QShowEvent>
@@ -798,10 +798,11 @@ void TT_dig_serv::imprimeRevisao(int vias) {
         linhasRevisao3(db_, {{generic::cod_empresa, car_->text(), ser_->text().trimmed()}});
     const printing::report::PageModel model = Tqr_revisao3(
         {generic::nome_empresa, QString::number(ose_->value())}, printing::report::rowsOf(rows));
-    std::unique_ptr<QPrintPreviewDialog> d(printing::report::createPreview(model, this));
+    std::unique_ptr<printing::report::ReportPreview> d(
+        printing::report::createPreview(model, this));
     d->setObjectName(QStringLiteral("Tqr_revisao3"));
     if (vias > 0)
-        d->printer()->setCopyCount(vias);
+        d->setCopyCount(vias);
     dialogs::execModal(d.get());
 }
 

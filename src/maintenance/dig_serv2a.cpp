@@ -29,6 +29,7 @@
 #include "registry/vehicle_code.h"
 #include "registry/vehicles.h"
 
+#include "printing/report_preview.h"
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QGridLayout>
@@ -37,7 +38,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
-#include <QPrintPreviewDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -895,7 +895,8 @@ void TT_dig_serv2a::ImprimirClick(bool preview) {
     f.nomeRevisador = desRev_->text();
     const printing::report::PageModel model = Tqr_ss(db_, f);
     if (preview) {
-        std::unique_ptr<QPrintPreviewDialog> d(printing::report::createPreview(model, this));
+        std::unique_ptr<printing::report::ReportPreview> d(
+            printing::report::createPreview(model, this));
         dialogs::execModal(d.get());
     } else {
         printing::report::printWithDialog(model, this);

@@ -1,6 +1,7 @@
 #include "printing/report_layout.h"
 
 #include "core/clock.h"
+#include "printing/page_store.h"
 
 #include <QDateTime>
 #include <QFontMetricsF>
@@ -49,29 +50,19 @@ bool isBody(BandKind k) {
            k != BandKind::PageFooter;
 }
 
-// System fields whose text waits for the page count.
-struct PendingCount {
-    int page;
-    qsizetype item;
-    QString prefix;
-    QString mask;
-    bool withNumber;
-};
-
-struct Shared {
-    PageModel model;
-    QList<PendingCount> pending;
-};
-
+// Lays one report out a row at a time, handing each page to the store as it is finished.
 class Layouter {
 public:
-    Layouter(Shared& shared, const Report& report)
-        : s_(shared)
-        , r_(report) {}
+    Layouter(const Report& report, RowSource rows)
+        : r_(report)
+        , rows_(std::move(rows)) {}
 
-    void run(const RowSource& rows);
+    // Lays out the next row (the first call starts, the last ends the report); false once done.
+    bool step(PageStore& store);
 
 private:
+    void row();
+    void end();
     QStringList keysOf(const Row& row) const;
     void startPage();
     void finishPage();
@@ -103,7 +94,7 @@ private:
     // The current row's value of a field, looked for first where it was in the row before: the
     // rows of a data set hold the same fields, so one comparison finds it.
     const QVariant& fieldValue(const QString& field, qsizetype& at);
-    int pageNumber() const { return int(s_.model.pages.size()); }
+    int pageNumber() const { return int(store_->laidOut()) + (hasPage_ ? 1 : 0); }
     // Read once a run: every page shows the same moment, and reading the clock costs a look at
     // the time zone each time.
     const QDateTime& printedAt() {
@@ -112,8 +103,15 @@ private:
         return printedAt_;
     }
 
-    Shared& s_;
     Report r_;
+    RowSource rows_;
+    PageStore* store_ = nullptr;
+    enum class Stage { Start, Rows, Done } stage_ = Stage::Start;
+    std::optional<Row> next_;
+    QStringList previousKeys_;
+    Page page_; // the page being laid out
+    bool hasPage_ = false;
+    QList<PendingCount> pending_;
     Row current_;
     double y_ = 0;
     double bottom_ = 0;
@@ -138,63 +136,93 @@ QStringList Layouter::keysOf(const Row& row) const {
     return keys;
 }
 
-void Layouter::run(const RowSource& rows) {
-    std::optional<Row> next = rows ? rows() : std::nullopt;
-    if (!next && !r_.printIfEmpty)
-        return;
-    if (next)
-        setCurrent(*next);
-    startPage();
-    const qsizetype levels = r_.groups.size();
-    QStringList previousKeys;
-    while (next) {
-        setCurrent(*next);
-        next = rows();
-        const QStringList keys = keysOf(current_);
-        qsizetype changed = 0;
-        if (!previousKeys.isEmpty())
-            while (changed < levels && keys.at(changed) == previousKeys.at(changed))
-                ++changed;
-        for (qsizetype i = changed; i < levels; ++i)
-            body(r_.groups[i].header, r_.groups.at(i).newPage);
-        body(r_.detail);
-        for (SubDetail& sub : r_.subDetails) {
-            if (!sub.rows)
-                continue;
-            const Row master = current_;
-            for (const Row& child : sub.rows(master)) {
-                setCurrent(child);
-                body(sub.band);
-            }
-            setCurrent(master);
+bool Layouter::step(PageStore& store) {
+    store_ = &store;
+    switch (stage_) {
+    case Stage::Start:
+        next_ = rows_ ? rows_() : std::nullopt;
+        if (!next_ && !r_.printIfEmpty) {
+            stage_ = Stage::Done;
+            return false;
         }
-        // Footers close every level whose key changes with the next row (all of them at the end).
-        qsizetype closeFrom = 0;
-        if (next) {
-            const QStringList nextKeys = keysOf(*next);
-            while (closeFrom < levels && nextKeys.at(closeFrom) == keys.at(closeFrom))
-                ++closeFrom;
-        }
-        for (qsizetype i = levels - 1; i >= closeFrom; --i)
-            body(r_.groups[i].footer);
-        previousKeys = keys;
+        if (next_)
+            setCurrent(*next_);
+        startPage();
+        stage_ = Stage::Rows;
+        return true;
+    case Stage::Rows:
+        if (next_)
+            row();
+        else
+            end();
+        return true;
+    case Stage::Done:
+        break;
     }
+    return false;
+}
+
+void Layouter::row() {
+    const qsizetype levels = r_.groups.size();
+    setCurrent(*next_);
+    next_ = rows_();
+    const QStringList keys = keysOf(current_);
+    qsizetype changed = 0;
+    if (!previousKeys_.isEmpty())
+        while (changed < levels && keys.at(changed) == previousKeys_.at(changed))
+            ++changed;
+    for (qsizetype i = changed; i < levels; ++i)
+        body(r_.groups[i].header, r_.groups.at(i).newPage);
+    body(r_.detail);
+    for (SubDetail& sub : r_.subDetails) {
+        if (!sub.rows)
+            continue;
+        const Row master = current_;
+        for (const Row& child : sub.rows(master)) {
+            setCurrent(child);
+            body(sub.band);
+        }
+        setCurrent(master);
+    }
+    // Footers close every level whose key changes with the next row (all of them at the end).
+    qsizetype closeFrom = 0;
+    if (next_) {
+        const QStringList nextKeys = keysOf(*next_);
+        while (closeFrom < levels && nextKeys.at(closeFrom) == keys.at(closeFrom))
+            ++closeFrom;
+    }
+    for (qsizetype i = levels - 1; i >= closeFrom; --i)
+        body(r_.groups[i].footer);
+    previousKeys_ = keys;
+}
+
+void Layouter::end() {
     body(r_.summary);
     finishPage();
+    store_->append(page_, pending_);
+    hasPage_ = false;
+    page_ = Page();
+    pending_.clear();
+    stage_ = Stage::Done;
 }
 
 void Layouter::startPage() {
-    Page page;
-    page.size = r_.page.paperSize();
-    page.orientation = r_.page.orientation;
-    page.sizeId = r_.page.custom.isValid() ? QPageSize::Custom : r_.page.size;
     // Pages of a run hold about as many items each: room for as many as the last one saves
     // growing the list step by step on every page.
-    if (!s_.model.pages.isEmpty())
-        page.items.reserve(s_.model.pages.last().items.size());
-    s_.model.pages.append(std::move(page));
+    qsizetype items = 0;
+    if (hasPage_) {
+        store_->append(page_, pending_);
+        items = page_.items.size();
+    }
+    page_ = Page();
+    pending_.clear();
+    page_.size = r_.page.paperSize();
+    page_.orientation = r_.page.orientation;
+    page_.sizeId = r_.page.custom.isValid() ? QPageSize::Custom : r_.page.size;
+    page_.items.reserve(items);
+    hasPage_ = true;
     y_ = r_.page.margins.top();
-    bottom_ = s_.model.pages.last().size.height() - r_.page.margins.bottom() -
+    bottom_ = page_.size.height() - r_.page.margins.bottom() -
               (r_.pageFooter.enabled ? r_.pageFooter.height : 0);
     pageHasBody_ = false;
     columnHasBody_ = false;
@@ -224,8 +252,7 @@ double Layouter::columnOffset(const Band& band) const {
     if (r_.columns <= 1 || band.kind == BandKind::PageHeader || band.kind == BandKind::Title ||
         band.kind == BandKind::PageFooter)
         return 0;
-    const double usable =
-        s_.model.pages.last().size.width() - r_.page.margins.left() - r_.page.margins.right();
+    const double usable = page_.size.width() - r_.page.margins.left() - r_.page.margins.right();
     const double width = (usable - r_.columnSpacing * (r_.columns - 1)) / r_.columns;
     return column_ * (width + r_.columnSpacing);
 }
@@ -233,7 +260,7 @@ double Layouter::columnOffset(const Band& band) const {
 void Layouter::finishPage() {
     if (!r_.pageFooter.enabled)
         return;
-    y_ = s_.model.pages.last().size.height() - r_.page.margins.bottom() - r_.pageFooter.height;
+    y_ = page_.size.height() - r_.page.margins.bottom() - r_.pageFooter.height;
     fixed(r_.pageFooter);
 }
 
@@ -315,7 +342,7 @@ double Layouter::measure(const Band& band, Heights* itemHeights) const {
 }
 
 void Layouter::place(const Band& band, const Heights& itemHeights, double height) {
-    Page& page = s_.model.pages.last();
+    Page& page = page_;
     const double left = r_.page.margins.left() + columnOffset(band);
     const double pageBottom = page.size.height() - r_.page.margins.bottom();
     BandCache& cache = bands_[&band];
@@ -405,8 +432,8 @@ QString Layouter::resolve(const Item& item, int pageIndex, qsizetype itemIndex,
             return item.text + formatValue(pageIndex + 1, item.mask);
         case SystemValue::PageCount:
         case SystemValue::PageOfPages:
-            s_.pending.append({pageIndex, itemIndex, item.text, item.mask,
-                               item.system == SystemValue::PageOfPages});
+            pending_.append(
+                {itemIndex, item.text, item.mask, item.system == SystemValue::PageOfPages});
             return item.text;
         }
         break;
@@ -416,18 +443,6 @@ QString Layouter::resolve(const Item& item, int pageIndex, qsizetype itemIndex,
         break;
     }
     return {};
-}
-
-PageModel finish(Shared& shared) {
-    const int count = shared.model.pageCount();
-    for (const PendingCount& p : shared.pending) {
-        QString text = p.prefix;
-        if (p.withNumber)
-            text += formatValue(p.page + 1, p.mask) + QStringLiteral(" de ");
-        text += formatValue(count, p.mask);
-        shared.model.pages[p.page].items[p.item].text = text;
-    }
-    return shared.model;
 }
 
 } // namespace
@@ -450,15 +465,32 @@ PageModel layout(const Report& report, RowSource rows) {
 }
 
 PageModel layoutAll(const QList<ReportRun>& runs) {
-    Shared shared;
+    // Laid out to the end here: the hooks may hold what lives only as long as the caller.
+    PageModel model = layoutLazily(runs);
+    model.pages.size();
+    return model;
+}
+
+PageModel layoutLazily(const QList<ReportRun>& runs) {
+    PageModel model;
+    auto layouters = std::make_shared<std::vector<std::unique_ptr<Layouter>>>();
     for (const ReportRun& run : runs) {
         if (!run.report)
             continue;
-        if (shared.model.title.isEmpty())
-            shared.model.title = run.report->title;
-        Layouter(shared, *run.report).run(run.rows);
+        if (model.title.isEmpty())
+            model.title = run.report->title;
+        layouters->push_back(std::make_unique<Layouter>(*run.report, run.rows));
     }
-    return finish(shared);
+    qsizetype next = 0;
+    model.pages = PageList(std::make_shared<PageStore>([layouters, next](PageStore& store) mutable {
+        while (next < qsizetype(layouters->size())) {
+            if (layouters->at(size_t(next))->step(store))
+                return true;
+            layouters->at(size_t(next++)).reset();
+        }
+        return false;
+    }));
+    return model;
 }
 
 } // namespace printing::report

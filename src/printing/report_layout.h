@@ -22,6 +22,9 @@ struct ReportRun {
     RowSource rows;
 };
 PageModel layoutAll(const QList<ReportRun>& runs);
+// The same, laid out as its pages are read: the first page is ready after the rows it holds. The
+// reports are copied, but what their hooks and rows refer to must live as long as the model.
+PageModel layoutLazily(const QList<ReportRun>& runs);
 
 // Height in millimetres that `text` takes in `font` within `width` millimetres.
 double textHeight(const QFont& font, double width, const QString& text, bool wordWrap);

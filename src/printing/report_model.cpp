@@ -234,14 +234,14 @@ QStringList Page::texts(const QString& name) const {
 }
 
 QStringList PageModel::texts(int page, const QString& name) const {
-    if (page < 1 || page > pages.size())
+    if (page < 1 || !pages.has(page - 1))
         return {};
     return pages.at(page - 1).texts(name);
 }
 
 QList<int> PageModel::pagesWith(const QString& name) const {
     QList<int> out;
-    for (qsizetype p = 0; p < pages.size(); ++p)
+    for (qsizetype p = 0; pages.has(p); ++p)
         if (pages.at(p).find(name))
             out.append(int(p + 1));
     return out;

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QVariantMap>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <optional>
 
@@ -269,9 +270,75 @@ struct Page {
     QStringList texts(const QString& name) const;
 };
 
+class PageStore;
+
+// The pages of a model, read as a list. Pages are kept compact and built into items when read;
+// a model laid out lazily lays out a page the first time it is read. A reference to a page stays
+// valid while a few dozen other pages are read after it.
+class PageList {
+public:
+    PageList() = default;
+    explicit PageList(std::shared_ptr<PageStore> store)
+        : store_(std::move(store)) {}
+
+    // Lays the whole report out.
+    qsizetype size() const;
+    qsizetype count() const { return size(); }
+    // Lays out the first page only.
+    bool isEmpty() const { return !has(0); }
+    // Lays out no further than the page asked for; throws std::out_of_range past the last one.
+    const Page& at(qsizetype index) const;
+    const Page& operator[](qsizetype index) const { return at(index); }
+    const Page& first() const { return at(0); }
+    const Page& last() const { return at(size() - 1); }
+    // Whether the page exists (from 0), laying out no further than it.
+    bool has(qsizetype index) const;
+    // Pages laid out so far, and whether they are all; neither lays out anything.
+    qsizetype laidOut() const;
+    bool complete() const;
+    // Lays out up to `pages` more pages; false once the report is laid out to its end.
+    bool layOutMore(int pages) const;
+    // Pages held as items right now, and the bytes of compact pages held in memory.
+    qsizetype pagesHeld() const;
+    qint64 bytesInMemory() const;
+
+    class const_iterator {
+    public:
+        using value_type = Page;
+        using difference_type = qsizetype;
+        using reference = const Page&;
+        using pointer = const Page*;
+        using iterator_category = std::input_iterator_tag;
+        const_iterator(const PageList* list, qsizetype index)
+            : list_(list)
+            , index_(index) {}
+        const Page& operator*() const { return list_->at(index_); }
+        const Page* operator->() const { return &list_->at(index_); }
+        const_iterator& operator++() {
+            ++index_;
+            return *this;
+        }
+        // The end (index -1) is reached where there is no page.
+        bool operator==(const const_iterator& o) const {
+            const bool atEnd = index_ < 0 || !list_->has(index_);
+            const bool otherAtEnd = o.index_ < 0 || !o.list_->has(o.index_);
+            return atEnd && otherAtEnd ? true : index_ == o.index_;
+        }
+
+    private:
+        const PageList* list_;
+        qsizetype index_;
+    };
+    const_iterator begin() const { return {this, 0}; }
+    const_iterator end() const { return {this, -1}; }
+
+private:
+    std::shared_ptr<PageStore> store_;
+};
+
 struct PageModel {
     QString title;
-    QList<Page> pages;
+    PageList pages;
 
     int pageCount() const { return int(pages.size()); }
     // Pages counted from 1; empty list when the page does not exist.

@@ -2,17 +2,15 @@
 
 #include "core/dialogs.h"
 #include "core/generic.h"
+#include "printing/report_preview.h"
 
-#include <QAction>
 #include <QFile>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrintDialog>
-#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QStringEncoder>
-#include <QToolBar>
 #include <algorithm>
 #include <limits>
 
@@ -86,7 +84,9 @@ bool render(const PageModel& model, QPagedPaintDevice& device) {
     QPainter painter;
     if (!painter.begin(&device))
         return false;
-    for (qsizetype i = 0; i < model.pages.size(); ++i) {
+    // The count first (texts such as "N de M" wait for it); then the pages one at a time.
+    const qsizetype count = model.pages.size();
+    for (qsizetype i = 0; i < count; ++i) {
         if (i > 0) {
             device.setPageLayout(fullPageLayout(model.pages.at(i)));
             device.newPage();
@@ -129,42 +129,31 @@ bool savePdf(const PageModel& model, const QString& path) {
     return render(model, writer);
 }
 
-QPrintPreviewDialog* createPreview(const PageModel& model, QWidget* parent, bool offerTextExport) {
-    auto* dialog = new QPrintPreviewDialog(parent);
-    dialog->setWindowTitle(model.title);
-    if (!model.pages.isEmpty())
-        dialog->printer()->setPageLayout(fullPageLayout(model.pages.first()));
-    QObject::connect(dialog, &QPrintPreviewDialog::paintRequested, dialog,
-                     [model](QPrinter* printer) { print(model, *printer); });
-    if (auto* bar = dialog->findChild<QToolBar*>()) {
-        QAction* pdf = bar->addAction(QStringLiteral("Exportar para PDF"));
-        pdf->setObjectName(QStringLiteral("exportarPdf"));
-        QObject::connect(pdf, &QAction::triggered, dialog, [model, dialog] {
-            const QString path = dialogs::saveFileName(QStringLiteral("Exportar para PDF"), {},
-                                                       QStringLiteral("PDF (*.pdf)"), dialog);
-            if (!path.isEmpty() && !savePdf(model, path))
-                dialogs::error(QStringLiteral("Não foi possível gravar o arquivo ") + path, dialog);
-        });
-    }
-    if (offerTextExport) {
-        if (auto* bar = dialog->findChild<QToolBar*>()) {
-            QAction* action = bar->addAction(QStringLiteral("Exportar para Texto"));
-            action->setObjectName(QStringLiteral("exportarTexto"));
-            QObject::connect(action, &QAction::triggered, dialog, [model, dialog] {
-                const QString path =
-                    dialogs::saveFileName(QStringLiteral("Exportar para Texto"), {},
-                                          QStringLiteral("Texto (*.txt)"), dialog);
-                if (!path.isEmpty() && !saveText(model, path))
-                    dialogs::error(QStringLiteral("Não foi possível gravar o arquivo ") + path,
-                                   dialog);
-            });
-        }
-    }
-    return dialog;
+bool exportPdf(const PageModel& model, QWidget* parent) {
+    const QString path = dialogs::saveFileName(QStringLiteral("Exportar para PDF"), {},
+                                               QStringLiteral("PDF (*.pdf)"), parent);
+    if (path.isEmpty() || savePdf(model, path))
+        return !path.isEmpty();
+    dialogs::error(QStringLiteral("Não foi possível gravar o arquivo ") + path, parent);
+    return false;
 }
 
-bool printWithDialog(const PageModel& model, QWidget* parent) {
+bool exportTextFile(const PageModel& model, QWidget* parent) {
+    const QString path = dialogs::saveFileName(QStringLiteral("Exportar para Texto"), {},
+                                               QStringLiteral("Texto (*.txt)"), parent);
+    if (path.isEmpty() || saveText(model, path))
+        return !path.isEmpty();
+    dialogs::error(QStringLiteral("Não foi possível gravar o arquivo ") + path, parent);
+    return false;
+}
+
+ReportPreview* createPreview(const PageModel& model, QWidget* parent, bool offerTextExport) {
+    return new ReportPreview(model, parent, offerTextExport);
+}
+
+bool printWithDialog(const PageModel& model, QWidget* parent, int copies) {
     QPrinter printer(QPrinter::HighResolution);
+    printer.setCopyCount(copies);
     if (!model.pages.isEmpty())
         printer.setPageLayout(fullPageLayout(model.pages.first()));
     QPrintDialog dialog(&printer, parent);

@@ -6,7 +6,6 @@
 
 class QPagedPaintDevice;
 class QPainter;
-class QPrintPreviewDialog;
 class QPrinter;
 class QWidget;
 
@@ -24,13 +23,19 @@ bool print(const PageModel& model, QPrinter& printer);
 bool printDirect(const PageModel& model, QWidget* parent = nullptr);
 bool savePdf(const PageModel& model, const QString& path);
 
+class ReportPreview;
 // The preview window. The caller runs it through dialogs::execModal and deletes it. Its tool bar
 // exports the pages to PDF, and with `offerTextExport` to a text file too.
-QPrintPreviewDialog* createPreview(const PageModel& model, QWidget* parent = nullptr,
-                                   bool offerTextExport = false);
+ReportPreview* createPreview(const PageModel& model, QWidget* parent = nullptr,
+                             bool offerTextExport = false);
+// Asks for a file name and writes the pages there; a failure is shown. False when nothing was
+// written.
+bool exportPdf(const PageModel& model, QWidget* parent);
+bool exportTextFile(const PageModel& model, QWidget* parent);
 // "Imprimir": the printer dialog (through dialogs::execModal), then the pages; false when the
 // dialog was cancelled or printing failed (a failure is shown).
-bool printWithDialog(const PageModel& model, QWidget* parent = nullptr);
+// `copies`: the number of copies the dialog proposes.
+bool printWithDialog(const PageModel& model, QWidget* parent = nullptr, int copies = 1);
 
 // The pages as plain text: one line per text row, each text at the column its position gives
 // (right-aligned texts end at their right edge); a text that would overwrite the one before it

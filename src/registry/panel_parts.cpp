@@ -3,9 +3,9 @@
 #include "core/dialogs.h"
 #include "printing/report_render.h"
 
+#include "printing/report_preview.h"
 #include <QGridLayout>
 #include <QLabel>
-#include <QPrintPreviewDialog>
 #include <memory>
 
 namespace registry::parts {
@@ -23,7 +23,7 @@ void showOrPrint(const printing::report::PageModel& model, bool preview, QWidget
         printing::report::printWithDialog(model, parent);
         return;
     }
-    std::unique_ptr<QPrintPreviewDialog> dialog(
+    std::unique_ptr<printing::report::ReportPreview> dialog(
         printing::report::createPreview(model, parent, textExport));
     dialogs::execModal(dialog.get());
 }

@@ -1,19 +1,22 @@
 #include "core/clock.h"
 #include "core/generic.h"
 #include "db/query.h"
+#include "printing/page_store.h"
 #include "printing/report_layout.h"
 #include "printing/report_render.h"
 #include "scripted_dialogs.h"
 #include "test_db.h"
 #include "test_registry.h"
 
+#include "printing/report_preview.h"
 #include <QAction>
 #include <QDir>
 #include <QFileInfo>
+#include <QLabel>
 #include <QPrintDialog>
-#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -471,6 +474,124 @@ private slots:
         QVERIFY(!savePdf(PageModel{}, dir.filePath(QStringLiteral("vazio.pdf"))));
     }
 
+    // A long report is laid out as its pages are read and holds only a few of them as items at
+    // a time, its pages kept compact in memory or, past a budget, in a file; the pages read
+    // back, printed or exported are those a whole pass lays out.
+    void longReportIsLaidOutAsItIsRead_data() {
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<int>("noteLength");
+        QTest::addColumn<qint64>("budget");
+        QTest::newRow("pages kept in memory") << 6000 << 0 << PageStore::memoryBudget();
+        QTest::newRow("pages kept in a file") << 6000 << 40 << qint64(64 * 1024);
+    }
+    void longReportIsLaidOutAsItIsRead() {
+        QFETCH(int, rows);
+        QFETCH(int, noteLength);
+        QFETCH(qint64, budget);
+        const qint64 usual = PageStore::memoryBudget();
+        PageStore::setMemoryBudget(budget);
+        const auto restore = qScopeGuard([usual] { PageStore::setMemoryBudget(usual); });
+        const auto report = [&] {
+            Report r = fleetReport(false);
+            countLines(r);
+            r.detail.add(
+                Item::dataField(QStringLiteral("nota"), {112, 0, 80, 5}, QStringLiteral("NOTA")));
+            return r;
+        };
+        const auto data = [&] {
+            QList<Row> list = vehicles(QStringLiteral("A"), rows / 2);
+            list += vehicles(QStringLiteral("B"), rows - rows / 2, 100000);
+            for (Row& row : list)
+                row.insert(QStringLiteral("NOTA"),
+                           QString(noteLength, u'x') +
+                               row.value(QStringLiteral("C_COD")).toString());
+            return rowsOf(list);
+        };
+        const Report whole = report();
+        const PageModel eager = layout(whole, data());
+        const qsizetype count = eager.pages.size();
+        QVERIFY(count > 3 * PageStore::CachedPages);
+        QVERIFY(eager.pages.pagesHeld() == 0);
+
+        const Report asRead = report();
+        const PageModel lazy = layoutLazily({{&asRead, data()}});
+        QCOMPARE(lazy.pages.laidOut(), 0);
+        QCOMPARE(lazy.pages.at(0).texts(QStringLiteral("veiculo")),
+                 eager.pages.at(0).texts(QStringLiteral("veiculo")));
+        QCOMPARE(lazy.pages.laidOut(), 2);
+        QVERIFY(!lazy.pages.complete());
+        // The page count is not known yet: the text waiting for it shows its prefix alone.
+        QCOMPARE(lazy.pages.at(0).texts(QStringLiteral("pagina")), QStringList{"Pag "});
+
+        const QString last = QStringLiteral("Pag %1 de %1").arg(count);
+        QCOMPARE(lazy.pages.at(count - 1).texts(QStringLiteral("pagina")), QStringList{last});
+        QVERIFY(lazy.pages.complete());
+        QVERIFY(!lazy.pages.has(count));
+        QVERIFY_THROWS_EXCEPTION(std::out_of_range, lazy.pages.at(count));
+        QCOMPARE(lazy.pages.at(0).texts(QStringLiteral("pagina")),
+                 QStringList{"Pag 1 de " + QString::number(count)});
+        QVERIFY(lazy.pages.pagesHeld() <= 2);
+        QCOMPARE(lazy.texts(int(count), QStringLiteral("total")),
+                 QStringList{QStringLiteral("Total de veículos: %1").arg(rows)});
+
+        qsizetype p = 0;
+        for (const Page& page : lazy.pages) {
+            const Page& expected = eager.pages.at(p++);
+            QCOMPARE(page.items.size(), expected.items.size());
+            for (qsizetype i = 0; i < page.items.size(); ++i) {
+                QCOMPARE(page.items.at(i).name(), expected.items.at(i).name());
+                QCOMPARE(page.items.at(i).rect, expected.items.at(i).rect);
+                QCOMPARE(page.items.at(i).text, expected.items.at(i).text);
+            }
+        }
+        QCOMPARE(p, count);
+        QVERIFY(lazy.pages.pagesHeld() <= PageStore::CachedPages);
+        QVERIFY(eager.pages.pagesHeld() <= PageStore::CachedPages);
+        QVERIFY(lazy.pages.bytesInMemory() <= budget);
+        QVERIFY(lazy.pages.bytesInMemory() > 0);
+
+        // The PDF has every page, each read once as it is drawn.
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("longo.pdf"));
+        QVERIFY(savePdf(lazy, pdf));
+        QFile f(pdf);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray bytes = f.readAll();
+        QCOMPARE(bytes.count("/Type /Page\n"), count);
+        QVERIFY(lazy.pages.pagesHeld() <= PageStore::CachedPages);
+    }
+
+    // The preview shows the first page having laid out only that one and the next; the last
+    // page lays out the rest, and the count appears.
+    void previewShowsFirstPageBeforeTheRest() {
+        Report r = fleetReport(false);
+        countLines(r);
+        const PageModel eager = layout(r, rowsOf(vehicles(QStringLiteral("A"), 2000)));
+        const PageModel m = layoutLazily({{&r, rowsOf(vehicles(QStringLiteral("A"), 2000))}});
+        std::unique_ptr<ReportPreview> preview(createPreview(m));
+        auto* label = preview->findChild<QLabel*>(QStringLiteral("pagina"));
+        QVERIFY(label);
+        QCOMPARE(m.pages.laidOut(), 2);
+        QCOMPARE(preview->currentPage(), 0);
+        QCOMPARE(label->text(), QStringLiteral("Página 1"));
+        QVERIFY(!preview->showPage(-1));
+
+        preview->findChild<QAction*>(QStringLiteral("proximaPagina"))->trigger();
+        QCOMPARE(preview->currentPage(), 1);
+        QCOMPARE(m.pages.laidOut(), 3);
+        preview->findChild<QAction*>(QStringLiteral("ultimaPagina"))->trigger();
+        const qsizetype count = eager.pages.size();
+        QCOMPARE(preview->currentPage(), count - 1);
+        QCOMPARE(label->text(), QStringLiteral("Página %1 de %1").arg(count));
+        QVERIFY(!preview->showPage(count));
+        QCOMPARE(preview->currentPage(), count - 1);
+        QVERIFY(m.pages.pagesHeld() <= 3);
+        // Drawing it reads the page shown only.
+        QImage shot = preview->grab().toImage();
+        QVERIFY(!shot.isNull());
+        QVERIFY(m.pages.pagesHeld() <= 3);
+    }
+
     // Text export: one line per row of texts, columns from positions, pages split by the
     // page-break line.
     void textExport() {
@@ -509,7 +630,7 @@ private slots:
         ScriptedDialogs script;
         const QString exported = dir.filePath(QStringLiteral("exportado.txt"));
         script.answerFile(exported);
-        std::unique_ptr<QPrintPreviewDialog> preview(createPreview(m, nullptr, true));
+        std::unique_ptr<printing::report::ReportPreview> preview(createPreview(m, nullptr, true));
         auto* action = preview->findChild<QAction*>(QStringLiteral("exportarTexto"));
         QVERIFY(action);
         action->trigger();

@@ -13,10 +13,10 @@
 #include "registry/monitoring.h"
 #include "registry/monitoring_prints.h"
 
+#include "printing/report_preview.h"
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
-#include <QPrintPreviewDialog>
 #include <QRadioButton>
 #include <QTest>
 

@@ -12,6 +12,7 @@
 #include "printing/text_report.h"
 #include "printing/visualizar.h"
 
+#include "printing/report_preview.h"
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
@@ -19,7 +20,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPrintPreviewDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -28,11 +28,21 @@
 
 namespace reports {
 
-printing::report::PageModel layOut(const Composite& runs) {
+namespace {
+QList<printing::report::ReportRun> runsOf(const Composite& runs) {
     QList<printing::report::ReportRun> list;
     for (const LayoutRun& r : runs)
         list.append({&r.report, r.rows});
-    return printing::report::layoutAll(list);
+    return list;
+}
+} // namespace
+
+printing::report::PageModel layOut(const Composite& runs) {
+    return printing::report::layoutAll(runsOf(runs));
+}
+
+printing::report::PageModel layOutLazily(const Composite& runs) {
+    return printing::report::layoutLazily(runsOf(runs));
 }
 
 ReportForm::ReportForm(const QString& formName, const QString& caption, db::Database& db,
@@ -217,14 +227,15 @@ void ReportForm::ButtonClick(Output sender) {
 void ReportForm::graphicOutput(Output sender, const Composite& runs, bool offerTextExport) {
     if (runs.isEmpty())
         return;
-    graphicOutput(sender, layOut(runs), offerTextExport);
+    // A composite holds all its layouts need: its pages are laid out as they are shown.
+    graphicOutput(sender, layOutLazily(runs), offerTextExport);
 }
 
 void ReportForm::graphicOutput(Output sender, const printing::report::PageModel& model,
                                bool offerTextExport) {
     lastModel_ = model;
     if (sender == Output::Preview) {
-        std::unique_ptr<QPrintPreviewDialog> preview(
+        std::unique_ptr<printing::report::ReportPreview> preview(
             printing::report::createPreview(lastModel_, this, offerTextExport));
         preview->setObjectName(QStringLiteral("preview"));
         dialogs::execModal(preview.get());

@@ -36,6 +36,8 @@ using Composite = QList<LayoutRun>;
 
 // Lays a composite out as one document (page numbers running on).
 printing::report::PageModel layOut(const Composite& runs);
+// The same, each page laid out when it is first read.
+printing::report::PageModel layOutLazily(const Composite& runs);
 
 // The parameter form every report shares: the company combo (`todas_as_empresas`, the companies
 // the user may enter), `consolidar`, the output choice `tipo_imp`, `impressao`, the progress label

@@ -8,6 +8,9 @@
 
 #include <QHash>
 #include <QSet>
+#include <iterator>
+#include <memory>
+#include <optional>
 
 namespace reports::fuel::kmxab {
 
@@ -43,65 +46,89 @@ struct Shift {
     QString lin, mot, hin, hfi;
 };
 
-// The records in the chosen order that pass the record filter.
-QList<Record> records(db::Database& db, const Params& p, bool dayDiesel) {
-    Conditions c;
-    c.range(QStringLiteral("A.A_DAT"), p.dat, p.dat2)
-        .range(QStringLiteral("A.A_CAR"), p.car1, p.car2)
-        .company(QStringLiteral("A.A_EMP"), p.consolidar);
-    QStringList order =
-        p.porVeiculo ? QStringList{"A.A_CAR", "A.A_DAT"} : QStringList{"A.A_DAT", "A.A_CAR"};
-    if (p.consolidar)
-        order << "A.A_SEQ"
-              << "A.A_EMP";
-    else
-        order = QStringList{"A.A_EMP"} + order + QStringList{"A.A_SEQ"};
-    const QString day =
-        dayDiesel ? QStringLiteral(", CASE WHEN A.A_ARL > 0 THEN (SELECT SUM(D.A_ODI) FROM "
-                                   "MANABAST D WHERE D.A_CAR = A.A_CAR AND D.A_DAT = "
-                                   "A.A_DAT) END")
-                  : QStringLiteral(", NULL");
-    db::Query q(db);
-    c.prepare(q, QStringLiteral("SELECT A.A_EMP, A.A_DAT, A.A_HOR, A.A_CAR, A.A_SEQ, A.A_HIN, "
-                                "A.A_HFI, A.A_HKM, A.A_ODI, A.A_REP, A.A_CAM, A.A_HID, A.A_FRE, "
-                                "A.A_DIF, A.A_GRA, A.A_ARL, C.C_CON, C.C_MED") +
-                     day +
-                     QStringLiteral(" FROM MANABAST A JOIN MANCARRO C ON C.C_EMP = A.A_EMP AND "
-                                    "C.C_COD = A.A_CAR") +
-                     c.where() + orderBy({order}, 0));
-    q.exec();
-    const QString letter = letra(p.condicao);
-    QList<Record> out;
-    while (q.next()) {
-        Record r;
-        r.emp = q.text(0);
-        r.dat = q.date(1);
-        r.hor = q.text(2);
-        r.car = q.text(3);
-        r.seq = q.integer(4);
-        r.hin = q.fixed(5);
-        r.hfi = q.fixed(6);
-        r.km = q.fixed(7);
-        r.diesel = q.fixed(8);
-        r.rep = q.fixed(9);
-        r.cam = q.fixed(10);
-        r.hid = q.fixed(11);
-        r.fre = q.fixed(12);
-        r.dif = q.fixed(13);
-        r.gra = q.fixed(14);
-        r.arl = q.fixed(15);
-        r.con = q.text(16);
-        r.med = q.fixed(17);
-        r.dayDiesel = q.fixed(18);
-        // The record filter, in its order.
-        if (p.naoAbastecido && r.diesel > Fixed())
-            continue;
-        if (!letter.isEmpty() && r.con.trimmed() != letter)
-            continue;
-        if (!keepDeviation(r.km, r.diesel, r.med, p.desvio, p.desvio2))
-            continue;
-        out.append(r);
+// The records in the chosen order that pass the record filter, read one at a time.
+class Records {
+public:
+    Records(db::Database& db, const Params& p, bool dayDiesel)
+        : q_(db)
+        , naoAbastecido_(p.naoAbastecido)
+        , letter_(letra(p.condicao))
+        , desvio_(p.desvio)
+        , desvio2_(p.desvio2) {
+        Conditions c;
+        c.range(QStringLiteral("A.A_DAT"), p.dat, p.dat2)
+            .range(QStringLiteral("A.A_CAR"), p.car1, p.car2)
+            .company(QStringLiteral("A.A_EMP"), p.consolidar);
+        QStringList order =
+            p.porVeiculo ? QStringList{"A.A_CAR", "A.A_DAT"} : QStringList{"A.A_DAT", "A.A_CAR"};
+        if (p.consolidar)
+            order << "A.A_SEQ"
+                  << "A.A_EMP";
+        else
+            order = QStringList{"A.A_EMP"} + order + QStringList{"A.A_SEQ"};
+        const QString day =
+            dayDiesel ? QStringLiteral(", CASE WHEN A.A_ARL > 0 THEN (SELECT SUM(D.A_ODI) FROM "
+                                       "MANABAST D WHERE D.A_CAR = A.A_CAR AND D.A_DAT = "
+                                       "A.A_DAT) END")
+                      : QStringLiteral(", NULL");
+        c.prepare(q_,
+                  QStringLiteral("SELECT A.A_EMP, A.A_DAT, A.A_HOR, A.A_CAR, A.A_SEQ, A.A_HIN, "
+                                 "A.A_HFI, A.A_HKM, A.A_ODI, A.A_REP, A.A_CAM, A.A_HID, A.A_FRE, "
+                                 "A.A_DIF, A.A_GRA, A.A_ARL, C.C_CON, C.C_MED") +
+                      day +
+                      QStringLiteral(" FROM MANABAST A JOIN MANCARRO C ON C.C_EMP = A.A_EMP AND "
+                                     "C.C_COD = A.A_CAR") +
+                      c.where() + orderBy({order}, 0));
+        q_.exec();
     }
+
+    std::optional<Record> next() {
+        while (q_.next()) {
+            Record r;
+            r.emp = q_.text(0);
+            r.dat = q_.date(1);
+            r.hor = q_.text(2);
+            r.car = q_.text(3);
+            r.seq = q_.integer(4);
+            r.hin = q_.fixed(5);
+            r.hfi = q_.fixed(6);
+            r.km = q_.fixed(7);
+            r.diesel = q_.fixed(8);
+            r.rep = q_.fixed(9);
+            r.cam = q_.fixed(10);
+            r.hid = q_.fixed(11);
+            r.fre = q_.fixed(12);
+            r.dif = q_.fixed(13);
+            r.gra = q_.fixed(14);
+            r.arl = q_.fixed(15);
+            r.con = q_.text(16);
+            r.med = q_.fixed(17);
+            r.dayDiesel = q_.fixed(18);
+            // The record filter, in its order.
+            if (naoAbastecido_ && r.diesel > Fixed())
+                continue;
+            if (!letter_.isEmpty() && r.con.trimmed() != letter_)
+                continue;
+            if (!keepDeviation(r.km, r.diesel, r.med, desvio_, desvio2_))
+                continue;
+            return r;
+        }
+        return std::nullopt;
+    }
+
+private:
+    db::Query q_;
+    bool naoAbastecido_;
+    QString letter_;
+    decltype(Params::desvio) desvio_;
+    decltype(Params::desvio2) desvio2_;
+};
+
+QList<Record> records(db::Database& db, const Params& p, bool dayDiesel) {
+    Records in(db, p, dayDiesel);
+    QList<Record> out;
+    while (std::optional<Record> r = in.next())
+        out.append(*r);
     return out;
 }
 
@@ -217,7 +244,8 @@ QString fileMessage(const QString& path) {
 }
 
 LayoutRun graphic(db::Database& db, const Params& p) {
-    const QList<Record> list = records(db, p, true);
+    // The records are read as the layout reaches them: a long period has hundreds of thousands.
+    const auto in = std::make_shared<Records>(db, p, true);
     const QHash<CarDay, QList<Shift>> rows = shifts(db, p);
     LayoutRun run;
     rpt::Report& r = run.report;
@@ -262,11 +290,10 @@ LayoutRun graphic(db::Database& db, const Params& p) {
                                           QStringLiteral("guias"))
                          .pointSize(6));
 
-    QList<rpt::Row> out;
-    Record total;
-    QSet<QString> vehicles;
-    const auto above = [](Fixed v, const QString& text) { return v > Fixed() ? text : QString(); };
-    for (const Record& x : list) {
+    const auto makeRow = [guias = p.guias, rows](const Record& x) -> std::optional<rpt::Row> {
+        const auto above = [](Fixed v, const QString& text) {
+            return v > Fixed() ? text : QString();
+        };
         rpt::Row row;
         row.insert(QStringLiteral("A_DAT"), dateText(x.dat));
         row.insert(QStringLiteral("A_CAR"), x.car.trimmed());
@@ -284,48 +311,67 @@ LayoutRun graphic(db::Database& db, const Params& p) {
         row.insert(QStringLiteral("parla"), x.arl > Fixed() && x.dayDiesel > Fixed()
                                                 ? decimal1(percent(x.arl, x.dayDiesel), 0)
                                                 : QStringLiteral(" "));
-        if (p.guias) {
+        if (guias) {
             QString g = QStringLiteral("GUIAS DE VIAGEM: ");
             for (const Shift& s : rows.value(CarDay(x.car.trimmed(), x.dat)))
                 g += u'(' + s.lin + u' ' + s.mot + u' ' + s.hin + u' ' + s.hfi +
                      QStringLiteral(")  ");
             row.insert(QStringLiteral("guias"), g);
         }
-        out.append(row);
-        x.addTo(total);
-        vehicles.insert(vehicleKey(x.emp, x.car));
-    }
+        return row;
+    };
+
+    struct Totals {
+        Record total;
+        QSet<QString> vehicles;
+    };
+    const auto sums = std::make_shared<Totals>();
+    run.rows = [in, sums, makeRow]() -> std::optional<rpt::Row> {
+        const std::optional<Record> x = in->next();
+        if (!x)
+            return std::nullopt;
+        x->addTo(sums->total);
+        sums->vehicles.insert(vehicleKey(x->emp, x->car));
+        return makeRow(*x);
+    };
 
     r.summary = rpt::Band(QStringLiteral("QRBand2"), rpt::BandKind::Summary, 5);
-    const QStringList totals = {QStringLiteral("TOTAL DE ") + QString::number(vehicles.size()) +
-                                    QStringLiteral(" VEÍCULOS"),
-                                valor(total.km, 0),
-                                valor(total.diesel, 0),
-                                total.km > Fixed() && total.diesel > Fixed() ? valor(total.kml(), 0)
-                                                                             : QStringLiteral(" "),
-                                milhar1(total.rep, 0),
-                                milhar1(total.cam, 0),
-                                milhar1(total.hid, 0),
-                                milhar1(total.fre, 0),
-                                milhar1(total.dif, 0),
-                                milhar1(total.gra, 0),
-                                milhar1(total.arl, 0),
-                                total.arl > Fixed() && total.diesel > Fixed()
-                                    ? decimal1(percent(total.arl, total.diesel), 0)
-                                    : QStringLiteral(" ")};
+    const auto totalsOf = [](const Record& total, const QSet<QString>& vehicles) {
+        return QStringList{QStringLiteral("TOTAL DE ") + QString::number(vehicles.size()) +
+                               QStringLiteral(" VEÍCULOS"),
+                           valor(total.km, 0),
+                           valor(total.diesel, 0),
+                           total.km > Fixed() && total.diesel > Fixed() ? valor(total.kml(), 0)
+                                                                        : QStringLiteral(" "),
+                           milhar1(total.rep, 0),
+                           milhar1(total.cam, 0),
+                           milhar1(total.hid, 0),
+                           milhar1(total.fre, 0),
+                           milhar1(total.dif, 0),
+                           milhar1(total.gra, 0),
+                           milhar1(total.arl, 0),
+                           total.arl > Fixed() && total.diesel > Fixed()
+                               ? decimal1(percent(total.arl, total.diesel), 0)
+                               : QStringLiteral(" ")};
+    };
     // tot0 under date and vehicle and the readings; tot1.. under km and the columns after it.
     const double widths[] = {220, 50, 50, 40, 38, 38, 38, 38, 38, 38, 40, 35};
     double x = 0;
-    for (int i = 0; i < totals.size(); ++i) {
-        r.summary.add(rpt::Item::label(QStringLiteral("tot%1").arg(i),
-                                       {x, 0, rpt::px(widths[i]), 4}, totals.at(i))
-                          .bold()
-                          .pointSize(7)
-                          .align(i == 0 ? Qt::AlignLeft | Qt::AlignVCenter
-                                        : Qt::AlignRight | Qt::AlignVCenter));
+    for (int i = 0; i < int(std::size(widths)); ++i) {
+        r.summary.add(
+            rpt::Item::label(QStringLiteral("tot%1").arg(i), {x, 0, rpt::px(widths[i]), 4}, {})
+                .bold()
+                .pointSize(7)
+                .align(i == 0 ? Qt::AlignLeft | Qt::AlignVCenter
+                              : Qt::AlignRight | Qt::AlignVCenter));
         x += rpt::px(widths[i]);
     }
-    run.rows = rpt::rowsOf(out);
+    // The totals are those of every row laid out before the summary.
+    r.summary.beforePrint = [sums, totalsOf](rpt::BandEvent& e) {
+        const QStringList totals = totalsOf(sums->total, sums->vehicles);
+        for (qsizetype i = 0; i < totals.size(); ++i)
+            e.setText(QStringLiteral("tot%1").arg(i), totals.at(i));
+    };
     return run;
 }
 

@@ -10,6 +10,7 @@
 #include "scripted_dialogs.h"
 #include "test_registry.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QPushButton>
 #include <QRadioButton>
@@ -168,6 +169,46 @@ private slots:
             QVERIFY2(std::abs(page.find(total)->rect.center().x() -
                               page.find(column)->rect.center().x()) < 0.01,
                      total);
+    }
+
+    // "Visualizar" shows the first page having read only the records it needs; the pages read
+    // later, and the totals of the summary, are those of the whole report laid out at once.
+    void previewReadsAsItShows() {
+        TestDb t;
+        garage(t.db());
+        for (int day = 5; day <= 28; ++day)
+            for (int seq = 1; seq <= 12; ++seq) {
+                fixture::Abast x;
+                x.dat = QDate(2025, 3, day), x.car = "100", x.seq = seq, x.km = 10 * seq;
+                x.diesel = 3, x.hin = 10000, x.hfi = 10000 + x.km, x.hor = "09:00";
+                fixture::abast(t.db(), x);
+            }
+        kmxab::Params p = base();
+        p.consolidar = true;
+        const rpt::PageModel whole = layOut({kmxab::graphic(t.db(), p)});
+        const qsizetype count = whole.pages.size();
+        QVERIFY(count >= 5);
+
+        ScriptedDialogs d;
+        Tdvo_kmXab f(t.db());
+        f.show();
+        f.findChild<QCheckBox*>("consolidar")->setChecked(true);
+        f.findChild<QRadioButton*>("tipo_t")->setChecked(true);
+        for (const char* name : {"dat", "dat2"}) {
+            auto* e = f.findChild<TDataEdit*>(name);
+            e->setText(name == QLatin1String("dat") ? "01/03/2025" : "31/03/2025");
+            e->leave();
+        }
+        QTest::mouseClick(f.findChild<QPushButton*>("visualizar"), Qt::LeftButton);
+        QCOMPARE(d.modalForms.size(), 1);
+        const rpt::PageModel& shown = f.lastPageModel();
+        QVERIFY(shown.pages.laidOut() <= 2);
+        QVERIFY(!shown.pages.complete());
+        QCOMPARE(shown.pageCount(), count);
+        for (int page = 1; page <= count; ++page)
+            for (const char* name : {"A_DAT", "A_CAR", "A_HKM", "A_ODI", "pagina", "tot0", "tot2"})
+                QCOMPARE(shown.texts(page, name), whole.texts(page, name));
+        QCOMPARE(shown.texts(int(count), "tot0"), QStringList{"TOTAL DE 3 VEÍCULOS"});
     }
 
     // "Gerar Arquivo" writes the file even with graphic output chosen, and says where.

@@ -1,0 +1,363 @@
+#include "printing/page_store.h"
+
+#include <QTemporaryFile>
+#include <cstring>
+#include <stdexcept>
+
+namespace printing::report {
+
+namespace {
+
+// Which parts of an item's place are written; the others are those of the item before it
+// drawn in the same style on the page.
+enum : quint8 {
+    HasX = 1,
+    HasY = 2,
+    HasWidth = 4,
+    HasHeight = 8,
+    WaitsForCount = 16,
+    WithNumber = 32
+};
+
+void putVarint(QByteArray& out, quint64 v) {
+    while (v >= 0x80) {
+        out.append(char(quint8(v) | 0x80));
+        v >>= 7;
+    }
+    out.append(char(v));
+}
+
+void putDouble(QByteArray& out, double v) {
+    char bytes[sizeof v];
+    std::memcpy(bytes, &v, sizeof v);
+    out.append(bytes, sizeof v);
+}
+
+void putText(QByteArray& out, const QString& text) {
+    putVarint(out, quint64(text.size()));
+    out.append(reinterpret_cast<const char*>(text.constData()),
+               text.size() * qsizetype(sizeof(QChar)));
+}
+
+class Reader {
+public:
+    explicit Reader(const QByteArray& bytes)
+        : p_(bytes.constData())
+        , end_(bytes.constData() + bytes.size()) {}
+
+    quint64 varint() {
+        quint64 v = 0;
+        for (int shift = 0; p_ < end_; shift += 7) {
+            const auto b = quint8(*p_++);
+            v |= quint64(b & 0x7f) << shift;
+            if (!(b & 0x80))
+                return v;
+        }
+        throw std::runtime_error("truncated page");
+    }
+    double real() {
+        double v;
+        need(sizeof v);
+        std::memcpy(&v, p_, sizeof v);
+        p_ += sizeof v;
+        return v;
+    }
+    quint8 byte() {
+        need(1);
+        return quint8(*p_++);
+    }
+    QString text() {
+        const auto n = qsizetype(varint());
+        need(n * qsizetype(sizeof(QChar)));
+        QString s(n, Qt::Uninitialized);
+        std::memcpy(s.data(), p_, n * sizeof(QChar));
+        p_ += n * qsizetype(sizeof(QChar));
+        return s;
+    }
+
+private:
+    void need(qsizetype n) const {
+        if (end_ - p_ < n)
+            throw std::runtime_error("truncated page");
+    }
+    const char* p_;
+    const char* end_;
+};
+
+bool sameStyle(const ItemStyle& a, const ItemStyle& b) {
+    return a.name == b.name && a.band == b.band && a.kind == b.kind && a.font == b.font &&
+           a.color == b.color && a.background == b.background && a.alignment == b.alignment &&
+           a.wordWrap == b.wordWrap && a.penWidth == b.penWidth && a.picture == b.picture &&
+           a.system == b.system;
+}
+
+qint64 budget = 8 * 1024 * 1024;
+
+} // namespace
+
+qint64 PageStore::memoryBudget() {
+    return budget;
+}
+
+void PageStore::setMemoryBudget(qint64 bytes) {
+    budget = bytes;
+}
+
+PageStore::PageStore(Producer producer)
+    : producer_(std::move(producer))
+    , complete_(!producer_) {}
+
+PageStore::~PageStore() = default;
+
+int PageStore::styleIndex(const std::shared_ptr<const ItemStyle>& style) {
+    const auto known = styleAt_.constFind(style.get());
+    if (known != styleAt_.constEnd())
+        return *known;
+    // A hook that sets a style back and forth makes equal styles anew: they share one entry.
+    QList<int>& named = stylesNamed_[style->name];
+    for (int i : std::as_const(named))
+        if (sameStyle(*styles_.at(i), *style)) {
+            styleAt_.insert(style.get(), i);
+            // Kept alive so that its address is never taken by another style.
+            styles_.append(style);
+            return i;
+        }
+    const int index = int(styles_.size());
+    styles_.append(style);
+    styleAt_.insert(style.get(), index);
+    named.append(index);
+    return index;
+}
+
+void PageStore::append(const Page& page, const QList<PendingCount>& pending) {
+    QByteArray& out = buffer_;
+    out.clear();
+    putDouble(out, page.size.width());
+    putDouble(out, page.size.height());
+    putVarint(out, quint64(page.orientation));
+    putVarint(out, quint64(page.sizeId));
+    putVarint(out, quint64(page.items.size()));
+    QHash<int, QRectF> last;
+    qsizetype nextPending = 0;
+    for (qsizetype i = 0; i < page.items.size(); ++i) {
+        const PageItem& item = page.items.at(i);
+        const int style = styleIndex(item.style);
+        const auto before = last.constFind(style);
+        const QRectF previous = before == last.constEnd() ? QRectF() : *before;
+        quint8 flags = 0;
+        if (before == last.constEnd() || previous.x() != item.rect.x())
+            flags |= HasX;
+        if (before == last.constEnd() || previous.y() != item.rect.y())
+            flags |= HasY;
+        if (before == last.constEnd() || previous.width() != item.rect.width())
+            flags |= HasWidth;
+        if (before == last.constEnd() || previous.height() != item.rect.height())
+            flags |= HasHeight;
+        const PendingCount* count = nullptr;
+        if (nextPending < pending.size() && pending.at(nextPending).item == i) {
+            count = &pending.at(nextPending++);
+            flags |= WaitsForCount | (count->withNumber ? WithNumber : 0);
+        }
+        putVarint(out, quint64(style));
+        out.append(char(flags));
+        if (flags & HasX)
+            putDouble(out, item.rect.x());
+        if (flags & HasY)
+            putDouble(out, item.rect.y());
+        if (flags & HasWidth)
+            putDouble(out, item.rect.width());
+        if (flags & HasHeight)
+            putDouble(out, item.rect.height());
+        putText(out, count ? count->prefix : item.text);
+        if (count)
+            putText(out, count->mask);
+        last.insert(style, item.rect);
+    }
+    Span span{memory_.size(), out.size(), false};
+    if (!file_ && memory_.size() + out.size() > budget) {
+        auto file = std::make_unique<QTemporaryFile>();
+        if (file->open())
+            file_ = std::move(file);
+    }
+    if (file_) {
+        span.offset = file_->size();
+        span.inFile = true;
+        if (!file_->seek(span.offset) || file_->write(out) != out.size())
+            throw std::runtime_error("the pages of the report could not be written to " +
+                                     file_->fileName().toStdString());
+    } else {
+        memory_.append(out);
+    }
+    spans_.push_back(span);
+}
+
+void PageStore::finish() {
+    complete_ = true;
+    producer_ = {};
+    for (Cached& c : cache_)
+        fillCounts(c);
+}
+
+bool PageStore::produce() {
+    if (complete_ || producing_)
+        return false;
+    producing_ = true;
+    bool more = false;
+    try {
+        more = producer_(*this);
+    } catch (...) {
+        // What was laid out stays readable; the rest is not tried again.
+        producing_ = false;
+        finish();
+        throw;
+    }
+    producing_ = false;
+    if (!more)
+        finish();
+    return more;
+}
+
+bool PageStore::has(qsizetype index) {
+    if (index < 0)
+        return false;
+    while (qsizetype(spans_.size()) <= index && !complete_)
+        if (!produce() && producing_)
+            break;
+    return index < qsizetype(spans_.size());
+}
+
+qsizetype PageStore::size() {
+    while (!complete_)
+        if (!produce() && producing_)
+            break;
+    return qsizetype(spans_.size());
+}
+
+bool PageStore::layOutMore(int pages) {
+    const qsizetype target = qsizetype(spans_.size()) + pages;
+    while (!complete_ && qsizetype(spans_.size()) < target)
+        produce();
+    return !complete_;
+}
+
+QByteArray PageStore::read(const Span& span) const {
+    if (!span.inFile)
+        return memory_.mid(span.offset, span.size);
+    if (!file_->seek(span.offset))
+        throw std::runtime_error("the pages of the report could not be read back");
+    const QByteArray bytes = file_->read(span.size);
+    if (bytes.size() != span.size)
+        throw std::runtime_error("the pages of the report could not be read back");
+    return bytes;
+}
+
+std::unique_ptr<Page> PageStore::decode(const QByteArray& bytes,
+                                        QList<PendingCount>& pending) const {
+    Reader in(bytes);
+    auto page = std::make_unique<Page>();
+    const double width = in.real();
+    page->size = QSizeF(width, in.real());
+    page->orientation = QPageLayout::Orientation(in.varint());
+    page->sizeId = QPageSize::PageSizeId(in.varint());
+    const auto count = qsizetype(in.varint());
+    page->items.reserve(count);
+    QHash<int, QRectF> last;
+    for (qsizetype i = 0; i < count; ++i) {
+        const auto style = int(in.varint());
+        if (style < 0 || style >= styles_.size())
+            throw std::runtime_error("damaged page");
+        const quint8 flags = in.byte();
+        QRectF rect = last.value(style);
+        if (flags & HasX)
+            rect.moveLeft(in.real());
+        if (flags & HasY)
+            rect.moveTop(in.real());
+        if (flags & HasWidth)
+            rect.setWidth(in.real());
+        if (flags & HasHeight)
+            rect.setHeight(in.real());
+        last.insert(style, rect);
+        QString text = in.text();
+        if (flags & WaitsForCount)
+            pending.append({i, text, in.text(), bool(flags & WithNumber)});
+        page->items.append(PageItem{rect, std::move(text), styles_.at(style)});
+    }
+    return page;
+}
+
+void PageStore::fillCounts(Cached& cached) const {
+    if (cached.countFilled || !complete_)
+        return;
+    const auto count = qsizetype(spans_.size());
+    for (const PendingCount& p : std::as_const(cached.pending)) {
+        QString text = p.prefix;
+        if (p.withNumber)
+            text += formatValue(cached.index + 1, p.mask) + QStringLiteral(" de ");
+        text += formatValue(count, p.mask);
+        cached.page->items[p.item].text = text;
+    }
+    cached.countFilled = true;
+}
+
+const Page& PageStore::at(qsizetype index) {
+    // The page after it laid out too: the last page then knows that it is the last, and its
+    // "N de M" texts their count.
+    has(index + 1);
+    if (!has(index))
+        throw std::out_of_range("no such page in the report");
+    for (auto it = cache_.begin(); it != cache_.end(); ++it)
+        if (it->index == index) {
+            if (std::next(it) != cache_.end()) {
+                Cached c = std::move(*it);
+                cache_.erase(it);
+                cache_.push_back(std::move(c));
+            }
+            fillCounts(cache_.back());
+            return *cache_.back().page;
+        }
+    if (qsizetype(cache_.size()) >= CachedPages)
+        cache_.erase(cache_.begin());
+    Cached c{index, nullptr, {}, false};
+    c.page = decode(read(spans_.at(size_t(index))), c.pending);
+    cache_.push_back(std::move(c));
+    fillCounts(cache_.back());
+    return *cache_.back().page;
+}
+
+// ---- the list ----
+
+qsizetype PageList::size() const {
+    return store_ ? store_->size() : 0;
+}
+
+const Page& PageList::at(qsizetype index) const {
+    if (!store_)
+        throw std::out_of_range("no such page in the report");
+    return store_->at(index);
+}
+
+bool PageList::has(qsizetype index) const {
+    return store_ && store_->has(index);
+}
+
+qsizetype PageList::laidOut() const {
+    return store_ ? store_->laidOut() : 0;
+}
+
+bool PageList::complete() const {
+    return !store_ || store_->complete();
+}
+
+bool PageList::layOutMore(int pages) const {
+    return store_ && store_->layOutMore(pages);
+}
+
+qsizetype PageList::pagesHeld() const {
+    return store_ ? store_->pagesHeld() : 0;
+}
+
+qint64 PageList::bytesInMemory() const {
+    return store_ ? store_->bytesInMemory() : 0;
+}
+
+} // namespace printing::report

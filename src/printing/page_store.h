@@ -1,0 +1,92 @@
+#pragma once
+
+#include "printing/report_model.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QTemporaryFile;
+
+namespace printing::report {
+
+// A text that waits for the page count: "N de M" or "M" after its prefix.
+struct PendingCount {
+    qsizetype item;
+    QString prefix;
+    QString mask;
+    bool withNumber;
+};
+
+// Where the pages of a model live: each finished page is written compact (its texts, the places
+// that differ from the item before it of the same style, and an index into a table of shared
+// styles), in memory up to a budget and in a temporary file after it, and built back into items
+// when read, a few dozen pages at most at a time. A store fed lazily asks its producer for more
+// pages when a page not yet laid out is read.
+class PageStore {
+public:
+    // Lays out a little more, handing finished pages to append(); false once everything is laid
+    // out.
+    using Producer = std::function<bool(PageStore&)>;
+
+    explicit PageStore(Producer producer = {});
+    ~PageStore();
+    PageStore(const PageStore&) = delete;
+    PageStore& operator=(const PageStore&) = delete;
+
+    void append(const Page& page, const QList<PendingCount>& pending);
+    // No page follows: the page count is known.
+    void finish();
+
+    bool has(qsizetype index);
+    const Page& at(qsizetype index);
+    qsizetype size();
+    qsizetype laidOut() const { return qsizetype(spans_.size()); }
+    bool complete() const { return complete_; }
+    bool layOutMore(int pages);
+    qsizetype pagesHeld() const { return qsizetype(cache_.size()); }
+
+    qint64 bytesInMemory() const { return memory_.size(); }
+
+    static constexpr qsizetype CachedPages = 32;
+    // How many bytes of compact pages a store holds in memory before it writes them to a file;
+    // tests make it small.
+    static qint64 memoryBudget();
+    static void setMemoryBudget(qint64 bytes);
+
+private:
+    struct Span {
+        qint64 offset;
+        qint64 size;
+        bool inFile;
+    };
+    struct Cached {
+        qsizetype index;
+        std::unique_ptr<Page> page;
+        QList<PendingCount> pending;
+        bool countFilled;
+    };
+    // Runs the producer once; false when it had nothing more.
+    bool produce();
+    int styleIndex(const std::shared_ptr<const ItemStyle>& style);
+    QByteArray read(const Span& span) const;
+    std::unique_ptr<Page> decode(const QByteArray& bytes, QList<PendingCount>& pending) const;
+    void fillCounts(Cached& cached) const;
+
+    Producer producer_;
+    bool producing_ = false;
+    bool complete_ = false;
+    std::vector<Span> spans_;
+    QByteArray memory_;
+    std::unique_ptr<QTemporaryFile> file_;
+    QList<std::shared_ptr<const ItemStyle>> styles_;
+    QHash<const ItemStyle*, int> styleAt_;
+    QHash<QString, QList<int>> stylesNamed_;
+    std::vector<Cached> cache_; // most recently read last
+    QByteArray buffer_;
+};
+
+} // namespace printing::report
