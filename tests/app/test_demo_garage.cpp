@@ -867,14 +867,36 @@ void TestDemoGarage::everyGraphicLayoutReadsCleanly() {
         report->hide();
     }
     QVERIFY(laidOut > 40);
+    // The vehicle listing's columns come from its saved layouts: the simple listing of each one
+    // the demo ships, upright and lying.
+    auto* veic = qobject_cast<reports::ReportForm*>(
+        app::FormRegistry::instance().longLived(QStringLiteral("Tdvo_veic"), window_.get()));
+    QVERIFY(veic);
+    veic->show();
+    auto* saved = veic->findChild<QListWidget*>(QStringLiteral("m1"));
+    QVERIFY(saved && saved->count() >= 2);
+    for (int i = 0; i < saved->count(); ++i)
+        for (int orientation : {0, 1}) {
+            saved->setCurrentRow(i);
+            emit saved->itemClicked(saved->item(i));
+            for (const auto& [combo, index] : {std::pair{"tipo_imp", 0},
+                                               {"relatorio0", 0},
+                                               {"cond", 0},
+                                               {"ordem", 1},
+                                               {"orientacao", orientation}})
+                veic->findChild<QComboBox*>(QLatin1String(combo))->setCurrentIndex(index);
+            veic->findChild<QPushButton*>(QStringLiteral("visualizar"))->click();
+            const printing::report::PageModel& model = veic->lastPageModel();
+            QVERIFY2(model.pageCount() > 0, qPrintable(dialogs_->texts().join(u" | ")));
+            QVERIFY(!model.pages.first().items.isEmpty());
+            checkLayout(QStringLiteral("Tdvo_veic ") + saved->item(i)->text() + u' ' +
+                            QString::number(orientation),
+                        model.pages.first(), faults);
+        }
+    veic->hide();
     const QStringList all = faults.values();
     for (const QString& fault : all)
         qWarning("%s", qPrintable(fault));
-    // Column widths of these layouts are still to be widened; each one left is listed above.
-    QEXPECT_FAIL("",
-                 "cost, services, tachograph, revisions due, occurrences, movements and daily "
-                 "fuelling layouts still cut or overlap texts",
-                 Continue);
     QVERIFY2(all.isEmpty(), qPrintable(QString::number(all.size()) + QStringLiteral(" faults")));
 }
 
