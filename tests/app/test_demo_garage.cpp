@@ -165,6 +165,8 @@ private slots:
     void costReportsHaveRows();
     void registryListingsHaveRows();
     void everyGraphicLayoutReadsCleanly();
+    void silentWritesSayWhatWasDone_data();
+    void silentWritesSayWhatWasDone();
 
 private:
     // Opens the form as the menu does and runs the steps; fails on a step that cannot be done.
@@ -898,6 +900,68 @@ void TestDemoGarage::everyGraphicLayoutReadsCleanly() {
     for (const QString& fault : all)
         qWarning("%s", qPrintable(fault));
     QVERIFY2(all.isEmpty(), qPrintable(QString::number(all.size()) + QStringLiteral(" faults")));
+}
+
+void TestDemoGarage::silentWritesSayWhatWasDone_data() {
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QStringList>("said"); // the status bar after each button pressed by Enter
+    const QStringList kinds = {QStringLiteral("Registro incluído."),
+                               QStringLiteral("Registro alterado."),
+                               QStringLiteral("Registro excluído.")};
+    // Each form includes a record, alters it and deletes it, every button by the keyboard.
+    QTest::newRow("catalogue") << "TT_cad_frei"
+                               << QStringList{"key:Ecodi=078",   "set:Edesc=FREIO NOVO",
+                                              "press:incluir",   "key:Ecodi=078",
+                                              "set:Edesc=FREIO", "press:alterar",
+                                              "key:Ecodi=078",   "press:excluir"}
+                               << kinds;
+    QTest::newRow("registry") << "TT_cad_bateria"
+                              << QStringList{"key:seq=778",   "set:marca=HELIAR", "key:forn=4",
+                                             "press:incluir", "key:seq=778",      "set:marca=MOURA",
+                                             "press:alterar", "key:seq=778",      "press:excluir"}
+                              << kinds;
+    QTest::newRow("fuel") << "TT_cad_tanque"
+                          << QStringList{"key:cod=078",         "set:des=TANQUE ARLA",
+                                         "click:tipo3",         "choose:alm=001",
+                                         "press:incluir",       "key:cod=078",
+                                         "set:des=TANQUE AGUA", "press:alterar",
+                                         "key:cod=078",         "press:excluir"}
+                          << kinds;
+    QTest::newRow("maintenance")
+        << "TT_cad_serv" << QStringList{"key:cod=78",      "key:setor=01",
+                                        "key:grupo=01",    "set:des1=TROCA DO FILTRO SECADOR",
+                                        "press:incluir",   "key:cod=78",
+                                        "set:des2=FILTRO", "press:alterar",
+                                        "key:cod=78",      "press:excluir"}
+        << kinds;
+    QTest::newRow("follow-up") << "TT_cad_oco_tacografo"
+                               << QStringList{"key:cod=77",     "set:des=TACOGRAFO PARADO",
+                                              "press:incluir",  "key:cod=77",
+                                              "set:des=PARADO", "press:alterar",
+                                              "key:cod=77",     "press:excluir"}
+                               << kinds;
+}
+
+void TestDemoGarage::silentWritesSayWhatWasDone() {
+    QFETCH(QString, form);
+    QFETCH(QStringList, steps);
+    QFETCH(QStringList, said);
+    QWidget* w = app::FormRegistry::instance().longLived(form, window_.get());
+    QVERIFY(w);
+    w->show();
+    QStringList told;
+    for (const QString& step : steps) {
+        const QString failed = performStep(*w, step);
+        QVERIFY2(failed.isEmpty(), qPrintable(step + QStringLiteral(": ") + failed + u' ' +
+                                              dialogs_->texts().join(u" | ")));
+        if (step.startsWith(u"press:")) {
+            told << window_->statusPanel(1);
+            Session::instance().tellDone(QString());
+        }
+    }
+    QCOMPARE(dialogs_->notices(), QStringList());
+    QCOMPARE(told, said);
 }
 
 DARVO_TEST(TestDemoGarage)
