@@ -3,6 +3,8 @@
 #include "controls/number_format.h"
 #include "core/dialogs.h"
 
+#include <algorithm>
+
 TCurrencyEdit::TCurrencyEdit(QWidget* parent)
     : EditControl(parent) {
     resize(100, 23);
@@ -25,7 +27,11 @@ void TCurrencyEdit::setDisplayFormat(const QString& mask) {
 }
 
 void TCurrencyEdit::MostraValor() {
-    setText(controls::formatNumber(value_, displayFormat_));
+    // The length limits what is typed; the value shown with its separators is never cut.
+    const QString shown = controls::formatNumber(value_, displayFormat_);
+    if (maxLength() > 0)
+        QLineEdit::setMaxLength(std::max(maxLength(), int(shown.size())));
+    setText(shown);
 }
 
 std::optional<Fixed> TCurrencyEdit::parse(const QString& text) {

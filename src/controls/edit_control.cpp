@@ -7,6 +7,7 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QPointer>
+#include <algorithm>
 
 namespace {
 
@@ -51,8 +52,10 @@ EditControl::EditControl(QWidget* parent)
 
 void EditControl::setMaxLength(int length) {
     maxLength_ = length;
+    // Limits typing; what the field already shows stays whole.
     if (template_.isEmpty())
-        QLineEdit::setMaxLength(length > 0 ? length : Unlimited);
+        QLineEdit::setMaxLength(length > 0 ? std::max(length, int(QLineEdit::text().size()))
+                                           : Unlimited);
 }
 
 void EditControl::setText(const QString& text) {

@@ -73,6 +73,20 @@ void Session::tellDone(const QString& what) {
     emit done(what);
 }
 
+void Session::tellDone(Written what) {
+    switch (what) {
+    case Written::Included:
+        tellDone(QStringLiteral("Registro incluído."));
+        break;
+    case Written::Altered:
+        tellDone(QStringLiteral("Registro alterado."));
+        break;
+    case Written::Deleted:
+        tellDone(QStringLiteral("Registro excluído."));
+        break;
+    }
+}
+
 void Session::logOff() {
     allowed_.clear();
     loggedIn_ = false;

@@ -8,6 +8,9 @@
 
 class QWidget;
 
+// What a registry or entry form wrote without a message.
+enum class Written { Included, Altered, Deleted };
+
 // The logged-in session as the forms see it: which companies the user may enter, the list of
 // those companies for the forms' company combos, and the one way to switch company. The main
 // window installs the selector that actually selects a company and listens to nothing else, so a
@@ -52,6 +55,8 @@ public:
     // What a form did that shows no message (a save, a closing, a reopening): the main window
     // writes it on its status bar.
     void tellDone(const QString& what);
+    // The same for a record included, altered or deleted: "Registro incluído." and the like.
+    void tellDone(Written what);
 
 signals:
     void companyChanged();

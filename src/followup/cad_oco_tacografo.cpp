@@ -88,18 +88,19 @@ void TT_cad_oco_tacografo::codExit() {
 }
 
 void TT_cad_oco_tacografo::IncluirClick() {
-    write(generic::Inclusao, Table, [this] {
+    write(Written::Included, generic::Inclusao, Table, [this] {
         includeTachographType(database(), {cod_->value(), des_->text(), tip_->currentIndex()});
     });
 }
 
 void TT_cad_oco_tacografo::ExcluirClick() {
-    write(generic::Exclusao, Table, [this] { deleteTachographType(database(), cod_->value()); });
+    write(Written::Deleted, generic::Exclusao, Table,
+          [this] { deleteTachographType(database(), cod_->value()); });
 }
 
 void TT_cad_oco_tacografo::AlterarClick() {
     // Written at once, without a question.
-    write(QString(), Table, [this] {
+    write(Written::Altered, QString(), Table, [this] {
         alterTachographType(database(), {cod_->value(), des_->text(), tip_->currentIndex()});
     });
 }

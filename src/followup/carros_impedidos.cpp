@@ -185,7 +185,7 @@ void TT_carros_impedidos::IncluirClick() {
     const QDate day = dateOf(dat_);
     const QString vehicle = car_->text();
     const int chosen = class_;
-    if (write(generic::Inclusao, Table, [&] {
+    if (write(Written::Included, generic::Inclusao, Table, [&] {
             includeImpediment(database(), company(), day, vehicle, chosen, mot_->text(),
                               Clock::now());
         }))
@@ -195,7 +195,7 @@ void TT_carros_impedidos::IncluirClick() {
 void TT_carros_impedidos::ExcluirClick() {
     const QDate day = dateOf(dat_);
     const QString vehicle = car_->text();
-    if (write(generic::Exclusao, Table,
+    if (write(Written::Deleted, generic::Exclusao, Table,
               [&] { deleteImpediment(database(), company(), day, vehicle); }))
         datExit();
 }

@@ -273,17 +273,19 @@ bool TT_dig_ocor::dateHolds() {
 void TT_dig_ocor::IncluirClick() {
     if (!dateHolds())
         return;
-    write(generic::Inclusao, Table, [this] { includeOccurrence(database(), company(), shown()); });
+    write(Written::Included, generic::Inclusao, Table,
+          [this] { includeOccurrence(database(), company(), shown()); });
 }
 
 void TT_dig_ocor::AlterarClick() {
     if (!dateHolds())
         return;
-    write(generic::Alteracao, Table, [this] { alterOccurrence(database(), company(), shown()); });
+    write(Written::Altered, generic::Alteracao, Table,
+          [this] { alterOccurrence(database(), company(), shown()); });
 }
 
 void TT_dig_ocor::ExcluirClick() {
-    write(generic::Exclusao, Table,
+    write(Written::Deleted, generic::Exclusao, Table,
           [this] { deleteOccurrence(database(), company(), cod_->text()); });
 }
 

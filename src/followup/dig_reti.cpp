@@ -366,12 +366,12 @@ void TT_dig_reti::IncluirClick() {
     r.R_RET = ret_->text();
     r.R_VLR = vlr_->value();
     const bool toScrap = destino_->checkedId() == 1;
-    writeOrRefuse({}, QStringLiteral("MANRETIF"),
+    writeOrRefuse(Written::Included, {}, QStringLiteral("MANRETIF"),
                   [&] { return includeRebuild(database(), company(), r, toScrap); });
 }
 
 void TT_dig_reti::ExcluirClick() {
-    writeOrRefuse(generic::Exclusao, QStringLiteral("MANRETIF"), [this] {
+    writeOrRefuse(Written::Deleted, generic::Exclusao, QStringLiteral("MANRETIF"), [this] {
         return deleteRebuild(database(), company(), dateOf(dat_), doc_->text());
     });
 }
@@ -544,13 +544,13 @@ void TT_dig_troc::IncluirClick() {
     t.T_CAR = car_->text();
     t.T_COL = col_->text();
     // Whatever the answer, the form is cleared.
-    if (!writeOrRefuse(generic::Inclusao, QStringLiteral("MANTROCA"),
+    if (!writeOrRefuse(Written::Included, generic::Inclusao, QStringLiteral("MANTROCA"),
                        [&] { return includeExchange(database(), company(), t); }))
         LimparClick();
 }
 
 void TT_dig_troc::ExcluirClick() {
-    if (!writeOrRefuse(generic::Exclusao, QStringLiteral("MANTROCA"), [this] {
+    if (!writeOrRefuse(Written::Deleted, generic::Exclusao, QStringLiteral("MANTROCA"), [this] {
             return deleteExchange(database(), company(), dateOf(dat_), doc_->text());
         }))
         LimparClick();

@@ -328,16 +328,18 @@ Retencao TT_dig_retidos::shown() const {
 }
 
 void TT_dig_retidos::IncluirClick() {
-    write(generic::Inclusao, Table, [this] { includeRetention(database(), company(), shown()); });
+    write(Written::Included, generic::Inclusao, Table,
+          [this] { includeRetention(database(), company(), shown()); });
 }
 
 void TT_dig_retidos::AlterarClick() {
     // Written at once, without a question.
-    write(QString(), Table, [this] { alterRetention(database(), company(), shown()); });
+    write(Written::Altered, QString(), Table,
+          [this] { alterRetention(database(), company(), shown()); });
 }
 
 void TT_dig_retidos::ExcluirClick() {
-    write(generic::Exclusao, Table,
+    write(Written::Deleted, generic::Exclusao, Table,
           [this] { deleteRetention(database(), company(), shown().key); });
 }
 

@@ -326,14 +326,15 @@ void TT_dig_taco::IncluirClick() {
     o.T_HOR = hor_->text();
     o.T_LIN = lin_->text();
     o.T_OBS = obs_->text();
-    write(generic::Inclusao, Table, [&] { includeTachograph(database(), company(), o); });
+    write(Written::Included, generic::Inclusao, Table,
+          [&] { includeTachograph(database(), company(), o); });
 }
 
 void TT_dig_taco::DBGrid1DblClick() {
     if (!list_->isOpen() || !list_->currentIndex().isValid())
         return;
     const QString time = db::toText(list_->current(0));
-    write(generic::Exclusao, Table,
+    write(Written::Deleted, generic::Exclusao, Table,
           [&] { deleteTachograph(database(), company(), dateOf(dat_), time, car_->text()); });
 }
 

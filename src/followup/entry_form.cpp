@@ -45,15 +45,15 @@ std::function<void()> EntryForm::handled(std::function<void()> handler) {
     return [this, handler = std::move(handler)] { db::runHandled(handler, this); };
 }
 
-bool EntryForm::write(const QString& confirmation, const QString& table,
+bool EntryForm::write(Written done, const QString& confirmation, const QString& table,
                       const std::function<void()>& op) {
-    return writeOrRefuse(confirmation, table, [&]() -> std::optional<QString> {
+    return writeOrRefuse(done, confirmation, table, [&]() -> std::optional<QString> {
         op();
         return std::nullopt;
     });
 }
 
-bool EntryForm::writeOrRefuse(const QString& confirmation, const QString& table,
+bool EntryForm::writeOrRefuse(Written done, const QString& confirmation, const QString& table,
                               const std::function<std::optional<QString>()>& op) {
     bool written = false;
     db::runHandled(
@@ -73,6 +73,7 @@ bool EntryForm::writeOrRefuse(const QString& confirmation, const QString& table,
             }
             written = true;
             LimparClick();
+            Session::instance().tellDone(done);
         },
         this);
     return written;

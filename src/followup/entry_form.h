@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/session.h"
 #include "followup/checks.h"
 
 #include <QDate>
@@ -52,10 +53,11 @@ protected:
     std::function<void()> handled(std::function<void()> handler);
     // Runs `op` after the question of `confirmation` (none when empty); a duplicate key is
     // reported with the primary-key guard message naming `table`; a write that went through
-    // clears the form. False when nothing was written.
-    bool write(const QString& confirmation, const QString& table, const std::function<void()>& op);
+    // clears the form and tells the status bar it was `done`. False when nothing was written.
+    bool write(Written done, const QString& confirmation, const QString& table,
+               const std::function<void()>& op);
     // The same for a write that may refuse: its refusal is shown and what was typed stays.
-    bool writeOrRefuse(const QString& confirmation, const QString& table,
+    bool writeOrRefuse(Written done, const QString& confirmation, const QString& table,
                        const std::function<std::optional<QString>()>& op);
 
     // Watches every edit, combo, radio button and check box for Enter; call once the controls

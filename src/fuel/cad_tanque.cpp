@@ -177,11 +177,11 @@ void TT_cad_tanque::IncluirClick() {
         LimparClick();
         return;
     }
-    write({}, {}, [&] { return incluiTanque(database(), t); });
+    write(Written::Included, {}, {}, [&] { return incluiTanque(database(), t); });
 }
 
 void TT_cad_tanque::AlterarClick() {
-    write({}, {}, [&] { return alteraTanque(database(), shown()); });
+    write(Written::Altered, {}, {}, [&] { return alteraTanque(database(), shown()); });
 }
 
 void TT_cad_tanque::ExcluirClick() {
@@ -240,7 +240,7 @@ void TT_cad_bomb::IncluirClick() {
         return;
     }
     const lookups::Pump b = shown();
-    write({}, {}, [&]() -> std::optional<registry::Refusal> {
+    write(Written::Included, {}, {}, [&]() -> std::optional<registry::Refusal> {
         incluiBomba(database(), b);
         return std::nullopt;
     });
@@ -248,7 +248,7 @@ void TT_cad_bomb::IncluirClick() {
 
 void TT_cad_bomb::AlterarClick() {
     const lookups::Pump b = shown();
-    write({}, {}, [&]() -> std::optional<registry::Refusal> {
+    write(Written::Altered, {}, {}, [&]() -> std::optional<registry::Refusal> {
         alteraBomba(database(), b);
         return std::nullopt;
     });

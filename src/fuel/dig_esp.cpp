@@ -5,6 +5,7 @@
 #include "controls/textedit.h"
 #include "core/dialogs.h"
 #include "core/generic.h"
+#include "core/session.h"
 #include "db/error_policy.h"
 #include "fuel/special_km.h"
 #include "lookups/caller_table.h"
@@ -147,6 +148,7 @@ void TT_dig_esp::IncluirClick() {
         return;
     }
     LimparClick();
+    Session::instance().tellDone(Written::Included);
 }
 
 void TT_dig_esp::AlterarClick() {
@@ -154,6 +156,7 @@ void TT_dig_esp::AlterarClick() {
         return;
     excluiKmEspecial(db_, generic::cod_empresa.trimmed(), dat_->date(), car_->text(), km_);
     LimparClick();
+    Session::instance().tellDone(Written::Deleted);
 }
 
 void TT_dig_esp::LimparClick() {

@@ -162,6 +162,11 @@ void DailyEntryForm::datExit() {
         load();
 }
 
+void DailyEntryForm::written(Written done) {
+    LimparClick();
+    Session::instance().tellDone(done);
+}
+
 void DailyEntryForm::LimparClick() {
     incluir_->setEnabled(false);
     alterar_->setEnabled(false);
@@ -290,14 +295,14 @@ void TT_dig_mbom::IncluirClick() {
     if (!generic::confirma_operacao(generic::Inclusao))
         return;
     incluiLeituraBomba(database(), generic::cod_empresa.trimmed(), reading());
-    LimparClick();
+    written(Written::Included);
 }
 
 void TT_dig_mbom::AlterarClick() {
     if (!alterar_->isEnabled() || !generic::confirma_operacao(generic::Alteracao))
         return;
     alteraLeituraBomba(database(), generic::cod_empresa.trimmed(), reading());
-    LimparClick();
+    written(Written::Altered);
 }
 
 void TT_dig_mbom::clearFields() {
@@ -428,7 +433,7 @@ void TT_dig_odom::save(const QString& operation) {
     m.out = cdi_->value();
     m.per = per_->value();
     gravaMovimentoTanque(database(), m);
-    LimparClick();
+    written(operation == generic::Inclusao ? Written::Included : Written::Altered);
 }
 
 void TT_dig_odom::IncluirClick() {

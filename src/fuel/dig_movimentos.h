@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/fixed.h"
+#include "core/session.h"
 #include "db/database.h"
 #include "fuel/movements.h"
 
@@ -57,6 +58,8 @@ protected:
         return [this, handler] { run([this, handler] { (static_cast<C*>(this)->*handler)(); }); };
     }
     void run(const std::function<void()>& handler);
+    // After a write went through: the form cleared and what was done on the status bar.
+    void written(Written done);
 
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;

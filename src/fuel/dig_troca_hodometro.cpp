@@ -6,6 +6,7 @@
 #include "controls/textedit.h"
 #include "core/dialogs.h"
 #include "core/generic.h"
+#include "core/session.h"
 #include "db/error_policy.h"
 #include "db/query.h"
 #include "fuel/import_form_parts.h"
@@ -140,6 +141,7 @@ void TT_dig_troca_hodometro::IncluirClick() {
         return;
     }
     LimparClick();
+    Session::instance().tellDone(Written::Included);
 }
 
 void TT_dig_troca_hodometro::ExcluirClick() {
@@ -147,6 +149,7 @@ void TT_dig_troca_hodometro::ExcluirClick() {
         return;
     excluiTrocaHodometro(db_, generic::cod_empresa.trimmed(), dat_->date(), car_->text());
     LimparClick();
+    Session::instance().tellDone(Written::Deleted);
 }
 
 void TT_dig_troca_hodometro::LimparClick() {

@@ -245,6 +245,7 @@ void TT_cad_km::AlterarClick() {
         return;
     }
     LimparClick();
+    Session::instance().tellDone(Written::Altered);
 }
 
 void TT_cad_km::LimparClick() {

@@ -594,7 +594,8 @@ void TT_cad_serv::IncluirClick() {
     const registry::parts::WriteCycle cycle{
         [&] { return validaInclusao(s); }, generic::Inclusao, [&] { return incluiServico(db_, s); },
         mensagemChavePrimaria(QStringLiteral("Inclusão do Serviço/Agregado ") + s.S_COD.trimmed(),
-                              QStringLiteral("MANSERVI"))};
+                              QStringLiteral("MANSERVI")),
+        Written::Included};
     const auto refuse = [this](const registry::Refusal& r) {
         dialogs::warning(r.message, this);
         if (auto* w = findChild<QWidget*>(r.field))
@@ -610,11 +611,13 @@ void TT_cad_serv::ExcluirClick() {
         return;
     excluiServico(db_, cod_->text().trimmed());
     LimparClick();
+    Session::instance().tellDone(Written::Deleted);
 }
 
 void TT_cad_serv::AlterarClick() {
     alteraServico(db_, shown());
     LimparClick();
+    Session::instance().tellDone(Written::Altered);
 }
 
 void TT_cad_serv::LimparClick() {

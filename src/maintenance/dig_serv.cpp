@@ -669,6 +669,7 @@ void TT_dig_serv::FecharClick() {
     numeroProposto_ = false;
     fechar_->setEnabled(false);
     mostraDefeitos();
+    Session::instance().tellDone(Written::Included);
     if (r.numero != proposto)
         dialogs::information(QStringLiteral("Atenção !  O número %1 foi tomado por outra estação: "
                                             "esta Solicitação de Serviço foi gravada com o número "
@@ -690,6 +691,7 @@ void TT_dig_serv::ExcluirClick() {
         return;
     }
     LimparClick();
+    Session::instance().tellDone(Written::Deleted);
 }
 
 // ---- printing

@@ -208,12 +208,13 @@ void TT_cad_bateria::carroExit() {
 
 void TT_cad_bateria::IncluirClick() {
     const Battery b = shown();
-    write([&] { return checkBattery(b); }, generic::Inclusao,
-          [&] { return includeBattery(db_, generic::cod_empresa.trimmed(), b); });
+    write(
+        Written::Included, [&] { return checkBattery(b); }, generic::Inclusao,
+        [&] { return includeBattery(db_, generic::cod_empresa.trimmed(), b); });
 }
 
 void TT_cad_bateria::AlterarClick() {
-    write({}, {},
+    write(Written::Altered, {}, {},
           [&] { return alterBattery(db_, generic::cod_empresa.trimmed(), loaded_, shown()); });
 }
 

@@ -404,12 +404,12 @@ void TT_cad_componente::refuse(const Refusal& r) {
 
 // The question comes first here; the checks run inside the write.
 void TT_cad_componente::IncluirClick() {
-    write({}, generic::Inclusao,
+    write(Written::Included, {}, generic::Inclusao,
           [&] { return includeComponent(db_, generic::cod_empresa.trimmed(), shown()); });
 }
 
 void TT_cad_componente::AlterarClick() {
-    write({}, {},
+    write(Written::Altered, {}, {},
           [&] { return alterComponent(db_, generic::cod_empresa.trimmed(), loaded_, shown()); });
 }
 

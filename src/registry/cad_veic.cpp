@@ -420,12 +420,13 @@ void TT_cad_veic::refuse(const Refusal& r) {
 
 void TT_cad_veic::IncluirClick() {
     const Vehicle v = shown();
-    write([&] { return checkVehicle(db_, v); }, generic::Inclusao,
-          [&] { return includeVehicle(db_, v, generic::cod_empresa.trimmed()); }, true);
+    write(
+        Written::Included, [&] { return checkVehicle(db_, v); }, generic::Inclusao,
+        [&] { return includeVehicle(db_, v, generic::cod_empresa.trimmed()); }, true);
 }
 
 void TT_cad_veic::AlterarClick() {
-    write({}, {}, [&] { return alterVehicle(db_, loaded_, shown(true)); });
+    write(Written::Altered, {}, {}, [&] { return alterVehicle(db_, loaded_, shown(true)); });
 }
 
 void TT_cad_veic::ExcluirClick() {
@@ -443,6 +444,7 @@ void TT_cad_veic::ExcluirClick() {
                 return;
             }
             LimparClick();
+            Session::instance().tellDone(Written::Deleted);
         },
         this);
 }

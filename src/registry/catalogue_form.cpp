@@ -312,10 +312,13 @@ bool CatalogueForm::refused(const std::optional<Refusal>& refusal) {
     return true;
 }
 
-void CatalogueForm::write(const QString& confirmation,
+void CatalogueForm::write(Written done, const QString& confirmation,
                           const std::function<std::optional<Refusal>()>& op, bool checked) {
-    parts::WriteCycle cycle{
-        {}, confirmation, op, primaryKeyGuardMessage(setup_.caption, setup_.catalogue->table)};
+    parts::WriteCycle cycle{{},
+                            confirmation,
+                            op,
+                            primaryKeyGuardMessage(setup_.caption, setup_.catalogue->table),
+                            done};
     if (checked)
         cycle.check = [this] { return checkCatalogueRecord(*setup_.catalogue, shown()); };
     switch (parts::runWriteCycle(
@@ -334,18 +337,19 @@ void CatalogueForm::write(const QString& confirmation,
 
 void CatalogueForm::IncluirClick() {
     write(
-        QStringLiteral("I"), [&] { return includeInCatalogue(db_, *setup_.catalogue, shown()); },
-        true);
+        Written::Included, QStringLiteral("I"),
+        [&] { return includeInCatalogue(db_, *setup_.catalogue, shown()); }, true);
 }
 
 void CatalogueForm::AlterarClick() {
     write(
-        {}, [&] { return alterInCatalogue(db_, *setup_.catalogue, shown()); }, true);
+        Written::Altered, {}, [&] { return alterInCatalogue(db_, *setup_.catalogue, shown()); },
+        true);
 }
 
 void CatalogueForm::ExcluirClick() {
     write(
-        QStringLiteral("E"),
+        Written::Deleted, QStringLiteral("E"),
         [&]() -> std::optional<Refusal> {
             deleteFromCatalogue(db_, *setup_.catalogue, code());
             return std::nullopt;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/session.h"
 #include "db/database.h"
 #include "registry/catalogue.h"
 
@@ -121,8 +122,8 @@ private:
     // Shows a refusal and focuses its field; false when there is none.
     bool refused(const std::optional<Refusal>& refusal);
     // A refused or unconfirmed write, then the write itself; a duplicate key is reported.
-    void write(const QString& confirmation, const std::function<std::optional<Refusal>()>& op,
-               bool checked);
+    void write(Written done, const QString& confirmation,
+               const std::function<std::optional<Refusal>()>& op, bool checked);
 
     const CatalogueFormSpec& setup_;
     db::Database& db_;

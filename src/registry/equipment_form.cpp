@@ -36,7 +36,11 @@ void EquipmentForm::writeRegister(db::Database& db, bool inclusion, const QStrin
                                   const parts::WriteStep& op) {
     if (inclusion && !confirm(QStringLiteral("Confirmar Inclusão ?")))
         return;
-    const parts::WriteCycle cycle{{}, {}, op, primaryKeyGuardMessage(windowTitle(), table)};
+    const parts::WriteCycle cycle{{},
+                                  {},
+                                  op,
+                                  primaryKeyGuardMessage(windowTitle(), table),
+                                  inclusion ? Written::Included : Written::Altered};
     if (parts::runWriteCycle(
             db, cycle, [this](const Refusal& r) { refuse(r); }, this) ==
         parts::WriteOutcome::Written)
@@ -50,6 +54,7 @@ void EquipmentForm::eraseRegister(const std::function<void()>& op) {
                 return;
             op();
             LimparClick();
+            Session::instance().tellDone(Written::Deleted);
         },
         this);
 }

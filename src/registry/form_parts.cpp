@@ -183,6 +183,7 @@ WriteOutcome runWriteCycle(db::Database& db, const WriteCycle& cycle,
                 return;
             }
             outcome = WriteOutcome::Written;
+            Session::instance().tellDone(cycle.done);
         },
         form);
     return outcome;
@@ -210,9 +211,9 @@ void RegistryForm::addButtons(QBoxLayout* layout) {
     connect(buttons_.sair, &QPushButton::clicked, this, &RegistryForm::SairClick);
 }
 
-void RegistryForm::write(const WriteStep& check, const QString& confirmation, const WriteStep& op,
-                         bool clearsOnCancel) {
-    const WriteCycle cycle{check, confirmation, op, duplicateKeyMessage()};
+void RegistryForm::write(Written done, const WriteStep& check, const QString& confirmation,
+                         const WriteStep& op, bool clearsOnCancel) {
+    const WriteCycle cycle{check, confirmation, op, duplicateKeyMessage(), done};
     const WriteOutcome outcome = runWriteCycle(
         db_, cycle, [this](const Refusal& r) { refuse(r); }, this);
     if (outcome == WriteOutcome::Written || (clearsOnCancel && outcome == WriteOutcome::Cancelled))
@@ -222,9 +223,12 @@ void RegistryForm::write(const WriteStep& check, const QString& confirmation, co
 void RegistryForm::erase(const std::function<void()>& op) {
     db::runHandled(
         [&] {
-            if (generic::confirma_operacao(generic::Exclusao))
+            const bool confirmed = generic::confirma_operacao(generic::Exclusao);
+            if (confirmed)
                 op();
             LimparClick();
+            if (confirmed)
+                Session::instance().tellDone(Written::Deleted);
         },
         this);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/session.h"
 #include "registry/refusal.h"
 
 #include <QDialog>
@@ -75,7 +76,7 @@ void enterMovesFocus(QDialog* form);
 // transaction, committed only when it returns no refusal. A refusal goes to `refuse` and the form
 // keeps what was typed; a key stored meanwhile elsewhere shows `duplicateKey` (the form's own
 // words, never the server's text) and keeps it too; any other failure is reported by the error
-// policy. Only Written lets the form clear itself.
+// policy. Only Written lets the form clear itself; it also puts `done` on the status bar.
 enum class WriteOutcome { Written, Refused, Cancelled, Failed };
 using WriteStep = std::function<std::optional<Refusal>()>;
 struct WriteCycle {
@@ -83,6 +84,7 @@ struct WriteCycle {
     QString confirmation;
     WriteStep write;
     QString duplicateKey;
+    Written done = Written::Altered;
 };
 WriteOutcome runWriteCycle(db::Database& db, const WriteCycle& cycle,
                            const std::function<void(const Refusal&)>& refuse, QWidget* form);
@@ -109,11 +111,12 @@ protected:
     void addButtons(QBoxLayout* layout);
     RegistryButtons& buttons() { return buttons_; }
 
-    // The write cycle (runWriteCycle) with the primary-key guard message; cleared when written
-    // (and on Cancel when `clearsOnCancel`), left as it is otherwise.
-    void write(const WriteStep& check, const QString& confirmation, const WriteStep& op,
-               bool clearsOnCancel = false);
-    // Exclusion: asks first; confirmed or not, the form is cleared.
+    // The write cycle (runWriteCycle) of a record `done`, with the primary-key guard message;
+    // cleared when written (and on Cancel when `clearsOnCancel`), left as it is otherwise.
+    void write(Written done, const WriteStep& check, const QString& confirmation,
+               const WriteStep& op, bool clearsOnCancel = false);
+    // Exclusion: asks first; confirmed or not, the form is cleared; a deletion is told on the
+    // status bar.
     void erase(const std::function<void()>& op);
     // Shows a refusal: the warning, then the focus on its field.
     virtual void refuse(const Refusal& r);

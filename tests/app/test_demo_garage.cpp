@@ -165,6 +165,8 @@ private slots:
     void costReportsHaveRows();
     void registryListingsHaveRows();
     void everyGraphicLayoutReadsCleanly();
+    void silentWritesSayWhatWasDone_data();
+    void silentWritesSayWhatWasDone();
 
 private:
     // Opens the form as the menu does and runs the steps; fails on a step that cannot be done.
@@ -867,15 +869,99 @@ void TestDemoGarage::everyGraphicLayoutReadsCleanly() {
         report->hide();
     }
     QVERIFY(laidOut > 40);
+    // The vehicle listing's columns come from its saved layouts: the simple listing of each one
+    // the demo ships, upright and lying.
+    auto* veic = qobject_cast<reports::ReportForm*>(
+        app::FormRegistry::instance().longLived(QStringLiteral("Tdvo_veic"), window_.get()));
+    QVERIFY(veic);
+    veic->show();
+    auto* saved = veic->findChild<QListWidget*>(QStringLiteral("m1"));
+    QVERIFY(saved && saved->count() >= 2);
+    for (int i = 0; i < saved->count(); ++i)
+        for (int orientation : {0, 1}) {
+            saved->setCurrentRow(i);
+            emit saved->itemClicked(saved->item(i));
+            for (const auto& [combo, index] : {std::pair{"tipo_imp", 0},
+                                               {"relatorio0", 0},
+                                               {"cond", 0},
+                                               {"ordem", 1},
+                                               {"orientacao", orientation}})
+                veic->findChild<QComboBox*>(QLatin1String(combo))->setCurrentIndex(index);
+            veic->findChild<QPushButton*>(QStringLiteral("visualizar"))->click();
+            const printing::report::PageModel& model = veic->lastPageModel();
+            QVERIFY2(model.pageCount() > 0, qPrintable(dialogs_->texts().join(u" | ")));
+            QVERIFY(!model.pages.first().items.isEmpty());
+            checkLayout(QStringLiteral("Tdvo_veic ") + saved->item(i)->text() + u' ' +
+                            QString::number(orientation),
+                        model.pages.first(), faults);
+        }
+    veic->hide();
     const QStringList all = faults.values();
     for (const QString& fault : all)
         qWarning("%s", qPrintable(fault));
-    // Column widths of these layouts are still to be widened; each one left is listed above.
-    QEXPECT_FAIL("",
-                 "cost, services, tachograph, revisions due, occurrences, movements and daily "
-                 "fuelling layouts still cut or overlap texts",
-                 Continue);
     QVERIFY2(all.isEmpty(), qPrintable(QString::number(all.size()) + QStringLiteral(" faults")));
+}
+
+void TestDemoGarage::silentWritesSayWhatWasDone_data() {
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QStringList>("said"); // the status bar after each button pressed by Enter
+    const QStringList kinds = {QStringLiteral("Registro incluído."),
+                               QStringLiteral("Registro alterado."),
+                               QStringLiteral("Registro excluído.")};
+    // Each form includes a record, alters it and deletes it, every button by the keyboard.
+    QTest::newRow("catalogue") << "TT_cad_frei"
+                               << QStringList{"key:Ecodi=078",   "set:Edesc=FREIO NOVO",
+                                              "press:incluir",   "key:Ecodi=078",
+                                              "set:Edesc=FREIO", "press:alterar",
+                                              "key:Ecodi=078",   "press:excluir"}
+                               << kinds;
+    QTest::newRow("registry") << "TT_cad_bateria"
+                              << QStringList{"key:seq=778",   "set:marca=HELIAR", "key:forn=4",
+                                             "press:incluir", "key:seq=778",      "set:marca=MOURA",
+                                             "press:alterar", "key:seq=778",      "press:excluir"}
+                              << kinds;
+    QTest::newRow("fuel") << "TT_cad_tanque"
+                          << QStringList{"key:cod=078",         "set:des=TANQUE ARLA",
+                                         "click:tipo3",         "choose:alm=001",
+                                         "press:incluir",       "key:cod=078",
+                                         "set:des=TANQUE AGUA", "press:alterar",
+                                         "key:cod=078",         "press:excluir"}
+                          << kinds;
+    QTest::newRow("maintenance")
+        << "TT_cad_serv" << QStringList{"key:cod=78",      "key:setor=01",
+                                        "key:grupo=01",    "set:des1=TROCA DO FILTRO SECADOR",
+                                        "press:incluir",   "key:cod=78",
+                                        "set:des2=FILTRO", "press:alterar",
+                                        "key:cod=78",      "press:excluir"}
+        << kinds;
+    QTest::newRow("follow-up") << "TT_cad_oco_tacografo"
+                               << QStringList{"key:cod=77",     "set:des=TACOGRAFO PARADO",
+                                              "press:incluir",  "key:cod=77",
+                                              "set:des=PARADO", "press:alterar",
+                                              "key:cod=77",     "press:excluir"}
+                               << kinds;
+}
+
+void TestDemoGarage::silentWritesSayWhatWasDone() {
+    QFETCH(QString, form);
+    QFETCH(QStringList, steps);
+    QFETCH(QStringList, said);
+    QWidget* w = app::FormRegistry::instance().longLived(form, window_.get());
+    QVERIFY(w);
+    w->show();
+    QStringList told;
+    for (const QString& step : steps) {
+        const QString failed = performStep(*w, step);
+        QVERIFY2(failed.isEmpty(), qPrintable(step + QStringLiteral(": ") + failed + u' ' +
+                                              dialogs_->texts().join(u" | ")));
+        if (step.startsWith(u"press:")) {
+            told << window_->statusPanel(1);
+            Session::instance().tellDone(QString());
+        }
+    }
+    QCOMPARE(dialogs_->notices(), QStringList());
+    QCOMPARE(told, said);
 }
 
 DARVO_TEST(TestDemoGarage)

@@ -19,6 +19,8 @@ private slots:
     void currencyStartsAtZero();
     void currencyExit_data();
     void currencyExit();
+    void currencyLengthLimitsTypingOnly_data();
+    void currencyLengthLimitsTypingOnly();
     void valueWriteRedrawsOnlyWhenChanged();
     void displayFormatWriteRedraws();
     void intExit_data();
@@ -225,6 +227,52 @@ void TestNumberTimeEdits::currencyExit() {
     QCOMPARE(edit->value(), expected);
     QCOMPARE(dialogs.beeps, beeps);
     QCOMPARE(form.seenOnExit, QStringList{text});
+    QVERIFY(dialogs.shown.isEmpty());
+}
+
+void TestNumberTimeEdits::currencyLengthLimitsTypingOnly_data() {
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("typed"); // "<untouched>" leaves the shown text as it is
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("value");
+    // A pump reading: eight characters typed, shown with its thousands separator.
+    QTest::newRow("typed in full") << "0"
+                                   << "128152.5"
+                                   << "128,152.5"
+                                   << "128152.5";
+    QTest::newRow("shown and left again") << "128152.5"
+                                          << "<untouched>"
+                                          << "128,152.5"
+                                          << "128152.5";
+    QTest::newRow("typing stops at the length") << "0"
+                                                << "1281525.55"
+                                                << "1,281,525.0"
+                                                << "1281525";
+}
+
+void TestNumberTimeEdits::currencyLengthLimitsTypingOnly() {
+    QFETCH(QString, stored);
+    QFETCH(QString, typed);
+    QFETCH(QString, text);
+    QFETCH(QString, value);
+    ScriptedDialogs dialogs;
+    auto* edit = new TCurrencyEdit;
+    edit->setDisplayFormat(QStringLiteral(",0.0;(,0.0)"));
+    edit->setMaxLength(8);
+    Fixed start;
+    QVERIFY(Fixed::parse(stored, &start));
+    edit->setValue(start);
+    EditForm form(edit);
+    QVERIFY(form.active);
+    QCOMPARE(edit->text(), start == Fixed() ? QStringLiteral("0.0") : text);
+    form.enter();
+    if (typed != QStringLiteral("<untouched>"))
+        form.type(typed);
+    form.next->setFocus(Qt::TabFocusReason);
+    Fixed expected;
+    QVERIFY(Fixed::parse(value, &expected));
+    QCOMPARE(edit->text(), text);
+    QCOMPARE(edit->value(), expected);
     QVERIFY(dialogs.shown.isEmpty());
 }
 

@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QLineEdit>
+#include <QTest>
 
 QString performStep(QWidget& form, const QString& step) {
     const qsizetype colon = step.indexOf(u':');
@@ -63,6 +64,34 @@ QString performStep(QWidget& form, const QString& step) {
         if (!b)
             return name + QStringLiteral(" is no button");
         b->click();
+        return {};
+    }
+    if (verb == u"key" || verb == u"press") {
+        QWidget* window = w->window();
+        if (!window->isActiveWindow()) {
+            window->activateWindow();
+            if (!QTest::qWaitFor([window] { return window->isActiveWindow(); }, 2000))
+                return name + QStringLiteral(": its window takes no keyboard");
+            // The activation's own focus first.
+            QCoreApplication::processEvents();
+        }
+        if (verb == u"press" && !qobject_cast<QAbstractButton*>(w))
+            return name + QStringLiteral(" is no button");
+        if (verb == u"key" && !qobject_cast<QLineEdit*>(w))
+            return name + QStringLiteral(" takes no text");
+        w->setFocus(Qt::TabFocusReason);
+        if (QApplication::focusWidget() != w)
+            return name + QStringLiteral(" takes no focus, ") +
+                   (QApplication::focusWidget() ? QApplication::focusWidget()->objectName()
+                                                : QStringLiteral("nothing")) +
+                   QStringLiteral(" has it");
+        if (verb == u"press") {
+            QTest::keyClick(w, Qt::Key_Return);
+            return {};
+        }
+        QTest::keyClick(w, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(w, value);
+        QTest::keyClick(w, Qt::Key_Tab);
         return {};
     }
     if (verb == u"pick") {

@@ -10,6 +10,8 @@ class QWidget;
 //   check:NAME=1|0     ticks or clears a check box
 //   choose:NAME=TEXT   picks the combo item that begins with TEXT
 //   click:NAME         clicks a button or radio button
+//   key:NAME=TEXT      focuses a field, types over it by the keyboard and presses Tab
+//   press:NAME         focuses a button and presses Enter
 //   pick:GRID=TEXT     double-clicks the grid row whose first column is TEXT
 // Returns why the step could not be done (no such control, disabled, no such row), or nothing.
 QString performStep(QWidget& form, const QString& step);

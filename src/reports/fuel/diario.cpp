@@ -458,7 +458,7 @@ LayoutRun vehicleLayout(const Params& p, const Data& d) {
         {QStringLiteral("C_COD"), 55, QStringLiteral("Nº"), {}, centre},
         {QStringLiteral("C_CFA"), 31, QStringLiteral("ANO"), {}, centre},
         {QStringLiteral("C_CMO"), 31, QStringLiteral("MOD"), {}, centre},
-        {QStringLiteral("C_KM"), 60, QStringLiteral("ATUAL")},
+        {QStringLiteral("C_KM"), 64, QStringLiteral("ATUAL")},
         {QStringLiteral("vser1"), 55, ser1, QStringLiteral("ser1")},
         {QStringLiteral("vser2"), 55, ser2, QStringLiteral("ser2")},
         {QStringLiteral("tro1"), 55, p.trocas ? QStringLiteral("COMBUST") : Blank},

@@ -512,8 +512,13 @@ rpt::Band detailBand() {
     b.add(cell(QStringLiteral("M_OSE"), 1, Qt::AlignRight));
     b.add(cell(QStringLiteral("tipo"), 2));
     b.add(cell(QStringLiteral("E_SER"), 3));
-    b.add(cell(QStringLiteral("E_DES"), 4));
+    // The status sits at the end of the description's column, beside it, not over it.
+    constexpr double statusWidth = 6.5;
+    rpt::Item description = cell(QStringLiteral("E_DES"), 4);
     rpt::Item status = cell(QStringLiteral("status"), 4, Qt::AlignRight);
+    status.rect.setLeft(status.rect.right() - statusWidth);
+    description.rect.setWidth(description.rect.width() - statusWidth - 0.5);
+    b.add(description);
     b.add(status);
     b.add(cell(QStringLiteral("E_DIN"), 5));
     b.add(cell(QStringLiteral("E_HIN"), 6));

@@ -155,7 +155,7 @@ LayoutRun layout(db::Database& db, const Params& p) {
          {QStringLiteral("B_LOC"), 110, QStringLiteral("LOCAL"), {}, Qt::AlignLeft},
          {QStringLiteral("B_MT1"), 28, QStringLiteral("COD"), {}, Qt::AlignCenter},
          {QStringLiteral("P_DE"), 170, QStringLiteral("DESCRIÇÃO"), {}, Qt::AlignLeft},
-         {QStringLiteral("evento"), 66, QStringLiteral("EVENTO"), {}, Qt::AlignLeft},
+         {QStringLiteral("evento"), 70, QStringLiteral("EVENTO"), {}, Qt::AlignLeft},
          {QStringLiteral("tipo"), 50, QStringLiteral("TIPO"), {}, Qt::AlignLeft},
          {QStringLiteral("B_LIB"), 36, QStringLiteral("LIB"), {}, Qt::AlignCenter}});
     r.columnHeader = rpt::Band(QStringLiteral("colunas"), rpt::BandKind::ColumnHeader, 0);

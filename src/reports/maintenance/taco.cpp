@@ -100,8 +100,8 @@ LayoutRun layout(db::Database& db, const Params& p) {
              {QStringLiteral("T_OCO"), 45, QStringLiteral("CODIGO"), {}, Qt::AlignCenter},
              {QStringLiteral("OT_DES"), 190, QStringLiteral("DESCRIÇÃO"), {}, Qt::AlignLeft},
              {QStringLiteral("T_LIN"), 40, QStringLiteral("LINHA"), {}, Qt::AlignCenter},
-             {QStringLiteral("T_MOT"), 60, QStringLiteral("MOTORISTA"), {}, Qt::AlignCenter},
-             {QStringLiteral("T_OBS"), 210, QStringLiteral("OBSERVAÇÃO"), {}, Qt::AlignLeft}});
+             {QStringLiteral("T_MOT"), 64, QStringLiteral("MOTORISTA"), {}, Qt::AlignCenter},
+             {QStringLiteral("T_OBS"), 206, QStringLiteral("OBSERVAÇÃO"), {}, Qt::AlignLeft}});
     r.columnHeader = rpt::Band(QStringLiteral("colunas"), rpt::BandKind::ColumnHeader, 0);
     r.columnHeader.height = grid.headings(r.columnHeader, 0) + 0.5;
     r.detail = rpt::Band(QStringLiteral("detalhes"), rpt::BandKind::Detail, 3.6);

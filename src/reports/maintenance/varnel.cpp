@@ -142,16 +142,20 @@ LayoutRun layout(db::Database& db, const Params& p) {
     const layout::Grid grid(
         {{QStringLiteral("h_veiculo"), QString(), 2},
          {QStringLiteral("h_servico"), QStringLiteral("SERVIÇO / AGREGADO"), 2},
-         {QStringLiteral("h_rest"), QString(), 5}},
+         {QStringLiteral("h_teto"), QString(), 1},
+         {QStringLiteral("h_km"), QStringLiteral("KM"), 1},
+         {QStringLiteral("h_uex"), QStringLiteral("ÚLTIMA"), 1},
+         {QStringLiteral("h_projecao"), QString(), 1},
+         {QStringLiteral("h_dat"), QStringLiteral("DATA"), 1}},
         {{QStringLiteral("cod"), 55, QStringLiteral("VEÍCULO"), {}, Qt::AlignCenter},
          {QStringLiteral("cha"), 110, QStringLiteral("CHASSI"), {}, Qt::AlignLeft},
          {QStringLiteral("ser"), 30, QStringLiteral("CÓD"), {}, Qt::AlignCenter},
          {QStringLiteral("desc"), 200, QStringLiteral("DESCRIÇÃO"), {}, Qt::AlignLeft},
          {QStringLiteral("km1"), 60, QStringLiteral("TETO")},
-         {QStringLiteral("km2"), 60, QStringLiteral("KM ATUAL")},
-         {QStringLiteral("uex"), 70, QStringLiteral("ÚLTIMA EXECUÇÃO"), {}, Qt::AlignCenter},
+         {QStringLiteral("km2"), 60, QStringLiteral("ATUAL")},
+         {QStringLiteral("uex"), 70, QStringLiteral("EXECUÇÃO"), {}, Qt::AlignCenter},
          {QStringLiteral("km3"), 60, QStringLiteral("PROJEÇÃO")},
-         {QStringLiteral("dat"), 70, QStringLiteral("DATA PREVISTA"), {}, Qt::AlignCenter}});
+         {QStringLiteral("dat"), 70, QStringLiteral("PREVISTA"), {}, Qt::AlignCenter}});
     r.columnHeader = rpt::Band(QStringLiteral("colunas"), rpt::BandKind::ColumnHeader, 0);
     r.columnHeader.height = grid.headings(r.columnHeader, 0) + 0.5;
     r.detail = rpt::Band(QStringLiteral("detalhes"), rpt::BandKind::Detail, 3.6);

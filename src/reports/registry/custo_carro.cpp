@@ -3,6 +3,7 @@
 #include "controls/number_format.h"
 #include "core/generic.h"
 #include "db/query.h"
+#include "printing/report_layout.h"
 #include "reports/base/text_columns.h"
 #include "reports/registry/listing_layout.h"
 
@@ -128,7 +129,7 @@ LayoutRun layout(db::Database& db, const Params& p) {
                             {QStringLiteral("tot_a"), 70, QString()},
                             {QStringLiteral("km1"), 65, QString()},
                             {QStringLiteral("kmlt"), 45, QStringLiteral("KM/LT")},
-                            {QStringLiteral("cu1"), 50, QStringLiteral("CUSTO KM")}})
+                            {QStringLiteral("cu1"), 58, QStringLiteral("CUSTO KM")}})
             : layout::Grid({{QStringLiteral("veiculos"), QStringLiteral("VEÍCULOS"), 5},
                             {QStringLiteral("combustivel"), QStringLiteral("COMBUSTÍVEL"), 1},
                             {QStringLiteral("km"), QStringLiteral("KM"), 1},
@@ -147,11 +148,17 @@ LayoutRun layout(db::Database& db, const Params& p) {
     rpt::Band& header = run.report.pageHeader;
     header.find(QStringLiteral("sistema"))->text =
         QStringLiteral("Sistema de Darvo e Abastecimento");
-    const QRectF title = header.find(QStringLiteral("subtitulo"))->rect;
-    header.add(rpt::Item::label(
-                   QStringLiteral("comp"), {title.right(), title.top(), 70, title.height()},
-                   QStringLiteral("Período de: ") + p.dat1Text + QStringLiteral(" a ") + p.dat2Text)
-                   .pointSize(8));
+    // The period follows the title and ends where the page number begins.
+    rpt::Item* subtitle = header.find(QStringLiteral("subtitulo"));
+    subtitle->rect.setWidth(printing::report::textWidth(subtitle->font, subtitle->text) + 3);
+    const QRectF title = subtitle->rect;
+    header.add(
+        rpt::Item::label(
+            QStringLiteral("comp"),
+            {title.right(), title.top(),
+             header.find(QStringLiteral("pagina"))->rect.left() - title.right(), title.height()},
+            QStringLiteral("Período de: ") + p.dat1Text + QStringLiteral(" a ") + p.dat2Text)
+            .pointSize(8));
 
     Costs all;
     QList<rpt::Row> rows;

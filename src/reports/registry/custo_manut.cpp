@@ -44,13 +44,14 @@ LayoutRun layout(db::Database& db, const Params& p) {
     const layout::Grid grid({{QStringLiteral("veiculos"), QStringLiteral("VEÍCULOS"), 5},
                              {QStringLiteral("periodos"), QStringLiteral("PERÍODOS"), 3}},
                             {{QStringLiteral("des0"), 29, QStringLiteral("EMP"), {}, centre},
-                             {QStringLiteral("des1"), 116, QStringLiteral("CHASSI"), {}, centre},
-                             {QStringLiteral("des2"), 101, QStringLiteral("MODELO"), {}, centre},
-                             {QStringLiteral("des3"), 44, QStringLiteral("ANO"), {}, centre},
-                             {QStringLiteral("des4"), 60, QStringLiteral("Nº ORDEM"), {}, centre},
-                             {QStringLiteral("des5"), 119, QString(), QStringLiteral("mes1")},
-                             {QStringLiteral("des6"), 119, QString(), QStringLiteral("mes2")},
-                             {QStringLiteral("des7"), 119, QString(), QStringLiteral("mes3")}});
+                             {QStringLiteral("des1"), 100, QStringLiteral("CHASSI"), {}, centre},
+                             {QStringLiteral("des2"), 90, QStringLiteral("MODELO"), {}, centre},
+                             {QStringLiteral("des3"), 36, QStringLiteral("ANO"), {}, centre},
+                             {QStringLiteral("des4"), 56, QStringLiteral("Nº ORDEM"), {}, centre},
+                             // Each period heading "dd/mm/aaaa a dd/mm/aaaa" shows whole.
+                             {QStringLiteral("des5"), 134, QString(), QStringLiteral("mes1")},
+                             {QStringLiteral("des6"), 134, QString(), QStringLiteral("mes2")},
+                             {QStringLiteral("des7"), 134, QString(), QStringLiteral("mes3")}});
     LayoutRun run = listing::portrait(QStringLiteral("Custo de Manutenção por períodos"),
                                       QStringLiteral("Custo de Manutenção por períodos"), grid);
     for (int n = 0; n < 3; ++n)

@@ -78,11 +78,18 @@ Tdvo_motor::Tdvo_motor(db::Database& db, QWidget* parent)
     connect(condicao_, &QButtonGroup::idClicked, this, &Tdvo_motor::condicaoClick);
     condicaoClick();
     setFirstField(condicao_->button(0));
+    // The list is there when the form is laid out, so that the combo takes the width of its
+    // widest item.
+    loadTypes();
     finishLayout();
 }
 
 void Tdvo_motor::activated() {
     ListingForm::activated();
+    loadTypes();
+}
+
+void Tdvo_motor::loadTypes() {
     tipo_->clear();
     tipo_->addItem(QStringLiteral("<todos>"), QString());
     db::Query q(database());

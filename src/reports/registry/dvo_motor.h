@@ -27,6 +27,8 @@ protected:
     void runText(Output sender) override;
 
 private:
+    // The component types, "<todos>" first.
+    void loadTypes();
     void condicaoClick();
     void serExit();
 

@@ -28,15 +28,25 @@ void totals(rpt::Band& band, const layout::Grid& grid, double y, const QString& 
             const QHash<QString, QString>& texts, const QString& caption) {
     const qsizetype first = band.items.size();
     grid.cells(band, y, 4.5, false, prefix);
-    bool captioned = false;
+    rpt::Item* captionItem = nullptr;
+    bool figures = false;
     for (qsizetype i = first; i < band.items.size(); ++i) {
         rpt::Item& item = band.items[i];
         if (item.kind != rpt::ItemKind::Field)
             continue;
         item.kind = rpt::ItemKind::Label;
-        item.text = captioned ? texts.value(item.name) : caption;
-        captioned = true;
         item.font.setBold(true);
+        if (!captionItem) {
+            item.text = caption;
+            captionItem = &item;
+            continue;
+        }
+        item.text = texts.value(item.name);
+        // The caption runs on over the empty cells before the first figure, so that a narrow
+        // first column does not cut it.
+        figures = figures || !item.text.isEmpty();
+        if (!figures)
+            captionItem->rect.setRight(item.rect.right());
     }
     band.height = std::max(band.height, y + 5);
 }

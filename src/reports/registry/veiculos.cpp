@@ -4,12 +4,14 @@
 #include "core/clock.h"
 #include "core/generic.h"
 #include "db/query.h"
+#include "printing/report_layout.h"
 #include "printing/text_report.h"
 #include "reports/base/layout_kit.h"
 #include "reports/base/report_query.h"
 #include "reports/base/text_columns.h"
 
 #include <QSet>
+#include <algorithm>
 #include <stdexcept>
 
 namespace reports::registry::veiculos {
@@ -291,6 +293,30 @@ QString shown(const QVariant& value, const Column& c, const Attribute& a,
     return mask.format(number(value));
 }
 
+// The widest value a column's type and width allow; text keeps the catalogue's width.
+QString widestValue(const Column& c, const controls::NumberMask& mask) {
+    if (c.type == u'D')
+        return QStringLiteral("00/00/0000");
+    if (c.type != u'N' && c.type != u'I')
+        return QString();
+    const int decimals = c.type == u'N' ? std::clamp(c.decimals, 0, 4) : 0;
+    Fixed largest;
+    if (!Fixed::parse(QString(std::clamp(c.width - decimals, 1, 13), u'9') + u'.' +
+                          QString(decimals, u'9'),
+                      &largest))
+        return QString();
+    return decimals < 1 ? QString::number(whole(largest)) : mask.format(largest);
+}
+
+// A column is as wide as the catalogue draws it, or as its heading or widest value needs, so
+// that neither is cut.
+double columnWidth(const rpt::Item& heading, const rpt::Item& cell, const QString& widest,
+                   double drawn) {
+    constexpr double padding = 1.0;
+    return std::max({drawn, printing::report::textWidth(heading.font, heading.text) + padding,
+                     printing::report::textWidth(cell.font, widest) + padding});
+}
+
 qsizetype indexOf(const QList<Attribute>& cat, const QString& field) {
     for (qsizetype i = 0; i < cat.size(); ++i)
         if (cat.at(i).field == field)
@@ -338,7 +364,9 @@ LayoutRun layout(db::Database& db, const Params& p) {
         controls::NumberMask mask;
     };
     QList<Placed> placed;
-    double left = 2;
+    // Millimetres; neighbouring columns a millimetre apart, so values never run together.
+    double left = px(2);
+    constexpr double gap = 1.0;
     QSet<QString> seen;
     for (const auto& [c, a] : resolved(p)) {
         const qsizetype index = indexOf(cat, a.field);
@@ -346,20 +374,25 @@ LayoutRun layout(db::Database& db, const Params& p) {
             continue;
         seen.insert(a.field);
         const QString name = pairName(int(index)).mid(1);
-        r.pageHeader.add(
-            rpt::Item::label(u'a' + name, {px(left), px(60), px(a.px), px(15)}, c.caption.trimmed())
+        const controls::NumberMask mask(QStringLiteral("#,##0.") +
+                                        QString(std::clamp(c.decimals, 0, 4), u'#'));
+        rpt::Item heading =
+            rpt::Item::label(u'a' + name, {left, px(60), px(a.px), px(15)}, c.caption.trimmed())
                 .bold()
                 .pointSize(7)
                 .fill(QColor(192, 192, 192))
-                .align(Qt::AlignCenter));
-        r.detail.add(
-            rpt::Item::dataField(u'z' + name, {px(left), px(1), px(a.px), px(13)}, u'z' + name)
+                .align(Qt::AlignCenter);
+        rpt::Item cell =
+            rpt::Item::dataField(u'z' + name, {left, px(1), px(a.px), px(13)}, u'z' + name)
                 .pointSize(7)
-                .align(alignmentOf(c.align)));
-        placed.append({u'z' + name, c, a,
-                       controls::NumberMask(QStringLiteral("#,##0.") +
-                                            QString(std::clamp(c.decimals, 0, 4), u'#'))});
-        left += a.px + 1;
+                .align(alignmentOf(c.align));
+        const double width = columnWidth(heading, cell, widestValue(c, mask), px(a.px));
+        heading.rect.setWidth(width);
+        cell.rect.setWidth(width);
+        r.pageHeader.add(std::move(heading));
+        r.detail.add(std::move(cell));
+        placed.append({u'z' + name, c, a, mask});
+        left += width + gap;
     }
     QStringList fields = Filters;
     for (const Placed& pl : placed)

@@ -14,6 +14,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTest>
 
 using namespace reports;
@@ -284,6 +286,31 @@ private slots:
         }
         QCOMPARE(f.params().mot1, QStringLiteral("12"));
         QCOMPARE(f.params().mot2, QStringLiteral("AB12CD"));
+    }
+
+    // The type list shows its widest item whole: a 30-character description of an engine type.
+    void typeComboShowsItsItems() {
+        TestDb t;
+        garage(t.db());
+        db::execute(t.db(), "INSERT INTO MANMOTTI (T_CO, T_DE, T_MO) VALUES "
+                            "('77', 'SISTEMA DE ARREFECIMENTO MOTOR', 'S')");
+        ScriptedDialogs d;
+        Tdvo_motor f(t.db());
+        f.show();
+        f.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        auto* tipo = fixture::child<QComboBox>(f, "tipo");
+        QCOMPARE(tipo->itemText(tipo->count() - 1),
+                 QString("77  SISTEMA DE ARREFECIMENTO MOTOR   (motor)"));
+        QStyleOptionComboBox opt;
+        opt.initFrom(tipo);
+        const int room =
+            tipo->style()
+                ->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, tipo)
+                .width();
+        for (int i = 0; i < tipo->count(); ++i)
+            QVERIFY2(tipo->fontMetrics().horizontalAdvance(tipo->itemText(i)) <= room,
+                     qPrintable(tipo->itemText(i)));
     }
 
     // The form: "Estoque" hides the service group and forces "Por Componente"; the type list

@@ -3,6 +3,7 @@
 
 #include "../fuel/fuel_fixture.h"
 #include "form_driver.h"
+#include "printing/report_layout.h"
 #include "printing/text_report.h"
 #include "reports/registry/dvo_veic.h"
 #include "reports/registry/veic_layout.h"
@@ -525,6 +526,56 @@ private slots:
         }
         if (garagem == 1)
             QCOMPARE(m.texts(1, "z69"), (QStringList{"Nao", "Nao"}));
+    }
+
+    // Each heading and each value shows whole, with room between neighbouring columns, however
+    // narrow the catalogue draws the column.
+    void columnsShowWhole_data() {
+        QTest::addColumn<QStringList>("fields");
+        QTest::addColumn<int>("orientacao");
+        QTest::newRow("narrow codes") << QStringList{"C_EMP", "C_COD", "C_GARAGEM", "C_CON"} << 0;
+        QTest::newRow("dates side by side")
+            << QStringList{"C_SOP", "C_VSE", "C_DAT_VIST", "C_DCE", "C_LOT"} << 0;
+        QTest::newRow("numbers, landscape")
+            << QStringList{"C_COD", "C_KM", "C_DIS", "C_CVD", "C_MME", "C_TAN", "C_CFA"} << 1;
+    }
+    void columnsShowWhole() {
+        QFETCH(QStringList, fields);
+        QFETCH(int, orientacao);
+        TestDb t;
+        garage(t.db());
+        db::execute(
+            t.db(),
+            "UPDATE MANCARRO SET C_SOP = ?, C_VSE = ?, C_DAT_VIST = ?, C_DCE = ?, "
+            "C_LOT = 888, C_DIS = 8888.8, C_CVD = 9999999.99, C_TAN = 999.99, "
+            "C_CFA = 2024, C_KM = 99999999.9",
+            {QDate(2024, 12, 28), QDate(2025, 10, 30), QDate(2026, 8, 18), QDate(2027, 11, 30)});
+        veiculos::Params p = params(fields);
+        p.orientacao = orientacao;
+        const printing::report::PageModel m = layOut({veiculos::layout(t.db(), p)});
+        QVERIFY(m.pageCount() > 0);
+        QMap<QString, QList<const printing::report::PageItem*>> bands;
+        for (const printing::report::PageItem& item : m.pages.first().items) {
+            const QChar kind = item.name().at(0);
+            if (kind != u'a' && kind != u'z')
+                continue;
+            bands[item.band()] << &item;
+            QVERIFY2(printing::report::textWidth(item.font(), item.text) <= item.rect.width(),
+                     qPrintable(item.name() + u' ' + item.text));
+        }
+        QCOMPARE(bands.value("QRBand1").size(), fields.size());
+        QVERIFY(bands.value("detalhes").size() >= fields.size());
+        for (const auto& items : std::as_const(bands))
+            for (const printing::report::PageItem* a : items)
+                for (const printing::report::PageItem* b : items) {
+                    if (a == b || a->rect.top() != b->rect.top() || a->rect.left() > b->rect.left())
+                        continue;
+                    // Texts of neighbours at least a millimetre apart.
+                    const double gap = b->rect.left() - a->rect.right();
+                    QVERIFY2(gap >= 1.0, qPrintable(a->name() + u'/' + b->name()));
+                }
+        if (fields.contains("C_SOP"))
+            QCOMPARE(m.texts(1, "z9b").value(0), QStringLiteral("28/12/2024"));
     }
 
     // The sheet: words for the codes, descriptions from the catalogues, blank outside a list;
