@@ -1,12 +1,9 @@
 #pragma once
 
-#include <QComboBox>
 #include <QObject>
 #include <QString>
 #include <QStringList>
 #include <functional>
-
-class QWidget;
 
 // The logged-in session as the forms see it: which companies the user may enter, the list of
 // those companies for the forms' company combos, and the one way to switch company. The main
@@ -47,7 +44,7 @@ public:
     void logIn(const QStringList& allowedCompanies);
     void logOff();
     // Hides `form` at every log-off (long-lived forms register themselves here).
-    void hideOnLogOff(QWidget* form);
+    void hideOnLogOff(QObject* form);
 
     // What a form did that shows no message (a save, a closing, a reopening): the main window
     // writes it on its status bar.
@@ -64,27 +61,4 @@ private:
     QStringList allowed_;
     QStringList items_;
     bool loggedIn_ = false;
-};
-
-// A form's company combo (`todas_as_empresas`): lists the companies the user may enter with the
-// current one selected, refreshed whenever its window is activated or the company changes;
-// choosing an item switches the company, and a refused switch puts the previous item back.
-class CompanyCombo : public QComboBox {
-    Q_OBJECT
-public:
-    explicit CompanyCombo(QWidget* parent = nullptr);
-    // Refills the items and selects the current company (none when it is not listed).
-    void refresh();
-
-signals:
-    // The company was switched from this combo (entry forms clear themselves on it).
-    void switched();
-
-protected:
-    void showEvent(QShowEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
-    void choose(int index);
-    QObject* watchedWindow_ = nullptr;
 };

@@ -220,3 +220,4 @@ void TestCompanySwitch::refusedSwitchFromARecord() {
 
 DARVO_TEST(TestCompanySwitch)
 #include "test_company_switch.moc"
+#include "ui/company_combo.h"

@@ -880,3 +880,4 @@ void TestDemoGarage::everyGraphicLayoutReadsCleanly() {
 
 DARVO_TEST(TestDemoGarage)
 #include "test_demo_garage.moc"
+#include "ui/company_combo.h"
