@@ -18,6 +18,7 @@
 #include "scripted_dialogs.h"
 #include "test_db.h"
 #include "test_registry.h"
+#include "ui/company_combo.h"
 
 #include <QAction>
 #include <QApplication>
@@ -880,4 +881,3 @@ void TestDemoGarage::everyGraphicLayoutReadsCleanly() {
 
 DARVO_TEST(TestDemoGarage)
 #include "test_demo_garage.moc"
-#include "ui/company_combo.h"
