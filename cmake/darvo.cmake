@@ -1,4 +1,5 @@
-# Shared build helpers: warnings, one library per src/ folder, one test program per tests/ folder.
+# Shared build helpers: warnings, one library per src/ folder (a subsystem: a rules library and a
+# forms library), one test program per tests/ folder.
 
 function(darvo_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow=local
@@ -113,4 +114,59 @@ function(darvo_tests folder)
       set_tests_properties(${prefix}/${base} PROPERTIES RUN_SERIAL TRUE)
     endif()
   endforeach()
+endfunction()
+
+# darvo_subsystem(<folder> RULES <names...> RULES_DEPS <targets...> DEPS <targets...>): splits
+# src/<folder> in two. darvo_<folder>_rules holds the rule files: each name in RULES is a file
+# name without folder or extension (`fuelling` takes fuelling.h and fuelling.cpp wherever they sit
+# under src/<folder>), so a rule file moved into another folder stays a rule. It is built with Qt
+# Core and Sql only: a widget header included by a rule file does not compile. darvo_<folder>
+# holds every other file (the forms) and links the rules.
+function(darvo_subsystem folder)
+  cmake_parse_arguments(ARG "" "" "RULES;RULES_DEPS;DEPS" ${ARGN})
+  string(REPLACE "/" "_" name "${folder}")
+  foreach(dep ${ARG_RULES_DEPS})
+    if(NOT dep MATCHES "^(darvo_.*_rules|darvo_core|darvo_db|Qt6::Core|Qt6::Sql)$")
+      message(FATAL_ERROR "darvo_${name}_rules may use only rules, core, db, Qt Core and Sql: ${dep}")
+    endif()
+  endforeach()
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS
+       ${CMAKE_SOURCE_DIR}/src/${folder}/*.cpp
+       ${CMAKE_SOURCE_DIR}/src/${folder}/*.h
+       ${CMAKE_SOURCE_DIR}/src/${folder}/*.qrc)
+  set(rules "")
+  set(forms "")
+  foreach(src ${sources})
+    get_filename_component(stem ${src} NAME_WE)
+    if(stem IN_LIST ARG_RULES)
+      list(APPEND rules ${src})
+    else()
+      list(APPEND forms ${src})
+    endif()
+  endforeach()
+  foreach(rule ${ARG_RULES})
+    set(found "")
+    foreach(src ${rules})
+      get_filename_component(stem ${src} NAME_WE)
+      if(stem STREQUAL rule)
+        get_filename_component(dir ${src} DIRECTORY)
+        list(APPEND found ${dir})
+      endif()
+    endforeach()
+    list(REMOVE_DUPLICATES found)
+    list(LENGTH found count)
+    if(NOT count EQUAL 1)
+      message(FATAL_ERROR "rule file ${rule} of src/${folder}: found in ${count} folders")
+    endif()
+  endforeach()
+  add_library(darvo_${name}_rules STATIC ${rules})
+  darvo_moc_follows_files(darvo_${name}_rules "${rules}")
+  target_include_directories(darvo_${name}_rules PUBLIC ${CMAKE_SOURCE_DIR}/src)
+  target_link_libraries(darvo_${name}_rules PUBLIC ${ARG_RULES_DEPS} Qt6::Core Qt6::Sql)
+  darvo_warnings(darvo_${name}_rules)
+  add_library(darvo_${name} STATIC ${forms})
+  darvo_moc_follows_files(darvo_${name} "${forms}")
+  target_include_directories(darvo_${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
+  target_link_libraries(darvo_${name} PUBLIC darvo_${name}_rules ${ARG_DEPS})
+  darvo_warnings(darvo_${name})
 endfunction()

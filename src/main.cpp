@@ -11,6 +11,7 @@
 #include "db/database.h"
 #include "db/error_policy.h"
 #include "db/scratch.h"
+#include "ui/install.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -27,6 +28,7 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName(QStringLiteral("Darvo e Abastecimento"));
     app::loadQtTranslations(QCoreApplication::applicationDirPath());
     formrules::install();
+    ui::install();
 
     db::Database& database = db::Database::main();
     QString message;

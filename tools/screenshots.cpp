@@ -13,6 +13,7 @@
 #include "garage/demo.h"
 #include "printing/report_render.h"
 #include "reports/base/report_form.h"
+#include "ui/install.h"
 
 #include <QAction>
 #include <QApplication>
@@ -158,6 +159,7 @@ int main(int argc, char* argv[]) {
     // The same start as the program's: Qt's texts in Portuguese, the layout rules on.
     app::loadQtTranslations(QCoreApplication::applicationDirPath());
     formrules::install();
+    ui::install();
     const QStringList args = QCoreApplication::arguments();
     if (args.size() != 2) {
         say(QStringLiteral("uso: darvo_screenshots <pasta das figuras>"));

@@ -1,9 +1,9 @@
 #include "app/about.h"
 #include "app/form_registry.h"
-#include "db/check_tables.h"
 #include "db/database.h"
 #include "lookups/cad_para.h"
 #include "lookups/fornec2.h"
+#include "ui/check_tables.h"
 
 namespace app {
 

@@ -1,7 +1,7 @@
 #include "controls/currencyedit.h"
 
-#include "controls/number_format.h"
 #include "core/dialogs.h"
+#include "core/number_format.h"
 
 #include <algorithm>
 

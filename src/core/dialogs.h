@@ -36,9 +36,20 @@ public:
     virtual void beep() = 0;
 };
 
-// The real widgets. Installed unless a test installs its own.
-Provider& widgetsProvider();
-void setProvider(Provider* provider); // nullptr restores the real widgets
+// The window in use when a box or modal form opens, and what gives it the keyboard back once
+// that closed (without a window manager nothing else does).
+struct CallingWindow {
+    QWidget* window = nullptr;
+    std::function<void()> giveBack;
+};
+// `owner`: the owner of a box or file dialog; `modal`: the modal form about to run.
+using WindowTracker = std::function<CallingWindow(QWidget* owner, QDialog* modal)>;
+
+// The widget side installs the real boxes and its window tracker at start-up; before that, or in
+// a program without windows, messages go to the log and questions are answered no.
+void setStandardProvider(Provider* provider);
+void setWindowTracker(WindowTracker tracker);
+void setProvider(Provider* provider); // a test's script; nullptr restores the standard one
 Provider& provider();
 
 Answer message(QWidget* parent, const Message& m);

@@ -3,10 +3,6 @@
 #include "core/dialogs.h"
 #include "core/generic.h"
 
-#include <QEvent>
-#include <QPointer>
-#include <QWidget>
-
 Session& Session::instance() {
     static Session s;
     return s;
@@ -93,59 +89,7 @@ void Session::logOff() {
     emit loggedOff();
 }
 
-void Session::hideOnLogOff(QWidget* form) {
-    QPointer<QWidget> guarded(form);
-    connect(this, &Session::loggedOff, form, [guarded] {
-        if (guarded)
-            guarded->hide();
-    });
-}
-
-CompanyCombo::CompanyCombo(QWidget* parent)
-    : QComboBox(parent) {
-    setObjectName(QStringLiteral("todas_as_empresas"));
-    setEditable(false);
-    connect(&Session::instance(), &Session::companyChanged, this, &CompanyCombo::refresh);
-    connect(this, &QComboBox::activated, this, &CompanyCombo::choose);
-}
-
-void CompanyCombo::refresh() {
-    const QSignalBlocker block(this);
-    clear();
-    addItems(Session::instance().companyItems());
-    const QString current = generic::cod_empresa.trimmed();
-    int found = -1;
-    for (int i = 0; i < count() && !current.isEmpty(); ++i)
-        if (itemText(i).left(3) == current) {
-            found = i;
-            break;
-        }
-    setCurrentIndex(found);
-}
-
-void CompanyCombo::choose(int index) {
-    if (index < 0)
-        return;
-    if (Session::instance().switchCompany(itemText(index).left(3)))
-        emit switched();
-    else
-        refresh(); // back to the company that is still current
-}
-
-void CompanyCombo::showEvent(QShowEvent* event) {
-    QComboBox::showEvent(event);
-    QWidget* w = window();
-    if (w != watchedWindow_) {
-        if (watchedWindow_)
-            watchedWindow_->removeEventFilter(this);
-        watchedWindow_ = w;
-        w->installEventFilter(this);
-    }
-    refresh();
-}
-
-bool CompanyCombo::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == watchedWindow_ && event->type() == QEvent::WindowActivate)
-        refresh();
-    return QComboBox::eventFilter(watched, event);
+void Session::hideOnLogOff(QObject* form) {
+    // By the slot's name: the session knows no widget type. The connection ends with the form.
+    connect(this, SIGNAL(loggedOff()), form, SLOT(hide()));
 }

@@ -1,12 +1,9 @@
 #pragma once
 
-#include <QComboBox>
 #include <QObject>
 #include <QString>
 #include <QStringList>
 #include <functional>
-
-class QWidget;
 
 // What a registry or entry form wrote without a message.
 enum class Written { Included, Altered, Deleted };
@@ -50,7 +47,7 @@ public:
     void logIn(const QStringList& allowedCompanies);
     void logOff();
     // Hides `form` at every log-off (long-lived forms register themselves here).
-    void hideOnLogOff(QWidget* form);
+    void hideOnLogOff(QObject* form);
 
     // What a form did that shows no message (a save, a closing, a reopening): the main window
     // writes it on its status bar.
@@ -69,27 +66,4 @@ private:
     QStringList allowed_;
     QStringList items_;
     bool loggedIn_ = false;
-};
-
-// A form's company combo (`todas_as_empresas`): lists the companies the user may enter with the
-// current one selected, refreshed whenever its window is activated or the company changes;
-// choosing an item switches the company, and a refused switch puts the previous item back.
-class CompanyCombo : public QComboBox {
-    Q_OBJECT
-public:
-    explicit CompanyCombo(QWidget* parent = nullptr);
-    // Refills the items and selects the current company (none when it is not listed).
-    void refresh();
-
-signals:
-    // The company was switched from this combo (entry forms clear themselves on it).
-    void switched();
-
-protected:
-    void showEvent(QShowEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
-    void choose(int index);
-    QObject* watchedWindow_ = nullptr;
 };

@@ -2,7 +2,6 @@
 
 #include "core/dialogs.h"
 #include "db/database.h"
-#include "db/erro_bd.h"
 
 #include <QSqlError>
 
@@ -12,11 +11,7 @@ namespace {
 int quietDepth = 0;
 bool noticeShowing = false;
 ErrorPolicy::Notice notice;
-
-void defaultNotice(Database& database, const QString& message) {
-    T_erro_bd form(database, message);
-    dialogs::execModal(&form);
-}
+ErrorPolicy::Notice standardNotice;
 } // namespace
 
 ErrorKind classify(const QSqlError& error) {
@@ -41,7 +36,8 @@ void ErrorPolicy::report(Database& database, ErrorKind kind, const QString& mess
     if (quietDepth == 0 && !noticeShowing) {
         noticeShowing = true;
         try {
-            (notice ? notice : defaultNotice)(database, message);
+            if (const Notice& shown = notice ? notice : standardNotice)
+                shown(database, message);
         } catch (...) {
             noticeShowing = false;
             throw;
@@ -53,6 +49,10 @@ void ErrorPolicy::report(Database& database, ErrorKind kind, const QString& mess
 
 void ErrorPolicy::setNotice(Notice n) {
     notice = std::move(n);
+}
+
+void ErrorPolicy::setStandardNotice(Notice n) {
+    standardNotice = std::move(n);
 }
 
 bool ErrorPolicy::noticeOpen() {

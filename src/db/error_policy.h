@@ -23,9 +23,11 @@ public:
     [[noreturn]] static void report(Database& db, ErrorKind kind, const QString& message,
                                     const QString& nativeCode = {});
 
-    // The notice. The default shows TT_erro_bd modally; tests may replace it.
+    // The notice. The standard one, installed by the widget side, shows TT_erro_bd modally (none
+    // without windows); tests may replace it, and an empty notice restores the standard one.
     using Notice = std::function<void(Database&, const QString& message)>;
     static void setNotice(Notice notice);
+    static void setStandardNotice(Notice notice);
     static bool noticeOpen();
 
     // While one of these lives, errors are still raised but no notice is shown (the schema check

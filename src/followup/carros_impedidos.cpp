@@ -10,6 +10,7 @@
 #include "followup/impediments.h"
 #include "followup/rows_grid.h"
 #include "registry/vehicle_code.h"
+#include "ui/company_combo.h"
 
 #include <QEvent>
 #include <QFrame>

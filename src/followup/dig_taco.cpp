@@ -12,6 +12,7 @@
 #include "lookups/caller_table.h"
 #include "registry/con_veic.h"
 #include "registry/vehicle_code.h"
+#include "ui/company_combo.h"
 
 #include <QComboBox>
 #include <QGridLayout>

@@ -8,6 +8,7 @@
 #include "core/session.h"
 #include "db/query.h"
 #include "maintenance/form_grid.h"
+#include "ui/company_combo.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

@@ -25,6 +25,7 @@
 #include "registry/form_parts.h"
 #include "registry/vehicle_code.h"
 #include "registry/vehicles.h"
+#include "ui/company_combo.h"
 
 #include <QCoreApplication>
 #include <QGridLayout>

@@ -12,6 +12,7 @@
 #include "lookups/picker.h"
 #include "maintenance/form_grid.h"
 #include "registry/form_parts.h"
+#include "ui/company_combo.h"
 
 #include <QCheckBox>
 #include <QComboBox>

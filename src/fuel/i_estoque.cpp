@@ -14,6 +14,7 @@
 #include "lookups/stock_item_edit.h"
 #include "maintenance/form_grid.h"
 #include "registry/form_parts.h"
+#include "ui/company_combo.h"
 
 #include <QCloseEvent>
 #include <QComboBox>

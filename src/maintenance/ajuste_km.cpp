@@ -1,7 +1,7 @@
 #include "maintenance/ajuste_km.h"
 
-#include "controls/number_format.h"
 #include "core/generic.h"
+#include "core/number_format.h"
 #include "db/transaction.h"
 
 namespace maintenance {

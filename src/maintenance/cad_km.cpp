@@ -18,6 +18,7 @@
 #include "registry/con_veic.h"
 #include "registry/vehicle_code.h"
 #include "registry/vehicles.h"
+#include "ui/company_combo.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

@@ -8,6 +8,7 @@
 #include "lookups/picker.h"
 #include "maintenance/form_grid.h"
 #include "maintenance/order_fields.h"
+#include "ui/company_combo.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

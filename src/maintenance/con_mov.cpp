@@ -8,6 +8,7 @@
 #include "maintenance/solicitacao.h"
 #include "printing/report_model.h"
 #include "registry/vehicle_code.h"
+#include "ui/company_combo.h"
 
 #include <QGroupBox>
 #include <QPushButton>

@@ -9,6 +9,7 @@
 #include "maintenance/form_grid.h"
 #include "maintenance/period_filter.h"
 #include "printing/report_render.h"
+#include "ui/company_combo.h"
 
 #include "printing/report_preview.h"
 #include <QComboBox>

@@ -29,6 +29,7 @@
 #include "registry/form_parts.h"
 #include "registry/vehicle_code.h"
 #include "registry/vehicles.h"
+#include "ui/company_combo.h"
 
 #include "printing/report_preview.h"
 #include <QCloseEvent>

@@ -12,6 +12,7 @@
 #include "maintenance/order_fields.h"
 #include "printing/report_model.h"
 #include "registry/form_parts.h"
+#include "ui/company_combo.h"
 
 #include <QCloseEvent>
 #include <QComboBox>

@@ -1,8 +1,8 @@
 #include "printing/report_model.h"
 
-#include "controls/number_format.h"
 #include "core/fixed.h"
 #include "core/generic.h"
+#include "core/number_format.h"
 #include "db/query.h"
 
 #include <QHash>

@@ -12,6 +12,7 @@
 #include "registry/con_bateria.h"
 #include "registry/con_veic.h"
 #include "registry/vehicle_code.h"
+#include "ui/company_combo.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>

@@ -18,6 +18,7 @@
 #include "registry/con_moto.h"
 #include "registry/con_veic.h"
 #include "registry/vehicles.h"
+#include "ui/company_combo.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>

@@ -19,6 +19,7 @@
 #include "registry/con_veic.h"
 #include "registry/documents.h"
 #include "registry/supplier_code.h"
+#include "ui/company_combo.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

@@ -6,6 +6,7 @@
 #include "lookups/caller_table.h"
 #include "lookups/picker.h"
 #include "registry/con_veic.h"
+#include "ui/company_combo.h"
 
 #include <QComboBox>
 #include <QGridLayout>

@@ -5,6 +5,7 @@
 #include "core/session.h"
 #include "lookups/caller_table.h"
 #include "registry/catalogue.h"
+#include "ui/company_combo.h"
 
 #include <QGridLayout>
 #include <QGroupBox>

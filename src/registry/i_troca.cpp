@@ -8,6 +8,7 @@
 #include "registry/form_parts.h"
 #include "registry/renumbering.h"
 #include "registry/vehicle_code.h"
+#include "ui/company_combo.h"
 
 #include <QComboBox>
 #include <QCoreApplication>

@@ -8,6 +8,7 @@
 #include "scripted_dialogs.h"
 #include "test_db.h"
 #include "test_registry.h"
+#include "ui/company_combo.h"
 
 #include <QComboBox>
 #include <QSignalSpy>

@@ -1,7 +1,7 @@
 #include "controls/currencyedit.h"
 #include "controls/horaedit.h"
 #include "controls/intedit.h"
-#include "controls/number_format.h"
+#include "core/number_format.h"
 #include "edit_fixture.h"
 #include "test_registry.h"
 

@@ -1,11 +1,11 @@
 #include "controls/label3d.h"
-#include "db/check_tables.h"
 #include "db/error_policy.h"
 #include "db/query.h"
 #include "db/schema.h"
 #include "scripted_dialogs.h"
 #include "test_db.h"
 #include "test_registry.h"
+#include "ui/check_tables.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>

@@ -1,10 +1,10 @@
-#include "db/erro_bd.h"
 #include "db/error_policy.h"
 #include "db/query.h"
 #include "db/transaction.h"
 #include "scripted_dialogs.h"
 #include "test_db.h"
 #include "test_registry.h"
+#include "ui/erro_bd.h"
 
 #include <QLabel>
 #include <QtTest>

@@ -1,5 +1,6 @@
 #include "controls/form_rules.h"
 #include "test_registry.h"
+#include "ui/install.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -37,6 +38,7 @@ int main(int argc, char** argv) {
     app.setAttribute(Qt::AA_Use96Dpi, true);
     // Windows open as in the program: fitted, placed, with its keyboard rules.
     formrules::install();
+    ui::install();
     QStringList names;
     int first = 1;
     if (argc > 1 && argv[1][0] != '-') {

@@ -11,6 +11,7 @@
 #include "printing/text_printer.h"
 #include "printing/text_report.h"
 #include "printing/visualizar.h"
+#include "ui/company_combo.h"
 
 #include "printing/report_preview.h"
 #include <QCheckBox>

@@ -1,7 +1,7 @@
 #include "reports/base/text_columns.h"
 
-#include "controls/number_format.h"
 #include "core/generic.h"
+#include "core/number_format.h"
 
 namespace reports::text {
 

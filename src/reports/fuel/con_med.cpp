@@ -8,6 +8,7 @@
 #include "reports/base/report_query.h"
 #include "reports/base/text_columns.h"
 #include "reports/fuel/fuel_data.h"
+#include "ui/company_combo.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

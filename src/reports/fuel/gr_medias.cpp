@@ -6,6 +6,7 @@
 #include "db/error_policy.h"
 #include "reports/fuel/color_panel.h"
 #include "reports/fuel/references.h"
+#include "ui/company_combo.h"
 
 #include <Q3DBars>
 #include <QButtonGroup>

@@ -1,7 +1,7 @@
 #include "reports/fuel/ressarcimento.h"
 
-#include "controls/number_format.h"
 #include "core/generic.h"
+#include "core/number_format.h"
 #include "db/query.h"
 #include "printing/text_report.h"
 #include "reports/base/text_columns.h"

@@ -1,7 +1,7 @@
 #include "reports/registry/custo_carro.h"
 
-#include "controls/number_format.h"
 #include "core/generic.h"
+#include "core/number_format.h"
 #include "db/query.h"
 #include "printing/report_layout.h"
 #include "reports/base/text_columns.h"

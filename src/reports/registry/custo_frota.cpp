@@ -1,7 +1,7 @@
 #include "reports/registry/custo_frota.h"
 
-#include "controls/number_format.h"
 #include "core/generic.h"
+#include "core/number_format.h"
 #include "db/query.h"
 #include "reports/base/text_columns.h"
 #include "reports/registry/cost_data.h"

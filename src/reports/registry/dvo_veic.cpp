@@ -5,6 +5,7 @@
 #include "core/generic.h"
 #include "core/session.h"
 #include "db/error_policy.h"
+#include "ui/company_combo.h"
 
 #include <QAction>
 #include <QButtonGroup>

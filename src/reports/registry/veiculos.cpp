@@ -1,8 +1,8 @@
 #include "reports/registry/veiculos.h"
 
-#include "controls/number_format.h"
 #include "core/clock.h"
 #include "core/generic.h"
+#include "core/number_format.h"
 #include "db/query.h"
 #include "printing/report_layout.h"
 #include "printing/text_report.h"

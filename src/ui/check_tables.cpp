@@ -1,4 +1,4 @@
-#include "db/check_tables.h"
+#include "ui/check_tables.h"
 
 #include "controls/label3d.h"
 #include "core/dialogs.h"

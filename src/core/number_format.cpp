@@ -1,4 +1,4 @@
-#include "controls/number_format.h"
+#include "core/number_format.h"
 
 #include <QStringList>
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "db/erro_bd.h"
+#include "ui/erro_bd.h"
 
 #include "db/database.h"
 

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QComboBox>
+
+// A form's company combo (`todas_as_empresas`): lists the companies the user may enter with the
+// current one selected, refreshed whenever its window is activated or the company changes;
+// choosing an item switches the company, and a refused switch puts the previous item back.
+class CompanyCombo : public QComboBox {
+    Q_OBJECT
+public:
+    explicit CompanyCombo(QWidget* parent = nullptr);
+    // Refills the items and selects the current company (none when it is not listed).
+    void refresh();
+
+signals:
+    // The company was switched from this combo (entry forms clear themselves on it).
+    void switched();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void choose(int index);
+    QObject* watchedWindow_ = nullptr;
+};

@@ -1,0 +1,124 @@
+#include "ui/install.h"
+
+#include "core/dialogs.h"
+#include "db/error_policy.h"
+#include "ui/erro_bd.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPointer>
+
+namespace ui {
+
+namespace {
+
+using dialogs::Answer;
+using dialogs::Buttons;
+using dialogs::Icon;
+using dialogs::Message;
+
+class WidgetsProvider final : public dialogs::Provider {
+public:
+    Answer message(QWidget* parent, const Message& m) override {
+        QMessageBox box(parent);
+        switch (m.icon) {
+        case Icon::Information:
+            box.setIcon(QMessageBox::Information);
+            break;
+        case Icon::Warning:
+            box.setIcon(QMessageBox::Warning);
+            break;
+        case Icon::Critical:
+            box.setIcon(QMessageBox::Critical);
+            break;
+        case Icon::Question:
+            box.setIcon(QMessageBox::Question);
+            break;
+        case Icon::None:
+            break;
+        }
+        box.setWindowTitle(m.caption.isEmpty() ? QApplication::applicationName() : m.caption);
+        box.setText(m.text);
+        switch (m.buttons) {
+        case Buttons::Ok:
+            box.setStandardButtons(QMessageBox::Ok);
+            break;
+        case Buttons::OkCancel:
+            box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+            break;
+        case Buttons::YesNo:
+            box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+            if (m.defaultNo)
+                box.setDefaultButton(QMessageBox::No);
+            break;
+        case Buttons::YesNoCancel:
+            box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+            break;
+        }
+        switch (box.exec()) {
+        case QMessageBox::Ok:
+            return Answer::Ok;
+        case QMessageBox::Yes:
+            return Answer::Yes;
+        case QMessageBox::No:
+            return Answer::No;
+        default:
+            return Answer::Cancel;
+        }
+    }
+    QString openFileName(QWidget* parent, const QString& caption, const QString& dir,
+                         const QString& filter) override {
+        return QFileDialog::getOpenFileName(parent, caption, dir, filter);
+    }
+    QString saveFileName(QWidget* parent, const QString& caption, const QString& dir,
+                         const QString& filter) override {
+        return QFileDialog::getSaveFileName(parent, caption, dir, filter);
+    }
+    int execModal(QDialog* dialog) override { return dialog->exec(); }
+    void beep() override { QApplication::beep(); }
+};
+
+// The window in use when a box or modal form opens: the one that must get the keyboard back.
+QPointer<QWidget> callingWindow(QWidget* owner) {
+    if (QWidget* focus = QApplication::focusWidget())
+        return focus->window();
+    if (QWidget* active = QApplication::activeWindow())
+        return active;
+    return owner ? owner->window() : nullptr;
+}
+
+// Once a box or modal form has closed, the program itself activates the calling window, on the
+// field it had or the one the caller moved the focus to meanwhile: without a window manager the
+// window system leaves the keyboard on no window at all.
+void giveKeyboardBack(const QPointer<QWidget>& window) {
+    if (!window || !window->isVisible())
+        return;
+    window->activateWindow();
+    if (QWidget* f = window->focusWidget())
+        f->setFocus(Qt::ActiveWindowFocusReason);
+}
+
+void reconnectingNotice(db::Database& database, const QString& message) {
+    db::T_erro_bd form(database, message);
+    dialogs::execModal(&form);
+}
+
+} // namespace
+
+dialogs::Provider& widgetsProvider() {
+    static WidgetsProvider p;
+    return p;
+}
+
+void install() {
+    dialogs::setStandardProvider(&widgetsProvider());
+    dialogs::setWindowTracker([](QWidget* owner, QDialog* modal) {
+        const QPointer<QWidget> window = callingWindow(modal ? modal->parentWidget() : owner);
+        return dialogs::CallingWindow{window.data(), [window] { giveKeyboardBack(window); }};
+    });
+    db::ErrorPolicy::setStandardNotice(reconnectingNotice);
+}
+
+} // namespace ui
