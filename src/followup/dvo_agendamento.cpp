@@ -14,6 +14,7 @@
 #include "followup/qr_agendamento.h"
 #include "followup/rows_grid.h"
 #include "printing/report_render.h"
+#include "registry/form_parts.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -462,8 +463,8 @@ void TT_dvo_agendamento::b_agendarClick() {
     Agendamento a{dia, vencidas_.at(linhaAtual_).veiculo,
                   tp1_->isChecked() ? QStringLiteral("0") : QStringLiteral("A"), margem11_->value(),
                   itens_};
-    if (const std::optional<QString> recusa = agenda(db_, empresa(), a)) {
-        dialogs::warning(*recusa, this);
+    if (const std::optional<registry::Refusal> recusa = agenda(db_, empresa(), a)) {
+        registry::parts::showRefusal(*recusa, this);
         return;
     }
     for (const ItemAgendamento& i : std::as_const(itens_))
@@ -506,8 +507,8 @@ void TT_dvo_agendamento::b_redefinirClick() {
                         : t2_->isChecked() ? QStringLiteral("A")
                         : t3_->isChecked() ? QStringLiteral("F")
                                            : reserva_.situacao;
-    if (const std::optional<QString> recusa = redefine(db_, empresa(), reserva_, novo, sit)) {
-        dialogs::warning(*recusa, this);
+    if (const std::optional<registry::Refusal> recusa = redefine(db_, empresa(), reserva_, novo, sit)) {
+        registry::parts::showRefusal(*recusa, this);
         return;
     }
     fechaPainel();

@@ -8,7 +8,6 @@
 #include "core/generic.h"
 #include "core/session.h"
 #include "db/error_policy.h"
-#include "db/errors.h"
 #include "lookups/picker.h"
 #include "registry/catalogue_form.h"
 #include "registry/form_parts.h"
@@ -47,35 +46,23 @@ std::function<void()> EntryForm::handled(std::function<void()> handler) {
 
 bool EntryForm::write(const QString& confirmation, const QString& table,
                       const std::function<void()>& op) {
-    return writeOrRefuse(confirmation, table, [&]() -> std::optional<QString> {
+    return writeOrRefuse(confirmation, table, [&]() -> std::optional<registry::Refusal> {
         op();
         return std::nullopt;
     });
 }
 
 bool EntryForm::writeOrRefuse(const QString& confirmation, const QString& table,
-                              const std::function<std::optional<QString>()>& op) {
-    bool written = false;
-    db::runHandled(
-        [&] {
-            if (!confirmation.isEmpty() && !generic::confirma_operacao(confirmation))
-                return;
-            try {
-                if (const std::optional<QString> refused = op()) {
-                    dialogs::warning(*refused, this);
-                    return;
-                }
-            } catch (const db::DuplicateKey&) {
-                // Written meanwhile on another workstation: what was typed stays.
-                dialogs::error(registry::primaryKeyGuardMessage(windowTitle().trimmed(), table),
-                               this);
-                return;
-            }
-            written = true;
-            LimparClick();
-        },
+                              const std::function<std::optional<registry::Refusal>()>& op) {
+    const registry::parts::WriteCycle cycle{
+        {}, confirmation, op, registry::primaryKeyGuardMessage(windowTitle().trimmed(), table)};
+    const registry::parts::WriteOutcome outcome = registry::parts::runWriteCycle(
+        db_, cycle, [this](const registry::Refusal& r) { registry::parts::showRefusal(r, this); },
         this);
-    return written;
+    if (outcome != registry::parts::WriteOutcome::Written)
+        return false;
+    db::runHandled([this] { LimparClick(); }, this);
+    return true;
 }
 
 void EntryForm::enterMovesFocus() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "followup/checks.h"
+#include "registry/refusal.h"
 
 #include <QDate>
 #include <QDialog>
@@ -50,13 +51,13 @@ protected:
 
     // A handler as the event loop runs it: an escaping exception is shown and rolled back.
     std::function<void()> handled(std::function<void()> handler);
-    // Runs `op` after the question of `confirmation` (none when empty); a duplicate key is
-    // reported with the primary-key guard message naming `table`; a write that went through
-    // clears the form. False when nothing was written.
+    // The registry forms' write cycle: `op` after the question of `confirmation` (none when
+    // empty), in one transaction; a duplicate key is reported with the primary-key guard message
+    // naming `table`; a write that went through clears the form. False when nothing was written.
     bool write(const QString& confirmation, const QString& table, const std::function<void()>& op);
     // The same for a write that may refuse: its refusal is shown and what was typed stays.
     bool writeOrRefuse(const QString& confirmation, const QString& table,
-                       const std::function<std::optional<QString>()>& op);
+                       const std::function<std::optional<registry::Refusal>()>& op);
 
     // Watches every edit, combo, radio button and check box for Enter; call once the controls
     // exist.

@@ -233,10 +233,17 @@ QString RegistryForm::duplicateKeyMessage() const {
     return primaryKeyGuardMessage(windowTitle(), table_);
 }
 
-void RegistryForm::refuse(const Refusal& r) {
-    dialogs::warning(r.message, this);
-    if (auto* w = findChild<QWidget*>(r.field))
+void showRefusal(const Refusal& r, QWidget* form) {
+    dialogs::warning(r.message, form);
+    // An empty name would match any child.
+    if (r.field.isEmpty())
+        return;
+    if (auto* w = form->findChild<QWidget*>(r.field))
         w->setFocus();
+}
+
+void RegistryForm::refuse(const Refusal& r) {
+    showRefusal(r, this);
 }
 
 void RegistryForm::showEvent(QShowEvent* event) {

@@ -86,6 +86,8 @@ struct WriteCycle {
 };
 WriteOutcome runWriteCycle(db::Database& db, const WriteCycle& cycle,
                            const std::function<void(const Refusal&)>& refuse, QWidget* form);
+// A refusal as a form shows it: the warning, then the focus on its field when it names one.
+void showRefusal(const Refusal& r, QWidget* form);
 
 // The window and write cycle of a long-lived registry form: kept on top, activated each time it
 // is shown, cleared when closed; a write that goes through clears the form.
