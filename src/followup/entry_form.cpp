@@ -11,6 +11,7 @@
 #include "lookups/picker.h"
 #include "registry/catalogue_form.h"
 #include "registry/form_parts.h"
+#include "registry/vehicle_code.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -105,6 +106,29 @@ void EntryForm::addBottomRow(QBoxLayout* layout, std::initializer_list<WriteButt
             for (QPushButton* b : made)
                 b->setEnabled(false);
         });
+}
+
+EntryForm::DayAndVehicle EntryForm::addDayAndVehicle(QBoxLayout* layout, const QString& records,
+                                                     const QString& recordsHint,
+                                                     const QString& plate, const QString& chassis) {
+    DayAndVehicle d;
+    d.companies = new CompanyCombo(this);
+    layout->addWidget(d.companies);
+    auto* ident = new QGroupBox(QStringLiteral(" Identificação "), this);
+    d.grid = new QGridLayout(ident);
+    d.date = dateField(QStringLiteral("dat"), ident);
+    addRow(d.grid, 0, QStringLiteral("Data:"), {d.date});
+    d.vehicle = freeCodeField(QStringLiteral("car"), registry::VehicleCodeWidth, ident);
+    d.records = searchButton(records, recordsHint, ident);
+    d.vehicles =
+        searchButton(QStringLiteral("consulta_car"), QStringLiteral("Consulta Veículos"), ident);
+    d.plate = descriptionPanel(plate, ident, 90);
+    d.chassis = descriptionPanel(chassis, ident, 160);
+    addRow(d.grid, 1, QStringLiteral("Veículo:"),
+           {d.vehicle, d.records, d.vehicles, d.plate, d.chassis});
+    layout->addWidget(ident);
+    connect(d.companies, &CompanyCombo::switched, this, handled([this] { LimparClick(); }));
+    return d;
 }
 
 QGroupBox* EntryForm::radios(const QString& title, const QList<QPair<QString, QString>>& buttons,

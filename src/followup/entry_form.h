@@ -12,6 +12,7 @@
 #include <initializer_list>
 #include <optional>
 
+class CompanyCombo;
 class QBoxLayout;
 class QButtonGroup;
 class QLineEdit;
@@ -77,6 +78,22 @@ protected:
                       std::initializer_list<QLineEdit*> keys = {});
     QGroupBox* radios(const QString& title, const QList<QPair<QString, QString>>& buttons,
                       QButtonGroup*& group, bool horizontal = false);
+
+    // The top of a form that enters by day and vehicle: the company combo (a switch clears the
+    // form), then " Identificação " with "Data:" (dat) and "Veículo:": the vehicle (car), the
+    // form's own look-up `records`, the vehicles' look-up (consulta_car) and the plate and
+    // chassis panels. The group's grid takes more rows from row 2.
+    struct DayAndVehicle {
+        CompanyCombo* companies;
+        QGridLayout* grid;
+        TDataEdit* date;
+        TTextEdit* vehicle;
+        QPushButton *records, *vehicles;
+        QLabel *plate, *chassis;
+    };
+    DayAndVehicle addDayAndVehicle(QBoxLayout* layout, const QString& records,
+                                   const QString& recordsHint, const QString& plate,
+                                   const QString& chassis);
 
     void showEvent(QShowEvent* event) override;
     void done(int result) override;
