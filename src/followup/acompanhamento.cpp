@@ -197,7 +197,7 @@ std::optional<Resposta> abreResposta(db::Database& db, const QString& empresa, q
     return r;
 }
 
-std::optional<RecusaResposta> verificaResposta(const Resposta& r, bool detalha) {
+std::optional<registry::Refusal> verificaResposta(const Resposta& r, bool detalha) {
     const PaginaResposta& p1 = r.paginas[0];
     if (p1.letra == u"R")
         return std::nullopt;
@@ -207,11 +207,11 @@ std::optional<RecusaResposta> verificaResposta(const Resposta& r, bool detalha) 
     const QString numero = QStringLiteral("Indique o Número da O/S");
     if (!p1.codigo.trimmed().isEmpty()) {
         if (p1.letra.isEmpty())
-            return RecusaResposta{0, natureza, {}};
+            return registry::Refusal{{}, natureza, 0};
         if (p1.letra == u"P" && !p1.data.isValid())
-            return RecusaResposta{0, data, QStringLiteral("data")};
+            return registry::Refusal{QStringLiteral("data"), data, 0};
         if (p1.letra == u"P" && p1.numero == 0)
-            return RecusaResposta{0, numero, QStringLiteral("numero")};
+            return registry::Refusal{QStringLiteral("numero"), numero, 0};
     }
     if (!detalha)
         return std::nullopt;
@@ -220,11 +220,11 @@ std::optional<RecusaResposta> verificaResposta(const Resposta& r, bool detalha) 
         if (p.codigo.trimmed().isEmpty())
             continue;
         if (p.letra.isEmpty())
-            return RecusaResposta{i, natureza, {}};
+            return registry::Refusal{{}, natureza, i};
         if ((p.letra == u"P" || p.letra == u"R") && !p.data.isValid())
-            return RecusaResposta{i, data, QStringLiteral("data")};
+            return registry::Refusal{QStringLiteral("data"), data, i};
         if (p.letra == u"P" && p.numero == 0)
-            return RecusaResposta{i, numero, QStringLiteral("numero")};
+            return registry::Refusal{QStringLiteral("numero"), numero, i};
     }
     return std::nullopt;
 }

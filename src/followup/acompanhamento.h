@@ -1,6 +1,7 @@
 #pragma once
 
 #include "followup/comunicacoes.h"
+#include "registry/refusal.h"
 
 #include <QColor>
 #include <QDate>
@@ -76,13 +77,9 @@ struct Resposta {
 std::optional<Resposta> abreResposta(db::Database& db, const QString& empresa, qint64 numero,
                                      bool detalha);
 
-// Why "Gravar" stops: the page (0..3), the message and the field to focus ("data", "numero" or
-// empty).
-struct RecusaResposta {
-    int pagina = 0;
-    QString mensagem, campo;
-};
-std::optional<RecusaResposta> verificaResposta(const Resposta& r, bool detalha);
+// Why "Gravar" stops: the message, the field to focus ("data", "numero" or empty) and, as the
+// tab, the page (0..3).
+std::optional<registry::Refusal> verificaResposta(const Resposta& r, bool detalha);
 
 // "Gravar": the communication's status (with date, order and user by its letter), then the
 // detail rows. False when the communication's update failed (nothing written).

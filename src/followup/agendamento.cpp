@@ -115,11 +115,11 @@ QList<ItemAgendamento> itensDoVeiculo(db::Database& db, const QString& empresa,
     return itens;
 }
 
-std::optional<QString> agenda(db::Database& db, const QString& empresa, const Agendamento& a) {
+std::optional<registry::Refusal> agenda(db::Database& db, const QString& empresa, const Agendamento& a) {
     if (a.itens.isEmpty())
         return std::nullopt;
     if (Ja_Agendado(db, empresa, a.dia, a.veiculo, a.itens.first().servico))
-        return QStringLiteral("Veículo já agendado para esse serviço");
+        return registry::Refusal{{}, QStringLiteral("Veículo já agendado para esse serviço")};
     db::Transaction t(db);
     db::Query q(db);
     q.prepare(QStringLiteral("INSERT INTO MANAGENDAMENTO (A_EMP, A_DAT, A_CAR, A_SER, A_SIT, "
@@ -137,10 +137,10 @@ std::optional<QString> agenda(db::Database& db, const QString& empresa, const Ag
     return std::nullopt;
 }
 
-std::optional<QString> redefine(db::Database& db, const QString& empresa, const Reserva& r,
+std::optional<registry::Refusal> redefine(db::Database& db, const QString& empresa, const Reserva& r,
                                 const QDate& novoDia, const QString& situacao) {
     if (novoDia != r.dia && Ja_Agendado(db, empresa, novoDia, r.veiculo, r.servico))
-        return QStringLiteral("Veículo já agendado nesta data.");
+        return registry::Refusal{{}, QStringLiteral("Veículo já agendado nesta data.")};
     db::Transaction t(db);
     db::execute(db,
                 QStringLiteral("UPDATE MANAGENDAMENTO SET A_SIT = ?, A_DAT = ? WHERE A_EMP = ? "

@@ -2,6 +2,7 @@
 
 #include "core/fixed.h"
 #include "maintenance/teto_servico.h"
+#include "registry/refusal.h"
 
 #include <QDate>
 #include <QList>
@@ -69,7 +70,7 @@ struct Agendamento {
 
 // Books the panel's services for the day, passing over those already booked; refused when the
 // first one (the due row clicked) is booked for that day already.
-std::optional<QString> agenda(db::Database& db, const QString& empresa, const Agendamento& a);
+std::optional<registry::Refusal> agenda(db::Database& db, const QString& empresa, const Agendamento& a);
 
 // A booking of the book.
 struct Reserva {
@@ -80,7 +81,7 @@ struct Reserva {
 
 // Moves every service of the vehicle booked for that day and not converted to `novoDia` and
 // `situacao` ("0", "A", "F"); refused when the booking's service is booked on the new day.
-std::optional<QString> redefine(db::Database& db, const QString& empresa, const Reserva& r,
+std::optional<registry::Refusal> redefine(db::Database& db, const QString& empresa, const Reserva& r,
                                 const QDate& novoDia, const QString& situacao);
 // Deletes the booking unless converted meanwhile; false when nothing was deleted.
 bool exclui(db::Database& db, const QString& empresa, const Reserva& r);

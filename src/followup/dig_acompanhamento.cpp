@@ -445,13 +445,13 @@ Resposta TT_dig_acompanhamento::respostaDoPainel() const {
 
 void TT_dig_acompanhamento::FecharClick() {
     const Resposta r = respostaDoPainel();
-    if (const std::optional<RecusaResposta> recusa = verificaResposta(r, detalha_)) {
-        telas_->setCurrentIndex(recusa->pagina);
-        dialogs::warning(recusa->mensagem, this);
-        const Pagina& w = paginas_[recusa->pagina];
-        if (recusa->campo == u"data")
+    if (const std::optional<registry::Refusal> recusa = verificaResposta(r, detalha_)) {
+        telas_->setCurrentIndex(recusa->tab);
+        dialogs::warning(recusa->message, this);
+        const Pagina& w = paginas_[recusa->tab];
+        if (recusa->field == u"data")
             w.data->setFocus();
-        else if (recusa->campo == u"numero")
+        else if (recusa->field == u"numero")
             w.numero->setFocus();
         return;
     }

@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <array>
 
 namespace followup {
 
@@ -49,16 +50,22 @@ TCurrencyEdit* counterField(const QString& name, QWidget* parent) {
     return e;
 }
 
-// The three counters of an engine, or zeros.
-void showCounters(const std::optional<Engine>& e, TCurrencyEdit* km, TCurrencyEdit* kr,
-                  TCurrencyEdit* kt) {
-    km->setValue(e ? e->km : Fixed());
-    kr->setValue(e ? e->kr : Fixed());
-    kt->setValue(e ? e->kt : Fixed());
-}
-
 QGroupBox* group(const QString& title, QWidget* parent) {
     return new QGroupBox(title, parent);
+}
+
+// An engine's counters in a group of `title`; `names`: total, rebuild, ring change.
+QGroupBox* counterGroup(const QString& title, const std::array<const char*, 3>& names,
+                        EngineCounters& counters, QWidget* parent) {
+    auto* box = group(title, parent);
+    auto* g = new QGridLayout(box);
+    counters.km = counterField(QString::fromLatin1(names[0]), box);
+    counters.kr = counterField(QString::fromLatin1(names[1]), box);
+    counters.kt = counterField(QString::fromLatin1(names[2]), box);
+    addRow(g, 0, QStringLiteral("Km Total:"), {counters.km});
+    addRow(g, 1, QStringLiteral("Km Retífica:"), {counters.kr});
+    addRow(g, 2, QStringLiteral("Km Tr de Anéis:"), {counters.kt});
+    return box;
 }
 
 QString kmCell(const QVariant& v) {
@@ -184,18 +191,77 @@ lookups::ListRequest TT_con_troc::selection() const {
     return exchangeList({company(), dat1(), dat2(), mot1(), mot2(), byEngine()});
 }
 
+// ---- what both entries share ----
+
+void EngineCounters::show(const std::optional<Engine>& e) const {
+    km->setValue(e ? e->km : Fixed());
+    kr->setValue(e ? e->kr : Fixed());
+    kt->setValue(e ? e->kt : Fixed());
+}
+
+void EngineEntryForm::FormActivate() {
+    dat_->setFocus();
+}
+
+void EngineEntryForm::addKeyRows(QGridLayout* grid, QWidget* ident,
+                                 const std::function<TTextEdit*(QWidget*)>& document) {
+    dat_ = dateField(QStringLiteral("dat"), ident);
+    addRow(grid, 0, QStringLiteral("Data:"), {dat_});
+    doc_ = document(ident);
+    addRow(grid, 1, QStringLiteral("Documento:"), {doc_});
+}
+
+void EngineEntryForm::addButtons(QBoxLayout* layout, const std::function<void()>& include,
+                                 const std::function<void()>& erase) {
+    addBottomRow(layout,
+                 {{incluir_, QStringLiteral("&Incluir"), QStringLiteral("incluir"), include},
+                  {excluir_, QStringLiteral("&Excluir"), QStringLiteral("excluir"), erase}},
+                 {dat_, doc_});
+    connect(dat_, &EditControl::exited, this, handled([this] { docExit(); }));
+    connect(doc_, &EditControl::exited, this, handled([this] { docExit(); }));
+}
+
+void EngineEntryForm::offer(bool found) {
+    incluir_->setEnabled(!found);
+    excluir_->setEnabled(found);
+    if (found)
+        excluir_->setFocus();
+}
+
+bool EngineEntryForm::required(QLineEdit* field, const QString& message) {
+    if (!field->text().trimmed().isEmpty())
+        return true;
+    dialogs::warning(message, this);
+    field->setFocus();
+    return false;
+}
+
+void EngineEntryForm::clearKey() {
+    dat_->setText(TDataEdit::Blank);
+    doc_->setText(QString());
+    incluir_->setEnabled(false);
+    excluir_->setEnabled(false);
+    dat_->setFocus();
+}
+
+void EngineEntryForm::pickRecord(std::unique_ptr<EngineRecordPicker> picker) {
+    picker->preset(dat_->text());
+    if (const auto row = pickRow(std::move(picker), QStringLiteral("A"))) {
+        dat_->setText(dateText(QDate::fromString(row->value(0), Qt::ISODate)));
+        doc_->setText(row->value(1));
+        docExit();
+    }
+}
+
 // ---- rebuild entry ----
 
 TT_dig_reti::TT_dig_reti(db::Database& db, QWidget* parent)
-    : EntryForm(FormName, QStringLiteral("Digitação de Retífica/Troca de Anéis de Motores"), db,
-                parent) {
+    : EngineEntryForm(FormName, QStringLiteral("Digitação de Retífica/Troca de Anéis de Motores"),
+                      db, parent) {
     auto* layout = new QVBoxLayout(this);
     auto* ident = group(QStringLiteral(" Identificação "), this);
     auto* g = new QGridLayout(ident);
-    dat_ = dateField(QStringLiteral("dat"), ident);
-    addRow(g, 0, QStringLiteral("Data:"), {dat_});
-    doc_ = freeCodeField(QStringLiteral("doc"), 10, ident);
-    addRow(g, 1, QStringLiteral("Documento:"), {doc_});
+    addKeyRows(g, ident, [](QWidget* in) { return freeCodeField(QStringLiteral("doc"), 10, in); });
     auto* mot = engineField(QStringLiteral("mot"), ident);
     mot_ = mot;
     auto* consultaReti = searchButton(QStringLiteral("consulta_reti"),
@@ -205,15 +271,7 @@ TT_dig_reti::TT_dig_reti(db::Database& db, QWidget* parent)
     addRow(g, 2, QStringLiteral("Motor:"), {mot_, consultaReti, consultaMot});
     layout->addWidget(ident);
 
-    auto* kms = group(QStringLiteral(" Km's "), this);
-    auto* k = new QGridLayout(kms);
-    km_ = counterField(QStringLiteral("km"), kms);
-    kr_ = counterField(QStringLiteral("kr"), kms);
-    kt_ = counterField(QStringLiteral("kt"), kms);
-    addRow(k, 0, QStringLiteral("Km Total:"), {km_});
-    addRow(k, 1, QStringLiteral("Km Retífica:"), {kr_});
-    addRow(k, 2, QStringLiteral("Km Tr de Anéis:"), {kt_});
-    layout->addWidget(kms);
+    layout->addWidget(counterGroup(QStringLiteral(" Km's "), {"km", "kr", "kt"}, counters_, this));
 
     auto* middle = new QHBoxLayout;
     QGroupBox* tipo = radios(QStringLiteral(" Tipo de Serviço "),
@@ -245,16 +303,8 @@ TT_dig_reti::TT_dig_reti(db::Database& db, QWidget* parent)
     layout->addWidget(retifica);
     groups_ = {retifica, ident, tipo, destino};
 
-    addBottomRow(layout,
-                 {{incluir_, QStringLiteral("&Incluir"), QStringLiteral("incluir"),
-                   [this] { IncluirClick(); }},
-                  {excluir_, QStringLiteral("&Excluir"), QStringLiteral("excluir"),
-                   [this] { ExcluirClick(); }}},
-                 {dat_, doc_});
-
-    connect(dat_, &EditControl::exited, this, handled([this] { docExit(); }));
-    connect(static_cast<TTextEdit*>(doc_), &EditControl::exited, this,
-            handled([this] { docExit(); }));
+    addButtons(
+        layout, [this] { IncluirClick(); }, [this] { ExcluirClick(); });
     connect(mot, &EditControl::exited, this, handled([this] { motExit(); }));
     connect(ret_, &QLineEdit::editingFinished, this, handled([this] { retExit(); }));
     connect(consultaReti, &QPushButton::clicked, this, handled([this] { consultaRetiClick(); }));
@@ -284,10 +334,6 @@ bool TT_dig_reti::eventFilter(QObject* watched, QEvent* event) {
     return EntryForm::eventFilter(watched, event);
 }
 
-void TT_dig_reti::FormActivate() {
-    dat_->setFocus();
-}
-
 void TT_dig_reti::lockGroups(bool locked) {
     for (QGroupBox* g : std::as_const(groups_))
         g->setEnabled(!locked);
@@ -301,34 +347,27 @@ void TT_dig_reti::docExit() {
     if (!date.isValid() || doc_->text().trimmed().isEmpty())
         return;
     const std::optional<Retifica> r = findRebuild(database(), company(), date, doc_->text());
-    if (!r) {
-        incluir_->setEnabled(true);
-        excluir_->setEnabled(false);
-        return;
+    if (r) {
+        tipo_->button(r->R_TIP == u"R" ? 0 : 1)->setChecked(true);
+        mot_->setText(r->R_MOT);
+        ret_->setText(r->R_RET);
+        vlr_->setValue(r->R_VLR);
+        counters_.show(Engine{{}, 0, {}, r->R_KM, r->R_KR, r->R_KT});
+        retExit();
+        lockGroups(true);
     }
-    tipo_->button(r->R_TIP == u"R" ? 0 : 1)->setChecked(true);
-    mot_->setText(r->R_MOT);
-    ret_->setText(r->R_RET);
-    vlr_->setValue(r->R_VLR);
-    km_->setValue(r->R_KM);
-    kr_->setValue(r->R_KR);
-    kt_->setValue(r->R_KT);
-    retExit();
-    incluir_->setEnabled(false);
-    excluir_->setEnabled(true);
-    lockGroups(true);
-    excluir_->setFocus();
+    offer(r.has_value());
 }
 
 void TT_dig_reti::motExit() {
-    showCounters(std::nullopt, km_, kr_, kt_);
+    counters_.show(std::nullopt);
     if (mot_->text().trimmed().isEmpty())
         return;
     mot_->setText(engineCode(mot_->text()));
     const EngineLookUp e =
         engineIn(database(), company(), mot_->text(), AtRebuilder, EngineNotAtRebuilder);
     if (showOrRefuse(e.engine ? Shown::found({}) : Shown::refused(e.refusal), mot_, nullptr, this))
-        showCounters(e.engine, km_, kr_, kt_);
+        counters_.show(e.engine);
 }
 
 void TT_dig_reti::retExit() {
@@ -343,11 +382,8 @@ void TT_dig_reti::retExit() {
 }
 
 void TT_dig_reti::IncluirClick() {
-    if (mot_->text().trimmed().isEmpty()) {
-        dialogs::warning(QStringLiteral("Atenção !  Obrigatória a identificação do Motor"), this);
-        mot_->setFocus();
+    if (!required(mot_, QStringLiteral("Atenção !  Obrigatória a identificação do Motor")))
         return;
-    }
     if (desRet_->text().isEmpty()) {
         dialogs::warning(QStringLiteral("Atenção !  Obrigatória a identificação do Retificador"),
                          this);
@@ -379,38 +415,26 @@ void TT_dig_reti::ExcluirClick() {
 void TT_dig_reti::LimparClick() {
     lockGroups(false);
     destino_->button(0)->setChecked(true);
-    dat_->setText(TDataEdit::Blank);
-    for (QLineEdit* e : {doc_, mot_, ret_})
+    for (QLineEdit* e : {mot_, ret_})
         e->setText(QString());
     desRet_->clear();
     vlr_->setValue(Fixed());
-    showCounters(std::nullopt, km_, kr_, kt_);
-    incluir_->setEnabled(false);
-    excluir_->setEnabled(false);
-    dat_->setFocus();
+    counters_.show(std::nullopt);
+    clearKey();
 }
 
 void TT_dig_reti::consultaRetiClick() {
-    auto picker = std::make_unique<TT_con_reti>(database(), this);
-    picker->preset(dat_->text());
-    if (const auto row = pickRow(std::move(picker), QStringLiteral("A"))) {
-        dat_->setText(dateText(QDate::fromString(row->value(0), Qt::ISODate)));
-        doc_->setText(row->value(1));
-        docExit();
-    }
+    pickRecord(std::make_unique<TT_con_reti>(database(), this));
 }
 
 // ---- exchange entry ----
 
 TT_dig_troc::TT_dig_troc(db::Database& db, QWidget* parent)
-    : EntryForm(FormName, QStringLiteral("Digitação de Trocas de Motores"), db, parent) {
+    : EngineEntryForm(FormName, QStringLiteral("Digitação de Trocas de Motores"), db, parent) {
     auto* layout = new QVBoxLayout(this);
     ident_ = group(QStringLiteral(" Identificação "), this);
     auto* g = new QGridLayout(ident_);
-    dat_ = dateField(QStringLiteral("dat"), ident_);
-    addRow(g, 0, QStringLiteral("Data:"), {dat_});
-    doc_ = digitField(QStringLiteral("doc"), 4, ident_);
-    addRow(g, 1, QStringLiteral("Documento:"), {doc_});
+    addKeyRows(g, ident_, [](QWidget* in) { return digitField(QStringLiteral("doc"), 4, in); });
     auto* ret = engineField(QStringLiteral("ret"), ident_);
     ret_ = ret;
     auto* consultaMot =
@@ -434,35 +458,14 @@ TT_dig_troc::TT_dig_troc(db::Database& db, QWidget* parent)
     layout->addWidget(colocado_);
 
     auto* kms = new QHBoxLayout;
-    auto* retirado = group(QStringLiteral(" Km's do Motor Retirado "), this);
-    auto* kr = new QGridLayout(retirado);
-    km_ = counterField(QStringLiteral("km"), retirado);
-    ro_ = counterField(QStringLiteral("ro"), retirado);
-    kt_ = counterField(QStringLiteral("kt"), retirado);
-    addRow(kr, 0, QStringLiteral("Km Total:"), {km_});
-    addRow(kr, 1, QStringLiteral("Km Retífica:"), {ro_});
-    addRow(kr, 2, QStringLiteral("Km Tr de Anéis:"), {kt_});
-    auto* colocadoKm = group(QStringLiteral(" Km's do Motor Colocado "), this);
-    auto* kc = new QGridLayout(colocadoKm);
-    km2_ = counterField(QStringLiteral("km2"), colocadoKm);
-    ro2_ = counterField(QStringLiteral("ro2"), colocadoKm);
-    kt2_ = counterField(QStringLiteral("kt2"), colocadoKm);
-    addRow(kc, 0, QStringLiteral("Km Total:"), {km2_});
-    addRow(kc, 1, QStringLiteral("Km Retífica:"), {ro2_});
-    addRow(kc, 2, QStringLiteral("Km Tr de Anéis:"), {kt2_});
-    kms->addWidget(retirado);
-    kms->addWidget(colocadoKm);
+    kms->addWidget(counterGroup(QStringLiteral(" Km's do Motor Retirado "), {"km", "ro", "kt"},
+                                removed_, this));
+    kms->addWidget(counterGroup(QStringLiteral(" Km's do Motor Colocado "), {"km2", "ro2", "kt2"},
+                                fitted_, this));
     layout->addLayout(kms);
 
-    addBottomRow(layout,
-                 {{incluir_, QStringLiteral("&Incluir"), QStringLiteral("incluir"),
-                   [this] { IncluirClick(); }},
-                  {excluir_, QStringLiteral("&Excluir"), QStringLiteral("excluir"),
-                   [this] { ExcluirClick(); }}},
-                 {dat_, doc_});
-
-    connect(dat_, &EditControl::exited, this, handled([this] { docExit(); }));
-    connect(doc_, &EditControl::exited, this, handled([this] { docExit(); }));
+    addButtons(
+        layout, [this] { IncluirClick(); }, [this] { ExcluirClick(); });
     connect(ret, &EditControl::exited, this, handled([this] { retExit(); }));
     connect(col, &EditControl::exited, this, handled([this] { colExit(); }));
     connect(consultaTroc, &QPushButton::clicked, this, handled([this] { consultaTrocClick(); }));
@@ -474,34 +477,25 @@ TT_dig_troc::TT_dig_troc(db::Database& db, QWidget* parent)
     LimparClick();
 }
 
-void TT_dig_troc::FormActivate() {
-    dat_->setFocus();
-}
-
 void TT_dig_troc::docExit() {
     const QDate date = dateOf(dat_);
     if (!date.isValid() || doc_->text().trimmed().isEmpty())
         return;
     const std::optional<Troca> t = findExchange(database(), company(), date, doc_->text());
-    if (!t) {
-        incluir_->setEnabled(true);
-        excluir_->setEnabled(false);
-        return;
+    if (t) {
+        ret_->setText(t->T_RET);
+        car_->setText(t->T_CAR);
+        col_->setText(t->T_COL);
+        removed_.show(Engine{{}, 0, {}, t->T_KM, t->T_KR, t->T_KT});
+        fitted_.show(Engine{{}, 0, {}, t->T_KM2, t->T_KR2, t->T_KT2});
+        colocado_->setEnabled(false);
+        ident_->setEnabled(false);
     }
-    ret_->setText(t->T_RET);
-    car_->setText(t->T_CAR);
-    col_->setText(t->T_COL);
-    showCounters(Engine{{}, 0, {}, t->T_KM, t->T_KR, t->T_KT}, km_, ro_, kt_);
-    showCounters(Engine{{}, 0, {}, t->T_KM2, t->T_KR2, t->T_KT2}, km2_, ro2_, kt2_);
-    incluir_->setEnabled(false);
-    excluir_->setEnabled(true);
-    colocado_->setEnabled(false);
-    ident_->setEnabled(false);
-    excluir_->setFocus();
+    offer(t.has_value());
 }
 
 void TT_dig_troc::retExit() {
-    showCounters(std::nullopt, km_, ro_, kt_);
+    removed_.show(std::nullopt);
     car_->clear();
     if (ret_->text().trimmed().isEmpty())
         return;
@@ -510,33 +504,25 @@ void TT_dig_troc::retExit() {
         engineIn(database(), company(), ret_->text(), OnVehicle, EngineNotOnVehicle);
     if (!showOrRefuse(e.engine ? Shown::found({}) : Shown::refused(e.refusal), ret_, nullptr, this))
         return;
-    showCounters(e.engine, km_, ro_, kt_);
+    removed_.show(e.engine);
     car_->setText(e.engine->vehicle);
 }
 
 void TT_dig_troc::colExit() {
-    showCounters(std::nullopt, km2_, ro2_, kt2_);
+    fitted_.show(std::nullopt);
     if (col_->text().trimmed().isEmpty())
         return;
     col_->setText(engineCode(col_->text()));
     const EngineLookUp e = engineIn(database(), company(), col_->text(), InStock, EngineNotInStock);
     if (showOrRefuse(e.engine ? Shown::found({}) : Shown::refused(e.refusal), col_, nullptr, this))
-        showCounters(e.engine, km2_, ro2_, kt2_);
+        fitted_.show(e.engine);
 }
 
 void TT_dig_troc::IncluirClick() {
-    if (ret_->text().trimmed().isEmpty()) {
-        dialogs::warning(QStringLiteral("Atenção !  Obrigatória a identificação do Motor Retirado"),
-                         this);
-        ret_->setFocus();
+    if (!required(ret_,
+                  QStringLiteral("Atenção !  Obrigatória a identificação do Motor Retirado")) ||
+        !required(col_, QStringLiteral("Atenção !  Obrigatória a identificação do Motor Colocado")))
         return;
-    }
-    if (col_->text().trimmed().isEmpty()) {
-        dialogs::warning(QStringLiteral("Atenção !  Obrigatória a identificação do Motor Colocado"),
-                         this);
-        col_->setFocus();
-        return;
-    }
     Troca t;
     t.T_DAT = dateOf(dat_);
     t.T_DOC = doc_->text();
@@ -559,24 +545,15 @@ void TT_dig_troc::ExcluirClick() {
 void TT_dig_troc::LimparClick() {
     ident_->setEnabled(true);
     colocado_->setEnabled(true);
-    dat_->setText(TDataEdit::Blank);
-    for (QLineEdit* e : std::initializer_list<QLineEdit*>{doc_, ret_, car_, col_})
+    for (QLineEdit* e : {ret_, car_, col_})
         e->setText(QString());
-    showCounters(std::nullopt, km_, ro_, kt_);
-    showCounters(std::nullopt, km2_, ro2_, kt2_);
-    incluir_->setEnabled(false);
-    excluir_->setEnabled(false);
-    dat_->setFocus();
+    removed_.show(std::nullopt);
+    fitted_.show(std::nullopt);
+    clearKey();
 }
 
 void TT_dig_troc::consultaTrocClick() {
-    auto picker = std::make_unique<TT_con_troc>(database(), this);
-    picker->preset(dat_->text());
-    if (const auto row = pickRow(std::move(picker), QStringLiteral("A"))) {
-        dat_->setText(dateText(QDate::fromString(row->value(0), Qt::ISODate)));
-        doc_->setText(row->value(1));
-        docExit();
-    }
+    pickRecord(std::make_unique<TT_con_troc>(database(), this));
 }
 
 } // namespace followup

@@ -5,7 +5,12 @@
 #include "followup/entry_form.h"
 #include "followup/row_picker.h"
 
+#include <functional>
+#include <memory>
+
+class QBoxLayout;
 class QButtonGroup;
+class QGridLayout;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -71,17 +76,57 @@ protected:
     lookups::ListRequest selection() const override;
 };
 
+// What the rebuild and exchange entries share: a record by date and document, offered for
+// inclusion when it is not there and for deletion when it is (its fields locked); the look-up
+// of the records.
+class EngineEntryForm : public EntryForm {
+    Q_OBJECT
+public:
+    void FormActivate() override;
+    // Leaving the date or the document: the record look-up.
+    virtual void docExit() = 0;
+
+protected:
+    using EntryForm::EntryForm;
+
+    // "Data:" and "Documento:" on the first rows of `grid`; `document` makes the document field.
+    void addKeyRows(QGridLayout* grid, QWidget* ident,
+                    const std::function<TTextEdit*(QWidget*)>& document);
+    // "&Incluir", "&Excluir", "&Limpar" and "&Sair"; the key fields' exits look the record up.
+    void addButtons(QBoxLayout* layout, const std::function<void()>& include,
+                    const std::function<void()>& erase);
+    // The key looked up: a record not there is offered for inclusion; one shown is offered for
+    // deletion, with the focus on "&Excluir".
+    void offer(bool found);
+    // A field the entry needs: false, with the warning and the focus on it, when it is blank.
+    bool required(QLineEdit* field, const QString& message);
+    // The key blank, nothing offered, the focus on the date.
+    void clearKey();
+    // The look-up of the records from the date typed; the row chosen gives its key back.
+    void pickRecord(std::unique_ptr<EngineRecordPicker> picker);
+
+    TDataEdit* dat_ = nullptr;
+    TTextEdit* doc_ = nullptr;
+    QPushButton *incluir_ = nullptr, *excluir_ = nullptr;
+};
+
+// The three counters of an engine, read-only: total, since the last rebuild, since the last
+// ring change.
+struct EngineCounters {
+    TCurrencyEdit *km = nullptr, *kr = nullptr, *kt = nullptr;
+    // The engine's counters, or zeros.
+    void show(const std::optional<Engine>& e) const;
+};
+
 // "Digitação de Retífica/Troca de Anéis de Motores": a rebuild or ring change by date and
 // document; recording it takes the engine back from the rebuilder. A long-lived window.
-class TT_dig_reti : public EntryForm {
+class TT_dig_reti : public EngineEntryForm {
     Q_OBJECT
 public:
     static inline const QString FormName = QStringLiteral("TT_dig_reti");
     explicit TT_dig_reti(db::Database& db = db::Database::main(), QWidget* parent = nullptr);
 
-    void FormActivate() override;
-    // Leaving the date or the document: the record look-up.
-    void docExit();
+    void docExit() override;
     void motExit();
     void retExit();
     void IncluirClick();
@@ -95,25 +140,23 @@ protected:
 private:
     void lockGroups(bool locked);
 
-    TDataEdit* dat_;
-    QLineEdit *doc_, *mot_, *ret_;
-    TCurrencyEdit *km_, *kr_, *kt_, *vlr_;
+    QLineEdit *mot_, *ret_;
+    EngineCounters counters_;
+    TCurrencyEdit* vlr_;
     QButtonGroup *tipo_, *destino_;
     QLabel* desRet_;
     QList<QGroupBox*> groups_;
-    QPushButton *incluir_, *excluir_;
 };
 
 // "Digitação de Trocas de Motores": an exchange by date and document; recording it takes the
 // removed engine to stock and mounts the fitted one on the vehicle. A long-lived window.
-class TT_dig_troc : public EntryForm {
+class TT_dig_troc : public EngineEntryForm {
     Q_OBJECT
 public:
     static inline const QString FormName = QStringLiteral("TT_dig_troc");
     explicit TT_dig_troc(db::Database& db = db::Database::main(), QWidget* parent = nullptr);
 
-    void FormActivate() override;
-    void docExit();
+    void docExit() override;
     void retExit();
     void colExit();
     void IncluirClick();
@@ -122,12 +165,9 @@ public:
     void consultaTrocClick();
 
 private:
-    TDataEdit* dat_;
-    TTextEdit* doc_;
     QLineEdit *ret_, *car_, *col_;
-    TCurrencyEdit *km_, *ro_, *kt_, *km2_, *ro2_, *kt2_;
+    EngineCounters removed_, fitted_;
     QGroupBox *ident_, *colocado_;
-    QPushButton *incluir_, *excluir_;
 };
 
 } // namespace followup

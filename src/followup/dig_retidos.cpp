@@ -142,22 +142,16 @@ TT_dig_retidos::TT_dig_retidos(db::Database& db, QWidget* parent)
     : EntryForm(FormName, QStringLiteral("Digitação de Veículos Tecnicamente Retidos"), db,
                 parent) {
     auto* layout = new QVBoxLayout(this);
-    empresas_ = new CompanyCombo(this);
-    layout->addWidget(empresas_);
-
-    auto* ident = new QGroupBox(QStringLiteral(" Identificação "), this);
-    auto* g = new QGridLayout(ident);
-    dat_ = dateField(QStringLiteral("dat"), ident);
-    addRow(g, 0, QStringLiteral("Data:"), {dat_});
-    car_ = freeCodeField(QStringLiteral("car"), registry::VehicleCodeWidth, ident);
-    auto* consultaRetidos = searchButton(QStringLiteral("consulta_retidos"),
-                                         QStringLiteral("Consulta Veículos retidos"), ident);
-    auto* consultaCar =
-        searchButton(QStringLiteral("consulta_car"), QStringLiteral("Consulta Veículos"), ident);
-    desCha1_ = descriptionPanel(QStringLiteral("des_cha1"), ident, 90);
-    desCha2_ = descriptionPanel(QStringLiteral("des_cha2"), ident, 160);
-    addRow(g, 1, QStringLiteral("Veículo:"),
-           {car_, consultaRetidos, consultaCar, desCha1_, desCha2_});
+    const DayAndVehicle top = addDayAndVehicle(
+        layout, QStringLiteral("consulta_retidos"), QStringLiteral("Consulta Veículos retidos"),
+        QStringLiteral("des_cha1"), QStringLiteral("des_cha2"));
+    empresas_ = top.companies;
+    dat_ = top.date;
+    car_ = top.vehicle;
+    desCha1_ = top.plate;
+    desCha2_ = top.chassis;
+    QWidget* ident = top.grid->parentWidget();
+    QGridLayout* g = top.grid;
     setor_ = digitField(QStringLiteral("setor"), 2, ident);
     auto* consultaSetor =
         searchButton(QStringLiteral("consulta_setor"), QStringLiteral("Consulta Setores"), ident);
@@ -173,7 +167,6 @@ TT_dig_retidos::TT_dig_retidos(db::Database& db, QWidget* parent)
     des_ = textField(QStringLiteral("des"), 60, ident);
     g->addWidget(new QLabel(QStringLiteral("Descrição:"), ident), 4, 0);
     g->addWidget(des_, 4, 1, 1, 5);
-    layout->addWidget(ident);
 
     auto* second = new QHBoxLayout;
     auto* garagem = new QGroupBox(this);
@@ -203,15 +196,13 @@ TT_dig_retidos::TT_dig_retidos(db::Database& db, QWidget* parent)
                    [this] { ExcluirClick(); }}},
                  {dat_, car_, setor_, grupo_});
 
-    connect(empresas_, &CompanyCombo::switched, this, handled([this] { LimparClick(); }));
     connect(dat_, &EditControl::exited, this, handled([this] { datExit(); }));
     connect(car_, &EditControl::exited, this, handled([this] { carExit(); }));
     connect(setor_, &EditControl::exited, this, handled([this] { setorExit(); }));
     connect(grupo_, &EditControl::exited, this, handled([this] { grupoExit(); }));
     connect(gar_, &EditControl::exited, this, handled([this] { garExit(); }));
-    connect(consultaRetidos, &QPushButton::clicked, this,
-            handled([this] { consultaRetidosClick(); }));
-    lookups::connectPicker<registry::TT_con_veic>(consultaCar, this, QStringLiteral("J"), car_,
+    connect(top.records, &QPushButton::clicked, this, handled([this] { consultaRetidosClick(); }));
+    lookups::connectPicker<registry::TT_con_veic>(top.vehicles, this, QStringLiteral("J"), car_,
                                                   setor_, database());
     registry::connectCataloguePicker(maintenance::sectorPicker(), consultaSetor, this,
                                      QStringLiteral("F"), setor_, grupo_, database());

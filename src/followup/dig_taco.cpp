@@ -135,22 +135,15 @@ std::optional<lookups::ListRequest> TT_con_taco::listFor(int column) {
 TT_dig_taco::TT_dig_taco(db::Database& db, QWidget* parent)
     : EntryForm(FormName, QStringLiteral("Digitação de Ocorrências de Tacógrafo"), db, parent) {
     auto* layout = new QVBoxLayout(this);
-    empresas_ = new CompanyCombo(this);
-    layout->addWidget(empresas_);
-
-    auto* ident = new QGroupBox(QStringLiteral(" Identificação "), this);
-    auto* g = new QGridLayout(ident);
-    dat_ = dateField(QStringLiteral("dat"), ident);
-    addRow(g, 0, QStringLiteral("Data:"), {dat_});
-    car_ = freeCodeField(QStringLiteral("car"), registry::VehicleCodeWidth, ident);
-    auto* consultaTaco = searchButton(QStringLiteral("consulta_taco"),
-                                      QStringLiteral("Consulta Ocorrências de Tacógrafo"), ident);
-    auto* consultaCar =
-        searchButton(QStringLiteral("consulta_car"), QStringLiteral("Consulta Veículos"), ident);
-    carDes1_ = descriptionPanel(QStringLiteral("car_des1"), ident, 90);
-    carDes2_ = descriptionPanel(QStringLiteral("car_des2"), ident, 160);
-    addRow(g, 1, QStringLiteral("Veículo:"), {car_, consultaTaco, consultaCar, carDes1_, carDes2_});
-    layout->addWidget(ident);
+    const DayAndVehicle top =
+        addDayAndVehicle(layout, QStringLiteral("consulta_taco"),
+                         QStringLiteral("Consulta Ocorrências de Tacógrafo"),
+                         QStringLiteral("car_des1"), QStringLiteral("car_des2"));
+    empresas_ = top.companies;
+    dat_ = top.date;
+    car_ = top.vehicle;
+    carDes1_ = top.plate;
+    carDes2_ = top.chassis;
 
     auto* ocorrencia = new QGroupBox(QStringLiteral(" Ocorrência "), this);
     auto* o = new QGridLayout(ocorrencia);
@@ -195,7 +188,6 @@ TT_dig_taco::TT_dig_taco(db::Database& db, QWidget* parent)
                    [this] { IncluirClick(); }}},
                  {dat_, car_, hor_});
 
-    connect(empresas_, &CompanyCombo::switched, this, handled([this] { LimparClick(); }));
     connect(dat_, &EditControl::exited, this, handled([this] { datExit(); }));
     connect(car_, &EditControl::exited, this, handled([this] { carExit(); }));
     connect(hor_, &EditControl::exited, this, handled([this] { horExit(); }));
@@ -203,8 +195,8 @@ TT_dig_taco::TT_dig_taco(db::Database& db, QWidget* parent)
     connect(mot_, &EditControl::exited, this, handled([this] { motExit(); }));
     connect(oco_, &QComboBox::activated, this, [this] { ocoClick(); });
     connect(list_, &RowsGrid::rowActivated, this, handled([this] { DBGrid1DblClick(); }));
-    connect(consultaTaco, &QPushButton::clicked, this, handled([this] { consultaTacoClick(); }));
-    lookups::connectPicker<registry::TT_con_veic>(consultaCar, this, QStringLiteral("G"), car_,
+    connect(top.records, &QPushButton::clicked, this, handled([this] { consultaTacoClick(); }));
+    lookups::connectPicker<registry::TT_con_veic>(top.vehicles, this, QStringLiteral("G"), car_,
                                                   oco_, database());
     enterMovesFocus();
     incluir_->setEnabled(false);

@@ -15,6 +15,7 @@
 #include "followup/rows_grid.h"
 #include "printing/report_render.h"
 #include "ui/company_combo.h"
+#include "registry/form_parts.h"
 
 #include "printing/report_preview.h"
 #include <QApplication>
@@ -464,8 +465,8 @@ void TT_dvo_agendamento::b_agendarClick() {
     Agendamento a{dia, vencidas_.at(linhaAtual_).veiculo,
                   tp1_->isChecked() ? QStringLiteral("0") : QStringLiteral("A"), margem11_->value(),
                   itens_};
-    if (const std::optional<QString> recusa = agenda(db_, empresa(), a)) {
-        dialogs::warning(*recusa, this);
+    if (const std::optional<registry::Refusal> recusa = agenda(db_, empresa(), a)) {
+        registry::parts::showRefusal(*recusa, this);
         return;
     }
     for (const ItemAgendamento& i : std::as_const(itens_))
@@ -508,8 +509,8 @@ void TT_dvo_agendamento::b_redefinirClick() {
                         : t2_->isChecked() ? QStringLiteral("A")
                         : t3_->isChecked() ? QStringLiteral("F")
                                            : reserva_.situacao;
-    if (const std::optional<QString> recusa = redefine(db_, empresa(), reserva_, novo, sit)) {
-        dialogs::warning(*recusa, this);
+    if (const std::optional<registry::Refusal> recusa = redefine(db_, empresa(), reserva_, novo, sit)) {
+        registry::parts::showRefusal(*recusa, this);
         return;
     }
     fechaPainel();

@@ -8,10 +8,10 @@
 #include "core/generic.h"
 #include "core/session.h"
 #include "db/error_policy.h"
-#include "db/errors.h"
 #include "lookups/picker.h"
 #include "registry/catalogue_form.h"
 #include "registry/form_parts.h"
+#include "registry/vehicle_code.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -47,36 +47,24 @@ std::function<void()> EntryForm::handled(std::function<void()> handler) {
 
 bool EntryForm::write(Written done, const QString& confirmation, const QString& table,
                       const std::function<void()>& op) {
-    return writeOrRefuse(done, confirmation, table, [&]() -> std::optional<QString> {
+    return writeOrRefuse(done, confirmation, table, [&]() -> std::optional<registry::Refusal> {
         op();
         return std::nullopt;
     });
 }
 
 bool EntryForm::writeOrRefuse(Written done, const QString& confirmation, const QString& table,
-                              const std::function<std::optional<QString>()>& op) {
-    bool written = false;
-    db::runHandled(
-        [&] {
-            if (!confirmation.isEmpty() && !generic::confirma_operacao(confirmation))
-                return;
-            try {
-                if (const std::optional<QString> refused = op()) {
-                    dialogs::warning(*refused, this);
-                    return;
-                }
-            } catch (const db::DuplicateKey&) {
-                // Written meanwhile on another workstation: what was typed stays.
-                dialogs::error(registry::primaryKeyGuardMessage(windowTitle().trimmed(), table),
-                               this);
-                return;
-            }
-            written = true;
-            LimparClick();
-            Session::instance().tellDone(done);
-        },
+                              const std::function<std::optional<registry::Refusal>()>& op) {
+    const registry::parts::WriteCycle cycle{
+        {}, confirmation, op, registry::primaryKeyGuardMessage(windowTitle().trimmed(), table),
+        done};
+    const registry::parts::WriteOutcome outcome = registry::parts::runWriteCycle(
+        db_, cycle, [this](const registry::Refusal& r) { registry::parts::showRefusal(r, this); },
         this);
-    return written;
+    if (outcome != registry::parts::WriteOutcome::Written)
+        return false;
+    db::runHandled([this] { LimparClick(); }, this);
+    return true;
 }
 
 void EntryForm::enterMovesFocus() {
@@ -119,6 +107,29 @@ void EntryForm::addBottomRow(QBoxLayout* layout, std::initializer_list<WriteButt
             for (QPushButton* b : made)
                 b->setEnabled(false);
         });
+}
+
+EntryForm::DayAndVehicle EntryForm::addDayAndVehicle(QBoxLayout* layout, const QString& records,
+                                                     const QString& recordsHint,
+                                                     const QString& plate, const QString& chassis) {
+    DayAndVehicle d;
+    d.companies = new CompanyCombo(this);
+    layout->addWidget(d.companies);
+    auto* ident = new QGroupBox(QStringLiteral(" Identificação "), this);
+    d.grid = new QGridLayout(ident);
+    d.date = dateField(QStringLiteral("dat"), ident);
+    addRow(d.grid, 0, QStringLiteral("Data:"), {d.date});
+    d.vehicle = freeCodeField(QStringLiteral("car"), registry::VehicleCodeWidth, ident);
+    d.records = searchButton(records, recordsHint, ident);
+    d.vehicles =
+        searchButton(QStringLiteral("consulta_car"), QStringLiteral("Consulta Veículos"), ident);
+    d.plate = descriptionPanel(plate, ident, 90);
+    d.chassis = descriptionPanel(chassis, ident, 160);
+    addRow(d.grid, 1, QStringLiteral("Veículo:"),
+           {d.vehicle, d.records, d.vehicles, d.plate, d.chassis});
+    layout->addWidget(ident);
+    connect(d.companies, &CompanyCombo::switched, this, handled([this] { LimparClick(); }));
+    return d;
 }
 
 QGroupBox* EntryForm::radios(const QString& title, const QList<QPair<QString, QString>>& buttons,

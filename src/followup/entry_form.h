@@ -2,6 +2,7 @@
 
 #include "core/session.h"
 #include "followup/checks.h"
+#include "registry/refusal.h"
 
 #include <QDate>
 #include <QDialog>
@@ -12,6 +13,7 @@
 #include <initializer_list>
 #include <optional>
 
+class CompanyCombo;
 class QBoxLayout;
 class QButtonGroup;
 class QLineEdit;
@@ -51,14 +53,15 @@ protected:
 
     // A handler as the event loop runs it: an escaping exception is shown and rolled back.
     std::function<void()> handled(std::function<void()> handler);
-    // Runs `op` after the question of `confirmation` (none when empty); a duplicate key is
-    // reported with the primary-key guard message naming `table`; a write that went through
-    // clears the form and tells the status bar it was `done`. False when nothing was written.
+    // The registry forms' write cycle: `op` after the question of `confirmation` (none when
+    // empty), in one transaction; a duplicate key is reported with the primary-key guard message
+    // naming `table`; a write that went through clears the form and tells the status bar it was
+    // `done`. False when nothing was written.
     bool write(Written done, const QString& confirmation, const QString& table,
                const std::function<void()>& op);
     // The same for a write that may refuse: its refusal is shown and what was typed stays.
     bool writeOrRefuse(Written done, const QString& confirmation, const QString& table,
-                       const std::function<std::optional<QString>()>& op);
+                       const std::function<std::optional<registry::Refusal>()>& op);
 
     // Watches every edit, combo, radio button and check box for Enter; call once the controls
     // exist.
@@ -78,6 +81,22 @@ protected:
                       std::initializer_list<QLineEdit*> keys = {});
     QGroupBox* radios(const QString& title, const QList<QPair<QString, QString>>& buttons,
                       QButtonGroup*& group, bool horizontal = false);
+
+    // The top of a form that enters by day and vehicle: the company combo (a switch clears the
+    // form), then " Identificação " with "Data:" (dat) and "Veículo:": the vehicle (car), the
+    // form's own look-up `records`, the vehicles' look-up (consulta_car) and the plate and
+    // chassis panels. The group's grid takes more rows from row 2.
+    struct DayAndVehicle {
+        CompanyCombo* companies;
+        QGridLayout* grid;
+        TDataEdit* date;
+        TTextEdit* vehicle;
+        QPushButton *records, *vehicles;
+        QLabel *plate, *chassis;
+    };
+    DayAndVehicle addDayAndVehicle(QBoxLayout* layout, const QString& records,
+                                   const QString& recordsHint, const QString& plate,
+                                   const QString& chassis);
 
     void showEvent(QShowEvent* event) override;
     void done(int result) override;

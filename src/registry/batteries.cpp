@@ -2,8 +2,7 @@
 
 #include "core/generic.h"
 #include "db/query.h"
-#include "db/transaction.h"
-#include "db/writes.h"
+#include "registry/company_rows.h"
 #include "registry/vehicle_code.h"
 #include "registry/vehicles.h"
 
@@ -38,10 +37,14 @@ QVariantList dataValues(const Battery& b) {
             b.B_KT.rounded(1).toVariant()};
 }
 
-void bindData(db::Query& q, const Battery& b) {
-    for (const QVariant& v : dataValues(b))
-        q.bind(v);
-}
+// Only what the user changed is written: km posted meanwhile elsewhere stays.
+const CompanyTable Batteries{QStringLiteral("MANBATER"),
+                             QStringLiteral("B_EM"),
+                             QStringLiteral("B_NO"),
+                             DataColumns,
+                             {{QStringLiteral("B_KM"), QStringLiteral("Km Total"), 1},
+                              {QStringLiteral("B_KT"), QStringLiteral("Km de Troca"), 1}},
+                             QStringLiteral("seq")};
 
 } // namespace
 
@@ -104,36 +107,22 @@ std::optional<Refusal> checkBattery(const Battery& b) {
     if (auto r = refuseTooLong(QStringLiteral("seq"), QStringLiteral("Número"), number,
                                BatteryNumberWidth))
         return r;
-    struct Text {
-        const QString* value;
-        const char* field;
-        const char* caption;
-        int width;
-    };
-    const Text texts[] = {
-        {&b.B_NF, "num_nf", "Nº de Fogo", 8}, {&b.B_SE, "serie", "Série", 20},
-        {&b.B_MA, "marca", "Marca", 20},      {&b.B_TI, "tipo", "Tipo", 20},
-        {&b.B_FO, "forn", "Fornecedor", 6},   {&b.B_CA, "carro", "Carro", 8},
-        {&b.B_PO, "pos", "Lado", 1},          {&b.B_CO, "", "Condição", 1},
-    };
-    for (const Text& t : texts)
-        if (auto r = refuseTooLong(QString::fromLatin1(t.field), QString::fromUtf8(t.caption),
-                                   t.value->trimmed(), t.width))
-            return r;
-    return std::nullopt;
+    return refuseFirstTooLong({
+        {&b.B_NF, "num_nf", "Nº de Fogo", 8},
+        {&b.B_SE, "serie", "Série", 20},
+        {&b.B_MA, "marca", "Marca", 20},
+        {&b.B_TI, "tipo", "Tipo", 20},
+        {&b.B_FO, "forn", "Fornecedor", 6},
+        {&b.B_CA, "carro", "Carro", 8},
+        {&b.B_PO, "pos", "Lado", 1},
+        {&b.B_CO, "", "Condição", 1},
+    });
 }
 
 std::optional<Refusal> includeBattery(db::Database& db, const QString& company, const Battery& b) {
     if (auto r = checkBattery(b))
         return r;
-    db::Transaction t(db);
-    db::Query q(db);
-    q.prepare(QStringLiteral("INSERT INTO MANBATER (B_EM, B_NO, ") + DataColumns +
-              QStringLiteral(") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
-    q.bind(company.trimmed()).bind(normaliseBatteryNumber(b.B_NO));
-    bindData(q, b);
-    q.exec();
-    t.commit();
+    insertCompanyRow(db, Batteries, company, normaliseBatteryNumber(b.B_NO), dataValues(b));
     return std::nullopt;
 }
 
@@ -141,28 +130,12 @@ std::optional<Refusal> alterBattery(db::Database& db, const QString& company, co
                                     const Battery& edited) {
     if (auto r = checkBattery(edited))
         return r;
-    db::Transaction t(db);
-    // Only what the user changed is written: km posted meanwhile elsewhere stays.
-    static const QList<db::Counter> counters = {
-        {QStringLiteral("B_KM"), QStringLiteral("Km Total"), 1},
-        {QStringLiteral("B_KT"), QStringLiteral("Km de Troca"), 1}};
-    if (auto changed =
-            db::alterRow(db, QStringLiteral("MANBATER"), DataColumns.split(QStringLiteral(", ")),
-                         dataValues(loaded), dataValues(edited), counters,
-                         QStringLiteral("B_EM = ? AND B_NO = ?"),
-                         {company.trimmed(), normaliseBatteryNumber(edited.B_NO)}))
-        return Refusal{changed->column.isEmpty() ? QStringLiteral("seq")
-                                                 : changed->column.mid(2).toLower(),
-                       changed->message};
-    t.commit();
-    return std::nullopt;
+    return alterCompanyRow(db, Batteries, company, normaliseBatteryNumber(edited.B_NO),
+                           dataValues(loaded), dataValues(edited));
 }
 
 void deleteBattery(db::Database& db, const QString& company, const QString& number) {
-    db::Transaction t(db);
-    db::execute(db, QStringLiteral("DELETE FROM MANBATER WHERE B_EM = ? AND B_NO = ?"),
-                {company.trimmed(), normaliseBatteryNumber(number)});
-    t.commit();
+    deleteCompanyRow(db, Batteries, company, normaliseBatteryNumber(number));
 }
 
 std::optional<lookups::ListRequest> batteryList(const QString& company, int condition, int column) {

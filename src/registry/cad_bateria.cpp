@@ -8,7 +8,6 @@
 #include "core/session.h"
 #include "db/error_policy.h"
 #include "lookups/caller_table.h"
-#include "lookups/fornec2.h"
 #include "registry/con_bateria.h"
 #include "registry/con_veic.h"
 #include "registry/vehicle_code.h"
@@ -16,7 +15,6 @@
 
 #include <QAbstractButton>
 #include <QButtonGroup>
-#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -66,16 +64,15 @@ TT_cad_bateria::TT_cad_bateria(db::Database& db, QWidget* parent)
 
     auto* compra = new QGroupBox(QStringLiteral(" Dados de Compra "), this);
     g = new QGridLayout(compra);
-    forn_ = named(new QLineEdit(compra), QStringLiteral("forn"));
-    forn_->installEventFilter(this);
-    auto* btForn = parts::searchButton(QStringLiteral("bt_forn"),
-                                       QStringLiteral("Consulta Fornecedor"), compra);
-    desFor_ = parts::panel(QStringLiteral("des_for"), compra);
+    supplier_ = new parts::SupplierField(db_, QStringLiteral("Consulta Fornecedor"), compra, this,
+                                         [this] { forn_->setFocus(); });
+    forn_ = supplier_->code;
+    desFor_ = supplier_->name;
     dtcomp_ = named(new TDataEdit(compra), QStringLiteral("dtcomp"));
     valor_ = decimalField("valor", ",0.00;(,0.00)", compra);
     g->addWidget(label("Fornecedor:", compra), 0, 0);
     g->addWidget(forn_, 0, 1);
-    g->addWidget(btForn, 0, 2);
+    g->addWidget(supplier_->search, 0, 2);
     g->addWidget(desFor_, 0, 3);
     g->addWidget(label("Data:", compra), 1, 0);
     g->addWidget(dtcomp_, 1, 1);
@@ -102,15 +99,9 @@ TT_cad_bateria::TT_cad_bateria(db::Database& db, QWidget* parent)
     g->addWidget(label("Lado:", local), 1, 0);
     g->addWidget(pos_, 1, 1);
     middle->addWidget(local);
-    auto* kms = new QGroupBox(QStringLiteral(" Quilometragens  "), this);
-    g = new QGridLayout(kms);
-    km_ = decimalField("km", " ,0.0;(,0.0)", kms);
-    kt_ = decimalField("kt", " ,0.0;(,0.0)", kms);
-    g->addWidget(label("Km Total:", kms), 0, 0);
-    g->addWidget(km_, 0, 1);
-    g->addWidget(label("Km de Troca:", kms), 1, 0);
-    g->addWidget(kt_, 1, 1);
-    middle->addWidget(kms);
+    middle->addWidget(parts::decimalGroup(QStringLiteral(" Quilometragens  "), " ,0.0;(,0.0)",
+                                          {{km_, "km", "Km Total:"}, {kt_, "kt", "Km de Troca:"}},
+                                          this));
     layout->addLayout(middle);
 
     addButtons(layout);
@@ -138,25 +129,14 @@ TT_cad_bateria::TT_cad_bateria(db::Database& db, QWidget* parent)
     connect(seq_, &EditControl::exited, this, &TT_cad_bateria::seqExit);
     connect(carro_, &EditControl::exited, this, &TT_cad_bateria::carroExit);
     lookups::connectPicker<TT_con_bateria>(btSeq, this, QStringLiteral("A"), seq_, marca_, db_);
-    connect(btForn, &QPushButton::clicked, this, [this] {
-        lookups::openPicker<lookups::TT_fornec2>(this, QStringLiteral("E"),
-                                                 {forn_, [this] { fornExit(); }, dtcomp_}, db_);
-    });
+    supplier_->connectPicker(QStringLiteral("E"), dtcomp_);
     lookups::connectPicker<TT_con_veic>(btCarro, this, QStringLiteral("I"), carro_, km_, db_);
     connect(empresas_, &CompanyCombo::switched, this, &TT_cad_bateria::LimparClick);
     parts::enterMovesFocus(this);
 }
 
-bool TT_cad_bateria::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == forn_ && event->type() == QEvent::FocusOut)
-        fornExit();
-    return QDialog::eventFilter(watched, event);
-}
-
 void TT_cad_bateria::FormActivate() {
-    const QString mask = parts::qtSupplierMask(generic::mascara_fornecedor.str());
-    if (forn_->inputMask() != mask)
-        forn_->setInputMask(mask);
+    supplier_->refreshMask();
     empresas_->refresh();
     seq_->setFocus();
 }
@@ -188,8 +168,7 @@ Battery TT_cad_bateria::shown() const {
 }
 
 void TT_cad_bateria::fornExit() {
-    if (!parts::supplierExit(db_, forn_, desFor_, this))
-        forn_->setFocus();
+    supplier_->exit();
 }
 
 void TT_cad_bateria::carroExit() {

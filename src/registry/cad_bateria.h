@@ -36,9 +36,6 @@ public:
     // The battery as the controls show it.
     Battery shown() const;
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void fill(const Battery& b);
 
@@ -48,6 +45,7 @@ private:
     CompanyCombo* empresas_;
     TTextEdit* seq_;
     QLineEdit *numNf_, *serie_, *marca_, *tipo_, *forn_, *pos_;
+    parts::SupplierField* supplier_;
     QLabel* desFor_;
     TDataEdit* dtcomp_;
     TCurrencyEdit *valor_, *km_, *kt_;

@@ -10,7 +10,6 @@
 #include "db/error_policy.h"
 #include "lookups/caller_table.h"
 #include "lookups/con_itens.h"
-#include "lookups/fornec2.h"
 #include "lookups/lists.h"
 #include "lookups/stock_item_edit.h"
 #include "registry/catalogue.h"
@@ -23,7 +22,6 @@
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QComboBox>
-#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -101,18 +99,20 @@ TT_cad_componente::TT_cad_componente(db::Database& db, QWidget* parent)
     auto* compra = new QGroupBox(QStringLiteral(" Dados de Compra "), page);
     g = new QGridLayout(compra);
     nf_ = textField("nf", 10, compra);
-    forn_ = named(new QLineEdit(compra), QStringLiteral("forn"));
-    forn_->installEventFilter(this);
-    auto* btForn = parts::searchButton(QStringLiteral("bt_forn"),
-                                       QStringLiteral("Consulta Fornecedores"), compra);
-    desFor_ = parts::panel(QStringLiteral("des_for"), compra);
+    supplier_ = new parts::SupplierField(db_, QStringLiteral("Consulta Fornecedores"), compra, this,
+                                         [this] {
+                                             paginas_->setCurrentIndex(Identificacao);
+                                             forn_->setFocus();
+                                         });
+    forn_ = supplier_->code;
+    desFor_ = supplier_->name;
     comp_ = optionalDate("comp", compra);
     vlr_ = decimalField("vlr", "0.00;(0.00)", compra);
     g->addWidget(label("N.F.:", compra), 0, 0);
     g->addWidget(nf_, 0, 1);
     g->addWidget(label("Fornecedor:", compra), 1, 0);
     g->addWidget(forn_, 1, 1);
-    g->addWidget(btForn, 1, 2);
+    g->addWidget(supplier_->search, 1, 2);
     g->addWidget(desFor_, 1, 3);
     g->addWidget(label("Dta Compra:", compra), 2, 0);
     g->addWidget(comp_, 2, 1);
@@ -133,18 +133,12 @@ TT_cad_componente::TT_cad_componente(db::Database& db, QWidget* parent)
     g->addWidget(col_, 1, 1);
     pg->addWidget(local, 1, 1);
 
-    auto* kms = new QGroupBox(QStringLiteral(" Quilometragens  "), page);
-    g = new QGridLayout(kms);
-    km_ = decimalField("km", " ,0.0;(,0.0)", kms);
-    kr_ = decimalField("kr", " ,0.0;(,0.0)", kms);
-    kt_ = decimalField("kt", " ,0.0;(,0.0)", kms);
-    g->addWidget(label("Km Total:", kms), 0, 0);
-    g->addWidget(km_, 0, 1);
-    g->addWidget(label("Km de Troca:", kms), 1, 0);
-    g->addWidget(kr_, 1, 1);
-    g->addWidget(label("Km Vida Atual:", kms), 2, 0);
-    g->addWidget(kt_, 2, 1);
-    pg->addWidget(kms, 2, 0);
+    pg->addWidget(
+        parts::decimalGroup(
+            QStringLiteral(" Quilometragens  "), " ,0.0;(,0.0)",
+            {{km_, "km", "Km Total:"}, {kr_, "kr", "Km de Troca:"}, {kt_, "kt", "Km Vida Atual:"}},
+            page),
+        2, 0);
 
     auto* estoque = new QGroupBox(QStringLiteral(" Associação com Estoque"), page);
     g = new QGridLayout(estoque);
@@ -196,10 +190,7 @@ TT_cad_componente::TT_cad_componente(db::Database& db, QWidget* parent)
     lookups::connectPicker<TT_con_moto>(btCodi, this, QStringLiteral("A"), codi_, marc_, db_);
     connectCataloguePicker(componentBrandPicker(), btMarc, this, QStringLiteral("E"), marc_, tipo_,
                            db_);
-    connect(btForn, &QPushButton::clicked, this, [this] {
-        lookups::openPicker<lookups::TT_fornec2>(this, QStringLiteral("F"),
-                                                 {forn_, [this] { fornExit(); }, comp_}, db_);
-    });
+    supplier_->connectPicker(QStringLiteral("F"), comp_);
     lookups::connectPicker<TT_con_veic>(btCar, this, QStringLiteral("M"), car_, col_, db_);
     lookups::connectPicker<lookups::TT_con_itens>(btMat_, this, QStringLiteral("A"), mat_, forn_,
                                                   db_);
@@ -208,18 +199,10 @@ TT_cad_componente::TT_cad_componente(db::Database& db, QWidget* parent)
     showMeasures(false);
 }
 
-bool TT_cad_componente::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == forn_ && event->type() == QEvent::FocusOut)
-        fornExit();
-    return QDialog::eventFilter(watched, event);
-}
-
 void TT_cad_componente::FormActivate() {
     db::runHandled(
         [&] {
-            const QString mask = parts::qtSupplierMask(generic::mascara_fornecedor.str());
-            if (forn_->inputMask() != mask)
-                forn_->setInputMask(mask);
+            supplier_->refreshMask();
             empresas_->refresh();
             paginas_->setCurrentIndex(Identificacao);
             codi_->setFocus();
@@ -355,10 +338,7 @@ void TT_cad_componente::marcExit() {
 }
 
 void TT_cad_componente::fornExit() {
-    if (!parts::supplierExit(db_, forn_, desFor_, this)) {
-        paginas_->setCurrentIndex(Identificacao);
-        forn_->setFocus();
-    }
+    supplier_->exit();
 }
 
 void TT_cad_componente::carExit() {

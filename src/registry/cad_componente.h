@@ -50,9 +50,6 @@ public:
     // The component as the controls show it.
     Component shown() const;
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void fill(const Component& c);
     void refuse(const Refusal& r) override;
@@ -65,6 +62,7 @@ private:
     CompanyCombo* empresas_;
     QTabWidget* paginas_;
     TTextEdit *codi_, *marc_, *car_;
+    parts::SupplierField* supplier_;
     QLabel *desMar_, *desFor_, *desMat_;
     QComboBox *tipo_, *alm_;
     TIntEdit* ano_;

@@ -2,8 +2,8 @@
 
 #include "db/query.h"
 #include "db/transaction.h"
-#include "db/writes.h"
 #include "lookups/lists.h"
+#include "registry/company_rows.h"
 #include "registry/supplier_code.h"
 #include "registry/vehicle_code.h"
 
@@ -41,37 +41,35 @@ QVariantList dataValues(const Component& c) {
     return v;
 }
 
-void bindData(db::Query& q, const Component& c) {
-    for (const QVariant& v : dataValues(c))
-        q.bind(v);
-}
+// Only what the user changed is written: km posted meanwhile elsewhere stays.
+const CompanyTable Components{QStringLiteral("MANMOTOR"),
+                              QStringLiteral("M_EMP"),
+                              QStringLiteral("M_COD"),
+                              DataColumns,
+                              {{QStringLiteral("M_KM"), QStringLiteral("Km Total"), 1},
+                               {QStringLiteral("M_KR"), QStringLiteral("Km de Troca"), 1},
+                               {QStringLiteral("M_KT"), QStringLiteral("Km Vida Atual"), 1}},
+                              QStringLiteral("codi")};
 
 std::optional<Refusal> checkWidths(const Component& c) {
-    struct Text {
-        const QString* value;
-        const char* field;
-        const char* caption;
-        int width;
-    };
-    const Text texts[] = {
-        {&c.M_COD, "codi", "Código", ComponentCodeWidth},
-        {&c.M_MAR, "marc", "Marca", 3},
-        {&c.M_NF, "nf", "N.F.", 10},
-        {&c.M_FOR, "forn", "Fornecedor", 6},
-        {&c.M_CAR, "car", "Veículo", 8},
-        {&c.M_BCI, "bci", "Cilindro", 20},
-        {&c.M_BAC, "bac", "Aloj Com", 20},
-        {&c.M_AFI, "afi", "Fixo", 20},
-        {&c.M_AMO, "amo", "Móvel", 20},
-        {&c.M_CFI, "cfi", "Fixo", 20},
-        {&c.M_CMO, "cmo", "Móvel", 20},
-        {&c.M_CCC, "ccc", "Cil. Compressor", 20},
-        {&c.M_MAT, "mat", "Item de Estoque", 10},
-    };
-    for (const Text& t : texts)
-        if (auto r = refuseTooLong(QString::fromLatin1(t.field), QString::fromUtf8(t.caption),
-                                   t.value->trimmed(), t.width, 0))
-            return r;
+    if (auto r = refuseFirstTooLong(
+            {
+                {&c.M_COD, "codi", "Código", ComponentCodeWidth},
+                {&c.M_MAR, "marc", "Marca", 3},
+                {&c.M_NF, "nf", "N.F.", 10},
+                {&c.M_FOR, "forn", "Fornecedor", 6},
+                {&c.M_CAR, "car", "Veículo", 8},
+                {&c.M_BCI, "bci", "Cilindro", 20},
+                {&c.M_BAC, "bac", "Aloj Com", 20},
+                {&c.M_AFI, "afi", "Fixo", 20},
+                {&c.M_AMO, "amo", "Móvel", 20},
+                {&c.M_CFI, "cfi", "Fixo", 20},
+                {&c.M_CMO, "cmo", "Móvel", 20},
+                {&c.M_CCC, "ccc", "Cil. Compressor", 20},
+                {&c.M_MAT, "mat", "Item de Estoque", 10},
+            },
+            0))
+        return r;
     if (c.M_ANO < 0 || c.M_ANO > 9999)
         return Refusal{QStringLiteral("ano"), QStringLiteral("Ano aceita no máximo 4 dígitos."), 0};
     return std::nullopt;
@@ -202,13 +200,7 @@ std::optional<Refusal> includeComponent(db::Database& db, const QString& company
     db::Transaction t(db);
     if (auto r = checkComponent(db, company, c))
         return r;
-    db::Query q(db);
-    q.prepare(QStringLiteral("INSERT INTO MANMOTOR (M_EMP, M_COD, ") + DataColumns +
-              QStringLiteral(") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-                             "?, ?, ?, ?, ?, ?)"));
-    q.bind(company.trimmed()).bind(normaliseComponentCode(c.M_COD));
-    bindData(q, c);
-    q.exec();
+    insertCompanyRow(db, Components, company, normaliseComponentCode(c.M_COD), dataValues(c));
     t.commit();
     return std::nullopt;
 }
@@ -218,28 +210,15 @@ std::optional<Refusal> alterComponent(db::Database& db, const QString& company,
     db::Transaction t(db);
     if (auto r = checkComponent(db, company, edited))
         return r;
-    // Only what the user changed is written: km posted meanwhile elsewhere stays.
-    static const QList<db::Counter> counters = {
-        {QStringLiteral("M_KM"), QStringLiteral("Km Total"), 1},
-        {QStringLiteral("M_KR"), QStringLiteral("Km de Troca"), 1},
-        {QStringLiteral("M_KT"), QStringLiteral("Km Vida Atual"), 1}};
-    if (auto changed =
-            db::alterRow(db, QStringLiteral("MANMOTOR"), DataColumns.split(QStringLiteral(", ")),
-                         dataValues(loaded), dataValues(edited), counters,
-                         QStringLiteral("M_EMP = ? AND M_COD = ?"),
-                         {company.trimmed(), normaliseComponentCode(edited.M_COD)}))
-        return Refusal{changed->column.isEmpty() ? QStringLiteral("codi")
-                                                 : changed->column.mid(2).toLower(),
-                       changed->message};
+    if (auto r = alterCompanyRow(db, Components, company, normaliseComponentCode(edited.M_COD),
+                                 dataValues(loaded), dataValues(edited)))
+        return r;
     t.commit();
     return std::nullopt;
 }
 
 void deleteComponent(db::Database& db, const QString& company, const QString& code) {
-    db::Transaction t(db);
-    db::execute(db, QStringLiteral("DELETE FROM MANMOTOR WHERE M_EMP = ? AND M_COD = ?"),
-                {company.trimmed(), normaliseComponentCode(code)});
-    t.commit();
+    deleteCompanyRow(db, Components, company, normaliseComponentCode(code));
 }
 
 lookups::ListRequest componentList(const QString& company, int condition, const QString& low,

@@ -7,6 +7,8 @@
 #include "db/error_policy.h"
 #include "db/errors.h"
 #include "db/transaction.h"
+#include "lookups/caller_table.h"
+#include "lookups/fornec2.h"
 #include "lookups/picker.h"
 #include "registry/catalogue_form.h"
 #include "registry/supplier_code.h"
@@ -15,6 +17,8 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDialog>
+#include <QEvent>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -114,6 +118,55 @@ bool supplierExit(db::Database& db, QLineEdit* field, QLabel* name, QWidget* par
         },
         parent);
     return found;
+}
+
+QGroupBox* decimalGroup(const QString& title, const char* format,
+                        std::initializer_list<DecimalRow> rows, QWidget* parent) {
+    auto* box = new QGroupBox(title, parent);
+    auto* g = new QGridLayout(box);
+    int row = 0;
+    for (const DecimalRow& r : rows) {
+        r.field = decimalField(r.name, format, box);
+        g->addWidget(label(r.caption, box), row, 0);
+        g->addWidget(r.field, row++, 1);
+    }
+    return box;
+}
+
+SupplierField::SupplierField(db::Database& db, const QString& hint, QWidget* box, QWidget* form,
+                             std::function<void()> refocus)
+    : QObject(form)
+    , code(named(new QLineEdit(box), QStringLiteral("forn")))
+    , search(searchButton(QStringLiteral("bt_forn"), hint, box))
+    , name(panel(QStringLiteral("des_for"), box))
+    , db_(db)
+    , form_(form)
+    , refocus_(std::move(refocus)) {
+    code->installEventFilter(this);
+}
+
+void SupplierField::refreshMask() {
+    const QString mask = qtSupplierMask(generic::mascara_fornecedor.str());
+    if (code->inputMask() != mask)
+        code->setInputMask(mask);
+}
+
+void SupplierField::exit() {
+    if (!supplierExit(db_, code, name, form_))
+        refocus_();
+}
+
+void SupplierField::connectPicker(const QString& origin, QWidget* next) {
+    connect(search, &QPushButton::clicked, this, [this, origin, next] {
+        lookups::openPicker<lookups::TT_fornec2>(form_, origin, {code, [this] { exit(); }, next},
+                                                 db_);
+    });
+}
+
+bool SupplierField::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == code && event->type() == QEvent::FocusOut)
+        exit();
+    return QObject::eventFilter(watched, event);
 }
 
 void RegistryButtons::disableWrites() {
@@ -237,10 +290,17 @@ QString RegistryForm::duplicateKeyMessage() const {
     return primaryKeyGuardMessage(windowTitle(), table_);
 }
 
-void RegistryForm::refuse(const Refusal& r) {
-    dialogs::warning(r.message, this);
-    if (auto* w = findChild<QWidget*>(r.field))
+void showRefusal(const Refusal& r, QWidget* form) {
+    dialogs::warning(r.message, form);
+    // An empty name would match any child.
+    if (r.field.isEmpty())
+        return;
+    if (auto* w = form->findChild<QWidget*>(r.field))
         w->setFocus();
+}
+
+void RegistryForm::refuse(const Refusal& r) {
+    showRefusal(r, this);
 }
 
 void RegistryForm::showEvent(QShowEvent* event) {

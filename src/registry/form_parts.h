@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 
 class QBoxLayout;
@@ -71,6 +72,43 @@ RegistryButtons registryButtons(QHBoxLayout* row, QWidget* parent);
 // Enter moves to the next control on every edit, combo and radio button of the form.
 void enterMovesFocus(QDialog* form);
 
+// A titled group of decimal fields of one display format, each after its caption.
+struct DecimalRow {
+    TCurrencyEdit*& field;
+    const char* name;
+    const char* caption;
+};
+QGroupBox* decimalGroup(const QString& title, const char* format,
+                        std::initializer_list<DecimalRow> rows, QWidget* parent);
+
+// The supplier of a record: the code "forn" (masked by `mascara_fornecedor`, checked when it
+// loses the focus), its look-up "bt_forn" and the panel "des_for" with the supplier's name,
+// made in that order in `box`. After a refusal `refocus` puts the focus back on the code.
+class SupplierField : public QObject {
+    Q_OBJECT
+public:
+    SupplierField(db::Database& db, const QString& hint, QWidget* box, QWidget* form,
+                  std::function<void()> refocus);
+    QLineEdit* const code;
+    QPushButton* const search;
+    QLabel* const name;
+
+    // The mask follows the parameter, which may have changed since the form was last shown.
+    void refreshMask();
+    // The code's exit: the supplier's name, or the warning and the focus back on the code.
+    void exit();
+    // The look-up, run under caller code `origin`; the code chosen goes on to `next`.
+    void connectPicker(const QString& origin, QWidget* next);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    db::Database& db_;
+    QWidget* form_;
+    std::function<void()> refocus_;
+};
+
 // The one write cycle of every registry form: `check` (may be empty), then the question of
 // `confirmation` (a confirma_operacao code; none when empty), then `write` inside one
 // transaction, committed only when it returns no refusal. A refusal goes to `refuse` and the form
@@ -88,6 +126,8 @@ struct WriteCycle {
 };
 WriteOutcome runWriteCycle(db::Database& db, const WriteCycle& cycle,
                            const std::function<void(const Refusal&)>& refuse, QWidget* form);
+// A refusal as a form shows it: the warning, then the focus on its field when it names one.
+void showRefusal(const Refusal& r, QWidget* form);
 
 // The window and write cycle of a long-lived registry form: kept on top, activated each time it
 // is shown, cleared when closed; a write that goes through clears the form.

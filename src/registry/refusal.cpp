@@ -14,4 +14,12 @@ std::optional<Refusal> refuseTooLong(const QString& field, const QString& captio
                    tab};
 }
 
+std::optional<Refusal> refuseFirstTooLong(std::initializer_list<TextWidth> texts, int tab) {
+    for (const TextWidth& t : texts)
+        if (auto r = refuseTooLong(QString::fromLatin1(t.field), QString::fromUtf8(t.caption),
+                                   t.value->trimmed(), t.width, tab))
+            return r;
+    return std::nullopt;
+}
+
 } // namespace registry

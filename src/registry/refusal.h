@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <initializer_list>
 #include <optional>
 
 namespace registry {
@@ -17,5 +18,15 @@ struct Refusal {
 // A text that does not fit its column is refused rather than cut or failed on by the server.
 std::optional<Refusal> refuseTooLong(const QString& field, const QString& caption,
                                      const QString& text, int width, int tab = -1);
+
+// A text of a record: the field that shows it, its caption and its column's width.
+struct TextWidth {
+    const QString* value;
+    const char* field;
+    const char* caption;
+    int width;
+};
+// The first of `texts`, trimmed, that does not fit its column.
+std::optional<Refusal> refuseFirstTooLong(std::initializer_list<TextWidth> texts, int tab = -1);
 
 } // namespace registry

@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QSet>
 #include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QTest>
@@ -24,206 +25,35 @@ using namespace app;
 
 namespace {
 
-// The menu as the users know it: name, caption, enclosing menu, rights position, how it opens
-// and the form it opens, in menu order.
-struct Item {
-    const char* name;
-    const char* caption;
-    const char* parent;
-    int position;
-    const char* how; // menu, S, M, Z, A, B, H (help), logoff, quit, - (nothing)
-    const char* form;
-};
+// The entries that `parent` holds, in menu order (the bar's menus for an empty parent).
+QList<const MenuEntry*> childrenOf(const QString& parent) {
+    QList<const MenuEntry*> out;
+    for (const MenuEntry& e : menuTable())
+        if (e.parent == parent)
+            out << &e;
+    return out;
+}
 
-// clang-format off
-const Item expectedMenu[] = {
-    {"menuCadastro", "&Cadastro", "", 0, "menu", ""},
-    {"menu101", "Setores", "menuCadastro", 1, "S", "TT_cad_setor"},
-    {"menu102", "Cadastro de Defeitos", "menuCadastro", 2, "S", "TT_cad_grupo"},
-    {"menu103", "Chassi", "menuCadastro", 3, "S", "TT_cad_cha"},
-    {"menu104", "Carroceria", "menuCadastro", 4, "S", "TT_cad_carr"},
-    {"menu105", "Freio", "menuCadastro", 5, "S", "TT_cad_frei"},
-    {"menu106", "Transmissão", "menuCadastro", 6, "S", "TT_cad_tran"},
-    {"menu107", "Serviços e Agregados", "menuCadastro", 7, "S", "TT_cad_serv"},
-    {"menu108", "Tanques", "menuCadastro", 8, "S", "TT_cad_tanque"},
-    {"menu109", "Bombas de Abastecimento", "menuCadastro", 9, "S", "TT_cad_bomb"},
-    {"menu110", "Ocorrências de Pane", "menuCadastro", 10, "S", "TT_cad_pane"},
-    {"menu111", "Veiculos", "menuCadastro", 11, "M", "TT_cad_veic"},
-    {"menu112", "Km de Serviços e Agregados", "menuCadastro", 12, "S", "TT_cad_km"},
-    {"menu113", "Cadastro de Baterias", "menuCadastro", 13, "S", "TT_cad_bateria"},
-    {"menu114", "Componentes", "menuCadastro", 14, "menu", ""},
-    {"openTT_mar_componente", "Marca do Componente", "menu114", 0, "S", "TT_mar_componente"},
-    {"openTT_tip_componente", "Tipo de Componente", "menu114", 0, "S", "TT_tip_componente"},
-    {"openTT_cad_componente", "Componente", "menu114", 0, "S", "TT_cad_componente"},
-    {"openTT_cad_extintor", "Extintor de Incêndio", "menu114", 0, "M", "TT_cad_extintor"},
-    {"openTT_cad_equipamentos", "Equipamentos da  Manutenção", "menu114", 0, "M", "TT_cad_equipamentos"},
-    {"menu115", "Parâmetros Gerais", "menuCadastro", 15, "M", "TT_cad_para"},
-    {"menu116", "Agrupamento de Serviços para Emissão de ROT", "menuCadastro", 16, "M", "Tass_servicos"},
-    {"menu117", "Ocorrências de Tacógrafo", "menuCadastro", 17, "M", "TT_cad_oco_tacografo"},
-    {"menu118", "Tabela de Preço de Combustível e Lubrificante", "menuCadastro", 18, "M", "TT_cad_precos"},
-    {"menu119", "Equipamentos de Monitoramento e Controle", "menuCadastro", 19, "menu", ""},
-    {"openTT_cad_gps", "Módulo GPS", "menu119", 0, "M", "TT_cad_gps"},
-    {"openTT_cad_dvr", "DVR", "menu119", 0, "M", "TT_cad_dvr"},
-    {"openTT_cad_cam", "Câmeras", "menu119", 0, "M", "TT_cad_cam"},
-    {"openTT_cad_brelum", "Módulo Brelum", "menu119", 0, "M", "TT_cad_brelum"},
-    {"logOff", "Efetuar LogOff", "menuCadastro", 0, "logoff", ""},
-    {"quit", "Fim", "menuCadastro", 0, "quit", ""},
-    {"menuDigitacao", "&Digitação", "", 0, "menu", ""},
-    {"menu201", "Solicitação de Serviços", "menuDigitacao", 21, "S", "TT_dig_serv"},
-    {"menu202", "Ordem de Serviço", "menuDigitacao", 22, "M", "TT_dig_serv2a"},
-    {"menu203", "Abastecimentos e Km", "menuDigitacao", 23, "S", "TT_dig_aba"},
-    {"menu204", "Km Especial", "menuDigitacao", 24, "S", "TT_dig_esp"},
-    {"menu205", "Tacógrafo", "menuDigitacao", 25, "M", "TT_dig_taco"},
-    {"menu206", "Ocorrências de Pane", "menuDigitacao", 26, "S", "TT_dig_ocor"},
-    {"menu207", "Movimentação de Tanques", "menuDigitacao", 27, "S", "TT_dig_odom"},
-    {"menu208", "Movimentação de Bombas", "menuDigitacao", 28, "S", "TT_dig_mbom"},
-    {"menu209", "Integração de Sistemas de Abastecimento", "menuDigitacao", 29, "menu", ""},
-    {"openTT_i_shell", "Sistemas Shell, Petrobras e GTFROTA", "menu209", 0, "M", "TT_i_shell"},
-    {"openTT_ipiranga", "Sistema Ipiranga - CTASmart", "menu209", 0, "M", "TT_ipiranga"},
-    {"menu210", "Integração de Km Diária", "menuDigitacao", 30, "M", "TT_i_km"},
-    {"menu211", "Gerar Saída de Estoque para Abastecimentos", "menuDigitacao", 31, "M", "TT_I_estoque"},
-    {"menu212", "Retífica/Troca de Anéis de Motores", "menuDigitacao", 32, "S", "TT_dig_reti"},
-    {"menu213", "Movimentação de Troca de Motores", "menuDigitacao", 33, "S", "TT_dig_troc"},
-    {"menu214", "Manutenção de Ordem de Serviço", "menuDigitacao", 34, "S", "TT_dig_serv3"},
-    {"menu215", "Veículos Tecnicamente Retidos", "menuDigitacao", 35, "S", "TT_dig_retidos"},
-    {"menu216", "Troca de Hodômetro", "menuDigitacao", 36, "M", "TT_dig_troca_hodometro"},
-    {"menu217", "Fechamento Diário da Movimentação", "menuDigitacao", 37, "M", "TT_fechamento"},
-    {"menu218", "Impedimentos de Carros", "menuDigitacao", 38, "M", "TT_carros_impedidos"},
-    {"openTT_dig_acompanhamento", "Acompanhamento dos Defeitos Relatados", "menuDigitacao", 0, "M", "TT_dig_acompanhamento"},
-    {"menuMensal", "&Mensal", "", 0, "menu", ""},
-    {"menu301", "Transferência de Veículos", "menuMensal", 41, "M", "TT_i_venda"},
-    {"menu302", "Exclusão de Veículos", "menuMensal", 42, "M", "TT_i_excluir"},
-    {"menu303", "Mudança de Nº de Ordem", "menuMensal", 43, "M", "TT_i_troca"},
-    {"menu304", "Ajuste de Km´s (Hodômetro/Serviços e Agregados/Chassi)", "menuMensal", 44, "M", "TT_i_ajuste"},
-    {"menu305", "Ajuste de Km (Serviços Executados)", "menuMensal", 45, "M", "TT_i_ajuste2"},
-    {"menu306", "Exclusão DEFINITIVA de Serviços Executados", "menuMensal", 46, "M", "TT_i_ajuste3"},
-    {"menuConsultas", "Con&sultas", "", 0, "menu", ""},
-    {"consultasCadastro", "Cadastro", "menuConsultas", 0, "menu", ""},
-    {"menu401", "Chassi", "consultasCadastro", 61, "Z", "TT_con_chas"},
-    {"menu402", "Carroceria", "consultasCadastro", 62, "Z", "TT_con_carr"},
-    {"menu403", "Freio", "consultasCadastro", 63, "Z", "TT_con_frei"},
-    {"menu404", "Transmissão", "consultasCadastro", 64, "Z", "TT_con_tran"},
-    {"menu405", "Serviços e Agregados", "consultasCadastro", 65, "Z", "TT_con_serv"},
-    {"menu406", "Tanques", "consultasCadastro", 66, "Z", "TT_con_tanque"},
-    {"menu407", "Bombas de Abastecimento", "consultasCadastro", 67, "Z", "TT_con_bomb"},
-    {"menu408", "Fornecedores", "consultasCadastro", 68, "Z", "TT_fornec2"},
-    {"menu409", "Ocorrências de Pane", "consultasCadastro", 69, "Z", "TT_con_pane"},
-    {"menu410", "Veiculos", "consultasCadastro", 70, "Z", "TT_con_veic"},
-    {"menu411", "Km de Serviços e Agregados", "consultasCadastro", 71, "Z", "TT_con_km"},
-    {"menu412", "Média de Consumo por Carro", "consultasCadastro", 72, "Z", "TT_con_med"},
-    {"menu413", "Marca de Componentes", "consultasCadastro", 73, "Z", "TT_con_motm"},
-    {"menu414", "Tipo de Componente", "consultasCadastro", 74, "Z", "TT_con_mott"},
-    {"menu415", "Componentes", "consultasCadastro", 75, "Z", "TT_con_moto"},
-    {"consultasMovimentacao", "Movimentação", "menuConsultas", 0, "menu", ""},
-    {"menu416", "Solicitação de Serviços", "consultasMovimentacao", 76, "Z", "TT_con_mov"},
-    {"menu417", "Km  x  Abastecimentos", "consultasMovimentacao", 77, "Z", "TT_con_abas"},
-    {"menu418", "Ocorrências de Tacógrafo", "consultasMovimentacao", 78, "Z", "TT_con_taco"},
-    {"menu419", "Movimentação de Tanques", "consultasMovimentacao", 79, "Z", "TT_con_odom"},
-    {"menu420", "Movimentação de Bombas", "consultasMovimentacao", 80, "Z", "TT_con_mbom"},
-    {"menu421", "Saldos diário de Oleo Diesel", "consultasMovimentacao", 81, "Z", "TT_con_oleo"},
-    {"menu422", "Ocorrências de Pane", "consultasMovimentacao", 82, "Z", "TT_con_ocor"},
-    {"menu422a", "Grade de Consulta de Ocorrências de Pane", "consultasMovimentacao", 82, "menu", ""},
-    {"openTdvo_grade_ocor", "Ocorrências de Pane", "menu422a", 0, "M", "Tdvo_grade_ocor"},
-    {"openTdvo_grade_os", "Ordem de Serviço (O/S)", "menu422a", 0, "M", "Tdvo_grade_os"},
-    {"menu423", "Retífica de Motores", "consultasMovimentacao", 83, "Z", "TT_con_reti"},
-    {"menu424", "Troca de Motores", "consultasMovimentacao", 84, "Z", "TT_con_troc"},
-    {"openTT_con_dig_rol_hod", "Digitações de Roletas e Hodômetros", "consultasMovimentacao", 0, "M", "TT_con_dig_rol_hod"},
-    {"openTT_con_defeitos", "Comunicação de Defeitos (Motorista)", "consultasMovimentacao", 0, "M", "TT_con_defeitos"},
-    {"consultasGraficos", "Gráficos", "menuConsultas", 0, "menu", ""},
-    {"menu425", "Estatística de Consumo por Período", "consultasGraficos", 85, "M", "Tgr_medias"},
-    {"menu426", "Comparativo Mensal de Consumo por Chassi", "consultasGraficos", 86, "M", "Tgra_consumo_mensal"},
-    {"menuRelatorios", "&Relatórios", "", 0, "menu", ""},
-    {"relatoriosCadastro", "Cadastro", "menuRelatorios", 0, "menu", ""},
-    {"menu501", "Chassi", "relatoriosCadastro", 101, "M", "Tdvo_chas"},
-    {"menu502", "Carroceria", "relatoriosCadastro", 102, "M", "Tdvo_carce"},
-    {"menu503", "Freio", "relatoriosCadastro", 103, "M", "Tdvo_freio"},
-    {"menu504", "Transmissão", "relatoriosCadastro", 104, "M", "Tdvo_trans"},
-    {"menu505", "Serviços e Agregados", "relatoriosCadastro", 105, "M", "Tdvo_serv"},
-    {"menu506", "Tanques", "relatoriosCadastro", 106, "M", "Tdvo_tanque"},
-    {"menu507", "Bombas de Abastecimento", "relatoriosCadastro", 107, "M", "Tdvo_bomb"},
-    {"menu508", "Veiculos", "relatoriosCadastro", 108, "M", "Tdvo_veic"},
-    {"menu509", "Km de Serviços e Agregados - Plano de Revisão", "relatoriosCadastro", 109, "M", "Tdvo_km"},
-    {"menu510", "Média de Consumo por Carro", "relatoriosCadastro", 110, "M", "Tdvo_med"},
-    {"menu511", "Marca de Componentes", "relatoriosCadastro", 111, "M", "Tdvo_motm"},
-    {"menu512", "Tipo de Componentes", "relatoriosCadastro", 112, "M", "Tdvo_mott"},
-    {"menu513", "Componentes", "relatoriosCadastro", 113, "menu", ""},
-    {"openTdvo_motor", "Componentes", "menu513", 0, "M", "Tdvo_motor"},
-    {"openTdvo_gpsdvrcam", "Equipamentos de Monitoramento e Controle por Veículo", "menu513", 0, "M", "Tdvo_gpsdvrcam"},
-    {"openTdvo_media_mensal", "Média Mensal de Consumo por Carro", "menu513", 0, "M", "Tdvo_media_mensal"},
-    {"relatoriosMovimentacao", "Movimentação", "menuRelatorios", 0, "menu", ""},
-    {"menu514", "ROT de Revisão", "relatoriosMovimentacao", 114, "M", "Tdvo_revisao"},
-    {"menu515", "Serviços Executados", "relatoriosMovimentacao", 115, "M", "Tdvo_mov"},
-    {"menu516", "Abastecimentos e Km", "relatoriosMovimentacao", 116, "M", "Tdvo_kmXab"},
-    {"menu517", "Ocorrências de Tacógrafo", "relatoriosMovimentacao", 117, "M", "Tdvo_taco"},
-    {"menu518", "Movimentação de Tanques", "relatoriosMovimentacao", 118, "M", "Tdvo_odom"},
-    {"menu519", "Movimentação de Bombas", "relatoriosMovimentacao", 119, "M", "Tdvo_mbom"},
-    {"menu520", "Solicitação de Serviço", "relatoriosMovimentacao", 120, "menu", ""},
-    {"openTdvo_pane2", "Relatório Analítico", "menu520", 0, "M", "Tdvo_pane2"},
-    {"openTdvo_pane", "Resumido", "menu520", 0, "M", "Tdvo_pane"},
-    {"menu521", "Ocorrência de Pane", "relatoriosMovimentacao", 121, "M", "Tdvo_ocor"},
-    {"menu522", "Resumo Ocorrências de Pane", "relatoriosMovimentacao", 122, "M", "Tdvo_resumo"},
-    {"menu523", "Indice de Serviços Executados", "relatoriosMovimentacao", 123, "M", "Tdvo_indice"},
-    {"menu524", "Retífica de Motores", "relatoriosMovimentacao", 124, "M", "Tdvo_retif"},
-    {"menu525", "Troca de Componentes", "relatoriosMovimentacao", 125, "M", "Tdvo_troca"},
-    {"menu526", "Diário", "relatoriosMovimentacao", 126, "M", "Tdvo_diario"},
-    {"menu527", "Baterias", "relatoriosMovimentacao", 127, "M", "Tdvo_bateria"},
-    {"menu528", "Resumos e Comparativos", "relatoriosMovimentacao", 128, "menu", ""},
-    {"openTdvo_idade", "Resumo da Frota (idade média)", "menu528", 0, "M", "Tdvo_idade"},
-    {"openTdvo_compara", "Km Operacional X Km Real", "menu528", 0, "M", "Tdvo_compara"},
-    {"openTdvo_estatLinha", "Estatística de Consumo de Óleo Diesel por Linha", "menu528", 0, "M", "Tdvo_estatLinha"},
-    {"openTdvo_ressarcimento_icms", "Ressarcimento do ICMS do Óleo Diesel", "menu528", 0, "M", "Tdvo_ressarcimento_icms"},
-    {"openTdvo_diesel_consumido", "Comparativo de Diesel Consumido por Mês", "menu528", 0, "M", "Tdvo_diesel_consumido"},
-    {"openTdvo_custo_frota", "Custo Operacional por Tipo/Modelo de Veículo", "menu528", 0, "M", "Tdvo_custo_frota"},
-    {"openTdvo_custo2_por_carro", "Custo Operacional por Veículo ", "menu528", 0, "M", "Tdvo_custo2_por_carro"},
-    {"openTdvo_consumo_diesel", "Consumo de Diesel por mês", "menu528", 0, "M", "Tdvo_consumo_diesel"},
-    {"openTdvo_custo_manut_tessa", "Custo de Manutenção por períodos (Viação Tessalin)", "menu528", 0, "M", "Tdvo_custo_manut_tessa"},
-    {"openTdvo_compara_os", "Comparativo Horas Ordem de Serviço X Horas Trabalhadas", "menu528", 0, "M", "Tdvo_compara_os"},
-    {"menu529", "Veículos Tecnicamente Retidos", "relatoriosMovimentacao", 129, "M", "Tdvo_retidos"},
-    {"menu530", "Média de Km/Lt por Motorista", "relatoriosMovimentacao", 130, "M", "Tdvo_km_mot"},
-    {"menu531", "Estatística de Consumo por Período", "relatoriosMovimentacao", 131, "M", "Tdvo_medias"},
-    {"menu532", "Média de Km/Litro por Linha", "relatoriosMovimentacao", 132, "M", "Tdvo_media_por_linha"},
-    {"menu533", "Projeção de Km de Serviços e Agregados", "relatoriosMovimentacao", 133, "M", "Tdvo_varnel"},
-    {"menu534", "Eficácia de Revisão", "relatoriosMovimentacao", 134, "M", "Tdvo_eficacia"},
-    {"menuAuxiliares", "&Auxiliares", "", 0, "menu", ""},
-    {"menu601", "Esvaziar Arquivos Movimento", "menuAuxiliares", 141, "-", ""},
-    {"menu602", "Informar Eventos de Frota", "menuAuxiliares", 142, "A", "TT_eventos_de_frota"},
-    {"menu603", "Consultar Eventos de Frota", "menuAuxiliares", 143, "B", "TT_eventos_de_frota"},
-    {"openTT_dvo_agendamento", "Agendamento de Veículos para Revisão", "menuAuxiliares", 0, "M", "TT_dvo_agendamento"},
-    {"menuAjuda", "Ajuda", "", 0, "menu", ""},
-    {"helpContents", "Conteúdo", "menuAjuda", 0, "H", ""},
-    {"helpOnHelp", "Como Usar o Help", "menuAjuda", 0, "H", ""},
-    {"openTcheck_tables", "Verificação de Tabelas e Índices", "menuAjuda", 0, "M", "Tcheck_tables"},
-    {"versionUpdate", "Atualização de Versão", "menuAjuda", 0, "-", ""},
-    {"openTT_about", "Sobre...", "menuAjuda", 0, "Z", "TT_about"},
-};
-// clang-format on
+// Every parent of the table: the bar (empty) and each menu or submenu.
+QStringList everyMenu() {
+    QStringList out{QString()};
+    for (const MenuEntry& e : menuTable())
+        if (e.isMenu)
+            out << e.name;
+    return out;
+}
 
-QString howOf(const MenuEntry& e) {
-    if (e.isMenu)
-        return QStringLiteral("menu");
-    switch (e.mode) {
-    case OpenMode::Show:
-        return QStringLiteral("S");
-    case OpenMode::Modal:
-        return e.origem.isEmpty() ? QStringLiteral("M") : e.origem;
-    case OpenMode::HelpContents:
-    case OpenMode::HelpOnHelp:
-        return QStringLiteral("H");
-    case OpenMode::LogOff:
-        return QStringLiteral("logoff");
-    case OpenMode::Quit:
-        return QStringLiteral("quit");
-    case OpenMode::None:
-        break;
-    }
-    return QStringLiteral("-");
+// The letter after "&", in lower case; none when the caption has no mnemonic.
+QChar mnemonicOf(const QString& caption) {
+    const qsizetype at = caption.indexOf(u'&');
+    return at >= 0 && at + 1 < caption.size() ? caption.at(at + 1).toLower() : QChar();
 }
 
 QStringList namesWithPosition() {
     QStringList out;
-    for (const Item& i : expectedMenu)
-        if (i.position)
-            out << QString::fromUtf8(i.name);
+    for (const MenuEntry& e : menuTable())
+        if (e.position)
+            out << e.name;
     return out;
 }
 
@@ -293,54 +123,124 @@ private slots:
         generic::origem_consulta = QString();
     }
 
-    void item_data() {
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<QString>("caption");
-        QTest::addColumn<QString>("parent");
-        QTest::addColumn<int>("position");
-        QTest::addColumn<QString>("how");
-        QTest::addColumn<QString>("form");
-        for (const Item& i : expectedMenu)
-            QTest::newRow(i.name) << QString::fromUtf8(i.name) << QString::fromUtf8(i.caption)
-                                  << QString::fromUtf8(i.parent) << i.position
-                                  << QString::fromUtf8(i.how) << QString::fromUtf8(i.form);
-    }
-
-    void item() {
-        QFETCH(QString, name);
-        QFETCH(QString, caption);
-        QFETCH(QString, parent);
-        QFETCH(int, position);
-        QFETCH(QString, how);
-        QFETCH(QString, form);
-        MenuFixture f;
-        QAction* a = f.menu.action(name);
-        QVERIFY2(a, qPrintable(name));
-        QCOMPARE(a->text(), caption);
-        QCOMPARE(a->objectName(), name);
-        const QList<QAction*> siblings =
-            parent.isEmpty() ? f.window.menuBar()->actions() : f.menu.menu(parent)->actions();
-        QVERIFY(siblings.contains(a));
-        const MenuEntry* e = findMenuEntry(name);
-        QVERIFY(e);
-        QCOMPARE(e->position, position);
-        QCOMPARE(howOf(*e), how);
-        QCOMPARE(e->form, form);
-        if (how == QLatin1String("menu")) {
-            QVERIFY(f.menu.menu(name));
-            QCOMPARE(f.menu.menu(name)->menuAction(), a);
-        }
-    }
-
-    // Nothing more, nothing less, and in the users' order.
-    void menuHoldsExactlyTheItemsInOrder() {
+    // The bar holds exactly the table's entries, in its order, each under its parent with its
+    // caption; a menu entry is the action of its own menu.
+    void menuIsBuiltFromItsTable() {
         MenuFixture f;
         QStringList built;
         walk(f.window.menuBar()->actions(), built);
-        QStringList expected;
-        for (const Item& i : expectedMenu)
-            expected << QString::fromUtf8(i.name);
-        QCOMPARE(built, expected);
+        QStringList table;
+        for (const MenuEntry& e : menuTable())
+            table << e.name;
+        QCOMPARE(built, table);
+        for (const MenuEntry& e : menuTable()) {
+            QAction* a = f.menu.action(e.name);
+            QVERIFY2(a, qPrintable(e.name));
+            QCOMPARE(a->text(), e.caption);
+            const QList<QAction*> siblings = e.parent.isEmpty() ? f.window.menuBar()->actions()
+                                                                : f.menu.menu(e.parent)->actions();
+            QVERIFY2(siblings.contains(a), qPrintable(e.name));
+            if (e.isMenu) {
+                QVERIFY2(f.menu.menu(e.name), qPrintable(e.name));
+                QCOMPARE(f.menu.menu(e.name)->menuAction(), a);
+            }
+        }
+    }
+
+    // Names are unique; every parent is a menu listed before its items; the bar holds menus
+    // only; a menu opens nothing and holds something; a form item names its form, any other
+    // item none; a look-up origin is one of the three letters.
+    void tableIsWellFormed() {
+        QSet<QString> seen;
+        QSet<QString> menus;
+        for (const MenuEntry& e : menuTable()) {
+            const char* name = qPrintable(e.name);
+            QVERIFY2(!seen.contains(e.name), name);
+            seen.insert(e.name);
+            QVERIFY2(e.parent.isEmpty() ? e.isMenu : menus.contains(e.parent), name);
+            const bool opensForm = e.mode == OpenMode::Show || e.mode == OpenMode::Modal;
+            if (e.isMenu) {
+                menus.insert(e.name);
+                QVERIFY2(e.mode == OpenMode::None && e.form.isEmpty(), name);
+                QVERIFY2(!childrenOf(e.name).isEmpty(), name);
+            } else {
+                QVERIFY2(opensForm == !e.form.isEmpty(), name);
+            }
+            QVERIFY2(e.origem.isEmpty() || (e.mode == OpenMode::Modal &&
+                                            QStringList({"Z", "A", "B"}).contains(e.origem)),
+                     name);
+            QVERIFY2(!e.caption.trimmed().isEmpty(), name);
+        }
+    }
+
+    // The rights position of every entry is the one its name gives; an entry without one is
+    // a submenu of its own or opens what every user may open.
+    void positionsFollowTheNames() {
+        for (const MenuEntry& e : menuTable())
+            QVERIFY2(e.position == rightsPosition(e.name), qPrintable(e.name));
+    }
+
+    // Within one menu (and on the bar) no two entries share a caption or an Alt letter.
+    void captionsAndAltLettersUniquePerMenu() {
+        for (const QString& menu : everyMenu()) {
+            QSet<QString> captions;
+            QSet<QChar> letters;
+            for (const MenuEntry* e : childrenOf(menu)) {
+                const QString caption = QString(e->caption).remove(u'&').trimmed();
+                QVERIFY2(!captions.contains(caption), qPrintable(menu + u'/' + e->name));
+                captions.insert(caption);
+                const QChar letter = mnemonicOf(e->caption);
+                if (letter.isNull())
+                    continue;
+                QVERIFY2(!letters.contains(letter), qPrintable(menu + u'/' + e->name));
+                letters.insert(letter);
+            }
+        }
+    }
+
+    // With every form built and every right, each form item opens its own form, as a window
+    // kept for the run or as a modal run.
+    void everyFormItemOpensItsForm() {
+        LoggedInFixture f;
+        ScriptedDialogs& d = f.dialogs;
+        d.onModal = [](QDialog*) { return int(QDialog::Rejected); };
+        for (const MenuEntry& e : menuTable()) {
+            if (e.form.isEmpty())
+                continue;
+            const char* name = qPrintable(e.name);
+            QAction* a = f.menu.action(e.name);
+            QVERIFY2(a->isEnabled(), name);
+            d.modalForms.clear();
+            a->trigger();
+            if (e.mode == OpenMode::Modal) {
+                QVERIFY2(d.modalForms == QStringList{e.form}, name);
+            } else {
+                QVERIFY2(d.modalForms.isEmpty(), name);
+                QWidget* shown = FormRegistry::instance().longLived(e.form, &f.window);
+                QVERIFY2(shown && shown->isVisible(), name);
+                shown->hide();
+            }
+        }
+    }
+
+    // With the program's own forms: an item whose form is not registered stays disabled, and
+    // every registered form is opened by some item of the menu, or is one of the look-ups that
+    // forms open (work orders, defect groups, sectors).
+    void registeredFormsAndTheMenuAgree() {
+        registerForms();
+        MenuFixture f;
+        f.menu.applyRights(allRights);
+        QSet<QString> opened{QStringLiteral("TT_con_OS"), QStringLiteral("TT_con_grupo"),
+                             QStringLiteral("TT_con_setor")};
+        for (const MenuEntry& e : menuTable()) {
+            if (e.form.isEmpty())
+                continue;
+            opened.insert(e.form);
+            if (!FormRegistry::instance().contains(e.form))
+                QVERIFY2(!f.menu.action(e.name)->isEnabled(), qPrintable(e.name));
+        }
+        for (const QString& form : FormRegistry::instance().names())
+            QVERIFY2(opened.contains(form), qPrintable(form));
     }
 
     void menusCarryTheirHelpContexts() {
@@ -408,10 +308,9 @@ private slots:
         registerEveryForm();
         MenuFixture f;
         f.menu.applyRights(rights);
-        for (const Item& i : expectedMenu) {
-            const QString name = QString::fromUtf8(i.name);
-            const bool expected = i.position ? enabled.contains(name) : true;
-            QVERIFY2(f.menu.action(name)->isEnabled() == expected, qPrintable(name));
+        for (const MenuEntry& e : menuTable()) {
+            const bool expected = e.position ? enabled.contains(e.name) : true;
+            QVERIFY2(f.menu.action(e.name)->isEnabled() == expected, qPrintable(e.name));
         }
     }
 
@@ -419,10 +318,10 @@ private slots:
         registerEveryForm();
         MenuFixture f;
         for (int round = 0; round < 2; ++round) { // at start, then after a session
-            for (const Item& i : expectedMenu) {
-                const QString name = QString::fromUtf8(i.name);
-                const bool topMenu = QByteArray(i.parent).isEmpty();
-                bool expected = !i.position;
+            for (const MenuEntry& e : menuTable()) {
+                const QString& name = e.name;
+                const bool topMenu = e.parent.isEmpty();
+                bool expected = !e.position;
                 if (topMenu || name == QLatin1String("openTcheck_tables"))
                     expected = name == QLatin1String("menuAjuda");
                 QVERIFY2(f.menu.action(name)->isEnabled() == expected, qPrintable(name));

@@ -9,6 +9,7 @@
 #include "core/session.h"
 #include "db/query.h"
 #include "lookups/caller_table.h"
+#include "registry/refusal.h"
 #include "scripted_dialogs.h"
 #include "test_db.h"
 
@@ -29,6 +30,11 @@
 Q_DECLARE_METATYPE(QList<dialogs::Answer>)
 
 namespace fixture {
+
+// What a rule refused with; empty when it wrote.
+inline QString refusalText(const std::optional<registry::Refusal>& r) {
+    return r ? r->message : QString();
+}
 
 struct FollowUp {
     std::unique_ptr<ScriptedDialogs> dialogs = std::make_unique<ScriptedDialogs>();

@@ -343,14 +343,14 @@ private slots:
     void solucionadoExigeDataENumero() {
         Resposta r;
         r.paginas[0] = {"101", "", "P", {}, 0};
-        QCOMPARE(verificaResposta(r, false)->campo, QStringLiteral("data"));
+        QCOMPARE(verificaResposta(r, false)->field, QStringLiteral("data"));
         r.paginas[0].data = Dia;
-        QCOMPARE(verificaResposta(r, false)->mensagem, QStringLiteral("Indique o Número da O/S"));
+        QCOMPARE(verificaResposta(r, false)->message, QStringLiteral("Indique o Número da O/S"));
         r.paginas[0].numero = 9;
         QVERIFY(!verificaResposta(r, false));
         r.paginas[1] = {"102", "", "", {}, 0};
         QVERIFY(!verificaResposta(r, false)); // pages 2-4 only when detailed
-        QCOMPARE(verificaResposta(r, true)->pagina, 1);
+        QCOMPARE(verificaResposta(r, true)->tab, 1);
     }
 };
 

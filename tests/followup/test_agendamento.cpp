@@ -200,7 +200,8 @@ private slots:
                  (QStringList{"2024-05-16|100|010|0|10000.0|10050.0|100.0|0|N|0",
                               "2024-05-16|100|020|0|10000.0|10050.0|100.0|0|N|0",
                               "2024-05-16|100|030|A|10000.0|10100.0|100.0|0|N|0"}));
-        QCOMPARE(agenda(db, "001", a), QStringLiteral("Veículo já agendado para esse serviço"));
+        QCOMPARE(fixture::refusalText(agenda(db, "001", a)),
+                 QStringLiteral("Veículo já agendado para esse serviço"));
         QVERIFY(itensDoVeiculo(db, "001", vs, -1, Hoje).isEmpty());
     }
 
@@ -215,7 +216,7 @@ private slots:
         fixture::reserva(db, Hoje, "200", "010");
         fixture::reserva(db, Hoje.addDays(2), "100", "020");
         const QDate novo = Hoje.addDays(1);
-        QCOMPARE(redefine(db, "001", {Hoje, "100", "020"}, Hoje.addDays(2), "F"),
+        QCOMPARE(fixture::refusalText(redefine(db, "001", {Hoje, "100", "020"}, Hoje.addDays(2), "F")),
                  QStringLiteral("Veículo já agendado nesta data."));
         QCOMPARE(redefine(db, "001", {Hoje, "100", "010"}, novo, "F"), std::nullopt);
         const QString sql = "SELECT A_DAT, A_CAR, A_SER, A_SIT, A_OSE FROM MANAGENDAMENTO WHERE "

@@ -119,19 +119,19 @@ private slots:
         fixture::FollowUp f;
         seed(f.db());
         QVERIFY(!includeRebuild(f.db(), "001", rebuild("R"), false));
-        QCOMPARE(includeRebuild(
+        QCOMPARE(fixture::refusalText(includeRebuild(
                      f.db(), "001",
                      [] {
                          Retifica r = rebuild("T");
                          r.R_DOC = "NF124";
                          return r;
                      }(),
-                     false),
-                 std::optional<QString>(EngineNotAtRebuilder));
+                     false)),
+                 EngineNotAtRebuilder);
         fixture::run(f.db(), "UPDATE MANMOTOR SET M_CON = 1, M_CAR = '300', M_KM = 100500, "
                              "M_KR = 500, M_KT = 500 WHERE M_COD = 'M1'");
-        QCOMPARE(deleteRebuild(f.db(), "001", Day, "NF123"),
-                 std::optional<QString>(EnginesMovedSince));
+        QCOMPARE(fixture::refusalText(deleteRebuild(f.db(), "001", Day, "NF123")),
+                 EnginesMovedSince);
         QCOMPARE(engineRow(f.db(), "M1"), QStringLiteral("M1|1|300|100500|500|500"));
         QCOMPARE(fixture::rows(f.db(), "SELECT COUNT(*) FROM MANRETIF"), QStringList{"1"});
     }
@@ -173,7 +173,7 @@ private slots:
         fixture::run(f.db(), meanwhile);
         const QString m2 = engineRow(f.db(), "M2");
         const QString m3 = engineRow(f.db(), "M3");
-        QCOMPARE(deleteExchange(f.db(), "001", Day, "0042"), std::optional<QString>(refusal));
+        QCOMPARE(fixture::refusalText(deleteExchange(f.db(), "001", Day, "0042")), refusal);
         QCOMPARE(engineRow(f.db(), "M2"), m2);
         QCOMPARE(engineRow(f.db(), "M3"), m3);
         QCOMPARE(fixture::rows(f.db(), "SELECT COUNT(*) FROM MANTROCA"), QStringList{"1"});
@@ -184,8 +184,8 @@ private slots:
         fixture::FollowUp f;
         seed(f.db());
         fixture::run(f.db(), "UPDATE MANMOTOR SET M_CON = 1, M_CAR = '300' WHERE M_COD = 'M3'");
-        QCOMPARE(includeExchange(f.db(), "001", exchange()),
-                 std::optional<QString>(EngineNotInStock));
+        QCOMPARE(fixture::refusalText(includeExchange(f.db(), "001", exchange())),
+                 EngineNotInStock);
         QCOMPARE(engineRow(f.db(), "M2"), QStringLiteral("M2|1|100|250000|50000|20000"));
         QCOMPARE(fixture::rows(f.db(), "SELECT COUNT(*) FROM MANTROCA"), QStringList{"0"});
     }
