@@ -115,7 +115,8 @@ QList<ItemAgendamento> itensDoVeiculo(db::Database& db, const QString& empresa,
     return itens;
 }
 
-std::optional<registry::Refusal> agenda(db::Database& db, const QString& empresa, const Agendamento& a) {
+std::optional<registry::Refusal> agenda(db::Database& db, const QString& empresa,
+                                        const Agendamento& a) {
     if (a.itens.isEmpty())
         return std::nullopt;
     if (Ja_Agendado(db, empresa, a.dia, a.veiculo, a.itens.first().servico))
@@ -137,8 +138,9 @@ std::optional<registry::Refusal> agenda(db::Database& db, const QString& empresa
     return std::nullopt;
 }
 
-std::optional<registry::Refusal> redefine(db::Database& db, const QString& empresa, const Reserva& r,
-                                const QDate& novoDia, const QString& situacao) {
+std::optional<registry::Refusal> redefine(db::Database& db, const QString& empresa,
+                                          const Reserva& r, const QDate& novoDia,
+                                          const QString& situacao) {
     if (novoDia != r.dia && Ja_Agendado(db, empresa, novoDia, r.veiculo, r.servico))
         return registry::Refusal{{}, QStringLiteral("Veículo já agendado nesta data.")};
     db::Transaction t(db);

@@ -70,7 +70,8 @@ struct Agendamento {
 
 // Books the panel's services for the day, passing over those already booked; refused when the
 // first one (the due row clicked) is booked for that day already.
-std::optional<registry::Refusal> agenda(db::Database& db, const QString& empresa, const Agendamento& a);
+std::optional<registry::Refusal> agenda(db::Database& db, const QString& empresa,
+                                        const Agendamento& a);
 
 // A booking of the book.
 struct Reserva {
@@ -81,8 +82,9 @@ struct Reserva {
 
 // Moves every service of the vehicle booked for that day and not converted to `novoDia` and
 // `situacao` ("0", "A", "F"); refused when the booking's service is booked on the new day.
-std::optional<registry::Refusal> redefine(db::Database& db, const QString& empresa, const Reserva& r,
-                                const QDate& novoDia, const QString& situacao);
+std::optional<registry::Refusal> redefine(db::Database& db, const QString& empresa,
+                                          const Reserva& r, const QDate& novoDia,
+                                          const QString& situacao);
 // Deletes the booking unless converted meanwhile; false when nothing was deleted.
 bool exclui(db::Database& db, const QString& empresa, const Reserva& r);
 

@@ -14,8 +14,8 @@
 #include "followup/qr_agendamento.h"
 #include "followup/rows_grid.h"
 #include "printing/report_render.h"
-#include "ui/company_combo.h"
 #include "registry/form_parts.h"
+#include "ui/company_combo.h"
 
 #include "printing/report_preview.h"
 #include <QApplication>
@@ -509,7 +509,8 @@ void TT_dvo_agendamento::b_redefinirClick() {
                         : t2_->isChecked() ? QStringLiteral("A")
                         : t3_->isChecked() ? QStringLiteral("F")
                                            : reserva_.situacao;
-    if (const std::optional<registry::Refusal> recusa = redefine(db_, empresa(), reserva_, novo, sit)) {
+    if (const std::optional<registry::Refusal> recusa =
+            redefine(db_, empresa(), reserva_, novo, sit)) {
         registry::parts::showRefusal(*recusa, this);
         return;
     }

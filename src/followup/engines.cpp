@@ -99,8 +99,8 @@ std::optional<Retifica> findRebuild(db::Database& db, const QString& company, co
     return r;
 }
 
-std::optional<registry::Refusal> includeRebuild(db::Database& db, const QString& company, Retifica r,
-                                      bool toScrap) {
+std::optional<registry::Refusal> includeRebuild(db::Database& db, const QString& company,
+                                                Retifica r, bool toScrap) {
     db::Transaction tx(db);
     const std::optional<Component> c = readComponent(db, company, r.R_MOT);
     if (!c || c->engine.condition != AtRebuilder)
@@ -125,8 +125,8 @@ std::optional<registry::Refusal> includeRebuild(db::Database& db, const QString&
     return std::nullopt;
 }
 
-std::optional<registry::Refusal> deleteRebuild(db::Database& db, const QString& company, const QDate& date,
-                                     const QString& document) {
+std::optional<registry::Refusal> deleteRebuild(db::Database& db, const QString& company,
+                                               const QDate& date, const QString& document) {
     db::Transaction tx(db);
     const std::optional<Retifica> r = findRebuild(db, company, date, document);
     if (!r)
@@ -176,7 +176,8 @@ std::optional<Troca> findExchange(db::Database& db, const QString& company, cons
                  q.fixed(6), q.text(7), q.fixed(8), q.fixed(9), q.fixed(10)};
 }
 
-std::optional<registry::Refusal> includeExchange(db::Database& db, const QString& company, Troca t) {
+std::optional<registry::Refusal> includeExchange(db::Database& db, const QString& company,
+                                                 Troca t) {
     db::Transaction tx(db);
     const std::optional<Component> removed = readComponent(db, company, t.T_RET);
     if (!removed || removed->engine.condition != OnVehicle ||
@@ -210,8 +211,8 @@ std::optional<registry::Refusal> includeExchange(db::Database& db, const QString
     return std::nullopt;
 }
 
-std::optional<registry::Refusal> deleteExchange(db::Database& db, const QString& company, const QDate& date,
-                                      const QString& document) {
+std::optional<registry::Refusal> deleteExchange(db::Database& db, const QString& company,
+                                                const QDate& date, const QString& document) {
     db::Transaction tx(db);
     const std::optional<Troca> t = findExchange(db, company, date, document);
     if (!t)

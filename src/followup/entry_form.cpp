@@ -1,4 +1,5 @@
 #include "followup/entry_form.h"
+#include "ui/company_combo.h"
 
 #include "controls/dataedit.h"
 #include "controls/horaedit.h"
@@ -56,7 +57,10 @@ bool EntryForm::write(Written done, const QString& confirmation, const QString& 
 bool EntryForm::writeOrRefuse(Written done, const QString& confirmation, const QString& table,
                               const std::function<std::optional<registry::Refusal>()>& op) {
     const registry::parts::WriteCycle cycle{
-        {}, confirmation, op, registry::primaryKeyGuardMessage(windowTitle().trimmed(), table),
+        {},
+        confirmation,
+        op,
+        registry::primaryKeyGuardMessage(windowTitle().trimmed(), table),
         done};
     const registry::parts::WriteOutcome outcome = registry::parts::runWriteCycle(
         db_, cycle, [this](const registry::Refusal& r) { registry::parts::showRefusal(r, this); },

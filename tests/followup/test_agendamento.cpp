@@ -216,8 +216,9 @@ private slots:
         fixture::reserva(db, Hoje, "200", "010");
         fixture::reserva(db, Hoje.addDays(2), "100", "020");
         const QDate novo = Hoje.addDays(1);
-        QCOMPARE(fixture::refusalText(redefine(db, "001", {Hoje, "100", "020"}, Hoje.addDays(2), "F")),
-                 QStringLiteral("Veículo já agendado nesta data."));
+        QCOMPARE(
+            fixture::refusalText(redefine(db, "001", {Hoje, "100", "020"}, Hoje.addDays(2), "F")),
+            QStringLiteral("Veículo já agendado nesta data."));
         QCOMPARE(redefine(db, "001", {Hoje, "100", "010"}, novo, "F"), std::nullopt);
         const QString sql = "SELECT A_DAT, A_CAR, A_SER, A_SIT, A_OSE FROM MANAGENDAMENTO WHERE "
                             "A_DAT < ? ORDER BY A_DAT, A_CAR, A_SER";
