@@ -2,6 +2,7 @@
 
 #include "controls/textedit.h"
 #include "core/dialogs.h"
+#include "core/session.h"
 #include "db/error_policy.h"
 #include "lookups/caller_table.h"
 #include "lookups/picker.h"
@@ -135,6 +136,7 @@ void Tass_servicos::disponiveisDblClick() {
         dialogs::warning(MensagemJaAgrupado, this);
         return;
     }
+    Session::instance().tellDone(Written::Included);
     leAgrupados();
 }
 
@@ -143,6 +145,7 @@ void Tass_servicos::agrupadosDblClick() {
     if (revisao_.isEmpty() || servico.isEmpty())
         return;
     desagrupaServico(db_, revisao_, servico);
+    Session::instance().tellDone(Written::Deleted);
     leAgrupados();
 }
 

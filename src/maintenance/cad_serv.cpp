@@ -576,7 +576,8 @@ void TT_cad_serv::disponiveisDblClick() {
     const QString associado = disponiveis_->current(2);
     if (!gridsOpen_ || code.isEmpty() || associado.isEmpty())
         return;
-    associaServico(db_, code, associado);
+    if (associaServico(db_, code, associado))
+        Session::instance().tellDone(Written::Included);
     refreshAssociations();
 }
 
@@ -586,6 +587,7 @@ void TT_cad_serv::associadosDblClick() {
     if (!gridsOpen_ || code.isEmpty() || associado.isEmpty())
         return;
     desassociaServico(db_, code, associado);
+    Session::instance().tellDone(Written::Deleted);
     refreshAssociations();
 }
 

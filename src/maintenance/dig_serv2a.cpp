@@ -89,6 +89,16 @@ QString agora() {
     return Clock::now().toString(QStringLiteral("hh:mm"));
 }
 
+// The height that shows the titles and `rows` rows of a grid.
+int gridHeight(FormGrid* grid, int rows) {
+    return grid->horizontalHeader()->sizeHint().height() +
+           rows * grid->verticalHeader()->defaultSectionSize() + 2 * grid->frameWidth();
+}
+
+QString numeroOS(qint64 numero) {
+    return QStringLiteral("Ordem de Serviço ") + QString::number(numero);
+}
+
 } // namespace
 
 void setSeletorReclamacoes(SeletorReclamacoes s) {
@@ -325,6 +335,9 @@ TT_dig_serv2a::TT_dig_serv2a(db::Database& db, QWidget* parent)
                            tabExe);
     lx->addWidget(lanca3_, 1);
     paginas_->addTab(tabExe, QStringLiteral("Executantes"));
+    // Each grid of lines keeps room for several rows, whatever panel opens below.
+    for (FormGrid* g : {lanca_, lanca2_, lanca3_})
+        g->setMinimumHeight(gridHeight(g, 5));
     layout->addWidget(corpo_, 1);
 
     // "SERVIÇOS ASSOCIADOS"
@@ -336,6 +349,9 @@ TT_dig_serv2a::TT_dig_serv2a(db::Database& db, QWidget* parent)
         {QStringLiteral("SERVIÇO"), QStringLiteral("DESCRIÇÃO"), QStringLiteral("EXEC")},
         painelAssoc_);
     la->addWidget(lanca4_);
+    // The associated services show a few rows and leave the rest to the lines above.
+    lanca4_->setMinimumHeight(gridHeight(lanca4_, 3));
+    lanca4_->setMaximumHeight(gridHeight(lanca4_, 5));
     auto* lab = new QHBoxLayout;
     auto* todos = button(painelAssoc_, QStringLiteral("todos"), QStringLiteral("&Todos"));
     auto* nenhum = button(painelAssoc_, QStringLiteral("nenhum"), QStringLiteral("&Nenhum"));
@@ -868,6 +884,7 @@ void TT_dig_serv2a::AbrirClick() {
     abrir_->setEnabled(false);
     numeroProposto_ = false;
     mostraLinhas();
+    Session::instance().tellDone(numeroOS(r.numero) + QStringLiteral(" aberta."));
     if (!r.ignorados.isEmpty())
         dialogs::warning(mensagemIgnorados(r.ignorados), this);
     if (p_.IMPS == u"S") {
@@ -927,6 +944,8 @@ void TT_dig_serv2a::AssociarClick() {
         CabecalhoOS cab = cabecalhoDoForm();
         cab.M_EMP = generic::cod_empresa;
         ignorados = incluiDefeitosReclamacao(db_, cab, linhas, generic::cod_usuario);
+        if (ignorados.size() < linhas.size())
+            Session::instance().tellDone(Written::Included);
     }
     for (const DefeitoOS& d : std::as_const(linhas))
         if (d.salvo || situacao_->text() != u"A")
@@ -1090,6 +1109,7 @@ void TT_dig_serv2a::incluiDefeitoClick() {
         if (const std::optional<qint64> seq = incluiDefeito(db_, ose_->value(), d)) {
             d.D_SEQ = *seq;
             d.salvo = true;
+            Session::instance().tellDone(Written::Included);
         }
     }
     ordem_.defeitos.append(d);
@@ -1211,6 +1231,7 @@ void TT_dig_serv2a::retiraLinha(int tab, int row) {
                     this))
                 return;
             excluiDefeito(db_, numero, d.D_SEQ);
+            Session::instance().tellDone(Written::Deleted);
         }
         setor_->setText(d.D_SET);
         grupo_->setText(d.D_GRU);
@@ -1230,6 +1251,7 @@ void TT_dig_serv2a::retiraLinha(int tab, int row) {
                     this))
                 return;
             excluiServicoExecutado(db_, numero, s.E_SER, porServico);
+            Session::instance().tellDone(Written::Deleted);
         }
         cod_->setText(s.E_SER);
         desCod_->setText(s.E_DES);
@@ -1260,6 +1282,7 @@ void TT_dig_serv2a::retiraLinha(int tab, int row) {
                     this))
                 return;
             excluiExecutantes(db_, numero, x.X_SER);
+            Session::instance().tellDone(Written::Deleted);
         }
         exeCod_->setText(x.X_EXE);
         exeDe1_->setText(x.nome);
@@ -1280,8 +1303,10 @@ void TT_dig_serv2a::julgaDefeito(int row, const QString& nat) {
     if (!d.salvo && d.D_DEF == 0)
         return; // "Nº" is empty
     d.D_NAT = nat;
-    if (d.salvo)
+    if (d.salvo) {
         maintenance::julgaDefeito(db_, ose_->value(), d.D_SEQ, nat);
+        Session::instance().tellDone(Written::Altered);
+    }
     mostraLinhas();
 }
 
@@ -1321,6 +1346,9 @@ void TT_dig_serv2a::FechamentoClick() {
         return;
     }
     fechamento_->hide();
+    Session::instance().tellDone(
+        numeroOS(r.numero) +
+        (f.total ? QStringLiteral(" fechada.") : QStringLiteral(" fechada parcialmente.")));
     if (r.ignorados.isEmpty()) {
         LimparClick();
         return;

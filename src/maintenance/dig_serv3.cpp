@@ -274,6 +274,8 @@ void TT_dig_serv3::cancelamentoClick() {
         dialogs::warning(*recusa, this);
         return;
     }
+    Session::instance().tellDone(QStringLiteral("Ordem de Serviço ") +
+                                 QString::number(ose_->value()) + QStringLiteral(" cancelada."));
     LimparClick();
 }
 
@@ -285,6 +287,8 @@ void TT_dig_serv3::reaberturaClick() {
         dialogs::warning(*recusa, this);
         return;
     }
+    Session::instance().tellDone(QStringLiteral("Ordem de Serviço ") +
+                                 QString::number(ose_->value()) + QStringLiteral(" reaberta."));
     LimparClick();
 }
 

@@ -39,6 +39,22 @@ inline maintenance::Servico servico(const QString& cod, const QString& tip = QSt
     return s;
 }
 
+// What the forms told the status bar, in order, while it lives.
+class StatusBar {
+public:
+    StatusBar() {
+        connection_ = QObject::connect(&Session::instance(), &Session::done,
+                                       [this](const QString& what) { told << what; });
+    }
+    ~StatusBar() { QObject::disconnect(connection_); }
+    StatusBar(const StatusBar&) = delete;
+    StatusBar& operator=(const StatusBar&) = delete;
+    QStringList told;
+
+private:
+    QMetaObject::Connection connection_;
+};
+
 inline qint64 conta(db::Database& db, const QString& sql, std::initializer_list<QVariant> v = {}) {
     return db::scalar(db, sql, v).toLongLong();
 }

@@ -321,6 +321,76 @@ private slots:
         QCOMPARE(child<FormGrid>(f, "Lanca3")->column(0), (QStringList{"012", "010"}));
     }
 
+    // The associated services open below the lines and leave the services grid room for
+    // several rows, on the screen the program is made for and at the form's smallest size.
+    void painelAssociadoNaoEspremeServicos_data() {
+        QTest::addColumn<bool>("minimo");
+        QTest::newRow("as opened") << false;
+        QTest::newRow("smallest") << true;
+    }
+    void painelAssociadoNaoEspremeServicos() {
+        QFETCH(bool, minimo);
+        parametros(db(), {});
+        for (const char* c : {"010", "011", "012", "013", "014", "015", "016"})
+            QVERIFY(!maintenance::incluiServico(db(), fixture::servico(QString::fromLatin1(c))));
+        for (const char* c : {"011", "012", "013", "014", "015", "016"})
+            QVERIFY(associaServico(db(), "010", QString::fromLatin1(c)));
+        ScriptedDialogs d;
+        TT_dig_serv2a f(db());
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        if (minimo)
+            f.resize(f.minimumSizeHint());
+        typeAndLeave(f, "ose", "0");
+        cabecalho(f);
+        child<QTabWidget>(f, "Paginas")->setCurrentIndex(1);
+        typeAndLeave(f, "cod", "010");
+        QVERIFY(child<QWidget>(f, "painel_assoc")->isVisibleTo(&f));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCoreApplication::processEvents();
+        QVERIFY(f.frameGeometry().height() <= 768);
+        const auto linhasVisiveis = [](FormGrid* g) {
+            return g->viewport()->height() / g->verticalHeader()->defaultSectionSize();
+        };
+        QVERIFY2(linhasVisiveis(child<FormGrid>(f, "Lanca2")) >= 4,
+                 qPrintable(QString::number(linhasVisiveis(child<FormGrid>(f, "Lanca2")))));
+        QVERIFY2(linhasVisiveis(child<FormGrid>(f, "Lanca4")) >= 3,
+                 qPrintable(QString::number(linhasVisiveis(child<FormGrid>(f, "Lanca4")))));
+    }
+
+    // Each step that writes without a message says on the status bar what it did: the opening,
+    // a defect line stored, judged and taken back, and the closing.
+    void passosGravadosNaBarraDeStatus() {
+        parametros(db(), {});
+        db::execute(db(), "INSERT INTO MANSETOR (S_CO, S_DE) VALUES ('01', 'MOTOR')");
+        db::execute(db(), "INSERT INTO MANGRUPO (G_CO, G_DE) VALUES ('02', 'VAZAMENTO')");
+        QVERIFY(!maintenance::incluiServico(db(), fixture::servico("010")));
+        ScriptedDialogs d;
+        d.answer(dialogs::Answer::Ok); // the opening
+        d.answer(dialogs::Answer::Ok); // the defect taken back
+        fixture::StatusBar status;
+        TT_dig_serv2a f(db());
+        f.show();
+        typeAndLeave(f, "ose", "0");
+        cabecalho(f);
+        click(f, "abrir");
+        typeAndLeave(f, "ose", "1");
+        child<QTabWidget>(f, "Paginas")->setCurrentIndex(0);
+        typeAndLeave(f, "setor", "1");
+        typeAndLeave(f, "grupo", "2");
+        child<QComboBox>(f, "tip2")->setCurrentIndex(4);
+        click(f, "incluir");
+        f.julgaDefeito(0, "I");
+        f.retiraLinha(0, 0);
+        incluiServico(f, "010", "09/03/2024");
+        click(f, "fechar");
+        click(f, "BitBtn6");
+        QCOMPARE(leCabecalho(db(), 1)->M_SIT, QStringLiteral("F"));
+        QCOMPARE(status.told, (QStringList{"Ordem de Serviço 1 aberta.", "Registro incluído.",
+                                           "Registro alterado.", "Registro excluído.",
+                                           "Ordem de Serviço 1 fechada."}));
+    }
+
     // A defect added to an open order is stored at once under the next sequence.
     void defeitoEmOrdemAberta() {
         parametros(db(), {});

@@ -243,8 +243,10 @@ private slots:
         QCOMPARE(d.texts(), QStringList{"Confirme o CANCELAMENTO desta Ordem de Serviço"});
         QCOMPARE(leCabecalho(db(), n)->M_SIT, QStringLiteral("P"));
         d.answer(dialogs::Answer::Ok);
+        fixture::StatusBar status;
         click(f, "cancelamento");
         QCOMPARE(leCabecalho(db(), n)->M_SIT, QStringLiteral("C"));
+        QCOMPARE(status.told, QStringList{QStringLiteral("Ordem de Serviço %1 cancelada.").arg(n)});
         QCOMPARE(child<TIntEdit>(f, "ose")->value(), 0);
         QCOMPARE(child<FormGrid>(f, "Lanca2")->rowCount(), 0);
 
@@ -291,8 +293,10 @@ private slots:
         TT_dig_serv3 f(db());
         f.show();
         typeAndLeave(f, "ose", QString::number(n));
+        fixture::StatusBar status;
         click(f, "reabertura");
         QCOMPARE(d.texts(), QStringList{"Confirme a REABERTURA desta Ordem de Serviço"});
+        QCOMPARE(status.told, QStringList{QStringLiteral("Ordem de Serviço %1 reaberta.").arg(n)});
         QCOMPARE(leCabecalho(db(), n)->M_SIT, QStringLiteral("P"));
         QCOMPARE(fixture::conta(db(), "SELECT COUNT(*) FROM MANSEXEC"), 1);
         QCOMPARE(child<TIntEdit>(f, "ose")->value(), 0);

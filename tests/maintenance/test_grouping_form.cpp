@@ -70,6 +70,7 @@ private slots:
         for (const auto& [cod, tip] : {std::pair{"001", "R"}, {"002", "N"}, {"004", "R"}})
             QVERIFY(!incluiServico(t.db(), fixture::servico(cod, tip)));
         ScriptedDialogs d;
+        fixture::StatusBar status;
         Tass_servicos f(t.db());
         f.show();
         typeAndLeave(f, "1");
@@ -94,6 +95,9 @@ private slots:
                  0);
         QCOMPARE(fixture::conta(t.db(), "SELECT COUNT(*) FROM MANASSOCIA WHERE A_COD = ?", {"001"}),
                  2);
+        // Each grouping and ungrouping says so; the refused one does not.
+        QCOMPARE(status.told, (QStringList{"Registro incluído.", "Registro incluído.",
+                                           "Registro incluído.", "Registro excluído."}));
     }
 
     // Without a revision a title click still lists the available services, and a double click

@@ -217,6 +217,30 @@ private slots:
         QCOMPARE(fixture::conta(t.db(), "SELECT COUNT(*) FROM MANKMSER"), 0);
     }
 
+    // A double click associates an available service and another takes it back, each said on
+    // the status bar.
+    void associacaoNaBarraDeStatus() {
+        TestDb t;
+        sectorAndGroup(t.db());
+        for (const char* c : {"010", "011"})
+            QVERIFY(!incluiServico(t.db(), fixture::servico(QString::fromLatin1(c))));
+        ScriptedDialogs d;
+        fixture::StatusBar status;
+        TT_cad_serv f(t.db());
+        f.show();
+        typeAndLeave(f, "cod", "010");
+        auto* disponiveis = child<FormGrid>(f, "DBGrid1");
+        const int row = int(disponiveis->column(2).indexOf("011"));
+        QVERIFY(row >= 0);
+        disponiveis->setCurrentIndex(disponiveis->model()->index(row, 0));
+        f.disponiveisDblClick();
+        QCOMPARE(fixture::conta(t.db(), "SELECT COUNT(*) FROM MANASSOC"), 1);
+        f.associadosDblClick();
+        QCOMPARE(fixture::conta(t.db(), "SELECT COUNT(*) FROM MANASSOC"), 0);
+        QVERIFY(d.shown.isEmpty());
+        QCOMPARE(status.told, (QStringList{"Registro incluído.", "Registro excluído."}));
+    }
+
     // The chassis rows: an unknown code and a code already in another row are refused and
     // emptied; after emptying the first row the same code is accepted.
     void chassiRepetidoOuInexistente() {
