@@ -9,8 +9,8 @@
 #include "fuel_posting.h"
 #include "garage/followup.h"
 #include "garage/garage.h"
-#include "maintenance/km_plan.h"
-#include "maintenance/service_catalogue.h"
+#include "maintenance/km_plan/km_plan.h"
+#include "maintenance/service_catalogue/service_catalogue.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
 #include "app/form_registry.h"
 #include "db/database.h"
-#include "maintenance/catalogue_forms.h"
+#include "maintenance/catalogues/classification_forms.h"
 #include "registry/catalogue_forms.h"
 
 namespace app {

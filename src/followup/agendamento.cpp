@@ -5,7 +5,7 @@
 #include "db/query.h"
 #include "db/scratch.h"
 #include "db/transaction.h"
-#include "maintenance/ordem_servico.h"
+#include "maintenance/shared/ordem_servico.h"
 
 #include <QMap>
 #include <QSet>

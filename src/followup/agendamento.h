@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/fixed.h"
-#include "maintenance/teto_servico.h"
+#include "maintenance/shared/teto_servico.h"
 #include "registry/refusal.h"
 
 #include <QDate>

@@ -1,7 +1,7 @@
 #include "followup/checks.h"
 
 #include "db/query.h"
-#include "maintenance/catalogues.h"
+#include "maintenance/catalogues/catalogues.h"
 #include "registry/catalogue.h"
 #include "registry/vehicles.h"
 

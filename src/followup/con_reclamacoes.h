@@ -1,7 +1,7 @@
 #pragma once
 
 #include "followup/comunicacoes.h"
-#include "maintenance/dig_serv2a.h"
+#include "maintenance/work_orders/dig_serv2a.h"
 
 #include <QAbstractTableModel>
 #include <QDialog>

@@ -10,7 +10,7 @@
 #include "followup/con_ocor.h"
 #include "lookups/caller_table.h"
 #include "lookups/con_func.h"
-#include "maintenance/catalogue_forms.h"
+#include "maintenance/catalogues/classification_forms.h"
 #include "registry/catalogue_picker.h"
 #include "registry/con_veic.h"
 #include "registry/vehicle_code.h"

@@ -8,7 +8,7 @@
 #include "db/error_policy.h"
 #include "followup/rows_grid.h"
 #include "lookups/caller_table.h"
-#include "maintenance/catalogue_forms.h"
+#include "maintenance/catalogues/classification_forms.h"
 #include "registry/catalogue_picker.h"
 #include "registry/con_veic.h"
 #include "registry/vehicle_code.h"

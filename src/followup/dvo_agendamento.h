@@ -1,7 +1,7 @@
 #pragma once
 
 #include "followup/agendamento.h"
-#include "maintenance/teto_servico.h"
+#include "maintenance/shared/teto_servico.h"
 
 #include <QDialog>
 

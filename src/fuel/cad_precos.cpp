@@ -6,7 +6,7 @@
 #include "core/generic.h"
 #include "db/error_policy.h"
 #include "lookups/picker.h"
-#include "maintenance/form_grid.h"
+#include "maintenance/shared/form_grid.h"
 #include "registry/form_parts.h"
 
 #include <QGridLayout>

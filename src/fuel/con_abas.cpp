@@ -7,7 +7,7 @@
 #include "core/generic.h"
 #include "core/session.h"
 #include "db/query.h"
-#include "maintenance/form_grid.h"
+#include "maintenance/shared/form_grid.h"
 #include "ui/company_combo.h"
 
 #include <QCheckBox>

@@ -5,7 +5,7 @@
 #include "core/clock.h"
 #include "core/generic.h"
 #include "db/query.h"
-#include "maintenance/form_grid.h"
+#include "maintenance/shared/form_grid.h"
 
 #include <QGridLayout>
 #include <QLabel>

@@ -10,7 +10,7 @@
 #include "fuel/special_km.h"
 #include "lookups/caller_table.h"
 #include "lookups/picker.h"
-#include "maintenance/form_grid.h"
+#include "maintenance/shared/form_grid.h"
 #include "registry/con_veic.h"
 #include "registry/form_parts.h"
 #include "registry/vehicle_code.h"

@@ -11,7 +11,7 @@
 #include "lookups/con_tanque.h"
 #include "lookups/picker.h"
 #include "lookups/tanks_pumps.h"
-#include "maintenance/form_grid.h"
+#include "maintenance/shared/form_grid.h"
 #include "registry/form_parts.h"
 
 #include <QCloseEvent>

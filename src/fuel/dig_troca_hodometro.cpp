@@ -12,7 +12,7 @@
 #include "fuel/import_form_parts.h"
 #include "fuel/odometer_replacement.h"
 #include "lookups/caller_table.h"
-#include "maintenance/form_grid.h"
+#include "maintenance/shared/form_grid.h"
 #include "registry/form_parts.h"
 #include "registry/vehicle_code.h"
 

@@ -10,7 +10,7 @@
 #include "db/query.h"
 #include "fuel/i_estoque.h"
 #include "lookups/picker.h"
-#include "maintenance/form_grid.h"
+#include "maintenance/shared/form_grid.h"
 #include "registry/form_parts.h"
 #include "ui/company_combo.h"
 

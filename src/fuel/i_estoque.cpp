@@ -12,7 +12,7 @@
 #include "lookups/con_func.h"
 #include "lookups/picker.h"
 #include "lookups/stock_item_edit.h"
-#include "maintenance/form_grid.h"
+#include "maintenance/shared/form_grid.h"
 #include "registry/form_parts.h"
 #include "ui/company_combo.h"
 

@@ -7,7 +7,7 @@
 #include "fuel/daily_km.h"
 #include "fuel/import_form_parts.h"
 #include "lookups/picker.h"
-#include "maintenance/form_grid.h"
+#include "maintenance/shared/form_grid.h"
 #include "registry/form_parts.h"
 
 #include <QCloseEvent>

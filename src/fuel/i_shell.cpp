@@ -15,7 +15,7 @@
 #include "lookups/picker.h"
 #include "lookups/rows_model.h"
 #include "lookups/tanks_pumps.h"
-#include "maintenance/form_grid.h"
+#include "maintenance/shared/form_grid.h"
 #include "printing/report_render.h"
 #include "registry/form_parts.h"
 

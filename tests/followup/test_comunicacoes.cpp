@@ -6,7 +6,7 @@
 #include "followup/con_reclamacoes.h"
 #include "followup/qr_rtm.h"
 #include "followup_fixture.h"
-#include "maintenance/ordem_servico.h"
+#include "maintenance/shared/ordem_servico.h"
 #include "test_registry.h"
 
 #include <QCheckBox>

@@ -13,7 +13,7 @@
 #include "fuel_fixture.h"
 #include "lookups/caller_table.h"
 #include "lookups/con_tanque.h"
-#include "maintenance/form_grid.h"
+#include "maintenance/shared/form_grid.h"
 #include "scripted_dialogs.h"
 #include "test_registry.h"
 

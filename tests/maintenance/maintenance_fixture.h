@@ -1,7 +1,7 @@
 #pragma once
 
 #include "db/query.h"
-#include "maintenance/service_catalogue.h"
+#include "maintenance/service_catalogue/service_catalogue.h"
 #include "test_db.h"
 
 #include "core/generic.h"

@@ -1,9 +1,9 @@
 // The service grouping form: the revision typed, grouping and ungrouping by double click.
 
 #include "controls/textedit.h"
-#include "maintenance/ass_servicos.h"
-#include "maintenance/form_grid.h"
-#include "maintenance/service_grouping.h"
+#include "maintenance/service_grouping/ass_servicos.h"
+#include "maintenance/service_grouping/service_grouping.h"
+#include "maintenance/shared/form_grid.h"
 #include "maintenance_fixture.h"
 #include "scripted_dialogs.h"
 #include "test_registry.h"

@@ -1,6 +1,6 @@
 #include "db/error_policy.h"
 #include "db/writes.h"
-#include "maintenance/km_plan.h"
+#include "maintenance/km_plan/km_plan.h"
 #include "maintenance_fixture.h"
 #include "test_registry.h"
 

@@ -6,7 +6,7 @@
 #include "core/generic.h"
 #include "db/error_policy.h"
 #include "db/query.h"
-#include "maintenance/ordem_servico.h"
+#include "maintenance/shared/ordem_servico.h"
 #include "maintenance_fixture.h"
 #include "test_registry.h"
 #include "workstations.h"

@@ -1,5 +1,5 @@
 #include "db/error_policy.h"
-#include "maintenance/service_grouping.h"
+#include "maintenance/service_grouping/service_grouping.h"
 #include "maintenance_fixture.h"
 #include "test_registry.h"
 

@@ -4,8 +4,8 @@
 
 #include "core/generic.h"
 #include "db/query.h"
-#include "maintenance/revisao3.h"
-#include "maintenance/solicitacao.h"
+#include "maintenance/service_requests/revisao3.h"
+#include "maintenance/service_requests/solicitacao.h"
 #include "maintenance_fixture.h"
 #include "printing/text_printer.h"
 #include "test_registry.h"

@@ -1,5 +1,5 @@
 #include "core/clock.h"
-#include "maintenance/teto_servico.h"
+#include "maintenance/shared/teto_servico.h"
 #include "test_registry.h"
 
 #include <QtTest>

@@ -2,7 +2,7 @@
 
 #include "controls/currencyedit.h"
 #include "controls/edit_control.h"
-#include "maintenance/form_grid.h"
+#include "maintenance/shared/form_grid.h"
 #include "reports/base/report_query.h"
 
 #include <QButtonGroup>

@@ -5,7 +5,7 @@
 #include "db/query.h"
 #include "db/scratch.h"
 #include "db/transaction.h"
-#include "maintenance/teto_servico.h"
+#include "maintenance/shared/teto_servico.h"
 #include "printing/text_report.h"
 #include "reports/base/layout_kit.h"
 #include "reports/base/report_query.h"

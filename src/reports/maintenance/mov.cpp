@@ -2,7 +2,7 @@
 
 #include "core/generic.h"
 #include "db/query.h"
-#include "maintenance/form_grid.h"
+#include "maintenance/shared/form_grid.h"
 #include "printing/text_report.h"
 #include "registry/vehicle_code.h"
 #include "reports/base/layout_kit.h"

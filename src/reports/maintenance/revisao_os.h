@@ -1,6 +1,6 @@
 #pragma once
 
-#include "maintenance/revisao3.h"
+#include "maintenance/service_requests/revisao3.h"
 #include "reports/base/report_form.h"
 
 #include <QDate>

@@ -6,7 +6,7 @@
 #include "db/query.h"
 #include "db/scratch.h"
 #include "db/transaction.h"
-#include "maintenance/teto_servico.h"
+#include "maintenance/shared/teto_servico.h"
 #include "reports/base/layout_kit.h"
 #include "reports/base/report_query.h"
 #include "reports/base/text_columns.h"

@@ -4,8 +4,8 @@
 #include "controls/textedit.h"
 #include "core/dialogs.h"
 #include "db/query.h"
-#include "maintenance/con_serv.h"
-#include "maintenance/service_catalogue.h"
+#include "maintenance/service_catalogue/con_serv.h"
+#include "maintenance/service_catalogue/service_catalogue.h"
 #include "reports/base/text_columns.h"
 
 #include <QAbstractButton>

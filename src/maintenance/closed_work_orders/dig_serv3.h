@@ -1,0 +1,53 @@
+// Menu: Digitação > Manutenção de Ordem de Serviço. Rules: maintenance/shared/ordem_servico.h
+#pragma once
+
+#include "db/database.h"
+
+#include <QWidget>
+
+class CompanyCombo;
+class QComboBox;
+class QGroupBox;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class TIntEdit;
+
+namespace maintenance {
+
+class FormGrid;
+
+// "Manutenção de Ordem de Serviço": shows a closed order and cancels it (its executions given
+// back to the km plan and the vehicle) or reopens it.
+class TT_dig_serv3 : public QWidget {
+    Q_OBJECT
+public:
+    static inline const QString FormName = QStringLiteral("TT_dig_serv3");
+    explicit TT_dig_serv3(db::Database& db = db::Database::main(), QWidget* parent = nullptr);
+
+    void oseExit();
+    void cancelamentoClick();
+    void reaberturaClick();
+    void LimparClick();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void Montar_Lanca(qint64 numero);
+    void Montar_Lanca2(qint64 numero);
+    void Montar_Lanca3(qint64 numero);
+
+    db::Database& db_;
+    CompanyCombo* empresas_;
+    TIntEdit* ose_;
+    QLineEdit *rev_, *daa_, *hoa_, *car_, *lin_, *mot_, *cha_, *daf_, *hof_, *rtan_, *rbom_;
+    QComboBox* tip_;
+    QRadioButton *nat1_, *nat2_;
+    QGroupBox* reposicao_;
+    FormGrid *lanca_, *lanca2_, *lanca3_;
+    QPushButton *reabertura_, *cancelamento_;
+};
+
+} // namespace maintenance

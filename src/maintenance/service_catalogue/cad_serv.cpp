@@ -1,0 +1,670 @@
+#include "maintenance/service_catalogue/cad_serv.h"
+
+#include "controls/currencyedit.h"
+#include "controls/horaedit.h"
+#include "controls/intedit.h"
+#include "controls/textedit.h"
+#include "core/dialogs.h"
+#include "core/generic.h"
+#include "db/error_policy.h"
+#include "db/query.h"
+#include "lookups/caller_table.h"
+#include "lookups/picker.h"
+#include "maintenance/catalogues/classification_forms.h"
+#include "maintenance/service_catalogue/con_serv.h"
+#include "maintenance/shared/form_grid.h"
+#include "registry/catalogue.h"
+#include "registry/catalogue_forms.h"
+#include "registry/catalogue_picker.h"
+#include "registry/form_parts.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStackedLayout>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace maintenance {
+
+namespace {
+
+const QString CeilingFormat = QStringLiteral(",0.0;(,0.0)");
+const QString NaoDisponivel = QStringLiteral("NÃO DISPONÍVEL DURANTE A INCLUSÃO");
+
+template <class W> W* named(W* w, const QString& name) {
+    w->setObjectName(name);
+    return w;
+}
+
+TTextEdit* codeEdit(QWidget* parent, const QString& name, int width) {
+    auto* e = named(new TTextEdit(parent), name);
+    e->setMaxLength(width);
+    return e;
+}
+
+TCurrencyEdit* ceilingEdit(QWidget* parent, const QString& name) {
+    auto* e = named(new TCurrencyEdit(parent), name);
+    e->setDisplayFormat(CeilingFormat);
+    e->setAcceptsNegative(false);
+    e->setValue(Fixed());
+    return e;
+}
+
+QLabel* panel(QWidget* parent, const QString& name) {
+    auto* l = named(new QLabel(parent), name);
+    l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    l->setMinimumWidth(200);
+    return l;
+}
+
+// The description of a sector or group; nothing when the code is not registered. The table and
+// columns come from the two fixed pairs of the callers below.
+std::optional<QString> descricaoCadastro(db::Database& db, const QString& sql,
+                                         const QString& code) {
+    db::Query q(db);
+    q.prepare(sql);
+    q.bind(code);
+    q.exec();
+    if (!q.next())
+        return std::nullopt;
+    return q.text(0);
+}
+
+QList<QStringList> linhas(const QList<LinhaServico>& servicos) {
+    QList<QStringList> out;
+    for (const LinhaServico& s : servicos)
+        out.append({s.setor, s.grupo, s.codigo, s.descricao});
+    return out;
+}
+
+} // namespace
+
+QString mensagemChavePrimaria(const QString& oQue, const QString& tabela) {
+    return QStringLiteral("Tentativa de violação de Chave Primária !\r\n") + oQue +
+           QStringLiteral("\r\nTabela ") + tabela;
+}
+
+TT_cad_serv::TT_cad_serv(db::Database& db, QWidget* parent)
+    : QWidget(parent)
+    , db_(db) {
+    setObjectName(FormName);
+    setWindowTitle(QStringLiteral("Cadastro de Serviços e Agregados"));
+    setWindowFlags(Qt::Window | Qt::WindowStaysOnTopHint);
+    auto* enter = new lookups::EnterMovesFocus(this);
+    auto* layout = new QVBoxLayout(this);
+    indice_ = named(new QTabWidget(this), QStringLiteral("indice"));
+    layout->addWidget(indice_);
+
+    // ---- 1 - Informações Gerais
+    auto* geral = new QWidget(indice_);
+    auto* lg = new QGridLayout(geral);
+    auto* ident = new QGroupBox(QStringLiteral(" Identificação "), geral);
+    auto* li = new QGridLayout(ident);
+    cod_ = codeEdit(ident, QStringLiteral("cod"), 3);
+    auto* consulta =
+        named(new QPushButton(QStringLiteral("..."), ident), QStringLiteral("consulta"));
+    consulta->setToolTip(QStringLiteral("Consulta Serviços e Agregados"));
+    des1_ = named(new QLineEdit(ident), QStringLiteral("des1"));
+    des1_->setMaxLength(60);
+    des2_ = named(new QLineEdit(ident), QStringLiteral("des2"));
+    des2_->setMaxLength(10);
+    tem_ = named(new THoraEdit(ident), QStringLiteral("tem"));
+    li->addWidget(new QLabel(QStringLiteral("Código:"), ident), 0, 0);
+    li->addWidget(cod_, 0, 1);
+    li->addWidget(consulta, 0, 2);
+    li->addWidget(new QLabel(QStringLiteral("Desc Completa:"), ident), 1, 0);
+    li->addWidget(des1_, 1, 1, 1, 3);
+    li->addWidget(new QLabel(QStringLiteral("Desc Abreviada:"), ident), 2, 0);
+    li->addWidget(des2_, 2, 1);
+    li->addWidget(new QLabel(QStringLiteral("Tempo Estimado:"), ident), 3, 0);
+    li->addWidget(tem_, 3, 1);
+    lg->addWidget(ident, 0, 0, 1, 2);
+
+    auto* agrup = new QGroupBox(QStringLiteral(" Agrupamentos "), geral);
+    auto* la = new QGridLayout(agrup);
+    setor_ = codeEdit(agrup, QStringLiteral("setor"), 2);
+    grupo_ = codeEdit(agrup, QStringLiteral("grupo"), 2);
+    auto* consultaSetor =
+        named(new QPushButton(QStringLiteral("..."), agrup), QStringLiteral("consulta_setor"));
+    consultaSetor->setToolTip(QStringLiteral("Consulta Setores"));
+    auto* consultaGrupo =
+        named(new QPushButton(QStringLiteral("..."), agrup), QStringLiteral("consulta_grupo"));
+    consultaGrupo->setToolTip(QStringLiteral("Consulta Grupos"));
+    desSetor_ = panel(agrup, QStringLiteral("des_setor"));
+    desGrupo_ = panel(agrup, QStringLiteral("des_grupo"));
+    la->addWidget(new QLabel(QStringLiteral("Setor:"), agrup), 0, 0);
+    la->addWidget(setor_, 0, 1);
+    la->addWidget(consultaSetor, 0, 2);
+    la->addWidget(desSetor_, 0, 3);
+    la->addWidget(new QLabel(QStringLiteral("Grupo:"), agrup), 1, 0);
+    la->addWidget(grupo_, 1, 1);
+    la->addWidget(consultaGrupo, 1, 2);
+    la->addWidget(desGrupo_, 1, 3);
+    lg->addWidget(agrup, 1, 0, 1, 2);
+
+    const auto radio = [](QWidget* box, QLayout* l, const QString& name, const QString& text) {
+        auto* r = named(new QRadioButton(text, box), name);
+        l->addWidget(r);
+        return r;
+    };
+    auto* tipoBox = new QGroupBox(QStringLiteral(" Tipo "), geral);
+    auto* lt = new QVBoxLayout(tipoBox);
+    sn_ = radio(tipoBox, lt, QStringLiteral("sn"), QStringLiteral("Serviço Normal"));
+    sr_ = radio(tipoBox, lt, QStringLiteral("sr"), QStringLiteral("Serviço de Revisão Periódica"));
+    st_ = radio(tipoBox, lt, QStringLiteral("st"), QStringLiteral("Tarefa de Revisão"));
+    lg->addWidget(tipoBox, 2, 0);
+
+    auto* carBox = new QGroupBox(QStringLiteral(" Característica "), geral);
+    auto* lc = new QVBoxLayout(carBox);
+    mul_ = radio(carBox, lc, QStringLiteral("mul"), QStringLiteral("Múltipla"));
+    auto* zerar = new QHBoxLayout;
+    zerar->addWidget(new QLabel(QStringLiteral("zerar após"), carBox));
+    dia_ = named(new TIntEdit(carBox), QStringLiteral("dia"));
+    dia_->setMaxLength(1);
+    dia_->setAcceptsNegative(false);
+    zerar->addWidget(dia_);
+    zerar->addWidget(new QLabel(QStringLiteral("Execuções"), carBox));
+    lc->addLayout(zerar);
+    seq_ = radio(carBox, lc, QStringLiteral("seq"), QStringLiteral("Sequencial"));
+    uni_ = radio(carBox, lc, QStringLiteral("uni"), QStringLiteral("Execução Única"));
+    lg->addWidget(carBox, 2, 1);
+
+    auto* opcoes = new QGroupBox(QStringLiteral(" Opções "), geral);
+    auto* lo = new QVBoxLayout(opcoes);
+    const auto check = [&](const QString& name, const QString& text) {
+        auto* c = named(new QCheckBox(text, opcoes), name);
+        lo->addWidget(c);
+        return c;
+    };
+    et_ = check(QStringLiteral("et"), QStringLiteral("Efetua troca de Oleo quando Executado"));
+    zk_ = check(QStringLiteral("zk"), QStringLiteral("Zerar Km do Serviço quando Executado"));
+    ose_ = check(QStringLiteral("ose"), QStringLiteral("Emite Ordem de Serviço"));
+    omi_ = check(QStringLiteral("omi"), QStringLiteral("Omite Km na Emissão das O/S"));
+    lg->addWidget(opcoes, 3, 0);
+
+    auto* nivel = new QGroupBox(QStringLiteral(" Nível de Prioridade "), geral);
+    auto* ln = new QVBoxLayout(nivel);
+    nivel1_ = radio(nivel, ln, QStringLiteral("nivel1"), QStringLiteral("Baixa"));
+    nivel2_ = radio(nivel, ln, QStringLiteral("nivel2"), QStringLiteral("Normal"));
+    nivel3_ = radio(nivel, ln, QStringLiteral("nivel3"), QStringLiteral("Alta"));
+    lg->addWidget(nivel, 3, 1);
+
+    auto* acao = new QGroupBox(QStringLiteral(" Ação para O/S "), geral);
+    auto* lac = new QGridLayout(acao);
+    acao1_ = named(new QLineEdit(acao), QStringLiteral("acao1"));
+    acao1_->setMaxLength(15);
+    acao2_ = named(new QLineEdit(acao), QStringLiteral("acao2"));
+    acao2_->setMaxLength(15);
+    lac->addWidget(new QLabel(QStringLiteral("Km Teto atingida:"), acao), 0, 0);
+    lac->addWidget(acao1_, 0, 1);
+    lac->addWidget(new QLabel(QStringLiteral("Km abaixo do Teto:"), acao), 1, 0);
+    lac->addWidget(acao2_, 1, 1);
+    lg->addWidget(acao, 4, 0, 1, 2);
+    indice_->addTab(geral, QStringLiteral("1 - Informações Gerais"));
+
+    // ---- 2 - Execução Automática
+    auto* auto_ = new QWidget(indice_);
+    auto* lx = new QVBoxLayout(auto_);
+    const QStringList titulos{QStringLiteral("SETOR"), QStringLiteral("GRUPO"),
+                              QStringLiteral("CODIGO"), QStringLiteral("DESCRICAO")};
+    const auto gridArea = [&](const QString& caption, FormGrid*& grid, QLabel*& nao,
+                              const QString& name) {
+        lx->addWidget(new QLabel(caption, auto_));
+        auto* holder = new QWidget(auto_);
+        auto* stack = new QStackedLayout(holder);
+        stack->setStackingMode(QStackedLayout::StackAll);
+        grid = new FormGrid(name, titulos, holder);
+        nao = new QLabel(NaoDisponivel, holder);
+        nao->setAlignment(Qt::AlignCenter);
+        stack->addWidget(nao);
+        stack->addWidget(grid);
+        lx->addWidget(holder, 1);
+    };
+    gridArea(QStringLiteral("SERVIÇOS DISPONÍVEIS"), disponiveis_, naoDisp1_,
+             QStringLiteral("DBGrid1"));
+    auto* tipos = new QHBoxLayout;
+    s1_ = radio(auto_, tipos, QStringLiteral("s1"), QStringLiteral("Serviços"));
+    s2_ = radio(auto_, tipos, QStringLiteral("s2"), QStringLiteral("Revisões"));
+    s3_ = radio(auto_, tipos, QStringLiteral("s3"), QStringLiteral("Tarefas"));
+    lx->addLayout(tipos);
+    gridArea(QStringLiteral("SERVIÇOS ASSOCIADOS"), associados_, naoDisp2_,
+             QStringLiteral("DBGrid2"));
+    indice_->addTab(auto_, QStringLiteral("2 - Execução Automática"));
+
+    // ---- 3 - Tetos de Km por Chassi
+    auto* chassi = new QWidget(indice_);
+    auto* lch = new QVBoxLayout(chassi);
+    auto* padrao = new QGroupBox(QStringLiteral(" Teto Padrão "), chassi);
+    auto* lp = new QHBoxLayout(padrao);
+    lp->addWidget(new QLabel(
+        QStringLiteral("Km limite, caso não seja informado abaixo por Tipo de Chassi:"), padrao));
+    tet_ = ceilingEdit(padrao, QStringLiteral("tet"));
+    lp->addWidget(tet_);
+    lch->addWidget(padrao);
+    grupoChassi_ = named(new QGroupBox(QStringLiteral(" Teto por Chassi "), chassi),
+                         QStringLiteral("grupo_chassi"));
+    auto* lgc = new QGridLayout(grupoChassi_);
+    for (int k = 0; k < Chassis; ++k) {
+        const QString n = QString::number(k + 1);
+        cha_[k] = codeEdit(grupoChassi_, QStringLiteral("cha") + n, 3);
+        auto* chama = named(new QPushButton(QStringLiteral("..."), grupoChassi_),
+                            QStringLiteral("chama%1").arg(k + 21));
+        chama->setToolTip(QStringLiteral("Consulta Serviços"));
+        dc_[k] = panel(grupoChassi_, QStringLiteral("dc") + n);
+        te_[k] = ceilingEdit(grupoChassi_, QStringLiteral("te") + n);
+        lgc->addWidget(new QLabel(n + QStringLiteral("º Chassi:"), grupoChassi_), k, 0);
+        lgc->addWidget(cha_[k], k, 1);
+        lgc->addWidget(chama, k, 2);
+        lgc->addWidget(dc_[k], k, 3);
+        lgc->addWidget(te_[k], k, 4);
+        connect(cha_[k], &EditControl::exited, this, [this, k] { chaExit(k); });
+        connect(chama, &QPushButton::clicked, this,
+                [this, k] { db::runHandled([&] { chamaClick(k); }, this); });
+    }
+    lch->addWidget(grupoChassi_);
+    indice_->addTab(chassi, QStringLiteral("3 - Tetos de Km por Chassi"));
+
+    // ---- 4 - Tetos de Km por Tipo de Piso
+    auto* piso = new QWidget(indice_);
+    auto* lpi = new QVBoxLayout(piso);
+    auto* tempo = new QGroupBox(QStringLiteral(" Teto por Tempo de Utilização "), piso);
+    auto* lte = new QGridLayout(tempo);
+    dias_ = named(new TIntEdit(tempo), QStringLiteral("dias"));
+    dias_->setMaxLength(3);
+    dias_->setAcceptsNegative(false);
+    lte->addWidget(new QLabel(QStringLiteral("Vencimento em:"), tempo), 0, 0);
+    lte->addWidget(dias_, 0, 1);
+    lte->addWidget(new QLabel(QStringLiteral("dias"), tempo), 0, 2);
+    lte->addWidget(new QLabel(QStringLiteral("(*) A utilização do teto por tempo de utilização, "
+                                             "sobrepoe os outros tetos"),
+                              tempo),
+                   1, 0, 1, 3);
+    lpi->addWidget(tempo);
+    grupoPiso_ = named(new QGroupBox(QStringLiteral(" Teto por Tipo de Piso "), piso),
+                       QStringLiteral("grupo_piso"));
+    auto* lgp = new QGridLayout(grupoPiso_);
+    const QString romanos[] = {QStringLiteral("I"), QStringLiteral("II"), QStringLiteral("III"),
+                               QStringLiteral("IV"), QStringLiteral("V")};
+    for (int k = 0; k < TetosServico::Pisos; ++k) {
+        piso_[k] = ceilingEdit(grupoPiso_, QStringLiteral("piso%1").arg(k + 1));
+        lgp->addWidget(
+            new QLabel(QStringLiteral("Piso Tipo ") + romanos[k] + QStringLiteral(":"), grupoPiso_),
+            k, 0);
+        lgp->addWidget(piso_[k], k, 1);
+    }
+    lpi->addWidget(grupoPiso_);
+    lpi->addStretch();
+    indice_->addTab(piso, QStringLiteral("4 - Tetos de Km por Tipo de Piso"));
+
+    // ---- Buttons
+    auto* bottom = new QHBoxLayout;
+    incluir_ = named(new QPushButton(QStringLiteral("&Incluir"), this), QStringLiteral("incluir"));
+    excluir_ = named(new QPushButton(QStringLiteral("&Excluir"), this), QStringLiteral("excluir"));
+    alterar_ = named(new QPushButton(QStringLiteral("&Alterar"), this), QStringLiteral("alterar"));
+    auto* limpar =
+        named(new QPushButton(QStringLiteral("&Limpar"), this), QStringLiteral("limpar"));
+    auto* sair = named(new QPushButton(QStringLiteral("&Sair"), this), QStringLiteral("sair"));
+    for (QPushButton* b : {incluir_, excluir_, alterar_, limpar, sair})
+        bottom->addWidget(b);
+    layout->addLayout(bottom);
+
+    connect(cod_, &EditControl::exited, this, db::handled(this, &TT_cad_serv::codExit));
+    // A code typed after a load no longer matches the buttons' state.
+    connect(cod_, &QLineEdit::textEdited, this, [this] { enableButtons(false, false); });
+    connect(setor_, &EditControl::exited, this, db::handled(this, &TT_cad_serv::setorExit));
+    connect(grupo_, &EditControl::exited, this, db::handled(this, &TT_cad_serv::grupoExit));
+    connect(dia_, &EditControl::exited, this, &TT_cad_serv::diaExit);
+    lookups::connectPicker<TT_con_serv>(consulta, this, QStringLiteral("A"), cod_, des1_, db_);
+    registry::connectCataloguePicker(sectorPicker(), consultaSetor, this, QStringLiteral("B"),
+                                     setor_, nullptr, db_);
+    connect(consultaGrupo, &QPushButton::clicked, this,
+            db::handled(this, &TT_cad_serv::consultaGrupoClick));
+    connect(incluir_, &QPushButton::clicked, this, db::handled(this, &TT_cad_serv::IncluirClick));
+    connect(excluir_, &QPushButton::clicked, this, db::handled(this, &TT_cad_serv::ExcluirClick));
+    connect(alterar_, &QPushButton::clicked, this, db::handled(this, &TT_cad_serv::AlterarClick));
+    connect(limpar, &QPushButton::clicked, this, &TT_cad_serv::LimparClick);
+    connect(sair, &QPushButton::clicked, this, &QWidget::close);
+    for (QRadioButton* r : {sn_, sr_, st_, s1_, s2_, s3_})
+        connect(r, &QRadioButton::clicked, this,
+                db::handled(this, &TT_cad_serv::refreshAssociations));
+    for (FormGrid* g : {disponiveis_, associados_})
+        connect(g, &FormGrid::titleClicked, this,
+                db::handled(this, &TT_cad_serv::refreshAssociations));
+    connect(disponiveis_, &FormGrid::rowActivated, this,
+            db::handled(this, &TT_cad_serv::disponiveisDblClick));
+    connect(associados_, &FormGrid::rowActivated, this,
+            db::handled(this, &TT_cad_serv::associadosDblClick));
+
+    for (QLineEdit* e : findChildren<QLineEdit*>())
+        enter->watch(e);
+    for (QAbstractButton* b : findChildren<QAbstractButton*>())
+        if (qobject_cast<QRadioButton*>(b) || qobject_cast<QCheckBox*>(b))
+            enter->watch(b);
+    LimparClick();
+}
+
+void TT_cad_serv::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!event->spontaneous())
+        db::runHandled([this] { FormActivate(); }, this);
+}
+
+void TT_cad_serv::closeEvent(QCloseEvent* event) {
+    LimparClick();
+    QWidget::closeEvent(event);
+}
+
+void TT_cad_serv::FormActivate() {
+    // The same reading of P_TETO as the due test, so the form shows the ceilings the rule uses.
+    modo_ = carregaModoTeto(db_);
+    grupoChassi_->setVisible(modo_ == ModoTeto::PorChassi);
+    grupoPiso_->setVisible(modo_ == ModoTeto::PorPiso);
+    disponiveis_->setSortColumn(0);
+    associados_->setSortColumn(0);
+    cod_->setFocus();
+}
+
+void TT_cad_serv::enableButtons(bool incluir, bool found) {
+    incluir_->setEnabled(incluir);
+    excluir_->setEnabled(found);
+    alterar_->setEnabled(found);
+}
+
+void TT_cad_serv::showGrids(bool show) {
+    gridsOpen_ = show;
+    disponiveis_->setVisible(show);
+    associados_->setVisible(show);
+    naoDisp1_->setVisible(!show);
+    naoDisp2_->setVisible(!show);
+}
+
+QString TT_cad_serv::tipo() const {
+    return sr_->isChecked() ? QStringLiteral("R")
+                            : (st_->isChecked() ? QStringLiteral("T") : QStringLiteral("N"));
+}
+
+void TT_cad_serv::codExit() {
+    showGrids(true);
+    enableButtons(false, false);
+    const QString code = cod_->text().trimmed();
+    if (code.isEmpty())
+        return;
+    if (const std::optional<Servico> s = leServico(db_, code)) {
+        fill(*s);
+        enableButtons(false, true);
+        for (int k = 0; k < Chassis; ++k)
+            chaExit(k);
+        setorExit();
+        grupoExit();
+    } else {
+        showGrids(false);
+        enableButtons(true, false);
+    }
+    refreshAssociations();
+}
+
+void TT_cad_serv::fill(const Servico& s) {
+    des1_->setText(s.S_DE1);
+    des2_->setText(s.S_DE2);
+    tem_->setText(s.S_TEM.isEmpty() ? THoraEdit::Blank : s.S_TEM);
+    setor_->setText(s.S_SET);
+    grupo_->setText(s.S_GRU);
+    sn_->setChecked(s.S_TIP == u"N");
+    sr_->setChecked(s.S_TIP == u"R");
+    st_->setChecked(s.S_TIP == u"T");
+    mul_->setChecked(s.S_CAR == u"M");
+    seq_->setChecked(s.S_CAR == u"S");
+    uni_->setChecked(s.S_CAR == u"U");
+    dia_->setValue(s.S_DIA);
+    et_->setChecked(s.S_TOL == u"S");
+    zk_->setChecked(s.S_ZKM == u"S");
+    ose_->setChecked(s.S_OSE == u"S");
+    omi_->setChecked(s.S_OMI == u"S");
+    nivel1_->setChecked(s.S_NIVEL == u"1");
+    nivel2_->setChecked(s.S_NIVEL == u"2");
+    nivel3_->setChecked(s.S_NIVEL == u"3");
+    acao1_->setText(s.S_ACAO1);
+    acao2_->setText(s.S_ACAO2);
+    tet_->setValue(s.S_TET);
+    for (int k = 0; k < Chassis; ++k) {
+        cha_[k]->setText(s.S_CH[k]);
+        te_[k]->setValue(s.S_TE[k]);
+    }
+    for (int k = 0; k < TetosServico::Pisos; ++k)
+        piso_[k]->setValue(s.S_PI[k]);
+    dias_->setValue(s.S_DIAS);
+}
+
+Servico TT_cad_serv::shown() const {
+    Servico s;
+    s.S_SET = setor_->text();
+    s.S_GRU = grupo_->text();
+    s.S_COD = cod_->text();
+    s.S_DE1 = des1_->text();
+    s.S_DE2 = des2_->text();
+    s.S_TEM = tem_->text();
+    s.S_TIP = tipo();
+    const auto flag = [](const QCheckBox* c) {
+        return c->isChecked() ? QStringLiteral("S") : QStringLiteral("N");
+    };
+    s.S_TOL = flag(et_);
+    s.S_ZKM = flag(zk_);
+    s.S_CAR = seq_->isChecked() ? QStringLiteral("S")
+                                : (uni_->isChecked() ? QStringLiteral("U") : QStringLiteral("M"));
+    s.S_DIA = dia_->value();
+    s.S_OSE = flag(ose_);
+    s.S_TET = tet_->value();
+    for (int k = 0; k < Chassis; ++k) {
+        s.S_CH[k] = cha_[k]->text();
+        s.S_TE[k] = te_[k]->value();
+    }
+    for (int k = 0; k < TetosServico::Pisos; ++k)
+        s.S_PI[k] = piso_[k]->value();
+    s.S_NIVEL = nivel1_->isChecked()
+                    ? QStringLiteral("1")
+                    : (nivel3_->isChecked() ? QStringLiteral("3") : QStringLiteral("2"));
+    s.S_OMI = flag(omi_);
+    s.S_ACAO1 = acao1_->text();
+    s.S_ACAO2 = acao2_->text();
+    s.S_DIAS = dias_->value();
+    return s;
+}
+
+void TT_cad_serv::chaExit(int row) {
+    TTextEdit* field = cha_[row];
+    const QString code = field->text().left(3);
+    dc_[row]->clear();
+    if (code.trimmed().isEmpty())
+        return;
+    const std::optional<registry::CatalogueRecord> chassis =
+        registry::findInCatalogue(db_, registry::chassisCatalogue(), code);
+    const auto refuse = [&](const QString& message) {
+        dialogs::warning(message, this);
+        field->setText(QString());
+        field->setFocus();
+    };
+    if (!chassis) {
+        refuse(QStringLiteral("Atenção !  Chassi não encontrado"));
+        return;
+    }
+    int same = 0;
+    for (const TTextEdit* c : cha_)
+        if (c->text().trimmed() == code.trimmed())
+            ++same;
+    if (same >= 2) {
+        refuse(QStringLiteral("Atenção !  Chassi já informado"));
+        return;
+    }
+    dc_[row]->setText((chassis->values.value(QStringLiteral("C_MA")).toString() +
+                       QStringLiteral(" ") +
+                       chassis->values.value(QStringLiteral("C_MO")).toString())
+                          .left(41));
+}
+
+void TT_cad_serv::setorExit() {
+    desSetor_->clear();
+    const QString code = setor_->text().trimmed();
+    if (code.isEmpty())
+        return;
+    if (const auto d = descricaoCadastro(
+            db_, QStringLiteral("SELECT S_DE FROM MANSETOR WHERE S_CO = ?"), code)) {
+        desSetor_->setText(*d);
+        return;
+    }
+    dialogs::warning(QStringLiteral("Setor não encontrado"), this);
+    setor_->setText(QString());
+    setor_->setFocus();
+}
+
+void TT_cad_serv::grupoExit() {
+    desGrupo_->clear();
+    const QString code = grupo_->text().trimmed();
+    if (code.isEmpty())
+        return;
+    if (const auto d = descricaoCadastro(
+            db_, QStringLiteral("SELECT G_DE FROM MANGRUPO WHERE G_CO = ?"), code)) {
+        desGrupo_->setText(*d);
+        return;
+    }
+    dialogs::warning(QStringLiteral("Grupo não encontrado"), this);
+    grupo_->setText(QString());
+    grupo_->setFocus();
+}
+
+void TT_cad_serv::diaExit() {
+    if (dia_->value() < 1) {
+        dialogs::warning(QStringLiteral("Número de Execuções não pode ser menor que 1"), this);
+        dia_->setFocus();
+    }
+}
+
+void TT_cad_serv::refreshAssociations() {
+    const QString servico = tipo();
+    const QSet<TipoAssociavel> permitidos = tiposPermitidos(servico);
+    TipoAssociavel escolhido =
+        s3_->isChecked() ? TipoAssociavel::Tarefas
+                         : (s2_->isChecked() ? TipoAssociavel::Revisoes : TipoAssociavel::Servicos);
+    escolhido = tipoEscolhido(servico, escolhido);
+    s1_->setEnabled(permitidos.contains(TipoAssociavel::Servicos));
+    s2_->setEnabled(permitidos.contains(TipoAssociavel::Revisoes));
+    s3_->setEnabled(permitidos.contains(TipoAssociavel::Tarefas));
+    s1_->setChecked(escolhido == TipoAssociavel::Servicos);
+    s2_->setChecked(escolhido == TipoAssociavel::Revisoes);
+    s3_->setChecked(escolhido == TipoAssociavel::Tarefas);
+
+    const QString code = cod_->text().trimmed();
+    if (code.isEmpty() || !gridsOpen_) {
+        disponiveis_->clearRows();
+        associados_->clearRows();
+        return;
+    }
+    associados_->setRows(linhas(
+        servicosAssociados(db_, code, static_cast<OrdemAssociacao>(associados_->sortColumn()))));
+    disponiveis_->setRows(linhas(servicosDisponiveis(
+        db_, code, escolhido, static_cast<OrdemAssociacao>(disponiveis_->sortColumn()))));
+}
+
+void TT_cad_serv::disponiveisDblClick() {
+    const QString code = cod_->text().trimmed();
+    const QString associado = disponiveis_->current(2);
+    if (!gridsOpen_ || code.isEmpty() || associado.isEmpty())
+        return;
+    if (associaServico(db_, code, associado))
+        Session::instance().tellDone(Written::Included);
+    refreshAssociations();
+}
+
+void TT_cad_serv::associadosDblClick() {
+    const QString code = cod_->text().trimmed();
+    const QString associado = associados_->current(2);
+    if (!gridsOpen_ || code.isEmpty() || associado.isEmpty())
+        return;
+    desassociaServico(db_, code, associado);
+    Session::instance().tellDone(Written::Deleted);
+    refreshAssociations();
+}
+
+void TT_cad_serv::IncluirClick() {
+    const Servico s = shown();
+    const registry::parts::WriteCycle cycle{
+        [&] { return validaInclusao(s); }, generic::Inclusao, [&] { return incluiServico(db_, s); },
+        mensagemChavePrimaria(QStringLiteral("Inclusão do Serviço/Agregado ") + s.S_COD.trimmed(),
+                              QStringLiteral("MANSERVI")),
+        Written::Included};
+    const auto refuse = [this](const registry::Refusal& r) {
+        dialogs::warning(r.message, this);
+        if (auto* w = findChild<QWidget*>(r.field))
+            w->setFocus();
+    };
+    if (registry::parts::runWriteCycle(db_, cycle, refuse, this) ==
+        registry::parts::WriteOutcome::Written)
+        LimparClick();
+}
+
+void TT_cad_serv::ExcluirClick() {
+    if (!generic::confirma_operacao(generic::Exclusao))
+        return;
+    excluiServico(db_, cod_->text().trimmed());
+    LimparClick();
+    Session::instance().tellDone(Written::Deleted);
+}
+
+void TT_cad_serv::AlterarClick() {
+    alteraServico(db_, shown());
+    LimparClick();
+    Session::instance().tellDone(Written::Altered);
+}
+
+void TT_cad_serv::LimparClick() {
+    showGrids(true);
+    disponiveis_->clearRows();
+    associados_->clearRows();
+    for (QLineEdit* e : {static_cast<QLineEdit*>(cod_), des1_, des2_, acao1_, acao2_,
+                         static_cast<QLineEdit*>(setor_), static_cast<QLineEdit*>(grupo_)})
+        e->setText(QString());
+    desSetor_->clear();
+    desGrupo_->clear();
+    tem_->setText(THoraEdit::Blank);
+    sn_->setChecked(true);
+    s1_->setChecked(true);
+    for (QRadioButton* r : {s1_, s2_, s3_})
+        r->setEnabled(true);
+    mul_->setChecked(true);
+    dia_->setValue(1);
+    for (QCheckBox* c : {et_, zk_, ose_, omi_})
+        c->setChecked(false);
+    nivel2_->setChecked(true);
+    tet_->setValue(Fixed());
+    for (int k = 0; k < Chassis; ++k) {
+        cha_[k]->setText(QString());
+        dc_[k]->clear();
+        te_[k]->setValue(Fixed());
+    }
+    for (TCurrencyEdit* p : piso_)
+        p->setValue(Fixed());
+    dias_->setValue(0);
+    enableButtons(false, false);
+    indice_->setCurrentIndex(0);
+    cod_->setFocus();
+}
+
+void TT_cad_serv::consultaGrupoClick() {
+    registry::openCataloguePicker(groupPicker(), this, QStringLiteral("B"),
+                                  {grupo_, lookups::leaving(grupo_), nullptr}, db_);
+}
+
+void TT_cad_serv::chamaClick(int row) {
+    // Rows 1 to 15 are caller codes "1" to "15"; the picker writes the code without the exit, so
+    // a duplicate is caught when the field is left.
+    registry::openCataloguePicker(registry::chassisPicker(), this, QString::number(row + 1),
+                                  {cha_[row], {}, nullptr}, db_);
+}
+
+} // namespace maintenance

@@ -1,0 +1,103 @@
+// Menu: Cadastro > Serviços e Agregados. Rules: maintenance/service_catalogue/service_catalogue.h,
+// maintenance/shared/teto_servico.h
+#pragma once
+
+#include "db/database.h"
+#include "maintenance/service_catalogue/service_catalogue.h"
+#include "maintenance/shared/teto_servico.h"
+
+#include <QWidget>
+#include <array>
+
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QTabWidget;
+class TCurrencyEdit;
+class THoraEdit;
+class TIntEdit;
+class TTextEdit;
+
+namespace maintenance {
+
+class FormGrid;
+
+// "Cadastro de Serviços e Agregados": the catalogue on four tabs, its associations and ceilings.
+class TT_cad_serv : public QWidget {
+    Q_OBJECT
+public:
+    static inline const QString FormName = QStringLiteral("TT_cad_serv");
+    static constexpr int Chassis = TetosServico::Chassis;
+
+    explicit TT_cad_serv(db::Database& db = db::Database::main(), QWidget* parent = nullptr);
+
+    // Reads the ceiling mode, resets the grids' sort columns and focuses the code.
+    void FormActivate();
+    void codExit();
+    void setorExit();
+    void grupoExit();
+    // The exit of cha1..cha15 (row 0..14).
+    void chaExit(int row);
+    void diaExit();
+    void IncluirClick();
+    void ExcluirClick();
+    void AlterarClick();
+    void LimparClick();
+    // The search buttons: the code's, the sector's, the group's and those of the chassis rows.
+    void consultaGrupoClick();
+    void chamaClick(int row);
+    // Double clicks on the available and the associated grid.
+    void disponiveisDblClick();
+    void associadosDblClick();
+
+    // The service as the fields hold it.
+    Servico shown() const;
+    ModoTeto modo() const { return modo_; }
+    bool gridsOpen() const { return gridsOpen_; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void fill(const Servico& s);
+    void enableButtons(bool incluir, bool found);
+    void showGrids(bool show);
+    void refreshAssociations();
+    QString tipo() const;
+
+    db::Database& db_;
+    ModoTeto modo_ = ModoTeto::PorChassi;
+    bool gridsOpen_ = true; // false while the code typed is not registered
+
+    QTabWidget* indice_;
+    TTextEdit* cod_;
+    QLineEdit *des1_, *des2_, *acao1_, *acao2_;
+    THoraEdit* tem_;
+    TTextEdit *setor_, *grupo_;
+    QLabel *desSetor_, *desGrupo_;
+    QRadioButton *sn_, *sr_, *st_, *mul_, *seq_, *uni_, *nivel1_, *nivel2_, *nivel3_;
+    TIntEdit *dia_, *dias_;
+    QCheckBox *et_, *zk_, *ose_, *omi_;
+
+    FormGrid *disponiveis_, *associados_;
+    QLabel *naoDisp1_, *naoDisp2_;
+    QRadioButton *s1_, *s2_, *s3_;
+
+    TCurrencyEdit* tet_;
+    QGroupBox *grupoChassi_, *grupoPiso_;
+    std::array<TTextEdit*, Chassis> cha_;
+    std::array<QLabel*, Chassis> dc_;
+    std::array<TCurrencyEdit*, Chassis> te_;
+    std::array<TCurrencyEdit*, TetosServico::Pisos> piso_;
+
+    QPushButton *incluir_, *excluir_, *alterar_;
+};
+
+// "Tentativa de violação de Chave Primária !" with what was being written and the table.
+QString mensagemChavePrimaria(const QString& oQue, const QString& tabela);
+
+} // namespace maintenance

@@ -1,0 +1,101 @@
+// Menu: Digitação > Solicitação de Serviços. Rules: maintenance/service_requests/solicitacao.h,
+// maintenance/shared/ordem_servico.h
+#pragma once
+
+#include "db/database.h"
+#include "maintenance/service_requests/solicitacao.h"
+#include "maintenance/shared/ordem_servico.h"
+
+#include <QWidget>
+
+class CompanyCombo;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class TCurrencyEdit;
+class TDataEdit;
+class THoraEdit;
+class TIntEdit;
+class TTextEdit;
+
+namespace maintenance {
+
+class FormGrid;
+
+// "Solicitação de Serviços": a new request with the defects the reviser recorded, or an existing
+// one shown (and, while open, deleted); its print panel prints it on the layout of the
+// parameters.
+class TT_dig_serv : public QWidget {
+    Q_OBJECT
+public:
+    static inline const QString FormName = QStringLiteral("TT_dig_serv");
+    explicit TT_dig_serv(db::Database& db = db::Database::main(), QWidget* parent = nullptr);
+
+    // Exits, also run by the pickers.
+    void oseExit();
+    void carExit();
+    void daaExit();
+    void revExit();
+    void motExit();
+    void linExit();
+    void setorExit();
+    void grupoExit();
+    void reclamaExit();
+    void serExit();
+
+    void IncluirDefeitoClick();
+    void retiraDefeito(int row); // double click on a defect line
+    void FecharClick();          // saves the request
+    void ExcluirClick();
+    void LimparClick();
+    void ImprimirClick();
+
+    const QList<DefeitoOS>& defeitos() const { return defeitos_; }
+    // What the text print and the sheet show, as the form holds it now.
+    ImpressaoSolicitacao impressao() const;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void ativa();
+    void mostraSolicitacao(const CabecalhoOS& c);
+    void mostraDefeitos();
+    void abrePainelImpressao();
+    void verificaData();
+    void imprimeTexto(int vias);
+    void imprimeRevisao(int vias);
+    void novaSolicitacao();
+
+    db::Database& db_;
+    struct Parametros {
+        QString NUMA = QStringLiteral("S"), OSS = QStringLiteral("S"), IMPS = QStringLiteral("N"),
+                DIG_RECLAMACAO = QStringLiteral("N");
+        int IMPS2 = 0;
+    } p_;
+    QString situacao_;            // status of the request shown; empty for a new one
+    bool numeroProposto_ = false; // the number shown was proposed, it is taken when saving
+    QList<DefeitoOS> defeitos_;
+
+    CompanyCombo* empresas_;
+    QWidget* corpo_;
+    TIntEdit *ose_, *reclama1_, *tem_, *pol_, *par_, *vias_;
+    TDataEdit *daa_, *reclama2_;
+    THoraEdit* hoa_;
+    TTextEdit *rev_, *car_, *lin_, *mot_, *setor_, *grupo_, *ser_;
+    QLabel *desRev_, *desCar1_, *desLin_, *desMot_, *desSetor_, *desGrupo_;
+    QLabel *rrS2_, *rrR_, *rrD_;
+    QList<QWidget*> reclamacao_; // the complaint fields and their labels
+    QComboBox *tip_, *tip2_;
+    QLineEdit* desc_;
+    TCurrencyEdit* cha_;
+    FormGrid* lanca_;
+    QPushButton *excluir_, *incluir_, *fechar_;
+    QGroupBox* telaImp_;
+    QLabel* serLabel_;
+};
+
+} // namespace maintenance

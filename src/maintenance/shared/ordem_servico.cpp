@@ -1,0 +1,704 @@
+#include "maintenance/shared/ordem_servico.h"
+
+#include "core/generic.h"
+#include "db/database.h"
+#include "db/errors.h"
+#include "db/query.h"
+#include "db/transaction.h"
+#include "db/writes.h"
+
+#include <QSet>
+
+namespace maintenance {
+
+namespace {
+
+QVariant data(const QDate& d) {
+    return d.isValid() ? QVariant(d) : QVariant(QMetaType::fromType<QDate>());
+}
+
+// The grid's hours are "hh:mm"; a blank one is stored empty, as an open order's closing time.
+QString hora(const QString& h) {
+    return h.trimmed() == u":" ? QString() : h;
+}
+
+const QString SelectServicos =
+    QStringLiteral("SELECT E_SER, E_DES, E_TIP, E_DIN, E_HIN, E_DFI, E_HFI, E_ZER, E_TOL FROM %1 "
+                   "WHERE E_OSE = ? ORDER BY E_OSE, E_SER");
+
+ServicoOS servicoDaLinha(const db::Query& q, bool salvo) {
+    ServicoOS s;
+    s.E_SER = q.text(0);
+    s.E_DES = q.text(1);
+    s.E_TIP = int(q.integer(2));
+    s.E_DIN = q.date(3);
+    s.E_HIN = q.text(4);
+    s.E_DFI = q.date(5);
+    s.E_HFI = q.text(6);
+    s.aplicaPlano = q.text(7) != u"N";
+    s.acao = q.text(8) == u"V" ? QStringLiteral("V") : QStringLiteral("T");
+    s.salvo = salvo;
+    return s;
+}
+
+void insereCabecalho(db::Database& db, const CabecalhoOS& c) {
+    db::Query q(db);
+    q.prepare(QStringLiteral(
+        "INSERT INTO MANMOVIM (M_EMP, M_OSE, M_SIT, M_NAT, M_DAB, M_HAB, M_TIP, M_REV, M_ME1, "
+        "M_ME2, M_ME3, M_ME4, M_ME5, M_CAR, M_CHA, M_MOT, M_LIN, M_DFE, M_HFE, M_ME6, M_TAN, "
+        "M_BOM, M_NRECL, M_DRECL) VALUES "
+        "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0, ?, ?, ?, ?, ?, ?, 0, ?, ?, ?, ?)"));
+    q.bind(c.M_EMP).bind(c.M_OSE).bind(c.M_SIT).bind(c.M_NAT).bind(c.M_DAB).bind(c.M_HAB);
+    q.bind(c.M_TIP).bind(c.M_REV).bind(c.M_ME1).bind(c.M_ME2).bind(c.M_ME3);
+    q.bind(c.M_CAR).bind(c.M_CHA).bind(c.M_MOT).bind(c.M_LIN).bind(c.M_DFE).bind(c.M_HFE);
+    q.bind(c.M_TAN).bind(c.M_BOM).bind(c.M_NRECL).bind(c.M_DRECL);
+    q.exec();
+}
+
+void insereDefeito(db::Database& db, qint64 numero, qint64 seq, const DefeitoOS& d) {
+    db::execute(db,
+                QStringLiteral("INSERT INTO MANDEFEI (D_OSE, D_SEQ, D_SET, D_GRU, D_TIP, D_DES, "
+                               "D_NAT, D_DEF) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+                {numero, seq, d.D_SET, d.D_GRU, d.D_TIP, d.D_DES, d.D_NAT, d.D_DEF});
+}
+
+// The highest line of the order, read under the lock every writer of its lines takes until its
+// transaction ends, so the lines numbered after it cannot clash with another workstation's.
+qint64 maiorSequencia(db::Database& db, qint64 numero) {
+    return db::nextNumber(db, QStringLiteral("MANDEFEI"), QStringLiteral("D_SEQ"),
+                          QStringLiteral("D_OSE = ?"), {numero}, QString::number(numero)) -
+           1;
+}
+
+} // namespace
+
+const QStringList& tiposOrdem() {
+    static const QStringList tipos{
+        QStringLiteral("1 - Largando"),
+        QStringLiteral("2 - Retorno a Garagem"),
+        QStringLiteral("3 - Socorro"),
+        QStringLiteral("4 - Revisao (Preventiva)"),
+        QStringLiteral("5 - Garagem (Corretiva)"),
+        QStringLiteral("6 - Reforma"),
+    };
+    return tipos;
+}
+
+QString textoTipo(int tipo) {
+    return tipo >= 0 && tipo < tiposOrdem().size() ? tiposOrdem().at(tipo) : QString();
+}
+
+std::optional<CabecalhoOS> leCabecalho(db::Database& db, qint64 numero) {
+    db::Query q(db);
+    q.exec(QStringLiteral("SELECT M_EMP, M_OSE, M_SIT, M_NAT, M_DAB, M_HAB, M_TIP, M_REV, M_ME1, "
+                          "M_ME2, M_ME3, M_CAR, M_CHA, M_MOT, M_LIN, M_DFE, M_HFE, M_TAN, M_BOM, "
+                          "M_NRECL, M_DRECL FROM MANMOVIM WHERE M_OSE = ?"),
+           {numero});
+    if (!q.next())
+        return std::nullopt;
+    CabecalhoOS c;
+    c.M_EMP = q.text(0);
+    c.M_OSE = q.integer(1);
+    c.M_SIT = q.text(2);
+    c.M_NAT = q.text(3);
+    c.M_DAB = q.date(4);
+    c.M_HAB = q.text(5);
+    c.M_TIP = q.isNull(6) ? -1 : int(q.integer(6));
+    c.M_REV = q.text(7);
+    c.M_ME1 = int(q.integer(8));
+    c.M_ME2 = int(q.integer(9));
+    c.M_ME3 = int(q.integer(10));
+    c.M_CAR = q.text(11);
+    c.M_CHA = q.fixed(12);
+    c.M_MOT = q.text(13);
+    c.M_LIN = q.text(14);
+    c.M_DFE = q.date(15);
+    c.M_HFE = q.text(16);
+    c.M_TAN = q.text(17);
+    c.M_BOM = q.text(18);
+    c.M_NRECL = q.integer(19);
+    c.M_DRECL = q.date(20);
+    return c;
+}
+
+QList<DefeitoOS> leDefeitos(db::Database& db, qint64 numero) {
+    QList<DefeitoOS> out;
+    db::Query q(db);
+    q.exec(QStringLiteral("SELECT D_SEQ, D_SET, D_GRU, D_DES, D_TIP, D_NAT, D_DEF FROM MANDEFEI "
+                          "WHERE D_OSE = ? ORDER BY D_OSE, D_SEQ"),
+           {numero});
+    while (q.next()) {
+        DefeitoOS d;
+        d.D_SEQ = q.integer(0);
+        d.D_SET = q.text(1);
+        d.D_GRU = q.text(2);
+        d.D_DES = q.text(3);
+        d.D_TIP = int(q.integer(4));
+        d.D_NAT = q.text(5);
+        d.D_DEF = q.integer(6);
+        d.salvo = true;
+        out.append(d);
+    }
+    return out;
+}
+
+QList<ServicoOS> leServicos(db::Database& db, qint64 numero) {
+    QList<ServicoOS> out;
+    QSet<QString> codigos;
+    for (const QString& tabela : {QStringLiteral("MANSEXEC"), QStringLiteral("MANSEXEC_TEMP")}) {
+        const bool salvo = tabela == u"MANSEXEC";
+        db::Query q(db);
+        q.exec(SelectServicos.arg(tabela), {numero});
+        while (q.next()) {
+            ServicoOS s = servicoDaLinha(q, salvo);
+            if (!salvo && codigos.contains(s.E_SER))
+                continue;
+            codigos.insert(s.E_SER);
+            out.append(s);
+        }
+    }
+    return out;
+}
+
+QList<ExecutanteOS> leExecutantes(db::Database& db, qint64 numero) {
+    QList<ExecutanteOS> out;
+    db::Query q(db);
+    q.exec(QStringLiteral("SELECT X_SER, X_EXE, X_DIN, X_HIN, X_DFI, X_HFI FROM MANEXECU "
+                          "WHERE X_OSE = ? ORDER BY X_OSE, X_SER"),
+           {numero});
+    while (q.next()) {
+        ExecutanteOS x;
+        x.X_SER = q.text(0);
+        x.X_EXE = q.text(1);
+        x.nome = QStringLiteral(" ");
+        x.X_DIN = q.date(2);
+        x.X_HIN = q.text(3);
+        x.X_DFI = q.date(4);
+        x.X_HFI = q.text(5);
+        x.salvo = true;
+        out.append(x);
+    }
+    return out;
+}
+
+std::optional<OrdemServico> leOrdem(db::Database& db, qint64 numero) {
+    std::optional<CabecalhoOS> c = leCabecalho(db, numero);
+    if (!c)
+        return std::nullopt;
+    return OrdemServico{*c, leDefeitos(db, numero), leServicos(db, numero),
+                        leExecutantes(db, numero)};
+}
+
+qint64 proximoNumeroOS(db::Database& db) {
+    return db::toInteger(db::scalar(db, QStringLiteral("SELECT MAX(M_OSE) FROM MANMOVIM"))) + 1;
+}
+
+qint64 gravaNovaOrdem(db::Database& db, const QString& empresa, CabecalhoOS& cab, bool automatico) {
+    cab.M_EMP = empresa;
+    // A typed number takes the numbering lock too, so an automatic number read after it waits
+    // for its commit and never clashes with it; a clash left is a true one and is not retried.
+    const qint64 proximo = db::nextNumber(db, QStringLiteral("MANMOVIM"), QStringLiteral("M_OSE"),
+                                          QStringLiteral("1 = 1"), {});
+    if (automatico)
+        cab.M_OSE = proximo;
+    insereCabecalho(db, cab);
+    return cab.M_OSE;
+}
+
+std::optional<qint64> ordemAbertaDoVeiculo(db::Database& db, const QString& veiculo, qint64 numero,
+                                           const QDate& dia) {
+    QString sql = QStringLiteral("SELECT MIN(M_OSE) FROM MANMOVIM WHERE M_CAR = ? AND M_SIT IN "
+                                 "('A', 'P') AND M_OSE <> ?");
+    db::Query q(db);
+    if (dia.isValid()) {
+        sql += QStringLiteral(" AND M_DAB = ?");
+        q.prepare(sql).bind(veiculo).bind(numero).bind(dia).exec();
+    } else {
+        q.prepare(sql).bind(veiculo).bind(numero).exec();
+    }
+    if (!q.next() || q.isNull(0))
+        return std::nullopt;
+    return q.integer(0);
+}
+
+qint64 reclamacoesAbertas(db::Database& db, const QString& empresa, const QString& veiculo) {
+    return db::toInteger(db::scalar(
+        db,
+        QStringLiteral("SELECT COUNT(*) FROM COM_DEFEITOS WHERE CD_EMP = ? AND CD_CAR = ? AND "
+                       "CD_OK = 'N' AND CD_STA IN ('0', 'R')"),
+        {empresa, veiculo}));
+}
+
+std::optional<Funcionario> leFuncionario(db::Database& db, const QString& codigo) {
+    db::Query q(db);
+    q.exec(QStringLiteral("SELECT F.F_EMP, F.F_NOM, FU.F_GR FROM FREFUNCI F JOIN FOLFUNCA FU ON "
+                          "FU.F_CO = F.F_FUN WHERE F.F_COD = ? ORDER BY F.F_EMP"),
+           {codigo});
+    if (!q.next())
+        return std::nullopt;
+    return Funcionario{q.text(0), q.text(1), int(q.integer(2))};
+}
+
+namespace {
+std::optional<CodigoDescrito> leCodigo(db::Database& db, const QString& sql,
+                                       const QString& codigo) {
+    db::Query q(db);
+    q.exec(sql, {codigo});
+    if (!q.next())
+        return std::nullopt;
+    return CodigoDescrito{q.text(0), q.text(1), q.text(2)};
+}
+} // namespace
+
+std::optional<CodigoDescrito> leLinha(db::Database& db, const QString& codigo) {
+    return leCodigo(
+        db,
+        QStringLiteral("SELECT L_EMP, L_DES, L_ATIVA FROM RECLINHA WHERE L_COD = ? ORDER BY L_EMP"),
+        codigo);
+}
+
+std::optional<QString> recusaDefeito(const DefeitoOS& d) {
+    if (d.D_TIP < 0 || d.D_TIP >= tiposOrdem().size())
+        return QStringLiteral("Informe o Tipo do Defeito");
+    return std::nullopt;
+}
+
+std::optional<QString> recusaServico(const ServicoOS& s) {
+    if (s.E_TIP < 0 || s.E_TIP >= tiposOrdem().size())
+        return QStringLiteral("Informe o Tipo do Serviço");
+    return std::nullopt;
+}
+
+std::optional<QString> recusaExecutante(int linha) {
+    if (linha > MaximoExecutantes)
+        return QStringLiteral("Atenção !  Esta Ordem de Serviço já tem o número máximo de "
+                              "executantes (%1).")
+            .arg(MaximoExecutantes);
+    return std::nullopt;
+}
+
+std::optional<qint64> incluiDefeito(db::Database& db, qint64 numero, const DefeitoOS& d) {
+    db::Transaction t(db);
+    const qint64 seq = maiorSequencia(db, numero) + 1;
+    if (!db::guarded(db, [&] { insereDefeito(db, numero, seq, d); }))
+        return std::nullopt;
+    t.commit();
+    return seq;
+}
+
+void excluiDefeito(db::Database& db, qint64 numero, qint64 seq) {
+    db::Transaction t(db);
+    db::execute(db, QStringLiteral("DELETE FROM MANDEFEI WHERE D_OSE = ? AND D_SEQ = ?"),
+                {numero, seq});
+    t.commit();
+}
+
+bool julgaDefeito(db::Database& db, qint64 numero, qint64 seq, const QString& nat) {
+    db::Transaction t(db);
+    const bool ok = db::guarded(db, [&] {
+        db::execute(db,
+                    QStringLiteral("UPDATE MANDEFEI SET D_NAT = ? WHERE D_OSE = ? AND D_SEQ = ?"),
+                    {nat, numero, seq});
+    });
+    t.commit();
+    return ok;
+}
+
+void excluiServicoExecutado(db::Database& db, qint64 numero, const QString& servico,
+                            bool comExecutantes) {
+    db::Transaction t(db);
+    Estornar_Km_Servico(db, numero, servico);
+    db::execute(db, QStringLiteral("DELETE FROM MANSEXEC WHERE E_OSE = ? AND E_SER = ?"),
+                {numero, servico});
+    if (comExecutantes)
+        db::execute(db, QStringLiteral("DELETE FROM MANEXECU WHERE X_OSE = ? AND X_SER = ?"),
+                    {numero, servico});
+    t.commit();
+}
+
+void excluiExecutantes(db::Database& db, qint64 numero, const QString& ser) {
+    db::Transaction t(db);
+    db::execute(db, QStringLiteral("DELETE FROM MANEXECU WHERE X_OSE = ? AND X_SER = ?"),
+                {numero, ser});
+    t.commit();
+}
+
+ExecucaoKm Baixar_Km_Servico(db::Database& db, const LinhaExecucao& linha, bool P_ZER) {
+    Fixed kmDesde = Fixed::fromVariant(db::scalar(
+        db,
+        QStringLiteral("SELECT SUM(A_HKM) FROM MANABAST WHERE A_EMP = ? AND A_CAR = ? AND "
+                       "A_DAT > ?"),
+        {linha.empresa, linha.veiculo, data(linha.fim)}));
+    Fixed antes;
+    Fixed teto;
+    qint64 execucoes = 0;
+    QString oleo = QStringLiteral("N");
+    QString zera = QStringLiteral("N");
+    bool soma = false; // a multiple service counted one more execution
+    {
+        db::Query q(db);
+        q.exec(QStringLiteral("SELECT K.K_KM, K.K_EXE, S.S_TET, S.S_TOL, S.S_ZKM, S.S_CAR, "
+                              "S.S_DIA FROM MANKMSER K JOIN MANSERVI S ON S.S_COD = K.K_SER "
+                              "WHERE K.K_CAR = ? AND K.K_SER = ?"),
+               {linha.veiculo, linha.servico});
+        if (q.next()) {
+            antes = q.fixed(0);
+            execucoes = q.integer(1);
+            teto = q.fixed(2);
+            oleo = q.text(3) == u"S" ? QStringLiteral("S") : QStringLiteral("N");
+            zera = q.text(4) == u"S" ? QStringLiteral("S") : QStringLiteral("N");
+            if (q.text(5) == u"M" && execucoes + 1 < q.integer(6)) {
+                zera = QStringLiteral("N");
+                ++execucoes;
+                soma = true;
+            }
+        }
+    }
+    if (P_ZER && antes > teto)
+        kmDesde = antes - teto;
+
+    ExecucaoKm e;
+    e.E_HEX = execucoes;
+    e.E_ZER = linha.aplicaPlano ? QStringLiteral("S") : QStringLiteral("N");
+    e.E_TOL = linha.verificacao ? QStringLiteral("V") : oleo;
+    const Fixed consumido = antes - kmDesde;
+    e.E_HKM = consumido >= Fixed() ? consumido : antes;
+    e.E_ZKM = QStringLiteral("N");
+    if (!linha.aplicaPlano)
+        return e;
+
+    if (zera == u"S") {
+        e.E_ZKM = QStringLiteral("S");
+        // Km run since the count was read stay on the counter: only what the execution consumed
+        // leaves it.
+        if (consumido >= Fixed())
+            db::execute(db,
+                        QStringLiteral("UPDATE MANKMSER SET K_PEN = 'N', K_KM = K_KM - ?, "
+                                       "K_EXE = 0, K_UEX = ? WHERE K_CAR = ? AND K_SER = ?"),
+                        {consumido.toVariant(), data(linha.fim), linha.veiculo, linha.servico});
+        else
+            db::execute(db,
+                        QStringLiteral("UPDATE MANKMSER SET K_PEN = 'N', K_KM = ?, K_EXE = 0, "
+                                       "K_UEX = ? WHERE K_CAR = ? AND K_SER = ?"),
+                        {kmDesde.toVariant(), data(linha.fim), linha.veiculo, linha.servico});
+    } else {
+        if (soma)
+            e.E_ZKM = QStringLiteral("M");
+        db::execute(db,
+                    QStringLiteral("UPDATE MANKMSER SET K_PEN = 'N', K_EXE = ?, K_UEX = ? WHERE "
+                                   "K_CAR = ? AND K_SER = ?"),
+                    {execucoes, data(linha.fim), linha.veiculo, linha.servico});
+    }
+    if (e.E_TOL == u"S")
+        db::execute(db, QStringLiteral("UPDATE MANCARRO SET C_MCA = 0, C_MME = 0 WHERE C_COD = ?"),
+                    {linha.veiculo});
+    return e;
+}
+
+bool Estornar_Km_Servico(db::Database& db, qint64 numero, const QString& servico,
+                         const QString& empresa) {
+    db::Query q(db);
+    q.exec(QStringLiteral("SELECT M.M_CAR, E.E_HKM, E.E_HEX, E.E_ZER, E.E_TOL, E.E_COM, E.E_REP, "
+                          "E.E_ZKM FROM MANSEXEC E JOIN MANMOVIM M ON M.M_OSE = E.E_OSE "
+                          "WHERE E.E_OSE = ? AND E.E_SER = ?"),
+           {numero, servico.trimmed()});
+    if (!q.next())
+        return false;
+    const QString veiculo = q.text(0);
+    const Fixed hkm = q.fixed(1);
+    const qint64 hex = q.integer(2);
+    const bool aplicado = q.text(3) == u"S";
+    const bool oleo = q.text(4) == u"S";
+    const Fixed com = q.fixed(5);
+    const Fixed rep = q.fixed(6);
+    // Rows written before the kind was recorded are undone as a zeroing.
+    const QString kind = q.isNull(7) || q.text(7).isEmpty() ? QStringLiteral("S") : q.text(7);
+    q.finish();
+
+    if (aplicado) {
+        // The last execution left is the latest applied one of the vehicle and service on any
+        // other order.
+        const QVariant ultima = db::scalar(
+            db,
+            QStringLiteral("SELECT MAX(E.E_DFI) FROM MANSEXEC E JOIN MANMOVIM M ON M.M_OSE = "
+                           "E.E_OSE WHERE M.M_CAR = ? AND E.E_SER = ? AND E.E_OSE <> ? AND "
+                           "COALESCE(E.E_TOL, 'N') <> 'V'"),
+            {veiculo, servico.trimmed(), numero});
+        const QVariant uex = db::toDate(ultima).isValid() ? QVariant(db::toDate(ultima))
+                                                          : QVariant(QMetaType::fromType<QDate>());
+        // The vehicle's row in every company, or in the one given.
+        const auto planoKm = [&](const QString& set, const QVariantList& valores) {
+            db::Query u(db);
+            u.prepare(QStringLiteral("UPDATE MANKMSER SET ") + set +
+                      QStringLiteral(" WHERE K_CAR = ? AND K_SER = ?") +
+                      (empresa.isEmpty() ? QString() : QStringLiteral(" AND K_EMP = ?")));
+            for (const QVariant& v : valores)
+                u.bind(v);
+            u.bind(veiculo).bind(servico.trimmed());
+            if (!empresa.isEmpty())
+                u.bind(empresa);
+            u.exec();
+        };
+        if (kind == u"S")
+            planoKm(QStringLiteral("K_KM = K_KM + ?, K_EXE = ?, K_UEX = ?"),
+                    {hkm.toVariant(), hex, uex});
+        else
+            planoKm(QStringLiteral("K_EXE = ?, K_UEX = ?"), {kind == u"M" ? hex - 1 : hex, uex});
+    }
+    if (oleo)
+        db::execute(db,
+                    QStringLiteral("UPDATE MANCARRO SET C_MCA = C_MCA + ?, C_MME = C_MME + ? "
+                                   "WHERE C_COD = ?"),
+                    {com.toVariant(), rep.toVariant(), veiculo});
+    return true;
+}
+
+namespace {
+
+QString nomeDefeito(const DefeitoOS& d) {
+    return QStringLiteral("Defeito %1/%2 %3").arg(d.D_SET, d.D_GRU, d.D_DES.trimmed());
+}
+
+// A complaint's defect line and the complaint marked as taken by the order; the caller runs both
+// as one unit.
+void gravaDefeitoReclamacao(db::Database& db, const CabecalhoOS& cab, qint64 seq,
+                            const DefeitoOS& d, const QString& usuario) {
+    DefeitoOS daReclamacao = d;
+    daReclamacao.D_SET = daReclamacao.D_GRU = QStringLiteral("00");
+    daReclamacao.D_TIP = 0;
+    insereDefeito(db, cab.M_OSE, seq, daReclamacao);
+    db::execute(db,
+                QStringLiteral("UPDATE COM_DEFEITOS SET CD_STA = 'A', CD_OS_DAT = ?, "
+                               "CD_OS_NUM = ?, CD_OS_OBS2 = ? WHERE CD_EMP = ? AND CD_NUM = ?"),
+                {data(cab.M_DAB), cab.M_OSE, usuario.trimmed(), cab.M_EMP, d.D_DEF});
+}
+
+} // namespace
+
+QStringList incluiDefeitosReclamacao(db::Database& db, const CabecalhoOS& cab,
+                                     QList<DefeitoOS>& defeitos, const QString& usuario) {
+    QStringList ignorados;
+    db::Transaction t(db);
+    qint64 seq = maiorSequencia(db, cab.M_OSE);
+    for (DefeitoOS& d : defeitos) {
+        if (db::guarded(db, [&] { gravaDefeitoReclamacao(db, cab, seq + 1, d, usuario); })) {
+            d.D_SEQ = ++seq;
+            d.salvo = true;
+        } else {
+            ignorados << nomeDefeito(d);
+        }
+    }
+    t.commit();
+    return ignorados;
+}
+
+ResultadoGravacao abreOrdem(db::Database& db, OrdemServico& ordem, const QString& usuario) {
+    ResultadoGravacao r;
+    CabecalhoOS cab = ordem.cabecalho;
+    cab.M_SIT = QStringLiteral("A");
+    cab.M_DFE = QDate();
+    cab.M_HFE.clear();
+    cab.M_NRECL = 0;
+    cab.M_DRECL = QDate();
+    QList<DefeitoOS> defeitos = ordem.defeitos;
+    db::Transaction t(db);
+    gravaNovaOrdem(db, cab.M_EMP, cab, true);
+    for (int i = 0; i < defeitos.size(); ++i) {
+        DefeitoOS& d = defeitos[i];
+        const qint64 seq = i + 1;
+        const bool ok = db::guarded(db, [&] {
+            if (d.D_DEF > 0) {
+                gravaDefeitoReclamacao(db, cab, seq, d, usuario);
+            } else {
+                insereDefeito(db, cab.M_OSE, seq, d);
+            }
+        });
+        if (ok) {
+            d.D_SEQ = seq;
+            d.salvo = true;
+        } else {
+            r.ignorados << nomeDefeito(d);
+        }
+    }
+    t.commit();
+    ordem.cabecalho = cab;
+    ordem.defeitos = defeitos;
+    r.gravado = true;
+    r.numero = cab.M_OSE;
+    return r;
+}
+
+ResultadoGravacao fechaOrdem(db::Database& db, OrdemServico& ordem, const Fechamento& f) {
+    ResultadoGravacao r;
+    CabecalhoOS cab = ordem.cabecalho;
+    const bool nova = cab.M_SIT.trimmed().isEmpty();
+    cab.M_SIT = f.total ? QStringLiteral("F") : QStringLiteral("P");
+    cab.M_DFE = f.data;
+    cab.M_HFE = hora(f.hora);
+    db::Transaction t(db);
+    try {
+        if (nova) {
+            cab.M_NRECL = 0;
+            cab.M_DRECL = QDate();
+            gravaNovaOrdem(db, cab.M_EMP, cab, f.numeroAutomatico);
+        } else {
+            db::Query q(db);
+            q.prepare(QStringLiteral(
+                "UPDATE MANMOVIM SET M_SIT = ?, M_NAT = ?, M_DAB = ?, M_HAB = ?, M_TIP = ?, "
+                "M_REV = ?, M_CAR = ?, M_CHA = ?, M_MOT = ?, M_LIN = ?, M_DFE = ?, M_HFE = ?, "
+                "M_TAN = ?, M_BOM = ? WHERE M_OSE = ?"));
+            q.bind(cab.M_SIT).bind(cab.M_NAT).bind(cab.M_DAB).bind(cab.M_HAB).bind(cab.M_TIP);
+            q.bind(cab.M_REV).bind(cab.M_CAR).bind(cab.M_CHA).bind(cab.M_MOT).bind(cab.M_LIN);
+            q.bind(cab.M_DFE).bind(cab.M_HFE).bind(cab.M_TAN).bind(cab.M_BOM).bind(cab.M_OSE);
+            q.exec();
+            if (q.rowsAffected() != 1) {
+                r.recusa = QStringLiteral("Atenção !  A Ordem de Serviço %1 não existe mais. "
+                                          "Nada foi gravado.")
+                               .arg(cab.M_OSE);
+                return r;
+            }
+        }
+    } catch (const db::DuplicateKey&) {
+        r.recusa = QStringLiteral("Tentativa de violação de Chave Primária !\r\nOrdem de Serviço "
+                                  "%1 já existe. Nada foi gravado.\r\nTabela MANMOVIM")
+                       .arg(cab.M_OSE);
+        return r;
+    } catch (const db::DbError&) {
+        // The notice has shown the server's message.
+        r.recusa = QStringLiteral("Atenção !  A Ordem de Serviço não pôde ser gravada. "
+                                  "Nada foi gravado.");
+        return r;
+    }
+    const qint64 numero = cab.M_OSE;
+
+    QList<DefeitoOS> defeitos = ordem.defeitos;
+    qint64 seq = maiorSequencia(db, numero);
+    for (DefeitoOS& d : defeitos) {
+        if (d.salvo || d.D_SET.trimmed().isEmpty())
+            continue;
+        const qint64 proxima = ++seq;
+        if (db::guarded(db, [&] { insereDefeito(db, numero, proxima, d); })) {
+            d.D_SEQ = proxima;
+            d.salvo = true;
+        } else {
+            r.ignorados << nomeDefeito(d);
+        }
+    }
+
+    // The oil counters as they stand before any line resets them.
+    Fixed mca, mme;
+    {
+        db::Query q(db);
+        q.exec(QStringLiteral("SELECT C_MCA, C_MME FROM MANCARRO WHERE C_COD = ? AND C_CON = 'A'"),
+               {cab.M_CAR});
+        if (q.next()) {
+            mca = q.fixed(0, 0);
+            mme = q.fixed(1, 2);
+        }
+    }
+    QList<ServicoOS> servicos = ordem.servicos;
+    for (ServicoOS& s : servicos) {
+        if (s.salvo || s.E_SER.trimmed().isEmpty())
+            continue;
+        // The execution and its row are one unit: both stay or neither.
+        const bool ok = db::guarded(db, [&] {
+            const ExecucaoKm e = Baixar_Km_Servico(
+                db,
+                {cab.M_EMP, cab.M_CAR, s.E_SER.trimmed(), s.E_DFI, s.aplicaPlano, s.acao == u"V"},
+                f.P_ZER);
+            db::Query q(db);
+            q.prepare(QStringLiteral(
+                "INSERT INTO MANSEXEC (E_OSE, E_SER, E_DES, E_TIP, E_DIN, E_HIN, E_DFI, E_HFI, "
+                "E_HKM, E_HEX, E_ZER, E_TOL, E_COM, E_REP, E_ZKM) VALUES "
+                "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+            q.bind(numero).bind(s.E_SER.trimmed()).bind(s.E_DES).bind(s.E_TIP).bind(s.E_DIN);
+            q.bind(s.E_HIN).bind(s.E_DFI).bind(s.E_HFI).bind(e.E_HKM).bind(e.E_HEX);
+            q.bind(e.E_ZER).bind(e.E_TOL).bind(mca).bind(mme).bind(e.E_ZKM);
+            q.exec();
+        });
+        if (ok)
+            s.salvo = true;
+        else
+            r.ignorados << QStringLiteral("Serviço %1 %2").arg(s.E_SER, s.E_DES.trimmed());
+    }
+
+    QList<ExecutanteOS> executantes = ordem.executantes;
+    for (int i = 0; i < executantes.size(); ++i) {
+        ExecutanteOS& x = executantes[i];
+        if (x.salvo || x.X_SER.trimmed().isEmpty())
+            continue;
+        if (x.X_SER == ExecutanteAvulso)
+            x.X_SER = QStringLiteral("A") + generic::preenche_zeros(QString::number(i + 1), 2);
+        const bool ok = db::guarded(db, [&] {
+            db::execute(db,
+                        QStringLiteral("INSERT INTO MANEXECU (X_OSE, X_SER, X_EXE, X_DIN, X_HIN, "
+                                       "X_DFI, X_HFI) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                        {numero, x.X_SER, x.X_EXE, data(x.X_DIN), x.X_HIN, data(x.X_DFI), x.X_HFI});
+        });
+        if (ok)
+            x.salvo = true;
+        else
+            r.ignorados << QStringLiteral("Executante %1 (%2)").arg(x.X_EXE, x.X_SER);
+    }
+    t.commit();
+    ordem.cabecalho = cab;
+    ordem.defeitos = defeitos;
+    ordem.servicos = servicos;
+    ordem.executantes = executantes;
+    r.gravado = true;
+    r.numero = numero;
+    return r;
+}
+
+QString mensagemIgnorados(const QStringList& ignorados) {
+    return QStringLiteral("Atenção !  Não foram gravados:\r\n") +
+           ignorados.join(QStringLiteral("\r\n"));
+}
+
+namespace {
+
+QString naoEncerrada(qint64 numero) {
+    return QStringLiteral("Atenção !  A Ordem de Serviço %1 não está mais encerrada. Nada foi "
+                          "alterado.")
+        .arg(numero);
+}
+
+// The order goes to `situacao` only while it is closed; false when another workstation moved it.
+bool mudaSituacao(db::Database& db, qint64 numero, const QString& situacao) {
+    db::Query q(db);
+    q.exec(QStringLiteral("UPDATE MANMOVIM SET M_SIT = ? WHERE M_OSE = ? AND M_SIT IN ('P', 'F')"),
+           {situacao, numero});
+    return q.rowsAffected() == 1;
+}
+
+} // namespace
+
+std::optional<QString> cancelaOrdem(db::Database& db, qint64 numero, const QString& empresa) {
+    db::Transaction t(db);
+    if (!mudaSituacao(db, numero, QStringLiteral("C")))
+        return naoEncerrada(numero);
+    QStringList servicos;
+    {
+        db::Query q(db);
+        q.exec(QStringLiteral("SELECT E_SER FROM MANSEXEC WHERE E_OSE = ? ORDER BY E_SER"),
+               {numero});
+        while (q.next())
+            servicos << q.text(0);
+    }
+    for (const QString& s : std::as_const(servicos))
+        Estornar_Km_Servico(db, numero, s, empresa);
+    db::execute(db, QStringLiteral("DELETE FROM MANSEXEC WHERE E_OSE = ?"), {numero});
+    db::execute(db, QStringLiteral("DELETE FROM MANEXECU WHERE X_OSE = ?"), {numero});
+    t.commit();
+    return std::nullopt;
+}
+
+std::optional<QString> reabreOrdem(db::Database& db, qint64 numero) {
+    db::Transaction t(db);
+    if (!mudaSituacao(db, numero, QStringLiteral("P")))
+        return naoEncerrada(numero);
+    t.commit();
+    return std::nullopt;
+}
+
+} // namespace maintenance

@@ -1,0 +1,154 @@
+#include "maintenance/shared/order_fields.h"
+
+#include "controls/textedit.h"
+#include "core/dialogs.h"
+#include "core/generic.h"
+#include "maintenance/catalogues/catalogues.h"
+#include "maintenance/shared/form_grid.h"
+#include "maintenance/shared/ordem_servico.h"
+#include "registry/catalogue.h"
+#include "registry/vehicle_code.h"
+
+#include <QComboBox>
+#include <QLabel>
+
+namespace maintenance::fields {
+
+TTextEdit* vehicleFilterField(QWidget* parent, const QString& name) {
+    auto* e = new TTextEdit(parent);
+    e->setObjectName(name);
+    e->setTag(1);
+    e->QLineEdit::setMaxLength(registry::VehicleCodeWidth);
+    QObject::connect(e, &EditControl::exited, e, [e] {
+        if (!e->text().trimmed().isEmpty())
+            e->setText(registry::normaliseVehicleCode(e->text()));
+    });
+    return e;
+}
+
+TTextEdit* serviceFilterField(QWidget* parent, const QString& name) {
+    auto* e = new TTextEdit(parent);
+    e->setObjectName(name);
+    e->setMaxLength(3);
+    return e;
+}
+
+QComboBox* tipos(QWidget* parent, const QString& name) {
+    auto* c = new QComboBox(parent);
+    c->setObjectName(name);
+    c->addItems(tiposOrdem());
+    c->setCurrentIndex(-1);
+    return c;
+}
+
+bool blank(const QString& s) {
+    return s.trimmed().isEmpty() || s.trimmed() == u":" || s.trimmed() == u"/  /";
+}
+
+QString momento(const QDate& d, const QString& h) {
+    return textoData(d) + u' ' + h;
+}
+
+void fitWidth(QLineEdit* e, int characters) {
+    e->setFixedWidth(e->fontMetrics().horizontalAdvance(QLatin1Char('0')) * (characters + 2) + 8);
+}
+
+bool falta(const QList<std::tuple<bool, QString, QWidget*>>& checks, QWidget* form) {
+    for (const auto& [falha, mensagem, campo] : checks)
+        if (falha) {
+            dialogs::warning(mensagem, form);
+            campo->setFocus();
+            return true;
+        }
+    return false;
+}
+
+namespace {
+
+bool recusa(TTextEdit* field, QLabel* panel) {
+    field->setText(QString());
+    if (panel)
+        panel->clear();
+    field->setFocus();
+    return false;
+}
+
+} // namespace
+
+bool funcionarioExit(db::Database& db, QWidget* form, TTextEdit* field, const QString& papel,
+                     const QString& naoEncontrado, bool motorista,
+                     const std::function<void(const QString&)>& mostraNome) {
+    mostraNome(QString());
+    if (field->text().trimmed().isEmpty())
+        return false;
+    const auto refuse = [&] {
+        field->setText(QString());
+        mostraNome(QString());
+        field->setFocus();
+        return false;
+    };
+    const std::optional<Funcionario> f = leFuncionario(db, field->text());
+    if (!f) {
+        dialogs::warning(naoEncontrado, form);
+        return refuse();
+    }
+    if (motorista && f->F_GR != 2 &&
+        !dialogs::okCancel(QStringLiteral("Funcionário não é um Motorista. Você Confirma ?"), form,
+                           dialogs::Icon::Warning))
+        return refuse();
+    if (f->F_EMP != generic::cod_empresa.trimmed() &&
+        !dialogs::okCancel(papel + QStringLiteral(" pertence a empresa ") + f->F_EMP +
+                               QStringLiteral(" Confirme !"),
+                           form, dialogs::Icon::Warning))
+        return refuse();
+    mostraNome(f->F_NOM);
+    return true;
+}
+
+bool linhaExit(db::Database& db, QWidget* form, TTextEdit* field, QLabel* panel) {
+    panel->clear();
+    if (field->text().trimmed().isEmpty())
+        return false;
+    const std::optional<CodigoDescrito> l = leLinha(db, field->text());
+    if (!l) {
+        dialogs::warning(QStringLiteral("Linha não encontrada"), form);
+        return recusa(field, panel);
+    }
+    if (l->empresa != generic::cod_empresa.trimmed() &&
+        !dialogs::okCancel(QStringLiteral("Linha pertence a empresa ") + l->empresa +
+                               QStringLiteral(" Confirme !"),
+                           form, dialogs::Icon::Warning))
+        return recusa(field, panel);
+    panel->setText(l->descricao);
+    return true;
+}
+
+bool setorExit(db::Database& db, QWidget* form, TTextEdit* field, QLabel* panel) {
+    panel->clear();
+    if (field->text().trimmed().isEmpty())
+        return false;
+    if (const auto r = registry::findInCatalogue(db, sectorCatalogue(), field->text())) {
+        panel->setText(r->values.value(QStringLiteral("S_DE")).toString());
+        return true;
+    }
+    dialogs::warning(QStringLiteral("Setor não encontrado"), form);
+    return recusa(field, panel);
+}
+
+bool grupoExit(db::Database& db, QWidget* form, TTextEdit* field, QLabel* panel,
+               QLineEdit* descricao, const QString& naoEncontrado) {
+    panel->clear();
+    if (field->text().trimmed().isEmpty())
+        return false;
+    if (const auto r = registry::findInCatalogue(db, groupCatalogue(), field->text())) {
+        const QString texto = r->values.value(QStringLiteral("G_DE")).toString();
+        panel->setText(texto);
+        if (descricao->text().trimmed().isEmpty())
+            descricao->setText(texto);
+        return true;
+    }
+    dialogs::warning(naoEncontrado, form);
+    return recusa(field, panel);
+}
+
+} // namespace maintenance::fields

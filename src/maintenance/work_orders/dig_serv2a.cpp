@@ -1,0 +1,1364 @@
+#include "maintenance/work_orders/dig_serv2a.h"
+
+#include "controls/currencyedit.h"
+#include "controls/dataedit.h"
+#include "controls/horaedit.h"
+#include "controls/intedit.h"
+#include "controls/textedit.h"
+#include "core/clock.h"
+#include "core/dialogs.h"
+#include "core/generic.h"
+#include "core/session.h"
+#include "db/error_policy.h"
+#include "db/parametros.h"
+#include "lookups/caller_table.h"
+#include "lookups/con_func.h"
+#include "lookups/con_linh.h"
+#include "lookups/con_tanque.h"
+#include "lookups/tanks_pumps.h"
+#include "maintenance/catalogues/catalogues.h"
+#include "maintenance/catalogues/classification_forms.h"
+#include "maintenance/service_catalogue/con_serv.h"
+#include "maintenance/service_catalogue/service_catalogue.h"
+#include "maintenance/shared/form_grid.h"
+#include "maintenance/shared/ordem_servico_impressao.h"
+#include "maintenance/shared/order_fields.h"
+#include "maintenance/work_orders/con_os.h"
+#include "printing/report_render.h"
+#include "registry/form_parts.h"
+#include "registry/vehicle_code.h"
+#include "registry/vehicles.h"
+#include "ui/company_combo.h"
+
+#include "printing/report_preview.h"
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace maintenance {
+
+namespace {
+
+SeletorReclamacoes& seletor() {
+    static SeletorReclamacoes s;
+    return s;
+}
+
+using registry::parts::named;
+
+QLabel* panel(QWidget* parent, const QString& name) {
+    return registry::parts::panel(name, parent);
+}
+
+TTextEdit* code(QWidget* parent, const QString& name, int width) {
+    auto* e = named(new TTextEdit(parent), name);
+    e->setMaxLength(width);
+    return e;
+}
+
+QPushButton* button(QWidget* parent, const QString& name, const QString& caption,
+                    const QString& hint = {}) {
+    if (!hint.isEmpty())
+        return registry::parts::searchButton(name, hint, parent);
+    return named(new QPushButton(caption, parent), name);
+}
+
+using fields::blank;
+using fields::falta;
+using fields::fitWidth;
+using fields::momento;
+using fields::tipos;
+
+const QString Salvo = QStringLiteral("   .");
+const QString JaLancado = QStringLiteral("Código já lançado nesta Ordem de Serviço");
+
+QString marca(bool salvo) {
+    return salvo ? Salvo : QStringLiteral(" ");
+}
+
+QString agora() {
+    return Clock::now().toString(QStringLiteral("hh:mm"));
+}
+
+// The height that shows the titles and `rows` rows of a grid.
+int gridHeight(FormGrid* grid, int rows) {
+    return grid->horizontalHeader()->sizeHint().height() +
+           rows * grid->verticalHeader()->defaultSectionSize() + 2 * grid->frameWidth();
+}
+
+QString numeroOS(qint64 numero) {
+    return QStringLiteral("Ordem de Serviço ") + QString::number(numero);
+}
+
+} // namespace
+
+void setSeletorReclamacoes(SeletorReclamacoes s) {
+    seletor() = std::move(s);
+}
+
+TT_dig_serv2a::TT_dig_serv2a(db::Database& db, QWidget* parent)
+    : QDialog(parent)
+    , db_(db) {
+    setObjectName(FormName);
+    setWindowTitle(QStringLiteral("Ordem de Serviço"));
+    setWindowFlags(windowFlags() | Qt::WindowStaysOnTopHint);
+    auto* enter = new lookups::EnterMovesFocus(this);
+    auto* layout = new QVBoxLayout(this);
+    empresas_ = named(new CompanyCombo(this), QStringLiteral("todas_as_empresas"));
+    layout->addWidget(empresas_);
+
+    corpo_ = named(new QWidget(this), QStringLiteral("corpo"));
+    auto* corpo = new QVBoxLayout(corpo_);
+    corpo->setContentsMargins(0, 0, 0, 0);
+    auto* topo = new QHBoxLayout;
+    corpo->addLayout(topo);
+
+    // " Identificação "
+    auto* ident = new QGroupBox(QStringLiteral(" Identificação "), corpo_);
+    auto* gi = new QGridLayout(ident);
+    ose_ = named(new TIntEdit(ident), QStringLiteral("ose"));
+    ose_->setMaxLength(7);
+    auto* consultaOS = button(ident, QStringLiteral("BitBtn2"), QStringLiteral("..."),
+                              QStringLiteral("Consulta Ordem de Serviço"));
+    situacao_ = named(new QLabel(ident), QStringLiteral("situacao"));
+    situacao_->hide();
+    tip_ = tipos(ident, QStringLiteral("tip"));
+    car_ = named(new TTextEdit(ident), QStringLiteral("car"));
+    car_->setTag(1);
+    car_->QLineEdit::setMaxLength(registry::VehicleCodeWidth);
+    associar_ =
+        button(ident, QStringLiteral("bt_associar"), QStringLiteral("Associar Reclamações"));
+    daa_ = named(new TDataEdit(ident), QStringLiteral("daa"));
+    hoa_ = named(new THoraEdit(ident), QStringLiteral("hoa"));
+    rev_ = code(ident, QStringLiteral("rev"), 6);
+    auto* botRev = button(ident, QStringLiteral("bot_rev"), QStringLiteral("..."),
+                          QStringLiteral("Consulta Funcionários"));
+    desRev_ = panel(ident, QStringLiteral("des_rev"));
+    gi->addWidget(new QLabel(QStringLiteral("Nº Serviço:"), ident), 0, 0);
+    gi->addWidget(ose_, 0, 1);
+    gi->addWidget(consultaOS, 0, 2);
+    gi->addWidget(situacao_, 0, 3);
+    gi->addWidget(new QLabel(QStringLiteral("Tipo:"), ident), 1, 0);
+    gi->addWidget(tip_, 1, 1, 1, 3);
+    gi->addWidget(new QLabel(QStringLiteral("Veículo:"), ident), 2, 0);
+    gi->addWidget(car_, 2, 1);
+    gi->addWidget(associar_, 2, 2, 1, 2);
+    gi->addWidget(new QLabel(QStringLiteral("Abertura:"), ident), 3, 0);
+    gi->addWidget(daa_, 3, 1);
+    gi->addWidget(hoa_, 3, 2);
+    gi->addWidget(new QLabel(QStringLiteral("Revisador:"), ident), 4, 0);
+    gi->addWidget(rev_, 4, 1);
+    gi->addWidget(botRev, 4, 2);
+    gi->addWidget(desRev_, 4, 3);
+    gi->setColumnStretch(3, 1);
+    topo->addWidget(ident);
+
+    // " Referencia "
+    auto* ref = new QGroupBox(QStringLiteral(" Referencia "), corpo_);
+    auto* gr = new QGridLayout(ref);
+    lin_ = code(ref, QStringLiteral("lin"), 3);
+    auto* botLin = button(ref, QStringLiteral("bot_lin"), QStringLiteral("..."),
+                          QStringLiteral("Consulta Linhas"));
+    desLin_ = panel(ref, QStringLiteral("des_lin"));
+    mot_ = code(ref, QStringLiteral("mot"), 6);
+    cha_ = named(new TCurrencyEdit(ref), QStringLiteral("cha"));
+    cha_->setDisplayFormat(QStringLiteral(",0.0;(,0.0)"));
+    cha_->setEnabled(false);
+    nat1_ = named(new QRadioButton(QStringLiteral("Procedente"), ref), QStringLiteral("nat1"));
+    nat2_ = named(new QRadioButton(QStringLiteral("Improcedente"), ref), QStringLiteral("nat2"));
+    gr->addWidget(new QLabel(QStringLiteral("Linha:"), ref), 0, 0);
+    gr->addWidget(lin_, 0, 1);
+    gr->addWidget(botLin, 0, 2);
+    gr->addWidget(desLin_, 0, 3);
+    gr->addWidget(new QLabel(QStringLiteral("Motorista:"), ref), 1, 0);
+    gr->addWidget(mot_, 1, 1);
+    gr->addWidget(new QLabel(QStringLiteral("Km Chassi:"), ref), 2, 0);
+    gr->addWidget(cha_, 2, 1);
+    gr->addWidget(nat1_, 3, 1);
+    gr->addWidget(nat2_, 3, 3);
+    gr->setColumnStretch(3, 1);
+    topo->addWidget(ref, 1);
+
+    // " Reposição "
+    reposicao_ =
+        named(new QGroupBox(QStringLiteral(" Reposição "), corpo_), QStringLiteral("reposicao"));
+    auto* gp = new QGridLayout(reposicao_);
+    rtan_ = code(reposicao_, QStringLiteral("rtan"), 3);
+    rbom_ = code(reposicao_, QStringLiteral("rbom"), 3);
+    botTan_ = button(reposicao_, QStringLiteral("SpeedButton1"), QStringLiteral("..."),
+                     QStringLiteral("Consulta Tanques"));
+    botBom_ = button(reposicao_, QStringLiteral("SpeedButton4"), QStringLiteral("..."),
+                     QStringLiteral("Consulta Bombas"));
+    gp->addWidget(new QLabel(QStringLiteral("Nº Tanque:"), reposicao_), 0, 0);
+    gp->addWidget(rtan_, 0, 1);
+    gp->addWidget(botTan_, 0, 2);
+    gp->addWidget(new QLabel(QStringLiteral("Nº Bomba:"), reposicao_), 1, 0);
+    gp->addWidget(rbom_, 1, 1);
+    gp->addWidget(botBom_, 1, 2);
+    topo->addWidget(reposicao_);
+
+    // The three tabs of lines.
+    paginas_ = named(new QTabWidget(corpo_), QStringLiteral("Paginas"));
+    corpo->addWidget(paginas_, 1);
+
+    auto* tabDef = new QWidget(paginas_);
+    auto* ld = new QVBoxLayout(tabDef);
+    boxDef_ = named(new QGroupBox(tabDef), QStringLiteral("box_def"));
+    auto* gd = new QGridLayout(boxDef_);
+    setor_ = code(boxDef_, QStringLiteral("setor"), 2);
+    grupo_ = code(boxDef_, QStringLiteral("grupo"), 2);
+    desSetor_ = panel(boxDef_, QStringLiteral("des_setor"));
+    desGrupo_ = panel(boxDef_, QStringLiteral("des_grupo"));
+    auto* botSetor = button(boxDef_, QStringLiteral("bot_setor"), QStringLiteral("..."),
+                            QStringLiteral("Consulta Setores"));
+    auto* botGrupo = button(boxDef_, QStringLiteral("bot_grupo"), QStringLiteral("..."),
+                            QStringLiteral("Consulta Defeitos"));
+    desc_ = named(new QLineEdit(boxDef_), QStringLiteral("desc"));
+    desc_->setMaxLength(60);
+    tip2_ = tipos(boxDef_, QStringLiteral("tip2"));
+    gd->addWidget(new QLabel(QStringLiteral("Setor:"), boxDef_), 0, 0);
+    gd->addWidget(setor_, 0, 1);
+    gd->addWidget(botSetor, 0, 2);
+    gd->addWidget(desSetor_, 0, 3);
+    gd->addWidget(new QLabel(QStringLiteral("Defeito:"), boxDef_), 1, 0);
+    gd->addWidget(grupo_, 1, 1);
+    gd->addWidget(botGrupo, 1, 2);
+    gd->addWidget(desGrupo_, 1, 3);
+    gd->addWidget(new QLabel(QStringLiteral("Descrição:"), boxDef_), 2, 0);
+    gd->addWidget(desc_, 2, 1, 1, 3);
+    gd->addWidget(new QLabel(QStringLiteral("Tipo:"), boxDef_), 3, 0);
+    gd->addWidget(tip2_, 3, 1, 1, 3);
+    gd->setColumnStretch(3, 1);
+    ld->addWidget(boxDef_);
+    lanca_ = new FormGrid(QStringLiteral("Lanca"),
+                          {QStringLiteral("Nº"), QStringLiteral("SETOR"), QStringLiteral("GRUPO"),
+                           QStringLiteral("DESCRIÇÃO"), QStringLiteral("TIPO"),
+                           QStringLiteral("NAT"), QString(), QStringLiteral("CDR")},
+                          tabDef);
+    lanca_->setColumnHidden(6, true);
+    lanca_->setContextMenuPolicy(Qt::CustomContextMenu);
+    ld->addWidget(lanca_, 1);
+    paginas_->addTab(tabDef, QStringLiteral("Defeitos Relatados"));
+
+    auto* tabSer = new QWidget(paginas_);
+    auto* ls = new QVBoxLayout(tabSer);
+    boxSer_ = named(new QGroupBox(tabSer), QStringLiteral("GroupBox4"));
+    auto* gs = new QGridLayout(boxSer_);
+    cod_ = code(boxSer_, QStringLiteral("cod"), 3);
+    auto* botCod = button(boxSer_, QStringLiteral("bot_cod"), QStringLiteral("..."),
+                          QStringLiteral("Consulta Serviços"));
+    desCod_ = named(new QLineEdit(boxSer_), QStringLiteral("des_cod"));
+    desCod_->setMaxLength(60);
+    bAssoc_ = button(boxSer_, QStringLiteral("b_assoc"), QStringLiteral("..."),
+                     QStringLiteral("Consulta Serviços Associados"));
+    d1_ = named(new TDataEdit(boxSer_), QStringLiteral("d1"));
+    h1_ = named(new THoraEdit(boxSer_), QStringLiteral("h1"));
+    d2_ = named(new TDataEdit(boxSer_), QStringLiteral("d2"));
+    h2_ = named(new THoraEdit(boxSer_), QStringLiteral("h2"));
+    tip3_ = tipos(boxSer_, QStringLiteral("tip3"));
+    acao_ = named(new QComboBox(boxSer_), QStringLiteral("acao"));
+    acao_->addItems({QStringLiteral("T - Troca"), QStringLiteral("V - Verificação")});
+    acao_->setCurrentIndex(-1);
+    exeLabel_ = new QLabel(QStringLiteral("Executante:"), boxSer_);
+    exe_ = code(boxSer_, QStringLiteral("exe"), 6);
+    auto* botExe = button(boxSer_, QStringLiteral("bot_exe"), QStringLiteral("..."),
+                          QStringLiteral("Consulta Funcionários"));
+    desExe1_ = panel(boxSer_, QStringLiteral("des_exe1"));
+    gs->addWidget(new QLabel(QStringLiteral("Serviço:"), boxSer_), 0, 0);
+    gs->addWidget(cod_, 0, 1);
+    gs->addWidget(botCod, 0, 2);
+    gs->addWidget(desCod_, 0, 3, 1, 3);
+    gs->addWidget(bAssoc_, 0, 6);
+    gs->addWidget(new QLabel(QStringLiteral("Data Inicial:"), boxSer_), 1, 0);
+    gs->addWidget(d1_, 1, 1);
+    gs->addWidget(h1_, 1, 2);
+    gs->addWidget(new QLabel(QStringLiteral("Data Final:"), boxSer_), 1, 3);
+    gs->addWidget(d2_, 1, 4);
+    gs->addWidget(h2_, 1, 5);
+    gs->addWidget(new QLabel(QStringLiteral("Tipo:"), boxSer_), 2, 0);
+    gs->addWidget(tip3_, 2, 1, 1, 2);
+    gs->addWidget(new QLabel(QStringLiteral("Ação:"), boxSer_), 2, 3);
+    gs->addWidget(acao_, 2, 4, 1, 2);
+    gs->addWidget(exeLabel_, 3, 0);
+    gs->addWidget(exe_, 3, 1);
+    gs->addWidget(botExe, 3, 2);
+    gs->addWidget(desExe1_, 3, 3, 1, 3);
+    gs->setColumnStretch(5, 1);
+    ls->addWidget(boxSer_);
+    lanca2_ = new FormGrid(QStringLiteral("Lanca2"),
+                           {QStringLiteral("SERVIÇO"), QStringLiteral("DESCRIÇÃO"),
+                            QStringLiteral("DATA/HORA INICIAL"), QStringLiteral("DATA/HORA FINAL"),
+                            QStringLiteral("TIPO"), QString(), QString(), QStringLiteral("ACAO")},
+                           tabSer);
+    lanca2_->setColumnHidden(5, true);
+    lanca2_->setColumnHidden(6, true);
+    ls->addWidget(lanca2_, 1);
+    paginas_->addTab(tabSer, QStringLiteral("Serviços Executados"));
+
+    auto* tabExe = new QWidget(paginas_);
+    auto* lx = new QVBoxLayout(tabExe);
+    boxExe_ = named(new QGroupBox(tabExe), QStringLiteral("box_exe"));
+    auto* gx = new QGridLayout(boxExe_);
+    exeCod_ = code(boxExe_, QStringLiteral("exe_cod"), 6);
+    auto* botExeCod = button(boxExe_, QStringLiteral("bot_exe_cod"), QStringLiteral("..."),
+                             QStringLiteral("Consulta Funcionários"));
+    exeDe1_ = panel(boxExe_, QStringLiteral("exe_de1"));
+    exeD1_ = named(new TDataEdit(boxExe_), QStringLiteral("exe_d1"));
+    exeH1_ = named(new THoraEdit(boxExe_), QStringLiteral("exe_h1"));
+    exeD2_ = named(new TDataEdit(boxExe_), QStringLiteral("exe_d2"));
+    exeH2_ = named(new THoraEdit(boxExe_), QStringLiteral("exe_h2"));
+    gx->addWidget(new QLabel(QStringLiteral("Executante:"), boxExe_), 0, 0);
+    gx->addWidget(exeCod_, 0, 1);
+    gx->addWidget(botExeCod, 0, 2);
+    gx->addWidget(exeDe1_, 0, 3, 1, 3);
+    gx->addWidget(new QLabel(QStringLiteral("Data Inicial:"), boxExe_), 1, 0);
+    gx->addWidget(exeD1_, 1, 1);
+    gx->addWidget(exeH1_, 1, 2);
+    gx->addWidget(new QLabel(QStringLiteral("Data Final:"), boxExe_), 1, 3);
+    gx->addWidget(exeD2_, 1, 4);
+    gx->addWidget(exeH2_, 1, 5);
+    gx->setColumnStretch(5, 1);
+    lx->addWidget(boxExe_);
+    lanca3_ = new FormGrid(QStringLiteral("Lanca3"),
+                           {QStringLiteral("SER"), QStringLiteral("EXECUT"), QStringLiteral("NOME"),
+                            QStringLiteral("DATA/HORA INICIAL"), QStringLiteral("DATA/HORA FINAL"),
+                            QString()},
+                           tabExe);
+    lx->addWidget(lanca3_, 1);
+    paginas_->addTab(tabExe, QStringLiteral("Executantes"));
+    // Each grid of lines keeps room for several rows, whatever panel opens below.
+    for (FormGrid* g : {lanca_, lanca2_, lanca3_})
+        g->setMinimumHeight(gridHeight(g, 5));
+    layout->addWidget(corpo_, 1);
+
+    // "SERVIÇOS ASSOCIADOS"
+    painelAssoc_ = named(new QGroupBox(QStringLiteral("SERVIÇOS ASSOCIADOS"), this),
+                         QStringLiteral("painel_assoc"));
+    auto* la = new QVBoxLayout(painelAssoc_);
+    lanca4_ = new FormGrid(
+        QStringLiteral("Lanca4"),
+        {QStringLiteral("SERVIÇO"), QStringLiteral("DESCRIÇÃO"), QStringLiteral("EXEC")},
+        painelAssoc_);
+    la->addWidget(lanca4_);
+    // The associated services show a few rows and leave the rest to the lines above.
+    lanca4_->setMinimumHeight(gridHeight(lanca4_, 3));
+    lanca4_->setMaximumHeight(gridHeight(lanca4_, 5));
+    auto* lab = new QHBoxLayout;
+    auto* todos = button(painelAssoc_, QStringLiteral("todos"), QStringLiteral("&Todos"));
+    auto* nenhum = button(painelAssoc_, QStringLiteral("nenhum"), QStringLiteral("&Nenhum"));
+    auto* fechaAssoc = button(painelAssoc_, QStringLiteral("fecha_assoc"), QStringLiteral("x"));
+    lab->addWidget(todos);
+    lab->addWidget(nenhum);
+    lab->addStretch();
+    lab->addWidget(fechaAssoc);
+    la->addLayout(lab);
+    layout->addWidget(painelAssoc_);
+
+    // "FECHAMENTO DE ORDEM DE SERVIÇO"
+    fechamento_ = named(new QGroupBox(QStringLiteral("FECHAMENTO DE ORDEM DE SERVIÇO"), this),
+                        QStringLiteral("fechamento"));
+    auto* lf = new QHBoxLayout(fechamento_);
+    fecha1_ = named(new QRadioButton(QStringLiteral("Fechamento TOTAL"), fechamento_),
+                    QStringLiteral("fecha1"));
+    fecha2_ = named(new QRadioButton(QStringLiteral("Fechamento PARCIAL"), fechamento_),
+                    QStringLiteral("fecha2"));
+    fecha1_->setChecked(true);
+    daf_ = named(new TDataEdit(fechamento_), QStringLiteral("daf"));
+    hof_ = named(new THoraEdit(fechamento_), QStringLiteral("hof"));
+    auto* bitBtn6 = button(fechamento_, QStringLiteral("BitBtn6"), QStringLiteral("F&echamento"));
+    auto* fechaX = button(fechamento_, QStringLiteral("fecha_x"), QStringLiteral("x"));
+    lf->addWidget(fecha1_);
+    lf->addWidget(fecha2_);
+    lf->addWidget(new QLabel(QStringLiteral("Fechamento:"), fechamento_));
+    lf->addWidget(daf_);
+    lf->addWidget(hof_);
+    lf->addWidget(bitBtn6);
+    lf->addWidget(fechaX);
+    layout->addWidget(fechamento_);
+
+    // "IMPRESSÃO DE ORDEM DE SERVIÇO"
+    telaImp_ = named(new QGroupBox(QStringLiteral("IMPRESSÃO DE ORDEM DE SERVIÇO"), this),
+                     QStringLiteral("tela_imp"));
+    auto* li = new QHBoxLayout(telaImp_);
+    vias_ = named(new TIntEdit(telaImp_), QStringLiteral("vias"));
+    vias_->setMaxLength(1);
+    auto* imprimir = button(telaImp_, QStringLiteral("imprimir"), QStringLiteral("Im&primir"));
+    auto* visualizar =
+        button(telaImp_, QStringLiteral("visualizar"), QStringLiteral("&Visualizar"));
+    auto* impX = button(telaImp_, QStringLiteral("imp_x"), QStringLiteral("x"));
+    li->addWidget(new QLabel(QStringLiteral("Quantidade de Vias:"), telaImp_));
+    li->addWidget(vias_);
+    li->addWidget(imprimir);
+    li->addWidget(visualizar);
+    li->addWidget(impX);
+    layout->addWidget(telaImp_);
+
+    auto* bottom = new QHBoxLayout;
+    incluir_ = button(this, QStringLiteral("incluir"), QStringLiteral("&Incluir"));
+    fechar_ = button(this, QStringLiteral("fechar"), QStringLiteral("&Fechar O/S..."));
+    limpar_ = button(this, QStringLiteral("limpar"), QStringLiteral("&Limpar"));
+    abrir_ = button(this, QStringLiteral("abrir"), QStringLiteral("&Abrir"));
+    auto* sair = button(this, QStringLiteral("sair"), QStringLiteral("&Sair"));
+    reimprimir_ = button(this, QStringLiteral("reimprimir"), QStringLiteral("&Reimprimir"));
+    for (QPushButton* b : {incluir_, fechar_, limpar_, abrir_, sair, reimprimir_})
+        bottom->addWidget(b);
+    layout->addLayout(bottom);
+
+    for (const auto& [field, width] : std::initializer_list<std::pair<QLineEdit*, int>>{
+             {ose_, 7},    {car_, 8},    {daa_, 10},  {hoa_, 5},    {rev_, 6},   {lin_, 3},
+             {mot_, 6},    {cha_, 10},   {rtan_, 3},  {rbom_, 3},   {setor_, 2}, {grupo_, 2},
+             {cod_, 3},    {d1_, 10},    {h1_, 5},    {d2_, 10},    {h2_, 5},    {exe_, 6},
+             {exeCod_, 6}, {exeD1_, 10}, {exeH1_, 5}, {exeD2_, 10}, {exeH2_, 5}, {daf_, 10},
+             {hof_, 5},    {vias_, 1}})
+        fitWidth(field, width);
+
+    // Handlers: every one runs the way the event loop runs it (a database error is shown and
+    // cancels only that handler).
+    const auto onExit = [&](EditControl* e, std::function<void()> f) {
+        connect(e, &EditControl::exited, this, db::handled(this, std::move(f)));
+    };
+    onExit(ose_, [this] { oseExit(); });
+    onExit(car_, [this] { carExit(); });
+    onExit(daa_, [this] { daaExit(daa_); });
+    onExit(d1_, [this] { daaExit(d1_); });
+    onExit(d2_, [this] { daaExit(d2_); });
+    onExit(rev_, [this] { revExit(); });
+    onExit(mot_, [this] { motExit(); });
+    onExit(lin_, [this] { linExit(); });
+    onExit(rtan_, [this] { rtanExit(); });
+    onExit(rbom_, [this] { rbomExit(); });
+    onExit(setor_, [this] { setorExit(); });
+    onExit(grupo_, [this] { grupoExit(); });
+    onExit(cod_, [this] { codExit(); });
+    onExit(exe_, [this] { exeExit(); });
+    onExit(exeCod_, [this] { exeCodExit(); });
+    for (THoraEdit* h : {h1_, h2_, exeH1_, exeH2_})
+        onExit(h, [h] {
+            if (blank(h->text()))
+                h->setText(agora());
+        });
+    connect(tip_, &QComboBox::activated, this, [this](int index) {
+        tip2_->setCurrentIndex(index);
+        tip3_->setCurrentIndex(index);
+    });
+    connect(paginas_, &QTabWidget::currentChanged, this, [this] { ajustaIncluir(); });
+    connect(empresas_, &CompanyCombo::switched, this, &TT_dig_serv2a::LimparClick);
+
+    const auto button = [&](QPushButton* b, std::function<void()> click) {
+        connect(b, &QPushButton::clicked, this, db::handled(this, std::move(click)));
+    };
+    lookups::connectPicker<TT_con_OS>(consultaOS, this, QStringLiteral("B"), ose_, nullptr, db_);
+    lookups::connectPicker<lookups::TT_con_func>(botRev, this, QStringLiteral("J"), rev_, tip_,
+                                                 db_);
+    lookups::connectPicker<lookups::TT_con_linh>(botLin, this, QStringLiteral("C"), lin_, nullptr,
+                                                 db_);
+    registry::connectCataloguePicker(sectorPicker(), botSetor, this, QStringLiteral("G"), setor_,
+                                     grupo_, db_);
+    registry::connectCataloguePicker(groupPicker(), botGrupo, this, QStringLiteral("G"), grupo_,
+                                     tip2_, db_);
+    lookups::connectPicker<TT_con_serv>(botCod, this, QStringLiteral("E"), cod_, nullptr, db_);
+    lookups::connectPicker<lookups::TT_con_func>(botExe, this, QStringLiteral("K"), exe_, incluir_,
+                                                 db_, true);
+    lookups::connectPicker<lookups::TT_con_func>(botExeCod, this, QStringLiteral("L"), exeCod_,
+                                                 exeD1_, db_);
+    lookups::connectPicker<lookups::TT_con_tanque>(botTan_, this, QStringLiteral("I"), rtan_, rbom_,
+                                                   db_);
+    lookups::connectPicker<lookups::TT_con_bomb>(botBom_, this, QStringLiteral("G"), rbom_, rbom_,
+                                                 db_);
+    button(associar_, [this] { AssociarClick(); });
+    button(abrir_, [this] { AbrirClick(); });
+    button(incluir_, [this] { IncluirClick(); });
+    button(fechar_, [this] { FecharClick(); });
+    button(bitBtn6, [this] { FechamentoClick(); });
+    button(imprimir, [this] { ImprimirClick(false); });
+    button(visualizar, [this] { ImprimirClick(true); });
+    button(reimprimir_, [this] { ImprimirClick(false); });
+    connect(limpar_, &QPushButton::clicked, this, &TT_dig_serv2a::LimparClick);
+    connect(sair, &QPushButton::clicked, this, &QDialog::reject);
+    connect(impX, &QPushButton::clicked, this, &TT_dig_serv2a::LimparClick);
+    connect(fechaX, &QPushButton::clicked, this, [this] {
+        fechamento_->hide();
+        setBodyEnabled(true);
+    });
+    connect(bAssoc_, &QPushButton::clicked, this, [this] { painelAssoc_->show(); });
+    connect(fechaAssoc, &QPushButton::clicked, this, [this] {
+        painelAssoc_->hide();
+        desCod_->setFocus();
+    });
+    connect(todos, &QPushButton::clicked, this, [this] { marcaTodosAssociados(true); });
+    connect(nenhum, &QPushButton::clicked, this, [this] { marcaTodosAssociados(false); });
+    connect(lanca4_, &FormGrid::rowActivated, this,
+            [this] { marcaAssociado(lanca4_->currentIndex().row()); });
+    const QList<FormGrid*> grids{lanca_, lanca2_, lanca3_};
+    for (int tab = 0; tab < grids.size(); ++tab)
+        connect(grids[tab], &FormGrid::rowActivated, this, db::handled(this, [this, tab, grids] {
+                    retiraLinha(tab, grids[tab]->currentIndex().row());
+                }));
+    connect(lanca_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        const int row = lanca_->indexAt(at).row();
+        if (row < 0)
+            return;
+        QMenu menu(this);
+        const QList<std::pair<QString, QString>> escolhas{{QStringLiteral("Procedente"), "P"},
+                                                          {QStringLiteral("Improcedente"), "I"},
+                                                          {QStringLiteral("Pendente"), "F"}};
+        for (const auto& [texto, nat] : escolhas)
+            menu.addAction(texto, this, [this, row, nat] {
+                db::runHandled([&] { julgaDefeito(row, nat); }, this);
+            });
+        menu.exec(lanca_->viewport()->mapToGlobal(at));
+    });
+    for (QLineEdit* e : findChildren<QLineEdit*>())
+        enter->watch(e);
+    for (QComboBox* c : findChildren<QComboBox*>())
+        enter->watch(c);
+
+    db::runHandled([this] { carregaParametros(); }, this);
+    aplicaParametros();
+    LimparClick();
+}
+
+void TT_dig_serv2a::carregaParametros() {
+    const std::optional<db::ParametrosSistema> p = db::carregaParametros(db_);
+    if (!p)
+        return;
+    const auto flag = [](const QString& v, QString& into) {
+        if (!v.isEmpty())
+            into = v;
+    };
+    flag(p->P_DIGS, p_.DIGS);
+    flag(p->P_NUMA, p_.NUMA);
+    flag(p->P_DIGD, p_.DIGD);
+    flag(p->P_INFE, p_.INFE);
+    flag(p->P_TAN, p_.TAN);
+    flag(p->P_OSS, p_.OSS);
+    flag(p->P_IMPS, p_.IMPS);
+    flag(p->P_ZER, p_.ZER);
+    p_.teto = modoTeto(p->P_TETO.isEmpty() ? QStringLiteral("C") : p->P_TETO);
+}
+
+void TT_dig_serv2a::aplicaParametros() {
+    // Requests come from the request form: the header fields they fill are not typed here.
+    const bool digita = p_.DIGS != u"S";
+    for (QWidget* w : std::initializer_list<QWidget*>{daa_, hoa_, rev_, tip_, car_, mot_, lin_})
+        w->setEnabled(digita);
+    for (const char* b : {"bot_rev", "bot_lin"})
+        findChild<QPushButton*>(QLatin1String(b))->setEnabled(digita);
+    reposicao_->setVisible(p_.TAN == u"S");
+    boxDef_->setVisible(p_.DIGD == u"S");
+    const bool porServico = p_.INFE == u"S";
+    exeLabel_->setVisible(porServico);
+    exe_->setVisible(porServico);
+    findChild<QPushButton*>(QStringLiteral("bot_exe"))->setVisible(porServico);
+    desExe1_->setVisible(porServico);
+    boxExe_->setVisible(!porServico);
+    paginas_->setCurrentIndex(p_.DIGD == u"S" ? 0 : 1);
+    ajustaIncluir();
+}
+
+void TT_dig_serv2a::ajustaIncluir() {
+    static const QString captions[] = {QStringLiteral("&Incluir Defeito"),
+                                       QStringLiteral("&Incluir Serviço"),
+                                       QStringLiteral("&Incluir Executante")};
+    const int tab = paginas_->currentIndex();
+    if (tab >= 0 && tab < 3)
+        incluir_->setText(captions[tab]);
+}
+
+void TT_dig_serv2a::setBodyEnabled(bool on) {
+    corpo_->setEnabled(on);
+}
+
+void TT_dig_serv2a::limpaVeiculo() {
+    veiculo_ = {QStringLiteral("aaa"), 0};
+}
+
+void TT_dig_serv2a::LimparClick() {
+    reimprimir_->hide();
+    telaImp_->hide();
+    painelAssoc_->hide();
+    fechamento_->hide();
+    setBodyEnabled(true);
+    for (QPushButton* b : {associar_, incluir_, fechar_, abrir_, bAssoc_})
+        b->setEnabled(false);
+    situacao_->clear();
+    limpaVeiculo();
+    numeroProposto_ = false;
+    ose_->setValue(0);
+    for (TTextEdit* e : {car_, rev_, lin_, mot_, rtan_, rbom_, setor_, grupo_, cod_, exe_, exeCod_})
+        e->setText(QString());
+    for (TDataEdit* e : {daa_, d1_, d2_, exeD1_, exeD2_, daf_})
+        e->setText(TDataEdit::Blank);
+    for (THoraEdit* e : {hoa_, h1_, h2_, exeH1_, exeH2_, hof_})
+        e->setText(THoraEdit::Blank);
+    for (QLabel* l : {desRev_, desLin_, desSetor_, desGrupo_, desExe1_, exeDe1_})
+        l->clear();
+    desc_->clear();
+    desCod_->clear();
+    mot_->setToolTip(QString());
+    cha_->setValue(Fixed());
+    nat1_->setChecked(true);
+    for (QComboBox* c : {tip_, tip2_, tip3_, acao_})
+        c->setCurrentIndex(-1);
+    fecha1_->setChecked(true);
+    ordem_ = {};
+    associados_.clear();
+    mostraLinhas();
+    mostraAssociados();
+    ose_->setFocus();
+}
+
+// ---- header
+
+void TT_dig_serv2a::oseExit() {
+    reimprimir_->hide();
+    for (QPushButton* b : {abrir_, fechar_, incluir_})
+        b->setEnabled(false);
+    situacao_->clear();
+    numeroProposto_ = false;
+    const qint64 numero = ose_->value();
+    if (numero > 0) {
+        if (const std::optional<CabecalhoOS> c = leCabecalho(db_, numero)) {
+            if (c->M_EMP != generic::cod_empresa.trimmed() &&
+                !Session::instance().switchForRecord(c->M_EMP)) {
+                LimparClick();
+                return;
+            }
+            empresas_->refresh();
+            carregaOrdem(*c);
+            return;
+        }
+        if (p_.NUMA != u"S") {
+            ordem_ = {};
+            ordem_.cabecalho.M_OSE = numero;
+            incluir_->setEnabled(true);
+            fechar_->setEnabled(true);
+            return;
+        }
+        dialogs::warning(QStringLiteral("Solicitação de Serviço não encontrada"), this);
+        ose_->setValue(0);
+        ose_->setFocus();
+        return;
+    }
+    if (p_.NUMA == u"S" && p_.DIGS == u"N") {
+        ose_->setValue(int(proximoNumeroOS(db_)));
+        numeroProposto_ = true;
+        if (blank(daa_->text()))
+            daa_->setText(textoData(Clock::today()));
+        if (blank(hoa_->text()))
+            hoa_->setText(agora());
+        for (QPushButton* b : {abrir_, incluir_, fechar_})
+            b->setEnabled(true);
+    }
+}
+
+void TT_dig_serv2a::carregaOrdem(const CabecalhoOS& c) {
+    reimprimir_->show();
+    situacao_->setText(c.M_SIT);
+    daa_->setText(c.M_DAB.isValid() ? textoData(c.M_DAB) : TDataEdit::Blank);
+    hoa_->setText(c.M_HAB.isEmpty() ? THoraEdit::Blank : c.M_HAB);
+    rev_->setText(c.M_REV);
+    tip_->setCurrentIndex(c.M_TIP);
+    car_->setText(c.M_CAR);
+    mot_->setText(c.M_MOT);
+    lin_->setText(c.M_LIN);
+    daf_->setText(c.M_DFE.isValid() ? textoData(c.M_DFE) : TDataEdit::Blank);
+    hof_->setText(c.M_HFE.isEmpty() ? THoraEdit::Blank : c.M_HFE);
+    cha_->setValue(c.M_CHA);
+    rtan_->setText(c.M_TAN);
+    rbom_->setText(c.M_BOM);
+    (c.M_NAT == u"P" ? nat1_ : nat2_)->setChecked(true);
+    revExit();
+    carExit();
+    linExit();
+    motExit();
+    ordem_.cabecalho = c;
+    ordem_.defeitos = leDefeitos(db_, c.M_OSE);
+    ordem_.servicos = leServicos(db_, c.M_OSE);
+    ordem_.executantes = leExecutantes(db_, c.M_OSE);
+    // The closing proposes the end of the last service loaded.
+    for (const ServicoOS& s : std::as_const(ordem_.servicos)) {
+        daf_->setText(textoData(s.E_DFI));
+        hof_->setText(s.E_HFI);
+    }
+    mostraLinhas();
+    tip2_->setCurrentIndex(-1);
+    tip3_->setCurrentIndex(-1);
+    if (c.M_SIT == u"F") {
+        dialogs::information(QStringLiteral("Ordem de Serviço TOTALMENTE encerrada "), this);
+    } else if (c.M_SIT == u"C") {
+        dialogs::information(QStringLiteral("Ordem de Serviço encontra-se CANCELADA "), this);
+    } else {
+        incluir_->setEnabled(true);
+        fechar_->setEnabled(true);
+    }
+}
+
+void TT_dig_serv2a::carExit() {
+    associar_->setEnabled(false);
+    limpaVeiculo();
+    if (!car_->text().trimmed().isEmpty()) {
+        car_->setText(registry::normaliseVehicleCode(car_->text()));
+        const std::optional<registry::Vehicle> v = registry::findVehicle(db_, car_->text());
+        const auto refuse = [this] {
+            car_->setText(QString());
+            car_->setFocus();
+        };
+        if (!v || v->C_CON != u"A") {
+            dialogs::warning(registry::VehicleNotFound, this);
+            refuse();
+        } else if (v->company() != generic::cod_empresa.trimmed() &&
+                   !Session::instance().switchForRecord(v->company(),
+                                                        Session::vehicleQuestion(v->company()))) {
+            refuse();
+        } else {
+            empresas_->refresh();
+            if (cha_->value().isZero())
+                cha_->setValue(v->C_KM);
+            veiculo_.C_CMA = v->C_CMA;
+            veiculo_.C_PISO = int(v->C_PISO);
+            associar_->setEnabled(bool(seletor()));
+            if (situacao_->text().isEmpty())
+                if (const qint64 n = reclamacoesAbertas(db_, generic::cod_empresa, car_->text()))
+                    dialogs::information(
+                        QStringLiteral("Existe(m) %1 Reclamação(ões) em aberto.").arg(n), this);
+        }
+    }
+    daaExit(daa_);
+}
+
+void TT_dig_serv2a::daaExit(TDataEdit* field) {
+    const QDate d = field->date();
+    if (d.isValid() && d > Clock::today()) {
+        dialogs::warning(QStringLiteral("Data informada maior que a data atual !"), this);
+        field->setText(TDataEdit::Blank);
+        field->setFocus();
+        return;
+    }
+    if (field == daa_ && daa_->isEnabled() && p_.OSS != u"S")
+        regraOrdemAberta();
+}
+
+void TT_dig_serv2a::regraOrdemAberta() {
+    const qint64 numero = ose_->value();
+    const QString veiculo = car_->text();
+    if (!situacao_->text().isEmpty() || numero <= 0 || veiculo.trimmed().isEmpty())
+        return;
+    const QString crlf = QStringLiteral("\r\n");
+    if (p_.OSS == u"N") {
+        const QDate dia = daa_->date();
+        if (!dia.isValid())
+            return;
+        const std::optional<qint64> outra = ordemAbertaDoVeiculo(db_, veiculo, numero, dia);
+        if (!outra)
+            return;
+        const bool segue = dialogs::okCancel(
+            QStringLiteral("Nesta data, o veículo ") + veiculo +
+                QStringLiteral(" já possui uma Ordem de Serviço Aberta ou Fechada Parcialmente") +
+                crlf + QStringLiteral("Ordem de Serviço ") + QString::number(*outra) + crlf + crlf +
+                QStringLiteral("Deseja seguir para esta O/S e complementa-la ?"),
+            this);
+        LimparClick();
+        if (segue) {
+            ose_->setValue(int(*outra));
+            oseExit();
+        }
+    } else if (p_.OSS == u"9") {
+        const std::optional<qint64> outra = ordemAbertaDoVeiculo(db_, veiculo, numero);
+        if (!outra)
+            return;
+        dialogs::warning(QStringLiteral("O veículo ") + veiculo +
+                             QStringLiteral(" já possui uma Ordem de Serviço Aberta") + crlf +
+                             QStringLiteral("Ordem de Serviço ") + QString::number(*outra),
+                         this);
+        LimparClick();
+    }
+}
+
+void TT_dig_serv2a::revExit() {
+    fields::funcionarioExit(db_, this, rev_, QStringLiteral("Revisador"),
+                            QStringLiteral("Revisador não encontrado"), false,
+                            [this](const QString& n) { desRev_->setText(n); });
+}
+
+void TT_dig_serv2a::motExit() {
+    fields::funcionarioExit(db_, this, mot_, QStringLiteral("Motorista"),
+                            QStringLiteral("Motorista não encontrado"), true,
+                            [this](const QString& n) { mot_->setToolTip(n); });
+}
+
+void TT_dig_serv2a::exeExit() {
+    if (fields::funcionarioExit(db_, this, exe_, QStringLiteral("Executante"),
+                                QStringLiteral("Executante não encontrado"), false,
+                                [this](const QString& n) { desExe1_->setText(n); }) &&
+        incluir_->isEnabled())
+        incluir_->setFocus();
+}
+
+void TT_dig_serv2a::exeCodExit() {
+    fields::funcionarioExit(db_, this, exeCod_, QStringLiteral("Executante"),
+                            QStringLiteral("Executante não encontrado"), false,
+                            [this](const QString& n) { exeDe1_->setText(n); });
+}
+
+void TT_dig_serv2a::linExit() {
+    fields::linhaExit(db_, this, lin_, desLin_);
+}
+
+// The tank and pump of the top-up oil must hold lubricant.
+void TT_dig_serv2a::reposicaoExit(TTextEdit* field, const std::optional<QString>& recusa) {
+    if (!recusa)
+        return;
+    dialogs::warning(*recusa, this);
+    field->setText(QString());
+    field->setFocus();
+}
+
+void TT_dig_serv2a::rtanExit() {
+    reposicaoExit(rtan_, lookups::checkTank(db_, rtan_->text(), lookups::Lubricant));
+}
+
+void TT_dig_serv2a::rbomExit() {
+    reposicaoExit(rbom_, lookups::checkPump(db_, rbom_->text(), lookups::Lubricant));
+}
+
+bool TT_dig_serv2a::verificaCabecalho(const QStringList& m) {
+    const QList<std::pair<bool, QWidget*>> faltas{
+        {blank(daa_->text()), daa_},
+        {blank(hoa_->text()), hoa_},
+        {rev_->text().trimmed().isEmpty(), rev_},
+        {tip_->currentIndex() < 0, tip_},
+        {car_->text().trimmed().isEmpty(), car_},
+    };
+    for (int i = 0; i < faltas.size(); ++i)
+        if (faltas[i].first) {
+            dialogs::warning(m.at(i), this);
+            faltas[i].second->setFocus();
+            return false;
+        }
+    return true;
+}
+
+CabecalhoOS TT_dig_serv2a::cabecalhoDoForm() const {
+    CabecalhoOS c = ordem_.cabecalho;
+    if (c.M_EMP.isEmpty() || situacao_->text().isEmpty())
+        c.M_EMP = generic::cod_empresa;
+    c.M_OSE = ose_->value();
+    c.M_SIT = situacao_->text();
+    c.M_NAT = nat1_->isChecked() ? QStringLiteral("P") : QStringLiteral("I");
+    c.M_DAB = daa_->date();
+    c.M_HAB = hoa_->text();
+    c.M_TIP = tip_->currentIndex();
+    c.M_REV = rev_->text();
+    c.M_CAR = car_->text();
+    c.M_CHA = cha_->value();
+    c.M_MOT = mot_->text();
+    c.M_LIN = lin_->text();
+    c.M_TAN = rtan_->text();
+    c.M_BOM = rbom_->text();
+    return c;
+}
+
+void TT_dig_serv2a::AbrirClick() {
+    if (!verificaCabecalho({QStringLiteral("Informe data de Abertura"),
+                            QStringLiteral("Informe a hora de Abertura"),
+                            QStringLiteral("Informe o Revisador"),
+                            QStringLiteral("Informado o Tipo de O/S"),
+                            QStringLiteral("Informe o Número do Veículo")}))
+        return;
+    if (!dialogs::okCancel(QStringLiteral("Confirme a ABERTURA desta Ordem de Serviço..."), this))
+        return;
+    ordem_.cabecalho = cabecalhoDoForm();
+    const ResultadoGravacao r = abreOrdem(db_, ordem_, generic::cod_usuario);
+    ose_->setValue(int(r.numero));
+    situacao_->setText(ordem_.cabecalho.M_SIT);
+    abrir_->setEnabled(false);
+    numeroProposto_ = false;
+    mostraLinhas();
+    Session::instance().tellDone(numeroOS(r.numero) + QStringLiteral(" aberta."));
+    if (!r.ignorados.isEmpty())
+        dialogs::warning(mensagemIgnorados(r.ignorados), this);
+    if (p_.IMPS == u"S") {
+        setBodyEnabled(false);
+        telaImp_->show();
+        vias_->setValue(1);
+        vias_->setFocus();
+    } else {
+        LimparClick();
+    }
+}
+
+void TT_dig_serv2a::ImprimirClick(bool preview) {
+    FolhaOS f;
+    f.origem = QStringLiteral("B");
+    f.empresa = generic::cod_empresa;
+    f.nomeEmpresa = generic::nome_empresa;
+    f.abertura = daa_->text();
+    f.hora = hoa_->text();
+    f.numero = ose_->value();
+    f.tipo = tip_->currentIndex();
+    f.veiculo = car_->text();
+    f.kmChassi = cha_->value();
+    f.motorista = mot_->text();
+    f.revisador = rev_->text();
+    f.nomeRevisador = desRev_->text();
+    const printing::report::PageModel model = Tqr_ss(db_, f);
+    if (preview) {
+        std::unique_ptr<printing::report::ReportPreview> d(
+            printing::report::createPreview(model, this));
+        dialogs::execModal(d.get());
+    } else {
+        printing::report::printWithDialog(model, this);
+    }
+    LimparClick();
+}
+
+void TT_dig_serv2a::AssociarClick() {
+    if (!seletor())
+        return;
+    const QList<ReclamacaoEscolhida> escolhidas =
+        seletor()(this, QStringLiteral("Consulta Reclamações [") + car_->text().trimmed() + u']',
+                  car_->text());
+    QList<DefeitoOS> linhas;
+    for (const ReclamacaoEscolhida& r : escolhidas) {
+        DefeitoOS d;
+        d.D_SET = d.D_GRU = QStringLiteral("00");
+        d.D_TIP = 0;
+        d.D_DES = r.descricao;
+        d.D_DEF = r.numero;
+        linhas.append(d);
+    }
+    // An open order stores the lines at once, each with its complaint taken; one that failed
+    // stays out of the grid and is listed. Otherwise the opening stores them.
+    QStringList ignorados;
+    if (situacao_->text() == u"A" && !linhas.isEmpty()) {
+        CabecalhoOS cab = cabecalhoDoForm();
+        cab.M_EMP = generic::cod_empresa;
+        ignorados = incluiDefeitosReclamacao(db_, cab, linhas, generic::cod_usuario);
+        if (ignorados.size() < linhas.size())
+            Session::instance().tellDone(Written::Included);
+    }
+    for (const DefeitoOS& d : std::as_const(linhas))
+        if (d.salvo || situacao_->text() != u"A")
+            ordem_.defeitos.append(d);
+    mostraLinhas();
+    if (!ignorados.isEmpty())
+        dialogs::warning(mensagemIgnorados(ignorados), this);
+}
+
+// ---- lines
+
+void TT_dig_serv2a::mostraLinhas() {
+    QList<QStringList> defeitos, servicos, executantes;
+    for (int i = 0; i < ordem_.defeitos.size(); ++i) {
+        const DefeitoOS& d = ordem_.defeitos.at(i);
+        const QString n = d.salvo       ? QString::number(d.D_SEQ)
+                          : d.D_DEF > 0 ? QString::number(i + 1)
+                                        : QString();
+        defeitos.append({n, d.D_SET, d.D_GRU, d.D_DES, QString::number(d.D_TIP + 1), d.D_NAT,
+                         marca(d.salvo), d.D_DEF > 0 ? QString::number(d.D_DEF) : QString()});
+    }
+    for (const ServicoOS& s : std::as_const(ordem_.servicos))
+        servicos.append({s.E_SER, s.E_DES, momento(s.E_DIN, s.E_HIN), momento(s.E_DFI, s.E_HFI),
+                         QString::number(s.E_TIP + 1), marca(s.salvo),
+                         s.aplicaPlano ? QStringLiteral("S") : QStringLiteral("N"), s.acao});
+    for (const ExecutanteOS& x : std::as_const(ordem_.executantes))
+        executantes.append({x.X_SER, x.X_EXE, x.nome, momento(x.X_DIN, x.X_HIN),
+                            momento(x.X_DFI, x.X_HFI), marca(x.salvo)});
+    lanca_->setRows(defeitos);
+    lanca2_->setRows(servicos);
+    lanca3_->setRows(executantes);
+}
+
+void TT_dig_serv2a::mostraAssociados() {
+    QList<QStringList> rows;
+    for (const Associado& a : std::as_const(associados_))
+        rows.append({a.codigo, a.descricao, a.marcado ? QStringLiteral(".") : QString()});
+    lanca4_->setRows(rows);
+}
+
+bool TT_dig_serv2a::codigoNoServicos(const QString& codigo) const {
+    for (const ServicoOS& s : ordem_.servicos)
+        if (s.E_SER.trimmed() == codigo.trimmed())
+            return true;
+    return false;
+}
+
+void TT_dig_serv2a::setorExit() {
+    fields::setorExit(db_, this, setor_, desSetor_);
+}
+
+void TT_dig_serv2a::grupoExit() {
+    fields::grupoExit(db_, this, grupo_, desGrupo_, desc_,
+                      QStringLiteral("Defeito não encontrado"));
+}
+
+void TT_dig_serv2a::codExit() {
+    bAssoc_->setEnabled(false);
+    desCod_->clear();
+    const QString codigo = cod_->text().trimmed();
+    if (codigo.isEmpty())
+        return;
+    if (codigoNoServicos(codigo)) {
+        dialogs::warning(JaLancado, this);
+        cod_->setText(QString());
+        cod_->setFocus();
+        return;
+    }
+    const std::optional<Servico> s = leServico(db_, codigo);
+    if (!s)
+        return;
+    desCod_->setText(s->S_DE1.trimmed());
+    bAssoc_->setEnabled(true);
+    if (s->S_TIP == u"R") {
+        const std::optional<Fixed> km = kmDoPlano(db_, car_->text().trimmed(), codigo);
+        if (const std::optional<TetoRevisao> t = tetoRevisaoNaoAtingido(*s, veiculo_, p_.teto, km))
+            if (!dialogs::okCancel(mensagemTetoNaoAtingido(*t), this, dialogs::Icon::Warning)) {
+                cod_->setText(QString());
+                desCod_->clear();
+                bAssoc_->setEnabled(false);
+                cod_->setFocus();
+                return;
+            }
+    }
+    associados_.clear();
+    for (const LinhaServico& a : servicosAssociados(db_, codigo, OrdemAssociacao::Setor))
+        associados_.append({a.codigo, a.descricao, !codigoNoServicos(a.codigo)});
+    mostraAssociados();
+    painelAssoc_->setVisible(!associados_.isEmpty());
+}
+
+void TT_dig_serv2a::marcaAssociado(int row) {
+    if (row < 0 || row >= associados_.size())
+        return;
+    Associado& a = associados_[row];
+    if (a.marcado) {
+        a.marcado = false;
+    } else if (codigoNoServicos(a.codigo)) {
+        dialogs::warning(JaLancado, this);
+    } else {
+        a.marcado = true;
+    }
+    mostraAssociados();
+}
+
+void TT_dig_serv2a::marcaTodosAssociados(bool on) {
+    for (Associado& a : associados_)
+        a.marcado = on && !codigoNoServicos(a.codigo);
+    mostraAssociados();
+}
+
+void TT_dig_serv2a::IncluirClick() {
+    if (!verificaCabecalho({QStringLiteral("Informe a data de Abertura"),
+                            QStringLiteral("Informe a hora de Abertura"),
+                            QStringLiteral("Informe o Número de Registro do Revisador"),
+                            QStringLiteral("Informe o Tipo de O/S"),
+                            QStringLiteral("Informe o Número do Veículo")}))
+        return;
+    switch (paginas_->currentIndex()) {
+    case 0:
+        incluiDefeitoClick();
+        break;
+    case 1:
+        incluiServicoClick();
+        break;
+    default:
+        incluiExecutanteClick();
+        break;
+    }
+}
+
+void TT_dig_serv2a::incluiDefeitoClick() {
+    if (!boxDef_->isVisible() && !boxDef_->isVisibleTo(this))
+        return;
+    if (ose_->value() == 0)
+        return;
+    if (falta({{setor_->text().trimmed().isEmpty(), QStringLiteral("Informe o código do Setor"),
+                setor_},
+               {grupo_->text().trimmed().isEmpty(), QStringLiteral("Informe o código do Grupo"),
+                grupo_},
+               {desc_->text().trimmed().isEmpty(),
+                QStringLiteral("Faça uma breve descrição do defeito relatado..."), desc_}},
+              this))
+        return;
+    DefeitoOS d;
+    d.D_SET = setor_->text();
+    d.D_GRU = grupo_->text();
+    d.D_DES = desc_->text();
+    d.D_TIP = tip2_->currentIndex();
+    if (const std::optional<QString> recusa = recusaDefeito(d)) {
+        dialogs::warning(*recusa, this);
+        tip2_->setFocus();
+        return;
+    }
+    const QString sit = situacao_->text();
+    if (sit == u"P") {
+        setor_->setFocus();
+        return;
+    }
+    if (sit == u"A") {
+        if (const std::optional<qint64> seq = incluiDefeito(db_, ose_->value(), d)) {
+            d.D_SEQ = *seq;
+            d.salvo = true;
+            Session::instance().tellDone(Written::Included);
+        }
+    }
+    ordem_.defeitos.append(d);
+    mostraLinhas();
+    for (TTextEdit* e : {setor_, grupo_})
+        e->setText(QString());
+    desc_->clear();
+    desSetor_->clear();
+    desGrupo_->clear();
+    setor_->setFocus();
+}
+
+void TT_dig_serv2a::incluiServicoClick() {
+    const bool porServico = p_.INFE == u"S";
+    if (falta({{cod_->text().trimmed().isEmpty(), QStringLiteral("Informe o código do Serviço"),
+                cod_},
+               {desCod_->text().trimmed().isEmpty(),
+                QStringLiteral("Informe a Descrição do Serviço"), desCod_},
+               {blank(d1_->text()), QStringLiteral("Informe a Data Início do Serviço"), d1_},
+               {blank(d2_->text()), QStringLiteral("Informe a Data Final do Serviço"), d2_},
+               {blank(h1_->text()), QStringLiteral("Informe a Hora Início do Serviço"), h1_},
+               {blank(h2_->text()), QStringLiteral("Informe a Hora Final do Serviço"), h2_},
+               {tip3_->currentIndex() < 0, QStringLiteral("Informe o Tipo do Serviço"), tip3_},
+               {porServico && exe_->text().trimmed().isEmpty(),
+                QStringLiteral("Informe o Executante do Serviço"), exe_}},
+              this))
+        return;
+    ServicoOS s;
+    s.E_SER = cod_->text().trimmed();
+    s.E_DES = desCod_->text();
+    s.E_DIN = d1_->date();
+    s.E_HIN = h1_->text();
+    s.E_DFI = d2_->date();
+    s.E_HFI = h2_->text();
+    s.E_TIP = tip3_->currentIndex();
+    s.aplicaPlano = acao_->currentIndex() != 1;
+    s.acao = acao_->currentIndex() < 0 ? QString() : acao_->currentText().left(1);
+    if (porServico)
+        if (const std::optional<QString> recusa =
+                recusaExecutante(int(ordem_.executantes.size()) + 1)) {
+            dialogs::warning(*recusa, this);
+            return;
+        }
+    ordem_.servicos.append(s);
+    daf_->setText(d2_->text());
+    hof_->setText(h2_->text());
+    if (porServico)
+        ordem_.executantes.append(
+            {s.E_SER, exe_->text(), desExe1_->text(), s.E_DIN, s.E_HIN, s.E_DFI, s.E_HFI, false});
+    for (const Associado& a : std::as_const(associados_))
+        if (a.marcado && !codigoNoServicos(a.codigo)) {
+            ServicoOS extra = s;
+            extra.E_SER = a.codigo;
+            extra.E_DES = a.descricao;
+            ordem_.servicos.append(extra);
+        }
+    associados_.clear();
+    mostraAssociados();
+    painelAssoc_->hide();
+    mostraLinhas();
+    cod_->setText(QString());
+    desCod_->clear();
+    exe_->setText(QString());
+    desExe1_->clear();
+    bAssoc_->setEnabled(false);
+    if (!generic::nome_empresa.str().contains(QStringLiteral("MIRVA"))) {
+        d1_->setText(TDataEdit::Blank);
+        d2_->setText(TDataEdit::Blank);
+        h1_->setText(THoraEdit::Blank);
+        h2_->setText(THoraEdit::Blank);
+    }
+    cod_->setFocus();
+}
+
+void TT_dig_serv2a::incluiExecutanteClick() {
+    if (!boxExe_->isVisibleTo(this) || ose_->value() == 0)
+        return;
+    if (falta({{exeCod_->text().trimmed().isEmpty(),
+                QStringLiteral("Informe a Código do Executante"), exeCod_},
+               {blank(exeD1_->text()), QStringLiteral("Informe a Data Inicial"), exeD1_},
+               {blank(exeD2_->text()), QStringLiteral("Informe a Data Final"), exeD2_},
+               {blank(exeH1_->text()), QStringLiteral("Informe a Hora Inicial"), exeH1_},
+               {blank(exeH2_->text()), QStringLiteral("Informe a Hora Final"), exeH2_}},
+              this))
+        return;
+    if (const std::optional<QString> recusa =
+            recusaExecutante(int(ordem_.executantes.size()) + 1)) {
+        dialogs::warning(*recusa, this);
+        return;
+    }
+    ordem_.executantes.append({ExecutanteAvulso, exeCod_->text(), exeDe1_->text(), exeD1_->date(),
+                               exeH1_->text(), exeD2_->date(), exeH2_->text(), false});
+    mostraLinhas();
+    exeCod_->setText(QString());
+    exeDe1_->clear();
+    for (TDataEdit* e : {exeD1_, exeD2_})
+        e->setText(TDataEdit::Blank);
+    for (THoraEdit* e : {exeH1_, exeH2_})
+        e->setText(THoraEdit::Blank);
+    exeCod_->setFocus();
+}
+
+void TT_dig_serv2a::retiraLinha(int tab, int row) {
+    const QString sit = situacao_->text();
+    if (sit == u"F" || sit == u"C" || row < 0)
+        return;
+    const QString crlf = QStringLiteral("\r\n");
+    const QString confirma = crlf + QStringLiteral("Você confirma a Exclusão ?");
+    const qint64 numero = ose_->value();
+    if (tab == 0) {
+        if (row >= ordem_.defeitos.size() || !boxDef_->isVisibleTo(this))
+            return;
+        const DefeitoOS d = ordem_.defeitos.at(row);
+        if (d.salvo) {
+            if (!dialogs::okCancel(
+                    QStringLiteral(
+                        "Você está prestes a Excluir este Registro de Defeito Relatado") +
+                        confirma,
+                    this))
+                return;
+            excluiDefeito(db_, numero, d.D_SEQ);
+            Session::instance().tellDone(Written::Deleted);
+        }
+        setor_->setText(d.D_SET);
+        grupo_->setText(d.D_GRU);
+        desc_->setText(d.D_DES);
+        tip2_->setCurrentIndex(d.D_TIP);
+        ordem_.defeitos.removeAt(row);
+    } else if (tab == 1) {
+        if (row >= ordem_.servicos.size())
+            return;
+        const ServicoOS s = ordem_.servicos.at(row);
+        const bool porServico = p_.INFE == u"S";
+        if (s.salvo) {
+            if (!dialogs::okCancel(
+                    QStringLiteral(
+                        "Você está prestes a Excluir este Registro de Serviço Executado") +
+                        confirma,
+                    this))
+                return;
+            excluiServicoExecutado(db_, numero, s.E_SER, porServico);
+            Session::instance().tellDone(Written::Deleted);
+        }
+        cod_->setText(s.E_SER);
+        desCod_->setText(s.E_DES);
+        d1_->setText(textoData(s.E_DIN));
+        h1_->setText(s.E_HIN);
+        d2_->setText(textoData(s.E_DFI));
+        h2_->setText(s.E_HFI);
+        tip3_->setCurrentIndex(s.E_TIP);
+        acao_->setCurrentIndex(s.acao == u"V" ? 1 : 0);
+        ordem_.servicos.removeAt(row);
+        if (porServico)
+            for (int i = 0; i < ordem_.executantes.size(); ++i)
+                if (ordem_.executantes.at(i).X_SER.trimmed() == s.E_SER.trimmed()) {
+                    exe_->setText(ordem_.executantes.at(i).X_EXE);
+                    desExe1_->setText(ordem_.executantes.at(i).nome);
+                    ordem_.executantes.removeAt(i);
+                    break;
+                }
+        cod_->setFocus();
+    } else {
+        if (row >= ordem_.executantes.size() || !boxExe_->isVisibleTo(this))
+            return;
+        const ExecutanteOS x = ordem_.executantes.at(row);
+        if (x.salvo) {
+            if (!dialogs::okCancel(
+                    QStringLiteral("Você está prestes a Excluir este Registro de Executante") +
+                        confirma,
+                    this))
+                return;
+            excluiExecutantes(db_, numero, x.X_SER);
+            Session::instance().tellDone(Written::Deleted);
+        }
+        exeCod_->setText(x.X_EXE);
+        exeDe1_->setText(x.nome);
+        exeD1_->setText(textoData(x.X_DIN));
+        exeH1_->setText(x.X_HIN);
+        exeD2_->setText(textoData(x.X_DFI));
+        exeH2_->setText(x.X_HFI);
+        ordem_.executantes.removeAt(row);
+        exeCod_->setFocus();
+    }
+    mostraLinhas();
+}
+
+void TT_dig_serv2a::julgaDefeito(int row, const QString& nat) {
+    if (row < 0 || row >= ordem_.defeitos.size())
+        return;
+    DefeitoOS& d = ordem_.defeitos[row];
+    if (!d.salvo && d.D_DEF == 0)
+        return; // "Nº" is empty
+    d.D_NAT = nat;
+    if (d.salvo) {
+        maintenance::julgaDefeito(db_, ose_->value(), d.D_SEQ, nat);
+        Session::instance().tellDone(Written::Altered);
+    }
+    mostraLinhas();
+}
+
+// ---- closing
+
+void TT_dig_serv2a::FecharClick() {
+    if (!verificaCabecalho(
+            {QStringLiteral("Só posso Fechar a O/S se informado data de Abertura"),
+             QStringLiteral("Só posso Fechar a O/S se informado hora de Abertura"),
+             QStringLiteral("Só posso Fechar a O/S se informado o Revisador"),
+             QStringLiteral("Só posso Fechar a O/S se informado Tipo de O/S"),
+             QStringLiteral("Só posso Fechar a O/S se informado Número do Veículo")}))
+        return;
+    fechamento_->show();
+    setBodyEnabled(false);
+    if (blank(daf_->text()))
+        daf_->setFocus();
+}
+
+void TT_dig_serv2a::FechamentoClick() {
+    if (blank(daf_->text())) {
+        dialogs::warning(QStringLiteral("Informe a data de fechamento "), this);
+        daf_->setFocus();
+        return;
+    }
+    setBodyEnabled(true);
+    ordem_.cabecalho = cabecalhoDoForm();
+    Fechamento f;
+    f.total = fecha1_->isChecked();
+    f.data = daf_->date();
+    f.hora = hof_->text();
+    f.numeroAutomatico = numeroProposto_;
+    f.P_ZER = p_.ZER == u"S";
+    const ResultadoGravacao r = fechaOrdem(db_, ordem_, f);
+    if (!r.gravado) {
+        dialogs::warning(r.recusa, this);
+        return;
+    }
+    fechamento_->hide();
+    Session::instance().tellDone(
+        numeroOS(r.numero) +
+        (f.total ? QStringLiteral(" fechada.") : QStringLiteral(" fechada parcialmente.")));
+    if (r.ignorados.isEmpty()) {
+        LimparClick();
+        return;
+    }
+    // What was stored now carries its mark: a new closing writes only what is left.
+    dialogs::warning(mensagemIgnorados(r.ignorados), this);
+    const qint64 numero = r.numero;
+    LimparClick();
+    ose_->setValue(int(numero));
+    oseExit();
+}
+
+} // namespace maintenance

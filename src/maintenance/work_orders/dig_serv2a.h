@@ -1,0 +1,140 @@
+// Menu: Digitação > Ordem de Serviço. Rules: maintenance/shared/ordem_servico.h,
+// maintenance/shared/teto_servico.h
+#pragma once
+
+#include "db/database.h"
+#include "maintenance/shared/ordem_servico.h"
+#include "maintenance/shared/teto_servico.h"
+
+#include <QDialog>
+#include <functional>
+
+class CompanyCombo;
+class QButtonGroup;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QTabWidget;
+class QWidget;
+class TCurrencyEdit;
+class TDataEdit;
+class THoraEdit;
+class TIntEdit;
+class TTextEdit;
+
+namespace maintenance {
+
+class FormGrid;
+
+// The complaints picker of the follow-up: adds the chosen complaints of the vehicle as defect
+// lines. Installed by the follow-up when it is built; without it "Associar Reclamações" stays
+// disabled.
+struct ReclamacaoEscolhida {
+    qint64 numero = 0;
+    QString descricao;
+};
+using SeletorReclamacoes = std::function<QList<ReclamacaoEscolhida>(
+    QWidget* owner, const QString& caption, const QString& veiculo)>;
+void setSeletorReclamacoes(SeletorReclamacoes seletor);
+
+// "Ordem de Serviço": finds or numbers an order, fills its header, its defects, executed services
+// and executors, opens it, prints it and closes it.
+class TT_dig_serv2a : public QDialog {
+    Q_OBJECT
+public:
+    static inline const QString FormName = QStringLiteral("TT_dig_serv2a");
+    explicit TT_dig_serv2a(db::Database& db = db::Database::main(), QWidget* parent = nullptr);
+
+    // Header exits and buttons.
+    void oseExit();
+    void carExit();
+    void daaExit(TDataEdit* field);
+    void revExit();
+    void motExit();
+    void linExit();
+    void rtanExit();
+    void rbomExit();
+    void AbrirClick();
+    void IncluirClick();
+    void FecharClick();
+    void FechamentoClick(); // "&Fechamento" of the closing panel
+    void LimparClick();
+    void ImprimirClick(bool preview);
+    void AssociarClick();
+
+    // Lines.
+    void setorExit();
+    void grupoExit();
+    void codExit();
+    void exeExit();
+    void exeCodExit();
+    void retiraLinha(int tab, int row); // double click on a grid row
+    void julgaDefeito(int row, const QString& nat);
+    void marcaAssociado(int row); // double click on the associated services
+    void marcaTodosAssociados(bool on);
+
+    const OrdemServico& ordem() const { return ordem_; }
+
+private:
+    void reposicaoExit(TTextEdit* field, const std::optional<QString>& recusa);
+    void carregaParametros();
+    void aplicaParametros();
+    void regraOrdemAberta();
+    void carregaOrdem(const CabecalhoOS& c);
+    void mostraLinhas();
+    void mostraAssociados();
+    void ajustaIncluir();
+    void setBodyEnabled(bool on);
+    void limpaVeiculo();
+    CabecalhoOS cabecalhoDoForm() const;
+    bool verificaCabecalho(const QStringList& mensagens);
+    void fechaPainelImpressao();
+    bool codigoNoServicos(const QString& code) const;
+    void incluiDefeitoClick();
+    void incluiServicoClick();
+    void incluiExecutanteClick();
+
+    db::Database& db_;
+    // Parameters read at opening, with their defaults.
+    struct Parametros {
+        QString DIGS = QStringLiteral("S"), NUMA = QStringLiteral("S"), DIGD = QStringLiteral("S"),
+                INFE = QStringLiteral("S"), TAN = QStringLiteral("S"), OSS = QStringLiteral("S"),
+                IMPS = QStringLiteral("S"), ZER = QStringLiteral("N");
+        ModoTeto teto = ModoTeto::PorChassi;
+    } p_;
+    VeiculoTeto veiculo_{QStringLiteral("aaa"), 0};
+    bool numeroProposto_ = false;
+    OrdemServico ordem_;
+    struct Associado {
+        QString codigo, descricao;
+        bool marcado = false;
+    };
+    QList<Associado> associados_;
+
+    CompanyCombo* empresas_;
+    QWidget* corpo_;
+    TIntEdit* ose_;
+    QLabel* situacao_;
+    QComboBox *tip_, *tip2_, *tip3_, *acao_;
+    TTextEdit *car_, *rev_, *lin_, *mot_, *rtan_, *rbom_;
+    TDataEdit *daa_, *d1_, *d2_, *exeD1_, *exeD2_, *daf_;
+    THoraEdit *hoa_, *h1_, *h2_, *exeH1_, *exeH2_, *hof_;
+    QLabel *desRev_, *desLin_, *desSetor_, *desGrupo_, *desExe1_, *exeDe1_;
+    TCurrencyEdit* cha_;
+    QRadioButton *nat1_, *nat2_, *fecha1_, *fecha2_;
+    QGroupBox *reposicao_, *boxDef_, *boxSer_, *boxExe_;
+    QTabWidget* paginas_;
+    TTextEdit *setor_, *grupo_, *cod_, *exe_, *exeCod_;
+    QLineEdit *desc_, *desCod_;
+    QLabel* exeLabel_;
+    QPushButton *bAssoc_, *associar_, *incluir_, *fechar_, *limpar_, *abrir_, *reimprimir_;
+    QPushButton *botTan_, *botBom_;
+    FormGrid *lanca_, *lanca2_, *lanca3_, *lanca4_;
+    QWidget *fechamento_, *telaImp_, *painelAssoc_;
+    TIntEdit* vias_;
+};
+
+} // namespace maintenance
