@@ -55,6 +55,11 @@ private:
     QMetaObject::Connection connection_;
 };
 
+// The message of a refusal; empty without one.
+inline QString message(const std::optional<registry::Refusal>& r) {
+    return r ? r->message : QString();
+}
+
 inline qint64 conta(db::Database& db, const QString& sql, std::initializer_list<QVariant> v = {}) {
     return db::scalar(db, sql, v).toLongLong();
 }

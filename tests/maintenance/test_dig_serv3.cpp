@@ -183,7 +183,7 @@ private slots:
         QCOMPARE(fixture::conta(db(), "SELECT COUNT(*) FROM MANSEXEC WHERE E_OSE = 7"), 1);
 
         // A second cancel (another workstation's, say) finds nothing closed to give back.
-        QCOMPARE(cancelaOrdem(db(), n, "001").value_or(QString()),
+        QCOMPARE(fixture::message(cancelaOrdem(db(), n, "001")),
                  QStringLiteral("Atenção !  A Ordem de Serviço %1 não está mais encerrada. Nada "
                                 "foi alterado.")
                      .arg(n));

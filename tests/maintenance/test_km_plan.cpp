@@ -129,7 +129,7 @@ void TestKmPlan::alteracaoGravaOsValoresDoRegistro() {
     // ...and a correction of the km over it is refused, saying what is stored now.
     editada.K_KM = Fixed::fromInt(100);
     editada.K_EXE = 4;
-    QCOMPARE(alteraPlanoKm(db(), lida, editada),
+    QCOMPARE(fixture::message(alteraPlanoKm(db(), lida, editada)),
              db::changedMeanwhileMessage(QStringLiteral("Km"), QStringLiteral("4571.3")));
     QCOMPARE(lePlanoKm(db(), "200", "010")->K_EXE, 3);
 

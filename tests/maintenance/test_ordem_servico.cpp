@@ -429,7 +429,8 @@ private slots:
         f.numeroAutomatico = false;
         const ResultadoGravacao r = fechaOrdem(db, o, f);
         QVERIFY(!r.gravado);
-        QVERIFY(r.recusa.startsWith(QStringLiteral("Tentativa de violação de Chave Primária !")));
+        QVERIFY(r.recusa.message.startsWith(
+            QStringLiteral("Tentativa de violação de Chave Primária !")));
         QCOMPARE(fixture::conta(db, "SELECT COUNT(*) FROM MANSEXEC"), 0);
         QCOMPARE(planoDe(db, "010"), QStringLiteral("5000.0/0/"));
         QCOMPARE(leCabecalho(db, 55)->M_EMP, QStringLiteral("002"));

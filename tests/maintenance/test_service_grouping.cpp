@@ -69,7 +69,7 @@ void TestServiceGrouping::revisaoDigitada() {
     QFETCH(QString, recusa);
     const auto r = verificaRevisao(db(), codigo);
     QVERIFY(r);
-    QCOMPARE(r->recusa, recusa);
+    QCOMPARE(fixture::message(r->recusa), recusa);
     QCOMPARE(r->aceita(), recusa.isEmpty());
     if (r->aceita())
         QCOMPARE(r->descricao, QStringLiteral("SERVICO R01"));

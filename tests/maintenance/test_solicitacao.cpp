@@ -183,9 +183,9 @@ private slots:
         QFETCH(int, numero);
         QFETCH(QString, mensagem);
         solicitacao(db(), "002", 7, sit, dab, "100");
-        const std::optional<QString> r =
+        const std::optional<registry::Refusal> r =
             recusaDataSolicitacao(db(), oss, numero, QDate(2024, 3, 10), "100");
-        QCOMPARE(r.value_or(QString()), mensagem);
+        QCOMPARE(fixture::message(r), mensagem);
     }
 
     void reclamacao_data() {
@@ -304,9 +304,10 @@ private slots:
         CabecalhoOS digitado = c;
         const ResultadoGravacao recusa = gravaSolicitacao(db(), digitado, defeitos, false);
         QVERIFY(!recusa.gravado);
-        QCOMPARE(recusa.recusa, QStringLiteral("Tentativa de violação de Chave Primária !\r\n"
-                                               "Solicitação de Serviço 6 já existe. Nada foi "
-                                               "gravado.\r\nTabela MANMOVIM"));
+        QCOMPARE(recusa.recusa.message,
+                 QStringLiteral("Tentativa de violação de Chave Primária !\r\n"
+                                "Solicitação de Serviço 6 já existe. Nada foi "
+                                "gravado.\r\nTabela MANMOVIM"));
         QCOMPARE(fixture::conta(db(), "SELECT COUNT(*) FROM MANDEFEI"), 0);
 
         const ResultadoGravacao r = gravaSolicitacao(db(), c, defeitos, true);
@@ -320,7 +321,7 @@ private slots:
     void exclusaoDeSolicitacaoEncerrada() {
         solicitacao(db(), "001", 5, "P", QDate(2024, 3, 9), "100");
         executado(db(), 5, "010");
-        QCOMPARE(excluiSolicitacao(db(), 5).value_or(QString()),
+        QCOMPARE(fixture::message(excluiSolicitacao(db(), 5)),
                  QStringLiteral("Atenção !  A Solicitação de Serviço 5 não está mais aberta. "
                                 "Nada foi excluído."));
         QCOMPARE(fixture::conta(db(), "SELECT COUNT(*) FROM MANSEXEC"), 1);
@@ -373,8 +374,10 @@ private slots:
         servico(db(), "R01", "R", "2");
         servico(db(), "N01", "N", "2");
         QVERIFY(!recusaServicoRevisao(db(), "R01"));
-        QCOMPARE(*recusaServicoRevisao(db(), "N01"), QStringLiteral("Serviço não é de Revisão"));
-        QCOMPARE(*recusaServicoRevisao(db(), "X99"), QStringLiteral("Serviço não encontrado"));
+        QCOMPARE(fixture::message(recusaServicoRevisao(db(), "N01")),
+                 QStringLiteral("Serviço não é de Revisão"));
+        QCOMPARE(fixture::message(recusaServicoRevisao(db(), "X99")),
+                 QStringLiteral("Serviço não encontrado"));
     }
 
     // The text print byte for byte: Windows-1252, CR LF, 79 columns, the page break at the end of

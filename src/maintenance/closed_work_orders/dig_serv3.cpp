@@ -269,9 +269,9 @@ void TT_dig_serv3::cancelamentoClick() {
     if (!dialogs::okCancel(QStringLiteral("Confirme o CANCELAMENTO desta Ordem de Serviço"), this,
                            dialogs::Icon::Warning))
         return;
-    if (const std::optional<QString> recusa =
+    if (const std::optional<registry::Refusal> recusa =
             cancelaOrdem(db_, ose_->value(), generic::cod_empresa)) {
-        dialogs::warning(*recusa, this);
+        registry::parts::showRefusal(*recusa, this);
         return;
     }
     Session::instance().tellDone(QStringLiteral("Ordem de Serviço ") +
@@ -283,8 +283,8 @@ void TT_dig_serv3::reaberturaClick() {
     if (!dialogs::okCancel(QStringLiteral("Confirme a REABERTURA desta Ordem de Serviço"), this,
                            dialogs::Icon::Warning))
         return;
-    if (const std::optional<QString> recusa = reabreOrdem(db_, ose_->value())) {
-        dialogs::warning(*recusa, this);
+    if (const std::optional<registry::Refusal> recusa = reabreOrdem(db_, ose_->value())) {
+        registry::parts::showRefusal(*recusa, this);
         return;
     }
     Session::instance().tellDone(QStringLiteral("Ordem de Serviço ") +

@@ -1,4 +1,5 @@
 #include "maintenance/km_plan/cad_km.h"
+#include "registry/form_parts.h"
 
 #include "controls/currencyedit.h"
 #include "controls/dataedit.h"
@@ -240,9 +241,9 @@ void TT_cad_km::AlterarClick() {
     editada.K_EXE = dia_->value();
     editada.K_DAT = dat_->date();
     editada.K_UEX = uex_->date();
-    if (const std::optional<QString> recusa = alteraPlanoKm(db_, lida_, editada)) {
+    if (const std::optional<registry::Refusal> recusa = alteraPlanoKm(db_, lida_, editada)) {
         // Moved meanwhile by another workstation: the form keeps what was typed.
-        dialogs::warning(*recusa, this);
+        registry::parts::showRefusal(*recusa, this);
         return;
     }
     LimparClick();

@@ -21,8 +21,8 @@ std::optional<LinhaPlanoKm> lePlanoKm(db::Database& db, const QString& veiculo,
                         q.text(4), q.integer(5), q.date(6), q.date(7)};
 }
 
-std::optional<QString> alteraPlanoKm(db::Database& db, const LinhaPlanoKm& lida,
-                                     const LinhaPlanoKm& editada) {
+std::optional<registry::Refusal> alteraPlanoKm(db::Database& db, const LinhaPlanoKm& lida,
+                                               const LinhaPlanoKm& editada) {
     const auto valores = [](const LinhaPlanoKm& l) {
         const auto data = [](const QDate& d) {
             return d.isValid() ? QVariant(d) : QVariant(QMetaType::fromType<QDate>());
@@ -41,7 +41,7 @@ std::optional<QString> alteraPlanoKm(db::Database& db, const LinhaPlanoKm& lida,
              QStringLiteral("K_DAT"), QStringLiteral("K_UEX")},
             valores(lida), valores(editada), contadores, QStringLiteral("K_CAR = ? AND K_SER = ?"),
             {lida.K_CAR.trimmed(), lida.K_SER.trimmed()}))
-        return mudou->message;
+        return registry::Refusal{{}, mudou->message};
     tx.commit();
     return std::nullopt;
 }

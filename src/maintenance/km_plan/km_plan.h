@@ -1,6 +1,7 @@
 #pragma once
 
 #include "maintenance/shared/teto_servico.h"
+#include "registry/refusal.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -32,8 +33,8 @@ std::optional<LinhaPlanoKm> lePlanoKm(db::Database& db, const QString& veiculo,
 // changed from `lida`, in one transaction. K_KM and K_EXE, which other workstations move, are
 // corrected only while the row still holds the values read: otherwise nothing is written and the
 // message says which changed and its value now.
-std::optional<QString> alteraPlanoKm(db::Database& db, const LinhaPlanoKm& lida,
-                                     const LinhaPlanoKm& editada);
+std::optional<registry::Refusal> alteraPlanoKm(db::Database& db, const LinhaPlanoKm& lida,
+                                               const LinhaPlanoKm& editada);
 
 // Adds the km plan row of every vehicle (every company and condition) that has none for a
 // service, under the vehicle's own company; one statement and one transaction per service, in

@@ -1,4 +1,5 @@
 #include "maintenance/service_grouping/ass_servicos.h"
+#include "registry/form_parts.h"
 
 #include "controls/textedit.h"
 #include "core/dialogs.h"
@@ -102,7 +103,7 @@ void Tass_servicos::codExit() {
     if (!r)
         return;
     if (!r->aceita()) {
-        dialogs::warning(r->recusa, this);
+        registry::parts::showRefusal(*r->recusa, this);
         cod_->setText(QString());
         cod_->setFocus();
         return;

@@ -40,10 +40,13 @@ std::optional<Revisao> verificaRevisao(db::Database& db, const QString& codigo) 
     db::Query q(db);
     q.exec(QStringLiteral("SELECT S_DE1, S_TIP FROM MANSERVI WHERE S_COD = ?"), {c});
     if (!q.next())
-        return Revisao{QString(), QStringLiteral("Serviço/Agregado não encontrado !")};
+        return Revisao{QString(),
+                       registry::Refusal{{}, QStringLiteral("Serviço/Agregado não encontrado !")}};
     if (q.text(1) != u"R")
-        return Revisao{QString(), QStringLiteral("Indique um Serviço de Revisão Periódica")};
-    return Revisao{q.text(0), QString()};
+        return Revisao{
+            QString(),
+            registry::Refusal{{}, QStringLiteral("Indique um Serviço de Revisão Periódica")}};
+    return Revisao{q.text(0), std::nullopt};
 }
 
 QList<LinhaAgrupamento> servicosParaAgrupar(db::Database& db, OrdemAgrupamento ordem) {

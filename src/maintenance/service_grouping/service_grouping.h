@@ -1,5 +1,6 @@
 #pragma once
 
+#include "registry/refusal.h"
 #include <QList>
 #include <QString>
 #include <optional>
@@ -21,8 +22,8 @@ enum class OrdemAgrupamento { Codigo, Descricao, Tipo };
 // The revision typed: its description, or the refusal to show.
 struct Revisao {
     QString descricao;
-    QString recusa; // empty when the code is a periodic revision
-    bool aceita() const { return recusa.isEmpty(); }
+    std::optional<registry::Refusal> recusa; // none when the code is a periodic revision
+    bool aceita() const { return !recusa; }
 };
 // Empty when the trimmed code is empty (nothing to look up).
 std::optional<Revisao> verificaRevisao(db::Database& db, const QString& codigo);

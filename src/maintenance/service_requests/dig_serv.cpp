@@ -482,11 +482,11 @@ void TT_dig_serv::daaExit() {
 
 // The rule of simultaneous requests, for a request typed or loaded.
 void TT_dig_serv::verificaData() {
-    const std::optional<QString> recusa =
+    const std::optional<registry::Refusal> recusa =
         recusaDataSolicitacao(db_, p_.OSS, ose_->value(), daa_->date(), car_->text().trimmed());
     if (!recusa)
         return;
-    dialogs::warning(*recusa, this);
+    registry::parts::showRefusal(*recusa, this);
     LimparClick();
 }
 
@@ -592,8 +592,8 @@ void TT_dig_serv::IncluirDefeitoClick() {
     d.D_TIP = tip2_->currentIndex();
     d.D_NAT = QStringLiteral("F");
     // A line without a type could not be stored: it never enters the grid.
-    if (const std::optional<QString> recusa = recusaDefeito(d)) {
-        dialogs::warning(*recusa, this);
+    if (const std::optional<registry::Refusal> recusa = recusaDefeito(d)) {
+        registry::parts::showRefusal(*recusa, this);
         tip2_->setFocus();
         return;
     }
@@ -662,7 +662,7 @@ void TT_dig_serv::FecharClick() {
     const qint64 proposto = c.M_OSE;
     const ResultadoGravacao r = gravaSolicitacao(db_, c, defeitos_, numeroProposto_);
     if (!r.gravado) {
-        dialogs::warning(r.recusa, this);
+        registry::parts::showRefusal(r.recusa, this);
         return;
     }
     ose_->setValue(int(r.numero));
@@ -687,8 +687,8 @@ void TT_dig_serv::FecharClick() {
 void TT_dig_serv::ExcluirClick() {
     if (situacao_ != u"A" || !generic::confirma_operacao(generic::Exclusao))
         return;
-    if (const std::optional<QString> recusa = excluiSolicitacao(db_, ose_->value())) {
-        dialogs::warning(*recusa, this);
+    if (const std::optional<registry::Refusal> recusa = excluiSolicitacao(db_, ose_->value())) {
+        registry::parts::showRefusal(*recusa, this);
         return;
     }
     LimparClick();
@@ -708,8 +708,8 @@ void TT_dig_serv::abrePainelImpressao() {
 void TT_dig_serv::serExit() {
     if (ser_->text().trimmed().isEmpty())
         return;
-    if (const std::optional<QString> recusa = recusaServicoRevisao(db_, ser_->text())) {
-        dialogs::warning(*recusa, this);
+    if (const std::optional<registry::Refusal> recusa = recusaServicoRevisao(db_, ser_->text())) {
+        registry::parts::showRefusal(*recusa, this);
         ser_->setText(QString());
         ser_->setFocus();
     }
@@ -760,8 +760,9 @@ void TT_dig_serv::ImprimirClick() {
             ser_->setFocus();
             return;
         }
-        if (const std::optional<QString> recusa = recusaServicoRevisao(db_, ser_->text())) {
-            dialogs::warning(*recusa, this);
+        if (const std::optional<registry::Refusal> recusa =
+                recusaServicoRevisao(db_, ser_->text())) {
+            registry::parts::showRefusal(*recusa, this);
             ser_->setText(QString());
             ser_->setFocus();
             return;

@@ -55,8 +55,9 @@ Fixed kmChassiNaData(db::Database& db, const QString& veiculo, const QDate& dia)
     return odometrosDoDia(db, veiculo, anterior).first();
 }
 
-std::optional<QString> recusaDataSolicitacao(db::Database& db, const QString& P_OSS, qint64 numero,
-                                             const QDate& dia, const QString& veiculo) {
+std::optional<registry::Refusal> recusaDataSolicitacao(db::Database& db, const QString& P_OSS,
+                                                       qint64 numero, const QDate& dia,
+                                                       const QString& veiculo) {
     if (numero <= 0 || veiculo.trimmed().isEmpty())
         return std::nullopt;
     QVariant outra;
@@ -80,8 +81,10 @@ std::optional<QString> recusaDataSolicitacao(db::Database& db, const QString& P_
     }
     if (!outra.isValid() || outra.isNull())
         return std::nullopt;
-    return texto + veiculo + QStringLiteral(" já possui uma Solicitação de Serviço Aberta") + Crlf +
-           Crlf + QStringLiteral("Solicitação ") + QString::number(db::toInteger(outra));
+    return registry::Refusal{
+        {},
+        texto + veiculo + QStringLiteral(" já possui uma Solicitação de Serviço Aberta") + Crlf +
+            Crlf + QStringLiteral("Solicitação ") + QString::number(db::toInteger(outra))};
 }
 
 ConferenciaReclamacao confereReclamacao(db::Database& db, const QString& empresa, qint64 numero,
@@ -127,9 +130,10 @@ ResultadoGravacao gravaSolicitacao(db::Database& db, CabecalhoOS& cab, QList<Def
     try {
         gravaNovaOrdem(db, c.M_EMP, c, automatico);
     } catch (const db::DuplicateKey&) {
-        r.recusa = QStringLiteral("Tentativa de violação de Chave Primária !\r\nSolicitação de "
-                                  "Serviço %1 já existe. Nada foi gravado.\r\nTabela MANMOVIM")
-                       .arg(c.M_OSE);
+        r.recusa.message =
+            QStringLiteral("Tentativa de violação de Chave Primária !\r\nSolicitação de "
+                           "Serviço %1 já existe. Nada foi gravado.\r\nTabela MANMOVIM")
+                .arg(c.M_OSE);
         return r;
     }
     db::Query q(db);
@@ -152,14 +156,15 @@ ResultadoGravacao gravaSolicitacao(db::Database& db, CabecalhoOS& cab, QList<Def
     return r;
 }
 
-std::optional<QString> excluiSolicitacao(db::Database& db, qint64 numero) {
+std::optional<registry::Refusal> excluiSolicitacao(db::Database& db, qint64 numero) {
     db::Transaction t(db);
     db::Query q(db);
     q.exec(QStringLiteral("DELETE FROM MANMOVIM WHERE M_OSE = ? AND M_SIT = 'A'"), {numero});
     if (q.rowsAffected() != 1)
-        return QStringLiteral("Atenção !  A Solicitação de Serviço %1 não está mais aberta. "
-                              "Nada foi excluído.")
-            .arg(numero);
+        return registry::Refusal{{},
+                                 QStringLiteral("Atenção !  A Solicitação de Serviço %1 não está "
+                                                "mais aberta. Nada foi excluído.")
+                                     .arg(numero)};
     for (const char* sql :
          {"DELETE FROM MANDEFEI WHERE D_OSE = ?", "DELETE FROM MANSEXEC WHERE E_OSE = ?",
           "DELETE FROM MANEXECU WHERE X_OSE = ?"})
@@ -221,12 +226,12 @@ UltimaRevisao ultimaRevisao(db::Database& db, const QString& veiculo) {
     return u;
 }
 
-std::optional<QString> recusaServicoRevisao(db::Database& db, const QString& codigo) {
+std::optional<registry::Refusal> recusaServicoRevisao(db::Database& db, const QString& codigo) {
     const std::optional<Servico> s = leServico(db, codigo);
     if (!s)
-        return QStringLiteral("Serviço não encontrado");
+        return registry::Refusal{{}, QStringLiteral("Serviço não encontrado")};
     if (s->S_TIP != u"R")
-        return QStringLiteral("Serviço não é de Revisão");
+        return registry::Refusal{{}, QStringLiteral("Serviço não é de Revisão")};
     return std::nullopt;
 }
 

@@ -4,6 +4,7 @@
 #include "lookups/list_query.h"
 #include "maintenance/shared/ordem_servico.h"
 #include "maintenance/shared/ordem_servico_impressao.h"
+#include "registry/refusal.h"
 
 #include <QDate>
 #include <QString>
@@ -28,8 +29,9 @@ Fixed kmChassiNaData(db::Database& db, const QString& veiculo, const QDate& dia)
 // The rule of simultaneous requests by P_OSS: "N" refuses a second open request of the vehicle on
 // the same day, "9" any open or partially closed one; "S" checks nothing. The message that
 // refuses, nothing when the request may go on.
-std::optional<QString> recusaDataSolicitacao(db::Database& db, const QString& P_OSS, qint64 numero,
-                                             const QDate& dia, const QString& veiculo);
+std::optional<registry::Refusal> recusaDataSolicitacao(db::Database& db, const QString& P_OSS,
+                                                       qint64 numero, const QDate& dia,
+                                                       const QString& veiculo);
 
 // The driver's complaint a request answers: what to warn about (in order) and, when it may be
 // taken, its date.
@@ -51,7 +53,7 @@ ResultadoGravacao gravaSolicitacao(db::Database& db, CabecalhoOS& cab, QList<Def
 // Deletes an open request with its defects, executed services and executors, in one transaction.
 // The message that refuses when the request is no longer open (another workstation moved it on);
 // nothing is deleted then.
-std::optional<QString> excluiSolicitacao(db::Database& db, qint64 numero);
+std::optional<registry::Refusal> excluiSolicitacao(db::Database& db, qint64 numero);
 
 // ---- look-up
 
@@ -74,7 +76,7 @@ UltimaRevisao ultimaRevisao(db::Database& db, const QString& veiculo);
 
 // A service typed for the revision sheet: the warning that refuses it, nothing when it is a
 // revision service.
-std::optional<QString> recusaServicoRevisao(db::Database& db, const QString& codigo);
+std::optional<registry::Refusal> recusaServicoRevisao(db::Database& db, const QString& codigo);
 
 // What the text print of a request shows: the sheet's header fields, the line and the defects.
 struct ImpressaoSolicitacao {

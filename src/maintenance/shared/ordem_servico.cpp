@@ -257,23 +257,25 @@ std::optional<CodigoDescrito> leLinha(db::Database& db, const QString& codigo) {
         codigo);
 }
 
-std::optional<QString> recusaDefeito(const DefeitoOS& d) {
+std::optional<registry::Refusal> recusaDefeito(const DefeitoOS& d) {
     if (d.D_TIP < 0 || d.D_TIP >= tiposOrdem().size())
-        return QStringLiteral("Informe o Tipo do Defeito");
+        return registry::Refusal{{}, QStringLiteral("Informe o Tipo do Defeito")};
     return std::nullopt;
 }
 
-std::optional<QString> recusaServico(const ServicoOS& s) {
+std::optional<registry::Refusal> recusaServico(const ServicoOS& s) {
     if (s.E_TIP < 0 || s.E_TIP >= tiposOrdem().size())
-        return QStringLiteral("Informe o Tipo do Serviço");
+        return registry::Refusal{{}, QStringLiteral("Informe o Tipo do Serviço")};
     return std::nullopt;
 }
 
-std::optional<QString> recusaExecutante(int linha) {
+std::optional<registry::Refusal> recusaExecutante(int linha) {
     if (linha > MaximoExecutantes)
-        return QStringLiteral("Atenção !  Esta Ordem de Serviço já tem o número máximo de "
-                              "executantes (%1).")
-            .arg(MaximoExecutantes);
+        return registry::Refusal{
+            {},
+            QStringLiteral("Atenção !  Esta Ordem de Serviço já tem o número máximo de "
+                           "executantes (%1).")
+                .arg(MaximoExecutantes)};
     return std::nullopt;
 }
 
@@ -552,21 +554,23 @@ ResultadoGravacao fechaOrdem(db::Database& db, OrdemServico& ordem, const Fecham
             q.bind(cab.M_DFE).bind(cab.M_HFE).bind(cab.M_TAN).bind(cab.M_BOM).bind(cab.M_OSE);
             q.exec();
             if (q.rowsAffected() != 1) {
-                r.recusa = QStringLiteral("Atenção !  A Ordem de Serviço %1 não existe mais. "
-                                          "Nada foi gravado.")
-                               .arg(cab.M_OSE);
+                r.recusa.message =
+                    QStringLiteral("Atenção !  A Ordem de Serviço %1 não existe mais. "
+                                   "Nada foi gravado.")
+                        .arg(cab.M_OSE);
                 return r;
             }
         }
     } catch (const db::DuplicateKey&) {
-        r.recusa = QStringLiteral("Tentativa de violação de Chave Primária !\r\nOrdem de Serviço "
-                                  "%1 já existe. Nada foi gravado.\r\nTabela MANMOVIM")
-                       .arg(cab.M_OSE);
+        r.recusa.message =
+            QStringLiteral("Tentativa de violação de Chave Primária !\r\nOrdem de Serviço "
+                           "%1 já existe. Nada foi gravado.\r\nTabela MANMOVIM")
+                .arg(cab.M_OSE);
         return r;
     } catch (const db::DbError&) {
         // The notice has shown the server's message.
-        r.recusa = QStringLiteral("Atenção !  A Ordem de Serviço não pôde ser gravada. "
-                                  "Nada foi gravado.");
+        r.recusa.message = QStringLiteral("Atenção !  A Ordem de Serviço não pôde ser gravada. "
+                                          "Nada foi gravado.");
         return r;
     }
     const qint64 numero = cab.M_OSE;
@@ -657,10 +661,11 @@ QString mensagemIgnorados(const QStringList& ignorados) {
 
 namespace {
 
-QString naoEncerrada(qint64 numero) {
-    return QStringLiteral("Atenção !  A Ordem de Serviço %1 não está mais encerrada. Nada foi "
-                          "alterado.")
-        .arg(numero);
+registry::Refusal naoEncerrada(qint64 numero) {
+    return {{},
+            QStringLiteral("Atenção !  A Ordem de Serviço %1 não está mais encerrada. Nada foi "
+                           "alterado.")
+                .arg(numero)};
 }
 
 // The order goes to `situacao` only while it is closed; false when another workstation moved it.
@@ -673,7 +678,8 @@ bool mudaSituacao(db::Database& db, qint64 numero, const QString& situacao) {
 
 } // namespace
 
-std::optional<QString> cancelaOrdem(db::Database& db, qint64 numero, const QString& empresa) {
+std::optional<registry::Refusal> cancelaOrdem(db::Database& db, qint64 numero,
+                                              const QString& empresa) {
     db::Transaction t(db);
     if (!mudaSituacao(db, numero, QStringLiteral("C")))
         return naoEncerrada(numero);
@@ -693,7 +699,7 @@ std::optional<QString> cancelaOrdem(db::Database& db, qint64 numero, const QStri
     return std::nullopt;
 }
 
-std::optional<QString> reabreOrdem(db::Database& db, qint64 numero) {
+std::optional<registry::Refusal> reabreOrdem(db::Database& db, qint64 numero) {
     db::Transaction t(db);
     if (!mudaSituacao(db, numero, QStringLiteral("P")))
         return naoEncerrada(numero);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/fixed.h"
+#include "registry/refusal.h"
 
 #include <QDate>
 #include <QList>
@@ -130,10 +131,10 @@ std::optional<CodigoDescrito> leLinha(db::Database& db, const QString& codigo);
 // ---- lines
 
 // Why a line cannot enter the grid (it could not be stored).
-std::optional<QString> recusaDefeito(const DefeitoOS& d);
-std::optional<QString> recusaServico(const ServicoOS& s);
+std::optional<registry::Refusal> recusaDefeito(const DefeitoOS& d);
+std::optional<registry::Refusal> recusaServico(const ServicoOS& s);
 // `linha` is the row (from 1) the executor would take in the executors grid.
-std::optional<QString> recusaExecutante(int linha);
+std::optional<registry::Refusal> recusaExecutante(int linha);
 
 // A defect added to an order already open: stored at once under the next sequence. Nothing when
 // the insert failed (the notice was shown); the grid keeps the line unstored then.
@@ -188,9 +189,9 @@ bool Estornar_Km_Servico(db::Database& db, qint64 numero, const QString& servico
 
 struct ResultadoGravacao {
     bool gravado = false;
-    QString recusa;        // why nothing was written
-    qint64 numero = 0;     // the number actually written
-    QStringList ignorados; // lines that could not be stored (the rest was)
+    registry::Refusal recusa; // why nothing was written
+    qint64 numero = 0;        // the number actually written
+    QStringList ignorados;    // lines that could not be stored (the rest was)
 };
 
 // "&Abrir": the header with status "A" under the next free number and the defects with their
@@ -220,8 +221,9 @@ QString mensagemIgnorados(const QStringList& ignorados);
 // execution did to the km plan row of `empresa` and to the vehicle's oil counters, the order
 // becomes "C" and loses its executed services and executors (header and defects stay). One
 // transaction; a failure undoes all of it. The refusal when the order is no longer closed.
-std::optional<QString> cancelaOrdem(db::Database& db, qint64 numero, const QString& empresa);
+std::optional<registry::Refusal> cancelaOrdem(db::Database& db, qint64 numero,
+                                              const QString& empresa);
 // Puts a closed order back to "P"; nothing else changes. The refusal when it is no longer closed.
-std::optional<QString> reabreOrdem(db::Database& db, qint64 numero);
+std::optional<registry::Refusal> reabreOrdem(db::Database& db, qint64 numero);
 
 } // namespace maintenance

@@ -1095,8 +1095,8 @@ void TT_dig_serv2a::incluiDefeitoClick() {
     d.D_GRU = grupo_->text();
     d.D_DES = desc_->text();
     d.D_TIP = tip2_->currentIndex();
-    if (const std::optional<QString> recusa = recusaDefeito(d)) {
-        dialogs::warning(*recusa, this);
+    if (const std::optional<registry::Refusal> recusa = recusaDefeito(d)) {
+        registry::parts::showRefusal(*recusa, this);
         tip2_->setFocus();
         return;
     }
@@ -1148,9 +1148,9 @@ void TT_dig_serv2a::incluiServicoClick() {
     s.aplicaPlano = acao_->currentIndex() != 1;
     s.acao = acao_->currentIndex() < 0 ? QString() : acao_->currentText().left(1);
     if (porServico)
-        if (const std::optional<QString> recusa =
+        if (const std::optional<registry::Refusal> recusa =
                 recusaExecutante(int(ordem_.executantes.size()) + 1)) {
-            dialogs::warning(*recusa, this);
+            registry::parts::showRefusal(*recusa, this);
             return;
         }
     ordem_.servicos.append(s);
@@ -1195,9 +1195,9 @@ void TT_dig_serv2a::incluiExecutanteClick() {
                {blank(exeH2_->text()), QStringLiteral("Informe a Hora Final"), exeH2_}},
               this))
         return;
-    if (const std::optional<QString> recusa =
+    if (const std::optional<registry::Refusal> recusa =
             recusaExecutante(int(ordem_.executantes.size()) + 1)) {
-        dialogs::warning(*recusa, this);
+        registry::parts::showRefusal(*recusa, this);
         return;
     }
     ordem_.executantes.append({ExecutanteAvulso, exeCod_->text(), exeDe1_->text(), exeD1_->date(),
@@ -1342,7 +1342,7 @@ void TT_dig_serv2a::FechamentoClick() {
     f.P_ZER = p_.ZER == u"S";
     const ResultadoGravacao r = fechaOrdem(db_, ordem_, f);
     if (!r.gravado) {
-        dialogs::warning(r.recusa, this);
+        registry::parts::showRefusal(r.recusa, this);
         return;
     }
     fechamento_->hide();
