@@ -63,6 +63,8 @@ private slots:
     void pickerFocusByCaller();
     void emptyTableCannotBeChosen_data();
     void emptyTableCannotBeChosen();
+    void descriptionByExactCode_data();
+    void descriptionByExactCode();
 
 private:
     std::unique_ptr<TestDb> t_;
@@ -252,6 +254,36 @@ void TestSectorForms::emptyTableCannotBeChosen() {
     p.show();
     QCOMPARE(p.model()->rowCount(), 0);
     QVERIFY(!p.okButton()->isEnabled());
+}
+
+// The service catalogue shows the description of the sector or group typed; a code that is not
+// registered exactly as typed has none.
+void TestSectorForms::descriptionByExactCode_data() {
+    QTest::addColumn<bool>("group");
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("description"); // empty: none
+    QTest::newRow("sector") << false << "01"
+                            << "MOTOR";
+    QTest::newRow("group") << true << "02"
+                           << "VAZAMENTO";
+    QTest::newRow("sector of a group's code") << false << "02"
+                                              << "";
+    QTest::newRow("unpadded") << false << "1"
+                              << "";
+    QTest::newRow("unknown group") << true << "99"
+                                   << "";
+}
+
+void TestSectorForms::descriptionByExactCode() {
+    QFETCH(bool, group);
+    QFETCH(QString, code);
+    QFETCH(QString, description);
+    db::execute(db(), "INSERT INTO MANSETOR (S_CO, S_DE) VALUES ('01', 'MOTOR')");
+    db::execute(db(), "INSERT INTO MANGRUPO (G_CO, G_DE) VALUES ('02', 'VAZAMENTO')");
+    const std::optional<QString> found =
+        catalogueDescription(db(), group ? groupCatalogue() : sectorCatalogue(), code);
+    QCOMPARE(found.has_value(), !description.isEmpty());
+    QCOMPARE(found.value_or(QString()), description);
 }
 
 DARVO_TEST(TestSectorForms)

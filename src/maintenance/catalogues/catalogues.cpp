@@ -1,5 +1,7 @@
 #include "maintenance/catalogues/catalogues.h"
 
+#include "db/query.h"
+
 namespace maintenance {
 
 namespace {
@@ -41,6 +43,17 @@ const Catalogue& breakdownCatalogue() {
         return k;
     }();
     return c;
+}
+
+std::optional<QString> catalogueDescription(db::Database& db, const registry::Catalogue& catalogue,
+                                            const QString& code) {
+    db::Query q(db);
+    q.exec(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+               .arg(catalogue.fields.first().column, catalogue.table, catalogue.codeColumn),
+           {code});
+    if (!q.next())
+        return std::nullopt;
+    return q.text(0);
 }
 
 } // namespace maintenance

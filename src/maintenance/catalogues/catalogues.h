@@ -2,6 +2,9 @@
 
 #include "registry/catalogue.h"
 
+#include <QString>
+#include <optional>
+
 // The maintenance classifications: sectors, defect groups and breakdown types, shared by all
 // companies and looked up by code alone.
 namespace maintenance {
@@ -9,5 +12,10 @@ namespace maintenance {
 const registry::Catalogue& sectorCatalogue();    // MANSETOR (no company column)
 const registry::Catalogue& groupCatalogue();     // MANGRUPO (no company column)
 const registry::Catalogue& breakdownCatalogue(); // MANPANE, with its grouping value P_AG
+
+// The description of `code` exactly as given in a catalogue without company column; nothing when
+// it is not registered.
+std::optional<QString> catalogueDescription(db::Database& db, const registry::Catalogue& catalogue,
+                                            const QString& code);
 
 } // namespace maintenance

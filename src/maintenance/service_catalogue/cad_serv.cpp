@@ -7,9 +7,9 @@
 #include "core/dialogs.h"
 #include "core/generic.h"
 #include "db/error_policy.h"
-#include "db/query.h"
 #include "lookups/caller_table.h"
 #include "lookups/picker.h"
+#include "maintenance/catalogues/catalogues.h"
 #include "maintenance/catalogues/classification_forms.h"
 #include "maintenance/service_catalogue/con_serv.h"
 #include "maintenance/shared/form_grid.h"
@@ -62,19 +62,6 @@ QLabel* panel(QWidget* parent, const QString& name) {
     l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     l->setMinimumWidth(200);
     return l;
-}
-
-// The description of a sector or group; nothing when the code is not registered. The table and
-// columns come from the two fixed pairs of the callers below.
-std::optional<QString> descricaoCadastro(db::Database& db, const QString& sql,
-                                         const QString& code) {
-    db::Query q(db);
-    q.prepare(sql);
-    q.bind(code);
-    q.exec();
-    if (!q.next())
-        return std::nullopt;
-    return q.text(0);
 }
 
 QList<QStringList> linhas(const QList<LinhaServico>& servicos) {
@@ -513,8 +500,7 @@ void TT_cad_serv::setorExit() {
     const QString code = setor_->text().trimmed();
     if (code.isEmpty())
         return;
-    if (const auto d = descricaoCadastro(
-            db_, QStringLiteral("SELECT S_DE FROM MANSETOR WHERE S_CO = ?"), code)) {
+    if (const auto d = catalogueDescription(db_, sectorCatalogue(), code)) {
         desSetor_->setText(*d);
         return;
     }
@@ -528,8 +514,7 @@ void TT_cad_serv::grupoExit() {
     const QString code = grupo_->text().trimmed();
     if (code.isEmpty())
         return;
-    if (const auto d = descricaoCadastro(
-            db_, QStringLiteral("SELECT G_DE FROM MANGRUPO WHERE G_CO = ?"), code)) {
+    if (const auto d = catalogueDescription(db_, groupCatalogue(), code)) {
         desGrupo_->setText(*d);
         return;
     }
