@@ -341,7 +341,7 @@ void Tdvo_revisao::serExit() {
     if (ser_->text().trimmed().isEmpty())
         return;
     if (const auto refused = ::maintenance::recusaServicoRevisao(database(), ser_->text())) {
-        dialogs::warning(*refused, this);
+        dialogs::warning(refused->message, this);
         ser_->setText(QString());
         ser_->setFocus();
     }
