@@ -4,6 +4,7 @@
 #include "controls/intedit.h"
 #include "core/dialogs.h"
 #include "core/generic.h"
+#include "core/session.h"
 #include "db/error_policy.h"
 #include "db/query.h"
 #include "lookups/picker.h"
@@ -305,6 +306,7 @@ void TT_cad_equipamentos::ser_inClick() {
             serSeq_->setText(QString::number(added.sequence));
             Query1AfterScroll();
             resetService();
+            Session::instance().tellDone(Written::Included);
         },
         this);
 }
@@ -317,6 +319,7 @@ void TT_cad_equipamentos::ser_exClick() {
             deleteService(db_, company(), serEqu_->text().toInt(), serSeq_->text().toInt());
             Query1AfterScroll();
             resetService();
+            Session::instance().tellDone(Written::Deleted);
         },
         this);
 }
