@@ -15,9 +15,9 @@
 #include "maintenance/form_grid.h"
 #include "maintenance/km_plan.h"
 #include "maintenance/service_catalogue.h"
-#include "registry/con_veic.h"
-#include "registry/vehicle_code.h"
-#include "registry/vehicles.h"
+#include "registry/shared/vehicle_code.h"
+#include "registry/shared/vehicles.h"
+#include "registry/vehicle_lookup/con_veic.h"
 #include "ui/company_combo.h"
 
 #include <QCheckBox>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "registry/catalogue_form.h"
-#include "registry/catalogue_picker.h"
+#include "registry/shared/catalogue_form.h"
+#include "registry/shared/catalogue_picker.h"
 
 #include <QList>
 

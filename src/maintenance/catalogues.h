@@ -1,6 +1,6 @@
 #pragma once
 
-#include "registry/catalogue.h"
+#include "registry/shared/code_catalogues.h"
 
 // The maintenance classifications: sectors, defect groups and breakdown types, shared by all
 // companies and looked up by code alone.

@@ -7,7 +7,7 @@
 #include "maintenance/form_grid.h"
 #include "maintenance/solicitacao.h"
 #include "printing/report_model.h"
-#include "registry/vehicle_code.h"
+#include "registry/shared/vehicle_code.h"
 #include "ui/company_combo.h"
 
 #include <QGroupBox>

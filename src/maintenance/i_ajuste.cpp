@@ -9,7 +9,7 @@
 #include "maintenance/con_serv.h"
 #include "maintenance/order_fields.h"
 #include "maintenance/service_catalogue.h"
-#include "registry/form_parts.h"
+#include "registry/shared/form_parts.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>

@@ -6,8 +6,8 @@
 #include "maintenance/catalogues.h"
 #include "maintenance/form_grid.h"
 #include "maintenance/ordem_servico.h"
-#include "registry/catalogue.h"
-#include "registry/vehicle_code.h"
+#include "registry/shared/code_catalogues.h"
+#include "registry/shared/vehicle_code.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -1,8 +1,8 @@
 #include "core/generic.h"
 #include "lookups/lists.h"
-#include "registry/supplier_code.h"
-#include "registry/vehicle_code.h"
-#include "registry/vehicles.h"
+#include "registry/shared/supplier_code.h"
+#include "registry/shared/vehicle_code.h"
+#include "registry/shared/vehicles.h"
 #include "test_registry.h"
 
 #include <QTemporaryDir>

@@ -1,9 +1,9 @@
 #include "db/error_policy.h"
 #include "db/errors.h"
 #include "db/transaction.h"
-#include "registry/batteries.h"
-#include "registry/components.h"
-#include "registry/documents.h"
+#include "registry/batteries/batteries.h"
+#include "registry/components/components.h"
+#include "registry/vehicle_record/documents.h"
 #include "registry_fixture.h"
 #include "test_registry.h"
 

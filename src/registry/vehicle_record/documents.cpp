@@ -1,0 +1,132 @@
+#include "registry/vehicle_record/documents.h"
+
+#include "db/errors.h"
+#include "db/query.h"
+#include "db/transaction.h"
+#include "db/writes.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryFile>
+
+namespace registry {
+
+QStringList documentTypeItems(db::Database& db) {
+    db::Query q(db);
+    q.exec(QStringLiteral("SELECT DT_COD, DT_DES FROM MANDOCTIPO ORDER BY DT_COD"));
+    QStringList items;
+    while (q.next())
+        items << QString::number(q.integer(0)).leftJustified(2, u' ') + u' ' + q.text(1);
+    return items;
+}
+
+std::optional<int> documentTypeOfItem(const QString& item) {
+    bool ok = false;
+    const int code = item.left(2).trimmed().toInt(&ok);
+    if (!ok)
+        return std::nullopt;
+    return code;
+}
+
+QList<StoredDocument> listDocuments(db::Database& db, const QString& company,
+                                    const QString& vehicle) {
+    db::Query q(db);
+    q.exec(QStringLiteral("SELECT D.ID_SEQ, T.DT_DES FROM MANIMAGE_DOC D JOIN MANDOCTIPO T ON "
+                          "T.DT_COD = D.ID_TIP WHERE D.ID_EMP = ? AND D.ID_COD = ? "
+                          "ORDER BY D.ID_COD, D.ID_SEQ"),
+           {company.trimmed(), vehicle.trimmed()});
+    QList<StoredDocument> list;
+    while (q.next())
+        list.append({int(q.integer(0)), q.text(1)});
+    return list;
+}
+
+int nextDocumentSequence(db::Database& db, const QString& company, const QString& vehicle) {
+    // Under the lock of the writing transaction: two workstations never take the same number.
+    return int(db::nextNumber(db, QStringLiteral("MANIMAGE_DOC"), QStringLiteral("ID_SEQ"),
+                              QStringLiteral("ID_EMP = ? AND ID_COD = ?"),
+                              {company.trimmed(), vehicle.trimmed()}));
+}
+
+std::optional<int> storeDocument(db::Database& db, const QString& company, const QString& vehicle,
+                                 int type, const QString& path) {
+    QFile file(path);
+    if (path.trimmed().isEmpty() || !file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return std::nullopt;
+    try {
+        db::Transaction t(db);
+        const int seq = nextDocumentSequence(db, company, vehicle);
+        db::Query q(db);
+        q.prepare(QStringLiteral("INSERT INTO MANIMAGE_DOC (ID_EMP, ID_COD, ID_SEQ, ID_TIP, "
+                                 "ID_IMA) VALUES (?, ?, ?, ?, ?)"));
+        q.bind(company.trimmed()).bind(vehicle.trimmed()).bind(seq).bind(type);
+        q.bind(QVariant(bytes));
+        q.exec();
+        t.commit();
+        return seq;
+    } catch (const db::DbError&) {
+        // The notice (or, for a key clash, the form's DocumentNotStored) reports it.
+        return std::nullopt;
+    }
+}
+
+void deleteDocument(db::Database& db, const QString& company, const QString& vehicle, int seq) {
+    db::Transaction t(db);
+    db::execute(
+        db,
+        QStringLiteral("DELETE FROM MANIMAGE_DOC WHERE ID_EMP = ? AND ID_COD = ? AND ID_SEQ = ?"),
+        {company.trimmed(), vehicle.trimmed(), seq});
+    t.commit();
+}
+
+DocumentViewer::DocumentViewer(Launcher launcher)
+    : launcher_(std::move(launcher)) {
+    if (!launcher_)
+        launcher_ = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
+}
+
+DocumentViewer::~DocumentViewer() {
+    removeCopies();
+}
+
+DocumentViewer& DocumentViewer::instance() {
+    static DocumentViewer viewer;
+    return viewer;
+}
+
+void DocumentViewer::removeCopies() {
+    copies_.clear(); // each copy removes its file
+}
+
+std::optional<QString> DocumentViewer::open(db::Database& db, const QString& company,
+                                            const QString& vehicle, int seq) {
+    db::Query q(db);
+    q.exec(QStringLiteral("SELECT ID_IMA FROM MANIMAGE_DOC WHERE ID_EMP = ? AND ID_COD = ? AND "
+                          "ID_SEQ = ?"),
+           {company.trimmed(), vehicle.trimmed(), seq});
+    if (!q.next())
+        return std::nullopt;
+    const QByteArray bytes = q.value(0).toByteArray();
+    if (bytes.isEmpty())
+        return std::nullopt;
+    removeCopies();
+    auto copy = std::make_unique<QTemporaryFile>(QDir::tempPath() +
+                                                 QStringLiteral("/darvo_doc_XXXXXX.pdf"));
+    copy->setAutoRemove(true);
+    if (!copy->open())
+        return std::nullopt;
+    copy->setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    if (copy->write(bytes) != bytes.size() || !copy->flush())
+        return std::nullopt;
+    copy->close();
+    const QString path = copy->fileName();
+    copies_.push_back(std::move(copy));
+    launcher_(QUrl::fromLocalFile(path));
+    return path;
+}
+
+} // namespace registry
