@@ -193,7 +193,7 @@ void TestCodes::kmCorrectionUsers() {
     generic::arquivo_configuracao = path;
     generic::cod_usuario = user;
     QCOMPARE(mayCorrectKm(user), allowed);
-    QCOMPARE(mayCorrectKm(), allowed); // the logged-in user by default
+    QCOMPARE(mayCorrectKm(generic::cod_usuario), allowed); // the logged-in user, as the form asks
 }
 
 DARVO_TEST(TestCodes)

@@ -1,4 +1,5 @@
 #include "db/error_policy.h"
+#include "registry/vehicle_record/document_viewer.h"
 #include "registry/vehicle_record/documents.h"
 #include "registry_fixture.h"
 #include "test_registry.h"

@@ -12,6 +12,7 @@
 #include "registry/shared/list_grid.h"
 #include "registry/workshop_equipment/cad_equipamentos.h"
 #include "registry/workshop_equipment/workshop.h"
+#include "registry/workshop_equipment/workshop_prints.h"
 
 #include <QComboBox>
 #include <QFile>

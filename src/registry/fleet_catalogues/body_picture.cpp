@@ -46,17 +46,6 @@ std::optional<QByteArray> loadBodyPicture(const QString& path) {
     return std::nullopt;
 }
 
-QStringList vehiclesWithBody(db::Database& db, const QString& bodyCode) {
-    db::Query q(db);
-    q.exec(QStringLiteral("SELECT C_COD FROM MANCARRO WHERE C_CON = 'A' AND C_AMA = ? "
-                          "ORDER BY C_COD"),
-           {bodyCode.trimmed()});
-    QStringList codes;
-    while (q.next())
-        codes << q.text(0);
-    return codes;
-}
-
 QString vehiclesCaption(int count) {
     return QStringLiteral("Carros (%1)").arg(count);
 }

@@ -22,9 +22,7 @@ QImage decodeBodyPicture(const QByteArray& bytes);
 std::optional<QByteArray> loadBodyPicture(const QString& path);
 inline const QString PictureNotLoaded = QStringLiteral("Não foi possível carregar a imagem.");
 
-// "Carros": the active vehicles (every company) built on the body, in fleet-number order, and the
-// caption of the button once they are listed.
-QStringList vehiclesWithBody(db::Database& db, const QString& bodyCode);
+// The caption of "Carros" once the vehicles built on the body are listed (vehiclesWithBody).
 QString vehiclesCaption(int count);
 
 } // namespace registry

@@ -3,6 +3,7 @@
 #include "core/dialogs.h"
 #include "db/error_policy.h"
 #include "registry/fleet_catalogues/body_picture.h"
+#include "registry/shared/vehicles.h"
 
 #include <QLabel>
 #include <QListView>

@@ -323,10 +323,6 @@ bool mayCorrectKm(const QString& user) {
     return codes.contains(u);
 }
 
-bool mayCorrectKm() {
-    return mayCorrectKm(generic::cod_usuario);
-}
-
 const QList<VehicleCatalogueField>& vehicleCatalogueFields() {
     static const QList<VehicleCatalogueField> fields = {
         {QStringLiteral("cha_mar"),
@@ -535,11 +531,6 @@ std::optional<Refusal> alterVehicle(db::Database& db, const Vehicle& loaded, con
     return std::nullopt;
 }
 
-std::optional<Refusal> alterVehicle(db::Database& db, const Vehicle& loaded,
-                                    const Vehicle& edited) {
-    return alterVehicle(db, loaded, edited, generic::cod_usuario);
-}
-
 std::optional<QString> checkVehicleDeletion(db::Database& db, const QString& company,
                                             const QString& code) {
     const qint64 fuellings =
@@ -562,6 +553,17 @@ std::optional<QString> deleteVehicle(db::Database& db, const QString& company,
     db::execute(db, QStringLiteral("DELETE FROM MANCARRO WHERE C_COD = ?"), {code.trimmed()});
     t.commit();
     return std::nullopt;
+}
+
+QStringList vehiclesWithBody(db::Database& db, const QString& bodyCode) {
+    db::Query q(db);
+    q.exec(QStringLiteral("SELECT C_COD FROM MANCARRO WHERE C_CON = 'A' AND C_AMA = ? "
+                          "ORDER BY C_COD"),
+           {bodyCode.trimmed()});
+    QStringList codes;
+    while (q.next())
+        codes << q.text(0);
+    return codes;
 }
 
 } // namespace registry

@@ -179,9 +179,8 @@ std::optional<QString> checkTrailer(db::Database& db, const QString& vehicleCode
 // (codes separated by commas, semicolons or blanks; none by default).
 inline const QString KmCorrectionSection = QStringLiteral("Veiculos");
 inline const QString KmCorrectionKey = QStringLiteral("Usuarios_Correcao_Km");
-// Whether the user (by default the logged-in one) may correct a stored vehicle's km.
+// Whether the user may correct a stored vehicle's km.
 bool mayCorrectKm(const QString& user);
-bool mayCorrectKm();
 inline const QString KmCorrectionRefused =
     QStringLiteral("Usuário sem permissão para corrigir a Km do Veículo.");
 
@@ -226,7 +225,6 @@ inline const QString VehicleCodeTaken = QStringLiteral("Nº de Ordem já cadastr
 // user who may correct km (mayCorrectKm of `user`). Refused as includeVehicle otherwise.
 std::optional<Refusal> alterVehicle(db::Database& db, const Vehicle& loaded, const Vehicle& edited,
                                     const QString& user);
-std::optional<Refusal> alterVehicle(db::Database& db, const Vehicle& loaded, const Vehicle& edited);
 
 // The deletion: refused with its message while `company` has fuellings of the vehicle;
 // otherwise its km plan rows and the vehicle are deleted in every company, one transaction.
@@ -235,5 +233,9 @@ inline const QString VehicleHasFuellings =
 std::optional<QString> checkVehicleDeletion(db::Database& db, const QString& company,
                                             const QString& code);
 std::optional<QString> deleteVehicle(db::Database& db, const QString& company, const QString& code);
+
+// "Carros" of the body form: the active vehicles (every company) built on the body, in
+// fleet-number order.
+QStringList vehiclesWithBody(db::Database& db, const QString& bodyCode);
 
 } // namespace registry

@@ -19,19 +19,6 @@ namespace registry {
 
 namespace {
 
-// ORDER BY of each title, from this fixed list; the last two titles have none.
-const lookups::OrderMap VehicleOrder{
-    {QStringLiteral("V.C_EMP"), QStringLiteral("V.C_COD")},
-    {QStringLiteral("V.C_EMP"), QStringLiteral("V.C_CON"), QStringLiteral("V.C_PLA")},
-    {QStringLiteral("V.C_EMP"), QStringLiteral("V.C_PLA")},
-    {QStringLiteral("V.C_EMP"), QStringLiteral("V.C_LOT"), QStringLiteral("V.C_COD")},
-    {QStringLiteral("V.C_EMP"), QStringLiteral("V.C_CNU"), QStringLiteral("V.C_COD")},
-    {QStringLiteral("V.C_EMP"), QStringLiteral("V.C_CFA"), QStringLiteral("V.C_COD")},
-    {QStringLiteral("V.C_EMP"), QStringLiteral("V.C_CMO"), QStringLiteral("V.C_COD")},
-    {QStringLiteral("V.C_EMP"), QStringLiteral("B.A_MA"), QStringLiteral("V.C_COD")},
-};
-constexpr int VehicleColumns = 10;
-
 QLabel* panel(const QString& name, QWidget* parent) {
     auto* l = new QLabel(parent);
     l->setObjectName(name);
@@ -42,29 +29,6 @@ QLabel* panel(const QString& name, QWidget* parent) {
 }
 
 } // namespace
-
-std::optional<lookups::ListRequest> vehicleList(const VehicleFilter& filter, int column) {
-    if (column < 0 || column >= VehicleColumns)
-        return std::nullopt;
-    QString sql = QStringLiteral(
-        "SELECT V.C_COD, V.C_CON, V.C_PLA, V.C_LOT, V.C_CNU, V.C_CFA, V.C_CMO, B.A_MA, B.A_MO, "
-        "H.C_MA FROM MANCARRO V JOIN MANCARCE B ON B.A_CO = V.C_AMA JOIN MANCHASS H ON "
-        "H.C_CO = V.C_CMA WHERE V.C_EMP = ?");
-    QVariantList values{filter.company.trimmed()};
-    sql += filter.active ? QStringLiteral(" AND V.C_CON = 'A'")
-                         : QStringLiteral(" AND (V.C_CON IS NULL OR V.C_CON <> 'A')");
-    if (!filter.chassis.trimmed().isEmpty()) {
-        sql += QStringLiteral(" AND V.C_CMA = ?");
-        values << filter.chassis.trimmed();
-    }
-    if (!filter.body.trimmed().isEmpty()) {
-        sql += QStringLiteral(" AND V.C_AMA = ?");
-        values << filter.body.trimmed();
-    }
-    if (const std::optional<QString> order = VehicleOrder.orderBy(column))
-        sql += *order;
-    return lookups::ListRequest{sql, values};
-}
 
 TT_con_veic::TT_con_veic(db::Database& db, QWidget* parent)
     : Picker(FormName, QStringLiteral("Consulta de Veículos"),
@@ -133,7 +97,7 @@ TT_con_veic::TT_con_veic(db::Database& db, QWidget* parent)
     connect(empresas_, &CompanyCombo::switched, this, [this] { TitleClick(0); });
 }
 
-VehicleFilter TT_con_veic::filter() const {
+VehicleListFilter TT_con_veic::filter() const {
     return {generic::cod_empresa.trimmed(), ativo_->isChecked(), cha_->text(), car_->text()};
 }
 

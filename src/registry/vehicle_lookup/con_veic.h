@@ -1,9 +1,10 @@
-// Menu: Consultas > Cadastro > Veiculos. Rules: registry/shared/code_catalogues.h
+// Menu: Consultas > Cadastro > Veiculos. Rules: registry/vehicle_lookup/vehicle_list.h
 #pragma once
 
 #include "lookups/picker.h"
 
 #include "db/database.h"
+#include "registry/vehicle_lookup/vehicle_list.h"
 
 class CompanyCombo;
 class QGroupBox;
@@ -12,19 +13,6 @@ class QRadioButton;
 class TTextEdit;
 
 namespace registry {
-
-// The list of the vehicle picker, apart from its window: vehicles of a company with their body
-// and chassis models (a vehicle whose models are missing is not listed), active ones or the
-// others, optionally of one chassis and one body model. Columns: Nº ORDEM, C, PLACA, LOT,
-// Nº DO CHASSI, FABRIC, MODEL, MARCA DA CARROCERIA, MODELO CARROCERIA, MARCA CHASSI; the last two
-// titles re-read the list with no order.
-struct VehicleFilter {
-    QString company;
-    bool active = true;
-    QString chassis; // blank: any
-    QString body;    // blank: any
-};
-std::optional<lookups::ListRequest> vehicleList(const VehicleFilter& filter, int column);
 
 // "Consulta de Veículos": the vehicles of the current company. Callers other than the vehicle
 // registry and the menu see active vehicles only.
@@ -36,7 +24,7 @@ public:
 
     // Exit of both filter fields and click of both situation radios.
     void chaExit();
-    VehicleFilter filter() const;
+    VehicleListFilter filter() const;
 
 protected:
     std::optional<lookups::ListRequest> listFor(int column) override;

@@ -427,7 +427,8 @@ void TT_cad_veic::IncluirClick() {
 }
 
 void TT_cad_veic::AlterarClick() {
-    write(Written::Altered, {}, {}, [&] { return alterVehicle(db_, loaded_, shown(true)); });
+    write(Written::Altered, {}, {},
+          [&] { return alterVehicle(db_, loaded_, shown(true), generic::cod_usuario); });
 }
 
 void TT_cad_veic::ExcluirClick() {
@@ -588,7 +589,7 @@ void TT_cad_veic::tipoClick(int index) {
 }
 
 void TT_cad_veic::Label39DblClick() {
-    if (mayCorrectKm())
+    if (mayCorrectKm(generic::cod_usuario))
         km_->setEnabled(true);
 }
 

@@ -3,6 +3,7 @@
 #include "core/dialogs.h"
 #include "core/generic.h"
 #include "db/error_policy.h"
+#include "registry/vehicle_record/document_viewer.h"
 #include "registry/vehicle_record/documents.h"
 
 #include <QComboBox>

@@ -5,10 +5,7 @@
 #include "db/transaction.h"
 #include "db/writes.h"
 
-#include <QDesktopServices>
-#include <QDir>
 #include <QFile>
-#include <QTemporaryFile>
 
 namespace registry {
 
@@ -83,50 +80,13 @@ void deleteDocument(db::Database& db, const QString& company, const QString& veh
     t.commit();
 }
 
-DocumentViewer::DocumentViewer(Launcher launcher)
-    : launcher_(std::move(launcher)) {
-    if (!launcher_)
-        launcher_ = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
-}
-
-DocumentViewer::~DocumentViewer() {
-    removeCopies();
-}
-
-DocumentViewer& DocumentViewer::instance() {
-    static DocumentViewer viewer;
-    return viewer;
-}
-
-void DocumentViewer::removeCopies() {
-    copies_.clear(); // each copy removes its file
-}
-
-std::optional<QString> DocumentViewer::open(db::Database& db, const QString& company,
-                                            const QString& vehicle, int seq) {
+QByteArray documentBytes(db::Database& db, const QString& company, const QString& vehicle,
+                         int seq) {
     db::Query q(db);
     q.exec(QStringLiteral("SELECT ID_IMA FROM MANIMAGE_DOC WHERE ID_EMP = ? AND ID_COD = ? AND "
                           "ID_SEQ = ?"),
            {company.trimmed(), vehicle.trimmed(), seq});
-    if (!q.next())
-        return std::nullopt;
-    const QByteArray bytes = q.value(0).toByteArray();
-    if (bytes.isEmpty())
-        return std::nullopt;
-    removeCopies();
-    auto copy = std::make_unique<QTemporaryFile>(QDir::tempPath() +
-                                                 QStringLiteral("/darvo_doc_XXXXXX.pdf"));
-    copy->setAutoRemove(true);
-    if (!copy->open())
-        return std::nullopt;
-    copy->setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    if (copy->write(bytes) != bytes.size() || !copy->flush())
-        return std::nullopt;
-    copy->close();
-    const QString path = copy->fileName();
-    copies_.push_back(std::move(copy));
-    launcher_(QUrl::fromLocalFile(path));
-    return path;
+    return q.next() ? q.value(0).toByteArray() : QByteArray();
 }
 
 } // namespace registry

@@ -13,6 +13,7 @@
 #include "registry/shared/list_grid.h"
 #include "registry/shared/panel_parts.h"
 #include "registry/workshop_equipment/workshop.h"
+#include "registry/workshop_equipment/workshop_prints.h"
 
 #include <QComboBox>
 #include <QGridLayout>

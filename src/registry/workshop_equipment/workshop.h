@@ -1,7 +1,6 @@
 #pragma once
 
 #include "lookups/list_query.h"
-#include "printing/report_model.h"
 #include "registry/shared/refusal.h"
 
 #include <QDate>
@@ -14,7 +13,7 @@ class Database;
 }
 
 // The maintenance department's own equipment (MANEQUIPA_MASTER) of each company with its periodic
-// revision services (MANEQUIPA_DETALHES), the equipment listing and the checklist.
+// revision services (MANEQUIPA_DETALHES).
 namespace registry {
 
 struct Equipment {
@@ -67,10 +66,8 @@ ServiceAdded addService(db::Database& db, const QString& company, int code,
                         const QString& description, int frequency);
 void deleteService(db::Database& db, const QString& company, int code, int sequence);
 
-// The two prints over every service of the company's equipment (equipment without services are
-// left out): the landscape listing and the portrait checklist to be filled in by hand.
-inline const QString ReferenceDateMissing = QStringLiteral("Informe a data de Referência");
-printing::report::PageModel equipmentListing(db::Database& db, const QString& company);
-printing::report::PageModel equipmentChecklist(db::Database& db, const QString& company);
+// The rows of both prints: every service of the company's equipment (equipment without services
+// are left out): EM_COD, EM_DES, EM_MAR, ED_SEQ, ED_DES, ED_PER, ED_ULT by equipment and sequence.
+lookups::ListRequest equipmentPrintRows(const QString& company);
 
 } // namespace registry
