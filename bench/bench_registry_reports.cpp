@@ -6,7 +6,7 @@
 // suite.
 #include "core/generic.h"
 #include "garage/stock_issues.h"
-#include "registry/con_veic.h"
+#include "registry/vehicle_lookup/con_veic.h"
 #include "report_bench.h"
 #include "reports/base/report_form.h"
 #include "reports/registry/custo_carro.h"

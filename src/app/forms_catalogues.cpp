@@ -1,7 +1,7 @@
 #include "app/form_registry.h"
 #include "db/database.h"
 #include "maintenance/catalogues/classification_forms.h"
-#include "registry/catalogue_forms.h"
+#include "registry/fleet_catalogues/catalogue_forms.h"
 
 namespace app {
 

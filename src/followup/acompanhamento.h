@@ -1,7 +1,7 @@
 #pragma once
 
 #include "followup/comunicacoes.h"
-#include "registry/refusal.h"
+#include "registry/shared/refusal.h"
 
 #include <QColor>
 #include <QDate>

@@ -2,7 +2,7 @@
 
 #include "core/fixed.h"
 #include "maintenance/shared/teto_servico.h"
-#include "registry/refusal.h"
+#include "registry/shared/refusal.h"
 
 #include <QDate>
 #include <QList>

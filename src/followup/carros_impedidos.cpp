@@ -9,7 +9,7 @@
 #include "db/query.h"
 #include "followup/impediments.h"
 #include "followup/rows_grid.h"
-#include "registry/vehicle_code.h"
+#include "registry/shared/vehicle_code.h"
 #include "ui/company_combo.h"
 
 #include <QEvent>

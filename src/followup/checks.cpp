@@ -2,8 +2,8 @@
 
 #include "db/query.h"
 #include "maintenance/catalogues/catalogues.h"
-#include "registry/catalogue.h"
-#include "registry/vehicles.h"
+#include "registry/shared/code_catalogues.h"
+#include "registry/shared/vehicles.h"
 
 #include <QDate>
 

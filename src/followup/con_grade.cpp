@@ -9,7 +9,7 @@
 #include "followup/entry_form.h"
 #include "followup/rows_grid.h"
 #include "lookups/picker.h"
-#include "registry/vehicle_code.h"
+#include "registry/shared/vehicle_code.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>

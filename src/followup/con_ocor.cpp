@@ -8,7 +8,7 @@
 #include "db/query.h"
 #include "followup/checks.h"
 #include "followup/entry_form.h"
-#include "registry/vehicle_code.h"
+#include "registry/shared/vehicle_code.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>

@@ -11,9 +11,9 @@
 #include "lookups/caller_table.h"
 #include "lookups/con_func.h"
 #include "maintenance/catalogues/classification_forms.h"
-#include "registry/catalogue_picker.h"
-#include "registry/con_veic.h"
-#include "registry/vehicle_code.h"
+#include "registry/shared/catalogue_picker.h"
+#include "registry/vehicle_lookup/con_veic.h"
+#include "registry/shared/vehicle_code.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>

@@ -9,9 +9,9 @@
 #include "followup/rows_grid.h"
 #include "lookups/caller_table.h"
 #include "lookups/fornec2.h"
-#include "registry/con_moto.h"
-#include "registry/form_parts.h"
-#include "registry/supplier_code.h"
+#include "registry/components/con_moto.h"
+#include "registry/shared/form_parts.h"
+#include "registry/shared/supplier_code.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>

@@ -9,9 +9,9 @@
 #include "followup/rows_grid.h"
 #include "lookups/caller_table.h"
 #include "maintenance/catalogues/classification_forms.h"
-#include "registry/catalogue_picker.h"
-#include "registry/con_veic.h"
-#include "registry/vehicle_code.h"
+#include "registry/shared/catalogue_picker.h"
+#include "registry/vehicle_lookup/con_veic.h"
+#include "registry/shared/vehicle_code.h"
 #include "ui/company_combo.h"
 
 #include <QAbstractButton>

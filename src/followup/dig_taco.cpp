@@ -10,8 +10,8 @@
 #include "db/query.h"
 #include "followup/rows_grid.h"
 #include "lookups/caller_table.h"
-#include "registry/con_veic.h"
-#include "registry/vehicle_code.h"
+#include "registry/shared/vehicle_code.h"
+#include "registry/vehicle_lookup/con_veic.h"
 #include "ui/company_combo.h"
 
 #include <QComboBox>

@@ -14,7 +14,7 @@
 #include "followup/qr_agendamento.h"
 #include "followup/rows_grid.h"
 #include "printing/report_render.h"
-#include "registry/form_parts.h"
+#include "registry/shared/form_parts.h"
 #include "ui/company_combo.h"
 
 #include "printing/report_preview.h"

@@ -3,7 +3,7 @@
 #include "db/query.h"
 #include "db/transaction.h"
 #include "followup/ranges.h"
-#include "registry/supplier_code.h"
+#include "registry/shared/supplier_code.h"
 
 namespace followup {
 

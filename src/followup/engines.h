@@ -2,7 +2,7 @@
 
 #include "core/fixed.h"
 #include "lookups/list_query.h"
-#include "registry/refusal.h"
+#include "registry/shared/refusal.h"
 
 #include <QDate>
 #include <QString>

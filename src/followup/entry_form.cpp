@@ -10,9 +10,9 @@
 #include "core/session.h"
 #include "db/error_policy.h"
 #include "lookups/picker.h"
-#include "registry/catalogue_form.h"
-#include "registry/form_parts.h"
-#include "registry/vehicle_code.h"
+#include "registry/shared/catalogue_form.h"
+#include "registry/shared/form_parts.h"
+#include "registry/shared/vehicle_code.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>

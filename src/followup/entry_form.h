@@ -2,7 +2,7 @@
 
 #include "core/session.h"
 #include "followup/checks.h"
-#include "registry/refusal.h"
+#include "registry/shared/refusal.h"
 
 #include <QDate>
 #include <QDialog>

@@ -4,7 +4,7 @@
 #include "db/query.h"
 #include "db/transaction.h"
 #include "followup/ranges.h"
-#include "registry/vehicle_code.h"
+#include "registry/shared/vehicle_code.h"
 
 namespace followup {
 

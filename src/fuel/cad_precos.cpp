@@ -7,7 +7,7 @@
 #include "db/error_policy.h"
 #include "lookups/picker.h"
 #include "maintenance/shared/form_grid.h"
-#include "registry/form_parts.h"
+#include "registry/shared/form_parts.h"
 
 #include <QGridLayout>
 #include <QGroupBox>

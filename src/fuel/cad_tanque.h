@@ -2,7 +2,7 @@
 
 #include "db/database.h"
 #include "lookups/tanks_pumps.h"
-#include "registry/form_parts.h"
+#include "registry/shared/form_parts.h"
 
 #include <QStringList>
 

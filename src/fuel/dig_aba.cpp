@@ -20,11 +20,11 @@
 #include "lookups/con_tanque.h"
 #include "lookups/picker.h"
 #include "lookups/tanks_pumps.h"
-#include "registry/catalogue_form.h"
-#include "registry/con_veic.h"
-#include "registry/form_parts.h"
-#include "registry/vehicle_code.h"
-#include "registry/vehicles.h"
+#include "registry/shared/catalogue_form.h"
+#include "registry/shared/form_parts.h"
+#include "registry/shared/vehicle_code.h"
+#include "registry/shared/vehicles.h"
+#include "registry/vehicle_lookup/con_veic.h"
 #include "ui/company_combo.h"
 
 #include <QCoreApplication>

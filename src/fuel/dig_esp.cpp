@@ -11,10 +11,10 @@
 #include "lookups/caller_table.h"
 #include "lookups/picker.h"
 #include "maintenance/shared/form_grid.h"
-#include "registry/con_veic.h"
-#include "registry/form_parts.h"
-#include "registry/vehicle_code.h"
-#include "registry/vehicles.h"
+#include "registry/vehicle_lookup/con_veic.h"
+#include "registry/shared/form_parts.h"
+#include "registry/shared/vehicle_code.h"
+#include "registry/shared/vehicles.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>

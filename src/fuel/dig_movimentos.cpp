@@ -12,7 +12,7 @@
 #include "lookups/picker.h"
 #include "lookups/tanks_pumps.h"
 #include "maintenance/shared/form_grid.h"
-#include "registry/form_parts.h"
+#include "registry/shared/form_parts.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>

@@ -13,8 +13,8 @@
 #include "fuel/odometer_replacement.h"
 #include "lookups/caller_table.h"
 #include "maintenance/shared/form_grid.h"
-#include "registry/form_parts.h"
-#include "registry/vehicle_code.h"
+#include "registry/shared/form_parts.h"
+#include "registry/shared/vehicle_code.h"
 
 #include <QGridLayout>
 #include <QGroupBox>

@@ -11,7 +11,7 @@
 #include "fuel/i_estoque.h"
 #include "lookups/picker.h"
 #include "maintenance/shared/form_grid.h"
-#include "registry/form_parts.h"
+#include "registry/shared/form_parts.h"
 #include "ui/company_combo.h"
 
 #include <QCheckBox>

@@ -8,7 +8,7 @@
 #include "db/transaction.h"
 #include "fuel/ledger.h"
 #include "lookups/tanks_pumps.h"
-#include "registry/vehicles.h"
+#include "registry/shared/vehicles.h"
 
 #include <tuple>
 

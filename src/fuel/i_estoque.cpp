@@ -13,7 +13,7 @@
 #include "lookups/picker.h"
 #include "lookups/stock_item_edit.h"
 #include "maintenance/shared/form_grid.h"
-#include "registry/form_parts.h"
+#include "registry/shared/form_parts.h"
 #include "ui/company_combo.h"
 
 #include <QCloseEvent>

@@ -8,7 +8,7 @@
 #include "fuel/import_form_parts.h"
 #include "lookups/picker.h"
 #include "maintenance/shared/form_grid.h"
-#include "registry/form_parts.h"
+#include "registry/shared/form_parts.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>

@@ -17,7 +17,7 @@
 #include "lookups/tanks_pumps.h"
 #include "maintenance/shared/form_grid.h"
 #include "printing/report_render.h"
-#include "registry/form_parts.h"
+#include "registry/shared/form_parts.h"
 
 #include "printing/report_preview.h"
 #include <QCheckBox>

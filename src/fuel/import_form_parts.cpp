@@ -6,7 +6,7 @@
 #include "core/dialogs.h"
 #include "lookups/rows_model.h"
 #include "lookups/tanks_pumps.h"
-#include "registry/form_parts.h"
+#include "registry/shared/form_parts.h"
 
 #include <QDialog>
 #include <QHBoxLayout>

@@ -13,7 +13,7 @@
 #include "lookups/rows_model.h"
 #include "lookups/tanks_pumps.h"
 #include "maintenance/shared/form_grid.h"
-#include "registry/form_parts.h"
+#include "registry/shared/form_parts.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

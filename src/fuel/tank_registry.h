@@ -1,7 +1,7 @@
 #pragma once
 
 #include "lookups/tanks_pumps.h"
-#include "registry/refusal.h"
+#include "registry/shared/refusal.h"
 
 #include <optional>
 

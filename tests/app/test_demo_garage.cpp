@@ -922,6 +922,13 @@ void TestDemoGarage::silentWritesSayWhatWasDone_data() {
                                              "press:incluir", "key:seq=778",      "set:marca=MOURA",
                                              "press:alterar", "key:seq=778",      "press:excluir"}
                               << kinds;
+    // The services panel only adds and deletes; the services list stays locked while it is open.
+    QTest::newRow("equipment services")
+        << "TT_cad_equipamentos"
+        << QStringList{"pick:consulta1=2", "pick:consulta2=1", "set:ser_des=CALIBRAR MANOMETRO",
+                       "press:ser_in",     "click:ser_sa",     "pick:consulta2=4",
+                       "press:ser_ex"}
+        << QStringList{kinds.at(0), kinds.at(2)};
     QTest::newRow("fuel") << "TT_cad_tanque"
                           << QStringList{"key:cod=078",         "set:des=TANQUE ARLA",
                                          "click:tipo3",         "choose:alm=001",

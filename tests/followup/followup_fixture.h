@@ -9,7 +9,7 @@
 #include "core/session.h"
 #include "db/query.h"
 #include "lookups/caller_table.h"
-#include "registry/refusal.h"
+#include "registry/shared/refusal.h"
 #include "scripted_dialogs.h"
 #include "test_db.h"
 

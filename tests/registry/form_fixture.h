@@ -9,7 +9,7 @@
 #include "core/generic.h"
 #include "core/session.h"
 #include "lookups/caller_table.h"
-#include "registry/supplier_code.h"
+#include "registry/shared/supplier_code.h"
 
 #include <QPushButton>
 #include <QTest>

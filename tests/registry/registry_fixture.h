@@ -1,7 +1,7 @@
 #pragma once
 
 #include "db/query.h"
-#include "registry/vehicles.h"
+#include "registry/shared/vehicles.h"
 #include "test_db.h"
 
 #include <QString>

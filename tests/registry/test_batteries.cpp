@@ -1,7 +1,7 @@
 #include "db/error_policy.h"
 #include "lookups/list_query.h"
-#include "registry/batteries.h"
-#include "registry/vehicles.h"
+#include "registry/batteries/batteries.h"
+#include "registry/shared/vehicles.h"
 #include "registry_fixture.h"
 #include "test_registry.h"
 

@@ -8,11 +8,11 @@
 #include "core/session.h"
 #include "db/error_policy.h"
 #include "lookups/caller_table.h"
-#include "registry/batteries.h"
-#include "registry/cad_bateria.h"
-#include "registry/con_bateria.h"
-#include "registry/con_veic.h"
-#include "registry/supplier_code.h"
+#include "registry/batteries/batteries.h"
+#include "registry/batteries/cad_bateria.h"
+#include "registry/batteries/con_bateria.h"
+#include "registry/shared/supplier_code.h"
+#include "registry/vehicle_lookup/con_veic.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -1,8 +1,8 @@
 #include "core/generic.h"
 #include "lookups/lists.h"
-#include "registry/supplier_code.h"
-#include "registry/vehicle_code.h"
-#include "registry/vehicles.h"
+#include "registry/shared/supplier_code.h"
+#include "registry/shared/vehicle_code.h"
+#include "registry/shared/vehicles.h"
 #include "test_registry.h"
 
 #include <QTemporaryDir>
@@ -193,7 +193,7 @@ void TestCodes::kmCorrectionUsers() {
     generic::arquivo_configuracao = path;
     generic::cod_usuario = user;
     QCOMPARE(mayCorrectKm(user), allowed);
-    QCOMPARE(mayCorrectKm(), allowed); // the logged-in user by default
+    QCOMPARE(mayCorrectKm(generic::cod_usuario), allowed); // the logged-in user, as the form asks
 }
 
 DARVO_TEST(TestCodes)

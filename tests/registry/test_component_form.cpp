@@ -9,10 +9,10 @@
 #include "core/session.h"
 #include "lookups/caller_table.h"
 #include "lookups/stock_item_edit.h"
-#include "registry/cad_componente.h"
-#include "registry/components.h"
-#include "registry/con_moto.h"
-#include "registry/supplier_code.h"
+#include "registry/components/cad_componente.h"
+#include "registry/components/components.h"
+#include "registry/components/con_moto.h"
+#include "registry/shared/supplier_code.h"
 
 #include <QComboBox>
 #include <QGroupBox>

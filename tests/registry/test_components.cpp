@@ -1,6 +1,6 @@
 #include "db/error_policy.h"
 #include "lookups/list_query.h"
-#include "registry/components.h"
+#include "registry/components/components.h"
 #include "registry_fixture.h"
 #include "test_registry.h"
 

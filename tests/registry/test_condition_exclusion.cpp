@@ -7,11 +7,11 @@
 #include "controls/dataedit.h"
 #include "core/clock.h"
 #include "db/error_policy.h"
-#include "registry/i_excluir.h"
-#include "registry/i_venda.h"
-#include "registry/vehicle_condition.h"
-#include "registry/vehicle_exclusion.h"
-#include "registry/vehicles.h"
+#include "registry/shared/vehicles.h"
+#include "registry/vehicle_exclusion/i_excluir.h"
+#include "registry/vehicle_exclusion/vehicle_exclusion.h"
+#include "registry/vehicle_transfer/i_venda.h"
+#include "registry/vehicle_transfer/vehicle_condition.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -1,5 +1,6 @@
 #include "db/error_policy.h"
-#include "registry/documents.h"
+#include "registry/vehicle_record/document_viewer.h"
+#include "registry/vehicle_record/documents.h"
 #include "registry_fixture.h"
 #include "test_registry.h"
 

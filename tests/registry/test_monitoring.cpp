@@ -9,9 +9,9 @@
 #include "db/transaction.h"
 #include "printing/report_layout.h"
 #include "printing/report_render.h"
-#include "registry/monitoring.h"
-#include "registry/monitoring_prints.h"
-#include "registry/vehicles.h"
+#include "registry/monitoring_equipment/monitoring.h"
+#include "registry/monitoring_equipment/monitoring_prints.h"
+#include "registry/shared/vehicles.h"
 
 #include <QElapsedTimer>
 #include <QRegularExpression>

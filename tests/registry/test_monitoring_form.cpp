@@ -7,11 +7,11 @@
 #include "controls/textedit.h"
 #include "core/clock.h"
 #include "db/error_policy.h"
-#include "registry/cad_monitoring.h"
-#include "registry/dvo_gpsdvrcam.h"
-#include "registry/list_grid.h"
-#include "registry/monitoring.h"
-#include "registry/monitoring_prints.h"
+#include "registry/monitoring_equipment/cad_monitoring.h"
+#include "registry/monitoring_equipment/dvo_gpsdvrcam.h"
+#include "registry/monitoring_equipment/monitoring.h"
+#include "registry/monitoring_equipment/monitoring_prints.h"
+#include "registry/shared/list_grid.h"
 
 #include "printing/report_preview.h"
 #include <QCheckBox>

@@ -9,8 +9,8 @@
 #include "core/generic.h"
 #include "core/session.h"
 #include "db/error_policy.h"
-#include "registry/i_troca.h"
-#include "registry/renumbering.h"
+#include "registry/renumbering/i_troca.h"
+#include "registry/renumbering/renumbering.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -13,10 +13,10 @@
 #include "db/writes.h"
 #include "lookups/caller_table.h"
 #include "lookups/stock_item_edit.h"
-#include "registry/cad_veic.h"
-#include "registry/con_veic.h"
-#include "registry/documents.h"
-#include "registry/supplier_code.h"
+#include "registry/shared/supplier_code.h"
+#include "registry/vehicle_lookup/con_veic.h"
+#include "registry/vehicle_record/cad_veic.h"
+#include "registry/vehicle_record/documents.h"
 
 #include <QApplication>
 #include <QCheckBox>

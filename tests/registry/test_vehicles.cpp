@@ -1,6 +1,7 @@
 #include "core/generic.h"
 #include "core/session.h"
 #include "db/error_policy.h"
+#include "registry/vehicle_lookup/vehicle_list.h"
 #include "registry_fixture.h"
 #include "scripted_dialogs.h"
 #include "test_registry.h"
@@ -33,6 +34,8 @@ private slots:
     void lookUpSwitchesCompanyOnlyWhenAllowed();
     void lookUpNormalisesForKova();
     void plateSearch();
+    void pickerListFilters_data();
+    void pickerListFilters();
 
 private:
     std::unique_ptr<TestDb> t_;
@@ -43,7 +46,8 @@ private:
                const QString& trailer = {});
     // The alteration of the vehicle as stored into `v`.
     std::optional<Refusal> alter(const Vehicle& v) {
-        return alterVehicle(db(), findVehicle(db(), v.code()).value_or(Vehicle{}), v);
+        return alterVehicle(db(), findVehicle(db(), v.code()).value_or(Vehicle{}), v,
+                            generic::cod_usuario);
     }
 };
 
@@ -370,6 +374,53 @@ void TestVehicles::plateSearch() {
     QCOMPARE(vehicleCodeByPlate(db(), QStringLiteral("abc1234")), QStringLiteral("33"));
     QCOMPARE(vehicleCodeByPlate(db(), QStringLiteral("ZZZ0000")), std::nullopt);
     QCOMPARE(vehicleCodeByPlate(db(), QString()), std::nullopt);
+}
+
+void TestVehicles::pickerListFilters_data() {
+    QTest::addColumn<QString>("company");
+    QTest::addColumn<bool>("active");
+    QTest::addColumn<QString>("chassis");
+    QTest::addColumn<QString>("body");
+    QTest::addColumn<QStringList>("codes");
+    QTest::newRow("active") << "001" << true << ""
+                            << "" << QStringList{"10", "12"};
+    QTest::newRow("the others") << "001" << false << ""
+                                << "" << QStringList{"11"};
+    QTest::newRow("one chassis") << "001" << true << "001"
+                                 << " " << QStringList{"10", "12"};
+    QTest::newRow("one body") << "001" << true << ""
+                              << "002" << QStringList{"12"};
+    QTest::newRow("no such body") << "001" << true << ""
+                                  << "003" << QStringList{};
+    QTest::newRow("another company") << "002 " << true << ""
+                                     << "" << QStringList{"20"};
+}
+
+// The vehicle picker's list: one company, active or not, by chassis and body model; a vehicle
+// whose chassis model is gone is not listed.
+void TestVehicles::pickerListFilters() {
+    QFETCH(QString, company);
+    QFETCH(bool, active);
+    QFETCH(QString, chassis);
+    QFETCH(QString, body);
+    QFETCH(QStringList, codes);
+    db::execute(db(), QStringLiteral("INSERT INTO MANCARCE (A_EM, A_CO, A_MA, A_MO, A_LOT, A_ARE) "
+                                     "VALUES ('001', '002', 'CAIO', 'APACHE', 38, 11)"));
+    for (const char* code : {"10", "11", "12", "13"})
+        store(QStringLiteral("001"), QString::fromLatin1(code));
+    store(QStringLiteral("002"), QStringLiteral("20"));
+    db::execute(db(), QStringLiteral("UPDATE MANCARRO SET C_CON = 'I' WHERE C_COD = '11'"));
+    db::execute(db(), QStringLiteral("UPDATE MANCARRO SET C_AMA = '002' WHERE C_COD = '12'"));
+    db::execute(db(), QStringLiteral("UPDATE MANCARRO SET C_CMA = '009' WHERE C_COD = '13'"));
+
+    const std::optional<lookups::ListRequest> request =
+        vehicleList({company, active, chassis, body}, 0);
+    QVERIFY(request);
+    QStringList listed;
+    for (const QVariantList& row : lookups::fetch(db(), *request))
+        listed << row.value(0).toString().trimmed();
+    QCOMPARE(listed, codes);
+    QCOMPARE(vehicleList({company, active, chassis, body}, 10), std::nullopt);
 }
 
 DARVO_TEST(TestVehicles)

@@ -9,9 +9,10 @@
 #include "core/clock.h"
 #include "db/error_policy.h"
 #include "printing/report_render.h"
-#include "registry/cad_equipamentos.h"
-#include "registry/list_grid.h"
-#include "registry/workshop.h"
+#include "registry/shared/list_grid.h"
+#include "registry/workshop_equipment/cad_equipamentos.h"
+#include "registry/workshop_equipment/workshop.h"
+#include "registry/workshop_equipment/workshop_prints.h"
 
 #include <QComboBox>
 #include <QFile>

@@ -1,9 +1,10 @@
+#include "core/generic.h"
 #include "db/error_policy.h"
 #include "db/errors.h"
 #include "db/transaction.h"
-#include "registry/batteries.h"
-#include "registry/components.h"
-#include "registry/documents.h"
+#include "registry/batteries/batteries.h"
+#include "registry/components/components.h"
+#include "registry/vehicle_record/documents.h"
 #include "registry_fixture.h"
 #include "test_registry.h"
 
@@ -130,7 +131,7 @@ void TestWorkstations::counterSurvivesAnotherWorkstationsAlteration() {
         post("UPDATE MANCARRO SET C_KM = C_KM + 250");
         Vehicle edited = loaded;
         edited.C_COR = QStringLiteral("AZUL");
-        QCOMPARE(alterVehicle(*other_, loaded, edited), std::nullopt);
+        QCOMPARE(alterVehicle(*other_, loaded, edited, generic::cod_usuario), std::nullopt);
         QCOMPARE(findVehicle(db(), QStringLiteral("10"))->C_COR, QStringLiteral("AZUL"));
         after = findVehicle(db(), QStringLiteral("10"))->C_KM;
         QCOMPARE(after, loaded.C_KM + Fixed::fromInt(250));

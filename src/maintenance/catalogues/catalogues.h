@@ -1,6 +1,6 @@
 #pragma once
 
-#include "registry/catalogue.h"
+#include "registry/shared/code_catalogues.h"
 
 #include <QString>
 #include <optional>

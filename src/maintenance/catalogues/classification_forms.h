@@ -2,8 +2,8 @@
 // maintenance/catalogues/catalogues.h
 #pragma once
 
-#include "registry/catalogue_form.h"
-#include "registry/catalogue_picker.h"
+#include "registry/shared/catalogue_form.h"
+#include "registry/shared/catalogue_picker.h"
 
 #include <QList>
 

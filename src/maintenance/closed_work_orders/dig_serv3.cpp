@@ -11,7 +11,7 @@
 #include "maintenance/shared/ordem_servico.h"
 #include "maintenance/shared/order_fields.h"
 #include "printing/report_model.h"
-#include "registry/form_parts.h"
+#include "registry/shared/form_parts.h"
 #include "ui/company_combo.h"
 
 #include <QCloseEvent>

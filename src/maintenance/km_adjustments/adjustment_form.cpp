@@ -9,7 +9,7 @@
 #include "maintenance/service_catalogue/con_serv.h"
 #include "maintenance/service_catalogue/service_catalogue.h"
 #include "maintenance/shared/order_fields.h"
-#include "registry/form_parts.h"
+#include "registry/shared/form_parts.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>

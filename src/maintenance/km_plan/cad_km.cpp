@@ -1,5 +1,5 @@
 #include "maintenance/km_plan/cad_km.h"
-#include "registry/form_parts.h"
+#include "registry/shared/form_parts.h"
 
 #include "controls/currencyedit.h"
 #include "controls/dataedit.h"
@@ -16,9 +16,9 @@
 #include "maintenance/service_catalogue/con_serv.h"
 #include "maintenance/service_catalogue/service_catalogue.h"
 #include "maintenance/shared/form_grid.h"
-#include "registry/con_veic.h"
-#include "registry/vehicle_code.h"
-#include "registry/vehicles.h"
+#include "registry/vehicle_lookup/con_veic.h"
+#include "registry/shared/vehicle_code.h"
+#include "registry/shared/vehicles.h"
 #include "ui/company_combo.h"
 
 #include <QCheckBox>

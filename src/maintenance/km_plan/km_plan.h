@@ -1,7 +1,7 @@
 #pragma once
 
 #include "maintenance/shared/teto_servico.h"
-#include "registry/refusal.h"
+#include "registry/shared/refusal.h"
 
 #include <QDate>
 #include <QDateTime>

@@ -13,10 +13,10 @@
 #include "maintenance/catalogues/classification_forms.h"
 #include "maintenance/service_catalogue/con_serv.h"
 #include "maintenance/shared/form_grid.h"
-#include "registry/catalogue.h"
-#include "registry/catalogue_forms.h"
-#include "registry/catalogue_picker.h"
-#include "registry/form_parts.h"
+#include "registry/shared/code_catalogues.h"
+#include "registry/fleet_catalogues/catalogue_forms.h"
+#include "registry/shared/catalogue_picker.h"
+#include "registry/shared/form_parts.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

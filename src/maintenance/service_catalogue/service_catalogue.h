@@ -1,6 +1,6 @@
 #pragma once
 
-#include "registry/refusal.h"
+#include "registry/shared/refusal.h"
 
 #include "lookups/list_query.h"
 #include "maintenance/shared/teto_servico.h"

@@ -1,5 +1,5 @@
 #include "maintenance/service_grouping/ass_servicos.h"
-#include "registry/form_parts.h"
+#include "registry/shared/form_parts.h"
 
 #include "controls/textedit.h"
 #include "core/dialogs.h"

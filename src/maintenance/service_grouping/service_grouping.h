@@ -1,6 +1,6 @@
 #pragma once
 
-#include "registry/refusal.h"
+#include "registry/shared/refusal.h"
 #include <QList>
 #include <QString>
 #include <optional>

@@ -7,7 +7,7 @@
 #include "maintenance/service_requests/solicitacao.h"
 #include "maintenance/shared/form_grid.h"
 #include "printing/report_model.h"
-#include "registry/vehicle_code.h"
+#include "registry/shared/vehicle_code.h"
 #include "ui/company_combo.h"
 
 #include <QGroupBox>

@@ -4,7 +4,7 @@
 #include "lookups/list_query.h"
 #include "maintenance/shared/ordem_servico.h"
 #include "maintenance/shared/ordem_servico_impressao.h"
-#include "registry/refusal.h"
+#include "registry/shared/refusal.h"
 
 #include <QDate>
 #include <QString>

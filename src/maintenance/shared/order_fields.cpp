@@ -6,8 +6,8 @@
 #include "maintenance/catalogues/catalogues.h"
 #include "maintenance/shared/form_grid.h"
 #include "maintenance/shared/ordem_servico.h"
-#include "registry/catalogue.h"
-#include "registry/vehicle_code.h"
+#include "registry/shared/code_catalogues.h"
+#include "registry/shared/vehicle_code.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -5,7 +5,7 @@
 #include "core/clock.h"
 #include "core/generic.h"
 #include "maintenance/shared/form_grid.h"
-#include "registry/vehicle_code.h"
+#include "registry/shared/vehicle_code.h"
 
 #include <QGridLayout>
 #include <QGroupBox>

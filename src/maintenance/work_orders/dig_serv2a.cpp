@@ -25,9 +25,9 @@
 #include "maintenance/shared/order_fields.h"
 #include "maintenance/work_orders/con_os.h"
 #include "printing/report_render.h"
-#include "registry/form_parts.h"
-#include "registry/vehicle_code.h"
-#include "registry/vehicles.h"
+#include "registry/shared/form_parts.h"
+#include "registry/shared/vehicle_code.h"
+#include "registry/shared/vehicles.h"
 #include "ui/company_combo.h"
 
 #include "printing/report_preview.h"

@@ -4,7 +4,7 @@
 #include "core/session.h"
 #include "db/error_policy.h"
 #include "db/query.h"
-#include "registry/vehicle_code.h"
+#include "registry/shared/vehicle_code.h"
 #include "reports/base/report_query.h"
 #include "reports/base/text_columns.h"
 #include "reports/fuel/fuel_data.h"

@@ -3,7 +3,7 @@
 #include "controls/currencyedit.h"
 #include "controls/dataedit.h"
 #include "controls/textedit.h"
-#include "registry/vehicle_code.h"
+#include "registry/shared/vehicle_code.h"
 
 #include <QGridLayout>
 #include <QGroupBox>

@@ -6,10 +6,10 @@
 #include "lookups/con_linh.h"
 #include "maintenance/catalogues/classification_forms.h"
 #include "maintenance/service_catalogue/con_serv.h"
-#include "registry/catalogue_picker.h"
-#include "registry/con_veic.h"
-#include "registry/form_parts.h"
-#include "registry/vehicle_code.h"
+#include "registry/shared/catalogue_picker.h"
+#include "registry/vehicle_lookup/con_veic.h"
+#include "registry/shared/form_parts.h"
+#include "registry/shared/vehicle_code.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

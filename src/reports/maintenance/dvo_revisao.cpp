@@ -11,8 +11,8 @@
 #include "maintenance/shared/form_grid.h"
 #include "maintenance/shared/ordem_servico.h"
 #include "printing/text_report.h"
-#include "registry/vehicle_code.h"
-#include "registry/vehicles.h"
+#include "registry/shared/vehicle_code.h"
+#include "registry/shared/vehicles.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

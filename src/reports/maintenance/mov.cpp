@@ -4,7 +4,7 @@
 #include "db/query.h"
 #include "maintenance/shared/form_grid.h"
 #include "printing/text_report.h"
-#include "registry/vehicle_code.h"
+#include "registry/shared/vehicle_code.h"
 #include "reports/base/layout_kit.h"
 #include "reports/base/report_query.h"
 #include "reports/base/text_columns.h"

@@ -3,7 +3,7 @@
 #include "controls/dataedit.h"
 #include "controls/textedit.h"
 #include "core/dialogs.h"
-#include "registry/vehicle_code.h"
+#include "registry/shared/vehicle_code.h"
 
 #include <QApplication>
 #include <QButtonGroup>

@@ -1,6 +1,6 @@
 #include "reports/registry/dvo_bateria.h"
 
-#include "registry/form_parts.h"
+#include "registry/shared/form_parts.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

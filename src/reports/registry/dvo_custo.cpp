@@ -3,8 +3,8 @@
 #include "controls/dataedit.h"
 #include "controls/textedit.h"
 #include "core/clock.h"
-#include "registry/catalogue_forms.h"
-#include "registry/vehicle_code.h"
+#include "registry/fleet_catalogues/catalogue_forms.h"
+#include "registry/shared/vehicle_code.h"
 
 #include <QCheckBox>
 #include <QComboBox>

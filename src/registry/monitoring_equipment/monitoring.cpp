@@ -1,0 +1,434 @@
+#include "registry/monitoring_equipment/monitoring.h"
+
+#include "core/generic.h"
+#include "db/database.h"
+#include "db/query.h"
+#include "db/transaction.h"
+#include "db/writes.h"
+#include "registry/shared/vehicles.h"
+
+namespace registry {
+
+namespace {
+
+QList<MonitoringKind> makeKinds() {
+    auto u = [](const char* s) { return QString::fromUtf8(s); };
+    const QStringList plainOrders = {u("Por Código"), u("Por Marca/Modelo"), u("Por Nº de Série"),
+                                     u("Por Condição"), u("Por Veículo")};
+    const QStringList brandStock = {u("CÓDIGO"), u("MARCA/MODELO"), u("Nº DE SÉRIE")};
+    QList<MonitoringKind> kinds;
+
+    MonitoringKind gps;
+    gps.id = MonitoringKindId::Gps;
+    gps.formName = u("TT_cad_gps");
+    gps.caption = u("Módulo GPS");
+    gps.table = u("MANCADGPS");
+    gps.prefix = u("G_");
+    gps.movementTable = u("MANMOVGPS");
+    gps.movementPrefix = u("MG_");
+    gps.ownColumn = u("G_ID");
+    gps.panelTitle = u("MOVIMENTAÇÃO DE MÓDULOS GPS");
+    gps.stockCaption = u(" Módulos GPS em Estoque ");
+    gps.currentLabel = u("Módulo Atual:");
+    gps.newLabel = u("Novo Módulo:");
+    gps.stockTitles = {u("CÓDIGO"), u("Nº DE SÉRIE"), u("ID")};
+    gps.newUnitMessage = u("Novos Módulos de GPS deverão, obrigatóriamente, serem alocados em "
+                           "Estoque");
+    gps.notFoundMessage = u("Módulo GPS não encontrado.");
+    gps.installedMessage = u("Módulo GPS encontra-se alocado no Veículo ");
+    gps.scrappedMessage = u("Módulo GPS encontra-se na Sucata.");
+    gps.registerChoice = u("Cadastro dos Módulos GPS");
+    gps.registerOrders = {u("Por Código"), u("Por Marca/Modelo"), u("Por Nº de Série"),
+                          u("Por ID"),     u("Por Condição"),     u("Por Veículo")};
+    gps.movementOrderItem = u("Por Módulo");
+    gps.rangeFirst = u("Módulo Inicial:");
+    gps.rangeLast = u("Módulo Final:");
+    gps.registerTitle = u("Cadastro de Módulos GPS");
+    gps.movementTitle = u("Movimento de Alocação de Módulos GPS");
+    gps.movementHeading = u("MÓDULO");
+    kinds << gps;
+
+    MonitoringKind dvr = gps;
+    dvr.id = MonitoringKindId::Dvr;
+    dvr.formName = u("TT_cad_dvr");
+    dvr.caption = u("DVR");
+    dvr.table = u("MANCADDVR");
+    dvr.prefix = u("D_");
+    dvr.movementTable = u("MANMOVDVR");
+    dvr.movementPrefix = u("MD_");
+    dvr.ownColumn.clear();
+    dvr.panelTitle = u("MOVIMENTAÇÃO DE DVR");
+    dvr.stockCaption = u(" DVR em Estoque ");
+    dvr.currentLabel = u("DVR Atual:");
+    dvr.newLabel = u("Novo DVR:");
+    dvr.stockTitles = brandStock;
+    dvr.newUnitMessage = u("Novo DVR deverá, obrigatóriamente, ser alocado em Estoque");
+    dvr.notFoundMessage = u("DVR não encontrado.");
+    dvr.installedMessage = u("DVR encontra-se alocado no Veículo ");
+    dvr.scrappedMessage = u("DVR encontra-se na Sucata.");
+    dvr.registerChoice = u("Cadastro de DVR");
+    dvr.registerOrders = plainOrders;
+    dvr.movementOrderItem = u("Por DVR");
+    dvr.registerTitle = u("Cadastro de DVR");
+    dvr.movementTitle = u("Movimento de Alocação de DVR");
+    dvr.movementHeading = u("DVR");
+    kinds << dvr;
+
+    MonitoringKind cam = dvr;
+    cam.id = MonitoringKindId::Camera;
+    cam.formName = u("TT_cad_cam");
+    cam.caption = u("CÂMERAS");
+    cam.table = u("MANCADCAM");
+    cam.prefix = u("C_");
+    cam.movementTable = u("MANMOVCAM");
+    cam.movementPrefix = u("MC_");
+    cam.severalPerVehicle = true;
+    cam.panelTitle = u("MOVIMENTAÇÃO DE CÂMERAS");
+    cam.stockCaption = u(" Câmeras em Estoque ");
+    cam.currentLabel = u("Câmeras a Retirar:");
+    cam.newLabel = u("Nova Câmera:");
+    cam.newUnitMessage = u("Nova Câmera deverá, obrigatóriamente, ser alocada em Estoque");
+    cam.notFoundMessage = u("Câmera não encontrada.");
+    cam.installedMessage = u("Câmera encontra-se alocada no Veículo ");
+    cam.scrappedMessage = u("Câmera encontra-se na Sucata.");
+    cam.registerChoice = u("Cadastro de Câmeras");
+    cam.movementOrderItem = u("Por Câmeras");
+    cam.registerTitle = u("Cadastro de Câmeras");
+    cam.movementTitle = u("Movimento de Alocação de Câmeras");
+    cam.movementHeading = u("CÂMERA");
+    kinds << cam;
+
+    MonitoringKind ext = dvr;
+    ext.id = MonitoringKindId::Extinguisher;
+    ext.formName = u("TT_cad_extintor");
+    ext.caption = u("Extintor de Incêndio");
+    ext.table = u("MANCADEXT");
+    ext.prefix = u("E_");
+    ext.movementTable = u("MANMOVEXT");
+    ext.movementPrefix = u("EX_");
+    ext.ownColumn = u("E_VEN");
+    ext.panelTitle = u("MOVIMENTAÇÃO DO EXTINTOR DE INCÊNDIO");
+    ext.stockCaption = u(" Extintor em Estoque ");
+    ext.currentLabel = u("Extintor Atual:");
+    ext.newLabel = u("Novo Extintor:");
+    ext.stockTitles = {u("CÓDIGO"), u("Nº DE SÉRIE"), u("VENCIMENTO")};
+    ext.newUnitMessage = u("Novos Extintores deverão, obrigatóriamente, serem alocados em "
+                           "Estoque");
+    ext.notFoundMessage = u("Extintor de Incêndio não encontrado.");
+    ext.installedMessage = u("Extintor de Incêndio encontra-se alocado no Veículo ");
+    ext.scrappedMessage = u("Extintor de Incêndio encontra-se na Sucata.");
+    ext.registerChoice = u("Cadastro dos Extintores de Incêndio");
+    ext.registerOrders = {u("Por Código"),     u("Por Marca/Modelo"), u("Por Nº de Série"),
+                          u("Por Vencimento"), u("Por Condição"),     u("Por Veículo")};
+    ext.movementOrderItem = u("Por Extintor");
+    ext.rangeFirst = u("Extintor Inicial:");
+    ext.rangeLast = u("Extintor Final:");
+    ext.ordersOpenEmpty = true;
+    ext.registerTitle = u("Cadastro de Extintores de Incêndio");
+    ext.movementTitle = u("Movimento de Alocação de Extintores de Incêndio");
+    ext.movementHeading = u("MOVIMENTAÇÃO");
+    kinds << ext;
+
+    MonitoringKind brelum = cam;
+    brelum.id = MonitoringKindId::Brelum;
+    brelum.formName = u("TT_cad_brelum");
+    brelum.caption = u("Módulo Brelum");
+    brelum.table = u("MANCADBRELUM");
+    brelum.prefix = u("C_");
+    brelum.movementTable = u("MANMOVBRELUM");
+    brelum.movementPrefix = u("MC_");
+    brelum.codeWidth = 15;
+    brelum.panelTitle = u("MOVIMENTAÇÃO");
+    brelum.stockCaption = u(" Módulos em Estoque ");
+    brelum.currentLabel = u("Módulos a Retirar:");
+    brelum.newLabel = u("Novo Módulo:");
+    brelum.newUnitMessage = u("Novo Módulo deverá, obrigatóriamente, ser alocado em Estoque");
+    brelum.notFoundMessage = u("Módulo não encontrado.");
+    brelum.installedMessage = u("Módulo encontra-se alocado no Veículo ");
+    brelum.scrappedMessage = u("Módulo encontra-se em Sucata.");
+    brelum.registerChoice = u("Cadastro dos Módulos Brelum");
+    brelum.movementOrderItem = u("Por Módulo");
+    brelum.rangeFirst = u("Módulo Inicial:");
+    brelum.rangeLast = u("Módulo Final:");
+    brelum.registerTitle = u("Cadastro de Módulos Brelum");
+    brelum.movementTitle = u("Movimento de Alocação de Módulos Brelum");
+    brelum.movementHeading = u("MÓDULOS");
+    kinds << brelum;
+    return kinds;
+}
+
+// The register list's columns in order: each with the columns its title orders by.
+struct ListColumn {
+    QString title;
+    QString column;
+    QStringList order;
+};
+
+QList<ListColumn> listColumns(const MonitoringKind& k) {
+    const QString cod = k.column("COD");
+    auto by = [&](const QString& c) { return QStringList{c, cod}; };
+    QList<ListColumn> l = {
+        {QStringLiteral("CÓDIGO"), cod, {cod}},
+        {QStringLiteral("MARCA/MODELO"), k.column("MAR"), by(k.column("MAR"))},
+        {QStringLiteral("Nº DE SÉRIE"), k.column("SER"), by(k.column("SER"))},
+    };
+    if (k.isGps())
+        l.append({QStringLiteral("ID"), k.ownColumn, by(k.ownColumn)});
+    if (k.isExtinguisher())
+        l.append({QStringLiteral("VENCIMENTO"), k.ownColumn, by(k.ownColumn)});
+    l.append({QStringLiteral("CONDIÇÃO"), k.column("CON"), {k.column("CON"), k.column("CAR")}});
+    l.append({QStringLiteral("VEÍCULO"), k.column("CAR"), by(k.column("CAR"))});
+    if (k.ownColumn.isEmpty())
+        l.append({QStringLiteral("ULT MOVIMENTO"), k.column("ULT"), by(k.column("ULT"))});
+    return l;
+}
+
+QString selectUnit(const MonitoringKind& k) {
+    QStringList c = {k.column("COD"), k.column("MAR"), k.column("SER"),
+                     k.column("CON"), k.column("CAR"), k.column("ULT")};
+    if (!k.ownColumn.isEmpty())
+        c << k.ownColumn;
+    return QStringLiteral("SELECT %1 FROM %2").arg(c.join(QStringLiteral(", ")), k.table);
+}
+
+std::optional<Refusal> refuseWideTexts(const MonitoringKind& k, const Unit& u) {
+    if (auto r = refuseTooLong(QStringLiteral("mar"), QStringLiteral("Marca/Modelo"), u.brand, 20))
+        return r;
+    if (auto r = refuseTooLong(QStringLiteral("ser"), QStringLiteral("Nº de Série"), u.serial, 20))
+        return r;
+    if (k.isGps())
+        return refuseTooLong(QStringLiteral("idi"), QStringLiteral("ID"), u.id, 4);
+    return std::nullopt;
+}
+
+// The brand, serial and own column, in that order, for both writes.
+QStringList dataColumns(const MonitoringKind& k) {
+    QStringList c = {k.column("MAR"), k.column("SER")};
+    if (!k.ownColumn.isEmpty())
+        c << k.ownColumn;
+    return c;
+}
+
+void bindData(db::Query& q, const MonitoringKind& k, const Unit& u) {
+    q.bind(u.brand.trimmed()).bind(u.serial.trimmed());
+    if (k.isGps())
+        q.bind(u.id.trimmed());
+    else if (k.isExtinguisher())
+        q.bind(u.expiry);
+}
+
+} // namespace
+
+const QList<MonitoringKind>& monitoringKinds() {
+    static const QList<MonitoringKind> kinds = makeKinds();
+    return kinds;
+}
+
+const MonitoringKind& monitoringKind(MonitoringKindId id) {
+    for (const MonitoringKind& k : monitoringKinds())
+        if (k.id == id)
+            return k;
+    return monitoringKinds().first();
+}
+
+QStringList unitConditionWords() {
+    return {QStringLiteral("Estoque"), QStringLiteral("Instalado"), QStringLiteral("Sucata")};
+}
+
+QString unitConditionWord(int condition) {
+    return unitConditionWords().value(condition);
+}
+
+QString normaliseUnitCode(const MonitoringKind& kind, const QString& typed) {
+    const QString t = typed.trimmed();
+    return t.isEmpty() ? QString() : generic::preenche_zeros(t, kind.codeWidth);
+}
+
+std::optional<Unit> findUnit(db::Database& db, const MonitoringKind& k, const QString& code) {
+    const QString c = normaliseUnitCode(k, code);
+    if (c.isEmpty())
+        return std::nullopt;
+    db::Query q(db);
+    q.exec(selectUnit(k) + QStringLiteral(" WHERE %1 = ?").arg(k.column("COD")), {c});
+    if (!q.next())
+        return std::nullopt;
+    Unit u{q.text(0), q.text(1), q.text(2)};
+    u.condition = int(q.integer(3));
+    u.vehicle = q.text(4);
+    u.last = q.date(5);
+    if (k.isGps())
+        u.id = q.text(6);
+    else if (k.isExtinguisher())
+        u.expiry = q.date(6);
+    return u;
+}
+
+std::optional<Refusal> includeUnit(db::Database& db, const MonitoringKind& k, const Unit& u) {
+    if (u.condition != InStock)
+        return Refusal{QStringLiteral("con"), k.newUnitMessage};
+    if (auto r = refuseWideTexts(k, u))
+        return r;
+    const QStringList data = dataColumns(k);
+    db::Transaction t(db);
+    db::Query q(db);
+    q.prepare(QStringLiteral("INSERT INTO %1 (%2, %3, %4, %5, %6) VALUES (?%7, 0, '', NULL)")
+                  .arg(k.table, k.column("COD"), data.join(QStringLiteral(", ")), k.column("CON"),
+                       k.column("CAR"), k.column("ULT"),
+                       QStringLiteral(", ?").repeated(int(data.size()))));
+    q.bind(normaliseUnitCode(k, u.code));
+    bindData(q, k, u);
+    q.exec();
+    t.commit();
+    return std::nullopt;
+}
+
+std::optional<Refusal> alterUnit(db::Database& db, const MonitoringKind& k, const Unit& u) {
+    if (auto r = refuseWideTexts(k, u))
+        return r;
+    db::Transaction t(db);
+    db::Query q(db);
+    q.prepare(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
+                  .arg(k.table, db::assignments(dataColumns(k)), k.column("COD")));
+    bindData(q, k, u);
+    q.bind(normaliseUnitCode(k, u.code));
+    q.exec();
+    t.commit();
+    return std::nullopt;
+}
+
+void deleteUnit(db::Database& db, const MonitoringKind& k, const QString& code) {
+    db::Transaction t(db);
+    db::execute(db, QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(k.table, k.column("COD")),
+                {normaliseUnitCode(k, code)});
+    t.commit();
+}
+
+QStringList unitListTitles(const MonitoringKind& kind) {
+    QStringList titles;
+    for (const ListColumn& c : listColumns(kind))
+        titles << c.title;
+    return titles;
+}
+
+int unitListConditionColumn(const MonitoringKind& kind) {
+    const QList<ListColumn> l = listColumns(kind);
+    for (int i = 0; i < l.size(); ++i)
+        if (l.at(i).column == kind.column("CON"))
+            return i;
+    return -1;
+}
+
+std::optional<lookups::ListRequest> unitList(const MonitoringKind& kind, int column) {
+    const QList<ListColumn> l = listColumns(kind);
+    if (column < 0 || column >= l.size())
+        return std::nullopt;
+    QStringList shown;
+    for (const ListColumn& c : l)
+        shown << c.column;
+    return lookups::ListRequest{QStringLiteral("SELECT %1 FROM %2 ORDER BY %3")
+                                    .arg(shown.join(QStringLiteral(", ")), kind.table,
+                                         l.at(column).order.join(QStringLiteral(", "))),
+                                {}};
+}
+
+lookups::ListRequest stockList(const MonitoringKind& k) {
+    const QString third = k.ownColumn.isEmpty() ? k.column("SER") : k.ownColumn;
+    const QString second = k.ownColumn.isEmpty() ? k.column("MAR") : k.column("SER");
+    return {QStringLiteral("SELECT %1, %2, %3 FROM %4 WHERE %5 = 0 ORDER BY %1")
+                .arg(k.column("COD"), second, third, k.table, k.column("CON")),
+            {}};
+}
+
+QStringList unitsOnVehicle(db::Database& db, const MonitoringKind& k, const QString& vehicle) {
+    QStringList codes;
+    if (vehicle.trimmed().isEmpty())
+        return codes;
+    db::Query q(db);
+    q.exec(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND %4 = 1 ORDER BY %1")
+               .arg(k.column("COD"), k.table, k.column("CAR"), k.column("CON")),
+           {vehicle.trimmed()});
+    while (q.next())
+        codes << q.text(0);
+    return codes;
+}
+
+std::optional<QString> checkNewUnit(db::Database& db, const MonitoringKind& k,
+                                    const QString& code) {
+    const std::optional<Unit> u = findUnit(db, k, code);
+    if (!u)
+        return k.notFoundMessage;
+    if (u->condition == Installed)
+        return k.installedMessage + u->vehicle;
+    if (u->condition == Scrapped)
+        return k.scrappedMessage;
+    return std::nullopt;
+}
+
+AllocationResult allocate(db::Database& db, const MonitoringKind& k, const Allocation& a,
+                          bool copyToVehicle) {
+    AllocationResult result;
+    auto refuse = [&](const char* field, const QString& message) {
+        result.refusal = Refusal{QString::fromLatin1(field), message};
+        return result;
+    };
+    const QString vehicle = a.vehicle.trimmed();
+    const QString removed = normaliseUnitCode(k, a.removed);
+    const QString installed = normaliseUnitCode(k, a.installed);
+    if (vehicle.isEmpty())
+        return refuse("car2", AllocationVehicleMissing);
+    if (!a.date.isValid())
+        return refuse("dat", AllocationDateMissing);
+    if (auto r = refuseTooLong(QStringLiteral("mot3"), QStringLiteral("Motivo"), a.reason, 60)) {
+        result.refusal = r;
+        return result;
+    }
+    if (!vehicleExists(db, vehicle))
+        return refuse("car2", AllocationVehicleNotFound);
+
+    db::Transaction t(db);
+    if (!installed.isEmpty()) {
+        // Taken only while still in stock: of two workstations installing it, one wins.
+        db::Query q(db);
+        q.exec(
+            QStringLiteral("UPDATE %1 SET %2 = 1, %3 = ?, %4 = ? WHERE %5 = ? AND %2 = 0")
+                .arg(k.table, k.column("CON"), k.column("CAR"), k.column("ULT"), k.column("COD")),
+            {vehicle, a.date, installed});
+        if (q.rowsAffected() != 1)
+            return refuse("mod3", checkNewUnit(db, k, installed).value_or(k.notFoundMessage));
+    }
+    if (!removed.isEmpty()) {
+        db::Query q(db);
+        q.exec(
+            QStringLiteral("UPDATE %1 SET %2 = ?, %3 = '', %4 = ? WHERE %5 = ? AND %2 = 1 AND "
+                           "%3 = ?")
+                .arg(k.table, k.column("CON"), k.column("CAR"), k.column("ULT"), k.column("COD")),
+            {int(a.destination == 1 ? Scrapped : InStock), a.date, removed, vehicle});
+        if (q.rowsAffected() != 1)
+            return refuse("mod2", AllocationRemovedGone);
+    }
+    const QString mov = k.movementTable;
+    const QString dat = k.movementColumn("DAT");
+    const QString car = k.movementColumn("CAR");
+    result.sequence =
+        int(db::nextNumber(db, mov, k.movementColumn("SEQ"),
+                           QStringLiteral("%1 = ? AND %2 = ?").arg(dat, car), {a.date, vehicle}));
+    db::execute(
+        db,
+        QStringLiteral("INSERT INTO %1 (%2, %3, %4, %5, %6, %7, %8) VALUES (?, ?, ?, ?, "
+                       "?, ?, ?)")
+            .arg(mov, dat, car, k.movementColumn("SEQ"), k.movementColumn("SAI"),
+                 k.movementColumn("ENT"), k.movementColumn("MOT"), k.movementColumn("DES")),
+        {a.date, vehicle, result.sequence, removed, installed, a.reason.trimmed(), a.destination});
+    if (k.isExtinguisher() && copyToVehicle && !installed.isEmpty()) {
+        const std::optional<Unit> u = findUnit(db, k, installed);
+        // Every company's row of the number: the registers know vehicles by number alone.
+        db::Query q(db);
+        q.prepare(QStringLiteral("UPDATE MANCARRO SET C_NEX = ?, C_DEX = ? WHERE C_COD = ?"));
+        q.bind(installed).bind(u ? u->expiry : QDate()).bind(vehicle);
+        q.exec();
+    }
+    t.commit();
+    return result;
+}
+
+} // namespace registry

@@ -1,0 +1,82 @@
+#include "registry/shared/equipment_form.h"
+
+#include "core/dialogs.h"
+#include "db/error_policy.h"
+#include "registry/shared/catalogue_form.h"
+#include "registry/shared/form_parts.h"
+
+#include <QGroupBox>
+#include <QPushButton>
+#include <QShowEvent>
+
+namespace registry {
+
+EquipmentForm::EquipmentForm(const QString& formName, const QString& caption, QWidget* parent)
+    : QDialog(parent) {
+    setObjectName(formName);
+    setWindowTitle(caption);
+}
+
+QPushButton* EquipmentForm::button(const char* caption, const char* name, QWidget* parent) {
+    return parts::named(new QPushButton(QString::fromUtf8(caption), parent),
+                        QString::fromLatin1(name));
+}
+
+bool EquipmentForm::confirm(const QString& question) {
+    return dialogs::yesNo(question, QStringLiteral("Darvo"), this);
+}
+
+void EquipmentForm::refuse(const Refusal& r) {
+    dialogs::warning(r.message, this);
+    if (auto* w = findChild<QWidget*>(r.field))
+        w->setFocus();
+}
+
+void EquipmentForm::writeRegister(db::Database& db, bool inclusion, const QString& table,
+                                  const parts::WriteStep& op) {
+    if (inclusion && !confirm(QStringLiteral("Confirmar Inclusão ?")))
+        return;
+    const parts::WriteCycle cycle{{},
+                                  {},
+                                  op,
+                                  primaryKeyGuardMessage(windowTitle(), table),
+                                  inclusion ? Written::Included : Written::Altered};
+    if (parts::runWriteCycle(
+            db, cycle, [this](const Refusal& r) { refuse(r); }, this) ==
+        parts::WriteOutcome::Written)
+        LimparClick();
+}
+
+void EquipmentForm::eraseRegister(const std::function<void()>& op) {
+    db::runHandled(
+        [&] {
+            if (!confirm(QStringLiteral("Confirmar Exclusão ?")))
+                return;
+            op();
+            LimparClick();
+            Session::instance().tellDone(Written::Deleted);
+        },
+        this);
+}
+
+void EquipmentForm::setPanels(const QList<QGroupBox*>& panels, const QList<QWidget*>& locked) {
+    panels_ = panels;
+    locked_ = locked;
+    for (QGroupBox* p : panels_)
+        p->hide();
+}
+
+void EquipmentForm::openPanel(QGroupBox* panel) {
+    for (QWidget* w : locked_)
+        w->setEnabled(panel == nullptr);
+    for (QGroupBox* p : panels_)
+        p->setVisible(p == panel);
+}
+
+void EquipmentForm::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        FormActivate();
+}
+
+} // namespace registry

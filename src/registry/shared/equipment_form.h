@@ -1,0 +1,55 @@
+#pragma once
+
+#include "registry/shared/refusal.h"
+
+#include <QDialog>
+#include <QList>
+#include <functional>
+#include <optional>
+
+class QGroupBox;
+class QPushButton;
+
+namespace db {
+class Database;
+}
+
+namespace registry {
+
+// What the equipment registers (monitoring units, workshop equipment) share: questions asked Yes
+// or No under "Darvo", the include-or-alter and delete cycle, and panels shown one at a time
+// over the register while the register, its lists and buttons are locked.
+class EquipmentForm : public QDialog {
+    Q_OBJECT
+public:
+    virtual void FormActivate() = 0;
+    virtual void LimparClick() = 0;
+
+protected:
+    EquipmentForm(const QString& formName, const QString& caption, QWidget* parent);
+
+    static QPushButton* button(const char* caption, const char* name, QWidget* parent);
+    bool confirm(const QString& question);
+    void refuse(const Refusal& r);
+    // An inclusion asks "Confirmar Inclusão ?" first, an alteration nothing; a refusal is shown
+    // and its field focused; a key written meanwhile by another workstation gets the primary-key
+    // guard message of `table`; a write clears the form.
+    // It is the registry forms' write cycle (parts::runWriteCycle): one transaction, refusals
+    // keep what was typed.
+    void writeRegister(db::Database& db, bool inclusion, const QString& table,
+                       const std::function<std::optional<Refusal>()>& op);
+    // "Confirmar Exclusão ?", then the deletion and the clearing.
+    void eraseRegister(const std::function<void()>& op);
+
+    void setPanels(const QList<QGroupBox*>& panels, const QList<QWidget*>& locked);
+    // Shows `panel` (nullptr: none) and locks the rest while one is shown.
+    void openPanel(QGroupBox* panel);
+
+    void showEvent(QShowEvent* event) override;
+
+private:
+    QList<QGroupBox*> panels_;
+    QList<QWidget*> locked_;
+};
+
+} // namespace registry

@@ -1,0 +1,317 @@
+#include "registry/shared/form_parts.h"
+
+#include "controls/currencyedit.h"
+#include "controls/textedit.h"
+#include "core/dialogs.h"
+#include "core/generic.h"
+#include "db/error_policy.h"
+#include "db/errors.h"
+#include "db/transaction.h"
+#include "lookups/caller_table.h"
+#include "lookups/fornec2.h"
+#include "lookups/picker.h"
+#include "registry/shared/catalogue_form.h"
+#include "registry/shared/supplier_code.h"
+
+#include <QButtonGroup>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDialog>
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+namespace registry::parts {
+
+QLineEdit* textField(const char* name, int width, QWidget* parent) {
+    auto* e = named(new QLineEdit(parent), QString::fromLatin1(name));
+    e->setMaxLength(width);
+    return e;
+}
+
+TCurrencyEdit* decimalField(const char* name, const char* format, QWidget* parent) {
+    auto* e = named(new TCurrencyEdit(parent), QString::fromLatin1(name));
+    e->setDisplayFormat(QString::fromLatin1(format));
+    return e;
+}
+
+TTextEdit* freeCodeField(const char* name, int width, QWidget* parent) {
+    auto* e = named(new TTextEdit(parent), QString::fromLatin1(name));
+    e->setTag(1);
+    // The QLineEdit width only: the control's own width would zero-fill the code.
+    static_cast<QLineEdit*>(e)->setMaxLength(width);
+    return e;
+}
+
+QLabel* label(const char* caption, QWidget* parent) {
+    return new QLabel(QString::fromUtf8(caption), parent);
+}
+
+QLabel* panel(const QString& name, QWidget* parent) {
+    auto* l = named(new QLabel(parent), name);
+    l->setFrameShape(QFrame::Panel);
+    l->setFrameShadow(QFrame::Sunken);
+    l->setMinimumWidth(160);
+    return l;
+}
+
+QPushButton* searchButton(const QString& name, const QString& hint, QWidget* parent) {
+    auto* b = named(new QPushButton(QStringLiteral("..."), parent), name);
+    b->setToolTip(hint);
+    b->setFocusPolicy(Qt::NoFocus);
+    b->setMaximumWidth(28);
+    return b;
+}
+
+void upperCase(QLineEdit* field) {
+    QObject::connect(field, &QLineEdit::textEdited, field, [field](const QString& t) {
+        const int at = field->cursorPosition();
+        field->setText(t.toUpper());
+        field->setCursorPosition(at);
+    });
+}
+
+QGroupBox* radioGroup(const QString& name, const QString& title, const QStringList& captions,
+                      QButtonGroup*& group, QWidget* parent) {
+    auto* box = named(new QGroupBox(title, parent), name);
+    auto* v = new QVBoxLayout(box);
+    group = new QButtonGroup(box);
+    for (int i = 0; i < captions.size(); ++i) {
+        auto* r = named(new QRadioButton(captions.at(i), box), name + QString::number(i));
+        v->addWidget(r);
+        group->addButton(r, i);
+    }
+    group->button(0)->setChecked(true);
+    return box;
+}
+
+QString qtSupplierMask(const QString& mask) {
+    if (mask == DigitSupplierMask)
+        return QStringLiteral("000000; ");
+    return QStringLiteral(">x-0000; ");
+}
+
+bool supplierExit(db::Database& db, QLineEdit* field, QLabel* name, QWidget* parent) {
+    name->clear();
+    const std::optional<QString> completed =
+        completeSupplierCode(field->displayText(), generic::mascara_fornecedor.str());
+    if (!completed)
+        return true;
+    bool found = true;
+    db::runHandled(
+        [&] {
+            field->setText(*completed);
+            if (auto n = supplierName(db, *completed)) {
+                name->setText(*n);
+                return;
+            }
+            found = false;
+            dialogs::warning(SupplierNotFound, parent);
+            field->clear();
+        },
+        parent);
+    return found;
+}
+
+QGroupBox* decimalGroup(const QString& title, const char* format,
+                        std::initializer_list<DecimalRow> rows, QWidget* parent) {
+    auto* box = new QGroupBox(title, parent);
+    auto* g = new QGridLayout(box);
+    int row = 0;
+    for (const DecimalRow& r : rows) {
+        r.field = decimalField(r.name, format, box);
+        g->addWidget(label(r.caption, box), row, 0);
+        g->addWidget(r.field, row++, 1);
+    }
+    return box;
+}
+
+SupplierField::SupplierField(db::Database& db, const QString& hint, QWidget* box, QWidget* form,
+                             std::function<void()> refocus)
+    : QObject(form)
+    , code(named(new QLineEdit(box), QStringLiteral("forn")))
+    , search(searchButton(QStringLiteral("bt_forn"), hint, box))
+    , name(panel(QStringLiteral("des_for"), box))
+    , db_(db)
+    , form_(form)
+    , refocus_(std::move(refocus)) {
+    code->installEventFilter(this);
+}
+
+void SupplierField::refreshMask() {
+    const QString mask = qtSupplierMask(generic::mascara_fornecedor.str());
+    if (code->inputMask() != mask)
+        code->setInputMask(mask);
+}
+
+void SupplierField::exit() {
+    if (!supplierExit(db_, code, name, form_))
+        refocus_();
+}
+
+void SupplierField::connectPicker(const QString& origin, QWidget* next) {
+    connect(search, &QPushButton::clicked, this, [this, origin, next] {
+        lookups::openPicker<lookups::TT_fornec2>(form_, origin, {code, [this] { exit(); }, next},
+                                                 db_);
+    });
+}
+
+bool SupplierField::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == code && event->type() == QEvent::FocusOut)
+        exit();
+    return QObject::eventFilter(watched, event);
+}
+
+void RegistryButtons::disableWrites() {
+    for (QPushButton* b : {incluir, excluir, alterar})
+        b->setEnabled(false);
+}
+
+void RegistryButtons::found(bool found) {
+    incluir->setEnabled(!found);
+    excluir->setEnabled(found);
+    alterar->setEnabled(found);
+}
+
+RegistryButtons registryButtons(QHBoxLayout* row, QWidget* parent) {
+    auto button = [&](const char* caption, const char* name) {
+        auto* b =
+            named(new QPushButton(QString::fromUtf8(caption), parent), QString::fromLatin1(name));
+        row->addWidget(b);
+        return b;
+    };
+    RegistryButtons b{button("&Incluir", "incluir"), button("&Excluir", "excluir"),
+                      button("&Alterar", "alterar"), button("&Limpar", "limpar"),
+                      button("&Sair", "sair")};
+    b.disableWrites();
+    return b;
+}
+
+void enterMovesFocus(QDialog* form) {
+    auto* enter = new lookups::EnterMovesFocus(form);
+    for (QWidget* w : form->findChildren<QWidget*>())
+        if (qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w) ||
+            qobject_cast<QRadioButton*>(w))
+            enter->watch(w);
+}
+
+WriteOutcome runWriteCycle(db::Database& db, const WriteCycle& cycle,
+                           const std::function<void(const Refusal&)>& refuse, QWidget* form) {
+    WriteOutcome outcome = WriteOutcome::Failed;
+    db::runHandled(
+        [&] {
+            if (cycle.check) {
+                if (auto r = cycle.check()) {
+                    outcome = WriteOutcome::Refused;
+                    refuse(*r);
+                    return;
+                }
+            }
+            if (!cycle.confirmation.isEmpty() && !generic::confirma_operacao(cycle.confirmation)) {
+                outcome = WriteOutcome::Cancelled;
+                return;
+            }
+            std::optional<Refusal> refused;
+            try {
+                db::Transaction t(db);
+                refused = cycle.write();
+                if (!refused)
+                    t.commit();
+            } catch (const db::DuplicateKey&) {
+                // Stored meanwhile from another workstation: nothing was written.
+                outcome = WriteOutcome::Refused;
+                dialogs::error(cycle.duplicateKey, form);
+                return;
+            }
+            if (refused) {
+                outcome = WriteOutcome::Refused;
+                refuse(*refused);
+                return;
+            }
+            outcome = WriteOutcome::Written;
+            Session::instance().tellDone(cycle.done);
+        },
+        form);
+    return outcome;
+}
+
+RegistryForm::RegistryForm(db::Database& db, const QString& formName, const QString& caption,
+                           const QString& table, QWidget* parent)
+    : QDialog(parent)
+    , db_(db)
+    , table_(table) {
+    setObjectName(formName);
+    setWindowTitle(caption);
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                   Qt::WindowStaysOnTopHint);
+}
+
+void RegistryForm::addButtons(QBoxLayout* layout) {
+    auto* row = new QHBoxLayout;
+    buttons_ = registryButtons(row, this);
+    layout->addLayout(row);
+    connect(buttons_.incluir, &QPushButton::clicked, this, [this] { IncluirClick(); });
+    connect(buttons_.excluir, &QPushButton::clicked, this, [this] { ExcluirClick(); });
+    connect(buttons_.alterar, &QPushButton::clicked, this, [this] { AlterarClick(); });
+    connect(buttons_.limpar, &QPushButton::clicked, this, [this] { LimparClick(); });
+    connect(buttons_.sair, &QPushButton::clicked, this, &RegistryForm::SairClick);
+}
+
+void RegistryForm::write(Written done, const WriteStep& check, const QString& confirmation,
+                         const WriteStep& op, bool clearsOnCancel) {
+    const WriteCycle cycle{check, confirmation, op, duplicateKeyMessage(), done};
+    const WriteOutcome outcome = runWriteCycle(
+        db_, cycle, [this](const Refusal& r) { refuse(r); }, this);
+    if (outcome == WriteOutcome::Written || (clearsOnCancel && outcome == WriteOutcome::Cancelled))
+        LimparClick();
+}
+
+void RegistryForm::erase(const std::function<void()>& op) {
+    db::runHandled(
+        [&] {
+            const bool confirmed = generic::confirma_operacao(generic::Exclusao);
+            if (confirmed)
+                op();
+            LimparClick();
+            if (confirmed)
+                Session::instance().tellDone(Written::Deleted);
+        },
+        this);
+}
+
+QString RegistryForm::duplicateKeyMessage() const {
+    return primaryKeyGuardMessage(windowTitle(), table_);
+}
+
+void showRefusal(const Refusal& r, QWidget* form) {
+    dialogs::warning(r.message, form);
+    // An empty name would match any child.
+    if (r.field.isEmpty())
+        return;
+    if (auto* w = form->findChild<QWidget*>(r.field))
+        w->setFocus();
+}
+
+void RegistryForm::refuse(const Refusal& r) {
+    showRefusal(r, this);
+}
+
+void RegistryForm::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        FormActivate();
+}
+
+void RegistryForm::closeEvent(QCloseEvent* event) {
+    LimparClick();
+    QDialog::closeEvent(event);
+}
+
+} // namespace registry::parts

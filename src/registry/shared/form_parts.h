@@ -1,0 +1,175 @@
+#pragma once
+
+#include "core/session.h"
+#include "registry/shared/refusal.h"
+
+#include <QDialog>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <initializer_list>
+#include <optional>
+
+class QBoxLayout;
+class QButtonGroup;
+class QGroupBox;
+class QHBoxLayout;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QWidget;
+class TCurrencyEdit;
+class TTextEdit;
+
+namespace db {
+class Database;
+}
+
+// Pieces shared by the battery and component registries.
+namespace registry::parts {
+
+template <class W> W* named(W* w, const QString& name) {
+    w->setObjectName(name);
+    return w;
+}
+
+// Field builders: a text of a width; a decimal with its display format; a free-text code of a
+// fixed width that the control neither zero-fills nor cuts; a caption.
+QLineEdit* textField(const char* name, int width, QWidget* parent);
+TCurrencyEdit* decimalField(const char* name, const char* format, QWidget* parent);
+TTextEdit* freeCodeField(const char* name, int width, QWidget* parent);
+QLabel* label(const char* caption, QWidget* parent);
+
+// A sunken panel that shows a description.
+QLabel* panel(const QString& name, QWidget* parent);
+// The small "..." button that opens a picker; it never takes the focus.
+QPushButton* searchButton(const QString& name, const QString& hint, QWidget* parent);
+// What is typed is shown in upper case.
+void upperCase(QLineEdit* field);
+
+// A group of radio buttons, the first one checked; each button's id in `group` is its position.
+QGroupBox* radioGroup(const QString& name, const QString& title, const QStringList& captions,
+                      QButtonGroup*& group, QWidget* parent);
+
+// The supplier field's Qt mask for `mascara_fornecedor`: the same shape, the digits optional
+// while typing.
+QString qtSupplierMask(const QString& mask);
+// The supplier field's exit: empties the name panel, completes the code by the mask and shows the
+// supplier's name. False when the supplier is not there: the warning was shown and the field
+// emptied (the form refocuses it).
+bool supplierExit(db::Database& db, QLineEdit* field, QLabel* name, QWidget* parent);
+
+// The registry buttons "&Incluir", "&Excluir", "&Alterar" (disabled), "&Limpar", "&Sair", in a row.
+struct RegistryButtons {
+    QPushButton *incluir = nullptr, *excluir = nullptr, *alterar = nullptr, *limpar = nullptr,
+                *sair = nullptr;
+    void disableWrites();
+    void found(bool found);
+};
+RegistryButtons registryButtons(QHBoxLayout* row, QWidget* parent);
+
+// Enter moves to the next control on every edit, combo and radio button of the form.
+void enterMovesFocus(QDialog* form);
+
+// A titled group of decimal fields of one display format, each after its caption.
+struct DecimalRow {
+    TCurrencyEdit*& field;
+    const char* name;
+    const char* caption;
+};
+QGroupBox* decimalGroup(const QString& title, const char* format,
+                        std::initializer_list<DecimalRow> rows, QWidget* parent);
+
+// The supplier of a record: the code "forn" (masked by `mascara_fornecedor`, checked when it
+// loses the focus), its look-up "bt_forn" and the panel "des_for" with the supplier's name,
+// made in that order in `box`. After a refusal `refocus` puts the focus back on the code.
+class SupplierField : public QObject {
+    Q_OBJECT
+public:
+    SupplierField(db::Database& db, const QString& hint, QWidget* box, QWidget* form,
+                  std::function<void()> refocus);
+    QLineEdit* const code;
+    QPushButton* const search;
+    QLabel* const name;
+
+    // The mask follows the parameter, which may have changed since the form was last shown.
+    void refreshMask();
+    // The code's exit: the supplier's name, or the warning and the focus back on the code.
+    void exit();
+    // The look-up, run under caller code `origin`; the code chosen goes on to `next`.
+    void connectPicker(const QString& origin, QWidget* next);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    db::Database& db_;
+    QWidget* form_;
+    std::function<void()> refocus_;
+};
+
+// The one write cycle of every registry form: `check` (may be empty), then the question of
+// `confirmation` (a confirma_operacao code; none when empty), then `write` inside one
+// transaction, committed only when it returns no refusal. A refusal goes to `refuse` and the form
+// keeps what was typed; a key stored meanwhile elsewhere shows `duplicateKey` (the form's own
+// words, never the server's text) and keeps it too; any other failure is reported by the error
+// policy. Only Written lets the form clear itself; it also puts `done` on the status bar.
+enum class WriteOutcome { Written, Refused, Cancelled, Failed };
+using WriteStep = std::function<std::optional<Refusal>()>;
+struct WriteCycle {
+    WriteStep check;
+    QString confirmation;
+    WriteStep write;
+    QString duplicateKey;
+    Written done = Written::Altered;
+};
+WriteOutcome runWriteCycle(db::Database& db, const WriteCycle& cycle,
+                           const std::function<void(const Refusal&)>& refuse, QWidget* form);
+// A refusal as a form shows it: the warning, then the focus on its field when it names one.
+void showRefusal(const Refusal& r, QWidget* form);
+
+// The window and write cycle of a long-lived registry form: kept on top, activated each time it
+// is shown, cleared when closed; a write that goes through clears the form.
+class RegistryForm : public QDialog {
+    Q_OBJECT
+public:
+    virtual void FormActivate() = 0;
+    virtual void IncluirClick() = 0;
+    virtual void AlterarClick() = 0;
+    virtual void ExcluirClick() = 0;
+    virtual void LimparClick() = 0;
+    void SairClick() { close(); }
+
+protected:
+    // `table`: the table named by the primary-key guard message.
+    RegistryForm(db::Database& db, const QString& formName, const QString& caption,
+                 const QString& table, QWidget* parent);
+    db::Database& database() const { return db_; }
+
+    // The row of registry buttons at the bottom of `layout`, connected to the handlers.
+    void addButtons(QBoxLayout* layout);
+    RegistryButtons& buttons() { return buttons_; }
+
+    // The write cycle (runWriteCycle) of a record `done`, with the primary-key guard message;
+    // cleared when written (and on Cancel when `clearsOnCancel`), left as it is otherwise.
+    void write(Written done, const WriteStep& check, const QString& confirmation,
+               const WriteStep& op, bool clearsOnCancel = false);
+    // Exclusion: asks first; confirmed or not, the form is cleared; a deletion is told on the
+    // status bar.
+    void erase(const std::function<void()>& op);
+    // Shows a refusal: the warning, then the focus on its field.
+    virtual void refuse(const Refusal& r);
+    // What a key stored meanwhile elsewhere is reported with: the primary-key guard message.
+    virtual QString duplicateKeyMessage() const;
+
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    db::Database& db_;
+    QString table_;
+    RegistryButtons buttons_;
+};
+
+} // namespace registry::parts

@@ -1,0 +1,116 @@
+#include "registry/shared/vehicle_procedure_form.h"
+
+#include "controls/textedit.h"
+#include "core/dialogs.h"
+#include "db/error_policy.h"
+#include "registry/shared/form_parts.h"
+#include "registry/shared/vehicle_code.h"
+
+#include <QBoxLayout>
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QShowEvent>
+
+namespace registry {
+
+VehicleProcedureForm::VehicleProcedureForm(const QString& formName, const QString& caption,
+                                           db::Database& db, QWidget* parent)
+    : QDialog(parent)
+    , db_(db) {
+    setObjectName(formName);
+    setWindowTitle(caption);
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                   Qt::WindowStaysOnTopHint);
+}
+
+QGroupBox* VehicleProcedureForm::vehicleGroup(const QString& title) {
+    auto* group = new QGroupBox(title, this);
+    grid_ = new QGridLayout(group);
+    car_ = parts::freeCodeField("car", VehicleCodeWidth, group);
+    plate_ = parts::panel(QStringLiteral("placa"), group);
+    plate_->setMinimumWidth(90);
+    chassis_ = parts::panel(QStringLiteral("chassi"), group);
+    grid_->addWidget(parts::label("Nº de Ordem:", group), 0, 0);
+    grid_->addWidget(car_, 0, 1);
+    grid_->addWidget(plate_, 0, 2);
+    grid_->addWidget(chassis_, 0, 3);
+    return group;
+}
+
+QPushButton* VehicleProcedureForm::addButtons(QBoxLayout* layout, const QString& name,
+                                              const QString& caption) {
+    auto* row = new QHBoxLayout;
+    action_ = parts::named(new QPushButton(caption, this), name);
+    action_->setEnabled(false);
+    auto* limpar =
+        parts::named(new QPushButton(QStringLiteral("&Limpar"), this), QStringLiteral("limpar"));
+    auto* sair =
+        parts::named(new QPushButton(QStringLiteral("&Sair"), this), QStringLiteral("sair"));
+    row->addStretch();
+    for (QPushButton* b : {action_, limpar, sair})
+        row->addWidget(b);
+    layout->addLayout(row);
+    connect(limpar, &QPushButton::clicked, this, [this] { LimparClick(); });
+    connect(sair, &QPushButton::clicked, this, &VehicleProcedureForm::SairClick);
+    return action_;
+}
+
+void VehicleProcedureForm::finishLayout() {
+    parts::enterMovesFocus(this);
+}
+
+void VehicleProcedureForm::FormActivate() {
+    car_->setFocus();
+}
+
+void VehicleProcedureForm::SairClick() {
+    LimparClick();
+    close();
+}
+
+bool VehicleProcedureForm::lookUpVehicle(const Find& find, const QString& notFound) {
+    action_->setEnabled(false);
+    plate_->clear();
+    chassis_->clear();
+    if (car_->text().trimmed().isEmpty())
+        return false;
+    bool found = false;
+    db::runHandled(
+        [&] {
+            car_->setText(padVehicleCode(car_->text()));
+            if (auto v = find(car_->text())) {
+                plate_->setText(v->plate);
+                chassis_->setText(v->chassis);
+                found = true;
+                return;
+            }
+            dialogs::warning(notFound, this);
+            car_->setText(QString());
+            car_->setFocus();
+        },
+        this);
+    return found;
+}
+
+void VehicleProcedureForm::clearVehicle() {
+    car_->setText(QString());
+    plate_->clear();
+    chassis_->clear();
+    action_->setEnabled(false);
+}
+
+void VehicleProcedureForm::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        FormActivate();
+}
+
+void VehicleProcedureForm::closeEvent(QCloseEvent* event) {
+    LimparClick();
+    QDialog::closeEvent(event);
+}
+
+} // namespace registry

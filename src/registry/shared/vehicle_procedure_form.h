@@ -1,0 +1,68 @@
+#pragma once
+
+#include "registry/shared/vehicle_identity.h"
+
+#include <QDialog>
+#include <functional>
+#include <optional>
+
+class QBoxLayout;
+class QGridLayout;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class TTextEdit;
+
+namespace db {
+class Database;
+}
+
+namespace registry {
+
+// The shape of the fleet procedures run from the "&Mensal" menu (renumbering, condition change,
+// exclusion): a group with the fleet number `car` and two panels for the plate and the chassis
+// number of the vehicle found, the procedure's button beside "&Limpar" and "&Sair", Enter moving
+// on. Kept above the other windows; activation and closing call the form's handlers.
+class VehicleProcedureForm : public QDialog {
+    Q_OBJECT
+public:
+    virtual void FormActivate();
+    virtual void LimparClick() = 0;
+    void SairClick();
+
+protected:
+    VehicleProcedureForm(const QString& formName, const QString& caption, db::Database& db,
+                         QWidget* parent);
+
+    // The group holding "Nº de Ordem:" (row 0: field and the two panels); rows from 1 are the
+    // form's own.
+    QGroupBox* vehicleGroup(const QString& title);
+    QGridLayout* vehicleGrid() const { return grid_; }
+    // The button row under `layout`; the procedure's button is returned (disabled).
+    QPushButton* addButtons(QBoxLayout* layout, const QString& name, const QString& caption);
+    // Call once the controls exist: Enter moves to the next control.
+    void finishLayout();
+
+    // The exit of `car`: disables the procedure, empties the panels; a blank code stops there
+    // (false). Otherwise the code is trimmed and blank-filled to eight, written back and looked up
+    // by `find`: found shows the panels (true); not found warns with `notFound` and empties and
+    // refocuses the field.
+    using Find = std::function<std::optional<VehicleIdentity>(const QString& code)>;
+    bool lookUpVehicle(const Find& find, const QString& notFound);
+    // Empties the field and the panels and disables the procedure.
+    void clearVehicle();
+
+    db::Database& db_;
+    TTextEdit* car_ = nullptr;
+    QLabel* plate_ = nullptr;
+    QLabel* chassis_ = nullptr;
+    QPushButton* action_ = nullptr;
+
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    QGridLayout* grid_ = nullptr;
+};
+
+} // namespace registry

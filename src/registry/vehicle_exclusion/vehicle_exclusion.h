@@ -1,0 +1,35 @@
+#pragma once
+
+#include "registry/shared/refusal.h"
+
+#include <QList>
+#include <QString>
+#include <functional>
+#include <optional>
+
+namespace db {
+class Database;
+}
+
+// The exclusion of a sold or scrapped vehicle with its whole history.
+namespace registry {
+
+// One deletion: the status text shown before it (empty: the text stays), the statement, and
+// whether it takes the vehicle's rows of the current company only. Each statement's values are
+// the vehicle code, then the company when it is scoped.
+struct ExclusionStep {
+    QString status;
+    QString sql;
+    bool currentCompany = false;
+};
+const QList<ExclusionStep>& exclusionSteps();
+
+// In one transaction, the steps in order, then the vehicle row itself (of that company and
+// condition). Refused, deleting nothing, unless the company has the vehicle in `condition`, "V"
+// or "S". A database error propagates after the rollback; the last status shown names the table
+// that failed.
+std::optional<Refusal> excludeVehicle(db::Database& db, const QString& company, const QString& code,
+                                      const QString& condition,
+                                      const std::function<void(const QString&)>& status = {});
+
+} // namespace registry

@@ -1,0 +1,108 @@
+#include "registry/vehicle_record/cad_veic.h"
+
+#include "core/dialogs.h"
+#include "core/generic.h"
+#include "db/error_policy.h"
+#include "registry/vehicle_record/document_viewer.h"
+#include "registry/vehicle_record/documents.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+// Tab "Documentos (imagens)": the vehicle's scanned documents.
+namespace registry {
+
+using parts::named;
+using parts::searchButton;
+
+QWidget* TT_cad_veic::documentosTab() {
+    auto* page = new QWidget(this);
+    auto* g = new QGridLayout(page);
+    docTip_ = named(new QComboBox(page), QStringLiteral("doc_tip"));
+    docsArq_ = named(new QLineEdit(page), QStringLiteral("docs_arq"));
+    docsArq_->setReadOnly(true);
+    docsBuscar_ =
+        searchButton(QStringLiteral("docs_buscar"), QStringLiteral("  Localizar Documento"), page);
+    docsSalvar_ = named(new QPushButton(QStringLiteral("     Gravar Documento"), page),
+                        QStringLiteral("docs_salvar"));
+    docsExcluir_ = named(new QPushButton(QStringLiteral("Excluir Documento"), page),
+                         QStringLiteral("docs_excluir"));
+    grid5_ = new parts::ListGrid(QStringLiteral("DBGrid5"),
+                                 {{QStringLiteral("#")}, {QStringLiteral("TIPO")}}, page);
+    g->addWidget(new QLabel(QStringLiteral("Tipo Documento"), page), 0, 0);
+    g->addWidget(docTip_, 0, 1);
+    g->addWidget(new QLabel(QStringLiteral("Documento"), page), 1, 0);
+    g->addWidget(docsArq_, 1, 1);
+    g->addWidget(docsBuscar_, 1, 2);
+    g->addWidget(docsSalvar_, 2, 1);
+    g->addWidget(docsExcluir_, 2, 2);
+    g->addWidget(grid5_, 3, 0, 1, 3);
+    connect(docsBuscar_, &QPushButton::clicked, this, &TT_cad_veic::docs_buscarClick);
+    connect(docTip_, &QComboBox::currentIndexChanged, this, &TT_cad_veic::doc_tipChange);
+    connect(docsSalvar_, &QPushButton::clicked, this, &TT_cad_veic::docs_salvarClick);
+    connect(docsExcluir_, &QPushButton::clicked, this, &TT_cad_veic::docs_excluirClick);
+    connect(grid5_, &QTableView::clicked, this, &TT_cad_veic::DBGrid5CellClick);
+    connect(grid5_, &parts::ListGrid::rowActivated, this, &TT_cad_veic::DBGrid5DblClick);
+    return page;
+}
+
+void TT_cad_veic::docs_buscarClick() {
+    const QString path = dialogs::openFileName(QStringLiteral("Localizar Documento"), {},
+                                               QStringLiteral("PDF (*.pdf)"));
+    docsArq_->setText(path);
+    doc_tipChange();
+}
+
+void TT_cad_veic::doc_tipChange() {
+    docsSalvar_->setEnabled(docTip_->currentIndex() >= 0 &&
+                            documentTypeOfItem(docTip_->currentText()).has_value() &&
+                            !docsArq_->text().trimmed().isEmpty());
+}
+
+void TT_cad_veic::docs_salvarClick() {
+    const std::optional<int> type = documentTypeOfItem(docTip_->currentText());
+    if (!type || docsArq_->text().trimmed().isEmpty() || code().isEmpty())
+        return;
+    db::runHandled(
+        [&] {
+            if (!storeDocument(db_, generic::cod_empresa.trimmed(), code(), *type,
+                               docsArq_->text()))
+                dialogs::warning(DocumentNotStored, this);
+            docsSalvar_->setEnabled(false);
+            docsExcluir_->setEnabled(false);
+            openList();
+        },
+        this);
+}
+
+void TT_cad_veic::DBGrid5CellClick() {
+    docsExcluir_->setEnabled(false);
+    docsExcluir_->setEnabled(currentSequence() > 0);
+}
+
+void TT_cad_veic::docs_excluirClick() {
+    const int seq = currentSequence();
+    if (seq <= 0 || !generic::confirma_operacao(generic::Exclusao))
+        return;
+    db::runHandled(
+        [&] {
+            deleteDocument(db_, generic::cod_empresa.trimmed(), code(), seq);
+            openList();
+            docsExcluir_->setEnabled(false);
+        },
+        this);
+}
+
+void TT_cad_veic::DBGrid5DblClick() {
+    const int seq = currentSequence();
+    if (seq <= 0)
+        return;
+    db::runHandled(
+        [&] { DocumentViewer::instance().open(db_, generic::cod_empresa.trimmed(), code(), seq); },
+        this);
+}
+
+} // namespace registry

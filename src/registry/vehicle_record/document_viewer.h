@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QString>
+#include <QUrl>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class QTemporaryFile;
+
+namespace db {
+class Database;
+}
+
+namespace registry {
+
+// Opens stored documents for viewing: each is written to a temporary PDF file that only its owner
+// may read (0600) and handed to the desktop's viewer, without a shell. A copy lives until the
+// next document is opened or the opener goes (at exit for the program's own opener).
+class DocumentViewer {
+public:
+    using Launcher = std::function<bool(const QUrl&)>;
+    // By default the desktop's default action for the file (QDesktopServices::openUrl).
+    explicit DocumentViewer(Launcher launcher = {});
+    ~DocumentViewer();
+    DocumentViewer(const DocumentViewer&) = delete;
+    DocumentViewer& operator=(const DocumentViewer&) = delete;
+
+    // The program's viewer; its copies are removed at exit.
+    static DocumentViewer& instance();
+
+    // The path of the copy handed to the viewer; nothing when the row is missing or the stored
+    // file is empty (nothing is opened) or the copy cannot be written.
+    std::optional<QString> open(db::Database& db, const QString& company, const QString& vehicle,
+                                int seq);
+    // Removes the copies made so far.
+    void removeCopies();
+
+private:
+    Launcher launcher_;
+    std::vector<std::unique_ptr<QTemporaryFile>> copies_;
+};
+
+} // namespace registry

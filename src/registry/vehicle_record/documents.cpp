@@ -1,0 +1,92 @@
+#include "registry/vehicle_record/documents.h"
+
+#include "db/errors.h"
+#include "db/query.h"
+#include "db/transaction.h"
+#include "db/writes.h"
+
+#include <QFile>
+
+namespace registry {
+
+QStringList documentTypeItems(db::Database& db) {
+    db::Query q(db);
+    q.exec(QStringLiteral("SELECT DT_COD, DT_DES FROM MANDOCTIPO ORDER BY DT_COD"));
+    QStringList items;
+    while (q.next())
+        items << QString::number(q.integer(0)).leftJustified(2, u' ') + u' ' + q.text(1);
+    return items;
+}
+
+std::optional<int> documentTypeOfItem(const QString& item) {
+    bool ok = false;
+    const int code = item.left(2).trimmed().toInt(&ok);
+    if (!ok)
+        return std::nullopt;
+    return code;
+}
+
+QList<StoredDocument> listDocuments(db::Database& db, const QString& company,
+                                    const QString& vehicle) {
+    db::Query q(db);
+    q.exec(QStringLiteral("SELECT D.ID_SEQ, T.DT_DES FROM MANIMAGE_DOC D JOIN MANDOCTIPO T ON "
+                          "T.DT_COD = D.ID_TIP WHERE D.ID_EMP = ? AND D.ID_COD = ? "
+                          "ORDER BY D.ID_COD, D.ID_SEQ"),
+           {company.trimmed(), vehicle.trimmed()});
+    QList<StoredDocument> list;
+    while (q.next())
+        list.append({int(q.integer(0)), q.text(1)});
+    return list;
+}
+
+int nextDocumentSequence(db::Database& db, const QString& company, const QString& vehicle) {
+    // Under the lock of the writing transaction: two workstations never take the same number.
+    return int(db::nextNumber(db, QStringLiteral("MANIMAGE_DOC"), QStringLiteral("ID_SEQ"),
+                              QStringLiteral("ID_EMP = ? AND ID_COD = ?"),
+                              {company.trimmed(), vehicle.trimmed()}));
+}
+
+std::optional<int> storeDocument(db::Database& db, const QString& company, const QString& vehicle,
+                                 int type, const QString& path) {
+    QFile file(path);
+    if (path.trimmed().isEmpty() || !file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return std::nullopt;
+    try {
+        db::Transaction t(db);
+        const int seq = nextDocumentSequence(db, company, vehicle);
+        db::Query q(db);
+        q.prepare(QStringLiteral("INSERT INTO MANIMAGE_DOC (ID_EMP, ID_COD, ID_SEQ, ID_TIP, "
+                                 "ID_IMA) VALUES (?, ?, ?, ?, ?)"));
+        q.bind(company.trimmed()).bind(vehicle.trimmed()).bind(seq).bind(type);
+        q.bind(QVariant(bytes));
+        q.exec();
+        t.commit();
+        return seq;
+    } catch (const db::DbError&) {
+        // The notice (or, for a key clash, the form's DocumentNotStored) reports it.
+        return std::nullopt;
+    }
+}
+
+void deleteDocument(db::Database& db, const QString& company, const QString& vehicle, int seq) {
+    db::Transaction t(db);
+    db::execute(
+        db,
+        QStringLiteral("DELETE FROM MANIMAGE_DOC WHERE ID_EMP = ? AND ID_COD = ? AND ID_SEQ = ?"),
+        {company.trimmed(), vehicle.trimmed(), seq});
+    t.commit();
+}
+
+QByteArray documentBytes(db::Database& db, const QString& company, const QString& vehicle,
+                         int seq) {
+    db::Query q(db);
+    q.exec(QStringLiteral("SELECT ID_IMA FROM MANIMAGE_DOC WHERE ID_EMP = ? AND ID_COD = ? AND "
+                          "ID_SEQ = ?"),
+           {company.trimmed(), vehicle.trimmed(), seq});
+    return q.next() ? q.value(0).toByteArray() : QByteArray();
+}
+
+} // namespace registry

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace db {
+class Database;
+}
+
+// Scanned documents of a vehicle (MANIMAGE_DOC), kept as PDF files in the database.
+namespace registry {
+
+// The type list: "code (two characters) description" per MANDOCTIPO row, in code order.
+QStringList documentTypeItems(db::Database& db);
+// The type code of a list item (its first two characters); nothing when it has none.
+std::optional<int> documentTypeOfItem(const QString& item);
+
+struct StoredDocument {
+    int seq = 0;
+    QString type; // DT_DES
+};
+// The vehicle's documents of the company in sequence order; a document whose type is gone is
+// not listed.
+QList<StoredDocument> listDocuments(db::Database& db, const QString& company,
+                                    const QString& vehicle);
+
+// The sequence the next document of the vehicle gets: the largest one plus 1, or 1; taken under
+// the lock of the caller's writing transaction (db::nextNumber).
+int nextDocumentSequence(db::Database& db, const QString& company, const QString& vehicle);
+
+// Stores the file whole under the next sequence (taken inside the writing transaction). Returns
+// the sequence; nothing when the file cannot be read or the row cannot be inserted (a database
+// error has shown its notice first), and then nothing is stored.
+std::optional<int> storeDocument(db::Database& db, const QString& company, const QString& vehicle,
+                                 int type, const QString& path);
+inline const QString DocumentNotStored = QStringLiteral("Falha gravando imagem.");
+
+void deleteDocument(db::Database& db, const QString& company, const QString& vehicle, int seq);
+
+// The stored file of one document; empty when the row is missing or holds nothing.
+QByteArray documentBytes(db::Database& db, const QString& company, const QString& vehicle, int seq);
+
+} // namespace registry

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "lookups/list_query.h"
+#include "registry/shared/refusal.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace db {
+class Database;
+}
+
+// The maintenance department's own equipment (MANEQUIPA_MASTER) of each company with its periodic
+// revision services (MANEQUIPA_DETALHES).
+namespace registry {
+
+struct Equipment {
+    int code = 0; // 1 to 9999
+    QString description, brand, serial;
+    QDate acquired;    // invalid when not given
+    int condition = 0; // 0 "Em Uso", 1 "Desativado"
+};
+
+struct EquipmentService {
+    int sequence = 0;
+    QString description;
+    int frequency = 0; // 0 "Diária" .. 5 "Anual"
+    QDate last;
+};
+
+QStringList equipmentConditionWords();
+QStringList frequencyWords();
+QString frequencyWord(int frequency);
+
+std::optional<Equipment> findEquipment(db::Database& db, const QString& company, int code);
+
+inline const QString EquipmentCodeOutOfRange =
+    QStringLiteral("Informe um código de equipamento entre 1 e 9999.");
+// Inclusion writes an empty status and no last date; both refuse a code out of 1..9999 and texts
+// wider than the form takes.
+std::optional<Refusal> includeEquipment(db::Database& db, const QString& company,
+                                        const Equipment& e);
+std::optional<Refusal> alterEquipment(db::Database& db, const QString& company, const Equipment& e);
+// The services of the equipment, then the equipment, in one transaction.
+void deleteEquipment(db::Database& db, const QString& company, int code);
+
+// The company's equipment by code: EM_COD, EM_DES, EM_MAR, EM_SER, EM_AQU.
+lookups::ListRequest equipmentList(const QString& company);
+// The services of one equipment by sequence: ED_SEQ, ED_DES, ED_PER, ED_ULT.
+lookups::ListRequest serviceList(const QString& company, int code);
+
+inline constexpr int MaxServices = 99;
+inline const QString ServicesFull =
+    QStringLiteral("Este equipamento já possui 99 serviços de revisão.");
+inline const QString EquipmentGone = QStringLiteral("Equipamento não encontrado.");
+// Adds a service under the next sequence of the equipment (its highest + 1), taken inside the
+// transaction under a lock. Refused when the equipment is gone, when it would be the 100th, and
+// for a text wider than 80.
+struct ServiceAdded {
+    std::optional<Refusal> refusal;
+    int sequence = 0;
+};
+ServiceAdded addService(db::Database& db, const QString& company, int code,
+                        const QString& description, int frequency);
+void deleteService(db::Database& db, const QString& company, int code, int sequence);
+
+// The rows of both prints: every service of the company's equipment (equipment without services
+// are left out): EM_COD, EM_DES, EM_MAR, ED_SEQ, ED_DES, ED_PER, ED_ULT by equipment and sequence.
+lookups::ListRequest equipmentPrintRows(const QString& company);
+
+} // namespace registry
