@@ -3,7 +3,6 @@
 #include "followup/comunicacoes.h"
 #include "registry/refusal.h"
 
-#include <QColor>
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -38,15 +37,6 @@ struct Contadores {
 };
 Contadores contaComunicacoes(db::Database& db, const QString& empresa, const QDate& inicio,
                              const QDate& fim);
-
-// A cell of the list: its text and colour.
-struct Celula {
-    QString texto;
-    QColor cor = Qt::black;
-};
-Celula celulaCarro(const Comunicacao& c);
-Celula celulaDefeitos(const Comunicacao& c, const DescricoesDefeito& d);
-Celula celulaProvidencias(const Comunicacao& c);
 
 // "Atualizar Status": every communication of an order of the company closed in the period is
 // marked solved. Returns the orders whose communications were marked.

@@ -12,6 +12,7 @@
 #include "registry/vehicle_code.h"
 #include "ui/company_combo.h"
 
+#include <QColor>
 #include <QEvent>
 #include <QFrame>
 #include <QGridLayout>
@@ -25,6 +26,11 @@
 namespace followup {
 
 namespace {
+
+// Red for a priority, yellow otherwise.
+QColor impedimentColour(int impedimentClass) {
+    return impedimentClass == Priority ? QColor(Qt::red) : QColor(Qt::yellow);
+}
 
 const QString Table = QStringLiteral("MANCARROS_IMPEDIDOS");
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "followup/acompanhamento.h"
+#include "followup/communication_cells.h"
 
 #include <QAbstractTableModel>
 #include <QDateTime>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "db/database.h"
-#include "followup/fleet_events.h"
+#include "followup/fleet_events_print.h"
 
 #include <QDialog>
 

@@ -1,8 +1,5 @@
 #pragma once
 
-#include "printing/chart.h"
-#include "printing/report_model.h"
-
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -50,9 +47,6 @@ struct Period {
 Period lastWeek(const QDate& today);
 Period lastMonth(const QDate& today);
 
-// The chart of a year: five line series, one point per month that had any event, labelled
-// "mm/yyyy"; `title` its lines.
-printing::chart::Spec eventsChart(db::Database& db, int year, const QStringList& title = {});
 // The printed chart's title: the company code, two blanks and its name (45 characters at most),
 // then "EVENTOS DE FROTA".
 QStringList eventsChartTitle(const QString& companyCode, const QString& companyName);
@@ -77,9 +71,5 @@ struct EventMonth {
     EventCounts counts{};
 };
 QList<EventMonth> monthlyEvents(db::Database& db, const Period& period);
-// "Eventos de Frota": one line per month ("Jan / 2024", the five counts, blank below 1, and the
-// month's total, printed also when 0), then "TOTAL" with the period's sums (blank when 0).
-printing::report::Report eventsReport();
-printing::report::PageModel eventsPages(const QList<EventMonth>& months);
 
 } // namespace followup

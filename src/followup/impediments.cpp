@@ -11,10 +11,6 @@ QString impedimentCaption(int impedimentClass) {
                                        : QStringLiteral("Impedimento (se possível)");
 }
 
-QColor impedimentColour(int impedimentClass) {
-    return impedimentClass == Priority ? QColor(Qt::red) : QColor(Qt::yellow);
-}
-
 std::optional<Impedimento> findImpediment(db::Database& db, const QString& company,
                                           const QDate& date, const QString& vehicle) {
     db::Query q(db);

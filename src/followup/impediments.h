@@ -2,7 +2,6 @@
 
 #include "lookups/list_query.h"
 
-#include <QColor>
 #include <QDate>
 #include <QDateTime>
 #include <QString>
@@ -19,8 +18,6 @@ namespace followup {
 enum ImpedimentClass { Priority = 0, IfPossible = 1 };
 // "Prioridade (não deve sair)" or "Impedimento (se possível)".
 QString impedimentCaption(int impedimentClass);
-// Red for a priority, yellow otherwise.
-QColor impedimentColour(int impedimentClass);
 inline const QString ImpedimentUnclassified = QStringLiteral("Classifique o impedimento do Carro");
 
 struct Impedimento {

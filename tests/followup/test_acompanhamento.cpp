@@ -3,6 +3,7 @@
 
 #include "core/clock.h"
 #include "followup/acompanhamento.h"
+#include "followup/communication_cells.h"
 #include "followup/dig_acompanhamento.h"
 #include "followup_fixture.h"
 #include "test_registry.h"
