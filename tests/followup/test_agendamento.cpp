@@ -4,9 +4,9 @@
 #include "agendamento_fixture.h"
 #include "db/error_policy.h"
 #include "due_cases.h"
-#include "followup/agendamento.h"
-#include "followup/dvo_agendamento.h"
-#include "followup/qr_agendamento.h"
+#include "followup/service_scheduling/agendamento.h"
+#include "followup/service_scheduling/dvo_agendamento.h"
+#include "followup/service_scheduling/qr_agendamento.h"
 #include "test_registry.h"
 
 #include <QComboBox>

@@ -1,10 +1,10 @@
 // Drivers' complaints: the work order's picker (which complaints, which defects), their transfer
 // into an open order as units, the look-up of a period and the technical-record sheet.
 
-#include "followup/comunicacoes.h"
-#include "followup/con_defeitos.h"
-#include "followup/con_reclamacoes.h"
-#include "followup/qr_rtm.h"
+#include "followup/defect_reports/con_defeitos.h"
+#include "followup/defect_reports/con_reclamacoes.h"
+#include "followup/defect_reports/qr_rtm.h"
+#include "followup/shared/comunicacoes.h"
 #include "followup_fixture.h"
 #include "maintenance/ordem_servico.h"
 #include "test_registry.h"
