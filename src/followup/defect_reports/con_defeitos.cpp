@@ -88,11 +88,7 @@ void TT_con_defeitos::dat1Exit() {
     const QDate d1 = dateOf(dat1_), d2 = dateOf(dat2_);
     if (!d1.isValid() || !d2.isValid())
         return;
-    grade_->open(db_, {QStringLiteral("SELECT CD_NUM, CD_DAT, CD_HOR, CD_MOT, CD_CAR, CD_DE1, "
-                                      "CD_DE2, CD_DE3, CD_DE4 FROM COM_DEFEITOS WHERE CD_EMP = ? "
-                                      "AND CD_DAT BETWEEN ? AND ? AND CD_OK = 'N' ORDER BY "
-                                      "CD_EMP, CD_DAT, CD_NUM"),
-                       {QString(generic::cod_empresa), d1, d2}});
+    grade_->open(db_, defectCommunicationsList(QString(generic::cod_empresa), d1, d2));
 }
 
 // The list's timer is kept as the setting the user sees; it refreshes nothing.

@@ -287,4 +287,22 @@ void Preparar_Impressao(db::Database& db, const QString& empresa, const QDate& d
     t.commit();
 }
 
+lookups::ListRequest bookingsList(const QString& company, const QDate& from, const QDate& to) {
+    return {QStringLiteral(
+                "SELECT A.A_CAR, CH.C_MO, CE.A_MA, A.A_SER, S.S_DE1, A.A_TET, A.A_ATU, A.A_ATU - "
+                "A.A_TET, A.A_DAT, A.A_SIT, A.A_OSE, A.A_NUM FROM MANAGENDAMENTO A JOIN MANCARRO C "
+                "ON C.C_COD = A.A_CAR LEFT JOIN MANCHASS CH ON CH.C_CO = C.C_CMA LEFT JOIN "
+                "MANCARCE CE ON CE.A_CO = C.C_AMA JOIN MANSERVI S ON S.S_COD = A.A_SER WHERE "
+                "A.A_EMP = ? AND A.A_TIP = '0' AND A.A_DAT BETWEEN ? AND ? ORDER BY A.A_EMP, "
+                "A.A_DAT, A.A_CAR, A.A_SER"),
+            {company, from, to}};
+}
+
+lookups::ListRequest dayBookingsList(const QString& company, const QDate& day) {
+    return {QStringLiteral("SELECT A.A_CAR, A.A_SER, S.S_DE1, A.A_NUM FROM MANAGENDAMENTO A JOIN "
+                           "MANSERVI S ON S.S_COD = A.A_SER WHERE A.A_EMP = ? AND A.A_DAT = ? AND "
+                           "A.A_TIP = '0' ORDER BY A.A_EMP, A.A_DAT, A.A_CAR, A.A_SER"),
+            {company, day}};
+}
+
 } // namespace followup

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/fixed.h"
+#include "lookups/list_query.h"
 #include "maintenance/teto_servico.h"
 #include "registry/refusal.h"
 
@@ -105,5 +106,12 @@ ResultadoGeracao geraOrdens(db::Database& db, const QString& empresa, const QDat
 void Preparar_Impressao(db::Database& db, const QString& empresa, const QDate& dia,
                         const QString& veiculo,
                         const std::function<void(int, int)>& progresso = {});
+
+// The book of a period: the company's bookings (type "0"), with the vehicle's chassis model and
+// body make and the service's description, by date, vehicle and service. Columns: A_CAR, C_MO,
+// A_MA, A_SER, S_DE1, A_TET, A_ATU, the difference, A_DAT, A_SIT, A_OSE, A_NUM.
+lookups::ListRequest bookingsList(const QString& company, const QDate& from, const QDate& to);
+// The bookings of one day, by vehicle and service. Columns: A_CAR, A_SER, S_DE1, A_NUM.
+lookups::ListRequest dayBookingsList(const QString& company, const QDate& day);
 
 } // namespace followup

@@ -382,16 +382,7 @@ void TT_dvo_agendamento::dat1Exit(bool fromPeriodo) {
     QDate de = d1, ate = d2;
     if (periodo_->currentIndex() > 0)
         de = ate = periodo_->currentData().toDate();
-    book_->open(
-        db_,
-        {QStringLiteral(
-             "SELECT A.A_CAR, CH.C_MO, CE.A_MA, A.A_SER, S.S_DE1, A.A_TET, A.A_ATU, A.A_ATU - "
-             "A.A_TET, A.A_DAT, A.A_SIT, A.A_OSE, A.A_NUM FROM MANAGENDAMENTO A JOIN MANCARRO C "
-             "ON C.C_COD = A.A_CAR LEFT JOIN MANCHASS CH ON CH.C_CO = C.C_CMA LEFT JOIN MANCARCE "
-             "CE ON CE.A_CO = C.C_AMA JOIN MANSERVI S ON S.S_COD = A.A_SER WHERE A.A_EMP = ? AND "
-             "A.A_TIP = '0' AND A.A_DAT BETWEEN ? AND ? ORDER BY A.A_EMP, A.A_DAT, A.A_CAR, "
-             "A.A_SER"),
-         {empresa(), de, ate}});
+    book_->open(db_, bookingsList(empresa(), de, ate));
 }
 
 void TT_dvo_agendamento::margemClick() {
@@ -537,11 +528,7 @@ void TT_dvo_agendamento::dat_relExit() {
     dia_->close();
     if (!dia.isValid())
         return;
-    dia_->open(db_, {QStringLiteral("SELECT A.A_CAR, A.A_SER, S.S_DE1, A.A_NUM FROM "
-                                    "MANAGENDAMENTO A JOIN MANSERVI S ON S.S_COD = A.A_SER WHERE "
-                                    "A.A_EMP = ? AND A.A_DAT = ? AND A.A_TIP = '0' ORDER BY "
-                                    "A.A_EMP, A.A_DAT, A.A_CAR, A.A_SER"),
-                     {empresa(), dia}});
+    dia_->open(db_, dayBookingsList(empresa(), dia));
 }
 
 void TT_dvo_agendamento::gerarClick() {

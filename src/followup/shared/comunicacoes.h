@@ -1,5 +1,7 @@
 #pragma once
 
+#include "lookups/list_query.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -70,5 +72,10 @@ QString textoRtm(const Comunicacao& c, const DescricoesDefeito& d);
 // A complaint's defect as a work order line takes it: its description, with the complement
 // in brackets; empty for a blank or unknown code.
 QString textoReclamacao(const Comunicacao& c, int defeito, const DescricoesDefeito& d);
+
+// The look-up of a period: the company's communications that reported defects, whatever their
+// status, by date and number. Columns: CD_NUM, CD_DAT, CD_HOR, CD_MOT, CD_CAR, CD_DE1..CD_DE4.
+lookups::ListRequest defectCommunicationsList(const QString& company, const QDate& from,
+                                              const QDate& to);
 
 } // namespace followup
