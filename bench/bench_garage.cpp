@@ -4,7 +4,7 @@
 #include "db/database.h"
 #include "db/query.h"
 #include "db/schema.h"
-#include "followup/occurrence_grid.h"
+#include "followup/breakdown_grid/occurrence_grid.h"
 #include "fuel_import.h"
 #include "fuel_posting.h"
 #include "garage/followup.h"

@@ -2,8 +2,9 @@
 // refresh, the status repair and the answer panel's save and undo.
 
 #include "core/clock.h"
-#include "followup/acompanhamento.h"
-#include "followup/dig_acompanhamento.h"
+#include "followup/defect_follow_up/acompanhamento.h"
+#include "followup/defect_follow_up/communication_cells.h"
+#include "followup/defect_follow_up/dig_acompanhamento.h"
 #include "followup_fixture.h"
 #include "test_registry.h"
 

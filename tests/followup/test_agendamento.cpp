@@ -4,9 +4,9 @@
 #include "agendamento_fixture.h"
 #include "db/error_policy.h"
 #include "due_cases.h"
-#include "followup/agendamento.h"
-#include "followup/dvo_agendamento.h"
-#include "followup/qr_agendamento.h"
+#include "followup/service_scheduling/agendamento.h"
+#include "followup/service_scheduling/dvo_agendamento.h"
+#include "followup/service_scheduling/qr_agendamento.h"
 #include "test_registry.h"
 
 #include <QComboBox>
@@ -443,6 +443,56 @@ private slots:
                               "030  REVISAO 030", "010  REVISAO 010"}));
         QCOMPARE(m.texts(1, "dia"), (QStringList{"15", "16"}));
         QCOMPARE(m.texts(1, "mes"), (QStringList{"Mai", "Mai"}));
+    }
+
+    // The book lists the company's bookings of type "0" in the period, both ends included, by
+    // date, vehicle and service, with the chassis model; the day's list takes one day only.
+    void bookingLists_data() {
+        QTest::addColumn<QDate>("from");
+        QTest::addColumn<QDate>("to");
+        QTest::addColumn<QStringList>("book");
+        QTest::addColumn<QStringList>("day");
+        QTest::newRow("one day") << Hoje << Hoje << QStringList{"2024-05-15|100|O500|010|7"}
+                                 << QStringList{"100|010|REVISAO 010|7"};
+        QTest::newRow("both ends")
+            << Hoje << Hoje.addDays(1)
+            << QStringList{"2024-05-15|100|O500|010|7", "2024-05-16|100|O500|010|8",
+                           "2024-05-16|100|O500|020|9", "2024-05-16|200|O500|010|5"}
+            << QStringList{"100|010|REVISAO 010|7"};
+        QTest::newRow("none") << Hoje.addDays(2) << Hoje.addDays(3) << QStringList{}
+                              << QStringList{};
+    }
+    void bookingLists() {
+        QFETCH(QDate, from);
+        QFETCH(QDate, to);
+        fixture::FollowUp f;
+        auto& db = f.db();
+        fixture::revisao(db, {"010"});
+        fixture::revisao(db, {"020"});
+        fixture::carro(db, "100");
+        fixture::carro(db, "200");
+        fixture::run(db, "INSERT INTO MANCHASS (C_CO, C_MO) VALUES ('MBB', 'O500')");
+        fixture::reserva(db, Hoje, "100", "010", "N", 7);
+        fixture::reserva(db, Hoje.addDays(1), "200", "010", "S", 5);
+        fixture::reserva(db, Hoje.addDays(1), "100", "020", "N", 9);
+        fixture::reserva(db, Hoje.addDays(1), "100", "010", "N", 8);
+        fixture::reserva(db, Hoje, "200", "020", "N", 3, "1"); // not a booking of the book
+        fixture::run(db,
+                     "INSERT INTO MANAGENDAMENTO (A_EMP, A_DAT, A_CAR, A_SER, A_SIT, A_TET, "
+                     "A_ATU, A_MAR, A_TIP, A_OSE, A_NUM) VALUES ('002', ?, '100', '010', 'A', "
+                     "10000, 10100, 100, '0', 'N', 4)",
+                     {Hoje});
+        QStringList book;
+        for (const QVariantList& r : lookups::fetch(db, bookingsList("001", from, to)))
+            book << r.at(8).toDate().toString(Qt::ISODate) + u'|' + r.at(0).toString().trimmed() +
+                        u'|' + r.at(1).toString().trimmed() + u'|' + r.at(3).toString().trimmed() +
+                        u'|' + QString::number(r.at(11).toLongLong());
+        QTEST(book, "book");
+        QStringList day;
+        for (const QVariantList& r : lookups::fetch(db, dayBookingsList("001", from)))
+            day << r.at(0).toString().trimmed() + u'|' + r.at(1).toString().trimmed() + u'|' +
+                       r.at(2).toString().trimmed() + u'|' + QString::number(r.at(3).toLongLong());
+        QTEST(day, "day");
     }
 
     // The form: processing fills the due grid; a booking marks its due rows and shows in the

@@ -1,10 +1,10 @@
 // Drivers' complaints: the work order's picker (which complaints, which defects), their transfer
 // into an open order as units, the look-up of a period and the technical-record sheet.
 
-#include "followup/comunicacoes.h"
-#include "followup/con_defeitos.h"
-#include "followup/con_reclamacoes.h"
-#include "followup/qr_rtm.h"
+#include "followup/defect_reports/con_defeitos.h"
+#include "followup/defect_reports/con_reclamacoes.h"
+#include "followup/defect_reports/qr_rtm.h"
+#include "followup/shared/comunicacoes.h"
 #include "followup_fixture.h"
 #include "maintenance/shared/ordem_servico.h"
 #include "test_registry.h"
@@ -208,6 +208,39 @@ private slots:
         QVERIFY(form.findChild<QTimer*>("Timer1")->isActive());
         fixture::type(form, "dat2", "20/05/2024");
         QCOMPARE(fixture::column(grid, 0).last(), QStringLiteral("8"));
+    }
+
+    // The period's list: only the company's communications that reported defects, both ends of
+    // the period included, by date and number.
+    void defectCommunicationsList_data() {
+        QTest::addColumn<QString>("company");
+        QTest::addColumn<QDate>("from");
+        QTest::addColumn<QDate>("to");
+        QTest::addColumn<QStringList>("numbers");
+        QTest::newRow("the day") << "001" << QDate(2024, 5, 10) << QDate(2024, 5, 10)
+                                 << QStringList{"1", "2", "3", "5", "6"};
+        QTest::newRow("up to the last day") << "001" << QDate(2024, 5, 10) << QDate(2024, 5, 20)
+                                            << QStringList{"1", "2", "3", "5", "6", "8"};
+        QTest::newRow("from the last day")
+            << "001" << QDate(2024, 5, 20) << QDate(2024, 5, 20) << QStringList{"8"};
+        QTest::newRow("another company")
+            << "002" << QDate(2024, 5, 1) << QDate(2024, 5, 31) << QStringList{"7"};
+        QTest::newRow("nothing in the period")
+            << "001" << QDate(2024, 5, 11) << QDate(2024, 5, 19) << QStringList{};
+    }
+    void defectCommunicationsList() {
+        QFETCH(QString, company);
+        QFETCH(QDate, from);
+        QFETCH(QDate, to);
+        fixture::FollowUp f;
+        seed(f.db());
+        complaint(f.db(), {8, "300", "P", "N", QDate(2024, 5, 20), "08:00:00", {"102"}});
+        complaint(f.db(), {9, "300", "0", "S", QDate(2024, 5, 20), "09:00:00", {}});
+        QStringList numbers;
+        for (const QVariantList& row :
+             lookups::fetch(f.db(), followup::defectCommunicationsList(company, from, to)))
+            numbers << QString::number(row.at(0).toLongLong());
+        QTEST(numbers, "numbers");
     }
 
     // The sheet: the communication's header, the defects with complement and text, on its own

@@ -3,8 +3,8 @@
 
 #include "db/error_policy.h"
 #include "db/keep_existing.h"
-#include "followup/eventos_de_frota.h"
-#include "followup/fleet_events.h"
+#include "followup/fleet_events/eventos_de_frota.h"
+#include "followup/fleet_events/fleet_events_print.h"
 #include "followup_fixture.h"
 #include "printing/chart.h"
 #include "test_registry.h"

@@ -1,9 +1,9 @@
 // Vehicle impediments: the rows, the day's grid coloured by class, the required class, and the
 // vehicle and day exits.
 
-#include "followup/carros_impedidos.h"
-#include "followup/impediments.h"
-#include "followup/rows_grid.h"
+#include "followup/shared/rows_grid.h"
+#include "followup/vehicle_impediments/carros_impedidos.h"
+#include "followup/vehicle_impediments/impediments.h"
 #include "followup_fixture.h"
 #include "test_registry.h"
 

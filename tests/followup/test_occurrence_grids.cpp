@@ -2,9 +2,9 @@
 // and the form's search, description and drill-down.
 
 #include "controls/intedit.h"
-#include "followup/con_grade.h"
-#include "followup/occurrence_grid.h"
-#include "followup/rows_grid.h"
+#include "followup/breakdown_grid/con_grade.h"
+#include "followup/breakdown_grid/occurrence_grid.h"
+#include "followup/shared/rows_grid.h"
 #include "followup_fixture.h"
 #include "test_registry.h"
 

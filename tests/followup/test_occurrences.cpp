@@ -2,9 +2,9 @@
 // look-up's filters and orderings.
 
 #include "controls/intedit.h"
-#include "followup/con_ocor.h"
-#include "followup/dig_ocor.h"
-#include "followup/occurrences.h"
+#include "followup/breakdowns/con_ocor.h"
+#include "followup/breakdowns/dig_ocor.h"
+#include "followup/breakdowns/occurrences.h"
 #include "followup_fixture.h"
 #include "test_registry.h"
 

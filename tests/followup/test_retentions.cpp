@@ -1,8 +1,9 @@
 // Technically retained vehicles: the rows written, the vehicle that leads into its company, the
 // garages, the look-up's filters and its return to the entry.
 
-#include "followup/dig_retidos.h"
-#include "followup/retentions.h"
+#include "followup/retained_vehicles/con_retidos.h"
+#include "followup/retained_vehicles/dig_retidos.h"
+#include "followup/retained_vehicles/retentions.h"
 #include "followup_fixture.h"
 #include "test_registry.h"
 

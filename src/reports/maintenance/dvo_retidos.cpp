@@ -3,7 +3,7 @@
 #include "controls/dataedit.h"
 #include "controls/edit_control.h"
 #include "core/dialogs.h"
-#include "followup/retentions.h"
+#include "followup/retained_vehicles/retentions.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

@@ -1,7 +1,7 @@
 #include "reports/maintenance/retidos.h"
 
 #include "db/query.h"
-#include "followup/retentions.h"
+#include "followup/retained_vehicles/retentions.h"
 #include "reports/base/layout_kit.h"
 #include "reports/base/report_query.h"
 

@@ -1,0 +1,479 @@
+#include "followup/defect_follow_up/dig_acompanhamento.h"
+
+#include "controls/dataedit.h"
+#include "controls/intedit.h"
+#include "core/clock.h"
+#include "core/dialogs.h"
+#include "core/generic.h"
+#include "db/error_policy.h"
+#include "followup/shared/checks.h"
+#include "followup/shared/entry_form.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace followup {
+
+namespace {
+
+constexpr int SegundosOcioso = 30;
+
+} // namespace
+
+// ---- the list
+
+AcompanhamentoModel::AcompanhamentoModel(const DescricoesDefeito& descricoes, QObject* parent)
+    : QAbstractTableModel(parent)
+    , descricoes_(descricoes) {}
+
+void AcompanhamentoModel::setLinhas(QList<Comunicacao> linhas) {
+    beginResetModel();
+    linhas_ = std::move(linhas);
+    endResetModel();
+}
+
+void AcompanhamentoModel::ordena(int column) {
+    const auto menor = [this, column](const Comunicacao& a, const Comunicacao& b) {
+        switch (column) {
+        case 0:
+            return a.CD_NUM < b.CD_NUM;
+        case 1:
+            return a.CD_DAT < b.CD_DAT;
+        default:
+            return QString::compare(celula(a, column).texto, celula(b, column).texto,
+                                    Qt::CaseInsensitive) < 0;
+        }
+    };
+    beginResetModel();
+    std::stable_sort(linhas_.begin(), linhas_.end(), menor);
+    endResetModel();
+}
+
+int AcompanhamentoModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : int(linhas_.size());
+}
+
+int AcompanhamentoModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : 7;
+}
+
+Celula AcompanhamentoModel::celula(const Comunicacao& c, int column) const {
+    switch (column) {
+    case 0:
+        return {QString::number(c.CD_NUM)};
+    case 1:
+        return {c.CD_DAT.toString(generic::formato_data)};
+    case 2:
+        return {c.hora()};
+    case 3:
+        return {c.CD_MOT};
+    case 4:
+        return celulaCarro(c);
+    case 5:
+        return celulaDefeitos(c, descricoes_);
+    case 6:
+        return celulaProvidencias(c);
+    }
+    return {};
+}
+
+QVariant AcompanhamentoModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= linhas_.size())
+        return {};
+    switch (role) {
+    case Qt::DisplayRole:
+        return celula(linhas_.at(index.row()), index.column()).texto;
+    case Qt::ForegroundRole:
+        return celula(linhas_.at(index.row()), index.column()).cor;
+    case Qt::TextAlignmentRole:
+        return int(index.column() >= 5 ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter);
+    }
+    return {};
+}
+
+QVariant AcompanhamentoModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    static const QStringList titulos{
+        QStringLiteral("REM"),         QStringLiteral("DATA"),
+        QStringLiteral("HORA"),        QStringLiteral("MOTORISTA"),
+        QStringLiteral("CARRO"),       QStringLiteral("DEFEITOS RELATADOS"),
+        QStringLiteral("PROVIDÊNCIAS")};
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole)
+        return titulos.value(section);
+    return {};
+}
+
+// ---- the form
+
+TT_dig_acompanhamento::TT_dig_acompanhamento(db::Database& db, QWidget* parent)
+    : QDialog(parent)
+    , db_(db) {
+    setObjectName(FormName);
+    setWindowTitle(QStringLiteral("Acompanhamento dos Defeitos Relatados"));
+    resize(1280, 700);
+    auto* layout = new QVBoxLayout(this);
+    gb1_ = new QGroupBox(this);
+    gb1_->setObjectName(QStringLiteral("gb1"));
+    auto* top = new QHBoxLayout(gb1_);
+    auto* campos = new QGridLayout;
+    dat1_ = dateField(QStringLiteral("dat1"), gb1_, true);
+    dat2_ = dateField(QStringLiteral("dat2"), gb1_, true);
+    terminal_ = textField(QStringLiteral("terminal"), 3, gb1_);
+    addRow(campos, 0, QStringLiteral("Data Inicial:"), {dat1_});
+    addRow(campos, 1, QStringLiteral("Data Final:"), {dat2_});
+    addRow(campos, 2, QStringLiteral("Terminal/Garagem:"), {terminal_});
+    sem_ = new QCheckBox(QStringLiteral("Mostrar Comunicações COM Defeitos Relatados"), gb1_);
+    sem_->setObjectName(QStringLiteral("sem"));
+    sem_->setChecked(true);
+    campos->addWidget(sem_, 3, 0, 1, 2);
+    somente_ = new QComboBox(gb1_);
+    somente_->setObjectName(QStringLiteral("somente"));
+    somente_->addItems(
+        {QStringLiteral("<todas as comunicações>"), QStringLiteral("Comunicações NÃO Atendidas"),
+         QStringLiteral("Comunicações Atendidas"), QStringLiteral("Comunicações Em Andamento"),
+         QStringLiteral("Comunicações Programadas")});
+    campos->addWidget(somente_, 4, 0, 1, 2);
+    top->addLayout(campos);
+    acerto_ = new QPushButton(QStringLiteral("Atualizar Status"), gb1_);
+    acerto_->setObjectName(QStringLiteral("bt_acerto"));
+    acerto_->setVisible(podeAcertarStatus(generic::cod_usuario));
+    top->addWidget(acerto_);
+    auto* painel = new QGroupBox(gb1_);
+    painel->setObjectName(QStringLiteral("contadores"));
+    auto* pc = new QGridLayout(painel);
+    const QStringList titulos{QStringLiteral("SEM DEFEITO"), QStringLiteral("EXECUTANDO..."),
+                              QStringLiteral("ATENDIDO"), QStringLiteral("NÃO ATENDIDO"),
+                              QStringLiteral("TOTAL")};
+    const QList<QColor> cores{Qt::blue, QColor(0, 128, 0), Qt::blue, Qt::red, Qt::black};
+    pc->addWidget(new QLabel(QStringLiteral("COM DEFEITO"), painel), 0, 1, 1, 3, Qt::AlignCenter);
+    for (int i = 0; i < 5; ++i) {
+        pc->addWidget(new QLabel(titulos.at(i), painel), 1, i, Qt::AlignCenter);
+        contadores_[i] = new QLabel(QStringLiteral("0"), painel);
+        contadores_[i]->setObjectName(QStringLiteral("def%1").arg(i + 1));
+        contadores_[i]->setStyleSheet(
+            QStringLiteral("font-weight: bold; color: %1").arg(cores.at(i).name()));
+        pc->addWidget(contadores_[i], 2, i, Qt::AlignCenter);
+    }
+    top->addWidget(painel);
+    layout->addWidget(gb1_);
+
+    model_ = new AcompanhamentoModel(descricoes_, this);
+    consulta2_ = new QTableView(this);
+    consulta2_->setObjectName(QStringLiteral("consulta2"));
+    consulta2_->setModel(model_);
+    consulta2_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    consulta2_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    consulta2_->setWordWrap(true);
+    consulta2_->verticalHeader()->setDefaultSectionSize(75);
+    consulta2_->verticalHeader()->hide();
+    const int larguras[] = {82, 81, 62, 79, 103, 448, 388};
+    for (int i = 0; i < 7; ++i)
+        consulta2_->setColumnWidth(i, larguras[i]);
+    layout->addWidget(consulta2_);
+    auto* barra = new QStatusBar(this);
+    status_ = new QLabel(barra);
+    status_->setObjectName(QStringLiteral("StatusBar1"));
+    barra->addWidget(status_);
+    layout->addWidget(barra);
+
+    tempo_ = new QTimer(this);
+    tempo_->setObjectName(QStringLiteral("tempo_ociosidade"));
+    tempo_->setInterval(1000);
+
+    // ---- the panel "PROVIDÊNCIAS"
+    dig_ = new QGroupBox(QStringLiteral("PROVIDÊNCIAS"), this);
+    dig_->setObjectName(QStringLiteral("dig"));
+    dig_->setAutoFillBackground(true);
+    auto* pd = new QVBoxLayout(dig_);
+    num2_ = new QLabel(dig_);
+    num2_->setObjectName(QStringLiteral("num2"));
+    num2_->hide();
+    auto* fechaX = new QPushButton(QStringLiteral("X"), dig_);
+    fechaX->setObjectName(QStringLiteral("Label6"));
+    fechaX->setFlat(true);
+    pd->addWidget(fechaX, 0, Qt::AlignRight);
+    telas_ = new QTabWidget(dig_);
+    telas_->setObjectName(QStringLiteral("telas"));
+    const QStringList letras{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"),
+                             QStringLiteral("d")};
+    const QStringList estados{QStringLiteral("Em Andamento"), QStringLiteral("Solucionado"),
+                              QStringLiteral("Improcedente"), QStringLiteral("Programado")};
+    for (int n = 0; n < 4; ++n) {
+        auto* pag = new QWidget;
+        pag->setObjectName(QStringLiteral("pag%1").arg(n + 1));
+        auto* pl = new QGridLayout(pag);
+        Pagina& p = paginas_[n];
+        const QString sufixo = n == 0 ? QString() : QString::number(n + 1);
+        auto* grupos = new QWidget(pag);
+        auto* gl = new QHBoxLayout(grupos);
+        auto* situacao = new QGroupBox(
+            n == 0 ? QStringLiteral(" Situação ") : QStringLiteral(" Natureza "), grupos);
+        auto* sl = new QVBoxLayout(situacao);
+        auto* botoes = new QButtonGroup(pag);
+        for (int k = 0; k < 4; ++k) {
+            p.sta[k] = new QRadioButton(estados.at(k), situacao);
+            p.sta[k]->setObjectName(QStringLiteral("st") + letras.at(n) + QString::number(k));
+            p.sta[k]->setEnabled(k == 3); // only "Programado" is the user's choice
+            botoes->addButton(p.sta[k], k);
+            sl->addWidget(p.sta[k]);
+        }
+        gl->addWidget(situacao);
+        auto* os = new QGroupBox(grupos);
+        auto* ol = new QGridLayout(os);
+        p.data = dateField(QStringLiteral("os_dat") + sufixo, os, true);
+        p.numero = intField(QStringLiteral("os_num") + (n == 0 ? QString() : sufixo), 7, os);
+        addRow(ol, 0, QStringLiteral("Data:"), {p.data});
+        addRow(ol, 1, QStringLiteral("O/S Nº"), {p.numero});
+        gl->addWidget(os);
+        p.grupos = grupos;
+        pl->addWidget(grupos, 0, 0, 1, 2);
+        auto* defeito = new QGroupBox(pag);
+        auto* dl = new QGridLayout(defeito);
+        const auto rotulo = [defeito](const QString& name) {
+            auto* l = new QLabel(defeito);
+            l->setObjectName(name);
+            return l;
+        };
+        p.def = rotulo(QStringLiteral("ndef%1").arg(n + 1));
+        p.des = rotulo(QStringLiteral("ndes%1").arg(n + 1));
+        p.com = rotulo(QStringLiteral("ncom%1").arg(n + 1));
+        p.liv = rotulo(QStringLiteral("nliv%1").arg(n + 1));
+        addRow(dl, 0, QStringLiteral("Defeito:"), {p.def, p.des});
+        addRow(dl, 1, QStringLiteral("Complemento:"), {p.com});
+        addRow(dl, 2, QStringLiteral("Livre"), {p.liv});
+        pl->addWidget(defeito, 1, 0, 1, 2);
+        telas_->addTab(pag, QString());
+    }
+    pd->addWidget(telas_);
+    auto* bl = new QHBoxLayout;
+    auto* gravar = new QPushButton(QStringLiteral("Gravar"), dig_);
+    gravar->setObjectName(QStringLiteral("Fechar"));
+    auto* reimprimir = new QPushButton(QStringLiteral("Re-Imprimir"), dig_);
+    reimprimir->setObjectName(QStringLiteral("Impressao"));
+    auto* desfazer = new QPushButton(QStringLiteral("Desfazer"), dig_);
+    desfazer->setObjectName(QStringLiteral("BitBtn1"));
+    for (QPushButton* b : {gravar, reimprimir, desfazer}) {
+        b->setAutoDefault(false);
+        bl->addWidget(b);
+    }
+    pd->addLayout(bl);
+    dig_->resize(620, 420);
+    dig_->hide();
+
+    enterMovesFocusIn(this);
+    for (TDataEdit* e : {dat1_, dat2_})
+        connect(e, &EditControl::exited, this, db::handled(this, [this] { dat1Exit(); }));
+    connect(terminal_, &QLineEdit::editingFinished, this,
+            db::handled(this, [this] { dat1Exit(); }));
+    connect(sem_, &QCheckBox::clicked, this, db::handled(this, [this] { dat1Exit(); }));
+    connect(somente_, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            db::handled(this, [this] { dat1Exit(); }));
+    connect(consulta2_->horizontalHeader(), &QHeaderView::sectionClicked, this,
+            [this](int c) { db::runHandled([this, c] { consulta2ClickCell(c); }, this); });
+    connect(consulta2_, &QTableView::doubleClicked, this, [this](const QModelIndex& i) {
+        db::runHandled([this, i] { consulta2DblClickCell(i.row()); }, this);
+    });
+    connect(tempo_, &QTimer::timeout, this, db::handled(this, [this] { tempo_ociosidadeTimer(); }));
+    connect(acerto_, &QPushButton::clicked, this, db::handled(this, [this] { bt_acertoClick(); }));
+    connect(gravar, &QPushButton::clicked, this, db::handled(this, [this] { FecharClick(); }));
+    connect(desfazer, &QPushButton::clicked, this, db::handled(this, [this] { BitBtn1Click(); }));
+    connect(fechaX, &QPushButton::clicked, this, [this] { Label6Click(); });
+
+    db::runHandled(
+        [this] {
+            descricoes_.carrega(db_);
+            detalha_ = detalhaDefeitos(db_, generic::cod_empresa);
+            for (int n = 1; n < 4; ++n)
+                paginas_[n].grupos->setVisible(detalha_);
+        },
+        this);
+    ultimaEntrada_ = Clock::now();
+    qApp->installEventFilter(this);
+}
+
+TT_dig_acompanhamento::~TT_dig_acompanhamento() {
+    qApp->removeEventFilter(this);
+}
+
+// Any key or mouse input on the workstation restarts the idle count.
+bool TT_dig_acompanhamento::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseMove:
+    case QEvent::Wheel:
+        ultimaEntrada_ = Clock::now();
+        break;
+    default:
+        break;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TT_dig_acompanhamento::dat1Exit() {
+    model_->setLinhas({});
+    const QDate d1 = dateOf(dat1_), d2 = dateOf(dat2_);
+    const bool periodo = d1.isValid() && d2.isValid();
+    if (periodo) {
+        filtro_.inicio = d1;
+        filtro_.fim = d2;
+        filtro_.terminal = terminal_->text();
+        filtro_.comDefeito = sem_->isChecked();
+        filtro_.somente = somente_->currentIndex();
+        model_->setLinhas(Montar_Lista(db_, generic::cod_empresa, filtro_));
+        const Contadores c = contaComunicacoes(db_, generic::cod_empresa, d1, d2);
+        const qint64 valores[] = {c.semDefeito, c.executando, c.atendido, c.naoAtendido, c.total()};
+        for (int i = 0; i < 5; ++i)
+            contadores_[i]->setText(QString::number(valores[i]));
+    }
+    if (periodo)
+        tempo_->start();
+    else
+        tempo_->stop();
+}
+
+void TT_dig_acompanhamento::consulta2ClickCell(int column) {
+    if (column < 0 || column > 6)
+        return;
+    filtro_.ordem = column;
+    dat1Exit();
+    model_->ordena(column);
+}
+
+void TT_dig_acompanhamento::tempo_ociosidadeTimer() {
+    if (ultimaEntrada_.secsTo(Clock::now()) < SegundosOcioso)
+        return;
+    dat1Exit();
+    ultimaEntrada_ = Clock::now();
+    status_->setText(QStringLiteral("Ult atulização: ") +
+                     Clock::now().time().toString(QStringLiteral("hh:mm:ss")));
+}
+
+void TT_dig_acompanhamento::bt_acertoClick() {
+    if (!podeAcertarStatus(generic::cod_usuario))
+        return;
+    const QDate d1 = dateOf(dat1_), d2 = dateOf(dat2_);
+    if (!d1.isValid() || !d2.isValid())
+        return;
+    acertaStatus(db_, generic::cod_empresa, d1, d2);
+    dialogs::information(QStringLiteral("Fim da Atualização de Status"), this);
+}
+
+// ---- the panel
+
+void TT_dig_acompanhamento::consulta2DblClickCell(int row) {
+    if (row < 0 || row >= model_->linhas().size())
+        return;
+    telas_->setCurrentIndex(0);
+    const std::optional<Resposta> r =
+        abreResposta(db_, generic::cod_empresa, model_->linhas().at(row).CD_NUM, detalha_);
+    if (!r)
+        return;
+    resposta_ = *r;
+    num2_->setText(QString::number(r->c.CD_NUM));
+    for (int n = 0; n < 4; ++n) {
+        const PaginaResposta& p = r->paginas[n];
+        Pagina& w = paginas_[n];
+        for (QRadioButton* b : w.sta) {
+            b->setAutoExclusive(false);
+            b->setChecked(false);
+            b->setAutoExclusive(true);
+        }
+        const int marcado = QStringList{"A", "P", "I", "R"}.indexOf(p.letra);
+        if (marcado >= 0)
+            w.sta[marcado]->setChecked(true);
+        w.data->setText(p.data.isValid() ? dateText(p.data) : QString());
+        w.numero->setValue(int(p.numero));
+        telas_->setTabText(n, p.codigo);
+        w.def->setText(p.codigo);
+        w.des->setText(descricoes_.descricao(p.codigo));
+        w.com->setText(p.complemento);
+        w.liv->setText(r->c.CD_TEXTO[n]);
+        telas_->setTabEnabled(n, !p.codigo.trimmed().isEmpty());
+    }
+    centraPainel();
+    dig_->show();
+    dig_->raise();
+    gb1_->setEnabled(false);
+    consulta2_->setEnabled(false);
+    paginas_[0].sta[3]->setFocus();
+}
+
+void TT_dig_acompanhamento::centraPainel() {
+    dig_->move(qRound((width() - dig_->width() - 20) / 2.0),
+               qRound((height() - dig_->height() - 20) / 2.0));
+}
+
+void TT_dig_acompanhamento::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    centraPainel();
+}
+
+Resposta TT_dig_acompanhamento::respostaDoPainel() const {
+    Resposta r = resposta_;
+    static const QStringList letras{QStringLiteral("A"), QStringLiteral("P"), QStringLiteral("I"),
+                                    QStringLiteral("R")};
+    for (int n = 0; n < 4; ++n) {
+        PaginaResposta& p = r.paginas[n];
+        const Pagina& w = paginas_[n];
+        p.letra.clear();
+        for (int k = 0; k < 4; ++k)
+            if (w.sta[k]->isChecked())
+                p.letra = letras.at(k);
+        p.data = dateOf(w.data);
+        p.numero = w.numero->value();
+    }
+    return r;
+}
+
+void TT_dig_acompanhamento::FecharClick() {
+    const Resposta r = respostaDoPainel();
+    if (const std::optional<registry::Refusal> recusa = verificaResposta(r, detalha_)) {
+        telas_->setCurrentIndex(recusa->tab);
+        dialogs::warning(recusa->message, this);
+        const Pagina& w = paginas_[recusa->tab];
+        if (recusa->field == u"data")
+            w.data->setFocus();
+        else if (recusa->field == u"numero")
+            w.numero->setFocus();
+        return;
+    }
+    if (!gravaResposta(db_, r, detalha_, generic::cod_usuario))
+        dialogs::warning(FalhaGravacao, this);
+    fechaPainel();
+}
+
+void TT_dig_acompanhamento::BitBtn1Click() {
+    if (!desfazResposta(db_, resposta_, telas_->currentIndex(), detalha_, generic::cod_usuario))
+        dialogs::warning(FalhaGravacao, this);
+    fechaPainel();
+}
+
+void TT_dig_acompanhamento::Label6Click() {
+    fechaPainel();
+}
+
+void TT_dig_acompanhamento::fechaPainel() {
+    dig_->hide();
+    gb1_->setEnabled(true);
+    consulta2_->setEnabled(true);
+}
+
+} // namespace followup

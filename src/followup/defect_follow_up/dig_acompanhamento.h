@@ -1,0 +1,111 @@
+// Menu: Digitação > Acompanhamento dos Defeitos Relatados. Rules: followup/defect_follow_up/acompanhamento.h
+#pragma once
+
+#include "followup/defect_follow_up/acompanhamento.h"
+#include "followup/defect_follow_up/communication_cells.h"
+
+#include <QAbstractTableModel>
+#include <QDateTime>
+#include <QDialog>
+#include <array>
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QTableView;
+class QTabWidget;
+class QTimer;
+class TDataEdit;
+class TIntEdit;
+
+namespace db {
+class Database;
+}
+
+namespace followup {
+
+// The follow-up list: seven columns of multi-line, coloured cells.
+class AcompanhamentoModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    AcompanhamentoModel(const DescricoesDefeito& descricoes, QObject* parent);
+    void setLinhas(QList<Comunicacao> linhas);
+    const QList<Comunicacao>& linhas() const { return linhas_; }
+    // Rows in ascending order of one column, ties kept in the order read.
+    void ordena(int column);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+private:
+    Celula celula(const Comunicacao& c, int column) const;
+    const DescricoesDefeito& descricoes_;
+    QList<Comunicacao> linhas_;
+};
+
+// "Acompanhamento dos Defeitos Relatados": the communications of a period with what was done
+// about them, refreshed after 30 seconds without input, and the panel that answers one.
+class TT_dig_acompanhamento : public QDialog {
+    Q_OBJECT
+public:
+    static inline const QString FormName = QStringLiteral("TT_dig_acompanhamento");
+    explicit TT_dig_acompanhamento(db::Database& db, QWidget* parent = nullptr);
+    ~TT_dig_acompanhamento() override;
+
+    void dat1Exit();
+    void consulta2ClickCell(int column);
+    void consulta2DblClickCell(int row);
+    void tempo_ociosidadeTimer();
+    void bt_acertoClick();
+    // The panel.
+    void FecharClick();
+    void BitBtn1Click();
+    void Label6Click();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    struct Pagina {
+        std::array<QRadioButton*, 4> sta{};
+        TDataEdit* data = nullptr;
+        TIntEdit* numero = nullptr;
+        QLabel *def = nullptr, *des = nullptr, *com = nullptr, *liv = nullptr;
+        QWidget* grupos = nullptr;
+    };
+    Resposta respostaDoPainel() const;
+    void fechaPainel();
+    void centraPainel();
+
+    db::Database& db_;
+    DescricoesDefeito descricoes_;
+    bool detalha_ = false;
+    FiltroAcompanhamento filtro_;
+    Resposta resposta_;
+    QDateTime ultimaEntrada_;
+
+    QGroupBox* gb1_;
+    TDataEdit *dat1_, *dat2_;
+    QLineEdit* terminal_;
+    QCheckBox* sem_;
+    QComboBox* somente_;
+    QPushButton* acerto_;
+    std::array<QLabel*, 5> contadores_{};
+    AcompanhamentoModel* model_;
+    QTableView* consulta2_;
+    QLabel* status_;
+    QTimer* tempo_;
+    QGroupBox* dig_;
+    QLabel* num2_;
+    QTabWidget* telas_;
+    std::array<Pagina, 4> paginas_;
+};
+
+} // namespace followup

@@ -1,0 +1,95 @@
+// Opened from: Digitação > Ordem de Serviço. Rules: followup/shared/comunicacoes.h
+#pragma once
+
+#include "followup/shared/comunicacoes.h"
+#include "maintenance/work_orders/dig_serv2a.h"
+
+#include <QAbstractTableModel>
+#include <QDialog>
+#include <array>
+
+class QCheckBox;
+class QPushButton;
+class QTableView;
+class QWidget;
+
+namespace db {
+class Database;
+}
+
+namespace followup {
+
+// A complaint as the picker lists it: the texts of its four defects and which of them go to the
+// work order.
+struct LinhaReclamacao {
+    Comunicacao c;
+    std::array<QString, 4> textos;
+    bool marcada = false;
+    std::array<bool, 4> escolhidos{};
+};
+
+// The complaints' grid: the tick column, number, date, time and the first defect's text; a
+// complaint already scheduled ("R") is written in red.
+class ReclamacoesModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    using QAbstractTableModel::QAbstractTableModel;
+    void setLinhas(QList<LinhaReclamacao> linhas);
+    QList<LinhaReclamacao>& linhas() { return linhas_; }
+    void linhaMudou(int row);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+signals:
+    void marcada(int row, bool on);
+
+private:
+    QList<LinhaReclamacao> linhas_;
+};
+
+// "Consulta Reclamações": the open complaints of the work order's vehicle; the defects ticked
+// become defect lines of the order.
+class TT_con_reclamacoes : public QDialog {
+    Q_OBJECT
+public:
+    static inline const QString FormName = QStringLiteral("TT_con_reclamacoes");
+    TT_con_reclamacoes(db::Database& db, const QString& veiculo, QWidget* parent = nullptr);
+
+    void FormActivate();
+    void reclamacoesCheckBoxClick(int row, bool on);
+    void BitBtn6Click(); // "Confirmar" of the selection panel
+    void ed_fecharClick();
+    void todasClick();
+    void SairClick();
+
+    // The chosen defects, complaint by complaint, once "Confirmar" closed the picker.
+    QList<maintenance::ReclamacaoEscolhida> escolhidas() const;
+    const QList<LinhaReclamacao>& linhas() const { return model_->linhas(); }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void fechaSelecao();
+
+    db::Database& db_;
+    QString veiculo_;
+    DescricoesDefeito descricoes_;
+    ReclamacoesModel* model_;
+    QWidget* topo_;
+    QCheckBox* todas_;
+    QTableView* grade_;
+    QWidget* telaSel_;
+    std::array<QCheckBox*, 4> itens_{};
+    int linhaSel_ = -1;
+};
+
+// What the work-order form runs for "Associar Reclamações", on `db`.
+maintenance::SeletorReclamacoes seletorReclamacoes(db::Database& db);
+
+} // namespace followup

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "followup/shared/comunicacoes.h"
+#include "printing/report_model.h"
+
+namespace followup {
+
+// "RTM - Registro Técnico de Manutenção": the sheet of one driver communication, on a narrow
+// paper of its own, sent to the printer with or without defects.
+printing::report::PageModel Tqr_rtm(const Comunicacao& c, const QString& nomeMotorista,
+                                    const DescricoesDefeito& descricoes);
+
+} // namespace followup

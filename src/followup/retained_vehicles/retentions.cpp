@@ -1,0 +1,106 @@
+#include "followup/retained_vehicles/retentions.h"
+
+#include "core/generic.h"
+#include "db/query.h"
+#include "db/transaction.h"
+#include "followup/shared/ranges.h"
+#include "registry/shared/vehicle_code.h"
+
+namespace followup {
+
+namespace {
+
+const QString KeyCondition =
+    QStringLiteral("T_EMP = ? AND T_DAT = ? AND T_CAR = ? AND T_SET = ? AND T_GRU = ?");
+
+QVariantList keyValues(const QString& company, const RetentionKey& k) {
+    return {company, k.T_DAT, registry::padVehicleCode(k.T_CAR), k.T_SET.trimmed(),
+            k.T_GRU.trimmed()};
+}
+
+} // namespace
+
+std::optional<Retencao> findRetention(db::Database& db, const QString& company,
+                                      const RetentionKey& key) {
+    db::Query q(db);
+    q.prepare(QStringLiteral("SELECT T_DES, T_GAR, T_TUR, T_ARE FROM MANTECNI WHERE ") +
+              KeyCondition);
+    for (const QVariant& v : keyValues(company, key))
+        q.bind(v);
+    q.exec();
+    if (!q.next())
+        return std::nullopt;
+    Retencao r;
+    r.key = key;
+    r.T_DES = q.text(0);
+    r.T_GAR = q.text(1);
+    r.T_TUR = q.text(2);
+    r.T_ARE = q.text(3);
+    return r;
+}
+
+void includeRetention(db::Database& db, const QString& company, const Retencao& r) {
+    db::Transaction tx(db);
+    db::Query q(db);
+    q.prepare(QStringLiteral("INSERT INTO MANTECNI (T_EMP, T_DAT, T_CAR, T_SET, T_GRU, T_DES, "
+                             "T_GAR, T_TUR, T_ARE) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    for (const QVariant& v : keyValues(company, r.key))
+        q.bind(v);
+    q.bind(r.T_DES).bind(r.T_GAR).bind(r.T_TUR).bind(r.T_ARE);
+    q.exec();
+    tx.commit();
+}
+
+void alterRetention(db::Database& db, const QString& company, const Retencao& r) {
+    db::Transaction tx(db);
+    db::Query q(db);
+    q.prepare(QStringLiteral("UPDATE MANTECNI SET T_DES = ?, T_GAR = ?, T_TUR = ?, T_ARE = ? "
+                             "WHERE ") +
+              KeyCondition);
+    q.bind(r.T_DES).bind(r.T_GAR).bind(r.T_TUR).bind(r.T_ARE);
+    for (const QVariant& v : keyValues(company, r.key))
+        q.bind(v);
+    q.exec();
+    tx.commit();
+}
+
+void deleteRetention(db::Database& db, const QString& company, const RetentionKey& key) {
+    db::Transaction tx(db);
+    db::Query q(db);
+    q.prepare(QStringLiteral("DELETE FROM MANTECNI WHERE ") + KeyCondition);
+    for (const QVariant& v : keyValues(company, key))
+        q.bind(v);
+    q.exec();
+    tx.commit();
+}
+
+std::optional<QString> garageName(const QString& code, bool lookUp) {
+    const QString c = code.trimmed();
+    if (c != u"1" && !(lookUp && (c == u"2" || c == u"3")))
+        return std::nullopt;
+    const QString named = generic::le_parametro_ini(GaragesSection, c).trimmed();
+    if (!named.isEmpty())
+        return named;
+    return c == u"1" ? QStringLiteral("Garagem") : QStringLiteral("Garagem ") + c;
+}
+
+lookups::ListRequest retentionList(const RetentionFilter& f) {
+    Conditions c;
+    if (!f.garage.trimmed().isEmpty())
+        c.equal(QStringLiteral("T.T_GAR"), f.garage.trimmed());
+    c.range(QStringLiteral("T.T_DAT"), f.dat1, f.dat2);
+    if (!f.shift.isEmpty())
+        c.equal(QStringLiteral("T.T_TUR"), f.shift);
+    if (!f.area.isEmpty())
+        c.equal(QStringLiteral("T.T_ARE"), f.area);
+    return {QStringLiteral("SELECT T.T_DAT, T.T_CAR, S.S_DE, G.G_DE, T.T_TUR, T.T_ARE, T.T_DES, "
+                           "T.T_SET, T.T_GRU, T.T_EMP FROM MANTECNI T "
+                           "JOIN MANSETOR S ON S.S_CO = T.T_SET "
+                           "JOIN MANGRUPO G ON G.G_CO = T.T_GRU") +
+                c.where() +
+                QStringLiteral(" ORDER BY T.T_GAR, T.T_DAT, T.T_TUR, T.T_EMP, T.T_CAR, T.T_SET, "
+                               "T.T_GRU"),
+            c.values()};
+}
+
+} // namespace followup

@@ -1,0 +1,308 @@
+#include "followup/service_scheduling/agendamento.h"
+
+#include "db/database.h"
+#include "db/keep_existing.h"
+#include "db/query.h"
+#include "db/scratch.h"
+#include "db/transaction.h"
+#include "maintenance/shared/ordem_servico.h"
+
+#include <QMap>
+#include <QSet>
+
+namespace followup {
+
+using maintenance::ContadoresPlano;
+using maintenance::TetosServico;
+using maintenance::VeiculoTeto;
+
+// ---- due processing
+
+QList<Vencida> processaVencidas(db::Database& db, const QString& empresa,
+                                maintenance::ModoTeto modo, const FiltroVencidas& filtro,
+                                const std::function<void(int, int)>& progresso) {
+    QString where = QStringLiteral(
+        " FROM MANKMSER K JOIN MANSERVI S ON S.S_COD = K.K_SER JOIN MANCARRO C ON C.C_EMP = "
+        "K.K_EMP AND C.C_COD = K.K_CAR WHERE K.K_EMP = ? AND C.C_CON = 'A' AND S.S_TIP = 'R' "
+        // The revisions are a few services of many: searched by service, not read by company.
+        "AND K.K_SER IN (SELECT S_COD FROM MANSERVI WHERE S_TIP = 'R')");
+    QVariantList valores{empresa};
+    const auto faixa = [&](const QString& valor, const char* condicao) {
+        if (valor.trimmed().isEmpty())
+            return;
+        where += QLatin1String(condicao);
+        valores << valor;
+    };
+    faixa(filtro.car1, " AND K.K_CAR >= ?");
+    faixa(filtro.car2, " AND K.K_CAR <= ?");
+    faixa(filtro.ser1, " AND K.K_SER >= ?");
+    faixa(filtro.ser2, " AND K.K_SER <= ?");
+
+    int total = 0;
+    if (progresso) {
+        db::Query n(db);
+        n.prepare(QStringLiteral("SELECT COUNT(*)") + where);
+        for (const QVariant& v : valores)
+            n.bind(v);
+        n.exec();
+        total = n.next() ? int(n.integer(0)) : 0;
+    }
+    QStringList tetos = TetosServico::colunas().split(QStringLiteral(", "));
+    for (QString& c : tetos)
+        c.prepend(QStringLiteral("S."));
+    db::Query q(db);
+    q.raw().setForwardOnly(true);
+    q.prepare(QStringLiteral("SELECT K.K_CAR, K.K_KM, K.K_EXE, K.K_UEX, C.C_CMA, C.C_PISO, "
+                             "S.S_DE1, ") +
+              tetos.join(QStringLiteral(", ")) + where +
+              QStringLiteral(" ORDER BY K.K_EMP, K.K_SER, K.K_CAR"));
+    for (const QVariant& v : valores)
+        q.bind(v);
+    q.exec();
+
+    const Fixed margem = filtro.margem > Fixed() ? filtro.margem : Fixed();
+    QList<Vencida> out;
+    int feitos = 0;
+    while (q.next()) {
+        const ContadoresPlano plano{q.fixed(1) + margem, q.integer(2), q.date(3)};
+        const VeiculoTeto veiculo{q.text(4), int(q.integer(5))};
+        const TetosServico servico = TetosServico::ler(q, 7);
+        const Fixed limite = maintenance::limiteVencimento(
+            servico, plano, veiculo, modo, maintenance::Multiplicador::SomenteSequencial);
+        if (limite > Fixed() && plano.K_KM >= limite) {
+            Vencida v;
+            v.veiculo = q.text(0).trimmed();
+            v.servico = servico.S_COD;
+            v.descricao = q.text(6);
+            v.teto = limite;
+            v.atual = plano.K_KM;
+            out.append(v);
+        }
+        if (progresso)
+            progresso(++feitos, total);
+    }
+    return out;
+}
+
+// ---- the book
+
+bool Ja_Agendado(db::Database& db, const QString& empresa, const QDate& dia, const QString& veiculo,
+                 const QString& servico) {
+    return db::toInteger(db::scalar(db,
+                                    QStringLiteral("SELECT COUNT(*) FROM MANAGENDAMENTO WHERE "
+                                                   "A_EMP = ? AND A_DAT = ? AND A_CAR = ? AND "
+                                                   "A_SER = ?"),
+                                    {empresa, dia, veiculo, servico})) > 0;
+}
+
+QList<ItemAgendamento> itensDoVeiculo(db::Database& db, const QString& empresa,
+                                      const QList<Vencida>& vencidas, int linha,
+                                      const QDate& hoje) {
+    if (linha < 0 || linha >= vencidas.size() || vencidas.at(linha).veiculo.isEmpty())
+        return {};
+    const auto item = [&](int i) {
+        const Vencida& v = vencidas.at(i);
+        return ItemAgendamento{v.servico, v.descricao, v.teto, v.atual, i};
+    };
+    const Vencida& clicada = vencidas.at(linha);
+    QList<ItemAgendamento> itens{item(linha)};
+    for (int i = 0; i < vencidas.size(); ++i) {
+        const Vencida& v = vencidas.at(i);
+        if (v.veiculo == clicada.veiculo && v.servico != clicada.servico &&
+            !Ja_Agendado(db, empresa, hoje, v.veiculo, v.servico))
+            itens.append(item(i));
+    }
+    return itens;
+}
+
+std::optional<registry::Refusal> agenda(db::Database& db, const QString& empresa,
+                                        const Agendamento& a) {
+    if (a.itens.isEmpty())
+        return std::nullopt;
+    if (Ja_Agendado(db, empresa, a.dia, a.veiculo, a.itens.first().servico))
+        return registry::Refusal{{}, QStringLiteral("Veículo já agendado para esse serviço")};
+    db::Transaction t(db);
+    db::Query q(db);
+    q.prepare(QStringLiteral("INSERT INTO MANAGENDAMENTO (A_EMP, A_DAT, A_CAR, A_SER, A_SIT, "
+                             "A_TET, A_ATU, A_MAR, A_TIP, A_OSE, A_NUM) VALUES (?, ?, ?, ?, ?, ?, "
+                             "?, ?, '0', 'N', 0)") +
+              db::keepExistingRow(db.dialect()));
+    for (const ItemAgendamento& i : a.itens) {
+        if (i.servico.trimmed().isEmpty())
+            continue;
+        q.bind(empresa).bind(a.dia).bind(a.veiculo).bind(i.servico).bind(a.situacao);
+        q.bind(i.teto.rounded(1)).bind(i.atual.rounded(1)).bind(a.margem);
+        db::insertKeepingExisting(db, q);
+    }
+    t.commit();
+    return std::nullopt;
+}
+
+std::optional<registry::Refusal> redefine(db::Database& db, const QString& empresa,
+                                          const Reserva& r, const QDate& novoDia,
+                                          const QString& situacao) {
+    if (novoDia != r.dia && Ja_Agendado(db, empresa, novoDia, r.veiculo, r.servico))
+        return registry::Refusal{{}, QStringLiteral("Veículo já agendado nesta data.")};
+    db::Transaction t(db);
+    db::execute(db,
+                QStringLiteral("UPDATE MANAGENDAMENTO SET A_SIT = ?, A_DAT = ? WHERE A_EMP = ? "
+                               "AND A_DAT = ? AND A_CAR = ? AND A_OSE = 'N'"),
+                {situacao, novoDia, empresa, r.dia, r.veiculo});
+    t.commit();
+    return std::nullopt;
+}
+
+bool exclui(db::Database& db, const QString& empresa, const Reserva& r) {
+    db::Transaction t(db);
+    db::Query q(db);
+    q.exec(QStringLiteral("DELETE FROM MANAGENDAMENTO WHERE A_EMP = ? AND A_DAT = ? AND A_CAR = ? "
+                          "AND A_SER = ? AND A_OSE = 'N'"),
+           {empresa, r.dia, r.veiculo, r.servico});
+    const bool excluida = q.rowsAffected() > 0;
+    t.commit();
+    return excluida;
+}
+
+// ---- work orders from the book
+
+ResultadoGeracao geraOrdens(db::Database& db, const QString& empresa, const QDate& dia,
+                            const QString& veiculo) {
+    ResultadoGeracao r;
+    db::Transaction t(db);
+    // The vehicles to convert and the sector and group of each one's first service.
+    struct Veiculo {
+        QString car, setor, grupo;
+    };
+    QList<Veiculo> veiculos;
+    {
+        db::Query q(db);
+        QString sql = QStringLiteral(
+            "SELECT A.A_CAR, S.S_SET, S.S_GRU FROM MANAGENDAMENTO A JOIN MANSERVI S ON S.S_COD = "
+            "A.A_SER WHERE A.A_EMP = ? AND A.A_DAT = ? AND A.A_TIP = '0' AND A.A_OSE = 'N'");
+        if (!veiculo.trimmed().isEmpty())
+            sql += QStringLiteral(" AND A.A_CAR = ?");
+        q.prepare(sql + QStringLiteral(" ORDER BY A.A_EMP, A.A_DAT, A.A_CAR, A.A_SER"));
+        q.bind(empresa).bind(dia);
+        if (!veiculo.trimmed().isEmpty())
+            q.bind(veiculo);
+        q.exec();
+        while (q.next())
+            if (veiculos.isEmpty() || veiculos.last().car != q.text(0))
+                veiculos.append({q.text(0), q.text(1), q.text(2)});
+    }
+
+    db::Query defeito(db);
+    defeito.prepare(QStringLiteral("INSERT INTO MANDEFEI (D_OSE, D_SEQ, D_SET, D_GRU, D_TIP, "
+                                   "D_DES, D_NAT, D_DEF) VALUES (?, 1, ?, ?, 3, '', 'P', 0)"));
+    db::Query proposto(db);
+    proposto.prepare(
+        QStringLiteral("INSERT INTO MANSEXEC_TEMP (E_OSE, E_SER, E_DES, E_TIP, E_DIN, E_HIN, "
+                       "E_DFI, E_HFI, E_HKM, E_HEX, E_ZER, E_TOL, E_COM, E_REP, E_ZKM) SELECT ?, "
+                       "A.A_SER, TRIM(S.S_DE1), 0, ?, '00:00', ?, '00:00', 0, 0, 'S', 'N', 0, 0, "
+                       "'N' "
+                       "FROM MANAGENDAMENTO A JOIN MANSERVI S ON S.S_COD = A.A_SER WHERE "
+                       "A.A_EMP = ? AND A.A_DAT = ? AND A.A_CAR = ? AND A.A_OSE = 'N'") +
+        db::keepExistingRow(db.dialect()));
+    db::Query marca(db);
+    marca.prepare(QStringLiteral("UPDATE MANAGENDAMENTO SET A_OSE = 'S', A_NUM = ? WHERE A_EMP = ? "
+                                 "AND A_DAT = ? AND A_CAR = ? AND A_OSE = 'N'"));
+    for (const Veiculo& v : std::as_const(veiculos)) {
+        maintenance::CabecalhoOS cab;
+        cab.M_SIT = QStringLiteral("A");
+        cab.M_NAT = QStringLiteral("P");
+        cab.M_DAB = dia;
+        cab.M_HAB = QStringLiteral("00:00");
+        cab.M_TIP = 0;
+        cab.M_CAR = v.car;
+        const qint64 numero = maintenance::gravaNovaOrdem(db, empresa, cab, true);
+        defeito.bind(numero).bind(v.setor).bind(v.grupo).exec();
+        proposto.bind(numero).bind(dia).bind(dia).bind(empresa).bind(dia).bind(v.car);
+        db::insertKeepingExisting(db, proposto);
+        marca.bind(numero).bind(empresa).bind(dia).bind(v.car).exec();
+        r.ordens.append(numero);
+    }
+    t.commit();
+    return r;
+}
+
+void Preparar_Impressao(db::Database& db, const QString& empresa, const QDate& dia,
+                        const QString& veiculo, const std::function<void(int, int)>& progresso) {
+    const QString sessao = db::sessionKey();
+    db::Transaction t(db);
+    db::clearScratch(db, QStringLiteral("MANAGENDAMENTO_TEMP"), QStringLiteral("A_SESSAO"), sessao);
+
+    struct Reservada {
+        QString car, ser, sit, tip, ose;
+        QVariant tet, atu, mar;
+        qint64 num = 0;
+    };
+    QList<Reservada> reservas;
+    {
+        db::Query q(db);
+        QString sql = QStringLiteral("SELECT A_CAR, A_SER, A_SIT, A_TET, A_ATU, A_MAR, A_TIP, "
+                                     "A_OSE, A_NUM FROM MANAGENDAMENTO WHERE A_EMP = ? AND A_DAT "
+                                     "= ?");
+        if (!veiculo.trimmed().isEmpty())
+            sql += QStringLiteral(" AND A_CAR = ?");
+        q.prepare(sql + QStringLiteral(" ORDER BY A_EMP, A_DAT, A_CAR, A_SER"));
+        q.bind(empresa).bind(dia);
+        if (!veiculo.trimmed().isEmpty())
+            q.bind(veiculo);
+        q.exec();
+        while (q.next())
+            reservas.append({q.text(0), q.text(1), q.text(2), q.text(6), q.text(7),
+                             q.fixed(3).toVariant(), q.fixed(4).toVariant(), q.fixed(5).toVariant(),
+                             q.integer(8)});
+    }
+
+    db::Query copia(db);
+    copia.prepare(QStringLiteral("INSERT INTO MANAGENDAMENTO_TEMP (A_EMP, A_DAT, A_CAR, A_SER, "
+                                 "A_SIT, A_TET, A_ATU, A_MAR, A_TIP, A_OSE, A_NUM, A_SEQ, "
+                                 "A_SESSAO) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?)") +
+                  db::keepExistingRow(db.dialect()));
+    db::Query associados(db);
+    associados.prepare(QStringLiteral(
+        "SELECT A.A_CODA, S.S_TET, K.K_KM FROM MANASSOC A JOIN MANSERVI S ON S.S_COD = A.A_CODA "
+        "JOIN MANKMSER K ON K.K_EMP = ? AND K.K_CAR = ? AND K.K_SER = S.S_COD WHERE A.A_COD = ? "
+        "ORDER BY A.A_SETA, A.A_GRUA, A.A_CODA"));
+    const auto insere = [&](const Reservada& r, const QString& ser, const QVariant& tet,
+                            const QVariant& atu) {
+        copia.bind(empresa).bind(dia).bind(r.car).bind(ser).bind(r.sit).bind(tet).bind(atu);
+        copia.bind(r.mar).bind(r.tip).bind(r.ose).bind(r.num).bind(sessao);
+        db::insertKeepingExisting(db, copia);
+    };
+    int feitos = 0;
+    for (const Reservada& r : std::as_const(reservas)) {
+        insere(r, r.ser, r.tet, r.atu);
+        associados.bind(empresa).bind(r.car).bind(r.ser).exec();
+        QList<std::tuple<QString, QVariant, QVariant>> extras;
+        while (associados.next())
+            extras.append({associados.text(0), associados.fixed(1).toVariant(),
+                           associados.fixed(2).toVariant()});
+        for (const auto& [ser, tet, atu] : extras)
+            insere(r, ser, tet, atu);
+        if (progresso)
+            progresso(++feitos, int(reservas.size()));
+    }
+    t.commit();
+}
+
+lookups::ListRequest bookingsList(const QString& company, const QDate& from, const QDate& to) {
+    return {QStringLiteral(
+                "SELECT A.A_CAR, CH.C_MO, CE.A_MA, A.A_SER, S.S_DE1, A.A_TET, A.A_ATU, A.A_ATU - "
+                "A.A_TET, A.A_DAT, A.A_SIT, A.A_OSE, A.A_NUM FROM MANAGENDAMENTO A JOIN MANCARRO C "
+                "ON C.C_COD = A.A_CAR LEFT JOIN MANCHASS CH ON CH.C_CO = C.C_CMA LEFT JOIN "
+                "MANCARCE CE ON CE.A_CO = C.C_AMA JOIN MANSERVI S ON S.S_COD = A.A_SER WHERE "
+                "A.A_EMP = ? AND A.A_TIP = '0' AND A.A_DAT BETWEEN ? AND ? ORDER BY A.A_EMP, "
+                "A.A_DAT, A.A_CAR, A.A_SER"),
+            {company, from, to}};
+}
+
+lookups::ListRequest dayBookingsList(const QString& company, const QDate& day) {
+    return {QStringLiteral("SELECT A.A_CAR, A.A_SER, S.S_DE1, A.A_NUM FROM MANAGENDAMENTO A JOIN "
+                           "MANSERVI S ON S.S_COD = A.A_SER WHERE A.A_EMP = ? AND A.A_DAT = ? AND "
+                           "A.A_TIP = '0' ORDER BY A.A_EMP, A.A_DAT, A.A_CAR, A.A_SER"),
+            {company, day}};
+}
+
+} // namespace followup

@@ -1,0 +1,575 @@
+#include "followup/service_scheduling/dvo_agendamento.h"
+
+#include "controls/currencyedit.h"
+#include "controls/dataedit.h"
+#include "controls/textedit.h"
+#include "core/clock.h"
+#include "core/dialogs.h"
+#include "core/generic.h"
+#include "core/session.h"
+#include "db/error_policy.h"
+#include "db/query.h"
+#include "followup/service_scheduling/qr_agendamento.h"
+#include "followup/shared/checks.h"
+#include "followup/shared/entry_form.h"
+#include "followup/shared/rows_grid.h"
+#include "printing/report_render.h"
+#include "registry/shared/form_parts.h"
+#include "ui/company_combo.h"
+
+#include "printing/report_preview.h"
+#include <QApplication>
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QVBoxLayout>
+#include <memory>
+
+namespace followup {
+
+namespace {
+
+QString empresa() {
+    return generic::cod_empresa;
+}
+
+QString km(const QVariant& v) {
+    return decimalCell(v, 1);
+}
+
+QString kmSemMilhar(const Fixed& f) {
+    return generic::formatFloat(f.toDouble(), 1, false);
+}
+
+QString situacao(const QString& s) {
+    if (s == u"0")
+        return QStringLiteral("A DEFINIR");
+    if (s == u"A")
+        return QStringLiteral("ABERTA");
+    if (s == u"F")
+        return QStringLiteral("FECHADA");
+    return {};
+}
+
+// The book grid's columns, in the order of its query.
+enum Book { BCar, BChassi, BCarroc, BSer, BDes, BTet, BAtu, BExc, BDat, BSit, BOse, BNum };
+
+void preview(const printing::report::PageModel& model, QWidget* parent) {
+    std::unique_ptr<printing::report::ReportPreview> d(
+        printing::report::createPreview(model, parent));
+    dialogs::execModal(d.get());
+}
+
+} // namespace
+
+TT_dvo_agendamento::TT_dvo_agendamento(db::Database& db, QWidget* parent)
+    : QDialog(parent)
+    , db_(db) {
+    setObjectName(FormName);
+    setWindowTitle(QStringLiteral("Agendamento de Veículos para Revisão"));
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                   Qt::WindowStaysOnTopHint);
+    resize(980, 620);
+    auto* layout = new QVBoxLayout(this);
+    empresas_ = new CompanyCombo(this);
+    layout->addWidget(empresas_);
+    paginas_ = new QTabWidget(this);
+    paginas_->setObjectName(QStringLiteral("PageControl1"));
+    layout->addWidget(paginas_);
+
+    // ---- "Processamento"
+    auto* p1 = new QWidget;
+    auto* v1 = new QVBoxLayout(p1);
+    auto* agenda = new QGroupBox(QStringLiteral(" Agendamento"), p1);
+    auto* ga = new QGridLayout(agenda);
+    dat1_ = dateField(QStringLiteral("dat1"), agenda, true);
+    dat2_ = dateField(QStringLiteral("dat2"), agenda, true);
+    addRow(ga, 0, QStringLiteral("Data Inicial:"), {dat1_});
+    addRow(ga, 1, QStringLiteral("Data Final:"), {dat2_});
+    v1->addWidget(agenda);
+    auto* proc = new QGroupBox(QStringLiteral(" Processamento "), p1);
+    auto* vp = new QHBoxLayout(proc);
+    auto* filtro = new QGroupBox(QStringLiteral(" Filtro "), proc);
+    auto* gf = new QGridLayout(filtro);
+    car1_ = freeCodeField(QStringLiteral("car1"), 8, filtro);
+    car2_ = freeCodeField(QStringLiteral("car2"), 8, filtro);
+    ser1_ = textField(QStringLiteral("ser1"), 3, filtro);
+    ser2_ = textField(QStringLiteral("ser2"), 3, filtro);
+    addRow(gf, 0, QStringLiteral("Veículo Inicial:"), {car1_});
+    addRow(gf, 1, QStringLiteral("Veículo Final:"), {car2_});
+    addRow(gf, 2, QStringLiteral("Serviço Inicial:"), {ser1_});
+    addRow(gf, 3, QStringLiteral("Serviço Final:"), {ser2_});
+    vp->addWidget(filtro);
+    QButtonGroup* tipo = nullptr;
+    QGroupBox* tipos = radioBox(proc, QStringLiteral(" Tipo "),
+                                {{QStringLiteral("s1"), QStringLiteral("Serviço Normal")},
+                                 {QStringLiteral("s2"), QStringLiteral("Revisão")},
+                                 {QStringLiteral("s3"), QStringLiteral("Tarefa de Revisão")},
+                                 {QStringLiteral("s4"), QStringLiteral("Todos")}},
+                                tipo);
+    tipo->button(1)->setChecked(true);
+    for (int i : {0, 2, 3})
+        tipo->button(i)->setEnabled(false);
+    vp->addWidget(tipos);
+    auto* margem = new QGroupBox(QStringLiteral(" Margem "), proc);
+    auto* gm = new QGridLayout(margem);
+    margem1_ = new QRadioButton(QStringLiteral("Km"), margem);
+    margem1_->setObjectName(QStringLiteral("margem1"));
+    margem1_->setChecked(true);
+    margem2_ = new QRadioButton(QStringLiteral("Percentual"), margem);
+    margem2_->setObjectName(QStringLiteral("margem2"));
+    margem2_->setEnabled(false);
+    margem11_ = new TCurrencyEdit(margem);
+    margem11_->setObjectName(QStringLiteral("margem11"));
+    margem11_->setDisplayFormat(QStringLiteral(",0.0;(,0.0)"));
+    margem11_->setMaxLength(8);
+    margem12_ = new TCurrencyEdit(margem);
+    margem12_->setObjectName(QStringLiteral("margem12"));
+    margem12_->setEnabled(false);
+    gm->addWidget(margem1_, 0, 0);
+    gm->addWidget(margem11_, 0, 1);
+    gm->addWidget(margem2_, 1, 0);
+    gm->addWidget(margem12_, 1, 1);
+    vp->addWidget(margem);
+    v1->addWidget(proc);
+    status_ = new QProgressBar(p1);
+    status_->setObjectName(QStringLiteral("status"));
+    v1->addWidget(status_);
+    processar_ = new QPushButton(QStringLiteral("Processar"), p1);
+    processar_->setObjectName(QStringLiteral("processar"));
+    processar_->setEnabled(false);
+    v1->addWidget(processar_);
+    v1->addStretch();
+    paginas_->addTab(p1, QStringLiteral("Processamento"));
+
+    // ---- "Resultado"
+    auto* p2 = new QWidget;
+    auto* v2 = new QVBoxLayout(p2);
+    auto* split = new QSplitter(Qt::Vertical, p2);
+    auto* gv = new QGroupBox(QStringLiteral(" Vencidas "), split);
+    auto* lv = new QVBoxLayout(gv);
+    const auto num = [](const QVariant& v) { return kmSemMilhar(Fixed::fromVariant(v)); };
+    const Qt::Alignment direita = Qt::AlignRight | Qt::AlignVCenter;
+    vencidasGrid_ = new RowsGrid(QStringLiteral("vencidas"),
+                                 {{QStringLiteral("VEÍCULO")},
+                                  {QStringLiteral("CHASSI")},
+                                  {QStringLiteral("CARROCERIA")},
+                                  {QStringLiteral("COD")},
+                                  {QStringLiteral("SERVIÇO")},
+                                  {QStringLiteral("TETO"), num, direita},
+                                  {QStringLiteral("ATUAL"), num, direita},
+                                  {QStringLiteral("EXCESSO"), num, direita},
+                                  {QString()}},
+                                 gv);
+    lv->addWidget(vencidasGrid_);
+    auto* gb = new QGroupBox(QStringLiteral(" Agendadas "), split);
+    auto* lb = new QVBoxLayout(gb);
+    periodo_ = new QComboBox(gb);
+    periodo_->setObjectName(QStringLiteral("periodo"));
+    periodo_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    lb->addWidget(periodo_);
+    book_ = new RowsGrid(
+        QStringLiteral("DBGrid1"),
+        {{QStringLiteral("VEÍCULO")},
+         {QStringLiteral("CHASSI")},
+         {QStringLiteral("CARROC")},
+         {QStringLiteral("COD")},
+         {QStringLiteral("SERVIÇO")},
+         {QStringLiteral("TETO"), km, direita},
+         {QStringLiteral("ATUAL"), km, direita},
+         {QStringLiteral("EXCESSO"), km, direita},
+         {QStringLiteral("DATA"), dateCell},
+         {QStringLiteral("SITUAÇÃO"), [](const QVariant& v) { return situacao(db::toText(v)); }}},
+        gb);
+    lb->addWidget(book_);
+    v2->addWidget(split);
+    paginas_->addTab(p2, QStringLiteral("Resultado"));
+
+    // ---- "Relatórios"
+    auto* p3 = new QWidget;
+    auto* v3 = new QVBoxLayout(p3);
+    auto* gr = new QGroupBox(QStringLiteral(" Agendamento"), p3);
+    auto* grl = new QGridLayout(gr);
+    datRel_ = dateField(QStringLiteral("dat_rel"), gr, true);
+    car9_ = freeCodeField(QStringLiteral("car9"), 8, gr);
+    addRow(grl, 0, QStringLiteral("Data:"), {datRel_});
+    addRow(grl, 1, QStringLiteral("Veículo:"), {car9_});
+    const auto botao = [this](const QString& caption, const QString& name, QWidget* parentW) {
+        auto* b = new QPushButton(caption, parentW);
+        b->setObjectName(name);
+        b->setAutoDefault(false);
+        return b;
+    };
+    gerar_ = botao(QStringLiteral("Gerar O/S"), QStringLiteral("gerar"), gr);
+    imprimir_ = botao(QStringLiteral("&Imprimir O/S"), QStringLiteral("Imprimir"), gr);
+    auto* verso = botao(QStringLiteral("V&erso da O/S"), QStringLiteral("BitBtn1"), gr);
+    auto* calendario =
+        botao(QStringLiteral("Calendário de Agendamento"), QStringLiteral("BitBtn2"), gr);
+    gerar_->setEnabled(false);
+    imprimir_->setEnabled(false);
+    grl->addWidget(gerar_, 0, 2);
+    grl->addWidget(imprimir_, 1, 2);
+    grl->addWidget(verso, 0, 3);
+    grl->addWidget(calendario, 1, 3);
+    v3->addWidget(gr);
+    dia_ = new RowsGrid(QStringLiteral("DBGrid2"),
+                        {{QStringLiteral("CARRO")},
+                         {QStringLiteral("COD")},
+                         {QStringLiteral("SERVIÇO")},
+                         {QStringLiteral("O/S")}},
+                        p3);
+    v3->addWidget(dia_);
+    paginas_->addTab(p3, QStringLiteral("Relatórios"));
+
+    // ---- panels over the pages
+    agendar_ = painel(QStringLiteral("agendar"), QStringLiteral("AGENDAMENTO DE VEÍCULO"));
+    auto* la = static_cast<QGridLayout*>(agendar_->layout());
+    ag1_ = new QLabel(agendar_);
+    ag1_->setObjectName(QStringLiteral("ag1"));
+    la->addWidget(ag1_, 1, 0, 1, 2);
+    dat0_ = dateField(QStringLiteral("dat0"), agendar_, true);
+    la->addWidget(dat0_, 2, 0);
+    tp1_ = new QRadioButton(QStringLiteral("A definir"), agendar_);
+    tp1_->setObjectName(QStringLiteral("tp1"));
+    tp2_ = new QRadioButton(QStringLiteral("Aberta"), agendar_);
+    tp2_->setObjectName(QStringLiteral("tp2"));
+    tp2_->setChecked(true);
+    auto* tps = new QHBoxLayout;
+    tps->addWidget(tp1_);
+    tps->addWidget(tp2_);
+    la->addLayout(tps, 2, 1);
+    agregados_ = new RowsGrid(QStringLiteral("agregados"),
+                              {{QStringLiteral("SER")},
+                               {QStringLiteral("DESCRIÇÃO")},
+                               {QStringLiteral("KM"), num, direita},
+                               {QStringLiteral("COD"), num, direita}},
+                              agendar_);
+    la->addWidget(agregados_, 3, 0, 1, 2);
+    auto* bAgendar = botao(QStringLiteral("Agendar"), QStringLiteral("b_agendar"), agendar_);
+    la->addWidget(bAgendar, 4, 1);
+
+    agendados_ = painel(QStringLiteral("agendados"), QStringLiteral("VEÍCULO AGENDADO"));
+    auto* ld = static_cast<QGridLayout*>(agendados_->layout());
+    ag2_ = new QLabel(agendados_);
+    ag2_->setObjectName(QStringLiteral("ag2"));
+    ld->addWidget(ag2_, 1, 0, 1, 2);
+    t1_ = new QRadioButton(QStringLiteral("A definir"), agendados_);
+    t1_->setObjectName(QStringLiteral("t1"));
+    t2_ = new QRadioButton(QStringLiteral("Aberta"), agendados_);
+    t2_->setObjectName(QStringLiteral("t2"));
+    t3_ = new QRadioButton(QStringLiteral("Fechada"), agendados_);
+    t3_->setObjectName(QStringLiteral("t3"));
+    auto* ts = new QHBoxLayout;
+    for (QRadioButton* t : {t1_, t2_, t3_})
+        ts->addWidget(t);
+    ld->addLayout(ts, 2, 0, 1, 2);
+    dag_ = dateField(QStringLiteral("dag"), agendados_, true);
+    ld->addWidget(new QLabel(QStringLiteral("Novo Agendamento:"), agendados_), 3, 0);
+    ld->addWidget(dag_, 3, 1);
+    excluir_ = botao(QStringLiteral("&Excluir"), QStringLiteral("Excluir"), agendados_);
+    redefinir_ = botao(QStringLiteral("Redefinir"), QStringLiteral("b_redefinir"), agendados_);
+    ld->addWidget(excluir_, 4, 0);
+    ld->addWidget(redefinir_, 4, 1);
+
+    telaCalendario_ = painel(QStringLiteral("tela_calendario"),
+                             QStringLiteral("IMPRESSÃO DO CALENDÁRIO DE AGENDAMENTO"));
+    auto* lc = static_cast<QGridLayout*>(telaCalendario_->layout());
+    calDat1_ = dateField(QStringLiteral("cal_dat1"), telaCalendario_, true);
+    calDat2_ = dateField(QStringLiteral("cal_dat2"), telaCalendario_, true);
+    addRow(lc, 1, QStringLiteral("Data:"), {calDat1_});
+    addRow(lc, 2, QStringLiteral("Data:"), {calDat2_});
+    auto* botVis = botao(QStringLiteral("&Visualizar"), QStringLiteral("bot_vis"), telaCalendario_);
+    auto* botImp = botao(QStringLiteral("&Imprimir"), QStringLiteral("bot_imp"), telaCalendario_);
+    lc->addWidget(botVis, 3, 0);
+    lc->addWidget(botImp, 3, 1);
+
+    enterMovesFocusIn(this);
+    for (TDataEdit* e : {dat1_, dat2_})
+        connect(e, &EditControl::exited, this, db::handled(this, [this] { dat1Exit(); }));
+    connect(periodo_, QOverload<int>::of(&QComboBox::activated), this,
+            db::handled(this, [this] { dat1Exit(true); }));
+    connect(margem1_, &QRadioButton::clicked, this, [this] { margemClick(); });
+    connect(margem2_, &QRadioButton::clicked, this, [this] { margemClick(); });
+    connect(processar_, &QPushButton::clicked, this,
+            db::handled(this, [this] { processarClick(); }));
+    connect(vencidasGrid_, &RowsGrid::rowActivated, this,
+            db::handled(this, [this] { vencidasDblClick(vencidasGrid_->currentIndex().row()); }));
+    connect(agregados_, &RowsGrid::rowActivated, this,
+            db::handled(this, [this] { agregadosDblClick(agregados_->currentIndex().row()); }));
+    connect(bAgendar, &QPushButton::clicked, this, db::handled(this, [this] { b_agendarClick(); }));
+    connect(book_, &RowsGrid::rowActivated, this, db::handled(this, [this] { DBGrid1DblClick(); }));
+    connect(redefinir_, &QPushButton::clicked, this,
+            db::handled(this, [this] { b_redefinirClick(); }));
+    connect(excluir_, &QPushButton::clicked, this, db::handled(this, [this] { ExcluirClick(); }));
+    connect(datRel_, &EditControl::exited, this, db::handled(this, [this] { dat_relExit(); }));
+    connect(gerar_, &QPushButton::clicked, this, db::handled(this, [this] { gerarClick(); }));
+    connect(imprimir_, &QPushButton::clicked, this, db::handled(this, [this] { ImprimirClick(); }));
+    connect(verso, &QPushButton::clicked, this, db::handled(this, [this] { BitBtn1Click(); }));
+    connect(calendario, &QPushButton::clicked, this, db::handled(this, [this] { BitBtn2Click(); }));
+    connect(botVis, &QPushButton::clicked, this, db::handled(this, [this] { bot_visClick(true); }));
+    connect(botImp, &QPushButton::clicked, this,
+            db::handled(this, [this] { bot_visClick(false); }));
+}
+
+QWidget* TT_dvo_agendamento::painel(const QString& name, const QString& title) {
+    auto* p = new QGroupBox(this);
+    p->setObjectName(name);
+    p->setAutoFillBackground(true);
+    auto* g = new QGridLayout(p);
+    auto* t = new QLabel(title, p);
+    t->setStyleSheet(QStringLiteral("font-weight: bold"));
+    g->addWidget(t, 0, 0);
+    auto* x = new QPushButton(QStringLiteral("X"), p);
+    x->setObjectName(name + QStringLiteral("_X"));
+    x->setFlat(true);
+    g->addWidget(x, 0, 1, Qt::AlignRight);
+    connect(x, &QPushButton::clicked, this, [this] { fechaPainel(); });
+    p->resize(520, 360);
+    p->hide();
+    return p;
+}
+
+void TT_dvo_agendamento::mostraPainel(QWidget* p) {
+    empresas_->setEnabled(false);
+    paginas_->setEnabled(false);
+    p->move((width() - p->width()) / 2, (height() - p->height()) / 2);
+    p->show();
+    p->raise();
+}
+
+void TT_dvo_agendamento::fechaPainel() {
+    for (QWidget* p : {agendar_, agendados_, telaCalendario_})
+        p->hide();
+    empresas_->setEnabled(true);
+    paginas_->setEnabled(true);
+}
+
+void TT_dvo_agendamento::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    db::runHandled([this] { FormActivate(); }, this);
+}
+
+void TT_dvo_agendamento::FormActivate() {
+    modo_ = maintenance::carregaModoTeto(db_);
+}
+
+// ---- period and book
+
+void TT_dvo_agendamento::dat1Exit(bool fromPeriodo) {
+    book_->close();
+    processar_->setEnabled(false);
+    const QDate d1 = dateOf(dat1_), d2 = dateOf(dat2_);
+    if (!d1.isValid() || !d2.isValid())
+        return;
+    if (!fromPeriodo) {
+        periodo_->clear();
+        periodo_->addItem(QStringLiteral("<todo o período>"));
+        for (QDate d = d1; d <= d2; d = d.addDays(1))
+            periodo_->addItem(d.toString(generic::formato_data), d);
+        periodo_->setCurrentIndex(0);
+    }
+    processar_->setEnabled(true);
+    QDate de = d1, ate = d2;
+    if (periodo_->currentIndex() > 0)
+        de = ate = periodo_->currentData().toDate();
+    book_->open(db_, bookingsList(empresa(), de, ate));
+}
+
+void TT_dvo_agendamento::margemClick() {
+    margem11_->setValue(Fixed());
+    margem12_->setValue(Fixed());
+    margem11_->setEnabled(margem1_->isChecked());
+    margem12_->setEnabled(margem2_->isChecked());
+}
+
+// ---- due processing and booking
+
+void TT_dvo_agendamento::processarClick() {
+    vencidas_.clear();
+    mostraVencidas();
+    FiltroVencidas f{car1_->text(), car2_->text(), ser1_->text(), ser2_->text(),
+                     margem1_->isChecked() ? margem11_->value() : Fixed()};
+    vencidas_ = processaVencidas(db_, empresa(), modo_, f, [this](int feitos, int total) {
+        status_->setMaximum(total);
+        status_->setValue(feitos);
+        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    });
+    mostraVencidas();
+    paginas_->setCurrentIndex(1);
+}
+
+void TT_dvo_agendamento::mostraVencidas() {
+    lookups::Rows rows;
+    for (const Vencida& v : std::as_const(vencidas_))
+        rows.append({v.veiculo, QString(), QString(), v.servico, v.descricao, v.teto.toVariant(),
+                     v.atual.toVariant(), v.excesso().toVariant(),
+                     v.agendada ? QStringLiteral("*") : QString()});
+    vencidasGrid_->rowsModel()->setRows(rows);
+}
+
+void TT_dvo_agendamento::mostraItens() {
+    lookups::Rows rows;
+    for (const ItemAgendamento& i : std::as_const(itens_))
+        rows.append({i.servico, i.descricao, i.atual.toVariant(), i.teto.toVariant()});
+    agregados_->rowsModel()->setRows(rows);
+}
+
+void TT_dvo_agendamento::vencidasDblClick(int row) {
+    itens_ = itensDoVeiculo(db_, empresa(), vencidas_, row, Clock::today());
+    mostraItens();
+    if (itens_.isEmpty())
+        return;
+    linhaAtual_ = row;
+    ag1_->setText(QStringLiteral("Veículo: ") + vencidas_.at(row).veiculo);
+    dat0_->setText(dateText(Clock::today()));
+    mostraPainel(agendar_);
+    dat0_->setFocus();
+}
+
+void TT_dvo_agendamento::agregadosDblClick(int row) {
+    if (row < 0 || row >= itens_.size() || itens_.at(row).servico.trimmed().isEmpty())
+        return;
+    if (!dialogs::okCancel(QStringLiteral("Confirme a retirada desse Item..."), this))
+        return;
+    itens_.removeAt(row);
+    mostraItens();
+}
+
+void TT_dvo_agendamento::b_agendarClick() {
+    if (itens_.isEmpty())
+        return;
+    const QDate dia = dateOf(dat0_);
+    if (!dia.isValid()) {
+        dialogs::error(invalidDate(dat0_->text()), this);
+        return;
+    }
+    Agendamento a{dia, vencidas_.at(linhaAtual_).veiculo,
+                  tp1_->isChecked() ? QStringLiteral("0") : QStringLiteral("A"), margem11_->value(),
+                  itens_};
+    if (const std::optional<registry::Refusal> recusa = agenda(db_, empresa(), a)) {
+        registry::parts::showRefusal(*recusa, this);
+        return;
+    }
+    for (const ItemAgendamento& i : std::as_const(itens_))
+        if (i.linhaVencida >= 0 && i.linhaVencida < vencidas_.size())
+            vencidas_[i.linhaVencida].agendada = true;
+    mostraVencidas();
+    fechaPainel();
+    dat1Exit();
+}
+
+void TT_dvo_agendamento::DBGrid1DblClick() {
+    if (!book_->isOpen() || !book_->current(BCar).isValid())
+        return;
+    reserva_.dia = db::toDate(book_->current(BDat));
+    reserva_.veiculo = db::toText(book_->current(BCar));
+    reserva_.servico = db::toText(book_->current(BSer));
+    reserva_.situacao = db::toText(book_->current(BSit));
+    reserva_.convertida = db::toText(book_->current(BOse)) != u"N";
+    const qint64 numero = db::toInteger(book_->current(BNum));
+    ag2_->setText(QStringLiteral("Agendado para: ") + dateText(reserva_.dia) +
+                  QStringLiteral("\r\nVeículo: ") + reserva_.veiculo +
+                  QStringLiteral("\r\nServiço: ") + reserva_.servico + QStringLiteral("\r\nO/S: ") +
+                  (numero != 0 ? QString::number(numero) : QString()));
+    t1_->setChecked(reserva_.situacao == u"0");
+    t2_->setChecked(reserva_.situacao == u"A");
+    t3_->setChecked(reserva_.situacao == u"F");
+    dag_->setText(dateText(reserva_.dia));
+    excluir_->setEnabled(!reserva_.convertida);
+    redefinir_->setEnabled(!reserva_.convertida);
+    mostraPainel(agendados_);
+}
+
+void TT_dvo_agendamento::b_redefinirClick() {
+    const QDate novo = dateOf(dag_);
+    if (!novo.isValid()) {
+        dialogs::error(invalidDate(dag_->text()), this);
+        return;
+    }
+    const QString sit = t1_->isChecked()   ? QStringLiteral("0")
+                        : t2_->isChecked() ? QStringLiteral("A")
+                        : t3_->isChecked() ? QStringLiteral("F")
+                                           : reserva_.situacao;
+    if (const std::optional<registry::Refusal> recusa =
+            redefine(db_, empresa(), reserva_, novo, sit)) {
+        registry::parts::showRefusal(*recusa, this);
+        return;
+    }
+    fechaPainel();
+    dat1Exit();
+}
+
+void TT_dvo_agendamento::ExcluirClick() {
+    exclui(db_, empresa(), reserva_);
+    for (Vencida& v : vencidas_)
+        if (v.veiculo == reserva_.veiculo.trimmed() && v.servico == reserva_.servico.trimmed())
+            v.agendada = false;
+    mostraVencidas();
+    fechaPainel();
+    dat1Exit();
+}
+
+// ---- "Relatórios"
+
+void TT_dvo_agendamento::dat_relExit() {
+    const QDate dia = dateOf(datRel_);
+    gerar_->setEnabled(dia.isValid());
+    imprimir_->setEnabled(dia.isValid());
+    dia_->close();
+    if (!dia.isValid())
+        return;
+    dia_->open(db_, dayBookingsList(empresa(), dia));
+}
+
+void TT_dvo_agendamento::gerarClick() {
+    if (!generic::confirma_operacao(generic::Processamento))
+        return;
+    if (dia_->rowCount() == 0)
+        return;
+    geraOrdens(db_, empresa(), dateOf(datRel_), car9_->text());
+    dialogs::information(QStringLiteral("O/S geradas com sucesso !"), this);
+    dia_->reopen(db_);
+}
+
+void TT_dvo_agendamento::ImprimirClick() {
+    const QDate dia = dateOf(datRel_);
+    Preparar_Impressao(db_, empresa(), dia, car9_->text(), [this](int feitos, int total) {
+        status_->setMaximum(total);
+        status_->setValue(feitos);
+    });
+    preview(Tqr_agendamento(db_, empresa(), dia, car9_->text()), this);
+}
+
+void TT_dvo_agendamento::BitBtn1Click() {
+    printing::report::printDirect(Tqr_agendamento2(), this);
+}
+
+void TT_dvo_agendamento::BitBtn2Click() {
+    calDat1_->setText(QString());
+    calDat2_->setText(QString());
+    mostraPainel(telaCalendario_);
+    calDat1_->setFocus();
+}
+
+void TT_dvo_agendamento::bot_visClick(bool visualizar) {
+    const QDate d1 = dateOf(calDat1_), d2 = dateOf(calDat2_);
+    if (!d1.isValid() || !d2.isValid())
+        return;
+    const auto model = Tqr_calendario(db_, empresa(), d1, d2);
+    if (visualizar)
+        preview(model, this);
+    else
+        printing::report::printWithDialog(model, this);
+}
+
+} // namespace followup

@@ -1,0 +1,90 @@
+// Menu: Auxiliares > Agendamento de Veículos para Revisão. Rules: followup/service_scheduling/agendamento.h
+#pragma once
+
+#include "followup/service_scheduling/agendamento.h"
+#include "maintenance/shared/teto_servico.h"
+
+#include <QDialog>
+
+class CompanyCombo;
+class QComboBox;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+class QTabWidget;
+class QWidget;
+class TCurrencyEdit;
+class TDataEdit;
+class TTextEdit;
+class QLineEdit;
+
+namespace db {
+class Database;
+}
+
+namespace followup {
+
+class RowsGrid;
+
+// "Agendamento de Veículos para Revisão": the due revisions, the book of bookings, the work
+// orders generated from a day's bookings and the prints of the book.
+class TT_dvo_agendamento : public QDialog {
+    Q_OBJECT
+public:
+    static inline const QString FormName = QStringLiteral("TT_dvo_agendamento");
+    explicit TT_dvo_agendamento(db::Database& db, QWidget* parent = nullptr);
+
+    void FormActivate();
+    void dat1Exit(bool fromPeriodo = false);
+    void margemClick();
+    void processarClick();
+    void vencidasDblClick(int row);
+    void agregadosDblClick(int row);
+    void b_agendarClick();
+    void DBGrid1DblClick();
+    void b_redefinirClick();
+    void ExcluirClick();
+    void fechaPainel();
+    // "Relatórios"
+    void dat_relExit();
+    void gerarClick();
+    void ImprimirClick();
+    void BitBtn1Click();
+    void BitBtn2Click();
+    void bot_visClick(bool preview);
+
+    const QList<Vencida>& vencidas() const { return vencidas_; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    QWidget* painel(const QString& name, const QString& title);
+    void mostraPainel(QWidget* p);
+    void mostraVencidas();
+    void mostraItens();
+
+    db::Database& db_;
+    maintenance::ModoTeto modo_ = maintenance::ModoTeto::PorChassi;
+    QList<Vencida> vencidas_;
+    int linhaAtual_ = -1;
+    QList<ItemAgendamento> itens_;
+    Reserva reserva_;
+
+    CompanyCombo* empresas_;
+    QTabWidget* paginas_;
+    TDataEdit *dat1_, *dat2_, *dat0_, *dag_, *datRel_, *calDat1_, *calDat2_;
+    TTextEdit *car1_, *car2_, *car9_;
+    QLineEdit *ser1_, *ser2_;
+    QRadioButton *margem1_, *margem2_, *tp1_, *tp2_, *t1_, *t2_, *t3_;
+    TCurrencyEdit *margem11_, *margem12_;
+    QProgressBar* status_;
+    QPushButton *processar_, *excluir_, *redefinir_, *gerar_, *imprimir_;
+    QComboBox* periodo_;
+    RowsGrid *vencidasGrid_, *agregados_, *book_, *dia_;
+    QWidget *agendar_, *agendados_, *telaCalendario_;
+    QLabel *ag1_, *ag2_;
+};
+
+} // namespace followup

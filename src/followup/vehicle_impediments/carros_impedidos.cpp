@@ -1,0 +1,235 @@
+#include "followup/vehicle_impediments/carros_impedidos.h"
+
+#include "controls/dataedit.h"
+#include "controls/textedit.h"
+#include "core/clock.h"
+#include "core/dialogs.h"
+#include "core/generic.h"
+#include "core/session.h"
+#include "db/query.h"
+#include "followup/vehicle_impediments/impediments.h"
+#include "followup/shared/rows_grid.h"
+#include "registry/shared/vehicle_code.h"
+#include "ui/company_combo.h"
+
+#include <QColor>
+#include <QEvent>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace followup {
+
+namespace {
+
+// Red for a priority, yellow otherwise.
+QColor impedimentColour(int impedimentClass) {
+    return impedimentClass == Priority ? QColor(Qt::red) : QColor(Qt::yellow);
+}
+
+const QString Table = QStringLiteral("MANCARROS_IMPEDIDOS");
+
+QString company() {
+    return generic::cod_empresa.trimmed();
+}
+
+QFrame* shape(const QString& name, QWidget* parent) {
+    auto* f = new QFrame(parent);
+    f->setObjectName(name);
+    f->setFixedSize(24, 16);
+    f->setAutoFillBackground(true);
+    return f;
+}
+
+// Filled with its colour, or empty (no outline, no fill).
+void fill(QFrame* f, const QColor& colour) {
+    QPalette p = f->palette();
+    p.setColor(QPalette::Window, colour.isValid() ? colour : QColor(Qt::transparent));
+    f->setPalette(p);
+    f->setFrameShape(colour.isValid() ? QFrame::Box : QFrame::NoFrame);
+}
+
+} // namespace
+
+TT_carros_impedidos::TT_carros_impedidos(db::Database& db, QWidget* parent)
+    : EntryForm(FormName, QStringLiteral("Digitação de Impedimentos de Carros"), db, parent,
+                false) {
+    resize(720, 520);
+    auto* layout = new QVBoxLayout(this);
+    empresas_ = new CompanyCombo(this);
+    layout->addWidget(empresas_);
+    auto* g = new QGridLayout;
+    car_ = freeCodeField(QStringLiteral("car"), registry::VehicleCodeWidth, this);
+    desCar_ = descriptionPanel(QStringLiteral("des_car"), this, 100);
+    addRow(g, 0, QStringLiteral("Carro:"), {car_, desCar_});
+    dat_ = dateField(QStringLiteral("dat"), this);
+    addRow(g, 1, QStringLiteral("Data do Impedimento:"), {dat_});
+    mot_ = textField(QStringLiteral("mot"), 60, this);
+    g->addWidget(new QLabel(QStringLiteral("Motivo:"), this), 2, 0);
+    g->addWidget(mot_, 2, 1, 1, 3);
+    layout->addLayout(g);
+
+    auto* classificacao = new QGroupBox(QStringLiteral(" Classificação "), this);
+    auto* c = new QHBoxLayout(classificacao);
+    cl1_ = shape(QStringLiteral("cl1"), classificacao);
+    op1_ = new QLabel(impedimentCaption(Priority), classificacao);
+    op1_->setObjectName(QStringLiteral("op1"));
+    cl2_ = shape(QStringLiteral("cl2"), classificacao);
+    op2_ = new QLabel(impedimentCaption(IfPossible), classificacao);
+    op2_->setObjectName(QStringLiteral("op2"));
+    for (QWidget* w : std::initializer_list<QWidget*>{cl1_, op1_, cl2_, op2_})
+        c->addWidget(w);
+    c->addStretch();
+    for (QLabel* l : {op1_, op2_}) {
+        l->setCursor(Qt::PointingHandCursor);
+        l->installEventFilter(this);
+    }
+    layout->addWidget(classificacao);
+
+    grid_ = new RowsGrid(QStringLiteral("DBGrid1"),
+                         {{QStringLiteral("DATA"), dateCell},
+                          {QStringLiteral("CARRO")},
+                          {QStringLiteral("MOTIVO")},
+                          {QStringLiteral("CLASSIFICAÇÃO"),
+                           {},
+                           Qt::AlignLeft | Qt::AlignVCenter,
+                           [](const QVariantList& row) {
+                               return impedimentColour(int(db::toInteger(row.value(3))));
+                           },
+                           -1,
+                           [](const QVariantList& row) {
+                               return impedimentCaption(int(db::toInteger(row.value(3))));
+                           }}},
+                         this);
+    layout->addWidget(grid_, 1);
+
+    addBottomRow(layout,
+                 {{incluir_, QStringLiteral("&Incluir"), QStringLiteral("incluir"),
+                   [this] { IncluirClick(); }},
+                  {excluir_, QStringLiteral("&Excluir"), QStringLiteral("excluir"),
+                   [this] { ExcluirClick(); }}},
+                 {dat_, car_});
+
+    connect(empresas_, &CompanyCombo::switched, this, handled([this] { LimparClick(); }));
+    connect(dat_, &EditControl::exited, this, handled([this] { datExit(); }));
+    connect(car_, &EditControl::exited, this, handled([this] { carExit(); }));
+    connect(grid_, &RowsGrid::rowActivated, this, handled([this] { DBGrid1DblClick(); }));
+    enterMovesFocus();
+    incluir_->setEnabled(false);
+    excluir_->setEnabled(false);
+    showClass(-1);
+}
+
+bool TT_carros_impedidos::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonRelease && (watched == op1_ || watched == op2_)) {
+        op1Click(watched == op1_ ? Priority : IfPossible);
+        return true;
+    }
+    return EntryForm::eventFilter(watched, event);
+}
+
+void TT_carros_impedidos::FormActivate() {
+    showClass(-1);
+    empresas_->refresh();
+}
+
+void TT_carros_impedidos::showClass(int impedimentClass) {
+    class_ = impedimentClass;
+    fill(cl1_, impedimentClass == Priority ? impedimentColour(Priority) : QColor());
+    fill(cl2_, impedimentClass == IfPossible ? impedimentColour(IfPossible) : QColor());
+}
+
+void TT_carros_impedidos::op1Click(int impedimentClass) {
+    showClass(impedimentClass);
+}
+
+void TT_carros_impedidos::datExit() {
+    grid_->close();
+    incluir_->setEnabled(false);
+    excluir_->setEnabled(false);
+    if (!filled(dat_))
+        return;
+    const QDate day = dateOf(dat_);
+    if (!day.isValid()) {
+        dialogs::error(invalidDate(dat_->text()), this);
+        return;
+    }
+    grid_->open(database(), impedimentDay(company(), day));
+    if (car_->text().trimmed().isEmpty())
+        return;
+    if (const std::optional<Impedimento> i =
+            findImpediment(database(), company(), day, car_->text())) {
+        mot_->setText(i->CI_MOT);
+        showClass(i->CI_CLA);
+        excluir_->setEnabled(true);
+    } else {
+        incluir_->setEnabled(true);
+    }
+}
+
+void TT_carros_impedidos::carExit() {
+    desCar_->clear();
+    if (car_->text().trimmed().isEmpty())
+        return;
+    const VehicleFound v = vehicleByCode(database(), car_->text());
+    if (!showOrRefuse(v.status == VehicleFound::Status::Found ? Shown::found(v.plate)
+                                                              : Shown::refused(v.refusal()),
+                      car_, desCar_, this))
+        return;
+    datExit();
+}
+
+void TT_carros_impedidos::IncluirClick() {
+    if (class_ < 0) {
+        dialogs::warning(ImpedimentUnclassified, this);
+        return;
+    }
+    const QDate day = dateOf(dat_);
+    const QString vehicle = car_->text();
+    const int chosen = class_;
+    if (write(Written::Included, generic::Inclusao, Table, [&] {
+            includeImpediment(database(), company(), day, vehicle, chosen, mot_->text(),
+                              Clock::now());
+        }))
+        datExit();
+}
+
+void TT_carros_impedidos::ExcluirClick() {
+    const QDate day = dateOf(dat_);
+    const QString vehicle = car_->text();
+    if (write(Written::Deleted, generic::Exclusao, Table,
+              [&] { deleteImpediment(database(), company(), day, vehicle); }))
+        datExit();
+}
+
+void TT_carros_impedidos::LimparClick() {
+    incluir_->setEnabled(false);
+    excluir_->setEnabled(false);
+    car_->setText(QString());
+    desCar_->clear();
+    mot_->setText(QString());
+    showClass(-1);
+    grid_->close();
+    // The day and its list stay.
+    if (filled(dat_) && dateOf(dat_).isValid()) {
+        grid_->open(database(), impedimentDay(company(), dateOf(dat_)));
+        car_->setFocus();
+    } else {
+        dat_->setFocus();
+    }
+}
+
+void TT_carros_impedidos::DBGrid1DblClick() {
+    if (!grid_->isOpen() || !grid_->currentIndex().isValid())
+        return;
+    car_->setText(db::toText(grid_->current(1)));
+    carExit();
+    incluir_->setEnabled(false);
+}
+
+} // namespace followup

@@ -1,0 +1,53 @@
+#include "followup/vehicle_impediments/impediments.h"
+
+#include "db/query.h"
+#include "db/transaction.h"
+#include "registry/shared/vehicle_code.h"
+
+namespace followup {
+
+QString impedimentCaption(int impedimentClass) {
+    return impedimentClass == Priority ? QStringLiteral("Prioridade (não deve sair)")
+                                       : QStringLiteral("Impedimento (se possível)");
+}
+
+std::optional<Impedimento> findImpediment(db::Database& db, const QString& company,
+                                          const QDate& date, const QString& vehicle) {
+    db::Query q(db);
+    q.exec(QStringLiteral("SELECT CI_CLA, CI_MOT, CI_DIG, CI_HOR FROM MANCARROS_IMPEDIDOS "
+                          "WHERE CI_EMP = ? AND CI_DAT = ? AND CI_CAR = ?"),
+           {company, date, vehicle.trimmed()});
+    if (!q.next())
+        return std::nullopt;
+    return Impedimento{int(q.integer(0)), q.text(1), q.date(2), q.text(3)};
+}
+
+void includeImpediment(db::Database& db, const QString& company, const QDate& date,
+                       const QString& vehicle, int impedimentClass, const QString& reason,
+                       const QDateTime& typedAt) {
+    db::Transaction tx(db);
+    db::execute(db,
+                QStringLiteral("INSERT INTO MANCARROS_IMPEDIDOS (CI_EMP, CI_DAT, CI_CAR, CI_CLA, "
+                               "CI_MOT, CI_DIG, CI_HOR) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                {company, date, registry::padVehicleCode(vehicle), impedimentClass, reason,
+                 typedAt.date(), typedAt.time().toString(QStringLiteral("hh:mm"))});
+    tx.commit();
+}
+
+void deleteImpediment(db::Database& db, const QString& company, const QDate& date,
+                      const QString& vehicle) {
+    db::Transaction tx(db);
+    db::execute(db,
+                QStringLiteral("DELETE FROM MANCARROS_IMPEDIDOS WHERE CI_EMP = ? AND CI_DAT = ? "
+                               "AND CI_CAR = ?"),
+                {company, date, vehicle.trimmed()});
+    tx.commit();
+}
+
+lookups::ListRequest impedimentDay(const QString& company, const QDate& date) {
+    return {QStringLiteral("SELECT CI_DAT, CI_CAR, CI_MOT, CI_CLA FROM MANCARROS_IMPEDIDOS "
+                           "WHERE CI_EMP = ? AND CI_DAT = ? ORDER BY CI_EMP, CI_DAT, CI_CAR"),
+            {company, date}};
+}
+
+} // namespace followup

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "lookups/list_query.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <optional>
+
+namespace db {
+class Database;
+}
+
+// Vehicle impediments (MANCARROS_IMPEDIDOS): per company and day, the vehicles that should not
+// leave the garage, with a reason and a class. Rows are inserted or deleted, never changed.
+namespace followup {
+
+enum ImpedimentClass { Priority = 0, IfPossible = 1 };
+// "Prioridade (não deve sair)" or "Impedimento (se possível)".
+QString impedimentCaption(int impedimentClass);
+inline const QString ImpedimentUnclassified = QStringLiteral("Classifique o impedimento do Carro");
+
+struct Impedimento {
+    int CI_CLA = Priority;
+    QString CI_MOT;
+    QDate CI_DIG;
+    QString CI_HOR;
+};
+
+std::optional<Impedimento> findImpediment(db::Database& db, const QString& company,
+                                          const QDate& date, const QString& vehicle);
+// One transaction each; the inclusion is stamped with the day and time ("hh:mm") it was typed.
+// A row stored meanwhile for that day and vehicle raises db::DuplicateKey.
+void includeImpediment(db::Database& db, const QString& company, const QDate& date,
+                       const QString& vehicle, int impedimentClass, const QString& reason,
+                       const QDateTime& typedAt);
+void deleteImpediment(db::Database& db, const QString& company, const QDate& date,
+                      const QString& vehicle);
+
+// The day's impediments of the company in vehicle order. Columns: DATA, CARRO, MOTIVO, and the
+// class.
+lookups::ListRequest impedimentDay(const QString& company, const QDate& date);
+
+} // namespace followup
