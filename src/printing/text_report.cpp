@@ -235,7 +235,11 @@ void TextReportWriter::breakPage() {
 }
 
 void TextReportWriter::line(const QString& text) {
-    lines({text});
+    // Without a list of one: a long report writes hundreds of thousands of lines.
+    if (counter_ > generic::linhas_por_pagina)
+        breakPage();
+    writeRaw(text);
+    ++counter_;
 }
 
 void TextReportWriter::lines(const QStringList& text) {

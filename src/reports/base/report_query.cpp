@@ -3,6 +3,8 @@
 #include "core/generic.h"
 
 #include <QRegularExpression>
+#include <QSqlDriver>
+#include <QSqlQuery>
 #include <stdexcept>
 
 namespace reports {
@@ -66,6 +68,7 @@ QString Conditions::andClause() const {
 void Conditions::prepare(db::Query& q, const QString& sql, const QList<QVariant>& leading,
                          const QList<QVariant>& trailing) const {
     q.prepare(sql);
+    readForwardOnly(q);
     for (const QVariant& v : leading)
         q.bind(v);
     for (const QVariant& v : values_)
@@ -115,12 +118,19 @@ void inGroups(db::Database& db, const QString& head, const QList<QVariant>& valu
         marks.fill(QStringLiteral("?"), part.size());
         db::Query q(db);
         q.prepare(head + u'(' + marks.join(u',') + u')' + tail);
+        readForwardOnly(q);
         for (const QVariant& v : part)
             q.bind(v);
         q.exec();
         while (q.next())
             row(q);
     }
+}
+
+void readForwardOnly(db::Query& q) {
+    const QSqlDriver* driver = q.raw().driver();
+    if (driver && driver->dbmsType() == QSqlDriver::SQLite)
+        q.raw().setForwardOnly(true);
 }
 
 bool withinRange(const QString& code, const QString& lower, const QString& upper) {

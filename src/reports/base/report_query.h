@@ -53,6 +53,11 @@ private:
 void inGroups(db::Database& db, const QString& head, const QList<QVariant>& values,
               const QString& tail, const std::function<void(db::Query&)>& row);
 
+// Reads the query's result forward only where that is safe: on SQLite a scrollable result keeps a
+// copy of every row it has passed. Other drivers fetch a forward-only result as it is read and drop
+// the rest when another statement runs meanwhile, as it does while a report reads its rows.
+void readForwardOnly(db::Query& q);
+
 // The row test of a code range made in code: a filled lower bound skips codes below it, a filled
 // upper bound codes above it; codes compare as texts without surrounding blanks.
 bool withinRange(const QString& code, const QString& lower, const QString& upper);

@@ -13,24 +13,30 @@ QString padded(const QString& s, int width) {
 
 } // namespace
 
+// Each mask is parsed once: a report formats hundreds of thousands of numbers.
 QString milhar(Fixed value, int width) {
-    return padded(controls::formatNumber(value, QStringLiteral("#,##0")), width);
+    static const controls::NumberMask mask(QStringLiteral("#,##0"));
+    return padded(mask.format(value), width);
 }
 
 QString milhar1(Fixed value, int width) {
-    return padded(controls::formatNumber(value, QStringLiteral("#,##0.0")), width);
+    static const controls::NumberMask mask(QStringLiteral("#,##0.0"));
+    return padded(mask.format(value), width);
 }
 
 QString valor(Fixed value, int width) {
-    return padded(controls::formatNumber(value, QStringLiteral("#,##0.00")), width);
+    static const controls::NumberMask mask(QStringLiteral("#,##0.00"));
+    return padded(mask.format(value), width);
 }
 
 QString decimal1(Fixed value, int width) {
-    return padded(controls::formatNumber(value, QStringLiteral("#0.0")), width);
+    static const controls::NumberMask mask(QStringLiteral("#0.0"));
+    return padded(mask.format(value), width);
 }
 
 QString decimal2(Fixed value, int width) {
-    return padded(controls::formatNumber(value, QStringLiteral("#0.00")), width);
+    static const controls::NumberMask mask(QStringLiteral("#0.00"));
+    return padded(mask.format(value), width);
 }
 
 QString inteiro(qint64 value, int width) {

@@ -124,14 +124,6 @@ private:
     decltype(Params::desvio2) desvio2_;
 };
 
-QList<Record> records(db::Database& db, const Params& p, bool dayDiesel) {
-    Records in(db, p, dayDiesel);
-    QList<Record> out;
-    while (std::optional<Record> r = in.next())
-        out.append(*r);
-    return out;
-}
-
 // The shift rows of every vehicle and day of the period, in any company.
 QHash<CarDay, QList<Shift>> shifts(db::Database& db, const Params& p) {
     QHash<CarDay, QList<Shift>> out;
@@ -172,7 +164,8 @@ const QString Heading = QStringLiteral("DATA       HORA  VEICULO    INICIAL     
 
 void writeReport(db::Database& db, const Params& p, const QString& path,
                  const std::function<void(int page)>& progress) {
-    const QList<Record> list = records(db, p, false);
+    // Written as the records are read: a long period has hundreds of thousands.
+    Records in(db, p, false);
     const QHash<CarDay, QList<Shift>> rows = shifts(db, p);
     printing::TextReportWriter::Layout l;
     l.title = QStringLiteral("KM RODADO e ABASTECIMENTOS EM: ") + dateText(p.dat) +
@@ -190,7 +183,8 @@ void writeReport(db::Database& db, const Params& p, const QString& path,
     Record total;
     QSet<QString> vehicles;
     const QString dashes(125, u'-');
-    for (const Record& r : list) {
+    while (const std::optional<Record> x = in.next()) {
+        const Record& r = *x;
         w.line(detailLine(r));
         r.addTo(total);
         vehicles.insert(vehicleKey(r.emp, r.car));
@@ -221,12 +215,13 @@ void writeReport(db::Database& db, const Params& p, const QString& path,
 }
 
 void writeFile(db::Database& db, const Params& p, const QString& path) {
-    const QList<Record> list = records(db, p, false);
+    Records in(db, p, false);
     const QHash<CarDay, QList<Shift>> rows = shifts(db, p);
     printing::TextReportWriter w(path, {});
     w.openBare();
     w.write(Heading);
-    for (const Record& r : list) {
+    while (const std::optional<Record> x = in.next()) {
+        const Record& r = *x;
         w.write(detailLine(r));
         if (!p.guias)
             continue;

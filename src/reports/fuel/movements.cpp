@@ -66,6 +66,7 @@ QList<PumpDay> pumpDays(db::Database& db, const Params& p) {
         .equals(QStringLiteral("M_BOM"), p.code)
         .range(QStringLiteral("M_DAT"), p.dat1, p.dat2);
     db::Query q(db);
+    readForwardOnly(q);
     c.prepare(q, QStringLiteral("SELECT M_DAT, M_INI, M_ENC, M_CAR, M_OUT FROM MANMOVBO") +
                      c.where() + QStringLiteral(" ORDER BY M_EMP, M_BOM, M_DAT"));
     q.exec();
@@ -81,6 +82,7 @@ QList<TankDay> tankDays(db::Database& db, const Params& p) {
         .equals(QStringLiteral("M_TAN"), p.code)
         .range(QStringLiteral("M_DAT"), p.dat1, p.dat2);
     db::Query q(db);
+    readForwardOnly(q);
     c.prepare(q, QStringLiteral("SELECT M_DAT, M_SIN, M_ENT, M_ENT2, M_CAR, M_OUT, M_PER, M_SFI, "
                                 "M_DOC, M_DOC2 FROM MANMOVTA") +
                      c.where() + QStringLiteral(" ORDER BY M_EMP, M_TAN, M_DAT"));
@@ -98,6 +100,7 @@ QHash<QDate, Fixed> perDay(db::Database& db, const QString& select, const QStrin
     Conditions c;
     c.equals(codeColumn, p.code).range(dateColumn, p.dat1, p.dat2);
     db::Query q(db);
+    readForwardOnly(q);
     c.prepare(q, select + c.where() + QStringLiteral(" GROUP BY ") + dateColumn);
     q.exec();
     QHash<QDate, Fixed> out;

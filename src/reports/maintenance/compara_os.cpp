@@ -76,6 +76,7 @@ void gerarComparativo(db::Database& db, const Params& p,
     // Attendance minutes per staff member and day, read once.
     QHash<QString, qint64> attendance;
     db::Query a(db);
+    readForwardOnly(a);
     a.exec(QStringLiteral("SELECT D_COD, D_DAT, D_CHO FROM FREDIARI WHERE D_EMP = ? AND D_DAT >= "
                           "? AND D_DAT <= ?"),
            {emp, p.dat, p.dat2});
@@ -93,6 +94,7 @@ void gerarComparativo(db::Database& db, const Params& p,
     // The order rows of each executor and closing day, read once, in order number order.
     QHash<QString, QList<OrderRow>> orders;
     db::Query o(db);
+    readForwardOnly(o);
     o.exec(QStringLiteral("SELECT X_EXE, M_DFE, M_OSE, X_SER, E_DES, M_CAR, X_DIN, X_HIN, X_DFI, "
                           "X_HFI FROM MANMOVIM JOIN MANEXECU ON X_OSE = M_OSE JOIN MANSEXEC ON "
                           "E_OSE = X_OSE AND E_SER = X_SER WHERE M_EMP = ? AND M_DFE >= ? AND "
@@ -107,6 +109,7 @@ void gerarComparativo(db::Database& db, const Params& p,
         .range(QStringLiteral("FP_COD"), p.reg1, p.reg2)
         .range(QStringLiteral("FP_FUN"), p.fun1, p.fun2);
     db::Query s(db);
+    readForwardOnly(s);
     c.prepare(s, QStringLiteral("SELECT FP_COD, FP_NOM, F_CO, F_DE FROM FOLFUNCI JOIN FOLFUNCA ON "
                                 "F_CO = FP_FUN AND F_GR = 4 JOIN FOLCONDI ON C_CO = FP_CON AND "
                                 "C_AT = 0") +
@@ -281,6 +284,7 @@ LayoutRun layout(db::Database& db, const Params& p) {
     };
 
     db::Query q(db);
+    readForwardOnly(q);
     q.exec(QStringLiteral("SELECT T_GRU, T_COD, T_NOM, T_FUN, T_DAT, T_HOS, T_HFR, T_TOT FROM "
                           "DVOCOMPARA_TEMP WHERE T_SESSAO = ? AND T_EMP = ? ORDER BY T_EMP, "
                           "T_SEQ, T_DAT, T_COD"),

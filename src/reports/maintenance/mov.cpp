@@ -103,6 +103,7 @@ using Executors = QHash<qint64, QList<Executor>>;
 Executors executorsOf(db::Database& db, const Params& p) {
     const Conditions c = conditions(p);
     db::Query q(db);
+    readForwardOnly(q);
     c.prepare(q, QStringLiteral("SELECT X.X_OSE, X.X_SER, X.X_EXE FROM MANEXECU X WHERE X.X_OSE "
                                 "IN (SELECT M.M_OSE FROM MANMOVIM M JOIN MANSEXEC E ON E.E_OSE = "
                                 "M.M_OSE") +
@@ -118,6 +119,7 @@ Executors executorsOf(db::Database& db, const Params& p) {
 // company order where several companies hold a code).
 QHash<QString, QString> firstPerCode(db::Database& db, const QString& sql) {
     db::Query q(db);
+    readForwardOnly(q);
     q.exec(sql);
     QHash<QString, QString> out;
     while (q.next()) {
@@ -256,6 +258,7 @@ struct CatalogueRow {
 // `sql` selects the code and up to three more columns; only those are read.
 QList<CatalogueRow> catalogue(db::Database& db, const QString& sql, int columns) {
     db::Query q(db);
+    readForwardOnly(q);
     q.exec(sql);
     QList<CatalogueRow> out;
     const auto column = [&](int i) { return i < columns ? q.text(i) : QString(); };
@@ -338,6 +341,7 @@ bool passa(const Linha& l, const Params& p) {
 void selecao(db::Database& db, const Params& p, const std::function<void(const Linha&)>& each) {
     const Conditions c = conditions(p);
     db::Query q(db);
+    readForwardOnly(q);
     c.prepare(q, QStringLiteral("SELECT M.M_EMP, M.M_OSE, M.M_CAR, M.M_MOT, M.M_LIN, E.E_SER, "
                                 "E.E_DES, E.E_TIP, E.E_DIN, E.E_HIN, E.E_DFI, E.E_HFI, E.E_HKM, "
                                 "E.E_TOL, S.S_TIP, S.S_SET, S.S_GRU") +

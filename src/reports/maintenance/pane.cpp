@@ -42,6 +42,7 @@ QList<Row> rows(db::Database& db, const Params& p) {
                               QStringLiteral("M_EMP, M_CAR, ") + dfe,
                               QStringLiteral("M_EMP, M_MOT, ") + dfe};
     db::Query q(db);
+    readForwardOnly(q);
     c.prepare(q,
               QStringLiteral("SELECT M_DAB, M_CAR, M_MOT, M_LIN, M_OSE, D_SET, D_GRU, D_DES, "
                              "D_NAT, M_REV, D_TIP FROM MANMOVIM JOIN MANDEFEI ON D_OSE = M_OSE") +
@@ -80,6 +81,7 @@ struct Code {
 
 QList<Code> catalogue(db::Database& db, const QString& sql) {
     db::Query q(db);
+    readForwardOnly(q);
     q.exec(sql);
     QList<Code> out;
     while (q.next())

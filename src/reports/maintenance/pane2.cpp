@@ -72,6 +72,7 @@ Children readChildren(db::Database& db, const Params& p, const QStringList& numb
     Children out;
     const Conditions c = requestConditions(p);
     db::Query d(db);
+    readForwardOnly(d);
     c.prepare(d,
               QStringLiteral("SELECT D_OSE, D_TIP, D_SET, D_GRU, D_DES, D_NAT FROM MANDEFEI JOIN "
                              "MANMOVIM ON M_OSE = D_OSE") +
@@ -81,6 +82,7 @@ Children readChildren(db::Database& db, const Params& p, const QStringList& numb
         out.defects[d.integer(0)].append(
             {d.isNull(1) ? -1 : int(d.integer(1)), d.text(2), d.text(3), d.text(4), d.text(5)});
     db::Query s(db);
+    readForwardOnly(s);
     c.prepare(s, QStringLiteral("SELECT E_OSE, E_SER, E_DES, E_TOL FROM MANSEXEC JOIN MANMOVIM ON "
                                 "M_OSE = E_OSE") +
                      c.where() + QStringLiteral(" ORDER BY E_OSE, E_SER"));
@@ -88,6 +90,7 @@ Children readChildren(db::Database& db, const Params& p, const QStringList& numb
     while (s.next())
         out.services[s.integer(0)].append({s.text(1), s.text(2), s.text(3)});
     db::Query x(db);
+    readForwardOnly(x);
     c.prepare(x, QStringLiteral("SELECT X_OSE, X_SER, X_EXE FROM MANEXECU JOIN MANMOVIM ON M_OSE = "
                                 "X_OSE") +
                      c.where() + QStringLiteral(" ORDER BY X_OSE, X_SER, X_DIN, X_HIN, X_EXE"));
@@ -109,6 +112,7 @@ QList<Stored> storedRows(db::Database& db, const Params& p) {
                                      QStringLiteral("TS_SS_MOT, TS_SS_DAT, TS_SEQ"),
                                      QStringLiteral("TS_MA_MAT, TS_SS_DAT, TS_SEQ")};
     db::Query q(db);
+    readForwardOnly(q);
     q.exec(
         QStringLiteral("SELECT TS_SS_DAT, TS_SS_CAR, TS_SS_MOT, TS_SS_OSE, TS_SS_TIP, "
                        "TS_SS_SET, TS_SS_GRU, TS_SS_DES, TS_SS_NAT, TS_SE_SER, TS_SE_DES, "
@@ -230,6 +234,7 @@ int gerar(db::Database& db, const Params& p, const std::function<void(int, int)>
     Conditions c = requestConditions(p);
     c.range(QStringLiteral("D_SET"), p.set1, p.set2).range(QStringLiteral("D_GRU"), p.gru1, p.gru2);
     db::Query q(db);
+    readForwardOnly(q);
     c.prepare(q, QStringLiteral("SELECT DISTINCT M_EMP, D_OSE, M_DAB, M_CAR, M_MOT FROM MANMOVIM "
                                 "JOIN MANDEFEI ON D_OSE = M_OSE") +
                      c.where() + QStringLiteral(" ORDER BY D_OSE"));
@@ -361,6 +366,7 @@ LayoutRun layout(db::Database& db, const Params& p) {
     QHash<QString, bool> omitted;
     if (p.omitir) {
         db::Query s(db);
+        readForwardOnly(s);
         s.exec(QStringLiteral("SELECT S_COD, S_TIP, S_DE1 FROM MANSERVI"));
         while (s.next())
             omitted.insert(s.text(0).trimmed(), s.text(1).trimmed() == u"T" ||
@@ -369,6 +375,7 @@ LayoutRun layout(db::Database& db, const Params& p) {
     QHash<QString, QString> items;
     {
         db::Query m(db);
+        readForwardOnly(m);
         m.exec(QStringLiteral("SELECT M_CO, M_DE FROM ESTMATER"));
         while (m.next())
             items.insert(m.text(0).trimmed(), m.text(1));

@@ -2,11 +2,13 @@
 
 #include "core/generic.h"
 #include "db/query.h"
+#include "reports/base/report_query.h"
 
 namespace reports::registry::cost {
 
 PriceList::PriceList(db::Database& db) {
     db::Query q(db);
+    readForwardOnly(q);
     q.prepare(QStringLiteral("SELECT P_DAT1, P_ODI, P_MOT FROM MANPRECOS WHERE P_EMP = ?"));
     q.bind(SharedCompany);
     q.exec();
@@ -23,6 +25,7 @@ Prices PriceList::on(const QDate& day) const {
 
 Divisions::Divisions(db::Database& db) {
     db::Query q(db);
+    readForwardOnly(q);
     q.exec(QStringLiteral("SELECT MTM_CO, MTM_TI FROM ESTMTM ORDER BY MTM_CO"));
     while (q.next()) {
         const QString co = q.text(0);
@@ -53,6 +56,7 @@ QList<Vehicle> vehicles(db::Database& db, const VehicleFilter& f, bool allCompan
     if (withoutSupport)
         c.add(QStringLiteral("C_TFO <> ?"), {2});
     db::Query q(db);
+    readForwardOnly(q);
     c.prepare(q, QStringLiteral("SELECT C_EMP, C_COD, C_PLA, C_CMA, C_MA, C_MO, C_CFA, C_CMO, "
                                 "C_TFO FROM MANCARRO, MANCHASS") +
                      c.where() + QStringLiteral(" ORDER BY ") + order);
@@ -67,6 +71,7 @@ QList<Vehicle> vehicles(db::Database& db, const VehicleFilter& f, bool allCompan
 QList<Issue> issues(db::Database& db, const QString& from, const QDate& first, const QDate& last,
                     const QString& extra, const QList<QVariant>& values) {
     db::Query q(db);
+    readForwardOnly(q);
     q.prepare(QStringLiteral("SELECT ESTMOVIM.M_EMP, M_CAR, M_MAT, M_QTD, M_VAL FROM ") + from +
               QStringLiteral(" WHERE M_DAT >= ? AND M_DAT <= ? AND M_TIP IN ('6', '8')") + extra);
     q.bind(first);

@@ -4,6 +4,7 @@
 #include "core/number_format.h"
 #include "db/query.h"
 #include "printing/report_layout.h"
+#include "reports/base/report_query.h"
 #include "reports/base/text_columns.h"
 #include "reports/registry/listing_layout.h"
 
@@ -57,6 +58,7 @@ LayoutRun layout(db::Database& db, const Params& p) {
     QHash<QString, QList<Day>> days;
     {
         db::Query q(db);
+        readForwardOnly(q);
         q.prepare(QStringLiteral("SELECT A_CAR, A_DAT, SUM(A_ODI), SUM(A_REP), SUM(A_HKM) FROM "
                                  "MANABAST WHERE A_EMP = ? AND A_DAT >= ? AND A_DAT <= ? GROUP "
                                  "BY A_CAR, A_DAT"));

@@ -3,6 +3,7 @@
 #include "db/query.h"
 #include "db/transaction.h"
 #include "db/writes.h"
+#include "reports/base/report_query.h"
 #include "reports/base/text_columns.h"
 
 namespace reports::registry::veic {
@@ -213,6 +214,7 @@ int numberOf(const QString& item) {
 
 QList<Saved> savedLayouts(db::Database& db) {
     db::Query q(db);
+    readForwardOnly(q);
     q.exec(QStringLiteral("SELECT VE_NUM, VE_NOM, COUNT(*) FROM MANRELAT_VEICULOS GROUP BY VE_NUM, "
                           "VE_NOM ORDER BY VE_NUM, VE_NOM"));
     QList<Saved> out;
@@ -223,6 +225,7 @@ QList<Saved> savedLayouts(db::Database& db) {
 
 Loaded load(db::Database& db, int number, const QList<Attribute>& catalogue) {
     db::Query q(db);
+    readForwardOnly(q);
     q.exec(QStringLiteral("SELECT VE_NOM, VE_ORDEM, VE_FINAL, VE_TIPOF, VE_CONDI, VE_TIPOR, "
                           "VE_VEIC1, VE_VEIC2, VE_GARAG, VE_ORIEN, VE_CAM, VE_DES, VE_ALI FROM "
                           " MANRELAT_VEICULOS WHERE VE_NUM = ? ORDER BY VE_SEQ"),

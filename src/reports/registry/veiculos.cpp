@@ -157,6 +157,7 @@ QList<Vehicle> select(db::Database& db, const Params& p, Order order, const QStr
     if (!fleet.isEmpty())
         c.add(u'(' + fleet.join(QStringLiteral(" OR ")) + u')', fleetTypes);
     db::Query q(db);
+    readForwardOnly(q);
     // Read once, front to back: the driver need not keep a copy of every row.
     q.raw().setForwardOnly(true);
     c.prepare(q, QStringLiteral("SELECT ") + fields.join(QStringLiteral(", ")) +
@@ -443,6 +444,7 @@ QString flag(const QVariant& code) {
 QHash<QString, QString> descriptions(db::Database& db, const QString& sql) {
     QHash<QString, QString> out;
     db::Query q(db);
+    readForwardOnly(q);
     q.exec(sql);
     while (q.next())
         out.insert(q.text(0).trimmed(), q.text(1));
