@@ -17,8 +17,11 @@
 #include "reports/registry/veiculos.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 
+#include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 
@@ -162,7 +165,8 @@ void benchVehicleListings(const QString& server, db::Database& db, const QString
 
 // The vehicle picker of the first company's active vehicles: each fill (a title click: the list
 // read, the grid's model reset, the titles recoloured and the columns fitted to the rows) against
-// the bare read of its statement.
+// the bare read of its statement. A fill takes milliseconds, so fills and bare reads alternate
+// over many rounds and each side gives its median: a burst of load then moves both alike.
 void benchVehiclePicker(const QString& server, db::Database& db) {
     generic::cod_empresa = QStringLiteral("001");
     registry::TT_con_veic picker(db);
@@ -172,10 +176,30 @@ void benchVehiclePicker(const QString& server, db::Database& db) {
     const std::optional<lookups::ListRequest> request = registry::vehicleList(picker.filter(), 0);
     if (!request || request->values.size() != 1)
         throw std::runtime_error("vehicle list");
+    // DARVO_BENCH_PICKER_FILLS: fills only, that many, for a profiler.
+    if (const int fills = qEnvironmentVariableIntValue("DARVO_BENCH_PICKER_FILLS"); fills > 0) {
+        for (int i = 0; i < fills; ++i)
+            picker.TitleClick(0);
+        return;
+    }
+    const auto timed = [](const std::function<void()>& work) {
+        QElapsedTimer timer;
+        timer.start();
+        work();
+        return timer.nsecsElapsed() / 1000;
+    };
+    constexpr int Rounds = 51;
     qint64 rows = 0;
-    const qint64 bare = median([&] { rows = bareRead(db, request->sql, {request->values.at(0)}); });
+    QList<qint64> bare;
+    QList<qint64> fill;
+    for (int i = 0; i < Rounds; ++i) {
+        bare << timed([&] { rows = bareRead(db, request->sql, {request->values.at(0)}); });
+        fill << timed([&] { picker.TitleClick(0); });
+    }
+    std::sort(bare.begin(), bare.end());
+    std::sort(fill.begin(), fill.end());
     printRow(server, QStringLiteral("consulta de veículos, preenchimento"), rows,
-             median([&] { picker.TitleClick(0); }), bare);
+             fill.at(Rounds / 2), bare.at(Rounds / 2));
     if (picker.model()->rowCount() != rows)
         throw std::runtime_error("vehicle picker rows");
     picker.hide();

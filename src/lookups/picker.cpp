@@ -169,8 +169,8 @@ void Picker::TitleClick(int column) {
 }
 
 void Picker::showList(const ListRequest& request, int orderedColumn) {
-    ordered_ = -1;
-    paintTitles();
+    // The titles are recoloured once the list is in: unmarking and marking the same title again
+    // laid the titles out twice a list.
     model_->setRows(fetch(db_, request));
     if (model_->rowCount() > 0) {
         // Where several rows may be chosen, none is chosen until the user picks.
