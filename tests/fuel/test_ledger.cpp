@@ -2,9 +2,9 @@
 
 #include "core/generic.h"
 #include "db/transaction.h"
-#include "fuel/closed_day.h"
-#include "fuel/ledger.h"
-#include "fuel_fixture.h"
+#include "fuel/shared/closed_day.h"
+#include "fuel/shared/ledger.h"
+#include "fuelling_fixture.h"
 #include "garage/demo.h"
 #include "garage/garage.h"
 #include "test_registry.h"
