@@ -4,6 +4,7 @@
 #include "controls/dataedit.h"
 #include "core/dialogs.h"
 #include "core/generic.h"
+#include "core/session.h"
 #include "db/error_policy.h"
 #include "lookups/picker.h"
 #include "maintenance/form_grid.h"
@@ -229,8 +230,10 @@ void TT_cad_precos::GravarClick() {
             dialogs::warning(*refused, this);
             return;
         }
+        Session::instance().tellDone(Written::Included);
     } else {
         alteraPrecos(db_, v);
+        Session::instance().tellDone(Written::Altered);
     }
     gravar_->setEnabled(false);
     FormActivate();
