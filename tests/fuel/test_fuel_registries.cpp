@@ -380,7 +380,7 @@ void TestFuelRegistries::priceStartRefused() {
     QVERIFY(!enabled(f, "t1"));
     QCOMPARE(text(f, "dat1"), QStringLiteral("01/03/2024"));
     // The transaction checks again: a start taken meanwhile is refused there too.
-    QCOMPARE(novaVigencia(t.db(), v).value_or(QString()), InicioAnterior);
+    QCOMPARE(novaVigencia(t.db(), v).value_or(registry::Refusal{}).message, InicioAnterior);
     QCOMPARE(periods(t.db()), QStringLiteral("01/03/2024- 6.000 0.000 0.000"));
 }
 

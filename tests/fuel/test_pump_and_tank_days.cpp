@@ -135,7 +135,10 @@ private slots:
 
     void otherUsesWithoutTankAreRefused() {
         TestDb t;
-        QCOMPARE(incluiLeituraBomba(t.db(), "001", leitura(0, 100, 30, "")), IndiqueTanque);
+        QCOMPARE(incluiLeituraBomba(t.db(), "001", leitura(0, 100, 30, ""))
+                     .value_or(registry::Refusal{})
+                     .message,
+                 IndiqueTanque);
         QCOMPARE(fixture::count(t.db(), "SELECT COUNT(*) FROM MANMOVBO"), 0);
         QVERIFY(!incluiLeituraBomba(t.db(), "001", leitura(0, 100, 0, "")));
         QCOMPARE(fixture::count(t.db(), "SELECT COUNT(*) FROM MANMOVTA"), 0);
@@ -164,7 +167,9 @@ private slots:
         fixture::tank(t.db(), "001", "D");
         fixture::tank(t.db(), "002", "L");
         fixture::tank(t.db(), "003", "A");
-        QCOMPARE(checaTanqueDaBomba(t.db(), tank, pumpType).recusa, refusal);
+        QCOMPARE(
+            checaTanqueDaBomba(t.db(), tank, pumpType).recusa.value_or(registry::Refusal{}).message,
+            refusal);
     }
 
     void previousEndReading() {
@@ -232,7 +237,7 @@ private slots:
                     "INSERT INTO MANFECHAMENTO (F_EMP, F_DAT, F_STA, F_USU, F_SEN, F_DOC) "
                     "VALUES ('001', ?, 'F', 'ANA', 'N', '0000000001')",
                     {D2});
-        QCOMPARE(checaDiaMovimento(t.db(), day).value_or(QString()), refusal);
+        QCOMPARE(checaDiaMovimento(t.db(), day).value_or(registry::Refusal{}).message, refusal);
     }
 };
 

@@ -34,14 +34,14 @@ QList<Vigencia> leVigencias(db::Database& db) {
     return out;
 }
 
-std::optional<QString> criticaInicio(db::Database& db, const QDate& inicio) {
+std::optional<registry::Refusal> criticaInicio(db::Database& db, const QDate& inicio) {
     const QDate last = lastStart(db);
     if (last.isValid() && !(inicio > last))
-        return InicioAnterior;
+        return registry::Refusal{QStringLiteral("dat1"), InicioAnterior};
     return std::nullopt;
 }
 
-std::optional<QString> novaVigencia(db::Database& db, const Vigencia& v) {
+std::optional<registry::Refusal> novaVigencia(db::Database& db, const Vigencia& v) {
     db::Transaction tx(db);
     // Another workstation adding a period waits here until this one is written.
     db::lockRows(db, QStringLiteral("MANPRECOS"), QStringLiteral("P_EMP = ?"), {Company});

@@ -22,13 +22,17 @@ void travaLeitura(db::Database& db, const QString& empresa, const QString& bomba
                  QStringLiteral("M_EMP = ? AND M_BOM = ? AND M_DAT = ?"), {empresa, bomba, dia});
 }
 
+registry::Refusal tankRefusal(const QString& message) {
+    return {QStringLiteral("tan"), message};
+}
+
 } // namespace
 
-std::optional<QString> checaDiaMovimento(db::Database& db, const QDate& dia) {
+std::optional<registry::Refusal> checaDiaMovimento(db::Database& db, const QDate& dia) {
     if (dia > Clock::today())
-        return DataFutura;
+        return registry::Refusal{QStringLiteral("dat"), DataFutura};
     if (dia_fechado(db, dia))
-        return MovimentoFechado;
+        return registry::Refusal{QStringLiteral("dat"), MovimentoFechado};
     return std::nullopt;
 }
 
@@ -65,24 +69,24 @@ TanqueDaBomba checaTanqueDaBomba(db::Database& db, const QString& tanque,
     db::Query q(db);
     q.exec(QStringLiteral("SELECT T_DES, T_TIP FROM MANTANQU WHERE T_COD = ?"), {tanque.trimmed()});
     if (!q.next())
-        return {{}, TanqueNaoEncontrado};
+        return {{}, tankRefusal(TanqueNaoEncontrado)};
     const QString tipo = q.text(1);
     if (tipoBomba == u"D" && tipo == u"L")
-        return {{}, TanqueNaoDiesel};
+        return {{}, tankRefusal(TanqueNaoDiesel)};
     if (tipoBomba == u"L" && tipo == u"D")
-        return {{}, TanqueNaoLubrificante};
+        return {{}, tankRefusal(TanqueNaoLubrificante)};
     return {q.text(0), {}};
 }
 
-std::optional<QString> checaLeituraBomba(const LeituraBomba& l) {
+std::optional<registry::Refusal> checaLeituraBomba(const LeituraBomba& l) {
     if (l.out > Fixed() && l.tanque.trimmed().isEmpty())
-        return IndiqueTanque;
+        return tankRefusal(IndiqueTanque);
     return std::nullopt;
 }
 
-std::optional<QString> incluiLeituraBomba(db::Database& db, const QString& empresa,
-                                          const LeituraBomba& l) {
-    if (std::optional<QString> recusa = checaLeituraBomba(l))
+std::optional<registry::Refusal> incluiLeituraBomba(db::Database& db, const QString& empresa,
+                                                    const LeituraBomba& l) {
+    if (std::optional<registry::Refusal> recusa = checaLeituraBomba(l))
         return recusa;
     db::Transaction t(db);
     db::execute(db,

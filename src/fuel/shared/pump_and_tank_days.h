@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/fixed.h"
+#include "registry/refusal.h"
 
 #include <QDate>
 #include <QString>
@@ -18,8 +19,8 @@ namespace fuel {
 inline const QString DataFutura = QStringLiteral("Data informada maior que a data atual !");
 
 // The date exit of both entry forms: a day after today, or a day the daily closing has closed,
-// is refused with the message to show.
-std::optional<QString> checaDiaMovimento(db::Database& db, const QDate& dia);
+// is refused on the date field.
+std::optional<registry::Refusal> checaDiaMovimento(db::Database& db, const QDate& dia);
 
 // The meter turns over at 1,000,000: litres pumped in a day.
 Fixed litrosBombeados(const Fixed& ini, const Fixed& enc);
@@ -49,16 +50,16 @@ inline const QString IndiqueTanque = QStringLiteral("Indique um Tanque para Saí
 // diesel ("D") or lubricant ("L") pump. Its description otherwise.
 struct TanqueDaBomba {
     QString descricao;
-    QString recusa;
+    std::optional<registry::Refusal> recusa; // on the tank field
 };
 TanqueDaBomba checaTanqueDaBomba(db::Database& db, const QString& tanque, const QString& tipoBomba);
 
-// "&Incluir" refuses other uses without a tank.
-std::optional<QString> checaLeituraBomba(const LeituraBomba& l);
+// "&Incluir" refuses other uses without a tank, on the tank field.
+std::optional<registry::Refusal> checaLeituraBomba(const LeituraBomba& l);
 // "&Incluir": refused as checaLeituraBomba says. Inserts the row and posts its
 // other uses to the tank ledger, in one transaction.
-std::optional<QString> incluiLeituraBomba(db::Database& db, const QString& empresa,
-                                          const LeituraBomba& l);
+std::optional<registry::Refusal> incluiLeituraBomba(db::Database& db, const QString& empresa,
+                                                    const LeituraBomba& l);
 // "&Alterar": writes the readings, other uses and tank (not the fuellings' litres). The other
 // uses stored in the row (read under a lock, not as the form loaded them) leave their tank and the
 // new ones go to the new tank; with the same tank only the difference moves.

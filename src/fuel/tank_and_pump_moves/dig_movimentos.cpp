@@ -151,10 +151,9 @@ void DailyEntryForm::datExit() {
     alterar_->setEnabled(false);
     beforeLoad();
     if (day().isValid()) {
-        if (const std::optional<QString> refusal = checaDiaMovimento(db_, day())) {
-            dialogs::warning(*refusal, this);
+        if (const std::optional<registry::Refusal> refusal = checaDiaMovimento(db_, day())) {
+            registry::parts::showRefusal(*refusal, this);
             dat_->setText(QString());
-            dat_->setFocus();
             return;
         }
     }
@@ -266,10 +265,9 @@ void TT_dig_mbom::tanExit() {
     if (tan_->text().trimmed().isEmpty())
         return;
     const TanqueDaBomba t = checaTanqueDaBomba(database(), tan_->text(), tipoBomba_);
-    if (!t.recusa.isEmpty()) {
-        dialogs::warning(t.recusa, this);
+    if (t.recusa) {
+        registry::parts::showRefusal(*t.recusa, this);
         tan_->setText(QString());
-        tan_->setFocus();
         return;
     }
     des_tan_->setText(t.descricao);
@@ -287,9 +285,8 @@ LeituraBomba TT_dig_mbom::reading() const {
 void TT_dig_mbom::IncluirClick() {
     if (!incluir_->isEnabled())
         return;
-    if (const std::optional<QString> refusal = checaLeituraBomba(reading())) {
-        dialogs::warning(*refusal, this);
-        tan_->setFocus();
+    if (const std::optional<registry::Refusal> refusal = checaLeituraBomba(reading())) {
+        registry::parts::showRefusal(*refusal, this);
         return;
     }
     if (!generic::confirma_operacao(generic::Inclusao))
