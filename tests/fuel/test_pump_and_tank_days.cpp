@@ -77,6 +77,29 @@ private slots:
         QCOMPARE(litrosBombeados(fx(ini), fx(enc)), fx(litres));
     }
 
+    // The one closing of a tank's day that the entry form, its save and the balance repair use:
+    // opening plus both entries less vehicles, other uses and losses.
+    void tankClosing_data() {
+        QTest::addColumn<QList<double>>("day"); // opening, entry, entry 2, vehicles, other, losses
+        QTest::addColumn<double>("closing");
+        QTest::newRow("opening only") << QList<double>{1500, 0, 0, 0, 0, 0} << 1500.0;
+        QTest::newRow("both entries") << QList<double>{100, 5000, 2500.5, 0, 0, 0} << 7600.5;
+        QTest::newRow("every issue") << QList<double>{8000, 0, 0, 3200.4, 120, 15.6} << 4664.0;
+        QTest::newRow("below zero") << QList<double>{10, 0, 0, 25, 0, 0} << -15.0;
+    }
+    void tankClosing() {
+        QFETCH(QList<double>, day);
+        QFETCH(double, closing);
+        MovimentoTanque m;
+        m.sin = fx(day[0]);
+        m.ent = fx(day[1]);
+        m.ent2 = fx(day[2]);
+        m.car = fx(day[3]);
+        m.out = fx(day[4]);
+        m.per = fx(day[5]);
+        QCOMPARE(m.fechamento(), fx(closing));
+    }
+
     // Other uses of a pump go to the tank's day (created at the previous closing) and every later
     // day; altering them moves only the difference, both ways.
     void otherUsesFollowTheReading_data() {

@@ -192,21 +192,29 @@ int corrigeSaldos(db::Database& db, const QString& tanque, const QDate& desde) {
     q.exec(QStringLiteral("SELECT M_DAT, M_SIN, M_ENT, M_ENT2, M_CAR, M_OUT, M_PER, M_SFI FROM "
                           "MANMOVTA WHERE M_EMP = ? AND M_TAN = ? AND M_DAT >= ? ORDER BY M_DAT"),
            {EmpresaTanques, tq, desde});
-    struct Linha {
-        QDate dia;
-        Fixed sin, movimento, sfi;
-    };
-    QList<Linha> linhas;
-    while (q.next())
-        linhas.append({q.date(0), q.fixed(1),
-                       q.fixed(2) + q.fixed(3) - q.fixed(4) - q.fixed(5) - q.fixed(6), q.fixed(7)});
+    QList<MovimentoTanque> linhas;
+    while (q.next()) {
+        MovimentoTanque m;
+        m.tanque = tq;
+        m.dia = q.date(0);
+        m.sin = q.fixed(1);
+        m.ent = q.fixed(2);
+        m.ent2 = q.fixed(3);
+        m.car = q.fixed(4);
+        m.out = q.fixed(5);
+        m.per = q.fixed(6);
+        m.sfi = q.fixed(7);
+        linhas.append(m);
+    }
     q.finish();
     db::Query update(db);
     update.prepare(QStringLiteral("UPDATE MANMOVTA SET M_SIN = ?, M_SFI = ? WHERE M_EMP = ? AND "
                                   "M_TAN = ? AND M_DAT = ?"));
     Fixed abertura = linhas.isEmpty() ? Fixed() : linhas.first().sin;
-    for (const Linha& l : linhas) {
-        const Fixed fechamento = (abertura + l.movimento).rounded(Fixed::Decimals);
+    for (const MovimentoTanque& l : linhas) {
+        MovimentoTanque reaberto = l;
+        reaberto.sin = abertura;
+        const Fixed fechamento = reaberto.fechamento().rounded(Fixed::Decimals);
         if (abertura != l.sin || fechamento != l.sfi)
             update
                 .bindAll({abertura.toVariant(), fechamento.toVariant(), EmpresaTanques, tq, l.dia})

@@ -404,9 +404,23 @@ void TT_dig_odom::load() {
     fin_->setValue(ini_->value());
 }
 
+MovimentoTanque TT_dig_odom::shown() const {
+    MovimentoTanque m;
+    m.tanque = codeText();
+    m.dia = day();
+    m.sin = ini_->value();
+    m.doc = doc_->text();
+    m.ent = ent_->value();
+    m.doc2 = doc2_->text();
+    m.ent2 = ent2_->value();
+    m.car = car_->value();
+    m.out = cdi_->value();
+    m.per = per_->value();
+    return m;
+}
+
 void TT_dig_odom::recalcula() {
-    fin_->setValue(ini_->value() + ent_->value() + ent2_->value() - car_->value() - cdi_->value() -
-                   per_->value());
+    fin_->setValue(shown().fechamento());
 }
 
 void TT_dig_odom::perExit() {
@@ -420,16 +434,8 @@ void TT_dig_odom::perExit() {
 void TT_dig_odom::save(const QString& operation) {
     if (!generic::confirma_operacao(operation))
         return;
-    MovimentoTanque m;
-    m.tanque = codeText();
-    m.dia = day();
-    m.doc = doc_->text();
-    m.ent = ent_->value();
-    m.doc2 = doc2_->text();
-    m.ent2 = ent2_->value();
-    m.out = cdi_->value();
-    m.per = per_->value();
-    gravaMovimentoTanque(database(), m);
+    // The opening and the vehicles' litres are the ledger's, read again under the tank's lock.
+    gravaMovimentoTanque(database(), shown());
     written(operation == generic::Inclusao ? Written::Included : Written::Altered);
 }
 

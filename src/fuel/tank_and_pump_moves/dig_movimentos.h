@@ -122,6 +122,8 @@ protected:
     void clearFields() override;
 
 private:
+    // The day as the fields show it.
+    MovimentoTanque shown() const;
     void save(const QString& operation);
     void openMovements();
 
