@@ -260,7 +260,8 @@ private slots:
                     "INSERT INTO MANFECHAMENTO (F_EMP, F_DAT, F_STA, F_USU, F_SEN, F_DOC) "
                     "VALUES ('001', ?, 'F', 'ANA', 'N', '0000000001')",
                     {D2});
-        QCOMPARE(checaDiaMovimento(t.db(), day).value_or(registry::Refusal{}).message, refusal);
+        QCOMPARE(checaDiaMovimento(t.db(), "001", day).value_or(registry::Refusal{}).message,
+                 refusal);
     }
 };
 

@@ -480,7 +480,7 @@ void TT_dig_aba::datExit() {
             seqExit();
             return;
         }
-        if (dia_fechado(db_, d)) {
+        if (dia_fechado(db_, generic::cod_empresa.trimmed(), d)) {
             refuse(MovimentoFechado, dat_);
             seqExit();
             return;

@@ -28,10 +28,11 @@ registry::Refusal tankRefusal(const QString& message) {
 
 } // namespace
 
-std::optional<registry::Refusal> checaDiaMovimento(db::Database& db, const QDate& dia) {
+std::optional<registry::Refusal> checaDiaMovimento(db::Database& db, const QString& empresa,
+                                                   const QDate& dia) {
     if (dia > Clock::today())
         return registry::Refusal{QStringLiteral("dat"), DataFutura};
-    if (dia_fechado(db, dia))
+    if (dia_fechado(db, empresa, dia))
         return registry::Refusal{QStringLiteral("dat"), MovimentoFechado};
     return std::nullopt;
 }

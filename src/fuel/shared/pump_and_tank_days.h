@@ -18,9 +18,10 @@ namespace fuel {
 
 inline const QString DataFutura = QStringLiteral("Data informada maior que a data atual !");
 
-// The date exit of both entry forms: a day after today, or a day the daily closing has closed,
-// is refused on the date field.
-std::optional<registry::Refusal> checaDiaMovimento(db::Database& db, const QDate& dia);
+// The date exit of both entry forms, for `empresa`: a day after today, or a day the daily closing
+// has closed, is refused on the date field.
+std::optional<registry::Refusal> checaDiaMovimento(db::Database& db, const QString& empresa,
+                                                   const QDate& dia);
 
 // The meter turns over at 1,000,000: litres pumped in a day.
 Fixed litrosBombeados(const Fixed& ini, const Fixed& enc);

@@ -151,7 +151,8 @@ void DailyEntryForm::datExit() {
     alterar_->setEnabled(false);
     beforeLoad();
     if (day().isValid()) {
-        if (const std::optional<registry::Refusal> refusal = checaDiaMovimento(db_, day())) {
+        if (const std::optional<registry::Refusal> refusal =
+                checaDiaMovimento(db_, generic::cod_empresa.trimmed(), day())) {
             registry::parts::showRefusal(*refusal, this);
             dat_->setText(QString());
             return;
