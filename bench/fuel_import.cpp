@@ -3,8 +3,8 @@
 #include "bench_servers.h"
 #include "db/database.h"
 #include "db/query.h"
-#include "fuel/fuel_card_import.h"
-#include "fuel/fuelling.h"
+#include "fuel/card_import/fuel_card_import.h"
+#include "fuel/shared/fuelling.h"
 
 #include <QElapsedTimer>
 #include <QFile>

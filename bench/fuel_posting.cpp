@@ -5,7 +5,7 @@
 #include "db/query.h"
 #include "db/reused_statements.h"
 #include "db/transaction.h"
-#include "fuel/fuelling_entry.h"
+#include "fuel/fuelling/fuelling_entry.h"
 
 #include <QElapsedTimer>
 #include <QSqlError>

@@ -2,7 +2,7 @@
 // is the line as the import reads it (Latin-1). The parsers must never crash, and what they give
 // must hold their widths.
 
-#include "fuel/fuel_card_layouts.h"
+#include "fuel/shared/fuel_card_layouts.h"
 
 #include <cstddef>
 #include <cstdint>

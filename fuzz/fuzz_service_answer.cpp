@@ -1,7 +1,7 @@
 // Fuzz target: any bytes as the fuelling web service's answer. Reading it must never crash; a
 // refused answer lists nothing, and every listed quantity is kept to one decimal.
 
-#include "fuel/service_answer.h"
+#include "fuel/web_service_import/service_answer.h"
 
 #include <cstddef>
 #include <cstdint>

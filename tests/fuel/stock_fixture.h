@@ -4,7 +4,7 @@
 // lubricant "L01"), a diesel tank and a lubricant tank in them, three items (diesel, top-up oil,
 // ARLA) with balances, and readers of the rows the stock documents write.
 
-#include "fuel_fixture.h"
+#include "fuelling_fixture.h"
 
 #include <QStringList>
 

@@ -2,8 +2,8 @@
 // to the same tanks and pumps at once, on PostgreSQL: nothing posted is lost or counted twice.
 
 #include "db/error_policy.h"
-#include "fuel/fuelling_entry.h"
-#include "fuel_fixture.h"
+#include "fuel/fuelling/fuelling_entry.h"
+#include "fuelling_fixture.h"
 #include "test_registry.h"
 #include "workstations.h"
 

@@ -3,14 +3,16 @@
 #include "controls/currencyedit.h"
 #include "core/clock.h"
 #include "core/generic.h"
+#include "core/session.h"
 #include "form_driver.h"
-#include "fuel/cad_precos.h"
-#include "fuel/cad_tanque.h"
-#include "fuel/dig_esp.h"
-#include "fuel/fuelling.h"
-#include "fuel/special_km.h"
-#include "fuel/tank_registry.h"
-#include "fuel_fixture.h"
+#include "fuel/prices/cad_precos.h"
+#include "fuel/shared/fuelling.h"
+#include "fuel/special_km/dig_esp.h"
+#include "fuel/special_km/special_km.h"
+#include "fuel/tanks_and_pumps/cad_bomb.h"
+#include "fuel/tanks_and_pumps/cad_tanque.h"
+#include "fuel/tanks_and_pumps/tank_registry.h"
+#include "fuelling_fixture.h"
 #include "lookups/caller_table.h"
 #include "lookups/con_tanque.h"
 #include "maintenance/shared/form_grid.h"
@@ -93,6 +95,8 @@ private slots:
     void specialKmOutOfRange();
     void priceTable();
     void priceStartRefused();
+    void priceSaveSaysWhatWasDone_data();
+    void priceSaveSaysWhatWasDone();
 };
 
 // Include, find, alter, delete; the product radio keeps its state through "&Limpar".
@@ -376,8 +380,51 @@ void TestFuelRegistries::priceStartRefused() {
     QVERIFY(!enabled(f, "t1"));
     QCOMPARE(text(f, "dat1"), QStringLiteral("01/03/2024"));
     // The transaction checks again: a start taken meanwhile is refused there too.
-    QCOMPARE(novaVigencia(t.db(), v).value_or(QString()), InicioAnterior);
+    QCOMPARE(novaVigencia(t.db(), v).value_or(registry::Refusal{}).message, InicioAnterior);
     QCOMPARE(periods(t.db()), QStringLiteral("01/03/2024- 6.000 0.000 0.000"));
+}
+
+// A saved period tells the status bar what was done, as the other registries do; a save the clerk
+// cancels or the table refuses tells nothing.
+void TestFuelRegistries::priceSaveSaysWhatWasDone_data() {
+    QTest::addColumn<bool>("alter"); // "&Alterar" on the stored period, else "&Novo"
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<bool>("confirmed");
+    QTest::addColumn<QStringList>("told");
+    QTest::newRow("new period") << false << "01/04/2024" << true
+                                << QStringList{QStringLiteral("Registro incluído.")};
+    QTest::newRow("alteration") << true << "" << true
+                                << QStringList{QStringLiteral("Registro alterado.")};
+    QTest::newRow("cancelled") << false << "01/04/2024" << false << QStringList{};
+}
+
+void TestFuelRegistries::priceSaveSaysWhatWasDone() {
+    QFETCH(bool, alter);
+    QFETCH(QString, start);
+    QFETCH(bool, confirmed);
+    QFETCH(QStringList, told);
+    TestDb t;
+    Vigencia v;
+    v.P_DAT1 = QDate(2024, 3, 1);
+    v.precos[0] = fx(6);
+    QVERIFY(!novaVigencia(t.db(), v));
+    ScriptedDialogs d;
+    TT_cad_precos f(t.db());
+    f.show();
+    QStringList said;
+    const QMetaObject::Connection listening = QObject::connect(
+        &Session::instance(), &Session::done, [&said](const QString& what) { said << what; });
+    if (alter) {
+        click(f, "Alterar");
+    } else {
+        click(f, "Incluir");
+        typeAndLeave(f, "dat1", start);
+    }
+    typeAndLeave(f, "com1", "6.2");
+    d.answer(confirmed ? dialogs::Answer::Ok : dialogs::Answer::Cancel);
+    click(f, "Gravar");
+    QObject::disconnect(listening);
+    QCOMPARE(said, told);
 }
 
 DARVO_TEST(TestFuelRegistries)

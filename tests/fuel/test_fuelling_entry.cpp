@@ -4,10 +4,10 @@
 
 #include "core/generic.h"
 #include "db/errors.h"
-#include "fuel/fuelling_entry.h"
-#include "fuel/ledger.h"
-#include "fuel/odometer_replacement.h"
-#include "fuel_fixture.h"
+#include "fuel/fuelling/fuelling_entry.h"
+#include "fuel/odometer_replacement/odometer_replacement.h"
+#include "fuel/shared/ledger.h"
+#include "fuelling_fixture.h"
 #include "test_registry.h"
 
 #include <QTemporaryDir>

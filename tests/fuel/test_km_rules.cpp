@@ -2,8 +2,8 @@
 // service and components in and out of the vehicle.
 
 #include "core/generic.h"
-#include "fuel/fuelling.h"
-#include "fuel_fixture.h"
+#include "fuel/shared/fuelling.h"
+#include "fuelling_fixture.h"
 #include "test_registry.h"
 
 #include <QTest>

@@ -2,9 +2,9 @@
 
 #include "core/generic.h"
 #include "db/transaction.h"
-#include "fuel/closed_day.h"
-#include "fuel/ledger.h"
-#include "fuel_fixture.h"
+#include "fuel/shared/closed_day.h"
+#include "fuel/shared/ledger.h"
+#include "fuelling_fixture.h"
 #include "garage/demo.h"
 #include "garage/garage.h"
 #include "test_registry.h"
@@ -150,7 +150,7 @@ private slots:
                  closing - fx(40));
     }
 
-    // dia_fechado: only a closing in force of the current company closes the day.
+    // dia_fechado: only a closing in force of the company asked about closes the day.
     void closedDay_data();
     void closedDay();
 };
@@ -185,11 +185,11 @@ void TestLedger::closedDay() {
                 QStringLiteral("INSERT INTO MANFECHAMENTO (F_EMP, F_DAT, F_STA) VALUES (?, ?, ?)"),
                 {company, day, status.isEmpty() ? QVariant() : QVariant(status)});
     generic::formato_data = QStringLiteral("dd/MM/yyyy");
-    QCOMPARE(dia_fechado(t.db(), QStringLiteral("05/03/2024")), closed);
-    QCOMPARE(dia_fechado(t.db(), day), closed);
-    QVERIFY(!dia_fechado(t.db(), day.addDays(1)));
+    QCOMPARE(dia_fechado(t.db(), "001", QStringLiteral("05/03/2024")), closed);
+    QCOMPARE(dia_fechado(t.db(), "001", day), closed);
+    QVERIFY(!dia_fechado(t.db(), "001", day.addDays(1)));
     QVERIFY_THROWS_EXCEPTION(std::invalid_argument,
-                             dia_fechado(t.db(), QStringLiteral("  /  /    ")));
+                             dia_fechado(t.db(), "001", QStringLiteral("  /  /    ")));
 }
 
 DARVO_TEST(TestLedger)

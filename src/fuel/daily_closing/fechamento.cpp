@@ -1,0 +1,382 @@
+#include "fuel/daily_closing/fechamento.h"
+
+#include "controls/currencyedit.h"
+#include "controls/dataedit.h"
+#include "controls/textedit.h"
+#include "core/dialogs.h"
+#include "core/generic.h"
+#include "core/session.h"
+#include "db/error_policy.h"
+#include "db/query.h"
+#include "fuel/stock_issue/i_estoque.h"
+#include "lookups/picker.h"
+#include "maintenance/shared/form_grid.h"
+#include "registry/shared/form_parts.h"
+#include "ui/company_combo.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace fuel {
+
+using registry::parts::named;
+using registry::parts::panel;
+
+namespace {
+
+constexpr int GridRows = 12;
+
+QString oneDecimal(const Fixed& f) {
+    return generic::formatFloat(f.toDouble(), 1, false);
+}
+
+QString dateText(const QDate& d) {
+    return d.toString(QStringLiteral("dd/MM/yyyy"));
+}
+
+// A password field: ten characters, upper case, shown as "*".
+QLineEdit* password(const QString& name, QWidget* parent) {
+    auto* e = named(new QLineEdit(parent), name);
+    e->setMaxLength(10);
+    e->setEchoMode(QLineEdit::Password);
+    registry::parts::upperCase(e);
+    return e;
+}
+
+} // namespace
+
+TT_fechamento::TT_fechamento(db::Database& db, QWidget* parent)
+    : QDialog(parent)
+    , db_(db) {
+    setObjectName(FormName);
+    setWindowTitle(QStringLiteral("Fechamento da Movimentação Diária"));
+    auto* layout = new QVBoxLayout(this);
+    auto* top = new QHBoxLayout;
+    empresas_ = new CompanyCombo(this);
+    almox_ = named(new QComboBox(this), QStringLiteral("todos_os_almox"));
+    top->addWidget(empresas_);
+    top->addWidget(almox_);
+    layout->addLayout(top);
+
+    auto* ident = new QGroupBox(QStringLiteral(" Identificação "), this);
+    auto* gi = new QGridLayout(ident);
+    dat_ = named(new TDataEdit(this), QStringLiteral("dat"));
+    des_dat_ = panel(QStringLiteral("des_dat"), this);
+    // As wide as the longest situation (a user code of ten characters) from the start, so that
+    // showing a closed day moves nothing.
+    des_dat_->setFixedWidth(des_dat_->fontMetrics().horizontalAdvance(
+                                QStringLiteral("Fechamento realizado por WWWWWWWWWW (com senha)")) +
+                            2 * des_dat_->frameWidth() + 2 * des_dat_->margin() + 6);
+    reabrir_ = named(new QPushButton(QStringLiteral("&Reabrir"), this), QStringLiteral("reabrir"));
+    gi->addWidget(new QLabel(QStringLiteral("Data de Fechamento:"), this), 0, 0);
+    gi->addWidget(dat_, 0, 1);
+    gi->addWidget(des_dat_, 0, 3);
+    gi->addWidget(reabrir_, 0, 4);
+    requester_ = new RequesterField(db_, CallerCode, this, gi, 1, QStringLiteral("Registro:"));
+    consolidar_ =
+        named(new QCheckBox(QStringLiteral("Consolidar"), this), QStringLiteral("consolidar"));
+    gi->addWidget(consolidar_, 2, 1);
+    layout->addWidget(ident);
+
+    const auto decimal = [this](const QString& name, QGridLayout* g, int row, const QString& cap) {
+        auto* e = named(new TCurrencyEdit(this), name);
+        e->setDisplayFormat(QStringLiteral(",0.0;(,0.0)"));
+        g->addWidget(new QLabel(cap, this), row, 0);
+        g->addWidget(e, row, 1);
+        return e;
+    };
+    auto* media =
+        new QGroupBox(QStringLiteral(" Média de Consumo por Veículo (últimos 7 dias) "), this);
+    auto* gm = new QGridLayout(media);
+    toler1_ = decimal(QStringLiteral("toler1"), gm, 0, QStringLiteral("Tolerância (%):"));
+    veic_fora_ = named(new QListWidget(this), QStringLiteral("veic_fora"));
+    gm->addWidget(new QLabel(QStringLiteral("Veículos fora da Média:"), this), 1, 0);
+    gm->addWidget(veic_fora_, 1, 1);
+    auto* bombas = new QGroupBox(QStringLiteral(" Bomba X Consumo Veículos "), this);
+    auto* gb = new QGridLayout(bombas);
+    toler2_ = decimal(QStringLiteral("toler2"), gb, 0, QStringLiteral("Tolerância (%):"));
+    con_bom_ = decimal(QStringLiteral("con_bom"), gb, 1, QStringLiteral("Consumo da Bomba:"));
+    con_car_ = decimal(QStringLiteral("con_car"), gb, 2, QStringLiteral("Consumo dos Veículos:"));
+    for (TCurrencyEdit* e : {con_bom_, con_car_})
+        e->setReadOnly(true);
+    auto* checks = new QHBoxLayout;
+    checks->addWidget(media);
+    checks->addWidget(bombas);
+    layout->addLayout(checks);
+
+    insuficiencias_ = new QStandardItemModel(GridRows, 6, this);
+    insuficiencias_->setHorizontalHeaderLabels(
+        {QStringLiteral("ITEM DE ESTOQUE"), QStringLiteral("SALDO ATUAL"),
+         QStringLiteral("MOVIMENTO DO DIA"), QStringLiteral("SALDO FINAL"),
+         QStringLiteral("UNITÁRIO"), QStringLiteral("SALDO")});
+    auto* grid = named(new QTableView(this), QStringLiteral("insuficiencias"));
+    grid->setModel(insuficiencias_);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->verticalHeader()->hide();
+    layout->addWidget(grid);
+
+    auto* progresso = new QGroupBox(QStringLiteral(" Andamento "), this);
+    auto* gp = new QHBoxLayout(progresso);
+    andamento_ = named(new QLabel(this), QStringLiteral("andamento"));
+    gp->addWidget(andamento_);
+    layout->addWidget(progresso);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    fechar_ = named(new QPushButton(QStringLiteral("&Fechar"), this), QStringLiteral("fechar"));
+    auto* limpar =
+        named(new QPushButton(QStringLiteral("&Limpar"), this), QStringLiteral("limpar"));
+    buttons->addWidget(fechar_);
+    buttons->addWidget(limpar);
+    layout->addLayout(buttons);
+
+    const auto passwordPanel = [&](const QString& name, const QString& title, QLineEdit*& field,
+                                   const QString& fieldName, const QString& button,
+                                   const QString& buttonName, QPlainTextEdit** memo) {
+        auto* frame = named(new QFrame(this), name);
+        frame->setFrameShape(QFrame::Panel);
+        auto* g = new QGridLayout(frame);
+        auto* x = named(new QPushButton(QStringLiteral("X"), frame), name + QStringLiteral("_x"));
+        g->addWidget(new QLabel(title, frame), 0, 0);
+        g->addWidget(x, 0, 2);
+        if (memo) {
+            *memo = named(new QPlainTextEdit(frame), QStringLiteral("memo"));
+            (*memo)->setReadOnly(true);
+            g->addWidget(*memo, 1, 0, 1, 3);
+        }
+        field = password(fieldName, frame);
+        auto* ok = named(new QPushButton(button, frame), buttonName);
+        g->addWidget(new QLabel(QStringLiteral("Senha de Liberação"), frame), 2, 0);
+        g->addWidget(field, 2, 1);
+        g->addWidget(ok, 2, 2);
+        frame->hide();
+        layout->addWidget(frame);
+        connect(x, &QPushButton::clicked, this, &TT_fechamento::hidePanels);
+        // Enter on the password confirms it.
+        connect(field, &QLineEdit::returnPressed, ok, &QPushButton::click);
+        return std::pair{frame, ok};
+    };
+    auto [status, liberar] = passwordPanel(
+        QStringLiteral("status"), QStringLiteral("INCONSISTÊNCIAS"), sen1_, QStringLiteral("sen1"),
+        QStringLiteral("&Fechar "), QStringLiteral("fechar_status"), &memo_);
+    auto [reabertura, confirma] = passwordPanel(
+        QStringLiteral("reabertura"), QStringLiteral("REABERTURA "), sen2_, QStringLiteral("sen2"),
+        QStringLiteral("&Reabrir"), QStringLiteral("reabrir_senha"), nullptr);
+    status_ = status;
+    reabertura_ = reabertura;
+    groups_ = {ident, media, bombas, progresso, grid, fechar_, limpar};
+
+    auto* enter = new lookups::EnterMovesFocus(this);
+    enter->watch(dat_);
+    enter->watch(requester_->fun());
+    reabrir_->setEnabled(false);
+    fechar_->setEnabled(false);
+    for (QPushButton* b : findChildren<QPushButton*>())
+        b->setAutoDefault(false);
+
+    const auto handled = [this](void (TT_fechamento::*h)()) {
+        return [this, h] { run([this, h] { (this->*h)(); }); };
+    };
+    connect(dat_, &EditControl::exited, this, handled(&TT_fechamento::datExit));
+    connect(consolidar_, &QCheckBox::clicked, this, handled(&TT_fechamento::datExit));
+    connect(requester_->fun(), &EditControl::exited, this,
+            [this] { run([this] { requester_->exit(generic::cod_empresa.trimmed()); }); });
+    connect(requester_, &RequesterField::pickerClosed, this, &TT_fechamento::FormActivate);
+    connect(empresas_, &CompanyCombo::switched, this, handled(&TT_fechamento::FormActivate));
+    connect(almox_, &QComboBox::activated, this,
+            [this] { generic::almoxarifado_atual = almox_->currentText().left(3); });
+    connect(fechar_, &QPushButton::clicked, this, handled(&TT_fechamento::FecharClick));
+    connect(limpar, &QPushButton::clicked, this, handled(&TT_fechamento::LimparClick));
+    connect(reabrir_, &QPushButton::clicked, this, handled(&TT_fechamento::ReabrirClick));
+    connect(liberar, &QPushButton::clicked, this, handled(&TT_fechamento::LiberarClick));
+    connect(confirma, &QPushButton::clicked, this,
+            handled(&TT_fechamento::ConfirmaReaberturaClick));
+}
+
+void TT_fechamento::run(const std::function<void()>& handler) {
+    db::runHandled(handler, this);
+}
+
+void TT_fechamento::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        run([this] { FormActivate(); });
+}
+
+void TT_fechamento::FormActivate() {
+    empresas_->refresh();
+    fillWarehouses(db_, almox_, QStringLiteral("  "), generic::cod_empresa.trimmed());
+    db::Query q(db_);
+    q.exec(QStringLiteral("SELECT P_TOLER1, P_TOLER2 FROM MANPARAM WHERE P_EMP = '001'"));
+    const bool found = q.next();
+    toler1_->setValue(found ? q.fixed(0) : Fixed());
+    toler2_->setValue(found ? q.fixed(1) : Fixed());
+    dat_->setFocus();
+}
+
+void TT_fechamento::datExit() {
+    reabrir_->setEnabled(false);
+    const QDate d = dat_->date();
+    fechar_->setEnabled(d.isValid());
+    des_dat_->clear();
+    if (!d.isValid())
+        return;
+    const QString situacao = situacaoDoDia(db_, generic::cod_empresa.trimmed(), d);
+    des_dat_->setText(situacao);
+    reabrir_->setEnabled(!situacao.isEmpty());
+}
+
+ParametrosFechamento TT_fechamento::parametros() const {
+    return {generic::cod_empresa.trimmed(),
+            dat_->date(),
+            generic::almoxarifado_atual.trimmed(),
+            toler1_->value(),
+            toler2_->value(),
+            consolidar_->isChecked()};
+}
+
+void TT_fechamento::showApuracao() {
+    veic_fora_->clear();
+    veic_fora_->addItems(apuracao_.veicFora);
+    con_car_->setValue(apuracao_.conCar);
+    con_bom_->setValue(apuracao_.conBom);
+    insuficiencias_->removeRows(0, insuficiencias_->rowCount());
+    insuficiencias_->setRowCount(std::max(GridRows, int(apuracao_.itens.size())));
+    for (int r = 0; r < apuracao_.itens.size(); ++r) {
+        const ItemFechamento& i = apuracao_.itens.at(r);
+        QStringList cells{i.item};
+        if (i.encontrado)
+            cells << oneDecimal(i.saldoAtual) << oneDecimal(i.movimento) << oneDecimal(i.saldoFinal)
+                  << i.unitario.toString(4) << oneDecimal(i.saldoAtual);
+        else
+            cells << QString() << oneDecimal(i.movimento);
+        for (int c = 0; c < cells.size(); ++c)
+            insuficiencias_->setItem(r, c, new QStandardItem(cells.at(c)));
+    }
+}
+
+void TT_fechamento::FecharClick() {
+    if (!fechar_->isEnabled())
+        return;
+    if (almox_->currentIndex() < 0) {
+        dialogs::warning(InformeAlmoxarifado, this);
+        almox_->setFocus();
+        return;
+    }
+    generic::almoxarifado_atual = almox_->currentText().left(3);
+    if (requester_->code().isEmpty()) {
+        dialogs::warning(InformeRegistro, this);
+        requester_->fun()->setFocus();
+        return;
+    }
+    const ParametrosFechamento p = parametros();
+    andamento_->setText(andamentoMedia(p.dia));
+    apuracao_ = apuraFechamento(db_, p);
+    showApuracao();
+    andamento_->setText(QStringLiteral("Crítica da apuração...") + dateText(p.dia));
+    if (!apuracao_.recusa.isEmpty()) {
+        dialogs::warning(apuracao_.recusa, this);
+        return;
+    }
+    if (!apuracao_.avisos.isEmpty()) {
+        memo_->setPlainText(apuracao_.avisos.join(u'\n'));
+        showPanel(status_, sen1_);
+        return;
+    }
+    if (dialogs::okCancel(ConfirmeFechamento, this))
+        write(false);
+}
+
+void TT_fechamento::write(bool comSenha) {
+    if (const std::optional<QString> refusal =
+            gravaFechamento(db_, parametros(), requester_->code(), generic::cod_usuario.trimmed(),
+                            comSenha, apuracao_))
+        dialogs::warning(*refusal, this);
+    else
+        Session::instance().tellDone(QStringLiteral("Dia ") + dateText(parametros().dia) +
+                                     QStringLiteral(" fechado."));
+}
+
+void TT_fechamento::showPanel(QFrame* panel, QLineEdit* password) {
+    empresas_->setEnabled(false);
+    for (QWidget* w : groups_)
+        w->setEnabled(false);
+    password->clear();
+    panel->show();
+    password->setFocus();
+}
+
+void TT_fechamento::hidePanels() {
+    sen1_->clear();
+    sen2_->clear();
+    status_->hide();
+    reabertura_->hide();
+    empresas_->setEnabled(true);
+    for (QWidget* w : groups_)
+        w->setEnabled(true);
+}
+
+void TT_fechamento::LiberarClick() {
+    const bool ok = senhaConfere(db_, sen1_->text());
+    sen1_->clear();
+    if (!ok) {
+        dialogs::warning(SenhaIncorreta, this);
+        sen1_->setFocus();
+        return;
+    }
+    write(true);
+    hidePanels();
+}
+
+void TT_fechamento::ReabrirClick() {
+    if (reabrir_->isEnabled())
+        showPanel(reabertura_, sen2_);
+}
+
+void TT_fechamento::ConfirmaReaberturaClick() {
+    const bool ok = senhaConfere(db_, sen2_->text());
+    sen2_->clear();
+    if (!ok) {
+        dialogs::warning(SenhaIncorreta, this);
+        sen2_->setFocus();
+        return;
+    }
+    const QDate day = dat_->date();
+    reabreDia(db_, generic::cod_empresa.trimmed(), day);
+    hidePanels();
+    datExit();
+    Session::instance().tellDone(QStringLiteral("Dia ") + dateText(day) +
+                                 QStringLiteral(" reaberto."));
+}
+
+void TT_fechamento::LimparClick() {
+    reabrir_->setEnabled(false);
+    fechar_->setEnabled(false);
+    dat_->setText(QString());
+    des_dat_->clear();
+    requester_->clear();
+    veic_fora_->clear();
+    insuficiencias_->removeRows(0, insuficiencias_->rowCount());
+    insuficiencias_->setRowCount(GridRows);
+    andamento_->clear();
+    for (TCurrencyEdit* e : {toler1_, toler2_, con_car_, con_bom_})
+        e->setValue(Fixed());
+    apuracao_ = {};
+    dat_->setFocus();
+}
+
+} // namespace fuel

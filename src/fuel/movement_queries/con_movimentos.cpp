@@ -1,0 +1,250 @@
+#include "fuel/movement_queries/con_movimentos.h"
+
+#include "controls/dataedit.h"
+#include "controls/textedit.h"
+#include "core/clock.h"
+#include "core/generic.h"
+#include "db/query.h"
+#include "maintenance/shared/form_grid.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QTableView>
+
+namespace fuel {
+
+namespace {
+
+QString quantity(const QVariant& v) {
+    return generic::formatFloat(Fixed::fromVariant(v).toDouble(), 1, true);
+}
+
+QString date(const QVariant& v) {
+    return maintenance::textoData(db::toDate(v));
+}
+
+lookups::Picker::Column number(const char* title) {
+    return {QString::fromUtf8(title), quantity, Qt::AlignRight | Qt::AlignVCenter};
+}
+
+lookups::Picker::Column dateColumn() {
+    return {QStringLiteral("DATA"), date};
+}
+
+// The period of `column` (each end only when given) after the fixed conditions.
+void period(const FiltroMovimentos& f, const QString& column, QString& sql, QVariantList& values) {
+    if (f.dat1.isValid()) {
+        sql += QStringLiteral(" AND ") + column + QStringLiteral(" >= ?");
+        values << f.dat1;
+    }
+    if (f.dat2.isValid()) {
+        sql += QStringLiteral(" AND ") + column + QStringLiteral(" <= ?");
+        values << f.dat2;
+    }
+}
+
+std::optional<lookups::ListRequest> ordered(QString sql, QVariantList values,
+                                            const FiltroMovimentos& f, const QString& dateColumn,
+                                            const QString& prefix, const QStringList& order,
+                                            int column) {
+    if (column < 0 || column >= order.size() || order.at(column).isEmpty())
+        return std::nullopt;
+    period(f, dateColumn, sql, values);
+    return lookups::ListRequest{sql + QStringLiteral(" ORDER BY ") + prefix + order.at(column),
+                                values};
+}
+
+// Litres pumped with the meter's turn-over at 1,000,000.
+const QString Pumped =
+    QStringLiteral("CASE WHEN COALESCE(M_ENC, 0) - COALESCE(M_INI, 0) < 0 THEN COALESCE(M_ENC, "
+                   "0) - COALESCE(M_INI, 0) + 1000000 ELSE COALESCE(M_ENC, 0) - COALESCE(M_INI, "
+                   "0) END");
+
+} // namespace
+
+std::optional<lookups::ListRequest> listaMovBombas(const FiltroMovimentos& f, int column) {
+    return ordered(QStringLiteral("SELECT M_DAT, M_INI, M_ENC, ") + Pumped +
+                       QStringLiteral(", M_CAR, M_OUT, ROUND(") + Pumped +
+                       QStringLiteral(" - COALESCE(M_CAR, 0) - COALESCE(M_OUT, 0), 4) FROM "
+                                      "MANMOVBO WHERE M_EMP = ? AND M_BOM = ?"),
+                   {f.empresa, f.codigo.trimmed()}, f, QStringLiteral("M_DAT"),
+                   QStringLiteral("M_EMP, M_BOM, "),
+                   {"M_DAT", "M_INI", "M_ENC", "", "M_CAR", "M_OUT", ""}, column);
+}
+
+std::optional<lookups::ListRequest> listaMovTanques(const FiltroMovimentos& f, int column) {
+    return ordered(
+        QStringLiteral("SELECT M_DAT, M_SIN, M_ENT, M_ENT2, M_CAR, M_OUT, M_PER, M_SFI "
+                       "FROM MANMOVTA WHERE M_EMP = '001' AND M_TAN = ?"),
+        {f.codigo.trimmed()}, f, QStringLiteral("M_DAT"), QStringLiteral("M_EMP, M_TAN, "),
+        {"M_DAT", "M_SIN", "M_ENT", "M_ENT2", "M_CAR", "M_OUT", "M_PER", "M_SFI"}, column);
+}
+
+std::optional<lookups::ListRequest> listaSaldoDiesel(const FiltroMovimentos& f, int column) {
+    return ordered(QStringLiteral("SELECT S_DAT, S_SAN, S_ENT, S_SAI, S_SFI FROM MANSALDO WHERE "
+                                  "S_EMP = ?"),
+                   {f.empresa}, f, QStringLiteral("S_DAT"), QStringLiteral("S_EMP, "),
+                   {"S_DAT", "S_SAN", "S_ENT", "S_SAI", "S_SFI"}, column);
+}
+
+std::optional<lookups::ListRequest> listaRoletas(const FiltroMovimentos& f) {
+    if (!f.dat1.isValid() || !f.dat2.isValid())
+        return std::nullopt;
+    QString sql = QStringLiteral("SELECT RO_DAT, RO_CAR, RO_ROL, RO_HOD FROM RECROLETAS WHERE "
+                                 "RO_EMP = ? AND RO_DAT >= ? AND RO_DAT <= ?");
+    QVariantList values{f.empresa, f.dat1, f.dat2};
+    if (!f.codigo.trimmed().isEmpty()) {
+        sql += QStringLiteral(" AND RO_CAR >= ?");
+        values << f.codigo.trimmed();
+    }
+    if (!f.codigo2.trimmed().isEmpty()) {
+        sql += QStringLiteral(" AND RO_CAR <= ?");
+        values << f.codigo2.trimmed();
+    }
+    return lookups::ListRequest{sql + QStringLiteral(" ORDER BY RO_EMP, RO_DAT, RO_CAR, RO_SEQ"),
+                                values};
+}
+
+MovementLookup::MovementLookup(const QString& formName, const QString& caption,
+                               QList<Column> columns, db::Database& db, QWidget* parent)
+    : Picker(formName, caption, std::move(columns), db, parent) {
+    auto* g = new QGridLayout;
+    const auto dateField = [&](const char* name, const char* label, int row) {
+        auto* e = new TDataEdit(this);
+        e->setObjectName(QString::fromLatin1(name));
+        g->addWidget(new QLabel(QString::fromUtf8(label), this), row, 0);
+        g->addWidget(e, row, 1);
+        enterMovesFocus()->watch(e);
+        connect(e, &EditControl::exited, this, &MovementLookup::refresh);
+        return e;
+    };
+    dat1_ = dateField("dat1", "Data Inicial:", 0);
+    dat2_ = dateField("dat2", "Data Final:", 1);
+    filterArea()->addLayout(g);
+}
+
+void MovementLookup::addCodeField(const QString& name, const QString& caption, int width,
+                                  const QString& name2, const QString& caption2) {
+    auto* g = static_cast<QGridLayout*>(filterArea()->itemAt(0)->layout());
+    const auto field = [&](const QString& n, const QString& c) {
+        auto* e = new TTextEdit(this);
+        e->setObjectName(n);
+        // Pump and tank codes are zero-filled; vehicle codes compare as typed.
+        if (name2.isEmpty()) {
+            e->setMaxLength(width);
+        } else {
+            e->setTag(1);
+            e->QLineEdit::setMaxLength(width);
+        }
+        const int row = g->rowCount();
+        g->addWidget(new QLabel(c, this), row, 0);
+        g->addWidget(e, row, 1);
+        enterMovesFocus()->watch(e);
+        connect(e, &EditControl::exited, this, &MovementLookup::refresh);
+        return e;
+    };
+    code_ = field(name, caption);
+    if (!name2.isEmpty())
+        code2_ = field(name2, caption2);
+}
+
+FiltroMovimentos MovementLookup::filter() const {
+    return {generic::cod_empresa.trimmed(), dat1_->date(), dat2_->date(),
+            code_ ? code_->text() : QString(), code2_ ? code2_->text() : QString()};
+}
+
+std::optional<lookups::ListRequest> MovementLookup::listFor(int column) {
+    std::optional<lookups::ListRequest> r = list(filter(), column);
+    if (r)
+        column_ = column;
+    return r;
+}
+
+void MovementLookup::refresh() {
+    const int column = refreshColumn();
+    if (list(filter(), column))
+        TitleClick(column);
+    else
+        model()->clear();
+}
+
+void EntryLookup::activate() {
+    const bool fromEntry = callerCode() == u"A";
+    const QDate today = Clock::today();
+    const QDate d = fromEntry && caller_.dia.isValid() ? caller_.dia : today;
+    const QString c = fromEntry ? caller_.codigo.trimmed() : QString();
+    dat1()->setText(maintenance::textoData(d));
+    dat2()->setText(maintenance::textoData(d));
+    code()->setText(c.isEmpty() ? QStringLiteral("001") : c);
+    TitleClick(0);
+}
+
+void EntryLookup::returnChoice() {
+    if (callerCode() != u"A" || !onChoose || model()->rowCount() == 0)
+        return;
+    const int row = grid()->currentIndex().isValid() ? grid()->currentIndex().row() : 0;
+    onChoose({db::toDate(model()->index(row, 0).data(Qt::UserRole)), code()->text().trimmed()});
+}
+
+TT_con_mbom::TT_con_mbom(db::Database& db, QWidget* parent)
+    : EntryLookup(FormName, QStringLiteral("Consulta Movimentação de Bombas"),
+                  {dateColumn(), number("HOD.INICIAL"), number("HOD. FINAL"), number("QUANTIDADE"),
+                   number("VEÍCULOS"), number("OUTROS"), number("DIFERENÇA")},
+                  db, parent) {
+    addCodeField(QStringLiteral("bom"), QStringLiteral("Indique a Bomba:"), 3);
+    resize(640, 400);
+}
+
+std::optional<lookups::ListRequest> TT_con_mbom::list(const FiltroMovimentos& f, int column) {
+    return listaMovBombas(f, column);
+}
+
+TT_con_odom::TT_con_odom(db::Database& db, QWidget* parent)
+    : EntryLookup(FormName, QStringLiteral("Consulta de Movimentação de Tanques"),
+                  {dateColumn(), number("SDO.ANTER"), number("ENTRADAS"), number("ENTRADAS"),
+                   number("VEÍCULOS"), number("OUTROS"), number("PERDAS"), number("SDO.FINAL")},
+                  db, parent) {
+    addCodeField(QStringLiteral("tan"), QStringLiteral("Nº do Tanque:"), 3);
+    resize(700, 400);
+}
+
+std::optional<lookups::ListRequest> TT_con_odom::list(const FiltroMovimentos& f, int column) {
+    return listaMovTanques(f, column);
+}
+
+TT_con_oleo::TT_con_oleo(db::Database& db, QWidget* parent)
+    : MovementLookup(FormName, QStringLiteral("Consulta Saldo Diário de Oleo Diesel"),
+                     {dateColumn(), number("SALDO ANTERIOR"), number("ENTRADAS"), number("SAÍDAS"),
+                      number("SALDO FINAL")},
+                     db, parent) {
+    setOkAlwaysEnabled(true);
+    findChild<QPushButton*>(QStringLiteral("retorna"))->hide();
+    resize(560, 400);
+}
+
+std::optional<lookups::ListRequest> TT_con_oleo::list(const FiltroMovimentos& f, int column) {
+    return listaSaldoDiesel(f, column);
+}
+
+TT_con_dig_rol_hod::TT_con_dig_rol_hod(db::Database& db, QWidget* parent)
+    : MovementLookup(FormName, QStringLiteral("Digitação de Encerrantes de Roleta e Hodômetro"),
+                     {dateColumn(),
+                      {QStringLiteral("VEÍCULO")},
+                      {QStringLiteral("ROLETA"), {}, Qt::AlignRight | Qt::AlignVCenter},
+                      {QStringLiteral("HODÔMETRO"), quantity, Qt::AlignRight | Qt::AlignVCenter}},
+                     db, parent) {
+    addCodeField(QStringLiteral("car1"), QStringLiteral("Veículo Inicial:"), 8,
+                 QStringLiteral("car2"), QStringLiteral("Veículo Final:"));
+    for (auto* b : {okButton(), findChild<QPushButton*>(QStringLiteral("retorna"))})
+        b->hide();
+    resize(560, 420);
+}
+
+std::optional<lookups::ListRequest> TT_con_dig_rol_hod::list(const FiltroMovimentos& f,
+                                                             int column) {
+    return column == 0 ? listaRoletas(f) : std::nullopt;
+}
+
+} // namespace fuel

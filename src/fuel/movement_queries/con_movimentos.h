@@ -1,0 +1,134 @@
+// Menu: Consultas > Movimentação > Movimentação de Bombas; Consultas > Movimentação > Movimentação de Tanques; Consultas > Movimentação > Saldos diário de Oleo Diesel; Consultas > Movimentação > Digitações de Roletas e Hodômetros. Rules: none
+#pragma once
+
+#include "db/database.h"
+#include "lookups/picker.h"
+
+#include <QDate>
+#include <functional>
+
+class TDataEdit;
+class TTextEdit;
+
+// The read-only look-ups of the daily movements: pump readings, tank ledger, the daily diesel
+// balance and the turnstile and odometer readings of the revenue system.
+namespace fuel {
+
+// The filters every one of them has: a period (each end only when given) and codes.
+struct FiltroMovimentos {
+    QString empresa;
+    QDate dat1, dat2;
+    QString codigo;  // pump or tank
+    QString codigo2; // last vehicle of the turnstile readings
+};
+
+// DATA, HOD.INICIAL, HOD. FINAL, QUANTIDADE, VEÍCULOS, OUTROS, DIFERENÇA of a pump; the two drawn
+// columns (quantity with the meter's turn-over, difference) do not reorder.
+std::optional<lookups::ListRequest> listaMovBombas(const FiltroMovimentos& f, int column);
+// DATA, SDO.ANTER, ENTRADAS, ENTRADAS, VEÍCULOS, OUTROS, PERDAS, SDO.FINAL of a tank.
+std::optional<lookups::ListRequest> listaMovTanques(const FiltroMovimentos& f, int column);
+// DATA, SALDO ANTERIOR, ENTRADAS, SAÍDAS, SALDO FINAL of MANSALDO.
+std::optional<lookups::ListRequest> listaSaldoDiesel(const FiltroMovimentos& f, int column);
+// DATA, VEÍCULO, ROLETA, HODÔMETRO; vehicles from `codigo` and up to `codigo2` when given;
+// nothing while a date is missing.
+std::optional<lookups::ListRequest> listaRoletas(const FiltroMovimentos& f);
+
+// The shape of the four: the period fields `dat1` and `dat2`, an optional code field, a grid
+// re-read when a filter is left.
+class MovementLookup : public lookups::Picker {
+    Q_OBJECT
+public:
+    FiltroMovimentos filter() const;
+    void refresh();
+
+protected:
+    MovementLookup(const QString& formName, const QString& caption, QList<Column> columns,
+                   db::Database& db, QWidget* parent);
+    // A code field with its caption and width; `name2` adds a second one (its range end).
+    void addCodeField(const QString& name, const QString& caption, int width,
+                      const QString& name2 = {}, const QString& caption2 = {});
+    std::optional<lookups::ListRequest> listFor(int column) override;
+    virtual std::optional<lookups::ListRequest> list(const FiltroMovimentos& f, int column) = 0;
+    // The column a filter's exit orders by: the one last clicked, unless the look-up says.
+    virtual int refreshColumn() const { return column_; }
+
+    TDataEdit* dat1() const { return dat1_; }
+    TDataEdit* dat2() const { return dat2_; }
+    TTextEdit* code() const { return code_; }
+    int column() const { return column_; }
+
+private:
+    TDataEdit *dat1_, *dat2_;
+    TTextEdit* code_ = nullptr;
+    TTextEdit* code2_ = nullptr;
+    int column_ = 0;
+};
+
+// What the entry forms hand their look-up and take back for the caller code "A".
+struct EscolhaMovimento {
+    QDate dia;
+    QString codigo;
+};
+
+// "Consulta Movimentação de Bombas" / "Consulta de Movimentação de Tanques": the period and code
+// come from the entry form ("A"), or today and "001" (menu); "&Ok" hands the row back to "A".
+class EntryLookup : public MovementLookup {
+    Q_OBJECT
+public:
+    void setCaller(const EscolhaMovimento& from) { caller_ = from; }
+    std::function<void(const EscolhaMovimento&)> onChoose;
+
+protected:
+    using MovementLookup::MovementLookup;
+    void activate() override;
+    void returnChoice() override;
+
+private:
+    EscolhaMovimento caller_;
+};
+
+class TT_con_mbom : public EntryLookup {
+    Q_OBJECT
+public:
+    static inline const QString FormName = QStringLiteral("TT_con_mbom");
+    explicit TT_con_mbom(db::Database& db = db::Database::main(), QWidget* parent = nullptr);
+
+protected:
+    std::optional<lookups::ListRequest> list(const FiltroMovimentos& f, int column) override;
+};
+
+class TT_con_odom : public EntryLookup {
+    Q_OBJECT
+public:
+    static inline const QString FormName = QStringLiteral("TT_con_odom");
+    explicit TT_con_odom(db::Database& db = db::Database::main(), QWidget* parent = nullptr);
+
+protected:
+    std::optional<lookups::ListRequest> list(const FiltroMovimentos& f, int column) override;
+};
+
+// "Consulta Saldo Diário de Oleo Diesel": both dates start empty; "&Ok" closes.
+class TT_con_oleo : public MovementLookup {
+    Q_OBJECT
+public:
+    static inline const QString FormName = QStringLiteral("TT_con_oleo");
+    explicit TT_con_oleo(db::Database& db = db::Database::main(), QWidget* parent = nullptr);
+
+protected:
+    std::optional<lookups::ListRequest> list(const FiltroMovimentos& f, int column) override;
+    // Leaving a date reloads the list as a click on the first title.
+    int refreshColumn() const override { return 0; }
+};
+
+// "Digitação de Encerrantes de Roleta e Hodômetro": no buttons; the title bar closes it.
+class TT_con_dig_rol_hod : public MovementLookup {
+    Q_OBJECT
+public:
+    static inline const QString FormName = QStringLiteral("TT_con_dig_rol_hod");
+    explicit TT_con_dig_rol_hod(db::Database& db = db::Database::main(), QWidget* parent = nullptr);
+
+protected:
+    std::optional<lookups::ListRequest> list(const FiltroMovimentos& f, int column) override;
+};
+
+} // namespace fuel

@@ -1,0 +1,168 @@
+#include "fuel/odometer_replacement/dig_troca_hodometro.h"
+
+#include "fuel/odometer_replacement/con_troca_hodometro.h"
+
+#include "controls/currencyedit.h"
+#include "controls/dataedit.h"
+#include "controls/intedit.h"
+#include "controls/textedit.h"
+#include "core/dialogs.h"
+#include "core/generic.h"
+#include "core/session.h"
+#include "db/error_policy.h"
+#include "db/query.h"
+#include "fuel/odometer_replacement/odometer_replacement.h"
+#include "fuel/shared/import_form_parts.h"
+#include "lookups/caller_table.h"
+#include "maintenance/shared/form_grid.h"
+#include "registry/shared/form_parts.h"
+#include "registry/shared/vehicle_code.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace fuel {
+
+using registry::parts::named;
+
+TT_dig_troca_hodometro::TT_dig_troca_hodometro(db::Database& db, QWidget* parent)
+    : QDialog(parent)
+    , db_(db) {
+    setObjectName(FormName);
+    setWindowTitle(QStringLiteral("Digitação de Troca de Hodômetro"));
+    auto* layout = new QVBoxLayout(this);
+    auto* box = new QGroupBox(QStringLiteral(" Identificação "), this);
+    auto* g = new QGridLayout(box);
+    dat_ = named(new TDataEdit(this), QStringLiteral("dat"));
+    car_ = named(new TTextEdit(this), QStringLiteral("car"));
+    car_->QLineEdit::setMaxLength(registry::VehicleCodeWidth);
+    des_car_ = registry::parts::panel(QStringLiteral("des_car"), this);
+    auto* consultaVeiculos = registry::parts::searchButton(
+        QStringLiteral("consulta_veiculos"), QStringLiteral("Consulta Veículos"), this);
+    auto* consulta = named(new QPushButton(QStringLiteral("Consulta Trocas de Hodômetro"), this),
+                           QStringLiteral("BitBtn2"));
+    consulta->setAutoDefault(false);
+    hod_ = named(new TCurrencyEdit(this), QStringLiteral("hod"));
+    hod_->setDisplayFormat(QStringLiteral("0.0"));
+    hod_->setMaxLength(8);
+    seq_ = named(new TIntEdit(this), QStringLiteral("seq"));
+    seq_->hide();
+    g->addWidget(new QLabel(QStringLiteral("Competência:"), this), 0, 0);
+    g->addWidget(dat_, 0, 1);
+    g->addWidget(consulta, 0, 2, 1, 2);
+    g->addWidget(new QLabel(QStringLiteral("Veículo:"), this), 1, 0);
+    g->addWidget(car_, 1, 1);
+    g->addWidget(consultaVeiculos, 1, 2);
+    g->addWidget(des_car_, 1, 3);
+    g->addWidget(new QLabel(QStringLiteral("Novo Hodômetro:"), this), 2, 0);
+    g->addWidget(hod_, 2, 1);
+    layout->addWidget(box);
+
+    const importparts::BotoesEdicao b = importparts::faixaEdicao(
+        this, layout, QStringLiteral("&Incluir"), QStringLiteral("&Excluir"));
+    incluir_ = b.incluir;
+    excluir_ = b.excluir;
+    incluir_->setEnabled(false);
+    excluir_->setEnabled(false);
+    using Form = TT_dig_troca_hodometro;
+    connect(dat_, &EditControl::exited, this, db::handled(this, &Form::datExit));
+    connect(car_, &EditControl::exited, this, db::handled(this, &Form::carExit));
+    connect(consulta, &QPushButton::clicked, this, db::handled(this, &Form::BitBtn2Click));
+    auto* enter = new lookups::EnterMovesFocus(this);
+    for (EditControl* e : {static_cast<EditControl*>(dat_), static_cast<EditControl*>(car_),
+                           static_cast<EditControl*>(hod_)})
+        enter->watch(e);
+}
+
+void TT_dig_troca_hodometro::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        dat_->setFocus();
+}
+
+void TT_dig_troca_hodometro::procuraChave() {
+    incluir_->setEnabled(false);
+    excluir_->setEnabled(false);
+    const QDate d = dat_->date();
+    if (!d.isValid() || car_->text().trimmed().isEmpty())
+        return;
+    if (const std::optional<TrocaHodometro> t =
+            leTrocaHodometro(db_, generic::cod_empresa.trimmed(), d, car_->text())) {
+        excluir_->setEnabled(true);
+        seq_->setValue(t->sequencia);
+        hod_->setValue(t->hodometro);
+        return;
+    }
+    incluir_->setEnabled(true);
+}
+
+void TT_dig_troca_hodometro::datExit() {
+    procuraChave();
+}
+
+void TT_dig_troca_hodometro::carExit() {
+    des_car_->clear();
+    if (!car_->text().trimmed().isEmpty()) {
+        if (const std::optional<QString> placa = placaDoVeiculo(db_, car_->text())) {
+            des_car_->setText(*placa);
+        } else {
+            dialogs::warning(VeiculoNaoEncontrado, this);
+            car_->setText(QString());
+            car_->setFocus();
+        }
+    }
+    procuraChave();
+}
+
+void TT_dig_troca_hodometro::BitBtn2Click() {
+    generic::origem_consulta = QStringLiteral("A");
+    auto lookup = std::make_unique<TT_con_troca_hodometro>(db_, this);
+    lookup->onChoose = [this](const QDate& dia, const QString& veiculo) {
+        dat_->setText(maintenance::textoData(dia));
+        car_->setText(veiculo);
+        procuraChave();
+        car_->setFocus();
+    };
+    lookups::runPicker(std::move(lookup));
+}
+
+void TT_dig_troca_hodometro::IncluirClick() {
+    if (!incluir_->isEnabled() || !generic::confirma_operacao(generic::Inclusao))
+        return;
+    TrocaHodometro t{generic::cod_empresa.trimmed(), dat_->date(), car_->text().trimmed(),
+                     hod_->value(), 0};
+    if (const std::optional<QString> refusal = incluiTrocaHodometro(db_, t)) {
+        dialogs::warning(*refusal, this);
+        procuraChave();
+        return;
+    }
+    LimparClick();
+    Session::instance().tellDone(Written::Included);
+}
+
+void TT_dig_troca_hodometro::ExcluirClick() {
+    if (!excluir_->isEnabled() || !generic::confirma_operacao(generic::Exclusao))
+        return;
+    excluiTrocaHodometro(db_, generic::cod_empresa.trimmed(), dat_->date(), car_->text());
+    LimparClick();
+    Session::instance().tellDone(Written::Deleted);
+}
+
+void TT_dig_troca_hodometro::LimparClick() {
+    dat_->setText(QString());
+    car_->setText(QString());
+    des_car_->clear();
+    hod_->setValue(Fixed());
+    seq_->setValue(0);
+    incluir_->setEnabled(false);
+    excluir_->setEnabled(false);
+    dat_->setFocus();
+}
+
+} // namespace fuel

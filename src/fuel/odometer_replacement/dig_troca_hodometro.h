@@ -1,0 +1,50 @@
+// Menu: Digitação > Troca de Hodômetro. Rules: fuel/odometer_replacement/odometer_replacement.h
+#pragma once
+
+#include "db/database.h"
+
+#include <QDialog>
+
+class QLabel;
+class QPushButton;
+class TCurrencyEdit;
+class TDataEdit;
+class TIntEdit;
+class TTextEdit;
+
+namespace fuel {
+
+// "Digitação de Troca de Hodômetro": records or deletes an odometer replacement. Created per use,
+// modal.
+class TT_dig_troca_hodometro : public QDialog {
+    Q_OBJECT
+public:
+    static inline const QString FormName = QStringLiteral("TT_dig_troca_hodometro");
+    static inline const QString VeiculoNaoEncontrado = QStringLiteral("Veículo não encontrado");
+    explicit TT_dig_troca_hodometro(db::Database& db = db::Database::main(),
+                                    QWidget* parent = nullptr);
+
+    void datExit();
+    void carExit();
+    void BitBtn2Click();
+    void IncluirClick();
+    void ExcluirClick();
+    void LimparClick();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    // The key look-up: enables "&Incluir" or, for a stored replacement, "&Excluir".
+    void procuraChave();
+
+    db::Database& db_;
+    TDataEdit* dat_;
+    TTextEdit* car_;
+    QLabel* des_car_;
+    TCurrencyEdit* hod_;
+    TIntEdit* seq_;
+    QPushButton *incluir_, *excluir_;
+};
+
+} // namespace fuel

@@ -1,0 +1,56 @@
+// Menu: Cadastro > Tabela de Preço de Combustível e Lubrificante. Rules: fuel/prices/prices.h
+#pragma once
+
+#include "db/database.h"
+#include "fuel/prices/prices.h"
+
+#include <QDialog>
+
+class QGroupBox;
+class QPushButton;
+class TCurrencyEdit;
+class TDataEdit;
+
+namespace maintenance {
+class FormGrid;
+}
+
+namespace fuel {
+
+// "Tabela de Preços de Combustível e Lubrificantes": the validity periods with their prices; a
+// new period ends the last one the day before it starts, and a period's prices can be altered.
+// Created per use and run modally.
+class TT_cad_precos : public QDialog {
+    Q_OBJECT
+public:
+    static inline const QString FormName = QStringLiteral("TT_cad_precos");
+    explicit TT_cad_precos(db::Database& db = db::Database::main(), QWidget* parent = nullptr);
+
+    void FormActivate();
+    void gridClick();
+    void IncluirClick(); // "&Novo"
+    void dat1Exit();
+    void AlterarClick();
+    void GravarClick();
+
+    maintenance::FormGrid* grid() const { return grid_; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void showPeriod(const Vigencia& v);
+    void displayMode();
+    void editMode(bool newPeriod);
+    Vigencia shown() const;
+
+    db::Database& db_;
+    QList<Vigencia> vigencias_;
+    maintenance::FormGrid* grid_;
+    QGroupBox *t1_, *t4_;
+    TDataEdit *dat1_, *dat2_;
+    std::array<TCurrencyEdit*, 7> precos_{};
+    QPushButton *novo_, *alterar_, *gravar_;
+};
+
+} // namespace fuel

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "core/fixed.h"
+#include "registry/refusal.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <array>
+#include <optional>
+
+namespace db {
+class Database;
+}
+
+// The fuel and lubricant price table (MANPRECOS, company "001"): validity periods that follow
+// each other without gap, the last one open.
+namespace fuel {
+
+struct Vigencia {
+    QDate P_DAT1; // start
+    QDate P_DAT2; // end; invalid for the current period
+    // Diesel, engine oil, gearbox oil, hydraulic oil, brake fluid, differential oil, grease.
+    std::array<Fixed, 7> precos{};
+};
+
+// Every period in start order.
+QList<Vigencia> leVigencias(db::Database& db);
+
+inline const QString InicioAnterior =
+    QStringLiteral("Início de vigência deverá ser superior a última declarada");
+
+// The start date check of a new period: nothing when it may start on `inicio` (after the start of
+// the last period, or any date when there is none); otherwise the refusal, on the start field.
+std::optional<registry::Refusal> criticaInicio(db::Database& db, const QDate& inicio);
+
+// A new period from `v.P_DAT1`, open: the last period ends the day before. One transaction, in
+// which the start is checked again under a lock of the table's rows, so two workstations cannot
+// both end the same period; refused as criticaInicio says otherwise.
+std::optional<registry::Refusal> novaVigencia(db::Database& db, const Vigencia& v);
+// The seven prices of the period that starts on `v.P_DAT1`; its dates stay.
+void alteraPrecos(db::Database& db, const Vigencia& v);
+
+} // namespace fuel

@@ -1,0 +1,97 @@
+#include "fuel/shared/import_form_parts.h"
+
+#include "db/error_policy.h"
+
+#include "controls/textedit.h"
+#include "core/dialogs.h"
+#include "lookups/rows_model.h"
+#include "lookups/tanks_pumps.h"
+#include "registry/shared/form_parts.h"
+
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableView>
+
+namespace fuel::importparts {
+
+CampoCodigo campoCodigo(QWidget* form, const QString& name, const QString& button,
+                        const QString& hint) {
+    CampoCodigo c;
+    c.campo = registry::parts::named(new TTextEdit(form), name);
+    c.campo->setMaxLength(3);
+    c.descricao = registry::parts::panel(QStringLiteral("des_") + name, form);
+    c.consulta = registry::parts::searchButton(button, hint, form);
+    return c;
+}
+
+void saidaCodigo(db::Database& db, const CampoCodigo& c, bool tanque, const QString& product,
+                 QWidget* form) {
+    c.descricao->clear();
+    const QString code = c.campo->text().trimmed();
+    if (code.isEmpty())
+        return;
+    const std::optional<QString> refused =
+        tanque ? lookups::checkTank(db, code, product) : lookups::checkPump(db, code, product);
+    if (refused) {
+        dialogs::warning(*refused, form);
+        c.campo->setText(QString());
+        c.campo->setFocus();
+        return;
+    }
+    c.descricao->setText(tanque ? lookups::findTank(db, code)->T_DES
+                                : lookups::findPump(db, code)->B_DES);
+}
+
+QTableView* gradeRegistros(QWidget* form, const QString& name, const QStringList& titles,
+                           lookups::RowsModel** model) {
+    QList<lookups::RowsModel::Column> columns;
+    for (const QString& t : titles)
+        columns.append({t});
+    *model = new lookups::RowsModel(columns, form);
+    auto* grid = registry::parts::named(new QTableView(form), name);
+    grid->setModel(*model);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->verticalHeader()->hide();
+    grid->setMinimumHeight(160);
+    return grid;
+}
+
+QList<QPushButton*> faixaBotoes(QWidget* form, QBoxLayout* layout,
+                                const QList<std::pair<QString, QString>>& buttons) {
+    auto* strip = new QHBoxLayout;
+    strip->addStretch();
+    QList<QPushButton*> out;
+    for (const auto& [caption, name] : buttons) {
+        auto* b = registry::parts::named(new QPushButton(caption, form), name);
+        b->setAutoDefault(false);
+        strip->addWidget(b);
+        out << b;
+    }
+    layout->addLayout(strip);
+    return out;
+}
+
+BotoesEdicao faixaEdicao(QDialog* form, QBoxLayout* layout, const QString& incluir,
+                         const QString& excluir, const std::function<void()>& aoIncluir,
+                         const std::function<void()>& aoExcluir,
+                         const std::function<void()>& aoLimpar) {
+    const QList<QPushButton*> b =
+        faixaBotoes(form, layout,
+                    {{incluir, QStringLiteral("Incluir")},
+                     {excluir, QStringLiteral("Excluir")},
+                     {QStringLiteral("&Limpar"), QStringLiteral("Limpar")},
+                     {QStringLiteral("&Sair"), QStringLiteral("Sair")}});
+    const std::pair<QPushButton*, std::function<void()>> handlers[] = {
+        {b.at(0), aoIncluir}, {b.at(1), aoExcluir}, {b.at(2), aoLimpar}};
+    for (const auto& [button, handler] : handlers)
+        QObject::connect(button, &QPushButton::clicked, form,
+                         [form, handler] { db::runHandled(handler, form); });
+    QObject::connect(b.at(3), &QPushButton::clicked, form, &QDialog::reject);
+    return {b.at(0), b.at(1)};
+}
+
+} // namespace fuel::importparts

@@ -1,0 +1,154 @@
+#include "fuel/shared/ledger.h"
+
+#include "db/keep_existing.h"
+#include "db/query.h"
+#include "db/writes.h"
+
+namespace fuel {
+
+namespace {
+
+const QString Amount = QStringLiteral("CAST(? AS NUMERIC(15,4))");
+
+bool lessThanOneLitre(const Fixed& litros) {
+    return litros.raw() / Fixed::Scale == 0;
+}
+
+// Moves the tank's day `dia` by `change` litres in `column` (an issue column, or an entry column
+// with the change negated) and every later day by the same change of balance, in one statement.
+void shiftTank(db::Database& db, const QString& tanque, const QString& column, const Fixed& change,
+               const QDate& dia) {
+    db::Query q(db);
+    q.exec(QStringLiteral("UPDATE MANMOVTA SET %1 = COALESCE(%1, 0) + CASE WHEN M_DAT = ? THEN ")
+                   .arg(column) +
+               Amount +
+               QStringLiteral(" ELSE 0 END, M_SIN = COALESCE(M_SIN, 0) - CASE WHEN M_DAT = ? "
+                              "THEN 0 ELSE ") +
+               Amount + QStringLiteral(" END, M_SFI = COALESCE(M_SFI, 0) - ") + Amount +
+               QStringLiteral(" WHERE M_EMP = ? AND M_TAN = ? AND M_DAT >= ?"),
+           {dia, change.toVariant(), dia, change.toVariant(), change.toVariant(), EmpresaTanques,
+            tanque, dia});
+}
+
+} // namespace
+
+void travaTanque(db::Database& db, const QString& tanque) {
+    db::lockRows(db, QStringLiteral("MANTANQU"), QStringLiteral("T_COD = ?"), {tanque.trimmed()});
+}
+
+bool criaDiaTanque(db::Database& db, const QString& tanque, const QDate& dia,
+                   const QString& origem) {
+    const QString t = tanque.trimmed();
+    // The day row, when missing, opens and closes at the closing of the tank's latest earlier
+    // day (0 when there is none); the change itself is made in SQL afterwards.
+    const QString saldo = QStringLiteral(
+        "(SELECT COALESCE((SELECT M_SFI FROM MANMOVTA WHERE M_EMP = ? AND M_TAN = ? AND M_DAT = "
+        "(SELECT MAX(M_DAT) FROM MANMOVTA WHERE M_EMP = ? AND M_TAN = ? AND M_DAT < ?)), 0))");
+    db::Query insert(db);
+    insert.prepare(
+        QStringLiteral("INSERT INTO MANMOVTA (M_EMP, M_TAN, M_DAT, M_SIN, M_DOC, M_ENT, "
+                       "M_CAR, M_OUT, M_PER, M_SFI, M_ORI, M_DOC2, M_ENT2) VALUES (?, ?, "
+                       "?, ") +
+        saldo + QStringLiteral(", '', 0, 0, 0, 0, ") + saldo + QStringLiteral(", ?, '', 0)") +
+        db::keepExistingRow(db.dialect()));
+    insert.bindAll({EmpresaTanques, t, dia});
+    for (int i = 0; i < 2; ++i)
+        insert.bindAll({EmpresaTanques, t, EmpresaTanques, t, dia});
+    insert.bind(origem);
+    return db::insertKeepingExisting(db, insert) > 0;
+}
+
+void lancaSaidaTanque(db::Database& db, const QString& tanque, SaidaTanque saida,
+                      const Fixed& litros, const QDate& dia, const QString& origem) {
+    const QString t = tanque.trimmed();
+    travaTanque(db, t);
+    criaDiaTanque(db, t, dia, origem);
+    moveSaidaTanque(db, t, saida, litros, dia);
+}
+
+void moveSaidaTanque(db::Database& db, const QString& tanque, SaidaTanque saida,
+                     const Fixed& litros, const QDate& dia) {
+    shiftTank(db, tanque.trimmed(),
+              saida == SaidaTanque::Veiculos ? QStringLiteral("M_CAR") : QStringLiteral("M_OUT"),
+              litros, dia);
+}
+
+void moveDiasSeguintes(db::Database& db, const QString& tanque, const QDate& dia,
+                       const Fixed& change) {
+    if (change.isZero())
+        return;
+    db::execute(db,
+                QStringLiteral("UPDATE MANMOVTA SET M_SIN = COALESCE(M_SIN, 0) + ") + Amount +
+                    QStringLiteral(", M_SFI = COALESCE(M_SFI, 0) + ") + Amount +
+                    QStringLiteral(" WHERE M_EMP = ? AND M_TAN = ? AND M_DAT > ?"),
+                {change.toVariant(), change.toVariant(), EmpresaTanques, tanque.trimmed(), dia});
+}
+
+void Incluir_Tanque(db::Database& db, const QString& tanque, const Fixed& litros, const QDate& dia,
+                    const QString& origem) {
+    if (lessThanOneLitre(litros))
+        return;
+    lancaSaidaTanque(db, tanque, SaidaTanque::Veiculos, litros, dia, origem);
+}
+
+void incluiTanqueTravado(db::Database& db, const QString& tanque, const Fixed& litros,
+                         const QDate& dia, const QString& origem) {
+    if (lessThanOneLitre(litros))
+        return;
+    criaDiaTanque(db, tanque, dia, origem);
+    moveSaidaTanque(db, tanque, SaidaTanque::Veiculos, litros, dia);
+}
+
+void Excluir_Tanque(db::Database& db, const QString& tanque, const Fixed& litros,
+                    const QDate& dia) {
+    if (lessThanOneLitre(litros))
+        return;
+    const QString t = tanque.trimmed();
+    travaTanque(db, t);
+    shiftTank(db, t, QStringLiteral("M_CAR"), -litros, dia);
+}
+
+void Incluir_Bomba(db::Database& db, const QString& empresa, const QString& bomba,
+                   const Fixed& litros, const QDate& dia, const QString& origem) {
+    if (lessThanOneLitre(litros))
+        return;
+    lancaBomba(db, empresa, bomba, litros, dia, origem);
+}
+
+void lancaBomba(db::Database& db, const QString& empresa, const QString& bomba, const Fixed& litros,
+                const QDate& dia, const QString& origem) {
+    const QString b = bomba.trimmed();
+    db::Query add(db);
+    add.prepare(QStringLiteral("UPDATE MANMOVBO SET M_CAR = COALESCE(M_CAR, 0) + ? WHERE M_EMP = ? "
+                               "AND M_BOM = ? AND M_DAT = ?"));
+    add.bindAll({litros.toVariant(), empresa, b, dia}).exec();
+    if (add.rowsAffected() > 0)
+        return;
+    // The new day row opens and closes at the pump's latest earlier end reading (0 when none).
+    const QString leitura = QStringLiteral(
+        "(SELECT COALESCE((SELECT M_ENC FROM MANMOVBO WHERE M_EMP = ? AND M_BOM = ? AND M_DAT = "
+        "(SELECT MAX(M_DAT) FROM MANMOVBO WHERE M_EMP = ? AND M_BOM = ? AND M_DAT < ?)), 0))");
+    db::Query insert(db);
+    insert.prepare(QStringLiteral("INSERT INTO MANMOVBO (M_EMP, M_BOM, M_DAT, M_INI, M_ENC, M_CAR, "
+                                  "M_OUT, M_TAN, M_ORI) VALUES (?, ?, ?, ") +
+                   leitura + QStringLiteral(", ") + leitura + QStringLiteral(", 0, 0, '', ?)") +
+                   db::keepExistingRow(db.dialect()));
+    insert.bindAll({empresa, b, dia});
+    for (int i = 0; i < 2; ++i)
+        insert.bindAll({empresa, b, empresa, b, dia});
+    insert.bind(origem);
+    db::insertKeepingExisting(db, insert);
+    add.bindAll({litros.toVariant(), empresa, b, dia}).exec();
+}
+
+void Excluir_Bomba(db::Database& db, const QString& empresa, const QString& bomba,
+                   const Fixed& litros, const QDate& dia) {
+    if (lessThanOneLitre(litros))
+        return;
+    db::execute(db,
+                QStringLiteral("UPDATE MANMOVBO SET M_CAR = COALESCE(M_CAR, 0) - ? WHERE M_EMP = ? "
+                               "AND M_BOM = ? AND M_DAT = ?"),
+                {litros.toVariant(), empresa, bomba.trimmed(), dia});
+}
+
+} // namespace fuel

@@ -1,0 +1,230 @@
+#include "fuel/shared/pump_and_tank_days.h"
+
+#include "core/clock.h"
+#include "db/query.h"
+#include "db/transaction.h"
+#include "db/writes.h"
+#include "fuel/shared/closed_day.h"
+#include "fuel/shared/ledger.h"
+
+#include <QList>
+
+namespace fuel {
+
+namespace {
+
+const Fixed Volta = Fixed::fromInt(1000000);
+
+// Holds one pump reading against other writers until the transaction ends.
+void travaLeitura(db::Database& db, const QString& empresa, const QString& bomba,
+                  const QDate& dia) {
+    db::lockRows(db, QStringLiteral("MANMOVBO"),
+                 QStringLiteral("M_EMP = ? AND M_BOM = ? AND M_DAT = ?"), {empresa, bomba, dia});
+}
+
+registry::Refusal tankRefusal(const QString& message) {
+    return {QStringLiteral("tan"), message};
+}
+
+} // namespace
+
+std::optional<registry::Refusal> checaDiaMovimento(db::Database& db, const QString& empresa,
+                                                   const QDate& dia) {
+    if (dia > Clock::today())
+        return registry::Refusal{QStringLiteral("dat"), DataFutura};
+    if (dia_fechado(db, empresa, dia))
+        return registry::Refusal{QStringLiteral("dat"), MovimentoFechado};
+    return std::nullopt;
+}
+
+Fixed litrosBombeados(const Fixed& ini, const Fixed& enc) {
+    const Fixed litros = enc - ini;
+    return litros < Fixed() ? litros + Volta : litros;
+}
+
+std::optional<LeituraBomba> leLeituraBomba(db::Database& db, const QString& empresa,
+                                           const QString& bomba, const QDate& dia) {
+    db::Query q(db);
+    q.exec(QStringLiteral("SELECT M_INI, M_ENC, M_CAR, M_OUT, M_TAN FROM MANMOVBO WHERE M_EMP = ? "
+                          "AND M_BOM = ? AND M_DAT = ?"),
+           {empresa, bomba.trimmed(), dia});
+    if (!q.next())
+        return std::nullopt;
+    return LeituraBomba{bomba.trimmed(), dia,        q.fixed(0), q.fixed(1),
+                        q.fixed(2),      q.fixed(3), q.text(4)};
+}
+
+std::optional<Fixed> encerranteAnterior(db::Database& db, const QString& empresa,
+                                        const QString& bomba, const QDate& dia) {
+    db::Query q(db);
+    q.exec(QStringLiteral("SELECT M_ENC FROM MANMOVBO WHERE M_EMP = ? AND M_BOM = ? AND M_DAT < ? "
+                          "ORDER BY M_DAT DESC"),
+           {empresa, bomba.trimmed(), dia});
+    if (!q.next())
+        return std::nullopt;
+    return q.fixed(0);
+}
+
+TanqueDaBomba checaTanqueDaBomba(db::Database& db, const QString& tanque,
+                                 const QString& tipoBomba) {
+    db::Query q(db);
+    q.exec(QStringLiteral("SELECT T_DES, T_TIP FROM MANTANQU WHERE T_COD = ?"), {tanque.trimmed()});
+    if (!q.next())
+        return {{}, tankRefusal(TanqueNaoEncontrado)};
+    const QString tipo = q.text(1);
+    if (tipoBomba == u"D" && tipo == u"L")
+        return {{}, tankRefusal(TanqueNaoDiesel)};
+    if (tipoBomba == u"L" && tipo == u"D")
+        return {{}, tankRefusal(TanqueNaoLubrificante)};
+    return {q.text(0), {}};
+}
+
+std::optional<registry::Refusal> checaLeituraBomba(const LeituraBomba& l) {
+    if (l.out > Fixed() && l.tanque.trimmed().isEmpty())
+        return tankRefusal(IndiqueTanque);
+    return std::nullopt;
+}
+
+std::optional<registry::Refusal> incluiLeituraBomba(db::Database& db, const QString& empresa,
+                                                    const LeituraBomba& l) {
+    if (std::optional<registry::Refusal> recusa = checaLeituraBomba(l))
+        return recusa;
+    db::Transaction t(db);
+    db::execute(db,
+                QStringLiteral("INSERT INTO MANMOVBO (M_EMP, M_BOM, M_DAT, M_INI, M_ENC, M_CAR, "
+                               "M_OUT, M_TAN, M_ORI) VALUES (?, ?, ?, ?, ?, 0, ?, ?, ?)"),
+                {empresa, l.bomba.trimmed(), l.dia, l.ini.toVariant(), l.enc.toVariant(),
+                 l.out.toVariant(), l.tanque.trimmed(), OrigemForm});
+    if (!l.tanque.trimmed().isEmpty())
+        lancaSaidaTanque(db, l.tanque, SaidaTanque::Outros, l.out, l.dia);
+    t.commit();
+    return std::nullopt;
+}
+
+void alteraLeituraBomba(db::Database& db, const QString& empresa, const LeituraBomba& l) {
+    db::Transaction t(db);
+    const QString bomba = l.bomba.trimmed();
+    travaLeitura(db, empresa, bomba, l.dia);
+    const std::optional<LeituraBomba> antes = leLeituraBomba(db, empresa, bomba, l.dia);
+    db::execute(db,
+                QStringLiteral("UPDATE MANMOVBO SET M_INI = ?, M_ENC = ?, M_OUT = ?, M_TAN = ? "
+                               "WHERE M_EMP = ? AND M_BOM = ? AND M_DAT = ?"),
+                {l.ini.toVariant(), l.enc.toVariant(), l.out.toVariant(), l.tanque.trimmed(),
+                 empresa, bomba, l.dia});
+    const QString novo = l.tanque.trimmed();
+    const QString velho = antes ? antes->tanque.trimmed() : QString();
+    const Fixed saiu = antes ? antes->out : Fixed();
+    // Tanks are locked in code order, as every writer of several tanks does.
+    if (!velho.isEmpty() && !novo.isEmpty() && velho != novo)
+        for (const QString& tq : {qMin(velho, novo), qMax(velho, novo)})
+            travaTanque(db, tq);
+    if (!velho.isEmpty() && velho == novo) {
+        if (l.out != saiu)
+            lancaSaidaTanque(db, novo, SaidaTanque::Outros, l.out - saiu, l.dia);
+    } else {
+        if (!velho.isEmpty() && !saiu.isZero())
+            lancaSaidaTanque(db, velho, SaidaTanque::Outros, -saiu, l.dia);
+        if (!novo.isEmpty())
+            lancaSaidaTanque(db, novo, SaidaTanque::Outros, l.out, l.dia);
+    }
+    t.commit();
+}
+
+std::optional<MovimentoTanque> leMovimentoTanque(db::Database& db, const QString& tanque,
+                                                 const QDate& dia) {
+    db::Query q(db);
+    q.exec(QStringLiteral("SELECT M_SIN, M_DOC, M_ENT, M_CAR, M_OUT, M_PER, M_SFI, M_DOC2, M_ENT2 "
+                          "FROM MANMOVTA WHERE M_EMP = ? AND M_TAN = ? AND M_DAT = ?"),
+           {EmpresaTanques, tanque.trimmed(), dia});
+    if (!q.next())
+        return std::nullopt;
+    MovimentoTanque m;
+    m.tanque = tanque.trimmed();
+    m.dia = dia;
+    m.sin = q.fixed(0);
+    m.doc = q.text(1);
+    m.ent = q.fixed(2);
+    m.car = q.fixed(3);
+    m.out = q.fixed(4);
+    m.per = q.fixed(5);
+    m.sfi = q.fixed(6);
+    m.doc2 = q.text(7);
+    m.ent2 = q.fixed(8);
+    return m;
+}
+
+std::optional<Fixed> saldoAnteriorTanque(db::Database& db, const QString& tanque,
+                                         const QDate& dia) {
+    db::Query q(db);
+    q.exec(QStringLiteral("SELECT M_SFI FROM MANMOVTA WHERE M_EMP = ? AND M_TAN = ? AND M_DAT < ? "
+                          "ORDER BY M_DAT DESC"),
+           {EmpresaTanques, tanque.trimmed(), dia});
+    if (!q.next())
+        return std::nullopt;
+    return q.fixed(0);
+}
+
+void gravaMovimentoTanque(db::Database& db, const MovimentoTanque& typed) {
+    db::Transaction t(db);
+    const QString tanque = typed.tanque.trimmed();
+    travaTanque(db, tanque);
+    criaDiaTanque(db, tanque, typed.dia);
+    const std::optional<MovimentoTanque> antes = leMovimentoTanque(db, tanque, typed.dia);
+    MovimentoTanque m = typed;
+    m.sin = antes ? antes->sin : Fixed();
+    m.car = antes ? antes->car : Fixed();
+    m.sfi = m.fechamento();
+    db::execute(db,
+                QStringLiteral("UPDATE MANMOVTA SET M_DOC = ?, M_ENT = ?, M_DOC2 = ?, M_ENT2 = ?, "
+                               "M_OUT = ?, M_PER = ?, M_SFI = ? WHERE M_EMP = ? AND M_TAN = ? AND "
+                               "M_DAT = ?"),
+                {m.doc.trimmed().toUpper(), m.ent.toVariant(), m.doc2.trimmed().toUpper(),
+                 m.ent2.toVariant(), m.out.toVariant(), m.per.toVariant(), m.sfi.toVariant(),
+                 EmpresaTanques, tanque, m.dia});
+    moveDiasSeguintes(db, tanque, m.dia, m.sfi - (antes ? antes->sfi : Fixed()));
+    t.commit();
+}
+
+int corrigeSaldos(db::Database& db, const QString& tanque, const QDate& desde) {
+    db::Transaction t(db);
+    const QString tq = tanque.trimmed();
+    travaTanque(db, tq);
+    db::Query q(db);
+    q.exec(QStringLiteral("SELECT M_DAT, M_SIN, M_ENT, M_ENT2, M_CAR, M_OUT, M_PER, M_SFI FROM "
+                          "MANMOVTA WHERE M_EMP = ? AND M_TAN = ? AND M_DAT >= ? ORDER BY M_DAT"),
+           {EmpresaTanques, tq, desde});
+    QList<MovimentoTanque> linhas;
+    while (q.next()) {
+        MovimentoTanque m;
+        m.tanque = tq;
+        m.dia = q.date(0);
+        m.sin = q.fixed(1);
+        m.ent = q.fixed(2);
+        m.ent2 = q.fixed(3);
+        m.car = q.fixed(4);
+        m.out = q.fixed(5);
+        m.per = q.fixed(6);
+        m.sfi = q.fixed(7);
+        linhas.append(m);
+    }
+    q.finish();
+    db::Query update(db);
+    update.prepare(QStringLiteral("UPDATE MANMOVTA SET M_SIN = ?, M_SFI = ? WHERE M_EMP = ? AND "
+                                  "M_TAN = ? AND M_DAT = ?"));
+    Fixed abertura = linhas.isEmpty() ? Fixed() : linhas.first().sin;
+    for (const MovimentoTanque& l : linhas) {
+        MovimentoTanque reaberto = l;
+        reaberto.sin = abertura;
+        const Fixed fechamento = reaberto.fechamento().rounded(Fixed::Decimals);
+        if (abertura != l.sin || fechamento != l.sfi)
+            update
+                .bindAll({abertura.toVariant(), fechamento.toVariant(), EmpresaTanques, tq, l.dia})
+                .exec();
+        abertura = fechamento;
+    }
+    const int lidos = int(linhas.size());
+    t.commit();
+    return lidos;
+}
+
+} // namespace fuel

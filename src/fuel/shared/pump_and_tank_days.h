@@ -1,0 +1,101 @@
+#pragma once
+
+#include "core/fixed.h"
+#include "registry/refusal.h"
+
+#include <QDate>
+#include <QString>
+#include <optional>
+
+namespace db {
+class Database;
+}
+
+// What the pump readings entry and the tank movements entry read and write: one MANMOVBO row of
+// the current company, one MANMOVTA row of company "001", and the tank ledger postings that keep
+// the balance chain whole.
+namespace fuel {
+
+inline const QString DataFutura = QStringLiteral("Data informada maior que a data atual !");
+
+// The date exit of both entry forms, for `empresa`: a day after today, or a day the daily closing
+// has closed, is refused on the date field.
+std::optional<registry::Refusal> checaDiaMovimento(db::Database& db, const QString& empresa,
+                                                   const QDate& dia);
+
+// The meter turns over at 1,000,000: litres pumped in a day.
+Fixed litrosBombeados(const Fixed& ini, const Fixed& enc);
+
+struct LeituraBomba {
+    QString bomba;
+    QDate dia;
+    Fixed ini, enc;
+    Fixed car; // put into vehicles by the fuellings; never written here
+    Fixed out; // other uses
+    QString tanque;
+};
+
+std::optional<LeituraBomba> leLeituraBomba(db::Database& db, const QString& empresa,
+                                           const QString& bomba, const QDate& dia);
+// The end reading of the pump's latest row before `dia`.
+std::optional<Fixed> encerranteAnterior(db::Database& db, const QString& empresa,
+                                        const QString& bomba, const QDate& dia);
+
+inline const QString TanqueNaoEncontrado = QStringLiteral("Tanque não encontrado");
+inline const QString TanqueNaoDiesel = QStringLiteral("Tanque não é para Armazenagem de Diesel");
+inline const QString TanqueNaoLubrificante =
+    QStringLiteral("Tanque não é para Armazenagem de Lubrificante");
+inline const QString IndiqueTanque = QStringLiteral("Indique um Tanque para Saídas");
+
+// The tank of a pump's other uses: refused when missing or holding the other product of a
+// diesel ("D") or lubricant ("L") pump. Its description otherwise.
+struct TanqueDaBomba {
+    QString descricao;
+    std::optional<registry::Refusal> recusa; // on the tank field
+};
+TanqueDaBomba checaTanqueDaBomba(db::Database& db, const QString& tanque, const QString& tipoBomba);
+
+// "&Incluir" refuses other uses without a tank, on the tank field.
+std::optional<registry::Refusal> checaLeituraBomba(const LeituraBomba& l);
+// "&Incluir": refused as checaLeituraBomba says. Inserts the row and posts its
+// other uses to the tank ledger, in one transaction.
+std::optional<registry::Refusal> incluiLeituraBomba(db::Database& db, const QString& empresa,
+                                                    const LeituraBomba& l);
+// "&Alterar": writes the readings, other uses and tank (not the fuellings' litres). The other
+// uses stored in the row (read under a lock, not as the form loaded them) leave their tank and the
+// new ones go to the new tank; with the same tank only the difference moves.
+void alteraLeituraBomba(db::Database& db, const QString& empresa, const LeituraBomba& l);
+
+struct MovimentoTanque {
+    QString tanque;
+    QDate dia;
+    Fixed sin;
+    QString doc;
+    Fixed ent;
+    Fixed car;
+    Fixed out;
+    Fixed per;
+    Fixed sfi;
+    QString doc2;
+    Fixed ent2;
+
+    // closing = opening + entries - issues
+    Fixed fechamento() const { return sin + ent + ent2 - car - out - per; }
+};
+
+std::optional<MovimentoTanque> leMovimentoTanque(db::Database& db, const QString& tanque,
+                                                 const QDate& dia);
+// The closing of the tank's latest row before `dia`.
+std::optional<Fixed> saldoAnteriorTanque(db::Database& db, const QString& tanque, const QDate& dia);
+
+// "&Incluir" and "&Alterar" of the tank movements: writes the typed documents, entries, other
+// uses and losses of the day (the opening and the vehicles' litres stay as the ledger holds them,
+// read under the tank's lock), the closing that follows, and moves every later day of the tank by
+// the change of the closing. A row created meanwhile by a fuelling is updated, not doubled.
+void gravaMovimentoTanque(db::Database& db, const MovimentoTanque& typed);
+
+// "&Saldos": rewrites the chain of the tank from `desde` on, trusting the opening of the first
+// row read; only rows that disagree are written. Returns the rows read.
+int corrigeSaldos(db::Database& db, const QString& tanque, const QDate& desde);
+
+} // namespace fuel

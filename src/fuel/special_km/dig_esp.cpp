@@ -1,0 +1,173 @@
+#include "fuel/special_km/dig_esp.h"
+
+#include "controls/currencyedit.h"
+#include "controls/dataedit.h"
+#include "controls/textedit.h"
+#include "core/dialogs.h"
+#include "core/generic.h"
+#include "core/session.h"
+#include "db/error_policy.h"
+#include "fuel/special_km/special_km.h"
+#include "lookups/caller_table.h"
+#include "lookups/picker.h"
+#include "maintenance/shared/form_grid.h"
+#include "registry/vehicle_lookup/con_veic.h"
+#include "registry/shared/form_parts.h"
+#include "registry/shared/vehicle_code.h"
+#include "registry/shared/vehicles.h"
+
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+namespace fuel {
+
+using registry::parts::named;
+using registry::parts::panel;
+
+TT_dig_esp::TT_dig_esp(db::Database& db, QWidget* parent)
+    : QWidget(parent)
+    , db_(db) {
+    setObjectName(FormName);
+    setWindowTitle(QStringLiteral("Digitação de Km Especial"));
+    setWindowFlags(Qt::Window);
+    auto* enter = new lookups::EnterMovesFocus(this);
+    auto* layout = new QVBoxLayout(this);
+    auto* g = new QGridLayout;
+    dat_ = named(new TDataEdit(this), QStringLiteral("dat"));
+    car_ = named(new TTextEdit(this), QStringLiteral("car"));
+    car_->setTag(1);
+    car_->QLineEdit::setMaxLength(registry::VehicleCodeWidth);
+    auto* consulta = named(new QPushButton(QStringLiteral("..."), this), QStringLiteral("BitBtn3"));
+    consulta->setToolTip(QStringLiteral("Consulta Veículos"));
+    consulta->setFocusPolicy(Qt::NoFocus);
+    consulta->setMaximumWidth(28);
+    des_cha1_ = panel(QStringLiteral("des_cha1"), this);
+    des_cha2_ = panel(QStringLiteral("des_cha2"), this);
+    od_ = named(new TCurrencyEdit(this), QStringLiteral("od"));
+    od_->setDisplayFormat(QStringLiteral(",0.0;(,0.0)"));
+    od_->setMaxLength(10);
+    g->addWidget(new QLabel(QStringLiteral("Data:"), this), 0, 0);
+    g->addWidget(dat_, 0, 1);
+    g->addWidget(new QLabel(QStringLiteral("Veículo:"), this), 1, 0);
+    g->addWidget(car_, 1, 1);
+    g->addWidget(consulta, 1, 2);
+    g->addWidget(des_cha1_, 1, 3);
+    g->addWidget(des_cha2_, 1, 4);
+    g->addWidget(new QLabel(QStringLiteral("Km:"), this), 2, 0);
+    g->addWidget(od_, 2, 1);
+    layout->addLayout(g);
+
+    auto* botoes = new QHBoxLayout;
+    botoes->addStretch();
+    incluir_ = named(new QPushButton(QStringLiteral("&Incluir"), this), QStringLiteral("incluir"));
+    alterar_ = named(new QPushButton(QStringLiteral("&Excluir"), this), QStringLiteral("Alterar"));
+    auto* limpar =
+        named(new QPushButton(QStringLiteral("&Limpar"), this), QStringLiteral("limpar"));
+    auto* sair = named(new QPushButton(QStringLiteral("&Sair"), this), QStringLiteral("sair"));
+    for (QPushButton* b : {incluir_, alterar_, limpar, sair})
+        botoes->addWidget(b);
+    layout->addLayout(botoes);
+
+    connect(dat_, &EditControl::exited, this, db::handled(this, &TT_dig_esp::datExit));
+    connect(car_, &EditControl::exited, this, db::handled(this, &TT_dig_esp::carExit));
+    lookups::connectPicker<registry::TT_con_veic>(consulta, this, QStringLiteral("B"), car_, od_,
+                                                  db_);
+    connect(incluir_, &QPushButton::clicked, this, db::handled(this, &TT_dig_esp::IncluirClick));
+    connect(alterar_, &QPushButton::clicked, this, db::handled(this, &TT_dig_esp::AlterarClick));
+    connect(limpar, &QPushButton::clicked, this, db::handled(this, &TT_dig_esp::LimparClick));
+    connect(sair, &QPushButton::clicked, this, &QWidget::close);
+    for (EditControl* e : {static_cast<EditControl*>(dat_), static_cast<EditControl*>(car_),
+                           static_cast<EditControl*>(od_)})
+        enter->watch(e);
+    incluir_->setEnabled(false);
+    alterar_->setEnabled(false);
+}
+
+void TT_dig_esp::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!event->spontaneous())
+        dat_->setFocus();
+}
+
+void TT_dig_esp::closeEvent(QCloseEvent* event) {
+    db::runHandled([this] { LimparClick(); }, this);
+    QWidget::closeEvent(event);
+}
+
+void TT_dig_esp::lookUp() {
+    incluir_->setEnabled(false);
+    alterar_->setEnabled(false);
+    const QDate d = dat_->date();
+    if (!d.isValid() || car_->text().trimmed().isEmpty())
+        return;
+    if (const std::optional<Fixed> km =
+            leKmEspecial(db_, generic::cod_empresa.trimmed(), d, car_->text())) {
+        od_->setValue(*km);
+        km_ = *km;
+        alterar_->setEnabled(true);
+        return;
+    }
+    incluir_->setEnabled(true);
+}
+
+void TT_dig_esp::datExit() {
+    lookUp();
+}
+
+void TT_dig_esp::carExit() {
+    des_cha1_->clear();
+    des_cha2_->clear();
+    if (!car_->text().trimmed().isEmpty()) {
+        car_->setText(registry::padVehicleCode(car_->text()));
+        const std::optional<VeiculoKmEspecial> v =
+            leVeiculoKmEspecial(db_, generic::cod_empresa.trimmed(), car_->text());
+        if (v) {
+            des_cha1_->setText(v->C_PLA);
+            des_cha2_->setText(v->C_CNU);
+        } else {
+            dialogs::warning(registry::VehicleNotFound, this);
+            car_->setText(QString());
+            car_->setFocus();
+        }
+    }
+    lookUp();
+}
+
+void TT_dig_esp::IncluirClick() {
+    if (!incluir_->isEnabled() || !generic::confirma_operacao(generic::Inclusao))
+        return;
+    if (const std::optional<QString> recusa =
+            incluiKmEspecial(db_, generic::cod_empresa.trimmed(), car_->text(), od_->value())) {
+        dialogs::warning(*recusa, this);
+        od_->setFocus();
+        return;
+    }
+    LimparClick();
+    Session::instance().tellDone(Written::Included);
+}
+
+void TT_dig_esp::AlterarClick() {
+    if (!alterar_->isEnabled())
+        return;
+    excluiKmEspecial(db_, generic::cod_empresa.trimmed(), dat_->date(), car_->text(), km_);
+    LimparClick();
+    Session::instance().tellDone(Written::Deleted);
+}
+
+void TT_dig_esp::LimparClick() {
+    dat_->setText(QString());
+    car_->setText(QString());
+    od_->setValue(Fixed());
+    km_ = Fixed();
+    des_cha1_->clear();
+    des_cha2_->clear();
+    lookUp();
+    dat_->setFocus();
+}
+
+} // namespace fuel

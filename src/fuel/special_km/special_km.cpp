@@ -1,0 +1,71 @@
+#include "fuel/special_km/special_km.h"
+
+#include "db/query.h"
+#include "db/transaction.h"
+#include "fuel/shared/fuelling.h"
+
+namespace fuel {
+
+namespace {
+
+// The key of the sequence-9 row, and the test that it holds no fuelling.
+const QString SpecialRow = QStringLiteral(
+    "A_EMP = ? AND A_DAT = ? AND A_CAR = ? AND A_SEQ = ? AND TRIM(COALESCE(A_DTA, '')) = '' AND "
+    "TRIM(COALESCE(A_DBO, '')) = '' AND TRIM(COALESCE(A_RTA, '')) = '' AND "
+    "TRIM(COALESCE(A_RBO, '')) = '' AND "
+    "COALESCE(A_ODI, 0) = 0 AND COALESCE(A_REP, 0) = 0 AND COALESCE(A_CAM, 0) = 0 AND "
+    "COALESCE(A_HID, 0) = 0 AND COALESCE(A_FRE, 0) = 0 AND COALESCE(A_DIF, 0) = 0 AND "
+    "COALESCE(A_GRA, 0) = 0 AND COALESCE(A_ARL, 0) = 0");
+
+} // namespace
+
+std::optional<Fixed> leKmEspecial(db::Database& db, const QString& empresa, const QDate& dia,
+                                  const QString& veiculo) {
+    db::Query q(db);
+    q.exec(QStringLiteral("SELECT A_HKM FROM MANABAST WHERE ") + SpecialRow,
+           {empresa, dia, codigoVeiculo(veiculo), SequenciaKmEspecial});
+    if (!q.next())
+        return std::nullopt;
+    return q.fixed(0);
+}
+
+std::optional<VeiculoKmEspecial> leVeiculoKmEspecial(db::Database& db, const QString& empresa,
+                                                     const QString& veiculo) {
+    db::Query q(db);
+    q.exec(QStringLiteral(
+               "SELECT C_PLA, C_CNU FROM MANCARRO WHERE C_EMP = ? AND C_CON = ? AND C_COD = ?"),
+           {empresa, QStringLiteral("A"), codigoVeiculo(veiculo)});
+    if (!q.next())
+        return std::nullopt;
+    return VeiculoKmEspecial{q.text(0), q.text(1)};
+}
+
+std::optional<QString> incluiKmEspecial(db::Database& db, const QString& empresa,
+                                        const QString& veiculo, const Fixed& km) {
+    Abastecimento a;
+    a.A_HKM = km;
+    if (colunaExcedida(a))
+        return QString::fromUtf8(FixedOverflow().what());
+    db::Transaction tx(db);
+    somaKmPlano(db, empresa, veiculo, km);
+    somaKmComponentes(db, empresa, veiculo, km);
+    somaKmVeiculo(db, veiculo, km);
+    tx.commit();
+    return std::nullopt;
+}
+
+bool excluiKmEspecial(db::Database& db, const QString& empresa, const QDate& dia,
+                      const QString& veiculo, const Fixed& km) {
+    db::Transaction tx(db);
+    db::Query q(db);
+    q.exec(QStringLiteral("DELETE FROM MANABAST WHERE ") + SpecialRow,
+           {empresa, dia, codigoVeiculo(veiculo), SequenciaKmEspecial});
+    if (q.rowsAffected() == 0)
+        return false;
+    somaKmPlano(db, empresa, veiculo, -km);
+    somaKmComponentes(db, empresa, veiculo, -km);
+    tx.commit();
+    return true;
+}
+
+} // namespace fuel

@@ -1,0 +1,390 @@
+#include "fuel/stock_issue/i_estoque.h"
+
+#include "controls/currencyedit.h"
+#include "controls/dataedit.h"
+#include "controls/textedit.h"
+#include "core/dialogs.h"
+#include "core/generic.h"
+#include "core/session.h"
+#include "db/error_policy.h"
+#include "db/query.h"
+#include "lookups/caller_table.h"
+#include "lookups/con_func.h"
+#include "lookups/picker.h"
+#include "lookups/stock_item_edit.h"
+#include "maintenance/shared/form_grid.h"
+#include "registry/shared/form_parts.h"
+#include "ui/company_combo.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace fuel {
+
+using registry::parts::named;
+using registry::parts::panel;
+
+namespace {
+
+constexpr int GridRows = 12;
+
+QString litres(const Fixed& f, int decimals) {
+    return generic::formatFloat(f.toDouble(), decimals, false);
+}
+
+} // namespace
+
+RequesterField::RequesterField(db::Database& db, const QString& pickerCode, QWidget* form,
+                               QGridLayout* grid, int row, const QString& caption)
+    : QObject(form)
+    , db_(db)
+    , form_(form) {
+    fun_ = named(new TTextEdit(form), QStringLiteral("fun"));
+    fun_->setMaxLength(6);
+    des_fun_ = panel(QStringLiteral("des_fun"), form);
+    auto* consulta = registry::parts::searchButton(QStringLiteral("consulta_funcionarios"),
+                                                   QStringLiteral("Consulta Funcionários"), form);
+    grid->addWidget(new QLabel(caption, form), row, 0);
+    grid->addWidget(fun_, row, 1);
+    grid->addWidget(consulta, row, 2);
+    grid->addWidget(des_fun_, row, 3, 1, 2);
+    connect(consulta, &QPushButton::clicked, this, [this, pickerCode] {
+        db::runHandled(
+            [&] {
+                lookups::openPicker<lookups::TT_con_func>(form_, pickerCode, {fun_, {}, nullptr},
+                                                          db_);
+                emit pickerClosed();
+            },
+            form_);
+    });
+}
+
+QString RequesterField::code() const {
+    return fun_->text().trimmed();
+}
+
+void RequesterField::clear() {
+    fun_->setText(QString());
+    des_fun_->clear();
+}
+
+void RequesterField::exit(const QString& company) {
+    if (code().isEmpty())
+        return;
+    const std::optional<Requisitante> r = leRequisitante(db_, code(), company);
+    if (!r) {
+        dialogs::warning(FuncionarioNaoEncontrado, form_);
+        clear();
+        fun_->setFocus();
+        return;
+    }
+    des_fun_->setText(r->nome);
+    if (!r->pergunta.isEmpty() && !dialogs::okCancel(r->pergunta, form_, dialogs::Icon::Warning)) {
+        clear();
+        fun_->setFocus();
+    }
+}
+
+void fillWarehouses(db::Database& db, QComboBox* combo, const QString& separator,
+                    const QString& company) {
+    combo->clear();
+    QString sql = QStringLiteral("SELECT A_CO, A_NO FROM ESTALMOX");
+    if (!company.isEmpty())
+        sql += QStringLiteral(" WHERE A_EMP = '000' OR A_EMP = ?");
+    db::Query q(db);
+    q.prepare(sql + QStringLiteral(" ORDER BY A_CO"));
+    if (!company.isEmpty())
+        q.bind(company);
+    q.exec();
+    while (q.next())
+        combo->addItem(q.text(0) + separator + q.text(1));
+    combo->setCurrentIndex(-1);
+}
+
+TT_I_estoque::TT_I_estoque(db::Database& db, QWidget* parent)
+    : QDialog(parent)
+    , db_(db) {
+    setObjectName(FormName);
+    setWindowTitle(QStringLiteral("Gerar Saída de Estoque para Abastecimentos"));
+    auto* layout = new QVBoxLayout(this);
+    auto* top = new QHBoxLayout;
+    empresas_ = new CompanyCombo(this);
+    almox_ = named(new QComboBox(this), QStringLiteral("todos_os_almox"));
+    fillWarehouses(db_, almox_, QStringLiteral(" "));
+    top->addWidget(empresas_);
+    top->addWidget(almox_);
+    layout->addLayout(top);
+
+    auto* middle = new QHBoxLayout;
+    auto* itens = new QGroupBox(QStringLiteral(" Item de Estoque "), this);
+    auto* gi = new QGridLayout(itens);
+    centros_ = new QGroupBox(QStringLiteral(" Centro de Custo "), this);
+    auto* gc = new QGridLayout(centros_);
+    for (int k = 0; k < Produtos; ++k) {
+        const auto i = std::size_t(k);
+        const QString n = QString::number(k + 1);
+        auto* label = new QLabel(QString::fromUtf8(produtos()[i].rotulo), itens);
+        mat_[i] = named(new lookups::StockItemEdit(this), QStringLiteral("mat") + n);
+        mat_[i]->setReadOnly(k >= 6);
+        des_mat_[i] = panel(QStringLiteral("des_mat") + n, this);
+        cc_[i] = named(new TTextEdit(this), QStringLiteral("cc") + n);
+        cc_[i]->setMaxLength(4);
+        auto* ccLabel = new QLabel(QString::fromUtf8(produtos()[i].rotulo), centros_);
+        gi->addWidget(label, k, 0);
+        gi->addWidget(mat_[i], k, 1);
+        gi->addWidget(des_mat_[i], k, 2);
+        gc->addWidget(ccLabel, k, 0);
+        gc->addWidget(cc_[i], k, 1);
+        productWidgets_[i] = {label, mat_[i], des_mat_[i], cc_[i], ccLabel};
+        connect(mat_[i], &EditControl::exited, this, [this, k] { run([this, k] { matExit(k); }); });
+        connect(cc_[i], &EditControl::exited, this, [this, k] { run([this, k] { ccExit(k); }); });
+    }
+    middle->addWidget(itens);
+    middle->addWidget(centros_);
+    layout->addLayout(middle);
+
+    auto* ident = new QGroupBox(QStringLiteral(" Identificação "), this);
+    auto* gid = new QGridLayout(ident);
+    dat_ = named(new TDataEdit(this), QStringLiteral("dat"));
+    gid->addWidget(new QLabel(QStringLiteral("Data de Saída:"), this), 0, 0);
+    gid->addWidget(dat_, 0, 1);
+    requester_ =
+        new RequesterField(db_, QStringLiteral("I"), this, gid, 1, QStringLiteral("Requisitante:"));
+    layout->addWidget(ident);
+
+    QStringList titles{QStringLiteral("VEÍCULO"), QStringLiteral("ALM"),
+                       QString::fromUtf8(produtos()[0].titulo), QStringLiteral("ALM")};
+    for (int k = 1; k < Produtos; ++k)
+        titles << QString::fromUtf8(produtos()[std::size_t(k)].titulo);
+    lanca_ = new QStandardItemModel(GridRows, int(titles.size()), this);
+    lanca_->setHorizontalHeaderLabels(titles);
+    grid_ = named(new QTableView(this), QStringLiteral("Lanca"));
+    grid_->setModel(lanca_);
+    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid_->verticalHeader()->hide();
+    layout->addWidget(grid_);
+
+    total_ = named(new QGroupBox(QStringLiteral("TOTAL"), this), QStringLiteral("total"));
+    auto* gt = new QHBoxLayout(total_);
+    for (int k = 0; k < Produtos; ++k) {
+        auto* e = named(new TCurrencyEdit(this), QStringLiteral("t%1").arg(k + 1));
+        e->setDisplayFormat(k == 0 ? QStringLiteral(",0.00") : QStringLiteral(",0.0"));
+        e->setReadOnly(true);
+        e->setFocusPolicy(Qt::NoFocus);
+        t_[std::size_t(k)] = e;
+        gt->addWidget(e);
+    }
+    layout->addWidget(total_);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    procurar_ =
+        named(new QPushButton(QStringLiteral("&Procurar"), this), QStringLiteral("procurar"));
+    fechar_ = named(new QPushButton(QStringLiteral("&Fechar"), this), QStringLiteral("fechar"));
+    auto* limpar =
+        named(new QPushButton(QStringLiteral("&Limpar"), this), QStringLiteral("limpar"));
+    auto* sair = named(new QPushButton(QStringLiteral("&Sair"), this), QStringLiteral("sair"));
+    for (QPushButton* b : {procurar_, fechar_, limpar, sair}) {
+        b->setAutoDefault(false);
+        buttons->addWidget(b);
+    }
+    layout->addLayout(buttons);
+    procurar_->setEnabled(false);
+    fechar_->setEnabled(false);
+
+    auto* enter = new lookups::EnterMovesFocus(this);
+    for (EditControl* e : findChildren<EditControl*>())
+        enter->watch(e);
+    connect(dat_, &EditControl::exited, this, [this] { run([this] { datExit(); }); });
+    connect(requester_->fun(), &EditControl::exited, this,
+            [this] { run([this] { requester_->exit(generic::cod_empresa.trimmed()); }); });
+    connect(requester_, &RequesterField::pickerClosed, this, &TT_I_estoque::FormActivate);
+    connect(empresas_, &CompanyCombo::switched, this, [this] { run([this] { LimparClick(); }); });
+    connect(procurar_, &QPushButton::clicked, this, [this] { run([this] { ProcurarClick(); }); });
+    connect(fechar_, &QPushButton::clicked, this, [this] { run([this] { FecharClick(); }); });
+    connect(limpar, &QPushButton::clicked, this, [this] { run([this] { LimparClick(); }); });
+    connect(sair, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TT_I_estoque::run(const std::function<void()>& handler) {
+    db::runHandled(handler, this);
+}
+
+void TT_I_estoque::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        run([this] { FormActivate(); });
+}
+
+void TT_I_estoque::closeEvent(QCloseEvent* event) {
+    run([this] { LimparClick(); });
+    QDialog::closeEvent(event);
+}
+
+void TT_I_estoque::FormActivate() {
+    empresas_->refresh();
+    const ParametrosEstoque p = leParametrosEstoque(db_);
+    bool anyCentre = false;
+    for (int k = 0; k < Produtos; ++k) {
+        const auto i = std::size_t(k);
+        for (QWidget* w : productWidgets_[i])
+            w->setVisible(p.mostrado[i]);
+        mat_[i]->setText(p.itens[i].isEmpty() ? lookups::StockItemEdit::Blank : p.itens[i]);
+        cc_[i]->setText(p.centros[i]);
+        anyCentre = anyCentre || !p.centros[i].trimmed().isEmpty();
+        des_mat_[i]->clear();
+        if (!itemEmBranco(p.itens[i]))
+            des_mat_[i]->setText(descricaoItem(db_, p.itens[i]).value_or(QString()));
+    }
+    centros_->setVisible(anyCentre);
+    dat_->setFocus();
+}
+
+void TT_I_estoque::datExit() {
+    const bool typed = dat_->date().isValid();
+    procurar_->setEnabled(typed);
+    fechar_->setEnabled(typed);
+    // What was loaded belongs to the day it was loaded for.
+    if (loadedDay_.isValid() && dat_->date() != loadedDay_) {
+        loaded_ = {};
+        loadedDay_ = {};
+        clearGrid();
+        showTotals();
+    }
+}
+
+void TT_I_estoque::matExit(int k) {
+    const auto i = std::size_t(k);
+    des_mat_[i]->clear();
+    if (itemEmBranco(mat_[i]->text()))
+        return;
+    mat_[i]->setText(completaItem(mat_[i]->text()));
+    if (const std::optional<QString> d = descricaoItem(db_, mat_[i]->text())) {
+        des_mat_[i]->setText(*d);
+        return;
+    }
+    dialogs::warning(ItemNaoEncontrado, this);
+    mat_[i]->setText(lookups::StockItemEdit::Blank);
+    mat_[i]->setFocus();
+}
+
+void TT_I_estoque::ccExit(int k) {
+    TTextEdit* cc = cc_[std::size_t(k)];
+    if (cc->text().trimmed().isEmpty() || centroExiste(db_, cc->text().trimmed()))
+        return;
+    dialogs::warning(CentroNaoEncontrado, this);
+    cc->setText(QString());
+    cc->setFocus();
+}
+
+TextoPorProduto TT_I_estoque::items() const {
+    TextoPorProduto out;
+    for (std::size_t i = 0; i < out.size(); ++i)
+        out[i] = mat_[i]->text();
+    return out;
+}
+
+TextoPorProduto TT_I_estoque::costCentres() const {
+    TextoPorProduto out;
+    for (std::size_t i = 0; i < out.size(); ++i)
+        out[i] = cc_[i]->text().trimmed();
+    return out;
+}
+
+void TT_I_estoque::clearGrid() {
+    lanca_->removeRows(0, lanca_->rowCount());
+    lanca_->setRowCount(GridRows);
+}
+
+void TT_I_estoque::showTotals() {
+    for (std::size_t i = 0; i < t_.size(); ++i)
+        t_[i]->setValue(loaded_.totais[i]);
+    total_->setTitle(loaded_.linhas.isEmpty()
+                         ? QStringLiteral("TOTAL")
+                         : QStringLiteral("TOTAL (%1)").arg(loaded_.linhas.size()));
+}
+
+void TT_I_estoque::ProcurarClick() {
+    if (!procurar_->isEnabled())
+        return;
+    if (almox_->currentIndex() < 0) {
+        dialogs::warning(QStringLiteral("Defina o Almoxarifado de saída"), this);
+        return;
+    }
+    generic::almoxarifado_atual = almox_->currentText().left(3);
+    const QDate dia = dat_->date();
+    const QStringList fechados =
+        itensFechados(db_, generic::almoxarifado_atual.str(), dia, items());
+    if (!fechados.isEmpty()) {
+        for (const QString& m : fechados)
+            dialogs::warning(m, this);
+        return;
+    }
+    loaded_ = carregaDia(db_, generic::cod_empresa.trimmed(), dia);
+    loadedDay_ = dia;
+    clearGrid();
+    lanca_->setRowCount(std::max(GridRows, int(loaded_.linhas.size())));
+    for (int r = 0; r < loaded_.linhas.size(); ++r) {
+        const LinhaSaida& l = loaded_.linhas.at(r);
+        QStringList cells{l.veiculo, l.almDiesel, litres(l.quantidade[0], 2), l.almLub};
+        for (int k = 1; k < Produtos; ++k)
+            cells << litres(l.quantidade[std::size_t(k)], 1);
+        for (int c = 0; c < cells.size(); ++c)
+            lanca_->setItem(r, c, new QStandardItem(cells.at(c)));
+    }
+    showTotals();
+}
+
+void TT_I_estoque::FecharClick() {
+    if (!fechar_->isEnabled())
+        return;
+    Geracao g;
+    g.empresa = generic::cod_empresa.trimmed();
+    g.almox = generic::almoxarifado_atual.trimmed();
+    g.requisitante = requester_->code();
+    g.dia = loadedDay_.isValid() ? loadedDay_ : dat_->date();
+    g.movimento = loaded_;
+    g.itens = items();
+    g.centros = costCentres();
+    const QStringList refusals = checaGeracao(db_, g);
+    if (!refusals.isEmpty()) {
+        for (const QString& m : refusals)
+            dialogs::warning(m, this);
+        if (g.requisitante.isEmpty())
+            requester_->fun()->setFocus();
+        return;
+    }
+    if (const QString pergunta = saidaJaGerada(db_, g);
+        !pergunta.isEmpty() && !dialogs::yesNo(pergunta, {}, this, true))
+        return;
+    if (const std::optional<QString> failure = geraSaidas(db_, g)) {
+        dialogs::error(*failure, this);
+        return;
+    }
+    dialogs::information(SaidasRealizadas, this);
+    LimparClick();
+}
+
+void TT_I_estoque::LimparClick() {
+    procurar_->setEnabled(false);
+    fechar_->setEnabled(false);
+    loaded_ = {};
+    loadedDay_ = {};
+    clearGrid();
+    showTotals();
+    dat_->setText(QString());
+    requester_->clear();
+    dat_->setFocus();
+}
+
+} // namespace fuel

@@ -1,0 +1,135 @@
+// Menu: Digitação > Movimentação de Bombas; Digitação > Movimentação de Tanques. Rules: fuel/shared/pump_and_tank_days.h
+#pragma once
+
+#include "core/fixed.h"
+#include "core/session.h"
+#include "db/database.h"
+#include "fuel/shared/pump_and_tank_days.h"
+
+#include <QWidget>
+#include <functional>
+
+class QGridLayout;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class TCurrencyEdit;
+class TDataEdit;
+class TTextEdit;
+
+namespace fuel {
+
+// What the pump readings entry and the tank movements entry share: the day and the code (pump
+// or tank) that name one row, the date exit that refuses a future or closed day and loads the row
+// when both are given, "&Incluir"/"&Alterar" enabled by what was found, and "&Limpar" that clears
+// the code first and the date on a second click. Long-lived windows, always on top; closing
+// clears them.
+class DailyEntryForm : public QWidget {
+    Q_OBJECT
+public:
+    void datExit();
+    void LimparClick();
+    virtual void IncluirClick() = 0;
+    virtual void AlterarClick() = 0;
+
+protected:
+    DailyEntryForm(const QString& formName, const QString& caption, const QString& codeName,
+                   const QString& codeCaption, db::Database& db, QWidget* parent);
+
+    // A decimal field ",0.0;(,0.0)" in the given group row.
+    TCurrencyEdit* decimal(const QString& name, const QString& caption, QGridLayout* grid, int row,
+                           int width = 8);
+    // Adds a group box of fields and returns its grid.
+    QGridLayout* group(const QString& title);
+    // A small button beside the code (or in the form) that opens a look-up.
+    QPushButton* lookupButton(const QString& name, const QString& hint);
+    // Adds the buttons, "&Saldos" first when given, and watches Enter on every field.
+    void finish(QPushButton* extra = nullptr);
+
+    // The date exit after the common steps: loads the row of a valid day and a filled code.
+    virtual void beforeLoad() {}
+    virtual void load() = 0;
+    // "&Limpar" of the form's own fields.
+    virtual void clearFields() = 0;
+
+    QDate day() const;
+    QString codeText() const;
+    db::Database& database() const { return db_; }
+    template <class C> auto handled(void (C::*handler)()) {
+        return [this, handler] { run([this, handler] { (static_cast<C*>(this)->*handler)(); }); };
+    }
+    void run(const std::function<void()>& handler);
+    // After a write went through: the form cleared and what was done on the status bar.
+    void written(Written done);
+
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+    TDataEdit* dat_;
+    TTextEdit* cod_;
+    QLabel* des_;
+    QPushButton *incluir_, *alterar_;
+    QGridLayout* identificacao_;
+
+private:
+    db::Database& db_;
+};
+
+// "Digitação de Movimentação de Bombas".
+class TT_dig_mbom : public DailyEntryForm {
+    Q_OBJECT
+public:
+    static inline const QString FormName = QStringLiteral("TT_dig_mbom");
+    explicit TT_dig_mbom(db::Database& db = db::Database::main(), QWidget* parent = nullptr);
+
+    void bomExit();
+    void tanExit();
+    void iniExit();
+    void IncluirClick() override;
+    void AlterarClick() override;
+
+protected:
+    void load() override;
+    void clearFields() override;
+
+private:
+    LeituraBomba reading() const;
+    void openReadings();
+
+    QString tipoBomba_;
+    TCurrencyEdit *ini_, *enc_, *tot_, *cdi_;
+    TTextEdit* tan_;
+    QLabel* des_tan_;
+};
+
+// "Digitação de Movimentação de Tanques".
+class TT_dig_odom : public DailyEntryForm {
+    Q_OBJECT
+public:
+    static inline const QString FormName = QStringLiteral("TT_dig_odom");
+    explicit TT_dig_odom(db::Database& db = db::Database::main(), QWidget* parent = nullptr);
+
+    void tanExit();
+    void recalcula();
+    void perExit();
+    void IncluirClick() override;
+    void AlterarClick() override;
+    void SaldosClick();
+
+protected:
+    void beforeLoad() override;
+    void load() override;
+    void clearFields() override;
+
+private:
+    // The day as the fields show it.
+    MovimentoTanque shown() const;
+    void save(const QString& operation);
+    void openMovements();
+
+    QPushButton* saldos_;
+    TTextEdit *doc_, *doc2_;
+    TCurrencyEdit *ent_, *ent2_, *car_, *cdi_, *per_, *ini_, *fin_;
+};
+
+} // namespace fuel

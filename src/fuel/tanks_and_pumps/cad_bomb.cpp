@@ -1,0 +1,98 @@
+#include "fuel/tanks_and_pumps/cad_bomb.h"
+
+#include "controls/textedit.h"
+#include "core/generic.h"
+#include "db/error_policy.h"
+#include "fuel/tanks_and_pumps/tank_registry.h"
+#include "lookups/caller_table.h"
+#include "lookups/con_tanque.h"
+#include "lookups/lists.h"
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace fuel {
+
+using registry::parts::label;
+using registry::parts::named;
+using registry::parts::textField;
+
+TT_cad_bomb::TT_cad_bomb(db::Database& db, QWidget* parent)
+    : FuelPointForm(FormName, QStringLiteral("Cadastro de Bombas"), QStringLiteral("MANBOMBA"),
+                    {QStringLiteral("Diesel"), QStringLiteral("Lubrificante")},
+                    {lookups::Diesel, lookups::Lubricant}, QStringLiteral("Consulta Bombas"), db,
+                    parent) {
+    num_ = textField("num", 10, this);
+    loc_ = textField("loc", 10, this);
+    fieldGrid()->addWidget(label("Número:", this), 2, 0);
+    fieldGrid()->addWidget(num_, 2, 1);
+    fieldGrid()->addWidget(label("Localização:", this), 3, 0);
+    fieldGrid()->addWidget(loc_, 3, 1);
+    finish(nullptr);
+}
+
+bool TT_cad_bomb::showRecord(const QString& code) {
+    const std::optional<lookups::Pump> b = lookups::findPump(database(), code);
+    if (!b)
+        return false;
+    description()->setText(b->B_DES);
+    num_->setText(b->B_NUM);
+    loc_->setText(b->B_LOC);
+    setProduct(b->B_TIP);
+    return true;
+}
+
+void TT_cad_bomb::openPicker() {
+    lookups::openPicker<lookups::TT_con_bomb>(
+        this, QStringLiteral("A"), {codeField(), lookups::leaving(codeField()), description()},
+        database());
+}
+
+void TT_cad_bomb::clearOwnFields() {
+    num_->clear();
+    loc_->clear();
+}
+
+lookups::Pump TT_cad_bomb::shown() const {
+    lookups::Pump b;
+    b.B_COD = code();
+    b.B_DES = description()->text();
+    b.B_NUM = num_->text();
+    b.B_LOC = loc_->text();
+    b.B_TIP = product();
+    return b;
+}
+
+void TT_cad_bomb::IncluirClick() {
+    if (!generic::confirma_operacao(generic::Inclusao)) {
+        LimparClick();
+        return;
+    }
+    const lookups::Pump b = shown();
+    write(Written::Included, {}, {}, [&]() -> std::optional<registry::Refusal> {
+        incluiBomba(database(), b);
+        return std::nullopt;
+    });
+}
+
+void TT_cad_bomb::AlterarClick() {
+    const lookups::Pump b = shown();
+    write(Written::Altered, {}, {}, [&]() -> std::optional<registry::Refusal> {
+        alteraBomba(database(), b);
+        return std::nullopt;
+    });
+}
+
+void TT_cad_bomb::ExcluirClick() {
+    erase([&] { excluiBomba(database(), code()); });
+}
+
+} // namespace fuel

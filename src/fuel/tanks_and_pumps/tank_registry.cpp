@@ -1,0 +1,65 @@
+#include "fuel/tanks_and_pumps/tank_registry.h"
+
+#include "db/query.h"
+#include "db/transaction.h"
+#include "fuel/shared/ledger.h"
+
+namespace fuel {
+
+namespace {
+
+std::optional<registry::Refusal> checkTank(const lookups::Tank& t) {
+    if (t.T_ALM.trimmed().isEmpty())
+        return registry::Refusal{QStringLiteral("alm"), SemAlmoxarifado};
+    return std::nullopt;
+}
+
+void run(db::Database& db, const QString& sql, std::initializer_list<QVariant> values) {
+    db::Transaction tx(db);
+    db::execute(db, sql, values);
+    tx.commit();
+}
+
+} // namespace
+
+std::optional<registry::Refusal> incluiTanque(db::Database& db, const lookups::Tank& t) {
+    if (auto r = checkTank(t))
+        return r;
+    run(db,
+        QStringLiteral("INSERT INTO MANTANQU (T_EMP, T_COD, T_DES, T_TIP, T_ALM) VALUES (?, ?, ?, "
+                       "?, ?)"),
+        {EmpresaTanques, t.T_COD.trimmed(), t.T_DES, t.T_TIP, t.T_ALM.left(3)});
+    return std::nullopt;
+}
+
+std::optional<registry::Refusal> alteraTanque(db::Database& db, const lookups::Tank& t) {
+    if (auto r = checkTank(t))
+        return r;
+    run(db, QStringLiteral("UPDATE MANTANQU SET T_DES = ?, T_TIP = ?, T_ALM = ? WHERE T_COD = ?"),
+        {t.T_DES, t.T_TIP, t.T_ALM.left(3), t.T_COD.trimmed()});
+    return std::nullopt;
+}
+
+void excluiTanque(db::Database& db, const QString& code) {
+    run(db, QStringLiteral("DELETE FROM MANTANQU WHERE T_COD = ?"), {code.trimmed()});
+}
+
+void incluiBomba(db::Database& db, const lookups::Pump& b) {
+    run(db,
+        QStringLiteral("INSERT INTO MANBOMBA (B_EMP, B_COD, B_DES, B_NUM, B_LOC, B_TIP) VALUES (?, "
+                       "?, ?, ?, ?, ?)"),
+        {EmpresaTanques, b.B_COD.trimmed(), b.B_DES, b.B_NUM, b.B_LOC, b.B_TIP});
+}
+
+void alteraBomba(db::Database& db, const lookups::Pump& b) {
+    run(db,
+        QStringLiteral(
+            "UPDATE MANBOMBA SET B_DES = ?, B_NUM = ?, B_LOC = ?, B_TIP = ? WHERE B_COD = ?"),
+        {b.B_DES, b.B_NUM, b.B_LOC, b.B_TIP, b.B_COD.trimmed()});
+}
+
+void excluiBomba(db::Database& db, const QString& code) {
+    run(db, QStringLiteral("DELETE FROM MANBOMBA WHERE B_COD = ?"), {code.trimmed()});
+}
+
+} // namespace fuel

@@ -1,0 +1,229 @@
+#include "fuel/web_service_import/fuelling_service.h"
+
+#include "db/query.h"
+#include "db/reused_statements.h"
+#include "db/transaction.h"
+#include "fuel/shared/fuel_card_layouts.h"
+#include "fuel/shared/fuelling.h"
+#include "fuel/shared/imported_fuelling.h"
+
+#include <QEventLoop>
+#include <QFile>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QSettings>
+#include <QTimer>
+#include <QUrlQuery>
+
+namespace fuel {
+
+namespace {
+
+Fixed umaCasa(const Fixed& f) {
+    return f.rounded(1);
+}
+
+} // namespace
+
+QUrl urlDoServico(const QString& host) {
+    const QString h = host.trimmed();
+    QUrl url = h.contains(QStringLiteral("://")) ? QUrl(h) : QUrl(QStringLiteral("http://") + h);
+    if (url.port() < 0)
+        url.setPort(PortaServico);
+    url.setPath(QString());
+    url.setQuery(QString());
+    return url;
+}
+
+ConfiguracaoServico leConfiguracaoServico(const QString& arquivoConfiguracao) {
+    ConfiguracaoServico c;
+    QSettings ini(arquivoConfiguracao, QSettings::IniFormat);
+    const QString host = ini.value(SecaoServico + QStringLiteral("/Host")).toString().trimmed();
+    const QString token = ini.value(SecaoServico + QStringLiteral("/Token")).toString().trimmed();
+    if (host.isEmpty() || token.isEmpty()) {
+        c.recusa = ServicoNaoConfigurado;
+        return c;
+    }
+#ifndef Q_OS_WIN
+    const QFileDevice::Permissions p = QFile(arquivoConfiguracao).permissions();
+    if (p & (QFileDevice::ReadGroup | QFileDevice::ReadOther)) {
+        c.recusa = TokenExposto;
+        return c;
+    }
+#endif
+    const QUrl url = urlDoServico(host);
+    if (!url.isValid() || url.host().isEmpty() ||
+        (url.scheme() != QStringLiteral("http") && url.scheme() != QStringLiteral("https"))) {
+        c.recusa = ServicoNaoConfigurado;
+        return c;
+    }
+    c.servico = ServicoAbastecimento{url, token};
+    return c;
+}
+
+QUrl urlDaConsulta(const ServicoAbastecimento& s, const QString& inicio, const QString& fim) {
+    QUrl url = s.base;
+    url.setPath(QStringLiteral("/SvWebSincronizaAbastecimentos"));
+    QUrlQuery q;
+    q.addQueryItem(QStringLiteral("token"), s.token);
+    q.addQueryItem(QStringLiteral("data_inicio"), inicio);
+    q.addQueryItem(QStringLiteral("data_fim"), fim);
+    q.addQueryItem(QStringLiteral("formato"), QStringLiteral("json"));
+    url.setQuery(q);
+    return url;
+}
+
+QString momentoDaConsulta(const QDate& dia, const QString& hora) {
+    return dia.toString(QStringLiteral("dd/MM/yyyy")) + u' ' + hora;
+}
+
+std::optional<QByteArray> consultaServico(const ServicoAbastecimento& s, const QUrl& url,
+                                          QString* erro) {
+    QNetworkAccessManager manager;
+    QNetworkRequest request(url);
+    request.setRawHeader("Accept", "text/plain");
+    request.setRawHeader("Accept-Encoding", "identity");
+    // The token travels in the address: never to another origin.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                         QNetworkRequest::SameOriginRedirectPolicy);
+    request.setTransferTimeout(s.esperaMs);
+    QNetworkReply* reply = manager.get(request);
+    QByteArray body;
+    bool grande = false;
+    QEventLoop loop;
+    QObject::connect(reply, &QNetworkReply::readyRead, &loop, [&] {
+        body += reply->readAll();
+        if (body.size() > s.limiteResposta) {
+            grande = true;
+            reply->abort();
+        }
+    });
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, reply, &QNetworkReply::abort);
+    guard.start(s.esperaMs + 1000);
+    if (!reply->isFinished())
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    if (!grande)
+        body += reply->readAll();
+    const bool ok =
+        !grande && reply->error() == QNetworkReply::NoError && body.size() <= s.limiteResposta;
+    reply->deleteLater();
+    if (!ok) {
+        if (erro)
+            *erro = FalhaAcesso;
+        return std::nullopt;
+    }
+    return body;
+}
+
+namespace {
+
+// What a row of the list posts.
+LancamentoImportado lancamento(const LinhaServico& l, const QString& empresa,
+                               const QDate& competencia, const QString& tanque,
+                               const QString& bomba) {
+    LancamentoImportado x;
+    x.empresa = empresa;
+    x.veiculo = l.veiculo;
+    x.competencia = competencia;
+    x.tanque = tanque;
+    x.bomba = bomba;
+    x.hora = QStringLiteral("00:00");
+    x.litros = l.litros;
+    x.anterior = l.hodInicial;
+    x.odometro = l.hodFinal;
+    x.km = l.km;
+    x.movePlanoKm = false;
+    x.chave = {l.veiculo, dataEstrita(l.dataInicio).value_or(QDate()), l.horaInicio, l.hodFinal};
+    return x;
+}
+
+} // namespace
+
+void verificaLinhasServico(db::Database& db, const QString& empresa, QList<LinhaServico>& linhas,
+                           int* consistentes, int* inconsistentes) {
+    *consistentes = *inconsistentes = 0;
+    db::ReusedStatements reused(db);
+    db::Query carro(db);
+    carro.prepare(
+        QStringLiteral("SELECT C_COD FROM MANCARRO WHERE C_EMP = ? AND C_CON = 'A' AND C_COD = ?"));
+    const Fixed umKm = Fixed::fromInt(1);
+    for (LinhaServico& l : linhas) {
+        if (l.veiculo.trimmed().isEmpty())
+            continue;
+        carro.bindAll({empresa, codigoVeiculo(l.veiculo)}).exec();
+        const bool encontrado = carro.next();
+        if (encontrado)
+            l.veiculo = carro.text(0);
+        else
+            l.inconsistencia = QStringLiteral("Carro não encontrado");
+        carro.finish();
+        l.hodInicial = umaCasa(ultimaLeituraHodometro(db, l.veiculo).value_or(Fixed()));
+        if (const std::optional<QString> excede = foraDosLimites(lancamento(l, {}, {}, {}, {}))) {
+            if (l.inconsistencia.isEmpty())
+                l.inconsistencia = *excede;
+            ++*inconsistentes;
+            continue;
+        }
+        const Fixed o = l.hodFinal;
+        const Fixed k = l.km;
+        if (k < Fixed()) {
+            l.inconsistencia = QStringLiteral("Km rodado negativo");
+            continue;
+        }
+        // A fuelling already brought in says so: its own reading has moved the vehicle's since.
+        if (encontrado) {
+            const std::optional<QDate> dia = dataEstrita(l.dataInicio);
+            if (!dia)
+                l.inconsistencia = DataIncoerente;
+            else if (jaImportado(db, {l.veiculo, *dia, l.horaInicio, l.hodFinal}))
+                l.inconsistencia = JaImportado;
+            if (!l.inconsistencia.isEmpty()) {
+                ++*inconsistentes;
+                continue;
+            }
+        }
+        const Fixed d = o - l.hodInicial;
+        if (k < d && d - k > umKm)
+            l.inconsistencia = QStringLiteral("Diferença Hodometro (") + textoDecimal(d) +
+                               QStringLiteral(" e ") + textoDecimal(k) + u')';
+        else if (d < k && k - d > umKm)
+            l.inconsistencia = QStringLiteral("Diferença Hodometro (") + textoDecimal(k) +
+                               QStringLiteral(" e ") + textoDecimal(d) + u')';
+        ++(l.inconsistencia.isEmpty() ? *consistentes : *inconsistentes);
+    }
+}
+
+int gravaLinhasServico(db::Database& db, const QString& empresa, const QDate& competencia,
+                       const QString& tanque, const QString& bomba, QList<LinhaServico>& linhas) {
+    db::ReusedStatements reused(db);
+    db::Transaction tx(db);
+    PostagemImportada postagem(db);
+    int gravadas = 0;
+    for (LinhaServico& l : linhas) {
+        if (l.veiculo.trimmed().isEmpty() || !l.inconsistencia.isEmpty())
+            continue;
+        switch (postagem.grava(lancamento(l, empresa, competencia, tanque, bomba))) {
+        case PostagemImportada::Resultado::Gravado:
+            ++gravadas;
+            break;
+        case PostagemImportada::Resultado::JaImportado:
+            l.inconsistencia = JaImportado;
+            break;
+        case PostagemImportada::Resultado::SequenciasEsgotadas:
+            // Only this row waits for its day to have room; the period goes on.
+            l.inconsistencia = SequenciasEsgotadas();
+            break;
+        case PostagemImportada::Resultado::ForaDosLimites:
+            l.inconsistencia = postagem.recusa();
+            break;
+        }
+    }
+    tx.commit();
+    return gravadas;
+}
+
+} // namespace fuel

@@ -1,0 +1,79 @@
+#include "fuel/web_service_import/service_answer.h"
+
+#include "fuel/shared/fuel_card_layouts.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace fuel {
+
+namespace {
+
+const QString Sucesso = QStringLiteral("001");
+
+QString texto(const QJsonObject& o, const QString& member, int width) {
+    return semControles(o.value(member).toVariant().toString().left(width));
+}
+
+Fixed umaCasa(const Fixed& f) {
+    try {
+        return f.rounded(1);
+    } catch (const FixedOverflow&) {
+        return f; // beyond every column: the check of the row refuses it
+    }
+}
+
+} // namespace
+
+QString LinhaServico::hora() const {
+    return dataInicio + u' ' + horaInicio + QStringLiteral(" a ") + dataFim + u' ' + horaFim;
+}
+
+Fixed numeroBrasileiro(const QString& text) {
+    QString t = text.left(20);
+    t.remove(u'.');
+    t.replace(u',', u'.');
+    Fixed f;
+    return Fixed::parse(t, &f) ? f : Fixed();
+}
+
+RespostaServico leRespostaServico(const QByteArray& answer) {
+    RespostaServico r;
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(answer, &error);
+    if (error.error != QJsonParseError::NoError || !doc.isObject()) {
+        r.falha = RespostaInvalida;
+        return r;
+    }
+    const QJsonObject root = doc.object();
+    const QJsonObject status = root.value(QStringLiteral("status")).toObject();
+    const QString codigo = status.value(QStringLiteral("codigo")).toVariant().toString();
+    if (codigo != Sucesso) {
+        const QString mensagem =
+            status.value(QStringLiteral("mensagem")).toVariant().toString().trimmed();
+        r.falha = mensagem.isEmpty() ? RespostaInvalida : mensagem;
+        return r;
+    }
+    const QJsonValue lista = root.value(QStringLiteral("abastecimentos"));
+    if (!lista.isArray()) {
+        r.falha = RespostaInvalida;
+        return r;
+    }
+    for (const QJsonValue& v : lista.toArray()) {
+        const QJsonObject a = v.toObject();
+        LinhaServico l;
+        l.dataInicio = texto(a, QStringLiteral("data_inicio"), 10);
+        l.horaInicio = texto(a, QStringLiteral("hora_inicio"), 8);
+        l.dataFim = texto(a, QStringLiteral("data_fim"), 10);
+        l.horaFim = texto(a, QStringLiteral("hora_fim"), 8);
+        l.litros = umaCasa(numeroBrasileiro(texto(a, QStringLiteral("volume"), 20)));
+        l.hodFinal = umaCasa(numeroBrasileiro(texto(a, QStringLiteral("odometro"), 20)));
+        l.km = umaCasa(numeroBrasileiro(texto(a, QStringLiteral("distancia"), 20)));
+        l.veiculo = texto(a.value(QStringLiteral("veiculo")).toObject(), QStringLiteral("nome"), 8);
+        r.linhas.append(l);
+    }
+    return r;
+}
+
+} // namespace fuel
