@@ -3,7 +3,7 @@
 #include "core/generic.h"
 #include "db/query.h"
 #include "fuel/odometer_replacement/odometer_replacement.h"
-#include "maintenance/form_grid.h"
+#include "maintenance/shared/form_grid.h"
 
 #include <QTableView>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/fixed.h"
-#include "registry/refusal.h"
+#include "registry/shared/refusal.h"
 
 #include <QDate>
 #include <QList>
