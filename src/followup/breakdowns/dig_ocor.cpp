@@ -12,8 +12,8 @@
 #include "lookups/con_func.h"
 #include "maintenance/catalogues/classification_forms.h"
 #include "registry/shared/catalogue_picker.h"
-#include "registry/vehicle_lookup/con_veic.h"
 #include "registry/shared/vehicle_code.h"
+#include "registry/vehicle_lookup/con_veic.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>

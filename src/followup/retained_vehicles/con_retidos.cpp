@@ -11,8 +11,8 @@
 #include "lookups/caller_table.h"
 #include "maintenance/catalogues/classification_forms.h"
 #include "registry/shared/catalogue_picker.h"
-#include "registry/vehicle_lookup/con_veic.h"
 #include "registry/shared/vehicle_code.h"
+#include "registry/vehicle_lookup/con_veic.h"
 #include "ui/company_combo.h"
 
 #include <QAbstractButton>

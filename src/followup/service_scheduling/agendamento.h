@@ -1,9 +1,9 @@
 #pragma once
 
 #include "core/fixed.h"
+#include "lookups/list_query.h"
 #include "maintenance/shared/teto_servico.h"
 #include "registry/shared/refusal.h"
-#include "lookups/list_query.h"
 
 #include <QDate>
 #include <QList>

@@ -11,8 +11,8 @@
 #include "followup/shared/entry_form.h"
 #include "followup/shared/rows_grid.h"
 #include "lookups/caller_table.h"
-#include "registry/vehicle_lookup/con_veic.h"
 #include "registry/shared/vehicle_code.h"
+#include "registry/vehicle_lookup/con_veic.h"
 #include "ui/company_combo.h"
 
 #include <QComboBox>

@@ -7,8 +7,8 @@
 #include "core/generic.h"
 #include "core/session.h"
 #include "db/query.h"
-#include "followup/vehicle_impediments/impediments.h"
 #include "followup/shared/rows_grid.h"
+#include "followup/vehicle_impediments/impediments.h"
 #include "registry/shared/vehicle_code.h"
 #include "ui/company_combo.h"
 

@@ -11,10 +11,10 @@
 #include "lookups/caller_table.h"
 #include "lookups/picker.h"
 #include "maintenance/shared/form_grid.h"
-#include "registry/vehicle_lookup/con_veic.h"
 #include "registry/shared/form_parts.h"
 #include "registry/shared/vehicle_code.h"
 #include "registry/shared/vehicles.h"
+#include "registry/vehicle_lookup/con_veic.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>

@@ -16,9 +16,9 @@
 #include "maintenance/service_catalogue/con_serv.h"
 #include "maintenance/service_catalogue/service_catalogue.h"
 #include "maintenance/shared/form_grid.h"
-#include "registry/vehicle_lookup/con_veic.h"
 #include "registry/shared/vehicle_code.h"
 #include "registry/shared/vehicles.h"
+#include "registry/vehicle_lookup/con_veic.h"
 #include "ui/company_combo.h"
 
 #include <QCheckBox>

@@ -13,9 +13,9 @@
 #include "maintenance/catalogues/classification_forms.h"
 #include "maintenance/service_catalogue/con_serv.h"
 #include "maintenance/shared/form_grid.h"
-#include "registry/shared/code_catalogues.h"
 #include "registry/fleet_catalogues/catalogue_forms.h"
 #include "registry/shared/catalogue_picker.h"
+#include "registry/shared/code_catalogues.h"
 #include "registry/shared/form_parts.h"
 
 #include <QCheckBox>

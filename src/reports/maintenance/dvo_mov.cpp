@@ -7,9 +7,9 @@
 #include "maintenance/catalogues/classification_forms.h"
 #include "maintenance/service_catalogue/con_serv.h"
 #include "registry/shared/catalogue_picker.h"
-#include "registry/vehicle_lookup/con_veic.h"
 #include "registry/shared/form_parts.h"
 #include "registry/shared/vehicle_code.h"
+#include "registry/vehicle_lookup/con_veic.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
