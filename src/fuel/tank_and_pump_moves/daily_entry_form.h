@@ -1,10 +1,12 @@
-// Menu: Digitação > Movimentação de Bombas; Digitação > Movimentação de Tanques. Rules: fuel/shared/pump_and_tank_days.h
 #pragma once
 
 #include "core/fixed.h"
+#include "core/generic.h"
 #include "core/session.h"
 #include "db/database.h"
+#include "fuel/movement_queries/movement_lookup.h"
 #include "fuel/shared/pump_and_tank_days.h"
+#include "lookups/caller_table.h"
 
 #include <QWidget>
 #include <functional>
@@ -43,6 +45,17 @@ protected:
     QGridLayout* group(const QString& title);
     // A small button beside the code (or in the form) that opens a look-up.
     QPushButton* lookupButton(const QString& name, const QString& hint);
+    // A three-digit pump or tank code.
+    TTextEdit* codeField(const QString& name);
+    // Opens the form's movements look-up with the caller code "A": it starts at the form's day
+    // and code; the chosen row fills them and runs `codeExit`.
+    template <class L> void openEntryLookup(std::function<void()> codeExit) {
+        generic::origem_consulta = QStringLiteral("A");
+        auto lookup = std::make_unique<L>(db_, this);
+        lookup->setCaller({day(), codeText()});
+        lookup->onChoose = [this, codeExit](const EscolhaMovimento& e) { take(e, codeExit); };
+        lookups::runPicker(std::move(lookup));
+    }
     // Adds the buttons, "&Saldos" first when given, and watches Enter on every field.
     void finish(QPushButton* extra = nullptr);
 
@@ -72,64 +85,9 @@ protected:
     QGridLayout* identificacao_;
 
 private:
+    void take(const EscolhaMovimento& chosen, const std::function<void()>& codeExit);
+
     db::Database& db_;
-};
-
-// "Digitação de Movimentação de Bombas".
-class TT_dig_mbom : public DailyEntryForm {
-    Q_OBJECT
-public:
-    static inline const QString FormName = QStringLiteral("TT_dig_mbom");
-    explicit TT_dig_mbom(db::Database& db = db::Database::main(), QWidget* parent = nullptr);
-
-    void bomExit();
-    void tanExit();
-    void iniExit();
-    void IncluirClick() override;
-    void AlterarClick() override;
-
-protected:
-    void load() override;
-    void clearFields() override;
-
-private:
-    LeituraBomba reading() const;
-    void openReadings();
-
-    QString tipoBomba_;
-    TCurrencyEdit *ini_, *enc_, *tot_, *cdi_;
-    TTextEdit* tan_;
-    QLabel* des_tan_;
-};
-
-// "Digitação de Movimentação de Tanques".
-class TT_dig_odom : public DailyEntryForm {
-    Q_OBJECT
-public:
-    static inline const QString FormName = QStringLiteral("TT_dig_odom");
-    explicit TT_dig_odom(db::Database& db = db::Database::main(), QWidget* parent = nullptr);
-
-    void tanExit();
-    void recalcula();
-    void perExit();
-    void IncluirClick() override;
-    void AlterarClick() override;
-    void SaldosClick();
-
-protected:
-    void beforeLoad() override;
-    void load() override;
-    void clearFields() override;
-
-private:
-    // The day as the fields show it.
-    MovimentoTanque shown() const;
-    void save(const QString& operation);
-    void openMovements();
-
-    QPushButton* saldos_;
-    TTextEdit *doc_, *doc2_;
-    TCurrencyEdit *ent_, *ent2_, *car_, *cdi_, *per_, *ini_, *fin_;
 };
 
 } // namespace fuel

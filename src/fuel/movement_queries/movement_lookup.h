@@ -1,4 +1,3 @@
-// Menu: Consultas > Movimentação > Movimentação de Bombas; Consultas > Movimentação > Movimentação de Tanques; Consultas > Movimentação > Saldos diário de Oleo Diesel; Consultas > Movimentação > Digitações de Roletas e Hodômetros. Rules: none
 #pragma once
 
 #include "db/database.h"
@@ -10,8 +9,8 @@
 class TDataEdit;
 class TTextEdit;
 
-// The read-only look-ups of the daily movements: pump readings, tank ledger, the daily diesel
-// balance and the turnstile and odometer readings of the revenue system.
+// What the read-only look-ups of the daily movements share: pump readings, tank ledger, the daily
+// diesel balance and the turnstile and odometer readings of the revenue system.
 namespace fuel {
 
 // The filters every one of them has: a period (each end only when given) and codes.
@@ -52,6 +51,11 @@ protected:
     // The column a filter's exit orders by: the one last clicked, unless the look-up says.
     virtual int refreshColumn() const { return column_; }
 
+    // The columns they show: the day, and litres with one decimal.
+    static QString quantity(const QVariant& v);
+    static Column number(const char* title);
+    static Column dateColumn();
+
     TDataEdit* dat1() const { return dat1_; }
     TDataEdit* dat2() const { return dat2_; }
     TTextEdit* code() const { return code_; }
@@ -85,50 +89,6 @@ protected:
 
 private:
     EscolhaMovimento caller_;
-};
-
-class TT_con_mbom : public EntryLookup {
-    Q_OBJECT
-public:
-    static inline const QString FormName = QStringLiteral("TT_con_mbom");
-    explicit TT_con_mbom(db::Database& db = db::Database::main(), QWidget* parent = nullptr);
-
-protected:
-    std::optional<lookups::ListRequest> list(const FiltroMovimentos& f, int column) override;
-};
-
-class TT_con_odom : public EntryLookup {
-    Q_OBJECT
-public:
-    static inline const QString FormName = QStringLiteral("TT_con_odom");
-    explicit TT_con_odom(db::Database& db = db::Database::main(), QWidget* parent = nullptr);
-
-protected:
-    std::optional<lookups::ListRequest> list(const FiltroMovimentos& f, int column) override;
-};
-
-// "Consulta Saldo Diário de Oleo Diesel": both dates start empty; "&Ok" closes.
-class TT_con_oleo : public MovementLookup {
-    Q_OBJECT
-public:
-    static inline const QString FormName = QStringLiteral("TT_con_oleo");
-    explicit TT_con_oleo(db::Database& db = db::Database::main(), QWidget* parent = nullptr);
-
-protected:
-    std::optional<lookups::ListRequest> list(const FiltroMovimentos& f, int column) override;
-    // Leaving a date reloads the list as a click on the first title.
-    int refreshColumn() const override { return 0; }
-};
-
-// "Digitação de Encerrantes de Roleta e Hodômetro": no buttons; the title bar closes it.
-class TT_con_dig_rol_hod : public MovementLookup {
-    Q_OBJECT
-public:
-    static inline const QString FormName = QStringLiteral("TT_con_dig_rol_hod");
-    explicit TT_con_dig_rol_hod(db::Database& db = db::Database::main(), QWidget* parent = nullptr);
-
-protected:
-    std::optional<lookups::ListRequest> list(const FiltroMovimentos& f, int column) override;
 };
 
 } // namespace fuel

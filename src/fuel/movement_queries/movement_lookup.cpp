@@ -1,4 +1,4 @@
-#include "fuel/movement_queries/con_movimentos.h"
+#include "fuel/movement_queries/movement_lookup.h"
 
 #include "controls/dataedit.h"
 #include "controls/textedit.h"
@@ -17,20 +17,8 @@ namespace fuel {
 
 namespace {
 
-QString quantity(const QVariant& v) {
-    return generic::formatFloat(Fixed::fromVariant(v).toDouble(), 1, true);
-}
-
 QString date(const QVariant& v) {
     return maintenance::textoData(db::toDate(v));
-}
-
-lookups::Picker::Column number(const char* title) {
-    return {QString::fromUtf8(title), quantity, Qt::AlignRight | Qt::AlignVCenter};
-}
-
-lookups::Picker::Column dateColumn() {
-    return {QStringLiteral("DATA"), date};
 }
 
 // The period of `column` (each end only when given) after the fixed conditions.
@@ -105,6 +93,18 @@ std::optional<lookups::ListRequest> listaRoletas(const FiltroMovimentos& f) {
     }
     return lookups::ListRequest{sql + QStringLiteral(" ORDER BY RO_EMP, RO_DAT, RO_CAR, RO_SEQ"),
                                 values};
+}
+
+QString MovementLookup::quantity(const QVariant& v) {
+    return generic::formatFloat(Fixed::fromVariant(v).toDouble(), 1, true);
+}
+
+lookups::Picker::Column MovementLookup::number(const char* title) {
+    return {QString::fromUtf8(title), quantity, Qt::AlignRight | Qt::AlignVCenter};
+}
+
+lookups::Picker::Column MovementLookup::dateColumn() {
+    return {QStringLiteral("DATA"), date};
 }
 
 MovementLookup::MovementLookup(const QString& formName, const QString& caption,
@@ -186,65 +186,6 @@ void EntryLookup::returnChoice() {
         return;
     const int row = grid()->currentIndex().isValid() ? grid()->currentIndex().row() : 0;
     onChoose({db::toDate(model()->index(row, 0).data(Qt::UserRole)), code()->text().trimmed()});
-}
-
-TT_con_mbom::TT_con_mbom(db::Database& db, QWidget* parent)
-    : EntryLookup(FormName, QStringLiteral("Consulta Movimentação de Bombas"),
-                  {dateColumn(), number("HOD.INICIAL"), number("HOD. FINAL"), number("QUANTIDADE"),
-                   number("VEÍCULOS"), number("OUTROS"), number("DIFERENÇA")},
-                  db, parent) {
-    addCodeField(QStringLiteral("bom"), QStringLiteral("Indique a Bomba:"), 3);
-    resize(640, 400);
-}
-
-std::optional<lookups::ListRequest> TT_con_mbom::list(const FiltroMovimentos& f, int column) {
-    return listaMovBombas(f, column);
-}
-
-TT_con_odom::TT_con_odom(db::Database& db, QWidget* parent)
-    : EntryLookup(FormName, QStringLiteral("Consulta de Movimentação de Tanques"),
-                  {dateColumn(), number("SDO.ANTER"), number("ENTRADAS"), number("ENTRADAS"),
-                   number("VEÍCULOS"), number("OUTROS"), number("PERDAS"), number("SDO.FINAL")},
-                  db, parent) {
-    addCodeField(QStringLiteral("tan"), QStringLiteral("Nº do Tanque:"), 3);
-    resize(700, 400);
-}
-
-std::optional<lookups::ListRequest> TT_con_odom::list(const FiltroMovimentos& f, int column) {
-    return listaMovTanques(f, column);
-}
-
-TT_con_oleo::TT_con_oleo(db::Database& db, QWidget* parent)
-    : MovementLookup(FormName, QStringLiteral("Consulta Saldo Diário de Oleo Diesel"),
-                     {dateColumn(), number("SALDO ANTERIOR"), number("ENTRADAS"), number("SAÍDAS"),
-                      number("SALDO FINAL")},
-                     db, parent) {
-    setOkAlwaysEnabled(true);
-    findChild<QPushButton*>(QStringLiteral("retorna"))->hide();
-    resize(560, 400);
-}
-
-std::optional<lookups::ListRequest> TT_con_oleo::list(const FiltroMovimentos& f, int column) {
-    return listaSaldoDiesel(f, column);
-}
-
-TT_con_dig_rol_hod::TT_con_dig_rol_hod(db::Database& db, QWidget* parent)
-    : MovementLookup(FormName, QStringLiteral("Digitação de Encerrantes de Roleta e Hodômetro"),
-                     {dateColumn(),
-                      {QStringLiteral("VEÍCULO")},
-                      {QStringLiteral("ROLETA"), {}, Qt::AlignRight | Qt::AlignVCenter},
-                      {QStringLiteral("HODÔMETRO"), quantity, Qt::AlignRight | Qt::AlignVCenter}},
-                     db, parent) {
-    addCodeField(QStringLiteral("car1"), QStringLiteral("Veículo Inicial:"), 8,
-                 QStringLiteral("car2"), QStringLiteral("Veículo Final:"));
-    for (auto* b : {okButton(), findChild<QPushButton*>(QStringLiteral("retorna"))})
-        b->hide();
-    resize(560, 420);
-}
-
-std::optional<lookups::ListRequest> TT_con_dig_rol_hod::list(const FiltroMovimentos& f,
-                                                             int column) {
-    return column == 0 ? listaRoletas(f) : std::nullopt;
 }
 
 } // namespace fuel

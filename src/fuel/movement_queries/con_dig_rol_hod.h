@@ -1,0 +1,19 @@
+// Menu: Consultas > Movimentação > Digitações de Roletas e Hodômetros. Rules: none
+#pragma once
+
+#include "fuel/movement_queries/movement_lookup.h"
+
+namespace fuel {
+
+// "Digitação de Encerrantes de Roleta e Hodômetro": no buttons; the title bar closes it.
+class TT_con_dig_rol_hod : public MovementLookup {
+    Q_OBJECT
+public:
+    static inline const QString FormName = QStringLiteral("TT_con_dig_rol_hod");
+    explicit TT_con_dig_rol_hod(db::Database& db = db::Database::main(), QWidget* parent = nullptr);
+
+protected:
+    std::optional<lookups::ListRequest> list(const FiltroMovimentos& f, int column) override;
+};
+
+} // namespace fuel

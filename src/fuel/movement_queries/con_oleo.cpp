@@ -1,0 +1,21 @@
+#include "fuel/movement_queries/con_oleo.h"
+
+#include <QPushButton>
+
+namespace fuel {
+
+TT_con_oleo::TT_con_oleo(db::Database& db, QWidget* parent)
+    : MovementLookup(FormName, QStringLiteral("Consulta Saldo Diário de Oleo Diesel"),
+                     {dateColumn(), number("SALDO ANTERIOR"), number("ENTRADAS"), number("SAÍDAS"),
+                      number("SALDO FINAL")},
+                     db, parent) {
+    setOkAlwaysEnabled(true);
+    findChild<QPushButton*>(QStringLiteral("retorna"))->hide();
+    resize(560, 400);
+}
+
+std::optional<lookups::ListRequest> TT_con_oleo::list(const FiltroMovimentos& f, int column) {
+    return listaSaldoDiesel(f, column);
+}
+
+} // namespace fuel

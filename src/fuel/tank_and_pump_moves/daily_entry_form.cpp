@@ -1,0 +1,173 @@
+#include "fuel/tank_and_pump_moves/daily_entry_form.h"
+
+#include "controls/currencyedit.h"
+#include "controls/dataedit.h"
+#include "controls/textedit.h"
+#include "core/generic.h"
+#include "db/error_policy.h"
+#include "lookups/picker.h"
+#include "maintenance/shared/form_grid.h"
+#include "registry/shared/form_parts.h"
+
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+namespace fuel {
+
+using registry::parts::named;
+using registry::parts::panel;
+
+namespace {
+
+const QString Decimal = QStringLiteral(",0.0;(,0.0)");
+
+} // namespace
+
+DailyEntryForm::DailyEntryForm(const QString& formName, const QString& caption,
+                               const QString& codeName, const QString& codeCaption,
+                               db::Database& db, QWidget* parent)
+    : QWidget(parent)
+    , db_(db) {
+    setObjectName(formName);
+    setWindowTitle(caption);
+    setWindowFlags(Qt::Window | Qt::WindowStaysOnTopHint);
+    new QVBoxLayout(this);
+    identificacao_ = group(QStringLiteral(" Identificação "));
+    dat_ = named(new TDataEdit(this), QStringLiteral("dat"));
+    cod_ = codeField(codeName);
+    des_ = panel(QStringLiteral("des_") + codeName, this);
+    identificacao_->addWidget(new QLabel(QStringLiteral("Data:"), this), 0, 0);
+    identificacao_->addWidget(dat_, 0, 1);
+    identificacao_->addWidget(new QLabel(codeCaption, this), 1, 0);
+    identificacao_->addWidget(cod_, 1, 1);
+    identificacao_->addWidget(des_, 1, 3);
+    incluir_ = named(new QPushButton(QStringLiteral("&Incluir"), this), QStringLiteral("incluir"));
+    alterar_ = named(new QPushButton(QStringLiteral("&Alterar"), this), QStringLiteral("alterar"));
+    incluir_->setEnabled(false);
+    alterar_->setEnabled(false);
+    connect(dat_, &EditControl::exited, this, handled(&DailyEntryForm::datExit));
+    connect(incluir_, &QPushButton::clicked, this, handled(&DailyEntryForm::IncluirClick));
+    connect(alterar_, &QPushButton::clicked, this, handled(&DailyEntryForm::AlterarClick));
+}
+
+QGridLayout* DailyEntryForm::group(const QString& title) {
+    auto* box = new QGroupBox(title, this);
+    auto* grid = new QGridLayout(box);
+    static_cast<QVBoxLayout*>(layout())->addWidget(box);
+    return grid;
+}
+
+TCurrencyEdit* DailyEntryForm::decimal(const QString& name, const QString& caption,
+                                       QGridLayout* grid, int row, int width) {
+    auto* e = named(new TCurrencyEdit(this), name);
+    e->setDisplayFormat(Decimal);
+    e->setMaxLength(width);
+    grid->addWidget(new QLabel(caption, this), row, 0);
+    grid->addWidget(e, row, 1);
+    return e;
+}
+
+TTextEdit* DailyEntryForm::codeField(const QString& name) {
+    auto* e = named(new TTextEdit(this), name);
+    e->setMaxLength(3);
+    return e;
+}
+
+QPushButton* DailyEntryForm::lookupButton(const QString& name, const QString& hint) {
+    return registry::parts::searchButton(name, hint, this);
+}
+
+void DailyEntryForm::finish(QPushButton* extra) {
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    auto* limpar =
+        named(new QPushButton(QStringLiteral("&Limpar"), this), QStringLiteral("limpar"));
+    auto* sair = named(new QPushButton(QStringLiteral("&Sair"), this), QStringLiteral("sair"));
+    buttons->addWidget(incluir_);
+    buttons->addWidget(alterar_);
+    if (extra)
+        buttons->addWidget(extra);
+    buttons->addWidget(limpar);
+    buttons->addWidget(sair);
+    static_cast<QVBoxLayout*>(layout())->addLayout(buttons);
+    connect(limpar, &QPushButton::clicked, this, handled(&DailyEntryForm::LimparClick));
+    connect(sair, &QPushButton::clicked, this, &QWidget::close);
+    auto* enter = new lookups::EnterMovesFocus(this);
+    for (EditControl* e : findChildren<EditControl*>())
+        enter->watch(e);
+}
+
+void DailyEntryForm::take(const EscolhaMovimento& chosen, const std::function<void()>& codeExit) {
+    dat_->setText(maintenance::textoData(chosen.dia));
+    cod_->setText(chosen.codigo);
+    codeExit();
+}
+
+void DailyEntryForm::run(const std::function<void()>& handler) {
+    db::runHandled(handler, this);
+}
+
+QDate DailyEntryForm::day() const {
+    return dat_->date();
+}
+
+QString DailyEntryForm::codeText() const {
+    return cod_->text().trimmed();
+}
+
+void DailyEntryForm::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!event->spontaneous())
+        dat_->setFocus();
+}
+
+void DailyEntryForm::closeEvent(QCloseEvent* event) {
+    run([this] {
+        LimparClick();
+        LimparClick();
+    });
+    QWidget::closeEvent(event);
+}
+
+void DailyEntryForm::datExit() {
+    incluir_->setEnabled(false);
+    alterar_->setEnabled(false);
+    beforeLoad();
+    if (day().isValid()) {
+        if (const std::optional<registry::Refusal> refusal =
+                checaDiaMovimento(db_, generic::cod_empresa.trimmed(), day())) {
+            registry::parts::showRefusal(*refusal, this);
+            dat_->setText(QString());
+            return;
+        }
+    }
+    if (day().isValid() && !codeText().isEmpty())
+        load();
+}
+
+void DailyEntryForm::written(Written done) {
+    LimparClick();
+    Session::instance().tellDone(done);
+}
+
+void DailyEntryForm::LimparClick() {
+    incluir_->setEnabled(false);
+    alterar_->setEnabled(false);
+    clearFields();
+    if (!codeText().isEmpty()) {
+        cod_->setText(QString());
+        des_->clear();
+        cod_->setFocus();
+    } else {
+        dat_->setText(QString());
+        dat_->setFocus();
+    }
+}
+
+} // namespace fuel

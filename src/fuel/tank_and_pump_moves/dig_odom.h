@@ -1,0 +1,38 @@
+// Menu: Digitação > Movimentação de Tanques. Rules: fuel/shared/pump_and_tank_days.h
+#pragma once
+
+#include "fuel/tank_and_pump_moves/daily_entry_form.h"
+
+namespace fuel {
+
+// "Digitação de Movimentação de Tanques".
+class TT_dig_odom : public DailyEntryForm {
+    Q_OBJECT
+public:
+    static inline const QString FormName = QStringLiteral("TT_dig_odom");
+    explicit TT_dig_odom(db::Database& db = db::Database::main(), QWidget* parent = nullptr);
+
+    void tanExit();
+    void recalcula();
+    void perExit();
+    void IncluirClick() override;
+    void AlterarClick() override;
+    void SaldosClick();
+
+protected:
+    void beforeLoad() override;
+    void load() override;
+    void clearFields() override;
+
+private:
+    // The day as the fields show it.
+    MovimentoTanque shown() const;
+    void save(const QString& operation);
+    void openMovements();
+
+    QPushButton* saldos_;
+    TTextEdit *doc_, *doc2_;
+    TCurrencyEdit *ent_, *ent2_, *car_, *cdi_, *per_, *ini_, *fin_;
+};
+
+} // namespace fuel
