@@ -110,9 +110,8 @@ void TT_i_km::compExit() {
 
 void TT_i_km::mostra(const ResultadoKmDiario& r, const QString& fim) {
     if (r.recusa) {
-        dialogs::warning(*r.recusa, this);
+        registry::parts::showRefusal(*r.recusa, this);
         comp_->setText(QString());
-        comp_->setFocus();
         return;
     }
     rl_->setValue(r.lidos);
