@@ -2,7 +2,6 @@
 
 #include "controls/dataedit.h"
 #include "controls/intedit.h"
-#include "core/dialogs.h"
 #include "db/error_policy.h"
 #include "fuel/daily_km/daily_km.h"
 #include "fuel/shared/import_form_parts.h"
