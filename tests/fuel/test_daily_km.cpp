@@ -114,10 +114,10 @@ private slots:
                  QString("001:M1=250.0/250.0/250.0 001:M3=50.0/50.0/50.0 002:M2=90.0/90.0/90.0"));
         QCOMPARE(fixture::vehicleCounters(t.db(), Car), QString("5000.0/0.0/0.0"));
 
-        QCOMPARE(integraKmDiario(t.db(), D).recusa.value_or(QString()),
+        QCOMPARE(integraKmDiario(t.db(), D).recusa.value_or(registry::Refusal()).message,
                  QString("Última atualização foi em 31/12/2024\nProxima atualização deveria ser "
                          "01/01/2025"));
-        QCOMPARE(apagaKmDiario(t.db(), D.addDays(-1)).recusa.value_or(QString()),
+        QCOMPARE(apagaKmDiario(t.db(), D.addDays(-1)).recusa.value_or(registry::Refusal()).message,
                  QString("Última atualização foi em 31/12/2024\nA data para apagar deveria ser a "
                          "mesma"));
 
@@ -126,7 +126,8 @@ private slots:
         QCOMPARE(plans(t.db()), QString("010=100.0 030=100.0 | 010=100.0"));
         QCOMPARE(fixture::components(t.db()),
                  QString("001:M1=50.0/50.0/50.0 001:M3=50.0/50.0/50.0 002:M2=50.0/50.0/50.0"));
-        QCOMPARE(apagaKmDiario(t.db(), D).recusa.value_or(QString()), KmJaApagado);
+        QCOMPARE(apagaKmDiario(t.db(), D).recusa.value_or(registry::Refusal()),
+                 (registry::Refusal{"comp", KmJaApagado}));
         QCOMPARE(plans(t.db()), QString("010=100.0 030=100.0 | 010=100.0"));
 
         const ResultadoKmDiario next = integraKmDiario(t.db(), D.addDays(1));
@@ -188,7 +189,8 @@ private slots:
         QCOMPARE(hodometroInicialProposto(t.db(), "001", Car, D.addDays(1), fx(5200)), fx(15));
         QCOMPARE(fixture::vehicleCounters(t.db(), Car), QString("5000.0/0.0/0.0"));
         TrocaHodometro again{"001", D, Car, fx(20), 0};
-        QCOMPARE(incluiTrocaHodometro(t.db(), again).value_or(QString()), TrocaJaGravada);
+        QCOMPARE(incluiTrocaHodometro(t.db(), again).value_or(registry::Refusal()).message,
+                 TrocaJaGravada);
         QCOMPARE(fixture::count(t.db(), "SELECT COUNT(*) FROM MANABAST WHERE A_DAT = ?", {D}), 3);
 
         QVERIFY(excluiTrocaHodometro(t.db(), "001", D, Car));

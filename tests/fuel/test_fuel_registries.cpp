@@ -281,9 +281,11 @@ void TestFuelRegistries::specialKmOutOfRange() {
     TestDb t;
     fixture::vehicle(t.db(), {.cod = "100", .km = 1000});
     fixture::component(t.db(), "001", "M1", 1, "100", 50);
-    const std::optional<QString> recusa =
+    const std::optional<registry::Refusal> refused =
         incluiKmEspecial(t.db(), "001", "100", Fixed::fromInt(123456789012345));
-    QCOMPARE(recusa.value_or(QString()), QStringLiteral("Valor numérico fora dos limites."));
+    QVERIFY(refused);
+    QCOMPARE(refused->message, QStringLiteral("Valor numérico fora dos limites."));
+    QCOMPARE(refused->field, QStringLiteral("od"));
     QCOMPARE(fixture::vehicleCounters(t.db(), "100"), QStringLiteral("1000.0/0.0/0.0"));
     QCOMPARE(fixture::components(t.db()), QStringLiteral("001:M1=50.0/50.0/50.0"));
     QVERIFY(!incluiKmEspecial(t.db(), "001", "100", fx(20)));

@@ -11,6 +11,9 @@ namespace fuel {
 
 namespace {
 
+// The form's day field, where a refused day is typed again.
+const QString DayField = QStringLiteral("comp");
+
 QString texto(const QDate& d) {
     return d.toString(generic::formato_data);
 }
@@ -94,9 +97,10 @@ ResultadoKmDiario integraKmDiario(db::Database& db, const QDate& dia, const AoLe
     db::Transaction tx(db);
     const Parametro p = leParametroTravado(db);
     if (p.ultima && dia != p.ultima->addDays(1)) {
-        r.recusa = QStringLiteral("Última atualização foi em ") + texto(*p.ultima) +
-                   QStringLiteral("\nProxima atualização deveria ser ") +
-                   texto(p.ultima->addDays(1));
+        r.recusa = registry::Refusal{
+            DayField, QStringLiteral("Última atualização foi em ") + texto(*p.ultima) +
+                          QStringLiteral("\nProxima atualização deveria ser ") +
+                          texto(p.ultima->addDays(1))};
         return r;
     }
     for (const Grupo& g : kmDoDia(db, dia)) {
@@ -119,12 +123,13 @@ ResultadoKmDiario apagaKmDiario(db::Database& db, const QDate& dia, const AoLerV
     db::Transaction tx(db);
     const Parametro p = leParametroTravado(db);
     if (p.ultima && dia != *p.ultima) {
-        r.recusa = QStringLiteral("Última atualização foi em ") + texto(*p.ultima) +
-                   QStringLiteral("\nA data para apagar deveria ser a mesma");
+        r.recusa = registry::Refusal{
+            DayField, QStringLiteral("Última atualização foi em ") + texto(*p.ultima) +
+                          QStringLiteral("\nA data para apagar deveria ser a mesma")};
         return r;
     }
     if (p.apagada && *p.apagada == dia) {
-        r.recusa = KmJaApagado;
+        r.recusa = registry::Refusal{DayField, KmJaApagado};
         return r;
     }
     for (const Grupo& g : kmDoDia(db, dia)) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "registry/shared/refusal.h"
+
 #include <QDate>
 #include <QString>
 #include <functional>
@@ -19,8 +21,8 @@ namespace fuel {
 struct ResultadoKmDiario {
     int lidos = 0;
     int gravados = 0;
-    // The refusal to show; nothing changed when set.
-    std::optional<QString> recusa;
+    // The refusal to show, on the day field; nothing changed when set.
+    std::optional<registry::Refusal> recusa;
 };
 
 inline const QString FimIntegracaoKm = QStringLiteral("Fim da Integração de KM nesta data");

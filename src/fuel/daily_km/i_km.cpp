@@ -2,7 +2,6 @@
 
 #include "controls/dataedit.h"
 #include "controls/intedit.h"
-#include "core/dialogs.h"
 #include "db/error_policy.h"
 #include "fuel/daily_km/daily_km.h"
 #include "fuel/shared/import_form_parts.h"
@@ -110,9 +109,8 @@ void TT_i_km::compExit() {
 
 void TT_i_km::mostra(const ResultadoKmDiario& r, const QString& fim) {
     if (r.recusa) {
-        dialogs::warning(*r.recusa, this);
+        registry::parts::showRefusal(*r.recusa, this);
         comp_->setText(QString());
-        comp_->setFocus();
         return;
     }
     rl_->setValue(r.lidos);

@@ -137,8 +137,8 @@ void TT_dig_troca_hodometro::IncluirClick() {
         return;
     TrocaHodometro t{generic::cod_empresa.trimmed(), dat_->date(), car_->text().trimmed(),
                      hod_->value(), 0};
-    if (const std::optional<QString> refusal = incluiTrocaHodometro(db_, t)) {
-        dialogs::warning(*refusal, this);
+    if (const std::optional<registry::Refusal> refused = incluiTrocaHodometro(db_, t)) {
+        registry::parts::showRefusal(*refused, this);
         procuraChave();
         return;
     }

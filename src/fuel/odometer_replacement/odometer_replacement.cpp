@@ -28,7 +28,7 @@ std::optional<QString> placaDoVeiculo(db::Database& db, const QString& veiculo) 
     return q.text(0);
 }
 
-std::optional<QString> incluiTrocaHodometro(db::Database& db, TrocaHodometro& t) {
+std::optional<registry::Refusal> incluiTrocaHodometro(db::Database& db, TrocaHodometro& t) {
     db::Transaction tx(db);
     Abastecimento a;
     a.A_EMP = t.empresa;
@@ -38,7 +38,7 @@ std::optional<QString> incluiTrocaHodometro(db::Database& db, TrocaHodometro& t)
     a.A_HIN = a.A_HFI = t.hodometro;
     const std::optional<int> seq = tomaSequencia(db, {}, t.veiculo, t.dia);
     if (!seq)
-        return SequenciasEsgotadas();
+        return registry::Refusal{QString(), SequenciasEsgotadas()};
     a.A_SEQ = *seq;
     insereAbastecimento(db, a);
     t.sequencia = a.A_SEQ;
@@ -47,7 +47,7 @@ std::optional<QString> incluiTrocaHodometro(db::Database& db, TrocaHodometro& t)
             {QStringLiteral("TH_EMP"), QStringLiteral("TH_DAT"), QStringLiteral("TH_CAR"),
              QStringLiteral("TH_HOD"), QStringLiteral("TH_IND")},
             {t.empresa, t.dia, codigoVeiculo(t.veiculo), t.hodometro.toVariant(), t.sequencia}))
-        return TrocaJaGravada;
+        return registry::Refusal{QString(), TrocaJaGravada};
     tx.commit();
     return std::nullopt;
 }

@@ -2,6 +2,7 @@
 
 #include "core/fixed.h"
 #include "lookups/list_query.h"
+#include "registry/shared/refusal.h"
 
 #include <QDate>
 #include <QString>
@@ -34,8 +35,9 @@ std::optional<QString> placaDoVeiculo(db::Database& db, const QString& veiculo);
 
 // Writes the replacement and its odometer-only row (the next free sequence of the vehicle's day
 // in any company) in one transaction; `t.sequencia` takes that sequence. Refused, with nothing
-// written, when the replacement was saved meanwhile elsewhere.
-std::optional<QString> incluiTrocaHodometro(db::Database& db, TrocaHodometro& t);
+// written, when the day has no free sequence or the replacement was saved meanwhile elsewhere;
+// the form looks the key up again, so the refusal names no field.
+std::optional<registry::Refusal> incluiTrocaHodometro(db::Database& db, TrocaHodometro& t);
 // Deletes the replacement and the odometer-only row of its stored sequence, in one transaction;
 // false when it was already gone.
 bool excluiTrocaHodometro(db::Database& db, const QString& empresa, const QDate& dia,

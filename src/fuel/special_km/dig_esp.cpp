@@ -141,10 +141,9 @@ void TT_dig_esp::carExit() {
 void TT_dig_esp::IncluirClick() {
     if (!incluir_->isEnabled() || !generic::confirma_operacao(generic::Inclusao))
         return;
-    if (const std::optional<QString> recusa =
+    if (const std::optional<registry::Refusal> refused =
             incluiKmEspecial(db_, generic::cod_empresa.trimmed(), car_->text(), od_->value())) {
-        dialogs::warning(*recusa, this);
-        od_->setFocus();
+        registry::parts::showRefusal(*refused, this);
         return;
     }
     LimparClick();

@@ -40,12 +40,12 @@ std::optional<VeiculoKmEspecial> leVeiculoKmEspecial(db::Database& db, const QSt
     return VeiculoKmEspecial{q.text(0), q.text(1)};
 }
 
-std::optional<QString> incluiKmEspecial(db::Database& db, const QString& empresa,
-                                        const QString& veiculo, const Fixed& km) {
+std::optional<registry::Refusal> incluiKmEspecial(db::Database& db, const QString& empresa,
+                                                  const QString& veiculo, const Fixed& km) {
     Abastecimento a;
     a.A_HKM = km;
     if (colunaExcedida(a))
-        return QString::fromUtf8(FixedOverflow().what());
+        return registry::Refusal{QStringLiteral("od"), QString::fromUtf8(FixedOverflow().what())};
     db::Transaction tx(db);
     somaKmPlano(db, empresa, veiculo, km);
     somaKmComponentes(db, empresa, veiculo, km);

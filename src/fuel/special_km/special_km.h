@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/fixed.h"
+#include "registry/shared/refusal.h"
 
 #include <QDate>
 #include <QString>
@@ -31,9 +32,9 @@ std::optional<VeiculoKmEspecial> leVeiculoKmEspecial(db::Database& db, const QSt
 
 // Adds `km` (as typed: zero or negative too) to every km plan row of the vehicle, to its mounted
 // components and to its C_KM, in one transaction; no MANABAST row is written. Km the km columns
-// cannot take are refused, with nothing written: the refusal comes back.
-std::optional<QString> incluiKmEspecial(db::Database& db, const QString& empresa,
-                                        const QString& veiculo, const Fixed& km);
+// cannot take are refused on the km field, with nothing written.
+std::optional<registry::Refusal> incluiKmEspecial(db::Database& db, const QString& empresa,
+                                                  const QString& veiculo, const Fixed& km);
 // Deletes the special-km record and takes its km back from the km plan and the components (C_KM
 // stays), in one transaction. False, with nothing changed, when the row is not there or is not a
 // special-km row.
