@@ -17,6 +17,7 @@
 #include "lookups/con_tanque.h"
 #include "maintenance/shared/form_grid.h"
 #include "scripted_dialogs.h"
+#include "status_bar.h"
 #include "test_registry.h"
 
 #include <QComboBox>
@@ -413,9 +414,7 @@ void TestFuelRegistries::priceSaveSaysWhatWasDone() {
     ScriptedDialogs d;
     TT_cad_precos f(t.db());
     f.show();
-    QStringList said;
-    const QMetaObject::Connection listening = QObject::connect(
-        &Session::instance(), &Session::done, [&said](const QString& what) { said << what; });
+    fixture::StatusBar status;
     if (alter) {
         click(f, "Alterar");
     } else {
@@ -425,8 +424,7 @@ void TestFuelRegistries::priceSaveSaysWhatWasDone() {
     typeAndLeave(f, "com1", "6.2");
     d.answer(confirmed ? dialogs::Answer::Ok : dialogs::Answer::Cancel);
     click(f, "Gravar");
-    QObject::disconnect(listening);
-    QCOMPARE(said, told);
+    QCOMPARE(status.told, told);
 }
 
 DARVO_TEST(TestFuelRegistries)

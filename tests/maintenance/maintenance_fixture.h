@@ -8,6 +8,7 @@
 #include "core/session.h"
 #include "form_driver.h"
 #include "lookups/caller_table.h"
+#include "status_bar.h"
 
 #include <QPushButton>
 #include <QString>
@@ -38,22 +39,6 @@ inline maintenance::Servico servico(const QString& cod, const QString& tip = QSt
     s.S_DE1 = QStringLiteral("SERVICO ") + cod;
     return s;
 }
-
-// What the forms told the status bar, in order, while it lives.
-class StatusBar {
-public:
-    StatusBar() {
-        connection_ = QObject::connect(&Session::instance(), &Session::done,
-                                       [this](const QString& what) { told << what; });
-    }
-    ~StatusBar() { QObject::disconnect(connection_); }
-    StatusBar(const StatusBar&) = delete;
-    StatusBar& operator=(const StatusBar&) = delete;
-    QStringList told;
-
-private:
-    QMetaObject::Connection connection_;
-};
 
 // The message of a refusal; empty without one.
 inline QString message(const std::optional<registry::Refusal>& r) {
