@@ -347,7 +347,8 @@ private slots:
     // The first run's configuration file holds every section and key of the README's
     // configuration block with the value shown there, and nothing the README leaves out.
     void configurationIsWhatTheReadmeDocuments() {
-        QFile readme(QStringLiteral(QT_TESTCASE_SOURCEDIR "/../README.md"));
+        // The fixtures folder is tests/fixtures of the checkout.
+        QFile readme(qEnvironmentVariable("DARVO_FIXTURES") + QStringLiteral("/../../README.md"));
         QVERIFY(readme.open(QIODevice::ReadOnly | QIODevice::Text));
         const QString text = QString::fromUtf8(readme.readAll());
         const qsizetype section = text.indexOf(QStringLiteral("\n## Configuration"));
