@@ -53,19 +53,34 @@ void RowsModel::append(TextBlock& block, const QVariant* values, int count) cons
     ++block.rows;
 }
 
+RowsModel::TextBlock RowsModel::emptyBlock() {
+    TextBlock block = std::move(spare_);
+    spare_ = {};
+    // Emptied keeping their room.
+    block.texts.resize(0);
+    block.ends.clear();
+    block.rows = 0;
+    block.width = 0;
+    // The last list's size is the best guess of the next one's (the same list in a new order).
+    block.texts.reserve(texts_.size());
+    block.ends.reserve(ends_.size());
+    return block;
+}
+
 void RowsModel::take(TextBlock&& block) {
     beginResetModel();
-    texts_ = std::move(block.texts);
-    ends_ = std::move(block.ends);
+    texts_.swap(block.texts);
+    ends_.swap(block.ends);
     rows_ = block.rows;
     width_ = block.width;
+    spare_ = std::move(block);
     foreground_.clear();
     alignment_.clear();
     endResetModel();
 }
 
 void RowsModel::setRows(const Rows& rows) {
-    TextBlock block;
+    TextBlock block = emptyBlock();
     for (const QVariantList& row : rows)
         block.width = std::max(block.width, int(row.size()));
     block.ends.reserve(rows.size() * (block.width + formattedCount_));
@@ -75,10 +90,7 @@ void RowsModel::setRows(const Rows& rows) {
 }
 
 void RowsModel::fill(db::Database& db, const ListRequest& request) {
-    TextBlock block;
-    // The last list's size is the best guess of the next one's (the same list in a new order).
-    block.texts.reserve(texts_.size());
-    block.ends.reserve(ends_.size());
+    TextBlock block = emptyBlock();
     forEachRow(db, request, [&](const QVariantList& row) {
         block.width = int(row.size());
         append(block, row.constData(), block.width);

@@ -74,6 +74,9 @@ private:
     static quint64 cell(int row, int column) {
         return (quint64(quint32(row)) << 32) | quint32(column);
     }
+    // An empty block with the room of the list before the last one: a new list of the same size
+    // takes no memory from the system and gives none back.
+    TextBlock emptyBlock();
     void append(TextBlock& block, const QVariant* values, int count) const;
     void take(TextBlock&& block);
     QStringView piece(int index) const;
@@ -85,6 +88,7 @@ private:
     QList<int> ends_;
     int rows_ = 0;
     int width_ = 0;
+    TextBlock spare_;
     QHash<int, QHash<int, QVariant>> header_; // role -> section -> value
     QHash<quint64, QColor> foreground_;
     QHash<quint64, Qt::Alignment> alignment_;
