@@ -12,7 +12,8 @@ std::optional<QString> OrderMap::orderBy(int column) const {
     return QStringLiteral(" ORDER BY ") + columns_.at(column).join(QStringLiteral(", "));
 }
 
-Rows fetch(db::Database& db, const ListRequest& request) {
+void forEachRow(db::Database& db, const ListRequest& request,
+                const std::function<void(const QVariantList&)>& take) {
     db::Query q(db);
     // Read once, front to back: a scrollable result keeps a copy of every row in the driver.
     q.raw().setForwardOnly(true);
@@ -20,15 +21,17 @@ Rows fetch(db::Database& db, const ListRequest& request) {
     for (const QVariant& v : request.values)
         q.bind(v);
     q.exec();
-    Rows rows;
-    const int count = q.raw().record().count();
+    QVariantList row(q.raw().record().count());
     while (q.next()) {
-        QVariantList row;
-        row.reserve(count);
-        for (int i = 0; i < count; ++i)
-            row << q.value(i);
-        rows << row;
+        for (int i = 0; i < row.size(); ++i)
+            row[i] = q.value(i);
+        take(row);
     }
+}
+
+Rows fetch(db::Database& db, const ListRequest& request) {
+    Rows rows;
+    forEachRow(db, request, [&rows](const QVariantList& row) { rows << row; });
     return rows;
 }
 

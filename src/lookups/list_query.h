@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <initializer_list>
 #include <optional>
 
@@ -38,5 +39,9 @@ private:
 using Rows = QList<QVariantList>;
 
 Rows fetch(db::Database& db, const ListRequest& request);
+// Runs the list, read once front to back, and hands each row's values to `take` (the same list,
+// its values replaced row by row).
+void forEachRow(db::Database& db, const ListRequest& request,
+                const std::function<void(const QVariantList&)>& take);
 
 } // namespace lookups

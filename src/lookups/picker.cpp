@@ -171,7 +171,7 @@ void Picker::TitleClick(int column) {
 void Picker::showList(const ListRequest& request, int orderedColumn) {
     // The titles are recoloured once the list is in: unmarking and marking the same title again
     // laid the titles out twice a list.
-    model_->setRows(fetch(db_, request));
+    model_->fill(db_, request);
     if (model_->rowCount() > 0) {
         // Where several rows may be chosen, none is chosen until the user picks.
         const bool single = grid_->selectionMode() == QAbstractItemView::SingleSelection;

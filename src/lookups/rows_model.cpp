@@ -13,30 +13,109 @@ namespace lookups {
 
 RowsModel::RowsModel(QList<Column> columns, QObject* parent)
     : QAbstractTableModel(parent)
-    , columns_(std::move(columns)) {}
+    , columns_(std::move(columns)) {
+    for (const Column& c : std::as_const(columns_))
+        formatted_ << (c.format ? formattedCount_++ : -1);
+}
 
-void RowsModel::setRows(Rows rows) {
+namespace {
+
+// The value's text as db::toText gives it, appended without a copy of its own.
+void appendKey(QString& texts, const QVariant& value) {
+    if (value.isNull())
+        return;
+    QString made;
+    const QString& text = value.metaType().id() == QMetaType::QString
+                              ? *static_cast<const QString*>(value.constData())
+                              : (made = value.toString());
+    QStringView kept(text);
+    while (kept.endsWith(u' '))
+        kept.chop(1);
+    texts.append(kept);
+}
+
+} // namespace
+
+void RowsModel::append(TextBlock& block, const QVariant* values, int count) const {
+    for (int c = 0; c < block.width; ++c) {
+        if (c < count)
+            appendKey(block.texts, values[c]);
+        block.ends << int(block.texts.size());
+    }
+    for (int c = 0; c < columns_.size(); ++c) {
+        if (formatted_.at(c) < 0)
+            continue;
+        // A row shorter than the columns shows nothing there.
+        if (c < count)
+            block.texts.append(columns_.at(c).format(values[c]));
+        block.ends << int(block.texts.size());
+    }
+    ++block.rows;
+}
+
+RowsModel::TextBlock RowsModel::emptyBlock() {
+    TextBlock block = std::move(spare_);
+    spare_ = {};
+    // Emptied keeping their room.
+    block.texts.resize(0);
+    block.ends.clear();
+    block.rows = 0;
+    block.width = 0;
+    // The last list's size is the best guess of the next one's (the same list in a new order).
+    block.texts.reserve(texts_.size());
+    block.ends.reserve(ends_.size());
+    return block;
+}
+
+void RowsModel::take(TextBlock&& block) {
     beginResetModel();
-    rows_ = std::move(rows);
+    texts_.swap(block.texts);
+    ends_.swap(block.ends);
+    rows_ = block.rows;
+    width_ = block.width;
+    spare_ = std::move(block);
     foreground_.clear();
     alignment_.clear();
     endResetModel();
 }
 
-QString RowsModel::text(int row, int column) const {
-    if (row < 0 || row >= rows_.size() || column < 0 || column >= columns_.size())
-        return {};
-    const QVariantList& r = rows_.at(row);
-    if (column >= r.size())
-        return {};
-    const Column& c = columns_.at(column);
-    return c.format ? c.format(r.at(column)) : db::toText(r.at(column));
+void RowsModel::setRows(const Rows& rows) {
+    TextBlock block = emptyBlock();
+    for (const QVariantList& row : rows)
+        block.width = std::max(block.width, int(row.size()));
+    block.ends.reserve(rows.size() * (block.width + formattedCount_));
+    for (const QVariantList& row : rows)
+        append(block, row.constData(), int(row.size()));
+    take(std::move(block));
 }
 
-QString RowsModel::key(int row, int column) const {
-    if (row < 0 || row >= rows_.size() || column < 0 || column >= rows_.at(row).size())
+void RowsModel::fill(db::Database& db, const ListRequest& request) {
+    TextBlock block = emptyBlock();
+    forEachRow(db, request, [&](const QVariantList& row) {
+        block.width = int(row.size());
+        append(block, row.constData(), block.width);
+    });
+    take(std::move(block));
+}
+
+QStringView RowsModel::piece(int index) const {
+    const int begin = index > 0 ? ends_.at(index - 1) : 0;
+    return QStringView(texts_).mid(begin, ends_.at(index) - begin);
+}
+
+QStringView RowsModel::keyView(int row, int column) const {
+    if (row < 0 || row >= rows_ || column < 0 || column >= width_)
         return {};
-    return db::toText(rows_.at(row).at(column));
+    return piece(row * (width_ + formattedCount_) + column);
+}
+
+QStringView RowsModel::shown(int row, int column) const {
+    if (row < 0 || row >= rows_ || column < 0 || column >= columns_.size())
+        return {};
+    const int slot = formatted_.at(column);
+    if (slot < 0)
+        return keyView(row, column);
+    return piece(row * (width_ + formattedCount_) + width_ + slot);
 }
 
 void RowsModel::setCellForeground(int row, int column, const QColor& colour) {
@@ -56,7 +135,7 @@ void RowsModel::setCellAlignment(int row, int column, Qt::Alignment alignment) {
 }
 
 int RowsModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : int(rows_.size());
+    return parent.isValid() ? 0 : rows_;
 }
 
 int RowsModel::columnCount(const QModelIndex& parent) const {
@@ -176,7 +255,7 @@ public:
     int widestCell(int column) const {
         const auto* view = static_cast<const QAbstractItemView*>(grid_);
         const QAbstractItemModel* model = grid_->model();
-        // A list of rows has no font, icon or check box of a cell: its texts are taken directly.
+        // A list of rows has no font, icon or check box of a cell: its texts are read in place.
         const auto* list = qobject_cast<const RowsModel*>(model);
         const int precision = grid_->verticalHeader()->resizeContentsPrecision();
         const int rows =
@@ -185,73 +264,56 @@ public:
         if (metrics.fontDpi() != measuredDpi_ || grid_->font() != measuredFont_) {
             advances_.fill(-1, 0x250);
             textWidths_.clear();
-            storedWidths_.clear();
             measuredFont_ = grid_->font();
             measuredDpi_ = metrics.fontDpi();
         }
         // Laying a text out (shaping) was most of a fill: each text is first reckoned as the sum
-        // of its characters' advances, and only those that may be the widest are laid out, each
-        // distinct text once while the font stays (a new order of a list shows the same texts).
-        // A stored text shown as it is is reckoned and kept by its stored value, trailing blanks
-        // and all: no text is made for it unless it is laid out.
-        struct Candidate {
+        // of its characters' advances, in one pass, and only those that may be the widest are
+        // laid out, each distinct text once while the font stays (a new order of a list shows
+        // the same texts).
+        struct WidthCandidate {
             int row;
             int reckoned;
-            const QString* stored; // in the model's rows, which stay while the column is measured
-            QString text;          // when not stored
+            QStringView text; // in the model's block, which stays while the column is measured
         };
-        QList<Candidate> candidates;
+        QList<WidthCandidate> candidates;
         candidates.reserve(rows);
+        QStringList made; // the texts of another model, kept while they are candidates
+        if (!list)
+            made.reserve(rows);
         int widestReckoned = 0;
-        static const QVariantList NoRow;
-        const bool plain = list && list->plain(column);
         for (int r = 0; r < rows; ++r) {
-            QString text;
-            const QVariantList& row = list ? list->rows().at(r) : NoRow;
-            if (plain && column < row.size() &&
-                row.at(column).metaType().id() == QMetaType::QString) {
-                const auto* stored = static_cast<const QString*>(row.at(column).constData());
-                QStringView shown(*stored);
-                while (shown.endsWith(u' '))
-                    shown.chop(1);
-                if (shown.contains(u'\n'))
-                    return view->sizeHintForColumn(column);
-                const int reckoned = reckon(metrics, shown);
-                widestReckoned = std::max(widestReckoned, reckoned);
-                candidates.append({r, reckoned, stored, {}});
-                continue;
-            }
+            QStringView text;
             if (list) {
-                text = list->text(r, column);
+                text = list->shown(r, column);
             } else {
                 const QModelIndex at = model->index(r, column);
                 if (at.data(Qt::FontRole).isValid() || at.data(Qt::DecorationRole).isValid() ||
                     at.data(Qt::CheckStateRole).isValid())
                     return view->sizeHintForColumn(column);
-                text = at.data(Qt::DisplayRole).toString();
+                made << at.data(Qt::DisplayRole).toString();
+                text = made.constLast();
             }
             if (text.contains(u'\n'))
                 return view->sizeHintForColumn(column);
             const int reckoned = reckon(metrics, text);
             widestReckoned = std::max(widestReckoned, reckoned);
-            candidates.append({r, reckoned, nullptr, std::move(text)});
+            candidates.append({r, reckoned, text});
         }
         // Kerning and shaping move a text's width by far less than this from its reckoning.
         const int slack = widestReckoned / 8 + metrics.averageCharWidth() * 2;
         int widest = -1;
         int widestText = -1;
-        for (const Candidate& c : std::as_const(candidates)) {
+        for (const WidthCandidate& c : std::as_const(candidates)) {
             if (c.reckoned >= 0 && c.reckoned < widestReckoned - slack)
                 continue;
-            QHash<QString, int>& widths = c.stored ? storedWidths_ : textWidths_;
-            const QString& text = c.stored ? *c.stored : c.text;
-            auto known = widths.constFind(text);
-            if (known == widths.constEnd()) {
+            const QString text = c.text.toString();
+            auto known = textWidths_.constFind(text);
+            if (known == textWidths_.constEnd()) {
                 // Bounded: a long session of lists keeps no more than a few thousand texts.
-                if (widths.size() >= 20000)
-                    widths.clear();
-                known = widths.insert(
-                    text, metrics.horizontalAdvance(c.stored ? db::toText(text) : text));
+                if (textWidths_.size() >= 20000)
+                    textWidths_.clear();
+                known = textWidths_.insert(text, metrics.horizontalAdvance(text));
             }
             if (*known > widestText) {
                 widestText = *known;
@@ -310,9 +372,8 @@ private:
     QTableView* grid_;
     QList<int> contents_; // widest text of each column's rows
     // Measures kept while the grid's font stays.
-    mutable QList<int> advances_;              // by character code, -1 until measured
-    mutable QHash<QString, int> textWidths_;   // by text shown
-    mutable QHash<QString, int> storedWidths_; // by stored text, shown without trailing blanks
+    mutable QList<int> advances_;            // by character code, -1 until measured
+    mutable QHash<QString, int> textWidths_; // by text shown
     mutable QFont measuredFont_;
     mutable qreal measuredDpi_ = 0;
     QList<int> widths_;

@@ -12,10 +12,15 @@
 
 class QTableView;
 
+namespace db {
+class Database;
+}
+
 namespace lookups {
 
-// A read-only table over rows already fetched: a cell's text is made from its value only when
-// the view asks for it, so filling a grid costs one copy of the rows, not an object per cell.
+// A read-only table over rows already fetched, kept as one block of texts: each value's text (the
+// key, trailing blanks removed) and, for a column with a format, the text it shows, made once when
+// the rows come in. A new list frees one block instead of a list of values per row.
 // Qt::UserRole gives the stored value as text (the key a picker returns).
 class RowsModel : public QAbstractTableModel {
     Q_OBJECT
@@ -29,17 +34,18 @@ public:
 
     explicit RowsModel(QList<Column> columns, QObject* parent = nullptr);
 
-    void setRows(Rows rows);
+    void setRows(const Rows& rows);
+    // Reads the list straight into the model's texts, no row of values kept on the way.
+    void fill(db::Database& db, const ListRequest& request);
     void clear() { setRows({}); }
-    const Rows& rows() const { return rows_; }
+    // The values of each row, shown or not.
+    int valueCount() const { return width_; }
     // The text a cell shows; empty outside the table.
-    QString text(int row, int column) const;
-    // The stored value as text; empty outside the table.
-    QString key(int row, int column) const;
-    // Whether the column shows its stored text as it is, trailing blanks removed.
-    bool plain(int column) const {
-        return column >= 0 && column < columns_.size() && !columns_.at(column).format;
-    }
+    QString text(int row, int column) const { return shown(row, column).toString(); }
+    // The same, valid until the rows change.
+    QStringView shown(int row, int column) const;
+    // The stored value as text; empty outside the rows' values.
+    QString key(int row, int column) const { return keyView(row, column).toString(); }
 
     // Colours and alignments of single cells (the due rows of a look-up); a new set of rows
     // forgets them.
@@ -57,11 +63,32 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
 private:
+    // The texts of a list: per row, the key of every value, then the shown text of every
+    // formatted column; `ends` holds where each of them ends in `texts`.
+    struct TextBlock {
+        QString texts;
+        QList<int> ends;
+        int rows = 0;
+        int width = 0;
+    };
     static quint64 cell(int row, int column) {
         return (quint64(quint32(row)) << 32) | quint32(column);
     }
+    // An empty block with the room of the list before the last one: a new list of the same size
+    // takes no memory from the system and gives none back.
+    TextBlock emptyBlock();
+    void append(TextBlock& block, const QVariant* values, int count) const;
+    void take(TextBlock&& block);
+    QStringView piece(int index) const;
+    QStringView keyView(int row, int column) const;
     QList<Column> columns_;
-    Rows rows_;
+    QList<int> formatted_; // per column, its place among the formatted ones; -1 when plain
+    int formattedCount_ = 0;
+    QString texts_;
+    QList<int> ends_;
+    int rows_ = 0;
+    int width_ = 0;
+    TextBlock spare_;
     QHash<int, QHash<int, QVariant>> header_; // role -> section -> value
     QHash<quint64, QColor> foreground_;
     QHash<quint64, Qt::Alignment> alignment_;

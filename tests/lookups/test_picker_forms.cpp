@@ -1,6 +1,7 @@
 // The shared pickers as forms: what their filter controls and caller codes switch on.
 
 #include "core/session.h"
+#include "db/query.h"
 #include "lookup_fixture.h"
 #include "lookups/con_func.h"
 #include "lookups/con_itens.h"
@@ -236,6 +237,88 @@ private slots:
         QVERIFY(grid.columnWidth(0) >=
                 static_cast<const QAbstractItemView&>(grid).sizeHintForColumn(0));
         QVERIFY(grid.columnWidth(0) > h->sectionSizeHint(0));
+    }
+
+    // What a cell shows and its key, from values of every kind, in rows of other widths; the
+    // second row is the one looked at.
+    void cellTexts_data() {
+        QTest::addColumn<QVariantList>("row");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("key");
+        QTest::newRow("trailing blanks") << QVariantList{QStringLiteral("AB  "), QString()} << 0
+                                         << QStringLiteral("AB") << QStringLiteral("AB");
+        QTest::newRow("formatted, its value the key")
+            << QVariantList{QStringLiteral("A"), QDate(2024, 3, 5)} << 1
+            << QStringLiteral("<2024-03-05>") << QStringLiteral("2024-03-05");
+        QTest::newRow("null") << QVariantList{QVariant(), QVariant()} << 0 << QString()
+                              << QString();
+        QTest::newRow("null, formatted")
+            << QVariantList{QVariant(), QVariant()} << 1 << QStringLiteral("-") << QString();
+        QTest::newRow("numbers") << QVariantList{12, 3.5} << 0 << QStringLiteral("12")
+                                 << QStringLiteral("12");
+        QTest::newRow("number, formatted")
+            << QVariantList{12, 3.5} << 1 << QStringLiteral("<3.5>") << QStringLiteral("3.5");
+        QTest::newRow("value past the columns")
+            << QVariantList{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("K  "),
+                            QStringLiteral("L")}
+            << 2 << QString() << QStringLiteral("K");
+        QTest::newRow("short row")
+            << QVariantList{QStringLiteral("A")} << 1 << QString() << QString();
+        QTest::newRow("outside the row")
+            << QVariantList{QStringLiteral("A")} << 5 << QString() << QString();
+    }
+
+    void cellTexts() {
+        QFETCH(QVariantList, row);
+        QFETCH(int, column);
+        QFETCH(QString, shown);
+        QFETCH(QString, key);
+        RowsModel model({{QStringLiteral("C")}, {QStringLiteral("D"), [](const QVariant& v) {
+                                                     return v.isNull() ? QStringLiteral("-")
+                                                                       : u'<' + v.toString() + u'>';
+                                                 }}});
+        model.setRows({{QStringLiteral("Z1"), QStringLiteral("Z2"), QStringLiteral("Z3")}, row});
+        QCOMPARE(model.rowCount(), 2);
+        QCOMPARE(model.text(1, column), shown);
+        QCOMPARE(model.key(1, column), key);
+        if (column < model.columnCount()) {
+            QCOMPARE(model.data(model.index(1, column)).toString(), shown);
+            QCOMPARE(model.data(model.index(1, column), Qt::UserRole).toString(), key);
+        }
+        // The first row keeps its own texts.
+        QCOMPARE(model.text(0, 0), QStringLiteral("Z1"));
+        QCOMPARE(model.key(0, 2), QStringLiteral("Z3"));
+    }
+
+    // A list read straight into the grid shows and returns what the same list fetched as values
+    // does; a second list replaces the first whole.
+    void listReadInPlace() {
+        TestDb t;
+        const auto format = [](const QVariant& v) { return u'<' + db::toText(v) + u'>'; };
+        const QList<RowsModel::Column> columns{{QStringLiteral("A")},
+                                               {QStringLiteral("B"), format}};
+        const ListRequest request{
+            QStringLiteral("SELECT 'AB  ', NULL, 12 UNION ALL SELECT 'X', 'Y  ', 3"), {}};
+        RowsModel read(columns);
+        read.fill(t.db(), request);
+        RowsModel fetched(columns);
+        fetched.setRows(fetch(t.db(), request));
+        QCOMPARE(read.rowCount(), 2);
+        QCOMPARE(read.valueCount(), 3);
+        for (int r = 0; r < 2; ++r)
+            for (int c = 0; c < 3; ++c) {
+                QCOMPARE(read.text(r, c), fetched.text(r, c));
+                QCOMPARE(read.key(r, c), fetched.key(r, c));
+            }
+        QCOMPARE(read.text(0, 0), QStringLiteral("AB"));
+        QCOMPARE(read.text(1, 1), QStringLiteral("<Y>"));
+        read.fill(t.db(), {QStringLiteral("SELECT 'W'"), {}});
+        QCOMPARE(read.rowCount(), 1);
+        QCOMPARE(read.valueCount(), 1);
+        QCOMPARE(read.key(0, 0), QStringLiteral("W"));
+        QCOMPARE(read.key(1, 0), QString());
+        QCOMPARE(read.text(0, 1), QString());
     }
 
     // A code column is exactly as wide as the view's own measure of its rows, whichever text is

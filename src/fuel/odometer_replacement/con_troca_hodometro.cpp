@@ -29,7 +29,7 @@ void TT_con_troca_hodometro::returnChoice() {
     if (callerCode() != u"A" || !onChoose || model()->rowCount() == 0)
         return;
     const int row = grid()->currentIndex().isValid() ? grid()->currentIndex().row() : 0;
-    onChoose(db::toDate(model()->rows().at(row).at(0)), model()->key(row, 1));
+    onChoose(db::toDate(model()->key(row, 0)), model()->key(row, 1));
 }
 
 } // namespace fuel

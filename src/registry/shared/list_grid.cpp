@@ -89,9 +89,9 @@ void ListGrid::setCurrentRow(int row) {
 
 QVariant ListGrid::current(int column) const {
     const int row = currentRow();
-    if (row < 0 || row >= model_->rowCount())
+    if (row < 0 || row >= model_->rowCount() || column < 0 || column >= model_->valueCount())
         return {};
-    return model_->rows().at(row).value(column);
+    return model_->key(row, column);
 }
 
 void ListGrid::markOrdered(int column) {

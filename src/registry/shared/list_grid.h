@@ -30,7 +30,8 @@ public:
     void setRows(const lookups::Rows& rows);
     void clearRows() { setRows({}); }
     int rowCount() const;
-    // The value of `column` in the current row (invalid without one), and any cell's text.
+    // The value of `column` in the current row as text, trailing blanks removed (invalid without
+    // one), and any cell's text.
     QVariant current(int column) const;
     QString text(int row, int column) const;
     QStringList columnTexts(int column) const;
