@@ -39,9 +39,9 @@ void putText(QByteArray& out, const QString& text) {
                text.size() * qsizetype(sizeof(QChar)));
 }
 
-class Reader {
+class PageReader {
 public:
-    explicit Reader(const QByteArray& bytes)
+    explicit PageReader(const QByteArray& bytes)
         : p_(bytes.constData())
         , end_(bytes.constData() + bytes.size()) {}
 
@@ -253,7 +253,7 @@ QByteArray PageStore::read(const Span& span) const {
 
 std::unique_ptr<Page> PageStore::decode(const QByteArray& bytes,
                                         QList<PendingCount>& pending) const {
-    Reader in(bytes);
+    PageReader in(bytes);
     auto page = std::make_unique<Page>();
     const double width = in.real();
     page->size = QSizeF(width, in.real());
@@ -358,6 +358,10 @@ qsizetype PageList::pagesHeld() const {
 
 qint64 PageList::bytesInMemory() const {
     return store_ ? store_->bytesInMemory() : 0;
+}
+
+qsizetype PageList::stylesHeld() const {
+    return store_ ? store_->stylesHeld() : 0;
 }
 
 } // namespace printing::report

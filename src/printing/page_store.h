@@ -50,6 +50,7 @@ public:
     qsizetype pagesHeld() const { return qsizetype(cache_.size()); }
 
     qint64 bytesInMemory() const { return memory_.size(); }
+    qsizetype stylesHeld() const { return styles_.size(); }
 
     static constexpr qsizetype CachedPages = 32;
     // How many bytes of compact pages a store holds in memory before it writes them to a file;

@@ -80,6 +80,9 @@ private:
     // What placing a band's items learns once and reuses on every row, item by item.
     struct BandCache {
         QList<std::shared_ptr<const ItemStyle>> styles;
+        // Every style each item has been given: a hook that recolours an item row by row goes
+        // back to one of a few, and the pages keep each style handed to them.
+        QList<QList<std::shared_ptr<const ItemStyle>>> seen;
         QList<qsizetype> fieldAt; // where the item's field was in the last row's fields
     };
     QString resolve(const Item& item, int pageIndex, qsizetype itemIndex, qsizetype& fieldAt);
@@ -348,6 +351,7 @@ void Layouter::place(const Band& band, const Heights& itemHeights, double height
     BandCache& cache = bands_[&band];
     if (cache.styles.size() != band.items.size()) {
         cache.styles.resize(band.items.size());
+        cache.seen.resize(band.items.size());
         cache.fieldAt.resize(band.items.size(), -1);
     }
     for (qsizetype i = 0; i < band.items.size(); ++i) {
@@ -372,14 +376,29 @@ const std::shared_ptr<const ItemStyle>& Layouter::styleOf(const Band& band, qsiz
                                                           BandCache& cache) {
     std::shared_ptr<const ItemStyle>& style = cache.styles[index];
     const Item& item = band.items.at(index);
-    if (!style || style->name != item.name || style->band != band.name ||
-        style->kind != item.kind || style->font != item.font || style->color != item.color ||
-        style->background != item.background || style->alignment != item.alignment ||
-        style->wordWrap != item.wordWrap || style->penWidth != item.penWidth ||
-        style->picture != item.picture || style->system != item.system)
-        style = std::make_shared<const ItemStyle>(
-            ItemStyle{item.name, band.name, item.kind, item.font, item.color, item.background,
-                      item.alignment, item.wordWrap, item.penWidth, item.picture, item.system});
+    const auto fits = [&](const ItemStyle& s) {
+        return s.name == item.name && s.band == band.name && s.kind == item.kind &&
+               s.font == item.font && s.color == item.color && s.background == item.background &&
+               s.alignment == item.alignment && s.wordWrap == item.wordWrap &&
+               s.penWidth == item.penWidth && s.picture == item.picture && s.system == item.system;
+    };
+    if (style && fits(*style))
+        return style;
+    QList<std::shared_ptr<const ItemStyle>>& seen = cache.seen[index];
+    const auto known =
+        std::find_if(seen.cbegin(), seen.cend(),
+                     [&](const std::shared_ptr<const ItemStyle>& s) { return fits(*s); });
+    if (known != seen.cend()) {
+        style = *known;
+        return style;
+    }
+    style = std::make_shared<const ItemStyle>(
+        ItemStyle{item.name, band.name, item.kind, item.font, item.color, item.background,
+                  item.alignment, item.wordWrap, item.penWidth, item.picture, item.system});
+    // A few dozen looked through at most, should a hook give an item a style of its own per row.
+    if (seen.size() >= 64)
+        seen.removeFirst();
+    seen.append(style);
     return style;
 }
 

@@ -301,6 +301,8 @@ public:
     // Pages held as items right now, and the bytes of compact pages held in memory.
     qsizetype pagesHeld() const;
     qint64 bytesInMemory() const;
+    // Styles the pages refer to, kept until the list goes.
+    qsizetype stylesHeld() const;
 
     class const_iterator {
     public:

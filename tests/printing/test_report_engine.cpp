@@ -561,6 +561,27 @@ private slots:
         QVERIFY(lazy.pages.pagesHeld() <= PageStore::CachedPages);
     }
 
+    // A hook that recolours an item row by row makes as many styles as colours it uses, however
+    // many rows it colours: the store keeps every style it was handed for good.
+    void recolouredItemsShareTheirStyles() {
+        Report r = fleetReport(false);
+        r.detail.beforePrint = [](BandEvent& e) {
+            const bool odd = e.value(QStringLiteral("C_COD")).toInt() % 2;
+            e.item(QStringLiteral("km3")).color = odd ? Qt::red : Qt::black;
+        };
+        const PageModel m = layout(r, rowsOf(vehicles(QStringLiteral("A"), 6000)));
+        QVERIFY(m.pages.size() > 3 * PageStore::CachedPages);
+        QList<QColor> colours;
+        for (const PageItem& item : m.pages.at(m.pages.size() - 1).items)
+            if (item.name() == "km3")
+                colours.append(item.color());
+        QVERIFY(colours.size() >= 2);
+        QCOMPARE(colours.at(colours.size() - 1), QColor(Qt::black)); // vehicle 6000
+        QCOMPARE(colours.at(colours.size() - 2), QColor(Qt::red));
+        // Each item of the report in one or two colours, not one style per row.
+        QVERIFY2(m.pages.stylesHeld() <= 16, qPrintable(QString::number(m.pages.stylesHeld())));
+    }
+
     // The preview shows the first page having laid out only that one and the next; the last
     // page lays out the rest, and the count appears.
     void previewShowsFirstPageBeforeTheRest() {
