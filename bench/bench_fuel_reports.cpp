@@ -8,6 +8,7 @@
 #include "printing/report_layout.h"
 #include "printing/report_preview.h"
 #include "printing/report_render.h"
+#include "printing/text_report.h"
 #include "report_bench.h"
 #include "reports/fuel/compara.h"
 #include "reports/fuel/con_med.h"
@@ -236,6 +237,23 @@ void benchReports(const QString& server, db::Database& db, const QDate& lastDay,
                             {QStringLiteral("001"), mv.code, from, lastDay});
         },
         [&] { movements::writePump(db, mv, spool + QStringLiteral("/mbom")); });
+    // What the pump report's file alone costs: opened, as many lines written, closed.
+    if (only.isEmpty() || QStringLiteral("movimentação de bombas").contains(only)) {
+        QList<qint64> file;
+        for (int i = 0; i < 15; ++i) {
+            QElapsedTimer t;
+            t.start();
+            printing::TextReportWriter w(spool + QStringLiteral("/arquivo"), {});
+            w.open();
+            for (int line = 0; line < 365; ++line)
+                w.line(QString(80, u'9'));
+            w.finish();
+            file << t.nsecsElapsed() / 1000;
+        }
+        std::sort(file.begin(), file.end());
+        std::printf("%-11s   the file alone (365 lines): %.3f s\n", qPrintable(server),
+                    double(file.at(7)) / 1e6);
+    }
     // The tank's ledger days and the fuellings from it summed per day.
     inTurn(
         QStringLiteral("movimentação de tanques, texto (017)"),
