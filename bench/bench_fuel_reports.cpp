@@ -8,6 +8,7 @@
 #include "printing/report_layout.h"
 #include "printing/report_preview.h"
 #include "printing/report_render.h"
+#include "printing/text_report.h"
 #include "report_bench.h"
 #include "reports/fuel/compara.h"
 #include "reports/fuel/con_med.h"
@@ -27,6 +28,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -195,26 +197,80 @@ void benchReports(const QString& server, db::Database& db, const QDate& lastDay,
     mv.dat1 = from;
     mv.dat2 = lastDay;
     mv.code = QStringLiteral("001");
-    const auto [pumpRows, pumpBare] =
-        bare(QStringLiteral("SELECT * FROM MANMOVBO WHERE M_EMP = ? AND M_BOM = ? AND M_DAT >= ? "
-                            "AND M_DAT <= ?"),
-             {QStringLiteral("001"), mv.code, from, lastDay});
-    report(QStringLiteral("movimentação de bombas, texto (018)"), pumpRows, pumpBare,
-           [&] { movements::writePump(db, mv, spool + QStringLiteral("/mbom")); });
+    // The movement reports read a few hundred rows: their milliseconds move with the machine, so
+    // program and bare read run in turn, many times, and each side's median is taken. The
+    // statements each side runs are counted on the way.
+    const auto inTurn = [&](const QString& name, const std::function<qint64()>& bareWork,
+                            const std::function<void()>& work) {
+        if (!only.isEmpty() && !name.contains(only))
+            return;
+        QList<qint64> program, bareTimes;
+        qint64 rows = 0;
+        quint64 programStatements = 0, bareStatements = 0;
+        for (int i = 0; i < 15; ++i) {
+            QElapsedTimer t;
+            quint64 before = db.statementCount();
+            t.start();
+            work();
+            program << t.nsecsElapsed() / 1000;
+            programStatements = db.statementCount() - before;
+            before = db.statementCount();
+            t.start();
+            rows = bareWork();
+            bareTimes << t.nsecsElapsed() / 1000;
+            bareStatements = db.statementCount() - before;
+        }
+        std::sort(program.begin(), program.end());
+        std::sort(bareTimes.begin(), bareTimes.end());
+        printRow(server, name, rows, program.at(7), bareTimes.at(7));
+        std::printf("%-11s   statements a run: program %llu, bare %llu\n", qPrintable(server),
+                    programStatements, bareStatements);
+    };
+    // The pump's ledger days, as the report reads them.
+    inTurn(
+        QStringLiteral("movimentação de bombas, texto (018)"),
+        [&] {
+            return bareRead(db,
+                            QStringLiteral("SELECT M_DAT, M_INI, M_ENC, M_CAR, M_OUT FROM MANMOVBO "
+                                           "WHERE M_EMP = ? AND M_BOM = ? AND M_DAT >= ? AND "
+                                           "M_DAT <= ? ORDER BY M_EMP, M_BOM, M_DAT"),
+                            {QStringLiteral("001"), mv.code, from, lastDay});
+        },
+        [&] { movements::writePump(db, mv, spool + QStringLiteral("/mbom")); });
+    // What the pump report's file alone costs: opened, as many lines written, closed.
+    if (only.isEmpty() || QStringLiteral("movimentação de bombas").contains(only)) {
+        QList<qint64> file;
+        for (int i = 0; i < 15; ++i) {
+            QElapsedTimer t;
+            t.start();
+            printing::TextReportWriter w(spool + QStringLiteral("/arquivo"), {});
+            w.open();
+            for (int line = 0; line < 365; ++line)
+                w.line(QString(80, u'9'));
+            w.finish();
+            file << t.nsecsElapsed() / 1000;
+        }
+        std::sort(file.begin(), file.end());
+        std::printf("%-11s   the file alone (365 lines): %.3f s\n", qPrintable(server),
+                    double(file.at(7)) / 1e6);
+    }
     // The tank's ledger days and the fuellings from it summed per day.
-    const auto [tankDays, tankDaysBare] =
-        bare(QStringLiteral("SELECT M_DAT, M_SIN, M_ENT, M_ENT2, M_CAR, M_OUT, M_PER, M_SFI, "
-                            "M_DOC, M_DOC2 FROM MANMOVTA WHERE M_EMP = ? AND M_TAN = ? AND M_DAT "
-                            ">= ? AND M_DAT <= ? ORDER BY M_EMP, M_TAN, M_DAT"),
-             {QStringLiteral("001"), mv.code, from, lastDay});
-    const auto [tankSums, tankSumsBare] =
-        bare(QStringLiteral("SELECT A_DAT, SUM(A_HKM) FROM MANABAST WHERE A_DTA = ? AND A_DAT >= "
-                            "? AND A_DAT <= ? GROUP BY A_DAT"),
-             {mv.code, from, lastDay});
-    const qint64 tankRows = tankDays + tankSums;
-    const qint64 tankBare = tankDaysBare + tankSumsBare;
-    report(QStringLiteral("movimentação de tanques, texto (017)"), tankRows, tankBare,
-           [&] { movements::writeTank(db, mv, spool + QStringLiteral("/odom")); });
+    inTurn(
+        QStringLiteral("movimentação de tanques, texto (017)"),
+        [&] {
+            return bareRead(
+                       db,
+                       QStringLiteral("SELECT M_DAT, M_SIN, M_ENT, M_ENT2, M_CAR, M_OUT, M_PER, "
+                                      "M_SFI, M_DOC, M_DOC2 FROM MANMOVTA WHERE M_EMP = ? AND "
+                                      "M_TAN = ? AND M_DAT >= ? AND M_DAT <= ? ORDER BY M_EMP, "
+                                      "M_TAN, M_DAT"),
+                       {QStringLiteral("001"), mv.code, from, lastDay}) +
+                   bareRead(db,
+                            QStringLiteral("SELECT A_DAT, SUM(A_HKM) FROM MANABAST WHERE A_DTA = "
+                                           "? AND A_DAT >= ? AND A_DAT <= ? GROUP BY A_DAT"),
+                            {mv.code, from, lastDay});
+        },
+        [&] { movements::writeTank(db, mv, spool + QStringLiteral("/odom")); });
 
     // The statistics by period and their chart read the year's fuellings with their vehicles.
     const auto [vehicleRows, vehicleBare] =

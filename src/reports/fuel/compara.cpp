@@ -16,14 +16,14 @@ namespace {
 using namespace reports::text;
 namespace rpt = printing::report;
 
-struct Row {
+struct OperationalAndReal {
     QString car;
     Fixed operational, real;
 };
 
 // The vehicles of the shift rows (per company, or per code over every company when
 // consolidated) with the km of their fuellings in any company.
-QList<Row> rows(db::Database& db, const Params& p) {
+QList<OperationalAndReal> rows(db::Database& db, const Params& p) {
     QHash<QString, Fixed> real;
     {
         db::Query q(db);
@@ -47,7 +47,7 @@ QList<Row> rows(db::Database& db, const Params& p) {
         q.bind(generic::cod_empresa.str()).bind(p.dat).bind(p.dat2);
     }
     q.exec();
-    QList<Row> out;
+    QList<OperationalAndReal> out;
     while (q.next())
         out.append({q.text(0), q.fixed(1), real.value(q.text(0))});
     return out;
@@ -71,7 +71,7 @@ QString positive(Fixed v) {
 
 void writeText(db::Database& db, const Params& p, const QString& path,
                const std::function<void(int page)>& progress) {
-    const QList<Row> list = rows(db, p);
+    const QList<OperationalAndReal> list = rows(db, p);
     printing::TextReportWriter::Layout l;
     l.title = QStringLiteral("COMPARATIVO KM OPERACIONAL X KM REAL ENTRE ") + period(p);
     l.headings = {QStringLiteral("VEICULO                                 KM/OPERACION       "
@@ -82,7 +82,7 @@ void writeText(db::Database& db, const Params& p, const QString& path,
     printing::TextReportWriter w(path, l, progress);
     w.open();
     Fixed op, real;
-    for (const Row& r : list) {
+    for (const OperationalAndReal& r : list) {
         w.line((fit(r.car, 8) + blanks(32) + milhar1(r.operational, 12) + blanks(2) +
                 milhar1(r.real, 12) + blanks(2) + milhar1(r.real - r.operational, 12))
                    .left(125));
@@ -97,7 +97,7 @@ void writeText(db::Database& db, const Params& p, const QString& path,
 }
 
 LayoutRun graphic(db::Database& db, const Params& p) {
-    const QList<Row> list = rows(db, p);
+    const QList<OperationalAndReal> list = rows(db, p);
     QHash<QString, QString> plates;
     {
         db::Query q(db);
@@ -138,7 +138,7 @@ LayoutRun graphic(db::Database& db, const Params& p) {
 
     QList<rpt::Row> out;
     Fixed op, real;
-    for (const Row& row : list) {
+    for (const OperationalAndReal& row : list) {
         rpt::Row cells;
         cells.insert(QStringLiteral("T_CAR"), row.car);
         cells.insert(QStringLiteral("C_PLA"), plates.value(row.car) + u' ');

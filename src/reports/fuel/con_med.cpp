@@ -25,7 +25,7 @@ namespace reports::fuel {
 
 namespace con_med {
 
-QList<Line> lines(db::Database& db, const Params& p) {
+QList<FuellingLine> lines(db::Database& db, const Params& p) {
     if (!p.dat1.isValid() || !p.dat2.isValid() || (p.porVeiculo && p.car.trimmed().isEmpty()))
         return {};
     Conditions c;
@@ -40,34 +40,34 @@ QList<Line> lines(db::Database& db, const Params& p) {
                      c.where() + QStringLiteral(" GROUP BY ") + keys +
                      QStringLiteral(" ORDER BY ") + keys);
     q.exec();
-    QList<Line> out;
+    QList<FuellingLine> out;
     while (q.next())
         out.append({q.date(0), q.text(1), q.fixed(2), q.fixed(3), q.fixed(4), q.fixed(5)});
     return out;
 }
 
-void Model::setLines(QList<Line> lines) {
+void FuellingLinesModel::setLines(QList<FuellingLine> lines) {
     beginResetModel();
     lines_ = std::move(lines);
     endResetModel();
 }
 
-int Model::rowCount(const QModelIndex& parent) const {
+int FuellingLinesModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : int(lines_.size());
 }
 
-int Model::columnCount(const QModelIndex& parent) const {
+int FuellingLinesModel::columnCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : 7;
 }
 
-QVariant Model::data(const QModelIndex& index, int role) const {
+QVariant FuellingLinesModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= lines_.size())
         return {};
     if (role == Qt::TextAlignmentRole)
         return index.column() < 2 ? int(Qt::AlignCenter) : int(Qt::AlignRight | Qt::AlignVCenter);
     if (role != Qt::DisplayRole)
         return {};
-    const Line& l = lines_.at(index.row());
+    const FuellingLine& l = lines_.at(index.row());
     switch (index.column()) {
     case 0:
         return dateText(l.dat);
@@ -89,7 +89,7 @@ QVariant Model::data(const QModelIndex& index, int role) const {
     }
 }
 
-QVariant Model::headerData(int section, Qt::Orientation o, int role) const {
+QVariant FuellingLinesModel::headerData(int section, Qt::Orientation o, int role) const {
     static const QStringList titles = {"DATA",      "VEÍCULO", "KM",   "DIESEL",
                                        "REPOSIÇÃO", "ÁGUA",    "MÉDIA"};
     if (o == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < titles.size())

@@ -26,7 +26,7 @@ struct Params {
     QString car; // "Por Veículo": the vehicle
 };
 
-struct Line {
+struct FuellingLine {
     QDate dat;
     QString car;
     Fixed km, diesel, rep, agua;
@@ -34,22 +34,22 @@ struct Line {
 
 // Nothing when the parameters are incomplete (a date missing, or "Por Veículo" without a
 // vehicle).
-QList<Line> lines(db::Database& db, const Params& p);
+QList<FuellingLine> lines(db::Database& db, const Params& p);
 
 // The grid's model: "DATA", "VEÍCULO", "KM", "DIESEL", "REPOSIÇÃO", "ÁGUA", "MÉDIA".
-class Model : public QAbstractTableModel {
+class FuellingLinesModel : public QAbstractTableModel {
     Q_OBJECT
 public:
     using QAbstractTableModel::QAbstractTableModel;
-    void setLines(QList<Line> lines);
-    const QList<Line>& lines() const { return lines_; }
+    void setLines(QList<FuellingLine> lines);
+    const QList<FuellingLine>& lines() const { return lines_; }
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation o, int role) const override;
 
 private:
-    QList<Line> lines_;
+    QList<FuellingLine> lines_;
 };
 
 } // namespace con_med
@@ -65,7 +65,7 @@ public:
     void dat1Exit();
     void carExit();
     void ord1Click();
-    const con_med::Model& model() const { return model_; }
+    const con_med::FuellingLinesModel& model() const { return model_; }
 
 protected:
     void runGraphic(Output) override {}
@@ -77,7 +77,7 @@ private:
     QCheckBox* consolidar_;
     QRadioButton *ord1_, *ord2_;
     QTableView* grid_;
-    con_med::Model model_;
+    con_med::FuellingLinesModel model_;
 };
 
 } // namespace reports::fuel

@@ -31,17 +31,17 @@ QString keyOf(const rpt::Row& row, int k) {
     return parts.join(QChar(0x1f));
 }
 
-struct Column {
+struct ReportColumn {
     const char* name;
     int left, width;
     bool bold;
 };
 // KM/LT, KM, COMBUSTIVEL, REPOS, % R/C.
-constexpr Column Columns[] = {{"km_lt", 394, 45, true},
-                              {"km", 440, 91, false},
-                              {"comb", 532, 92, false},
-                              {"repos", 625, 45, false},
-                              {"rc", 671, 45, false}};
+constexpr ReportColumn Columns[] = {{"km_lt", 394, 45, true},
+                                    {"km", 440, 91, false},
+                                    {"comb", 532, 92, false},
+                                    {"repos", 625, 45, false},
+                                    {"rc", 671, 45, false}};
 
 QString cell(const char* name, int k) {
     return QString::fromLatin1(name) + QString::number(k);
@@ -65,7 +65,7 @@ LayoutRun graphic(db::Database& db, const Params& p) {
     const QString letter = letra(p.condicao);
 
     // The period's fuellings per company and vehicle, read once.
-    QHash<QString, Figures> fuel;
+    QHash<QString, ConsumptionFigures> fuel;
     {
         db::Query q(db);
         q.prepare(QStringLiteral("SELECT A_EMP, A_CAR, SUM(A_HKM), SUM(A_ODI), SUM(A_REP) FROM "
@@ -77,7 +77,7 @@ LayoutRun graphic(db::Database& db, const Params& p) {
             q.bind(generic::cod_empresa.str());
         q.exec();
         while (q.next()) {
-            Figures& f = fuel[vehicleKey(q.text(0), q.text(1))];
+            ConsumptionFigures& f = fuel[vehicleKey(q.text(0), q.text(1))];
             f.km += q.fixed(2);
             f.diesel += q.fixed(3);
             f.rep += q.fixed(4);
@@ -109,7 +109,7 @@ LayoutRun graphic(db::Database& db, const Params& p) {
     for (const QVariant& value : values)
         v.bind(value);
     v.exec();
-    auto sums = std::make_shared<QHash<QString, Figures>>();
+    auto sums = std::make_shared<QHash<QString, ConsumptionFigures>>();
     QList<rpt::Row> rows;
     while (v.next()) {
         rpt::Row row;
@@ -117,12 +117,13 @@ LayoutRun graphic(db::Database& db, const Params& p) {
         row.insert(QStringLiteral("C_COD"), v.text(1));
         for (int k = 1; k <= n; ++k)
             row.insert(codeField(k), references::codeAt(v, 1 + k, p.levels.at(k - 1)));
-        const Figures f = fuel.value(vehicleKey(v.text(0), v.text(1)));
+        const ConsumptionFigures f = fuel.value(vehicleKey(v.text(0), v.text(1)));
         for (int k = 1; k <= n; ++k)
             (*sums)[keyOf(row, k)] += f;
         rows.append(row);
     }
-    auto catalogues = std::make_shared<references::Catalogues>(references::Catalogues::read(db));
+    auto catalogues =
+        std::make_shared<references::VehicleCatalogues>(references::VehicleCatalogues::read(db));
 
     LayoutRun run;
     rpt::Report& r = run.report;
@@ -188,7 +189,7 @@ LayoutRun graphic(db::Database& db, const Params& p) {
                   .pointSize(7)
                   .colored(fg)
                   .fill(bg));
-        for (const Column& c : Columns) {
+        for (const ReportColumn& c : Columns) {
             b.add(rpt::Item::vline(cell(c.name, k) + QStringLiteral("_rule"), px(c.left - 1), 0,
                                    px(17), 0.1));
             b.add(rpt::Item::label(cell(c.name, k), {px(c.left), 0, px(c.width - 2), px(17)}, {})
@@ -199,7 +200,7 @@ LayoutRun graphic(db::Database& db, const Params& p) {
                       .align(Qt::AlignRight | Qt::AlignVCenter));
         }
         b.beforePrint = [k, ref, sums, catalogues](rpt::BandEvent& ev) {
-            const Figures f = sums->value(keyOf(ev.row, k));
+            const ConsumptionFigures f = sums->value(keyOf(ev.row, k));
             // A run without km, fuel or top-up oil is not printed.
             if (f.km.isZero() && f.diesel.isZero() && f.rep.isZero()) {
                 ev.print = false;

@@ -29,7 +29,7 @@ const char* const AttributeColumns[Resumos] = {"C_CFA", "C_CMA",  "C_AMA",   "C_
                                                "C_TFO", "C_TFO2", "C_OUTROS"};
 const bool NumericAttribute[Resumos] = {true, false, false, false, true, true, true};
 
-struct Vehicle {
+struct DailyVehicle {
     QString emp, cod, con;
     qint64 tfo = 0, rel = 0;
     QString cfa, cmo; // as stored
@@ -40,11 +40,11 @@ struct Vehicle {
     QString key() const { return vehicleKey(emp, cod); }
 };
 
-struct Sums {
-    Figures period, day;
+struct VehicleSums {
+    ConsumptionFigures period, day;
 };
 
-struct Catalogues {
+struct DailyCatalogues {
     QHash<QString, QString> chassis, bodies, motors; // code -> the report's description parts
     QHash<QString, QString> chassisGraphic, bodiesGraphic;
     QString outros[4];
@@ -52,11 +52,11 @@ struct Catalogues {
 
 // Everything the report reads, each table once.
 struct Data {
-    QList<Vehicle> vehicles;
-    QHash<QString, Sums> sums;                // by vehicle key
+    QList<DailyVehicle> vehicles;
+    QHash<QString, VehicleSums> sums;         // by vehicle key
     QHash<QString, Fixed> service1, service2; // km since the service, by vehicle code
     QHash<QString, Fixed> hod;                // greatest final odometer, by vehicle code
-    Catalogues catalogues;
+    DailyCatalogues catalogues;
 };
 
 QString attributeText(const QVariant& v, bool numeric) {
@@ -83,7 +83,7 @@ Data load(db::Database& db, const Params& p, bool withServices, Output output) {
                                                   : QStringLiteral(" ORDER BY C_EMP, C_COD")));
     v.exec();
     while (v.next()) {
-        Vehicle x;
+        DailyVehicle x;
         x.emp = v.text(0);
         x.cod = v.text(1);
         x.con = v.text(2);
@@ -124,9 +124,9 @@ Data load(db::Database& db, const Params& p, bool withServices, Output output) {
                p.dat2, p.dat2});
     s.exec();
     while (s.next()) {
-        Sums x;
-        x.period = Figures::read(s, 2);
-        x.day = Figures::read(s, 8);
+        VehicleSums x;
+        x.period = ConsumptionFigures::read(s, 2);
+        x.day = ConsumptionFigures::read(s, 8);
         d.sums.insert(vehicleKey(s.text(0), s.text(1)), x);
     }
     // The odometer of a code reads its fuellings in every company, whatever the scope.
@@ -170,11 +170,11 @@ Data load(db::Database& db, const Params& p, bool withServices, Output output) {
 
 // ---- groups of the summaries ----
 
-struct Group {
+struct SummaryGroup {
     QString value;
     qint64 mca = 0;
     Fixed mme;
-    Figures period, day;
+    ConsumptionFigures period, day;
     qint64 vehicles = 0; // with records in the period
     Fixed medSum;        // their standard km per litre
     bool present = false;
@@ -182,14 +182,15 @@ struct Group {
 
 // The groups of member `m` in value order, over the vehicles `use` accepts. `allCounters`: the
 // oil-change counters count every vehicle of the group (text), else only those with records.
-QList<Group> groupsOf(const Data& d, int m, const std::function<bool(const Vehicle&)>& use,
-                      bool allCounters) {
-    QHash<QString, Group> groups;
-    for (const Vehicle& v : d.vehicles) {
+QList<SummaryGroup> groupsOf(const Data& d, int m,
+                             const std::function<bool(const DailyVehicle&)>& use,
+                             bool allCounters) {
+    QHash<QString, SummaryGroup> groups;
+    for (const DailyVehicle& v : d.vehicles) {
         if (!use(v))
             continue;
-        const Sums s = d.sums.value(v.key());
-        Group& g = groups[v.attribute[m]];
+        const VehicleSums s = d.sums.value(v.key());
+        SummaryGroup& g = groups[v.attribute[m]];
         g.value = v.attribute[m];
         const bool withRecords = s.period.records > 0;
         if (allCounters || withRecords) {
@@ -204,11 +205,11 @@ QList<Group> groupsOf(const Data& d, int m, const std::function<bool(const Vehic
         ++g.vehicles;
         g.medSum += v.med;
     }
-    QList<Group> out;
-    for (const Group& g : std::as_const(groups))
+    QList<SummaryGroup> out;
+    for (const SummaryGroup& g : std::as_const(groups))
         if (g.present)
             out.append(g);
-    std::sort(out.begin(), out.end(), [m](const Group& a, const Group& b) {
+    std::sort(out.begin(), out.end(), [m](const SummaryGroup& a, const SummaryGroup& b) {
         if (NumericAttribute[m])
             return a.value.toLongLong() < b.value.toLongLong();
         return a.value < b.value;
@@ -264,13 +265,13 @@ QString kmOrBlanks(Fixed km) {
 
 // km, diesel and top-up in their widths, then km per litre and %R/C, each followed by a blank
 // but the last.
-QString figuresText(const Figures& f, int kmWidth, int dieselWidth, int repWidth) {
+QString figuresText(const ConsumptionFigures& f, int kmWidth, int dieselWidth, int repWidth) {
     return milhar(f.km, kmWidth) + u' ' + milhar(f.diesel, dieselWidth) + u' ' +
            milhar1(f.rep, repWidth) + u' ' + valor(f.kml(), 4) + u' ' + valor(f.topUpRate(), 4);
 }
 
-QString vehicleLine(const Params& p, const Vehicle& v, const Sums& s, Fixed k1, Fixed k2,
-                    Fixed hod) {
+QString vehicleLine(const Params& p, const DailyVehicle& v, const VehicleSums& s, Fixed k1,
+                    Fixed k2, Fixed hod) {
     QString l = fit(v.cod, 8) + u' ' + kmOrBlanks(k1) + kmOrBlanks(k2) +
                 kmOrBlanks(p.hodometro ? hod : Fixed());
     if (p.trocas) {
@@ -285,7 +286,7 @@ QString vehicleLine(const Params& p, const Vehicle& v, const Sums& s, Fixed k1, 
     return l.left(132);
 }
 
-QString groupLine(const Params& p, const QString& description, const Group& g) {
+QString groupLine(const Params& p, const QString& description, const SummaryGroup& g) {
     QString l = fit(description, 32);
     if (p.trocas) {
         const Fixed mca = Fixed::fromInt(g.mca);
@@ -321,10 +322,10 @@ void writeSummary(printing::TextReportWriter& w, const Params& p, const Data& d,
     w.write(QString::fromLatin1(TextTitles[m]));
     w.write(Dashes);
     w.add(1);
-    const QList<Group> groups = groupsOf(
-        d, m, [&p](const Vehicle& v) { return inRange(v.cod, p.car1, p.car2); }, true);
-    Group total;
-    for (const Group& g : groups) {
+    const QList<SummaryGroup> groups = groupsOf(
+        d, m, [&p](const DailyVehicle& v) { return inRange(v.cod, p.car1, p.car2); }, true);
+    SummaryGroup total;
+    for (const SummaryGroup& g : groups) {
         w.write(groupLine(p, textDescription(d, m, g.value), g));
         w.add(1);
         total.mca += g.mca;
@@ -354,12 +355,12 @@ void writeText(db::Database& db, const Params& p, const QString& path,
     printing::TextReportWriter w(path, l, progress);
     w.open();
     if (p.detalhado) {
-        for (const Vehicle& v : d.vehicles) {
+        for (const DailyVehicle& v : d.vehicles) {
             if (!inRange(v.cod, p.car1, p.car2))
                 continue;
             // The page test comes before the vehicle's figures are known.
             w.breakIfFull();
-            const Sums s = d.sums.value(v.key());
+            const VehicleSums s = d.sums.value(v.key());
             // Left out when the whole parts of both the period km and diesel are 0 or less.
             if (s.period.km.raw() / Fixed::Scale <= 0 && s.period.diesel.raw() / Fixed::Scale <= 0)
                 continue;
@@ -429,7 +430,7 @@ QList<Column> dayColumns(const QString& prefix, bool waterArla, double lastWidth
 }
 
 // Day or period cells of a line: km, diesel, top-up, km/l, then water and ARLA or % R/C.
-void figureCells(rpt::Row& row, const QString& prefix, const Figures& f, bool waterArla,
+void figureCells(rpt::Row& row, const QString& prefix, const ConsumptionFigures& f, bool waterArla,
                  bool blankZeros) {
     row.insert(prefix + u'1', m0(f.km));
     row.insert(prefix + u'2', m1(f.diesel));
@@ -444,7 +445,7 @@ void figureCells(rpt::Row& row, const QString& prefix, const Figures& f, bool wa
     }
 }
 
-bool graphicVehicle(const Params& p, const Vehicle& v) {
+bool graphicVehicle(const Params& p, const DailyVehicle& v) {
     return v.rel == 0 && !(p.apoio && v.tfo == 2) && inRange(v.cod, p.car1, p.car2);
 }
 
@@ -493,10 +494,10 @@ LayoutRun vehicleLayout(const Params& p, const Data& d) {
     grid.cells(r.detail, 0, LineHeight);
 
     QList<rpt::Row> rows;
-    for (const Vehicle& v : d.vehicles) {
+    for (const DailyVehicle& v : d.vehicles) {
         if (!graphicVehicle(p, v))
             continue;
-        const Sums s = d.sums.value(v.key());
+        const VehicleSums s = d.sums.value(v.key());
         const Fixed k1 = d.service1.value(v.cod.trimmed());
         const Fixed k2 = d.service2.value(v.cod.trimmed());
         rpt::Row row;
@@ -522,7 +523,7 @@ LayoutRun vehicleLayout(const Params& p, const Data& d) {
 }
 
 // One summary layout of the member table.
-struct Member {
+struct SummaryMember {
     QString title;
     QString heading;
     bool waterArla;
@@ -530,8 +531,8 @@ struct Member {
     QString totalLabel;
 };
 
-const Member& member(int m) {
-    static const Member members[Resumos] = {
+const SummaryMember& member(int m) {
+    static const SummaryMember members[Resumos] = {
         {"Relatório Diário - Resumo por Ano de Fabricação - Período de ", "VEÍCULO", true, true,
          "TOTAL"},
         {"Relatório Diário - Resumo por Tipo de Chassi - Período de ", "CHASSI", true, false,
@@ -570,7 +571,7 @@ QString graphicDescription(const Data& d, int m, const QString& value) {
 }
 
 // The cells of a group line or of the total line (prefix "t").
-rpt::Row summaryCells(const Params& p, const Member& mb, const Group& g, bool total) {
+rpt::Row summaryCells(const Params& p, const SummaryMember& mb, const SummaryGroup& g, bool total) {
     rpt::Row row;
     const QString t = total ? QStringLiteral("t") : QString();
     const Fixed mca = Fixed::fromInt(g.mca);
@@ -593,7 +594,7 @@ rpt::Row summaryCells(const Params& p, const Member& mb, const Group& g, bool to
 }
 
 LayoutRun summaryLayout(const Params& p, const Data& d, int m) {
-    const Member& mb = member(m);
+    const SummaryMember& mb = member(m);
     LayoutRun run;
     rpt::Report& r = run.report = landscape(QStringLiteral("Relatório Diário"));
     const bool narrow = m == 1;
@@ -658,11 +659,11 @@ LayoutRun summaryLayout(const Params& p, const Data& d, int m) {
                       .align(Qt::AlignCenter));
     r.summary.add(rpt::Item::hline(QStringLiteral("regua"), 0, LineHeight + 0.5, BandWidth));
 
-    const QList<Group> groups = groupsOf(
-        d, m, [&p](const Vehicle& v) { return graphicVehicle(p, v); }, false);
+    const QList<SummaryGroup> groups = groupsOf(
+        d, m, [&p](const DailyVehicle& v) { return graphicVehicle(p, v); }, false);
     QList<rpt::Row> rows;
-    Group total;
-    for (const Group& g : groups) {
+    SummaryGroup total;
+    for (const SummaryGroup& g : groups) {
         rpt::Row row = summaryCells(p, mb, g, false);
         if (m == 0) {
             row.insert(QStringLiteral("ano"), g.value);

@@ -91,7 +91,7 @@ void fill(db::Database& db, const Params& p) {
     t.commit();
 }
 
-std::optional<Stored> read(db::Database& db, int year) {
+std::optional<StoredYears> read(db::Database& db, int year) {
     db::Query q(db);
     q.prepare(QStringLiteral("SELECT ") + columnList() +
               QStringLiteral(" FROM MAN_DIESEL_CONSUMIDO WHERE DC_EMP = ? AND DC_AN0 = ?"))
@@ -100,7 +100,7 @@ std::optional<Stored> read(db::Database& db, int year) {
         .exec();
     if (!q.next())
         return std::nullopt;
-    Stored s;
+    StoredYears s;
     int c = 3;
     for (Year* y : {&s.before, &s.typed}) {
         for (Fixed& v : y->months)
@@ -112,7 +112,7 @@ std::optional<Stored> read(db::Database& db, int year) {
 }
 
 LayoutRun graphic(db::Database& db, int year) {
-    const std::optional<Stored> stored = read(db, year);
+    const std::optional<StoredYears> stored = read(db, year);
     LayoutRun run;
     rpt::Report& r = run.report;
     r.title = QStringLiteral("Comparativo de Diesel Consumido por mês");

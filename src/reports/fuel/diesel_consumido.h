@@ -27,7 +27,7 @@ struct Year {
     Fixed total, average;
 };
 
-struct Stored {
+struct StoredYears {
     Year before, typed;
 };
 
@@ -35,7 +35,7 @@ struct Stored {
 // both totals are zero). A failure leaves the row as it was.
 void fill(db::Database& db, const Params& p);
 // The stored row of the current company and the year.
-std::optional<Stored> read(db::Database& db, int year);
+std::optional<StoredYears> read(db::Database& db, int year);
 
 LayoutRun graphic(db::Database& db, int year);
 

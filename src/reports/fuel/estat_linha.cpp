@@ -3,6 +3,7 @@
 #include "core/fixed.h"
 #include "db/query.h"
 #include "printing/text_report.h"
+#include "reports/base/report_query.h"
 #include "reports/base/text_columns.h"
 #include "reports/fuel/fuel_data.h"
 #include "reports/fuel/rateio.h"
@@ -16,7 +17,7 @@ namespace {
 
 using namespace reports::text;
 
-struct Line {
+struct LineTotals {
     QString emp, cod, des;
     Fixed km, litres;
 };
@@ -31,7 +32,7 @@ void writeText(db::Database& db, const Params& p, const QString& path,
             status(s);
     };
     say(QStringLiteral("Lendo Cadastro de Linhas..."));
-    QList<Line> lines;
+    QList<LineTotals> lines;
     QHash<QString, qsizetype> index; // company|line -> row of the table
     {
         db::Query q(db);
@@ -67,22 +68,21 @@ void writeText(db::Database& db, const Params& p, const QString& path,
                 support.insert(q.text(0));
         }
     }
-    // The period's shift rows, read once.
-    QHash<CarDay, QList<LineRow>> shifts;
-    {
-        db::Query q(db);
-        q.raw().setForwardOnly(true);
-        q.prepare(QStringLiteral("SELECT T_DAT, T_CAR, T_EMP, T_LIN, T_KM FROM RECTROCA WHERE "
-                                 "T_DAT >= ? AND T_DAT <= ? ORDER BY T_DAT, T_CAR, T_EMP, T_LIN"))
-            .bind(p.dat)
-            .bind(p.dat2)
-            .exec();
-        while (q.next())
-            shifts[CarDay(q.text(1), q.date(0))].append({q.text(2), q.text(3), q.fixed(4)});
-    }
+    // The period's shift rows beside its fuellings, both in date order: one day of shift rows is
+    // held at a time.
+    db::Query t(db);
+    readForwardOnly(t);
+    t.prepare(QStringLiteral("SELECT T_DAT, T_CAR, T_EMP, T_LIN, T_KM FROM RECTROCA WHERE T_DAT "
+                             ">= ? AND T_DAT <= ? ORDER BY T_DAT, T_CAR, T_EMP, T_LIN"))
+        .bind(p.dat)
+        .bind(p.dat2)
+        .exec();
+    LineRowsByDay shifts(t, [](db::Query& r) -> LineRow {
+        return {r.text(2), r.text(3), r.fixed(4)};
+    });
     Fixed kmTotal, litresTotal;
     db::Query q(db);
-    q.raw().setForwardOnly(true);
+    readForwardOnly(q);
     q.prepare(QStringLiteral("SELECT A_DAT, A_CAR, SUM(A_HKM), SUM(A_ODI) FROM MANABAST WHERE "
                              "A_DAT >= ? AND A_DAT <= ? GROUP BY A_DAT, A_CAR ORDER BY A_DAT, "
                              "A_CAR"))
@@ -102,8 +102,8 @@ void writeText(db::Database& db, const Params& p, const QString& path,
             continue;
         kmTotal += km;
         litresTotal += litres;
-        const auto rows = shifts.constFind(CarDay(car, d));
-        if (rows == shifts.constEnd()) {
+        const QList<LineRow>* rows = shifts.of(car, d);
+        if (!rows) {
             somar(bucket, bucket, litres, km);
             continue;
         }
@@ -122,7 +122,7 @@ void writeText(db::Database& db, const Params& p, const QString& path,
     l.condensed = false;
     printing::TextReportWriter w(path, l, progress);
     w.open();
-    for (const Line& line : lines) {
+    for (const LineTotals& line : lines) {
         w.breakIfFull(); // for every row, printed or not
         if (line.emp.trimmed().isEmpty() || (line.km <= Fixed() && line.litres <= Fixed()))
             continue;

@@ -63,7 +63,7 @@ bool keepDeviation(Fixed km, Fixed diesel, std::optional<Fixed> standard, Fixed 
     return true;
 }
 
-Figures& Figures::operator+=(const Figures& o) {
+ConsumptionFigures& ConsumptionFigures::operator+=(const ConsumptionFigures& o) {
     km += o.km;
     diesel += o.diesel;
     rep += o.rep;
@@ -73,16 +73,16 @@ Figures& Figures::operator+=(const Figures& o) {
     return *this;
 }
 
-Fixed Figures::kml() const {
+Fixed ConsumptionFigures::kml() const {
     return text::ratio(km, diesel);
 }
 
-Fixed Figures::topUpRate() const {
+Fixed ConsumptionFigures::topUpRate() const {
     return text::percent(rep, diesel);
 }
 
-Figures Figures::read(const db::Query& q, int first) {
-    Figures f;
+ConsumptionFigures ConsumptionFigures::read(const db::Query& q, int first) {
+    ConsumptionFigures f;
     f.km = q.fixed(first);
     f.diesel = q.fixed(first + 1);
     f.rep = q.fixed(first + 2);

@@ -64,15 +64,15 @@ bool keepDeviation(Fixed km, Fixed diesel, std::optional<Fixed> standard, Fixed 
                    Fixed desvio2);
 
 // km, diesel, top-up oil, water and ARLA of a set of fuelling records, with how many records.
-struct Figures {
+struct ConsumptionFigures {
     Fixed km, diesel, rep, water, arla;
     qint64 records = 0;
 
-    Figures& operator+=(const Figures& o);
+    ConsumptionFigures& operator+=(const ConsumptionFigures& o);
     Fixed kml() const;       // km / diesel, when both are above zero
     Fixed topUpRate() const; // top-up x 100 / diesel, when both are above zero
     // Reads km, diesel, top-up, water, ARLA and the record count from `first` on.
-    static Figures read(const db::Query& q, int first);
+    static ConsumptionFigures read(const db::Query& q, int first);
 };
 
 } // namespace reports::fuel

@@ -22,9 +22,9 @@ namespace {
 using namespace reports::text;
 namespace rpt = printing::report;
 
-struct Sums {
+struct KmDiesel {
     Fixed km, diesel;
-    void add(const Sums& o) {
+    void add(const KmDiesel& o) {
         km += o.km;
         diesel += o.diesel;
     }
@@ -33,11 +33,11 @@ struct Sums {
 };
 
 // The chassis columns: code, model and the sums of each.
-struct Column {
+struct ChassisColumn {
     QString code, model;
-    Sums sums;
+    KmDiesel sums;
 };
-using ColumnSet = std::array<Column, Columns>;
+using ColumnSet = std::array<ChassisColumn, Columns>;
 
 // The column of a chassis, taking the first free one; -1 once all thirteen are taken.
 int columnFor(ColumnSet& cols, const QString& code, const QString& model) {
@@ -65,7 +65,7 @@ int findColumn(const ColumnSet& cols, const QString& code) {
 struct Fuel {
     struct Entry {
         QString emp;
-        Sums sums;
+        KmDiesel sums;
     };
     QHash<CarDay, QList<Entry>> days; // one entry per company
     struct Vehicle {
@@ -129,6 +129,46 @@ DriverDays shiftDays(db::Database& db, const Params& p) {
     return out;
 }
 
+// Walks the period's shift rows day by day: each driver's vehicles of the day, once each and in
+// code order, handed to `each` with the day's fuellings as `fold` gathers them from `fuel` (a
+// query in date order whose column `dateColumn` is the day). One day of each table is held at a
+// time.
+template <class DayFuel, class Fold, class Each>
+void walkDriverDays(db::Database& db, const Params& p, db::Query& fuel, int dateColumn, Fold&& fold,
+                    Each&& each) {
+    db::Query shifts(db);
+    readForwardOnly(shifts);
+    shifts.prepare(QStringLiteral("SELECT T_DAT, T_MOT, T_CAR FROM RECTROCA WHERE T_DAT >= ? AND "
+                                  "T_DAT <= ? ORDER BY T_DAT"));
+    shifts.bind(p.dat).bind(p.dat2).exec();
+    bool moreFuel = fuel.next();
+    bool moreShifts = shifts.next();
+    DayFuel dayFuel;
+    QHash<QString, QList<QString>> drivers; // driver -> vehicles of the day
+    while (moreShifts) {
+        const QDate day = shifts.date(0);
+        drivers.clear();
+        while (moreShifts && shifts.date(0) == day) {
+            drivers[shifts.text(1).trimmed()].append(shifts.text(2).trimmed());
+            moreShifts = shifts.next();
+        }
+        dayFuel.clear();
+        while (moreFuel && fuel.date(dateColumn) < day)
+            moreFuel = fuel.next();
+        while (moreFuel && fuel.date(dateColumn) == day) {
+            fold(dayFuel, fuel);
+            moreFuel = fuel.next();
+        }
+        for (auto it = drivers.begin(); it != drivers.end(); ++it) {
+            QList<QString>& cars = it.value();
+            std::sort(cars.begin(), cars.end());
+            cars.erase(std::unique(cars.begin(), cars.end()), cars.end());
+            for (const QString& car : std::as_const(cars))
+                each(it.key(), car, std::as_const(dayFuel));
+        }
+    }
+}
+
 QString period(const Params& p) {
     return dateText(p.dat) + QStringLiteral(" a ") + dateText(p.dat2);
 }
@@ -173,25 +213,36 @@ QString ratioText(Fixed sum, int count) {
 } // namespace
 
 LayoutRun summary(db::Database& db, const Params& p) {
-    const Fuel fuel = Fuel::read(db, p);
+    // The vehicles (company and code) with their chassis, support vehicles apart.
+    QHash<QString, Fuel::Vehicle> vehicles; // vehicleKey
+    {
+        db::Query q(db);
+        q.exec(QStringLiteral("SELECT C_EMP, C_COD, C_CMA, C_MO, C_TFO, C_CO FROM MANCARRO LEFT "
+                              "JOIN MANCHASS ON C_CO = C_CMA"));
+        while (q.next())
+            vehicles.insert(
+                vehicleKey(q.text(0), q.text(1)),
+                {q.text(2).trimmed(), q.text(3), q.integer(4) == 2, !q.value(5).isNull()});
+    }
     // The fleet's columns: the catalogued chassis models in code order, the first thirteen, with
     // the period's fuellings of every vehicle but the support ones.
     ColumnSet fleet;
     {
-        QMap<QString, Column> byChassis;
-        const QString company = generic::cod_empresa.trimmed();
-        for (auto day = fuel.days.cbegin(); day != fuel.days.cend(); ++day) {
-            const QString& car = day.key().car;
-            for (const Fuel::Entry& e : day.value()) {
-                if (!p.consolidar && e.emp != company)
-                    continue;
-                const auto v = fuel.vehicles.constFind(vehicleKey(e.emp, car));
-                if (v == fuel.vehicles.constEnd() || v->support || !v->catalogued)
-                    continue;
-                Column& c = byChassis[v->chassis];
-                c.model = v->model;
-                c.sums.add(e.sums);
-            }
+        QMap<QString, ChassisColumn> byChassis;
+        db::Query q(db);
+        Conditions c;
+        c.range(QStringLiteral("A_DAT"), p.dat, p.dat2);
+        c.company(QStringLiteral("A_EMP"), p.consolidar);
+        c.prepare(q, QStringLiteral("SELECT A_EMP, A_CAR, SUM(A_HKM), SUM(A_ODI) FROM MANABAST") +
+                         c.where() + QStringLiteral(" GROUP BY A_EMP, A_CAR"));
+        q.exec();
+        while (q.next()) {
+            const auto v = vehicles.constFind(vehicleKey(q.text(0), q.text(1)));
+            if (v == vehicles.constEnd() || v->support || !v->catalogued)
+                continue;
+            ChassisColumn& col = byChassis[v->chassis];
+            col.model = v->model;
+            col.sums.add({q.fixed(2), q.fixed(3)});
         }
         for (auto it = byChassis.cbegin(); it != byChassis.cend(); ++it) {
             const int i = columnFor(fleet, it.key(), it->model);
@@ -199,7 +250,36 @@ LayoutRun summary(db::Database& db, const Params& p) {
                 fleet[i].sums.add(it->sums);
         }
     }
-    const auto drivers = shiftDays(db, p);
+    // Each driver's sums per column, gathered day by day: a driver's row needs the whole period.
+    QHash<QString, std::array<KmDiesel, Columns>> perDriver;
+    {
+        struct CompanySums {
+            QString emp;
+            KmDiesel sums;
+        };
+        db::Query f(db);
+        readForwardOnly(f);
+        f.prepare(QStringLiteral("SELECT A_DAT, A_EMP, A_CAR, SUM(A_HKM), SUM(A_ODI) FROM "
+                                 "MANABAST WHERE A_DAT >= ? AND A_DAT <= ? GROUP BY A_DAT, A_EMP, "
+                                 "A_CAR ORDER BY A_DAT"));
+        f.bind(p.dat).bind(p.dat2).exec();
+        walkDriverDays<QHash<QString, QList<CompanySums>>>(
+            db, p, f, 0,
+            [](QHash<QString, QList<CompanySums>>& day, db::Query& q) {
+                day[q.text(2).trimmed()].append({q.text(1).trimmed(), {q.fixed(3), q.fixed(4)}});
+            },
+            [&](const QString& driver, const QString& car,
+                const QHash<QString, QList<CompanySums>>& day) {
+                for (const CompanySums& e : day.value(car)) {
+                    const auto v = vehicles.constFind(vehicleKey(e.emp, car));
+                    if (v == vehicles.constEnd() || v->support)
+                        continue;
+                    const int i = findColumn(fleet, v->chassis);
+                    if (i >= 0)
+                        perDriver[driver][i].add(e.sums);
+                }
+            });
+    }
 
     QList<rpt::Row> rows;
     db::Query e(db);
@@ -209,18 +289,10 @@ LayoutRun summary(db::Database& db, const Params& p) {
                      c.where() + orderOf(QStringLiteral("FP_"), p.ordem, false));
     e.exec();
     while (e.next()) {
-        std::array<Sums, Columns> mine{};
-        bool found = false;
-        for (const auto& [car, day] : drivers.value(e.text(0).trimmed()))
-            fuel.forDay(car, day, [&](const Sums& s, const Fuel::Vehicle& v) {
-                const int i = findColumn(fleet, v.chassis);
-                if (i < 0)
-                    return;
-                mine[i].add(s);
-                found = true;
-            });
-        if (!found)
+        const auto found = perDriver.constFind(e.text(0).trimmed());
+        if (found == perDriver.cend())
             continue;
+        const std::array<KmDiesel, Columns>& mine = *found;
         rpt::Row row;
         row.insert(QStringLiteral("FP_COD"), e.text(0));
         row.insert(QStringLiteral("FP_NOM"), e.text(1));
@@ -332,10 +404,10 @@ LayoutRun detailed(db::Database& db, const Params& p) {
                 continue;
             while (d < found->size()) {
                 const auto& [car, date] = found->at(d++);
-                Sums day;
+                KmDiesel day;
                 QString model;
                 bool any = false;
-                fuel.forDay(car, date, [&](const Sums& s, const Fuel::Vehicle& v) {
+                fuel.forDay(car, date, [&](const KmDiesel& s, const Fuel::Vehicle& v) {
                     if (!any)
                         model = v.model;
                     any = true;
@@ -449,20 +521,30 @@ void writeText(db::Database& db, const Params& p, const QString& path,
         }
     }
     QString heading = QStringLiteral("CODIGO MOTORISTA") + blanks(17);
-    for (const Column& col : cols)
+    for (const ChassisColumn& col : cols)
         heading += col.code.isEmpty() ? blanks(7) : fit(col.model, 6) + u' ';
     heading += QStringLiteral("  MEDIA");
 
     // A driver's fuellings: those of the (vehicle, day) pairs of his shift rows, or those naming
-    // him; of the current company unless consolidated.
-    struct Fuelling {
-        QString car;
-        Sums sums;
+    // him; of the current company unless consolidated. Only his first thirteen vehicles count, so
+    // their sums are all that is kept of him.
+    struct DriverVehicles {
+        QList<QString> cars;
+        QList<KmDiesel> sums;
+        void add(const QString& car, const KmDiesel& s) {
+            const qsizetype i = cars.indexOf(car);
+            if (i >= 0) {
+                sums[i].add(s);
+            } else if (cars.size() < Columns) {
+                cars.append(car);
+                sums.append(s);
+            }
+        }
     };
-    QHash<QString, QList<Fuelling>> byDriver;
-    QHash<QString, QList<QString>> vehiclesOf;
+    QHash<QString, DriverVehicles> byDriver;
     {
         db::Query q(db);
+        readForwardOnly(q);
         Conditions c;
         c.add(QStringLiteral("A_DAT >= ?"), {p.dat});
         c.add(QStringLiteral("A_DAT <= ?"), {p.dat2});
@@ -471,28 +553,22 @@ void writeText(db::Database& db, const Params& p, const QString& path,
             c.prepare(q, QStringLiteral("SELECT A_MOT, A_CAR, A_HKM, A_ODI FROM MANABAST") +
                              c.where() + QStringLiteral(" ORDER BY A_MOT, A_DAT, A_CAR, A_SEQ"));
             q.exec();
-            while (q.next()) {
-                const QString driver = q.text(0).trimmed();
-                const QString car = q.text(1).trimmed();
-                byDriver[driver].append({car, {q.fixed(2), q.fixed(3)}});
-                if (!vehiclesOf[driver].contains(car))
-                    vehiclesOf[driver].append(car);
-            }
-        } else {
-            QHash<CarDay, Sums> days;
-            q.raw().setForwardOnly(true);
-            c.prepare(q, QStringLiteral("SELECT A_CAR, A_DAT, SUM(A_HKM), SUM(A_ODI) FROM "
-                                        "MANABAST") +
-                             c.where() + QStringLiteral(" GROUP BY A_CAR, A_DAT"));
-            q.exec();
             while (q.next())
-                days[CarDay(q.text(0).trimmed(), q.date(1))].add({q.fixed(2), q.fixed(3)});
-            for (const auto& [driver, pairs] : shiftDays(db, p).asKeyValueRange())
-                for (const auto& [car, day] : pairs) {
-                    if (!vehiclesOf[driver].contains(car))
-                        vehiclesOf[driver].append(car);
-                    byDriver[driver].append({car, days.value(CarDay(car, day))});
-                }
+                byDriver[q.text(0).trimmed()].add(q.text(1).trimmed(), {q.fixed(2), q.fixed(3)});
+        } else {
+            c.prepare(q, QStringLiteral("SELECT A_DAT, A_CAR, SUM(A_HKM), SUM(A_ODI) FROM "
+                                        "MANABAST") +
+                             c.where() + QStringLiteral(" GROUP BY A_DAT, A_CAR ORDER BY A_DAT"));
+            q.exec();
+            walkDriverDays<QHash<QString, KmDiesel>>(
+                db, p, q, 0,
+                [](QHash<QString, KmDiesel>& day, db::Query& f) {
+                    day[f.text(1).trimmed()].add({f.fixed(2), f.fixed(3)});
+                },
+                [&](const QString& driver, const QString& car,
+                    const QHash<QString, KmDiesel>& day) {
+                    byDriver[driver].add(car, day.value(car));
+                });
         }
     }
 
@@ -529,21 +605,18 @@ void writeText(db::Database& db, const Params& p, const QString& path,
         if (!inside)
             continue;
         w.breakIfFull();
-        // His first thirteen vehicles count.
-        const QList<QString> vehicles = vehiclesOf.value(cod.trimmed()).mid(0, Columns);
-        if (vehicles.isEmpty())
+        const DriverVehicles his = byDriver.value(cod.trimmed());
+        if (his.cars.isEmpty())
             continue;
-        std::array<Sums, Columns> mine{};
-        for (const Fuelling& x : byDriver.value(cod.trimmed())) {
-            if (!vehicles.contains(x.car))
-                continue;
-            const int i = findColumn(cols, chassisOf.value(x.car));
+        std::array<KmDiesel, Columns> mine{};
+        for (qsizetype v = 0; v < his.cars.size(); ++v) {
+            const int i = findColumn(cols, chassisOf.value(his.cars.at(v)));
             if (i >= 0)
-                mine[i].add(x.sums);
+                mine[i].add(his.sums.at(v));
         }
         QString text = cod + u' ' + fit(f.text(1).left(25), 25) + u' ';
-        Sums all;
-        for (const Sums& s : mine) {
+        KmDiesel all;
+        for (const KmDiesel& s : mine) {
             text += s.both() ? valor(s.km / s.diesel, 6) + u' ' : blanks(7);
             all.add(s);
         }

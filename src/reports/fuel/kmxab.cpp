@@ -42,7 +42,7 @@ struct Record {
     }
 };
 
-struct Shift {
+struct DriverShift {
     QString lin, mot, hin, hfi;
 };
 
@@ -125,8 +125,8 @@ private:
 };
 
 // The shift rows of every vehicle and day of the period, in any company.
-QHash<CarDay, QList<Shift>> shifts(db::Database& db, const Params& p) {
-    QHash<CarDay, QList<Shift>> out;
+QHash<CarDay, QList<DriverShift>> shifts(db::Database& db, const Params& p) {
+    QHash<CarDay, QList<DriverShift>> out;
     if (!p.guias)
         return out;
     Conditions c;
@@ -166,7 +166,7 @@ void writeReport(db::Database& db, const Params& p, const QString& path,
                  const std::function<void(int page)>& progress) {
     // Written as the records are read: a long period has hundreds of thousands.
     Records in(db, p, false);
-    const QHash<CarDay, QList<Shift>> rows = shifts(db, p);
+    const QHash<CarDay, QList<DriverShift>> rows = shifts(db, p);
     printing::TextReportWriter::Layout l;
     l.title = QStringLiteral("KM RODADO e ABASTECIMENTOS EM: ") + dateText(p.dat) +
               QStringLiteral(" ate ") + dateText(p.dat2) +
@@ -190,7 +190,7 @@ void writeReport(db::Database& db, const Params& p, const QString& path,
         vehicles.insert(vehicleKey(r.emp, r.car));
         if (p.guias) {
             QString g = QStringLiteral("LINHA/MOTORISTA/HORARIO:   ");
-            for (const Shift& s : rows.value(CarDay(r.car.trimmed(), r.dat)))
+            for (const DriverShift& s : rows.value(CarDay(r.car.trimmed(), r.dat)))
                 g += s.lin + u' ' + fit(s.mot, 6) + u' ' + fit(s.hin, 5) + u' ' + fit(s.hfi, 5) +
                      blanks(2);
             w.write(g.left(125));
@@ -216,7 +216,7 @@ void writeReport(db::Database& db, const Params& p, const QString& path,
 
 void writeFile(db::Database& db, const Params& p, const QString& path) {
     Records in(db, p, false);
-    const QHash<CarDay, QList<Shift>> rows = shifts(db, p);
+    const QHash<CarDay, QList<DriverShift>> rows = shifts(db, p);
     printing::TextReportWriter w(path, {});
     w.openBare();
     w.write(Heading);
@@ -227,7 +227,7 @@ void writeFile(db::Database& db, const Params& p, const QString& path) {
             continue;
         const QString kml =
             r.km > Fixed() && r.diesel > Fixed() ? milhar1(r.kml(), 10) + u' ' : blanks(11);
-        for (const Shift& s : rows.value(CarDay(r.car.trimmed(), r.dat)))
+        for (const DriverShift& s : rows.value(CarDay(r.car.trimmed(), r.dat)))
             w.write(dateText(r.dat) + u' ' + fit(s.mot, 6) + u' ' + fit(r.car, 8) + u' ' +
                     fit(r.hor, 5) + u' ' + kml + fit(s.hin, 5) + u' ' + fit(s.hfi, 5) + blanks(2));
     }
@@ -241,7 +241,7 @@ QString fileMessage(const QString& path) {
 LayoutRun graphic(db::Database& db, const Params& p) {
     // The records are read as the layout reaches them: a long period has hundreds of thousands.
     const auto in = std::make_shared<Records>(db, p, true);
-    const QHash<CarDay, QList<Shift>> rows = shifts(db, p);
+    const QHash<CarDay, QList<DriverShift>> rows = shifts(db, p);
     LayoutRun run;
     rpt::Report& r = run.report;
     r.title = QStringLiteral("Km Rodado e Abastecimentos no periodo");
@@ -308,7 +308,7 @@ LayoutRun graphic(db::Database& db, const Params& p) {
                                                 : QStringLiteral(" "));
         if (guias) {
             QString g = QStringLiteral("GUIAS DE VIAGEM: ");
-            for (const Shift& s : rows.value(CarDay(x.car.trimmed(), x.dat)))
+            for (const DriverShift& s : rows.value(CarDay(x.car.trimmed(), x.dat)))
                 g += u'(' + s.lin + u' ' + s.mot + u' ' + s.hin + u' ' + s.hfi +
                      QStringLiteral(")  ");
             row.insert(QStringLiteral("guias"), g);

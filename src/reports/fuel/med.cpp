@@ -16,7 +16,7 @@ namespace {
 using namespace reports::text;
 namespace rpt = printing::report;
 
-struct Row {
+struct VehicleConsumption {
     QString emp, car;
     Fixed km, diesel, rep, hid, fre;
     Fixed hin, hfi; // lowest and highest reading above zero
@@ -50,7 +50,7 @@ Standards standards(db::Database& db) {
 }
 
 // The report rows: per company and vehicle, or per vehicle over every company (`byCode`).
-QList<Row> rows(db::Database& db, const Params& p, bool byCode) {
+QList<VehicleConsumption> rows(db::Database& db, const Params& p, bool byCode) {
     Conditions c;
     c.range(QStringLiteral("A_DAT"), p.dat, p.dat2)
         .range(QStringLiteral("A_CAR"), p.car1, p.car2)
@@ -67,9 +67,9 @@ QList<Row> rows(db::Database& db, const Params& p, bool byCode) {
                      c.where() + QStringLiteral(" GROUP BY ") + keys +
                      QStringLiteral(" ORDER BY ") + order);
     q.exec();
-    QList<Row> out;
+    QList<VehicleConsumption> out;
     while (q.next()) {
-        Row r;
+        VehicleConsumption r;
         r.emp = q.text(0);
         r.car = q.text(1);
         r.km = q.fixed(2);
@@ -92,7 +92,7 @@ bool filtered(const Params& p) {
 
 void writeText(db::Database& db, const Params& p, const QString& path,
                const std::function<void(int page)>& progress) {
-    const QList<Row> list = rows(db, p, p.consolidar);
+    const QList<VehicleConsumption> list = rows(db, p, p.consolidar);
     const Standards st = filtered(p) ? standards(db) : Standards{};
     printing::TextReportWriter::Layout l;
     l.title = QStringLiteral("CONSUMO DIARIO POR CARRO ") + dateText(p.dat) +
@@ -104,8 +104,8 @@ void writeText(db::Database& db, const Params& p, const QString& path,
     l.condensed = false; // always normal print
     printing::TextReportWriter w(path, l, progress);
     w.open();
-    Row total;
-    for (const Row& r : list) {
+    VehicleConsumption total;
+    for (const VehicleConsumption& r : list) {
         if (filtered(p) && !keepDeviation(r.km, r.diesel, st.of(r.emp, r.car), p.desvio, p.desvio2))
             continue;
         QString line =
@@ -136,7 +136,7 @@ void writeText(db::Database& db, const Params& p, const QString& path,
 }
 
 LayoutRun graphic(db::Database& db, const Params& p) {
-    const QList<Row> list = rows(db, p, false);
+    const QList<VehicleConsumption> list = rows(db, p, false);
     const Standards st = standards(db);
     LayoutRun run;
     rpt::Report& r = run.report;
@@ -182,9 +182,9 @@ LayoutRun graphic(db::Database& db, const Params& p) {
     }
 
     QList<rpt::Row> out;
-    Row total;
+    VehicleConsumption total;
     int printed = 0;
-    for (const Row& row : list) {
+    for (const VehicleConsumption& row : list) {
         const std::optional<Fixed> standard = st.of(row.emp, row.car);
         if (!keepDeviation(row.km, row.diesel, standard, p.desvio, p.desvio2))
             continue;

@@ -17,17 +17,17 @@ namespace {
 using namespace reports::text;
 namespace rpt = printing::report;
 
-struct Day {
+struct DayFigures {
     Fixed km, od, rep;
 };
-using Days = std::array<Day, 31>;
+using Days = std::array<DayFigures, 31>;
 
 QString cell(Fixed v) {
     return v > Fixed() ? milhar1(v, 0) : QStringLiteral(" ");
 }
 
 // The value of a day or a total: the reference's sum, or km per litre (blank without fuel).
-Fixed valueOf(const Day& d, int referencia) {
+Fixed valueOf(const DayFigures& d, int referencia) {
     switch (referencia) {
     case ConsumoDiesel:
         return d.od;
@@ -95,7 +95,7 @@ LayoutRun graphic(db::Database& db, const Params& p) {
             q.bind(generic::cod_empresa.str());
         q.exec();
         while (q.next()) {
-            Day& d = days[vehicleKey(q.text(0), q.text(1))][q.date(2).day() - 1];
+            DayFigures& d = days[vehicleKey(q.text(0), q.text(1))][q.date(2).day() - 1];
             d.km += q.fixed(3);
             d.od += q.fixed(4);
             d.rep += q.fixed(5);
@@ -116,10 +116,10 @@ LayoutRun graphic(db::Database& db, const Params& p) {
         const auto it = days.constFind(vehicleKey(v.text(0), v.text(1)));
         if (it == days.constEnd())
             continue;
-        Day whole;
+        DayFigures whole;
         rpt::Row row;
         for (int d = 0; d < 31; ++d) {
-            const Day& day = (*it)[d];
+            const DayFigures& day = (*it)[d];
             whole.km += day.km;
             whole.od += day.od;
             whole.rep += day.rep;

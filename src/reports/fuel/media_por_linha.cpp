@@ -11,6 +11,7 @@
 #include "reports/fuel/rateio.h"
 
 #include <QHash>
+#include <memory>
 
 namespace reports::fuel::media_por_linha {
 
@@ -23,17 +24,15 @@ QString user() {
     return generic::cod_usuario.str().trimmed();
 }
 
-struct Vehicle {
+struct PlateAndYears {
     QString plate;
     qint64 ano = 0, mod = 0;
 };
 
-// The line rows of every vehicle and day of the period, read once: the shift rows of any
+// Executes the read of the line rows of the period in date order: the shift rows of any
 // company, or the ticketing maps of the company for the client that keeps them.
-QHash<CarDay, QList<LineRow>> lineRows(db::Database& db, const Params& p) {
-    QHash<CarDay, QList<LineRow>> out;
-    db::Query q(db);
-    q.raw().setForwardOnly(true);
+void readLineRows(db::Query& q, const Params& p) {
+    readForwardOnly(q);
     if (generic::nome_empresa.str().contains(MapClient)) {
         q.prepare(QStringLiteral(
                       "SELECT V_DAT, V_CAR, V_LIN, L_KMR FROM BILMAPAV JOIN RECLINHA ON L_EMP = "
@@ -47,9 +46,6 @@ QHash<CarDay, QList<LineRow>> lineRows(db::Database& db, const Params& p) {
             "T_CAR, T_LIN"));
     }
     q.bind(p.dat).bind(p.dat2).exec();
-    while (q.next())
-        out[CarDay(q.text(1), q.date(0))].append({QString(), q.text(2), q.fixed(3)});
-    return out;
 }
 
 } // namespace
@@ -65,7 +61,7 @@ void fill(db::Database& db, const Params& p, const std::function<void(int day)>&
         while (q.next())
             descriptions.insert(q.text(0), q.text(1).left(40));
     }
-    QHash<QString, Vehicle> vehicles;
+    QHash<QString, PlateAndYears> vehicles;
     {
         db::Query q(db);
         q.prepare(QStringLiteral("SELECT C_COD, C_PLA, C_CFA, C_CMO FROM MANCARRO WHERE C_EMP = ?"))
@@ -74,7 +70,11 @@ void fill(db::Database& db, const Params& p, const std::function<void(int day)>&
         while (q.next())
             vehicles.insert(q.text(0), {q.text(1).left(8), q.integer(2), q.integer(3)});
     }
-    const QHash<CarDay, QList<LineRow>> lines = lineRows(db, p);
+    db::Query l(db);
+    readLineRows(l, p);
+    LineRowsByDay lines(l, [](db::Query& r) -> LineRow {
+        return {QString(), r.text(2), r.fixed(3)};
+    });
 
     Conditions c;
     c.equals(QStringLiteral("A_EMP"), emp)
@@ -102,10 +102,10 @@ void fill(db::Database& db, const Params& p, const std::function<void(int day)>&
             progress(int(p.dat.daysTo(d)) + 1);
         day = d;
         const QString car = q.text(1);
-        const auto rows = lines.constFind(CarDay(car, d));
-        if (rows == lines.constEnd())
+        const QList<LineRow>* rows = lines.of(car, d);
+        if (!rows)
             continue; // no line that day: its km and diesel are in no line
-        const Vehicle v = vehicles.value(car);
+        const PlateAndYears v = vehicles.value(car);
         for (const LineShare& s :
              rateia_por_linha(RateioMode::Hundredths, q.fixed(2), q.fixed(3), *rows))
             ins.add({emp, user(), s.line, descriptions.value(s.line.trimmed()), car, v.plate, v.ano,
@@ -120,47 +120,52 @@ LayoutRun graphic(db::Database& db, const Params& p) {
         Fixed km, od;
         QString des;
     };
-    QHash<QString, Totals> perLine;
-    Totals grand;
-    QList<rpt::Row> out;
-    {
-        db::Query q(db);
-        q.prepare(QStringLiteral(
-                      "SELECT R_LIN, R_DES, R_CAR, R_PLA, R_ANO, R_MOD, SUM(R_KM), SUM(R_OD) FROM "
-                      "REL_KM_LITRO_LINHA WHERE R_EMP = ? AND R_USU = ? GROUP BY R_LIN, R_DES, "
-                      "R_CAR, R_PLA, R_ANO, R_MOD ORDER BY R_LIN, R_DES, R_CAR, R_PLA, R_ANO, "
-                      "R_MOD"))
-            .bind(generic::cod_empresa.str())
-            .bind(user())
-            .exec();
+    // The stored rows are laid out as they are read; a line's totals are complete when its
+    // footer prints (after its last row), the grand total when the summary does.
+    struct LineSums {
+        QHash<QString, Totals> perLine;
+        Totals grand;
         QString previous;
-        while (q.next()) {
-            const Fixed km = q.fixed(6), od = q.fixed(7);
-            const QString lin = q.text(0);
-            rpt::Row row;
-            row.insert(QStringLiteral("R_LIN"), lin);
-            const bool first = lin != previous;
-            row.insert(QStringLiteral("lin"), first ? lin : QString());
-            row.insert(QStringLiteral("des"), first ? q.text(1) : QString());
-            row.insert(QStringLiteral("R_CAR"), q.text(2));
-            row.insert(QStringLiteral("R_PLA"), q.text(3));
-            row.insert(QStringLiteral("anomod"),
-                       QString::number(q.integer(4)) + u'/' + QString::number(q.integer(5)));
-            row.insert(QStringLiteral("km"), milhar1(km, 0));
-            row.insert(QStringLiteral("od"), milhar1(od, 0));
-            row.insert(QStringLiteral("media"),
-                       km > Fixed() && od > Fixed() ? valor(ratio(km, od), 0) : QString());
-            out.append(row);
-            previous = lin;
-            Totals& t = perLine[lin];
-            t.km += km;
-            t.od += od;
-            if (t.des.isEmpty())
-                t.des = q.text(1);
-            grand.km += km;
-            grand.od += od;
-        }
-    }
+    };
+    const auto sums = std::make_shared<LineSums>();
+    const auto q = std::make_shared<db::Query>(db);
+    readForwardOnly(*q);
+    q->prepare(QStringLiteral(
+                   "SELECT R_LIN, R_DES, R_CAR, R_PLA, R_ANO, R_MOD, SUM(R_KM), SUM(R_OD) FROM "
+                   "REL_KM_LITRO_LINHA WHERE R_EMP = ? AND R_USU = ? GROUP BY R_LIN, R_DES, "
+                   "R_CAR, R_PLA, R_ANO, R_MOD ORDER BY R_LIN, R_DES, R_CAR, R_PLA, R_ANO, "
+                   "R_MOD"))
+        .bind(generic::cod_empresa.str())
+        .bind(user())
+        .exec();
+    const auto rows = [q, sums]() -> std::optional<rpt::Row> {
+        if (!q->next())
+            return std::nullopt;
+        const Fixed km = q->fixed(6), od = q->fixed(7);
+        const QString lin = q->text(0);
+        rpt::Row row;
+        row.insert(QStringLiteral("R_LIN"), lin);
+        const bool first = lin != sums->previous;
+        row.insert(QStringLiteral("lin"), first ? lin : QString());
+        row.insert(QStringLiteral("des"), first ? q->text(1) : QString());
+        row.insert(QStringLiteral("R_CAR"), q->text(2));
+        row.insert(QStringLiteral("R_PLA"), q->text(3));
+        row.insert(QStringLiteral("anomod"),
+                   QString::number(q->integer(4)) + u'/' + QString::number(q->integer(5)));
+        row.insert(QStringLiteral("km"), milhar1(km, 0));
+        row.insert(QStringLiteral("od"), milhar1(od, 0));
+        row.insert(QStringLiteral("media"),
+                   km > Fixed() && od > Fixed() ? valor(ratio(km, od), 0) : QString());
+        sums->previous = lin;
+        Totals& t = sums->perLine[lin];
+        t.km += km;
+        t.od += od;
+        if (t.des.isEmpty())
+            t.des = q->text(1);
+        sums->grand.km += km;
+        sums->grand.od += od;
+        return row;
+    };
     auto figures = [](const Totals& t) {
         return QVariantMap{{QStringLiteral("tkm"), milhar1(t.km, 0)},
                            {QStringLiteral("tod"), milhar1(t.od, 0)},
@@ -226,9 +231,9 @@ LayoutRun graphic(db::Database& db, const Params& p) {
             it.font.setBold(!resumo);
             it.background = resumo ? QColor(Qt::white) : QColor(192, 192, 192);
         }
-    g.footer.beforePrint = [perLine, figures, resumo](rpt::BandEvent& ev) {
+    g.footer.beforePrint = [sums, figures, resumo](rpt::BandEvent& ev) {
         const QString lin = ev.value(QStringLiteral("R_LIN")).toString();
-        const Totals t = perLine.value(lin);
+        const Totals t = sums->perLine.value(lin);
         layout::Grid::show(ev, figures(t));
         if (resumo)
             ev.setText(QStringLiteral("tot0"),
@@ -238,9 +243,10 @@ LayoutRun graphic(db::Database& db, const Params& p) {
     r.summary =
         totalBand(QStringLiteral("QRBand3"), rpt::BandKind::Summary, QStringLiteral("TOTAL GERAL"));
     r.summary.items.first().font.setBold(true);
-    const QVariantMap all = figures(grand);
-    r.summary.beforePrint = [all](rpt::BandEvent& ev) { layout::Grid::show(ev, all); };
-    run.rows = rpt::rowsOf(out);
+    r.summary.beforePrint = [sums, figures](rpt::BandEvent& ev) {
+        layout::Grid::show(ev, figures(sums->grand));
+    };
+    run.rows = rows;
     return run;
 }
 

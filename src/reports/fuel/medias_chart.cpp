@@ -55,7 +55,7 @@ void read(db::Database& db, const Params& p, int by, const QString* code, bool s
         values << (number ? QVariant(code->toLongLong()) : QVariant(*code));
     }
     sql += QStringLiteral(" GROUP BY ") + column + QStringLiteral(" ORDER BY ") + column;
-    const references::Catalogues catalogues = references::Catalogues::read(db);
+    const references::VehicleCatalogues catalogues = references::VehicleCatalogues::read(db);
     db::Query q(db);
     q.prepare(sql);
     for (const QVariant& v : values)

@@ -1,5 +1,7 @@
 #include "reports/fuel/rateio.h"
 
+#include "db/query.h"
+
 #include <algorithm>
 
 namespace reports::fuel {
@@ -114,6 +116,26 @@ QList<LineShare> rateia_por_linha(RateioMode mode, Fixed km_total, Fixed litros_
                                   const QList<LineRow>& rows) {
     return mode == RateioMode::Exact ? exact(km_total, litros_total, rows)
                                      : hundredths(km_total, litros_total, rows);
+}
+
+LineRowsByDay::LineRowsByDay(db::Query& q, Read read)
+    : q_(q)
+    , read_(std::move(read))
+    , more_(q.next()) {}
+
+const QList<LineRow>* LineRowsByDay::of(const QString& car, const QDate& day) {
+    if (day != day_) {
+        day_ = day;
+        rows_.clear();
+        while (more_ && q_.date(0) < day)
+            more_ = q_.next();
+        while (more_ && q_.date(0) == day) {
+            rows_[q_.text(1)].append(read_(q_));
+            more_ = q_.next();
+        }
+    }
+    const auto it = rows_.constFind(car);
+    return it == rows_.cend() ? nullptr : &*it;
 }
 
 } // namespace reports::fuel

@@ -2,8 +2,15 @@
 
 #include "core/fixed.h"
 
+#include <QDate>
+#include <QHash>
 #include <QList>
 #include <QString>
+#include <functional>
+
+namespace db {
+class Query;
+}
 
 // The split of a vehicle's km and diesel over the bus lines it served.
 namespace reports::fuel {
@@ -37,5 +44,23 @@ struct LineShare {
 // decimals, ties to even.
 QList<LineShare> rateia_por_linha(RateioMode mode, Fixed km_total, Fixed litros_total,
                                   const QList<LineRow>& rows);
+
+// The line rows of an executed query in date order (column 0 the day, column 1 the vehicle code
+// as stored; `read` makes the row), handed out a day at a time. Asked for days in ascending order,
+// it holds the rows of the day asked for only.
+class LineRowsByDay {
+public:
+    using Read = std::function<LineRow(db::Query&)>;
+    LineRowsByDay(db::Query& q, Read read);
+    // The rows of the vehicle on the day, in the query's order; null when it has none.
+    const QList<LineRow>* of(const QString& car, const QDate& day);
+
+private:
+    db::Query& q_;
+    Read read_;
+    bool more_;
+    QDate day_;
+    QHash<QString, QList<LineRow>> rows_;
+};
 
 } // namespace reports::fuel

@@ -53,8 +53,8 @@ QString codeAt(const db::Query& q, int column, int reference) {
     return q.text(column).trimmed();
 }
 
-Catalogues Catalogues::read(db::Database& db) {
-    Catalogues c;
+VehicleCatalogues VehicleCatalogues::read(db::Database& db) {
+    VehicleCatalogues c;
     db::Query q(db);
     q.exec(QStringLiteral("SELECT C_CO, C_MA, C_MO FROM MANCHASS"));
     while (q.next())
@@ -68,7 +68,7 @@ Catalogues Catalogues::read(db::Database& db) {
     return c;
 }
 
-QString Catalogues::description(int reference, const QString& code) const {
+QString VehicleCatalogues::description(int reference, const QString& code) const {
     switch (reference) {
     case 1: {
         const auto p = chassis.value(code);
@@ -93,7 +93,7 @@ QString Catalogues::description(int reference, const QString& code) const {
     }
 }
 
-QString Catalogues::label(int reference, const QString& code, bool second) const {
+QString VehicleCatalogues::label(int reference, const QString& code, bool second) const {
     QString text;
     switch (reference) {
     case 0:

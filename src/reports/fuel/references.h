@@ -35,12 +35,12 @@ QString fleetModel(const QString& code);
 QString codeAt(const db::Query& q, int column, int reference);
 
 // The chassis, body and motor catalogues, read once per run; look-ups go by code alone.
-struct Catalogues {
+struct VehicleCatalogues {
     QHash<QString, QPair<QString, QString>> chassis; // C_CO -> (C_MA, C_MO)
     QHash<QString, QPair<QString, QString>> body;    // A_CO -> (A_MA, A_MO)
     QHash<QString, QString> motor;                   // T_CO -> T_DE
 
-    static Catalogues read(db::Database& db);
+    static VehicleCatalogues read(db::Database& db);
 
     // The description printed beside a level's code: chassis and body "make - model ", motor
     // "description ", fleet type and model their names, the year one blank; a missing code gives

@@ -35,7 +35,7 @@ void garage(db::Database& db) {
 
 QStringList rows(const TT_con_med& f) {
     QStringList out;
-    const con_med::Model& m = f.model();
+    const con_med::FuellingLinesModel& m = f.model();
     for (int r = 0; r < m.rowCount(); ++r) {
         QStringList cells;
         for (int c = 0; c < m.columnCount(); ++c)

@@ -226,7 +226,7 @@ private slots:
                             "'010', 'CAIO', 'APACHE')");
         db::execute(t.db(), "INSERT INTO MANMOTTI (T_EM, T_CO, T_DE) VALUES ('001', '01', "
                             "'OM 447')");
-        const auto c = references::Catalogues::read(t.db());
+        const auto c = references::VehicleCatalogues::read(t.db());
         QCOMPARE(c.description(reference, code), description);
         QCOMPARE(c.label(reference, code, false), first);
         QCOMPARE(c.label(reference, code, true), second);

@@ -12,6 +12,7 @@
 #include "test_registry.h"
 
 #include <QComboBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -229,6 +230,36 @@ private slots:
         const QString path = dir_.filePath(golden);
         km_mot::writeText(t.db(), p, path);
         QVERIFY(fixture::sameAsGolden(path, golden));
+    }
+
+    // Only a driver's first thirteen vehicles (by day, then code) count in the text, and a
+    // vehicle he drove on a day without fuellings takes its place among them: ANA drove V00 (no
+    // fuellings) on the 1st, V01..V12 on the 2nd..13th (100 km, 50 l each), V13 on the 14th (1000
+    // km, 10 l).
+    void textFirstThirteenVehicles() {
+        TestDb t;
+        fixture::twoChassis(t.db());
+        db::execute(t.db(), "INSERT INTO FOLCONDI (C_CO, C_AT) VALUES ('A', 0)");
+        db::execute(t.db(),
+                    "INSERT INTO FOLFUNCA (F_CO, F_DE, F_GR) VALUES ('0001', 'MOTORISTA', 2)");
+        employee(t.db(), "000001", "ANA", "0100", "0001", "A");
+        for (int k = 0; k <= 13; ++k) {
+            const QString car = QStringLiteral("V%1").arg(k, 2, 10, QChar(u'0'));
+            vehicle(t.db(), "001", car, "001");
+            shift(t.db(), "000001", car, k + 1);
+            if (k >= 1)
+                fuelling(t.db(), "001", car, k + 1, k == 13 ? 1000 : 100, k == 13 ? 10 : 50);
+        }
+        const QString path = dir_.filePath(QStringLiteral("first13.321"));
+        km_mot::writeText(t.db(), may(), path);
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QString ana;
+        for (const QString& line : QString::fromLatin1(f.readAll()).split(u'\n'))
+            if (line.startsWith(QStringLiteral("000001 ANA")))
+                ana = line.trimmed();
+        // 1,200 km on 600 l in the chassis column and in MÉDIA; V13 counted would give 3.61.
+        QCOMPARE(ana.simplified(), QStringLiteral("000001 ANA 2.00 2.00"));
     }
 
     // "Relatório Detalhado" is a layout even with text output; only the chosen order's range is
