@@ -47,6 +47,12 @@ void settleFuelTables(db::Database& db) {
 }
 
 PostingFigures benchFuelPosting(db::Database& db, qint64 count) {
+    // A generated plan keeps a vehicle's rows one a page; the first side to update them would pay
+    // alone for moving them together. Moved once before any side, as a garage in use has them.
+    if (db.dialect() == db::Dialect::Postgres) {
+        db::Query q(db);
+        q.exec(QStringLiteral("UPDATE MANKMSER SET K_KM = K_KM"));
+    }
     PostingFigures f;
     f.fuellings = count;
     const QList<Vehicle> vehicles = bench::activeVehicles(db);
