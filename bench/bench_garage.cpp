@@ -196,7 +196,7 @@ void benchImport(Server& server, db::Database& db, qint64 lines) {
 }
 
 void benchGarage(Server& server, const garage::Size& size, int schemaRuns, qint64 fuellings,
-                 qint64 importLines) {
+                 qint64 importLines, bool fuelOnly) {
     // The baseline on an empty database, several times; the median is printed.
     QList<qint64> times;
     for (int i = 0; i < schemaRuns; ++i) {
@@ -234,8 +234,10 @@ void benchGarage(Server& server, const garage::Size& size, int schemaRuns, qint6
             printRow({server.name(), QStringLiteral("  ") + step.name, step.rows, step.msecs});
         });
         printRow({server.name(), QStringLiteral("garage generation, total"), rows, t.elapsed()});
-        benchCatalogue(server, db);
-        benchGrids(server, db, size);
+        if (!fuelOnly) {
+            benchCatalogue(server, db);
+            benchGrids(server, db, size);
+        }
         if (fuellings > 0)
             benchFuel(server, db, fuellings);
         if (importLines > 0)
@@ -259,6 +261,10 @@ int main(int argc, char* argv[]) {
                                          QStringLiteral("Lines of the fuel-card file imported."),
                                          QStringLiteral("N"), QStringLiteral("100000"));
     cli.addOption(importLines);
+    const QCommandLineOption fuelOnly(
+        QStringLiteral("fuel-only"),
+        QStringLiteral("After the garage, only the posting and import (no catalogue, no grids)."));
+    cli.addOption(fuelOnly);
     cli.process(app);
 
     bench::printDatabaseErrors();
@@ -271,7 +277,7 @@ int main(int argc, char* argv[]) {
     try {
         for (Server* server : options.servers(cli))
             benchGarage(*server, size, 5, cli.value(fuellings).toLongLong(),
-                        cli.value(importLines).toLongLong());
+                        cli.value(importLines).toLongLong(), cli.isSet(fuelOnly));
     } catch (const std::exception& e) {
         std::fprintf(stderr, "bench_garage: %s\n", e.what());
         return 1;

@@ -34,7 +34,7 @@ constexpr int Companies = 3;
 constexpr int Vehicles = 1500;
 
 // One fuelling as numbers; the codes are indexes into the tables below.
-struct Fuelling {
+struct FuellingNumbers {
     int company;
     int day; // days after FirstDay
     int vehicle;
@@ -85,9 +85,9 @@ Codes codes(int days) {
 }
 
 // Day by day, every vehicle once, as the generator writes them.
-std::vector<Fuelling> fuellings(qint64 count) {
+std::vector<FuellingNumbers> fuellings(qint64 count) {
     garage::Random rnd(42);
-    std::vector<Fuelling> rows;
+    std::vector<FuellingNumbers> rows;
     rows.reserve(size_t(count));
     std::vector<qint64> odometer(Vehicles, 1000000);
     for (qint64 n = 0; n < count; ++n) {
@@ -104,7 +104,7 @@ std::vector<Fuelling> fuellings(qint64 count) {
 }
 
 // The generator's loader, as garage.cpp uses it.
-void loadGarage(const db::ConnectionSettings& s, const std::vector<Fuelling>& rows,
+void loadGarage(const db::ConnectionSettings& s, const std::vector<FuellingNumbers>& rows,
                 const Codes& c) {
     db::Database db(QStringLiteral("loader"));
     db.configure(s);
@@ -113,7 +113,7 @@ void loadGarage(const db::ConnectionSettings& s, const std::vector<Fuelling>& ro
         throw std::runtime_error(error.toStdString());
     garage::BatchInsert insert(db, QStringLiteral("MANABAST"), Columns);
     garage::CommitEvery batches(db, garage::Size().rowsPerTransaction, {&insert});
-    for (const Fuelling& f : rows) {
+    for (const FuellingNumbers& f : rows) {
         insert.add({c.companies.at(f.company),
                     c.dates.at(f.day),
                     "I",
@@ -155,7 +155,7 @@ void check(sqlite3* db, int rc, int expected = SQLITE_OK) {
 
 // SQLite's own interface: the connection settings of the data layer, one prepared statement,
 // one transaction.
-void loadBareSqlite(const db::ConnectionSettings& s, const std::vector<Fuelling>& rows,
+void loadBareSqlite(const db::ConnectionSettings& s, const std::vector<FuellingNumbers>& rows,
                     const Codes& c) {
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(s.database.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) !=
@@ -173,7 +173,7 @@ void loadBareSqlite(const db::ConnectionSettings& s, const std::vector<Fuelling>
     const auto literal = [st](int i, const char* v) {
         sqlite3_bind_text(st, i, v, -1, SQLITE_STATIC);
     };
-    for (const Fuelling& f : rows) {
+    for (const FuellingNumbers& f : rows) {
         text(1, c.companiesU8[size_t(f.company)]);
         text(2, c.days[size_t(f.day)]);
         literal(3, "I");
@@ -224,7 +224,7 @@ void pgRun(PGconn* conn, const char* sql, ExecStatusType expected = PGRES_COMMAN
 }
 
 // libpq alone: its own connection, one transaction, COPY of text made straight from the numbers.
-void loadBarePostgres(const db::ConnectionSettings& s, const std::vector<Fuelling>& rows,
+void loadBarePostgres(const db::ConnectionSettings& s, const std::vector<FuellingNumbers>& rows,
                       const Codes& c) {
     const QByteArray host = s.host.toUtf8(), port = QByteArray::number(s.port),
                      name = s.database.toUtf8(), user = s.user.toUtf8(),
@@ -252,7 +252,7 @@ void loadBarePostgres(const db::ConnectionSettings& s, const std::vector<Fuellin
         buffer.clear();
     };
     char number[16];
-    for (const Fuelling& f : rows) {
+    for (const FuellingNumbers& f : rows) {
         buffer += c.companiesU8[size_t(f.company)];
         buffer += '\t';
         buffer += c.days[size_t(f.day)];
@@ -296,7 +296,7 @@ enum class Loader { Garage, Bare };
 
 // One load into a fresh database holding the baseline; the seconds of the load alone, after the
 // row count was checked.
-double loadOnce(bench::Server& server, Loader loader, const std::vector<Fuelling>& rows,
+double loadOnce(bench::Server& server, Loader loader, const std::vector<FuellingNumbers>& rows,
                 const Codes& c) {
     const db::ConnectionSettings s = server.fresh();
     double seconds = 0;
@@ -355,7 +355,7 @@ int main(int argc, char* argv[]) {
 
     const qint64 count =
         std::max<qint64>(1, cli.value(rowsOption).toLongLong() / std::max(1, options.divisor(cli)));
-    const std::vector<Fuelling> rows = fuellings(count);
+    const std::vector<FuellingNumbers> rows = fuellings(count);
     const Codes c = codes(int(count / Vehicles) + 1);
     const QString only = cli.value(loaderOption);
     if (!only.isEmpty() && only != u"garage" && only != u"bare") {

@@ -5,6 +5,7 @@
 #include "db/query.h"
 #include "fuel/card_import/fuel_card_import.h"
 #include "fuel/shared/fuelling.h"
+#include "fuel_posting.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -69,6 +70,7 @@ ImportFigures benchFuelImport(db::Database& db, qint64 lines) {
     o.tanque = QStringLiteral("001");
     o.inicio = QStringLiteral("0");
     o.fim = QStringLiteral("99999999");
+    settleFuelTables(db);
     fuel::ImportacaoCartao import(db, o);
     const quint64 statements = db.statementCount();
     QElapsedTimer t;
@@ -104,6 +106,7 @@ ImportFigures benchFuelImport(db::Database& db, qint64 lines) {
         db, QStringLiteral("components"),
         QStringLiteral("UPDATE MANMOTOR SET M_KM = M_KM + ?, M_KR = M_KR + ?, M_KT = M_KT + ? "
                        "WHERE M_EMP = ? AND M_CON = 1 AND M_CAR = ?"));
+    settleFuelTables(db);
     t.restart();
     QElapsedTimer batch;
     int inBatch = 0;

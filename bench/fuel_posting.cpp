@@ -38,7 +38,21 @@ fuel::Abastecimento fuelling(const QList<Vehicle>& vehicles, QList<Fixed>& odome
 
 } // namespace
 
+void settleFuelTables(db::Database& db) {
+    if (db.dialect() != db::Dialect::Postgres)
+        return;
+    db::Query q(db);
+    q.exec(QStringLiteral("VACUUM (ANALYZE) MANKMSER, MANCARRO, MANMOTOR, MANABAST, MANMOVTA, "
+                          "MANMOVBO, MAN_INTEG_CHAVE, MANTANQU"));
+}
+
 PostingFigures benchFuelPosting(db::Database& db, qint64 count) {
+    // A generated plan keeps a vehicle's rows one a page; the first side to update them would pay
+    // alone for moving them together. Moved once before any side, as a garage in use has them.
+    if (db.dialect() == db::Dialect::Postgres) {
+        db::Query q(db);
+        q.exec(QStringLiteral("UPDATE MANKMSER SET K_KM = K_KM"));
+    }
     PostingFigures f;
     f.fuellings = count;
     const QList<Vehicle> vehicles = bench::activeVehicles(db);
@@ -52,6 +66,7 @@ PostingFigures benchFuelPosting(db::Database& db, qint64 count) {
     // keeps its prepared statements, as the program's batch callers (the imports) do; the entry
     // form itself prepares them at each save.
     const auto run = [&](int seq, int perTransaction) {
+        settleFuelTables(db);
         const db::ReusedStatements reused(db);
         const quint64 statements = db.statementCount();
         QElapsedTimer t;
@@ -114,6 +129,7 @@ PostingFigures benchFuelPosting(db::Database& db, qint64 count) {
         QStringLiteral("UPDATE MANMOTOR SET M_KM = M_KM + ?, M_KR = M_KR + ?, M_KT = M_KT + ? "
                        "WHERE M_EMP = ? AND M_CON = 1 AND M_CAR = ?"));
     const auto bare = [&](int seq, int perTransaction) {
+        settleFuelTables(db);
         QElapsedTimer t;
         t.start();
         for (qint64 i = 0; i < count; ++i) {

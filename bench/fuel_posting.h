@@ -20,6 +20,11 @@ struct PostingFigures {
     static constexpr int BareStatements = 7;
 };
 
+// On PostgreSQL, vacuums and analyses the tables the posting and the import write, so that each
+// timed side starts from the same state instead of paying for the dead rows of the side before
+// it (or for the autovacuum that they start); nothing on SQLite.
+void settleFuelTables(db::Database& db);
+
 // Posts `count` fuellings to the active vehicles of a generated garage, on the days after its
 // last fuelling (tank and pump "001", with an odometer), four times over: through the posting
 // functions one transaction each and in transactions of 1,000, and as bare statements the same

@@ -23,19 +23,27 @@ constexpr int UltimaLinhaRecusa = 9999;
 constexpr int RegistrosPorLote = 500;
 constexpr qint64 MsPorLote = 250;
 
-struct Veiculo {
+// The vehicle a line names: its company, code and km, and the running counters its posting adds
+// to, read with it in one statement.
+struct VeiculoDaLinha {
     QString empresa, codigo;
     Fixed km;
+    QVariantList contadores;
 };
 
-std::optional<Veiculo> leVeiculo(db::Database& db, const QString& coluna, const QString& valor) {
+std::optional<VeiculoDaLinha> leVeiculo(db::Database& db, const QString& coluna,
+                                        const QString& valor) {
     db::Query q(db);
-    q.exec(QStringLiteral("SELECT C_EMP, C_COD, C_KM FROM MANCARRO WHERE %1 = ? ORDER BY C_EMP")
-               .arg(coluna),
+    q.exec(QStringLiteral("SELECT V.C_EMP, V.C_COD, V.C_KM, %1 FROM MANCARRO V WHERE V.%2 = ? "
+                          "ORDER BY V.C_EMP")
+               .arg(colunasContadores(QStringLiteral("V.C_COD")), coluna),
            {valor});
     if (!q.next())
         return std::nullopt;
-    return Veiculo{q.text(0), q.text(1), q.fixed(2)};
+    VeiculoDaLinha v{q.text(0), q.text(1), q.fixed(2), {}};
+    for (int i = 0; i < ColunasContadores; ++i)
+        v.contadores << q.value(3 + i);
+    return v;
 }
 
 Fixed parteInteira(const Fixed& f) {
@@ -85,7 +93,7 @@ ImportacaoCartao::Linha ImportacaoCartao::processa(RegistroCartao& r) {
     // Where the record's vehicle and previous odometer come from. Every record starts from its
     // own vehicle's km, never from the line before.
     Fixed anterior = Desconhecido;
-    std::optional<Veiculo> v;
+    std::optional<VeiculoDaLinha> v;
     if (o_.layout == LayoutCartao::Petrobras) {
         const QString p = r.veiculo.trimmed().left(7);
         v = mirva_ ? leVeiculo(db_, QStringLiteral("C_COD"), codigoVeiculo(p))
@@ -199,6 +207,7 @@ ImportacaoCartao::Linha ImportacaoCartao::processa(RegistroCartao& r) {
     l.tanqueReposicao = o_.tanqueReposicao;
     l.bombaReposicao = o_.bombaReposicao;
     l.hora = r.hora;
+    l.contadores = v->contadores;
     if (!lote_) {
         lote_.emplace(db_);
         inicioLote_.start();

@@ -344,28 +344,49 @@ Acrescimos acrescimos(const MovimentoKm& m) {
 
 } // namespace
 
+namespace {
+
+// The counter columns over the vehicle `car` and the trailer `carreta` (SQL expressions: a bound
+// value or a column of the caller's statement).
+QString colunasDosContadores(const QString& car, const QString& carreta) {
+    QStringList colunas;
+    for (const char* c : {"C_KM", "C_MCA", "C_MME"})
+        colunas << QStringLiteral("(SELECT MAX(%1) FROM MANCARRO WHERE C_COD IN (%2, %3))")
+                       .arg(QLatin1String(c), car, carreta);
+    colunas << QStringLiteral("(SELECT MAX(K_KM) FROM MANKMSER WHERE K_CAR IN (%1, %2))")
+                   .arg(car, carreta);
+    for (const char* c : {"M_KM", "M_KR", "M_KT"})
+        colunas << QStringLiteral("(SELECT MAX(%1) FROM MANMOTOR WHERE M_CON = 1 AND M_CAR = %2)")
+                       .arg(QLatin1String(c), car);
+    return colunas.join(QStringLiteral(", "));
+}
+
+} // namespace
+
 LeituraContadores leituraContadores(const MovimentoKm& m) {
     const QString car = codigoVeiculo(m.veiculo);
     const QString carreta = m.carreta.trimmed().isEmpty() ? car : codigoVeiculo(m.carreta);
     LeituraContadores l;
-    QStringList colunas;
-    for (const char* c : {"C_KM", "C_MCA", "C_MME"}) {
-        colunas << QStringLiteral("(SELECT MAX(%1) FROM MANCARRO WHERE C_COD IN (?, ?))")
-                       .arg(QLatin1String(c));
+    l.colunas = colunasDosContadores(QStringLiteral("?"), QStringLiteral("?"));
+    for (int i = 0; i < 4; ++i)
         l.valores << car << carreta;
-    }
-    colunas << QStringLiteral("(SELECT MAX(K_KM) FROM MANKMSER WHERE K_CAR IN (?, ?))");
-    l.valores << car << carreta;
-    for (const char* c : {"M_KM", "M_KR", "M_KT"}) {
-        colunas << QStringLiteral("(SELECT MAX(%1) FROM MANMOTOR WHERE M_CON = 1 AND M_CAR = ?)")
-                       .arg(QLatin1String(c));
+    for (int i = 0; i < 3; ++i)
         l.valores << car;
-    }
-    l.colunas = colunas.join(QStringLiteral(", "));
     return l;
 }
 
+QString colunasContadores(const QString& codigo) {
+    return colunasDosContadores(codigo, codigo);
+}
+
 std::optional<QString> contadorExcedido(const db::Query& q, int primeira, const MovimentoKm& m) {
+    QVariantList lidos;
+    for (int i = 0; i < ColunasContadores; ++i)
+        lidos << q.value(primeira + i);
+    return contadorExcedido(lidos, m);
+}
+
+std::optional<QString> contadorExcedido(const QVariantList& lidos, const MovimentoKm& m) {
     const Acrescimos a = acrescimos(m);
     struct Contador {
         const Fixed& acrescimo;
@@ -383,11 +404,12 @@ std::optional<QString> contadorExcedido(const db::Query& q, int primeira, const 
     // The litres first: the counter that real use outgrows.
     for (const int i : {1, 2, 0, 3, 4, 5, 6}) {
         const Contador& c = contadores[i];
-        if (c.acrescimo.isZero() || q.value(primeira + i).isNull())
+        const QVariant lido = lidos.value(i);
+        if (c.acrescimo.isZero() || lido.isNull())
             continue;
         bool cabe = false;
         try {
-            cabe = db::fitsColumn(q.fixed(primeira + i) + c.acrescimo,
+            cabe = db::fitsColumn(Fixed::fromVariant(lido) + c.acrescimo,
                                   QString::fromLatin1(c.tabela), QString::fromLatin1(c.coluna));
         } catch (const FixedOverflow&) {
         }

@@ -148,5 +148,10 @@ struct LeituraContadores {
 };
 LeituraContadores leituraContadores(const MovimentoKm& m);
 std::optional<QString> contadorExcedido(const db::Query& q, int primeira, const MovimentoKm& m);
+// The same columns over the vehicle whose code is the column `codigo` of the caller's statement
+// (no trailer), and the judgement from their values as read.
+inline constexpr int ColunasContadores = 7;
+QString colunasContadores(const QString& codigo);
+std::optional<QString> contadorExcedido(const QVariantList& lidos, const MovimentoKm& m);
 
 } // namespace fuel

@@ -82,6 +82,7 @@ PostagemImportada::Resultado PostagemImportada::posta(const LancamentoImportado&
     if (!valido_ || !db_.inTransaction() || db_.epoch() != transacao_) {
         travados_.clear();
         dias_.clear();
+        sequencias_.clear();
         transacao_ = db_.epoch();
         valido_ = db_.inTransaction();
     }
@@ -91,8 +92,10 @@ PostagemImportada::Resultado PostagemImportada::posta(const LancamentoImportado&
         travaTanque(db_, tanque);
         travados_.insert(tanque);
     }
-    if (const std::optional<QString> coluna = contadorExcedido(
-            db_, {l.empresa, l.veiculo, QString(), l.km, l.odometro, l.anterior, l.litros, {}})) {
+    const MovimentoKm m{l.empresa,  l.veiculo,  QString(), l.km,
+                        l.odometro, l.anterior, l.litros,  {}};
+    if (const std::optional<QString> coluna =
+            l.contadores ? contadorExcedido(*l.contadores, m) : contadorExcedido(db_, m)) {
         recusa_ = recusaDaColuna(*coluna);
         return Resultado::ForaDosLimites;
     }
@@ -119,16 +122,33 @@ PostagemImportada::Resultado PostagemImportada::posta(const LancamentoImportado&
     a.A_HKM = l.km;
     a.A_ORI = OrigemImportacao;
     a.A_HOR = l.hora;
-    const std::optional<int> seq = tomaSequencia(db_, l.empresa, l.veiculo, l.competencia);
-    if (!seq) {
-        // The key goes with it, so the fuelling is posted once its day has room.
-        const QVariantList v = keyValues(l.chave);
-        db::execute(db_, QStringLiteral("DELETE") + OndeChave,
-                    {v.at(0), v.at(1), v.at(2), v.at(3)});
-        return Resultado::SequenciasEsgotadas;
+    const QString diaVeiculo = l.empresa.trimmed() + u'|' + codigoVeiculo(l.veiculo) + u'|' +
+                               l.competencia.toString(Qt::ISODate);
+    const auto dado = sequencias_.constFind(diaVeiculo);
+    bool inserido = false;
+    if (dado != sequencias_.cend() && *dado < UltimaSequencia) {
+        // The day's lock is ours since that sequence was taken: the next one is free unless a
+        // writer that does not take the lock wrote it; then it is read again.
+        a.A_SEQ = *dado + 1;
+        try {
+            insereAbastecimento(db_, a);
+            inserido = true;
+        } catch (const db::DuplicateKey&) {
+        }
     }
-    a.A_SEQ = *seq;
-    insereAbastecimento(db_, a);
+    if (!inserido) {
+        const std::optional<int> seq = tomaSequencia(db_, l.empresa, l.veiculo, l.competencia);
+        if (!seq) {
+            // The key goes with it, so the fuelling is posted once its day has room.
+            const QVariantList v = keyValues(l.chave);
+            db::execute(db_, QStringLiteral("DELETE") + OndeChave,
+                        {v.at(0), v.at(1), v.at(2), v.at(3)});
+            return Resultado::SequenciasEsgotadas;
+        }
+        a.A_SEQ = *seq;
+        insereAbastecimento(db_, a);
+    }
+    sequencias_.insert(diaVeiculo, a.A_SEQ);
     if (l.movePlanoKm)
         lancaKmPlanoImportado(db_, l.veiculo, l.km, l.odometro);
     const QString dia = tanque + u'|' + l.competencia.toString(Qt::ISODate);

@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QSet>
 #include <QString>
+#include <QVariantList>
 #include <optional>
 
 namespace db {
@@ -37,6 +38,9 @@ struct LancamentoImportado {
     // The file import moves the revision km plan; the web-service import leaves it.
     bool movePlanoKm = true;
     ChaveImportada chave;
+    // The vehicle's running counters as the caller read them with the vehicle itself
+    // (colunasContadores): the posting judges them without a read of its own.
+    std::optional<QVariantList> contadores;
 };
 
 inline const QString JaImportado = QStringLiteral("Abastecimento já importado");
@@ -56,9 +60,11 @@ bool jaImportado(db::Database& db, const ChaveImportada& chave);
 std::optional<QString> foraDosLimites(const LancamentoImportado& l);
 
 // Posts imported fuellings one after another in the caller's transactions. What it keeps
-// between postings: the tanks locked and the tank day rows made sure of in the open transaction
-// (taken and made sure of again when another transaction begins, or after a posting failed). Each
-// fuelling takes its vehicle day's next sequence under that day's lock.
+// between postings: the tanks locked and the tank day rows made sure of in the open transaction,
+// and the last sequence it gave each vehicle day there (all taken and made sure of again when
+// another transaction begins, or after a posting failed). Each fuelling takes its vehicle day's
+// next sequence under that day's lock; the lock is held until the transaction ends, so the next
+// fuelling of the same day takes the one after, read again only if that one is found taken.
 class PostagemImportada {
 public:
     explicit PostagemImportada(db::Database& db)
@@ -80,6 +86,7 @@ private:
     bool valido_ = false;
     QSet<QString> travados_;
     QSet<QString> dias_;
+    QHash<QString, int> sequencias_; // company|vehicle|day -> the last sequence given
     QString recusa_;
 };
 

@@ -1,5 +1,6 @@
 #include "fuel/shared/ledger.h"
 
+#include "db/database.h"
 #include "db/keep_existing.h"
 #include "db/query.h"
 #include "db/writes.h"
@@ -9,6 +10,15 @@ namespace fuel {
 namespace {
 
 const QString Amount = QStringLiteral("CAST(? AS NUMERIC(15,4))");
+
+// A tank's new day row, up to its opening; the opening and closing are the closing of the
+// tank's latest earlier day (0 when there is none).
+const QString NewDayRow = QStringLiteral(
+    "INSERT INTO MANMOVTA (M_EMP, M_TAN, M_DAT, M_SIN, M_DOC, M_ENT, M_CAR, M_OUT, M_PER, M_SFI, "
+    "M_ORI, M_DOC2, M_ENT2) VALUES (?, ?, ?, ");
+const QString ClosingBefore =
+    QStringLiteral("COALESCE((SELECT M_SFI FROM MANMOVTA WHERE M_EMP = ? AND M_TAN = ? AND M_DAT "
+                   "< ? ORDER BY M_DAT DESC LIMIT 1), 0)");
 
 bool lessThanOneLitre(const Fixed& litros) {
     return litros.raw() / Fixed::Scale == 0;
@@ -41,19 +51,13 @@ bool criaDiaTanque(db::Database& db, const QString& tanque, const QDate& dia,
     const QString t = tanque.trimmed();
     // The day row, when missing, opens and closes at the closing of the tank's latest earlier
     // day (0 when there is none); the change itself is made in SQL afterwards.
-    const QString saldo = QStringLiteral(
-        "(SELECT COALESCE((SELECT M_SFI FROM MANMOVTA WHERE M_EMP = ? AND M_TAN = ? AND M_DAT = "
-        "(SELECT MAX(M_DAT) FROM MANMOVTA WHERE M_EMP = ? AND M_TAN = ? AND M_DAT < ?)), 0))");
     db::Query insert(db);
-    insert.prepare(
-        QStringLiteral("INSERT INTO MANMOVTA (M_EMP, M_TAN, M_DAT, M_SIN, M_DOC, M_ENT, "
-                       "M_CAR, M_OUT, M_PER, M_SFI, M_ORI, M_DOC2, M_ENT2) VALUES (?, ?, "
-                       "?, ") +
-        saldo + QStringLiteral(", '', 0, 0, 0, 0, ") + saldo + QStringLiteral(", ?, '', 0)") +
-        db::keepExistingRow(db.dialect()));
+    insert.prepare(NewDayRow + ClosingBefore + QStringLiteral(", '', 0, 0, 0, 0, ") +
+                   ClosingBefore + QStringLiteral(", ?, '', 0)") +
+                   db::keepExistingRow(db.dialect()));
     insert.bindAll({EmpresaTanques, t, dia});
     for (int i = 0; i < 2; ++i)
-        insert.bindAll({EmpresaTanques, t, EmpresaTanques, t, dia});
+        insert.bindAll({EmpresaTanques, t, dia});
     insert.bind(origem);
     return db::insertKeepingExisting(db, insert) > 0;
 }
@@ -88,15 +92,37 @@ void Incluir_Tanque(db::Database& db, const QString& tanque, const Fixed& litros
                     const QString& origem) {
     if (lessThanOneLitre(litros))
         return;
-    lancaSaidaTanque(db, tanque, SaidaTanque::Veiculos, litros, dia, origem);
+    travaTanque(db, tanque);
+    incluiTanqueTravado(db, tanque, litros, dia, origem);
 }
 
 void incluiTanqueTravado(db::Database& db, const QString& tanque, const Fixed& litros,
                          const QDate& dia, const QString& origem) {
     if (lessThanOneLitre(litros))
         return;
-    criaDiaTanque(db, tanque, dia, origem);
-    moveSaidaTanque(db, tanque, SaidaTanque::Veiculos, litros, dia);
+    if (db.dialect() != db::Dialect::Postgres) {
+        criaDiaTanque(db, tanque, dia, origem);
+        moveSaidaTanque(db, tanque, SaidaTanque::Veiculos, litros, dia);
+        return;
+    }
+    // One round trip: the later days move in the statement's own UPDATE, and the day row is
+    // created already moved or moved in place. Both see the rows as the statement began, and
+    // touch different days.
+    const QString t = tanque.trimmed();
+    db::Query q(db);
+    q.prepare(
+        QStringLiteral("WITH seguintes AS (UPDATE MANMOVTA SET M_SIN = COALESCE(M_SIN, 0) - ") +
+        Amount + QStringLiteral(", M_SFI = COALESCE(M_SFI, 0) - ") + Amount +
+        QStringLiteral(" WHERE M_EMP = ? AND M_TAN = ? AND M_DAT > ?) ") + NewDayRow +
+        ClosingBefore + QStringLiteral(", '', 0, ") + Amount + QStringLiteral(", 0, 0, ") +
+        ClosingBefore + QStringLiteral(" - ") + Amount +
+        QStringLiteral(", ?, '', 0) ON CONFLICT (M_EMP, M_TAN, M_DAT) DO UPDATE SET M_CAR = "
+                       "COALESCE(MANMOVTA.M_CAR, 0) + ") +
+        Amount + QStringLiteral(", M_SFI = COALESCE(MANMOVTA.M_SFI, 0) - ") + Amount);
+    const QVariant l = litros.toVariant();
+    q.bindAll({l, l, EmpresaTanques, t, dia, EmpresaTanques, t, dia, EmpresaTanques, t, dia, l,
+               EmpresaTanques, t, dia, l, origem, l, l});
+    q.exec();
 }
 
 void Excluir_Tanque(db::Database& db, const QString& tanque, const Fixed& litros,
