@@ -136,21 +136,36 @@ private slots:
         QCOMPARE(a.avisos, outside ? QStringList{AvisoBombas} : QStringList());
     }
 
+    // The tolerances come from the parameter row of "001" alone; without it they are zero.
+    void tolerances() {
+        TestDb t;
+        db::execute(t.db(), "DELETE FROM MANPARAM");
+        QCOMPARE(closingTolerances(t.db()).vehicles, Fixed());
+        QCOMPARE(closingTolerances(t.db()).pumps, Fixed());
+        fixture::parameters(t.db(), {});
+        db::execute(t.db(), "UPDATE MANPARAM SET P_TOLER1 = 12.5, P_TOLER2 = 7");
+        const ClosingTolerances c = closingTolerances(t.db());
+        QCOMPARE(c.vehicles, fx(12.5));
+        QCOMPARE(c.pumps, fx(7));
+    }
+
     // The refusals, in their order.
     void refusals() {
         TestDb t;
         garage(t.db());
         Apuracao a = apuraFechamento(t.db(), parameters());
-        QCOMPARE(a.recusa, QString());
+        QVERIFY(!a.recusa);
         QCOMPARE(items(a), QString("01-01-0001 150.0 1000.0 850.0 5.00; "
                                    "02-01-0001 2.0 300.0 298.0 20.00"));
         db::execute(t.db(), "UPDATE ESTITEM SET IE_SA = 1 WHERE IE_AL = 'D01' AND IE_CO = ?",
                     {fixture::TopUp});
-        QCOMPARE(apuraFechamento(t.db(), parameters()).recusa, ItemNegativo);
+        QCOMPARE(apuraFechamento(t.db(), parameters()).recusa,
+                 registry::Refusal({"insuficiencias", ItemNegativo}));
         db::execute(t.db(), "UPDATE ESTITEM SET IE_SA = 2 WHERE IE_AL = 'D01' AND IE_CO = ?",
                     {fixture::TopUp});
         db::execute(t.db(), "DELETE FROM MANMOVBO WHERE M_BOM = '001'");
-        QCOMPARE(apuraFechamento(t.db(), parameters()).recusa, SemMovimentoBombas);
+        QCOMPARE(apuraFechamento(t.db(), parameters()).recusa,
+                 registry::Refusal({{}, SemMovimentoBombas}));
     }
 
     // Closing writes one document of the day; reopening takes it back; closing again issues the
@@ -160,7 +175,7 @@ private slots:
         garage(t.db());
         const Apuracao a = apuraFechamento(t.db(), parameters());
         QCOMPARE(gravaFechamento(t.db(), parameters(), "000123", "ANA", true, a),
-                 std::optional<QString>());
+                 std::optional<registry::Refusal>());
         const QStringList headers{"D01 0000000042   0.00 000123 0A"};
         const QStringList movements{"D01 0000000042 01-01-0001 100.0 5.00 - 1001 0.0 0000000042 6",
                                     "D01 0000000042 01-01-0001 50.0 5.00 - 1002 0.0 0000000042 6",
@@ -176,8 +191,9 @@ private slots:
                                         "F_DOC = '0000000042' AND F_SEN = 'S'"),
                  1);
 
-        QCOMPARE(apuraFechamento(t.db(), parameters()).recusa, JaFechado);
-        QCOMPARE(gravaFechamento(t.db(), parameters(), "000123", "ANA", false, a), JaFechado);
+        const registry::Refusal closed{"dat", JaFechado};
+        QCOMPARE(apuraFechamento(t.db(), parameters()).recusa, closed);
+        QCOMPARE(gravaFechamento(t.db(), parameters(), "000123", "ANA", false, a), closed);
 
         reabreDia(t.db(), "001", D);
         QCOMPARE(situacaoDoDia(t.db(), "001", D), QString());
@@ -187,9 +203,9 @@ private slots:
                  (QStringList{"D01 01-01-0001 1000.0 5000.0", "D01 02-01-0001 300.0 6000.0"}));
 
         const Apuracao again = apuraFechamento(t.db(), parameters());
-        QCOMPARE(again.recusa, QString());
+        QVERIFY(!again.recusa);
         QCOMPARE(gravaFechamento(t.db(), parameters(), "000123", "BETO", false, again),
-                 std::optional<QString>());
+                 std::optional<registry::Refusal>());
         QCOMPARE(fixture::exitMovements(t.db()), movements);
         QCOMPARE(fixture::itemBalances(t.db()), balances);
         QCOMPARE(situacaoDoDia(t.db(), "001", D), QString("Fechamento realizado por BETO"));
@@ -219,7 +235,7 @@ private slots:
         garage(t.db());
         const Apuracao a = apuraFechamento(t.db(), parameters());
         QCOMPARE(gravaFechamento(t.db(), parameters(), "000123", "ANA", true, a),
-                 std::optional<QString>());
+                 std::optional<registry::Refusal>());
         ScriptedDialogs d;
         TT_fechamento f(t.db());
         f.show();

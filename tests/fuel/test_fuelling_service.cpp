@@ -161,12 +161,13 @@ private slots:
         f.write("[Ipiranga]\nHost=ctasmart.example\nToken=TK12345678\n");
         f.close();
         f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther);
-        QCOMPARE(leConfiguracaoServico(ini).recusa, TokenExposto);
+        QCOMPARE(leConfiguracaoServico(ini).recusa, registry::Refusal({{}, TokenExposto}));
         f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         const ConfiguracaoServico c = leConfiguracaoServico(ini);
         QVERIFY(c.servico);
         QCOMPARE(c.servico->token, QString("TK12345678"));
-        QCOMPARE(leConfiguracaoServico(dir.filePath("none.ini")).recusa, ServicoNaoConfigurado);
+        QCOMPARE(leConfiguracaoServico(dir.filePath("none.ini")).recusa,
+                 registry::Refusal({{}, ServicoNaoConfigurado}));
     }
 
     // The request's path and keys in order; the answer read, checked and written (a vehicle not

@@ -62,6 +62,14 @@ QString rows(const DiaSaida& d) {
     return out.join(QStringLiteral("; "));
 }
 
+// The messages of a list of refusals, in order.
+QStringList messages(const QList<registry::Refusal>& refusals) {
+    QStringList m;
+    for (const registry::Refusal& r : refusals)
+        m << r.message;
+    return m;
+}
+
 } // namespace
 
 class TestStockIssue : public QObject {
@@ -139,7 +147,7 @@ private slots:
         stockParameters(t.db(), cc1, cc1.isEmpty() ? QString() : QString("0108"));
         day(t.db());
         Geracao g = generation(t.db());
-        QCOMPARE(checaGeracao(t.db(), g), QStringList());
+        QCOMPARE(messages(checaGeracao(t.db(), g)), QStringList());
         QCOMPARE(geraSaidas(t.db(), g), std::optional<QString>());
         QCOMPARE(fixture::exitHeaders(t.db()), headers);
         QCOMPARE(fixture::exitMovements(t.db()), movements);
@@ -207,7 +215,8 @@ private slots:
         totais[0] = fx(diesel);
         totais[6] = fx(water);
         totais[7] = fx(arla);
-        QCOMPARE(validaSaidas(t.db(), "001", "D01", day, itens, totais).recusas, refusals);
+        QCOMPARE(messages(validaSaidas(t.db(), "001", "D01", day, itens, totais).recusas),
+                 refusals);
     }
 
     // The checks before the generation, in order; none writes anything.
@@ -221,18 +230,20 @@ private slots:
         fixture::fuelling(t.db(), D, {.car = "1003", .seq = 1, .dta = "003", .odi = 10});
         Geracao g = generation(t.db());
         g.requisitante.clear();
-        QCOMPARE(checaGeracao(t.db(), g),
-                 QStringList{"Indique o Número de Registro do requisitante"});
+        QCOMPARE(
+            checaGeracao(t.db(), g),
+            (QList<registry::Refusal>{{"fun", "Indique o Número de Registro do requisitante"}}));
         g.requisitante = QStringLiteral("000123");
         g.itens[0] = QStringLiteral("  -  -    ");
-        QCOMPARE(checaGeracao(t.db(), g), QStringList{"Indique Item de Estoque para ÓLEO DIESEL"});
-        g.itens[0] = fixture::Diesel;
         QCOMPARE(checaGeracao(t.db(), g),
+                 (QList<registry::Refusal>{{"mat1", "Indique Item de Estoque para ÓLEO DIESEL"}}));
+        g.itens[0] = fixture::Diesel;
+        QCOMPARE(messages(checaGeracao(t.db(), g)),
                  QStringList{"Impossibilidade de continuar, porque:\n\nExistem 1 abastecimentos "
                              "que não possuem tanque de Diesel\nExistem 2 abastecimentos que não "
                              "possuem Almoxarifado associado ao Tanque de Diesel"});
         g.movimento = carregaDia(t.db(), "001", D.addDays(3));
-        QCOMPARE(checaGeracao(t.db(), g),
+        QCOMPARE(messages(checaGeracao(t.db(), g)),
                  QStringList{"Não existe movimentação de Abastecimento nesta data"});
         QCOMPARE(fixture::exitHeaders(t.db()), QStringList());
     }
@@ -254,7 +265,7 @@ private slots:
                                 "= '1002' BEGIN SELECT RAISE(ABORT, 'recusado'); END");
         }
         Geracao g = generation(t.db());
-        QCOMPARE(checaGeracao(t.db(), g), QStringList());
+        QCOMPARE(messages(checaGeracao(t.db(), g)), QStringList());
         db::ErrorPolicy::Quiet quiet;
         const std::optional<QString> failure = geraSaidas(t.db(), g);
         QVERIFY(failure);
@@ -312,7 +323,7 @@ private slots:
         };
         if (before == "issue") {
             Geracao g = generation(t.db());
-            QCOMPARE(checaGeracao(t.db(), g), QStringList());
+            QCOMPARE(messages(checaGeracao(t.db(), g)), QStringList());
             QCOMPARE(geraSaidas(t.db(), g), std::optional<QString>());
         } else if (before == "closing") {
             movement("001", D, "0000000042");
@@ -322,7 +333,7 @@ private slots:
             movement("001", D.addDays(1), {});
         }
         Geracao g = generation(t.db());
-        QCOMPARE(checaGeracao(t.db(), g), QStringList());
+        QCOMPARE(messages(checaGeracao(t.db(), g)), QStringList());
         QCOMPARE(saidaJaGerada(t.db(), g), question);
     }
 
@@ -374,7 +385,7 @@ private slots:
                 const QString& emp = companies.at(w);
                 for (int d = 0; d < 10; ++d) {
                     Geracao g = generation(station, emp, D.addDays(d));
-                    QStringList refused = checaGeracao(station, g);
+                    QStringList refused = messages(checaGeracao(station, g));
                     if (refused.isEmpty())
                         if (const std::optional<QString> f = geraSaidas(station, g))
                             refused << *f;
@@ -406,9 +417,25 @@ private slots:
         const TextoPorProduto itens{fixture::Diesel, fixture::TopUp, "  -  -    ", {}, {}, {}, {},
                                     fixture::Arla};
         QCOMPARE(itensFechados(t.db(), "D01", D, itens),
-                 QStringList{"Item: 01-01-0001 Encontra-se fechado"});
+                 (QList<registry::Refusal>{{"mat1", "Item: 01-01-0001 Encontra-se fechado"}}));
         QCOMPARE(itensFechados(t.db(), "D01", QDate(2024, 2, 10), itens),
-                 QStringList{"Item: 02-01-0001 Encontra-se fechado"});
+                 (QList<registry::Refusal>{{"mat2", "Item: 02-01-0001 Encontra-se fechado"}}));
+    }
+
+    // The warehouses of company "000" and of the given company, in code order; all without one.
+    void warehouseList() {
+        TestDb t;
+        db::execute(t.db(),
+                    "INSERT INTO ESTALMOX (A_CO, A_NO, A_EMP) VALUES ('W03', 'OUTRA', '002'), "
+                    "('W01', 'GERAL', '000'), ('W02', 'PROPRIA', '001')");
+        const auto listed = [&](const QString& company) {
+            QStringList out;
+            for (const Warehouse& w : warehouses(t.db(), company))
+                out << w.code.trimmed() + u' ' + w.name.trimmed();
+            return out;
+        };
+        QCOMPARE(listed("001"), (QStringList{"W01 GERAL", "W02 PROPRIA"}));
+        QCOMPARE(listed({}), (QStringList{"W01 GERAL", "W02 PROPRIA", "W03 OUTRA"}));
     }
 
     void requester_data() {

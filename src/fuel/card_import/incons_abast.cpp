@@ -1,7 +1,7 @@
 #include "fuel/card_import/incons_abast.h"
 
 #include "core/generic.h"
-#include "db/query.h"
+#include "fuel/card_import/import_inconsistencies.h"
 #include "printing/report_layout.h"
 
 namespace fuel {
@@ -91,11 +91,8 @@ pr::Report layoutInconsistencias(const QString& nomeEmpresa) {
 
 pr::PageModel Tqr_incons_abast(db::Database& db, const QString& empresa,
                                const QString& nomeEmpresa) {
-    db::Query q(db);
-    q.exec(QStringLiteral("SELECT IA_DAT, IA_CAR, IA_HD1, IA_HD2, IA_KM, IA_BOM, IA_LTS, IA_STA "
-                          "FROM MAN_INTEG_ABAST WHERE IA_EMP = ? ORDER BY IA_EMP, IA_DAT, IA_SEQ"),
-           {empresa});
-    return pr::layout(layoutInconsistencias(nomeEmpresa), pr::rowsOf(q));
+    return pr::layout(layoutInconsistencias(nomeEmpresa),
+                      pr::rowsOf(importInconsistencies(db, empresa)));
 }
 
 } // namespace fuel

@@ -175,16 +175,24 @@ Apuracao apuraFechamento(db::Database& db, const ParametrosFechamento& p) {
     }
 
     if (!situacaoDoDia(db, p.empresa, p.dia).isEmpty())
-        a.recusa = JaFechado;
+        a.recusa = registry::Refusal{QStringLiteral("dat"), JaFechado};
     else if (a.insuficiente)
-        a.recusa = ItemNegativo;
+        a.recusa = registry::Refusal{QStringLiteral("insuficiencias"), ItemNegativo};
     else if (a.conBom.isZero())
-        a.recusa = SemMovimentoBombas;
+        a.recusa = registry::Refusal{{}, SemMovimentoBombas};
     if (!a.veicFora.isEmpty())
         a.avisos << AvisoMedia;
     if (a.bombasFora)
         a.avisos << AvisoBombas;
     return a;
+}
+
+ClosingTolerances closingTolerances(db::Database& db) {
+    db::Query q(db);
+    q.exec(QStringLiteral("SELECT P_TOLER1, P_TOLER2 FROM MANPARAM WHERE P_EMP = '001'"));
+    if (!q.next())
+        return {};
+    return {q.fixed(0), q.fixed(1)};
 }
 
 QString situacaoDoDia(db::Database& db, const QString& empresa, const QDate& dia) {
@@ -205,13 +213,14 @@ bool senhaConfere(db::Database& db, const QString& digitada) {
             .trimmed());
 }
 
-std::optional<QString> gravaFechamento(db::Database& db, const ParametrosFechamento& p,
-                                       const QString& requisitante, const QString& usuario,
-                                       bool comSenha, const Apuracao& a) {
+std::optional<registry::Refusal> gravaFechamento(db::Database& db, const ParametrosFechamento& p,
+                                                 const QString& requisitante,
+                                                 const QString& usuario, bool comSenha,
+                                                 const Apuracao& a) {
     db::Transaction t(db);
     db::lockForWriting(db, QStringLiteral("MANFECHAMENTO.") + p.empresa);
     if (!situacaoDoDia(db, p.empresa, p.dia).isEmpty())
-        return JaFechado;
+        return registry::Refusal{QStringLiteral("dat"), JaFechado};
     const QString doc = proximoDocumento(db, p.empresa, p.almox);
     gravaCabecalho(db, p.empresa, {p.almox, p.dia, doc, {}, {}, {}, requisitante});
     QHash<QString, Fixed> unitario;

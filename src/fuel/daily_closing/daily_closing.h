@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/fixed.h"
+#include "registry/shared/refusal.h"
 
 #include <QDate>
 #include <QList>
@@ -46,9 +47,9 @@ struct Apuracao {
     bool bombasFora = false;
     QList<ItemFechamento> itens;
     bool insuficiente = false;
-    // What refuses the closing (already closed, stock short, no pump readings); empty when it
+    // What refuses the closing (already closed, stock short, no pump readings); nothing when it
     // may go on.
-    QString recusa;
+    std::optional<registry::Refusal> recusa;
     // The memo lines that ask for the release password; empty: a plain confirmation.
     QStringList avisos;
 };
@@ -60,6 +61,13 @@ struct ParametrosFechamento {
     Fixed toler1, toler2;
     bool consolidar = false;
 };
+
+// The tolerances in percent of the parameter row (P_TOLER1 for the vehicles' averages, P_TOLER2
+// for pumps against vehicles); zero without the row.
+struct ClosingTolerances {
+    Fixed vehicles, pumps;
+};
+ClosingTolerances closingTolerances(db::Database& db);
 
 // The progress texts, as `andamento` shows them.
 QString andamentoMedia(const QDate& dia);
@@ -77,9 +85,10 @@ bool senhaConfere(db::Database& db, const QString& digitada);
 // Writes the closing in one transaction: the day's exit document (header, a movement per
 // fuelling and product with a vehicle item, the item balances lowered by the day) and the closing
 // row. Refused (nothing written) when the day was closed meanwhile.
-std::optional<QString> gravaFechamento(db::Database& db, const ParametrosFechamento& p,
-                                       const QString& requisitante, const QString& usuario,
-                                       bool comSenha, const Apuracao& a);
+std::optional<registry::Refusal> gravaFechamento(db::Database& db, const ParametrosFechamento& p,
+                                                 const QString& requisitante,
+                                                 const QString& usuario, bool comSenha,
+                                                 const Apuracao& a);
 
 // Reopens the day: the closing row goes and its exit document is taken back (balances restored,
 // movements and header deleted), in one transaction.

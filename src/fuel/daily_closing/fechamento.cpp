@@ -7,7 +7,6 @@
 #include "core/generic.h"
 #include "core/session.h"
 #include "db/error_policy.h"
-#include "db/query.h"
 #include "fuel/stock_issue/i_estoque.h"
 #include "lookups/picker.h"
 #include "maintenance/shared/form_grid.h"
@@ -220,11 +219,9 @@ void TT_fechamento::showEvent(QShowEvent* event) {
 void TT_fechamento::FormActivate() {
     empresas_->refresh();
     fillWarehouses(db_, almox_, QStringLiteral("  "), generic::cod_empresa.trimmed());
-    db::Query q(db_);
-    q.exec(QStringLiteral("SELECT P_TOLER1, P_TOLER2 FROM MANPARAM WHERE P_EMP = '001'"));
-    const bool found = q.next();
-    toler1_->setValue(found ? q.fixed(0) : Fixed());
-    toler2_->setValue(found ? q.fixed(1) : Fixed());
+    const ClosingTolerances tolerances = closingTolerances(db_);
+    toler1_->setValue(tolerances.vehicles);
+    toler2_->setValue(tolerances.pumps);
     dat_->setFocus();
 }
 
@@ -288,8 +285,8 @@ void TT_fechamento::FecharClick() {
     apuracao_ = apuraFechamento(db_, p);
     showApuracao();
     andamento_->setText(QStringLiteral("Crítica da apuração...") + dateText(p.dia));
-    if (!apuracao_.recusa.isEmpty()) {
-        dialogs::warning(apuracao_.recusa, this);
+    if (apuracao_.recusa) {
+        registry::parts::showRefusal(*apuracao_.recusa, this);
         return;
     }
     if (!apuracao_.avisos.isEmpty()) {
@@ -302,10 +299,10 @@ void TT_fechamento::FecharClick() {
 }
 
 void TT_fechamento::write(bool comSenha) {
-    if (const std::optional<QString> refusal =
+    if (const std::optional<registry::Refusal> refusal =
             gravaFechamento(db_, parametros(), requester_->code(), generic::cod_usuario.trimmed(),
                             comSenha, apuracao_))
-        dialogs::warning(*refusal, this);
+        registry::parts::showRefusal(*refusal, this);
     else
         Session::instance().tellDone(QStringLiteral("Dia ") + dateText(parametros().dia) +
                                      QStringLiteral(" fechado."));

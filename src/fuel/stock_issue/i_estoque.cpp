@@ -7,7 +7,6 @@
 #include "core/generic.h"
 #include "core/session.h"
 #include "db/error_policy.h"
-#include "db/query.h"
 #include "lookups/caller_table.h"
 #include "lookups/con_func.h"
 #include "lookups/picker.h"
@@ -98,16 +97,8 @@ void RequesterField::exit(const QString& company) {
 void fillWarehouses(db::Database& db, QComboBox* combo, const QString& separator,
                     const QString& company) {
     combo->clear();
-    QString sql = QStringLiteral("SELECT A_CO, A_NO FROM ESTALMOX");
-    if (!company.isEmpty())
-        sql += QStringLiteral(" WHERE A_EMP = '000' OR A_EMP = ?");
-    db::Query q(db);
-    q.prepare(sql + QStringLiteral(" ORDER BY A_CO"));
-    if (!company.isEmpty())
-        q.bind(company);
-    q.exec();
-    while (q.next())
-        combo->addItem(q.text(0) + separator + q.text(1));
+    for (const Warehouse& w : warehouses(db, company))
+        combo->addItem(w.code + separator + w.name);
     combo->setCurrentIndex(-1);
 }
 
@@ -323,11 +314,11 @@ void TT_I_estoque::ProcurarClick() {
     }
     generic::almoxarifado_atual = almox_->currentText().left(3);
     const QDate dia = dat_->date();
-    const QStringList fechados =
+    const QList<registry::Refusal> fechados =
         itensFechados(db_, generic::almoxarifado_atual.str(), dia, items());
     if (!fechados.isEmpty()) {
-        for (const QString& m : fechados)
-            dialogs::warning(m, this);
+        for (const registry::Refusal& r : fechados)
+            registry::parts::showRefusal(r, this);
         return;
     }
     loaded_ = carregaDia(db_, generic::cod_empresa.trimmed(), dia);
@@ -356,12 +347,10 @@ void TT_I_estoque::FecharClick() {
     g.movimento = loaded_;
     g.itens = items();
     g.centros = costCentres();
-    const QStringList refusals = checaGeracao(db_, g);
+    const QList<registry::Refusal> refusals = checaGeracao(db_, g);
     if (!refusals.isEmpty()) {
-        for (const QString& m : refusals)
-            dialogs::warning(m, this);
-        if (g.requisitante.isEmpty())
-            requester_->fun()->setFocus();
+        for (const registry::Refusal& r : refusals)
+            registry::parts::showRefusal(r, this);
         return;
     }
     if (const QString pergunta = saidaJaGerada(db_, g);

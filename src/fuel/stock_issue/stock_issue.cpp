@@ -41,14 +41,16 @@ bool passo(int numero, const QString& tabela, const QString& acao,
 
 // The products whose balance the issue would take below zero, as the messages that refuse it:
 // the first of diesel to differential stops the check, water and ARLA are both told.
-QStringList saldosNegativos(const PorProduto& saldo, const PorProduto& totais) {
-    QStringList recusas;
+QList<registry::Refusal> saldosNegativos(const PorProduto& saldo, const PorProduto& totais) {
+    QList<registry::Refusal> recusas;
     const auto negativo = [&](int k) {
         const auto i = std::size_t(k);
         if (saldo[i] - totais[i] >= Fixed())
             return false;
-        recusas << QString::fromUtf8(produtos()[i].saldo) +
-                       QStringLiteral(" ficaria negativo\nProcesso não realizado.");
+        recusas << registry::Refusal{
+            {},
+            QString::fromUtf8(produtos()[i].saldo) +
+                QStringLiteral(" ficaria negativo\nProcesso não realizado.")};
         return true;
     };
     for (int k = 0; k < 6; ++k)
@@ -108,18 +110,21 @@ QHash<QString, QString> tabelaTanques(db::Database& db) {
     return t;
 }
 
-QStringList itensFechados(db::Database& db, const QString& almox, const QDate& dia,
-                          const TextoPorProduto& itens) {
-    QStringList fechados;
+QList<registry::Refusal> itensFechados(db::Database& db, const QString& almox, const QDate& dia,
+                                       const TextoPorProduto& itens) {
+    QList<registry::Refusal> fechados;
     db::Query q(db);
     q.prepare(QStringLiteral("SELECT COUNT(*) FROM ESTFECHAMENTO WHERE EF_ALM = ? AND EF_COM = ? "
                              "AND EF_COD = ?"));
-    for (const QString& item : itens) {
+    for (int k = 0; k < Produtos; ++k) {
+        const QString& item = itens[std::size_t(k)];
         if (!itemPreenchido(item))
             continue;
         q.bindAll({almox.trimmed(), dia.toString(QStringLiteral("yyyyMM")), item}).exec();
         if (q.next() && q.integer(0) > 0)
-            fechados << QStringLiteral("Item: ") + item + QStringLiteral(" Encontra-se fechado");
+            fechados << registry::Refusal{QStringLiteral("mat") + QString::number(k + 1),
+                                          QStringLiteral("Item: ") + item +
+                                              QStringLiteral(" Encontra-se fechado")};
     }
     return fechados;
 }
@@ -164,7 +169,8 @@ Validacao validaSaidas(db::Database& db, const QString& empresa, const QString& 
                        const QDate& dia, const TextoPorProduto& itens, const PorProduto& totais) {
     Validacao v;
     if (dia > Clock::today()) {
-        v.recusas << QStringLiteral("Data de Saída superior a data atual !");
+        v.recusas << registry::Refusal{QStringLiteral("dat"),
+                                       QStringLiteral("Data de Saída superior a data atual !")};
         return v;
     }
     db::Query c(db);
@@ -174,9 +180,10 @@ Validacao validaSaidas(db::Database& db, const QString& empresa, const QString& 
         v.base = c.text(0);
         const QDate competencia = c.date(3);
         if (c.text(1) == u"0" && competencia.isValid() && dia.addDays(c.integer(2)) < competencia) {
-            v.recusas << QStringLiteral("Atenção !  De acordo com parâmetros estabelecidos no "
-                                        "Sistema de Estoque,\nnão é permitido lançamentos "
-                                        "retroativos");
+            v.recusas << registry::Refusal{
+                QStringLiteral("dat"), QStringLiteral("Atenção !  De acordo com parâmetros "
+                                                      "estabelecidos no Sistema de Estoque,\nnão "
+                                                      "é permitido lançamentos retroativos")};
             return v;
         }
     }
@@ -193,18 +200,20 @@ Validacao validaSaidas(db::Database& db, const QString& empresa, const QString& 
     return v;
 }
 
-QStringList checaGeracao(db::Database& db, Geracao& g) {
+QList<registry::Refusal> checaGeracao(db::Database& db, Geracao& g) {
     if (g.requisitante.trimmed().isEmpty())
-        return {QStringLiteral("Indique o Número de Registro do requisitante")};
+        return {{QStringLiteral("fun"),
+                 QStringLiteral("Indique o Número de Registro do requisitante")}};
     for (int k = 0; k < Produtos; ++k) {
         const auto i = std::size_t(k);
         if (g.movimento.totais[i] > Fixed() && semItem(g.itens[i]))
-            return {QStringLiteral("Indique Item de Estoque para ") +
-                    QString::fromUtf8(produtos()[i].nome)};
+            return {{QStringLiteral("mat") + QString::number(k + 1),
+                     QStringLiteral("Indique Item de Estoque para ") +
+                         QString::fromUtf8(produtos()[i].nome)}};
     }
     if (std::all_of(g.movimento.totais.begin(), g.movimento.totais.end(),
                     [](const Fixed& f) { return f.isZero(); }))
-        return {QStringLiteral("Não existe movimentação de Abastecimento nesta data")};
+        return {{{}, QStringLiteral("Não existe movimentação de Abastecimento nesta data")}};
     const Validacao v = validaSaidas(db, g.empresa, g.almox, g.dia, g.itens, g.movimento.totais);
     if (!v.recusas.isEmpty())
         return v.recusas;
@@ -229,7 +238,7 @@ QStringList checaGeracao(db::Database& db, Geracao& g) {
                 m += QStringLiteral("\nExistem %1 abastecimentos que não possuem Almoxarifado "
                                     "associado ao Tanque de Diesel")
                          .arg(semAlmox);
-            return {m};
+            return {{{}, m}};
         }
     }
     return {};
@@ -311,9 +320,9 @@ std::optional<QString> geraSaidas(db::Database& db, const Geracao& g) {
         }
     }
     // Another workstation may have issued the items since the validation.
-    if (const QStringList negativos = saldosNegativos(saldo, g.movimento.totais);
+    if (const QList<registry::Refusal> negativos = saldosNegativos(saldo, g.movimento.totais);
         !negativos.isEmpty())
-        return negativos.first();
+        return negativos.first().message;
     const PorProduto inicial = saldo;
     const auto movimento = [&](const QString& almox, const QString& doc, int k,
                                const Fixed& quantidade, const QString& centro,
@@ -439,6 +448,21 @@ bool itemEmBranco(const QString& item) {
 bool centroExiste(db::Database& db, const QString& centro) {
     return db::scalar(db, QStringLiteral("SELECT C_CO FROM ESTCCUST WHERE C_CO = ?"), {centro})
         .isValid();
+}
+
+QList<Warehouse> warehouses(db::Database& db, const QString& company) {
+    QString sql = QStringLiteral("SELECT A_CO, A_NO FROM ESTALMOX");
+    if (!company.isEmpty())
+        sql += QStringLiteral(" WHERE A_EMP = '000' OR A_EMP = ?");
+    db::Query q(db);
+    q.prepare(sql + QStringLiteral(" ORDER BY A_CO"));
+    if (!company.isEmpty())
+        q.bind(company);
+    q.exec();
+    QList<Warehouse> found;
+    while (q.next())
+        found << Warehouse{q.text(0), q.text(1)};
+    return found;
 }
 
 std::optional<Requisitante> leRequisitante(db::Database& db, const QString& fun,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/fixed.h"
+#include "registry/shared/refusal.h"
 
 #include <QDate>
 #include <QHash>
@@ -59,19 +60,19 @@ struct DiaSaida {
     PorProduto totais{};
 };
 
-// "&Procurar": the items closed in the month of the day, as the messages to show.
-QStringList itensFechados(db::Database& db, const QString& almox, const QDate& dia,
-                          const TextoPorProduto& itens);
+// "&Procurar": the items closed in the month of the day, each on its item field.
+QList<registry::Refusal> itensFechados(db::Database& db, const QString& almox, const QDate& dia,
+                                       const TextoPorProduto& itens);
 // "&Procurar": the fuellings of the company on the day, a group per vehicle and tanks (groups
 // with nothing to issue left out).
 DiaSaida carregaDia(db::Database& db, const QString& empresa, const QDate& dia);
 
-// The stock validation: unit costs and balances of the exit warehouse, or the messages that
-// refuse the generation.
+// The stock validation: unit costs and balances of the exit warehouse, or what refuses the
+// generation.
 struct Validacao {
     QString base;
     PorProduto custo{}, saldo{};
-    QStringList recusas;
+    QList<registry::Refusal> recusas;
 };
 Validacao validaSaidas(db::Database& db, const QString& empresa, const QString& almox,
                        const QDate& dia, const TextoPorProduto& itens, const PorProduto& totais);
@@ -84,9 +85,9 @@ struct Geracao {
     QString base; // cost basis flag of the company
 };
 
-// "&Fechar": the checks before the generation, in order. Each message refuses; `validar` runs
-// the stock validation (which may itself refuse with several messages) and fills the cost basis.
-QStringList checaGeracao(db::Database& db, Geracao& g);
+// "&Fechar": the checks before the generation, in order. Each refusal stops it; the stock
+// validation (which may itself refuse several times) also fills the cost basis.
+QList<registry::Refusal> checaGeracao(db::Database& db, Geracao& g);
 
 // Asked (Yes/No, No by default) before issuing a day that already has its exit document for the
 // company in a warehouse the generation numbers in: the day's fuellings carry no mark, so a
@@ -115,6 +116,13 @@ bool itemEmBranco(const QString& item);
 inline const QString CentroNaoEncontrado =
     QStringLiteral("Atenção !  Centro de Custo não encontrado");
 bool centroExiste(db::Database& db, const QString& centro);
+
+// The warehouses of ESTALMOX in code order: those of company "000" and `company` only when
+// `company` is given.
+struct Warehouse {
+    QString code, name;
+};
+QList<Warehouse> warehouses(db::Database& db, const QString& company = {});
 
 // The requester (`fun`) of the stock issue and the daily closing, an employee of any company.
 inline const QString FuncionarioNaoEncontrado = QStringLiteral("Funcionário não encontrado");

@@ -42,20 +42,20 @@ ConfiguracaoServico leConfiguracaoServico(const QString& arquivoConfiguracao) {
     const QString host = ini.value(SecaoServico + QStringLiteral("/Host")).toString().trimmed();
     const QString token = ini.value(SecaoServico + QStringLiteral("/Token")).toString().trimmed();
     if (host.isEmpty() || token.isEmpty()) {
-        c.recusa = ServicoNaoConfigurado;
+        c.recusa = registry::Refusal{{}, ServicoNaoConfigurado};
         return c;
     }
 #ifndef Q_OS_WIN
     const QFileDevice::Permissions p = QFile(arquivoConfiguracao).permissions();
     if (p & (QFileDevice::ReadGroup | QFileDevice::ReadOther)) {
-        c.recusa = TokenExposto;
+        c.recusa = registry::Refusal{{}, TokenExposto};
         return c;
     }
 #endif
     const QUrl url = urlDoServico(host);
     if (!url.isValid() || url.host().isEmpty() ||
         (url.scheme() != QStringLiteral("http") && url.scheme() != QStringLiteral("https"))) {
-        c.recusa = ServicoNaoConfigurado;
+        c.recusa = registry::Refusal{{}, ServicoNaoConfigurado};
         return c;
     }
     c.servico = ServicoAbastecimento{url, token};

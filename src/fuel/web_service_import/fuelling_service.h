@@ -1,6 +1,7 @@
 #pragma once
 
 #include "fuel/web_service_import/service_answer.h"
+#include "registry/shared/refusal.h"
 
 #include <QByteArray>
 #include <QDate>
@@ -42,7 +43,7 @@ inline const QString TokenExposto = QStringLiteral(
 // token can be read by others than its owner.
 struct ConfiguracaoServico {
     std::optional<ServicoAbastecimento> servico;
-    QString recusa;
+    std::optional<registry::Refusal> recusa; // on no field: the settings are in the file
 };
 ConfiguracaoServico leConfiguracaoServico(const QString& arquivoConfiguracao);
 // The base URL of a Host setting: http unless it names https, port 8080 unless it names one.

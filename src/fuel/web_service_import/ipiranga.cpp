@@ -191,7 +191,7 @@ void TT_ipiranga::IncluirClick() {
     registros_->clear();
     const ConfiguracaoServico c = leConfiguracaoServico(generic::arquivo_configuracao);
     if (!c.servico) {
-        dialogs::warning(c.recusa, this);
+        registry::parts::showRefusal(c.recusa.value_or(registry::Refusal()), this);
         return;
     }
     mostraStatus(QStringLiteral("Conectando a Ipiranga. Aguarde..."));
