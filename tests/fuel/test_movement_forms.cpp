@@ -419,7 +419,7 @@ private slots:
         QCOMPARE(d.texts(), QStringList{"Indique o Número de Registro do requisitante"});
         typeAndLeave(f, "fun", "123");
         click(f, "fechar");
-        QCOMPARE(d.lastText(), SaidasRealizadas);
+        QCOMPARE(d.lastText(), IssuesDone);
         QCOMPARE(fixture::exitHeaders(t.db()),
                  QStringList{"D01 0000000042 1001  540.00 000123 0A"});
         QCOMPARE(fixture::text(f, "dat").trimmed(), QString("/  /"));
@@ -436,7 +436,7 @@ private slots:
         QCOMPARE(fixture::exitHeaders(t.db()).size(), 1);
         d.answer(dialogs::Answer::Yes);
         click(f, "fechar");
-        QCOMPARE(d.lastText(), SaidasRealizadas);
+        QCOMPARE(d.lastText(), IssuesDone);
         QCOMPARE(fixture::exitHeaders(t.db()).size(), 2);
     }
 

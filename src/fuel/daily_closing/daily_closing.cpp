@@ -40,16 +40,16 @@ Fixed media(const Fixed& km, const Fixed& litros) {
 }
 
 // The company filter of the fuelling and pump queries: none when consolidating.
-QString escopo(const ParametrosFechamento& p, const QString& coluna, QVariantList& valores) {
+QString escopo(const ParametrosFechamento& p, const QString& column, QVariantList& valores) {
     if (p.consolidar)
         return {};
     valores << p.empresa;
-    return QStringLiteral(" AND ") + coluna + QStringLiteral(" = ?");
+    return QStringLiteral(" AND ") + column + QStringLiteral(" = ?");
 }
 
 QVariantList comEscopo(QVariantList valores, const ParametrosFechamento& p, QString& sql,
-                       const QString& coluna) {
-    sql += escopo(p, coluna, valores);
+                       const QString& column) {
+    sql += escopo(p, column, valores);
     return valores;
 }
 
@@ -70,8 +70,8 @@ struct Consumo {
 };
 QList<Consumo> consumosDoDia(db::Database& db, const ParametrosFechamento& p) {
     QStringList colunas, itens;
-    for (int k = 0; k < Produtos; ++k) {
-        colunas << QStringLiteral("A.") + QLatin1String(produtos()[std::size_t(k)].coluna);
+    for (int k = 0; k < ProductCount; ++k) {
+        colunas << QStringLiteral("A.") + QLatin1String(products()[std::size_t(k)].column);
         itens << QStringLiteral("C.P_MAT%1").arg(k + 1);
     }
     QString sql = QStringLiteral("SELECT A.A_CAR, ") + colunas.join(QStringLiteral(", ")) +
@@ -83,8 +83,8 @@ QList<Consumo> consumosDoDia(db::Database& db, const ParametrosFechamento& p) {
     db::Query q = consulta(db, sql, valores);
     QList<Consumo> out;
     while (q.next())
-        for (int k = 0; k < Produtos; ++k) {
-            const QString item = q.text(1 + Produtos + k);
+        for (int k = 0; k < ProductCount; ++k) {
+            const QString item = q.text(1 + ProductCount + k);
             const Fixed quantidade = q.fixed(1 + k);
             if (!itemVazio(item) && quantidade > Fixed())
                 out.append({q.text(0).trimmed(), item, quantidade});
