@@ -463,24 +463,24 @@ private slots:
         QCOMPARE(value(f, "toler1"), fx(15));
         typeAndLeave(f, "dat", "10/03/2024");
         click(f, "fechar");
-        QCOMPARE(d.texts(), QStringList{InformeAlmoxarifado});
+        QCOMPARE(d.texts(), QStringList{NoWarehouseGiven});
         auto* almox = child<QComboBox>(f, "todos_os_almox");
         almox->setCurrentIndex(0);
         emit almox->activated(0);
         typeAndLeave(f, "fun", "123");
         click(f, "fechar");
         QVERIFY(child<QFrame>(f, "status")->isVisible());
-        QCOMPARE(child<QPlainTextEdit>(f, "memo")->toPlainText(), AvisoBombas);
+        QCOMPARE(child<QPlainTextEdit>(f, "memo")->toPlainText(), PumpsWarning);
         QCOMPARE(value(f, "con_bom"), fx(200));
         QVERIFY(!enabled(f, "fechar"));
         child<QLineEdit>(f, "sen1")->setText("LIBERO");
         d.clear();
         click(f, "fechar_status");
-        QCOMPARE(d.texts(), QStringList{SenhaIncorreta});
+        QCOMPARE(d.texts(), QStringList{WrongPassword});
         QCOMPARE(fixture::count(t.db(), "SELECT COUNT(*) FROM MANFECHAMENTO"), 0);
         child<QLineEdit>(f, "sen1")->setText("LIBERA");
         click(f, "fechar_status");
-        QCOMPARE(d.texts(), QStringList{SenhaIncorreta});
+        QCOMPARE(d.texts(), QStringList{WrongPassword});
         QVERIFY(!child<QFrame>(f, "status")->isVisible());
         QCOMPARE(fixture::count(t.db(), "SELECT COUNT(*) FROM MANFECHAMENTO WHERE F_SEN = 'S' AND "
                                         "F_USU = 'ANA'"),
