@@ -365,11 +365,11 @@ private slots:
         for (int c = 0; c < companies.size(); ++c)
             for (int d = 0; d < 10; ++d)
                 for (int v = 0; v < 3; ++v) {
-                    const fixture::Fuelling f{.car = QString::number(1000 + v),
-                                              .odi = 10.0 + c * 7 + d * 3 + v,
-                                              .rep = 1.0 + v,
-                                              .arl = 2.0 + d,
-                                              .emp = companies.at(c)};
+                    const fixture::FuellingRow f{.car = QString::number(1000 + v),
+                                                 .odi = 10.0 + c * 7 + d * 3 + v,
+                                                 .rep = 1.0 + v,
+                                                 .arl = 2.0 + d,
+                                                 .emp = companies.at(c)};
                     fixture::fuelling(db, D.addDays(d), f);
                     issued[QStringLiteral("D01 ") + fixture::Diesel] += fx(f.odi);
                     issued[QStringLiteral("D01 ") + fixture::Arla] += fx(f.arl);

@@ -62,11 +62,11 @@ std::optional<QByteArray> consultaServico(const ServicoAbastecimento& s, const Q
 
 // Checks every row that names a vehicle (company, condition "A"; latest reading; km against
 // the odometer difference; already imported); `consistentes` and `inconsistentes` count them.
-void verificaLinhasServico(db::Database& db, const QString& empresa, QList<LinhaServico>& linhas,
+void verificaLinhasServico(db::Database& db, const QString& empresa, QList<ServiceFuelling>& linhas,
                            int* consistentes, int* inconsistentes);
 
 // Writes the consistent rows on `competencia` in one transaction; returns how many.
 int gravaLinhasServico(db::Database& db, const QString& empresa, const QDate& competencia,
-                       const QString& tanque, const QString& bomba, QList<LinhaServico>& linhas);
+                       const QString& tanque, const QString& bomba, QList<ServiceFuelling>& linhas);
 
 } // namespace fuel
