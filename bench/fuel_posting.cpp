@@ -80,7 +80,7 @@ PostingFigures benchFuelPosting(db::Database& db, qint64 count) {
             }
             fuel::Abastecimento a = fuelling(vehicles, odometers, i, first, seq);
             if (const auto refused = fuel::incluiAbastecimento(db, a, QString()))
-                throw std::runtime_error(refused->toStdString());
+                throw std::runtime_error(refused->message.toStdString());
         }
         if (batch)
             batch->commit();

@@ -26,7 +26,7 @@ inline void chassis(db::Database& db, const QString& code = QStringLiteral("001"
                 {code, model});
 }
 
-struct Vehicle {
+struct VehicleRow {
     QString emp = QStringLiteral("001");
     QString cod;
     double km = 0;
@@ -40,7 +40,7 @@ struct Vehicle {
     double mme = 0;
 };
 
-inline void vehicle(db::Database& db, const Vehicle& v) {
+inline void vehicle(db::Database& db, const VehicleRow& v) {
     db::execute(
         db,
         QStringLiteral("INSERT INTO MANCARRO (C_EMP, C_COD, C_CON, C_PLA, C_CMA, C_MED, "

@@ -48,7 +48,7 @@ inline void stockSide(db::Database& db) {
 }
 
 // One fuelling row with the products the stock issue sums.
-struct Fuelling {
+struct FuellingRow {
     QString car;
     int seq = 1;
     QString dta = QStringLiteral("001"), rta = QStringLiteral("002");
@@ -56,7 +56,7 @@ struct Fuelling {
     QString emp = QStringLiteral("001");
 };
 
-inline void fuelling(db::Database& db, const QDate& dia, const Fuelling& f) {
+inline void fuelling(db::Database& db, const QDate& dia, const FuellingRow& f) {
     db::execute(db,
                 QStringLiteral("INSERT INTO MANABAST (A_EMP, A_DAT, A_DTA, A_RTA, A_CAR, A_SEQ, "
                                "A_ODI, A_REP, A_CAM, A_HID, A_FRE, A_DIF, A_GRA, A_HKM, A_ARL, "

@@ -79,7 +79,7 @@ void TestConcurrentPostings::eightWorkstations() {
                 }
                 a.A_SEQ = proximaSequencia(station, a.A_EMP, a.A_CAR, a.A_DAT);
                 if (const auto refused = incluiAbastecimento(station, a, QString(), true))
-                    throw std::runtime_error(refused->toStdString());
+                    throw std::runtime_error(refused->message.toStdString());
                 QMutexLocker lock(&mutex);
                 posted.append(a);
             }

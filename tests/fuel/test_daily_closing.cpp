@@ -48,15 +48,15 @@ void garage(db::Database& db) {
     db::execute(db, "INSERT INTO SEGURANCA (S_EMP, S_COD2) VALUES ('001', 'LIBERA  ')");
 }
 
-ParametrosFechamento parameters(double toler1 = 15, double toler2 = 5) {
+ClosingParameters parameters(double toler1 = 15, double toler2 = 5) {
     return {QStringLiteral("001"), D, QStringLiteral("D01"), fx(toler1), fx(toler2), false};
 }
 
-QString items(const Apuracao& a) {
+QString items(const ClosingReview& a) {
     QStringList out;
-    for (const ItemFechamento& i : a.itens)
-        out << i.item + u' ' + i.movimento.toString(1) + u' ' + i.saldoAtual.toString(1) + u' ' +
-                   i.saldoFinal.toString(1) + u' ' + i.unitario.toString(2);
+    for (const ClosingItem& i : a.items)
+        out << i.item + u' ' + i.moved.toString(1) + u' ' + i.currentBalance.toString(1) + u' ' +
+                   i.finalBalance.toString(1) + u' ' + i.unitCost.toString(2);
     return out.join(QStringLiteral("; "));
 }
 
@@ -100,11 +100,11 @@ private slots:
         fixture::fuelling(t.db(), D.addDays(-7), {.car = "1001", .odi = 60, .hkm = weekKm});
         fixture::fuelling(t.db(), D.addDays(-2), {.car = "1001", .odi = 40});
         fixture::fuelling(t.db(), D.addDays(-8), {.car = "1001", .odi = 1000, .hkm = 1});
-        const Apuracao a = apuraFechamento(t.db(), parameters(toler1));
-        QStringList without1000 = a.veicFora;
+        const ClosingReview a = reviewClosing(t.db(), parameters(toler1));
+        QStringList without1000 = a.vehiclesOut;
         without1000.removeIf([](const QString& s) { return s.startsWith("1000 "); });
         QCOMPARE(without1000, listed);
-        QCOMPARE(a.conCar, fx(20));
+        QCOMPARE(a.vehicleConsumption, fx(20));
     }
 
     void pumpsAgainstVehicles_data() {
@@ -129,28 +129,43 @@ private slots:
         fixture::pumpDay(t.db(), "001", "001", D, ini, enc, 0);
         fixture::pumpDay(t.db(), "001", "002", D, 0, 70, 0);
         fixture::pumpDay(t.db(), "002", "001", D, 0, 70, 0);
-        const Apuracao a = apuraFechamento(t.db(), parameters(15, toler2));
-        QCOMPARE(a.conBom, fixture::fx(enc) - fixture::fx(ini) +
-                               (enc < ini ? fixture::fx(1000000) : Fixed()));
-        QCOMPARE(a.bombasFora, outside);
-        QCOMPARE(a.avisos, outside ? QStringList{AvisoBombas} : QStringList());
+        const ClosingReview a = reviewClosing(t.db(), parameters(15, toler2));
+        QCOMPARE(a.pumpConsumption, fixture::fx(enc) - fixture::fx(ini) +
+                                        (enc < ini ? fixture::fx(1000000) : Fixed()));
+        QCOMPARE(a.pumpsOut, outside);
+        QCOMPARE(a.warnings, outside ? QStringList{PumpsWarning} : QStringList());
+    }
+
+    // The tolerances come from the parameter row of "001" alone; without it they are zero.
+    void tolerances() {
+        TestDb t;
+        db::execute(t.db(), "DELETE FROM MANPARAM");
+        QCOMPARE(closingTolerances(t.db()).vehicles, Fixed());
+        QCOMPARE(closingTolerances(t.db()).pumps, Fixed());
+        fixture::parameters(t.db(), {});
+        db::execute(t.db(), "UPDATE MANPARAM SET P_TOLER1 = 12.5, P_TOLER2 = 7");
+        const ClosingTolerances c = closingTolerances(t.db());
+        QCOMPARE(c.vehicles, fx(12.5));
+        QCOMPARE(c.pumps, fx(7));
     }
 
     // The refusals, in their order.
     void refusals() {
         TestDb t;
         garage(t.db());
-        Apuracao a = apuraFechamento(t.db(), parameters());
-        QCOMPARE(a.recusa, QString());
+        ClosingReview a = reviewClosing(t.db(), parameters());
+        QVERIFY(!a.refusal);
         QCOMPARE(items(a), QString("01-01-0001 150.0 1000.0 850.0 5.00; "
                                    "02-01-0001 2.0 300.0 298.0 20.00"));
         db::execute(t.db(), "UPDATE ESTITEM SET IE_SA = 1 WHERE IE_AL = 'D01' AND IE_CO = ?",
                     {fixture::TopUp});
-        QCOMPARE(apuraFechamento(t.db(), parameters()).recusa, ItemNegativo);
+        QCOMPARE(reviewClosing(t.db(), parameters()).refusal,
+                 registry::Refusal({"insuficiencias", ItemWouldGoNegative}));
         db::execute(t.db(), "UPDATE ESTITEM SET IE_SA = 2 WHERE IE_AL = 'D01' AND IE_CO = ?",
                     {fixture::TopUp});
         db::execute(t.db(), "DELETE FROM MANMOVBO WHERE M_BOM = '001'");
-        QCOMPARE(apuraFechamento(t.db(), parameters()).recusa, SemMovimentoBombas);
+        QCOMPARE(reviewClosing(t.db(), parameters()).refusal,
+                 registry::Refusal({{}, NoPumpReadings}));
     }
 
     // Closing writes one document of the day; reopening takes it back; closing again issues the
@@ -158,9 +173,9 @@ private slots:
     void closeReopenClose() {
         TestDb t;
         garage(t.db());
-        const Apuracao a = apuraFechamento(t.db(), parameters());
-        QCOMPARE(gravaFechamento(t.db(), parameters(), "000123", "ANA", true, a),
-                 std::optional<QString>());
+        const ClosingReview a = reviewClosing(t.db(), parameters());
+        QCOMPARE(writeClosing(t.db(), parameters(), "000123", "ANA", true, a),
+                 std::optional<registry::Refusal>());
         const QStringList headers{"D01 0000000042   0.00 000123 0A"};
         const QStringList movements{"D01 0000000042 01-01-0001 100.0 5.00 - 1001 0.0 0000000042 6",
                                     "D01 0000000042 01-01-0001 50.0 5.00 - 1002 0.0 0000000042 6",
@@ -170,29 +185,29 @@ private slots:
         QCOMPARE(fixture::exitHeaders(t.db()), headers);
         QCOMPARE(fixture::exitMovements(t.db()), movements);
         QCOMPARE(fixture::itemBalances(t.db()), balances);
-        QCOMPARE(situacaoDoDia(t.db(), "001", D),
-                 QString("Fechamento realizado por ANA (com senha)"));
+        QCOMPARE(dayStatus(t.db(), "001", D), QString("Fechamento realizado por ANA (com senha)"));
         QCOMPARE(fixture::count(t.db(), "SELECT COUNT(*) FROM MANFECHAMENTO WHERE F_STA = 'F' AND "
                                         "F_DOC = '0000000042' AND F_SEN = 'S'"),
                  1);
 
-        QCOMPARE(apuraFechamento(t.db(), parameters()).recusa, JaFechado);
-        QCOMPARE(gravaFechamento(t.db(), parameters(), "000123", "ANA", false, a), JaFechado);
+        const registry::Refusal closed{"dat", DayAlreadyClosed};
+        QCOMPARE(reviewClosing(t.db(), parameters()).refusal, closed);
+        QCOMPARE(writeClosing(t.db(), parameters(), "000123", "ANA", false, a), closed);
 
-        reabreDia(t.db(), "001", D);
-        QCOMPARE(situacaoDoDia(t.db(), "001", D), QString());
+        reopenDay(t.db(), "001", D);
+        QCOMPARE(dayStatus(t.db(), "001", D), QString());
         QCOMPARE(fixture::exitHeaders(t.db()), QStringList());
         QCOMPARE(fixture::exitMovements(t.db()), QStringList());
         QCOMPARE(fixture::itemBalances(t.db()).mid(0, 2),
                  (QStringList{"D01 01-01-0001 1000.0 5000.0", "D01 02-01-0001 300.0 6000.0"}));
 
-        const Apuracao again = apuraFechamento(t.db(), parameters());
-        QCOMPARE(again.recusa, QString());
-        QCOMPARE(gravaFechamento(t.db(), parameters(), "000123", "BETO", false, again),
-                 std::optional<QString>());
+        const ClosingReview again = reviewClosing(t.db(), parameters());
+        QVERIFY(!again.refusal);
+        QCOMPARE(writeClosing(t.db(), parameters(), "000123", "BETO", false, again),
+                 std::optional<registry::Refusal>());
         QCOMPARE(fixture::exitMovements(t.db()), movements);
         QCOMPARE(fixture::itemBalances(t.db()), balances);
-        QCOMPARE(situacaoDoDia(t.db(), "001", D), QString("Fechamento realizado por BETO"));
+        QCOMPARE(dayStatus(t.db(), "001", D), QString("Fechamento realizado por BETO"));
     }
 
     void releasePassword_data() {
@@ -209,7 +224,7 @@ private slots:
         QFETCH(bool, matches);
         TestDb t;
         db::execute(t.db(), "INSERT INTO SEGURANCA (S_EMP, S_COD2) VALUES ('001', 'LIBERA  ')");
-        QCOMPARE(senhaConfere(t.db(), typed), matches);
+        QCOMPARE(passwordMatches(t.db(), typed), matches);
     }
 
     // A closed day shown on the form moves nothing of it, and reopening it, which shows no message,
@@ -217,9 +232,9 @@ private slots:
     void formKeepsItsSizesAndTellsTheReopening() {
         TestDb t;
         garage(t.db());
-        const Apuracao a = apuraFechamento(t.db(), parameters());
-        QCOMPARE(gravaFechamento(t.db(), parameters(), "000123", "ANA", true, a),
-                 std::optional<QString>());
+        const ClosingReview a = reviewClosing(t.db(), parameters());
+        QCOMPARE(writeClosing(t.db(), parameters(), "000123", "ANA", true, a),
+                 std::optional<registry::Refusal>());
         ScriptedDialogs d;
         TT_fechamento f(t.db());
         f.show();
@@ -248,13 +263,13 @@ private slots:
         child<QLineEdit>(f, "sen2")->setText(QStringLiteral("LIBERA"));
         click(f, "reabrir_senha");
         QVERIFY2(d.shown.isEmpty(), qPrintable(d.texts().join(u" | ")));
-        QCOMPARE(situacaoDoDia(t.db(), "001", D), QString());
+        QCOMPARE(dayStatus(t.db(), "001", D), QString());
         QCOMPARE(told.size(), 1);
         QCOMPARE(told.at(0).at(0).toString(), QStringLiteral("Dia 10/03/2024 reaberto."));
     }
 
     void progressText() {
-        QCOMPARE(andamentoMedia(D),
+        QCOMPARE(averageProgress(D),
                  QString("Verificando Veículos fora da Média (03/03/2024 a 09/03/2024) X "
                          "(10/03/2024)"));
     }

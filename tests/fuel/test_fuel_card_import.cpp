@@ -45,7 +45,7 @@ QString at(const QList<std::pair<int, QString>>& fields) {
     return l;
 }
 
-struct Fuelling {
+struct CardRecord {
     QString date = QStringLiteral("10/03/2024");
     QString time = QStringLiteral("08:15");
     QString car = Car;
@@ -55,7 +55,7 @@ struct Fuelling {
     QString pump = QStringLiteral("1");
 };
 
-QString shell(const Fuelling& f, const QString& tank = QStringLiteral("01")) {
+QString shell(const CardRecord& f, const QString& tank = QStringLiteral("01")) {
     return at({{1, f.date},
                {12, f.time},
                {37, f.car},
@@ -66,7 +66,7 @@ QString shell(const Fuelling& f, const QString& tank = QStringLiteral("01")) {
                {97, f.pump}});
 }
 
-QString gtFrota(const Fuelling& f) {
+QString gtFrota(const CardRecord& f) {
     QStringList fields(31, QStringLiteral("x"));
     fields[7] = f.pump;
     fields[12] = f.odo;
@@ -77,7 +77,7 @@ QString gtFrota(const Fuelling& f) {
     return fields.join(u'\t');
 }
 
-QString petrobras(const Fuelling& f) {
+QString petrobras(const CardRecord& f) {
     return at({{1, QStringLiteral("D")},
                {40, f.pump},
                {71, f.car},
@@ -87,7 +87,7 @@ QString petrobras(const Fuelling& f) {
                {165, f.time}});
 }
 
-QString gtFrota2(const Fuelling& f, const QString& hundredths, const QString& tank = "01") {
+QString gtFrota2(const CardRecord& f, const QString& hundredths, const QString& tank = "01") {
     return at({{1, f.date},
                {12, f.time},
                {51, f.odo.rightJustified(7, u'0')},
@@ -196,7 +196,7 @@ private slots:
         QTest::addColumn<bool>("record");
         QTest::addColumn<QStringList>("fields"); // date time car odo litres km pump tank
         QTest::addColumn<QString>("previous");
-        const Fuelling f;
+        const CardRecord f;
         const auto shellLine = shell(f);
         QTest::newRow("shell") << int(LayoutCartao::Shell) << shellLine << true
                                << QStringList{"10/03/2024", "08:15",      "0001", "0010120",

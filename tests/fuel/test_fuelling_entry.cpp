@@ -83,39 +83,40 @@ void TestFuellingEntry::saveChecks_data() {
     QTest::addColumn<QString>("limits");
     QTest::addColumn<QString>("company");
     QTest::addColumn<QString>("refusal");
+    QTest::addColumn<QString>("field");
 
     const QString all = QStringLiteral("001/001/002/002");
-    QTest::newRow("valid") << "IDRQH" << all << 100.0 << 2.0 << 250.0 << 2.5 << "0/0/0" << "VIACAO" << "";
-    QTest::newRow("0 diesel past the vehicle's litre counter") << "IDRQH" << all << 1000000.0 << 0.0 << 250.0 << 2.5 << "0/0/0" << "" << "Valor numérico fora dos limites.";
-    QTest::newRow("0 diesel within the litre counter") << "IDRQH" << all << 999999.0 << 0.0 << 250.0 << 2.5 << "0/0/0" << "" << "";
-    QTest::newRow("0 km past its column") << "IDRQH" << all << 100.0 << 0.0 << 1e12 << 2.5 << "0/0/0" << "" << "Valor numérico fora dos limites.";
-    QTest::newRow("1 no diesel tank") << "IDRQH" << "/001/002/002" << 100.0 << 0.0 << 250.0 << 2.5 << "0/0/0" << "" << "Informe o Tanque de Combustível";
-    QTest::newRow("1 no diesel pump") << "IDRQH" << "001//002/002" << 100.0 << 0.0 << 250.0 << 2.5 << "0/0/0" << "" << "Informe a Bomba de Combustível";
-    QTest::newRow("1 external needs no tank") << "DRQH" << "///" << 100.0 << 0.0 << 250.0 << 2.5 << "0/0/0" << "" << "";
-    QTest::newRow("1 diesel group hidden") << "IRQH" << "///" << 100.0 << 0.0 << 250.0 << 2.5 << "0/0/0" << "" << "";
-    QTest::newRow("2 top-up without tank") << "IDRQH" << "001/001//002" << 100.0 << 2.0 << 250.0 << 2.5 << "0/0/0" << "" << "Informe o Tanque de Lubrificante";
-    QTest::newRow("2 top-up without pump") << "IDRQH" << "001/001/002/" << 100.0 << 2.0 << 250.0 << 2.5 << "0/0/0" << "" << "Informe a Bomba de Lubrificante";
-    QTest::newRow("2 top-up group hidden") << "IDQH" << "001/001//" << 100.0 << 2.0 << 250.0 << 2.5 << "0/0/0" << "" << "";
-    QTest::newRow("3 negative km") << "IDRQH" << all << 100.0 << 0.0 << -1.0 << 2.5 << "0/0/0" << "" << "Km Percorrido menor que zero ";
-    QTest::newRow("3 negative km above -1") << "IDRQH" << all << 100.0 << 0.0 << -0.5 << 2.5 << "0/0/0" << "" << "Km Percorrido menor que zero ";
-    QTest::newRow("4 km without litres") << "IDRQH" << all << 0.0 << 0.0 << 250.0 << 2.5 << "0/0/0" << "" << "Informe Abastecimento ";
-    QTest::newRow("4 km only mode") << "IRH" << "///" << 0.0 << 0.0 << 250.0 << 2.5 << "0/0/0" << "" << "";
-    QTest::newRow("5 km above the day's most") << "IDRQH" << all << 100.0 << 0.0 << 601.0 << 2.5 << "600/0/0" << "" << "Total de Km percorrido ACIMA do estabelecido";
-    QTest::newRow("5 km at the day's most") << "IDRQH" << all << 100.0 << 0.0 << 600.0 << 6.0 << "600/0/0" << "" << "";
-    QTest::newRow("6 2.50 against 3.00 with 15") << "IDRQH" << all << 100.0 << 0.0 << 300.0 << 2.5 << "0/15/0" << "" << "Média de Km/litro ACIMA do padrão estabelecido";
-    QTest::newRow("6 2.50 against 3.00 with 20") << "IDRQH" << all << 100.0 << 0.0 << 300.0 << 2.5 << "0/20/0" << "" << "";
-    QTest::newRow("6 2.50 against 3.00 with 16.6667") << "IDRQH" << all << 100.0 << 0.0 << 300.0 << 2.5 << "0/16.6667/0" << "" << "";
-    QTest::newRow("6 no odometer group") << "IDRQ" << all << 100.0 << 0.0 << 300.0 << 2.5 << "0/15/0" << "" << "";
-    QTest::newRow("7 2.50 against 2.00 with 20") << "IDRQH" << all << 100.0 << 0.0 << 200.0 << 2.5 << "0/0/20" << "" << "";
-    QTest::newRow("7 2.50 against 2.00 with 19.99") << "IDRQH" << all << 100.0 << 0.0 << 200.0 << 2.5 << "0/0/19.99" << "" << "Média de Km/litro ABAIXO do padrão estabelecido";
-    QTest::newRow("7 half to even: 12.53125 is 12.5312") << "IDRQH" << all << 128.0 << 0.0 << 279.9 << 2.5 << "0/0/12.5312" << "" << "";
-    QTest::newRow("7 just above the rounded deviation") << "IDRQH" << all << 128.0 << 0.0 << 279.9 << 2.5 << "0/0/12.5311" << "" << "Média de Km/litro ABAIXO do padrão estabelecido";
-    QTest::newRow("7 no standard") << "IDRQH" << all << 100.0 << 0.0 << 200.0 << 0.0 << "0/0/1" << "" << "";
-    QTest::newRow("8 KOVA: closing of the latest day from the date on") << "IDRQH" << all << 50.0 << 0.0 << 125.0 << 2.5 << "0/0/0" << "KOVA TURISMO" << "Saldo insuficiente no Tanque Diesel em 08/03/2024";
-    QTest::newRow("8 KOVA: enough") << "IDRQH" << all << 30.0 << 0.0 << 75.0 << 2.5 << "0/0/0" << "KOVA TURISMO" << "";
-    QTest::newRow("8 not KOVA") << "IDRQH" << all << 50.0 << 0.0 << 125.0 << 2.5 << "0/0/0" << "VIACAO" << "";
-    QTest::newRow("9 KOVA top-up") << "IDRQH" << all << 30.0 << 6.0 << 75.0 << 2.5 << "0/0/0" << "KOVA TURISMO" << "Saldo insuficiente no Tanque Reposicao em 05/03/2024";
-    QTest::newRow("9 KOVA top-up group hidden") << "IDQH" << all << 30.0 << 6.0 << 75.0 << 2.5 << "0/0/0" << "KOVA TURISMO" << "";
+    QTest::newRow("valid") << "IDRQH" << all << 100.0 << 2.0 << 250.0 << 2.5 << "0/0/0" << "VIACAO" << "" << "";
+    QTest::newRow("0 diesel past the vehicle's litre counter") << "IDRQH" << all << 1000000.0 << 0.0 << 250.0 << 2.5 << "0/0/0" << "" << "Valor numérico fora dos limites." << "";
+    QTest::newRow("0 diesel within the litre counter") << "IDRQH" << all << 999999.0 << 0.0 << 250.0 << 2.5 << "0/0/0" << "" << "" << "";
+    QTest::newRow("0 km past its column") << "IDRQH" << all << 100.0 << 0.0 << 1e12 << 2.5 << "0/0/0" << "" << "Valor numérico fora dos limites." << "";
+    QTest::newRow("1 no diesel tank") << "IDRQH" << "/001/002/002" << 100.0 << 0.0 << 250.0 << 2.5 << "0/0/0" << "" << "Informe o Tanque de Combustível" << "ctan";
+    QTest::newRow("1 no diesel pump") << "IDRQH" << "001//002/002" << 100.0 << 0.0 << 250.0 << 2.5 << "0/0/0" << "" << "Informe a Bomba de Combustível" << "cbom";
+    QTest::newRow("1 external needs no tank") << "DRQH" << "///" << 100.0 << 0.0 << 250.0 << 2.5 << "0/0/0" << "" << "" << "";
+    QTest::newRow("1 diesel group hidden") << "IRQH" << "///" << 100.0 << 0.0 << 250.0 << 2.5 << "0/0/0" << "" << "" << "";
+    QTest::newRow("2 top-up without tank") << "IDRQH" << "001/001//002" << 100.0 << 2.0 << 250.0 << 2.5 << "0/0/0" << "" << "Informe o Tanque de Lubrificante" << "rtan";
+    QTest::newRow("2 top-up without pump") << "IDRQH" << "001/001/002/" << 100.0 << 2.0 << 250.0 << 2.5 << "0/0/0" << "" << "Informe a Bomba de Lubrificante" << "rbom";
+    QTest::newRow("2 top-up group hidden") << "IDQH" << "001/001//" << 100.0 << 2.0 << 250.0 << 2.5 << "0/0/0" << "" << "" << "";
+    QTest::newRow("3 negative km") << "IDRQH" << all << 100.0 << 0.0 << -1.0 << 2.5 << "0/0/0" << "" << "Km Percorrido menor que zero " << "hqu";
+    QTest::newRow("3 negative km above -1") << "IDRQH" << all << 100.0 << 0.0 << -0.5 << 2.5 << "0/0/0" << "" << "Km Percorrido menor que zero " << "hqu";
+    QTest::newRow("4 km without litres") << "IDRQH" << all << 0.0 << 0.0 << 250.0 << 2.5 << "0/0/0" << "" << "Informe Abastecimento " << "odi";
+    QTest::newRow("4 km only mode") << "IRH" << "///" << 0.0 << 0.0 << 250.0 << 2.5 << "0/0/0" << "" << "" << "";
+    QTest::newRow("5 km above the day's most") << "IDRQH" << all << 100.0 << 0.0 << 601.0 << 2.5 << "600/0/0" << "" << "Total de Km percorrido ACIMA do estabelecido" << "hqu";
+    QTest::newRow("5 km at the day's most") << "IDRQH" << all << 100.0 << 0.0 << 600.0 << 6.0 << "600/0/0" << "" << "" << "";
+    QTest::newRow("6 2.50 against 3.00 with 15") << "IDRQH" << all << 100.0 << 0.0 << 300.0 << 2.5 << "0/15/0" << "" << "Média de Km/litro ACIMA do padrão estabelecido" << "hqu";
+    QTest::newRow("6 2.50 against 3.00 with 20") << "IDRQH" << all << 100.0 << 0.0 << 300.0 << 2.5 << "0/20/0" << "" << "" << "";
+    QTest::newRow("6 2.50 against 3.00 with 16.6667") << "IDRQH" << all << 100.0 << 0.0 << 300.0 << 2.5 << "0/16.6667/0" << "" << "" << "";
+    QTest::newRow("6 no odometer group") << "IDRQ" << all << 100.0 << 0.0 << 300.0 << 2.5 << "0/15/0" << "" << "" << "";
+    QTest::newRow("7 2.50 against 2.00 with 20") << "IDRQH" << all << 100.0 << 0.0 << 200.0 << 2.5 << "0/0/20" << "" << "" << "";
+    QTest::newRow("7 2.50 against 2.00 with 19.99") << "IDRQH" << all << 100.0 << 0.0 << 200.0 << 2.5 << "0/0/19.99" << "" << "Média de Km/litro ABAIXO do padrão estabelecido" << "hqu";
+    QTest::newRow("7 half to even: 12.53125 is 12.5312") << "IDRQH" << all << 128.0 << 0.0 << 279.9 << 2.5 << "0/0/12.5312" << "" << "" << "";
+    QTest::newRow("7 just above the rounded deviation") << "IDRQH" << all << 128.0 << 0.0 << 279.9 << 2.5 << "0/0/12.5311" << "" << "Média de Km/litro ABAIXO do padrão estabelecido" << "hqu";
+    QTest::newRow("7 no standard") << "IDRQH" << all << 100.0 << 0.0 << 200.0 << 0.0 << "0/0/1" << "" << "" << "";
+    QTest::newRow("8 KOVA: closing of the latest day from the date on") << "IDRQH" << all << 50.0 << 0.0 << 125.0 << 2.5 << "0/0/0" << "KOVA TURISMO" << "Saldo insuficiente no Tanque Diesel em 08/03/2024" << "odi";
+    QTest::newRow("8 KOVA: enough") << "IDRQH" << all << 30.0 << 0.0 << 75.0 << 2.5 << "0/0/0" << "KOVA TURISMO" << "" << "";
+    QTest::newRow("8 not KOVA") << "IDRQH" << all << 50.0 << 0.0 << 125.0 << 2.5 << "0/0/0" << "VIACAO" << "" << "";
+    QTest::newRow("9 KOVA top-up") << "IDRQH" << all << 30.0 << 6.0 << 75.0 << 2.5 << "0/0/0" << "KOVA TURISMO" << "Saldo insuficiente no Tanque Reposicao em 05/03/2024" << "rep";
+    QTest::newRow("9 KOVA top-up group hidden") << "IDQH" << all << 30.0 << 6.0 << 75.0 << 2.5 << "0/0/0" << "KOVA TURISMO" << "" << "";
 }
 // clang-format on
 
@@ -129,6 +130,7 @@ void TestFuellingEntry::saveChecks() {
     QFETCH(QString, limits);
     QFETCH(QString, company);
     QFETCH(QString, refusal);
+    QFETCH(QString, field);
     TestDb t;
     // Diesel tank: 100 litres left on the fuelling day, 30 on a later one; top-up tank: 5.
     fixture::tankDay(t.db(), "001", Day, 0, 100, 0);
@@ -154,7 +156,9 @@ void TestFuellingEntry::saveChecks() {
     i.critica2 = fx(l.at(1).toDouble());
     i.critica3 = fx(l.at(2).toDouble());
     i.nomeEmpresa = company;
-    QCOMPARE(criticaInclusao(t.db(), i).value_or(QString()), refusal);
+    const registry::Refusal refused = criticaInclusao(t.db(), i).value_or(registry::Refusal());
+    QCOMPARE(refused.message, refusal);
+    QCOMPARE(refused.field, field);
 }
 
 // clang-format off
@@ -384,8 +388,8 @@ void TestFuellingEntry::saveChecksItsReferencesAgain() {
                                               {"A_RBO", &a.A_RBO}, {"A_MOT", &a.A_MOT}};
     if (!column.isEmpty())
         *columns.at(column) = code;
-    const std::optional<QString> refused = incluiAbastecimento(t.db(), a, QString());
-    QCOMPARE(refused.value_or(QString()), refusal);
+    const std::optional<registry::Refusal> refused = incluiAbastecimento(t.db(), a, QString());
+    QCOMPARE(refused.value_or(registry::Refusal()).message, refusal);
     const qint64 written = refusal.isEmpty() ? 1 : 0;
     QCOMPARE(fixture::count(t.db(), "SELECT COUNT(*) FROM MANABAST"), written);
     QCOMPARE(fixture::count(t.db(), "SELECT COUNT(*) FROM MANMOVBO"), 2 * written);
@@ -442,7 +446,8 @@ void TestFuellingEntry::sequencesExhausted() {
     const QString refusal = QStringLiteral("Sequência de abastecimentos do veículo no dia "
                                            "esgotada: o limite é 99. Nada foi gravado.");
     Abastecimento a = row("100", UltimaSequencia + 1, 0, 0, 40);
-    QCOMPARE(incluiAbastecimento(t.db(), a, QString(), true), std::optional<QString>(refusal));
+    QCOMPARE(incluiAbastecimento(t.db(), a, QString(), true).value_or(registry::Refusal()).message,
+             refusal);
     TrocaHodometro tr{"001", Day, "100", fx(15), 0};
     QCOMPARE(incluiTrocaHodometro(t.db(), tr).value_or(registry::Refusal()).message, refusal);
     QCOMPARE(fixture::count(t.db(), "SELECT COUNT(*) FROM MANABAST"), UltimaSequencia);
@@ -494,8 +499,8 @@ void TestFuellingEntry::countersPastTheirColumns() {
     const QString components = fixture::components(t.db());
     Abastecimento a = row("100", 1, 10, 0, 40);
     a.A_REP = fx(2);
-    const std::optional<QString> refusal = incluiAbastecimento(t.db(), a, "900", true);
-    QCOMPARE(refusal.value_or(QString()),
+    const std::optional<registry::Refusal> refusal = incluiAbastecimento(t.db(), a, "900", true);
+    QCOMPARE(refusal.value_or(registry::Refusal()).message,
              refused ? QStringLiteral("Valor numérico fora dos limites.") : QString());
     QCOMPARE(fixture::count(t.db(), "SELECT COUNT(*) FROM MANABAST"), refused ? 0 : 1);
     if (!refused)

@@ -96,9 +96,9 @@ void garage(db::Database& db) {
                     "VALUES ('002', '2024-05-01', '0001', 1, 9900, 10000, 100, 40)");
 }
 
-QStringList column(const QList<LinhaServico>& l, QString LinhaServico::*member) {
+QStringList column(const QList<ServiceFuelling>& l, QString ServiceFuelling::*member) {
     QStringList out;
-    for (const LinhaServico& x : l)
+    for (const ServiceFuelling& x : l)
         out << x.*member;
     return out;
 }
@@ -161,12 +161,13 @@ private slots:
         f.write("[Ipiranga]\nHost=ctasmart.example\nToken=TK12345678\n");
         f.close();
         f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther);
-        QCOMPARE(leConfiguracaoServico(ini).recusa, TokenExposto);
+        QCOMPARE(leConfiguracaoServico(ini).recusa, registry::Refusal({{}, TokenExposto}));
         f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         const ConfiguracaoServico c = leConfiguracaoServico(ini);
         QVERIFY(c.servico);
         QCOMPARE(c.servico->token, QString("TK12345678"));
-        QCOMPARE(leConfiguracaoServico(dir.filePath("none.ini")).recusa, ServicoNaoConfigurado);
+        QCOMPARE(leConfiguracaoServico(dir.filePath("none.ini")).recusa,
+                 registry::Refusal({{}, ServicoNaoConfigurado}));
     }
 
     // The request's path and keys in order; the answer read, checked and written (a vehicle not
@@ -196,7 +197,7 @@ private slots:
         QCOMPARE(r.linhas.at(0).hora(), QString("19/05/2024 07:10:00 a 19/05/2024 07:14:00"));
         int ok = 0, bad = 0;
         verificaLinhasServico(t.db(), "001", r.linhas, &ok, &bad);
-        QCOMPARE(column(r.linhas, &LinhaServico::inconsistencia),
+        QCOMPARE(column(r.linhas, &ServiceFuelling::inconsistencia),
                  (QStringList{"", "Diferença Hodometro (200 e 100)", "Carro não encontrado",
                               "Diferença Hodometro (300 e 50)", "Km rodado negativo"}));
         QCOMPARE(ok, 1);
@@ -330,7 +331,7 @@ private slots:
         verificaLinhasServico(t.db(), "001", r.linhas, &ok, &bad);
         QCOMPARE(ok, 2);
         QCOMPARE(gravaLinhasServico(t.db(), "001", Comp, "001", "001", r.linhas), 1);
-        QCOMPARE(column(r.linhas, &LinhaServico::inconsistencia), (QStringList{message, ""}));
+        QCOMPARE(column(r.linhas, &ServiceFuelling::inconsistencia), (QStringList{message, ""}));
         QCOMPARE(fixture::count(t.db(),
                                 "SELECT COUNT(*) FROM MANABAST WHERE A_CAR = '0001' AND "
                                 "A_DAT = ? AND A_ODI > 0",

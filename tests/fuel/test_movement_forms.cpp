@@ -419,7 +419,7 @@ private slots:
         QCOMPARE(d.texts(), QStringList{"Indique o Número de Registro do requisitante"});
         typeAndLeave(f, "fun", "123");
         click(f, "fechar");
-        QCOMPARE(d.lastText(), SaidasRealizadas);
+        QCOMPARE(d.lastText(), IssuesDone);
         QCOMPARE(fixture::exitHeaders(t.db()),
                  QStringList{"D01 0000000042 1001  540.00 000123 0A"});
         QCOMPARE(fixture::text(f, "dat").trimmed(), QString("/  /"));
@@ -436,7 +436,7 @@ private slots:
         QCOMPARE(fixture::exitHeaders(t.db()).size(), 1);
         d.answer(dialogs::Answer::Yes);
         click(f, "fechar");
-        QCOMPARE(d.lastText(), SaidasRealizadas);
+        QCOMPARE(d.lastText(), IssuesDone);
         QCOMPARE(fixture::exitHeaders(t.db()).size(), 2);
     }
 
@@ -463,24 +463,24 @@ private slots:
         QCOMPARE(value(f, "toler1"), fx(15));
         typeAndLeave(f, "dat", "10/03/2024");
         click(f, "fechar");
-        QCOMPARE(d.texts(), QStringList{InformeAlmoxarifado});
+        QCOMPARE(d.texts(), QStringList{NoWarehouseGiven});
         auto* almox = child<QComboBox>(f, "todos_os_almox");
         almox->setCurrentIndex(0);
         emit almox->activated(0);
         typeAndLeave(f, "fun", "123");
         click(f, "fechar");
         QVERIFY(child<QFrame>(f, "status")->isVisible());
-        QCOMPARE(child<QPlainTextEdit>(f, "memo")->toPlainText(), AvisoBombas);
+        QCOMPARE(child<QPlainTextEdit>(f, "memo")->toPlainText(), PumpsWarning);
         QCOMPARE(value(f, "con_bom"), fx(200));
         QVERIFY(!enabled(f, "fechar"));
         child<QLineEdit>(f, "sen1")->setText("LIBERO");
         d.clear();
         click(f, "fechar_status");
-        QCOMPARE(d.texts(), QStringList{SenhaIncorreta});
+        QCOMPARE(d.texts(), QStringList{WrongPassword});
         QCOMPARE(fixture::count(t.db(), "SELECT COUNT(*) FROM MANFECHAMENTO"), 0);
         child<QLineEdit>(f, "sen1")->setText("LIBERA");
         click(f, "fechar_status");
-        QCOMPARE(d.texts(), QStringList{SenhaIncorreta});
+        QCOMPARE(d.texts(), QStringList{WrongPassword});
         QVERIFY(!child<QFrame>(f, "status")->isVisible());
         QCOMPARE(fixture::count(t.db(), "SELECT COUNT(*) FROM MANFECHAMENTO WHERE F_SEN = 'S' AND "
                                         "F_USU = 'ANA'"),

@@ -37,29 +37,38 @@ void day(db::Database& db) {
     fixture::fuelling(db, D.addDays(1), {.car = "1002", .seq = 1, .odi = 999});
 }
 
-Geracao generation(db::Database& db, const QString& empresa = QStringLiteral("001"),
-                   const QDate& dia = D) {
-    const ParametrosEstoque p = leParametrosEstoque(db);
-    Geracao g;
-    g.empresa = empresa;
-    g.almox = QStringLiteral("D01");
-    g.requisitante = QStringLiteral("000123");
-    g.dia = dia;
-    g.movimento = carregaDia(db, g.empresa, dia);
-    g.itens = p.itens;
-    g.centros = p.centros;
+IssueRequest generation(db::Database& db, const QString& company = QStringLiteral("001"),
+                        const QDate& day = D) {
+    const StockParameters p = readStockParameters(db);
+    IssueRequest g;
+    g.company = company;
+    g.warehouse = QStringLiteral("D01");
+    g.requester = QStringLiteral("000123");
+    g.day = day;
+    g.movements = loadDay(db, g.company, day);
+    g.items = p.items;
+    g.costCentres = p.costCentres;
     return g;
 }
 
-QString rows(const DiaSaida& d) {
+QString rows(const IssueDay& d) {
     QStringList out;
-    for (const LinhaSaida& l : d.linhas) {
+    for (const IssueRow& l : d.rows) {
         QStringList q;
-        for (const Fixed& f : l.quantidade)
+        for (const Fixed& f : l.quantity)
             q << f.toString(1);
-        out << l.veiculo + u' ' + l.almDiesel + u'/' + l.almLub + u' ' + q.join(u',');
+        out << l.vehicle + u' ' + l.dieselWarehouse + u'/' + l.lubricantWarehouse + u' ' +
+                   q.join(u',');
     }
     return out.join(QStringLiteral("; "));
+}
+
+// The messages of a list of refusals, in order.
+QStringList messages(const QList<registry::Refusal>& refusals) {
+    QStringList m;
+    for (const registry::Refusal& r : refusals)
+        m << r.message;
+    return m;
 }
 
 } // namespace
@@ -85,13 +94,13 @@ private slots:
         fixture::fuelling(t.db(), D, {.car = "1002", .seq = 1, .dta = "", .rta = "", .arl = 7});
         fixture::fuelling(t.db(), D, {.car = "1003", .seq = 1, .hkm = 100});
         fixture::fuelling(t.db(), D, {.car = "1004", .seq = 1, .dta = "009", .odi = 1});
-        const DiaSaida d = carregaDia(t.db(), "001", D);
+        const IssueDay d = loadDay(t.db(), "001", D);
         QCOMPARE(rows(d), QString("1001 D01/L01 10.0,0.0,0.0,0.0,0.0,0.0,0.0,0.0; "
                                   "1001 XXX/L01 5.0,0.0,0.0,0.0,0.0,0.0,0.0,0.0; "
                                   "1002 / 0.0,0.0,0.0,0.0,0.0,0.0,0.0,7.0; "
                                   "1004 009/L01 1.0,0.0,0.0,0.0,0.0,0.0,0.0,0.0"));
-        QCOMPARE(d.totais[0], fx(16));
-        QCOMPARE(d.totais[7], fx(7));
+        QCOMPARE(d.totals[0], fx(16));
+        QCOMPARE(d.totals[7], fx(7));
     }
 
     void numbering() {
@@ -138,9 +147,9 @@ private slots:
         fixture::stockSide(t.db());
         stockParameters(t.db(), cc1, cc1.isEmpty() ? QString() : QString("0108"));
         day(t.db());
-        Geracao g = generation(t.db());
-        QCOMPARE(checaGeracao(t.db(), g), QStringList());
-        QCOMPARE(geraSaidas(t.db(), g), std::optional<QString>());
+        IssueRequest g = generation(t.db());
+        QCOMPARE(messages(checkIssue(t.db(), g)), QStringList());
+        QCOMPARE(writeIssue(t.db(), g), std::optional<QString>());
         QCOMPARE(fixture::exitHeaders(t.db()), headers);
         QCOMPARE(fixture::exitMovements(t.db()), movements);
         QCOMPARE(fixture::itemBalances(t.db()), balances);
@@ -155,11 +164,11 @@ private slots:
         fixture::stockSide(t.db());
         stockParameters(t.db(), {}, {});
         db::execute(t.db(), "UPDATE CTBPARA2 SET E_SFC = '1'");
-        const Validacao v =
-            validaSaidas(t.db(), "001", "D01", D, leParametrosEstoque(t.db()).itens, PorProduto{});
-        QCOMPARE(v.custo[0], fx(6));
-        QCOMPARE(v.custo[7], fx(4));
-        QCOMPARE(v.saldo[0], fx(1000));
+        const StockValidation v =
+            validateIssue(t.db(), "001", "D01", D, readStockParameters(t.db()).items, PerProduct{});
+        QCOMPARE(v.unitCost[0], fx(6));
+        QCOMPARE(v.unitCost[7], fx(4));
+        QCOMPARE(v.balance[0], fx(1000));
     }
 
     void validation_data() {
@@ -202,12 +211,13 @@ private slots:
         db::execute(t.db(), "UPDATE CTBPARA2 SET E_ALR = '0', E_TOL = 10, E_COM = ?",
                     {QDate(2024, 2, 1)});
         fixture::stockItem(t.db(), "D01", "04-01-0001", 1, 1, 1);
-        TextoPorProduto itens{fixture::Diesel, {}, {}, {}, {}, {}, "04-01-0001", fixture::Arla};
-        PorProduto totais{};
-        totais[0] = fx(diesel);
-        totais[6] = fx(water);
-        totais[7] = fx(arla);
-        QCOMPARE(validaSaidas(t.db(), "001", "D01", day, itens, totais).recusas, refusals);
+        TextPerProduct items{fixture::Diesel, {}, {}, {}, {}, {}, "04-01-0001", fixture::Arla};
+        PerProduct totals{};
+        totals[0] = fx(diesel);
+        totals[6] = fx(water);
+        totals[7] = fx(arla);
+        QCOMPARE(messages(validateIssue(t.db(), "001", "D01", day, items, totals).refusals),
+                 refusals);
     }
 
     // The checks before the generation, in order; none writes anything.
@@ -219,20 +229,22 @@ private slots:
         fixture::fuelling(t.db(), D, {.car = "1001", .seq = 1, .dta = "003", .odi = 10});
         fixture::fuelling(t.db(), D, {.car = "1002", .seq = 1, .dta = "009", .odi = 10});
         fixture::fuelling(t.db(), D, {.car = "1003", .seq = 1, .dta = "003", .odi = 10});
-        Geracao g = generation(t.db());
-        g.requisitante.clear();
-        QCOMPARE(checaGeracao(t.db(), g),
-                 QStringList{"Indique o Número de Registro do requisitante"});
-        g.requisitante = QStringLiteral("000123");
-        g.itens[0] = QStringLiteral("  -  -    ");
-        QCOMPARE(checaGeracao(t.db(), g), QStringList{"Indique Item de Estoque para ÓLEO DIESEL"});
-        g.itens[0] = fixture::Diesel;
-        QCOMPARE(checaGeracao(t.db(), g),
+        IssueRequest g = generation(t.db());
+        g.requester.clear();
+        QCOMPARE(
+            checkIssue(t.db(), g),
+            (QList<registry::Refusal>{{"fun", "Indique o Número de Registro do requisitante"}}));
+        g.requester = QStringLiteral("000123");
+        g.items[0] = QStringLiteral("  -  -    ");
+        QCOMPARE(checkIssue(t.db(), g),
+                 (QList<registry::Refusal>{{"mat1", "Indique Item de Estoque para ÓLEO DIESEL"}}));
+        g.items[0] = fixture::Diesel;
+        QCOMPARE(messages(checkIssue(t.db(), g)),
                  QStringList{"Impossibilidade de continuar, porque:\n\nExistem 1 abastecimentos "
                              "que não possuem tanque de Diesel\nExistem 2 abastecimentos que não "
                              "possuem Almoxarifado associado ao Tanque de Diesel"});
-        g.movimento = carregaDia(t.db(), "001", D.addDays(3));
-        QCOMPARE(checaGeracao(t.db(), g),
+        g.movements = loadDay(t.db(), "001", D.addDays(3));
+        QCOMPARE(messages(checkIssue(t.db(), g)),
                  QStringList{"Não existe movimentação de Abastecimento nesta data"});
         QCOMPARE(fixture::exitHeaders(t.db()), QStringList());
     }
@@ -253,10 +265,10 @@ private slots:
             db::execute(t.db(), "CREATE TRIGGER recusa BEFORE INSERT ON ESTMOVIM WHEN NEW.M_CAR "
                                 "= '1002' BEGIN SELECT RAISE(ABORT, 'recusado'); END");
         }
-        Geracao g = generation(t.db());
-        QCOMPARE(checaGeracao(t.db(), g), QStringList());
+        IssueRequest g = generation(t.db());
+        QCOMPARE(messages(checkIssue(t.db(), g)), QStringList());
         db::ErrorPolicy::Quiet quiet;
-        const std::optional<QString> failure = geraSaidas(t.db(), g);
+        const std::optional<QString> failure = writeIssue(t.db(), g);
         QVERIFY(failure);
         QVERIFY2(failure->startsWith("<2> Erro de inclusão em ESTMOVIM\n"), qPrintable(*failure));
         QCOMPARE(fixture::exitHeaders(t.db()), QStringList());
@@ -292,14 +304,14 @@ private slots:
         fixture::stockSide(t.db());
         stockParameters(t.db(), cc1, {});
         day(t.db());
-        const auto movement = [&](const QString& emp, const QDate& dia, const QString& doc2) {
+        const auto movement = [&](const QString& emp, const QDate& day, const QString& doc2) {
             db::execute(t.db(),
                         "INSERT INTO ESTSAIDA (S_EMP, S_ALM, S_DAT, S_DOC, S_TIP) VALUES (?, "
                         "'D01', ?, '0000000042', '0')",
-                        {emp, dia});
+                        {emp, day});
             gravaMovimento(t.db(), emp,
                            {"D01",
-                            dia,
+                            day,
                             "000123",
                             "0000000042",
                             fixture::Diesel,
@@ -311,9 +323,9 @@ private slots:
                             doc2});
         };
         if (before == "issue") {
-            Geracao g = generation(t.db());
-            QCOMPARE(checaGeracao(t.db(), g), QStringList());
-            QCOMPARE(geraSaidas(t.db(), g), std::optional<QString>());
+            IssueRequest g = generation(t.db());
+            QCOMPARE(messages(checkIssue(t.db(), g)), QStringList());
+            QCOMPARE(writeIssue(t.db(), g), std::optional<QString>());
         } else if (before == "closing") {
             movement("001", D, "0000000042");
         } else if (before == "company") {
@@ -321,9 +333,9 @@ private slots:
         } else if (before == "day") {
             movement("001", D.addDays(1), {});
         }
-        Geracao g = generation(t.db());
-        QCOMPARE(checaGeracao(t.db(), g), QStringList());
-        QCOMPARE(saidaJaGerada(t.db(), g), question);
+        IssueRequest g = generation(t.db());
+        QCOMPARE(messages(checkIssue(t.db(), g)), QStringList());
+        QCOMPARE(issueAlreadyMade(t.db(), g), question);
     }
 
     // Three companies sharing the warehouses issue ten days each at once: every balance falls by
@@ -353,11 +365,11 @@ private slots:
         for (int c = 0; c < companies.size(); ++c)
             for (int d = 0; d < 10; ++d)
                 for (int v = 0; v < 3; ++v) {
-                    const fixture::Fuelling f{.car = QString::number(1000 + v),
-                                              .odi = 10.0 + c * 7 + d * 3 + v,
-                                              .rep = 1.0 + v,
-                                              .arl = 2.0 + d,
-                                              .emp = companies.at(c)};
+                    const fixture::FuellingRow f{.car = QString::number(1000 + v),
+                                                 .odi = 10.0 + c * 7 + d * 3 + v,
+                                                 .rep = 1.0 + v,
+                                                 .arl = 2.0 + d,
+                                                 .emp = companies.at(c)};
                     fixture::fuelling(db, D.addDays(d), f);
                     issued[QStringLiteral("D01 ") + fixture::Diesel] += fx(f.odi);
                     issued[QStringLiteral("D01 ") + fixture::Arla] += fx(f.arl);
@@ -373,10 +385,10 @@ private slots:
             t, int(companies.size()), [&](db::Database& station, int w) {
                 const QString& emp = companies.at(w);
                 for (int d = 0; d < 10; ++d) {
-                    Geracao g = generation(station, emp, D.addDays(d));
-                    QStringList refused = checaGeracao(station, g);
+                    IssueRequest g = generation(station, emp, D.addDays(d));
+                    QStringList refused = messages(checkIssue(station, g));
                     if (refused.isEmpty())
-                        if (const std::optional<QString> f = geraSaidas(station, g))
+                        if (const std::optional<QString> f = writeIssue(station, g))
                             refused << *f;
                     if (!refused.isEmpty()) {
                         QMutexLocker lock(&mutex);
@@ -403,12 +415,28 @@ private slots:
                     "INSERT INTO ESTFECHAMENTO (EF_ALM, EF_COM, EF_COD) VALUES ('D01', "
                     "'202403', ?), ('D01', '202402', ?), ('L01', '202403', ?)",
                     {fixture::Diesel, fixture::TopUp, fixture::Arla});
-        const TextoPorProduto itens{fixture::Diesel, fixture::TopUp, "  -  -    ", {}, {}, {}, {},
-                                    fixture::Arla};
-        QCOMPARE(itensFechados(t.db(), "D01", D, itens),
-                 QStringList{"Item: 01-01-0001 Encontra-se fechado"});
-        QCOMPARE(itensFechados(t.db(), "D01", QDate(2024, 2, 10), itens),
-                 QStringList{"Item: 02-01-0001 Encontra-se fechado"});
+        const TextPerProduct items{fixture::Diesel, fixture::TopUp, "  -  -    ", {}, {}, {}, {},
+                                   fixture::Arla};
+        QCOMPARE(fuel::closedItems(t.db(), "D01", D, items),
+                 (QList<registry::Refusal>{{"mat1", "Item: 01-01-0001 Encontra-se fechado"}}));
+        QCOMPARE(fuel::closedItems(t.db(), "D01", QDate(2024, 2, 10), items),
+                 (QList<registry::Refusal>{{"mat2", "Item: 02-01-0001 Encontra-se fechado"}}));
+    }
+
+    // The warehouses of company "000" and of the given company, in code order; all without one.
+    void warehouseList() {
+        TestDb t;
+        db::execute(t.db(),
+                    "INSERT INTO ESTALMOX (A_CO, A_NO, A_EMP) VALUES ('W03', 'OUTRA', '002'), "
+                    "('W01', 'GERAL', '000'), ('W02', 'PROPRIA', '001')");
+        const auto listed = [&](const QString& company) {
+            QStringList out;
+            for (const Warehouse& w : warehouses(t.db(), company))
+                out << w.code.trimmed() + u' ' + w.name.trimmed();
+            return out;
+        };
+        QCOMPARE(listed("001"), (QStringList{"W01 GERAL", "W02 PROPRIA"}));
+        QCOMPARE(listed({}), (QStringList{"W01 GERAL", "W02 PROPRIA", "W03 OUTRA"}));
     }
 
     void requester_data() {
@@ -430,10 +458,10 @@ private slots:
         fixture::driver(t.db(), "001", "000001", "ANA", 4);
         fixture::driver(t.db(), "002", "000002", "BETO", 4);
         fixture::driver(t.db(), "001", "000003", "CAIO", 2);
-        const std::optional<Requisitante> r = leRequisitante(t.db(), fun, "001");
+        const std::optional<Requester> r = readRequester(t.db(), fun, "001");
         QVERIFY(r);
-        QCOMPARE(r->pergunta, question);
-        QVERIFY(!leRequisitante(t.db(), "000009", "001"));
+        QCOMPARE(r->question, question);
+        QVERIFY(!readRequester(t.db(), "000009", "001"));
     }
 };
 

@@ -1,7 +1,7 @@
 #include "fuel/card_import/incons_abast.h"
 
 #include "core/generic.h"
-#include "db/query.h"
+#include "fuel/card_import/import_inconsistencies.h"
 #include "printing/report_layout.h"
 
 namespace fuel {
@@ -13,14 +13,14 @@ namespace {
 constexpr double Largura = 190;
 const QString Quantidade = QStringLiteral("#,##0.0");
 
-struct Coluna {
+struct InconsistencyColumn {
     QString name, field, title, mask;
     double x, w;
     Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter;
 };
 
-const QList<Coluna>& colunas() {
-    static const QList<Coluna> c{
+const QList<InconsistencyColumn>& colunas() {
+    static const QList<InconsistencyColumn> c{
         {QStringLiteral("dat"), QStringLiteral("IA_DAT"), QStringLiteral("DATA"),
          QStringLiteral("dd/mm/yyyy"), 0, 20},
         {QStringLiteral("car"), QStringLiteral("IA_CAR"), QStringLiteral("VEÍCULO"), {}, 21, 18},
@@ -73,13 +73,13 @@ pr::Report layoutInconsistencias(const QString& nomeEmpresa) {
         pr::Item::label(QStringLiteral("t_diesel"), {100, 24, 31, 5}, QStringLiteral("ÓLEO DIESEL"))
             .bold()
             .align(Qt::AlignCenter));
-    for (const Coluna& c : colunas())
+    for (const InconsistencyColumn& c : colunas())
         h.add(pr::Item::label(QStringLiteral("t_") + c.name, {c.x, 30, c.w, 5}, c.title)
                   .bold()
                   .align(c.align));
     h.add(pr::Item::hline(QStringLiteral("linha"), 0, 35.5, Largura));
     r.detail.height = 5;
-    for (const Coluna& c : colunas())
+    for (const InconsistencyColumn& c : colunas())
         r.detail.add(pr::Item::dataField(c.name, {c.x, 0, c.w, 5}, c.field, c.mask).align(c.align));
     r.summary.height = 8;
     r.summary.add(
@@ -91,11 +91,8 @@ pr::Report layoutInconsistencias(const QString& nomeEmpresa) {
 
 pr::PageModel Tqr_incons_abast(db::Database& db, const QString& empresa,
                                const QString& nomeEmpresa) {
-    db::Query q(db);
-    q.exec(QStringLiteral("SELECT IA_DAT, IA_CAR, IA_HD1, IA_HD2, IA_KM, IA_BOM, IA_LTS, IA_STA "
-                          "FROM MAN_INTEG_ABAST WHERE IA_EMP = ? ORDER BY IA_EMP, IA_DAT, IA_SEQ"),
-           {empresa});
-    return pr::layout(layoutInconsistencias(nomeEmpresa), pr::rowsOf(q));
+    return pr::layout(layoutInconsistencias(nomeEmpresa),
+                      pr::rowsOf(importInconsistencies(db, empresa)));
 }
 
 } // namespace fuel

@@ -1,4 +1,4 @@
-// Opened from: Digitação > Integração de Sistemas de Abastecimento > Sistemas Shell, Petrobras e GTFROTA. Rules: none
+// Opened from: Digitação > Integração de Sistemas de Abastecimento > Sistemas Shell, Petrobras e GTFROTA. Rules: fuel/card_import/import_inconsistencies.h
 #pragma once
 
 #include "printing/report_model.h"

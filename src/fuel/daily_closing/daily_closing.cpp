@@ -40,16 +40,16 @@ Fixed media(const Fixed& km, const Fixed& litros) {
 }
 
 // The company filter of the fuelling and pump queries: none when consolidating.
-QString escopo(const ParametrosFechamento& p, const QString& coluna, QVariantList& valores) {
+QString escopo(const ClosingParameters& p, const QString& column, QVariantList& valores) {
     if (p.consolidar)
         return {};
-    valores << p.empresa;
-    return QStringLiteral(" AND ") + coluna + QStringLiteral(" = ?");
+    valores << p.company;
+    return QStringLiteral(" AND ") + column + QStringLiteral(" = ?");
 }
 
-QVariantList comEscopo(QVariantList valores, const ParametrosFechamento& p, QString& sql,
-                       const QString& coluna) {
-    sql += escopo(p, coluna, valores);
+QVariantList comEscopo(QVariantList valores, const ClosingParameters& p, QString& sql,
+                       const QString& column) {
+    sql += escopo(p, column, valores);
     return valores;
 }
 
@@ -68,23 +68,23 @@ struct Consumo {
     QString veiculo, item;
     Fixed quantidade;
 };
-QList<Consumo> consumosDoDia(db::Database& db, const ParametrosFechamento& p) {
-    QStringList colunas, itens;
-    for (int k = 0; k < Produtos; ++k) {
-        colunas << QStringLiteral("A.") + QLatin1String(produtos()[std::size_t(k)].coluna);
-        itens << QStringLiteral("C.P_MAT%1").arg(k + 1);
+QList<Consumo> consumosDoDia(db::Database& db, const ClosingParameters& p) {
+    QStringList colunas, items;
+    for (int k = 0; k < ProductCount; ++k) {
+        colunas << QStringLiteral("A.") + QLatin1String(products()[std::size_t(k)].column);
+        items << QStringLiteral("C.P_MAT%1").arg(k + 1);
     }
     QString sql = QStringLiteral("SELECT A.A_CAR, ") + colunas.join(QStringLiteral(", ")) +
-                  QStringLiteral(", ") + itens.join(QStringLiteral(", ")) +
+                  QStringLiteral(", ") + items.join(QStringLiteral(", ")) +
                   QStringLiteral(" FROM MANABAST A JOIN MANCARRO C ON C.C_COD = A.A_CAR WHERE "
                                  "A.A_DAT = ?");
-    const QVariantList valores = comEscopo({p.dia}, p, sql, QStringLiteral("A.A_EMP"));
+    const QVariantList valores = comEscopo({p.day}, p, sql, QStringLiteral("A.A_EMP"));
     sql += QStringLiteral(" ORDER BY A.A_EMP, A.A_CAR, A.A_SEQ");
     db::Query q = consulta(db, sql, valores);
     QList<Consumo> out;
     while (q.next())
-        for (int k = 0; k < Produtos; ++k) {
-            const QString item = q.text(1 + Produtos + k);
+        for (int k = 0; k < ProductCount; ++k) {
+            const QString item = q.text(1 + ProductCount + k);
             const Fixed quantidade = q.fixed(1 + k);
             if (!itemVazio(item) && quantidade > Fixed())
                 out.append({q.text(0).trimmed(), item, quantidade});
@@ -94,15 +94,15 @@ QList<Consumo> consumosDoDia(db::Database& db, const ParametrosFechamento& p) {
 
 } // namespace
 
-QString andamentoMedia(const QDate& dia) {
-    return QStringLiteral("Verificando Veículos fora da Média (") + dataTexto(dia.addDays(-7)) +
-           QStringLiteral(" a ") + dataTexto(dia.addDays(-1)) + QStringLiteral(") X (") +
-           dataTexto(dia) + u')';
+QString averageProgress(const QDate& day) {
+    return QStringLiteral("Verificando Veículos fora da Média (") + dataTexto(day.addDays(-7)) +
+           QStringLiteral(" a ") + dataTexto(day.addDays(-1)) + QStringLiteral(") X (") +
+           dataTexto(day) + u')';
 }
 
-Apuracao apuraFechamento(db::Database& db, const ParametrosFechamento& p) {
-    Apuracao a;
-    a.dia = p.dia;
+ClosingReview reviewClosing(db::Database& db, const ClosingParameters& p) {
+    ClosingReview a;
+    a.day = p.day;
 
     // Consumption of the day against the seven days before, per vehicle.
     const QString chave = p.consolidar ? QStringLiteral("A_CAR") : QStringLiteral("A_EMP, A_CAR");
@@ -110,7 +110,7 @@ Apuracao apuraFechamento(db::Database& db, const ParametrosFechamento& p) {
                      QStringLiteral(", SUM(A_ODI), SUM(A_HKM) FROM MANABAST WHERE A_DAT >= ? AND "
                                     "A_DAT <= ?");
     const QVariantList vSemana =
-        comEscopo({p.dia.addDays(-7), p.dia.addDays(-1)}, p, semana, QStringLiteral("A_EMP"));
+        comEscopo({p.day.addDays(-7), p.day.addDays(-1)}, p, semana, QStringLiteral("A_EMP"));
     semana += QStringLiteral(" GROUP BY ") + chave;
     QHash<QString, Fixed> mediaSemana;
     {
@@ -124,109 +124,118 @@ Apuracao apuraFechamento(db::Database& db, const ParametrosFechamento& p) {
     }
     QString doDia = QStringLiteral("SELECT A_EMP, A_CAR, SUM(A_ODI), SUM(A_HKM) FROM MANABAST "
                                    "WHERE A_DAT = ?");
-    const QVariantList vDia = comEscopo({p.dia}, p, doDia, QStringLiteral("A_EMP"));
+    const QVariantList vDia = comEscopo({p.day}, p, doDia, QStringLiteral("A_EMP"));
     doDia += QStringLiteral(" GROUP BY A_EMP, A_DAT, A_CAR ORDER BY A_EMP, A_DAT, A_CAR");
     {
         db::Query q = consulta(db, doDia, vDia);
         while (q.next()) {
             const QString car = q.text(1).trimmed();
             const Fixed litros = q.fixed(2).rounded(Fixed::Decimals);
-            a.conCar += litros;
-            const Fixed dia = media(q.fixed(3), litros).rounded(Fixed::Decimals);
+            a.vehicleConsumption += litros;
+            const Fixed day = media(q.fixed(3), litros).rounded(Fixed::Decimals);
             const Fixed semanaMedia =
                 mediaSemana.value(p.consolidar ? car : q.text(0) + u'|' + car);
-            if (dia > Fixed() && semanaMedia > Fixed() && desvio(dia, semanaMedia) > p.toler1)
-                a.veicFora << generic::ajusta_texto(car, 10) + QStringLiteral(" (") +
-                                  generic::formatFloat(dia.toDouble(), 1, false) + u')';
+            if (day > Fixed() && semanaMedia > Fixed() && desvio(day, semanaMedia) > p.toler1)
+                a.vehiclesOut << generic::ajusta_texto(car, 10) + QStringLiteral(" (") +
+                                     generic::formatFloat(day.toDouble(), 1, false) + u')';
         }
     }
 
     // The diesel pumps against the vehicles.
     QString bombas = QStringLiteral("SELECT M.M_INI, M.M_ENC FROM MANMOVBO M JOIN MANBOMBA B ON "
                                     "B.B_COD = M.M_BOM WHERE M.M_DAT = ? AND B.B_TIP = 'D'");
-    const QVariantList vBombas = comEscopo({p.dia}, p, bombas, QStringLiteral("M.M_EMP"));
+    const QVariantList vBombas = comEscopo({p.day}, p, bombas, QStringLiteral("M.M_EMP"));
     {
         db::Query q = consulta(db, bombas, vBombas);
         while (q.next())
-            a.conBom += litrosBombeados(q.fixed(0), q.fixed(1));
+            a.pumpConsumption += litrosBombeados(q.fixed(0), q.fixed(1));
     }
-    a.bombasFora = a.conBom > Fixed() && a.conCar > Fixed() && a.conBom != a.conCar &&
-                   desvio(a.conBom, a.conCar) > p.toler2;
+    a.pumpsOut = a.pumpConsumption > Fixed() && a.vehicleConsumption > Fixed() &&
+                 a.pumpConsumption != a.vehicleConsumption &&
+                 desvio(a.pumpConsumption, a.vehicleConsumption) > p.toler2;
 
     // The stock items the vehicles consumed and their balances in the warehouse.
     QHash<QString, int> linha;
     for (const Consumo& c : consumosDoDia(db, p)) {
         auto it = linha.find(c.item);
         if (it == linha.end()) {
-            it = linha.insert(c.item, int(a.itens.size()));
-            a.itens.append({c.item, {}});
+            it = linha.insert(c.item, int(a.items.size()));
+            a.items.append({c.item, {}});
         }
-        a.itens[*it].movimento += c.quantidade;
+        a.items[*it].moved += c.quantidade;
     }
-    for (ItemFechamento& i : a.itens) {
-        const std::optional<SaldoItem> s = leSaldoItem(db, p.almox, i.item);
+    for (ClosingItem& i : a.items) {
+        const std::optional<SaldoItem> s = leSaldoItem(db, p.warehouse, i.item);
         if (!s)
             continue;
-        i.encontrado = true;
-        i.saldoAtual = s->IE_SA;
-        i.saldoFinal = (s->IE_SA - i.movimento).rounded(Fixed::Decimals);
-        i.unitario = s->IE_PM;
-        a.insuficiente = a.insuficiente || i.saldoFinal < Fixed();
+        i.found = true;
+        i.currentBalance = s->IE_SA;
+        i.finalBalance = (s->IE_SA - i.moved).rounded(Fixed::Decimals);
+        i.unitCost = s->IE_PM;
+        a.stockShort = a.stockShort || i.finalBalance < Fixed();
     }
 
-    if (!situacaoDoDia(db, p.empresa, p.dia).isEmpty())
-        a.recusa = JaFechado;
-    else if (a.insuficiente)
-        a.recusa = ItemNegativo;
-    else if (a.conBom.isZero())
-        a.recusa = SemMovimentoBombas;
-    if (!a.veicFora.isEmpty())
-        a.avisos << AvisoMedia;
-    if (a.bombasFora)
-        a.avisos << AvisoBombas;
+    if (!dayStatus(db, p.company, p.day).isEmpty())
+        a.refusal = registry::Refusal{QStringLiteral("dat"), DayAlreadyClosed};
+    else if (a.stockShort)
+        a.refusal = registry::Refusal{QStringLiteral("insuficiencias"), ItemWouldGoNegative};
+    else if (a.pumpConsumption.isZero())
+        a.refusal = registry::Refusal{{}, NoPumpReadings};
+    if (!a.vehiclesOut.isEmpty())
+        a.warnings << AverageWarning;
+    if (a.pumpsOut)
+        a.warnings << PumpsWarning;
     return a;
 }
 
-QString situacaoDoDia(db::Database& db, const QString& empresa, const QDate& dia) {
+ClosingTolerances closingTolerances(db::Database& db) {
+    db::Query q(db);
+    q.exec(QStringLiteral("SELECT P_TOLER1, P_TOLER2 FROM MANPARAM WHERE P_EMP = '001'"));
+    if (!q.next())
+        return {};
+    return {q.fixed(0), q.fixed(1)};
+}
+
+QString dayStatus(db::Database& db, const QString& company, const QDate& day) {
     db::Query q(db);
     q.exec(QStringLiteral("SELECT F_USU, F_SEN FROM MANFECHAMENTO WHERE F_EMP = ? AND F_DAT = ?"),
-           {empresa, dia});
+           {company, day});
     if (!q.next())
         return {};
     return QStringLiteral("Fechamento realizado por ") + q.text(0).trimmed() +
            (q.text(1) == u"S" ? QStringLiteral(" (com senha)") : QString());
 }
 
-bool senhaConfere(db::Database& db, const QString& digitada) {
+bool passwordMatches(db::Database& db, const QString& typed) {
     return secrets::sameSecret(
-        digitada.trimmed(),
+        typed.trimmed(),
         db::toText(db::scalar(db, QStringLiteral("SELECT S_COD2 FROM SEGURANCA WHERE S_EMP = ?"),
                               {QStringLiteral("001")}))
             .trimmed());
 }
 
-std::optional<QString> gravaFechamento(db::Database& db, const ParametrosFechamento& p,
-                                       const QString& requisitante, const QString& usuario,
-                                       bool comSenha, const Apuracao& a) {
+std::optional<registry::Refusal> writeClosing(db::Database& db, const ClosingParameters& p,
+                                              const QString& requester, const QString& user,
+                                              bool withPassword, const ClosingReview& a) {
     db::Transaction t(db);
-    db::lockForWriting(db, QStringLiteral("MANFECHAMENTO.") + p.empresa);
-    if (!situacaoDoDia(db, p.empresa, p.dia).isEmpty())
-        return JaFechado;
-    const QString doc = proximoDocumento(db, p.empresa, p.almox);
-    gravaCabecalho(db, p.empresa, {p.almox, p.dia, doc, {}, {}, {}, requisitante});
-    QHash<QString, Fixed> unitario;
-    for (const ItemFechamento& i : a.itens)
-        unitario.insert(i.item, i.unitario);
+    db::lockForWriting(db, QStringLiteral("MANFECHAMENTO.") + p.company);
+    if (!dayStatus(db, p.company, p.day).isEmpty())
+        return registry::Refusal{QStringLiteral("dat"), DayAlreadyClosed};
+    const QString doc = proximoDocumento(db, p.company, p.warehouse);
+    gravaCabecalho(db, p.company, {p.warehouse, p.day, doc, {}, {}, {}, requester});
+    QHash<QString, Fixed> unitCost;
+    for (const ClosingItem& i : a.items)
+        unitCost.insert(i.item, i.unitCost);
     QMap<QString, Fixed> baixa;
     for (const Consumo& c : consumosDoDia(db, p)) {
-        gravaMovimento(db, p.empresa,
-                       {p.almox,
-                        p.dia,
-                        requisitante,
+        gravaMovimento(db, p.company,
+                       {p.warehouse,
+                        p.day,
+                        requester,
                         doc,
                         c.item,
                         c.quantidade,
-                        unitario.value(c.item),
+                        unitCost.value(c.item),
                         {},
                         c.veiculo,
                         {},
@@ -234,22 +243,22 @@ std::optional<QString> gravaFechamento(db::Database& db, const ParametrosFechame
         baixa[c.item] += c.quantidade;
     }
     for (auto it = baixa.cbegin(); it != baixa.cend(); ++it)
-        baixaSaldoItem(db, p.almox, it.key(), it.value(), unitario.value(it.key()));
+        baixaSaldoItem(db, p.warehouse, it.key(), it.value(), unitCost.value(it.key()));
     db::execute(db,
                 QStringLiteral("INSERT INTO MANFECHAMENTO (F_EMP, F_DAT, F_STA, F_USU, F_SEN, "
                                "F_DOC) VALUES (?, ?, 'F', ?, ?, ?)"),
-                {p.empresa, p.dia, usuario.trimmed(),
-                 comSenha ? QStringLiteral("S") : QStringLiteral("N"), doc});
+                {p.company, p.day, user.trimmed(),
+                 withPassword ? QStringLiteral("S") : QStringLiteral("N"), doc});
     t.commit();
     return std::nullopt;
 }
 
-void reabreDia(db::Database& db, const QString& empresa, const QDate& dia) {
+void reopenDay(db::Database& db, const QString& company, const QDate& day) {
     db::Transaction t(db);
-    db::lockForWriting(db, QStringLiteral("MANFECHAMENTO.") + empresa);
+    db::lockForWriting(db, QStringLiteral("MANFECHAMENTO.") + company);
     const QString doc = db::toText(db::scalar(
         db, QStringLiteral("SELECT F_DOC FROM MANFECHAMENTO WHERE F_EMP = ? AND F_DAT = ?"),
-        {empresa, dia}));
+        {company, day}));
     if (!doc.isEmpty()) {
         // The closing's movements carry its number twice (document and reference column).
         const QString deste = QStringLiteral(" WHERE M_EMP = ? AND M_DAT = ? AND M_DOC = ? AND "
@@ -257,9 +266,9 @@ void reabreDia(db::Database& db, const QString& empresa, const QDate& dia) {
         db::Query q(db);
         q.exec(QStringLiteral("SELECT M_ALM, M_MAT, SUM(M_QTD), MAX(M_VAL) FROM ESTMOVIM") + deste +
                    QStringLiteral(" GROUP BY M_ALM, M_MAT"),
-               {empresa, dia, doc, doc});
+               {company, day, doc, doc});
         struct Volta {
-            QString almox, item;
+            QString warehouse, item;
             Fixed quantidade, custo;
         };
         QList<Volta> voltas;
@@ -268,28 +277,28 @@ void reabreDia(db::Database& db, const QString& empresa, const QDate& dia) {
         q.finish();
         QStringList almoxarifados;
         for (const Volta& v : voltas) {
-            baixaSaldoItem(db, v.almox, v.item, -v.quantidade, v.custo);
-            if (!almoxarifados.contains(v.almox))
-                almoxarifados << v.almox;
+            baixaSaldoItem(db, v.warehouse, v.item, -v.quantidade, v.custo);
+            if (!almoxarifados.contains(v.warehouse))
+                almoxarifados << v.warehouse;
         }
-        db::execute(db, QStringLiteral("DELETE FROM ESTMOVIM") + deste, {empresa, dia, doc, doc});
+        db::execute(db, QStringLiteral("DELETE FROM ESTMOVIM") + deste, {company, day, doc, doc});
         // The header of the document: the warehouses of its movements, or (a day with nothing
         // issued) the one blank-vehicle header of that number and day.
-        for (const QString& almox : almoxarifados)
+        for (const QString& warehouse : almoxarifados)
             db::execute(db,
                         QStringLiteral("DELETE FROM ESTSAIDA WHERE S_EMP = ? AND S_ALM = ? AND "
                                        "S_DOC = ? AND S_TIP = '0' AND S_DAT = ?"),
-                        {empresa, almox, doc, dia});
+                        {company, warehouse, doc, day});
         if (almoxarifados.isEmpty())
             db::execute(db,
                         QStringLiteral("DELETE FROM ESTSAIDA WHERE S_EMP = ? AND S_DOC = ? AND "
                                        "S_TIP = '0' AND S_DAT = ? AND S_VAL = 0 AND NOT EXISTS "
                                        "(SELECT 1 FROM ESTMOVIM WHERE M_EMP = S_EMP AND M_ALM = "
                                        "S_ALM AND M_DOC = S_DOC)"),
-                        {empresa, doc, dia});
+                        {company, doc, day});
     }
     db::execute(db, QStringLiteral("DELETE FROM MANFECHAMENTO WHERE F_EMP = ? AND F_DAT = ?"),
-                {empresa, dia});
+                {company, day});
     t.commit();
 }
 

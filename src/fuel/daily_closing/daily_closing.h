@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/fixed.h"
+#include "registry/shared/refusal.h"
 
 #include <QDate>
 #include <QList>
@@ -17,72 +18,81 @@ class Database;
 // and the reopening that takes that document back.
 namespace fuel {
 
-inline const QString InformeAlmoxarifado = QStringLiteral("Informe o Almoxarifado.");
-inline const QString InformeRegistro = QStringLiteral("Informe o seu número de registro");
-inline const QString JaFechado = QStringLiteral("Movimento nesta data, já encontra-se fechado !");
-inline const QString ItemNegativo = QStringLiteral("Item de Estoque ficaria negativo.\nVerifique.");
-inline const QString SemMovimentoBombas =
+inline const QString NoWarehouseGiven = QStringLiteral("Informe o Almoxarifado.");
+inline const QString NoRequesterGiven = QStringLiteral("Informe o seu número de registro");
+inline const QString DayAlreadyClosed =
+    QStringLiteral("Movimento nesta data, já encontra-se fechado !");
+inline const QString ItemWouldGoNegative =
+    QStringLiteral("Item de Estoque ficaria negativo.\nVerifique.");
+inline const QString NoPumpReadings =
     QStringLiteral("Não existe Movimento na(s) Bomba(s).\nVerifique.");
-inline const QString AvisoMedia =
+inline const QString AverageWarning =
     QStringLiteral("Existem veículos com Média de Consumo acima da tolerância permitida.");
-inline const QString AvisoBombas =
+inline const QString PumpsWarning =
     QStringLiteral("Bomba X Consumo Veículos - Acima da tolerância permitida.");
-inline const QString ConfirmeFechamento =
+inline const QString ConfirmClosing =
     QStringLiteral("Confirme o Fechamento da Movimentação do dia.");
-inline const QString SenhaIncorreta = QStringLiteral("Senha incorreta !");
+inline const QString WrongPassword = QStringLiteral("Senha incorreta !");
 
 // A row of the item grid `insuficiencias`.
-struct ItemFechamento {
+struct ClosingItem {
     QString item;
-    Fixed movimento;
-    bool encontrado = false; // the item has a balance in the warehouse
-    Fixed saldoAtual, saldoFinal, unitario;
+    Fixed moved;
+    bool found = false; // the item has a balance in the warehouse
+    Fixed currentBalance, finalBalance, unitCost;
 };
 
-struct Apuracao {
-    QDate dia;
-    QStringList veicFora; // "code (day average)"
-    Fixed conCar, conBom;
-    bool bombasFora = false;
-    QList<ItemFechamento> itens;
-    bool insuficiente = false;
-    // What refuses the closing (already closed, stock short, no pump readings); empty when it
+struct ClosingReview {
+    QDate day;
+    QStringList vehiclesOut; // "code (day average)"
+    Fixed vehicleConsumption, pumpConsumption;
+    bool pumpsOut = false;
+    QList<ClosingItem> items;
+    bool stockShort = false;
+    // What refuses the closing (already closed, stock short, no pump readings); nothing when it
     // may go on.
-    QString recusa;
+    std::optional<registry::Refusal> refusal;
     // The memo lines that ask for the release password; empty: a plain confirmation.
-    QStringList avisos;
+    QStringList warnings;
 };
 
-struct ParametrosFechamento {
-    QString empresa; // the current company; all of them when consolidating
-    QDate dia;
-    QString almox;
+struct ClosingParameters {
+    QString company; // the current company; all of them when consolidating
+    QDate day;
+    QString warehouse;
     Fixed toler1, toler2;
     bool consolidar = false;
 };
 
+// The tolerances in percent of the parameter row (P_TOLER1 for the vehicles' averages, P_TOLER2
+// for pumps against vehicles); zero without the row.
+struct ClosingTolerances {
+    Fixed vehicles, pumps;
+};
+ClosingTolerances closingTolerances(db::Database& db);
+
 // The progress texts, as `andamento` shows them.
-QString andamentoMedia(const QDate& dia);
+QString averageProgress(const QDate& day);
 
 // Steps 4 to 12 of "&Fechar": everything the form shows and whether the day may be closed.
-Apuracao apuraFechamento(db::Database& db, const ParametrosFechamento& p);
+ClosingReview reviewClosing(db::Database& db, const ClosingParameters& p);
 
 // "Fechamento realizado por USER", " (com senha)" when released by password; empty when the day
 // is open.
-QString situacaoDoDia(db::Database& db, const QString& empresa, const QDate& dia);
+QString dayStatus(db::Database& db, const QString& company, const QDate& day);
 
 // The release password (SEGURANCA of "001"), read now and compared in constant time.
-bool senhaConfere(db::Database& db, const QString& digitada);
+bool passwordMatches(db::Database& db, const QString& typed);
 
 // Writes the closing in one transaction: the day's exit document (header, a movement per
 // fuelling and product with a vehicle item, the item balances lowered by the day) and the closing
 // row. Refused (nothing written) when the day was closed meanwhile.
-std::optional<QString> gravaFechamento(db::Database& db, const ParametrosFechamento& p,
-                                       const QString& requisitante, const QString& usuario,
-                                       bool comSenha, const Apuracao& a);
+std::optional<registry::Refusal> writeClosing(db::Database& db, const ClosingParameters& p,
+                                              const QString& requester, const QString& user,
+                                              bool withPassword, const ClosingReview& a);
 
 // Reopens the day: the closing row goes and its exit document is taken back (balances restored,
 // movements and header deleted), in one transaction.
-void reabreDia(db::Database& db, const QString& empresa, const QDate& dia);
+void reopenDay(db::Database& db, const QString& company, const QDate& day);
 
 } // namespace fuel

@@ -7,7 +7,6 @@
 #include "core/generic.h"
 #include "core/session.h"
 #include "db/error_policy.h"
-#include "db/query.h"
 #include "fuel/stock_issue/i_estoque.h"
 #include "lookups/picker.h"
 #include "maintenance/shared/form_grid.h"
@@ -220,11 +219,9 @@ void TT_fechamento::showEvent(QShowEvent* event) {
 void TT_fechamento::FormActivate() {
     empresas_->refresh();
     fillWarehouses(db_, almox_, QStringLiteral("  "), generic::cod_empresa.trimmed());
-    db::Query q(db_);
-    q.exec(QStringLiteral("SELECT P_TOLER1, P_TOLER2 FROM MANPARAM WHERE P_EMP = '001'"));
-    const bool found = q.next();
-    toler1_->setValue(found ? q.fixed(0) : Fixed());
-    toler2_->setValue(found ? q.fixed(1) : Fixed());
+    const ClosingTolerances tolerances = closingTolerances(db_);
+    toler1_->setValue(tolerances.vehicles);
+    toler2_->setValue(tolerances.pumps);
     dat_->setFocus();
 }
 
@@ -235,12 +232,12 @@ void TT_fechamento::datExit() {
     des_dat_->clear();
     if (!d.isValid())
         return;
-    const QString situacao = situacaoDoDia(db_, generic::cod_empresa.trimmed(), d);
+    const QString situacao = dayStatus(db_, generic::cod_empresa.trimmed(), d);
     des_dat_->setText(situacao);
     reabrir_->setEnabled(!situacao.isEmpty());
 }
 
-ParametrosFechamento TT_fechamento::parametros() const {
+ClosingParameters TT_fechamento::parametros() const {
     return {generic::cod_empresa.trimmed(),
             dat_->date(),
             generic::almoxarifado_atual.trimmed(),
@@ -251,19 +248,20 @@ ParametrosFechamento TT_fechamento::parametros() const {
 
 void TT_fechamento::showApuracao() {
     veic_fora_->clear();
-    veic_fora_->addItems(apuracao_.veicFora);
-    con_car_->setValue(apuracao_.conCar);
-    con_bom_->setValue(apuracao_.conBom);
+    veic_fora_->addItems(apuracao_.vehiclesOut);
+    con_car_->setValue(apuracao_.vehicleConsumption);
+    con_bom_->setValue(apuracao_.pumpConsumption);
     insuficiencias_->removeRows(0, insuficiencias_->rowCount());
-    insuficiencias_->setRowCount(std::max(GridRows, int(apuracao_.itens.size())));
-    for (int r = 0; r < apuracao_.itens.size(); ++r) {
-        const ItemFechamento& i = apuracao_.itens.at(r);
+    insuficiencias_->setRowCount(std::max(GridRows, int(apuracao_.items.size())));
+    for (int r = 0; r < apuracao_.items.size(); ++r) {
+        const ClosingItem& i = apuracao_.items.at(r);
         QStringList cells{i.item};
-        if (i.encontrado)
-            cells << oneDecimal(i.saldoAtual) << oneDecimal(i.movimento) << oneDecimal(i.saldoFinal)
-                  << i.unitario.toString(4) << oneDecimal(i.saldoAtual);
+        if (i.found)
+            cells << oneDecimal(i.currentBalance) << oneDecimal(i.moved)
+                  << oneDecimal(i.finalBalance) << i.unitCost.toString(4)
+                  << oneDecimal(i.currentBalance);
         else
-            cells << QString() << oneDecimal(i.movimento);
+            cells << QString() << oneDecimal(i.moved);
         for (int c = 0; c < cells.size(); ++c)
             insuficiencias_->setItem(r, c, new QStandardItem(cells.at(c)));
     }
@@ -273,41 +271,41 @@ void TT_fechamento::FecharClick() {
     if (!fechar_->isEnabled())
         return;
     if (almox_->currentIndex() < 0) {
-        dialogs::warning(InformeAlmoxarifado, this);
+        dialogs::warning(NoWarehouseGiven, this);
         almox_->setFocus();
         return;
     }
     generic::almoxarifado_atual = almox_->currentText().left(3);
     if (requester_->code().isEmpty()) {
-        dialogs::warning(InformeRegistro, this);
+        dialogs::warning(NoRequesterGiven, this);
         requester_->fun()->setFocus();
         return;
     }
-    const ParametrosFechamento p = parametros();
-    andamento_->setText(andamentoMedia(p.dia));
-    apuracao_ = apuraFechamento(db_, p);
+    const ClosingParameters p = parametros();
+    andamento_->setText(averageProgress(p.day));
+    apuracao_ = reviewClosing(db_, p);
     showApuracao();
-    andamento_->setText(QStringLiteral("Crítica da apuração...") + dateText(p.dia));
-    if (!apuracao_.recusa.isEmpty()) {
-        dialogs::warning(apuracao_.recusa, this);
+    andamento_->setText(QStringLiteral("Crítica da apuração...") + dateText(p.day));
+    if (apuracao_.refusal) {
+        registry::parts::showRefusal(*apuracao_.refusal, this);
         return;
     }
-    if (!apuracao_.avisos.isEmpty()) {
-        memo_->setPlainText(apuracao_.avisos.join(u'\n'));
+    if (!apuracao_.warnings.isEmpty()) {
+        memo_->setPlainText(apuracao_.warnings.join(u'\n'));
         showPanel(status_, sen1_);
         return;
     }
-    if (dialogs::okCancel(ConfirmeFechamento, this))
+    if (dialogs::okCancel(ConfirmClosing, this))
         write(false);
 }
 
 void TT_fechamento::write(bool comSenha) {
-    if (const std::optional<QString> refusal =
-            gravaFechamento(db_, parametros(), requester_->code(), generic::cod_usuario.trimmed(),
-                            comSenha, apuracao_))
-        dialogs::warning(*refusal, this);
+    if (const std::optional<registry::Refusal> refusal =
+            writeClosing(db_, parametros(), requester_->code(), generic::cod_usuario.trimmed(),
+                         comSenha, apuracao_))
+        registry::parts::showRefusal(*refusal, this);
     else
-        Session::instance().tellDone(QStringLiteral("Dia ") + dateText(parametros().dia) +
+        Session::instance().tellDone(QStringLiteral("Dia ") + dateText(parametros().day) +
                                      QStringLiteral(" fechado."));
 }
 
@@ -331,10 +329,10 @@ void TT_fechamento::hidePanels() {
 }
 
 void TT_fechamento::LiberarClick() {
-    const bool ok = senhaConfere(db_, sen1_->text());
+    const bool ok = passwordMatches(db_, sen1_->text());
     sen1_->clear();
     if (!ok) {
-        dialogs::warning(SenhaIncorreta, this);
+        dialogs::warning(WrongPassword, this);
         sen1_->setFocus();
         return;
     }
@@ -348,15 +346,15 @@ void TT_fechamento::ReabrirClick() {
 }
 
 void TT_fechamento::ConfirmaReaberturaClick() {
-    const bool ok = senhaConfere(db_, sen2_->text());
+    const bool ok = passwordMatches(db_, sen2_->text());
     sen2_->clear();
     if (!ok) {
-        dialogs::warning(SenhaIncorreta, this);
+        dialogs::warning(WrongPassword, this);
         sen2_->setFocus();
         return;
     }
     const QDate day = dat_->date();
-    reabreDia(db_, generic::cod_empresa.trimmed(), day);
+    reopenDay(db_, generic::cod_empresa.trimmed(), day);
     hidePanels();
     datExit();
     Session::instance().tellDone(QStringLiteral("Dia ") + dateText(day) +

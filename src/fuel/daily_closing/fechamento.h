@@ -47,7 +47,7 @@ protected:
 
 private:
     void run(const std::function<void()>& handler);
-    ParametrosFechamento parametros() const;
+    ClosingParameters parametros() const;
     void showApuracao();
     void write(bool comSenha);
     // Disables the company and the groups while a panel asks for the password.
@@ -55,7 +55,7 @@ private:
     void hidePanels();
 
     db::Database& db_;
-    Apuracao apuracao_;
+    ClosingReview apuracao_;
     CompanyCombo* empresas_;
     QComboBox* almox_;
     TDataEdit* dat_;

@@ -764,8 +764,8 @@ void TT_dig_aba::IncluirClick() {
     i.critica2 = critica2_;
     i.critica3 = critica3_;
     i.nomeEmpresa = generic::nome_empresa;
-    if (const std::optional<QString> refused = criticaInclusao(db_, i)) {
-        dialogs::warning(*refused, this);
+    if (const std::optional<registry::Refusal> refused = criticaInclusao(db_, i)) {
+        registry::parts::showRefusal(*refused, this);
         return;
     }
     completaHodometro(i);
@@ -775,9 +775,9 @@ void TT_dig_aba::IncluirClick() {
         return;
     ListaTrabalho lista;
     try {
-        if (const std::optional<QString> refused = incluiAbastecimento(
+        if (const std::optional<registry::Refusal> refused = incluiAbastecimento(
                 db_, i.linha, i.carreta, i.linha.A_SEQ == sequenciaProposta_, &lista)) {
-            dialogs::warning(*refused, this);
+            registry::parts::showRefusal(*refused, this);
             return;
         }
     } catch (const db::DuplicateKey&) {

@@ -260,40 +260,43 @@ std::optional<Fixed> desvioAbaixo(const Fixed& km, const Fixed& diesel, const Fi
     return halfEven(Wide(1000000) * (sd - k), sd);
 }
 
-std::optional<QString> criticaInclusao(db::Database& db, const Inclusao& i) {
+std::optional<registry::Refusal> criticaInclusao(db::Database& db, const Inclusao& i) {
     const Abastecimento& a = i.linha;
+    const auto on = [](const char* field, const QString& message) {
+        return registry::Refusal{QString::fromLatin1(field), message};
+    };
     if (colunaExcedida(a))
-        return QString::fromUtf8(FixedOverflow().what());
+        return on("", QString::fromUtf8(FixedOverflow().what()));
     if (i.interno && i.grupoDiesel) {
         if (a.A_DTA.trimmed().isEmpty())
-            return QStringLiteral("Informe o Tanque de Combustível");
+            return on("ctan", QStringLiteral("Informe o Tanque de Combustível"));
         if (a.A_DBO.trimmed().isEmpty())
-            return QStringLiteral("Informe a Bomba de Combustível");
+            return on("cbom", QStringLiteral("Informe a Bomba de Combustível"));
     }
     if (i.grupoReposicao && positive(a.A_REP)) {
         if (a.A_RTA.trimmed().isEmpty())
-            return QStringLiteral("Informe o Tanque de Lubrificante");
+            return on("rtan", QStringLiteral("Informe o Tanque de Lubrificante"));
         if (a.A_RBO.trimmed().isEmpty())
-            return QStringLiteral("Informe a Bomba de Lubrificante");
+            return on("rbom", QStringLiteral("Informe a Bomba de Lubrificante"));
     }
     if (a.A_HKM < Fixed())
-        return QStringLiteral("Km Percorrido menor que zero ");
+        return on("hqu", QStringLiteral("Km Percorrido menor que zero "));
     if (i.grupoQuantidades && positive(a.A_HKM) && a.A_ODI.isZero() && a.A_REP.isZero())
-        return QStringLiteral("Informe Abastecimento ");
+        return on("odi", QStringLiteral("Informe Abastecimento "));
     if (i.grupoHodometro) {
         if (positive(i.critica1) && a.A_HKM > i.critica1)
-            return QStringLiteral("Total de Km percorrido ACIMA do estabelecido");
+            return on("hqu", QStringLiteral("Total de Km percorrido ACIMA do estabelecido"));
         if (positive(i.critica2))
             if (const auto d = desvioAcima(a.A_HKM, a.A_ODI, i.padrao); d && *d > i.critica2)
-                return QStringLiteral("Média de Km/litro ACIMA do padrão estabelecido");
+                return on("hqu", QStringLiteral("Média de Km/litro ACIMA do padrão estabelecido"));
         if (positive(i.critica3))
             if (const auto d = desvioAbaixo(a.A_HKM, a.A_ODI, i.padrao); d && *d > i.critica3)
-                return QStringLiteral("Média de Km/litro ABAIXO do padrão estabelecido");
+                return on("hqu", QStringLiteral("Média de Km/litro ABAIXO do padrão estabelecido"));
     }
     if (i.nomeEmpresa.contains(QStringLiteral("KOVA"))) {
         // The closing of the tank's latest ledger day from the fuelling date on.
-        const auto balance = [&](const QString& tank, const Fixed& litres,
-                                 const QString& message) -> std::optional<QString> {
+        const auto balance = [&](const QString& tank, const Fixed& litres, const char* field,
+                                 const QString& message) -> std::optional<registry::Refusal> {
             if (tank.trimmed().isEmpty() || litres.isZero())
                 return std::nullopt;
             db::Query q(db);
@@ -302,14 +305,14 @@ std::optional<QString> criticaInclusao(db::Database& db, const Inclusao& i) {
                                   "AND M_TAN = ? AND M_DAT >= ?)"),
                    {EmpresaTanques, tank.trimmed(), EmpresaTanques, tank.trimmed(), a.A_DAT});
             if (q.next() && q.fixed(1) - litres < Fixed())
-                return message + q.date(0).toString(QStringLiteral("dd/MM/yyyy"));
+                return on(field, message + q.date(0).toString(QStringLiteral("dd/MM/yyyy")));
             return std::nullopt;
         };
-        if (auto m = balance(a.A_DTA, a.A_ODI,
+        if (auto m = balance(a.A_DTA, a.A_ODI, "odi",
                              QStringLiteral("Saldo insuficiente no Tanque Diesel em ")))
             return m;
         if (i.grupoReposicao)
-            if (auto m = balance(a.A_RTA, a.A_REP,
+            if (auto m = balance(a.A_RTA, a.A_REP, "rep",
                                  QStringLiteral("Saldo insuficiente no Tanque Reposicao em ")))
                 return m;
     }
@@ -327,12 +330,12 @@ void completaHodometro(Inclusao& i) {
         a.A_HKM = padrao * a.A_ODI;
 }
 
-std::optional<QString> incluiAbastecimento(db::Database& db, Abastecimento& a,
-                                           const QString& carreta, bool renumerar,
-                                           ListaTrabalho* lista) {
+std::optional<registry::Refusal> incluiAbastecimento(db::Database& db, Abastecimento& a,
+                                                     const QString& carreta, bool renumerar,
+                                                     ListaTrabalho* lista) {
     ListaTrabalho trabalho;
     if (auto refused = post(db, a, carreta, renumerar, lista ? &trabalho : nullptr))
-        return refused;
+        return registry::Refusal{{}, *refused};
     if (lista)
         *lista = trabalho;
     return std::nullopt;

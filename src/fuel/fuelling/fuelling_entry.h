@@ -1,6 +1,7 @@
 #pragma once
 
 #include "fuel/shared/fuelling.h"
+#include "registry/shared/refusal.h"
 
 #include <QDate>
 #include <QList>
@@ -95,8 +96,9 @@ struct Inclusao {
     QString nomeEmpresa;
 };
 
-// The checks of the save, in order; the first failure's message (nothing is written).
-std::optional<QString> criticaInclusao(db::Database& db, const Inclusao& i);
+// The checks of the save, in order; the first failure, on the field it is about (nothing is
+// written).
+std::optional<registry::Refusal> criticaInclusao(db::Database& db, const Inclusao& i);
 // Completes the odometer: no final reading means no km run (final := initial), and a row with a
 // final reading but no km gets the km the vehicle should have run on its diesel.
 void completaHodometro(Inclusao& i);
@@ -108,10 +110,9 @@ void completaHodometro(Inclusao& i);
 // the row takes the vehicle day's next sequence under its lock, written back into `a.A_SEQ`, or
 // the refusal SequenciasEsgotadas() comes back when the day is full; otherwise a sequence already
 // there raises db::DuplicateKey.
-[[nodiscard]] std::optional<QString> incluiAbastecimento(db::Database& db, Abastecimento& a,
-                                                         const QString& carreta,
-                                                         bool renumerar = false,
-                                                         ListaTrabalho* lista = nullptr);
+[[nodiscard]] std::optional<registry::Refusal>
+incluiAbastecimento(db::Database& db, Abastecimento& a, const QString& carreta,
+                    bool renumerar = false, ListaTrabalho* lista = nullptr);
 
 // The deletion of a loaded row, in one transaction: the row, the tank and pump postings it made
 // (by its stored codes and litres), then its km. False, with nothing changed, when the row is no

@@ -35,41 +35,6 @@ lookups::Picker::Column number(const char* title) {
 
 } // namespace
 
-std::optional<lookups::ListRequest> listaAbastecimentos(const FiltroAbastecimentos& f, int column) {
-    static const QStringList fields = {"A_CAR", "A_SEQ", "A_ODI", "A_REP", "A_GRA",
-                                       "A_ARL", "A_HIN", "A_HFI", "A_HKM"};
-    if (column < 0 || column >= fields.size())
-        return std::nullopt;
-    QString sql = QStringLiteral(
-        "SELECT A_CAR, A_SEQ, A_ODI, A_REP, A_GRA, A_ARL, A_HIN, A_HFI, A_HKM, A_EMP, A_DAT, "
-        "A_DTA, A_DBO, A_RTA, A_RBO FROM MANABAST WHERE A_DAT = ?");
-    QVariantList values{f.dia.isValid() ? QVariant(f.dia) : QVariant(QMetaType(QMetaType::QDate))};
-    const auto bound = [&](const QString& condition, const QString& value) {
-        if (value.trimmed().isEmpty())
-            return;
-        sql += QStringLiteral(" AND ") + condition;
-        values << value.trimmed();
-    };
-    if (!f.consolidar)
-        bound(QStringLiteral("A_EMP = ?"), f.empresa);
-    bound(QStringLiteral("A_DTA >= ?"), f.tan1);
-    bound(QStringLiteral("A_DTA <= ?"), f.tan2);
-    bound(QStringLiteral("A_DBO >= ?"), f.bom1);
-    bound(QStringLiteral("A_DBO <= ?"), f.bom2);
-    QStringList order;
-    if (!f.consolidar)
-        order << QStringLiteral("A_EMP");
-    order << QStringLiteral("A_DAT");
-    if (column == 0)
-        order << QStringLiteral("A_CAR") << QStringLiteral("A_SEQ");
-    else if (column == 1)
-        order << QStringLiteral("A_SEQ") << QStringLiteral("A_CAR");
-    else
-        order << fields.at(column) << QStringLiteral("A_CAR");
-    return lookups::ListRequest{
-        sql + QStringLiteral(" ORDER BY ") + order.join(QStringLiteral(", ")), values};
-}
-
 TT_con_abas::TT_con_abas(db::Database& db, QWidget* parent)
     : Picker(FormName, QStringLiteral("Consulta Abastecimentos e Km"),
              {{QStringLiteral("VEÍCULO")},

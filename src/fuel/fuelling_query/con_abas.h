@@ -1,7 +1,8 @@
-// Menu: Consultas > Movimentação > Km  x  Abastecimentos. Rules: none
+// Menu: Consultas > Movimentação > Km  x  Abastecimentos. Rules: fuel/fuelling_query/fuelling_list.h
 #pragma once
 
 #include "db/database.h"
+#include "fuel/fuelling_query/fuelling_list.h"
 #include "lookups/picker.h"
 
 #include <QDate>
@@ -22,18 +23,6 @@ struct EscolhaAbastecimento {
     QString A_DTA, A_DBO, A_RTA, A_RBO, A_CAR;
     int A_SEQ = 0;
 };
-
-// The look-up's list: the fuellings of a day, of one company or all ("Consolidar Empresas"),
-// within the tank and pump ranges (each limit only when filled), ordered by company and date and
-// then by the clicked column. Columns: VEÍCULO, SEQ, DIESEL, REPOS, ÁGUA, ARLA, HOD INICIAL,
-// HOD FINAL, KM, followed by the key and codes the choice needs.
-struct FiltroAbastecimentos {
-    QDate dia;
-    QString empresa;
-    bool consolidar = false;
-    QString tan1, tan2, bom1, bom2;
-};
-std::optional<lookups::ListRequest> listaAbastecimentos(const FiltroAbastecimentos& f, int column);
 
 // "Consulta Abastecimentos e Km": from the menu it only shows; from the fuelling entry (caller
 // code "A") "&Ok" hands the chosen row to `onChoose`.

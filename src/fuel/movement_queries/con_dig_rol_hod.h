@@ -1,4 +1,4 @@
-// Menu: Consultas > Movimentação > Digitações de Roletas e Hodômetros. Rules: none
+// Menu: Consultas > Movimentação > Digitações de Roletas e Hodômetros. Rules: fuel/movement_queries/movement_lists.h
 #pragma once
 
 #include "fuel/movement_queries/movement_lookup.h"

@@ -1,4 +1,4 @@
-// Menu: Consultas > Movimentação > Movimentação de Bombas. Rules: none
+// Menu: Consultas > Movimentação > Movimentação de Bombas. Rules: fuel/movement_queries/movement_lists.h
 #pragma once
 
 #include "fuel/movement_queries/movement_lookup.h"

@@ -1,4 +1,4 @@
-// Menu: Consultas > Movimentação > Movimentação de Tanques. Rules: none
+// Menu: Consultas > Movimentação > Movimentação de Tanques. Rules: fuel/movement_queries/movement_lists.h
 #pragma once
 
 #include "fuel/movement_queries/movement_lookup.h"

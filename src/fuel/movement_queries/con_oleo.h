@@ -1,4 +1,4 @@
-// Menu: Consultas > Movimentação > Saldos diário de Oleo Diesel. Rules: none
+// Menu: Consultas > Movimentação > Saldos diário de Oleo Diesel. Rules: fuel/movement_queries/movement_lists.h
 #pragma once
 
 #include "fuel/movement_queries/movement_lookup.h"

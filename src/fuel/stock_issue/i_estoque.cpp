@@ -7,7 +7,6 @@
 #include "core/generic.h"
 #include "core/session.h"
 #include "db/error_policy.h"
-#include "db/query.h"
 #include "lookups/caller_table.h"
 #include "lookups/con_func.h"
 #include "lookups/picker.h"
@@ -81,15 +80,15 @@ void RequesterField::clear() {
 void RequesterField::exit(const QString& company) {
     if (code().isEmpty())
         return;
-    const std::optional<Requisitante> r = leRequisitante(db_, code(), company);
+    const std::optional<Requester> r = readRequester(db_, code(), company);
     if (!r) {
-        dialogs::warning(FuncionarioNaoEncontrado, form_);
+        dialogs::warning(EmployeeNotFound, form_);
         clear();
         fun_->setFocus();
         return;
     }
-    des_fun_->setText(r->nome);
-    if (!r->pergunta.isEmpty() && !dialogs::okCancel(r->pergunta, form_, dialogs::Icon::Warning)) {
+    des_fun_->setText(r->name);
+    if (!r->question.isEmpty() && !dialogs::okCancel(r->question, form_, dialogs::Icon::Warning)) {
         clear();
         fun_->setFocus();
     }
@@ -98,16 +97,8 @@ void RequesterField::exit(const QString& company) {
 void fillWarehouses(db::Database& db, QComboBox* combo, const QString& separator,
                     const QString& company) {
     combo->clear();
-    QString sql = QStringLiteral("SELECT A_CO, A_NO FROM ESTALMOX");
-    if (!company.isEmpty())
-        sql += QStringLiteral(" WHERE A_EMP = '000' OR A_EMP = ?");
-    db::Query q(db);
-    q.prepare(sql + QStringLiteral(" ORDER BY A_CO"));
-    if (!company.isEmpty())
-        q.bind(company);
-    q.exec();
-    while (q.next())
-        combo->addItem(q.text(0) + separator + q.text(1));
+    for (const Warehouse& w : warehouses(db, company))
+        combo->addItem(w.code + separator + w.name);
     combo->setCurrentIndex(-1);
 }
 
@@ -126,20 +117,20 @@ TT_I_estoque::TT_I_estoque(db::Database& db, QWidget* parent)
     layout->addLayout(top);
 
     auto* middle = new QHBoxLayout;
-    auto* itens = new QGroupBox(QStringLiteral(" Item de Estoque "), this);
-    auto* gi = new QGridLayout(itens);
+    auto* items = new QGroupBox(QStringLiteral(" Item de Estoque "), this);
+    auto* gi = new QGridLayout(items);
     centros_ = new QGroupBox(QStringLiteral(" Centro de Custo "), this);
     auto* gc = new QGridLayout(centros_);
-    for (int k = 0; k < Produtos; ++k) {
+    for (int k = 0; k < ProductCount; ++k) {
         const auto i = std::size_t(k);
         const QString n = QString::number(k + 1);
-        auto* label = new QLabel(QString::fromUtf8(produtos()[i].rotulo), itens);
+        auto* label = new QLabel(QString::fromUtf8(products()[i].label), items);
         mat_[i] = named(new lookups::StockItemEdit(this), QStringLiteral("mat") + n);
         mat_[i]->setReadOnly(k >= 6);
         des_mat_[i] = panel(QStringLiteral("des_mat") + n, this);
         cc_[i] = named(new TTextEdit(this), QStringLiteral("cc") + n);
         cc_[i]->setMaxLength(4);
-        auto* ccLabel = new QLabel(QString::fromUtf8(produtos()[i].rotulo), centros_);
+        auto* ccLabel = new QLabel(QString::fromUtf8(products()[i].label), centros_);
         gi->addWidget(label, k, 0);
         gi->addWidget(mat_[i], k, 1);
         gi->addWidget(des_mat_[i], k, 2);
@@ -149,7 +140,7 @@ TT_I_estoque::TT_I_estoque(db::Database& db, QWidget* parent)
         connect(mat_[i], &EditControl::exited, this, [this, k] { run([this, k] { matExit(k); }); });
         connect(cc_[i], &EditControl::exited, this, [this, k] { run([this, k] { ccExit(k); }); });
     }
-    middle->addWidget(itens);
+    middle->addWidget(items);
     middle->addWidget(centros_);
     layout->addLayout(middle);
 
@@ -163,9 +154,9 @@ TT_I_estoque::TT_I_estoque(db::Database& db, QWidget* parent)
     layout->addWidget(ident);
 
     QStringList titles{QStringLiteral("VEÍCULO"), QStringLiteral("ALM"),
-                       QString::fromUtf8(produtos()[0].titulo), QStringLiteral("ALM")};
-    for (int k = 1; k < Produtos; ++k)
-        titles << QString::fromUtf8(produtos()[std::size_t(k)].titulo);
+                       QString::fromUtf8(products()[0].title), QStringLiteral("ALM")};
+    for (int k = 1; k < ProductCount; ++k)
+        titles << QString::fromUtf8(products()[std::size_t(k)].title);
     lanca_ = new QStandardItemModel(GridRows, int(titles.size()), this);
     lanca_->setHorizontalHeaderLabels(titles);
     grid_ = named(new QTableView(this), QStringLiteral("Lanca"));
@@ -176,7 +167,7 @@ TT_I_estoque::TT_I_estoque(db::Database& db, QWidget* parent)
 
     total_ = named(new QGroupBox(QStringLiteral("TOTAL"), this), QStringLiteral("total"));
     auto* gt = new QHBoxLayout(total_);
-    for (int k = 0; k < Produtos; ++k) {
+    for (int k = 0; k < ProductCount; ++k) {
         auto* e = named(new TCurrencyEdit(this), QStringLiteral("t%1").arg(k + 1));
         e->setDisplayFormat(k == 0 ? QStringLiteral(",0.00") : QStringLiteral(",0.0"));
         e->setReadOnly(true);
@@ -233,18 +224,18 @@ void TT_I_estoque::closeEvent(QCloseEvent* event) {
 
 void TT_I_estoque::FormActivate() {
     empresas_->refresh();
-    const ParametrosEstoque p = leParametrosEstoque(db_);
+    const StockParameters p = readStockParameters(db_);
     bool anyCentre = false;
-    for (int k = 0; k < Produtos; ++k) {
+    for (int k = 0; k < ProductCount; ++k) {
         const auto i = std::size_t(k);
         for (QWidget* w : productWidgets_[i])
-            w->setVisible(p.mostrado[i]);
-        mat_[i]->setText(p.itens[i].isEmpty() ? lookups::StockItemEdit::Blank : p.itens[i]);
-        cc_[i]->setText(p.centros[i]);
-        anyCentre = anyCentre || !p.centros[i].trimmed().isEmpty();
+            w->setVisible(p.shown[i]);
+        mat_[i]->setText(p.items[i].isEmpty() ? lookups::StockItemEdit::Blank : p.items[i]);
+        cc_[i]->setText(p.costCentres[i]);
+        anyCentre = anyCentre || !p.costCentres[i].trimmed().isEmpty();
         des_mat_[i]->clear();
-        if (!itemEmBranco(p.itens[i]))
-            des_mat_[i]->setText(descricaoItem(db_, p.itens[i]).value_or(QString()));
+        if (!itemBlank(p.items[i]))
+            des_mat_[i]->setText(itemDescription(db_, p.items[i]).value_or(QString()));
     }
     centros_->setVisible(anyCentre);
     dat_->setFocus();
@@ -266,36 +257,36 @@ void TT_I_estoque::datExit() {
 void TT_I_estoque::matExit(int k) {
     const auto i = std::size_t(k);
     des_mat_[i]->clear();
-    if (itemEmBranco(mat_[i]->text()))
+    if (itemBlank(mat_[i]->text()))
         return;
-    mat_[i]->setText(completaItem(mat_[i]->text()));
-    if (const std::optional<QString> d = descricaoItem(db_, mat_[i]->text())) {
+    mat_[i]->setText(completeItem(mat_[i]->text()));
+    if (const std::optional<QString> d = itemDescription(db_, mat_[i]->text())) {
         des_mat_[i]->setText(*d);
         return;
     }
-    dialogs::warning(ItemNaoEncontrado, this);
+    dialogs::warning(ItemNotFound, this);
     mat_[i]->setText(lookups::StockItemEdit::Blank);
     mat_[i]->setFocus();
 }
 
 void TT_I_estoque::ccExit(int k) {
     TTextEdit* cc = cc_[std::size_t(k)];
-    if (cc->text().trimmed().isEmpty() || centroExiste(db_, cc->text().trimmed()))
+    if (cc->text().trimmed().isEmpty() || costCentreExists(db_, cc->text().trimmed()))
         return;
-    dialogs::warning(CentroNaoEncontrado, this);
+    dialogs::warning(CostCentreNotFound, this);
     cc->setText(QString());
     cc->setFocus();
 }
 
-TextoPorProduto TT_I_estoque::items() const {
-    TextoPorProduto out;
+TextPerProduct TT_I_estoque::items() const {
+    TextPerProduct out;
     for (std::size_t i = 0; i < out.size(); ++i)
         out[i] = mat_[i]->text();
     return out;
 }
 
-TextoPorProduto TT_I_estoque::costCentres() const {
-    TextoPorProduto out;
+TextPerProduct TT_I_estoque::costCentres() const {
+    TextPerProduct out;
     for (std::size_t i = 0; i < out.size(); ++i)
         out[i] = cc_[i]->text().trimmed();
     return out;
@@ -308,10 +299,10 @@ void TT_I_estoque::clearGrid() {
 
 void TT_I_estoque::showTotals() {
     for (std::size_t i = 0; i < t_.size(); ++i)
-        t_[i]->setValue(loaded_.totais[i]);
-    total_->setTitle(loaded_.linhas.isEmpty()
+        t_[i]->setValue(loaded_.totals[i]);
+    total_->setTitle(loaded_.rows.isEmpty()
                          ? QStringLiteral("TOTAL")
-                         : QStringLiteral("TOTAL (%1)").arg(loaded_.linhas.size()));
+                         : QStringLiteral("TOTAL (%1)").arg(loaded_.rows.size()));
 }
 
 void TT_I_estoque::ProcurarClick() {
@@ -322,23 +313,24 @@ void TT_I_estoque::ProcurarClick() {
         return;
     }
     generic::almoxarifado_atual = almox_->currentText().left(3);
-    const QDate dia = dat_->date();
-    const QStringList fechados =
-        itensFechados(db_, generic::almoxarifado_atual.str(), dia, items());
+    const QDate day = dat_->date();
+    const QList<registry::Refusal> fechados =
+        closedItems(db_, generic::almoxarifado_atual.str(), day, items());
     if (!fechados.isEmpty()) {
-        for (const QString& m : fechados)
-            dialogs::warning(m, this);
+        for (const registry::Refusal& r : fechados)
+            registry::parts::showRefusal(r, this);
         return;
     }
-    loaded_ = carregaDia(db_, generic::cod_empresa.trimmed(), dia);
-    loadedDay_ = dia;
+    loaded_ = loadDay(db_, generic::cod_empresa.trimmed(), day);
+    loadedDay_ = day;
     clearGrid();
-    lanca_->setRowCount(std::max(GridRows, int(loaded_.linhas.size())));
-    for (int r = 0; r < loaded_.linhas.size(); ++r) {
-        const LinhaSaida& l = loaded_.linhas.at(r);
-        QStringList cells{l.veiculo, l.almDiesel, litres(l.quantidade[0], 2), l.almLub};
-        for (int k = 1; k < Produtos; ++k)
-            cells << litres(l.quantidade[std::size_t(k)], 1);
+    lanca_->setRowCount(std::max(GridRows, int(loaded_.rows.size())));
+    for (int r = 0; r < loaded_.rows.size(); ++r) {
+        const IssueRow& l = loaded_.rows.at(r);
+        QStringList cells{l.vehicle, l.dieselWarehouse, litres(l.quantity[0], 2),
+                          l.lubricantWarehouse};
+        for (int k = 1; k < ProductCount; ++k)
+            cells << litres(l.quantity[std::size_t(k)], 1);
         for (int c = 0; c < cells.size(); ++c)
             lanca_->setItem(r, c, new QStandardItem(cells.at(c)));
     }
@@ -348,30 +340,28 @@ void TT_I_estoque::ProcurarClick() {
 void TT_I_estoque::FecharClick() {
     if (!fechar_->isEnabled())
         return;
-    Geracao g;
-    g.empresa = generic::cod_empresa.trimmed();
-    g.almox = generic::almoxarifado_atual.trimmed();
-    g.requisitante = requester_->code();
-    g.dia = loadedDay_.isValid() ? loadedDay_ : dat_->date();
-    g.movimento = loaded_;
-    g.itens = items();
-    g.centros = costCentres();
-    const QStringList refusals = checaGeracao(db_, g);
+    IssueRequest g;
+    g.company = generic::cod_empresa.trimmed();
+    g.warehouse = generic::almoxarifado_atual.trimmed();
+    g.requester = requester_->code();
+    g.day = loadedDay_.isValid() ? loadedDay_ : dat_->date();
+    g.movements = loaded_;
+    g.items = items();
+    g.costCentres = costCentres();
+    const QList<registry::Refusal> refusals = checkIssue(db_, g);
     if (!refusals.isEmpty()) {
-        for (const QString& m : refusals)
-            dialogs::warning(m, this);
-        if (g.requisitante.isEmpty())
-            requester_->fun()->setFocus();
+        for (const registry::Refusal& r : refusals)
+            registry::parts::showRefusal(r, this);
         return;
     }
-    if (const QString pergunta = saidaJaGerada(db_, g);
-        !pergunta.isEmpty() && !dialogs::yesNo(pergunta, {}, this, true))
+    if (const QString question = issueAlreadyMade(db_, g);
+        !question.isEmpty() && !dialogs::yesNo(question, {}, this, true))
         return;
-    if (const std::optional<QString> failure = geraSaidas(db_, g)) {
+    if (const std::optional<QString> failure = writeIssue(db_, g)) {
         dialogs::error(*failure, this);
         return;
     }
-    dialogs::information(SaidasRealizadas, this);
+    dialogs::information(IssuesDone, this);
     LimparClick();
 }
 

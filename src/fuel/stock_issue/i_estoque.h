@@ -70,7 +70,7 @@ public:
     void FecharClick();
     void LimparClick();
 
-    const DiaSaida& loaded() const { return loaded_; }
+    const IssueDay& loaded() const { return loaded_; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -80,25 +80,25 @@ private:
     void run(const std::function<void()>& handler);
     void showTotals();
     void clearGrid();
-    TextoPorProduto items() const;
-    TextoPorProduto costCentres() const;
+    TextPerProduct items() const;
+    TextPerProduct costCentres() const;
 
     db::Database& db_;
-    DiaSaida loaded_;
+    IssueDay loaded_;
     QDate loadedDay_;
     CompanyCombo* empresas_;
     QComboBox* almox_;
     TDataEdit* dat_;
     RequesterField* requester_;
-    std::array<lookups::StockItemEdit*, Produtos> mat_{};
-    std::array<QLabel*, Produtos> des_mat_{};
-    std::array<QList<QWidget*>, Produtos> productWidgets_;
-    std::array<TTextEdit*, Produtos> cc_{};
+    std::array<lookups::StockItemEdit*, ProductCount> mat_{};
+    std::array<QLabel*, ProductCount> des_mat_{};
+    std::array<QList<QWidget*>, ProductCount> productWidgets_;
+    std::array<TTextEdit*, ProductCount> cc_{};
     QGroupBox* centros_;
     QStandardItemModel* lanca_;
     QTableView* grid_;
     QGroupBox* total_;
-    std::array<TCurrencyEdit*, Produtos> t_{};
+    std::array<TCurrencyEdit*, ProductCount> t_{};
     QPushButton *procurar_, *fechar_;
 };
 

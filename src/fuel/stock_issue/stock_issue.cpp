@@ -41,22 +41,24 @@ bool passo(int numero, const QString& tabela, const QString& acao,
 
 // The products whose balance the issue would take below zero, as the messages that refuse it:
 // the first of diesel to differential stops the check, water and ARLA are both told.
-QStringList saldosNegativos(const PorProduto& saldo, const PorProduto& totais) {
-    QStringList recusas;
+QList<registry::Refusal> saldosNegativos(const PerProduct& balance, const PerProduct& totals) {
+    QList<registry::Refusal> refusals;
     const auto negativo = [&](int k) {
         const auto i = std::size_t(k);
-        if (saldo[i] - totais[i] >= Fixed())
+        if (balance[i] - totals[i] >= Fixed())
             return false;
-        recusas << QString::fromUtf8(produtos()[i].saldo) +
-                       QStringLiteral(" ficaria negativo\nProcesso não realizado.");
+        refusals << registry::Refusal{
+            {},
+            QString::fromUtf8(products()[i].balanceText) +
+                QStringLiteral(" ficaria negativo\nProcesso não realizado.")};
         return true;
     };
     for (int k = 0; k < 6; ++k)
         if (negativo(k))
-            return recusas;
+            return refusals;
     negativo(6);
     negativo(7);
-    return recusas;
+    return refusals;
 }
 
 const QString Inclusao = QStringLiteral("inclusão");
@@ -64,8 +66,8 @@ const QString Atualizacao = QStringLiteral("atualização");
 
 } // namespace
 
-const std::array<Produto, Produtos>& produtos() {
-    static const std::array<Produto, Produtos> p{{
+const std::array<Product, ProductCount>& products() {
+    static const std::array<Product, ProductCount> p{{
         {"A_ODI", "OLEO DIESEL", "Oleo Diesel:", "ÓLEO DIESEL", "Saldo de Oleo Diesel", "", true},
         {"A_REP", "REPOSIÇÃO", "Reposição:", "ÓLEO DE REPOSIÇÃO", "Saldo de Óleo de Reposição", "",
          false},
@@ -82,142 +84,151 @@ const std::array<Produto, Produtos>& produtos() {
     return p;
 }
 
-ParametrosEstoque leParametrosEstoque(db::Database& db) {
-    ParametrosEstoque p;
+StockParameters readStockParameters(db::Database& db) {
+    StockParameters p;
     db::Query q(db);
     q.exec(QStringLiteral("SELECT P_MAT1, P_MAT2, P_MAT3, P_MAT4, P_MAT5, P_MAT6, P_MAT7, P_MAT8, "
                           "P_CC1, P_CC2, P_CC3, P_CC4, P_CC5, P_CC6, P_CC7, P_CC8, P_ICA, P_IHI, "
                           "P_IFR, P_IDI, P_IGR, P_ARL FROM MANPARAM WHERE P_EMP = '001'"));
     const bool found = q.next();
-    for (int k = 0; k < Produtos; ++k) {
+    for (int k = 0; k < ProductCount; ++k) {
         const auto i = std::size_t(k);
-        p.itens[i] = found ? q.text(k) : QString();
-        p.centros[i] = found ? q.text(Produtos + k) : QString();
-        p.mostrado[i] = k < 2 || (found && q.text(2 * Produtos + k - 2) == u"S");
+        p.items[i] = found ? q.text(k) : QString();
+        p.costCentres[i] = found ? q.text(ProductCount + k) : QString();
+        p.shown[i] = k < 2 || (found && q.text(2 * ProductCount + k - 2) == u"S");
     }
     return p;
 }
 
-QHash<QString, QString> tabelaTanques(db::Database& db) {
+QHash<QString, QString> tankWarehouses(db::Database& db) {
     QHash<QString, QString> t;
     db::Query q(db);
     q.exec(QStringLiteral("SELECT T.T_COD, T.T_ALM, A.A_CO FROM MANTANQU T LEFT JOIN ESTALMOX A "
                           "ON A.A_CO = T.T_ALM"));
     while (q.next())
-        t.insert(q.text(0).trimmed(), q.isNull(2) ? AlmoxarifadoInexistente : q.text(1));
+        t.insert(q.text(0).trimmed(), q.isNull(2) ? NoStockWarehouse : q.text(1));
     return t;
 }
 
-QStringList itensFechados(db::Database& db, const QString& almox, const QDate& dia,
-                          const TextoPorProduto& itens) {
-    QStringList fechados;
+QList<registry::Refusal> closedItems(db::Database& db, const QString& warehouse, const QDate& day,
+                                     const TextPerProduct& items) {
+    QList<registry::Refusal> fechados;
     db::Query q(db);
     q.prepare(QStringLiteral("SELECT COUNT(*) FROM ESTFECHAMENTO WHERE EF_ALM = ? AND EF_COM = ? "
                              "AND EF_COD = ?"));
-    for (const QString& item : itens) {
+    for (int k = 0; k < ProductCount; ++k) {
+        const QString& item = items[std::size_t(k)];
         if (!itemPreenchido(item))
             continue;
-        q.bindAll({almox.trimmed(), dia.toString(QStringLiteral("yyyyMM")), item}).exec();
+        q.bindAll({warehouse.trimmed(), day.toString(QStringLiteral("yyyyMM")), item}).exec();
         if (q.next() && q.integer(0) > 0)
-            fechados << QStringLiteral("Item: ") + item + QStringLiteral(" Encontra-se fechado");
+            fechados << registry::Refusal{QStringLiteral("mat") + QString::number(k + 1),
+                                          QStringLiteral("Item: ") + item +
+                                              QStringLiteral(" Encontra-se fechado")};
     }
     return fechados;
 }
 
-DiaSaida carregaDia(db::Database& db, const QString& empresa, const QDate& dia) {
-    const QHash<QString, QString> tanques = tabelaTanques(db);
+IssueDay loadDay(db::Database& db, const QString& company, const QDate& day) {
+    const QHash<QString, QString> tanques = tankWarehouses(db);
     QStringList somas;
-    for (const Produto& p : produtos())
-        somas << QStringLiteral("SUM(COALESCE(%1, 0))").arg(QLatin1String(p.coluna));
+    for (const Product& p : products())
+        somas << QStringLiteral("SUM(COALESCE(%1, 0))").arg(QLatin1String(p.column));
     db::Query q(db);
     q.exec(QStringLiteral("SELECT A_CAR, A_DTA, A_RTA, ") + somas.join(QStringLiteral(", ")) +
                QStringLiteral(" FROM MANABAST WHERE A_EMP = ? AND A_DAT = ? GROUP BY A_EMP, "
                               "A_DAT, A_CAR, A_DTA, A_RTA ORDER BY A_EMP, A_DAT, A_CAR, A_DTA, "
                               "A_RTA"),
-           {empresa, dia});
-    const auto almox = [&](const QString& tanque) {
+           {company, day});
+    const auto warehouse = [&](const QString& tanque) {
         return tanque.isEmpty() ? QString() : tanques.value(tanque, tanque);
     };
-    DiaSaida d;
+    IssueDay d;
     while (q.next()) {
-        LinhaSaida l;
+        IssueRow l;
         bool algo = false;
-        for (int k = 0; k < Produtos; ++k) {
-            l.quantidade[std::size_t(k)] = q.fixed(3 + k);
-            algo = algo || !l.quantidade[std::size_t(k)].isZero();
+        for (int k = 0; k < ProductCount; ++k) {
+            l.quantity[std::size_t(k)] = q.fixed(3 + k);
+            algo = algo || !l.quantity[std::size_t(k)].isZero();
         }
         if (!algo)
             continue;
-        l.veiculo = q.text(0).trimmed();
-        l.tanqueDiesel = q.text(1).trimmed();
-        l.almDiesel = almox(l.tanqueDiesel);
-        l.tanqueLub = q.text(2).trimmed();
-        l.almLub = almox(l.tanqueLub);
-        for (int k = 0; k < Produtos; ++k)
-            d.totais[std::size_t(k)] += l.quantidade[std::size_t(k)];
-        d.linhas.append(l);
+        l.vehicle = q.text(0).trimmed();
+        l.dieselTank = q.text(1).trimmed();
+        l.dieselWarehouse = warehouse(l.dieselTank);
+        l.lubricantTank = q.text(2).trimmed();
+        l.lubricantWarehouse = warehouse(l.lubricantTank);
+        for (int k = 0; k < ProductCount; ++k)
+            d.totals[std::size_t(k)] += l.quantity[std::size_t(k)];
+        d.rows.append(l);
     }
     return d;
 }
 
-Validacao validaSaidas(db::Database& db, const QString& empresa, const QString& almox,
-                       const QDate& dia, const TextoPorProduto& itens, const PorProduto& totais) {
-    Validacao v;
-    if (dia > Clock::today()) {
-        v.recusas << QStringLiteral("Data de Saída superior a data atual !");
+StockValidation validateIssue(db::Database& db, const QString& company, const QString& warehouse,
+                              const QDate& day, const TextPerProduct& items,
+                              const PerProduct& totals) {
+    StockValidation v;
+    if (day > Clock::today()) {
+        v.refusals << registry::Refusal{QStringLiteral("dat"),
+                                        QStringLiteral("Data de Saída superior a data atual !")};
         return v;
     }
     db::Query c(db);
     c.exec(QStringLiteral("SELECT E_SFC, E_ALR, E_TOL, E_COM FROM CTBPARA2 WHERE C_COD = ?"),
-           {empresa});
+           {company});
     if (c.next()) {
-        v.base = c.text(0);
+        v.costBasis = c.text(0);
         const QDate competencia = c.date(3);
-        if (c.text(1) == u"0" && competencia.isValid() && dia.addDays(c.integer(2)) < competencia) {
-            v.recusas << QStringLiteral("Atenção !  De acordo com parâmetros estabelecidos no "
-                                        "Sistema de Estoque,\nnão é permitido lançamentos "
-                                        "retroativos");
+        if (c.text(1) == u"0" && competencia.isValid() && day.addDays(c.integer(2)) < competencia) {
+            v.refusals << registry::Refusal{
+                QStringLiteral("dat"), QStringLiteral("Atenção !  De acordo com parâmetros "
+                                                      "estabelecidos no Sistema de Estoque,\nnão "
+                                                      "é permitido lançamentos retroativos")};
             return v;
         }
     }
-    for (int k = 0; k < Produtos; ++k) {
+    for (int k = 0; k < ProductCount; ++k) {
         const auto i = std::size_t(k);
-        if (semItem(itens[i]))
+        if (semItem(items[i]))
             continue;
-        if (const std::optional<SaldoItem> s = leSaldoItem(db, almox, itens[i])) {
-            v.custo[i] = custoUnitario(*s, v.base);
-            v.saldo[i] = s->IE_SA;
+        if (const std::optional<SaldoItem> s = leSaldoItem(db, warehouse, items[i])) {
+            v.unitCost[i] = custoUnitario(*s, v.costBasis);
+            v.balance[i] = s->IE_SA;
         }
     }
-    v.recusas = saldosNegativos(v.saldo, totais);
+    v.refusals = saldosNegativos(v.balance, totals);
     return v;
 }
 
-QStringList checaGeracao(db::Database& db, Geracao& g) {
-    if (g.requisitante.trimmed().isEmpty())
-        return {QStringLiteral("Indique o Número de Registro do requisitante")};
-    for (int k = 0; k < Produtos; ++k) {
+QList<registry::Refusal> checkIssue(db::Database& db, IssueRequest& g) {
+    if (g.requester.trimmed().isEmpty())
+        return {{QStringLiteral("fun"),
+                 QStringLiteral("Indique o Número de Registro do requisitante")}};
+    for (int k = 0; k < ProductCount; ++k) {
         const auto i = std::size_t(k);
-        if (g.movimento.totais[i] > Fixed() && semItem(g.itens[i]))
-            return {QStringLiteral("Indique Item de Estoque para ") +
-                    QString::fromUtf8(produtos()[i].nome)};
+        if (g.movements.totals[i] > Fixed() && semItem(g.items[i]))
+            return {{QStringLiteral("mat") + QString::number(k + 1),
+                     QStringLiteral("Indique Item de Estoque para ") +
+                         QString::fromUtf8(products()[i].name)}};
     }
-    if (std::all_of(g.movimento.totais.begin(), g.movimento.totais.end(),
+    if (std::all_of(g.movements.totals.begin(), g.movements.totals.end(),
                     [](const Fixed& f) { return f.isZero(); }))
-        return {QStringLiteral("Não existe movimentação de Abastecimento nesta data")};
-    const Validacao v = validaSaidas(db, g.empresa, g.almox, g.dia, g.itens, g.movimento.totais);
-    if (!v.recusas.isEmpty())
-        return v.recusas;
-    g.base = v.base;
-    if (g.movimento.totais[0] > Fixed()) {
-        const QHash<QString, QString> tanques = tabelaTanques(db);
+        return {{{}, QStringLiteral("Não existe movimentação de Abastecimento nesta data")}};
+    const StockValidation v =
+        validateIssue(db, g.company, g.warehouse, g.day, g.items, g.movements.totals);
+    if (!v.refusals.isEmpty())
+        return v.refusals;
+    g.costBasis = v.costBasis;
+    if (g.movements.totals[0] > Fixed()) {
+        const QHash<QString, QString> tanques = tankWarehouses(db);
         int semTanque = 0, semAlmox = 0;
-        for (const LinhaSaida& l : g.movimento.linhas) {
-            if (l.veiculo.isEmpty() || l.quantidade[0] <= Fixed())
+        for (const IssueRow& l : g.movements.rows) {
+            if (l.vehicle.isEmpty() || l.quantity[0] <= Fixed())
                 continue;
-            if (!tanques.contains(l.tanqueDiesel))
+            if (!tanques.contains(l.dieselTank))
                 ++semTanque;
-            else if (tanques.value(l.tanqueDiesel) == AlmoxarifadoInexistente)
+            else if (tanques.value(l.dieselTank) == NoStockWarehouse)
                 ++semAlmox;
         }
         if (semTanque > 0 || semAlmox > 0) {
@@ -229,20 +240,20 @@ QStringList checaGeracao(db::Database& db, Geracao& g) {
                 m += QStringLiteral("\nExistem %1 abastecimentos que não possuem Almoxarifado "
                                     "associado ao Tanque de Diesel")
                          .arg(semAlmox);
-            return {m};
+            return {{{}, m}};
         }
     }
     return {};
 }
 
-QString saidaJaGerada(db::Database& db, const Geracao& g) {
+QString issueAlreadyMade(db::Database& db, const IssueRequest& g) {
     QStringList almoxarifados;
-    if (g.centros[0].trimmed().isEmpty()) {
-        for (const LinhaSaida& l : g.movimento.linhas)
-            if (!l.veiculo.isEmpty() && !almoxarifados.contains(l.almDiesel.trimmed()))
-                almoxarifados << l.almDiesel.trimmed();
+    if (g.costCentres[0].trimmed().isEmpty()) {
+        for (const IssueRow& l : g.movements.rows)
+            if (!l.vehicle.isEmpty() && !almoxarifados.contains(l.dieselWarehouse.trimmed()))
+                almoxarifados << l.dieselWarehouse.trimmed();
     } else {
-        almoxarifados << g.almox.trimmed();
+        almoxarifados << g.warehouse.trimmed();
     }
     if (almoxarifados.isEmpty())
         return {};
@@ -256,7 +267,7 @@ QString saidaJaGerada(db::Database& db, const Geracao& g) {
                        "COALESCE(TRIM(M.M_DOC2), '') = '') ORDER BY S.S_DOC, S.S_ALM")
             .arg(
                 QStringList(almoxarifados.size(), QStringLiteral("?")).join(QStringLiteral(", "))));
-    q.bind(g.empresa).bind(g.dia);
+    q.bind(g.company).bind(g.day);
     for (const QString& a : almoxarifados)
         q.bind(a);
     q.exec();
@@ -267,90 +278,91 @@ QString saidaJaGerada(db::Database& db, const Geracao& g) {
         .arg(q.text(0).trimmed(), q.text(1).trimmed());
 }
 
-std::optional<QString> geraSaidas(db::Database& db, const Geracao& g) {
+std::optional<QString> writeIssue(db::Database& db, const IssueRequest& g) {
     db::Transaction t(db);
     std::optional<QString> falha;
-    const bool porVeiculo = g.centros[0].trimmed().isEmpty();
+    const bool porVeiculo = g.costCentres[0].trimmed().isEmpty();
     // What each diesel warehouse and each lubricant warehouse issues of diesel and top-up oil.
     QMap<QString, Fixed> litrosDiesel, litrosLub;
-    QStringList series{g.almox.trimmed()};
+    QStringList series{g.warehouse.trimmed()};
     if (porVeiculo) {
         series.clear();
-        for (const LinhaSaida& l : g.movimento.linhas) {
-            if (l.veiculo.isEmpty())
+        for (const IssueRow& l : g.movements.rows) {
+            if (l.vehicle.isEmpty())
                 continue;
-            litrosDiesel[l.almDiesel] += l.quantidade[0];
-            litrosLub[l.almLub] += l.quantidade[1];
-            series << l.almDiesel.trimmed();
+            litrosDiesel[l.dieselWarehouse] += l.quantity[0];
+            litrosLub[l.lubricantWarehouse] += l.quantity[1];
+            series << l.dieselWarehouse.trimmed();
         }
         series.sort();
         series.removeDuplicates();
     }
     // The document series, then the item rows, each in one order, before anything is read: the
     // balances are those of the moment of writing, and every change below is relative to them.
-    for (const QString& almox : series)
-        travaSerie(db, g.empresa, almox);
+    for (const QString& warehouse : series)
+        travaSerie(db, g.company, warehouse);
     using Linha = std::pair<QString, QString>; // warehouse, item
     QMap<Linha, std::optional<SaldoItem>> saldos;
-    for (int k = 0; k < Produtos; ++k)
-        if (!semItem(g.itens[std::size_t(k)]))
-            saldos.insert({g.almox.trimmed(), g.itens[std::size_t(k)]}, std::nullopt);
+    for (int k = 0; k < ProductCount; ++k)
+        if (!semItem(g.items[std::size_t(k)]))
+            saldos.insert({g.warehouse.trimmed(), g.items[std::size_t(k)]}, std::nullopt);
     for (auto it = litrosDiesel.cbegin(); it != litrosDiesel.cend(); ++it)
-        saldos.insert({it.key().trimmed(), g.itens[0]}, std::nullopt);
+        saldos.insert({it.key().trimmed(), g.items[0]}, std::nullopt);
     for (auto it = litrosLub.cbegin(); it != litrosLub.cend(); ++it)
-        saldos.insert({it.key().trimmed(), g.itens[1]}, std::nullopt);
+        saldos.insert({it.key().trimmed(), g.items[1]}, std::nullopt);
     for (auto it = saldos.begin(); it != saldos.end(); ++it)
         it.value() = travaSaldoItem(db, it.key().first, it.key().second);
 
-    PorProduto saldo{}, custo{};
-    for (int k = 0; k < Produtos; ++k) {
+    PerProduct balance{}, unitCost{};
+    for (int k = 0; k < ProductCount; ++k) {
         const auto i = std::size_t(k);
-        if (const std::optional<SaldoItem> s = saldos.value({g.almox.trimmed(), g.itens[i]})) {
-            saldo[i] = s->IE_SA;
-            custo[i] = custoUnitario(*s, g.base);
+        if (const std::optional<SaldoItem> s = saldos.value({g.warehouse.trimmed(), g.items[i]})) {
+            balance[i] = s->IE_SA;
+            unitCost[i] = custoUnitario(*s, g.costBasis);
         }
     }
     // Another workstation may have issued the items since the validation.
-    if (const QStringList negativos = saldosNegativos(saldo, g.movimento.totais);
+    if (const QList<registry::Refusal> negativos = saldosNegativos(balance, g.movements.totals);
         !negativos.isEmpty())
-        return negativos.first();
-    const PorProduto inicial = saldo;
-    const auto movimento = [&](const QString& almox, const QString& doc, int k,
-                               const Fixed& quantidade, const QString& centro,
-                               const QString& veiculo) {
+        return negativos.first().message;
+    const PerProduct inicial = balance;
+    const auto movements = [&](const QString& warehouse, const QString& doc, int k,
+                               const Fixed& quantity, const QString& centro,
+                               const QString& vehicle) {
         const auto i = std::size_t(k);
-        gravaMovimento(db, g.empresa,
-                       {almox, g.dia, g.requisitante, doc, g.itens[i], quantidade, custo[i], centro,
-                        veiculo, saldo[i], QString()});
-        saldo[i] -= quantidade;
+        gravaMovimento(db, g.company,
+                       {warehouse, g.day, g.requester, doc, g.items[i], quantity, unitCost[i],
+                        centro, vehicle, balance[i], QString()});
+        balance[i] -= quantity;
     };
     if (porVeiculo) {
-        for (const LinhaSaida& l : g.movimento.linhas) {
-            if (l.veiculo.isEmpty())
+        for (const IssueRow& l : g.movements.rows) {
+            if (l.vehicle.isEmpty())
                 continue;
-            const QString doc = proximoDocumento(db, g.empresa, l.almDiesel);
+            const QString doc = proximoDocumento(db, g.company, l.dieselWarehouse);
             Fixed valor;
-            for (int k = 0; k < Produtos; ++k)
-                valor +=
-                    (l.quantidade[std::size_t(k)] * custo[std::size_t(k)]).rounded(Fixed::Decimals);
+            for (int k = 0; k < ProductCount; ++k)
+                valor += (l.quantity[std::size_t(k)] * unitCost[std::size_t(k)])
+                             .rounded(Fixed::Decimals);
             if (!passo(
                     1, QStringLiteral("ESTSAIDA"), Inclusao,
                     [&] {
                         gravaCabecalho(
-                            db, g.empresa,
-                            {l.almDiesel, g.dia, doc, l.veiculo, {}, valor, g.requisitante});
+                            db, g.company,
+                            {l.dieselWarehouse, g.day, doc, l.vehicle, {}, valor, g.requester});
                     },
                     falha))
                 return falha;
-            for (int k = 0; k < Produtos; ++k) {
-                const Fixed q = l.quantidade[std::size_t(k)];
+            for (int k = 0; k < ProductCount; ++k) {
+                const Fixed q = l.quantity[std::size_t(k)];
                 if (q <= Fixed())
                     continue;
-                const QString almox =
-                    produtos()[std::size_t(k)].noTanqueDiesel ? l.almDiesel : l.almLub;
+                const QString warehouse = products()[std::size_t(k)].inDieselTank
+                                              ? l.dieselWarehouse
+                                              : l.lubricantWarehouse;
                 if (!passo(
                         2, QStringLiteral("ESTMOVIM"), Inclusao,
-                        [&] { movimento(almox, doc, k, q, {}, l.veiculo); }, falha))
+                        [&] { movements(warehouse, doc, k, q, {}, l.vehicle); }, falha))
                     return falha;
             }
         }
@@ -358,13 +370,13 @@ std::optional<QString> geraSaidas(db::Database& db, const Geracao& g) {
         const auto baixa = [&](const QMap<QString, Fixed>& litros, int k) {
             const auto i = std::size_t(k);
             for (auto it = litros.cbegin(); it != litros.cend(); ++it) {
-                const std::optional<SaldoItem> s = saldos.value({it.key().trimmed(), g.itens[i]});
+                const std::optional<SaldoItem> s = saldos.value({it.key().trimmed(), g.items[i]});
                 if (!s)
                     continue;
-                custo[i] = custoUnitario(*s, g.base);
+                unitCost[i] = custoUnitario(*s, g.costBasis);
                 if (!passo(
                         3, QStringLiteral("ESTITEM"), Atualizacao,
-                        [&] { baixaSaldoItem(db, it.key(), g.itens[i], it.value(), custo[i]); },
+                        [&] { baixaSaldoItem(db, it.key(), g.items[i], it.value(), unitCost[i]); },
                         falha))
                     return false;
             }
@@ -372,42 +384,44 @@ std::optional<QString> geraSaidas(db::Database& db, const Geracao& g) {
         };
         if (!baixa(litrosDiesel, 0) || !baixa(litrosLub, 1))
             return falha;
-        for (int k = 2; k < Produtos; ++k) {
+        for (int k = 2; k < ProductCount; ++k) {
             const auto i = std::size_t(k);
-            if (semItem(g.itens[i]))
+            if (semItem(g.items[i]))
                 continue;
             if (!passo(
                     3, QStringLiteral("ESTITEM"), Atualizacao,
                     [&] {
-                        baixaSaldoItem(db, g.almox, g.itens[i], inicial[i] - saldo[i], custo[i]);
+                        baixaSaldoItem(db, g.warehouse, g.items[i], inicial[i] - balance[i],
+                                       unitCost[i]);
                     },
                     falha))
                 return falha;
         }
     } else {
-        for (int k = 0; k < Produtos; ++k) {
+        for (int k = 0; k < ProductCount; ++k) {
             const auto i = std::size_t(k);
-            const QString centro = g.centros[i].trimmed();
+            const QString centro = g.costCentres[i].trimmed();
             if (centro.isEmpty())
                 continue;
-            const Fixed total = g.movimento.totais[i];
-            const Fixed valor = (total * custo[i]).rounded(Fixed::Decimals);
+            const Fixed total = g.movements.totals[i];
+            const Fixed valor = (total * unitCost[i]).rounded(Fixed::Decimals);
             if (valor <= Fixed())
                 continue;
-            const QString doc = proximoDocumento(db, g.empresa, g.almox);
+            const QString doc = proximoDocumento(db, g.company, g.warehouse);
             if (!passo(
                     4, QStringLiteral("ESTSAIDA"), Inclusao,
                     [&] {
-                        gravaCabecalho(db, g.empresa,
-                                       {g.almox, g.dia, doc, {}, centro, valor, g.requisitante});
+                        gravaCabecalho(db, g.company,
+                                       {g.warehouse, g.day, doc, {}, centro, valor, g.requester});
                     },
                     falha) ||
                 !passo(
                     5, QStringLiteral("ESTMOVIM"), Inclusao,
-                    [&] { movimento(g.almox, doc, k, total, centro, {}); }, falha) ||
+                    [&] { movements(g.warehouse, doc, k, total, centro, {}); }, falha) ||
                 !passo(
                     6, QStringLiteral("ESTITEM"), Atualizacao,
-                    [&] { baixaSaldoItem(db, g.almox, g.itens[i], total, custo[i]); }, falha))
+                    [&] { baixaSaldoItem(db, g.warehouse, g.items[i], total, unitCost[i]); },
+                    falha))
                 return falha;
         }
     }
@@ -415,7 +429,7 @@ std::optional<QString> geraSaidas(db::Database& db, const Geracao& g) {
     return std::nullopt;
 }
 
-QString completaItem(const QString& item) {
+QString completeItem(const QString& item) {
     if (!itemPreenchido(item) || item.size() < 6)
         return item;
     const QString last = item.mid(6).trimmed();
@@ -424,7 +438,7 @@ QString completaItem(const QString& item) {
     return item.left(6) + last.rightJustified(4, u'0');
 }
 
-std::optional<QString> descricaoItem(db::Database& db, const QString& item) {
+std::optional<QString> itemDescription(db::Database& db, const QString& item) {
     const QVariant d =
         db::scalar(db, QStringLiteral("SELECT M_DE FROM ESTMATER WHERE M_CO = ?"), {item});
     if (!d.isValid())
@@ -432,29 +446,44 @@ std::optional<QString> descricaoItem(db::Database& db, const QString& item) {
     return db::toText(d);
 }
 
-bool itemEmBranco(const QString& item) {
+bool itemBlank(const QString& item) {
     return semItem(item);
 }
 
-bool centroExiste(db::Database& db, const QString& centro) {
+bool costCentreExists(db::Database& db, const QString& centro) {
     return db::scalar(db, QStringLiteral("SELECT C_CO FROM ESTCCUST WHERE C_CO = ?"), {centro})
         .isValid();
 }
 
-std::optional<Requisitante> leRequisitante(db::Database& db, const QString& fun,
-                                           const QString& empresa) {
+QList<Warehouse> warehouses(db::Database& db, const QString& company) {
+    QString sql = QStringLiteral("SELECT A_CO, A_NO FROM ESTALMOX");
+    if (!company.isEmpty())
+        sql += QStringLiteral(" WHERE A_EMP = '000' OR A_EMP = ?");
+    db::Query q(db);
+    q.prepare(sql + QStringLiteral(" ORDER BY A_CO"));
+    if (!company.isEmpty())
+        q.bind(company);
+    q.exec();
+    QList<Warehouse> found;
+    while (q.next())
+        found << Warehouse{q.text(0), q.text(1)};
+    return found;
+}
+
+std::optional<Requester> readRequester(db::Database& db, const QString& fun,
+                                       const QString& company) {
     db::Query q(db);
     q.exec(QStringLiteral("SELECT F.F_NOM, F.F_EMP, F.F_GR FROM FREFUNCI F JOIN FOLCONDI C ON "
                           "C.C_CO = F.F_CON JOIN FOLFUNCA FU ON FU.F_CO = F.F_FUN WHERE F.F_COD = "
                           "? ORDER BY CASE WHEN F.F_EMP = ? THEN 0 ELSE 1 END, F.F_EMP"),
-           {fun.trimmed(), empresa});
+           {fun.trimmed(), company});
     if (!q.next())
         return std::nullopt;
-    Requisitante r{q.text(0), {}};
+    Requester r{q.text(0), {}};
     if (q.integer(2) != 4)
-        r.pergunta = QStringLiteral("Funcionário não pertence ao Setor de Manutenção. Confirme !");
-    else if (q.text(1) != empresa)
-        r.pergunta = QStringLiteral("Funcionário pertence a empresa ") + q.text(1) +
+        r.question = QStringLiteral("Funcionário não pertence ao Setor de Manutenção. Confirme !");
+    else if (q.text(1) != company)
+        r.question = QStringLiteral("Funcionário pertence a empresa ") + q.text(1) +
                      QStringLiteral(" Confirme !");
     return r;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/fixed.h"
+#include "registry/shared/refusal.h"
 
 #include <QDate>
 #include <QHash>
@@ -18,83 +19,83 @@ class Database;
 // stock side, and the generation of the exit documents, all in one transaction.
 namespace fuel {
 
-constexpr int Produtos = 8;
-using PorProduto = std::array<Fixed, Produtos>;
-using TextoPorProduto = std::array<QString, Produtos>;
+constexpr int ProductCount = 8;
+using PerProduct = std::array<Fixed, ProductCount>;
+using TextPerProduct = std::array<QString, ProductCount>;
 
 // The eight products in their fixed order: diesel, top-up oil, gearbox, hydraulic, brake,
 // differential, water, ARLA.
-struct Produto {
-    const char* coluna;    // the MANABAST column summed
-    const char* titulo;    // grid title
-    const char* rotulo;    // item label
-    const char* nome;      // in "Indique Item de Estoque para ..."
-    const char* saldo;     // "Saldo de ... ficaria negativo"
-    const char* parametro; // MANPARAM switch that shows it; empty: always
-    bool noTanqueDiesel;   // moved in the diesel tank's warehouse
+struct Product {
+    const char* column;      // the MANABAST column summed
+    const char* title;       // grid title
+    const char* label;       // item label
+    const char* name;        // in "Indique Item de Estoque para ..."
+    const char* balanceText; // "Saldo de ... ficaria negativo"
+    const char* parameter;   // MANPARAM switch that shows it; empty: always
+    bool inDieselTank;       // moved in the diesel tank's warehouse
 };
-const std::array<Produto, Produtos>& produtos();
+const std::array<Product, ProductCount>& products();
 
 // The parameter row's items, cost centres and which products are shown.
-struct ParametrosEstoque {
-    TextoPorProduto itens, centros;
-    std::array<bool, Produtos> mostrado{};
+struct StockParameters {
+    TextPerProduct items, costCentres;
+    std::array<bool, ProductCount> shown{};
 };
-ParametrosEstoque leParametrosEstoque(db::Database& db);
+StockParameters readStockParameters(db::Database& db);
 
 // Every tank and its warehouse; "XXX" when the warehouse is not a stock warehouse.
-inline const QString AlmoxarifadoInexistente = QStringLiteral("XXX");
-QHash<QString, QString> tabelaTanques(db::Database& db);
+inline const QString NoStockWarehouse = QStringLiteral("XXX");
+QHash<QString, QString> tankWarehouses(db::Database& db);
 
 // One group of the day: a vehicle with one diesel tank and one lubricant tank.
-struct LinhaSaida {
-    QString veiculo;
-    QString tanqueDiesel, almDiesel;
-    QString tanqueLub, almLub;
-    PorProduto quantidade{};
+struct IssueRow {
+    QString vehicle;
+    QString dieselTank, dieselWarehouse;
+    QString lubricantTank, lubricantWarehouse;
+    PerProduct quantity{};
 };
 
-struct DiaSaida {
-    QList<LinhaSaida> linhas;
-    PorProduto totais{};
+struct IssueDay {
+    QList<IssueRow> rows;
+    PerProduct totals{};
 };
 
-// "&Procurar": the items closed in the month of the day, as the messages to show.
-QStringList itensFechados(db::Database& db, const QString& almox, const QDate& dia,
-                          const TextoPorProduto& itens);
+// "&Procurar": the items closed in the month of the day, each on its item field.
+QList<registry::Refusal> closedItems(db::Database& db, const QString& warehouse, const QDate& day,
+                                     const TextPerProduct& items);
 // "&Procurar": the fuellings of the company on the day, a group per vehicle and tanks (groups
 // with nothing to issue left out).
-DiaSaida carregaDia(db::Database& db, const QString& empresa, const QDate& dia);
+IssueDay loadDay(db::Database& db, const QString& company, const QDate& day);
 
-// The stock validation: unit costs and balances of the exit warehouse, or the messages that
-// refuse the generation.
-struct Validacao {
-    QString base;
-    PorProduto custo{}, saldo{};
-    QStringList recusas;
+// The stock validation: unit costs and balances of the exit warehouse, or what refuses the
+// generation.
+struct StockValidation {
+    QString costBasis;
+    PerProduct unitCost{}, balance{};
+    QList<registry::Refusal> refusals;
 };
-Validacao validaSaidas(db::Database& db, const QString& empresa, const QString& almox,
-                       const QDate& dia, const TextoPorProduto& itens, const PorProduto& totais);
+StockValidation validateIssue(db::Database& db, const QString& company, const QString& warehouse,
+                              const QDate& day, const TextPerProduct& items,
+                              const PerProduct& totals);
 
-struct Geracao {
-    QString empresa, almox, requisitante;
-    QDate dia;
-    DiaSaida movimento;
-    TextoPorProduto itens, centros;
-    QString base; // cost basis flag of the company
+struct IssueRequest {
+    QString company, warehouse, requester;
+    QDate day;
+    IssueDay movements;
+    TextPerProduct items, costCentres;
+    QString costBasis; // cost basis flag of the company
 };
 
-// "&Fechar": the checks before the generation, in order. Each message refuses; `validar` runs
-// the stock validation (which may itself refuse with several messages) and fills the cost basis.
-QStringList checaGeracao(db::Database& db, Geracao& g);
+// "&Fechar": the checks before the generation, in order. Each refusal stops it; the stock
+// validation (which may itself refuse several times) also fills the cost basis.
+QList<registry::Refusal> checkIssue(db::Database& db, IssueRequest& g);
 
 // Asked (Yes/No, No by default) before issuing a day that already has its exit document for the
 // company in a warehouse the generation numbers in: the day's fuellings carry no mark, so a
 // second run would issue every litre again. Empty when there is none.
-QString saidaJaGerada(db::Database& db, const Geracao& g);
+QString issueAlreadyMade(db::Database& db, const IssueRequest& g);
 
-inline const QString SaidasRealizadas =
-    QStringLiteral("Saídas de Estoque realizadas com sucesso !");
+inline const QString IssuesDone = QStringLiteral("Saídas de Estoque realizadas com sucesso !");
 
 // Writes the documents. One document per vehicle row, numbered per diesel warehouse, when the
 // diesel cost centre is blank; otherwise one document per product with a cost centre, all of it
@@ -102,29 +103,35 @@ inline const QString SaidasRealizadas =
 // balance is lowered in SQL by what was issued, so issues of other companies or workstations
 // sharing the warehouses are kept; a balance that would now go below zero refuses. Everything
 // or nothing: the first failure rolls back and is returned with its numbered message.
-std::optional<QString> geraSaidas(db::Database& db, const Geracao& g);
+std::optional<QString> writeIssue(db::Database& db, const IssueRequest& g);
 
 // The item fields' exit: an item whose division and group are typed gets its last part
 // zero-filled to four digits; then its description (ESTMATER), nothing when it is not there.
-inline const QString ItemNaoEncontrado =
-    QStringLiteral("Atenção !  Item de Estoque não encontrado");
-QString completaItem(const QString& item);
-std::optional<QString> descricaoItem(db::Database& db, const QString& item);
-bool itemEmBranco(const QString& item);
+inline const QString ItemNotFound = QStringLiteral("Atenção !  Item de Estoque não encontrado");
+QString completeItem(const QString& item);
+std::optional<QString> itemDescription(db::Database& db, const QString& item);
+bool itemBlank(const QString& item);
 // The cost-centre fields' exit (ESTCCUST).
-inline const QString CentroNaoEncontrado =
+inline const QString CostCentreNotFound =
     QStringLiteral("Atenção !  Centro de Custo não encontrado");
-bool centroExiste(db::Database& db, const QString& centro);
+bool costCentreExists(db::Database& db, const QString& costCentre);
+
+// The warehouses of ESTALMOX in code order: those of company "000" and `company` only when
+// `company` is given.
+struct Warehouse {
+    QString code, name;
+};
+QList<Warehouse> warehouses(db::Database& db, const QString& company = {});
 
 // The requester (`fun`) of the stock issue and the daily closing, an employee of any company.
-inline const QString FuncionarioNaoEncontrado = QStringLiteral("Funcionário não encontrado");
-struct Requisitante {
-    QString nome;
+inline const QString EmployeeNotFound = QStringLiteral("Funcionário não encontrado");
+struct Requester {
+    QString name;
     // Asked before the requester is taken (OK/Cancel): outside the maintenance group, or of
-    // another company than `empresa`; empty when nothing is asked.
-    QString pergunta;
+    // another company than `company`; empty when nothing is asked.
+    QString question;
 };
-std::optional<Requisitante> leRequisitante(db::Database& db, const QString& fun,
-                                           const QString& empresa);
+std::optional<Requester> readRequester(db::Database& db, const QString& fun,
+                                       const QString& company);
 
 } // namespace fuel

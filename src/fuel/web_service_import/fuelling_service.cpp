@@ -42,20 +42,20 @@ ConfiguracaoServico leConfiguracaoServico(const QString& arquivoConfiguracao) {
     const QString host = ini.value(SecaoServico + QStringLiteral("/Host")).toString().trimmed();
     const QString token = ini.value(SecaoServico + QStringLiteral("/Token")).toString().trimmed();
     if (host.isEmpty() || token.isEmpty()) {
-        c.recusa = ServicoNaoConfigurado;
+        c.recusa = registry::Refusal{{}, ServicoNaoConfigurado};
         return c;
     }
 #ifndef Q_OS_WIN
     const QFileDevice::Permissions p = QFile(arquivoConfiguracao).permissions();
     if (p & (QFileDevice::ReadGroup | QFileDevice::ReadOther)) {
-        c.recusa = TokenExposto;
+        c.recusa = registry::Refusal{{}, TokenExposto};
         return c;
     }
 #endif
     const QUrl url = urlDoServico(host);
     if (!url.isValid() || url.host().isEmpty() ||
         (url.scheme() != QStringLiteral("http") && url.scheme() != QStringLiteral("https"))) {
-        c.recusa = ServicoNaoConfigurado;
+        c.recusa = registry::Refusal{{}, ServicoNaoConfigurado};
         return c;
     }
     c.servico = ServicoAbastecimento{url, token};
@@ -122,7 +122,7 @@ std::optional<QByteArray> consultaServico(const ServicoAbastecimento& s, const Q
 namespace {
 
 // What a row of the list posts.
-LancamentoImportado lancamento(const LinhaServico& l, const QString& empresa,
+LancamentoImportado lancamento(const ServiceFuelling& l, const QString& empresa,
                                const QDate& competencia, const QString& tanque,
                                const QString& bomba) {
     LancamentoImportado x;
@@ -143,7 +143,7 @@ LancamentoImportado lancamento(const LinhaServico& l, const QString& empresa,
 
 } // namespace
 
-void verificaLinhasServico(db::Database& db, const QString& empresa, QList<LinhaServico>& linhas,
+void verificaLinhasServico(db::Database& db, const QString& empresa, QList<ServiceFuelling>& linhas,
                            int* consistentes, int* inconsistentes) {
     *consistentes = *inconsistentes = 0;
     db::ReusedStatements reused(db);
@@ -151,7 +151,7 @@ void verificaLinhasServico(db::Database& db, const QString& empresa, QList<Linha
     carro.prepare(
         QStringLiteral("SELECT C_COD FROM MANCARRO WHERE C_EMP = ? AND C_CON = 'A' AND C_COD = ?"));
     const Fixed umKm = Fixed::fromInt(1);
-    for (LinhaServico& l : linhas) {
+    for (ServiceFuelling& l : linhas) {
         if (l.veiculo.trimmed().isEmpty())
             continue;
         carro.bindAll({empresa, codigoVeiculo(l.veiculo)}).exec();
@@ -198,12 +198,13 @@ void verificaLinhasServico(db::Database& db, const QString& empresa, QList<Linha
 }
 
 int gravaLinhasServico(db::Database& db, const QString& empresa, const QDate& competencia,
-                       const QString& tanque, const QString& bomba, QList<LinhaServico>& linhas) {
+                       const QString& tanque, const QString& bomba,
+                       QList<ServiceFuelling>& linhas) {
     db::ReusedStatements reused(db);
     db::Transaction tx(db);
     PostagemImportada postagem(db);
     int gravadas = 0;
-    for (LinhaServico& l : linhas) {
+    for (ServiceFuelling& l : linhas) {
         if (l.veiculo.trimmed().isEmpty() || !l.inconsistencia.isEmpty())
             continue;
         switch (postagem.grava(lancamento(l, empresa, competencia, tanque, bomba))) {

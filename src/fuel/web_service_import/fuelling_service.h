@@ -1,6 +1,7 @@
 #pragma once
 
 #include "fuel/web_service_import/service_answer.h"
+#include "registry/shared/refusal.h"
 
 #include <QByteArray>
 #include <QDate>
@@ -42,7 +43,7 @@ inline const QString TokenExposto = QStringLiteral(
 // token can be read by others than its owner.
 struct ConfiguracaoServico {
     std::optional<ServicoAbastecimento> servico;
-    QString recusa;
+    std::optional<registry::Refusal> recusa; // on no field: the settings are in the file
 };
 ConfiguracaoServico leConfiguracaoServico(const QString& arquivoConfiguracao);
 // The base URL of a Host setting: http unless it names https, port 8080 unless it names one.
@@ -61,11 +62,11 @@ std::optional<QByteArray> consultaServico(const ServicoAbastecimento& s, const Q
 
 // Checks every row that names a vehicle (company, condition "A"; latest reading; km against
 // the odometer difference; already imported); `consistentes` and `inconsistentes` count them.
-void verificaLinhasServico(db::Database& db, const QString& empresa, QList<LinhaServico>& linhas,
+void verificaLinhasServico(db::Database& db, const QString& empresa, QList<ServiceFuelling>& linhas,
                            int* consistentes, int* inconsistentes);
 
 // Writes the consistent rows on `competencia` in one transaction; returns how many.
 int gravaLinhasServico(db::Database& db, const QString& empresa, const QDate& competencia,
-                       const QString& tanque, const QString& bomba, QList<LinhaServico>& linhas);
+                       const QString& tanque, const QString& bomba, QList<ServiceFuelling>& linhas);
 
 } // namespace fuel

@@ -174,11 +174,11 @@ void TT_ipiranga::mostraStatus(const QString& text) {
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
-void TT_ipiranga::mostraLinhas(const QList<LinhaServico>& linhas) {
+void TT_ipiranga::mostraLinhas(const QList<ServiceFuelling>& linhas) {
     const QString tanque = tan_.campo->text().trimmed();
     const QString bomba = bom_.campo->text().trimmed();
     lookups::Rows rows;
-    for (const LinhaServico& l : linhas)
+    for (const ServiceFuelling& l : linhas)
         rows.append(QVariantList{l.hora(), l.veiculo, l.hodFinal.toString(1),
                                  l.hodInicial.toString(1), l.km.toString(1), tanque, bomba,
                                  l.litros.toString(1), l.inconsistencia});
@@ -191,7 +191,7 @@ void TT_ipiranga::IncluirClick() {
     registros_->clear();
     const ConfiguracaoServico c = leConfiguracaoServico(generic::arquivo_configuracao);
     if (!c.servico) {
-        dialogs::warning(c.recusa, this);
+        registry::parts::showRefusal(c.recusa.value_or(registry::Refusal()), this);
         return;
     }
     mostraStatus(QStringLiteral("Conectando a Ipiranga. Aguarde..."));
@@ -214,7 +214,7 @@ void TT_ipiranga::IncluirClick() {
         return;
     }
     Fixed total;
-    for (const LinhaServico& l : r.linhas)
+    for (const ServiceFuelling& l : r.linhas)
         total += l.litros;
     mostraLinhas(r.linhas);
     total_->setText(QStringLiteral("Total de Abastecimentos (litros): ") + total.toString(1) +

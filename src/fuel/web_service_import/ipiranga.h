@@ -19,7 +19,7 @@ class RowsModel;
 
 namespace fuel {
 
-struct LinhaServico;
+struct ServiceFuelling;
 
 // "Integração Sistema Ipiranga - CTASmart": fetches a period's fuellings from the fuelling web
 // service, checks them and, with "Grava Movimento", writes the consistent ones. Created per use,
@@ -45,7 +45,7 @@ protected:
 
 private:
     void mostraStatus(const QString& text);
-    void mostraLinhas(const QList<LinhaServico>& linhas);
+    void mostraLinhas(const QList<ServiceFuelling>& linhas);
 
     db::Database& db_;
     TDataEdit *comp_, *dat1_, *dat2_;

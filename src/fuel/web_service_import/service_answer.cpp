@@ -26,7 +26,7 @@ Fixed umaCasa(const Fixed& f) {
 
 } // namespace
 
-QString LinhaServico::hora() const {
+QString ServiceFuelling::hora() const {
     return dataInicio + u' ' + horaInicio + QStringLiteral(" a ") + dataFim + u' ' + horaFim;
 }
 
@@ -62,7 +62,7 @@ RespostaServico leRespostaServico(const QByteArray& answer) {
     }
     for (const QJsonValue& v : lista.toArray()) {
         const QJsonObject a = v.toObject();
-        LinhaServico l;
+        ServiceFuelling l;
         l.dataInicio = texto(a, QStringLiteral("data_inicio"), 10);
         l.horaInicio = texto(a, QStringLiteral("hora_inicio"), 8);
         l.dataFim = texto(a, QStringLiteral("data_fim"), 10);

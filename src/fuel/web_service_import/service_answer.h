@@ -14,7 +14,7 @@ inline const QString RespostaInvalida =
     QStringLiteral("Resposta do sistema Ipiranga não reconhecida");
 
 // One fuelling of the working list, the cells as the grid shows them.
-struct LinhaServico {
+struct ServiceFuelling {
     QString dataInicio, horaInicio, dataFim, horaFim;
     QString veiculo;
     Fixed hodFinal, hodInicial, km, litros; // one decimal, as the grid holds them
@@ -30,7 +30,7 @@ Fixed numeroBrasileiro(const QString& text);
 // The answer read: the fuellings when the status is the success status; the service's own
 // message for any other status; RespostaInvalida for an answer that is not the expected JSON.
 struct RespostaServico {
-    QList<LinhaServico> linhas;
+    QList<ServiceFuelling> linhas;
     std::optional<QString> falha;
 };
 RespostaServico leRespostaServico(const QByteArray& answer);
