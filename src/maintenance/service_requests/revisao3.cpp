@@ -1,6 +1,5 @@
 #include "maintenance/service_requests/revisao3.h"
 
-#include "db/query.h"
 #include "printing/report_layout.h"
 
 #include <QHash>
@@ -11,55 +10,6 @@
 namespace maintenance {
 
 using namespace printing::report;
-
-QList<Row> linhasRevisao3(db::Database& db, QList<ItemRevisao> itens) {
-    std::sort(itens.begin(), itens.end(), [](const ItemRevisao& a, const ItemRevisao& b) {
-        return std::tie(a.empresa, a.veiculo, a.servico) <
-               std::tie(b.empresa, b.veiculo, b.servico);
-    });
-    // Many vehicles share one revision: its grouped services are read once.
-    QHash<QString, QList<Row>> agrupados;
-    db::Query servicos(db);
-    servicos.prepare(QStringLiteral(
-        "SELECT A.A_ASS, S.S_GRU, S.S_DE1, G.G_DE FROM MANASSOCIA A JOIN MANSERVI S ON S.S_COD = "
-        "A.A_ASS LEFT JOIN MANGRUPO G ON G.G_CO = S.S_GRU WHERE A.A_COD = ? ORDER BY S.S_GRU, "
-        "A.A_ASS"));
-    db::Query veiculo(db);
-    veiculo.prepare(QStringLiteral("SELECT C.C_PLA, H.C_MA, H.C_MO FROM MANCARRO C LEFT JOIN "
-                                   "MANCHASS H ON H.C_CO = C.C_CMA WHERE C.C_COD = ?"));
-    QList<Row> out;
-    for (const ItemRevisao& item : std::as_const(itens)) {
-        const QString servico = item.servico.trimmed();
-        if (!agrupados.contains(servico)) {
-            QList<Row> rows;
-            servicos.bind(servico).exec();
-            while (servicos.next())
-                rows << Row{{QStringLiteral("A_ASS"), servicos.text(0)},
-                            {QStringLiteral("S_GRU"), servicos.text(1)},
-                            {QStringLiteral("S_DE1"), servicos.text(2)},
-                            {QStringLiteral("G_DE"), servicos.text(3)}};
-            agrupados.insert(servico, rows);
-        }
-        const QList<Row>& rows = agrupados.value(servico);
-        if (rows.isEmpty())
-            continue;
-        Row base{{QStringLiteral("T_EMP"), item.empresa},
-                 {QStringLiteral("T_CAR"), item.veiculo.trimmed()},
-                 {QStringLiteral("T_SER"), servico}};
-        veiculo.bind(item.veiculo).exec();
-        if (veiculo.next()) {
-            base.insert(QStringLiteral("C_PLA"), veiculo.text(0));
-            base.insert(QStringLiteral("C_MA"), veiculo.text(1));
-            base.insert(QStringLiteral("C_MO"), veiculo.text(2));
-        }
-        for (const Row& r : rows) {
-            Row linha = base;
-            linha.insert(r);
-            out << linha;
-        }
-    }
-    return out;
-}
 
 namespace {
 

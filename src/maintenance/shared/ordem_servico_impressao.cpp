@@ -1,69 +1,12 @@
 #include "maintenance/shared/ordem_servico_impressao.h"
 
 #include "core/generic.h"
-#include "db/query.h"
 #include "maintenance/shared/ordem_servico.h"
 #include "printing/report_layout.h"
 
 namespace maintenance {
 
 using namespace printing::report;
-
-QString textoSituacao(SituacaoConsulta s) {
-    switch (s) {
-    case SituacaoConsulta::Aberta:
-        return QStringLiteral("O/S em Aberta");
-    case SituacaoConsulta::Parcial:
-        return QStringLiteral("O/S Parcialmente Fechada");
-    case SituacaoConsulta::Fechada:
-        return QStringLiteral("O/S Totalmente Fechada");
-    }
-    return {};
-}
-
-std::optional<lookups::ListRequest> consultaOS(const FiltroConsultaOS& filtro, int coluna) {
-    static const lookups::OrderMap ordens{
-        {QStringLiteral("M_EMP"), QStringLiteral("M_OSE")},
-        {QStringLiteral("M_EMP"), QStringLiteral("M_SIT"), QStringLiteral("M_OSE")},
-        {QStringLiteral("M_EMP"), QStringLiteral("M_DAB"), QStringLiteral("M_CAR")},
-        // Equal closing dates keep the number order.
-        {QStringLiteral("M_EMP"), QStringLiteral("M_DFE"), QStringLiteral("M_OSE")},
-        {QStringLiteral("M_EMP"), QStringLiteral("M_REV"), QStringLiteral("M_OSE")},
-        {QStringLiteral("M_EMP"), QStringLiteral("M_CAR"), QStringLiteral("M_DAB")},
-        {QStringLiteral("M_EMP"), QStringLiteral("M_MOT"), QStringLiteral("M_OSE")},
-        {QStringLiteral("M_EMP"), QStringLiteral("M_LIN"), QStringLiteral("M_OSE")},
-    };
-    const std::optional<QString> ordem = ordens.orderBy(coluna);
-    if (!ordem)
-        return std::nullopt;
-    static const char* situacoes[] = {"A", "P", "F"};
-    lookups::ListRequest r;
-    r.sql = QStringLiteral("SELECT M_OSE, M_SIT, M_DAB, M_DFE, M_REV, M_CAR, M_MOT, M_LIN FROM "
-                           "MANMOVIM WHERE M_EMP = ? AND M_SIT = ?");
-    r.values << filtro.empresa << QString::fromLatin1(situacoes[int(filtro.situacao)]);
-    filtraPeriodoVeiculo(r, filtro);
-    r.sql += *ordem;
-    return r;
-}
-
-void filtraPeriodoVeiculo(lookups::ListRequest& r, const FiltroConsultaOS& filtro) {
-    if (filtro.dat1.isValid()) {
-        r.sql += QStringLiteral(" AND M_DAB >= ?");
-        r.values << filtro.dat1;
-    }
-    if (filtro.dat2.isValid()) {
-        r.sql += QStringLiteral(" AND M_DAB <= ?");
-        r.values << filtro.dat2;
-    }
-    if (!filtro.car1.trimmed().isEmpty()) {
-        r.sql += QStringLiteral(" AND M_CAR >= ?");
-        r.values << filtro.car1;
-    }
-    if (!filtro.car2.trimmed().isEmpty()) {
-        r.sql += QStringLiteral(" AND M_CAR <= ?");
-        r.values << filtro.car2;
-    }
-}
 
 namespace {
 
@@ -128,12 +71,7 @@ PageModel Tqr_os_kova(db::Database& db, const lookups::ListRequest& lista, const
     }
     r.detail.add(Item::vline(QStringLiteral("v_fim"), Largura, 0, 5));
 
-    db::Query q(db);
-    q.prepare(lista.sql);
-    for (const QVariant& v : lista.values)
-        q.bind(v);
-    q.exec();
-    return layout(r, rowsOf(q));
+    return layout(r, rowsOf(listRows(db, lista)));
 }
 
 PageModel Tqr_ss(db::Database& db, const FolhaOS& f) {
@@ -250,11 +188,7 @@ PageModel Tqr_ss(db::Database& db, const FolhaOS& f) {
     s.add(Item::label(QStringLiteral("ass_ofi"), {130, assinaturas, 60, 5},
                       QStringLiteral("OFICINA:")));
 
-    db::Query q(db);
-    q.exec(QStringLiteral("SELECT D_SET, D_GRU, D_TIP, D_DES, D_DEF FROM MANDEFEI WHERE D_OSE = ? "
-                          "ORDER BY D_SEQ"),
-           {f.numero});
-    return layout(r, rowsOf(q));
+    return layout(r, rowsOf(sheetDefectRows(db, f.numero)));
 }
 
 } // namespace maintenance
