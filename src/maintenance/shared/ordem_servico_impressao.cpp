@@ -23,14 +23,14 @@ PageModel Tqr_os_kova(db::Database& db, const lookups::ListRequest& lista, const
     Report r;
     r.title = QStringLiteral("ORDENS DE SERVIÇO");
     r.printIfEmpty = true;
-    struct Coluna {
+    struct ListingColumn {
         const char* nome;
         const char* titulo;
         const char* campo;
         double x, w;
         const char* mascara;
     };
-    static const Coluna colunas[] = {
+    static const ListingColumn colunas[] = {
         {"ose", "Nº O/S", "M_OSE", 0, 20, "0"},
         {"sit", "SIT", "M_SIT", 20, 10, ""},
         {"dab", "ABERTURA", "M_DAB", 30, 24, "dd/mm/yyyy"},
@@ -58,13 +58,13 @@ PageModel Tqr_os_kova(db::Database& db, const lookups::ListRequest& lista, const
     h.add(Item::label(QStringLiteral("tit1"), {0, 20, 95, 5}, periodo));
     h.add(Item::label(QStringLiteral("tit2"), {95, 20, 95, 5}, situacao));
     h.add(Item::hline(QStringLiteral("linha1"), 0, 28, Largura));
-    for (const Coluna& c : colunas)
+    for (const ListingColumn& c : colunas)
         h.add(titulo(QStringLiteral("t_") + QLatin1String(c.nome), {c.x + 1, 29, c.w - 2, 5},
                      QString::fromUtf8(c.titulo)));
     h.add(Item::hline(QStringLiteral("linha2"), 0, 35, Largura));
 
     r.detail.height = 5;
-    for (const Coluna& c : colunas) {
+    for (const ListingColumn& c : colunas) {
         r.detail.add(Item::dataField(QLatin1String(c.nome), {c.x + 1, 0, c.w - 2, 5},
                                      QLatin1String(c.campo), QLatin1String(c.mascara)));
         r.detail.add(Item::vline(QStringLiteral("v_") + QLatin1String(c.nome), c.x, 0, 5));
@@ -106,13 +106,13 @@ PageModel Tqr_ss(db::Database& db, const FolhaOS& f) {
         solicitacao ? f.veiculo.trimmed() + QStringLiteral(" - ") + f.descricaoVeiculo : f.veiculo;
     const QString motorista =
         solicitacao ? f.motorista + QStringLiteral("  ") + f.nomeMotorista : f.motorista;
-    struct Campo {
+    struct HeaderField {
         const char* rotulo;
         const char* nome;
         double x, y;
         QString texto;
     };
-    const QList<Campo> campos{
+    const QList<HeaderField> campos{
         {"Veículo:", "car1", 0, 23, veiculo},
         {"Km do chassi:", "cha1", 95, 23, milhar(f.kmChassi)},
         {"Liberação:", "lib1", 145, 23, QStringLiteral("____:____")},
@@ -128,7 +128,7 @@ PageModel Tqr_ss(db::Database& db, const FolhaOS& f) {
         {"Revisador:", "rev2", 95, 41, solicitacao ? f.executorUltima : branco},
         {"Data:", "dat2", 145, 41, solicitacao ? f.dataUltima : branco},
     };
-    for (const Campo& c : campos) {
+    for (const HeaderField& c : campos) {
         const QString nome = QLatin1String(c.nome);
         h.add(Item::label(QStringLiteral("l_") + nome, {c.x, c.y, 24, 5},
                           QString::fromUtf8(c.rotulo)));
@@ -137,25 +137,25 @@ PageModel Tqr_ss(db::Database& db, const FolhaOS& f) {
     h.add(titulo(QStringLiteral("t_defeitos"), {0, 48, Largura, 6},
                  QStringLiteral("DEFEITOS RELATADOS"))
               .align(Qt::AlignCenter));
-    struct Coluna {
+    struct SheetColumn {
         const char* nome;
         const char* titulo;
         const char* campo;
         double x, w;
         const char* mascara;
     };
-    static const Coluna colunas[] = {
+    static const SheetColumn colunas[] = {
         {"set", "SETOR", "D_SET", 0, 14, ""},      {"gru", "GRUPO", "D_GRU", 14, 14, ""},
         {"tip", "TIPO", "D_TIP", 28, 12, "#,##0"}, {"des", "DESCRIÇÃO", "D_DES", 40, 120, ""},
         {"rem", "REM", "D_DEF", 160, 20, "#,##0"}, {"p", "P", "", 180, 10, ""},
     };
-    for (const Coluna& c : colunas)
+    for (const SheetColumn& c : colunas)
         h.add(titulo(QStringLiteral("t_") + QLatin1String(c.nome), {c.x + 1, 55, c.w - 2, 5},
                      QString::fromUtf8(c.titulo)));
     h.add(Item::hline(QStringLiteral("linha_def"), 0, 61, Largura));
 
     r.detail.height = 5;
-    for (const Coluna& c : colunas)
+    for (const SheetColumn& c : colunas)
         if (*c.campo)
             r.detail.add(Item::dataField(QLatin1String(c.nome), {c.x + 1, 0, c.w - 2, 5},
                                          QLatin1String(c.campo), QLatin1String(c.mascara)));
@@ -166,13 +166,13 @@ PageModel Tqr_ss(db::Database& db, const FolhaOS& f) {
     s.add(titulo(QStringLiteral("t_servicos"), {0, 4, Largura, 6},
                  QStringLiteral("SERVIÇOS  EXECUTADOS"))
               .align(Qt::AlignCenter));
-    static const Coluna tabela[] = {
+    static const SheetColumn tabela[] = {
         {"cod", "CÓDIGO", "", 0, 20, ""},    {"sdes", "DESCRIÇÃO", "", 20, 90, ""},
         {"mat", "MATRIC", "", 110, 20, ""},  {"sdat", "DATA", "", 130, 22, ""},
         {"hini", "HR INI", "", 152, 19, ""}, {"hfin", "HR FIN", "", 171, 19, ""},
     };
     const double topo = 11, linha = 7;
-    for (const Coluna& c : tabela) {
+    for (const SheetColumn& c : tabela) {
         s.add(titulo(QStringLiteral("t_") + QLatin1String(c.nome), {c.x + 1, topo, c.w - 2, linha},
                      QString::fromUtf8(c.titulo)));
         s.add(Item::vline(QStringLiteral("v_") + QLatin1String(c.nome), c.x, topo, linha * 5));
