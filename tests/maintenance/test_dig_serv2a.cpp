@@ -451,7 +451,7 @@ private slots:
         QVERIFY(d.shown.isEmpty());
         QCOMPARE(child<TIntEdit>(f, "ose")->value(), 0);
         QCOMPARE(leCabecalho(db(), 1)->M_SIT, QStringLiteral("P"));
-        QCOMPARE(lePlanoKm(db(), "100", "010")->K_KM, Fixed());
+        QCOMPARE(readKmPlanRow(db(), "100", "010")->K_KM, Fixed());
 
         typeAndLeave(f, "ose", "1");
         QCOMPARE(child<FormGrid>(f, "Lanca2")->column(5), QStringList{"   ."});
@@ -465,7 +465,7 @@ private slots:
         QCOMPARE(child<FormGrid>(f, "Lanca2")->rowCount(), 0);
         QCOMPARE(text(f, "cod"), QStringLiteral("010"));
         QCOMPARE(text(f, "exe"), QStringLiteral("000010"));
-        const std::optional<LinhaPlanoKm> p = lePlanoKm(db(), "100", "010");
+        const std::optional<KmPlanRow> p = readKmPlanRow(db(), "100", "010");
         QCOMPARE(p->K_KM, Fixed::fromInt(9000));
         QCOMPARE(p->K_EXE, 3);
         QVERIFY(!p->K_UEX.isValid());
