@@ -62,7 +62,7 @@ void benchCatalogue(Server& server, db::Database& db) {
         throw std::runtime_error(refused->message.toStdString());
     printRow({server.name(), QStringLiteral("inclusão de um serviço"), vehicles, t.elapsed()});
     t.restart();
-    const qint64 added = maintenance::verificaPlanoKm(db);
+    const qint64 added = maintenance::completeKmPlan(db);
     printRow({server.name(), QStringLiteral("verificação do plano de km"), added, t.elapsed()});
 }
 

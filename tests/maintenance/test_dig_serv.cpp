@@ -44,12 +44,12 @@ QString text(QWidget& form, const QString& name) {
     return child<QLineEdit>(form, name)->text();
 }
 
-struct Parametros {
+struct RequestParameters {
     QString NUMA = "S", OSS = "S", IMPS = "N", RECL = "S";
     int IMPS2 = 0;
 };
 
-void parametros(db::Database& db, const Parametros& p) {
+void parametros(db::Database& db, const RequestParameters& p) {
     fixture::parametros(db, {{"P_NUMA", p.NUMA},
                              {"P_OSS", p.OSS},
                              {"P_IMPS", p.IMPS},
@@ -285,7 +285,7 @@ private slots:
         QFETCH(QString, numa);
         QFETCH(QStringList, mensagens);
         QFETCH(int, numero);
-        Parametros p;
+        RequestParameters p;
         p.NUMA = numa;
         parametros(db(), p);
         ScriptedDialogs d;
@@ -311,7 +311,7 @@ private slots:
         QFETCH(QString, oss);
         QFETCH(QDate, dab);
         QFETCH(bool, recusa);
-        Parametros p;
+        RequestParameters p;
         p.OSS = oss;
         parametros(db(), p);
         solicitacao(db(), "002", 7, "A", dab, "100");
@@ -335,7 +335,7 @@ private slots:
     }
     void regraDaDataNaCarga() {
         QFETCH(bool, outra);
-        Parametros p;
+        RequestParameters p;
         p.OSS = "N";
         parametros(db(), p);
         solicitacao(db(), "001", 5, "A", QDate(2024, 3, 1), "100", 1);
@@ -430,7 +430,7 @@ private slots:
     void camposDeReclamacao() {
         QFETCH(QString, recl);
         QFETCH(int, imps2);
-        Parametros p;
+        RequestParameters p;
         p.RECL = recl;
         p.IMPS2 = imps2;
         parametros(db(), p);
@@ -452,7 +452,7 @@ private slots:
     void impressaoTexto() {
         QFETCH(QString, vias);
         QFETCH(int, impressoes);
-        Parametros p;
+        RequestParameters p;
         p.IMPS = "S";
         parametros(db(), p);
         solicitacao(db(), "001", 5, "A", QDate(2024, 3, 1), "100", 2);
@@ -491,7 +491,7 @@ private slots:
     void impressaoComFalha() {
         QFETCH(int, layout);
         QFETCH(QString, falha);
-        Parametros p;
+        RequestParameters p;
         p.IMPS = "S";
         p.IMPS2 = layout;
         parametros(db(), p);
@@ -529,7 +529,7 @@ private slots:
     // The revision sheet needs a revision service; it is previewed without touching the scratch
     // rows other sessions keep.
     void impressaoRevisao() {
-        Parametros p;
+        RequestParameters p;
         p.IMPS = "S";
         p.IMPS2 = 1;
         parametros(db(), p);
@@ -560,7 +560,7 @@ private slots:
 
     // The graphic layout goes to the printer through its dialog, as a request's sheet.
     void impressaoGrafica() {
-        Parametros p;
+        RequestParameters p;
         p.IMPS = "S";
         p.IMPS2 = 2;
         parametros(db(), p);

@@ -53,11 +53,11 @@ QString text(QWidget& form, const QString& name) {
     return child<QLineEdit>(form, name)->text();
 }
 
-struct Parametros {
+struct OrderParameters {
     QString DIGS = "N", NUMA = "S", OSS = "S", IMPS = "N", INFE = "S", DIGD = "S";
 };
 
-void parametros(db::Database& db, const Parametros& p) {
+void parametros(db::Database& db, const OrderParameters& p) {
     db::execute(db,
                 "INSERT INTO MANPARAM (P_EMP, P_DIGS, P_NUMA, P_DIGD, P_INFE, P_TAN, P_OSS, "
                 "P_IMPS, P_ZER, P_TETO) VALUES ('001', ?, ?, ?, ?, 'S', ?, ?, 'N', 'C')",
@@ -155,7 +155,7 @@ private slots:
     // With requests typed elsewhere the number must exist: 0 proposes nothing, an unknown number
     // is refused.
     void numeroDeSolicitacao() {
-        Parametros p;
+        OrderParameters p;
         p.DIGS = "S";
         parametros(db(), p);
         ScriptedDialogs d;
@@ -206,7 +206,7 @@ private slots:
         QFETCH(QDate, dab);
         QFETCH(QString, mensagem);
         QFETCH(int, numero);
-        Parametros p;
+        OrderParameters p;
         p.OSS = oss;
         parametros(db(), p);
         ordemGravada(db(), "001", 5, "P", dab);
@@ -451,7 +451,7 @@ private slots:
         QVERIFY(d.shown.isEmpty());
         QCOMPARE(child<TIntEdit>(f, "ose")->value(), 0);
         QCOMPARE(leCabecalho(db(), 1)->M_SIT, QStringLiteral("P"));
-        QCOMPARE(lePlanoKm(db(), "100", "010")->K_KM, Fixed());
+        QCOMPARE(readKmPlanRow(db(), "100", "010")->K_KM, Fixed());
 
         typeAndLeave(f, "ose", "1");
         QCOMPARE(child<FormGrid>(f, "Lanca2")->column(5), QStringList{"   ."});
@@ -465,7 +465,7 @@ private slots:
         QCOMPARE(child<FormGrid>(f, "Lanca2")->rowCount(), 0);
         QCOMPARE(text(f, "cod"), QStringLiteral("010"));
         QCOMPARE(text(f, "exe"), QStringLiteral("000010"));
-        const std::optional<LinhaPlanoKm> p = lePlanoKm(db(), "100", "010");
+        const std::optional<KmPlanRow> p = readKmPlanRow(db(), "100", "010");
         QCOMPARE(p->K_KM, Fixed::fromInt(9000));
         QCOMPARE(p->K_EXE, 3);
         QVERIFY(!p->K_UEX.isValid());

@@ -80,7 +80,7 @@ private slots:
         QCOMPARE(f.agrupados()->column(0), QStringList{"002"});
         QVERIFY(d.shown.isEmpty());
         doubleClick(f.disponiveis(), rowOf(f.disponiveis(), "002"));
-        QCOMPARE(d.texts(), QStringList{MensagemJaAgrupado});
+        QCOMPARE(d.texts(), QStringList{AlreadyGroupedMessage});
         QCOMPARE(fixture::conta(t.db(), "SELECT COUNT(*) FROM MANASSOCIA"), 1);
         doubleClick(f.disponiveis(), rowOf(f.disponiveis(), "001"));
         QCOMPARE(f.agrupados()->column(0), QStringList({"001", "002"}));

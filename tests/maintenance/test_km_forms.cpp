@@ -109,7 +109,7 @@ private slots:
         QCOMPARE(child<QLineEdit>(f, "dat")->text(), TDataEdit::Blank);
         click(f, "alterar");
         QVERIFY(d.shown.isEmpty());
-        const std::optional<LinhaPlanoKm> row = lePlanoKm(t.db(), "100", "010");
+        const std::optional<KmPlanRow> row = readKmPlanRow(t.db(), "100", "010");
         QCOMPARE(row->K_KM, Fixed::fromDouble(10));
         QCOMPARE(row->K_PEN, QStringLiteral("N"));
         QVERIFY(!row->K_DAT.isValid());

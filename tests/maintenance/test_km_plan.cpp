@@ -73,17 +73,17 @@ void TestKmPlan::verificacaoAcrescentaSoOQueFalta() {
                 {"002", "200", "010", 1234.5, "S", 2, "A"});
 
     QStringList vistos;
-    const qint64 n = verificaPlanoKm(db(), [&](const QString& s) { vistos << s; });
+    const qint64 n = completeKmPlan(db(), [&](const QString& s) { vistos << s; });
     QCOMPARE(n, 5);
     QCOMPARE(vistos, QStringList({"010", "020"}));
     QCOMPARE(fixture::plano(db()), QStringList({"001/100/010", "001/100/020", "002/200/010",
                                                 "002/200/020", "003/300/010", "003/300/020"}));
-    const auto kept = lePlanoKm(db(), "200", "010");
+    const auto kept = readKmPlanRow(db(), "200", "010");
     QVERIFY(kept);
     QCOMPARE(kept->K_KM, Fixed::fromDouble(1234.5));
     QCOMPARE(kept->K_PEN, QStringLiteral("S"));
     QCOMPARE(kept->K_EXE, 2);
-    const auto nova = lePlanoKm(db(), "300", "020");
+    const auto nova = readKmPlanRow(db(), "300", "020");
     QVERIFY(nova);
     QCOMPARE(nova->K_EMP, QStringLiteral("003"));
     QCOMPARE(nova->K_KM, Fixed());
@@ -94,7 +94,7 @@ void TestKmPlan::verificacaoAcrescentaSoOQueFalta() {
     QCOMPARE(conta(db(), "SELECT COUNT(*) FROM MANKMSER WHERE K_STA = ?", {"A"}), 6);
 
     // A complete plan: nothing more.
-    QCOMPARE(verificaPlanoKm(db()), 0);
+    QCOMPARE(completeKmPlan(db()), 0);
     QCOMPARE(conta(db(), "SELECT COUNT(*) FROM MANKMSER"), 6);
     QVERIFY(!db().inTransaction());
 }
@@ -102,15 +102,15 @@ void TestKmPlan::verificacaoAcrescentaSoOQueFalta() {
 void TestKmPlan::alteracaoGravaOsValoresDoRegistro() {
     fixture::veiculo(db(), "002", "200");
     QVERIFY(!incluiServico(db(), fixture::servico("010")));
-    LinhaPlanoKm lida = *lePlanoKm(db(), "200", "010");
-    LinhaPlanoKm editada = lida;
+    KmPlanRow lida = *readKmPlanRow(db(), "200", "010");
+    KmPlanRow editada = lida;
     editada.K_KM = Fixed::fromDouble(4321.25);
     editada.K_PEN = QStringLiteral("S");
     editada.K_EXE = 3;
     editada.K_DAT = QDate(2024, 5, 2);
     editada.K_UEX = QDate(2024, 4, 30);
-    QCOMPARE(alteraPlanoKm(db(), lida, editada), std::nullopt);
-    auto l = lePlanoKm(db(), "200     ", "010");
+    QCOMPARE(updateKmPlanRow(db(), lida, editada), std::nullopt);
+    auto l = readKmPlanRow(db(), "200     ", "010");
     QVERIFY(l);
     QCOMPARE(l->K_KM, Fixed::fromDouble(4321.25));
     QCOMPARE(l->K_PEN, QStringLiteral("S"));
@@ -123,30 +123,30 @@ void TestKmPlan::alteracaoGravaOsValoresDoRegistro() {
     db::execute(db(), QStringLiteral("UPDATE MANKMSER SET K_KM = K_KM + 250"));
     editada = lida;
     editada.K_PEN = QStringLiteral("N");
-    QCOMPARE(alteraPlanoKm(db(), lida, editada), std::nullopt);
-    QCOMPARE(lePlanoKm(db(), "200", "010")->K_KM, Fixed::fromDouble(4571.25));
-    QCOMPARE(lePlanoKm(db(), "200", "010")->K_PEN, QStringLiteral("N"));
+    QCOMPARE(updateKmPlanRow(db(), lida, editada), std::nullopt);
+    QCOMPARE(readKmPlanRow(db(), "200", "010")->K_KM, Fixed::fromDouble(4571.25));
+    QCOMPARE(readKmPlanRow(db(), "200", "010")->K_PEN, QStringLiteral("N"));
     // ...and a correction of the km over it is refused, saying what is stored now.
     editada.K_KM = Fixed::fromInt(100);
     editada.K_EXE = 4;
-    QCOMPARE(fixture::message(alteraPlanoKm(db(), lida, editada)),
+    QCOMPARE(fixture::message(updateKmPlanRow(db(), lida, editada)),
              db::changedMeanwhileMessage(QStringLiteral("Km"), QStringLiteral("4571.3")));
-    QCOMPARE(lePlanoKm(db(), "200", "010")->K_EXE, 3);
+    QCOMPARE(readKmPlanRow(db(), "200", "010")->K_EXE, 3);
 
     // Blank dates write null.
-    lida = *lePlanoKm(db(), "200", "010");
+    lida = *readKmPlanRow(db(), "200", "010");
     editada = lida;
     editada.K_KM = Fixed();
     editada.K_EXE = 0;
     editada.K_DAT = QDate();
     editada.K_UEX = QDate();
-    QCOMPARE(alteraPlanoKm(db(), lida, editada), std::nullopt);
-    l = lePlanoKm(db(), "200", "010");
+    QCOMPARE(updateKmPlanRow(db(), lida, editada), std::nullopt);
+    l = readKmPlanRow(db(), "200", "010");
     QCOMPARE(l->K_PEN, QStringLiteral("N"));
     QVERIFY(!l->K_DAT.isValid());
     QVERIFY(!l->K_UEX.isValid());
     QCOMPARE(conta(db(), "SELECT COUNT(*) FROM MANKMSER WHERE K_DAT IS NULL AND K_UEX IS NULL"), 1);
-    QVERIFY(!lePlanoKm(db(), "201", "010"));
+    QVERIFY(!readKmPlanRow(db(), "201", "010"));
 }
 
 void TestKmPlan::consultaFiltraEOrdena_data() {
@@ -219,18 +219,18 @@ void TestKmPlan::consultaFiltraEOrdena() {
     setKm("101", "020", Fixed(), 0, QDate(), "S");
     setKm("102", "010", Fixed(), 0, QDate(), "S");
 
-    FiltroConsultaKm f;
-    f.empresa = "001";
-    f.consolidar = consolidar;
-    f.ordem = porServico ? OrdemConsultaKm::PorServico : OrdemConsultaKm::PorVeiculo;
-    f.somenteAtivos = somenteAtivos;
-    f.pendentes = pendentes;
-    f.car1 = car1;
-    f.car2 = car2;
-    f.ser1 = ser1;
-    f.ser2 = ser2;
+    KmLookupFilter f;
+    f.company = "001";
+    f.consolidate = consolidar;
+    f.order = porServico ? KmLookupOrder::ByService : KmLookupOrder::ByVehicle;
+    f.activeOnly = somenteAtivos;
+    f.pendingOnly = pendentes;
+    f.firstVehicle = car1;
+    f.lastVehicle = car2;
+    f.firstService = ser1;
+    f.lastService = ser2;
     QStringList got;
-    for (const auto& l : consultaPlanoKm(db(), f, ModoTeto::PorChassi))
+    for (const auto& l : kmPlanLookup(db(), f, ModoTeto::PorChassi))
         got << l.K_EMP + u'/' + l.K_CAR + u'/' + l.S_COD;
     QCOMPARE(got, linhas);
 }
@@ -294,24 +294,24 @@ void TestKmPlan::consultaMarcaVencidasEProximaExecucao() {
     setKm(car, "010", Fixed::fromDouble(km), exe, uex);
     setKm(car, "020", Fixed(), 1, QDate(2020, 1, 1));
 
-    FiltroConsultaKm f;
-    f.empresa = "001";
-    f.car1 = car;
-    f.car2 = car;
-    const auto linhas = consultaPlanoKm(db(), f, modo, QDateTime(QDate(2024, 4, 10), QTime(12, 0)));
+    KmLookupFilter f;
+    f.company = "001";
+    f.firstVehicle = car;
+    f.lastVehicle = car;
+    const auto linhas = kmPlanLookup(db(), f, modo, QDateTime(QDate(2024, 4, 10), QTime(12, 0)));
     QCOMPARE(linhas.size(), 2);
-    const LinhaConsultaKm& l = linhas[0];
+    const KmLookupRow& l = linhas[0];
     QCOMPARE(l.S_COD, QStringLiteral("010"));
     QCOMPARE(l.S_DE1, QStringLiteral("SERVICO 010"));
     QCOMPARE(l.K_KM, Fixed::fromDouble(km));
     QCOMPARE(l.K_EXE, exe);
     QCOMPARE(l.K_UEX, uex);
-    QCOMPARE(l.vencido, vencido);
-    QCOMPARE(l.proximaExecucao, proxima);
-    QCOMPARE(l.proximaVencida, proximaVencida);
+    QCOMPARE(l.due, vencido);
+    QCOMPARE(l.nextExecution, proxima);
+    QCOMPARE(l.nextOverdue, proximaVencida);
     // No time ceiling: the column stays empty whatever the last execution.
-    QVERIFY(linhas[1].proximaExecucao.isEmpty());
-    QVERIFY(!linhas[1].vencido);
+    QVERIFY(linhas[1].nextExecution.isEmpty());
+    QVERIFY(!linhas[1].due);
 }
 
 DARVO_TEST(TestKmPlan)

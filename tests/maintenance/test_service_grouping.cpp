@@ -9,7 +9,7 @@
 using namespace maintenance;
 using fixture::conta;
 
-Q_DECLARE_METATYPE(ResultadoAgrupamento)
+Q_DECLARE_METATYPE(GroupingResult)
 
 // Services grouped under a periodic revision.
 class TestServiceGrouping : public QObject {
@@ -28,10 +28,10 @@ private slots:
 private:
     std::unique_ptr<TestDb> t_;
     db::Database& db() { return t_->db(); }
-    QStringList codigos(const QList<LinhaAgrupamento>& l) {
+    QStringList codigos(const QList<GroupingRow>& l) {
         QStringList c;
         for (const auto& x : l)
-            c << x.codigo;
+            c << x.code;
         return c;
     }
 };
@@ -67,44 +67,42 @@ void TestServiceGrouping::revisaoDigitada_data() {
 void TestServiceGrouping::revisaoDigitada() {
     QFETCH(QString, codigo);
     QFETCH(QString, recusa);
-    const auto r = verificaRevisao(db(), codigo);
+    const auto r = checkRevision(db(), codigo);
     QVERIFY(r);
-    QCOMPARE(fixture::message(r->recusa), recusa);
-    QCOMPARE(r->aceita(), recusa.isEmpty());
-    if (r->aceita())
-        QCOMPARE(r->descricao, QStringLiteral("SERVICO R01"));
-    QVERIFY(!verificaRevisao(db(), "   "));
+    QCOMPARE(fixture::message(r->refusal), recusa);
+    QCOMPARE(r->accepted(), recusa.isEmpty());
+    if (r->accepted())
+        QCOMPARE(r->description, QStringLiteral("SERVICO R01"));
+    QVERIFY(!checkRevision(db(), "   "));
 }
 
 void TestServiceGrouping::agrupamento_data() {
     QTest::addColumn<QString>("revisao");
     QTest::addColumn<QString>("servico");
-    QTest::addColumn<ResultadoAgrupamento>("resultado");
+    QTest::addColumn<GroupingResult>("resultado");
     QTest::addColumn<qint64>("linhas");
     // R01 already groups N01.
     QTest::newRow("novo") << "R01"
-                          << "T01" << ResultadoAgrupamento::Agrupado << qint64(2);
+                          << "T01" << GroupingResult::Grouped << qint64(2);
     QTest::newRow("já agrupado") << "R01"
-                                 << "N01" << ResultadoAgrupamento::JaAgrupado << qint64(1);
-    QTest::newRow("o mesmo em outra revisão")
-        << "R02"
-        << "N01" << ResultadoAgrupamento::Agrupado << qint64(2);
+                                 << "N01" << GroupingResult::AlreadyGrouped << qint64(1);
+    QTest::newRow("o mesmo em outra revisão") << "R02"
+                                              << "N01" << GroupingResult::Grouped << qint64(2);
     QTest::newRow("a revisão sob si mesma") << "R01"
-                                            << "R01" << ResultadoAgrupamento::Agrupado << qint64(2);
+                                            << "R01" << GroupingResult::Grouped << qint64(2);
     QTest::newRow("revisão vazia") << "   "
-                                   << "T01" << ResultadoAgrupamento::SemRevisao << qint64(1);
-    QTest::newRow("código que não é revisão")
-        << "N01"
-        << "T01" << ResultadoAgrupamento::SemRevisao << qint64(1);
+                                   << "T01" << GroupingResult::NoRevision << qint64(1);
+    QTest::newRow("código que não é revisão") << "N01"
+                                              << "T01" << GroupingResult::NoRevision << qint64(1);
 }
 
 void TestServiceGrouping::agrupamento() {
     QFETCH(QString, revisao);
     QFETCH(QString, servico);
-    QFETCH(ResultadoAgrupamento, resultado);
+    QFETCH(GroupingResult, resultado);
     QFETCH(qint64, linhas);
-    QCOMPARE(agrupaServico(db(), "R01", "N01"), ResultadoAgrupamento::Agrupado);
-    QCOMPARE(agrupaServico(db(), revisao, servico), resultado);
+    QCOMPARE(groupService(db(), "R01", "N01"), GroupingResult::Grouped);
+    QCOMPARE(groupService(db(), revisao, servico), resultado);
     QCOMPARE(conta(db(), "SELECT COUNT(*) FROM MANASSOCIA"), linhas);
     QCOMPARE(conta(db(), "SELECT COUNT(*) FROM MANASSOCIA WHERE A_COD = ? OR A_COD IS NULL", {""}),
              0);
@@ -116,29 +114,29 @@ void TestServiceGrouping::listasOrdenadas() {
     s.S_DE1 = "A PRIMEIRA";
     alteraServico(db(), s);
     // Every service is available, of every type, the revision included.
-    QCOMPARE(codigos(servicosParaAgrupar(db(), OrdemAgrupamento::Codigo)),
+    QCOMPARE(codigos(servicesToGroup(db(), GroupingOrder::Code)),
              QStringList({"N01", "R01", "R02", "T01"}));
-    QCOMPARE(codigos(servicosParaAgrupar(db(), OrdemAgrupamento::Descricao)),
+    QCOMPARE(codigos(servicesToGroup(db(), GroupingOrder::Description)),
              QStringList({"T01", "N01", "R01", "R02"}));
-    QCOMPARE(codigos(servicosParaAgrupar(db(), OrdemAgrupamento::Tipo)),
+    QCOMPARE(codigos(servicesToGroup(db(), GroupingOrder::Type)),
              QStringList({"N01", "R01", "R02", "T01"}));
     for (const char* c : {"T01", "R02", "N01"})
-        QCOMPARE(agrupaServico(db(), "R01", c), ResultadoAgrupamento::Agrupado);
-    QCOMPARE(codigos(servicosAgrupados(db(), "R01", OrdemAgrupamento::Codigo)),
+        QCOMPARE(groupService(db(), "R01", c), GroupingResult::Grouped);
+    QCOMPARE(codigos(groupedServices(db(), "R01", GroupingOrder::Code)),
              QStringList({"N01", "R02", "T01"}));
-    QCOMPARE(codigos(servicosAgrupados(db(), "R01", OrdemAgrupamento::Descricao)),
+    QCOMPARE(codigos(groupedServices(db(), "R01", GroupingOrder::Description)),
              QStringList({"T01", "N01", "R02"}));
-    const auto porTipo = servicosAgrupados(db(), "R01", OrdemAgrupamento::Tipo);
+    const auto porTipo = groupedServices(db(), "R01", GroupingOrder::Type);
     QCOMPARE(codigos(porTipo), QStringList({"N01", "R02", "T01"}));
-    QCOMPARE(porTipo[2].tipo, QStringLiteral("T"));
-    QCOMPARE(porTipo[2].descricao, QStringLiteral("A PRIMEIRA"));
-    QVERIFY(servicosAgrupados(db(), "R02", OrdemAgrupamento::Codigo).isEmpty());
+    QCOMPARE(porTipo[2].type, QStringLiteral("T"));
+    QCOMPARE(porTipo[2].description, QStringLiteral("A PRIMEIRA"));
+    QVERIFY(groupedServices(db(), "R02", GroupingOrder::Code).isEmpty());
 }
 
 void TestServiceGrouping::removerOUltimo() {
-    QCOMPARE(agrupaServico(db(), "R01", "N01"), ResultadoAgrupamento::Agrupado);
-    desagrupaServico(db(), "R01", "N01");
-    QVERIFY(servicosAgrupados(db(), "R01", OrdemAgrupamento::Codigo).isEmpty());
+    QCOMPARE(groupService(db(), "R01", "N01"), GroupingResult::Grouped);
+    ungroupService(db(), "R01", "N01");
+    QVERIFY(groupedServices(db(), "R01", GroupingOrder::Code).isEmpty());
     QVERIFY(leServico(db(), "R01"));
     QCOMPARE(leServico(db(), "R01")->S_TIP, QStringLiteral("R"));
 }

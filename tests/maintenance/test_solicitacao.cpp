@@ -5,6 +5,8 @@
 #include "core/generic.h"
 #include "db/query.h"
 #include "maintenance/service_requests/revisao3.h"
+#include "maintenance/service_requests/revision_sheet.h"
+#include "maintenance/service_requests/service_request.h"
 #include "maintenance/service_requests/solicitacao.h"
 #include "maintenance_fixture.h"
 #include "printing/text_printer.h"
@@ -13,19 +15,20 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <tuple>
 
 using namespace maintenance;
 
 namespace {
 
-struct Abastecimento {
+struct FuellingRow {
     QString emp;
     QDate dia;
     int seq;
     double hfi;
 };
 
-void abastece(db::Database& db, const QString& car, const Abastecimento& a, double hkm = 0) {
+void abastece(db::Database& db, const QString& car, const FuellingRow& a, double hkm = 0) {
     db::execute(db,
                 "INSERT INTO MANABAST (A_EMP, A_DAT, A_CAR, A_SEQ, A_HFI, A_HKM) VALUES "
                 "(?, ?, ?, ?, ?, ?)",
@@ -119,32 +122,32 @@ private slots:
     // The chassis km: the last fuelling up to the day in any company; a last odometer of 0 falls
     // back to the fuelling before it, also on an earlier day.
     void kmChassi_data() {
-        QTest::addColumn<QList<Abastecimento>>("abastecimentos");
+        QTest::addColumn<QList<FuellingRow>>("abastecimentos");
         QTest::addColumn<double>("km");
         const QDate d9(2024, 3, 9), d10(2024, 3, 10), d11(2024, 3, 11);
-        QTest::newRow("none") << QList<Abastecimento>{} << 0.0;
-        QTest::newRow("last of the last day") << QList<Abastecimento>{{"001", d9, 1, 1000},
-                                                                      {"001", d10, 1, 1100},
-                                                                      {"001", d10, 2, 1150}}
+        QTest::newRow("none") << QList<FuellingRow>{} << 0.0;
+        QTest::newRow("last of the last day") << QList<FuellingRow>{{"001", d9, 1, 1000},
+                                                                    {"001", d10, 1, 1100},
+                                                                    {"001", d10, 2, 1150}}
                                               << 1150.0;
         QTest::newRow("later days ignored")
-            << QList<Abastecimento>{{"001", d10, 1, 1100}, {"001", d11, 1, 1300}} << 1100.0;
+            << QList<FuellingRow>{{"001", d10, 1, 1100}, {"001", d11, 1, 1300}} << 1100.0;
         QTest::newRow("other company counts")
-            << QList<Abastecimento>{{"001", d9, 1, 1000}, {"002", d10, 1, 1200}} << 1200.0;
+            << QList<FuellingRow>{{"001", d9, 1, 1000}, {"002", d10, 1, 1200}} << 1200.0;
         QTest::newRow("zero: the sequence before")
-            << QList<Abastecimento>{{"001", d10, 1, 1100}, {"001", d10, 2, 0}} << 1100.0;
+            << QList<FuellingRow>{{"001", d10, 1, 1100}, {"001", d10, 2, 0}} << 1100.0;
         QTest::newRow("zero: the day before")
-            << QList<Abastecimento>{{"001", d9, 1, 900}, {"001", d9, 2, 950}, {"001", d10, 1, 0}}
+            << QList<FuellingRow>{{"001", d9, 1, 900}, {"001", d9, 2, 950}, {"001", d10, 1, 0}}
             << 950.0;
-        QTest::newRow("zero and nothing before") << QList<Abastecimento>{{"001", d10, 1, 0}} << 0.0;
+        QTest::newRow("zero and nothing before") << QList<FuellingRow>{{"001", d10, 1, 0}} << 0.0;
     }
     void kmChassi() {
-        QFETCH(QList<Abastecimento>, abastecimentos);
+        QFETCH(QList<FuellingRow>, abastecimentos);
         QFETCH(double, km);
-        for (const Abastecimento& a : abastecimentos)
+        for (const FuellingRow& a : abastecimentos)
             abastece(db(), "100", a);
         abastece(db(), "200", {"001", QDate(2024, 3, 10), 1, 5000});
-        QCOMPARE(kmChassiNaData(db(), "100", QDate(2024, 3, 10)), Fixed::fromDouble(km));
+        QCOMPARE(chassisKmOn(db(), "100", QDate(2024, 3, 10)), Fixed::fromDouble(km));
     }
 
     // "N" refuses only an open request of the same day (any company), "9" any open or partially
@@ -184,7 +187,7 @@ private slots:
         QFETCH(QString, mensagem);
         solicitacao(db(), "002", 7, sit, dab, "100");
         const std::optional<registry::Refusal> r =
-            recusaDataSolicitacao(db(), oss, numero, QDate(2024, 3, 10), "100");
+            refuseSimultaneousRequest(db(), oss, numero, QDate(2024, 3, 10), "100");
         QCOMPARE(fixture::message(r), mensagem);
     }
 
@@ -212,10 +215,10 @@ private slots:
                     "INSERT INTO COM_DEFEITOS (CD_EMP, CD_NUM, CD_DAT, CD_CAR, CD_OK, CD_STA, "
                     "CD_OS_NUM) VALUES ('001', 55, ?, '100', ?, '0', ?)",
                     {QDate(2024, 3, 8), ok, osNum});
-        const ConferenciaReclamacao c = confereReclamacao(db(), "001", numero, 12);
-        QCOMPARE(c.avisos, avisos);
-        QCOMPARE(c.aceita, avisos.isEmpty());
-        QCOMPARE(c.data, avisos.isEmpty() ? QDate(2024, 3, 8) : QDate());
+        const ComplaintCheck c = checkComplaint(db(), "001", numero, 12);
+        QCOMPARE(c.warnings, avisos);
+        QCOMPARE(c.accepted, avisos.isEmpty());
+        QCOMPARE(c.date, avisos.isEmpty() ? QDate(2024, 3, 8) : QDate());
     }
 
     // The header with every column the request writes, its defects in line order (blank lines
@@ -246,7 +249,7 @@ private slots:
         defeitos[2].D_SET = "03";
         defeitos[2].D_TIP = 0;
         defeitos[2].D_DES = "FAROL";
-        const ResultadoGravacao r = gravaSolicitacao(db(), c, defeitos, false);
+        const ResultadoGravacao r = saveRequest(db(), c, defeitos, false);
         QVERIFY(r.gravado);
         QCOMPARE(r.numero, 31);
 
@@ -280,7 +283,7 @@ private slots:
         QCOMPARE(lidos.at(0).D_DEF, 0);
 
         executado(db(), 31, "010", "000030");
-        QVERIFY(!excluiSolicitacao(db(), 31));
+        QVERIFY(!deleteRequest(db(), 31));
         for (const char* sql : {"SELECT COUNT(*) FROM MANMOVIM", "SELECT COUNT(*) FROM MANDEFEI",
                                 "SELECT COUNT(*) FROM MANSEXEC", "SELECT COUNT(*) FROM MANEXECU"})
             QCOMPARE(fixture::conta(db(), sql), 0);
@@ -302,7 +305,7 @@ private slots:
         defeitos[0].D_GRU = "02";
         defeitos[0].D_TIP = 0;
         CabecalhoOS digitado = c;
-        const ResultadoGravacao recusa = gravaSolicitacao(db(), digitado, defeitos, false);
+        const ResultadoGravacao recusa = saveRequest(db(), digitado, defeitos, false);
         QVERIFY(!recusa.gravado);
         QCOMPARE(recusa.recusa.message,
                  QStringLiteral("Tentativa de violação de Chave Primária !\r\n"
@@ -310,7 +313,7 @@ private slots:
                                 "gravado.\r\nTabela MANMOVIM"));
         QCOMPARE(fixture::conta(db(), "SELECT COUNT(*) FROM MANDEFEI"), 0);
 
-        const ResultadoGravacao r = gravaSolicitacao(db(), c, defeitos, true);
+        const ResultadoGravacao r = saveRequest(db(), c, defeitos, true);
         QVERIFY(r.gravado);
         QCOMPARE(r.numero, 7);
         QCOMPARE(leCabecalho(db(), 7)->M_CAR, QStringLiteral("100"));
@@ -321,7 +324,7 @@ private slots:
     void exclusaoDeSolicitacaoEncerrada() {
         solicitacao(db(), "001", 5, "P", QDate(2024, 3, 9), "100");
         executado(db(), 5, "010");
-        QCOMPARE(fixture::message(excluiSolicitacao(db(), 5)),
+        QCOMPARE(fixture::message(deleteRequest(db(), 5)),
                  QStringLiteral("Atenção !  A Solicitação de Serviço 5 não está mais aberta. "
                                 "Nada foi excluído."));
         QCOMPARE(fixture::conta(db(), "SELECT COUNT(*) FROM MANSEXEC"), 1);
@@ -361,23 +364,102 @@ private slots:
             solicitacao(db(), "001", 5, "F", QDate(2024, 3, 1), "100", QDate(2024, 3, 5));
             executado(db(), 5, "R09", "000033");
         }
-        const UltimaRevisao u = maintenance::ultimaRevisao(db(), "100");
-        QCOMPARE(u.ordem, ordem);
+        const LastRevision u = maintenance::lastRevision(db(), "100");
+        QCOMPARE(u.order, ordem);
         QCOMPARE(u.executor, executor);
         if (ordem > 0) {
-            QCOMPARE(u.descricao, QStringLiteral("SERVICO R01"));
-            QVERIFY(u.data.isValid());
+            QCOMPARE(u.description, QStringLiteral("SERVICO R01"));
+            QVERIFY(u.date.isValid());
         }
     }
 
     void servicoDeRevisao() {
         servico(db(), "R01", "R", "2");
         servico(db(), "N01", "N", "2");
-        QVERIFY(!recusaServicoRevisao(db(), "R01"));
-        QCOMPARE(fixture::message(recusaServicoRevisao(db(), "N01")),
+        QVERIFY(!refuseRevisionService(db(), "R01"));
+        QCOMPARE(fixture::message(refuseRevisionService(db(), "N01")),
                  QStringLiteral("Serviço não é de Revisão"));
-        QCOMPARE(fixture::message(recusaServicoRevisao(db(), "X99")),
+        QCOMPARE(fixture::message(refuseRevisionService(db(), "X99")),
                  QStringLiteral("Serviço não encontrado"));
+    }
+
+    // The look-up of orders: the company's orders of the chosen status within the period and
+    // vehicle range, in the clicked column's order; a column outside the list gives no list.
+    void listaDeOrdens_data() {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QDate>("from");
+        QTest::addColumn<QDate>("to");
+        QTest::addColumn<QString>("firstVehicle");
+        QTest::addColumn<QString>("lastVehicle");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QStringList>("orders");
+        const QDate d1(2024, 3, 1), d2(2024, 3, 2), d3(2024, 3, 3);
+        const int open = int(LookupStatus::Open), closed = int(LookupStatus::Closed);
+        QTest::newRow("open, by number") << open << QDate() << QDate() << ""
+                                         << "" << 0 << QStringList{"1", "2", "4"};
+        QTest::newRow("open, by vehicle") << open << QDate() << QDate() << ""
+                                          << "" << 5 << QStringList{"4", "2", "1"};
+        QTest::newRow("closed") << closed << QDate() << QDate() << ""
+                                << "" << 0 << QStringList{"3"};
+        QTest::newRow("period") << open << d2 << d3 << ""
+                                << "" << 0 << QStringList{"2", "4"};
+        QTest::newRow("until") << open << QDate() << d1 << ""
+                               << "" << 0 << QStringList{"1"};
+        QTest::newRow("vehicles") << open << QDate() << QDate() << "200"
+                                  << "300" << 0 << QStringList{"1", "2"};
+        QTest::newRow("column outside") << open << QDate() << QDate() << ""
+                                        << "" << 8 << QStringList{"none"};
+    }
+    void listaDeOrdens() {
+        QFETCH(int, status);
+        QFETCH(QDate, from);
+        QFETCH(QDate, to);
+        QFETCH(QString, firstVehicle);
+        QFETCH(QString, lastVehicle);
+        QFETCH(int, column);
+        QFETCH(QStringList, orders);
+        solicitacao(db(), "001", 1, "A", QDate(2024, 3, 1), "300");
+        solicitacao(db(), "001", 2, "A", QDate(2024, 3, 2), "200");
+        solicitacao(db(), "001", 3, "F", QDate(2024, 3, 2), "200", QDate(2024, 3, 4));
+        solicitacao(db(), "001", 4, "A", QDate(2024, 3, 3), "100");
+        solicitacao(db(), "001", 5, "C", QDate(2024, 3, 2), "200");
+        solicitacao(db(), "002", 6, "A", QDate(2024, 3, 2), "200");
+        const std::optional<lookups::ListRequest> list = workOrderList(
+            {"001", LookupStatus(status), from, to, firstVehicle, lastVehicle}, column);
+        QStringList got;
+        if (!list)
+            got << "none";
+        else
+            for (const QVariantMap& row : listRows(db(), *list))
+                got << QString::number(db::toInteger(row.value("M_OSE")));
+        QCOMPARE(got, orders);
+    }
+
+    // The look-up of requests: one row per defect, in the defects' order within each request;
+    // a request without defects does not show; the description column orders nothing.
+    void listaDeSolicitacoes() {
+        solicitacao(db(), "001", 3, "A", QDate(2024, 3, 2), "100");
+        solicitacao(db(), "001", 2, "A", QDate(2024, 3, 1), "100");
+        solicitacao(db(), "001", 4, "A", QDate(2024, 3, 1), "100");
+        for (const auto& [ose, seq, des] :
+             {std::tuple{3, 2, "FREIO"}, std::tuple{3, 1, "MOTOR"}, std::tuple{2, 1, "FAROL"}})
+            db::execute(db(),
+                        "INSERT INTO MANDEFEI (D_OSE, D_SEQ, D_SET, D_GRU, D_TIP, D_DES, D_NAT, "
+                        "D_DEF) VALUES (?, ?, '01', '02', 0, ?, 'F', 0)",
+                        {ose, seq, des});
+        QVERIFY(!requestList({"001"}, 9));
+        const std::optional<lookups::ListRequest> list = requestList({"001"}, 0);
+        QVERIFY(list);
+        QStringList got;
+        for (const QVariantMap& row : listRows(db(), *list))
+            got << QString::number(db::toInteger(row.value("M_OSE"))) + u'/' +
+                       row.value("D_DES").toString();
+        QCOMPARE(got, (QStringList{"2/FAROL", "3/MOTOR", "3/FREIO"}));
+
+        const QList<QVariantMap> sheet = sheetDefectRows(db(), 3);
+        QCOMPARE(sheet.size(), 2);
+        QCOMPARE(sheet.first().value("D_DES").toString(), QStringLiteral("MOTOR"));
+        QCOMPARE(sheet.first().keys(), (QStringList{"D_DEF", "D_DES", "D_GRU", "D_SET", "D_TIP"}));
     }
 
     // The text print byte for byte: Windows-1252, CR LF, 79 columns, the page break at the end of
@@ -439,7 +521,7 @@ private slots:
             db::execute(db(), "INSERT INTO MANASSOCIA (A_COD, A_ASS) VALUES ('R01', ?)", {cod});
         }
         db::execute(db(), "INSERT INTO MANASSOCIA (A_COD, A_ASS) VALUES ('R02', 'A00')");
-        const QList<printing::report::Row> rows = linhasRevisao3(
+        const QList<printing::report::Row> rows = revisionSheetRows(
             db(), {{"001", "200", "R02"}, {"001", "100", "R01"}, {"001", "100", "R09"}});
         QCOMPARE(rows.size(), 91);
         QCOMPARE(rows.first().value("T_CAR").toString(), QStringLiteral("100"));

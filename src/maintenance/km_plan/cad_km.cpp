@@ -214,7 +214,7 @@ void TT_cad_km::carrega() {
     const QString veiculo = car_->text().trimmed();
     if (servico.isEmpty() || veiculo.isEmpty())
         return;
-    const std::optional<LinhaPlanoKm> row = lePlanoKm(db_, car_->text(), servico);
+    const std::optional<KmPlanRow> row = readKmPlanRow(db_, car_->text(), servico);
     if (!row) {
         dialogs::warning(NaoEncontrada, this);
         LimparClick();
@@ -235,13 +235,13 @@ void TT_cad_km::carrega() {
 }
 
 void TT_cad_km::AlterarClick() {
-    LinhaPlanoKm editada = lida_;
+    KmPlanRow editada = lida_;
     editada.K_KM = km_->value();
     editada.K_PEN = pen_->isChecked() ? QStringLiteral("S") : QStringLiteral("N");
     editada.K_EXE = dia_->value();
     editada.K_DAT = dat_->date();
     editada.K_UEX = uex_->date();
-    if (const std::optional<registry::Refusal> recusa = alteraPlanoKm(db_, lida_, editada)) {
+    if (const std::optional<registry::Refusal> recusa = updateKmPlanRow(db_, lida_, editada)) {
         // Moved meanwhile by another workstation: the form keeps what was typed.
         registry::parts::showRefusal(*recusa, this);
         return;
@@ -251,7 +251,7 @@ void TT_cad_km::AlterarClick() {
 }
 
 void TT_cad_km::LimparClick() {
-    lida_ = LinhaPlanoKm{};
+    lida_ = KmPlanRow{};
     teto_->hide();
     diasServico_ = 0;
     for (QLabel* l : {desSer_, desCar1_, desCar2_, data1_, data2_, data3_})
@@ -270,7 +270,7 @@ void TT_cad_km::LimparClick() {
 void TT_cad_km::VerificaClick() {
     if (!dialogs::okCancel(QStringLiteral("Confirme a operação..."), this))
         return;
-    verificaPlanoKm(db_, [this](const QString& servico) {
+    completeKmPlan(db_, [this](const QString& servico) {
         // The service in progress, so the user sees the verification advance.
         cod_->setText(servico);
         cod_->repaint();

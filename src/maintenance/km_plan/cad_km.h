@@ -44,7 +44,7 @@ private:
     void carrega();
 
     db::Database& db_;
-    LinhaPlanoKm lida_;   // the row as loaded, for the alteration
+    KmPlanRow lida_;      // the row as loaded, for the alteration
     int diasServico_ = 0; // the time ceiling of the service shown
 
     CompanyCombo* empresas_;

@@ -119,33 +119,33 @@ void TT_con_km::FormActivate() {
     ord1_->setFocus();
 }
 
-FiltroConsultaKm TT_con_km::filtro() const {
-    FiltroConsultaKm f;
-    f.empresa = generic::cod_empresa.trimmed();
-    f.consolidar = consolidar_->isChecked();
-    f.car1 = car1_->text().trimmed();
-    f.car2 = car2_->text().trimmed();
-    f.ser1 = ser1_->text().trimmed();
-    f.ser2 = ser2_->text().trimmed();
-    f.pendentes = pendentes_->isChecked();
-    f.somenteAtivos = somente_->isChecked();
-    f.ordem = ord2_->isChecked() ? OrdemConsultaKm::PorServico : OrdemConsultaKm::PorVeiculo;
+KmLookupFilter TT_con_km::filtro() const {
+    KmLookupFilter f;
+    f.company = generic::cod_empresa.trimmed();
+    f.consolidate = consolidar_->isChecked();
+    f.firstVehicle = car1_->text().trimmed();
+    f.lastVehicle = car2_->text().trimmed();
+    f.firstService = ser1_->text().trimmed();
+    f.lastService = ser2_->text().trimmed();
+    f.pendingOnly = pendentes_->isChecked();
+    f.activeOnly = somente_->isChecked();
+    f.order = ord2_->isChecked() ? KmLookupOrder::ByService : KmLookupOrder::ByVehicle;
     return f;
 }
 
 void TT_con_km::SelecionarClick() {
-    const QList<LinhaConsultaKm> linhas = consultaPlanoKm(db_, filtro(), modo_, Clock::now());
+    const QList<KmLookupRow> linhas = kmPlanLookup(db_, filtro(), modo_, Clock::now());
     QList<QStringList> rows;
-    for (const LinhaConsultaKm& l : linhas)
+    for (const KmLookupRow& l : linhas)
         rows.append({l.S_COD, l.S_DE1, l.K_CAR, generic::formatFloat(l.K_KM.toDouble(), 1, true),
-                     l.K_PEN, QString::number(l.K_EXE), textoData(l.K_UEX), l.proximaExecucao});
+                     l.K_PEN, QString::number(l.K_EXE), textoData(l.K_UEX), l.nextExecution});
     grid_->setRows(rows);
     for (int r = 0; r < linhas.size(); ++r) {
-        const LinhaConsultaKm& l = linhas.at(r);
-        if (l.vencido)
+        const KmLookupRow& l = linhas.at(r);
+        if (l.due)
             for (int c = Codigo; c <= ProximaExec; ++c)
                 grid_->setCellColour(r, c, vermelho());
-        if (l.proximaVencida)
+        if (l.nextOverdue)
             grid_->setCellColour(r, ProximaExec, vermelho());
         grid_->setCellAlignment(r, Km, Qt::AlignRight | Qt::AlignVCenter);
         grid_->setCellAlignment(r, ProximaExec, Qt::AlignRight | Qt::AlignTop);

@@ -29,7 +29,7 @@ public:
 
     void FormActivate();
     void SelecionarClick();
-    FiltroConsultaKm filtro() const;
+    KmLookupFilter filtro() const;
     FormGrid* grid() const { return grid_; }
 
 protected:

@@ -9,21 +9,21 @@
 
 namespace maintenance {
 
-std::optional<LinhaPlanoKm> lePlanoKm(db::Database& db, const QString& veiculo,
-                                      const QString& servico) {
+std::optional<KmPlanRow> readKmPlanRow(db::Database& db, const QString& veiculo,
+                                       const QString& servico) {
     db::Query q(db);
     q.exec(QStringLiteral("SELECT K_EMP, K_CAR, K_SER, K_KM, K_PEN, K_EXE, K_DAT, K_UEX "
                           "FROM MANKMSER WHERE K_CAR = ? AND K_SER = ?"),
            {veiculo.trimmed(), servico.trimmed()});
     if (!q.next())
         return std::nullopt;
-    return LinhaPlanoKm{q.text(0), q.text(1),    q.text(2), q.fixed(3),
-                        q.text(4), q.integer(5), q.date(6), q.date(7)};
+    return KmPlanRow{q.text(0), q.text(1),    q.text(2), q.fixed(3),
+                     q.text(4), q.integer(5), q.date(6), q.date(7)};
 }
 
-std::optional<registry::Refusal> alteraPlanoKm(db::Database& db, const LinhaPlanoKm& lida,
-                                               const LinhaPlanoKm& editada) {
-    const auto valores = [](const LinhaPlanoKm& l) {
+std::optional<registry::Refusal> updateKmPlanRow(db::Database& db, const KmPlanRow& lida,
+                                                 const KmPlanRow& editada) {
+    const auto valores = [](const KmPlanRow& l) {
         const auto data = [](const QDate& d) {
             return d.isValid() ? QVariant(d) : QVariant(QMetaType::fromType<QDate>());
         };
@@ -46,8 +46,8 @@ std::optional<registry::Refusal> alteraPlanoKm(db::Database& db, const LinhaPlan
     return std::nullopt;
 }
 
-qint64 verificaPlanoKm(db::Database& db,
-                       const std::function<void(const QString& servico)>& progresso) {
+qint64 completeKmPlan(db::Database& db,
+                      const std::function<void(const QString& servico)>& progresso) {
     QStringList servicos;
     {
         db::Query q(db);
@@ -76,31 +76,31 @@ qint64 verificaPlanoKm(db::Database& db,
     return inseridas;
 }
 
-QList<LinhaConsultaKm> consultaPlanoKm(db::Database& db, const FiltroConsultaKm& filtro,
-                                       ModoTeto modo, const QDateTime& agora) {
+QList<KmLookupRow> kmPlanLookup(db::Database& db, const KmLookupFilter& filtro, ModoTeto modo,
+                                const QDateTime& agora) {
     QStringList condicoes;
     QVariantList valores;
     const auto condicao = [&](const QString& sql, const QVariant& valor) {
         condicoes << sql;
         valores << valor;
     };
-    if (!filtro.consolidar)
-        condicao(QStringLiteral("K.K_EMP = ?"), filtro.empresa.trimmed());
-    if (!filtro.car1.trimmed().isEmpty())
-        condicao(QStringLiteral("K.K_CAR >= ?"), filtro.car1.trimmed());
-    if (!filtro.car2.trimmed().isEmpty())
-        condicao(QStringLiteral("K.K_CAR <= ?"), filtro.car2.trimmed());
-    if (!filtro.ser1.trimmed().isEmpty())
-        condicao(QStringLiteral("K.K_SER >= ?"), filtro.ser1.trimmed());
-    if (!filtro.ser2.trimmed().isEmpty())
-        condicao(QStringLiteral("K.K_SER <= ?"), filtro.ser2.trimmed());
-    if (filtro.pendentes)
+    if (!filtro.consolidate)
+        condicao(QStringLiteral("K.K_EMP = ?"), filtro.company.trimmed());
+    if (!filtro.firstVehicle.trimmed().isEmpty())
+        condicao(QStringLiteral("K.K_CAR >= ?"), filtro.firstVehicle.trimmed());
+    if (!filtro.lastVehicle.trimmed().isEmpty())
+        condicao(QStringLiteral("K.K_CAR <= ?"), filtro.lastVehicle.trimmed());
+    if (!filtro.firstService.trimmed().isEmpty())
+        condicao(QStringLiteral("K.K_SER >= ?"), filtro.firstService.trimmed());
+    if (!filtro.lastService.trimmed().isEmpty())
+        condicao(QStringLiteral("K.K_SER <= ?"), filtro.lastService.trimmed());
+    if (filtro.pendingOnly)
         condicao(QStringLiteral("K.K_PEN = ?"), QStringLiteral("S"));
-    if (filtro.somenteAtivos)
+    if (filtro.activeOnly)
         condicao(QStringLiteral("C.C_CON = ?"), QStringLiteral("A"));
 
-    const QString empresa = filtro.consolidar ? QString() : QStringLiteral("K.K_EMP, ");
-    const QString ordem = filtro.ordem == OrdemConsultaKm::PorVeiculo
+    const QString empresa = filtro.consolidate ? QString() : QStringLiteral("K.K_EMP, ");
+    const QString ordem = filtro.order == KmLookupOrder::ByVehicle
                               ? empresa + QStringLiteral("K.K_CAR, K.K_SER")
                               : empresa + QStringLiteral("K.K_SER, K.K_CAR");
 
@@ -122,9 +122,9 @@ QList<LinhaConsultaKm> consultaPlanoKm(db::Database& db, const FiltroConsultaKm&
         q.bind(v);
     q.exec();
 
-    QList<LinhaConsultaKm> linhas;
+    QList<KmLookupRow> linhas;
     while (q.next()) {
-        LinhaConsultaKm l;
+        KmLookupRow l;
         l.S_DE1 = q.text(0);
         l.K_EMP = q.text(1);
         l.K_CAR = q.text(2);
@@ -136,10 +136,10 @@ QList<LinhaConsultaKm> consultaPlanoKm(db::Database& db, const FiltroConsultaKm&
         const TetosServico servico = TetosServico::ler(q, 9);
         l.S_COD = servico.S_COD;
         l.S_DIAS = servico.S_DIAS;
-        l.vencido = Servico_Vencido(servico, {l.K_KM, l.K_EXE, l.K_UEX}, veiculo, modo);
+        l.due = Servico_Vencido(servico, {l.K_KM, l.K_EXE, l.K_UEX}, veiculo, modo);
         if (const auto tempo = tetoPorTempo(l.S_DIAS, l.K_UEX, agora)) {
-            l.proximaExecucao = tempo->proximaExecucao();
-            l.proximaVencida = tempo->vencida;
+            l.nextExecution = tempo->proximaExecucao();
+            l.nextOverdue = tempo->vencida;
         }
         linhas.append(l);
     }

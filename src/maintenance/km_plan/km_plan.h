@@ -17,7 +17,7 @@ class Database;
 namespace maintenance {
 
 // One MANKMSER row, addressed by vehicle and service alone.
-struct LinhaPlanoKm {
+struct KmPlanRow {
     QString K_EMP, K_CAR, K_SER;
     Fixed K_KM;
     QString K_PEN = QStringLiteral("N");
@@ -25,49 +25,49 @@ struct LinhaPlanoKm {
     QDate K_DAT, K_UEX; // invalid when null
 };
 
-std::optional<LinhaPlanoKm> lePlanoKm(db::Database& db, const QString& veiculo,
-                                      const QString& servico);
+std::optional<KmPlanRow> readKmPlanRow(db::Database& db, const QString& veiculo,
+                                       const QString& servico);
 
 // Writes the registry's changes into the row of the vehicle and service: of K_KM, K_PEN ("S"
 // when pending), K_EXE, K_DAT and K_UEX (an invalid date writes null), only what `editada`
 // changed from `lida`, in one transaction. K_KM and K_EXE, which other workstations move, are
 // corrected only while the row still holds the values read: otherwise nothing is written and the
 // message says which changed and its value now.
-std::optional<registry::Refusal> alteraPlanoKm(db::Database& db, const LinhaPlanoKm& lida,
-                                               const LinhaPlanoKm& editada);
+std::optional<registry::Refusal> updateKmPlanRow(db::Database& db, const KmPlanRow& lida,
+                                                 const KmPlanRow& editada);
 
 // Adds the km plan row of every vehicle (every company and condition) that has none for a
 // service, under the vehicle's own company; one statement and one transaction per service, in
 // code order, `progresso` told each service before it runs. Returns the rows added.
-qint64 verificaPlanoKm(db::Database& db,
-                       const std::function<void(const QString& servico)>& progresso = {});
+qint64 completeKmPlan(db::Database& db,
+                      const std::function<void(const QString& servico)>& progresso = {});
 
 // The km plan look-up.
-enum class OrdemConsultaKm { PorVeiculo, PorServico };
-struct FiltroConsultaKm {
-    QString empresa;           // the current company; ignored when consolidating
-    bool consolidar = false;   // "Consolidar Empresas"
-    QString car1, car2;        // vehicle range, each limit only when filled
-    QString ser1, ser2;        // service range
-    bool pendentes = false;    // "Serviços Pendentes"
-    bool somenteAtivos = true; // "Somente Carros Ativos"
-    OrdemConsultaKm ordem = OrdemConsultaKm::PorVeiculo;
+enum class KmLookupOrder { ByVehicle, ByService };
+struct KmLookupFilter {
+    QString company;                   // the current company; ignored when consolidating
+    bool consolidate = false;          // "Consolidar Empresas"
+    QString firstVehicle, lastVehicle; // vehicle range, each limit only when filled
+    QString firstService, lastService; // service range
+    bool pendingOnly = false;          // "Serviços Pendentes"
+    bool activeOnly = true;            // "Somente Carros Ativos"
+    KmLookupOrder order = KmLookupOrder::ByVehicle;
 };
 
-struct LinhaConsultaKm {
+struct KmLookupRow {
     QString S_COD, S_DE1, K_EMP, K_CAR, K_PEN;
     Fixed K_KM;
     qint64 K_EXE = 0;
     QDate K_UEX;
     int S_DIAS = 0;
-    bool vencido = false; // due by km: the whole row is drawn in red
+    bool due = false; // due by km: the whole row is drawn in red
     // "PRÓXIMA EXEC": empty without a time ceiling or a last execution; else "Vencida" (drawn in
-    // red, `proximaVencida`) or the due date.
-    QString proximaExecucao;
-    bool proximaVencida = false;
+    // red, `nextOverdue`) or the due date.
+    QString nextExecution;
+    bool nextOverdue = false;
 };
 
-QList<LinhaConsultaKm> consultaPlanoKm(db::Database& db, const FiltroConsultaKm& filtro,
-                                       ModoTeto modo, const QDateTime& agora = Clock::now());
+QList<KmLookupRow> kmPlanLookup(db::Database& db, const KmLookupFilter& filtro, ModoTeto modo,
+                                const QDateTime& agora = Clock::now());
 
 } // namespace maintenance

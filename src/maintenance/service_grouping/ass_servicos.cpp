@@ -20,10 +20,10 @@ namespace maintenance {
 
 namespace {
 
-QList<QStringList> linhas(const QList<LinhaAgrupamento>& servicos) {
+QList<QStringList> linhas(const QList<GroupingRow>& servicos) {
     QList<QStringList> out;
-    for (const LinhaAgrupamento& s : servicos)
-        out.append({s.codigo, s.descricao, s.tipo});
+    for (const GroupingRow& s : servicos)
+        out.append({s.code, s.description, s.type});
     return out;
 }
 
@@ -99,24 +99,24 @@ void Tass_servicos::codExit() {
     agrupados_->clearRows();
     revisao_.clear();
     desCod_->clear();
-    const std::optional<Revisao> r = verificaRevisao(db_, cod_->text());
+    const std::optional<Revisao> r = checkRevision(db_, cod_->text());
     if (!r)
         return;
-    if (!r->aceita()) {
-        registry::parts::showRefusal(*r->recusa, this);
+    if (!r->accepted()) {
+        registry::parts::showRefusal(*r->refusal, this);
         cod_->setText(QString());
         cod_->setFocus();
         return;
     }
     revisao_ = cod_->text().trimmed();
-    desCod_->setText(r->descricao);
+    desCod_->setText(r->description);
     leDisponiveis();
     leAgrupados();
 }
 
 void Tass_servicos::leDisponiveis() {
-    disponiveis_->setRows(linhas(
-        servicosParaAgrupar(db_, static_cast<OrdemAgrupamento>(disponiveis_->sortColumn()))));
+    disponiveis_->setRows(
+        linhas(servicesToGroup(db_, static_cast<GroupingOrder>(disponiveis_->sortColumn()))));
 }
 
 void Tass_servicos::leAgrupados() {
@@ -125,7 +125,7 @@ void Tass_servicos::leAgrupados() {
         return;
     }
     agrupados_->setRows(linhas(
-        servicosAgrupados(db_, revisao_, static_cast<OrdemAgrupamento>(agrupados_->sortColumn()))));
+        groupedServices(db_, revisao_, static_cast<GroupingOrder>(agrupados_->sortColumn()))));
 }
 
 void Tass_servicos::disponiveisDblClick() {
@@ -133,8 +133,8 @@ void Tass_servicos::disponiveisDblClick() {
     // Without an accepted revision there is nothing to group under: the double click is ignored.
     if (revisao_.isEmpty() || servico.isEmpty())
         return;
-    if (agrupaServico(db_, revisao_, servico) == ResultadoAgrupamento::JaAgrupado) {
-        dialogs::warning(MensagemJaAgrupado, this);
+    if (groupService(db_, revisao_, servico) == GroupingResult::AlreadyGrouped) {
+        dialogs::warning(AlreadyGroupedMessage, this);
         return;
     }
     Session::instance().tellDone(Written::Included);
@@ -145,7 +145,7 @@ void Tass_servicos::agrupadosDblClick() {
     const QString servico = agrupados_->current(0);
     if (revisao_.isEmpty() || servico.isEmpty())
         return;
-    desagrupaServico(db_, revisao_, servico);
+    ungroupService(db_, revisao_, servico);
     Session::instance().tellDone(Written::Deleted);
     leAgrupados();
 }

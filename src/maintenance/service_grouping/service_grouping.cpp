@@ -7,20 +7,20 @@ namespace maintenance {
 
 namespace {
 
-QString sqlOrdem(OrdemAgrupamento ordem, const QString& codigo) {
+QString sqlOrdem(GroupingOrder ordem, const QString& codigo) {
     switch (ordem) {
-    case OrdemAgrupamento::Codigo:
+    case GroupingOrder::Code:
         return codigo;
-    case OrdemAgrupamento::Descricao:
+    case GroupingOrder::Description:
         return QStringLiteral("S_DE1, ") + codigo;
-    case OrdemAgrupamento::Tipo:
+    case GroupingOrder::Type:
         return QStringLiteral("S_TIP, ") + codigo;
     }
     return codigo;
 }
 
-QList<LinhaAgrupamento> lerLinhas(db::Query& q) {
-    QList<LinhaAgrupamento> linhas;
+QList<GroupingRow> lerLinhas(db::Query& q) {
+    QList<GroupingRow> linhas;
     while (q.next())
         linhas.append({q.text(0), q.text(1), q.text(2)});
     return linhas;
@@ -33,7 +33,7 @@ bool eRevisao(db::Database& db, const QString& codigo) {
 
 } // namespace
 
-std::optional<Revisao> verificaRevisao(db::Database& db, const QString& codigo) {
+std::optional<Revisao> checkRevision(db::Database& db, const QString& codigo) {
     const QString c = codigo.trimmed();
     if (c.isEmpty())
         return std::nullopt;
@@ -49,15 +49,14 @@ std::optional<Revisao> verificaRevisao(db::Database& db, const QString& codigo) 
     return Revisao{q.text(0), std::nullopt};
 }
 
-QList<LinhaAgrupamento> servicosParaAgrupar(db::Database& db, OrdemAgrupamento ordem) {
+QList<GroupingRow> servicesToGroup(db::Database& db, GroupingOrder ordem) {
     db::Query q(db);
     q.exec(QStringLiteral("SELECT S_COD, S_DE1, S_TIP FROM MANSERVI ORDER BY ") +
            sqlOrdem(ordem, QStringLiteral("S_COD")));
     return lerLinhas(q);
 }
 
-QList<LinhaAgrupamento> servicosAgrupados(db::Database& db, const QString& revisao,
-                                          OrdemAgrupamento ordem) {
+QList<GroupingRow> groupedServices(db::Database& db, const QString& revisao, GroupingOrder ordem) {
     db::Query q(db);
     q.exec(QStringLiteral("SELECT A_ASS, S_DE1, S_TIP FROM MANASSOCIA JOIN MANSERVI "
                           "ON S_COD = A_ASS WHERE A_COD = ? ORDER BY ") +
@@ -66,26 +65,25 @@ QList<LinhaAgrupamento> servicosAgrupados(db::Database& db, const QString& revis
     return lerLinhas(q);
 }
 
-ResultadoAgrupamento agrupaServico(db::Database& db, const QString& revisao,
-                                   const QString& servico) {
+GroupingResult groupService(db::Database& db, const QString& revisao, const QString& servico) {
     const QString rev = revisao.trimmed();
     const QString ser = servico.trimmed();
     if (rev.isEmpty() || ser.isEmpty())
-        return ResultadoAgrupamento::SemRevisao;
+        return GroupingResult::NoRevision;
     db::Transaction tx(db);
     if (!eRevisao(db, rev))
-        return ResultadoAgrupamento::SemRevisao;
+        return GroupingResult::NoRevision;
     if (db::scalar(db, QStringLiteral("SELECT 1 FROM MANASSOCIA WHERE A_COD = ? AND A_ASS = ?"),
                    {rev, ser})
             .isValid())
-        return ResultadoAgrupamento::JaAgrupado;
+        return GroupingResult::AlreadyGrouped;
     db::execute(db, QStringLiteral("INSERT INTO MANASSOCIA (A_COD, A_ASS) VALUES (?, ?)"),
                 {rev, ser});
     tx.commit();
-    return ResultadoAgrupamento::Agrupado;
+    return GroupingResult::Grouped;
 }
 
-void desagrupaServico(db::Database& db, const QString& revisao, const QString& servico) {
+void ungroupService(db::Database& db, const QString& revisao, const QString& servico) {
     db::Transaction tx(db);
     db::execute(db, QStringLiteral("DELETE FROM MANASSOCIA WHERE A_COD = ? AND A_ASS = ?"),
                 {revisao.trimmed(), servico.trimmed()});

@@ -13,37 +13,35 @@ namespace maintenance {
 
 // Services grouped under a periodic revision (MANASSOCIA), printed under it when it is due.
 
-struct LinhaAgrupamento {
-    QString codigo, descricao, tipo; // S_COD (A_ASS), S_DE1, S_TIP
+struct GroupingRow {
+    QString code, description, type; // S_COD (A_ASS), S_DE1, S_TIP
 };
 // Sort columns of both grids: "COD", "DESCRIÇÃO", "TIP".
-enum class OrdemAgrupamento { Codigo, Descricao, Tipo };
+enum class GroupingOrder { Code, Description, Type };
 
 // The revision typed: its description, or the refusal to show.
 struct Revisao {
-    QString descricao;
-    std::optional<registry::Refusal> recusa; // none when the code is a periodic revision
-    bool aceita() const { return !recusa; }
+    QString description;
+    std::optional<registry::Refusal> refusal; // none when the code is a periodic revision
+    bool accepted() const { return !refusal; }
 };
 // Empty when the trimmed code is empty (nothing to look up).
-std::optional<Revisao> verificaRevisao(db::Database& db, const QString& codigo);
+std::optional<Revisao> checkRevision(db::Database& db, const QString& codigo);
 
 // Every service of the catalogue, of every type.
-QList<LinhaAgrupamento> servicosParaAgrupar(db::Database& db, OrdemAgrupamento ordem);
-QList<LinhaAgrupamento> servicosAgrupados(db::Database& db, const QString& revisao,
-                                          OrdemAgrupamento ordem);
+QList<GroupingRow> servicesToGroup(db::Database& db, GroupingOrder ordem);
+QList<GroupingRow> groupedServices(db::Database& db, const QString& revisao, GroupingOrder ordem);
 
-enum class ResultadoAgrupamento {
-    Agrupado,
-    SemRevisao, // no periodic revision to group under: nothing is stored
-    JaAgrupado, // "Serviço/Agregado já agrupado"
+enum class GroupingResult {
+    Grouped,
+    NoRevision,     // no periodic revision to group under: nothing is stored
+    AlreadyGrouped, // "Serviço/Agregado já agrupado"
 };
-inline const QString MensagemJaAgrupado = QStringLiteral("Serviço/Agregado já agrupado");
+inline const QString AlreadyGroupedMessage = QStringLiteral("Serviço/Agregado já agrupado");
 
 // Groups `servico` under `revisao` in one transaction. Never stores a row with an empty
 // revision, nor under a code that is not a periodic revision.
-ResultadoAgrupamento agrupaServico(db::Database& db, const QString& revisao,
-                                   const QString& servico);
-void desagrupaServico(db::Database& db, const QString& revisao, const QString& servico);
+GroupingResult groupService(db::Database& db, const QString& revisao, const QString& servico);
+void ungroupService(db::Database& db, const QString& revisao, const QString& servico);
 
 } // namespace maintenance

@@ -4,7 +4,7 @@
 #include "core/session.h"
 #include "db/error_policy.h"
 #include "db/query.h"
-#include "maintenance/service_requests/solicitacao.h"
+#include "maintenance/service_requests/service_request.h"
 #include "maintenance/shared/form_grid.h"
 #include "printing/report_model.h"
 #include "registry/shared/vehicle_code.h"
@@ -71,7 +71,7 @@ void TT_con_mov::ajustaOk() {
 }
 
 std::optional<lookups::ListRequest> TT_con_mov::listFor(int column) {
-    return consultaSolicitacoes(filtro_.filtro(), column);
+    return requestList(filtro_.filtro(), column);
 }
 
 } // namespace maintenance

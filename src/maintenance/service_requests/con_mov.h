@@ -1,5 +1,5 @@
 // Menu: Consultas > Movimentação > Solicitação de Serviços. Rules:
-// maintenance/service_requests/solicitacao.h
+// maintenance/service_requests/service_request.h
 #pragma once
 
 #include "db/database.h"

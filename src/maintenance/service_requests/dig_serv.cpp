@@ -18,6 +18,7 @@
 #include "maintenance/catalogues/classification_forms.h"
 #include "maintenance/service_requests/con_mov.h"
 #include "maintenance/service_requests/revisao3.h"
+#include "maintenance/service_requests/revision_sheet.h"
 #include "maintenance/shared/form_grid.h"
 #include "maintenance/shared/order_fields.h"
 #include "printing/report_layout.h"
@@ -483,7 +484,7 @@ void TT_dig_serv::daaExit() {
 // The rule of simultaneous requests, for a request typed or loaded.
 void TT_dig_serv::verificaData() {
     const std::optional<registry::Refusal> recusa =
-        recusaDataSolicitacao(db_, p_.OSS, ose_->value(), daa_->date(), car_->text().trimmed());
+        refuseSimultaneousRequest(db_, p_.OSS, ose_->value(), daa_->date(), car_->text().trimmed());
     if (!recusa)
         return;
     registry::parts::showRefusal(*recusa, this);
@@ -517,7 +518,7 @@ void TT_dig_serv::carExit() {
         }
     }
     if (!car_->text().trimmed().isEmpty())
-        cha_->setValue(kmChassiNaData(db_, car_->text(), daa_->date()));
+        cha_->setValue(chassisKmOn(db_, car_->text(), daa_->date()));
     verificaData();
 }
 
@@ -539,15 +540,15 @@ void TT_dig_serv::linExit() {
 
 void TT_dig_serv::reclamaExit() {
     reclama2_->setText(TDataEdit::Blank);
-    const ConferenciaReclamacao c =
-        confereReclamacao(db_, generic::cod_empresa, reclama1_->value(), ose_->value());
-    for (const QString& aviso : c.avisos)
+    const ComplaintCheck c =
+        checkComplaint(db_, generic::cod_empresa, reclama1_->value(), ose_->value());
+    for (const QString& aviso : c.warnings)
         dialogs::warning(aviso, this);
-    if (!c.avisos.isEmpty()) {
+    if (!c.warnings.isEmpty()) {
         reclama1_->setValue(0);
         reclama1_->setFocus();
-    } else if (c.aceita) {
-        reclama2_->setText(c.data.isValid() ? textoData(c.data) : TDataEdit::Blank);
+    } else if (c.accepted) {
+        reclama2_->setText(c.date.isValid() ? textoData(c.date) : TDataEdit::Blank);
     }
 }
 
@@ -660,7 +661,7 @@ void TT_dig_serv::FecharClick() {
     c.M_NRECL = reclama1_->value();
     c.M_DRECL = reclama2_->date();
     const qint64 proposto = c.M_OSE;
-    const ResultadoGravacao r = gravaSolicitacao(db_, c, defeitos_, numeroProposto_);
+    const ResultadoGravacao r = saveRequest(db_, c, defeitos_, numeroProposto_);
     if (!r.gravado) {
         registry::parts::showRefusal(r.recusa, this);
         return;
@@ -687,7 +688,7 @@ void TT_dig_serv::FecharClick() {
 void TT_dig_serv::ExcluirClick() {
     if (situacao_ != u"A" || !generic::confirma_operacao(generic::Exclusao))
         return;
-    if (const std::optional<registry::Refusal> recusa = excluiSolicitacao(db_, ose_->value())) {
+    if (const std::optional<registry::Refusal> recusa = deleteRequest(db_, ose_->value())) {
         registry::parts::showRefusal(*recusa, this);
         return;
     }
@@ -708,7 +709,7 @@ void TT_dig_serv::abrePainelImpressao() {
 void TT_dig_serv::serExit() {
     if (ser_->text().trimmed().isEmpty())
         return;
-    if (const std::optional<registry::Refusal> recusa = recusaServicoRevisao(db_, ser_->text())) {
+    if (const std::optional<registry::Refusal> recusa = refuseRevisionService(db_, ser_->text())) {
         registry::parts::showRefusal(*recusa, this);
         ser_->setText(QString());
         ser_->setFocus();
@@ -745,10 +746,10 @@ ImpressaoSolicitacao TT_dig_serv::impressao() const {
 }
 
 void TT_dig_serv::ImprimirClick() {
-    const UltimaRevisao u = ultimaRevisao(db_, car_->text());
-    rrS2_->setText(u.descricao);
+    const LastRevision u = lastRevision(db_, car_->text());
+    rrS2_->setText(u.description);
     rrR_->setText(u.executor);
-    rrD_->setText(textoData(u.data));
+    rrD_->setText(textoData(u.date));
     const int vias = vias_->value();
     switch (p_.IMPS2) {
     case 0:
@@ -761,7 +762,7 @@ void TT_dig_serv::ImprimirClick() {
             return;
         }
         if (const std::optional<registry::Refusal> recusa =
-                recusaServicoRevisao(db_, ser_->text())) {
+                refuseRevisionService(db_, ser_->text())) {
             registry::parts::showRefusal(*recusa, this);
             ser_->setText(QString());
             ser_->setFocus();
@@ -799,7 +800,7 @@ void TT_dig_serv::imprimeTexto(int vias) {
 
 void TT_dig_serv::imprimeRevisao(int vias) {
     const QList<printing::report::Row> rows =
-        linhasRevisao3(db_, {{generic::cod_empresa, car_->text(), ser_->text().trimmed()}});
+        revisionSheetRows(db_, {{generic::cod_empresa, car_->text(), ser_->text().trimmed()}});
     const printing::report::PageModel model = Tqr_revisao3(
         {generic::nome_empresa, QString::number(ose_->value())}, printing::report::rowsOf(rows));
     std::unique_ptr<printing::report::ReportPreview> d(

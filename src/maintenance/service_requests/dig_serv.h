@@ -1,8 +1,9 @@
-// Menu: Digitação > Solicitação de Serviços. Rules: maintenance/service_requests/solicitacao.h,
-// maintenance/shared/ordem_servico.h
+// Menu: Digitação > Solicitação de Serviços. Rules: maintenance/service_requests/service_request.h,
+// maintenance/service_requests/revision_sheet.h, maintenance/shared/ordem_servico.h
 #pragma once
 
 #include "db/database.h"
+#include "maintenance/service_requests/service_request.h"
 #include "maintenance/service_requests/solicitacao.h"
 #include "maintenance/shared/ordem_servico.h"
 

@@ -1,6 +1,5 @@
 #include "maintenance/service_requests/revisao3.h"
 
-#include "db/query.h"
 #include "printing/report_layout.h"
 
 #include <QHash>
@@ -12,61 +11,12 @@ namespace maintenance {
 
 using namespace printing::report;
 
-QList<Row> linhasRevisao3(db::Database& db, QList<ItemRevisao> itens) {
-    std::sort(itens.begin(), itens.end(), [](const ItemRevisao& a, const ItemRevisao& b) {
-        return std::tie(a.empresa, a.veiculo, a.servico) <
-               std::tie(b.empresa, b.veiculo, b.servico);
-    });
-    // Many vehicles share one revision: its grouped services are read once.
-    QHash<QString, QList<Row>> agrupados;
-    db::Query servicos(db);
-    servicos.prepare(QStringLiteral(
-        "SELECT A.A_ASS, S.S_GRU, S.S_DE1, G.G_DE FROM MANASSOCIA A JOIN MANSERVI S ON S.S_COD = "
-        "A.A_ASS LEFT JOIN MANGRUPO G ON G.G_CO = S.S_GRU WHERE A.A_COD = ? ORDER BY S.S_GRU, "
-        "A.A_ASS"));
-    db::Query veiculo(db);
-    veiculo.prepare(QStringLiteral("SELECT C.C_PLA, H.C_MA, H.C_MO FROM MANCARRO C LEFT JOIN "
-                                   "MANCHASS H ON H.C_CO = C.C_CMA WHERE C.C_COD = ?"));
-    QList<Row> out;
-    for (const ItemRevisao& item : std::as_const(itens)) {
-        const QString servico = item.servico.trimmed();
-        if (!agrupados.contains(servico)) {
-            QList<Row> rows;
-            servicos.bind(servico).exec();
-            while (servicos.next())
-                rows << Row{{QStringLiteral("A_ASS"), servicos.text(0)},
-                            {QStringLiteral("S_GRU"), servicos.text(1)},
-                            {QStringLiteral("S_DE1"), servicos.text(2)},
-                            {QStringLiteral("G_DE"), servicos.text(3)}};
-            agrupados.insert(servico, rows);
-        }
-        const QList<Row>& rows = agrupados.value(servico);
-        if (rows.isEmpty())
-            continue;
-        Row base{{QStringLiteral("T_EMP"), item.empresa},
-                 {QStringLiteral("T_CAR"), item.veiculo.trimmed()},
-                 {QStringLiteral("T_SER"), servico}};
-        veiculo.bind(item.veiculo).exec();
-        if (veiculo.next()) {
-            base.insert(QStringLiteral("C_PLA"), veiculo.text(0));
-            base.insert(QStringLiteral("C_MA"), veiculo.text(1));
-            base.insert(QStringLiteral("C_MO"), veiculo.text(2));
-        }
-        for (const Row& r : rows) {
-            Row linha = base;
-            linha.insert(r);
-            out << linha;
-        }
-    }
-    return out;
-}
-
 namespace {
 
-constexpr double Largura = 190;        // A4 portrait within 10 mm margins
-constexpr double Coluna = 93;          // each of the two detail columns
-const double CabecalhoCheio = px(331); // the vehicle's first page, with the checklist
-const double CabecalhoTopo = px(88);   // its further pages
+constexpr double Largura = 190;          // A4 portrait within 10 mm margins
+constexpr double DetailColumnWidth = 93; // each of the two detail columns
+const double CabecalhoCheio = px(331);   // the vehicle's first page, with the checklist
+const double CabecalhoTopo = px(88);     // its further pages
 
 Item rotulo(const QString& name, const QRectF& rect, const QString& text, double size = 7) {
     return Item::label(name, rect, text).pointSize(size);
@@ -137,12 +87,12 @@ void cabecalho(Band& h, const CabecalhoRevisao3& c) {
     }
     h.add(rotulo(QStringLiteral("legenda_es"), {2, y + 1, 86, 4},
                  QStringLiteral("E = ENTRADA    S = SAÍDA")));
-    struct Campo {
+    struct WorkshopBox {
         const char* nome;
         const char* titulo;
         double x, y, w;
     };
-    static const Campo campos[] = {
+    static const WorkshopBox campos[] = {
         {"setor", "SETOR", 95, 25, 95},
         {"data_inicio", "DATA DE INICIO", 95, 35, 35},
         {"hora_inicio", "HORA INICIO", 130, 35, 25},
@@ -151,7 +101,7 @@ void cabecalho(Band& h, const CabecalhoRevisao3& c) {
         {"nome", "Nome:", 95, 55, 95},
         {"assinatura", "Assinatura", 95, 66, 95},
     };
-    for (const Campo& x : campos) {
+    for (const WorkshopBox& x : campos) {
         const QString nome = QLatin1String(x.nome);
         h.add(
             Item::rectangle(QStringLiteral("cx_") + nome, {x.x, x.y, x.w, x.y < 55 ? 10.0 : 11.0}));
@@ -206,7 +156,7 @@ PageModel Tqr_revisao3(const CabecalhoRevisao3& c, RowSource rows) {
     r.title = QStringLiteral("Ordem de Serviço para Revisão");
     r.printIfEmpty = true;
     r.columns = 2;
-    r.columnSpacing = Largura - 2 * Coluna;
+    r.columnSpacing = Largura - 2 * DetailColumnWidth;
 
     Band& h = r.pageHeader;
     h.height = CabecalhoCheio;
@@ -235,22 +185,22 @@ PageModel Tqr_revisao3(const CabecalhoRevisao3& c, RowSource rows) {
     r.groups << carro;
     Group grupo = Group::onField(QStringLiteral("grupo"), QStringLiteral("S_GRU"));
     grupo.header.height = 6;
-    grupo.header.add(Item::rectangle(QStringLiteral("cx_grupo"), {0, 0.5, Coluna, 5})
+    grupo.header.add(Item::rectangle(QStringLiteral("cx_grupo"), {0, 0.5, DetailColumnWidth, 5})
                          .fill(QColor(0xE8, 0xE8, 0xE8)));
     grupo.header.add(
         Item::dataField(QStringLiteral("grupo"), {1, 0.5, 8, 5}, QStringLiteral("S_GRU")).bold());
-    grupo.header.add(Item::dataField(QStringLiteral("des_grupo"), {10, 0.5, Coluna - 11, 5},
-                                     QStringLiteral("G_DE"))
+    grupo.header.add(Item::dataField(QStringLiteral("des_grupo"),
+                                     {10, 0.5, DetailColumnWidth - 11, 5}, QStringLiteral("G_DE"))
                          .bold());
     r.groups << grupo;
 
     r.detail.height = 5;
-    r.detail.add(Item::rectangle(QStringLiteral("cx_ass"), {0, 0, Coluna, 5}));
+    r.detail.add(Item::rectangle(QStringLiteral("cx_ass"), {0, 0, DetailColumnWidth, 5}));
     r.detail.add(Item::vline(QStringLiteral("v_ass"), 10, 0, 5));
     r.detail.add(Item::dataField(QStringLiteral("ass"), {1, 0, 8, 5}, QStringLiteral("A_ASS")));
-    r.detail.add(
-        Item::dataField(QStringLiteral("des_ass"), {11, 0, Coluna - 12, 5}, QStringLiteral("S_DE1"))
-            .pointSize(7));
+    r.detail.add(Item::dataField(QStringLiteral("des_ass"), {11, 0, DetailColumnWidth - 12, 5},
+                                 QStringLiteral("S_DE1"))
+                     .pointSize(7));
 
     rodape(r.pageFooter);
     return layout(r, std::move(rows));

@@ -1,69 +1,12 @@
 #include "maintenance/shared/ordem_servico_impressao.h"
 
 #include "core/generic.h"
-#include "db/query.h"
 #include "maintenance/shared/ordem_servico.h"
 #include "printing/report_layout.h"
 
 namespace maintenance {
 
 using namespace printing::report;
-
-QString textoSituacao(SituacaoConsulta s) {
-    switch (s) {
-    case SituacaoConsulta::Aberta:
-        return QStringLiteral("O/S em Aberta");
-    case SituacaoConsulta::Parcial:
-        return QStringLiteral("O/S Parcialmente Fechada");
-    case SituacaoConsulta::Fechada:
-        return QStringLiteral("O/S Totalmente Fechada");
-    }
-    return {};
-}
-
-std::optional<lookups::ListRequest> consultaOS(const FiltroConsultaOS& filtro, int coluna) {
-    static const lookups::OrderMap ordens{
-        {QStringLiteral("M_EMP"), QStringLiteral("M_OSE")},
-        {QStringLiteral("M_EMP"), QStringLiteral("M_SIT"), QStringLiteral("M_OSE")},
-        {QStringLiteral("M_EMP"), QStringLiteral("M_DAB"), QStringLiteral("M_CAR")},
-        // Equal closing dates keep the number order.
-        {QStringLiteral("M_EMP"), QStringLiteral("M_DFE"), QStringLiteral("M_OSE")},
-        {QStringLiteral("M_EMP"), QStringLiteral("M_REV"), QStringLiteral("M_OSE")},
-        {QStringLiteral("M_EMP"), QStringLiteral("M_CAR"), QStringLiteral("M_DAB")},
-        {QStringLiteral("M_EMP"), QStringLiteral("M_MOT"), QStringLiteral("M_OSE")},
-        {QStringLiteral("M_EMP"), QStringLiteral("M_LIN"), QStringLiteral("M_OSE")},
-    };
-    const std::optional<QString> ordem = ordens.orderBy(coluna);
-    if (!ordem)
-        return std::nullopt;
-    static const char* situacoes[] = {"A", "P", "F"};
-    lookups::ListRequest r;
-    r.sql = QStringLiteral("SELECT M_OSE, M_SIT, M_DAB, M_DFE, M_REV, M_CAR, M_MOT, M_LIN FROM "
-                           "MANMOVIM WHERE M_EMP = ? AND M_SIT = ?");
-    r.values << filtro.empresa << QString::fromLatin1(situacoes[int(filtro.situacao)]);
-    filtraPeriodoVeiculo(r, filtro);
-    r.sql += *ordem;
-    return r;
-}
-
-void filtraPeriodoVeiculo(lookups::ListRequest& r, const FiltroConsultaOS& filtro) {
-    if (filtro.dat1.isValid()) {
-        r.sql += QStringLiteral(" AND M_DAB >= ?");
-        r.values << filtro.dat1;
-    }
-    if (filtro.dat2.isValid()) {
-        r.sql += QStringLiteral(" AND M_DAB <= ?");
-        r.values << filtro.dat2;
-    }
-    if (!filtro.car1.trimmed().isEmpty()) {
-        r.sql += QStringLiteral(" AND M_CAR >= ?");
-        r.values << filtro.car1;
-    }
-    if (!filtro.car2.trimmed().isEmpty()) {
-        r.sql += QStringLiteral(" AND M_CAR <= ?");
-        r.values << filtro.car2;
-    }
-}
 
 namespace {
 
@@ -80,14 +23,14 @@ PageModel Tqr_os_kova(db::Database& db, const lookups::ListRequest& lista, const
     Report r;
     r.title = QStringLiteral("ORDENS DE SERVIÇO");
     r.printIfEmpty = true;
-    struct Coluna {
+    struct ListingColumn {
         const char* nome;
         const char* titulo;
         const char* campo;
         double x, w;
         const char* mascara;
     };
-    static const Coluna colunas[] = {
+    static const ListingColumn colunas[] = {
         {"ose", "Nº O/S", "M_OSE", 0, 20, "0"},
         {"sit", "SIT", "M_SIT", 20, 10, ""},
         {"dab", "ABERTURA", "M_DAB", 30, 24, "dd/mm/yyyy"},
@@ -115,25 +58,20 @@ PageModel Tqr_os_kova(db::Database& db, const lookups::ListRequest& lista, const
     h.add(Item::label(QStringLiteral("tit1"), {0, 20, 95, 5}, periodo));
     h.add(Item::label(QStringLiteral("tit2"), {95, 20, 95, 5}, situacao));
     h.add(Item::hline(QStringLiteral("linha1"), 0, 28, Largura));
-    for (const Coluna& c : colunas)
+    for (const ListingColumn& c : colunas)
         h.add(titulo(QStringLiteral("t_") + QLatin1String(c.nome), {c.x + 1, 29, c.w - 2, 5},
                      QString::fromUtf8(c.titulo)));
     h.add(Item::hline(QStringLiteral("linha2"), 0, 35, Largura));
 
     r.detail.height = 5;
-    for (const Coluna& c : colunas) {
+    for (const ListingColumn& c : colunas) {
         r.detail.add(Item::dataField(QLatin1String(c.nome), {c.x + 1, 0, c.w - 2, 5},
                                      QLatin1String(c.campo), QLatin1String(c.mascara)));
         r.detail.add(Item::vline(QStringLiteral("v_") + QLatin1String(c.nome), c.x, 0, 5));
     }
     r.detail.add(Item::vline(QStringLiteral("v_fim"), Largura, 0, 5));
 
-    db::Query q(db);
-    q.prepare(lista.sql);
-    for (const QVariant& v : lista.values)
-        q.bind(v);
-    q.exec();
-    return layout(r, rowsOf(q));
+    return layout(r, rowsOf(listRows(db, lista)));
 }
 
 PageModel Tqr_ss(db::Database& db, const FolhaOS& f) {
@@ -168,13 +106,13 @@ PageModel Tqr_ss(db::Database& db, const FolhaOS& f) {
         solicitacao ? f.veiculo.trimmed() + QStringLiteral(" - ") + f.descricaoVeiculo : f.veiculo;
     const QString motorista =
         solicitacao ? f.motorista + QStringLiteral("  ") + f.nomeMotorista : f.motorista;
-    struct Campo {
+    struct HeaderField {
         const char* rotulo;
         const char* nome;
         double x, y;
         QString texto;
     };
-    const QList<Campo> campos{
+    const QList<HeaderField> campos{
         {"Veículo:", "car1", 0, 23, veiculo},
         {"Km do chassi:", "cha1", 95, 23, milhar(f.kmChassi)},
         {"Liberação:", "lib1", 145, 23, QStringLiteral("____:____")},
@@ -190,7 +128,7 @@ PageModel Tqr_ss(db::Database& db, const FolhaOS& f) {
         {"Revisador:", "rev2", 95, 41, solicitacao ? f.executorUltima : branco},
         {"Data:", "dat2", 145, 41, solicitacao ? f.dataUltima : branco},
     };
-    for (const Campo& c : campos) {
+    for (const HeaderField& c : campos) {
         const QString nome = QLatin1String(c.nome);
         h.add(Item::label(QStringLiteral("l_") + nome, {c.x, c.y, 24, 5},
                           QString::fromUtf8(c.rotulo)));
@@ -199,25 +137,25 @@ PageModel Tqr_ss(db::Database& db, const FolhaOS& f) {
     h.add(titulo(QStringLiteral("t_defeitos"), {0, 48, Largura, 6},
                  QStringLiteral("DEFEITOS RELATADOS"))
               .align(Qt::AlignCenter));
-    struct Coluna {
+    struct SheetColumn {
         const char* nome;
         const char* titulo;
         const char* campo;
         double x, w;
         const char* mascara;
     };
-    static const Coluna colunas[] = {
+    static const SheetColumn colunas[] = {
         {"set", "SETOR", "D_SET", 0, 14, ""},      {"gru", "GRUPO", "D_GRU", 14, 14, ""},
         {"tip", "TIPO", "D_TIP", 28, 12, "#,##0"}, {"des", "DESCRIÇÃO", "D_DES", 40, 120, ""},
         {"rem", "REM", "D_DEF", 160, 20, "#,##0"}, {"p", "P", "", 180, 10, ""},
     };
-    for (const Coluna& c : colunas)
+    for (const SheetColumn& c : colunas)
         h.add(titulo(QStringLiteral("t_") + QLatin1String(c.nome), {c.x + 1, 55, c.w - 2, 5},
                      QString::fromUtf8(c.titulo)));
     h.add(Item::hline(QStringLiteral("linha_def"), 0, 61, Largura));
 
     r.detail.height = 5;
-    for (const Coluna& c : colunas)
+    for (const SheetColumn& c : colunas)
         if (*c.campo)
             r.detail.add(Item::dataField(QLatin1String(c.nome), {c.x + 1, 0, c.w - 2, 5},
                                          QLatin1String(c.campo), QLatin1String(c.mascara)));
@@ -228,13 +166,13 @@ PageModel Tqr_ss(db::Database& db, const FolhaOS& f) {
     s.add(titulo(QStringLiteral("t_servicos"), {0, 4, Largura, 6},
                  QStringLiteral("SERVIÇOS  EXECUTADOS"))
               .align(Qt::AlignCenter));
-    static const Coluna tabela[] = {
+    static const SheetColumn tabela[] = {
         {"cod", "CÓDIGO", "", 0, 20, ""},    {"sdes", "DESCRIÇÃO", "", 20, 90, ""},
         {"mat", "MATRIC", "", 110, 20, ""},  {"sdat", "DATA", "", 130, 22, ""},
         {"hini", "HR INI", "", 152, 19, ""}, {"hfin", "HR FIN", "", 171, 19, ""},
     };
     const double topo = 11, linha = 7;
-    for (const Coluna& c : tabela) {
+    for (const SheetColumn& c : tabela) {
         s.add(titulo(QStringLiteral("t_") + QLatin1String(c.nome), {c.x + 1, topo, c.w - 2, linha},
                      QString::fromUtf8(c.titulo)));
         s.add(Item::vline(QStringLiteral("v_") + QLatin1String(c.nome), c.x, topo, linha * 5));
@@ -250,11 +188,7 @@ PageModel Tqr_ss(db::Database& db, const FolhaOS& f) {
     s.add(Item::label(QStringLiteral("ass_ofi"), {130, assinaturas, 60, 5},
                       QStringLiteral("OFICINA:")));
 
-    db::Query q(db);
-    q.exec(QStringLiteral("SELECT D_SET, D_GRU, D_TIP, D_DES, D_DEF FROM MANDEFEI WHERE D_OSE = ? "
-                          "ORDER BY D_SEQ"),
-           {f.numero});
-    return layout(r, rowsOf(q));
+    return layout(r, rowsOf(sheetDefectRows(db, f.numero)));
 }
 
 } // namespace maintenance

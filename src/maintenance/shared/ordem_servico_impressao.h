@@ -2,6 +2,7 @@
 
 #include "core/fixed.h"
 #include "lookups/list_query.h"
+#include "maintenance/shared/work_order_lookup.h"
 #include "printing/report_model.h"
 
 #include <QDate>
@@ -12,26 +13,9 @@ namespace db {
 class Database;
 }
 
-// The look-up of work orders and the two prints around an order: the listing of the look-up and
-// the sheet of one request or order.
+// The two prints around an order: the listing of the look-up and the sheet of one request or
+// order. Their rows come from maintenance/shared/work_order_lookup.h.
 namespace maintenance {
-
-// ---- look-up
-
-enum class SituacaoConsulta { Aberta, Parcial, Fechada };
-QString textoSituacao(SituacaoConsulta s); // the status choice's caption
-
-struct FiltroConsultaOS {
-    QString empresa;
-    SituacaoConsulta situacao = SituacaoConsulta::Aberta;
-    QDate dat1, dat2;   // each limit only when valid
-    QString car1, car2; // each limit only when filled
-};
-// Columns: Nº O/S, SIT, ABERTURA, FECHAMENTO, REVISADOR, VEÍCULO, MOTORISTA, LINHA. Nothing for a
-// column outside the list. Cancelled orders never come.
-std::optional<lookups::ListRequest> consultaOS(const FiltroConsultaOS& filtro, int coluna);
-// Adds the period (M_DAB) and vehicle range (M_CAR) of the filter to a list's conditions.
-void filtraPeriodoVeiculo(lookups::ListRequest& r, const FiltroConsultaOS& filtro);
 
 // "ORDENS DE SERVIÇO": the rows of the look-up's list, in its order. `periodo` and the status
 // text are printed as the look-up shows them.

@@ -13,13 +13,13 @@
 
 namespace maintenance {
 
-FiltroConsultaOS PeriodFilter::filtro() const {
-    FiltroConsultaOS f;
-    f.empresa = generic::cod_empresa;
-    f.dat1 = dat1->date();
-    f.dat2 = dat2->date();
-    f.car1 = car1->text();
-    f.car2 = car2->text();
+WorkOrderFilter PeriodFilter::filtro() const {
+    WorkOrderFilter f;
+    f.company = generic::cod_empresa;
+    f.from = dat1->date();
+    f.to = dat2->date();
+    f.firstVehicle = car1->text();
+    f.lastVehicle = car2->text();
     return f;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "maintenance/shared/ordem_servico_impressao.h"
+#include "maintenance/shared/work_order_lookup.h"
 
 #include <QList>
 
@@ -25,7 +25,7 @@ struct PeriodFilter {
     TTextEdit* car2 = nullptr;
 
     // The current company with the dates and vehicles as typed.
-    FiltroConsultaOS filtro() const;
+    WorkOrderFilter filtro() const;
     QList<EditControl*> fields() const;
 };
 PeriodFilter periodFilter(QWidget* parent);

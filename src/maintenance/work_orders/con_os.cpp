@@ -49,9 +49,8 @@ TT_con_OS::TT_con_OS(db::Database& db, QWidget* parent)
     QGroupBox* box = filtro_.box;
     abertas_ = new QComboBox(box);
     abertas_->setObjectName(QStringLiteral("abertas"));
-    for (SituacaoConsulta s :
-         {SituacaoConsulta::Aberta, SituacaoConsulta::Parcial, SituacaoConsulta::Fechada})
-        abertas_->addItem(textoSituacao(s));
+    for (LookupStatus s : {LookupStatus::Open, LookupStatus::Partial, LookupStatus::Closed})
+        abertas_->addItem(statusCaption(s));
     ordem_ = new QLabel(box);
     ordem_->setObjectName(QStringLiteral("ordem"));
     ordem_->hide();
@@ -91,14 +90,14 @@ void TT_con_OS::ajustaBotoes() {
     imprimir_->setEnabled(rows);
 }
 
-FiltroConsultaOS TT_con_OS::filtro() const {
-    FiltroConsultaOS f = filtro_.filtro();
-    f.situacao = SituacaoConsulta(qMax(0, abertas_->currentIndex()));
+WorkOrderFilter TT_con_OS::filtro() const {
+    WorkOrderFilter f = filtro_.filtro();
+    f.status = LookupStatus(qMax(0, abertas_->currentIndex()));
     return f;
 }
 
 std::optional<lookups::ListRequest> TT_con_OS::listFor(int column) {
-    std::optional<lookups::ListRequest> r = consultaOS(filtro(), column);
+    std::optional<lookups::ListRequest> r = workOrderList(filtro(), column);
     if (r) {
         atual_ = *r;
         ordem_->setText(r->sql.mid(r->sql.indexOf(QStringLiteral(" ORDER BY "))).trimmed());

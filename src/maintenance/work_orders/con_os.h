@@ -1,4 +1,4 @@
-// Opened from: Digitação > Ordem de Serviço. Rules: maintenance/shared/ordem_servico_impressao.h
+// Opened from: Digitação > Ordem de Serviço. Rules: maintenance/shared/work_order_lookup.h
 #pragma once
 
 #include "db/database.h"
@@ -23,7 +23,7 @@ public:
     static inline const QString FormName = QStringLiteral("TT_con_OS");
     explicit TT_con_OS(db::Database& db = db::Database::main(), QWidget* parent = nullptr);
 
-    FiltroConsultaOS filtro() const;
+    WorkOrderFilter filtro() const;
     // The list as shown now, for the listing.
     const lookups::ListRequest& listaAtual() const { return atual_; }
     printing::report::PageModel listagem() const;

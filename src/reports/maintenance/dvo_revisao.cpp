@@ -7,7 +7,7 @@
 #include "core/generic.h"
 #include "core/session.h"
 #include "db/error_policy.h"
-#include "maintenance/service_requests/solicitacao.h"
+#include "maintenance/service_requests/service_request.h"
 #include "maintenance/shared/form_grid.h"
 #include "maintenance/shared/ordem_servico.h"
 #include "printing/text_report.h"
@@ -340,7 +340,7 @@ bool Tdvo_revisao::eventFilter(QObject* watched, QEvent* event) {
 void Tdvo_revisao::serExit() {
     if (ser_->text().trimmed().isEmpty())
         return;
-    if (const auto refused = ::maintenance::recusaServicoRevisao(database(), ser_->text())) {
+    if (const auto refused = ::maintenance::refuseRevisionService(database(), ser_->text())) {
         dialogs::warning(refused->message, this);
         ser_->setText(QString());
         ser_->setFocus();

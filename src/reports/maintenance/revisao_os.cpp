@@ -5,6 +5,7 @@
 #include "db/scratch.h"
 #include "db/transaction.h"
 #include "maintenance/service_catalogue/service_catalogue.h"
+#include "maintenance/service_requests/revision_sheet.h"
 #include "maintenance/shared/form_grid.h"
 #include "maintenance/shared/teto_servico.h"
 #include "reports/base/layout_kit.h"
@@ -678,11 +679,11 @@ rpt::PageModel layout3(db::Database& db, const Selecao& s) {
     db::Query q(db);
     c.prepare(q, QStringLiteral("SELECT T.T_EMP, T.T_CAR, T.T_SER FROM MANTEMPO T") + c.where());
     q.exec();
-    QList<::maintenance::ItemRevisao> items;
+    QList<::maintenance::RevisionItem> items;
     while (q.next())
-        items << ::maintenance::ItemRevisao{q.text(0), q.text(1), q.text(2)};
+        items << ::maintenance::RevisionItem{q.text(0), q.text(1), q.text(2)};
     return ::maintenance::Tqr_revisao3({s.nomeEmpresa, QString()},
-                                       rpt::rowsOf(::maintenance::linhasRevisao3(db, items)));
+                                       rpt::rowsOf(::maintenance::revisionSheetRows(db, items)));
 }
 
 } // namespace reports::maintenance::revisao_os

@@ -1,0 +1,234 @@
+#include "maintenance/service_requests/service_request.h"
+
+#include "db/errors.h"
+#include "db/query.h"
+#include "db/transaction.h"
+#include "maintenance/service_catalogue/service_catalogue.h"
+
+namespace maintenance {
+
+namespace {
+
+const QString Crlf = QStringLiteral("\r\n");
+
+// The final odometers of the vehicle's fuellings of one day, last first.
+QList<Fixed> fuellingOdometers(db::Database& db, const QString& veiculo, const QDate& dia) {
+    QList<Fixed> out;
+    db::Query q(db);
+    q.exec(QStringLiteral("SELECT A_HFI FROM MANABAST WHERE A_CAR = ? AND A_DAT = ? "
+                          "ORDER BY A_SEQ DESC, A_EMP DESC"),
+           {veiculo, dia});
+    while (q.next())
+        out << q.fixed(0);
+    return out;
+}
+
+// The last fuelling day of the vehicle up to `dia` (strictly before it with `antes`).
+QDate lastFuellingDay(db::Database& db, const QString& veiculo, const QDate& dia, bool antes) {
+    return db::toDate(db::scalar(
+        db,
+        antes ? QStringLiteral("SELECT MAX(A_DAT) FROM MANABAST WHERE A_CAR = ? AND A_DAT < ?")
+              : QStringLiteral("SELECT MAX(A_DAT) FROM MANABAST WHERE A_CAR = ? AND A_DAT <= ?"),
+        {veiculo, dia}));
+}
+
+} // namespace
+
+Fixed chassisKmOn(db::Database& db, const QString& veiculo, const QDate& dia) {
+    if (!dia.isValid() || veiculo.trimmed().isEmpty())
+        return {};
+    const QDate ultimo = lastFuellingDay(db, veiculo, dia, false);
+    if (!ultimo.isValid())
+        return {};
+    // Only the last fuelling and the one before it count: at most two reads of one day each.
+    QList<Fixed> odometros = fuellingOdometers(db, veiculo, ultimo);
+    if (!odometros.first().isZero())
+        return odometros.first();
+    if (odometros.size() > 1)
+        return odometros.at(1);
+    const QDate anterior = lastFuellingDay(db, veiculo, ultimo, true);
+    if (!anterior.isValid())
+        return {};
+    return fuellingOdometers(db, veiculo, anterior).first();
+}
+
+std::optional<registry::Refusal> refuseSimultaneousRequest(db::Database& db, const QString& P_OSS,
+                                                           qint64 numero, const QDate& dia,
+                                                           const QString& veiculo) {
+    if (numero <= 0 || veiculo.trimmed().isEmpty())
+        return std::nullopt;
+    QVariant outra;
+    QString texto;
+    if (P_OSS == u"N") {
+        if (!dia.isValid())
+            return std::nullopt;
+        outra = db::scalar(db,
+                           QStringLiteral("SELECT MIN(M_OSE) FROM MANMOVIM WHERE M_DAB = ? AND "
+                                          "M_CAR = ? AND M_SIT = 'A' AND M_OSE <> ?"),
+                           {dia, veiculo, numero});
+        texto = QStringLiteral("Nesta data, o veículo ");
+    } else if (P_OSS == u"9") {
+        outra = db::scalar(db,
+                           QStringLiteral("SELECT MIN(M_OSE) FROM MANMOVIM WHERE M_CAR = ? AND "
+                                          "M_SIT IN ('A', 'P') AND M_OSE <> ?"),
+                           {veiculo, numero});
+        texto = QStringLiteral("O veículo ");
+    } else {
+        return std::nullopt;
+    }
+    if (!outra.isValid() || outra.isNull())
+        return std::nullopt;
+    return registry::Refusal{
+        {},
+        texto + veiculo + QStringLiteral(" já possui uma Solicitação de Serviço Aberta") + Crlf +
+            Crlf + QStringLiteral("Solicitação ") + QString::number(db::toInteger(outra))};
+}
+
+ComplaintCheck checkComplaint(db::Database& db, const QString& empresa, qint64 numero,
+                              qint64 solicitacao) {
+    ComplaintCheck c;
+    if (numero <= 0)
+        return c;
+    db::Query q(db);
+    q.exec(QStringLiteral("SELECT CD_OK, CD_OS_NUM, CD_DAT FROM COM_DEFEITOS WHERE CD_EMP = ? "
+                          "AND CD_NUM = ?"),
+           {empresa, numero});
+    if (!q.next()) {
+        c.warnings << QStringLiteral("Reclamação não encontrada");
+        return c;
+    }
+    if (q.text(0) == u"S")
+        c.warnings << QStringLiteral("Reclamação negativa (sem identificação de defeitos)");
+    const qint64 atendida = q.integer(1);
+    if (atendida > 0 && atendida != solicitacao)
+        c.warnings << QStringLiteral("Reclamação já atendida pela O/S Nº ") +
+                          QString::number(atendida);
+    c.accepted = c.warnings.isEmpty();
+    if (c.accepted)
+        c.date = q.date(2);
+    return c;
+}
+
+ResultadoGravacao saveRequest(db::Database& db, CabecalhoOS& cab, QList<DefeitoOS>& defeitos,
+                              bool automatico) {
+    ResultadoGravacao r;
+    CabecalhoOS c = cab;
+    c.M_SIT = QStringLiteral("A");
+    c.M_NAT = QStringLiteral("P");
+    c.M_DFE = QDate();
+    c.M_HFE.clear();
+    c.M_TAN.clear();
+    c.M_BOM.clear();
+    QList<DefeitoOS> linhas;
+    for (const DefeitoOS& d : std::as_const(defeitos))
+        if (!d.D_SET.trimmed().isEmpty())
+            linhas << d;
+    db::Transaction t(db);
+    try {
+        gravaNovaOrdem(db, c.M_EMP, c, automatico);
+    } catch (const db::DuplicateKey&) {
+        r.recusa.message =
+            QStringLiteral("Tentativa de violação de Chave Primária !\r\nSolicitação de "
+                           "Serviço %1 já existe. Nada foi gravado.\r\nTabela MANMOVIM")
+                .arg(c.M_OSE);
+        return r;
+    }
+    db::Query q(db);
+    q.prepare(QStringLiteral("INSERT INTO MANDEFEI (D_OSE, D_SEQ, D_SET, D_GRU, D_TIP, D_DES, "
+                             "D_NAT, D_DEF) VALUES (?, ?, ?, ?, ?, ?, 'F', 0)"));
+    for (int i = 0; i < linhas.size(); ++i) {
+        DefeitoOS& d = linhas[i];
+        d.D_SEQ = i + 1;
+        d.D_NAT = QStringLiteral("F");
+        d.D_DEF = 0;
+        q.bind(c.M_OSE).bind(d.D_SEQ).bind(d.D_SET).bind(d.D_GRU).bind(d.D_TIP).bind(d.D_DES);
+        q.exec();
+        d.salvo = true;
+    }
+    t.commit();
+    cab = c;
+    defeitos = linhas;
+    r.gravado = true;
+    r.numero = c.M_OSE;
+    return r;
+}
+
+std::optional<registry::Refusal> deleteRequest(db::Database& db, qint64 numero) {
+    db::Transaction t(db);
+    db::Query q(db);
+    q.exec(QStringLiteral("DELETE FROM MANMOVIM WHERE M_OSE = ? AND M_SIT = 'A'"), {numero});
+    if (q.rowsAffected() != 1)
+        return registry::Refusal{{},
+                                 QStringLiteral("Atenção !  A Solicitação de Serviço %1 não está "
+                                                "mais aberta. Nada foi excluído.")
+                                     .arg(numero)};
+    for (const char* sql :
+         {"DELETE FROM MANDEFEI WHERE D_OSE = ?", "DELETE FROM MANSEXEC WHERE E_OSE = ?",
+          "DELETE FROM MANEXECU WHERE X_OSE = ?"})
+        db::execute(db, QString::fromLatin1(sql), {numero});
+    t.commit();
+    return std::nullopt;
+}
+
+std::optional<lookups::ListRequest> requestList(const WorkOrderFilter& filtro, int coluna) {
+    static const lookups::OrderMap ordens{
+        {QStringLiteral("M_EMP"), QStringLiteral("M_OSE")},
+        {QStringLiteral("M_EMP"), QStringLiteral("M_SIT"), QStringLiteral("M_OSE")},
+        {QStringLiteral("M_EMP"), QStringLiteral("M_DAB"), QStringLiteral("M_CAR")},
+        {QStringLiteral("M_EMP"), QStringLiteral("M_HAB"), QStringLiteral("M_DAB")},
+        {QStringLiteral("M_EMP"), QStringLiteral("M_REV"), QStringLiteral("M_OSE")},
+        {QStringLiteral("M_EMP"), QStringLiteral("M_CAR"), QStringLiteral("M_DAB")},
+        {QStringLiteral("M_EMP"), QStringLiteral("M_CHA"), QStringLiteral("M_OSE")},
+        {QStringLiteral("M_EMP"), QStringLiteral("M_MOT"), QStringLiteral("M_OSE")},
+        {QStringLiteral("M_EMP"), QStringLiteral("M_LIN"), QStringLiteral("M_OSE")},
+    };
+    const std::optional<QString> ordem = ordens.orderBy(coluna);
+    if (!ordem)
+        return std::nullopt;
+    lookups::ListRequest r;
+    r.sql = QStringLiteral("SELECT M_OSE, M_SIT, M_DAB, M_HAB, M_REV, M_CAR, M_CHA, M_MOT, M_LIN, "
+                           "D_DES FROM MANMOVIM JOIN MANDEFEI ON D_OSE = M_OSE WHERE M_EMP = ?");
+    r.values << filtro.company;
+    addPeriodAndVehicles(r, filtro);
+    // The defects of one request keep their order within it.
+    r.sql += *ordem + QStringLiteral(", D_SEQ");
+    return r;
+}
+
+LastRevision lastRevision(db::Database& db, const QString& veiculo) {
+    LastRevision u;
+    {
+        db::Query q(db);
+        // The latest closing within the highest company; an order without a closing date counts
+        // as the oldest.
+        q.exec(QStringLiteral(
+                   "SELECT M.M_OSE, S.S_COD, S.S_DE1, M.M_DFE FROM MANMOVIM M JOIN MANSEXEC E ON "
+                   "E.E_OSE = M.M_OSE JOIN MANSERVI S ON S.S_COD = E.E_SER WHERE M.M_CAR = ? AND "
+                   "COALESCE(S.S_NIVEL, ' ') <> '1' AND S.S_TIP = 'R' ORDER BY M.M_EMP DESC, "
+                   "CASE WHEN M.M_DFE IS NULL THEN 0 ELSE 1 END DESC, M.M_DFE DESC, M.M_OSE DESC"),
+               {veiculo});
+        if (!q.next())
+            return u;
+        u.order = q.integer(0);
+        u.service = q.text(1);
+        u.description = q.text(2);
+        u.date = q.date(3);
+    }
+    db::Query q(db);
+    q.exec(QStringLiteral("SELECT X_EXE FROM MANEXECU WHERE X_OSE = ? AND X_SER = ?"),
+           {u.order, u.service});
+    if (q.next())
+        u.executor = q.text(0);
+    return u;
+}
+
+std::optional<registry::Refusal> refuseRevisionService(db::Database& db, const QString& codigo) {
+    const std::optional<Servico> s = leServico(db, codigo);
+    if (!s)
+        return registry::Refusal{{}, QStringLiteral("Serviço não encontrado")};
+    if (s->S_TIP != u"R")
+        return registry::Refusal{{}, QStringLiteral("Serviço não é de Revisão")};
+    return std::nullopt;
+}
+
+} // namespace maintenance
