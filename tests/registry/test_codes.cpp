@@ -66,9 +66,6 @@ void TestCodes::vehicleCode() {
     QFETCH(QString, typed);
     QFETCH(QString, expected);
     QCOMPARE(normaliseVehicleCode(typed, company), expected);
-    // The current company's name is the default.
-    generic::nome_empresa = company;
-    QCOMPARE(normaliseVehicleCode(typed), expected);
 }
 
 void TestCodes::padOnly_data() {

@@ -197,11 +197,12 @@ void TestRenumbering::initTestCase() {
     db::execute(db, QStringLiteral("UPDATE MANCARRO SET C_VSE = NULL WHERE C_COD = ?"), {OldCode});
     for (const Seeded& s : seededTables())
         seedTable(db, s);
-    worldResult_ = transferVehicle(db, request(), [this](const QString& stage, int step) {
-        worldSteps_ << step;
-        if (!stage.isEmpty())
-            worldStages_ << stage;
-    });
+    worldResult_ = transferVehicle(db, request(), Session::instance().allowedCompanies(),
+                                   [this](const QString& stage, int step) {
+                                       worldSteps_ << step;
+                                       if (!stage.isEmpty())
+                                           worldStages_ << stage;
+                                   });
 }
 
 void TestRenumbering::cleanupTestCase() {
@@ -333,7 +334,7 @@ void TestRenumbering::newNumberChecks() {
     const TransferRequest r = request(newCode, target);
     QCOMPARE(checkNewNumber(db(), r).value_or(QString()), refusal);
     // The transfer itself checks again and writes nothing when refused.
-    const TransferResult result = transferVehicle(db(), r);
+    const TransferResult result = transferVehicle(db(), r, Session::instance().allowedCompanies());
     QCOMPARE(result.done, refusal.isEmpty());
     if (!refusal.isEmpty()) {
         QCOMPARE(result.message, refusal);
@@ -362,7 +363,8 @@ void TestRenumbering::refusedBeforeWriting() {
     QFETCH(QString, newCode);
     QFETCH(QString, target);
     QFETCH(QString, message);
-    const TransferResult r = transferVehicle(db(), {Source, oldCode, target, newCode});
+    const TransferResult r = transferVehicle(db(), {Source, oldCode, target, newCode},
+                                             Session::instance().allowedCompanies());
     QVERIFY(!r.done);
     QCOMPARE(r.message, message);
     QCOMPARE(fixture::count(db(), QStringLiteral("SELECT COUNT(*) FROM MANCARRO")), 2);
@@ -430,7 +432,8 @@ void TestRenumbering::failingStatements() {
                        {{QStringLiteral("A_EMP"), Source}, {QStringLiteral("A_CAR"), OldCode}});
     fixture::insertRow(db(), QStringLiteral("RECGUIAS"), {{QStringLiteral("G_CAR"), OldCode}});
 
-    const TransferResult r = transferVehicle(db(), request());
+    const TransferResult r =
+        transferVehicle(db(), request(), Session::instance().allowedCompanies());
     QCOMPARE(r.done, done);
     QCOMPARE(r.message, message);
     const QString after = done ? NewCode : OldCode;

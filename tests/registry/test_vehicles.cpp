@@ -49,6 +49,11 @@ private:
         return alterVehicle(db(), findVehicle(db(), v.code()).value_or(Vehicle{}), v,
                             generic::cod_usuario);
     }
+    // The look-up as the vehicle form calls it, from the current company.
+    VehicleLookUp lookUp(const QString& typed) {
+        return lookUpVehicle(db(), typed, generic::cod_empresa, generic::nome_empresa,
+                             Session::instance());
+    }
 };
 
 void TestVehicles::init() {
@@ -342,7 +347,7 @@ void TestVehicles::lookUpSwitchesCompanyOnlyWhenAllowed() {
     QFETCH(int, status);
     QFETCH(QString, currentAfter);
     store(company, QStringLiteral("90"));
-    const VehicleLookUp r = lookUpVehicle(db(), QStringLiteral(" 90"));
+    const VehicleLookUp r = lookUp(QStringLiteral(" 90"));
     QCOMPARE(int(r.status), status);
     QCOMPARE(r.code, QStringLiteral("90      "));
     QCOMPARE(generic::cod_empresa.str(), currentAfter);
@@ -354,16 +359,14 @@ void TestVehicles::lookUpSwitchesCompanyOnlyWhenAllowed() {
         QVERIFY(!r.vehicle);
         QCOMPARE(dialogs_->lastText(), Session::refusedMessage());
     }
-    QCOMPARE(int(lookUpVehicle(db(), QStringLiteral("91")).status),
-             int(VehicleLookUp::Status::NotFound));
-    QCOMPARE(int(lookUpVehicle(db(), QStringLiteral("  ")).status),
-             int(VehicleLookUp::Status::Blank));
+    QCOMPARE(int(lookUp(QStringLiteral("91")).status), int(VehicleLookUp::Status::NotFound));
+    QCOMPARE(int(lookUp(QStringLiteral("  ")).status), int(VehicleLookUp::Status::Blank));
 }
 
 void TestVehicles::lookUpNormalisesForKova() {
     store(QStringLiteral("001"), QStringLiteral("0000012"));
     generic::nome_empresa = QStringLiteral("KOVA TRANSPORTES");
-    const VehicleLookUp r = lookUpVehicle(db(), QStringLiteral("12"));
+    const VehicleLookUp r = lookUp(QStringLiteral("12"));
     QCOMPARE(int(r.status), int(VehicleLookUp::Status::Found));
     QCOMPARE(r.code, QStringLiteral("0000012"));
 }

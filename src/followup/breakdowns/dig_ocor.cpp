@@ -219,7 +219,7 @@ void TT_dig_ocor::carExit() {
     carDes1_->clear();
     if (car_->text().trimmed().isEmpty())
         return;
-    car_->setText(registry::normaliseVehicleCode(car_->text()));
+    car_->setText(registry::normaliseVehicleCode(car_->text(), generic::nome_empresa));
     showOrRefuse(activeVehicleOf(database(), company(), car_->text()), car_, carDes1_, this);
 }
 

@@ -136,7 +136,7 @@ void TT_dig_retidos::FormActivate() {
 
 void TT_dig_retidos::carExit() {
     if (!car_->text().trimmed().isEmpty()) {
-        car_->setText(registry::normaliseVehicleCode(car_->text()));
+        car_->setText(registry::normaliseVehicleCode(car_->text(), generic::nome_empresa));
         if (followVehicle(database(), car_, desCha1_, desCha2_, this) == VehicleExit::Refused) {
             // A vehicle that is not active is refused before any look-up of the retention.
             for (QPushButton* b : {incluir_, alterar_, excluir_})

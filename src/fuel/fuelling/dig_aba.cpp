@@ -542,7 +542,7 @@ void TT_dig_aba::loadVehicle(const VeiculoAbastecimento& v) {
 void TT_dig_aba::carExit() {
     forgetVehicle();
     if (!veiculo().isEmpty()) {
-        car_->setText(registry::normaliseVehicleCode(car_->text()));
+        car_->setText(registry::normaliseVehicleCode(car_->text(), generic::nome_empresa));
         const std::optional<VeiculoAbastecimento> v = leVeiculoAbastecimento(db_, veiculo());
         if (!v) {
             refuse(registry::VehicleNotFound, car_);

@@ -187,7 +187,7 @@ void TT_cad_km::carExit() {
     desCar1_->clear();
     desCar2_->clear();
     if (!car_->text().trimmed().isEmpty()) {
-        car_->setText(registry::normaliseVehicleCode(car_->text()));
+        car_->setText(registry::normaliseVehicleCode(car_->text(), generic::nome_empresa));
         const std::optional<registry::Vehicle> v = registry::findVehicle(db_, car_->text());
         const auto refuse = [this] {
             car_->setText(QString());

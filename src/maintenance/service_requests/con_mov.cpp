@@ -1,6 +1,7 @@
 #include "maintenance/service_requests/con_mov.h"
 
 #include "controls/textedit.h"
+#include "core/generic.h"
 #include "core/session.h"
 #include "db/error_policy.h"
 #include "db/query.h"
@@ -53,7 +54,8 @@ TT_con_mov::TT_con_mov(db::Database& db, QWidget* parent)
     for (TTextEdit* c : {filtro_.car1, filtro_.car2})
         connect(c, &EditControl::exited, this, [c] {
             if (!c->text().trimmed().isEmpty())
-                c->setText(registry::normaliseVehicleCode(c->text()).trimmed());
+                c->setText(
+                    registry::normaliseVehicleCode(c->text(), generic::nome_empresa).trimmed());
         });
     const auto refaz = [this] { db::runHandled([this] { TitleClick(0); }, this); };
     for (EditControl* e : filtro_.fields()) {

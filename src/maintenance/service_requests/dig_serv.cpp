@@ -495,7 +495,8 @@ void TT_dig_serv::carExit() {
     desCar1_->clear();
     cha_->setValue(Fixed());
     if (!car_->text().trimmed().isEmpty()) {
-        car_->setText(registry::normaliseVehicleCode(car_->text()).trimmed());
+        car_->setText(
+            registry::normaliseVehicleCode(car_->text(), generic::nome_empresa).trimmed());
         const std::optional<registry::Vehicle> v = registry::findVehicle(db_, car_->text());
         const auto recusa = [this](const QString& mensagem) {
             if (!mensagem.isEmpty())

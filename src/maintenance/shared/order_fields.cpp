@@ -21,7 +21,7 @@ TTextEdit* vehicleFilterField(QWidget* parent, const QString& name) {
     e->QLineEdit::setMaxLength(registry::VehicleCodeWidth);
     QObject::connect(e, &EditControl::exited, e, [e] {
         if (!e->text().trimmed().isEmpty())
-            e->setText(registry::normaliseVehicleCode(e->text()));
+            e->setText(registry::normaliseVehicleCode(e->text(), generic::nome_empresa));
     });
     return e;
 }

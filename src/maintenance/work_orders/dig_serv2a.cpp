@@ -707,7 +707,7 @@ void TT_dig_serv2a::carExit() {
     associar_->setEnabled(false);
     limpaVeiculo();
     if (!car_->text().trimmed().isEmpty()) {
-        car_->setText(registry::normaliseVehicleCode(car_->text()));
+        car_->setText(registry::normaliseVehicleCode(car_->text(), generic::nome_empresa));
         const std::optional<registry::Vehicle> v = registry::findVehicle(db_, car_->text());
         const auto refuse = [this] {
             car_->setText(QString());

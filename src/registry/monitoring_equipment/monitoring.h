@@ -131,4 +131,33 @@ struct AllocationResult {
 AllocationResult allocate(db::Database& db, const MonitoringKind& kind, const Allocation& a,
                           bool copyToVehicle);
 
+// The register print: condition 0..2 or 3 ("<todos>"), a code range (blank ends are open), and
+// the order item of the kind's list (-1: none chosen, the database's order).
+struct RegisterPrintFilter {
+    int condition = 3;
+    QString first, last;
+    int order = 0;
+};
+lookups::ListRequest registerPrintQuery(const MonitoringKind& kind, const RegisterPrintFilter& f);
+
+// The movement print: the period (both dates required), a range of the removed unit's code, and
+// the order: 0 "Por Data", 1 the kind's item, 2 "Por Veículo" (-1: none).
+struct MovementPrintFilter {
+    QDate from, to;
+    QString first, last;
+    int order = 0;
+};
+inline const QString MovementPeriodMissing = QStringLiteral("Informe período da Movimentação");
+lookups::ListRequest movementPrintQuery(const MonitoringKind& kind, const MovementPrintFilter& f);
+
+// The units of a kind installed on vehicles (condition 1), by vehicle, then last movement and code.
+struct InstalledUnit {
+    QString vehicle, code;
+    QDate lastMove;
+};
+QList<InstalledUnit> installedUnits(db::Database& db, const MonitoringKind& kind);
+// The active vehicles of `company` (of every company when consolidated), by company and code.
+// Columns: C_EMP, C_COD, C_PLA.
+lookups::ListRequest activeVehiclesList(const QString& company, bool consolidate);
+
 } // namespace registry

@@ -36,62 +36,7 @@ void copyTexts(BandEvent& e, std::initializer_list<const char*> names) {
         e.setText(QString::fromLatin1(n), text(e, n));
 }
 
-void rangeCondition(const QString& column, const QString& first, const QString& last,
-                    QVariantList& values, QStringList& where) {
-    if (!first.trimmed().isEmpty()) {
-        where << column + QStringLiteral(" >= ?");
-        values << first;
-    }
-    if (!last.trimmed().isEmpty()) {
-        where << column + QStringLiteral(" <= ?");
-        values << last;
-    }
-}
-
-QString whereClause(const QStringList& where) {
-    return where.isEmpty() ? QString()
-                           : QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
-}
-
 } // namespace
-
-lookups::ListRequest registerPrintQuery(const MonitoringKind& k, const RegisterPrintFilter& f) {
-    QStringList select = {
-        k.column("COD") + QStringLiteral(" AS COD"), k.column("MAR") + QStringLiteral(" AS MAR"),
-        k.column("SER") + QStringLiteral(" AS SER"), k.column("CON") + QStringLiteral(" AS CON"),
-        k.column("CAR") + QStringLiteral(" AS CAR"), k.column("ULT") + QStringLiteral(" AS ULT")};
-    if (!k.ownColumn.isEmpty())
-        select << k.ownColumn + QStringLiteral(" AS OWN");
-    lookups::ListRequest r;
-    QStringList where;
-    if (f.condition >= 0 && f.condition <= 2) {
-        where << k.column("CON") + QStringLiteral(" = ?");
-        r.values << f.condition;
-    }
-    rangeCondition(k.column("COD"), normaliseUnitCode(k, f.first), normaliseUnitCode(k, f.last),
-                   r.values, where);
-    r.sql = QStringLiteral("SELECT %1 FROM %2").arg(select.join(QStringLiteral(", ")), k.table) +
-            whereClause(where);
-    // The order items by their caption: the kinds list different items.
-    const QString item = k.registerOrders.value(f.order);
-    const QString cod = k.column("COD");
-    QStringList order;
-    if (item == u"Por Código")
-        order = {cod};
-    else if (item == u"Por Marca/Modelo")
-        order = {k.column("MAR"), cod};
-    else if (item == u"Por Nº de Série")
-        order = {k.column("SER"), cod};
-    else if (item == u"Por ID" || item == u"Por Vencimento")
-        order = {k.ownColumn, cod};
-    else if (item == u"Por Condição")
-        order = {k.column("CON"), k.column("CAR"), cod};
-    else if (item == u"Por Veículo")
-        order = {k.column("CAR"), cod};
-    if (!order.isEmpty())
-        r.sql += QStringLiteral(" ORDER BY ") + order.join(QStringLiteral(", "));
-    return r;
-}
 
 Report registerLayout(const MonitoringKind& k) {
     Report r;
@@ -131,26 +76,6 @@ Report registerLayout(const MonitoringKind& k) {
 
 PageModel registerPrint(db::Database& db, const MonitoringKind& k, const RegisterPrintFilter& f) {
     return prints::layOut(db, registerLayout(k), registerPrintQuery(k, f));
-}
-
-lookups::ListRequest movementPrintQuery(const MonitoringKind& k, const MovementPrintFilter& f) {
-    auto c = [&](const char* s) { return k.movementColumn(s); };
-    lookups::ListRequest r;
-    QStringList where = {c("DAT") + QStringLiteral(" >= ?"), c("DAT") + QStringLiteral(" <= ?")};
-    r.values << f.from << f.to;
-    rangeCondition(c("SAI"), normaliseUnitCode(k, f.first), normaliseUnitCode(k, f.last), r.values,
-                   where);
-    r.sql = QStringLiteral("SELECT %1 AS DAT, %2 AS CAR, %3 AS SEQ, %4 AS SAI, %5 AS ENT, %6 AS "
-                           "MOT, %7 AS DES FROM %8")
-                .arg(c("DAT"), c("CAR"), c("SEQ"), c("SAI"), c("ENT"), c("MOT"), c("DES"),
-                     k.movementTable) +
-            whereClause(where);
-    const QList<QStringList> orders = {{c("DAT"), c("CAR"), c("SEQ")},
-                                       {c("SAI"), c("CAR"), c("SEQ")},
-                                       {c("CAR"), c("DAT"), c("SEQ")}};
-    if (f.order >= 0 && f.order < orders.size())
-        r.sql += QStringLiteral(" ORDER BY ") + orders.at(f.order).join(QStringLiteral(", "));
-    return r;
 }
 
 Report movementLayout(const MonitoringKind& k) {
@@ -195,17 +120,12 @@ PageModel vehicleEquipmentPrint(db::Database& db, const QString& company, bool c
                                       MonitoringKindId::Camera};
     auto installed = std::make_shared<QList<ByVehicle>>();
     for (MonitoringKindId id : kinds) {
-        const MonitoringKind& k = monitoringKind(id);
-        db::Query q(db);
-        q.exec(
-            QStringLiteral("SELECT %1, %2, %3 FROM %4 WHERE %5 = 1 ORDER BY %5, %1, %3, %2")
-                .arg(k.column("CAR"), k.column("COD"), k.column("ULT"), k.table, k.column("CON")));
         ByVehicle map;
-        while (q.next()) {
-            Installed& i = map[q.text(0)];
-            i.codes << q.text(1);
-            const QDate d = q.date(2);
-            i.dates << (d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString());
+        for (const InstalledUnit& u : installedUnits(db, monitoringKind(id))) {
+            Installed& i = map[u.vehicle];
+            i.codes << u.code;
+            i.dates << (u.lastMove.isValid() ? u.lastMove.toString(QStringLiteral("dd/MM/yyyy"))
+                                             : QString());
         }
         installed->append(map);
     }
@@ -258,14 +178,7 @@ PageModel vehicleEquipmentPrint(db::Database& db, const QString& company, bool c
                 i.rect.setHeight(cells);
         }
     };
-    lookups::ListRequest vehicles{
-        QStringLiteral("SELECT C_EMP, C_COD, C_PLA FROM MANCARRO WHERE C_CON = 'A'"), {}};
-    if (!consolidate) {
-        vehicles.sql += QStringLiteral(" AND C_EMP = ?");
-        vehicles.values << company.trimmed();
-    }
-    vehicles.sql += QStringLiteral(" ORDER BY C_EMP, C_COD");
-    return prints::layOut(db, r, vehicles);
+    return prints::layOut(db, r, activeVehiclesList(company, consolidate));
 }
 
 } // namespace registry

@@ -118,8 +118,9 @@ void TT_i_troca::IncluirClick() {
         [&] {
             const TransferRequest r{generic::cod_empresa.trimmed(), car_->text(), targetCompany(),
                                     car2_->text()};
-            const TransferResult result =
-                transferVehicle(db_, r, [this](const QString& stage, int step) {
+            const TransferResult result = transferVehicle(
+                db_, r, Session::instance().allowedCompanies(),
+                [this](const QString& stage, int step) {
                     if (!stage.isEmpty())
                         status_->setText(stage);
                     status2_->setValue(step);

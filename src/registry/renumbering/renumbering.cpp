@@ -215,7 +215,7 @@ std::optional<QString> checkNewNumber(db::Database& db, const TransferRequest& r
 }
 
 TransferResult transferVehicle(db::Database& db, const TransferRequest& request,
-                               const TransferProgress& progress) {
+                               const QStringList& userCompanies, const TransferProgress& progress) {
     const QString source = request.sourceCompany.trimmed();
     const QString target = request.targetCompany.trimmed();
     const QString oldCode = padVehicleCode(request.oldCode);
@@ -225,7 +225,7 @@ TransferResult transferVehicle(db::Database& db, const TransferRequest& request,
         result.message = TransferNumberMissing;
         return result;
     }
-    if (!Session::instance().mayEnter(target)) {
+    if (target.isEmpty() || !userCompanies.contains(target)) {
         result.message = Session::refusedMessage();
         return result;
     }

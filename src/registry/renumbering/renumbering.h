@@ -86,10 +86,12 @@ struct TransferResult {
 using TransferProgress = std::function<void(const QString& stage, int step)>;
 
 // Runs the transfer. The numbers are normalised (trimmed, blank-filled to eight) here. Refused
-// before anything is written when the new number is blank, the target company may not be entered
-// by the user, the vehicle is gone or the number is taken (checked again under a lock inside the
-// transaction). A database error of an unguarded statement propagates after the rollback.
+// before anything is written when the new number is blank, the target company is not one of
+// `userCompanies` (those the user may enter), the vehicle is gone or the number is taken (checked
+// again under a lock inside the transaction). A database error of an unguarded statement
+// propagates after the rollback.
 TransferResult transferVehicle(db::Database& db, const TransferRequest& request,
+                               const QStringList& userCompanies,
                                const TransferProgress& progress = {});
 
 } // namespace registry

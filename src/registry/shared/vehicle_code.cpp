@@ -36,8 +36,4 @@ QString normaliseVehicleCode(const QString& typed, const QString& companyName) {
     return generic::preenche_zeros(code, 7);
 }
 
-QString normaliseVehicleCode(const QString& typed) {
-    return normaliseVehicleCode(typed, generic::nome_empresa);
-}
-
 } // namespace registry

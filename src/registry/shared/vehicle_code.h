@@ -11,8 +11,6 @@ inline constexpr int VehicleCodeWidth = 8;
 // characters and cut there; when the company's name contains "KOVA", a code of digits only is
 // zero-filled to seven digits instead (a longer one stays whole). Empty stays empty.
 QString normaliseVehicleCode(const QString& typed, const QString& companyName);
-// The same with the current company's name.
-QString normaliseVehicleCode(const QString& typed);
 
 // The plain form used by the component, battery, condition-change and exclusion fields: trimmed,
 // filled with blanks to eight characters and cut there. Empty stays empty.

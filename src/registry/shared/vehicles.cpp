@@ -237,9 +237,10 @@ bool vehicleExists(db::Database& db, const QString& code) {
                .toLongLong() > 0;
 }
 
-VehicleLookUp lookUpVehicle(db::Database& db, const QString& typed) {
+VehicleLookUp lookUpVehicle(db::Database& db, const QString& typed, const QString& company,
+                            const QString& companyName, Session& session) {
     VehicleLookUp r;
-    r.code = normaliseVehicleCode(typed);
+    r.code = normaliseVehicleCode(typed, companyName);
     if (r.code.isEmpty())
         return r;
     auto v = findVehicle(db, r.code);
@@ -247,15 +248,14 @@ VehicleLookUp lookUpVehicle(db::Database& db, const QString& typed) {
         r.status = VehicleLookUp::Status::NotFound;
         return r;
     }
-    const QString company = v->company();
-    if (company != generic::cod_empresa.trimmed()) {
-        Session& session = Session::instance();
-        if (!session.mayEnter(company)) {
-            session.switchCompany(company); // shows the refusal
+    const QString owner = v->company();
+    if (owner != company.trimmed()) {
+        if (!session.mayEnter(owner)) {
+            session.switchCompany(owner); // shows the refusal
             r.status = VehicleLookUp::Status::Refused;
             return r;
         }
-        session.switchCompany(company);
+        session.switchCompany(owner);
     }
     r.status = VehicleLookUp::Status::Found;
     r.vehicle = std::move(v);

@@ -9,6 +9,8 @@
 #include <QStringList>
 #include <optional>
 
+class Session;
+
 namespace db {
 class Database;
 }
@@ -143,18 +145,19 @@ QString conditionCaption(const QString& condition);
 std::optional<Vehicle> findVehicle(db::Database& db, const QString& code);
 bool vehicleExists(db::Database& db, const QString& code);
 
-// The registry's look-up of a typed fleet number: normalised (the vehicle code normalisation),
-// read in any company and, when it belongs to another company, the current company is switched
-// to it through the session. A company the user may not enter is refused (the session shows its
-// message) and the vehicle is not loaded; a company the selector cannot select leaves the current
-// company as it is and the vehicle is shown.
+// The registry's look-up of a typed fleet number: normalised (the vehicle code normalisation with
+// `companyName`), read in any company and, when it belongs to another company than `company`
+// (the current one), the current company is switched to it through `session`. A company the user
+// may not enter is refused (the session shows its message) and the vehicle is not loaded; a company
+// the selector cannot select leaves the current company as it is and the vehicle is shown.
 struct VehicleLookUp {
     enum class Status { Blank, NotFound, Found, Refused };
     Status status = Status::Blank;
     QString code; // the normalised fleet number, to write back into the field
     std::optional<Vehicle> vehicle;
 };
-VehicleLookUp lookUpVehicle(db::Database& db, const QString& typed);
+VehicleLookUp lookUpVehicle(db::Database& db, const QString& typed, const QString& company,
+                            const QString& companyName, Session& session);
 
 // For a trailer: the fleet number of the vehicle it is hitched to (any company); empty when none.
 QString towingVehicle(db::Database& db, const QString& trailerCode);

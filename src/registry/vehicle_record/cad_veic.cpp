@@ -365,7 +365,8 @@ void TT_cad_veic::ecExit() {
             docsArq_->clear();
             if (ecodi_->text().trimmed().isEmpty())
                 return;
-            const VehicleLookUp r = lookUpVehicle(db_, ecodi_->text());
+            const VehicleLookUp r = lookUpVehicle(db_, ecodi_->text(), generic::cod_empresa,
+                                                  generic::nome_empresa, Session::instance());
             ecodi_->setText(r.code);
             switch (r.status) {
             case VehicleLookUp::Status::Blank:

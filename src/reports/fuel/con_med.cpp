@@ -1,6 +1,7 @@
 #include "reports/fuel/con_med.h"
 
 #include "controls/dataedit.h"
+#include "core/generic.h"
 #include "core/session.h"
 #include "db/error_policy.h"
 #include "db/query.h"
@@ -174,7 +175,7 @@ void TT_con_med::dat1Exit() {
 
 void TT_con_med::carExit() {
     if (!car_->text().trimmed().isEmpty())
-        car_->setText(registry::normaliseVehicleCode(car_->text()));
+        car_->setText(registry::normaliseVehicleCode(car_->text(), generic::nome_empresa));
     dat1Exit();
 }
 

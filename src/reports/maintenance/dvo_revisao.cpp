@@ -244,8 +244,9 @@ void Tdvo_revisao::buildTela2() {
     se2_ =
         code(new TTextEdit(this), QStringLiteral("se2"), QStringLiteral("Serviço Final:"), 3, 1, 4);
     for (QLineEdit* e : {ve1_, ve2_})
-        connect(e, &QLineEdit::editingFinished, this,
-                [e] { e->setText(registry::normaliseVehicleCode(e->text())); });
+        connect(e, &QLineEdit::editingFinished, this, [e] {
+            e->setText(registry::normaliseVehicleCode(e->text(), generic::nome_empresa));
+        });
 
     pg2_ = new QTabWidget(this);
     pg2_->setObjectName(QStringLiteral("pg2"));
@@ -350,7 +351,7 @@ void Tdvo_revisao::serExit() {
 void Tdvo_revisao::carExit() {
     if (car_->text().trimmed().isEmpty())
         return;
-    car_->setText(registry::normaliseVehicleCode(car_->text()));
+    car_->setText(registry::normaliseVehicleCode(car_->text(), generic::nome_empresa));
     const std::optional<registry::Vehicle> v = registry::findVehicle(database(), car_->text());
     if (!v) {
         dialogs::warning(registry::VehicleNotFound, this);
