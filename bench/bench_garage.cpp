@@ -22,14 +22,14 @@
 
 namespace {
 
-struct Row {
+struct TimingRow {
     QString server;
     QString step;
     qint64 rows = -1; // -1: not a row count
     qint64 msecs = 0;
 };
 
-void printRow(const Row& r) {
+void printRow(const TimingRow& r) {
     const double s = double(r.msecs) / 1000.0;
     const QString rows = r.rows < 0 ? QString() : QString::number(r.rows);
     const QString rate =

@@ -73,7 +73,7 @@ void benchCosts(const QString& server, db::Database& db, const QDate& lastDay) {
     m.consolidar = true;
     m.porEmpresa = true;
     for (int n = 0; n < 3; ++n)
-        m.periods[n] = custo_manut::Period{
+        m.periods[n] = custo_manut::CostPeriod{
             from.addMonths(4 * n), std::min(lastDay, from.addMonths(4 * n + 4).addDays(-1))};
     const qint64 periodsBare = median([&] {
         rows = bareRead(db, Vehicles, {});

@@ -116,18 +116,26 @@ function(darvo_tests folder)
   endforeach()
 endfunction()
 
-# darvo_subsystem(<folder> RULES <names...> RULES_DEPS <targets...> DEPS <targets...>): splits
-# src/<folder> in two. darvo_<folder>_rules holds the rule files: each name in RULES is a file
-# name without folder or extension (`fuelling` takes fuelling.h and fuelling.cpp wherever they sit
-# under src/<folder>), so a rule file moved into another folder stays a rule. It is built with Qt
-# Core and Sql only: a widget header included by a rule file does not compile. darvo_<folder>
-# holds every other file (the forms) and links the rules.
+# darvo_subsystem(<folder> [GUI] [PCH] RULES <names...> RULES_DEPS <targets...> DEPS <targets...>):
+# splits src/<folder> in two. darvo_<folder>_rules holds the rule files: each name in RULES is a
+# file name without folder or extension (`fuelling` takes fuelling.h and fuelling.cpp wherever they
+# sit under src/<folder>), so a rule file moved into another folder stays a rule. It is built with
+# Qt Core and Sql only: a widget header included by a rule file does not compile. With GUI the
+# rules may also use Qt Gui (fonts, images, painting, PDF: the page model and the reports' layouts)
+# but still no widgets. darvo_<folder> holds every other file (the forms) and links the rules. PCH
+# gives both libraries precompiled headers.
 function(darvo_subsystem folder)
-  cmake_parse_arguments(ARG "" "" "RULES;RULES_DEPS;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "GUI;PCH" "" "RULES;RULES_DEPS;DEPS" ${ARGN})
   string(REPLACE "/" "_" name "${folder}")
+  set(allowed "darvo_.*_rules|darvo_core|darvo_db|Qt6::Core|Qt6::Sql")
+  set(allowedText "rules, core, db, Qt Core and Sql")
+  if(ARG_GUI)
+    string(APPEND allowed "|Qt6::Gui")
+    set(allowedText "rules, core, db, Qt Core, Sql and Gui")
+  endif()
   foreach(dep ${ARG_RULES_DEPS})
-    if(NOT dep MATCHES "^(darvo_.*_rules|darvo_core|darvo_db|Qt6::Core|Qt6::Sql)$")
-      message(FATAL_ERROR "darvo_${name}_rules may use only rules, core, db, Qt Core and Sql: ${dep}")
+    if(NOT dep MATCHES "^(${allowed})$")
+      message(FATAL_ERROR "darvo_${name}_rules may use only ${allowedText}: ${dep}")
     endif()
   endforeach()
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
@@ -164,9 +172,44 @@ function(darvo_subsystem folder)
   target_include_directories(darvo_${name}_rules PUBLIC ${CMAKE_SOURCE_DIR}/src)
   target_link_libraries(darvo_${name}_rules PUBLIC ${ARG_RULES_DEPS} Qt6::Core Qt6::Sql)
   darvo_warnings(darvo_${name}_rules)
+  set_property(GLOBAL APPEND PROPERTY DARVO_WITHOUT_WIDGETS darvo_${name}_rules)
   add_library(darvo_${name} STATIC ${forms})
   darvo_moc_follows_files(darvo_${name} "${forms}")
   target_include_directories(darvo_${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
   target_link_libraries(darvo_${name} PUBLIC darvo_${name}_rules ${ARG_DEPS})
   darvo_warnings(darvo_${name})
+  if(ARG_PCH)
+    darvo_pch(darvo_${name}_rules)
+    darvo_pch(darvo_${name})
+  endif()
+endfunction()
+
+# darvo_check_without_widgets(<targets...>): stops the configure when one of the targets, or a
+# rules library of a subsystem, links Qt Widgets, directly or through what it links (Qt's own
+# modules too: Print Support and Charts bring widgets with them).
+function(darvo_check_without_widgets)
+  get_property(rules GLOBAL PROPERTY DARVO_WITHOUT_WIDGETS)
+  foreach(target IN LISTS ARGN rules)
+    set(seen "")
+    set(todo ${target})
+    set(path "")
+    while(todo)
+      list(POP_FRONT todo t)
+      if(t IN_LIST seen OR NOT TARGET ${t})
+        continue()
+      endif()
+      list(APPEND seen ${t})
+      get_target_property(libs ${t} LINK_LIBRARIES)
+      get_target_property(ilibs ${t} INTERFACE_LINK_LIBRARIES)
+      foreach(lib IN LISTS libs ilibs)
+        string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" lib "${lib}")
+        if(lib STREQUAL "Qt6::Widgets")
+          message(FATAL_ERROR "${target} must not link Qt Widgets (it does through ${t})")
+        endif()
+        if(lib MATCHES "^(darvo_|Qt6::)")
+          list(APPEND todo ${lib})
+        endif()
+      endforeach()
+    endwhile()
+  endforeach()
 endfunction()

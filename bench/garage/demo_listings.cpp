@@ -12,7 +12,7 @@ QStringList rowsOf(const QList<reports::registry::veic::Attribute>& catalogue,
     QStringList rows;
     for (const QString& field : fields)
         if (const auto a = reports::registry::veic::attribute(catalogue, field))
-            rows << reports::registry::veic::Column::of(*a).row();
+            rows << reports::registry::veic::ListingColumn::of(*a).row();
     return rows;
 }
 

@@ -238,21 +238,21 @@ const QStringList Places = {"CENTRO",     "JARDIM AMÉRICA",    "VILA NOVA",  "S
 const QStringList Colours = {"BRANCO", "AZUL", "AMARELO", "VERDE", "PRATA", "VERMELHO"};
 const QStringList Insurers = {"PORTO SEGURO", "MAPFRE", "TOKIO MARINE", "HDI"};
 
-struct Model {
+struct GarageModel {
     const char* code;
     const char* brand;
     const char* model;
     int count;          // tyres of a chassis, seats of a body
     const char* engine; // a chassis' engine brand (MANMOTMA)
 };
-const QList<Model> Chassis = {
+const QList<GarageModel> Chassis = {
     {"001", "MERCEDES-BENZ", "O-500U", 6, "001"}, {"002", "VOLKSWAGEN", "17.230 OD", 6, "003"},
     {"003", "VOLVO", "B270F", 6, "004"},          {"004", "SCANIA", "K 310 IB", 6, "005"},
     {"005", "AGRALE", "MA 15.0", 6, "003"},       {"006", "IVECO", "170S28", 6, "006"}};
-const QList<Model> Bodies = {{"001", "CAIO", "APACHE VIP", 40, ""},
-                             {"002", "MARCOPOLO", "TORINO", 42, ""},
-                             {"003", "NEOBUS", "MEGA PLUS", 38, ""},
-                             {"004", "COMIL", "SVELTO", 41, ""}};
+const QList<GarageModel> Bodies = {{"001", "CAIO", "APACHE VIP", 40, ""},
+                                   {"002", "MARCOPOLO", "TORINO", 42, ""},
+                                   {"003", "NEOBUS", "MEGA PLUS", 38, ""},
+                                   {"004", "COMIL", "SVELTO", 41, ""}};
 
 // Component types (the engine type first: every vehicle names it) and brands.
 struct Named {
@@ -276,7 +276,7 @@ const QList<std::pair<Named, int>> Breakdowns = {
 const QList<Named> DocumentTypes = {
     {"1", "CRLV"}, {"2", "APÓLICE DE SEGURO"}, {"3", "LAUDO DE VISTORIA"}, {"4", "NOTA FISCAL"}};
 // Stock items: code, description, maker's code, type ("1": stock item proper), balance.
-struct Item {
+struct StockItem {
     const char* code;
     const char* description;
     const char* original;
@@ -304,18 +304,18 @@ const QList<Division> StockDivisions = {{"0100", "COMBUSTÍVEIS E LUBRIFICANTES"
                                         {"0501", "RETÍFICA E REPAROS", "2", "S"},
                                         {"0900", "DIVERSOS", "9", "N"},
                                         {"0901", "LIMPEZA", "9", "N"}};
-const QList<Item> StockItems = {{"01-01-0001", "ÓLEO DIESEL S10", "S10", 30000},
-                                {"01-02-0001", "ÓLEO LUBRIFICANTE 15W40", "15W40", 1200},
-                                {"01-02-0002", "ÓLEO DE CÂMBIO 80W90", "80W90", 400},
-                                {"02-01-0001", "FILTRO DE ÓLEO", "W 950/26", 60},
-                                {"02-01-0002", "FILTRO DE AR", "C 25 860", 35},
-                                {"02-01-0003", "FILTRO DE COMBUSTÍVEL", "WK 1060/3", 48},
-                                {"03-01-0001", "PNEU 275/80 R22,5", "275/80R22", 24},
-                                {"03-02-0001", "BATERIA 150 AH", "150AH", 12},
-                                {"04-01-0001", "MOTOR DIESEL RECONDICIONADO", "OM 926", 2},
-                                {"04-01-0002", "CAIXA DE CÂMBIO RECONDICIONADA", "G 85", 1},
-                                {"05-01-0001", "RETÍFICA DE CABEÇOTE", "RET CAB", 0},
-                                {"09-01-0001", "DETERGENTE DESENGRAXANTE", "DESENG 5L", 40}};
+const QList<StockItem> StockItems = {{"01-01-0001", "ÓLEO DIESEL S10", "S10", 30000},
+                                     {"01-02-0001", "ÓLEO LUBRIFICANTE 15W40", "15W40", 1200},
+                                     {"01-02-0002", "ÓLEO DE CÂMBIO 80W90", "80W90", 400},
+                                     {"02-01-0001", "FILTRO DE ÓLEO", "W 950/26", 60},
+                                     {"02-01-0002", "FILTRO DE AR", "C 25 860", 35},
+                                     {"02-01-0003", "FILTRO DE COMBUSTÍVEL", "WK 1060/3", 48},
+                                     {"03-01-0001", "PNEU 275/80 R22,5", "275/80R22", 24},
+                                     {"03-02-0001", "BATERIA 150 AH", "150AH", 12},
+                                     {"04-01-0001", "MOTOR DIESEL RECONDICIONADO", "OM 926", 2},
+                                     {"04-01-0002", "CAIXA DE CÂMBIO RECONDICIONADA", "G 85", 1},
+                                     {"05-01-0001", "RETÍFICA DE CABEÇOTE", "RET CAB", 0},
+                                     {"09-01-0001", "DETERGENTE DESENGRAXANTE", "DESENG 5L", 40}};
 
 struct ServiceModel {
     const char* sector;
@@ -345,14 +345,14 @@ const QList<ServiceModel> ServiceModels = {
     {"01", "01", "LIMPEZA DO SISTEMA DE ARREFECIMENTO", "ARREFEC", "T", "N", "M", 50000, 0},
     {"02", "05", "AFERIÇÃO DO TACÓGRAFO", "TACOGRAFO", "N", "N", "U", 0, 365}};
 
-struct Function {
+struct EmployeeFunction {
     const char* code;
     const char* description;
     int group;
 };
-const QList<Function> Functions = {{"001", "MOTORISTA", 2},   {"002", "MOTORISTA RODOVIÁRIO", 3},
-                                   {"003", "MECÂNICO", 4},    {"004", "ELETRICISTA", 4},
-                                   {"005", "BORRACHEIRO", 4}, {"006", "FISCAL DE TRÁFEGO", 1}};
+const QList<EmployeeFunction> Functions = {
+    {"001", "MOTORISTA", 2},   {"002", "MOTORISTA RODOVIÁRIO", 3}, {"003", "MECÂNICO", 4},
+    {"004", "ELETRICISTA", 4}, {"005", "BORRACHEIRO", 4},          {"006", "FISCAL DE TRÁFEGO", 1}};
 
 // What the generator keeps of a vehicle from one fuelling to the next.
 struct VehicleState {
@@ -440,12 +440,12 @@ private:
 
     qint64 models() {
         BatchInsert chassis(db_, "MANCHASS", columnsOf("MANCHASS"));
-        for (const Model& m : Chassis)
+        for (const GarageModel& m : Chassis)
             chassis.add({"001", m.code, m.brand, m.model, m.count});
         chassis.flush();
         BatchInsert bodies(db_, "MANCARCE", columnsOf("MANCARCE"));
         int n = 0;
-        for (const Model& m : Bodies)
+        for (const GarageModel& m : Bodies)
             bodies.add({"001", m.code, m.brand, m.model, m.count, 24.5 + 1.5 * n++, ""});
         bodies.flush();
         BatchInsert brakes(db_, "MANFREIO", columnsOf("MANFREIO"));
@@ -542,7 +542,7 @@ private:
         divisions.flush();
         BatchInsert items(db_, "ESTMATER", columnsOf("ESTMATER"));
         BatchInsert stock(db_, "ESTITEM", columnsOf("ESTITEM"));
-        for (const Item& item : StockItems) {
+        for (const StockItem& item : StockItems) {
             items.add({item.code, item.description, item.original, "1"});
             stock.add({"001", item.code, double(item.balance)});
         }
@@ -591,8 +591,8 @@ private:
             const QString plate = QString(QChar(u'A' + (i / 676) % 26)) +
                                   QChar(u'A' + (i / 26) % 26) + QChar(u'A' + i % 26) +
                                   rnd_.digits(1) + rnd_.letters(1) + rnd_.digits(2);
-            const Model& chassis = rnd_.pick(Chassis);
-            const Model& body = rnd_.pick(Bodies);
+            const GarageModel& chassis = rnd_.pick(Chassis);
+            const GarageModel& body = rnd_.pick(Bodies);
             const QDate expiry = size_.lastDay.addDays(rnd_.between(30, 400));
             vehicles.add({companyOf(i),
                           v.code,
@@ -718,7 +718,7 @@ private:
     qint64 employees() {
         db::Transaction tx(db_);
         BatchInsert functions(db_, "FOLFUNCA", columnsOf("FOLFUNCA"));
-        for (const Function& f : Functions)
+        for (const EmployeeFunction& f : Functions)
             functions.add({f.code, f.description, f.group});
         functions.flush();
         BatchInsert conditions(db_, "FOLCONDI", columnsOf("FOLCONDI"));
@@ -734,9 +734,9 @@ private:
             const QString registration = code(i + 1, 6);
             // Six drivers, three maintenance staff and one traffic inspector in every ten.
             const int slot = i % 10;
-            const Function& f = slot < 6   ? Functions.at(slot == 5 ? 1 : 0)
-                                : slot < 9 ? Functions.at(2 + (slot - 6))
-                                           : Functions.at(5);
+            const EmployeeFunction& f = slot < 6   ? Functions.at(slot == 5 ? 1 : 0)
+                                        : slot < 9 ? Functions.at(2 + (slot - 6))
+                                                   : Functions.at(5);
             const QString first = rnd_.pick(FirstNames);
             const QString name = first + u' ' + rnd_.pick(LastNames) + u' ' + rnd_.pick(LastNames);
             const QString condition = rnd_.chance(97) ? QStringLiteral("01") : QStringLiteral("02");

@@ -80,7 +80,8 @@ void registerReportForms(FormRegistry& forms) {
     add<reports::maintenance::Tdvo_retidos>(forms);
     add<reports::maintenance::Tdvo_km>(forms);
     add<reports::maintenance::Tdvo_varnel>(forms);
-    for (const reports::registry::catalogue::Member& m : reports::registry::catalogue::members())
+    for (const reports::registry::catalogue::CatalogueMember& m :
+         reports::registry::catalogue::members())
         forms.add(m.form, [&m](QWidget* owner) {
             return new reports::registry::Tdvo_cadastro(m, db::Database::main(), owner);
         });

@@ -12,7 +12,7 @@ namespace {
 //   K  modal form, only while a user is logged in
 //   -  nothing                  O  log-off      Q  quit
 //   H  help contents            W  help on using the help
-struct Row {
+struct MenuRow {
     char how;
     const char* name;
     const char* caption;
@@ -23,7 +23,7 @@ struct Row {
 };
 
 // clang-format off
-const Row rows[] = {
+const MenuRow rows[] = {
     {'m', "menuCadastro", "&Cadastro", "", "", 800},
     {'S', "menu101", "Setores", "menuCadastro", "TT_cad_setor"},
     {'S', "menu102", "Cadastro de Defeitos", "menuCadastro", "TT_cad_grupo"},
@@ -191,7 +191,7 @@ const Row rows[] = {
 };
 // clang-format on
 
-MenuEntry entryOf(const Row& r) {
+MenuEntry entryOf(const MenuRow& r) {
     MenuEntry e;
     e.name = QString::fromUtf8(r.name);
     e.caption = QString::fromUtf8(r.caption);
@@ -243,7 +243,7 @@ MenuEntry entryOf(const Row& r) {
 const QList<MenuEntry>& menuTable() {
     static const QList<MenuEntry> table = [] {
         QList<MenuEntry> t;
-        for (const Row& r : rows)
+        for (const MenuRow& r : rows)
             t.append(entryOf(r));
         return t;
     }();

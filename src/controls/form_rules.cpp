@@ -169,7 +169,7 @@ void packLeft(QGridLayout* grid) {
     grid->setColumnStretch(grid->columnCount(), 1);
 }
 
-class Rules : public QObject {
+class FormRulesFilter : public QObject {
 public:
     using QObject::QObject;
 
@@ -409,10 +409,10 @@ bool appliesTo(const QWidget* window) {
 }
 
 void install() {
-    static Rules* rules = nullptr;
+    static FormRulesFilter* rules = nullptr;
     if (rules || !qApp)
         return;
-    rules = new Rules(qApp);
+    rules = new FormRulesFilter(qApp);
     qApp->installEventFilter(rules);
     qApp->installEventFilter(keyboardrules::create(qApp));
 }

@@ -45,7 +45,7 @@ bool editingACell(const QWidget* w) {
     return false;
 }
 
-class Rules : public QObject {
+class KeyboardFilter : public QObject {
 public:
     using QObject::QObject;
 
@@ -144,7 +144,7 @@ QAbstractButton* exitButtonOf(const QWidget* window) {
 }
 
 QObject* create(QObject* parent) {
-    return new Rules(parent);
+    return new KeyboardFilter(parent);
 }
 
 } // namespace keyboardrules

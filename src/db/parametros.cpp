@@ -14,29 +14,30 @@ namespace {
 using Field = std::variant<QString*, std::optional<int>*, int*, Fixed*, QDate*>;
 
 // One column of the row and the member that holds it. Names come only from this table.
-struct Column {
+struct ParameterColumn {
     QString name;
     std::function<Field(ParametrosSistema&)> field;
     int scale = Fixed::Decimals;
 };
 
-template <class T> Column column(const char* name, T ParametrosSistema::*member, int scale = 4) {
+template <class T>
+ParameterColumn column(const char* name, T ParametrosSistema::*member, int scale = 4) {
     return {QString::fromLatin1(name),
             [member](ParametrosSistema& p) { return Field(&(p.*member)); }, scale};
 }
 
 template <std::size_t N>
-void numbered(QList<Column>& out, const char* prefix,
+void numbered(QList<ParameterColumn>& out, const char* prefix,
               std::array<QString, N> ParametrosSistema::*a) {
     for (std::size_t i = 0; i < N; ++i)
         out.append({QStringLiteral("%1%2").arg(QLatin1String(prefix)).arg(i + 1),
                     [a, i](ParametrosSistema& p) { return Field(&(p.*a)[i]); }});
 }
 
-const QList<Column>& columns() {
-    static const QList<Column> all = [] {
+const QList<ParameterColumn>& columns() {
+    static const QList<ParameterColumn> all = [] {
         using P = ParametrosSistema;
-        QList<Column> c{
+        QList<ParameterColumn> c{
             column("P_ABA", &P::P_ABA),           column("P_TDI", &P::P_TDI),
             column("P_MOT", &P::P_MOT),           column("P_HOR", &P::P_HOR),
             column("P_HOD_INI", &P::P_HOD_INI),   column("P_ICA", &P::P_ICA),
@@ -112,7 +113,7 @@ bool sameValue(const Field& a, const Field& b, int scale) {
 
 QString selectList() {
     QStringList names{QStringLiteral("P_EMP")};
-    for (const Column& c : columns())
+    for (const ParameterColumn& c : columns())
         names << c.name;
     return names.join(QStringLiteral(", "));
 }
@@ -123,7 +124,7 @@ QStringList ParametrosSistema::colunasAlteradas(const ParametrosSistema& outro) 
     ParametrosSistema a = *this;
     ParametrosSistema b = outro;
     QStringList changed;
-    for (const Column& c : columns())
+    for (const ParameterColumn& c : columns())
         if (!sameValue(c.field(a), c.field(b), c.scale))
             changed << c.name;
     return changed;
@@ -138,7 +139,7 @@ std::optional<ParametrosSistema> carregaParametros(Database& db) {
     ParametrosSistema p;
     p.P_EMP = q.text(0);
     int i = 1;
-    for (const Column& c : columns()) {
+    for (const ParameterColumn& c : columns()) {
         const QVariant v = q.value(i++);
         std::visit(Reader{v, c.scale}, c.field(p));
     }
@@ -154,8 +155,8 @@ bool gravaParametros(Database& db, const ParametrosSistema& lidos, const Paramet
     ParametrosSistema a = lidos;
     ParametrosSistema b = novos;
     QStringList assignments;
-    QList<const Column*> changed;
-    for (const Column& c : columns())
+    QList<const ParameterColumn*> changed;
+    for (const ParameterColumn& c : columns())
         if (!sameValue(c.field(a), c.field(b), c.scale)) {
             assignments << c.name + QStringLiteral(" = ?");
             changed << &c;
@@ -164,7 +165,7 @@ bool gravaParametros(Database& db, const ParametrosSistema& lidos, const Paramet
         Query q(db);
         q.prepare(QStringLiteral("UPDATE MANPARAM SET %1 WHERE P_EMP = ?")
                       .arg(assignments.join(QStringLiteral(", "))));
-        for (const Column* c : changed)
+        for (const ParameterColumn* c : changed)
             std::visit(Binder{q, c->scale}, c->field(b));
         q.bind(ParametrosSistema::Linha);
         q.exec();

@@ -27,8 +27,8 @@ struct Current {
 };
 
 // A form with its company combo, on screen.
-struct Form {
-    Form()
+struct CompanyComboWindow {
+    CompanyComboWindow()
         : combo(new CompanyCombo(&window)) {
         window.show();
     }
@@ -137,7 +137,7 @@ void TestCompanySwitch::failedSelectionChangesNothing() {
 void TestCompanySwitch::switchFromTheFormCombo() {
     fixture::LoggedIn s;
     QVERIFY(Session::instance().loggedIn());
-    Form form;
+    CompanyComboWindow form;
     auto* combo = form.combo;
     QSignalSpy switched(combo, &CompanyCombo::switched);
     // Only the user's companies, the current one selected.
@@ -160,7 +160,7 @@ void TestCompanySwitch::switchFromTheFormCombo() {
 
 void TestCompanySwitch::failedSwitchPutsTheComboBack() {
     fixture::LoggedIn s;
-    Form form;
+    CompanyComboWindow form;
     auto* combo = form.combo;
     QSignalSpy switched(combo, &CompanyCombo::switched);
     const Current before = Current::now();
@@ -181,7 +181,7 @@ void TestCompanySwitch::failedSwitchPutsTheComboBack() {
 
 void TestCompanySwitch::switchFromARecord() {
     fixture::LoggedIn s;
-    Form form;
+    CompanyComboWindow form;
     auto* combo = form.combo;
     QSignalSpy changed(&Session::instance(), &Session::companyChanged);
 

@@ -36,14 +36,14 @@ double addHeader(Band& band, double width, const QString& titleName, const QStri
     return y + line + 2;
 }
 
-Grid::Grid(QList<Span> spans, QList<Column> columns, double left)
+Grid::Grid(QList<Span> spans, QList<ReportColumn> columns, double left)
     : spans_(std::move(spans))
     , columns_(std::move(columns))
     , left_(left) {}
 
 double Grid::width() const {
     double w = 0;
-    for (const Column& c : columns_)
+    for (const ReportColumn& c : columns_)
         w += px(c.px);
     return w;
 }
@@ -69,7 +69,7 @@ double Grid::headings(Band& band, double y, double rowHeight) const {
         top += rowHeight;
     }
     double x = left_;
-    for (const Column& c : columns_) {
+    for (const ReportColumn& c : columns_) {
         const double w = px(c.px);
         const QString name =
             c.headingName.isEmpty() ? c.name + QStringLiteral("_cab") : c.headingName;
@@ -86,7 +86,7 @@ double Grid::headings(Band& band, double y, double rowHeight) const {
 void Grid::cells(Band& band, double y, double height, bool boxed, const QString& prefix) const {
     double x = left_;
     for (qsizetype i = 0; i < columns_.size(); ++i) {
-        const Column& c = columns_.at(i);
+        const ReportColumn& c = columns_.at(i);
         const double w = px(c.px);
         const QString name = prefix + c.name;
         if (boxed && i % 2 == 0)
@@ -99,7 +99,7 @@ void Grid::cells(Band& band, double y, double height, bool boxed, const QString&
 
 void Grid::labels(Band& band, double y, double height, const QString& prefix, bool bold) const {
     double x = left_;
-    for (const Column& c : columns_) {
+    for (const ReportColumn& c : columns_) {
         const double w = px(c.px);
         band.add(Item::label(prefix + c.name, {x + 0.5, y, w - 1.0, height}, {})
                      .pointSize(7)

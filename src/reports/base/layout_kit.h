@@ -23,13 +23,15 @@ inline const QString FirmName = generic::nome_firma;
 double addHeader(Band& band, double width, const QString& titleName, const QString& title,
                  bool pageNumber = true);
 
-struct Column {
+struct ReportColumn {
     QString name;    // the cell's item name
     double px = 0;   // width in design pixels (96 dpi)
     QString heading; // second heading row
     QString headingName = {};
     Qt::Alignment align = Qt::AlignRight | Qt::AlignVCenter;
 };
+// The former name, still used by the fuel reports and the fleet events print.
+using Column = ReportColumn;
 
 // A first-row heading over `columns` consecutive columns; an empty name gets none.
 struct Span {
@@ -40,7 +42,7 @@ struct Span {
 
 class Grid {
 public:
-    Grid(QList<Span> spans, QList<Column> columns, double left = 0);
+    Grid(QList<Span> spans, QList<ReportColumn> columns, double left = 0);
 
     // Heading rows at y: the spans (when there are any), then one heading per column; bold Arial
     // 7 pt, centred, on silver-grey cells. Returns the height used.
@@ -59,7 +61,7 @@ public:
 
 private:
     QList<Span> spans_;
-    QList<Column> columns_;
+    QList<ReportColumn> columns_;
     double left_;
 };
 

@@ -11,6 +11,7 @@
 #include "printing/text_printer.h"
 #include "printing/text_report.h"
 #include "printing/visualizar.h"
+#include "reports/base/report_query.h"
 #include "ui/company_combo.h"
 
 #include "printing/report_preview.h"
@@ -28,23 +29,6 @@
 #include <stdexcept>
 
 namespace reports {
-
-namespace {
-QList<printing::report::ReportRun> runsOf(const Composite& runs) {
-    QList<printing::report::ReportRun> list;
-    for (const LayoutRun& r : runs)
-        list.append({&r.report, r.rows});
-    return list;
-}
-} // namespace
-
-printing::report::PageModel layOut(const Composite& runs) {
-    return printing::report::layoutAll(runsOf(runs));
-}
-
-printing::report::PageModel layOutLazily(const Composite& runs) {
-    return printing::report::layoutLazily(runsOf(runs));
-}
 
 ReportForm::ReportForm(const QString& formName, const QString& caption, db::Database& db,
                        QWidget* parent)
@@ -150,7 +134,7 @@ QPushButton* ReportForm::makeLookupButton(QLineEdit* field, const QString& hint)
 }
 
 bool ReportForm::isEmptyDate(const QString& text) {
-    return text.trimmed().isEmpty() || text.trimmed() == QStringLiteral("/  /");
+    return reports::isEmptyDate(text);
 }
 
 std::optional<QDate> ReportForm::dateOf(const TDataEdit* field) {

@@ -3,6 +3,7 @@
 #include "db/database.h"
 #include "lookups/caller_table.h"
 #include "printing/report_model.h"
+#include "reports/base/layout_run.h"
 
 #include <QDate>
 #include <QDialog>
@@ -23,21 +24,6 @@ class QVBoxLayout;
 class TDataEdit;
 
 namespace reports {
-
-// Which output button was pressed: "&Visualizar" shows, "&Imprimir" prints.
-enum class Output { Preview, Print };
-
-// One layout of a graphic report with its rows; a composite is several, each starting a page.
-struct LayoutRun {
-    printing::report::Report report;
-    printing::report::RowSource rows;
-};
-using Composite = QList<LayoutRun>;
-
-// Lays a composite out as one document (page numbers running on).
-printing::report::PageModel layOut(const Composite& runs);
-// The same, each page laid out when it is first read.
-printing::report::PageModel layOutLazily(const Composite& runs);
 
 // The parameter form every report shares: the company combo (`todas_as_empresas`, the companies
 // the user may enter), `consolidar`, the output choice `tipo_imp`, `impressao`, the progress label

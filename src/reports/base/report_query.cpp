@@ -21,7 +21,11 @@ const QString& checkedIdentifier(const QString& name) {
 
 } // namespace
 
-bool Conditions::filled(const QVariant& value) {
+bool isEmptyDate(const QString& text) {
+    return text.trimmed().isEmpty() || text.trimmed() == QStringLiteral("/  /");
+}
+
+bool ReportConditions::filled(const QVariant& value) {
     if (value.isNull() || !value.isValid())
         return false;
     if (value.typeId() == QMetaType::QDate)
@@ -31,11 +35,12 @@ bool Conditions::filled(const QVariant& value) {
     return true;
 }
 
-Conditions& Conditions::equals(const QString& column, const QVariant& value) {
+ReportConditions& ReportConditions::equals(const QString& column, const QVariant& value) {
     return add(checkedIdentifier(column) + QStringLiteral(" = ?"), {value});
 }
 
-Conditions& Conditions::range(const QString& column, const QVariant& lower, const QVariant& upper) {
+ReportConditions& ReportConditions::range(const QString& column, const QVariant& lower,
+                                          const QVariant& upper) {
     if (filled(lower))
         add(checkedIdentifier(column) + QStringLiteral(" >= ?"), {lower});
     if (filled(upper))
@@ -43,30 +48,30 @@ Conditions& Conditions::range(const QString& column, const QVariant& lower, cons
     return *this;
 }
 
-Conditions& Conditions::company(const QString& column, bool consolidated) {
+ReportConditions& ReportConditions::company(const QString& column, bool consolidated) {
     if (!consolidated)
         equals(column, generic::cod_empresa.trimmed());
     return *this;
 }
 
-Conditions& Conditions::add(const QString& condition, const QList<QVariant>& values) {
+ReportConditions& ReportConditions::add(const QString& condition, const QList<QVariant>& values) {
     parts_.append(condition);
     values_.append(values);
     return *this;
 }
 
-QString Conditions::where() const {
+QString ReportConditions::where() const {
     return parts_.isEmpty() ? QString()
                             : QStringLiteral(" WHERE ") + parts_.join(QStringLiteral(" AND "));
 }
 
-QString Conditions::andClause() const {
+QString ReportConditions::andClause() const {
     return parts_.isEmpty() ? QString()
                             : QStringLiteral(" AND ") + parts_.join(QStringLiteral(" AND "));
 }
 
-void Conditions::prepare(db::Query& q, const QString& sql, const QList<QVariant>& leading,
-                         const QList<QVariant>& trailing) const {
+void ReportConditions::prepare(db::Query& q, const QString& sql, const QList<QVariant>& leading,
+                               const QList<QVariant>& trailing) const {
     q.prepare(sql);
     readForwardOnly(q);
     for (const QVariant& v : leading)

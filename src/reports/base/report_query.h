@@ -18,17 +18,17 @@ inline const QString SharedCompany = QStringLiteral("001");
 
 // The WHERE of a report query, built from the form's values: column names come from the code,
 // every value is bound, and a bound that was not filled adds no condition.
-class Conditions {
+class ReportConditions {
 public:
     // column = value.
-    Conditions& equals(const QString& column, const QVariant& value);
+    ReportConditions& equals(const QString& column, const QVariant& value);
     // column >= lower and column <= upper, each only when filled (a text that trims to nothing,
     // an invalid date and a null value are not filled).
-    Conditions& range(const QString& column, const QVariant& lower, const QVariant& upper);
+    ReportConditions& range(const QString& column, const QVariant& lower, const QVariant& upper);
     // column = the current company, unless the report consolidates the companies.
-    Conditions& company(const QString& column, bool consolidated);
+    ReportConditions& company(const QString& column, bool consolidated);
     // A condition written in the code with its values ("C_TFO <> ?").
-    Conditions& add(const QString& condition, const QList<QVariant>& values = {});
+    ReportConditions& add(const QString& condition, const QList<QVariant>& values = {});
 
     bool isEmpty() const { return parts_.isEmpty(); }
     // " WHERE a AND b", or nothing.
@@ -46,6 +46,11 @@ private:
     QStringList parts_;
     QList<QVariant> values_;
 };
+// The former name, still used by the fuel reports.
+using Conditions = ReportConditions;
+
+// A date field's text "  /  /    ", or anything that trims to "/  /", is an empty date.
+bool isEmptyDate(const QString& text);
 
 // Runs `head` + "(?, ?, ...)" + `tail` for each group of up to 400 of `values` (an IN list of
 // bound values that stays within every server's limit on parameters) and hands each result row to

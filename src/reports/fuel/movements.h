@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/fixed.h"
-#include "reports/base/report_form.h"
+#include "reports/base/layout_run.h"
 
 #include <QDate>
 #include <QString>

@@ -104,7 +104,7 @@ void gerarComparativo(db::Database& db, const Params& p,
         orders[dayKey(o.text(0), o.date(1))].append({o.integer(2), o.text(3), o.text(4), o.text(5),
                                                      o.text(7), o.text(9), o.date(6), o.date(8)});
 
-    Conditions c;
+    ReportConditions c;
     c.equals(QStringLiteral("FP_EMP"), emp)
         .range(QStringLiteral("FP_COD"), p.reg1, p.reg2)
         .range(QStringLiteral("FP_FUN"), p.fun1, p.fun2);

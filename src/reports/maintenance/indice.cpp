@@ -23,7 +23,7 @@ qint64 total(const Counts& c) {
     return c[0] + c[1] + c[2];
 }
 
-struct Vehicle {
+struct CountedVehicle {
     QString cod, pla, cnu, cfa, cmo;
     bool listed = true; // false: a kind left out by the form (support vehicles never listed)
     Counts counts{};
@@ -31,7 +31,7 @@ struct Vehicle {
 
 // The vehicles of the current company in the listing's order, with their counts from one grouped
 // query over the period.
-QList<Vehicle> vehicles(db::Database& db, const Params& p) {
+QList<CountedVehicle> vehicles(db::Database& db, const Params& p) {
     const QString emp = generic::cod_empresa.trimmed();
     QHash<QString, Counts> counts;
     db::Query c(db);
@@ -47,10 +47,10 @@ QList<Vehicle> vehicles(db::Database& db, const Params& p) {
     q.exec(QStringLiteral("SELECT C_COD, C_PLA, C_CNU, C_CFA, C_CMO, C_TFO FROM MANCARRO WHERE "
                           "C_EMP = ? ORDER BY C_EMP, C_CON, C_COD"),
            {emp});
-    QList<Vehicle> out;
+    QList<CountedVehicle> out;
     while (q.next()) {
         const qint64 tfo = q.integer(5);
-        Vehicle v{q.text(0), q.text(1), q.text(2), q.text(3), q.text(4)};
+        CountedVehicle v{q.text(0), q.text(1), q.text(2), q.text(3), q.text(4)};
         v.listed = tfo != 2 && !(tfo == 0 && !p.intermunicipal) && !(tfo == 1 && !p.municipal);
         v.counts = counts.value(v.cod.trimmed(), Counts{});
         out.append(v);
@@ -68,7 +68,7 @@ QString countColumns(const Counts& c, const QString& separator, int width) {
 
 void writeText(db::Database& db, const Params& p, const QString& path,
                const std::function<void(int page)>& progress) {
-    const QList<Vehicle> list = vehicles(db, p);
+    const QList<CountedVehicle> list = vehicles(db, p);
     printing::TextReportWriter::Layout l;
     l.title = QStringLiteral("INDICE DE SERVICOS EXECUTADOS POR CARRO");
     l.headings = {
@@ -79,7 +79,7 @@ void writeText(db::Database& db, const Params& p, const QString& path,
     printing::TextReportWriter w(path, l, progress);
     w.open();
     Counts fleet{};
-    for (const Vehicle& v : list) {
+    for (const CountedVehicle& v : list) {
         // The page check comes before each vehicle examined, printed or not.
         w.breakIfFull();
         if (!v.listed || total(v.counts) == 0)
@@ -95,7 +95,7 @@ void writeText(db::Database& db, const Params& p, const QString& path,
 }
 
 LayoutRun layout(db::Database& db, const Params& p) {
-    const QList<Vehicle> list = vehicles(db, p);
+    const QList<CountedVehicle> list = vehicles(db, p);
     LayoutRun run;
     rpt::Report& r = run.report;
     r.title = QStringLiteral("Índice Serviços Executados por Carro");
@@ -137,7 +137,7 @@ LayoutRun layout(db::Database& db, const Params& p) {
 
     QList<rpt::Row> out;
     Counts fleet{};
-    for (const Vehicle& v : list) {
+    for (const CountedVehicle& v : list) {
         if (!v.listed || total(v.counts) == 0)
             continue;
         out.append({{QStringLiteral("C_COD"), v.cod.trimmed()},

@@ -42,37 +42,37 @@ QString typeFilter(Tipo t) {
     return {};
 }
 
-struct Service {
+struct ServiceDescription {
     QString set, gru, de1;
 };
 
 // Sector, group and description of the services, by code.
-QHash<QString, Service> services(db::Database& db) {
+QHash<QString, ServiceDescription> services(db::Database& db) {
     db::Query q(db);
     q.exec(QStringLiteral("SELECT S_COD, S_SET, S_GRU, S_DE1 FROM MANSERVI"));
-    QHash<QString, Service> out;
+    QHash<QString, ServiceDescription> out;
     while (q.next())
         out.insert(q.text(0).trimmed(), {q.text(1), q.text(2), q.text(3)});
     return out;
 }
 
-struct Vehicle {
+struct VehicleModels {
     QString chassis, body; // C_MO of its chassis and body models
 };
 
 // The models of every vehicle by code (the first company's), read once.
-QHash<QString, Vehicle> vehicles(db::Database& db) {
+QHash<QString, VehicleModels> vehicles(db::Database& db) {
     db::Query q(db);
     q.exec(QStringLiteral("SELECT C_COD, CH.C_MO, A_MO FROM MANCARRO LEFT JOIN MANCHASS CH ON "
                           "CH.C_CO = C_CMA LEFT JOIN MANCARCE ON A_CO = C_AMA ORDER BY C_EMP"));
-    QHash<QString, Vehicle> out;
+    QHash<QString, VehicleModels> out;
     while (q.next())
         if (!out.contains(q.text(0).trimmed()))
             out.insert(q.text(0).trimmed(), {q.text(1), q.text(2)});
     return out;
 }
 
-struct Row {
+struct KmRow {
     QString car, ser;
     Fixed km;
     qint64 ose = 0;
@@ -80,7 +80,7 @@ struct Row {
     bool marked() const { return car.startsWith(TimeMarker); }
 };
 
-QList<Row> stored(db::Database& db, const Params& p) {
+QList<KmRow> stored(db::Database& db, const Params& p) {
     static const QString orders[] = {
         QStringLiteral("T_CAR, T_SER"), QStringLiteral("T_SER, T_CAR"),
         QStringLiteral("T_KM DESC, T_CAR, T_SER"),
@@ -90,7 +90,7 @@ QList<Row> stored(db::Database& db, const Params& p) {
                           "? AND T_EMP = ? ORDER BY ") +
                orders[int(p.ordem)],
            {sessionOf(p), SharedCompany});
-    QList<Row> out;
+    QList<KmRow> out;
     while (q.next())
         out.append({q.text(0).trimmed(), q.text(1), q.fixed(2), q.integer(3), q.date(4)});
     return out;
@@ -114,7 +114,7 @@ int fill(db::Database& db, const Params& p, const std::function<void(int, int)>&
             associated.insert(a.text(0).trimmed() + u'|' + a.text(1).trimmed());
     }
 
-    Conditions c;
+    ReportConditions c;
     c.company(QStringLiteral("K_EMP"), p.consolidar).range(QStringLiteral("K_CAR"), p.car1, p.car2);
     const QString filter = typeFilter(p.tipo);
     if (!filter.isEmpty())
@@ -217,8 +217,8 @@ int fill(db::Database& db, const Params& p, const std::function<void(int, int)>&
 
 void writeText(db::Database& db, const Params& p, const QString& path,
                const std::function<void(int page)>& progress) {
-    const QHash<QString, Service> catalogue = services(db);
-    const QHash<QString, Vehicle> models = vehicles(db);
+    const QHash<QString, ServiceDescription> catalogue = services(db);
+    const QHash<QString, VehicleModels> models = vehicles(db);
     const QString base = QStringLiteral("KM DE SERVICOS E AGREGADOS - PLANO DE REVISAO");
     printing::TextReportWriter::Layout l;
     l.width = Width;
@@ -241,8 +241,8 @@ void writeText(db::Database& db, const Params& p, const QString& path,
     l.condensed = p.condensed;
     printing::TextReportWriter w(path, l, progress);
     w.open();
-    for (const Row& r : stored(db, p)) {
-        const Service s = catalogue.value(r.ser.trimmed());
+    for (const KmRow& r : stored(db, p)) {
+        const ServiceDescription s = catalogue.value(r.ser.trimmed());
         // A marked code keeps its nine characters; its chassis field stays blank.
         const QString vehicle =
             r.marked() ? fit(r.car, 9) + u' ' + blanks(16)
@@ -258,8 +258,8 @@ void writeText(db::Database& db, const Params& p, const QString& path,
 }
 
 LayoutRun layout(db::Database& db, const Params& p) {
-    const QHash<QString, Service> catalogue = services(db);
-    const QHash<QString, Vehicle> models = vehicles(db);
+    const QHash<QString, ServiceDescription> catalogue = services(db);
+    const QHash<QString, VehicleModels> models = vehicles(db);
     LayoutRun run;
     rpt::Report& r = run.report;
     r.title = QStringLiteral("Km de Serviços e Agregados - Plano de Revisão");
@@ -275,12 +275,11 @@ LayoutRun layout(db::Database& db, const Params& p) {
     r.pageHeader = rpt::Band(QStringLiteral("cabecalho"), rpt::BandKind::PageHeader, 0);
     r.pageHeader.height =
         layout::addHeader(r.pageHeader, width, QStringLiteral("subtitulo"), subtitulo);
-    r.pageHeader.add(
-        rpt::Item::label(QStringLiteral("ultima"), {0, r.pageHeader.height, width, 4},
-                         p.dataKm.trimmed().isEmpty() || ReportForm::isEmptyDate(p.dataKm)
-                             ? QStringLiteral(" ")
-                             : QStringLiteral("ÚLTIMA ATUALIZAÇÃO DE KM: ") + p.dataKm)
-            .pointSize(7));
+    r.pageHeader.add(rpt::Item::label(QStringLiteral("ultima"), {0, r.pageHeader.height, width, 4},
+                                      p.dataKm.trimmed().isEmpty() || isEmptyDate(p.dataKm)
+                                          ? QStringLiteral(" ")
+                                          : QStringLiteral("ÚLTIMA ATUALIZAÇÃO DE KM: ") + p.dataKm)
+                         .pointSize(7));
     r.pageHeader.height += 4.5;
     const layout::Grid grid(
         {{QStringLiteral("plano"), QString(), 5},
@@ -304,10 +303,10 @@ LayoutRun layout(db::Database& db, const Params& p) {
 
     const QDate today = Clock::today();
     QList<rpt::Row> out;
-    for (const Row& row : stored(db, p)) {
+    for (const KmRow& row : stored(db, p)) {
         const QString car = row.marked() ? row.car.mid(TimeMarker.size()).trimmed() : row.car;
-        const Vehicle v = models.value(car);
-        const Service s = catalogue.value(row.ser.trimmed());
+        const VehicleModels v = models.value(car);
+        const ServiceDescription s = catalogue.value(row.ser.trimmed());
         const Fixed teto = Fixed::fromInt(row.ose);
         rpt::Row cells{{QStringLiteral("car"), car},
                        {QStringLiteral("cha"), v.chassis.left(18).trimmed()},

@@ -2,7 +2,6 @@
 
 #include "core/generic.h"
 #include "db/query.h"
-#include "maintenance/shared/form_grid.h"
 #include "printing/text_report.h"
 #include "registry/shared/vehicle_code.h"
 #include "reports/base/layout_kit.h"
@@ -26,8 +25,8 @@ const QString From = QStringLiteral(
     " FROM MANMOVIM M JOIN MANSEXEC E ON E.E_OSE = M.M_OSE JOIN MANSERVI S ON S.S_COD = E.E_SER");
 
 // The company scope and the pre-filters of the chosen order.
-Conditions conditions(const Params& p) {
-    Conditions c;
+ReportConditions conditions(const Params& p) {
+    ReportConditions c;
     c.company(QStringLiteral("M.M_EMP"), p.consolidar);
     const auto period = [&] {
         c.range(QStringLiteral("E.E_DFI"), p.dat1 ? QVariant(*p.dat1) : QVariant(),
@@ -95,13 +94,13 @@ QString ordering(const Params& p) {
 }
 
 // Executors of the selected orders, in the order read: the order's rows as (service, executor).
-struct Executor {
+struct ServiceExecutor {
     QString service, code;
 };
-using Executors = QHash<qint64, QList<Executor>>;
+using Executors = QHash<qint64, QList<ServiceExecutor>>;
 
 Executors executorsOf(db::Database& db, const Params& p) {
-    const Conditions c = conditions(p);
+    const ReportConditions c = conditions(p);
     db::Query q(db);
     readForwardOnly(q);
     c.prepare(q, QStringLiteral("SELECT X.X_OSE, X.X_SER, X.X_EXE FROM MANEXECU X WHERE X.X_OSE "
@@ -139,7 +138,7 @@ QHash<QString, QString> vehicleChassis(db::Database& db) {
 }
 
 QString dateText(const QDate& date) {
-    return ::maintenance::textoData(date);
+    return generic::texto_data(date);
 }
 
 // The per-service accumulator, in order of first appearance.
@@ -339,7 +338,7 @@ bool passa(const Linha& l, const Params& p) {
 }
 
 void selecao(db::Database& db, const Params& p, const std::function<void(const Linha&)>& each) {
-    const Conditions c = conditions(p);
+    const ReportConditions c = conditions(p);
     db::Query q(db);
     readForwardOnly(q);
     c.prepare(q, QStringLiteral("SELECT M.M_EMP, M.M_OSE, M.M_CAR, M.M_MOT, M.M_LIN, E.E_SER, "
@@ -409,8 +408,8 @@ void writeText(db::Database& db, const Params& p, const QString& path,
         if (!p.resumo) {
             // The service's own executor, else every executor of the order on lines of its own.
             QStringList lines;
-            const QList<Executor> all = executors.value(l.M_OSE);
-            const auto own = std::find_if(all.begin(), all.end(), [&](const Executor& e) {
+            const QList<ServiceExecutor> all = executors.value(l.M_OSE);
+            const auto own = std::find_if(all.begin(), all.end(), [&](const ServiceExecutor& e) {
                 return e.service.trimmed() == l.E_SER.trimmed();
             });
             if (own != all.end()) {
@@ -419,7 +418,7 @@ void writeText(db::Database& db, const Params& p, const QString& path,
             } else if (all.isEmpty()) {
                 lines << line;
             } else {
-                for (const Executor& e : all) {
+                for (const ServiceExecutor& e : all) {
                     lines << line + fit(e.code, 6) + u' ' + fit(names.value(e.code.trimmed()), 21);
                     line = blanks(102);
                 }
@@ -458,7 +457,7 @@ constexpr double ExecutorLine = 13;
 constexpr double BandMargin = 5;
 
 const layout::Grid& grid() {
-    using layout::Column;
+    using layout::ReportColumn;
     static const layout::Grid g(
         {{QStringLiteral("identificacao"), QStringLiteral("IDENTIFICAÇÃO"), 3},
          {QStringLiteral("servico"), QStringLiteral("SERVIÇO EXECUTADO"), 2},
@@ -632,15 +631,15 @@ LayoutRun layout(db::Database& db, const Params& p) {
             // The service's own executor, else each executor of the order once; executors without
             // an employee row are left out.
             QStringList codes, employees;
-            const QList<Executor> all = executors.value(l.M_OSE);
-            const auto own = std::find_if(all.begin(), all.end(), [&](const Executor& e) {
+            const QList<ServiceExecutor> all = executors.value(l.M_OSE);
+            const auto own = std::find_if(all.begin(), all.end(), [&](const ServiceExecutor& e) {
                 return e.service.trimmed() == l.E_SER.trimmed() && names.contains(e.code.trimmed());
             });
             if (own != all.end()) {
                 codes << own->code;
                 employees << names.value(own->code.trimmed());
             } else {
-                for (const Executor& e : all) {
+                for (const ServiceExecutor& e : all) {
                     if (!names.contains(e.code.trimmed()) || codes.contains(e.code))
                         continue;
                     codes << e.code;

@@ -15,7 +15,7 @@ namespace rpt = printing::report;
 
 constexpr int Width = 131;
 
-struct Row {
+struct OccurrenceRow {
     QDate dat;
     QString tur, vei, ent, mot, mec, loc, mt1, eve, lib, des;
     std::optional<QString> pde; // the breakdown type's description, when company 001 has one
@@ -28,8 +28,8 @@ QVariant dateBound(const std::optional<QDate>& d) {
 
 // The occurrences with the description of their breakdown type of company "001" (where the
 // registry keeps the types), so a code is never counted once per company that holds it.
-QList<Row> rows(db::Database& db, const Params& p) {
-    Conditions c;
+QList<OccurrenceRow> rows(db::Database& db, const Params& p) {
+    ReportConditions c;
     c.company(QStringLiteral("B_EMP"), p.consolidar)
         .range(QStringLiteral("B_DAT"), dateBound(p.dat1), dateBound(p.dat2))
         .range(QStringLiteral("B_VEI"), p.car1, p.car2)
@@ -57,9 +57,9 @@ QList<Row> rows(db::Database& db, const Params& p) {
                   c.where() + order + QStringLiteral(", B_NUM"),
               {SharedCompany});
     q.exec();
-    QList<Row> out;
+    QList<OccurrenceRow> out;
     while (q.next()) {
-        Row r;
+        OccurrenceRow r;
         r.dat = q.date(0);
         r.tur = q.text(1);
         r.vei = q.text(2);
@@ -101,7 +101,7 @@ QString tipoText(int tipo) {
 
 void writeText(db::Database& db, const Params& p, const QString& path,
                const std::function<void(int page)>& progress) {
-    const QList<Row> list = rows(db, p);
+    const QList<OccurrenceRow> list = rows(db, p);
     printing::TextReportWriter::Layout l;
     l.title = QStringLiteral("OCORRENCIA DE PANE");
     l.headings = {QStringLiteral(
@@ -118,7 +118,7 @@ void writeText(db::Database& db, const Params& p, const QString& path,
                                         QStringLiteral("Sem Ocorrencia ")};
     static const QStringList tipos = {QStringLiteral("Largando "), QStringLiteral("Retorno  "),
                                       QStringLiteral("Socorro  "), QStringLiteral("Revisao  ")};
-    for (const Row& r : list) {
+    for (const OccurrenceRow& r : list) {
         const qsizetype e = QStringLiteral("PIS").indexOf(r.eve.isEmpty() ? u'?' : r.eve.at(0));
         const QString line =
             dayText(r.dat) + u' ' + r.tur + u' ' + fit(r.vei, 8) + u' ' + fit(r.mot, 6) + u' ' +
@@ -135,7 +135,7 @@ void writeText(db::Database& db, const Params& p, const QString& path,
 }
 
 LayoutRun layout(db::Database& db, const Params& p) {
-    const QList<Row> list = rows(db, p);
+    const QList<OccurrenceRow> list = rows(db, p);
     LayoutRun run;
     rpt::Report& r = run.report;
     r.title = QStringLiteral("Ocorrências de Pane");
@@ -178,7 +178,7 @@ LayoutRun layout(db::Database& db, const Params& p) {
                       .bold()
                       .align(Qt::AlignCenter));
     QList<rpt::Row> out;
-    for (const Row& row : list) {
+    for (const OccurrenceRow& row : list) {
         if (!row.pde)
             continue; // the layout joins the breakdown types: an unknown code is not listed
         out.append({{QStringLiteral("B_DAT"), dayText(row.dat)},

@@ -18,14 +18,14 @@ namespace rpt = printing::report;
 
 constexpr int Width = 131;
 
-struct Row {
+struct BreakdownRow {
     QDate dab;
     QString car, mot, lin, ose, set, gru, des, nat, rev;
     int tip = -1;
 };
 
-QList<Row> rows(db::Database& db, const Params& p) {
-    Conditions c;
+QList<BreakdownRow> rows(db::Database& db, const Params& p) {
+    ReportConditions c;
     c.company(QStringLiteral("M_EMP"), p.consolidar)
         .range(QStringLiteral("M_DAB"), p.dat1, p.dat2)
         .range(QStringLiteral("M_CAR"), p.car1, p.car2)
@@ -49,7 +49,7 @@ QList<Row> rows(db::Database& db, const Params& p) {
                   c.where() + QStringLiteral(" ORDER BY ") + orders[int(p.ordem)] +
                   QStringLiteral(", M_OSE, D_SEQ"));
     q.exec();
-    QList<Row> out;
+    QList<BreakdownRow> out;
     while (q.next())
         out.append({q.date(0), q.text(1), q.text(2), q.text(3), q.text(4), q.text(5), q.text(6),
                     q.text(7), q.text(8), q.text(9), q.isNull(10) ? -1 : int(q.integer(10))});
@@ -108,7 +108,7 @@ QString naturezaTag(const QString& natureza) {
 
 void writeText(db::Database& db, const Params& p, const QString& path,
                const std::function<void(int page)>& progress) {
-    const QList<Row> list = rows(db, p);
+    const QList<BreakdownRow> list = rows(db, p);
     printing::TextReportWriter::Layout l;
     l.title = QStringLiteral("SOLICITACAO DE SERVICO");
     l.headings = {QStringLiteral("D A T A    VEICULO  MOTORI LIN O/S      TIP SET GRU DESCRICAO DO "
@@ -127,7 +127,7 @@ void writeText(db::Database& db, const Params& p, const QString& path,
     }
     // Counted per sector and group in order of first appearance, without a cap.
     QHash<QString, Cells> counts;
-    for (const Row& r : list) {
+    for (const BreakdownRow& r : list) {
         if (!p.resumo) {
             const QString nat = naturezaTag(r.nat);
             w.line((dayText(r.dab) + u' ' + fit(r.car, 8) + u' ' + fit(r.mot, 6) + u' ' +
@@ -175,7 +175,7 @@ void writeText(db::Database& db, const Params& p, const QString& path,
 }
 
 LayoutRun layout(db::Database& db, const Params& p) {
-    const QList<Row> list = rows(db, p);
+    const QList<BreakdownRow> list = rows(db, p);
     LayoutRun run;
     rpt::Report& r = run.report;
     r.title = QStringLiteral("Solicitação de Serviços");
@@ -203,7 +203,7 @@ LayoutRun layout(db::Database& db, const Params& p) {
     r.detail = rpt::Band(QStringLiteral("detalhes"), rpt::BandKind::Detail, 3.6);
     grid.cells(r.detail, 0, 3.6, false);
     QList<rpt::Row> out;
-    for (const Row& row : list) {
+    for (const BreakdownRow& row : list) {
         const QString tag = tipoTag(row.tip);
         const QString nat = naturezaTag(row.nat);
         out.append({{QStringLiteral("M_DAB"), dayText(row.dab)},

@@ -37,8 +37,8 @@ bool sameCode(const QString& a, const QString& b) {
 }
 
 // The requests' company and period; the sector and group bounds pick the requests only.
-Conditions requestConditions(const Params& p) {
-    Conditions c;
+ReportConditions requestConditions(const Params& p) {
+    ReportConditions c;
     c.company(QStringLiteral("M_EMP"), p.consolidar)
         .range(QStringLiteral("M_DAB"), p.dat1.value_or(QDate()), p.dat2.value_or(QDate()));
     return c;
@@ -70,7 +70,7 @@ void readMaterials(db::Database& db, const QStringList& numbers, Children& out) 
 // Every defect, service and executor of the period's requests, read once per table.
 Children readChildren(db::Database& db, const Params& p, const QStringList& numbers) {
     Children out;
-    const Conditions c = requestConditions(p);
+    const ReportConditions c = requestConditions(p);
     db::Query d(db);
     readForwardOnly(d);
     c.prepare(d,
@@ -101,12 +101,12 @@ Children readChildren(db::Database& db, const Params& p, const QStringList& numb
     return out;
 }
 
-struct Stored {
-    Line line;
+struct StoredLine {
+    BreakdownLine line;
     qint64 seq = 0;
 };
 
-QList<Stored> storedRows(db::Database& db, const Params& p) {
+QList<StoredLine> storedRows(db::Database& db, const Params& p) {
     static const QString orders[] = {QStringLiteral("TS_SS_DAT, TS_SS_CAR, TS_SEQ"),
                                      QStringLiteral("TS_SS_CAR, TS_SS_DAT, TS_SEQ"),
                                      QStringLiteral("TS_SS_MOT, TS_SS_DAT, TS_SEQ"),
@@ -120,9 +120,9 @@ QList<Stored> storedRows(db::Database& db, const Params& p) {
                        "FROM MANTEMP_SOLIC WHERE TS_SESSAO = ? ORDER BY ") +
             orders[int(p.ordem)],
         {sessionOf(p)});
-    QList<Stored> out;
+    QList<StoredLine> out;
     while (q.next()) {
-        Line l;
+        BreakdownLine l;
         l.dat = q.date(0);
         l.car = q.text(1);
         l.mot = q.text(2);
@@ -147,7 +147,7 @@ QList<Stored> storedRows(db::Database& db, const Params& p) {
 
 // The group a row belongs to in the text report: its request, or the first two characters of its
 // stock item.
-QString textGroup(const Line& l, Ordem ordem) {
+QString textGroup(const BreakdownLine& l, Ordem ordem) {
     return ordem == Ordem::Material ? l.mat.left(2).trimmed() : l.ose.trimmed();
 }
 
@@ -176,18 +176,18 @@ const QString Separator = QStringLiteral(
 
 } // namespace
 
-QList<Line> sideBySide(const Request& request, const QList<Defect>& defects,
-                       const QList<Service>& services, const QList<Executor>& executors,
-                       const QList<Material>& materials) {
-    Line head;
+QList<BreakdownLine> sideBySide(const Request& request, const QList<Defect>& defects,
+                                const QList<Service>& services, const QList<Executor>& executors,
+                                const QList<Material>& materials) {
+    BreakdownLine head;
     head.dat = request.dab;
     head.car = request.car;
     head.mot = request.mot;
     head.ose = request.ose;
     head.tip = defects.isEmpty() ? -1 : defects.first().tip;
-    QList<Line> defectLines{head};
+    QList<BreakdownLine> defectLines{head};
     for (const Defect& d : defects) {
-        Line l = head;
+        BreakdownLine l = head;
         l.tip = d.tip;
         l.set = d.set;
         l.gru = d.gru;
@@ -196,10 +196,10 @@ QList<Line> sideBySide(const Request& request, const QList<Defect>& defects,
         defectLines.append(l);
     }
     const qsizetype n = std::max({defectLines.size(), services.size(), materials.size()});
-    QList<Line> out;
+    QList<BreakdownLine> out;
     out.reserve(n);
     for (qsizetype i = 0; i < n; ++i) {
-        Line l;
+        BreakdownLine l;
         if (i < defectLines.size()) {
             l = defectLines.at(i);
         } else {
@@ -231,7 +231,7 @@ QList<Line> sideBySide(const Request& request, const QList<Defect>& defects,
 }
 
 int gerar(db::Database& db, const Params& p, const std::function<void(int, int)>& progress) {
-    Conditions c = requestConditions(p);
+    ReportConditions c = requestConditions(p);
     c.range(QStringLiteral("D_SET"), p.set1, p.set2).range(QStringLiteral("D_GRU"), p.gru1, p.gru2);
     db::Query q(db);
     readForwardOnly(q);
@@ -272,11 +272,11 @@ int gerar(db::Database& db, const Params& p, const std::function<void(int, int)>
     for (const Found& f : requests) {
         if (progress)
             progress(++done, int(requests.size()));
-        const QList<Line> lines =
+        const QList<BreakdownLine> lines =
             sideBySide(f.request, children.defects.value(f.ose), children.services.value(f.ose),
                        children.executors.value(f.ose),
                        children.materials.value(materialKey(f.request.ose, f.request.car)));
-        for (const Line& l : lines) {
+        for (const BreakdownLine& l : lines) {
             // Codes written padded and texts never NULL, so blank items sort alike on every
             // server.
             ins.add({asChar(user, 10),
@@ -308,7 +308,7 @@ int gerar(db::Database& db, const Params& p, const std::function<void(int, int)>
 
 void writeText(db::Database& db, const Params& p, const QString& path,
                const std::function<void(int page)>& progress) {
-    const QList<Stored> rows = storedRows(db, p);
+    const QList<StoredLine> rows = storedRows(db, p);
     printing::TextReportWriter::Layout l;
     l.title = QStringLiteral("SOLICITACAO DE SERVICO - ANALITICO");
     l.width = 168;
@@ -331,8 +331,8 @@ void writeText(db::Database& db, const Params& p, const QString& path,
     printing::TextReportWriter w(path, l, progress);
     w.open();
     std::optional<QString> group;
-    for (const Stored& s : rows) {
-        const Line& r = s.line;
+    for (const StoredLine& s : rows) {
+        const BreakdownLine& r = s.line;
         const QString key = textGroup(r, p.ordem);
         const bool first = !group || *group != key;
         if (group && first) {
@@ -361,7 +361,7 @@ void writeText(db::Database& db, const Params& p, const QString& path,
 }
 
 LayoutRun layout(db::Database& db, const Params& p) {
-    const QList<Stored> rows = storedRows(db, p);
+    const QList<StoredLine> rows = storedRows(db, p);
     // Services left out by the omission options, and the stock items' descriptions.
     QHash<QString, bool> omitted;
     if (p.omitir) {
@@ -450,9 +450,9 @@ LayoutRun layout(db::Database& db, const Params& p) {
         ev.setVisible(QStringLiteral("cp10"), ev.value(QStringLiteral("mostra_qtd")).toBool());
     };
 
-    const auto amount = [&p](const Line& l) { return p.valor ? l.vlr : l.qtd; };
+    const auto amount = [&p](const BreakdownLine& l) { return p.valor ? l.vlr : l.qtd; };
     const auto shown = [&p](Fixed v) { return p.valor ? valor(v, 0) : milhar(v, 0); };
-    const auto groupKey = [&p](const Line& l) {
+    const auto groupKey = [&p](const BreakdownLine& l) {
         switch (p.ordem) {
         case Ordem::Data:
             return dayText(l.dat);
@@ -490,8 +490,8 @@ LayoutRun layout(db::Database& db, const Params& p) {
     QList<rpt::Row> out;
     Fixed total, subtotal;
     std::optional<QString> lastRequest, lastMaterial, lastGroup;
-    for (const Stored& s : rows) {
-        const Line& l = s.line;
+    for (const StoredLine& s : rows) {
+        const BreakdownLine& l = s.line;
         const bool opensRequest = !lastRequest || *lastRequest != l.ose.trimmed();
         lastRequest = l.ose.trimmed();
         const bool blankItem = l.mat.trimmed().isEmpty();

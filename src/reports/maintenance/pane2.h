@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/fixed.h"
-#include "reports/base/report_form.h"
+#include "reports/base/layout_run.h"
 
 #include <QDate>
 #include <QList>
@@ -56,7 +56,7 @@ struct Material {
 };
 
 // One MANTEMP_SOLIC row.
-struct Line {
+struct BreakdownLine {
     QDate dat;
     QString car, mot, ose;
     int tip = -1;
@@ -70,9 +70,9 @@ struct Line {
 // request with the type of its first defect, row i + 1 defect i; service i, its executor (the
 // first of its service code) and material i (quantity rounded to whole units, value = quantity x
 // unit value in two decimals) go on row i.
-QList<Line> sideBySide(const Request& request, const QList<Defect>& defects,
-                       const QList<Service>& services, const QList<Executor>& executors,
-                       const QList<Material>& materials);
+QList<BreakdownLine> sideBySide(const Request& request, const QList<Defect>& defects,
+                                const QList<Service>& services, const QList<Executor>& executors,
+                                const QList<Material>& materials);
 
 // Replaces the session's rows in one transaction; an insert that fails stops the run with its
 // error and leaves the earlier rows as they were. Returns the number of rows written. `progress`

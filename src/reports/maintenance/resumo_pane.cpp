@@ -73,7 +73,7 @@ bool isGroupTitle(const QString& code) {
 }
 
 QHash<QString, Cells> counts(db::Database& db, const Params& p) {
-    Conditions c;
+    ReportConditions c;
     c.range(QStringLiteral("B_DAT"), p.dat1, p.dat2)
         .company(QStringLiteral("B_EMP"), p.consolidar)
         .add(QStringLiteral("B_TIP BETWEEN 0 AND 3"))
@@ -142,7 +142,7 @@ LayoutRun layout(db::Database& db, const Params& p) {
 
     // One grid serves the detail, the group footer and the summary: only the names differ.
     const auto grid = [](const QString& code, const QString& description, const QString& prefix) {
-        QList<layout::Column> columns = {
+        QList<layout::ReportColumn> columns = {
             {code, 60, QStringLiteral("CÓDIGO"), {}, Qt::AlignCenter},
             {description, 250, QStringLiteral("DESCRIÇÃO"), {}, Qt::AlignLeft}};
         for (int i = 0; i < 15; ++i)

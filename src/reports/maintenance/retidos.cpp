@@ -19,8 +19,8 @@ QVariant dateBound(const std::optional<QDate>& d) {
     return d ? QVariant(*d) : QVariant();
 }
 
-Conditions conditions(const Params& p) {
-    Conditions c;
+ReportConditions conditions(const Params& p) {
+    ReportConditions c;
     c.company(QStringLiteral("T_EMP"), p.consolidar)
         .range(QStringLiteral("T_DAT"), dateBound(p.dat1), dateBound(p.dat2));
     if (!p.gar.trimmed().isEmpty())
@@ -66,7 +66,7 @@ LayoutRun listagem(db::Database& db, const Params& p) {
                       .align(Qt::AlignCenter));
 
     // A retention whose sector or group is missing from its catalogue is not listed.
-    const Conditions c = conditions(p);
+    const ReportConditions c = conditions(p);
     const QString order = p.consolidar ? QStringLiteral(" ORDER BY T_GAR, T_DAT, T_TUR, T_CAR")
                                        : QStringLiteral(" ORDER BY T_EMP, T_GAR, T_DAT, T_TUR, "
                                                         "T_CAR");
@@ -97,7 +97,7 @@ LayoutRun listagem(db::Database& db, const Params& p) {
 }
 
 LayoutRun resumo(db::Database& db, const Params& p) {
-    const Conditions c = conditions(p);
+    const ReportConditions c = conditions(p);
     // The groups of every sector, and the garage-and-shift counts, each from one grouped query.
     QHash<QString, QStringList> codes, descriptions, counts;
     db::Query g(db);

@@ -5,7 +5,6 @@
 #include "db/query.h"
 #include "db/scratch.h"
 #include "db/transaction.h"
-#include "maintenance/shared/form_grid.h"
 #include "maintenance/shared/teto_servico.h"
 #include "printing/text_report.h"
 #include "reports/base/report_query.h"
@@ -29,19 +28,19 @@ constexpr int DueWidth = 131;
 constexpr int PendingWidth = 86;
 
 // A revision service that generates work orders, with what decides when it falls due.
-struct Servico {
+struct ServiceCeilings {
     TetosServico tetos;
     QString S_DE1;
 };
 
 // Every revision service ("R") that generates work orders ("S"), by code.
-QHash<QString, Servico> revisionServices(db::Database& db) {
+QHash<QString, ServiceCeilings> revisionServices(db::Database& db) {
     db::Query q(db);
     q.exec(QStringLiteral("SELECT ") + TetosServico::colunas() +
            QStringLiteral(", S_DE1 FROM MANSERVI WHERE S_TIP = 'R' AND S_OSE = 'S'"));
-    QHash<QString, Servico> out;
+    QHash<QString, ServiceCeilings> out;
     while (q.next()) {
-        Servico s{TetosServico::ler(q, 0), q.text(TetosServico::NumeroColunas)};
+        ServiceCeilings s{TetosServico::ler(q, 0), q.text(TetosServico::NumeroColunas)};
         out.insert(s.tetos.S_COD.trimmed(), s);
     }
     return out;
@@ -145,7 +144,7 @@ QString middlePart(const DueParams& p) {
 
 void writeDue(db::Database& db, const DueParams& p, const QString& path,
               const std::function<void(int page)>& progress) {
-    const QHash<QString, Servico> services = revisionServices(db);
+    const QHash<QString, ServiceCeilings> services = revisionServices(db);
     const QHash<QString, VeiculoTeto> vehicles = activeVehicles(db);
     const QSet<QString> automatic = associations(db);
     const ::maintenance::ModoTeto modo = ::maintenance::carregaModoTeto(db);
@@ -169,7 +168,7 @@ void writeDue(db::Database& db, const DueParams& p, const QString& path,
         progress);
     w.open();
 
-    Conditions c;
+    ReportConditions c;
     c.company(QStringLiteral("K.K_EMP"), p.consolidar);
     db::Query q(db);
     c.prepare(q, QStringLiteral("SELECT K.K_EMP, K.K_CAR, K.K_SER, K.K_KM, K.K_EXE, K.K_UEX FROM "
@@ -242,7 +241,7 @@ void writeDue(db::Database& db, const DueParams& p, const QString& path,
 
 void writePending(db::Database& db, const PendingParams& p, const QString& path,
                   const std::function<void(int page)>& progress) {
-    const QHash<QString, Servico> services = revisionServices(db);
+    const QHash<QString, ServiceCeilings> services = revisionServices(db);
     printing::TextReportWriter w(
         path,
         layoutOf(QStringLiteral("SERVICOS PENDENTES DE: ") + p.p1Text + QStringLiteral(" a ") +
@@ -258,7 +257,7 @@ void writePending(db::Database& db, const PendingParams& p, const QString& path,
         progress);
     w.open();
 
-    Conditions c;
+    ReportConditions c;
     c.company(QStringLiteral("K_EMP"), p.consolidar);
     c.range(QStringLiteral("K_DAT"), p.p1, p.p2);
     c.add(QStringLiteral("K_PEN = 'S'"));
@@ -280,8 +279,8 @@ void writePending(db::Database& db, const PendingParams& p, const QString& path,
             w.add(1);
         }
         groupKey = key;
-        w.line(fit(::maintenance::textoData(q.date(0)), 10) + u' ' + fit(car, 8) + u' ' +
-               fit(ser, 3) + u' ' + fit(service->S_DE1, 40) + blanks(12) + milhar1(q.fixed(3), 10));
+        w.line(fit(generic::texto_data(q.date(0)), 10) + u' ' + fit(car, 8) + u' ' + fit(ser, 3) +
+               u' ' + fit(service->S_DE1, 40) + blanks(12) + milhar1(q.fixed(3), 10));
         // Each service line counts two on the page.
         w.add(1);
     }

@@ -35,8 +35,8 @@ QString sessionOf(const Selecao& s) {
 }
 
 // The session's MANTEMPO rows of the company within the ranges (alias T).
-Conditions selected(const Selecao& s) {
-    Conditions c;
+ReportConditions selected(const Selecao& s) {
+    ReportConditions c;
     c.equals(QStringLiteral("T.T_SESSAO"), sessionOf(s));
     c.equals(QStringLiteral("T.T_EMP"), s.empresa);
     c.range(QStringLiteral("T.T_SER"), s.se1, s.se2);
@@ -103,7 +103,7 @@ struct Plano {
 };
 
 QHash<QString, Plano> planos(db::Database& db, const Selecao& s, const QString& scratch) {
-    const Conditions c = selected(s);
+    const ReportConditions c = selected(s);
     db::Query q(db);
     c.prepare(q,
               QStringLiteral("SELECT K.K_CAR, K.K_SER, K.K_KM, K.K_UEX, S.S_DE1, S.S_ACAO1, "
@@ -188,7 +188,7 @@ double kmRule(bool dorne) {
 void rebuildTempo2(db::Database& db, const Selecao& s, const QString& key) {
     db::Transaction t(db);
     db::clearScratch(db, QStringLiteral("MANTEMPO2"), QStringLiteral("T_SESSAO"), key);
-    const Conditions c = selected(s);
+    const ReportConditions c = selected(s);
     db::Query q(db);
     c.prepare(q,
               QStringLiteral("SELECT T.T_EMP, T.T_CAR, T.T_SER, T.T_KM, T.T_OSE, A.A_SETA, "
@@ -449,7 +449,7 @@ namespace {
                                         : ::maintenance::ModoTeto::PorPiso;
 }
 
-struct Veiculo {
+struct RevisionVehicle {
     VeiculoTeto teto;
     QString C_MA, C_MO;
     Fixed C_KM;
@@ -461,8 +461,8 @@ constexpr double Header2 = 169, Header2Plain = 123, FollowOn = 17;
 
 LayoutRun layout2(db::Database& db, const Selecao& s) {
     const ::maintenance::ModoTeto modo = modoAgrupamento(db);
-    const Conditions c = selected(s);
-    QHash<QString, Veiculo> vehicles;
+    const ReportConditions c = selected(s);
+    QHash<QString, RevisionVehicle> vehicles;
     {
         db::Query q(db);
         c.prepare(q, QStringLiteral("SELECT C.C_COD, C.C_CMA, C.C_PISO, H.C_MA, H.C_MO, C.C_KM "
@@ -497,7 +497,7 @@ LayoutRun layout2(db::Database& db, const Selecao& s) {
         while (q.next()) {
             const QString car = q.text(0);
             const Fixed tkm = q.fixed(2);
-            const Veiculo v = vehicles.value(car.trimmed());
+            const RevisionVehicle v = vehicles.value(car.trimmed());
             const QString acao1 = q.text(9), acao2 = q.text(10);
             const int dias = int(q.integer(11));
             const TetosServico tetos = TetosServico::ler(q, 12);
@@ -675,7 +675,7 @@ LayoutRun layout2(db::Database& db, const Selecao& s) {
 // ---- layout 3
 
 rpt::PageModel layout3(db::Database& db, const Selecao& s) {
-    const Conditions c = selected(s);
+    const ReportConditions c = selected(s);
     db::Query q(db);
     c.prepare(q, QStringLiteral("SELECT T.T_EMP, T.T_CAR, T.T_SER FROM MANTEMPO T") + c.where());
     q.exec();

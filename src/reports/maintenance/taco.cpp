@@ -14,7 +14,7 @@ namespace {
 using namespace reports::text;
 namespace rpt = printing::report;
 
-struct Row {
+struct TachographRow {
     QDate dat;
     QString hor, car, lin, mot, obs, des;
     qint64 oco = 0;
@@ -26,8 +26,8 @@ QVariant number(const QString& text) {
     return ok ? QVariant(v) : QVariant();
 }
 
-QList<Row> rows(db::Database& db, const Params& p) {
-    Conditions c;
+QList<TachographRow> rows(db::Database& db, const Params& p) {
+    ReportConditions c;
     c.company(QStringLiteral("T_EMP"), p.consolidar)
         .range(QStringLiteral("T_DAT"), p.dat1, p.dat2)
         .range(QStringLiteral("T_CAR"), p.car1, p.car2)
@@ -50,7 +50,7 @@ QList<Row> rows(db::Database& db, const Params& p) {
                                 "FROM MANTACOG JOIN MANOCOTACOG ON OT_COD = T_OCO") +
                      c.where() + orderBy(orders, int(p.ordem)));
     q.exec();
-    QList<Row> out;
+    QList<TachographRow> out;
     while (q.next())
         out.append({q.date(0), q.text(1), q.text(2), q.text(5), q.text(6), q.text(7), q.text(4),
                     q.integer(3)});
@@ -65,7 +65,7 @@ QString dayText(const QDate& d) {
 
 void writeText(db::Database& db, const Params& p, const QString& path,
                const std::function<void(int page)>& progress) {
-    const QList<Row> list = rows(db, p);
+    const QList<TachographRow> list = rows(db, p);
     printing::TextReportWriter::Layout l;
     l.title = QStringLiteral("OCORRENCIAS DE TACOGRAFO");
     l.headings = {QStringLiteral("DATA       HORA  VEICULO  COD DESCRICAO                      "
@@ -75,7 +75,7 @@ void writeText(db::Database& db, const Params& p, const QString& path,
     l.condensed = false; // always normal print
     printing::TextReportWriter w(path, l, progress);
     w.open();
-    for (const Row& r : list)
+    for (const TachographRow& r : list)
         w.line((dayText(r.dat) + u' ' + r.hor + u' ' + fit(r.car, 8) + u' ' +
                 generic::preenche_zeros(QString::number(r.oco), 2) + blanks(2) + fit(r.des, 30) +
                 u' ' + fit(r.lin, 3) + blanks(3) + fit(r.mot, 6) + blanks(4) + r.obs)
@@ -84,7 +84,7 @@ void writeText(db::Database& db, const Params& p, const QString& path,
 }
 
 LayoutRun layout(db::Database& db, const Params& p) {
-    const QList<Row> list = rows(db, p);
+    const QList<TachographRow> list = rows(db, p);
     LayoutRun run;
     rpt::Report& r = run.report;
     r.title = QStringLiteral("Ocorrências de Tacógrafo");
@@ -111,7 +111,7 @@ LayoutRun layout(db::Database& db, const Params& p) {
         rpt::Item::label(QStringLiteral("total"), {0, 1, width, 4.5}, {}).bold().pointSize(8));
 
     QList<rpt::Row> out;
-    for (const Row& row : list)
+    for (const TachographRow& row : list)
         out.append({{QStringLiteral("T_DAT"), dayText(row.dat)},
                     {QStringLiteral("T_HOR"), row.hor},
                     {QStringLiteral("T_CAR"), row.car.trimmed()},

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "reports/base/report_form.h"
+#include "reports/base/layout_run.h"
 
 #include <QDate>
 #include <QString>

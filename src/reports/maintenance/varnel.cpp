@@ -55,7 +55,7 @@ void fill(db::Database& db, const Params& p, const std::function<void(int, int)>
             services.insert(t.S_COD.trimmed(), t);
         }
     }
-    Conditions c;
+    ReportConditions c;
     c.equals(QStringLiteral("K_EMP"), emp)
         .range(QStringLiteral("K_CAR"), p.car1, p.car2)
         .range(QStringLiteral("K_SER"), p.ser1, p.ser2)

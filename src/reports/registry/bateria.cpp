@@ -14,13 +14,13 @@ namespace {
 using namespace reports::text;
 namespace rpt = printing::report;
 
-struct Battery {
+struct ListedBattery {
     QString no, ma, ti, co, ca;
     Fixed km;
 };
 
-QList<Battery> read(db::Database& db, const Params& p) {
-    Conditions c;
+QList<ListedBattery> read(db::Database& db, const Params& p) {
+    ReportConditions c;
     c.equals(QStringLiteral("B_EM"), generic::cod_empresa.str());
     if (p.condicao >= 0 && p.condicao < 5)
         c.equals(QStringLiteral("B_CO"), QString::number(p.condicao));
@@ -33,7 +33,7 @@ QList<Battery> read(db::Database& db, const Params& p) {
                               {QStringLiteral("B_EM"), QStringLiteral("B_CA")}},
                              p.ordem));
     q.exec();
-    QList<Battery> out;
+    QList<ListedBattery> out;
     while (q.next())
         out.append({q.text(0).trimmed(), q.text(1), q.text(2), q.text(3).trimmed(), q.text(4),
                     q.fixed(5)});
@@ -52,7 +52,7 @@ QString conditionLabel(const QString& code) {
 
 void writeText(db::Database& db, const Params& p, const QString& path,
                const std::function<void(int page)>& progress) {
-    const QList<Battery> rows = read(db, p);
+    const QList<ListedBattery> rows = read(db, p);
     printing::TextReportWriter w(
         path,
         listing::text(
@@ -62,7 +62,7 @@ void writeText(db::Database& db, const Params& p, const QString& path,
             p.condensed),
         progress);
     w.open();
-    for (const Battery& b : rows) {
+    for (const ListedBattery& b : rows) {
         const QString label = conditionLabel(b.co);
         QString line = fit(b.no, 30) + blanks(2) + fit(b.ma, 20) + blanks(2) + fit(b.ti, 20) +
                        blanks(2) + (label.isEmpty() ? QString() : label.leftJustified(12)) +
@@ -93,7 +93,7 @@ LayoutRun layout(db::Database& db, const Params& p) {
                                .pointSize(7)
                                .align(Qt::AlignCenter));
     QList<rpt::Row> rows;
-    for (const Battery& b : read(db, p))
+    for (const ListedBattery& b : read(db, p))
         rows.append({{QStringLiteral("B_NO"), b.no},
                      {QStringLiteral("B_TI"), b.ti},
                      {QStringLiteral("seq"), b.no},

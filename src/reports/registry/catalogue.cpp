@@ -24,9 +24,9 @@ QString typed(const QString& left, const QString& type) {
                                                : QStringLiteral("LUBRIFICANTE"));
 }
 
-QList<Member> build() {
+QList<CatalogueMember> build() {
     const QStringList cd{QStringLiteral("CODIGO"), QStringLiteral("DESCRIÇÃO")};
-    QList<Member> list;
+    QList<CatalogueMember> list;
     list.append({QStringLiteral("Tdvo_chas"),
                  QStringLiteral("Emissão do Cadastro de Chassis"),
                  QStringLiteral("MANCHASS"),
@@ -199,7 +199,7 @@ QList<Member> build() {
 }
 
 // The rows of `sql` with the member's columns by name.
-QList<QVariantMap> rowsOf(db::Database& db, const Member& m, const QString& where,
+QList<QVariantMap> rowsOf(db::Database& db, const CatalogueMember& m, const QString& where,
                           const QString& order, const QList<QVariant>& values) {
     db::Query q(db);
     q.prepare(QStringLiteral("SELECT ") + m.columns.join(QStringLiteral(", ")) +
@@ -219,13 +219,13 @@ QList<QVariantMap> rowsOf(db::Database& db, const Member& m, const QString& wher
 
 } // namespace
 
-const QList<Member>& members() {
-    static const QList<Member> list = build();
+const QList<CatalogueMember>& members() {
+    static const QList<CatalogueMember> list = build();
     return list;
 }
 
-const Member* member(const QString& form) {
-    for (const Member& m : members())
+const CatalogueMember* member(const QString& form) {
+    for (const CatalogueMember& m : members())
         if (m.form == form)
             return &m;
     return nullptr;
@@ -236,18 +236,18 @@ QString typeLabel(const QString& type) {
                                                  : QStringLiteral("LUBRIFICANTE");
 }
 
-QList<QVariantMap> formRows(db::Database& db, const Member& m) {
+QList<QVariantMap> formRows(db::Database& db, const CatalogueMember& m) {
     // Every member reads the rows of "001", where the registry writes them (pumps included).
     return rowsOf(db, m, QStringLiteral(" WHERE ") + m.company + QStringLiteral(" = ?"), m.order,
                   {SharedCompany});
 }
 
-bool hasFirstCode(db::Database& db, const Member& m) {
+bool hasFirstCode(db::Database& db, const CatalogueMember& m) {
     const QList<QVariantMap> rows = formRows(db, m);
     return !rows.isEmpty() && !db::toText(rows.first().value(m.code)).trimmed().isEmpty();
 }
 
-void writeText(db::Database& db, const Member& m, const QString& path,
+void writeText(db::Database& db, const CatalogueMember& m, const QString& path,
                const std::function<void(int page)>& progress) {
     const QList<QVariantMap> rows = formRows(db, m);
     printing::TextReportWriter w(path, listing::text(m.title, 80, m.heading, false), progress);
@@ -257,8 +257,8 @@ void writeText(db::Database& db, const Member& m, const QString& path,
     w.finish();
 }
 
-LayoutRun layout(db::Database& db, const Member& m) {
-    QList<layout::Column> columns;
+LayoutRun layout(db::Database& db, const CatalogueMember& m) {
+    QList<layout::ReportColumn> columns;
     for (int i = 0; i < m.cells.size(); ++i)
         columns.append({m.cells.at(i).first,
                         m.widths.at(i),

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "reports/base/report_form.h"
+#include "reports/base/layout_run.h"
 
 #include <QList>
 #include <QString>
@@ -15,7 +15,7 @@ class Database;
 // layout for all of them.
 namespace reports::registry::catalogue {
 
-struct Member {
+struct CatalogueMember {
     QString form;    // the parameter form's name
     QString caption; // its caption (also the viewer's and the print's title)
     QString table;
@@ -38,21 +38,21 @@ struct Member {
 };
 
 // The eight members, in menu order.
-const QList<Member>& members();
-const Member* member(const QString& form);
+const QList<CatalogueMember>& members();
+const CatalogueMember* member(const QString& form);
 
 // "OLEO DIESEL" for type "D", "LUBRIFICANTE" for any other.
 QString typeLabel(const QString& type);
 
 // The form's rows (company "001", the member's order).
-QList<QVariantMap> formRows(db::Database& db, const Member& m);
+QList<QVariantMap> formRows(db::Database& db, const CatalogueMember& m);
 // Whether the first of the form's rows has a code.
-bool hasFirstCode(db::Database& db, const Member& m);
+bool hasFirstCode(db::Database& db, const CatalogueMember& m);
 
 // The 80-column text listing, always in normal print.
-void writeText(db::Database& db, const Member& m, const QString& path,
+void writeText(db::Database& db, const CatalogueMember& m, const QString& path,
                const std::function<void(int page)>& progress = {});
 // The layout: every row of the table by code.
-LayoutRun layout(db::Database& db, const Member& m);
+LayoutRun layout(db::Database& db, const CatalogueMember& m);
 
 } // namespace reports::registry::catalogue

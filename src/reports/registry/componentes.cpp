@@ -16,7 +16,7 @@ namespace {
 using namespace reports::text;
 namespace rpt = printing::report;
 
-struct Component {
+struct ListedComponent {
     QString cod, marca, tip, tipo, ano, car, col;
     Fixed km, kr, kt;
 };
@@ -29,8 +29,8 @@ bool withService(const Params& p) {
     return vehicle(p) && !p.ser.trimmed().isEmpty();
 }
 
-QList<Component> read(db::Database& db, const Params& p) {
-    Conditions c;
+QList<ListedComponent> read(db::Database& db, const Params& p) {
+    ReportConditions c;
     c.company(QStringLiteral("M.M_EMP"), p.consolidated);
     c.range(QStringLiteral("M.M_COD"), p.mot1, p.mot2);
     c.equals(QStringLiteral("M.M_CON"), p.condicao);
@@ -50,7 +50,7 @@ QList<Component> read(db::Database& db, const Params& p) {
                              "JOIN MANMOTTI T ON T.T_CO = M.M_TIP") +
                   c.where() + order);
     q.exec();
-    QList<Component> out;
+    QList<ListedComponent> out;
     while (q.next()) {
         const QDate col = q.date(6);
         out.append({q.text(0), q.text(1), q.text(2), q.text(3),
@@ -67,7 +67,7 @@ struct Marks {
     std::optional<Fixed> servico;
 };
 
-Marks marks(const Params& p, const QHash<QString, Fixed>& km, const Component& c) {
+Marks marks(const Params& p, const QHash<QString, Fixed>& km, const ListedComponent& c) {
     Marks m;
     if (!vehicle(p))
         return m;
@@ -89,7 +89,7 @@ bool inBand(Fixed km, Fixed fai, Fixed mar) {
 
 void writeText(db::Database& db, const Params& p, const QString& path,
                const std::function<void(int page)>& progress) {
-    const QList<Component> rows = read(db, p);
+    const QList<ListedComponent> rows = read(db, p);
     const QHash<QString, Fixed> km =
         withService(p) ? serviceKmByVehicle(db, p.ser) : QHash<QString, Fixed>();
     QStringList headings;
@@ -110,7 +110,7 @@ void writeText(db::Database& db, const Params& p, const QString& path,
     l.counterStart = 4 + int(headings.size());
     printing::TextReportWriter w(path, l, progress);
     w.open();
-    for (const Component& c : rows) {
+    for (const ListedComponent& c : rows) {
         QString line = fit(c.cod, 6) + u' ' + fit(c.marca.left(20), 20) + u' ' + fit(c.tip, 2) +
                        u' ' + fit(c.tipo.left(20), 20) + u' ' + fit(c.ano, 4) + u' ' +
                        fit(c.car, 8) + u' ' + fit(c.col, 10) + u' ' + milhar1(c.km, 10) + u' ' +
@@ -178,7 +178,7 @@ LayoutRun layout(db::Database& db, const Params& p) {
     const QHash<QString, Fixed> km =
         withService(p) ? serviceKmByVehicle(db, p.ser) : QHash<QString, Fixed>();
     QList<rpt::Row> rows;
-    for (const Component& c : read(db, p)) {
+    for (const ListedComponent& c : read(db, p)) {
         const Marks m = marks(p, km, c);
         rows.append({{QStringLiteral("M_COD"), c.cod},
                      {QStringLiteral("M_DE"), c.marca},

@@ -39,7 +39,7 @@ QChar Divisions::typeOf(const QString& item) const {
     return types_.value(item.left(5), QChar(u' '));
 }
 
-void VehicleFilter::apply(Conditions& c) const {
+void VehicleFilter::apply(ReportConditions& c) const {
     c.range(QStringLiteral("C_COD"), car1.trimmed(), car2.trimmed())
         .range(QStringLiteral("C_CMA"), cha1.trimmed(), cha2.trimmed());
     const auto year = [](const QString& text) {
@@ -48,9 +48,9 @@ void VehicleFilter::apply(Conditions& c) const {
     c.range(QStringLiteral("C_CFA"), year(ano1), year(ano2));
 }
 
-QList<Vehicle> vehicles(db::Database& db, const VehicleFilter& f, bool allCompanies,
-                        const QString& order, bool withoutSupport) {
-    Conditions c;
+QList<CostVehicle> vehicles(db::Database& db, const VehicleFilter& f, bool allCompanies,
+                            const QString& order, bool withoutSupport) {
+    ReportConditions c;
     c.add(QStringLiteral("C_CO = C_CMA")).company(QStringLiteral("C_EMP"), allCompanies);
     f.apply(c);
     if (withoutSupport)
@@ -61,7 +61,7 @@ QList<Vehicle> vehicles(db::Database& db, const VehicleFilter& f, bool allCompan
                                 "C_TFO FROM MANCARRO, MANCHASS") +
                      c.where() + QStringLiteral(" ORDER BY ") + order);
     q.exec();
-    QList<Vehicle> out;
+    QList<CostVehicle> out;
     while (q.next())
         out.append({q.text(0), q.text(1), q.text(2), q.text(3), q.text(4), q.text(5),
                     int(q.integer(6)), int(q.integer(7)), int(q.integer(8))});

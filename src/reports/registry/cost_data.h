@@ -49,17 +49,17 @@ private:
 // The vehicle filter of the cost forms: an empty bound is no bound; years are numbers.
 struct VehicleFilter {
     QString car1, car2, cha1, cha2, ano1, ano2;
-    void apply(Conditions& c) const;
+    void apply(ReportConditions& c) const;
 };
 
-struct Vehicle {
+struct CostVehicle {
     QString emp, cod, pla, cma, ma, mo;
     int cfa = 0, cmo = 0, tfo = 0;
 };
 
 // MANCARRO joined with MANCHASS: the filter, the company unless `allCompanies`, in `order`.
-QList<Vehicle> vehicles(db::Database& db, const VehicleFilter& f, bool allCompanies,
-                        const QString& order, bool withoutSupport);
+QList<CostVehicle> vehicles(db::Database& db, const VehicleFilter& f, bool allCompanies,
+                            const QString& order, bool withoutSupport);
 
 // Stock issues (types "6" and "8") of a period: value and quantity per company, vehicle and
 // item, summed in fixed point. `sql` gives the FROM and joins (ESTMOVIM as its first table) and

@@ -33,7 +33,7 @@ struct Costs {
     }
 };
 
-struct Day {
+struct CostDay {
     QDate dat;
     Fixed diesel, oil, km;
 };
@@ -55,7 +55,7 @@ LayoutRun layout(db::Database& db, const Params& p) {
     const cost::Divisions divisions(db);
 
     // The current company's fuelling days of every vehicle in the period.
-    QHash<QString, QList<Day>> days;
+    QHash<QString, QList<CostDay>> days;
     {
         db::Query q(db);
         readForwardOnly(q);
@@ -164,12 +164,12 @@ LayoutRun layout(db::Database& db, const Params& p) {
 
     Costs all;
     QList<rpt::Row> rows;
-    for (const cost::Vehicle& v :
+    for (const cost::CostVehicle& v :
          cost::vehicles(db, p.filter, false, QStringLiteral("C_EMP, C_COD"), false)) {
         if (v.tfo == 2)
             continue;
         Costs c = stock.value(v.cod.trimmed());
-        for (const Day& d : days.value(v.cod.trimmed())) {
+        for (const CostDay& d : days.value(v.cod.trimmed())) {
             const cost::Prices price = prices.on(d.dat);
             c.oil += d.oil;
             c.oilCost += d.oil * price.oil;

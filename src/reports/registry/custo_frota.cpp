@@ -17,10 +17,10 @@ namespace {
 using namespace reports::text;
 namespace rpt = printing::report;
 
-struct Figures {
+struct FleetCostFigures {
     Fixed diesel, oil, dieselCost, oilCost, tyres, parts, km;
     Fixed total() const { return dieselCost + oilCost + tyres + parts; }
-    Figures& operator+=(const Figures& o) {
+    FleetCostFigures& operator+=(const FleetCostFigures& o) {
         diesel += o.diesel;
         oil += o.oil;
         dieselCost += o.dieselCost;
@@ -71,7 +71,7 @@ LayoutRun layout(db::Database& db, const Params& p) {
     const QString emp = generic::cod_empresa.str();
     const cost::PriceList prices(db);
     const cost::Divisions divisions(db);
-    QMap<Combination, Figures> figures;
+    QMap<Combination, FleetCostFigures> figures;
 
     // The combinations of the registry (every company), in order.
     QList<Combination> combinations;
@@ -94,7 +94,7 @@ LayoutRun layout(db::Database& db, const Params& p) {
         q.bind(dat2);
         q.exec();
         while (q.next()) {
-            Figures& f = figures[{int(q.integer(0)), int(q.integer(1))}];
+            FleetCostFigures& f = figures[{int(q.integer(0)), int(q.integer(1))}];
             const cost::Prices price = prices.on(q.date(2));
             const Fixed diesel = q.fixed(3), oil = q.fixed(4);
             f.diesel += diesel;
@@ -154,12 +154,12 @@ LayoutRun layout(db::Database& db, const Params& p) {
                    .align(Qt::AlignCenter)
                    .pointSize(8));
 
-    Figures all;
+    FleetCostFigures all;
     QList<rpt::Row> rows;
     for (const Combination& c : combinations) {
         if (c.second == 2)
             continue;
-        const Figures f = figures.value(c);
+        const FleetCostFigures f = figures.value(c);
         if (f.total() == Fixed())
             continue;
         rows.append({{QStringLiteral("des1"), modelLabel(c.first)},

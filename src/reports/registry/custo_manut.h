@@ -1,6 +1,6 @@
 #pragma once
 
-#include "reports/base/report_form.h"
+#include "reports/base/layout_run.h"
 #include "reports/registry/cost_data.h"
 
 #include <QDate>
@@ -15,12 +15,12 @@ class Database;
 // divisions that count as cost.
 namespace reports::registry::custo_manut {
 
-struct Period {
+struct CostPeriod {
     QDate first, last;
 };
 
 struct Params {
-    std::optional<Period> periods[3]; // only complete periods
+    std::optional<CostPeriod> periods[3]; // only complete periods
     cost::VehicleFilter filter;
     bool consolidar = false;
     bool porEmpresa = false; // "Por Ordem de Empresa"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "reports/registry/bateria.h"
-#include "reports/registry/listing_layout.h"
+#include "reports/registry/listing_form.h"
 
 class QButtonGroup;
 

@@ -1,6 +1,6 @@
 #include "reports/registry/dvo_catalogue.h"
 
-#include "reports/registry/listing_layout.h"
+#include "reports/registry/listing_form.h"
 
 #include <QComboBox>
 
@@ -8,7 +8,7 @@ namespace reports::registry {
 
 namespace {
 
-ReportForm::Options options(const catalogue::Member& m) {
+ReportForm::Options options(const catalogue::CatalogueMember& m) {
     ReportForm::Options o = listing::formOptions();
     o.impressaoChecked = m.impressao;
     o.impressaoEnabled = false;
@@ -17,7 +17,8 @@ ReportForm::Options options(const catalogue::Member& m) {
 
 } // namespace
 
-Tdvo_cadastro::Tdvo_cadastro(const catalogue::Member& member, db::Database& db, QWidget* parent)
+Tdvo_cadastro::Tdvo_cadastro(const catalogue::CatalogueMember& member, db::Database& db,
+                             QWidget* parent)
     : ReportForm(member.form, member.caption, db, parent, options(member))
     , member_(member) {
     if (member_.layoutTitle.isEmpty()) {

@@ -11,7 +11,7 @@ namespace reports::registry {
 class Tdvo_cadastro : public ReportForm {
     Q_OBJECT
 public:
-    Tdvo_cadastro(const catalogue::Member& member, db::Database& db = db::Database::main(),
+    Tdvo_cadastro(const catalogue::CatalogueMember& member, db::Database& db = db::Database::main(),
                   QWidget* parent = nullptr);
 
 protected:
@@ -21,7 +21,7 @@ protected:
     void runText(Output sender) override;
 
 private:
-    const catalogue::Member& member_;
+    const catalogue::CatalogueMember& member_;
 };
 
 } // namespace reports::registry

@@ -176,7 +176,7 @@ custo_manut::Params Tdvo_custo_manut_tessa::params() const {
     for (int n = 0; n < 3; ++n)
         if (bothDates(periods_[n][0], periods_[n][1]))
             p.periods[n] =
-                custo_manut::Period{requiredDate(periods_[n][0]), requiredDate(periods_[n][1])};
+                custo_manut::CostPeriod{requiredDate(periods_[n][0]), requiredDate(periods_[n][1])};
     p.filter = filter();
     p.consolidar = consolidated();
     p.porEmpresa = ordem_->currentIndex() == 0;

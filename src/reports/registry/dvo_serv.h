@@ -1,6 +1,6 @@
 #pragma once
 
-#include "reports/registry/listing_layout.h"
+#include "reports/registry/listing_form.h"
 #include "reports/registry/servico.h"
 
 class QButtonGroup;

@@ -287,7 +287,7 @@ void Tdvo_veic::carregarRelatorio(int number) {
             garagem_->setCurrentIndex(s.garagem);
             orientacao_->setCurrentIndex(s.orientacao);
         }
-        for (const veic::Column& c : l.columns) {
+        for (const veic::ListingColumn& c : l.columns) {
             for (int i = 0; i < catalogue_.size(); ++i)
                 if (catalogue_.at(i).field == c.field) {
                     camposTotal_->item(i)->setCheckState(Qt::Checked);
@@ -320,12 +320,13 @@ void Tdvo_veic::campos_totalClickCheck(QListWidgetItem* item) {
     const veic::Attribute& a = catalogue_.at(i);
     if (item->checkState() == Qt::Unchecked) {
         for (int r = 0; r < camposSelecionados_->count(); ++r)
-            if (veic::Column::fromRow(camposSelecionados_->item(r)->text()).field == a.field) {
+            if (veic::ListingColumn::fromRow(camposSelecionados_->item(r)->text()).field ==
+                a.field) {
                 delete camposSelecionados_->takeItem(r);
                 break;
             }
     } else {
-        camposSelecionados_->addItem(veic::Column::of(a).row());
+        camposSelecionados_->addItem(veic::ListingColumn::of(a).row());
     }
     rebuildOrdem();
 }
@@ -349,7 +350,7 @@ void Tdvo_veic::campos_selecionadosDblClick() {
         return;
     edited_ = r;
     const QString row = camposSelecionados_->item(r)->text();
-    const veic::Column c = veic::Column::fromRow(row);
+    const veic::ListingColumn c = veic::ListingColumn::fromRow(row);
     t1_->setText(row.left(20));
     t2_->setText(row.mid(21, 10));
     const qsizetype type = TypeCodes.indexOf(c.type);

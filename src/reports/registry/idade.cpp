@@ -30,7 +30,7 @@ struct Count {
 
 QList<Count> counts(db::Database& db, const Params& p) {
     const QString year = p.anoModelo ? QStringLiteral("C_CMO") : QStringLiteral("C_CFA");
-    Conditions c;
+    ReportConditions c;
     c.add(QStringLiteral("C_TFO <> ?"), {2}).company(QStringLiteral("C_EMP"), p.consolidar);
     if (p.condicao != u'T')
         c.equals(QStringLiteral("C_CON"), QString(p.condicao));
@@ -117,7 +117,7 @@ LayoutRun build(int kind, const QList<Count>& counts, const QHash<QString, QStri
     }
 
     // The page: 190 mm wide; the grid of EMP, type, ten columns, total and average.
-    QList<layout::Column> grid{
+    QList<layout::ReportColumn> grid{
         {QStringLiteral("em"), 35, QStringLiteral("EMP"), {}, Qt::AlignCenter},
         {QStringLiteral("ti"),
          125,

@@ -62,11 +62,4 @@ printing::TextReportWriter::Layout text(const QString& title, int width, const Q
     return l;
 }
 
-ReportForm::Options formOptions() {
-    ReportForm::Options o;
-    o.companyCombo = false;
-    o.consolidarEnabled = false;
-    return o;
-}
-
 } // namespace reports::registry::listing

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "reports/base/layout_kit.h"
-#include "reports/base/report_form.h"
+#include "reports/base/layout_run.h"
 
 #include "printing/text_report.h"
 
@@ -24,39 +24,5 @@ void totals(printing::report::Band& band, const layout::Grid& grid, double y, co
 // The text layout of a listing with one heading line; the counter restarts at 5.
 printing::TextReportWriter::Layout text(const QString& title, int width, const QString& heading,
                                         bool condensed);
-
-// The parameter form of a registry listing: no company combo, `consolidar` shown disabled.
-ReportForm::Options formOptions();
-
-// A listing form whose graphic output is one layout and whose text output is one spool file,
-// both made from the same parameters.
-template <class P> class Form : public ReportForm {
-public:
-    using Layout = LayoutRun (*)(db::Database&, const P&);
-    using Writer = void (*)(db::Database&, const P&, const QString&,
-                            const std::function<void(int)>&);
-    Form(const QString& formName, const QString& caption, db::Database& db, QWidget* parent,
-         int spool, Layout layout, Writer writer)
-        : ReportForm(formName, caption, db, parent, formOptions())
-        , spool_(spool)
-        , layout_(layout)
-        , writer_(writer) {}
-
-    virtual P params() const = 0;
-
-protected:
-    void runGraphic(Output sender) override {
-        graphicOutput(sender, {layout_(database(), params())});
-    }
-    void runText(Output sender) override {
-        const P p = params();
-        textOutput(sender, spool_, writer_, p, p.condensed);
-    }
-
-private:
-    int spool_;
-    Layout layout_;
-    Writer writer_;
-};
 
 } // namespace reports::registry::listing

@@ -13,7 +13,7 @@ namespace {
 using namespace reports::text;
 namespace rpt = printing::report;
 
-struct Service {
+struct ListedService {
     QString set, gru, cod, de1, tip, car, dia, tol, zkm, ose;
     Fixed tet;
 };
@@ -22,11 +22,11 @@ const QString Columns = QStringLiteral(
     "SELECT S_SET, S_GRU, S_COD, S_DE1, S_TIP, S_CAR, S_DIA, S_TOL, S_ZKM, S_OSE, S_TET "
     "FROM MANSERVI");
 
-QList<Service> read(db::Database& db, const Conditions& c, const QString& order) {
+QList<ListedService> read(db::Database& db, const ReportConditions& c, const QString& order) {
     db::Query q(db);
     c.prepare(q, Columns + c.where() + QStringLiteral(" ORDER BY ") + order);
     q.exec();
-    QList<Service> out;
+    QList<ListedService> out;
     while (q.next())
         out.append({q.text(0), q.text(1), q.text(2), q.text(3), q.text(4).trimmed(),
                     q.text(5).trimmed(), q.isNull(6) ? QString() : QString::number(q.integer(6)),
@@ -58,7 +58,7 @@ QString yesNo(const QString& flag) {
     return flag == QStringLiteral("S") ? QStringLiteral("SIM") : QStringLiteral("NAO");
 }
 
-QString line(const Service& s) {
+QString line(const ListedService& s) {
     QString l = s.set.leftJustified(2) + blanks(2) + s.gru.leftJustified(2) + blanks(3) +
                 s.cod.leftJustified(3) + blanks(2) + fit(s.de1, 40) + blanks(2);
     if (!typeLabel(s.tip).isEmpty())
@@ -78,14 +78,14 @@ QString line(const Service& s) {
 
 void writeText(db::Database& db, const Params& p, const QString& path,
                const std::function<void(int page)>& progress) {
-    Conditions c;
+    ReportConditions c;
     c.add(QStringLiteral("S_SET >= ? AND S_SET <= ?"),
           {orDefault(p.set1, "00"), orDefault(p.set2, "99")})
         .add(QStringLiteral("S_GRU >= ? AND S_GRU <= ?"),
              {orDefault(p.gru1, "00"), orDefault(p.gru2, "99")})
         .add(QStringLiteral("S_COD >= ? AND S_COD <= ?"),
              {orDefault(p.ser1, "000"), orDefault(p.ser2, "999")});
-    const QList<Service> rows = read(db, c, QStringLiteral("S_SET, S_GRU, S_COD"));
+    const QList<ListedService> rows = read(db, c, QStringLiteral("S_SET, S_GRU, S_COD"));
     printing::TextReportWriter w(
         path,
         listing::text(
@@ -97,21 +97,21 @@ void writeText(db::Database& db, const Params& p, const QString& path,
         progress);
     w.open();
     const QString tip = typeOf(p.tipo);
-    for (const Service& s : rows)
+    for (const ListedService& s : rows)
         if (tip.isEmpty() || s.tip == tip)
             w.line(line(s));
     w.finish();
 }
 
 LayoutRun layout(db::Database& db, const Params& p) {
-    Conditions c;
+    ReportConditions c;
     c.add(QStringLiteral("S_SET >= ?"), {orDefault(p.set1, "00")})
         .range(QStringLiteral("S_SET"), QString(), p.set2)
         .range(QStringLiteral("S_GRU"), p.gru1, p.gru2)
         .range(QStringLiteral("S_COD"), p.ser1, p.ser2);
     if (!typeOf(p.tipo).isEmpty())
         c.equals(QStringLiteral("S_TIP"), typeOf(p.tipo));
-    const QList<Service> services = read(db, c, QStringLiteral("S_COD"));
+    const QList<ListedService> services = read(db, c, QStringLiteral("S_COD"));
 
     const auto left = Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter);
     const auto centre = Qt::Alignment(Qt::AlignCenter);
@@ -133,7 +133,7 @@ LayoutRun layout(db::Database& db, const Params& p) {
         return flag == QStringLiteral("S") ? QStringLiteral("Sim") : QString();
     };
     QList<rpt::Row> rows;
-    for (const Service& s : services) {
+    for (const ListedService& s : services) {
         QString v2, v3;
         if (s.car == QStringLiteral("M")) {
             v2 = QStringLiteral("MULTIPLA");

@@ -10,7 +10,7 @@ namespace reports::registry::veic {
 
 namespace {
 
-struct Entry {
+struct ListingField {
     const char* caption;
     const char* field;
     char type;
@@ -22,12 +22,12 @@ struct Entry {
 
 // The fuel-truck entries follow "Nº de Ordem" when the garage runs fuel trucks.
 constexpr int ComboioAfter = 2;
-const Entry Comboio[] = {
+const ListingField Comboio[] = {
     {"TIPO", "C_TIPO", 'N', 3, 0, 'C', 0},
     {"CARRETA", "C_CARRETA", 'C', 8, 0, 'C', 0},
 };
 
-const Entry Entries[] = {
+const ListingField Entries[] = {
     {"Empresa", "C_EMP", 'C', 3, 0, 'C', 28},
     {"Nº de Ordem", "C_COD", 'C', 8, 0, 'C', 52},
     {"Nº no Validador", "C_BIL", 'N', 8, 0, 'C', 52},
@@ -101,7 +101,7 @@ const Entry Entries[] = {
     {"Ar Condicionado", "C_ARCOND", 'C', 8, 0, 'C', 52},
 };
 
-Attribute attributeOf(const Entry& e) {
+Attribute attributeOf(const ListingField& e) {
     return {QString::fromUtf8(e.caption),
             QString::fromLatin1(e.field),
             QChar(e.type),
@@ -123,7 +123,7 @@ void insertRows(db::Database& db, int number, const Settings& s, const QStringLi
     for (const QString& row : rows) {
         if (row.trimmed().isEmpty())
             continue;
-        const Column c = Column::fromRow(row);
+        const ListingColumn c = ListingColumn::fromRow(row);
         db::execute(db,
                     QStringLiteral("INSERT INTO MANRELAT_VEICULOS (VE_NUM, VE_SEQ, VE_NOM, VE_CAM, "
                                    "VE_DES, VE_TIP, VE_TAM, VE_DEC, VE_ALI, VE_ORDEM, VE_FINAL, "
@@ -152,10 +152,10 @@ QString Attribute::spec() const {
 QList<Attribute> catalogue(bool comboio) {
     QList<Attribute> out;
     int i = 0;
-    for (const Entry& e : Entries) {
+    for (const ListingField& e : Entries) {
         out.append(attributeOf(e));
         if (++i == ComboioAfter && comboio)
-            for (const Entry& c : Comboio)
+            for (const ListingField& c : Comboio)
                 out.append(attributeOf(c));
     }
     return out;
@@ -177,15 +177,15 @@ QString upperAscii(const QString& text) {
     return out;
 }
 
-QString Column::row() const {
+QString ListingColumn::row() const {
     return text::fit(caption, 20) + u' ' + text::fit(field, 10) + QStringLiteral("  ") + type +
            QStringLiteral("  ") + digits(width, 3) + QStringLiteral(" , ") +
            QString::number(decimals) + QStringLiteral("  ") + align;
 }
 
-Column Column::fromRow(const QString& row) {
+ListingColumn ListingColumn::fromRow(const QString& row) {
     const QString r = row.leftJustified(46);
-    Column c;
+    ListingColumn c;
     c.caption = r.left(20);
     c.field = r.mid(21, 10).trimmed();
     c.type = r.at(33);
@@ -195,7 +195,7 @@ Column Column::fromRow(const QString& row) {
     return c;
 }
 
-Column Column::of(const Attribute& a) {
+ListingColumn ListingColumn::of(const Attribute& a) {
     return {upperAscii(a.caption), a.field, a.type, a.width, a.decimals, a.align};
 }
 

@@ -35,7 +35,7 @@ QList<Attribute> catalogue(bool comboio);
 std::optional<Attribute> attribute(const QList<Attribute>& catalogue, const QString& field);
 
 // One chosen column as its layout row shows it.
-struct Column {
+struct ListingColumn {
     QString caption; // up to 20
     QString field;
     QChar type;
@@ -45,9 +45,9 @@ struct Column {
 
     // caption(20) " " field(10) "  " type "  " width(3) " , " decimals "  " align.
     QString row() const;
-    static Column fromRow(const QString& row);
+    static ListingColumn fromRow(const QString& row);
     // A new column for a ticked entry: the caption with a to z upper-cased.
-    static Column of(const Attribute& a);
+    static ListingColumn of(const Attribute& a);
 };
 // The caption upper-cased in a to z only (accented letters keep their case).
 QString upperAscii(const QString& text);
@@ -82,7 +82,7 @@ QList<Saved> savedLayouts(db::Database& db);
 
 struct Loaded {
     Settings settings;
-    QList<Column> columns; // the rows whose field is in the catalogue
+    QList<ListingColumn> columns; // the rows whose field is in the catalogue
 };
 Loaded load(db::Database& db, int number, const QList<Attribute>& catalogue);
 

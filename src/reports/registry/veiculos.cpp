@@ -21,7 +21,7 @@ namespace {
 using namespace reports::text;
 namespace rpt = printing::report;
 using veic::Attribute;
-using veic::Column;
+using veic::ListingColumn;
 
 const QString FirstOrder = QStringLiteral("<POR FINAL DE PLACA");
 
@@ -49,13 +49,13 @@ qint64 whole(Fixed f) {
 }
 
 // The columns of the rows that are in the catalogue, in order.
-QList<std::pair<Column, Attribute>> resolved(const Params& p) {
+QList<std::pair<ListingColumn, Attribute>> resolved(const Params& p) {
     const QList<Attribute> cat = veic::catalogue(p.comboio);
-    QList<std::pair<Column, Attribute>> out;
+    QList<std::pair<ListingColumn, Attribute>> out;
     for (const QString& row : p.rows) {
         if (row.trimmed().isEmpty())
             continue;
-        const Column c = Column::fromRow(row);
+        const ListingColumn c = ListingColumn::fromRow(row);
         if (const std::optional<Attribute> a = veic::attribute(cat, c.field))
             out.append({c, *a});
     }
@@ -95,30 +95,31 @@ QStringList orderItems(const QStringList& rows) {
     return items;
 }
 
-const QVariant& Vehicle::value(const QString& field) const {
+const QVariant& VehicleValues::value(const QString& field) const {
     return at(indexOf(field));
 }
 
-qsizetype Vehicle::indexOf(const QString& field) const {
+qsizetype VehicleValues::indexOf(const QString& field) const {
     return columns ? columns->value(field, -1) : -1;
 }
 
-const QVariant& Vehicle::at(qsizetype column) const {
+const QVariant& VehicleValues::at(qsizetype column) const {
     static const QVariant none;
     return column < 0 || column >= values.size() ? none : values.at(column);
 }
 
-QString Vehicle::text(const QString& field) const {
+QString VehicleValues::text(const QString& field) const {
     return textOf(value(field));
 }
 
-QString Vehicle::textOf(const QVariant& v) {
+QString VehicleValues::textOf(const QVariant& v) {
     if (v.typeId() == QMetaType::QDate)
         return v.toDate().isValid() ? rpt::formatValue(v, {}) : QString();
     return v.toString();
 }
 
-QList<Vehicle> select(db::Database& db, const Params& p, Order order, const QStringList& wanted) {
+QList<VehicleValues> select(db::Database& db, const Params& p, Order order,
+                            const QStringList& wanted) {
     const QList<Attribute> cat = veic::catalogue(true);
     // Only the catalogue's identifiers reach the statement, never the caller's text.
     QStringList fields;
@@ -143,7 +144,7 @@ QList<Vehicle> select(db::Database& db, const Params& p, Order order, const QStr
         fields << field;
         types << (a ? a->type : u'N');
     }
-    Conditions c;
+    ReportConditions c;
     c.company(QStringLiteral("C_EMP"), p.consolidated);
     c.equals(QStringLiteral("C_CON"), conditionLetter(p.condicao));
     c.range(QStringLiteral("C_COD"), p.car1, p.car2);
@@ -165,9 +166,9 @@ QList<Vehicle> select(db::Database& db, const Params& p, Order order, const QStr
                                     "JOIN MANCARCE ON A_CO = C_AMA") +
                      c.where() + orderClause(p, order));
     q.exec();
-    QList<Vehicle> out;
+    QList<VehicleValues> out;
     while (q.next()) {
-        Vehicle v{columns, {}};
+        VehicleValues v{columns, {}};
         v.values.reserve(types.size());
         for (qsizetype i = 0; i < types.size(); ++i) {
             const int column = int(i);
@@ -185,7 +186,7 @@ QList<Vehicle> select(db::Database& db, const Params& p, Order order, const QStr
     return out;
 }
 
-bool finalMatches(const Vehicle& v, const QString& final) {
+bool finalMatches(const VehicleValues& v, const QString& final) {
     if (final.trimmed().isEmpty())
         return true;
     // The plate's last digit, whether the plate fills its eight characters or not.
@@ -193,7 +194,7 @@ bool finalMatches(const Vehicle& v, const QString& final) {
     return !plate.isEmpty() && plate.back() == final.trimmed().front();
 }
 
-bool garageMatches(const Vehicle& v, int garagem) {
+bool garageMatches(const VehicleValues& v, int garagem) {
     if (garagem != 0 && garagem != 1)
         return true;
     return number(v.value(QStringLiteral("C_GARAGEM"))) == Fixed::fromInt(garagem);
@@ -201,14 +202,16 @@ bool garageMatches(const Vehicle& v, int garagem) {
 
 void writeText(db::Database& db, const Params& p, const QString& path,
                const std::function<void(int page)>& progress) {
-    const QList<std::pair<Column, Attribute>> columns = resolved(p);
+    const QList<std::pair<ListingColumn, Attribute>> columns = resolved(p);
     QStringList fields = Filters;
     for (const auto& [c, a] : columns)
         fields << a.field;
-    const QList<Vehicle> vehicles = select(db, p, Order::Text, fields);
+    const QList<VehicleValues> vehicles = select(db, p, Order::Text, fields);
     // A column with decimals takes its point and decimals besides its width: values are padded
     // to that, so they stay under their headings.
-    auto widthOf = [](const Column& c) { return c.width + (c.decimals > 0 ? c.decimals + 1 : 0); };
+    auto widthOf = [](const ListingColumn& c) {
+        return c.width + (c.decimals > 0 ? c.decimals + 1 : 0);
+    };
     QString headings;
     int s = 0;
     for (const auto& [c, a] : columns) {
@@ -230,7 +233,7 @@ void writeText(db::Database& db, const Params& p, const QString& path,
     QList<controls::NumberMask> masks;
     for (const auto& [c, a] : columns)
         masks << controls::NumberMask(numberMask(c.decimals));
-    for (const Vehicle& v : vehicles) {
+    for (const VehicleValues& v : vehicles) {
         if (!finalMatches(v, p.final))
             continue;
         QString line;
@@ -280,13 +283,13 @@ QString pairName(int index) {
 namespace {
 
 // What a column shows in the graphic listing.
-QString shown(const QVariant& value, const Column& c, const Attribute& a,
+QString shown(const QVariant& value, const ListingColumn& c, const Attribute& a,
               const controls::NumberMask& mask) {
     if (a.field == QStringLiteral("C_ARCOND"))
         return !value.isNull() && number(value) == Fixed() ? QStringLiteral("Sim")
                                                            : QStringLiteral("Nao");
     if (c.type != u'N')
-        return Vehicle::textOf(value);
+        return VehicleValues::textOf(value);
     if (value.isNull())
         return QString();
     if (c.decimals < 1)
@@ -295,7 +298,7 @@ QString shown(const QVariant& value, const Column& c, const Attribute& a,
 }
 
 // The widest value a column's type and width allow; text keeps the catalogue's width.
-QString widestValue(const Column& c, const controls::NumberMask& mask) {
+QString widestValue(const ListingColumn& c, const controls::NumberMask& mask) {
     if (c.type == u'D')
         return QStringLiteral("00/00/0000");
     if (c.type != u'N' && c.type != u'I')
@@ -360,7 +363,7 @@ LayoutRun layout(db::Database& db, const Params& p) {
     const QList<Attribute> cat = veic::catalogue(false);
     struct Placed {
         QString name;
-        Column column;
+        ListingColumn column;
         Attribute attribute;
         controls::NumberMask mask;
     };
@@ -398,7 +401,7 @@ LayoutRun layout(db::Database& db, const Params& p) {
     QStringList fields = Filters;
     for (const Placed& pl : placed)
         fields << pl.attribute.field;
-    QList<Vehicle> vehicles = select(db, p, Order::Graphic, fields);
+    QList<VehicleValues> vehicles = select(db, p, Order::Graphic, fields);
     // Each value's place in the selection found once, and the cells in the order of their names,
     // so that each goes in at the row's end.
     QList<std::pair<Placed, qsizetype>> cells;
@@ -407,7 +410,7 @@ LayoutRun layout(db::Database& db, const Params& p) {
     std::sort(cells.begin(), cells.end(),
               [](const auto& a, const auto& b) { return a.first.name < b.first.name; });
     run.rows = rpt::rowsMadeFrom(
-        std::move(vehicles), [cells, p](const Vehicle& v) -> std::optional<rpt::Row> {
+        std::move(vehicles), [cells, p](const VehicleValues& v) -> std::optional<rpt::Row> {
             if (!garageMatches(v, p.garagem))
                 return std::nullopt;
             if (p.ordemIndex == 0 && !finalMatches(v, p.final))
@@ -457,7 +460,7 @@ QString plain(const QVariant& value, const controls::NumberMask& mask) {
     if (value.isNull())
         return QString();
     if (value.typeId() == QMetaType::QDate || value.typeId() == QMetaType::QString)
-        return Vehicle::textOf(value);
+        return VehicleValues::textOf(value);
     return mask.format(number(value));
 }
 
@@ -657,7 +660,7 @@ LayoutRun sheet(db::Database& db, const Params& p) {
     QStringList fields = Filters;
     for (const QString& name : names)
         fields << (derived.contains(name) ? derived.value(name).code : name);
-    QList<Vehicle> vehicles = select(db, p, Order::Text, fields);
+    QList<VehicleValues> vehicles = select(db, p, Order::Text, fields);
     // How each of the row's values is made and where it is read, settled once rather than looked
     // up per vehicle.
     struct Cell {
@@ -675,7 +678,7 @@ LayoutRun sheet(db::Database& db, const Params& p) {
                       vehicles.isEmpty() ? -1 : vehicles.first().indexOf(field)});
     }
     run.rows = rpt::rowsMadeFrom(
-        std::move(vehicles), [cells, p](const Vehicle& v) -> std::optional<rpt::Row> {
+        std::move(vehicles), [cells, p](const VehicleValues& v) -> std::optional<rpt::Row> {
             if (!garageMatches(v, p.garagem) || !finalMatches(v, p.final))
                 return std::nullopt;
             rpt::Row row;

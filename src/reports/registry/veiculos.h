@@ -1,6 +1,6 @@
 #pragma once
 
-#include "reports/base/report_form.h"
+#include "reports/base/layout_run.h"
 #include "reports/registry/veic_layout.h"
 
 #include <QHash>
@@ -49,7 +49,7 @@ inline const QString IndiqueFinal =
 QStringList orderItems(const QStringList& rows);
 
 // One selected vehicle: the fields read for it, by name. A field not read is null.
-struct Vehicle {
+struct VehicleValues {
     // Field name -> position in `values`, shared by every vehicle of a selection.
     std::shared_ptr<const QHash<QString, qsizetype>> columns;
     QVariantList values;
@@ -65,12 +65,12 @@ enum class Order { Text, Graphic };
 // The selected vehicles with these catalogue fields (and C_REL) read, each once; none named: every
 // field. An output reads only what it shows or filters on. Throws std::invalid_argument when the
 // chosen order or a field is not in the catalogue.
-QList<Vehicle> select(db::Database& db, const Params& p, Order order,
-                      const QStringList& fields = {});
+QList<VehicleValues> select(db::Database& db, const Params& p, Order order,
+                            const QStringList& fields = {});
 
 // The plate's last character is the final digit.
-bool finalMatches(const Vehicle& v, const QString& final);
-bool garageMatches(const Vehicle& v, int garagem);
+bool finalMatches(const VehicleValues& v, const QString& final);
+bool garageMatches(const VehicleValues& v, int garagem);
 
 void writeText(db::Database& db, const Params& p, const QString& path,
                const std::function<void(int page)>& progress = {});

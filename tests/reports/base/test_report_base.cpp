@@ -286,13 +286,13 @@ private slots:
         QFETCH(bool, consolidated);
         QFETCH(QString, where);
         QFETCH(int, values);
-        Conditions c;
+        ReportConditions c;
         c.range("A_CAR", lower, upper).company("A_EMP", consolidated);
         QCOMPARE(c.where(), where);
         QCOMPARE(c.values().size(), values);
     }
     void conditionsRefuseWhatIsNoColumn() {
-        Conditions c;
+        ReportConditions c;
         QVERIFY_THROWS_EXCEPTION(std::invalid_argument, c.equals("A_CAR; DROP TABLE X", 1));
         QCOMPARE(orderBy({{"A_DAT", "A_CAR"}, {"A_CAR", "A_DAT"}}, 1),
                  QStringLiteral(" ORDER BY A_CAR, A_DAT"));

@@ -87,7 +87,7 @@ inline void fuelling(db::Database& db, const QString& emp, const QString& car, d
 }
 
 // A daily shift row of the revenue system.
-struct Troca {
+struct RevenueShift {
     QString emp = QStringLiteral("001");
     QDate dat;
     QString car;
@@ -96,7 +96,7 @@ struct Troca {
     double km = 0, kmi = 0;
 };
 
-inline void troca(db::Database& db, const Troca& t) {
+inline void troca(db::Database& db, const RevenueShift& t) {
     db::execute(db,
                 "INSERT INTO RECTROCA (T_EMP, T_DAT, T_CAR, T_MOT, T_LIN, T_KM, T_KMI, T_HIN, "
                 "T_HFI) VALUES (?, ?, ?, ?, ?, ?, ?, '06:00', '14:00')",

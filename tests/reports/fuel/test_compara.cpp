@@ -18,7 +18,7 @@ const QDate D(2025, 3, 10);
 
 void shift(db::Database& db, const QString& emp, const QString& car, double km, double kmi,
            const QDate& d = D) {
-    fixture::Troca t;
+    fixture::RevenueShift t;
     t.emp = emp;
     t.dat = d;
     t.car = car;

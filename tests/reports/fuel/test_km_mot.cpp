@@ -47,7 +47,7 @@ void fuelling(db::Database& db, const QString& emp, const QString& car, int day,
 }
 
 void shift(db::Database& db, const QString& mot, const QString& car, int day) {
-    fixture::Troca t;
+    fixture::RevenueShift t;
     t.mot = mot;
     t.car = car;
     t.dat = QDate(2024, 5, day);

@@ -30,7 +30,7 @@ void fuelling(db::Database& db, const QString& emp, const QString& car, const QD
 
 void shift(db::Database& db, const QString& emp, const QString& car, const QDate& d,
            const QString& lin, double km, double kmi = 0) {
-    fixture::Troca t;
+    fixture::RevenueShift t;
     t.emp = emp;
     t.car = car;
     t.dat = d;

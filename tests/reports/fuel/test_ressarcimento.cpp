@@ -40,7 +40,7 @@ void fuelling(db::Database& db, const QString& emp, const QDate& d, const QStrin
 
 void shift(db::Database& db, const QString& emp, const QDate& d, const QString& car,
            const QString& lin, double km, double kmi = 0) {
-    fixture::Troca t;
+    fixture::RevenueShift t;
     t.emp = emp;
     t.dat = d;
     t.car = car;

@@ -25,7 +25,7 @@ namespace rpt = printing::report;
 
 namespace {
 
-struct Ocorrencia {
+struct BreakdownRecord {
     const char* emp = "001";
     const char* num;
     QDate dat;
@@ -39,7 +39,7 @@ struct Ocorrencia {
     const char* des = "TROCADA A CORREIA";
 };
 
-void ocorrencia(db::Database& db, const Ocorrencia& o) {
+void ocorrencia(db::Database& db, const BreakdownRecord& o) {
     db::execute(db,
                 "INSERT INTO MANOCORR (B_EMP, B_NUM, B_DAT, B_TUR, B_VEI, B_ENT, B_MOT, B_MEC, "
                 "B_LOC, B_MT1, B_MT2, B_EVE, B_TIP, B_LIB, B_DES) VALUES (?, ?, ?, ?, ?, '10:15', "

@@ -27,7 +27,7 @@ namespace rpt = printing::report;
 
 namespace {
 
-struct Servico {
+struct CeilingService {
     const char* cod;
     const char* tip = "R";
     const char* car = "M";
@@ -36,7 +36,7 @@ struct Servico {
     double te1 = 0, te2 = 0; // ceilings of chassis 001 listed twice
 };
 
-void servico(db::Database& db, const Servico& s) {
+void servico(db::Database& db, const CeilingService& s) {
     db::execute(
         db,
         "INSERT INTO MANSERVI (S_COD, S_TIP, S_CAR, S_TET, S_DIAS, S_CH1, S_TE1, S_CH2, "

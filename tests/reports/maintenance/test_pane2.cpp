@@ -34,7 +34,7 @@ Fixed fx(const char* text) {
 }
 
 // A line as "tip|set|des|ser|ini|exe|mat|qtd|vlr" (request fields always those of the request).
-QString brief(const pane2::Line& l) {
+QString brief(const pane2::BreakdownLine& l) {
     return QStringList{
         QString::number(l.tip), l.set, l.des, l.ser, l.ini, l.exe, l.mat, l.qtd.toString(0),
         l.vlr.toString(2)}
@@ -189,9 +189,10 @@ private slots:
                                             {"M2", fx("1.25"), fx("1")},
                                             {"M3", fx("0.4"), fx("1")},
                                             {"M4", fx("2.5"), fx("3")}};
-        const QList<pane2::Line> out = pane2::sideBySide(r, d, s, x, all.mid(0, materials));
+        const QList<pane2::BreakdownLine> out =
+            pane2::sideBySide(r, d, s, x, all.mid(0, materials));
         QStringList got;
-        for (const pane2::Line& l : out) {
+        for (const pane2::BreakdownLine& l : out) {
             QCOMPARE(l.dat, r.dab);
             QCOMPARE(l.ose, r.ose);
             QVERIFY(l.des.size() <= 40);

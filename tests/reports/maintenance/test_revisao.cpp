@@ -34,7 +34,7 @@ using namespace reports::maintenance;
 
 namespace {
 
-struct Servico {
+struct RevisionService {
     const char* cod;
     const char* car = "M";
     double tet = 10000;
@@ -45,7 +45,7 @@ struct Servico {
     const char* tip = "R";
 };
 
-void servico(db::Database& db, const Servico& s) {
+void servico(db::Database& db, const RevisionService& s) {
     db::execute(db,
                 "INSERT INTO MANSERVI (S_COD, S_TIP, S_OSE, S_CAR, S_TET, S_PI3, S_CH1, S_TE1, "
                 "S_DE1) VALUES (?, ?, ?, ?, ?, ?, '001', ?, ?)",

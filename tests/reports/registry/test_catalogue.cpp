@@ -19,7 +19,7 @@ using namespace reports::registry;
 namespace {
 
 // `count` rows of "001" in the member's table, and one row of "002" that the text never lists.
-void fill(db::Database& db, const catalogue::Member& m, int count) {
+void fill(db::Database& db, const catalogue::CatalogueMember& m, int count) {
     const QStringList types{"D", "L", "A", ""};
     for (int i = 1; i <= count + 1; ++i) {
         const QString emp = i > count ? "002" : "001";
@@ -59,12 +59,12 @@ private slots:
     // types other than "D" print "LUBRIFICANTE".
     void goldenText_data() {
         QTest::addColumn<QString>("form");
-        for (const catalogue::Member& m : catalogue::members())
+        for (const catalogue::CatalogueMember& m : catalogue::members())
             QTest::newRow(qPrintable(m.form)) << m.form;
     }
     void goldenText() {
         QFETCH(QString, form);
-        const catalogue::Member& m = *catalogue::member(form);
+        const catalogue::CatalogueMember& m = *catalogue::member(form);
         TestDb t;
         fill(t.db(), m, 53);
         const QString path = dir_.filePath(form);
@@ -82,7 +82,7 @@ private slots:
     // The layouts list every company's rows by code; pumps and tanks label the type.
     void layout() {
         TestDb t;
-        const catalogue::Member& bombas = *catalogue::member("Tdvo_bomb");
+        const catalogue::CatalogueMember& bombas = *catalogue::member("Tdvo_bomb");
         fill(t.db(), bombas, 3);
         printing::report::PageModel m = layOut({catalogue::layout(t.db(), bombas)});
         QCOMPARE(m.texts(1, "B_COD"), (QStringList{"001", "002", "003", "004"}));
@@ -90,7 +90,7 @@ private slots:
                  (QStringList{"LUBRIFICANTE", "LUBRIFICANTE", "LUBRIFICANTE", "OLEO DIESEL"}));
         QCOMPARE(m.texts(1, "subtitulo"), QStringList{"CADASTRO DE BOMBAS"});
         QCOMPARE(m.texts(1, "firma"), QStringList{generic::nome_firma});
-        const catalogue::Member& chassis = *catalogue::member("Tdvo_chas");
+        const catalogue::CatalogueMember& chassis = *catalogue::member("Tdvo_chas");
         fill(t.db(), chassis, 2);
         m = layOut({catalogue::layout(t.db(), chassis)});
         QCOMPARE(m.texts(1, "C_NP"), (QStringList{"1", "2", "3"}));

@@ -146,8 +146,8 @@ private slots:
         TestDb t;
         fixture::cost::garage(t.db());
         custo_manut::Params p;
-        p.periods[0] = custo_manut::Period{QDate(2025, 3, 1), QDate(2025, 3, 15)};
-        p.periods[1] = custo_manut::Period{QDate(2025, 3, 16), QDate(2025, 3, 31)};
+        p.periods[0] = custo_manut::CostPeriod{QDate(2025, 3, 1), QDate(2025, 3, 15)};
+        p.periods[1] = custo_manut::CostPeriod{QDate(2025, 3, 16), QDate(2025, 3, 31)};
         p.consolidar = consolidar;
         p.porEmpresa = true;
         const printing::report::PageModel m = layOut({custo_manut::layout(t.db(), p)});
@@ -164,7 +164,7 @@ private slots:
         TestDb t;
         fixture::cost::garage(t.db());
         custo_manut::Params p;
-        p.periods[1] = custo_manut::Period{QDate(2025, 3, 1), QDate(2025, 3, 15)};
+        p.periods[1] = custo_manut::CostPeriod{QDate(2025, 3, 1), QDate(2025, 3, 15)};
         const printing::report::PageModel m = layOut({custo_manut::layout(t.db(), p)});
         QCOMPARE(m.texts(1, "des5"), QStringList{""});
         QCOMPARE(m.texts(1, "des6"), QStringList{"221.00"});

@@ -25,7 +25,7 @@ using namespace reports::registry;
 
 namespace {
 
-struct Veiculo {
+struct VehicleRecord {
     QString cod;
     QString emp = QStringLiteral("001");
     QString pla;
@@ -49,7 +49,7 @@ void catalogues(db::Database& db) {
     db::execute(db, "INSERT INTO ESTFORNE (F_CO, F_NO) VALUES ('000007', 'CONCESSIONARIA SUL')");
 }
 
-void veiculo(db::Database& db, const Veiculo& v) {
+void veiculo(db::Database& db, const VehicleRecord& v) {
     fixture::Carro c;
     c.emp = v.emp;
     c.cod = v.cod;
@@ -87,7 +87,7 @@ void garage(db::Database& db) {
 
 QString rowOf(const QString& field) {
     const auto cat = veic::catalogue(false);
-    return veic::Column::of(*veic::attribute(cat, field)).row();
+    return veic::ListingColumn::of(*veic::attribute(cat, field)).row();
 }
 
 veiculos::Params params(const QStringList& fields) {
@@ -130,7 +130,7 @@ QStringList fieldsOf(QWidget& f) {
     QStringList out;
     QListWidget* l = list(f, "campos_selecionados");
     for (int i = 0; i < l->count(); ++i)
-        out << veic::Column::fromRow(l->item(i)->text()).field;
+        out << veic::ListingColumn::fromRow(l->item(i)->text()).field;
     return out;
 }
 
@@ -164,7 +164,7 @@ private slots:
         const QString row = rowOf("C_GARAGEM");
         QCOMPARE(row, QString("CóDIGO DA GARAGEM    C_GARAGEM   N  003 , 0  C"));
         QCOMPARE(row.size(), 46);
-        const veic::Column c = veic::Column::fromRow(rowOf("C_CVD"));
+        const veic::ListingColumn c = veic::ListingColumn::fromRow(rowOf("C_CVD"));
         QCOMPARE(c.field, QString("C_CVD"));
         QCOMPARE(c.type, QChar('N'));
         QCOMPARE(c.width, 15);
@@ -218,9 +218,9 @@ private slots:
         // Fuel-truck columns load only where the garage runs fuel trucks; a field of no entry
         // never loads.
         const auto withTrucks = veic::catalogue(true);
-        veic::alter(
-            t.db(), 3, s,
-            {veic::Column::of(*veic::attribute(withTrucks, "C_CARRETA")).row(), rowOf("C_COD")});
+        veic::alter(t.db(), 3, s,
+                    {veic::ListingColumn::of(*veic::attribute(withTrucks, "C_CARRETA")).row(),
+                     rowOf("C_COD")});
         db::execute(t.db(), "UPDATE MANRELAT_VEICULOS SET VE_CAM = 'C_OUTROS' WHERE VE_NUM = 3 "
                             "AND VE_SEQ = 2");
         QCOMPARE(veic::load(t.db(), 3, withTrucks).columns.size(), 1);
@@ -425,7 +425,7 @@ private slots:
         p.car1 = car1;
         p.car2 = car2;
         QStringList got;
-        for (const veiculos::Vehicle& v : veiculos::select(t.db(), p, veiculos::Order::Text))
+        for (const veiculos::VehicleValues& v : veiculos::select(t.db(), p, veiculos::Order::Text))
             got << v.text("C_COD").trimmed();
         QCOMPARE(got, codes);
     }
