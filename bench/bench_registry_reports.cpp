@@ -123,7 +123,7 @@ void benchVehicleListings(const QString& server, db::Database& db, const QString
     const QList<veic::Attribute> catalogue = veic::catalogue(false);
     for (const veic::Attribute& a : catalogue)
         if (a.px > 0 && p.rows.size() < 12)
-            p.rows << veic::Column::of(a).row();
+            p.rows << veic::ListingColumn::of(a).row();
     p.consolidated = true;
     p.ordemIndex = 1;
     p.ordemItem = veiculos::orderItems(p.rows).value(1);
@@ -134,7 +134,7 @@ void benchVehicleListings(const QString& server, db::Database& db, const QString
     const QString active = QStringLiteral(" WHERE C_CON = 'A' ORDER BY C_COD");
     QStringList shown = {QStringLiteral("C_PLA"), QStringLiteral("C_GARAGEM")};
     for (const QString& row : p.rows)
-        if (const QString f = veic::Column::fromRow(row).field; !shown.contains(f))
+        if (const QString f = veic::ListingColumn::fromRow(row).field; !shown.contains(f))
             shown << f;
     QStringList every;
     for (const veic::Attribute& a : veic::catalogue(true))

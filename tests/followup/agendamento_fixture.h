@@ -7,7 +7,7 @@
 
 namespace fixture {
 
-struct Revisao {
+struct ScheduledRevision {
     QString cod;
     QString car = QStringLiteral("M"); // S_CAR
     int tet = 10000;
@@ -17,7 +17,7 @@ struct Revisao {
     QString set = QStringLiteral("01"), gru = QStringLiteral("02"), nivel = QStringLiteral("1");
 };
 
-inline void revisao(db::Database& db, const Revisao& r) {
+inline void revisao(db::Database& db, const ScheduledRevision& r) {
     run(db,
         "INSERT INTO MANSERVI (S_COD, S_DE1, S_TIP, S_CAR, S_TET, S_SET, S_GRU, S_NIVEL) VALUES "
         "(?, ?, ?, ?, ?, ?, ?, ?)",

@@ -39,7 +39,7 @@ Fixed km(int n) {
 
 } // namespace
 
-Q_DECLARE_METATYPE(fixture::Revisao)
+Q_DECLARE_METATYPE(fixture::ScheduledRevision)
 Q_DECLARE_METATYPE(ModoTeto)
 
 class TestAgendamento : public QObject {
@@ -48,7 +48,7 @@ class TestAgendamento : public QObject {
 private slots:
     // One vehicle, one revision: is it due, against which ceiling and km.
     void vencidas_data() {
-        QTest::addColumn<fixture::Revisao>("servico");
+        QTest::addColumn<fixture::ScheduledRevision>("servico");
         QTest::addColumn<ModoTeto>("modo");
         QTest::addColumn<int>("piso");
         QTest::addColumn<int>("kmPlano");
@@ -56,7 +56,7 @@ private slots:
         QTest::addColumn<bool>("executada");
         QTest::addColumn<int>("margem");
         QTest::addColumn<QString>("esperado"); // empty: not listed
-        using R = fixture::Revisao;
+        using R = fixture::ScheduledRevision;
         const auto C = ModoTeto::PorChassi;
         const auto P = ModoTeto::PorPiso;
         QTest::newRow("chassis: the last matching slot wins")
@@ -95,7 +95,7 @@ private slots:
             << R{"010"} << C << 0 << 10000 << 0 << false << -500 << "100|010|10000.0|10000.0|0.0";
     }
     void vencidas() {
-        QFETCH(fixture::Revisao, servico);
+        QFETCH(fixture::ScheduledRevision, servico);
         QFETCH(ModoTeto, modo);
         QFETCH(int, piso);
         QFETCH(int, kmPlano);
@@ -120,7 +120,7 @@ private slots:
         QFETCH(int, caso);
         const DueCase& c = dueCases().at(caso);
         fixture::FollowUp f;
-        fixture::Revisao r{"010", QString::fromLatin1(c.kind), int(c.tet)};
+        fixture::ScheduledRevision r{"010", QString::fromLatin1(c.kind), int(c.tet)};
         if (c.chassis1 > 0)
             r.chassi = {{1, int(c.chassis1)}};
         if (c.floor3 > 0)

@@ -21,14 +21,14 @@ using namespace maintenance;
 
 namespace {
 
-struct FuellingRow {
+struct RequestFuelling {
     QString emp;
     QDate dia;
     int seq;
     double hfi;
 };
 
-void abastece(db::Database& db, const QString& car, const FuellingRow& a, double hkm = 0) {
+void abastece(db::Database& db, const QString& car, const RequestFuelling& a, double hkm = 0) {
     db::execute(db,
                 "INSERT INTO MANABAST (A_EMP, A_DAT, A_CAR, A_SEQ, A_HFI, A_HKM) VALUES "
                 "(?, ?, ?, ?, ?, ?)",
@@ -122,29 +122,30 @@ private slots:
     // The chassis km: the last fuelling up to the day in any company; a last odometer of 0 falls
     // back to the fuelling before it, also on an earlier day.
     void kmChassi_data() {
-        QTest::addColumn<QList<FuellingRow>>("abastecimentos");
+        QTest::addColumn<QList<RequestFuelling>>("abastecimentos");
         QTest::addColumn<double>("km");
         const QDate d9(2024, 3, 9), d10(2024, 3, 10), d11(2024, 3, 11);
-        QTest::newRow("none") << QList<FuellingRow>{} << 0.0;
-        QTest::newRow("last of the last day") << QList<FuellingRow>{{"001", d9, 1, 1000},
-                                                                    {"001", d10, 1, 1100},
-                                                                    {"001", d10, 2, 1150}}
+        QTest::newRow("none") << QList<RequestFuelling>{} << 0.0;
+        QTest::newRow("last of the last day") << QList<RequestFuelling>{{"001", d9, 1, 1000},
+                                                                        {"001", d10, 1, 1100},
+                                                                        {"001", d10, 2, 1150}}
                                               << 1150.0;
         QTest::newRow("later days ignored")
-            << QList<FuellingRow>{{"001", d10, 1, 1100}, {"001", d11, 1, 1300}} << 1100.0;
+            << QList<RequestFuelling>{{"001", d10, 1, 1100}, {"001", d11, 1, 1300}} << 1100.0;
         QTest::newRow("other company counts")
-            << QList<FuellingRow>{{"001", d9, 1, 1000}, {"002", d10, 1, 1200}} << 1200.0;
+            << QList<RequestFuelling>{{"001", d9, 1, 1000}, {"002", d10, 1, 1200}} << 1200.0;
         QTest::newRow("zero: the sequence before")
-            << QList<FuellingRow>{{"001", d10, 1, 1100}, {"001", d10, 2, 0}} << 1100.0;
+            << QList<RequestFuelling>{{"001", d10, 1, 1100}, {"001", d10, 2, 0}} << 1100.0;
         QTest::newRow("zero: the day before")
-            << QList<FuellingRow>{{"001", d9, 1, 900}, {"001", d9, 2, 950}, {"001", d10, 1, 0}}
+            << QList<RequestFuelling>{{"001", d9, 1, 900}, {"001", d9, 2, 950}, {"001", d10, 1, 0}}
             << 950.0;
-        QTest::newRow("zero and nothing before") << QList<FuellingRow>{{"001", d10, 1, 0}} << 0.0;
+        QTest::newRow("zero and nothing before")
+            << QList<RequestFuelling>{{"001", d10, 1, 0}} << 0.0;
     }
     void kmChassi() {
-        QFETCH(QList<FuellingRow>, abastecimentos);
+        QFETCH(QList<RequestFuelling>, abastecimentos);
         QFETCH(double, km);
-        for (const FuellingRow& a : abastecimentos)
+        for (const RequestFuelling& a : abastecimentos)
             abastece(db(), "100", a);
         abastece(db(), "200", {"001", QDate(2024, 3, 10), 1, 5000});
         QCOMPARE(chassisKmOn(db(), "100", QDate(2024, 3, 10)), Fixed::fromDouble(km));

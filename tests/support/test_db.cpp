@@ -4,6 +4,7 @@
 #include "db/schema.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -19,6 +20,54 @@ QString env(const char* name, const QString& fallback = {}) {
     return v.isEmpty() ? fallback : v;
 }
 } // namespace
+
+// Building the baseline takes the server about a second, and most tests start from it; copying a
+// database that holds it is far cheaper. The template's name carries a digest of the statements, so
+// a changed schema gets a template of its own; one test program at a time builds it.
+QString TestDb::baselineTemplate(db::Database& admin) {
+    static QString name;
+    if (!name.isEmpty())
+        return name;
+    QCryptographicHash digest(QCryptographicHash::Sha1);
+    const db::Schema& schema = db::baselineSchema();
+    for (const db::Table& t : schema.tables)
+        for (const QString& sql : db::createStatements(t, db::Dialect::Postgres))
+            digest.addData(sql.toUtf8());
+    for (const db::Index& i : schema.indexes)
+        digest.addData(db::createStatement(i, db::Dialect::Postgres).toUtf8());
+    const QString tpl =
+        QStringLiteral("darvo_tpl_") + QString::fromLatin1(digest.result().toHex().left(16));
+
+    QSqlQuery q(admin.handle());
+    if (!q.exec(QStringLiteral("SELECT pg_advisory_lock(73019)")))
+        throw std::runtime_error("test server: " + q.lastError().text().toStdString());
+    q.prepare(QStringLiteral("SELECT 1 FROM pg_database WHERE datname = ?"));
+    q.addBindValue(tpl);
+    const bool exists = q.exec() && q.next();
+    QString failure;
+    if (!exists) {
+        // Built under another name and renamed when whole, so a program stopped halfway leaves
+        // nothing that looks finished.
+        const QString building = tpl + QStringLiteral("_b");
+        q.exec(QStringLiteral("DROP DATABASE IF EXISTS ") + building);
+        if (!q.exec(QStringLiteral("CREATE DATABASE ") + building))
+            failure = q.lastError().text();
+        if (failure.isEmpty()) {
+            db::Database d(QStringLiteral("darvo_template_build"));
+            d.configure(serverSettings(building));
+            if (d.open(&failure))
+                db::createBaseline(d);
+        }
+        if (failure.isEmpty() && !q.exec(QStringLiteral("ALTER DATABASE ") + building +
+                                         QStringLiteral(" RENAME TO ") + tpl))
+            failure = q.lastError().text();
+    }
+    q.exec(QStringLiteral("SELECT pg_advisory_unlock(73019)"));
+    if (!failure.isEmpty())
+        throw std::runtime_error("test server: " + failure.toStdString());
+    name = tpl;
+    return name;
+}
 
 bool TestDb::postgres() {
     return env("DARVO_TEST_BACKEND") == u"postgres";
@@ -46,8 +95,11 @@ TestDb::TestDb(bool withBaseline) {
         if (!admin.open(&error))
             throw std::runtime_error("test server: " + error.toStdString());
         QSqlQuery q(admin.handle());
+        QString create = QStringLiteral("CREATE DATABASE ") + pgName_;
+        if (withBaseline)
+            create += QStringLiteral(" TEMPLATE ") + baselineTemplate(admin);
         q.exec(QStringLiteral("DROP DATABASE IF EXISTS ") + pgName_);
-        if (!q.exec(QStringLiteral("CREATE DATABASE ") + pgName_))
+        if (!q.exec(create))
             throw std::runtime_error("test server: " + q.lastError().text().toStdString());
         s = serverSettings(pgName_);
     } else {
@@ -59,7 +111,7 @@ TestDb::TestDb(bool withBaseline) {
     QString error;
     if (!db_->open(&error))
         throw std::runtime_error("test database: " + error.toStdString());
-    if (withBaseline)
+    if (withBaseline && !postgres())
         db::createBaseline(*db_);
 }
 

@@ -27,6 +27,7 @@ public:
 
 private:
     static db::ConnectionSettings serverSettings(const QString& database);
+    static QString baselineTemplate(db::Database& admin);
     QTemporaryDir dir_;
     QString pgName_;
     std::unique_ptr<db::Database> db_;

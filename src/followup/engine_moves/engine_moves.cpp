@@ -10,12 +10,12 @@ namespace followup {
 namespace {
 
 // The engine of the company with its type's engine mark; nothing when the component is missing.
-struct Component {
+struct MovedPart {
     Engine engine;
     bool isEngine = false;
 };
 
-std::optional<Component> readComponent(db::Database& db, const QString& company,
+std::optional<MovedPart> readComponent(db::Database& db, const QString& company,
                                        const QString& code) {
     db::Query q(db);
     q.exec(QStringLiteral("SELECT M.M_COD, M.M_CON, M.M_CAR, M.M_KM, M.M_KR, M.M_KT, T.T_MO "
@@ -24,7 +24,7 @@ std::optional<Component> readComponent(db::Database& db, const QString& company,
            {company, engineCode(code)});
     if (!q.next())
         return std::nullopt;
-    Component c;
+    MovedPart c;
     c.engine = {q.text(0), int(q.integer(1)), q.text(2), q.fixed(3), q.fixed(4), q.fixed(5)};
     c.isEngine = q.text(6) == u"S";
     return c;
@@ -55,7 +55,7 @@ QString engineCode(const QString& typed) {
 
 EngineLookUp engineIn(db::Database& db, const QString& company, const QString& code, int condition,
                       const QString& wrongCondition) {
-    const std::optional<Component> c = readComponent(db, company, code);
+    const std::optional<MovedPart> c = readComponent(db, company, code);
     if (!c)
         return {std::nullopt, EngineNotFound};
     if (!c->isEngine)
@@ -102,7 +102,7 @@ std::optional<Retifica> findRebuild(db::Database& db, const QString& company, co
 std::optional<registry::Refusal> includeRebuild(db::Database& db, const QString& company,
                                                 Retifica r, bool toScrap) {
     db::Transaction tx(db);
-    const std::optional<Component> c = readComponent(db, company, r.R_MOT);
+    const std::optional<MovedPart> c = readComponent(db, company, r.R_MOT);
     if (!c || c->engine.condition != AtRebuilder)
         return registry::Refusal{{}, EngineNotAtRebuilder};
     r.R_KM = c->engine.km;
@@ -179,11 +179,11 @@ std::optional<Troca> findExchange(db::Database& db, const QString& company, cons
 std::optional<registry::Refusal> includeExchange(db::Database& db, const QString& company,
                                                  Troca t) {
     db::Transaction tx(db);
-    const std::optional<Component> removed = readComponent(db, company, t.T_RET);
+    const std::optional<MovedPart> removed = readComponent(db, company, t.T_RET);
     if (!removed || removed->engine.condition != OnVehicle ||
         removed->engine.vehicle != t.T_CAR.trimmed())
         return registry::Refusal{{}, EngineNotOnVehicle};
-    const std::optional<Component> fitted = readComponent(db, company, t.T_COL);
+    const std::optional<MovedPart> fitted = readComponent(db, company, t.T_COL);
     if (!fitted || fitted->engine.condition != InStock)
         return registry::Refusal{{}, EngineNotInStock};
     t.T_KM = removed->engine.km;

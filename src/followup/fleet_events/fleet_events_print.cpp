@@ -45,11 +45,11 @@ namespace {
 
 using printing::report::Band;
 using printing::report::Item;
-using reports::layout::Column;
 using reports::layout::Grid;
+using reports::layout::ReportColumn;
 
-QList<Column> columnsNamed(const QString& prefix, const QString& first) {
-    QList<Column> c{
+QList<ReportColumn> columnsNamed(const QString& prefix, const QString& first) {
+    QList<ReportColumn> c{
         {first, 100, QStringLiteral("MÊS / ANO"), {}, Qt::AlignLeft | Qt::AlignVCenter}};
     for (int i = 0; i < FleetEventCount; ++i)
         c.append({prefix + QString::number(i + 1), 100, fleetEventCaption(i)});

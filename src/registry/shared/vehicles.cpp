@@ -22,7 +22,7 @@ enum class Kind { Text, Date, Integer, Decimal };
 using Member =
     std::variant<QString Vehicle::*, QDate Vehicle::*, qint64 Vehicle::*, Fixed Vehicle::*>;
 
-struct Column {
+struct VehicleColumn {
     const char* name;
     Kind kind;
     int width; // characters of a text; digits before the point of a number
@@ -31,7 +31,7 @@ struct Column {
     Member member;
 };
 
-const Column Columns[] = {
+const VehicleColumn Columns[] = {
 #define DARVO_VEHICLE_COLUMN(n, k, w, s, c) {#n, Kind::k, w, s, c, &Vehicle::n},
     DARVO_VEHICLE_COLUMNS(DARVO_VEHICLE_COLUMN)
 #undef DARVO_VEHICLE_COLUMN
@@ -52,12 +52,12 @@ template <size_t N> bool listed(const char* const (&list)[N], const QString& nam
     return false;
 }
 
-QString name(const Column& c) {
+QString name(const VehicleColumn& c) {
     return QString::fromLatin1(c.name);
 }
 
-const Column* columnFor(const QString& n) {
-    for (const Column& c : Columns)
+const VehicleColumn* columnFor(const QString& n) {
+    for (const VehicleColumn& c : Columns)
         if (n == QLatin1String(c.name))
             return &c;
     return nullptr;
@@ -65,12 +65,12 @@ const Column* columnFor(const QString& n) {
 
 QString selectList() {
     QStringList names;
-    for (const Column& c : Columns)
+    for (const VehicleColumn& c : Columns)
         names << name(c);
     return names.join(QStringLiteral(", "));
 }
 
-void readValue(Vehicle& v, const Column& c, const QVariant& value) {
+void readValue(Vehicle& v, const VehicleColumn& c, const QVariant& value) {
     std::visit(
         [&](auto member) {
             using T = std::remove_cvref_t<decltype(v.*member)>;
@@ -89,13 +89,13 @@ void readValue(Vehicle& v, const Column& c, const QVariant& value) {
 Vehicle readRow(db::Query& q) {
     Vehicle v;
     int i = 0;
-    for (const Column& c : Columns)
+    for (const VehicleColumn& c : Columns)
         readValue(v, c, q.value(i++));
     return v;
 }
 
 // The value bound for a column of the record.
-QVariant bindValue(const Column& c, const Vehicle& v) {
+QVariant bindValue(const VehicleColumn& c, const Vehicle& v) {
     return std::visit(
         [&](auto member) -> QVariant {
             using T = std::remove_cvref_t<decltype(v.*member)>;
@@ -119,7 +119,7 @@ QVariant bindValue(const Column& c, const Vehicle& v) {
         c.member);
 }
 
-std::optional<Refusal> refuseWide(const Column& c, const Vehicle& v) {
+std::optional<Refusal> refuseWide(const VehicleColumn& c, const Vehicle& v) {
     if (c.width <= 0)
         return std::nullopt;
     const QString n = name(c);
@@ -166,21 +166,22 @@ std::optional<Refusal> checkTrailerOf(db::Database& db, const Vehicle& v) {
 
 // The counters that other workstations change in SQL, with the field that shows each; a
 // correction of one is guarded by the value loaded.
-struct Counter {
+struct GuardedCounter {
     const char* column;
     const char* field;
     int tab;
 };
-const Counter Counters[] = {{"C_KM", "cha_km", 1}, {"C_MCA", "c_mca", 5}, {"C_MME", "mec_med", 5}};
+const GuardedCounter Counters[] = {
+    {"C_KM", "cha_km", 1}, {"C_MCA", "c_mca", 5}, {"C_MME", "mec_med", 5}};
 
-const Counter* counterFor(const QString& n) {
-    for (const Counter& c : Counters)
+const GuardedCounter* counterFor(const QString& n) {
+    for (const GuardedCounter& c : Counters)
         if (n == QLatin1String(c.column))
             return &c;
     return nullptr;
 }
 
-QString shownValue(const Column& c, const Vehicle& v) {
+QString shownValue(const VehicleColumn& c, const Vehicle& v) {
     return std::visit(
         [&](auto member) -> QString {
             using T = std::remove_cvref_t<decltype(v.*member)>;
@@ -201,7 +202,7 @@ QString shownValue(const Column& c, const Vehicle& v) {
 
 QStringList vehicleColumns() {
     QStringList names;
-    for (const Column& c : Columns)
+    for (const VehicleColumn& c : Columns)
         names << name(c);
     return names;
 }
@@ -417,7 +418,7 @@ std::optional<Refusal> checkVehicle(db::Database& db, const Vehicle& vehicle) {
     for (int i = 4; i < 6; ++i)
         if (auto r = missing(fields.at(i)))
             return r;
-    for (const Column& c : Columns)
+    for (const VehicleColumn& c : Columns)
         if (auto r = refuseWide(c, vehicle))
             return r;
     return std::nullopt;
@@ -449,14 +450,14 @@ std::optional<Refusal> includeVehicle(db::Database& db, const Vehicle& vehicle,
     row.C_ANTERIOR = QString();
     row.C_NPE = 0;
     QStringList names, marks;
-    for (const Column& c : Columns) {
+    for (const VehicleColumn& c : Columns) {
         names << name(c);
         marks << QStringLiteral("?");
     }
     db::Query q(db);
     q.prepare(QStringLiteral("INSERT INTO MANCARRO (%1) VALUES (%2)")
                   .arg(names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))));
-    for (const Column& c : Columns)
+    for (const VehicleColumn& c : Columns)
         q.bind(bindValue(c, row));
     q.exec();
 
@@ -495,7 +496,7 @@ std::optional<Refusal> alterVehicle(db::Database& db, const Vehicle& loaded, con
     if (auto r = checkTrailerOf(db, v))
         return r;
     QList<db::ColumnValue> sets, guards;
-    for (const Column& c : Columns) {
+    for (const VehicleColumn& c : Columns) {
         const QString n = name(c);
         if (listed(Unaltered, n))
             continue;
@@ -516,9 +517,9 @@ std::optional<Refusal> alterVehicle(db::Database& db, const Vehicle& loaded, con
             return Refusal{QStringLiteral("Ecodi"), VehicleNotFound};
         // A guarded counter changed meanwhile: say which, with its value now.
         for (const db::ColumnValue& g : guards) {
-            const Column& c = *columnFor(g.column);
+            const VehicleColumn& c = *columnFor(g.column);
             if (bindValue(c, *current) != g.value) {
-                const Counter* k = counterFor(g.column);
+                const GuardedCounter* k = counterFor(g.column);
                 return Refusal{QString::fromLatin1(k->field),
                                db::changedMeanwhileMessage(QString::fromUtf8(c.caption),
                                                            shownValue(c, *current)),

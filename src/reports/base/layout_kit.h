@@ -30,8 +30,6 @@ struct ReportColumn {
     QString headingName = {};
     Qt::Alignment align = Qt::AlignRight | Qt::AlignVCenter;
 };
-// The former name, still used by the fuel reports and the fleet events print.
-using Column = ReportColumn;
 
 // A first-row heading over `columns` consecutive columns; an empty name gets none.
 struct Span {

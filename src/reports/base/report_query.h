@@ -46,8 +46,6 @@ private:
     QStringList parts_;
     QList<QVariant> values_;
 };
-// The former name, still used by the fuel reports.
-using Conditions = ReportConditions;
 
 // A date field's text "  /  /    ", or anything that trims to "/  /", is an empty date.
 bool isEmptyDate(const QString& text);

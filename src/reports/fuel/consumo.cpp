@@ -31,17 +31,17 @@ QString keyOf(const rpt::Row& row, int k) {
     return parts.join(QChar(0x1f));
 }
 
-struct ReportColumn {
+struct ConsumptionColumn {
     const char* name;
     int left, width;
     bool bold;
 };
 // KM/LT, KM, COMBUSTIVEL, REPOS, % R/C.
-constexpr ReportColumn Columns[] = {{"km_lt", 394, 45, true},
-                                    {"km", 440, 91, false},
-                                    {"comb", 532, 92, false},
-                                    {"repos", 625, 45, false},
-                                    {"rc", 671, 45, false}};
+constexpr ConsumptionColumn Columns[] = {{"km_lt", 394, 45, true},
+                                         {"km", 440, 91, false},
+                                         {"comb", 532, 92, false},
+                                         {"repos", 625, 45, false},
+                                         {"rc", 671, 45, false}};
 
 QString cell(const char* name, int k) {
     return QString::fromLatin1(name) + QString::number(k);
@@ -189,7 +189,7 @@ LayoutRun graphic(db::Database& db, const Params& p) {
                   .pointSize(7)
                   .colored(fg)
                   .fill(bg));
-        for (const ReportColumn& c : Columns) {
+        for (const ConsumptionColumn& c : Columns) {
             b.add(rpt::Item::vline(cell(c.name, k) + QStringLiteral("_rule"), px(c.left - 1), 0,
                                    px(17), 0.1));
             b.add(rpt::Item::label(cell(c.name, k), {px(c.left), 0, px(c.width - 2), px(17)}, {})

@@ -62,7 +62,7 @@ LayoutRun graphic(db::Database& db, const Params& p) {
                                       QStringLiteral("Controle de Estoque"))
                          .pointSize(7));
     y += 5;
-    QList<layout::Column> cols;
+    QList<layout::ReportColumn> cols;
     for (int m = 1; m <= 12; ++m)
         cols.append({QString::number(m), 48, months::abbreviation(m)});
     cols.append({QStringLiteral("13"), 54, QStringLiteral("TOTAL")});

@@ -18,8 +18,8 @@ namespace {
 
 using namespace reports::text;
 namespace rpt = printing::report;
-using layout::Column;
 using layout::Grid;
+using layout::ReportColumn;
 using layout::Span;
 
 // The grouping attributes of the summaries, by member: year of manufacture, chassis, body,
@@ -69,7 +69,7 @@ enum class Output { Text, Graphic };
 
 Data load(db::Database& db, const Params& p, bool withServices, Output output) {
     Data d;
-    Conditions c;
+    ReportConditions c;
     c.company(QStringLiteral("C_EMP"), p.consolidar);
     if (p.condicao != Condicao::Todos)
         c.equals(QStringLiteral("C_CON"), letra(p.condicao));
@@ -105,7 +105,7 @@ Data load(db::Database& db, const Params& p, bool withServices, Output output) {
     // Day and period sums of each vehicle of each company, in one pass over the period. The
     // day is read even when it lies before the period's start.
     const QDate from = std::min(p.dat1, p.dat2);
-    Conditions f;
+    ReportConditions f;
     f.range(QStringLiteral("A_DAT"), from, p.dat2).company(QStringLiteral("A_EMP"), p.consolidar);
     const QString inPeriod = QStringLiteral("CASE WHEN A_DAT >= ? THEN %1 ELSE 0 END");
     const QString onDay = QStringLiteral("CASE WHEN A_DAT = ? THEN %1 ELSE 0 END");
@@ -416,16 +416,16 @@ rpt::Report landscape(const QString& title) {
 constexpr double BandWidth = 277; // A4 landscape within 10 mm margins
 constexpr double LineHeight = 3.6;
 
-QList<Column> dayColumns(const QString& prefix, bool waterArla, double lastWidth) {
-    QList<Column> c = {{prefix + u'1', 55, QStringLiteral("KM")},
-                       {prefix + u'2', 55, QStringLiteral("COMBUST")},
-                       {prefix + u'3', 45, QStringLiteral("REPOS")},
-                       {prefix + u'4', 45, QStringLiteral("KM/LT")}};
+QList<ReportColumn> dayColumns(const QString& prefix, bool waterArla, double lastWidth) {
+    QList<ReportColumn> c = {{prefix + u'1', 55, QStringLiteral("KM")},
+                             {prefix + u'2', 55, QStringLiteral("COMBUST")},
+                             {prefix + u'3', 45, QStringLiteral("REPOS")},
+                             {prefix + u'4', 45, QStringLiteral("KM/LT")}};
     if (waterArla)
-        c << Column{prefix + u'5', 45, QStringLiteral("AGUA")}
-          << Column{prefix + u'6', lastWidth, QStringLiteral("ARLA")};
+        c << ReportColumn{prefix + u'5', 45, QStringLiteral("AGUA")}
+          << ReportColumn{prefix + u'6', lastWidth, QStringLiteral("ARLA")};
     else
-        c << Column{prefix + u'5', 45, QStringLiteral("% R/C")};
+        c << ReportColumn{prefix + u'5', 45, QStringLiteral("% R/C")};
     return c;
 }
 
@@ -455,7 +455,7 @@ LayoutRun vehicleLayout(const Params& p, const Data& d) {
     const QString ser1 = (p.cod1 + QStringLiteral("   ")).left(3);
     const QString ser2 = (p.cod2 + QStringLiteral("   ")).left(3);
     const Qt::Alignment centre = Qt::AlignCenter;
-    QList<Column> cols = {
+    QList<ReportColumn> cols = {
         {QStringLiteral("C_COD"), 55, QStringLiteral("Nº"), {}, centre},
         {QStringLiteral("C_CFA"), 31, QStringLiteral("ANO"), {}, centre},
         {QStringLiteral("C_CMO"), 31, QStringLiteral("MOD"), {}, centre},
@@ -466,8 +466,8 @@ LayoutRun vehicleLayout(const Params& p, const Data& d) {
         {QStringLiteral("tro2"), 45, p.trocas ? QStringLiteral("REPOS") : Blank}};
     cols << dayColumns(QStringLiteral("dia"), true, 50);
     cols << dayColumns(QStringLiteral("mes"), true, 50);
-    cols << Column{QStringLiteral("C_MED"), 46, QStringLiteral("IDEAL")};
-    for (Column& c : cols) {
+    cols << ReportColumn{QStringLiteral("C_MED"), 46, QStringLiteral("IDEAL")};
+    for (ReportColumn& c : cols) {
         if (c.name == QLatin1String("dia5") || c.name == QLatin1String("dia6"))
             c.name =
                 c.name == QLatin1String("dia5") ? QStringLiteral("agua1") : QStringLiteral("arla1");
@@ -598,35 +598,36 @@ LayoutRun summaryLayout(const Params& p, const Data& d, int m) {
     LayoutRun run;
     rpt::Report& r = run.report = landscape(QStringLiteral("Relatório Diário"));
     const bool narrow = m == 1;
-    QList<Column> cols;
+    QList<ReportColumn> cols;
     if (m == 0) {
-        cols << Column{QStringLiteral("ano"),
-                       181,
-                       QStringLiteral("ANO DE FABRICAÇÃO"),
-                       {},
-                       Qt::AlignCenter}
-             << Column{QStringLiteral("num"), 64, QStringLiteral("QUANT")};
+        cols << ReportColumn{QStringLiteral("ano"),
+                             181,
+                             QStringLiteral("ANO DE FABRICAÇÃO"),
+                             {},
+                             Qt::AlignCenter}
+             << ReportColumn{QStringLiteral("num"), 64, QStringLiteral("QUANT")};
     } else {
-        cols << Column{QStringLiteral("cod"),
-                       narrow ? 31.0 : 47.0,
-                       QStringLiteral("COD"),
-                       {},
-                       Qt::AlignCenter}
-             << Column{QStringLiteral("des"),
-                       narrow ? 224.0 : 240.0,
-                       QStringLiteral("DESCRIÇÃO"),
-                       {},
-                       Qt::AlignLeft | Qt::AlignVCenter}
-             << Column{QStringLiteral("num"), narrow ? 41.0 : 59.0, QStringLiteral("QUANT")};
+        cols << ReportColumn{QStringLiteral("cod"),
+                             narrow ? 31.0 : 47.0,
+                             QStringLiteral("COD"),
+                             {},
+                             Qt::AlignCenter}
+             << ReportColumn{QStringLiteral("des"),
+                             narrow ? 224.0 : 240.0,
+                             QStringLiteral("DESCRIÇÃO"),
+                             {},
+                             Qt::AlignLeft | Qt::AlignVCenter}
+             << ReportColumn{QStringLiteral("num"), narrow ? 41.0 : 59.0, QStringLiteral("QUANT")};
     }
-    cols << Column{QStringLiteral("tro1"), 55, p.trocas ? QStringLiteral("COMBUST") : Blank}
-         << Column{QStringLiteral("tro2"), 45, p.trocas ? QStringLiteral("REPOS") : Blank};
+    cols << ReportColumn{QStringLiteral("tro1"), 55, p.trocas ? QStringLiteral("COMBUST") : Blank}
+         << ReportColumn{QStringLiteral("tro2"), 45, p.trocas ? QStringLiteral("REPOS") : Blank};
     if (mb.oilRate)
-        cols << Column{QStringLiteral("tro3"), 45, p.trocas ? QStringLiteral("% R/C") : Blank};
+        cols << ReportColumn{QStringLiteral("tro3"), 45,
+                             p.trocas ? QStringLiteral("% R/C") : Blank};
     const double last = narrow ? 47 : 50;
     cols << dayColumns(QStringLiteral("dia"), mb.waterArla, last)
          << dayColumns(QStringLiteral("mes"), mb.waterArla, last)
-         << Column{QStringLiteral("med"), 46, QStringLiteral("IDEAL")};
+         << ReportColumn{QStringLiteral("med"), 46, QStringLiteral("IDEAL")};
     const int groupColumns = m == 0 ? 2 : 3;
     const int dayCount = mb.waterArla ? 6 : 5;
     const Grid grid(

@@ -125,7 +125,7 @@ LayoutRun graphic(db::Database& db, int year) {
                                                QString::number(year - 1) + QStringLiteral(" e ") +
                                                QString::number(year));
 
-    QList<layout::Column> cols;
+    QList<layout::ReportColumn> cols;
     for (int m = 1; m <= 12; ++m)
         cols.append({QString::number(m), 61, months::abbreviation(m)});
     cols.append({QStringLiteral("14"), 91, QStringLiteral("MÉDIA / MÊS")});

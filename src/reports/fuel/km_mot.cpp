@@ -197,8 +197,8 @@ QString orderOf(const QString& prefix, int ordem, bool byCompany) {
 }
 
 // The ranges of the chosen order applied in the query (the name range is not).
-Conditions employeeConditions(const QString& prefix, const Params& p) {
-    Conditions c;
+ReportConditions employeeConditions(const QString& prefix, const Params& p) {
+    ReportConditions c;
     c.company(prefix + QStringLiteral("EMP"), p.consolidar);
     c.range(prefix + QStringLiteral("COD"), p.r1.trimmed(), p.r2.trimmed());
     c.range(prefix + QStringLiteral("CCU"), p.c1.trimmed(), p.c2.trimmed());
@@ -230,7 +230,7 @@ LayoutRun summary(db::Database& db, const Params& p) {
     {
         QMap<QString, ChassisColumn> byChassis;
         db::Query q(db);
-        Conditions c;
+        ReportConditions c;
         c.range(QStringLiteral("A_DAT"), p.dat, p.dat2);
         c.company(QStringLiteral("A_EMP"), p.consolidar);
         c.prepare(q, QStringLiteral("SELECT A_EMP, A_CAR, SUM(A_HKM), SUM(A_ODI) FROM MANABAST") +
@@ -283,7 +283,7 @@ LayoutRun summary(db::Database& db, const Params& p) {
 
     QList<rpt::Row> rows;
     db::Query e(db);
-    const Conditions c = employeeConditions(QStringLiteral("FP_"), p);
+    const ReportConditions c = employeeConditions(QStringLiteral("FP_"), p);
     c.prepare(e, QStringLiteral("SELECT FP_COD, FP_NOM FROM FOLFUNCI JOIN FOLCONDI ON C_CO = "
                                 "FP_CON AND C_AT = 0 JOIN FOLFUNCA ON F_CO = FP_FUN") +
                      c.where() + orderOf(QStringLiteral("FP_"), p.ordem, false));
@@ -321,7 +321,7 @@ LayoutRun summary(db::Database& db, const Params& p) {
     r.page.orientation = QPageLayout::Landscape;
     constexpr double width = 277;
     r.pageHeader = pageHeader(width, r.title, p);
-    QList<layout::Column> columns = {
+    QList<layout::ReportColumn> columns = {
         {QStringLiteral("FP_COD"), 48, QStringLiteral("CÓDIGO"), {}, Qt::AlignCenter},
         {QStringLiteral("FP_NOM"),
          190,
@@ -376,7 +376,7 @@ LayoutRun detailed(db::Database& db, const Params& p) {
     // days together, in the chosen order (ties by code).
     const DriverDays drivers = shiftDays(db, p);
     db::Query q(db);
-    const Conditions c = employeeConditions(QStringLiteral("F_"), p);
+    const ReportConditions c = employeeConditions(QStringLiteral("F_"), p);
     c.prepare(q, QStringLiteral("SELECT F_COD, F_NOM FROM FREFUNCI JOIN FOLCONDI ON C_CO = F_CON "
                                 "AND C_AT = 0 JOIN FOLFUNCA ON F_CO = F_FUN") +
                      c.where() + orderOf(QStringLiteral("F_"), p.ordem, true) +
@@ -504,7 +504,7 @@ void writeText(db::Database& db, const Params& p, const QString& path,
             if (!active.contains(v.text(0).trimmed()))
                 active.insert(v.text(0).trimmed(), {v.text(1).trimmed(), v.text(2)});
         db::Query q(db);
-        Conditions c;
+        ReportConditions c;
         c.add(QStringLiteral("A_DAT >= ?"), {p.dat});
         c.add(QStringLiteral("A_DAT <= ?"), {p.dat2});
         c.company(QStringLiteral("A_EMP"), p.consolidar);
@@ -545,7 +545,7 @@ void writeText(db::Database& db, const Params& p, const QString& path,
     {
         db::Query q(db);
         readForwardOnly(q);
-        Conditions c;
+        ReportConditions c;
         c.add(QStringLiteral("A_DAT >= ?"), {p.dat});
         c.add(QStringLiteral("A_DAT <= ?"), {p.dat2});
         c.company(QStringLiteral("A_EMP"), p.consolidar);

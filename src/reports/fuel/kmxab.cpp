@@ -55,7 +55,7 @@ public:
         , letter_(letra(p.condicao))
         , desvio_(p.desvio)
         , desvio2_(p.desvio2) {
-        Conditions c;
+        ReportConditions c;
         c.range(QStringLiteral("A.A_DAT"), p.dat, p.dat2)
             .range(QStringLiteral("A.A_CAR"), p.car1, p.car2)
             .company(QStringLiteral("A.A_EMP"), p.consolidar);
@@ -129,7 +129,7 @@ QHash<CarDay, QList<DriverShift>> shifts(db::Database& db, const Params& p) {
     QHash<CarDay, QList<DriverShift>> out;
     if (!p.guias)
         return out;
-    Conditions c;
+    ReportConditions c;
     c.range(QStringLiteral("T_DAT"), p.dat, p.dat2);
     db::Query q(db);
     c.prepare(q, QStringLiteral("SELECT T_CAR, T_DAT, T_LIN, T_MOT, T_HIN, T_HFI FROM RECTROCA") +
@@ -252,7 +252,7 @@ LayoutRun graphic(db::Database& db, const Params& p) {
         layout::addHeader(r.pageHeader, width, QStringLiteral("subtitulo"),
                           QStringLiteral("KM RODADO e ABASTECIMENTOS NO PERIODO DE: ") +
                               dateText(p.dat) + QStringLiteral(" a ") + dateText(p.dat2));
-    using layout::Column;
+    using layout::ReportColumn;
     const layout::Grid grid(
         {{QString(), QString(), 2},
          {QStringLiteral("hodometro"), QStringLiteral("HODÔMETRO"), 2},

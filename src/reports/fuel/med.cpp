@@ -51,7 +51,7 @@ Standards standards(db::Database& db) {
 
 // The report rows: per company and vehicle, or per vehicle over every company (`byCode`).
 QList<VehicleConsumption> rows(db::Database& db, const Params& p, bool byCode) {
-    Conditions c;
+    ReportConditions c;
     c.range(QStringLiteral("A_DAT"), p.dat, p.dat2)
         .range(QStringLiteral("A_CAR"), p.car1, p.car2)
         .company(QStringLiteral("A_EMP"), p.consolidar);

@@ -76,7 +76,7 @@ void fill(db::Database& db, const Params& p, const std::function<void(int day)>&
         return {QString(), r.text(2), r.fixed(3)};
     });
 
-    Conditions c;
+    ReportConditions c;
     c.equals(QStringLiteral("A_EMP"), emp)
         .range(QStringLiteral("A_DAT"), p.dat, p.dat2)
         .range(QStringLiteral("A_CAR"), p.car1, p.car2);

@@ -16,7 +16,7 @@ namespace {
 
 using namespace reports::text;
 namespace rpt = printing::report;
-using layout::Column;
+using layout::ReportColumn;
 
 struct PumpDay {
     QDate dat;
@@ -61,7 +61,7 @@ struct TankTotals {
 };
 
 QList<PumpDay> pumpDays(db::Database& db, const Params& p) {
-    Conditions c;
+    ReportConditions c;
     c.company(QStringLiteral("M_EMP"), false)
         .equals(QStringLiteral("M_BOM"), p.code)
         .range(QStringLiteral("M_DAT"), p.dat1, p.dat2);
@@ -77,7 +77,7 @@ QList<PumpDay> pumpDays(db::Database& db, const Params& p) {
 }
 
 QList<TankDay> tankDays(db::Database& db, const Params& p) {
-    Conditions c;
+    ReportConditions c;
     c.equals(QStringLiteral("M_EMP"), SharedCompany)
         .equals(QStringLiteral("M_TAN"), p.code)
         .range(QStringLiteral("M_DAT"), p.dat1, p.dat2);
@@ -97,7 +97,7 @@ QList<TankDay> tankDays(db::Database& db, const Params& p) {
 // A sum per day over the period: `sql` selects the day and the sum with the period's bounds.
 QHash<QDate, Fixed> perDay(db::Database& db, const QString& select, const QString& dateColumn,
                            const QString& codeColumn, const Params& p) {
-    Conditions c;
+    ReportConditions c;
     c.equals(codeColumn, p.code).range(dateColumn, p.dat1, p.dat2);
     db::Query q(db);
     readForwardOnly(q);
