@@ -214,6 +214,11 @@ int main(int argc, char* argv[]) {
         "over every vehicle",
         [](const QString& server, db::Database& db, const garage::Size& size,
            const QString& spool) {
+            // DARVO_BENCH_PICKER_ONLY=1: the picker alone, on the garage without stock issues.
+            if (qEnvironmentVariableIntValue("DARVO_BENCH_PICKER_ONLY") > 0) {
+                benchVehiclePicker(server, db);
+                return;
+            }
             // Stock issues over the garage's whole period, as many as a working warehouse
             // issues: about twenty a day per hundred vehicles.
             const qint64 written = garage::generateCosts(db, size, {size.days, 20});
