@@ -24,6 +24,7 @@
 #include <functional>
 #include <optional>
 #include <stdexcept>
+#include <time.h>
 
 namespace {
 
@@ -182,11 +183,17 @@ void benchVehiclePicker(const QString& server, db::Database& db) {
             picker.TitleClick(0);
         return;
     }
-    const auto timed = [](const std::function<void()>& work) {
-        QElapsedTimer timer;
-        timer.start();
+    // SQLite runs in this thread: both sides are timed by the thread's processor time, as a
+    // loaded machine takes the processor away from the longer side more often. On PostgreSQL the
+    // server's work is outside the thread: both sides by the clock.
+    const clockid_t clock =
+        db.dialect() == db::Dialect::Sqlite ? CLOCK_THREAD_CPUTIME_ID : CLOCK_MONOTONIC;
+    const auto timed = [clock](const std::function<void()>& work) {
+        timespec start{}, end{};
+        clock_gettime(clock, &start);
         work();
-        return timer.nsecsElapsed() / 1000;
+        clock_gettime(clock, &end);
+        return qint64(end.tv_sec - start.tv_sec) * 1000000 + (end.tv_nsec - start.tv_nsec) / 1000;
     };
     constexpr int Rounds = 51;
     qint64 rows = 0;
