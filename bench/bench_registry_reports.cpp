@@ -17,7 +17,6 @@
 #include "reports/registry/veiculos.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 
 #include <algorithm>
 #include <cstdio>
