@@ -17,13 +17,13 @@
 #include "reports/registry/veiculos.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 
 #include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <optional>
 #include <stdexcept>
+#include <time.h>
 
 namespace {
 
@@ -182,11 +182,17 @@ void benchVehiclePicker(const QString& server, db::Database& db) {
             picker.TitleClick(0);
         return;
     }
-    const auto timed = [](const std::function<void()>& work) {
-        QElapsedTimer timer;
-        timer.start();
+    // SQLite runs in this thread: both sides are timed by the thread's processor time, as a
+    // loaded machine takes the processor away from the longer side more often. On PostgreSQL the
+    // server's work is outside the thread: both sides by the clock.
+    const clockid_t clock =
+        db.dialect() == db::Dialect::Sqlite ? CLOCK_THREAD_CPUTIME_ID : CLOCK_MONOTONIC;
+    const auto timed = [clock](const std::function<void()>& work) {
+        timespec start{}, end{};
+        clock_gettime(clock, &start);
         work();
-        return timer.nsecsElapsed() / 1000;
+        clock_gettime(clock, &end);
+        return qint64(end.tv_sec - start.tv_sec) * 1000000 + (end.tv_nsec - start.tv_nsec) / 1000;
     };
     constexpr int Rounds = 51;
     qint64 rows = 0;
@@ -214,6 +220,11 @@ int main(int argc, char* argv[]) {
         "over every vehicle",
         [](const QString& server, db::Database& db, const garage::Size& size,
            const QString& spool) {
+            // DARVO_BENCH_PICKER_ONLY=1: the picker alone, on the garage without stock issues.
+            if (qEnvironmentVariableIntValue("DARVO_BENCH_PICKER_ONLY") > 0) {
+                benchVehiclePicker(server, db);
+                return;
+            }
             // Stock issues over the garage's whole period, as many as a working warehouse
             // issues: about twenty a day per hundred vehicles.
             const qint64 written = garage::generateCosts(db, size, {size.days, 20});

@@ -8,8 +8,26 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <sqlite3.h>
 
 namespace db {
+
+namespace {
+
+// The pages a savepoint changed are kept for its rollback in a journal that SQLite writes to a
+// temporary file past 64 KiB: an import line, each in a savepoint of its own, changes about that
+// much, and those file writes cost more than the line's statements. Kept in memory up to 120 KiB:
+// SQLite spills the journal in one write, and its writes of 128 KiB or more fail as if the disk
+// were full. It takes the setting only before its first connection opens.
+void keepSavepointJournalsInMemory() {
+    static const bool once = [] {
+        sqlite3_config(SQLITE_CONFIG_STMTJRNL_SPILL, 120 * 1024);
+        return true;
+    }();
+    (void)once;
+}
+
+} // namespace
 
 ConnectionSettings ConnectionSettings::fromConfiguration(const Configuration& c) {
     ConnectionSettings s;
@@ -107,6 +125,7 @@ bool Database::open(QString* error) {
         d = QSqlDatabase::addDatabase(driver, name_);
     switch (settings_.dialect) {
     case Dialect::Sqlite:
+        keepSavepointJournalsInMemory();
         d.setDatabaseName(settings_.database);
         d.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
         break;

@@ -26,6 +26,8 @@ private slots:
     void guardedSkipsOnlyTheFailingStatement_data();
     void guardedSkipsOnlyTheFailingStatement();
     void guardedUndoesScopesOpenedInside();
+    void guardedUndoesEveryPageItChanged_data();
+    void guardedUndoesEveryPageItChanged();
     void guardedOutsideTransaction();
     void nestedScopes();
     void innerScopeLeftWithoutCommit();
@@ -169,6 +171,42 @@ void TestDataLayer::guardedUndoesScopesOpenedInside() {
     QCOMPARE(d.depth(), 1);
     tx.commit();
     QCOMPARE(ids(QStringLiteral("tx_t")), QList<int>{1});
+}
+
+// A guarded statement's rollback restores every row it changed, whatever their number: a page,
+// the tens of pages a journal keeps in memory, and the hundreds and thousands it writes to a file.
+void TestDataLayer::guardedUndoesEveryPageItChanged_data() {
+    QTest::addColumn<int>("rows");
+    QTest::newRow("a page") << 5;
+    QTest::newRow("tens of pages") << 400;
+    QTest::newRow("hundreds of pages") << 2000;
+    QTest::newRow("thousands of pages") << 30000;
+}
+
+void TestDataLayer::guardedUndoesEveryPageItChanged() {
+    QFETCH(int, rows);
+    db::Database& d = t_->db();
+    db::execute(d, QStringLiteral("CREATE TABLE wide_t (id INTEGER PRIMARY KEY, v VARCHAR(200))"));
+    const QString before(200, u'a');
+    db::Transaction tx(d);
+    // Rows written in the same transaction before the guard, and left out of the rollback.
+    db::execute(d,
+                QStringLiteral("INSERT INTO wide_t (id, v) WITH RECURSIVE n(i) AS (SELECT 1 UNION "
+                               "ALL SELECT i + 1 FROM n WHERE i < ?) SELECT i, '%1' FROM n")
+                    .arg(before),
+                {rows});
+    QVERIFY(!db::guarded(d, [&] {
+        db::execute(d, QStringLiteral("UPDATE wide_t SET v = '%1'").arg(QString(200, u'b')));
+        db::execute(d, QStringLiteral("DELETE FROM wide_t WHERE id > ?"), {rows / 2});
+        insert(3, QVariant());
+    }));
+    QVERIFY(db::guarded(d, [&] { insert(5, QStringLiteral("e")); }));
+    tx.commit();
+    QCOMPARE(count(QStringLiteral("wide_t")), qint64(rows));
+    QCOMPARE(db::scalar(d, QStringLiteral("SELECT COUNT(*) FROM wide_t WHERE v = ?"), {before})
+                 .toLongLong(),
+             qint64(rows));
+    QCOMPARE(ids(QStringLiteral("tx_t")), QList<int>{5});
 }
 
 void TestDataLayer::guardedOutsideTransaction() {
