@@ -78,7 +78,7 @@ void TestConcurrentPostings::eightWorkstations() {
                     a.A_HFI = a.A_HIN + a.A_HKM;
                 }
                 a.A_SEQ = proximaSequencia(station, a.A_EMP, a.A_CAR, a.A_DAT);
-                if (const auto refused = incluiAbastecimento(station, a, QString(), true))
+                if (const auto refused = incluiAbastecimento(station, a, {}, true))
                     throw std::runtime_error(refused->message.toStdString());
                 QMutexLocker lock(&mutex);
                 posted.append(a);

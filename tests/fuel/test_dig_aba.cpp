@@ -577,7 +577,7 @@ void TestDigAba::deleteAllOfTheDate() {
         a.A_SEQ = seq;
         a.A_HKM = fx(10);
         a.A_ODI = fx(5);
-        QVERIFY(!incluiAbastecimento(t.db(), a, "900"));
+        QVERIFY(!incluiAbastecimento(t.db(), a, {"900", true}));
     }
     ScriptedDialogs d;
     TT_dig_aba f(t.db());
@@ -648,7 +648,7 @@ void TestDigAba::lookUpLoadsTheChosenRow() {
     a.A_ODI = fx(40);
     for (int seq : {1, 2}) {
         a.A_SEQ = seq;
-        QVERIFY(!incluiAbastecimento(t.db(), a, QString()));
+        QVERIFY(!incluiAbastecimento(t.db(), a, {}));
     }
     ScriptedDialogs d;
     d.onModal = [](QDialog* dialog) {

@@ -64,6 +64,8 @@ private slots:
     void countersPastTheirColumns_data();
     void countersPastTheirColumns();
     void deleteAllOfADay();
+    void trailerFollowsTheHitchingGiven_data();
+    void trailerFollowsTheHitchingGiven();
     void privilegedUsers_data();
     void privilegedUsers();
     void vehiclesNotFuelled();
@@ -291,7 +293,7 @@ void TestFuellingEntry::saveAndDeleteOneFuelling() {
     a.A_REP = fx(2);
     a.A_HOR = QStringLiteral("07:30");
     ListaTrabalho lista;
-    QVERIFY(!incluiAbastecimento(t.db(), a, QString(), false, &lista));
+    QVERIFY(!incluiAbastecimento(t.db(), a, {}, false, &lista));
     QCOMPARE(lista, QStringList{"010 M "});
     QCOMPARE(leAbastecimento(t.db(), "001", Day, "100", 1).value(), [&] {
         Abastecimento stored = a;
@@ -310,7 +312,7 @@ void TestFuellingEntry::saveAndDeleteOneFuelling() {
 
     // The form's quantities may have changed since loading; the stored row is what goes back.
     const Abastecimento loaded = leAbastecimento(t.db(), "001", Day, "100", 1).value();
-    QVERIFY(excluiAbastecimento(t.db(), loaded, QString(), &lista));
+    QVERIFY(excluiAbastecimento(t.db(), loaded, {}, &lista));
     QCOMPARE(fixture::count(t.db(), "SELECT COUNT(*) FROM MANABAST"), 0);
     QCOMPARE(fixture::tankLedger(t.db(), "001"),
              QStringList(
@@ -388,7 +390,7 @@ void TestFuellingEntry::saveChecksItsReferencesAgain() {
                                               {"A_RBO", &a.A_RBO}, {"A_MOT", &a.A_MOT}};
     if (!column.isEmpty())
         *columns.at(column) = code;
-    const std::optional<registry::Refusal> refused = incluiAbastecimento(t.db(), a, QString());
+    const std::optional<registry::Refusal> refused = incluiAbastecimento(t.db(), a, {});
     QCOMPARE(refused.value_or(registry::Refusal()).message, refusal);
     const qint64 written = refusal.isEmpty() ? 1 : 0;
     QCOMPARE(fixture::count(t.db(), "SELECT COUNT(*) FROM MANABAST"), written);
@@ -398,7 +400,7 @@ void TestFuellingEntry::saveChecksItsReferencesAgain() {
                                                           ? QStringLiteral("1300.0/130.0/3.0")
                                                           : QStringLiteral("1000.0/10.0/1.0"));
     if (refusal.isEmpty())
-        QVERIFY(excluiAbastecimento(t.db(), a, QString()));
+        QVERIFY(excluiAbastecimento(t.db(), a, {}));
     // No pump reading of a pump the registry does not hold, saved or deleted.
     QCOMPARE(fixture::count(t.db(), "SELECT COUNT(*) FROM MANMOVBO WHERE M_BOM NOT IN "
                                     "(SELECT B_COD FROM MANBOMBA)"),
@@ -412,9 +414,9 @@ void TestFuellingEntry::deleteOfARowGoneMeanwhile() {
     fixture::tank(t.db(), "001", "D");
     Abastecimento a = row("100", 1, 0, 0, 50);
     a.A_DTA = QStringLiteral("001");
-    QVERIFY(!incluiAbastecimento(t.db(), a, QString()));
-    QVERIFY(excluiAbastecimento(t.db(), a, QString()));
-    QVERIFY(!excluiAbastecimento(t.db(), a, QString()));
+    QVERIFY(!incluiAbastecimento(t.db(), a, {}));
+    QVERIFY(excluiAbastecimento(t.db(), a, {}));
+    QVERIFY(!excluiAbastecimento(t.db(), a, {}));
     QCOMPARE(fixture::tankLedger(t.db(), "001"), QStringList{"05/03 0.0 0.0 0.0"});
     QCOMPARE(fixture::vehicleCounters(t.db(), "100"), QStringLiteral("1000.0/0.0/0.0"));
 }
@@ -427,10 +429,9 @@ void TestFuellingEntry::proposedSequenceTakenMeanwhile() {
     insereAbastecimento(t.db(), row("100", 1));
     insereAbastecimento(t.db(), row("100", 2));
     Abastecimento a = row("100", 1, 0, 0, 40);
-    QVERIFY_THROWS_EXCEPTION(db::DuplicateKey,
-                             (void)incluiAbastecimento(t.db(), a, QString(), false));
+    QVERIFY_THROWS_EXCEPTION(db::DuplicateKey, (void)incluiAbastecimento(t.db(), a, {}, false));
     QCOMPARE(fixture::vehicleCounters(t.db(), "100"), QStringLiteral("1000.0/0.0/0.0"));
-    QVERIFY(!incluiAbastecimento(t.db(), a, QString(), true));
+    QVERIFY(!incluiAbastecimento(t.db(), a, {}, true));
     QCOMPARE(a.A_SEQ, 3);
     QCOMPARE(leAbastecimento(t.db(), "001", Day, "100", 3)->A_ODI, fx(40));
     QCOMPARE(fixture::vehicleCounters(t.db(), "100"), QStringLiteral("1000.0/40.0/0.0"));
@@ -446,7 +447,7 @@ void TestFuellingEntry::sequencesExhausted() {
     const QString refusal = QStringLiteral("Sequência de abastecimentos do veículo no dia "
                                            "esgotada: o limite é 99. Nada foi gravado.");
     Abastecimento a = row("100", UltimaSequencia + 1, 0, 0, 40);
-    QCOMPARE(incluiAbastecimento(t.db(), a, QString(), true).value_or(registry::Refusal()).message,
+    QCOMPARE(incluiAbastecimento(t.db(), a, {}, true).value_or(registry::Refusal()).message,
              refusal);
     TrocaHodometro tr{"001", Day, "100", fx(15), 0};
     QCOMPARE(incluiTrocaHodometro(t.db(), tr).value_or(registry::Refusal()).message, refusal);
@@ -478,7 +479,6 @@ void TestFuellingEntry::countersPastTheirColumns() {
     QFETCH(double, start);
     QFETCH(bool, refused);
     TestDb t;
-    generic::usa_comboio = QStringLiteral("S");
     fixture::vehicle(t.db(), {.cod = "100", .km = 1000, .carreta = "900"});
     fixture::vehicle(t.db(), {.cod = "900", .km = 500});
     fixture::service(t.db(), "010", "M");
@@ -499,7 +499,8 @@ void TestFuellingEntry::countersPastTheirColumns() {
     const QString components = fixture::components(t.db());
     Abastecimento a = row("100", 1, 10, 0, 40);
     a.A_REP = fx(2);
-    const std::optional<registry::Refusal> refusal = incluiAbastecimento(t.db(), a, "900", true);
+    const std::optional<registry::Refusal> refusal =
+        incluiAbastecimento(t.db(), a, {"900", true}, true);
     QCOMPARE(refusal.value_or(registry::Refusal()).message,
              refused ? QStringLiteral("Valor numérico fora dos limites.") : QString());
     QCOMPARE(fixture::count(t.db(), "SELECT COUNT(*) FROM MANABAST"), refused ? 0 : 1);
@@ -515,22 +516,21 @@ void TestFuellingEntry::countersPastTheirColumns() {
 // stay; a user not allowed deletes nothing.
 void TestFuellingEntry::deleteAllOfADay() {
     TestDb t;
-    generic::usa_comboio = QStringLiteral("S");
     fixture::vehicle(t.db(), {.cod = "100", .km = 1000, .carreta = "900"});
     fixture::vehicle(t.db(), {.cod = "200", .km = 2000});
     fixture::vehicle(t.db(), {.cod = "900", .km = 500});
     Abastecimento a = row("100", 1, 10, 0, 5);
-    QVERIFY(!incluiAbastecimento(t.db(), a, "900"));
+    QVERIFY(!incluiAbastecimento(t.db(), a, {"900", true}));
     Abastecimento b = row("200", 1, 20, 0, 5);
-    QVERIFY(!incluiAbastecimento(t.db(), b, QString()));
+    QVERIFY(!incluiAbastecimento(t.db(), b, {}));
     Abastecimento c = row("200", 2, 30, 0, 5);
-    QVERIFY(!incluiAbastecimento(t.db(), c, QString()));
+    QVERIFY(!incluiAbastecimento(t.db(), c, {}));
     Abastecimento other = row("200", 1, 40, 0, 5, Day.addDays(1));
-    QVERIFY(!incluiAbastecimento(t.db(), other, QString()));
-    QCOMPARE(excluiAbastecimentosDoDia(t.db(), "001", Day, "ANA"), -1);
+    QVERIFY(!incluiAbastecimento(t.db(), other, {}));
+    QCOMPARE(excluiAbastecimentosDoDia(t.db(), "001", Day, "ANA", true), -1);
     QCOMPARE(fixture::count(t.db(), "SELECT COUNT(*) FROM MANABAST"), 4);
     QStringList seen;
-    QCOMPARE(excluiAbastecimentosDoDia(t.db(), "001", Day, "TORVAL",
+    QCOMPARE(excluiAbastecimentosDoDia(t.db(), "001", Day, "TORVAL", true,
                                        [&](const Abastecimento& r) {
                                            seen << r.A_CAR + u'/' + QString::number(r.A_SEQ);
                                        }),
@@ -540,6 +540,38 @@ void TestFuellingEntry::deleteAllOfADay() {
     QCOMPARE(fixture::vehicleCounters(t.db(), "100"), QStringLiteral("1000.0/0.0/0.0"));
     QCOMPARE(fixture::vehicleCounters(t.db(), "900"), QStringLiteral("500.0/0.0/0.0"));
     QCOMPARE(fixture::vehicleCounters(t.db(), "200"), QStringLiteral("2040.0/5.0/0.0"));
+}
+
+// The trailer moves with its vehicle only when the caller says hitching is on, whatever the
+// company setting held in the session says: on the save, the deletion and the day's deletion.
+void TestFuellingEntry::trailerFollowsTheHitchingGiven_data() {
+    QTest::addColumn<bool>("hitching");
+    QTest::addColumn<QString>("session");
+    QTest::newRow("given on, session off") << true << "N";
+    QTest::newRow("given off, session on") << false << "S";
+}
+
+void TestFuellingEntry::trailerFollowsTheHitchingGiven() {
+    QFETCH(bool, hitching);
+    QFETCH(QString, session);
+    TestDb t;
+    generic::usa_comboio = session;
+    fixture::vehicle(t.db(), {.cod = "100", .km = 1000, .carreta = "900"});
+    fixture::vehicle(t.db(), {.cod = "900", .km = 500});
+    const QString untouched = QStringLiteral("500.0/0.0/0.0");
+    const QString moved = QStringLiteral("510.0/5.0/0.0");
+    Abastecimento a = row("100", 1, 10, 0, 5);
+    QVERIFY(!incluiAbastecimento(t.db(), a, {"900", hitching}));
+    QCOMPARE(fixture::vehicleCounters(t.db(), "900"), hitching ? moved : untouched);
+    QVERIFY(excluiAbastecimento(t.db(), a, {"900", hitching}));
+    QCOMPARE(fixture::vehicleCounters(t.db(), "900"), untouched);
+    QCOMPARE(fixture::vehicleCounters(t.db(), "100"), QStringLiteral("1000.0/0.0/0.0"));
+
+    // A row posted with the trailer: the day's deletion gives it back only with hitching on.
+    Abastecimento b = row("100", 1, 10, 0, 5);
+    QVERIFY(!incluiAbastecimento(t.db(), b, {"900", true}));
+    QCOMPARE(excluiAbastecimentosDoDia(t.db(), "001", Day, "TORVAL", hitching), 1);
+    QCOMPARE(fixture::vehicleCounters(t.db(), "900"), hitching ? untouched : moved);
 }
 
 // The users of the setting, or "TORVAL" when the key is absent; an empty key allows nobody.

@@ -165,13 +165,14 @@ void TestKmRules::posting() {
              hitched ? QStringLiteral("010=100.0 030=1000.0") : trailerPlan);
 }
 
-// The trailer the rules post to comes from the vehicle only while hitching is on.
+// The trailer the rules post to comes from the vehicle only while the hitching given is on; the
+// session's setting is not read.
 void TestKmRules::trailerOnlyWithHitching() {
-    generic::usa_comboio = QStringLiteral("N");
-    QCOMPARE(carretaPostavel(Trailer), QString());
     generic::usa_comboio = QStringLiteral("S");
-    QCOMPARE(carretaPostavel(QStringLiteral("900     ")), Trailer);
-    QCOMPARE(carretaPostavel(QString()), QString());
+    QCOMPARE(carretaPostavel({Trailer, false}), QString());
+    generic::usa_comboio = QStringLiteral("N");
+    QCOMPARE(carretaPostavel({QStringLiteral("900     "), true}), Trailer);
+    QCOMPARE(carretaPostavel({QString(), true}), QString());
 }
 
 // With an odometer the posting reads the vehicle's services for the work list; a plan row

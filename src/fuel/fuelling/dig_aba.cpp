@@ -358,6 +358,14 @@ bool TT_dig_aba::odometerShown() const {
     return !hodometro_->isHidden();
 }
 
+bool TT_dig_aba::hitching() {
+    return generic::usa_comboio.str() == u"S";
+}
+
+HitchedTrailer TT_dig_aba::trailer() const {
+    return {carreta_->text(), hitching()};
+}
+
 void TT_dig_aba::refuse(const QString& message, QWidget* field) {
     dialogs::warning(message, this);
     if (auto* e = qobject_cast<EditControl*>(field))
@@ -752,7 +760,7 @@ void TT_dig_aba::IncluirClick() {
         return;
     Inclusao i;
     i.linha = shownRow();
-    i.carreta = carreta_->text();
+    i.carreta = trailer();
     i.interno = tipo_->text() == Interno;
     i.grupoDiesel = !diesel_->isHidden();
     i.grupoReposicao = !reposicao_->isHidden();
@@ -798,7 +806,7 @@ void TT_dig_aba::ExcluirClick() {
     if (!generic::confirma_operacao(generic::Exclusao))
         return;
     ListaTrabalho lista;
-    if (!excluiAbastecimento(db_, *carregado_, carreta_->text(), &lista))
+    if (!excluiAbastecimento(db_, *carregado_, trailer(), &lista))
         dialogs::warning(AbastecimentoJaExcluido, this);
     else
         Memo1_->setPlainText(lista.join(u'\n'));
@@ -813,7 +821,7 @@ void TT_dig_aba::Exclusao_AllClick() {
         return;
     try {
         excluiAbastecimentosDoDia(db_, generic::cod_empresa.trimmed(), d, generic::cod_usuario,
-                                  [this](const Abastecimento& a) {
+                                  hitching(), [this](const Abastecimento& a) {
                                       car_->setText(a.A_CAR);
                                       seq_->setValue(a.A_SEQ);
                                       breathe();

@@ -102,6 +102,9 @@ private:
     void applyMode();
     void focusWriteButton();
     bool odometerShown() const;
+    // The company's trailer hitching setting, and the shown vehicle's trailer with it.
+    static bool hitching();
+    HitchedTrailer trailer() const;
     void checkPoint(TTextEdit* field, bool tank, const QString& product);
     Abastecimento shownRow() const;
     void openLookUp();

@@ -95,7 +95,7 @@ std::optional<QString> recusaLeitura(db::Database& db, const Abastecimento& a,
 
 // A refusal, with nothing written, when a reference fails its check again, a running counter
 // would outgrow its column, or a sequence is to be taken and the day has none left.
-std::optional<QString> post(db::Database& db, Abastecimento& a, const QString& carreta,
+std::optional<QString> post(db::Database& db, Abastecimento& a, const HitchedTrailer& carreta,
                             bool renumerar, ListaTrabalho* lista) {
     db::Transaction tx(db);
     lockTanks(db, a, true);
@@ -331,7 +331,7 @@ void completaHodometro(Inclusao& i) {
 }
 
 std::optional<registry::Refusal> incluiAbastecimento(db::Database& db, Abastecimento& a,
-                                                     const QString& carreta, bool renumerar,
+                                                     const HitchedTrailer& carreta, bool renumerar,
                                                      ListaTrabalho* lista) {
     ListaTrabalho trabalho;
     if (auto refused = post(db, a, carreta, renumerar, lista ? &trabalho : nullptr))
@@ -341,8 +341,8 @@ std::optional<registry::Refusal> incluiAbastecimento(db::Database& db, Abastecim
     return std::nullopt;
 }
 
-bool excluiAbastecimento(db::Database& db, const Abastecimento& carregado, const QString& carreta,
-                         ListaTrabalho* lista) {
+bool excluiAbastecimento(db::Database& db, const Abastecimento& carregado,
+                         const HitchedTrailer& carreta, ListaTrabalho* lista) {
     const Abastecimento& a = carregado;
     db::Transaction tx(db);
     lockTanks(db, a, false);
@@ -370,7 +370,7 @@ bool podeExcluirDia(const QString& usuario) {
 }
 
 int excluiAbastecimentosDoDia(db::Database& db, const QString& empresa, const QDate& dia,
-                              const QString& usuario,
+                              const QString& usuario, bool hitching,
                               const std::function<void(const Abastecimento&)>& progresso) {
     if (!podeExcluirDia(usuario))
         return -1;
@@ -392,7 +392,7 @@ int excluiAbastecimentosDoDia(db::Database& db, const QString& empresa, const QD
             progresso(*a);
         const QString carreta = db::toText(db::scalar(
             db, QStringLiteral("SELECT C_CARRETA FROM MANCARRO WHERE C_COD = ?"), {a->A_CAR}));
-        if (excluiAbastecimento(db, *a, carreta))
+        if (excluiAbastecimento(db, *a, {carreta, hitching}))
             ++deleted;
     }
     return deleted;

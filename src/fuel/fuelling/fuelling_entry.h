@@ -84,7 +84,7 @@ std::optional<Fixed> desvioAbaixo(const Fixed& km, const Fixed& diesel, const Fi
 // Everything "&Incluir" checks, as the form shows it.
 struct Inclusao {
     Abastecimento linha;
-    QString carreta;         // the vehicle's hitched trailer (posted only with hitching on)
+    HitchedTrailer carreta;  // posted only with hitching on
     bool interno = true;     // "Abastecimento Interno"
     bool grupoDiesel = true; // the diesel tank group is shown
     bool grupoReposicao = true;
@@ -111,14 +111,14 @@ void completaHodometro(Inclusao& i);
 // the refusal SequenciasEsgotadas() comes back when the day is full; otherwise a sequence already
 // there raises db::DuplicateKey.
 [[nodiscard]] std::optional<registry::Refusal>
-incluiAbastecimento(db::Database& db, Abastecimento& a, const QString& carreta,
+incluiAbastecimento(db::Database& db, Abastecimento& a, const HitchedTrailer& carreta,
                     bool renumerar = false, ListaTrabalho* lista = nullptr);
 
 // The deletion of a loaded row, in one transaction: the row, the tank and pump postings it made
 // (by its stored codes and litres), then its km. False, with nothing changed, when the row is no
 // longer there (deleted from another workstation).
-bool excluiAbastecimento(db::Database& db, const Abastecimento& carregado, const QString& carreta,
-                         ListaTrabalho* lista = nullptr);
+bool excluiAbastecimento(db::Database& db, const Abastecimento& carregado,
+                         const HitchedTrailer& carreta, ListaTrabalho* lista = nullptr);
 inline const QString AbastecimentoJaExcluido =
     QStringLiteral("Lançamento não encontrado: já excluído em outra estação.");
 
@@ -129,11 +129,12 @@ inline const QString ExclusaoDiaChave = QStringLiteral("Usuarios_Exclusao_Dia");
 bool podeExcluirDia(const QString& usuario);
 inline const QString PerguntaExclusaoDia =
     QStringLiteral("Tem certeza que deseja destruir TODOS os lançamentos nesta data ?");
-// Deletes every row of the company and day, each in its own transaction with its own trailer,
-// `progresso` told before each; refused (nothing, -1) for a user not allowed. Returns the rows
-// deleted; a failure stops at that row, the rows before it staying deleted.
+// Deletes every row of the company and day, each in its own transaction with its own trailer
+// (taken back only with `hitching` on), `progresso` told before each; refused (nothing, -1) for a
+// user not allowed. Returns the rows deleted; a failure stops at that row, the rows before it
+// staying deleted.
 int excluiAbastecimentosDoDia(db::Database& db, const QString& empresa, const QDate& dia,
-                              const QString& usuario,
+                              const QString& usuario, bool hitching,
                               const std::function<void(const Abastecimento&)>& progresso = {});
 
 // The next active vehicle code after `code`, over all companies; empty after the last.

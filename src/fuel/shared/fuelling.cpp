@@ -1,6 +1,5 @@
 #include "fuel/shared/fuelling.h"
 
-#include "core/generic.h"
 #include "db/column_fit.h"
 #include "db/database.h"
 #include "db/errors.h"
@@ -197,8 +196,8 @@ MovimentoKm MovimentoKm::doAbastecimento(const Abastecimento& a, const QString& 
     return {a.A_EMP, a.A_CAR, carreta, a.A_HKM, a.A_HFI, a.A_HIN, a.A_ODI, a.A_REP};
 }
 
-QString carretaPostavel(const QString& carreta) {
-    return generic::usa_comboio == QStringLiteral("S") ? carreta.trimmed() : QString();
+QString carretaPostavel(const HitchedTrailer& t) {
+    return t.hitching ? t.code.trimmed() : QString();
 }
 
 void lancaKmPlano(db::Database& db, const MovimentoKm& m, ListaTrabalho* lista) {

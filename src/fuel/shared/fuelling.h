@@ -79,9 +79,15 @@ struct MovimentoKm {
     static MovimentoKm doAbastecimento(const Abastecimento& a, const QString& carreta);
 };
 
-// The trailer that the rules post to: `carreta` when trailer hitching is on (usa_comboio "S"),
-// otherwise none.
-QString carretaPostavel(const QString& carreta);
+// The vehicle's hitched trailer (C_CARRETA) with the company's trailer hitching setting
+// (usa_comboio "S"), which the caller passes in.
+struct HitchedTrailer {
+    QString code;
+    bool hitching = false;
+};
+
+// The trailer that the rules post to: its code while hitching is on, otherwise none.
+QString carretaPostavel(const HitchedTrailer& t);
 
 // The work list of a posting or reversal (the fuelling entry's hidden memo): one line per km plan
 // row of the vehicle that has a service, "K_SER S_CAR K_UEX" ("M" for an empty S_CAR, the date
