@@ -79,7 +79,7 @@ PostingFigures benchFuelPosting(db::Database& db, qint64 count) {
                 batch.emplace(db);
             }
             fuel::Abastecimento a = fuelling(vehicles, odometers, i, first, seq);
-            if (const auto refused = fuel::incluiAbastecimento(db, a, {}))
+            if (const auto refused = fuel::saveFuelling(db, a, {}))
                 throw std::runtime_error(refused->message.toStdString());
         }
         if (batch)

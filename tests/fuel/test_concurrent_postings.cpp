@@ -77,8 +77,8 @@ void TestConcurrentPostings::eightWorkstations() {
                     a.A_HIN = Fixed::fromInt(2000 + w * 1000 + i);
                     a.A_HFI = a.A_HIN + a.A_HKM;
                 }
-                a.A_SEQ = proximaSequencia(station, a.A_EMP, a.A_CAR, a.A_DAT);
-                if (const auto refused = incluiAbastecimento(station, a, {}, true))
+                a.A_SEQ = nextSequence(station, a.A_EMP, a.A_CAR, a.A_DAT);
+                if (const auto refused = saveFuelling(station, a, {}, true))
                     throw std::runtime_error(refused->message.toStdString());
                 QMutexLocker lock(&mutex);
                 posted.append(a);

@@ -186,7 +186,7 @@ private slots:
         QCOMPARE(dayRows(t.db(), D), QString("002:100/2=100.0 001:100/3=0.0 001:200/1=15.0"));
         QCOMPARE(fixture::number(t.db(), "SELECT A_HIN FROM MANABAST WHERE A_SEQ = 3"), fx(15));
         QCOMPARE(fixture::number(t.db(), "SELECT A_HFI FROM MANABAST WHERE A_SEQ = 3"), fx(15));
-        QCOMPARE(hodometroInicialProposto(t.db(), "001", Car, D.addDays(1), fx(5200)), fx(15));
+        QCOMPARE(proposedInitialOdometer(t.db(), "001", Car, D.addDays(1), fx(5200)), fx(15));
         QCOMPARE(fixture::vehicleCounters(t.db(), Car), QString("5000.0/0.0/0.0"));
         TrocaHodometro again{"001", D, Car, fx(20), 0};
         QCOMPARE(incluiTrocaHodometro(t.db(), again).value_or(registry::Refusal()).message,

@@ -474,16 +474,16 @@ void TestDigAba::driverExit() {
     f.show();
     QVERIFY(enabled(f, "mot"));
     typeAndLeave(f, "mot", "999");
-    QCOMPARE(d.texts(), QStringList{MotoristaNaoEncontrado});
+    QCOMPARE(d.texts(), QStringList{UnknownDriver});
     QCOMPARE(text(f, "mot"), QString());
     d.clear();
     typeAndLeave(f, "mot", "124");
-    QCOMPARE(d.texts(), QStringList{NaoEMotorista});
+    QCOMPARE(d.texts(), QStringList{ConfirmNotADriver});
     QCOMPARE(text(f, "mot"), QString());
     d.clear();
     d.answer(dialogs::Answer::Ok);
     typeAndLeave(f, "mot", "125");
-    QCOMPARE(d.texts(), QStringList{motoristaDeOutraEmpresa("002")});
+    QCOMPARE(d.texts(), QStringList{driverOfAnotherCompany("002")});
     QCOMPARE(child<QLabel>(f, "des_mot")->text(), QStringLiteral("MOTORISTA C"));
     QCOMPARE(generic::cod_empresa.str(), QStringLiteral("001"));
 }
@@ -577,7 +577,7 @@ void TestDigAba::deleteAllOfTheDate() {
         a.A_SEQ = seq;
         a.A_HKM = fx(10);
         a.A_ODI = fx(5);
-        QVERIFY(!incluiAbastecimento(t.db(), a, {"900", true}));
+        QVERIFY(!saveFuelling(t.db(), a, {"900", true}));
     }
     ScriptedDialogs d;
     TT_dig_aba f(t.db());
@@ -588,7 +588,7 @@ void TestDigAba::deleteAllOfTheDate() {
     typeAndLeave(f, "dat", "05/03/2024");
     QVERIFY(enabled(f, "Exclusao_All"));
     click(f, "Exclusao_All");
-    QCOMPARE(d.texts(), QStringList{PerguntaExclusaoDia});
+    QCOMPARE(d.texts(), QStringList{DayDeletionQuestion});
     QCOMPARE(fixture::count(t.db(), "SELECT COUNT(*) FROM MANABAST"), 2);
     d.answer(dialogs::Answer::Ok);
     click(f, "Exclusao_All");
@@ -648,7 +648,7 @@ void TestDigAba::lookUpLoadsTheChosenRow() {
     a.A_ODI = fx(40);
     for (int seq : {1, 2}) {
         a.A_SEQ = seq;
-        QVERIFY(!incluiAbastecimento(t.db(), a, {}));
+        QVERIFY(!saveFuelling(t.db(), a, {}));
     }
     ScriptedDialogs d;
     d.onModal = [](QDialog* dialog) {

@@ -96,7 +96,7 @@ private:
     QDate data() const;
     QString veiculo() const;
     void refuse(const QString& message, QWidget* field);
-    void loadVehicle(const VeiculoAbastecimento& v);
+    void loadVehicle(const FuellingVehicle& v);
     void forgetVehicle();
     void showProducts();
     void applyMode();
