@@ -748,7 +748,7 @@ Abastecimento TT_dig_aba::shownRow() const {
     a.A_HIN = hin_->value();
     a.A_HFI = hfi_->value();
     a.A_HKM = hqu_->value();
-    a.A_ORI = OrigemForm;
+    a.A_ORI = FormOrigin;
     a.A_HOR = hor_->text().isEmpty() ? THoraEdit::Blank : hor_->text();
     a.A_MOT = mot_->text().trimmed();
     a.A_ARL = arl_->value();

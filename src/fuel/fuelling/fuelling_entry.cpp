@@ -34,7 +34,7 @@ Fixed halfEven(Wide n, Wide d) {
     return Fixed::fromRaw(static_cast<std::int64_t>(negative ? -q : q));
 }
 
-// Locks the fuelling's tanks before anything else, in code order (see travaTanque).
+// Locks the fuelling's tanks before anything else, in code order (see lockTank).
 void lockTanks(db::Database& db, const Abastecimento& a, bool posting) {
     QStringList tanks;
     if (!a.A_DTA.trimmed().isEmpty() && (!posting || positive(a.A_ODI)))
@@ -44,7 +44,7 @@ void lockTanks(db::Database& db, const Abastecimento& a, bool posting) {
     tanks.sort();
     tanks.removeDuplicates();
     for (const QString& t : tanks)
-        travaTanque(db, t);
+        lockTank(db, t);
 }
 
 // Every code the row names, read again inside the writing transaction (the form's exits may have
@@ -114,9 +114,9 @@ std::optional<QString> post(db::Database& db, Abastecimento& a, const HitchedTra
     lancaKmPlano(db, m, lista);
     // The tanks are held since lockTanks.
     if (!a.A_DTA.trimmed().isEmpty() && positive(a.A_ODI))
-        incluiTanqueTravado(db, a.A_DTA, a.A_ODI, a.A_DAT);
+        issueFromHeldTank(db, a.A_DTA, a.A_ODI, a.A_DAT);
     if (!a.A_RTA.trimmed().isEmpty() && positive(a.A_REP))
-        incluiTanqueTravado(db, a.A_RTA, a.A_REP, a.A_DAT);
+        issueFromHeldTank(db, a.A_RTA, a.A_REP, a.A_DAT);
     if (!a.A_DBO.trimmed().isEmpty() && positive(a.A_ODI))
         Incluir_Bomba(db, a.A_EMP, a.A_DBO, a.A_ODI, a.A_DAT);
     if (!a.A_RBO.trimmed().isEmpty() && positive(a.A_REP))
@@ -305,7 +305,7 @@ std::optional<registry::Refusal> checkSave(db::Database& db, const FuellingToSav
             q.exec(QStringLiteral("SELECT M_DAT, M_SFI FROM MANMOVTA WHERE M_EMP = ? AND M_TAN = ? "
                                   "AND M_DAT = (SELECT MAX(M_DAT) FROM MANMOVTA WHERE M_EMP = ? "
                                   "AND M_TAN = ? AND M_DAT >= ?)"),
-                   {EmpresaTanques, tank.trimmed(), EmpresaTanques, tank.trimmed(), a.A_DAT});
+                   {TankCompany, tank.trimmed(), TankCompany, tank.trimmed(), a.A_DAT});
             if (q.next() && q.fixed(1) - litres < Fixed())
                 return on(field, message + q.date(0).toString(QStringLiteral("dd/MM/yyyy")));
             return std::nullopt;

@@ -89,7 +89,7 @@ PostagemImportada::Resultado PostagemImportada::posta(const LancamentoImportado&
     const QString tanque = l.tanque.trimmed();
     // Tanks first, as every writer of the ledger does.
     if (!travados_.contains(tanque)) {
-        travaTanque(db_, tanque);
+        lockTank(db_, tanque);
         travados_.insert(tanque);
     }
     const MovimentoKm m{l.empresa,  l.veiculo,  QString(), l.km,
@@ -120,7 +120,7 @@ PostagemImportada::Resultado PostagemImportada::posta(const LancamentoImportado&
     a.A_HIN = l.anterior;
     a.A_HFI = l.odometro;
     a.A_HKM = l.km;
-    a.A_ORI = OrigemImportacao;
+    a.A_ORI = ImportOrigin;
     a.A_HOR = l.hora;
     const QString diaVeiculo = l.empresa.trimmed() + u'|' + codigoVeiculo(l.veiculo) + u'|' +
                                l.competencia.toString(Qt::ISODate);
@@ -153,11 +153,11 @@ PostagemImportada::Resultado PostagemImportada::posta(const LancamentoImportado&
         lancaKmPlanoImportado(db_, l.veiculo, l.km, l.odometro);
     const QString dia = tanque + u'|' + l.competencia.toString(Qt::ISODate);
     if (!dias_.contains(dia)) {
-        criaDiaTanque(db_, tanque, l.competencia, OrigemImportacao);
+        createTankDay(db_, tanque, l.competencia, ImportOrigin);
         dias_.insert(dia);
     }
-    moveSaidaTanque(db_, tanque, SaidaTanque::Veiculos, l.litros, l.competencia);
-    lancaBomba(db_, l.empresa, l.bomba, l.litros, l.competencia, OrigemImportacao);
+    moveTankIssue(db_, tanque, TankIssue::Vehicles, l.litros, l.competencia);
+    postPump(db_, l.empresa, l.bomba, l.litros, l.competencia, ImportOrigin);
     lancaKmVeiculoImportado(db_, l.veiculo, l.km, l.odometro, l.litros);
     if (l.km > Fixed())
         somaKmComponentes(db_, l.empresa, l.veiculo, l.km);

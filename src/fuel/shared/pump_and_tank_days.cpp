@@ -94,9 +94,9 @@ std::optional<registry::Refusal> incluiLeituraBomba(db::Database& db, const QStr
                 QStringLiteral("INSERT INTO MANMOVBO (M_EMP, M_BOM, M_DAT, M_INI, M_ENC, M_CAR, "
                                "M_OUT, M_TAN, M_ORI) VALUES (?, ?, ?, ?, ?, 0, ?, ?, ?)"),
                 {empresa, l.bomba.trimmed(), l.dia, l.ini.toVariant(), l.enc.toVariant(),
-                 l.out.toVariant(), l.tanque.trimmed(), OrigemForm});
+                 l.out.toVariant(), l.tanque.trimmed(), FormOrigin});
     if (!l.tanque.trimmed().isEmpty())
-        lancaSaidaTanque(db, l.tanque, SaidaTanque::Outros, l.out, l.dia);
+        postTankIssue(db, l.tanque, TankIssue::OtherUses, l.out, l.dia);
     t.commit();
     return std::nullopt;
 }
@@ -117,15 +117,15 @@ void alteraLeituraBomba(db::Database& db, const QString& empresa, const LeituraB
     // Tanks are locked in code order, as every writer of several tanks does.
     if (!velho.isEmpty() && !novo.isEmpty() && velho != novo)
         for (const QString& tq : {qMin(velho, novo), qMax(velho, novo)})
-            travaTanque(db, tq);
+            lockTank(db, tq);
     if (!velho.isEmpty() && velho == novo) {
         if (l.out != saiu)
-            lancaSaidaTanque(db, novo, SaidaTanque::Outros, l.out - saiu, l.dia);
+            postTankIssue(db, novo, TankIssue::OtherUses, l.out - saiu, l.dia);
     } else {
         if (!velho.isEmpty() && !saiu.isZero())
-            lancaSaidaTanque(db, velho, SaidaTanque::Outros, -saiu, l.dia);
+            postTankIssue(db, velho, TankIssue::OtherUses, -saiu, l.dia);
         if (!novo.isEmpty())
-            lancaSaidaTanque(db, novo, SaidaTanque::Outros, l.out, l.dia);
+            postTankIssue(db, novo, TankIssue::OtherUses, l.out, l.dia);
     }
     t.commit();
 }
@@ -135,7 +135,7 @@ std::optional<MovimentoTanque> leMovimentoTanque(db::Database& db, const QString
     db::Query q(db);
     q.exec(QStringLiteral("SELECT M_SIN, M_DOC, M_ENT, M_CAR, M_OUT, M_PER, M_SFI, M_DOC2, M_ENT2 "
                           "FROM MANMOVTA WHERE M_EMP = ? AND M_TAN = ? AND M_DAT = ?"),
-           {EmpresaTanques, tanque.trimmed(), dia});
+           {TankCompany, tanque.trimmed(), dia});
     if (!q.next())
         return std::nullopt;
     MovimentoTanque m;
@@ -158,7 +158,7 @@ std::optional<Fixed> saldoAnteriorTanque(db::Database& db, const QString& tanque
     db::Query q(db);
     q.exec(QStringLiteral("SELECT M_SFI FROM MANMOVTA WHERE M_EMP = ? AND M_TAN = ? AND M_DAT < ? "
                           "ORDER BY M_DAT DESC"),
-           {EmpresaTanques, tanque.trimmed(), dia});
+           {TankCompany, tanque.trimmed(), dia});
     if (!q.next())
         return std::nullopt;
     return q.fixed(0);
@@ -167,8 +167,8 @@ std::optional<Fixed> saldoAnteriorTanque(db::Database& db, const QString& tanque
 void gravaMovimentoTanque(db::Database& db, const MovimentoTanque& typed) {
     db::Transaction t(db);
     const QString tanque = typed.tanque.trimmed();
-    travaTanque(db, tanque);
-    criaDiaTanque(db, tanque, typed.dia);
+    lockTank(db, tanque);
+    createTankDay(db, tanque, typed.dia);
     const std::optional<MovimentoTanque> antes = leMovimentoTanque(db, tanque, typed.dia);
     MovimentoTanque m = typed;
     m.sin = antes ? antes->sin : Fixed();
@@ -180,19 +180,19 @@ void gravaMovimentoTanque(db::Database& db, const MovimentoTanque& typed) {
                                "M_DAT = ?"),
                 {m.doc.trimmed().toUpper(), m.ent.toVariant(), m.doc2.trimmed().toUpper(),
                  m.ent2.toVariant(), m.out.toVariant(), m.per.toVariant(), m.sfi.toVariant(),
-                 EmpresaTanques, tanque, m.dia});
-    moveDiasSeguintes(db, tanque, m.dia, m.sfi - (antes ? antes->sfi : Fixed()));
+                 TankCompany, tanque, m.dia});
+    moveLaterDays(db, tanque, m.dia, m.sfi - (antes ? antes->sfi : Fixed()));
     t.commit();
 }
 
 int corrigeSaldos(db::Database& db, const QString& tanque, const QDate& desde) {
     db::Transaction t(db);
     const QString tq = tanque.trimmed();
-    travaTanque(db, tq);
+    lockTank(db, tq);
     db::Query q(db);
     q.exec(QStringLiteral("SELECT M_DAT, M_SIN, M_ENT, M_ENT2, M_CAR, M_OUT, M_PER, M_SFI FROM "
                           "MANMOVTA WHERE M_EMP = ? AND M_TAN = ? AND M_DAT >= ? ORDER BY M_DAT"),
-           {EmpresaTanques, tq, desde});
+           {TankCompany, tq, desde});
     QList<MovimentoTanque> linhas;
     while (q.next()) {
         MovimentoTanque m;
@@ -217,8 +217,7 @@ int corrigeSaldos(db::Database& db, const QString& tanque, const QDate& desde) {
         reaberto.sin = abertura;
         const Fixed fechamento = reaberto.fechamento().rounded(Fixed::Decimals);
         if (abertura != l.sin || fechamento != l.sfi)
-            update
-                .bindAll({abertura.toVariant(), fechamento.toVariant(), EmpresaTanques, tq, l.dia})
+            update.bindAll({abertura.toVariant(), fechamento.toVariant(), TankCompany, tq, l.dia})
                 .exec();
         abertura = fechamento;
     }

@@ -28,7 +28,7 @@ std::optional<registry::Refusal> incluiTanque(db::Database& db, const lookups::T
     run(db,
         QStringLiteral("INSERT INTO MANTANQU (T_EMP, T_COD, T_DES, T_TIP, T_ALM) VALUES (?, ?, ?, "
                        "?, ?)"),
-        {EmpresaTanques, t.T_COD.trimmed(), t.T_DES, t.T_TIP, t.T_ALM.left(3)});
+        {TankCompany, t.T_COD.trimmed(), t.T_DES, t.T_TIP, t.T_ALM.left(3)});
     return std::nullopt;
 }
 
@@ -48,7 +48,7 @@ void incluiBomba(db::Database& db, const lookups::Pump& b) {
     run(db,
         QStringLiteral("INSERT INTO MANBOMBA (B_EMP, B_COD, B_DES, B_NUM, B_LOC, B_TIP) VALUES (?, "
                        "?, ?, ?, ?, ?)"),
-        {EmpresaTanques, b.B_COD.trimmed(), b.B_DES, b.B_NUM, b.B_LOC, b.B_TIP});
+        {TankCompany, b.B_COD.trimmed(), b.B_DES, b.B_NUM, b.B_LOC, b.B_TIP});
 }
 
 void alteraBomba(db::Database& db, const lookups::Pump& b) {
