@@ -273,7 +273,7 @@ void TestDigAba::dateExit_data() {
     QTest::addColumn<QString>("refusal");
     QTest::newRow("today") << "10/03/2024" << "" << "S" << "";
     QTest::newRow("tomorrow") << "11/03/2024" << "" << "S" << TT_dig_aba::DataFutura;
-    QTest::newRow("closed day") << "05/03/2024" << "F" << "S" << MovimentoFechado;
+    QTest::newRow("closed day") << "05/03/2024" << "F" << "S" << DayClosed;
     QTest::newRow("closing not in force") << "05/03/2024" << "R" << "S" << "";
     QTest::newRow("days not tied to stock") << "05/03/2024" << "F" << "N" << "";
 }

@@ -133,7 +133,7 @@ private slots:
         QTest::addColumn<QString>("message");
         for (const char* form : {"TT_dig_mbom", "TT_dig_odom"}) {
             QTest::addRow("%s future", form) << form << "02/04/2024" << FutureDate;
-            QTest::addRow("%s closed", form) << form << "10/03/2024" << MovimentoFechado;
+            QTest::addRow("%s closed", form) << form << "10/03/2024" << DayClosed;
         }
     }
     void futureOrClosedDayIsCleared() {

@@ -247,7 +247,7 @@ private slots:
         QTest::addColumn<QString>("refusal");
         QTest::newRow("today") << QDate(2024, 4, 1) << QString();
         QTest::newRow("tomorrow") << QDate(2024, 4, 2) << FutureDate;
-        QTest::newRow("closed") << D2 << MovimentoFechado;
+        QTest::newRow("closed") << D2 << DayClosed;
     }
     void dayOfAMovement() {
         QFETCH(QDate, day);

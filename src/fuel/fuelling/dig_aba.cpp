@@ -489,7 +489,7 @@ void TT_dig_aba::datExit() {
             return;
         }
         if (dia_fechado(db_, generic::cod_empresa.trimmed(), d)) {
-            refuse(MovimentoFechado, dat_);
+            refuse(DayClosed, dat_);
             seqExit();
             return;
         }

@@ -33,7 +33,7 @@ std::optional<registry::Refusal> checaDiaMovimento(db::Database& db, const QStri
     if (dia > Clock::today())
         return registry::Refusal{QStringLiteral("dat"), FutureDate};
     if (dia_fechado(db, empresa, dia))
-        return registry::Refusal{QStringLiteral("dat"), MovimentoFechado};
+        return registry::Refusal{QStringLiteral("dat"), DayClosed};
     return std::nullopt;
 }
 
