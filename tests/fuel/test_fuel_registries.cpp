@@ -162,11 +162,11 @@ void TestFuelRegistries::tankWithoutWarehouse() {
     typeAndLeave(f, "cod", "2");
     child<QLineEdit>(f, "des")->setText("SEM ALMOX");
     click(f, "incluir");
-    QCOMPARE(d.texts(), QStringList{SemAlmoxarifado});
+    QCOMPARE(d.texts(), QStringList{WarehouseRequired});
     QCOMPARE(text(f, "des"), QStringLiteral("SEM ALMOX"));
     typeAndLeave(f, "cod", "1"); // its warehouse is not in the list: none selected
     click(f, "alterar");
-    QCOMPARE(d.lastText(), SemAlmoxarifado);
+    QCOMPARE(d.lastText(), WarehouseRequired);
     QCOMPARE(tanks(t.db()), QStringLiteral("001/001/TANQUE 001/D/001"));
 }
 
