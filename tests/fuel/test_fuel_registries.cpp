@@ -369,21 +369,21 @@ void TestFuelRegistries::priceTable() {
 // A start not after the last one is refused and the last period is shown again.
 void TestFuelRegistries::priceStartRefused() {
     TestDb t;
-    Vigencia v;
+    PricePeriod v;
     v.P_DAT1 = QDate(2024, 3, 1);
-    v.precos[0] = fx(6);
-    QVERIFY(!novaVigencia(t.db(), v));
+    v.prices[0] = fx(6);
+    QVERIFY(!newPricePeriod(t.db(), v));
     ScriptedDialogs d;
     TT_cad_precos f(t.db());
     f.show();
     click(f, "Incluir");
     typeAndLeave(f, "dat1", "01/03/2024");
-    QCOMPARE(d.texts(), QStringList{InicioAnterior});
+    QCOMPARE(d.texts(), QStringList{StartNotAfterLast});
     QVERIFY(!enabled(f, "Gravar"));
     QVERIFY(!enabled(f, "t1"));
     QCOMPARE(text(f, "dat1"), QStringLiteral("01/03/2024"));
     // The transaction checks again: a start taken meanwhile is refused there too.
-    QCOMPARE(novaVigencia(t.db(), v).value_or(registry::Refusal{}).message, InicioAnterior);
+    QCOMPARE(newPricePeriod(t.db(), v).value_or(registry::Refusal{}).message, StartNotAfterLast);
     QCOMPARE(periods(t.db()), QStringLiteral("01/03/2024- 6.000 0.000 0.000"));
 }
 
@@ -407,10 +407,10 @@ void TestFuelRegistries::priceSaveSaysWhatWasDone() {
     QFETCH(bool, confirmed);
     QFETCH(QStringList, told);
     TestDb t;
-    Vigencia v;
+    PricePeriod v;
     v.P_DAT1 = QDate(2024, 3, 1);
-    v.precos[0] = fx(6);
-    QVERIFY(!novaVigencia(t.db(), v));
+    v.prices[0] = fx(6);
+    QVERIFY(!newPricePeriod(t.db(), v));
     ScriptedDialogs d;
     TT_cad_precos f(t.db());
     f.show();
