@@ -86,28 +86,28 @@ void postaGrupo(db::Database& db, const Grupo& g, const QDate& dia) {
 
 } // namespace
 
-std::optional<QDate> ultimaIntegracaoKm(db::Database& db) {
+std::optional<QDate> lastKmIntegration(db::Database& db) {
     const QDate d = db::toDate(
         db::scalar(db, QStringLiteral("SELECT P_DATA_KM FROM MANPARAM WHERE P_EMP = '001'")));
     return d.isValid() ? std::optional<QDate>(d) : std::nullopt;
 }
 
-ResultadoKmDiario integraKmDiario(db::Database& db, const QDate& dia, const AoLerVeiculo& aoLer) {
-    ResultadoKmDiario r;
+DailyKmResult integrateDailyKm(db::Database& db, const QDate& dia, const OnVehicleRead& aoLer) {
+    DailyKmResult r;
     db::Transaction tx(db);
     const Parametro p = leParametroTravado(db);
     if (p.ultima && dia != p.ultima->addDays(1)) {
-        r.recusa = registry::Refusal{
+        r.refusal = registry::Refusal{
             DayField, QStringLiteral("Última atualização foi em ") + texto(*p.ultima) +
                           QStringLiteral("\nProxima atualização deveria ser ") +
                           texto(p.ultima->addDays(1))};
         return r;
     }
     for (const Grupo& g : kmDoDia(db, dia)) {
-        ++r.lidos;
+        ++r.read;
         if (aoLer)
             aoLer(g.veiculo);
-        ++r.gravados;
+        ++r.written;
         postaGrupo(db, g, dia);
     }
     db::execute(db,
@@ -118,22 +118,22 @@ ResultadoKmDiario integraKmDiario(db::Database& db, const QDate& dia, const AoLe
     return r;
 }
 
-ResultadoKmDiario apagaKmDiario(db::Database& db, const QDate& dia, const AoLerVeiculo& aoLer) {
-    ResultadoKmDiario r;
+DailyKmResult deleteDailyKm(db::Database& db, const QDate& dia, const OnVehicleRead& aoLer) {
+    DailyKmResult r;
     db::Transaction tx(db);
     const Parametro p = leParametroTravado(db);
     if (p.ultima && dia != *p.ultima) {
-        r.recusa = registry::Refusal{
+        r.refusal = registry::Refusal{
             DayField, QStringLiteral("Última atualização foi em ") + texto(*p.ultima) +
                           QStringLiteral("\nA data para apagar deveria ser a mesma")};
         return r;
     }
     if (p.apagada && *p.apagada == dia) {
-        r.recusa = registry::Refusal{DayField, KmJaApagado};
+        r.refusal = registry::Refusal{DayField, KmAlreadyDeleted};
         return r;
     }
     for (const Grupo& g : kmDoDia(db, dia)) {
-        ++r.lidos;
+        ++r.read;
         if (aoLer)
             aoLer(g.veiculo);
         somaKmSequencia1(db, g.veiculo, dia, -g.km);
