@@ -237,20 +237,20 @@ void TestDigAba::roadOfOneFuelling() {
 void TestDigAba::proposals() {
     TestDb t;
     garage(t.db());
-    Abastecimento a;
+    Fuelling a;
     a.A_EMP = QStringLiteral("001");
     a.A_DAT = Day;
     a.A_CAR = QStringLiteral("100");
     a.A_SEQ = 1;
     a.A_HIN = fx(150000);
     a.A_HFI = fx(150400);
-    insereAbastecimento(t.db(), a);
+    insertFuelling(t.db(), a);
     a.A_SEQ = 2; // the new odometer, as the replacement writes it
     a.A_HIN = a.A_HFI = fx(12);
-    insereAbastecimento(t.db(), a);
+    insertFuelling(t.db(), a);
     a.A_SEQ = 99;
     a.A_HIN = a.A_HFI = Fixed();
-    insereAbastecimento(t.db(), a);
+    insertFuelling(t.db(), a);
     ScriptedDialogs d;
     TT_dig_aba f(t.db());
     f.show();
@@ -431,13 +431,13 @@ void TestDigAba::fieldTypedAfterALookUp() {
 void TestDigAba::capacitiesAndShares() {
     TestDb t;
     garage(t.db(), {.arl = "S"});
-    Abastecimento earlier;
+    Fuelling earlier;
     earlier.A_EMP = QStringLiteral("001");
     earlier.A_DAT = Day;
     earlier.A_CAR = QStringLiteral("100");
     earlier.A_SEQ = 1;
     earlier.A_ODI = fx(150);
-    insereAbastecimento(t.db(), earlier);
+    insertFuelling(t.db(), earlier);
     ScriptedDialogs d;
     TT_dig_aba f(t.db());
     f.show();
@@ -570,7 +570,7 @@ void TestDigAba::deleteAllOfTheDate() {
     TestDb t;
     garage(t.db());
     for (int seq : {1, 2}) {
-        Abastecimento a;
+        Fuelling a;
         a.A_EMP = QStringLiteral("001");
         a.A_DAT = Day;
         a.A_CAR = QStringLiteral("100");
@@ -640,7 +640,7 @@ void TestDigAba::vehiclesNotFuelled() {
 void TestDigAba::lookUpLoadsTheChosenRow() {
     TestDb t;
     garage(t.db());
-    Abastecimento a;
+    Fuelling a;
     a.A_EMP = QStringLiteral("001");
     a.A_DAT = Day;
     a.A_CAR = QStringLiteral("100");
@@ -676,7 +676,7 @@ void TestDigAba::lookUpList() {
     TestDb t;
     const auto add = [&](const char* emp, const char* car, int seq, const char* tank,
                          double water) {
-        Abastecimento a;
+        Fuelling a;
         a.A_EMP = QString::fromLatin1(emp);
         a.A_DAT = Day;
         a.A_CAR = QString::fromLatin1(car);
@@ -685,7 +685,7 @@ void TestDigAba::lookUpList() {
         a.A_GRA = fx(water);
         a.A_ODI = fx(10);
         a.A_HKM = fx(25);
-        insereAbastecimento(t.db(), a);
+        insertFuelling(t.db(), a);
     };
     add("001", "100", 1, "001", 3);
     add("001", "100", 2, "003", 1);
@@ -741,14 +741,14 @@ void TestDigAba::clientSummaryAndWorkList() {
                 "('001', '001', ?, 999)",
                 {Day.addDays(1)});
     for (const auto& [day, km] : {std::pair{Day, 100.0}, {Day, 50.0}, {Day.addDays(2), 80.0}}) {
-        Abastecimento a;
+        Fuelling a;
         a.A_EMP = QStringLiteral("001");
         a.A_DAT = day;
         a.A_CAR = QStringLiteral("100");
         a.A_SEQ = int(km);
         a.A_HKM = fx(km);
         a.A_ODI = fx(km / 2);
-        insereAbastecimento(t.db(), a);
+        insertFuelling(t.db(), a);
     }
     ScriptedDialogs d;
     TT_dig_aba f(t.db());

@@ -256,13 +256,13 @@ void TestFuelRegistries::specialKm() {
     QCOMPARE(fixture::count(t.db(), "SELECT COUNT(*) FROM MANABAST"), 0);
 
     // A special-km record of the day (from elsewhere) is shown and taken back.
-    Abastecimento a;
+    Fuelling a;
     a.A_EMP = QStringLiteral("001");
     a.A_DAT = Day;
     a.A_CAR = QStringLiteral("100");
     a.A_SEQ = SequenciaKmEspecial;
     a.A_HKM = fx(30);
-    insereAbastecimento(t.db(), a);
+    insertFuelling(t.db(), a);
     typeAndLeave(f, "dat", "05/03/2024");
     typeAndLeave(f, "car", "100");
     QCOMPARE(child<TCurrencyEdit>(f, "od")->value(), fx(30));
@@ -297,7 +297,7 @@ void TestFuelRegistries::specialKmOutOfRange() {
 void TestFuelRegistries::specialKmLeavesARealNinthFuelling() {
     TestDb t;
     fixture::vehicle(t.db(), {.cod = "100", .km = 1000});
-    Abastecimento a;
+    Fuelling a;
     a.A_EMP = QStringLiteral("001");
     a.A_DAT = Day;
     a.A_CAR = QStringLiteral("100");
@@ -305,7 +305,7 @@ void TestFuelRegistries::specialKmLeavesARealNinthFuelling() {
     a.A_HKM = fx(30);
     a.A_DTA = QStringLiteral("001");
     a.A_ODI = fx(12);
-    insereAbastecimento(t.db(), a);
+    insertFuelling(t.db(), a);
     QVERIFY(!leKmEspecial(t.db(), "001", Day, "100"));
     QVERIFY(!excluiKmEspecial(t.db(), "001", Day, "100", fx(30)));
     QCOMPARE(fixture::count(t.db(), "SELECT COUNT(*) FROM MANABAST"), 1);

@@ -21,9 +21,9 @@ namespace {
 
 const QDate Day(2024, 3, 5);
 
-Abastecimento row(const QString& car, int seq, double km = 0, double final = 0, double diesel = 0,
-                  const QDate& day = Day) {
-    Abastecimento a;
+Fuelling row(const QString& car, int seq, double km = 0, double final = 0, double diesel = 0,
+             const QDate& day = Day) {
+    Fuelling a;
     a.A_EMP = QStringLiteral("001");
     a.A_DAT = day;
     a.A_CAR = car;
@@ -206,13 +206,13 @@ void TestFuellingEntry::odometerCompletion() {
 void TestFuellingEntry::sequenceProposal() {
     TestDb t;
     QCOMPARE(nextSequence(t.db(), "001", "100", Day), 1);
-    for (const Abastecimento& a : {row("100", 1), row("100", 3), row("100", 99), row("200", 7),
-                                   row("100", 8, 0, 0, 0, Day.addDays(1))}) {
-        insereAbastecimento(t.db(), a);
+    for (const Fuelling& a : {row("100", 1), row("100", 3), row("100", 99), row("200", 7),
+                              row("100", 8, 0, 0, 0, Day.addDays(1))}) {
+        insertFuelling(t.db(), a);
     }
-    Abastecimento other = row("100", 5);
+    Fuelling other = row("100", 5);
     other.A_EMP = QStringLiteral("002");
-    insereAbastecimento(t.db(), other);
+    insertFuelling(t.db(), other);
     QCOMPARE(nextSequence(t.db(), "001", "100", Day), 4);
     QCOMPARE(nextSequence(t.db(), "001", "100     ", Day), 4);
 }
@@ -240,14 +240,14 @@ void TestFuellingEntry::initialOdometerProposal() {
     int seq = 0;
     for (const QString& r : readings.split(u' ', Qt::SkipEmptyParts)) {
         const QStringList p = r.split(u':');
-        Abastecimento a = row("100", ++seq, 0, 0, 0, Day.addDays(p.at(0).toInt()));
+        Fuelling a = row("100", ++seq, 0, 0, 0, Day.addDays(p.at(0).toInt()));
         a.A_HIN = fx(p.at(1).toDouble());
         a.A_HFI = fx(p.at(2).toDouble());
-        insereAbastecimento(t.db(), a);
+        insertFuelling(t.db(), a);
     }
-    Abastecimento other = row("100", 50, 0, 999999, 0);
+    Fuelling other = row("100", 50, 0, 999999, 0);
     other.A_EMP = QStringLiteral("002"); // another company's reading
-    insereAbastecimento(t.db(), other);
+    insertFuelling(t.db(), other);
     QCOMPARE(proposedInitialOdometer(t.db(), "001", "100", Day, fx(777)), fx(proposed));
 }
 
@@ -287,16 +287,16 @@ void TestFuellingEntry::saveAndDeleteOneFuelling() {
     fixture::pump(t.db(), "002", "L");
     fixture::tankDay(t.db(), "001", Day.addDays(-1), 0, 1000, 0);
     fixture::tankDay(t.db(), "001", Day.addDays(2), 1000, 0, 50);
-    Abastecimento a = row("100", 1, 300, 1300, 120);
+    Fuelling a = row("100", 1, 300, 1300, 120);
     a.A_DTA = a.A_DBO = QStringLiteral("001");
     a.A_RTA = a.A_RBO = QStringLiteral("002");
     a.A_REP = fx(2);
     a.A_HOR = QStringLiteral("07:30");
-    ListaTrabalho lista;
+    WorkList lista;
     QVERIFY(!saveFuelling(t.db(), a, {}, false, &lista));
     QCOMPARE(lista, QStringList{"010 M "});
-    QCOMPARE(leAbastecimento(t.db(), "001", Day, "100", 1).value(), [&] {
-        Abastecimento stored = a;
+    QCOMPARE(readFuelling(t.db(), "001", Day, "100", 1).value(), [&] {
+        Fuelling stored = a;
         stored.A_CAR = QStringLiteral("100");
         return stored;
     }());
@@ -311,7 +311,7 @@ void TestFuellingEntry::saveAndDeleteOneFuelling() {
     QCOMPARE(fixture::components(t.db()), QStringLiteral("001:M1=350.0/350.0/350.0"));
 
     // The form's quantities may have changed since loading; the stored row is what goes back.
-    const Abastecimento loaded = leAbastecimento(t.db(), "001", Day, "100", 1).value();
+    const Fuelling loaded = readFuelling(t.db(), "001", Day, "100", 1).value();
     QVERIFY(deleteFuelling(t.db(), loaded, {}, &lista));
     QCOMPARE(fixture::count(t.db(), "SELECT COUNT(*) FROM MANABAST"), 0);
     QCOMPARE(fixture::tankLedger(t.db(), "001"),
@@ -380,7 +380,7 @@ void TestFuellingEntry::saveChecksItsReferencesAgain() {
     fixture::pump(t.db(), "002", "L");
     fixture::functionRow(t.db());
     fixture::driver(t.db(), "001", "000123", "MOTORISTA A", 2);
-    Abastecimento a = row("100", 1, 300, 1300, 120);
+    Fuelling a = row("100", 1, 300, 1300, 120);
     a.A_DTA = a.A_DBO = QStringLiteral("001");
     a.A_RTA = a.A_RBO = QStringLiteral("002");
     a.A_REP = fx(2);
@@ -412,7 +412,7 @@ void TestFuellingEntry::deleteOfARowGoneMeanwhile() {
     TestDb t;
     fixture::vehicle(t.db(), {.cod = "100", .km = 1000});
     fixture::tank(t.db(), "001", "D");
-    Abastecimento a = row("100", 1, 0, 0, 50);
+    Fuelling a = row("100", 1, 0, 0, 50);
     a.A_DTA = QStringLiteral("001");
     QVERIFY(!saveFuelling(t.db(), a, {}));
     QVERIFY(deleteFuelling(t.db(), a, {}));
@@ -426,14 +426,14 @@ void TestFuellingEntry::deleteOfARowGoneMeanwhile() {
 void TestFuellingEntry::proposedSequenceTakenMeanwhile() {
     TestDb t;
     fixture::vehicle(t.db(), {.cod = "100", .km = 1000});
-    insereAbastecimento(t.db(), row("100", 1));
-    insereAbastecimento(t.db(), row("100", 2));
-    Abastecimento a = row("100", 1, 0, 0, 40);
+    insertFuelling(t.db(), row("100", 1));
+    insertFuelling(t.db(), row("100", 2));
+    Fuelling a = row("100", 1, 0, 0, 40);
     QVERIFY_THROWS_EXCEPTION(db::DuplicateKey, (void)saveFuelling(t.db(), a, {}, false));
     QCOMPARE(fixture::vehicleCounters(t.db(), "100"), QStringLiteral("1000.0/0.0/0.0"));
     QVERIFY(!saveFuelling(t.db(), a, {}, true));
     QCOMPARE(a.A_SEQ, 3);
-    QCOMPARE(leAbastecimento(t.db(), "001", Day, "100", 3)->A_ODI, fx(40));
+    QCOMPARE(readFuelling(t.db(), "001", Day, "100", 3)->A_ODI, fx(40));
     QCOMPARE(fixture::vehicleCounters(t.db(), "100"), QStringLiteral("1000.0/40.0/0.0"));
 }
 
@@ -442,15 +442,15 @@ void TestFuellingEntry::proposedSequenceTakenMeanwhile() {
 void TestFuellingEntry::sequencesExhausted() {
     TestDb t;
     fixture::vehicle(t.db(), {.cod = "100", .km = 1000});
-    for (int seq = 1; seq <= UltimaSequencia; ++seq)
-        insereAbastecimento(t.db(), row("100", seq));
+    for (int seq = 1; seq <= LastSequence; ++seq)
+        insertFuelling(t.db(), row("100", seq));
     const QString refusal = QStringLiteral("Sequência de abastecimentos do veículo no dia "
                                            "esgotada: o limite é 99. Nada foi gravado.");
-    Abastecimento a = row("100", UltimaSequencia + 1, 0, 0, 40);
+    Fuelling a = row("100", LastSequence + 1, 0, 0, 40);
     QCOMPARE(saveFuelling(t.db(), a, {}, true).value_or(registry::Refusal()).message, refusal);
     TrocaHodometro tr{"001", Day, "100", fx(15), 0};
     QCOMPARE(incluiTrocaHodometro(t.db(), tr).value_or(registry::Refusal()).message, refusal);
-    QCOMPARE(fixture::count(t.db(), "SELECT COUNT(*) FROM MANABAST"), UltimaSequencia);
+    QCOMPARE(fixture::count(t.db(), "SELECT COUNT(*) FROM MANABAST"), LastSequence);
     QCOMPARE(fixture::count(t.db(), "SELECT COUNT(*) FROM MAN_TROCA_HODOMETRO"), 0);
     QCOMPARE(fixture::vehicleCounters(t.db(), "100"), QStringLiteral("1000.0/0.0/0.0"));
 }
@@ -496,7 +496,7 @@ void TestFuellingEntry::countersPastTheirColumns() {
     const QString towed = fixture::vehicleCounters(t.db(), "900");
     const QString plan = fixture::plan(t.db(), "001", "100");
     const QString components = fixture::components(t.db());
-    Abastecimento a = row("100", 1, 10, 0, 40);
+    Fuelling a = row("100", 1, 10, 0, 40);
     a.A_REP = fx(2);
     const std::optional<registry::Refusal> refusal = saveFuelling(t.db(), a, {"900", true}, true);
     QCOMPARE(refusal.value_or(registry::Refusal()).message,
@@ -517,21 +517,20 @@ void TestFuellingEntry::deleteAllOfADay() {
     fixture::vehicle(t.db(), {.cod = "100", .km = 1000, .carreta = "900"});
     fixture::vehicle(t.db(), {.cod = "200", .km = 2000});
     fixture::vehicle(t.db(), {.cod = "900", .km = 500});
-    Abastecimento a = row("100", 1, 10, 0, 5);
+    Fuelling a = row("100", 1, 10, 0, 5);
     QVERIFY(!saveFuelling(t.db(), a, {"900", true}));
-    Abastecimento b = row("200", 1, 20, 0, 5);
+    Fuelling b = row("200", 1, 20, 0, 5);
     QVERIFY(!saveFuelling(t.db(), b, {}));
-    Abastecimento c = row("200", 2, 30, 0, 5);
+    Fuelling c = row("200", 2, 30, 0, 5);
     QVERIFY(!saveFuelling(t.db(), c, {}));
-    Abastecimento other = row("200", 1, 40, 0, 5, Day.addDays(1));
+    Fuelling other = row("200", 1, 40, 0, 5, Day.addDays(1));
     QVERIFY(!saveFuelling(t.db(), other, {}));
     QCOMPARE(deleteFuellingsOfDay(t.db(), "001", Day, "ANA", true), -1);
     QCOMPARE(fixture::count(t.db(), "SELECT COUNT(*) FROM MANABAST"), 4);
     QStringList seen;
-    QCOMPARE(deleteFuellingsOfDay(t.db(), "001", Day, "TORVAL", true,
-                                  [&](const Abastecimento& r) {
-                                      seen << r.A_CAR + u'/' + QString::number(r.A_SEQ);
-                                  }),
+    QCOMPARE(deleteFuellingsOfDay(
+                 t.db(), "001", Day, "TORVAL", true,
+                 [&](const Fuelling& r) { seen << r.A_CAR + u'/' + QString::number(r.A_SEQ); }),
              3);
     QCOMPARE(seen, QStringList({"100/1", "200/1", "200/2"}));
     QCOMPARE(fixture::count(t.db(), "SELECT COUNT(*) FROM MANABAST"), 1);
@@ -558,7 +557,7 @@ void TestFuellingEntry::trailerFollowsTheHitchingGiven() {
     fixture::vehicle(t.db(), {.cod = "900", .km = 500});
     const QString untouched = QStringLiteral("500.0/0.0/0.0");
     const QString moved = QStringLiteral("510.0/5.0/0.0");
-    Abastecimento a = row("100", 1, 10, 0, 5);
+    Fuelling a = row("100", 1, 10, 0, 5);
     QVERIFY(!saveFuelling(t.db(), a, {"900", hitching}));
     QCOMPARE(fixture::vehicleCounters(t.db(), "900"), hitching ? moved : untouched);
     QVERIFY(deleteFuelling(t.db(), a, {"900", hitching}));
@@ -566,7 +565,7 @@ void TestFuellingEntry::trailerFollowsTheHitchingGiven() {
     QCOMPARE(fixture::vehicleCounters(t.db(), "100"), QStringLiteral("1000.0/0.0/0.0"));
 
     // A row posted with the trailer: the day's deletion gives it back only with hitching on.
-    Abastecimento b = row("100", 1, 10, 0, 5);
+    Fuelling b = row("100", 1, 10, 0, 5);
     QVERIFY(!saveFuelling(t.db(), b, {"900", true}));
     QCOMPARE(deleteFuellingsOfDay(t.db(), "001", Day, "TORVAL", hitching), 1);
     QCOMPARE(fixture::vehicleCounters(t.db(), "900"), hitching ? untouched : moved);
@@ -614,11 +613,11 @@ void TestFuellingEntry::vehiclesNotFuelled() {
         fixture::vehicle(t.db(), {.cod = c});
     fixture::vehicle(t.db(), {.emp = "002", .cod = "201"});
     fixture::vehicle(t.db(), {.cod = "109", .con = "V"});
-    insereAbastecimento(t.db(), row("102", 1, 0, 0, 30));
-    insereAbastecimento(t.db(), row("103", 1, 0, 0, 0)); // km only: not fuelled
-    Abastecimento elsewhere = row("104", 1, 0, 0, 30);
+    insertFuelling(t.db(), row("102", 1, 0, 0, 30));
+    insertFuelling(t.db(), row("103", 1, 0, 0, 0)); // km only: not fuelled
+    Fuelling elsewhere = row("104", 1, 0, 0, 30);
     elsewhere.A_EMP = QStringLiteral("002"); // fuelled, but not in its own company
-    insereAbastecimento(t.db(), elsewhere);
+    insertFuelling(t.db(), elsewhere);
     const QString gap(10, u' ');
     QCOMPARE(unfuelledVehicles(t.db(), Day),
              QStringList({"001  101" + gap + "001  103" + gap + "001  104",

@@ -60,13 +60,13 @@ int somaKmSequencia1(db::Database& db, const QString& veiculo, const QDate& dia,
     db::Query q(db);
     q.exec(QStringLiteral("UPDATE MANABAST SET A_HKM = COALESCE(A_HKM, 0) + ? WHERE A_CAR = ? AND "
                           "A_DAT = ? AND A_SEQ = 1"),
-           {km.toVariant(), codigoVeiculo(veiculo), dia});
+           {km.toVariant(), storedVehicleCode(veiculo), dia});
     return q.rowsAffected();
 }
 
 void postaGrupo(db::Database& db, const Grupo& g, const QDate& dia) {
     if (somaKmSequencia1(db, g.veiculo, dia, g.km) == 0) {
-        Abastecimento a;
+        Fuelling a;
         a.A_EMP = g.empresa;
         a.A_DAT = dia;
         a.A_DTA = a.A_DBO = QStringLiteral("001");
@@ -74,14 +74,14 @@ void postaGrupo(db::Database& db, const Grupo& g, const QDate& dia) {
         a.A_SEQ = 1;
         a.A_HKM = g.km;
         try {
-            insereAbastecimento(db, a);
+            insertFuelling(db, a);
         } catch (const db::DuplicateKey&) {
             // A fuelling entered meanwhile took sequence 1: the km go to it.
             somaKmSequencia1(db, g.veiculo, dia, g.km);
         }
     }
-    somaKmPlano(db, g.empresa, g.veiculo, g.km);
-    somaKmComponentes(db, g.empresa, g.veiculo, g.km);
+    addPlanKm(db, g.empresa, g.veiculo, g.km);
+    addComponentKm(db, g.empresa, g.veiculo, g.km);
 }
 
 } // namespace
@@ -137,8 +137,8 @@ DailyKmResult deleteDailyKm(db::Database& db, const QDate& dia, const OnVehicleR
         if (aoLer)
             aoLer(g.veiculo);
         somaKmSequencia1(db, g.veiculo, dia, -g.km);
-        somaKmPlano(db, g.empresa, g.veiculo, -g.km);
-        somaKmComponentes(db, g.empresa, g.veiculo, -g.km);
+        addPlanKm(db, g.empresa, g.veiculo, -g.km);
+        addComponentKm(db, g.empresa, g.veiculo, -g.km);
     }
     db::execute(db, QStringLiteral("UPDATE MANPARAM SET P_DATA_KM_APAGADO = ? WHERE P_EMP = '001'"),
                 {dia});

@@ -593,8 +593,8 @@ void TT_dig_aba::seqExit() {
     Exclusao_All_->setEnabled(d.isValid() && mayDeleteDay(generic::cod_usuario));
     if (!d.isValid() || veiculo().isEmpty() || seq_->value() <= 0)
         return;
-    const std::optional<Abastecimento> a =
-        leAbastecimento(db_, generic::cod_empresa.trimmed(), d, veiculo(), seq_->value());
+    const std::optional<Fuelling> a =
+        readFuelling(db_, generic::cod_empresa.trimmed(), d, veiculo(), seq_->value());
     if (a) {
         ctan_->setText(a->A_DTA);
         cbom_->setText(a->A_DBO);
@@ -727,8 +727,8 @@ void TT_dig_aba::fimClick() {
     tela_fora_->hide();
 }
 
-Abastecimento TT_dig_aba::shownRow() const {
-    Abastecimento a;
+Fuelling TT_dig_aba::shownRow() const {
+    Fuelling a;
     a.A_EMP = generic::cod_empresa.trimmed();
     a.A_DAT = data();
     a.A_TAB = tipo_->text().mid(14, 1);
@@ -781,7 +781,7 @@ void TT_dig_aba::IncluirClick() {
     hqu_->setValue(i.row.A_HKM);
     if (!generic::confirma_operacao(generic::Inclusao))
         return;
-    ListaTrabalho lista;
+    WorkList lista;
     try {
         if (const std::optional<registry::Refusal> refused =
                 saveFuelling(db_, i.row, i.trailer, i.row.A_SEQ == sequenciaProposta_, &lista)) {
@@ -805,7 +805,7 @@ void TT_dig_aba::ExcluirClick() {
         return;
     if (!generic::confirma_operacao(generic::Exclusao))
         return;
-    ListaTrabalho lista;
+    WorkList lista;
     if (!deleteFuelling(db_, *carregado_, trailer(), &lista))
         dialogs::warning(FuellingAlreadyDeleted, this);
     else
@@ -821,7 +821,7 @@ void TT_dig_aba::Exclusao_AllClick() {
         return;
     try {
         deleteFuellingsOfDay(db_, generic::cod_empresa.trimmed(), d, generic::cod_usuario,
-                             hitching(), [this](const Abastecimento& a) {
+                             hitching(), [this](const Fuelling& a) {
                                  car_->setText(a.A_CAR);
                                  seq_->setValue(a.A_SEQ);
                                  breathe();

@@ -106,7 +106,7 @@ private:
     static bool hitching();
     HitchedTrailer trailer() const;
     void checkPoint(TTextEdit* field, bool tank, const QString& product);
-    Abastecimento shownRow() const;
+    Fuelling shownRow() const;
     void openLookUp();
 
     db::Database& db_;
@@ -118,7 +118,7 @@ private:
     std::array<bool, 8> itens_{};
     bool itensDoVeiculo_ = false;
     // The row loaded by the sequence exit; what "&Excluir" takes back.
-    std::optional<Abastecimento> carregado_;
+    std::optional<Fuelling> carregado_;
     int sequenciaProposta_ = 0;
 
     CompanyCombo* empresas_;

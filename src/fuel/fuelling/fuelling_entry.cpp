@@ -35,7 +35,7 @@ Fixed halfEven(Wide n, Wide d) {
 }
 
 // Locks the fuelling's tanks before anything else, in code order (see lockTank).
-void lockTanks(db::Database& db, const Abastecimento& a, bool posting) {
+void lockTanks(db::Database& db, const Fuelling& a, bool posting) {
     QStringList tanks;
     if (!a.A_DTA.trimmed().isEmpty() && (!posting || positive(a.A_ODI)))
         tanks << a.A_DTA.trimmed();
@@ -50,26 +50,25 @@ void lockTanks(db::Database& db, const Abastecimento& a, bool posting) {
 // Every code the row names, read again inside the writing transaction (the form's exits may have
 // been passed by or be stale: another workstation may have changed the registry meanwhile), and
 // the running counters the posting adds to, all in one read.
-std::optional<QString> recusaLeitura(db::Database& db, const Abastecimento& a,
-                                     const MovimentoKm& m) {
+std::optional<QString> recusaLeitura(db::Database& db, const Fuelling& a, const KmMovement& m) {
     const std::tuple<QString, bool, QString> codigos[] = {{a.A_DTA, true, lookups::Diesel},
                                                           {a.A_DBO, false, lookups::Diesel},
                                                           {a.A_RTA, true, lookups::Lubricant},
                                                           {a.A_RBO, false, lookups::Lubricant}};
-    const LeituraContadores contadores = leituraContadores(m);
+    const CounterRead contadores = counterRead(m);
     db::Query q(db);
     q.prepare(QStringLiteral(
                   "SELECT C_CON, (SELECT T_TIP FROM MANTANQU WHERE T_COD = ?), (SELECT B_TIP FROM "
                   "MANBOMBA WHERE B_COD = ?), (SELECT T_TIP FROM MANTANQU WHERE T_COD = ?), "
                   "(SELECT B_TIP FROM MANBOMBA WHERE B_COD = ?), (SELECT COUNT(*) FROM FREFUNCI F "
                   "JOIN FOLFUNCA U ON U.F_CO = F.F_FUN WHERE F.F_COD = ?), ") +
-              contadores.colunas + QStringLiteral(" FROM MANCARRO WHERE C_COD = ?"));
+              contadores.columns + QStringLiteral(" FROM MANCARRO WHERE C_COD = ?"));
     for (const auto& [code, tank, product] : codigos)
         q.bind(code.trimmed());
     q.bind(a.A_MOT.trimmed());
-    for (const QVariant& v : contadores.valores)
+    for (const QVariant& v : contadores.values)
         q.bind(v);
-    q.bind(codigoVeiculo(a.A_CAR));
+    q.bind(storedVehicleCode(a.A_CAR));
     q.exec();
     if (!q.next())
         return registry::VehicleNotFound;
@@ -88,30 +87,30 @@ std::optional<QString> recusaLeitura(db::Database& db, const Abastecimento& a,
     }
     if (!a.A_MOT.trimmed().isEmpty() && q.integer(5) == 0)
         return UnknownDriver;
-    if (contadorExcedido(q, 6, m))
+    if (counterExceeded(q, 6, m))
         return QString::fromUtf8(FixedOverflow().what());
     return std::nullopt;
 }
 
 // A refusal, with nothing written, when a reference fails its check again, a running counter
 // would outgrow its column, or a sequence is to be taken and the day has none left.
-std::optional<QString> post(db::Database& db, Abastecimento& a, const HitchedTrailer& carreta,
-                            bool renumerar, ListaTrabalho* lista) {
+std::optional<QString> post(db::Database& db, Fuelling& a, const HitchedTrailer& carreta,
+                            bool renumerar, WorkList* lista) {
     db::Transaction tx(db);
     lockTanks(db, a, true);
-    const MovimentoKm m{a.A_EMP, a.A_CAR, carretaPostavel(carreta), a.A_HKM, a.A_HFI, a.A_HIN,
-                        a.A_ODI, a.A_REP};
+    const KmMovement m{a.A_EMP, a.A_CAR, postedTrailer(carreta), a.A_HKM, a.A_HFI, a.A_HIN,
+                       a.A_ODI, a.A_REP};
     if (auto refused = recusaLeitura(db, a, m))
         return refused;
     // Tanks first, then the sequence, as the import takes them.
     if (renumerar) {
-        const std::optional<int> seq = tomaSequencia(db, a.A_EMP, a.A_CAR, a.A_DAT);
+        const std::optional<int> seq = takeSequence(db, a.A_EMP, a.A_CAR, a.A_DAT);
         if (!seq)
-            return SequenciasEsgotadas();
+            return SequencesExhausted();
         a.A_SEQ = *seq;
     }
-    insereAbastecimento(db, a);
-    lancaKmPlano(db, m, lista);
+    insertFuelling(db, a);
+    postPlanKm(db, m, lista);
     // The tanks are held since lockTanks.
     if (!a.A_DTA.trimmed().isEmpty() && positive(a.A_ODI))
         issueFromHeldTank(db, a.A_DTA, a.A_ODI, a.A_DAT);
@@ -121,8 +120,8 @@ std::optional<QString> post(db::Database& db, Abastecimento& a, const HitchedTra
         Incluir_Bomba(db, a.A_EMP, a.A_DBO, a.A_ODI, a.A_DAT);
     if (!a.A_RBO.trimmed().isEmpty() && positive(a.A_REP))
         Incluir_Bomba(db, a.A_EMP, a.A_RBO, a.A_REP, a.A_DAT);
-    lancaKmVeiculo(db, m);
-    lancaKmComponentes(db, m);
+    postVehicleKm(db, m);
+    postComponentKm(db, m);
     tx.commit();
     return std::nullopt;
 }
@@ -142,7 +141,7 @@ std::optional<FuellingVehicle> readFuellingVehicle(db::Database& db, const QStri
                           "V.C_MTA, V.C_KM, V.C_CARRETA, V.P_MAT1, V.P_MAT2, V.P_MAT3, V.P_MAT4, "
                           "V.P_MAT5, V.P_MAT6, V.P_MAT7, V.P_MAT8 FROM MANCARRO V JOIN MANCHASS H "
                           "ON H.C_CO = V.C_CMA WHERE V.C_COD = ?"),
-           {codigoVeiculo(code)});
+           {storedVehicleCode(code)});
     if (!q.next())
         return std::nullopt;
     FuellingVehicle v;
@@ -167,13 +166,13 @@ int nextSequence(db::Database& db, const QString& empresa, const QString& veicul
         db::scalar(db,
                    QStringLiteral("SELECT MAX(A_SEQ) FROM MANABAST WHERE A_EMP = ? AND A_CAR = ? "
                                   "AND A_DAT = ? AND A_SEQ < ?"),
-                   {empresa, codigoVeiculo(veiculo), dia, UltimaSequencia});
+                   {empresa, storedVehicleCode(veiculo), dia, LastSequence});
     return int(db::toInteger(max)) + 1;
 }
 
 Fixed proposedInitialOdometer(db::Database& db, const QString& empresa, const QString& veiculo,
                               const QDate& dia, const Fixed& kmVeiculo) {
-    const QString car = codigoVeiculo(veiculo);
+    const QString car = storedVehicleCode(veiculo);
     db::Query q(db);
     q.exec(QStringLiteral("SELECT A_HIN, A_HFI FROM MANABAST WHERE A_EMP = ? AND A_CAR = ? AND "
                           "A_DAT = (SELECT MAX(A_DAT) FROM MANABAST WHERE A_EMP = ? AND A_CAR = ? "
@@ -214,7 +213,7 @@ Fixed dieselOfTheDay(db::Database& db, const QString& empresa, const QString& ve
         db,
         QStringLiteral(
             "SELECT SUM(A_ODI) FROM MANABAST WHERE A_EMP = ? AND A_CAR = ? AND A_DAT = ?"),
-        {empresa, codigoVeiculo(veiculo), dia}));
+        {empresa, storedVehicleCode(veiculo), dia}));
 }
 
 Fixed arlaShare(const Fixed& arla, const Fixed& dieselBase) {
@@ -261,11 +260,11 @@ std::optional<Fixed> deviationBelow(const Fixed& km, const Fixed& diesel, const 
 }
 
 std::optional<registry::Refusal> checkSave(db::Database& db, const FuellingToSave& i) {
-    const Abastecimento& a = i.row;
+    const Fuelling& a = i.row;
     const auto on = [](const char* field, const QString& message) {
         return registry::Refusal{QString::fromLatin1(field), message};
     };
-    if (colunaExcedida(a))
+    if (columnExceeded(a))
         return on("", QString::fromUtf8(FixedOverflow().what()));
     if (i.internal && i.dieselGroupShown) {
         if (a.A_DTA.trimmed().isEmpty())
@@ -322,7 +321,7 @@ std::optional<registry::Refusal> checkSave(db::Database& db, const FuellingToSav
 }
 
 void completeOdometer(FuellingToSave& i) {
-    Abastecimento& a = i.row;
+    Fuelling& a = i.row;
     if (i.finalOdometerInUse && a.A_HFI.isZero()) {
         a.A_HFI = a.A_HIN;
         a.A_HKM = Fixed();
@@ -332,10 +331,10 @@ void completeOdometer(FuellingToSave& i) {
         a.A_HKM = padrao * a.A_ODI;
 }
 
-std::optional<registry::Refusal> saveFuelling(db::Database& db, Abastecimento& a,
+std::optional<registry::Refusal> saveFuelling(db::Database& db, Fuelling& a,
                                               const HitchedTrailer& carreta, bool renumerar,
-                                              ListaTrabalho* lista) {
-    ListaTrabalho trabalho;
+                                              WorkList* lista) {
+    WorkList trabalho;
     if (auto refused = post(db, a, carreta, renumerar, lista ? &trabalho : nullptr))
         return registry::Refusal{{}, *refused};
     if (lista)
@@ -343,12 +342,12 @@ std::optional<registry::Refusal> saveFuelling(db::Database& db, Abastecimento& a
     return std::nullopt;
 }
 
-bool deleteFuelling(db::Database& db, const Abastecimento& carregado, const HitchedTrailer& carreta,
-                    ListaTrabalho* lista) {
-    const Abastecimento& a = carregado;
+bool deleteFuelling(db::Database& db, const Fuelling& carregado, const HitchedTrailer& carreta,
+                    WorkList* lista) {
+    const Fuelling& a = carregado;
     db::Transaction tx(db);
     lockTanks(db, a, false);
-    if (apagaAbastecimento(db, a.A_EMP, a.A_DAT, a.A_CAR, a.A_SEQ) == 0)
+    if (removeFuelling(db, a.A_EMP, a.A_DAT, a.A_CAR, a.A_SEQ) == 0)
         return false;
     if (!a.A_DTA.trimmed().isEmpty() && positive(a.A_ODI))
         Excluir_Tanque(db, a.A_DTA, a.A_ODI, a.A_DAT);
@@ -358,9 +357,8 @@ bool deleteFuelling(db::Database& db, const Abastecimento& carregado, const Hitc
         Excluir_Bomba(db, a.A_EMP, a.A_DBO, a.A_ODI, a.A_DAT);
     if (!a.A_RBO.trimmed().isEmpty() && positive(a.A_REP))
         Excluir_Bomba(db, a.A_EMP, a.A_RBO, a.A_REP, a.A_DAT);
-    ListaTrabalho trabalho;
-    estornaKm(db, MovimentoKm::doAbastecimento(a, carretaPostavel(carreta)),
-              lista ? &trabalho : nullptr);
+    WorkList trabalho;
+    reverseKm(db, KmMovement::ofFuelling(a, postedTrailer(carreta)), lista ? &trabalho : nullptr);
     tx.commit();
     if (lista)
         *lista = trabalho;
@@ -373,7 +371,7 @@ bool mayDeleteDay(const QString& usuario) {
 
 int deleteFuellingsOfDay(db::Database& db, const QString& empresa, const QDate& dia,
                          const QString& usuario, bool hitching,
-                         const std::function<void(const Abastecimento&)>& progresso) {
+                         const std::function<void(const Fuelling&)>& progresso) {
     if (!mayDeleteDay(usuario))
         return -1;
     QList<std::pair<QString, int>> keys;
@@ -387,7 +385,7 @@ int deleteFuellingsOfDay(db::Database& db, const QString& empresa, const QDate& 
     }
     int deleted = 0;
     for (const auto& [car, seq] : keys) {
-        const std::optional<Abastecimento> a = leAbastecimento(db, empresa, dia, car, seq);
+        const std::optional<Fuelling> a = readFuelling(db, empresa, dia, car, seq);
         if (!a)
             continue;
         if (progresso)
@@ -403,7 +401,7 @@ int deleteFuellingsOfDay(db::Database& db, const QString& empresa, const QDate& 
 QString nextActiveVehicle(db::Database& db, const QString& code) {
     return db::toText(db::scalar(
         db, QStringLiteral("SELECT MIN(C_COD) FROM MANCARRO WHERE C_CON = ? AND C_COD > ?"),
-        {QStringLiteral("A"), codigoVeiculo(code)}));
+        {QStringLiteral("A"), storedVehicleCode(code)}));
 }
 
 QStringList unfuelledVehicles(db::Database& db, const QDate& dia) {

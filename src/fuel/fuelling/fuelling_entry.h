@@ -83,7 +83,7 @@ std::optional<Fixed> deviationBelow(const Fixed& km, const Fixed& diesel, const 
 
 // Everything "&Incluir" checks, as the form shows it.
 struct FuellingToSave {
-    Abastecimento row;
+    Fuelling row;
     HitchedTrailer trailer;       // posted only with hitching on
     bool internal = true;         // "Abastecimento Interno"
     bool dieselGroupShown = true; // the diesel tank group is shown
@@ -108,18 +108,18 @@ void completeOdometer(FuellingToSave& i);
 // the driver are read again first: one missing or unsuitable refuses the save with the entry's
 // message for it, and nothing is written. When `renumerar` is set (the proposed sequence was kept)
 // the row takes the vehicle day's next sequence under its lock, written back into `a.A_SEQ`, or
-// the refusal SequenciasEsgotadas() comes back when the day is full; otherwise a sequence already
+// the refusal SequencesExhausted() comes back when the day is full; otherwise a sequence already
 // there raises db::DuplicateKey.
-[[nodiscard]] std::optional<registry::Refusal> saveFuelling(db::Database& db, Abastecimento& a,
+[[nodiscard]] std::optional<registry::Refusal> saveFuelling(db::Database& db, Fuelling& a,
                                                             const HitchedTrailer& carreta,
                                                             bool renumerar = false,
-                                                            ListaTrabalho* lista = nullptr);
+                                                            WorkList* lista = nullptr);
 
 // The deletion of a loaded row, in one transaction: the row, the tank and pump postings it made
 // (by its stored codes and litres), then its km. False, with nothing changed, when the row is no
 // longer there (deleted from another workstation).
-bool deleteFuelling(db::Database& db, const Abastecimento& carregado, const HitchedTrailer& carreta,
-                    ListaTrabalho* lista = nullptr);
+bool deleteFuelling(db::Database& db, const Fuelling& carregado, const HitchedTrailer& carreta,
+                    WorkList* lista = nullptr);
 inline const QString FuellingAlreadyDeleted =
     QStringLiteral("Lançamento não encontrado: já excluído em outra estação.");
 
@@ -136,7 +136,7 @@ inline const QString DayDeletionQuestion =
 // staying deleted.
 int deleteFuellingsOfDay(db::Database& db, const QString& empresa, const QDate& dia,
                          const QString& usuario, bool hitching,
-                         const std::function<void(const Abastecimento&)>& progresso = {});
+                         const std::function<void(const Fuelling&)>& progresso = {});
 
 // The next active vehicle code after `code`, over all companies; empty after the last.
 QString nextActiveVehicle(db::Database& db, const QString& code);
