@@ -118,7 +118,7 @@ ImportFigures benchFuelImport(db::Database& db, qint64 lines) {
         }
         const Vehicle& v = vehicles.at(int(i % vehicles.size()));
         const QDate bareDay = comp.addDays(1 + i / vehicles.size());
-        const QVariant car = fuel::codigoVeiculo(v.code), emp = v.company;
+        const QVariant car = fuel::storedVehicleCode(v.code), emp = v.company;
         const QVariant km = double(150 + i % 300), litres = double(60 + i % 80) + 0.5;
         const QVariant odometer = double(2000000 + i);
         key.run({car, bareDay, QStringLiteral("18:30"), odometer, emp, bareDay});

@@ -18,10 +18,10 @@ namespace {
 using Vehicle = bench::ActiveVehicle;
 
 // The fuelling `i` of a run: vehicles in turn, one fuelling of each a day, from `first` on.
-fuel::Abastecimento fuelling(const QList<Vehicle>& vehicles, QList<Fixed>& odometers, qint64 i,
-                             const QDate& first, int seq) {
+fuel::Fuelling fuelling(const QList<Vehicle>& vehicles, QList<Fixed>& odometers, qint64 i,
+                        const QDate& first, int seq) {
     const int v = int(i % vehicles.size());
-    fuel::Abastecimento a;
+    fuel::Fuelling a;
     a.A_EMP = vehicles.at(v).company;
     a.A_DAT = first.addDays(i / vehicles.size());
     a.A_CAR = vehicles.at(v).code;
@@ -78,8 +78,8 @@ PostingFigures benchFuelPosting(db::Database& db, qint64 count) {
                     batch->commit();
                 batch.emplace(db);
             }
-            fuel::Abastecimento a = fuelling(vehicles, odometers, i, first, seq);
-            if (const auto refused = fuel::incluiAbastecimento(db, a, QString()))
+            fuel::Fuelling a = fuelling(vehicles, odometers, i, first, seq);
+            if (const auto refused = fuel::saveFuelling(db, a, {}))
                 throw std::runtime_error(refused->message.toStdString());
         }
         if (batch)
@@ -135,9 +135,9 @@ PostingFigures benchFuelPosting(db::Database& db, qint64 count) {
         for (qint64 i = 0; i < count; ++i) {
             if (i % perTransaction == 0)
                 db.handle().transaction();
-            const fuel::Abastecimento a = fuelling(vehicles, odometers, i, first, seq);
+            const fuel::Fuelling a = fuelling(vehicles, odometers, i, first, seq);
             const QVariant km = a.A_HKM.toVariant(), diesel = a.A_ODI.toVariant();
-            const QVariant car = fuel::codigoVeiculo(a.A_CAR), day = a.A_DAT, emp = a.A_EMP;
+            const QVariant car = fuel::storedVehicleCode(a.A_CAR), day = a.A_DAT, emp = a.A_EMP;
             lock.run({});
             tank.run({day, day, diesel, day, diesel});
             pump.run({emp, day, emp, day, emp, day, diesel});

@@ -52,12 +52,12 @@ void TestConcurrentPostings::eightWorkstations() {
     fixture::tankDay(db, "001", QDate(2024, 4, 30), 0, 5000, 0);
 
     QMutex mutex;
-    QList<Abastecimento> posted;
+    QList<Fuelling> posted;
     const QStringList failures =
         testsupport::onWorkstations(t, Workstations, [&](db::Database& station, int w) {
             QRandomGenerator rnd(quint32(1000 + w));
             for (int i = 0; i < FuellingsEach; ++i) {
-                Abastecimento a;
+                Fuelling a;
                 a.A_EMP = QStringLiteral("001");
                 a.A_DAT = Days.at(int(rnd.bounded(Days.size())));
                 const int pick = int(rnd.bounded(3));
@@ -77,8 +77,8 @@ void TestConcurrentPostings::eightWorkstations() {
                     a.A_HIN = Fixed::fromInt(2000 + w * 1000 + i);
                     a.A_HFI = a.A_HIN + a.A_HKM;
                 }
-                a.A_SEQ = proximaSequencia(station, a.A_EMP, a.A_CAR, a.A_DAT);
-                if (const auto refused = incluiAbastecimento(station, a, QString(), true))
+                a.A_SEQ = nextSequence(station, a.A_EMP, a.A_CAR, a.A_DAT);
+                if (const auto refused = saveFuelling(station, a, {}, true))
                     throw std::runtime_error(refused->message.toStdString());
                 QMutexLocker lock(&mutex);
                 posted.append(a);
@@ -89,13 +89,12 @@ void TestConcurrentPostings::eightWorkstations() {
 
     // Every fuelling is stored under the sequence it was given, none twice.
     QSet<QString> keys;
-    for (const Abastecimento& a : posted)
+    for (const Fuelling& a : posted)
         keys << a.A_CAR + a.A_DAT.toString(Qt::ISODate) + QString::number(a.A_SEQ);
     QCOMPARE(keys.size(), posted.size());
     QCOMPARE(fixture::count(db, "SELECT COUNT(*) FROM MANABAST"), posted.size());
-    for (const Abastecimento& a : posted) {
-        const std::optional<Abastecimento> stored =
-            leAbastecimento(db, a.A_EMP, a.A_DAT, a.A_CAR, a.A_SEQ);
+    for (const Fuelling& a : posted) {
+        const std::optional<Fuelling> stored = readFuelling(db, a.A_EMP, a.A_DAT, a.A_CAR, a.A_SEQ);
         QVERIFY(stored);
         QCOMPARE(stored->A_HKM, a.A_HKM);
         QCOMPARE(stored->A_ODI, a.A_ODI);
@@ -105,7 +104,7 @@ void TestConcurrentPostings::eightWorkstations() {
     QMap<QString, Fixed> km, diesel;
     QSet<qint64> odometers;
     QMap<QString, Fixed> issued, pumped; // by tank and day, by day
-    for (const Abastecimento& a : posted) {
+    for (const Fuelling& a : posted) {
         km[a.A_CAR] += a.A_HKM;
         diesel[a.A_CAR] += a.A_ODI;
         if (a.A_CAR == Setting)

@@ -64,7 +64,7 @@ void garage(db::Database& db) {
 }
 
 QString lastDay(db::Database& db) {
-    const std::optional<QDate> d = ultimaIntegracaoKm(db);
+    const std::optional<QDate> d = lastKmIntegration(db);
     return d ? d->toString("dd/MM/yyyy") : QString();
 }
 
@@ -103,10 +103,10 @@ private slots:
     void integrateTakeBackAndNextDay() {
         TestDb t;
         garage(t.db());
-        const ResultadoKmDiario r = integraKmDiario(t.db(), D);
-        QVERIFY(!r.recusa);
-        QCOMPARE(r.lidos, 3);
-        QCOMPARE(r.gravados, 3);
+        const DailyKmResult r = integrateDailyKm(t.db(), D);
+        QVERIFY(!r.refusal);
+        QCOMPARE(r.read, 3);
+        QCOMPARE(r.written, 3);
         QCOMPARE(lastDay(t.db()), QString("31/12/2024"));
         QCOMPARE(dayRows(t.db(), D), QString("001:100/1=240.0 001:200/1=65.0"));
         QCOMPARE(plans(t.db()), QString("010=300.0 030=300.0 | 010=140.0"));
@@ -114,29 +114,29 @@ private slots:
                  QString("001:M1=250.0/250.0/250.0 001:M3=50.0/50.0/50.0 002:M2=90.0/90.0/90.0"));
         QCOMPARE(fixture::vehicleCounters(t.db(), Car), QString("5000.0/0.0/0.0"));
 
-        QCOMPARE(integraKmDiario(t.db(), D).recusa.value_or(registry::Refusal()).message,
+        QCOMPARE(integrateDailyKm(t.db(), D).refusal.value_or(registry::Refusal()).message,
                  QString("Última atualização foi em 31/12/2024\nProxima atualização deveria ser "
                          "01/01/2025"));
-        QCOMPARE(apagaKmDiario(t.db(), D.addDays(-1)).recusa.value_or(registry::Refusal()).message,
+        QCOMPARE(deleteDailyKm(t.db(), D.addDays(-1)).refusal.value_or(registry::Refusal()).message,
                  QString("Última atualização foi em 31/12/2024\nA data para apagar deveria ser a "
                          "mesma"));
 
-        QVERIFY(!apagaKmDiario(t.db(), D).recusa);
+        QVERIFY(!deleteDailyKm(t.db(), D).refusal);
         QCOMPARE(dayRows(t.db(), D), QString("001:100/1=0.0 001:200/1=15.0"));
         QCOMPARE(plans(t.db()), QString("010=100.0 030=100.0 | 010=100.0"));
         QCOMPARE(fixture::components(t.db()),
                  QString("001:M1=50.0/50.0/50.0 001:M3=50.0/50.0/50.0 002:M2=50.0/50.0/50.0"));
-        QCOMPARE(apagaKmDiario(t.db(), D).recusa.value_or(registry::Refusal()),
-                 (registry::Refusal{"comp", KmJaApagado}));
+        QCOMPARE(deleteDailyKm(t.db(), D).refusal.value_or(registry::Refusal()),
+                 (registry::Refusal{"comp", KmAlreadyDeleted}));
         QCOMPARE(plans(t.db()), QString("010=100.0 030=100.0 | 010=100.0"));
 
-        const ResultadoKmDiario next = integraKmDiario(t.db(), D.addDays(1));
-        QVERIFY(!next.recusa);
+        const DailyKmResult next = integrateDailyKm(t.db(), D.addDays(1));
+        QVERIFY(!next.refusal);
         QCOMPARE(lastDay(t.db()), QString("01/01/2025"));
         QCOMPARE(dayRows(t.db(), D.addDays(1)), QString("001:100/1=70.0"));
         QCOMPARE(plans(t.db()), QString("010=170.0 030=170.0 | 010=100.0"));
         // The next day can be taken back once too.
-        QVERIFY(!apagaKmDiario(t.db(), D.addDays(1)).recusa);
+        QVERIFY(!deleteDailyKm(t.db(), D.addDays(1)).refusal);
     }
 
     // The form: the last update shown on activation, the buttons enabled by the date, a refused
@@ -162,13 +162,13 @@ private slots:
         typeAndLeave(f, "comp", "31/12/2024");
         fixture::click(f, "Incluir");
         QCOMPARE(d.texts(), QStringList{});
-        QCOMPARE(child<QLabel>(f, "leitura")->text(), FimIntegracaoKm);
+        QCOMPARE(child<QLabel>(f, "leitura")->text(), KmIntegrationDone);
         QCOMPARE(fixture::text(f, "rl"), QString("3"));
         QCOMPARE(fixture::text(f, "data_km"), QString("31/12/2024"));
         fixture::click(f, "Excluir");
-        QCOMPARE(child<QLabel>(f, "leitura")->text(), KmZerado);
+        QCOMPARE(child<QLabel>(f, "leitura")->text(), KmZeroed);
         fixture::click(f, "Excluir");
-        QCOMPARE(d.texts(), QStringList{KmJaApagado});
+        QCOMPARE(d.texts(), QStringList{KmAlreadyDeleted});
     }
 
     // A replacement writes the odometer-only row at the day's next free sequence (in any company),
@@ -186,7 +186,7 @@ private slots:
         QCOMPARE(dayRows(t.db(), D), QString("002:100/2=100.0 001:100/3=0.0 001:200/1=15.0"));
         QCOMPARE(fixture::number(t.db(), "SELECT A_HIN FROM MANABAST WHERE A_SEQ = 3"), fx(15));
         QCOMPARE(fixture::number(t.db(), "SELECT A_HFI FROM MANABAST WHERE A_SEQ = 3"), fx(15));
-        QCOMPARE(hodometroInicialProposto(t.db(), "001", Car, D.addDays(1), fx(5200)), fx(15));
+        QCOMPARE(proposedInitialOdometer(t.db(), "001", Car, D.addDays(1), fx(5200)), fx(15));
         QCOMPARE(fixture::vehicleCounters(t.db(), Car), QString("5000.0/0.0/0.0"));
         TrocaHodometro again{"001", D, Car, fx(20), 0};
         QCOMPARE(incluiTrocaHodometro(t.db(), again).value_or(registry::Refusal()).message,

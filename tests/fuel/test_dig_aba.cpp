@@ -237,20 +237,20 @@ void TestDigAba::roadOfOneFuelling() {
 void TestDigAba::proposals() {
     TestDb t;
     garage(t.db());
-    Abastecimento a;
+    Fuelling a;
     a.A_EMP = QStringLiteral("001");
     a.A_DAT = Day;
     a.A_CAR = QStringLiteral("100");
     a.A_SEQ = 1;
     a.A_HIN = fx(150000);
     a.A_HFI = fx(150400);
-    insereAbastecimento(t.db(), a);
+    insertFuelling(t.db(), a);
     a.A_SEQ = 2; // the new odometer, as the replacement writes it
     a.A_HIN = a.A_HFI = fx(12);
-    insereAbastecimento(t.db(), a);
+    insertFuelling(t.db(), a);
     a.A_SEQ = 99;
     a.A_HIN = a.A_HFI = Fixed();
-    insereAbastecimento(t.db(), a);
+    insertFuelling(t.db(), a);
     ScriptedDialogs d;
     TT_dig_aba f(t.db());
     f.show();
@@ -273,7 +273,7 @@ void TestDigAba::dateExit_data() {
     QTest::addColumn<QString>("refusal");
     QTest::newRow("today") << "10/03/2024" << "" << "S" << "";
     QTest::newRow("tomorrow") << "11/03/2024" << "" << "S" << TT_dig_aba::DataFutura;
-    QTest::newRow("closed day") << "05/03/2024" << "F" << "S" << MovimentoFechado;
+    QTest::newRow("closed day") << "05/03/2024" << "F" << "S" << DayClosed;
     QTest::newRow("closing not in force") << "05/03/2024" << "R" << "S" << "";
     QTest::newRow("days not tied to stock") << "05/03/2024" << "F" << "N" << "";
 }
@@ -431,13 +431,13 @@ void TestDigAba::fieldTypedAfterALookUp() {
 void TestDigAba::capacitiesAndShares() {
     TestDb t;
     garage(t.db(), {.arl = "S"});
-    Abastecimento earlier;
+    Fuelling earlier;
     earlier.A_EMP = QStringLiteral("001");
     earlier.A_DAT = Day;
     earlier.A_CAR = QStringLiteral("100");
     earlier.A_SEQ = 1;
     earlier.A_ODI = fx(150);
-    insereAbastecimento(t.db(), earlier);
+    insertFuelling(t.db(), earlier);
     ScriptedDialogs d;
     TT_dig_aba f(t.db());
     f.show();
@@ -474,16 +474,16 @@ void TestDigAba::driverExit() {
     f.show();
     QVERIFY(enabled(f, "mot"));
     typeAndLeave(f, "mot", "999");
-    QCOMPARE(d.texts(), QStringList{MotoristaNaoEncontrado});
+    QCOMPARE(d.texts(), QStringList{UnknownDriver});
     QCOMPARE(text(f, "mot"), QString());
     d.clear();
     typeAndLeave(f, "mot", "124");
-    QCOMPARE(d.texts(), QStringList{NaoEMotorista});
+    QCOMPARE(d.texts(), QStringList{ConfirmNotADriver});
     QCOMPARE(text(f, "mot"), QString());
     d.clear();
     d.answer(dialogs::Answer::Ok);
     typeAndLeave(f, "mot", "125");
-    QCOMPARE(d.texts(), QStringList{motoristaDeOutraEmpresa("002")});
+    QCOMPARE(d.texts(), QStringList{driverOfAnotherCompany("002")});
     QCOMPARE(child<QLabel>(f, "des_mot")->text(), QStringLiteral("MOTORISTA C"));
     QCOMPARE(generic::cod_empresa.str(), QStringLiteral("001"));
 }
@@ -570,14 +570,14 @@ void TestDigAba::deleteAllOfTheDate() {
     TestDb t;
     garage(t.db());
     for (int seq : {1, 2}) {
-        Abastecimento a;
+        Fuelling a;
         a.A_EMP = QStringLiteral("001");
         a.A_DAT = Day;
         a.A_CAR = QStringLiteral("100");
         a.A_SEQ = seq;
         a.A_HKM = fx(10);
         a.A_ODI = fx(5);
-        QVERIFY(!incluiAbastecimento(t.db(), a, "900"));
+        QVERIFY(!saveFuelling(t.db(), a, {"900", true}));
     }
     ScriptedDialogs d;
     TT_dig_aba f(t.db());
@@ -588,7 +588,7 @@ void TestDigAba::deleteAllOfTheDate() {
     typeAndLeave(f, "dat", "05/03/2024");
     QVERIFY(enabled(f, "Exclusao_All"));
     click(f, "Exclusao_All");
-    QCOMPARE(d.texts(), QStringList{PerguntaExclusaoDia});
+    QCOMPARE(d.texts(), QStringList{DayDeletionQuestion});
     QCOMPARE(fixture::count(t.db(), "SELECT COUNT(*) FROM MANABAST"), 2);
     d.answer(dialogs::Answer::Ok);
     click(f, "Exclusao_All");
@@ -640,7 +640,7 @@ void TestDigAba::vehiclesNotFuelled() {
 void TestDigAba::lookUpLoadsTheChosenRow() {
     TestDb t;
     garage(t.db());
-    Abastecimento a;
+    Fuelling a;
     a.A_EMP = QStringLiteral("001");
     a.A_DAT = Day;
     a.A_CAR = QStringLiteral("100");
@@ -648,7 +648,7 @@ void TestDigAba::lookUpLoadsTheChosenRow() {
     a.A_ODI = fx(40);
     for (int seq : {1, 2}) {
         a.A_SEQ = seq;
-        QVERIFY(!incluiAbastecimento(t.db(), a, QString()));
+        QVERIFY(!saveFuelling(t.db(), a, {}));
     }
     ScriptedDialogs d;
     d.onModal = [](QDialog* dialog) {
@@ -676,7 +676,7 @@ void TestDigAba::lookUpList() {
     TestDb t;
     const auto add = [&](const char* emp, const char* car, int seq, const char* tank,
                          double water) {
-        Abastecimento a;
+        Fuelling a;
         a.A_EMP = QString::fromLatin1(emp);
         a.A_DAT = Day;
         a.A_CAR = QString::fromLatin1(car);
@@ -685,7 +685,7 @@ void TestDigAba::lookUpList() {
         a.A_GRA = fx(water);
         a.A_ODI = fx(10);
         a.A_HKM = fx(25);
-        insereAbastecimento(t.db(), a);
+        insertFuelling(t.db(), a);
     };
     add("001", "100", 1, "001", 3);
     add("001", "100", 2, "003", 1);
@@ -741,14 +741,14 @@ void TestDigAba::clientSummaryAndWorkList() {
                 "('001', '001', ?, 999)",
                 {Day.addDays(1)});
     for (const auto& [day, km] : {std::pair{Day, 100.0}, {Day, 50.0}, {Day.addDays(2), 80.0}}) {
-        Abastecimento a;
+        Fuelling a;
         a.A_EMP = QStringLiteral("001");
         a.A_DAT = day;
         a.A_CAR = QStringLiteral("100");
         a.A_SEQ = int(km);
         a.A_HKM = fx(km);
         a.A_ODI = fx(km / 2);
-        insereAbastecimento(t.db(), a);
+        insertFuelling(t.db(), a);
     }
     ScriptedDialogs d;
     TT_dig_aba f(t.db());

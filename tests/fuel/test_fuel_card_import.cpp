@@ -416,7 +416,7 @@ private slots:
         db::execute(t.db(),
                     "INSERT INTO MANABAST (A_EMP, A_DAT, A_CAR, A_SEQ) VALUES ('002', ?, "
                     "'0002', ?)",
-                    {Comp, UltimaSequencia});
+                    {Comp, LastSequence});
         QTemporaryDir dir;
         const QString path =
             writeFile(dir, {gtFrota({.car = "0002", .odo = "620", .km = "120"}), gtFrota({})});
@@ -424,7 +424,7 @@ private slots:
         QCOMPARE(importaArquivoCartao(path, imp), 0);
         QCOMPARE(imp.lidos(), 2);
         QCOMPARE(imp.aceitos(), 1);
-        QCOMPARE(messages(imp), QStringList{SequenciasEsgotadas()});
+        QCOMPARE(messages(imp), QStringList{SequencesExhausted()});
         QCOMPARE(imp.recusas().first().veiculo, QString("0002"));
         QCOMPARE(fuellings(t.db()).size(), 2);
         QCOMPARE(fixture::count(t.db(), "SELECT COUNT(*) FROM MANABAST WHERE A_CAR = ?", {Car}), 1);

@@ -162,11 +162,11 @@ void TestFuelRegistries::tankWithoutWarehouse() {
     typeAndLeave(f, "cod", "2");
     child<QLineEdit>(f, "des")->setText("SEM ALMOX");
     click(f, "incluir");
-    QCOMPARE(d.texts(), QStringList{SemAlmoxarifado});
+    QCOMPARE(d.texts(), QStringList{WarehouseRequired});
     QCOMPARE(text(f, "des"), QStringLiteral("SEM ALMOX"));
     typeAndLeave(f, "cod", "1"); // its warehouse is not in the list: none selected
     click(f, "alterar");
-    QCOMPARE(d.lastText(), SemAlmoxarifado);
+    QCOMPARE(d.lastText(), WarehouseRequired);
     QCOMPARE(tanks(t.db()), QStringLiteral("001/001/TANQUE 001/D/001"));
 }
 
@@ -256,13 +256,13 @@ void TestFuelRegistries::specialKm() {
     QCOMPARE(fixture::count(t.db(), "SELECT COUNT(*) FROM MANABAST"), 0);
 
     // A special-km record of the day (from elsewhere) is shown and taken back.
-    Abastecimento a;
+    Fuelling a;
     a.A_EMP = QStringLiteral("001");
     a.A_DAT = Day;
     a.A_CAR = QStringLiteral("100");
     a.A_SEQ = SequenciaKmEspecial;
     a.A_HKM = fx(30);
-    insereAbastecimento(t.db(), a);
+    insertFuelling(t.db(), a);
     typeAndLeave(f, "dat", "05/03/2024");
     typeAndLeave(f, "car", "100");
     QCOMPARE(child<TCurrencyEdit>(f, "od")->value(), fx(30));
@@ -297,7 +297,7 @@ void TestFuelRegistries::specialKmOutOfRange() {
 void TestFuelRegistries::specialKmLeavesARealNinthFuelling() {
     TestDb t;
     fixture::vehicle(t.db(), {.cod = "100", .km = 1000});
-    Abastecimento a;
+    Fuelling a;
     a.A_EMP = QStringLiteral("001");
     a.A_DAT = Day;
     a.A_CAR = QStringLiteral("100");
@@ -305,7 +305,7 @@ void TestFuelRegistries::specialKmLeavesARealNinthFuelling() {
     a.A_HKM = fx(30);
     a.A_DTA = QStringLiteral("001");
     a.A_ODI = fx(12);
-    insereAbastecimento(t.db(), a);
+    insertFuelling(t.db(), a);
     QVERIFY(!leKmEspecial(t.db(), "001", Day, "100"));
     QVERIFY(!excluiKmEspecial(t.db(), "001", Day, "100", fx(30)));
     QCOMPARE(fixture::count(t.db(), "SELECT COUNT(*) FROM MANABAST"), 1);
@@ -369,21 +369,21 @@ void TestFuelRegistries::priceTable() {
 // A start not after the last one is refused and the last period is shown again.
 void TestFuelRegistries::priceStartRefused() {
     TestDb t;
-    Vigencia v;
+    PricePeriod v;
     v.P_DAT1 = QDate(2024, 3, 1);
-    v.precos[0] = fx(6);
-    QVERIFY(!novaVigencia(t.db(), v));
+    v.prices[0] = fx(6);
+    QVERIFY(!newPricePeriod(t.db(), v));
     ScriptedDialogs d;
     TT_cad_precos f(t.db());
     f.show();
     click(f, "Incluir");
     typeAndLeave(f, "dat1", "01/03/2024");
-    QCOMPARE(d.texts(), QStringList{InicioAnterior});
+    QCOMPARE(d.texts(), QStringList{StartNotAfterLast});
     QVERIFY(!enabled(f, "Gravar"));
     QVERIFY(!enabled(f, "t1"));
     QCOMPARE(text(f, "dat1"), QStringLiteral("01/03/2024"));
     // The transaction checks again: a start taken meanwhile is refused there too.
-    QCOMPARE(novaVigencia(t.db(), v).value_or(registry::Refusal{}).message, InicioAnterior);
+    QCOMPARE(newPricePeriod(t.db(), v).value_or(registry::Refusal{}).message, StartNotAfterLast);
     QCOMPARE(periods(t.db()), QStringLiteral("01/03/2024- 6.000 0.000 0.000"));
 }
 
@@ -407,10 +407,10 @@ void TestFuelRegistries::priceSaveSaysWhatWasDone() {
     QFETCH(bool, confirmed);
     QFETCH(QStringList, told);
     TestDb t;
-    Vigencia v;
+    PricePeriod v;
     v.P_DAT1 = QDate(2024, 3, 1);
-    v.precos[0] = fx(6);
-    QVERIFY(!novaVigencia(t.db(), v));
+    v.prices[0] = fx(6);
+    QVERIFY(!newPricePeriod(t.db(), v));
     ScriptedDialogs d;
     TT_cad_precos f(t.db());
     f.show();

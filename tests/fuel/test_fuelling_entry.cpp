@@ -21,9 +21,9 @@ namespace {
 
 const QDate Day(2024, 3, 5);
 
-Abastecimento row(const QString& car, int seq, double km = 0, double final = 0, double diesel = 0,
-                  const QDate& day = Day) {
-    Abastecimento a;
+Fuelling row(const QString& car, int seq, double km = 0, double final = 0, double diesel = 0,
+             const QDate& day = Day) {
+    Fuelling a;
     a.A_EMP = QStringLiteral("001");
     a.A_DAT = day;
     a.A_CAR = car;
@@ -64,6 +64,8 @@ private slots:
     void countersPastTheirColumns_data();
     void countersPastTheirColumns();
     void deleteAllOfADay();
+    void trailerFollowsTheHitchingGiven_data();
+    void trailerFollowsTheHitchingGiven();
     void privilegedUsers_data();
     void privilegedUsers();
     void vehiclesNotFuelled();
@@ -137,26 +139,26 @@ void TestFuellingEntry::saveChecks() {
     fixture::tankDay(t.db(), "001", QDate(2024, 3, 8), 100, 0, 70);
     fixture::tankDay(t.db(), "001", QDate(2024, 3, 1), 0, 500, 0); // earlier: not looked at
     fixture::tankDay(t.db(), "002", Day, 0, 5, 0);
-    Inclusao i;
-    i.linha = row(QStringLiteral("100"), 1, km, 0, diesel);
-    i.linha.A_REP = fx(topUp);
+    FuellingToSave i;
+    i.row = row(QStringLiteral("100"), 1, km, 0, diesel);
+    i.row.A_REP = fx(topUp);
     const QStringList c = codes.split(u'/');
-    i.linha.A_DTA = c.at(0);
-    i.linha.A_DBO = c.at(1);
-    i.linha.A_RTA = c.at(2);
-    i.linha.A_RBO = c.at(3);
-    i.interno = flags.contains(u'I');
-    i.grupoDiesel = flags.contains(u'D');
-    i.grupoReposicao = flags.contains(u'R');
-    i.grupoQuantidades = flags.contains(u'Q');
-    i.grupoHodometro = flags.contains(u'H');
-    i.padrao = fx(standard);
+    i.row.A_DTA = c.at(0);
+    i.row.A_DBO = c.at(1);
+    i.row.A_RTA = c.at(2);
+    i.row.A_RBO = c.at(3);
+    i.internal = flags.contains(u'I');
+    i.dieselGroupShown = flags.contains(u'D');
+    i.topUpGroupShown = flags.contains(u'R');
+    i.quantitiesGroupShown = flags.contains(u'Q');
+    i.odometerGroupShown = flags.contains(u'H');
+    i.standard = fx(standard);
     const QStringList l = limits.split(u'/');
-    i.critica1 = fx(l.at(0).toDouble());
-    i.critica2 = fx(l.at(1).toDouble());
-    i.critica3 = fx(l.at(2).toDouble());
-    i.nomeEmpresa = company;
-    const registry::Refusal refused = criticaInclusao(t.db(), i).value_or(registry::Refusal());
+    i.maxKm = fx(l.at(0).toDouble());
+    i.maxDeviationAbove = fx(l.at(1).toDouble());
+    i.maxDeviationBelow = fx(l.at(2).toDouble());
+    i.companyName = company;
+    const registry::Refusal refused = checkSave(t.db(), i).value_or(registry::Refusal());
     QCOMPARE(refused.message, refusal);
     QCOMPARE(refused.field, field);
 }
@@ -188,31 +190,31 @@ void TestFuellingEntry::odometerCompletion() {
     QFETCH(double, standard);
     QFETCH(double, finalAfter);
     QFETCH(double, kmAfter);
-    Inclusao i;
-    i.hodometroFinal = finalInUse;
-    i.linha.A_HIN = fx(initial);
-    i.linha.A_HFI = fx(final);
-    i.linha.A_HKM = fx(km);
-    i.linha.A_ODI = fx(diesel);
-    i.padrao = fx(standard);
-    completaHodometro(i);
-    QCOMPARE(i.linha.A_HFI, fx(finalAfter));
-    QCOMPARE(i.linha.A_HKM, fx(kmAfter));
+    FuellingToSave i;
+    i.finalOdometerInUse = finalInUse;
+    i.row.A_HIN = fx(initial);
+    i.row.A_HFI = fx(final);
+    i.row.A_HKM = fx(km);
+    i.row.A_ODI = fx(diesel);
+    i.standard = fx(standard);
+    completeOdometer(i);
+    QCOMPARE(i.row.A_HFI, fx(finalAfter));
+    QCOMPARE(i.row.A_HKM, fx(kmAfter));
 }
 
 // One more than the highest sequence below 99 of the company, vehicle and day.
 void TestFuellingEntry::sequenceProposal() {
     TestDb t;
-    QCOMPARE(proximaSequencia(t.db(), "001", "100", Day), 1);
-    for (const Abastecimento& a : {row("100", 1), row("100", 3), row("100", 99), row("200", 7),
-                                   row("100", 8, 0, 0, 0, Day.addDays(1))}) {
-        insereAbastecimento(t.db(), a);
+    QCOMPARE(nextSequence(t.db(), "001", "100", Day), 1);
+    for (const Fuelling& a : {row("100", 1), row("100", 3), row("100", 99), row("200", 7),
+                              row("100", 8, 0, 0, 0, Day.addDays(1))}) {
+        insertFuelling(t.db(), a);
     }
-    Abastecimento other = row("100", 5);
+    Fuelling other = row("100", 5);
     other.A_EMP = QStringLiteral("002");
-    insereAbastecimento(t.db(), other);
-    QCOMPARE(proximaSequencia(t.db(), "001", "100", Day), 4);
-    QCOMPARE(proximaSequencia(t.db(), "001", "100     ", Day), 4);
+    insertFuelling(t.db(), other);
+    QCOMPARE(nextSequence(t.db(), "001", "100", Day), 4);
+    QCOMPARE(nextSequence(t.db(), "001", "100     ", Day), 4);
 }
 
 // Readings as (day offset, initial, final) in sequence order.
@@ -238,37 +240,37 @@ void TestFuellingEntry::initialOdometerProposal() {
     int seq = 0;
     for (const QString& r : readings.split(u' ', Qt::SkipEmptyParts)) {
         const QStringList p = r.split(u':');
-        Abastecimento a = row("100", ++seq, 0, 0, 0, Day.addDays(p.at(0).toInt()));
+        Fuelling a = row("100", ++seq, 0, 0, 0, Day.addDays(p.at(0).toInt()));
         a.A_HIN = fx(p.at(1).toDouble());
         a.A_HFI = fx(p.at(2).toDouble());
-        insereAbastecimento(t.db(), a);
+        insertFuelling(t.db(), a);
     }
-    Abastecimento other = row("100", 50, 0, 999999, 0);
+    Fuelling other = row("100", 50, 0, 999999, 0);
     other.A_EMP = QStringLiteral("002"); // another company's reading
-    insereAbastecimento(t.db(), other);
-    QCOMPARE(hodometroInicialProposto(t.db(), "001", "100", Day, fx(777)), fx(proposed));
+    insertFuelling(t.db(), other);
+    QCOMPARE(proposedInitialOdometer(t.db(), "001", "100", Day, fx(777)), fx(proposed));
 }
 
 // Averages, lost km and the ARLA share.
 void TestFuellingEntry::averagesAndArla() {
-    Medias m = calculaMedias(fx(300), fx(100), fx(2.5));
-    QCOMPARE(m.media, fx(3));
-    QCOMPARE(m.perdida, Fixed());
-    m = calculaMedias(fx(200), fx(100), fx(2.5));
-    QCOMPARE(m.media, fx(2));
-    QCOMPARE(m.perdida, fx(50));
-    m = calculaMedias(fx(200), fx(100), Fixed());
-    QCOMPARE(m.perdida, Fixed());
-    m = calculaMedias(Fixed(), fx(100), fx(2.5));
-    QCOMPARE(m.media, Fixed());
-    QCOMPARE(padraoMostrado(fx(2.345)), fx(2.35));
-    QCOMPARE(participacaoArla(fx(5), fx(100)), fx(5));
-    QCOMPARE(participacaoArla(fx(5), fx(150)), fx(3.3333));
-    QCOMPARE(participacaoArla(fx(5), Fixed()), Fixed());
-    QCOMPARE(desvioAcima(fx(300), fx(100), fx(2.5)).value(), fx(16.6667));
-    QVERIFY(!desvioAcima(fx(200), fx(100), fx(2.5)));
-    QCOMPARE(desvioAbaixo(fx(279.9), fx(128), fx(2.5)).value(), fx(12.5312));
-    QCOMPARE(desvioAbaixo(fx(279.7), fx(128), fx(2.5)).value(), fx(12.5938)); // 12.59375 up
+    Averages m = computeAverages(fx(300), fx(100), fx(2.5));
+    QCOMPARE(m.average, fx(3));
+    QCOMPARE(m.lostKm, Fixed());
+    m = computeAverages(fx(200), fx(100), fx(2.5));
+    QCOMPARE(m.average, fx(2));
+    QCOMPARE(m.lostKm, fx(50));
+    m = computeAverages(fx(200), fx(100), Fixed());
+    QCOMPARE(m.lostKm, Fixed());
+    m = computeAverages(Fixed(), fx(100), fx(2.5));
+    QCOMPARE(m.average, Fixed());
+    QCOMPARE(shownStandard(fx(2.345)), fx(2.35));
+    QCOMPARE(arlaShare(fx(5), fx(100)), fx(5));
+    QCOMPARE(arlaShare(fx(5), fx(150)), fx(3.3333));
+    QCOMPARE(arlaShare(fx(5), Fixed()), Fixed());
+    QCOMPARE(deviationAbove(fx(300), fx(100), fx(2.5)).value(), fx(16.6667));
+    QVERIFY(!deviationAbove(fx(200), fx(100), fx(2.5)));
+    QCOMPARE(deviationBelow(fx(279.9), fx(128), fx(2.5)).value(), fx(12.5312));
+    QCOMPARE(deviationBelow(fx(279.7), fx(128), fx(2.5)).value(), fx(12.5938)); // 12.59375 up
 }
 
 // A fuelling with both tanks and pumps: the row, the ledgers and the counters; its deletion takes
@@ -285,16 +287,16 @@ void TestFuellingEntry::saveAndDeleteOneFuelling() {
     fixture::pump(t.db(), "002", "L");
     fixture::tankDay(t.db(), "001", Day.addDays(-1), 0, 1000, 0);
     fixture::tankDay(t.db(), "001", Day.addDays(2), 1000, 0, 50);
-    Abastecimento a = row("100", 1, 300, 1300, 120);
+    Fuelling a = row("100", 1, 300, 1300, 120);
     a.A_DTA = a.A_DBO = QStringLiteral("001");
     a.A_RTA = a.A_RBO = QStringLiteral("002");
     a.A_REP = fx(2);
     a.A_HOR = QStringLiteral("07:30");
-    ListaTrabalho lista;
-    QVERIFY(!incluiAbastecimento(t.db(), a, QString(), false, &lista));
+    WorkList lista;
+    QVERIFY(!saveFuelling(t.db(), a, {}, false, &lista));
     QCOMPARE(lista, QStringList{"010 M "});
-    QCOMPARE(leAbastecimento(t.db(), "001", Day, "100", 1).value(), [&] {
-        Abastecimento stored = a;
+    QCOMPARE(readFuelling(t.db(), "001", Day, "100", 1).value(), [&] {
+        Fuelling stored = a;
         stored.A_CAR = QStringLiteral("100");
         return stored;
     }());
@@ -309,8 +311,8 @@ void TestFuellingEntry::saveAndDeleteOneFuelling() {
     QCOMPARE(fixture::components(t.db()), QStringLiteral("001:M1=350.0/350.0/350.0"));
 
     // The form's quantities may have changed since loading; the stored row is what goes back.
-    const Abastecimento loaded = leAbastecimento(t.db(), "001", Day, "100", 1).value();
-    QVERIFY(excluiAbastecimento(t.db(), loaded, QString(), &lista));
+    const Fuelling loaded = readFuelling(t.db(), "001", Day, "100", 1).value();
+    QVERIFY(deleteFuelling(t.db(), loaded, {}, &lista));
     QCOMPARE(fixture::count(t.db(), "SELECT COUNT(*) FROM MANABAST"), 0);
     QCOMPARE(fixture::tankLedger(t.db(), "001"),
              QStringList(
@@ -378,7 +380,7 @@ void TestFuellingEntry::saveChecksItsReferencesAgain() {
     fixture::pump(t.db(), "002", "L");
     fixture::functionRow(t.db());
     fixture::driver(t.db(), "001", "000123", "MOTORISTA A", 2);
-    Abastecimento a = row("100", 1, 300, 1300, 120);
+    Fuelling a = row("100", 1, 300, 1300, 120);
     a.A_DTA = a.A_DBO = QStringLiteral("001");
     a.A_RTA = a.A_RBO = QStringLiteral("002");
     a.A_REP = fx(2);
@@ -388,7 +390,7 @@ void TestFuellingEntry::saveChecksItsReferencesAgain() {
                                               {"A_RBO", &a.A_RBO}, {"A_MOT", &a.A_MOT}};
     if (!column.isEmpty())
         *columns.at(column) = code;
-    const std::optional<registry::Refusal> refused = incluiAbastecimento(t.db(), a, QString());
+    const std::optional<registry::Refusal> refused = saveFuelling(t.db(), a, {});
     QCOMPARE(refused.value_or(registry::Refusal()).message, refusal);
     const qint64 written = refusal.isEmpty() ? 1 : 0;
     QCOMPARE(fixture::count(t.db(), "SELECT COUNT(*) FROM MANABAST"), written);
@@ -398,7 +400,7 @@ void TestFuellingEntry::saveChecksItsReferencesAgain() {
                                                           ? QStringLiteral("1300.0/130.0/3.0")
                                                           : QStringLiteral("1000.0/10.0/1.0"));
     if (refusal.isEmpty())
-        QVERIFY(excluiAbastecimento(t.db(), a, QString()));
+        QVERIFY(deleteFuelling(t.db(), a, {}));
     // No pump reading of a pump the registry does not hold, saved or deleted.
     QCOMPARE(fixture::count(t.db(), "SELECT COUNT(*) FROM MANMOVBO WHERE M_BOM NOT IN "
                                     "(SELECT B_COD FROM MANBOMBA)"),
@@ -410,11 +412,11 @@ void TestFuellingEntry::deleteOfARowGoneMeanwhile() {
     TestDb t;
     fixture::vehicle(t.db(), {.cod = "100", .km = 1000});
     fixture::tank(t.db(), "001", "D");
-    Abastecimento a = row("100", 1, 0, 0, 50);
+    Fuelling a = row("100", 1, 0, 0, 50);
     a.A_DTA = QStringLiteral("001");
-    QVERIFY(!incluiAbastecimento(t.db(), a, QString()));
-    QVERIFY(excluiAbastecimento(t.db(), a, QString()));
-    QVERIFY(!excluiAbastecimento(t.db(), a, QString()));
+    QVERIFY(!saveFuelling(t.db(), a, {}));
+    QVERIFY(deleteFuelling(t.db(), a, {}));
+    QVERIFY(!deleteFuelling(t.db(), a, {}));
     QCOMPARE(fixture::tankLedger(t.db(), "001"), QStringList{"05/03 0.0 0.0 0.0"});
     QCOMPARE(fixture::vehicleCounters(t.db(), "100"), QStringLiteral("1000.0/0.0/0.0"));
 }
@@ -424,15 +426,14 @@ void TestFuellingEntry::deleteOfARowGoneMeanwhile() {
 void TestFuellingEntry::proposedSequenceTakenMeanwhile() {
     TestDb t;
     fixture::vehicle(t.db(), {.cod = "100", .km = 1000});
-    insereAbastecimento(t.db(), row("100", 1));
-    insereAbastecimento(t.db(), row("100", 2));
-    Abastecimento a = row("100", 1, 0, 0, 40);
-    QVERIFY_THROWS_EXCEPTION(db::DuplicateKey,
-                             (void)incluiAbastecimento(t.db(), a, QString(), false));
+    insertFuelling(t.db(), row("100", 1));
+    insertFuelling(t.db(), row("100", 2));
+    Fuelling a = row("100", 1, 0, 0, 40);
+    QVERIFY_THROWS_EXCEPTION(db::DuplicateKey, (void)saveFuelling(t.db(), a, {}, false));
     QCOMPARE(fixture::vehicleCounters(t.db(), "100"), QStringLiteral("1000.0/0.0/0.0"));
-    QVERIFY(!incluiAbastecimento(t.db(), a, QString(), true));
+    QVERIFY(!saveFuelling(t.db(), a, {}, true));
     QCOMPARE(a.A_SEQ, 3);
-    QCOMPARE(leAbastecimento(t.db(), "001", Day, "100", 3)->A_ODI, fx(40));
+    QCOMPARE(readFuelling(t.db(), "001", Day, "100", 3)->A_ODI, fx(40));
     QCOMPARE(fixture::vehicleCounters(t.db(), "100"), QStringLiteral("1000.0/40.0/0.0"));
 }
 
@@ -441,16 +442,15 @@ void TestFuellingEntry::proposedSequenceTakenMeanwhile() {
 void TestFuellingEntry::sequencesExhausted() {
     TestDb t;
     fixture::vehicle(t.db(), {.cod = "100", .km = 1000});
-    for (int seq = 1; seq <= UltimaSequencia; ++seq)
-        insereAbastecimento(t.db(), row("100", seq));
+    for (int seq = 1; seq <= LastSequence; ++seq)
+        insertFuelling(t.db(), row("100", seq));
     const QString refusal = QStringLiteral("Sequência de abastecimentos do veículo no dia "
                                            "esgotada: o limite é 99. Nada foi gravado.");
-    Abastecimento a = row("100", UltimaSequencia + 1, 0, 0, 40);
-    QCOMPARE(incluiAbastecimento(t.db(), a, QString(), true).value_or(registry::Refusal()).message,
-             refusal);
+    Fuelling a = row("100", LastSequence + 1, 0, 0, 40);
+    QCOMPARE(saveFuelling(t.db(), a, {}, true).value_or(registry::Refusal()).message, refusal);
     TrocaHodometro tr{"001", Day, "100", fx(15), 0};
     QCOMPARE(incluiTrocaHodometro(t.db(), tr).value_or(registry::Refusal()).message, refusal);
-    QCOMPARE(fixture::count(t.db(), "SELECT COUNT(*) FROM MANABAST"), UltimaSequencia);
+    QCOMPARE(fixture::count(t.db(), "SELECT COUNT(*) FROM MANABAST"), LastSequence);
     QCOMPARE(fixture::count(t.db(), "SELECT COUNT(*) FROM MAN_TROCA_HODOMETRO"), 0);
     QCOMPARE(fixture::vehicleCounters(t.db(), "100"), QStringLiteral("1000.0/0.0/0.0"));
 }
@@ -478,7 +478,6 @@ void TestFuellingEntry::countersPastTheirColumns() {
     QFETCH(double, start);
     QFETCH(bool, refused);
     TestDb t;
-    generic::usa_comboio = QStringLiteral("S");
     fixture::vehicle(t.db(), {.cod = "100", .km = 1000, .carreta = "900"});
     fixture::vehicle(t.db(), {.cod = "900", .km = 500});
     fixture::service(t.db(), "010", "M");
@@ -497,9 +496,9 @@ void TestFuellingEntry::countersPastTheirColumns() {
     const QString towed = fixture::vehicleCounters(t.db(), "900");
     const QString plan = fixture::plan(t.db(), "001", "100");
     const QString components = fixture::components(t.db());
-    Abastecimento a = row("100", 1, 10, 0, 40);
+    Fuelling a = row("100", 1, 10, 0, 40);
     a.A_REP = fx(2);
-    const std::optional<registry::Refusal> refusal = incluiAbastecimento(t.db(), a, "900", true);
+    const std::optional<registry::Refusal> refusal = saveFuelling(t.db(), a, {"900", true}, true);
     QCOMPARE(refusal.value_or(registry::Refusal()).message,
              refused ? QStringLiteral("Valor numérico fora dos limites.") : QString());
     QCOMPARE(fixture::count(t.db(), "SELECT COUNT(*) FROM MANABAST"), refused ? 0 : 1);
@@ -515,31 +514,61 @@ void TestFuellingEntry::countersPastTheirColumns() {
 // stay; a user not allowed deletes nothing.
 void TestFuellingEntry::deleteAllOfADay() {
     TestDb t;
-    generic::usa_comboio = QStringLiteral("S");
     fixture::vehicle(t.db(), {.cod = "100", .km = 1000, .carreta = "900"});
     fixture::vehicle(t.db(), {.cod = "200", .km = 2000});
     fixture::vehicle(t.db(), {.cod = "900", .km = 500});
-    Abastecimento a = row("100", 1, 10, 0, 5);
-    QVERIFY(!incluiAbastecimento(t.db(), a, "900"));
-    Abastecimento b = row("200", 1, 20, 0, 5);
-    QVERIFY(!incluiAbastecimento(t.db(), b, QString()));
-    Abastecimento c = row("200", 2, 30, 0, 5);
-    QVERIFY(!incluiAbastecimento(t.db(), c, QString()));
-    Abastecimento other = row("200", 1, 40, 0, 5, Day.addDays(1));
-    QVERIFY(!incluiAbastecimento(t.db(), other, QString()));
-    QCOMPARE(excluiAbastecimentosDoDia(t.db(), "001", Day, "ANA"), -1);
+    Fuelling a = row("100", 1, 10, 0, 5);
+    QVERIFY(!saveFuelling(t.db(), a, {"900", true}));
+    Fuelling b = row("200", 1, 20, 0, 5);
+    QVERIFY(!saveFuelling(t.db(), b, {}));
+    Fuelling c = row("200", 2, 30, 0, 5);
+    QVERIFY(!saveFuelling(t.db(), c, {}));
+    Fuelling other = row("200", 1, 40, 0, 5, Day.addDays(1));
+    QVERIFY(!saveFuelling(t.db(), other, {}));
+    QCOMPARE(deleteFuellingsOfDay(t.db(), "001", Day, "ANA", true), -1);
     QCOMPARE(fixture::count(t.db(), "SELECT COUNT(*) FROM MANABAST"), 4);
     QStringList seen;
-    QCOMPARE(excluiAbastecimentosDoDia(t.db(), "001", Day, "TORVAL",
-                                       [&](const Abastecimento& r) {
-                                           seen << r.A_CAR + u'/' + QString::number(r.A_SEQ);
-                                       }),
+    QCOMPARE(deleteFuellingsOfDay(
+                 t.db(), "001", Day, "TORVAL", true,
+                 [&](const Fuelling& r) { seen << r.A_CAR + u'/' + QString::number(r.A_SEQ); }),
              3);
     QCOMPARE(seen, QStringList({"100/1", "200/1", "200/2"}));
     QCOMPARE(fixture::count(t.db(), "SELECT COUNT(*) FROM MANABAST"), 1);
     QCOMPARE(fixture::vehicleCounters(t.db(), "100"), QStringLiteral("1000.0/0.0/0.0"));
     QCOMPARE(fixture::vehicleCounters(t.db(), "900"), QStringLiteral("500.0/0.0/0.0"));
     QCOMPARE(fixture::vehicleCounters(t.db(), "200"), QStringLiteral("2040.0/5.0/0.0"));
+}
+
+// The trailer moves with its vehicle only when the caller says hitching is on, whatever the
+// company setting held in the session says: on the save, the deletion and the day's deletion.
+void TestFuellingEntry::trailerFollowsTheHitchingGiven_data() {
+    QTest::addColumn<bool>("hitching");
+    QTest::addColumn<QString>("session");
+    QTest::newRow("given on, session off") << true << "N";
+    QTest::newRow("given off, session on") << false << "S";
+}
+
+void TestFuellingEntry::trailerFollowsTheHitchingGiven() {
+    QFETCH(bool, hitching);
+    QFETCH(QString, session);
+    TestDb t;
+    generic::usa_comboio = session;
+    fixture::vehicle(t.db(), {.cod = "100", .km = 1000, .carreta = "900"});
+    fixture::vehicle(t.db(), {.cod = "900", .km = 500});
+    const QString untouched = QStringLiteral("500.0/0.0/0.0");
+    const QString moved = QStringLiteral("510.0/5.0/0.0");
+    Fuelling a = row("100", 1, 10, 0, 5);
+    QVERIFY(!saveFuelling(t.db(), a, {"900", hitching}));
+    QCOMPARE(fixture::vehicleCounters(t.db(), "900"), hitching ? moved : untouched);
+    QVERIFY(deleteFuelling(t.db(), a, {"900", hitching}));
+    QCOMPARE(fixture::vehicleCounters(t.db(), "900"), untouched);
+    QCOMPARE(fixture::vehicleCounters(t.db(), "100"), QStringLiteral("1000.0/0.0/0.0"));
+
+    // A row posted with the trailer: the day's deletion gives it back only with hitching on.
+    Fuelling b = row("100", 1, 10, 0, 5);
+    QVERIFY(!saveFuelling(t.db(), b, {"900", true}));
+    QCOMPARE(deleteFuellingsOfDay(t.db(), "001", Day, "TORVAL", hitching), 1);
+    QCOMPARE(fixture::vehicleCounters(t.db(), "900"), hitching ? untouched : moved);
 }
 
 // The users of the setting, or "TORVAL" when the key is absent; an empty key allows nobody.
@@ -574,7 +603,7 @@ void TestFuellingEntry::privilegedUsers() {
         f.write(ini.toUtf8());
         generic::arquivo_configuracao = f.fileName();
     }
-    QCOMPARE(podeExcluirDia(user), allowed);
+    QCOMPARE(mayDeleteDay(user), allowed);
 }
 
 // Active vehicles of every company without diesel on the day, three to a line.
@@ -584,16 +613,16 @@ void TestFuellingEntry::vehiclesNotFuelled() {
         fixture::vehicle(t.db(), {.cod = c});
     fixture::vehicle(t.db(), {.emp = "002", .cod = "201"});
     fixture::vehicle(t.db(), {.cod = "109", .con = "V"});
-    insereAbastecimento(t.db(), row("102", 1, 0, 0, 30));
-    insereAbastecimento(t.db(), row("103", 1, 0, 0, 0)); // km only: not fuelled
-    Abastecimento elsewhere = row("104", 1, 0, 0, 30);
+    insertFuelling(t.db(), row("102", 1, 0, 0, 30));
+    insertFuelling(t.db(), row("103", 1, 0, 0, 0)); // km only: not fuelled
+    Fuelling elsewhere = row("104", 1, 0, 0, 30);
     elsewhere.A_EMP = QStringLiteral("002"); // fuelled, but not in its own company
-    insereAbastecimento(t.db(), elsewhere);
+    insertFuelling(t.db(), elsewhere);
     const QString gap(10, u' ');
-    QCOMPARE(veiculosNaoAbastecidos(t.db(), Day),
+    QCOMPARE(unfuelledVehicles(t.db(), Day),
              QStringList({"001  101" + gap + "001  103" + gap + "001  104",
                           "001  105" + gap + "002  201"}));
-    QVERIFY(veiculosNaoAbastecidos(t.db(), Day.addDays(1)).size() == 2);
+    QVERIFY(unfuelledVehicles(t.db(), Day.addDays(1)).size() == 2);
 }
 
 void TestFuellingEntry::nextVehicle() {
@@ -601,8 +630,8 @@ void TestFuellingEntry::nextVehicle() {
     fixture::vehicle(t.db(), {.cod = "100"});
     fixture::vehicle(t.db(), {.emp = "002", .cod = "150"});
     fixture::vehicle(t.db(), {.cod = "120", .con = "S"});
-    QCOMPARE(proximoVeiculo(t.db(), "100"), QStringLiteral("150"));
-    QCOMPARE(proximoVeiculo(t.db(), "150"), QString());
+    QCOMPARE(nextActiveVehicle(t.db(), "100"), QStringLiteral("150"));
+    QCOMPARE(nextActiveVehicle(t.db(), "150"), QString());
 }
 
 DARVO_TEST(TestFuellingEntry)

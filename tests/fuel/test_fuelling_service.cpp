@@ -308,7 +308,7 @@ private slots:
             << "UPDATE MANCARRO SET C_MCA = 999960 WHERE C_COD = '0001'" << LitrosIncoerente;
         QTest::newRow("component km past")
             << "UPDATE MANMOTOR SET M_KM = 99999999950 WHERE M_CAR = '0001'" << KmIncoerente;
-        QTest::newRow("full vehicle day") << "" << SequenciasEsgotadas();
+        QTest::newRow("full vehicle day") << "" << SequencesExhausted();
     }
     void refusedAtWritingAlone() {
         QFETCH(QString, setup);
@@ -320,7 +320,7 @@ private slots:
             db::execute(t.db(),
                         "INSERT INTO MANABAST (A_EMP, A_DAT, A_CAR, A_SEQ) VALUES ('001', ?, "
                         "'0001', ?)",
-                        {Comp, UltimaSequencia});
+                        {Comp, LastSequence});
         else
             db::execute(t.db(), setup);
         const QString vehicle = fixture::vehicleCounters(t.db(), "0001");

@@ -109,9 +109,9 @@ private slots:
     void originOfCreatedRows() {
         TestDb t;
         fixture::tankDay(t.db(), "001", D1, 0, 100, 0);
-        Incluir_Tanque(t.db(), "001", fx(10), D1, OrigemImportacao);
-        Incluir_Tanque(t.db(), "001", fx(10), D2, OrigemImportacao);
-        Incluir_Bomba(t.db(), "003", "001", fx(10), D2, OrigemImportacao);
+        Incluir_Tanque(t.db(), "001", fx(10), D1, ImportOrigin);
+        Incluir_Tanque(t.db(), "001", fx(10), D2, ImportOrigin);
+        Incluir_Bomba(t.db(), "003", "001", fx(10), D2, ImportOrigin);
         QCOMPARE(fixture::count(t.db(), "SELECT COUNT(*) FROM MANMOVTA WHERE M_ORI = 'I'"), 1);
         QCOMPARE(fixture::count(
                      t.db(), "SELECT COUNT(*) FROM MANMOVBO WHERE M_ORI = 'I' AND M_EMP = '003'"),

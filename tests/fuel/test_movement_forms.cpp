@@ -107,11 +107,11 @@ private slots:
         typeAndLeave(f, "enc", "120");
         QCOMPARE(value(f, "tot"), fx(170));
         typeAndLeave(f, "tan", "2");
-        QCOMPARE(d.texts(), QStringList{TanqueNaoDiesel});
+        QCOMPARE(d.texts(), QStringList{TankNotDiesel});
         QCOMPARE(fixture::text(f, "tan"), QString());
         typeAndLeave(f, "cdi", "30");
         click(f, "incluir");
-        QCOMPARE(d.lastText(), IndiqueTanque);
+        QCOMPARE(d.lastText(), TankRequired);
         typeAndLeave(f, "tan", "1");
         d.answer(dialogs::Answer::Ok);
         click(f, "incluir");
@@ -132,8 +132,8 @@ private slots:
         QTest::addColumn<QString>("day");
         QTest::addColumn<QString>("message");
         for (const char* form : {"TT_dig_mbom", "TT_dig_odom"}) {
-            QTest::addRow("%s future", form) << form << "02/04/2024" << DataFutura;
-            QTest::addRow("%s closed", form) << form << "10/03/2024" << MovimentoFechado;
+            QTest::addRow("%s future", form) << form << "02/04/2024" << FutureDate;
+            QTest::addRow("%s closed", form) << form << "10/03/2024" << DayClosed;
         }
     }
     void futureOrClosedDayIsCleared() {

@@ -36,12 +36,12 @@ std::optional<VeiculoDaLinha> leVeiculo(db::Database& db, const QString& coluna,
     db::Query q(db);
     q.exec(QStringLiteral("SELECT V.C_EMP, V.C_COD, V.C_KM, %1 FROM MANCARRO V WHERE V.%2 = ? "
                           "ORDER BY V.C_EMP")
-               .arg(colunasContadores(QStringLiteral("V.C_COD")), coluna),
+               .arg(counterColumns(QStringLiteral("V.C_COD")), coluna),
            {valor});
     if (!q.next())
         return std::nullopt;
     VeiculoDaLinha v{q.text(0), q.text(1), q.fixed(2), {}};
-    for (int i = 0; i < ColunasContadores; ++i)
+    for (int i = 0; i < CounterColumnCount; ++i)
         v.contadores << q.value(3 + i);
     return v;
 }
@@ -96,11 +96,11 @@ ImportacaoCartao::Linha ImportacaoCartao::processa(RegistroCartao& r) {
     std::optional<VeiculoDaLinha> v;
     if (o_.layout == LayoutCartao::Petrobras) {
         const QString p = r.veiculo.trimmed().left(7);
-        v = mirva_ ? leVeiculo(db_, QStringLiteral("C_COD"), codigoVeiculo(p))
+        v = mirva_ ? leVeiculo(db_, QStringLiteral("C_COD"), storedVehicleCode(p))
                    : leVeiculo(db_, QStringLiteral("C_PLA"), p.left(3) + u'-' + p.mid(3, 4));
         r.veiculo = v ? v->codigo : QString();
     } else if (!r.veiculo.trimmed().isEmpty()) {
-        v = leVeiculo(db_, QStringLiteral("C_COD"), codigoVeiculo(r.veiculo));
+        v = leVeiculo(db_, QStringLiteral("C_COD"), storedVehicleCode(r.veiculo));
     }
     if (v)
         anterior = v->km;
@@ -164,15 +164,15 @@ ImportacaoCartao::Linha ImportacaoCartao::processa(RegistroCartao& r) {
         // are not integrated: read it then only, as it walks every fuelling of the vehicle.
         anterior = Desconhecido;
         const QVariant maior =
-            mirva_
-                ? db::scalar(db_,
-                             QStringLiteral("SELECT MAX(A_HFI) FROM MANABAST WHERE A_EMP = ? "
-                                            "AND A_CAR = ? AND A_DAT >= ? AND A_DAT < ?"),
-                             {empresa, codigoVeiculo(veiculo), InicioLeiturasMirva, o_.competencia})
-                : db::scalar(db_,
-                             QStringLiteral("SELECT MAX(A_HFI) FROM MANABAST WHERE A_EMP = ? "
-                                            "AND A_CAR = ?"),
-                             {empresa, codigoVeiculo(veiculo)});
+            mirva_ ? db::scalar(
+                         db_,
+                         QStringLiteral("SELECT MAX(A_HFI) FROM MANABAST WHERE A_EMP = ? "
+                                        "AND A_CAR = ? AND A_DAT >= ? AND A_DAT < ?"),
+                         {empresa, storedVehicleCode(veiculo), InicioLeiturasMirva, o_.competencia})
+                   : db::scalar(db_,
+                                QStringLiteral("SELECT MAX(A_HFI) FROM MANABAST WHERE A_EMP = ? "
+                                               "AND A_CAR = ?"),
+                                {empresa, storedVehicleCode(veiculo)});
         if (maior.isValid() && !maior.isNull())
             anterior = parteInteira(Fixed::fromVariant(maior));
     }
@@ -221,8 +221,8 @@ ImportacaoCartao::Linha ImportacaoCartao::processa(RegistroCartao& r) {
     }
     if (gravado == PostagemImportada::Resultado::JaImportado)
         return recusa(r, veiculo, anterior, JaImportado);
-    if (gravado == PostagemImportada::Resultado::SequenciasEsgotadas)
-        return recusa(r, veiculo, anterior, SequenciasEsgotadas());
+    if (gravado == PostagemImportada::Resultado::SequencesExhausted)
+        return recusa(r, veiculo, anterior, SequencesExhausted());
     if (gravado == PostagemImportada::Resultado::ForaDosLimites)
         return recusa(r, veiculo, anterior, postagem_.recusa());
     ++noLote_;
@@ -271,7 +271,7 @@ int ImportacaoCartao::gravaRecusas() {
                                 QString::fromLatin1(colunas[k]));
         if (ok)
             ok = db::guarded(db_, [&] {
-                insert.bindAll({o_.empresa, data, i + 1, codigoVeiculo(r.veiculo)});
+                insert.bindAll({o_.empresa, data, i + 1, storedVehicleCode(r.veiculo)});
                 for (int k = 0; k < 3; ++k)
                     insert.bind(n[k].rounded(1));
                 insert.bind(r.bomba);

@@ -148,7 +148,7 @@ ClosingReview reviewClosing(db::Database& db, const ClosingParameters& p) {
     {
         db::Query q = consulta(db, bombas, vBombas);
         while (q.next())
-            a.pumpConsumption += litrosBombeados(q.fixed(0), q.fixed(1));
+            a.pumpConsumption += litresPumped(q.fixed(0), q.fixed(1));
     }
     a.pumpsOut = a.pumpConsumption > Fixed() && a.vehicleConsumption > Fixed() &&
                  a.pumpConsumption != a.vehicleConsumption &&

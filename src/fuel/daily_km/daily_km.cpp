@@ -60,13 +60,13 @@ int somaKmSequencia1(db::Database& db, const QString& veiculo, const QDate& dia,
     db::Query q(db);
     q.exec(QStringLiteral("UPDATE MANABAST SET A_HKM = COALESCE(A_HKM, 0) + ? WHERE A_CAR = ? AND "
                           "A_DAT = ? AND A_SEQ = 1"),
-           {km.toVariant(), codigoVeiculo(veiculo), dia});
+           {km.toVariant(), storedVehicleCode(veiculo), dia});
     return q.rowsAffected();
 }
 
 void postaGrupo(db::Database& db, const Grupo& g, const QDate& dia) {
     if (somaKmSequencia1(db, g.veiculo, dia, g.km) == 0) {
-        Abastecimento a;
+        Fuelling a;
         a.A_EMP = g.empresa;
         a.A_DAT = dia;
         a.A_DTA = a.A_DBO = QStringLiteral("001");
@@ -74,40 +74,40 @@ void postaGrupo(db::Database& db, const Grupo& g, const QDate& dia) {
         a.A_SEQ = 1;
         a.A_HKM = g.km;
         try {
-            insereAbastecimento(db, a);
+            insertFuelling(db, a);
         } catch (const db::DuplicateKey&) {
             // A fuelling entered meanwhile took sequence 1: the km go to it.
             somaKmSequencia1(db, g.veiculo, dia, g.km);
         }
     }
-    somaKmPlano(db, g.empresa, g.veiculo, g.km);
-    somaKmComponentes(db, g.empresa, g.veiculo, g.km);
+    addPlanKm(db, g.empresa, g.veiculo, g.km);
+    addComponentKm(db, g.empresa, g.veiculo, g.km);
 }
 
 } // namespace
 
-std::optional<QDate> ultimaIntegracaoKm(db::Database& db) {
+std::optional<QDate> lastKmIntegration(db::Database& db) {
     const QDate d = db::toDate(
         db::scalar(db, QStringLiteral("SELECT P_DATA_KM FROM MANPARAM WHERE P_EMP = '001'")));
     return d.isValid() ? std::optional<QDate>(d) : std::nullopt;
 }
 
-ResultadoKmDiario integraKmDiario(db::Database& db, const QDate& dia, const AoLerVeiculo& aoLer) {
-    ResultadoKmDiario r;
+DailyKmResult integrateDailyKm(db::Database& db, const QDate& dia, const OnVehicleRead& aoLer) {
+    DailyKmResult r;
     db::Transaction tx(db);
     const Parametro p = leParametroTravado(db);
     if (p.ultima && dia != p.ultima->addDays(1)) {
-        r.recusa = registry::Refusal{
+        r.refusal = registry::Refusal{
             DayField, QStringLiteral("Última atualização foi em ") + texto(*p.ultima) +
                           QStringLiteral("\nProxima atualização deveria ser ") +
                           texto(p.ultima->addDays(1))};
         return r;
     }
     for (const Grupo& g : kmDoDia(db, dia)) {
-        ++r.lidos;
+        ++r.read;
         if (aoLer)
             aoLer(g.veiculo);
-        ++r.gravados;
+        ++r.written;
         postaGrupo(db, g, dia);
     }
     db::execute(db,
@@ -118,27 +118,27 @@ ResultadoKmDiario integraKmDiario(db::Database& db, const QDate& dia, const AoLe
     return r;
 }
 
-ResultadoKmDiario apagaKmDiario(db::Database& db, const QDate& dia, const AoLerVeiculo& aoLer) {
-    ResultadoKmDiario r;
+DailyKmResult deleteDailyKm(db::Database& db, const QDate& dia, const OnVehicleRead& aoLer) {
+    DailyKmResult r;
     db::Transaction tx(db);
     const Parametro p = leParametroTravado(db);
     if (p.ultima && dia != *p.ultima) {
-        r.recusa = registry::Refusal{
+        r.refusal = registry::Refusal{
             DayField, QStringLiteral("Última atualização foi em ") + texto(*p.ultima) +
                           QStringLiteral("\nA data para apagar deveria ser a mesma")};
         return r;
     }
     if (p.apagada && *p.apagada == dia) {
-        r.recusa = registry::Refusal{DayField, KmJaApagado};
+        r.refusal = registry::Refusal{DayField, KmAlreadyDeleted};
         return r;
     }
     for (const Grupo& g : kmDoDia(db, dia)) {
-        ++r.lidos;
+        ++r.read;
         if (aoLer)
             aoLer(g.veiculo);
         somaKmSequencia1(db, g.veiculo, dia, -g.km);
-        somaKmPlano(db, g.empresa, g.veiculo, -g.km);
-        somaKmComponentes(db, g.empresa, g.veiculo, -g.km);
+        addPlanKm(db, g.empresa, g.veiculo, -g.km);
+        addComponentKm(db, g.empresa, g.veiculo, -g.km);
     }
     db::execute(db, QStringLiteral("UPDATE MANPARAM SET P_DATA_KM_APAGADO = ? WHERE P_EMP = '001'"),
                 {dia});

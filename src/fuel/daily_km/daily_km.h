@@ -18,28 +18,27 @@ class Database;
 // the day last taken back, so it is never taken back twice.
 namespace fuel {
 
-struct ResultadoKmDiario {
-    int lidos = 0;
-    int gravados = 0;
+struct DailyKmResult {
+    int read = 0;
+    int written = 0;
     // The refusal to show, on the day field; nothing changed when set.
-    std::optional<registry::Refusal> recusa;
+    std::optional<registry::Refusal> refusal;
 };
 
-inline const QString FimIntegracaoKm = QStringLiteral("Fim da Integração de KM nesta data");
-inline const QString KmZerado = QStringLiteral("Zerado Km Rodada nesta data");
-inline const QString KmJaApagado =
+inline const QString KmIntegrationDone = QStringLiteral("Fim da Integração de KM nesta data");
+inline const QString KmZeroed = QStringLiteral("Zerado Km Rodada nesta data");
+inline const QString KmAlreadyDeleted =
     QStringLiteral("A Km Rodada desta data já foi apagada; integre o dia seguinte.");
 
-std::optional<QDate> ultimaIntegracaoKm(db::Database& db);
+std::optional<QDate> lastKmIntegration(db::Database& db);
 
 // `aoLer` runs with each vehicle as it is read (the form shows it and stays responsive).
-using AoLerVeiculo = std::function<void(const QString&)>;
+using OnVehicleRead = std::function<void(const QString&)>;
 
 // Integrates day `dia` in one transaction; refused unless it is the day after the last one.
-ResultadoKmDiario integraKmDiario(db::Database& db, const QDate& dia,
-                                  const AoLerVeiculo& aoLer = {});
+DailyKmResult integrateDailyKm(db::Database& db, const QDate& dia, const OnVehicleRead& aoLer = {});
 // Takes day `dia` back in one transaction; refused unless it is the last integrated day and was
 // not taken back already.
-ResultadoKmDiario apagaKmDiario(db::Database& db, const QDate& dia, const AoLerVeiculo& aoLer = {});
+DailyKmResult deleteDailyKm(db::Database& db, const QDate& dia, const OnVehicleRead& aoLer = {});
 
 } // namespace fuel

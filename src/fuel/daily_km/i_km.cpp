@@ -96,7 +96,7 @@ void TT_i_km::closeEvent(QCloseEvent* event) {
 
 void TT_i_km::FormActivate() {
     data_km_->setText(QString());
-    if (const std::optional<QDate> d = ultimaIntegracaoKm(db_))
+    if (const std::optional<QDate> d = lastKmIntegration(db_))
         data_km_->setText(maintenance::textoData(*d));
     comp_->setFocus();
 }
@@ -107,14 +107,14 @@ void TT_i_km::compExit() {
     excluir_->setEnabled(data);
 }
 
-void TT_i_km::mostra(const ResultadoKmDiario& r, const QString& fim) {
-    if (r.recusa) {
-        registry::parts::showRefusal(*r.recusa, this);
+void TT_i_km::mostra(const DailyKmResult& r, const QString& fim) {
+    if (r.refusal) {
+        registry::parts::showRefusal(*r.refusal, this);
         comp_->setText(QString());
         return;
     }
-    rl_->setValue(r.lidos);
-    rg_->setValue(r.gravados);
+    rl_->setValue(r.read);
+    rg_->setValue(r.written);
     leitura_->setText(fim);
 }
 
@@ -124,13 +124,13 @@ void TT_i_km::IncluirClick() {
         return;
     rl_->setValue(0);
     rg_->setValue(0);
-    const ResultadoKmDiario r = integraKmDiario(db_, d, [this](const QString& veiculo) {
+    const DailyKmResult r = integrateDailyKm(db_, d, [this](const QString& veiculo) {
         rl_->setValue(rl_->value() + 1);
         leitura_->setText(veiculo);
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     });
-    mostra(r, FimIntegracaoKm);
-    if (!r.recusa)
+    mostra(r, KmIntegrationDone);
+    if (!r.refusal)
         data_km_->setText(maintenance::textoData(d));
 }
 
@@ -140,12 +140,12 @@ void TT_i_km::ExcluirClick() {
         return;
     rl_->setValue(0);
     rg_->setValue(0);
-    const ResultadoKmDiario r = apagaKmDiario(db_, d, [this](const QString& veiculo) {
+    const DailyKmResult r = deleteDailyKm(db_, d, [this](const QString& veiculo) {
         rl_->setValue(rl_->value() + 1);
         leitura_->setText(veiculo);
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     });
-    mostra(r, KmZerado);
+    mostra(r, KmZeroed);
 }
 
 void TT_i_km::LimparClick() {

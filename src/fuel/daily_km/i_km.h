@@ -13,7 +13,7 @@ class TIntEdit;
 
 namespace fuel {
 
-struct ResultadoKmDiario;
+struct DailyKmResult;
 
 // "Integração de Km Diária Rodada": integrates one day of the revenue system's km, or takes the
 // last integrated day back. Created per use, modal.
@@ -34,7 +34,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void mostra(const ResultadoKmDiario& r, const QString& fim);
+    void mostra(const DailyKmResult& r, const QString& fim);
 
     db::Database& db_;
     TDataEdit *comp_, *data_km_;

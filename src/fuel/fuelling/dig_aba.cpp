@@ -358,6 +358,14 @@ bool TT_dig_aba::odometerShown() const {
     return !hodometro_->isHidden();
 }
 
+bool TT_dig_aba::hitching() {
+    return generic::usa_comboio.str() == u"S";
+}
+
+HitchedTrailer TT_dig_aba::trailer() const {
+    return {carreta_->text(), hitching()};
+}
+
 void TT_dig_aba::refuse(const QString& message, QWidget* field) {
     dialogs::warning(message, this);
     if (auto* e = qobject_cast<EditControl*>(field))
@@ -425,7 +433,7 @@ void TT_dig_aba::FormActivate() {
     showProducts();
     // A vehicle still in the field is read again: its figures may have changed meanwhile.
     if (!veiculo().isEmpty())
-        if (const auto v = leVeiculoAbastecimento(db_, veiculo()))
+        if (const auto v = readFuellingVehicle(db_, veiculo()))
             loadVehicle(*v);
     dat_->setFocus();
 }
@@ -481,7 +489,7 @@ void TT_dig_aba::datExit() {
             return;
         }
         if (dia_fechado(db_, generic::cod_empresa.trimmed(), d)) {
-            refuse(MovimentoFechado, dat_);
+            refuse(DayClosed, dat_);
             seqExit();
             return;
         }
@@ -524,17 +532,17 @@ void TT_dig_aba::forgetVehicle() {
     itensDoVeiculo_ = false;
 }
 
-void TT_dig_aba::loadVehicle(const VeiculoAbastecimento& v) {
+void TT_dig_aba::loadVehicle(const FuellingVehicle& v) {
     car_des1_->setText(v.C_PLA);
     car_des2_->setText(v.C_MO);
-    car_des3_->setText(generic::formatFloat(padraoMostrado(v.C_MED).toDouble(), 2, false));
+    car_des3_->setText(generic::formatFloat(shownStandard(v.C_MED).toDouble(), 2, false));
     capacidadeTanque_ = v.C_TAN;
     capacidadeCarter_ = v.C_MTA;
     padrao_ = v.C_MED;
     kmVeiculo_ = v.C_KM;
     carreta_->setText(v.C_CARRETA);
     for (int i = 0; i < 8; ++i)
-        itens_[std::size_t(i)] = v.temItem(i);
+        itens_[std::size_t(i)] = v.hasItem(i);
     itensDoVeiculo_ = true;
     showProducts();
 }
@@ -543,14 +551,14 @@ void TT_dig_aba::carExit() {
     forgetVehicle();
     if (!veiculo().isEmpty()) {
         car_->setText(registry::normaliseVehicleCode(car_->text(), generic::nome_empresa));
-        const std::optional<VeiculoAbastecimento> v = leVeiculoAbastecimento(db_, veiculo());
+        const std::optional<FuellingVehicle> v = readFuellingVehicle(db_, veiculo());
         if (!v) {
             refuse(registry::VehicleNotFound, car_);
             seqExit();
             return;
         }
         if (v->C_CON != u"A") {
-            refuse(VeiculoNaoAtivo, car_);
+            refuse(VehicleInactive, car_);
             seqExit();
             return;
         }
@@ -571,8 +579,7 @@ void TT_dig_aba::carExit() {
         return;
     }
     if (!veiculo().isEmpty() || data().isValid()) {
-        sequenciaProposta_ =
-            proximaSequencia(db_, generic::cod_empresa.trimmed(), veiculo(), data());
+        sequenciaProposta_ = nextSequence(db_, generic::cod_empresa.trimmed(), veiculo(), data());
         seq_->setValue(sequenciaProposta_);
     }
     seqExit();
@@ -583,11 +590,11 @@ void TT_dig_aba::seqExit() {
     incluir_->setEnabled(false);
     excluir_->setEnabled(false);
     const QDate d = data();
-    Exclusao_All_->setEnabled(d.isValid() && podeExcluirDia(generic::cod_usuario));
+    Exclusao_All_->setEnabled(d.isValid() && mayDeleteDay(generic::cod_usuario));
     if (!d.isValid() || veiculo().isEmpty() || seq_->value() <= 0)
         return;
-    const std::optional<Abastecimento> a =
-        leAbastecimento(db_, generic::cod_empresa.trimmed(), d, veiculo(), seq_->value());
+    const std::optional<Fuelling> a =
+        readFuelling(db_, generic::cod_empresa.trimmed(), d, veiculo(), seq_->value());
     if (a) {
         ctan_->setText(a->A_DTA);
         cbom_->setText(a->A_DBO);
@@ -615,17 +622,17 @@ void TT_dig_aba::seqExit() {
     incluir_->setEnabled(true);
     hin_->setValue(Fixed());
     if (odometerShown())
-        hin_->setValue(hodometroInicialProposto(db_, generic::cod_empresa.trimmed(), veiculo(), d,
-                                                kmVeiculo_));
+        hin_->setValue(
+            proposedInitialOdometer(db_, generic::cod_empresa.trimmed(), veiculo(), d, kmVeiculo_));
 }
 
 void TT_dig_aba::motExit() {
     des_mot_->clear();
     if (mot_->text().trimmed().isEmpty())
         return;
-    const std::optional<Motorista> m = leMotorista(db_, mot_->text());
+    const std::optional<FuellingDriver> m = readFuellingDriver(db_, mot_->text());
     if (!m) {
-        refuse(MotoristaNaoEncontrado, mot_);
+        refuse(UnknownDriver, mot_);
         return;
     }
     const auto cancel = [this] {
@@ -633,12 +640,12 @@ void TT_dig_aba::motExit() {
         des_mot_->clear();
         mot_->setFocus();
     };
-    if (m->F_GR != 2 && !dialogs::okCancel(NaoEMotorista, this, dialogs::Icon::Warning)) {
+    if (m->F_GR != 2 && !dialogs::okCancel(ConfirmNotADriver, this, dialogs::Icon::Warning)) {
         cancel();
         return;
     }
     if (m->F_EMP != generic::cod_empresa.trimmed() &&
-        !dialogs::okCancel(motoristaDeOutraEmpresa(m->F_EMP), this, dialogs::Icon::Warning)) {
+        !dialogs::okCancel(driverOfAnotherCompany(m->F_EMP), this, dialogs::Icon::Warning)) {
         cancel();
         return;
     }
@@ -648,8 +655,8 @@ void TT_dig_aba::motExit() {
 void TT_dig_aba::odiExit(bool leavingArla) {
     Fixed base = odi_->value();
     if (leavingArla && data().isValid() && !veiculo().isEmpty())
-        base += dieselDoDia(db_, generic::cod_empresa.trimmed(), veiculo(), data());
-    parla1_->setValue(participacaoArla(arl_->value(), base));
+        base += dieselOfTheDay(db_, generic::cod_empresa.trimmed(), veiculo(), data());
+    parla1_->setValue(arlaShare(arl_->value(), base));
     if (odi_->value() > capacidadeTanque_) {
         dialogs::warning(CapacidadeTanque, this);
         odi_->setValue(Fixed());
@@ -693,10 +700,11 @@ void TT_dig_aba::hinExit(bool leavingFinal) {
 }
 
 void TT_dig_aba::medExit() {
-    const Medias m = calculaMedias(hqu_->value(), odi_->value(),
-                                   car_des3_->text().isEmpty() ? Fixed() : padraoMostrado(padrao_));
-    med_->setValue(m.media);
-    perdida_->setValue(m.perdida);
+    const Averages m =
+        computeAverages(hqu_->value(), odi_->value(),
+                        car_des3_->text().isEmpty() ? Fixed() : shownStandard(padrao_));
+    med_->setValue(m.average);
+    perdida_->setValue(m.lostKm);
 }
 
 void TT_dig_aba::procurarClick() {
@@ -711,7 +719,7 @@ void TT_dig_aba::procurarClick() {
     tela_fora_->resize(width() - 12, height() - 16);
     tela_fora_->show();
     tela_fora_->raise();
-    carros_->addItems(veiculosNaoAbastecidos(db_, data()));
+    carros_->addItems(unfuelledVehicles(db_, data()));
     fim_->setEnabled(true);
 }
 
@@ -719,8 +727,8 @@ void TT_dig_aba::fimClick() {
     tela_fora_->hide();
 }
 
-Abastecimento TT_dig_aba::shownRow() const {
-    Abastecimento a;
+Fuelling TT_dig_aba::shownRow() const {
+    Fuelling a;
     a.A_EMP = generic::cod_empresa.trimmed();
     a.A_DAT = data();
     a.A_TAB = tipo_->text().mid(14, 1);
@@ -740,7 +748,7 @@ Abastecimento TT_dig_aba::shownRow() const {
     a.A_HIN = hin_->value();
     a.A_HFI = hfi_->value();
     a.A_HKM = hqu_->value();
-    a.A_ORI = OrigemForm;
+    a.A_ORI = FormOrigin;
     a.A_HOR = hor_->text().isEmpty() ? THoraEdit::Blank : hor_->text();
     a.A_MOT = mot_->text().trimmed();
     a.A_ARL = arl_->value();
@@ -750,33 +758,33 @@ Abastecimento TT_dig_aba::shownRow() const {
 void TT_dig_aba::IncluirClick() {
     if (!incluir_->isEnabled())
         return;
-    Inclusao i;
-    i.linha = shownRow();
-    i.carreta = carreta_->text();
-    i.interno = tipo_->text() == Interno;
-    i.grupoDiesel = !diesel_->isHidden();
-    i.grupoReposicao = !reposicao_->isHidden();
-    i.grupoQuantidades = !abastecimento_->isHidden();
-    i.grupoHodometro = odometerShown();
-    i.hodometroFinal = !hfi_->isHidden();
-    i.padrao = padrao_;
-    i.critica1 = critica1_;
-    i.critica2 = critica2_;
-    i.critica3 = critica3_;
-    i.nomeEmpresa = generic::nome_empresa;
-    if (const std::optional<registry::Refusal> refused = criticaInclusao(db_, i)) {
+    FuellingToSave i;
+    i.row = shownRow();
+    i.trailer = trailer();
+    i.internal = tipo_->text() == Interno;
+    i.dieselGroupShown = !diesel_->isHidden();
+    i.topUpGroupShown = !reposicao_->isHidden();
+    i.quantitiesGroupShown = !abastecimento_->isHidden();
+    i.odometerGroupShown = odometerShown();
+    i.finalOdometerInUse = !hfi_->isHidden();
+    i.standard = padrao_;
+    i.maxKm = critica1_;
+    i.maxDeviationAbove = critica2_;
+    i.maxDeviationBelow = critica3_;
+    i.companyName = generic::nome_empresa;
+    if (const std::optional<registry::Refusal> refused = checkSave(db_, i)) {
         registry::parts::showRefusal(*refused, this);
         return;
     }
-    completaHodometro(i);
-    hfi_->setValue(i.linha.A_HFI);
-    hqu_->setValue(i.linha.A_HKM);
+    completeOdometer(i);
+    hfi_->setValue(i.row.A_HFI);
+    hqu_->setValue(i.row.A_HKM);
     if (!generic::confirma_operacao(generic::Inclusao))
         return;
-    ListaTrabalho lista;
+    WorkList lista;
     try {
-        if (const std::optional<registry::Refusal> refused = incluiAbastecimento(
-                db_, i.linha, i.carreta, i.linha.A_SEQ == sequenciaProposta_, &lista)) {
+        if (const std::optional<registry::Refusal> refused =
+                saveFuelling(db_, i.row, i.trailer, i.row.A_SEQ == sequenciaProposta_, &lista)) {
             registry::parts::showRefusal(*refused, this);
             return;
         }
@@ -789,7 +797,7 @@ void TT_dig_aba::IncluirClick() {
     const QString saved = car_->text().left(8);
     LimparClick();
     if (generic::nome_empresa.str().contains(QStringLiteral("SERRAVAL")))
-        car_->setText(proximoVeiculo(db_, saved));
+        car_->setText(nextActiveVehicle(db_, saved));
 }
 
 void TT_dig_aba::ExcluirClick() {
@@ -797,9 +805,9 @@ void TT_dig_aba::ExcluirClick() {
         return;
     if (!generic::confirma_operacao(generic::Exclusao))
         return;
-    ListaTrabalho lista;
-    if (!excluiAbastecimento(db_, *carregado_, carreta_->text(), &lista))
-        dialogs::warning(AbastecimentoJaExcluido, this);
+    WorkList lista;
+    if (!deleteFuelling(db_, *carregado_, trailer(), &lista))
+        dialogs::warning(FuellingAlreadyDeleted, this);
     else
         Memo1_->setPlainText(lista.join(u'\n'));
     LimparClick();
@@ -807,17 +815,17 @@ void TT_dig_aba::ExcluirClick() {
 
 void TT_dig_aba::Exclusao_AllClick() {
     const QDate d = data();
-    if (!d.isValid() || !podeExcluirDia(generic::cod_usuario))
+    if (!d.isValid() || !mayDeleteDay(generic::cod_usuario))
         return;
-    if (!dialogs::okCancel(PerguntaExclusaoDia, this))
+    if (!dialogs::okCancel(DayDeletionQuestion, this))
         return;
     try {
-        excluiAbastecimentosDoDia(db_, generic::cod_empresa.trimmed(), d, generic::cod_usuario,
-                                  [this](const Abastecimento& a) {
-                                      car_->setText(a.A_CAR);
-                                      seq_->setValue(a.A_SEQ);
-                                      breathe();
-                                  });
+        deleteFuellingsOfDay(db_, generic::cod_empresa.trimmed(), d, generic::cod_usuario,
+                             hitching(), [this](const Fuelling& a) {
+                                 car_->setText(a.A_CAR);
+                                 seq_->setValue(a.A_SEQ);
+                                 breathe();
+                             });
     } catch (...) {
         // The rows before the failing one stay deleted; the form shows what it holds now.
         LimparClick();
@@ -858,14 +866,14 @@ void TT_dig_aba::Label3DblClick() {
     if (!data().isValid())
         return;
     const QString empresa = generic::cod_empresa.trimmed();
-    for (const KmDieselDia& d : somasPorDia(db_, empresa, data())) {
-        dat_->setDate(d.dia);
+    for (const DailyKmDiesel& d : sumsPerDay(db_, empresa, data())) {
+        dat_->setDate(d.day);
         hqu_->setValue(d.km);
         odi_->setValue(d.diesel);
-        rep_->setValue(d.reposicao);
+        rep_->setValue(d.topUp);
         // The year and month of the date in the field.
-        atualizaKmDiesel(db_, empresa, generic::nome_empresa, d,
-                         dat_->date().toString(QStringLiteral("yyyyMM")));
+        updateKmDiesel(db_, empresa, generic::nome_empresa, d,
+                       dat_->date().toString(QStringLiteral("yyyyMM")));
         breathe();
     }
     dialogs::information(FimDoProcessamento, this);

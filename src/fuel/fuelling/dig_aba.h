@@ -96,14 +96,17 @@ private:
     QDate data() const;
     QString veiculo() const;
     void refuse(const QString& message, QWidget* field);
-    void loadVehicle(const VeiculoAbastecimento& v);
+    void loadVehicle(const FuellingVehicle& v);
     void forgetVehicle();
     void showProducts();
     void applyMode();
     void focusWriteButton();
     bool odometerShown() const;
+    // The company's trailer hitching setting, and the shown vehicle's trailer with it.
+    static bool hitching();
+    HitchedTrailer trailer() const;
     void checkPoint(TTextEdit* field, bool tank, const QString& product);
-    Abastecimento shownRow() const;
+    Fuelling shownRow() const;
     void openLookUp();
 
     db::Database& db_;
@@ -115,7 +118,7 @@ private:
     std::array<bool, 8> itens_{};
     bool itensDoVeiculo_ = false;
     // The row loaded by the sequence exit; what "&Excluir" takes back.
-    std::optional<Abastecimento> carregado_;
+    std::optional<Fuelling> carregado_;
     int sequenciaProposta_ = 0;
 
     CompanyCombo* empresas_;

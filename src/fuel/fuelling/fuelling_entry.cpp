@@ -34,8 +34,8 @@ Fixed halfEven(Wide n, Wide d) {
     return Fixed::fromRaw(static_cast<std::int64_t>(negative ? -q : q));
 }
 
-// Locks the fuelling's tanks before anything else, in code order (see travaTanque).
-void lockTanks(db::Database& db, const Abastecimento& a, bool posting) {
+// Locks the fuelling's tanks before anything else, in code order (see lockTank).
+void lockTanks(db::Database& db, const Fuelling& a, bool posting) {
     QStringList tanks;
     if (!a.A_DTA.trimmed().isEmpty() && (!posting || positive(a.A_ODI)))
         tanks << a.A_DTA.trimmed();
@@ -44,37 +44,36 @@ void lockTanks(db::Database& db, const Abastecimento& a, bool posting) {
     tanks.sort();
     tanks.removeDuplicates();
     for (const QString& t : tanks)
-        travaTanque(db, t);
+        lockTank(db, t);
 }
 
 // Every code the row names, read again inside the writing transaction (the form's exits may have
 // been passed by or be stale: another workstation may have changed the registry meanwhile), and
 // the running counters the posting adds to, all in one read.
-std::optional<QString> recusaLeitura(db::Database& db, const Abastecimento& a,
-                                     const MovimentoKm& m) {
+std::optional<QString> recusaLeitura(db::Database& db, const Fuelling& a, const KmMovement& m) {
     const std::tuple<QString, bool, QString> codigos[] = {{a.A_DTA, true, lookups::Diesel},
                                                           {a.A_DBO, false, lookups::Diesel},
                                                           {a.A_RTA, true, lookups::Lubricant},
                                                           {a.A_RBO, false, lookups::Lubricant}};
-    const LeituraContadores contadores = leituraContadores(m);
+    const CounterRead contadores = counterRead(m);
     db::Query q(db);
     q.prepare(QStringLiteral(
                   "SELECT C_CON, (SELECT T_TIP FROM MANTANQU WHERE T_COD = ?), (SELECT B_TIP FROM "
                   "MANBOMBA WHERE B_COD = ?), (SELECT T_TIP FROM MANTANQU WHERE T_COD = ?), "
                   "(SELECT B_TIP FROM MANBOMBA WHERE B_COD = ?), (SELECT COUNT(*) FROM FREFUNCI F "
                   "JOIN FOLFUNCA U ON U.F_CO = F.F_FUN WHERE F.F_COD = ?), ") +
-              contadores.colunas + QStringLiteral(" FROM MANCARRO WHERE C_COD = ?"));
+              contadores.columns + QStringLiteral(" FROM MANCARRO WHERE C_COD = ?"));
     for (const auto& [code, tank, product] : codigos)
         q.bind(code.trimmed());
     q.bind(a.A_MOT.trimmed());
-    for (const QVariant& v : contadores.valores)
+    for (const QVariant& v : contadores.values)
         q.bind(v);
-    q.bind(codigoVeiculo(a.A_CAR));
+    q.bind(storedVehicleCode(a.A_CAR));
     q.exec();
     if (!q.next())
         return registry::VehicleNotFound;
     if (q.text(0) != u"A")
-        return VeiculoNaoAtivo;
+        return VehicleInactive;
     int coluna = 1;
     for (const auto& [code, tank, product] : codigos) {
         const QVariant tipo = q.value(coluna++);
@@ -87,65 +86,65 @@ std::optional<QString> recusaLeitura(db::Database& db, const Abastecimento& a,
             return refused;
     }
     if (!a.A_MOT.trimmed().isEmpty() && q.integer(5) == 0)
-        return MotoristaNaoEncontrado;
-    if (contadorExcedido(q, 6, m))
+        return UnknownDriver;
+    if (counterExceeded(q, 6, m))
         return QString::fromUtf8(FixedOverflow().what());
     return std::nullopt;
 }
 
 // A refusal, with nothing written, when a reference fails its check again, a running counter
 // would outgrow its column, or a sequence is to be taken and the day has none left.
-std::optional<QString> post(db::Database& db, Abastecimento& a, const QString& carreta,
-                            bool renumerar, ListaTrabalho* lista) {
+std::optional<QString> post(db::Database& db, Fuelling& a, const HitchedTrailer& carreta,
+                            bool renumerar, WorkList* lista) {
     db::Transaction tx(db);
     lockTanks(db, a, true);
-    const MovimentoKm m{a.A_EMP, a.A_CAR, carretaPostavel(carreta), a.A_HKM, a.A_HFI, a.A_HIN,
-                        a.A_ODI, a.A_REP};
+    const KmMovement m{a.A_EMP, a.A_CAR, postedTrailer(carreta), a.A_HKM, a.A_HFI, a.A_HIN,
+                       a.A_ODI, a.A_REP};
     if (auto refused = recusaLeitura(db, a, m))
         return refused;
     // Tanks first, then the sequence, as the import takes them.
     if (renumerar) {
-        const std::optional<int> seq = tomaSequencia(db, a.A_EMP, a.A_CAR, a.A_DAT);
+        const std::optional<int> seq = takeSequence(db, a.A_EMP, a.A_CAR, a.A_DAT);
         if (!seq)
-            return SequenciasEsgotadas();
+            return SequencesExhausted();
         a.A_SEQ = *seq;
     }
-    insereAbastecimento(db, a);
-    lancaKmPlano(db, m, lista);
+    insertFuelling(db, a);
+    postPlanKm(db, m, lista);
     // The tanks are held since lockTanks.
     if (!a.A_DTA.trimmed().isEmpty() && positive(a.A_ODI))
-        incluiTanqueTravado(db, a.A_DTA, a.A_ODI, a.A_DAT);
+        issueFromHeldTank(db, a.A_DTA, a.A_ODI, a.A_DAT);
     if (!a.A_RTA.trimmed().isEmpty() && positive(a.A_REP))
-        incluiTanqueTravado(db, a.A_RTA, a.A_REP, a.A_DAT);
+        issueFromHeldTank(db, a.A_RTA, a.A_REP, a.A_DAT);
     if (!a.A_DBO.trimmed().isEmpty() && positive(a.A_ODI))
         Incluir_Bomba(db, a.A_EMP, a.A_DBO, a.A_ODI, a.A_DAT);
     if (!a.A_RBO.trimmed().isEmpty() && positive(a.A_REP))
         Incluir_Bomba(db, a.A_EMP, a.A_RBO, a.A_REP, a.A_DAT);
-    lancaKmVeiculo(db, m);
-    lancaKmComponentes(db, m);
+    postVehicleKm(db, m);
+    postComponentKm(db, m);
     tx.commit();
     return std::nullopt;
 }
 
 } // namespace
 
-bool VeiculoAbastecimento::temItem(int i) const {
+bool FuellingVehicle::hasItem(int i) const {
     if (i < 0 || i >= int(P_MAT.size()))
         return false;
     const QString item = P_MAT.at(std::size_t(i)).trimmed();
     return !item.isEmpty() && item != u"-  -";
 }
 
-std::optional<VeiculoAbastecimento> leVeiculoAbastecimento(db::Database& db, const QString& code) {
+std::optional<FuellingVehicle> readFuellingVehicle(db::Database& db, const QString& code) {
     db::Query q(db);
     q.exec(QStringLiteral("SELECT V.C_EMP, V.C_COD, V.C_CON, V.C_PLA, H.C_MO, V.C_MED, V.C_TAN, "
                           "V.C_MTA, V.C_KM, V.C_CARRETA, V.P_MAT1, V.P_MAT2, V.P_MAT3, V.P_MAT4, "
                           "V.P_MAT5, V.P_MAT6, V.P_MAT7, V.P_MAT8 FROM MANCARRO V JOIN MANCHASS H "
                           "ON H.C_CO = V.C_CMA WHERE V.C_COD = ?"),
-           {codigoVeiculo(code)});
+           {storedVehicleCode(code)});
     if (!q.next())
         return std::nullopt;
-    VeiculoAbastecimento v;
+    FuellingVehicle v;
     v.C_EMP = q.text(0);
     v.C_COD = q.text(1);
     v.C_CON = q.text(2);
@@ -161,19 +160,19 @@ std::optional<VeiculoAbastecimento> leVeiculoAbastecimento(db::Database& db, con
     return v;
 }
 
-int proximaSequencia(db::Database& db, const QString& empresa, const QString& veiculo,
-                     const QDate& dia) {
+int nextSequence(db::Database& db, const QString& empresa, const QString& veiculo,
+                 const QDate& dia) {
     const QVariant max =
         db::scalar(db,
                    QStringLiteral("SELECT MAX(A_SEQ) FROM MANABAST WHERE A_EMP = ? AND A_CAR = ? "
                                   "AND A_DAT = ? AND A_SEQ < ?"),
-                   {empresa, codigoVeiculo(veiculo), dia, UltimaSequencia});
+                   {empresa, storedVehicleCode(veiculo), dia, LastSequence});
     return int(db::toInteger(max)) + 1;
 }
 
-Fixed hodometroInicialProposto(db::Database& db, const QString& empresa, const QString& veiculo,
-                               const QDate& dia, const Fixed& kmVeiculo) {
-    const QString car = codigoVeiculo(veiculo);
+Fixed proposedInitialOdometer(db::Database& db, const QString& empresa, const QString& veiculo,
+                              const QDate& dia, const Fixed& kmVeiculo) {
+    const QString car = storedVehicleCode(veiculo);
     db::Query q(db);
     q.exec(QStringLiteral("SELECT A_HIN, A_HFI FROM MANABAST WHERE A_EMP = ? AND A_CAR = ? AND "
                           "A_DAT = (SELECT MAX(A_DAT) FROM MANABAST WHERE A_EMP = ? AND A_CAR = ? "
@@ -193,52 +192,52 @@ Fixed hodometroInicialProposto(db::Database& db, const QString& empresa, const Q
     return found ? hin : kmVeiculo;
 }
 
-std::optional<Motorista> leMotorista(db::Database& db, const QString& code) {
+std::optional<FuellingDriver> readFuellingDriver(db::Database& db, const QString& code) {
     db::Query q(db);
     q.exec(QStringLiteral("SELECT F.F_EMP, F.F_COD, F.F_NOM, F.F_GR FROM FREFUNCI F JOIN FOLFUNCA "
                           "U ON U.F_CO = F.F_FUN WHERE F.F_COD = ?"),
            {code.trimmed()});
     if (!q.next())
         return std::nullopt;
-    return Motorista{q.text(0), q.text(1), q.text(2), int(q.integer(3))};
+    return FuellingDriver{q.text(0), q.text(1), q.text(2), int(q.integer(3))};
 }
 
-QString motoristaDeOutraEmpresa(const QString& empresa) {
+QString driverOfAnotherCompany(const QString& empresa) {
     return QStringLiteral("Motorista pertence a empresa ") + empresa +
            QStringLiteral(" Confirme !");
 }
 
-Fixed dieselDoDia(db::Database& db, const QString& empresa, const QString& veiculo,
-                  const QDate& dia) {
+Fixed dieselOfTheDay(db::Database& db, const QString& empresa, const QString& veiculo,
+                     const QDate& dia) {
     return Fixed::fromVariant(db::scalar(
         db,
         QStringLiteral(
             "SELECT SUM(A_ODI) FROM MANABAST WHERE A_EMP = ? AND A_CAR = ? AND A_DAT = ?"),
-        {empresa, codigoVeiculo(veiculo), dia}));
+        {empresa, storedVehicleCode(veiculo), dia}));
 }
 
-Fixed participacaoArla(const Fixed& arla, const Fixed& dieselBase) {
+Fixed arlaShare(const Fixed& arla, const Fixed& dieselBase) {
     if (!positive(arla) || !positive(dieselBase))
         return {};
     return Fixed::fromInt(100) * arla / dieselBase;
 }
 
-Fixed padraoMostrado(const Fixed& padrao) {
+Fixed shownStandard(const Fixed& padrao) {
     return padrao.rounded(2);
 }
 
-Medias calculaMedias(const Fixed& km, const Fixed& diesel, const Fixed& padrao) {
-    Medias m;
+Averages computeAverages(const Fixed& km, const Fixed& diesel, const Fixed& padrao) {
+    Averages m;
     if (!positive(km) || !positive(diesel))
         return m;
-    m.media = km / diesel;
+    m.average = km / diesel;
     const Fixed esperado = padrao * diesel;
     if (positive(padrao) && esperado > km)
-        m.perdida = esperado - km;
+        m.lostKm = esperado - km;
     return m;
 }
 
-std::optional<Fixed> desvioAcima(const Fixed& km, const Fixed& diesel, const Fixed& padrao) {
+std::optional<Fixed> deviationAbove(const Fixed& km, const Fixed& diesel, const Fixed& padrao) {
     if (!positive(km) || !positive(diesel) || !positive(padrao))
         return std::nullopt;
     const Wide k = Wide(km.raw()) * Fixed::Scale;
@@ -249,7 +248,7 @@ std::optional<Fixed> desvioAcima(const Fixed& km, const Fixed& diesel, const Fix
     return halfEven(100 * (k - sd), km.raw());
 }
 
-std::optional<Fixed> desvioAbaixo(const Fixed& km, const Fixed& diesel, const Fixed& padrao) {
+std::optional<Fixed> deviationBelow(const Fixed& km, const Fixed& diesel, const Fixed& padrao) {
     if (!positive(km) || !positive(diesel) || !positive(padrao))
         return std::nullopt;
     const Wide k = Wide(km.raw()) * Fixed::Scale;
@@ -260,20 +259,20 @@ std::optional<Fixed> desvioAbaixo(const Fixed& km, const Fixed& diesel, const Fi
     return halfEven(Wide(1000000) * (sd - k), sd);
 }
 
-std::optional<registry::Refusal> criticaInclusao(db::Database& db, const Inclusao& i) {
-    const Abastecimento& a = i.linha;
+std::optional<registry::Refusal> checkSave(db::Database& db, const FuellingToSave& i) {
+    const Fuelling& a = i.row;
     const auto on = [](const char* field, const QString& message) {
         return registry::Refusal{QString::fromLatin1(field), message};
     };
-    if (colunaExcedida(a))
+    if (columnExceeded(a))
         return on("", QString::fromUtf8(FixedOverflow().what()));
-    if (i.interno && i.grupoDiesel) {
+    if (i.internal && i.dieselGroupShown) {
         if (a.A_DTA.trimmed().isEmpty())
             return on("ctan", QStringLiteral("Informe o Tanque de Combustível"));
         if (a.A_DBO.trimmed().isEmpty())
             return on("cbom", QStringLiteral("Informe a Bomba de Combustível"));
     }
-    if (i.grupoReposicao && positive(a.A_REP)) {
+    if (i.topUpGroupShown && positive(a.A_REP)) {
         if (a.A_RTA.trimmed().isEmpty())
             return on("rtan", QStringLiteral("Informe o Tanque de Lubrificante"));
         if (a.A_RBO.trimmed().isEmpty())
@@ -281,19 +280,21 @@ std::optional<registry::Refusal> criticaInclusao(db::Database& db, const Inclusa
     }
     if (a.A_HKM < Fixed())
         return on("hqu", QStringLiteral("Km Percorrido menor que zero "));
-    if (i.grupoQuantidades && positive(a.A_HKM) && a.A_ODI.isZero() && a.A_REP.isZero())
+    if (i.quantitiesGroupShown && positive(a.A_HKM) && a.A_ODI.isZero() && a.A_REP.isZero())
         return on("odi", QStringLiteral("Informe Abastecimento "));
-    if (i.grupoHodometro) {
-        if (positive(i.critica1) && a.A_HKM > i.critica1)
+    if (i.odometerGroupShown) {
+        if (positive(i.maxKm) && a.A_HKM > i.maxKm)
             return on("hqu", QStringLiteral("Total de Km percorrido ACIMA do estabelecido"));
-        if (positive(i.critica2))
-            if (const auto d = desvioAcima(a.A_HKM, a.A_ODI, i.padrao); d && *d > i.critica2)
+        if (positive(i.maxDeviationAbove))
+            if (const auto d = deviationAbove(a.A_HKM, a.A_ODI, i.standard);
+                d && *d > i.maxDeviationAbove)
                 return on("hqu", QStringLiteral("Média de Km/litro ACIMA do padrão estabelecido"));
-        if (positive(i.critica3))
-            if (const auto d = desvioAbaixo(a.A_HKM, a.A_ODI, i.padrao); d && *d > i.critica3)
+        if (positive(i.maxDeviationBelow))
+            if (const auto d = deviationBelow(a.A_HKM, a.A_ODI, i.standard);
+                d && *d > i.maxDeviationBelow)
                 return on("hqu", QStringLiteral("Média de Km/litro ABAIXO do padrão estabelecido"));
     }
-    if (i.nomeEmpresa.contains(QStringLiteral("KOVA"))) {
+    if (i.companyName.contains(QStringLiteral("KOVA"))) {
         // The closing of the tank's latest ledger day from the fuelling date on.
         const auto balance = [&](const QString& tank, const Fixed& litres, const char* field,
                                  const QString& message) -> std::optional<registry::Refusal> {
@@ -303,7 +304,7 @@ std::optional<registry::Refusal> criticaInclusao(db::Database& db, const Inclusa
             q.exec(QStringLiteral("SELECT M_DAT, M_SFI FROM MANMOVTA WHERE M_EMP = ? AND M_TAN = ? "
                                   "AND M_DAT = (SELECT MAX(M_DAT) FROM MANMOVTA WHERE M_EMP = ? "
                                   "AND M_TAN = ? AND M_DAT >= ?)"),
-                   {EmpresaTanques, tank.trimmed(), EmpresaTanques, tank.trimmed(), a.A_DAT});
+                   {TankCompany, tank.trimmed(), TankCompany, tank.trimmed(), a.A_DAT});
             if (q.next() && q.fixed(1) - litres < Fixed())
                 return on(field, message + q.date(0).toString(QStringLiteral("dd/MM/yyyy")));
             return std::nullopt;
@@ -311,7 +312,7 @@ std::optional<registry::Refusal> criticaInclusao(db::Database& db, const Inclusa
         if (auto m = balance(a.A_DTA, a.A_ODI, "odi",
                              QStringLiteral("Saldo insuficiente no Tanque Diesel em ")))
             return m;
-        if (i.grupoReposicao)
+        if (i.topUpGroupShown)
             if (auto m = balance(a.A_RTA, a.A_REP, "rep",
                                  QStringLiteral("Saldo insuficiente no Tanque Reposicao em ")))
                 return m;
@@ -319,21 +320,21 @@ std::optional<registry::Refusal> criticaInclusao(db::Database& db, const Inclusa
     return std::nullopt;
 }
 
-void completaHodometro(Inclusao& i) {
-    Abastecimento& a = i.linha;
-    if (i.hodometroFinal && a.A_HFI.isZero()) {
+void completeOdometer(FuellingToSave& i) {
+    Fuelling& a = i.row;
+    if (i.finalOdometerInUse && a.A_HFI.isZero()) {
         a.A_HFI = a.A_HIN;
         a.A_HKM = Fixed();
     }
-    const Fixed padrao = padraoMostrado(i.padrao);
+    const Fixed padrao = shownStandard(i.standard);
     if (positive(padrao) && positive(a.A_ODI) && positive(a.A_HFI) && a.A_HKM.isZero())
         a.A_HKM = padrao * a.A_ODI;
 }
 
-std::optional<registry::Refusal> incluiAbastecimento(db::Database& db, Abastecimento& a,
-                                                     const QString& carreta, bool renumerar,
-                                                     ListaTrabalho* lista) {
-    ListaTrabalho trabalho;
+std::optional<registry::Refusal> saveFuelling(db::Database& db, Fuelling& a,
+                                              const HitchedTrailer& carreta, bool renumerar,
+                                              WorkList* lista) {
+    WorkList trabalho;
     if (auto refused = post(db, a, carreta, renumerar, lista ? &trabalho : nullptr))
         return registry::Refusal{{}, *refused};
     if (lista)
@@ -341,12 +342,12 @@ std::optional<registry::Refusal> incluiAbastecimento(db::Database& db, Abastecim
     return std::nullopt;
 }
 
-bool excluiAbastecimento(db::Database& db, const Abastecimento& carregado, const QString& carreta,
-                         ListaTrabalho* lista) {
-    const Abastecimento& a = carregado;
+bool deleteFuelling(db::Database& db, const Fuelling& carregado, const HitchedTrailer& carreta,
+                    WorkList* lista) {
+    const Fuelling& a = carregado;
     db::Transaction tx(db);
     lockTanks(db, a, false);
-    if (apagaAbastecimento(db, a.A_EMP, a.A_DAT, a.A_CAR, a.A_SEQ) == 0)
+    if (removeFuelling(db, a.A_EMP, a.A_DAT, a.A_CAR, a.A_SEQ) == 0)
         return false;
     if (!a.A_DTA.trimmed().isEmpty() && positive(a.A_ODI))
         Excluir_Tanque(db, a.A_DTA, a.A_ODI, a.A_DAT);
@@ -356,23 +357,22 @@ bool excluiAbastecimento(db::Database& db, const Abastecimento& carregado, const
         Excluir_Bomba(db, a.A_EMP, a.A_DBO, a.A_ODI, a.A_DAT);
     if (!a.A_RBO.trimmed().isEmpty() && positive(a.A_REP))
         Excluir_Bomba(db, a.A_EMP, a.A_RBO, a.A_REP, a.A_DAT);
-    ListaTrabalho trabalho;
-    estornaKm(db, MovimentoKm::doAbastecimento(a, carretaPostavel(carreta)),
-              lista ? &trabalho : nullptr);
+    WorkList trabalho;
+    reverseKm(db, KmMovement::ofFuelling(a, postedTrailer(carreta)), lista ? &trabalho : nullptr);
     tx.commit();
     if (lista)
         *lista = trabalho;
     return true;
 }
 
-bool podeExcluirDia(const QString& usuario) {
-    return usuarioNaLista(ExclusaoDiaSecao, ExclusaoDiaChave, QStringLiteral("TORVAL"), usuario);
+bool mayDeleteDay(const QString& usuario) {
+    return usuarioNaLista(DayDeletionSection, DayDeletionKey, QStringLiteral("TORVAL"), usuario);
 }
 
-int excluiAbastecimentosDoDia(db::Database& db, const QString& empresa, const QDate& dia,
-                              const QString& usuario,
-                              const std::function<void(const Abastecimento&)>& progresso) {
-    if (!podeExcluirDia(usuario))
+int deleteFuellingsOfDay(db::Database& db, const QString& empresa, const QDate& dia,
+                         const QString& usuario, bool hitching,
+                         const std::function<void(const Fuelling&)>& progresso) {
+    if (!mayDeleteDay(usuario))
         return -1;
     QList<std::pair<QString, int>> keys;
     {
@@ -385,26 +385,26 @@ int excluiAbastecimentosDoDia(db::Database& db, const QString& empresa, const QD
     }
     int deleted = 0;
     for (const auto& [car, seq] : keys) {
-        const std::optional<Abastecimento> a = leAbastecimento(db, empresa, dia, car, seq);
+        const std::optional<Fuelling> a = readFuelling(db, empresa, dia, car, seq);
         if (!a)
             continue;
         if (progresso)
             progresso(*a);
         const QString carreta = db::toText(db::scalar(
             db, QStringLiteral("SELECT C_CARRETA FROM MANCARRO WHERE C_COD = ?"), {a->A_CAR}));
-        if (excluiAbastecimento(db, *a, carreta))
+        if (deleteFuelling(db, *a, {carreta, hitching}))
             ++deleted;
     }
     return deleted;
 }
 
-QString proximoVeiculo(db::Database& db, const QString& code) {
+QString nextActiveVehicle(db::Database& db, const QString& code) {
     return db::toText(db::scalar(
         db, QStringLiteral("SELECT MIN(C_COD) FROM MANCARRO WHERE C_CON = ? AND C_COD > ?"),
-        {QStringLiteral("A"), codigoVeiculo(code)}));
+        {QStringLiteral("A"), storedVehicleCode(code)}));
 }
 
-QStringList veiculosNaoAbastecidos(db::Database& db, const QDate& dia) {
+QStringList unfuelledVehicles(db::Database& db, const QDate& dia) {
     db::Query q(db);
     q.exec(QStringLiteral("SELECT V.C_EMP, V.C_COD FROM MANCARRO V WHERE V.C_CON = ? AND NOT "
                           "EXISTS (SELECT 1 FROM MANABAST A WHERE A.A_EMP = V.C_EMP AND A.A_CAR = "
@@ -428,19 +428,19 @@ QStringList veiculosNaoAbastecidos(db::Database& db, const QDate& dia) {
     return lines;
 }
 
-QList<KmDieselDia> somasPorDia(db::Database& db, const QString& empresa, const QDate& desde) {
+QList<DailyKmDiesel> sumsPerDay(db::Database& db, const QString& empresa, const QDate& desde) {
     db::Query q(db);
     q.exec(QStringLiteral("SELECT A_DAT, SUM(A_ODI), SUM(A_HKM), SUM(A_REP) FROM MANABAST WHERE "
                           "A_EMP = ? AND A_DAT >= ? GROUP BY A_DAT ORDER BY A_DAT"),
            {empresa, desde});
-    QList<KmDieselDia> days;
+    QList<DailyKmDiesel> days;
     while (q.next())
         days.append({q.date(0), q.fixed(2), q.fixed(1), q.fixed(3)});
     return days;
 }
 
-void atualizaKmDiesel(db::Database& db, const QString& empresa, const QString& nomeEmpresa,
-                      const KmDieselDia& d, const QString& anoMes) {
+void updateKmDiesel(db::Database& db, const QString& empresa, const QString& nomeEmpresa,
+                    const DailyKmDiesel& d, const QString& anoMes) {
     if (!nomeEmpresa.contains(QStringLiteral("MIRVA")))
         return;
     const QString client = QStringLiteral("001");
@@ -448,14 +448,14 @@ void atualizaKmDiesel(db::Database& db, const QString& empresa, const QString& n
     db::execute(
         db,
         QStringLiteral("DELETE FROM R1_KM_DIESEL WHERE KD_CLI = ? AND KD_EMP = ? AND KD_DAT = ?"),
-        {client, empresa, d.dia});
+        {client, empresa, d.day});
     // Day of the week from 1 (Sunday) to 7 (Saturday).
-    const int weekDay = d.dia.dayOfWeek() % 7 + 1;
+    const int weekDay = d.day.dayOfWeek() % 7 + 1;
     db::execute(db,
                 QStringLiteral("INSERT INTO R1_KM_DIESEL (KD_CLI, KD_EMP, KD_DAT, KD_KM, KD_ODI, "
                                "KD_REP, KD_DSE, KD_ANM) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-                {client, empresa, d.dia, d.km.toVariant(), d.diesel.toVariant(),
-                 d.reposicao.toVariant(), weekDay, anoMes});
+                {client, empresa, d.day, d.km.toVariant(), d.diesel.toVariant(),
+                 d.topUp.toVariant(), weekDay, anoMes});
     tx.commit();
 }
 

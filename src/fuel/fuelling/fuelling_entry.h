@@ -19,7 +19,7 @@ class Database;
 namespace fuel {
 
 // The vehicle as the entry shows it (MANCARRO with its chassis model).
-struct VeiculoAbastecimento {
+struct FuellingVehicle {
     QString C_EMP, C_COD, C_CON, C_PLA;
     QString C_MO; // the chassis model's text
     Fixed C_MED;  // standard km per litre
@@ -30,129 +30,131 @@ struct VeiculoAbastecimento {
     std::array<QString, 8> P_MAT; // the vehicle's stock item per product
 
     // Whether the vehicle has its own stock item for product `i` (0 diesel .. 7 ARLA).
-    bool temItem(int i) const;
+    bool hasItem(int i) const;
 };
 // By code alone, in any company; a vehicle without a chassis model is not found.
-std::optional<VeiculoAbastecimento> leVeiculoAbastecimento(db::Database& db, const QString& code);
+std::optional<FuellingVehicle> readFuellingVehicle(db::Database& db, const QString& code);
 
-inline const QString VeiculoNaoAtivo = QStringLiteral("Veículo não encontra-se Ativo");
+inline const QString VehicleInactive = QStringLiteral("Veículo não encontra-se Ativo");
 
 // One more than the highest sequence below 99 of the company, vehicle and day; 1 for the first.
-int proximaSequencia(db::Database& db, const QString& empresa, const QString& veiculo,
-                     const QDate& dia);
+int nextSequence(db::Database& db, const QString& empresa, const QString& veiculo,
+                 const QDate& dia);
 
 // The initial odometer proposed for a new row: the readings of the latest day up to `dia` on
 // which the vehicle has a final odometer, taken in sequence order, the greatest final odometer
 // winning and an odometer reset (final = initial > 0) starting again from its reading; without
 // such a day, the vehicle's km.
-Fixed hodometroInicialProposto(db::Database& db, const QString& empresa, const QString& veiculo,
-                               const QDate& dia, const Fixed& kmVeiculo);
+Fixed proposedInitialOdometer(db::Database& db, const QString& empresa, const QString& veiculo,
+                              const QDate& dia, const Fixed& kmVeiculo);
 
 // The driver field's employee (FREFUNCI with its function), by code in any company.
-struct Motorista {
+struct FuellingDriver {
     QString F_EMP, F_COD, F_NOM;
     int F_GR = 0;
 };
-std::optional<Motorista> leMotorista(db::Database& db, const QString& code);
-inline const QString MotoristaNaoEncontrado = QStringLiteral("Motorista não encontrado");
-inline const QString NaoEMotorista =
+std::optional<FuellingDriver> readFuellingDriver(db::Database& db, const QString& code);
+inline const QString UnknownDriver = QStringLiteral("Motorista não encontrado");
+inline const QString ConfirmNotADriver =
     QStringLiteral("Funcionário não é um Motorista. Você Confirma ?");
-QString motoristaDeOutraEmpresa(const QString& empresa);
+QString driverOfAnotherCompany(const QString& empresa);
 
 // Litres of diesel the company already stored for the vehicle on the day.
-Fixed dieselDoDia(db::Database& db, const QString& empresa, const QString& veiculo,
-                  const QDate& dia);
+Fixed dieselOfTheDay(db::Database& db, const QString& empresa, const QString& veiculo,
+                     const QDate& dia);
 // The ARLA share in percent of the diesel base; 0 unless both are above 0.
-Fixed participacaoArla(const Fixed& arla, const Fixed& dieselBase);
+Fixed arlaShare(const Fixed& arla, const Fixed& dieselBase);
 
 // km per litre and the km lost against the standard shown (two decimals): "Média Apurada" and
 // "Km Perdida".
-struct Medias {
-    Fixed media;
-    Fixed perdida;
+struct Averages {
+    Fixed average;
+    Fixed lostKm;
 };
-Medias calculaMedias(const Fixed& km, const Fixed& diesel, const Fixed& padraoMostrado);
+Averages computeAverages(const Fixed& km, const Fixed& diesel, const Fixed& shownStandard);
 // The standard km per litre as the vehicle panel shows it ("#0.00").
-Fixed padraoMostrado(const Fixed& padrao);
+Fixed shownStandard(const Fixed& padrao);
 
 // How far the measured km per litre (km / diesel) lies above (below) the standard, in percent,
 // rounded to four decimals with halves to even; nothing unless it lies above (below) and km,
 // diesel and standard are above 0.
-std::optional<Fixed> desvioAcima(const Fixed& km, const Fixed& diesel, const Fixed& padrao);
-std::optional<Fixed> desvioAbaixo(const Fixed& km, const Fixed& diesel, const Fixed& padrao);
+std::optional<Fixed> deviationAbove(const Fixed& km, const Fixed& diesel, const Fixed& padrao);
+std::optional<Fixed> deviationBelow(const Fixed& km, const Fixed& diesel, const Fixed& padrao);
 
 // Everything "&Incluir" checks, as the form shows it.
-struct Inclusao {
-    Abastecimento linha;
-    QString carreta;         // the vehicle's hitched trailer (posted only with hitching on)
-    bool interno = true;     // "Abastecimento Interno"
-    bool grupoDiesel = true; // the diesel tank group is shown
-    bool grupoReposicao = true;
-    bool grupoQuantidades = true;
-    bool grupoHodometro = true;
-    bool hodometroFinal = true; // the final odometer field is in use (every mode but "3")
-    Fixed padrao;               // the vehicle's C_MED
-    Fixed critica1, critica2, critica3;
-    QString nomeEmpresa;
+struct FuellingToSave {
+    Fuelling row;
+    HitchedTrailer trailer;       // posted only with hitching on
+    bool internal = true;         // "Abastecimento Interno"
+    bool dieselGroupShown = true; // the diesel tank group is shown
+    bool topUpGroupShown = true;
+    bool quantitiesGroupShown = true;
+    bool odometerGroupShown = true;
+    bool finalOdometerInUse = true; // the final odometer field is in use (every mode but "3")
+    Fixed standard;                 // the vehicle's C_MED
+    Fixed maxKm, maxDeviationAbove, maxDeviationBelow;
+    QString companyName;
 };
 
 // The checks of the save, in order; the first failure, on the field it is about (nothing is
 // written).
-std::optional<registry::Refusal> criticaInclusao(db::Database& db, const Inclusao& i);
+std::optional<registry::Refusal> checkSave(db::Database& db, const FuellingToSave& i);
 // Completes the odometer: no final reading means no km run (final := initial), and a row with a
 // final reading but no km gets the km the vehicle should have run on its diesel.
-void completaHodometro(Inclusao& i);
+void completeOdometer(FuellingToSave& i);
 
 // The save, in one transaction: the MANABAST row, the km plan, the tank and pump postings, the
 // vehicle and the components. The vehicle (active), the tanks and pumps (each of its product) and
 // the driver are read again first: one missing or unsuitable refuses the save with the entry's
 // message for it, and nothing is written. When `renumerar` is set (the proposed sequence was kept)
 // the row takes the vehicle day's next sequence under its lock, written back into `a.A_SEQ`, or
-// the refusal SequenciasEsgotadas() comes back when the day is full; otherwise a sequence already
+// the refusal SequencesExhausted() comes back when the day is full; otherwise a sequence already
 // there raises db::DuplicateKey.
-[[nodiscard]] std::optional<registry::Refusal>
-incluiAbastecimento(db::Database& db, Abastecimento& a, const QString& carreta,
-                    bool renumerar = false, ListaTrabalho* lista = nullptr);
+[[nodiscard]] std::optional<registry::Refusal> saveFuelling(db::Database& db, Fuelling& a,
+                                                            const HitchedTrailer& carreta,
+                                                            bool renumerar = false,
+                                                            WorkList* lista = nullptr);
 
 // The deletion of a loaded row, in one transaction: the row, the tank and pump postings it made
 // (by its stored codes and litres), then its km. False, with nothing changed, when the row is no
 // longer there (deleted from another workstation).
-bool excluiAbastecimento(db::Database& db, const Abastecimento& carregado, const QString& carreta,
-                         ListaTrabalho* lista = nullptr);
-inline const QString AbastecimentoJaExcluido =
+bool deleteFuelling(db::Database& db, const Fuelling& carregado, const HitchedTrailer& carreta,
+                    WorkList* lista = nullptr);
+inline const QString FuellingAlreadyDeleted =
     QStringLiteral("Lançamento não encontrado: já excluído em outra estação.");
 
 // The delete-all of a date is allowed to the users of this setting of the configuration file
 // (codes separated by commas, semicolons or blanks; "TORVAL" when the key is absent).
-inline const QString ExclusaoDiaSecao = QStringLiteral("Abastecimentos");
-inline const QString ExclusaoDiaChave = QStringLiteral("Usuarios_Exclusao_Dia");
-bool podeExcluirDia(const QString& usuario);
-inline const QString PerguntaExclusaoDia =
+inline const QString DayDeletionSection = QStringLiteral("Abastecimentos");
+inline const QString DayDeletionKey = QStringLiteral("Usuarios_Exclusao_Dia");
+bool mayDeleteDay(const QString& usuario);
+inline const QString DayDeletionQuestion =
     QStringLiteral("Tem certeza que deseja destruir TODOS os lançamentos nesta data ?");
-// Deletes every row of the company and day, each in its own transaction with its own trailer,
-// `progresso` told before each; refused (nothing, -1) for a user not allowed. Returns the rows
-// deleted; a failure stops at that row, the rows before it staying deleted.
-int excluiAbastecimentosDoDia(db::Database& db, const QString& empresa, const QDate& dia,
-                              const QString& usuario,
-                              const std::function<void(const Abastecimento&)>& progresso = {});
+// Deletes every row of the company and day, each in its own transaction with its own trailer
+// (taken back only with `hitching` on), `progresso` told before each; refused (nothing, -1) for a
+// user not allowed. Returns the rows deleted; a failure stops at that row, the rows before it
+// staying deleted.
+int deleteFuellingsOfDay(db::Database& db, const QString& empresa, const QDate& dia,
+                         const QString& usuario, bool hitching,
+                         const std::function<void(const Fuelling&)>& progresso = {});
 
 // The next active vehicle code after `code`, over all companies; empty after the last.
-QString proximoVeiculo(db::Database& db, const QString& code);
+QString nextActiveVehicle(db::Database& db, const QString& code);
 
 // "&Procurar": the active vehicles of every company without diesel on the day, as the list
 // shows them (three entries of "EMP  CODE     " to a line, each line trimmed).
-QStringList veiculosNaoAbastecidos(db::Database& db, const QDate& dia);
+QStringList unfuelledVehicles(db::Database& db, const QDate& dia);
 
 // The client's daily km and diesel summary (R1_KM_DIESEL).
-struct KmDieselDia {
-    QDate dia;
-    Fixed km, diesel, reposicao;
+struct DailyKmDiesel {
+    QDate day;
+    Fixed km, diesel, topUp;
 };
 // The company's sums per day from `desde` on, in date order.
-QList<KmDieselDia> somasPorDia(db::Database& db, const QString& empresa, const QDate& desde);
+QList<DailyKmDiesel> sumsPerDay(db::Database& db, const QString& empresa, const QDate& desde);
 // Atualizar_Km_Diesel: replaces the summary row of the company and day, in one transaction, when
 // the company's name holds "MIRVA"; otherwise does nothing. `anoMes` is the "yyyymm" text.
-void atualizaKmDiesel(db::Database& db, const QString& empresa, const QString& nomeEmpresa,
-                      const KmDieselDia& d, const QString& anoMes);
+void updateKmDiesel(db::Database& db, const QString& empresa, const QString& nomeEmpresa,
+                    const DailyKmDiesel& d, const QString& anoMes);
 
 } // namespace fuel

@@ -13,7 +13,7 @@ std::optional<TrocaHodometro> leTrocaHodometro(db::Database& db, const QString& 
     db::Query q(db);
     q.exec(QStringLiteral("SELECT TH_HOD, TH_IND FROM MAN_TROCA_HODOMETRO WHERE TH_EMP = ? AND "
                           "TH_DAT = ? AND TH_CAR = ?"),
-           {empresa, dia, codigoVeiculo(veiculo)});
+           {empresa, dia, storedVehicleCode(veiculo)});
     if (!q.next())
         return std::nullopt;
     return TrocaHodometro{empresa, dia, veiculo.trimmed(), q.fixed(0), int(q.integer(1))};
@@ -22,7 +22,7 @@ std::optional<TrocaHodometro> leTrocaHodometro(db::Database& db, const QString& 
 std::optional<QString> placaDoVeiculo(db::Database& db, const QString& veiculo) {
     db::Query q(db);
     q.exec(QStringLiteral("SELECT C_PLA FROM MANCARRO WHERE C_COD = ? ORDER BY C_EMP"),
-           {codigoVeiculo(veiculo)});
+           {storedVehicleCode(veiculo)});
     if (!q.next())
         return std::nullopt;
     return q.text(0);
@@ -30,23 +30,23 @@ std::optional<QString> placaDoVeiculo(db::Database& db, const QString& veiculo) 
 
 std::optional<registry::Refusal> incluiTrocaHodometro(db::Database& db, TrocaHodometro& t) {
     db::Transaction tx(db);
-    Abastecimento a;
+    Fuelling a;
     a.A_EMP = t.empresa;
     a.A_DAT = t.dia;
     a.A_DTA = a.A_DBO = QStringLiteral("001");
     a.A_CAR = t.veiculo;
     a.A_HIN = a.A_HFI = t.hodometro;
-    const std::optional<int> seq = tomaSequencia(db, {}, t.veiculo, t.dia);
+    const std::optional<int> seq = takeSequence(db, {}, t.veiculo, t.dia);
     if (!seq)
-        return registry::Refusal{QString(), SequenciasEsgotadas()};
+        return registry::Refusal{QString(), SequencesExhausted()};
     a.A_SEQ = *seq;
-    insereAbastecimento(db, a);
+    insertFuelling(db, a);
     t.sequencia = a.A_SEQ;
     if (!db::insertIfAbsent(
             db, QStringLiteral("MAN_TROCA_HODOMETRO"),
             {QStringLiteral("TH_EMP"), QStringLiteral("TH_DAT"), QStringLiteral("TH_CAR"),
              QStringLiteral("TH_HOD"), QStringLiteral("TH_IND")},
-            {t.empresa, t.dia, codigoVeiculo(t.veiculo), t.hodometro.toVariant(), t.sequencia}))
+            {t.empresa, t.dia, storedVehicleCode(t.veiculo), t.hodometro.toVariant(), t.sequencia}))
         return registry::Refusal{QString(), TrocaJaGravada};
     tx.commit();
     return std::nullopt;
@@ -63,11 +63,11 @@ bool excluiTrocaHodometro(db::Database& db, const QString& empresa, const QDate&
     db::Query q(db);
     q.exec(QStringLiteral("DELETE FROM MAN_TROCA_HODOMETRO WHERE TH_EMP = ? AND TH_DAT = ? AND "
                           "TH_CAR = ?"),
-           {empresa, dia, codigoVeiculo(veiculo)});
+           {empresa, dia, storedVehicleCode(veiculo)});
     if (q.rowsAffected() == 0)
         return false;
     const int seq = t->sequencia;
-    apagaAbastecimento(db, empresa, dia, veiculo, seq);
+    removeFuelling(db, empresa, dia, veiculo, seq);
     tx.commit();
     return true;
 }

@@ -119,11 +119,11 @@ void TT_cad_precos::showEvent(QShowEvent* event) {
 }
 
 void TT_cad_precos::FormActivate() {
-    vigencias_ = leVigencias(db_);
+    vigencias_ = readPricePeriods(db_);
     QList<QStringList> rows;
-    for (const Vigencia& v : vigencias_) {
+    for (const PricePeriod& v : vigencias_) {
         QStringList row{maintenance::textoData(v.P_DAT1), maintenance::textoData(v.P_DAT2)};
-        for (const Fixed& p : v.precos)
+        for (const Fixed& p : v.prices)
             row << price(p);
         rows << row;
     }
@@ -140,11 +140,11 @@ void TT_cad_precos::FormActivate() {
     displayMode();
 }
 
-void TT_cad_precos::showPeriod(const Vigencia& v) {
+void TT_cad_precos::showPeriod(const PricePeriod& v) {
     dat1_->setText(maintenance::textoData(v.P_DAT1));
     dat2_->setText(maintenance::textoData(v.P_DAT2));
     for (std::size_t i = 0; i < precos_.size(); ++i)
-        precos_[i]->setValue(v.precos[i]);
+        precos_[i]->setValue(v.prices[i]);
 }
 
 void TT_cad_precos::displayMode() {
@@ -186,7 +186,7 @@ void TT_cad_precos::dat1Exit() {
     const QDate inicio = dat1_->date();
     if (!inicio.isValid())
         return;
-    if (const std::optional<registry::Refusal> refused = criticaInicio(db_, inicio)) {
+    if (const std::optional<registry::Refusal> refused = checkPeriodStart(db_, inicio)) {
         registry::parts::showRefusal(*refused, this);
         if (!vigencias_.isEmpty())
             showPeriod(vigencias_.last());
@@ -204,11 +204,11 @@ void TT_cad_precos::AlterarClick() {
     precos_[0]->setFocus();
 }
 
-Vigencia TT_cad_precos::shown() const {
-    Vigencia v;
+PricePeriod TT_cad_precos::shown() const {
+    PricePeriod v;
     v.P_DAT1 = dat1_->date();
     for (std::size_t i = 0; i < precos_.size(); ++i)
-        v.precos[i] = precos_[i]->value();
+        v.prices[i] = precos_[i]->value();
     return v;
 }
 
@@ -216,7 +216,7 @@ void TT_cad_precos::GravarClick() {
     if (!gravar_->isEnabled())
         return;
     const bool newPeriod = t1_->isEnabled();
-    const Vigencia v = shown();
+    const PricePeriod v = shown();
     const QString question =
         newPeriod ? QStringLiteral("Você confirma o NOVO período de vigência,\nA partir de ") +
                         dat1_->text() + QStringLiteral(" ?")
@@ -226,13 +226,13 @@ void TT_cad_precos::GravarClick() {
     if (!dialogs::okCancel(question, this))
         return;
     if (newPeriod) {
-        if (const std::optional<registry::Refusal> refused = novaVigencia(db_, v)) {
+        if (const std::optional<registry::Refusal> refused = newPricePeriod(db_, v)) {
             registry::parts::showRefusal(*refused, this);
             return;
         }
         Session::instance().tellDone(Written::Included);
     } else {
-        alteraPrecos(db_, v);
+        updatePrices(db_, v);
         Session::instance().tellDone(Written::Altered);
     }
     gravar_->setEnabled(false);

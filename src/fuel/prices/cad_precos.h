@@ -39,13 +39,13 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void showPeriod(const Vigencia& v);
+    void showPeriod(const PricePeriod& v);
     void displayMode();
     void editMode(bool newPeriod);
-    Vigencia shown() const;
+    PricePeriod shown() const;
 
     db::Database& db_;
-    QList<Vigencia> vigencias_;
+    QList<PricePeriod> vigencias_;
     maintenance::FormGrid* grid_;
     QGroupBox *t1_, *t4_;
     TDataEdit *dat1_, *dat2_;

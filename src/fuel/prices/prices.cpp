@@ -17,35 +17,35 @@ QDate lastStart(db::Database& db) {
 
 } // namespace
 
-QList<Vigencia> leVigencias(db::Database& db) {
+QList<PricePeriod> readPricePeriods(db::Database& db) {
     db::Query q(db);
     q.exec(QStringLiteral("SELECT P_DAT1, P_DAT2, P_ODI, P_MOT, P_CAM, P_HID, P_FRE, P_DIF, P_GRA "
                           "FROM MANPRECOS WHERE P_EMP = ? ORDER BY P_EMP, P_DAT1"),
            {Company});
-    QList<Vigencia> out;
+    QList<PricePeriod> out;
     while (q.next()) {
-        Vigencia v;
+        PricePeriod v;
         v.P_DAT1 = q.date(0);
         v.P_DAT2 = q.date(1);
         for (int i = 0; i < 7; ++i)
-            v.precos[std::size_t(i)] = q.fixed(2 + i, 3);
+            v.prices[std::size_t(i)] = q.fixed(2 + i, 3);
         out.append(v);
     }
     return out;
 }
 
-std::optional<registry::Refusal> criticaInicio(db::Database& db, const QDate& inicio) {
+std::optional<registry::Refusal> checkPeriodStart(db::Database& db, const QDate& inicio) {
     const QDate last = lastStart(db);
     if (last.isValid() && !(inicio > last))
-        return registry::Refusal{QStringLiteral("dat1"), InicioAnterior};
+        return registry::Refusal{QStringLiteral("dat1"), StartNotAfterLast};
     return std::nullopt;
 }
 
-std::optional<registry::Refusal> novaVigencia(db::Database& db, const Vigencia& v) {
+std::optional<registry::Refusal> newPricePeriod(db::Database& db, const PricePeriod& v) {
     db::Transaction tx(db);
     // Another workstation adding a period waits here until this one is written.
     db::lockRows(db, QStringLiteral("MANPRECOS"), QStringLiteral("P_EMP = ?"), {Company});
-    if (auto refused = criticaInicio(db, v.P_DAT1))
+    if (auto refused = checkPeriodStart(db, v.P_DAT1))
         return refused;
     const QDate last = lastStart(db);
     if (last.isValid())
@@ -57,19 +57,19 @@ std::optional<registry::Refusal> novaVigencia(db::Database& db, const Vigencia& 
                              "P_HID, P_FRE, P_DIF, P_GRA, P_GAS, P_OUT) VALUES (?, ?, ?, ?, ?, ?, "
                              "?, ?, ?, ?, 0, 0)"));
     q.bind(Company).bind(v.P_DAT1).bind(QDate());
-    for (const Fixed& p : v.precos)
+    for (const Fixed& p : v.prices)
         q.bind(p.rounded(3));
     q.exec();
     tx.commit();
     return std::nullopt;
 }
 
-void alteraPrecos(db::Database& db, const Vigencia& v) {
+void updatePrices(db::Database& db, const PricePeriod& v) {
     db::Transaction tx(db);
     db::Query q(db);
     q.prepare(QStringLiteral("UPDATE MANPRECOS SET P_ODI = ?, P_MOT = ?, P_CAM = ?, P_HID = ?, "
                              "P_FRE = ?, P_DIF = ?, P_GRA = ? WHERE P_EMP = ? AND P_DAT1 = ?"));
-    for (const Fixed& p : v.precos)
+    for (const Fixed& p : v.prices)
         q.bind(p.rounded(3));
     q.bind(Company).bind(v.P_DAT1);
     q.exec();

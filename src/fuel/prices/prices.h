@@ -17,28 +17,28 @@ class Database;
 // each other without gap, the last one open.
 namespace fuel {
 
-struct Vigencia {
+struct PricePeriod {
     QDate P_DAT1; // start
     QDate P_DAT2; // end; invalid for the current period
     // Diesel, engine oil, gearbox oil, hydraulic oil, brake fluid, differential oil, grease.
-    std::array<Fixed, 7> precos{};
+    std::array<Fixed, 7> prices{};
 };
 
 // Every period in start order.
-QList<Vigencia> leVigencias(db::Database& db);
+QList<PricePeriod> readPricePeriods(db::Database& db);
 
-inline const QString InicioAnterior =
+inline const QString StartNotAfterLast =
     QStringLiteral("Início de vigência deverá ser superior a última declarada");
 
 // The start date check of a new period: nothing when it may start on `inicio` (after the start of
 // the last period, or any date when there is none); otherwise the refusal, on the start field.
-std::optional<registry::Refusal> criticaInicio(db::Database& db, const QDate& inicio);
+std::optional<registry::Refusal> checkPeriodStart(db::Database& db, const QDate& inicio);
 
 // A new period from `v.P_DAT1`, open: the last period ends the day before. One transaction, in
 // which the start is checked again under a lock of the table's rows, so two workstations cannot
-// both end the same period; refused as criticaInicio says otherwise.
-std::optional<registry::Refusal> novaVigencia(db::Database& db, const Vigencia& v);
+// both end the same period; refused as checkPeriodStart says otherwise.
+std::optional<registry::Refusal> newPricePeriod(db::Database& db, const PricePeriod& v);
 // The seven prices of the period that starts on `v.P_DAT1`; its dates stay.
-void alteraPrecos(db::Database& db, const Vigencia& v);
+void updatePrices(db::Database& db, const PricePeriod& v);
 
 } // namespace fuel

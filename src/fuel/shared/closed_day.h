@@ -16,6 +16,6 @@ bool dia_fechado(db::Database& db, const QString& empresa, const QDate& day);
 // std::invalid_argument (callers pass a date their date field has accepted).
 bool dia_fechado(db::Database& db, const QString& empresa, const QString& typed);
 
-inline const QString MovimentoFechado = QStringLiteral("Movimento encontra-se fechado !");
+inline const QString DayClosed = QStringLiteral("Movimento encontra-se fechado !");
 
 } // namespace fuel

@@ -1,6 +1,5 @@
 #include "fuel/shared/fuelling.h"
 
-#include "core/generic.h"
 #include "db/column_fit.h"
 #include "db/database.h"
 #include "db/errors.h"
@@ -31,14 +30,14 @@ bool positive(const Fixed& f) {
 }
 
 void readWorkList(db::Database& db, const QString& empresa, const QString& veiculo,
-                  ListaTrabalho* lista) {
+                  WorkList* lista) {
     if (!lista)
         return;
     db::Query q(db);
     q.exec(QStringLiteral("SELECT K.K_SER, S.S_CAR, K.K_UEX FROM MANKMSER K JOIN MANSERVI S "
                           "ON S.S_COD = K.K_SER WHERE K.K_EMP = ? AND K.K_CAR = ? "
                           "ORDER BY K.K_SER"),
-           {empresa, codigoVeiculo(veiculo)});
+           {empresa, storedVehicleCode(veiculo)});
     while (q.next()) {
         const QString car = q.text(1).trimmed();
         const QDate uex = q.date(2);
@@ -61,7 +60,7 @@ void moveServicos(db::Database& db, const QString& empresa, const QString& veicu
               QStringLiteral(" AND (S.S_CAR IS NULL OR S.S_CAR <> 'U' OR MANKMSER.K_UEX IS "
                              "NULL))") +
               (empresa.isEmpty() ? QString() : QStringLiteral(" AND K_EMP = ?")));
-    q.bindAll({odometro.toVariant(), km.toVariant(), codigoVeiculo(veiculo)});
+    q.bindAll({odometro.toVariant(), km.toVariant(), storedVehicleCode(veiculo)});
     if (!empresa.isEmpty())
         q.bind(empresa);
     q.exec();
@@ -70,9 +69,9 @@ void moveServicos(db::Database& db, const QString& empresa, const QString& veicu
 // The km plan of one vehicle. With a final odometer the "U" services never executed take
 // `odometro` and the others add `km`; rows without a service stay as they are.
 void movePlano(db::Database& db, const QString& empresa, const QString& veiculo, const Fixed& km,
-               const Fixed& hodometroFinal, const Fixed& odometro, ListaTrabalho* lista) {
+               const Fixed& hodometroFinal, const Fixed& odometro, WorkList* lista) {
     if (hodometroFinal.isZero()) {
-        somaKmPlano(db, empresa, veiculo, km);
+        addPlanKm(db, empresa, veiculo, km);
         return;
     }
     readWorkList(db, empresa, veiculo, lista);
@@ -89,55 +88,55 @@ void moveVeiculo(db::Database& db, const QString& veiculo, const Fixed& km,
         q.exec(QStringLiteral("UPDATE MANCARRO SET C_KM = ?, C_MCA = COALESCE(C_MCA, 0) + ?, "
                               "C_MME = COALESCE(C_MME, 0) + ? WHERE C_COD = ?"),
                {odometro->toVariant(), litros.toVariant(), reposicao.toVariant(),
-                codigoVeiculo(veiculo)});
+                storedVehicleCode(veiculo)});
         return;
     }
     q.exec(QStringLiteral("UPDATE MANCARRO SET C_KM = COALESCE(C_KM, 0) + ?, C_MCA = "
                           "COALESCE(C_MCA, 0) + ?, C_MME = COALESCE(C_MME, 0) + ? WHERE C_COD = ?"),
-           {km.toVariant(), litros.toVariant(), reposicao.toVariant(), codigoVeiculo(veiculo)});
+           {km.toVariant(), litros.toVariant(), reposicao.toVariant(), storedVehicleCode(veiculo)});
 }
 
-bool movesVehicle(const MovimentoKm& m) {
-    return positive(m.diesel) || positive(m.km) || positive(m.reposicao);
+bool movesVehicle(const KmMovement& m) {
+    return positive(m.diesel) || positive(m.km) || positive(m.topUp);
 }
 
 } // namespace
 
-QString codigoVeiculo(const QString& code) {
+QString storedVehicleCode(const QString& code) {
     return code.trimmed().leftJustified(8, u' ', true);
 }
 
-std::optional<int> tomaSequencia(db::Database& db, const QString& empresa, const QString& veiculo,
-                                 const QDate& dia) {
-    const QString car = codigoVeiculo(veiculo);
+std::optional<int> takeSequence(db::Database& db, const QString& empresa, const QString& veiculo,
+                                const QDate& dia) {
+    const QString car = storedVehicleCode(veiculo);
     const QString escopo = car + u'|' + dia.toString(Qt::ISODate);
     const std::optional<qint64> seq =
         empresa.isEmpty() ? db::takeNumber(db, QStringLiteral("MANABAST"), QStringLiteral("A_SEQ"),
                                            QStringLiteral("A_DAT = ? AND A_CAR = ?"), {dia, car},
-                                           escopo, UltimaSequencia)
+                                           escopo, LastSequence)
                           : db::takeNumber(db, QStringLiteral("MANABAST"), QStringLiteral("A_SEQ"),
                                            QStringLiteral("A_EMP = ? AND A_DAT = ? AND A_CAR = ?"),
-                                           {empresa, dia, car}, escopo, UltimaSequencia);
+                                           {empresa, dia, car}, escopo, LastSequence);
     if (!seq)
         return std::nullopt;
     return int(*seq);
 }
 
-QString SequenciasEsgotadas() {
+QString SequencesExhausted() {
     return db::numbersExhausted(QStringLiteral("Sequência de abastecimentos do veículo no dia"),
-                                UltimaSequencia);
+                                LastSequence);
 }
 
-std::optional<Abastecimento> leAbastecimento(db::Database& db, const QString& empresa,
-                                             const QDate& dia, const QString& veiculo, int seq) {
+std::optional<Fuelling> readFuelling(db::Database& db, const QString& empresa, const QDate& dia,
+                                     const QString& veiculo, int seq) {
     db::Query q(db);
     q.exec(QStringLiteral("SELECT ") + Columns +
                QStringLiteral(" FROM MANABAST WHERE A_EMP = ? AND A_DAT = ? AND A_CAR = ? AND "
                               "A_SEQ = ?"),
-           {empresa, dia, codigoVeiculo(veiculo), seq});
+           {empresa, dia, storedVehicleCode(veiculo), seq});
     if (!q.next())
         return std::nullopt;
-    Abastecimento a;
+    Fuelling a;
     a.A_EMP = q.text(0);
     a.A_DAT = q.date(1);
     a.A_TAB = q.text(2);
@@ -164,7 +163,7 @@ std::optional<Abastecimento> leAbastecimento(db::Database& db, const QString& em
     return a;
 }
 
-void insereAbastecimento(db::Database& db, const Abastecimento& a) {
+void insertFuelling(db::Database& db, const Fuelling& a) {
     db::Query q(db);
     // A key taken meanwhile is told without failing the statement, so the caller's transaction
     // can still be rolled back cleanly and the save retried.
@@ -173,7 +172,7 @@ void insereAbastecimento(db::Database& db, const Abastecimento& a) {
                              "?, ?, ?, ?)") +
               db::keepExistingRow(db.dialect()));
     q.bindAll({a.A_EMP.trimmed(), a.A_DAT, a.A_TAB, a.A_DTA.trimmed(), a.A_DBO.trimmed(),
-               a.A_RTA.trimmed(), a.A_RBO.trimmed(), codigoVeiculo(a.A_CAR), a.A_SEQ});
+               a.A_RTA.trimmed(), a.A_RBO.trimmed(), storedVehicleCode(a.A_CAR), a.A_SEQ});
     for (const Fixed& f :
          {a.A_ODI, a.A_REP, a.A_CAM, a.A_HID, a.A_FRE, a.A_DIF, a.A_GRA, a.A_HIN, a.A_HFI, a.A_HKM})
         q.bind(f);
@@ -184,137 +183,137 @@ void insereAbastecimento(db::Database& db, const Abastecimento& a) {
                                QStringLiteral("MANABAST: chave já gravada"));
 }
 
-int apagaAbastecimento(db::Database& db, const QString& empresa, const QDate& dia,
-                       const QString& veiculo, int seq) {
+int removeFuelling(db::Database& db, const QString& empresa, const QDate& dia,
+                   const QString& veiculo, int seq) {
     db::Query q(db);
     q.exec(QStringLiteral(
                "DELETE FROM MANABAST WHERE A_EMP = ? AND A_DAT = ? AND A_CAR = ? AND A_SEQ = ?"),
-           {empresa, dia, codigoVeiculo(veiculo), seq});
+           {empresa, dia, storedVehicleCode(veiculo), seq});
     return q.rowsAffected();
 }
 
-MovimentoKm MovimentoKm::doAbastecimento(const Abastecimento& a, const QString& carreta) {
+KmMovement KmMovement::ofFuelling(const Fuelling& a, const QString& carreta) {
     return {a.A_EMP, a.A_CAR, carreta, a.A_HKM, a.A_HFI, a.A_HIN, a.A_ODI, a.A_REP};
 }
 
-QString carretaPostavel(const QString& carreta) {
-    return generic::usa_comboio == QStringLiteral("S") ? carreta.trimmed() : QString();
+QString postedTrailer(const HitchedTrailer& t) {
+    return t.hitching ? t.code.trimmed() : QString();
 }
 
-void lancaKmPlano(db::Database& db, const MovimentoKm& m, ListaTrabalho* lista) {
+void postPlanKm(db::Database& db, const KmMovement& m, WorkList* lista) {
     if (!positive(m.km))
         return;
-    movePlano(db, m.empresa, m.veiculo, m.km, m.hodometroFinal, m.hodometroFinal, lista);
-    if (!m.carreta.trimmed().isEmpty())
-        movePlano(db, m.empresa, m.carreta, m.km, m.hodometroFinal, m.hodometroFinal, lista);
+    movePlano(db, m.company, m.vehicle, m.km, m.finalOdometer, m.finalOdometer, lista);
+    if (!m.trailer.trimmed().isEmpty())
+        movePlano(db, m.company, m.trailer, m.km, m.finalOdometer, m.finalOdometer, lista);
 }
 
-void lancaKmVeiculo(db::Database& db, const MovimentoKm& m) {
+void postVehicleKm(db::Database& db, const KmMovement& m) {
     if (!movesVehicle(m))
         return;
-    moveVeiculo(db, m.veiculo, m.km,
-                positive(m.hodometroFinal) ? std::optional<Fixed>(m.hodometroFinal) : std::nullopt,
-                m.diesel, m.reposicao);
-    if (!m.carreta.trimmed().isEmpty())
-        moveVeiculo(db, m.carreta, m.km, std::nullopt, m.diesel, m.reposicao);
+    moveVeiculo(db, m.vehicle, m.km,
+                positive(m.finalOdometer) ? std::optional<Fixed>(m.finalOdometer) : std::nullopt,
+                m.diesel, m.topUp);
+    if (!m.trailer.trimmed().isEmpty())
+        moveVeiculo(db, m.trailer, m.km, std::nullopt, m.diesel, m.topUp);
 }
 
-void lancaKmComponentes(db::Database& db, const MovimentoKm& m) {
+void postComponentKm(db::Database& db, const KmMovement& m) {
     if (positive(m.km))
-        somaKmComponentes(db, m.empresa, m.veiculo, m.km);
+        addComponentKm(db, m.company, m.vehicle, m.km);
 }
 
-void lancaKm(db::Database& db, const MovimentoKm& m, ListaTrabalho* lista) {
-    lancaKmPlano(db, m, lista);
-    lancaKmVeiculo(db, m);
-    lancaKmComponentes(db, m);
+void postKm(db::Database& db, const KmMovement& m, WorkList* lista) {
+    postPlanKm(db, m, lista);
+    postVehicleKm(db, m);
+    postComponentKm(db, m);
 }
 
-void estornaKmVeiculo(db::Database& db, const MovimentoKm& m) {
+void reverseVehicleKm(db::Database& db, const KmMovement& m) {
     if (!movesVehicle(m))
         return;
-    moveVeiculo(db, m.veiculo, -m.km, std::nullopt, -m.diesel, -m.reposicao);
-    if (!m.carreta.trimmed().isEmpty())
-        moveVeiculo(db, m.carreta, -m.km, std::nullopt, -m.diesel, -m.reposicao);
+    moveVeiculo(db, m.vehicle, -m.km, std::nullopt, -m.diesel, -m.topUp);
+    if (!m.trailer.trimmed().isEmpty())
+        moveVeiculo(db, m.trailer, -m.km, std::nullopt, -m.diesel, -m.topUp);
 }
 
-void estornaKmPlano(db::Database& db, const MovimentoKm& m, ListaTrabalho* lista) {
+void reversePlanKm(db::Database& db, const KmMovement& m, WorkList* lista) {
     if (!positive(m.km))
         return;
-    movePlano(db, m.empresa, m.veiculo, -m.km, m.hodometroFinal, m.hodometroInicial, lista);
-    if (!m.carreta.trimmed().isEmpty())
-        movePlano(db, m.empresa, m.carreta, -m.km, m.hodometroFinal, m.hodometroInicial, lista);
+    movePlano(db, m.company, m.vehicle, -m.km, m.finalOdometer, m.initialOdometer, lista);
+    if (!m.trailer.trimmed().isEmpty())
+        movePlano(db, m.company, m.trailer, -m.km, m.finalOdometer, m.initialOdometer, lista);
 }
 
-void estornaKmComponentes(db::Database& db, const MovimentoKm& m) {
+void reverseComponentKm(db::Database& db, const KmMovement& m) {
     if (positive(m.km))
-        somaKmComponentes(db, m.empresa, m.veiculo, -m.km);
+        addComponentKm(db, m.company, m.vehicle, -m.km);
 }
 
-void estornaKm(db::Database& db, const MovimentoKm& m, ListaTrabalho* lista) {
-    estornaKmPlano(db, m, lista);
-    estornaKmVeiculo(db, m);
-    estornaKmComponentes(db, m);
+void reverseKm(db::Database& db, const KmMovement& m, WorkList* lista) {
+    reversePlanKm(db, m, lista);
+    reverseVehicleKm(db, m);
+    reverseComponentKm(db, m);
 }
 
-void lancaKmPlanoImportado(db::Database& db, const QString& veiculo, const Fixed& km,
-                           const Fixed& odometro) {
+void postImportedPlanKm(db::Database& db, const QString& veiculo, const Fixed& km,
+                        const Fixed& odometro) {
     moveServicos(db, QString(), veiculo, km, odometro);
 }
 
-void lancaKmVeiculoImportado(db::Database& db, const QString& veiculo, const Fixed& km,
-                             const Fixed& odometro, const Fixed& litros) {
+void postImportedVehicleKm(db::Database& db, const QString& veiculo, const Fixed& km,
+                           const Fixed& odometro, const Fixed& litros) {
     moveVeiculo(db, veiculo, km, positive(odometro) ? std::optional<Fixed>(odometro) : std::nullopt,
                 litros, Fixed());
 }
 
-void somaKmPlano(db::Database& db, const QString& empresa, const QString& veiculo,
-                 const Fixed& km) {
+void addPlanKm(db::Database& db, const QString& empresa, const QString& veiculo, const Fixed& km) {
     db::execute(db,
                 QStringLiteral("UPDATE MANKMSER SET K_KM = COALESCE(K_KM, 0) + ? WHERE K_EMP = ? "
                                "AND K_CAR = ?"),
-                {km.toVariant(), empresa, codigoVeiculo(veiculo)});
+                {km.toVariant(), empresa, storedVehicleCode(veiculo)});
 }
 
-void somaKmComponentes(db::Database& db, const QString& empresa, const QString& veiculo,
-                       const Fixed& km) {
-    db::execute(db,
-                QStringLiteral("UPDATE MANMOTOR SET M_KM = COALESCE(M_KM, 0) + ?, M_KR = "
-                               "COALESCE(M_KR, 0) + ?, M_KT = COALESCE(M_KT, 0) + ? WHERE "
-                               "M_EMP = ? AND M_CON = 1 AND M_CAR = ?"),
-                {km.toVariant(), km.toVariant(), km.toVariant(), empresa, codigoVeiculo(veiculo)});
+void addComponentKm(db::Database& db, const QString& empresa, const QString& veiculo,
+                    const Fixed& km) {
+    db::execute(
+        db,
+        QStringLiteral("UPDATE MANMOTOR SET M_KM = COALESCE(M_KM, 0) + ?, M_KR = "
+                       "COALESCE(M_KR, 0) + ?, M_KT = COALESCE(M_KT, 0) + ? WHERE "
+                       "M_EMP = ? AND M_CON = 1 AND M_CAR = ?"),
+        {km.toVariant(), km.toVariant(), km.toVariant(), empresa, storedVehicleCode(veiculo)});
 }
 
-void somaKmVeiculo(db::Database& db, const QString& veiculo, const Fixed& km) {
+void addVehicleKm(db::Database& db, const QString& veiculo, const Fixed& km) {
     db::execute(db,
                 QStringLiteral("UPDATE MANCARRO SET C_KM = COALESCE(C_KM, 0) + ? WHERE C_COD = ?"),
-                {km.toVariant(), codigoVeiculo(veiculo)});
+                {km.toVariant(), storedVehicleCode(veiculo)});
 }
 
-std::optional<QString> colunaExcedida(const Abastecimento& a) {
+std::optional<QString> columnExceeded(const Fuelling& a) {
     struct Quantidade {
-        Fixed Abastecimento::*valor;
+        Fixed Fuelling::*valor;
         const char* coluna;
         std::vector<std::pair<const char*, const char*>> destinos;
     };
     static const Quantidade quantidades[] = {
-        {&Abastecimento::A_ODI,
+        {&Fuelling::A_ODI,
          "A_ODI",
          {{"MANCARRO", "C_MCA"}, {"MANMOVTA", "M_CAR"}, {"MANMOVBO", "M_CAR"}}},
-        {&Abastecimento::A_REP,
+        {&Fuelling::A_REP,
          "A_REP",
          {{"MANCARRO", "C_MME"}, {"MANMOVTA", "M_CAR"}, {"MANMOVBO", "M_CAR"}}},
-        {&Abastecimento::A_CAM, "A_CAM", {}},
-        {&Abastecimento::A_HID, "A_HID", {}},
-        {&Abastecimento::A_FRE, "A_FRE", {}},
-        {&Abastecimento::A_DIF, "A_DIF", {}},
-        {&Abastecimento::A_GRA, "A_GRA", {}},
-        {&Abastecimento::A_ARL, "A_ARL", {}},
-        {&Abastecimento::A_HIN, "A_HIN", {}},
-        {&Abastecimento::A_HFI,
+        {&Fuelling::A_CAM, "A_CAM", {}},
+        {&Fuelling::A_HID, "A_HID", {}},
+        {&Fuelling::A_FRE, "A_FRE", {}},
+        {&Fuelling::A_DIF, "A_DIF", {}},
+        {&Fuelling::A_GRA, "A_GRA", {}},
+        {&Fuelling::A_ARL, "A_ARL", {}},
+        {&Fuelling::A_HIN, "A_HIN", {}},
+        {&Fuelling::A_HFI,
          "A_HFI",
          {{"MANCARRO", "C_KM"}, {"MANKMSER", "K_KM"}, {"MAN_INTEG_CHAVE", "IC_HOD"}}},
-        {&Abastecimento::A_HKM,
+        {&Fuelling::A_HKM,
          "A_HKM",
          {{"MANCARRO", "C_KM"}, {"MANMOTOR", "M_KM"}, {"MANKMSER", "K_KM"}}},
     };
@@ -337,9 +336,9 @@ struct Acrescimos {
 };
 
 // What the posting adds to the counters: only positive quantities move them.
-Acrescimos acrescimos(const MovimentoKm& m) {
+Acrescimos acrescimos(const KmMovement& m) {
     return {positive(m.km) ? m.km : Fixed(), positive(m.diesel) ? m.diesel.rounded(0) : Fixed(),
-            positive(m.reposicao) ? m.reposicao : Fixed()};
+            positive(m.topUp) ? m.topUp : Fixed()};
 }
 
 } // namespace
@@ -363,30 +362,30 @@ QString colunasDosContadores(const QString& car, const QString& carreta) {
 
 } // namespace
 
-LeituraContadores leituraContadores(const MovimentoKm& m) {
-    const QString car = codigoVeiculo(m.veiculo);
-    const QString carreta = m.carreta.trimmed().isEmpty() ? car : codigoVeiculo(m.carreta);
-    LeituraContadores l;
-    l.colunas = colunasDosContadores(QStringLiteral("?"), QStringLiteral("?"));
+CounterRead counterRead(const KmMovement& m) {
+    const QString car = storedVehicleCode(m.vehicle);
+    const QString carreta = m.trailer.trimmed().isEmpty() ? car : storedVehicleCode(m.trailer);
+    CounterRead l;
+    l.columns = colunasDosContadores(QStringLiteral("?"), QStringLiteral("?"));
     for (int i = 0; i < 4; ++i)
-        l.valores << car << carreta;
+        l.values << car << carreta;
     for (int i = 0; i < 3; ++i)
-        l.valores << car;
+        l.values << car;
     return l;
 }
 
-QString colunasContadores(const QString& codigo) {
+QString counterColumns(const QString& codigo) {
     return colunasDosContadores(codigo, codigo);
 }
 
-std::optional<QString> contadorExcedido(const db::Query& q, int primeira, const MovimentoKm& m) {
+std::optional<QString> counterExceeded(const db::Query& q, int primeira, const KmMovement& m) {
     QVariantList lidos;
-    for (int i = 0; i < ColunasContadores; ++i)
+    for (int i = 0; i < CounterColumnCount; ++i)
         lidos << q.value(primeira + i);
-    return contadorExcedido(lidos, m);
+    return counterExceeded(lidos, m);
 }
 
-std::optional<QString> contadorExcedido(const QVariantList& lidos, const MovimentoKm& m) {
+std::optional<QString> counterExceeded(const QVariantList& lidos, const KmMovement& m) {
     const Acrescimos a = acrescimos(m);
     struct Contador {
         const Fixed& acrescimo;
@@ -394,7 +393,7 @@ std::optional<QString> contadorExcedido(const QVariantList& lidos, const Movimen
         const char* coluna;
         const char* origem;
     };
-    // In the order of leituraContadores' columns.
+    // In the order of counterRead' columns.
     const Contador contadores[] = {
         {a.km, "MANCARRO", "C_KM", "A_HKM"},         {a.litros, "MANCARRO", "C_MCA", "A_ODI"},
         {a.reposicao, "MANCARRO", "C_MME", "A_REP"}, {a.km, "MANKMSER", "K_KM", "A_HKM"},
@@ -419,19 +418,19 @@ std::optional<QString> contadorExcedido(const QVariantList& lidos, const Movimen
     return std::nullopt;
 }
 
-std::optional<QString> contadorExcedido(db::Database& db, const MovimentoKm& m) {
+std::optional<QString> counterExceeded(db::Database& db, const KmMovement& m) {
     const Acrescimos a = acrescimos(m);
     if (a.km.isZero() && a.litros.isZero() && a.reposicao.isZero())
         return std::nullopt;
-    const LeituraContadores l = leituraContadores(m);
+    const CounterRead l = counterRead(m);
     db::Query q(db);
-    q.prepare(QStringLiteral("SELECT ") + l.colunas);
-    for (const QVariant& v : l.valores)
+    q.prepare(QStringLiteral("SELECT ") + l.columns);
+    for (const QVariant& v : l.values)
         q.bind(v);
     q.exec();
     if (!q.next())
         return std::nullopt;
-    return contadorExcedido(q, 0, m);
+    return counterExceeded(q, 0, m);
 }
 
 } // namespace fuel

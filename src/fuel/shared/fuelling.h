@@ -22,7 +22,7 @@ class Query;
 namespace fuel {
 
 // One MANABAST row, in the table's column order.
-struct Abastecimento {
+struct Fuelling {
     QString A_EMP;
     QDate A_DAT;
     QString A_TAB = QStringLiteral("I"); // "I" internal, "E" external
@@ -36,122 +36,128 @@ struct Abastecimento {
     QString A_MOT;
     Fixed A_ARL;
 
-    bool operator==(const Abastecimento&) const = default;
+    bool operator==(const Fuelling&) const = default;
 };
 
 // Sequences run from 1 to 99 within company, vehicle and day.
-inline constexpr int UltimaSequencia = 99;
+inline constexpr int LastSequence = 99;
 
 // The next sequence of a vehicle's day in `empresa` (in every company when empty), taken under
 // the lock every writer of that vehicle's day takes, inside the caller's transaction; nothing
-// when the day is full, to refuse with SequenciasEsgotadas().
-std::optional<int> tomaSequencia(db::Database& db, const QString& empresa, const QString& veiculo,
-                                 const QDate& dia);
-QString SequenciasEsgotadas();
+// when the day is full, to refuse with SequencesExhausted().
+std::optional<int> takeSequence(db::Database& db, const QString& empresa, const QString& veiculo,
+                                const QDate& dia);
+QString SequencesExhausted();
 
 // The vehicle code as MANABAST and MANCARRO store it: blank-filled to eight.
-QString codigoVeiculo(const QString& code);
+QString storedVehicleCode(const QString& code);
 
-std::optional<Abastecimento> leAbastecimento(db::Database& db, const QString& empresa,
-                                             const QDate& dia, const QString& veiculo, int seq);
+std::optional<Fuelling> readFuelling(db::Database& db, const QString& empresa, const QDate& dia,
+                                     const QString& veiculo, int seq);
 // Inserts the row positionally (codes as stored, quantities as given). A key already there
 // raises db::DuplicateKey.
-void insereAbastecimento(db::Database& db, const Abastecimento& a);
+void insertFuelling(db::Database& db, const Fuelling& a);
 // Deletes the row of the key; returns the rows deleted (0 when another workstation deleted it).
-int apagaAbastecimento(db::Database& db, const QString& empresa, const QDate& dia,
-                       const QString& veiculo, int seq);
+int removeFuelling(db::Database& db, const QString& empresa, const QDate& dia,
+                   const QString& veiculo, int seq);
 
 // What the km rules move for one fuelling: company C, vehicle V, trailer T, km K, final
 // odometer F (0: none), initial odometer I (the reversal's), diesel D and top-up oil R.
-struct MovimentoKm {
-    QString empresa;
-    QString veiculo;
+struct KmMovement {
+    QString company;
+    QString vehicle;
     // The trailer hitched to the vehicle; empty when there is none or hitching is off (see
-    // carretaPostavel()).
-    QString carreta;
+    // postedTrailer()).
+    QString trailer;
     Fixed km;
-    Fixed hodometroFinal;
-    Fixed hodometroInicial;
+    Fixed finalOdometer;
+    Fixed initialOdometer;
     Fixed diesel;
-    Fixed reposicao;
+    Fixed topUp;
 
     // The movement that a stored row takes back when it is deleted.
-    static MovimentoKm doAbastecimento(const Abastecimento& a, const QString& carreta);
+    static KmMovement ofFuelling(const Fuelling& a, const QString& carreta);
 };
 
-// The trailer that the rules post to: `carreta` when trailer hitching is on (usa_comboio "S"),
-// otherwise none.
-QString carretaPostavel(const QString& carreta);
+// The vehicle's hitched trailer (C_CARRETA) with the company's trailer hitching setting
+// (usa_comboio "S"), which the caller passes in.
+struct HitchedTrailer {
+    QString code;
+    bool hitching = false;
+};
+
+// The trailer that the rules post to: its code while hitching is on, otherwise none.
+QString postedTrailer(const HitchedTrailer& t);
 
 // The work list of a posting or reversal (the fuelling entry's hidden memo): one line per km plan
 // row of the vehicle that has a service, "K_SER S_CAR K_UEX" ("M" for an empty S_CAR, the date
 // dd/mm/yyyy or nothing).
-using ListaTrabalho = QStringList;
+using WorkList = QStringList;
 
 // km posting rule. Step 1, the revision km plan (only with K > 0): with a final odometer, every
 // service not of single execution ("U") adds K and every "U" service never executed takes F,
 // plan rows whose service is missing left alone; without one, every row adds K. The trailer
 // takes the same step. With `lista` the vehicle's work list is read first.
-void lancaKmPlano(db::Database& db, const MovimentoKm& m, ListaTrabalho* lista = nullptr);
+void postPlanKm(db::Database& db, const KmMovement& m, WorkList* lista = nullptr);
 // Step 2, the vehicle (only when D, K or R is above 0): C_KM takes F when F > 0, else adds K;
 // C_MCA adds D and C_MME adds R. The trailer adds K, D and R.
-void lancaKmVeiculo(db::Database& db, const MovimentoKm& m);
+void postVehicleKm(db::Database& db, const KmMovement& m);
 // Step 3, the components mounted on the vehicle (only with K > 0): M_KM, M_KR and M_KT add K.
-void lancaKmComponentes(db::Database& db, const MovimentoKm& m);
+void postComponentKm(db::Database& db, const KmMovement& m);
 // The three steps in their order.
-void lancaKm(db::Database& db, const MovimentoKm& m, ListaTrabalho* lista = nullptr);
+void postKm(db::Database& db, const KmMovement& m, WorkList* lista = nullptr);
 
 // km reversal rule, step by step: the vehicle and the trailer give back K, D and R (C_KM always
 // by K, also when the posting set it to F); the km plan gives back K, a "U" service never
 // executed taking I when there is a final odometer; the components give back K.
-void estornaKmVeiculo(db::Database& db, const MovimentoKm& m);
-void estornaKmPlano(db::Database& db, const MovimentoKm& m, ListaTrabalho* lista = nullptr);
-void estornaKmComponentes(db::Database& db, const MovimentoKm& m);
+void reverseVehicleKm(db::Database& db, const KmMovement& m);
+void reversePlanKm(db::Database& db, const KmMovement& m, WorkList* lista = nullptr);
+void reverseComponentKm(db::Database& db, const KmMovement& m);
 // The three steps; the km plan goes first, as in the posting, so that a posting and a reversal
 // of the same vehicle on two workstations take their row locks in one order.
-void estornaKm(db::Database& db, const MovimentoKm& m, ListaTrabalho* lista = nullptr);
+void reverseKm(db::Database& db, const KmMovement& m, WorkList* lista = nullptr);
 
 // The imports' km rules. The revision km plan of the vehicle in every company, whatever the km
 // and odometer: services not of single execution add `km`, single-execution services never
 // executed take `odometro`, plan rows without a service stay.
-void lancaKmPlanoImportado(db::Database& db, const QString& veiculo, const Fixed& km,
-                           const Fixed& odometro);
+void postImportedPlanKm(db::Database& db, const QString& veiculo, const Fixed& km,
+                        const Fixed& odometro);
 // The vehicle by code alone: C_KM takes `odometro` when above 0, else adds `km`; C_MCA adds
 // `litros`; nothing else.
-void lancaKmVeiculoImportado(db::Database& db, const QString& veiculo, const Fixed& km,
-                             const Fixed& odometro, const Fixed& litros);
+void postImportedVehicleKm(db::Database& db, const QString& veiculo, const Fixed& km,
+                           const Fixed& odometro, const Fixed& litros);
 
 // Plain additions of km, whatever the service, the sign or the size (special km): every km plan
 // row of the vehicle, its mounted components, the vehicle's C_KM (by code alone).
-void somaKmPlano(db::Database& db, const QString& empresa, const QString& veiculo, const Fixed& km);
-void somaKmComponentes(db::Database& db, const QString& empresa, const QString& veiculo,
-                       const Fixed& km);
-void somaKmVeiculo(db::Database& db, const QString& veiculo, const Fixed& km);
+void addPlanKm(db::Database& db, const QString& empresa, const QString& veiculo, const Fixed& km);
+void addComponentKm(db::Database& db, const QString& empresa, const QString& veiculo,
+                    const Fixed& km);
+void addVehicleKm(db::Database& db, const QString& veiculo, const Fixed& km);
 
 // The MANABAST column of the first quantity of the fuelling that cannot be written: one that
 // its own column, or a counter it is added to or set into (the vehicle's km and litres, the
 // components' and the km plan's km, the tank and pump rows), cannot take. Nothing when all fit.
-std::optional<QString> colunaExcedida(const Abastecimento& a);
+std::optional<QString> columnExceeded(const Fuelling& a);
 
 // The MANABAST column (A_ODI, A_REP or A_HKM) whose quantity would carry a running counter that
 // the posting adds to past its column: the km, litres (kept until an oil change resets them) and
 // top-up oil of the vehicle and its trailer, the km of their plan rows and of the vehicle's
 // mounted components. One read inside the caller's transaction, before anything is written; every
 // row of the vehicles is checked as if it took the addition. Nothing when all fit.
-std::optional<QString> contadorExcedido(db::Database& db, const MovimentoKm& m);
+std::optional<QString> counterExceeded(db::Database& db, const KmMovement& m);
 
 // The same read as columns of a caller's own statement, so that its other checks share it: the
 // select list and its values, then the judgement from the columns at `primeira`.
-struct LeituraContadores {
-    QString colunas;
-    QVariantList valores;
+struct CounterRead {
+    QString columns;
+    QVariantList values;
 };
-LeituraContadores leituraContadores(const MovimentoKm& m);
-std::optional<QString> contadorExcedido(const db::Query& q, int primeira, const MovimentoKm& m);
+CounterRead counterRead(const KmMovement& m);
+std::optional<QString> counterExceeded(const db::Query& q, int primeira, const KmMovement& m);
 // The same columns over the vehicle whose code is the column `codigo` of the caller's statement
 // (no trailer), and the judgement from their values as read.
-inline constexpr int ColunasContadores = 7;
-QString colunasContadores(const QString& codigo);
-std::optional<QString> contadorExcedido(const QVariantList& lidos, const MovimentoKm& m);
+inline constexpr int CounterColumnCount = 7;
+QString counterColumns(const QString& codigo);
+std::optional<QString> counterExceeded(const QVariantList& lidos, const KmMovement& m);
 
 } // namespace fuel

@@ -17,7 +17,7 @@ const QString OndeChave = QStringLiteral(
     "NUMERIC(15,4))");
 
 QVariantList keyValues(const ChaveImportada& c) {
-    return {codigoVeiculo(c.veiculo), c.data, c.hora.trimmed(), c.odometro.toVariant()};
+    return {storedVehicleCode(c.veiculo), c.data, c.hora.trimmed(), c.odometro.toVariant()};
 }
 
 } // namespace
@@ -26,7 +26,7 @@ std::optional<Fixed> ultimaLeituraHodometro(db::Database& db, const QString& vei
     db::Query q(db);
     q.exec(QStringLiteral("SELECT A_HFI FROM MANABAST WHERE A_CAR = ? AND (A_HIN >= 1 OR A_HFI >= "
                           "1) ORDER BY A_DAT DESC, A_SEQ DESC, A_EMP DESC LIMIT 1"),
-           {codigoVeiculo(veiculo)});
+           {storedVehicleCode(veiculo)});
     if (!q.next())
         return std::nullopt;
     return q.fixed(0);
@@ -53,12 +53,12 @@ QString recusaDaColuna(const QString& coluna) {
 } // namespace
 
 std::optional<QString> foraDosLimites(const LancamentoImportado& l) {
-    Abastecimento a;
+    Fuelling a;
     a.A_ODI = l.litros;
     a.A_HIN = l.anterior;
     a.A_HFI = l.odometro;
     a.A_HKM = l.km;
-    const std::optional<QString> coluna = colunaExcedida(a);
+    const std::optional<QString> coluna = columnExceeded(a);
     if (coluna == QStringLiteral("A_ODI") || coluna == QStringLiteral("A_HKM"))
         return recusaDaColuna(*coluna);
     // The key keeps the network's own odometer, which an import without odometers does not post.
@@ -89,13 +89,12 @@ PostagemImportada::Resultado PostagemImportada::posta(const LancamentoImportado&
     const QString tanque = l.tanque.trimmed();
     // Tanks first, as every writer of the ledger does.
     if (!travados_.contains(tanque)) {
-        travaTanque(db_, tanque);
+        lockTank(db_, tanque);
         travados_.insert(tanque);
     }
-    const MovimentoKm m{l.empresa,  l.veiculo,  QString(), l.km,
-                        l.odometro, l.anterior, l.litros,  {}};
+    const KmMovement m{l.empresa, l.veiculo, QString(), l.km, l.odometro, l.anterior, l.litros, {}};
     if (const std::optional<QString> coluna =
-            l.contadores ? contadorExcedido(*l.contadores, m) : contadorExcedido(db_, m)) {
+            l.contadores ? counterExceeded(*l.contadores, m) : counterExceeded(db_, m)) {
         recusa_ = recusaDaColuna(*coluna);
         return Resultado::ForaDosLimites;
     }
@@ -108,7 +107,7 @@ PostagemImportada::Resultado PostagemImportada::posta(const LancamentoImportado&
                             key))
         return Resultado::JaImportado;
 
-    Abastecimento a;
+    Fuelling a;
     a.A_EMP = l.empresa;
     a.A_DAT = l.competencia;
     a.A_DTA = l.tanque;
@@ -120,47 +119,47 @@ PostagemImportada::Resultado PostagemImportada::posta(const LancamentoImportado&
     a.A_HIN = l.anterior;
     a.A_HFI = l.odometro;
     a.A_HKM = l.km;
-    a.A_ORI = OrigemImportacao;
+    a.A_ORI = ImportOrigin;
     a.A_HOR = l.hora;
-    const QString diaVeiculo = l.empresa.trimmed() + u'|' + codigoVeiculo(l.veiculo) + u'|' +
+    const QString diaVeiculo = l.empresa.trimmed() + u'|' + storedVehicleCode(l.veiculo) + u'|' +
                                l.competencia.toString(Qt::ISODate);
     const auto dado = sequencias_.constFind(diaVeiculo);
     bool inserido = false;
-    if (dado != sequencias_.cend() && *dado < UltimaSequencia) {
+    if (dado != sequencias_.cend() && *dado < LastSequence) {
         // The day's lock is ours since that sequence was taken: the next one is free unless a
         // writer that does not take the lock wrote it; then it is read again.
         a.A_SEQ = *dado + 1;
         try {
-            insereAbastecimento(db_, a);
+            insertFuelling(db_, a);
             inserido = true;
         } catch (const db::DuplicateKey&) {
         }
     }
     if (!inserido) {
-        const std::optional<int> seq = tomaSequencia(db_, l.empresa, l.veiculo, l.competencia);
+        const std::optional<int> seq = takeSequence(db_, l.empresa, l.veiculo, l.competencia);
         if (!seq) {
             // The key goes with it, so the fuelling is posted once its day has room.
             const QVariantList v = keyValues(l.chave);
             db::execute(db_, QStringLiteral("DELETE") + OndeChave,
                         {v.at(0), v.at(1), v.at(2), v.at(3)});
-            return Resultado::SequenciasEsgotadas;
+            return Resultado::SequencesExhausted;
         }
         a.A_SEQ = *seq;
-        insereAbastecimento(db_, a);
+        insertFuelling(db_, a);
     }
     sequencias_.insert(diaVeiculo, a.A_SEQ);
     if (l.movePlanoKm)
-        lancaKmPlanoImportado(db_, l.veiculo, l.km, l.odometro);
+        postImportedPlanKm(db_, l.veiculo, l.km, l.odometro);
     const QString dia = tanque + u'|' + l.competencia.toString(Qt::ISODate);
     if (!dias_.contains(dia)) {
-        criaDiaTanque(db_, tanque, l.competencia, OrigemImportacao);
+        createTankDay(db_, tanque, l.competencia, ImportOrigin);
         dias_.insert(dia);
     }
-    moveSaidaTanque(db_, tanque, SaidaTanque::Veiculos, l.litros, l.competencia);
-    lancaBomba(db_, l.empresa, l.bomba, l.litros, l.competencia, OrigemImportacao);
-    lancaKmVeiculoImportado(db_, l.veiculo, l.km, l.odometro, l.litros);
+    moveTankIssue(db_, tanque, TankIssue::Vehicles, l.litros, l.competencia);
+    postPump(db_, l.empresa, l.bomba, l.litros, l.competencia, ImportOrigin);
+    postImportedVehicleKm(db_, l.veiculo, l.km, l.odometro, l.litros);
     if (l.km > Fixed())
-        somaKmComponentes(db_, l.empresa, l.veiculo, l.km);
+        addComponentKm(db_, l.empresa, l.veiculo, l.km);
     return Resultado::Gravado;
 }
 

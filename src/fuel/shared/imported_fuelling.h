@@ -39,7 +39,7 @@ struct LancamentoImportado {
     bool movePlanoKm = true;
     ChaveImportada chave;
     // The vehicle's running counters as the caller read them with the vehicle itself
-    // (colunasContadores): the posting judges them without a read of its own.
+    // (counterColumns): the posting judges them without a read of its own.
     std::optional<QVariantList> contadores;
 };
 
@@ -70,10 +70,10 @@ public:
     explicit PostagemImportada(db::Database& db)
         : db_(db) {}
 
-    enum class Resultado { Gravado, JaImportado, SequenciasEsgotadas, ForaDosLimites };
+    enum class Resultado { Gravado, JaImportado, SequencesExhausted, ForaDosLimites };
     // Posts one fuelling inside the caller's transaction. Nothing is written when its key was
     // imported already (by another workstation meanwhile), its vehicle day is full
-    // (SequenciasEsgotadas() says so) or a running counter of its vehicle would outgrow its
+    // (SequencesExhausted() says so) or a running counter of its vehicle would outgrow its
     // column (recusa() says which, with the litres or km message).
     Resultado grava(const LancamentoImportado& l);
     const QString& recusa() const { return recusa_; }

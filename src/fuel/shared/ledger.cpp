@@ -36,17 +36,17 @@ void shiftTank(db::Database& db, const QString& tanque, const QString& column, c
                               "THEN 0 ELSE ") +
                Amount + QStringLiteral(" END, M_SFI = COALESCE(M_SFI, 0) - ") + Amount +
                QStringLiteral(" WHERE M_EMP = ? AND M_TAN = ? AND M_DAT >= ?"),
-           {dia, change.toVariant(), dia, change.toVariant(), change.toVariant(), EmpresaTanques,
+           {dia, change.toVariant(), dia, change.toVariant(), change.toVariant(), TankCompany,
             tanque, dia});
 }
 
 } // namespace
 
-void travaTanque(db::Database& db, const QString& tanque) {
+void lockTank(db::Database& db, const QString& tanque) {
     db::lockRows(db, QStringLiteral("MANTANQU"), QStringLiteral("T_COD = ?"), {tanque.trimmed()});
 }
 
-bool criaDiaTanque(db::Database& db, const QString& tanque, const QDate& dia,
+bool createTankDay(db::Database& db, const QString& tanque, const QDate& dia,
                    const QString& origem) {
     const QString t = tanque.trimmed();
     // The day row, when missing, opens and closes at the closing of the tank's latest earlier
@@ -55,54 +55,53 @@ bool criaDiaTanque(db::Database& db, const QString& tanque, const QDate& dia,
     insert.prepare(NewDayRow + ClosingBefore + QStringLiteral(", '', 0, 0, 0, 0, ") +
                    ClosingBefore + QStringLiteral(", ?, '', 0)") +
                    db::keepExistingRow(db.dialect()));
-    insert.bindAll({EmpresaTanques, t, dia});
+    insert.bindAll({TankCompany, t, dia});
     for (int i = 0; i < 2; ++i)
-        insert.bindAll({EmpresaTanques, t, dia});
+        insert.bindAll({TankCompany, t, dia});
     insert.bind(origem);
     return db::insertKeepingExisting(db, insert) > 0;
 }
 
-void lancaSaidaTanque(db::Database& db, const QString& tanque, SaidaTanque saida,
-                      const Fixed& litros, const QDate& dia, const QString& origem) {
+void postTankIssue(db::Database& db, const QString& tanque, TankIssue saida, const Fixed& litros,
+                   const QDate& dia, const QString& origem) {
     const QString t = tanque.trimmed();
-    travaTanque(db, t);
-    criaDiaTanque(db, t, dia, origem);
-    moveSaidaTanque(db, t, saida, litros, dia);
+    lockTank(db, t);
+    createTankDay(db, t, dia, origem);
+    moveTankIssue(db, t, saida, litros, dia);
 }
 
-void moveSaidaTanque(db::Database& db, const QString& tanque, SaidaTanque saida,
-                     const Fixed& litros, const QDate& dia) {
+void moveTankIssue(db::Database& db, const QString& tanque, TankIssue saida, const Fixed& litros,
+                   const QDate& dia) {
     shiftTank(db, tanque.trimmed(),
-              saida == SaidaTanque::Veiculos ? QStringLiteral("M_CAR") : QStringLiteral("M_OUT"),
+              saida == TankIssue::Vehicles ? QStringLiteral("M_CAR") : QStringLiteral("M_OUT"),
               litros, dia);
 }
 
-void moveDiasSeguintes(db::Database& db, const QString& tanque, const QDate& dia,
-                       const Fixed& change) {
+void moveLaterDays(db::Database& db, const QString& tanque, const QDate& dia, const Fixed& change) {
     if (change.isZero())
         return;
     db::execute(db,
                 QStringLiteral("UPDATE MANMOVTA SET M_SIN = COALESCE(M_SIN, 0) + ") + Amount +
                     QStringLiteral(", M_SFI = COALESCE(M_SFI, 0) + ") + Amount +
                     QStringLiteral(" WHERE M_EMP = ? AND M_TAN = ? AND M_DAT > ?"),
-                {change.toVariant(), change.toVariant(), EmpresaTanques, tanque.trimmed(), dia});
+                {change.toVariant(), change.toVariant(), TankCompany, tanque.trimmed(), dia});
 }
 
 void Incluir_Tanque(db::Database& db, const QString& tanque, const Fixed& litros, const QDate& dia,
                     const QString& origem) {
     if (lessThanOneLitre(litros))
         return;
-    travaTanque(db, tanque);
-    incluiTanqueTravado(db, tanque, litros, dia, origem);
+    lockTank(db, tanque);
+    issueFromHeldTank(db, tanque, litros, dia, origem);
 }
 
-void incluiTanqueTravado(db::Database& db, const QString& tanque, const Fixed& litros,
-                         const QDate& dia, const QString& origem) {
+void issueFromHeldTank(db::Database& db, const QString& tanque, const Fixed& litros,
+                       const QDate& dia, const QString& origem) {
     if (lessThanOneLitre(litros))
         return;
     if (db.dialect() != db::Dialect::Postgres) {
-        criaDiaTanque(db, tanque, dia, origem);
-        moveSaidaTanque(db, tanque, SaidaTanque::Veiculos, litros, dia);
+        createTankDay(db, tanque, dia, origem);
+        moveTankIssue(db, tanque, TankIssue::Vehicles, litros, dia);
         return;
     }
     // One round trip: the later days move in the statement's own UPDATE, and the day row is
@@ -120,8 +119,8 @@ void incluiTanqueTravado(db::Database& db, const QString& tanque, const Fixed& l
                        "COALESCE(MANMOVTA.M_CAR, 0) + ") +
         Amount + QStringLiteral(", M_SFI = COALESCE(MANMOVTA.M_SFI, 0) - ") + Amount);
     const QVariant l = litros.toVariant();
-    q.bindAll({l, l, EmpresaTanques, t, dia, EmpresaTanques, t, dia, EmpresaTanques, t, dia, l,
-               EmpresaTanques, t, dia, l, origem, l, l});
+    q.bindAll({l, l, TankCompany, t, dia, TankCompany, t, dia, TankCompany, t, dia, l, TankCompany,
+               t, dia, l, origem, l, l});
     q.exec();
 }
 
@@ -130,7 +129,7 @@ void Excluir_Tanque(db::Database& db, const QString& tanque, const Fixed& litros
     if (lessThanOneLitre(litros))
         return;
     const QString t = tanque.trimmed();
-    travaTanque(db, t);
+    lockTank(db, t);
     shiftTank(db, t, QStringLiteral("M_CAR"), -litros, dia);
 }
 
@@ -138,11 +137,11 @@ void Incluir_Bomba(db::Database& db, const QString& empresa, const QString& bomb
                    const Fixed& litros, const QDate& dia, const QString& origem) {
     if (lessThanOneLitre(litros))
         return;
-    lancaBomba(db, empresa, bomba, litros, dia, origem);
+    postPump(db, empresa, bomba, litros, dia, origem);
 }
 
-void lancaBomba(db::Database& db, const QString& empresa, const QString& bomba, const Fixed& litros,
-                const QDate& dia, const QString& origem) {
+void postPump(db::Database& db, const QString& empresa, const QString& bomba, const Fixed& litros,
+              const QDate& dia, const QString& origem) {
     const QString b = bomba.trimmed();
     db::Query add(db);
     add.prepare(QStringLiteral("UPDATE MANMOVBO SET M_CAR = COALESCE(M_CAR, 0) + ? WHERE M_EMP = ? "

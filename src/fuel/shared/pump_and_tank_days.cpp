@@ -31,18 +31,18 @@ registry::Refusal tankRefusal(const QString& message) {
 std::optional<registry::Refusal> checaDiaMovimento(db::Database& db, const QString& empresa,
                                                    const QDate& dia) {
     if (dia > Clock::today())
-        return registry::Refusal{QStringLiteral("dat"), DataFutura};
+        return registry::Refusal{QStringLiteral("dat"), FutureDate};
     if (dia_fechado(db, empresa, dia))
-        return registry::Refusal{QStringLiteral("dat"), MovimentoFechado};
+        return registry::Refusal{QStringLiteral("dat"), DayClosed};
     return std::nullopt;
 }
 
-Fixed litrosBombeados(const Fixed& ini, const Fixed& enc) {
+Fixed litresPumped(const Fixed& ini, const Fixed& enc) {
     const Fixed litros = enc - ini;
     return litros < Fixed() ? litros + Volta : litros;
 }
 
-std::optional<LeituraBomba> leLeituraBomba(db::Database& db, const QString& empresa,
+std::optional<PumpReading> readPumpReading(db::Database& db, const QString& empresa,
                                            const QString& bomba, const QDate& dia) {
     db::Query q(db);
     q.exec(QStringLiteral("SELECT M_INI, M_ENC, M_CAR, M_OUT, M_TAN FROM MANMOVBO WHERE M_EMP = ? "
@@ -50,12 +50,12 @@ std::optional<LeituraBomba> leLeituraBomba(db::Database& db, const QString& empr
            {empresa, bomba.trimmed(), dia});
     if (!q.next())
         return std::nullopt;
-    return LeituraBomba{bomba.trimmed(), dia,        q.fixed(0), q.fixed(1),
-                        q.fixed(2),      q.fixed(3), q.text(4)};
+    return PumpReading{bomba.trimmed(), dia,        q.fixed(0), q.fixed(1),
+                       q.fixed(2),      q.fixed(3), q.text(4)};
 }
 
-std::optional<Fixed> encerranteAnterior(db::Database& db, const QString& empresa,
-                                        const QString& bomba, const QDate& dia) {
+std::optional<Fixed> lastEndReadingBefore(db::Database& db, const QString& empresa,
+                                          const QString& bomba, const QDate& dia) {
     db::Query q(db);
     q.exec(QStringLiteral("SELECT M_ENC FROM MANMOVBO WHERE M_EMP = ? AND M_BOM = ? AND M_DAT < ? "
                           "ORDER BY M_DAT DESC"),
@@ -65,82 +65,81 @@ std::optional<Fixed> encerranteAnterior(db::Database& db, const QString& empresa
     return q.fixed(0);
 }
 
-TanqueDaBomba checaTanqueDaBomba(db::Database& db, const QString& tanque,
-                                 const QString& tipoBomba) {
+PumpTank checkPumpTank(db::Database& db, const QString& tanque, const QString& tipoBomba) {
     db::Query q(db);
     q.exec(QStringLiteral("SELECT T_DES, T_TIP FROM MANTANQU WHERE T_COD = ?"), {tanque.trimmed()});
     if (!q.next())
-        return {{}, tankRefusal(TanqueNaoEncontrado)};
+        return {{}, tankRefusal(TankNotFound)};
     const QString tipo = q.text(1);
     if (tipoBomba == u"D" && tipo == u"L")
-        return {{}, tankRefusal(TanqueNaoDiesel)};
+        return {{}, tankRefusal(TankNotDiesel)};
     if (tipoBomba == u"L" && tipo == u"D")
-        return {{}, tankRefusal(TanqueNaoLubrificante)};
+        return {{}, tankRefusal(TankNotLubricant)};
     return {q.text(0), {}};
 }
 
-std::optional<registry::Refusal> checaLeituraBomba(const LeituraBomba& l) {
-    if (l.out > Fixed() && l.tanque.trimmed().isEmpty())
-        return tankRefusal(IndiqueTanque);
+std::optional<registry::Refusal> checkPumpReading(const PumpReading& l) {
+    if (l.out > Fixed() && l.tank.trimmed().isEmpty())
+        return tankRefusal(TankRequired);
     return std::nullopt;
 }
 
-std::optional<registry::Refusal> incluiLeituraBomba(db::Database& db, const QString& empresa,
-                                                    const LeituraBomba& l) {
-    if (std::optional<registry::Refusal> recusa = checaLeituraBomba(l))
+std::optional<registry::Refusal> insertPumpReading(db::Database& db, const QString& empresa,
+                                                   const PumpReading& l) {
+    if (std::optional<registry::Refusal> recusa = checkPumpReading(l))
         return recusa;
     db::Transaction t(db);
     db::execute(db,
                 QStringLiteral("INSERT INTO MANMOVBO (M_EMP, M_BOM, M_DAT, M_INI, M_ENC, M_CAR, "
                                "M_OUT, M_TAN, M_ORI) VALUES (?, ?, ?, ?, ?, 0, ?, ?, ?)"),
-                {empresa, l.bomba.trimmed(), l.dia, l.ini.toVariant(), l.enc.toVariant(),
-                 l.out.toVariant(), l.tanque.trimmed(), OrigemForm});
-    if (!l.tanque.trimmed().isEmpty())
-        lancaSaidaTanque(db, l.tanque, SaidaTanque::Outros, l.out, l.dia);
+                {empresa, l.pump.trimmed(), l.day, l.ini.toVariant(), l.enc.toVariant(),
+                 l.out.toVariant(), l.tank.trimmed(), FormOrigin});
+    if (!l.tank.trimmed().isEmpty())
+        postTankIssue(db, l.tank, TankIssue::OtherUses, l.out, l.day);
     t.commit();
     return std::nullopt;
 }
 
-void alteraLeituraBomba(db::Database& db, const QString& empresa, const LeituraBomba& l) {
+void updatePumpReading(db::Database& db, const QString& empresa, const PumpReading& l) {
     db::Transaction t(db);
-    const QString bomba = l.bomba.trimmed();
-    travaLeitura(db, empresa, bomba, l.dia);
-    const std::optional<LeituraBomba> antes = leLeituraBomba(db, empresa, bomba, l.dia);
+    const QString bomba = l.pump.trimmed();
+    travaLeitura(db, empresa, bomba, l.day);
+    const std::optional<PumpReading> antes = readPumpReading(db, empresa, bomba, l.day);
     db::execute(db,
                 QStringLiteral("UPDATE MANMOVBO SET M_INI = ?, M_ENC = ?, M_OUT = ?, M_TAN = ? "
                                "WHERE M_EMP = ? AND M_BOM = ? AND M_DAT = ?"),
-                {l.ini.toVariant(), l.enc.toVariant(), l.out.toVariant(), l.tanque.trimmed(),
-                 empresa, bomba, l.dia});
-    const QString novo = l.tanque.trimmed();
-    const QString velho = antes ? antes->tanque.trimmed() : QString();
+                {l.ini.toVariant(), l.enc.toVariant(), l.out.toVariant(), l.tank.trimmed(), empresa,
+                 bomba, l.day});
+    const QString novo = l.tank.trimmed();
+    const QString velho = antes ? antes->tank.trimmed() : QString();
     const Fixed saiu = antes ? antes->out : Fixed();
     // Tanks are locked in code order, as every writer of several tanks does.
     if (!velho.isEmpty() && !novo.isEmpty() && velho != novo)
         for (const QString& tq : {qMin(velho, novo), qMax(velho, novo)})
-            travaTanque(db, tq);
+            lockTank(db, tq);
     if (!velho.isEmpty() && velho == novo) {
         if (l.out != saiu)
-            lancaSaidaTanque(db, novo, SaidaTanque::Outros, l.out - saiu, l.dia);
+            postTankIssue(db, novo, TankIssue::OtherUses, l.out - saiu, l.day);
     } else {
         if (!velho.isEmpty() && !saiu.isZero())
-            lancaSaidaTanque(db, velho, SaidaTanque::Outros, -saiu, l.dia);
+            postTankIssue(db, velho, TankIssue::OtherUses, -saiu, l.day);
         if (!novo.isEmpty())
-            lancaSaidaTanque(db, novo, SaidaTanque::Outros, l.out, l.dia);
+            postTankIssue(db, novo, TankIssue::OtherUses, l.out, l.day);
     }
     t.commit();
 }
 
-std::optional<MovimentoTanque> leMovimentoTanque(db::Database& db, const QString& tanque,
-                                                 const QDate& dia) {
+std::optional<TankMovement> readTankMovement(db::Database& db, const QString& tanque,
+                                             const QDate& dia) {
     db::Query q(db);
     q.exec(QStringLiteral("SELECT M_SIN, M_DOC, M_ENT, M_CAR, M_OUT, M_PER, M_SFI, M_DOC2, M_ENT2 "
                           "FROM MANMOVTA WHERE M_EMP = ? AND M_TAN = ? AND M_DAT = ?"),
-           {EmpresaTanques, tanque.trimmed(), dia});
+           {TankCompany, tanque.trimmed(), dia});
     if (!q.next())
         return std::nullopt;
-    MovimentoTanque m;
-    m.tanque = tanque.trimmed();
-    m.dia = dia;
+    TankMovement m;
+    m.tank = tanque.trimmed();
+    m.day = dia;
     m.sin = q.fixed(0);
     m.doc = q.text(1);
     m.ent = q.fixed(2);
@@ -153,24 +152,24 @@ std::optional<MovimentoTanque> leMovimentoTanque(db::Database& db, const QString
     return m;
 }
 
-std::optional<Fixed> saldoAnteriorTanque(db::Database& db, const QString& tanque,
+std::optional<Fixed> previousTankBalance(db::Database& db, const QString& tanque,
                                          const QDate& dia) {
     db::Query q(db);
     q.exec(QStringLiteral("SELECT M_SFI FROM MANMOVTA WHERE M_EMP = ? AND M_TAN = ? AND M_DAT < ? "
                           "ORDER BY M_DAT DESC"),
-           {EmpresaTanques, tanque.trimmed(), dia});
+           {TankCompany, tanque.trimmed(), dia});
     if (!q.next())
         return std::nullopt;
     return q.fixed(0);
 }
 
-void gravaMovimentoTanque(db::Database& db, const MovimentoTanque& typed) {
+void writeTankMovement(db::Database& db, const TankMovement& typed) {
     db::Transaction t(db);
-    const QString tanque = typed.tanque.trimmed();
-    travaTanque(db, tanque);
-    criaDiaTanque(db, tanque, typed.dia);
-    const std::optional<MovimentoTanque> antes = leMovimentoTanque(db, tanque, typed.dia);
-    MovimentoTanque m = typed;
+    const QString tanque = typed.tank.trimmed();
+    lockTank(db, tanque);
+    createTankDay(db, tanque, typed.day);
+    const std::optional<TankMovement> antes = readTankMovement(db, tanque, typed.day);
+    TankMovement m = typed;
     m.sin = antes ? antes->sin : Fixed();
     m.car = antes ? antes->car : Fixed();
     m.sfi = m.fechamento();
@@ -180,24 +179,24 @@ void gravaMovimentoTanque(db::Database& db, const MovimentoTanque& typed) {
                                "M_DAT = ?"),
                 {m.doc.trimmed().toUpper(), m.ent.toVariant(), m.doc2.trimmed().toUpper(),
                  m.ent2.toVariant(), m.out.toVariant(), m.per.toVariant(), m.sfi.toVariant(),
-                 EmpresaTanques, tanque, m.dia});
-    moveDiasSeguintes(db, tanque, m.dia, m.sfi - (antes ? antes->sfi : Fixed()));
+                 TankCompany, tanque, m.day});
+    moveLaterDays(db, tanque, m.day, m.sfi - (antes ? antes->sfi : Fixed()));
     t.commit();
 }
 
-int corrigeSaldos(db::Database& db, const QString& tanque, const QDate& desde) {
+int fixBalances(db::Database& db, const QString& tanque, const QDate& desde) {
     db::Transaction t(db);
     const QString tq = tanque.trimmed();
-    travaTanque(db, tq);
+    lockTank(db, tq);
     db::Query q(db);
     q.exec(QStringLiteral("SELECT M_DAT, M_SIN, M_ENT, M_ENT2, M_CAR, M_OUT, M_PER, M_SFI FROM "
                           "MANMOVTA WHERE M_EMP = ? AND M_TAN = ? AND M_DAT >= ? ORDER BY M_DAT"),
-           {EmpresaTanques, tq, desde});
-    QList<MovimentoTanque> linhas;
+           {TankCompany, tq, desde});
+    QList<TankMovement> linhas;
     while (q.next()) {
-        MovimentoTanque m;
-        m.tanque = tq;
-        m.dia = q.date(0);
+        TankMovement m;
+        m.tank = tq;
+        m.day = q.date(0);
         m.sin = q.fixed(1);
         m.ent = q.fixed(2);
         m.ent2 = q.fixed(3);
@@ -212,13 +211,12 @@ int corrigeSaldos(db::Database& db, const QString& tanque, const QDate& desde) {
     update.prepare(QStringLiteral("UPDATE MANMOVTA SET M_SIN = ?, M_SFI = ? WHERE M_EMP = ? AND "
                                   "M_TAN = ? AND M_DAT = ?"));
     Fixed abertura = linhas.isEmpty() ? Fixed() : linhas.first().sin;
-    for (const MovimentoTanque& l : linhas) {
-        MovimentoTanque reaberto = l;
+    for (const TankMovement& l : linhas) {
+        TankMovement reaberto = l;
         reaberto.sin = abertura;
         const Fixed fechamento = reaberto.fechamento().rounded(Fixed::Decimals);
         if (abertura != l.sin || fechamento != l.sfi)
-            update
-                .bindAll({abertura.toVariant(), fechamento.toVariant(), EmpresaTanques, tq, l.dia})
+            update.bindAll({abertura.toVariant(), fechamento.toVariant(), TankCompany, tq, l.day})
                 .exec();
         abertura = fechamento;
     }

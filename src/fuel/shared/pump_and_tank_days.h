@@ -16,7 +16,7 @@ class Database;
 // the balance chain whole.
 namespace fuel {
 
-inline const QString DataFutura = QStringLiteral("Data informada maior que a data atual !");
+inline const QString FutureDate = QStringLiteral("Data informada maior que a data atual !");
 
 // The date exit of both entry forms, for `empresa`: a day after today, or a day the daily closing
 // has closed, is refused on the date field.
@@ -24,51 +24,51 @@ std::optional<registry::Refusal> checaDiaMovimento(db::Database& db, const QStri
                                                    const QDate& dia);
 
 // The meter turns over at 1,000,000: litres pumped in a day.
-Fixed litrosBombeados(const Fixed& ini, const Fixed& enc);
+Fixed litresPumped(const Fixed& ini, const Fixed& enc);
 
-struct LeituraBomba {
-    QString bomba;
-    QDate dia;
+struct PumpReading {
+    QString pump;
+    QDate day;
     Fixed ini, enc;
     Fixed car; // put into vehicles by the fuellings; never written here
     Fixed out; // other uses
-    QString tanque;
+    QString tank;
 };
 
-std::optional<LeituraBomba> leLeituraBomba(db::Database& db, const QString& empresa,
+std::optional<PumpReading> readPumpReading(db::Database& db, const QString& empresa,
                                            const QString& bomba, const QDate& dia);
 // The end reading of the pump's latest row before `dia`.
-std::optional<Fixed> encerranteAnterior(db::Database& db, const QString& empresa,
-                                        const QString& bomba, const QDate& dia);
+std::optional<Fixed> lastEndReadingBefore(db::Database& db, const QString& empresa,
+                                          const QString& bomba, const QDate& dia);
 
-inline const QString TanqueNaoEncontrado = QStringLiteral("Tanque não encontrado");
-inline const QString TanqueNaoDiesel = QStringLiteral("Tanque não é para Armazenagem de Diesel");
-inline const QString TanqueNaoLubrificante =
+inline const QString TankNotFound = QStringLiteral("Tanque não encontrado");
+inline const QString TankNotDiesel = QStringLiteral("Tanque não é para Armazenagem de Diesel");
+inline const QString TankNotLubricant =
     QStringLiteral("Tanque não é para Armazenagem de Lubrificante");
-inline const QString IndiqueTanque = QStringLiteral("Indique um Tanque para Saídas");
+inline const QString TankRequired = QStringLiteral("Indique um Tanque para Saídas");
 
 // The tank of a pump's other uses: refused when missing or holding the other product of a
 // diesel ("D") or lubricant ("L") pump. Its description otherwise.
-struct TanqueDaBomba {
-    QString descricao;
-    std::optional<registry::Refusal> recusa; // on the tank field
+struct PumpTank {
+    QString description;
+    std::optional<registry::Refusal> refusal; // on the tank field
 };
-TanqueDaBomba checaTanqueDaBomba(db::Database& db, const QString& tanque, const QString& tipoBomba);
+PumpTank checkPumpTank(db::Database& db, const QString& tanque, const QString& tipoBomba);
 
 // "&Incluir" refuses other uses without a tank, on the tank field.
-std::optional<registry::Refusal> checaLeituraBomba(const LeituraBomba& l);
-// "&Incluir": refused as checaLeituraBomba says. Inserts the row and posts its
+std::optional<registry::Refusal> checkPumpReading(const PumpReading& l);
+// "&Incluir": refused as checkPumpReading says. Inserts the row and posts its
 // other uses to the tank ledger, in one transaction.
-std::optional<registry::Refusal> incluiLeituraBomba(db::Database& db, const QString& empresa,
-                                                    const LeituraBomba& l);
+std::optional<registry::Refusal> insertPumpReading(db::Database& db, const QString& empresa,
+                                                   const PumpReading& l);
 // "&Alterar": writes the readings, other uses and tank (not the fuellings' litres). The other
 // uses stored in the row (read under a lock, not as the form loaded them) leave their tank and the
 // new ones go to the new tank; with the same tank only the difference moves.
-void alteraLeituraBomba(db::Database& db, const QString& empresa, const LeituraBomba& l);
+void updatePumpReading(db::Database& db, const QString& empresa, const PumpReading& l);
 
-struct MovimentoTanque {
-    QString tanque;
-    QDate dia;
+struct TankMovement {
+    QString tank;
+    QDate day;
     Fixed sin;
     QString doc;
     Fixed ent;
@@ -83,19 +83,19 @@ struct MovimentoTanque {
     Fixed fechamento() const { return sin + ent + ent2 - car - out - per; }
 };
 
-std::optional<MovimentoTanque> leMovimentoTanque(db::Database& db, const QString& tanque,
-                                                 const QDate& dia);
+std::optional<TankMovement> readTankMovement(db::Database& db, const QString& tanque,
+                                             const QDate& dia);
 // The closing of the tank's latest row before `dia`.
-std::optional<Fixed> saldoAnteriorTanque(db::Database& db, const QString& tanque, const QDate& dia);
+std::optional<Fixed> previousTankBalance(db::Database& db, const QString& tanque, const QDate& dia);
 
 // "&Incluir" and "&Alterar" of the tank movements: writes the typed documents, entries, other
 // uses and losses of the day (the opening and the vehicles' litres stay as the ledger holds them,
 // read under the tank's lock), the closing that follows, and moves every later day of the tank by
 // the change of the closing. A row created meanwhile by a fuelling is updated, not doubled.
-void gravaMovimentoTanque(db::Database& db, const MovimentoTanque& typed);
+void writeTankMovement(db::Database& db, const TankMovement& typed);
 
 // "&Saldos": rewrites the chain of the tank from `desde` on, trusting the opening of the first
 // row read; only rows that disagree are written. Returns the rows read.
-int corrigeSaldos(db::Database& db, const QString& tanque, const QDate& desde);
+int fixBalances(db::Database& db, const QString& tanque, const QDate& desde);
 
 } // namespace fuel

@@ -23,7 +23,7 @@ std::optional<Fixed> leKmEspecial(db::Database& db, const QString& empresa, cons
                                   const QString& veiculo) {
     db::Query q(db);
     q.exec(QStringLiteral("SELECT A_HKM FROM MANABAST WHERE ") + SpecialRow,
-           {empresa, dia, codigoVeiculo(veiculo), SequenciaKmEspecial});
+           {empresa, dia, storedVehicleCode(veiculo), SequenciaKmEspecial});
     if (!q.next())
         return std::nullopt;
     return q.fixed(0);
@@ -34,7 +34,7 @@ std::optional<VeiculoKmEspecial> leVeiculoKmEspecial(db::Database& db, const QSt
     db::Query q(db);
     q.exec(QStringLiteral(
                "SELECT C_PLA, C_CNU FROM MANCARRO WHERE C_EMP = ? AND C_CON = ? AND C_COD = ?"),
-           {empresa, QStringLiteral("A"), codigoVeiculo(veiculo)});
+           {empresa, QStringLiteral("A"), storedVehicleCode(veiculo)});
     if (!q.next())
         return std::nullopt;
     return VeiculoKmEspecial{q.text(0), q.text(1)};
@@ -42,14 +42,14 @@ std::optional<VeiculoKmEspecial> leVeiculoKmEspecial(db::Database& db, const QSt
 
 std::optional<registry::Refusal> incluiKmEspecial(db::Database& db, const QString& empresa,
                                                   const QString& veiculo, const Fixed& km) {
-    Abastecimento a;
+    Fuelling a;
     a.A_HKM = km;
-    if (colunaExcedida(a))
+    if (columnExceeded(a))
         return registry::Refusal{QStringLiteral("od"), QString::fromUtf8(FixedOverflow().what())};
     db::Transaction tx(db);
-    somaKmPlano(db, empresa, veiculo, km);
-    somaKmComponentes(db, empresa, veiculo, km);
-    somaKmVeiculo(db, veiculo, km);
+    addPlanKm(db, empresa, veiculo, km);
+    addComponentKm(db, empresa, veiculo, km);
+    addVehicleKm(db, veiculo, km);
     tx.commit();
     return std::nullopt;
 }
@@ -59,11 +59,11 @@ bool excluiKmEspecial(db::Database& db, const QString& empresa, const QDate& dia
     db::Transaction tx(db);
     db::Query q(db);
     q.exec(QStringLiteral("DELETE FROM MANABAST WHERE ") + SpecialRow,
-           {empresa, dia, codigoVeiculo(veiculo), SequenciaKmEspecial});
+           {empresa, dia, storedVehicleCode(veiculo), SequenciaKmEspecial});
     if (q.rowsAffected() == 0)
         return false;
-    somaKmPlano(db, empresa, veiculo, -km);
-    somaKmComponentes(db, empresa, veiculo, -km);
+    addPlanKm(db, empresa, veiculo, -km);
+    addComponentKm(db, empresa, veiculo, -km);
     tx.commit();
     return true;
 }

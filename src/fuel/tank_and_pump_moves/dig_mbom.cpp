@@ -77,19 +77,19 @@ void TT_dig_mbom::bomExit() {
 
 void TT_dig_mbom::load() {
     const QString empresa = generic::cod_empresa.trimmed();
-    if (const std::optional<LeituraBomba> l =
-            leLeituraBomba(database(), empresa, codeText(), day())) {
+    if (const std::optional<PumpReading> l =
+            readPumpReading(database(), empresa, codeText(), day())) {
         ini_->setValue(l->ini);
         enc_->setValue(l->enc);
         cdi_->setValue(l->out);
-        tan_->setText(l->tanque);
+        tan_->setText(l->tank);
         iniExit();
         tanExit();
         alterar_->setEnabled(true);
         return;
     }
     incluir_->setEnabled(true);
-    if (const std::optional<Fixed> e = encerranteAnterior(database(), empresa, codeText(), day()))
+    if (const std::optional<Fixed> e = lastEndReadingBefore(database(), empresa, codeText(), day()))
         ini_->setValue(*e);
 }
 
@@ -97,20 +97,20 @@ void TT_dig_mbom::tanExit() {
     des_tan_->clear();
     if (tan_->text().trimmed().isEmpty())
         return;
-    const TanqueDaBomba t = checaTanqueDaBomba(database(), tan_->text(), tipoBomba_);
-    if (t.recusa) {
-        registry::parts::showRefusal(*t.recusa, this);
+    const PumpTank t = checkPumpTank(database(), tan_->text(), tipoBomba_);
+    if (t.refusal) {
+        registry::parts::showRefusal(*t.refusal, this);
         tan_->setText(QString());
         return;
     }
-    des_tan_->setText(t.descricao);
+    des_tan_->setText(t.description);
 }
 
 void TT_dig_mbom::iniExit() {
-    tot_->setValue(litrosBombeados(ini_->value(), enc_->value()));
+    tot_->setValue(litresPumped(ini_->value(), enc_->value()));
 }
 
-LeituraBomba TT_dig_mbom::reading() const {
+PumpReading TT_dig_mbom::reading() const {
     return {codeText(), day(),         ini_->value(),         enc_->value(),
             {},         cdi_->value(), tan_->text().trimmed()};
 }
@@ -118,20 +118,20 @@ LeituraBomba TT_dig_mbom::reading() const {
 void TT_dig_mbom::IncluirClick() {
     if (!incluir_->isEnabled())
         return;
-    if (const std::optional<registry::Refusal> refusal = checaLeituraBomba(reading())) {
+    if (const std::optional<registry::Refusal> refusal = checkPumpReading(reading())) {
         registry::parts::showRefusal(*refusal, this);
         return;
     }
     if (!generic::confirma_operacao(generic::Inclusao))
         return;
-    incluiLeituraBomba(database(), generic::cod_empresa.trimmed(), reading());
+    insertPumpReading(database(), generic::cod_empresa.trimmed(), reading());
     written(Written::Included);
 }
 
 void TT_dig_mbom::AlterarClick() {
     if (!alterar_->isEnabled() || !generic::confirma_operacao(generic::Alteracao))
         return;
-    alteraLeituraBomba(database(), generic::cod_empresa.trimmed(), reading());
+    updatePumpReading(database(), generic::cod_empresa.trimmed(), reading());
     written(Written::Altered);
 }
 

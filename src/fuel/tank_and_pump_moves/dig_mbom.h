@@ -23,7 +23,7 @@ protected:
     void clearFields() override;
 
 private:
-    LeituraBomba reading() const;
+    PumpReading reading() const;
     void openReadings();
 
     QString tipoBomba_;

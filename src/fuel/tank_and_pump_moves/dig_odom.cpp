@@ -73,7 +73,7 @@ void TT_dig_odom::tanExit() {
         if (const std::optional<lookups::Tank> t = lookups::findTank(database(), codeText())) {
             des_->setText(t->T_DES);
         } else {
-            dialogs::warning(TanqueNaoEncontrado, this);
+            dialogs::warning(TankNotFound, this);
             cod_->setText(QString());
             cod_->setFocus();
         }
@@ -87,7 +87,7 @@ void TT_dig_odom::beforeLoad() {
 
 void TT_dig_odom::load() {
     saldos_->setEnabled(true);
-    if (const std::optional<MovimentoTanque> m = leMovimentoTanque(database(), codeText(), day())) {
+    if (const std::optional<TankMovement> m = readTankMovement(database(), codeText(), day())) {
         doc_->setText(m->doc);
         doc2_->setText(m->doc2);
         ent_->setValue(m->ent);
@@ -102,14 +102,14 @@ void TT_dig_odom::load() {
     }
     incluir_->setEnabled(true);
     clearFields();
-    ini_->setValue(saldoAnteriorTanque(database(), codeText(), day()).value_or(Fixed()));
+    ini_->setValue(previousTankBalance(database(), codeText(), day()).value_or(Fixed()));
     fin_->setValue(ini_->value());
 }
 
-MovimentoTanque TT_dig_odom::shown() const {
-    MovimentoTanque m;
-    m.tanque = codeText();
-    m.dia = day();
+TankMovement TT_dig_odom::shown() const {
+    TankMovement m;
+    m.tank = codeText();
+    m.day = day();
     m.sin = ini_->value();
     m.doc = doc_->text();
     m.ent = ent_->value();
@@ -137,7 +137,7 @@ void TT_dig_odom::save(const QString& operation) {
     if (!generic::confirma_operacao(operation))
         return;
     // The opening and the vehicles' litres are the ledger's, read again under the tank's lock.
-    gravaMovimentoTanque(database(), shown());
+    writeTankMovement(database(), shown());
     written(operation == generic::Inclusao ? Written::Included : Written::Altered);
 }
 
@@ -156,7 +156,7 @@ void TT_dig_odom::SaldosClick() {
         !dialogs::okCancel(
             QStringLiteral("Confirme a correção de Saldos a partir de ") + dat_->text(), this))
         return;
-    const int lidos = corrigeSaldos(database(), codeText(), day());
+    const int lidos = fixBalances(database(), codeText(), day());
     dialogs::information(
         QStringLiteral("Fim das correções !\nTotal de registro lidos: %1").arg(lidos), this);
 }

@@ -26,7 +26,7 @@ protected:
 
 private:
     // The day as the fields show it.
-    MovimentoTanque shown() const;
+    TankMovement shown() const;
     void save(const QString& operation);
     void openMovements();
 

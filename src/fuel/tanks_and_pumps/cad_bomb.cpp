@@ -78,7 +78,7 @@ void TT_cad_bomb::IncluirClick() {
     }
     const lookups::Pump b = shown();
     write(Written::Included, {}, {}, [&]() -> std::optional<registry::Refusal> {
-        incluiBomba(database(), b);
+        insertPump(database(), b);
         return std::nullopt;
     });
 }
@@ -86,13 +86,13 @@ void TT_cad_bomb::IncluirClick() {
 void TT_cad_bomb::AlterarClick() {
     const lookups::Pump b = shown();
     write(Written::Altered, {}, {}, [&]() -> std::optional<registry::Refusal> {
-        alteraBomba(database(), b);
+        updatePump(database(), b);
         return std::nullopt;
     });
 }
 
 void TT_cad_bomb::ExcluirClick() {
-    erase([&] { excluiBomba(database(), code()); });
+    erase([&] { deletePump(database(), code()); });
 }
 
 } // namespace fuel

@@ -87,22 +87,22 @@ void TT_cad_tanque::IncluirClick() {
     const lookups::Tank t = shown();
     // A refusal keeps what was typed; a cancelled question clears the form.
     if (t.T_ALM.trimmed().isEmpty()) {
-        refuse({QStringLiteral("alm"), SemAlmoxarifado});
+        refuse({QStringLiteral("alm"), WarehouseRequired});
         return;
     }
     if (!generic::confirma_operacao(generic::Inclusao)) {
         LimparClick();
         return;
     }
-    write(Written::Included, {}, {}, [&] { return incluiTanque(database(), t); });
+    write(Written::Included, {}, {}, [&] { return insertTank(database(), t); });
 }
 
 void TT_cad_tanque::AlterarClick() {
-    write(Written::Altered, {}, {}, [&] { return alteraTanque(database(), shown()); });
+    write(Written::Altered, {}, {}, [&] { return updateTank(database(), shown()); });
 }
 
 void TT_cad_tanque::ExcluirClick() {
-    erase([&] { excluiTanque(database(), code()); });
+    erase([&] { deleteTank(database(), code()); });
 }
 
 } // namespace fuel

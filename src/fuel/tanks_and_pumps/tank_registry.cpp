@@ -10,7 +10,7 @@ namespace {
 
 std::optional<registry::Refusal> checkTank(const lookups::Tank& t) {
     if (t.T_ALM.trimmed().isEmpty())
-        return registry::Refusal{QStringLiteral("alm"), SemAlmoxarifado};
+        return registry::Refusal{QStringLiteral("alm"), WarehouseRequired};
     return std::nullopt;
 }
 
@@ -22,17 +22,17 @@ void run(db::Database& db, const QString& sql, std::initializer_list<QVariant> v
 
 } // namespace
 
-std::optional<registry::Refusal> incluiTanque(db::Database& db, const lookups::Tank& t) {
+std::optional<registry::Refusal> insertTank(db::Database& db, const lookups::Tank& t) {
     if (auto r = checkTank(t))
         return r;
     run(db,
         QStringLiteral("INSERT INTO MANTANQU (T_EMP, T_COD, T_DES, T_TIP, T_ALM) VALUES (?, ?, ?, "
                        "?, ?)"),
-        {EmpresaTanques, t.T_COD.trimmed(), t.T_DES, t.T_TIP, t.T_ALM.left(3)});
+        {TankCompany, t.T_COD.trimmed(), t.T_DES, t.T_TIP, t.T_ALM.left(3)});
     return std::nullopt;
 }
 
-std::optional<registry::Refusal> alteraTanque(db::Database& db, const lookups::Tank& t) {
+std::optional<registry::Refusal> updateTank(db::Database& db, const lookups::Tank& t) {
     if (auto r = checkTank(t))
         return r;
     run(db, QStringLiteral("UPDATE MANTANQU SET T_DES = ?, T_TIP = ?, T_ALM = ? WHERE T_COD = ?"),
@@ -40,25 +40,25 @@ std::optional<registry::Refusal> alteraTanque(db::Database& db, const lookups::T
     return std::nullopt;
 }
 
-void excluiTanque(db::Database& db, const QString& code) {
+void deleteTank(db::Database& db, const QString& code) {
     run(db, QStringLiteral("DELETE FROM MANTANQU WHERE T_COD = ?"), {code.trimmed()});
 }
 
-void incluiBomba(db::Database& db, const lookups::Pump& b) {
+void insertPump(db::Database& db, const lookups::Pump& b) {
     run(db,
         QStringLiteral("INSERT INTO MANBOMBA (B_EMP, B_COD, B_DES, B_NUM, B_LOC, B_TIP) VALUES (?, "
                        "?, ?, ?, ?, ?)"),
-        {EmpresaTanques, b.B_COD.trimmed(), b.B_DES, b.B_NUM, b.B_LOC, b.B_TIP});
+        {TankCompany, b.B_COD.trimmed(), b.B_DES, b.B_NUM, b.B_LOC, b.B_TIP});
 }
 
-void alteraBomba(db::Database& db, const lookups::Pump& b) {
+void updatePump(db::Database& db, const lookups::Pump& b) {
     run(db,
         QStringLiteral(
             "UPDATE MANBOMBA SET B_DES = ?, B_NUM = ?, B_LOC = ?, B_TIP = ? WHERE B_COD = ?"),
         {b.B_DES, b.B_NUM, b.B_LOC, b.B_TIP, b.B_COD.trimmed()});
 }
 
-void excluiBomba(db::Database& db, const QString& code) {
+void deletePump(db::Database& db, const QString& code) {
     run(db, QStringLiteral("DELETE FROM MANBOMBA WHERE B_COD = ?"), {code.trimmed()});
 }
 

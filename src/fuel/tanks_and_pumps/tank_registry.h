@@ -14,15 +14,15 @@ class Database;
 // db::DuplicateKey for the form to report.
 namespace fuel {
 
-inline const QString SemAlmoxarifado = QStringLiteral("Informe o Almoxarifado do tanque");
+inline const QString WarehouseRequired = QStringLiteral("Informe o Almoxarifado do tanque");
 
 // Refused (nothing written) when the tank has no warehouse.
-std::optional<registry::Refusal> incluiTanque(db::Database& db, const lookups::Tank& t);
-std::optional<registry::Refusal> alteraTanque(db::Database& db, const lookups::Tank& t);
-void excluiTanque(db::Database& db, const QString& code);
+std::optional<registry::Refusal> insertTank(db::Database& db, const lookups::Tank& t);
+std::optional<registry::Refusal> updateTank(db::Database& db, const lookups::Tank& t);
+void deleteTank(db::Database& db, const QString& code);
 
-void incluiBomba(db::Database& db, const lookups::Pump& b);
-void alteraBomba(db::Database& db, const lookups::Pump& b);
-void excluiBomba(db::Database& db, const QString& code);
+void insertPump(db::Database& db, const lookups::Pump& b);
+void updatePump(db::Database& db, const lookups::Pump& b);
+void deletePump(db::Database& db, const QString& code);
 
 } // namespace fuel

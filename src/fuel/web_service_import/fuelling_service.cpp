@@ -154,7 +154,7 @@ void verificaLinhasServico(db::Database& db, const QString& empresa, QList<Servi
     for (ServiceFuelling& l : linhas) {
         if (l.veiculo.trimmed().isEmpty())
             continue;
-        carro.bindAll({empresa, codigoVeiculo(l.veiculo)}).exec();
+        carro.bindAll({empresa, storedVehicleCode(l.veiculo)}).exec();
         const bool encontrado = carro.next();
         if (encontrado)
             l.veiculo = carro.text(0);
@@ -214,9 +214,9 @@ int gravaLinhasServico(db::Database& db, const QString& empresa, const QDate& co
         case PostagemImportada::Resultado::JaImportado:
             l.inconsistencia = JaImportado;
             break;
-        case PostagemImportada::Resultado::SequenciasEsgotadas:
+        case PostagemImportada::Resultado::SequencesExhausted:
             // Only this row waits for its day to have room; the period goes on.
-            l.inconsistencia = SequenciasEsgotadas();
+            l.inconsistencia = SequencesExhausted();
             break;
         case PostagemImportada::Resultado::ForaDosLimites:
             l.inconsistencia = postagem.recusa();
