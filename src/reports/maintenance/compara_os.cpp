@@ -273,8 +273,11 @@ LayoutRun layout(db::Database& db, const Params& p) {
         ev.setVisible(QStringLiteral("topo"), cod != *remembered);
         *remembered = cod;
         const bool italic = ev.value(QStringLiteral("T_GRU")).toString() == QStringLiteral("1");
+        // Set only where it changes: setting a shared font copies it, on every item of every
+        // row.
         for (rpt::Item& item : ev.band.items)
-            item.font.setItalic(italic);
+            if (item.font.italic() != italic)
+                item.font.setItalic(italic);
         ev.setVisible(QStringLiteral("dat"),
                       ev.value(QStringLiteral("T_GRU")).toString() != QStringLiteral("2"));
         const bool difference = ev.value(QStringLiteral("positivo")).toBool();
