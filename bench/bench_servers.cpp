@@ -129,7 +129,8 @@ qint64 median(const std::function<void()>& work) {
     return t.at(1);
 }
 
-SideBySide sideBySide(const std::function<void()>& program, const std::function<void()>& bare) {
+SideBySide sideBySide(const std::function<void()>& program, const std::function<void()>& bare,
+                      int rounds) {
     QList<qint64> p;
     QList<qint64> b;
     const auto timed = [](const std::function<void()>& work) {
@@ -138,13 +139,13 @@ SideBySide sideBySide(const std::function<void()>& program, const std::function<
         work();
         return timer.nsecsElapsed() / 1000;
     };
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < rounds; ++i) {
         b << timed(bare);
         p << timed(program);
     }
     std::sort(p.begin(), p.end());
     std::sort(b.begin(), b.end());
-    return {p.at(1), b.at(1)};
+    return {p.at(rounds / 2), b.at(rounds / 2)};
 }
 
 qint64 bareRead(db::Database& db, const QString& sql, std::initializer_list<QVariant> values) {
