@@ -70,8 +70,8 @@ void benchReports(const QString& server, db::Database& db, const QDate& lastDay,
         "E.E_SER WHERE E.E_DFI >= ? AND E.E_DFI <= ?");
     const QString dfi = QStringLiteral("CASE WHEN E.E_DFI IS NULL THEN 0 ELSE 1 END, E.E_DFI");
     const QString din = QStringLiteral("CASE WHEN E.E_DIN IS NULL THEN 0 ELSE 1 END, E.E_DIN");
-    const auto executedBare = [&](const QString& order) {
-        return median([&] {
+    const auto executedRead = [&](const QString& order) {
+        return [&, order] {
             rows =
                 bareRead(db,
                          QStringLiteral("SELECT M.M_EMP, M.M_OSE, M.M_CAR, M.M_MOT, M.M_LIN, "
@@ -84,8 +84,9 @@ void benchReports(const QString& server, db::Database& db, const QDate& lastDay,
                                         "WHERE X.X_OSE IN (SELECT M.M_OSE") +
                              executedFrom + QStringLiteral(") ORDER BY X.X_OSE, X.X_SER, X.X_EXE"),
                          {from, lastDay});
-        });
+        };
     };
+    const auto executedBare = [&](const QString& order) { return median(executedRead(order)); };
     mov::Params m;
     m.dat1 = from;
     m.dat2 = lastDay;
@@ -95,9 +96,11 @@ void benchReports(const QString& server, db::Database& db, const QDate& lastDay,
     printRow(server, QStringLiteral("serviços executados, texto (014)"), rows,
              median([&] { mov::writeText(db, m, spool + QStringLiteral("/mov")); }), byOrderBare);
     m.tipo = mov::Ordem::Data;
-    const qint64 byDateBare = executedBare(dfi + QStringLiteral(", M.M_CAR"));
-    printRow(server, QStringLiteral("serviços executados, gráfico"), rows,
-             median([&] { (void)reports::layOut({mov::layout(db, m)}); }), byDateBare);
+    const bench::SideBySide byDate =
+        bench::sideBySide([&] { (void)reports::layOut({mov::layout(db, m)}); },
+                          executedRead(dfi + QStringLiteral(", M.M_CAR")));
+    printRow(server, QStringLiteral("serviços executados, gráfico"), rows, byDate.program,
+             byDate.bare);
 
     // The due list as run each day: every run a new day, so the program and the bare side mark
     // every listed row anew. The listed rows are those a first run marked.
@@ -189,25 +192,35 @@ void benchHistory(const QString& server, db::Database& db, const garage::Size& s
     const auto bare = [&](const QString& sql, std::initializer_list<QVariant> values) {
         return median([&] { rows = bareRead(db, sql, values); });
     };
+    // A report and its bare side timed in turn, printed.
+    const auto inTurn = [&](const QString& name, const qint64* shownRows,
+                            const std::function<void()>& program,
+                            const std::function<void()>& bareSide) {
+        const bench::SideBySide t = bench::sideBySide(program, bareSide);
+        printRow(server, name, shownRows ? *shownRows : rows, t.program, t.bare);
+    };
 
-    const qint64 requestsBare =
-        bare(QStringLiteral("SELECT M.M_EMP, M.M_OSE, M.M_DAB, M.M_CAR, M.M_MOT, "
-                            "M.M_LIN, M.M_REV, D.* FROM MANMOVIM M JOIN MANDEFEI D ON "
-                            "D.D_OSE = M.M_OSE WHERE M.M_DAB >= ? AND M.M_DAB <= ?"),
-             {from, lastDay});
     pane::Params pn;
     pn.dat1 = from;
     pn.dat2 = lastDay;
     pn.consolidar = true;
-    printRow(server, QStringLiteral("solicitações, resumido (019)"), rows,
-             median([&] { pane::writeText(db, pn, spool + QStringLiteral("/pane")); }),
-             requestsBare);
+    inTurn(
+        QStringLiteral("solicitações, resumido (019)"), nullptr,
+        [&] { pane::writeText(db, pn, spool + QStringLiteral("/pane")); },
+        [&] {
+            rows = bareRead(db,
+                            QStringLiteral("SELECT M.M_EMP, M.M_OSE, M.M_DAB, M.M_CAR, M.M_MOT, "
+                                           "M.M_LIN, M.M_REV, D.* FROM MANMOVIM M JOIN MANDEFEI D "
+                                           "ON D.D_OSE = M.M_OSE WHERE M.M_DAB >= ? AND M.M_DAB "
+                                           "<= ?"),
+                            {from, lastDay});
+        });
     pane2::Params p2;
     p2.dat1 = from;
     p2.dat2 = lastDay;
     p2.consolidar = true;
     const int written = pane2::gerar(db, p2);
-    const qint64 analyticBare = median([&] {
+    const auto analyticBare = [&] {
         rows = bareRead(db,
                         QStringLiteral("SELECT M.M_EMP, M.M_OSE, M.M_DAB, M.M_CAR, M.M_MOT, D.*, "
                                        "E.E_SER, E.E_DES, E.E_TOL FROM MANMOVIM M JOIN MANDEFEI D "
@@ -235,12 +248,14 @@ void benchHistory(const QString& server, db::Database& db, const garage::Size& s
                                 "TS_SEQ FROM MANTEMP_SOLIC WHERE TS_SESSAO = 'bare' ORDER BY "
                                 "TS_SS_DAT, TS_SS_CAR, TS_SEQ"),
                  {});
-    });
-    printRow(server, QStringLiteral("solicitações, analítico (190)"), rows, median([&] {
-                 pane2::gerar(db, p2);
-                 pane2::writeText(db, p2, spool + QStringLiteral("/pane2"));
-             }),
-             analyticBare);
+    };
+    inTurn(
+        QStringLiteral("solicitações, analítico (190)"), nullptr,
+        [&] {
+            pane2::gerar(db, p2);
+            pane2::writeText(db, p2, spool + QStringLiteral("/pane2"));
+        },
+        analyticBare);
 
     const qint64 indexBare =
         bare(QStringLiteral("SELECT M.M_CAR, S.S_TIP FROM MANMOVIM M JOIN MANSEXEC E "
@@ -252,18 +267,21 @@ void benchHistory(const QString& server, db::Database& db, const garage::Size& s
              median([&] { indice::writeText(db, ix, spool + QStringLiteral("/indice")); }),
              indexBare);
 
-    const qint64 breakdownBare =
-        bare(QStringLiteral("SELECT O.*, P.P_DE FROM MANOCORR O LEFT JOIN MANPANE P ON "
-                            "P.P_EM = '001' AND P.P_CO = O.B_MT1 WHERE O.B_DAT >= ? AND "
-                            "O.B_DAT <= ?"),
-             {from, lastDay});
+    const auto breakdownRead = [&] {
+        rows = bareRead(db,
+                        QStringLiteral("SELECT O.*, P.P_DE FROM MANOCORR O LEFT JOIN MANPANE P ON "
+                                       "P.P_EM = '001' AND P.P_CO = O.B_MT1 WHERE O.B_DAT >= ? "
+                                       "AND O.B_DAT <= ?"),
+                        {from, lastDay});
+    };
     ocor::Params oc;
     oc.dat1 = from;
     oc.dat2 = lastDay;
     oc.consolidar = true;
-    printRow(server, QStringLiteral("ocorrências de pane (591)"), rows,
-             median([&] { ocor::writeText(db, oc, spool + QStringLiteral("/ocor")); }),
-             breakdownBare);
+    inTurn(
+        QStringLiteral("ocorrências de pane (591)"), nullptr,
+        [&] { ocor::writeText(db, oc, spool + QStringLiteral("/ocor")); }, breakdownRead);
+    const qint64 breakdownBare = median(breakdownRead);
     resumo_pane::Params rp{from, lastDay, fromText, lastText, true, true};
     printRow(server, QStringLiteral("resumo dos defeitos (020)"), rows,
              median([&] { resumo_pane::writeText(db, rp, spool + QStringLiteral("/resumo")); }),
@@ -285,7 +303,7 @@ void benchHistory(const QString& server, db::Database& db, const garage::Size& s
     const qint64 hoursRows = scratchRows(db, QStringLiteral("DVOCOMPARA_TEMP"));
     // The attendance and the orders' hours of the period, the maintenance staff, the scratch rows
     // written and read back.
-    const qint64 hoursBare = median([&] {
+    const auto hoursBare = [&] {
         bareRead(db,
                  QStringLiteral("SELECT D_COD, D_DAT, D_CHO FROM FREDIARI WHERE D_EMP = '001' AND "
                                 "D_DAT >= ? AND D_DAT <= ?"),
@@ -316,12 +334,14 @@ void benchHistory(const QString& server, db::Database& db, const garage::Size& s
                                 "FROM DVOCOMPARA_TEMP WHERE T_SESSAO = 'bare' AND T_EMP = '001' "
                                 "ORDER BY T_EMP, T_SEQ, T_DAT, T_COD"),
                  {});
-    });
-    printRow(server, QStringLiteral("horas O/S x frequência"), hoursRows, median([&] {
-                 compara_os::gerarComparativo(db, co);
-                 (void)reports::layOut({compara_os::layout(db, co)});
-             }),
-             hoursBare);
+    };
+    inTurn(
+        QStringLiteral("horas O/S x frequência"), &hoursRows,
+        [&] {
+            compara_os::gerarComparativo(db, co);
+            (void)reports::layOut({compara_os::layout(db, co)});
+        },
+        hoursBare);
 
     varnel::Params vn;
     varnel::fill(db, vn);

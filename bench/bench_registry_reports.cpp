@@ -147,14 +147,20 @@ void benchVehicleListings(const QString& server, db::Database& db, const QString
         "LEFT JOIN MANFREIO FR ON FR.F_CO = C_MFE LEFT JOIN MANTRANS TR ON TR.T_CO = C_MTR "
         "LEFT JOIN ESTFORNE FC ON FC.F_CO = C_CFO LEFT JOIN ESTFORNE FA ON FA.F_CO = C_AFO");
     qint64 rows = 0;
-    const qint64 bare = median([&] {
+    // A few hundredths of a second each: the listings and their read are timed in turn, over
+    // fifteen rounds, so that a burst of load moves both sides alike.
+    constexpr int Rounds = 15;
+    const auto bare = [&] {
         rows = bareRead(db, QStringLiteral("SELECT ") + shown.join(u',') + from + active, {});
-    });
-    printRow(server, QStringLiteral("listagem de veículos, texto (008)"), rows,
-             median([&] { veiculos::writeText(db, p, spool + QStringLiteral("/veiculos")); }),
-             bare);
-    printRow(server, QStringLiteral("listagem de veículos, colunas"), rows,
-             median([&] { (void)reports::layOut({veiculos::layout(db, p)}); }), bare);
+    };
+    const bench::SideBySide text = bench::sideBySide(
+        [&] { veiculos::writeText(db, p, spool + QStringLiteral("/veiculos")); }, bare, Rounds);
+    printRow(server, QStringLiteral("listagem de veículos, texto (008)"), rows, text.program,
+             text.bare);
+    const bench::SideBySide columns =
+        bench::sideBySide([&] { (void)reports::layOut({veiculos::layout(db, p)}); }, bare, Rounds);
+    printRow(server, QStringLiteral("listagem de veículos, colunas"), rows, columns.program,
+             columns.bare);
     const qint64 sheetBare = median([&] {
         rows =
             bareRead(db, QStringLiteral("SELECT ") + every.join(u',') + from + labels + active, {});

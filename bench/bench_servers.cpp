@@ -129,6 +129,25 @@ qint64 median(const std::function<void()>& work) {
     return t.at(1);
 }
 
+SideBySide sideBySide(const std::function<void()>& program, const std::function<void()>& bare,
+                      int rounds) {
+    QList<qint64> p;
+    QList<qint64> b;
+    const auto timed = [](const std::function<void()>& work) {
+        QElapsedTimer timer;
+        timer.start();
+        work();
+        return timer.nsecsElapsed() / 1000;
+    };
+    for (int i = 0; i < rounds; ++i) {
+        b << timed(bare);
+        p << timed(program);
+    }
+    std::sort(p.begin(), p.end());
+    std::sort(b.begin(), b.end());
+    return {p.at(rounds / 2), b.at(rounds / 2)};
+}
+
 qint64 bareRead(db::Database& db, const QString& sql, std::initializer_list<QVariant> values) {
     db::Query q(db);
     // Forward only, as the program reads: a scrollable result keeps a copy of every row.

@@ -78,6 +78,15 @@ garage::Size benchmarkGarage(int divisor);
 
 // The median of three runs of `work`, in microseconds.
 qint64 median(const std::function<void()>& work);
+// The program and its bare side timed in turn, `rounds` rounds (bare, program, bare, ...), and
+// the median of each side in microseconds: a burst of load on a shared machine then moves both
+// alike.
+struct SideBySide {
+    qint64 program = 0;
+    qint64 bare = 0;
+};
+SideBySide sideBySide(const std::function<void()>& program, const std::function<void()>& bare,
+                      int rounds = 3);
 // Reads every value of every row of `sql`, forward only, as the bare cost of the rows; gives the
 // row count.
 qint64 bareRead(db::Database& db, const QString& sql, std::initializer_list<QVariant> values);

@@ -138,9 +138,26 @@ QStringList TextReportWriter::headerLines(int page) const {
 }
 
 void TextReportWriter::writeRaw(const QString& text) {
-    static thread_local QStringEncoder encoder("windows-1252");
-    QByteArray bytes = encoder.encode(text);
-    bytes += "\r\n";
+    // Plain ASCII, nearly every line of a report, is the same in the code page: copied byte by
+    // byte into the reused buffer, without the converter's cost on each of many thousand lines.
+    QByteArray& bytes = line_;
+    const qsizetype n = text.size();
+    bytes.resize(n + 2);
+    char* out = bytes.data();
+    const char16_t* in = reinterpret_cast<const char16_t*>(text.constData());
+    qsizetype i = 0;
+    while (i < n && in[i] < 0x80) {
+        out[i] = char(in[i]);
+        ++i;
+    }
+    if (i < n) {
+        static thread_local QStringEncoder encoder("windows-1252");
+        bytes = encoder.encode(text);
+        bytes += "\r\n";
+    } else {
+        out[n] = '\r';
+        out[n + 1] = '\n';
+    }
     if (simulatedCapacity >= 0 && written_ + bytes.size() > simulatedCapacity)
         fail(ENOSPC, bytes.size());
     errno = 0;

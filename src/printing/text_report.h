@@ -94,6 +94,7 @@ private:
     QFile file_;
     bool temporary_ = false;
     qint64 written_ = 0;
+    QByteArray line_; // the bytes of the line being written, reused line after line
     Layout layout_;
     Progress progress_;
     int page_ = 0;

@@ -82,6 +82,38 @@ private slots:
         QCOMPARE(pages, (QList<int>{1, 2}));
     }
 
+    // Each line in the printer's code page, whatever came before it on the same writer: plain
+    // lines are copied byte for byte, any other goes through the code page.
+    void linesInTheCodePage_data() {
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("plain, a shorter one after a longer")
+            << QStringList{QStringLiteral("VEICULO  1001  12,345.6"), QStringLiteral("TOTAL"),
+                           QString()}
+            << QByteArray("VEICULO  1001  12,345.6\r\nTOTAL\r\n\r\n");
+        QTest::newRow("accents at either end and in the middle")
+            << QStringList{QStringLiteral("Ônibus"), QStringLiteral("CAMINHÃO"),
+                           QStringLiteral("manutenção 2")}
+            << QByteArray("\xd4nibus\r\nCAMINH\xc3O\r\nmanuten\xe7\xe3o 2\r\n");
+        QTest::newRow("signs the code page places apart from Latin-1")
+            << QStringList{QStringLiteral("R€ 10"), QStringLiteral("\x7f–")}
+            << QByteArray("R\x80 10\r\n\x7f\x96\r\n");
+        QTest::newRow("a plain line after one with accents")
+            << QStringList{QStringLiteral("Descrição longa da linha"), QStringLiteral("ABC")}
+            << QByteArray("Descri\xe7\xe3o longa da linha\r\nABC\r\n");
+    }
+    void linesInTheCodePage() {
+        QFETCH(QStringList, lines);
+        QFETCH(QByteArray, bytes);
+        const QString path = dir_.filePath(QStringLiteral("code_page"));
+        TextReportWriter w(path, {}, {});
+        w.openBare();
+        for (const QString& l : lines)
+            w.write(l);
+        w.close();
+        QCOMPARE(readAll(path), bytes);
+    }
+
     void pagesSplitAtFiftyTwoDetailLines() {
         const QStringList lines = readTextReport(writeSample(QStringLiteral("1")));
         const qsizetype feed = lines.indexOf(QString(QChar(12)));

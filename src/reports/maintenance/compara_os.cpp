@@ -12,6 +12,7 @@
 #include <QDateTime>
 #include <QHash>
 #include <stdexcept>
+#include <utility>
 
 namespace reports::maintenance::compara_os {
 
@@ -50,8 +51,11 @@ struct OrderRow {
     QDate din, dfi;
 };
 
-QString dayKey(const QString& cod, const QDate& d) {
-    return cod.trimmed() + u'|' + d.toString(Qt::ISODate);
+// A staff member's day: the code without its blanks and the day's number (no text made per day).
+using DayKey = std::pair<QString, qint64>;
+
+DayKey dayKey(const QString& cod, const QDate& d) {
+    return {cod.trimmed(), d.toJulianDay()};
 }
 
 struct Function {
@@ -74,7 +78,7 @@ void gerarComparativo(db::Database& db, const Params& p,
     const QString sessao = sessionOf(p);
 
     // Attendance minutes per staff member and day, read once.
-    QHash<QString, qint64> attendance;
+    QHash<DayKey, qint64> attendance;
     db::Query a(db);
     readForwardOnly(a);
     a.exec(QStringLiteral("SELECT D_COD, D_DAT, D_CHO FROM FREDIARI WHERE D_EMP = ? AND D_DAT >= "
@@ -92,7 +96,7 @@ void gerarComparativo(db::Database& db, const Params& p,
         attendance[dayKey(a.text(0), a.date(1))] += *m;
     }
     // The order rows of each executor and closing day, read once, in order number order.
-    QHash<QString, QList<OrderRow>> orders;
+    QHash<DayKey, QList<OrderRow>> orders;
     db::Query o(db);
     readForwardOnly(o);
     o.exec(QStringLiteral("SELECT X_EXE, M_DFE, M_OSE, X_SER, E_DES, M_CAR, X_DIN, X_HIN, X_DFI, "
@@ -146,9 +150,11 @@ void gerarComparativo(db::Database& db, const Params& p,
             ++f;
         if (f == functions.size())
             functions.append({st.fun, st.funDes});
+        const QString code = st.cod.trimmed();
         for (QDate d = p.dat; d <= p.dat2; d = d.addDays(1)) {
-            const qint64 att = attendance.value(dayKey(st.cod, d));
-            const QList<OrderRow> rows = orders.value(dayKey(st.cod, d));
+            const DayKey key{code, d.toJulianDay()};
+            const qint64 att = attendance.value(key);
+            const QList<OrderRow> rows = orders.value(key);
             qint64 booked = 0;
             QList<qint64> first; // each row's minutes when it opens its order, else 0
             for (qsizetype i = 0; i < rows.size(); ++i) {
@@ -273,8 +279,11 @@ LayoutRun layout(db::Database& db, const Params& p) {
         ev.setVisible(QStringLiteral("topo"), cod != *remembered);
         *remembered = cod;
         const bool italic = ev.value(QStringLiteral("T_GRU")).toString() == QStringLiteral("1");
+        // Set only where it changes: setting a shared font copies it, on every item of every
+        // row.
         for (rpt::Item& item : ev.band.items)
-            item.font.setItalic(italic);
+            if (item.font.italic() != italic)
+                item.font.setItalic(italic);
         ev.setVisible(QStringLiteral("dat"),
                       ev.value(QStringLiteral("T_GRU")).toString() != QStringLiteral("2"));
         const bool difference = ev.value(QStringLiteral("positivo")).toBool();

@@ -337,7 +337,7 @@ bool passa(const Linha& l, const Params& p) {
            withinRange(l.S_GRU, p.gru1, p.gru2) && withinRange(l.E_SER, p.ser1, p.ser2);
 }
 
-void selecao(db::Database& db, const Params& p, const std::function<void(const Linha&)>& each) {
+void selecao(db::Database& db, const Params& p, const std::function<void(Linha&)>& each) {
     const ReportConditions c = conditions(p);
     db::Query q(db);
     readForwardOnly(q);
@@ -586,13 +586,13 @@ LayoutRun layout(db::Database& db, const Params& p) {
 
     // The rows the layout prints, after the row tests and the action filter.
     QList<Linha> rows;
-    selecao(db, p, [&](const Linha& l) {
+    selecao(db, p, [&](Linha& l) {
         if (!passa(l, p))
             return;
         const bool task = l.S_TIP.trimmed() == u"T";
         if ((p.acao == Acao::Troca && task) || (p.acao == Acao::Verificacao && !task))
             return;
-        rows.append(l);
+        rows.append(std::move(l));
     });
     QList<std::pair<qint64, QString>> keys;
     for (const Linha& l : rows)

@@ -60,8 +60,8 @@ QString textoTipo(int E_TIP);
 bool passa(const Linha& linha, const Params& p);
 
 // Every row of the selection (company scope, the chosen order's pre-filters and ordering),
-// before the row tests.
-void selecao(db::Database& db, const Params& p, const std::function<void(const Linha&)>& each);
+// before the row tests. `each` may keep the row by moving it: the next one is read in anew.
+void selecao(db::Database& db, const Params& p, const std::function<void(Linha&)>& each);
 
 void writeText(db::Database& db, const Params& p, const QString& path,
                const std::function<void(int page)>& progress = {});

@@ -6,6 +6,9 @@
 #include "reports/base/report_query.h"
 #include "reports/base/text_columns.h"
 
+#include <functional>
+#include <optional>
+
 namespace reports::maintenance::ocor {
 
 namespace {
@@ -28,7 +31,8 @@ QVariant dateBound(const std::optional<QDate>& d) {
 
 // The occurrences with the description of their breakdown type of company "001" (where the
 // registry keeps the types), so a code is never counted once per company that holds it.
-QList<OccurrenceRow> rows(db::Database& db, const Params& p) {
+void eachRow(db::Database& db, const Params& p,
+             const std::function<void(const OccurrenceRow&)>& each) {
     ReportConditions c;
     c.company(QStringLiteral("B_EMP"), p.consolidar)
         .range(QStringLiteral("B_DAT"), dateBound(p.dat1), dateBound(p.dat2))
@@ -57,9 +61,9 @@ QList<OccurrenceRow> rows(db::Database& db, const Params& p) {
                   c.where() + order + QStringLiteral(", B_NUM"),
               {SharedCompany});
     q.exec();
-    QList<OccurrenceRow> out;
+    // Each row handed over as it is read: a year of occurrences is not held.
+    OccurrenceRow r;
     while (q.next()) {
-        OccurrenceRow r;
         r.dat = q.date(0);
         r.tur = q.text(1);
         r.vei = q.text(2);
@@ -72,11 +76,9 @@ QList<OccurrenceRow> rows(db::Database& db, const Params& p) {
         r.lib = q.text(9);
         r.des = q.text(10);
         r.tip = q.isNull(11) ? -1 : q.integer(11);
-        if (!q.isNull(12))
-            r.pde = q.text(13);
-        out.append(r);
+        r.pde = q.isNull(12) ? std::nullopt : std::optional<QString>(q.text(13));
+        each(r);
     }
-    return out;
 }
 
 QString dayText(const QDate& d) {
@@ -101,7 +103,6 @@ QString tipoText(int tipo) {
 
 void writeText(db::Database& db, const Params& p, const QString& path,
                const std::function<void(int page)>& progress) {
-    const QList<OccurrenceRow> list = rows(db, p);
     printing::TextReportWriter::Layout l;
     l.title = QStringLiteral("OCORRENCIA DE PANE");
     l.headings = {QStringLiteral(
@@ -118,7 +119,7 @@ void writeText(db::Database& db, const Params& p, const QString& path,
                                         QStringLiteral("Sem Ocorrencia ")};
     static const QStringList tipos = {QStringLiteral("Largando "), QStringLiteral("Retorno  "),
                                       QStringLiteral("Socorro  "), QStringLiteral("Revisao  ")};
-    for (const OccurrenceRow& r : list) {
+    eachRow(db, p, [&](const OccurrenceRow& r) {
         const qsizetype e = QStringLiteral("PIS").indexOf(r.eve.isEmpty() ? u'?' : r.eve.at(0));
         const QString line =
             dayText(r.dat) + u' ' + r.tur + u' ' + fit(r.vei, 8) + u' ' + fit(r.mot, 6) + u' ' +
@@ -130,12 +131,11 @@ void writeText(db::Database& db, const Params& p, const QString& path,
             w.lines({line.left(132), r.des.left(Width), QString(Width, u'-')});
         else
             w.line(line.left(132));
-    }
+    });
     w.finish();
 }
 
 LayoutRun layout(db::Database& db, const Params& p) {
-    const QList<OccurrenceRow> list = rows(db, p);
     LayoutRun run;
     rpt::Report& r = run.report;
     r.title = QStringLiteral("Ocorrências de Pane");
@@ -178,9 +178,9 @@ LayoutRun layout(db::Database& db, const Params& p) {
                       .bold()
                       .align(Qt::AlignCenter));
     QList<rpt::Row> out;
-    for (const OccurrenceRow& row : list) {
+    eachRow(db, p, [&](const OccurrenceRow& row) {
         if (!row.pde)
-            continue; // the layout joins the breakdown types: an unknown code is not listed
+            return; // the layout joins the breakdown types: an unknown code is not listed
         out.append({{QStringLiteral("B_DAT"), dayText(row.dat)},
                     {QStringLiteral("B_TUR"), row.tur},
                     {QStringLiteral("B_ENT"), row.ent},
@@ -193,7 +193,7 @@ LayoutRun layout(db::Database& db, const Params& p) {
                     {QStringLiteral("tipo"), tipoText(int(row.tip))},
                     {QStringLiteral("B_LIB"), row.lib},
                     {QStringLiteral("B_DES"), row.des}});
-    }
+    });
     run.rows = rpt::rowsOf(out);
     return run;
 }

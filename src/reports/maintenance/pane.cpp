@@ -8,6 +8,7 @@
 
 #include <QHash>
 #include <array>
+#include <functional>
 
 namespace reports::maintenance::pane {
 
@@ -24,7 +25,9 @@ struct BreakdownRow {
     int tip = -1;
 };
 
-QList<BreakdownRow> rows(db::Database& db, const Params& p) {
+// Each row in the report's order, handed over as it is read: a year of requests is not held.
+void eachRow(db::Database& db, const Params& p,
+             const std::function<void(const BreakdownRow&)>& each) {
     ReportConditions c;
     c.company(QStringLiteral("M_EMP"), p.consolidar)
         .range(QStringLiteral("M_DAB"), p.dat1, p.dat2)
@@ -49,11 +52,21 @@ QList<BreakdownRow> rows(db::Database& db, const Params& p) {
                   c.where() + QStringLiteral(" ORDER BY ") + orders[int(p.ordem)] +
                   QStringLiteral(", M_OSE, D_SEQ"));
     q.exec();
-    QList<BreakdownRow> out;
-    while (q.next())
-        out.append({q.date(0), q.text(1), q.text(2), q.text(3), q.text(4), q.text(5), q.text(6),
-                    q.text(7), q.text(8), q.text(9), q.isNull(10) ? -1 : int(q.integer(10))});
-    return out;
+    BreakdownRow r;
+    while (q.next()) {
+        r = {q.date(0),
+             q.text(1),
+             q.text(2),
+             q.text(3),
+             q.text(4),
+             q.text(5),
+             q.text(6),
+             q.text(7),
+             q.text(8),
+             q.text(9),
+             q.isNull(10) ? -1 : int(q.integer(10))};
+        each(r);
+    }
 }
 
 QString dayText(const QDate& d) {
@@ -108,7 +121,6 @@ QString naturezaTag(const QString& natureza) {
 
 void writeText(db::Database& db, const Params& p, const QString& path,
                const std::function<void(int page)>& progress) {
-    const QList<BreakdownRow> list = rows(db, p);
     printing::TextReportWriter::Layout l;
     l.title = QStringLiteral("SOLICITACAO DE SERVICO");
     l.headings = {QStringLiteral("D A T A    VEICULO  MOTORI LIN O/S      TIP SET GRU DESCRICAO DO "
@@ -127,7 +139,7 @@ void writeText(db::Database& db, const Params& p, const QString& path,
     }
     // Counted per sector and group in order of first appearance, without a cap.
     QHash<QString, Cells> counts;
-    for (const BreakdownRow& r : list) {
+    eachRow(db, p, [&](const BreakdownRow& r) {
         if (!p.resumo) {
             const QString nat = naturezaTag(r.nat);
             w.line((dayText(r.dab) + u' ' + fit(r.car, 8) + u' ' + fit(r.mot, 6) + u' ' +
@@ -140,7 +152,7 @@ void writeText(db::Database& db, const Params& p, const QString& path,
         const qsizetype n = r.nat.size() == 1 ? QStringLiteral("PIF").indexOf(r.nat) : -1;
         if (r.tip >= 0 && r.tip <= 3 && n >= 0)
             ++cells[std::size_t(r.tip * 3 + n)];
-    }
+    });
     const QStringList summary = {
         QStringLiteral("                                          -----LARGANDO---- -----RETORNO--"
                        "--- -----SOCORRO----- -----REVISAO----- ------TOTAL------"),
@@ -175,7 +187,6 @@ void writeText(db::Database& db, const Params& p, const QString& path,
 }
 
 LayoutRun layout(db::Database& db, const Params& p) {
-    const QList<BreakdownRow> list = rows(db, p);
     LayoutRun run;
     rpt::Report& r = run.report;
     r.title = QStringLiteral("Solicitação de Serviços");
@@ -203,7 +214,7 @@ LayoutRun layout(db::Database& db, const Params& p) {
     r.detail = rpt::Band(QStringLiteral("detalhes"), rpt::BandKind::Detail, 3.6);
     grid.cells(r.detail, 0, 3.6, false);
     QList<rpt::Row> out;
-    for (const BreakdownRow& row : list) {
+    eachRow(db, p, [&](const BreakdownRow& row) {
         const QString tag = tipoTag(row.tip);
         const QString nat = naturezaTag(row.nat);
         out.append({{QStringLiteral("M_DAB"), dayText(row.dab)},
@@ -217,7 +228,7 @@ LayoutRun layout(db::Database& db, const Params& p) {
                     {QStringLiteral("D_DES"), row.des},
                     {QStringLiteral("nat"), nat.isEmpty() ? QStringLiteral(" ") : nat},
                     {QStringLiteral("M_REV"), row.rev}});
-    }
+    });
     run.rows = rpt::rowsOf(out);
     return run;
 }

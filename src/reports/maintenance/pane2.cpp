@@ -12,6 +12,7 @@
 
 #include <QHash>
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 namespace reports::maintenance::pane2 {
@@ -106,7 +107,9 @@ struct StoredLine {
     qint64 seq = 0;
 };
 
-QList<StoredLine> storedRows(db::Database& db, const Params& p) {
+// The stored rows in the printed order, each handed over as it is read.
+void eachStored(db::Database& db, const Params& p,
+                const std::function<void(const StoredLine&)>& each) {
     static const QString orders[] = {QStringLiteral("TS_SS_DAT, TS_SS_CAR, TS_SEQ"),
                                      QStringLiteral("TS_SS_CAR, TS_SS_DAT, TS_SEQ"),
                                      QStringLiteral("TS_SS_MOT, TS_SS_DAT, TS_SEQ"),
@@ -120,9 +123,9 @@ QList<StoredLine> storedRows(db::Database& db, const Params& p) {
                        "FROM MANTEMP_SOLIC WHERE TS_SESSAO = ? ORDER BY ") +
             orders[int(p.ordem)],
         {sessionOf(p)});
-    QList<StoredLine> out;
+    StoredLine s;
+    BreakdownLine& l = s.line;
     while (q.next()) {
-        BreakdownLine l;
         l.dat = q.date(0);
         l.car = q.text(1);
         l.mot = q.text(2);
@@ -140,8 +143,14 @@ QList<StoredLine> storedRows(db::Database& db, const Params& p) {
         l.mat = q.text(14);
         l.qtd = q.fixed(15);
         l.vlr = q.fixed(16, 2);
-        out.append({l, q.integer(17)});
+        s.seq = q.integer(17);
+        each(s);
     }
+}
+
+QList<StoredLine> storedRows(db::Database& db, const Params& p) {
+    QList<StoredLine> out;
+    eachStored(db, p, [&out](const StoredLine& s) { out.append(s); });
     return out;
 }
 
@@ -308,7 +317,6 @@ int gerar(db::Database& db, const Params& p, const std::function<void(int, int)>
 
 void writeText(db::Database& db, const Params& p, const QString& path,
                const std::function<void(int page)>& progress) {
-    const QList<StoredLine> rows = storedRows(db, p);
     printing::TextReportWriter::Layout l;
     l.title = QStringLiteral("SOLICITACAO DE SERVICO - ANALITICO");
     l.width = 168;
@@ -331,7 +339,7 @@ void writeText(db::Database& db, const Params& p, const QString& path,
     printing::TextReportWriter w(path, l, progress);
     w.open();
     std::optional<QString> group;
-    for (const StoredLine& s : rows) {
+    eachStored(db, p, [&](const StoredLine& s) {
         const BreakdownLine& r = s.line;
         const QString key = textGroup(r, p.ordem);
         const bool first = !group || *group != key;
@@ -356,7 +364,7 @@ void writeText(db::Database& db, const Params& p, const QString& path,
                 fit(r.mat, 10) + u' ' + blanks(30) + u' ' +
                 (p.valor ? decimal2(r.vlr, 10) : inteiro(r.qtd.raw() / Fixed::Scale, 5));
         w.line(text);
-    }
+    });
     w.finish();
 }
 

@@ -12,6 +12,7 @@
 
 #include <QSet>
 #include <algorithm>
+#include <functional>
 #include <stdexcept>
 
 namespace reports::registry::veiculos {
@@ -118,8 +119,11 @@ QString VehicleValues::textOf(const QVariant& v) {
     return v.toString();
 }
 
-QList<VehicleValues> select(db::Database& db, const Params& p, Order order,
-                            const QStringList& wanted) {
+namespace {
+
+// Each selected vehicle handed over as it is read, in one value list reused row after row.
+void eachVehicle(db::Database& db, const Params& p, Order order, const QStringList& wanted,
+                 const std::function<void(const VehicleValues&)>& each) {
     const QList<Attribute> cat = veic::catalogue(true);
     // Only the catalogue's identifiers reach the statement, never the caller's text.
     QStringList fields;
@@ -166,10 +170,10 @@ QList<VehicleValues> select(db::Database& db, const Params& p, Order order,
                                     "JOIN MANCARCE ON A_CO = C_AMA") +
                      c.where() + orderClause(p, order));
     q.exec();
-    QList<VehicleValues> out;
+    VehicleValues v{columns, {}};
+    v.values.reserve(types.size());
     while (q.next()) {
-        VehicleValues v{columns, {}};
-        v.values.reserve(types.size());
+        v.values.clear();
         for (qsizetype i = 0; i < types.size(); ++i) {
             const int column = int(i);
             if (q.isNull(column))
@@ -181,8 +185,16 @@ QList<VehicleValues> select(db::Database& db, const Params& p, Order order,
             else
                 v.values.append(q.value(column));
         }
-        out.append(std::move(v));
+        each(v);
     }
+}
+
+} // namespace
+
+QList<VehicleValues> select(db::Database& db, const Params& p, Order order,
+                            const QStringList& wanted) {
+    QList<VehicleValues> out;
+    eachVehicle(db, p, order, wanted, [&out](const VehicleValues& v) { out.append(v); });
     return out;
 }
 
@@ -206,7 +218,6 @@ void writeText(db::Database& db, const Params& p, const QString& path,
     QStringList fields = Filters;
     for (const auto& [c, a] : columns)
         fields << a.field;
-    const QList<VehicleValues> vehicles = select(db, p, Order::Text, fields);
     // A column with decimals takes its point and decimals besides its width: values are padded
     // to that, so they stay under their headings.
     auto widthOf = [](const ListingColumn& c) {
@@ -233,17 +244,23 @@ void writeText(db::Database& db, const Params& p, const QString& path,
     QList<controls::NumberMask> masks;
     for (const auto& [c, a] : columns)
         masks << controls::NumberMask(numberMask(c.decimals));
-    for (const VehicleValues& v : vehicles) {
+    // Each column's place among the values, found on the first vehicle.
+    QList<qsizetype> at;
+    QString line;
+    eachVehicle(db, p, Order::Text, fields, [&](const VehicleValues& v) {
         if (!finalMatches(v, p.final))
-            continue;
-        QString line;
+            return;
+        if (at.isEmpty())
+            for (const auto& [c, a] : columns)
+                at << v.indexOf(a.field);
+        line.clear();
         line.reserve(s + 1);
         for (qsizetype i = 0; i < columns.size(); ++i) {
             const auto& [c, a] = columns.at(i);
-            const QVariant& value = v.value(a.field);
+            const QVariant& value = v.at(at.at(i));
             switch (c.type.unicode()) {
             case u'C':
-                line += fit(v.text(a.field), c.width);
+                line += fit(VehicleValues::textOf(value), c.width);
                 break;
             case u'D':
                 line += value.toDate().isValid()
@@ -264,7 +281,7 @@ void writeText(db::Database& db, const Params& p, const QString& path,
             line += u' ';
         }
         w.write(line);
-    }
+    });
     w.close();
 }
 
