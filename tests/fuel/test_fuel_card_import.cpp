@@ -117,15 +117,15 @@ void garage(db::Database& db) {
     fixture::tankDay(db, "001", Comp.addDays(-1), 0, 1000, 0);
 }
 
-OpcoesCartao options(LayoutCartao layout = LayoutCartao::GtFrota) {
-    OpcoesCartao o;
+CardImportOptions options(LayoutCartao layout = LayoutCartao::GtFrota) {
+    CardImportOptions o;
     o.layout = layout;
-    o.empresa = QStringLiteral("001");
-    o.nomeEmpresa = QStringLiteral("VIACAO TESTE");
-    o.competencia = Comp;
-    o.tanque = QStringLiteral("001");
-    o.inicio = QStringLiteral("20240310") + QStringLiteral("00:00");
-    o.fim = QStringLiteral("20240310") + QStringLiteral("23:59");
+    o.company = QStringLiteral("001");
+    o.companyName = QStringLiteral("VIACAO TESTE");
+    o.competence = Comp;
+    o.tank = QStringLiteral("001");
+    o.periodStart = QStringLiteral("20240310") + QStringLiteral("00:00");
+    o.periodEnd = QStringLiteral("20240310") + QStringLiteral("23:59");
     return o;
 }
 
@@ -169,10 +169,10 @@ QString kmAndLitres(db::Database& db, const QString& car) {
            fixture::number(db, "SELECT C_MCA FROM MANCARRO WHERE C_COD = ?", {car}).toString(0);
 }
 
-QStringList messages(const ImportacaoCartao& imp) {
+QStringList messages(const CardImport& imp) {
     QStringList out;
-    for (const Recusa& r : imp.recusas())
-        out << r.mensagem;
+    for (const CardRefusal& r : imp.refusals())
+        out << r.message;
     return out;
 }
 
@@ -283,8 +283,8 @@ private slots:
     void acceptedRecordPosts() {
         TestDb t;
         garage(t.db());
-        ImportacaoCartao imp(t.db(), options());
-        QCOMPARE(imp.processaLinha(gtFrota({})), ImportacaoCartao::Linha::Aceita);
+        CardImport imp(t.db(), options());
+        QCOMPARE(imp.processLine(gtFrota({})), CardImport::Line::Accepted);
         QCOMPARE(fuellings(t.db()),
                  QStringList{"001 11/03 0001 1 I 001 001 45.5 10000.0 10120.0 120.0 I 08:15"});
         QCOMPARE(fixture::plan(t.db(), "001", Car), QString("010=220.0 030=10120.0 040=100.0"));
@@ -303,13 +303,13 @@ private slots:
     void otherCompanyAndNoOdometer() {
         TestDb t;
         garage(t.db());
-        OpcoesCartao o = options();
-        o.integraHodometro = false;
-        o.integraAbastecimento = false;
-        ImportacaoCartao imp(t.db(), o);
-        QCOMPARE(imp.processaLinha(gtFrota({.car = "0002"})), ImportacaoCartao::Linha::Aceita);
-        QCOMPARE(imp.processaLinha(gtFrota({.car = "0009"})), ImportacaoCartao::Linha::Recusada);
-        QCOMPARE(imp.gravaRecusas(), 0);
+        CardImportOptions o = options();
+        o.integrateOdometer = false;
+        o.integrateFuelling = false;
+        CardImport imp(t.db(), o);
+        QCOMPARE(imp.processLine(gtFrota({.car = "0002"})), CardImport::Line::Accepted);
+        QCOMPARE(imp.processLine(gtFrota({.car = "0009"})), CardImport::Line::Refused);
+        QCOMPARE(imp.storeRefusals(), 0);
         QCOMPARE(fuellings(t.db()),
                  QStringList{"002 11/03 0002 1 I 001 001 0.0 0.0 0.0 0.0 I 08:15"});
         QCOMPARE(fixture::pumpReadings(t.db(), "002", "001"), QStringList{"11/03 0.0 0.0 0.0"});
@@ -328,13 +328,13 @@ private slots:
             << gtFrota({.km = "12.5"}) << KmIncoerente << "10120/10000.0/12.5";
         QTest::newRow("litres") << gtFrota({.litres = "4x"}) << LitrosIncoerente
                                 << "10120/10000.0/120";
-        QTest::newRow("vehicle") << gtFrota({.car = "0009"}) << VeiculoNaoExiste
+        QTest::newRow("vehicle") << gtFrota({.car = "0009"}) << VehicleMissing
                                  << "10120/10000.0/120";
-        QTest::newRow("pump") << gtFrota({.pump = "7"}) << BombaInexistente << "10120/10000.0/120";
+        QTest::newRow("pump") << gtFrota({.pump = "7"}) << PumpMissing << "10120/10000.0/120";
         QTest::newRow("km above 1000")
-            << gtFrota({.odo = "11001", .km = "1001"}) << ExcessoKm << "11001/10000.0/1001";
+            << gtFrota({.odo = "11001", .km = "1001"}) << KmRunTooHigh << "11001/10000.0/1001";
         QTest::newRow("negative km")
-            << gtFrota({.odo = "9995", .km = "-5"}) << KmMenorQueZero << "9995/10000.0/-5";
+            << gtFrota({.odo = "9995", .km = "-5"}) << KmRunBelowZero << "9995/10000.0/-5";
         QTest::newRow("date") << gtFrota({.date = "10/13/2024"}) << DataIncoerente
                               << "10120/10000.0/120";
         QTest::newRow("year of five digits")
@@ -359,18 +359,18 @@ private slots:
         QFETCH(QString, shown);
         TestDb t;
         garage(t.db());
-        OpcoesCartao o = options();
-        o.fim = QStringLiteral("99999999");
-        ImportacaoCartao imp(t.db(), o);
-        imp.processaLinha(line);
-        imp.terminaLote();
+        CardImportOptions o = options();
+        o.periodEnd = QStringLiteral("99999999");
+        CardImport imp(t.db(), o);
+        imp.processLine(line);
+        imp.endBatch();
         QCOMPARE(messages(imp), message.isEmpty() ? QStringList{} : QStringList{message});
-        QCOMPARE(imp.aceitos(), message.isEmpty() ? 1 : 0);
+        QCOMPARE(imp.acceptedCount(), message.isEmpty() ? 1 : 0);
         QCOMPARE(fixture::count(t.db(), "SELECT COUNT(*) FROM MANABAST"),
                  message.isEmpty() ? 1 : 0);
         if (!message.isEmpty()) {
-            const Recusa& r = imp.recusas().first();
-            QCOMPARE(r.hodFinal + u'/' + r.hodInicial + u'/' + r.km, shown);
+            const CardRefusal& r = imp.refusals().first();
+            QCOMPARE(r.finalOdometer + u'/' + r.initialOdometer + u'/' + r.km, shown);
         }
     }
 
@@ -383,22 +383,22 @@ private slots:
         const QString path = writeFile(
             dir, {"SEQUENCIAL\tx", gtFrota({}),
                   gtFrota({.time = "14:00", .odo = "10300", .km = "180", .litres = "60"})});
-        ImportacaoCartao first(t.db(), options());
-        QCOMPARE(importaArquivoCartao(path, first), 0);
-        QCOMPARE(first.aceitos(), 2);
+        CardImport first(t.db(), options());
+        QCOMPARE(importCardFile(path, first), 0);
+        QCOMPARE(first.acceptedCount(), 2);
         const QStringList rows = fuellings(t.db());
         const QString counters = fixture::vehicleCounters(t.db(), Car);
         const QString plan = fixture::plan(t.db(), "001", Car);
         // Again, under another competence date, and as a dry run (which asks before writing).
         for (const auto& [comp, gravar] :
              {std::pair{Comp, true}, std::pair{Comp.addDays(1), true}, std::pair{Comp, false}}) {
-            OpcoesCartao o = options();
-            o.competencia = comp;
-            o.gravar = gravar;
-            ImportacaoCartao again(t.db(), o);
-            importaArquivoCartao(path, again);
-            QCOMPARE(again.lidos(), 2);
-            QCOMPARE(again.aceitos(), 0);
+            CardImportOptions o = options();
+            o.competence = comp;
+            o.write = gravar;
+            CardImport again(t.db(), o);
+            importCardFile(path, again);
+            QCOMPARE(again.readCount(), 2);
+            QCOMPARE(again.acceptedCount(), 0);
             QCOMPARE(messages(again), (QStringList{JaImportado, JaImportado}));
         }
         QCOMPARE(fuellings(t.db()), rows);
@@ -420,12 +420,12 @@ private slots:
         QTemporaryDir dir;
         const QString path =
             writeFile(dir, {gtFrota({.car = "0002", .odo = "620", .km = "120"}), gtFrota({})});
-        ImportacaoCartao imp(t.db(), options());
-        QCOMPARE(importaArquivoCartao(path, imp), 0);
-        QCOMPARE(imp.lidos(), 2);
-        QCOMPARE(imp.aceitos(), 1);
+        CardImport imp(t.db(), options());
+        QCOMPARE(importCardFile(path, imp), 0);
+        QCOMPARE(imp.readCount(), 2);
+        QCOMPARE(imp.acceptedCount(), 1);
         QCOMPARE(messages(imp), QStringList{SequenciasEsgotadas()});
-        QCOMPARE(imp.recusas().first().veiculo, QString("0002"));
+        QCOMPARE(imp.refusals().first().veiculo, QString("0002"));
         QCOMPARE(fuellings(t.db()).size(), 2);
         QCOMPARE(fixture::count(t.db(), "SELECT COUNT(*) FROM MANABAST WHERE A_CAR = ?", {Car}), 1);
         QCOMPARE(fixture::count(t.db(), "SELECT COUNT(*) FROM MAN_INTEG_CHAVE"), 1);
@@ -465,10 +465,10 @@ private slots:
         QTemporaryDir dir;
         const QString path =
             writeFile(dir, {gtFrota({}), gtFrota({.car = "0002", .odo = "620", .km = "120"})});
-        ImportacaoCartao imp(t.db(), options());
-        QCOMPARE(importaArquivoCartao(path, imp), 0);
-        QCOMPARE(imp.lidos(), 2);
-        QCOMPARE(imp.aceitos(), message.isEmpty() ? 2 : 1);
+        CardImport imp(t.db(), options());
+        QCOMPARE(importCardFile(path, imp), 0);
+        QCOMPARE(imp.readCount(), 2);
+        QCOMPARE(imp.acceptedCount(), message.isEmpty() ? 2 : 1);
         QCOMPARE(messages(imp), message.isEmpty() ? QStringList() : QStringList{message});
         QCOMPARE(fixture::count(t.db(), "SELECT COUNT(*) FROM MANABAST WHERE A_CAR = ?", {Car}),
                  message.isEmpty() ? 1 : 0);
@@ -493,11 +493,11 @@ private slots:
         const QString path = writeFile(
             dir, {gtFrota({.car = QStringLiteral("0001") + QChar(0)}),
                   gtFrota({.time = "09:00", .car = QStringLiteral("00") + QChar(0) + "9"})});
-        ImportacaoCartao imp(t.db(), options());
-        QCOMPARE(importaArquivoCartao(path, imp), 0);
-        QCOMPARE(imp.aceitos(), 1);
-        QCOMPARE(messages(imp), QStringList{VeiculoNaoExiste});
-        QCOMPARE(imp.recusas().first().veiculo, QString("00 9"));
+        CardImport imp(t.db(), options());
+        QCOMPARE(importCardFile(path, imp), 0);
+        QCOMPARE(imp.acceptedCount(), 1);
+        QCOMPARE(messages(imp), QStringList{VehicleMissing});
+        QCOMPARE(imp.refusals().first().veiculo, QString("00 9"));
         QCOMPARE(fuellings(t.db()).size(), 1);
         QCOMPARE(fixture::count(t.db(), "SELECT COUNT(*) FROM MAN_INTEG_ABAST WHERE IA_CAR = ?",
                                 {"00 9"}),
@@ -516,13 +516,13 @@ private slots:
                               .odo = QString::number(10000 + (h - 7) * 100),
                               .km = "100"});
         const QString path = writeFile(dir, lines);
-        ImportacaoCartao imp(t.db(), options());
+        CardImport imp(t.db(), options());
         int line = 0;
         bool ended = false;
         try {
-            importaArquivoCartao(path, imp, [&](const RegistroCartao*) {
+            importCardFile(path, imp, [&](const RegistroCartao*) {
                 if (++line == 2)
-                    imp.terminaLote();
+                    imp.endBatch();
                 if (line == 3)
                     t.db().close(); // the third record is in a batch not yet committed
             });
@@ -532,7 +532,7 @@ private slots:
         QVERIFY(ended);
         QVERIFY(t.db().open());
         QCOMPARE(fixture::count(t.db(), "SELECT COUNT(*) FROM MANABAST"), 2);
-        QCOMPARE(imp.aceitos(), 2);
+        QCOMPARE(imp.acceptedCount(), 2);
     }
 
     // A run keeps what it learnt between lines (the sequence it gave the vehicle on the day, the
@@ -569,10 +569,10 @@ private slots:
         QFETCH(QString, day);
         TestDb t;
         garage(t.db());
-        ImportacaoCartao imp(t.db(), options());
-        QCOMPARE(imp.processaLinha(gtFrota({})), ImportacaoCartao::Linha::Aceita);
+        CardImport imp(t.db(), options());
+        QCOMPARE(imp.processLine(gtFrota({})), CardImport::Line::Accepted);
         if (commitFirst)
-            imp.terminaLote();
+            imp.endBatch();
         if (!sql.isEmpty()) {
             db::Query q(t.db());
             q.prepare(sql);
@@ -580,10 +580,10 @@ private slots:
                 q.bind(v);
             q.exec();
         }
-        QCOMPARE(imp.processaLinha(
+        QCOMPARE(imp.processLine(
                      gtFrota({.time = "14:00", .odo = "10300", .km = "180", .litres = "60"})),
-                 sequence ? ImportacaoCartao::Linha::Aceita : ImportacaoCartao::Linha::Recusada);
-        imp.terminaLote();
+                 sequence ? CardImport::Line::Accepted : CardImport::Line::Refused);
+        imp.endBatch();
         QCOMPARE(messages(imp), sequence ? QStringList{} : QStringList{JaImportado});
         QCOMPARE(fixture::count(t.db(), "SELECT COUNT(*) FROM MANABAST WHERE A_HOR = '14:00'"),
                  sequence ? 1 : 0);
@@ -608,15 +608,15 @@ private slots:
                                              shell({.date = "11/03/2024", .time = "00:00"}),
                                              shell({.time = "10:00"}, "02"),
                                              shell({.time = "11:00", .car = "0009"})});
-        OpcoesCartao o = options(LayoutCartao::Shell);
-        o.gravar = false;
-        ImportacaoCartao imp(t.db(), o);
+        CardImportOptions o = options(LayoutCartao::Shell);
+        o.write = false;
+        CardImport imp(t.db(), o);
         int seen = 0;
-        importaArquivoCartao(path, imp, [&seen](const RegistroCartao* r) { seen += r ? 1 : 0; });
-        QCOMPARE(imp.lidos(), 2);
+        importCardFile(path, imp, [&seen](const RegistroCartao* r) { seen += r ? 1 : 0; });
+        QCOMPARE(imp.readCount(), 2);
         QCOMPARE(seen, 2);
-        QCOMPARE(imp.aceitos(), 1);
-        QCOMPARE(messages(imp), QStringList{VeiculoNaoExiste});
+        QCOMPARE(imp.acceptedCount(), 1);
+        QCOMPARE(messages(imp), QStringList{VehicleMissing});
         QCOMPARE(fixture::count(t.db(), "SELECT COUNT(*) FROM MANABAST"), 0);
         QCOMPARE(fixture::count(t.db(), "SELECT COUNT(*) FROM MAN_INTEG_CHAVE"), 0);
         QCOMPARE(fixture::vehicleCounters(t.db(), Car), QString("10000.0/0.0/0.0"));
@@ -632,7 +632,7 @@ private slots:
         QCOMPARE(q.fixed(5), fx(120));
         QCOMPARE(q.text(6), QString("001"));
         QCOMPARE(q.fixed(7), fx(45.5));
-        QCOMPARE(q.text(8), VeiculoNaoExiste);
+        QCOMPARE(q.text(8), VehicleMissing);
         QVERIFY(!q.next());
     }
 
@@ -645,22 +645,21 @@ private slots:
         db::execute(t.db(), "INSERT INTO MANABAST (A_EMP, A_DAT, A_CAR, A_SEQ, A_HIN, A_HFI, "
                             "A_HKM, A_ODI) VALUES ('001', '2024-03-01', '0001', 1, 9800, 9900, "
                             "100, 40)");
-        OpcoesCartao o = options(LayoutCartao::Petrobras);
-        o.fim = QStringLiteral("99999999");
-        ImportacaoCartao imp(t.db(), o);
+        CardImportOptions o = options(LayoutCartao::Petrobras);
+        o.periodEnd = QStringLiteral("99999999");
+        CardImport imp(t.db(), o);
         RegistroCartao r;
-        QCOMPARE(imp.processaLinha(petrobras({.car = "ABC0001", .odo = "10020"}), &r),
-                 ImportacaoCartao::Linha::Aceita);
+        QCOMPARE(imp.processLine(petrobras({.car = "ABC0001", .odo = "10020"}), &r),
+                 CardImport::Line::Accepted);
         QCOMPARE(r.veiculo, QString("0001"));
         QCOMPARE(r.km, QString("120"));
-        QCOMPARE(
-            imp.processaLinha(petrobras({.time = "09:00", .car = "ABC0003", .odo = "2150"}), &r),
-            ImportacaoCartao::Linha::Aceita);
+        QCOMPARE(imp.processLine(petrobras({.time = "09:00", .car = "ABC0003", .odo = "2150"}), &r),
+                 CardImport::Line::Accepted);
         QCOMPARE(r.km, QString("150"));
         QCOMPARE(kmAndLitres(t.db(), "0003"), QString("2150.0/46"));
-        QCOMPARE(imp.processaLinha(petrobras({.time = "10:00", .car = "XYZ9999"})),
-                 ImportacaoCartao::Linha::Recusada);
-        QCOMPARE(messages(imp), QStringList{VeiculoNaoExiste});
+        QCOMPARE(imp.processLine(petrobras({.time = "10:00", .car = "XYZ9999"})),
+                 CardImport::Line::Refused);
+        QCOMPARE(messages(imp), QStringList{VehicleMissing});
     }
 
     // The inconsistency print: the company's refused records of the last import by date and row
@@ -677,7 +676,7 @@ private slots:
                         "'007', ?, ?)",
                         {emp, dat, seq, car, hd1, hd1 - 120, lts, sta});
         };
-        refused("001", QDate(2024, 3, 10), 2, "0009", 12345.6, 1045.5, VeiculoNaoExiste);
+        refused("001", QDate(2024, 3, 10), 2, "0009", 12345.6, 1045.5, VehicleMissing);
         refused("001", QDate(2024, 3, 9), 3, "0001", 10120, 45.5, "Bomba inexistente");
         refused("001", QDate(2024, 3, 10), 1, "0002", 5, 0, "Hodometro incoerente");
         refused("002", QDate(2024, 3, 9), 1, "0003", 1, 1, "Bomba inexistente");
@@ -717,7 +716,7 @@ private slots:
         QCOMPARE(m.texts(1, "bom"), (QStringList{"007", "007", "007"}));
         QCOMPARE(m.texts(1, "lts"), (QStringList{"45.5", "0.0", "1,045.5"}));
         QCOMPARE(m.texts(1, "sta"),
-                 (QStringList{"Bomba inexistente", "Hodometro incoerente", VeiculoNaoExiste}));
+                 (QStringList{"Bomba inexistente", "Hodometro incoerente", VehicleMissing}));
 
         // Another company's print holds only its own row.
         QCOMPARE(Tqr_incons_abast(t.db(), "002", "OUTRA").texts(1, "car").value(0).trimmed(),
@@ -769,7 +768,7 @@ private slots:
         auto* grid = child<QTableView>(f, "rejeitados");
         QCOMPARE(grid->model()->rowCount(), 1);
         QCOMPARE(grid->model()->index(0, 1).data().toString(), QString("0009"));
-        QCOMPARE(grid->model()->index(0, 7).data().toString(), VeiculoNaoExiste);
+        QCOMPARE(grid->model()->index(0, 7).data().toString(), VehicleMissing);
         QCOMPARE(fuellings(t.db()).size(), 1);
         child<QCheckBox>(f, "gravar")->click();
         QVERIFY(f.findChild<QWidget*>("rg"));

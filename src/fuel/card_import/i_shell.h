@@ -22,8 +22,8 @@ class RowsModel;
 
 namespace fuel {
 
-class ImportacaoCartao;
-struct OpcoesCartao;
+class CardImport;
+struct CardImportOptions;
 struct RegistroCartao;
 
 // "Integração de Sistemas de Abastecimento": imports a fuel-card network's export file. Created
@@ -62,7 +62,7 @@ protected:
 
 private:
     void mostraLeitura(const RegistroCartao& r);
-    void mostraRecusas(const ImportacaoCartao& imp);
+    void mostraRecusas(const CardImport& imp);
 
     db::Database& db_;
     TDataEdit *comp_, *dat1_, *dat2_;
