@@ -323,10 +323,10 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("shown"); // HOD FINAL / HOD INICIAL / KM as listed
         QTest::newRow("odometer not whole")
-            << gtFrota({.odo = "10120.5"}) << HodometroIncoerente << "10120.5/10000.0/120";
+            << gtFrota({.odo = "10120.5"}) << InconsistentOdometer << "10120.5/10000.0/120";
         QTest::newRow("km not whole")
-            << gtFrota({.km = "12.5"}) << KmIncoerente << "10120/10000.0/12.5";
-        QTest::newRow("litres") << gtFrota({.litres = "4x"}) << LitrosIncoerente
+            << gtFrota({.km = "12.5"}) << InconsistentKm << "10120/10000.0/12.5";
+        QTest::newRow("litres") << gtFrota({.litres = "4x"}) << InconsistentLitres
                                 << "10120/10000.0/120";
         QTest::newRow("vehicle") << gtFrota({.car = "0009"}) << VehicleMissing
                                  << "10120/10000.0/120";
@@ -335,20 +335,20 @@ private slots:
             << gtFrota({.odo = "11001", .km = "1001"}) << KmRunTooHigh << "11001/10000.0/1001";
         QTest::newRow("negative km")
             << gtFrota({.odo = "9995", .km = "-5"}) << KmRunBelowZero << "9995/10000.0/-5";
-        QTest::newRow("date") << gtFrota({.date = "10/13/2024"}) << DataIncoerente
+        QTest::newRow("date") << gtFrota({.date = "10/13/2024"}) << InconsistentDate
                               << "10120/10000.0/120";
         QTest::newRow("year of five digits")
-            << gtFrota({.date = "01/01/99999"}) << DataIncoerente << "10120/10000.0/120";
+            << gtFrota({.date = "01/01/99999"}) << InconsistentDate << "10120/10000.0/120";
         QTest::newRow("time past the day")
-            << gtFrota({.time = "25:61"}) << DataIncoerente << "10120/10000.0/120";
+            << gtFrota({.time = "25:61"}) << InconsistentDate << "10120/10000.0/120";
         // Values beyond their columns (the vehicle's litre counter keeps six digits, odometers
         // eleven) are refused alike on every server.
         QTest::newRow("litres past the vehicle's counter")
-            << gtFrota({.litres = "99999999.9"}) << LitrosIncoerente << "10120/10000.0/120";
-        QTest::newRow("litres past the type")
-            << gtFrota({.litres = "922337203685477.58"}) << LitrosIncoerente << "10120/10000.0/120";
+            << gtFrota({.litres = "99999999.9"}) << InconsistentLitres << "10120/10000.0/120";
+        QTest::newRow("litres past the type") << gtFrota({.litres = "922337203685477.58"})
+                                              << InconsistentLitres << "10120/10000.0/120";
         QTest::newRow("odometer past its column")
-            << gtFrota({.odo = "123456789012345", .km = "100"}) << HodometroIncoerente
+            << gtFrota({.odo = "123456789012345", .km = "100"}) << InconsistentOdometer
             << "123456789012345/123456789012245.0/100";
         QTest::newRow("km of 1000 passes") << gtFrota({.odo = "11000", .km = "1000"}) << ""
                                            << "";
@@ -399,7 +399,7 @@ private slots:
             importCardFile(path, again);
             QCOMPARE(again.readCount(), 2);
             QCOMPARE(again.acceptedCount(), 0);
-            QCOMPARE(messages(again), (QStringList{JaImportado, JaImportado}));
+            QCOMPARE(messages(again), (QStringList{AlreadyImported, AlreadyImported}));
         }
         QCOMPARE(fuellings(t.db()), rows);
         QCOMPARE(fixture::vehicleCounters(t.db(), Car), counters);
@@ -445,12 +445,12 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::newRow("litres within")
             << "UPDATE MANCARRO SET C_MCA = ? WHERE C_COD = '0001'" << 999950.0 << "";
-        QTest::newRow("litres past")
-            << "UPDATE MANCARRO SET C_MCA = ? WHERE C_COD = '0001'" << 999960.0 << LitrosIncoerente;
-        QTest::newRow("plan km past")
-            << "UPDATE MANKMSER SET K_KM = ? WHERE K_SER = '010'" << 99999999950.0 << KmIncoerente;
+        QTest::newRow("litres past") << "UPDATE MANCARRO SET C_MCA = ? WHERE C_COD = '0001'"
+                                     << 999960.0 << InconsistentLitres;
+        QTest::newRow("plan km past") << "UPDATE MANKMSER SET K_KM = ? WHERE K_SER = '010'"
+                                      << 99999999950.0 << InconsistentKm;
         QTest::newRow("component km past")
-            << "UPDATE MANMOTOR SET M_KT = ? WHERE M_COD = 'M1'" << 99999999950.0 << KmIncoerente;
+            << "UPDATE MANMOTOR SET M_KT = ? WHERE M_COD = 'M1'" << 99999999950.0 << InconsistentKm;
     }
     void countersPastTheirColumns() {
         QFETCH(QString, counter);
@@ -584,7 +584,7 @@ private slots:
                      gtFrota({.time = "14:00", .odo = "10300", .km = "180", .litres = "60"})),
                  sequence ? CardImport::Line::Accepted : CardImport::Line::Refused);
         imp.endBatch();
-        QCOMPARE(messages(imp), sequence ? QStringList{} : QStringList{JaImportado});
+        QCOMPARE(messages(imp), sequence ? QStringList{} : QStringList{AlreadyImported});
         QCOMPARE(fixture::count(t.db(), "SELECT COUNT(*) FROM MANABAST WHERE A_HOR = '14:00'"),
                  sequence ? 1 : 0);
         if (sequence)

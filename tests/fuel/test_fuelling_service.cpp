@@ -225,7 +225,7 @@ private slots:
 
         RespostaServico again = leRespostaServico(*a);
         verificaLinhasServico(t.db(), "001", again.linhas, &ok, &bad);
-        QCOMPARE(again.linhas.at(0).inconsistencia, JaImportado);
+        QCOMPARE(again.linhas.at(0).inconsistencia, AlreadyImported);
         QCOMPARE(ok, 0);
         QCOMPARE(gravaLinhasServico(t.db(), "001", Comp.addDays(1), "001", "001", again.linhas), 0);
         QCOMPARE(fixture::count(t.db(), "SELECT COUNT(*) FROM MANABAST"), 2);
@@ -267,16 +267,16 @@ private slots:
                                 << "";
         QTest::newRow("volume past the type") << "10.120"
                                               << "120"
-                                              << "922337203685477,58" << LitrosIncoerente;
+                                              << "922337203685477,58" << InconsistentLitres;
         QTest::newRow("volume past the litre counter") << "10.120"
                                                        << "120"
-                                                       << "99.999.999,9" << LitrosIncoerente;
+                                                       << "99.999.999,9" << InconsistentLitres;
         QTest::newRow("odometer past its column") << "123.456.789.012.345"
                                                   << "120"
-                                                  << "45,5" << HodometroIncoerente;
+                                                  << "45,5" << InconsistentOdometer;
         QTest::newRow("distance past its column") << "10.120"
                                                   << "123.456.789.012.345"
-                                                  << "45,5" << KmIncoerente;
+                                                  << "45,5" << InconsistentKm;
     }
     void valuesPastTheirColumns() {
         QFETCH(QString, odometer);
@@ -305,9 +305,9 @@ private slots:
         QTest::addColumn<QString>("setup");
         QTest::addColumn<QString>("message");
         QTest::newRow("litres past the counter")
-            << "UPDATE MANCARRO SET C_MCA = 999960 WHERE C_COD = '0001'" << LitrosIncoerente;
+            << "UPDATE MANCARRO SET C_MCA = 999960 WHERE C_COD = '0001'" << InconsistentLitres;
         QTest::newRow("component km past")
-            << "UPDATE MANMOTOR SET M_KM = 99999999950 WHERE M_CAR = '0001'" << KmIncoerente;
+            << "UPDATE MANMOTOR SET M_KM = 99999999950 WHERE M_CAR = '0001'" << InconsistentKm;
         QTest::newRow("full vehicle day") << "" << SequenciasEsgotadas();
     }
     void refusedAtWritingAlone() {

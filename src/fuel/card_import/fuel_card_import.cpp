@@ -107,7 +107,7 @@ CardImport::Line CardImport::process(RegistroCartao& r) {
         anterior = *r.anterior;
     if (layoutCalculaKm(o_.layout)) {
         if (v)
-            if (const std::optional<Fixed> u = ultimaLeituraHodometro(db_, v->codigo))
+            if (const std::optional<Fixed> u = latestOdometerReading(db_, v->codigo))
                 anterior = *u;
         Fixed odometro;
         if (Fixed::parse(u'0' + r.odometro.trimmed(), &odometro))
@@ -117,7 +117,7 @@ CardImport::Line CardImport::process(RegistroCartao& r) {
 
     const std::optional<QDate> dataLida = dataEstrita(r.data);
     if (!dataLida || !horaEstrita(r.hora))
-        return refuse(r, veiculo, anterior, DataIncoerente);
+        return refuse(r, veiculo, anterior, InconsistentDate);
     const QDate data = *dataLida;
     const Fixed odometroDoArquivo = valorOuZero(r.odometro);
 
@@ -125,17 +125,17 @@ CardImport::Line CardImport::process(RegistroCartao& r) {
     if (o_.integrateOdometer) {
         odometro = numeroInteiro(r.odometro);
         if (!odometro)
-            return refuse(r, veiculo, anterior, HodometroIncoerente);
+            return refuse(r, veiculo, anterior, InconsistentOdometer);
         km = numeroInteiro(r.km);
         if (!km)
-            return refuse(r, veiculo, anterior, KmIncoerente);
+            return refuse(r, veiculo, anterior, InconsistentKm);
     } else {
         r.odometro = QStringLiteral("0");
     }
     Fixed litros;
     if (o_.integrateFuelling) {
         if (!Fixed::parse(r.litros, &litros))
-            return refuse(r, veiculo, anterior, LitrosIncoerente);
+            return refuse(r, veiculo, anterior, InconsistentLitres);
     } else {
         r.litros = QStringLiteral("0");
     }
@@ -175,55 +175,55 @@ CardImport::Line CardImport::process(RegistroCartao& r) {
         if (maior.isValid() && !maior.isNull())
             anterior = parteInteira(Fixed::fromVariant(maior));
     }
-    LancamentoImportado l;
-    l.litros = litros;
-    l.anterior = anterior < Fixed() ? Fixed() : anterior;
-    l.chave = {veiculo, data, r.hora, odometroDoArquivo};
+    ImportedFuelling l;
+    l.litres = litros;
+    l.previousOdometer = anterior < Fixed() ? Fixed() : anterior;
+    l.key = {veiculo, data, r.hora, odometroDoArquivo};
     if (o_.integrateOdometer) {
-        l.odometro = Fixed::fromInt(*odometro);
+        l.odometer = Fixed::fromInt(*odometro);
         l.km = Fixed::fromInt(*km);
     } else {
-        l.odometro = l.anterior;
+        l.odometer = l.previousOdometer;
     }
-    if (const std::optional<QString> excede = foraDosLimites(l))
+    if (const std::optional<QString> excede = outOfLimits(l))
         return refuse(r, veiculo, anterior, *excede);
     if (!o_.integrateOdometer) {
-        r.odometro = textoDecimal(l.odometro);
+        r.odometro = textoDecimal(l.odometer);
         r.km = QStringLiteral("0");
     }
     // A run that writes learns it from the key's insert, which refuses it all the same.
-    if (!o_.write && jaImportado(db_, l.chave))
-        return refuse(r, veiculo, anterior, JaImportado);
+    if (!o_.write && alreadyImported(db_, l.key))
+        return refuse(r, veiculo, anterior, AlreadyImported);
     if (!o_.write) {
         ++accepted_;
         return Line::Accepted;
     }
-    l.empresa = empresa;
-    l.veiculo = veiculo;
-    l.competencia = o_.competence;
-    l.tanque = o_.tank;
-    l.bomba = r.bomba;
-    l.tanqueReposicao = o_.topUpTank;
-    l.bombaReposicao = o_.topUpPump;
-    l.hora = r.hora;
-    l.contadores = v->contadores;
+    l.company = empresa;
+    l.vehicle = veiculo;
+    l.competence = o_.competence;
+    l.tank = o_.tank;
+    l.pump = r.bomba;
+    l.topUpTank = o_.topUpTank;
+    l.topUpPump = o_.topUpPump;
+    l.time = r.hora;
+    l.counters = v->contadores;
     if (!batch_) {
         batch_.emplace(db_);
         batchStart_.start();
     }
-    PostagemImportada::Resultado gravado = PostagemImportada::Resultado::Gravado;
+    ImportedPosting::Result gravado = ImportedPosting::Result::Written;
     QString erro;
     if (!db::guarded(
-            db_, [&] { gravado = posting_.grava(l); }, &erro)) {
+            db_, [&] { gravado = posting_.post(l); }, &erro)) {
         endBatch();
         throw db::Cancelled(db::ErrorKind::Other, erro);
     }
-    if (gravado == PostagemImportada::Resultado::JaImportado)
-        return refuse(r, veiculo, anterior, JaImportado);
-    if (gravado == PostagemImportada::Resultado::SequenciasEsgotadas)
+    if (gravado == ImportedPosting::Result::AlreadyImported)
+        return refuse(r, veiculo, anterior, AlreadyImported);
+    if (gravado == ImportedPosting::Result::NoSequenceLeft)
         return refuse(r, veiculo, anterior, SequenciasEsgotadas());
-    if (gravado == PostagemImportada::Resultado::ForaDosLimites)
-        return refuse(r, veiculo, anterior, posting_.recusa());
+    if (gravado == ImportedPosting::Result::OutOfLimits)
+        return refuse(r, veiculo, anterior, posting_.refusal());
     ++inBatch_;
     // Short batches: a tank's lock is held for a moment only.
     if (inBatch_ >= RegistrosPorLote || batchStart_.elapsed() >= MsPorLote)

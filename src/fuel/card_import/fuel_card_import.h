@@ -86,7 +86,7 @@ private:
     // The run prepares each statement of the checks and the posting once.
     db::ReusedStatements reused_;
     CardImportOptions o_;
-    PostagemImportada posting_;
+    ImportedPosting posting_;
     QHash<QString, bool> pumps_; // pump code -> registered
     std::optional<db::Transaction> batch_;
     int inBatch_ = 0;

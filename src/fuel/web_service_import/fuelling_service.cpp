@@ -122,22 +122,21 @@ std::optional<QByteArray> consultaServico(const ServicoAbastecimento& s, const Q
 namespace {
 
 // What a row of the list posts.
-LancamentoImportado lancamento(const ServiceFuelling& l, const QString& empresa,
-                               const QDate& competencia, const QString& tanque,
-                               const QString& bomba) {
-    LancamentoImportado x;
-    x.empresa = empresa;
-    x.veiculo = l.veiculo;
-    x.competencia = competencia;
-    x.tanque = tanque;
-    x.bomba = bomba;
-    x.hora = QStringLiteral("00:00");
-    x.litros = l.litros;
-    x.anterior = l.hodInicial;
-    x.odometro = l.hodFinal;
+ImportedFuelling lancamento(const ServiceFuelling& l, const QString& empresa,
+                            const QDate& competencia, const QString& tanque, const QString& bomba) {
+    ImportedFuelling x;
+    x.company = empresa;
+    x.vehicle = l.veiculo;
+    x.competence = competencia;
+    x.tank = tanque;
+    x.pump = bomba;
+    x.time = QStringLiteral("00:00");
+    x.litres = l.litros;
+    x.previousOdometer = l.hodInicial;
+    x.odometer = l.hodFinal;
     x.km = l.km;
-    x.movePlanoKm = false;
-    x.chave = {l.veiculo, dataEstrita(l.dataInicio).value_or(QDate()), l.horaInicio, l.hodFinal};
+    x.movesKmPlan = false;
+    x.key = {l.veiculo, dataEstrita(l.dataInicio).value_or(QDate()), l.horaInicio, l.hodFinal};
     return x;
 }
 
@@ -161,8 +160,8 @@ void verificaLinhasServico(db::Database& db, const QString& empresa, QList<Servi
         else
             l.inconsistencia = QStringLiteral("Carro não encontrado");
         carro.finish();
-        l.hodInicial = umaCasa(ultimaLeituraHodometro(db, l.veiculo).value_or(Fixed()));
-        if (const std::optional<QString> excede = foraDosLimites(lancamento(l, {}, {}, {}, {}))) {
+        l.hodInicial = umaCasa(latestOdometerReading(db, l.veiculo).value_or(Fixed()));
+        if (const std::optional<QString> excede = outOfLimits(lancamento(l, {}, {}, {}, {}))) {
             if (l.inconsistencia.isEmpty())
                 l.inconsistencia = *excede;
             ++*inconsistentes;
@@ -178,9 +177,9 @@ void verificaLinhasServico(db::Database& db, const QString& empresa, QList<Servi
         if (encontrado) {
             const std::optional<QDate> dia = dataEstrita(l.dataInicio);
             if (!dia)
-                l.inconsistencia = DataIncoerente;
-            else if (jaImportado(db, {l.veiculo, *dia, l.horaInicio, l.hodFinal}))
-                l.inconsistencia = JaImportado;
+                l.inconsistencia = InconsistentDate;
+            else if (alreadyImported(db, {l.veiculo, *dia, l.horaInicio, l.hodFinal}))
+                l.inconsistencia = AlreadyImported;
             if (!l.inconsistencia.isEmpty()) {
                 ++*inconsistentes;
                 continue;
@@ -202,24 +201,24 @@ int gravaLinhasServico(db::Database& db, const QString& empresa, const QDate& co
                        QList<ServiceFuelling>& linhas) {
     db::ReusedStatements reused(db);
     db::Transaction tx(db);
-    PostagemImportada postagem(db);
+    ImportedPosting postagem(db);
     int gravadas = 0;
     for (ServiceFuelling& l : linhas) {
         if (l.veiculo.trimmed().isEmpty() || !l.inconsistencia.isEmpty())
             continue;
-        switch (postagem.grava(lancamento(l, empresa, competencia, tanque, bomba))) {
-        case PostagemImportada::Resultado::Gravado:
+        switch (postagem.post(lancamento(l, empresa, competencia, tanque, bomba))) {
+        case ImportedPosting::Result::Written:
             ++gravadas;
             break;
-        case PostagemImportada::Resultado::JaImportado:
-            l.inconsistencia = JaImportado;
+        case ImportedPosting::Result::AlreadyImported:
+            l.inconsistencia = AlreadyImported;
             break;
-        case PostagemImportada::Resultado::SequenciasEsgotadas:
+        case ImportedPosting::Result::NoSequenceLeft:
             // Only this row waits for its day to have room; the period goes on.
             l.inconsistencia = SequenciasEsgotadas();
             break;
-        case PostagemImportada::Resultado::ForaDosLimites:
-            l.inconsistencia = postagem.recusa();
+        case ImportedPosting::Result::OutOfLimits:
+            l.inconsistencia = postagem.refusal();
             break;
         }
     }
