@@ -64,7 +64,7 @@ ImportFigures benchFuelImport(db::Database& db, qint64 lines) {
         }
     }
     fuel::CardImportOptions o;
-    o.layout = fuel::LayoutCartao::GtFrota;
+    o.layout = fuel::CardLayout::GtFrota;
     o.company = vehicles.first().company;
     o.competence = comp;
     o.tank = QStringLiteral("001");

@@ -117,7 +117,7 @@ void garage(db::Database& db) {
     fixture::tankDay(db, "001", Comp.addDays(-1), 0, 1000, 0);
 }
 
-CardImportOptions options(LayoutCartao layout = LayoutCartao::GtFrota) {
+CardImportOptions options(CardLayout layout = CardLayout::GtFrota) {
     CardImportOptions o;
     o.layout = layout;
     o.company = QStringLiteral("001");
@@ -198,67 +198,67 @@ private slots:
         QTest::addColumn<QString>("previous");
         const CardRecord f;
         const auto shellLine = shell(f);
-        QTest::newRow("shell") << int(LayoutCartao::Shell) << shellLine << true
+        QTest::newRow("shell") << int(CardLayout::Shell) << shellLine << true
                                << QStringList{"10/03/2024", "08:15",      "0001", "0010120",
                                               "0000045.50", "120       ", "001",  "001"}
                                << "";
         QTest::newRow("shell title line")
-            << int(LayoutCartao::Shell) << QStringLiteral("Data       Hora  Veiculo") << false
+            << int(CardLayout::Shell) << QStringLiteral("Data       Hora  Veiculo") << false
             << QStringList{} << "";
         QTest::newRow("shell line not starting with a day digit")
-            << int(LayoutCartao::Shell) << QStringLiteral("4") + shellLine.mid(1) << false
+            << int(CardLayout::Shell) << QStringLiteral("4") + shellLine.mid(1) << false
             << QStringList{} << "";
         QTest::newRow("petrobras, litres with a comma")
-            << int(LayoutCartao::Petrobras)
+            << int(CardLayout::Petrobras)
             << petrobras({.car = "ABC0001", .odo = "10120", .litres = "45,50"}) << true
             << QStringList{"10/03/2024", "08:15", "ABC0001", "10120", "45.50", "", "001", ""} << "";
         QTest::newRow("petrobras header")
-            << int(LayoutCartao::Petrobras) << QStringLiteral("I") + petrobras(f).mid(1) << false
+            << int(CardLayout::Petrobras) << QStringLiteral("I") + petrobras(f).mid(1) << false
             << QStringList{} << "";
-        QTest::newRow("gtfrota") << int(LayoutCartao::GtFrota) << gtFrota(f) << true
+        QTest::newRow("gtfrota") << int(CardLayout::GtFrota) << gtFrota(f) << true
                                  << QStringList{"10/03/2024", "08:15", "0001", "10120",
                                                 "45.50",      "120",   "001",  ""}
                                  << "10000";
         QTest::newRow("gtfrota header")
-            << int(LayoutCartao::GtFrota) << QStringLiteral("SEQUENCIAL\tPLACA\tDATA") << false
+            << int(CardLayout::GtFrota) << QStringLiteral("SEQUENCIAL\tPLACA\tDATA") << false
             << QStringList{} << "";
         QTest::newRow("gtfrota odometer and km not numbers")
-            << int(LayoutCartao::GtFrota) << gtFrota({.odo = "n/d", .km = "--"}) << true
+            << int(CardLayout::GtFrota) << gtFrota({.odo = "n/d", .km = "--"}) << true
             << QStringList{"10/03/2024", "08:15", "0001", "0", "45.50", "0", "001", ""} << "0";
         QStringList shortFields = gtFrota(f).split(u'\t').mid(0, 28);
         QTest::newRow("gtfrota with fewer than 29 fields")
-            << int(LayoutCartao::GtFrota) << shortFields.join(u'\t') << true
+            << int(CardLayout::GtFrota) << shortFields.join(u'\t') << true
             << QStringList{"10/03/2024", "08:15", "", "10120", "45.50", "120", "001", ""}
             << "10000";
         QTest::newRow("gtfrota 2, litres in hundredths")
-            << int(LayoutCartao::GtFrota2) << gtFrota2(f, "0000004550") << true
+            << int(CardLayout::GtFrota2) << gtFrota2(f, "0000004550") << true
             << QStringList{"10/03/2024", "08:15", "0001", "0010120", "45.5", "", "001", "001"}
             << "";
         QTest::newRow("gtfrota 2, no litres")
-            << int(LayoutCartao::GtFrota2) << gtFrota2(f, "0000000000") << true
+            << int(CardLayout::GtFrota2) << gtFrota2(f, "0000000000") << true
             << QStringList{"10/03/2024", "08:15", "0001", "0010120", "0.0", "", "001", "001"} << "";
         QTest::newRow("gtfrota 2, litres not a number")
-            << int(LayoutCartao::GtFrota2) << gtFrota2(f, "00000A4550") << true
+            << int(CardLayout::GtFrota2) << gtFrota2(f, "00000A4550") << true
             << QStringList{"10/03/2024", "08:15", "0001", "0010120", "00000A4550", "", "001", "001"}
             << "";
         QTest::newRow("gtfrota, year of five digits")
-            << int(LayoutCartao::GtFrota) << gtFrota({.date = "01/01/99999"}) << true
+            << int(CardLayout::GtFrota) << gtFrota({.date = "01/01/99999"}) << true
             << QStringList{"01/01/99999", "08:15", "0001", "10120", "45.50", "120", "001", ""}
             << "10000";
         QTest::newRow("gtfrota, seconds after the time")
-            << int(LayoutCartao::GtFrota) << gtFrota({.time = "08:15:30"}) << true
+            << int(CardLayout::GtFrota) << gtFrota({.time = "08:15:30"}) << true
             << QStringList{"10/03/2024", "08:15", "0001", "10120", "45.50", "120", "001", ""}
             << "10000";
         // Control characters become blanks where they stand, so fixed columns keep their place.
         QTest::newRow("control characters")
-            << int(LayoutCartao::Shell)
+            << int(CardLayout::Shell)
             << shell(
                    {.car = QStringLiteral("0001") + QChar(0), .litres = QStringLiteral("45.5\x1b")})
             << true << QStringList{"10/03/2024", "08:15",      "0001", "0010120",
                                    "0000045.5 ", "120       ", "001",  "001"}
             << "";
         QTest::newRow("short line reads as blanks")
-            << int(LayoutCartao::Shell) << QStringLiteral("10/03/2024") << true
+            << int(CardLayout::Shell) << QStringLiteral("10/03/2024") << true
             << QStringList{"10/03/2024", "", "", "", "", "", "00", "0"} << "";
     }
     void layouts() {
@@ -267,14 +267,14 @@ private slots:
         QFETCH(bool, record);
         QFETCH(QStringList, fields);
         QFETCH(QString, previous);
-        const std::optional<RegistroCartao> r = leLinhaCartao(LayoutCartao(layout), line);
+        const std::optional<CardFuelling> r = readCardLine(CardLayout(layout), line);
         QCOMPARE(r.has_value(), record);
         if (!r)
             return;
-        QCOMPARE((QStringList{r->data, r->hora, r->veiculo, r->odometro, r->litros, r->km, r->bomba,
-                              r->tanque}),
+        QCOMPARE((QStringList{r->date, r->time, r->vehicle, r->odometer, r->litres, r->km, r->pump,
+                              r->tank}),
                  fields);
-        QCOMPARE(r->anterior ? textoDecimal(*r->anterior) : QString(), previous);
+        QCOMPARE(r->previousOdometer ? decimalText(*r->previousOdometer) : QString(), previous);
     }
 
     // An accepted record posts the import's road: the fuelling row on the competence date, the
@@ -425,7 +425,7 @@ private slots:
         QCOMPARE(imp.readCount(), 2);
         QCOMPARE(imp.acceptedCount(), 1);
         QCOMPARE(messages(imp), QStringList{SequenciasEsgotadas()});
-        QCOMPARE(imp.refusals().first().veiculo, QString("0002"));
+        QCOMPARE(imp.refusals().first().vehicle, QString("0002"));
         QCOMPARE(fuellings(t.db()).size(), 2);
         QCOMPARE(fixture::count(t.db(), "SELECT COUNT(*) FROM MANABAST WHERE A_CAR = ?", {Car}), 1);
         QCOMPARE(fixture::count(t.db(), "SELECT COUNT(*) FROM MAN_INTEG_CHAVE"), 1);
@@ -497,7 +497,7 @@ private slots:
         QCOMPARE(importCardFile(path, imp), 0);
         QCOMPARE(imp.acceptedCount(), 1);
         QCOMPARE(messages(imp), QStringList{VehicleMissing});
-        QCOMPARE(imp.refusals().first().veiculo, QString("00 9"));
+        QCOMPARE(imp.refusals().first().vehicle, QString("00 9"));
         QCOMPARE(fuellings(t.db()).size(), 1);
         QCOMPARE(fixture::count(t.db(), "SELECT COUNT(*) FROM MAN_INTEG_ABAST WHERE IA_CAR = ?",
                                 {"00 9"}),
@@ -520,7 +520,7 @@ private slots:
         int line = 0;
         bool ended = false;
         try {
-            importCardFile(path, imp, [&](const RegistroCartao*) {
+            importCardFile(path, imp, [&](const CardFuelling*) {
                 if (++line == 2)
                     imp.endBatch();
                 if (line == 3)
@@ -608,11 +608,11 @@ private slots:
                                              shell({.date = "11/03/2024", .time = "00:00"}),
                                              shell({.time = "10:00"}, "02"),
                                              shell({.time = "11:00", .car = "0009"})});
-        CardImportOptions o = options(LayoutCartao::Shell);
+        CardImportOptions o = options(CardLayout::Shell);
         o.write = false;
         CardImport imp(t.db(), o);
         int seen = 0;
-        importCardFile(path, imp, [&seen](const RegistroCartao* r) { seen += r ? 1 : 0; });
+        importCardFile(path, imp, [&seen](const CardFuelling* r) { seen += r ? 1 : 0; });
         QCOMPARE(imp.readCount(), 2);
         QCOMPARE(seen, 2);
         QCOMPARE(imp.acceptedCount(), 1);
@@ -645,13 +645,13 @@ private slots:
         db::execute(t.db(), "INSERT INTO MANABAST (A_EMP, A_DAT, A_CAR, A_SEQ, A_HIN, A_HFI, "
                             "A_HKM, A_ODI) VALUES ('001', '2024-03-01', '0001', 1, 9800, 9900, "
                             "100, 40)");
-        CardImportOptions o = options(LayoutCartao::Petrobras);
+        CardImportOptions o = options(CardLayout::Petrobras);
         o.periodEnd = QStringLiteral("99999999");
         CardImport imp(t.db(), o);
-        RegistroCartao r;
+        CardFuelling r;
         QCOMPARE(imp.processLine(petrobras({.car = "ABC0001", .odo = "10020"}), &r),
                  CardImport::Line::Accepted);
-        QCOMPARE(r.veiculo, QString("0001"));
+        QCOMPARE(r.vehicle, QString("0001"));
         QCOMPARE(r.km, QString("120"));
         QCOMPARE(imp.processLine(petrobras({.time = "09:00", .car = "ABC0003", .odo = "2150"}), &r),
                  CardImport::Line::Accepted);

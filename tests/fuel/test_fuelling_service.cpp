@@ -133,7 +133,7 @@ private slots:
     void numbers() {
         QFETCH(QString, text);
         QFETCH(QString, value);
-        QCOMPARE(textoDecimal(numeroBrasileiro(text)), value);
+        QCOMPARE(decimalText(numeroBrasileiro(text)), value);
     }
 
     void settings_data() {

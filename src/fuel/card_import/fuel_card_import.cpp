@@ -64,14 +64,14 @@ CardImport::CardImport(db::Database& db, CardImportOptions options)
     , posting_(db)
     , mirva_(o_.companyName.contains(QStringLiteral("MIRVA"))) {}
 
-CardImport::Line CardImport::processLine(const QString& line, RegistroCartao* counted) {
-    std::optional<RegistroCartao> r = leLinhaCartao(o_.layout, line);
+CardImport::Line CardImport::processLine(const QString& line, CardFuelling* counted) {
+    std::optional<CardFuelling> r = readCardLine(o_.layout, line);
     if (!r)
         return Line::Skipped;
-    const QString chave = chavePeriodo(r->data, r->hora);
+    const QString chave = periodKey(r->date, r->time);
     if (chave < o_.periodStart || chave > o_.periodEnd)
         return Line::Skipped;
-    if (layoutTemTanque(o_.layout) && r->tanque != o_.tank.trimmed())
+    if (layoutHasTank(o_.layout) && r->tank != o_.tank.trimmed())
         return Line::Skipped;
     ++read_;
     const Line l = process(*r);
@@ -80,70 +80,71 @@ CardImport::Line CardImport::processLine(const QString& line, RegistroCartao* co
     return l;
 }
 
-CardImport::Line CardImport::refuse(const RegistroCartao& r, const QString& veiculo,
-                                    const Fixed& anterior, const QString& message) {
-    refusals_.append({r.data.trimmed(), veiculo.trimmed(), r.odometro.trimmed(),
-                      anterior.toString(1), r.km.trimmed(), r.bomba.trimmed(), r.litros.trimmed(),
-                      message});
+CardImport::Line CardImport::refuse(const CardFuelling& r, const QString& vehicle,
+                                    const Fixed& previousOdometer, const QString& message) {
+    refusals_.append({r.date.trimmed(), vehicle.trimmed(), r.odometer.trimmed(),
+                      previousOdometer.toString(1), r.km.trimmed(), r.pump.trimmed(),
+                      r.litres.trimmed(), message});
     return Line::Refused;
 }
 
-CardImport::Line CardImport::process(RegistroCartao& r) {
+CardImport::Line CardImport::process(CardFuelling& r) {
     // Where the record's vehicle and previous odometer come from. Every record starts from its
     // own vehicle's km, never from the line before.
-    Fixed anterior = Desconhecido;
+    Fixed previousOdometer = Desconhecido;
     std::optional<VeiculoDaLinha> v;
-    if (o_.layout == LayoutCartao::Petrobras) {
-        const QString p = r.veiculo.trimmed().left(7);
+    if (o_.layout == CardLayout::Petrobras) {
+        const QString p = r.vehicle.trimmed().left(7);
         v = mirva_ ? leVeiculo(db_, QStringLiteral("C_COD"), codigoVeiculo(p))
                    : leVeiculo(db_, QStringLiteral("C_PLA"), p.left(3) + u'-' + p.mid(3, 4));
-        r.veiculo = v ? v->codigo : QString();
-    } else if (!r.veiculo.trimmed().isEmpty()) {
-        v = leVeiculo(db_, QStringLiteral("C_COD"), codigoVeiculo(r.veiculo));
+        r.vehicle = v ? v->codigo : QString();
+    } else if (!r.vehicle.trimmed().isEmpty()) {
+        v = leVeiculo(db_, QStringLiteral("C_COD"), codigoVeiculo(r.vehicle));
     }
     if (v)
-        anterior = v->km;
-    if (r.anterior)
-        anterior = *r.anterior;
-    if (layoutCalculaKm(o_.layout)) {
+        previousOdometer = v->km;
+    if (r.previousOdometer)
+        previousOdometer = *r.previousOdometer;
+    if (layoutComputesKm(o_.layout)) {
         if (v)
             if (const std::optional<Fixed> u = latestOdometerReading(db_, v->codigo))
-                anterior = *u;
+                previousOdometer = *u;
         Fixed odometro;
-        if (Fixed::parse(u'0' + r.odometro.trimmed(), &odometro))
-            r.km = textoDecimal(odometro - (anterior < Fixed() ? Fixed() : anterior));
+        if (Fixed::parse(u'0' + r.odometer.trimmed(), &odometro))
+            r.km =
+                decimalText(odometro - (previousOdometer < Fixed() ? Fixed() : previousOdometer));
     }
-    const QString veiculo = r.veiculo;
+    const QString vehicle = r.vehicle;
 
-    const std::optional<QDate> dataLida = dataEstrita(r.data);
-    if (!dataLida || !horaEstrita(r.hora))
-        return refuse(r, veiculo, anterior, InconsistentDate);
+    const std::optional<QDate> dataLida = strictDate(r.date);
+    if (!dataLida || !strictTime(r.time))
+        return refuse(r, vehicle, previousOdometer, InconsistentDate);
     const QDate data = *dataLida;
-    const Fixed odometroDoArquivo = valorOuZero(r.odometro);
+    const Fixed odometroDoArquivo = valorOuZero(r.odometer);
 
     std::optional<qint64> odometro, km;
     if (o_.integrateOdometer) {
-        odometro = numeroInteiro(r.odometro);
+        odometro = wholeNumber(r.odometer);
         if (!odometro)
-            return refuse(r, veiculo, anterior, InconsistentOdometer);
-        km = numeroInteiro(r.km);
+            return refuse(r, vehicle, previousOdometer, InconsistentOdometer);
+        km = wholeNumber(r.km);
         if (!km)
-            return refuse(r, veiculo, anterior, InconsistentKm);
+            return refuse(r, vehicle, previousOdometer, InconsistentKm);
     } else {
-        r.odometro = QStringLiteral("0");
+        r.odometer = QStringLiteral("0");
     }
     Fixed litros;
     if (o_.integrateFuelling) {
-        if (!Fixed::parse(r.litros, &litros))
-            return refuse(r, veiculo, anterior, InconsistentLitres);
+        if (!Fixed::parse(r.litres, &litros))
+            return refuse(r, vehicle, previousOdometer, InconsistentLitres);
     } else {
-        r.litros = QStringLiteral("0");
+        r.litres = QStringLiteral("0");
     }
     if (!v)
-        return refuse(r, veiculo, anterior, VehicleMissing);
+        return refuse(r, vehicle, previousOdometer, VehicleMissing);
     const QString empresa = v->empresa;
     // Postings do not change the pumps: each is looked up once a run.
-    const QString bomba = r.bomba.trimmed();
+    const QString bomba = r.pump.trimmed();
     auto existe = pumps_.constFind(bomba);
     if (existe == pumps_.cend())
         existe = pumps_.insert(
@@ -151,34 +152,34 @@ CardImport::Line CardImport::process(RegistroCartao& r) {
             db::scalar(db_, QStringLiteral("SELECT 1 FROM MANBOMBA WHERE B_COD = ?"), {bomba})
                 .isValid());
     if (!*existe)
-        return refuse(r, veiculo, anterior, PumpMissing);
+        return refuse(r, vehicle, previousOdometer, PumpMissing);
     if (o_.integrateOdometer) {
-        anterior = Fixed::fromInt(*odometro - *km);
+        previousOdometer = Fixed::fromInt(*odometro - *km);
         if (*km > 1000)
-            return refuse(r, veiculo, anterior, KmRunTooHigh);
+            return refuse(r, vehicle, previousOdometer, KmRunTooHigh);
         if (*km < 0)
-            return refuse(r, veiculo, anterior, KmRunBelowZero);
-    } else if (o_.layout == LayoutCartao::Shell || o_.layout == LayoutCartao::GtFrota) {
+            return refuse(r, vehicle, previousOdometer, KmRunBelowZero);
+    } else if (o_.layout == CardLayout::Shell || o_.layout == CardLayout::GtFrota) {
         // The vehicle's highest final odometer is the posting's only when the file's odometers
         // are not integrated: read it then only, as it walks every fuelling of the vehicle.
-        anterior = Desconhecido;
+        previousOdometer = Desconhecido;
         const QVariant maior =
             mirva_
                 ? db::scalar(db_,
                              QStringLiteral("SELECT MAX(A_HFI) FROM MANABAST WHERE A_EMP = ? "
                                             "AND A_CAR = ? AND A_DAT >= ? AND A_DAT < ?"),
-                             {empresa, codigoVeiculo(veiculo), InicioLeiturasMirva, o_.competence})
+                             {empresa, codigoVeiculo(vehicle), InicioLeiturasMirva, o_.competence})
                 : db::scalar(db_,
                              QStringLiteral("SELECT MAX(A_HFI) FROM MANABAST WHERE A_EMP = ? "
                                             "AND A_CAR = ?"),
-                             {empresa, codigoVeiculo(veiculo)});
+                             {empresa, codigoVeiculo(vehicle)});
         if (maior.isValid() && !maior.isNull())
-            anterior = parteInteira(Fixed::fromVariant(maior));
+            previousOdometer = parteInteira(Fixed::fromVariant(maior));
     }
     ImportedFuelling l;
     l.litres = litros;
-    l.previousOdometer = anterior < Fixed() ? Fixed() : anterior;
-    l.key = {veiculo, data, r.hora, odometroDoArquivo};
+    l.previousOdometer = previousOdometer < Fixed() ? Fixed() : previousOdometer;
+    l.key = {vehicle, data, r.time, odometroDoArquivo};
     if (o_.integrateOdometer) {
         l.odometer = Fixed::fromInt(*odometro);
         l.km = Fixed::fromInt(*km);
@@ -186,26 +187,26 @@ CardImport::Line CardImport::process(RegistroCartao& r) {
         l.odometer = l.previousOdometer;
     }
     if (const std::optional<QString> excede = outOfLimits(l))
-        return refuse(r, veiculo, anterior, *excede);
+        return refuse(r, vehicle, previousOdometer, *excede);
     if (!o_.integrateOdometer) {
-        r.odometro = textoDecimal(l.odometer);
+        r.odometer = decimalText(l.odometer);
         r.km = QStringLiteral("0");
     }
     // A run that writes learns it from the key's insert, which refuses it all the same.
     if (!o_.write && alreadyImported(db_, l.key))
-        return refuse(r, veiculo, anterior, AlreadyImported);
+        return refuse(r, vehicle, previousOdometer, AlreadyImported);
     if (!o_.write) {
         ++accepted_;
         return Line::Accepted;
     }
     l.company = empresa;
-    l.vehicle = veiculo;
+    l.vehicle = vehicle;
     l.competence = o_.competence;
     l.tank = o_.tank;
-    l.pump = r.bomba;
+    l.pump = r.pump;
     l.topUpTank = o_.topUpTank;
     l.topUpPump = o_.topUpPump;
-    l.time = r.hora;
+    l.time = r.time;
     l.counters = v->contadores;
     if (!batch_) {
         batch_.emplace(db_);
@@ -219,11 +220,11 @@ CardImport::Line CardImport::process(RegistroCartao& r) {
         throw db::Cancelled(db::ErrorKind::Other, erro);
     }
     if (gravado == ImportedPosting::Result::AlreadyImported)
-        return refuse(r, veiculo, anterior, AlreadyImported);
+        return refuse(r, vehicle, previousOdometer, AlreadyImported);
     if (gravado == ImportedPosting::Result::NoSequenceLeft)
-        return refuse(r, veiculo, anterior, SequenciasEsgotadas());
+        return refuse(r, vehicle, previousOdometer, SequenciasEsgotadas());
     if (gravado == ImportedPosting::Result::OutOfLimits)
-        return refuse(r, veiculo, anterior, posting_.refusal());
+        return refuse(r, vehicle, previousOdometer, posting_.refusal());
     ++inBatch_;
     // Short batches: a tank's lock is held for a moment only.
     if (inBatch_ >= RegistrosPorLote || batchStart_.elapsed() >= MsPorLote)
@@ -257,12 +258,12 @@ int CardImport::storeRefusals() {
     int falhas = 0;
     for (int i = 0; i < refusals_.size(); ++i) {
         const CardRefusal& r = refusals_.at(i);
-        if (r.data.isEmpty())
+        if (r.date.isEmpty())
             continue;
-        const QDate data = QDate::fromString(r.data, QStringLiteral("dd/MM/yyyy"));
+        const QDate data = QDate::fromString(r.date, QStringLiteral("dd/MM/yyyy"));
         Fixed n[4];
         bool ok = data.isValid() && i + 1 <= UltimaLinhaRecusa;
-        const QString* textos[4] = {&r.finalOdometer, &r.initialOdometer, &r.km, &r.litros};
+        const QString* textos[4] = {&r.finalOdometer, &r.initialOdometer, &r.km, &r.litres};
         const char* colunas[4] = {"IA_HD1", "IA_HD2", "IA_KM", "IA_LTS"};
         for (int k = 0; k < 4 && ok; ++k)
             ok = Fixed::parse(*textos[k], &n[k]) &&
@@ -270,10 +271,10 @@ int CardImport::storeRefusals() {
                                 QString::fromLatin1(colunas[k]));
         if (ok)
             ok = db::guarded(db_, [&] {
-                insert.bindAll({o_.company, data, i + 1, codigoVeiculo(r.veiculo)});
+                insert.bindAll({o_.company, data, i + 1, codigoVeiculo(r.vehicle)});
                 for (int k = 0; k < 3; ++k)
                     insert.bind(n[k].rounded(1));
-                insert.bind(r.bomba);
+                insert.bind(r.pump);
                 insert.bind(n[3].rounded(1));
                 insert.bind(r.message.left(50));
                 insert.exec();
@@ -286,7 +287,7 @@ int CardImport::storeRefusals() {
 }
 
 int importCardFile(const QString& path, CardImport& cardImport,
-                   const std::function<void(const RegistroCartao*)>& onRead) {
+                   const std::function<void(const CardFuelling*)>& onRead) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         throw std::runtime_error(("cannot open " + path).toStdString());
@@ -294,7 +295,7 @@ int importCardFile(const QString& path, CardImport& cardImport,
         QByteArray bytes = f.readLine();
         while (bytes.endsWith('\n') || bytes.endsWith('\r'))
             bytes.chop(1);
-        RegistroCartao r;
+        CardFuelling r;
         const bool contado =
             cardImport.processLine(QString::fromLatin1(bytes), &r) != CardImport::Line::Skipped;
         if (onRead)

@@ -26,7 +26,7 @@ class Database;
 namespace fuel {
 
 struct CardImportOptions {
-    LayoutCartao layout = LayoutCartao::GtFrota;
+    CardLayout layout = CardLayout::GtFrota;
     QString company;     // the current company
     QString companyName; // its name ("MIRVA" switches the plate look-up and the reading window)
     QDate competence;
@@ -35,13 +35,13 @@ struct CardImportOptions {
     bool integrateOdometer = true;
     bool integrateFuelling = true;
     bool write = true;
-    // Period keys, "yyyymmdd" + "hh:mm" (see chavePeriodo).
+    // Period keys, "yyyymmdd" + "hh:mm" (see periodKey).
     QString periodStart, periodEnd;
 };
 
 // One row of the refused list, texts as shown.
 struct CardRefusal {
-    QString data, veiculo, finalOdometer, initialOdometer, km, bomba, litros, message;
+    QString date, vehicle, finalOdometer, initialOdometer, km, pump, litres, message;
     bool operator==(const CardRefusal&) const = default;
 };
 
@@ -58,7 +58,7 @@ public:
     enum class Line { Skipped, Accepted, Refused };
     // One line of the file (without its line break). `counted` receives the record of a line that
     // was counted, as the reading labels show it.
-    Line processLine(const QString& line, RegistroCartao* counted = nullptr);
+    Line processLine(const QString& line, CardFuelling* counted = nullptr);
 
     int readCount() const { return read_; }
     // Records written and committed (in a dry run, records accepted); a batch still open, or
@@ -78,8 +78,8 @@ public:
     int storeRefusals();
 
 private:
-    Line process(RegistroCartao& r);
-    Line refuse(const RegistroCartao& r, const QString& veiculo, const Fixed& anterior,
+    Line process(CardFuelling& r);
+    Line refuse(const CardFuelling& r, const QString& vehicle, const Fixed& previousOdometer,
                 const QString& message);
 
     db::Database& db_;
@@ -102,6 +102,6 @@ private:
 // Stores the refusals at the end; returns the rows that could not be stored. A file that cannot
 // be opened raises std::runtime_error.
 int importCardFile(const QString& path, CardImport& cardImport,
-                   const std::function<void(const RegistroCartao*)>& onRead = {});
+                   const std::function<void(const CardFuelling*)>& onRead = {});
 
 } // namespace fuel

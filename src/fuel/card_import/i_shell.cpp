@@ -285,10 +285,10 @@ void TT_i_shell::gravarClick() {
     rnTitulo_->setText(g ? QStringLiteral("Não Gravados:") : QStringLiteral("Inconsistentes:"));
 }
 
-void TT_i_shell::mostraLeitura(const RegistroCartao& r) {
-    carro_->setText(QStringLiteral("Veículo    :  ") + r.veiculo);
-    odometro_->setText(QStringLiteral("Hodômetro  :  ") + r.odometro);
-    litros_->setText(QStringLiteral("Litros     :  ") + r.litros);
+void TT_i_shell::mostraLeitura(const CardFuelling& r) {
+    carro_->setText(QStringLiteral("Veículo    :  ") + r.vehicle);
+    odometro_->setText(QStringLiteral("Hodômetro  :  ") + r.odometer);
+    litros_->setText(QStringLiteral("Litros     :  ") + r.litres);
     kms_->setText(QStringLiteral("Km         :  ") + r.km);
 }
 
@@ -296,8 +296,8 @@ void TT_i_shell::mostraRecusas(const CardImport& imp) {
     lookups::Rows rows;
     rows.reserve(imp.refusals().size());
     for (const CardRefusal& r : imp.refusals())
-        rows.append(QVariantList{r.data, r.veiculo, r.finalOdometer, r.initialOdometer, r.km,
-                                 r.bomba, r.litros, r.message});
+        rows.append(QVariantList{r.date, r.vehicle, r.finalOdometer, r.initialOdometer, r.km,
+                                 r.pump, r.litres, r.message});
     rejeitados_->setRows(rows);
 }
 
@@ -329,10 +329,10 @@ void TT_i_shell::IncluirClick() {
         return;
     }
     CardImportOptions o;
-    o.layout = sis1_->isChecked()   ? LayoutCartao::Shell
-               : sis2_->isChecked() ? LayoutCartao::Petrobras
-               : sis3_->isChecked() ? LayoutCartao::GtFrota
-                                    : LayoutCartao::GtFrota2;
+    o.layout = sis1_->isChecked()   ? CardLayout::Shell
+               : sis2_->isChecked() ? CardLayout::Petrobras
+               : sis3_->isChecked() ? CardLayout::GtFrota
+                                    : CardLayout::GtFrota2;
     o.company = generic::cod_empresa.trimmed();
     o.companyName = generic::nome_empresa;
     o.competence = comp_->date();
@@ -358,7 +358,7 @@ void TT_i_shell::IncluirClick() {
     int recusasMostradas = 0;
     int falhas = 0;
     try {
-        falhas = importCardFile(caminho, imp, [&](const RegistroCartao* r) {
+        falhas = importCardFile(caminho, imp, [&](const CardFuelling* r) {
             if (r) {
                 mostraLeitura(*r);
                 contadores();

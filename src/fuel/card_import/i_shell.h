@@ -24,7 +24,7 @@ namespace fuel {
 
 class CardImport;
 struct CardImportOptions;
-struct RegistroCartao;
+struct CardFuelling;
 
 // "Integração de Sistemas de Abastecimento": imports a fuel-card network's export file. Created
 // per use, modal.
@@ -61,7 +61,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void mostraLeitura(const RegistroCartao& r);
+    void mostraLeitura(const CardFuelling& r);
     void mostraRecusas(const CardImport& imp);
 
     db::Database& db_;

@@ -136,7 +136,7 @@ ImportedFuelling lancamento(const ServiceFuelling& l, const QString& empresa,
     x.odometer = l.hodFinal;
     x.km = l.km;
     x.movesKmPlan = false;
-    x.key = {l.veiculo, dataEstrita(l.dataInicio).value_or(QDate()), l.horaInicio, l.hodFinal};
+    x.key = {l.veiculo, strictDate(l.dataInicio).value_or(QDate()), l.horaInicio, l.hodFinal};
     return x;
 }
 
@@ -175,7 +175,7 @@ void verificaLinhasServico(db::Database& db, const QString& empresa, QList<Servi
         }
         // A fuelling already brought in says so: its own reading has moved the vehicle's since.
         if (encontrado) {
-            const std::optional<QDate> dia = dataEstrita(l.dataInicio);
+            const std::optional<QDate> dia = strictDate(l.dataInicio);
             if (!dia)
                 l.inconsistencia = InconsistentDate;
             else if (alreadyImported(db, {l.veiculo, *dia, l.horaInicio, l.hodFinal}))
@@ -187,11 +187,11 @@ void verificaLinhasServico(db::Database& db, const QString& empresa, QList<Servi
         }
         const Fixed d = o - l.hodInicial;
         if (k < d && d - k > umKm)
-            l.inconsistencia = QStringLiteral("Diferença Hodometro (") + textoDecimal(d) +
-                               QStringLiteral(" e ") + textoDecimal(k) + u')';
+            l.inconsistencia = QStringLiteral("Diferença Hodometro (") + decimalText(d) +
+                               QStringLiteral(" e ") + decimalText(k) + u')';
         else if (d < k && k - d > umKm)
-            l.inconsistencia = QStringLiteral("Diferença Hodometro (") + textoDecimal(k) +
-                               QStringLiteral(" e ") + textoDecimal(d) + u')';
+            l.inconsistencia = QStringLiteral("Diferença Hodometro (") + decimalText(k) +
+                               QStringLiteral(" e ") + decimalText(d) + u')';
         ++(l.inconsistencia.isEmpty() ? *consistentes : *inconsistentes);
     }
 }

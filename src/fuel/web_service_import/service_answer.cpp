@@ -13,7 +13,7 @@ namespace {
 const QString Sucesso = QStringLiteral("001");
 
 QString texto(const QJsonObject& o, const QString& member, int width) {
-    return semControles(o.value(member).toVariant().toString().left(width));
+    return withoutControls(o.value(member).toVariant().toString().left(width));
 }
 
 Fixed umaCasa(const Fixed& f) {
