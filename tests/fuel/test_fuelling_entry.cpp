@@ -448,8 +448,8 @@ void TestFuellingEntry::sequencesExhausted() {
     Abastecimento a = row("100", UltimaSequencia + 1, 0, 0, 40);
     QCOMPARE(incluiAbastecimento(t.db(), a, QString(), true).value_or(registry::Refusal()).message,
              refusal);
-    TrocaHodometro tr{"001", Day, "100", fx(15), 0};
-    QCOMPARE(incluiTrocaHodometro(t.db(), tr).value_or(registry::Refusal()).message, refusal);
+    OdometerReplacement tr{"001", Day, "100", fx(15), 0};
+    QCOMPARE(addOdometerReplacement(t.db(), tr).value_or(registry::Refusal()).message, refusal);
     QCOMPARE(fixture::count(t.db(), "SELECT COUNT(*) FROM MANABAST"), UltimaSequencia);
     QCOMPARE(fixture::count(t.db(), "SELECT COUNT(*) FROM MAN_TROCA_HODOMETRO"), 0);
     QCOMPARE(fixture::vehicleCounters(t.db(), "100"), QStringLiteral("1000.0/0.0/0.0"));
