@@ -63,23 +63,23 @@ ImportFigures benchFuelImport(db::Database& db, qint64 lines) {
                       "\r\n");
         }
     }
-    fuel::OpcoesCartao o;
-    o.layout = fuel::LayoutCartao::GtFrota;
-    o.empresa = vehicles.first().company;
-    o.competencia = comp;
-    o.tanque = QStringLiteral("001");
-    o.inicio = QStringLiteral("0");
-    o.fim = QStringLiteral("99999999");
+    fuel::CardImportOptions o;
+    o.layout = fuel::CardLayout::GtFrota;
+    o.company = vehicles.first().company;
+    o.competence = comp;
+    o.tank = QStringLiteral("001");
+    o.periodStart = QStringLiteral("0");
+    o.periodEnd = QStringLiteral("99999999");
     settleFuelTables(db);
-    fuel::ImportacaoCartao import(db, o);
+    fuel::CardImport import(db, o);
     const quint64 statements = db.statementCount();
     QElapsedTimer t;
     t.start();
-    fuel::importaArquivoCartao(path, import);
+    fuel::importCardFile(path, import);
     f.programMsecs = t.elapsed();
     f.statementsEach = double(db.statementCount() - statements) / double(lines);
-    if (import.aceitos() != lines)
-        throw std::runtime_error("fuel import: " + std::to_string(import.recusados()) +
+    if (import.acceptedCount() != lines)
+        throw std::runtime_error("fuel import: " + std::to_string(import.refusedCount()) +
                                  " lines refused");
 
     // The bare writes of the same postings: key, row, km plan under the service rule, tank and

@@ -11,20 +11,20 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0)
         return 0;
-    const auto layout = fuel::LayoutCartao(data[0] % 4);
+    const auto layout = fuel::CardLayout(data[0] % 4);
     const QString line =
         QString::fromLatin1(reinterpret_cast<const char*>(data + 1), qsizetype(size - 1));
-    const std::optional<fuel::RegistroCartao> r = fuel::leLinhaCartao(layout, line);
+    const std::optional<fuel::CardFuelling> r = fuel::readCardLine(layout, line);
     if (r) {
-        if (r->data.size() > 30 || r->hora.size() > 30 || r->veiculo.size() > 30 ||
-            r->bomba.size() > 3 || r->tanque.size() > 3)
+        if (r->date.size() > 30 || r->time.size() > 30 || r->vehicle.size() > 30 ||
+            r->pump.size() > 3 || r->tank.size() > 3)
             std::abort();
-        fuel::chavePeriodo(r->data, r->hora);
-        fuel::numeroInteiro(r->odometro);
+        fuel::periodKey(r->date, r->time);
+        fuel::wholeNumber(r->odometer);
         Fixed f;
-        Fixed::parse(r->litros, &f);
-        if (r->anterior)
-            fuel::textoDecimal(*r->anterior);
+        Fixed::parse(r->litres, &f);
+        if (r->previousOdometer)
+            fuel::decimalText(*r->previousOdometer);
     }
     return 0;
 }

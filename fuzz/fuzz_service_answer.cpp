@@ -8,17 +8,17 @@
 #include <cstdlib>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const fuel::RespostaServico r = fuel::leRespostaServico(
+    const fuel::ServiceAnswer r = fuel::readServiceAnswer(
         QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size)));
-    if (r.falha && !r.linhas.isEmpty())
+    if (r.failure && !r.rows.isEmpty())
         std::abort();
-    for (const fuel::LinhaServico& l : r.linhas) {
-        if (l.veiculo.size() > 8 || l.dataInicio.size() > 10 || l.horaInicio.size() > 8)
+    for (const fuel::LinhaServico& l : r.rows) {
+        if (l.vehicle.size() > 8 || l.startDate.size() > 10 || l.startTime.size() > 8)
             std::abort();
-        for (const Fixed& f : {l.hodFinal, l.km, l.litros})
+        for (const Fixed& f : {l.finalOdometer, l.km, l.litres})
             if (f.raw() % (Fixed::Scale / 10) != 0)
                 std::abort();
-        l.hora();
+        l.timeSpan();
     }
     return 0;
 }

@@ -180,21 +180,21 @@ private slots:
                     "INSERT INTO MANABAST (A_EMP, A_DAT, A_CAR, A_SEQ, A_ODI, A_HIN, A_HFI, "
                     "A_HKM) VALUES ('002', ?, ?, 2, 30, 5100, 5200, 100)",
                     {D, Car});
-        TrocaHodometro tr{"001", D, Car, fx(15), 0};
-        QVERIFY(!incluiTrocaHodometro(t.db(), tr));
-        QCOMPARE(tr.sequencia, 3);
+        OdometerReplacement tr{"001", D, Car, fx(15), 0};
+        QVERIFY(!addOdometerReplacement(t.db(), tr));
+        QCOMPARE(tr.sequence, 3);
         QCOMPARE(dayRows(t.db(), D), QString("002:100/2=100.0 001:100/3=0.0 001:200/1=15.0"));
         QCOMPARE(fixture::number(t.db(), "SELECT A_HIN FROM MANABAST WHERE A_SEQ = 3"), fx(15));
         QCOMPARE(fixture::number(t.db(), "SELECT A_HFI FROM MANABAST WHERE A_SEQ = 3"), fx(15));
         QCOMPARE(proposedInitialOdometer(t.db(), "001", Car, D.addDays(1), fx(5200)), fx(15));
         QCOMPARE(fixture::vehicleCounters(t.db(), Car), QString("5000.0/0.0/0.0"));
-        TrocaHodometro again{"001", D, Car, fx(20), 0};
-        QCOMPARE(incluiTrocaHodometro(t.db(), again).value_or(registry::Refusal()).message,
-                 TrocaJaGravada);
+        OdometerReplacement again{"001", D, Car, fx(20), 0};
+        QCOMPARE(addOdometerReplacement(t.db(), again).value_or(registry::Refusal()).message,
+                 ReplacementAlreadySaved);
         QCOMPARE(fixture::count(t.db(), "SELECT COUNT(*) FROM MANABAST WHERE A_DAT = ?", {D}), 3);
 
-        QVERIFY(excluiTrocaHodometro(t.db(), "001", D, Car));
-        QVERIFY(!excluiTrocaHodometro(t.db(), "001", D, Car));
+        QVERIFY(deleteOdometerReplacement(t.db(), "001", D, Car));
+        QVERIFY(!deleteOdometerReplacement(t.db(), "001", D, Car));
         QCOMPARE(dayRows(t.db(), D), QString("002:100/2=100.0 001:200/1=15.0"));
     }
 

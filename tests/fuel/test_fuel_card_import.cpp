@@ -117,15 +117,15 @@ void garage(db::Database& db) {
     fixture::tankDay(db, "001", Comp.addDays(-1), 0, 1000, 0);
 }
 
-OpcoesCartao options(LayoutCartao layout = LayoutCartao::GtFrota) {
-    OpcoesCartao o;
+CardImportOptions options(CardLayout layout = CardLayout::GtFrota) {
+    CardImportOptions o;
     o.layout = layout;
-    o.empresa = QStringLiteral("001");
-    o.nomeEmpresa = QStringLiteral("VIACAO TESTE");
-    o.competencia = Comp;
-    o.tanque = QStringLiteral("001");
-    o.inicio = QStringLiteral("20240310") + QStringLiteral("00:00");
-    o.fim = QStringLiteral("20240310") + QStringLiteral("23:59");
+    o.company = QStringLiteral("001");
+    o.companyName = QStringLiteral("VIACAO TESTE");
+    o.competence = Comp;
+    o.tank = QStringLiteral("001");
+    o.periodStart = QStringLiteral("20240310") + QStringLiteral("00:00");
+    o.periodEnd = QStringLiteral("20240310") + QStringLiteral("23:59");
     return o;
 }
 
@@ -169,10 +169,10 @@ QString kmAndLitres(db::Database& db, const QString& car) {
            fixture::number(db, "SELECT C_MCA FROM MANCARRO WHERE C_COD = ?", {car}).toString(0);
 }
 
-QStringList messages(const ImportacaoCartao& imp) {
+QStringList messages(const CardImport& imp) {
     QStringList out;
-    for (const Recusa& r : imp.recusas())
-        out << r.mensagem;
+    for (const CardRefusal& r : imp.refusals())
+        out << r.message;
     return out;
 }
 
@@ -198,67 +198,67 @@ private slots:
         QTest::addColumn<QString>("previous");
         const CardRecord f;
         const auto shellLine = shell(f);
-        QTest::newRow("shell") << int(LayoutCartao::Shell) << shellLine << true
+        QTest::newRow("shell") << int(CardLayout::Shell) << shellLine << true
                                << QStringList{"10/03/2024", "08:15",      "0001", "0010120",
                                               "0000045.50", "120       ", "001",  "001"}
                                << "";
         QTest::newRow("shell title line")
-            << int(LayoutCartao::Shell) << QStringLiteral("Data       Hora  Veiculo") << false
+            << int(CardLayout::Shell) << QStringLiteral("Data       Hora  Veiculo") << false
             << QStringList{} << "";
         QTest::newRow("shell line not starting with a day digit")
-            << int(LayoutCartao::Shell) << QStringLiteral("4") + shellLine.mid(1) << false
+            << int(CardLayout::Shell) << QStringLiteral("4") + shellLine.mid(1) << false
             << QStringList{} << "";
         QTest::newRow("petrobras, litres with a comma")
-            << int(LayoutCartao::Petrobras)
+            << int(CardLayout::Petrobras)
             << petrobras({.car = "ABC0001", .odo = "10120", .litres = "45,50"}) << true
             << QStringList{"10/03/2024", "08:15", "ABC0001", "10120", "45.50", "", "001", ""} << "";
         QTest::newRow("petrobras header")
-            << int(LayoutCartao::Petrobras) << QStringLiteral("I") + petrobras(f).mid(1) << false
+            << int(CardLayout::Petrobras) << QStringLiteral("I") + petrobras(f).mid(1) << false
             << QStringList{} << "";
-        QTest::newRow("gtfrota") << int(LayoutCartao::GtFrota) << gtFrota(f) << true
+        QTest::newRow("gtfrota") << int(CardLayout::GtFrota) << gtFrota(f) << true
                                  << QStringList{"10/03/2024", "08:15", "0001", "10120",
                                                 "45.50",      "120",   "001",  ""}
                                  << "10000";
         QTest::newRow("gtfrota header")
-            << int(LayoutCartao::GtFrota) << QStringLiteral("SEQUENCIAL\tPLACA\tDATA") << false
+            << int(CardLayout::GtFrota) << QStringLiteral("SEQUENCIAL\tPLACA\tDATA") << false
             << QStringList{} << "";
         QTest::newRow("gtfrota odometer and km not numbers")
-            << int(LayoutCartao::GtFrota) << gtFrota({.odo = "n/d", .km = "--"}) << true
+            << int(CardLayout::GtFrota) << gtFrota({.odo = "n/d", .km = "--"}) << true
             << QStringList{"10/03/2024", "08:15", "0001", "0", "45.50", "0", "001", ""} << "0";
         QStringList shortFields = gtFrota(f).split(u'\t').mid(0, 28);
         QTest::newRow("gtfrota with fewer than 29 fields")
-            << int(LayoutCartao::GtFrota) << shortFields.join(u'\t') << true
+            << int(CardLayout::GtFrota) << shortFields.join(u'\t') << true
             << QStringList{"10/03/2024", "08:15", "", "10120", "45.50", "120", "001", ""}
             << "10000";
         QTest::newRow("gtfrota 2, litres in hundredths")
-            << int(LayoutCartao::GtFrota2) << gtFrota2(f, "0000004550") << true
+            << int(CardLayout::GtFrota2) << gtFrota2(f, "0000004550") << true
             << QStringList{"10/03/2024", "08:15", "0001", "0010120", "45.5", "", "001", "001"}
             << "";
         QTest::newRow("gtfrota 2, no litres")
-            << int(LayoutCartao::GtFrota2) << gtFrota2(f, "0000000000") << true
+            << int(CardLayout::GtFrota2) << gtFrota2(f, "0000000000") << true
             << QStringList{"10/03/2024", "08:15", "0001", "0010120", "0.0", "", "001", "001"} << "";
         QTest::newRow("gtfrota 2, litres not a number")
-            << int(LayoutCartao::GtFrota2) << gtFrota2(f, "00000A4550") << true
+            << int(CardLayout::GtFrota2) << gtFrota2(f, "00000A4550") << true
             << QStringList{"10/03/2024", "08:15", "0001", "0010120", "00000A4550", "", "001", "001"}
             << "";
         QTest::newRow("gtfrota, year of five digits")
-            << int(LayoutCartao::GtFrota) << gtFrota({.date = "01/01/99999"}) << true
+            << int(CardLayout::GtFrota) << gtFrota({.date = "01/01/99999"}) << true
             << QStringList{"01/01/99999", "08:15", "0001", "10120", "45.50", "120", "001", ""}
             << "10000";
         QTest::newRow("gtfrota, seconds after the time")
-            << int(LayoutCartao::GtFrota) << gtFrota({.time = "08:15:30"}) << true
+            << int(CardLayout::GtFrota) << gtFrota({.time = "08:15:30"}) << true
             << QStringList{"10/03/2024", "08:15", "0001", "10120", "45.50", "120", "001", ""}
             << "10000";
         // Control characters become blanks where they stand, so fixed columns keep their place.
         QTest::newRow("control characters")
-            << int(LayoutCartao::Shell)
+            << int(CardLayout::Shell)
             << shell(
                    {.car = QStringLiteral("0001") + QChar(0), .litres = QStringLiteral("45.5\x1b")})
             << true << QStringList{"10/03/2024", "08:15",      "0001", "0010120",
                                    "0000045.5 ", "120       ", "001",  "001"}
             << "";
         QTest::newRow("short line reads as blanks")
-            << int(LayoutCartao::Shell) << QStringLiteral("10/03/2024") << true
+            << int(CardLayout::Shell) << QStringLiteral("10/03/2024") << true
             << QStringList{"10/03/2024", "", "", "", "", "", "00", "0"} << "";
     }
     void layouts() {
@@ -267,14 +267,14 @@ private slots:
         QFETCH(bool, record);
         QFETCH(QStringList, fields);
         QFETCH(QString, previous);
-        const std::optional<RegistroCartao> r = leLinhaCartao(LayoutCartao(layout), line);
+        const std::optional<CardFuelling> r = readCardLine(CardLayout(layout), line);
         QCOMPARE(r.has_value(), record);
         if (!r)
             return;
-        QCOMPARE((QStringList{r->data, r->hora, r->veiculo, r->odometro, r->litros, r->km, r->bomba,
-                              r->tanque}),
+        QCOMPARE((QStringList{r->date, r->time, r->vehicle, r->odometer, r->litres, r->km, r->pump,
+                              r->tank}),
                  fields);
-        QCOMPARE(r->anterior ? textoDecimal(*r->anterior) : QString(), previous);
+        QCOMPARE(r->previousOdometer ? decimalText(*r->previousOdometer) : QString(), previous);
     }
 
     // An accepted record posts the import's road: the fuelling row on the competence date, the
@@ -283,8 +283,8 @@ private slots:
     void acceptedRecordPosts() {
         TestDb t;
         garage(t.db());
-        ImportacaoCartao imp(t.db(), options());
-        QCOMPARE(imp.processaLinha(gtFrota({})), ImportacaoCartao::Linha::Aceita);
+        CardImport imp(t.db(), options());
+        QCOMPARE(imp.processLine(gtFrota({})), CardImport::Line::Accepted);
         QCOMPARE(fuellings(t.db()),
                  QStringList{"001 11/03 0001 1 I 001 001 45.5 10000.0 10120.0 120.0 I 08:15"});
         QCOMPARE(fixture::plan(t.db(), "001", Car), QString("010=220.0 030=10120.0 040=100.0"));
@@ -303,13 +303,13 @@ private slots:
     void otherCompanyAndNoOdometer() {
         TestDb t;
         garage(t.db());
-        OpcoesCartao o = options();
-        o.integraHodometro = false;
-        o.integraAbastecimento = false;
-        ImportacaoCartao imp(t.db(), o);
-        QCOMPARE(imp.processaLinha(gtFrota({.car = "0002"})), ImportacaoCartao::Linha::Aceita);
-        QCOMPARE(imp.processaLinha(gtFrota({.car = "0009"})), ImportacaoCartao::Linha::Recusada);
-        QCOMPARE(imp.gravaRecusas(), 0);
+        CardImportOptions o = options();
+        o.integrateOdometer = false;
+        o.integrateFuelling = false;
+        CardImport imp(t.db(), o);
+        QCOMPARE(imp.processLine(gtFrota({.car = "0002"})), CardImport::Line::Accepted);
+        QCOMPARE(imp.processLine(gtFrota({.car = "0009"})), CardImport::Line::Refused);
+        QCOMPARE(imp.storeRefusals(), 0);
         QCOMPARE(fuellings(t.db()),
                  QStringList{"002 11/03 0002 1 I 001 001 0.0 0.0 0.0 0.0 I 08:15"});
         QCOMPARE(fixture::pumpReadings(t.db(), "002", "001"), QStringList{"11/03 0.0 0.0 0.0"});
@@ -323,32 +323,32 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("shown"); // HOD FINAL / HOD INICIAL / KM as listed
         QTest::newRow("odometer not whole")
-            << gtFrota({.odo = "10120.5"}) << HodometroIncoerente << "10120.5/10000.0/120";
+            << gtFrota({.odo = "10120.5"}) << InconsistentOdometer << "10120.5/10000.0/120";
         QTest::newRow("km not whole")
-            << gtFrota({.km = "12.5"}) << KmIncoerente << "10120/10000.0/12.5";
-        QTest::newRow("litres") << gtFrota({.litres = "4x"}) << LitrosIncoerente
+            << gtFrota({.km = "12.5"}) << InconsistentKm << "10120/10000.0/12.5";
+        QTest::newRow("litres") << gtFrota({.litres = "4x"}) << InconsistentLitres
                                 << "10120/10000.0/120";
-        QTest::newRow("vehicle") << gtFrota({.car = "0009"}) << VeiculoNaoExiste
+        QTest::newRow("vehicle") << gtFrota({.car = "0009"}) << VehicleMissing
                                  << "10120/10000.0/120";
-        QTest::newRow("pump") << gtFrota({.pump = "7"}) << BombaInexistente << "10120/10000.0/120";
+        QTest::newRow("pump") << gtFrota({.pump = "7"}) << PumpMissing << "10120/10000.0/120";
         QTest::newRow("km above 1000")
-            << gtFrota({.odo = "11001", .km = "1001"}) << ExcessoKm << "11001/10000.0/1001";
+            << gtFrota({.odo = "11001", .km = "1001"}) << KmRunTooHigh << "11001/10000.0/1001";
         QTest::newRow("negative km")
-            << gtFrota({.odo = "9995", .km = "-5"}) << KmMenorQueZero << "9995/10000.0/-5";
-        QTest::newRow("date") << gtFrota({.date = "10/13/2024"}) << DataIncoerente
+            << gtFrota({.odo = "9995", .km = "-5"}) << KmRunBelowZero << "9995/10000.0/-5";
+        QTest::newRow("date") << gtFrota({.date = "10/13/2024"}) << InconsistentDate
                               << "10120/10000.0/120";
         QTest::newRow("year of five digits")
-            << gtFrota({.date = "01/01/99999"}) << DataIncoerente << "10120/10000.0/120";
+            << gtFrota({.date = "01/01/99999"}) << InconsistentDate << "10120/10000.0/120";
         QTest::newRow("time past the day")
-            << gtFrota({.time = "25:61"}) << DataIncoerente << "10120/10000.0/120";
+            << gtFrota({.time = "25:61"}) << InconsistentDate << "10120/10000.0/120";
         // Values beyond their columns (the vehicle's litre counter keeps six digits, odometers
         // eleven) are refused alike on every server.
         QTest::newRow("litres past the vehicle's counter")
-            << gtFrota({.litres = "99999999.9"}) << LitrosIncoerente << "10120/10000.0/120";
-        QTest::newRow("litres past the type")
-            << gtFrota({.litres = "922337203685477.58"}) << LitrosIncoerente << "10120/10000.0/120";
+            << gtFrota({.litres = "99999999.9"}) << InconsistentLitres << "10120/10000.0/120";
+        QTest::newRow("litres past the type") << gtFrota({.litres = "922337203685477.58"})
+                                              << InconsistentLitres << "10120/10000.0/120";
         QTest::newRow("odometer past its column")
-            << gtFrota({.odo = "123456789012345", .km = "100"}) << HodometroIncoerente
+            << gtFrota({.odo = "123456789012345", .km = "100"}) << InconsistentOdometer
             << "123456789012345/123456789012245.0/100";
         QTest::newRow("km of 1000 passes") << gtFrota({.odo = "11000", .km = "1000"}) << ""
                                            << "";
@@ -359,18 +359,18 @@ private slots:
         QFETCH(QString, shown);
         TestDb t;
         garage(t.db());
-        OpcoesCartao o = options();
-        o.fim = QStringLiteral("99999999");
-        ImportacaoCartao imp(t.db(), o);
-        imp.processaLinha(line);
-        imp.terminaLote();
+        CardImportOptions o = options();
+        o.periodEnd = QStringLiteral("99999999");
+        CardImport imp(t.db(), o);
+        imp.processLine(line);
+        imp.endBatch();
         QCOMPARE(messages(imp), message.isEmpty() ? QStringList{} : QStringList{message});
-        QCOMPARE(imp.aceitos(), message.isEmpty() ? 1 : 0);
+        QCOMPARE(imp.acceptedCount(), message.isEmpty() ? 1 : 0);
         QCOMPARE(fixture::count(t.db(), "SELECT COUNT(*) FROM MANABAST"),
                  message.isEmpty() ? 1 : 0);
         if (!message.isEmpty()) {
-            const Recusa& r = imp.recusas().first();
-            QCOMPARE(r.hodFinal + u'/' + r.hodInicial + u'/' + r.km, shown);
+            const CardRefusal& r = imp.refusals().first();
+            QCOMPARE(r.finalOdometer + u'/' + r.initialOdometer + u'/' + r.km, shown);
         }
     }
 
@@ -383,23 +383,23 @@ private slots:
         const QString path = writeFile(
             dir, {"SEQUENCIAL\tx", gtFrota({}),
                   gtFrota({.time = "14:00", .odo = "10300", .km = "180", .litres = "60"})});
-        ImportacaoCartao first(t.db(), options());
-        QCOMPARE(importaArquivoCartao(path, first), 0);
-        QCOMPARE(first.aceitos(), 2);
+        CardImport first(t.db(), options());
+        QCOMPARE(importCardFile(path, first), 0);
+        QCOMPARE(first.acceptedCount(), 2);
         const QStringList rows = fuellings(t.db());
         const QString counters = fixture::vehicleCounters(t.db(), Car);
         const QString plan = fixture::plan(t.db(), "001", Car);
         // Again, under another competence date, and as a dry run (which asks before writing).
         for (const auto& [comp, gravar] :
              {std::pair{Comp, true}, std::pair{Comp.addDays(1), true}, std::pair{Comp, false}}) {
-            OpcoesCartao o = options();
-            o.competencia = comp;
-            o.gravar = gravar;
-            ImportacaoCartao again(t.db(), o);
-            importaArquivoCartao(path, again);
-            QCOMPARE(again.lidos(), 2);
-            QCOMPARE(again.aceitos(), 0);
-            QCOMPARE(messages(again), (QStringList{JaImportado, JaImportado}));
+            CardImportOptions o = options();
+            o.competence = comp;
+            o.write = gravar;
+            CardImport again(t.db(), o);
+            importCardFile(path, again);
+            QCOMPARE(again.readCount(), 2);
+            QCOMPARE(again.acceptedCount(), 0);
+            QCOMPARE(messages(again), (QStringList{AlreadyImported, AlreadyImported}));
         }
         QCOMPARE(fuellings(t.db()), rows);
         QCOMPARE(fixture::vehicleCounters(t.db(), Car), counters);
@@ -420,12 +420,12 @@ private slots:
         QTemporaryDir dir;
         const QString path =
             writeFile(dir, {gtFrota({.car = "0002", .odo = "620", .km = "120"}), gtFrota({})});
-        ImportacaoCartao imp(t.db(), options());
-        QCOMPARE(importaArquivoCartao(path, imp), 0);
-        QCOMPARE(imp.lidos(), 2);
-        QCOMPARE(imp.aceitos(), 1);
+        CardImport imp(t.db(), options());
+        QCOMPARE(importCardFile(path, imp), 0);
+        QCOMPARE(imp.readCount(), 2);
+        QCOMPARE(imp.acceptedCount(), 1);
         QCOMPARE(messages(imp), QStringList{SequencesExhausted()});
-        QCOMPARE(imp.recusas().first().veiculo, QString("0002"));
+        QCOMPARE(imp.refusals().first().vehicle, QString("0002"));
         QCOMPARE(fuellings(t.db()).size(), 2);
         QCOMPARE(fixture::count(t.db(), "SELECT COUNT(*) FROM MANABAST WHERE A_CAR = ?", {Car}), 1);
         QCOMPARE(fixture::count(t.db(), "SELECT COUNT(*) FROM MAN_INTEG_CHAVE"), 1);
@@ -445,12 +445,12 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::newRow("litres within")
             << "UPDATE MANCARRO SET C_MCA = ? WHERE C_COD = '0001'" << 999950.0 << "";
-        QTest::newRow("litres past")
-            << "UPDATE MANCARRO SET C_MCA = ? WHERE C_COD = '0001'" << 999960.0 << LitrosIncoerente;
-        QTest::newRow("plan km past")
-            << "UPDATE MANKMSER SET K_KM = ? WHERE K_SER = '010'" << 99999999950.0 << KmIncoerente;
+        QTest::newRow("litres past") << "UPDATE MANCARRO SET C_MCA = ? WHERE C_COD = '0001'"
+                                     << 999960.0 << InconsistentLitres;
+        QTest::newRow("plan km past") << "UPDATE MANKMSER SET K_KM = ? WHERE K_SER = '010'"
+                                      << 99999999950.0 << InconsistentKm;
         QTest::newRow("component km past")
-            << "UPDATE MANMOTOR SET M_KT = ? WHERE M_COD = 'M1'" << 99999999950.0 << KmIncoerente;
+            << "UPDATE MANMOTOR SET M_KT = ? WHERE M_COD = 'M1'" << 99999999950.0 << InconsistentKm;
     }
     void countersPastTheirColumns() {
         QFETCH(QString, counter);
@@ -465,10 +465,10 @@ private slots:
         QTemporaryDir dir;
         const QString path =
             writeFile(dir, {gtFrota({}), gtFrota({.car = "0002", .odo = "620", .km = "120"})});
-        ImportacaoCartao imp(t.db(), options());
-        QCOMPARE(importaArquivoCartao(path, imp), 0);
-        QCOMPARE(imp.lidos(), 2);
-        QCOMPARE(imp.aceitos(), message.isEmpty() ? 2 : 1);
+        CardImport imp(t.db(), options());
+        QCOMPARE(importCardFile(path, imp), 0);
+        QCOMPARE(imp.readCount(), 2);
+        QCOMPARE(imp.acceptedCount(), message.isEmpty() ? 2 : 1);
         QCOMPARE(messages(imp), message.isEmpty() ? QStringList() : QStringList{message});
         QCOMPARE(fixture::count(t.db(), "SELECT COUNT(*) FROM MANABAST WHERE A_CAR = ?", {Car}),
                  message.isEmpty() ? 1 : 0);
@@ -493,11 +493,11 @@ private slots:
         const QString path = writeFile(
             dir, {gtFrota({.car = QStringLiteral("0001") + QChar(0)}),
                   gtFrota({.time = "09:00", .car = QStringLiteral("00") + QChar(0) + "9"})});
-        ImportacaoCartao imp(t.db(), options());
-        QCOMPARE(importaArquivoCartao(path, imp), 0);
-        QCOMPARE(imp.aceitos(), 1);
-        QCOMPARE(messages(imp), QStringList{VeiculoNaoExiste});
-        QCOMPARE(imp.recusas().first().veiculo, QString("00 9"));
+        CardImport imp(t.db(), options());
+        QCOMPARE(importCardFile(path, imp), 0);
+        QCOMPARE(imp.acceptedCount(), 1);
+        QCOMPARE(messages(imp), QStringList{VehicleMissing});
+        QCOMPARE(imp.refusals().first().vehicle, QString("00 9"));
         QCOMPARE(fuellings(t.db()).size(), 1);
         QCOMPARE(fixture::count(t.db(), "SELECT COUNT(*) FROM MAN_INTEG_ABAST WHERE IA_CAR = ?",
                                 {"00 9"}),
@@ -516,13 +516,13 @@ private slots:
                               .odo = QString::number(10000 + (h - 7) * 100),
                               .km = "100"});
         const QString path = writeFile(dir, lines);
-        ImportacaoCartao imp(t.db(), options());
+        CardImport imp(t.db(), options());
         int line = 0;
         bool ended = false;
         try {
-            importaArquivoCartao(path, imp, [&](const RegistroCartao*) {
+            importCardFile(path, imp, [&](const CardFuelling*) {
                 if (++line == 2)
-                    imp.terminaLote();
+                    imp.endBatch();
                 if (line == 3)
                     t.db().close(); // the third record is in a batch not yet committed
             });
@@ -532,7 +532,7 @@ private slots:
         QVERIFY(ended);
         QVERIFY(t.db().open());
         QCOMPARE(fixture::count(t.db(), "SELECT COUNT(*) FROM MANABAST"), 2);
-        QCOMPARE(imp.aceitos(), 2);
+        QCOMPARE(imp.acceptedCount(), 2);
     }
 
     // A run keeps what it learnt between lines (the sequence it gave the vehicle on the day, the
@@ -569,10 +569,10 @@ private slots:
         QFETCH(QString, day);
         TestDb t;
         garage(t.db());
-        ImportacaoCartao imp(t.db(), options());
-        QCOMPARE(imp.processaLinha(gtFrota({})), ImportacaoCartao::Linha::Aceita);
+        CardImport imp(t.db(), options());
+        QCOMPARE(imp.processLine(gtFrota({})), CardImport::Line::Accepted);
         if (commitFirst)
-            imp.terminaLote();
+            imp.endBatch();
         if (!sql.isEmpty()) {
             db::Query q(t.db());
             q.prepare(sql);
@@ -580,11 +580,11 @@ private slots:
                 q.bind(v);
             q.exec();
         }
-        QCOMPARE(imp.processaLinha(
+        QCOMPARE(imp.processLine(
                      gtFrota({.time = "14:00", .odo = "10300", .km = "180", .litres = "60"})),
-                 sequence ? ImportacaoCartao::Linha::Aceita : ImportacaoCartao::Linha::Recusada);
-        imp.terminaLote();
-        QCOMPARE(messages(imp), sequence ? QStringList{} : QStringList{JaImportado});
+                 sequence ? CardImport::Line::Accepted : CardImport::Line::Refused);
+        imp.endBatch();
+        QCOMPARE(messages(imp), sequence ? QStringList{} : QStringList{AlreadyImported});
         QCOMPARE(fixture::count(t.db(), "SELECT COUNT(*) FROM MANABAST WHERE A_HOR = '14:00'"),
                  sequence ? 1 : 0);
         if (sequence)
@@ -608,15 +608,15 @@ private slots:
                                              shell({.date = "11/03/2024", .time = "00:00"}),
                                              shell({.time = "10:00"}, "02"),
                                              shell({.time = "11:00", .car = "0009"})});
-        OpcoesCartao o = options(LayoutCartao::Shell);
-        o.gravar = false;
-        ImportacaoCartao imp(t.db(), o);
+        CardImportOptions o = options(CardLayout::Shell);
+        o.write = false;
+        CardImport imp(t.db(), o);
         int seen = 0;
-        importaArquivoCartao(path, imp, [&seen](const RegistroCartao* r) { seen += r ? 1 : 0; });
-        QCOMPARE(imp.lidos(), 2);
+        importCardFile(path, imp, [&seen](const CardFuelling* r) { seen += r ? 1 : 0; });
+        QCOMPARE(imp.readCount(), 2);
         QCOMPARE(seen, 2);
-        QCOMPARE(imp.aceitos(), 1);
-        QCOMPARE(messages(imp), QStringList{VeiculoNaoExiste});
+        QCOMPARE(imp.acceptedCount(), 1);
+        QCOMPARE(messages(imp), QStringList{VehicleMissing});
         QCOMPARE(fixture::count(t.db(), "SELECT COUNT(*) FROM MANABAST"), 0);
         QCOMPARE(fixture::count(t.db(), "SELECT COUNT(*) FROM MAN_INTEG_CHAVE"), 0);
         QCOMPARE(fixture::vehicleCounters(t.db(), Car), QString("10000.0/0.0/0.0"));
@@ -632,7 +632,7 @@ private slots:
         QCOMPARE(q.fixed(5), fx(120));
         QCOMPARE(q.text(6), QString("001"));
         QCOMPARE(q.fixed(7), fx(45.5));
-        QCOMPARE(q.text(8), VeiculoNaoExiste);
+        QCOMPARE(q.text(8), VehicleMissing);
         QVERIFY(!q.next());
     }
 
@@ -645,22 +645,21 @@ private slots:
         db::execute(t.db(), "INSERT INTO MANABAST (A_EMP, A_DAT, A_CAR, A_SEQ, A_HIN, A_HFI, "
                             "A_HKM, A_ODI) VALUES ('001', '2024-03-01', '0001', 1, 9800, 9900, "
                             "100, 40)");
-        OpcoesCartao o = options(LayoutCartao::Petrobras);
-        o.fim = QStringLiteral("99999999");
-        ImportacaoCartao imp(t.db(), o);
-        RegistroCartao r;
-        QCOMPARE(imp.processaLinha(petrobras({.car = "ABC0001", .odo = "10020"}), &r),
-                 ImportacaoCartao::Linha::Aceita);
-        QCOMPARE(r.veiculo, QString("0001"));
+        CardImportOptions o = options(CardLayout::Petrobras);
+        o.periodEnd = QStringLiteral("99999999");
+        CardImport imp(t.db(), o);
+        CardFuelling r;
+        QCOMPARE(imp.processLine(petrobras({.car = "ABC0001", .odo = "10020"}), &r),
+                 CardImport::Line::Accepted);
+        QCOMPARE(r.vehicle, QString("0001"));
         QCOMPARE(r.km, QString("120"));
-        QCOMPARE(
-            imp.processaLinha(petrobras({.time = "09:00", .car = "ABC0003", .odo = "2150"}), &r),
-            ImportacaoCartao::Linha::Aceita);
+        QCOMPARE(imp.processLine(petrobras({.time = "09:00", .car = "ABC0003", .odo = "2150"}), &r),
+                 CardImport::Line::Accepted);
         QCOMPARE(r.km, QString("150"));
         QCOMPARE(kmAndLitres(t.db(), "0003"), QString("2150.0/46"));
-        QCOMPARE(imp.processaLinha(petrobras({.time = "10:00", .car = "XYZ9999"})),
-                 ImportacaoCartao::Linha::Recusada);
-        QCOMPARE(messages(imp), QStringList{VeiculoNaoExiste});
+        QCOMPARE(imp.processLine(petrobras({.time = "10:00", .car = "XYZ9999"})),
+                 CardImport::Line::Refused);
+        QCOMPARE(messages(imp), QStringList{VehicleMissing});
     }
 
     // The inconsistency print: the company's refused records of the last import by date and row
@@ -677,7 +676,7 @@ private slots:
                         "'007', ?, ?)",
                         {emp, dat, seq, car, hd1, hd1 - 120, lts, sta});
         };
-        refused("001", QDate(2024, 3, 10), 2, "0009", 12345.6, 1045.5, VeiculoNaoExiste);
+        refused("001", QDate(2024, 3, 10), 2, "0009", 12345.6, 1045.5, VehicleMissing);
         refused("001", QDate(2024, 3, 9), 3, "0001", 10120, 45.5, "Bomba inexistente");
         refused("001", QDate(2024, 3, 10), 1, "0002", 5, 0, "Hodometro incoerente");
         refused("002", QDate(2024, 3, 9), 1, "0003", 1, 1, "Bomba inexistente");
@@ -717,7 +716,7 @@ private slots:
         QCOMPARE(m.texts(1, "bom"), (QStringList{"007", "007", "007"}));
         QCOMPARE(m.texts(1, "lts"), (QStringList{"45.5", "0.0", "1,045.5"}));
         QCOMPARE(m.texts(1, "sta"),
-                 (QStringList{"Bomba inexistente", "Hodometro incoerente", VeiculoNaoExiste}));
+                 (QStringList{"Bomba inexistente", "Hodometro incoerente", VehicleMissing}));
 
         // Another company's print holds only its own row.
         QCOMPARE(Tqr_incons_abast(t.db(), "002", "OUTRA").texts(1, "car").value(0).trimmed(),
@@ -769,7 +768,7 @@ private slots:
         auto* grid = child<QTableView>(f, "rejeitados");
         QCOMPARE(grid->model()->rowCount(), 1);
         QCOMPARE(grid->model()->index(0, 1).data().toString(), QString("0009"));
-        QCOMPARE(grid->model()->index(0, 7).data().toString(), VeiculoNaoExiste);
+        QCOMPARE(grid->model()->index(0, 7).data().toString(), VehicleMissing);
         QCOMPARE(fuellings(t.db()).size(), 1);
         child<QCheckBox>(f, "gravar")->click();
         QVERIFY(f.findChild<QWidget*>("rg"));

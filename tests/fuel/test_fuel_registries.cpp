@@ -260,7 +260,7 @@ void TestFuelRegistries::specialKm() {
     a.A_EMP = QStringLiteral("001");
     a.A_DAT = Day;
     a.A_CAR = QStringLiteral("100");
-    a.A_SEQ = SequenciaKmEspecial;
+    a.A_SEQ = SpecialKmSequence;
     a.A_HKM = fx(30);
     insertFuelling(t.db(), a);
     typeAndLeave(f, "dat", "05/03/2024");
@@ -283,13 +283,13 @@ void TestFuelRegistries::specialKmOutOfRange() {
     fixture::vehicle(t.db(), {.cod = "100", .km = 1000});
     fixture::component(t.db(), "001", "M1", 1, "100", 50);
     const std::optional<registry::Refusal> refused =
-        incluiKmEspecial(t.db(), "001", "100", Fixed::fromInt(123456789012345));
+        addSpecialKm(t.db(), "001", "100", Fixed::fromInt(123456789012345));
     QVERIFY(refused);
     QCOMPARE(refused->message, QStringLiteral("Valor numérico fora dos limites."));
     QCOMPARE(refused->field, QStringLiteral("od"));
     QCOMPARE(fixture::vehicleCounters(t.db(), "100"), QStringLiteral("1000.0/0.0/0.0"));
     QCOMPARE(fixture::components(t.db()), QStringLiteral("001:M1=50.0/50.0/50.0"));
-    QVERIFY(!incluiKmEspecial(t.db(), "001", "100", fx(20)));
+    QVERIFY(!addSpecialKm(t.db(), "001", "100", fx(20)));
     QCOMPARE(fixture::vehicleCounters(t.db(), "100"), QStringLiteral("1020.0/0.0/0.0"));
 }
 
@@ -301,13 +301,13 @@ void TestFuelRegistries::specialKmLeavesARealNinthFuelling() {
     a.A_EMP = QStringLiteral("001");
     a.A_DAT = Day;
     a.A_CAR = QStringLiteral("100");
-    a.A_SEQ = SequenciaKmEspecial;
+    a.A_SEQ = SpecialKmSequence;
     a.A_HKM = fx(30);
     a.A_DTA = QStringLiteral("001");
     a.A_ODI = fx(12);
     insertFuelling(t.db(), a);
-    QVERIFY(!leKmEspecial(t.db(), "001", Day, "100"));
-    QVERIFY(!excluiKmEspecial(t.db(), "001", Day, "100", fx(30)));
+    QVERIFY(!readSpecialKm(t.db(), "001", Day, "100"));
+    QVERIFY(!deleteSpecialKm(t.db(), "001", Day, "100", fx(30)));
     QCOMPARE(fixture::count(t.db(), "SELECT COUNT(*) FROM MANABAST"), 1);
     ScriptedDialogs d;
     TT_dig_esp f(t.db());

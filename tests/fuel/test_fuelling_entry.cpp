@@ -448,8 +448,8 @@ void TestFuellingEntry::sequencesExhausted() {
                                            "esgotada: o limite é 99. Nada foi gravado.");
     Fuelling a = row("100", LastSequence + 1, 0, 0, 40);
     QCOMPARE(saveFuelling(t.db(), a, {}, true).value_or(registry::Refusal()).message, refusal);
-    TrocaHodometro tr{"001", Day, "100", fx(15), 0};
-    QCOMPARE(incluiTrocaHodometro(t.db(), tr).value_or(registry::Refusal()).message, refusal);
+    OdometerReplacement tr{"001", Day, "100", fx(15), 0};
+    QCOMPARE(addOdometerReplacement(t.db(), tr).value_or(registry::Refusal()).message, refusal);
     QCOMPARE(fixture::count(t.db(), "SELECT COUNT(*) FROM MANABAST"), LastSequence);
     QCOMPARE(fixture::count(t.db(), "SELECT COUNT(*) FROM MAN_TROCA_HODOMETRO"), 0);
     QCOMPARE(fixture::vehicleCounters(t.db(), "100"), QStringLiteral("1000.0/0.0/0.0"));

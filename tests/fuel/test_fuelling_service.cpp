@@ -133,7 +133,7 @@ private slots:
     void numbers() {
         QFETCH(QString, text);
         QFETCH(QString, value);
-        QCOMPARE(textoDecimal(numeroBrasileiro(text)), value);
+        QCOMPARE(decimalText(brazilianNumber(text)), value);
     }
 
     void settings_data() {
@@ -191,19 +191,19 @@ private slots:
         QCOMPARE(server.requests.value(0),
                  QByteArray("GET /SvWebSincronizaAbastecimentos?token=TK12345678&data_inicio=19/"
                             "05/2024%2000:00&data_fim=19/05/2024%2023:59&formato=json HTTP/1.1"));
-        RespostaServico r = leRespostaServico(*a);
-        QVERIFY(!r.falha);
-        QCOMPARE(r.linhas.size(), 5);
-        QCOMPARE(r.linhas.at(0).hora(), QString("19/05/2024 07:10:00 a 19/05/2024 07:14:00"));
+        ServiceAnswer r = readServiceAnswer(*a);
+        QVERIFY(!r.failure);
+        QCOMPARE(r.rows.size(), 5);
+        QCOMPARE(r.rows.at(0).timeSpan(), QString("19/05/2024 07:10:00 a 19/05/2024 07:14:00"));
         int ok = 0, bad = 0;
-        verificaLinhasServico(t.db(), "001", r.linhas, &ok, &bad);
-        QCOMPARE(column(r.linhas, &ServiceFuelling::inconsistencia),
+        verificaLinhasServico(t.db(), "001", r.rows, &ok, &bad);
+        QCOMPARE(column(r.rows, &ServiceFuelling::inconsistency),
                  (QStringList{"", "Diferença Hodometro (200 e 100)", "Carro não encontrado",
                               "Diferença Hodometro (300 e 50)", "Km rodado negativo"}));
         QCOMPARE(ok, 1);
         QCOMPARE(bad, 3);
-        QCOMPARE(r.linhas.at(0).hodInicial, fx(10000));
-        QCOMPARE(gravaLinhasServico(t.db(), "001", Comp, "001", "001", r.linhas), 1);
+        QCOMPARE(r.rows.at(0).initialOdometer, fx(10000));
+        QCOMPARE(gravaLinhasServico(t.db(), "001", Comp, "001", "001", r.rows), 1);
         db::Query q(t.db());
         q.exec("SELECT A_EMP, A_DAT, A_SEQ, A_DTA, A_DBO, A_ODI, A_HIN, A_HFI, A_HKM, A_ORI, A_HOR "
                "FROM MANABAST WHERE A_DAT = ?",
@@ -223,11 +223,11 @@ private slots:
         QCOMPARE(fixture::tankLedger(t.db(), "001"), QStringList{"20/05 0.0 45.5 -45.5"});
         QCOMPARE(fixture::pumpReadings(t.db(), "001", "001"), QStringList{"20/05 0.0 0.0 45.5"});
 
-        RespostaServico again = leRespostaServico(*a);
-        verificaLinhasServico(t.db(), "001", again.linhas, &ok, &bad);
-        QCOMPARE(again.linhas.at(0).inconsistencia, JaImportado);
+        ServiceAnswer again = readServiceAnswer(*a);
+        verificaLinhasServico(t.db(), "001", again.rows, &ok, &bad);
+        QCOMPARE(again.rows.at(0).inconsistency, AlreadyImported);
         QCOMPARE(ok, 0);
-        QCOMPARE(gravaLinhasServico(t.db(), "001", Comp.addDays(1), "001", "001", again.linhas), 0);
+        QCOMPARE(gravaLinhasServico(t.db(), "001", Comp.addDays(1), "001", "001", again.rows), 0);
         QCOMPARE(fixture::count(t.db(), "SELECT COUNT(*) FROM MANABAST"), 2);
     }
 
@@ -247,10 +247,10 @@ private slots:
         QFETCH(QString, message);
         TestDb t;
         garage(t.db());
-        RespostaServico r = leRespostaServico(answer({fuelling("0001", odometer, "120", "10")}));
+        ServiceAnswer r = readServiceAnswer(answer({fuelling("0001", odometer, "120", "10")}));
         int ok = 0, bad = 0;
-        verificaLinhasServico(t.db(), "001", r.linhas, &ok, &bad);
-        QCOMPARE(r.linhas.at(0).inconsistencia, message);
+        verificaLinhasServico(t.db(), "001", r.rows, &ok, &bad);
+        QCOMPARE(r.rows.at(0).inconsistency, message);
     }
 
     // An odometer, km or volume that its columns cannot take (the vehicle's litre counter keeps
@@ -267,16 +267,16 @@ private slots:
                                 << "";
         QTest::newRow("volume past the type") << "10.120"
                                               << "120"
-                                              << "922337203685477,58" << LitrosIncoerente;
+                                              << "922337203685477,58" << InconsistentLitres;
         QTest::newRow("volume past the litre counter") << "10.120"
                                                        << "120"
-                                                       << "99.999.999,9" << LitrosIncoerente;
+                                                       << "99.999.999,9" << InconsistentLitres;
         QTest::newRow("odometer past its column") << "123.456.789.012.345"
                                                   << "120"
-                                                  << "45,5" << HodometroIncoerente;
+                                                  << "45,5" << InconsistentOdometer;
         QTest::newRow("distance past its column") << "10.120"
                                                   << "123.456.789.012.345"
-                                                  << "45,5" << KmIncoerente;
+                                                  << "45,5" << InconsistentKm;
     }
     void valuesPastTheirColumns() {
         QFETCH(QString, odometer);
@@ -285,13 +285,12 @@ private slots:
         QFETCH(QString, message);
         TestDb t;
         garage(t.db());
-        RespostaServico r =
-            leRespostaServico(answer({fuelling("0001", odometer, distance, volume)}));
+        ServiceAnswer r = readServiceAnswer(answer({fuelling("0001", odometer, distance, volume)}));
         int ok = 0, bad = 0;
-        verificaLinhasServico(t.db(), "001", r.linhas, &ok, &bad);
-        QCOMPARE(r.linhas.at(0).inconsistencia, message);
+        verificaLinhasServico(t.db(), "001", r.rows, &ok, &bad);
+        QCOMPARE(r.rows.at(0).inconsistency, message);
         QCOMPARE(bad, message.isEmpty() ? 0 : 1);
-        QCOMPARE(gravaLinhasServico(t.db(), "001", Comp, "001", "001", r.linhas),
+        QCOMPARE(gravaLinhasServico(t.db(), "001", Comp, "001", "001", r.rows),
                  message.isEmpty() ? 1 : 0);
         QCOMPARE(fixture::count(t.db(), "SELECT COUNT(*) FROM MANABAST WHERE A_DAT = ?", {Comp}),
                  message.isEmpty() ? 1 : 0);
@@ -305,9 +304,9 @@ private slots:
         QTest::addColumn<QString>("setup");
         QTest::addColumn<QString>("message");
         QTest::newRow("litres past the counter")
-            << "UPDATE MANCARRO SET C_MCA = 999960 WHERE C_COD = '0001'" << LitrosIncoerente;
+            << "UPDATE MANCARRO SET C_MCA = 999960 WHERE C_COD = '0001'" << InconsistentLitres;
         QTest::newRow("component km past")
-            << "UPDATE MANMOTOR SET M_KM = 99999999950 WHERE M_CAR = '0001'" << KmIncoerente;
+            << "UPDATE MANMOTOR SET M_KM = 99999999950 WHERE M_CAR = '0001'" << InconsistentKm;
         QTest::newRow("full vehicle day") << "" << SequencesExhausted();
     }
     void refusedAtWritingAlone() {
@@ -325,13 +324,13 @@ private slots:
             db::execute(t.db(), setup);
         const QString vehicle = fixture::vehicleCounters(t.db(), "0001");
         const QString components = fixture::components(t.db());
-        RespostaServico r = leRespostaServico(answer(
+        ServiceAnswer r = readServiceAnswer(answer(
             {fuelling("0001", "10.120,8", "120", "45,5"), fuelling("0004", "120", "120", "30")}));
         int ok = 0, bad = 0;
-        verificaLinhasServico(t.db(), "001", r.linhas, &ok, &bad);
+        verificaLinhasServico(t.db(), "001", r.rows, &ok, &bad);
         QCOMPARE(ok, 2);
-        QCOMPARE(gravaLinhasServico(t.db(), "001", Comp, "001", "001", r.linhas), 1);
-        QCOMPARE(column(r.linhas, &ServiceFuelling::inconsistencia), (QStringList{message, ""}));
+        QCOMPARE(gravaLinhasServico(t.db(), "001", Comp, "001", "001", r.rows), 1);
+        QCOMPARE(column(r.rows, &ServiceFuelling::inconsistency), (QStringList{message, ""}));
         QCOMPARE(fixture::count(t.db(),
                                 "SELECT COUNT(*) FROM MANABAST WHERE A_CAR = '0001' AND "
                                 "A_DAT = ? AND A_ODI > 0",
@@ -352,9 +351,9 @@ private slots:
         QTest::newRow("service refusal")
             << 200 << answer({}, "003", "Token inv\\u00e1lido") << false << "Token inválido";
         QTest::newRow("malformed")
-            << 200 << QByteArray("<html>erro</html>") << false << RespostaInvalida;
+            << 200 << QByteArray("<html>erro</html>") << false << UnrecognisedAnswer;
         QTest::newRow("no list") << 200 << QByteArray(R"({"status":{"codigo":"001"}})") << false
-                                 << RespostaInvalida;
+                                 << UnrecognisedAnswer;
         QTest::newRow("http error") << 500 << QByteArray("falha") << true << FalhaAcesso;
         QTest::newRow("oversized") << 200 << QByteArray(4096, 'x') << true << FalhaAcesso;
     }
@@ -371,7 +370,7 @@ private slots:
         QString erro;
         const std::optional<QByteArray> a = consultaServico(s, urlDaConsulta(s, "a", "b"), &erro);
         QCOMPARE(!a, transport);
-        QCOMPARE(a ? leRespostaServico(*a).falha.value_or(QString()) : erro, message);
+        QCOMPARE(a ? readServiceAnswer(*a).failure.value_or(QString()) : erro, message);
     }
 
     void noServer() {

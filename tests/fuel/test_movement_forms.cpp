@@ -319,13 +319,13 @@ private slots:
                         {QDate(2024, 3, d), 400 - 100 * d});
         db::execute(t.db(), "INSERT INTO MANSALDO (S_EMP, S_DAT, S_SAI) VALUES ('002', ?, 1)",
                     {QDate(2024, 3, 1)});
-        FiltroMovimentos f{"001", {}, {}, {}, {}};
-        QCOMPARE(column(lookups::fetch(t.db(), *listaSaldoDiesel(f, 0)), 0),
+        MovementFilter f{"001", {}, {}, {}, {}};
+        QCOMPARE(column(lookups::fetch(t.db(), *dieselBalanceList(f, 0)), 0),
                  (QStringList{"01/03", "02/03", "03/03"}));
-        QCOMPARE(column(lookups::fetch(t.db(), *listaSaldoDiesel(f, 3)), 0),
+        QCOMPARE(column(lookups::fetch(t.db(), *dieselBalanceList(f, 3)), 0),
                  (QStringList{"03/03", "02/03", "01/03"}));
         f.dat1 = QDate(2024, 3, 2);
-        QCOMPARE(column(lookups::fetch(t.db(), *listaSaldoDiesel(f, 0)), 0),
+        QCOMPARE(column(lookups::fetch(t.db(), *dieselBalanceList(f, 0)), 0),
                  (QStringList{"02/03", "03/03"}));
     }
 
@@ -343,13 +343,13 @@ private slots:
         reading(D, "100", 2, 3);
         reading(D, "100", 1, 2);
         reading(D, "3", 1, 4);
-        FiltroMovimentos f{"001", D, D, "100", {}};
+        MovementFilter f{"001", D, D, "100", {}};
         QStringList got;
-        for (const QVariantList& r : lookups::fetch(t.db(), *listaRoletas(f)))
+        for (const QVariantList& r : lookups::fetch(t.db(), *turnstileReadingList(f)))
             got << db::toText(r.at(1)) + u'/' + QString::number(db::toInteger(r.at(2)));
         QCOMPARE(got, (QStringList{"100/2", "100/3", "20/1", "3/4"}));
         f.dat2 = {};
-        QVERIFY(!listaRoletas(f));
+        QVERIFY(!turnstileReadingList(f));
     }
 
     // The turnstile view lists nothing until both dates are typed; the vehicle range narrows it;

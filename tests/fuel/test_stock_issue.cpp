@@ -108,9 +108,9 @@ private slots:
         fixture::stockSide(t.db());
         db::Transaction tr(t.db());
         // The stock system's "_" document sorts above the digits and must not restart the series.
-        QCOMPARE(proximoDocumento(t.db(), "001", "D01"), QString("0000000042"));
-        QCOMPARE(proximoDocumento(t.db(), "001", "L01"), QString("0000000001"));
-        QCOMPARE(proximoDocumento(t.db(), "002", "D01"), QString("0000000001"));
+        QCOMPARE(nextDocumentNumber(t.db(), "001", "D01"), QString("0000000042"));
+        QCOMPARE(nextDocumentNumber(t.db(), "001", "L01"), QString("0000000001"));
+        QCOMPARE(nextDocumentNumber(t.db(), "002", "D01"), QString("0000000001"));
     }
 
     void bothModes_data() {
@@ -309,18 +309,18 @@ private slots:
                         "INSERT INTO ESTSAIDA (S_EMP, S_ALM, S_DAT, S_DOC, S_TIP) VALUES (?, "
                         "'D01', ?, '0000000042', '0')",
                         {emp, day});
-            gravaMovimento(t.db(), emp,
-                           {"D01",
-                            day,
-                            "000123",
-                            "0000000042",
-                            fixture::Diesel,
-                            fx(1),
-                            fx(1),
-                            {},
-                            "1001",
-                            {},
-                            doc2});
+            writeExitMovement(t.db(), emp,
+                              {"D01",
+                               day,
+                               "000123",
+                               "0000000042",
+                               fixture::Diesel,
+                               fx(1),
+                               fx(1),
+                               {},
+                               "1001",
+                               {},
+                               doc2});
         };
         if (before == "issue") {
             IssueRequest g = generation(t.db());

@@ -57,213 +57,213 @@ Fixed valorOuZero(const QString& text) {
 
 } // namespace
 
-ImportacaoCartao::ImportacaoCartao(db::Database& db, OpcoesCartao opcoes)
+CardImport::CardImport(db::Database& db, CardImportOptions options)
     : db_(db)
     , reused_(db)
-    , o_(std::move(opcoes))
-    , postagem_(db)
-    , mirva_(o_.nomeEmpresa.contains(QStringLiteral("MIRVA"))) {}
+    , o_(std::move(options))
+    , posting_(db)
+    , mirva_(o_.companyName.contains(QStringLiteral("MIRVA"))) {}
 
-ImportacaoCartao::Linha ImportacaoCartao::processaLinha(const QString& linha,
-                                                        RegistroCartao* lido) {
-    std::optional<RegistroCartao> r = leLinhaCartao(o_.layout, linha);
+CardImport::Line CardImport::processLine(const QString& line, CardFuelling* counted) {
+    std::optional<CardFuelling> r = readCardLine(o_.layout, line);
     if (!r)
-        return Linha::Ignorada;
-    const QString chave = chavePeriodo(r->data, r->hora);
-    if (chave < o_.inicio || chave > o_.fim)
-        return Linha::Ignorada;
-    if (layoutTemTanque(o_.layout) && r->tanque != o_.tanque.trimmed())
-        return Linha::Ignorada;
-    ++lidos_;
-    const Linha l = processa(*r);
-    if (lido)
-        *lido = *r;
+        return Line::Skipped;
+    const QString chave = periodKey(r->date, r->time);
+    if (chave < o_.periodStart || chave > o_.periodEnd)
+        return Line::Skipped;
+    if (layoutHasTank(o_.layout) && r->tank != o_.tank.trimmed())
+        return Line::Skipped;
+    ++read_;
+    const Line l = process(*r);
+    if (counted)
+        *counted = *r;
     return l;
 }
 
-ImportacaoCartao::Linha ImportacaoCartao::recusa(const RegistroCartao& r, const QString& veiculo,
-                                                 const Fixed& anterior, const QString& mensagem) {
-    recusas_.append({r.data.trimmed(), veiculo.trimmed(), r.odometro.trimmed(),
-                     anterior.toString(1), r.km.trimmed(), r.bomba.trimmed(), r.litros.trimmed(),
-                     mensagem});
-    return Linha::Recusada;
+CardImport::Line CardImport::refuse(const CardFuelling& r, const QString& vehicle,
+                                    const Fixed& previousOdometer, const QString& message) {
+    refusals_.append({r.date.trimmed(), vehicle.trimmed(), r.odometer.trimmed(),
+                      previousOdometer.toString(1), r.km.trimmed(), r.pump.trimmed(),
+                      r.litres.trimmed(), message});
+    return Line::Refused;
 }
 
-ImportacaoCartao::Linha ImportacaoCartao::processa(RegistroCartao& r) {
+CardImport::Line CardImport::process(CardFuelling& r) {
     // Where the record's vehicle and previous odometer come from. Every record starts from its
     // own vehicle's km, never from the line before.
-    Fixed anterior = Desconhecido;
+    Fixed previousOdometer = Desconhecido;
     std::optional<VeiculoDaLinha> v;
-    if (o_.layout == LayoutCartao::Petrobras) {
-        const QString p = r.veiculo.trimmed().left(7);
+    if (o_.layout == CardLayout::Petrobras) {
+        const QString p = r.vehicle.trimmed().left(7);
         v = mirva_ ? leVeiculo(db_, QStringLiteral("C_COD"), storedVehicleCode(p))
                    : leVeiculo(db_, QStringLiteral("C_PLA"), p.left(3) + u'-' + p.mid(3, 4));
-        r.veiculo = v ? v->codigo : QString();
-    } else if (!r.veiculo.trimmed().isEmpty()) {
-        v = leVeiculo(db_, QStringLiteral("C_COD"), storedVehicleCode(r.veiculo));
+        r.vehicle = v ? v->codigo : QString();
+    } else if (!r.vehicle.trimmed().isEmpty()) {
+        v = leVeiculo(db_, QStringLiteral("C_COD"), storedVehicleCode(r.vehicle));
     }
     if (v)
-        anterior = v->km;
-    if (r.anterior)
-        anterior = *r.anterior;
-    if (layoutCalculaKm(o_.layout)) {
+        previousOdometer = v->km;
+    if (r.previousOdometer)
+        previousOdometer = *r.previousOdometer;
+    if (layoutComputesKm(o_.layout)) {
         if (v)
-            if (const std::optional<Fixed> u = ultimaLeituraHodometro(db_, v->codigo))
-                anterior = *u;
+            if (const std::optional<Fixed> u = latestOdometerReading(db_, v->codigo))
+                previousOdometer = *u;
         Fixed odometro;
-        if (Fixed::parse(u'0' + r.odometro.trimmed(), &odometro))
-            r.km = textoDecimal(odometro - (anterior < Fixed() ? Fixed() : anterior));
+        if (Fixed::parse(u'0' + r.odometer.trimmed(), &odometro))
+            r.km =
+                decimalText(odometro - (previousOdometer < Fixed() ? Fixed() : previousOdometer));
     }
-    const QString veiculo = r.veiculo;
+    const QString vehicle = r.vehicle;
 
-    const std::optional<QDate> dataLida = dataEstrita(r.data);
-    if (!dataLida || !horaEstrita(r.hora))
-        return recusa(r, veiculo, anterior, DataIncoerente);
+    const std::optional<QDate> dataLida = strictDate(r.date);
+    if (!dataLida || !strictTime(r.time))
+        return refuse(r, vehicle, previousOdometer, InconsistentDate);
     const QDate data = *dataLida;
-    const Fixed odometroDoArquivo = valorOuZero(r.odometro);
+    const Fixed odometroDoArquivo = valorOuZero(r.odometer);
 
     std::optional<qint64> odometro, km;
-    if (o_.integraHodometro) {
-        odometro = numeroInteiro(r.odometro);
+    if (o_.integrateOdometer) {
+        odometro = wholeNumber(r.odometer);
         if (!odometro)
-            return recusa(r, veiculo, anterior, HodometroIncoerente);
-        km = numeroInteiro(r.km);
+            return refuse(r, vehicle, previousOdometer, InconsistentOdometer);
+        km = wholeNumber(r.km);
         if (!km)
-            return recusa(r, veiculo, anterior, KmIncoerente);
+            return refuse(r, vehicle, previousOdometer, InconsistentKm);
     } else {
-        r.odometro = QStringLiteral("0");
+        r.odometer = QStringLiteral("0");
     }
     Fixed litros;
-    if (o_.integraAbastecimento) {
-        if (!Fixed::parse(r.litros, &litros))
-            return recusa(r, veiculo, anterior, LitrosIncoerente);
+    if (o_.integrateFuelling) {
+        if (!Fixed::parse(r.litres, &litros))
+            return refuse(r, vehicle, previousOdometer, InconsistentLitres);
     } else {
-        r.litros = QStringLiteral("0");
+        r.litres = QStringLiteral("0");
     }
     if (!v)
-        return recusa(r, veiculo, anterior, VeiculoNaoExiste);
+        return refuse(r, vehicle, previousOdometer, VehicleMissing);
     const QString empresa = v->empresa;
     // Postings do not change the pumps: each is looked up once a run.
-    const QString bomba = r.bomba.trimmed();
-    auto existe = bombas_.constFind(bomba);
-    if (existe == bombas_.cend())
-        existe = bombas_.insert(
+    const QString bomba = r.pump.trimmed();
+    auto existe = pumps_.constFind(bomba);
+    if (existe == pumps_.cend())
+        existe = pumps_.insert(
             bomba,
             db::scalar(db_, QStringLiteral("SELECT 1 FROM MANBOMBA WHERE B_COD = ?"), {bomba})
                 .isValid());
     if (!*existe)
-        return recusa(r, veiculo, anterior, BombaInexistente);
-    if (o_.integraHodometro) {
-        anterior = Fixed::fromInt(*odometro - *km);
+        return refuse(r, vehicle, previousOdometer, PumpMissing);
+    if (o_.integrateOdometer) {
+        previousOdometer = Fixed::fromInt(*odometro - *km);
         if (*km > 1000)
-            return recusa(r, veiculo, anterior, ExcessoKm);
+            return refuse(r, vehicle, previousOdometer, KmRunTooHigh);
         if (*km < 0)
-            return recusa(r, veiculo, anterior, KmMenorQueZero);
-    } else if (o_.layout == LayoutCartao::Shell || o_.layout == LayoutCartao::GtFrota) {
+            return refuse(r, vehicle, previousOdometer, KmRunBelowZero);
+    } else if (o_.layout == CardLayout::Shell || o_.layout == CardLayout::GtFrota) {
         // The vehicle's highest final odometer is the posting's only when the file's odometers
         // are not integrated: read it then only, as it walks every fuelling of the vehicle.
-        anterior = Desconhecido;
+        previousOdometer = Desconhecido;
         const QVariant maior =
             mirva_ ? db::scalar(
                          db_,
                          QStringLiteral("SELECT MAX(A_HFI) FROM MANABAST WHERE A_EMP = ? "
                                         "AND A_CAR = ? AND A_DAT >= ? AND A_DAT < ?"),
-                         {empresa, storedVehicleCode(veiculo), InicioLeiturasMirva, o_.competencia})
+                         {empresa, storedVehicleCode(vehicle), InicioLeiturasMirva, o_.competence})
                    : db::scalar(db_,
                                 QStringLiteral("SELECT MAX(A_HFI) FROM MANABAST WHERE A_EMP = ? "
                                                "AND A_CAR = ?"),
-                                {empresa, storedVehicleCode(veiculo)});
+                                {empresa, storedVehicleCode(vehicle)});
         if (maior.isValid() && !maior.isNull())
-            anterior = parteInteira(Fixed::fromVariant(maior));
+            previousOdometer = parteInteira(Fixed::fromVariant(maior));
     }
-    LancamentoImportado l;
-    l.litros = litros;
-    l.anterior = anterior < Fixed() ? Fixed() : anterior;
-    l.chave = {veiculo, data, r.hora, odometroDoArquivo};
-    if (o_.integraHodometro) {
-        l.odometro = Fixed::fromInt(*odometro);
+    ImportedFuelling l;
+    l.litres = litros;
+    l.previousOdometer = previousOdometer < Fixed() ? Fixed() : previousOdometer;
+    l.key = {vehicle, data, r.time, odometroDoArquivo};
+    if (o_.integrateOdometer) {
+        l.odometer = Fixed::fromInt(*odometro);
         l.km = Fixed::fromInt(*km);
     } else {
-        l.odometro = l.anterior;
+        l.odometer = l.previousOdometer;
     }
-    if (const std::optional<QString> excede = foraDosLimites(l))
-        return recusa(r, veiculo, anterior, *excede);
-    if (!o_.integraHodometro) {
-        r.odometro = textoDecimal(l.odometro);
+    if (const std::optional<QString> excede = outOfLimits(l))
+        return refuse(r, vehicle, previousOdometer, *excede);
+    if (!o_.integrateOdometer) {
+        r.odometer = decimalText(l.odometer);
         r.km = QStringLiteral("0");
     }
     // A run that writes learns it from the key's insert, which refuses it all the same.
-    if (!o_.gravar && jaImportado(db_, l.chave))
-        return recusa(r, veiculo, anterior, JaImportado);
-    if (!o_.gravar) {
-        ++aceitos_;
-        return Linha::Aceita;
+    if (!o_.write && alreadyImported(db_, l.key))
+        return refuse(r, vehicle, previousOdometer, AlreadyImported);
+    if (!o_.write) {
+        ++accepted_;
+        return Line::Accepted;
     }
-    l.empresa = empresa;
-    l.veiculo = veiculo;
-    l.competencia = o_.competencia;
-    l.tanque = o_.tanque;
-    l.bomba = r.bomba;
-    l.tanqueReposicao = o_.tanqueReposicao;
-    l.bombaReposicao = o_.bombaReposicao;
-    l.hora = r.hora;
-    l.contadores = v->contadores;
-    if (!lote_) {
-        lote_.emplace(db_);
-        inicioLote_.start();
+    l.company = empresa;
+    l.vehicle = vehicle;
+    l.competence = o_.competence;
+    l.tank = o_.tank;
+    l.pump = r.pump;
+    l.topUpTank = o_.topUpTank;
+    l.topUpPump = o_.topUpPump;
+    l.time = r.time;
+    l.counters = v->contadores;
+    if (!batch_) {
+        batch_.emplace(db_);
+        batchStart_.start();
     }
-    PostagemImportada::Resultado gravado = PostagemImportada::Resultado::Gravado;
+    ImportedPosting::Result gravado = ImportedPosting::Result::Written;
     QString erro;
     if (!db::guarded(
-            db_, [&] { gravado = postagem_.grava(l); }, &erro)) {
-        terminaLote();
+            db_, [&] { gravado = posting_.post(l); }, &erro)) {
+        endBatch();
         throw db::Cancelled(db::ErrorKind::Other, erro);
     }
-    if (gravado == PostagemImportada::Resultado::JaImportado)
-        return recusa(r, veiculo, anterior, JaImportado);
-    if (gravado == PostagemImportada::Resultado::SequencesExhausted)
-        return recusa(r, veiculo, anterior, SequencesExhausted());
-    if (gravado == PostagemImportada::Resultado::ForaDosLimites)
-        return recusa(r, veiculo, anterior, postagem_.recusa());
-    ++noLote_;
+    if (gravado == ImportedPosting::Result::AlreadyImported)
+        return refuse(r, vehicle, previousOdometer, AlreadyImported);
+    if (gravado == ImportedPosting::Result::SequencesExhausted)
+        return refuse(r, vehicle, previousOdometer, SequencesExhausted());
+    if (gravado == ImportedPosting::Result::OutOfLimits)
+        return refuse(r, vehicle, previousOdometer, posting_.refusal());
+    ++inBatch_;
     // Short batches: a tank's lock is held for a moment only.
-    if (noLote_ >= RegistrosPorLote || inicioLote_.elapsed() >= MsPorLote)
-        terminaLote();
-    return Linha::Aceita;
+    if (inBatch_ >= RegistrosPorLote || batchStart_.elapsed() >= MsPorLote)
+        endBatch();
+    return Line::Accepted;
 }
 
-void ImportacaoCartao::terminaLote() {
-    if (!lote_)
+void CardImport::endBatch() {
+    if (!batch_)
         return;
     // Counted once committed: a batch lost with the connection was never written.
-    const int noLote = std::exchange(noLote_, 0);
+    const int noLote = std::exchange(inBatch_, 0);
     try {
-        lote_->commit();
+        batch_->commit();
     } catch (...) {
-        lote_.reset();
+        batch_.reset();
         throw;
     }
-    lote_.reset();
-    aceitos_ += noLote;
+    batch_.reset();
+    accepted_ += noLote;
 }
 
-int ImportacaoCartao::gravaRecusas() {
-    terminaLote();
+int CardImport::storeRefusals() {
+    endBatch();
     db::Transaction tx(db_);
-    db::execute(db_, QStringLiteral("DELETE FROM MAN_INTEG_ABAST WHERE IA_EMP = ?"), {o_.empresa});
+    db::execute(db_, QStringLiteral("DELETE FROM MAN_INTEG_ABAST WHERE IA_EMP = ?"), {o_.company});
     db::Query insert(db_);
     insert.prepare(QStringLiteral("INSERT INTO MAN_INTEG_ABAST (IA_EMP, IA_DAT, IA_SEQ, IA_CAR, "
                                   "IA_HD1, IA_HD2, IA_KM, IA_BOM, IA_LTS, IA_STA) VALUES (?, ?, "
                                   "?, ?, ?, ?, ?, ?, ?, ?)"));
     int falhas = 0;
-    for (int i = 0; i < recusas_.size(); ++i) {
-        const Recusa& r = recusas_.at(i);
-        if (r.data.isEmpty())
+    for (int i = 0; i < refusals_.size(); ++i) {
+        const CardRefusal& r = refusals_.at(i);
+        if (r.date.isEmpty())
             continue;
-        const QDate data = QDate::fromString(r.data, QStringLiteral("dd/MM/yyyy"));
+        const QDate data = QDate::fromString(r.date, QStringLiteral("dd/MM/yyyy"));
         Fixed n[4];
         bool ok = data.isValid() && i + 1 <= UltimaLinhaRecusa;
-        const QString* textos[4] = {&r.hodFinal, &r.hodInicial, &r.km, &r.litros};
+        const QString* textos[4] = {&r.finalOdometer, &r.initialOdometer, &r.km, &r.litres};
         const char* colunas[4] = {"IA_HD1", "IA_HD2", "IA_KM", "IA_LTS"};
         for (int k = 0; k < 4 && ok; ++k)
             ok = Fixed::parse(*textos[k], &n[k]) &&
@@ -271,12 +271,12 @@ int ImportacaoCartao::gravaRecusas() {
                                 QString::fromLatin1(colunas[k]));
         if (ok)
             ok = db::guarded(db_, [&] {
-                insert.bindAll({o_.empresa, data, i + 1, storedVehicleCode(r.veiculo)});
+                insert.bindAll({o_.company, data, i + 1, storedVehicleCode(r.vehicle)});
                 for (int k = 0; k < 3; ++k)
                     insert.bind(n[k].rounded(1));
-                insert.bind(r.bomba);
+                insert.bind(r.pump);
                 insert.bind(n[3].rounded(1));
-                insert.bind(r.mensagem.left(50));
+                insert.bind(r.message.left(50));
                 insert.exec();
             });
         if (!ok)
@@ -286,23 +286,23 @@ int ImportacaoCartao::gravaRecusas() {
     return falhas;
 }
 
-int importaArquivoCartao(const QString& caminho, ImportacaoCartao& importacao,
-                         const std::function<void(const RegistroCartao*)>& aoLer) {
-    QFile f(caminho);
+int importCardFile(const QString& path, CardImport& cardImport,
+                   const std::function<void(const CardFuelling*)>& onRead) {
+    QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
-        throw std::runtime_error(("cannot open " + caminho).toStdString());
+        throw std::runtime_error(("cannot open " + path).toStdString());
     while (!f.atEnd()) {
         QByteArray bytes = f.readLine();
         while (bytes.endsWith('\n') || bytes.endsWith('\r'))
             bytes.chop(1);
-        RegistroCartao r;
-        const bool contado = importacao.processaLinha(QString::fromLatin1(bytes), &r) !=
-                             ImportacaoCartao::Linha::Ignorada;
-        if (aoLer)
-            aoLer(contado ? &r : nullptr);
+        CardFuelling r;
+        const bool contado =
+            cardImport.processLine(QString::fromLatin1(bytes), &r) != CardImport::Line::Skipped;
+        if (onRead)
+            onRead(contado ? &r : nullptr);
     }
     f.close();
-    return importacao.gravaRecusas();
+    return cardImport.storeRefusals();
 }
 
 } // namespace fuel

@@ -25,83 +25,83 @@ class Database;
 // records are listed and, at the end, stored in MAN_INTEG_ABAST for the inconsistency print.
 namespace fuel {
 
-struct OpcoesCartao {
-    LayoutCartao layout = LayoutCartao::GtFrota;
-    QString empresa;     // the current company
-    QString nomeEmpresa; // its name ("MIRVA" switches the plate look-up and the reading window)
-    QDate competencia;
-    QString tanque;
-    QString tanqueReposicao, bombaReposicao; // empty when the top-up group is hidden
-    bool integraHodometro = true;
-    bool integraAbastecimento = true;
-    bool gravar = true;
-    // Period keys, "yyyymmdd" + "hh:mm" (see chavePeriodo).
-    QString inicio, fim;
+struct CardImportOptions {
+    CardLayout layout = CardLayout::GtFrota;
+    QString company;     // the current company
+    QString companyName; // its name ("MIRVA" switches the plate look-up and the reading window)
+    QDate competence;
+    QString tank;
+    QString topUpTank, topUpPump; // empty when the top-up group is hidden
+    bool integrateOdometer = true;
+    bool integrateFuelling = true;
+    bool write = true;
+    // Period keys, "yyyymmdd" + "hh:mm" (see periodKey).
+    QString periodStart, periodEnd;
 };
 
 // One row of the refused list, texts as shown.
-struct Recusa {
-    QString data, veiculo, hodFinal, hodInicial, km, bomba, litros, mensagem;
-    bool operator==(const Recusa&) const = default;
+struct CardRefusal {
+    QString date, vehicle, finalOdometer, initialOdometer, km, pump, litres, message;
+    bool operator==(const CardRefusal&) const = default;
 };
 
-inline const QString VeiculoNaoExiste = QStringLiteral("Veiculo nao existe");
-inline const QString BombaInexistente = QStringLiteral("Bomba inexistente");
-inline const QString ExcessoKm = QStringLiteral("Excesso de Km Percorrido");
-inline const QString KmMenorQueZero = QStringLiteral("Km Percorrido menor que 0");
-inline const QString ErroGravaRecusa = QStringLiteral("Erro: 7922 - Insert");
+inline const QString VehicleMissing = QStringLiteral("Veiculo nao existe");
+inline const QString PumpMissing = QStringLiteral("Bomba inexistente");
+inline const QString KmRunTooHigh = QStringLiteral("Excesso de Km Percorrido");
+inline const QString KmRunBelowZero = QStringLiteral("Km Percorrido menor que 0");
+inline const QString RefusalStoreError = QStringLiteral("Erro: 7922 - Insert");
 
-class ImportacaoCartao {
+class CardImport {
 public:
-    ImportacaoCartao(db::Database& db, OpcoesCartao opcoes);
+    CardImport(db::Database& db, CardImportOptions options);
 
-    enum class Linha { Ignorada, Aceita, Recusada };
-    // One line of the file (without its line break). `lido` receives the record of a line that
+    enum class Line { Skipped, Accepted, Refused };
+    // One line of the file (without its line break). `counted` receives the record of a line that
     // was counted, as the reading labels show it.
-    Linha processaLinha(const QString& linha, RegistroCartao* lido = nullptr);
+    Line processLine(const QString& line, CardFuelling* counted = nullptr);
 
-    int lidos() const { return lidos_; }
+    int readCount() const { return read_; }
     // Records written and committed (in a dry run, records accepted); a batch still open, or
     // lost with the connection, is not counted.
-    int aceitos() const { return aceitos_; }
-    int recusados() const { return int(recusas_.size()); }
-    const QList<Recusa>& recusas() const { return recusas_; }
+    int acceptedCount() const { return accepted_; }
+    int refusedCount() const { return int(refusals_.size()); }
+    const QList<CardRefusal>& refusals() const { return refusals_; }
 
     // Commits the records written since the last commit. Records are written in batches, each
     // record in a savepoint of its own: a database error rolls back that record, commits the
     // ones before it and ends the import (db::Cancelled); a run killed half-way leaves whole
     // records only, and importing the file again posts just the ones missing.
-    void terminaLote();
+    void endBatch();
 
     // Replaces the company's MAN_INTEG_ABAST rows by this run's refusals, in one transaction; a
     // row that cannot be stored is skipped. Returns how many were skipped.
-    int gravaRecusas();
+    int storeRefusals();
 
 private:
-    Linha processa(RegistroCartao& r);
-    Linha recusa(const RegistroCartao& r, const QString& veiculo, const Fixed& anterior,
-                 const QString& mensagem);
+    Line process(CardFuelling& r);
+    Line refuse(const CardFuelling& r, const QString& vehicle, const Fixed& previousOdometer,
+                const QString& message);
 
     db::Database& db_;
     // The run prepares each statement of the checks and the posting once.
     db::ReusedStatements reused_;
-    OpcoesCartao o_;
-    PostagemImportada postagem_;
-    QHash<QString, bool> bombas_; // pump code -> registered
-    std::optional<db::Transaction> lote_;
-    int noLote_ = 0;
-    QElapsedTimer inicioLote_;
+    CardImportOptions o_;
+    ImportedPosting posting_;
+    QHash<QString, bool> pumps_; // pump code -> registered
+    std::optional<db::Transaction> batch_;
+    int inBatch_ = 0;
+    QElapsedTimer batchStart_;
     bool mirva_ = false;
-    int lidos_ = 0;
-    int aceitos_ = 0;
-    QList<Recusa> recusas_;
+    int read_ = 0;
+    int accepted_ = 0;
+    QList<CardRefusal> refusals_;
 };
 
-// Reads the file line by line (CR LF or LF) through `importacao`; `aoLer` runs after every line
+// Reads the file line by line (CR LF or LF) through `cardImport`; `onRead` runs after every line
 // (the record when it was counted, else null) so the window can repaint and stay responsive.
 // Stores the refusals at the end; returns the rows that could not be stored. A file that cannot
 // be opened raises std::runtime_error.
-int importaArquivoCartao(const QString& caminho, ImportacaoCartao& importacao,
-                         const std::function<void(const RegistroCartao*)>& aoLer = {});
+int importCardFile(const QString& path, CardImport& cardImport,
+                   const std::function<void(const CardFuelling*)>& onRead = {});
 
 } // namespace fuel

@@ -285,19 +285,19 @@ void TT_i_shell::gravarClick() {
     rnTitulo_->setText(g ? QStringLiteral("Não Gravados:") : QStringLiteral("Inconsistentes:"));
 }
 
-void TT_i_shell::mostraLeitura(const RegistroCartao& r) {
-    carro_->setText(QStringLiteral("Veículo    :  ") + r.veiculo);
-    odometro_->setText(QStringLiteral("Hodômetro  :  ") + r.odometro);
-    litros_->setText(QStringLiteral("Litros     :  ") + r.litros);
+void TT_i_shell::mostraLeitura(const CardFuelling& r) {
+    carro_->setText(QStringLiteral("Veículo    :  ") + r.vehicle);
+    odometro_->setText(QStringLiteral("Hodômetro  :  ") + r.odometer);
+    litros_->setText(QStringLiteral("Litros     :  ") + r.litres);
     kms_->setText(QStringLiteral("Km         :  ") + r.km);
 }
 
-void TT_i_shell::mostraRecusas(const ImportacaoCartao& imp) {
+void TT_i_shell::mostraRecusas(const CardImport& imp) {
     lookups::Rows rows;
-    rows.reserve(imp.recusas().size());
-    for (const Recusa& r : imp.recusas())
-        rows.append(QVariantList{r.data, r.veiculo, r.hodFinal, r.hodInicial, r.km, r.bomba,
-                                 r.litros, r.mensagem});
+    rows.reserve(imp.refusals().size());
+    for (const CardRefusal& r : imp.refusals())
+        rows.append(QVariantList{r.date, r.vehicle, r.finalOdometer, r.initialOdometer, r.km,
+                                 r.pump, r.litres, r.message});
     rejeitados_->setRows(rows);
 }
 
@@ -328,45 +328,45 @@ void TT_i_shell::IncluirClick() {
                          this);
         return;
     }
-    OpcoesCartao o;
-    o.layout = sis1_->isChecked()   ? LayoutCartao::Shell
-               : sis2_->isChecked() ? LayoutCartao::Petrobras
-               : sis3_->isChecked() ? LayoutCartao::GtFrota
-                                    : LayoutCartao::GtFrota2;
-    o.empresa = generic::cod_empresa.trimmed();
-    o.nomeEmpresa = generic::nome_empresa;
-    o.competencia = comp_->date();
-    o.tanque = tan_.campo->text().trimmed();
+    CardImportOptions o;
+    o.layout = sis1_->isChecked()   ? CardLayout::Shell
+               : sis2_->isChecked() ? CardLayout::Petrobras
+               : sis3_->isChecked() ? CardLayout::GtFrota
+                                    : CardLayout::GtFrota2;
+    o.company = generic::cod_empresa.trimmed();
+    o.companyName = generic::nome_empresa;
+    o.competence = comp_->date();
+    o.tank = tan_.campo->text().trimmed();
     if (!reposicao_->isHidden()) {
-        o.tanqueReposicao = rtan_.campo->text().trimmed();
-        o.bombaReposicao = rbom_.campo->text().trimmed();
+        o.topUpTank = rtan_.campo->text().trimmed();
+        o.topUpPump = rbom_.campo->text().trimmed();
     }
-    o.integraHodometro = integ1_->isChecked();
-    o.integraAbastecimento = integ2_->isChecked();
-    o.gravar = gravar_->isChecked();
+    o.integrateOdometer = integ1_->isChecked();
+    o.integrateFuelling = integ2_->isChecked();
+    o.write = gravar_->isChecked();
     const QDate d1 = dat1_->date();
     const QDate d2 = dat2_->date();
-    o.inicio = d1.toString(QStringLiteral("yyyyMMdd")) + hor1_->text();
-    o.fim = d2.toString(QStringLiteral("yyyyMMdd")) + hor2_->text();
+    o.periodStart = d1.toString(QStringLiteral("yyyyMMdd")) + hor1_->text();
+    o.periodEnd = d2.toString(QStringLiteral("yyyyMMdd")) + hor2_->text();
     rejeitados_->clear();
-    ImportacaoCartao imp(db_, o);
+    CardImport imp(db_, o);
     const auto contadores = [&] {
-        rl_->setValue(imp.lidos());
-        rg_->setValue(imp.aceitos());
-        rn_->setValue(imp.recusados());
+        rl_->setValue(imp.readCount());
+        rg_->setValue(imp.acceptedCount());
+        rn_->setValue(imp.refusedCount());
     };
     int recusasMostradas = 0;
     int falhas = 0;
     try {
-        falhas = importaArquivoCartao(caminho, imp, [&](const RegistroCartao* r) {
+        falhas = importCardFile(caminho, imp, [&](const CardFuelling* r) {
             if (r) {
                 mostraLeitura(*r);
                 contadores();
                 // The grid follows at once while it is short, then every hundred refusals.
-                if (imp.recusados() != recusasMostradas &&
-                    (imp.recusados() <= 100 || imp.recusados() % 100 == 0)) {
+                if (imp.refusedCount() != recusasMostradas &&
+                    (imp.refusedCount() <= 100 || imp.refusedCount() % 100 == 0)) {
                     mostraRecusas(imp);
-                    recusasMostradas = imp.recusados();
+                    recusasMostradas = imp.refusedCount();
                 }
             }
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
@@ -380,7 +380,7 @@ void TT_i_shell::IncluirClick() {
     contadores();
     mostraRecusas(imp);
     for (int i = 0; i < falhas; ++i)
-        dialogs::warning(ErroGravaRecusa, this);
+        dialogs::warning(RefusalStoreError, this);
     dialogs::information(FimDaIntegracao, this);
 }
 

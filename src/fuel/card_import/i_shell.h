@@ -22,9 +22,9 @@ class RowsModel;
 
 namespace fuel {
 
-class ImportacaoCartao;
-struct OpcoesCartao;
-struct RegistroCartao;
+class CardImport;
+struct CardImportOptions;
+struct CardFuelling;
 
 // "Integração de Sistemas de Abastecimento": imports a fuel-card network's export file. Created
 // per use, modal.
@@ -61,8 +61,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void mostraLeitura(const RegistroCartao& r);
-    void mostraRecusas(const ImportacaoCartao& imp);
+    void mostraLeitura(const CardFuelling& r);
+    void mostraRecusas(const CardImport& imp);
 
     db::Database& db_;
     TDataEdit *comp_, *dat1_, *dat2_;

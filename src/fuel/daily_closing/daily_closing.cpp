@@ -165,7 +165,7 @@ ClosingReview reviewClosing(db::Database& db, const ClosingParameters& p) {
         a.items[*it].moved += c.quantidade;
     }
     for (ClosingItem& i : a.items) {
-        const std::optional<SaldoItem> s = leSaldoItem(db, p.warehouse, i.item);
+        const std::optional<ItemBalance> s = readItemBalance(db, p.warehouse, i.item);
         if (!s)
             continue;
         i.found = true;
@@ -221,29 +221,29 @@ std::optional<registry::Refusal> writeClosing(db::Database& db, const ClosingPar
     db::lockForWriting(db, QStringLiteral("MANFECHAMENTO.") + p.company);
     if (!dayStatus(db, p.company, p.day).isEmpty())
         return registry::Refusal{QStringLiteral("dat"), DayAlreadyClosed};
-    const QString doc = proximoDocumento(db, p.company, p.warehouse);
-    gravaCabecalho(db, p.company, {p.warehouse, p.day, doc, {}, {}, {}, requester});
+    const QString doc = nextDocumentNumber(db, p.company, p.warehouse);
+    writeExitHeader(db, p.company, {p.warehouse, p.day, doc, {}, {}, {}, requester});
     QHash<QString, Fixed> unitCost;
     for (const ClosingItem& i : a.items)
         unitCost.insert(i.item, i.unitCost);
     QMap<QString, Fixed> baixa;
     for (const Consumo& c : consumosDoDia(db, p)) {
-        gravaMovimento(db, p.company,
-                       {p.warehouse,
-                        p.day,
-                        requester,
-                        doc,
-                        c.item,
-                        c.quantidade,
-                        unitCost.value(c.item),
-                        {},
-                        c.veiculo,
-                        {},
-                        doc});
+        writeExitMovement(db, p.company,
+                          {p.warehouse,
+                           p.day,
+                           requester,
+                           doc,
+                           c.item,
+                           c.quantidade,
+                           unitCost.value(c.item),
+                           {},
+                           c.veiculo,
+                           {},
+                           doc});
         baixa[c.item] += c.quantidade;
     }
     for (auto it = baixa.cbegin(); it != baixa.cend(); ++it)
-        baixaSaldoItem(db, p.warehouse, it.key(), it.value(), unitCost.value(it.key()));
+        lowerItemBalance(db, p.warehouse, it.key(), it.value(), unitCost.value(it.key()));
     db::execute(db,
                 QStringLiteral("INSERT INTO MANFECHAMENTO (F_EMP, F_DAT, F_STA, F_USU, F_SEN, "
                                "F_DOC) VALUES (?, ?, 'F', ?, ?, ?)"),
@@ -277,7 +277,7 @@ void reopenDay(db::Database& db, const QString& company, const QDate& day) {
         q.finish();
         QStringList almoxarifados;
         for (const Volta& v : voltas) {
-            baixaSaldoItem(db, v.warehouse, v.item, -v.quantidade, v.custo);
+            lowerItemBalance(db, v.warehouse, v.item, -v.quantidade, v.custo);
             if (!almoxarifados.contains(v.warehouse))
                 almoxarifados << v.warehouse;
         }

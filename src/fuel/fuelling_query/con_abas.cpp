@@ -115,7 +115,7 @@ TT_con_abas::TT_con_abas(db::Database& db, QWidget* parent)
     connect(empresas_, &CompanyCombo::switched, this, &TT_con_abas::refresh);
 }
 
-FiltroAbastecimentos TT_con_abas::filter() const {
+FuellingListFilter TT_con_abas::filter() const {
     return {dat_->date(),
             generic::cod_empresa.trimmed(),
             consolidar_->isChecked(),
@@ -126,7 +126,7 @@ FiltroAbastecimentos TT_con_abas::filter() const {
 }
 
 std::optional<lookups::ListRequest> TT_con_abas::listFor(int column) {
-    const std::optional<lookups::ListRequest> r = listaAbastecimentos(filter(), column);
+    const std::optional<lookups::ListRequest> r = fuellingList(filter(), column);
     if (r)
         column_ = column;
     return r;

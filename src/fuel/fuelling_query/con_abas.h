@@ -36,7 +36,7 @@ public:
     void setCallerDate(const QDate& date) { callerDate_ = date; }
     std::function<void(const EscolhaAbastecimento&)> onChoose;
 
-    FiltroAbastecimentos filter() const;
+    FuellingListFilter filter() const;
     // Reads the list again ordered by the column last clicked.
     void refresh();
 

@@ -4,7 +4,7 @@
 
 namespace fuel {
 
-std::optional<lookups::ListRequest> listaAbastecimentos(const FiltroAbastecimentos& f, int column) {
+std::optional<lookups::ListRequest> fuellingList(const FuellingListFilter& f, int column) {
     static const QStringList fields = {"A_CAR", "A_SEQ", "A_ODI", "A_REP", "A_GRA",
                                        "A_ARL", "A_HIN", "A_HFI", "A_HKM"};
     if (column < 0 || column >= fields.size())
@@ -12,7 +12,7 @@ std::optional<lookups::ListRequest> listaAbastecimentos(const FiltroAbasteciment
     QString sql = QStringLiteral(
         "SELECT A_CAR, A_SEQ, A_ODI, A_REP, A_GRA, A_ARL, A_HIN, A_HFI, A_HKM, A_EMP, A_DAT, "
         "A_DTA, A_DBO, A_RTA, A_RBO FROM MANABAST WHERE A_DAT = ?");
-    QVariantList values{f.dia.isValid() ? QVariant(f.dia) : QVariant(QMetaType(QMetaType::QDate))};
+    QVariantList values{f.day.isValid() ? QVariant(f.day) : QVariant(QMetaType(QMetaType::QDate))};
     const auto bound = [&](const QString& condition, const QString& value) {
         if (value.trimmed().isEmpty())
             return;
@@ -20,7 +20,7 @@ std::optional<lookups::ListRequest> listaAbastecimentos(const FiltroAbasteciment
         values << value.trimmed();
     };
     if (!f.consolidar)
-        bound(QStringLiteral("A_EMP = ?"), f.empresa);
+        bound(QStringLiteral("A_EMP = ?"), f.company);
     bound(QStringLiteral("A_DTA >= ?"), f.tan1);
     bound(QStringLiteral("A_DTA <= ?"), f.tan2);
     bound(QStringLiteral("A_DBO >= ?"), f.bom1);

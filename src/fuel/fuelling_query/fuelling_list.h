@@ -12,12 +12,12 @@ namespace fuel {
 // within the tank and pump ranges (each limit only when filled), ordered by company and date and
 // then by the clicked column. Columns: VEÍCULO, SEQ, DIESEL, REPOS, ÁGUA, ARLA, HOD INICIAL,
 // HOD FINAL, KM, followed by the key and codes the choice needs.
-struct FiltroAbastecimentos {
-    QDate dia;
-    QString empresa;
+struct FuellingListFilter {
+    QDate day;
+    QString company;
     bool consolidar = false;
     QString tan1, tan2, bom1, bom2;
 };
-std::optional<lookups::ListRequest> listaAbastecimentos(const FiltroAbastecimentos& f, int column);
+std::optional<lookups::ListRequest> fuellingList(const FuellingListFilter& f, int column);
 
 } // namespace fuel

@@ -18,9 +18,8 @@ TT_con_dig_rol_hod::TT_con_dig_rol_hod(db::Database& db, QWidget* parent)
     resize(560, 420);
 }
 
-std::optional<lookups::ListRequest> TT_con_dig_rol_hod::list(const FiltroMovimentos& f,
-                                                             int column) {
-    return column == 0 ? listaRoletas(f) : std::nullopt;
+std::optional<lookups::ListRequest> TT_con_dig_rol_hod::list(const MovementFilter& f, int column) {
+    return column == 0 ? turnstileReadingList(f) : std::nullopt;
 }
 
 } // namespace fuel

@@ -11,8 +11,8 @@ TT_con_mbom::TT_con_mbom(db::Database& db, QWidget* parent)
     resize(640, 400);
 }
 
-std::optional<lookups::ListRequest> TT_con_mbom::list(const FiltroMovimentos& f, int column) {
-    return listaMovBombas(f, column);
+std::optional<lookups::ListRequest> TT_con_mbom::list(const MovementFilter& f, int column) {
+    return pumpMovementList(f, column);
 }
 
 } // namespace fuel

@@ -11,8 +11,8 @@ TT_con_odom::TT_con_odom(db::Database& db, QWidget* parent)
     resize(700, 400);
 }
 
-std::optional<lookups::ListRequest> TT_con_odom::list(const FiltroMovimentos& f, int column) {
-    return listaMovTanques(f, column);
+std::optional<lookups::ListRequest> TT_con_odom::list(const MovementFilter& f, int column) {
+    return tankMovementList(f, column);
 }
 
 } // namespace fuel

@@ -14,8 +14,8 @@ TT_con_oleo::TT_con_oleo(db::Database& db, QWidget* parent)
     resize(560, 400);
 }
 
-std::optional<lookups::ListRequest> TT_con_oleo::list(const FiltroMovimentos& f, int column) {
-    return listaSaldoDiesel(f, column);
+std::optional<lookups::ListRequest> TT_con_oleo::list(const MovementFilter& f, int column) {
+    return dieselBalanceList(f, column);
 }
 
 } // namespace fuel

@@ -7,7 +7,7 @@ namespace fuel {
 namespace {
 
 // The period of `column` (each end only when given) after the fixed conditions.
-void period(const FiltroMovimentos& f, const QString& column, QString& sql, QVariantList& values) {
+void period(const MovementFilter& f, const QString& column, QString& sql, QVariantList& values) {
     if (f.dat1.isValid()) {
         sql += QStringLiteral(" AND ") + column + QStringLiteral(" >= ?");
         values << f.dat1;
@@ -19,7 +19,7 @@ void period(const FiltroMovimentos& f, const QString& column, QString& sql, QVar
 }
 
 std::optional<lookups::ListRequest> ordered(QString sql, QVariantList values,
-                                            const FiltroMovimentos& f, const QString& dateColumn,
+                                            const MovementFilter& f, const QString& dateColumn,
                                             const QString& prefix, const QStringList& order,
                                             int column) {
     if (column < 0 || column >= order.size() || order.at(column).isEmpty())
@@ -37,44 +37,44 @@ const QString Pumped =
 
 } // namespace
 
-std::optional<lookups::ListRequest> listaMovBombas(const FiltroMovimentos& f, int column) {
+std::optional<lookups::ListRequest> pumpMovementList(const MovementFilter& f, int column) {
     return ordered(QStringLiteral("SELECT M_DAT, M_INI, M_ENC, ") + Pumped +
                        QStringLiteral(", M_CAR, M_OUT, ROUND(") + Pumped +
                        QStringLiteral(" - COALESCE(M_CAR, 0) - COALESCE(M_OUT, 0), 4) FROM "
                                       "MANMOVBO WHERE M_EMP = ? AND M_BOM = ?"),
-                   {f.empresa, f.codigo.trimmed()}, f, QStringLiteral("M_DAT"),
+                   {f.company, f.code.trimmed()}, f, QStringLiteral("M_DAT"),
                    QStringLiteral("M_EMP, M_BOM, "),
                    {"M_DAT", "M_INI", "M_ENC", "", "M_CAR", "M_OUT", ""}, column);
 }
 
-std::optional<lookups::ListRequest> listaMovTanques(const FiltroMovimentos& f, int column) {
-    return ordered(
-        QStringLiteral("SELECT M_DAT, M_SIN, M_ENT, M_ENT2, M_CAR, M_OUT, M_PER, M_SFI "
-                       "FROM MANMOVTA WHERE M_EMP = '001' AND M_TAN = ?"),
-        {f.codigo.trimmed()}, f, QStringLiteral("M_DAT"), QStringLiteral("M_EMP, M_TAN, "),
-        {"M_DAT", "M_SIN", "M_ENT", "M_ENT2", "M_CAR", "M_OUT", "M_PER", "M_SFI"}, column);
+std::optional<lookups::ListRequest> tankMovementList(const MovementFilter& f, int column) {
+    return ordered(QStringLiteral("SELECT M_DAT, M_SIN, M_ENT, M_ENT2, M_CAR, M_OUT, M_PER, M_SFI "
+                                  "FROM MANMOVTA WHERE M_EMP = '001' AND M_TAN = ?"),
+                   {f.code.trimmed()}, f, QStringLiteral("M_DAT"), QStringLiteral("M_EMP, M_TAN, "),
+                   {"M_DAT", "M_SIN", "M_ENT", "M_ENT2", "M_CAR", "M_OUT", "M_PER", "M_SFI"},
+                   column);
 }
 
-std::optional<lookups::ListRequest> listaSaldoDiesel(const FiltroMovimentos& f, int column) {
+std::optional<lookups::ListRequest> dieselBalanceList(const MovementFilter& f, int column) {
     return ordered(QStringLiteral("SELECT S_DAT, S_SAN, S_ENT, S_SAI, S_SFI FROM MANSALDO WHERE "
                                   "S_EMP = ?"),
-                   {f.empresa}, f, QStringLiteral("S_DAT"), QStringLiteral("S_EMP, "),
+                   {f.company}, f, QStringLiteral("S_DAT"), QStringLiteral("S_EMP, "),
                    {"S_DAT", "S_SAN", "S_ENT", "S_SAI", "S_SFI"}, column);
 }
 
-std::optional<lookups::ListRequest> listaRoletas(const FiltroMovimentos& f) {
+std::optional<lookups::ListRequest> turnstileReadingList(const MovementFilter& f) {
     if (!f.dat1.isValid() || !f.dat2.isValid())
         return std::nullopt;
     QString sql = QStringLiteral("SELECT RO_DAT, RO_CAR, RO_ROL, RO_HOD FROM RECROLETAS WHERE "
                                  "RO_EMP = ? AND RO_DAT >= ? AND RO_DAT <= ?");
-    QVariantList values{f.empresa, f.dat1, f.dat2};
-    if (!f.codigo.trimmed().isEmpty()) {
+    QVariantList values{f.company, f.dat1, f.dat2};
+    if (!f.code.trimmed().isEmpty()) {
         sql += QStringLiteral(" AND RO_CAR >= ?");
-        values << f.codigo.trimmed();
+        values << f.code.trimmed();
     }
-    if (!f.codigo2.trimmed().isEmpty()) {
+    if (!f.lastCode.trimmed().isEmpty()) {
         sql += QStringLiteral(" AND RO_CAR <= ?");
-        values << f.codigo2.trimmed();
+        values << f.lastCode.trimmed();
     }
     return lookups::ListRequest{sql + QStringLiteral(" ORDER BY RO_EMP, RO_DAT, RO_CAR, RO_SEQ"),
                                 values};

@@ -11,22 +11,22 @@
 namespace fuel {
 
 // The filters every one of them has: a period (each end only when given) and codes.
-struct FiltroMovimentos {
-    QString empresa;
+struct MovementFilter {
+    QString company;
     QDate dat1, dat2;
-    QString codigo;  // pump or tank
-    QString codigo2; // last vehicle of the turnstile readings
+    QString code;     // pump or tank
+    QString lastCode; // last vehicle of the turnstile readings
 };
 
 // DATA, HOD.INICIAL, HOD. FINAL, QUANTIDADE, VEÍCULOS, OUTROS, DIFERENÇA of a pump; the two drawn
 // columns (quantity with the meter's turn-over, difference) do not reorder.
-std::optional<lookups::ListRequest> listaMovBombas(const FiltroMovimentos& f, int column);
+std::optional<lookups::ListRequest> pumpMovementList(const MovementFilter& f, int column);
 // DATA, SDO.ANTER, ENTRADAS, ENTRADAS, VEÍCULOS, OUTROS, PERDAS, SDO.FINAL of a tank.
-std::optional<lookups::ListRequest> listaMovTanques(const FiltroMovimentos& f, int column);
+std::optional<lookups::ListRequest> tankMovementList(const MovementFilter& f, int column);
 // DATA, SALDO ANTERIOR, ENTRADAS, SAÍDAS, SALDO FINAL of MANSALDO.
-std::optional<lookups::ListRequest> listaSaldoDiesel(const FiltroMovimentos& f, int column);
-// DATA, VEÍCULO, ROLETA, HODÔMETRO; vehicles from `codigo` and up to `codigo2` when given;
+std::optional<lookups::ListRequest> dieselBalanceList(const MovementFilter& f, int column);
+// DATA, VEÍCULO, ROLETA, HODÔMETRO; vehicles from `code` and up to `lastCode` when given;
 // nothing while a date is missing.
-std::optional<lookups::ListRequest> listaRoletas(const FiltroMovimentos& f);
+std::optional<lookups::ListRequest> turnstileReadingList(const MovementFilter& f);
 
 } // namespace fuel

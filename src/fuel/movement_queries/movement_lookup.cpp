@@ -78,7 +78,7 @@ void MovementLookup::addCodeField(const QString& name, const QString& caption, i
         code2_ = field(name2, caption2);
 }
 
-FiltroMovimentos MovementLookup::filter() const {
+MovementFilter MovementLookup::filter() const {
     return {generic::cod_empresa.trimmed(), dat1_->date(), dat2_->date(),
             code_ ? code_->text() : QString(), code2_ ? code2_->text() : QString()};
 }

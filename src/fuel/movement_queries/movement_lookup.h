@@ -19,7 +19,7 @@ namespace fuel {
 class MovementLookup : public lookups::Picker {
     Q_OBJECT
 public:
-    FiltroMovimentos filter() const;
+    MovementFilter filter() const;
     void refresh();
 
 protected:
@@ -29,7 +29,7 @@ protected:
     void addCodeField(const QString& name, const QString& caption, int width,
                       const QString& name2 = {}, const QString& caption2 = {});
     std::optional<lookups::ListRequest> listFor(int column) override;
-    virtual std::optional<lookups::ListRequest> list(const FiltroMovimentos& f, int column) = 0;
+    virtual std::optional<lookups::ListRequest> list(const MovementFilter& f, int column) = 0;
     // The column a filter's exit orders by: the one last clicked, unless the look-up says.
     virtual int refreshColumn() const { return column_; }
 

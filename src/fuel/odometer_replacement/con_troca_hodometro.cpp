@@ -22,7 +22,7 @@ TT_con_troca_hodometro::TT_con_troca_hodometro(db::Database& db, QWidget* parent
 }
 
 std::optional<lookups::ListRequest> TT_con_troca_hodometro::listFor(int column) {
-    return listaTrocasHodometro(generic::cod_empresa.trimmed(), column);
+    return odometerReplacementList(generic::cod_empresa.trimmed(), column);
 }
 
 void TT_con_troca_hodometro::returnChoice() {

@@ -92,11 +92,11 @@ void TT_dig_troca_hodometro::procuraChave() {
     const QDate d = dat_->date();
     if (!d.isValid() || car_->text().trimmed().isEmpty())
         return;
-    if (const std::optional<TrocaHodometro> t =
-            leTrocaHodometro(db_, generic::cod_empresa.trimmed(), d, car_->text())) {
+    if (const std::optional<OdometerReplacement> t =
+            readOdometerReplacement(db_, generic::cod_empresa.trimmed(), d, car_->text())) {
         excluir_->setEnabled(true);
-        seq_->setValue(t->sequencia);
-        hod_->setValue(t->hodometro);
+        seq_->setValue(t->sequence);
+        hod_->setValue(t->odometer);
         return;
     }
     incluir_->setEnabled(true);
@@ -109,7 +109,7 @@ void TT_dig_troca_hodometro::datExit() {
 void TT_dig_troca_hodometro::carExit() {
     des_car_->clear();
     if (!car_->text().trimmed().isEmpty()) {
-        if (const std::optional<QString> placa = placaDoVeiculo(db_, car_->text())) {
+        if (const std::optional<QString> placa = vehiclePlate(db_, car_->text())) {
             des_car_->setText(*placa);
         } else {
             dialogs::warning(VeiculoNaoEncontrado, this);
@@ -135,9 +135,9 @@ void TT_dig_troca_hodometro::BitBtn2Click() {
 void TT_dig_troca_hodometro::IncluirClick() {
     if (!incluir_->isEnabled() || !generic::confirma_operacao(generic::Inclusao))
         return;
-    TrocaHodometro t{generic::cod_empresa.trimmed(), dat_->date(), car_->text().trimmed(),
-                     hod_->value(), 0};
-    if (const std::optional<registry::Refusal> refused = incluiTrocaHodometro(db_, t)) {
+    OdometerReplacement t{generic::cod_empresa.trimmed(), dat_->date(), car_->text().trimmed(),
+                          hod_->value(), 0};
+    if (const std::optional<registry::Refusal> refused = addOdometerReplacement(db_, t)) {
         registry::parts::showRefusal(*refused, this);
         procuraChave();
         return;
@@ -149,7 +149,7 @@ void TT_dig_troca_hodometro::IncluirClick() {
 void TT_dig_troca_hodometro::ExcluirClick() {
     if (!excluir_->isEnabled() || !generic::confirma_operacao(generic::Exclusao))
         return;
-    excluiTrocaHodometro(db_, generic::cod_empresa.trimmed(), dat_->date(), car_->text());
+    deleteOdometerReplacement(db_, generic::cod_empresa.trimmed(), dat_->date(), car_->text());
     LimparClick();
     Session::instance().tellDone(Written::Deleted);
 }

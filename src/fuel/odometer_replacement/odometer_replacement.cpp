@@ -8,71 +8,72 @@
 
 namespace fuel {
 
-std::optional<TrocaHodometro> leTrocaHodometro(db::Database& db, const QString& empresa,
-                                               const QDate& dia, const QString& veiculo) {
+std::optional<OdometerReplacement> readOdometerReplacement(db::Database& db, const QString& company,
+                                                           const QDate& day,
+                                                           const QString& vehicle) {
     db::Query q(db);
     q.exec(QStringLiteral("SELECT TH_HOD, TH_IND FROM MAN_TROCA_HODOMETRO WHERE TH_EMP = ? AND "
                           "TH_DAT = ? AND TH_CAR = ?"),
-           {empresa, dia, storedVehicleCode(veiculo)});
+           {company, day, storedVehicleCode(vehicle)});
     if (!q.next())
         return std::nullopt;
-    return TrocaHodometro{empresa, dia, veiculo.trimmed(), q.fixed(0), int(q.integer(1))};
+    return OdometerReplacement{company, day, vehicle.trimmed(), q.fixed(0), int(q.integer(1))};
 }
 
-std::optional<QString> placaDoVeiculo(db::Database& db, const QString& veiculo) {
+std::optional<QString> vehiclePlate(db::Database& db, const QString& vehicle) {
     db::Query q(db);
     q.exec(QStringLiteral("SELECT C_PLA FROM MANCARRO WHERE C_COD = ? ORDER BY C_EMP"),
-           {storedVehicleCode(veiculo)});
+           {storedVehicleCode(vehicle)});
     if (!q.next())
         return std::nullopt;
     return q.text(0);
 }
 
-std::optional<registry::Refusal> incluiTrocaHodometro(db::Database& db, TrocaHodometro& t) {
+std::optional<registry::Refusal> addOdometerReplacement(db::Database& db, OdometerReplacement& t) {
     db::Transaction tx(db);
     Fuelling a;
-    a.A_EMP = t.empresa;
-    a.A_DAT = t.dia;
+    a.A_EMP = t.company;
+    a.A_DAT = t.day;
     a.A_DTA = a.A_DBO = QStringLiteral("001");
-    a.A_CAR = t.veiculo;
-    a.A_HIN = a.A_HFI = t.hodometro;
-    const std::optional<int> seq = takeSequence(db, {}, t.veiculo, t.dia);
+    a.A_CAR = t.vehicle;
+    a.A_HIN = a.A_HFI = t.odometer;
+    const std::optional<int> seq = takeSequence(db, {}, t.vehicle, t.day);
     if (!seq)
         return registry::Refusal{QString(), SequencesExhausted()};
     a.A_SEQ = *seq;
     insertFuelling(db, a);
-    t.sequencia = a.A_SEQ;
+    t.sequence = a.A_SEQ;
     if (!db::insertIfAbsent(
             db, QStringLiteral("MAN_TROCA_HODOMETRO"),
             {QStringLiteral("TH_EMP"), QStringLiteral("TH_DAT"), QStringLiteral("TH_CAR"),
              QStringLiteral("TH_HOD"), QStringLiteral("TH_IND")},
-            {t.empresa, t.dia, storedVehicleCode(t.veiculo), t.hodometro.toVariant(), t.sequencia}))
-        return registry::Refusal{QString(), TrocaJaGravada};
+            {t.company, t.day, storedVehicleCode(t.vehicle), t.odometer.toVariant(), t.sequence}))
+        return registry::Refusal{QString(), ReplacementAlreadySaved};
     tx.commit();
     return std::nullopt;
 }
 
-bool excluiTrocaHodometro(db::Database& db, const QString& empresa, const QDate& dia,
-                          const QString& veiculo) {
+bool deleteOdometerReplacement(db::Database& db, const QString& company, const QDate& day,
+                               const QString& vehicle) {
     db::Transaction tx(db);
     // The stored sequence names the row to delete; a replacement deleted meanwhile elsewhere
     // deletes nothing.
-    const std::optional<TrocaHodometro> t = leTrocaHodometro(db, empresa, dia, veiculo);
+    const std::optional<OdometerReplacement> t = readOdometerReplacement(db, company, day, vehicle);
     if (!t)
         return false;
     db::Query q(db);
     q.exec(QStringLiteral("DELETE FROM MAN_TROCA_HODOMETRO WHERE TH_EMP = ? AND TH_DAT = ? AND "
                           "TH_CAR = ?"),
-           {empresa, dia, storedVehicleCode(veiculo)});
+           {company, day, storedVehicleCode(vehicle)});
     if (q.rowsAffected() == 0)
         return false;
-    const int seq = t->sequencia;
-    removeFuelling(db, empresa, dia, veiculo, seq);
+    const int seq = t->sequence;
+    removeFuelling(db, company, day, vehicle, seq);
     tx.commit();
     return true;
 }
 
-std::optional<lookups::ListRequest> listaTrocasHodometro(const QString& empresa, int column) {
+std::optional<lookups::ListRequest> odometerReplacementList(const QString& company, int column) {
     static const lookups::OrderMap order{
         {QStringLiteral("TH_EMP"), QStringLiteral("TH_DAT")},
         {QStringLiteral("TH_EMP"), QStringLiteral("TH_CAR"), QStringLiteral("TH_DAT")},
@@ -83,7 +84,7 @@ std::optional<lookups::ListRequest> listaTrocasHodometro(const QString& empresa,
     return lookups::ListRequest{
         QStringLiteral("SELECT TH_DAT, TH_CAR, TH_HOD FROM MAN_TROCA_HODOMETRO WHERE TH_EMP = ?") +
             *by,
-        {empresa}};
+        {company}};
 }
 
 } // namespace fuel

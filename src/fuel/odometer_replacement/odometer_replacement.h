@@ -17,34 +17,35 @@ class Database;
 // the vehicle's reset reading. No counter moves.
 namespace fuel {
 
-struct TrocaHodometro {
-    QString empresa;
-    QDate dia;
-    QString veiculo;
-    Fixed hodometro;
-    int sequencia = 0; // TH_IND: A_SEQ of the odometer-only row
+struct OdometerReplacement {
+    QString company;
+    QDate day;
+    QString vehicle;
+    Fixed odometer;
+    int sequence = 0; // TH_IND: A_SEQ of the odometer-only row
 };
 
-inline const QString TrocaJaGravada =
+inline const QString ReplacementAlreadySaved =
     QStringLiteral("Troca de hodômetro já gravada para este veículo nesta data");
 
-std::optional<TrocaHodometro> leTrocaHodometro(db::Database& db, const QString& empresa,
-                                               const QDate& dia, const QString& veiculo);
+std::optional<OdometerReplacement> readOdometerReplacement(db::Database& db, const QString& company,
+                                                           const QDate& day,
+                                                           const QString& vehicle);
 // The plate of the vehicle, by code alone; nothing when there is no such vehicle.
-std::optional<QString> placaDoVeiculo(db::Database& db, const QString& veiculo);
+std::optional<QString> vehiclePlate(db::Database& db, const QString& vehicle);
 
 // Writes the replacement and its odometer-only row (the next free sequence of the vehicle's day
-// in any company) in one transaction; `t.sequencia` takes that sequence. Refused, with nothing
+// in any company) in one transaction; `t.sequence` takes that sequence. Refused, with nothing
 // written, when the day has no free sequence or the replacement was saved meanwhile elsewhere;
 // the form looks the key up again, so the refusal names no field.
-std::optional<registry::Refusal> incluiTrocaHodometro(db::Database& db, TrocaHodometro& t);
+std::optional<registry::Refusal> addOdometerReplacement(db::Database& db, OdometerReplacement& t);
 // Deletes the replacement and the odometer-only row of its stored sequence, in one transaction;
 // false when it was already gone.
-bool excluiTrocaHodometro(db::Database& db, const QString& empresa, const QDate& dia,
-                          const QString& veiculo);
+bool deleteOdometerReplacement(db::Database& db, const QString& company, const QDate& day,
+                               const QString& vehicle);
 
 // The look-up's list of the company's replacements ordered by the clicked column (DATA, VEÍCULO,
 // HODÔMETRO).
-std::optional<lookups::ListRequest> listaTrocasHodometro(const QString& empresa, int column);
+std::optional<lookups::ListRequest> odometerReplacementList(const QString& company, int column);
 
 } // namespace fuel

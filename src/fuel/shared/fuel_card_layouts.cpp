@@ -22,79 +22,79 @@ QString numberOrZero(const QString& field) {
     return Fixed::parse(t, &f) ? t : QStringLiteral("0");
 }
 
-RegistroCartao shell(const QString& l) {
-    RegistroCartao r;
-    r.data = columns(l, 1, 10);
-    r.hora = columns(l, 12, 16);
-    r.veiculo = columns(l, 37, 44).trimmed();
-    r.odometro = columns(l, 53, 59);
-    r.litros = columns(l, 61, 70);
+CardFuelling shell(const QString& l) {
+    CardFuelling r;
+    r.date = columns(l, 1, 10);
+    r.time = columns(l, 12, 16);
+    r.vehicle = columns(l, 37, 44).trimmed();
+    r.odometer = columns(l, 53, 59);
+    r.litres = columns(l, 61, 70);
     r.km = columns(l, 72, 81);
-    r.tanque = u'0' + columns(l, 94, 95);
-    r.bomba = QStringLiteral("00") + columns(l, 97, 97);
+    r.tank = u'0' + columns(l, 94, 95);
+    r.pump = QStringLiteral("00") + columns(l, 97, 97);
     return r;
 }
 
-RegistroCartao petrobras(const QString& l) {
-    RegistroCartao r;
-    r.bomba = QStringLiteral("00") + columns(l, 40, 40);
-    r.veiculo = columns(l, 71, 77).trimmed();
-    r.odometro = columns(l, 100, 106).trimmed();
-    r.litros = columns(l, 108, 117).trimmed();
-    r.data = columns(l, 154, 163);
-    r.hora = columns(l, 165, 169);
+CardFuelling petrobras(const QString& l) {
+    CardFuelling r;
+    r.pump = QStringLiteral("00") + columns(l, 40, 40);
+    r.vehicle = columns(l, 71, 77).trimmed();
+    r.odometer = columns(l, 100, 106).trimmed();
+    r.litres = columns(l, 108, 117).trimmed();
+    r.date = columns(l, 154, 163);
+    r.time = columns(l, 165, 169);
     return r;
 }
 
-RegistroCartao gtFrota(const QString& l) {
+CardFuelling gtFrota(const QString& l) {
     QStringList f = l.split(u'\t');
     if (f.size() > 31)
         f = f.mid(0, 31);
     for (QString& s : f)
         s.truncate(30);
     const auto field = [&f](int n) { return n <= f.size() ? f.at(n - 1) : QString(); };
-    RegistroCartao r;
-    r.bomba = QStringLiteral("00") + field(8).left(1);
-    r.odometro = numberOrZero(field(13));
+    CardFuelling r;
+    r.pump = QStringLiteral("00") + field(8).left(1);
+    r.odometer = numberOrZero(field(13));
     // "dd/mm/yyyy hh:mm", seconds allowed; a date of another shape is kept whole, so that the
     // date check refuses it rather than reading a part of it.
     const QString quando = field(18).trimmed();
     const bool forma = quando.size() >= 16 && quando.at(10) == u' ' &&
                        (quando.size() == 16 || (quando.size() == 19 && quando.at(16) == u':'));
-    r.data = forma ? quando.left(10) : quando.section(u' ', 0, 0);
-    r.hora = forma ? quando.mid(11, 5) : quando.section(u' ', 1);
+    r.date = forma ? quando.left(10) : quando.section(u' ', 0, 0);
+    r.time = forma ? quando.mid(11, 5) : quando.section(u' ', 1);
     r.km = numberOrZero(field(22));
-    r.litros = field(23);
-    r.veiculo = field(29);
+    r.litres = field(23);
+    r.vehicle = field(29);
     // Odometer - km as whole numbers; a reading that is not whole leaves it unknown, and the
     // odometer check refuses the record.
-    const std::optional<qint64> o = numeroInteiro(r.odometro);
-    const std::optional<qint64> k = numeroInteiro(r.km);
+    const std::optional<qint64> o = wholeNumber(r.odometer);
+    const std::optional<qint64> k = wholeNumber(r.km);
     if (o && k)
-        r.anterior = Fixed::fromInt(*o - *k);
+        r.previousOdometer = Fixed::fromInt(*o - *k);
     return r;
 }
 
-RegistroCartao gtFrota2(const QString& l) {
-    RegistroCartao r;
-    r.data = columns(l, 1, 10);
-    r.hora = columns(l, 12, 16);
-    r.odometro = columns(l, 51, 57);
+CardFuelling gtFrota2(const QString& l) {
+    CardFuelling r;
+    r.date = columns(l, 1, 10);
+    r.time = columns(l, 12, 16);
+    r.odometer = columns(l, 51, 57);
     const QString hundredths = columns(l, 59, 68);
-    if (const std::optional<qint64> n = numeroInteiro(hundredths))
-        r.litros =
+    if (const std::optional<qint64> n = wholeNumber(hundredths))
+        r.litres =
             *n < 1 ? QStringLiteral("0.0") : Fixed::fromRaw(*n * (Fixed::Scale / 100)).toString(1);
     else
-        r.litros = hundredths; // refused by the litres check
-    r.veiculo = columns(l, 81, 88).trimmed();
-    r.tanque = u'0' + columns(l, 94, 95);
-    r.bomba = QStringLiteral("00") + columns(l, 97, 97);
+        r.litres = hundredths; // refused by the litres check
+    r.vehicle = columns(l, 81, 88).trimmed();
+    r.tank = u'0' + columns(l, 94, 95);
+    r.pump = QStringLiteral("00") + columns(l, 97, 97);
     return r;
 }
 
 } // namespace
 
-QString semControles(const QString& text) {
+QString withoutControls(const QString& text) {
     QString out = text;
     for (QChar& c : out)
         if (c != u'\t' && (c.category() == QChar::Other_Control || c == QChar(0x7f)))
@@ -113,7 +113,7 @@ bool digitsAt(const QString& text, std::initializer_list<int> positions) {
 
 } // namespace
 
-std::optional<QDate> dataEstrita(const QString& text) {
+std::optional<QDate> strictDate(const QString& text) {
     if (text.size() != 10 || text.at(2) != u'/' || text.at(5) != u'/' ||
         !digitsAt(text, {0, 1, 3, 4, 6, 7, 8, 9}))
         return std::nullopt;
@@ -121,52 +121,52 @@ std::optional<QDate> dataEstrita(const QString& text) {
     return d.isValid() ? std::optional<QDate>(d) : std::nullopt;
 }
 
-std::optional<QTime> horaEstrita(const QString& text) {
+std::optional<QTime> strictTime(const QString& text) {
     if (text.size() != 5 || text.at(2) != u':' || !digitsAt(text, {0, 1, 3, 4}))
         return std::nullopt;
     const QTime t(text.left(2).toInt(), text.mid(3, 2).toInt());
     return t.isValid() ? std::optional<QTime>(t) : std::nullopt;
 }
 
-std::optional<RegistroCartao> leLinhaCartao(LayoutCartao layout, const QString& linhaLida) {
-    const QString linha = semControles(linhaLida);
-    std::optional<RegistroCartao> r;
+std::optional<CardFuelling> readCardLine(CardLayout layout, const QString& linhaLida) {
+    const QString linha = withoutControls(linhaLida);
+    std::optional<CardFuelling> r;
     switch (layout) {
-    case LayoutCartao::Shell:
+    case CardLayout::Shell:
         if (startsWithDayDigit(linha))
             r = shell(linha);
         break;
-    case LayoutCartao::Petrobras:
+    case CardLayout::Petrobras:
         if (!linha.startsWith(u'I'))
             r = petrobras(linha);
         break;
-    case LayoutCartao::GtFrota:
+    case CardLayout::GtFrota:
         if (!linha.section(u'\t', 0, 0).left(10).startsWith(QStringLiteral("SEQUENCIAL")))
             r = gtFrota(linha);
         break;
-    case LayoutCartao::GtFrota2:
+    case CardLayout::GtFrota2:
         if (startsWithDayDigit(linha))
             r = gtFrota2(linha);
         break;
     }
     if (r)
-        r->litros.replace(u',', u'.');
+        r->litres.replace(u',', u'.');
     return r;
 }
 
-bool layoutTemTanque(LayoutCartao layout) {
-    return layout == LayoutCartao::Shell || layout == LayoutCartao::GtFrota2;
+bool layoutHasTank(CardLayout layout) {
+    return layout == CardLayout::Shell || layout == CardLayout::GtFrota2;
 }
 
-bool layoutCalculaKm(LayoutCartao layout) {
-    return layout == LayoutCartao::Petrobras || layout == LayoutCartao::GtFrota2;
+bool layoutComputesKm(CardLayout layout) {
+    return layout == CardLayout::Petrobras || layout == CardLayout::GtFrota2;
 }
 
-QString chavePeriodo(const QString& data, const QString& hora) {
-    return data.mid(6, 4) + data.mid(3, 2) + data.left(2) + hora;
+QString periodKey(const QString& date, const QString& time) {
+    return date.mid(6, 4) + date.mid(3, 2) + date.left(2) + time;
 }
 
-std::optional<qint64> numeroInteiro(const QString& text) {
+std::optional<qint64> wholeNumber(const QString& text) {
     QString t = text.trimmed();
     bool negative = false;
     if (t.startsWith(u'-') || t.startsWith(u'+')) {
@@ -184,7 +184,7 @@ std::optional<qint64> numeroInteiro(const QString& text) {
     return negative ? -v : v;
 }
 
-QString textoDecimal(const Fixed& value) {
+QString decimalText(const Fixed& value) {
     QString s = value.toString(Fixed::Decimals);
     while (s.endsWith(u'0'))
         s.chop(1);

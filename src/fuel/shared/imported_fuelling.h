@@ -21,43 +21,43 @@ class Database;
 namespace fuel {
 
 // The fuelling's own identity as the network gives it.
-struct ChaveImportada {
-    QString veiculo;
-    QDate data;
-    QString hora;
-    Fixed odometro;
+struct ImportedKey {
+    QString vehicle;
+    QDate date;
+    QString time;
+    Fixed odometer;
 };
 
-struct LancamentoImportado {
-    QString empresa; // A_EMP and the pump reading's company
-    QString veiculo;
-    QDate competencia; // A_DAT
-    QString tanque, bomba, tanqueReposicao, bombaReposicao;
-    QString hora; // A_HOR
-    Fixed litros, anterior, odometro, km;
+struct ImportedFuelling {
+    QString company; // A_EMP and the pump reading's company
+    QString vehicle;
+    QDate competence; // A_DAT
+    QString tank, pump, topUpTank, topUpPump;
+    QString time; // A_HOR
+    Fixed litres, previousOdometer, odometer, km;
     // The file import moves the revision km plan; the web-service import leaves it.
-    bool movePlanoKm = true;
-    ChaveImportada chave;
+    bool movesKmPlan = true;
+    ImportedKey key;
     // The vehicle's running counters as the caller read them with the vehicle itself
     // (counterColumns): the posting judges them without a read of its own.
-    std::optional<QVariantList> contadores;
+    std::optional<QVariantList> counters;
 };
 
-inline const QString JaImportado = QStringLiteral("Abastecimento já importado");
-inline const QString DataIncoerente = QStringLiteral("Data do abastecimento incoerente");
-inline const QString HodometroIncoerente = QStringLiteral("Hodometro incoerente");
-inline const QString KmIncoerente = QStringLiteral("Km Percorrido incoerente");
-inline const QString LitrosIncoerente = QStringLiteral("Abastecimento em Litros incoerente");
+inline const QString AlreadyImported = QStringLiteral("Abastecimento já importado");
+inline const QString InconsistentDate = QStringLiteral("Data do abastecimento incoerente");
+inline const QString InconsistentOdometer = QStringLiteral("Hodometro incoerente");
+inline const QString InconsistentKm = QStringLiteral("Km Percorrido incoerente");
+inline const QString InconsistentLitres = QStringLiteral("Abastecimento em Litros incoerente");
 
 // The vehicle's latest reading: the final odometer of its last row, in any company, whose initial
 // or final odometer has a whole part above 0; nothing when there is none.
-std::optional<Fixed> ultimaLeituraHodometro(db::Database& db, const QString& veiculo);
+std::optional<Fixed> latestOdometerReading(db::Database& db, const QString& vehicle);
 
-bool jaImportado(db::Database& db, const ChaveImportada& chave);
+bool alreadyImported(db::Database& db, const ImportedKey& key);
 
 // The refusal of a fuelling whose litres, odometers or km the columns it is written into cannot
 // take (the message of the litres, the odometer or the km check); nothing when they fit.
-std::optional<QString> foraDosLimites(const LancamentoImportado& l);
+std::optional<QString> outOfLimits(const ImportedFuelling& l);
 
 // Posts imported fuellings one after another in the caller's transactions. What it keeps
 // between postings: the tanks locked and the tank day rows made sure of in the open transaction,
@@ -65,29 +65,29 @@ std::optional<QString> foraDosLimites(const LancamentoImportado& l);
 // another transaction begins, or after a posting failed). Each fuelling takes its vehicle day's
 // next sequence under that day's lock; the lock is held until the transaction ends, so the next
 // fuelling of the same day takes the one after, read again only if that one is found taken.
-class PostagemImportada {
+class ImportedPosting {
 public:
-    explicit PostagemImportada(db::Database& db)
+    explicit ImportedPosting(db::Database& db)
         : db_(db) {}
 
-    enum class Resultado { Gravado, JaImportado, SequencesExhausted, ForaDosLimites };
+    enum class Result { Written, AlreadyImported, SequencesExhausted, OutOfLimits };
     // Posts one fuelling inside the caller's transaction. Nothing is written when its key was
     // imported already (by another workstation meanwhile), its vehicle day is full
     // (SequencesExhausted() says so) or a running counter of its vehicle would outgrow its
-    // column (recusa() says which, with the litres or km message).
-    Resultado grava(const LancamentoImportado& l);
-    const QString& recusa() const { return recusa_; }
+    // column (refusal() says which, with the litres or km message).
+    Result post(const ImportedFuelling& l);
+    const QString& refusal() const { return refusal_; }
 
 private:
-    Resultado posta(const LancamentoImportado& l);
+    Result postOne(const ImportedFuelling& l);
 
     db::Database& db_;
-    quint64 transacao_ = 0; // the transaction in which travados_ and dias_ hold
-    bool valido_ = false;
-    QSet<QString> travados_;
-    QSet<QString> dias_;
-    QHash<QString, int> sequencias_; // company|vehicle|day -> the last sequence given
-    QString recusa_;
+    quint64 transaction_ = 0; // the transaction in which lockedTanks_ and tankDays_ hold
+    bool valid_ = false;
+    QSet<QString> lockedTanks_;
+    QSet<QString> tankDays_;
+    QHash<QString, int> sequences_; // company|vehicle|day -> the last sequence given
+    QString refusal_;
 };
 
 } // namespace fuel

@@ -20,17 +20,17 @@ QString orBlank(const QString& text, const QString& blank) {
 
 } // namespace
 
-void travaSerie(db::Database& db, const QString& empresa, const QString& almox) {
-    db::lockForWriting(db, QStringLiteral("ESTSAIDA.") + empresa + u'.' + almox.trimmed());
+void lockSeries(db::Database& db, const QString& company, const QString& warehouse) {
+    db::lockForWriting(db, QStringLiteral("ESTSAIDA.") + company + u'.' + warehouse.trimmed());
 }
 
-QString proximoDocumento(db::Database& db, const QString& empresa, const QString& almox) {
-    travaSerie(db, empresa, almox);
+QString nextDocumentNumber(db::Database& db, const QString& company, const QString& warehouse) {
+    lockSeries(db, company, warehouse);
     const QVariant maior = db::scalar(
         db,
         QStringLiteral("SELECT MAX(S_DOC) FROM ESTSAIDA WHERE S_EMP = ? AND S_ALM = ? AND "
                        "S_TIP = '0' AND SUBSTR(S_DOC, 1, 1) <> '_'"),
-        {empresa, almox.trimmed()});
+        {company, warehouse.trimmed()});
     qint64 numero = 0;
     const QString texto = db::toText(maior).trimmed();
     if (!texto.isEmpty()) {
@@ -45,17 +45,17 @@ QString proximoDocumento(db::Database& db, const QString& empresa, const QString
     return generic::preenche_zeros(QString::number(numero + 1), 10);
 }
 
-void gravaCabecalho(db::Database& db, const QString& empresa, const CabecalhoSaida& c) {
+void writeExitHeader(db::Database& db, const QString& company, const ExitHeader& c) {
     db::execute(db,
                 QStringLiteral("INSERT INTO ESTSAIDA (S_EMP, S_ALM, S_DAT, S_DOC, S_REF, S_CAR, "
                                "S_CCU, S_VAL, S_TIP, S_STA, S_REQ) VALUES (?, ?, ?, ?, ?, ?, ?, ?, "
                                "'0', 'A', ?)"),
-                {empresa, c.almox.trimmed(), c.dia, c.documento, QString(10, u' '),
-                 orBlank(c.veiculo, Blank8), orBlank(c.centroCusto, Blank4), c.valor.toVariant(),
-                 c.requisitante.trimmed()});
+                {company, c.warehouse.trimmed(), c.day, c.document, QString(10, u' '),
+                 orBlank(c.vehicle, Blank8), orBlank(c.costCentre, Blank4), c.value.toVariant(),
+                 c.requester.trimmed()});
 }
 
-void gravaMovimento(db::Database& db, const QString& empresa, const MovimentoSaida& m) {
+void writeExitMovement(db::Database& db, const QString& company, const ExitMovement& m) {
     db::Query q(db);
     q.prepare(QStringLiteral(
         "INSERT INTO ESTMOVIM (M_EMP, M_ALM, M_DAT, M_FOR, M_DOC, M_TIP, M_MAT, M_QTD, M_VAL, "
@@ -64,43 +64,44 @@ void gravaMovimento(db::Database& db, const QString& empresa, const MovimentoSai
         "M_TX7, M_NU10, M_NU11, M_NU12, M_TX8, M_NU13, M_NU14, M_NU15) VALUES (?, ?, ?, ?, ?, "
         "'6', ?, ?, ?, ?, ?, ?, 0, 0, 'A', 0, 0, ?, ?, '', '', '', ?, 0, ?, '', 0, '', '', '', 0, "
         "0, 0, '', 0, 0, 0, '', 0, 0, 0)"));
-    q.bindAll({empresa, m.almox.trimmed(), m.dia, m.requisitante.trimmed(), m.documento, m.item,
-               m.quantidade.toVariant(), m.custo.toVariant(), orBlank(m.centroCusto, Blank4),
-               QString(10, u' '), orBlank(m.veiculo, Blank8), m.requisitante.trimmed(),
-               Clock::today(), m.saldoAnterior.toVariant(), m.docFechamento});
+    q.bindAll({company, m.warehouse.trimmed(), m.day, m.requester.trimmed(), m.document, m.item,
+               m.quantity.toVariant(), m.cost.toVariant(), orBlank(m.costCentre, Blank4),
+               QString(10, u' '), orBlank(m.vehicle, Blank8), m.requester.trimmed(), Clock::today(),
+               m.previousBalance.toVariant(), m.closingDocument});
     q.exec();
 }
 
-void baixaSaldoItem(db::Database& db, const QString& almox, const QString& item,
-                    const Fixed& quantidade, const Fixed& custo) {
+void lowerItemBalance(db::Database& db, const QString& warehouse, const QString& item,
+                      const Fixed& quantity, const Fixed& cost) {
     db::execute(
         db,
         QStringLiteral("UPDATE ESTITEM SET IE_SA = COALESCE(IE_SA, 0) - CAST(? AS "
                        "NUMERIC(15,4)), IE_SF = ROUND((COALESCE(IE_SA, 0) - CAST(? AS "
                        "NUMERIC(15,4))) * CAST(? AS NUMERIC(15,4)), 4) WHERE IE_AL = ? AND "
                        "IE_CO = ?"),
-        {quantidade.toVariant(), quantidade.toVariant(), custo.toVariant(), almox.trimmed(), item});
+        {quantity.toVariant(), quantity.toVariant(), cost.toVariant(), warehouse.trimmed(), item});
 }
 
-std::optional<SaldoItem> leSaldoItem(db::Database& db, const QString& almox, const QString& item) {
+std::optional<ItemBalance> readItemBalance(db::Database& db, const QString& warehouse,
+                                           const QString& item) {
     db::Query q(db);
     q.exec(QStringLiteral("SELECT IE_SA, IE_PM, IE_UC FROM ESTITEM WHERE IE_AL = ? AND IE_CO = ?"),
-           {almox.trimmed(), item});
+           {warehouse.trimmed(), item});
     if (!q.next())
         return std::nullopt;
-    return SaldoItem{q.fixed(0), q.fixed(1), q.fixed(2)};
+    return ItemBalance{q.fixed(0), q.fixed(1), q.fixed(2)};
 }
 
-std::optional<SaldoItem> travaSaldoItem(db::Database& db, const QString& almox,
-                                        const QString& item) {
+std::optional<ItemBalance> lockItemBalance(db::Database& db, const QString& warehouse,
+                                           const QString& item) {
     db::lockRows(db, QStringLiteral("ESTITEM"), QStringLiteral("IE_AL = ? AND IE_CO = ?"),
-                 {almox.trimmed(), item});
-    return leSaldoItem(db, almox, item);
+                 {warehouse.trimmed(), item});
+    return readItemBalance(db, warehouse, item);
 }
 
-QString baseDeCusto(db::Database& db, const QString& empresa) {
+QString companyCostBasis(db::Database& db, const QString& company) {
     return db::toText(
-        db::scalar(db, QStringLiteral("SELECT E_SFC FROM CTBPARA2 WHERE C_COD = ?"), {empresa}));
+        db::scalar(db, QStringLiteral("SELECT E_SFC FROM CTBPARA2 WHERE C_COD = ?"), {company}));
 }
 
 } // namespace fuel

@@ -18,55 +18,56 @@ namespace fuel {
 // The next exit document number of a company's warehouse, ten digits. Taken inside the writing
 // transaction under a lock, so two workstations never get the same number. Numbers the stock
 // system keeps with a leading "_" are not part of the series.
-QString proximoDocumento(db::Database& db, const QString& empresa, const QString& almox);
+QString nextDocumentNumber(db::Database& db, const QString& company, const QString& warehouse);
 // Takes the lock of that series until the transaction ends. A writer that also locks item rows
 // takes its series first, so two of them never wait for each other.
-void travaSerie(db::Database& db, const QString& empresa, const QString& almox);
+void lockSeries(db::Database& db, const QString& company, const QString& warehouse);
 
-struct CabecalhoSaida {
-    QString almox;
-    QDate dia;
-    QString documento;
-    QString veiculo; // blank when the document covers several vehicles
-    QString centroCusto;
-    Fixed valor;
-    QString requisitante;
+struct ExitHeader {
+    QString warehouse;
+    QDate day;
+    QString document;
+    QString vehicle; // blank when the document covers several vehicles
+    QString costCentre;
+    Fixed value;
+    QString requester;
 };
-void gravaCabecalho(db::Database& db, const QString& empresa, const CabecalhoSaida& c);
+void writeExitHeader(db::Database& db, const QString& company, const ExitHeader& c);
 
-struct MovimentoSaida {
-    QString almox;
-    QDate dia;
-    QString requisitante;
-    QString documento;
+struct ExitMovement {
+    QString warehouse;
+    QDate day;
+    QString requester;
+    QString document;
     QString item;
-    Fixed quantidade;
-    Fixed custo;
-    QString centroCusto;
-    QString veiculo;
-    Fixed saldoAnterior;   // the stock issue's running balance; 0 from the closing
-    QString docFechamento; // the closing's document number; empty from the stock issue
+    Fixed quantity;
+    Fixed cost;
+    QString costCentre;
+    QString vehicle;
+    Fixed previousBalance;   // the stock issue's running balance; 0 from the closing
+    QString closingDocument; // the closing's document number; empty from the stock issue
 };
-void gravaMovimento(db::Database& db, const QString& empresa, const MovimentoSaida& m);
+void writeExitMovement(db::Database& db, const QString& company, const ExitMovement& m);
 
-// Lowers IE_SA by `quantidade` in SQL (raises it when negative) and sets IE_SF to the new balance
-// x custo, so a change the stock system made meanwhile is kept.
-void baixaSaldoItem(db::Database& db, const QString& almox, const QString& item,
-                    const Fixed& quantidade, const Fixed& custo);
+// Lowers IE_SA by `quantity` in SQL (raises it when negative) and sets IE_SF to the new balance
+// x cost, so a change the stock system made meanwhile is kept.
+void lowerItemBalance(db::Database& db, const QString& warehouse, const QString& item,
+                      const Fixed& quantity, const Fixed& cost);
 
-struct SaldoItem {
+struct ItemBalance {
     Fixed IE_SA, IE_PM, IE_UC;
 };
-std::optional<SaldoItem> leSaldoItem(db::Database& db, const QString& almox, const QString& item);
+std::optional<ItemBalance> readItemBalance(db::Database& db, const QString& warehouse,
+                                           const QString& item);
 // The same, with the row locked until the transaction ends: the balance read is the one the
 // writes that follow change, whoever else issues the item.
-std::optional<SaldoItem> travaSaldoItem(db::Database& db, const QString& almox,
-                                        const QString& item);
+std::optional<ItemBalance> lockItemBalance(db::Database& db, const QString& warehouse,
+                                           const QString& item);
 
 // The cost basis of the company (CTBPARA2 E_SFC): "0" takes the average price, any other value
 // the last cost.
-QString baseDeCusto(db::Database& db, const QString& empresa);
-inline Fixed custoUnitario(const SaldoItem& s, const QString& base) {
+QString companyCostBasis(db::Database& db, const QString& company);
+inline Fixed itemUnitCost(const ItemBalance& s, const QString& base) {
     return base == u"0" ? s.IE_PM : s.IE_UC;
 }
 

@@ -106,7 +106,7 @@ void TT_dig_esp::lookUp() {
     if (!d.isValid() || car_->text().trimmed().isEmpty())
         return;
     if (const std::optional<Fixed> km =
-            leKmEspecial(db_, generic::cod_empresa.trimmed(), d, car_->text())) {
+            readSpecialKm(db_, generic::cod_empresa.trimmed(), d, car_->text())) {
         od_->setValue(*km);
         km_ = *km;
         alterar_->setEnabled(true);
@@ -124,8 +124,8 @@ void TT_dig_esp::carExit() {
     des_cha2_->clear();
     if (!car_->text().trimmed().isEmpty()) {
         car_->setText(registry::padVehicleCode(car_->text()));
-        const std::optional<VeiculoKmEspecial> v =
-            leVeiculoKmEspecial(db_, generic::cod_empresa.trimmed(), car_->text());
+        const std::optional<SpecialKmVehicle> v =
+            readSpecialKmVehicle(db_, generic::cod_empresa.trimmed(), car_->text());
         if (v) {
             des_cha1_->setText(v->C_PLA);
             des_cha2_->setText(v->C_CNU);
@@ -142,7 +142,7 @@ void TT_dig_esp::IncluirClick() {
     if (!incluir_->isEnabled() || !generic::confirma_operacao(generic::Inclusao))
         return;
     if (const std::optional<registry::Refusal> refused =
-            incluiKmEspecial(db_, generic::cod_empresa.trimmed(), car_->text(), od_->value())) {
+            addSpecialKm(db_, generic::cod_empresa.trimmed(), car_->text(), od_->value())) {
         registry::parts::showRefusal(*refused, this);
         return;
     }
@@ -153,7 +153,7 @@ void TT_dig_esp::IncluirClick() {
 void TT_dig_esp::AlterarClick() {
     if (!alterar_->isEnabled())
         return;
-    excluiKmEspecial(db_, generic::cod_empresa.trimmed(), dat_->date(), car_->text(), km_);
+    deleteSpecialKm(db_, generic::cod_empresa.trimmed(), dat_->date(), car_->text(), km_);
     LimparClick();
     Session::instance().tellDone(Written::Deleted);
 }

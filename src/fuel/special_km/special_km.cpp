@@ -19,51 +19,51 @@ const QString SpecialRow = QStringLiteral(
 
 } // namespace
 
-std::optional<Fixed> leKmEspecial(db::Database& db, const QString& empresa, const QDate& dia,
-                                  const QString& veiculo) {
+std::optional<Fixed> readSpecialKm(db::Database& db, const QString& company, const QDate& day,
+                                   const QString& vehicle) {
     db::Query q(db);
     q.exec(QStringLiteral("SELECT A_HKM FROM MANABAST WHERE ") + SpecialRow,
-           {empresa, dia, storedVehicleCode(veiculo), SequenciaKmEspecial});
+           {company, day, storedVehicleCode(vehicle), SpecialKmSequence});
     if (!q.next())
         return std::nullopt;
     return q.fixed(0);
 }
 
-std::optional<VeiculoKmEspecial> leVeiculoKmEspecial(db::Database& db, const QString& empresa,
-                                                     const QString& veiculo) {
+std::optional<SpecialKmVehicle> readSpecialKmVehicle(db::Database& db, const QString& company,
+                                                     const QString& vehicle) {
     db::Query q(db);
     q.exec(QStringLiteral(
                "SELECT C_PLA, C_CNU FROM MANCARRO WHERE C_EMP = ? AND C_CON = ? AND C_COD = ?"),
-           {empresa, QStringLiteral("A"), storedVehicleCode(veiculo)});
+           {company, QStringLiteral("A"), storedVehicleCode(vehicle)});
     if (!q.next())
         return std::nullopt;
-    return VeiculoKmEspecial{q.text(0), q.text(1)};
+    return SpecialKmVehicle{q.text(0), q.text(1)};
 }
 
-std::optional<registry::Refusal> incluiKmEspecial(db::Database& db, const QString& empresa,
-                                                  const QString& veiculo, const Fixed& km) {
+std::optional<registry::Refusal> addSpecialKm(db::Database& db, const QString& company,
+                                              const QString& vehicle, const Fixed& km) {
     Fuelling a;
     a.A_HKM = km;
     if (columnExceeded(a))
         return registry::Refusal{QStringLiteral("od"), QString::fromUtf8(FixedOverflow().what())};
     db::Transaction tx(db);
-    addPlanKm(db, empresa, veiculo, km);
-    addComponentKm(db, empresa, veiculo, km);
-    addVehicleKm(db, veiculo, km);
+    addPlanKm(db, company, vehicle, km);
+    addComponentKm(db, company, vehicle, km);
+    addVehicleKm(db, vehicle, km);
     tx.commit();
     return std::nullopt;
 }
 
-bool excluiKmEspecial(db::Database& db, const QString& empresa, const QDate& dia,
-                      const QString& veiculo, const Fixed& km) {
+bool deleteSpecialKm(db::Database& db, const QString& company, const QDate& day,
+                     const QString& vehicle, const Fixed& km) {
     db::Transaction tx(db);
     db::Query q(db);
     q.exec(QStringLiteral("DELETE FROM MANABAST WHERE ") + SpecialRow,
-           {empresa, dia, storedVehicleCode(veiculo), SequenciaKmEspecial});
+           {company, day, storedVehicleCode(vehicle), SpecialKmSequence});
     if (q.rowsAffected() == 0)
         return false;
-    addPlanKm(db, empresa, veiculo, -km);
-    addComponentKm(db, empresa, veiculo, -km);
+    addPlanKm(db, company, vehicle, -km);
+    addComponentKm(db, company, vehicle, -km);
     tx.commit();
     return true;
 }

@@ -17,28 +17,28 @@ class Database;
 // a real ninth fuelling of the day.
 namespace fuel {
 
-inline constexpr int SequenciaKmEspecial = 9;
+inline constexpr int SpecialKmSequence = 9;
 
 // The km of the special-km record of the company, vehicle and day; nothing when there is none.
-std::optional<Fixed> leKmEspecial(db::Database& db, const QString& empresa, const QDate& dia,
-                                  const QString& veiculo);
+std::optional<Fixed> readSpecialKm(db::Database& db, const QString& company, const QDate& day,
+                                   const QString& vehicle);
 
 // The vehicle of the current company with condition "A": plate and chassis number.
-struct VeiculoKmEspecial {
+struct SpecialKmVehicle {
     QString C_PLA, C_CNU;
 };
-std::optional<VeiculoKmEspecial> leVeiculoKmEspecial(db::Database& db, const QString& empresa,
-                                                     const QString& veiculo);
+std::optional<SpecialKmVehicle> readSpecialKmVehicle(db::Database& db, const QString& company,
+                                                     const QString& vehicle);
 
 // Adds `km` (as typed: zero or negative too) to every km plan row of the vehicle, to its mounted
 // components and to its C_KM, in one transaction; no MANABAST row is written. Km the km columns
 // cannot take are refused on the km field, with nothing written.
-std::optional<registry::Refusal> incluiKmEspecial(db::Database& db, const QString& empresa,
-                                                  const QString& veiculo, const Fixed& km);
+std::optional<registry::Refusal> addSpecialKm(db::Database& db, const QString& company,
+                                              const QString& vehicle, const Fixed& km);
 // Deletes the special-km record and takes its km back from the km plan and the components (C_KM
 // stays), in one transaction. False, with nothing changed, when the row is not there or is not a
 // special-km row.
-bool excluiKmEspecial(db::Database& db, const QString& empresa, const QDate& dia,
-                      const QString& veiculo, const Fixed& km);
+bool deleteSpecialKm(db::Database& db, const QString& company, const QDate& day,
+                     const QString& vehicle, const Fixed& km);
 
 } // namespace fuel

@@ -192,8 +192,8 @@ StockValidation validateIssue(db::Database& db, const QString& company, const QS
         const auto i = std::size_t(k);
         if (semItem(items[i]))
             continue;
-        if (const std::optional<SaldoItem> s = leSaldoItem(db, warehouse, items[i])) {
-            v.unitCost[i] = custoUnitario(*s, v.costBasis);
+        if (const std::optional<ItemBalance> s = readItemBalance(db, warehouse, items[i])) {
+            v.unitCost[i] = itemUnitCost(*s, v.costBasis);
             v.balance[i] = s->IE_SA;
         }
     }
@@ -300,9 +300,9 @@ std::optional<QString> writeIssue(db::Database& db, const IssueRequest& g) {
     // The document series, then the item rows, each in one order, before anything is read: the
     // balances are those of the moment of writing, and every change below is relative to them.
     for (const QString& warehouse : series)
-        travaSerie(db, g.company, warehouse);
+        lockSeries(db, g.company, warehouse);
     using Linha = std::pair<QString, QString>; // warehouse, item
-    QMap<Linha, std::optional<SaldoItem>> saldos;
+    QMap<Linha, std::optional<ItemBalance>> saldos;
     for (int k = 0; k < ProductCount; ++k)
         if (!semItem(g.items[std::size_t(k)]))
             saldos.insert({g.warehouse.trimmed(), g.items[std::size_t(k)]}, std::nullopt);
@@ -311,14 +311,15 @@ std::optional<QString> writeIssue(db::Database& db, const IssueRequest& g) {
     for (auto it = litrosLub.cbegin(); it != litrosLub.cend(); ++it)
         saldos.insert({it.key().trimmed(), g.items[1]}, std::nullopt);
     for (auto it = saldos.begin(); it != saldos.end(); ++it)
-        it.value() = travaSaldoItem(db, it.key().first, it.key().second);
+        it.value() = lockItemBalance(db, it.key().first, it.key().second);
 
     PerProduct balance{}, unitCost{};
     for (int k = 0; k < ProductCount; ++k) {
         const auto i = std::size_t(k);
-        if (const std::optional<SaldoItem> s = saldos.value({g.warehouse.trimmed(), g.items[i]})) {
+        if (const std::optional<ItemBalance> s =
+                saldos.value({g.warehouse.trimmed(), g.items[i]})) {
             balance[i] = s->IE_SA;
-            unitCost[i] = custoUnitario(*s, g.costBasis);
+            unitCost[i] = itemUnitCost(*s, g.costBasis);
         }
     }
     // Another workstation may have issued the items since the validation.
@@ -330,16 +331,16 @@ std::optional<QString> writeIssue(db::Database& db, const IssueRequest& g) {
                                const Fixed& quantity, const QString& centro,
                                const QString& vehicle) {
         const auto i = std::size_t(k);
-        gravaMovimento(db, g.company,
-                       {warehouse, g.day, g.requester, doc, g.items[i], quantity, unitCost[i],
-                        centro, vehicle, balance[i], QString()});
+        writeExitMovement(db, g.company,
+                          {warehouse, g.day, g.requester, doc, g.items[i], quantity, unitCost[i],
+                           centro, vehicle, balance[i], QString()});
         balance[i] -= quantity;
     };
     if (porVeiculo) {
         for (const IssueRow& l : g.movements.rows) {
             if (l.vehicle.isEmpty())
                 continue;
-            const QString doc = proximoDocumento(db, g.company, l.dieselWarehouse);
+            const QString doc = nextDocumentNumber(db, g.company, l.dieselWarehouse);
             Fixed valor;
             for (int k = 0; k < ProductCount; ++k)
                 valor += (l.quantity[std::size_t(k)] * unitCost[std::size_t(k)])
@@ -347,7 +348,7 @@ std::optional<QString> writeIssue(db::Database& db, const IssueRequest& g) {
             if (!passo(
                     1, QStringLiteral("ESTSAIDA"), Inclusao,
                     [&] {
-                        gravaCabecalho(
+                        writeExitHeader(
                             db, g.company,
                             {l.dieselWarehouse, g.day, doc, l.vehicle, {}, valor, g.requester});
                     },
@@ -370,13 +371,15 @@ std::optional<QString> writeIssue(db::Database& db, const IssueRequest& g) {
         const auto baixa = [&](const QMap<QString, Fixed>& litros, int k) {
             const auto i = std::size_t(k);
             for (auto it = litros.cbegin(); it != litros.cend(); ++it) {
-                const std::optional<SaldoItem> s = saldos.value({it.key().trimmed(), g.items[i]});
+                const std::optional<ItemBalance> s = saldos.value({it.key().trimmed(), g.items[i]});
                 if (!s)
                     continue;
-                unitCost[i] = custoUnitario(*s, g.costBasis);
+                unitCost[i] = itemUnitCost(*s, g.costBasis);
                 if (!passo(
                         3, QStringLiteral("ESTITEM"), Atualizacao,
-                        [&] { baixaSaldoItem(db, it.key(), g.items[i], it.value(), unitCost[i]); },
+                        [&] {
+                            lowerItemBalance(db, it.key(), g.items[i], it.value(), unitCost[i]);
+                        },
                         falha))
                     return false;
             }
@@ -391,8 +394,8 @@ std::optional<QString> writeIssue(db::Database& db, const IssueRequest& g) {
             if (!passo(
                     3, QStringLiteral("ESTITEM"), Atualizacao,
                     [&] {
-                        baixaSaldoItem(db, g.warehouse, g.items[i], inicial[i] - balance[i],
-                                       unitCost[i]);
+                        lowerItemBalance(db, g.warehouse, g.items[i], inicial[i] - balance[i],
+                                         unitCost[i]);
                     },
                     falha))
                 return falha;
@@ -407,12 +410,12 @@ std::optional<QString> writeIssue(db::Database& db, const IssueRequest& g) {
             const Fixed valor = (total * unitCost[i]).rounded(Fixed::Decimals);
             if (valor <= Fixed())
                 continue;
-            const QString doc = proximoDocumento(db, g.company, g.warehouse);
+            const QString doc = nextDocumentNumber(db, g.company, g.warehouse);
             if (!passo(
                     4, QStringLiteral("ESTSAIDA"), Inclusao,
                     [&] {
-                        gravaCabecalho(db, g.company,
-                                       {g.warehouse, g.day, doc, {}, centro, valor, g.requester});
+                        writeExitHeader(db, g.company,
+                                        {g.warehouse, g.day, doc, {}, centro, valor, g.requester});
                     },
                     falha) ||
                 !passo(
@@ -420,7 +423,7 @@ std::optional<QString> writeIssue(db::Database& db, const IssueRequest& g) {
                     [&] { movements(g.warehouse, doc, k, total, centro, {}); }, falha) ||
                 !passo(
                     6, QStringLiteral("ESTITEM"), Atualizacao,
-                    [&] { baixaSaldoItem(db, g.warehouse, g.items[i], total, unitCost[i]); },
+                    [&] { lowerItemBalance(db, g.warehouse, g.items[i], total, unitCost[i]); },
                     falha))
                 return falha;
         }

@@ -122,22 +122,21 @@ std::optional<QByteArray> consultaServico(const ServicoAbastecimento& s, const Q
 namespace {
 
 // What a row of the list posts.
-LancamentoImportado lancamento(const ServiceFuelling& l, const QString& empresa,
-                               const QDate& competencia, const QString& tanque,
-                               const QString& bomba) {
-    LancamentoImportado x;
-    x.empresa = empresa;
-    x.veiculo = l.veiculo;
-    x.competencia = competencia;
-    x.tanque = tanque;
-    x.bomba = bomba;
-    x.hora = QStringLiteral("00:00");
-    x.litros = l.litros;
-    x.anterior = l.hodInicial;
-    x.odometro = l.hodFinal;
+ImportedFuelling lancamento(const ServiceFuelling& l, const QString& empresa,
+                            const QDate& competencia, const QString& tanque, const QString& bomba) {
+    ImportedFuelling x;
+    x.company = empresa;
+    x.vehicle = l.vehicle;
+    x.competence = competencia;
+    x.tank = tanque;
+    x.pump = bomba;
+    x.time = QStringLiteral("00:00");
+    x.litres = l.litres;
+    x.previousOdometer = l.initialOdometer;
+    x.odometer = l.finalOdometer;
     x.km = l.km;
-    x.movePlanoKm = false;
-    x.chave = {l.veiculo, dataEstrita(l.dataInicio).value_or(QDate()), l.horaInicio, l.hodFinal};
+    x.movesKmPlan = false;
+    x.key = {l.vehicle, strictDate(l.startDate).value_or(QDate()), l.startTime, l.finalOdometer};
     return x;
 }
 
@@ -152,48 +151,48 @@ void verificaLinhasServico(db::Database& db, const QString& empresa, QList<Servi
         QStringLiteral("SELECT C_COD FROM MANCARRO WHERE C_EMP = ? AND C_CON = 'A' AND C_COD = ?"));
     const Fixed umKm = Fixed::fromInt(1);
     for (ServiceFuelling& l : linhas) {
-        if (l.veiculo.trimmed().isEmpty())
+        if (l.vehicle.trimmed().isEmpty())
             continue;
-        carro.bindAll({empresa, storedVehicleCode(l.veiculo)}).exec();
+        carro.bindAll({empresa, storedVehicleCode(l.vehicle)}).exec();
         const bool encontrado = carro.next();
         if (encontrado)
-            l.veiculo = carro.text(0);
+            l.vehicle = carro.text(0);
         else
-            l.inconsistencia = QStringLiteral("Carro não encontrado");
+            l.inconsistency = QStringLiteral("Carro não encontrado");
         carro.finish();
-        l.hodInicial = umaCasa(ultimaLeituraHodometro(db, l.veiculo).value_or(Fixed()));
-        if (const std::optional<QString> excede = foraDosLimites(lancamento(l, {}, {}, {}, {}))) {
-            if (l.inconsistencia.isEmpty())
-                l.inconsistencia = *excede;
+        l.initialOdometer = umaCasa(latestOdometerReading(db, l.vehicle).value_or(Fixed()));
+        if (const std::optional<QString> excede = outOfLimits(lancamento(l, {}, {}, {}, {}))) {
+            if (l.inconsistency.isEmpty())
+                l.inconsistency = *excede;
             ++*inconsistentes;
             continue;
         }
-        const Fixed o = l.hodFinal;
+        const Fixed o = l.finalOdometer;
         const Fixed k = l.km;
         if (k < Fixed()) {
-            l.inconsistencia = QStringLiteral("Km rodado negativo");
+            l.inconsistency = QStringLiteral("Km rodado negativo");
             continue;
         }
         // A fuelling already brought in says so: its own reading has moved the vehicle's since.
         if (encontrado) {
-            const std::optional<QDate> dia = dataEstrita(l.dataInicio);
+            const std::optional<QDate> dia = strictDate(l.startDate);
             if (!dia)
-                l.inconsistencia = DataIncoerente;
-            else if (jaImportado(db, {l.veiculo, *dia, l.horaInicio, l.hodFinal}))
-                l.inconsistencia = JaImportado;
-            if (!l.inconsistencia.isEmpty()) {
+                l.inconsistency = InconsistentDate;
+            else if (alreadyImported(db, {l.vehicle, *dia, l.startTime, l.finalOdometer}))
+                l.inconsistency = AlreadyImported;
+            if (!l.inconsistency.isEmpty()) {
                 ++*inconsistentes;
                 continue;
             }
         }
-        const Fixed d = o - l.hodInicial;
+        const Fixed d = o - l.initialOdometer;
         if (k < d && d - k > umKm)
-            l.inconsistencia = QStringLiteral("Diferença Hodometro (") + textoDecimal(d) +
-                               QStringLiteral(" e ") + textoDecimal(k) + u')';
+            l.inconsistency = QStringLiteral("Diferença Hodometro (") + decimalText(d) +
+                              QStringLiteral(" e ") + decimalText(k) + u')';
         else if (d < k && k - d > umKm)
-            l.inconsistencia = QStringLiteral("Diferença Hodometro (") + textoDecimal(k) +
-                               QStringLiteral(" e ") + textoDecimal(d) + u')';
-        ++(l.inconsistencia.isEmpty() ? *consistentes : *inconsistentes);
+            l.inconsistency = QStringLiteral("Diferença Hodometro (") + decimalText(k) +
+                              QStringLiteral(" e ") + decimalText(d) + u')';
+        ++(l.inconsistency.isEmpty() ? *consistentes : *inconsistentes);
     }
 }
 
@@ -202,24 +201,24 @@ int gravaLinhasServico(db::Database& db, const QString& empresa, const QDate& co
                        QList<ServiceFuelling>& linhas) {
     db::ReusedStatements reused(db);
     db::Transaction tx(db);
-    PostagemImportada postagem(db);
+    ImportedPosting postagem(db);
     int gravadas = 0;
     for (ServiceFuelling& l : linhas) {
-        if (l.veiculo.trimmed().isEmpty() || !l.inconsistencia.isEmpty())
+        if (l.vehicle.trimmed().isEmpty() || !l.inconsistency.isEmpty())
             continue;
-        switch (postagem.grava(lancamento(l, empresa, competencia, tanque, bomba))) {
-        case PostagemImportada::Resultado::Gravado:
+        switch (postagem.post(lancamento(l, empresa, competencia, tanque, bomba))) {
+        case ImportedPosting::Result::Written:
             ++gravadas;
             break;
-        case PostagemImportada::Resultado::JaImportado:
-            l.inconsistencia = JaImportado;
+        case ImportedPosting::Result::AlreadyImported:
+            l.inconsistency = AlreadyImported;
             break;
-        case PostagemImportada::Resultado::SequencesExhausted:
+        case ImportedPosting::Result::SequencesExhausted:
             // Only this row waits for its day to have room; the period goes on.
-            l.inconsistencia = SequencesExhausted();
+            l.inconsistency = SequencesExhausted();
             break;
-        case PostagemImportada::Resultado::ForaDosLimites:
-            l.inconsistencia = postagem.recusa();
+        case ImportedPosting::Result::OutOfLimits:
+            l.inconsistency = postagem.refusal();
             break;
         }
     }

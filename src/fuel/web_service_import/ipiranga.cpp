@@ -179,9 +179,9 @@ void TT_ipiranga::mostraLinhas(const QList<ServiceFuelling>& linhas) {
     const QString bomba = bom_.campo->text().trimmed();
     lookups::Rows rows;
     for (const ServiceFuelling& l : linhas)
-        rows.append(QVariantList{l.hora(), l.veiculo, l.hodFinal.toString(1),
-                                 l.hodInicial.toString(1), l.km.toString(1), tanque, bomba,
-                                 l.litros.toString(1), l.inconsistencia});
+        rows.append(QVariantList{l.timeSpan(), l.vehicle, l.finalOdometer.toString(1),
+                                 l.initialOdometer.toString(1), l.km.toString(1), tanque, bomba,
+                                 l.litres.toString(1), l.inconsistency});
     registros_->setRows(rows);
 }
 
@@ -207,29 +207,29 @@ void TT_ipiranga::IncluirClick() {
         return;
     }
     mostraStatus(QStringLiteral("Lendo abastecimentos..."));
-    RespostaServico r = leRespostaServico(*answer);
-    if (r.falha) {
+    ServiceAnswer r = readServiceAnswer(*answer);
+    if (r.failure) {
         status_->clear();
-        dialogs::warning(*r.falha, this);
+        dialogs::warning(*r.failure, this);
         return;
     }
     Fixed total;
-    for (const ServiceFuelling& l : r.linhas)
-        total += l.litros;
-    mostraLinhas(r.linhas);
+    for (const ServiceFuelling& l : r.rows)
+        total += l.litres;
+    mostraLinhas(r.rows);
     total_->setText(QStringLiteral("Total de Abastecimentos (litros): ") + total.toString(1) +
                     u' ');
     mostraStatus(QStringLiteral("Verificando inconsistências..."));
     int ok = 0, inconsistentes = 0;
-    verificaLinhasServico(db_, generic::cod_empresa.trimmed(), r.linhas, &ok, &inconsistentes);
+    verificaLinhasServico(db_, generic::cod_empresa.trimmed(), r.rows, &ok, &inconsistentes);
     qtd_->setText(QStringLiteral("Carros ok: ") + QString::number(ok) +
                   QStringLiteral("   Inconsistentes: ") + QString::number(inconsistentes));
     if (gravar_->isChecked()) {
         mostraStatus(QStringLiteral("Gravando..."));
         gravaLinhasServico(db_, generic::cod_empresa.trimmed(), comp_->date(),
-                           tan_.campo->text().trimmed(), bom_.campo->text().trimmed(), r.linhas);
+                           tan_.campo->text().trimmed(), bom_.campo->text().trimmed(), r.rows);
     }
-    mostraLinhas(r.linhas);
+    mostraLinhas(r.rows);
     status_->clear();
     dialogs::information(FimDoProcesso, this);
 }

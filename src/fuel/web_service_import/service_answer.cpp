@@ -13,7 +13,7 @@ namespace {
 const QString Sucesso = QStringLiteral("001");
 
 QString texto(const QJsonObject& o, const QString& member, int width) {
-    return semControles(o.value(member).toVariant().toString().left(width));
+    return withoutControls(o.value(member).toVariant().toString().left(width));
 }
 
 Fixed umaCasa(const Fixed& f) {
@@ -26,11 +26,11 @@ Fixed umaCasa(const Fixed& f) {
 
 } // namespace
 
-QString ServiceFuelling::hora() const {
-    return dataInicio + u' ' + horaInicio + QStringLiteral(" a ") + dataFim + u' ' + horaFim;
+QString ServiceFuelling::timeSpan() const {
+    return startDate + u' ' + startTime + QStringLiteral(" a ") + endDate + u' ' + endTime;
 }
 
-Fixed numeroBrasileiro(const QString& text) {
+Fixed brazilianNumber(const QString& text) {
     QString t = text.left(20);
     t.remove(u'.');
     t.replace(u',', u'.');
@@ -38,12 +38,12 @@ Fixed numeroBrasileiro(const QString& text) {
     return Fixed::parse(t, &f) ? f : Fixed();
 }
 
-RespostaServico leRespostaServico(const QByteArray& answer) {
-    RespostaServico r;
+ServiceAnswer readServiceAnswer(const QByteArray& answer) {
+    ServiceAnswer r;
     QJsonParseError error;
     const QJsonDocument doc = QJsonDocument::fromJson(answer, &error);
     if (error.error != QJsonParseError::NoError || !doc.isObject()) {
-        r.falha = RespostaInvalida;
+        r.failure = UnrecognisedAnswer;
         return r;
     }
     const QJsonObject root = doc.object();
@@ -52,26 +52,26 @@ RespostaServico leRespostaServico(const QByteArray& answer) {
     if (codigo != Sucesso) {
         const QString mensagem =
             status.value(QStringLiteral("mensagem")).toVariant().toString().trimmed();
-        r.falha = mensagem.isEmpty() ? RespostaInvalida : mensagem;
+        r.failure = mensagem.isEmpty() ? UnrecognisedAnswer : mensagem;
         return r;
     }
     const QJsonValue lista = root.value(QStringLiteral("abastecimentos"));
     if (!lista.isArray()) {
-        r.falha = RespostaInvalida;
+        r.failure = UnrecognisedAnswer;
         return r;
     }
     for (const QJsonValue& v : lista.toArray()) {
         const QJsonObject a = v.toObject();
         ServiceFuelling l;
-        l.dataInicio = texto(a, QStringLiteral("data_inicio"), 10);
-        l.horaInicio = texto(a, QStringLiteral("hora_inicio"), 8);
-        l.dataFim = texto(a, QStringLiteral("data_fim"), 10);
-        l.horaFim = texto(a, QStringLiteral("hora_fim"), 8);
-        l.litros = umaCasa(numeroBrasileiro(texto(a, QStringLiteral("volume"), 20)));
-        l.hodFinal = umaCasa(numeroBrasileiro(texto(a, QStringLiteral("odometro"), 20)));
-        l.km = umaCasa(numeroBrasileiro(texto(a, QStringLiteral("distancia"), 20)));
-        l.veiculo = texto(a.value(QStringLiteral("veiculo")).toObject(), QStringLiteral("nome"), 8);
-        r.linhas.append(l);
+        l.startDate = texto(a, QStringLiteral("data_inicio"), 10);
+        l.startTime = texto(a, QStringLiteral("hora_inicio"), 8);
+        l.endDate = texto(a, QStringLiteral("data_fim"), 10);
+        l.endTime = texto(a, QStringLiteral("hora_fim"), 8);
+        l.litres = umaCasa(brazilianNumber(texto(a, QStringLiteral("volume"), 20)));
+        l.finalOdometer = umaCasa(brazilianNumber(texto(a, QStringLiteral("odometro"), 20)));
+        l.km = umaCasa(brazilianNumber(texto(a, QStringLiteral("distancia"), 20)));
+        l.vehicle = texto(a.value(QStringLiteral("veiculo")).toObject(), QStringLiteral("nome"), 8);
+        r.rows.append(l);
     }
     return r;
 }

@@ -10,29 +10,29 @@
 // The fuelling web service's answer read into the working list: a pure function of the bytes.
 namespace fuel {
 
-inline const QString RespostaInvalida =
+inline const QString UnrecognisedAnswer =
     QStringLiteral("Resposta do sistema Ipiranga não reconhecida");
 
 // One fuelling of the working list, the cells as the grid shows them.
 struct ServiceFuelling {
-    QString dataInicio, horaInicio, dataFim, horaFim;
-    QString veiculo;
-    Fixed hodFinal, hodInicial, km, litros; // one decimal, as the grid holds them
-    QString inconsistencia;
+    QString startDate, startTime, endDate, endTime;
+    QString vehicle;
+    Fixed finalOdometer, initialOdometer, km, litres; // one decimal, as the grid holds them
+    QString inconsistency;
 
-    QString hora() const;
+    QString timeSpan() const;
 };
 
 // A number in text read the Brazilian way: first 20 characters, "." dropped, "," as the decimal
 // point, four decimals kept; 0 when it does not convert.
-Fixed numeroBrasileiro(const QString& text);
+Fixed brazilianNumber(const QString& text);
 
 // The answer read: the fuellings when the status is the success status; the service's own
-// message for any other status; RespostaInvalida for an answer that is not the expected JSON.
-struct RespostaServico {
-    QList<ServiceFuelling> linhas;
-    std::optional<QString> falha;
+// message for any other status; UnrecognisedAnswer for an answer that is not the expected JSON.
+struct ServiceAnswer {
+    QList<ServiceFuelling> rows;
+    std::optional<QString> failure;
 };
-RespostaServico leRespostaServico(const QByteArray& answer);
+ServiceAnswer readServiceAnswer(const QByteArray& answer);
 
 } // namespace fuel
