@@ -66,8 +66,6 @@ protected:
             endOwnTransaction(all ? "CLOSE " + name_ + "; COMMIT" : QByteArrayLiteral("COMMIT"));
             if (all)
                 open_ = false;
-        } else if (fetched_ < Batch) {
-            close();
         }
         setSelect(true);
         setActive(true);

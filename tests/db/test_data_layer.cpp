@@ -11,6 +11,7 @@
 #include "test_registry.h"
 
 #include <QtTest>
+#include <optional>
 
 using db::Query;
 
@@ -487,9 +488,13 @@ void TestDataLayer::likePatternsAreLiteral() {
 
 void TestDataLayer::forwardOnlyReadKeepsItsRows_data() {
     QTest::addColumn<int>("rows");
+    QTest::addColumn<bool>("inTransaction");
     // Around the batches in which a server sends a large result.
     for (int n : {0, 1, 999, 1000, 1001, 2503})
-        QTest::newRow(qPrintable(QStringLiteral("%1 rows").arg(n))) << n;
+        QTest::newRow(qPrintable(QStringLiteral("%1 rows").arg(n))) << n << false;
+    // Read inside a change that writes meanwhile (scratch rows and marks of a report).
+    QTest::newRow("1 row in a transaction") << 1 << true;
+    QTest::newRow("1001 rows in a transaction") << 1001 << true;
 }
 
 // A report reads its rows forward only while it runs other statements between them (reads,
@@ -497,10 +502,14 @@ void TestDataLayer::forwardOnlyReadKeepsItsRows_data() {
 // rows wait on the server, not in the program, and nothing stays open once read.
 void TestDataLayer::forwardOnlyReadKeepsItsRows() {
     QFETCH(int, rows);
+    QFETCH(bool, inTransaction);
     db::Database& d = t_->db();
     fillReadTable(rows);
     const bool postgres = t_->dialect() == db::Dialect::Postgres;
     {
+        std::optional<db::Transaction> change;
+        if (inTransaction)
+            change.emplace(d);
         Query q(d);
         db::forwardOnly(q);
         q.prepare(QStringLiteral("SELECT id, v, d, n FROM fo WHERE id >= ? ORDER BY id"))
@@ -515,11 +524,15 @@ void TestDataLayer::forwardOnlyReadKeepsItsRows() {
             QCOMPARE(q.date(2), QDate(2024, 1, 1).addDays(seen));
             QCOMPARE(q.fixed(3), Fixed::fromRaw(seen * 12345));
             // More than a batch of rows waits on the server.
-            if (seen == 1 && postgres)
-                QCOMPARE(openCursors(), rows >= 1000 ? 1 : 0);
+            if (seen == 1 && postgres && rows >= 1000)
+                QCOMPARE(openCursors(), 1);
             if (seen % 400 != 1)
                 continue;
             QCOMPARE(db::scalar(d, QStringLiteral("SELECT COUNT(*) FROM fo")).toInt(), rows);
+            if (inTransaction) {
+                insert(seen, QStringLiteral("between"));
+                continue;
+            }
             db::Transaction tx(d);
             insert(seen, QStringLiteral("between"));
             if (seen % 800 == 1)
@@ -527,9 +540,12 @@ void TestDataLayer::forwardOnlyReadKeepsItsRows() {
         }
         QCOMPARE(seen, rows);
         QCOMPARE(openCursors(), 0);
+        if (change)
+            change->commit();
     }
     QVERIFY(notices_.isEmpty());
-    QCOMPARE(count(QStringLiteral("tx_t")), qint64(rows + 799) / 800);
+    QCOMPARE(count(QStringLiteral("tx_t")),
+             qint64(rows + (inTransaction ? 399 : 799)) / (inTransaction ? 400 : 800));
     // No read stays open on the table.
     db::execute(d, QStringLiteral("DROP TABLE fo"));
 }
