@@ -1,6 +1,7 @@
 #include "bench_servers.h"
 
 #include "db/error_policy.h"
+#include "db/forward_read.h"
 #include "db/query.h"
 #include "db/schema.h"
 #include "db/transaction.h"
@@ -150,15 +151,16 @@ SideBySide sideBySide(const std::function<void()>& program, const std::function<
 
 qint64 bareRead(db::Database& db, const QString& sql, std::initializer_list<QVariant> values) {
     db::Query q(db);
-    // Forward only, as the program reads: a scrollable result keeps a copy of every row.
-    q.raw().setForwardOnly(true);
+    // Forward only, as the program reads: on SQLite a scrollable result keeps a copy of every
+    // row; on PostgreSQL the rows come a batch at a time from a cursor of the server.
+    db::forwardOnly(q);
     q.prepare(sql);
     for (const QVariant& v : values)
         q.bind(v);
     q.exec();
+    const int n = q.raw().record().count();
     qint64 rows = 0;
     while (q.next()) {
-        const int n = q.raw().record().count();
         for (int i = 0; i < n; ++i)
             (void)q.value(i);
         ++rows;

@@ -2,13 +2,13 @@
 
 #include "db/database.h"
 #include "db/error_policy.h"
+#include "db/forward_read.h"
 
 #include <QDate>
 #include <QDateTime>
 #include <QSqlDriver>
 #include <QTime>
 #include <charconv>
-#include <cstring>
 #include <libpq-fe.h>
 
 namespace garage::pgcopy {
@@ -50,35 +50,14 @@ template <typename N> void appendNumber(QByteArray& out, N value) {
     out.append(buffer, end - buffer);
 }
 
-// What the data layer binds as NULL: no value, or a null string, byte array or date/time.
-bool isNull(const QVariant& v) {
-    if (v.isNull())
-        return true;
-    switch (v.metaType().id()) {
-    case QMetaType::QString:
-        return static_cast<const QString*>(v.constData())->isNull();
-    case QMetaType::QByteArray:
-        return static_cast<const QByteArray*>(v.constData())->isNull();
-    case QMetaType::QDate:
-        return !static_cast<const QDate*>(v.constData())->isValid();
-    case QMetaType::QTime:
-        return !static_cast<const QTime*>(v.constData())->isValid();
-    case QMetaType::QDateTime:
-        return !static_cast<const QDateTime*>(v.constData())->isValid();
-    default:
-        return false;
-    }
-}
-
 PGconn* connectionOf(db::Database& db) {
-    const QVariant h = db.handle().driver()->handle();
-    // Qt registers the handle under the name of libpq's structure.
-    if (db.dialect() != db::Dialect::Postgres || !h.isValid() ||
-        (std::strcmp(h.typeName(), "PGconn*") != 0 && std::strcmp(h.typeName(), "pg_conn*") != 0))
+    const QSqlDriver* driver = db.handle().driver();
+    if (db.dialect() != db::Dialect::Postgres || !driver ||
+        driver->dbmsType() != QSqlDriver::PostgreSQL)
         db::ErrorPolicy::report(db, db::ErrorKind::Other,
                                 QStringLiteral("COPY: the connection is not PostgreSQL's"));
-    PGconn* conn = *static_cast<PGconn* const*>(h.constData());
-    if (!conn || PQstatus(conn) != CONNECTION_OK)
+    PGconn* conn = static_cast<PGconn*>(db::postgresConnection(driver));
+    if (!conn)
         db::ErrorPolicy::report(db, db::ErrorKind::ConnectionLost,
                                 QStringLiteral("COPY: the connection is closed"));
     return conn;
@@ -100,7 +79,7 @@ PGconn* connectionOf(db::Database& db) {
 } // namespace
 
 void appendValue(QByteArray& out, const QVariant& v) {
-    if (isNull(v)) {
+    if (db::boundAsNull(v)) {
         out.append("\\N", 2);
         return;
     }

@@ -1,5 +1,6 @@
 #include "core/clock.h"
 #include "db/error_policy.h"
+#include "db/forward_read.h"
 #include "db/insert_rows.h"
 #include "db/query.h"
 #include "db/reused_statements.h"
@@ -10,6 +11,7 @@
 #include "test_registry.h"
 
 #include <QtTest>
+#include <optional>
 
 using db::Query;
 
@@ -45,6 +47,12 @@ private slots:
     void textsAndIntegers();
     void likePatternsAreLiteral();
 
+    void forwardOnlyReadKeepsItsRows_data();
+    void forwardOnlyReadKeepsItsRows();
+    void forwardOnlyReadBindsAsAPreparedRead_data();
+    void forwardOnlyReadBindsAsAPreparedRead();
+    void forwardOnlyReadLeftEarlyLeavesNothingOpen();
+
     void insertRowsKeepsEveryRow_data();
     void insertRowsKeepsEveryRow();
     void insertRowsFailureLeavesNothing();
@@ -68,6 +76,27 @@ private:
     }
     void insert(int id, const QVariant& v) {
         db::execute(t_->db(), QStringLiteral("INSERT INTO tx_t (id, v) VALUES (?, ?)"), {id, v});
+    }
+    // Rows 1..n of a table of every kind of column a report reads.
+    void fillReadTable(int n) {
+        db::Database& d = t_->db();
+        db::execute(d, QStringLiteral("CREATE TABLE fo (id INTEGER PRIMARY KEY, v VARCHAR(10), "
+                                      "d DATE, n NUMERIC(15,4))"));
+        db::Transaction tx(d);
+        Query ins(d, QStringLiteral("INSERT INTO fo (id, v, d, n) VALUES (?, ?, ?, ?)"));
+        for (int i = 1; i <= n; ++i)
+            ins.bind(i)
+                .bind(i % 7 ? QVariant(QString::number(i)) : QVariant())
+                .bind(QDate(2024, 1, 1).addDays(i))
+                .bind(Fixed::fromRaw(i * 12345))
+                .exec();
+        tx.commit();
+    }
+    // Cursors the connection holds on the server (PostgreSQL; elsewhere none).
+    int openCursors() {
+        if (t_->dialect() != db::Dialect::Postgres)
+            return 0;
+        return db::scalar(t_->db(), QStringLiteral("SELECT COUNT(*) FROM pg_cursors")).toInt();
     }
 };
 
@@ -493,6 +522,166 @@ void TestDataLayer::likePatternsAreLiteral() {
     QCOMPARE(matches(db::likePattern(QStringLiteral("\\"), true, true)),
              QStringList{QStringLiteral("c\\d")});
     QCOMPARE(matches(db::likePattern(QStringLiteral("off"), true, false)).size(), 2);
+}
+
+void TestDataLayer::forwardOnlyReadKeepsItsRows_data() {
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<bool>("inTransaction");
+    // Around the batches in which a server sends a large result.
+    for (int n : {0, 1, 999, 1000, 1001, 2503})
+        QTest::newRow(qPrintable(QStringLiteral("%1 rows").arg(n))) << n << false;
+    // Read inside a change that writes meanwhile (scratch rows and marks of a report).
+    QTest::newRow("1 row in a transaction") << 1 << true;
+    QTest::newRow("1001 rows in a transaction") << 1001 << true;
+}
+
+// A report reads its rows forward only while it runs other statements between them (reads,
+// changes committed or rolled back): every row comes, in order, with its values; on PostgreSQL the
+// rows wait on the server, not in the program, and nothing stays open once read.
+void TestDataLayer::forwardOnlyReadKeepsItsRows() {
+    QFETCH(int, rows);
+    QFETCH(bool, inTransaction);
+    db::Database& d = t_->db();
+    fillReadTable(rows);
+    const bool postgres = t_->dialect() == db::Dialect::Postgres;
+    {
+        std::optional<db::Transaction> change;
+        if (inTransaction)
+            change.emplace(d);
+        Query q(d);
+        db::forwardOnly(q);
+        q.prepare(QStringLiteral("SELECT id, v, d, n FROM fo WHERE id >= ? ORDER BY id"))
+            .bind(1)
+            .exec();
+        int seen = 0;
+        while (q.next()) {
+            ++seen;
+            QCOMPARE(q.integer(0), seen);
+            QCOMPARE(q.text(1), seen % 7 ? QString::number(seen) : QString());
+            QCOMPARE(q.isNull(1), seen % 7 == 0);
+            QCOMPARE(q.date(2), QDate(2024, 1, 1).addDays(seen));
+            QCOMPARE(q.fixed(3), Fixed::fromRaw(seen * 12345));
+            // More than a batch of rows waits on the server.
+            if (seen == 1 && postgres && rows >= 1000)
+                QCOMPARE(openCursors(), 1);
+            if (seen % 400 != 1)
+                continue;
+            QCOMPARE(db::scalar(d, QStringLiteral("SELECT COUNT(*) FROM fo")).toInt(), rows);
+            if (inTransaction) {
+                insert(seen, QStringLiteral("between"));
+                continue;
+            }
+            db::Transaction tx(d);
+            insert(seen, QStringLiteral("between"));
+            if (seen % 800 == 1)
+                tx.commit();
+        }
+        QCOMPARE(seen, rows);
+        QCOMPARE(openCursors(), 0);
+        if (change)
+            change->commit();
+    }
+    QVERIFY(notices_.isEmpty());
+    QCOMPARE(count(QStringLiteral("tx_t")),
+             qint64(rows + (inTransaction ? 399 : 799)) / (inTransaction ? 400 : 800));
+    // No read stays open on the table.
+    db::execute(d, QStringLiteral("DROP TABLE fo"));
+}
+
+void TestDataLayer::forwardOnlyReadBindsAsAPreparedRead_data() {
+    QTest::addColumn<QString>("where");
+    QTest::addColumn<QVariantList>("values");
+    QTest::addColumn<QList<int>>("expected");
+    QTest::newRow("text with a quote")
+        << "v = ?" << QVariantList{QStringLiteral("it's")} << QList<int>{2};
+    QTest::newRow("marks inside quoted texts stay")
+        << "v <> '?' AND v <> 'a''?' AND id > ?" << QVariantList{1} << QList<int>{2, 5};
+    QTest::newRow("backslash is a character")
+        << "v = ?" << QVariantList{QStringLiteral("c\\d")} << QList<int>{5};
+    QTest::newRow("null text matches nothing")
+        << "v = ? OR id = ?" << QVariantList{QVariant(QString()), 3} << QList<int>{3};
+    QTest::newRow("dates") << "d >= ? AND d <= ?"
+                           << QVariantList{QDate(2024, 1, 2), QDate(2024, 1, 4)}
+                           << QList<int>{2, 3, 4};
+    QTest::newRow("fixed point") << "n = ?" << QVariantList{Fixed::fromRaw(-5).toVariant()}
+                                 << QList<int>{4};
+    QTest::newRow("no values") << "id = 1" << QVariantList{} << QList<int>{1};
+}
+
+// The forward-only read takes its values as the prepared read does, texts that look like SQL
+// included.
+void TestDataLayer::forwardOnlyReadBindsAsAPreparedRead() {
+    QFETCH(QString, where);
+    QFETCH(QVariantList, values);
+    QFETCH(QList<int>, expected);
+    db::Database& d = t_->db();
+    db::execute(d, QStringLiteral("CREATE TABLE fo (id INTEGER PRIMARY KEY, v VARCHAR(10), "
+                                  "d DATE, n NUMERIC(15,4))"));
+    const QList<QVariantList> rows{
+        {1, QStringLiteral("a"), QDate(2024, 1, 1), Fixed::fromInt(1).toVariant()},
+        {2, QStringLiteral("it's"), QDate(2024, 1, 2), Fixed::fromInt(2).toVariant()},
+        {3, QStringLiteral("?"), QDate(2024, 1, 3), Fixed::fromInt(3).toVariant()},
+        {4, QStringLiteral("a'?"), QDate(2024, 1, 4), Fixed::fromRaw(-5).toVariant()},
+        {5, QStringLiteral("c\\d"), QDate(2024, 1, 5), Fixed().toVariant()}};
+    Query ins(d, QStringLiteral("INSERT INTO fo (id, v, d, n) VALUES (?, ?, ?, ?)"));
+    for (const QVariantList& r : rows) {
+        for (const QVariant& v : r)
+            ins.bind(v);
+        ins.exec();
+    }
+    const QString sql =
+        QStringLiteral("SELECT id FROM fo WHERE ") + where + QStringLiteral(" ORDER BY id");
+    for (const bool forward : {false, true}) {
+        Query q(d);
+        if (forward)
+            db::forwardOnly(q);
+        q.prepare(sql);
+        for (const QVariant& v : values)
+            q.bind(v);
+        q.exec();
+        QList<int> got;
+        while (q.next())
+            got << int(q.integer(0));
+        QCOMPARE(got, expected);
+    }
+    QVERIFY(notices_.isEmpty());
+}
+
+// A read left half way, run again, or refused by the server leaves nothing open.
+void TestDataLayer::forwardOnlyReadLeftEarlyLeavesNothingOpen() {
+    db::Database& d = t_->db();
+    fillReadTable(1500);
+    {
+        Query q(d);
+        db::forwardOnly(q);
+        q.exec(QStringLiteral("SELECT id FROM fo ORDER BY id"));
+        QVERIFY(q.next());
+        QCOMPARE(q.integer(0), 1);
+    }
+    QCOMPARE(openCursors(), 0);
+    {
+        Query q(d);
+        db::forwardOnly(q);
+        q.prepare(QStringLiteral("SELECT id FROM fo WHERE id > ? ORDER BY id"));
+        q.bind(0).exec();
+        QVERIFY(q.next());
+        q.bind(1400).exec();
+        QVERIFY(q.next());
+        QCOMPARE(q.integer(0), 1401);
+        QVERIFY(openCursors() <= 1);
+    }
+    QCOMPARE(openCursors(), 0);
+    QVERIFY(notices_.isEmpty());
+    {
+        Query q(d);
+        db::forwardOnly(q);
+        QVERIFY_THROWS_EXCEPTION(
+            db::Cancelled, q.exec(QStringLiteral("SELECT nothing FROM fo WHERE id = ?"), {1}));
+    }
+    QCOMPARE(notices_.size(), 1);
+    QCOMPARE(openCursors(), 0);
+    QCOMPARE(db::scalar(d, QStringLiteral("SELECT COUNT(*) FROM fo")).toInt(), 1500);
+    db::execute(d, QStringLiteral("DROP TABLE fo"));
 }
 
 // Rows written several to a statement come back in order, with their values, whatever the count

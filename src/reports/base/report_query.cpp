@@ -1,9 +1,9 @@
 #include "reports/base/report_query.h"
 
 #include "core/generic.h"
+#include "db/forward_read.h"
 
 #include <QRegularExpression>
-#include <QSqlDriver>
 #include <QSqlQuery>
 #include <stdexcept>
 
@@ -72,8 +72,8 @@ QString ReportConditions::andClause() const {
 
 void ReportConditions::prepare(db::Query& q, const QString& sql, const QList<QVariant>& leading,
                                const QList<QVariant>& trailing) const {
-    q.prepare(sql);
     readForwardOnly(q);
+    q.prepare(sql);
     for (const QVariant& v : leading)
         q.bind(v);
     for (const QVariant& v : values_)
@@ -122,8 +122,8 @@ void inGroups(db::Database& db, const QString& head, const QList<QVariant>& valu
         QStringList marks;
         marks.fill(QStringLiteral("?"), part.size());
         db::Query q(db);
-        q.prepare(head + u'(' + marks.join(u',') + u')' + tail);
         readForwardOnly(q);
+        q.prepare(head + u'(' + marks.join(u',') + u')' + tail);
         for (const QVariant& v : part)
             q.bind(v);
         q.exec();
@@ -133,9 +133,7 @@ void inGroups(db::Database& db, const QString& head, const QList<QVariant>& valu
 }
 
 void readForwardOnly(db::Query& q) {
-    const QSqlDriver* driver = q.raw().driver();
-    if (driver && driver->dbmsType() == QSqlDriver::SQLite)
-        q.raw().setForwardOnly(true);
+    db::forwardOnly(q);
 }
 
 bool withinRange(const QString& code, const QString& lower, const QString& upper) {

@@ -56,9 +56,9 @@ bool isEmptyDate(const QString& text);
 void inGroups(db::Database& db, const QString& head, const QList<QVariant>& values,
               const QString& tail, const std::function<void(db::Query&)>& row);
 
-// Reads the query's result forward only where that is safe: on SQLite a scrollable result keeps a
-// copy of every row it has passed. Other drivers fetch a forward-only result as it is read and drop
-// the rest when another statement runs meanwhile, as it does while a report reads its rows.
+// Reads the query's result forward only and in bounded memory, while other statements run between
+// its rows (db::forwardOnly: on PostgreSQL a cursor of the server). Call before prepare: the
+// statement is prepared on the cursor's terms.
 void readForwardOnly(db::Query& q);
 
 // The row test of a code range made in code: a filled lower bound skips codes below it, a filled

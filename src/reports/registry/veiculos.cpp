@@ -162,9 +162,8 @@ void eachVehicle(db::Database& db, const Params& p, Order order, const QStringLi
     if (!fleet.isEmpty())
         c.add(u'(' + fleet.join(QStringLiteral(" OR ")) + u')', fleetTypes);
     db::Query q(db);
-    readForwardOnly(q);
     // Read once, front to back: the driver need not keep a copy of every row.
-    q.raw().setForwardOnly(true);
+    readForwardOnly(q);
     c.prepare(q, QStringLiteral("SELECT ") + fields.join(QStringLiteral(", ")) +
                      QStringLiteral(" FROM MANCARRO JOIN MANCHASS ON C_CO = C_CMA "
                                     "JOIN MANCARCE ON A_CO = C_AMA") +
