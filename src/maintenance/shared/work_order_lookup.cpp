@@ -60,6 +60,10 @@ void addPeriodAndVehicles(lookups::ListRequest& r, const WorkOrderFilter& filter
     }
 }
 
+QString orderClause(const lookups::ListRequest& list) {
+    return list.sql.mid(list.sql.indexOf(QStringLiteral(" ORDER BY "))).trimmed();
+}
+
 QList<QVariantMap> listRows(db::Database& db, const lookups::ListRequest& list) {
     return db::namedRows(db, list.sql, list.values);
 }
