@@ -3,10 +3,10 @@
 #include "core/fixed.h"
 #include "core/generic.h"
 #include "core/number_format.h"
+#include "db/named_rows.h"
 #include "db/query.h"
 
 #include <QHash>
-#include <QSqlRecord>
 #include <stdexcept>
 
 namespace printing::report {
@@ -31,11 +31,7 @@ RowSource rowsOf(db::Query& query) {
     return [&query]() -> std::optional<Row> {
         if (!query.next())
             return std::nullopt;
-        const QSqlRecord record = query.raw().record();
-        Row row;
-        for (int i = 0; i < record.count(); ++i)
-            row.insert(record.fieldName(i).toUpper(), query.value(i));
-        return row;
+        return db::namedRow(query);
     };
 }
 

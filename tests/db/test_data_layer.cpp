@@ -2,6 +2,7 @@
 #include "db/error_policy.h"
 #include "db/forward_read.h"
 #include "db/insert_rows.h"
+#include "db/named_rows.h"
 #include "db/query.h"
 #include "db/reused_statements.h"
 #include "db/scratch.h"
@@ -46,6 +47,7 @@ private slots:
     void dateRanges();
     void textsAndIntegers();
     void likePatternsAreLiteral();
+    void namedRowsByUpperCaseNames();
 
     void forwardOnlyReadKeepsItsRows_data();
     void forwardOnlyReadKeepsItsRows();
@@ -497,6 +499,24 @@ void TestDataLayer::textsAndIntegers() {
     QCOMPARE(q.text(0), QString());
     QVERIFY(q.fixed(1).isZero());
     QCOMPARE(q.integer(2), 0);
+}
+
+// Rows read by name whatever case the statement and the server give the names in; the values
+// bound in order.
+void TestDataLayer::namedRowsByUpperCaseNames() {
+    db::Database& d = t_->db();
+    for (int id : {1, 2, 3})
+        insert(id, QStringLiteral("v%1").arg(id));
+    const QList<QVariantMap> rows = db::namedRows(
+        d,
+        QStringLiteral("SELECT id AS Codigo, v, 'x' AS \"lower_alias\" FROM tx_t WHERE id >= ? "
+                       "AND v <> ? ORDER BY id DESC"),
+        {2, QStringLiteral("v3")});
+    QCOMPARE(rows.size(), 1);
+    QCOMPARE(rows.at(0).keys(), (QStringList{"CODIGO", "LOWER_ALIAS", "V"}));
+    QCOMPARE(db::toInteger(rows.at(0).value("CODIGO")), 2);
+    QCOMPARE(db::toText(rows.at(0).value("V")), QStringLiteral("v2"));
+    QVERIFY(db::namedRows(d, QStringLiteral("SELECT id FROM tx_t WHERE id > ?"), {9}).isEmpty());
 }
 
 void TestDataLayer::likePatternsAreLiteral() {

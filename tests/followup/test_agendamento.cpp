@@ -3,6 +3,7 @@
 
 #include "agendamento_fixture.h"
 #include "db/error_policy.h"
+#include "db/scratch.h"
 #include "due_cases.h"
 #include "followup/service_scheduling/agendamento.h"
 #include "followup/service_scheduling/dvo_agendamento.h"
@@ -443,6 +444,90 @@ private slots:
                               "030  REVISAO 030", "010  REVISAO 010"}));
         QCOMPARE(m.texts(1, "dia"), (QStringList{"15", "16"}));
         QCOMPARE(m.texts(1, "mes"), (QStringList{"Mai", "Mai"}));
+    }
+
+    // The sheet's rows: this session's copy of the company's day, one vehicle or all, by vehicle
+    // and sector. Vehicle 100 was transferred: its old row under company 002 keeps the number,
+    // and must not double the vehicle's lines.
+    void sheetRows_data() {
+        QTest::addColumn<QString>("vehicle");
+        QTest::addColumn<QStringList>("expected");
+        const QStringList all{"100|020|REVISAO 020|PLA-100|MECANICA|100.0",
+                              "100|010|REVISAO 010|PLA-100|ELETRICA|100.0",
+                              "200|010|REVISAO 010|PLA-200|ELETRICA|100.0"};
+        QTest::newRow("all vehicles") << QString() << all;
+        QTest::newRow("blank vehicle") << QStringLiteral("   ") << all;
+        QTest::newRow("one vehicle") << QStringLiteral("200") << QStringList{all.at(2)};
+        QTest::newRow("vehicle of the other company only")
+            << QStringLiteral("300") << QStringList{};
+    }
+    void sheetRows() {
+        QFETCH(QString, vehicle);
+        fixture::FollowUp f;
+        auto& db = f.db();
+        fixture::revisao(db, {"010", "M", 10000, {}, {}, "R", "02", "02", "1"});
+        fixture::revisao(db, {"020", "M", 10000, {}, {}, "R", "01", "02", "1"});
+        fixture::run(db, "INSERT INTO MANSETOR (S_CO, S_DE) VALUES ('01', 'MECANICA'), "
+                         "('02', 'ELETRICA')");
+        fixture::carro(db, "100");
+        fixture::carro(db, "200");
+        fixture::carro(db, "100", QStringLiteral("MBB"), 0, QStringLiteral("002"),
+                       QStringLiteral("T"));
+        fixture::carro(db, "300", QStringLiteral("MBB"), 0, QStringLiteral("002"));
+        fixture::reserva(db, Hoje, "100", "010", "S", 5001);
+        fixture::reserva(db, Hoje, "100", "020", "S", 5001);
+        fixture::reserva(db, Hoje, "200", "010");
+        fixture::reserva(db, Hoje.addDays(1), "200", "020"); // another day
+        Preparar_Impressao(db, "001", Hoje, {});
+        // The other company's copy in this session, and another session's copy of this day.
+        const QString mine = db::sessionKey();
+        for (const QStringList& row :
+             {QStringList{"002", "100", mine}, QStringList{"002", "300", mine},
+              QStringList{"001", "200", "outra"}})
+            fixture::run(db,
+                         "INSERT INTO MANAGENDAMENTO_TEMP (A_EMP, A_DAT, A_CAR, A_SER, A_SIT, "
+                         "A_TET, A_ATU, A_MAR, A_TIP, A_OSE, A_NUM, A_SEQ, A_SESSAO) VALUES (?, ?, "
+                         "?, '020', 'A', 10000, 10100, 100, '0', 'N', 0, 0, ?)",
+                         {row.at(0), Hoje, row.at(1), row.at(2)});
+        QStringList got;
+        for (const QVariantList& r :
+             lookups::fetch(db, followup::sheetRows("001", Hoje, vehicle))) {
+            QStringList cells;
+            for (int c : {2, 3, 13, 17, 18})
+                cells << db::toText(r.at(c));
+            cells << Fixed::fromVariant(r.at(7)).toString(1);
+            got << cells.join(u'|');
+        }
+        QTEST(got, "expected");
+    }
+
+    // The calendar's rows: the company's bookings of the period, both ends included, by day,
+    // vehicle and service.
+    void calendarRows() {
+        fixture::FollowUp f;
+        auto& db = f.db();
+        for (const char* s : {"010", "020"})
+            fixture::revisao(db, {s});
+        fixture::reserva(db, Hoje.addDays(-1), "100", "010");
+        fixture::reserva(db, Hoje, "200", "010", "S", 7);
+        fixture::reserva(db, Hoje, "100", "020");
+        fixture::reserva(db, Hoje, "100", "010");
+        fixture::reserva(db, Hoje.addDays(1), "100", "010", "S", 9);
+        fixture::reserva(db, Hoje.addDays(2), "100", "010");
+        fixture::run(db,
+                     "INSERT INTO MANAGENDAMENTO (A_EMP, A_DAT, A_CAR, A_SER, A_SIT, A_TET, "
+                     "A_ATU, A_MAR, A_TIP, A_OSE, A_NUM) VALUES ('002', ?, '100', '010', 'A', "
+                     "10000, 10100, 100, '0', 'N', 4)",
+                     {Hoje});
+        QStringList got;
+        for (const QVariantList& r :
+             lookups::fetch(db, followup::calendarRows("001", Hoje, Hoje.addDays(1))))
+            got << db::toDate(r.at(0)).toString(Qt::ISODate) + u'|' + db::toText(r.at(1)) + u'|' +
+                       QString::number(db::toInteger(r.at(2))) + u'|' + db::toText(r.at(3)) + u'|' +
+                       db::toText(r.at(4));
+        QCOMPARE(got, (QStringList{
+                          "2024-05-15|100|0|010|REVISAO 010", "2024-05-15|100|0|020|REVISAO 020",
+                          "2024-05-15|200|7|010|REVISAO 010", "2024-05-16|100|9|010|REVISAO 010"}));
     }
 
     // The book lists the company's bookings of type "0" in the period, both ends included, by

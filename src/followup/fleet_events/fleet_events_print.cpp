@@ -1,8 +1,8 @@
 #include "followup/fleet_events/fleet_events_print.h"
 
 #include "core/generic.h"
+#include "printing/layout_kit.h"
 #include "printing/report_layout.h"
-#include "reports/base/layout_kit.h"
 
 #include <QColor>
 

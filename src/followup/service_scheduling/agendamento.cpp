@@ -305,4 +305,32 @@ lookups::ListRequest dayBookingsList(const QString& company, const QDate& day) {
             {company, day}};
 }
 
+lookups::ListRequest sheetRows(const QString& company, const QDate& day, const QString& vehicle) {
+    lookups::ListRequest r{
+        QStringLiteral(
+            "SELECT T.A_EMP, T.A_DAT, T.A_CAR, T.A_SER, T.A_SIT, T.A_TET, T.A_ATU, T.A_ATU - "
+            "T.A_TET AS EXCESSO, T.A_OSE, T.A_NUM, T.A_MAR, CH.C_MO, CE.A_MA, S.S_DE1, S.S_SET, "
+            "S.S_NIVEL, S.S_OMI, C.C_PLA, ST.S_DE AS SETOR_DE FROM MANAGENDAMENTO_TEMP T "
+            // The company's own row of the vehicle: a transferred vehicle keeps its old row under
+            // the same number, which would print every line twice.
+            "JOIN MANCARRO C ON C.C_EMP = T.A_EMP AND C.C_COD = T.A_CAR LEFT JOIN MANCHASS CH ON "
+            "CH.C_CO = C.C_CMA LEFT JOIN MANCARCE CE ON CE.A_CO = C.C_AMA JOIN MANSERVI S ON "
+            "S.S_COD = T.A_SER LEFT JOIN MANSETOR ST ON ST.S_CO = S.S_SET WHERE T.A_SESSAO = ? "
+            "AND T.A_EMP = ? AND T.A_DAT = ?"),
+        {db::sessionKey(), company, day}};
+    if (!vehicle.trimmed().isEmpty()) {
+        r.sql += QStringLiteral(" AND T.A_CAR = ?");
+        r.values << vehicle;
+    }
+    r.sql += QStringLiteral(" ORDER BY T.A_EMP, T.A_DAT, T.A_CAR, T.A_SEQ, S.S_SET, T.A_SER");
+    return r;
+}
+
+lookups::ListRequest calendarRows(const QString& company, const QDate& from, const QDate& to) {
+    return {QStringLiteral("SELECT A.A_DAT, A.A_CAR, A.A_NUM, A.A_SER, S.S_DE1 FROM MANAGENDAMENTO "
+                           "A JOIN MANSERVI S ON S.S_COD = A.A_SER WHERE A.A_EMP = ? AND A.A_DAT "
+                           "BETWEEN ? AND ? ORDER BY A.A_EMP, A.A_DAT, A.A_CAR, A.A_SER"),
+            {company, from, to}};
+}
+
 } // namespace followup

@@ -114,4 +114,13 @@ lookups::ListRequest bookingsList(const QString& company, const QDate& from, con
 // The bookings of one day, by vehicle and service. Columns: A_CAR, A_SER, S_DE1, A_NUM.
 lookups::ListRequest dayBookingsList(const QString& company, const QDate& day);
 
+// The rows of the work-order sheet: this session's scratch copy (Preparar_Impressao) of the
+// company's bookings of the day, only `vehicle`'s when filled, with the vehicle's plate, chassis
+// model and body make and the service's description, sector and level; by vehicle, sector and
+// service.
+lookups::ListRequest sheetRows(const QString& company, const QDate& day, const QString& vehicle);
+// The rows of the booking calendar: the company's bookings of the period, both ends included, with
+// the service's description; by day, vehicle and service.
+lookups::ListRequest calendarRows(const QString& company, const QDate& from, const QDate& to);
+
 } // namespace followup

@@ -4,8 +4,9 @@
 #include "core/generic.h"
 #include "db/database.h"
 #include "db/query.h"
-#include "db/scratch.h"
+#include "followup/service_scheduling/agendamento.h"
 #include "printing/report_layout.h"
+#include "registry/shared/registry_prints.h"
 
 #include <QPainter>
 #include <memory>
@@ -155,23 +156,7 @@ pr::PageModel Tqr_agendamento(db::Database& db, const QString& empresa, const QD
         }
     };
 
-    db::Query q(db);
-    QString sql = QStringLiteral(
-        "SELECT T.A_EMP, T.A_DAT, T.A_CAR, T.A_SER, T.A_SIT, T.A_TET, T.A_ATU, T.A_ATU - T.A_TET "
-        "AS EXCESSO, T.A_OSE, T.A_NUM, T.A_MAR, CH.C_MO, CE.A_MA, S.S_DE1, S.S_SET, S.S_NIVEL, "
-        "S.S_OMI, C.C_PLA, ST.S_DE AS SETOR_DE FROM MANAGENDAMENTO_TEMP T JOIN MANCARRO C ON "
-        "C.C_COD = T.A_CAR LEFT JOIN MANCHASS CH ON CH.C_CO = C.C_CMA LEFT JOIN MANCARCE CE ON "
-        "CE.A_CO = C.C_AMA JOIN MANSERVI S ON S.S_COD = T.A_SER LEFT JOIN MANSETOR ST ON ST.S_CO "
-        "= S.S_SET WHERE T.A_SESSAO = ? AND T.A_EMP = ? AND T.A_DAT = ?");
-    if (!veiculo.trimmed().isEmpty())
-        sql += QStringLiteral(" AND T.A_CAR = ?");
-    q.prepare(sql + QStringLiteral(" ORDER BY T.A_EMP, T.A_DAT, T.A_CAR, T.A_SEQ, S.S_SET, "
-                                   "T.A_SER"));
-    q.bind(db::sessionKey()).bind(empresa).bind(dia);
-    if (!veiculo.trimmed().isEmpty())
-        q.bind(veiculo);
-    q.exec();
-    return pr::layout(r, pr::rowsOf(q));
+    return registry::prints::layOut(db, r, sheetRows(empresa, dia, veiculo));
 }
 
 pr::PageModel Tqr_agendamento2() {
@@ -257,12 +242,7 @@ pr::PageModel Tqr_calendario(db::Database& db, const QString& empresa, const QDa
         anterior->ordem = ordem;
     };
 
-    db::Query q(db);
-    q.exec(QStringLiteral("SELECT A.A_DAT, A.A_CAR, A.A_NUM, A.A_SER, S.S_DE1 FROM MANAGENDAMENTO "
-                          "A JOIN MANSERVI S ON S.S_COD = A.A_SER WHERE A.A_EMP = ? AND A.A_DAT "
-                          "BETWEEN ? AND ? ORDER BY A.A_EMP, A.A_DAT, A.A_CAR, A.A_SER"),
-           {empresa, inicio, fim});
-    return pr::layout(r, pr::rowsOf(q));
+    return registry::prints::layOut(db, r, calendarRows(empresa, inicio, fim));
 }
 
 } // namespace followup

@@ -39,6 +39,17 @@ bool alreadyImported(db::Database& db, const ImportedKey& key) {
         .isValid();
 }
 
+std::optional<QString> activeVehicle(db::Database& db, const QString& company,
+                                     const QString& code) {
+    db::Query q(db);
+    q.exec(
+        QStringLiteral("SELECT C_COD FROM MANCARRO WHERE C_EMP = ? AND C_CON = 'A' AND C_COD = ?"),
+        {company, code});
+    if (!q.next())
+        return std::nullopt;
+    return q.text(0);
+}
+
 namespace {
 
 // The message of the check that a quantity of the column fails.

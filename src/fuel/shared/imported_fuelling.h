@@ -55,6 +55,10 @@ std::optional<Fixed> latestOdometerReading(db::Database& db, const QString& vehi
 
 bool alreadyImported(db::Database& db, const ImportedKey& key);
 
+// The stored code of the company's active vehicle (C_CON "A") numbered `code` (written as
+// codigoVeiculo writes it); nothing when the company has no such vehicle.
+std::optional<QString> activeVehicle(db::Database& db, const QString& company, const QString& code);
+
 // The refusal of a fuelling whose litres, odometers or km the columns it is written into cannot
 // take (the message of the litres, the odometer or the km check); nothing when they fit.
 std::optional<QString> outOfLimits(const ImportedFuelling& l);

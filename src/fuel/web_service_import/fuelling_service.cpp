@@ -1,6 +1,5 @@
 #include "fuel/web_service_import/fuelling_service.h"
 
-#include "db/query.h"
 #include "db/reused_statements.h"
 #include "db/transaction.h"
 #include "fuel/shared/fuel_card_layouts.h"
@@ -146,20 +145,17 @@ void verificaLinhasServico(db::Database& db, const QString& empresa, QList<Servi
                            int* consistentes, int* inconsistentes) {
     *consistentes = *inconsistentes = 0;
     db::ReusedStatements reused(db);
-    db::Query carro(db);
-    carro.prepare(
-        QStringLiteral("SELECT C_COD FROM MANCARRO WHERE C_EMP = ? AND C_CON = 'A' AND C_COD = ?"));
     const Fixed umKm = Fixed::fromInt(1);
     for (ServiceFuelling& l : linhas) {
         if (l.vehicle.trimmed().isEmpty())
             continue;
-        carro.bindAll({empresa, storedVehicleCode(l.vehicle)}).exec();
-        const bool encontrado = carro.next();
+        const std::optional<QString> carro =
+            activeVehicle(db, empresa, storedVehicleCode(l.vehicle));
+        const bool encontrado = carro.has_value();
         if (encontrado)
-            l.vehicle = carro.text(0);
+            l.vehicle = *carro;
         else
             l.inconsistency = QStringLiteral("Carro não encontrado");
-        carro.finish();
         l.initialOdometer = umaCasa(latestOdometerReading(db, l.vehicle).value_or(Fixed()));
         if (const std::optional<QString> excede = outOfLimits(lancamento(l, {}, {}, {}, {}))) {
             if (l.inconsistency.isEmpty())

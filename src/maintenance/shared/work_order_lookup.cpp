@@ -1,26 +1,8 @@
 #include "maintenance/shared/work_order_lookup.h"
 
-#include "db/query.h"
-
-#include <QSqlRecord>
+#include "db/named_rows.h"
 
 namespace maintenance {
-
-namespace {
-
-QList<QVariantMap> rowsOf(db::Query& q) {
-    QList<QVariantMap> out;
-    while (q.next()) {
-        const QSqlRecord record = q.raw().record();
-        QVariantMap row;
-        for (int i = 0; i < record.count(); ++i)
-            row.insert(record.fieldName(i).toUpper(), q.value(i));
-        out << row;
-    }
-    return out;
-}
-
-} // namespace
 
 QString statusCaption(LookupStatus s) {
     switch (s) {
@@ -78,21 +60,19 @@ void addPeriodAndVehicles(lookups::ListRequest& r, const WorkOrderFilter& filter
     }
 }
 
+QString orderClause(const lookups::ListRequest& list) {
+    return list.sql.mid(list.sql.indexOf(QStringLiteral(" ORDER BY "))).trimmed();
+}
+
 QList<QVariantMap> listRows(db::Database& db, const lookups::ListRequest& list) {
-    db::Query q(db);
-    q.prepare(list.sql);
-    for (const QVariant& v : list.values)
-        q.bind(v);
-    q.exec();
-    return rowsOf(q);
+    return db::namedRows(db, list.sql, list.values);
 }
 
 QList<QVariantMap> sheetDefectRows(db::Database& db, qint64 order) {
-    db::Query q(db);
-    q.exec(QStringLiteral("SELECT D_SET, D_GRU, D_TIP, D_DES, D_DEF FROM MANDEFEI WHERE D_OSE = ? "
-                          "ORDER BY D_SEQ"),
-           {order});
-    return rowsOf(q);
+    return db::namedRows(db,
+                         QStringLiteral("SELECT D_SET, D_GRU, D_TIP, D_DES, D_DEF FROM MANDEFEI "
+                                        "WHERE D_OSE = ? ORDER BY D_SEQ"),
+                         {order});
 }
 
 } // namespace maintenance

@@ -29,6 +29,8 @@ struct WorkOrderFilter {
 std::optional<lookups::ListRequest> workOrderList(const WorkOrderFilter& filter, int column);
 // Adds the period (M_DAB) and vehicle range (M_CAR) of the filter to a list's conditions.
 void addPeriodAndVehicles(lookups::ListRequest& r, const WorkOrderFilter& filter);
+// The order a list runs in, as the look-up keeps it beside the grid: "ORDER BY M_EMP, M_OSE".
+QString orderClause(const lookups::ListRequest& list);
 
 // The rows of a list, in its order, keyed by the upper-case column names.
 QList<QVariantMap> listRows(db::Database& db, const lookups::ListRequest& list);

@@ -100,7 +100,7 @@ std::optional<lookups::ListRequest> TT_con_OS::listFor(int column) {
     std::optional<lookups::ListRequest> r = workOrderList(filtro(), column);
     if (r) {
         atual_ = *r;
-        ordem_->setText(r->sql.mid(r->sql.indexOf(QStringLiteral(" ORDER BY "))).trimmed());
+        ordem_->setText(orderClause(*r));
     }
     return r;
 }

@@ -1,7 +1,7 @@
 #include "registry/shared/registry_prints.h"
 
 #include "core/generic.h"
-#include "db/query.h"
+#include "db/named_rows.h"
 #include "printing/report_layout.h"
 
 namespace registry::prints {
@@ -85,12 +85,8 @@ void addCells(Band& band, const QList<PrintColumn>& columns, double height) {
 
 printing::report::PageModel layOut(db::Database& db, const Report& r,
                                    const lookups::ListRequest& request) {
-    db::Query q(db);
-    q.prepare(request.sql);
-    for (const QVariant& v : request.values)
-        q.bind(v);
-    q.exec();
-    return printing::report::layout(r, printing::report::rowsOf(q));
+    return printing::report::layout(
+        r, printing::report::rowsOf(db::namedRows(db, request.sql, request.values)));
 }
 
 } // namespace registry::prints

@@ -2,8 +2,8 @@
 
 #include "core/generic.h"
 #include "db/query.h"
+#include "printing/layout_kit.h"
 #include "printing/text_report.h"
-#include "reports/base/layout_kit.h"
 #include "reports/base/text_columns.h"
 #include "reports/fuel/fuel_data.h"
 

@@ -2,7 +2,7 @@
 
 #include "core/generic.h"
 #include "db/query.h"
-#include "reports/base/layout_kit.h"
+#include "printing/layout_kit.h"
 #include "reports/base/text_columns.h"
 #include "reports/fuel/references.h"
 

@@ -3,7 +3,7 @@
 #include "core/fixed.h"
 #include "core/generic.h"
 #include "db/query.h"
-#include "reports/base/layout_kit.h"
+#include "printing/layout_kit.h"
 #include "reports/base/text_columns.h"
 #include "reports/fuel/fuel_data.h"
 

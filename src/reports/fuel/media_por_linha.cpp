@@ -4,7 +4,7 @@
 #include "db/insert_rows.h"
 #include "db/query.h"
 #include "db/transaction.h"
-#include "reports/base/layout_kit.h"
+#include "printing/layout_kit.h"
 #include "reports/base/report_query.h"
 #include "reports/base/text_columns.h"
 #include "reports/fuel/fuel_data.h"

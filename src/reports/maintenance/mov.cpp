@@ -2,9 +2,9 @@
 
 #include "core/generic.h"
 #include "db/query.h"
+#include "printing/layout_kit.h"
 #include "printing/text_report.h"
 #include "registry/shared/vehicle_code.h"
-#include "reports/base/layout_kit.h"
 #include "reports/base/report_query.h"
 #include "reports/base/text_columns.h"
 

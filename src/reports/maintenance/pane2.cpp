@@ -5,8 +5,8 @@
 #include "db/query.h"
 #include "db/scratch.h"
 #include "db/transaction.h"
+#include "printing/layout_kit.h"
 #include "printing/text_report.h"
-#include "reports/base/layout_kit.h"
 #include "reports/base/report_query.h"
 #include "reports/base/text_columns.h"
 

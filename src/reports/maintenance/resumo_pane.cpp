@@ -1,8 +1,8 @@
 #include "reports/maintenance/resumo_pane.h"
 
 #include "db/query.h"
+#include "printing/layout_kit.h"
 #include "printing/text_report.h"
-#include "reports/base/layout_kit.h"
 #include "reports/base/report_query.h"
 #include "reports/base/text_columns.h"
 

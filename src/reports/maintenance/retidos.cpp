@@ -2,7 +2,7 @@
 
 #include "db/query.h"
 #include "followup/retained_vehicles/retentions.h"
-#include "reports/base/layout_kit.h"
+#include "printing/layout_kit.h"
 #include "reports/base/report_query.h"
 
 #include <QHash>

@@ -8,7 +8,7 @@
 #include "maintenance/service_requests/revision_sheet.h"
 #include "maintenance/shared/form_grid.h"
 #include "maintenance/shared/teto_servico.h"
-#include "reports/base/layout_kit.h"
+#include "printing/layout_kit.h"
 #include "reports/base/report_query.h"
 #include "reports/base/text_columns.h"
 

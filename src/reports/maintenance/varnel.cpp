@@ -7,7 +7,7 @@
 #include "db/scratch.h"
 #include "db/transaction.h"
 #include "maintenance/shared/teto_servico.h"
-#include "reports/base/layout_kit.h"
+#include "printing/layout_kit.h"
 #include "reports/base/report_query.h"
 #include "reports/base/text_columns.h"
 

@@ -3,7 +3,7 @@
 #include "core/clock.h"
 #include "core/generic.h"
 #include "db/query.h"
-#include "reports/base/layout_kit.h"
+#include "printing/layout_kit.h"
 #include "reports/base/report_query.h"
 #include "reports/base/text_columns.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "reports/base/layout_kit.h"
+#include "printing/layout_kit.h"
 #include "reports/base/layout_run.h"
 
 #include "printing/text_report.h"

@@ -4,9 +4,9 @@
 #include "core/generic.h"
 #include "core/number_format.h"
 #include "db/query.h"
+#include "printing/layout_kit.h"
 #include "printing/report_layout.h"
 #include "printing/text_report.h"
-#include "reports/base/layout_kit.h"
 #include "reports/base/report_query.h"
 #include "reports/base/text_columns.h"
 

@@ -1,4 +1,4 @@
-#include "reports/base/layout_kit.h"
+#include "printing/layout_kit.h"
 
 #include "core/generic.h"
 
