@@ -65,6 +65,23 @@ function(darvo_reaches target module out)
   endif()
 endfunction()
 
+# darvo_split_by_name(<files> <names> <listed> <rest>): splits <files> into those whose name, without
+# folder or extension, is one of <names> and the others.
+function(darvo_split_by_name files names listed rest)
+  set(in "")
+  set(out "")
+  foreach(src IN LISTS files)
+    get_filename_component(stem ${src} NAME_WE)
+    if(stem IN_LIST names)
+      list(APPEND in ${src})
+    else()
+      list(APPEND out ${src})
+    endif()
+  endforeach()
+  set(${listed} ${in} PARENT_SCOPE)
+  set(${rest} ${out} PARENT_SCOPE)
+endfunction()
+
 # darvo_pch(<target>): precompiles the Qt and standard headers that most files of a target
 # include, so each target parses them once instead of once per file. Widget, SQL and test headers
 # are added only for targets that link those modules, so a library without widgets stays so.
@@ -104,22 +121,40 @@ function(darvo_library folder)
   darvo_pch(darvo_${name})
 endfunction()
 
-# darvo_tests(<folder> DEPS <targets...>): the tests/<folder>/test_*.cpp files make one program,
-# tests_<folder>; each file is a CTest test of its own that runs its class alone.
+# darvo_tests(<folder> DEPS <targets...> [RULES <files...>]): the tests/<folder>/test_*.cpp files
+# make one program, tests_<folder>; each file is a CTest test of its own, `<folder>/<file>`, that
+# runs its class alone. RULES names the folder's files that test rules only (file names without
+# folder or extension): they go instead into the one program tests_rules (darvo_rule_tests),
+# which links the rules libraries, core, db and the widget-free test support, never Qt Widgets, so
+# a file listed there that includes a form or a form driver no longer compiles or links. A file
+# that needs a form stays off the list.
 function(darvo_tests folder)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;RULES" ${ARGN})
   string(REPLACE "/" "_" prefix "${folder}")
   file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/test_*.cpp)
+  darvo_split_by_name("${tests}" "${ARG_RULES}" rules forms)
+  foreach(rule ${ARG_RULES})
+    if(NOT EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/${rule}.cpp)
+      message(FATAL_ERROR "rule test ${rule} of tests/${folder}: no such file")
+    endif()
+  endforeach()
+  set_property(GLOBAL APPEND PROPERTY DARVO_RULE_TESTS ${rules})
   set(target tests_${prefix})
-  add_executable(${target} ${tests} ${CMAKE_CURRENT_SOURCE_DIR}/main/runner.cpp)
-  darvo_moc_follows_files(${target} "${tests}")
-  target_link_libraries(${target} PRIVATE darvo_testsupport ${ARG_DEPS})
-  target_include_directories(${target} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/${folder})
-  darvo_warnings(${target})
-  darvo_pch(${target})
+  if(forms)
+    add_executable(${target} ${forms} ${CMAKE_CURRENT_SOURCE_DIR}/main/runner.cpp)
+    darvo_moc_follows_files(${target} "${forms}")
+    target_link_libraries(${target} PRIVATE darvo_testsupport_forms ${ARG_DEPS})
+    target_include_directories(${target} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/${folder})
+    darvo_warnings(${target})
+    darvo_pch(${target})
+  endif()
   foreach(src ${tests})
     get_filename_component(base ${src} NAME_WE)
-    add_test(NAME ${prefix}/${base} COMMAND ${target} ${base})
+    if(src IN_LIST rules)
+      add_test(NAME ${prefix}/${base} COMMAND tests_rules ${base})
+    else()
+      add_test(NAME ${prefix}/${base} COMMAND ${target} ${base})
+    endif()
     set_tests_properties(${prefix}/${base} PROPERTIES
       ENVIRONMENT "QT_QPA_PLATFORM=offscreen;DARVO_FIXTURES=${CMAKE_CURRENT_SOURCE_DIR}/fixtures"
       TIMEOUT 600)
@@ -128,6 +163,27 @@ function(darvo_tests folder)
       set_tests_properties(${prefix}/${base} PROPERTIES RUN_SERIAL TRUE)
     endif()
   endforeach()
+endfunction()
+
+# darvo_rule_tests(): builds tests_rules from the files every darvo_tests call listed as RULES,
+# after the last of them. It runs with a GUI application (the reports' rules lay pages out with
+# fonts) but no widgets; darvo_check_without_widgets stops the configure if it reaches them.
+function(darvo_rule_tests)
+  get_property(tests GLOBAL PROPERTY DARVO_RULE_TESTS)
+  get_property(rules GLOBAL PROPERTY DARVO_WITHOUT_WIDGETS)
+  set(folders "")
+  foreach(src ${tests})
+    get_filename_component(dir ${src} DIRECTORY)
+    list(APPEND folders ${dir})
+  endforeach()
+  list(REMOVE_DUPLICATES folders)
+  add_executable(tests_rules ${tests} ${CMAKE_CURRENT_SOURCE_DIR}/main/rules_runner.cpp)
+  darvo_moc_follows_files(tests_rules "${tests}")
+  target_link_libraries(tests_rules PRIVATE darvo_testsupport ${rules} darvo_db darvo_core
+                                            Qt6::Gui Qt6::Test)
+  target_include_directories(tests_rules PRIVATE ${folders})
+  darvo_warnings(tests_rules)
+  darvo_pch(tests_rules)
 endfunction()
 
 # darvo_subsystem(<folder> [GUI] [PCH] RULES <names...> RULES_DEPS <targets...> DEPS <targets...>):
@@ -156,16 +212,7 @@ function(darvo_subsystem folder)
        ${CMAKE_SOURCE_DIR}/src/${folder}/*.cpp
        ${CMAKE_SOURCE_DIR}/src/${folder}/*.h
        ${CMAKE_SOURCE_DIR}/src/${folder}/*.qrc)
-  set(rules "")
-  set(forms "")
-  foreach(src ${sources})
-    get_filename_component(stem ${src} NAME_WE)
-    if(stem IN_LIST ARG_RULES)
-      list(APPEND rules ${src})
-    else()
-      list(APPEND forms ${src})
-    endif()
-  endforeach()
+  darvo_split_by_name("${sources}" "${ARG_RULES}" rules forms)
   foreach(rule ${ARG_RULES})
     set(found "")
     foreach(src ${rules})

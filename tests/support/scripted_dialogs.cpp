@@ -1,7 +1,5 @@
 #include "scripted_dialogs.h"
 
-#include <QDialog>
-
 ScriptedDialogs::ScriptedDialogs() {
     dialogs::setProvider(this);
 }
@@ -44,8 +42,8 @@ QString ScriptedDialogs::saveFileName(QWidget*, const QString&, const QString&, 
 }
 
 int ScriptedDialogs::execModal(QDialog* dialog) {
-    modalForms << dialog->objectName();
+    modalForms << (nameModal ? nameModal(dialog) : QString());
     if (onModal)
         return onModal(dialog);
-    return QDialog::Rejected;
+    return 0; // QDialog::Rejected
 }

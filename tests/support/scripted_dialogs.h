@@ -27,6 +27,9 @@ public:
     QString lastText() const { return shown.isEmpty() ? QString() : shown.last().text; }
     int beeps = 0;
     QStringList modalForms; // objectName of each modal form run
+    // What names a modal form in modalForms. This file stays free of widgets so that the rules'
+    // tests can use it; the programs with forms set it at start-up.
+    static inline std::function<QString(QDialog*)> nameModal;
     void clear();
 
     dialogs::Answer message(QWidget* parent, const dialogs::Message& m) override;
