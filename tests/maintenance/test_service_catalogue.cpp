@@ -127,11 +127,11 @@ void TestServiceCatalogue::leituraDevolveOQueFoiGravado() {
     s.S_DIA = 3;
     s.S_OSE = "S";
     s.S_TET = Fixed::fromDouble(10000.5);
-    for (int k = 0; k < TetosServico::Chassis; ++k) {
+    for (int k = 0; k < ServiceLimits::Chassis; ++k) {
         s.S_CH[k] = QStringLiteral("C%1").arg(k + 1, 2, 10, QChar(u'0'));
         s.S_TE[k] = Fixed::fromInt(1000 + k);
     }
-    for (int n = 0; n < TetosServico::Pisos; ++n)
+    for (int n = 0; n < ServiceLimits::Floors; ++n)
         s.S_PI[n] = Fixed::fromDouble(500.25 * (n + 1));
     s.S_NIVEL = "3";
     s.S_OMI = "S";

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "maintenance/shared/teto_servico.h"
+#include "maintenance/shared/service_ceiling.h"
 #include "registry/shared/refusal.h"
 
 #include <QDate>
@@ -67,7 +67,7 @@ struct KmLookupRow {
     bool nextOverdue = false;
 };
 
-QList<KmLookupRow> kmPlanLookup(db::Database& db, const KmLookupFilter& filtro, ModoTeto modo,
+QList<KmLookupRow> kmPlanLookup(db::Database& db, const KmLookupFilter& filtro, CeilingMode modo,
                                 const QDateTime& agora = Clock::now());
 
 } // namespace maintenance

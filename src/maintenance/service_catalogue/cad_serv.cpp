@@ -279,7 +279,7 @@ TT_cad_serv::TT_cad_serv(db::Database& db, QWidget* parent)
     auto* lgp = new QGridLayout(grupoPiso_);
     const QString romanos[] = {QStringLiteral("I"), QStringLiteral("II"), QStringLiteral("III"),
                                QStringLiteral("IV"), QStringLiteral("V")};
-    for (int k = 0; k < TetosServico::Pisos; ++k) {
+    for (int k = 0; k < ServiceLimits::Floors; ++k) {
         piso_[k] = ceilingEdit(grupoPiso_, QStringLiteral("piso%1").arg(k + 1));
         lgp->addWidget(
             new QLabel(QStringLiteral("Piso Tipo ") + romanos[k] + QStringLiteral(":"), grupoPiso_),
@@ -350,9 +350,9 @@ void TT_cad_serv::closeEvent(QCloseEvent* event) {
 
 void TT_cad_serv::FormActivate() {
     // The same reading of P_TETO as the due test, so the form shows the ceilings the rule uses.
-    modo_ = carregaModoTeto(db_);
-    grupoChassi_->setVisible(modo_ == ModoTeto::PorChassi);
-    grupoPiso_->setVisible(modo_ == ModoTeto::PorPiso);
+    modo_ = loadCeilingMode(db_);
+    grupoChassi_->setVisible(modo_ == CeilingMode::PerChassis);
+    grupoPiso_->setVisible(modo_ == CeilingMode::PerFloor);
     disponiveis_->setSortColumn(0);
     associados_->setSortColumn(0);
     cod_->setFocus();
@@ -424,7 +424,7 @@ void TT_cad_serv::fill(const Servico& s) {
         cha_[k]->setText(s.S_CH[k]);
         te_[k]->setValue(s.S_TE[k]);
     }
-    for (int k = 0; k < TetosServico::Pisos; ++k)
+    for (int k = 0; k < ServiceLimits::Floors; ++k)
         piso_[k]->setValue(s.S_PI[k]);
     dias_->setValue(s.S_DIAS);
 }
@@ -452,7 +452,7 @@ Servico TT_cad_serv::shown() const {
         s.S_CH[k] = cha_[k]->text();
         s.S_TE[k] = te_[k]->value();
     }
-    for (int k = 0; k < TetosServico::Pisos; ++k)
+    for (int k = 0; k < ServiceLimits::Floors; ++k)
         s.S_PI[k] = piso_[k]->value();
     s.S_NIVEL = nivel1_->isChecked()
                     ? QStringLiteral("1")

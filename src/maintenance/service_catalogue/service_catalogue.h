@@ -3,7 +3,7 @@
 #include "registry/shared/refusal.h"
 
 #include "lookups/list_query.h"
-#include "maintenance/shared/teto_servico.h"
+#include "maintenance/shared/service_ceiling.h"
 
 #include <QList>
 #include <QSet>
@@ -17,7 +17,7 @@ class Database;
 namespace maintenance {
 
 // One MANSERVI row, every column. The defaults are those of a cleared registry form.
-struct Servico : TetosServico {
+struct Servico : ServiceLimits {
     QString S_SET, S_GRU;
     QString S_DE1, S_DE2;
     QString S_TEM = QStringLiteral("  :  ");

@@ -543,7 +543,7 @@ void TT_dig_serv2a::carregaParametros() {
     flag(p->P_OSS, p_.OSS);
     flag(p->P_IMPS, p_.IMPS);
     flag(p->P_ZER, p_.ZER);
-    p_.teto = modoTeto(p->P_TETO.isEmpty() ? QStringLiteral("C") : p->P_TETO);
+    p_.teto = ceilingMode(p->P_TETO.isEmpty() ? QStringLiteral("C") : p->P_TETO);
 }
 
 void TT_dig_serv2a::aplicaParametros() {
@@ -1020,9 +1020,10 @@ void TT_dig_serv2a::codExit() {
     desCod_->setText(s->S_DE1.trimmed());
     bAssoc_->setEnabled(true);
     if (s->S_TIP == u"R") {
-        const std::optional<Fixed> km = kmDoPlano(db_, car_->text().trimmed(), codigo);
-        if (const std::optional<TetoRevisao> t = tetoRevisaoNaoAtingido(*s, veiculo_, p_.teto, km))
-            if (!dialogs::okCancel(mensagemTetoNaoAtingido(*t), this, dialogs::Icon::Warning)) {
+        const std::optional<Fixed> km = planKm(db_, car_->text().trimmed(), codigo);
+        if (const std::optional<RevisionCeiling> t =
+                revisionCeilingNotReached(*s, veiculo_, p_.teto, km))
+            if (!dialogs::okCancel(ceilingNotReachedMessage(*t), this, dialogs::Icon::Warning)) {
                 cod_->setText(QString());
                 desCod_->clear();
                 bAssoc_->setEnabled(false);

@@ -4,7 +4,7 @@
 
 #include "db/database.h"
 #include "maintenance/shared/ordem_servico.h"
-#include "maintenance/shared/teto_servico.h"
+#include "maintenance/shared/service_ceiling.h"
 
 #include <QDialog>
 #include <functional>
@@ -103,9 +103,9 @@ private:
         QString DIGS = QStringLiteral("S"), NUMA = QStringLiteral("S"), DIGD = QStringLiteral("S"),
                 INFE = QStringLiteral("S"), TAN = QStringLiteral("S"), OSS = QStringLiteral("S"),
                 IMPS = QStringLiteral("S"), ZER = QStringLiteral("N");
-        ModoTeto teto = ModoTeto::PorChassi;
+        CeilingMode teto = CeilingMode::PerChassis;
     } p_;
-    VeiculoTeto veiculo_{QStringLiteral("aaa"), 0};
+    VehicleCeiling veiculo_{QStringLiteral("aaa"), 0};
     bool numeroProposto_ = false;
     OrdemServico ordem_;
     struct Associado {
