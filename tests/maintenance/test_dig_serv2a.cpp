@@ -143,7 +143,7 @@ private slots:
         d.clear();
         d.answer(dialogs::Answer::Ok);
         click(f, "abrir");
-        const std::optional<CabecalhoOS> c = leCabecalho(db(), 42);
+        const std::optional<WorkOrderHeader> c = readHeader(db(), 42);
         QVERIFY(c);
         QCOMPARE(c->M_EMP, QStringLiteral("001"));
         QCOMPARE(c->M_SIT, QStringLiteral("A"));
@@ -385,7 +385,7 @@ private slots:
         incluiServico(f, "010", "09/03/2024");
         click(f, "fechar");
         click(f, "BitBtn6");
-        QCOMPARE(leCabecalho(db(), 1)->M_SIT, QStringLiteral("F"));
+        QCOMPARE(readHeader(db(), 1)->M_SIT, QStringLiteral("F"));
         QCOMPARE(status.told, (QStringList{"Ordem de Serviço 1 aberta.", "Registro incluído.",
                                            "Registro alterado.", "Registro excluído.",
                                            "Ordem de Serviço 1 fechada."}));
@@ -450,7 +450,7 @@ private slots:
         click(f, "BitBtn6");
         QVERIFY(d.shown.isEmpty());
         QCOMPARE(child<TIntEdit>(f, "ose")->value(), 0);
-        QCOMPARE(leCabecalho(db(), 1)->M_SIT, QStringLiteral("P"));
+        QCOMPARE(readHeader(db(), 1)->M_SIT, QStringLiteral("P"));
         QCOMPARE(readKmPlanRow(db(), "100", "010")->K_KM, Fixed());
 
         typeAndLeave(f, "ose", "1");

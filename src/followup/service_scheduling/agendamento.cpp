@@ -5,7 +5,7 @@
 #include "db/query.h"
 #include "db/scratch.h"
 #include "db/transaction.h"
-#include "maintenance/shared/ordem_servico.h"
+#include "maintenance/shared/work_order.h"
 
 #include <QMap>
 #include <QSet>
@@ -207,14 +207,14 @@ ResultadoGeracao geraOrdens(db::Database& db, const QString& empresa, const QDat
     marca.prepare(QStringLiteral("UPDATE MANAGENDAMENTO SET A_OSE = 'S', A_NUM = ? WHERE A_EMP = ? "
                                  "AND A_DAT = ? AND A_CAR = ? AND A_OSE = 'N'"));
     for (const Veiculo& v : std::as_const(veiculos)) {
-        maintenance::CabecalhoOS cab;
+        maintenance::WorkOrderHeader cab;
         cab.M_SIT = QStringLiteral("A");
         cab.M_NAT = QStringLiteral("P");
         cab.M_DAB = dia;
         cab.M_HAB = QStringLiteral("00:00");
         cab.M_TIP = 0;
         cab.M_CAR = v.car;
-        const qint64 numero = maintenance::gravaNovaOrdem(db, empresa, cab, true);
+        const qint64 numero = maintenance::insertNewOrder(db, empresa, cab, true);
         defeito.bind(numero).bind(v.setor).bind(v.grupo).exec();
         proposto.bind(numero).bind(dia).bind(dia).bind(empresa).bind(dia).bind(v.car);
         db::insertKeepingExisting(db, proposto);
