@@ -34,11 +34,11 @@ const QString Carro = QStringLiteral("100");
 
 void servico(db::Database& db, const QString& cod, const QString& zkm,
              const QString& tol = QStringLiteral("N")) {
-    Servico s = fixture::servico(cod);
+    ServiceRecord s = fixture::servico(cod);
     s.S_TET = Fixed::fromInt(10000);
     s.S_ZKM = zkm;
     s.S_TOL = tol;
-    QVERIFY(!incluiServico(db, s));
+    QVERIFY(!insertService(db, s));
 }
 
 void plano(db::Database& db, const QString& ser, double km, int exe, const QDate& uex) {

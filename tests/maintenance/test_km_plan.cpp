@@ -60,8 +60,8 @@ void TestKmPlan::modoLidoDosParametros() {
 }
 
 void TestKmPlan::verificacaoAcrescentaSoOQueFalta() {
-    QVERIFY(!incluiServico(db(), fixture::servico("020")));
-    QVERIFY(!incluiServico(db(), fixture::servico("010")));
+    QVERIFY(!insertService(db(), fixture::servico("020")));
+    QVERIFY(!insertService(db(), fixture::servico("010")));
     // Vehicles added behind the registry's back, in several companies and conditions.
     fixture::veiculo(db(), "001", "100", "A");
     fixture::veiculo(db(), "002", "200", "V");
@@ -101,7 +101,7 @@ void TestKmPlan::verificacaoAcrescentaSoOQueFalta() {
 
 void TestKmPlan::alteracaoGravaOsValoresDoRegistro() {
     fixture::veiculo(db(), "002", "200");
-    QVERIFY(!incluiServico(db(), fixture::servico("010")));
+    QVERIFY(!insertService(db(), fixture::servico("010")));
     KmPlanRow lida = *readKmPlanRow(db(), "200", "010");
     KmPlanRow editada = lida;
     editada.K_KM = Fixed::fromDouble(4321.25);
@@ -214,8 +214,8 @@ void TestKmPlan::consultaFiltraEOrdena() {
     fixture::veiculo(db(), "001", "101", "V");
     fixture::veiculo(db(), "002", "050", "A");
     fixture::veiculo(db(), "002", "102", "S");
-    QVERIFY(!incluiServico(db(), fixture::servico("020")));
-    QVERIFY(!incluiServico(db(), fixture::servico("010")));
+    QVERIFY(!insertService(db(), fixture::servico("020")));
+    QVERIFY(!insertService(db(), fixture::servico("010")));
     setKm("101", "020", Fixed(), 0, QDate(), "S");
     setKm("102", "010", Fixed(), 0, QDate(), "S");
 
@@ -282,16 +282,16 @@ void TestKmPlan::consultaMarcaVencidasEProximaExecucao() {
     QFETCH(bool, proximaVencida);
     fixture::veiculo(db(), "001", "100", "A", "VOL", 1);
     fixture::veiculo(db(), "001", "200", "A", "MBB", 2);
-    Servico s = fixture::servico("010");
+    ServiceRecord s = fixture::servico("010");
     s.S_TET = Fixed::fromInt(10000);
     s.S_CH[6] = "MBB";
     s.S_TE[6] = Fixed::fromInt(12000);
     s.S_PI[1] = Fixed::fromInt(8000);
     s.S_DIAS = 30;
-    QVERIFY(!incluiServico(db(), s));
-    Servico semTempo = fixture::servico("020");
+    QVERIFY(!insertService(db(), s));
+    ServiceRecord semTempo = fixture::servico("020");
     semTempo.S_TET = Fixed::fromInt(1);
-    QVERIFY(!incluiServico(db(), semTempo));
+    QVERIFY(!insertService(db(), semTempo));
     setKm(car, "010", Fixed::fromDouble(km), exe, uex);
     setKm(car, "020", Fixed(), 1, QDate(2020, 1, 1));
 

@@ -29,13 +29,13 @@ Fixed km(double v) {
 void servico(db::Database& db, const QString& cod, double teto, const QString& zkm,
              const QString& car = QStringLiteral("N"), int dia = 1,
              const QString& tol = QStringLiteral("N")) {
-    Servico s = fixture::servico(cod);
+    ServiceRecord s = fixture::servico(cod);
     s.S_TET = km(teto);
     s.S_ZKM = zkm;
     s.S_CAR = car;
     s.S_DIA = dia;
     s.S_TOL = tol;
-    QVERIFY(!incluiServico(db, s));
+    QVERIFY(!insertService(db, s));
 }
 
 void plano(db::Database& db, const QString& ser, double k, qint64 exe, const QDate& uex = {}) {

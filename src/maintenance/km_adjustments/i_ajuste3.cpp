@@ -84,7 +84,7 @@ void TT_i_ajuste3::ser1Exit(TTextEdit* field) {
     if (!codigo.isEmpty()) {
         db::runHandled(
             [&] {
-                if (const std::optional<Servico> s = leServico(db_, codigo)) {
+                if (const std::optional<ServiceRecord> s = readService(db_, codigo)) {
                     painel->setText(s->S_DE1);
                     return;
                 }

@@ -175,7 +175,7 @@ void TT_cad_km::codExit() {
     diasServico_ = 0;
     const QString code = cod_->text().trimmed();
     if (!code.isEmpty())
-        if (const std::optional<Servico> s = leServico(db_, code)) {
+        if (const std::optional<ServiceRecord> s = readService(db_, code)) {
             desSer_->setText(s->S_DE1);
             diasServico_ = s->S_DIAS;
             teto_->setVisible(diasServico_ > 0);

@@ -54,7 +54,7 @@ public:
     void associadosDblClick();
 
     // The service as the fields hold it.
-    Servico shown() const;
+    ServiceRecord shown() const;
     CeilingMode modo() const { return modo_; }
     bool gridsOpen() const { return gridsOpen_; }
 
@@ -63,7 +63,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void fill(const Servico& s);
+    void fill(const ServiceRecord& s);
     void enableButtons(bool incluir, bool found);
     void showGrids(bool show);
     void refreshAssociations();

@@ -223,7 +223,7 @@ LastRevision lastRevision(db::Database& db, const QString& veiculo) {
 }
 
 std::optional<registry::Refusal> refuseRevisionService(db::Database& db, const QString& codigo) {
-    const std::optional<Servico> s = leServico(db, codigo);
+    const std::optional<ServiceRecord> s = readService(db, codigo);
     if (!s)
         return registry::Refusal{{}, QStringLiteral("Serviço não encontrado")};
     if (s->S_TIP != u"R")

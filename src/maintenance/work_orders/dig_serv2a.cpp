@@ -1014,7 +1014,7 @@ void TT_dig_serv2a::codExit() {
         cod_->setFocus();
         return;
     }
-    const std::optional<Servico> s = leServico(db_, codigo);
+    const std::optional<ServiceRecord> s = readService(db_, codigo);
     if (!s)
         return;
     desCod_->setText(s->S_DE1.trimmed());
@@ -1032,8 +1032,8 @@ void TT_dig_serv2a::codExit() {
             }
     }
     associados_.clear();
-    for (const LinhaServico& a : servicosAssociados(db_, codigo, OrdemAssociacao::Setor))
-        associados_.append({a.codigo, a.descricao, !codigoNoServicos(a.codigo)});
+    for (const ServiceRow& a : associatedServices(db_, codigo, AssociationOrder::Sector))
+        associados_.append({a.code, a.description, !codigoNoServicos(a.code)});
     mostraAssociados();
     painelAssoc_->setVisible(!associados_.isEmpty());
 }

@@ -142,7 +142,7 @@ QHash<QString, QString> codeNames(db::Database& db, const QString& sql) {
 
 std::optional<Complementar> complementar(db::Database& db, const QString& emp,
                                          const QString& codigo) {
-    const std::optional<::maintenance::Servico> s = ::maintenance::leServico(db, codigo);
+    const std::optional<::maintenance::ServiceRecord> s = ::maintenance::readService(db, codigo);
     if (!s)
         return std::nullopt;
     return Complementar{emp, s->S_COD, s->S_SET, s->S_DE1, s->S_TIP, s->S_NIVEL, s->S_OMI};
