@@ -40,8 +40,8 @@ struct ServiceLimits {
     // The select list that lerTetos reads, in this order (unqualified MANSERVI columns).
     static QString columns();
     static constexpr int ColumnCount = 5 + 2 * Chassis + Floors;
-    // Reads the columns of columns() starting at column `primeira` of the current row.
-    static ServiceLimits read(const db::Query& q, int primeira);
+    // Reads the columns of columns() starting at column `first` of the current row.
+    static ServiceLimits read(const db::Query& q, int first);
 };
 
 // The vehicle's side of the ceiling: its chassis type (C_CMA) and floor type (C_PISO).
@@ -63,19 +63,19 @@ struct PlanCounters {
 enum class Multiplier { Never, AllButSequential, SequentialOnly };
 
 // The km ceiling of a service for a vehicle; 0 means no km ceiling.
-Fixed Teto_Servico(const ServiceLimits& servico, const VehicleCeiling& veiculo, CeilingMode modo);
+Fixed Teto_Servico(const ServiceLimits& service, const VehicleCeiling& vehicle, CeilingMode mode);
 
 // The km the row must reach to fall due: Teto_Servico with the multiplier applied; 0 when the
 // row can never be due by km (no ceiling, or a single-execution service already executed).
-Fixed dueKmLimit(const ServiceLimits& servico, const PlanCounters& plano,
-                 const VehicleCeiling& veiculo, CeilingMode modo,
-                 Multiplier multiplicador = Multiplier::AllButSequential);
+Fixed dueKmLimit(const ServiceLimits& service, const PlanCounters& counters,
+                 const VehicleCeiling& vehicle, CeilingMode mode,
+                 Multiplier multiplier = Multiplier::AllButSequential);
 
-// True when the km plan row is due by km. `plano.K_KM` is the km compared (a caller adding a
+// True when the km plan row is due by km. `counters.K_KM` is the km compared (a caller adding a
 // margin passes the sum).
-bool Servico_Vencido(const ServiceLimits& servico, const PlanCounters& plano,
-                     const VehicleCeiling& veiculo, CeilingMode modo,
-                     Multiplier multiplicador = Multiplier::AllButSequential);
+bool Servico_Vencido(const ServiceLimits& service, const PlanCounters& counters,
+                     const VehicleCeiling& vehicle, CeilingMode mode,
+                     Multiplier multiplier = Multiplier::AllButSequential);
 
 // The time ceiling of a km plan row, only when the service has one (S_DIAS > 0) and the row was
 // executed (K_UEX holds a date).
@@ -93,7 +93,7 @@ struct TimeCeiling {
     QString nextExecution() const;
 };
 std::optional<TimeCeiling> timeCeiling(int S_DIAS, const QDate& K_UEX,
-                                       const QDateTime& agora = Clock::now());
+                                       const QDateTime& now = Clock::now());
 
 // The km ceiling of a periodic revision ordered on a work order: Teto_Servico without multiplier
 // and without the single-execution exception, against the km of the vehicle's plan row.
@@ -102,15 +102,15 @@ struct RevisionCeiling {
     Fixed current;
 };
 // Gives the pair when the work order must warn: a revision ("R") whose plan row exists with km
-// 0 or more below a ceiling above 0. A missing row (`kmPlano` empty) never warns.
-std::optional<RevisionCeiling> revisionCeilingNotReached(const ServiceLimits& servico,
-                                                         const VehicleCeiling& veiculo,
-                                                         CeilingMode modo,
-                                                         const std::optional<Fixed>& kmPlano);
+// 0 or more below a ceiling above 0. A missing row (`kmOfPlan` empty) never warns.
+std::optional<RevisionCeiling> revisionCeilingNotReached(const ServiceLimits& service,
+                                                         const VehicleCeiling& vehicle,
+                                                         CeilingMode mode,
+                                                         const std::optional<Fixed>& kmOfPlan);
 // The warning's text, lines separated by CR LF.
 QString ceilingNotReachedMessage(const RevisionCeiling& ceiling);
 
 // The K_KM of the plan row of a vehicle and service, addressed by both codes alone (any company).
-std::optional<Fixed> planKm(db::Database& db, const QString& veiculo, const QString& servico);
+std::optional<Fixed> planKm(db::Database& db, const QString& vehicle, const QString& service);
 
 } // namespace maintenance
