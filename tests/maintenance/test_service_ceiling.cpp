@@ -43,7 +43,7 @@ private slots:
     void tetoServico();
     void servicoVencido_data();
     void servicoVencido();
-    void tetoPorTempo_data();
+    void timeCeiling_data();
     void timeCeiling();
     void tetoPorTempoUsaORelogio();
     void semTetoPorTempo();
@@ -188,7 +188,7 @@ void TestServiceCeiling::servicoVencido() {
              vencido);
 }
 
-void TestServiceCeiling::tetoPorTempo_data() {
+void TestServiceCeiling::timeCeiling_data() {
     QTest::addColumn<QDateTime>("agora");
     QTest::addColumn<bool>("vencida");
     QTest::addColumn<qint64>("dias");
