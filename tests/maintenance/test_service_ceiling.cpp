@@ -232,14 +232,14 @@ void TestServiceCeiling::timeCeiling() {
     QFETCH(QDateTime, agora);
     QFETCH(bool, vencida);
     QFETCH(qint64, dias);
-    QFETCH(QString, daysText);
+    QFETCH(QString, textoDias);
     QFETCH(QString, proxima);
     const auto t = maintenance::timeCeiling(30, QDate(2024, 3, 1), agora);
     QVERIFY(t);
     QCOMPARE(t->dueDate, QDate(2024, 3, 31));
     QCOMPARE(t->overdue, vencida);
     QCOMPARE(t->days, dias);
-    QCOMPARE(t->daysText(), daysText);
+    QCOMPARE(t->daysText(), textoDias);
     QCOMPARE(t->nextExecution(), proxima);
     QCOMPARE(t->dueDateText(), QStringLiteral("Data de Vencimento: 31/03/2024"));
     QCOMPARE(TimeCeiling::lastExecutionText(QDate(2024, 3, 1)),
