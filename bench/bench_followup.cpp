@@ -41,7 +41,7 @@ void benchDue(const QString& server, db::Database& db, const garage::Size& size)
     // As the form runs it: the mode read once, a progress callback per row.
     qint64 due = 0;
     const qint64 program = median([&] {
-        const maintenance::ModoTeto modo = maintenance::carregaModoTeto(db);
+        const maintenance::CeilingMode modo = maintenance::loadCeilingMode(db);
         due = 0;
         for (const QString& company : std::as_const(companies))
             due += processaVencidas(db, company, modo, {}, [](int, int) {}).size();

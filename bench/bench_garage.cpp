@@ -48,7 +48,7 @@ using bench::Server;
 // The maintenance catalogue on the full garage: one new service writes a km plan row for every
 // vehicle; the verification then finds every pair present.
 void benchCatalogue(Server& server, db::Database& db) {
-    maintenance::Servico servico;
+    maintenance::ServiceRecord servico;
     servico.S_COD = QStringLiteral("999");
     servico.S_DE1 = QStringLiteral("SERVICO DE MEDICAO");
     servico.S_SET = db::toText(db::scalar(db, QStringLiteral("SELECT MIN(S_CO) FROM MANSETOR")));
@@ -58,7 +58,7 @@ void benchCatalogue(Server& server, db::Database& db) {
         db::toInteger(db::scalar(db, QStringLiteral("SELECT COUNT(*) FROM MANCARRO")));
     QElapsedTimer t;
     t.start();
-    if (const auto refused = maintenance::incluiServico(db, servico))
+    if (const auto refused = maintenance::insertService(db, servico))
         throw std::runtime_error(refused->message.toStdString());
     printRow({server.name(), QStringLiteral("inclusão de um serviço"), vehicles, t.elapsed()});
     t.restart();

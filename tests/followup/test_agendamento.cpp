@@ -15,7 +15,7 @@
 #include <thread>
 
 using namespace followup;
-using maintenance::ModoTeto;
+using maintenance::CeilingMode;
 
 namespace {
 
@@ -41,7 +41,7 @@ Fixed km(int n) {
 } // namespace
 
 Q_DECLARE_METATYPE(fixture::ScheduledRevision)
-Q_DECLARE_METATYPE(ModoTeto)
+Q_DECLARE_METATYPE(CeilingMode)
 
 class TestAgendamento : public QObject {
     Q_OBJECT
@@ -50,7 +50,7 @@ private slots:
     // One vehicle, one revision: is it due, against which ceiling and km.
     void vencidas_data() {
         QTest::addColumn<fixture::ScheduledRevision>("servico");
-        QTest::addColumn<ModoTeto>("modo");
+        QTest::addColumn<CeilingMode>("modo");
         QTest::addColumn<int>("piso");
         QTest::addColumn<int>("kmPlano");
         QTest::addColumn<int>("execucoes");
@@ -58,8 +58,8 @@ private slots:
         QTest::addColumn<int>("margem");
         QTest::addColumn<QString>("esperado"); // empty: not listed
         using R = fixture::ScheduledRevision;
-        const auto C = ModoTeto::PorChassi;
-        const auto P = ModoTeto::PorPiso;
+        const auto C = CeilingMode::PerChassis;
+        const auto P = CeilingMode::PerFloor;
         QTest::newRow("chassis: the last matching slot wins")
             << R{"010", "M", 10000, {{2, 15000}, {9, 20000}}} << C << 0 << 20000 << 0 << false << 0
             << "100|010|20000.0|20000.0|0.0";
@@ -97,7 +97,7 @@ private slots:
     }
     void vencidas() {
         QFETCH(fixture::ScheduledRevision, servico);
-        QFETCH(ModoTeto, modo);
+        QFETCH(CeilingMode, modo);
         QFETCH(int, piso);
         QFETCH(int, kmPlano);
         QFETCH(int, execucoes);
@@ -131,7 +131,7 @@ private slots:
         fixture::plano(f.db(), "100", "010", int(c.km), c.executions,
                        c.executed ? QDate(2024, 1, 2) : QDate());
         const QList<Vencida> got = processaVencidas(
-            f.db(), "001", c.floorMode ? ModoTeto::PorPiso : ModoTeto::PorChassi, {});
+            f.db(), "001", c.floorMode ? CeilingMode::PerFloor : CeilingMode::PerChassis, {});
         QCOMPARE(!got.isEmpty(), c.dueOnlySequential);
     }
 
@@ -152,7 +152,7 @@ private slots:
                 fixture::plano(db, car, ser, 12000);
         fixture::plano(db, "400", "010", 12000, 0, {}, "002");
         int total = 0, ultimo = 0;
-        const auto all = processaVencidas(db, "001", ModoTeto::PorChassi, {},
+        const auto all = processaVencidas(db, "001", CeilingMode::PerChassis, {},
                                           [&](int done, int n) { ultimo = done, total = n; });
         QCOMPARE(linhas(all),
                  (QStringList{"100|010|10000.0|12000.0|2000.0", "200|010|10000.0|12000.0|2000.0",
@@ -162,7 +162,7 @@ private slots:
         FiltroVencidas filtro;
         filtro.car1 = "200";
         filtro.ser2 = "010";
-        QCOMPARE(linhas(processaVencidas(db, "001", ModoTeto::PorChassi, filtro)),
+        QCOMPARE(linhas(processaVencidas(db, "001", CeilingMode::PerChassis, filtro)),
                  QStringList{"200|010|10000.0|12000.0|2000.0"});
     }
 
@@ -180,7 +180,7 @@ private slots:
         fixture::plano(db, "200", "020", 9950);
         FiltroVencidas filtro;
         filtro.margem = km(100);
-        const QList<Vencida> vs = processaVencidas(db, "001", ModoTeto::PorChassi, filtro);
+        const QList<Vencida> vs = processaVencidas(db, "001", CeilingMode::PerChassis, filtro);
         fixture::reserva(db, Hoje, "100", "030");
 
         const QList<ItemAgendamento> itens = itensDoVeiculo(db, "001", vs, 1, Hoje); // 100|020

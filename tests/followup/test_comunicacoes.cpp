@@ -6,7 +6,7 @@
 #include "followup/defect_reports/qr_rtm.h"
 #include "followup/shared/comunicacoes.h"
 #include "followup_fixture.h"
-#include "maintenance/shared/ordem_servico.h"
+#include "maintenance/shared/work_order.h"
 #include "test_registry.h"
 
 #include <QCheckBox>
@@ -159,22 +159,21 @@ private slots:
         fixture::run(db, "INSERT INTO MANDEFEI (D_OSE, D_SEQ, D_SET, D_GRU, D_TIP, D_DES, D_NAT, "
                          "D_DEF) VALUES (900, 1, '01', '02', 3, 'JA', 'P', 0)");
         failUpdateOf(db, 6);
-        maintenance::CabecalhoOS cab;
+        maintenance::WorkOrderHeader cab;
         cab.M_EMP = "001";
         cab.M_OSE = 900;
         cab.M_DAB = QDate(2024, 5, 14);
-        QList<maintenance::DefeitoOS> linhas;
+        QList<maintenance::WorkOrderDefect> linhas;
         for (const auto& [num, des] : QList<std::pair<qint64, QString>>{
                  {1, "FREIO  [TRASEIRO]"}, {6, QString()}, {2, "PORTA  [DIANTEIRA]"}}) {
-            maintenance::DefeitoOS d;
+            maintenance::WorkOrderDefect d;
             d.D_SET = d.D_GRU = "00";
             d.D_TIP = 0;
             d.D_DES = des;
             d.D_DEF = num;
             linhas.append(d);
         }
-        const QStringList ignorados =
-            maintenance::incluiDefeitosReclamacao(db, cab, linhas, "  MARIA ");
+        const QStringList ignorados = maintenance::addComplaintDefects(db, cab, linhas, "  MARIA ");
         QCOMPARE(ignorados, QStringList{"Defeito 00/00 "});
         QCOMPARE(fixture::rows(db, "SELECT D_SEQ, D_SET, D_GRU, D_TIP, D_DES, D_NAT, D_DEF FROM "
                                    "MANDEFEI WHERE D_OSE = 900 ORDER BY D_SEQ"),
@@ -184,7 +183,7 @@ private slots:
                                    "COM_DEFEITOS WHERE CD_NUM IN (1, 2, 6) ORDER BY CD_NUM"),
                  (QStringList{"1|A|900|2024-05-14|MARIA", "2|A|900|2024-05-14|MARIA", "6|0|0||"}));
         QCOMPARE(linhas.at(0).D_SEQ, 2);
-        QVERIFY(linhas.at(0).salvo && !linhas.at(1).salvo && linhas.at(2).salvo);
+        QVERIFY(linhas.at(0).saved && !linhas.at(1).saved && linhas.at(2).saved);
     }
 
     // The look-up lists the period's communications with defects of the company, whatever their

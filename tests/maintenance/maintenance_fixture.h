@@ -28,10 +28,11 @@ inline void veiculo(db::Database& db, const QString& emp, const QString& cod,
                 {emp, cod, con, cma, piso});
 }
 
-inline maintenance::Servico servico(const QString& cod, const QString& tip = QStringLiteral("N"),
-                                    const QString& set = QStringLiteral("01"),
-                                    const QString& gru = QStringLiteral("02")) {
-    maintenance::Servico s;
+inline maintenance::ServiceRecord servico(const QString& cod,
+                                          const QString& tip = QStringLiteral("N"),
+                                          const QString& set = QStringLiteral("01"),
+                                          const QString& gru = QStringLiteral("02")) {
+    maintenance::ServiceRecord s;
     s.S_COD = cod;
     s.S_TIP = tip;
     s.S_SET = set;

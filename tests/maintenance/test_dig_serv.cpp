@@ -193,7 +193,7 @@ private slots:
         d.answer(dialogs::Answer::Ok);
         click(f, "fechar");
         QCOMPARE(child<TIntEdit>(f, "ose")->value(), 0); // cleared, no print panel
-        const std::optional<CabecalhoOS> c = leCabecalho(db(), 42);
+        const std::optional<WorkOrderHeader> c = readHeader(db(), 42);
         QVERIFY(c);
         QCOMPARE(c->M_EMP, QStringLiteral("001"));
         QCOMPARE(c->M_SIT, QStringLiteral("A"));
@@ -202,7 +202,7 @@ private slots:
         QCOMPARE(c->M_ME1, 85);
         QCOMPARE(c->M_NRECL, 55);
         QCOMPARE(c->M_DRECL, QDate(2024, 3, 8));
-        QCOMPARE(leDefeitos(db(), 42).size(), 2);
+        QCOMPARE(readDefects(db(), 42).size(), 2);
 
         d.clear();
         typeAndLeave(f, "ose", "42");
@@ -216,7 +216,7 @@ private slots:
         d.answer(dialogs::Answer::Ok);
         click(f, "excluir");
         QCOMPARE(d.texts(), QStringList{"Você Confirma a Exclusão ?"});
-        QVERIFY(!leCabecalho(db(), 42));
+        QVERIFY(!readHeader(db(), 42));
         QCOMPARE(fixture::conta(db(), "SELECT COUNT(*) FROM MANDEFEI"), 0);
         QCOMPARE(child<TIntEdit>(f, "ose")->value(), 0);
     }

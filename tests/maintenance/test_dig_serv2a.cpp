@@ -73,7 +73,7 @@ void ordemGravada(db::Database& db, const QString& emp, int n, const QString& si
 }
 
 // A service line typed on the services tab and included.
-void incluiServico(QWidget& f, const QString& cod, const QString& fim) {
+void insertService(QWidget& f, const QString& cod, const QString& fim) {
     child<QTabWidget>(f, "Paginas")->setCurrentIndex(1);
     typeAndLeave(f, "cod", cod);
     for (const char* d : {"d1", "d2"})
@@ -143,7 +143,7 @@ private slots:
         d.clear();
         d.answer(dialogs::Answer::Ok);
         click(f, "abrir");
-        const std::optional<CabecalhoOS> c = leCabecalho(db(), 42);
+        const std::optional<WorkOrderHeader> c = readHeader(db(), 42);
         QVERIFY(c);
         QCOMPARE(c->M_EMP, QStringLiteral("001"));
         QCOMPARE(c->M_SIT, QStringLiteral("A"));
@@ -265,9 +265,9 @@ private slots:
         QFETCH(bool, comPlano);
         QFETCH(bool, avisa);
         parametros(db(), {});
-        Servico s = fixture::servico("050", "R");
+        ServiceRecord s = fixture::servico("050", "R");
         s.S_TET = Fixed::fromDouble(teto);
-        QVERIFY(!maintenance::incluiServico(db(), s));
+        QVERIFY(!maintenance::insertService(db(), s));
         if (comPlano)
             db::execute(db(), "UPDATE MANKMSER SET K_KM = 12000");
         else
@@ -292,18 +292,18 @@ private slots:
 
     // A code already on the order is refused; the associated services come marked, except the
     // ones already there, and become lines of their own with the typed one.
-    void servicosAssociados() {
+    void associatedServices() {
         parametros(db(), {});
         for (const char* c : {"010", "011", "012"})
-            QVERIFY(!maintenance::incluiServico(db(), fixture::servico(QString::fromLatin1(c))));
-        QVERIFY(associaServico(db(), "010", "011"));
-        QVERIFY(associaServico(db(), "010", "012"));
+            QVERIFY(!maintenance::insertService(db(), fixture::servico(QString::fromLatin1(c))));
+        QVERIFY(associateService(db(), "010", "011"));
+        QVERIFY(associateService(db(), "010", "012"));
         ScriptedDialogs d;
         TT_dig_serv2a f(db());
         f.show();
         typeAndLeave(f, "ose", "0");
         cabecalho(f);
-        incluiServico(f, "012", "09/03/2024");
+        insertService(f, "012", "09/03/2024");
         QCOMPARE(child<FormGrid>(f, "Lanca2")->column(0), QStringList{"012"});
         typeAndLeave(f, "cod", "012");
         QCOMPARE(d.lastText(), QStringLiteral("Código já lançado nesta Ordem de Serviço"));
@@ -316,7 +316,7 @@ private slots:
         f.marcaAssociado(1);
         QCOMPARE(d.texts(), QStringList{"Código já lançado nesta Ordem de Serviço"});
         QCOMPARE(assoc->column(2), (QStringList{".", ""}));
-        incluiServico(f, "010", "09/03/2024");
+        insertService(f, "010", "09/03/2024");
         QCOMPARE(child<FormGrid>(f, "Lanca2")->column(0), (QStringList{"012", "010", "011"}));
         QCOMPARE(child<FormGrid>(f, "Lanca3")->column(0), (QStringList{"012", "010"}));
     }
@@ -332,9 +332,9 @@ private slots:
         QFETCH(bool, minimo);
         parametros(db(), {});
         for (const char* c : {"010", "011", "012", "013", "014", "015", "016"})
-            QVERIFY(!maintenance::incluiServico(db(), fixture::servico(QString::fromLatin1(c))));
+            QVERIFY(!maintenance::insertService(db(), fixture::servico(QString::fromLatin1(c))));
         for (const char* c : {"011", "012", "013", "014", "015", "016"})
-            QVERIFY(associaServico(db(), "010", QString::fromLatin1(c)));
+            QVERIFY(associateService(db(), "010", QString::fromLatin1(c)));
         ScriptedDialogs d;
         TT_dig_serv2a f(db());
         f.show();
@@ -364,7 +364,7 @@ private slots:
         parametros(db(), {});
         db::execute(db(), "INSERT INTO MANSETOR (S_CO, S_DE) VALUES ('01', 'MOTOR')");
         db::execute(db(), "INSERT INTO MANGRUPO (G_CO, G_DE) VALUES ('02', 'VAZAMENTO')");
-        QVERIFY(!maintenance::incluiServico(db(), fixture::servico("010")));
+        QVERIFY(!maintenance::insertService(db(), fixture::servico("010")));
         ScriptedDialogs d;
         d.answer(dialogs::Answer::Ok); // the opening
         d.answer(dialogs::Answer::Ok); // the defect taken back
@@ -382,10 +382,10 @@ private slots:
         click(f, "incluir");
         f.julgaDefeito(0, "I");
         f.retiraLinha(0, 0);
-        incluiServico(f, "010", "09/03/2024");
+        insertService(f, "010", "09/03/2024");
         click(f, "fechar");
         click(f, "BitBtn6");
-        QCOMPARE(leCabecalho(db(), 1)->M_SIT, QStringLiteral("F"));
+        QCOMPARE(readHeader(db(), 1)->M_SIT, QStringLiteral("F"));
         QCOMPARE(status.told, (QStringList{"Ordem de Serviço 1 aberta.", "Registro incluído.",
                                            "Registro alterado.", "Registro excluído.",
                                            "Ordem de Serviço 1 fechada."}));
@@ -427,16 +427,16 @@ private slots:
     // and returns the line to the fields.
     void fechamentoEEstorno() {
         parametros(db(), {});
-        Servico s = fixture::servico("010");
+        ServiceRecord s = fixture::servico("010");
         s.S_ZKM = "S";
-        QVERIFY(!maintenance::incluiServico(db(), s));
+        QVERIFY(!maintenance::insertService(db(), s));
         db::execute(db(), "UPDATE MANKMSER SET K_KM = 9000, K_EXE = 3");
         ScriptedDialogs d;
         TT_dig_serv2a f(db());
         f.show();
         typeAndLeave(f, "ose", "0");
         cabecalho(f);
-        incluiServico(f, "010", "09/03/2024");
+        insertService(f, "010", "09/03/2024");
         QCOMPARE(text(f, "daf"), QStringLiteral("09/03/2024"));
         click(f, "fechar");
         QVERIFY(child<QWidget>(f, "fechamento")->isVisibleTo(&f));
@@ -450,7 +450,7 @@ private slots:
         click(f, "BitBtn6");
         QVERIFY(d.shown.isEmpty());
         QCOMPARE(child<TIntEdit>(f, "ose")->value(), 0);
-        QCOMPARE(leCabecalho(db(), 1)->M_SIT, QStringLiteral("P"));
+        QCOMPARE(readHeader(db(), 1)->M_SIT, QStringLiteral("P"));
         QCOMPARE(readKmPlanRow(db(), "100", "010")->K_KM, Fixed());
 
         typeAndLeave(f, "ose", "1");

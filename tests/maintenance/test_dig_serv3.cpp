@@ -10,7 +10,7 @@
 #include "maintenance/closed_work_orders/dig_serv3.h"
 #include "maintenance/km_plan/km_plan.h"
 #include "maintenance/shared/form_grid.h"
-#include "maintenance/shared/ordem_servico.h"
+#include "maintenance/shared/work_order.h"
 #include "maintenance_fixture.h"
 #include "scripted_dialogs.h"
 #include "test_registry.h"
@@ -34,11 +34,11 @@ const QString Carro = QStringLiteral("100");
 
 void servico(db::Database& db, const QString& cod, const QString& zkm,
              const QString& tol = QStringLiteral("N")) {
-    Servico s = fixture::servico(cod);
+    ServiceRecord s = fixture::servico(cod);
     s.S_TET = Fixed::fromInt(10000);
     s.S_ZKM = zkm;
     s.S_TOL = tol;
-    QVERIFY(!incluiServico(db, s));
+    QVERIFY(!insertService(db, s));
 }
 
 void plano(db::Database& db, const QString& ser, double km, int exe, const QDate& uex) {
@@ -57,49 +57,49 @@ void abastece(db::Database& db, const QDate& dia, double km) {
     db::execute(db, "UPDATE MANKMSER SET K_KM = K_KM + ? WHERE K_CAR = ?", {km, Carro});
 }
 
-ServicoOS linha(const QString& cod, const QString& acao = QStringLiteral("T")) {
-    ServicoOS s;
+WorkOrderService linha(const QString& cod, const QString& acao = QStringLiteral("T")) {
+    WorkOrderService s;
     s.E_SER = cod;
     s.E_DES = QStringLiteral("SERVICO ") + cod;
     s.E_TIP = 3;
     s.E_DIN = s.E_DFI = QDate(2024, 3, 4);
     s.E_HIN = QStringLiteral("08:00");
     s.E_HFI = QStringLiteral("10:00");
-    s.acao = acao;
-    s.aplicaPlano = acao != u"V";
+    s.action = acao;
+    s.appliesToPlan = acao != u"V";
     return s;
 }
 
 // An order of the vehicle closed (partially) with the lines given, its defect and an executor.
-qint64 ordemFechada(db::Database& db, const QList<ServicoOS>& servicos,
+qint64 ordemFechada(db::Database& db, const QList<WorkOrderService>& servicos,
                     const QString& emp = QStringLiteral("001")) {
-    OrdemServico o;
-    o.cabecalho.M_EMP = emp;
-    o.cabecalho.M_DAB = QDate(2024, 3, 1);
-    o.cabecalho.M_HAB = QStringLiteral("07:30");
-    o.cabecalho.M_TIP = 3;
-    o.cabecalho.M_REV = QStringLiteral("000010");
-    o.cabecalho.M_CAR = Carro;
-    DefeitoOS d;
+    WorkOrder o;
+    o.header.M_EMP = emp;
+    o.header.M_DAB = QDate(2024, 3, 1);
+    o.header.M_HAB = QStringLiteral("07:30");
+    o.header.M_TIP = 3;
+    o.header.M_REV = QStringLiteral("000010");
+    o.header.M_CAR = Carro;
+    WorkOrderDefect d;
     d.D_SET = QStringLiteral("01");
     d.D_GRU = QStringLiteral("02");
     d.D_TIP = 3;
     d.D_DES = QStringLiteral("REVISAO");
-    o.defeitos = {d};
-    o.servicos = servicos;
-    ExecutanteOS x;
+    o.defects = {d};
+    o.services = servicos;
+    WorkOrderExecutor x;
     x.X_SER = servicos.first().E_SER;
     x.X_EXE = QStringLiteral("000030");
-    o.executantes = {x};
-    Fechamento f;
+    o.executors = {x};
+    OrderClosing f;
     f.total = false;
-    f.data = QDate(2024, 3, 5);
-    f.hora = QStringLiteral("17:00");
-    f.numeroAutomatico = true;
-    const ResultadoGravacao r = fechaOrdem(db, o, f);
-    if (!r.gravado || !r.ignorados.isEmpty())
+    f.date = QDate(2024, 3, 5);
+    f.time = QStringLiteral("17:00");
+    f.autoNumber = true;
+    const SaveResult r = closeOrder(db, o, f);
+    if (!r.saved || !r.skipped.isEmpty())
         qFatal("order not closed");
-    return r.numero;
+    return r.number;
 }
 
 QString planoDe(db::Database& db, const QString& ser, const QString& emp = QStringLiteral("001")) {
@@ -168,22 +168,22 @@ private slots:
         abastece(db(), QDate(2024, 3, 6), 150);
         db::execute(db(), "UPDATE MANCARRO SET C_MCA = C_MCA + 10");
 
-        QVERIFY(!cancelaOrdem(db(), n, "001"));
+        QVERIFY(!cancelOrder(db(), n, "001"));
         QCOMPARE(planoDe(db(), "010"), QStringLiteral("10800.0/2/2023-06-01"));
         QCOMPARE(planoDe(db(), "020"), QStringLiteral("4200.0/1/"));
         QCOMPARE(planoDe(db(), "030"), QStringLiteral("9200.0/5/"));
         QCOMPARE(planoDe(db(), "040"), QStringLiteral("900.0/0/2023-09-01")); // a check
         QCOMPARE(planoDe(db(), "010", "002"), QStringLiteral("205.0/9/"));
         QCOMPARE(oleo(db()), QStringLiteral("330.0/4.5"));
-        const std::optional<CabecalhoOS> c = leCabecalho(db(), n);
+        const std::optional<WorkOrderHeader> c = readHeader(db(), n);
         QCOMPARE(c->M_SIT, QStringLiteral("C"));
-        QCOMPARE(leDefeitos(db(), n).size(), 1);
+        QCOMPARE(readDefects(db(), n).size(), 1);
         QCOMPARE(fixture::conta(db(), "SELECT COUNT(*) FROM MANSEXEC WHERE E_OSE = ?", {n}), 0);
         QCOMPARE(fixture::conta(db(), "SELECT COUNT(*) FROM MANEXECU WHERE X_OSE = ?", {n}), 0);
         QCOMPARE(fixture::conta(db(), "SELECT COUNT(*) FROM MANSEXEC WHERE E_OSE = 7"), 1);
 
         // A second cancel (another workstation's, say) finds nothing closed to give back.
-        QCOMPARE(fixture::message(cancelaOrdem(db(), n, "001")),
+        QCOMPARE(fixture::message(cancelOrder(db(), n, "001")),
                  QStringLiteral("Atenção !  A Ordem de Serviço %1 não está mais encerrada. Nada "
                                 "foi alterado.")
                      .arg(n));
@@ -206,8 +206,8 @@ private slots:
         const qint64 n = ordemFechada(db(), {linha("010")});
         db::execute(db(), "UPDATE MANMOVIM SET M_SIT = ? WHERE M_OSE = ?", {sit, n});
         const QString plano = planoDe(db(), "010");
-        QCOMPARE(!reabreOrdem(db(), n), aceita);
-        QCOMPARE(leCabecalho(db(), n)->M_SIT, aceita ? QStringLiteral("P") : sit);
+        QCOMPARE(!reopenOrder(db(), n), aceita);
+        QCOMPARE(readHeader(db(), n)->M_SIT, aceita ? QStringLiteral("P") : sit);
         QCOMPARE(planoDe(db(), "010"), plano);
         QCOMPARE(fixture::conta(db(), "SELECT COUNT(*) FROM MANSEXEC WHERE E_OSE = ?", {n}), 1);
     }
@@ -241,11 +241,11 @@ private slots:
 
         click(f, "cancelamento");
         QCOMPARE(d.texts(), QStringList{"Confirme o CANCELAMENTO desta Ordem de Serviço"});
-        QCOMPARE(leCabecalho(db(), n)->M_SIT, QStringLiteral("P"));
+        QCOMPARE(readHeader(db(), n)->M_SIT, QStringLiteral("P"));
         d.answer(dialogs::Answer::Ok);
         fixture::StatusBar status;
         click(f, "cancelamento");
-        QCOMPARE(leCabecalho(db(), n)->M_SIT, QStringLiteral("C"));
+        QCOMPARE(readHeader(db(), n)->M_SIT, QStringLiteral("C"));
         QCOMPARE(status.told, QStringList{QStringLiteral("Ordem de Serviço %1 cancelada.").arg(n)});
         QCOMPARE(child<TIntEdit>(f, "ose")->value(), 0);
         QCOMPARE(child<FormGrid>(f, "Lanca2")->rowCount(), 0);
@@ -297,7 +297,7 @@ private slots:
         click(f, "reabertura");
         QCOMPARE(d.texts(), QStringList{"Confirme a REABERTURA desta Ordem de Serviço"});
         QCOMPARE(status.told, QStringList{QStringLiteral("Ordem de Serviço %1 reaberta.").arg(n)});
-        QCOMPARE(leCabecalho(db(), n)->M_SIT, QStringLiteral("P"));
+        QCOMPARE(readHeader(db(), n)->M_SIT, QStringLiteral("P"));
         QCOMPARE(fixture::conta(db(), "SELECT COUNT(*) FROM MANSEXEC"), 1);
         QCOMPARE(child<TIntEdit>(f, "ose")->value(), 0);
     }

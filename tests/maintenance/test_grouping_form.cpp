@@ -51,7 +51,7 @@ private slots:
         QFETCH(QString, mensagem);
         TestDb t;
         for (const auto& [cod, tip] : {std::pair{"001", "R"}, {"002", "N"}, {"003", "T"}})
-            QVERIFY(!incluiServico(t.db(), fixture::servico(cod, tip)));
+            QVERIFY(!insertService(t.db(), fixture::servico(cod, tip)));
         ScriptedDialogs d;
         Tass_servicos f(t.db());
         f.show();
@@ -68,7 +68,7 @@ private slots:
     void agrupa() {
         TestDb t;
         for (const auto& [cod, tip] : {std::pair{"001", "R"}, {"002", "N"}, {"004", "R"}})
-            QVERIFY(!incluiServico(t.db(), fixture::servico(cod, tip)));
+            QVERIFY(!insertService(t.db(), fixture::servico(cod, tip)));
         ScriptedDialogs d;
         fixture::StatusBar status;
         Tass_servicos f(t.db());
@@ -104,7 +104,7 @@ private slots:
     // there stores nothing.
     void semRevisaoNadaGrava() {
         TestDb t;
-        QVERIFY(!incluiServico(t.db(), fixture::servico("002", "N")));
+        QVERIFY(!insertService(t.db(), fixture::servico("002", "N")));
         ScriptedDialogs d;
         Tass_servicos f(t.db());
         f.show();

@@ -46,10 +46,10 @@ void click(QWidget& form, const QString& name) {
 }
 
 void service(db::Database& db, const QString& cod, double tet, int dias) {
-    Servico s = fixture::servico(cod);
+    ServiceRecord s = fixture::servico(cod);
     s.S_TET = Fixed::fromDouble(tet);
     s.S_DIAS = dias;
-    QVERIFY(!incluiServico(db, s));
+    QVERIFY(!insertService(db, s));
 }
 
 void plan(db::Database& db, const QString& car, const QString& ser, double km, const QDate& uex) {

@@ -10,7 +10,7 @@
 using namespace maintenance;
 using fixture::conta;
 
-Q_DECLARE_METATYPE(ModoTeto)
+Q_DECLARE_METATYPE(CeilingMode)
 
 // The km plan: the registry's alteration, the verification of missing rows and the look-up.
 class TestKmPlan : public QObject {
@@ -50,18 +50,18 @@ void TestKmPlan::cleanup() {
 }
 
 void TestKmPlan::modoLidoDosParametros() {
-    QCOMPARE(carregaModoTeto(db()), ModoTeto::PorChassi); // no parameter row
+    QCOMPARE(loadCeilingMode(db()), CeilingMode::PerChassis); // no parameter row
     db::execute(db(), "INSERT INTO MANPARAM (P_EMP, P_TETO) VALUES (?, ?)", {"002", "P"});
-    QCOMPARE(carregaModoTeto(db()), ModoTeto::PorChassi); // only the row "001" counts
+    QCOMPARE(loadCeilingMode(db()), CeilingMode::PerChassis); // only the row "001" counts
     db::execute(db(), "INSERT INTO MANPARAM (P_EMP, P_TETO) VALUES (?, ?)", {"001", "P"});
-    QCOMPARE(carregaModoTeto(db()), ModoTeto::PorPiso);
+    QCOMPARE(loadCeilingMode(db()), CeilingMode::PerFloor);
     db::execute(db(), "UPDATE MANPARAM SET P_TETO = ? WHERE P_EMP = ?", {"C", "001"});
-    QCOMPARE(carregaModoTeto(db()), ModoTeto::PorChassi);
+    QCOMPARE(loadCeilingMode(db()), CeilingMode::PerChassis);
 }
 
 void TestKmPlan::verificacaoAcrescentaSoOQueFalta() {
-    QVERIFY(!incluiServico(db(), fixture::servico("020")));
-    QVERIFY(!incluiServico(db(), fixture::servico("010")));
+    QVERIFY(!insertService(db(), fixture::servico("020")));
+    QVERIFY(!insertService(db(), fixture::servico("010")));
     // Vehicles added behind the registry's back, in several companies and conditions.
     fixture::veiculo(db(), "001", "100", "A");
     fixture::veiculo(db(), "002", "200", "V");
@@ -101,7 +101,7 @@ void TestKmPlan::verificacaoAcrescentaSoOQueFalta() {
 
 void TestKmPlan::alteracaoGravaOsValoresDoRegistro() {
     fixture::veiculo(db(), "002", "200");
-    QVERIFY(!incluiServico(db(), fixture::servico("010")));
+    QVERIFY(!insertService(db(), fixture::servico("010")));
     KmPlanRow lida = *readKmPlanRow(db(), "200", "010");
     KmPlanRow editada = lida;
     editada.K_KM = Fixed::fromDouble(4321.25);
@@ -214,8 +214,8 @@ void TestKmPlan::consultaFiltraEOrdena() {
     fixture::veiculo(db(), "001", "101", "V");
     fixture::veiculo(db(), "002", "050", "A");
     fixture::veiculo(db(), "002", "102", "S");
-    QVERIFY(!incluiServico(db(), fixture::servico("020")));
-    QVERIFY(!incluiServico(db(), fixture::servico("010")));
+    QVERIFY(!insertService(db(), fixture::servico("020")));
+    QVERIFY(!insertService(db(), fixture::servico("010")));
     setKm("101", "020", Fixed(), 0, QDate(), "S");
     setKm("102", "010", Fixed(), 0, QDate(), "S");
 
@@ -230,14 +230,14 @@ void TestKmPlan::consultaFiltraEOrdena() {
     f.firstService = ser1;
     f.lastService = ser2;
     QStringList got;
-    for (const auto& l : kmPlanLookup(db(), f, ModoTeto::PorChassi))
+    for (const auto& l : kmPlanLookup(db(), f, CeilingMode::PerChassis))
         got << l.K_EMP + u'/' + l.K_CAR + u'/' + l.S_COD;
     QCOMPARE(got, linhas);
 }
 
 void TestKmPlan::consultaMarcaVencidasEProximaExecucao_data() {
     QTest::addColumn<QString>("car");
-    QTest::addColumn<ModoTeto>("modo");
+    QTest::addColumn<CeilingMode>("modo");
     QTest::addColumn<double>("km");
     QTest::addColumn<qint64>("exe");
     QTest::addColumn<QDate>("uex");
@@ -249,30 +249,31 @@ void TestKmPlan::consultaMarcaVencidasEProximaExecucao_data() {
     // Now is 10/04/2024 12:00.
     const QDate nunca;
     QTest::newRow("abaixo, nunca executado")
-        << "100" << ModoTeto::PorChassi << 9999.9 << qint64(0) << nunca << false << "" << false;
+        << "100" << CeilingMode::PerChassis << 9999.9 << qint64(0) << nunca << false << "" << false;
     QTest::newRow("no teto padrão")
-        << "100" << ModoTeto::PorChassi << 10000.0 << qint64(0) << nunca << true << "" << false;
-    QTest::newRow("chassi da própria linha")
-        << "200" << ModoTeto::PorChassi << 11000.0 << qint64(0) << nunca << false << "" << false;
+        << "100" << CeilingMode::PerChassis << 10000.0 << qint64(0) << nunca << true << "" << false;
+    QTest::newRow("chassi da própria linha") << "200" << CeilingMode::PerChassis << 11000.0
+                                             << qint64(0) << nunca << false << "" << false;
     QTest::newRow("piso da própria linha")
-        << "200" << ModoTeto::PorPiso << 8000.0 << qint64(0) << nunca << true << "" << false;
+        << "200" << CeilingMode::PerFloor << 8000.0 << qint64(0) << nunca << true << "" << false;
     QTest::newRow("multiplicado pelas execuções")
-        << "100" << ModoTeto::PorChassi << 19999.9 << qint64(2) << QDate(2024, 4, 1) << false
+        << "100" << CeilingMode::PerChassis << 19999.9 << qint64(2) << QDate(2024, 4, 1) << false
         << "01/05/2024" << false;
-    QTest::newRow("vencida só por tempo") << "100" << ModoTeto::PorChassi << 100.0 << qint64(1)
+    QTest::newRow("vencida só por tempo") << "100" << CeilingMode::PerChassis << 100.0 << qint64(1)
                                           << QDate(2024, 3, 1) << false << "Vencida" << true;
-    QTest::newRow("vencida por km e tempo") << "100" << ModoTeto::PorChassi << 30000.0 << qint64(1)
-                                            << QDate(2024, 3, 1) << true << "Vencida" << true;
-    QTest::newRow("vence hoje à meia-noite: vencida")
-        << "100" << ModoTeto::PorChassi << 0.0 << qint64(1) << QDate(2024, 3, 11) << false
+    QTest::newRow("vencida por km e tempo")
+        << "100" << CeilingMode::PerChassis << 30000.0 << qint64(1) << QDate(2024, 3, 1) << true
         << "Vencida" << true;
-    QTest::newRow("vence amanhã") << "100" << ModoTeto::PorChassi << 0.0 << qint64(1)
+    QTest::newRow("vence hoje à meia-noite: vencida")
+        << "100" << CeilingMode::PerChassis << 0.0 << qint64(1) << QDate(2024, 3, 11) << false
+        << "Vencida" << true;
+    QTest::newRow("vence amanhã") << "100" << CeilingMode::PerChassis << 0.0 << qint64(1)
                                   << QDate(2024, 3, 12) << false << "11/04/2024" << false;
 }
 
 void TestKmPlan::consultaMarcaVencidasEProximaExecucao() {
     QFETCH(QString, car);
-    QFETCH(ModoTeto, modo);
+    QFETCH(CeilingMode, modo);
     QFETCH(double, km);
     QFETCH(qint64, exe);
     QFETCH(QDate, uex);
@@ -281,16 +282,16 @@ void TestKmPlan::consultaMarcaVencidasEProximaExecucao() {
     QFETCH(bool, proximaVencida);
     fixture::veiculo(db(), "001", "100", "A", "VOL", 1);
     fixture::veiculo(db(), "001", "200", "A", "MBB", 2);
-    Servico s = fixture::servico("010");
+    ServiceRecord s = fixture::servico("010");
     s.S_TET = Fixed::fromInt(10000);
     s.S_CH[6] = "MBB";
     s.S_TE[6] = Fixed::fromInt(12000);
     s.S_PI[1] = Fixed::fromInt(8000);
     s.S_DIAS = 30;
-    QVERIFY(!incluiServico(db(), s));
-    Servico semTempo = fixture::servico("020");
+    QVERIFY(!insertService(db(), s));
+    ServiceRecord semTempo = fixture::servico("020");
     semTempo.S_TET = Fixed::fromInt(1);
-    QVERIFY(!incluiServico(db(), semTempo));
+    QVERIFY(!insertService(db(), semTempo));
     setKm(car, "010", Fixed::fromDouble(km), exe, uex);
     setKm(car, "020", Fixed(), 1, QDate(2020, 1, 1));
 

@@ -9,7 +9,7 @@
 using namespace maintenance;
 using fixture::conta;
 
-Q_DECLARE_METATYPE(TipoAssociavel)
+Q_DECLARE_METATYPE(AssociableType)
 
 // Inclusion, alteration and deletion of services with their km plan rows and associations.
 class TestServiceCatalogue : public QObject {
@@ -53,7 +53,7 @@ void TestServiceCatalogue::inclusaoCriaPlanoDeTodaAFrota() {
     fixture::veiculo(db(), "001", "101", "V"); // sold
     fixture::veiculo(db(), "002", "200", "S"); // scrapped
     fixture::veiculo(db(), "003", "300", "A");
-    QVERIFY(!incluiServico(db(), fixture::servico("010")));
+    QVERIFY(!insertService(db(), fixture::servico("010")));
     QCOMPARE(fixture::plano(db()),
              QStringList({"001/100/010", "001/101/010", "002/200/010", "003/300/010"}));
     db::Query q(db());
@@ -67,7 +67,7 @@ void TestServiceCatalogue::inclusaoCriaPlanoDeTodaAFrota() {
         QVERIFY(q.isNull(5));
     }
     // A second service leaves the first one's rows alone.
-    QVERIFY(!incluiServico(db(), fixture::servico("011")));
+    QVERIFY(!insertService(db(), fixture::servico("011")));
     QCOMPARE(conta(db(), "SELECT COUNT(*) FROM MANKMSER WHERE K_SER = ?", {"011"}), 4);
     QCOMPARE(conta(db(), "SELECT COUNT(*) FROM MANKMSER"), 8);
 }
@@ -97,7 +97,7 @@ void TestServiceCatalogue::inclusaoExigeSetorEGrupo() {
     QFETCH(QString, campo);
     QFETCH(QString, mensagem);
     fixture::veiculo(db(), "001", "100");
-    const auto recusa = incluiServico(db(), fixture::servico("010", "N", setor, grupo));
+    const auto recusa = insertService(db(), fixture::servico("010", "N", setor, grupo));
     QVERIFY(recusa);
     QCOMPARE(recusa->field, campo);
     QCOMPARE(recusa->message, mensagem);
@@ -109,16 +109,16 @@ void TestServiceCatalogue::inclusaoFalhaNaoDeixaNada() {
     // A code included meanwhile by another workstation: the insert fails and neither the
     // service nor any km plan row of the attempt stays.
     fixture::veiculo(db(), "001", "100");
-    QVERIFY(!incluiServico(db(), fixture::servico("010")));
+    QVERIFY(!insertService(db(), fixture::servico("010")));
     fixture::veiculo(db(), "002", "200");
-    QVERIFY_THROWS_EXCEPTION(db::DbError, incluiServico(db(), fixture::servico("010")));
+    QVERIFY_THROWS_EXCEPTION(db::DbError, insertService(db(), fixture::servico("010")));
     QCOMPARE(fixture::plano(db()), QStringList({"001/100/010"}));
     QCOMPARE(conta(db(), "SELECT COUNT(*) FROM MANSERVI"), 1);
     QVERIFY(!db().inTransaction());
 }
 
 void TestServiceCatalogue::leituraDevolveOQueFoiGravado() {
-    Servico s = fixture::servico("010", "R");
+    ServiceRecord s = fixture::servico("010", "R");
     s.S_DE2 = "CURTA";
     s.S_TEM = "01:30";
     s.S_TOL = "S";
@@ -127,19 +127,19 @@ void TestServiceCatalogue::leituraDevolveOQueFoiGravado() {
     s.S_DIA = 3;
     s.S_OSE = "S";
     s.S_TET = Fixed::fromDouble(10000.5);
-    for (int k = 0; k < TetosServico::Chassis; ++k) {
+    for (int k = 0; k < ServiceLimits::Chassis; ++k) {
         s.S_CH[k] = QStringLiteral("C%1").arg(k + 1, 2, 10, QChar(u'0'));
         s.S_TE[k] = Fixed::fromInt(1000 + k);
     }
-    for (int n = 0; n < TetosServico::Pisos; ++n)
+    for (int n = 0; n < ServiceLimits::Floors; ++n)
         s.S_PI[n] = Fixed::fromDouble(500.25 * (n + 1));
     s.S_NIVEL = "3";
     s.S_OMI = "S";
     s.S_ACAO1 = "TROCAR";
     s.S_ACAO2 = "VERIFICAR";
     s.S_DIAS = 180;
-    QVERIFY(!incluiServico(db(), s));
-    const auto lido = leServico(db(), "010");
+    QVERIFY(!insertService(db(), s));
+    const auto lido = readService(db(), "010");
     QVERIFY(lido);
     QCOMPARE(lido->S_DE2, s.S_DE2);
     QCOMPARE(lido->S_TEM, s.S_TEM);
@@ -158,25 +158,25 @@ void TestServiceCatalogue::leituraDevolveOQueFoiGravado() {
     QCOMPARE(lido->S_ACAO1, s.S_ACAO1);
     QCOMPARE(lido->S_ACAO2, s.S_ACAO2);
     QCOMPARE(lido->S_DIAS, s.S_DIAS);
-    QVERIFY(!leServico(db(), "011"));
+    QVERIFY(!readService(db(), "011"));
 }
 
 void TestServiceCatalogue::alteracaoCopiaSetorEGrupoNasAssociacoes() {
-    QVERIFY(!incluiServico(db(), fixture::servico("010", "R")));
-    QVERIFY(!incluiServico(db(), fixture::servico("020", "N", "01", "02")));
-    QVERIFY(!incluiServico(db(), fixture::servico("030", "N", "01", "02")));
-    QVERIFY(associaServico(db(), "010", "020"));
-    QVERIFY(associaServico(db(), "020", "030"));
+    QVERIFY(!insertService(db(), fixture::servico("010", "R")));
+    QVERIFY(!insertService(db(), fixture::servico("020", "N", "01", "02")));
+    QVERIFY(!insertService(db(), fixture::servico("030", "N", "01", "02")));
+    QVERIFY(associateService(db(), "010", "020"));
+    QVERIFY(associateService(db(), "020", "030"));
 
-    Servico s = *leServico(db(), "020");
+    ServiceRecord s = *readService(db(), "020");
     s.S_SET = "07";
     s.S_GRU = "08";
     s.S_DE1 = "NOVA DESCRICAO";
     s.S_TET = Fixed::fromInt(15000);
     s.S_DIAS = 90;
-    alteraServico(db(), s);
+    updateService(db(), s);
 
-    const auto lido = leServico(db(), "020");
+    const auto lido = readService(db(), "020");
     QCOMPARE(lido->S_SET, QStringLiteral("07"));
     QCOMPARE(lido->S_DE1, QStringLiteral("NOVA DESCRICAO"));
     QCOMPARE(lido->S_TET, Fixed::fromInt(15000));
@@ -193,23 +193,23 @@ void TestServiceCatalogue::alteracaoCopiaSetorEGrupoNasAssociacoes() {
 void TestServiceCatalogue::exclusaoApagaPlanoEAssociacoesProprias() {
     fixture::veiculo(db(), "001", "100");
     fixture::veiculo(db(), "002", "200", "V");
-    QVERIFY(!incluiServico(db(), fixture::servico("010", "R")));
-    QVERIFY(!incluiServico(db(), fixture::servico("020")));
-    QVERIFY(!incluiServico(db(), fixture::servico("030")));
-    QVERIFY(associaServico(db(), "020", "030")); // 020's own
-    QVERIFY(associaServico(db(), "010", "020")); // names 020 as the associated one
+    QVERIFY(!insertService(db(), fixture::servico("010", "R")));
+    QVERIFY(!insertService(db(), fixture::servico("020")));
+    QVERIFY(!insertService(db(), fixture::servico("030")));
+    QVERIFY(associateService(db(), "020", "030")); // 020's own
+    QVERIFY(associateService(db(), "010", "020")); // names 020 as the associated one
     db::execute(db(), "INSERT INTO MANASSOCIA (A_COD, A_ASS) VALUES (?, ?)", {"010", "020"});
 
-    excluiServico(db(), "020");
+    deleteService(db(), "020");
 
-    QVERIFY(!leServico(db(), "020"));
+    QVERIFY(!readService(db(), "020"));
     QCOMPARE(fixture::plano(db()),
              QStringList({"001/100/010", "001/100/030", "002/200/010", "002/200/030"}));
     QCOMPARE(conta(db(), "SELECT COUNT(*) FROM MANASSOC WHERE A_COD = ?", {"020"}), 0);
     QCOMPARE(conta(db(), "SELECT COUNT(*) FROM MANASSOC WHERE A_CODA = ?", {"020"}), 1);
     QCOMPARE(conta(db(), "SELECT COUNT(*) FROM MANASSOCIA WHERE A_ASS = ?", {"020"}), 1);
     // The lists join the catalogue, so the stale association is no longer shown.
-    QVERIFY(servicosAssociados(db(), "010", OrdemAssociacao::Codigo).isEmpty());
+    QVERIFY(associatedServices(db(), "010", AssociationOrder::Code).isEmpty());
 }
 
 void TestServiceCatalogue::tiposPorTipoDeServico_data() {
@@ -217,16 +217,16 @@ void TestServiceCatalogue::tiposPorTipoDeServico_data() {
     QTest::addColumn<bool>("servicos");
     QTest::addColumn<bool>("revisoes");
     QTest::addColumn<bool>("tarefas");
-    QTest::addColumn<TipoAssociavel>("escolhido");
-    QTest::addColumn<TipoAssociavel>("fica");
+    QTest::addColumn<AssociableType>("escolhido");
+    QTest::addColumn<AssociableType>("fica");
     QTest::newRow("normal: revisões viram serviços")
-        << "N" << true << false << true << TipoAssociavel::Revisoes << TipoAssociavel::Servicos;
+        << "N" << true << false << true << AssociableType::Revisions << AssociableType::Services;
     QTest::newRow("normal: tarefas ficam")
-        << "N" << true << false << true << TipoAssociavel::Tarefas << TipoAssociavel::Tarefas;
+        << "N" << true << false << true << AssociableType::Tasks << AssociableType::Tasks;
     QTest::newRow("revisão: tudo")
-        << "R" << true << true << true << TipoAssociavel::Revisoes << TipoAssociavel::Revisoes;
+        << "R" << true << true << true << AssociableType::Revisions << AssociableType::Revisions;
     QTest::newRow("tarefa: só tarefas")
-        << "T" << false << false << true << TipoAssociavel::Servicos << TipoAssociavel::Tarefas;
+        << "T" << false << false << true << AssociableType::Services << AssociableType::Tasks;
 }
 
 void TestServiceCatalogue::tiposPorTipoDeServico() {
@@ -234,13 +234,13 @@ void TestServiceCatalogue::tiposPorTipoDeServico() {
     QFETCH(bool, servicos);
     QFETCH(bool, revisoes);
     QFETCH(bool, tarefas);
-    QFETCH(TipoAssociavel, escolhido);
-    QFETCH(TipoAssociavel, fica);
-    const auto p = tiposPermitidos(tipo);
-    QCOMPARE(p.contains(TipoAssociavel::Servicos), servicos);
-    QCOMPARE(p.contains(TipoAssociavel::Revisoes), revisoes);
-    QCOMPARE(p.contains(TipoAssociavel::Tarefas), tarefas);
-    QCOMPARE(tipoEscolhido(tipo, escolhido), fica);
+    QFETCH(AssociableType, escolhido);
+    QFETCH(AssociableType, fica);
+    const auto p = allowedTypes(tipo);
+    QCOMPARE(p.contains(AssociableType::Services), servicos);
+    QCOMPARE(p.contains(AssociableType::Revisions), revisoes);
+    QCOMPARE(p.contains(AssociableType::Tasks), tarefas);
+    QCOMPARE(chosenType(tipo, escolhido), fica);
 }
 
 void TestServiceCatalogue::associacaoSegueAsRegras_data() {
@@ -275,82 +275,81 @@ void TestServiceCatalogue::associacaoSegueAsRegras() {
     QFETCH(QString, associado);
     QFETCH(bool, aceita);
     for (const char* c : {"N01", "N02", "R01", "R02", "T01", "T02"})
-        QVERIFY(!incluiServico(db(), fixture::servico(c, QString(QChar::fromLatin1(c[0])))));
-    QCOMPARE(associaServico(db(), codigo, associado), aceita);
+        QVERIFY(!insertService(db(), fixture::servico(c, QString(QChar::fromLatin1(c[0])))));
+    QCOMPARE(associateService(db(), codigo, associado), aceita);
     QCOMPARE(conta(db(), "SELECT COUNT(*) FROM MANASSOC"), aceita ? 1 : 0);
     if (aceita) // a pair is stored once
-        QVERIFY(!associaServico(db(), codigo, associado));
+        QVERIFY(!associateService(db(), codigo, associado));
     QCOMPARE(conta(db(), "SELECT COUNT(*) FROM MANASSOC"), aceita ? 1 : 0);
 }
 
 void TestServiceCatalogue::listasDeAssociacao() {
-    QVERIFY(!incluiServico(db(), fixture::servico("N01", "N", "03", "01")));
-    QVERIFY(!incluiServico(db(), fixture::servico("N02", "N", "01", "09")));
-    QVERIFY(!incluiServico(db(), fixture::servico("N03", "N", "02", "05")));
-    QVERIFY(!incluiServico(db(), fixture::servico("R01", "R")));
-    QVERIFY(!incluiServico(db(), fixture::servico("T01", "T")));
+    QVERIFY(!insertService(db(), fixture::servico("N01", "N", "03", "01")));
+    QVERIFY(!insertService(db(), fixture::servico("N02", "N", "01", "09")));
+    QVERIFY(!insertService(db(), fixture::servico("N03", "N", "02", "05")));
+    QVERIFY(!insertService(db(), fixture::servico("R01", "R")));
+    QVERIFY(!insertService(db(), fixture::servico("T01", "T")));
 
-    const auto codigos = [](const QList<LinhaServico>& l) {
+    const auto codigos = [](const QList<ServiceRow>& l) {
         QStringList c;
         for (const auto& x : l)
-            c << x.codigo;
+            c << x.code;
         return c;
     };
     // Available: the chosen type, never the service itself, never one already associated.
     QCOMPARE(
-        codigos(servicosDisponiveis(db(), "N01", TipoAssociavel::Servicos, OrdemAssociacao::Setor)),
+        codigos(availableServices(db(), "N01", AssociableType::Services, AssociationOrder::Sector)),
         QStringList({"N02", "N03"}));
-    QVERIFY(associaServico(db(), "N01", "N03"));
-    QCOMPARE(codigos(servicosDisponiveis(db(), "N01", TipoAssociavel::Servicos,
-                                         OrdemAssociacao::Codigo)),
-             QStringList({"N02"}));
+    QVERIFY(associateService(db(), "N01", "N03"));
     QCOMPARE(
-        codigos(servicosDisponiveis(db(), "N01", TipoAssociavel::Tarefas, OrdemAssociacao::Codigo)),
-        QStringList({"T01"}));
-    QVERIFY(associaServico(db(), "N01", "N02"));
-    QVERIFY(associaServico(db(), "N01", "T01"));
+        codigos(availableServices(db(), "N01", AssociableType::Services, AssociationOrder::Code)),
+        QStringList({"N02"}));
+    QCOMPARE(codigos(availableServices(db(), "N01", AssociableType::Tasks, AssociationOrder::Code)),
+             QStringList({"T01"}));
+    QVERIFY(associateService(db(), "N01", "N02"));
+    QVERIFY(associateService(db(), "N01", "T01"));
     // T01 is sector 01 group 02, N02 01/09, N03 02/05.
-    const auto associados = servicosAssociados(db(), "N01", OrdemAssociacao::Setor);
+    const auto associados = associatedServices(db(), "N01", AssociationOrder::Sector);
     QCOMPARE(codigos(associados), QStringList({"T01", "N02", "N03"}));
-    QCOMPARE(associados[1].setor, QStringLiteral("01"));
-    QCOMPARE(associados[1].grupo, QStringLiteral("09"));
-    QCOMPARE(associados[1].descricao, QStringLiteral("SERVICO N02"));
-    QCOMPARE(codigos(servicosAssociados(db(), "N01", OrdemAssociacao::Grupo)),
+    QCOMPARE(associados[1].sector, QStringLiteral("01"));
+    QCOMPARE(associados[1].group, QStringLiteral("09"));
+    QCOMPARE(associados[1].description, QStringLiteral("SERVICO N02"));
+    QCOMPARE(codigos(associatedServices(db(), "N01", AssociationOrder::Group)),
              QStringList({"T01", "N03", "N02"}));
-    desassociaServico(db(), "N01", "N02");
-    QCOMPARE(codigos(servicosAssociados(db(), "N01", OrdemAssociacao::Codigo)),
+    dissociateService(db(), "N01", "N02");
+    QCOMPARE(codigos(associatedServices(db(), "N01", AssociationOrder::Code)),
              QStringList({"N03", "T01"}));
 }
 
 void TestServiceCatalogue::consultaDoPicker() {
-    Servico a = fixture::servico("001", "N", "01", "05");
+    ServiceRecord a = fixture::servico("001", "N", "01", "05");
     a.S_DE1 = "TROCA DE OLEO";
-    Servico b = fixture::servico("002", "R", "02", "03");
+    ServiceRecord b = fixture::servico("002", "R", "02", "03");
     b.S_DE1 = "REVISAO 10%";
-    Servico c = fixture::servico("003", "T", "03", "01");
+    ServiceRecord c = fixture::servico("003", "T", "03", "01");
     c.S_DE1 = "REVISAO GERAL";
-    for (const Servico& s : {a, b, c})
-        QVERIFY(!incluiServico(db(), s));
-    const auto codigos = [&](const FiltroServicos& f) {
+    for (const ServiceRecord& s : {a, b, c})
+        QVERIFY(!insertService(db(), s));
+    const auto codigos = [&](const ServiceFilter& f) {
         QStringList out;
-        for (const auto& l : consultaServicos(db(), f))
-            out << l.codigo;
+        for (const auto& l : serviceLookup(db(), f))
+            out << l.code;
         return out;
     };
-    FiltroServicos f;
+    ServiceFilter f;
     QCOMPARE(codigos(f), QStringList({"002", "003", "001"})); // every service, by description
-    f.descricao = "REVISAO 10%";
+    f.description = "REVISAO 10%";
     QCOMPARE(codigos(f), QStringList({"002"}));
-    f.descricao = "REVISAO_";
+    f.description = "REVISAO_";
     QVERIFY(codigos(f).isEmpty()); // wildcards are literal
-    f.descricao.clear();
-    f.gru2 = "03";
+    f.description.clear();
+    f.lastGroup = "03";
     QCOMPARE(codigos(f), QStringList({"002", "003"}));
-    f.tipo = TipoConsulta::Tarefa;
+    f.type = ServiceLookupType::Task;
     QCOMPARE(codigos(f), QStringList({"003"}));
     f = {};
-    f.set1 = "02";
-    f.ordem = OrdemConsultaServico::Setor;
+    f.firstSector = "02";
+    f.order = ServiceLookupOrder::Sector;
     QCOMPARE(codigos(f), QStringList({"002", "003"}));
 }
 

@@ -133,7 +133,7 @@ private slots:
 
         d.answer(dialogs::Answer::Ok);
         click(f, "incluir");
-        const std::optional<Servico> s = leServico(t.db(), "007");
+        const std::optional<ServiceRecord> s = readService(t.db(), "007");
         QVERIFY(s);
         QCOMPARE(s->S_DE1, QStringLiteral("TROCA DE OLEO"));
         QCOMPARE(s->S_TIP, QStringLiteral("R"));
@@ -156,7 +156,7 @@ private slots:
         typeAndLeave(f, "cod", "008");
         typeAndLeave(f, "setor", "01");
         typeAndLeave(f, "grupo", "02");
-        incluiServico(t.db(), fixture::servico("008"));
+        insertService(t.db(), fixture::servico("008"));
         db::execute(t.db(), "DELETE FROM MANKMSER");
         d.answer(dialogs::Answer::Ok);
         click(f, "incluir");
@@ -173,14 +173,14 @@ private slots:
         sectorAndGroup(t.db());
         chassis(t.db(), "003", "MERCEDES", "OF-1721");
         fixture::veiculo(t.db(), "001", "100");
-        Servico s = fixture::servico("010", "N", "01", "02");
+        ServiceRecord s = fixture::servico("010", "N", "01", "02");
         s.S_TOL = "S";
         s.S_CAR = "U";
         s.S_NIVEL = "3";
         s.S_CH[6] = "003";
         s.S_TE[6] = Fixed::fromDouble(12000);
         s.S_DIAS = 30;
-        QVERIFY(!incluiServico(t.db(), s));
+        QVERIFY(!insertService(t.db(), s));
         ScriptedDialogs d;
         TT_cad_serv f(t.db());
         f.show();
@@ -200,7 +200,7 @@ private slots:
         child<QCheckBox>(f, "et")->setChecked(false);
         click(f, "alterar");
         QVERIFY(d.shown.isEmpty());
-        s = *leServico(t.db(), "010");
+        s = *readService(t.db(), "010");
         QCOMPARE(s.S_DE1, QStringLiteral("NOVA"));
         QCOMPARE(s.S_TOL, QStringLiteral("N"));
         QCOMPARE(s.S_CH[6].trimmed(), QStringLiteral("003"));
@@ -209,11 +209,11 @@ private slots:
 
         typeAndLeave(f, "cod", "010");
         click(f, "excluir"); // cancelled
-        QVERIFY(leServico(t.db(), "010"));
+        QVERIFY(readService(t.db(), "010"));
         d.answer(dialogs::Answer::Ok);
         click(f, "excluir");
         QCOMPARE(d.lastText(), generic::pergunta_operacao(generic::Exclusao));
-        QVERIFY(!leServico(t.db(), "010"));
+        QVERIFY(!readService(t.db(), "010"));
         QCOMPARE(fixture::conta(t.db(), "SELECT COUNT(*) FROM MANKMSER"), 0);
     }
 
@@ -223,7 +223,7 @@ private slots:
         TestDb t;
         sectorAndGroup(t.db());
         for (const char* c : {"010", "011"})
-            QVERIFY(!incluiServico(t.db(), fixture::servico(QString::fromLatin1(c))));
+            QVERIFY(!insertService(t.db(), fixture::servico(QString::fromLatin1(c))));
         ScriptedDialogs d;
         fixture::StatusBar status;
         TT_cad_serv f(t.db());
@@ -294,7 +294,7 @@ private slots:
         TestDb t;
         for (const auto& [cod, tip] :
              {std::pair{"001", "T"}, {"002", "T"}, {"003", "N"}, {"004", "R"}})
-            QVERIFY(!incluiServico(t.db(), fixture::servico(cod, tip)));
+            QVERIFY(!insertService(t.db(), fixture::servico(cod, tip)));
         ScriptedDialogs d;
         TT_cad_serv f(t.db());
         f.show();
@@ -333,8 +333,8 @@ private slots:
     // runs the code exit, which loads the service.
     void pickerDevolveAoCampoDoChamador() {
         TestDb t;
-        QVERIFY(!incluiServico(t.db(), fixture::servico("005")));
-        QVERIFY(!incluiServico(t.db(), fixture::servico("006")));
+        QVERIFY(!insertService(t.db(), fixture::servico("005")));
+        QVERIFY(!insertService(t.db(), fixture::servico("006")));
         ScriptedDialogs d;
         TT_cad_serv f(t.db());
         f.show();
@@ -393,9 +393,9 @@ private slots:
         TestDb t;
         const auto servico = [&](const char* cod, const char* tip, const char* set, const char* gru,
                                  const char* de1) {
-            Servico s = fixture::servico(cod, tip, set, gru);
+            ServiceRecord s = fixture::servico(cod, tip, set, gru);
             s.S_DE1 = QString::fromUtf8(de1);
-            QVERIFY(!incluiServico(t.db(), s));
+            QVERIFY(!insertService(t.db(), s));
         };
         servico("001", "R", "01", "02", "A_B REVISAO");
         servico("002", "T", "03", "04", "TAREFA");

@@ -41,8 +41,8 @@ void TestServiceGrouping::init() {
     t_ = std::make_unique<TestDb>();
     // The first letter of each code is its type.
     for (const char* c : {"R01", "R02", "N01", "T01"}) {
-        Servico s = fixture::servico(c, QString(QChar::fromLatin1(c[0])));
-        QVERIFY(!incluiServico(db(), s));
+        ServiceRecord s = fixture::servico(c, QString(QChar::fromLatin1(c[0])));
+        QVERIFY(!insertService(db(), s));
     }
 }
 
@@ -110,9 +110,9 @@ void TestServiceGrouping::agrupamento() {
 }
 
 void TestServiceGrouping::listasOrdenadas() {
-    Servico s = *leServico(db(), "T01");
+    ServiceRecord s = *readService(db(), "T01");
     s.S_DE1 = "A PRIMEIRA";
-    alteraServico(db(), s);
+    updateService(db(), s);
     // Every service is available, of every type, the revision included.
     QCOMPARE(codigos(servicesToGroup(db(), GroupingOrder::Code)),
              QStringList({"N01", "R01", "R02", "T01"}));
@@ -137,8 +137,8 @@ void TestServiceGrouping::removerOUltimo() {
     QCOMPARE(groupService(db(), "R01", "N01"), GroupingResult::Grouped);
     ungroupService(db(), "R01", "N01");
     QVERIFY(groupedServices(db(), "R01", GroupingOrder::Code).isEmpty());
-    QVERIFY(leServico(db(), "R01"));
-    QCOMPARE(leServico(db(), "R01")->S_TIP, QStringLiteral("R"));
+    QVERIFY(readService(db(), "R01"));
+    QCOMPARE(readService(db(), "R01")->S_TIP, QStringLiteral("R"));
 }
 
 DARVO_TEST(TestServiceGrouping)

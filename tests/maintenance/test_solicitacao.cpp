@@ -89,12 +89,12 @@ ImpressaoSolicitacao exemplo() {
     f.dataUltima = "01/02/2024";
     s.linha = "021";
     s.nomeLinha = "CENTRO / BAIRRO";
-    DefeitoOS a;
+    WorkOrderDefect a;
     a.D_SET = "01";
     a.D_GRU = "02";
     a.D_TIP = 3;
     a.D_DES = "VAZAMENTO DE OLEO NO CARTER";
-    DefeitoOS b = a;
+    WorkOrderDefect b = a;
     b.D_SET = "03";
     b.D_GRU = "11";
     b.D_TIP = 0;
@@ -225,7 +225,7 @@ private slots:
     // The header with every column the request writes, its defects in line order (blank lines
     // left out) as pending, loaded back; then deleted with everything under its number.
     void gravaCarregaExclui() {
-        CabecalhoOS c;
+        WorkOrderHeader c;
         c.M_EMP = "001";
         c.M_OSE = 31;
         c.M_DAB = QDate(2024, 3, 10);
@@ -241,7 +241,7 @@ private slots:
         c.M_LIN = "021";
         c.M_NRECL = 55;
         c.M_DRECL = QDate(2024, 3, 8);
-        QList<DefeitoOS> defeitos(3);
+        QList<WorkOrderDefect> defeitos(3);
         defeitos[0].D_SET = "01";
         defeitos[0].D_GRU = "02";
         defeitos[0].D_TIP = 4;
@@ -250,9 +250,9 @@ private slots:
         defeitos[2].D_SET = "03";
         defeitos[2].D_TIP = 0;
         defeitos[2].D_DES = "FAROL";
-        const ResultadoGravacao r = saveRequest(db(), c, defeitos, false);
-        QVERIFY(r.gravado);
-        QCOMPARE(r.numero, 31);
+        const SaveResult r = saveRequest(db(), c, defeitos, false);
+        QVERIFY(r.saved);
+        QCOMPARE(r.number, 31);
 
         db::Query q(db());
         q.exec("SELECT M_EMP, M_SIT, M_NAT, M_DAB, M_HAB, M_TIP, M_REV, M_ME1, M_ME2, M_ME3, "
@@ -274,7 +274,7 @@ private slots:
         QCOMPARE(q.integer(21), 55);
         QCOMPARE(q.date(22), QDate(2024, 3, 8));
 
-        const QList<DefeitoOS> lidos = leDefeitos(db(), 31);
+        const QList<WorkOrderDefect> lidos = readDefects(db(), 31);
         QCOMPARE(lidos.size(), 2);
         QCOMPARE(lidos.at(0).D_SEQ, 1);
         QCOMPARE(lidos.at(1).D_SEQ, 2);
@@ -295,30 +295,30 @@ private slots:
     // written.
     void numeroTomado() {
         solicitacao(db(), "001", 6, "A", QDate(2024, 3, 9), "200");
-        CabecalhoOS c;
+        WorkOrderHeader c;
         c.M_EMP = "001";
         c.M_OSE = 6;
         c.M_DAB = QDate(2024, 3, 10);
         c.M_TIP = 0;
         c.M_CAR = "100";
-        QList<DefeitoOS> defeitos(1);
+        QList<WorkOrderDefect> defeitos(1);
         defeitos[0].D_SET = "01";
         defeitos[0].D_GRU = "02";
         defeitos[0].D_TIP = 0;
-        CabecalhoOS digitado = c;
-        const ResultadoGravacao recusa = saveRequest(db(), digitado, defeitos, false);
-        QVERIFY(!recusa.gravado);
-        QCOMPARE(recusa.recusa.message,
+        WorkOrderHeader digitado = c;
+        const SaveResult recusa = saveRequest(db(), digitado, defeitos, false);
+        QVERIFY(!recusa.saved);
+        QCOMPARE(recusa.refusal.message,
                  QStringLiteral("Tentativa de violação de Chave Primária !\r\n"
                                 "Solicitação de Serviço 6 já existe. Nada foi "
                                 "gravado.\r\nTabela MANMOVIM"));
         QCOMPARE(fixture::conta(db(), "SELECT COUNT(*) FROM MANDEFEI"), 0);
 
-        const ResultadoGravacao r = saveRequest(db(), c, defeitos, true);
-        QVERIFY(r.gravado);
-        QCOMPARE(r.numero, 7);
-        QCOMPARE(leCabecalho(db(), 7)->M_CAR, QStringLiteral("100"));
-        QCOMPARE(leDefeitos(db(), 7).size(), 1);
+        const SaveResult r = saveRequest(db(), c, defeitos, true);
+        QVERIFY(r.saved);
+        QCOMPARE(r.number, 7);
+        QCOMPARE(readHeader(db(), 7)->M_CAR, QStringLiteral("100"));
+        QCOMPARE(readDefects(db(), 7).size(), 1);
     }
 
     // A request another workstation closed meanwhile is not deleted.

@@ -5,21 +5,21 @@
 #include "db/query.h"
 #include "db/scratch.h"
 #include "db/transaction.h"
-#include "maintenance/shared/ordem_servico.h"
+#include "maintenance/shared/work_order.h"
 
 #include <QMap>
 #include <QSet>
 
 namespace followup {
 
-using maintenance::ContadoresPlano;
-using maintenance::TetosServico;
-using maintenance::VeiculoTeto;
+using maintenance::PlanCounters;
+using maintenance::ServiceLimits;
+using maintenance::VehicleCeiling;
 
 // ---- due processing
 
 QList<Vencida> processaVencidas(db::Database& db, const QString& empresa,
-                                maintenance::ModoTeto modo, const FiltroVencidas& filtro,
+                                maintenance::CeilingMode modo, const FiltroVencidas& filtro,
                                 const std::function<void(int, int)>& progresso) {
     QString where = QStringLiteral(
         " FROM MANKMSER K JOIN MANSERVI S ON S.S_COD = K.K_SER JOIN MANCARRO C ON C.C_EMP = "
@@ -47,7 +47,7 @@ QList<Vencida> processaVencidas(db::Database& db, const QString& empresa,
         n.exec();
         total = n.next() ? int(n.integer(0)) : 0;
     }
-    QStringList tetos = TetosServico::colunas().split(QStringLiteral(", "));
+    QStringList tetos = ServiceLimits::columns().split(QStringLiteral(", "));
     for (QString& c : tetos)
         c.prepend(QStringLiteral("S."));
     db::Query q(db);
@@ -64,11 +64,11 @@ QList<Vencida> processaVencidas(db::Database& db, const QString& empresa,
     QList<Vencida> out;
     int feitos = 0;
     while (q.next()) {
-        const ContadoresPlano plano{q.fixed(1) + margem, q.integer(2), q.date(3)};
-        const VeiculoTeto veiculo{q.text(4), int(q.integer(5))};
-        const TetosServico servico = TetosServico::ler(q, 7);
-        const Fixed limite = maintenance::limiteVencimento(
-            servico, plano, veiculo, modo, maintenance::Multiplicador::SomenteSequencial);
+        const PlanCounters plano{q.fixed(1) + margem, q.integer(2), q.date(3)};
+        const VehicleCeiling veiculo{q.text(4), int(q.integer(5))};
+        const ServiceLimits servico = ServiceLimits::read(q, 7);
+        const Fixed limite = maintenance::dueKmLimit(servico, plano, veiculo, modo,
+                                                     maintenance::Multiplier::SequentialOnly);
         if (limite > Fixed() && plano.K_KM >= limite) {
             Vencida v;
             v.veiculo = q.text(0).trimmed();
@@ -207,14 +207,14 @@ ResultadoGeracao geraOrdens(db::Database& db, const QString& empresa, const QDat
     marca.prepare(QStringLiteral("UPDATE MANAGENDAMENTO SET A_OSE = 'S', A_NUM = ? WHERE A_EMP = ? "
                                  "AND A_DAT = ? AND A_CAR = ? AND A_OSE = 'N'"));
     for (const Veiculo& v : std::as_const(veiculos)) {
-        maintenance::CabecalhoOS cab;
+        maintenance::WorkOrderHeader cab;
         cab.M_SIT = QStringLiteral("A");
         cab.M_NAT = QStringLiteral("P");
         cab.M_DAB = dia;
         cab.M_HAB = QStringLiteral("00:00");
         cab.M_TIP = 0;
         cab.M_CAR = v.car;
-        const qint64 numero = maintenance::gravaNovaOrdem(db, empresa, cab, true);
+        const qint64 numero = maintenance::insertNewOrder(db, empresa, cab, true);
         defeito.bind(numero).bind(v.setor).bind(v.grupo).exec();
         proposto.bind(numero).bind(dia).bind(dia).bind(empresa).bind(dia).bind(v.car);
         db::insertKeepingExisting(db, proposto);

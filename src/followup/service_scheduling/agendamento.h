@@ -2,7 +2,7 @@
 
 #include "core/fixed.h"
 #include "lookups/list_query.h"
-#include "maintenance/shared/teto_servico.h"
+#include "maintenance/shared/service_ceiling.h"
 #include "registry/shared/refusal.h"
 
 #include <QDate>
@@ -41,7 +41,7 @@ struct Vencida {
 // services); a single-execution service already executed and a ceiling of 0 never are. By
 // service, then vehicle. `progresso` hears (done, total) after each row.
 QList<Vencida> processaVencidas(db::Database& db, const QString& empresa,
-                                maintenance::ModoTeto modo, const FiltroVencidas& filtro,
+                                maintenance::CeilingMode modo, const FiltroVencidas& filtro,
                                 const std::function<void(int, int)>& progresso = {});
 
 // ---- the book

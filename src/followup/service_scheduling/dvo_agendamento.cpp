@@ -360,7 +360,7 @@ void TT_dvo_agendamento::showEvent(QShowEvent* event) {
 }
 
 void TT_dvo_agendamento::FormActivate() {
-    modo_ = maintenance::carregaModoTeto(db_);
+    modo_ = maintenance::loadCeilingMode(db_);
 }
 
 // ---- period and book

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "followup/service_scheduling/agendamento.h"
-#include "maintenance/shared/teto_servico.h"
+#include "maintenance/shared/service_ceiling.h"
 
 #include <QDialog>
 
@@ -66,7 +66,7 @@ private:
     void mostraItens();
 
     db::Database& db_;
-    maintenance::ModoTeto modo_ = maintenance::ModoTeto::PorChassi;
+    maintenance::CeilingMode modo_ = maintenance::CeilingMode::PerChassis;
     QList<Vencida> vencidas_;
     int linhaAtual_ = -1;
     QList<ItemAgendamento> itens_;

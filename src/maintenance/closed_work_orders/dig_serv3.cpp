@@ -8,8 +8,8 @@
 #include "db/parametros.h"
 #include "lookups/picker.h"
 #include "maintenance/shared/form_grid.h"
-#include "maintenance/shared/ordem_servico.h"
 #include "maintenance/shared/order_fields.h"
+#include "maintenance/shared/work_order.h"
 #include "printing/report_model.h"
 #include "registry/shared/form_parts.h"
 #include "ui/company_combo.h"
@@ -197,7 +197,7 @@ void TT_dig_serv3::oseExit() {
     const qint64 numero = ose_->value();
     if (numero <= 0)
         return;
-    const std::optional<CabecalhoOS> c = leCabecalho(db_, numero);
+    const std::optional<WorkOrderHeader> c = readHeader(db_, numero);
     if (!c) {
         dialogs::warning(QStringLiteral("Solicitação de Serviço não encontrada"), this);
         ose_->setValue(0);
@@ -242,7 +242,7 @@ void TT_dig_serv3::oseExit() {
 
 void TT_dig_serv3::Montar_Lanca(qint64 numero) {
     QList<QStringList> rows;
-    for (const DefeitoOS& d : leDefeitos(db_, numero))
+    for (const WorkOrderDefect& d : readDefects(db_, numero))
         rows.append(
             {QString::number(d.D_SEQ), d.D_SET, d.D_GRU, d.D_DES, QString::number(d.D_TIP + 1)});
     lanca_->setRows(rows);
@@ -250,8 +250,8 @@ void TT_dig_serv3::Montar_Lanca(qint64 numero) {
 
 void TT_dig_serv3::Montar_Lanca2(qint64 numero) {
     QList<QStringList> rows;
-    for (const ServicoOS& s : leServicos(db_, numero))
-        if (s.salvo)
+    for (const WorkOrderService& s : readServices(db_, numero))
+        if (s.saved)
             rows.append({s.E_SER, s.E_DES, fields::momento(s.E_DIN, s.E_HIN),
                          fields::momento(s.E_DFI, s.E_HFI), QString::number(s.E_TIP + 1)});
     lanca2_->setRows(rows);
@@ -259,8 +259,8 @@ void TT_dig_serv3::Montar_Lanca2(qint64 numero) {
 
 void TT_dig_serv3::Montar_Lanca3(qint64 numero) {
     QList<QStringList> rows;
-    for (const ExecutanteOS& x : leExecutantes(db_, numero))
-        rows.append({x.X_SER, x.X_EXE, x.nome, fields::momento(x.X_DIN, x.X_HIN),
+    for (const WorkOrderExecutor& x : readExecutors(db_, numero))
+        rows.append({x.X_SER, x.X_EXE, x.name, fields::momento(x.X_DIN, x.X_HIN),
                      fields::momento(x.X_DFI, x.X_HFI)});
     lanca3_->setRows(rows);
 }
@@ -270,7 +270,7 @@ void TT_dig_serv3::cancelamentoClick() {
                            dialogs::Icon::Warning))
         return;
     if (const std::optional<registry::Refusal> recusa =
-            cancelaOrdem(db_, ose_->value(), generic::cod_empresa)) {
+            cancelOrder(db_, ose_->value(), generic::cod_empresa)) {
         registry::parts::showRefusal(*recusa, this);
         return;
     }
@@ -283,7 +283,7 @@ void TT_dig_serv3::reaberturaClick() {
     if (!dialogs::okCancel(QStringLiteral("Confirme a REABERTURA desta Ordem de Serviço"), this,
                            dialogs::Icon::Warning))
         return;
-    if (const std::optional<registry::Refusal> recusa = reabreOrdem(db_, ose_->value())) {
+    if (const std::optional<registry::Refusal> recusa = reopenOrder(db_, ose_->value())) {
         registry::parts::showRefusal(*recusa, this);
         return;
     }

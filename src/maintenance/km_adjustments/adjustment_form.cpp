@@ -5,7 +5,7 @@
 #include "core/generic.h"
 #include "db/error_policy.h"
 #include "lookups/caller_table.h"
-#include "maintenance/km_adjustments/ajuste_km.h"
+#include "maintenance/km_adjustments/km_adjustment.h"
 #include "maintenance/service_catalogue/con_serv.h"
 #include "maintenance/service_catalogue/service_catalogue.h"
 #include "maintenance/shared/order_fields.h"

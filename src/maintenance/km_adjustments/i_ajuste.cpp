@@ -5,7 +5,7 @@
 #include "core/generic.h"
 #include "db/error_policy.h"
 #include "lookups/caller_table.h"
-#include "maintenance/km_adjustments/ajuste_km.h"
+#include "maintenance/km_adjustments/km_adjustment.h"
 #include "maintenance/service_catalogue/con_serv.h"
 #include "maintenance/service_catalogue/service_catalogue.h"
 #include "maintenance/shared/order_fields.h"
@@ -81,27 +81,27 @@ TT_i_ajuste::TT_i_ajuste(db::Database& db, QWidget* parent)
 
 void TT_i_ajuste::IncluirClick() {
     clearLists();
-    FiltroAjusteKm f;
-    f.car1 = car1_->text();
-    f.car2 = car2_->text();
-    f.ser1 = ser1_->text();
-    f.ser2 = ser2_->text();
-    f.sequencial = cara2_->isChecked();
-    f.gravar = gravar_->isChecked();
-    AjusteKm ajuste(db_, f);
-    const QList<VeiculoAjuste> veiculos = ajuste.veiculos();
+    KmAdjustmentFilter f;
+    f.firstVehicle = car1_->text();
+    f.lastVehicle = car2_->text();
+    f.firstService = ser1_->text();
+    f.lastService = ser2_->text();
+    f.sequential = cara2_->isChecked();
+    f.save = gravar_->isChecked();
+    KmAdjustment ajuste(db_, f);
+    const QList<AdjustedVehicle> veiculos = ajuste.vehicles();
     progresso_->setMaximum(qMax(1, int(veiculos.size())));
     QStringList alterados;
     for (int i = 0; i < veiculos.size(); ++i) {
-        const AjusteVeiculo a = ajuste.ajusta(veiculos.at(i));
-        if (a.hodometro)
-            hodometro_->addItem(linhaHodometro(a.veiculo.C_COD, *a.hodometro));
-        for (const AjusteServicoKm& s : a.servicos)
-            servicos_->addItem(linhaServicoKm(a.veiculo.C_COD, s));
-        alterados << a.alterados;
+        const VehicleAdjustment a = ajuste.adjust(veiculos.at(i));
+        if (a.odometer)
+            hodometro_->addItem(odometerLine(a.vehicle.C_COD, *a.odometer));
+        for (const ServiceKmAdjustment& s : a.services)
+            servicos_->addItem(serviceKmLine(a.vehicle.C_COD, s));
+        alterados << a.changed;
         advance(i + 1);
     }
-    if (f.gravar)
+    if (f.save)
         tellWritten(alterados);
     else
         tellNothingCorrected();

@@ -5,7 +5,7 @@
 #include "core/generic.h"
 #include "db/error_policy.h"
 #include "lookups/caller_table.h"
-#include "maintenance/km_adjustments/ajuste_km.h"
+#include "maintenance/km_adjustments/km_adjustment.h"
 #include "maintenance/service_catalogue/con_serv.h"
 #include "maintenance/service_catalogue/service_catalogue.h"
 #include "maintenance/shared/order_fields.h"
@@ -66,17 +66,17 @@ TT_i_ajuste2::TT_i_ajuste2(db::Database& db, QWidget* parent)
 
 void TT_i_ajuste2::IncluirClick() {
     clearLists();
-    const QList<ServicoAjuste> servicos = servicosParaAjuste(db_, ser1_->text(), ser2_->text());
+    const QList<AdjustableService> servicos = servicesToAdjust(db_, ser1_->text(), ser2_->text());
     progresso_->setMaximum(qMax(1, int(servicos.size())));
-    ApuracaoExecucoes apuracao(db_, generic::cod_empresa.trimmed());
-    QList<ExecucaoAjuste> inconsistentes;
+    ExecutionKmCalculation apuracao(db_, generic::cod_empresa.trimmed());
+    QList<ExecutionAdjustment> inconsistentes;
     for (int i = 0; i < servicos.size(); ++i) {
-        if (servicos.at(i).zeraKm)
-            for (const ExecucaoAjuste& e : apuracao.execucoes(servicos.at(i).S_COD)) {
-                if (e.inconsistente)
+        if (servicos.at(i).zeroesKm)
+            for (const ExecutionAdjustment& e : apuracao.executions(servicos.at(i).S_COD)) {
+                if (e.inconsistent)
                     inconsistentes << e;
-                if (e.inconsistente || !somente_->isChecked())
-                    lista_->addItem(linhaExecucao(e));
+                if (e.inconsistent || !somente_->isChecked())
+                    lista_->addItem(executionAdjustmentLine(e));
             }
         advance(i + 1);
     }
@@ -84,7 +84,7 @@ void TT_i_ajuste2::IncluirClick() {
         tellNothingCorrected();
         return;
     }
-    tellWritten(gravaExecucoes(db_, inconsistentes).alterados);
+    tellWritten(saveExecutions(db_, inconsistentes).changed);
 }
 
 } // namespace maintenance

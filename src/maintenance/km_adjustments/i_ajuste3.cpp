@@ -5,7 +5,7 @@
 #include "core/generic.h"
 #include "db/error_policy.h"
 #include "lookups/caller_table.h"
-#include "maintenance/km_adjustments/ajuste_km.h"
+#include "maintenance/km_adjustments/km_adjustment.h"
 #include "maintenance/service_catalogue/con_serv.h"
 #include "maintenance/service_catalogue/service_catalogue.h"
 #include "maintenance/shared/order_fields.h"
@@ -84,7 +84,7 @@ void TT_i_ajuste3::ser1Exit(TTextEdit* field) {
     if (!codigo.isEmpty()) {
         db::runHandled(
             [&] {
-                if (const std::optional<Servico> s = leServico(db_, codigo)) {
+                if (const std::optional<ServiceRecord> s = readService(db_, codigo)) {
                     painel->setText(s->S_DE1);
                     return;
                 }
@@ -98,22 +98,22 @@ void TT_i_ajuste3::ser1Exit(TTextEdit* field) {
 }
 
 void TT_i_ajuste3::IncluirClick() {
-    ExclusaoServicos pedido;
-    pedido.empresa = generic::cod_empresa.trimmed();
-    pedido.ser1 = ser1_->text().trimmed();
-    pedido.ser2 = ser2_->text().trimmed();
-    pedido.excluirCadastro = cadastro_->isChecked();
-    if (pedido.ser1.isEmpty() || pedido.ser2.isEmpty())
+    ServiceDeletion pedido;
+    pedido.company = generic::cod_empresa.trimmed();
+    pedido.firstService = ser1_->text().trimmed();
+    pedido.lastService = ser2_->text().trimmed();
+    pedido.deleteFromCatalogue = cadastro_->isChecked();
+    if (pedido.firstService.isEmpty() || pedido.lastService.isEmpty())
         return;
     if (!dialogs::okCancel(QStringLiteral("Confirme a operação..."), this))
         return;
-    const auto mostra = [this](const QList<LinhaExclusao>& linhas) {
+    const auto mostra = [this](const QList<DeletionLine>& linhas) {
         lista_->clear();
-        for (const LinhaExclusao& l : linhas)
-            lista_->addItem(linhaExclusao(l));
+        for (const DeletionLine& l : linhas)
+            lista_->addItem(deletionLine(l));
     };
-    const QList<LinhaExclusao> linhas = excluiServicosExecutados(
-        db_, pedido, [&](const QString& etapa, const QList<LinhaExclusao>& lidas) {
+    const QList<DeletionLine> linhas = deleteExecutedServices(
+        db_, pedido, [&](const QString& etapa, const QList<DeletionLine>& lidas) {
             status_->setText(etapa);
             mostra(lidas);
             advance(0);

@@ -175,7 +175,7 @@ void TT_cad_km::codExit() {
     diasServico_ = 0;
     const QString code = cod_->text().trimmed();
     if (!code.isEmpty())
-        if (const std::optional<Servico> s = leServico(db_, code)) {
+        if (const std::optional<ServiceRecord> s = readService(db_, code)) {
             desSer_->setText(s->S_DE1);
             diasServico_ = s->S_DIAS;
             teto_->setVisible(diasServico_ > 0);
@@ -226,10 +226,10 @@ void TT_cad_km::carrega() {
     pen_->setChecked(row->K_PEN == u"S");
     dia_->setValue(int(row->K_EXE));
     uex_->setDate(row->K_UEX);
-    if (const std::optional<TetoTempo> t = tetoPorTempo(diasServico_, row->K_UEX, Clock::now())) {
-        data1_->setText(t->textoVencimento());
-        data2_->setText(TetoTempo::textoUltimaExecucao(row->K_UEX));
-        data3_->setText(t->textoDias());
+    if (const std::optional<TimeCeiling> t = timeCeiling(diasServico_, row->K_UEX, Clock::now())) {
+        data1_->setText(t->dueDateText());
+        data2_->setText(TimeCeiling::lastExecutionText(row->K_UEX));
+        data3_->setText(t->daysText());
     }
     alterar_->setEnabled(true);
 }

@@ -115,7 +115,7 @@ void TT_con_km::FormActivate() {
     ord1_->setChecked(true);
     for (TTextEdit* e : {car1_, car2_, ser1_, ser2_})
         e->setText(QString());
-    modo_ = carregaModoTeto(db_);
+    modo_ = loadCeilingMode(db_);
     ord1_->setFocus();
 }
 

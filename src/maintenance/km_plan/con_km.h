@@ -37,7 +37,7 @@ protected:
 
 private:
     db::Database& db_;
-    ModoTeto modo_ = ModoTeto::PorChassi;
+    CeilingMode modo_ = CeilingMode::PerChassis;
     CompanyCombo* empresas_;
     QRadioButton *ord1_, *ord2_;
     QCheckBox *consolidar_, *pendentes_, *somente_;

@@ -76,7 +76,7 @@ qint64 completeKmPlan(db::Database& db,
     return inseridas;
 }
 
-QList<KmLookupRow> kmPlanLookup(db::Database& db, const KmLookupFilter& filtro, ModoTeto modo,
+QList<KmLookupRow> kmPlanLookup(db::Database& db, const KmLookupFilter& filtro, CeilingMode modo,
                                 const QDateTime& agora) {
     QStringList condicoes;
     QVariantList valores;
@@ -105,7 +105,7 @@ QList<KmLookupRow> kmPlanLookup(db::Database& db, const KmLookupFilter& filtro, 
                               : empresa + QStringLiteral("K.K_SER, K.K_CAR");
 
     // Service columns after the nine of the row, read by position.
-    QStringList tetos = TetosServico::colunas().split(QStringLiteral(", "));
+    QStringList tetos = ServiceLimits::columns().split(QStringLiteral(", "));
     for (QString& c : tetos)
         c.prepend(QStringLiteral("S."));
     db::Query q(db);
@@ -132,14 +132,14 @@ QList<KmLookupRow> kmPlanLookup(db::Database& db, const KmLookupFilter& filtro, 
         l.K_PEN = q.text(4);
         l.K_EXE = q.integer(5);
         l.K_UEX = q.date(6);
-        const VeiculoTeto veiculo{q.text(7), int(q.integer(8))};
-        const TetosServico servico = TetosServico::ler(q, 9);
+        const VehicleCeiling veiculo{q.text(7), int(q.integer(8))};
+        const ServiceLimits servico = ServiceLimits::read(q, 9);
         l.S_COD = servico.S_COD;
         l.S_DIAS = servico.S_DIAS;
         l.due = Servico_Vencido(servico, {l.K_KM, l.K_EXE, l.K_UEX}, veiculo, modo);
-        if (const auto tempo = tetoPorTempo(l.S_DIAS, l.K_UEX, agora)) {
-            l.nextExecution = tempo->proximaExecucao();
-            l.nextOverdue = tempo->vencida;
+        if (const auto tempo = timeCeiling(l.S_DIAS, l.K_UEX, agora)) {
+            l.nextExecution = tempo->nextExecution();
+            l.nextOverdue = tempo->overdue;
         }
         linhas.append(l);
     }

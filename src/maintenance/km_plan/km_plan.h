@@ -1,6 +1,6 @@
 #pragma once
 
-#include "maintenance/shared/teto_servico.h"
+#include "maintenance/shared/service_ceiling.h"
 #include "registry/shared/refusal.h"
 
 #include <QDate>
@@ -25,22 +25,22 @@ struct KmPlanRow {
     QDate K_DAT, K_UEX; // invalid when null
 };
 
-std::optional<KmPlanRow> readKmPlanRow(db::Database& db, const QString& veiculo,
-                                       const QString& servico);
+std::optional<KmPlanRow> readKmPlanRow(db::Database& db, const QString& vehicle,
+                                       const QString& service);
 
 // Writes the registry's changes into the row of the vehicle and service: of K_KM, K_PEN ("S"
-// when pending), K_EXE, K_DAT and K_UEX (an invalid date writes null), only what `editada`
-// changed from `lida`, in one transaction. K_KM and K_EXE, which other workstations move, are
+// when pending), K_EXE, K_DAT and K_UEX (an invalid date writes null), only what `edited`
+// changed from `original`, in one transaction. K_KM and K_EXE, which other workstations move, are
 // corrected only while the row still holds the values read: otherwise nothing is written and the
 // message says which changed and its value now.
-std::optional<registry::Refusal> updateKmPlanRow(db::Database& db, const KmPlanRow& lida,
-                                                 const KmPlanRow& editada);
+std::optional<registry::Refusal> updateKmPlanRow(db::Database& db, const KmPlanRow& original,
+                                                 const KmPlanRow& edited);
 
 // Adds the km plan row of every vehicle (every company and condition) that has none for a
 // service, under the vehicle's own company; one statement and one transaction per service, in
-// code order, `progresso` told each service before it runs. Returns the rows added.
+// code order, `progress` told each service before it runs. Returns the rows added.
 qint64 completeKmPlan(db::Database& db,
-                      const std::function<void(const QString& servico)>& progresso = {});
+                      const std::function<void(const QString& service)>& progress = {});
 
 // The km plan look-up.
 enum class KmLookupOrder { ByVehicle, ByService };
@@ -67,7 +67,7 @@ struct KmLookupRow {
     bool nextOverdue = false;
 };
 
-QList<KmLookupRow> kmPlanLookup(db::Database& db, const KmLookupFilter& filtro, ModoTeto modo,
-                                const QDateTime& agora = Clock::now());
+QList<KmLookupRow> kmPlanLookup(db::Database& db, const KmLookupFilter& filter, CeilingMode mode,
+                                const QDateTime& now = Clock::now());
 
 } // namespace maintenance

@@ -64,10 +64,10 @@ QLabel* panel(QWidget* parent, const QString& name) {
     return l;
 }
 
-QList<QStringList> linhas(const QList<LinhaServico>& servicos) {
+QList<QStringList> linhas(const QList<ServiceRow>& servicos) {
     QList<QStringList> out;
-    for (const LinhaServico& s : servicos)
-        out.append({s.setor, s.grupo, s.codigo, s.descricao});
+    for (const ServiceRow& s : servicos)
+        out.append({s.sector, s.group, s.code, s.description});
     return out;
 }
 
@@ -279,7 +279,7 @@ TT_cad_serv::TT_cad_serv(db::Database& db, QWidget* parent)
     auto* lgp = new QGridLayout(grupoPiso_);
     const QString romanos[] = {QStringLiteral("I"), QStringLiteral("II"), QStringLiteral("III"),
                                QStringLiteral("IV"), QStringLiteral("V")};
-    for (int k = 0; k < TetosServico::Pisos; ++k) {
+    for (int k = 0; k < ServiceLimits::Floors; ++k) {
         piso_[k] = ceilingEdit(grupoPiso_, QStringLiteral("piso%1").arg(k + 1));
         lgp->addWidget(
             new QLabel(QStringLiteral("Piso Tipo ") + romanos[k] + QStringLiteral(":"), grupoPiso_),
@@ -350,9 +350,9 @@ void TT_cad_serv::closeEvent(QCloseEvent* event) {
 
 void TT_cad_serv::FormActivate() {
     // The same reading of P_TETO as the due test, so the form shows the ceilings the rule uses.
-    modo_ = carregaModoTeto(db_);
-    grupoChassi_->setVisible(modo_ == ModoTeto::PorChassi);
-    grupoPiso_->setVisible(modo_ == ModoTeto::PorPiso);
+    modo_ = loadCeilingMode(db_);
+    grupoChassi_->setVisible(modo_ == CeilingMode::PerChassis);
+    grupoPiso_->setVisible(modo_ == CeilingMode::PerFloor);
     disponiveis_->setSortColumn(0);
     associados_->setSortColumn(0);
     cod_->setFocus();
@@ -383,7 +383,7 @@ void TT_cad_serv::codExit() {
     const QString code = cod_->text().trimmed();
     if (code.isEmpty())
         return;
-    if (const std::optional<Servico> s = leServico(db_, code)) {
+    if (const std::optional<ServiceRecord> s = readService(db_, code)) {
         fill(*s);
         enableButtons(false, true);
         for (int k = 0; k < Chassis; ++k)
@@ -397,7 +397,7 @@ void TT_cad_serv::codExit() {
     refreshAssociations();
 }
 
-void TT_cad_serv::fill(const Servico& s) {
+void TT_cad_serv::fill(const ServiceRecord& s) {
     des1_->setText(s.S_DE1);
     des2_->setText(s.S_DE2);
     tem_->setText(s.S_TEM.isEmpty() ? THoraEdit::Blank : s.S_TEM);
@@ -424,13 +424,13 @@ void TT_cad_serv::fill(const Servico& s) {
         cha_[k]->setText(s.S_CH[k]);
         te_[k]->setValue(s.S_TE[k]);
     }
-    for (int k = 0; k < TetosServico::Pisos; ++k)
+    for (int k = 0; k < ServiceLimits::Floors; ++k)
         piso_[k]->setValue(s.S_PI[k]);
     dias_->setValue(s.S_DIAS);
 }
 
-Servico TT_cad_serv::shown() const {
-    Servico s;
+ServiceRecord TT_cad_serv::shown() const {
+    ServiceRecord s;
     s.S_SET = setor_->text();
     s.S_GRU = grupo_->text();
     s.S_COD = cod_->text();
@@ -452,7 +452,7 @@ Servico TT_cad_serv::shown() const {
         s.S_CH[k] = cha_[k]->text();
         s.S_TE[k] = te_[k]->value();
     }
-    for (int k = 0; k < TetosServico::Pisos; ++k)
+    for (int k = 0; k < ServiceLimits::Floors; ++k)
         s.S_PI[k] = piso_[k]->value();
     s.S_NIVEL = nivel1_->isChecked()
                     ? QStringLiteral("1")
@@ -532,17 +532,17 @@ void TT_cad_serv::diaExit() {
 
 void TT_cad_serv::refreshAssociations() {
     const QString servico = tipo();
-    const QSet<TipoAssociavel> permitidos = tiposPermitidos(servico);
-    TipoAssociavel escolhido =
-        s3_->isChecked() ? TipoAssociavel::Tarefas
-                         : (s2_->isChecked() ? TipoAssociavel::Revisoes : TipoAssociavel::Servicos);
-    escolhido = tipoEscolhido(servico, escolhido);
-    s1_->setEnabled(permitidos.contains(TipoAssociavel::Servicos));
-    s2_->setEnabled(permitidos.contains(TipoAssociavel::Revisoes));
-    s3_->setEnabled(permitidos.contains(TipoAssociavel::Tarefas));
-    s1_->setChecked(escolhido == TipoAssociavel::Servicos);
-    s2_->setChecked(escolhido == TipoAssociavel::Revisoes);
-    s3_->setChecked(escolhido == TipoAssociavel::Tarefas);
+    const QSet<AssociableType> permitidos = allowedTypes(servico);
+    AssociableType escolhido = s3_->isChecked() ? AssociableType::Tasks
+                                                : (s2_->isChecked() ? AssociableType::Revisions
+                                                                    : AssociableType::Services);
+    escolhido = chosenType(servico, escolhido);
+    s1_->setEnabled(permitidos.contains(AssociableType::Services));
+    s2_->setEnabled(permitidos.contains(AssociableType::Revisions));
+    s3_->setEnabled(permitidos.contains(AssociableType::Tasks));
+    s1_->setChecked(escolhido == AssociableType::Services);
+    s2_->setChecked(escolhido == AssociableType::Revisions);
+    s3_->setChecked(escolhido == AssociableType::Tasks);
 
     const QString code = cod_->text().trimmed();
     if (code.isEmpty() || !gridsOpen_) {
@@ -551,9 +551,9 @@ void TT_cad_serv::refreshAssociations() {
         return;
     }
     associados_->setRows(linhas(
-        servicosAssociados(db_, code, static_cast<OrdemAssociacao>(associados_->sortColumn()))));
-    disponiveis_->setRows(linhas(servicosDisponiveis(
-        db_, code, escolhido, static_cast<OrdemAssociacao>(disponiveis_->sortColumn()))));
+        associatedServices(db_, code, static_cast<AssociationOrder>(associados_->sortColumn()))));
+    disponiveis_->setRows(linhas(availableServices(
+        db_, code, escolhido, static_cast<AssociationOrder>(disponiveis_->sortColumn()))));
 }
 
 void TT_cad_serv::disponiveisDblClick() {
@@ -561,7 +561,7 @@ void TT_cad_serv::disponiveisDblClick() {
     const QString associado = disponiveis_->current(2);
     if (!gridsOpen_ || code.isEmpty() || associado.isEmpty())
         return;
-    if (associaServico(db_, code, associado))
+    if (associateService(db_, code, associado))
         Session::instance().tellDone(Written::Included);
     refreshAssociations();
 }
@@ -571,15 +571,15 @@ void TT_cad_serv::associadosDblClick() {
     const QString associado = associados_->current(2);
     if (!gridsOpen_ || code.isEmpty() || associado.isEmpty())
         return;
-    desassociaServico(db_, code, associado);
+    dissociateService(db_, code, associado);
     Session::instance().tellDone(Written::Deleted);
     refreshAssociations();
 }
 
 void TT_cad_serv::IncluirClick() {
-    const Servico s = shown();
+    const ServiceRecord s = shown();
     const registry::parts::WriteCycle cycle{
-        [&] { return validaInclusao(s); }, generic::Inclusao, [&] { return incluiServico(db_, s); },
+        [&] { return validateInsert(s); }, generic::Inclusao, [&] { return insertService(db_, s); },
         mensagemChavePrimaria(QStringLiteral("Inclusão do Serviço/Agregado ") + s.S_COD.trimmed(),
                               QStringLiteral("MANSERVI")),
         Written::Included};
@@ -596,13 +596,13 @@ void TT_cad_serv::IncluirClick() {
 void TT_cad_serv::ExcluirClick() {
     if (!generic::confirma_operacao(generic::Exclusao))
         return;
-    excluiServico(db_, cod_->text().trimmed());
+    deleteService(db_, cod_->text().trimmed());
     LimparClick();
     Session::instance().tellDone(Written::Deleted);
 }
 
 void TT_cad_serv::AlterarClick() {
-    alteraServico(db_, shown());
+    updateService(db_, shown());
     LimparClick();
     Session::instance().tellDone(Written::Altered);
 }

@@ -4,7 +4,7 @@
 
 #include "db/database.h"
 #include "maintenance/service_catalogue/service_catalogue.h"
-#include "maintenance/shared/teto_servico.h"
+#include "maintenance/shared/service_ceiling.h"
 
 #include <QWidget>
 #include <array>
@@ -30,7 +30,7 @@ class TT_cad_serv : public QWidget {
     Q_OBJECT
 public:
     static inline const QString FormName = QStringLiteral("TT_cad_serv");
-    static constexpr int Chassis = TetosServico::Chassis;
+    static constexpr int Chassis = ServiceLimits::Chassis;
 
     explicit TT_cad_serv(db::Database& db = db::Database::main(), QWidget* parent = nullptr);
 
@@ -54,8 +54,8 @@ public:
     void associadosDblClick();
 
     // The service as the fields hold it.
-    Servico shown() const;
-    ModoTeto modo() const { return modo_; }
+    ServiceRecord shown() const;
+    CeilingMode modo() const { return modo_; }
     bool gridsOpen() const { return gridsOpen_; }
 
 protected:
@@ -63,14 +63,14 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void fill(const Servico& s);
+    void fill(const ServiceRecord& s);
     void enableButtons(bool incluir, bool found);
     void showGrids(bool show);
     void refreshAssociations();
     QString tipo() const;
 
     db::Database& db_;
-    ModoTeto modo_ = ModoTeto::PorChassi;
+    CeilingMode modo_ = CeilingMode::PerChassis;
     bool gridsOpen_ = true; // false while the code typed is not registered
 
     QTabWidget* indice_;
@@ -92,7 +92,7 @@ private:
     std::array<TTextEdit*, Chassis> cha_;
     std::array<QLabel*, Chassis> dc_;
     std::array<TCurrencyEdit*, Chassis> te_;
-    std::array<TCurrencyEdit*, TetosServico::Pisos> piso_;
+    std::array<TCurrencyEdit*, ServiceLimits::Floors> piso_;
 
     QPushButton *incluir_, *excluir_, *alterar_;
 };

@@ -86,26 +86,26 @@ TT_con_serv::TT_con_serv(db::Database& db, QWidget* parent)
     connect(grid()->horizontalHeader(), &QHeaderView::sectionClicked, this, &TT_con_serv::ajustaOk);
 }
 
-FiltroServicos TT_con_serv::filtro(int column) const {
-    FiltroServicos f;
-    const TipoConsulta tipos[] = {TipoConsulta::Normal, TipoConsulta::Revisao, TipoConsulta::Tarefa,
-                                  TipoConsulta::Todos};
+ServiceFilter TT_con_serv::filtro(int column) const {
+    ServiceFilter f;
+    const ServiceLookupType tipos[] = {ServiceLookupType::Normal, ServiceLookupType::Revision,
+                                       ServiceLookupType::Task, ServiceLookupType::All};
     for (int i = 0; i < 4; ++i)
         if (tipo_[i]->isChecked())
-            f.tipo = tipos[i];
-    f.descricao = razao_->text();
-    f.set1 = set1_->text();
-    f.set2 = set2_->text();
-    f.gru1 = gru1_->text();
-    f.gru2 = gru2_->text();
-    f.ordem = static_cast<OrdemConsultaServico>(column);
+            f.type = tipos[i];
+    f.description = razao_->text();
+    f.firstSector = set1_->text();
+    f.lastSector = set2_->text();
+    f.firstGroup = gru1_->text();
+    f.lastGroup = gru2_->text();
+    f.order = static_cast<ServiceLookupOrder>(column);
     return f;
 }
 
 std::optional<lookups::ListRequest> TT_con_serv::listFor(int column) {
     if (column < 0 || column > ColunaDescricao)
         return std::nullopt;
-    return pedidoConsultaServicos(filtro(column));
+    return serviceLookupRequest(filtro(column));
 }
 
 void TT_con_serv::filtroAlterado() {

@@ -23,7 +23,7 @@ public:
     explicit TT_con_serv(db::Database& db = db::Database::main(), QWidget* parent = nullptr);
 
     // The filters as the controls hold them, ordered by `column`.
-    FiltroServicos filtro(int column) const;
+    ServiceFilter filtro(int column) const;
     // A filter changed: the list is rebuilt ordered by description.
     void filtroAlterado();
     // The code of the current row; empty when the list is empty.

@@ -37,7 +37,7 @@ QStringList colunasServico() {
     return c;
 }
 
-QVariantList valoresServico(const Servico& s) {
+QVariantList valoresServico(const ServiceRecord& s) {
     QVariantList v{s.S_SET,
                    s.S_GRU,
                    s.S_COD,
@@ -77,35 +77,35 @@ void bindTodos(db::Query& q, const QVariantList& valores) {
         q.bind(v);
 }
 
-QString sqlOrdem(OrdemAssociacao ordem, bool associados) {
+QString sqlOrdem(AssociationOrder ordem, bool associados) {
     // Fixed identifier lists only: the sort column comes from a grid title.
     if (associados) {
         switch (ordem) {
-        case OrdemAssociacao::Setor:
+        case AssociationOrder::Sector:
             return QStringLiteral("A.A_SETA, A.A_GRUA, A.A_CODA");
-        case OrdemAssociacao::Grupo:
+        case AssociationOrder::Group:
             return QStringLiteral("A.A_GRUA, A.A_SETA, A.A_CODA");
-        case OrdemAssociacao::Codigo:
+        case AssociationOrder::Code:
             return QStringLiteral("A.A_CODA, A.A_GRUA, A.A_SETA");
-        case OrdemAssociacao::Descricao:
+        case AssociationOrder::Description:
             return QStringLiteral("S.S_DE1, A.A_GRUA, A.A_CODA");
         }
     }
     switch (ordem) {
-    case OrdemAssociacao::Setor:
+    case AssociationOrder::Sector:
         return QStringLiteral("S_SET");
-    case OrdemAssociacao::Grupo:
+    case AssociationOrder::Group:
         return QStringLiteral("S_GRU");
-    case OrdemAssociacao::Codigo:
+    case AssociationOrder::Code:
         return QStringLiteral("S_COD");
-    case OrdemAssociacao::Descricao:
+    case AssociationOrder::Description:
         return QStringLiteral("S_DE1");
     }
     return QStringLiteral("S_COD");
 }
 
-QList<LinhaServico> lerLinhas(db::Query& q) {
-    QList<LinhaServico> linhas;
+QList<ServiceRow> lerLinhas(db::Query& q) {
+    QList<ServiceRow> linhas;
     while (q.next())
         linhas.append({q.text(0), q.text(1), q.text(2), q.text(3)});
     return linhas;
@@ -113,7 +113,7 @@ QList<LinhaServico> lerLinhas(db::Query& q) {
 
 } // namespace
 
-std::optional<Servico> leServico(db::Database& db, const QString& codigo) {
+std::optional<ServiceRecord> readService(db::Database& db, const QString& codigo) {
     const QStringList colunas = colunasServico();
     db::Query q(db);
     q.exec(QStringLiteral("SELECT ") + colunas.join(QStringLiteral(", ")) +
@@ -121,7 +121,7 @@ std::optional<Servico> leServico(db::Database& db, const QString& codigo) {
            {codigo.trimmed()});
     if (!q.next())
         return std::nullopt;
-    Servico s;
+    ServiceRecord s;
     int i = 0;
     const auto texto = [&]() { return q.text(i++); };
     s.S_SET = texto();
@@ -161,16 +161,16 @@ std::optional<Servico> leServico(db::Database& db, const QString& codigo) {
     return s;
 }
 
-std::optional<Recusa> validaInclusao(const Servico& servico) {
+std::optional<Refusal> validateInsert(const ServiceRecord& servico) {
     if (servico.S_SET.trimmed().isEmpty())
-        return Recusa{QStringLiteral("setor"), QStringLiteral("Setor não informado !")};
+        return Refusal{QStringLiteral("setor"), QStringLiteral("Setor não informado !")};
     if (servico.S_GRU.trimmed().isEmpty())
-        return Recusa{QStringLiteral("grupo"), QStringLiteral("Grupo de Serviço não informado !")};
+        return Refusal{QStringLiteral("grupo"), QStringLiteral("Grupo de Serviço não informado !")};
     return std::nullopt;
 }
 
-std::optional<Recusa> incluiServico(db::Database& db, const Servico& servico) {
-    if (auto recusa = validaInclusao(servico))
+std::optional<Refusal> insertService(db::Database& db, const ServiceRecord& servico) {
+    if (auto recusa = validateInsert(servico))
         return recusa;
     const QStringList colunas = colunasServico();
     db::Transaction tx(db);
@@ -192,7 +192,7 @@ std::optional<Recusa> incluiServico(db::Database& db, const Servico& servico) {
     return std::nullopt;
 }
 
-void alteraServico(db::Database& db, const Servico& servico) {
+void updateService(db::Database& db, const ServiceRecord& servico) {
     QStringList colunas = colunasServico();
     QVariantList valores = valoresServico(servico);
     const qsizetype codigo = colunas.indexOf(QStringLiteral("S_COD"));
@@ -210,7 +210,7 @@ void alteraServico(db::Database& db, const Servico& servico) {
     tx.commit();
 }
 
-void excluiServico(db::Database& db, const QString& codigo) {
+void deleteService(db::Database& db, const QString& codigo) {
     const QString c = codigo.trimmed();
     db::Transaction tx(db);
     db::execute(db, QStringLiteral("DELETE FROM MANKMSER WHERE K_SER = ?"), {c});
@@ -219,37 +219,37 @@ void excluiServico(db::Database& db, const QString& codigo) {
     tx.commit();
 }
 
-QString codigoTipo(TipoAssociavel tipo) {
+QString associableTypeCode(AssociableType tipo) {
     switch (tipo) {
-    case TipoAssociavel::Servicos:
+    case AssociableType::Services:
         return QStringLiteral("N");
-    case TipoAssociavel::Revisoes:
+    case AssociableType::Revisions:
         return QStringLiteral("R");
-    case TipoAssociavel::Tarefas:
+    case AssociableType::Tasks:
         return QStringLiteral("T");
     }
     return QStringLiteral("N");
 }
 
-QSet<TipoAssociavel> tiposPermitidos(const QString& S_TIP) {
+QSet<AssociableType> allowedTypes(const QString& S_TIP) {
     const QString tipo = S_TIP.trimmed();
     if (tipo == u"R")
-        return {TipoAssociavel::Servicos, TipoAssociavel::Revisoes, TipoAssociavel::Tarefas};
+        return {AssociableType::Services, AssociableType::Revisions, AssociableType::Tasks};
     if (tipo == u"T")
-        return {TipoAssociavel::Tarefas};
-    return {TipoAssociavel::Servicos, TipoAssociavel::Tarefas};
+        return {AssociableType::Tasks};
+    return {AssociableType::Services, AssociableType::Tasks};
 }
 
-TipoAssociavel tipoEscolhido(const QString& S_TIP, TipoAssociavel escolhido) {
+AssociableType chosenType(const QString& S_TIP, AssociableType escolhido) {
     if (S_TIP.trimmed() == u"T")
-        return TipoAssociavel::Tarefas;
-    if (!tiposPermitidos(S_TIP).contains(escolhido))
-        return TipoAssociavel::Servicos;
+        return AssociableType::Tasks;
+    if (!allowedTypes(S_TIP).contains(escolhido))
+        return AssociableType::Services;
     return escolhido;
 }
 
-QList<LinhaServico> servicosAssociados(db::Database& db, const QString& codigo,
-                                       OrdemAssociacao ordem) {
+QList<ServiceRow> associatedServices(db::Database& db, const QString& codigo,
+                                     AssociationOrder ordem) {
     db::Query q(db);
     q.exec(QStringLiteral("SELECT A.A_SETA, A.A_GRUA, A.A_CODA, S.S_DE1 FROM MANASSOC A "
                           "JOIN MANSERVI S ON S.S_COD = A.A_CODA WHERE A.A_COD = ? ORDER BY ") +
@@ -258,18 +258,18 @@ QList<LinhaServico> servicosAssociados(db::Database& db, const QString& codigo,
     return lerLinhas(q);
 }
 
-QList<LinhaServico> servicosDisponiveis(db::Database& db, const QString& codigo,
-                                        TipoAssociavel tipo, OrdemAssociacao ordem) {
+QList<ServiceRow> availableServices(db::Database& db, const QString& codigo, AssociableType tipo,
+                                    AssociationOrder ordem) {
     db::Query q(db);
     q.exec(QStringLiteral("SELECT S_SET, S_GRU, S_COD, S_DE1 FROM MANSERVI WHERE S_TIP = ? "
                           "AND S_COD <> ? AND NOT EXISTS (SELECT 1 FROM MANASSOC "
                           "WHERE A_COD = ? AND A_CODA = S_COD) ORDER BY ") +
                sqlOrdem(ordem, false),
-           {codigoTipo(tipo), codigo.trimmed(), codigo.trimmed()});
+           {associableTypeCode(tipo), codigo.trimmed(), codigo.trimmed()});
     return lerLinhas(q);
 }
 
-bool associaServico(db::Database& db, const QString& codigo, const QString& associado) {
+bool associateService(db::Database& db, const QString& codigo, const QString& associado) {
     const QString cod = codigo.trimmed();
     const QString coda = associado.trimmed();
     if (cod.isEmpty() || coda.isEmpty() || cod == coda)
@@ -285,8 +285,8 @@ bool associaServico(db::Database& db, const QString& codigo, const QString& asso
         return false;
     const QString setor = q.text(0), grupo = q.text(1), tipoAssociado = q.text(2);
     bool permitido = false;
-    for (TipoAssociavel t : tiposPermitidos(tipo))
-        permitido = permitido || codigoTipo(t) == tipoAssociado;
+    for (AssociableType t : allowedTypes(tipo))
+        permitido = permitido || associableTypeCode(t) == tipoAssociado;
     if (!permitido)
         return false;
     if (db::scalar(db, QStringLiteral("SELECT 1 FROM MANASSOC WHERE A_COD = ? AND A_CODA = ?"),
@@ -301,57 +301,57 @@ bool associaServico(db::Database& db, const QString& codigo, const QString& asso
     return true;
 }
 
-void desassociaServico(db::Database& db, const QString& codigo, const QString& associado) {
+void dissociateService(db::Database& db, const QString& codigo, const QString& associado) {
     db::Transaction tx(db);
     db::execute(db, QStringLiteral("DELETE FROM MANASSOC WHERE A_COD = ? AND A_CODA = ?"),
                 {codigo.trimmed(), associado.trimmed()});
     tx.commit();
 }
 
-lookups::ListRequest pedidoConsultaServicos(const FiltroServicos& filtro) {
+lookups::ListRequest serviceLookupRequest(const ServiceFilter& filtro) {
     QStringList condicoes;
     QVariantList valores;
     const auto condicao = [&](const QString& sql, const QVariant& valor) {
         condicoes << sql;
         valores << valor;
     };
-    switch (filtro.tipo) {
-    case TipoConsulta::Normal:
+    switch (filtro.type) {
+    case ServiceLookupType::Normal:
         condicao(QStringLiteral("S_TIP = ?"), QStringLiteral("N"));
         break;
-    case TipoConsulta::Revisao:
+    case ServiceLookupType::Revision:
         condicao(QStringLiteral("S_TIP = ?"), QStringLiteral("R"));
         break;
-    case TipoConsulta::Tarefa:
+    case ServiceLookupType::Task:
         condicao(QStringLiteral("S_TIP = ?"), QStringLiteral("T"));
         break;
-    case TipoConsulta::Todos:
+    case ServiceLookupType::All:
         break;
     }
-    const QString descricao = filtro.descricao.trimmed();
+    const QString descricao = filtro.description.trimmed();
     if (!descricao.isEmpty())
         condicao(db::likeCaseInsensitive(QStringLiteral("S_DE1")),
                  db::likePattern(descricao, false, true));
-    if (!filtro.set1.trimmed().isEmpty())
-        condicao(QStringLiteral("S_SET >= ?"), filtro.set1.trimmed());
-    if (!filtro.set2.trimmed().isEmpty())
-        condicao(QStringLiteral("S_SET <= ?"), filtro.set2.trimmed());
-    if (!filtro.gru1.trimmed().isEmpty())
-        condicao(QStringLiteral("S_GRU >= ?"), filtro.gru1.trimmed());
-    if (!filtro.gru2.trimmed().isEmpty())
-        condicao(QStringLiteral("S_GRU <= ?"), filtro.gru2.trimmed());
+    if (!filtro.firstSector.trimmed().isEmpty())
+        condicao(QStringLiteral("S_SET >= ?"), filtro.firstSector.trimmed());
+    if (!filtro.lastSector.trimmed().isEmpty())
+        condicao(QStringLiteral("S_SET <= ?"), filtro.lastSector.trimmed());
+    if (!filtro.firstGroup.trimmed().isEmpty())
+        condicao(QStringLiteral("S_GRU >= ?"), filtro.firstGroup.trimmed());
+    if (!filtro.lastGroup.trimmed().isEmpty())
+        condicao(QStringLiteral("S_GRU <= ?"), filtro.lastGroup.trimmed());
     QString ordem;
-    switch (filtro.ordem) {
-    case OrdemConsultaServico::Setor:
+    switch (filtro.order) {
+    case ServiceLookupOrder::Sector:
         ordem = QStringLiteral("S_SET, S_GRU, S_COD");
         break;
-    case OrdemConsultaServico::Grupo:
+    case ServiceLookupOrder::Group:
         ordem = QStringLiteral("S_GRU, S_COD");
         break;
-    case OrdemConsultaServico::Codigo:
+    case ServiceLookupOrder::Code:
         ordem = QStringLiteral("S_COD");
         break;
-    case OrdemConsultaServico::Descricao:
+    case ServiceLookupOrder::Description:
         ordem = QStringLiteral("S_DE1, S_COD");
         break;
     }
@@ -363,8 +363,8 @@ lookups::ListRequest pedidoConsultaServicos(const FiltroServicos& filtro) {
             valores};
 }
 
-QList<LinhaServico> consultaServicos(db::Database& db, const FiltroServicos& filtro) {
-    const lookups::ListRequest pedido = pedidoConsultaServicos(filtro);
+QList<ServiceRow> serviceLookup(db::Database& db, const ServiceFilter& filtro) {
+    const lookups::ListRequest pedido = serviceLookupRequest(filtro);
     db::Query q(db);
     q.prepare(pedido.sql);
     bindTodos(q, pedido.values);

@@ -99,7 +99,7 @@ void Tass_servicos::codExit() {
     agrupados_->clearRows();
     revisao_.clear();
     desCod_->clear();
-    const std::optional<Revisao> r = checkRevision(db_, cod_->text());
+    const std::optional<RevisionCheck> r = checkRevision(db_, cod_->text());
     if (!r)
         return;
     if (!r->accepted()) {

@@ -33,20 +33,20 @@ bool eRevisao(db::Database& db, const QString& codigo) {
 
 } // namespace
 
-std::optional<Revisao> checkRevision(db::Database& db, const QString& codigo) {
+std::optional<RevisionCheck> checkRevision(db::Database& db, const QString& codigo) {
     const QString c = codigo.trimmed();
     if (c.isEmpty())
         return std::nullopt;
     db::Query q(db);
     q.exec(QStringLiteral("SELECT S_DE1, S_TIP FROM MANSERVI WHERE S_COD = ?"), {c});
     if (!q.next())
-        return Revisao{QString(),
-                       registry::Refusal{{}, QStringLiteral("Serviço/Agregado não encontrado !")}};
+        return RevisionCheck{
+            QString(), registry::Refusal{{}, QStringLiteral("Serviço/Agregado não encontrado !")}};
     if (q.text(1) != u"R")
-        return Revisao{
+        return RevisionCheck{
             QString(),
             registry::Refusal{{}, QStringLiteral("Indique um Serviço de Revisão Periódica")}};
-    return Revisao{q.text(0), std::nullopt};
+    return RevisionCheck{q.text(0), std::nullopt};
 }
 
 QList<GroupingRow> servicesToGroup(db::Database& db, GroupingOrder ordem) {

@@ -20,17 +20,17 @@ struct GroupingRow {
 enum class GroupingOrder { Code, Description, Type };
 
 // The revision typed: its description, or the refusal to show.
-struct Revisao {
+struct RevisionCheck {
     QString description;
     std::optional<registry::Refusal> refusal; // none when the code is a periodic revision
     bool accepted() const { return !refusal; }
 };
 // Empty when the trimmed code is empty (nothing to look up).
-std::optional<Revisao> checkRevision(db::Database& db, const QString& codigo);
+std::optional<RevisionCheck> checkRevision(db::Database& db, const QString& code);
 
 // Every service of the catalogue, of every type.
-QList<GroupingRow> servicesToGroup(db::Database& db, GroupingOrder ordem);
-QList<GroupingRow> groupedServices(db::Database& db, const QString& revisao, GroupingOrder ordem);
+QList<GroupingRow> servicesToGroup(db::Database& db, GroupingOrder order);
+QList<GroupingRow> groupedServices(db::Database& db, const QString& revision, GroupingOrder order);
 
 enum class GroupingResult {
     Grouped,
@@ -39,9 +39,9 @@ enum class GroupingResult {
 };
 inline const QString AlreadyGroupedMessage = QStringLiteral("Serviço/Agregado já agrupado");
 
-// Groups `servico` under `revisao` in one transaction. Never stores a row with an empty
+// Groups `service` under `revision` in one transaction. Never stores a row with an empty
 // revision, nor under a code that is not a periodic revision.
-GroupingResult groupService(db::Database& db, const QString& revisao, const QString& servico);
-void ungroupService(db::Database& db, const QString& revisao, const QString& servico);
+GroupingResult groupService(db::Database& db, const QString& revision, const QString& service);
+void ungroupService(db::Database& db, const QString& revision, const QString& service);
 
 } // namespace maintenance

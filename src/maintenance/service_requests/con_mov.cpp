@@ -73,7 +73,7 @@ void TT_con_mov::ajustaOk() {
 }
 
 std::optional<lookups::ListRequest> TT_con_mov::listFor(int column) {
-    return requestList(filtro_.filtro(), column);
+    return requestList(filtro_.filter(), column);
 }
 
 } // namespace maintenance

@@ -401,7 +401,7 @@ void TT_dig_serv::oseExit() {
     numeroProposto_ = false;
     const qint64 numero = ose_->value();
     if (numero > 0) {
-        if (const std::optional<CabecalhoOS> c = leCabecalho(db_, numero)) {
+        if (const std::optional<WorkOrderHeader> c = readHeader(db_, numero)) {
             if (c->M_EMP != generic::cod_empresa.trimmed() &&
                 !Session::instance().switchForRecord(c->M_EMP)) {
                 LimparClick();
@@ -423,7 +423,7 @@ void TT_dig_serv::oseExit() {
     }
     if (p_.NUMA == u"S") {
         situacao_.clear();
-        ose_->setValue(int(proximoNumeroOS(db_)));
+        ose_->setValue(int(nextOrderNumber(db_)));
         numeroProposto_ = true;
         novaSolicitacao();
         daa_->setFocus();
@@ -438,7 +438,7 @@ void TT_dig_serv::novaSolicitacao() {
     fechar_->setEnabled(true);
 }
 
-void TT_dig_serv::mostraSolicitacao(const CabecalhoOS& c) {
+void TT_dig_serv::mostraSolicitacao(const WorkOrderHeader& c) {
     situacao_ = c.M_SIT;
     excluir_->setEnabled(true);
     daa_->setText(c.M_DAB.isValid() ? textoData(c.M_DAB) : TDataEdit::Blank);
@@ -455,7 +455,7 @@ void TT_dig_serv::mostraSolicitacao(const CabecalhoOS& c) {
     par_->setValue(c.M_ME2);
     pol_->setValue(c.M_ME3);
     tip2_->setCurrentIndex(c.M_TIP);
-    defeitos_ = leDefeitos(db_, c.M_OSE);
+    defeitos_ = readDefects(db_, c.M_OSE);
     mostraDefeitos();
     static const QHash<QString, QString> encerrada{
         {QStringLiteral("P"), QStringLiteral("Solicitação de Serviços PARCIALMENTE encerrada")},
@@ -571,7 +571,7 @@ void TT_dig_serv::grupoExit() {
 
 void TT_dig_serv::mostraDefeitos() {
     QList<QStringList> rows;
-    for (const DefeitoOS& d : std::as_const(defeitos_))
+    for (const WorkOrderDefect& d : std::as_const(defeitos_))
         rows.append({d.D_SET, d.D_GRU, d.D_DES, digitoTipo(d.D_TIP)});
     lanca_->setRows(rows);
     if (!rows.isEmpty())
@@ -587,14 +587,14 @@ void TT_dig_serv::IncluirDefeitoClick() {
                         QStringLiteral("Faça uma breve descrição do Problema Relatado"), desc_}},
                       this))
         return;
-    DefeitoOS d;
+    WorkOrderDefect d;
     d.D_SET = setor_->text().trimmed();
     d.D_GRU = grupo_->text().trimmed();
     d.D_DES = desc_->text();
     d.D_TIP = tip2_->currentIndex();
     d.D_NAT = QStringLiteral("F");
     // A line without a type could not be stored: it never enters the grid.
-    if (const std::optional<registry::Refusal> recusa = recusaDefeito(d)) {
+    if (const std::optional<registry::Refusal> recusa = defectRefusal(d)) {
         registry::parts::showRefusal(*recusa, this);
         tip2_->setFocus();
         return;
@@ -612,7 +612,7 @@ void TT_dig_serv::IncluirDefeitoClick() {
 void TT_dig_serv::retiraDefeito(int row) {
     if (row < 0 || row >= defeitos_.size())
         return;
-    const DefeitoOS d = defeitos_.takeAt(row);
+    const WorkOrderDefect d = defeitos_.takeAt(row);
     setor_->setText(d.D_SET.trimmed());
     grupo_->setText(d.D_GRU.trimmed());
     desc_->setText(d.D_DES);
@@ -645,7 +645,7 @@ void TT_dig_serv::FecharClick() {
     }
     if (!generic::confirma_operacao(generic::Inclusao))
         return;
-    CabecalhoOS c;
+    WorkOrderHeader c;
     c.M_EMP = generic::cod_empresa;
     c.M_OSE = ose_->value();
     c.M_DAB = daa_->date();
@@ -662,23 +662,23 @@ void TT_dig_serv::FecharClick() {
     c.M_NRECL = reclama1_->value();
     c.M_DRECL = reclama2_->date();
     const qint64 proposto = c.M_OSE;
-    const ResultadoGravacao r = saveRequest(db_, c, defeitos_, numeroProposto_);
-    if (!r.gravado) {
-        registry::parts::showRefusal(r.recusa, this);
+    const SaveResult r = saveRequest(db_, c, defeitos_, numeroProposto_);
+    if (!r.saved) {
+        registry::parts::showRefusal(r.refusal, this);
         return;
     }
-    ose_->setValue(int(r.numero));
+    ose_->setValue(int(r.number));
     situacao_ = c.M_SIT;
     numeroProposto_ = false;
     fechar_->setEnabled(false);
     mostraDefeitos();
     Session::instance().tellDone(Written::Included);
-    if (r.numero != proposto)
+    if (r.number != proposto)
         dialogs::information(QStringLiteral("Atenção !  O número %1 foi tomado por outra estação: "
                                             "esta Solicitação de Serviço foi gravada com o número "
                                             "%2.")
                                  .arg(proposto)
-                                 .arg(r.numero),
+                                 .arg(r.number),
                              this);
     if (p_.IMPS == u"S")
         abrePainelImpressao();

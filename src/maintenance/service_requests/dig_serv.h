@@ -5,7 +5,7 @@
 #include "db/database.h"
 #include "maintenance/service_requests/service_request.h"
 #include "maintenance/service_requests/solicitacao.h"
-#include "maintenance/shared/ordem_servico.h"
+#include "maintenance/shared/work_order.h"
 
 #include <QWidget>
 
@@ -53,7 +53,7 @@ public:
     void LimparClick();
     void ImprimirClick();
 
-    const QList<DefeitoOS>& defeitos() const { return defeitos_; }
+    const QList<WorkOrderDefect>& defeitos() const { return defeitos_; }
     // What the text print and the sheet show, as the form holds it now.
     ImpressaoSolicitacao impressao() const;
 
@@ -63,7 +63,7 @@ protected:
 
 private:
     void ativa();
-    void mostraSolicitacao(const CabecalhoOS& c);
+    void mostraSolicitacao(const WorkOrderHeader& c);
     void mostraDefeitos();
     void abrePainelImpressao();
     void verificaData();
@@ -79,7 +79,7 @@ private:
     } p_;
     QString situacao_;            // status of the request shown; empty for a new one
     bool numeroProposto_ = false; // the number shown was proposed, it is taken when saving
-    QList<DefeitoOS> defeitos_;
+    QList<WorkOrderDefect> defeitos_;
 
     CompanyCombo* empresas_;
     QWidget* corpo_;

@@ -109,25 +109,25 @@ ComplaintCheck checkComplaint(db::Database& db, const QString& empresa, qint64 n
     return c;
 }
 
-ResultadoGravacao saveRequest(db::Database& db, CabecalhoOS& cab, QList<DefeitoOS>& defeitos,
-                              bool automatico) {
-    ResultadoGravacao r;
-    CabecalhoOS c = cab;
+SaveResult saveRequest(db::Database& db, WorkOrderHeader& cab, QList<WorkOrderDefect>& defeitos,
+                       bool automatico) {
+    SaveResult r;
+    WorkOrderHeader c = cab;
     c.M_SIT = QStringLiteral("A");
     c.M_NAT = QStringLiteral("P");
     c.M_DFE = QDate();
     c.M_HFE.clear();
     c.M_TAN.clear();
     c.M_BOM.clear();
-    QList<DefeitoOS> linhas;
-    for (const DefeitoOS& d : std::as_const(defeitos))
+    QList<WorkOrderDefect> linhas;
+    for (const WorkOrderDefect& d : std::as_const(defeitos))
         if (!d.D_SET.trimmed().isEmpty())
             linhas << d;
     db::Transaction t(db);
     try {
-        gravaNovaOrdem(db, c.M_EMP, c, automatico);
+        insertNewOrder(db, c.M_EMP, c, automatico);
     } catch (const db::DuplicateKey&) {
-        r.recusa.message =
+        r.refusal.message =
             QStringLiteral("Tentativa de violação de Chave Primária !\r\nSolicitação de "
                            "Serviço %1 já existe. Nada foi gravado.\r\nTabela MANMOVIM")
                 .arg(c.M_OSE);
@@ -137,19 +137,19 @@ ResultadoGravacao saveRequest(db::Database& db, CabecalhoOS& cab, QList<DefeitoO
     q.prepare(QStringLiteral("INSERT INTO MANDEFEI (D_OSE, D_SEQ, D_SET, D_GRU, D_TIP, D_DES, "
                              "D_NAT, D_DEF) VALUES (?, ?, ?, ?, ?, ?, 'F', 0)"));
     for (int i = 0; i < linhas.size(); ++i) {
-        DefeitoOS& d = linhas[i];
+        WorkOrderDefect& d = linhas[i];
         d.D_SEQ = i + 1;
         d.D_NAT = QStringLiteral("F");
         d.D_DEF = 0;
         q.bind(c.M_OSE).bind(d.D_SEQ).bind(d.D_SET).bind(d.D_GRU).bind(d.D_TIP).bind(d.D_DES);
         q.exec();
-        d.salvo = true;
+        d.saved = true;
     }
     t.commit();
     cab = c;
     defeitos = linhas;
-    r.gravado = true;
-    r.numero = c.M_OSE;
+    r.saved = true;
+    r.number = c.M_OSE;
     return r;
 }
 
@@ -223,7 +223,7 @@ LastRevision lastRevision(db::Database& db, const QString& veiculo) {
 }
 
 std::optional<registry::Refusal> refuseRevisionService(db::Database& db, const QString& codigo) {
-    const std::optional<Servico> s = leServico(db, codigo);
+    const std::optional<ServiceRecord> s = readService(db, codigo);
     if (!s)
         return registry::Refusal{{}, QStringLiteral("Serviço não encontrado")};
     if (s->S_TIP != u"R")

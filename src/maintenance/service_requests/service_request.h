@@ -2,7 +2,7 @@
 
 #include "core/fixed.h"
 #include "lookups/list_query.h"
-#include "maintenance/shared/ordem_servico.h"
+#include "maintenance/shared/work_order.h"
 #include "maintenance/shared/work_order_lookup.h"
 #include "registry/shared/refusal.h"
 
@@ -46,8 +46,8 @@ ComplaintCheck checkComplaint(db::Database& db, const QString& company, qint64 n
 // line order (sequence from 1, pending), in one transaction. With `automatic` the number is
 // taken while writing (the form only proposed one) and the number written is returned;
 // otherwise header.M_OSE is written as typed and a number taken meanwhile is refused.
-ResultadoGravacao saveRequest(db::Database& db, CabecalhoOS& header, QList<DefeitoOS>& defects,
-                              bool automatic);
+SaveResult saveRequest(db::Database& db, WorkOrderHeader& header, QList<WorkOrderDefect>& defects,
+                       bool automatic);
 
 // Deletes an open request with its defects, executed services and executors, in one transaction.
 // The message that refuses when the request is no longer open (another workstation moved it on);

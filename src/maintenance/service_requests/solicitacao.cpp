@@ -25,7 +25,7 @@ QStringList textoSolicitacao(const ImpressaoSolicitacao& s) {
              QStringLiteral(" |");
     l << separador;
     l << QStringLiteral("| NUMERO DA SOLICITACAO: ") + ajusta_texto(QString::number(f.numero), 10) +
-             QString(21, u' ') + ajusta_texto(textoTipo(f.tipo), 21) + QStringLiteral(" |");
+             QString(21, u' ') + ajusta_texto(orderTypeText(f.tipo), 21) + QStringLiteral(" |");
     l << separador;
     l << QStringLiteral("| Veiculo  : ") + ajusta_texto(f.veiculo, 8) + QStringLiteral(" - ") +
              ajusta_texto(f.descricaoVeiculo, 8) + QString(21, u' ') +
@@ -53,7 +53,7 @@ QStringList textoSolicitacao(const ImpressaoSolicitacao& s) {
     l << separador;
     l << QStringLiteral(
         "|SET|GRU|TIP|                        DESCRICAO                            | P |");
-    for (const DefeitoOS& d : s.defeitos) {
+    for (const WorkOrderDefect& d : s.defeitos) {
         if (d.D_SET.trimmed().isEmpty())
             continue;
         l << QStringLiteral(

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "maintenance/shared/ordem_servico.h"
 #include "maintenance/shared/ordem_servico_impressao.h"
+#include "maintenance/shared/work_order.h"
 
 #include <QString>
 #include <QStringList>
@@ -13,7 +13,7 @@ namespace maintenance {
 struct ImpressaoSolicitacao {
     FolhaOS folha;
     QString linha, nomeLinha;
-    QList<DefeitoOS> defeitos;
+    QList<WorkOrderDefect> defeitos;
 };
 // The 79-column boxed form, line by line (the page break of raw printing not included).
 QStringList textoSolicitacao(const ImpressaoSolicitacao& s);

@@ -1,7 +1,7 @@
 #include "maintenance/shared/ordem_servico_impressao.h"
 
 #include "core/generic.h"
-#include "maintenance/shared/ordem_servico.h"
+#include "maintenance/shared/work_order.h"
 #include "printing/report_layout.h"
 
 namespace maintenance {
@@ -100,7 +100,7 @@ PageModel Tqr_ss(db::Database& db, const FolhaOS& f) {
     h.add(Item::label(QStringLiteral("hor1"), {173, 8, 17, 5}, f.hora));
     h.add(titulo(QStringLiteral("num1"), {0, 15, 60, 6},
                  QStringLiteral("NÚMERO: ") + QString::number(f.numero)));
-    h.add(titulo(QStringLiteral("tip1"), {70, 15, 80, 6}, textoTipo(f.tipo)));
+    h.add(titulo(QStringLiteral("tip1"), {70, 15, 80, 6}, orderTypeText(f.tipo)));
 
     const QString veiculo =
         solicitacao ? f.veiculo.trimmed() + QStringLiteral(" - ") + f.descricaoVeiculo : f.veiculo;

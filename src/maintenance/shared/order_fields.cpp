@@ -5,7 +5,7 @@
 #include "core/generic.h"
 #include "maintenance/catalogues/catalogues.h"
 #include "maintenance/shared/form_grid.h"
-#include "maintenance/shared/ordem_servico.h"
+#include "maintenance/shared/work_order.h"
 #include "registry/shared/code_catalogues.h"
 #include "registry/shared/vehicle_code.h"
 
@@ -36,7 +36,7 @@ TTextEdit* serviceFilterField(QWidget* parent, const QString& name) {
 QComboBox* tipos(QWidget* parent, const QString& name) {
     auto* c = new QComboBox(parent);
     c->setObjectName(name);
-    c->addItems(tiposOrdem());
+    c->addItems(orderTypes());
     c->setCurrentIndex(-1);
     return c;
 }
@@ -87,7 +87,7 @@ bool funcionarioExit(db::Database& db, QWidget* form, TTextEdit* field, const QS
         field->setFocus();
         return false;
     };
-    const std::optional<Funcionario> f = leFuncionario(db, field->text());
+    const std::optional<Employee> f = readEmployee(db, field->text());
     if (!f) {
         dialogs::warning(naoEncontrado, form);
         return refuse();
@@ -109,17 +109,17 @@ bool linhaExit(db::Database& db, QWidget* form, TTextEdit* field, QLabel* panel)
     panel->clear();
     if (field->text().trimmed().isEmpty())
         return false;
-    const std::optional<CodigoDescrito> l = leLinha(db, field->text());
+    const std::optional<BusLine> l = readBusLine(db, field->text());
     if (!l) {
         dialogs::warning(QStringLiteral("Linha não encontrada"), form);
         return recusa(field, panel);
     }
-    if (l->empresa != generic::cod_empresa.trimmed() &&
-        !dialogs::okCancel(QStringLiteral("Linha pertence a empresa ") + l->empresa +
+    if (l->company != generic::cod_empresa.trimmed() &&
+        !dialogs::okCancel(QStringLiteral("Linha pertence a empresa ") + l->company +
                                QStringLiteral(" Confirme !"),
                            form, dialogs::Icon::Warning))
         return recusa(field, panel);
-    panel->setText(l->descricao);
+    panel->setText(l->description);
     return true;
 }
 

@@ -13,7 +13,7 @@
 
 namespace maintenance {
 
-WorkOrderFilter PeriodFilter::filtro() const {
+WorkOrderFilter PeriodFilter::filter() const {
     WorkOrderFilter f;
     f.company = generic::cod_empresa;
     f.from = dat1->date();

@@ -25,7 +25,7 @@ struct PeriodFilter {
     TTextEdit* car2 = nullptr;
 
     // The current company with the dates and vehicles as typed.
-    WorkOrderFilter filtro() const;
+    WorkOrderFilter filter() const;
     QList<EditControl*> fields() const;
 };
 PeriodFilter periodFilter(QWidget* parent);

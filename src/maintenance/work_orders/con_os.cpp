@@ -91,7 +91,7 @@ void TT_con_OS::ajustaBotoes() {
 }
 
 WorkOrderFilter TT_con_OS::filtro() const {
-    WorkOrderFilter f = filtro_.filtro();
+    WorkOrderFilter f = filtro_.filter();
     f.status = LookupStatus(qMax(0, abertas_->currentIndex()));
     return f;
 }

@@ -543,7 +543,7 @@ void TT_dig_serv2a::carregaParametros() {
     flag(p->P_OSS, p_.OSS);
     flag(p->P_IMPS, p_.IMPS);
     flag(p->P_ZER, p_.ZER);
-    p_.teto = modoTeto(p->P_TETO.isEmpty() ? QStringLiteral("C") : p->P_TETO);
+    p_.teto = ceilingMode(p->P_TETO.isEmpty() ? QStringLiteral("C") : p->P_TETO);
 }
 
 void TT_dig_serv2a::aplicaParametros() {
@@ -627,7 +627,7 @@ void TT_dig_serv2a::oseExit() {
     numeroProposto_ = false;
     const qint64 numero = ose_->value();
     if (numero > 0) {
-        if (const std::optional<CabecalhoOS> c = leCabecalho(db_, numero)) {
+        if (const std::optional<WorkOrderHeader> c = readHeader(db_, numero)) {
             if (c->M_EMP != generic::cod_empresa.trimmed() &&
                 !Session::instance().switchForRecord(c->M_EMP)) {
                 LimparClick();
@@ -639,7 +639,7 @@ void TT_dig_serv2a::oseExit() {
         }
         if (p_.NUMA != u"S") {
             ordem_ = {};
-            ordem_.cabecalho.M_OSE = numero;
+            ordem_.header.M_OSE = numero;
             incluir_->setEnabled(true);
             fechar_->setEnabled(true);
             return;
@@ -650,7 +650,7 @@ void TT_dig_serv2a::oseExit() {
         return;
     }
     if (p_.NUMA == u"S" && p_.DIGS == u"N") {
-        ose_->setValue(int(proximoNumeroOS(db_)));
+        ose_->setValue(int(nextOrderNumber(db_)));
         numeroProposto_ = true;
         if (blank(daa_->text()))
             daa_->setText(textoData(Clock::today()));
@@ -661,7 +661,7 @@ void TT_dig_serv2a::oseExit() {
     }
 }
 
-void TT_dig_serv2a::carregaOrdem(const CabecalhoOS& c) {
+void TT_dig_serv2a::carregaOrdem(const WorkOrderHeader& c) {
     reimprimir_->show();
     situacao_->setText(c.M_SIT);
     daa_->setText(c.M_DAB.isValid() ? textoData(c.M_DAB) : TDataEdit::Blank);
@@ -681,12 +681,12 @@ void TT_dig_serv2a::carregaOrdem(const CabecalhoOS& c) {
     carExit();
     linExit();
     motExit();
-    ordem_.cabecalho = c;
-    ordem_.defeitos = leDefeitos(db_, c.M_OSE);
-    ordem_.servicos = leServicos(db_, c.M_OSE);
-    ordem_.executantes = leExecutantes(db_, c.M_OSE);
+    ordem_.header = c;
+    ordem_.defects = readDefects(db_, c.M_OSE);
+    ordem_.services = readServices(db_, c.M_OSE);
+    ordem_.executors = readExecutors(db_, c.M_OSE);
     // The closing proposes the end of the last service loaded.
-    for (const ServicoOS& s : std::as_const(ordem_.servicos)) {
+    for (const WorkOrderService& s : std::as_const(ordem_.services)) {
         daf_->setText(textoData(s.E_DFI));
         hof_->setText(s.E_HFI);
     }
@@ -728,7 +728,7 @@ void TT_dig_serv2a::carExit() {
             veiculo_.C_PISO = int(v->C_PISO);
             associar_->setEnabled(bool(seletor()));
             if (situacao_->text().isEmpty())
-                if (const qint64 n = reclamacoesAbertas(db_, generic::cod_empresa, car_->text()))
+                if (const qint64 n = openComplaints(db_, generic::cod_empresa, car_->text()))
                     dialogs::information(
                         QStringLiteral("Existe(m) %1 Reclamação(ões) em aberto.").arg(n), this);
         }
@@ -758,7 +758,7 @@ void TT_dig_serv2a::regraOrdemAberta() {
         const QDate dia = daa_->date();
         if (!dia.isValid())
             return;
-        const std::optional<qint64> outra = ordemAbertaDoVeiculo(db_, veiculo, numero, dia);
+        const std::optional<qint64> outra = openOrderOfVehicle(db_, veiculo, numero, dia);
         if (!outra)
             return;
         const bool segue = dialogs::okCancel(
@@ -773,7 +773,7 @@ void TT_dig_serv2a::regraOrdemAberta() {
             oseExit();
         }
     } else if (p_.OSS == u"9") {
-        const std::optional<qint64> outra = ordemAbertaDoVeiculo(db_, veiculo, numero);
+        const std::optional<qint64> outra = openOrderOfVehicle(db_, veiculo, numero);
         if (!outra)
             return;
         dialogs::warning(QStringLiteral("O veículo ") + veiculo +
@@ -848,8 +848,8 @@ bool TT_dig_serv2a::verificaCabecalho(const QStringList& m) {
     return true;
 }
 
-CabecalhoOS TT_dig_serv2a::cabecalhoDoForm() const {
-    CabecalhoOS c = ordem_.cabecalho;
+WorkOrderHeader TT_dig_serv2a::cabecalhoDoForm() const {
+    WorkOrderHeader c = ordem_.header;
     if (c.M_EMP.isEmpty() || situacao_->text().isEmpty())
         c.M_EMP = generic::cod_empresa;
     c.M_OSE = ose_->value();
@@ -877,16 +877,16 @@ void TT_dig_serv2a::AbrirClick() {
         return;
     if (!dialogs::okCancel(QStringLiteral("Confirme a ABERTURA desta Ordem de Serviço..."), this))
         return;
-    ordem_.cabecalho = cabecalhoDoForm();
-    const ResultadoGravacao r = abreOrdem(db_, ordem_, generic::cod_usuario);
-    ose_->setValue(int(r.numero));
-    situacao_->setText(ordem_.cabecalho.M_SIT);
+    ordem_.header = cabecalhoDoForm();
+    const SaveResult r = openOrder(db_, ordem_, generic::cod_usuario);
+    ose_->setValue(int(r.number));
+    situacao_->setText(ordem_.header.M_SIT);
     abrir_->setEnabled(false);
     numeroProposto_ = false;
     mostraLinhas();
-    Session::instance().tellDone(numeroOS(r.numero) + QStringLiteral(" aberta."));
-    if (!r.ignorados.isEmpty())
-        dialogs::warning(mensagemIgnorados(r.ignorados), this);
+    Session::instance().tellDone(numeroOS(r.number) + QStringLiteral(" aberta."));
+    if (!r.skipped.isEmpty())
+        dialogs::warning(skippedLinesMessage(r.skipped), this);
     if (p_.IMPS == u"S") {
         setBodyEnabled(false);
         telaImp_->show();
@@ -928,9 +928,9 @@ void TT_dig_serv2a::AssociarClick() {
     const QList<ReclamacaoEscolhida> escolhidas =
         seletor()(this, QStringLiteral("Consulta Reclamações [") + car_->text().trimmed() + u']',
                   car_->text());
-    QList<DefeitoOS> linhas;
+    QList<WorkOrderDefect> linhas;
     for (const ReclamacaoEscolhida& r : escolhidas) {
-        DefeitoOS d;
+        WorkOrderDefect d;
         d.D_SET = d.D_GRU = QStringLiteral("00");
         d.D_TIP = 0;
         d.D_DES = r.descricao;
@@ -941,39 +941,39 @@ void TT_dig_serv2a::AssociarClick() {
     // stays out of the grid and is listed. Otherwise the opening stores them.
     QStringList ignorados;
     if (situacao_->text() == u"A" && !linhas.isEmpty()) {
-        CabecalhoOS cab = cabecalhoDoForm();
+        WorkOrderHeader cab = cabecalhoDoForm();
         cab.M_EMP = generic::cod_empresa;
-        ignorados = incluiDefeitosReclamacao(db_, cab, linhas, generic::cod_usuario);
+        ignorados = addComplaintDefects(db_, cab, linhas, generic::cod_usuario);
         if (ignorados.size() < linhas.size())
             Session::instance().tellDone(Written::Included);
     }
-    for (const DefeitoOS& d : std::as_const(linhas))
-        if (d.salvo || situacao_->text() != u"A")
-            ordem_.defeitos.append(d);
+    for (const WorkOrderDefect& d : std::as_const(linhas))
+        if (d.saved || situacao_->text() != u"A")
+            ordem_.defects.append(d);
     mostraLinhas();
     if (!ignorados.isEmpty())
-        dialogs::warning(mensagemIgnorados(ignorados), this);
+        dialogs::warning(skippedLinesMessage(ignorados), this);
 }
 
 // ---- lines
 
 void TT_dig_serv2a::mostraLinhas() {
     QList<QStringList> defeitos, servicos, executantes;
-    for (int i = 0; i < ordem_.defeitos.size(); ++i) {
-        const DefeitoOS& d = ordem_.defeitos.at(i);
-        const QString n = d.salvo       ? QString::number(d.D_SEQ)
+    for (int i = 0; i < ordem_.defects.size(); ++i) {
+        const WorkOrderDefect& d = ordem_.defects.at(i);
+        const QString n = d.saved       ? QString::number(d.D_SEQ)
                           : d.D_DEF > 0 ? QString::number(i + 1)
                                         : QString();
         defeitos.append({n, d.D_SET, d.D_GRU, d.D_DES, QString::number(d.D_TIP + 1), d.D_NAT,
-                         marca(d.salvo), d.D_DEF > 0 ? QString::number(d.D_DEF) : QString()});
+                         marca(d.saved), d.D_DEF > 0 ? QString::number(d.D_DEF) : QString()});
     }
-    for (const ServicoOS& s : std::as_const(ordem_.servicos))
+    for (const WorkOrderService& s : std::as_const(ordem_.services))
         servicos.append({s.E_SER, s.E_DES, momento(s.E_DIN, s.E_HIN), momento(s.E_DFI, s.E_HFI),
-                         QString::number(s.E_TIP + 1), marca(s.salvo),
-                         s.aplicaPlano ? QStringLiteral("S") : QStringLiteral("N"), s.acao});
-    for (const ExecutanteOS& x : std::as_const(ordem_.executantes))
-        executantes.append({x.X_SER, x.X_EXE, x.nome, momento(x.X_DIN, x.X_HIN),
-                            momento(x.X_DFI, x.X_HFI), marca(x.salvo)});
+                         QString::number(s.E_TIP + 1), marca(s.saved),
+                         s.appliesToPlan ? QStringLiteral("S") : QStringLiteral("N"), s.action});
+    for (const WorkOrderExecutor& x : std::as_const(ordem_.executors))
+        executantes.append({x.X_SER, x.X_EXE, x.name, momento(x.X_DIN, x.X_HIN),
+                            momento(x.X_DFI, x.X_HFI), marca(x.saved)});
     lanca_->setRows(defeitos);
     lanca2_->setRows(servicos);
     lanca3_->setRows(executantes);
@@ -987,7 +987,7 @@ void TT_dig_serv2a::mostraAssociados() {
 }
 
 bool TT_dig_serv2a::codigoNoServicos(const QString& codigo) const {
-    for (const ServicoOS& s : ordem_.servicos)
+    for (const WorkOrderService& s : ordem_.services)
         if (s.E_SER.trimmed() == codigo.trimmed())
             return true;
     return false;
@@ -1014,15 +1014,16 @@ void TT_dig_serv2a::codExit() {
         cod_->setFocus();
         return;
     }
-    const std::optional<Servico> s = leServico(db_, codigo);
+    const std::optional<ServiceRecord> s = readService(db_, codigo);
     if (!s)
         return;
     desCod_->setText(s->S_DE1.trimmed());
     bAssoc_->setEnabled(true);
     if (s->S_TIP == u"R") {
-        const std::optional<Fixed> km = kmDoPlano(db_, car_->text().trimmed(), codigo);
-        if (const std::optional<TetoRevisao> t = tetoRevisaoNaoAtingido(*s, veiculo_, p_.teto, km))
-            if (!dialogs::okCancel(mensagemTetoNaoAtingido(*t), this, dialogs::Icon::Warning)) {
+        const std::optional<Fixed> km = planKm(db_, car_->text().trimmed(), codigo);
+        if (const std::optional<RevisionCeiling> t =
+                revisionCeilingNotReached(*s, veiculo_, p_.teto, km))
+            if (!dialogs::okCancel(ceilingNotReachedMessage(*t), this, dialogs::Icon::Warning)) {
                 cod_->setText(QString());
                 desCod_->clear();
                 bAssoc_->setEnabled(false);
@@ -1031,8 +1032,8 @@ void TT_dig_serv2a::codExit() {
             }
     }
     associados_.clear();
-    for (const LinhaServico& a : servicosAssociados(db_, codigo, OrdemAssociacao::Setor))
-        associados_.append({a.codigo, a.descricao, !codigoNoServicos(a.codigo)});
+    for (const ServiceRow& a : associatedServices(db_, codigo, AssociationOrder::Sector))
+        associados_.append({a.code, a.description, !codigoNoServicos(a.code)});
     mostraAssociados();
     painelAssoc_->setVisible(!associados_.isEmpty());
 }
@@ -1090,12 +1091,12 @@ void TT_dig_serv2a::incluiDefeitoClick() {
                 QStringLiteral("Faça uma breve descrição do defeito relatado..."), desc_}},
               this))
         return;
-    DefeitoOS d;
+    WorkOrderDefect d;
     d.D_SET = setor_->text();
     d.D_GRU = grupo_->text();
     d.D_DES = desc_->text();
     d.D_TIP = tip2_->currentIndex();
-    if (const std::optional<registry::Refusal> recusa = recusaDefeito(d)) {
+    if (const std::optional<registry::Refusal> recusa = defectRefusal(d)) {
         registry::parts::showRefusal(*recusa, this);
         tip2_->setFocus();
         return;
@@ -1106,13 +1107,13 @@ void TT_dig_serv2a::incluiDefeitoClick() {
         return;
     }
     if (sit == u"A") {
-        if (const std::optional<qint64> seq = incluiDefeito(db_, ose_->value(), d)) {
+        if (const std::optional<qint64> seq = addDefect(db_, ose_->value(), d)) {
             d.D_SEQ = *seq;
-            d.salvo = true;
+            d.saved = true;
             Session::instance().tellDone(Written::Included);
         }
     }
-    ordem_.defeitos.append(d);
+    ordem_.defects.append(d);
     mostraLinhas();
     for (TTextEdit* e : {setor_, grupo_})
         e->setText(QString());
@@ -1137,7 +1138,7 @@ void TT_dig_serv2a::incluiServicoClick() {
                 QStringLiteral("Informe o Executante do Serviço"), exe_}},
               this))
         return;
-    ServicoOS s;
+    WorkOrderService s;
     s.E_SER = cod_->text().trimmed();
     s.E_DES = desCod_->text();
     s.E_DIN = d1_->date();
@@ -1145,26 +1146,26 @@ void TT_dig_serv2a::incluiServicoClick() {
     s.E_DFI = d2_->date();
     s.E_HFI = h2_->text();
     s.E_TIP = tip3_->currentIndex();
-    s.aplicaPlano = acao_->currentIndex() != 1;
-    s.acao = acao_->currentIndex() < 0 ? QString() : acao_->currentText().left(1);
+    s.appliesToPlan = acao_->currentIndex() != 1;
+    s.action = acao_->currentIndex() < 0 ? QString() : acao_->currentText().left(1);
     if (porServico)
         if (const std::optional<registry::Refusal> recusa =
-                recusaExecutante(int(ordem_.executantes.size()) + 1)) {
+                executorRefusal(int(ordem_.executors.size()) + 1)) {
             registry::parts::showRefusal(*recusa, this);
             return;
         }
-    ordem_.servicos.append(s);
+    ordem_.services.append(s);
     daf_->setText(d2_->text());
     hof_->setText(h2_->text());
     if (porServico)
-        ordem_.executantes.append(
+        ordem_.executors.append(
             {s.E_SER, exe_->text(), desExe1_->text(), s.E_DIN, s.E_HIN, s.E_DFI, s.E_HFI, false});
     for (const Associado& a : std::as_const(associados_))
         if (a.marcado && !codigoNoServicos(a.codigo)) {
-            ServicoOS extra = s;
+            WorkOrderService extra = s;
             extra.E_SER = a.codigo;
             extra.E_DES = a.descricao;
-            ordem_.servicos.append(extra);
+            ordem_.services.append(extra);
         }
     associados_.clear();
     mostraAssociados();
@@ -1196,12 +1197,13 @@ void TT_dig_serv2a::incluiExecutanteClick() {
               this))
         return;
     if (const std::optional<registry::Refusal> recusa =
-            recusaExecutante(int(ordem_.executantes.size()) + 1)) {
+            executorRefusal(int(ordem_.executors.size()) + 1)) {
         registry::parts::showRefusal(*recusa, this);
         return;
     }
-    ordem_.executantes.append({ExecutanteAvulso, exeCod_->text(), exeDe1_->text(), exeD1_->date(),
-                               exeH1_->text(), exeD2_->date(), exeH2_->text(), false});
+    ordem_.executors.append({ExecutorWithoutService, exeCod_->text(), exeDe1_->text(),
+                             exeD1_->date(), exeH1_->text(), exeD2_->date(), exeH2_->text(),
+                             false});
     mostraLinhas();
     exeCod_->setText(QString());
     exeDe1_->clear();
@@ -1220,37 +1222,37 @@ void TT_dig_serv2a::retiraLinha(int tab, int row) {
     const QString confirma = crlf + QStringLiteral("Você confirma a Exclusão ?");
     const qint64 numero = ose_->value();
     if (tab == 0) {
-        if (row >= ordem_.defeitos.size() || !boxDef_->isVisibleTo(this))
+        if (row >= ordem_.defects.size() || !boxDef_->isVisibleTo(this))
             return;
-        const DefeitoOS d = ordem_.defeitos.at(row);
-        if (d.salvo) {
+        const WorkOrderDefect d = ordem_.defects.at(row);
+        if (d.saved) {
             if (!dialogs::okCancel(
                     QStringLiteral(
                         "Você está prestes a Excluir este Registro de Defeito Relatado") +
                         confirma,
                     this))
                 return;
-            excluiDefeito(db_, numero, d.D_SEQ);
+            deleteDefect(db_, numero, d.D_SEQ);
             Session::instance().tellDone(Written::Deleted);
         }
         setor_->setText(d.D_SET);
         grupo_->setText(d.D_GRU);
         desc_->setText(d.D_DES);
         tip2_->setCurrentIndex(d.D_TIP);
-        ordem_.defeitos.removeAt(row);
+        ordem_.defects.removeAt(row);
     } else if (tab == 1) {
-        if (row >= ordem_.servicos.size())
+        if (row >= ordem_.services.size())
             return;
-        const ServicoOS s = ordem_.servicos.at(row);
+        const WorkOrderService s = ordem_.services.at(row);
         const bool porServico = p_.INFE == u"S";
-        if (s.salvo) {
+        if (s.saved) {
             if (!dialogs::okCancel(
                     QStringLiteral(
                         "Você está prestes a Excluir este Registro de Serviço Executado") +
                         confirma,
                     this))
                 return;
-            excluiServicoExecutado(db_, numero, s.E_SER, porServico);
+            deleteExecutedService(db_, numero, s.E_SER, porServico);
             Session::instance().tellDone(Written::Deleted);
         }
         cod_->setText(s.E_SER);
@@ -1260,51 +1262,51 @@ void TT_dig_serv2a::retiraLinha(int tab, int row) {
         d2_->setText(textoData(s.E_DFI));
         h2_->setText(s.E_HFI);
         tip3_->setCurrentIndex(s.E_TIP);
-        acao_->setCurrentIndex(s.acao == u"V" ? 1 : 0);
-        ordem_.servicos.removeAt(row);
+        acao_->setCurrentIndex(s.action == u"V" ? 1 : 0);
+        ordem_.services.removeAt(row);
         if (porServico)
-            for (int i = 0; i < ordem_.executantes.size(); ++i)
-                if (ordem_.executantes.at(i).X_SER.trimmed() == s.E_SER.trimmed()) {
-                    exe_->setText(ordem_.executantes.at(i).X_EXE);
-                    desExe1_->setText(ordem_.executantes.at(i).nome);
-                    ordem_.executantes.removeAt(i);
+            for (int i = 0; i < ordem_.executors.size(); ++i)
+                if (ordem_.executors.at(i).X_SER.trimmed() == s.E_SER.trimmed()) {
+                    exe_->setText(ordem_.executors.at(i).X_EXE);
+                    desExe1_->setText(ordem_.executors.at(i).name);
+                    ordem_.executors.removeAt(i);
                     break;
                 }
         cod_->setFocus();
     } else {
-        if (row >= ordem_.executantes.size() || !boxExe_->isVisibleTo(this))
+        if (row >= ordem_.executors.size() || !boxExe_->isVisibleTo(this))
             return;
-        const ExecutanteOS x = ordem_.executantes.at(row);
-        if (x.salvo) {
+        const WorkOrderExecutor x = ordem_.executors.at(row);
+        if (x.saved) {
             if (!dialogs::okCancel(
                     QStringLiteral("Você está prestes a Excluir este Registro de Executante") +
                         confirma,
                     this))
                 return;
-            excluiExecutantes(db_, numero, x.X_SER);
+            deleteExecutors(db_, numero, x.X_SER);
             Session::instance().tellDone(Written::Deleted);
         }
         exeCod_->setText(x.X_EXE);
-        exeDe1_->setText(x.nome);
+        exeDe1_->setText(x.name);
         exeD1_->setText(textoData(x.X_DIN));
         exeH1_->setText(x.X_HIN);
         exeD2_->setText(textoData(x.X_DFI));
         exeH2_->setText(x.X_HFI);
-        ordem_.executantes.removeAt(row);
+        ordem_.executors.removeAt(row);
         exeCod_->setFocus();
     }
     mostraLinhas();
 }
 
 void TT_dig_serv2a::julgaDefeito(int row, const QString& nat) {
-    if (row < 0 || row >= ordem_.defeitos.size())
+    if (row < 0 || row >= ordem_.defects.size())
         return;
-    DefeitoOS& d = ordem_.defeitos[row];
-    if (!d.salvo && d.D_DEF == 0)
+    WorkOrderDefect& d = ordem_.defects[row];
+    if (!d.saved && d.D_DEF == 0)
         return; // "Nº" is empty
     d.D_NAT = nat;
-    if (d.salvo) {
-        maintenance::julgaDefeito(db_, ose_->value(), d.D_SEQ, nat);
+    if (d.saved) {
+        maintenance::judgeDefect(db_, ose_->value(), d.D_SEQ, nat);
         Session::instance().tellDone(Written::Altered);
     }
     mostraLinhas();
@@ -1333,29 +1335,29 @@ void TT_dig_serv2a::FechamentoClick() {
         return;
     }
     setBodyEnabled(true);
-    ordem_.cabecalho = cabecalhoDoForm();
-    Fechamento f;
+    ordem_.header = cabecalhoDoForm();
+    OrderClosing f;
     f.total = fecha1_->isChecked();
-    f.data = daf_->date();
-    f.hora = hof_->text();
-    f.numeroAutomatico = numeroProposto_;
+    f.date = daf_->date();
+    f.time = hof_->text();
+    f.autoNumber = numeroProposto_;
     f.P_ZER = p_.ZER == u"S";
-    const ResultadoGravacao r = fechaOrdem(db_, ordem_, f);
-    if (!r.gravado) {
-        registry::parts::showRefusal(r.recusa, this);
+    const SaveResult r = closeOrder(db_, ordem_, f);
+    if (!r.saved) {
+        registry::parts::showRefusal(r.refusal, this);
         return;
     }
     fechamento_->hide();
     Session::instance().tellDone(
-        numeroOS(r.numero) +
+        numeroOS(r.number) +
         (f.total ? QStringLiteral(" fechada.") : QStringLiteral(" fechada parcialmente.")));
-    if (r.ignorados.isEmpty()) {
+    if (r.skipped.isEmpty()) {
         LimparClick();
         return;
     }
     // What was stored now carries its mark: a new closing writes only what is left.
-    dialogs::warning(mensagemIgnorados(r.ignorados), this);
-    const qint64 numero = r.numero;
+    dialogs::warning(skippedLinesMessage(r.skipped), this);
+    const qint64 numero = r.number;
     LimparClick();
     ose_->setValue(int(numero));
     oseExit();

@@ -3,8 +3,8 @@
 #pragma once
 
 #include "db/database.h"
-#include "maintenance/shared/ordem_servico.h"
-#include "maintenance/shared/teto_servico.h"
+#include "maintenance/shared/service_ceiling.h"
+#include "maintenance/shared/work_order.h"
 
 #include <QDialog>
 #include <functional>
@@ -76,20 +76,20 @@ public:
     void marcaAssociado(int row); // double click on the associated services
     void marcaTodosAssociados(bool on);
 
-    const OrdemServico& ordem() const { return ordem_; }
+    const WorkOrder& ordem() const { return ordem_; }
 
 private:
     void reposicaoExit(TTextEdit* field, const std::optional<QString>& recusa);
     void carregaParametros();
     void aplicaParametros();
     void regraOrdemAberta();
-    void carregaOrdem(const CabecalhoOS& c);
+    void carregaOrdem(const WorkOrderHeader& c);
     void mostraLinhas();
     void mostraAssociados();
     void ajustaIncluir();
     void setBodyEnabled(bool on);
     void limpaVeiculo();
-    CabecalhoOS cabecalhoDoForm() const;
+    WorkOrderHeader cabecalhoDoForm() const;
     bool verificaCabecalho(const QStringList& mensagens);
     void fechaPainelImpressao();
     bool codigoNoServicos(const QString& code) const;
@@ -103,11 +103,11 @@ private:
         QString DIGS = QStringLiteral("S"), NUMA = QStringLiteral("S"), DIGD = QStringLiteral("S"),
                 INFE = QStringLiteral("S"), TAN = QStringLiteral("S"), OSS = QStringLiteral("S"),
                 IMPS = QStringLiteral("S"), ZER = QStringLiteral("N");
-        ModoTeto teto = ModoTeto::PorChassi;
+        CeilingMode teto = CeilingMode::PerChassis;
     } p_;
-    VeiculoTeto veiculo_{QStringLiteral("aaa"), 0};
+    VehicleCeiling veiculo_{QStringLiteral("aaa"), 0};
     bool numeroProposto_ = false;
-    OrdemServico ordem_;
+    WorkOrder ordem_;
     struct Associado {
         QString codigo, descricao;
         bool marcado = false;

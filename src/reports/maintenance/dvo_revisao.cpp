@@ -9,7 +9,7 @@
 #include "db/error_policy.h"
 #include "maintenance/service_requests/service_request.h"
 #include "maintenance/shared/form_grid.h"
-#include "maintenance/shared/ordem_servico.h"
+#include "maintenance/shared/work_order.h"
 #include "printing/text_report.h"
 #include "registry/shared/vehicle_code.h"
 #include "registry/shared/vehicles.h"
@@ -366,7 +366,7 @@ void Tdvo_revisao::carExit() {
 
 void Tdvo_revisao::exeExit() {
     if (!exe_->text().trimmed().isEmpty() &&
-        !::maintenance::leFuncionario(database(), exe_->text())) {
+        !::maintenance::readEmployee(database(), exe_->text())) {
         dialogs::warning(QStringLiteral("Mecânico não encontrado"), this);
         exe_->setText(QString());
         exe_->setFocus();

@@ -5,7 +5,7 @@
 #include "db/query.h"
 #include "db/scratch.h"
 #include "db/transaction.h"
-#include "maintenance/shared/teto_servico.h"
+#include "maintenance/shared/service_ceiling.h"
 #include "printing/layout_kit.h"
 #include "printing/text_report.h"
 #include "reports/base/report_query.h"
@@ -20,7 +20,7 @@ namespace {
 
 using namespace reports::text;
 namespace rpt = printing::report;
-using ::maintenance::TetosServico;
+using ::maintenance::ServiceLimits;
 
 constexpr int Width = 117;
 
@@ -103,7 +103,7 @@ QString dayText(const QDate& d) {
 } // namespace
 
 int fill(db::Database& db, const Params& p, const std::function<void(int, int)>& progress) {
-    const ::maintenance::ModoTeto modo = ::maintenance::carregaModoTeto(db);
+    const ::maintenance::CeilingMode modo = ::maintenance::loadCeilingMode(db);
     const QString sessao = sessionOf(p);
     // "A|B": service A executes B with it.
     QSet<QString> associated;
@@ -137,16 +137,16 @@ int fill(db::Database& db, const Params& p, const std::function<void(int, int)>&
         c.add(QStringLiteral("C_CON = 'A'"));
     db::Query q(db);
     c.prepare(q, QStringLiteral("SELECT K_CAR, K_SER, K_KM, K_EXE, K_UEX, C_CMA, C_PISO, ") +
-                     TetosServico::colunas() +
+                     ServiceLimits::columns() +
                      QStringLiteral(" FROM MANKMSER JOIN MANSERVI ON S_COD = K_SER JOIN MANCARRO "
                                     "ON C_EMP = K_EMP AND C_COD = K_CAR") +
                      c.where() + QStringLiteral(" ORDER BY K_EMP, K_CAR, K_SER"));
     q.exec();
     struct Candidate {
         QString car, ser;
-        ::maintenance::ContadoresPlano plano;
-        ::maintenance::VeiculoTeto veiculo;
-        TetosServico tetos;
+        ::maintenance::PlanCounters plano;
+        ::maintenance::VehicleCeiling veiculo;
+        ServiceLimits tetos;
     };
     QList<Candidate> rows;
     while (q.next())
@@ -154,7 +154,7 @@ int fill(db::Database& db, const Params& p, const std::function<void(int, int)>&
                      q.text(1).trimmed(),
                      {q.fixed(2), q.integer(3), q.date(4)},
                      {q.text(5), int(q.integer(6))},
-                     TetosServico::ler(q, 7)});
+                     ServiceLimits::read(q, 7)});
 
     db::Transaction t(db);
     db::clearScratch(db, QStringLiteral("MANTEMPO"), QStringLiteral("T_SESSAO"), sessao);

@@ -5,7 +5,7 @@
 #include "db/query.h"
 #include "db/scratch.h"
 #include "db/transaction.h"
-#include "maintenance/shared/teto_servico.h"
+#include "maintenance/shared/service_ceiling.h"
 #include "printing/text_report.h"
 #include "reports/base/report_query.h"
 #include "reports/base/text_columns.h"
@@ -21,37 +21,37 @@ namespace reports::maintenance::revisao {
 namespace {
 
 using namespace reports::text;
-using ::maintenance::TetosServico;
-using ::maintenance::VeiculoTeto;
+using ::maintenance::ServiceLimits;
+using ::maintenance::VehicleCeiling;
 
 constexpr int DueWidth = 131;
 constexpr int PendingWidth = 86;
 
 // A revision service that generates work orders, with what decides when it falls due.
 struct ServiceCeilings {
-    TetosServico tetos;
+    ServiceLimits tetos;
     QString S_DE1;
 };
 
 // Every revision service ("R") that generates work orders ("S"), by code.
 QHash<QString, ServiceCeilings> revisionServices(db::Database& db) {
     db::Query q(db);
-    q.exec(QStringLiteral("SELECT ") + TetosServico::colunas() +
+    q.exec(QStringLiteral("SELECT ") + ServiceLimits::columns() +
            QStringLiteral(", S_DE1 FROM MANSERVI WHERE S_TIP = 'R' AND S_OSE = 'S'"));
     QHash<QString, ServiceCeilings> out;
     while (q.next()) {
-        ServiceCeilings s{TetosServico::ler(q, 0), q.text(TetosServico::NumeroColunas)};
+        ServiceCeilings s{ServiceLimits::read(q, 0), q.text(ServiceLimits::ColumnCount)};
         out.insert(s.tetos.S_COD.trimmed(), s);
     }
     return out;
 }
 
 // The active vehicles by code, from the first company holding each code.
-QHash<QString, VeiculoTeto> activeVehicles(db::Database& db) {
+QHash<QString, VehicleCeiling> activeVehicles(db::Database& db) {
     db::Query q(db);
     q.exec(QStringLiteral(
         "SELECT C_COD, C_CMA, C_PISO FROM MANCARRO WHERE C_CON = 'A' ORDER BY C_EMP"));
-    QHash<QString, VeiculoTeto> out;
+    QHash<QString, VehicleCeiling> out;
     while (q.next()) {
         const QString code = q.text(0).trimmed();
         if (!out.contains(code))
@@ -145,9 +145,9 @@ QString middlePart(const DueParams& p) {
 void writeDue(db::Database& db, const DueParams& p, const QString& path,
               const std::function<void(int page)>& progress) {
     const QHash<QString, ServiceCeilings> services = revisionServices(db);
-    const QHash<QString, VeiculoTeto> vehicles = activeVehicles(db);
+    const QHash<QString, VehicleCeiling> vehicles = activeVehicles(db);
     const QSet<QString> automatic = associations(db);
-    const ::maintenance::ModoTeto modo = ::maintenance::carregaModoTeto(db);
+    const ::maintenance::CeilingMode modo = ::maintenance::loadCeilingMode(db);
     const QString sessao = p.sessao.isEmpty() ? db::sessionKey() : p.sessao;
 
     printing::TextReportWriter w(
@@ -200,13 +200,13 @@ void writeDue(db::Database& db, const DueParams& p, const QString& path,
         const auto vehicle = vehicles.constFind(car.trimmed());
         if (vehicle == vehicles.constEnd())
             continue;
-        ::maintenance::ContadoresPlano plano{q.fixed(3), q.integer(4), q.date(5)};
+        ::maintenance::PlanCounters plano{q.fixed(3), q.integer(4), q.date(5)};
         if (::maintenance::Teto_Servico(service->tetos, *vehicle, modo) <= Fixed())
             continue;
         if (p.margem11 > Fixed() || p.margem12 > Fixed())
             plano.K_KM +=
                 p.margem == Margem::Km ? p.margem11 : plano.K_KM * p.margem12 / Fixed::fromInt(100);
-        const Fixed teto = ::maintenance::limiteVencimento(service->tetos, plano, *vehicle, modo);
+        const Fixed teto = ::maintenance::dueKmLimit(service->tetos, plano, *vehicle, modo);
         if (teto <= Fixed() || plano.K_KM < teto)
             continue;
         // A service that one listed before it executes automatically is left off.

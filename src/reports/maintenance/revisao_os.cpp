@@ -7,7 +7,7 @@
 #include "maintenance/service_catalogue/service_catalogue.h"
 #include "maintenance/service_requests/revision_sheet.h"
 #include "maintenance/shared/form_grid.h"
-#include "maintenance/shared/teto_servico.h"
+#include "maintenance/shared/service_ceiling.h"
 #include "printing/layout_kit.h"
 #include "reports/base/report_query.h"
 #include "reports/base/text_columns.h"
@@ -18,8 +18,8 @@
 namespace reports::maintenance::revisao_os {
 
 namespace rpt = printing::report;
-using ::maintenance::TetosServico;
-using ::maintenance::VeiculoTeto;
+using ::maintenance::ServiceLimits;
+using ::maintenance::VehicleCeiling;
 using text::milhar1;
 
 namespace {
@@ -99,7 +99,7 @@ struct Plano {
     QDate K_UEX;
     QString S_DE1, S_ACAO1, S_ACAO2;
     int S_DIAS = 0;
-    TetosServico tetos;
+    ServiceLimits tetos;
 };
 
 QHash<QString, Plano> planos(db::Database& db, const Selecao& s, const QString& scratch) {
@@ -108,7 +108,7 @@ QHash<QString, Plano> planos(db::Database& db, const Selecao& s, const QString& 
     c.prepare(q,
               QStringLiteral("SELECT K.K_CAR, K.K_SER, K.K_KM, K.K_UEX, S.S_DE1, S.S_ACAO1, "
                              "S.S_ACAO2, S.S_DIAS, ") +
-                  TetosServico::colunas().replace(QStringLiteral("S_"), QStringLiteral("S.S_")) +
+                  ServiceLimits::columns().replace(QStringLiteral("S_"), QStringLiteral("S.S_")) +
                   QStringLiteral(" FROM MANKMSER K JOIN MANSERVI S ON S.S_COD = K.K_SER WHERE "
                                  "K.K_EMP = ? AND K.K_CAR IN (SELECT T.T_CAR FROM ") +
                   scratch + QStringLiteral(" T") + c.where() + u')',
@@ -123,7 +123,7 @@ QHash<QString, Plano> planos(db::Database& db, const Selecao& s, const QString& 
         p.S_ACAO1 = q.text(5);
         p.S_ACAO2 = q.text(6);
         p.S_DIAS = int(q.integer(7));
-        p.tetos = TetosServico::ler(q, 8);
+        p.tetos = ServiceLimits::read(q, 8);
         out.insert(keyOf(q.text(0), q.text(1)), p);
     }
     return out;
@@ -142,7 +142,7 @@ QHash<QString, QString> codeNames(db::Database& db, const QString& sql) {
 
 std::optional<Complementar> complementar(db::Database& db, const QString& emp,
                                          const QString& codigo) {
-    const std::optional<::maintenance::Servico> s = ::maintenance::leServico(db, codigo);
+    const std::optional<::maintenance::ServiceRecord> s = ::maintenance::readService(db, codigo);
     if (!s)
         return std::nullopt;
     return Complementar{emp, s->S_COD, s->S_SET, s->S_DE1, s->S_TIP, s->S_NIVEL, s->S_OMI};
@@ -441,16 +441,16 @@ namespace {
 
 // This layout takes the ceilings per chassis only when the parameter says "C" (or there is no
 // parameter row); any other value, an empty one too, takes them per floor type.
-::maintenance::ModoTeto modoAgrupamento(db::Database& db) {
+::maintenance::CeilingMode modoAgrupamento(db::Database& db) {
     const QVariant v = parameter(db, QStringLiteral("P_TETO"));
     if (v.isNull())
-        return ::maintenance::ModoTeto::PorChassi;
-    return v.toString().left(1) == u"C" ? ::maintenance::ModoTeto::PorChassi
-                                        : ::maintenance::ModoTeto::PorPiso;
+        return ::maintenance::CeilingMode::PerChassis;
+    return v.toString().left(1) == u"C" ? ::maintenance::CeilingMode::PerChassis
+                                        : ::maintenance::CeilingMode::PerFloor;
 }
 
 struct RevisionVehicle {
-    VeiculoTeto teto;
+    VehicleCeiling teto;
     QString C_MA, C_MO;
     Fixed C_KM;
 };
@@ -460,7 +460,7 @@ constexpr double Header2 = 169, Header2Plain = 123, FollowOn = 17;
 } // namespace
 
 LayoutRun layout2(db::Database& db, const Selecao& s) {
-    const ::maintenance::ModoTeto modo = modoAgrupamento(db);
+    const ::maintenance::CeilingMode modo = modoAgrupamento(db);
     const ReportConditions c = selected(s);
     QHash<QString, RevisionVehicle> vehicles;
     {
@@ -488,7 +488,7 @@ LayoutRun layout2(db::Database& db, const Selecao& s) {
         c.prepare(
             q, QStringLiteral("SELECT T.T_CAR, T.T_SER, T.T_KM, A.A_COD, A.A_ASS, S.S_DE1, "
                               "S.S_GRU, S.S_NIVEL, S.S_OMI, S.S_ACAO1, S.S_ACAO2, S.S_DIAS, ") +
-                   TetosServico::colunas().replace(QStringLiteral("S_"), QStringLiteral("S.S_")) +
+                   ServiceLimits::columns().replace(QStringLiteral("S_"), QStringLiteral("S.S_")) +
                    QStringLiteral(" FROM MANASSOCIA A JOIN MANTEMPO T ON A.A_COD = T.T_SER "
                                   "JOIN MANSERVI S ON S.S_COD = A.A_ASS") +
                    c.where() +
@@ -500,7 +500,7 @@ LayoutRun layout2(db::Database& db, const Selecao& s) {
             const RevisionVehicle v = vehicles.value(car.trimmed());
             const QString acao1 = q.text(9), acao2 = q.text(10);
             const int dias = int(q.integer(11));
-            const TetosServico tetos = TetosServico::ler(q, 12);
+            const ServiceLimits tetos = ServiceLimits::read(q, 12);
 
             rpt::Row row{{QStringLiteral("T_CAR"), car},
                          {QStringLiteral("carro"), car},

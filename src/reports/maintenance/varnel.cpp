@@ -6,7 +6,7 @@
 #include "db/query.h"
 #include "db/scratch.h"
 #include "db/transaction.h"
-#include "maintenance/shared/teto_servico.h"
+#include "maintenance/shared/service_ceiling.h"
 #include "printing/layout_kit.h"
 #include "reports/base/report_query.h"
 #include "reports/base/text_columns.h"
@@ -19,14 +19,14 @@ namespace {
 
 using namespace reports::text;
 namespace rpt = printing::report;
-using ::maintenance::TetosServico;
+using ::maintenance::ServiceLimits;
 
 QString sessionOf(const Params& p) {
     return p.sessao.isEmpty() ? db::sessionKey() : p.sessao;
 }
 
 // The ceilings take effect at one decimal, as the service list keeps them.
-TetosServico atOneDecimal(TetosServico t) {
+ServiceLimits atOneDecimal(ServiceLimits t) {
     t.S_TET = t.S_TET.rounded(1);
     for (Fixed& f : t.S_TE)
         f = f.rounded(1);
@@ -43,15 +43,15 @@ struct Trip {
 } // namespace
 
 void fill(db::Database& db, const Params& p, const std::function<void(int, int)>& progress) {
-    const ::maintenance::ModoTeto modo = ::maintenance::carregaModoTeto(db);
+    const ::maintenance::CeilingMode modo = ::maintenance::loadCeilingMode(db);
     const QString emp = generic::cod_empresa.trimmed();
-    QHash<QString, TetosServico> services;
+    QHash<QString, ServiceLimits> services;
     {
         db::Query s(db);
-        s.exec(QStringLiteral("SELECT ") + TetosServico::colunas() +
+        s.exec(QStringLiteral("SELECT ") + ServiceLimits::columns() +
                QStringLiteral(" FROM MANSERVI"));
         while (s.next()) {
-            const TetosServico t = atOneDecimal(TetosServico::ler(s, 0));
+            const ServiceLimits t = atOneDecimal(ServiceLimits::read(s, 0));
             services.insert(t.S_COD.trimmed(), t);
         }
     }
@@ -67,8 +67,8 @@ void fill(db::Database& db, const Params& p, const std::function<void(int, int)>
     q.exec();
     struct Candidate {
         QString car, ser;
-        ::maintenance::ContadoresPlano plano;
-        ::maintenance::VeiculoTeto veiculo;
+        ::maintenance::PlanCounters plano;
+        ::maintenance::VehicleCeiling veiculo;
     };
     QList<Candidate> rows;
     while (q.next())
@@ -95,8 +95,8 @@ void fill(db::Database& db, const Params& p, const std::function<void(int, int)>
         if (s->S_CAR.trimmed() == QStringLiteral("U") && r.plano.K_UEX.isValid())
             continue;
         // This report multiplies the ceiling of every kind but sequential.
-        const Fixed teto = ::maintenance::limiteVencimento(
-            *s, r.plano, r.veiculo, modo, ::maintenance::Multiplicador::ExcetoSequencial);
+        const Fixed teto = ::maintenance::dueKmLimit(*s, r.plano, r.veiculo, modo,
+                                                     ::maintenance::Multiplier::AllButSequential);
         ins.add({emp, r.car, r.ser, r.plano.K_KM.toVariant(), qint64(teto.raw() / Fixed::Scale),
                  sessao});
     }

@@ -115,7 +115,7 @@ void Tdvo_motor::serExit() {
     desSer_->clear();
     if (ser_->text().trimmed().isEmpty())
         return;
-    if (const auto s = ::maintenance::leServico(database(), ser_->text().trimmed())) {
+    if (const auto s = ::maintenance::readService(database(), ser_->text().trimmed())) {
         desSer_->setText(s->S_DE1);
     } else {
         dialogs::information(QStringLiteral("Serviço/Agregado não encontrado"), this);

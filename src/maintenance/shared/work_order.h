@@ -20,11 +20,11 @@ class Database;
 namespace maintenance {
 
 // Order, defect and service types share one list, stored as the position 0..5.
-const QStringList& tiposOrdem();
+const QStringList& orderTypes();
 // The text of a stored type; empty outside the list.
-QString textoTipo(int tipo);
+QString orderTypeText(int type);
 
-struct CabecalhoOS {
+struct WorkOrderHeader {
     QString M_EMP;
     qint64 M_OSE = 0;
     QString M_SIT; // "A" open, "P" partially closed, "F" closed, "C" cancelled
@@ -44,119 +44,120 @@ struct CabecalhoOS {
     QDate M_DRECL;
 };
 
-struct DefeitoOS {
+struct WorkOrderDefect {
     qint64 D_SEQ = 0; // 0 while not stored
     QString D_SET, D_GRU, D_DES;
     int D_TIP = -1;
     QString D_NAT = QStringLiteral("P");
     qint64 D_DEF = 0; // the driver's complaint, 0 when none
-    bool salvo = false;
+    bool saved = false;
 };
 
-struct ServicoOS {
+struct WorkOrderService {
     QString E_SER, E_DES;
     int E_TIP = -1;
     QDate E_DIN;
     QString E_HIN;
     QDate E_DFI;
     QString E_HFI;
-    bool salvo = false;
-    bool aplicaPlano = true; // false for a check ("V - Verificação"): the plan is not touched
-    QString acao;            // "T", "V" or empty
+    bool saved = false;
+    bool appliesToPlan = true; // false for a check ("V - Verificação"): the plan is not touched
+    QString action;            // "T", "V" or empty
 };
 
-struct ExecutanteOS {
+struct WorkOrderExecutor {
     QString X_SER; // the service, "000" typed on the executors tab, "Ann" once stored
-    QString X_EXE, nome;
+    QString X_EXE, name;
     QDate X_DIN;
     QString X_HIN;
     QDate X_DFI;
     QString X_HFI;
-    bool salvo = false;
+    bool saved = false;
 };
 
-struct OrdemServico {
-    CabecalhoOS cabecalho;
-    QList<DefeitoOS> defeitos;
-    QList<ServicoOS> servicos;
-    QList<ExecutanteOS> executantes;
+struct WorkOrder {
+    WorkOrderHeader header;
+    QList<WorkOrderDefect> defects;
+    QList<WorkOrderService> services;
+    QList<WorkOrderExecutor> executors;
 };
 
 // Executors typed on the executors tab are stored as "A" and their row in two digits.
-inline constexpr int MaximoExecutantes = 99;
-inline const QString ExecutanteAvulso = QStringLiteral("000");
+inline constexpr int MaxExecutors = 99;
+inline const QString ExecutorWithoutService = QStringLiteral("000");
 
 // ---- reading
 
-std::optional<CabecalhoOS> leCabecalho(db::Database& db, qint64 numero);
-QList<DefeitoOS> leDefeitos(db::Database& db, qint64 numero);
+std::optional<WorkOrderHeader> readHeader(db::Database& db, qint64 number);
+QList<WorkOrderDefect> readDefects(db::Database& db, qint64 number);
 // The stored services, then the ones the revision scheduling proposed for the order (not
 // stored; a proposal whose code is already there is left out).
-QList<ServicoOS> leServicos(db::Database& db, qint64 numero);
-QList<ExecutanteOS> leExecutantes(db::Database& db, qint64 numero);
-std::optional<OrdemServico> leOrdem(db::Database& db, qint64 numero);
+QList<WorkOrderService> readServices(db::Database& db, qint64 number);
+QList<WorkOrderExecutor> readExecutors(db::Database& db, qint64 number);
+std::optional<WorkOrder> readWorkOrder(db::Database& db, qint64 number);
 
 // ---- numbering
 
 // The number proposed for a new order: one more than the highest of every company.
-qint64 proximoNumeroOS(db::Database& db);
-// Inserts a new header under company `empresa` inside the caller's transaction, holding the
+qint64 nextOrderNumber(db::Database& db);
+// Inserts a new header under company `company` inside the caller's transaction, holding the
 // numbering lock until it ends. With `automatico` the number is taken here (the highest plus
 // one); otherwise cab.M_OSE is written as typed. A clash throws db::DuplicateKey. Returns the
 // number written (also left in cab.M_OSE).
-qint64 gravaNovaOrdem(db::Database& db, const QString& empresa, CabecalhoOS& cab, bool automatico);
+qint64 insertNewOrder(db::Database& db, const QString& company, WorkOrderHeader& cab,
+                      bool automatico);
 
 // ---- header rules
 
 // The open order rule: another order of the vehicle in status "A" or "P", on `dia` when given,
 // on any day otherwise. Nothing when there is none.
-std::optional<qint64> ordemAbertaDoVeiculo(db::Database& db, const QString& veiculo, qint64 numero,
-                                           const QDate& dia = {});
+std::optional<qint64> openOrderOfVehicle(db::Database& db, const QString& vehicle, qint64 number,
+                                         const QDate& dia = {});
 // Open driver complaints of the vehicle in the company.
-qint64 reclamacoesAbertas(db::Database& db, const QString& empresa, const QString& veiculo);
+qint64 openComplaints(db::Database& db, const QString& company, const QString& vehicle);
 
 // An employee as the order's header reads it (FREFUNCI with its function).
-struct Funcionario {
+struct Employee {
     QString F_EMP, F_NOM;
     int F_GR = 0;
 };
-std::optional<Funcionario> leFuncionario(db::Database& db, const QString& codigo);
+std::optional<Employee> readEmployee(db::Database& db, const QString& codigo);
 
 // A line of the lines' catalogue as the header reads it.
-struct CodigoDescrito {
-    QString empresa, descricao, tipo;
+struct BusLine {
+    QString company, description, type;
 };
-std::optional<CodigoDescrito> leLinha(db::Database& db, const QString& codigo);
+std::optional<BusLine> readBusLine(db::Database& db, const QString& codigo);
 
 // ---- lines
 
 // Why a line cannot enter the grid (it could not be stored).
-std::optional<registry::Refusal> recusaDefeito(const DefeitoOS& d);
-std::optional<registry::Refusal> recusaServico(const ServicoOS& s);
+std::optional<registry::Refusal> defectRefusal(const WorkOrderDefect& d);
+std::optional<registry::Refusal> serviceRefusal(const WorkOrderService& s);
 // `linha` is the row (from 1) the executor would take in the executors grid.
-std::optional<registry::Refusal> recusaExecutante(int linha);
+std::optional<registry::Refusal> executorRefusal(int linha);
 
 // A defect added to an order already open: stored at once under the next sequence. Nothing when
 // the insert failed (the notice was shown); the grid keeps the line unstored then.
-std::optional<qint64> incluiDefeito(db::Database& db, qint64 numero, const DefeitoOS& d);
+std::optional<qint64> addDefect(db::Database& db, qint64 number, const WorkOrderDefect& d);
 // Complaint lines added to an order already open: each line and its complaint marked as taken
 // by the order are one unit, stored together or neither. The stored lines get their sequence
 // and saved mark; the names of the others are returned.
-QStringList incluiDefeitosReclamacao(db::Database& db, const CabecalhoOS& cab,
-                                     QList<DefeitoOS>& defeitos, const QString& usuario);
-void excluiDefeito(db::Database& db, qint64 numero, qint64 seq);
+QStringList addComplaintDefects(db::Database& db, const WorkOrderHeader& cab,
+                                QList<WorkOrderDefect>& defects, const QString& usuario);
+void deleteDefect(db::Database& db, qint64 number, qint64 seq);
 // The judgement of a stored defect; false when it failed (notice shown).
-bool julgaDefeito(db::Database& db, qint64 numero, qint64 seq, const QString& nat);
+bool judgeDefect(db::Database& db, qint64 number, qint64 seq, const QString& nat);
 // A stored service taken back: its km plan effect undone, its row and (with `comExecutantes`)
 // its executors deleted, in one transaction.
-void excluiServicoExecutado(db::Database& db, qint64 numero, const QString& servico,
-                            bool comExecutantes);
-void excluiExecutantes(db::Database& db, qint64 numero, const QString& ser);
+void deleteExecutedService(db::Database& db, qint64 number, const QString& service,
+                           bool comExecutantes);
+void deleteExecutors(db::Database& db, qint64 number, const QString& ser);
 
 // ---- km plan execution
 
 // What the execution of a service line leaves in its MANSEXEC row.
-struct ExecucaoKm {
+struct KmExecution {
     Fixed E_HKM;      // km of the plan counter consumed by the execution
     qint64 E_HEX = 0; // execution count
     QString E_ZER;    // "S" applied to the plan, "N" not
@@ -164,66 +165,66 @@ struct ExecucaoKm {
     QString E_ZKM;    // "S" counter zeroed, "M" execution counted towards a multiple, "N" neither
 };
 
-struct LinhaExecucao {
-    QString empresa; // the company whose fuellings count after the service
-    QString veiculo;
-    QString servico;
-    QDate fim; // the line's end date
-    bool aplicaPlano = true;
-    bool verificacao = false; // action "V"
+struct ExecutionLine {
+    QString company; // the company whose fuellings count after the service
+    QString vehicle;
+    QString service;
+    QDate end; // the line's end date
+    bool appliesToPlan = true;
+    bool isCheck = false; // action "V"
 };
 
 // Applies one executed service to the vehicle's km plan row (and its oil counters) and returns
 // what its MANSEXEC row records. Throws on a database error: the caller runs it together with the
 // insert of that row as one unit. `P_ZER` "S" carries the km beyond the ceiling over.
-ExecucaoKm Baixar_Km_Servico(db::Database& db, const LinhaExecucao& linha, bool P_ZER);
+KmExecution Baixar_Km_Servico(db::Database& db, const ExecutionLine& linha, bool P_ZER);
 
-// Undoes the km plan and oil effect of the stored service `servico` of order `numero`, from what
+// Undoes the km plan and oil effect of the stored service `service` of order `number`, from what
 // its MANSEXEC row recorded; runs inside the caller's transaction, before the row is deleted.
-// With `empresa` only that company's km plan row is given back. False when the row is not there
+// With `company` only that company's km plan row is given back. False when the row is not there
 // (nothing undone).
-bool Estornar_Km_Servico(db::Database& db, qint64 numero, const QString& servico,
-                         const QString& empresa = {});
+bool Estornar_Km_Servico(db::Database& db, qint64 number, const QString& service,
+                         const QString& company = {});
 
 // ---- opening and closing
 
-struct ResultadoGravacao {
-    bool gravado = false;
-    registry::Refusal recusa; // why nothing was written
-    qint64 numero = 0;        // the number actually written
-    QStringList ignorados;    // lines that could not be stored (the rest was)
+struct SaveResult {
+    bool saved = false;
+    registry::Refusal refusal; // why nothing was written
+    qint64 number = 0;         // the number actually written
+    QStringList skipped;       // lines that could not be stored (the rest was)
 };
 
 // "&Abrir": the header with status "A" under the next free number and the defects with their
 // grid position; complaints that became defects are marked as taken. One transaction; a failing
 // defect is skipped and listed. On success the defects carry their sequence and saved mark.
-ResultadoGravacao abreOrdem(db::Database& db, OrdemServico& ordem, const QString& usuario);
+SaveResult openOrder(db::Database& db, WorkOrder& ordem, const QString& usuario);
 
-struct Fechamento {
+struct OrderClosing {
     bool total = true;
-    QDate data;
-    QString hora;
-    bool numeroAutomatico = false; // a new order takes the next free number
+    QDate date;
+    QString time;
+    bool autoNumber = false; // a new order takes the next free number
     bool P_ZER = false;
 };
 
 // Closes the order: header, unstored defects, services (each applied to the km plan as one unit
 // with its row) and executors, in one transaction. A failing header writes nothing; a failing
 // line is skipped and listed.
-ResultadoGravacao fechaOrdem(db::Database& db, OrdemServico& ordem, const Fechamento& f);
+SaveResult closeOrder(db::Database& db, WorkOrder& ordem, const OrderClosing& f);
 
 // The text that lists what a closing or opening skipped.
-QString mensagemIgnorados(const QStringList& ignorados);
+QString skippedLinesMessage(const QStringList& skipped);
 
 // ---- maintenance of a closed order
 
 // Cancels an order closed totally or partially: every executed service gives back what its
-// execution did to the km plan row of `empresa` and to the vehicle's oil counters, the order
+// execution did to the km plan row of `company` and to the vehicle's oil counters, the order
 // becomes "C" and loses its executed services and executors (header and defects stay). One
 // transaction; a failure undoes all of it. The refusal when the order is no longer closed.
-std::optional<registry::Refusal> cancelaOrdem(db::Database& db, qint64 numero,
-                                              const QString& empresa);
+std::optional<registry::Refusal> cancelOrder(db::Database& db, qint64 number,
+                                             const QString& company);
 // Puts a closed order back to "P"; nothing else changes. The refusal when it is no longer closed.
-std::optional<registry::Refusal> reabreOrdem(db::Database& db, qint64 numero);
+std::optional<registry::Refusal> reopenOrder(db::Database& db, qint64 number);
 
 } // namespace maintenance

@@ -6,7 +6,7 @@
 #include "core/generic.h"
 #include "db/error_policy.h"
 #include "db/query.h"
-#include "maintenance/shared/ordem_servico.h"
+#include "maintenance/shared/work_order.h"
 #include "maintenance_fixture.h"
 #include "test_registry.h"
 #include "workstations.h"
@@ -29,13 +29,13 @@ Fixed km(double v) {
 void servico(db::Database& db, const QString& cod, double teto, const QString& zkm,
              const QString& car = QStringLiteral("N"), int dia = 1,
              const QString& tol = QStringLiteral("N")) {
-    Servico s = fixture::servico(cod);
+    ServiceRecord s = fixture::servico(cod);
     s.S_TET = km(teto);
     s.S_ZKM = zkm;
     s.S_CAR = car;
     s.S_DIA = dia;
     s.S_TOL = tol;
-    QVERIFY(!incluiServico(db, s));
+    QVERIFY(!insertService(db, s));
 }
 
 void plano(db::Database& db, const QString& ser, double k, qint64 exe, const QDate& uex = {}) {
@@ -50,8 +50,9 @@ void abastecimento(db::Database& db, const QDate& dia, int seq, double hkm) {
                 {"001", dia, Carro, seq, hkm});
 }
 
-ServicoOS linha(const QString& cod, const QDate& fim, const QString& acao = QStringLiteral("T")) {
-    ServicoOS s;
+WorkOrderService linha(const QString& cod, const QDate& fim,
+                       const QString& acao = QStringLiteral("T")) {
+    WorkOrderService s;
     s.E_SER = cod;
     s.E_DES = QStringLiteral("SERVICO ") + cod;
     s.E_TIP = 3;
@@ -59,30 +60,30 @@ ServicoOS linha(const QString& cod, const QDate& fim, const QString& acao = QStr
     s.E_HIN = QStringLiteral("08:00");
     s.E_DFI = fim;
     s.E_HFI = QStringLiteral("10:00");
-    s.acao = acao;
-    s.aplicaPlano = acao != u"V";
+    s.action = acao;
+    s.appliesToPlan = acao != u"V";
     return s;
 }
 
-OrdemServico ordem(qint64 numero = 0) {
-    OrdemServico o;
-    o.cabecalho.M_EMP = QStringLiteral("001");
-    o.cabecalho.M_OSE = numero;
-    o.cabecalho.M_DAB = QDate(2024, 3, 1);
-    o.cabecalho.M_HAB = QStringLiteral("07:30");
-    o.cabecalho.M_TIP = 3;
-    o.cabecalho.M_REV = QStringLiteral("000010");
-    o.cabecalho.M_CAR = Carro;
+WorkOrder ordem(qint64 numero = 0) {
+    WorkOrder o;
+    o.header.M_EMP = QStringLiteral("001");
+    o.header.M_OSE = numero;
+    o.header.M_DAB = QDate(2024, 3, 1);
+    o.header.M_HAB = QStringLiteral("07:30");
+    o.header.M_TIP = 3;
+    o.header.M_REV = QStringLiteral("000010");
+    o.header.M_CAR = Carro;
     return o;
 }
 
-Fechamento fechamento(bool total = true, bool pzer = false) {
-    Fechamento f;
+OrderClosing fechamento(bool total = true, bool pzer = false) {
+    OrderClosing f;
     f.total = total;
-    f.data = QDate(2024, 3, 5);
-    f.hora = QStringLiteral("17:00");
+    f.date = QDate(2024, 3, 5);
+    f.time = QStringLiteral("17:00");
     f.P_ZER = pzer;
-    f.numeroAutomatico = true;
+    f.autoNumber = true;
     return f;
 }
 
@@ -139,7 +140,7 @@ QList<qint64> umAte(qint64 n) {
 
 } // namespace
 
-class TestOrdemServico : public QObject {
+class TestWorkOrder : public QObject {
     Q_OBJECT
 
 private slots:
@@ -179,12 +180,12 @@ private slots:
         const QString antes010 = planoDe(db, "010"), antes020 = planoDe(db, "020"),
                       antes030 = planoDe(db, "030");
 
-        OrdemServico o = ordem();
-        o.servicos = {linha("010", fim), linha("020", fim), linha("030", fim)};
-        const ResultadoGravacao r = fechaOrdem(db, o, fechamento());
-        QVERIFY(r.gravado);
-        QVERIFY(r.ignorados.isEmpty());
-        QCOMPARE(r.numero, 8);
+        WorkOrder o = ordem();
+        o.services = {linha("010", fim), linha("020", fim), linha("030", fim)};
+        const SaveResult r = closeOrder(db, o, fechamento());
+        QVERIFY(r.saved);
+        QVERIFY(r.skipped.isEmpty());
+        QCOMPARE(r.number, 8);
 
         QCOMPARE(planoDe(db, "010"), QStringLiteral("150.0/0/2024-03-04"));
         QCOMPARE(gravadoEm(db, 8, "010"), QStringLiteral("10450.0/2/S/N/320.0/4.5"));
@@ -194,7 +195,7 @@ private slots:
         QCOMPARE(planoDe(db, "030"), QStringLiteral("150.0/0/2024-03-04"));
         QCOMPARE(gravadoEm(db, 8, "030"), QStringLiteral("8850.0/5/S/S/320.0/4.5"));
         QCOMPARE(oleo(db), QStringLiteral("0.0/0.0"));
-        const std::optional<CabecalhoOS> c = leCabecalho(db, 8);
+        const std::optional<WorkOrderHeader> c = readHeader(db, 8);
         QCOMPARE(c->M_SIT, QStringLiteral("F"));
         QCOMPARE(c->M_DFE, QDate(2024, 3, 5));
         QCOMPARE(c->M_HFE, QStringLiteral("17:00"));
@@ -208,7 +209,7 @@ private slots:
             return f.join(u'/');
         };
         for (const char* ser : {"010", "020", "030"})
-            excluiServicoExecutado(db, 8, QString::fromLatin1(ser), true);
+            deleteExecutedService(db, 8, QString::fromLatin1(ser), true);
         QCOMPARE(planoDe(db, "010"), mais100(antes010));
         QCOMPARE(planoDe(db, "020"),
                  mais100(antes020).replace(QStringLiteral("2023-12-01"), QString()));
@@ -269,12 +270,12 @@ private slots:
         servico(db, "010", 10000, zkm, car, dia);
         plano(db, "010", 10600, exe);
         abastecimento(db, QDate(2024, 3, 5), 1, 150);
-        OrdemServico o = ordem();
-        o.servicos = {linha("010", QDate(2024, 3, 4), acao)};
-        QVERIFY(fechaOrdem(db, o, fechamento(true, pzer)).gravado);
+        WorkOrder o = ordem();
+        o.services = {linha("010", QDate(2024, 3, 4), acao)};
+        QVERIFY(closeOrder(db, o, fechamento(true, pzer)).saved);
         QCOMPARE(planoDe(db, "010"), depois);
         QCOMPARE(gravadoEm(db, 1, "010"), gravado);
-        excluiServicoExecutado(db, 1, "010", true);
+        deleteExecutedService(db, 1, "010", true);
         QCOMPARE(planoDe(db, "010"), QStringLiteral("10600.0/%1/").arg(exe));
     }
 
@@ -284,9 +285,9 @@ private slots:
         auto& db = t.db();
         servico(db, "010", 10000, "S");
         fixture::veiculo(db, "001", Carro);
-        OrdemServico o = ordem();
-        o.servicos = {linha("010", QDate(2024, 3, 4))};
-        QVERIFY(fechaOrdem(db, o, fechamento()).gravado);
+        WorkOrder o = ordem();
+        o.services = {linha("010", QDate(2024, 3, 4))};
+        QVERIFY(closeOrder(db, o, fechamento()).saved);
         QCOMPARE(gravadoEm(db, 1, "010"), QStringLiteral("0.0/0/S/N/0.0/0.0"));
         QCOMPARE(fixture::conta(db, "SELECT COUNT(*) FROM MANKMSER"), 0);
     }
@@ -299,17 +300,16 @@ private slots:
         TestDb t;
         auto& db = t.db();
         fixture::veiculo(db, "001", Carro);
-        OrdemServico o = ordem();
-        QVERIFY(fechaOrdem(db, o, fechamento(false)).gravado);
-        DefeitoOS d;
+        WorkOrder o = ordem();
+        QVERIFY(closeOrder(db, o, fechamento(false)).saved);
+        WorkOrderDefect d;
         d.D_SET = QStringLiteral("01");
         d.D_GRU = QStringLiteral("02");
         d.D_DES = QStringLiteral("FREIO");
         d.D_TIP = 4;
         constexpr int Estacoes = 4, Linhas = 15;
-        const auto r = emVariasEstacoes(t, Estacoes, Linhas, [&](db::Database& estacao) {
-            return incluiDefeito(estacao, 1, d);
-        });
+        const auto r = emVariasEstacoes(
+            t, Estacoes, Linhas, [&](db::Database& estacao) { return addDefect(estacao, 1, d); });
         QCOMPARE(r.falhas, QStringList());
         QCOMPARE(r.numeros, umAte(Estacoes * Linhas));
         QCOMPARE(fixture::conta(db, "SELECT COUNT(*) FROM MANDEFEI WHERE D_OSE = 1"),
@@ -327,11 +327,11 @@ private slots:
         constexpr int Estacoes = 4, Ordens = 15;
         const auto r = emVariasEstacoes(
             t, Estacoes, Ordens, [&](db::Database& estacao) -> std::optional<qint64> {
-                OrdemServico o = ordem();
-                const ResultadoGravacao g = abreOrdem(estacao, o, QStringLiteral("JOAO"));
-                if (!g.gravado)
+                WorkOrder o = ordem();
+                const SaveResult g = openOrder(estacao, o, QStringLiteral("JOAO"));
+                if (!g.saved)
                     return std::nullopt;
-                return g.numero;
+                return g.number;
             });
         QCOMPARE(r.falhas, QStringList());
         QCOMPARE(r.numeros, umAte(Estacoes * Ordens));
@@ -346,42 +346,42 @@ private slots:
         fixture::veiculo(db, "001", Carro);
         servico(db, "010", 10000, "N", "M", 9);
         servico(db, "020", 10000, "N", "M", 9);
-        OrdemServico o = ordem();
-        DefeitoOS d;
+        WorkOrder o = ordem();
+        WorkOrderDefect d;
         d.D_SET = QStringLiteral("01");
         d.D_GRU = QStringLiteral("02");
         d.D_DES = QStringLiteral("FREIO");
         d.D_TIP = 4;
-        o.defeitos = {d, d};
-        o.servicos = {linha("010", QDate(2024, 3, 4))};
-        ExecutanteOS x{ExecutanteAvulso,       QStringLiteral("000777"), {},
-                       QDate(2024, 3, 4),      QStringLiteral("08:00"),  QDate(2024, 3, 4),
-                       QStringLiteral("09:00")};
-        o.executantes = {x};
-        ResultadoGravacao r = fechaOrdem(db, o, fechamento(false));
-        QVERIFY(r.gravado);
-        QCOMPARE(leCabecalho(db, 1)->M_SIT, QStringLiteral("P"));
+        o.defects = {d, d};
+        o.services = {linha("010", QDate(2024, 3, 4))};
+        WorkOrderExecutor x{ExecutorWithoutService, QStringLiteral("000777"), {},
+                            QDate(2024, 3, 4),      QStringLiteral("08:00"),  QDate(2024, 3, 4),
+                            QStringLiteral("09:00")};
+        o.executors = {x};
+        SaveResult r = closeOrder(db, o, fechamento(false));
+        QVERIFY(r.saved);
+        QCOMPARE(readHeader(db, 1)->M_SIT, QStringLiteral("P"));
         QCOMPARE(planoDe(db, "010"), QStringLiteral("0.0/1/2024-03-04"));
 
-        OrdemServico carregada = *leOrdem(db, 1);
-        QCOMPARE(carregada.defeitos.size(), 2);
-        QCOMPARE(carregada.executantes.at(0).X_SER, QStringLiteral("A01"));
-        carregada.defeitos.append(d);
-        carregada.servicos.append(linha("020", QDate(2024, 3, 6)));
+        WorkOrder carregada = *readWorkOrder(db, 1);
+        QCOMPARE(carregada.defects.size(), 2);
+        QCOMPARE(carregada.executors.at(0).X_SER, QStringLiteral("A01"));
+        carregada.defects.append(d);
+        carregada.services.append(linha("020", QDate(2024, 3, 6)));
         x.X_EXE = QStringLiteral("000888");
-        carregada.executantes.append(x);
-        r = fechaOrdem(db, carregada, fechamento(true));
-        QVERIFY(r.gravado);
-        QVERIFY(r.ignorados.isEmpty());
-        QCOMPARE(leCabecalho(db, 1)->M_SIT, QStringLiteral("F"));
+        carregada.executors.append(x);
+        r = closeOrder(db, carregada, fechamento(true));
+        QVERIFY(r.saved);
+        QVERIFY(r.skipped.isEmpty());
+        QCOMPARE(readHeader(db, 1)->M_SIT, QStringLiteral("F"));
         QCOMPARE(planoDe(db, "010"), QStringLiteral("0.0/1/2024-03-04"));
         QCOMPARE(planoDe(db, "020"), QStringLiteral("0.0/1/2024-03-06"));
         QList<qint64> seqs;
-        for (const DefeitoOS& lido : leDefeitos(db, 1))
+        for (const WorkOrderDefect& lido : readDefects(db, 1))
             seqs << lido.D_SEQ;
         QCOMPARE(seqs, (QList<qint64>{1, 2, 3}));
         QStringList sers;
-        for (const ExecutanteOS& lido : leExecutantes(db, 1))
+        for (const WorkOrderExecutor& lido : readExecutors(db, 1))
             sers << lido.X_SER + u'=' + lido.X_EXE;
         QCOMPARE(sers, (QStringList{"A01=000777", "A02=000888"}));
     }
@@ -396,22 +396,22 @@ private slots:
         servico(db, "020", 10000, "S");
         plano(db, "010", 5000, 0);
         plano(db, "020", 6000, 0);
-        OrdemServico o = ordem();
-        o.servicos = {linha("010", QDate(2024, 3, 4))};
-        QVERIFY(fechaOrdem(db, o, fechamento(false)).gravado);
-        OrdemServico outra = *leOrdem(db, 1);
-        OrdemServico minha = outra;
-        outra.servicos.append(linha("020", QDate(2024, 3, 4)));
-        QVERIFY(fechaOrdem(db, outra, fechamento(false)).gravado);
+        WorkOrder o = ordem();
+        o.services = {linha("010", QDate(2024, 3, 4))};
+        QVERIFY(closeOrder(db, o, fechamento(false)).saved);
+        WorkOrder outra = *readWorkOrder(db, 1);
+        WorkOrder minha = outra;
+        outra.services.append(linha("020", QDate(2024, 3, 4)));
+        QVERIFY(closeOrder(db, outra, fechamento(false)).saved);
         QCOMPARE(planoDe(db, "020"), QStringLiteral("0.0/0/2024-03-04"));
         db::execute(db, "UPDATE MANKMSER SET K_KM = 700 WHERE K_SER = '020'");
 
-        minha.servicos.append(linha("020", QDate(2024, 3, 4)));
-        const ResultadoGravacao r = fechaOrdem(db, minha, fechamento(true));
-        QVERIFY(r.gravado);
-        QCOMPARE(r.ignorados, QStringList{"Serviço 020 SERVICO 020"});
+        minha.services.append(linha("020", QDate(2024, 3, 4)));
+        const SaveResult r = closeOrder(db, minha, fechamento(true));
+        QVERIFY(r.saved);
+        QCOMPARE(r.skipped, QStringList{"Serviço 020 SERVICO 020"});
         QCOMPARE(planoDe(db, "020"), QStringLiteral("700.0/0/2024-03-04"));
-        QCOMPARE(leCabecalho(db, 1)->M_SIT, QStringLiteral("F"));
+        QCOMPARE(readHeader(db, 1)->M_SIT, QStringLiteral("F"));
     }
 
     // A typed number that exists already: the closing writes nothing at all.
@@ -423,17 +423,17 @@ private slots:
         plano(db, "010", 5000, 0);
         db::execute(db, "INSERT INTO MANMOVIM (M_EMP, M_OSE, M_SIT, M_CAR) VALUES "
                         "('002', 55, 'A', '999')");
-        OrdemServico o = ordem(55);
-        o.servicos = {linha("010", QDate(2024, 3, 4))};
-        Fechamento f = fechamento();
-        f.numeroAutomatico = false;
-        const ResultadoGravacao r = fechaOrdem(db, o, f);
-        QVERIFY(!r.gravado);
-        QVERIFY(r.recusa.message.startsWith(
+        WorkOrder o = ordem(55);
+        o.services = {linha("010", QDate(2024, 3, 4))};
+        OrderClosing f = fechamento();
+        f.autoNumber = false;
+        const SaveResult r = closeOrder(db, o, f);
+        QVERIFY(!r.saved);
+        QVERIFY(r.refusal.message.startsWith(
             QStringLiteral("Tentativa de violação de Chave Primária !")));
         QCOMPARE(fixture::conta(db, "SELECT COUNT(*) FROM MANSEXEC"), 0);
         QCOMPARE(planoDe(db, "010"), QStringLiteral("5000.0/0/"));
-        QCOMPARE(leCabecalho(db, 55)->M_EMP, QStringLiteral("002"));
+        QCOMPARE(readHeader(db, 55)->M_EMP, QStringLiteral("002"));
     }
 
     // Automatic numbers: one more than the highest of every company; a number taken by another
@@ -441,26 +441,26 @@ private slots:
     void numeracaoAutomatica() {
         TestDb t;
         auto& db = t.db();
-        QCOMPARE(proximoNumeroOS(db), 1);
+        QCOMPARE(nextOrderNumber(db), 1);
         db::execute(db, "INSERT INTO MANMOVIM (M_EMP, M_OSE, M_SIT) VALUES ('002', 41, 'A')");
-        QCOMPARE(proximoNumeroOS(db), 42);
-        OrdemServico o = ordem(42);
-        DefeitoOS d;
+        QCOMPARE(nextOrderNumber(db), 42);
+        WorkOrder o = ordem(42);
+        WorkOrderDefect d;
         d.D_SET = QStringLiteral("01");
         d.D_GRU = QStringLiteral("02");
         d.D_DES = QStringLiteral("RUIDO");
         d.D_TIP = 0;
         d.D_DEF = 0;
-        o.defeitos = {d};
+        o.defects = {d};
         // Another workstation opens 42 between the proposal and "&Abrir".
         db::execute(db, "INSERT INTO MANMOVIM (M_EMP, M_OSE, M_SIT) VALUES ('001', 42, 'A')");
-        const ResultadoGravacao r = abreOrdem(db, o, QStringLiteral("JOAO"));
-        QVERIFY(r.gravado);
-        QCOMPARE(r.numero, 43);
-        QCOMPARE(o.cabecalho.M_OSE, 43);
-        QCOMPARE(leCabecalho(db, 43)->M_SIT, QStringLiteral("A"));
-        QCOMPARE(leDefeitos(db, 43).size(), 1);
-        QVERIFY(o.defeitos.at(0).salvo);
+        const SaveResult r = openOrder(db, o, QStringLiteral("JOAO"));
+        QVERIFY(r.saved);
+        QCOMPARE(r.number, 43);
+        QCOMPARE(o.header.M_OSE, 43);
+        QCOMPARE(readHeader(db, 43)->M_SIT, QStringLiteral("A"));
+        QCOMPARE(readDefects(db, 43).size(), 1);
+        QVERIFY(o.defects.at(0).saved);
     }
 
     // Open orders of a vehicle: on a day, or on any day; the order itself and closed ones never
@@ -476,27 +476,27 @@ private slots:
         };
         os(1, "F", QDate(2024, 3, 1));
         os(2, "P", QDate(2024, 2, 1));
-        QCOMPARE(ordemAbertaDoVeiculo(db, Carro, 9, QDate(2024, 3, 1)), std::nullopt);
-        QCOMPARE(ordemAbertaDoVeiculo(db, Carro, 9), std::optional<qint64>(2));
-        QCOMPARE(ordemAbertaDoVeiculo(db, Carro, 2), std::nullopt);
+        QCOMPARE(openOrderOfVehicle(db, Carro, 9, QDate(2024, 3, 1)), std::nullopt);
+        QCOMPARE(openOrderOfVehicle(db, Carro, 9), std::optional<qint64>(2));
+        QCOMPARE(openOrderOfVehicle(db, Carro, 2), std::nullopt);
         os(3, "A", QDate(2024, 3, 1));
-        QCOMPARE(ordemAbertaDoVeiculo(db, Carro, 9, QDate(2024, 3, 1)), std::optional<qint64>(3));
+        QCOMPARE(openOrderOfVehicle(db, Carro, 9, QDate(2024, 3, 1)), std::optional<qint64>(3));
     }
 
     // Lines that could not be stored are refused before they enter the grid.
     void recusas() {
-        DefeitoOS d;
-        QVERIFY(recusaDefeito(d));
+        WorkOrderDefect d;
+        QVERIFY(defectRefusal(d));
         d.D_TIP = 5;
-        QVERIFY(!recusaDefeito(d));
-        ServicoOS s;
-        QVERIFY(recusaServico(s));
+        QVERIFY(!defectRefusal(d));
+        WorkOrderService s;
+        QVERIFY(serviceRefusal(s));
         s.E_TIP = 0;
-        QVERIFY(!recusaServico(s));
-        QVERIFY(!recusaExecutante(99));
-        QVERIFY(recusaExecutante(100));
+        QVERIFY(!serviceRefusal(s));
+        QVERIFY(!executorRefusal(99));
+        QVERIFY(executorRefusal(100));
     }
 };
 
-DARVO_TEST(TestOrdemServico)
-#include "test_ordem_servico.moc"
+DARVO_TEST(TestWorkOrder)
+#include "test_work_order.moc"

@@ -18,15 +18,15 @@ namespace maintenance {
 
 // P_TETO of the parameter row "001": "P" takes the ceilings per floor type, any other value the
 // ceilings per chassis type.
-enum class ModoTeto { PorChassi, PorPiso };
-ModoTeto modoTeto(const QString& P_TETO);
+enum class CeilingMode { PerChassis, PerFloor };
+CeilingMode ceilingMode(const QString& P_TETO);
 // Read once when a form opens, not per row; without a parameter row the mode is per chassis.
-ModoTeto carregaModoTeto(db::Database& db);
+CeilingMode loadCeilingMode(db::Database& db);
 
 // The columns of a service that decide when it falls due.
-struct TetosServico {
+struct ServiceLimits {
     static constexpr int Chassis = 15;
-    static constexpr int Pisos = 5;
+    static constexpr int Floors = 5;
 
     QString S_COD;
     QString S_TIP = QStringLiteral("N");
@@ -34,24 +34,24 @@ struct TetosServico {
     Fixed S_TET;
     std::array<QString, Chassis> S_CH; // S_CH1..S_CH15
     std::array<Fixed, Chassis> S_TE;   // S_TE1..S_TE15
-    std::array<Fixed, Pisos> S_PI;     // S_PI1..S_PI5
+    std::array<Fixed, Floors> S_PI;    // S_PI1..S_PI5
     int S_DIAS = 0;
 
     // The select list that lerTetos reads, in this order (unqualified MANSERVI columns).
-    static QString colunas();
-    static constexpr int NumeroColunas = 5 + 2 * Chassis + Pisos;
-    // Reads the columns of colunas() starting at column `primeira` of the current row.
-    static TetosServico ler(const db::Query& q, int primeira);
+    static QString columns();
+    static constexpr int ColumnCount = 5 + 2 * Chassis + Floors;
+    // Reads the columns of columns() starting at column `first` of the current row.
+    static ServiceLimits read(const db::Query& q, int first);
 };
 
 // The vehicle's side of the ceiling: its chassis type (C_CMA) and floor type (C_PISO).
-struct VeiculoTeto {
+struct VehicleCeiling {
     QString C_CMA;
     int C_PISO = 0;
 };
 
 // The km plan row's counters.
-struct ContadoresPlano {
+struct PlanCounters {
     Fixed K_KM;
     qint64 K_EXE = 0;
     QDate K_UEX; // invalid while never executed
@@ -60,56 +60,57 @@ struct ContadoresPlano {
 // When the ceiling is multiplied by the executions counted since the last zeroing. The due test
 // of the km plan multiplies every kind but sequential; some reports multiply sequential services
 // only; the work-order warning never multiplies.
-enum class Multiplicador { Nenhum, ExcetoSequencial, SomenteSequencial };
+enum class Multiplier { Never, AllButSequential, SequentialOnly };
 
 // The km ceiling of a service for a vehicle; 0 means no km ceiling.
-Fixed Teto_Servico(const TetosServico& servico, const VeiculoTeto& veiculo, ModoTeto modo);
+Fixed Teto_Servico(const ServiceLimits& service, const VehicleCeiling& vehicle, CeilingMode mode);
 
 // The km the row must reach to fall due: Teto_Servico with the multiplier applied; 0 when the
 // row can never be due by km (no ceiling, or a single-execution service already executed).
-Fixed limiteVencimento(const TetosServico& servico, const ContadoresPlano& plano,
-                       const VeiculoTeto& veiculo, ModoTeto modo,
-                       Multiplicador multiplicador = Multiplicador::ExcetoSequencial);
+Fixed dueKmLimit(const ServiceLimits& service, const PlanCounters& counters,
+                 const VehicleCeiling& vehicle, CeilingMode mode,
+                 Multiplier multiplier = Multiplier::AllButSequential);
 
-// True when the km plan row is due by km. `plano.K_KM` is the km compared (a caller adding a
+// True when the km plan row is due by km. `counters.K_KM` is the km compared (a caller adding a
 // margin passes the sum).
-bool Servico_Vencido(const TetosServico& servico, const ContadoresPlano& plano,
-                     const VeiculoTeto& veiculo, ModoTeto modo,
-                     Multiplicador multiplicador = Multiplicador::ExcetoSequencial);
+bool Servico_Vencido(const ServiceLimits& service, const PlanCounters& counters,
+                     const VehicleCeiling& vehicle, CeilingMode mode,
+                     Multiplier multiplier = Multiplier::AllButSequential);
 
 // The time ceiling of a km plan row, only when the service has one (S_DIAS > 0) and the row was
 // executed (K_UEX holds a date).
-struct TetoTempo {
-    QDate vencimento;     // last execution + S_DIAS days
-    bool vencida = false; // now strictly after the due date's midnight
-    qint64 dias = 0;      // whole days overdue, or left when not overdue
+struct TimeCeiling {
+    QDate dueDate;        // last execution + S_DIAS days
+    bool overdue = false; // now strictly after the due date's midnight
+    qint64 days = 0;      // whole days overdue, or left when not overdue
 
     // "Data de Vencimento: ...", "Última Execução: ...", "Vencida em N dias" or
     // "Faltam N dias para vencer": the three labels of the km plan registry.
-    QString textoVencimento() const;
-    static QString textoUltimaExecucao(const QDate& K_UEX);
-    QString textoDias() const;
+    QString dueDateText() const;
+    static QString lastExecutionText(const QDate& K_UEX);
+    QString daysText() const;
     // The look-up's "PRÓXIMA EXEC": "Vencida" or the due date.
-    QString proximaExecucao() const;
+    QString nextExecution() const;
 };
-std::optional<TetoTempo> tetoPorTempo(int S_DIAS, const QDate& K_UEX,
-                                      const QDateTime& agora = Clock::now());
+std::optional<TimeCeiling> timeCeiling(int S_DIAS, const QDate& K_UEX,
+                                       const QDateTime& now = Clock::now());
 
 // The km ceiling of a periodic revision ordered on a work order: Teto_Servico without multiplier
 // and without the single-execution exception, against the km of the vehicle's plan row.
-struct TetoRevisao {
-    Fixed teto;
-    Fixed atual;
+struct RevisionCeiling {
+    Fixed ceiling;
+    Fixed current;
 };
 // Gives the pair when the work order must warn: a revision ("R") whose plan row exists with km
-// 0 or more below a ceiling above 0. A missing row (`kmPlano` empty) never warns.
-std::optional<TetoRevisao> tetoRevisaoNaoAtingido(const TetosServico& servico,
-                                                  const VeiculoTeto& veiculo, ModoTeto modo,
-                                                  const std::optional<Fixed>& kmPlano);
+// 0 or more below a ceiling above 0. A missing row (`kmOfPlan` empty) never warns.
+std::optional<RevisionCeiling> revisionCeilingNotReached(const ServiceLimits& service,
+                                                         const VehicleCeiling& vehicle,
+                                                         CeilingMode mode,
+                                                         const std::optional<Fixed>& kmOfPlan);
 // The warning's text, lines separated by CR LF.
-QString mensagemTetoNaoAtingido(const TetoRevisao& teto);
+QString ceilingNotReachedMessage(const RevisionCeiling& ceiling);
 
 // The K_KM of the plan row of a vehicle and service, addressed by both codes alone (any company).
-std::optional<Fixed> kmDoPlano(db::Database& db, const QString& veiculo, const QString& servico);
+std::optional<Fixed> planKm(db::Database& db, const QString& vehicle, const QString& service);
 
 } // namespace maintenance

@@ -5,10 +5,10 @@
 #include "controls/textedit.h"
 #include "core/generic.h"
 #include "db/query.h"
-#include "maintenance/km_adjustments/ajuste_km.h"
 #include "maintenance/km_adjustments/i_ajuste.h"
 #include "maintenance/km_adjustments/i_ajuste2.h"
 #include "maintenance/km_adjustments/i_ajuste3.h"
+#include "maintenance/km_adjustments/km_adjustment.h"
 #include "maintenance_fixture.h"
 #include "scripted_dialogs.h"
 #include "test_registry.h"
@@ -90,24 +90,24 @@ QStringList linhas(QWidget& form, const QString& lista) {
 }
 
 // The whole run of the odometer and km plan adjustment for the fixture's vehicle.
-AjusteVeiculo ajustaCarro(db::Database& db, const FiltroAjusteKm& f) {
-    AjusteKm a(db, f);
-    const QList<VeiculoAjuste> v = a.veiculos();
+VehicleAdjustment ajustaCarro(db::Database& db, const KmAdjustmentFilter& f) {
+    KmAdjustment a(db, f);
+    const QList<AdjustedVehicle> v = a.vehicles();
     if (v.size() != 1)
         qFatal("expected one vehicle");
-    return a.ajusta(v.first());
+    return a.adjust(v.first());
 }
 
-QStringList linhasServicos(const AjusteVeiculo& a) {
+QStringList linhasServicos(const VehicleAdjustment& a) {
     QStringList out;
-    for (const AjusteServicoKm& s : a.servicos)
-        out << linhaServicoKm(a.veiculo.C_COD, s);
+    for (const ServiceKmAdjustment& s : a.services)
+        out << serviceKmLine(a.vehicle.C_COD, s);
     return out;
 }
 
 } // namespace
 
-class TestAjusteKm : public QObject {
+class TestKmAdjustment : public QObject {
     Q_OBJECT
 
     std::unique_ptr<TestDb> t_;
@@ -159,12 +159,12 @@ private slots:
             abastece(db(), QDate(2024, 3, 2), 1, ultimoDia - 50, 20);
             abastece(db(), QDate(2024, 3, 2), 2, ultimoDia, 50);
         }
-        FiltroAjusteKm f;
-        f.gravar = gravar;
-        const AjusteVeiculo a = ajustaCarro(db(), f);
-        QCOMPARE(a.hodometro ? linhaHodometro(a.veiculo.C_COD, *a.hodometro) : QString(), linha);
+        KmAdjustmentFilter f;
+        f.save = gravar;
+        const VehicleAdjustment a = ajustaCarro(db(), f);
+        QCOMPARE(a.odometer ? odometerLine(a.vehicle.C_COD, *a.odometer) : QString(), linha);
         QTEST(odometro(db()), "depois");
-        QVERIFY(a.alterados.isEmpty());
+        QVERIFY(a.changed.isEmpty());
     }
 
     // "Sequencial": an executed service counts the fuellings from its last applied execution
@@ -188,9 +188,9 @@ private slots:
         abastece(db(), QDate(2024, 3, 4), 1, 850, 50);
         abastece(db(), QDate(2024, 3, 6), 1, 920.5, 70.5);
 
-        FiltroAjusteKm f;
-        f.ser2 = QStringLiteral("030");
-        const AjusteVeiculo a = ajustaCarro(db(), f);
+        KmAdjustmentFilter f;
+        f.lastService = QStringLiteral("030");
+        const VehicleAdjustment a = ajustaCarro(db(), f);
         QCOMPARE(linhasServicos(a),
                  (QStringList{"100        010         500.0        120.5       -379.5  *",
                               "100        020         880.3        920.5         40.2  *",
@@ -214,9 +214,9 @@ private slots:
         db::execute(db(), "UPDATE MANCARRO SET C_KM = 4990");
         abastece(db(), QDate(2024, 3, 6), 1, 5000, 10);
 
-        FiltroAjusteKm f;
-        f.sequencial = false;
-        const AjusteVeiculo a = ajustaCarro(db(), f);
+        KmAdjustmentFilter f;
+        f.sequential = false;
+        const VehicleAdjustment a = ajustaCarro(db(), f);
         QCOMPARE(linhasServicos(a),
                  (QStringList{"100        040         300.0      5,000.0      4,700.0  *",
                               "100        041       5,000.0      5,000.0          0.0  *"}));
@@ -232,8 +232,8 @@ private slots:
         plano(db(), "020", 400);
         execucao(db(), 1, "010", QDate(2024, 3, 4), 0);
         db::execute(db(), "UPDATE MANCARRO SET C_KM = 4990");
-        const AjusteVeiculo a = ajustaCarro(db(), {});
-        QVERIFY(!a.hodometro);
+        const VehicleAdjustment a = ajustaCarro(db(), {});
+        QVERIFY(!a.odometer);
         QCOMPARE(linhasServicos(a),
                  QStringList{"100        010         300.0          0.0       -300.0  *"});
         QCOMPARE(odometro(db()), QStringLiteral("4990.0"));
@@ -247,13 +247,13 @@ private slots:
         plano(db(), "010", 500);
         db::execute(db(), "UPDATE MANCARRO SET C_KM = 100");
         abastece(db(), QDate(2024, 3, 6), 1, 900, 10);
-        AjusteKm a(db(), {});
-        const QList<VeiculoAjuste> v = a.veiculos();
+        KmAdjustment a(db(), {});
+        const QList<AdjustedVehicle> v = a.vehicles();
         // A fuelling posted meanwhile.
         db::execute(db(), "UPDATE MANCARRO SET C_KM = C_KM + 25");
         db::execute(db(), "UPDATE MANKMSER SET K_KM = K_KM + 25");
-        const AjusteVeiculo r = a.ajusta(v.first());
-        QCOMPARE(r.alterados, QStringList{"100 (hodômetro)"});
+        const VehicleAdjustment r = a.adjust(v.first());
+        QCOMPARE(r.changed, QStringList{"100 (hodômetro)"});
         QCOMPARE(odometro(db()), QStringLiteral("125.0"));
         // The plan row was read after the change: it is corrected.
         QCOMPARE(planoKm(db(), "010"), QStringLiteral("900.0"));
@@ -320,19 +320,19 @@ private slots:
         abastece(db(), QDate(2024, 2, 11), 1, 0, 700);
         abastece(db(), QDate(2024, 1, 20), 1, 0, 1000, "002");
 
-        ApuracaoExecucoes a(db(), "001");
-        const QList<ExecucaoAjuste> e = a.execucoes("010");
+        ExecutionKmCalculation a(db(), "001");
+        const QList<ExecutionAdjustment> e = a.executions("010");
         QCOMPARE(e.size(), 2);
-        QVERIFY(!e.at(0).inconsistente);
-        QVERIFY(!e.at(0).anterior.isValid());
-        QCOMPARE(e.at(1).anterior, QDate(2024, 1, 10));
-        QCOMPARE(e.at(1).inconsistente, flag);
+        QVERIFY(!e.at(0).inconsistent);
+        QVERIFY(!e.at(0).previous.isValid());
+        QCOMPARE(e.at(1).previous, QDate(2024, 1, 10));
+        QCOMPARE(e.at(1).inconsistent, flag);
         QCOMPARE(
-            linhaExecucao(e.at(0)),
+            executionAdjustmentLine(e.at(0)),
             QStringLiteral("7        10/01/2024 100      010 SERVICO 010                       "
                            "          8000.0                  0.0      8000.0"));
-        const GravacaoAjuste g = gravaExecucoes(db(), e);
-        QCOMPARE(g.gravadas, flag ? 1 : 0);
+        const ExecutionSaveResult g = saveExecutions(db(), e);
+        QCOMPARE(g.saved, flag ? 1 : 0);
         QTEST(km(db(), "SELECT E_HKM FROM MANSEXEC WHERE E_OSE = 9"), "depois");
         QCOMPARE(km(db(), "SELECT E_HKM FROM MANSEXEC WHERE E_OSE = 7"), QStringLiteral("8000.0"));
     }
@@ -412,14 +412,14 @@ private slots:
                         {ose});
         }
         QStringList etapas;
-        const QList<LinhaExclusao> l = excluiServicosExecutados(
+        const QList<DeletionLine> l = deleteExecutedServices(
             db(), {QStringLiteral("001"), QStringLiteral("010"), QStringLiteral("020"), cadastro},
-            [&](const QString& etapa, const QList<LinhaExclusao>& lidas) {
+            [&](const QString& etapa, const QList<DeletionLine>& lidas) {
                 etapas << etapa + u' ' + QString::number(lidas.size());
             });
         QStringList textos;
-        for (const LinhaExclusao& x : l)
-            textos << linhaExclusao(x);
+        for (const DeletionLine& x : l)
+            textos << deletionLine(x);
         const QString descricao = QStringLiteral("SERVICO 010").leftJustified(60, u' ');
         QCOMPARE(textos,
                  (QStringList{"1        01/03/2024 100      010 " + descricao + u' ',
@@ -487,5 +487,5 @@ private slots:
     }
 };
 
-DARVO_TEST(TestAjusteKm)
-#include "test_ajuste_km.moc"
+DARVO_TEST(TestKmAdjustment)
+#include "test_km_adjustment.moc"

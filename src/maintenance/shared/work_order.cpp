@@ -1,4 +1,4 @@
-#include "maintenance/shared/ordem_servico.h"
+#include "maintenance/shared/work_order.h"
 
 #include "core/generic.h"
 #include "db/database.h"
@@ -26,8 +26,8 @@ const QString SelectServicos =
     QStringLiteral("SELECT E_SER, E_DES, E_TIP, E_DIN, E_HIN, E_DFI, E_HFI, E_ZER, E_TOL FROM %1 "
                    "WHERE E_OSE = ? ORDER BY E_OSE, E_SER");
 
-ServicoOS servicoDaLinha(const db::Query& q, bool salvo) {
-    ServicoOS s;
+WorkOrderService servicoDaLinha(const db::Query& q, bool salvo) {
+    WorkOrderService s;
     s.E_SER = q.text(0);
     s.E_DES = q.text(1);
     s.E_TIP = int(q.integer(2));
@@ -35,13 +35,13 @@ ServicoOS servicoDaLinha(const db::Query& q, bool salvo) {
     s.E_HIN = q.text(4);
     s.E_DFI = q.date(5);
     s.E_HFI = q.text(6);
-    s.aplicaPlano = q.text(7) != u"N";
-    s.acao = q.text(8) == u"V" ? QStringLiteral("V") : QStringLiteral("T");
-    s.salvo = salvo;
+    s.appliesToPlan = q.text(7) != u"N";
+    s.action = q.text(8) == u"V" ? QStringLiteral("V") : QStringLiteral("T");
+    s.saved = salvo;
     return s;
 }
 
-void insereCabecalho(db::Database& db, const CabecalhoOS& c) {
+void insereCabecalho(db::Database& db, const WorkOrderHeader& c) {
     db::Query q(db);
     q.prepare(QStringLiteral(
         "INSERT INTO MANMOVIM (M_EMP, M_OSE, M_SIT, M_NAT, M_DAB, M_HAB, M_TIP, M_REV, M_ME1, "
@@ -55,7 +55,7 @@ void insereCabecalho(db::Database& db, const CabecalhoOS& c) {
     q.exec();
 }
 
-void insereDefeito(db::Database& db, qint64 numero, qint64 seq, const DefeitoOS& d) {
+void insereDefeito(db::Database& db, qint64 numero, qint64 seq, const WorkOrderDefect& d) {
     db::execute(db,
                 QStringLiteral("INSERT INTO MANDEFEI (D_OSE, D_SEQ, D_SET, D_GRU, D_TIP, D_DES, "
                                "D_NAT, D_DEF) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
@@ -72,7 +72,7 @@ qint64 maiorSequencia(db::Database& db, qint64 numero) {
 
 } // namespace
 
-const QStringList& tiposOrdem() {
+const QStringList& orderTypes() {
     static const QStringList tipos{
         QStringLiteral("1 - Largando"),
         QStringLiteral("2 - Retorno a Garagem"),
@@ -84,11 +84,11 @@ const QStringList& tiposOrdem() {
     return tipos;
 }
 
-QString textoTipo(int tipo) {
-    return tipo >= 0 && tipo < tiposOrdem().size() ? tiposOrdem().at(tipo) : QString();
+QString orderTypeText(int tipo) {
+    return tipo >= 0 && tipo < orderTypes().size() ? orderTypes().at(tipo) : QString();
 }
 
-std::optional<CabecalhoOS> leCabecalho(db::Database& db, qint64 numero) {
+std::optional<WorkOrderHeader> readHeader(db::Database& db, qint64 numero) {
     db::Query q(db);
     q.exec(QStringLiteral("SELECT M_EMP, M_OSE, M_SIT, M_NAT, M_DAB, M_HAB, M_TIP, M_REV, M_ME1, "
                           "M_ME2, M_ME3, M_CAR, M_CHA, M_MOT, M_LIN, M_DFE, M_HFE, M_TAN, M_BOM, "
@@ -96,7 +96,7 @@ std::optional<CabecalhoOS> leCabecalho(db::Database& db, qint64 numero) {
            {numero});
     if (!q.next())
         return std::nullopt;
-    CabecalhoOS c;
+    WorkOrderHeader c;
     c.M_EMP = q.text(0);
     c.M_OSE = q.integer(1);
     c.M_SIT = q.text(2);
@@ -121,14 +121,14 @@ std::optional<CabecalhoOS> leCabecalho(db::Database& db, qint64 numero) {
     return c;
 }
 
-QList<DefeitoOS> leDefeitos(db::Database& db, qint64 numero) {
-    QList<DefeitoOS> out;
+QList<WorkOrderDefect> readDefects(db::Database& db, qint64 numero) {
+    QList<WorkOrderDefect> out;
     db::Query q(db);
     q.exec(QStringLiteral("SELECT D_SEQ, D_SET, D_GRU, D_DES, D_TIP, D_NAT, D_DEF FROM MANDEFEI "
                           "WHERE D_OSE = ? ORDER BY D_OSE, D_SEQ"),
            {numero});
     while (q.next()) {
-        DefeitoOS d;
+        WorkOrderDefect d;
         d.D_SEQ = q.integer(0);
         d.D_SET = q.text(1);
         d.D_GRU = q.text(2);
@@ -136,21 +136,21 @@ QList<DefeitoOS> leDefeitos(db::Database& db, qint64 numero) {
         d.D_TIP = int(q.integer(4));
         d.D_NAT = q.text(5);
         d.D_DEF = q.integer(6);
-        d.salvo = true;
+        d.saved = true;
         out.append(d);
     }
     return out;
 }
 
-QList<ServicoOS> leServicos(db::Database& db, qint64 numero) {
-    QList<ServicoOS> out;
+QList<WorkOrderService> readServices(db::Database& db, qint64 numero) {
+    QList<WorkOrderService> out;
     QSet<QString> codigos;
     for (const QString& tabela : {QStringLiteral("MANSEXEC"), QStringLiteral("MANSEXEC_TEMP")}) {
         const bool salvo = tabela == u"MANSEXEC";
         db::Query q(db);
         q.exec(SelectServicos.arg(tabela), {numero});
         while (q.next()) {
-            ServicoOS s = servicoDaLinha(q, salvo);
+            WorkOrderService s = servicoDaLinha(q, salvo);
             if (!salvo && codigos.contains(s.E_SER))
                 continue;
             codigos.insert(s.E_SER);
@@ -160,40 +160,41 @@ QList<ServicoOS> leServicos(db::Database& db, qint64 numero) {
     return out;
 }
 
-QList<ExecutanteOS> leExecutantes(db::Database& db, qint64 numero) {
-    QList<ExecutanteOS> out;
+QList<WorkOrderExecutor> readExecutors(db::Database& db, qint64 numero) {
+    QList<WorkOrderExecutor> out;
     db::Query q(db);
     q.exec(QStringLiteral("SELECT X_SER, X_EXE, X_DIN, X_HIN, X_DFI, X_HFI FROM MANEXECU "
                           "WHERE X_OSE = ? ORDER BY X_OSE, X_SER"),
            {numero});
     while (q.next()) {
-        ExecutanteOS x;
+        WorkOrderExecutor x;
         x.X_SER = q.text(0);
         x.X_EXE = q.text(1);
-        x.nome = QStringLiteral(" ");
+        x.name = QStringLiteral(" ");
         x.X_DIN = q.date(2);
         x.X_HIN = q.text(3);
         x.X_DFI = q.date(4);
         x.X_HFI = q.text(5);
-        x.salvo = true;
+        x.saved = true;
         out.append(x);
     }
     return out;
 }
 
-std::optional<OrdemServico> leOrdem(db::Database& db, qint64 numero) {
-    std::optional<CabecalhoOS> c = leCabecalho(db, numero);
+std::optional<WorkOrder> readWorkOrder(db::Database& db, qint64 numero) {
+    std::optional<WorkOrderHeader> c = readHeader(db, numero);
     if (!c)
         return std::nullopt;
-    return OrdemServico{*c, leDefeitos(db, numero), leServicos(db, numero),
-                        leExecutantes(db, numero)};
+    return WorkOrder{*c, readDefects(db, numero), readServices(db, numero),
+                     readExecutors(db, numero)};
 }
 
-qint64 proximoNumeroOS(db::Database& db) {
+qint64 nextOrderNumber(db::Database& db) {
     return db::toInteger(db::scalar(db, QStringLiteral("SELECT MAX(M_OSE) FROM MANMOVIM"))) + 1;
 }
 
-qint64 gravaNovaOrdem(db::Database& db, const QString& empresa, CabecalhoOS& cab, bool automatico) {
+qint64 insertNewOrder(db::Database& db, const QString& empresa, WorkOrderHeader& cab,
+                      bool automatico) {
     cab.M_EMP = empresa;
     // A typed number takes the numbering lock too, so an automatic number read after it waits
     // for its commit and never clashes with it; a clash left is a true one and is not retried.
@@ -205,8 +206,8 @@ qint64 gravaNovaOrdem(db::Database& db, const QString& empresa, CabecalhoOS& cab
     return cab.M_OSE;
 }
 
-std::optional<qint64> ordemAbertaDoVeiculo(db::Database& db, const QString& veiculo, qint64 numero,
-                                           const QDate& dia) {
+std::optional<qint64> openOrderOfVehicle(db::Database& db, const QString& veiculo, qint64 numero,
+                                         const QDate& dia) {
     QString sql = QStringLiteral("SELECT MIN(M_OSE) FROM MANMOVIM WHERE M_CAR = ? AND M_SIT IN "
                                  "('A', 'P') AND M_OSE <> ?");
     db::Query q(db);
@@ -221,7 +222,7 @@ std::optional<qint64> ordemAbertaDoVeiculo(db::Database& db, const QString& veic
     return q.integer(0);
 }
 
-qint64 reclamacoesAbertas(db::Database& db, const QString& empresa, const QString& veiculo) {
+qint64 openComplaints(db::Database& db, const QString& empresa, const QString& veiculo) {
     return db::toInteger(db::scalar(
         db,
         QStringLiteral("SELECT COUNT(*) FROM COM_DEFEITOS WHERE CD_EMP = ? AND CD_CAR = ? AND "
@@ -229,57 +230,56 @@ qint64 reclamacoesAbertas(db::Database& db, const QString& empresa, const QStrin
         {empresa, veiculo}));
 }
 
-std::optional<Funcionario> leFuncionario(db::Database& db, const QString& codigo) {
+std::optional<Employee> readEmployee(db::Database& db, const QString& codigo) {
     db::Query q(db);
     q.exec(QStringLiteral("SELECT F.F_EMP, F.F_NOM, FU.F_GR FROM FREFUNCI F JOIN FOLFUNCA FU ON "
                           "FU.F_CO = F.F_FUN WHERE F.F_COD = ? ORDER BY F.F_EMP"),
            {codigo});
     if (!q.next())
         return std::nullopt;
-    return Funcionario{q.text(0), q.text(1), int(q.integer(2))};
+    return Employee{q.text(0), q.text(1), int(q.integer(2))};
 }
 
 namespace {
-std::optional<CodigoDescrito> leCodigo(db::Database& db, const QString& sql,
-                                       const QString& codigo) {
+std::optional<BusLine> leCodigo(db::Database& db, const QString& sql, const QString& codigo) {
     db::Query q(db);
     q.exec(sql, {codigo});
     if (!q.next())
         return std::nullopt;
-    return CodigoDescrito{q.text(0), q.text(1), q.text(2)};
+    return BusLine{q.text(0), q.text(1), q.text(2)};
 }
 } // namespace
 
-std::optional<CodigoDescrito> leLinha(db::Database& db, const QString& codigo) {
+std::optional<BusLine> readBusLine(db::Database& db, const QString& codigo) {
     return leCodigo(
         db,
         QStringLiteral("SELECT L_EMP, L_DES, L_ATIVA FROM RECLINHA WHERE L_COD = ? ORDER BY L_EMP"),
         codigo);
 }
 
-std::optional<registry::Refusal> recusaDefeito(const DefeitoOS& d) {
-    if (d.D_TIP < 0 || d.D_TIP >= tiposOrdem().size())
+std::optional<registry::Refusal> defectRefusal(const WorkOrderDefect& d) {
+    if (d.D_TIP < 0 || d.D_TIP >= orderTypes().size())
         return registry::Refusal{{}, QStringLiteral("Informe o Tipo do Defeito")};
     return std::nullopt;
 }
 
-std::optional<registry::Refusal> recusaServico(const ServicoOS& s) {
-    if (s.E_TIP < 0 || s.E_TIP >= tiposOrdem().size())
+std::optional<registry::Refusal> serviceRefusal(const WorkOrderService& s) {
+    if (s.E_TIP < 0 || s.E_TIP >= orderTypes().size())
         return registry::Refusal{{}, QStringLiteral("Informe o Tipo do Serviço")};
     return std::nullopt;
 }
 
-std::optional<registry::Refusal> recusaExecutante(int linha) {
-    if (linha > MaximoExecutantes)
+std::optional<registry::Refusal> executorRefusal(int linha) {
+    if (linha > MaxExecutors)
         return registry::Refusal{
             {},
             QStringLiteral("Atenção !  Esta Ordem de Serviço já tem o número máximo de "
                            "executantes (%1).")
-                .arg(MaximoExecutantes)};
+                .arg(MaxExecutors)};
     return std::nullopt;
 }
 
-std::optional<qint64> incluiDefeito(db::Database& db, qint64 numero, const DefeitoOS& d) {
+std::optional<qint64> addDefect(db::Database& db, qint64 numero, const WorkOrderDefect& d) {
     db::Transaction t(db);
     const qint64 seq = maiorSequencia(db, numero) + 1;
     if (!db::guarded(db, [&] { insereDefeito(db, numero, seq, d); }))
@@ -288,14 +288,14 @@ std::optional<qint64> incluiDefeito(db::Database& db, qint64 numero, const Defei
     return seq;
 }
 
-void excluiDefeito(db::Database& db, qint64 numero, qint64 seq) {
+void deleteDefect(db::Database& db, qint64 numero, qint64 seq) {
     db::Transaction t(db);
     db::execute(db, QStringLiteral("DELETE FROM MANDEFEI WHERE D_OSE = ? AND D_SEQ = ?"),
                 {numero, seq});
     t.commit();
 }
 
-bool julgaDefeito(db::Database& db, qint64 numero, qint64 seq, const QString& nat) {
+bool judgeDefect(db::Database& db, qint64 numero, qint64 seq, const QString& nat) {
     db::Transaction t(db);
     const bool ok = db::guarded(db, [&] {
         db::execute(db,
@@ -306,8 +306,8 @@ bool julgaDefeito(db::Database& db, qint64 numero, qint64 seq, const QString& na
     return ok;
 }
 
-void excluiServicoExecutado(db::Database& db, qint64 numero, const QString& servico,
-                            bool comExecutantes) {
+void deleteExecutedService(db::Database& db, qint64 numero, const QString& servico,
+                           bool comExecutantes) {
     db::Transaction t(db);
     Estornar_Km_Servico(db, numero, servico);
     db::execute(db, QStringLiteral("DELETE FROM MANSEXEC WHERE E_OSE = ? AND E_SER = ?"),
@@ -318,19 +318,19 @@ void excluiServicoExecutado(db::Database& db, qint64 numero, const QString& serv
     t.commit();
 }
 
-void excluiExecutantes(db::Database& db, qint64 numero, const QString& ser) {
+void deleteExecutors(db::Database& db, qint64 numero, const QString& ser) {
     db::Transaction t(db);
     db::execute(db, QStringLiteral("DELETE FROM MANEXECU WHERE X_OSE = ? AND X_SER = ?"),
                 {numero, ser});
     t.commit();
 }
 
-ExecucaoKm Baixar_Km_Servico(db::Database& db, const LinhaExecucao& linha, bool P_ZER) {
+KmExecution Baixar_Km_Servico(db::Database& db, const ExecutionLine& linha, bool P_ZER) {
     Fixed kmDesde = Fixed::fromVariant(db::scalar(
         db,
         QStringLiteral("SELECT SUM(A_HKM) FROM MANABAST WHERE A_EMP = ? AND A_CAR = ? AND "
                        "A_DAT > ?"),
-        {linha.empresa, linha.veiculo, data(linha.fim)}));
+        {linha.company, linha.vehicle, data(linha.end)}));
     Fixed antes;
     Fixed teto;
     qint64 execucoes = 0;
@@ -342,7 +342,7 @@ ExecucaoKm Baixar_Km_Servico(db::Database& db, const LinhaExecucao& linha, bool 
         q.exec(QStringLiteral("SELECT K.K_KM, K.K_EXE, S.S_TET, S.S_TOL, S.S_ZKM, S.S_CAR, "
                               "S.S_DIA FROM MANKMSER K JOIN MANSERVI S ON S.S_COD = K.K_SER "
                               "WHERE K.K_CAR = ? AND K.K_SER = ?"),
-               {linha.veiculo, linha.servico});
+               {linha.vehicle, linha.service});
         if (q.next()) {
             antes = q.fixed(0);
             execucoes = q.integer(1);
@@ -359,14 +359,14 @@ ExecucaoKm Baixar_Km_Servico(db::Database& db, const LinhaExecucao& linha, bool 
     if (P_ZER && antes > teto)
         kmDesde = antes - teto;
 
-    ExecucaoKm e;
+    KmExecution e;
     e.E_HEX = execucoes;
-    e.E_ZER = linha.aplicaPlano ? QStringLiteral("S") : QStringLiteral("N");
-    e.E_TOL = linha.verificacao ? QStringLiteral("V") : oleo;
+    e.E_ZER = linha.appliesToPlan ? QStringLiteral("S") : QStringLiteral("N");
+    e.E_TOL = linha.isCheck ? QStringLiteral("V") : oleo;
     const Fixed consumido = antes - kmDesde;
     e.E_HKM = consumido >= Fixed() ? consumido : antes;
     e.E_ZKM = QStringLiteral("N");
-    if (!linha.aplicaPlano)
+    if (!linha.appliesToPlan)
         return e;
 
     if (zera == u"S") {
@@ -377,23 +377,23 @@ ExecucaoKm Baixar_Km_Servico(db::Database& db, const LinhaExecucao& linha, bool 
             db::execute(db,
                         QStringLiteral("UPDATE MANKMSER SET K_PEN = 'N', K_KM = K_KM - ?, "
                                        "K_EXE = 0, K_UEX = ? WHERE K_CAR = ? AND K_SER = ?"),
-                        {consumido.toVariant(), data(linha.fim), linha.veiculo, linha.servico});
+                        {consumido.toVariant(), data(linha.end), linha.vehicle, linha.service});
         else
             db::execute(db,
                         QStringLiteral("UPDATE MANKMSER SET K_PEN = 'N', K_KM = ?, K_EXE = 0, "
                                        "K_UEX = ? WHERE K_CAR = ? AND K_SER = ?"),
-                        {kmDesde.toVariant(), data(linha.fim), linha.veiculo, linha.servico});
+                        {kmDesde.toVariant(), data(linha.end), linha.vehicle, linha.service});
     } else {
         if (soma)
             e.E_ZKM = QStringLiteral("M");
         db::execute(db,
                     QStringLiteral("UPDATE MANKMSER SET K_PEN = 'N', K_EXE = ?, K_UEX = ? WHERE "
                                    "K_CAR = ? AND K_SER = ?"),
-                    {execucoes, data(linha.fim), linha.veiculo, linha.servico});
+                    {execucoes, data(linha.end), linha.vehicle, linha.service});
     }
     if (e.E_TOL == u"S")
         db::execute(db, QStringLiteral("UPDATE MANCARRO SET C_MCA = 0, C_MME = 0 WHERE C_COD = ?"),
-                    {linha.veiculo});
+                    {linha.vehicle});
     return e;
 }
 
@@ -457,15 +457,15 @@ bool Estornar_Km_Servico(db::Database& db, qint64 numero, const QString& servico
 
 namespace {
 
-QString nomeDefeito(const DefeitoOS& d) {
+QString nomeDefeito(const WorkOrderDefect& d) {
     return QStringLiteral("Defeito %1/%2 %3").arg(d.D_SET, d.D_GRU, d.D_DES.trimmed());
 }
 
 // A complaint's defect line and the complaint marked as taken by the order; the caller runs both
 // as one unit.
-void gravaDefeitoReclamacao(db::Database& db, const CabecalhoOS& cab, qint64 seq,
-                            const DefeitoOS& d, const QString& usuario) {
-    DefeitoOS daReclamacao = d;
+void gravaDefeitoReclamacao(db::Database& db, const WorkOrderHeader& cab, qint64 seq,
+                            const WorkOrderDefect& d, const QString& usuario) {
+    WorkOrderDefect daReclamacao = d;
     daReclamacao.D_SET = daReclamacao.D_GRU = QStringLiteral("00");
     daReclamacao.D_TIP = 0;
     insereDefeito(db, cab.M_OSE, seq, daReclamacao);
@@ -477,15 +477,15 @@ void gravaDefeitoReclamacao(db::Database& db, const CabecalhoOS& cab, qint64 seq
 
 } // namespace
 
-QStringList incluiDefeitosReclamacao(db::Database& db, const CabecalhoOS& cab,
-                                     QList<DefeitoOS>& defeitos, const QString& usuario) {
+QStringList addComplaintDefects(db::Database& db, const WorkOrderHeader& cab,
+                                QList<WorkOrderDefect>& defeitos, const QString& usuario) {
     QStringList ignorados;
     db::Transaction t(db);
     qint64 seq = maiorSequencia(db, cab.M_OSE);
-    for (DefeitoOS& d : defeitos) {
+    for (WorkOrderDefect& d : defeitos) {
         if (db::guarded(db, [&] { gravaDefeitoReclamacao(db, cab, seq + 1, d, usuario); })) {
             d.D_SEQ = ++seq;
-            d.salvo = true;
+            d.saved = true;
         } else {
             ignorados << nomeDefeito(d);
         }
@@ -494,19 +494,19 @@ QStringList incluiDefeitosReclamacao(db::Database& db, const CabecalhoOS& cab,
     return ignorados;
 }
 
-ResultadoGravacao abreOrdem(db::Database& db, OrdemServico& ordem, const QString& usuario) {
-    ResultadoGravacao r;
-    CabecalhoOS cab = ordem.cabecalho;
+SaveResult openOrder(db::Database& db, WorkOrder& ordem, const QString& usuario) {
+    SaveResult r;
+    WorkOrderHeader cab = ordem.header;
     cab.M_SIT = QStringLiteral("A");
     cab.M_DFE = QDate();
     cab.M_HFE.clear();
     cab.M_NRECL = 0;
     cab.M_DRECL = QDate();
-    QList<DefeitoOS> defeitos = ordem.defeitos;
+    QList<WorkOrderDefect> defeitos = ordem.defects;
     db::Transaction t(db);
-    gravaNovaOrdem(db, cab.M_EMP, cab, true);
+    insertNewOrder(db, cab.M_EMP, cab, true);
     for (int i = 0; i < defeitos.size(); ++i) {
-        DefeitoOS& d = defeitos[i];
+        WorkOrderDefect& d = defeitos[i];
         const qint64 seq = i + 1;
         const bool ok = db::guarded(db, [&] {
             if (d.D_DEF > 0) {
@@ -517,32 +517,32 @@ ResultadoGravacao abreOrdem(db::Database& db, OrdemServico& ordem, const QString
         });
         if (ok) {
             d.D_SEQ = seq;
-            d.salvo = true;
+            d.saved = true;
         } else {
-            r.ignorados << nomeDefeito(d);
+            r.skipped << nomeDefeito(d);
         }
     }
     t.commit();
-    ordem.cabecalho = cab;
-    ordem.defeitos = defeitos;
-    r.gravado = true;
-    r.numero = cab.M_OSE;
+    ordem.header = cab;
+    ordem.defects = defeitos;
+    r.saved = true;
+    r.number = cab.M_OSE;
     return r;
 }
 
-ResultadoGravacao fechaOrdem(db::Database& db, OrdemServico& ordem, const Fechamento& f) {
-    ResultadoGravacao r;
-    CabecalhoOS cab = ordem.cabecalho;
+SaveResult closeOrder(db::Database& db, WorkOrder& ordem, const OrderClosing& f) {
+    SaveResult r;
+    WorkOrderHeader cab = ordem.header;
     const bool nova = cab.M_SIT.trimmed().isEmpty();
     cab.M_SIT = f.total ? QStringLiteral("F") : QStringLiteral("P");
-    cab.M_DFE = f.data;
-    cab.M_HFE = hora(f.hora);
+    cab.M_DFE = f.date;
+    cab.M_HFE = hora(f.time);
     db::Transaction t(db);
     try {
         if (nova) {
             cab.M_NRECL = 0;
             cab.M_DRECL = QDate();
-            gravaNovaOrdem(db, cab.M_EMP, cab, f.numeroAutomatico);
+            insertNewOrder(db, cab.M_EMP, cab, f.autoNumber);
         } else {
             db::Query q(db);
             q.prepare(QStringLiteral(
@@ -554,7 +554,7 @@ ResultadoGravacao fechaOrdem(db::Database& db, OrdemServico& ordem, const Fecham
             q.bind(cab.M_DFE).bind(cab.M_HFE).bind(cab.M_TAN).bind(cab.M_BOM).bind(cab.M_OSE);
             q.exec();
             if (q.rowsAffected() != 1) {
-                r.recusa.message =
+                r.refusal.message =
                     QStringLiteral("Atenção !  A Ordem de Serviço %1 não existe mais. "
                                    "Nada foi gravado.")
                         .arg(cab.M_OSE);
@@ -562,30 +562,30 @@ ResultadoGravacao fechaOrdem(db::Database& db, OrdemServico& ordem, const Fecham
             }
         }
     } catch (const db::DuplicateKey&) {
-        r.recusa.message =
+        r.refusal.message =
             QStringLiteral("Tentativa de violação de Chave Primária !\r\nOrdem de Serviço "
                            "%1 já existe. Nada foi gravado.\r\nTabela MANMOVIM")
                 .arg(cab.M_OSE);
         return r;
     } catch (const db::DbError&) {
         // The notice has shown the server's message.
-        r.recusa.message = QStringLiteral("Atenção !  A Ordem de Serviço não pôde ser gravada. "
-                                          "Nada foi gravado.");
+        r.refusal.message = QStringLiteral("Atenção !  A Ordem de Serviço não pôde ser gravada. "
+                                           "Nada foi gravado.");
         return r;
     }
     const qint64 numero = cab.M_OSE;
 
-    QList<DefeitoOS> defeitos = ordem.defeitos;
+    QList<WorkOrderDefect> defeitos = ordem.defects;
     qint64 seq = maiorSequencia(db, numero);
-    for (DefeitoOS& d : defeitos) {
-        if (d.salvo || d.D_SET.trimmed().isEmpty())
+    for (WorkOrderDefect& d : defeitos) {
+        if (d.saved || d.D_SET.trimmed().isEmpty())
             continue;
         const qint64 proxima = ++seq;
         if (db::guarded(db, [&] { insereDefeito(db, numero, proxima, d); })) {
             d.D_SEQ = proxima;
-            d.salvo = true;
+            d.saved = true;
         } else {
-            r.ignorados << nomeDefeito(d);
+            r.skipped << nomeDefeito(d);
         }
     }
 
@@ -600,16 +600,16 @@ ResultadoGravacao fechaOrdem(db::Database& db, OrdemServico& ordem, const Fecham
             mme = q.fixed(1, 2);
         }
     }
-    QList<ServicoOS> servicos = ordem.servicos;
-    for (ServicoOS& s : servicos) {
-        if (s.salvo || s.E_SER.trimmed().isEmpty())
+    QList<WorkOrderService> servicos = ordem.services;
+    for (WorkOrderService& s : servicos) {
+        if (s.saved || s.E_SER.trimmed().isEmpty())
             continue;
         // The execution and its row are one unit: both stay or neither.
         const bool ok = db::guarded(db, [&] {
-            const ExecucaoKm e = Baixar_Km_Servico(
-                db,
-                {cab.M_EMP, cab.M_CAR, s.E_SER.trimmed(), s.E_DFI, s.aplicaPlano, s.acao == u"V"},
-                f.P_ZER);
+            const KmExecution e = Baixar_Km_Servico(db,
+                                                    {cab.M_EMP, cab.M_CAR, s.E_SER.trimmed(),
+                                                     s.E_DFI, s.appliesToPlan, s.action == u"V"},
+                                                    f.P_ZER);
             db::Query q(db);
             q.prepare(QStringLiteral(
                 "INSERT INTO MANSEXEC (E_OSE, E_SER, E_DES, E_TIP, E_DIN, E_HIN, E_DFI, E_HFI, "
@@ -621,17 +621,17 @@ ResultadoGravacao fechaOrdem(db::Database& db, OrdemServico& ordem, const Fecham
             q.exec();
         });
         if (ok)
-            s.salvo = true;
+            s.saved = true;
         else
-            r.ignorados << QStringLiteral("Serviço %1 %2").arg(s.E_SER, s.E_DES.trimmed());
+            r.skipped << QStringLiteral("Serviço %1 %2").arg(s.E_SER, s.E_DES.trimmed());
     }
 
-    QList<ExecutanteOS> executantes = ordem.executantes;
+    QList<WorkOrderExecutor> executantes = ordem.executors;
     for (int i = 0; i < executantes.size(); ++i) {
-        ExecutanteOS& x = executantes[i];
-        if (x.salvo || x.X_SER.trimmed().isEmpty())
+        WorkOrderExecutor& x = executantes[i];
+        if (x.saved || x.X_SER.trimmed().isEmpty())
             continue;
-        if (x.X_SER == ExecutanteAvulso)
+        if (x.X_SER == ExecutorWithoutService)
             x.X_SER = QStringLiteral("A") + generic::preenche_zeros(QString::number(i + 1), 2);
         const bool ok = db::guarded(db, [&] {
             db::execute(db,
@@ -640,21 +640,21 @@ ResultadoGravacao fechaOrdem(db::Database& db, OrdemServico& ordem, const Fecham
                         {numero, x.X_SER, x.X_EXE, data(x.X_DIN), x.X_HIN, data(x.X_DFI), x.X_HFI});
         });
         if (ok)
-            x.salvo = true;
+            x.saved = true;
         else
-            r.ignorados << QStringLiteral("Executante %1 (%2)").arg(x.X_EXE, x.X_SER);
+            r.skipped << QStringLiteral("Executante %1 (%2)").arg(x.X_EXE, x.X_SER);
     }
     t.commit();
-    ordem.cabecalho = cab;
-    ordem.defeitos = defeitos;
-    ordem.servicos = servicos;
-    ordem.executantes = executantes;
-    r.gravado = true;
-    r.numero = numero;
+    ordem.header = cab;
+    ordem.defects = defeitos;
+    ordem.services = servicos;
+    ordem.executors = executantes;
+    r.saved = true;
+    r.number = numero;
     return r;
 }
 
-QString mensagemIgnorados(const QStringList& ignorados) {
+QString skippedLinesMessage(const QStringList& ignorados) {
     return QStringLiteral("Atenção !  Não foram gravados:\r\n") +
            ignorados.join(QStringLiteral("\r\n"));
 }
@@ -678,8 +678,8 @@ bool mudaSituacao(db::Database& db, qint64 numero, const QString& situacao) {
 
 } // namespace
 
-std::optional<registry::Refusal> cancelaOrdem(db::Database& db, qint64 numero,
-                                              const QString& empresa) {
+std::optional<registry::Refusal> cancelOrder(db::Database& db, qint64 numero,
+                                             const QString& empresa) {
     db::Transaction t(db);
     if (!mudaSituacao(db, numero, QStringLiteral("C")))
         return naoEncerrada(numero);
@@ -699,7 +699,7 @@ std::optional<registry::Refusal> cancelaOrdem(db::Database& db, qint64 numero,
     return std::nullopt;
 }
 
-std::optional<registry::Refusal> reabreOrdem(db::Database& db, qint64 numero) {
+std::optional<registry::Refusal> reopenOrder(db::Database& db, qint64 numero) {
     db::Transaction t(db);
     if (!mudaSituacao(db, numero, QStringLiteral("P")))
         return naoEncerrada(numero);

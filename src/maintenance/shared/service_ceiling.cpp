@@ -1,4 +1,4 @@
-#include "maintenance/shared/teto_servico.h"
+#include "maintenance/shared/service_ceiling.h"
 
 #include "core/generic.h"
 #include "db/parametros.h"
@@ -22,29 +22,29 @@ qint64 segundosEntre(const QDateTime& de, const QDateTime& ate) {
 
 } // namespace
 
-ModoTeto modoTeto(const QString& P_TETO) {
-    return P_TETO.trimmed() == u"P" ? ModoTeto::PorPiso : ModoTeto::PorChassi;
+CeilingMode ceilingMode(const QString& P_TETO) {
+    return P_TETO.trimmed() == u"P" ? CeilingMode::PerFloor : CeilingMode::PerChassis;
 }
 
-ModoTeto carregaModoTeto(db::Database& db) {
+CeilingMode loadCeilingMode(db::Database& db) {
     const auto parametros = db::carregaParametros(db);
-    return modoTeto(parametros ? parametros->P_TETO : QString());
+    return ceilingMode(parametros ? parametros->P_TETO : QString());
 }
 
-QString TetosServico::colunas() {
+QString ServiceLimits::columns() {
     QStringList c{QStringLiteral("S_COD"), QStringLiteral("S_TIP"), QStringLiteral("S_CAR"),
                   QStringLiteral("S_TET"), QStringLiteral("S_DIAS")};
     for (int k = 1; k <= Chassis; ++k)
         c << QStringLiteral("S_CH%1").arg(k);
     for (int k = 1; k <= Chassis; ++k)
         c << QStringLiteral("S_TE%1").arg(k);
-    for (int k = 1; k <= Pisos; ++k)
+    for (int k = 1; k <= Floors; ++k)
         c << QStringLiteral("S_PI%1").arg(k);
     return c.join(QStringLiteral(", "));
 }
 
-TetosServico TetosServico::ler(const db::Query& q, int primeira) {
-    TetosServico s;
+ServiceLimits ServiceLimits::read(const db::Query& q, int primeira) {
+    ServiceLimits s;
     int i = primeira;
     s.S_COD = q.text(i++);
     s.S_TIP = q.text(i++);
@@ -60,11 +60,11 @@ TetosServico TetosServico::ler(const db::Query& q, int primeira) {
     return s;
 }
 
-Fixed Teto_Servico(const TetosServico& servico, const VeiculoTeto& veiculo, ModoTeto modo) {
+Fixed Teto_Servico(const ServiceLimits& servico, const VehicleCeiling& veiculo, CeilingMode modo) {
     Fixed teto = servico.S_TET;
-    if (modo == ModoTeto::PorPiso) {
+    if (modo == CeilingMode::PerFloor) {
         const int n = veiculo.C_PISO;
-        if (n >= 1 && n <= TetosServico::Pisos && servico.S_PI[n - 1] > Fixed())
+        if (n >= 1 && n <= ServiceLimits::Floors && servico.S_PI[n - 1] > Fixed())
             teto = servico.S_PI[n - 1];
         return teto;
     }
@@ -73,84 +73,85 @@ Fixed Teto_Servico(const TetosServico& servico, const VeiculoTeto& veiculo, Modo
     const QString chassi = veiculo.C_CMA.trimmed();
     if (chassi.isEmpty())
         return teto;
-    for (int k = 0; k < TetosServico::Chassis; ++k) {
+    for (int k = 0; k < ServiceLimits::Chassis; ++k) {
         if (servico.S_CH[k].trimmed() == chassi && servico.S_TE[k] > Fixed())
             teto = servico.S_TE[k]; // a later row overrides an earlier one
     }
     return teto;
 }
 
-Fixed limiteVencimento(const TetosServico& servico, const ContadoresPlano& plano,
-                       const VeiculoTeto& veiculo, ModoTeto modo, Multiplicador multiplicador) {
+Fixed dueKmLimit(const ServiceLimits& servico, const PlanCounters& plano,
+                 const VehicleCeiling& veiculo, CeilingMode modo, Multiplier multiplicador) {
     const Fixed teto = Teto_Servico(servico, veiculo, modo);
     if (teto <= Fixed())
         return {};
     const bool sequencial = servico.S_CAR.trimmed() == u"S";
     const bool multiplica =
-        plano.K_EXE > 0 && ((multiplicador == Multiplicador::ExcetoSequencial && !sequencial) ||
-                            (multiplicador == Multiplicador::SomenteSequencial && sequencial));
+        plano.K_EXE > 0 && ((multiplicador == Multiplier::AllButSequential && !sequencial) ||
+                            (multiplicador == Multiplier::SequentialOnly && sequencial));
     // A single-execution service that was executed is never due again.
     if (servico.S_CAR.trimmed() == u"U" && plano.K_UEX.isValid())
         return {};
     return multiplica ? teto * Fixed::fromInt(plano.K_EXE) : teto;
 }
 
-bool Servico_Vencido(const TetosServico& servico, const ContadoresPlano& plano,
-                     const VeiculoTeto& veiculo, ModoTeto modo, Multiplicador multiplicador) {
-    const Fixed limite = limiteVencimento(servico, plano, veiculo, modo, multiplicador);
+bool Servico_Vencido(const ServiceLimits& servico, const PlanCounters& plano,
+                     const VehicleCeiling& veiculo, CeilingMode modo, Multiplier multiplicador) {
+    const Fixed limite = dueKmLimit(servico, plano, veiculo, modo, multiplicador);
     return limite > Fixed() && plano.K_KM >= limite;
 }
 
-std::optional<TetoTempo> tetoPorTempo(int S_DIAS, const QDate& K_UEX, const QDateTime& agora) {
+std::optional<TimeCeiling> timeCeiling(int S_DIAS, const QDate& K_UEX, const QDateTime& agora) {
     if (S_DIAS <= 0 || !K_UEX.isValid())
         return std::nullopt;
-    TetoTempo t;
-    t.vencimento = K_UEX.addDays(S_DIAS);
-    const qint64 decorrido = segundosEntre(QDateTime(t.vencimento, QTime(0, 0)), agora);
-    t.vencida = decorrido > 0;
-    t.dias = (t.vencida ? decorrido : -decorrido) / SegundosDia;
+    TimeCeiling t;
+    t.dueDate = K_UEX.addDays(S_DIAS);
+    const qint64 decorrido = segundosEntre(QDateTime(t.dueDate, QTime(0, 0)), agora);
+    t.overdue = decorrido > 0;
+    t.days = (t.overdue ? decorrido : -decorrido) / SegundosDia;
     return t;
 }
 
-QString TetoTempo::textoVencimento() const {
-    return QStringLiteral("Data de Vencimento: ") + vencimento.toString(FormatoData);
+QString TimeCeiling::dueDateText() const {
+    return QStringLiteral("Data de Vencimento: ") + dueDate.toString(FormatoData);
 }
 
-QString TetoTempo::textoUltimaExecucao(const QDate& K_UEX) {
+QString TimeCeiling::lastExecutionText(const QDate& K_UEX) {
     return QStringLiteral("Última Execução: ") + K_UEX.toString(FormatoData);
 }
 
-QString TetoTempo::textoDias() const {
-    return vencida ? QStringLiteral("Vencida em %1 dias").arg(dias)
-                   : QStringLiteral("Faltam %1 dias para vencer").arg(dias);
+QString TimeCeiling::daysText() const {
+    return overdue ? QStringLiteral("Vencida em %1 dias").arg(days)
+                   : QStringLiteral("Faltam %1 dias para vencer").arg(days);
 }
 
-QString TetoTempo::proximaExecucao() const {
-    return vencida ? QStringLiteral("Vencida") : vencimento.toString(FormatoData);
+QString TimeCeiling::nextExecution() const {
+    return overdue ? QStringLiteral("Vencida") : dueDate.toString(FormatoData);
 }
 
-std::optional<TetoRevisao> tetoRevisaoNaoAtingido(const TetosServico& servico,
-                                                  const VeiculoTeto& veiculo, ModoTeto modo,
-                                                  const std::optional<Fixed>& kmPlano) {
+std::optional<RevisionCeiling> revisionCeilingNotReached(const ServiceLimits& servico,
+                                                         const VehicleCeiling& veiculo,
+                                                         CeilingMode modo,
+                                                         const std::optional<Fixed>& kmPlano) {
     if (servico.S_TIP.trimmed() != u"R" || !kmPlano)
         return std::nullopt;
     const Fixed teto = Teto_Servico(servico, veiculo, modo);
     if (teto <= Fixed() || *kmPlano < Fixed() || *kmPlano >= teto)
         return std::nullopt;
-    return TetoRevisao{teto, *kmPlano};
+    return RevisionCeiling{teto, *kmPlano};
 }
 
-QString mensagemTetoNaoAtingido(const TetoRevisao& teto) {
+QString ceilingNotReachedMessage(const RevisionCeiling& teto) {
     QString kmTeto, kmAtual;
-    generic::formata_milhar_1_decimal(10, kmTeto, teto.teto.toDouble());
-    generic::formata_milhar_1_decimal(10, kmAtual, teto.atual.toDouble());
+    generic::formata_milhar_1_decimal(10, kmTeto, teto.ceiling.toDouble());
+    generic::formata_milhar_1_decimal(10, kmAtual, teto.current.toDouble());
     const QString quebra = QStringLiteral("\r\n");
     return QStringLiteral("Km Teto desta Revisão não foi atingido.") + quebra +
            QStringLiteral("Km Teto : ") + kmTeto + quebra + QStringLiteral("Km Atual: ") + kmAtual +
            quebra + QStringLiteral("Confirme !");
 }
 
-std::optional<Fixed> kmDoPlano(db::Database& db, const QString& veiculo, const QString& servico) {
+std::optional<Fixed> planKm(db::Database& db, const QString& veiculo, const QString& servico) {
     db::Query q(db);
     q.exec(QStringLiteral("SELECT K_KM FROM MANKMSER WHERE K_CAR = ? AND K_SER = ?"),
            {veiculo.trimmed(), servico.trimmed()});

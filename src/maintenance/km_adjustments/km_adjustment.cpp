@@ -1,4 +1,4 @@
-#include "maintenance/km_adjustments/ajuste_km.h"
+#include "maintenance/km_adjustments/km_adjustment.h"
 
 #include "core/generic.h"
 #include "core/number_format.h"
@@ -51,23 +51,24 @@ void bindFaixa(db::Query& q, const QString& de, const QString& ate) {
 
 } // namespace
 
-qint64 kmInteiro(Fixed km) {
+qint64 wholeKm(Fixed km) {
     return km.raw() / Fixed::Scale;
 }
 
 // ---- odometer and km plan
 
-AjusteKm::AjusteKm(db::Database& db, const FiltroAjusteKm& filtro)
+KmAdjustment::KmAdjustment(db::Database& db, const KmAdjustmentFilter& filtro)
     : db_(db)
     , filtro_(filtro)
     , referencia_(db)
     , plano_(db)
     , ultimaExecucao_(db)
     , rodado_(db) {
-    filtro_.car1 = filtro_.car1.trimmed().isEmpty() ? QString() : filtro_.car1;
-    filtro_.car2 = filtro_.car2.trimmed().isEmpty() ? QString() : filtro_.car2;
-    filtro_.ser1 = filtro_.ser1.trimmed();
-    filtro_.ser2 = filtro_.ser2.trimmed();
+    filtro_.firstVehicle =
+        filtro_.firstVehicle.trimmed().isEmpty() ? QString() : filtro_.firstVehicle;
+    filtro_.lastVehicle = filtro_.lastVehicle.trimmed().isEmpty() ? QString() : filtro_.lastVehicle;
+    filtro_.firstService = filtro_.firstService.trimmed();
+    filtro_.lastService = filtro_.lastService.trimmed();
     // The highest odometer of the vehicle's last fuelling day; no row counted: no fuelling.
     referencia_.prepare(QStringLiteral(
         "SELECT MAX(A.A_HFI), COUNT(*) FROM MANABAST A WHERE A.A_EMP = ? AND A.A_CAR = ? AND "
@@ -77,7 +78,7 @@ AjusteKm::AjusteKm(db::Database& db, const FiltroAjusteKm& filtro)
     plano_.prepare(QStringLiteral("SELECT K.K_SER, K.K_KM, K.K_UEX FROM MANKMSER K JOIN MANSERVI "
                                   "S ON S.S_COD = K.K_SER WHERE K.K_EMP = ? AND K.K_CAR = ? AND "
                                   "S.S_CAR = ?") +
-                   faixa(QStringLiteral("K.K_SER"), filtro_.ser1, filtro_.ser2) +
+                   faixa(QStringLiteral("K.K_SER"), filtro_.firstService, filtro_.lastService) +
                    QStringLiteral(" ORDER BY K.K_SER"));
     ultimaExecucao_.prepare(QStringLiteral(
         "SELECT MAX(E.E_DFI) FROM MANMOVIM M JOIN MANSEXEC E ON E.E_OSE = M.M_OSE WHERE "
@@ -86,22 +87,22 @@ AjusteKm::AjusteKm(db::Database& db, const FiltroAjusteKm& filtro)
                                    "A_DAT >= ?"));
 }
 
-QList<VeiculoAjuste> AjusteKm::veiculos() {
+QList<AdjustedVehicle> KmAdjustment::vehicles() {
     db::Query q(db_);
     q.prepare(QStringLiteral("SELECT C_EMP, C_COD, C_KM FROM MANCARRO WHERE C_CON = 'A'") +
-              faixa(QStringLiteral("C_COD"), filtro_.car1, filtro_.car2) +
+              faixa(QStringLiteral("C_COD"), filtro_.firstVehicle, filtro_.lastVehicle) +
               QStringLiteral(" ORDER BY C_EMP, C_COD"));
-    bindFaixa(q, filtro_.car1, filtro_.car2);
+    bindFaixa(q, filtro_.firstVehicle, filtro_.lastVehicle);
     q.exec();
-    QList<VeiculoAjuste> out;
+    QList<AdjustedVehicle> out;
     while (q.next())
         out.append({q.text(0), q.text(1), q.fixed(2)});
     return out;
 }
 
-AjusteVeiculo AjusteKm::ajusta(const VeiculoAjuste& v) {
-    AjusteVeiculo out;
-    out.veiculo = v;
+VehicleAdjustment KmAdjustment::adjust(const AdjustedVehicle& v) {
+    VehicleAdjustment out;
+    out.vehicle = v;
     Fixed odometro = v.C_KM;
     std::optional<Fixed> referencia;
     referencia_.bindAll({v.C_EMP, v.C_COD, v.C_EMP, v.C_COD}).exec();
@@ -110,22 +111,22 @@ AjusteVeiculo AjusteKm::ajusta(const VeiculoAjuste& v) {
     referencia_.finish();
 
     if (referencia) {
-        AjusteHodometro h{v.C_KM, *referencia};
-        if (filtro_.gravar && kmInteiro(h.atual) != kmInteiro(h.referencia)) {
+        OdometerAdjustment h{v.C_KM, *referencia};
+        if (filtro_.save && wholeKm(h.current) != wholeKm(h.reference)) {
             db::Transaction t(db_);
             db::Query u(db_);
             u.exec(QStringLiteral("UPDATE MANCARRO SET C_KM = ? WHERE C_EMP = ? AND C_COD = ? "
                                   "AND ") +
                        MesmoValor.arg(QStringLiteral("C_KM")),
-                   {h.referencia.toVariant(), v.C_EMP, v.C_COD, v.C_KM.toVariant()});
-            h.corrigido = u.rowsAffected() > 0;
+                   {h.reference.toVariant(), v.C_EMP, v.C_COD, v.C_KM.toVariant()});
+            h.corrected = u.rowsAffected() > 0;
             t.commit();
-            if (h.corrigido)
-                odometro = h.referencia;
+            if (h.corrected)
+                odometro = h.reference;
             else
-                out.alterados << QStringLiteral("%1 (hodômetro)").arg(v.C_COD.trimmed());
+                out.changed << QStringLiteral("%1 (hodômetro)").arg(v.C_COD.trimmed());
         }
-        out.hodometro = h;
+        out.odometer = h;
     }
 
     struct Linha {
@@ -135,24 +136,24 @@ AjusteVeiculo AjusteKm::ajusta(const VeiculoAjuste& v) {
     };
     QList<Linha> linhas;
     plano_.bindAll(
-        {v.C_EMP, v.C_COD, filtro_.sequencial ? QStringLiteral("S") : QStringLiteral("U")});
-    bindFaixa(plano_, filtro_.ser1, filtro_.ser2);
+        {v.C_EMP, v.C_COD, filtro_.sequential ? QStringLiteral("S") : QStringLiteral("U")});
+    bindFaixa(plano_, filtro_.firstService, filtro_.lastService);
     plano_.exec();
     while (plano_.next())
         linhas.append({plano_.text(0), plano_.fixed(1), plano_.date(2)});
     plano_.finish();
 
     std::optional<db::Transaction> t;
-    if (filtro_.gravar)
+    if (filtro_.save)
         t.emplace(db_);
     for (const Linha& l : std::as_const(linhas)) {
-        AjusteServicoKm s{l.K_SER, odometro, odometro};
-        if (!filtro_.sequencial) {
+        ServiceKmAdjustment s{l.K_SER, odometro, odometro};
+        if (!filtro_.sequential) {
             // A single-execution service not yet executed counts towards the odometer.
             if (!l.K_UEX.isValid())
-                s.atual = l.K_KM;
+                s.current = l.K_KM;
         } else {
-            s.atual = l.K_KM;
+            s.current = l.K_KM;
             ultimaExecucao_.bindAll({v.C_EMP, v.C_COD, l.K_SER}).exec();
             QDate ultima;
             if (ultimaExecucao_.next())
@@ -165,58 +166,58 @@ AjusteVeiculo AjusteKm::ajusta(const VeiculoAjuste& v) {
                 while (rodado_.next())
                     soma += rodado_.fixed(0);
                 rodado_.finish();
-                s.corrigido = soma;
+                s.corrected = soma;
             } else if (referencia) {
-                s.corrigido = *referencia;
+                s.corrected = *referencia;
             } else {
                 continue; // never executed on a vehicle never fuelled: nothing to compare with
             }
         }
-        if (filtro_.gravar && kmInteiro(s.atual) != kmInteiro(s.corrigido)) {
+        if (filtro_.save && wholeKm(s.current) != wholeKm(s.corrected)) {
             db::Query u(db_);
             u.exec(QStringLiteral("UPDATE MANKMSER SET K_KM = ? WHERE K_EMP = ? AND K_CAR = ? AND "
                                   "K_SER = ? AND ") +
                        MesmoValor.arg(QStringLiteral("K_KM")),
-                   {s.corrigido.toVariant(), v.C_EMP, v.C_COD, l.K_SER, l.K_KM.toVariant()});
-            s.gravado = u.rowsAffected() > 0;
-            if (!s.gravado)
-                out.alterados << QStringLiteral("%1 serviço %2").arg(v.C_COD.trimmed(), l.K_SER);
+                   {s.corrected.toVariant(), v.C_EMP, v.C_COD, l.K_SER, l.K_KM.toVariant()});
+            s.saved = u.rowsAffected() > 0;
+            if (!s.saved)
+                out.changed << QStringLiteral("%1 serviço %2").arg(v.C_COD.trimmed(), l.K_SER);
         }
-        out.servicos.append(s);
+        out.services.append(s);
     }
     if (t)
         t->commit();
     return out;
 }
 
-QString linhaHodometro(const QString& veiculo, const AjusteHodometro& h) {
-    return generic::ajusta_texto(veiculo, 8) + blanks(3) + milhar1(h.atual) + blanks(3) +
-           milhar1(h.referencia) + blanks(3) + milhar1(h.referencia - h.atual);
+QString odometerLine(const QString& veiculo, const OdometerAdjustment& h) {
+    return generic::ajusta_texto(veiculo, 8) + blanks(3) + milhar1(h.current) + blanks(3) +
+           milhar1(h.reference) + blanks(3) + milhar1(h.reference - h.current);
 }
 
-QString linhaServicoKm(const QString& veiculo, const AjusteServicoKm& s) {
-    return generic::ajusta_texto(veiculo, 8) + blanks(3) + s.K_SER + blanks(3) + milhar1(s.atual) +
-           blanks(2) + milhar1(s.corrigido) + blanks(2) + milhar1(s.corrigido - s.atual) +
-           QStringLiteral("  *");
+QString serviceKmLine(const QString& veiculo, const ServiceKmAdjustment& s) {
+    return generic::ajusta_texto(veiculo, 8) + blanks(3) + s.K_SER + blanks(3) +
+           milhar1(s.current) + blanks(2) + milhar1(s.corrected) + blanks(2) +
+           milhar1(s.corrected - s.current) + QStringLiteral("  *");
 }
 
 // ---- km recorded on past executions
 
-QList<ServicoAjuste> servicosParaAjuste(db::Database& db, const QString& ser1,
-                                        const QString& ser2) {
+QList<AdjustableService> servicesToAdjust(db::Database& db, const QString& ser1,
+                                          const QString& ser2) {
     const QString de = ser1.trimmed(), ate = ser2.trimmed();
     db::Query q(db);
     q.prepare(QStringLiteral("SELECT S_COD, S_ZKM FROM MANSERVI WHERE 1 = 1") +
               faixa(QStringLiteral("S_COD"), de, ate) + QStringLiteral(" ORDER BY S_COD"));
     bindFaixa(q, de, ate);
     q.exec();
-    QList<ServicoAjuste> out;
+    QList<AdjustableService> out;
     while (q.next())
         out.append({q.text(0), q.text(1) == u"S"});
     return out;
 }
 
-ApuracaoExecucoes::ApuracaoExecucoes(db::Database& db, const QString& empresa)
+ExecutionKmCalculation::ExecutionKmCalculation(db::Database& db, const QString& empresa)
     : empresa_(empresa.trimmed())
     , execucoes_(db)
     , rodado_(db) {
@@ -229,67 +230,66 @@ ApuracaoExecucoes::ApuracaoExecucoes(db::Database& db, const QString& empresa)
                                    "A_DAT >= ? AND A_DAT <= ?"));
 }
 
-QList<ExecucaoAjuste> ApuracaoExecucoes::execucoes(const QString& servico) {
-    QList<ExecucaoAjuste> out;
+QList<ExecutionAdjustment> ExecutionKmCalculation::executions(const QString& servico) {
+    QList<ExecutionAdjustment> out;
     execucoes_.bindAll({empresa_, servico}).exec();
     while (execucoes_.next()) {
-        ExecucaoAjuste e;
+        ExecutionAdjustment e;
         e.E_OSE = execucoes_.integer(0);
         e.E_DFI = execucoes_.date(1);
         e.M_CAR = execucoes_.text(2);
         e.E_SER = execucoes_.text(3);
         e.E_DES = execucoes_.text(4);
-        e.registrado = execucoes_.fixed(5);
+        e.recorded = execucoes_.fixed(5);
         out.append(e);
     }
     execucoes_.finish();
     for (int i = 0; i < out.size(); ++i) {
-        ExecucaoAjuste& e = out[i];
+        ExecutionAdjustment& e = out[i];
         if (i == 0 || out.at(i - 1).M_CAR != e.M_CAR)
             continue; // the first execution on a vehicle has nothing to compare with
-        e.anterior = out.at(i - 1).E_DFI;
+        e.previous = out.at(i - 1).E_DFI;
         Fixed soma;
-        rodado_.bindAll({empresa_, e.M_CAR, QVariant(e.anterior.addDays(1)), QVariant(e.E_DFI)})
+        rodado_.bindAll({empresa_, e.M_CAR, QVariant(e.previous.addDays(1)), QVariant(e.E_DFI)})
             .exec();
         while (rodado_.next())
             soma += rodado_.fixed(0);
         rodado_.finish();
-        e.apurado = soma;
-        e.inconsistente =
-            kmInteiro(e.apurado) != 0 && kmInteiro(e.registrado) != kmInteiro(e.apurado);
+        e.measured = soma;
+        e.inconsistent = wholeKm(e.measured) != 0 && wholeKm(e.recorded) != wholeKm(e.measured);
     }
     return out;
 }
 
-QString linhaExecucao(const ExecucaoAjuste& e) {
+QString executionAdjustmentLine(const ExecutionAdjustment& e) {
     return QStringList{generic::ajusta_texto(QString::number(e.E_OSE), 8),
                        data(e.E_DFI),
                        generic::ajusta_texto(e.M_CAR, 8),
                        generic::ajusta_texto(e.E_SER, 3),
                        generic::ajusta_texto(e.E_DES, 40),
-                       decimal1(e.registrado),
-                       data(e.anterior),
-                       decimal1(e.apurado),
-                       e.inconsistente ? QStringLiteral("*") : QStringLiteral(" "),
-                       decimal1(e.registrado - e.apurado)}
+                       decimal1(e.recorded),
+                       data(e.previous),
+                       decimal1(e.measured),
+                       e.inconsistent ? QStringLiteral("*") : QStringLiteral(" "),
+                       decimal1(e.recorded - e.measured)}
         .join(u' ');
 }
 
-GravacaoAjuste gravaExecucoes(db::Database& db, const QList<ExecucaoAjuste>& execucoes) {
-    GravacaoAjuste out;
+ExecutionSaveResult saveExecutions(db::Database& db, const QList<ExecutionAdjustment>& execucoes) {
+    ExecutionSaveResult out;
     db::Transaction t(db);
     db::Query u(db);
     u.prepare(QStringLiteral("UPDATE MANSEXEC SET E_HKM = ? WHERE E_OSE = ? AND E_SER = ? AND ") +
               MesmoValor.arg(QStringLiteral("E_HKM")));
-    for (const ExecucaoAjuste& e : execucoes) {
-        if (!e.inconsistente)
+    for (const ExecutionAdjustment& e : execucoes) {
+        if (!e.inconsistent)
             continue;
-        u.bindAll({e.apurado.rounded(1).toVariant(), e.E_OSE, e.E_SER, e.registrado.toVariant()})
+        u.bindAll({e.measured.rounded(1).toVariant(), e.E_OSE, e.E_SER, e.recorded.toVariant()})
             .exec();
         if (u.rowsAffected() > 0)
-            ++out.gravadas;
+            ++out.saved;
         else
-            out.alterados << QStringLiteral("O/S %1 serviço %2").arg(e.E_OSE).arg(e.E_SER);
+            out.changed << QStringLiteral("O/S %1 serviço %2").arg(e.E_OSE).arg(e.E_SER);
     }
     t.commit();
     return out;
@@ -297,18 +297,18 @@ GravacaoAjuste gravaExecucoes(db::Database& db, const QList<ExecucaoAjuste>& exe
 
 // ---- definitive deletion of executed services
 
-QString linhaExclusao(const LinhaExclusao& l) {
+QString deletionLine(const DeletionLine& l) {
     const QString linha = generic::ajusta_texto(QString::number(l.E_OSE), 8) + u' ' +
                           data(l.E_DFI) + u' ' + generic::ajusta_texto(l.M_CAR, 8) + u' ' +
                           generic::ajusta_texto(l.E_SER, 3) + u' ' +
                           generic::ajusta_texto(l.E_DES, 60) + u' ';
-    return l.ordemExcluida ? linha.left(93) + QStringLiteral(" *") : linha;
+    return l.orderDeleted ? linha.left(93) + QStringLiteral(" *") : linha;
 }
 
-QList<LinhaExclusao> excluiServicosExecutados(db::Database& db, const ExclusaoServicos& pedido,
-                                              const EtapaExclusao& etapa) {
-    const QString de = pedido.ser1.trimmed(), ate = pedido.ser2.trimmed();
-    QList<LinhaExclusao> linhas;
+QList<DeletionLine> deleteExecutedServices(db::Database& db, const ServiceDeletion& pedido,
+                                           const DeletionStep& etapa) {
+    const QString de = pedido.firstService.trimmed(), ate = pedido.lastService.trimmed();
+    QList<DeletionLine> linhas;
     if (de.isEmpty() || ate.isEmpty())
         return linhas;
     const auto anuncia = [&](const char* texto) {
@@ -322,7 +322,7 @@ QList<LinhaExclusao> excluiServicosExecutados(db::Database& db, const ExclusaoSe
         q.exec(QStringLiteral("SELECT E.E_OSE, E.E_DFI, M.M_CAR, E.E_SER, E.E_DES FROM MANMOVIM M "
                               "JOIN MANSEXEC E ON E.E_OSE = M.M_OSE WHERE M.M_EMP = ? AND "
                               "E.E_SER >= ? AND E.E_SER <= ? ORDER BY E.E_OSE, E.E_SER"),
-               {pedido.empresa.trimmed(), de, ate});
+               {pedido.company.trimmed(), de, ate});
         while (q.next())
             linhas.append({q.integer(0), q.date(1), q.text(2), q.text(3), q.text(4)});
     }
@@ -332,7 +332,7 @@ QList<LinhaExclusao> excluiServicosExecutados(db::Database& db, const ExclusaoSe
         db::Transaction t(db);
         db::Query d(db);
         d.prepare(QStringLiteral("DELETE FROM MANSEXEC WHERE E_OSE = ? AND E_SER = ?"));
-        for (const LinhaExclusao& l : std::as_const(linhas))
+        for (const DeletionLine& l : std::as_const(linhas))
             d.bindAll({l.E_OSE, l.E_SER}).exec();
         t.commit();
     }
@@ -342,11 +342,11 @@ QList<LinhaExclusao> excluiServicosExecutados(db::Database& db, const ExclusaoSe
     {
         db::Query q(db);
         q.prepare(QStringLiteral("SELECT COUNT(*) FROM MANSEXEC WHERE E_OSE = ?"));
-        for (LinhaExclusao& l : linhas) {
+        for (DeletionLine& l : linhas) {
             q.bindAll({l.E_OSE}).exec();
-            l.ordemExcluida = q.next() && q.integer(0) == 0;
+            l.orderDeleted = q.next() && q.integer(0) == 0;
             q.finish();
-            if (l.ordemExcluida && !ordens.contains(l.E_OSE))
+            if (l.orderDeleted && !ordens.contains(l.E_OSE))
                 ordens << l.E_OSE;
         }
     }
@@ -363,9 +363,9 @@ QList<LinhaExclusao> excluiServicosExecutados(db::Database& db, const ExclusaoSe
         for (qint64 ordem : std::as_const(ordens)) {
             cabecalho.bindAll({ordem, ordem}).exec();
             if (cabecalho.rowsAffected() == 0) {
-                for (LinhaExclusao& l : linhas)
+                for (DeletionLine& l : linhas)
                     if (l.E_OSE == ordem)
-                        l.ordemExcluida = false;
+                        l.orderDeleted = false;
                 continue;
             }
             executantes.bindAll({ordem}).exec();
@@ -374,7 +374,7 @@ QList<LinhaExclusao> excluiServicosExecutados(db::Database& db, const ExclusaoSe
         t.commit();
     }
 
-    if (pedido.excluirCadastro) {
+    if (pedido.deleteFromCatalogue) {
         // Each step in a transaction of its own; every pair of "?" takes the range.
         const auto exclui = [&](const QStringList& comandos) {
             db::Transaction t(db);

@@ -1,5 +1,5 @@
 #include "core/clock.h"
-#include "maintenance/shared/teto_servico.h"
+#include "maintenance/shared/service_ceiling.h"
 #include "test_registry.h"
 
 #include <QtTest>
@@ -15,8 +15,8 @@ Fixed km(const char* text) {
 }
 
 // A service with the standard ceiling 10,000 and, unless a row says otherwise, no overrides.
-TetosServico servicoPadrao(const char* car = "M") {
-    TetosServico s;
+ServiceLimits servicoPadrao(const char* car = "M") {
+    ServiceLimits s;
     s.S_COD = QStringLiteral("010");
     s.S_CAR = QString::fromLatin1(car);
     s.S_TET = km("10000");
@@ -25,14 +25,14 @@ TetosServico servicoPadrao(const char* car = "M") {
 
 } // namespace
 
-Q_DECLARE_METATYPE(TetosServico)
-Q_DECLARE_METATYPE(VeiculoTeto)
-Q_DECLARE_METATYPE(ModoTeto)
-Q_DECLARE_METATYPE(Multiplicador)
+Q_DECLARE_METATYPE(ServiceLimits)
+Q_DECLARE_METATYPE(VehicleCeiling)
+Q_DECLARE_METATYPE(CeilingMode)
+Q_DECLARE_METATYPE(Multiplier)
 Q_DECLARE_METATYPE(Fixed)
 
 // The km ceiling of a service for a vehicle, the km due test and the time ceiling.
-class TestTetoServico : public QObject {
+class TestServiceCeiling : public QObject {
     Q_OBJECT
 private slots:
     void init() { Clock::setFixed({}); }
@@ -43,8 +43,8 @@ private slots:
     void tetoServico();
     void servicoVencido_data();
     void servicoVencido();
-    void tetoPorTempo_data();
-    void tetoPorTempo();
+    void timeCeiling_data();
+    void timeCeiling();
     void tetoPorTempoUsaORelogio();
     void semTetoPorTempo();
     void avisoDeRevisao_data();
@@ -52,101 +52,102 @@ private slots:
     void mensagemDoAviso();
 };
 
-void TestTetoServico::modoDoParametro() {
-    QCOMPARE(modoTeto(QStringLiteral("P")), ModoTeto::PorPiso);
-    QCOMPARE(modoTeto(QStringLiteral("C")), ModoTeto::PorChassi);
-    QCOMPARE(modoTeto(QString()), ModoTeto::PorChassi);
-    QCOMPARE(modoTeto(QStringLiteral("p")), ModoTeto::PorChassi);
+void TestServiceCeiling::modoDoParametro() {
+    QCOMPARE(ceilingMode(QStringLiteral("P")), CeilingMode::PerFloor);
+    QCOMPARE(ceilingMode(QStringLiteral("C")), CeilingMode::PerChassis);
+    QCOMPARE(ceilingMode(QString()), CeilingMode::PerChassis);
+    QCOMPARE(ceilingMode(QStringLiteral("p")), CeilingMode::PerChassis);
 }
 
-void TestTetoServico::tetoServico_data() {
-    QTest::addColumn<TetosServico>("servico");
-    QTest::addColumn<VeiculoTeto>("veiculo");
-    QTest::addColumn<ModoTeto>("modo");
+void TestServiceCeiling::tetoServico_data() {
+    QTest::addColumn<ServiceLimits>("servico");
+    QTest::addColumn<VehicleCeiling>("veiculo");
+    QTest::addColumn<CeilingMode>("modo");
     QTest::addColumn<Fixed>("esperado");
 
-    const VeiculoTeto mbb{QStringLiteral("MBB"), 2};
-    TetosServico s = servicoPadrao();
-    QTest::newRow("padrão sem linhas") << s << mbb << ModoTeto::PorChassi << km("10000");
+    const VehicleCeiling mbb{QStringLiteral("MBB"), 2};
+    ServiceLimits s = servicoPadrao();
+    QTest::newRow("padrão sem linhas") << s << mbb << CeilingMode::PerChassis << km("10000");
 
-    TetosServico zero = s;
+    ServiceLimits zero = s;
     zero.S_TET = Fixed();
-    QTest::newRow("sem teto algum") << zero << mbb << ModoTeto::PorChassi << Fixed();
+    QTest::newRow("sem teto algum") << zero << mbb << CeilingMode::PerChassis << Fixed();
 
-    TetosServico ch3 = s;
+    ServiceLimits ch3 = s;
     ch3.S_CH[2] = QStringLiteral("MBB");
     QTest::newRow("chassi com teto 0 mantém o padrão")
-        << ch3 << mbb << ModoTeto::PorChassi << km("10000");
+        << ch3 << mbb << CeilingMode::PerChassis << km("10000");
     ch3.S_TE[2] = km("12000");
-    QTest::newRow("chassi com teto") << ch3 << mbb << ModoTeto::PorChassi << km("12000");
-    TetosServico ch3SemPadrao = ch3;
+    QTest::newRow("chassi com teto") << ch3 << mbb << CeilingMode::PerChassis << km("12000");
+    ServiceLimits ch3SemPadrao = ch3;
     ch3SemPadrao.S_TET = Fixed();
     QTest::newRow("chassi com teto e padrão 0")
-        << ch3SemPadrao << mbb << ModoTeto::PorChassi << km("12000");
-    QTest::newRow("outro chassi mantém o padrão")
-        << ch3 << VeiculoTeto{QStringLiteral("VOL"), 2} << ModoTeto::PorChassi << km("10000");
+        << ch3SemPadrao << mbb << CeilingMode::PerChassis << km("12000");
+    QTest::newRow("outro chassi mantém o padrão") << ch3 << VehicleCeiling{QStringLiteral("VOL"), 2}
+                                                  << CeilingMode::PerChassis << km("10000");
     QTest::newRow("chassi não vale no modo piso")
-        << ch3 << VeiculoTeto{QStringLiteral("MBB"), 0} << ModoTeto::PorPiso << km("10000");
+        << ch3 << VehicleCeiling{QStringLiteral("MBB"), 0} << CeilingMode::PerFloor << km("10000");
 
-    TetosServico duas = ch3;
+    ServiceLimits duas = ch3;
     duas.S_CH[13] = QStringLiteral("MBB");
     duas.S_TE[13] = km("9000.5");
-    QTest::newRow("a última linha vence") << duas << mbb << ModoTeto::PorChassi << km("9000.5");
+    QTest::newRow("a última linha vence") << duas << mbb << CeilingMode::PerChassis << km("9000.5");
     duas.S_TE[13] = Fixed();
     QTest::newRow("linha posterior com 0 não anula")
-        << duas << mbb << ModoTeto::PorChassi << km("12000");
+        << duas << mbb << CeilingMode::PerChassis << km("12000");
 
-    TetosServico vazio = s;
+    ServiceLimits vazio = s;
     vazio.S_TE[0] = km("5000"); // a ceiling typed on a row without chassis code
     QTest::newRow("linha sem chassi não vale para veículo sem chassi")
-        << vazio << VeiculoTeto{QString(), 1} << ModoTeto::PorChassi << km("10000");
-    QTest::newRow("veículo não encontrado")
-        << ch3 << VeiculoTeto{QStringLiteral("aaa"), 0} << ModoTeto::PorChassi << km("10000");
+        << vazio << VehicleCeiling{QString(), 1} << CeilingMode::PerChassis << km("10000");
+    QTest::newRow("veículo não encontrado") << ch3 << VehicleCeiling{QStringLiteral("aaa"), 0}
+                                            << CeilingMode::PerChassis << km("10000");
 
-    TetosServico piso = s;
+    ServiceLimits piso = s;
     for (int n = 0; n < 5; ++n)
         piso.S_PI[n] = Fixed::fromInt(1000 * (n + 1));
     piso.S_CH[0] = QStringLiteral("MBB");
     piso.S_TE[0] = km("7777");
     for (int n = 1; n <= 5; ++n)
-        QTest::addRow("piso %d", n) << piso << VeiculoTeto{QStringLiteral("MBB"), n}
-                                    << ModoTeto::PorPiso << Fixed::fromInt(1000 * n);
-    QTest::newRow("piso 0") << piso << VeiculoTeto{QStringLiteral("MBB"), 0} << ModoTeto::PorPiso
-                            << km("10000");
-    QTest::newRow("piso 6") << piso << VeiculoTeto{QStringLiteral("MBB"), 6} << ModoTeto::PorPiso
-                            << km("10000");
+        QTest::addRow("piso %d", n) << piso << VehicleCeiling{QStringLiteral("MBB"), n}
+                                    << CeilingMode::PerFloor << Fixed::fromInt(1000 * n);
+    QTest::newRow("piso 0") << piso << VehicleCeiling{QStringLiteral("MBB"), 0}
+                            << CeilingMode::PerFloor << km("10000");
+    QTest::newRow("piso 6") << piso << VehicleCeiling{QStringLiteral("MBB"), 6}
+                            << CeilingMode::PerFloor << km("10000");
     QTest::newRow("piso não vale no modo chassi")
-        << piso << VeiculoTeto{QStringLiteral("MBB"), 3} << ModoTeto::PorChassi << km("7777");
-    TetosServico pisoZero = piso;
+        << piso << VehicleCeiling{QStringLiteral("MBB"), 3} << CeilingMode::PerChassis
+        << km("7777");
+    ServiceLimits pisoZero = piso;
     pisoZero.S_PI[2] = Fixed();
     QTest::newRow("piso com teto 0 mantém o padrão")
-        << pisoZero << VeiculoTeto{QString(), 3} << ModoTeto::PorPiso << km("10000");
+        << pisoZero << VehicleCeiling{QString(), 3} << CeilingMode::PerFloor << km("10000");
 }
 
-void TestTetoServico::tetoServico() {
-    QFETCH(TetosServico, servico);
-    QFETCH(VeiculoTeto, veiculo);
-    QFETCH(ModoTeto, modo);
+void TestServiceCeiling::tetoServico() {
+    QFETCH(ServiceLimits, servico);
+    QFETCH(VehicleCeiling, veiculo);
+    QFETCH(CeilingMode, modo);
     QFETCH(Fixed, esperado);
     QCOMPARE(Teto_Servico(servico, veiculo, modo), esperado);
 }
 
-void TestTetoServico::servicoVencido_data() {
-    QTest::addColumn<TetosServico>("servico");
+void TestServiceCeiling::servicoVencido_data() {
+    QTest::addColumn<ServiceLimits>("servico");
     QTest::addColumn<Fixed>("kmPlano");
     QTest::addColumn<qint64>("execucoes");
     QTest::addColumn<QDate>("ultima");
-    QTest::addColumn<Multiplicador>("multiplicador");
+    QTest::addColumn<Multiplier>("multiplicador");
     QTest::addColumn<bool>("vencido");
 
-    const auto E = Multiplicador::ExcetoSequencial;
-    const auto S = Multiplicador::SomenteSequencial;
-    const auto N = Multiplicador::Nenhum;
+    const auto E = Multiplier::AllButSequential;
+    const auto S = Multiplier::SequentialOnly;
+    const auto N = Multiplier::Never;
     const QDate nunca;
     const QDate executado(2024, 1, 10);
-    const TetosServico m = servicoPadrao("M");
-    const TetosServico seq = servicoPadrao("S");
-    const TetosServico u = servicoPadrao("U");
+    const ServiceLimits m = servicoPadrao("M");
+    const ServiceLimits seq = servicoPadrao("S");
+    const ServiceLimits u = servicoPadrao("U");
 
     QTest::newRow("abaixo do teto") << m << km("9999.9999") << qint64(0) << nunca << E << false;
     QTest::newRow("igual ao teto") << m << km("10000") << qint64(0) << nunca << E << true;
@@ -164,30 +165,30 @@ void TestTetoServico::servicoVencido_data() {
         << u << km("999999") << qint64(1) << executado << E << false;
     QTest::newRow("única nunca executada vence")
         << u << km("10000") << qint64(0) << nunca << E << true;
-    TetosServico zero = m;
+    ServiceLimits zero = m;
     zero.S_TET = Fixed();
     QTest::newRow("teto 0 nunca vence") << zero << km("999999") << qint64(0) << nunca << E << false;
     QTest::newRow("teto 0 com execuções")
         << zero << km("999999") << qint64(4) << executado << E << false;
-    TetosServico fracao = m;
+    ServiceLimits fracao = m;
     fracao.S_TET = km("0.00005"); // rounds to 0.0001 on the way in
     QTest::newRow("quatro decimais") << fracao << km("0.0001") << qint64(0) << nunca << E << true;
 }
 
-void TestTetoServico::servicoVencido() {
-    QFETCH(TetosServico, servico);
+void TestServiceCeiling::servicoVencido() {
+    QFETCH(ServiceLimits, servico);
     QFETCH(Fixed, kmPlano);
     QFETCH(qint64, execucoes);
     QFETCH(QDate, ultima);
-    QFETCH(Multiplicador, multiplicador);
+    QFETCH(Multiplier, multiplicador);
     QFETCH(bool, vencido);
-    const VeiculoTeto veiculo{QStringLiteral("MBB"), 1};
-    QCOMPARE(Servico_Vencido(servico, {kmPlano, execucoes, ultima}, veiculo, ModoTeto::PorChassi,
-                             multiplicador),
+    const VehicleCeiling veiculo{QStringLiteral("MBB"), 1};
+    QCOMPARE(Servico_Vencido(servico, {kmPlano, execucoes, ultima}, veiculo,
+                             CeilingMode::PerChassis, multiplicador),
              vencido);
 }
 
-void TestTetoServico::tetoPorTempo_data() {
+void TestServiceCeiling::timeCeiling_data() {
     QTest::addColumn<QDateTime>("agora");
     QTest::addColumn<bool>("vencida");
     QTest::addColumn<qint64>("dias");
@@ -227,39 +228,39 @@ void TestTetoServico::tetoPorTempo_data() {
         << "31/03/2024";
 }
 
-void TestTetoServico::tetoPorTempo() {
+void TestServiceCeiling::timeCeiling() {
     QFETCH(QDateTime, agora);
     QFETCH(bool, vencida);
     QFETCH(qint64, dias);
     QFETCH(QString, textoDias);
     QFETCH(QString, proxima);
-    const auto t = maintenance::tetoPorTempo(30, QDate(2024, 3, 1), agora);
+    const auto t = maintenance::timeCeiling(30, QDate(2024, 3, 1), agora);
     QVERIFY(t);
-    QCOMPARE(t->vencimento, QDate(2024, 3, 31));
-    QCOMPARE(t->vencida, vencida);
-    QCOMPARE(t->dias, dias);
-    QCOMPARE(t->textoDias(), textoDias);
-    QCOMPARE(t->proximaExecucao(), proxima);
-    QCOMPARE(t->textoVencimento(), QStringLiteral("Data de Vencimento: 31/03/2024"));
-    QCOMPARE(TetoTempo::textoUltimaExecucao(QDate(2024, 3, 1)),
+    QCOMPARE(t->dueDate, QDate(2024, 3, 31));
+    QCOMPARE(t->overdue, vencida);
+    QCOMPARE(t->days, dias);
+    QCOMPARE(t->daysText(), textoDias);
+    QCOMPARE(t->nextExecution(), proxima);
+    QCOMPARE(t->dueDateText(), QStringLiteral("Data de Vencimento: 31/03/2024"));
+    QCOMPARE(TimeCeiling::lastExecutionText(QDate(2024, 3, 1)),
              QStringLiteral("Última Execução: 01/03/2024"));
 }
 
-void TestTetoServico::tetoPorTempoUsaORelogio() {
+void TestServiceCeiling::tetoPorTempoUsaORelogio() {
     Clock::setFixed(QDateTime(QDate(2024, 4, 5), QTime(12, 0)));
-    const auto t = maintenance::tetoPorTempo(30, QDate(2024, 3, 1));
+    const auto t = maintenance::timeCeiling(30, QDate(2024, 3, 1));
     QVERIFY(t);
-    QVERIFY(t->vencida);
-    QCOMPARE(t->textoDias(), QStringLiteral("Vencida em 5 dias"));
+    QVERIFY(t->overdue);
+    QCOMPARE(t->daysText(), QStringLiteral("Vencida em 5 dias"));
 }
 
-void TestTetoServico::semTetoPorTempo() {
+void TestServiceCeiling::semTetoPorTempo() {
     const QDateTime agora(QDate(2030, 1, 1), QTime(0, 0));
-    QVERIFY(!maintenance::tetoPorTempo(0, QDate(2024, 3, 1), agora));
-    QVERIFY(!maintenance::tetoPorTempo(30, QDate(), agora));
+    QVERIFY(!maintenance::timeCeiling(0, QDate(2024, 3, 1), agora));
+    QVERIFY(!maintenance::timeCeiling(30, QDate(), agora));
 }
 
-void TestTetoServico::avisoDeRevisao_data() {
+void TestServiceCeiling::avisoDeRevisao_data() {
     QTest::addColumn<QString>("tipo");
     QTest::addColumn<Fixed>("tetoPadrao");
     QTest::addColumn<QString>("chassi");
@@ -287,7 +288,7 @@ void TestTetoServico::avisoDeRevisao_data() {
         << "R" << Fixed() << "VOL" << true << km("100") << false << Fixed();
 }
 
-void TestTetoServico::avisoDeRevisao() {
+void TestServiceCeiling::avisoDeRevisao() {
     QFETCH(QString, tipo);
     QFETCH(Fixed, tetoPadrao);
     QFETCH(QString, chassi);
@@ -295,27 +296,27 @@ void TestTetoServico::avisoDeRevisao() {
     QFETCH(Fixed, kmPlano);
     QFETCH(bool, avisa);
     QFETCH(Fixed, tetoAvisado);
-    TetosServico s = servicoPadrao("U"); // executed single-execution: no exception here
+    ServiceLimits s = servicoPadrao("U"); // executed single-execution: no exception here
     s.S_TIP = tipo;
     s.S_TET = tetoPadrao;
     s.S_CH[4] = QStringLiteral("MBB");
     s.S_TE[4] = km("12000");
-    const auto aviso = tetoRevisaoNaoAtingido(s, {chassi, 0}, ModoTeto::PorChassi,
-                                              temLinha ? std::optional(kmPlano) : std::nullopt);
+    const auto aviso = revisionCeilingNotReached(s, {chassi, 0}, CeilingMode::PerChassis,
+                                                 temLinha ? std::optional(kmPlano) : std::nullopt);
     QCOMPARE(bool(aviso), avisa);
     if (aviso) {
-        QCOMPARE(aviso->teto, tetoAvisado);
-        QCOMPARE(aviso->atual, kmPlano);
+        QCOMPARE(aviso->ceiling, tetoAvisado);
+        QCOMPARE(aviso->current, kmPlano);
     }
 }
 
-void TestTetoServico::mensagemDoAviso() {
-    QCOMPARE(mensagemTetoNaoAtingido({km("12000"), km("11500.25")}),
+void TestServiceCeiling::mensagemDoAviso() {
+    QCOMPARE(ceilingNotReachedMessage({km("12000"), km("11500.25")}),
              QStringLiteral("Km Teto desta Revisão não foi atingido.\r\n"
                             "Km Teto :   12,000.0\r\n"
                             "Km Atual:   11,500.3\r\n"
                             "Confirme !"));
 }
 
-DARVO_TEST(TestTetoServico)
-#include "test_teto_servico.moc"
+DARVO_TEST(TestServiceCeiling)
+#include "test_service_ceiling.moc"
