@@ -1,4 +1,4 @@
-// Menu: Digitação > Manutenção de Ordem de Serviço. Rules: maintenance/shared/ordem_servico.h
+// Menu: Digitação > Manutenção de Ordem de Serviço. Rules: maintenance/shared/work_order.h
 #pragma once
 
 #include "db/database.h"

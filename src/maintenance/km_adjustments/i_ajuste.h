@@ -1,5 +1,5 @@
 // Menu: Mensal > Ajuste de Km´s (Hodômetro/Serviços e Agregados/Chassi). Rules:
-// maintenance/km_adjustments/ajuste_km.h
+// maintenance/km_adjustments/km_adjustment.h
 #pragma once
 
 #include "maintenance/km_adjustments/adjustment_form.h"

@@ -1,4 +1,4 @@
-// Menu: Mensal > Ajuste de Km (Serviços Executados). Rules: maintenance/km_adjustments/ajuste_km.h
+// Menu: Mensal > Ajuste de Km (Serviços Executados). Rules: maintenance/km_adjustments/km_adjustment.h
 #pragma once
 
 #include "maintenance/km_adjustments/adjustment_form.h"

@@ -1,5 +1,5 @@
 // Menu: Cadastro > Serviços e Agregados. Rules: maintenance/service_catalogue/service_catalogue.h,
-// maintenance/shared/teto_servico.h
+// maintenance/shared/service_ceiling.h
 #pragma once
 
 #include "db/database.h"

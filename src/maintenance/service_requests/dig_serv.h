@@ -1,5 +1,5 @@
 // Menu: Digitação > Solicitação de Serviços. Rules: maintenance/service_requests/service_request.h,
-// maintenance/service_requests/revision_sheet.h, maintenance/shared/ordem_servico.h
+// maintenance/service_requests/revision_sheet.h, maintenance/shared/work_order.h
 #pragma once
 
 #include "db/database.h"

@@ -1,5 +1,5 @@
-// Menu: Digitação > Ordem de Serviço. Rules: maintenance/shared/ordem_servico.h,
-// maintenance/shared/teto_servico.h
+// Menu: Digitação > Ordem de Serviço. Rules: maintenance/shared/work_order.h,
+// maintenance/shared/service_ceiling.h
 #pragma once
 
 #include "db/database.h"
