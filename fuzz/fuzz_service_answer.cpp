@@ -12,7 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size)));
     if (r.failure && !r.rows.isEmpty())
         std::abort();
-    for (const fuel::LinhaServico& l : r.rows) {
+    for (const fuel::ServiceFuelling& l : r.rows) {
         if (l.vehicle.size() > 8 || l.startDate.size() > 10 || l.startTime.size() > 8)
             std::abort();
         for (const Fixed& f : {l.finalOdometer, l.km, l.litres})
