@@ -109,7 +109,15 @@ Query& Query::exec(const QString& sql, std::initializer_list<QVariant> values) {
 }
 
 bool Query::next() {
-    return q_->next();
+    if (q_->next())
+        return true;
+    // A live read that stops on an error (the connection lost, its cursor gone) has not reached
+    // its last row: its rows so far must not pass for all of them.
+    if (q_->isActive() && q_->lastError().isValid()) {
+        const QSqlError e = q_->lastError();
+        ErrorPolicy::report(db_, classify(e), e.text(), e.nativeErrorCode());
+    }
+    return false;
 }
 
 bool Query::first() {

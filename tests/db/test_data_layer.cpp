@@ -54,6 +54,7 @@ private slots:
     void forwardOnlyReadBindsAsAPreparedRead_data();
     void forwardOnlyReadBindsAsAPreparedRead();
     void forwardOnlyReadLeftEarlyLeavesNothingOpen();
+    void forwardOnlyReadLostPartWayFails();
 
     void insertRowsKeepsEveryRow_data();
     void insertRowsKeepsEveryRow();
@@ -702,6 +703,33 @@ void TestDataLayer::forwardOnlyReadLeftEarlyLeavesNothingOpen() {
     QCOMPARE(openCursors(), 0);
     QCOMPARE(db::scalar(d, QStringLiteral("SELECT COUNT(*) FROM fo")).toInt(), 1500);
     db::execute(d, QStringLiteral("DROP TABLE fo"));
+}
+
+// A read whose connection is lost part way is a failure, not the end of its rows: a report must
+// not print the rows it read so far as if they were all.
+void TestDataLayer::forwardOnlyReadLostPartWayFails() {
+    if (t_->dialect() != db::Dialect::Postgres)
+        QSKIP("only PostgreSQL reads a result in batches");
+    db::Database& d = t_->db();
+    fillReadTable(2500);
+    const int pid = db::scalar(d, QStringLiteral("SELECT pg_backend_pid()")).toInt();
+    Query q(d);
+    db::forwardOnly(q);
+    q.exec(QStringLiteral("SELECT id FROM fo ORDER BY id"));
+    QVERIFY(q.next());
+    {
+        db::Database other(QStringLiteral("terminating_station"));
+        other.configure(t_->settings());
+        QVERIFY(other.open());
+        db::scalar(other, QStringLiteral("SELECT pg_terminate_backend(?)"), {pid});
+    }
+    int read = 1;
+    QVERIFY_THROWS_EXCEPTION(db::Cancelled, [&] {
+        while (q.next())
+            ++read;
+    }());
+    QVERIFY(read < 2500);
+    QCOMPARE(notices_.size(), 1);
 }
 
 // Rows written several to a statement come back in order, with their values, whatever the count
