@@ -1,5 +1,6 @@
 #include "fuel/card_import/fuel_card_import.h"
 
+#include "core/clock.h"
 #include "db/column_fit.h"
 #include "db/errors.h"
 #include "db/query.h"
@@ -210,7 +211,7 @@ ImportacaoCartao::Linha ImportacaoCartao::processa(RegistroCartao& r) {
     l.contadores = v->contadores;
     if (!lote_) {
         lote_.emplace(db_);
-        inicioLote_.start();
+        inicioLote_ = Clock::now();
     }
     PostagemImportada::Resultado gravado = PostagemImportada::Resultado::Gravado;
     QString erro;
@@ -226,8 +227,9 @@ ImportacaoCartao::Linha ImportacaoCartao::processa(RegistroCartao& r) {
     if (gravado == PostagemImportada::Resultado::ForaDosLimites)
         return recusa(r, veiculo, anterior, postagem_.recusa());
     ++noLote_;
-    // Short batches: a tank's lock is held for a moment only.
-    if (noLote_ >= RegistrosPorLote || inicioLote_.elapsed() >= MsPorLote)
+    // Short batches: a tank's lock is held for a moment only. Their age is read from the program's
+    // clock, which tests pin: a busy machine does not move where their batches end.
+    if (noLote_ >= RegistrosPorLote || inicioLote_.msecsTo(Clock::now()) >= MsPorLote)
         terminaLote();
     return Linha::Aceita;
 }

@@ -7,7 +7,7 @@
 #include "db/transaction.h"
 
 #include <QDate>
-#include <QElapsedTimer>
+#include <QDateTime>
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -90,7 +90,7 @@ private:
     QHash<QString, bool> bombas_; // pump code -> registered
     std::optional<db::Transaction> lote_;
     int noLote_ = 0;
-    QElapsedTimer inicioLote_;
+    QDateTime inicioLote_;
     bool mirva_ = false;
     int lidos_ = 0;
     int aceitos_ = 0;
