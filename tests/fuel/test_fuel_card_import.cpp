@@ -5,6 +5,7 @@
 #include "controls/dataedit.h"
 #include "core/clock.h"
 #include "core/generic.h"
+#include "db/errors.h"
 #include "form_driver.h"
 #include "fuel/card_import/fuel_card_import.h"
 #include "fuel/card_import/i_shell.h"
@@ -505,10 +506,24 @@ private slots:
     }
 
     // The written counter counts the records whose transaction was committed: after the
-    // connection is lost half-way through a batch, it says what the database holds.
+    // connection is lost half-way through a batch, it says what the database holds. The first
+    // batch ends by the run's own call or by its age on the clock, which moves `later` ms while
+    // the first line is in it; the connection goes while the third line is in the batch after.
+    void countsOnlyWhatWasCommitted_data() {
+        QTest::addColumn<bool>("endedByTheRun");
+        QTest::addColumn<int>("later");
+        QTest::addColumn<int>("committed");
+        QTest::newRow("ended by the run") << true << 0 << 2;
+        QTest::newRow("ended by its age") << false << 250 << 2;
+        QTest::newRow("too young to end") << false << 249 << 0;
+    }
     void countsOnlyWhatWasCommitted() {
+        QFETCH(bool, endedByTheRun);
+        QFETCH(int, later);
+        QFETCH(int, committed);
         TestDb t;
         garage(t.db());
+        ScriptedDialogs d;
         QTemporaryDir dir;
         QStringList lines;
         for (int h = 8; h < 12; ++h)
@@ -521,18 +536,22 @@ private slots:
         bool ended = false;
         try {
             importCardFile(path, imp, [&](const CardFuelling*) {
-                if (++line == 2)
+                ++line;
+                if (line == 1)
+                    Clock::setFixed(Clock::now().addMSecs(later));
+                if (line == 2 && endedByTheRun)
                     imp.endBatch();
                 if (line == 3)
                     t.db().close(); // the third record is in a batch not yet committed
             });
-        } catch (const std::exception&) {
+        } catch (const db::Cancelled&) {
             ended = true;
         }
         QVERIFY(ended);
+        QCOMPARE(d.modalForms, QStringList{"T_erro_bd"});
         QVERIFY(t.db().open());
-        QCOMPARE(fixture::count(t.db(), "SELECT COUNT(*) FROM MANABAST"), 2);
-        QCOMPARE(imp.acceptedCount(), 2);
+        QCOMPARE(fixture::count(t.db(), "SELECT COUNT(*) FROM MANABAST"), committed);
+        QCOMPARE(imp.acceptedCount(), committed);
     }
 
     // A run keeps what it learnt between lines (the sequence it gave the vehicle on the day, the

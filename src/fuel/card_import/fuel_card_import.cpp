@@ -1,5 +1,6 @@
 #include "fuel/card_import/fuel_card_import.h"
 
+#include "core/clock.h"
 #include "db/column_fit.h"
 #include "db/errors.h"
 #include "db/query.h"
@@ -210,7 +211,7 @@ CardImport::Line CardImport::process(CardFuelling& r) {
     l.counters = v->contadores;
     if (!batch_) {
         batch_.emplace(db_);
-        batchStart_.start();
+        batchStart_ = Clock::now();
     }
     ImportedPosting::Result gravado = ImportedPosting::Result::Written;
     QString erro;
@@ -226,8 +227,9 @@ CardImport::Line CardImport::process(CardFuelling& r) {
     if (gravado == ImportedPosting::Result::OutOfLimits)
         return refuse(r, vehicle, previousOdometer, posting_.refusal());
     ++inBatch_;
-    // Short batches: a tank's lock is held for a moment only.
-    if (inBatch_ >= RegistrosPorLote || batchStart_.elapsed() >= MsPorLote)
+    // Short batches: a tank's lock is held for a moment only. Their age is read from the program's
+    // clock, which tests pin: a busy machine does not move where their batches end.
+    if (inBatch_ >= RegistrosPorLote || batchStart_.msecsTo(Clock::now()) >= MsPorLote)
         endBatch();
     return Line::Accepted;
 }

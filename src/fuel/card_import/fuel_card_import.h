@@ -7,7 +7,7 @@
 #include "db/transaction.h"
 
 #include <QDate>
-#include <QElapsedTimer>
+#include <QDateTime>
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -90,7 +90,7 @@ private:
     QHash<QString, bool> pumps_; // pump code -> registered
     std::optional<db::Transaction> batch_;
     int inBatch_ = 0;
-    QElapsedTimer batchStart_;
+    QDateTime batchStart_;
     bool mirva_ = false;
     int read_ = 0;
     int accepted_ = 0;
