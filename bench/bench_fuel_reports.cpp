@@ -204,25 +204,21 @@ void benchReports(const QString& server, db::Database& db, const QDate& lastDay,
                             const std::function<void()>& work) {
         if (!only.isEmpty() && !name.contains(only))
             return;
-        QList<qint64> program, bareTimes;
         qint64 rows = 0;
         quint64 programStatements = 0, bareStatements = 0;
-        for (int i = 0; i < 15; ++i) {
-            QElapsedTimer t;
-            quint64 before = db.statementCount();
-            t.start();
-            work();
-            program << t.nsecsElapsed() / 1000;
-            programStatements = db.statementCount() - before;
-            before = db.statementCount();
-            t.start();
-            rows = bareWork();
-            bareTimes << t.nsecsElapsed() / 1000;
-            bareStatements = db.statementCount() - before;
-        }
-        std::sort(program.begin(), program.end());
-        std::sort(bareTimes.begin(), bareTimes.end());
-        printRow(server, name, rows, program.at(7), bareTimes.at(7));
+        const bench::SideBySide t = bench::sideBySide(
+            [&] {
+                const quint64 before = db.statementCount();
+                work();
+                programStatements = db.statementCount() - before;
+            },
+            [&] {
+                const quint64 before = db.statementCount();
+                rows = bareWork();
+                bareStatements = db.statementCount() - before;
+            },
+            15);
+        printRow(server, name, rows, t.program, t.bare);
         std::printf("%-11s   statements a run: program %llu, bare %llu\n", qPrintable(server),
                     programStatements, bareStatements);
     };

@@ -23,7 +23,6 @@
 #include <functional>
 #include <optional>
 #include <stdexcept>
-#include <time.h>
 
 namespace {
 
@@ -191,27 +190,13 @@ void benchVehiclePicker(const QString& server, db::Database& db) {
     // SQLite runs in this thread: both sides are timed by the thread's processor time, as a
     // loaded machine takes the processor away from the longer side more often. On PostgreSQL the
     // server's work is outside the thread: both sides by the clock.
-    const clockid_t clock =
-        db.dialect() == db::Dialect::Sqlite ? CLOCK_THREAD_CPUTIME_ID : CLOCK_MONOTONIC;
-    const auto timed = [clock](const std::function<void()>& work) {
-        timespec start{}, end{};
-        clock_gettime(clock, &start);
-        work();
-        clock_gettime(clock, &end);
-        return qint64(end.tv_sec - start.tv_sec) * 1000000 + (end.tv_nsec - start.tv_nsec) / 1000;
-    };
-    constexpr int Rounds = 51;
     qint64 rows = 0;
-    QList<qint64> bare;
-    QList<qint64> fill;
-    for (int i = 0; i < Rounds; ++i) {
-        bare << timed([&] { rows = bareRead(db, request->sql, {request->values.at(0)}); });
-        fill << timed([&] { picker.TitleClick(0); });
-    }
-    std::sort(bare.begin(), bare.end());
-    std::sort(fill.begin(), fill.end());
-    printRow(server, QStringLiteral("consulta de veículos, preenchimento"), rows,
-             fill.at(Rounds / 2), bare.at(Rounds / 2));
+    const bench::SideBySide t =
+        bench::sideBySide([&] { picker.TitleClick(0); },
+                          [&] { rows = bareRead(db, request->sql, {request->values.at(0)}); }, 51,
+                          db.dialect() == db::Dialect::Sqlite);
+    printRow(server, QStringLiteral("consulta de veículos, preenchimento"), rows, t.program,
+             t.bare);
     if (picker.model()->rowCount() != rows)
         throw std::runtime_error("vehicle picker rows");
     picker.hide();

@@ -13,6 +13,7 @@
 #include <QSqlRecord>
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <stdexcept>
 
 namespace bench {
@@ -131,14 +132,16 @@ qint64 median(const std::function<void()>& work) {
 }
 
 SideBySide sideBySide(const std::function<void()>& program, const std::function<void()>& bare,
-                      int rounds) {
+                      int rounds, bool threadTime) {
     QList<qint64> p;
     QList<qint64> b;
-    const auto timed = [](const std::function<void()>& work) {
-        QElapsedTimer timer;
-        timer.start();
+    const clockid_t clock = threadTime ? CLOCK_THREAD_CPUTIME_ID : CLOCK_MONOTONIC;
+    const auto timed = [clock](const std::function<void()>& work) {
+        timespec start{}, end{};
+        clock_gettime(clock, &start);
         work();
-        return timer.nsecsElapsed() / 1000;
+        clock_gettime(clock, &end);
+        return qint64(end.tv_sec - start.tv_sec) * 1000000 + (end.tv_nsec - start.tv_nsec) / 1000;
     };
     for (int i = 0; i < rounds; ++i) {
         b << timed(bare);

@@ -80,13 +80,14 @@ garage::Size benchmarkGarage(int divisor);
 qint64 median(const std::function<void()>& work);
 // The program and its bare side timed in turn, `rounds` rounds (bare, program, bare, ...), and
 // the median of each side in microseconds: a burst of load on a shared machine then moves both
-// alike.
+// alike. With `threadTime` both sides are timed by this thread's processor time (work that runs
+// all in this thread, as SQLite's does, and loses the processor more often the longer it runs).
 struct SideBySide {
     qint64 program = 0;
     qint64 bare = 0;
 };
 SideBySide sideBySide(const std::function<void()>& program, const std::function<void()>& bare,
-                      int rounds = 3);
+                      int rounds = 3, bool threadTime = false);
 // Reads every value of every row of `sql`, forward only, as the bare cost of the rows; gives the
 // row count.
 qint64 bareRead(db::Database& db, const QString& sql, std::initializer_list<QVariant> values);
