@@ -1,18 +1,13 @@
 #pragma once
 
-// Rows of the sibling systems' tables for the picker tests, and a small caller form.
+// Rows of the sibling systems' tables and of the tanks and pumps for the look-up tests; without
+// widgets, so the rule tests use them too.
 
-#include "controls/textedit.h"
 #include "core/generic.h"
 #include "db/query.h"
-#include "lookups/caller_table.h"
-#include "lookups/picker.h"
 
-#include <QPushButton>
-#include <QStringList>
-#include <QTableView>
-#include <QVBoxLayout>
-#include <QWidget>
+#include <QString>
+#include <QVariant>
 
 namespace fixture {
 
@@ -75,47 +70,30 @@ inline void division(db::Database& db, const QString& code, const QString& descr
                 {code, description});
 }
 
-// The first column of a picker's grid, as the user sees it.
-inline QStringList keys(const lookups::Picker& p) {
-    QStringList out;
-    for (int r = 0; r < p.model()->rowCount(); ++r)
-        out << p.model()->index(r, 0).data().toString();
-    return out;
+inline void tank(db::Database& db, const QString& cod, const QString& des, const QString& tip,
+                 const QString& alm) {
+    db::execute(db,
+                QStringLiteral("INSERT INTO MANTANQU (T_EMP, T_COD, T_DES, T_TIP, T_ALM) VALUES "
+                               "('001', ?, ?, ?, ?)"),
+                {cod, des, tip, alm});
 }
 
-inline QStringList column(const lookups::Picker& p, int c) {
-    QStringList out;
-    for (int r = 0; r < p.model()->rowCount(); ++r)
-        out << p.model()->index(r, c).data().toString();
-    return out;
+inline void pump(db::Database& db, const QString& cod, const QString& des, const QString& loc,
+                 const QString& tip) {
+    db::execute(db,
+                QStringLiteral("INSERT INTO MANBOMBA (B_EMP, B_COD, B_DES, B_NUM, B_LOC, B_TIP) "
+                               "VALUES ('001', ?, ?, '1', ?, ?)"),
+                {cod, des, loc, tip});
 }
 
-// A caller form: a code field whose exit handler is counted (and may refuse), and the control
-// that gets the focus next.
-class CallerForm : public QWidget {
-public:
-    CallerForm() {
-        auto* l = new QVBoxLayout(this);
-        field = new TTextEdit(this);
-        field->setObjectName(QStringLiteral("cod"));
-        field->setMaxLength(4);
-        next = new QPushButton(QStringLiteral("próximo"), this);
-        l->addWidget(field);
-        l->addWidget(next);
-        QObject::connect(field, &EditControl::exited, this, [this] {
-            ++exits;
-            seen << field->text();
-            if (refuse)
-                field->setText(QString());
-        });
-    }
-    lookups::Target target() { return {field, lookups::leaving(field), next}; }
-
-    TTextEdit* field;
-    QPushButton* next;
-    int exits = 0;
-    QStringList seen; // the field's text at each exit
-    bool refuse = false;
-};
+// Four tanks (diesel, lubricant, ARLA) and two pumps (lubricant, diesel) of company "001".
+inline void installation(db::Database& db) {
+    tank(db, "002", "DIESEL NORTE", "D", "001");
+    tank(db, "001", "OLEO MOTOR", "L", "002");
+    tank(db, "003", "ARLA", "A", "001");
+    tank(db, "1", "TANQUE UM", "D", "001");
+    pump(db, "001", "BOMBA OLEO", "OFICINA", "L");
+    pump(db, "002", "BOMBA DIESEL", "PATIO", "D");
+}
 
 } // namespace fixture

@@ -4,7 +4,7 @@
 #include "controls/dataedit.h"
 #include "controls/textedit.h"
 #include "db/parametros.h"
-#include "lookup_fixture.h"
+#include "lookup_form_fixture.h"
 #include "lookups/cad_para.h"
 #include "lookups/con_itens.h"
 #include "lookups/stock_item_edit.h"

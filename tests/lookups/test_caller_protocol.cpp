@@ -1,6 +1,6 @@
 // The look-up protocol: a caller registers its target, the picker returns into it.
 
-#include "lookup_fixture.h"
+#include "lookup_form_fixture.h"
 #include "lookups/con_centro.h"
 #include "lookups/lists.h"
 #include "scripted_dialogs.h"

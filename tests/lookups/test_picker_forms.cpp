@@ -2,7 +2,7 @@
 
 #include "core/session.h"
 #include "db/query.h"
-#include "lookup_fixture.h"
+#include "lookup_form_fixture.h"
 #include "lookups/con_func.h"
 #include "lookups/con_itens.h"
 #include "lookups/con_linha2.h"

@@ -1,10 +1,9 @@
-// Tanks and pumps as the fields that name them look them up, and their pickers: which rows each
-// caller code lists, the order of a title, and the return into the caller.
+// The pickers of tanks and pumps: which rows each caller code lists, the order of a title, and the
+// return into the caller.
 
 #include "core/generic.h"
-#include "lookup_fixture.h"
+#include "lookup_form_fixture.h"
 #include "lookups/con_tanque.h"
-#include "lookups/tanks_pumps.h"
 #include "test_db.h"
 #include "test_registry.h"
 
@@ -12,94 +11,11 @@
 
 using namespace lookups;
 
-namespace {
-
-void tank(db::Database& db, const QString& cod, const QString& des, const QString& tip,
-          const QString& alm) {
-    db::execute(db,
-                QStringLiteral("INSERT INTO MANTANQU (T_EMP, T_COD, T_DES, T_TIP, T_ALM) VALUES "
-                               "('001', ?, ?, ?, ?)"),
-                {cod, des, tip, alm});
-}
-
-void pump(db::Database& db, const QString& cod, const QString& des, const QString& loc,
-          const QString& tip) {
-    db::execute(db,
-                QStringLiteral("INSERT INTO MANBOMBA (B_EMP, B_COD, B_DES, B_NUM, B_LOC, B_TIP) "
-                               "VALUES ('001', ?, ?, '1', ?, ?)"),
-                {cod, des, loc, tip});
-}
-
-void installation(db::Database& db) {
-    tank(db, "002", "DIESEL NORTE", "D", "001");
-    tank(db, "001", "OLEO MOTOR", "L", "002");
-    tank(db, "003", "ARLA", "A", "001");
-    tank(db, "1", "TANQUE UM", "D", "001");
-    pump(db, "001", "BOMBA OLEO", "OFICINA", "L");
-    pump(db, "002", "BOMBA DIESEL", "PATIO", "D");
-}
-
-} // namespace
-
 class TestTankPumpPickers : public QObject {
     Q_OBJECT
 
 private slots:
     void init() { CallerTable::instance().clear(); }
-
-    // The exit checks of the fields that take one product.
-    void checks_data() {
-        QTest::addColumn<bool>("isTank");
-        QTest::addColumn<QString>("code");
-        QTest::addColumn<QString>("product");
-        QTest::addColumn<QString>("refusal");
-        QTest::newRow("diesel tank") << true << "002"
-                                     << "D"
-                                     << "";
-        QTest::newRow("lubricant tank in a diesel field")
-            << true << "001"
-            << "D"
-            << "Tanque não classificado para armazenamento de Diesel";
-        QTest::newRow("ARLA tank in a lubricant field")
-            << true << "003"
-            << "L"
-            << "Tanque não classificado para armazenamento de Lubrificante";
-        QTest::newRow("unknown tank") << true << "009"
-                                      << "D"
-                                      << "Tanque não encontrado";
-        QTest::newRow("code as typed: 1 is not 001") << true << "1"
-                                                     << "L"
-                                                     << "Tanque não classificado para "
-                                                        "armazenamento de Lubrificante";
-        QTest::newRow("blank code is not checked") << true << "   "
-                                                   << "D"
-                                                   << "";
-        QTest::newRow("lubricant pump") << false << "001"
-                                        << "L"
-                                        << "";
-        QTest::newRow("diesel pump in a lubricant field")
-            << false << "002"
-            << "L"
-            << "Bomba não classificada para armazenamento de Lubrificante";
-        QTest::newRow("lubricant pump in a diesel field")
-            << false << "001"
-            << "D"
-            << "Bomba não classificada para armazenamento de Diesel";
-        QTest::newRow("unknown pump") << false << "007"
-                                      << "D"
-                                      << "Bomba não encontrada";
-    }
-    void checks() {
-        QFETCH(bool, isTank);
-        QFETCH(QString, code);
-        QFETCH(QString, product);
-        QFETCH(QString, refusal);
-        TestDb t;
-        installation(t.db());
-        const std::optional<QString> r =
-            isTank ? checkTank(t.db(), code, product) : checkPump(t.db(), code, product);
-        QCOMPARE(r.value_or(QString()), refusal);
-    }
 
     // Every tank for the other callers, lubricant tanks only for "H"; a title orders by its
     // column.
@@ -118,7 +34,7 @@ private slots:
         QFETCH(int, title);
         QFETCH(QStringList, listed);
         TestDb t;
-        installation(t.db());
+        fixture::installation(t.db());
         generic::origem_consulta = code;
         TT_con_tanque p(t.db());
         p.show();
@@ -141,7 +57,7 @@ private slots:
         QFETCH(QStringList, byCode);
         QFETCH(QStringList, byDescription);
         TestDb t;
-        installation(t.db());
+        fixture::installation(t.db());
         generic::origem_consulta = code;
         TT_con_bomb p(t.db());
         p.show();
@@ -162,7 +78,7 @@ private slots:
             empty.show();
             QVERIFY(!empty.okButton()->isEnabled());
         }
-        installation(t.db());
+        fixture::installation(t.db());
         registerCaller(TT_con_tanque::FormName, QStringLiteral("B"), form.target());
         generic::origem_consulta = QStringLiteral("B");
         TT_con_tanque p(t.db(), &form);

@@ -4,19 +4,11 @@
 #include "maintenance/service_catalogue/service_catalogue.h"
 #include "test_db.h"
 
-#include "core/generic.h"
-#include "core/session.h"
-#include "form_driver.h"
-#include "lookups/caller_table.h"
-#include "status_bar.h"
-
-#include <QPushButton>
 #include <QString>
 #include <QStringList>
-#include <QTest>
 
-// Vehicles, services and km plan rows written straight into the tables, for the maintenance
-// tests.
+// Vehicles, services and km plan rows written straight into the tables, and what the tests read
+// back, for the maintenance tests; without widgets, so the rule tests use them too.
 namespace fixture {
 
 inline void veiculo(db::Database& db, const QString& emp, const QString& cod,
@@ -41,6 +33,14 @@ inline maintenance::ServiceRecord servico(const QString& cod,
     return s;
 }
 
+// A service row of the type, priority level and group given.
+inline void serviceRow(db::Database& db, const QString& cod, const QString& tip,
+                       const QString& nivel, const QString& gru = QStringLiteral("01")) {
+    db::execute(db,
+                "INSERT INTO MANSERVI (S_COD, S_DE1, S_TIP, S_NIVEL, S_GRU) VALUES (?, ?, ?, ?, ?)",
+                {cod, "SERVICO " + cod, tip, nivel, gru});
+}
+
 // The message of a refusal; empty without one.
 inline QString message(const std::optional<registry::Refusal>& r) {
     return r ? r->message : QString();
@@ -59,29 +59,6 @@ inline QStringList plano(db::Database& db) {
         out << q.text(0) + u'/' + q.text(1) + u'/' + q.text(2);
     return out;
 }
-
-// Company "001" of "VIACAO TESTE", one of the two ("001", "002") the user may enter, switched by
-// the session alone. Undone on destruction.
-struct DuasEmpresas {
-    DuasEmpresas() {
-        generic::cod_empresa = QStringLiteral("001");
-        generic::nome_empresa = QStringLiteral("VIACAO TESTE");
-        Session& s = Session::instance();
-        s.setAllowedCompanies({QStringLiteral("001"), QStringLiteral("002")});
-        s.setCompanyList({QStringLiteral("001 PRIMEIRA"), QStringLiteral("002 SEGUNDA")});
-        s.setSelector([](const QString& code) {
-            generic::cod_empresa = code;
-            return true;
-        });
-    }
-    ~DuasEmpresas() {
-        lookups::CallerTable::instance().clear();
-        Session::instance().setSelector({});
-        Session::instance().setCompanyList({});
-    }
-    DuasEmpresas(const DuasEmpresas&) = delete;
-    DuasEmpresas& operator=(const DuasEmpresas&) = delete;
-};
 
 // "K_KM/K_EXE/K_UEX" of the vehicle's km plan row of a company.
 inline QString planoDe(db::Database& db, const QString& car, const QString& ser,

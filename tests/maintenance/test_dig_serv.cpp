@@ -14,7 +14,7 @@
 #include "maintenance/service_requests/con_mov.h"
 #include "maintenance/service_requests/dig_serv.h"
 #include "maintenance/shared/form_grid.h"
-#include "maintenance_fixture.h"
+#include "maintenance_form_fixture.h"
 #include "printing/text_printer.h"
 #include "printing/text_report.h"
 #include "scripted_dialogs.h"

@@ -17,7 +17,7 @@
 #include "maintenance/shared/ordem_servico_impressao.h"
 #include "maintenance/work_orders/con_os.h"
 #include "maintenance/work_orders/dig_serv2a.h"
-#include "maintenance_fixture.h"
+#include "maintenance_form_fixture.h"
 #include "printing/report_model.h"
 #include "scripted_dialogs.h"
 #include "test_registry.h"

@@ -11,7 +11,7 @@
 #include "maintenance/km_plan/km_plan.h"
 #include "maintenance/shared/form_grid.h"
 #include "maintenance/shared/work_order.h"
-#include "maintenance_fixture.h"
+#include "maintenance_form_fixture.h"
 #include "scripted_dialogs.h"
 #include "test_registry.h"
 

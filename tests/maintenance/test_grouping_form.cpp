@@ -4,7 +4,7 @@
 #include "maintenance/service_grouping/ass_servicos.h"
 #include "maintenance/service_grouping/service_grouping.h"
 #include "maintenance/shared/form_grid.h"
-#include "maintenance_fixture.h"
+#include "maintenance_form_fixture.h"
 #include "scripted_dialogs.h"
 #include "test_registry.h"
 

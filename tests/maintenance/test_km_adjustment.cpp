@@ -9,7 +9,7 @@
 #include "maintenance/km_adjustments/i_ajuste2.h"
 #include "maintenance/km_adjustments/i_ajuste3.h"
 #include "maintenance/km_adjustments/km_adjustment.h"
-#include "maintenance_fixture.h"
+#include "maintenance_form_fixture.h"
 #include "scripted_dialogs.h"
 #include "test_registry.h"
 

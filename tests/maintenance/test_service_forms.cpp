@@ -9,7 +9,7 @@
 #include "maintenance/service_catalogue/cad_serv.h"
 #include "maintenance/service_catalogue/con_serv.h"
 #include "maintenance/shared/form_grid.h"
-#include "maintenance_fixture.h"
+#include "maintenance_form_fixture.h"
 #include "scripted_dialogs.h"
 #include "test_registry.h"
 
