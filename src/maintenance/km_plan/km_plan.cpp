@@ -24,12 +24,12 @@ std::optional<KmPlanRow> readKmPlanRow(db::Database& db, const QString& vehicle,
 std::optional<registry::Refusal> updateKmPlanRow(db::Database& db, const KmPlanRow& read,
                                                  const KmPlanRow& edited) {
     const auto values = [](const KmPlanRow& l) {
-        const auto data = [](const QDate& d) {
+        const auto dateValue = [](const QDate& d) {
             return d.isValid() ? QVariant(d) : QVariant(QMetaType::fromType<QDate>());
         };
         return QVariantList{l.K_KM.toVariant(),
                             l.K_PEN == u"S" ? QStringLiteral("S") : QStringLiteral("N"), l.K_EXE,
-                            data(l.K_DAT), data(l.K_UEX)};
+                            dateValue(l.K_DAT), dateValue(l.K_UEX)};
     };
     static const QList<db::Counter> counters = {
         {QStringLiteral("K_KM"), QStringLiteral("Km"), 1},
