@@ -59,8 +59,8 @@ public:
             }
         });
     }
-    ServicoAbastecimento service() const {
-        return {urlDoServico(QStringLiteral("127.0.0.1:") + QString::number(serverPort())),
+    FuellingService service() const {
+        return {serviceUrl(QStringLiteral("127.0.0.1:") + QString::number(serverPort())),
                 QStringLiteral("TK12345678")};
     }
 };
@@ -149,7 +149,7 @@ private slots:
     void settings() {
         QFETCH(QString, host);
         QFETCH(QString, url);
-        QCOMPARE(urlDoServico(host).toString(), url);
+        QCOMPARE(serviceUrl(host).toString(), url);
     }
 
     // The token is only used from a file that its owner alone can read.
@@ -161,13 +161,13 @@ private slots:
         f.write("[Ipiranga]\nHost=ctasmart.example\nToken=TK12345678\n");
         f.close();
         f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther);
-        QCOMPARE(leConfiguracaoServico(ini).recusa, registry::Refusal({{}, TokenExposto}));
+        QCOMPARE(readServiceSettings(ini).refusal, registry::Refusal({{}, TokenExposed}));
         f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        const ConfiguracaoServico c = leConfiguracaoServico(ini);
-        QVERIFY(c.servico);
-        QCOMPARE(c.servico->token, QString("TK12345678"));
-        QCOMPARE(leConfiguracaoServico(dir.filePath("none.ini")).recusa,
-                 registry::Refusal({{}, ServicoNaoConfigurado}));
+        const ServiceSettings c = readServiceSettings(ini);
+        QVERIFY(c.service);
+        QCOMPARE(c.service->token, QString("TK12345678"));
+        QCOMPARE(readServiceSettings(dir.filePath("none.ini")).refusal,
+                 registry::Refusal({{}, ServiceNotConfigured}));
     }
 
     // The request's path and keys in order; the answer read, checked and written (a vehicle not
@@ -183,10 +183,10 @@ private slots:
                     fuelling("0002", "200", "100", "10"), fuelling("0003", "300", "300", "10"),
                     fuelling("0001", "10.300", "50", "20", "15:00:00"),
                     fuelling("0001", "10.400", "-5", "20", "16:00:00")});
-        const ServicoAbastecimento s = server.service();
+        const FuellingService s = server.service();
         QString erro;
         const std::optional<QByteArray> a =
-            consultaServico(s, urlDaConsulta(s, "19/05/2024 00:00", "19/05/2024 23:59"), &erro);
+            queryService(s, queryUrl(s, "19/05/2024 00:00", "19/05/2024 23:59"), &erro);
         QVERIFY(a);
         QCOMPARE(server.requests.value(0),
                  QByteArray("GET /SvWebSincronizaAbastecimentos?token=TK12345678&data_inicio=19/"
@@ -196,14 +196,14 @@ private slots:
         QCOMPARE(r.rows.size(), 5);
         QCOMPARE(r.rows.at(0).timeSpan(), QString("19/05/2024 07:10:00 a 19/05/2024 07:14:00"));
         int ok = 0, bad = 0;
-        verificaLinhasServico(t.db(), "001", r.rows, &ok, &bad);
+        checkServiceRows(t.db(), "001", r.rows, &ok, &bad);
         QCOMPARE(column(r.rows, &ServiceFuelling::inconsistency),
                  (QStringList{"", "Diferença Hodometro (200 e 100)", "Carro não encontrado",
                               "Diferença Hodometro (300 e 50)", "Km rodado negativo"}));
         QCOMPARE(ok, 1);
         QCOMPARE(bad, 3);
         QCOMPARE(r.rows.at(0).initialOdometer, fx(10000));
-        QCOMPARE(gravaLinhasServico(t.db(), "001", Comp, "001", "001", r.rows), 1);
+        QCOMPARE(writeServiceRows(t.db(), "001", Comp, "001", "001", r.rows), 1);
         db::Query q(t.db());
         q.exec("SELECT A_EMP, A_DAT, A_SEQ, A_DTA, A_DBO, A_ODI, A_HIN, A_HFI, A_HKM, A_ORI, A_HOR "
                "FROM MANABAST WHERE A_DAT = ?",
@@ -224,10 +224,10 @@ private slots:
         QCOMPARE(fixture::pumpReadings(t.db(), "001", "001"), QStringList{"20/05 0.0 0.0 45.5"});
 
         ServiceAnswer again = readServiceAnswer(*a);
-        verificaLinhasServico(t.db(), "001", again.rows, &ok, &bad);
+        checkServiceRows(t.db(), "001", again.rows, &ok, &bad);
         QCOMPARE(again.rows.at(0).inconsistency, AlreadyImported);
         QCOMPARE(ok, 0);
-        QCOMPARE(gravaLinhasServico(t.db(), "001", Comp.addDays(1), "001", "001", again.rows), 0);
+        QCOMPARE(writeServiceRows(t.db(), "001", Comp.addDays(1), "001", "001", again.rows), 0);
         QCOMPARE(fixture::count(t.db(), "SELECT COUNT(*) FROM MANABAST"), 2);
     }
 
@@ -249,7 +249,7 @@ private slots:
         garage(t.db());
         ServiceAnswer r = readServiceAnswer(answer({fuelling("0001", odometer, "120", "10")}));
         int ok = 0, bad = 0;
-        verificaLinhasServico(t.db(), "001", r.rows, &ok, &bad);
+        checkServiceRows(t.db(), "001", r.rows, &ok, &bad);
         QCOMPARE(r.rows.at(0).inconsistency, message);
     }
 
@@ -287,10 +287,10 @@ private slots:
         garage(t.db());
         ServiceAnswer r = readServiceAnswer(answer({fuelling("0001", odometer, distance, volume)}));
         int ok = 0, bad = 0;
-        verificaLinhasServico(t.db(), "001", r.rows, &ok, &bad);
+        checkServiceRows(t.db(), "001", r.rows, &ok, &bad);
         QCOMPARE(r.rows.at(0).inconsistency, message);
         QCOMPARE(bad, message.isEmpty() ? 0 : 1);
-        QCOMPARE(gravaLinhasServico(t.db(), "001", Comp, "001", "001", r.rows),
+        QCOMPARE(writeServiceRows(t.db(), "001", Comp, "001", "001", r.rows),
                  message.isEmpty() ? 1 : 0);
         QCOMPARE(fixture::count(t.db(), "SELECT COUNT(*) FROM MANABAST WHERE A_DAT = ?", {Comp}),
                  message.isEmpty() ? 1 : 0);
@@ -327,9 +327,9 @@ private slots:
         ServiceAnswer r = readServiceAnswer(answer(
             {fuelling("0001", "10.120,8", "120", "45,5"), fuelling("0004", "120", "120", "30")}));
         int ok = 0, bad = 0;
-        verificaLinhasServico(t.db(), "001", r.rows, &ok, &bad);
+        checkServiceRows(t.db(), "001", r.rows, &ok, &bad);
         QCOMPARE(ok, 2);
-        QCOMPARE(gravaLinhasServico(t.db(), "001", Comp, "001", "001", r.rows), 1);
+        QCOMPARE(writeServiceRows(t.db(), "001", Comp, "001", "001", r.rows), 1);
         QCOMPARE(column(r.rows, &ServiceFuelling::inconsistency), (QStringList{message, ""}));
         QCOMPARE(fixture::count(t.db(),
                                 "SELECT COUNT(*) FROM MANABAST WHERE A_CAR = '0001' AND "
@@ -354,8 +354,8 @@ private slots:
             << 200 << QByteArray("<html>erro</html>") << false << UnrecognisedAnswer;
         QTest::newRow("no list") << 200 << QByteArray(R"({"status":{"codigo":"001"}})") << false
                                  << UnrecognisedAnswer;
-        QTest::newRow("http error") << 500 << QByteArray("falha") << true << FalhaAcesso;
-        QTest::newRow("oversized") << 200 << QByteArray(4096, 'x') << true << FalhaAcesso;
+        QTest::newRow("http error") << 500 << QByteArray("falha") << true << AccessFailure;
+        QTest::newRow("oversized") << 200 << QByteArray(4096, 'x') << true << AccessFailure;
     }
     void failures() {
         QFETCH(int, status);
@@ -365,24 +365,24 @@ private slots:
         LocalServer server;
         server.status = status;
         server.body = body;
-        ServicoAbastecimento s = server.service();
-        s.limiteResposta = 1024;
+        FuellingService s = server.service();
+        s.answerLimit = 1024;
         QString erro;
-        const std::optional<QByteArray> a = consultaServico(s, urlDaConsulta(s, "a", "b"), &erro);
+        const std::optional<QByteArray> a = queryService(s, queryUrl(s, "a", "b"), &erro);
         QCOMPARE(!a, transport);
         QCOMPARE(a ? readServiceAnswer(*a).failure.value_or(QString()) : erro, message);
     }
 
     void noServer() {
-        ServicoAbastecimento s;
+        FuellingService s;
         {
             LocalServer closed;
             s = closed.service();
         }
-        s.esperaMs = 5000;
+        s.waitMs = 5000;
         QString erro;
-        QVERIFY(!consultaServico(s, urlDaConsulta(s, "a", "b"), &erro));
-        QCOMPARE(erro, FalhaAcesso);
+        QVERIFY(!queryService(s, queryUrl(s, "a", "b"), &erro));
+        QCOMPARE(erro, AccessFailure);
     }
 
     // The form: period and codes enable "&Integrar"; the period goes to the service as

@@ -569,8 +569,8 @@ private slots:
         TT_dig_serv f(db());
         f.show();
         typeAndLeave(f, "ose", "5");
-        QCOMPARE(f.impressao().folha.origem, QStringLiteral("A"));
-        QCOMPARE(f.impressao().folha.descricaoVeiculo, QStringLiteral("ABC1D23"));
+        QCOMPARE(f.impressao().folha.caller, QStringLiteral("A"));
+        QCOMPARE(f.impressao().folha.vehicleDescription, QStringLiteral("ABC1D23"));
         click(f, "imprimir");
         QCOMPARE(d.modalForms.size(), 1);
         QCOMPARE(generic::origem_consulta.str(), QStringLiteral("A"));

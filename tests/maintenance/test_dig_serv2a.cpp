@@ -14,7 +14,7 @@
 #include "lookups/picker.h"
 #include "maintenance/km_plan/km_plan.h"
 #include "maintenance/shared/form_grid.h"
-#include "maintenance/shared/ordem_servico_impressao.h"
+#include "maintenance/shared/work_order_print.h"
 #include "maintenance/work_orders/con_os.h"
 #include "maintenance/work_orders/dig_serv2a.h"
 #include "maintenance_form_fixture.h"
@@ -673,18 +673,18 @@ private slots:
                           "D_DEF) VALUES (9, 1, '01', '02', 3, 'OLEO', 'P', 0)");
         db::execute(db(), "INSERT INTO MANDEFEI (D_OSE, D_SEQ, D_SET, D_GRU, D_TIP, D_DES, D_NAT, "
                           "D_DEF) VALUES (9, 2, '00', '00', 0, 'RECLAMACAO', 'P', 1234)");
-        FolhaOS os;
-        os.empresa = "001";
-        os.nomeEmpresa = "VIACAO TESTE";
-        os.abertura = "01/03/2024";
-        os.hora = "07:00";
-        os.numero = 9;
-        os.tipo = 3;
-        os.veiculo = "100     ";
-        os.kmChassi = Fixed::fromDouble(123456.78);
-        os.revisador = "000010";
-        os.nomeRevisador = "FUNCIONARIO 000010";
-        os.temperatura = 90;
+        WorkOrderSheet os;
+        os.company = "001";
+        os.companyName = "VIACAO TESTE";
+        os.openingDate = "01/03/2024";
+        os.openingTime = "07:00";
+        os.number = 9;
+        os.type = 3;
+        os.vehicle = "100     ";
+        os.chassisKm = Fixed::fromDouble(123456.78);
+        os.reviser = "000010";
+        os.reviserName = "FUNCIONARIO 000010";
+        os.temperature = 90;
         printing::report::PageModel m = Tqr_ss(db(), os);
         QCOMPARE(m.pageCount(), 1);
         QCOMPARE(m.texts(1, "empresa"), QStringList{"ORDEM  DE  SERVIÇOS"});
@@ -699,11 +699,11 @@ private slots:
         QCOMPARE(m.texts(1, "rem"), (QStringList{"0", "1,234"}));
         QCOMPARE(m.texts(1, "t_servicos"), QStringList{"SERVIÇOS  EXECUTADOS"});
 
-        os.origem = "A";
-        os.numero = 10;
-        os.descricaoVeiculo = "ONIBUS 100";
-        os.motorista = "000020";
-        os.nomeMotorista = "FUNCIONARIO 000020";
+        os.caller = "A";
+        os.number = 10;
+        os.vehicleDescription = "ONIBUS 100";
+        os.driver = "000020";
+        os.driverName = "FUNCIONARIO 000020";
         m = Tqr_ss(db(), os);
         QCOMPARE(m.texts(1, "empresa"), QStringList{"SOLICITAÇÃO  DE  SERVIÇOS"});
         QCOMPARE(m.texts(1, "car1"), QStringList{"100 - ONIBUS 100"});

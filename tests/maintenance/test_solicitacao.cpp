@@ -26,25 +26,25 @@ QByteArray readAll(const QString& path) {
 
 ImpressaoSolicitacao exemplo() {
     ImpressaoSolicitacao s;
-    FolhaOS& f = s.folha;
-    f.nomeEmpresa = "VIACAO TESTE";
-    f.abertura = "10/03/2024";
-    f.hora = "09:15";
-    f.numero = 1234;
-    f.tipo = 3;
-    f.veiculo = "100";
-    f.descricaoVeiculo = "ABC1D23";
-    f.kmChassi = Fixed::fromDouble(123456.75);
-    f.motorista = "000020";
-    f.nomeMotorista = "FUNCIONARIO 000020";
-    f.revisador = "000010";
-    f.nomeRevisador = "FUNCIONARIO 000010";
-    f.temperatura = 85;
-    f.pressaoAr = 7;
-    f.pressaoOleo = 4;
-    f.ultimaRevisao = "REVISAO DOS 10.000 KM DO MOTOR";
-    f.executorUltima = "000030";
-    f.dataUltima = "01/02/2024";
+    WorkOrderSheet& f = s.folha;
+    f.companyName = "VIACAO TESTE";
+    f.openingDate = "10/03/2024";
+    f.openingTime = "09:15";
+    f.number = 1234;
+    f.type = 3;
+    f.vehicle = "100";
+    f.vehicleDescription = "ABC1D23";
+    f.chassisKm = Fixed::fromDouble(123456.75);
+    f.driver = "000020";
+    f.driverName = "FUNCIONARIO 000020";
+    f.reviser = "000010";
+    f.reviserName = "FUNCIONARIO 000010";
+    f.temperature = 85;
+    f.airPressure = 7;
+    f.oilPressure = 4;
+    f.lastRevision = "REVISAO DOS 10.000 KM DO MOTOR";
+    f.lastExecutor = "000030";
+    f.lastRevisionDate = "01/02/2024";
     s.linha = "021";
     s.nomeLinha = "CENTRO / BAIRRO";
     WorkOrderDefect a;
@@ -109,7 +109,7 @@ private slots:
         if (!linha)
             s.linha.clear();
         if (!motorista)
-            s.folha.motorista.clear();
+            s.folha.driver.clear();
         const QStringList l = textoSolicitacao(s);
         QCOMPARE(l.size(), linhas);
         QCOMPARE(l.filter("| Linha    : ").size(), linha ? 1 : 0);

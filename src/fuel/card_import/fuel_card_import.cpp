@@ -16,42 +16,42 @@ namespace fuel {
 
 namespace {
 
-const Fixed Desconhecido = Fixed::fromInt(-1);
+const Fixed Unknown = Fixed::fromInt(-1);
 // Readings that the "MIRVA" garages trust start here.
-const QDate InicioLeiturasMirva(2015, 6, 1);
+const QDate MirvaReadingsStart(2015, 6, 1);
 // MAN_INTEG_ABAST keeps four-digit row numbers.
-constexpr int UltimaLinhaRecusa = 9999;
-constexpr int RegistrosPorLote = 500;
-constexpr qint64 MsPorLote = 250;
+constexpr int LastRefusedLine = 9999;
+constexpr int RecordsPerBatch = 500;
+constexpr qint64 MsPerBatch = 250;
 
 // The vehicle a line names: its company, code and km, and the running counters its posting adds
 // to, read with it in one statement.
-struct VeiculoDaLinha {
-    QString empresa, codigo;
+struct LineVehicle {
+    QString company, code;
     Fixed km;
-    QVariantList contadores;
+    QVariantList counters;
 };
 
-std::optional<VeiculoDaLinha> leVeiculo(db::Database& db, const QString& coluna,
-                                        const QString& valor) {
+std::optional<LineVehicle> readVehicle(db::Database& db, const QString& column,
+                                       const QString& value) {
     db::Query q(db);
     q.exec(QStringLiteral("SELECT V.C_EMP, V.C_COD, V.C_KM, %1 FROM MANCARRO V WHERE V.%2 = ? "
                           "ORDER BY V.C_EMP")
-               .arg(counterColumns(QStringLiteral("V.C_COD")), coluna),
-           {valor});
+               .arg(counterColumns(QStringLiteral("V.C_COD")), column),
+           {value});
     if (!q.next())
         return std::nullopt;
-    VeiculoDaLinha v{q.text(0), q.text(1), q.fixed(2), {}};
+    LineVehicle v{q.text(0), q.text(1), q.fixed(2), {}};
     for (int i = 0; i < CounterColumnCount; ++i)
-        v.contadores << q.value(3 + i);
+        v.counters << q.value(3 + i);
     return v;
 }
 
-Fixed parteInteira(const Fixed& f) {
+Fixed wholePart(const Fixed& f) {
     return Fixed::fromInt(f.raw() / Fixed::Scale);
 }
 
-Fixed valorOuZero(const QString& text) {
+Fixed valueOrZero(const QString& text) {
     Fixed f;
     return Fixed::parse(text, &f) ? f : Fixed();
 }
@@ -69,8 +69,8 @@ CardImport::Line CardImport::processLine(const QString& line, CardFuelling* coun
     std::optional<CardFuelling> r = readCardLine(o_.layout, line);
     if (!r)
         return Line::Skipped;
-    const QString chave = periodKey(r->date, r->time);
-    if (chave < o_.periodStart || chave > o_.periodEnd)
+    const QString key = periodKey(r->date, r->time);
+    if (key < o_.periodStart || key > o_.periodEnd)
         return Line::Skipped;
     if (layoutHasTank(o_.layout) && r->tank != o_.tank.trimmed())
         return Line::Skipped;
@@ -92,15 +92,15 @@ CardImport::Line CardImport::refuse(const CardFuelling& r, const QString& vehicl
 CardImport::Line CardImport::process(CardFuelling& r) {
     // Where the record's vehicle and previous odometer come from. Every record starts from its
     // own vehicle's km, never from the line before.
-    Fixed previousOdometer = Desconhecido;
-    std::optional<VeiculoDaLinha> v;
+    Fixed previousOdometer = Unknown;
+    std::optional<LineVehicle> v;
     if (o_.layout == CardLayout::Petrobras) {
         const QString p = r.vehicle.trimmed().left(7);
-        v = mirva_ ? leVeiculo(db_, QStringLiteral("C_COD"), storedVehicleCode(p))
-                   : leVeiculo(db_, QStringLiteral("C_PLA"), p.left(3) + u'-' + p.mid(3, 4));
-        r.vehicle = v ? v->codigo : QString();
+        v = mirva_ ? readVehicle(db_, QStringLiteral("C_COD"), storedVehicleCode(p))
+                   : readVehicle(db_, QStringLiteral("C_PLA"), p.left(3) + u'-' + p.mid(3, 4));
+        r.vehicle = v ? v->code : QString();
     } else if (!r.vehicle.trimmed().isEmpty()) {
-        v = leVeiculo(db_, QStringLiteral("C_COD"), storedVehicleCode(r.vehicle));
+        v = readVehicle(db_, QStringLiteral("C_COD"), storedVehicleCode(r.vehicle));
     }
     if (v)
         previousOdometer = v->km;
@@ -108,25 +108,25 @@ CardImport::Line CardImport::process(CardFuelling& r) {
         previousOdometer = *r.previousOdometer;
     if (layoutComputesKm(o_.layout)) {
         if (v)
-            if (const std::optional<Fixed> u = latestOdometerReading(db_, v->codigo))
+            if (const std::optional<Fixed> u = latestOdometerReading(db_, v->code))
                 previousOdometer = *u;
-        Fixed odometro;
-        if (Fixed::parse(u'0' + r.odometer.trimmed(), &odometro))
+        Fixed odometer;
+        if (Fixed::parse(u'0' + r.odometer.trimmed(), &odometer))
             r.km =
-                decimalText(odometro - (previousOdometer < Fixed() ? Fixed() : previousOdometer));
+                decimalText(odometer - (previousOdometer < Fixed() ? Fixed() : previousOdometer));
     }
     const QString vehicle = r.vehicle;
 
-    const std::optional<QDate> dataLida = strictDate(r.date);
-    if (!dataLida || !strictTime(r.time))
+    const std::optional<QDate> readDate = strictDate(r.date);
+    if (!readDate || !strictTime(r.time))
         return refuse(r, vehicle, previousOdometer, InconsistentDate);
-    const QDate data = *dataLida;
-    const Fixed odometroDoArquivo = valorOuZero(r.odometer);
+    const QDate date = *readDate;
+    const Fixed fileOdometer = valueOrZero(r.odometer);
 
-    std::optional<qint64> odometro, km;
+    std::optional<qint64> odometer, km;
     if (o_.integrateOdometer) {
-        odometro = wholeNumber(r.odometer);
-        if (!odometro)
+        odometer = wholeNumber(r.odometer);
+        if (!odometer)
             return refuse(r, vehicle, previousOdometer, InconsistentOdometer);
         km = wholeNumber(r.km);
         if (!km)
@@ -134,28 +134,27 @@ CardImport::Line CardImport::process(CardFuelling& r) {
     } else {
         r.odometer = QStringLiteral("0");
     }
-    Fixed litros;
+    Fixed litres;
     if (o_.integrateFuelling) {
-        if (!Fixed::parse(r.litres, &litros))
+        if (!Fixed::parse(r.litres, &litres))
             return refuse(r, vehicle, previousOdometer, InconsistentLitres);
     } else {
         r.litres = QStringLiteral("0");
     }
     if (!v)
         return refuse(r, vehicle, previousOdometer, VehicleMissing);
-    const QString empresa = v->empresa;
+    const QString company = v->company;
     // Postings do not change the pumps: each is looked up once a run.
-    const QString bomba = r.pump.trimmed();
-    auto existe = pumps_.constFind(bomba);
-    if (existe == pumps_.cend())
-        existe = pumps_.insert(
-            bomba,
-            db::scalar(db_, QStringLiteral("SELECT 1 FROM MANBOMBA WHERE B_COD = ?"), {bomba})
-                .isValid());
-    if (!*existe)
+    const QString pump = r.pump.trimmed();
+    auto known = pumps_.constFind(pump);
+    if (known == pumps_.cend())
+        known = pumps_.insert(
+            pump, db::scalar(db_, QStringLiteral("SELECT 1 FROM MANBOMBA WHERE B_COD = ?"), {pump})
+                      .isValid());
+    if (!*known)
         return refuse(r, vehicle, previousOdometer, PumpMissing);
     if (o_.integrateOdometer) {
-        previousOdometer = Fixed::fromInt(*odometro - *km);
+        previousOdometer = Fixed::fromInt(*odometer - *km);
         if (*km > 1000)
             return refuse(r, vehicle, previousOdometer, KmRunTooHigh);
         if (*km < 0)
@@ -163,32 +162,32 @@ CardImport::Line CardImport::process(CardFuelling& r) {
     } else if (o_.layout == CardLayout::Shell || o_.layout == CardLayout::GtFrota) {
         // The vehicle's highest final odometer is the posting's only when the file's odometers
         // are not integrated: read it then only, as it walks every fuelling of the vehicle.
-        previousOdometer = Desconhecido;
-        const QVariant maior =
+        previousOdometer = Unknown;
+        const QVariant highest =
             mirva_ ? db::scalar(
                          db_,
                          QStringLiteral("SELECT MAX(A_HFI) FROM MANABAST WHERE A_EMP = ? "
                                         "AND A_CAR = ? AND A_DAT >= ? AND A_DAT < ?"),
-                         {empresa, storedVehicleCode(vehicle), InicioLeiturasMirva, o_.competence})
+                         {company, storedVehicleCode(vehicle), MirvaReadingsStart, o_.competence})
                    : db::scalar(db_,
                                 QStringLiteral("SELECT MAX(A_HFI) FROM MANABAST WHERE A_EMP = ? "
                                                "AND A_CAR = ?"),
-                                {empresa, storedVehicleCode(vehicle)});
-        if (maior.isValid() && !maior.isNull())
-            previousOdometer = parteInteira(Fixed::fromVariant(maior));
+                                {company, storedVehicleCode(vehicle)});
+        if (highest.isValid() && !highest.isNull())
+            previousOdometer = wholePart(Fixed::fromVariant(highest));
     }
     ImportedFuelling l;
-    l.litres = litros;
+    l.litres = litres;
     l.previousOdometer = previousOdometer < Fixed() ? Fixed() : previousOdometer;
-    l.key = {vehicle, data, r.time, odometroDoArquivo};
+    l.key = {vehicle, date, r.time, fileOdometer};
     if (o_.integrateOdometer) {
-        l.odometer = Fixed::fromInt(*odometro);
+        l.odometer = Fixed::fromInt(*odometer);
         l.km = Fixed::fromInt(*km);
     } else {
         l.odometer = l.previousOdometer;
     }
-    if (const std::optional<QString> excede = outOfLimits(l))
-        return refuse(r, vehicle, previousOdometer, *excede);
+    if (const std::optional<QString> exceeded = outOfLimits(l))
+        return refuse(r, vehicle, previousOdometer, *exceeded);
     if (!o_.integrateOdometer) {
         r.odometer = decimalText(l.odometer);
         r.km = QStringLiteral("0");
@@ -200,7 +199,7 @@ CardImport::Line CardImport::process(CardFuelling& r) {
         ++accepted_;
         return Line::Accepted;
     }
-    l.company = empresa;
+    l.company = company;
     l.vehicle = vehicle;
     l.competence = o_.competence;
     l.tank = o_.tank;
@@ -208,28 +207,28 @@ CardImport::Line CardImport::process(CardFuelling& r) {
     l.topUpTank = o_.topUpTank;
     l.topUpPump = o_.topUpPump;
     l.time = r.time;
-    l.counters = v->contadores;
+    l.counters = v->counters;
     if (!batch_) {
         batch_.emplace(db_);
         batchStart_ = Clock::now();
     }
-    ImportedPosting::Result gravado = ImportedPosting::Result::Written;
-    QString erro;
+    ImportedPosting::Result posted = ImportedPosting::Result::Written;
+    QString error;
     if (!db::guarded(
-            db_, [&] { gravado = posting_.post(l); }, &erro)) {
+            db_, [&] { posted = posting_.post(l); }, &error)) {
         endBatch();
-        throw db::Cancelled(db::ErrorKind::Other, erro);
+        throw db::Cancelled(db::ErrorKind::Other, error);
     }
-    if (gravado == ImportedPosting::Result::AlreadyImported)
+    if (posted == ImportedPosting::Result::AlreadyImported)
         return refuse(r, vehicle, previousOdometer, AlreadyImported);
-    if (gravado == ImportedPosting::Result::SequencesExhausted)
+    if (posted == ImportedPosting::Result::SequencesExhausted)
         return refuse(r, vehicle, previousOdometer, SequencesExhausted());
-    if (gravado == ImportedPosting::Result::OutOfLimits)
+    if (posted == ImportedPosting::Result::OutOfLimits)
         return refuse(r, vehicle, previousOdometer, posting_.refusal());
     ++inBatch_;
     // Short batches: a tank's lock is held for a moment only. Their age is read from the program's
     // clock, which tests pin: a busy machine does not move where their batches end.
-    if (inBatch_ >= RegistrosPorLote || batchStart_.msecsTo(Clock::now()) >= MsPorLote)
+    if (inBatch_ >= RecordsPerBatch || batchStart_.msecsTo(Clock::now()) >= MsPerBatch)
         endBatch();
     return Line::Accepted;
 }
@@ -238,7 +237,7 @@ void CardImport::endBatch() {
     if (!batch_)
         return;
     // Counted once committed: a batch lost with the connection was never written.
-    const int noLote = std::exchange(inBatch_, 0);
+    const int inBatch = std::exchange(inBatch_, 0);
     try {
         batch_->commit();
     } catch (...) {
@@ -246,7 +245,7 @@ void CardImport::endBatch() {
         throw;
     }
     batch_.reset();
-    accepted_ += noLote;
+    accepted_ += inBatch;
 }
 
 int CardImport::storeRefusals() {
@@ -257,23 +256,23 @@ int CardImport::storeRefusals() {
     insert.prepare(QStringLiteral("INSERT INTO MAN_INTEG_ABAST (IA_EMP, IA_DAT, IA_SEQ, IA_CAR, "
                                   "IA_HD1, IA_HD2, IA_KM, IA_BOM, IA_LTS, IA_STA) VALUES (?, ?, "
                                   "?, ?, ?, ?, ?, ?, ?, ?)"));
-    int falhas = 0;
+    int failures = 0;
     for (int i = 0; i < refusals_.size(); ++i) {
         const CardRefusal& r = refusals_.at(i);
         if (r.date.isEmpty())
             continue;
-        const QDate data = QDate::fromString(r.date, QStringLiteral("dd/MM/yyyy"));
+        const QDate date = QDate::fromString(r.date, QStringLiteral("dd/MM/yyyy"));
         Fixed n[4];
-        bool ok = data.isValid() && i + 1 <= UltimaLinhaRecusa;
-        const QString* textos[4] = {&r.finalOdometer, &r.initialOdometer, &r.km, &r.litres};
-        const char* colunas[4] = {"IA_HD1", "IA_HD2", "IA_KM", "IA_LTS"};
+        bool ok = date.isValid() && i + 1 <= LastRefusedLine;
+        const QString* texts[4] = {&r.finalOdometer, &r.initialOdometer, &r.km, &r.litres};
+        const char* columns[4] = {"IA_HD1", "IA_HD2", "IA_KM", "IA_LTS"};
         for (int k = 0; k < 4 && ok; ++k)
-            ok = Fixed::parse(*textos[k], &n[k]) &&
+            ok = Fixed::parse(*texts[k], &n[k]) &&
                  db::fitsColumn(n[k], QStringLiteral("MAN_INTEG_ABAST"),
-                                QString::fromLatin1(colunas[k]));
+                                QString::fromLatin1(columns[k]));
         if (ok)
             ok = db::guarded(db_, [&] {
-                insert.bindAll({o_.company, data, i + 1, storedVehicleCode(r.vehicle)});
+                insert.bindAll({o_.company, date, i + 1, storedVehicleCode(r.vehicle)});
                 for (int k = 0; k < 3; ++k)
                     insert.bind(n[k].rounded(1));
                 insert.bind(r.pump);
@@ -282,10 +281,10 @@ int CardImport::storeRefusals() {
                 insert.exec();
             });
         if (!ok)
-            ++falhas;
+            ++failures;
     }
     tx.commit();
-    return falhas;
+    return failures;
 }
 
 int importCardFile(const QString& path, CardImport& cardImport,
@@ -298,10 +297,10 @@ int importCardFile(const QString& path, CardImport& cardImport,
         while (bytes.endsWith('\n') || bytes.endsWith('\r'))
             bytes.chop(1);
         CardFuelling r;
-        const bool contado =
+        const bool counted =
             cardImport.processLine(QString::fromLatin1(bytes), &r) != CardImport::Line::Skipped;
         if (onRead)
-            onRead(contado ? &r : nullptr);
+            onRead(counted ? &r : nullptr);
     }
     f.close();
     return cardImport.storeRefusals();

@@ -16,47 +16,47 @@ namespace fuel {
 
 namespace {
 
-const Fixed Cem = Fixed::fromInt(100);
+const Fixed Hundred = Fixed::fromInt(100);
 
-QString dataTexto(const QDate& d) {
+QString dateText(const QDate& d) {
     return d.toString(QStringLiteral("dd/MM/yyyy"));
 }
 
-bool itemVazio(const QString& item) {
+bool itemIsBlank(const QString& item) {
     QString s = item;
     return s.remove(u'-').trimmed().isEmpty();
 }
 
 // The greater over the smaller, in percent above 100; 0 when equal.
-Fixed desvio(const Fixed& a, const Fixed& b) {
-    const Fixed maior = std::max(a, b);
-    const Fixed menor = std::min(a, b);
-    return (maior * Cem / menor - Cem).rounded(Fixed::Decimals);
+Fixed deviation(const Fixed& a, const Fixed& b) {
+    const Fixed larger = std::max(a, b);
+    const Fixed smaller = std::min(a, b);
+    return (larger * Hundred / smaller - Hundred).rounded(Fixed::Decimals);
 }
 
 // km / litres when both are above 0; 0 otherwise.
-Fixed media(const Fixed& km, const Fixed& litros) {
-    return km > Fixed() && litros > Fixed() ? km / litros : Fixed();
+Fixed average(const Fixed& km, const Fixed& litres) {
+    return km > Fixed() && litres > Fixed() ? km / litres : Fixed();
 }
 
 // The company filter of the fuelling and pump queries: none when consolidating.
-QString escopo(const ClosingParameters& p, const QString& column, QVariantList& valores) {
+QString scopeClause(const ClosingParameters& p, const QString& column, QVariantList& values) {
     if (p.consolidar)
         return {};
-    valores << p.company;
+    values << p.company;
     return QStringLiteral(" AND ") + column + QStringLiteral(" = ?");
 }
 
-QVariantList comEscopo(QVariantList valores, const ClosingParameters& p, QString& sql,
+QVariantList withScope(QVariantList values, const ClosingParameters& p, QString& sql,
                        const QString& column) {
-    sql += escopo(p, column, valores);
-    return valores;
+    sql += scopeClause(p, column, values);
+    return values;
 }
 
-db::Query consulta(db::Database& db, const QString& sql, const QVariantList& valores) {
+db::Query runQuery(db::Database& db, const QString& sql, const QVariantList& values) {
     db::Query q(db);
     q.prepare(sql);
-    for (const QVariant& v : valores)
+    for (const QVariant& v : values)
         q.bind(v);
     q.exec();
     return q;
@@ -64,30 +64,30 @@ db::Query consulta(db::Database& db, const QString& sql, const QVariantList& val
 
 // Every fuelling of the day with its vehicle's stock item per product: (vehicle, item, quantity)
 // in fuelling order, items that are the empty mask and quantities of 0 left out.
-struct Consumo {
-    QString veiculo, item;
-    Fixed quantidade;
+struct Consumption {
+    QString vehicle, item;
+    Fixed quantity;
 };
-QList<Consumo> consumosDoDia(db::Database& db, const ClosingParameters& p) {
-    QStringList colunas, items;
+QList<Consumption> consumptionsOfDay(db::Database& db, const ClosingParameters& p) {
+    QStringList columns, items;
     for (int k = 0; k < ProductCount; ++k) {
-        colunas << QStringLiteral("A.") + QLatin1String(products()[std::size_t(k)].column);
+        columns << QStringLiteral("A.") + QLatin1String(products()[std::size_t(k)].column);
         items << QStringLiteral("C.P_MAT%1").arg(k + 1);
     }
-    QString sql = QStringLiteral("SELECT A.A_CAR, ") + colunas.join(QStringLiteral(", ")) +
+    QString sql = QStringLiteral("SELECT A.A_CAR, ") + columns.join(QStringLiteral(", ")) +
                   QStringLiteral(", ") + items.join(QStringLiteral(", ")) +
                   QStringLiteral(" FROM MANABAST A JOIN MANCARRO C ON C.C_COD = A.A_CAR WHERE "
                                  "A.A_DAT = ?");
-    const QVariantList valores = comEscopo({p.day}, p, sql, QStringLiteral("A.A_EMP"));
+    const QVariantList values = withScope({p.day}, p, sql, QStringLiteral("A.A_EMP"));
     sql += QStringLiteral(" ORDER BY A.A_EMP, A.A_CAR, A.A_SEQ");
-    db::Query q = consulta(db, sql, valores);
-    QList<Consumo> out;
+    db::Query q = runQuery(db, sql, values);
+    QList<Consumption> out;
     while (q.next())
         for (int k = 0; k < ProductCount; ++k) {
             const QString item = q.text(1 + ProductCount + k);
-            const Fixed quantidade = q.fixed(1 + k);
-            if (!itemVazio(item) && quantidade > Fixed())
-                out.append({q.text(0).trimmed(), item, quantidade});
+            const Fixed quantity = q.fixed(1 + k);
+            if (!itemIsBlank(item) && quantity > Fixed())
+                out.append({q.text(0).trimmed(), item, quantity});
         }
     return out;
 }
@@ -95,9 +95,9 @@ QList<Consumo> consumosDoDia(db::Database& db, const ClosingParameters& p) {
 } // namespace
 
 QString averageProgress(const QDate& day) {
-    return QStringLiteral("Verificando Veículos fora da Média (") + dataTexto(day.addDays(-7)) +
-           QStringLiteral(" a ") + dataTexto(day.addDays(-1)) + QStringLiteral(") X (") +
-           dataTexto(day) + u')';
+    return QStringLiteral("Verificando Veículos fora da Média (") + dateText(day.addDays(-7)) +
+           QStringLiteral(" a ") + dateText(day.addDays(-1)) + QStringLiteral(") X (") +
+           dateText(day) + u')';
 }
 
 ClosingReview reviewClosing(db::Database& db, const ClosingParameters& p) {
@@ -105,64 +105,64 @@ ClosingReview reviewClosing(db::Database& db, const ClosingParameters& p) {
     a.day = p.day;
 
     // Consumption of the day against the seven days before, per vehicle.
-    const QString chave = p.consolidar ? QStringLiteral("A_CAR") : QStringLiteral("A_EMP, A_CAR");
-    QString semana = QStringLiteral("SELECT ") + chave +
-                     QStringLiteral(", SUM(A_ODI), SUM(A_HKM) FROM MANABAST WHERE A_DAT >= ? AND "
-                                    "A_DAT <= ?");
-    const QVariantList vSemana =
-        comEscopo({p.day.addDays(-7), p.day.addDays(-1)}, p, semana, QStringLiteral("A_EMP"));
-    semana += QStringLiteral(" GROUP BY ") + chave;
-    QHash<QString, Fixed> mediaSemana;
+    const QString key = p.consolidar ? QStringLiteral("A_CAR") : QStringLiteral("A_EMP, A_CAR");
+    QString weekSql = QStringLiteral("SELECT ") + key +
+                      QStringLiteral(", SUM(A_ODI), SUM(A_HKM) FROM MANABAST WHERE A_DAT >= ? AND "
+                                     "A_DAT <= ?");
+    const QVariantList weekValues =
+        withScope({p.day.addDays(-7), p.day.addDays(-1)}, p, weekSql, QStringLiteral("A_EMP"));
+    weekSql += QStringLiteral(" GROUP BY ") + key;
+    QHash<QString, Fixed> weekAverages;
     {
-        db::Query q = consulta(db, semana, vSemana);
+        db::Query q = runQuery(db, weekSql, weekValues);
         const int n = p.consolidar ? 1 : 2;
         while (q.next()) {
             const QString k =
                 p.consolidar ? q.text(0).trimmed() : q.text(0) + u'|' + q.text(1).trimmed();
-            mediaSemana.insert(k, media(q.fixed(n + 1), q.fixed(n)).rounded(Fixed::Decimals));
+            weekAverages.insert(k, average(q.fixed(n + 1), q.fixed(n)).rounded(Fixed::Decimals));
         }
     }
-    QString doDia = QStringLiteral("SELECT A_EMP, A_CAR, SUM(A_ODI), SUM(A_HKM) FROM MANABAST "
-                                   "WHERE A_DAT = ?");
-    const QVariantList vDia = comEscopo({p.day}, p, doDia, QStringLiteral("A_EMP"));
-    doDia += QStringLiteral(" GROUP BY A_EMP, A_DAT, A_CAR ORDER BY A_EMP, A_DAT, A_CAR");
+    QString daySql = QStringLiteral("SELECT A_EMP, A_CAR, SUM(A_ODI), SUM(A_HKM) FROM MANABAST "
+                                    "WHERE A_DAT = ?");
+    const QVariantList dayValues = withScope({p.day}, p, daySql, QStringLiteral("A_EMP"));
+    daySql += QStringLiteral(" GROUP BY A_EMP, A_DAT, A_CAR ORDER BY A_EMP, A_DAT, A_CAR");
     {
-        db::Query q = consulta(db, doDia, vDia);
+        db::Query q = runQuery(db, daySql, dayValues);
         while (q.next()) {
             const QString car = q.text(1).trimmed();
-            const Fixed litros = q.fixed(2).rounded(Fixed::Decimals);
-            a.vehicleConsumption += litros;
-            const Fixed day = media(q.fixed(3), litros).rounded(Fixed::Decimals);
-            const Fixed semanaMedia =
-                mediaSemana.value(p.consolidar ? car : q.text(0) + u'|' + car);
-            if (day > Fixed() && semanaMedia > Fixed() && desvio(day, semanaMedia) > p.toler1)
+            const Fixed litres = q.fixed(2).rounded(Fixed::Decimals);
+            a.vehicleConsumption += litres;
+            const Fixed day = average(q.fixed(3), litres).rounded(Fixed::Decimals);
+            const Fixed weekAverage =
+                weekAverages.value(p.consolidar ? car : q.text(0) + u'|' + car);
+            if (day > Fixed() && weekAverage > Fixed() && deviation(day, weekAverage) > p.toler1)
                 a.vehiclesOut << generic::ajusta_texto(car, 10) + QStringLiteral(" (") +
                                      generic::formatFloat(day.toDouble(), 1, false) + u')';
         }
     }
 
     // The diesel pumps against the vehicles.
-    QString bombas = QStringLiteral("SELECT M.M_INI, M.M_ENC FROM MANMOVBO M JOIN MANBOMBA B ON "
-                                    "B.B_COD = M.M_BOM WHERE M.M_DAT = ? AND B.B_TIP = 'D'");
-    const QVariantList vBombas = comEscopo({p.day}, p, bombas, QStringLiteral("M.M_EMP"));
+    QString pumpSql = QStringLiteral("SELECT M.M_INI, M.M_ENC FROM MANMOVBO M JOIN MANBOMBA B ON "
+                                     "B.B_COD = M.M_BOM WHERE M.M_DAT = ? AND B.B_TIP = 'D'");
+    const QVariantList pumpValues = withScope({p.day}, p, pumpSql, QStringLiteral("M.M_EMP"));
     {
-        db::Query q = consulta(db, bombas, vBombas);
+        db::Query q = runQuery(db, pumpSql, pumpValues);
         while (q.next())
             a.pumpConsumption += litresPumped(q.fixed(0), q.fixed(1));
     }
     a.pumpsOut = a.pumpConsumption > Fixed() && a.vehicleConsumption > Fixed() &&
                  a.pumpConsumption != a.vehicleConsumption &&
-                 desvio(a.pumpConsumption, a.vehicleConsumption) > p.toler2;
+                 deviation(a.pumpConsumption, a.vehicleConsumption) > p.toler2;
 
     // The stock items the vehicles consumed and their balances in the warehouse.
-    QHash<QString, int> linha;
-    for (const Consumo& c : consumosDoDia(db, p)) {
-        auto it = linha.find(c.item);
-        if (it == linha.end()) {
-            it = linha.insert(c.item, int(a.items.size()));
+    QHash<QString, int> rowOfItem;
+    for (const Consumption& c : consumptionsOfDay(db, p)) {
+        auto it = rowOfItem.find(c.item);
+        if (it == rowOfItem.end()) {
+            it = rowOfItem.insert(c.item, int(a.items.size()));
             a.items.append({c.item, {}});
         }
-        a.items[*it].moved += c.quantidade;
+        a.items[*it].moved += c.quantity;
     }
     for (ClosingItem& i : a.items) {
         const std::optional<ItemBalance> s = readItemBalance(db, p.warehouse, i.item);
@@ -226,23 +226,23 @@ std::optional<registry::Refusal> writeClosing(db::Database& db, const ClosingPar
     QHash<QString, Fixed> unitCost;
     for (const ClosingItem& i : a.items)
         unitCost.insert(i.item, i.unitCost);
-    QMap<QString, Fixed> baixa;
-    for (const Consumo& c : consumosDoDia(db, p)) {
+    QMap<QString, Fixed> issued;
+    for (const Consumption& c : consumptionsOfDay(db, p)) {
         writeExitMovement(db, p.company,
                           {p.warehouse,
                            p.day,
                            requester,
                            doc,
                            c.item,
-                           c.quantidade,
+                           c.quantity,
                            unitCost.value(c.item),
                            {},
-                           c.veiculo,
+                           c.vehicle,
                            {},
                            doc});
-        baixa[c.item] += c.quantidade;
+        issued[c.item] += c.quantity;
     }
-    for (auto it = baixa.cbegin(); it != baixa.cend(); ++it)
+    for (auto it = issued.cbegin(); it != issued.cend(); ++it)
         lowerItemBalance(db, p.warehouse, it.key(), it.value(), unitCost.value(it.key()));
     db::execute(db,
                 QStringLiteral("INSERT INTO MANFECHAMENTO (F_EMP, F_DAT, F_STA, F_USU, F_SEN, "
@@ -261,35 +261,37 @@ void reopenDay(db::Database& db, const QString& company, const QDate& day) {
         {company, day}));
     if (!doc.isEmpty()) {
         // The closing's movements carry its number twice (document and reference column).
-        const QString deste = QStringLiteral(" WHERE M_EMP = ? AND M_DAT = ? AND M_DOC = ? AND "
-                                             "M_DOC2 = ? AND M_TIP = '6'");
+        const QString ofThisDocument =
+            QStringLiteral(" WHERE M_EMP = ? AND M_DAT = ? AND M_DOC = ? AND "
+                           "M_DOC2 = ? AND M_TIP = '6'");
         db::Query q(db);
-        q.exec(QStringLiteral("SELECT M_ALM, M_MAT, SUM(M_QTD), MAX(M_VAL) FROM ESTMOVIM") + deste +
-                   QStringLiteral(" GROUP BY M_ALM, M_MAT"),
+        q.exec(QStringLiteral("SELECT M_ALM, M_MAT, SUM(M_QTD), MAX(M_VAL) FROM ESTMOVIM") +
+                   ofThisDocument + QStringLiteral(" GROUP BY M_ALM, M_MAT"),
                {company, day, doc, doc});
-        struct Volta {
+        struct Reversal {
             QString warehouse, item;
-            Fixed quantidade, custo;
+            Fixed quantity, cost;
         };
-        QList<Volta> voltas;
+        QList<Reversal> reversals;
         while (q.next())
-            voltas.append({q.text(0), q.text(1), q.fixed(2), q.fixed(3)});
+            reversals.append({q.text(0), q.text(1), q.fixed(2), q.fixed(3)});
         q.finish();
-        QStringList almoxarifados;
-        for (const Volta& v : voltas) {
-            lowerItemBalance(db, v.warehouse, v.item, -v.quantidade, v.custo);
-            if (!almoxarifados.contains(v.warehouse))
-                almoxarifados << v.warehouse;
+        QStringList warehouses;
+        for (const Reversal& v : reversals) {
+            lowerItemBalance(db, v.warehouse, v.item, -v.quantity, v.cost);
+            if (!warehouses.contains(v.warehouse))
+                warehouses << v.warehouse;
         }
-        db::execute(db, QStringLiteral("DELETE FROM ESTMOVIM") + deste, {company, day, doc, doc});
+        db::execute(db, QStringLiteral("DELETE FROM ESTMOVIM") + ofThisDocument,
+                    {company, day, doc, doc});
         // The header of the document: the warehouses of its movements, or (a day with nothing
         // issued) the one blank-vehicle header of that number and day.
-        for (const QString& warehouse : almoxarifados)
+        for (const QString& warehouse : warehouses)
             db::execute(db,
                         QStringLiteral("DELETE FROM ESTSAIDA WHERE S_EMP = ? AND S_ALM = ? AND "
                                        "S_DOC = ? AND S_TIP = '0' AND S_DAT = ?"),
                         {company, warehouse, doc, day});
-        if (almoxarifados.isEmpty())
+        if (warehouses.isEmpty())
             db::execute(db,
                         QStringLiteral("DELETE FROM ESTSAIDA WHERE S_EMP = ? AND S_DOC = ? AND "
                                        "S_TIP = '0' AND S_DAT = ? AND S_VAL = 0 AND NOT EXISTS "

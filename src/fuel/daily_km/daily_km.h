@@ -32,13 +32,14 @@ inline const QString KmAlreadyDeleted =
 
 std::optional<QDate> lastKmIntegration(db::Database& db);
 
-// `aoLer` runs with each vehicle as it is read (the form shows it and stays responsive).
+// `onRead` runs with each vehicle as it is read (the form shows it and stays responsive).
 using OnVehicleRead = std::function<void(const QString&)>;
 
-// Integrates day `dia` in one transaction; refused unless it is the day after the last one.
-DailyKmResult integrateDailyKm(db::Database& db, const QDate& dia, const OnVehicleRead& aoLer = {});
-// Takes day `dia` back in one transaction; refused unless it is the last integrated day and was
+// Integrates day `day` in one transaction; refused unless it is the day after the last one.
+DailyKmResult integrateDailyKm(db::Database& db, const QDate& day,
+                               const OnVehicleRead& onRead = {});
+// Takes day `day` back in one transaction; refused unless it is the last integrated day and was
 // not taken back already.
-DailyKmResult deleteDailyKm(db::Database& db, const QDate& dia, const OnVehicleRead& aoLer = {});
+DailyKmResult deleteDailyKm(db::Database& db, const QDate& day, const OnVehicleRead& onRead = {});
 
 } // namespace fuel

@@ -50,23 +50,23 @@ void lockTanks(db::Database& db, const Fuelling& a, bool posting) {
 // Every code the row names, read again inside the writing transaction (the form's exits may have
 // been passed by or be stale: another workstation may have changed the registry meanwhile), and
 // the running counters the posting adds to, all in one read.
-std::optional<QString> recusaLeitura(db::Database& db, const Fuelling& a, const KmMovement& m) {
-    const std::tuple<QString, bool, QString> codigos[] = {{a.A_DTA, true, lookups::Diesel},
-                                                          {a.A_DBO, false, lookups::Diesel},
-                                                          {a.A_RTA, true, lookups::Lubricant},
-                                                          {a.A_RBO, false, lookups::Lubricant}};
-    const CounterRead contadores = counterRead(m);
+std::optional<QString> readingRefusal(db::Database& db, const Fuelling& a, const KmMovement& m) {
+    const std::tuple<QString, bool, QString> codes[] = {{a.A_DTA, true, lookups::Diesel},
+                                                        {a.A_DBO, false, lookups::Diesel},
+                                                        {a.A_RTA, true, lookups::Lubricant},
+                                                        {a.A_RBO, false, lookups::Lubricant}};
+    const CounterRead counters = counterRead(m);
     db::Query q(db);
     q.prepare(QStringLiteral(
                   "SELECT C_CON, (SELECT T_TIP FROM MANTANQU WHERE T_COD = ?), (SELECT B_TIP FROM "
                   "MANBOMBA WHERE B_COD = ?), (SELECT T_TIP FROM MANTANQU WHERE T_COD = ?), "
                   "(SELECT B_TIP FROM MANBOMBA WHERE B_COD = ?), (SELECT COUNT(*) FROM FREFUNCI F "
                   "JOIN FOLFUNCA U ON U.F_CO = F.F_FUN WHERE F.F_COD = ?), ") +
-              contadores.columns + QStringLiteral(" FROM MANCARRO WHERE C_COD = ?"));
-    for (const auto& [code, tank, product] : codigos)
+              counters.columns + QStringLiteral(" FROM MANCARRO WHERE C_COD = ?"));
+    for (const auto& [code, tank, product] : codes)
         q.bind(code.trimmed());
     q.bind(a.A_MOT.trimmed());
-    for (const QVariant& v : contadores.values)
+    for (const QVariant& v : counters.values)
         q.bind(v);
     q.bind(storedVehicleCode(a.A_CAR));
     q.exec();
@@ -74,15 +74,15 @@ std::optional<QString> recusaLeitura(db::Database& db, const Fuelling& a, const 
         return registry::VehicleNotFound;
     if (q.text(0) != u"A")
         return VehicleInactive;
-    int coluna = 1;
-    for (const auto& [code, tank, product] : codigos) {
-        const QVariant tipo = q.value(coluna++);
+    int column = 1;
+    for (const auto& [code, tank, product] : codes) {
+        const QVariant type = q.value(column++);
         if (code.trimmed().isEmpty())
             continue;
-        const std::optional<QString> lido =
-            tipo.isNull() ? std::nullopt : std::optional<QString>(db::toText(tipo));
-        if (auto refused =
-                tank ? lookups::tankRefusal(lido, product) : lookups::pumpRefusal(lido, product))
+        const std::optional<QString> readCode =
+            type.isNull() ? std::nullopt : std::optional<QString>(db::toText(type));
+        if (auto refused = tank ? lookups::tankRefusal(readCode, product)
+                                : lookups::pumpRefusal(readCode, product))
             return refused;
     }
     if (!a.A_MOT.trimmed().isEmpty() && q.integer(5) == 0)
@@ -94,23 +94,23 @@ std::optional<QString> recusaLeitura(db::Database& db, const Fuelling& a, const 
 
 // A refusal, with nothing written, when a reference fails its check again, a running counter
 // would outgrow its column, or a sequence is to be taken and the day has none left.
-std::optional<QString> post(db::Database& db, Fuelling& a, const HitchedTrailer& carreta,
-                            bool renumerar, WorkList* lista) {
+std::optional<QString> post(db::Database& db, Fuelling& a, const HitchedTrailer& trailer,
+                            bool renumber, WorkList* workList) {
     db::Transaction tx(db);
     lockTanks(db, a, true);
-    const KmMovement m{a.A_EMP, a.A_CAR, postedTrailer(carreta), a.A_HKM, a.A_HFI, a.A_HIN,
+    const KmMovement m{a.A_EMP, a.A_CAR, postedTrailer(trailer), a.A_HKM, a.A_HFI, a.A_HIN,
                        a.A_ODI, a.A_REP};
-    if (auto refused = recusaLeitura(db, a, m))
+    if (auto refused = readingRefusal(db, a, m))
         return refused;
     // Tanks first, then the sequence, as the import takes them.
-    if (renumerar) {
+    if (renumber) {
         const std::optional<int> seq = takeSequence(db, a.A_EMP, a.A_CAR, a.A_DAT);
         if (!seq)
             return SequencesExhausted();
         a.A_SEQ = *seq;
     }
     insertFuelling(db, a);
-    postPlanKm(db, m, lista);
+    postPlanKm(db, m, workList);
     // The tanks are held since lockTanks.
     if (!a.A_DTA.trimmed().isEmpty() && positive(a.A_ODI))
         issueFromHeldTank(db, a.A_DTA, a.A_ODI, a.A_DAT);
@@ -160,36 +160,36 @@ std::optional<FuellingVehicle> readFuellingVehicle(db::Database& db, const QStri
     return v;
 }
 
-int nextSequence(db::Database& db, const QString& empresa, const QString& veiculo,
-                 const QDate& dia) {
+int nextSequence(db::Database& db, const QString& company, const QString& vehicle,
+                 const QDate& day) {
     const QVariant max =
         db::scalar(db,
                    QStringLiteral("SELECT MAX(A_SEQ) FROM MANABAST WHERE A_EMP = ? AND A_CAR = ? "
                                   "AND A_DAT = ? AND A_SEQ < ?"),
-                   {empresa, storedVehicleCode(veiculo), dia, LastSequence});
+                   {company, storedVehicleCode(vehicle), day, LastSequence});
     return int(db::toInteger(max)) + 1;
 }
 
-Fixed proposedInitialOdometer(db::Database& db, const QString& empresa, const QString& veiculo,
-                              const QDate& dia, const Fixed& kmVeiculo) {
-    const QString car = storedVehicleCode(veiculo);
+Fixed proposedInitialOdometer(db::Database& db, const QString& company, const QString& vehicle,
+                              const QDate& day, const Fixed& vehicleKm) {
+    const QString car = storedVehicleCode(vehicle);
     db::Query q(db);
     q.exec(QStringLiteral("SELECT A_HIN, A_HFI FROM MANABAST WHERE A_EMP = ? AND A_CAR = ? AND "
                           "A_DAT = (SELECT MAX(A_DAT) FROM MANABAST WHERE A_EMP = ? AND A_CAR = ? "
                           "AND A_DAT <= ? AND A_HFI > 0) ORDER BY A_SEQ"),
-           {empresa, car, empresa, car, dia});
+           {company, car, company, car, day});
     bool found = false;
     Fixed hin;
     while (q.next()) {
         found = true;
-        const Fixed inicial = q.fixed(0);
+        const Fixed initial = q.fixed(0);
         const Fixed final = q.fixed(1);
-        if (positive(final) && final == inicial)
+        if (positive(final) && final == initial)
             hin = final; // the odometer was replaced: older readings no longer count
         else if (final > hin)
             hin = final;
     }
-    return found ? hin : kmVeiculo;
+    return found ? hin : vehicleKm;
 }
 
 std::optional<FuellingDriver> readFuellingDriver(db::Database& db, const QString& code) {
@@ -202,18 +202,18 @@ std::optional<FuellingDriver> readFuellingDriver(db::Database& db, const QString
     return FuellingDriver{q.text(0), q.text(1), q.text(2), int(q.integer(3))};
 }
 
-QString driverOfAnotherCompany(const QString& empresa) {
-    return QStringLiteral("Motorista pertence a empresa ") + empresa +
+QString driverOfAnotherCompany(const QString& company) {
+    return QStringLiteral("Motorista pertence a empresa ") + company +
            QStringLiteral(" Confirme !");
 }
 
-Fixed dieselOfTheDay(db::Database& db, const QString& empresa, const QString& veiculo,
-                     const QDate& dia) {
+Fixed dieselOfTheDay(db::Database& db, const QString& company, const QString& vehicle,
+                     const QDate& day) {
     return Fixed::fromVariant(db::scalar(
         db,
         QStringLiteral(
             "SELECT SUM(A_ODI) FROM MANABAST WHERE A_EMP = ? AND A_CAR = ? AND A_DAT = ?"),
-        {empresa, storedVehicleCode(veiculo), dia}));
+        {company, storedVehicleCode(vehicle), day}));
 }
 
 Fixed arlaShare(const Fixed& arla, const Fixed& dieselBase) {
@@ -222,37 +222,37 @@ Fixed arlaShare(const Fixed& arla, const Fixed& dieselBase) {
     return Fixed::fromInt(100) * arla / dieselBase;
 }
 
-Fixed shownStandard(const Fixed& padrao) {
-    return padrao.rounded(2);
+Fixed shownStandard(const Fixed& standard) {
+    return standard.rounded(2);
 }
 
-Averages computeAverages(const Fixed& km, const Fixed& diesel, const Fixed& padrao) {
+Averages computeAverages(const Fixed& km, const Fixed& diesel, const Fixed& standard) {
     Averages m;
     if (!positive(km) || !positive(diesel))
         return m;
     m.average = km / diesel;
-    const Fixed esperado = padrao * diesel;
-    if (positive(padrao) && esperado > km)
-        m.lostKm = esperado - km;
+    const Fixed expected = standard * diesel;
+    if (positive(standard) && expected > km)
+        m.lostKm = expected - km;
     return m;
 }
 
-std::optional<Fixed> deviationAbove(const Fixed& km, const Fixed& diesel, const Fixed& padrao) {
-    if (!positive(km) || !positive(diesel) || !positive(padrao))
+std::optional<Fixed> deviationAbove(const Fixed& km, const Fixed& diesel, const Fixed& standard) {
+    if (!positive(km) || !positive(diesel) || !positive(standard))
         return std::nullopt;
     const Wide k = Wide(km.raw()) * Fixed::Scale;
-    const Wide sd = Wide(padrao.raw()) * diesel.raw();
+    const Wide sd = Wide(standard.raw()) * diesel.raw();
     if (k <= sd)
         return std::nullopt;
     // 100 - 100 * standard / (km / diesel)
     return halfEven(100 * (k - sd), km.raw());
 }
 
-std::optional<Fixed> deviationBelow(const Fixed& km, const Fixed& diesel, const Fixed& padrao) {
-    if (!positive(km) || !positive(diesel) || !positive(padrao))
+std::optional<Fixed> deviationBelow(const Fixed& km, const Fixed& diesel, const Fixed& standard) {
+    if (!positive(km) || !positive(diesel) || !positive(standard))
         return std::nullopt;
     const Wide k = Wide(km.raw()) * Fixed::Scale;
-    const Wide sd = Wide(padrao.raw()) * diesel.raw();
+    const Wide sd = Wide(standard.raw()) * diesel.raw();
     if (sd <= k)
         return std::nullopt;
     // 100 - 100 * (km / diesel) / standard
@@ -326,25 +326,25 @@ void completeOdometer(FuellingToSave& i) {
         a.A_HFI = a.A_HIN;
         a.A_HKM = Fixed();
     }
-    const Fixed padrao = shownStandard(i.standard);
-    if (positive(padrao) && positive(a.A_ODI) && positive(a.A_HFI) && a.A_HKM.isZero())
-        a.A_HKM = padrao * a.A_ODI;
+    const Fixed standard = shownStandard(i.standard);
+    if (positive(standard) && positive(a.A_ODI) && positive(a.A_HFI) && a.A_HKM.isZero())
+        a.A_HKM = standard * a.A_ODI;
 }
 
 std::optional<registry::Refusal> saveFuelling(db::Database& db, Fuelling& a,
-                                              const HitchedTrailer& carreta, bool renumerar,
-                                              WorkList* lista) {
-    WorkList trabalho;
-    if (auto refused = post(db, a, carreta, renumerar, lista ? &trabalho : nullptr))
+                                              const HitchedTrailer& trailer, bool renumber,
+                                              WorkList* workList) {
+    WorkList readList;
+    if (auto refused = post(db, a, trailer, renumber, workList ? &readList : nullptr))
         return registry::Refusal{{}, *refused};
-    if (lista)
-        *lista = trabalho;
+    if (workList)
+        *workList = readList;
     return std::nullopt;
 }
 
-bool deleteFuelling(db::Database& db, const Fuelling& carregado, const HitchedTrailer& carreta,
-                    WorkList* lista) {
-    const Fuelling& a = carregado;
+bool deleteFuelling(db::Database& db, const Fuelling& loaded, const HitchedTrailer& trailer,
+                    WorkList* workList) {
+    const Fuelling& a = loaded;
     db::Transaction tx(db);
     lockTanks(db, a, false);
     if (removeFuelling(db, a.A_EMP, a.A_DAT, a.A_CAR, a.A_SEQ) == 0)
@@ -357,42 +357,43 @@ bool deleteFuelling(db::Database& db, const Fuelling& carregado, const HitchedTr
         Excluir_Bomba(db, a.A_EMP, a.A_DBO, a.A_ODI, a.A_DAT);
     if (!a.A_RBO.trimmed().isEmpty() && positive(a.A_REP))
         Excluir_Bomba(db, a.A_EMP, a.A_RBO, a.A_REP, a.A_DAT);
-    WorkList trabalho;
-    reverseKm(db, KmMovement::ofFuelling(a, postedTrailer(carreta)), lista ? &trabalho : nullptr);
+    WorkList readList;
+    reverseKm(db, KmMovement::ofFuelling(a, postedTrailer(trailer)),
+              workList ? &readList : nullptr);
     tx.commit();
-    if (lista)
-        *lista = trabalho;
+    if (workList)
+        *workList = readList;
     return true;
 }
 
-bool mayDeleteDay(const QString& usuario) {
-    return usuarioNaLista(DayDeletionSection, DayDeletionKey, QStringLiteral("TORVAL"), usuario);
+bool mayDeleteDay(const QString& user) {
+    return usuarioNaLista(DayDeletionSection, DayDeletionKey, QStringLiteral("TORVAL"), user);
 }
 
-int deleteFuellingsOfDay(db::Database& db, const QString& empresa, const QDate& dia,
-                         const QString& usuario, bool hitching,
+int deleteFuellingsOfDay(db::Database& db, const QString& company, const QDate& day,
+                         const QString& user, bool hitching,
                          const std::function<void(const Fuelling&)>& progresso) {
-    if (!mayDeleteDay(usuario))
+    if (!mayDeleteDay(user))
         return -1;
     QList<std::pair<QString, int>> keys;
     {
         db::Query q(db);
         q.exec(QStringLiteral("SELECT A_CAR, A_SEQ FROM MANABAST WHERE A_EMP = ? AND A_DAT = ? "
                               "ORDER BY A_CAR, A_SEQ"),
-               {empresa, dia});
+               {company, day});
         while (q.next())
             keys.append({q.text(0), int(q.integer(1))});
     }
     int deleted = 0;
     for (const auto& [car, seq] : keys) {
-        const std::optional<Fuelling> a = readFuelling(db, empresa, dia, car, seq);
+        const std::optional<Fuelling> a = readFuelling(db, company, day, car, seq);
         if (!a)
             continue;
         if (progresso)
             progresso(*a);
-        const QString carreta = db::toText(db::scalar(
+        const QString trailer = db::toText(db::scalar(
             db, QStringLiteral("SELECT C_CARRETA FROM MANCARRO WHERE C_COD = ?"), {a->A_CAR}));
-        if (deleteFuelling(db, *a, {carreta, hitching}))
+        if (deleteFuelling(db, *a, {trailer, hitching}))
             ++deleted;
     }
     return deleted;
@@ -404,12 +405,12 @@ QString nextActiveVehicle(db::Database& db, const QString& code) {
         {QStringLiteral("A"), storedVehicleCode(code)}));
 }
 
-QStringList unfuelledVehicles(db::Database& db, const QDate& dia) {
+QStringList unfuelledVehicles(db::Database& db, const QDate& day) {
     db::Query q(db);
     q.exec(QStringLiteral("SELECT V.C_EMP, V.C_COD FROM MANCARRO V WHERE V.C_CON = ? AND NOT "
                           "EXISTS (SELECT 1 FROM MANABAST A WHERE A.A_EMP = V.C_EMP AND A.A_CAR = "
                           "V.C_COD AND A.A_DAT = ? AND A.A_ODI > 0) ORDER BY V.C_EMP, V.C_COD"),
-           {QStringLiteral("A"), dia});
+           {QStringLiteral("A"), day});
     QStringList lines;
     QString line;
     int entries = 0;
@@ -428,34 +429,34 @@ QStringList unfuelledVehicles(db::Database& db, const QDate& dia) {
     return lines;
 }
 
-QList<DailyKmDiesel> sumsPerDay(db::Database& db, const QString& empresa, const QDate& desde) {
+QList<DailyKmDiesel> sumsPerDay(db::Database& db, const QString& company, const QDate& since) {
     db::Query q(db);
     q.exec(QStringLiteral("SELECT A_DAT, SUM(A_ODI), SUM(A_HKM), SUM(A_REP) FROM MANABAST WHERE "
                           "A_EMP = ? AND A_DAT >= ? GROUP BY A_DAT ORDER BY A_DAT"),
-           {empresa, desde});
+           {company, since});
     QList<DailyKmDiesel> days;
     while (q.next())
         days.append({q.date(0), q.fixed(2), q.fixed(1), q.fixed(3)});
     return days;
 }
 
-void updateKmDiesel(db::Database& db, const QString& empresa, const QString& nomeEmpresa,
-                    const DailyKmDiesel& d, const QString& anoMes) {
-    if (!nomeEmpresa.contains(QStringLiteral("MIRVA")))
+void updateKmDiesel(db::Database& db, const QString& company, const QString& companyName,
+                    const DailyKmDiesel& d, const QString& yearMonth) {
+    if (!companyName.contains(QStringLiteral("MIRVA")))
         return;
     const QString client = QStringLiteral("001");
     db::Transaction tx(db);
     db::execute(
         db,
         QStringLiteral("DELETE FROM R1_KM_DIESEL WHERE KD_CLI = ? AND KD_EMP = ? AND KD_DAT = ?"),
-        {client, empresa, d.day});
+        {client, company, d.day});
     // Day of the week from 1 (Sunday) to 7 (Saturday).
     const int weekDay = d.day.dayOfWeek() % 7 + 1;
     db::execute(db,
                 QStringLiteral("INSERT INTO R1_KM_DIESEL (KD_CLI, KD_EMP, KD_DAT, KD_KM, KD_ODI, "
                                "KD_REP, KD_DSE, KD_ANM) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-                {client, empresa, d.day, d.km.toVariant(), d.diesel.toVariant(),
-                 d.topUp.toVariant(), weekDay, anoMes});
+                {client, company, d.day, d.km.toVariant(), d.diesel.toVariant(),
+                 d.topUp.toVariant(), weekDay, yearMonth});
     tx.commit();
 }
 

@@ -38,15 +38,15 @@ std::optional<FuellingVehicle> readFuellingVehicle(db::Database& db, const QStri
 inline const QString VehicleInactive = QStringLiteral("Veículo não encontra-se Ativo");
 
 // One more than the highest sequence below 99 of the company, vehicle and day; 1 for the first.
-int nextSequence(db::Database& db, const QString& empresa, const QString& veiculo,
-                 const QDate& dia);
+int nextSequence(db::Database& db, const QString& company, const QString& vehicle,
+                 const QDate& day);
 
-// The initial odometer proposed for a new row: the readings of the latest day up to `dia` on
+// The initial odometer proposed for a new row: the readings of the latest day up to `day` on
 // which the vehicle has a final odometer, taken in sequence order, the greatest final odometer
 // winning and an odometer reset (final = initial > 0) starting again from its reading; without
 // such a day, the vehicle's km.
-Fixed proposedInitialOdometer(db::Database& db, const QString& empresa, const QString& veiculo,
-                              const QDate& dia, const Fixed& kmVeiculo);
+Fixed proposedInitialOdometer(db::Database& db, const QString& company, const QString& vehicle,
+                              const QDate& day, const Fixed& vehicleKm);
 
 // The driver field's employee (FREFUNCI with its function), by code in any company.
 struct FuellingDriver {
@@ -57,11 +57,11 @@ std::optional<FuellingDriver> readFuellingDriver(db::Database& db, const QString
 inline const QString UnknownDriver = QStringLiteral("Motorista não encontrado");
 inline const QString ConfirmNotADriver =
     QStringLiteral("Funcionário não é um Motorista. Você Confirma ?");
-QString driverOfAnotherCompany(const QString& empresa);
+QString driverOfAnotherCompany(const QString& company);
 
 // Litres of diesel the company already stored for the vehicle on the day.
-Fixed dieselOfTheDay(db::Database& db, const QString& empresa, const QString& veiculo,
-                     const QDate& dia);
+Fixed dieselOfTheDay(db::Database& db, const QString& company, const QString& vehicle,
+                     const QDate& day);
 // The ARLA share in percent of the diesel base; 0 unless both are above 0.
 Fixed arlaShare(const Fixed& arla, const Fixed& dieselBase);
 
@@ -73,13 +73,13 @@ struct Averages {
 };
 Averages computeAverages(const Fixed& km, const Fixed& diesel, const Fixed& shownStandard);
 // The standard km per litre as the vehicle panel shows it ("#0.00").
-Fixed shownStandard(const Fixed& padrao);
+Fixed shownStandard(const Fixed& standard);
 
 // How far the measured km per litre (km / diesel) lies above (below) the standard, in percent,
 // rounded to four decimals with halves to even; nothing unless it lies above (below) and km,
 // diesel and standard are above 0.
-std::optional<Fixed> deviationAbove(const Fixed& km, const Fixed& diesel, const Fixed& padrao);
-std::optional<Fixed> deviationBelow(const Fixed& km, const Fixed& diesel, const Fixed& padrao);
+std::optional<Fixed> deviationAbove(const Fixed& km, const Fixed& diesel, const Fixed& standard);
+std::optional<Fixed> deviationBelow(const Fixed& km, const Fixed& diesel, const Fixed& standard);
 
 // Everything "&Incluir" checks, as the form shows it.
 struct FuellingToSave {
@@ -106,20 +106,20 @@ void completeOdometer(FuellingToSave& i);
 // The save, in one transaction: the MANABAST row, the km plan, the tank and pump postings, the
 // vehicle and the components. The vehicle (active), the tanks and pumps (each of its product) and
 // the driver are read again first: one missing or unsuitable refuses the save with the entry's
-// message for it, and nothing is written. When `renumerar` is set (the proposed sequence was kept)
+// message for it, and nothing is written. When `renumber` is set (the proposed sequence was kept)
 // the row takes the vehicle day's next sequence under its lock, written back into `a.A_SEQ`, or
 // the refusal SequencesExhausted() comes back when the day is full; otherwise a sequence already
 // there raises db::DuplicateKey.
 [[nodiscard]] std::optional<registry::Refusal> saveFuelling(db::Database& db, Fuelling& a,
-                                                            const HitchedTrailer& carreta,
-                                                            bool renumerar = false,
-                                                            WorkList* lista = nullptr);
+                                                            const HitchedTrailer& trailer,
+                                                            bool renumber = false,
+                                                            WorkList* workList = nullptr);
 
 // The deletion of a loaded row, in one transaction: the row, the tank and pump postings it made
 // (by its stored codes and litres), then its km. False, with nothing changed, when the row is no
 // longer there (deleted from another workstation).
-bool deleteFuelling(db::Database& db, const Fuelling& carregado, const HitchedTrailer& carreta,
-                    WorkList* lista = nullptr);
+bool deleteFuelling(db::Database& db, const Fuelling& loaded, const HitchedTrailer& trailer,
+                    WorkList* workList = nullptr);
 inline const QString FuellingAlreadyDeleted =
     QStringLiteral("Lançamento não encontrado: já excluído em outra estação.");
 
@@ -127,15 +127,15 @@ inline const QString FuellingAlreadyDeleted =
 // (codes separated by commas, semicolons or blanks; "TORVAL" when the key is absent).
 inline const QString DayDeletionSection = QStringLiteral("Abastecimentos");
 inline const QString DayDeletionKey = QStringLiteral("Usuarios_Exclusao_Dia");
-bool mayDeleteDay(const QString& usuario);
+bool mayDeleteDay(const QString& user);
 inline const QString DayDeletionQuestion =
     QStringLiteral("Tem certeza que deseja destruir TODOS os lançamentos nesta data ?");
 // Deletes every row of the company and day, each in its own transaction with its own trailer
 // (taken back only with `hitching` on), `progresso` told before each; refused (nothing, -1) for a
 // user not allowed. Returns the rows deleted; a failure stops at that row, the rows before it
 // staying deleted.
-int deleteFuellingsOfDay(db::Database& db, const QString& empresa, const QDate& dia,
-                         const QString& usuario, bool hitching,
+int deleteFuellingsOfDay(db::Database& db, const QString& company, const QDate& day,
+                         const QString& user, bool hitching,
                          const std::function<void(const Fuelling&)>& progresso = {});
 
 // The next active vehicle code after `code`, over all companies; empty after the last.
@@ -143,18 +143,18 @@ QString nextActiveVehicle(db::Database& db, const QString& code);
 
 // "&Procurar": the active vehicles of every company without diesel on the day, as the list
 // shows them (three entries of "EMP  CODE     " to a line, each line trimmed).
-QStringList unfuelledVehicles(db::Database& db, const QDate& dia);
+QStringList unfuelledVehicles(db::Database& db, const QDate& day);
 
 // The client's daily km and diesel summary (R1_KM_DIESEL).
 struct DailyKmDiesel {
     QDate day;
     Fixed km, diesel, topUp;
 };
-// The company's sums per day from `desde` on, in date order.
-QList<DailyKmDiesel> sumsPerDay(db::Database& db, const QString& empresa, const QDate& desde);
+// The company's sums per day from `since` on, in date order.
+QList<DailyKmDiesel> sumsPerDay(db::Database& db, const QString& company, const QDate& since);
 // Atualizar_Km_Diesel: replaces the summary row of the company and day, in one transaction, when
-// the company's name holds "MIRVA"; otherwise does nothing. `anoMes` is the "yyyymm" text.
-void updateKmDiesel(db::Database& db, const QString& empresa, const QString& nomeEmpresa,
-                    const DailyKmDiesel& d, const QString& anoMes);
+// the company's name holds "MIRVA"; otherwise does nothing. `yearMonth` is the "yyyymm" text.
+void updateKmDiesel(db::Database& db, const QString& company, const QString& companyName,
+                    const DailyKmDiesel& d, const QString& yearMonth);
 
 } // namespace fuel

@@ -34,9 +34,9 @@ QList<PricePeriod> readPricePeriods(db::Database& db) {
     return out;
 }
 
-std::optional<registry::Refusal> checkPeriodStart(db::Database& db, const QDate& inicio) {
+std::optional<registry::Refusal> checkPeriodStart(db::Database& db, const QDate& start) {
     const QDate last = lastStart(db);
-    if (last.isValid() && !(inicio > last))
+    if (last.isValid() && !(start > last))
         return registry::Refusal{QStringLiteral("dat1"), StartNotAfterLast};
     return std::nullopt;
 }

@@ -30,9 +30,9 @@ QList<PricePeriod> readPricePeriods(db::Database& db);
 inline const QString StartNotAfterLast =
     QStringLiteral("Início de vigência deverá ser superior a última declarada");
 
-// The start date check of a new period: nothing when it may start on `inicio` (after the start of
+// The start date check of a new period: nothing when it may start on `start` (after the start of
 // the last period, or any date when there is none); otherwise the refusal, on the start field.
-std::optional<registry::Refusal> checkPeriodStart(db::Database& db, const QDate& inicio);
+std::optional<registry::Refusal> checkPeriodStart(db::Database& db, const QDate& start);
 
 // A new period from `v.P_DAT1`, open: the last period ends the day before. One transaction, in
 // which the start is checked again under a lock of the table's rows, so two workstations cannot

@@ -58,11 +58,11 @@ CardFuelling gtFrota(const QString& l) {
     r.odometer = numberOrZero(field(13));
     // "dd/mm/yyyy hh:mm", seconds allowed; a date of another shape is kept whole, so that the
     // date check refuses it rather than reading a part of it.
-    const QString quando = field(18).trimmed();
-    const bool forma = quando.size() >= 16 && quando.at(10) == u' ' &&
-                       (quando.size() == 16 || (quando.size() == 19 && quando.at(16) == u':'));
-    r.date = forma ? quando.left(10) : quando.section(u' ', 0, 0);
-    r.time = forma ? quando.mid(11, 5) : quando.section(u' ', 1);
+    const QString when = field(18).trimmed();
+    const bool wellFormed = when.size() >= 16 && when.at(10) == u' ' &&
+                            (when.size() == 16 || (when.size() == 19 && when.at(16) == u':'));
+    r.date = wellFormed ? when.left(10) : when.section(u' ', 0, 0);
+    r.time = wellFormed ? when.mid(11, 5) : when.section(u' ', 1);
     r.km = numberOrZero(field(22));
     r.litres = field(23);
     r.vehicle = field(29);
@@ -128,25 +128,25 @@ std::optional<QTime> strictTime(const QString& text) {
     return t.isValid() ? std::optional<QTime>(t) : std::nullopt;
 }
 
-std::optional<CardFuelling> readCardLine(CardLayout layout, const QString& linhaLida) {
-    const QString linha = withoutControls(linhaLida);
+std::optional<CardFuelling> readCardLine(CardLayout layout, const QString& readLine) {
+    const QString line = withoutControls(readLine);
     std::optional<CardFuelling> r;
     switch (layout) {
     case CardLayout::Shell:
-        if (startsWithDayDigit(linha))
-            r = shell(linha);
+        if (startsWithDayDigit(line))
+            r = shell(line);
         break;
     case CardLayout::Petrobras:
-        if (!linha.startsWith(u'I'))
-            r = petrobras(linha);
+        if (!line.startsWith(u'I'))
+            r = petrobras(line);
         break;
     case CardLayout::GtFrota:
-        if (!linha.section(u'\t', 0, 0).left(10).startsWith(QStringLiteral("SEQUENCIAL")))
-            r = gtFrota(linha);
+        if (!line.section(u'\t', 0, 0).left(10).startsWith(QStringLiteral("SEQUENCIAL")))
+            r = gtFrota(line);
         break;
     case CardLayout::GtFrota2:
-        if (startsWithDayDigit(linha))
-            r = gtFrota2(linha);
+        if (startsWithDayDigit(line))
+            r = gtFrota2(line);
         break;
     }
     if (r)

@@ -29,28 +29,30 @@ bool positive(const Fixed& f) {
     return f > Fixed();
 }
 
-void readWorkList(db::Database& db, const QString& empresa, const QString& veiculo,
-                  WorkList* lista) {
-    if (!lista)
+void readWorkList(db::Database& db, const QString& company, const QString& vehicle,
+                  WorkList* workList) {
+    if (!workList)
         return;
     db::Query q(db);
     q.exec(QStringLiteral("SELECT K.K_SER, S.S_CAR, K.K_UEX FROM MANKMSER K JOIN MANSERVI S "
                           "ON S.S_COD = K.K_SER WHERE K.K_EMP = ? AND K.K_CAR = ? "
                           "ORDER BY K.K_SER"),
-           {empresa, storedVehicleCode(veiculo)});
+           {company, storedVehicleCode(vehicle)});
     while (q.next()) {
         const QString car = q.text(1).trimmed();
-        const QDate uex = q.date(2);
-        *lista << q.text(0) + u' ' + (car.isEmpty() ? QStringLiteral("M") : car.left(1)) + u' ' +
-                      (uex.isValid() ? uex.toString(QStringLiteral("dd/MM/yyyy")) : QString());
+        const QDate lastExecution = q.date(2);
+        *workList << q.text(0) + u' ' + (car.isEmpty() ? QStringLiteral("M") : car.left(1)) + u' ' +
+                         (lastExecution.isValid()
+                              ? lastExecution.toString(QStringLiteral("dd/MM/yyyy"))
+                              : QString());
     }
 }
 
-// The rule over the plan's services: the "U" services never executed take `odometro`, the
-// others add `km`, rows without a service stay. An empty `empresa` means the vehicle's rows in
+// The rule over the plan's services: the "U" services never executed take `odometer`, the
+// others add `km`, rows without a service stay. An empty `company` means the vehicle's rows in
 // every company.
-void moveServicos(db::Database& db, const QString& empresa, const QString& veiculo, const Fixed& km,
-                  const Fixed& odometro) {
+void moveServices(db::Database& db, const QString& company, const QString& vehicle, const Fixed& km,
+                  const Fixed& odometer) {
     const QString single = QStringLiteral("K_UEX IS NULL AND EXISTS (") + ServiceOfRow +
                            QStringLiteral(" AND S.S_CAR = 'U')");
     db::Query q(db);
@@ -59,41 +61,40 @@ void moveServicos(db::Database& db, const QString& empresa, const QString& veicu
               Amount + QStringLiteral(" END WHERE K_CAR = ? AND EXISTS (") + ServiceOfRow +
               QStringLiteral(" AND (S.S_CAR IS NULL OR S.S_CAR <> 'U' OR MANKMSER.K_UEX IS "
                              "NULL))") +
-              (empresa.isEmpty() ? QString() : QStringLiteral(" AND K_EMP = ?")));
-    q.bindAll({odometro.toVariant(), km.toVariant(), storedVehicleCode(veiculo)});
-    if (!empresa.isEmpty())
-        q.bind(empresa);
+              (company.isEmpty() ? QString() : QStringLiteral(" AND K_EMP = ?")));
+    q.bindAll({odometer.toVariant(), km.toVariant(), storedVehicleCode(vehicle)});
+    if (!company.isEmpty())
+        q.bind(company);
     q.exec();
 }
 
 // The km plan of one vehicle. With a final odometer the "U" services never executed take
-// `odometro` and the others add `km`; rows without a service stay as they are.
-void movePlano(db::Database& db, const QString& empresa, const QString& veiculo, const Fixed& km,
-               const Fixed& hodometroFinal, const Fixed& odometro, WorkList* lista) {
-    if (hodometroFinal.isZero()) {
-        addPlanKm(db, empresa, veiculo, km);
+// `odometer` and the others add `km`; rows without a service stay as they are.
+void movePlan(db::Database& db, const QString& company, const QString& vehicle, const Fixed& km,
+              const Fixed& finalOdometer, const Fixed& odometer, WorkList* workList) {
+    if (finalOdometer.isZero()) {
+        addPlanKm(db, company, vehicle, km);
         return;
     }
-    readWorkList(db, empresa, veiculo, lista);
-    moveServicos(db, empresa, veiculo, km, odometro);
+    readWorkList(db, company, vehicle, workList);
+    moveServices(db, company, vehicle, km, odometer);
 }
 
-void moveVeiculo(db::Database& db, const QString& veiculo, const Fixed& km,
-                 const std::optional<Fixed>& odometro, const Fixed& diesel,
-                 const Fixed& reposicao) {
+void moveVehicle(db::Database& db, const QString& vehicle, const Fixed& km,
+                 const std::optional<Fixed>& odometer, const Fixed& diesel, const Fixed& topUp) {
     // C_MCA holds whole litres: round here so both servers store the same number.
-    const Fixed litros = diesel.rounded(0);
+    const Fixed litres = diesel.rounded(0);
     db::Query q(db);
-    if (odometro) {
+    if (odometer) {
         q.exec(QStringLiteral("UPDATE MANCARRO SET C_KM = ?, C_MCA = COALESCE(C_MCA, 0) + ?, "
                               "C_MME = COALESCE(C_MME, 0) + ? WHERE C_COD = ?"),
-               {odometro->toVariant(), litros.toVariant(), reposicao.toVariant(),
-                storedVehicleCode(veiculo)});
+               {odometer->toVariant(), litres.toVariant(), topUp.toVariant(),
+                storedVehicleCode(vehicle)});
         return;
     }
     q.exec(QStringLiteral("UPDATE MANCARRO SET C_KM = COALESCE(C_KM, 0) + ?, C_MCA = "
                           "COALESCE(C_MCA, 0) + ?, C_MME = COALESCE(C_MME, 0) + ? WHERE C_COD = ?"),
-           {km.toVariant(), litros.toVariant(), reposicao.toVariant(), storedVehicleCode(veiculo)});
+           {km.toVariant(), litres.toVariant(), topUp.toVariant(), storedVehicleCode(vehicle)});
 }
 
 bool movesVehicle(const KmMovement& m) {
@@ -106,17 +107,17 @@ QString storedVehicleCode(const QString& code) {
     return code.trimmed().leftJustified(8, u' ', true);
 }
 
-std::optional<int> takeSequence(db::Database& db, const QString& empresa, const QString& veiculo,
-                                const QDate& dia) {
-    const QString car = storedVehicleCode(veiculo);
-    const QString escopo = car + u'|' + dia.toString(Qt::ISODate);
+std::optional<int> takeSequence(db::Database& db, const QString& company, const QString& vehicle,
+                                const QDate& day) {
+    const QString car = storedVehicleCode(vehicle);
+    const QString scope = car + u'|' + day.toString(Qt::ISODate);
     const std::optional<qint64> seq =
-        empresa.isEmpty() ? db::takeNumber(db, QStringLiteral("MANABAST"), QStringLiteral("A_SEQ"),
-                                           QStringLiteral("A_DAT = ? AND A_CAR = ?"), {dia, car},
-                                           escopo, LastSequence)
+        company.isEmpty() ? db::takeNumber(db, QStringLiteral("MANABAST"), QStringLiteral("A_SEQ"),
+                                           QStringLiteral("A_DAT = ? AND A_CAR = ?"), {day, car},
+                                           scope, LastSequence)
                           : db::takeNumber(db, QStringLiteral("MANABAST"), QStringLiteral("A_SEQ"),
                                            QStringLiteral("A_EMP = ? AND A_DAT = ? AND A_CAR = ?"),
-                                           {empresa, dia, car}, escopo, LastSequence);
+                                           {company, day, car}, scope, LastSequence);
     if (!seq)
         return std::nullopt;
     return int(*seq);
@@ -127,13 +128,13 @@ QString SequencesExhausted() {
                                 LastSequence);
 }
 
-std::optional<Fuelling> readFuelling(db::Database& db, const QString& empresa, const QDate& dia,
-                                     const QString& veiculo, int seq) {
+std::optional<Fuelling> readFuelling(db::Database& db, const QString& company, const QDate& day,
+                                     const QString& vehicle, int seq) {
     db::Query q(db);
     q.exec(QStringLiteral("SELECT ") + Columns +
                QStringLiteral(" FROM MANABAST WHERE A_EMP = ? AND A_DAT = ? AND A_CAR = ? AND "
                               "A_SEQ = ?"),
-           {empresa, dia, storedVehicleCode(veiculo), seq});
+           {company, day, storedVehicleCode(vehicle), seq});
     if (!q.next())
         return std::nullopt;
     Fuelling a;
@@ -183,39 +184,39 @@ void insertFuelling(db::Database& db, const Fuelling& a) {
                                QStringLiteral("MANABAST: chave já gravada"));
 }
 
-int removeFuelling(db::Database& db, const QString& empresa, const QDate& dia,
-                   const QString& veiculo, int seq) {
+int removeFuelling(db::Database& db, const QString& company, const QDate& day,
+                   const QString& vehicle, int seq) {
     db::Query q(db);
     q.exec(QStringLiteral(
                "DELETE FROM MANABAST WHERE A_EMP = ? AND A_DAT = ? AND A_CAR = ? AND A_SEQ = ?"),
-           {empresa, dia, storedVehicleCode(veiculo), seq});
+           {company, day, storedVehicleCode(vehicle), seq});
     return q.rowsAffected();
 }
 
-KmMovement KmMovement::ofFuelling(const Fuelling& a, const QString& carreta) {
-    return {a.A_EMP, a.A_CAR, carreta, a.A_HKM, a.A_HFI, a.A_HIN, a.A_ODI, a.A_REP};
+KmMovement KmMovement::ofFuelling(const Fuelling& a, const QString& trailer) {
+    return {a.A_EMP, a.A_CAR, trailer, a.A_HKM, a.A_HFI, a.A_HIN, a.A_ODI, a.A_REP};
 }
 
 QString postedTrailer(const HitchedTrailer& t) {
     return t.hitching ? t.code.trimmed() : QString();
 }
 
-void postPlanKm(db::Database& db, const KmMovement& m, WorkList* lista) {
+void postPlanKm(db::Database& db, const KmMovement& m, WorkList* workList) {
     if (!positive(m.km))
         return;
-    movePlano(db, m.company, m.vehicle, m.km, m.finalOdometer, m.finalOdometer, lista);
+    movePlan(db, m.company, m.vehicle, m.km, m.finalOdometer, m.finalOdometer, workList);
     if (!m.trailer.trimmed().isEmpty())
-        movePlano(db, m.company, m.trailer, m.km, m.finalOdometer, m.finalOdometer, lista);
+        movePlan(db, m.company, m.trailer, m.km, m.finalOdometer, m.finalOdometer, workList);
 }
 
 void postVehicleKm(db::Database& db, const KmMovement& m) {
     if (!movesVehicle(m))
         return;
-    moveVeiculo(db, m.vehicle, m.km,
+    moveVehicle(db, m.vehicle, m.km,
                 positive(m.finalOdometer) ? std::optional<Fixed>(m.finalOdometer) : std::nullopt,
                 m.diesel, m.topUp);
     if (!m.trailer.trimmed().isEmpty())
-        moveVeiculo(db, m.trailer, m.km, std::nullopt, m.diesel, m.topUp);
+        moveVehicle(db, m.trailer, m.km, std::nullopt, m.diesel, m.topUp);
 }
 
 void postComponentKm(db::Database& db, const KmMovement& m) {
@@ -223,8 +224,8 @@ void postComponentKm(db::Database& db, const KmMovement& m) {
         addComponentKm(db, m.company, m.vehicle, m.km);
 }
 
-void postKm(db::Database& db, const KmMovement& m, WorkList* lista) {
-    postPlanKm(db, m, lista);
+void postKm(db::Database& db, const KmMovement& m, WorkList* workList) {
+    postPlanKm(db, m, workList);
     postVehicleKm(db, m);
     postComponentKm(db, m);
 }
@@ -232,17 +233,17 @@ void postKm(db::Database& db, const KmMovement& m, WorkList* lista) {
 void reverseVehicleKm(db::Database& db, const KmMovement& m) {
     if (!movesVehicle(m))
         return;
-    moveVeiculo(db, m.vehicle, -m.km, std::nullopt, -m.diesel, -m.topUp);
+    moveVehicle(db, m.vehicle, -m.km, std::nullopt, -m.diesel, -m.topUp);
     if (!m.trailer.trimmed().isEmpty())
-        moveVeiculo(db, m.trailer, -m.km, std::nullopt, -m.diesel, -m.topUp);
+        moveVehicle(db, m.trailer, -m.km, std::nullopt, -m.diesel, -m.topUp);
 }
 
-void reversePlanKm(db::Database& db, const KmMovement& m, WorkList* lista) {
+void reversePlanKm(db::Database& db, const KmMovement& m, WorkList* workList) {
     if (!positive(m.km))
         return;
-    movePlano(db, m.company, m.vehicle, -m.km, m.finalOdometer, m.initialOdometer, lista);
+    movePlan(db, m.company, m.vehicle, -m.km, m.finalOdometer, m.initialOdometer, workList);
     if (!m.trailer.trimmed().isEmpty())
-        movePlano(db, m.company, m.trailer, -m.km, m.finalOdometer, m.initialOdometer, lista);
+        movePlan(db, m.company, m.trailer, -m.km, m.finalOdometer, m.initialOdometer, workList);
 }
 
 void reverseComponentKm(db::Database& db, const KmMovement& m) {
@@ -250,53 +251,53 @@ void reverseComponentKm(db::Database& db, const KmMovement& m) {
         addComponentKm(db, m.company, m.vehicle, -m.km);
 }
 
-void reverseKm(db::Database& db, const KmMovement& m, WorkList* lista) {
-    reversePlanKm(db, m, lista);
+void reverseKm(db::Database& db, const KmMovement& m, WorkList* workList) {
+    reversePlanKm(db, m, workList);
     reverseVehicleKm(db, m);
     reverseComponentKm(db, m);
 }
 
-void postImportedPlanKm(db::Database& db, const QString& veiculo, const Fixed& km,
-                        const Fixed& odometro) {
-    moveServicos(db, QString(), veiculo, km, odometro);
+void postImportedPlanKm(db::Database& db, const QString& vehicle, const Fixed& km,
+                        const Fixed& odometer) {
+    moveServices(db, QString(), vehicle, km, odometer);
 }
 
-void postImportedVehicleKm(db::Database& db, const QString& veiculo, const Fixed& km,
-                           const Fixed& odometro, const Fixed& litros) {
-    moveVeiculo(db, veiculo, km, positive(odometro) ? std::optional<Fixed>(odometro) : std::nullopt,
-                litros, Fixed());
+void postImportedVehicleKm(db::Database& db, const QString& vehicle, const Fixed& km,
+                           const Fixed& odometer, const Fixed& litres) {
+    moveVehicle(db, vehicle, km, positive(odometer) ? std::optional<Fixed>(odometer) : std::nullopt,
+                litres, Fixed());
 }
 
-void addPlanKm(db::Database& db, const QString& empresa, const QString& veiculo, const Fixed& km) {
+void addPlanKm(db::Database& db, const QString& company, const QString& vehicle, const Fixed& km) {
     db::execute(db,
                 QStringLiteral("UPDATE MANKMSER SET K_KM = COALESCE(K_KM, 0) + ? WHERE K_EMP = ? "
                                "AND K_CAR = ?"),
-                {km.toVariant(), empresa, storedVehicleCode(veiculo)});
+                {km.toVariant(), company, storedVehicleCode(vehicle)});
 }
 
-void addComponentKm(db::Database& db, const QString& empresa, const QString& veiculo,
+void addComponentKm(db::Database& db, const QString& company, const QString& vehicle,
                     const Fixed& km) {
     db::execute(
         db,
         QStringLiteral("UPDATE MANMOTOR SET M_KM = COALESCE(M_KM, 0) + ?, M_KR = "
                        "COALESCE(M_KR, 0) + ?, M_KT = COALESCE(M_KT, 0) + ? WHERE "
                        "M_EMP = ? AND M_CON = 1 AND M_CAR = ?"),
-        {km.toVariant(), km.toVariant(), km.toVariant(), empresa, storedVehicleCode(veiculo)});
+        {km.toVariant(), km.toVariant(), km.toVariant(), company, storedVehicleCode(vehicle)});
 }
 
-void addVehicleKm(db::Database& db, const QString& veiculo, const Fixed& km) {
+void addVehicleKm(db::Database& db, const QString& vehicle, const Fixed& km) {
     db::execute(db,
                 QStringLiteral("UPDATE MANCARRO SET C_KM = COALESCE(C_KM, 0) + ? WHERE C_COD = ?"),
-                {km.toVariant(), storedVehicleCode(veiculo)});
+                {km.toVariant(), storedVehicleCode(vehicle)});
 }
 
 std::optional<QString> columnExceeded(const Fuelling& a) {
-    struct Quantidade {
+    struct Quantity {
         Fixed Fuelling::*valor;
-        const char* coluna;
-        std::vector<std::pair<const char*, const char*>> destinos;
+        const char* column;
+        std::vector<std::pair<const char*, const char*>> targets;
     };
-    static const Quantidade quantidades[] = {
+    static const Quantity quantities[] = {
         {&Fuelling::A_ODI,
          "A_ODI",
          {{"MANCARRO", "C_MCA"}, {"MANMOVTA", "M_CAR"}, {"MANMOVBO", "M_CAR"}}},
@@ -317,26 +318,26 @@ std::optional<QString> columnExceeded(const Fuelling& a) {
          "A_HKM",
          {{"MANCARRO", "C_KM"}, {"MANMOTOR", "M_KM"}, {"MANKMSER", "K_KM"}}},
     };
-    for (const Quantidade& q : quantidades) {
+    for (const Quantity& q : quantities) {
         const Fixed& v = a.*q.valor;
-        bool cabe = db::fitsColumn(v, QStringLiteral("MANABAST"), QString::fromLatin1(q.coluna));
-        for (const auto& [tabela, coluna] : q.destinos)
-            cabe =
-                cabe && db::fitsColumn(v, QString::fromLatin1(tabela), QString::fromLatin1(coluna));
-        if (!cabe)
-            return QString::fromLatin1(q.coluna);
+        bool fits = db::fitsColumn(v, QStringLiteral("MANABAST"), QString::fromLatin1(q.column));
+        for (const auto& [table, column] : q.targets)
+            fits =
+                fits && db::fitsColumn(v, QString::fromLatin1(table), QString::fromLatin1(column));
+        if (!fits)
+            return QString::fromLatin1(q.column);
     }
     return std::nullopt;
 }
 
 namespace {
 
-struct Acrescimos {
-    Fixed km, litros, reposicao;
+struct Increments {
+    Fixed km, litres, topUp;
 };
 
 // What the posting adds to the counters: only positive quantities move them.
-Acrescimos acrescimos(const KmMovement& m) {
+Increments increments(const KmMovement& m) {
     return {positive(m.km) ? m.km : Fixed(), positive(m.diesel) ? m.diesel.rounded(0) : Fixed(),
             positive(m.topUp) ? m.topUp : Fixed()};
 }
@@ -345,82 +346,82 @@ Acrescimos acrescimos(const KmMovement& m) {
 
 namespace {
 
-// The counter columns over the vehicle `car` and the trailer `carreta` (SQL expressions: a bound
+// The counter columns over the vehicle `car` and the trailer `trailer` (SQL expressions: a bound
 // value or a column of the caller's statement).
-QString colunasDosContadores(const QString& car, const QString& carreta) {
-    QStringList colunas;
+QString counterColumnsOf(const QString& car, const QString& trailer) {
+    QStringList columns;
     for (const char* c : {"C_KM", "C_MCA", "C_MME"})
-        colunas << QStringLiteral("(SELECT MAX(%1) FROM MANCARRO WHERE C_COD IN (%2, %3))")
-                       .arg(QLatin1String(c), car, carreta);
-    colunas << QStringLiteral("(SELECT MAX(K_KM) FROM MANKMSER WHERE K_CAR IN (%1, %2))")
-                   .arg(car, carreta);
+        columns << QStringLiteral("(SELECT MAX(%1) FROM MANCARRO WHERE C_COD IN (%2, %3))")
+                       .arg(QLatin1String(c), car, trailer);
+    columns << QStringLiteral("(SELECT MAX(K_KM) FROM MANKMSER WHERE K_CAR IN (%1, %2))")
+                   .arg(car, trailer);
     for (const char* c : {"M_KM", "M_KR", "M_KT"})
-        colunas << QStringLiteral("(SELECT MAX(%1) FROM MANMOTOR WHERE M_CON = 1 AND M_CAR = %2)")
+        columns << QStringLiteral("(SELECT MAX(%1) FROM MANMOTOR WHERE M_CON = 1 AND M_CAR = %2)")
                        .arg(QLatin1String(c), car);
-    return colunas.join(QStringLiteral(", "));
+    return columns.join(QStringLiteral(", "));
 }
 
 } // namespace
 
 CounterRead counterRead(const KmMovement& m) {
     const QString car = storedVehicleCode(m.vehicle);
-    const QString carreta = m.trailer.trimmed().isEmpty() ? car : storedVehicleCode(m.trailer);
+    const QString trailer = m.trailer.trimmed().isEmpty() ? car : storedVehicleCode(m.trailer);
     CounterRead l;
-    l.columns = colunasDosContadores(QStringLiteral("?"), QStringLiteral("?"));
+    l.columns = counterColumnsOf(QStringLiteral("?"), QStringLiteral("?"));
     for (int i = 0; i < 4; ++i)
-        l.values << car << carreta;
+        l.values << car << trailer;
     for (int i = 0; i < 3; ++i)
         l.values << car;
     return l;
 }
 
-QString counterColumns(const QString& codigo) {
-    return colunasDosContadores(codigo, codigo);
+QString counterColumns(const QString& code) {
+    return counterColumnsOf(code, code);
 }
 
-std::optional<QString> counterExceeded(const db::Query& q, int primeira, const KmMovement& m) {
-    QVariantList lidos;
+std::optional<QString> counterExceeded(const db::Query& q, int first, const KmMovement& m) {
+    QVariantList readValues;
     for (int i = 0; i < CounterColumnCount; ++i)
-        lidos << q.value(primeira + i);
-    return counterExceeded(lidos, m);
+        readValues << q.value(first + i);
+    return counterExceeded(readValues, m);
 }
 
-std::optional<QString> counterExceeded(const QVariantList& lidos, const KmMovement& m) {
-    const Acrescimos a = acrescimos(m);
-    struct Contador {
-        const Fixed& acrescimo;
-        const char* tabela;
-        const char* coluna;
-        const char* origem;
+std::optional<QString> counterExceeded(const QVariantList& readValues, const KmMovement& m) {
+    const Increments a = increments(m);
+    struct Counter {
+        const Fixed& increment;
+        const char* table;
+        const char* column;
+        const char* origin;
     };
     // In the order of counterRead' columns.
-    const Contador contadores[] = {
-        {a.km, "MANCARRO", "C_KM", "A_HKM"},         {a.litros, "MANCARRO", "C_MCA", "A_ODI"},
-        {a.reposicao, "MANCARRO", "C_MME", "A_REP"}, {a.km, "MANKMSER", "K_KM", "A_HKM"},
-        {a.km, "MANMOTOR", "M_KM", "A_HKM"},         {a.km, "MANMOTOR", "M_KR", "A_HKM"},
+    const Counter counters[] = {
+        {a.km, "MANCARRO", "C_KM", "A_HKM"},     {a.litres, "MANCARRO", "C_MCA", "A_ODI"},
+        {a.topUp, "MANCARRO", "C_MME", "A_REP"}, {a.km, "MANKMSER", "K_KM", "A_HKM"},
+        {a.km, "MANMOTOR", "M_KM", "A_HKM"},     {a.km, "MANMOTOR", "M_KR", "A_HKM"},
         {a.km, "MANMOTOR", "M_KT", "A_HKM"},
     };
     // The litres first: the counter that real use outgrows.
     for (const int i : {1, 2, 0, 3, 4, 5, 6}) {
-        const Contador& c = contadores[i];
-        const QVariant lido = lidos.value(i);
-        if (c.acrescimo.isZero() || lido.isNull())
+        const Counter& c = counters[i];
+        const QVariant readValue = readValues.value(i);
+        if (c.increment.isZero() || readValue.isNull())
             continue;
-        bool cabe = false;
+        bool fits = false;
         try {
-            cabe = db::fitsColumn(Fixed::fromVariant(lido) + c.acrescimo,
-                                  QString::fromLatin1(c.tabela), QString::fromLatin1(c.coluna));
+            fits = db::fitsColumn(Fixed::fromVariant(readValue) + c.increment,
+                                  QString::fromLatin1(c.table), QString::fromLatin1(c.column));
         } catch (const FixedOverflow&) {
         }
-        if (!cabe)
-            return QString::fromLatin1(c.origem);
+        if (!fits)
+            return QString::fromLatin1(c.origin);
     }
     return std::nullopt;
 }
 
 std::optional<QString> counterExceeded(db::Database& db, const KmMovement& m) {
-    const Acrescimos a = acrescimos(m);
-    if (a.km.isZero() && a.litros.isZero() && a.reposicao.isZero())
+    const Increments a = increments(m);
+    if (a.km.isZero() && a.litres.isZero() && a.topUp.isZero())
         return std::nullopt;
     const CounterRead l = counterRead(m);
     db::Query q(db);

@@ -42,24 +42,24 @@ struct Fuelling {
 // Sequences run from 1 to 99 within company, vehicle and day.
 inline constexpr int LastSequence = 99;
 
-// The next sequence of a vehicle's day in `empresa` (in every company when empty), taken under
+// The next sequence of a vehicle's day in `company` (in every company when empty), taken under
 // the lock every writer of that vehicle's day takes, inside the caller's transaction; nothing
 // when the day is full, to refuse with SequencesExhausted().
-std::optional<int> takeSequence(db::Database& db, const QString& empresa, const QString& veiculo,
-                                const QDate& dia);
+std::optional<int> takeSequence(db::Database& db, const QString& company, const QString& vehicle,
+                                const QDate& day);
 QString SequencesExhausted();
 
 // The vehicle code as MANABAST and MANCARRO store it: blank-filled to eight.
 QString storedVehicleCode(const QString& code);
 
-std::optional<Fuelling> readFuelling(db::Database& db, const QString& empresa, const QDate& dia,
-                                     const QString& veiculo, int seq);
+std::optional<Fuelling> readFuelling(db::Database& db, const QString& company, const QDate& day,
+                                     const QString& vehicle, int seq);
 // Inserts the row positionally (codes as stored, quantities as given). A key already there
 // raises db::DuplicateKey.
 void insertFuelling(db::Database& db, const Fuelling& a);
 // Deletes the row of the key; returns the rows deleted (0 when another workstation deleted it).
-int removeFuelling(db::Database& db, const QString& empresa, const QDate& dia,
-                   const QString& veiculo, int seq);
+int removeFuelling(db::Database& db, const QString& company, const QDate& day,
+                   const QString& vehicle, int seq);
 
 // What the km rules move for one fuelling: company C, vehicle V, trailer T, km K, final
 // odometer F (0: none), initial odometer I (the reversal's), diesel D and top-up oil R.
@@ -76,7 +76,7 @@ struct KmMovement {
     Fixed topUp;
 
     // The movement that a stored row takes back when it is deleted.
-    static KmMovement ofFuelling(const Fuelling& a, const QString& carreta);
+    static KmMovement ofFuelling(const Fuelling& a, const QString& trailer);
 };
 
 // The vehicle's hitched trailer (C_CARRETA) with the company's trailer hitching setting
@@ -97,42 +97,42 @@ using WorkList = QStringList;
 // km posting rule. Step 1, the revision km plan (only with K > 0): with a final odometer, every
 // service not of single execution ("U") adds K and every "U" service never executed takes F,
 // plan rows whose service is missing left alone; without one, every row adds K. The trailer
-// takes the same step. With `lista` the vehicle's work list is read first.
-void postPlanKm(db::Database& db, const KmMovement& m, WorkList* lista = nullptr);
+// takes the same step. With `workList` the vehicle's work list is read first.
+void postPlanKm(db::Database& db, const KmMovement& m, WorkList* workList = nullptr);
 // Step 2, the vehicle (only when D, K or R is above 0): C_KM takes F when F > 0, else adds K;
 // C_MCA adds D and C_MME adds R. The trailer adds K, D and R.
 void postVehicleKm(db::Database& db, const KmMovement& m);
 // Step 3, the components mounted on the vehicle (only with K > 0): M_KM, M_KR and M_KT add K.
 void postComponentKm(db::Database& db, const KmMovement& m);
 // The three steps in their order.
-void postKm(db::Database& db, const KmMovement& m, WorkList* lista = nullptr);
+void postKm(db::Database& db, const KmMovement& m, WorkList* workList = nullptr);
 
 // km reversal rule, step by step: the vehicle and the trailer give back K, D and R (C_KM always
 // by K, also when the posting set it to F); the km plan gives back K, a "U" service never
 // executed taking I when there is a final odometer; the components give back K.
 void reverseVehicleKm(db::Database& db, const KmMovement& m);
-void reversePlanKm(db::Database& db, const KmMovement& m, WorkList* lista = nullptr);
+void reversePlanKm(db::Database& db, const KmMovement& m, WorkList* workList = nullptr);
 void reverseComponentKm(db::Database& db, const KmMovement& m);
 // The three steps; the km plan goes first, as in the posting, so that a posting and a reversal
 // of the same vehicle on two workstations take their row locks in one order.
-void reverseKm(db::Database& db, const KmMovement& m, WorkList* lista = nullptr);
+void reverseKm(db::Database& db, const KmMovement& m, WorkList* workList = nullptr);
 
 // The imports' km rules. The revision km plan of the vehicle in every company, whatever the km
 // and odometer: services not of single execution add `km`, single-execution services never
-// executed take `odometro`, plan rows without a service stay.
-void postImportedPlanKm(db::Database& db, const QString& veiculo, const Fixed& km,
-                        const Fixed& odometro);
-// The vehicle by code alone: C_KM takes `odometro` when above 0, else adds `km`; C_MCA adds
-// `litros`; nothing else.
-void postImportedVehicleKm(db::Database& db, const QString& veiculo, const Fixed& km,
-                           const Fixed& odometro, const Fixed& litros);
+// executed take `odometer`, plan rows without a service stay.
+void postImportedPlanKm(db::Database& db, const QString& vehicle, const Fixed& km,
+                        const Fixed& odometer);
+// The vehicle by code alone: C_KM takes `odometer` when above 0, else adds `km`; C_MCA adds
+// `litres`; nothing else.
+void postImportedVehicleKm(db::Database& db, const QString& vehicle, const Fixed& km,
+                           const Fixed& odometer, const Fixed& litres);
 
 // Plain additions of km, whatever the service, the sign or the size (special km): every km plan
 // row of the vehicle, its mounted components, the vehicle's C_KM (by code alone).
-void addPlanKm(db::Database& db, const QString& empresa, const QString& veiculo, const Fixed& km);
-void addComponentKm(db::Database& db, const QString& empresa, const QString& veiculo,
+void addPlanKm(db::Database& db, const QString& company, const QString& vehicle, const Fixed& km);
+void addComponentKm(db::Database& db, const QString& company, const QString& vehicle,
                     const Fixed& km);
-void addVehicleKm(db::Database& db, const QString& veiculo, const Fixed& km);
+void addVehicleKm(db::Database& db, const QString& vehicle, const Fixed& km);
 
 // The MANABAST column of the first quantity of the fuelling that cannot be written: one that
 // its own column, or a counter it is added to or set into (the vehicle's km and litres, the
@@ -147,17 +147,17 @@ std::optional<QString> columnExceeded(const Fuelling& a);
 std::optional<QString> counterExceeded(db::Database& db, const KmMovement& m);
 
 // The same read as columns of a caller's own statement, so that its other checks share it: the
-// select list and its values, then the judgement from the columns at `primeira`.
+// select list and its values, then the judgement from the columns at `first`.
 struct CounterRead {
     QString columns;
     QVariantList values;
 };
 CounterRead counterRead(const KmMovement& m);
-std::optional<QString> counterExceeded(const db::Query& q, int primeira, const KmMovement& m);
-// The same columns over the vehicle whose code is the column `codigo` of the caller's statement
+std::optional<QString> counterExceeded(const db::Query& q, int first, const KmMovement& m);
+// The same columns over the vehicle whose code is the column `code` of the caller's statement
 // (no trailer), and the judgement from their values as read.
 inline constexpr int CounterColumnCount = 7;
-QString counterColumns(const QString& codigo);
-std::optional<QString> counterExceeded(const QVariantList& lidos, const KmMovement& m);
+QString counterColumns(const QString& code);
+std::optional<QString> counterExceeded(const QVariantList& readValues, const KmMovement& m);
 
 } // namespace fuel

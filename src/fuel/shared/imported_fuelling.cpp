@@ -12,7 +12,7 @@ namespace fuel {
 
 namespace {
 
-const QString OndeChave = QStringLiteral(
+const QString WhereKey = QStringLiteral(
     " FROM MAN_INTEG_CHAVE WHERE IC_CAR = ? AND IC_DAT = ? AND IC_HOR = ? AND IC_HOD = CAST(? AS "
     "NUMERIC(15,4))");
 
@@ -34,7 +34,7 @@ std::optional<Fixed> latestOdometerReading(db::Database& db, const QString& vehi
 
 bool alreadyImported(db::Database& db, const ImportedKey& key) {
     const QVariantList v = keyValues(key);
-    return db::scalar(db, QStringLiteral("SELECT 1") + OndeChave,
+    return db::scalar(db, QStringLiteral("SELECT 1") + WhereKey,
                       {v.at(0), v.at(1), v.at(2), v.at(3)})
         .isValid();
 }
@@ -53,10 +53,10 @@ std::optional<QString> activeVehicle(db::Database& db, const QString& company,
 namespace {
 
 // The message of the check that a quantity of the column fails.
-QString recusaDaColuna(const QString& coluna) {
-    if (coluna == QStringLiteral("A_ODI"))
+QString columnRefusal(const QString& column) {
+    if (column == QStringLiteral("A_ODI"))
         return InconsistentLitres;
-    if (coluna == QStringLiteral("A_HKM"))
+    if (column == QStringLiteral("A_HKM"))
         return InconsistentKm;
     return InconsistentOdometer;
 }
@@ -69,11 +69,11 @@ std::optional<QString> outOfLimits(const ImportedFuelling& l) {
     a.A_HIN = l.previousOdometer;
     a.A_HFI = l.odometer;
     a.A_HKM = l.km;
-    const std::optional<QString> coluna = columnExceeded(a);
-    if (coluna == QStringLiteral("A_ODI") || coluna == QStringLiteral("A_HKM"))
-        return recusaDaColuna(*coluna);
+    const std::optional<QString> column = columnExceeded(a);
+    if (column == QStringLiteral("A_ODI") || column == QStringLiteral("A_HKM"))
+        return columnRefusal(*column);
     // The key keeps the network's own odometer, which an import without odometers does not post.
-    if (coluna || !db::fitsColumn(l.key.odometer, QStringLiteral("MAN_INTEG_CHAVE"),
+    if (column || !db::fitsColumn(l.key.odometer, QStringLiteral("MAN_INTEG_CHAVE"),
                                   QStringLiteral("IC_HOD")))
         return InconsistentOdometer;
     return std::nullopt;
@@ -97,17 +97,17 @@ ImportedPosting::Result ImportedPosting::postOne(const ImportedFuelling& l) {
         transaction_ = db_.epoch();
         valid_ = db_.inTransaction();
     }
-    const QString tanque = l.tank.trimmed();
+    const QString tank = l.tank.trimmed();
     // Tanks first, as every writer of the ledger does.
-    if (!lockedTanks_.contains(tanque)) {
-        lockTank(db_, tanque);
-        lockedTanks_.insert(tanque);
+    if (!lockedTanks_.contains(tank)) {
+        lockTank(db_, tank);
+        lockedTanks_.insert(tank);
     }
     const KmMovement m{l.company,  l.vehicle,          QString(), l.km,
                        l.odometer, l.previousOdometer, l.litres,  {}};
-    if (const std::optional<QString> coluna =
+    if (const std::optional<QString> column =
             l.counters ? counterExceeded(*l.counters, m) : counterExceeded(db_, m)) {
-        refusal_ = recusaDaColuna(*coluna);
+        refusal_ = columnRefusal(*column);
         return Result::OutOfLimits;
     }
     QVariantList key = keyValues(l.key);
@@ -133,41 +133,41 @@ ImportedPosting::Result ImportedPosting::postOne(const ImportedFuelling& l) {
     a.A_HKM = l.km;
     a.A_ORI = ImportOrigin;
     a.A_HOR = l.time;
-    const QString diaVeiculo = l.company.trimmed() + u'|' + storedVehicleCode(l.vehicle) + u'|' +
-                               l.competence.toString(Qt::ISODate);
-    const auto dado = sequences_.constFind(diaVeiculo);
-    bool inserido = false;
-    if (dado != sequences_.cend() && *dado < LastSequence) {
+    const QString dayOfVehicle = l.company.trimmed() + u'|' + storedVehicleCode(l.vehicle) + u'|' +
+                                 l.competence.toString(Qt::ISODate);
+    const auto taken = sequences_.constFind(dayOfVehicle);
+    bool inserted = false;
+    if (taken != sequences_.cend() && *taken < LastSequence) {
         // The day's lock is ours since that sequence was taken: the next one is free unless a
         // writer that does not take the lock wrote it; then it is read again.
-        a.A_SEQ = *dado + 1;
+        a.A_SEQ = *taken + 1;
         try {
             insertFuelling(db_, a);
-            inserido = true;
+            inserted = true;
         } catch (const db::DuplicateKey&) {
         }
     }
-    if (!inserido) {
+    if (!inserted) {
         const std::optional<int> seq = takeSequence(db_, l.company, l.vehicle, l.competence);
         if (!seq) {
             // The key goes with it, so the fuelling is posted once its day has room.
             const QVariantList v = keyValues(l.key);
-            db::execute(db_, QStringLiteral("DELETE") + OndeChave,
+            db::execute(db_, QStringLiteral("DELETE") + WhereKey,
                         {v.at(0), v.at(1), v.at(2), v.at(3)});
             return Result::SequencesExhausted;
         }
         a.A_SEQ = *seq;
         insertFuelling(db_, a);
     }
-    sequences_.insert(diaVeiculo, a.A_SEQ);
+    sequences_.insert(dayOfVehicle, a.A_SEQ);
     if (l.movesKmPlan)
         postImportedPlanKm(db_, l.vehicle, l.km, l.odometer);
-    const QString dia = tanque + u'|' + l.competence.toString(Qt::ISODate);
-    if (!tankDays_.contains(dia)) {
-        createTankDay(db_, tanque, l.competence, ImportOrigin);
-        tankDays_.insert(dia);
+    const QString tankDay = tank + u'|' + l.competence.toString(Qt::ISODate);
+    if (!tankDays_.contains(tankDay)) {
+        createTankDay(db_, tank, l.competence, ImportOrigin);
+        tankDays_.insert(tankDay);
     }
-    moveTankIssue(db_, tanque, TankIssue::Vehicles, l.litres, l.competence);
+    moveTankIssue(db_, tank, TankIssue::Vehicles, l.litres, l.competence);
     postPump(db_, l.company, l.pump, l.litres, l.competence, ImportOrigin);
     postImportedVehicleKm(db_, l.vehicle, l.km, l.odometer, l.litres);
     if (l.km > Fixed())

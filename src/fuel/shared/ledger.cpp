@@ -20,14 +20,14 @@ const QString ClosingBefore =
     QStringLiteral("COALESCE((SELECT M_SFI FROM MANMOVTA WHERE M_EMP = ? AND M_TAN = ? AND M_DAT "
                    "< ? ORDER BY M_DAT DESC LIMIT 1), 0)");
 
-bool lessThanOneLitre(const Fixed& litros) {
-    return litros.raw() / Fixed::Scale == 0;
+bool lessThanOneLitre(const Fixed& litres) {
+    return litres.raw() / Fixed::Scale == 0;
 }
 
-// Moves the tank's day `dia` by `change` litres in `column` (an issue column, or an entry column
+// Moves the tank's day `day` by `change` litres in `column` (an issue column, or an entry column
 // with the change negated) and every later day by the same change of balance, in one statement.
-void shiftTank(db::Database& db, const QString& tanque, const QString& column, const Fixed& change,
-               const QDate& dia) {
+void shiftTank(db::Database& db, const QString& tank, const QString& column, const Fixed& change,
+               const QDate& day) {
     db::Query q(db);
     q.exec(QStringLiteral("UPDATE MANMOVTA SET %1 = COALESCE(%1, 0) + CASE WHEN M_DAT = ? THEN ")
                    .arg(column) +
@@ -36,78 +36,77 @@ void shiftTank(db::Database& db, const QString& tanque, const QString& column, c
                               "THEN 0 ELSE ") +
                Amount + QStringLiteral(" END, M_SFI = COALESCE(M_SFI, 0) - ") + Amount +
                QStringLiteral(" WHERE M_EMP = ? AND M_TAN = ? AND M_DAT >= ?"),
-           {dia, change.toVariant(), dia, change.toVariant(), change.toVariant(), TankCompany,
-            tanque, dia});
+           {day, change.toVariant(), day, change.toVariant(), change.toVariant(), TankCompany, tank,
+            day});
 }
 
 } // namespace
 
-void lockTank(db::Database& db, const QString& tanque) {
-    db::lockRows(db, QStringLiteral("MANTANQU"), QStringLiteral("T_COD = ?"), {tanque.trimmed()});
+void lockTank(db::Database& db, const QString& tank) {
+    db::lockRows(db, QStringLiteral("MANTANQU"), QStringLiteral("T_COD = ?"), {tank.trimmed()});
 }
 
-bool createTankDay(db::Database& db, const QString& tanque, const QDate& dia,
-                   const QString& origem) {
-    const QString t = tanque.trimmed();
+bool createTankDay(db::Database& db, const QString& tank, const QDate& day, const QString& origin) {
+    const QString t = tank.trimmed();
     // The day row, when missing, opens and closes at the closing of the tank's latest earlier
     // day (0 when there is none); the change itself is made in SQL afterwards.
     db::Query insert(db);
     insert.prepare(NewDayRow + ClosingBefore + QStringLiteral(", '', 0, 0, 0, 0, ") +
                    ClosingBefore + QStringLiteral(", ?, '', 0)") +
                    db::keepExistingRow(db.dialect()));
-    insert.bindAll({TankCompany, t, dia});
+    insert.bindAll({TankCompany, t, day});
     for (int i = 0; i < 2; ++i)
-        insert.bindAll({TankCompany, t, dia});
-    insert.bind(origem);
+        insert.bindAll({TankCompany, t, day});
+    insert.bind(origin);
     return db::insertKeepingExisting(db, insert) > 0;
 }
 
-void postTankIssue(db::Database& db, const QString& tanque, TankIssue saida, const Fixed& litros,
-                   const QDate& dia, const QString& origem) {
-    const QString t = tanque.trimmed();
+void postTankIssue(db::Database& db, const QString& tank, TankIssue issue, const Fixed& litres,
+                   const QDate& day, const QString& origin) {
+    const QString t = tank.trimmed();
     lockTank(db, t);
-    createTankDay(db, t, dia, origem);
-    moveTankIssue(db, t, saida, litros, dia);
+    createTankDay(db, t, day, origin);
+    moveTankIssue(db, t, issue, litres, day);
 }
 
-void moveTankIssue(db::Database& db, const QString& tanque, TankIssue saida, const Fixed& litros,
-                   const QDate& dia) {
-    shiftTank(db, tanque.trimmed(),
-              saida == TankIssue::Vehicles ? QStringLiteral("M_CAR") : QStringLiteral("M_OUT"),
-              litros, dia);
+void moveTankIssue(db::Database& db, const QString& tank, TankIssue issue, const Fixed& litres,
+                   const QDate& day) {
+    shiftTank(db, tank.trimmed(),
+              issue == TankIssue::Vehicles ? QStringLiteral("M_CAR") : QStringLiteral("M_OUT"),
+              litres, day);
 }
 
-void moveLaterDays(db::Database& db, const QString& tanque, const QDate& dia, const Fixed& change) {
+void moveLaterDays(db::Database& db, const QString& tank, const QDate& day, const Fixed& change) {
     if (change.isZero())
         return;
     db::execute(db,
                 QStringLiteral("UPDATE MANMOVTA SET M_SIN = COALESCE(M_SIN, 0) + ") + Amount +
                     QStringLiteral(", M_SFI = COALESCE(M_SFI, 0) + ") + Amount +
                     QStringLiteral(" WHERE M_EMP = ? AND M_TAN = ? AND M_DAT > ?"),
-                {change.toVariant(), change.toVariant(), TankCompany, tanque.trimmed(), dia});
+                {change.toVariant(), change.toVariant(), TankCompany, tank.trimmed(), day});
 }
 
-void Incluir_Tanque(db::Database& db, const QString& tanque, const Fixed& litros, const QDate& dia,
-                    const QString& origem) {
-    if (lessThanOneLitre(litros))
+void Incluir_Tanque(db::Database& db, const QString& tank, const Fixed& litres, const QDate& day,
+                    const QString& origin) {
+    if (lessThanOneLitre(litres))
         return;
-    lockTank(db, tanque);
-    issueFromHeldTank(db, tanque, litros, dia, origem);
+    lockTank(db, tank);
+    issueFromHeldTank(db, tank, litres, day, origin);
 }
 
-void issueFromHeldTank(db::Database& db, const QString& tanque, const Fixed& litros,
-                       const QDate& dia, const QString& origem) {
-    if (lessThanOneLitre(litros))
+void issueFromHeldTank(db::Database& db, const QString& tank, const Fixed& litres, const QDate& day,
+                       const QString& origin) {
+    if (lessThanOneLitre(litres))
         return;
     if (db.dialect() != db::Dialect::Postgres) {
-        createTankDay(db, tanque, dia, origem);
-        moveTankIssue(db, tanque, TankIssue::Vehicles, litros, dia);
+        createTankDay(db, tank, day, origin);
+        moveTankIssue(db, tank, TankIssue::Vehicles, litres, day);
         return;
     }
     // One round trip: the later days move in the statement's own UPDATE, and the day row is
     // created already moved or moved in place. Both see the rows as the statement began, and
     // touch different days.
-    const QString t = tanque.trimmed();
+    const QString t = tank.trimmed();
     db::Query q(db);
     q.prepare(
         QStringLiteral("WITH seguintes AS (UPDATE MANMOVTA SET M_SIN = COALESCE(M_SIN, 0) - ") +
@@ -118,62 +117,61 @@ void issueFromHeldTank(db::Database& db, const QString& tanque, const Fixed& lit
         QStringLiteral(", ?, '', 0) ON CONFLICT (M_EMP, M_TAN, M_DAT) DO UPDATE SET M_CAR = "
                        "COALESCE(MANMOVTA.M_CAR, 0) + ") +
         Amount + QStringLiteral(", M_SFI = COALESCE(MANMOVTA.M_SFI, 0) - ") + Amount);
-    const QVariant l = litros.toVariant();
-    q.bindAll({l, l, TankCompany, t, dia, TankCompany, t, dia, TankCompany, t, dia, l, TankCompany,
-               t, dia, l, origem, l, l});
+    const QVariant l = litres.toVariant();
+    q.bindAll({l, l, TankCompany, t, day, TankCompany, t, day, TankCompany, t, day, l, TankCompany,
+               t, day, l, origin, l, l});
     q.exec();
 }
 
-void Excluir_Tanque(db::Database& db, const QString& tanque, const Fixed& litros,
-                    const QDate& dia) {
-    if (lessThanOneLitre(litros))
+void Excluir_Tanque(db::Database& db, const QString& tank, const Fixed& litres, const QDate& day) {
+    if (lessThanOneLitre(litres))
         return;
-    const QString t = tanque.trimmed();
+    const QString t = tank.trimmed();
     lockTank(db, t);
-    shiftTank(db, t, QStringLiteral("M_CAR"), -litros, dia);
+    shiftTank(db, t, QStringLiteral("M_CAR"), -litres, day);
 }
 
-void Incluir_Bomba(db::Database& db, const QString& empresa, const QString& bomba,
-                   const Fixed& litros, const QDate& dia, const QString& origem) {
-    if (lessThanOneLitre(litros))
+void Incluir_Bomba(db::Database& db, const QString& company, const QString& pump,
+                   const Fixed& litres, const QDate& day, const QString& origin) {
+    if (lessThanOneLitre(litres))
         return;
-    postPump(db, empresa, bomba, litros, dia, origem);
+    postPump(db, company, pump, litres, day, origin);
 }
 
-void postPump(db::Database& db, const QString& empresa, const QString& bomba, const Fixed& litros,
-              const QDate& dia, const QString& origem) {
-    const QString b = bomba.trimmed();
+void postPump(db::Database& db, const QString& company, const QString& pump, const Fixed& litres,
+              const QDate& day, const QString& origin) {
+    const QString b = pump.trimmed();
     db::Query add(db);
     add.prepare(QStringLiteral("UPDATE MANMOVBO SET M_CAR = COALESCE(M_CAR, 0) + ? WHERE M_EMP = ? "
                                "AND M_BOM = ? AND M_DAT = ?"));
-    add.bindAll({litros.toVariant(), empresa, b, dia}).exec();
+    add.bindAll({litres.toVariant(), company, b, day}).exec();
     if (add.rowsAffected() > 0)
         return;
     // The new day row opens and closes at the pump's latest earlier end reading (0 when none).
-    const QString leitura = QStringLiteral(
+    const QString readingColumn = QStringLiteral(
         "(SELECT COALESCE((SELECT M_ENC FROM MANMOVBO WHERE M_EMP = ? AND M_BOM = ? AND M_DAT = "
         "(SELECT MAX(M_DAT) FROM MANMOVBO WHERE M_EMP = ? AND M_BOM = ? AND M_DAT < ?)), 0))");
     db::Query insert(db);
     insert.prepare(QStringLiteral("INSERT INTO MANMOVBO (M_EMP, M_BOM, M_DAT, M_INI, M_ENC, M_CAR, "
                                   "M_OUT, M_TAN, M_ORI) VALUES (?, ?, ?, ") +
-                   leitura + QStringLiteral(", ") + leitura + QStringLiteral(", 0, 0, '', ?)") +
-                   db::keepExistingRow(db.dialect()));
-    insert.bindAll({empresa, b, dia});
+                   readingColumn + QStringLiteral(", ") + readingColumn +
+                   QStringLiteral(", 0, 0, '', ?)") + db::keepExistingRow(db.dialect()));
+    insert.bindAll({company, b, day});
     for (int i = 0; i < 2; ++i)
-        insert.bindAll({empresa, b, empresa, b, dia});
-    insert.bind(origem);
+        insert.bindAll({company, b, company, b, day});
+    insert.bind(origin);
     db::insertKeepingExisting(db, insert);
-    add.bindAll({litros.toVariant(), empresa, b, dia}).exec();
+    add.bindAll({litres.toVariant(), company, b, day}).exec();
 }
 
-void Excluir_Bomba(db::Database& db, const QString& empresa, const QString& bomba,
-                   const Fixed& litros, const QDate& dia) {
-    if (lessThanOneLitre(litros))
+void Excluir_Bomba(db::Database& db, const QString& company, const QString& pump,
+                   const Fixed& litres, const QDate& day) {
+    if (lessThanOneLitre(litres))
         return;
     db::execute(db,
                 QStringLiteral("UPDATE MANMOVBO SET M_CAR = COALESCE(M_CAR, 0) - ? WHERE M_EMP = ? "
                                "AND M_BOM = ? AND M_DAT = ?"),
-                {litros.toVariant(), empresa, bomba.trimmed(), dia});
+                {litres.toVariant(), company, pump.trimmed(), day});
 }
 
 } // namespace fuel

@@ -25,49 +25,49 @@ inline const QString TankCompany = QStringLiteral("001");
 inline const QString FormOrigin = QStringLiteral("A");
 inline const QString ImportOrigin = QStringLiteral("I");
 
-// Litres issued from tank `tanque` to vehicles on `dia`; `origem` marks a day row it creates.
-void Incluir_Tanque(db::Database& db, const QString& tanque, const Fixed& litros, const QDate& dia,
-                    const QString& origem = FormOrigin);
+// Litres issued from tank `tank` to vehicles on `day`; `origin` marks a day row it creates.
+void Incluir_Tanque(db::Database& db, const QString& tank, const Fixed& litres, const QDate& day,
+                    const QString& origin = FormOrigin);
 // Incluir_Tanque for a caller that holds the tank (lockTank) in its transaction.
-void issueFromHeldTank(db::Database& db, const QString& tanque, const Fixed& litros,
-                       const QDate& dia, const QString& origem = FormOrigin);
+void issueFromHeldTank(db::Database& db, const QString& tank, const Fixed& litres, const QDate& day,
+                       const QString& origin = FormOrigin);
 // Takes back an earlier Incluir_Tanque of the same tank, day and litres.
-void Excluir_Tanque(db::Database& db, const QString& tanque, const Fixed& litros, const QDate& dia);
-// Litres pumped into vehicles by pump `bomba` of `empresa` on `dia`. A new day row opens and
+void Excluir_Tanque(db::Database& db, const QString& tank, const Fixed& litres, const QDate& day);
+// Litres pumped into vehicles by pump `pump` of `company` on `day`. A new day row opens and
 // closes at the pump's previous end reading; later days are not touched.
-void Incluir_Bomba(db::Database& db, const QString& empresa, const QString& bomba,
-                   const Fixed& litros, const QDate& dia, const QString& origem = FormOrigin);
+void Incluir_Bomba(db::Database& db, const QString& company, const QString& pump,
+                   const Fixed& litres, const QDate& day, const QString& origin = FormOrigin);
 // Incluir_Bomba without its minimum: any quantity, 0 included (the imports).
-void postPump(db::Database& db, const QString& empresa, const QString& bomba, const Fixed& litros,
-              const QDate& dia, const QString& origem);
+void postPump(db::Database& db, const QString& company, const QString& pump, const Fixed& litres,
+              const QDate& day, const QString& origin);
 // Takes back an earlier Incluir_Bomba; nothing when the day row is gone.
-void Excluir_Bomba(db::Database& db, const QString& empresa, const QString& bomba,
-                   const Fixed& litros, const QDate& dia);
+void Excluir_Bomba(db::Database& db, const QString& company, const QString& pump,
+                   const Fixed& litres, const QDate& day);
 
 // The issue columns of a tank's day: litres put into vehicles (M_CAR) and other uses (M_OUT).
 enum class TankIssue { Vehicles, OtherUses };
 
 // Creates the tank's day row when missing, opening and closing at the closing of the tank's
 // latest earlier row (0 when none); true when it was created here. The caller holds the tank.
-bool createTankDay(db::Database& db, const QString& tanque, const QDate& dia,
-                   const QString& origem = FormOrigin);
-// The general posting rule for an issue column: `litros` (negative to take back) added to the
+bool createTankDay(db::Database& db, const QString& tank, const QDate& day,
+                   const QString& origin = FormOrigin);
+// The general posting rule for an issue column: `litres` (negative to take back) added to the
 // column of the day row (created when missing), the closing of that day and the opening and
 // closing of every later day moved by the same amount. Takes the tank's lock; no minimum.
-void postTankIssue(db::Database& db, const QString& tanque, TankIssue saida, const Fixed& litros,
-                   const QDate& dia, const QString& origem = FormOrigin);
+void postTankIssue(db::Database& db, const QString& tank, TankIssue issue, const Fixed& litres,
+                   const QDate& day, const QString& origin = FormOrigin);
 // The same rule for a caller that holds the tank and has made sure of the day row
 // (createTankDay) in its transaction.
-void moveTankIssue(db::Database& db, const QString& tanque, TankIssue saida, const Fixed& litros,
-                   const QDate& dia);
+void moveTankIssue(db::Database& db, const QString& tank, TankIssue issue, const Fixed& litres,
+                   const QDate& day);
 
-// Moves the opening and closing of every row of the tank after `dia` by `change`.
-void moveLaterDays(db::Database& db, const QString& tanque, const QDate& dia, const Fixed& change);
+// Moves the opening and closing of every row of the tank after `day` by `change`.
+void moveLaterDays(db::Database& db, const QString& tank, const QDate& day, const Fixed& change);
 
 // Holds the tank's postings of other workstations until the caller's transaction ends. The
 // ledger functions take it themselves; a writer that changes several tanks, or a tank and the
 // counters of a vehicle, takes its tanks first (in code order) so that every writer locks in the
 // same order.
-void lockTank(db::Database& db, const QString& tanque);
+void lockTank(db::Database& db, const QString& tank);
 
 } // namespace fuel

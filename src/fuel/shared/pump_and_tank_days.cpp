@@ -13,13 +13,12 @@ namespace fuel {
 
 namespace {
 
-const Fixed Volta = Fixed::fromInt(1000000);
+const Fixed Rollover = Fixed::fromInt(1000000);
 
 // Holds one pump reading against other writers until the transaction ends.
-void travaLeitura(db::Database& db, const QString& empresa, const QString& bomba,
-                  const QDate& dia) {
+void lockReading(db::Database& db, const QString& company, const QString& pump, const QDate& day) {
     db::lockRows(db, QStringLiteral("MANMOVBO"),
-                 QStringLiteral("M_EMP = ? AND M_BOM = ? AND M_DAT = ?"), {empresa, bomba, dia});
+                 QStringLiteral("M_EMP = ? AND M_BOM = ? AND M_DAT = ?"), {company, pump, day});
 }
 
 registry::Refusal tankRefusal(const QString& message) {
@@ -28,52 +27,52 @@ registry::Refusal tankRefusal(const QString& message) {
 
 } // namespace
 
-std::optional<registry::Refusal> checaDiaMovimento(db::Database& db, const QString& empresa,
-                                                   const QDate& dia) {
-    if (dia > Clock::today())
+std::optional<registry::Refusal> checaDiaMovimento(db::Database& db, const QString& company,
+                                                   const QDate& day) {
+    if (day > Clock::today())
         return registry::Refusal{QStringLiteral("dat"), FutureDate};
-    if (dia_fechado(db, empresa, dia))
+    if (dia_fechado(db, company, day))
         return registry::Refusal{QStringLiteral("dat"), DayClosed};
     return std::nullopt;
 }
 
 Fixed litresPumped(const Fixed& ini, const Fixed& enc) {
-    const Fixed litros = enc - ini;
-    return litros < Fixed() ? litros + Volta : litros;
+    const Fixed litres = enc - ini;
+    return litres < Fixed() ? litres + Rollover : litres;
 }
 
-std::optional<PumpReading> readPumpReading(db::Database& db, const QString& empresa,
-                                           const QString& bomba, const QDate& dia) {
+std::optional<PumpReading> readPumpReading(db::Database& db, const QString& company,
+                                           const QString& pump, const QDate& day) {
     db::Query q(db);
     q.exec(QStringLiteral("SELECT M_INI, M_ENC, M_CAR, M_OUT, M_TAN FROM MANMOVBO WHERE M_EMP = ? "
                           "AND M_BOM = ? AND M_DAT = ?"),
-           {empresa, bomba.trimmed(), dia});
+           {company, pump.trimmed(), day});
     if (!q.next())
         return std::nullopt;
-    return PumpReading{bomba.trimmed(), dia,        q.fixed(0), q.fixed(1),
-                       q.fixed(2),      q.fixed(3), q.text(4)};
+    return PumpReading{pump.trimmed(), day,        q.fixed(0), q.fixed(1),
+                       q.fixed(2),     q.fixed(3), q.text(4)};
 }
 
-std::optional<Fixed> lastEndReadingBefore(db::Database& db, const QString& empresa,
-                                          const QString& bomba, const QDate& dia) {
+std::optional<Fixed> lastEndReadingBefore(db::Database& db, const QString& company,
+                                          const QString& pump, const QDate& day) {
     db::Query q(db);
     q.exec(QStringLiteral("SELECT M_ENC FROM MANMOVBO WHERE M_EMP = ? AND M_BOM = ? AND M_DAT < ? "
                           "ORDER BY M_DAT DESC"),
-           {empresa, bomba.trimmed(), dia});
+           {company, pump.trimmed(), day});
     if (!q.next())
         return std::nullopt;
     return q.fixed(0);
 }
 
-PumpTank checkPumpTank(db::Database& db, const QString& tanque, const QString& tipoBomba) {
+PumpTank checkPumpTank(db::Database& db, const QString& tank, const QString& pumpType) {
     db::Query q(db);
-    q.exec(QStringLiteral("SELECT T_DES, T_TIP FROM MANTANQU WHERE T_COD = ?"), {tanque.trimmed()});
+    q.exec(QStringLiteral("SELECT T_DES, T_TIP FROM MANTANQU WHERE T_COD = ?"), {tank.trimmed()});
     if (!q.next())
         return {{}, tankRefusal(TankNotFound)};
-    const QString tipo = q.text(1);
-    if (tipoBomba == u"D" && tipo == u"L")
+    const QString type = q.text(1);
+    if (pumpType == u"D" && type == u"L")
         return {{}, tankRefusal(TankNotDiesel)};
-    if (tipoBomba == u"L" && tipo == u"D")
+    if (pumpType == u"L" && type == u"D")
         return {{}, tankRefusal(TankNotLubricant)};
     return {q.text(0), {}};
 }
@@ -84,15 +83,15 @@ std::optional<registry::Refusal> checkPumpReading(const PumpReading& l) {
     return std::nullopt;
 }
 
-std::optional<registry::Refusal> insertPumpReading(db::Database& db, const QString& empresa,
+std::optional<registry::Refusal> insertPumpReading(db::Database& db, const QString& company,
                                                    const PumpReading& l) {
-    if (std::optional<registry::Refusal> recusa = checkPumpReading(l))
-        return recusa;
+    if (std::optional<registry::Refusal> refusal = checkPumpReading(l))
+        return refusal;
     db::Transaction t(db);
     db::execute(db,
                 QStringLiteral("INSERT INTO MANMOVBO (M_EMP, M_BOM, M_DAT, M_INI, M_ENC, M_CAR, "
                                "M_OUT, M_TAN, M_ORI) VALUES (?, ?, ?, ?, ?, 0, ?, ?, ?)"),
-                {empresa, l.pump.trimmed(), l.day, l.ini.toVariant(), l.enc.toVariant(),
+                {company, l.pump.trimmed(), l.day, l.ini.toVariant(), l.enc.toVariant(),
                  l.out.toVariant(), l.tank.trimmed(), FormOrigin});
     if (!l.tank.trimmed().isEmpty())
         postTankIssue(db, l.tank, TankIssue::OtherUses, l.out, l.day);
@@ -100,46 +99,46 @@ std::optional<registry::Refusal> insertPumpReading(db::Database& db, const QStri
     return std::nullopt;
 }
 
-void updatePumpReading(db::Database& db, const QString& empresa, const PumpReading& l) {
+void updatePumpReading(db::Database& db, const QString& company, const PumpReading& l) {
     db::Transaction t(db);
-    const QString bomba = l.pump.trimmed();
-    travaLeitura(db, empresa, bomba, l.day);
-    const std::optional<PumpReading> antes = readPumpReading(db, empresa, bomba, l.day);
+    const QString pump = l.pump.trimmed();
+    lockReading(db, company, pump, l.day);
+    const std::optional<PumpReading> before = readPumpReading(db, company, pump, l.day);
     db::execute(db,
                 QStringLiteral("UPDATE MANMOVBO SET M_INI = ?, M_ENC = ?, M_OUT = ?, M_TAN = ? "
                                "WHERE M_EMP = ? AND M_BOM = ? AND M_DAT = ?"),
-                {l.ini.toVariant(), l.enc.toVariant(), l.out.toVariant(), l.tank.trimmed(), empresa,
-                 bomba, l.day});
-    const QString novo = l.tank.trimmed();
-    const QString velho = antes ? antes->tank.trimmed() : QString();
-    const Fixed saiu = antes ? antes->out : Fixed();
+                {l.ini.toVariant(), l.enc.toVariant(), l.out.toVariant(), l.tank.trimmed(), company,
+                 pump, l.day});
+    const QString newTank = l.tank.trimmed();
+    const QString oldTank = before ? before->tank.trimmed() : QString();
+    const Fixed issued = before ? before->out : Fixed();
     // Tanks are locked in code order, as every writer of several tanks does.
-    if (!velho.isEmpty() && !novo.isEmpty() && velho != novo)
-        for (const QString& tq : {qMin(velho, novo), qMax(velho, novo)})
+    if (!oldTank.isEmpty() && !newTank.isEmpty() && oldTank != newTank)
+        for (const QString& tq : {qMin(oldTank, newTank), qMax(oldTank, newTank)})
             lockTank(db, tq);
-    if (!velho.isEmpty() && velho == novo) {
-        if (l.out != saiu)
-            postTankIssue(db, novo, TankIssue::OtherUses, l.out - saiu, l.day);
+    if (!oldTank.isEmpty() && oldTank == newTank) {
+        if (l.out != issued)
+            postTankIssue(db, newTank, TankIssue::OtherUses, l.out - issued, l.day);
     } else {
-        if (!velho.isEmpty() && !saiu.isZero())
-            postTankIssue(db, velho, TankIssue::OtherUses, -saiu, l.day);
-        if (!novo.isEmpty())
-            postTankIssue(db, novo, TankIssue::OtherUses, l.out, l.day);
+        if (!oldTank.isEmpty() && !issued.isZero())
+            postTankIssue(db, oldTank, TankIssue::OtherUses, -issued, l.day);
+        if (!newTank.isEmpty())
+            postTankIssue(db, newTank, TankIssue::OtherUses, l.out, l.day);
     }
     t.commit();
 }
 
-std::optional<TankMovement> readTankMovement(db::Database& db, const QString& tanque,
-                                             const QDate& dia) {
+std::optional<TankMovement> readTankMovement(db::Database& db, const QString& tank,
+                                             const QDate& day) {
     db::Query q(db);
     q.exec(QStringLiteral("SELECT M_SIN, M_DOC, M_ENT, M_CAR, M_OUT, M_PER, M_SFI, M_DOC2, M_ENT2 "
                           "FROM MANMOVTA WHERE M_EMP = ? AND M_TAN = ? AND M_DAT = ?"),
-           {TankCompany, tanque.trimmed(), dia});
+           {TankCompany, tank.trimmed(), day});
     if (!q.next())
         return std::nullopt;
     TankMovement m;
-    m.tank = tanque.trimmed();
-    m.day = dia;
+    m.tank = tank.trimmed();
+    m.day = day;
     m.sin = q.fixed(0);
     m.doc = q.text(1);
     m.ent = q.fixed(2);
@@ -152,12 +151,11 @@ std::optional<TankMovement> readTankMovement(db::Database& db, const QString& ta
     return m;
 }
 
-std::optional<Fixed> previousTankBalance(db::Database& db, const QString& tanque,
-                                         const QDate& dia) {
+std::optional<Fixed> previousTankBalance(db::Database& db, const QString& tank, const QDate& day) {
     db::Query q(db);
     q.exec(QStringLiteral("SELECT M_SFI FROM MANMOVTA WHERE M_EMP = ? AND M_TAN = ? AND M_DAT < ? "
                           "ORDER BY M_DAT DESC"),
-           {TankCompany, tanque.trimmed(), dia});
+           {TankCompany, tank.trimmed(), day});
     if (!q.next())
         return std::nullopt;
     return q.fixed(0);
@@ -165,13 +163,13 @@ std::optional<Fixed> previousTankBalance(db::Database& db, const QString& tanque
 
 void writeTankMovement(db::Database& db, const TankMovement& typed) {
     db::Transaction t(db);
-    const QString tanque = typed.tank.trimmed();
-    lockTank(db, tanque);
-    createTankDay(db, tanque, typed.day);
-    const std::optional<TankMovement> antes = readTankMovement(db, tanque, typed.day);
+    const QString tank = typed.tank.trimmed();
+    lockTank(db, tank);
+    createTankDay(db, tank, typed.day);
+    const std::optional<TankMovement> before = readTankMovement(db, tank, typed.day);
     TankMovement m = typed;
-    m.sin = antes ? antes->sin : Fixed();
-    m.car = antes ? antes->car : Fixed();
+    m.sin = before ? before->sin : Fixed();
+    m.car = before ? before->car : Fixed();
     m.sfi = m.fechamento();
     db::execute(db,
                 QStringLiteral("UPDATE MANMOVTA SET M_DOC = ?, M_ENT = ?, M_DOC2 = ?, M_ENT2 = ?, "
@@ -179,20 +177,20 @@ void writeTankMovement(db::Database& db, const TankMovement& typed) {
                                "M_DAT = ?"),
                 {m.doc.trimmed().toUpper(), m.ent.toVariant(), m.doc2.trimmed().toUpper(),
                  m.ent2.toVariant(), m.out.toVariant(), m.per.toVariant(), m.sfi.toVariant(),
-                 TankCompany, tanque, m.day});
-    moveLaterDays(db, tanque, m.day, m.sfi - (antes ? antes->sfi : Fixed()));
+                 TankCompany, tank, m.day});
+    moveLaterDays(db, tank, m.day, m.sfi - (before ? before->sfi : Fixed()));
     t.commit();
 }
 
-int fixBalances(db::Database& db, const QString& tanque, const QDate& desde) {
+int fixBalances(db::Database& db, const QString& tank, const QDate& since) {
     db::Transaction t(db);
-    const QString tq = tanque.trimmed();
+    const QString tq = tank.trimmed();
     lockTank(db, tq);
     db::Query q(db);
     q.exec(QStringLiteral("SELECT M_DAT, M_SIN, M_ENT, M_ENT2, M_CAR, M_OUT, M_PER, M_SFI FROM "
                           "MANMOVTA WHERE M_EMP = ? AND M_TAN = ? AND M_DAT >= ? ORDER BY M_DAT"),
-           {TankCompany, tq, desde});
-    QList<TankMovement> linhas;
+           {TankCompany, tq, since});
+    QList<TankMovement> rows;
     while (q.next()) {
         TankMovement m;
         m.tank = tq;
@@ -204,25 +202,25 @@ int fixBalances(db::Database& db, const QString& tanque, const QDate& desde) {
         m.out = q.fixed(5);
         m.per = q.fixed(6);
         m.sfi = q.fixed(7);
-        linhas.append(m);
+        rows.append(m);
     }
     q.finish();
     db::Query update(db);
     update.prepare(QStringLiteral("UPDATE MANMOVTA SET M_SIN = ?, M_SFI = ? WHERE M_EMP = ? AND "
                                   "M_TAN = ? AND M_DAT = ?"));
-    Fixed abertura = linhas.isEmpty() ? Fixed() : linhas.first().sin;
-    for (const TankMovement& l : linhas) {
-        TankMovement reaberto = l;
-        reaberto.sin = abertura;
-        const Fixed fechamento = reaberto.fechamento().rounded(Fixed::Decimals);
-        if (abertura != l.sin || fechamento != l.sfi)
-            update.bindAll({abertura.toVariant(), fechamento.toVariant(), TankCompany, tq, l.day})
+    Fixed opening = rows.isEmpty() ? Fixed() : rows.first().sin;
+    for (const TankMovement& l : rows) {
+        TankMovement recomputed = l;
+        recomputed.sin = opening;
+        const Fixed closing = recomputed.fechamento().rounded(Fixed::Decimals);
+        if (opening != l.sin || closing != l.sfi)
+            update.bindAll({opening.toVariant(), closing.toVariant(), TankCompany, tq, l.day})
                 .exec();
-        abertura = fechamento;
+        opening = closing;
     }
-    const int lidos = int(linhas.size());
+    const int count = int(rows.size());
     t.commit();
-    return lidos;
+    return count;
 }
 
 } // namespace fuel

@@ -18,10 +18,10 @@ namespace fuel {
 
 inline const QString FutureDate = QStringLiteral("Data informada maior que a data atual !");
 
-// The date exit of both entry forms, for `empresa`: a day after today, or a day the daily closing
+// The date exit of both entry forms, for `company`: a day after today, or a day the daily closing
 // has closed, is refused on the date field.
-std::optional<registry::Refusal> checaDiaMovimento(db::Database& db, const QString& empresa,
-                                                   const QDate& dia);
+std::optional<registry::Refusal> checaDiaMovimento(db::Database& db, const QString& company,
+                                                   const QDate& day);
 
 // The meter turns over at 1,000,000: litres pumped in a day.
 Fixed litresPumped(const Fixed& ini, const Fixed& enc);
@@ -35,11 +35,11 @@ struct PumpReading {
     QString tank;
 };
 
-std::optional<PumpReading> readPumpReading(db::Database& db, const QString& empresa,
-                                           const QString& bomba, const QDate& dia);
-// The end reading of the pump's latest row before `dia`.
-std::optional<Fixed> lastEndReadingBefore(db::Database& db, const QString& empresa,
-                                          const QString& bomba, const QDate& dia);
+std::optional<PumpReading> readPumpReading(db::Database& db, const QString& company,
+                                           const QString& pump, const QDate& day);
+// The end reading of the pump's latest row before `day`.
+std::optional<Fixed> lastEndReadingBefore(db::Database& db, const QString& company,
+                                          const QString& pump, const QDate& day);
 
 inline const QString TankNotFound = QStringLiteral("Tanque não encontrado");
 inline const QString TankNotDiesel = QStringLiteral("Tanque não é para Armazenagem de Diesel");
@@ -53,18 +53,18 @@ struct PumpTank {
     QString description;
     std::optional<registry::Refusal> refusal; // on the tank field
 };
-PumpTank checkPumpTank(db::Database& db, const QString& tanque, const QString& tipoBomba);
+PumpTank checkPumpTank(db::Database& db, const QString& tank, const QString& pumpType);
 
 // "&Incluir" refuses other uses without a tank, on the tank field.
 std::optional<registry::Refusal> checkPumpReading(const PumpReading& l);
 // "&Incluir": refused as checkPumpReading says. Inserts the row and posts its
 // other uses to the tank ledger, in one transaction.
-std::optional<registry::Refusal> insertPumpReading(db::Database& db, const QString& empresa,
+std::optional<registry::Refusal> insertPumpReading(db::Database& db, const QString& company,
                                                    const PumpReading& l);
 // "&Alterar": writes the readings, other uses and tank (not the fuellings' litres). The other
 // uses stored in the row (read under a lock, not as the form loaded them) leave their tank and the
 // new ones go to the new tank; with the same tank only the difference moves.
-void updatePumpReading(db::Database& db, const QString& empresa, const PumpReading& l);
+void updatePumpReading(db::Database& db, const QString& company, const PumpReading& l);
 
 struct TankMovement {
     QString tank;
@@ -83,10 +83,10 @@ struct TankMovement {
     Fixed fechamento() const { return sin + ent + ent2 - car - out - per; }
 };
 
-std::optional<TankMovement> readTankMovement(db::Database& db, const QString& tanque,
-                                             const QDate& dia);
-// The closing of the tank's latest row before `dia`.
-std::optional<Fixed> previousTankBalance(db::Database& db, const QString& tanque, const QDate& dia);
+std::optional<TankMovement> readTankMovement(db::Database& db, const QString& tank,
+                                             const QDate& day);
+// The closing of the tank's latest row before `day`.
+std::optional<Fixed> previousTankBalance(db::Database& db, const QString& tank, const QDate& day);
 
 // "&Incluir" and "&Alterar" of the tank movements: writes the typed documents, entries, other
 // uses and losses of the day (the opening and the vehicles' litres stay as the ledger holds them,
@@ -94,8 +94,8 @@ std::optional<Fixed> previousTankBalance(db::Database& db, const QString& tanque
 // the change of the closing. A row created meanwhile by a fuelling is updated, not doubled.
 void writeTankMovement(db::Database& db, const TankMovement& typed);
 
-// "&Saldos": rewrites the chain of the tank from `desde` on, trusting the opening of the first
+// "&Saldos": rewrites the chain of the tank from `since` on, trusting the opening of the first
 // row read; only rows that disagree are written. Returns the rows read.
-int fixBalances(db::Database& db, const QString& tanque, const QDate& desde);
+int fixBalances(db::Database& db, const QString& tank, const QDate& since);
 
 } // namespace fuel

@@ -26,23 +26,23 @@ void lockSeries(db::Database& db, const QString& company, const QString& warehou
 
 QString nextDocumentNumber(db::Database& db, const QString& company, const QString& warehouse) {
     lockSeries(db, company, warehouse);
-    const QVariant maior = db::scalar(
+    const QVariant highest = db::scalar(
         db,
         QStringLiteral("SELECT MAX(S_DOC) FROM ESTSAIDA WHERE S_EMP = ? AND S_ALM = ? AND "
                        "S_TIP = '0' AND SUBSTR(S_DOC, 1, 1) <> '_'"),
         {company, warehouse.trimmed()});
-    qint64 numero = 0;
-    const QString texto = db::toText(maior).trimmed();
-    if (!texto.isEmpty()) {
+    qint64 number = 0;
+    const QString text = db::toText(highest).trimmed();
+    if (!text.isEmpty()) {
         bool ok = false;
-        numero = texto.toLongLong(&ok);
+        number = text.toLongLong(&ok);
         if (!ok)
             throw std::runtime_error(
                 QStringLiteral("Número de documento não numérico em ESTSAIDA: %1")
-                    .arg(texto)
+                    .arg(text)
                     .toStdString());
     }
-    return generic::preenche_zeros(QString::number(numero + 1), 10);
+    return generic::preenche_zeros(QString::number(number + 1), 10);
 }
 
 void writeExitHeader(db::Database& db, const QString& company, const ExitHeader& c) {

@@ -14,36 +14,36 @@ namespace fuel {
 namespace {
 
 // The mask of an item field ("99-99-9999") holds nothing.
-bool semItem(const QString& item) {
+bool noItem(const QString& item) {
     QString s = item;
     return s.remove(u'-').trimmed().isEmpty();
 }
 
 // The item counts for the closed-month check when its first two and its fourth and fifth
 // characters are filled.
-bool itemPreenchido(const QString& item) {
+bool itemFilled(const QString& item) {
     const auto filled = [&](int i) { return i < item.size() && item.at(i) != u' '; };
     return filled(0) && filled(1) && filled(3) && filled(4);
 }
 
 // A step of the generation: a database failure becomes its numbered message.
-bool passo(int numero, const QString& tabela, const QString& acao,
-           const std::function<void()>& escrita, std::optional<QString>& falha) {
+bool step(int number, const QString& table, const QString& action,
+          const std::function<void()>& write, std::optional<QString>& failure) {
     try {
-        escrita();
+        write();
         return true;
     } catch (const db::DbError& e) {
-        falha =
-            QStringLiteral("<%1> Erro de %2 em %3\n%4").arg(numero).arg(acao, tabela, e.message());
+        failure =
+            QStringLiteral("<%1> Erro de %2 em %3\n%4").arg(number).arg(action, table, e.message());
         return false;
     }
 }
 
 // The products whose balance the issue would take below zero, as the messages that refuse it:
 // the first of diesel to differential stops the check, water and ARLA are both told.
-QList<registry::Refusal> saldosNegativos(const PerProduct& balance, const PerProduct& totals) {
+QList<registry::Refusal> negativeBalances(const PerProduct& balance, const PerProduct& totals) {
     QList<registry::Refusal> refusals;
-    const auto negativo = [&](int k) {
+    const auto goesNegative = [&](int k) {
         const auto i = std::size_t(k);
         if (balance[i] - totals[i] >= Fixed())
             return false;
@@ -54,15 +54,15 @@ QList<registry::Refusal> saldosNegativos(const PerProduct& balance, const PerPro
         return true;
     };
     for (int k = 0; k < 6; ++k)
-        if (negativo(k))
+        if (goesNegative(k))
             return refusals;
-    negativo(6);
-    negativo(7);
+    goesNegative(6);
+    goesNegative(7);
     return refusals;
 }
 
 const QString Inclusao = QStringLiteral("inclusão");
-const QString Atualizacao = QStringLiteral("atualização");
+const QString Update = QStringLiteral("atualização");
 
 } // namespace
 
@@ -112,46 +112,46 @@ QHash<QString, QString> tankWarehouses(db::Database& db) {
 
 QList<registry::Refusal> closedItems(db::Database& db, const QString& warehouse, const QDate& day,
                                      const TextPerProduct& items) {
-    QList<registry::Refusal> fechados;
+    QList<registry::Refusal> closed;
     db::Query q(db);
     q.prepare(QStringLiteral("SELECT COUNT(*) FROM ESTFECHAMENTO WHERE EF_ALM = ? AND EF_COM = ? "
                              "AND EF_COD = ?"));
     for (int k = 0; k < ProductCount; ++k) {
         const QString& item = items[std::size_t(k)];
-        if (!itemPreenchido(item))
+        if (!itemFilled(item))
             continue;
         q.bindAll({warehouse.trimmed(), day.toString(QStringLiteral("yyyyMM")), item}).exec();
         if (q.next() && q.integer(0) > 0)
-            fechados << registry::Refusal{QStringLiteral("mat") + QString::number(k + 1),
-                                          QStringLiteral("Item: ") + item +
-                                              QStringLiteral(" Encontra-se fechado")};
+            closed << registry::Refusal{QStringLiteral("mat") + QString::number(k + 1),
+                                        QStringLiteral("Item: ") + item +
+                                            QStringLiteral(" Encontra-se fechado")};
     }
-    return fechados;
+    return closed;
 }
 
 IssueDay loadDay(db::Database& db, const QString& company, const QDate& day) {
-    const QHash<QString, QString> tanques = tankWarehouses(db);
-    QStringList somas;
+    const QHash<QString, QString> tankStores = tankWarehouses(db);
+    QStringList sums;
     for (const Product& p : products())
-        somas << QStringLiteral("SUM(COALESCE(%1, 0))").arg(QLatin1String(p.column));
+        sums << QStringLiteral("SUM(COALESCE(%1, 0))").arg(QLatin1String(p.column));
     db::Query q(db);
-    q.exec(QStringLiteral("SELECT A_CAR, A_DTA, A_RTA, ") + somas.join(QStringLiteral(", ")) +
+    q.exec(QStringLiteral("SELECT A_CAR, A_DTA, A_RTA, ") + sums.join(QStringLiteral(", ")) +
                QStringLiteral(" FROM MANABAST WHERE A_EMP = ? AND A_DAT = ? GROUP BY A_EMP, "
                               "A_DAT, A_CAR, A_DTA, A_RTA ORDER BY A_EMP, A_DAT, A_CAR, A_DTA, "
                               "A_RTA"),
            {company, day});
-    const auto warehouse = [&](const QString& tanque) {
-        return tanque.isEmpty() ? QString() : tanques.value(tanque, tanque);
+    const auto warehouse = [&](const QString& tank) {
+        return tank.isEmpty() ? QString() : tankStores.value(tank, tank);
     };
     IssueDay d;
     while (q.next()) {
         IssueRow l;
-        bool algo = false;
+        bool any = false;
         for (int k = 0; k < ProductCount; ++k) {
             l.quantity[std::size_t(k)] = q.fixed(3 + k);
-            algo = algo || !l.quantity[std::size_t(k)].isZero();
+            any = any || !l.quantity[std::size_t(k)].isZero();
         }
-        if (!algo)
+        if (!any)
             continue;
         l.vehicle = q.text(0).trimmed();
         l.dieselTank = q.text(1).trimmed();
@@ -179,8 +179,8 @@ StockValidation validateIssue(db::Database& db, const QString& company, const QS
            {company});
     if (c.next()) {
         v.costBasis = c.text(0);
-        const QDate competencia = c.date(3);
-        if (c.text(1) == u"0" && competencia.isValid() && day.addDays(c.integer(2)) < competencia) {
+        const QDate competence = c.date(3);
+        if (c.text(1) == u"0" && competence.isValid() && day.addDays(c.integer(2)) < competence) {
             v.refusals << registry::Refusal{
                 QStringLiteral("dat"), QStringLiteral("Atenção !  De acordo com parâmetros "
                                                       "estabelecidos no Sistema de Estoque,\nnão "
@@ -190,14 +190,14 @@ StockValidation validateIssue(db::Database& db, const QString& company, const QS
     }
     for (int k = 0; k < ProductCount; ++k) {
         const auto i = std::size_t(k);
-        if (semItem(items[i]))
+        if (noItem(items[i]))
             continue;
         if (const std::optional<ItemBalance> s = readItemBalance(db, warehouse, items[i])) {
             v.unitCost[i] = itemUnitCost(*s, v.costBasis);
             v.balance[i] = s->IE_SA;
         }
     }
-    v.refusals = saldosNegativos(v.balance, totals);
+    v.refusals = negativeBalances(v.balance, totals);
     return v;
 }
 
@@ -207,7 +207,7 @@ QList<registry::Refusal> checkIssue(db::Database& db, IssueRequest& g) {
                  QStringLiteral("Indique o Número de Registro do requisitante")}};
     for (int k = 0; k < ProductCount; ++k) {
         const auto i = std::size_t(k);
-        if (g.movements.totals[i] > Fixed() && semItem(g.items[i]))
+        if (g.movements.totals[i] > Fixed() && noItem(g.items[i]))
             return {{QStringLiteral("mat") + QString::number(k + 1),
                      QStringLiteral("Indique Item de Estoque para ") +
                          QString::fromUtf8(products()[i].name)}};
@@ -221,25 +221,25 @@ QList<registry::Refusal> checkIssue(db::Database& db, IssueRequest& g) {
         return v.refusals;
     g.costBasis = v.costBasis;
     if (g.movements.totals[0] > Fixed()) {
-        const QHash<QString, QString> tanques = tankWarehouses(db);
-        int semTanque = 0, semAlmox = 0;
+        const QHash<QString, QString> tankStores = tankWarehouses(db);
+        int withoutTank = 0, withoutWarehouse = 0;
         for (const IssueRow& l : g.movements.rows) {
             if (l.vehicle.isEmpty() || l.quantity[0] <= Fixed())
                 continue;
-            if (!tanques.contains(l.dieselTank))
-                ++semTanque;
-            else if (tanques.value(l.dieselTank) == NoStockWarehouse)
-                ++semAlmox;
+            if (!tankStores.contains(l.dieselTank))
+                ++withoutTank;
+            else if (tankStores.value(l.dieselTank) == NoStockWarehouse)
+                ++withoutWarehouse;
         }
-        if (semTanque > 0 || semAlmox > 0) {
+        if (withoutTank > 0 || withoutWarehouse > 0) {
             QString m = QStringLiteral("Impossibilidade de continuar, porque:\n");
-            if (semTanque > 0)
+            if (withoutTank > 0)
                 m += QStringLiteral("\nExistem %1 abastecimentos que não possuem tanque de Diesel")
-                         .arg(semTanque);
-            if (semAlmox > 0)
+                         .arg(withoutTank);
+            if (withoutWarehouse > 0)
                 m += QStringLiteral("\nExistem %1 abastecimentos que não possuem Almoxarifado "
                                     "associado ao Tanque de Diesel")
-                         .arg(semAlmox);
+                         .arg(withoutWarehouse);
             return {{{}, m}};
         }
     }
@@ -247,15 +247,15 @@ QList<registry::Refusal> checkIssue(db::Database& db, IssueRequest& g) {
 }
 
 QString issueAlreadyMade(db::Database& db, const IssueRequest& g) {
-    QStringList almoxarifados;
+    QStringList warehouseList;
     if (g.costCentres[0].trimmed().isEmpty()) {
         for (const IssueRow& l : g.movements.rows)
-            if (!l.vehicle.isEmpty() && !almoxarifados.contains(l.dieselWarehouse.trimmed()))
-                almoxarifados << l.dieselWarehouse.trimmed();
+            if (!l.vehicle.isEmpty() && !warehouseList.contains(l.dieselWarehouse.trimmed()))
+                warehouseList << l.dieselWarehouse.trimmed();
     } else {
-        almoxarifados << g.warehouse.trimmed();
+        warehouseList << g.warehouse.trimmed();
     }
-    if (almoxarifados.isEmpty())
+    if (warehouseList.isEmpty())
         return {};
     // The issue's movements (type 6) carry no closing document; the closing's do.
     db::Query q(db);
@@ -266,9 +266,9 @@ QString issueAlreadyMade(db::Database& db, const IssueRequest& g) {
                        "S.S_DAT AND M.M_DOC = S.S_DOC AND M.M_TIP = '6' AND "
                        "COALESCE(TRIM(M.M_DOC2), '') = '') ORDER BY S.S_DOC, S.S_ALM")
             .arg(
-                QStringList(almoxarifados.size(), QStringLiteral("?")).join(QStringLiteral(", "))));
+                QStringList(warehouseList.size(), QStringLiteral("?")).join(QStringLiteral(", "))));
     q.bind(g.company).bind(g.day);
-    for (const QString& a : almoxarifados)
+    for (const QString& a : warehouseList)
         q.bind(a);
     q.exec();
     if (!q.next())
@@ -280,18 +280,18 @@ QString issueAlreadyMade(db::Database& db, const IssueRequest& g) {
 
 std::optional<QString> writeIssue(db::Database& db, const IssueRequest& g) {
     db::Transaction t(db);
-    std::optional<QString> falha;
-    const bool porVeiculo = g.costCentres[0].trimmed().isEmpty();
+    std::optional<QString> failure;
+    const bool perVehicle = g.costCentres[0].trimmed().isEmpty();
     // What each diesel warehouse and each lubricant warehouse issues of diesel and top-up oil.
-    QMap<QString, Fixed> litrosDiesel, litrosLub;
+    QMap<QString, Fixed> dieselLitres, lubricantLitres;
     QStringList series{g.warehouse.trimmed()};
-    if (porVeiculo) {
+    if (perVehicle) {
         series.clear();
         for (const IssueRow& l : g.movements.rows) {
             if (l.vehicle.isEmpty())
                 continue;
-            litrosDiesel[l.dieselWarehouse] += l.quantity[0];
-            litrosLub[l.lubricantWarehouse] += l.quantity[1];
+            dieselLitres[l.dieselWarehouse] += l.quantity[0];
+            lubricantLitres[l.lubricantWarehouse] += l.quantity[1];
             series << l.dieselWarehouse.trimmed();
         }
         series.sort();
@@ -301,59 +301,59 @@ std::optional<QString> writeIssue(db::Database& db, const IssueRequest& g) {
     // balances are those of the moment of writing, and every change below is relative to them.
     for (const QString& warehouse : series)
         lockSeries(db, g.company, warehouse);
-    using Linha = std::pair<QString, QString>; // warehouse, item
-    QMap<Linha, std::optional<ItemBalance>> saldos;
+    using Line = std::pair<QString, QString>; // warehouse, item
+    QMap<Line, std::optional<ItemBalance>> balances;
     for (int k = 0; k < ProductCount; ++k)
-        if (!semItem(g.items[std::size_t(k)]))
-            saldos.insert({g.warehouse.trimmed(), g.items[std::size_t(k)]}, std::nullopt);
-    for (auto it = litrosDiesel.cbegin(); it != litrosDiesel.cend(); ++it)
-        saldos.insert({it.key().trimmed(), g.items[0]}, std::nullopt);
-    for (auto it = litrosLub.cbegin(); it != litrosLub.cend(); ++it)
-        saldos.insert({it.key().trimmed(), g.items[1]}, std::nullopt);
-    for (auto it = saldos.begin(); it != saldos.end(); ++it)
+        if (!noItem(g.items[std::size_t(k)]))
+            balances.insert({g.warehouse.trimmed(), g.items[std::size_t(k)]}, std::nullopt);
+    for (auto it = dieselLitres.cbegin(); it != dieselLitres.cend(); ++it)
+        balances.insert({it.key().trimmed(), g.items[0]}, std::nullopt);
+    for (auto it = lubricantLitres.cbegin(); it != lubricantLitres.cend(); ++it)
+        balances.insert({it.key().trimmed(), g.items[1]}, std::nullopt);
+    for (auto it = balances.begin(); it != balances.end(); ++it)
         it.value() = lockItemBalance(db, it.key().first, it.key().second);
 
     PerProduct balance{}, unitCost{};
     for (int k = 0; k < ProductCount; ++k) {
         const auto i = std::size_t(k);
         if (const std::optional<ItemBalance> s =
-                saldos.value({g.warehouse.trimmed(), g.items[i]})) {
+                balances.value({g.warehouse.trimmed(), g.items[i]})) {
             balance[i] = s->IE_SA;
             unitCost[i] = itemUnitCost(*s, g.costBasis);
         }
     }
     // Another workstation may have issued the items since the validation.
-    if (const QList<registry::Refusal> negativos = saldosNegativos(balance, g.movements.totals);
-        !negativos.isEmpty())
-        return negativos.first().message;
-    const PerProduct inicial = balance;
+    if (const QList<registry::Refusal> negative = negativeBalances(balance, g.movements.totals);
+        !negative.isEmpty())
+        return negative.first().message;
+    const PerProduct initial = balance;
     const auto movements = [&](const QString& warehouse, const QString& doc, int k,
-                               const Fixed& quantity, const QString& centro,
+                               const Fixed& quantity, const QString& centre,
                                const QString& vehicle) {
         const auto i = std::size_t(k);
         writeExitMovement(db, g.company,
                           {warehouse, g.day, g.requester, doc, g.items[i], quantity, unitCost[i],
-                           centro, vehicle, balance[i], QString()});
+                           centre, vehicle, balance[i], QString()});
         balance[i] -= quantity;
     };
-    if (porVeiculo) {
+    if (perVehicle) {
         for (const IssueRow& l : g.movements.rows) {
             if (l.vehicle.isEmpty())
                 continue;
             const QString doc = nextDocumentNumber(db, g.company, l.dieselWarehouse);
-            Fixed valor;
+            Fixed value;
             for (int k = 0; k < ProductCount; ++k)
-                valor += (l.quantity[std::size_t(k)] * unitCost[std::size_t(k)])
+                value += (l.quantity[std::size_t(k)] * unitCost[std::size_t(k)])
                              .rounded(Fixed::Decimals);
-            if (!passo(
+            if (!step(
                     1, QStringLiteral("ESTSAIDA"), Inclusao,
                     [&] {
                         writeExitHeader(
                             db, g.company,
-                            {l.dieselWarehouse, g.day, doc, l.vehicle, {}, valor, g.requester});
+                            {l.dieselWarehouse, g.day, doc, l.vehicle, {}, value, g.requester});
                     },
-                    falha))
-                return falha;
+                    failure))
+                return failure;
             for (int k = 0; k < ProductCount; ++k) {
                 const Fixed q = l.quantity[std::size_t(k)];
                 if (q <= Fixed())
@@ -361,71 +361,72 @@ std::optional<QString> writeIssue(db::Database& db, const IssueRequest& g) {
                 const QString warehouse = products()[std::size_t(k)].inDieselTank
                                               ? l.dieselWarehouse
                                               : l.lubricantWarehouse;
-                if (!passo(
+                if (!step(
                         2, QStringLiteral("ESTMOVIM"), Inclusao,
-                        [&] { movements(warehouse, doc, k, q, {}, l.vehicle); }, falha))
-                    return falha;
+                        [&] { movements(warehouse, doc, k, q, {}, l.vehicle); }, failure))
+                    return failure;
             }
         }
         // Each warehouse that issued diesel or top-up oil loses what it issued, once.
-        const auto baixa = [&](const QMap<QString, Fixed>& litros, int k) {
+        const auto issue = [&](const QMap<QString, Fixed>& litres, int k) {
             const auto i = std::size_t(k);
-            for (auto it = litros.cbegin(); it != litros.cend(); ++it) {
-                const std::optional<ItemBalance> s = saldos.value({it.key().trimmed(), g.items[i]});
+            for (auto it = litres.cbegin(); it != litres.cend(); ++it) {
+                const std::optional<ItemBalance> s =
+                    balances.value({it.key().trimmed(), g.items[i]});
                 if (!s)
                     continue;
                 unitCost[i] = itemUnitCost(*s, g.costBasis);
-                if (!passo(
-                        3, QStringLiteral("ESTITEM"), Atualizacao,
+                if (!step(
+                        3, QStringLiteral("ESTITEM"), Update,
                         [&] {
                             lowerItemBalance(db, it.key(), g.items[i], it.value(), unitCost[i]);
                         },
-                        falha))
+                        failure))
                     return false;
             }
             return true;
         };
-        if (!baixa(litrosDiesel, 0) || !baixa(litrosLub, 1))
-            return falha;
+        if (!issue(dieselLitres, 0) || !issue(lubricantLitres, 1))
+            return failure;
         for (int k = 2; k < ProductCount; ++k) {
             const auto i = std::size_t(k);
-            if (semItem(g.items[i]))
+            if (noItem(g.items[i]))
                 continue;
-            if (!passo(
-                    3, QStringLiteral("ESTITEM"), Atualizacao,
+            if (!step(
+                    3, QStringLiteral("ESTITEM"), Update,
                     [&] {
-                        lowerItemBalance(db, g.warehouse, g.items[i], inicial[i] - balance[i],
+                        lowerItemBalance(db, g.warehouse, g.items[i], initial[i] - balance[i],
                                          unitCost[i]);
                     },
-                    falha))
-                return falha;
+                    failure))
+                return failure;
         }
     } else {
         for (int k = 0; k < ProductCount; ++k) {
             const auto i = std::size_t(k);
-            const QString centro = g.costCentres[i].trimmed();
-            if (centro.isEmpty())
+            const QString centre = g.costCentres[i].trimmed();
+            if (centre.isEmpty())
                 continue;
             const Fixed total = g.movements.totals[i];
-            const Fixed valor = (total * unitCost[i]).rounded(Fixed::Decimals);
-            if (valor <= Fixed())
+            const Fixed value = (total * unitCost[i]).rounded(Fixed::Decimals);
+            if (value <= Fixed())
                 continue;
             const QString doc = nextDocumentNumber(db, g.company, g.warehouse);
-            if (!passo(
+            if (!step(
                     4, QStringLiteral("ESTSAIDA"), Inclusao,
                     [&] {
                         writeExitHeader(db, g.company,
-                                        {g.warehouse, g.day, doc, {}, centro, valor, g.requester});
+                                        {g.warehouse, g.day, doc, {}, centre, value, g.requester});
                     },
-                    falha) ||
-                !passo(
+                    failure) ||
+                !step(
                     5, QStringLiteral("ESTMOVIM"), Inclusao,
-                    [&] { movements(g.warehouse, doc, k, total, centro, {}); }, falha) ||
-                !passo(
-                    6, QStringLiteral("ESTITEM"), Atualizacao,
+                    [&] { movements(g.warehouse, doc, k, total, centre, {}); }, failure) ||
+                !step(
+                    6, QStringLiteral("ESTITEM"), Update,
                     [&] { lowerItemBalance(db, g.warehouse, g.items[i], total, unitCost[i]); },
-                    falha))
-                return falha;
+                    failure))
+                return failure;
         }
     }
     t.commit();
@@ -433,7 +434,7 @@ std::optional<QString> writeIssue(db::Database& db, const IssueRequest& g) {
 }
 
 QString completeItem(const QString& item) {
-    if (!itemPreenchido(item) || item.size() < 6)
+    if (!itemFilled(item) || item.size() < 6)
         return item;
     const QString last = item.mid(6).trimmed();
     if (last.isEmpty())
@@ -450,11 +451,11 @@ std::optional<QString> itemDescription(db::Database& db, const QString& item) {
 }
 
 bool itemBlank(const QString& item) {
-    return semItem(item);
+    return noItem(item);
 }
 
-bool costCentreExists(db::Database& db, const QString& centro) {
-    return db::scalar(db, QStringLiteral("SELECT C_CO FROM ESTCCUST WHERE C_CO = ?"), {centro})
+bool costCentreExists(db::Database& db, const QString& centre) {
+    return db::scalar(db, QStringLiteral("SELECT C_CO FROM ESTCCUST WHERE C_CO = ?"), {centre})
         .isValid();
 }
 

@@ -19,66 +19,65 @@ namespace fuel {
 
 namespace {
 
-Fixed umaCasa(const Fixed& f) {
+Fixed oneDecimal(const Fixed& f) {
     return f.rounded(1);
 }
 
 } // namespace
 
-QUrl urlDoServico(const QString& host) {
+QUrl serviceUrl(const QString& host) {
     const QString h = host.trimmed();
     QUrl url = h.contains(QStringLiteral("://")) ? QUrl(h) : QUrl(QStringLiteral("http://") + h);
     if (url.port() < 0)
-        url.setPort(PortaServico);
+        url.setPort(ServicePort);
     url.setPath(QString());
     url.setQuery(QString());
     return url;
 }
 
-ConfiguracaoServico leConfiguracaoServico(const QString& arquivoConfiguracao) {
-    ConfiguracaoServico c;
-    QSettings ini(arquivoConfiguracao, QSettings::IniFormat);
-    const QString host = ini.value(SecaoServico + QStringLiteral("/Host")).toString().trimmed();
-    const QString token = ini.value(SecaoServico + QStringLiteral("/Token")).toString().trimmed();
+ServiceSettings readServiceSettings(const QString& settingsFile) {
+    ServiceSettings c;
+    QSettings ini(settingsFile, QSettings::IniFormat);
+    const QString host = ini.value(ServiceSection + QStringLiteral("/Host")).toString().trimmed();
+    const QString token = ini.value(ServiceSection + QStringLiteral("/Token")).toString().trimmed();
     if (host.isEmpty() || token.isEmpty()) {
-        c.recusa = registry::Refusal{{}, ServicoNaoConfigurado};
+        c.refusal = registry::Refusal{{}, ServiceNotConfigured};
         return c;
     }
 #ifndef Q_OS_WIN
-    const QFileDevice::Permissions p = QFile(arquivoConfiguracao).permissions();
+    const QFileDevice::Permissions p = QFile(settingsFile).permissions();
     if (p & (QFileDevice::ReadGroup | QFileDevice::ReadOther)) {
-        c.recusa = registry::Refusal{{}, TokenExposto};
+        c.refusal = registry::Refusal{{}, TokenExposed};
         return c;
     }
 #endif
-    const QUrl url = urlDoServico(host);
+    const QUrl url = serviceUrl(host);
     if (!url.isValid() || url.host().isEmpty() ||
         (url.scheme() != QStringLiteral("http") && url.scheme() != QStringLiteral("https"))) {
-        c.recusa = registry::Refusal{{}, ServicoNaoConfigurado};
+        c.refusal = registry::Refusal{{}, ServiceNotConfigured};
         return c;
     }
-    c.servico = ServicoAbastecimento{url, token};
+    c.service = FuellingService{url, token};
     return c;
 }
 
-QUrl urlDaConsulta(const ServicoAbastecimento& s, const QString& inicio, const QString& fim) {
+QUrl queryUrl(const FuellingService& s, const QString& from, const QString& to) {
     QUrl url = s.base;
     url.setPath(QStringLiteral("/SvWebSincronizaAbastecimentos"));
     QUrlQuery q;
     q.addQueryItem(QStringLiteral("token"), s.token);
-    q.addQueryItem(QStringLiteral("data_inicio"), inicio);
-    q.addQueryItem(QStringLiteral("data_fim"), fim);
+    q.addQueryItem(QStringLiteral("data_inicio"), from);
+    q.addQueryItem(QStringLiteral("data_fim"), to);
     q.addQueryItem(QStringLiteral("formato"), QStringLiteral("json"));
     url.setQuery(q);
     return url;
 }
 
-QString momentoDaConsulta(const QDate& dia, const QString& hora) {
-    return dia.toString(QStringLiteral("dd/MM/yyyy")) + u' ' + hora;
+QString queryMoment(const QDate& day, const QString& time) {
+    return day.toString(QStringLiteral("dd/MM/yyyy")) + u' ' + time;
 }
 
-std::optional<QByteArray> consultaServico(const ServicoAbastecimento& s, const QUrl& url,
-                                          QString* erro) {
+std::optional<QByteArray> queryService(const FuellingService& s, const QUrl& url, QString* error) {
     QNetworkAccessManager manager;
     QNetworkRequest request(url);
     request.setRawHeader("Accept", "text/plain");
@@ -86,15 +85,15 @@ std::optional<QByteArray> consultaServico(const ServicoAbastecimento& s, const Q
     // The token travels in the address: never to another origin.
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                          QNetworkRequest::SameOriginRedirectPolicy);
-    request.setTransferTimeout(s.esperaMs);
+    request.setTransferTimeout(s.waitMs);
     QNetworkReply* reply = manager.get(request);
     QByteArray body;
-    bool grande = false;
+    bool tooLarge = false;
     QEventLoop loop;
     QObject::connect(reply, &QNetworkReply::readyRead, &loop, [&] {
         body += reply->readAll();
-        if (body.size() > s.limiteResposta) {
-            grande = true;
+        if (body.size() > s.answerLimit) {
+            tooLarge = true;
             reply->abort();
         }
     });
@@ -102,17 +101,17 @@ std::optional<QByteArray> consultaServico(const ServicoAbastecimento& s, const Q
     QTimer guard;
     guard.setSingleShot(true);
     QObject::connect(&guard, &QTimer::timeout, reply, &QNetworkReply::abort);
-    guard.start(s.esperaMs + 1000);
+    guard.start(s.waitMs + 1000);
     if (!reply->isFinished())
         loop.exec(QEventLoop::ExcludeUserInputEvents);
-    if (!grande)
+    if (!tooLarge)
         body += reply->readAll();
     const bool ok =
-        !grande && reply->error() == QNetworkReply::NoError && body.size() <= s.limiteResposta;
+        !tooLarge && reply->error() == QNetworkReply::NoError && body.size() <= s.answerLimit;
     reply->deleteLater();
     if (!ok) {
-        if (erro)
-            *erro = FalhaAcesso;
+        if (error)
+            *error = AccessFailure;
         return std::nullopt;
     }
     return body;
@@ -121,14 +120,14 @@ std::optional<QByteArray> consultaServico(const ServicoAbastecimento& s, const Q
 namespace {
 
 // What a row of the list posts.
-ImportedFuelling lancamento(const ServiceFuelling& l, const QString& empresa,
-                            const QDate& competencia, const QString& tanque, const QString& bomba) {
+ImportedFuelling posting(const ServiceFuelling& l, const QString& company, const QDate& competence,
+                         const QString& tank, const QString& pump) {
     ImportedFuelling x;
-    x.company = empresa;
+    x.company = company;
     x.vehicle = l.vehicle;
-    x.competence = competencia;
-    x.tank = tanque;
-    x.pump = bomba;
+    x.competence = competence;
+    x.tank = tank;
+    x.pump = pump;
     x.time = QStringLiteral("00:00");
     x.litres = l.litres;
     x.previousOdometer = l.initialOdometer;
@@ -141,26 +140,26 @@ ImportedFuelling lancamento(const ServiceFuelling& l, const QString& empresa,
 
 } // namespace
 
-void verificaLinhasServico(db::Database& db, const QString& empresa, QList<ServiceFuelling>& linhas,
-                           int* consistentes, int* inconsistentes) {
-    *consistentes = *inconsistentes = 0;
+void checkServiceRows(db::Database& db, const QString& company, QList<ServiceFuelling>& rows,
+                      int* consistent, int* inconsistent) {
+    *consistent = *inconsistent = 0;
     db::ReusedStatements reused(db);
-    const Fixed umKm = Fixed::fromInt(1);
-    for (ServiceFuelling& l : linhas) {
+    const Fixed oneKm = Fixed::fromInt(1);
+    for (ServiceFuelling& l : rows) {
         if (l.vehicle.trimmed().isEmpty())
             continue;
-        const std::optional<QString> carro =
-            activeVehicle(db, empresa, storedVehicleCode(l.vehicle));
-        const bool encontrado = carro.has_value();
-        if (encontrado)
-            l.vehicle = *carro;
+        const std::optional<QString> vehicle =
+            activeVehicle(db, company, storedVehicleCode(l.vehicle));
+        const bool found = vehicle.has_value();
+        if (found)
+            l.vehicle = *vehicle;
         else
             l.inconsistency = QStringLiteral("Carro não encontrado");
-        l.initialOdometer = umaCasa(latestOdometerReading(db, l.vehicle).value_or(Fixed()));
-        if (const std::optional<QString> excede = outOfLimits(lancamento(l, {}, {}, {}, {}))) {
+        l.initialOdometer = oneDecimal(latestOdometerReading(db, l.vehicle).value_or(Fixed()));
+        if (const std::optional<QString> exceeded = outOfLimits(posting(l, {}, {}, {}, {}))) {
             if (l.inconsistency.isEmpty())
-                l.inconsistency = *excede;
-            ++*inconsistentes;
+                l.inconsistency = *exceeded;
+            ++*inconsistent;
             continue;
         }
         const Fixed o = l.finalOdometer;
@@ -170,41 +169,40 @@ void verificaLinhasServico(db::Database& db, const QString& empresa, QList<Servi
             continue;
         }
         // A fuelling already brought in says so: its own reading has moved the vehicle's since.
-        if (encontrado) {
-            const std::optional<QDate> dia = strictDate(l.startDate);
-            if (!dia)
+        if (found) {
+            const std::optional<QDate> day = strictDate(l.startDate);
+            if (!day)
                 l.inconsistency = InconsistentDate;
-            else if (alreadyImported(db, {l.vehicle, *dia, l.startTime, l.finalOdometer}))
+            else if (alreadyImported(db, {l.vehicle, *day, l.startTime, l.finalOdometer}))
                 l.inconsistency = AlreadyImported;
             if (!l.inconsistency.isEmpty()) {
-                ++*inconsistentes;
+                ++*inconsistent;
                 continue;
             }
         }
         const Fixed d = o - l.initialOdometer;
-        if (k < d && d - k > umKm)
+        if (k < d && d - k > oneKm)
             l.inconsistency = QStringLiteral("Diferença Hodometro (") + decimalText(d) +
                               QStringLiteral(" e ") + decimalText(k) + u')';
-        else if (d < k && k - d > umKm)
+        else if (d < k && k - d > oneKm)
             l.inconsistency = QStringLiteral("Diferença Hodometro (") + decimalText(k) +
                               QStringLiteral(" e ") + decimalText(d) + u')';
-        ++(l.inconsistency.isEmpty() ? *consistentes : *inconsistentes);
+        ++(l.inconsistency.isEmpty() ? *consistent : *inconsistent);
     }
 }
 
-int gravaLinhasServico(db::Database& db, const QString& empresa, const QDate& competencia,
-                       const QString& tanque, const QString& bomba,
-                       QList<ServiceFuelling>& linhas) {
+int writeServiceRows(db::Database& db, const QString& company, const QDate& competence,
+                     const QString& tank, const QString& pump, QList<ServiceFuelling>& rows) {
     db::ReusedStatements reused(db);
     db::Transaction tx(db);
-    ImportedPosting postagem(db);
-    int gravadas = 0;
-    for (ServiceFuelling& l : linhas) {
+    ImportedPosting poster(db);
+    int written = 0;
+    for (ServiceFuelling& l : rows) {
         if (l.vehicle.trimmed().isEmpty() || !l.inconsistency.isEmpty())
             continue;
-        switch (postagem.post(lancamento(l, empresa, competencia, tanque, bomba))) {
+        switch (poster.post(posting(l, company, competence, tank, pump))) {
         case ImportedPosting::Result::Written:
-            ++gravadas;
+            ++written;
             break;
         case ImportedPosting::Result::AlreadyImported:
             l.inconsistency = AlreadyImported;
@@ -214,12 +212,12 @@ int gravaLinhasServico(db::Database& db, const QString& empresa, const QDate& co
             l.inconsistency = SequencesExhausted();
             break;
         case ImportedPosting::Result::OutOfLimits:
-            l.inconsistency = postagem.refusal();
+            l.inconsistency = poster.refusal();
             break;
         }
     }
     tx.commit();
-    return gravadas;
+    return written;
 }
 
 } // namespace fuel

@@ -21,52 +21,51 @@ class Database;
 namespace fuel {
 
 // Where the service is and the access token. The token is never logged or shown.
-struct ServicoAbastecimento {
+struct FuellingService {
     QUrl base;     // scheme, host and port (8080 unless the setting names one)
     QString token; // the access token
-    int esperaMs = 60000;
-    qint64 limiteResposta = 16 * 1024 * 1024; // a larger answer is refused, not read on
+    int waitMs = 60000;
+    qint64 answerLimit = 16 * 1024 * 1024; // a larger answer is refused, not read on
 };
 
-inline constexpr int PortaServico = 8080;
-inline const QString SecaoServico = QStringLiteral("Ipiranga");
-inline const QString FalhaAcesso = QStringLiteral("Falha acessando Ipiranga");
-inline const QString ServicoNaoConfigurado = QStringLiteral(
+inline constexpr int ServicePort = 8080;
+inline const QString ServiceSection = QStringLiteral("Ipiranga");
+inline const QString AccessFailure = QStringLiteral("Falha acessando Ipiranga");
+inline const QString ServiceNotConfigured = QStringLiteral(
     "Informe o endereço (Host) e o token (Token) do sistema Ipiranga na seção [Ipiranga] do "
     "arquivo de configuração");
-inline const QString TokenExposto = QStringLiteral(
+inline const QString TokenExposed = QStringLiteral(
     "O arquivo de configuração guarda o token do sistema Ipiranga e só pode ser lido pelo seu "
     "dono (permissão 600)");
 
 // The service from the settings of section [Ipiranga]: Host (a name, host:port or a URL, https
 // included) and Token. A refusal to show when a setting is missing, or when the file holding the
 // token can be read by others than its owner.
-struct ConfiguracaoServico {
-    std::optional<ServicoAbastecimento> servico;
-    std::optional<registry::Refusal> recusa; // on no field: the settings are in the file
+struct ServiceSettings {
+    std::optional<FuellingService> service;
+    std::optional<registry::Refusal> refusal; // on no field: the settings are in the file
 };
-ConfiguracaoServico leConfiguracaoServico(const QString& arquivoConfiguracao);
+ServiceSettings readServiceSettings(const QString& settingsFile);
 // The base URL of a Host setting: http unless it names https, port 8080 unless it names one.
-QUrl urlDoServico(const QString& host);
+QUrl serviceUrl(const QString& host);
 
 // The request: GET /SvWebSincronizaAbastecimentos?token&data_inicio&data_fim&formato=json.
-QUrl urlDaConsulta(const ServicoAbastecimento& s, const QString& inicio, const QString& fim);
+QUrl queryUrl(const FuellingService& s, const QString& from, const QString& to);
 // A moment of the period as the service reads it, "dd/mm/yyyy hh:mm", whatever the display
 // format of dates.
-QString momentoDaConsulta(const QDate& dia, const QString& hora);
+QString queryMoment(const QDate& day, const QString& time);
 
-// One GET on a local event loop. Nothing (with FalhaAcesso in *erro) when the transport fails,
+// One GET on a local event loop. Nothing (with AccessFailure in *error) when the transport fails,
 // the server answers an HTTP error, the wait runs out or the answer passes the limit.
-std::optional<QByteArray> consultaServico(const ServicoAbastecimento& s, const QUrl& url,
-                                          QString* erro);
+std::optional<QByteArray> queryService(const FuellingService& s, const QUrl& url, QString* error);
 
 // Checks every row that names a vehicle (company, condition "A"; latest reading; km against
-// the odometer difference; already imported); `consistentes` and `inconsistentes` count them.
-void verificaLinhasServico(db::Database& db, const QString& empresa, QList<ServiceFuelling>& linhas,
-                           int* consistentes, int* inconsistentes);
+// the odometer difference; already imported); `consistent` and `inconsistent` count them.
+void checkServiceRows(db::Database& db, const QString& company, QList<ServiceFuelling>& rows,
+                      int* consistent, int* inconsistent);
 
-// Writes the consistent rows on `competencia` in one transaction; returns how many.
-int gravaLinhasServico(db::Database& db, const QString& empresa, const QDate& competencia,
-                       const QString& tanque, const QString& bomba, QList<ServiceFuelling>& linhas);
+// Writes the consistent rows on `competence` in one transaction; returns how many.
+int writeServiceRows(db::Database& db, const QString& company, const QDate& competence,
+                     const QString& tank, const QString& pump, QList<ServiceFuelling>& rows);
 
 } // namespace fuel

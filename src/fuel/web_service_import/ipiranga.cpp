@@ -189,18 +189,18 @@ void TT_ipiranga::IncluirClick() {
     if (!incluir_->isEnabled())
         return;
     registros_->clear();
-    const ConfiguracaoServico c = leConfiguracaoServico(generic::arquivo_configuracao);
-    if (!c.servico) {
-        registry::parts::showRefusal(c.recusa.value_or(registry::Refusal()), this);
+    const ServiceSettings c = readServiceSettings(generic::arquivo_configuracao);
+    if (!c.service) {
+        registry::parts::showRefusal(c.refusal.value_or(registry::Refusal()), this);
         return;
     }
     mostraStatus(QStringLiteral("Conectando a Ipiranga. Aguarde..."));
     QString erro;
     const std::optional<QByteArray> answer =
-        consultaServico(*c.servico,
-                        urlDaConsulta(*c.servico, momentoDaConsulta(dat1_->date(), hor1_->text()),
-                                      momentoDaConsulta(dat2_->date(), hor2_->text())),
-                        &erro);
+        queryService(*c.service,
+                     queryUrl(*c.service, queryMoment(dat1_->date(), hor1_->text()),
+                              queryMoment(dat2_->date(), hor2_->text())),
+                     &erro);
     if (!answer) {
         status_->clear();
         dialogs::warning(erro, this);
@@ -221,13 +221,13 @@ void TT_ipiranga::IncluirClick() {
                     u' ');
     mostraStatus(QStringLiteral("Verificando inconsistências..."));
     int ok = 0, inconsistentes = 0;
-    verificaLinhasServico(db_, generic::cod_empresa.trimmed(), r.rows, &ok, &inconsistentes);
+    checkServiceRows(db_, generic::cod_empresa.trimmed(), r.rows, &ok, &inconsistentes);
     qtd_->setText(QStringLiteral("Carros ok: ") + QString::number(ok) +
                   QStringLiteral("   Inconsistentes: ") + QString::number(inconsistentes));
     if (gravar_->isChecked()) {
         mostraStatus(QStringLiteral("Gravando..."));
-        gravaLinhasServico(db_, generic::cod_empresa.trimmed(), comp_->date(),
-                           tan_.campo->text().trimmed(), bom_.campo->text().trimmed(), r.rows);
+        writeServiceRows(db_, generic::cod_empresa.trimmed(), comp_->date(),
+                         tan_.campo->text().trimmed(), bom_.campo->text().trimmed(), r.rows);
     }
     mostraLinhas(r.rows);
     status_->clear();

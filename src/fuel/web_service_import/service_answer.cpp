@@ -12,11 +12,11 @@ namespace {
 
 const QString Sucesso = QStringLiteral("001");
 
-QString texto(const QJsonObject& o, const QString& member, int width) {
+QString text(const QJsonObject& o, const QString& member, int width) {
     return withoutControls(o.value(member).toVariant().toString().left(width));
 }
 
-Fixed umaCasa(const Fixed& f) {
+Fixed oneDecimal(const Fixed& f) {
     try {
         return f.rounded(1);
     } catch (const FixedOverflow&) {
@@ -48,29 +48,29 @@ ServiceAnswer readServiceAnswer(const QByteArray& answer) {
     }
     const QJsonObject root = doc.object();
     const QJsonObject status = root.value(QStringLiteral("status")).toObject();
-    const QString codigo = status.value(QStringLiteral("codigo")).toVariant().toString();
-    if (codigo != Sucesso) {
-        const QString mensagem =
+    const QString code = status.value(QStringLiteral("codigo")).toVariant().toString();
+    if (code != Sucesso) {
+        const QString message =
             status.value(QStringLiteral("mensagem")).toVariant().toString().trimmed();
-        r.failure = mensagem.isEmpty() ? UnrecognisedAnswer : mensagem;
+        r.failure = message.isEmpty() ? UnrecognisedAnswer : message;
         return r;
     }
-    const QJsonValue lista = root.value(QStringLiteral("abastecimentos"));
-    if (!lista.isArray()) {
+    const QJsonValue fuellings = root.value(QStringLiteral("abastecimentos"));
+    if (!fuellings.isArray()) {
         r.failure = UnrecognisedAnswer;
         return r;
     }
-    for (const QJsonValue& v : lista.toArray()) {
+    for (const QJsonValue& v : fuellings.toArray()) {
         const QJsonObject a = v.toObject();
         ServiceFuelling l;
-        l.startDate = texto(a, QStringLiteral("data_inicio"), 10);
-        l.startTime = texto(a, QStringLiteral("hora_inicio"), 8);
-        l.endDate = texto(a, QStringLiteral("data_fim"), 10);
-        l.endTime = texto(a, QStringLiteral("hora_fim"), 8);
-        l.litres = umaCasa(brazilianNumber(texto(a, QStringLiteral("volume"), 20)));
-        l.finalOdometer = umaCasa(brazilianNumber(texto(a, QStringLiteral("odometro"), 20)));
-        l.km = umaCasa(brazilianNumber(texto(a, QStringLiteral("distancia"), 20)));
-        l.vehicle = texto(a.value(QStringLiteral("veiculo")).toObject(), QStringLiteral("nome"), 8);
+        l.startDate = text(a, QStringLiteral("data_inicio"), 10);
+        l.startTime = text(a, QStringLiteral("hora_inicio"), 8);
+        l.endDate = text(a, QStringLiteral("data_fim"), 10);
+        l.endTime = text(a, QStringLiteral("hora_fim"), 8);
+        l.litres = oneDecimal(brazilianNumber(text(a, QStringLiteral("volume"), 20)));
+        l.finalOdometer = oneDecimal(brazilianNumber(text(a, QStringLiteral("odometro"), 20)));
+        l.km = oneDecimal(brazilianNumber(text(a, QStringLiteral("distancia"), 20)));
+        l.vehicle = text(a.value(QStringLiteral("veiculo")).toObject(), QStringLiteral("nome"), 8);
         r.rows.append(l);
     }
     return r;

@@ -10,21 +10,21 @@ namespace {
 
 // A counter read back equals the value loaded: the servers may keep a sum of km with binary
 // noise below the fourth decimal.
-const QString MesmoValor = QStringLiteral("ABS(COALESCE(%1, 0) - ?) < 0.00005");
+const QString SameValue = QStringLiteral("ABS(COALESCE(%1, 0) - ?) < 0.00005");
 
-QString numero(Fixed value, const QString& mask, int width) {
+QString number(Fixed value, const QString& mask, int width) {
     return controls::formatNumber(value, mask).rightJustified(width, u' ');
 }
 
-QString milhar1(Fixed value) {
-    return numero(value, QStringLiteral("#,##0.0"), 11);
+QString thousands1(Fixed value) {
+    return number(value, QStringLiteral("#,##0.0"), 11);
 }
 
 QString decimal1(Fixed value) {
-    return numero(value, QStringLiteral("#0.0"), 9);
+    return number(value, QStringLiteral("#0.0"), 9);
 }
 
-QString data(const QDate& d) {
+QString dateText(const QDate& d) {
     return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString(10, u' ');
 }
 
@@ -33,20 +33,20 @@ QString blanks(int n) {
 }
 
 // " AND <coluna> >= ?" / " AND <coluna> <= ?" for the bounds given, in the order they are bound.
-QString faixa(const QString& coluna, const QString& de, const QString& ate) {
+QString rangeClause(const QString& column, const QString& from, const QString& to) {
     QString sql;
-    if (!de.isEmpty())
-        sql += QStringLiteral(" AND %1 >= ?").arg(coluna);
-    if (!ate.isEmpty())
-        sql += QStringLiteral(" AND %1 <= ?").arg(coluna);
+    if (!from.isEmpty())
+        sql += QStringLiteral(" AND %1 >= ?").arg(column);
+    if (!to.isEmpty())
+        sql += QStringLiteral(" AND %1 <= ?").arg(column);
     return sql;
 }
 
-void bindFaixa(db::Query& q, const QString& de, const QString& ate) {
-    if (!de.isEmpty())
-        q.bind(de);
-    if (!ate.isEmpty())
-        q.bind(ate);
+void bindRange(db::Query& q, const QString& from, const QString& to) {
+    if (!from.isEmpty())
+        q.bind(from);
+    if (!to.isEmpty())
+        q.bind(to);
 }
 
 } // namespace
@@ -57,9 +57,9 @@ qint64 wholeKm(Fixed km) {
 
 // ---- odometer and km plan
 
-KmAdjustment::KmAdjustment(db::Database& db, const KmAdjustmentFilter& filtro)
+KmAdjustment::KmAdjustment(db::Database& db, const KmAdjustmentFilter& filter)
     : db_(db)
-    , filtro_(filtro)
+    , filtro_(filter)
     , referencia_(db)
     , plano_(db)
     , ultimaExecucao_(db)
@@ -75,11 +75,12 @@ KmAdjustment::KmAdjustment(db::Database& db, const KmAdjustmentFilter& filtro)
         "A.A_DAT = (SELECT MAX(B.A_DAT) FROM MANABAST B WHERE B.A_EMP = ? AND B.A_CAR = ?)"));
     // The km plan rows of the vehicle's own company: the rows of a fleet number in another
     // company belong to that company's vehicle.
-    plano_.prepare(QStringLiteral("SELECT K.K_SER, K.K_KM, K.K_UEX FROM MANKMSER K JOIN MANSERVI "
-                                  "S ON S.S_COD = K.K_SER WHERE K.K_EMP = ? AND K.K_CAR = ? AND "
-                                  "S.S_CAR = ?") +
-                   faixa(QStringLiteral("K.K_SER"), filtro_.firstService, filtro_.lastService) +
-                   QStringLiteral(" ORDER BY K.K_SER"));
+    plano_.prepare(
+        QStringLiteral("SELECT K.K_SER, K.K_KM, K.K_UEX FROM MANKMSER K JOIN MANSERVI "
+                       "S ON S.S_COD = K.K_SER WHERE K.K_EMP = ? AND K.K_CAR = ? AND "
+                       "S.S_CAR = ?") +
+        rangeClause(QStringLiteral("K.K_SER"), filtro_.firstService, filtro_.lastService) +
+        QStringLiteral(" ORDER BY K.K_SER"));
     ultimaExecucao_.prepare(QStringLiteral(
         "SELECT MAX(E.E_DFI) FROM MANMOVIM M JOIN MANSEXEC E ON E.E_OSE = M.M_OSE WHERE "
         "M.M_EMP = ? AND M.M_CAR = ? AND E.E_SER = ? AND COALESCE(E.E_TOL, 'N') <> 'V'"));
@@ -90,9 +91,9 @@ KmAdjustment::KmAdjustment(db::Database& db, const KmAdjustmentFilter& filtro)
 QList<AdjustedVehicle> KmAdjustment::vehicles() {
     db::Query q(db_);
     q.prepare(QStringLiteral("SELECT C_EMP, C_COD, C_KM FROM MANCARRO WHERE C_CON = 'A'") +
-              faixa(QStringLiteral("C_COD"), filtro_.firstVehicle, filtro_.lastVehicle) +
+              rangeClause(QStringLiteral("C_COD"), filtro_.firstVehicle, filtro_.lastVehicle) +
               QStringLiteral(" ORDER BY C_EMP, C_COD"));
-    bindFaixa(q, filtro_.firstVehicle, filtro_.lastVehicle);
+    bindRange(q, filtro_.firstVehicle, filtro_.lastVehicle);
     q.exec();
     QList<AdjustedVehicle> out;
     while (q.next())
@@ -103,51 +104,51 @@ QList<AdjustedVehicle> KmAdjustment::vehicles() {
 VehicleAdjustment KmAdjustment::adjust(const AdjustedVehicle& v) {
     VehicleAdjustment out;
     out.vehicle = v;
-    Fixed odometro = v.C_KM;
-    std::optional<Fixed> referencia;
+    Fixed odometer = v.C_KM;
+    std::optional<Fixed> reference;
     referencia_.bindAll({v.C_EMP, v.C_COD, v.C_EMP, v.C_COD}).exec();
     if (referencia_.next() && referencia_.integer(1) > 0)
-        referencia = referencia_.fixed(0);
+        reference = referencia_.fixed(0);
     referencia_.finish();
 
-    if (referencia) {
-        OdometerAdjustment h{v.C_KM, *referencia};
+    if (reference) {
+        OdometerAdjustment h{v.C_KM, *reference};
         if (filtro_.save && wholeKm(h.current) != wholeKm(h.reference)) {
             db::Transaction t(db_);
             db::Query u(db_);
             u.exec(QStringLiteral("UPDATE MANCARRO SET C_KM = ? WHERE C_EMP = ? AND C_COD = ? "
                                   "AND ") +
-                       MesmoValor.arg(QStringLiteral("C_KM")),
+                       SameValue.arg(QStringLiteral("C_KM")),
                    {h.reference.toVariant(), v.C_EMP, v.C_COD, v.C_KM.toVariant()});
             h.corrected = u.rowsAffected() > 0;
             t.commit();
             if (h.corrected)
-                odometro = h.reference;
+                odometer = h.reference;
             else
                 out.changed << QStringLiteral("%1 (hodômetro)").arg(v.C_COD.trimmed());
         }
         out.odometer = h;
     }
 
-    struct Linha {
+    struct PlanRow {
         QString K_SER;
         Fixed K_KM;
         QDate K_UEX;
     };
-    QList<Linha> linhas;
+    QList<PlanRow> rows;
     plano_.bindAll(
         {v.C_EMP, v.C_COD, filtro_.sequential ? QStringLiteral("S") : QStringLiteral("U")});
-    bindFaixa(plano_, filtro_.firstService, filtro_.lastService);
+    bindRange(plano_, filtro_.firstService, filtro_.lastService);
     plano_.exec();
     while (plano_.next())
-        linhas.append({plano_.text(0), plano_.fixed(1), plano_.date(2)});
+        rows.append({plano_.text(0), plano_.fixed(1), plano_.date(2)});
     plano_.finish();
 
     std::optional<db::Transaction> t;
     if (filtro_.save)
         t.emplace(db_);
-    for (const Linha& l : std::as_const(linhas)) {
-        ServiceKmAdjustment s{l.K_SER, odometro, odometro};
+    for (const PlanRow& l : std::as_const(rows)) {
+        ServiceKmAdjustment s{l.K_SER, odometer, odometer};
         if (!filtro_.sequential) {
             // A single-execution service not yet executed counts towards the odometer.
             if (!l.K_UEX.isValid())
@@ -155,20 +156,20 @@ VehicleAdjustment KmAdjustment::adjust(const AdjustedVehicle& v) {
         } else {
             s.current = l.K_KM;
             ultimaExecucao_.bindAll({v.C_EMP, v.C_COD, l.K_SER}).exec();
-            QDate ultima;
+            QDate last;
             if (ultimaExecucao_.next())
-                ultima = ultimaExecucao_.date(0);
+                last = ultimaExecucao_.date(0);
             ultimaExecucao_.finish();
-            if (ultima.isValid()) {
+            if (last.isValid()) {
                 // Summed here in fixed point: the server's sum of decimals may carry noise.
-                Fixed soma;
-                rodado_.bindAll({v.C_EMP, v.C_COD, QVariant(ultima)}).exec();
+                Fixed sum;
+                rodado_.bindAll({v.C_EMP, v.C_COD, QVariant(last)}).exec();
                 while (rodado_.next())
-                    soma += rodado_.fixed(0);
+                    sum += rodado_.fixed(0);
                 rodado_.finish();
-                s.corrected = soma;
-            } else if (referencia) {
-                s.corrected = *referencia;
+                s.corrected = sum;
+            } else if (reference) {
+                s.corrected = *reference;
             } else {
                 continue; // never executed on a vehicle never fuelled: nothing to compare with
             }
@@ -177,7 +178,7 @@ VehicleAdjustment KmAdjustment::adjust(const AdjustedVehicle& v) {
             db::Query u(db_);
             u.exec(QStringLiteral("UPDATE MANKMSER SET K_KM = ? WHERE K_EMP = ? AND K_CAR = ? AND "
                                   "K_SER = ? AND ") +
-                       MesmoValor.arg(QStringLiteral("K_KM")),
+                       SameValue.arg(QStringLiteral("K_KM")),
                    {s.corrected.toVariant(), v.C_EMP, v.C_COD, l.K_SER, l.K_KM.toVariant()});
             s.saved = u.rowsAffected() > 0;
             if (!s.saved)
@@ -190,26 +191,26 @@ VehicleAdjustment KmAdjustment::adjust(const AdjustedVehicle& v) {
     return out;
 }
 
-QString odometerLine(const QString& veiculo, const OdometerAdjustment& h) {
-    return generic::ajusta_texto(veiculo, 8) + blanks(3) + milhar1(h.current) + blanks(3) +
-           milhar1(h.reference) + blanks(3) + milhar1(h.reference - h.current);
+QString odometerLine(const QString& vehicle, const OdometerAdjustment& h) {
+    return generic::ajusta_texto(vehicle, 8) + blanks(3) + thousands1(h.current) + blanks(3) +
+           thousands1(h.reference) + blanks(3) + thousands1(h.reference - h.current);
 }
 
-QString serviceKmLine(const QString& veiculo, const ServiceKmAdjustment& s) {
-    return generic::ajusta_texto(veiculo, 8) + blanks(3) + s.K_SER + blanks(3) +
-           milhar1(s.current) + blanks(2) + milhar1(s.corrected) + blanks(2) +
-           milhar1(s.corrected - s.current) + QStringLiteral("  *");
+QString serviceKmLine(const QString& vehicle, const ServiceKmAdjustment& s) {
+    return generic::ajusta_texto(vehicle, 8) + blanks(3) + s.K_SER + blanks(3) +
+           thousands1(s.current) + blanks(2) + thousands1(s.corrected) + blanks(2) +
+           thousands1(s.corrected - s.current) + QStringLiteral("  *");
 }
 
 // ---- km recorded on past executions
 
 QList<AdjustableService> servicesToAdjust(db::Database& db, const QString& ser1,
                                           const QString& ser2) {
-    const QString de = ser1.trimmed(), ate = ser2.trimmed();
+    const QString from = ser1.trimmed(), to = ser2.trimmed();
     db::Query q(db);
     q.prepare(QStringLiteral("SELECT S_COD, S_ZKM FROM MANSERVI WHERE 1 = 1") +
-              faixa(QStringLiteral("S_COD"), de, ate) + QStringLiteral(" ORDER BY S_COD"));
-    bindFaixa(q, de, ate);
+              rangeClause(QStringLiteral("S_COD"), from, to) + QStringLiteral(" ORDER BY S_COD"));
+    bindRange(q, from, to);
     q.exec();
     QList<AdjustableService> out;
     while (q.next())
@@ -217,8 +218,8 @@ QList<AdjustableService> servicesToAdjust(db::Database& db, const QString& ser1,
     return out;
 }
 
-ExecutionKmCalculation::ExecutionKmCalculation(db::Database& db, const QString& empresa)
-    : empresa_(empresa.trimmed())
+ExecutionKmCalculation::ExecutionKmCalculation(db::Database& db, const QString& company)
+    : empresa_(company.trimmed())
     , execucoes_(db)
     , rodado_(db) {
     execucoes_.prepare(QStringLiteral(
@@ -230,9 +231,9 @@ ExecutionKmCalculation::ExecutionKmCalculation(db::Database& db, const QString& 
                                    "A_DAT >= ? AND A_DAT <= ?"));
 }
 
-QList<ExecutionAdjustment> ExecutionKmCalculation::executions(const QString& servico) {
+QList<ExecutionAdjustment> ExecutionKmCalculation::executions(const QString& service) {
     QList<ExecutionAdjustment> out;
-    execucoes_.bindAll({empresa_, servico}).exec();
+    execucoes_.bindAll({empresa_, service}).exec();
     while (execucoes_.next()) {
         ExecutionAdjustment e;
         e.E_OSE = execucoes_.integer(0);
@@ -249,13 +250,13 @@ QList<ExecutionAdjustment> ExecutionKmCalculation::executions(const QString& ser
         if (i == 0 || out.at(i - 1).M_CAR != e.M_CAR)
             continue; // the first execution on a vehicle has nothing to compare with
         e.previous = out.at(i - 1).E_DFI;
-        Fixed soma;
+        Fixed sum;
         rodado_.bindAll({empresa_, e.M_CAR, QVariant(e.previous.addDays(1)), QVariant(e.E_DFI)})
             .exec();
         while (rodado_.next())
-            soma += rodado_.fixed(0);
+            sum += rodado_.fixed(0);
         rodado_.finish();
-        e.measured = soma;
+        e.measured = sum;
         e.inconsistent = wholeKm(e.measured) != 0 && wholeKm(e.recorded) != wholeKm(e.measured);
     }
     return out;
@@ -263,25 +264,25 @@ QList<ExecutionAdjustment> ExecutionKmCalculation::executions(const QString& ser
 
 QString executionAdjustmentLine(const ExecutionAdjustment& e) {
     return QStringList{generic::ajusta_texto(QString::number(e.E_OSE), 8),
-                       data(e.E_DFI),
+                       dateText(e.E_DFI),
                        generic::ajusta_texto(e.M_CAR, 8),
                        generic::ajusta_texto(e.E_SER, 3),
                        generic::ajusta_texto(e.E_DES, 40),
                        decimal1(e.recorded),
-                       data(e.previous),
+                       dateText(e.previous),
                        decimal1(e.measured),
                        e.inconsistent ? QStringLiteral("*") : QStringLiteral(" "),
                        decimal1(e.recorded - e.measured)}
         .join(u' ');
 }
 
-ExecutionSaveResult saveExecutions(db::Database& db, const QList<ExecutionAdjustment>& execucoes) {
+ExecutionSaveResult saveExecutions(db::Database& db, const QList<ExecutionAdjustment>& executions) {
     ExecutionSaveResult out;
     db::Transaction t(db);
     db::Query u(db);
     u.prepare(QStringLiteral("UPDATE MANSEXEC SET E_HKM = ? WHERE E_OSE = ? AND E_SER = ? AND ") +
-              MesmoValor.arg(QStringLiteral("E_HKM")));
-    for (const ExecutionAdjustment& e : execucoes) {
+              SameValue.arg(QStringLiteral("E_HKM")));
+    for (const ExecutionAdjustment& e : executions) {
         if (!e.inconsistent)
             continue;
         u.bindAll({e.measured.rounded(1).toVariant(), e.E_OSE, e.E_SER, e.recorded.toVariant()})
@@ -298,106 +299,106 @@ ExecutionSaveResult saveExecutions(db::Database& db, const QList<ExecutionAdjust
 // ---- definitive deletion of executed services
 
 QString deletionLine(const DeletionLine& l) {
-    const QString linha = generic::ajusta_texto(QString::number(l.E_OSE), 8) + u' ' +
-                          data(l.E_DFI) + u' ' + generic::ajusta_texto(l.M_CAR, 8) + u' ' +
-                          generic::ajusta_texto(l.E_SER, 3) + u' ' +
-                          generic::ajusta_texto(l.E_DES, 60) + u' ';
-    return l.orderDeleted ? linha.left(93) + QStringLiteral(" *") : linha;
+    const QString line = generic::ajusta_texto(QString::number(l.E_OSE), 8) + u' ' +
+                         dateText(l.E_DFI) + u' ' + generic::ajusta_texto(l.M_CAR, 8) + u' ' +
+                         generic::ajusta_texto(l.E_SER, 3) + u' ' +
+                         generic::ajusta_texto(l.E_DES, 60) + u' ';
+    return l.orderDeleted ? line.left(93) + QStringLiteral(" *") : line;
 }
 
-QList<DeletionLine> deleteExecutedServices(db::Database& db, const ServiceDeletion& pedido,
-                                           const DeletionStep& etapa) {
-    const QString de = pedido.firstService.trimmed(), ate = pedido.lastService.trimmed();
-    QList<DeletionLine> linhas;
-    if (de.isEmpty() || ate.isEmpty())
-        return linhas;
-    const auto anuncia = [&](const char* texto) {
-        if (etapa)
-            etapa(QString::fromUtf8(texto), linhas);
+QList<DeletionLine> deleteExecutedServices(db::Database& db, const ServiceDeletion& request,
+                                           const DeletionStep& step) {
+    const QString from = request.firstService.trimmed(), to = request.lastService.trimmed();
+    QList<DeletionLine> rows;
+    if (from.isEmpty() || to.isEmpty())
+        return rows;
+    const auto announce = [&](const char* text) {
+        if (step)
+            step(QString::fromUtf8(text), rows);
     };
 
-    anuncia("Lendo Serviços Executados...1/7");
+    announce("Lendo Serviços Executados...1/7");
     {
         db::Query q(db);
         q.exec(QStringLiteral("SELECT E.E_OSE, E.E_DFI, M.M_CAR, E.E_SER, E.E_DES FROM MANMOVIM M "
                               "JOIN MANSEXEC E ON E.E_OSE = M.M_OSE WHERE M.M_EMP = ? AND "
                               "E.E_SER >= ? AND E.E_SER <= ? ORDER BY E.E_OSE, E.E_SER"),
-               {pedido.company.trimmed(), de, ate});
+               {request.company.trimmed(), from, to});
         while (q.next())
-            linhas.append({q.integer(0), q.date(1), q.text(2), q.text(3), q.text(4)});
+            rows.append({q.integer(0), q.date(1), q.text(2), q.text(3), q.text(4)});
     }
 
-    anuncia("Excluindo Serviços Executados...2/7");
+    announce("Excluindo Serviços Executados...2/7");
     {
         db::Transaction t(db);
         db::Query d(db);
         d.prepare(QStringLiteral("DELETE FROM MANSEXEC WHERE E_OSE = ? AND E_SER = ?"));
-        for (const DeletionLine& l : std::as_const(linhas))
+        for (const DeletionLine& l : std::as_const(rows))
             d.bindAll({l.E_OSE, l.E_SER}).exec();
         t.commit();
     }
 
-    anuncia("Lendo Ordem de Serviço...3/7");
-    QList<qint64> ordens;
+    announce("Lendo Ordem de Serviço...3/7");
+    QList<qint64> orders;
     {
         db::Query q(db);
         q.prepare(QStringLiteral("SELECT COUNT(*) FROM MANSEXEC WHERE E_OSE = ?"));
-        for (DeletionLine& l : linhas) {
+        for (DeletionLine& l : rows) {
             q.bindAll({l.E_OSE}).exec();
             l.orderDeleted = q.next() && q.integer(0) == 0;
             q.finish();
-            if (l.orderDeleted && !ordens.contains(l.E_OSE))
-                ordens << l.E_OSE;
+            if (l.orderDeleted && !orders.contains(l.E_OSE))
+                orders << l.E_OSE;
         }
     }
 
-    anuncia("Excluindo Ordem de Serviço e Executantes...4/7");
+    announce("Excluindo Ordem de Serviço e Executantes...4/7");
     {
         db::Transaction t(db);
-        db::Query cabecalho(db), executantes(db), defeitos(db);
+        db::Query headers(db), executors(db), defeitos(db);
         // Checked again here: a service stored meanwhile keeps the order.
-        cabecalho.prepare(QStringLiteral("DELETE FROM MANMOVIM WHERE M_OSE = ? AND NOT EXISTS "
-                                         "(SELECT 1 FROM MANSEXEC WHERE E_OSE = ?)"));
-        executantes.prepare(QStringLiteral("DELETE FROM MANEXECU WHERE X_OSE = ?"));
+        headers.prepare(QStringLiteral("DELETE FROM MANMOVIM WHERE M_OSE = ? AND NOT EXISTS "
+                                       "(SELECT 1 FROM MANSEXEC WHERE E_OSE = ?)"));
+        executors.prepare(QStringLiteral("DELETE FROM MANEXECU WHERE X_OSE = ?"));
         defeitos.prepare(QStringLiteral("DELETE FROM MANDEFEI WHERE D_OSE = ?"));
-        for (qint64 ordem : std::as_const(ordens)) {
-            cabecalho.bindAll({ordem, ordem}).exec();
-            if (cabecalho.rowsAffected() == 0) {
-                for (DeletionLine& l : linhas)
-                    if (l.E_OSE == ordem)
+        for (qint64 order : std::as_const(orders)) {
+            headers.bindAll({order, order}).exec();
+            if (headers.rowsAffected() == 0) {
+                for (DeletionLine& l : rows)
+                    if (l.E_OSE == order)
                         l.orderDeleted = false;
                 continue;
             }
-            executantes.bindAll({ordem}).exec();
-            defeitos.bindAll({ordem}).exec();
+            executors.bindAll({order}).exec();
+            defeitos.bindAll({order}).exec();
         }
         t.commit();
     }
 
-    if (pedido.deleteFromCatalogue) {
+    if (request.deleteFromCatalogue) {
         // Each step in a transaction of its own; every pair of "?" takes the range.
-        const auto exclui = [&](const QStringList& comandos) {
+        const auto deleteAll = [&](const QStringList& statements) {
             db::Transaction t(db);
             db::Query q(db);
-            for (const QString& sql : comandos) {
+            for (const QString& sql : statements) {
                 q.prepare(sql);
                 for (qsizetype i = sql.count(u'?') / 2; i > 0; --i)
-                    q.bind(de).bind(ate);
+                    q.bind(from).bind(to);
                 q.exec();
             }
             t.commit();
         };
-        anuncia("Excluindo Associações...5/7");
-        exclui({QStringLiteral("DELETE FROM MANASSOC WHERE (A_COD >= ? AND A_COD <= ?) OR "
-                               "(A_CODA >= ? AND A_CODA <= ?)"),
-                QStringLiteral("DELETE FROM MANASSOCIA WHERE (A_COD >= ? AND A_COD <= ?) OR "
-                               "(A_ASS >= ? AND A_ASS <= ?)")});
-        anuncia("Excluindo Km dos Veículos...6/7");
-        exclui({QStringLiteral("DELETE FROM MANKMSER WHERE K_SER >= ? AND K_SER <= ?")});
-        anuncia("Excluindo Cadastro do Serviço...7/7");
-        exclui({QStringLiteral("DELETE FROM MANSERVI WHERE S_COD >= ? AND S_COD <= ?")});
+        announce("Excluindo Associações...5/7");
+        deleteAll({QStringLiteral("DELETE FROM MANASSOC WHERE (A_COD >= ? AND A_COD <= ?) OR "
+                                  "(A_CODA >= ? AND A_CODA <= ?)"),
+                   QStringLiteral("DELETE FROM MANASSOCIA WHERE (A_COD >= ? AND A_COD <= ?) OR "
+                                  "(A_ASS >= ? AND A_ASS <= ?)")});
+        announce("Excluindo Km dos Veículos...6/7");
+        deleteAll({QStringLiteral("DELETE FROM MANKMSER WHERE K_SER >= ? AND K_SER <= ?")});
+        announce("Excluindo Cadastro do Serviço...7/7");
+        deleteAll({QStringLiteral("DELETE FROM MANSERVI WHERE S_COD >= ? AND S_COD <= ?")});
     }
-    return linhas;
+    return rows;
 }
 
 } // namespace maintenance

@@ -9,120 +9,120 @@
 
 namespace maintenance {
 
-std::optional<KmPlanRow> readKmPlanRow(db::Database& db, const QString& veiculo,
-                                       const QString& servico) {
+std::optional<KmPlanRow> readKmPlanRow(db::Database& db, const QString& vehicle,
+                                       const QString& service) {
     db::Query q(db);
     q.exec(QStringLiteral("SELECT K_EMP, K_CAR, K_SER, K_KM, K_PEN, K_EXE, K_DAT, K_UEX "
                           "FROM MANKMSER WHERE K_CAR = ? AND K_SER = ?"),
-           {veiculo.trimmed(), servico.trimmed()});
+           {vehicle.trimmed(), service.trimmed()});
     if (!q.next())
         return std::nullopt;
     return KmPlanRow{q.text(0), q.text(1),    q.text(2), q.fixed(3),
                      q.text(4), q.integer(5), q.date(6), q.date(7)};
 }
 
-std::optional<registry::Refusal> updateKmPlanRow(db::Database& db, const KmPlanRow& lida,
-                                                 const KmPlanRow& editada) {
-    const auto valores = [](const KmPlanRow& l) {
-        const auto data = [](const QDate& d) {
+std::optional<registry::Refusal> updateKmPlanRow(db::Database& db, const KmPlanRow& read,
+                                                 const KmPlanRow& edited) {
+    const auto values = [](const KmPlanRow& l) {
+        const auto dateValue = [](const QDate& d) {
             return d.isValid() ? QVariant(d) : QVariant(QMetaType::fromType<QDate>());
         };
         return QVariantList{l.K_KM.toVariant(),
                             l.K_PEN == u"S" ? QStringLiteral("S") : QStringLiteral("N"), l.K_EXE,
-                            data(l.K_DAT), data(l.K_UEX)};
+                            dateValue(l.K_DAT), dateValue(l.K_UEX)};
     };
-    static const QList<db::Counter> contadores = {
+    static const QList<db::Counter> counters = {
         {QStringLiteral("K_KM"), QStringLiteral("Km"), 1},
         {QStringLiteral("K_EXE"), QStringLiteral("Nº Execuções"), 0}};
     db::Transaction tx(db);
-    if (auto mudou = db::alterRow(
+    if (auto changed = db::alterRow(
             db, QStringLiteral("MANKMSER"),
             {QStringLiteral("K_KM"), QStringLiteral("K_PEN"), QStringLiteral("K_EXE"),
              QStringLiteral("K_DAT"), QStringLiteral("K_UEX")},
-            valores(lida), valores(editada), contadores, QStringLiteral("K_CAR = ? AND K_SER = ?"),
-            {lida.K_CAR.trimmed(), lida.K_SER.trimmed()}))
-        return registry::Refusal{{}, mudou->message};
+            values(read), values(edited), counters, QStringLiteral("K_CAR = ? AND K_SER = ?"),
+            {read.K_CAR.trimmed(), read.K_SER.trimmed()}))
+        return registry::Refusal{{}, changed->message};
     tx.commit();
     return std::nullopt;
 }
 
 qint64 completeKmPlan(db::Database& db,
-                      const std::function<void(const QString& servico)>& progresso) {
-    QStringList servicos;
+                      const std::function<void(const QString& service)>& progress) {
+    QStringList services;
     {
         db::Query q(db);
         q.exec(QStringLiteral("SELECT S_COD FROM MANSERVI ORDER BY S_COD"));
         while (q.next())
-            servicos << q.text(0);
+            services << q.text(0);
     }
-    qint64 inseridas = 0;
-    db::Query inserir(db);
-    inserir.prepare(QStringLiteral(
+    qint64 inserted = 0;
+    db::Query insert(db);
+    insert.prepare(QStringLiteral(
         "INSERT INTO MANKMSER (K_EMP, K_CAR, K_SER, K_KM, K_PEN, K_EXE, K_STA, K_DAT, K_UEX) "
         "SELECT C_EMP, C_COD, CAST(? AS CHAR(3)), CAST(? AS NUMERIC(15,4)), CAST(? AS CHAR(1)), "
         "CAST(? AS INTEGER), CAST(? AS CHAR(1)), NULL, NULL FROM MANCARRO "
         "WHERE NOT EXISTS (SELECT 1 FROM MANKMSER P WHERE P.K_CAR = MANCARRO.C_COD "
         "AND P.K_SER = ?)"));
-    for (const QString& servico : servicos) {
-        if (progresso)
-            progresso(servico);
+    for (const QString& service : services) {
+        if (progress)
+            progress(service);
         // Committed per service: stopped halfway, the services already passed keep their rows.
         db::Transaction tx(db);
-        inserir.bindAll({servico, 0, QStringLiteral("N"), 0, QStringLiteral("A"), servico});
-        inserir.exec();
-        inseridas += inserir.rowsAffected();
+        insert.bindAll({service, 0, QStringLiteral("N"), 0, QStringLiteral("A"), service});
+        insert.exec();
+        inserted += insert.rowsAffected();
         tx.commit();
     }
-    return inseridas;
+    return inserted;
 }
 
-QList<KmLookupRow> kmPlanLookup(db::Database& db, const KmLookupFilter& filtro, CeilingMode modo,
-                                const QDateTime& agora) {
-    QStringList condicoes;
-    QVariantList valores;
-    const auto condicao = [&](const QString& sql, const QVariant& valor) {
-        condicoes << sql;
-        valores << valor;
+QList<KmLookupRow> kmPlanLookup(db::Database& db, const KmLookupFilter& filter, CeilingMode mode,
+                                const QDateTime& now) {
+    QStringList conditions;
+    QVariantList values;
+    const auto condition = [&](const QString& sql, const QVariant& value) {
+        conditions << sql;
+        values << value;
     };
-    if (!filtro.consolidate)
-        condicao(QStringLiteral("K.K_EMP = ?"), filtro.company.trimmed());
-    if (!filtro.firstVehicle.trimmed().isEmpty())
-        condicao(QStringLiteral("K.K_CAR >= ?"), filtro.firstVehicle.trimmed());
-    if (!filtro.lastVehicle.trimmed().isEmpty())
-        condicao(QStringLiteral("K.K_CAR <= ?"), filtro.lastVehicle.trimmed());
-    if (!filtro.firstService.trimmed().isEmpty())
-        condicao(QStringLiteral("K.K_SER >= ?"), filtro.firstService.trimmed());
-    if (!filtro.lastService.trimmed().isEmpty())
-        condicao(QStringLiteral("K.K_SER <= ?"), filtro.lastService.trimmed());
-    if (filtro.pendingOnly)
-        condicao(QStringLiteral("K.K_PEN = ?"), QStringLiteral("S"));
-    if (filtro.activeOnly)
-        condicao(QStringLiteral("C.C_CON = ?"), QStringLiteral("A"));
+    if (!filter.consolidate)
+        condition(QStringLiteral("K.K_EMP = ?"), filter.company.trimmed());
+    if (!filter.firstVehicle.trimmed().isEmpty())
+        condition(QStringLiteral("K.K_CAR >= ?"), filter.firstVehicle.trimmed());
+    if (!filter.lastVehicle.trimmed().isEmpty())
+        condition(QStringLiteral("K.K_CAR <= ?"), filter.lastVehicle.trimmed());
+    if (!filter.firstService.trimmed().isEmpty())
+        condition(QStringLiteral("K.K_SER >= ?"), filter.firstService.trimmed());
+    if (!filter.lastService.trimmed().isEmpty())
+        condition(QStringLiteral("K.K_SER <= ?"), filter.lastService.trimmed());
+    if (filter.pendingOnly)
+        condition(QStringLiteral("K.K_PEN = ?"), QStringLiteral("S"));
+    if (filter.activeOnly)
+        condition(QStringLiteral("C.C_CON = ?"), QStringLiteral("A"));
 
-    const QString empresa = filtro.consolidate ? QString() : QStringLiteral("K.K_EMP, ");
-    const QString ordem = filtro.order == KmLookupOrder::ByVehicle
-                              ? empresa + QStringLiteral("K.K_CAR, K.K_SER")
-                              : empresa + QStringLiteral("K.K_SER, K.K_CAR");
+    const QString companyOrder = filter.consolidate ? QString() : QStringLiteral("K.K_EMP, ");
+    const QString order = filter.order == KmLookupOrder::ByVehicle
+                              ? companyOrder + QStringLiteral("K.K_CAR, K.K_SER")
+                              : companyOrder + QStringLiteral("K.K_SER, K.K_CAR");
 
     // Service columns after the nine of the row, read by position.
-    QStringList tetos = ServiceLimits::columns().split(QStringLiteral(", "));
-    for (QString& c : tetos)
+    QStringList ceilings = ServiceLimits::columns().split(QStringLiteral(", "));
+    for (QString& c : ceilings)
         c.prepend(QStringLiteral("S."));
     db::Query q(db);
     q.prepare(QStringLiteral("SELECT S.S_DE1, K.K_EMP, K.K_CAR, K.K_KM, K.K_PEN, K.K_EXE, "
                              "K.K_UEX, C.C_CMA, C.C_PISO, ") +
-              tetos.join(QStringLiteral(", ")) +
+              ceilings.join(QStringLiteral(", ")) +
               QStringLiteral(" FROM MANKMSER K JOIN MANCARRO C ON C.C_EMP = K.K_EMP AND "
                              "C.C_COD = K.K_CAR JOIN MANSERVI S ON S.S_COD = K.K_SER") +
-              (condicoes.isEmpty()
+              (conditions.isEmpty()
                    ? QString()
-                   : QStringLiteral(" WHERE ") + condicoes.join(QStringLiteral(" AND "))) +
-              QStringLiteral(" ORDER BY ") + ordem);
-    for (const QVariant& v : valores)
+                   : QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "))) +
+              QStringLiteral(" ORDER BY ") + order);
+    for (const QVariant& v : values)
         q.bind(v);
     q.exec();
 
-    QList<KmLookupRow> linhas;
+    QList<KmLookupRow> rows;
     while (q.next()) {
         KmLookupRow l;
         l.S_DE1 = q.text(0);
@@ -132,18 +132,18 @@ QList<KmLookupRow> kmPlanLookup(db::Database& db, const KmLookupFilter& filtro, 
         l.K_PEN = q.text(4);
         l.K_EXE = q.integer(5);
         l.K_UEX = q.date(6);
-        const VehicleCeiling veiculo{q.text(7), int(q.integer(8))};
-        const ServiceLimits servico = ServiceLimits::read(q, 9);
-        l.S_COD = servico.S_COD;
-        l.S_DIAS = servico.S_DIAS;
-        l.due = Servico_Vencido(servico, {l.K_KM, l.K_EXE, l.K_UEX}, veiculo, modo);
-        if (const auto tempo = timeCeiling(l.S_DIAS, l.K_UEX, agora)) {
-            l.nextExecution = tempo->nextExecution();
-            l.nextOverdue = tempo->overdue;
+        const VehicleCeiling vehicle{q.text(7), int(q.integer(8))};
+        const ServiceLimits service = ServiceLimits::read(q, 9);
+        l.S_COD = service.S_COD;
+        l.S_DIAS = service.S_DIAS;
+        l.due = Servico_Vencido(service, {l.K_KM, l.K_EXE, l.K_UEX}, vehicle, mode);
+        if (const auto time = timeCeiling(l.S_DIAS, l.K_UEX, now)) {
+            l.nextExecution = time->nextExecution();
+            l.nextOverdue = time->overdue;
         }
-        linhas.append(l);
+        rows.append(l);
     }
-    return linhas;
+    return rows;
 }
 
 } // namespace maintenance

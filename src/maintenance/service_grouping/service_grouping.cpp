@@ -7,34 +7,34 @@ namespace maintenance {
 
 namespace {
 
-QString sqlOrdem(GroupingOrder ordem, const QString& codigo) {
-    switch (ordem) {
+QString orderClause(GroupingOrder order, const QString& code) {
+    switch (order) {
     case GroupingOrder::Code:
-        return codigo;
+        return code;
     case GroupingOrder::Description:
-        return QStringLiteral("S_DE1, ") + codigo;
+        return QStringLiteral("S_DE1, ") + code;
     case GroupingOrder::Type:
-        return QStringLiteral("S_TIP, ") + codigo;
+        return QStringLiteral("S_TIP, ") + code;
     }
-    return codigo;
+    return code;
 }
 
-QList<GroupingRow> lerLinhas(db::Query& q) {
-    QList<GroupingRow> linhas;
+QList<GroupingRow> readRows(db::Query& q) {
+    QList<GroupingRow> rows;
     while (q.next())
-        linhas.append({q.text(0), q.text(1), q.text(2)});
-    return linhas;
+        rows.append({q.text(0), q.text(1), q.text(2)});
+    return rows;
 }
 
-bool eRevisao(db::Database& db, const QString& codigo) {
+bool isRevision(db::Database& db, const QString& code) {
     return db::toText(db::scalar(db, QStringLiteral("SELECT S_TIP FROM MANSERVI WHERE S_COD = ?"),
-                                 {codigo})) == u"R";
+                                 {code})) == u"R";
 }
 
 } // namespace
 
-std::optional<RevisionCheck> checkRevision(db::Database& db, const QString& codigo) {
-    const QString c = codigo.trimmed();
+std::optional<RevisionCheck> checkRevision(db::Database& db, const QString& code) {
+    const QString c = code.trimmed();
     if (c.isEmpty())
         return std::nullopt;
     db::Query q(db);
@@ -49,29 +49,29 @@ std::optional<RevisionCheck> checkRevision(db::Database& db, const QString& codi
     return RevisionCheck{q.text(0), std::nullopt};
 }
 
-QList<GroupingRow> servicesToGroup(db::Database& db, GroupingOrder ordem) {
+QList<GroupingRow> servicesToGroup(db::Database& db, GroupingOrder order) {
     db::Query q(db);
     q.exec(QStringLiteral("SELECT S_COD, S_DE1, S_TIP FROM MANSERVI ORDER BY ") +
-           sqlOrdem(ordem, QStringLiteral("S_COD")));
-    return lerLinhas(q);
+           orderClause(order, QStringLiteral("S_COD")));
+    return readRows(q);
 }
 
-QList<GroupingRow> groupedServices(db::Database& db, const QString& revisao, GroupingOrder ordem) {
+QList<GroupingRow> groupedServices(db::Database& db, const QString& revision, GroupingOrder order) {
     db::Query q(db);
     q.exec(QStringLiteral("SELECT A_ASS, S_DE1, S_TIP FROM MANASSOCIA JOIN MANSERVI "
                           "ON S_COD = A_ASS WHERE A_COD = ? ORDER BY ") +
-               sqlOrdem(ordem, QStringLiteral("A_ASS")),
-           {revisao.trimmed()});
-    return lerLinhas(q);
+               orderClause(order, QStringLiteral("A_ASS")),
+           {revision.trimmed()});
+    return readRows(q);
 }
 
-GroupingResult groupService(db::Database& db, const QString& revisao, const QString& servico) {
-    const QString rev = revisao.trimmed();
-    const QString ser = servico.trimmed();
+GroupingResult groupService(db::Database& db, const QString& revision, const QString& service) {
+    const QString rev = revision.trimmed();
+    const QString ser = service.trimmed();
     if (rev.isEmpty() || ser.isEmpty())
         return GroupingResult::NoRevision;
     db::Transaction tx(db);
-    if (!eRevisao(db, rev))
+    if (!isRevision(db, rev))
         return GroupingResult::NoRevision;
     if (db::scalar(db, QStringLiteral("SELECT 1 FROM MANASSOCIA WHERE A_COD = ? AND A_ASS = ?"),
                    {rev, ser})
@@ -83,10 +83,10 @@ GroupingResult groupService(db::Database& db, const QString& revisao, const QStr
     return GroupingResult::Grouped;
 }
 
-void ungroupService(db::Database& db, const QString& revisao, const QString& servico) {
+void ungroupService(db::Database& db, const QString& revision, const QString& service) {
     db::Transaction tx(db);
     db::execute(db, QStringLiteral("DELETE FROM MANASSOCIA WHERE A_COD = ? AND A_ASS = ?"),
-                {revisao.trimmed(), servico.trimmed()});
+                {revision.trimmed(), service.trimmed()});
     tx.commit();
 }
 

@@ -12,120 +12,120 @@ namespace {
 const QString Crlf = QStringLiteral("\r\n");
 
 // The final odometers of the vehicle's fuellings of one day, last first.
-QList<Fixed> fuellingOdometers(db::Database& db, const QString& veiculo, const QDate& dia) {
+QList<Fixed> fuellingOdometers(db::Database& db, const QString& vehicle, const QDate& day) {
     QList<Fixed> out;
     db::Query q(db);
     q.exec(QStringLiteral("SELECT A_HFI FROM MANABAST WHERE A_CAR = ? AND A_DAT = ? "
                           "ORDER BY A_SEQ DESC, A_EMP DESC"),
-           {veiculo, dia});
+           {vehicle, day});
     while (q.next())
         out << q.fixed(0);
     return out;
 }
 
-// The last fuelling day of the vehicle up to `dia` (strictly before it with `antes`).
-QDate lastFuellingDay(db::Database& db, const QString& veiculo, const QDate& dia, bool antes) {
+// The last fuelling day of the vehicle up to `day` (strictly before it with `before`).
+QDate lastFuellingDay(db::Database& db, const QString& vehicle, const QDate& day, bool before) {
     return db::toDate(db::scalar(
         db,
-        antes ? QStringLiteral("SELECT MAX(A_DAT) FROM MANABAST WHERE A_CAR = ? AND A_DAT < ?")
-              : QStringLiteral("SELECT MAX(A_DAT) FROM MANABAST WHERE A_CAR = ? AND A_DAT <= ?"),
-        {veiculo, dia}));
+        before ? QStringLiteral("SELECT MAX(A_DAT) FROM MANABAST WHERE A_CAR = ? AND A_DAT < ?")
+               : QStringLiteral("SELECT MAX(A_DAT) FROM MANABAST WHERE A_CAR = ? AND A_DAT <= ?"),
+        {vehicle, day}));
 }
 
 } // namespace
 
-Fixed chassisKmOn(db::Database& db, const QString& veiculo, const QDate& dia) {
-    if (!dia.isValid() || veiculo.trimmed().isEmpty())
+Fixed chassisKmOn(db::Database& db, const QString& vehicle, const QDate& day) {
+    if (!day.isValid() || vehicle.trimmed().isEmpty())
         return {};
-    const QDate ultimo = lastFuellingDay(db, veiculo, dia, false);
-    if (!ultimo.isValid())
+    const QDate last = lastFuellingDay(db, vehicle, day, false);
+    if (!last.isValid())
         return {};
     // Only the last fuelling and the one before it count: at most two reads of one day each.
-    QList<Fixed> odometros = fuellingOdometers(db, veiculo, ultimo);
-    if (!odometros.first().isZero())
-        return odometros.first();
-    if (odometros.size() > 1)
-        return odometros.at(1);
-    const QDate anterior = lastFuellingDay(db, veiculo, ultimo, true);
-    if (!anterior.isValid())
+    QList<Fixed> odometers = fuellingOdometers(db, vehicle, last);
+    if (!odometers.first().isZero())
+        return odometers.first();
+    if (odometers.size() > 1)
+        return odometers.at(1);
+    const QDate previous = lastFuellingDay(db, vehicle, last, true);
+    if (!previous.isValid())
         return {};
-    return fuellingOdometers(db, veiculo, anterior).first();
+    return fuellingOdometers(db, vehicle, previous).first();
 }
 
 std::optional<registry::Refusal> refuseSimultaneousRequest(db::Database& db, const QString& P_OSS,
-                                                           qint64 numero, const QDate& dia,
-                                                           const QString& veiculo) {
-    if (numero <= 0 || veiculo.trimmed().isEmpty())
+                                                           qint64 number, const QDate& day,
+                                                           const QString& vehicle) {
+    if (number <= 0 || vehicle.trimmed().isEmpty())
         return std::nullopt;
-    QVariant outra;
-    QString texto;
+    QVariant other;
+    QString text;
     if (P_OSS == u"N") {
-        if (!dia.isValid())
+        if (!day.isValid())
             return std::nullopt;
-        outra = db::scalar(db,
+        other = db::scalar(db,
                            QStringLiteral("SELECT MIN(M_OSE) FROM MANMOVIM WHERE M_DAB = ? AND "
                                           "M_CAR = ? AND M_SIT = 'A' AND M_OSE <> ?"),
-                           {dia, veiculo, numero});
-        texto = QStringLiteral("Nesta data, o veículo ");
+                           {day, vehicle, number});
+        text = QStringLiteral("Nesta data, o veículo ");
     } else if (P_OSS == u"9") {
-        outra = db::scalar(db,
+        other = db::scalar(db,
                            QStringLiteral("SELECT MIN(M_OSE) FROM MANMOVIM WHERE M_CAR = ? AND "
                                           "M_SIT IN ('A', 'P') AND M_OSE <> ?"),
-                           {veiculo, numero});
-        texto = QStringLiteral("O veículo ");
+                           {vehicle, number});
+        text = QStringLiteral("O veículo ");
     } else {
         return std::nullopt;
     }
-    if (!outra.isValid() || outra.isNull())
+    if (!other.isValid() || other.isNull())
         return std::nullopt;
     return registry::Refusal{
         {},
-        texto + veiculo + QStringLiteral(" já possui uma Solicitação de Serviço Aberta") + Crlf +
-            Crlf + QStringLiteral("Solicitação ") + QString::number(db::toInteger(outra))};
+        text + vehicle + QStringLiteral(" já possui uma Solicitação de Serviço Aberta") + Crlf +
+            Crlf + QStringLiteral("Solicitação ") + QString::number(db::toInteger(other))};
 }
 
-ComplaintCheck checkComplaint(db::Database& db, const QString& empresa, qint64 numero,
-                              qint64 solicitacao) {
+ComplaintCheck checkComplaint(db::Database& db, const QString& company, qint64 number,
+                              qint64 request) {
     ComplaintCheck c;
-    if (numero <= 0)
+    if (number <= 0)
         return c;
     db::Query q(db);
     q.exec(QStringLiteral("SELECT CD_OK, CD_OS_NUM, CD_DAT FROM COM_DEFEITOS WHERE CD_EMP = ? "
                           "AND CD_NUM = ?"),
-           {empresa, numero});
+           {company, number});
     if (!q.next()) {
         c.warnings << QStringLiteral("Reclamação não encontrada");
         return c;
     }
     if (q.text(0) == u"S")
         c.warnings << QStringLiteral("Reclamação negativa (sem identificação de defeitos)");
-    const qint64 atendida = q.integer(1);
-    if (atendida > 0 && atendida != solicitacao)
+    const qint64 servedBy = q.integer(1);
+    if (servedBy > 0 && servedBy != request)
         c.warnings << QStringLiteral("Reclamação já atendida pela O/S Nº ") +
-                          QString::number(atendida);
+                          QString::number(servedBy);
     c.accepted = c.warnings.isEmpty();
     if (c.accepted)
         c.date = q.date(2);
     return c;
 }
 
-SaveResult saveRequest(db::Database& db, WorkOrderHeader& cab, QList<WorkOrderDefect>& defeitos,
-                       bool automatico) {
+SaveResult saveRequest(db::Database& db, WorkOrderHeader& header, QList<WorkOrderDefect>& defects,
+                       bool autoNumber) {
     SaveResult r;
-    WorkOrderHeader c = cab;
+    WorkOrderHeader c = header;
     c.M_SIT = QStringLiteral("A");
     c.M_NAT = QStringLiteral("P");
     c.M_DFE = QDate();
     c.M_HFE.clear();
     c.M_TAN.clear();
     c.M_BOM.clear();
-    QList<WorkOrderDefect> linhas;
-    for (const WorkOrderDefect& d : std::as_const(defeitos))
+    QList<WorkOrderDefect> rows;
+    for (const WorkOrderDefect& d : std::as_const(defects))
         if (!d.D_SET.trimmed().isEmpty())
-            linhas << d;
+            rows << d;
     db::Transaction t(db);
     try {
-        insertNewOrder(db, c.M_EMP, c, automatico);
+        insertNewOrder(db, c.M_EMP, c, autoNumber);
     } catch (const db::DuplicateKey&) {
         r.refusal.message =
             QStringLiteral("Tentativa de violação de Chave Primária !\r\nSolicitação de "
@@ -136,8 +136,8 @@ SaveResult saveRequest(db::Database& db, WorkOrderHeader& cab, QList<WorkOrderDe
     db::Query q(db);
     q.prepare(QStringLiteral("INSERT INTO MANDEFEI (D_OSE, D_SEQ, D_SET, D_GRU, D_TIP, D_DES, "
                              "D_NAT, D_DEF) VALUES (?, ?, ?, ?, ?, ?, 'F', 0)"));
-    for (int i = 0; i < linhas.size(); ++i) {
-        WorkOrderDefect& d = linhas[i];
+    for (int i = 0; i < rows.size(); ++i) {
+        WorkOrderDefect& d = rows[i];
         d.D_SEQ = i + 1;
         d.D_NAT = QStringLiteral("F");
         d.D_DEF = 0;
@@ -146,32 +146,32 @@ SaveResult saveRequest(db::Database& db, WorkOrderHeader& cab, QList<WorkOrderDe
         d.saved = true;
     }
     t.commit();
-    cab = c;
-    defeitos = linhas;
+    header = c;
+    defects = rows;
     r.saved = true;
     r.number = c.M_OSE;
     return r;
 }
 
-std::optional<registry::Refusal> deleteRequest(db::Database& db, qint64 numero) {
+std::optional<registry::Refusal> deleteRequest(db::Database& db, qint64 number) {
     db::Transaction t(db);
     db::Query q(db);
-    q.exec(QStringLiteral("DELETE FROM MANMOVIM WHERE M_OSE = ? AND M_SIT = 'A'"), {numero});
+    q.exec(QStringLiteral("DELETE FROM MANMOVIM WHERE M_OSE = ? AND M_SIT = 'A'"), {number});
     if (q.rowsAffected() != 1)
         return registry::Refusal{{},
                                  QStringLiteral("Atenção !  A Solicitação de Serviço %1 não está "
                                                 "mais aberta. Nada foi excluído.")
-                                     .arg(numero)};
+                                     .arg(number)};
     for (const char* sql :
          {"DELETE FROM MANDEFEI WHERE D_OSE = ?", "DELETE FROM MANSEXEC WHERE E_OSE = ?",
           "DELETE FROM MANEXECU WHERE X_OSE = ?"})
-        db::execute(db, QString::fromLatin1(sql), {numero});
+        db::execute(db, QString::fromLatin1(sql), {number});
     t.commit();
     return std::nullopt;
 }
 
-std::optional<lookups::ListRequest> requestList(const WorkOrderFilter& filtro, int coluna) {
-    static const lookups::OrderMap ordens{
+std::optional<lookups::ListRequest> requestList(const WorkOrderFilter& filter, int column) {
+    static const lookups::OrderMap orders{
         {QStringLiteral("M_EMP"), QStringLiteral("M_OSE")},
         {QStringLiteral("M_EMP"), QStringLiteral("M_SIT"), QStringLiteral("M_OSE")},
         {QStringLiteral("M_EMP"), QStringLiteral("M_DAB"), QStringLiteral("M_CAR")},
@@ -182,20 +182,20 @@ std::optional<lookups::ListRequest> requestList(const WorkOrderFilter& filtro, i
         {QStringLiteral("M_EMP"), QStringLiteral("M_MOT"), QStringLiteral("M_OSE")},
         {QStringLiteral("M_EMP"), QStringLiteral("M_LIN"), QStringLiteral("M_OSE")},
     };
-    const std::optional<QString> ordem = ordens.orderBy(coluna);
-    if (!ordem)
+    const std::optional<QString> order = orders.orderBy(column);
+    if (!order)
         return std::nullopt;
     lookups::ListRequest r;
     r.sql = QStringLiteral("SELECT M_OSE, M_SIT, M_DAB, M_HAB, M_REV, M_CAR, M_CHA, M_MOT, M_LIN, "
                            "D_DES FROM MANMOVIM JOIN MANDEFEI ON D_OSE = M_OSE WHERE M_EMP = ?");
-    r.values << filtro.company;
-    addPeriodAndVehicles(r, filtro);
+    r.values << filter.company;
+    addPeriodAndVehicles(r, filter);
     // The defects of one request keep their order within it.
-    r.sql += *ordem + QStringLiteral(", D_SEQ");
+    r.sql += *order + QStringLiteral(", D_SEQ");
     return r;
 }
 
-LastRevision lastRevision(db::Database& db, const QString& veiculo) {
+LastRevision lastRevision(db::Database& db, const QString& vehicle) {
     LastRevision u;
     {
         db::Query q(db);
@@ -206,7 +206,7 @@ LastRevision lastRevision(db::Database& db, const QString& veiculo) {
                    "E.E_OSE = M.M_OSE JOIN MANSERVI S ON S.S_COD = E.E_SER WHERE M.M_CAR = ? AND "
                    "COALESCE(S.S_NIVEL, ' ') <> '1' AND S.S_TIP = 'R' ORDER BY M.M_EMP DESC, "
                    "CASE WHEN M.M_DFE IS NULL THEN 0 ELSE 1 END DESC, M.M_DFE DESC, M.M_OSE DESC"),
-               {veiculo});
+               {vehicle});
         if (!q.next())
             return u;
         u.order = q.integer(0);
@@ -222,8 +222,8 @@ LastRevision lastRevision(db::Database& db, const QString& veiculo) {
     return u;
 }
 
-std::optional<registry::Refusal> refuseRevisionService(db::Database& db, const QString& codigo) {
-    const std::optional<ServiceRecord> s = readService(db, codigo);
+std::optional<registry::Refusal> refuseRevisionService(db::Database& db, const QString& code) {
+    const std::optional<ServiceRecord> s = readService(db, code);
     if (!s)
         return registry::Refusal{{}, QStringLiteral("Serviço não encontrado")};
     if (s->S_TIP != u"R")

@@ -8,7 +8,7 @@ namespace maintenance {
 
 QStringList textoSolicitacao(const ImpressaoSolicitacao& s) {
     using generic::ajusta_texto;
-    const FolhaOS& f = s.folha;
+    const WorkOrderSheet& f = s.folha;
     const auto numero = [](double v) {
         QString out;
         generic::formata_milhar_1_decimal(10, out, v);
@@ -19,34 +19,35 @@ QStringList textoSolicitacao(const ImpressaoSolicitacao& s) {
     const QString branco = QStringLiteral(" ");
     QStringList l;
     l << borda;
-    l << QStringLiteral("| ") + ajusta_texto(f.nomeEmpresa, 40) + QString(25, u' ') + f.abertura +
-             QStringLiteral(" |");
-    l << QStringLiteral("| SOLICITACAO DE SERVICOS").leftJustified(72, u' ') + f.hora +
+    l << QStringLiteral("| ") + ajusta_texto(f.companyName, 40) + QString(25, u' ') +
+             f.openingDate + QStringLiteral(" |");
+    l << QStringLiteral("| SOLICITACAO DE SERVICOS").leftJustified(72, u' ') + f.openingTime +
              QStringLiteral(" |");
     l << separador;
-    l << QStringLiteral("| NUMERO DA SOLICITACAO: ") + ajusta_texto(QString::number(f.numero), 10) +
-             QString(21, u' ') + ajusta_texto(orderTypeText(f.tipo), 21) + QStringLiteral(" |");
+    l << QStringLiteral("| NUMERO DA SOLICITACAO: ") + ajusta_texto(QString::number(f.number), 10) +
+             QString(21, u' ') + ajusta_texto(orderTypeText(f.type), 21) + QStringLiteral(" |");
     l << separador;
-    l << QStringLiteral("| Veiculo  : ") + ajusta_texto(f.veiculo, 8) + QStringLiteral(" - ") +
-             ajusta_texto(f.descricaoVeiculo, 8) + QString(21, u' ') +
-             QStringLiteral("Km do Chassi: ") + numero(f.kmChassi.toDouble()) +
+    l << QStringLiteral("| Veiculo  : ") + ajusta_texto(f.vehicle, 8) + QStringLiteral(" - ") +
+             ajusta_texto(f.vehicleDescription, 8) + QString(21, u' ') +
+             QStringLiteral("Km do Chassi: ") + numero(f.chassisKm.toDouble()) +
              QStringLiteral(" |");
     if (!s.linha.trimmed().isEmpty())
         l << QStringLiteral("| Linha    : ") + s.linha + branco + ajusta_texto(s.nomeLinha, 30) +
                  QString(31, u' ') + u'|';
-    if (!f.motorista.trimmed().isEmpty())
-        l << QStringLiteral("| Motorista: ") + f.motorista + branco +
-                 ajusta_texto(f.nomeMotorista, 40) + QString(18, u' ') + u'|';
-    l << QStringLiteral("| Revisador: ") + f.revisador + branco +
-             ajusta_texto(f.nomeRevisador, 35) + QStringLiteral("    Liberacao: ___:___ |");
+    if (!f.driver.trimmed().isEmpty())
+        l << QStringLiteral("| Motorista: ") + f.driver + branco + ajusta_texto(f.driverName, 40) +
+                 QString(18, u' ') + u'|';
+    l << QStringLiteral("| Revisador: ") + f.reviser + branco + ajusta_texto(f.reviserName, 35) +
+             QStringLiteral("    Liberacao: ___:___ |");
     l << separador;
-    l << QStringLiteral("| Temperatura: ") + numero(f.temperatura) +
-             QStringLiteral("   Pressao Ar: ") + numero(f.pressaoAr) +
-             QStringLiteral("   Pressao Oleo: ") + numero(f.pressaoOleo) + QStringLiteral(" |");
+    l << QStringLiteral("| Temperatura: ") + numero(f.temperature) +
+             QStringLiteral("   Pressao Ar: ") + numero(f.airPressure) +
+             QStringLiteral("   Pressao Oleo: ") + numero(f.oilPressure) + QStringLiteral(" |");
     l << separador;
-    l << QStringLiteral("| Ultima Revisao: ") + ajusta_texto(f.ultimaRevisao.left(23), 23) +
-             QStringLiteral(" Revisador: ") + ajusta_texto(f.executorUltima, 6) + branco +
-             QStringLiteral(" Data: ") + ajusta_texto(f.dataUltima, 10) + QStringLiteral(" |");
+    l << QStringLiteral("| Ultima Revisao: ") + ajusta_texto(f.lastRevision.left(23), 23) +
+             QStringLiteral(" Revisador: ") + ajusta_texto(f.lastExecutor, 6) + branco +
+             QStringLiteral(" Data: ") + ajusta_texto(f.lastRevisionDate, 10) +
+             QStringLiteral(" |");
     l << separador;
     l << QStringLiteral(
         "|                   D E F E I T O S       R E L A T A D O S                   |");

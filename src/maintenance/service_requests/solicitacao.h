@@ -1,7 +1,7 @@
 #pragma once
 
-#include "maintenance/shared/ordem_servico_impressao.h"
 #include "maintenance/shared/work_order.h"
+#include "maintenance/shared/work_order_print.h"
 
 #include <QString>
 #include <QStringList>
@@ -11,7 +11,7 @@ namespace maintenance {
 
 // What the text print of a request shows: the sheet's header fields, the line and the defects.
 struct ImpressaoSolicitacao {
-    FolhaOS folha;
+    WorkOrderSheet folha;
     QString linha, nomeLinha;
     QList<WorkOrderDefect> defeitos;
 };

@@ -10,14 +10,14 @@ namespace maintenance {
 
 namespace {
 
-const QString FormatoData = QStringLiteral("dd/MM/yyyy");
-constexpr qint64 SegundosDia = 24 * 60 * 60;
+const QString DateFormat = QStringLiteral("dd/MM/yyyy");
+constexpr qint64 SecondsPerDay = 24 * 60 * 60;
 
-// Seconds from `de` to `ate` as wall-clock time: a daylight-saving change never makes a day
+// Seconds from `from` to `to` as wall-clock time: a daylight-saving change never makes a day
 // 23 or 25 hours long here.
-qint64 segundosEntre(const QDateTime& de, const QDateTime& ate) {
-    return de.date().daysTo(ate.date()) * SegundosDia +
-           (ate.time().msecsSinceStartOfDay() - de.time().msecsSinceStartOfDay()) / 1000;
+qint64 secondsBetween(const QDateTime& from, const QDateTime& to) {
+    return from.date().daysTo(to.date()) * SecondsPerDay +
+           (to.time().msecsSinceStartOfDay() - from.time().msecsSinceStartOfDay()) / 1000;
 }
 
 } // namespace
@@ -27,8 +27,8 @@ CeilingMode ceilingMode(const QString& P_TETO) {
 }
 
 CeilingMode loadCeilingMode(db::Database& db) {
-    const auto parametros = db::carregaParametros(db);
-    return ceilingMode(parametros ? parametros->P_TETO : QString());
+    const auto parameters = db::carregaParametros(db);
+    return ceilingMode(parameters ? parameters->P_TETO : QString());
 }
 
 QString ServiceLimits::columns() {
@@ -43,9 +43,9 @@ QString ServiceLimits::columns() {
     return c.join(QStringLiteral(", "));
 }
 
-ServiceLimits ServiceLimits::read(const db::Query& q, int primeira) {
+ServiceLimits ServiceLimits::read(const db::Query& q, int first) {
     ServiceLimits s;
-    int i = primeira;
+    int i = first;
     s.S_COD = q.text(i++);
     s.S_TIP = q.text(i++);
     s.S_CAR = q.text(i++);
@@ -60,64 +60,64 @@ ServiceLimits ServiceLimits::read(const db::Query& q, int primeira) {
     return s;
 }
 
-Fixed Teto_Servico(const ServiceLimits& servico, const VehicleCeiling& veiculo, CeilingMode modo) {
-    Fixed teto = servico.S_TET;
-    if (modo == CeilingMode::PerFloor) {
-        const int n = veiculo.C_PISO;
-        if (n >= 1 && n <= ServiceLimits::Floors && servico.S_PI[n - 1] > Fixed())
-            teto = servico.S_PI[n - 1];
-        return teto;
+Fixed Teto_Servico(const ServiceLimits& service, const VehicleCeiling& vehicle, CeilingMode mode) {
+    Fixed ceiling = service.S_TET;
+    if (mode == CeilingMode::PerFloor) {
+        const int n = vehicle.C_PISO;
+        if (n >= 1 && n <= ServiceLimits::Floors && service.S_PI[n - 1] > Fixed())
+            ceiling = service.S_PI[n - 1];
+        return ceiling;
     }
     // Codes compared without trailing blanks; an unused row (no chassis code) matches no
     // vehicle, not even one whose chassis type is blank.
-    const QString chassi = veiculo.C_CMA.trimmed();
-    if (chassi.isEmpty())
-        return teto;
+    const QString chassis = vehicle.C_CMA.trimmed();
+    if (chassis.isEmpty())
+        return ceiling;
     for (int k = 0; k < ServiceLimits::Chassis; ++k) {
-        if (servico.S_CH[k].trimmed() == chassi && servico.S_TE[k] > Fixed())
-            teto = servico.S_TE[k]; // a later row overrides an earlier one
+        if (service.S_CH[k].trimmed() == chassis && service.S_TE[k] > Fixed())
+            ceiling = service.S_TE[k]; // a later row overrides an earlier one
     }
-    return teto;
+    return ceiling;
 }
 
-Fixed dueKmLimit(const ServiceLimits& servico, const PlanCounters& plano,
-                 const VehicleCeiling& veiculo, CeilingMode modo, Multiplier multiplicador) {
-    const Fixed teto = Teto_Servico(servico, veiculo, modo);
-    if (teto <= Fixed())
+Fixed dueKmLimit(const ServiceLimits& service, const PlanCounters& plan,
+                 const VehicleCeiling& vehicle, CeilingMode mode, Multiplier multiplier) {
+    const Fixed ceiling = Teto_Servico(service, vehicle, mode);
+    if (ceiling <= Fixed())
         return {};
-    const bool sequencial = servico.S_CAR.trimmed() == u"S";
-    const bool multiplica =
-        plano.K_EXE > 0 && ((multiplicador == Multiplier::AllButSequential && !sequencial) ||
-                            (multiplicador == Multiplier::SequentialOnly && sequencial));
+    const bool sequential = service.S_CAR.trimmed() == u"S";
+    const bool multiplies =
+        plan.K_EXE > 0 && ((multiplier == Multiplier::AllButSequential && !sequential) ||
+                           (multiplier == Multiplier::SequentialOnly && sequential));
     // A single-execution service that was executed is never due again.
-    if (servico.S_CAR.trimmed() == u"U" && plano.K_UEX.isValid())
+    if (service.S_CAR.trimmed() == u"U" && plan.K_UEX.isValid())
         return {};
-    return multiplica ? teto * Fixed::fromInt(plano.K_EXE) : teto;
+    return multiplies ? ceiling * Fixed::fromInt(plan.K_EXE) : ceiling;
 }
 
-bool Servico_Vencido(const ServiceLimits& servico, const PlanCounters& plano,
-                     const VehicleCeiling& veiculo, CeilingMode modo, Multiplier multiplicador) {
-    const Fixed limite = dueKmLimit(servico, plano, veiculo, modo, multiplicador);
-    return limite > Fixed() && plano.K_KM >= limite;
+bool Servico_Vencido(const ServiceLimits& service, const PlanCounters& plan,
+                     const VehicleCeiling& vehicle, CeilingMode mode, Multiplier multiplier) {
+    const Fixed limit = dueKmLimit(service, plan, vehicle, mode, multiplier);
+    return limit > Fixed() && plan.K_KM >= limit;
 }
 
-std::optional<TimeCeiling> timeCeiling(int S_DIAS, const QDate& K_UEX, const QDateTime& agora) {
+std::optional<TimeCeiling> timeCeiling(int S_DIAS, const QDate& K_UEX, const QDateTime& now) {
     if (S_DIAS <= 0 || !K_UEX.isValid())
         return std::nullopt;
     TimeCeiling t;
     t.dueDate = K_UEX.addDays(S_DIAS);
-    const qint64 decorrido = segundosEntre(QDateTime(t.dueDate, QTime(0, 0)), agora);
-    t.overdue = decorrido > 0;
-    t.days = (t.overdue ? decorrido : -decorrido) / SegundosDia;
+    const qint64 elapsed = secondsBetween(QDateTime(t.dueDate, QTime(0, 0)), now);
+    t.overdue = elapsed > 0;
+    t.days = (t.overdue ? elapsed : -elapsed) / SecondsPerDay;
     return t;
 }
 
 QString TimeCeiling::dueDateText() const {
-    return QStringLiteral("Data de Vencimento: ") + dueDate.toString(FormatoData);
+    return QStringLiteral("Data de Vencimento: ") + dueDate.toString(DateFormat);
 }
 
 QString TimeCeiling::lastExecutionText(const QDate& K_UEX) {
-    return QStringLiteral("Última Execução: ") + K_UEX.toString(FormatoData);
+    return QStringLiteral("Última Execução: ") + K_UEX.toString(DateFormat);
 }
 
 QString TimeCeiling::daysText() const {
@@ -126,35 +126,35 @@ QString TimeCeiling::daysText() const {
 }
 
 QString TimeCeiling::nextExecution() const {
-    return overdue ? QStringLiteral("Vencida") : dueDate.toString(FormatoData);
+    return overdue ? QStringLiteral("Vencida") : dueDate.toString(DateFormat);
 }
 
-std::optional<RevisionCeiling> revisionCeilingNotReached(const ServiceLimits& servico,
-                                                         const VehicleCeiling& veiculo,
-                                                         CeilingMode modo,
-                                                         const std::optional<Fixed>& kmPlano) {
-    if (servico.S_TIP.trimmed() != u"R" || !kmPlano)
+std::optional<RevisionCeiling> revisionCeilingNotReached(const ServiceLimits& service,
+                                                         const VehicleCeiling& vehicle,
+                                                         CeilingMode mode,
+                                                         const std::optional<Fixed>& planKmValue) {
+    if (service.S_TIP.trimmed() != u"R" || !planKmValue)
         return std::nullopt;
-    const Fixed teto = Teto_Servico(servico, veiculo, modo);
-    if (teto <= Fixed() || *kmPlano < Fixed() || *kmPlano >= teto)
+    const Fixed ceiling = Teto_Servico(service, vehicle, mode);
+    if (ceiling <= Fixed() || *planKmValue < Fixed() || *planKmValue >= ceiling)
         return std::nullopt;
-    return RevisionCeiling{teto, *kmPlano};
+    return RevisionCeiling{ceiling, *planKmValue};
 }
 
-QString ceilingNotReachedMessage(const RevisionCeiling& teto) {
-    QString kmTeto, kmAtual;
-    generic::formata_milhar_1_decimal(10, kmTeto, teto.ceiling.toDouble());
-    generic::formata_milhar_1_decimal(10, kmAtual, teto.current.toDouble());
-    const QString quebra = QStringLiteral("\r\n");
-    return QStringLiteral("Km Teto desta Revisão não foi atingido.") + quebra +
-           QStringLiteral("Km Teto : ") + kmTeto + quebra + QStringLiteral("Km Atual: ") + kmAtual +
-           quebra + QStringLiteral("Confirme !");
+QString ceilingNotReachedMessage(const RevisionCeiling& ceiling) {
+    QString ceilingKm, currentKm;
+    generic::formata_milhar_1_decimal(10, ceilingKm, ceiling.ceiling.toDouble());
+    generic::formata_milhar_1_decimal(10, currentKm, ceiling.current.toDouble());
+    const QString lineBreak = QStringLiteral("\r\n");
+    return QStringLiteral("Km Teto desta Revisão não foi atingido.") + lineBreak +
+           QStringLiteral("Km Teto : ") + ceilingKm + lineBreak + QStringLiteral("Km Atual: ") +
+           currentKm + lineBreak + QStringLiteral("Confirme !");
 }
 
-std::optional<Fixed> planKm(db::Database& db, const QString& veiculo, const QString& servico) {
+std::optional<Fixed> planKm(db::Database& db, const QString& vehicle, const QString& service) {
     db::Query q(db);
     q.exec(QStringLiteral("SELECT K_KM FROM MANKMSER WHERE K_CAR = ? AND K_SER = ?"),
-           {veiculo.trimmed(), servico.trimmed()});
+           {vehicle.trimmed(), service.trimmed()});
     if (!q.next())
         return std::nullopt;
     return q.fixed(0);

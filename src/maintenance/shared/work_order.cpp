@@ -13,20 +13,20 @@ namespace maintenance {
 
 namespace {
 
-QVariant data(const QDate& d) {
+QVariant dateValue(const QDate& d) {
     return d.isValid() ? QVariant(d) : QVariant(QMetaType::fromType<QDate>());
 }
 
 // The grid's hours are "hh:mm"; a blank one is stored empty, as an open order's closing time.
-QString hora(const QString& h) {
+QString timeText(const QString& h) {
     return h.trimmed() == u":" ? QString() : h;
 }
 
-const QString SelectServicos =
+const QString SelectServices =
     QStringLiteral("SELECT E_SER, E_DES, E_TIP, E_DIN, E_HIN, E_DFI, E_HFI, E_ZER, E_TOL FROM %1 "
                    "WHERE E_OSE = ? ORDER BY E_OSE, E_SER");
 
-WorkOrderService servicoDaLinha(const db::Query& q, bool salvo) {
+WorkOrderService serviceOfRow(const db::Query& q, bool saved) {
     WorkOrderService s;
     s.E_SER = q.text(0);
     s.E_DES = q.text(1);
@@ -37,11 +37,11 @@ WorkOrderService servicoDaLinha(const db::Query& q, bool salvo) {
     s.E_HFI = q.text(6);
     s.appliesToPlan = q.text(7) != u"N";
     s.action = q.text(8) == u"V" ? QStringLiteral("V") : QStringLiteral("T");
-    s.saved = salvo;
+    s.saved = saved;
     return s;
 }
 
-void insereCabecalho(db::Database& db, const WorkOrderHeader& c) {
+void insertHeader(db::Database& db, const WorkOrderHeader& c) {
     db::Query q(db);
     q.prepare(QStringLiteral(
         "INSERT INTO MANMOVIM (M_EMP, M_OSE, M_SIT, M_NAT, M_DAB, M_HAB, M_TIP, M_REV, M_ME1, "
@@ -55,25 +55,25 @@ void insereCabecalho(db::Database& db, const WorkOrderHeader& c) {
     q.exec();
 }
 
-void insereDefeito(db::Database& db, qint64 numero, qint64 seq, const WorkOrderDefect& d) {
+void insertDefect(db::Database& db, qint64 number, qint64 seq, const WorkOrderDefect& d) {
     db::execute(db,
                 QStringLiteral("INSERT INTO MANDEFEI (D_OSE, D_SEQ, D_SET, D_GRU, D_TIP, D_DES, "
                                "D_NAT, D_DEF) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-                {numero, seq, d.D_SET, d.D_GRU, d.D_TIP, d.D_DES, d.D_NAT, d.D_DEF});
+                {number, seq, d.D_SET, d.D_GRU, d.D_TIP, d.D_DES, d.D_NAT, d.D_DEF});
 }
 
 // The highest line of the order, read under the lock every writer of its lines takes until its
 // transaction ends, so the lines numbered after it cannot clash with another workstation's.
-qint64 maiorSequencia(db::Database& db, qint64 numero) {
+qint64 highestSequence(db::Database& db, qint64 number) {
     return db::nextNumber(db, QStringLiteral("MANDEFEI"), QStringLiteral("D_SEQ"),
-                          QStringLiteral("D_OSE = ?"), {numero}, QString::number(numero)) -
+                          QStringLiteral("D_OSE = ?"), {number}, QString::number(number)) -
            1;
 }
 
 } // namespace
 
 const QStringList& orderTypes() {
-    static const QStringList tipos{
+    static const QStringList types{
         QStringLiteral("1 - Largando"),
         QStringLiteral("2 - Retorno a Garagem"),
         QStringLiteral("3 - Socorro"),
@@ -81,19 +81,19 @@ const QStringList& orderTypes() {
         QStringLiteral("5 - Garagem (Corretiva)"),
         QStringLiteral("6 - Reforma"),
     };
-    return tipos;
+    return types;
 }
 
-QString orderTypeText(int tipo) {
-    return tipo >= 0 && tipo < orderTypes().size() ? orderTypes().at(tipo) : QString();
+QString orderTypeText(int type) {
+    return type >= 0 && type < orderTypes().size() ? orderTypes().at(type) : QString();
 }
 
-std::optional<WorkOrderHeader> readHeader(db::Database& db, qint64 numero) {
+std::optional<WorkOrderHeader> readHeader(db::Database& db, qint64 number) {
     db::Query q(db);
     q.exec(QStringLiteral("SELECT M_EMP, M_OSE, M_SIT, M_NAT, M_DAB, M_HAB, M_TIP, M_REV, M_ME1, "
                           "M_ME2, M_ME3, M_CAR, M_CHA, M_MOT, M_LIN, M_DFE, M_HFE, M_TAN, M_BOM, "
                           "M_NRECL, M_DRECL FROM MANMOVIM WHERE M_OSE = ?"),
-           {numero});
+           {number});
     if (!q.next())
         return std::nullopt;
     WorkOrderHeader c;
@@ -121,12 +121,12 @@ std::optional<WorkOrderHeader> readHeader(db::Database& db, qint64 numero) {
     return c;
 }
 
-QList<WorkOrderDefect> readDefects(db::Database& db, qint64 numero) {
+QList<WorkOrderDefect> readDefects(db::Database& db, qint64 number) {
     QList<WorkOrderDefect> out;
     db::Query q(db);
     q.exec(QStringLiteral("SELECT D_SEQ, D_SET, D_GRU, D_DES, D_TIP, D_NAT, D_DEF FROM MANDEFEI "
                           "WHERE D_OSE = ? ORDER BY D_OSE, D_SEQ"),
-           {numero});
+           {number});
     while (q.next()) {
         WorkOrderDefect d;
         d.D_SEQ = q.integer(0);
@@ -142,30 +142,30 @@ QList<WorkOrderDefect> readDefects(db::Database& db, qint64 numero) {
     return out;
 }
 
-QList<WorkOrderService> readServices(db::Database& db, qint64 numero) {
+QList<WorkOrderService> readServices(db::Database& db, qint64 number) {
     QList<WorkOrderService> out;
-    QSet<QString> codigos;
-    for (const QString& tabela : {QStringLiteral("MANSEXEC"), QStringLiteral("MANSEXEC_TEMP")}) {
-        const bool salvo = tabela == u"MANSEXEC";
+    QSet<QString> codes;
+    for (const QString& table : {QStringLiteral("MANSEXEC"), QStringLiteral("MANSEXEC_TEMP")}) {
+        const bool saved = table == u"MANSEXEC";
         db::Query q(db);
-        q.exec(SelectServicos.arg(tabela), {numero});
+        q.exec(SelectServices.arg(table), {number});
         while (q.next()) {
-            WorkOrderService s = servicoDaLinha(q, salvo);
-            if (!salvo && codigos.contains(s.E_SER))
+            WorkOrderService s = serviceOfRow(q, saved);
+            if (!saved && codes.contains(s.E_SER))
                 continue;
-            codigos.insert(s.E_SER);
+            codes.insert(s.E_SER);
             out.append(s);
         }
     }
     return out;
 }
 
-QList<WorkOrderExecutor> readExecutors(db::Database& db, qint64 numero) {
+QList<WorkOrderExecutor> readExecutors(db::Database& db, qint64 number) {
     QList<WorkOrderExecutor> out;
     db::Query q(db);
     q.exec(QStringLiteral("SELECT X_SER, X_EXE, X_DIN, X_HIN, X_DFI, X_HFI FROM MANEXECU "
                           "WHERE X_OSE = ? ORDER BY X_OSE, X_SER"),
-           {numero});
+           {number});
     while (q.next()) {
         WorkOrderExecutor x;
         x.X_SER = q.text(0);
@@ -181,80 +181,80 @@ QList<WorkOrderExecutor> readExecutors(db::Database& db, qint64 numero) {
     return out;
 }
 
-std::optional<WorkOrder> readWorkOrder(db::Database& db, qint64 numero) {
-    std::optional<WorkOrderHeader> c = readHeader(db, numero);
+std::optional<WorkOrder> readWorkOrder(db::Database& db, qint64 number) {
+    std::optional<WorkOrderHeader> c = readHeader(db, number);
     if (!c)
         return std::nullopt;
-    return WorkOrder{*c, readDefects(db, numero), readServices(db, numero),
-                     readExecutors(db, numero)};
+    return WorkOrder{*c, readDefects(db, number), readServices(db, number),
+                     readExecutors(db, number)};
 }
 
 qint64 nextOrderNumber(db::Database& db) {
     return db::toInteger(db::scalar(db, QStringLiteral("SELECT MAX(M_OSE) FROM MANMOVIM"))) + 1;
 }
 
-qint64 insertNewOrder(db::Database& db, const QString& empresa, WorkOrderHeader& cab,
-                      bool automatico) {
-    cab.M_EMP = empresa;
+qint64 insertNewOrder(db::Database& db, const QString& company, WorkOrderHeader& header,
+                      bool autoNumber) {
+    header.M_EMP = company;
     // A typed number takes the numbering lock too, so an automatic number read after it waits
     // for its commit and never clashes with it; a clash left is a true one and is not retried.
-    const qint64 proximo = db::nextNumber(db, QStringLiteral("MANMOVIM"), QStringLiteral("M_OSE"),
-                                          QStringLiteral("1 = 1"), {});
-    if (automatico)
-        cab.M_OSE = proximo;
-    insereCabecalho(db, cab);
-    return cab.M_OSE;
+    const qint64 next = db::nextNumber(db, QStringLiteral("MANMOVIM"), QStringLiteral("M_OSE"),
+                                       QStringLiteral("1 = 1"), {});
+    if (autoNumber)
+        header.M_OSE = next;
+    insertHeader(db, header);
+    return header.M_OSE;
 }
 
-std::optional<qint64> openOrderOfVehicle(db::Database& db, const QString& veiculo, qint64 numero,
-                                         const QDate& dia) {
+std::optional<qint64> openOrderOfVehicle(db::Database& db, const QString& vehicle, qint64 number,
+                                         const QDate& day) {
     QString sql = QStringLiteral("SELECT MIN(M_OSE) FROM MANMOVIM WHERE M_CAR = ? AND M_SIT IN "
                                  "('A', 'P') AND M_OSE <> ?");
     db::Query q(db);
-    if (dia.isValid()) {
+    if (day.isValid()) {
         sql += QStringLiteral(" AND M_DAB = ?");
-        q.prepare(sql).bind(veiculo).bind(numero).bind(dia).exec();
+        q.prepare(sql).bind(vehicle).bind(number).bind(day).exec();
     } else {
-        q.prepare(sql).bind(veiculo).bind(numero).exec();
+        q.prepare(sql).bind(vehicle).bind(number).exec();
     }
     if (!q.next() || q.isNull(0))
         return std::nullopt;
     return q.integer(0);
 }
 
-qint64 openComplaints(db::Database& db, const QString& empresa, const QString& veiculo) {
+qint64 openComplaints(db::Database& db, const QString& company, const QString& vehicle) {
     return db::toInteger(db::scalar(
         db,
         QStringLiteral("SELECT COUNT(*) FROM COM_DEFEITOS WHERE CD_EMP = ? AND CD_CAR = ? AND "
                        "CD_OK = 'N' AND CD_STA IN ('0', 'R')"),
-        {empresa, veiculo}));
+        {company, vehicle}));
 }
 
-std::optional<Employee> readEmployee(db::Database& db, const QString& codigo) {
+std::optional<Employee> readEmployee(db::Database& db, const QString& code) {
     db::Query q(db);
     q.exec(QStringLiteral("SELECT F.F_EMP, F.F_NOM, FU.F_GR FROM FREFUNCI F JOIN FOLFUNCA FU ON "
                           "FU.F_CO = F.F_FUN WHERE F.F_COD = ? ORDER BY F.F_EMP"),
-           {codigo});
+           {code});
     if (!q.next())
         return std::nullopt;
     return Employee{q.text(0), q.text(1), int(q.integer(2))};
 }
 
 namespace {
-std::optional<BusLine> leCodigo(db::Database& db, const QString& sql, const QString& codigo) {
+std::optional<BusLine> readCode(db::Database& db, const QString& sql, const QString& code) {
     db::Query q(db);
-    q.exec(sql, {codigo});
+    q.exec(sql, {code});
     if (!q.next())
         return std::nullopt;
     return BusLine{q.text(0), q.text(1), q.text(2)};
 }
 } // namespace
 
-std::optional<BusLine> readBusLine(db::Database& db, const QString& codigo) {
-    return leCodigo(
+std::optional<BusLine> readBusLine(db::Database& db, const QString& code) {
+    return readCode(
         db,
         QStringLiteral("SELECT L_EMP, L_DES, L_ATIVA FROM RECLINHA WHERE L_COD = ? ORDER BY L_EMP"),
-        codigo);
+        code);
 }
 
 std::optional<registry::Refusal> defectRefusal(const WorkOrderDefect& d) {
@@ -269,8 +269,8 @@ std::optional<registry::Refusal> serviceRefusal(const WorkOrderService& s) {
     return std::nullopt;
 }
 
-std::optional<registry::Refusal> executorRefusal(int linha) {
-    if (linha > MaxExecutors)
+std::optional<registry::Refusal> executorRefusal(int line) {
+    if (line > MaxExecutors)
         return registry::Refusal{
             {},
             QStringLiteral("Atenção !  Esta Ordem de Serviço já tem o número máximo de "
@@ -279,285 +279,297 @@ std::optional<registry::Refusal> executorRefusal(int linha) {
     return std::nullopt;
 }
 
-std::optional<qint64> addDefect(db::Database& db, qint64 numero, const WorkOrderDefect& d) {
+std::optional<qint64> addDefect(db::Database& db, qint64 number, const WorkOrderDefect& d) {
     db::Transaction t(db);
-    const qint64 seq = maiorSequencia(db, numero) + 1;
-    if (!db::guarded(db, [&] { insereDefeito(db, numero, seq, d); }))
+    const qint64 seq = highestSequence(db, number) + 1;
+    if (!db::guarded(db, [&] { insertDefect(db, number, seq, d); }))
         return std::nullopt;
     t.commit();
     return seq;
 }
 
-void deleteDefect(db::Database& db, qint64 numero, qint64 seq) {
+void deleteDefect(db::Database& db, qint64 number, qint64 seq) {
     db::Transaction t(db);
     db::execute(db, QStringLiteral("DELETE FROM MANDEFEI WHERE D_OSE = ? AND D_SEQ = ?"),
-                {numero, seq});
+                {number, seq});
     t.commit();
 }
 
-bool judgeDefect(db::Database& db, qint64 numero, qint64 seq, const QString& nat) {
+bool judgeDefect(db::Database& db, qint64 number, qint64 seq, const QString& nat) {
     db::Transaction t(db);
     const bool ok = db::guarded(db, [&] {
         db::execute(db,
                     QStringLiteral("UPDATE MANDEFEI SET D_NAT = ? WHERE D_OSE = ? AND D_SEQ = ?"),
-                    {nat, numero, seq});
+                    {nat, number, seq});
     });
     t.commit();
     return ok;
 }
 
-void deleteExecutedService(db::Database& db, qint64 numero, const QString& servico,
-                           bool comExecutantes) {
+void deleteExecutedService(db::Database& db, qint64 number, const QString& service,
+                           bool withExecutors) {
     db::Transaction t(db);
-    Estornar_Km_Servico(db, numero, servico);
+    Estornar_Km_Servico(db, number, service);
     db::execute(db, QStringLiteral("DELETE FROM MANSEXEC WHERE E_OSE = ? AND E_SER = ?"),
-                {numero, servico});
-    if (comExecutantes)
+                {number, service});
+    if (withExecutors)
         db::execute(db, QStringLiteral("DELETE FROM MANEXECU WHERE X_OSE = ? AND X_SER = ?"),
-                    {numero, servico});
+                    {number, service});
     t.commit();
 }
 
-void deleteExecutors(db::Database& db, qint64 numero, const QString& ser) {
+void deleteExecutors(db::Database& db, qint64 number, const QString& ser) {
     db::Transaction t(db);
     db::execute(db, QStringLiteral("DELETE FROM MANEXECU WHERE X_OSE = ? AND X_SER = ?"),
-                {numero, ser});
+                {number, ser});
     t.commit();
 }
 
-KmExecution Baixar_Km_Servico(db::Database& db, const ExecutionLine& linha, bool P_ZER) {
-    Fixed kmDesde = Fixed::fromVariant(db::scalar(
+KmExecution Baixar_Km_Servico(db::Database& db, const ExecutionLine& line, bool P_ZER) {
+    Fixed kmSince = Fixed::fromVariant(db::scalar(
         db,
         QStringLiteral("SELECT SUM(A_HKM) FROM MANABAST WHERE A_EMP = ? AND A_CAR = ? AND "
                        "A_DAT > ?"),
-        {linha.company, linha.vehicle, data(linha.end)}));
-    Fixed antes;
-    Fixed teto;
-    qint64 execucoes = 0;
-    QString oleo = QStringLiteral("N");
-    QString zera = QStringLiteral("N");
-    bool soma = false; // a multiple service counted one more execution
+        {line.company, line.vehicle, dateValue(line.end)}));
+    Fixed before;
+    Fixed ceiling;
+    qint64 executions = 0;
+    QString oil = QStringLiteral("N");
+    QString resets = QStringLiteral("N");
+    bool counted = false; // a multiple service counted one more execution
     {
         db::Query q(db);
         q.exec(QStringLiteral("SELECT K.K_KM, K.K_EXE, S.S_TET, S.S_TOL, S.S_ZKM, S.S_CAR, "
                               "S.S_DIA FROM MANKMSER K JOIN MANSERVI S ON S.S_COD = K.K_SER "
                               "WHERE K.K_CAR = ? AND K.K_SER = ?"),
-               {linha.vehicle, linha.service});
+               {line.vehicle, line.service});
         if (q.next()) {
-            antes = q.fixed(0);
-            execucoes = q.integer(1);
-            teto = q.fixed(2);
-            oleo = q.text(3) == u"S" ? QStringLiteral("S") : QStringLiteral("N");
-            zera = q.text(4) == u"S" ? QStringLiteral("S") : QStringLiteral("N");
-            if (q.text(5) == u"M" && execucoes + 1 < q.integer(6)) {
-                zera = QStringLiteral("N");
-                ++execucoes;
-                soma = true;
+            before = q.fixed(0);
+            executions = q.integer(1);
+            ceiling = q.fixed(2);
+            oil = q.text(3) == u"S" ? QStringLiteral("S") : QStringLiteral("N");
+            resets = q.text(4) == u"S" ? QStringLiteral("S") : QStringLiteral("N");
+            if (q.text(5) == u"M" && executions + 1 < q.integer(6)) {
+                resets = QStringLiteral("N");
+                ++executions;
+                counted = true;
             }
         }
     }
-    if (P_ZER && antes > teto)
-        kmDesde = antes - teto;
+    if (P_ZER && before > ceiling)
+        kmSince = before - ceiling;
 
     KmExecution e;
-    e.E_HEX = execucoes;
-    e.E_ZER = linha.appliesToPlan ? QStringLiteral("S") : QStringLiteral("N");
-    e.E_TOL = linha.isCheck ? QStringLiteral("V") : oleo;
-    const Fixed consumido = antes - kmDesde;
-    e.E_HKM = consumido >= Fixed() ? consumido : antes;
+    e.E_HEX = executions;
+    e.E_ZER = line.appliesToPlan ? QStringLiteral("S") : QStringLiteral("N");
+    e.E_TOL = line.isCheck ? QStringLiteral("V") : oil;
+    const Fixed consumed = before - kmSince;
+    e.E_HKM = consumed >= Fixed() ? consumed : before;
     e.E_ZKM = QStringLiteral("N");
-    if (!linha.appliesToPlan)
+    if (!line.appliesToPlan)
         return e;
 
-    if (zera == u"S") {
+    if (resets == u"S") {
         e.E_ZKM = QStringLiteral("S");
         // Km run since the count was read stay on the counter: only what the execution consumed
         // leaves it.
-        if (consumido >= Fixed())
+        if (consumed >= Fixed())
             db::execute(db,
                         QStringLiteral("UPDATE MANKMSER SET K_PEN = 'N', K_KM = K_KM - ?, "
                                        "K_EXE = 0, K_UEX = ? WHERE K_CAR = ? AND K_SER = ?"),
-                        {consumido.toVariant(), data(linha.end), linha.vehicle, linha.service});
+                        {consumed.toVariant(), dateValue(line.end), line.vehicle, line.service});
         else
             db::execute(db,
                         QStringLiteral("UPDATE MANKMSER SET K_PEN = 'N', K_KM = ?, K_EXE = 0, "
                                        "K_UEX = ? WHERE K_CAR = ? AND K_SER = ?"),
-                        {kmDesde.toVariant(), data(linha.end), linha.vehicle, linha.service});
+                        {kmSince.toVariant(), dateValue(line.end), line.vehicle, line.service});
     } else {
-        if (soma)
+        if (counted)
             e.E_ZKM = QStringLiteral("M");
         db::execute(db,
                     QStringLiteral("UPDATE MANKMSER SET K_PEN = 'N', K_EXE = ?, K_UEX = ? WHERE "
                                    "K_CAR = ? AND K_SER = ?"),
-                    {execucoes, data(linha.end), linha.vehicle, linha.service});
+                    {executions, dateValue(line.end), line.vehicle, line.service});
     }
     if (e.E_TOL == u"S")
         db::execute(db, QStringLiteral("UPDATE MANCARRO SET C_MCA = 0, C_MME = 0 WHERE C_COD = ?"),
-                    {linha.vehicle});
+                    {line.vehicle});
     return e;
 }
 
-bool Estornar_Km_Servico(db::Database& db, qint64 numero, const QString& servico,
-                         const QString& empresa) {
+bool Estornar_Km_Servico(db::Database& db, qint64 number, const QString& service,
+                         const QString& company) {
     db::Query q(db);
     q.exec(QStringLiteral("SELECT M.M_CAR, E.E_HKM, E.E_HEX, E.E_ZER, E.E_TOL, E.E_COM, E.E_REP, "
                           "E.E_ZKM FROM MANSEXEC E JOIN MANMOVIM M ON M.M_OSE = E.E_OSE "
                           "WHERE E.E_OSE = ? AND E.E_SER = ?"),
-           {numero, servico.trimmed()});
+           {number, service.trimmed()});
     if (!q.next())
         return false;
-    const QString veiculo = q.text(0);
+    const QString vehicle = q.text(0);
     const Fixed hkm = q.fixed(1);
     const qint64 hex = q.integer(2);
-    const bool aplicado = q.text(3) == u"S";
-    const bool oleo = q.text(4) == u"S";
+    const bool applied = q.text(3) == u"S";
+    const bool oil = q.text(4) == u"S";
     const Fixed com = q.fixed(5);
     const Fixed rep = q.fixed(6);
     // Rows written before the kind was recorded are undone as a zeroing.
     const QString kind = q.isNull(7) || q.text(7).isEmpty() ? QStringLiteral("S") : q.text(7);
     q.finish();
 
-    if (aplicado) {
+    if (applied) {
         // The last execution left is the latest applied one of the vehicle and service on any
         // other order.
-        const QVariant ultima = db::scalar(
+        const QVariant last = db::scalar(
             db,
             QStringLiteral("SELECT MAX(E.E_DFI) FROM MANSEXEC E JOIN MANMOVIM M ON M.M_OSE = "
                            "E.E_OSE WHERE M.M_CAR = ? AND E.E_SER = ? AND E.E_OSE <> ? AND "
                            "COALESCE(E.E_TOL, 'N') <> 'V'"),
-            {veiculo, servico.trimmed(), numero});
-        const QVariant uex = db::toDate(ultima).isValid() ? QVariant(db::toDate(ultima))
-                                                          : QVariant(QMetaType::fromType<QDate>());
+            {vehicle, service.trimmed(), number});
+        const QVariant uex = db::toDate(last).isValid() ? QVariant(db::toDate(last))
+                                                        : QVariant(QMetaType::fromType<QDate>());
         // The vehicle's row in every company, or in the one given.
-        const auto planoKm = [&](const QString& set, const QVariantList& valores) {
+        const auto updatePlan = [&](const QString& set, const QVariantList& values) {
             db::Query u(db);
             u.prepare(QStringLiteral("UPDATE MANKMSER SET ") + set +
                       QStringLiteral(" WHERE K_CAR = ? AND K_SER = ?") +
-                      (empresa.isEmpty() ? QString() : QStringLiteral(" AND K_EMP = ?")));
-            for (const QVariant& v : valores)
+                      (company.isEmpty() ? QString() : QStringLiteral(" AND K_EMP = ?")));
+            for (const QVariant& v : values)
                 u.bind(v);
-            u.bind(veiculo).bind(servico.trimmed());
-            if (!empresa.isEmpty())
-                u.bind(empresa);
+            u.bind(vehicle).bind(service.trimmed());
+            if (!company.isEmpty())
+                u.bind(company);
             u.exec();
         };
         if (kind == u"S")
-            planoKm(QStringLiteral("K_KM = K_KM + ?, K_EXE = ?, K_UEX = ?"),
-                    {hkm.toVariant(), hex, uex});
+            updatePlan(QStringLiteral("K_KM = K_KM + ?, K_EXE = ?, K_UEX = ?"),
+                       {hkm.toVariant(), hex, uex});
         else
-            planoKm(QStringLiteral("K_EXE = ?, K_UEX = ?"), {kind == u"M" ? hex - 1 : hex, uex});
+            updatePlan(QStringLiteral("K_EXE = ?, K_UEX = ?"), {kind == u"M" ? hex - 1 : hex, uex});
     }
-    if (oleo)
+    if (oil)
         db::execute(db,
                     QStringLiteral("UPDATE MANCARRO SET C_MCA = C_MCA + ?, C_MME = C_MME + ? "
                                    "WHERE C_COD = ?"),
-                    {com.toVariant(), rep.toVariant(), veiculo});
+                    {com.toVariant(), rep.toVariant(), vehicle});
     return true;
 }
 
 namespace {
 
-QString nomeDefeito(const WorkOrderDefect& d) {
+QString defectName(const WorkOrderDefect& d) {
     return QStringLiteral("Defeito %1/%2 %3").arg(d.D_SET, d.D_GRU, d.D_DES.trimmed());
 }
 
 // A complaint's defect line and the complaint marked as taken by the order; the caller runs both
 // as one unit.
-void gravaDefeitoReclamacao(db::Database& db, const WorkOrderHeader& cab, qint64 seq,
-                            const WorkOrderDefect& d, const QString& usuario) {
-    WorkOrderDefect daReclamacao = d;
-    daReclamacao.D_SET = daReclamacao.D_GRU = QStringLiteral("00");
-    daReclamacao.D_TIP = 0;
-    insereDefeito(db, cab.M_OSE, seq, daReclamacao);
+void writeComplaintDefect(db::Database& db, const WorkOrderHeader& header, qint64 seq,
+                          const WorkOrderDefect& d, const QString& user) {
+    WorkOrderDefect ofComplaint = d;
+    ofComplaint.D_SET = ofComplaint.D_GRU = QStringLiteral("00");
+    ofComplaint.D_TIP = 0;
+    insertDefect(db, header.M_OSE, seq, ofComplaint);
     db::execute(db,
                 QStringLiteral("UPDATE COM_DEFEITOS SET CD_STA = 'A', CD_OS_DAT = ?, "
                                "CD_OS_NUM = ?, CD_OS_OBS2 = ? WHERE CD_EMP = ? AND CD_NUM = ?"),
-                {data(cab.M_DAB), cab.M_OSE, usuario.trimmed(), cab.M_EMP, d.D_DEF});
+                {dateValue(header.M_DAB), header.M_OSE, user.trimmed(), header.M_EMP, d.D_DEF});
 }
 
 } // namespace
 
-QStringList addComplaintDefects(db::Database& db, const WorkOrderHeader& cab,
-                                QList<WorkOrderDefect>& defeitos, const QString& usuario) {
-    QStringList ignorados;
+QStringList addComplaintDefects(db::Database& db, const WorkOrderHeader& header,
+                                QList<WorkOrderDefect>& defects, const QString& user) {
+    QStringList skipped;
     db::Transaction t(db);
-    qint64 seq = maiorSequencia(db, cab.M_OSE);
-    for (WorkOrderDefect& d : defeitos) {
-        if (db::guarded(db, [&] { gravaDefeitoReclamacao(db, cab, seq + 1, d, usuario); })) {
+    qint64 seq = highestSequence(db, header.M_OSE);
+    for (WorkOrderDefect& d : defects) {
+        if (db::guarded(db, [&] { writeComplaintDefect(db, header, seq + 1, d, user); })) {
             d.D_SEQ = ++seq;
             d.saved = true;
         } else {
-            ignorados << nomeDefeito(d);
+            skipped << defectName(d);
         }
     }
     t.commit();
-    return ignorados;
+    return skipped;
 }
 
-SaveResult openOrder(db::Database& db, WorkOrder& ordem, const QString& usuario) {
+SaveResult openOrder(db::Database& db, WorkOrder& order, const QString& user) {
     SaveResult r;
-    WorkOrderHeader cab = ordem.header;
-    cab.M_SIT = QStringLiteral("A");
-    cab.M_DFE = QDate();
-    cab.M_HFE.clear();
-    cab.M_NRECL = 0;
-    cab.M_DRECL = QDate();
-    QList<WorkOrderDefect> defeitos = ordem.defects;
+    WorkOrderHeader header = order.header;
+    header.M_SIT = QStringLiteral("A");
+    header.M_DFE = QDate();
+    header.M_HFE.clear();
+    header.M_NRECL = 0;
+    header.M_DRECL = QDate();
+    QList<WorkOrderDefect> defects = order.defects;
     db::Transaction t(db);
-    insertNewOrder(db, cab.M_EMP, cab, true);
-    for (int i = 0; i < defeitos.size(); ++i) {
-        WorkOrderDefect& d = defeitos[i];
+    insertNewOrder(db, header.M_EMP, header, true);
+    for (int i = 0; i < defects.size(); ++i) {
+        WorkOrderDefect& d = defects[i];
         const qint64 seq = i + 1;
         const bool ok = db::guarded(db, [&] {
             if (d.D_DEF > 0) {
-                gravaDefeitoReclamacao(db, cab, seq, d, usuario);
+                writeComplaintDefect(db, header, seq, d, user);
             } else {
-                insereDefeito(db, cab.M_OSE, seq, d);
+                insertDefect(db, header.M_OSE, seq, d);
             }
         });
         if (ok) {
             d.D_SEQ = seq;
             d.saved = true;
         } else {
-            r.skipped << nomeDefeito(d);
+            r.skipped << defectName(d);
         }
     }
     t.commit();
-    ordem.header = cab;
-    ordem.defects = defeitos;
+    order.header = header;
+    order.defects = defects;
     r.saved = true;
-    r.number = cab.M_OSE;
+    r.number = header.M_OSE;
     return r;
 }
 
-SaveResult closeOrder(db::Database& db, WorkOrder& ordem, const OrderClosing& f) {
+SaveResult closeOrder(db::Database& db, WorkOrder& order, const OrderClosing& f) {
     SaveResult r;
-    WorkOrderHeader cab = ordem.header;
-    const bool nova = cab.M_SIT.trimmed().isEmpty();
-    cab.M_SIT = f.total ? QStringLiteral("F") : QStringLiteral("P");
-    cab.M_DFE = f.date;
-    cab.M_HFE = hora(f.time);
+    WorkOrderHeader header = order.header;
+    const bool isNew = header.M_SIT.trimmed().isEmpty();
+    header.M_SIT = f.total ? QStringLiteral("F") : QStringLiteral("P");
+    header.M_DFE = f.date;
+    header.M_HFE = timeText(f.time);
     db::Transaction t(db);
     try {
-        if (nova) {
-            cab.M_NRECL = 0;
-            cab.M_DRECL = QDate();
-            insertNewOrder(db, cab.M_EMP, cab, f.autoNumber);
+        if (isNew) {
+            header.M_NRECL = 0;
+            header.M_DRECL = QDate();
+            insertNewOrder(db, header.M_EMP, header, f.autoNumber);
         } else {
             db::Query q(db);
             q.prepare(QStringLiteral(
                 "UPDATE MANMOVIM SET M_SIT = ?, M_NAT = ?, M_DAB = ?, M_HAB = ?, M_TIP = ?, "
                 "M_REV = ?, M_CAR = ?, M_CHA = ?, M_MOT = ?, M_LIN = ?, M_DFE = ?, M_HFE = ?, "
                 "M_TAN = ?, M_BOM = ? WHERE M_OSE = ?"));
-            q.bind(cab.M_SIT).bind(cab.M_NAT).bind(cab.M_DAB).bind(cab.M_HAB).bind(cab.M_TIP);
-            q.bind(cab.M_REV).bind(cab.M_CAR).bind(cab.M_CHA).bind(cab.M_MOT).bind(cab.M_LIN);
-            q.bind(cab.M_DFE).bind(cab.M_HFE).bind(cab.M_TAN).bind(cab.M_BOM).bind(cab.M_OSE);
+            q.bind(header.M_SIT)
+                .bind(header.M_NAT)
+                .bind(header.M_DAB)
+                .bind(header.M_HAB)
+                .bind(header.M_TIP);
+            q.bind(header.M_REV)
+                .bind(header.M_CAR)
+                .bind(header.M_CHA)
+                .bind(header.M_MOT)
+                .bind(header.M_LIN);
+            q.bind(header.M_DFE)
+                .bind(header.M_HFE)
+                .bind(header.M_TAN)
+                .bind(header.M_BOM)
+                .bind(header.M_OSE);
             q.exec();
             if (q.rowsAffected() != 1) {
                 r.refusal.message =
                     QStringLiteral("Atenção !  A Ordem de Serviço %1 não existe mais. "
                                    "Nada foi gravado.")
-                        .arg(cab.M_OSE);
+                        .arg(header.M_OSE);
                 return r;
             }
         }
@@ -565,7 +577,7 @@ SaveResult closeOrder(db::Database& db, WorkOrder& ordem, const OrderClosing& f)
         r.refusal.message =
             QStringLiteral("Tentativa de violação de Chave Primária !\r\nOrdem de Serviço "
                            "%1 já existe. Nada foi gravado.\r\nTabela MANMOVIM")
-                .arg(cab.M_OSE);
+                .arg(header.M_OSE);
         return r;
     } catch (const db::DbError&) {
         // The notice has shown the server's message.
@@ -573,19 +585,19 @@ SaveResult closeOrder(db::Database& db, WorkOrder& ordem, const OrderClosing& f)
                                            "Nada foi gravado.");
         return r;
     }
-    const qint64 numero = cab.M_OSE;
+    const qint64 number = header.M_OSE;
 
-    QList<WorkOrderDefect> defeitos = ordem.defects;
-    qint64 seq = maiorSequencia(db, numero);
-    for (WorkOrderDefect& d : defeitos) {
+    QList<WorkOrderDefect> defects = order.defects;
+    qint64 seq = highestSequence(db, number);
+    for (WorkOrderDefect& d : defects) {
         if (d.saved || d.D_SET.trimmed().isEmpty())
             continue;
-        const qint64 proxima = ++seq;
-        if (db::guarded(db, [&] { insereDefeito(db, numero, proxima, d); })) {
-            d.D_SEQ = proxima;
+        const qint64 nextSeq = ++seq;
+        if (db::guarded(db, [&] { insertDefect(db, number, nextSeq, d); })) {
+            d.D_SEQ = nextSeq;
             d.saved = true;
         } else {
-            r.skipped << nomeDefeito(d);
+            r.skipped << defectName(d);
         }
     }
 
@@ -594,20 +606,20 @@ SaveResult closeOrder(db::Database& db, WorkOrder& ordem, const OrderClosing& f)
     {
         db::Query q(db);
         q.exec(QStringLiteral("SELECT C_MCA, C_MME FROM MANCARRO WHERE C_COD = ? AND C_CON = 'A'"),
-               {cab.M_CAR});
+               {header.M_CAR});
         if (q.next()) {
             mca = q.fixed(0, 0);
             mme = q.fixed(1, 2);
         }
     }
-    QList<WorkOrderService> servicos = ordem.services;
-    for (WorkOrderService& s : servicos) {
+    QList<WorkOrderService> services = order.services;
+    for (WorkOrderService& s : services) {
         if (s.saved || s.E_SER.trimmed().isEmpty())
             continue;
         // The execution and its row are one unit: both stay or neither.
         const bool ok = db::guarded(db, [&] {
             const KmExecution e = Baixar_Km_Servico(db,
-                                                    {cab.M_EMP, cab.M_CAR, s.E_SER.trimmed(),
+                                                    {header.M_EMP, header.M_CAR, s.E_SER.trimmed(),
                                                      s.E_DFI, s.appliesToPlan, s.action == u"V"},
                                                     f.P_ZER);
             db::Query q(db);
@@ -615,7 +627,7 @@ SaveResult closeOrder(db::Database& db, WorkOrder& ordem, const OrderClosing& f)
                 "INSERT INTO MANSEXEC (E_OSE, E_SER, E_DES, E_TIP, E_DIN, E_HIN, E_DFI, E_HFI, "
                 "E_HKM, E_HEX, E_ZER, E_TOL, E_COM, E_REP, E_ZKM) VALUES "
                 "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
-            q.bind(numero).bind(s.E_SER.trimmed()).bind(s.E_DES).bind(s.E_TIP).bind(s.E_DIN);
+            q.bind(number).bind(s.E_SER.trimmed()).bind(s.E_DES).bind(s.E_TIP).bind(s.E_DIN);
             q.bind(s.E_HIN).bind(s.E_DFI).bind(s.E_HFI).bind(e.E_HKM).bind(e.E_HEX);
             q.bind(e.E_ZER).bind(e.E_TOL).bind(mca).bind(mme).bind(e.E_ZKM);
             q.exec();
@@ -626,9 +638,9 @@ SaveResult closeOrder(db::Database& db, WorkOrder& ordem, const OrderClosing& f)
             r.skipped << QStringLiteral("Serviço %1 %2").arg(s.E_SER, s.E_DES.trimmed());
     }
 
-    QList<WorkOrderExecutor> executantes = ordem.executors;
-    for (int i = 0; i < executantes.size(); ++i) {
-        WorkOrderExecutor& x = executantes[i];
+    QList<WorkOrderExecutor> executors = order.executors;
+    for (int i = 0; i < executors.size(); ++i) {
+        WorkOrderExecutor& x = executors[i];
         if (x.saved || x.X_SER.trimmed().isEmpty())
             continue;
         if (x.X_SER == ExecutorWithoutService)
@@ -637,7 +649,8 @@ SaveResult closeOrder(db::Database& db, WorkOrder& ordem, const OrderClosing& f)
             db::execute(db,
                         QStringLiteral("INSERT INTO MANEXECU (X_OSE, X_SER, X_EXE, X_DIN, X_HIN, "
                                        "X_DFI, X_HFI) VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                        {numero, x.X_SER, x.X_EXE, data(x.X_DIN), x.X_HIN, data(x.X_DFI), x.X_HFI});
+                        {number, x.X_SER, x.X_EXE, dateValue(x.X_DIN), x.X_HIN, dateValue(x.X_DFI),
+                         x.X_HFI});
         });
         if (ok)
             x.saved = true;
@@ -645,64 +658,64 @@ SaveResult closeOrder(db::Database& db, WorkOrder& ordem, const OrderClosing& f)
             r.skipped << QStringLiteral("Executante %1 (%2)").arg(x.X_EXE, x.X_SER);
     }
     t.commit();
-    ordem.header = cab;
-    ordem.defects = defeitos;
-    ordem.services = servicos;
-    ordem.executors = executantes;
+    order.header = header;
+    order.defects = defects;
+    order.services = services;
+    order.executors = executors;
     r.saved = true;
-    r.number = numero;
+    r.number = number;
     return r;
 }
 
-QString skippedLinesMessage(const QStringList& ignorados) {
+QString skippedLinesMessage(const QStringList& skipped) {
     return QStringLiteral("Atenção !  Não foram gravados:\r\n") +
-           ignorados.join(QStringLiteral("\r\n"));
+           skipped.join(QStringLiteral("\r\n"));
 }
 
 namespace {
 
-registry::Refusal naoEncerrada(qint64 numero) {
+registry::Refusal notClosed(qint64 number) {
     return {{},
             QStringLiteral("Atenção !  A Ordem de Serviço %1 não está mais encerrada. Nada foi "
                            "alterado.")
-                .arg(numero)};
+                .arg(number)};
 }
 
-// The order goes to `situacao` only while it is closed; false when another workstation moved it.
-bool mudaSituacao(db::Database& db, qint64 numero, const QString& situacao) {
+// The order goes to `status` only while it is closed; false when another workstation moved it.
+bool changeStatus(db::Database& db, qint64 number, const QString& status) {
     db::Query q(db);
     q.exec(QStringLiteral("UPDATE MANMOVIM SET M_SIT = ? WHERE M_OSE = ? AND M_SIT IN ('P', 'F')"),
-           {situacao, numero});
+           {status, number});
     return q.rowsAffected() == 1;
 }
 
 } // namespace
 
-std::optional<registry::Refusal> cancelOrder(db::Database& db, qint64 numero,
-                                             const QString& empresa) {
+std::optional<registry::Refusal> cancelOrder(db::Database& db, qint64 number,
+                                             const QString& company) {
     db::Transaction t(db);
-    if (!mudaSituacao(db, numero, QStringLiteral("C")))
-        return naoEncerrada(numero);
-    QStringList servicos;
+    if (!changeStatus(db, number, QStringLiteral("C")))
+        return notClosed(number);
+    QStringList services;
     {
         db::Query q(db);
         q.exec(QStringLiteral("SELECT E_SER FROM MANSEXEC WHERE E_OSE = ? ORDER BY E_SER"),
-               {numero});
+               {number});
         while (q.next())
-            servicos << q.text(0);
+            services << q.text(0);
     }
-    for (const QString& s : std::as_const(servicos))
-        Estornar_Km_Servico(db, numero, s, empresa);
-    db::execute(db, QStringLiteral("DELETE FROM MANSEXEC WHERE E_OSE = ?"), {numero});
-    db::execute(db, QStringLiteral("DELETE FROM MANEXECU WHERE X_OSE = ?"), {numero});
+    for (const QString& s : std::as_const(services))
+        Estornar_Km_Servico(db, number, s, company);
+    db::execute(db, QStringLiteral("DELETE FROM MANSEXEC WHERE E_OSE = ?"), {number});
+    db::execute(db, QStringLiteral("DELETE FROM MANEXECU WHERE X_OSE = ?"), {number});
     t.commit();
     return std::nullopt;
 }
 
-std::optional<registry::Refusal> reopenOrder(db::Database& db, qint64 numero) {
+std::optional<registry::Refusal> reopenOrder(db::Database& db, qint64 number) {
     db::Transaction t(db);
-    if (!mudaSituacao(db, numero, QStringLiteral("P")))
-        return naoEncerrada(numero);
+    if (!changeStatus(db, number, QStringLiteral("P")))
+        return notClosed(number);
     t.commit();
     return std::nullopt;
 }

@@ -101,18 +101,18 @@ std::optional<WorkOrder> readWorkOrder(db::Database& db, qint64 number);
 // The number proposed for a new order: one more than the highest of every company.
 qint64 nextOrderNumber(db::Database& db);
 // Inserts a new header under company `company` inside the caller's transaction, holding the
-// numbering lock until it ends. With `automatico` the number is taken here (the highest plus
-// one); otherwise cab.M_OSE is written as typed. A clash throws db::DuplicateKey. Returns the
-// number written (also left in cab.M_OSE).
-qint64 insertNewOrder(db::Database& db, const QString& company, WorkOrderHeader& cab,
-                      bool automatico);
+// numbering lock until it ends. With `autoNumber` the number is taken here (the highest plus
+// one); otherwise header.M_OSE is written as typed. A clash throws db::DuplicateKey. Returns the
+// number written (also left in header.M_OSE).
+qint64 insertNewOrder(db::Database& db, const QString& company, WorkOrderHeader& header,
+                      bool autoNumber);
 
 // ---- header rules
 
-// The open order rule: another order of the vehicle in status "A" or "P", on `dia` when given,
+// The open order rule: another order of the vehicle in status "A" or "P", on `day` when given,
 // on any day otherwise. Nothing when there is none.
 std::optional<qint64> openOrderOfVehicle(db::Database& db, const QString& vehicle, qint64 number,
-                                         const QDate& dia = {});
+                                         const QDate& day = {});
 // Open driver complaints of the vehicle in the company.
 qint64 openComplaints(db::Database& db, const QString& company, const QString& vehicle);
 
@@ -121,21 +121,21 @@ struct Employee {
     QString F_EMP, F_NOM;
     int F_GR = 0;
 };
-std::optional<Employee> readEmployee(db::Database& db, const QString& codigo);
+std::optional<Employee> readEmployee(db::Database& db, const QString& code);
 
 // A line of the lines' catalogue as the header reads it.
 struct BusLine {
     QString company, description, type;
 };
-std::optional<BusLine> readBusLine(db::Database& db, const QString& codigo);
+std::optional<BusLine> readBusLine(db::Database& db, const QString& code);
 
 // ---- lines
 
 // Why a line cannot enter the grid (it could not be stored).
 std::optional<registry::Refusal> defectRefusal(const WorkOrderDefect& d);
 std::optional<registry::Refusal> serviceRefusal(const WorkOrderService& s);
-// `linha` is the row (from 1) the executor would take in the executors grid.
-std::optional<registry::Refusal> executorRefusal(int linha);
+// `line` is the row (from 1) the executor would take in the executors grid.
+std::optional<registry::Refusal> executorRefusal(int line);
 
 // A defect added to an order already open: stored at once under the next sequence. Nothing when
 // the insert failed (the notice was shown); the grid keeps the line unstored then.
@@ -143,15 +143,15 @@ std::optional<qint64> addDefect(db::Database& db, qint64 number, const WorkOrder
 // Complaint lines added to an order already open: each line and its complaint marked as taken
 // by the order are one unit, stored together or neither. The stored lines get their sequence
 // and saved mark; the names of the others are returned.
-QStringList addComplaintDefects(db::Database& db, const WorkOrderHeader& cab,
-                                QList<WorkOrderDefect>& defects, const QString& usuario);
+QStringList addComplaintDefects(db::Database& db, const WorkOrderHeader& header,
+                                QList<WorkOrderDefect>& defects, const QString& user);
 void deleteDefect(db::Database& db, qint64 number, qint64 seq);
 // The judgement of a stored defect; false when it failed (notice shown).
 bool judgeDefect(db::Database& db, qint64 number, qint64 seq, const QString& nat);
-// A stored service taken back: its km plan effect undone, its row and (with `comExecutantes`)
+// A stored service taken back: its km plan effect undone, its row and (with `withExecutors`)
 // its executors deleted, in one transaction.
 void deleteExecutedService(db::Database& db, qint64 number, const QString& service,
-                           bool comExecutantes);
+                           bool withExecutors);
 void deleteExecutors(db::Database& db, qint64 number, const QString& ser);
 
 // ---- km plan execution
@@ -177,7 +177,7 @@ struct ExecutionLine {
 // Applies one executed service to the vehicle's km plan row (and its oil counters) and returns
 // what its MANSEXEC row records. Throws on a database error: the caller runs it together with the
 // insert of that row as one unit. `P_ZER` "S" carries the km beyond the ceiling over.
-KmExecution Baixar_Km_Servico(db::Database& db, const ExecutionLine& linha, bool P_ZER);
+KmExecution Baixar_Km_Servico(db::Database& db, const ExecutionLine& line, bool P_ZER);
 
 // Undoes the km plan and oil effect of the stored service `service` of order `number`, from what
 // its MANSEXEC row recorded; runs inside the caller's transaction, before the row is deleted.
@@ -198,7 +198,7 @@ struct SaveResult {
 // "&Abrir": the header with status "A" under the next free number and the defects with their
 // grid position; complaints that became defects are marked as taken. One transaction; a failing
 // defect is skipped and listed. On success the defects carry their sequence and saved mark.
-SaveResult openOrder(db::Database& db, WorkOrder& ordem, const QString& usuario);
+SaveResult openOrder(db::Database& db, WorkOrder& order, const QString& user);
 
 struct OrderClosing {
     bool total = true;
@@ -211,7 +211,7 @@ struct OrderClosing {
 // Closes the order: header, unstored defects, services (each applied to the km plan as one unit
 // with its row) and executors, in one transaction. A failing header writes nothing; a failing
 // line is skipped and listed.
-SaveResult closeOrder(db::Database& db, WorkOrder& ordem, const OrderClosing& f);
+SaveResult closeOrder(db::Database& db, WorkOrder& order, const OrderClosing& f);
 
 // The text that lists what a closing or opening skipped.
 QString skippedLinesMessage(const QStringList& skipped);

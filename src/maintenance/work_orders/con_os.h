@@ -3,8 +3,8 @@
 
 #include "db/database.h"
 #include "lookups/picker.h"
-#include "maintenance/shared/ordem_servico_impressao.h"
 #include "maintenance/shared/period_filter.h"
+#include "maintenance/shared/work_order_print.h"
 
 class CompanyCombo;
 class QComboBox;

@@ -21,8 +21,8 @@
 #include "maintenance/service_catalogue/con_serv.h"
 #include "maintenance/service_catalogue/service_catalogue.h"
 #include "maintenance/shared/form_grid.h"
-#include "maintenance/shared/ordem_servico_impressao.h"
 #include "maintenance/shared/order_fields.h"
+#include "maintenance/shared/work_order_print.h"
 #include "maintenance/work_orders/con_os.h"
 #include "printing/report_render.h"
 #include "registry/shared/form_parts.h"
@@ -898,19 +898,19 @@ void TT_dig_serv2a::AbrirClick() {
 }
 
 void TT_dig_serv2a::ImprimirClick(bool preview) {
-    FolhaOS f;
-    f.origem = QStringLiteral("B");
-    f.empresa = generic::cod_empresa;
-    f.nomeEmpresa = generic::nome_empresa;
-    f.abertura = daa_->text();
-    f.hora = hoa_->text();
-    f.numero = ose_->value();
-    f.tipo = tip_->currentIndex();
-    f.veiculo = car_->text();
-    f.kmChassi = cha_->value();
-    f.motorista = mot_->text();
-    f.revisador = rev_->text();
-    f.nomeRevisador = desRev_->text();
+    WorkOrderSheet f;
+    f.caller = QStringLiteral("B");
+    f.company = generic::cod_empresa;
+    f.companyName = generic::nome_empresa;
+    f.openingDate = daa_->text();
+    f.openingTime = hoa_->text();
+    f.number = ose_->value();
+    f.type = tip_->currentIndex();
+    f.vehicle = car_->text();
+    f.chassisKm = cha_->value();
+    f.driver = mot_->text();
+    f.reviser = rev_->text();
+    f.reviserName = desRev_->text();
     const printing::report::PageModel model = Tqr_ss(db_, f);
     if (preview) {
         std::unique_ptr<printing::report::ReportPreview> d(
