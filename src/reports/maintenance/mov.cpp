@@ -499,76 +499,174 @@ const QList<double>& edges() {
     return e;
 }
 
+// A printed row as the layout keeps it: what its cells show, read once; the rest of the row (the
+// columns the row tests read) is left behind.
+struct Printed {
+    QString car, ser, des, hin, hfi;
+    QDate din, dfi;
+    Fixed km;
+    qint64 ose = 0;
+    int tip = -1;
+    bool verification = false; // E_TOL "V"
+    bool first = false;        // the first row of an order's block: a rule above it
+};
+
+// The executors of an order as the layout prints them; executors without an employee row are
+// left out.
+struct OrderExecutors {
+    struct Own {
+        QString service, code, name; // the service trimmed
+    };
+    QList<Own> own; // in the order read
+    // Each executor of the order once, one a line, for the services without one of their own.
+    QString codes = QStringLiteral(" "), names = QStringLiteral(" ");
+    int lines = 1;
+};
+
+struct LayoutRows {
+    std::vector<Printed> rows;
+    QHash<qint64, OrderExecutors> executors;
+};
+
+QHash<qint64, OrderExecutors> printedExecutors(const Executors& executors,
+                                               const QHash<QString, QString>& names) {
+    QHash<qint64, OrderExecutors> out;
+    out.reserve(executors.size());
+    for (auto it = executors.cbegin(); it != executors.cend(); ++it) {
+        OrderExecutors& o = out[it.key()];
+        QStringList codes, employees;
+        for (const ServiceExecutor& e : it.value()) {
+            const auto name = names.constFind(e.code.trimmed());
+            if (name == names.cend())
+                continue;
+            o.own.append({e.service.trimmed(), e.code, *name});
+            if (!codes.contains(e.code)) {
+                codes << e.code;
+                employees << *name;
+            }
+        }
+        if (!codes.isEmpty()) {
+            o.codes = codes.join(u'\n');
+            o.names = employees.join(u'\n');
+            o.lines = int(codes.size());
+        }
+    }
+    return out;
+}
+
+// The layout's row is only its place in the rows kept: the detail's hook fills the cells.
+const QString RowIndex = QStringLiteral("linha");
+
 rpt::Item cell(const QString& name, int column, Qt::Alignment align = Qt::AlignLeft) {
     const double x = rpt::px(edges().at(column)) + 0.5;
     const double w = rpt::px(edges().at(column + 1) - edges().at(column)) - 1.0;
-    return rpt::Item::dataField(name, {x, 0.5, w, rpt::px(ExecutorLine)}, name)
+    return rpt::Item::label(name, {x, 0.5, w, rpt::px(ExecutorLine)}, QString())
         .pointSize(7)
         .align(align | Qt::AlignTop);
 }
 
-rpt::Band detailBand() {
+rpt::Band detailBand(std::shared_ptr<const LayoutRows> data) {
     rpt::Band b(QStringLiteral("detalhes"), rpt::BandKind::Detail,
                 rpt::px(ExecutorLine + BandMargin));
-    b.add(rpt::Item::hline(QStringLiteral("regra"), 0, 0, rpt::px(edges().last())));
-    b.add(cell(QStringLiteral("M_CAR"), 0));
-    b.add(cell(QStringLiteral("M_OSE"), 1, Qt::AlignRight));
-    b.add(cell(QStringLiteral("tipo"), 2));
-    b.add(cell(QStringLiteral("E_SER"), 3));
+    const auto add = [&b](const rpt::Item& item) {
+        b.add(item);
+        return b.items.size() - 1;
+    };
+    struct Cells {
+        qsizetype regra, car, ose, tipo, ser, des, status, din, hin, dfi, hfi, km, exe1, exe2;
+        QList<qsizetype> rules;
+    } c;
+    c.regra = add(rpt::Item::hline(QStringLiteral("regra"), 0, 0, rpt::px(edges().last())));
+    c.car = add(cell(QStringLiteral("M_CAR"), 0));
+    c.ose = add(cell(QStringLiteral("M_OSE"), 1, Qt::AlignRight));
+    c.tipo = add(cell(QStringLiteral("tipo"), 2));
+    c.ser = add(cell(QStringLiteral("E_SER"), 3));
     // The status sits at the end of the description's column, beside it, not over it.
     constexpr double statusWidth = 6.5;
     rpt::Item description = cell(QStringLiteral("E_DES"), 4);
     rpt::Item status = cell(QStringLiteral("status"), 4, Qt::AlignRight);
     status.rect.setLeft(status.rect.right() - statusWidth);
     description.rect.setWidth(description.rect.width() - statusWidth - 0.5);
-    b.add(description);
-    b.add(status);
-    b.add(cell(QStringLiteral("E_DIN"), 5));
-    b.add(cell(QStringLiteral("E_HIN"), 6));
-    b.add(cell(QStringLiteral("E_DFI"), 7));
-    b.add(cell(QStringLiteral("E_HFI"), 8));
+    c.des = add(description);
+    c.status = add(status);
+    c.din = add(cell(QStringLiteral("E_DIN"), 5));
+    c.hin = add(cell(QStringLiteral("E_HIN"), 6));
+    c.dfi = add(cell(QStringLiteral("E_DFI"), 7));
+    c.hfi = add(cell(QStringLiteral("E_HFI"), 8));
     // The cost cells are switched off: the detail prints no cost.
     rpt::Item cm = cell(QStringLiteral("cm"), 9, Qt::AlignRight);
     cm.visible = false;
     b.add(cm);
-    b.add(cell(QStringLiteral("E_HKM"), 10, Qt::AlignRight));
+    c.km = add(cell(QStringLiteral("E_HKM"), 10, Qt::AlignRight));
     rpt::Item ck = cell(QStringLiteral("ck"), 11, Qt::AlignRight);
     ck.visible = false;
     b.add(ck);
-    for (const auto& [name, column] : {std::pair{"exe1", 12}, std::pair{"exe2", 13}}) {
+    for (const auto& [name, column, at] :
+         {std::tuple{"exe1", 12, &c.exe1}, std::tuple{"exe2", 13, &c.exe2}}) {
         rpt::Item m = cell(QString::fromLatin1(name), column);
         m.kind = rpt::ItemKind::Memo;
-        b.add(m);
+        *at = add(m);
     }
     // Rules between the column groups.
     int n = 0;
     for (int column : {3, 5, 9, 10, 11, 12, 13}) {
-        b.add(rpt::Item::vline(QStringLiteral("sh%1").arg(++n), rpt::px(edges().at(column)), 0,
-                               rpt::px(ExecutorLine + BandMargin - 1)));
+        c.rules << add(rpt::Item::vline(QStringLiteral("sh%1").arg(++n),
+                                        rpt::px(edges().at(column)), 0,
+                                        rpt::px(ExecutorLine + BandMargin - 1)));
     }
-    b.beforePrint = [](rpt::BandEvent& e) {
-        const int lines = std::max(1, e.value(QStringLiteral("linhas")).toInt());
-        e.band.height = rpt::px(ExecutorLine * lines + BandMargin);
-        for (rpt::Item& i : e.band.items) {
-            if (i.name.startsWith(QStringLiteral("exe")))
-                i.rect.setHeight(rpt::px(ExecutorLine * lines));
-            else if (i.kind == rpt::ItemKind::Line && i.name.startsWith(QStringLiteral("sh")))
-                i.rect.setHeight(e.band.height - rpt::px(1));
+    b.beforePrint = [data = std::move(data), c](rpt::BandEvent& e) {
+        static const QString verification = QStringLiteral("Ver");
+        static const QString change = QStringLiteral("Troc");
+        static const QStringList types = [] {
+            QStringList t;
+            for (int i = -1; i < 6; ++i)
+                t << textoTipo(i);
+            return t;
+        }();
+        const Printed& l = data->rows.at(size_t(e.value(RowIndex).toLongLong()));
+        QList<rpt::Item>& items = e.band.items;
+        items[c.regra].visible = l.first;
+        items[c.car].text = l.car;
+        items[c.ose].text = QString::number(l.ose);
+        items[c.tipo].text = l.tip >= 0 && l.tip < 6 ? types.at(l.tip + 1) : types.first();
+        items[c.ser].text = l.ser;
+        items[c.des].text = l.des;
+        items[c.status].text = l.verification ? verification : change;
+        items[c.din].text = dateText(l.din).trimmed();
+        items[c.hin].text = l.hin;
+        items[c.dfi].text = dateText(l.dfi).trimmed();
+        items[c.hfi].text = l.hfi;
+        items[c.km].text = milhar1(l.km, 0);
+        // The service's own executor, else each executor of the order once.
+        static const OrderExecutors none;
+        const auto found = data->executors.constFind(l.ose);
+        const OrderExecutors& o = found == data->executors.cend() ? none : *found;
+        const QString service = l.ser.trimmed();
+        const auto own =
+            std::find_if(o.own.cbegin(), o.own.cend(),
+                         [&](const OrderExecutors::Own& x) { return x.service == service; });
+        int lines = 1;
+        if (own != o.own.cend()) {
+            items[c.exe1].text = own->code;
+            items[c.exe2].text = own->name;
+        } else {
+            items[c.exe1].text = o.codes;
+            items[c.exe2].text = o.names;
+            lines = o.lines;
         }
-        e.setVisible(QStringLiteral("regra"), e.value(QStringLiteral("regra")).toBool());
+        e.band.height = rpt::px(ExecutorLine * lines + BandMargin);
+        items[c.exe1].rect.setHeight(rpt::px(ExecutorLine * lines));
+        items[c.exe2].rect.setHeight(rpt::px(ExecutorLine * lines));
+        for (qsizetype i : c.rules)
+            items[i].rect.setHeight(e.band.height - rpt::px(1));
     };
     return b;
 }
 
 // Material cost of each order: M_QTD x M_VAL of the stock movements of the order number and
-// vehicle, read for the selected orders in groups of bound numbers.
-QHash<QString, Fixed> materialCost(db::Database& db,
-                                   const QList<std::pair<qint64, QString>>& keys) {
-    QStringList numbers;
-    for (const auto& k : keys)
-        numbers << QString::number(k.first);
-    numbers.removeDuplicates();
-    QList<QVariant> values(numbers.begin(), numbers.end());
+// vehicle, read for the selected orders (their numbers) in groups of bound numbers.
+QHash<QString, Fixed> materialCost(db::Database& db, const QStringList& orders) {
+    QList<QVariant> values(orders.begin(), orders.end());
     QHash<QString, Fixed> out;
     inGroups(
         db, QStringLiteral("SELECT M_OSE, M_CAR, SUM(M_QTD * M_VAL) FROM ESTMOVIM WHERE M_OSE IN "),
@@ -581,90 +679,55 @@ QHash<QString, Fixed> materialCost(db::Database& db,
 } // namespace
 
 LayoutRun layout(db::Database& db, const Params& p) {
-    const Executors executors = executorsOf(db, p);
-    const QHash<QString, QString> names = employeeNames(db);
+    auto data = std::make_shared<LayoutRows>();
+    data->executors = printedExecutors(executorsOf(db, p), employeeNames(db));
 
     // The rows the layout prints, after the row tests and the action filter.
-    QList<Linha> rows;
-    selecao(db, p, [&](Linha& l) {
-        if (!passa(l, p))
-            return;
-        const bool task = l.S_TIP.trimmed() == u"T";
-        if ((p.acao == Acao::Troca && task) || (p.acao == Acao::Verificacao && !task))
-            return;
-        rows.append(std::move(l));
-    });
-    QList<std::pair<qint64, QString>> keys;
-    for (const Linha& l : rows)
-        keys.append({l.M_OSE, l.M_CAR.trimmed()});
-    const QHash<QString, Fixed> cost = materialCost(db, keys);
+    std::vector<Printed>& rows = data->rows;
+    QStringList orders;
+    {
+        QSet<qint64> seen;
+        std::optional<qint64> last;
+        selecao(db, p, [&](Linha& l) {
+            if (!passa(l, p))
+                return;
+            const bool task = l.S_TIP.trimmed() == u"T";
+            if ((p.acao == Acao::Troca && task) || (p.acao == Acao::Verificacao && !task))
+                return;
+            if (!seen.contains(l.M_OSE)) {
+                seen.insert(l.M_OSE);
+                orders << QString::number(l.M_OSE);
+            }
+            rows.push_back({std::move(l.M_CAR), std::move(l.E_SER), std::move(l.E_DES),
+                            std::move(l.E_HIN), std::move(l.E_HFI), l.E_DIN, l.E_DFI, l.E_HKM,
+                            l.M_OSE, l.E_TIP, l.E_TOL.trimmed() == u"V", l.M_OSE != last});
+            last = l.M_OSE;
+        });
+    }
+    const QHash<QString, Fixed> cost = materialCost(db, orders);
 
-    // The totals first; each row's values are then made as the layout reads it, so that a
-    // year of services is not held twice.
     Fixed costTotal, kmTotal;
     {
-        std::optional<qint64> last;
         QSet<qint64> costed;
-        for (const Linha& l : rows) {
-            if (l.M_OSE == last)
-                continue;
-            last = l.M_OSE;
+        for (const Printed& l : rows) {
             // An order printed in several blocks has its cost counted once.
-            if (!costed.contains(l.M_OSE)) {
-                costed.insert(l.M_OSE);
-                const Fixed c =
-                    cost.value(QString::number(l.M_OSE) + u'|' + l.M_CAR.trimmed(), Fixed());
-                costTotal += c;
-                if (c > Fixed())
-                    kmTotal += l.E_HKM;
-            }
+            if (!l.first || costed.contains(l.ose))
+                continue;
+            costed.insert(l.ose);
+            const Fixed c = cost.value(QString::number(l.ose) + u'|' + l.car.trimmed(), Fixed());
+            costTotal += c;
+            if (c > Fixed())
+                kmTotal += l.km;
         }
     }
-    const qsizetype printed = rows.size();
+    const qsizetype printed = qsizetype(rows.size());
 
     LayoutRun run;
-    run.rows = rpt::rowsMadeFrom(
-        rows,
-        [executors, names, last = std::optional<qint64>()](const Linha& l) mutable -> rpt::Row {
-            const bool first = l.M_OSE != last;
-            last = l.M_OSE;
-            // The service's own executor, else each executor of the order once; executors without
-            // an employee row are left out.
-            QStringList codes, employees;
-            const QList<ServiceExecutor> all = executors.value(l.M_OSE);
-            const auto own = std::find_if(all.begin(), all.end(), [&](const ServiceExecutor& e) {
-                return e.service.trimmed() == l.E_SER.trimmed() && names.contains(e.code.trimmed());
-            });
-            if (own != all.end()) {
-                codes << own->code;
-                employees << names.value(own->code.trimmed());
-            } else {
-                for (const ServiceExecutor& e : all) {
-                    if (!names.contains(e.code.trimmed()) || codes.contains(e.code))
-                        continue;
-                    codes << e.code;
-                    employees << names.value(e.code.trimmed());
-                }
-            }
-            return rpt::Row{
-                {QStringLiteral("M_CAR"), l.M_CAR},
-                {QStringLiteral("M_OSE"), QString::number(l.M_OSE)},
-                {QStringLiteral("tipo"), textoTipo(l.E_TIP)},
-                {QStringLiteral("E_SER"), l.E_SER},
-                {QStringLiteral("E_DES"), l.E_DES},
-                {QStringLiteral("status"),
-                 l.E_TOL.trimmed() == u"V" ? QStringLiteral("Ver") : QStringLiteral("Troc")},
-                {QStringLiteral("E_DIN"), dateText(l.E_DIN).trimmed()},
-                {QStringLiteral("E_HIN"), l.E_HIN},
-                {QStringLiteral("E_DFI"), dateText(l.E_DFI).trimmed()},
-                {QStringLiteral("E_HFI"), l.E_HFI},
-                {QStringLiteral("E_HKM"), milhar1(l.E_HKM, 0)},
-                {QStringLiteral("exe1"), codes.isEmpty() ? QStringLiteral(" ") : codes.join(u'\n')},
-                {QStringLiteral("exe2"),
-                 employees.isEmpty() ? QStringLiteral(" ") : employees.join(u'\n')},
-                {QStringLiteral("linhas"), std::max<qsizetype>(1, codes.size())},
-                {QStringLiteral("regra"), first}};
-        });
+    run.rows = [data, next = qsizetype(0)]() mutable -> std::optional<rpt::Row> {
+        if (next >= qsizetype(data->rows.size()))
+            return std::nullopt;
+        return rpt::Row{{RowIndex, next++}};
+    };
     rpt::Report& r = run.report;
     r.title = QStringLiteral("Serviços Executados");
     r.page.orientation = QPageLayout::Landscape;
@@ -674,7 +737,7 @@ LayoutRun layout(db::Database& db, const Params& p) {
                                          QStringLiteral("Serviços Executados no Período de ") +
                                              p.dat1Text + QStringLiteral(" a ") + p.dat2Text);
     r.pageHeader.height = top + grid().headings(r.pageHeader, top);
-    r.detail = detailBand();
+    r.detail = detailBand(std::move(data));
 
     r.summary = rpt::Band(QStringLiteral("QRBand2"), rpt::BandKind::Summary, 6);
     r.summary.add(rpt::Item::hline(QStringLiteral("linha_total"), 0, 0, rpt::px(edges().last())));
