@@ -88,6 +88,13 @@ private:
     QHash<QString, QList<int>> stylesNamed_;
     std::vector<Cached> cache_; // most recently read last
     QByteArray buffer_;
+    // While a page is written: the place of the last item of each style, and on which page.
+    struct LastPlace {
+        QRectF rect;
+        quint64 page = 0;
+    };
+    std::vector<LastPlace> lastPlaces_;
+    quint64 pageStamp_ = 0;
 };
 
 } // namespace printing::report
