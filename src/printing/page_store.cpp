@@ -1,6 +1,7 @@
 #include "printing/page_store.h"
 
 #include <QTemporaryFile>
+#include <algorithm>
 #include <cstring>
 #include <stdexcept>
 
@@ -209,12 +210,17 @@ void PageStore::append(const Page& page, const QList<PendingCount>& pending) {
             file_ = std::move(file);
     }
     if (file_) {
-        span.offset = file_->size();
+        // Its end kept here: asking the file its size costs a call to the system each page.
+        span.offset = fileEnd_;
         span.inFile = true;
-        if (!file_->seek(span.offset) || file_->write(out) != out.size())
+        if ((file_->pos() != fileEnd_ && !file_->seek(fileEnd_)) || file_->write(out) != out.size())
             throw std::runtime_error("the pages of the report could not be written to " +
                                      file_->fileName().toStdString());
+        fileEnd_ += out.size();
     } else {
+        // Grown by doubling: appending alone would copy every page held at each new page.
+        if (memory_.capacity() < memory_.size() + out.size())
+            memory_.reserve(std::max(memory_.size() + out.size(), 2 * memory_.capacity()));
         memory_.append(out);
     }
     spans_.push_back(span);

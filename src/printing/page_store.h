@@ -83,6 +83,7 @@ private:
     std::vector<Span> spans_;
     QByteArray memory_;
     std::unique_ptr<QTemporaryFile> file_;
+    qint64 fileEnd_ = 0;
     QList<std::shared_ptr<const ItemStyle>> styles_;
     QHash<const ItemStyle*, int> styleAt_;
     QHash<QString, QList<int>> stylesNamed_;

@@ -9,7 +9,7 @@
 #include "reports/base/text_columns.h"
 
 #include <QHash>
-#include <QSet>
+#include <limits>
 
 namespace reports::maintenance::mov {
 
@@ -499,13 +499,33 @@ const QList<double>& edges() {
     return e;
 }
 
-// A printed row as the layout keeps it: what its cells show, read once; the rest of the row (the
-// columns the row tests read) is left behind.
+// The texts of the printed rows, each kept once: a year of services repeats its vehicles,
+// services, descriptions, hours, days and orders over and over, and a row then holds no text of
+// its own (nor memory to give back one by one at the end).
+class TextPool {
+public:
+    int add(const QString& text) {
+        const auto it = index_.constFind(text);
+        if (it != index_.cend())
+            return *it;
+        const int at = int(texts_.size());
+        texts_.append(text);
+        index_.insert(text, at);
+        return at;
+    }
+    const QString& at(int i) const { return texts_.at(i); }
+
+private:
+    QStringList texts_;
+    QHash<QString, int> index_;
+};
+
+// A printed row as the layout keeps it: its cells' texts in the pool, read once; the rest of the
+// row (the columns the row tests read) is left behind.
 struct Printed {
-    QString car, ser, des, hin, hfi;
-    QDate din, dfi;
     Fixed km;
-    qint64 ose = 0;
+    int order = 0; // in LayoutRows::orders
+    int car = 0, ser = 0, service = 0, des = 0, din = 0, hin = 0, dfi = 0, hfi = 0;
     int tip = -1;
     bool verification = false; // E_TOL "V"
     bool first = false;        // the first row of an order's block: a rule above it
@@ -523,35 +543,38 @@ struct OrderExecutors {
     int lines = 1;
 };
 
-struct LayoutRows {
-    std::vector<Printed> rows;
-    QHash<qint64, OrderExecutors> executors;
+struct Order {
+    qint64 number = 0;
+    int text = 0; // the number's text in the pool
+    OrderExecutors executors;
 };
 
-QHash<qint64, OrderExecutors> printedExecutors(const Executors& executors,
-                                               const QHash<QString, QString>& names) {
-    QHash<qint64, OrderExecutors> out;
-    out.reserve(executors.size());
-    for (auto it = executors.cbegin(); it != executors.cend(); ++it) {
-        OrderExecutors& o = out[it.key()];
-        QStringList codes, employees;
-        for (const ServiceExecutor& e : it.value()) {
-            const auto name = names.constFind(e.code.trimmed());
-            if (name == names.cend())
-                continue;
-            o.own.append({e.service.trimmed(), e.code, *name});
-            if (!codes.contains(e.code)) {
-                codes << e.code;
-                employees << *name;
-            }
-        }
-        if (!codes.isEmpty()) {
-            o.codes = codes.join(u'\n');
-            o.names = employees.join(u'\n');
-            o.lines = int(codes.size());
+struct LayoutRows {
+    TextPool texts;
+    std::vector<Order> orders;
+    std::vector<Printed> rows;
+};
+
+OrderExecutors printedExecutors(const QList<ServiceExecutor>& executors,
+                                const QHash<QString, QString>& names) {
+    OrderExecutors o;
+    QStringList codes, employees;
+    for (const ServiceExecutor& e : executors) {
+        const auto name = names.constFind(e.code.trimmed());
+        if (name == names.cend())
+            continue;
+        o.own.append({e.service.trimmed(), e.code, *name});
+        if (!codes.contains(e.code)) {
+            codes << e.code;
+            employees << *name;
         }
     }
-    return out;
+    if (!codes.isEmpty()) {
+        o.codes = codes.join(u'\n');
+        o.names = employees.join(u'\n');
+        o.lines = int(codes.size());
+    }
+    return o;
 }
 
 // The layout's row is only its place in the rows kept: the detail's hook fills the cells.
@@ -624,24 +647,24 @@ rpt::Band detailBand(std::shared_ptr<const LayoutRows> data) {
             return t;
         }();
         const Printed& l = data->rows.at(size_t(e.value(RowIndex).toLongLong()));
+        const Order& order = data->orders.at(size_t(l.order));
+        const TextPool& texts = data->texts;
         QList<rpt::Item>& items = e.band.items;
         items[c.regra].visible = l.first;
-        items[c.car].text = l.car;
-        items[c.ose].text = QString::number(l.ose);
+        items[c.car].text = texts.at(l.car);
+        items[c.ose].text = texts.at(order.text);
         items[c.tipo].text = l.tip >= 0 && l.tip < 6 ? types.at(l.tip + 1) : types.first();
-        items[c.ser].text = l.ser;
-        items[c.des].text = l.des;
+        items[c.ser].text = texts.at(l.ser);
+        items[c.des].text = texts.at(l.des);
         items[c.status].text = l.verification ? verification : change;
-        items[c.din].text = dateText(l.din).trimmed();
-        items[c.hin].text = l.hin;
-        items[c.dfi].text = dateText(l.dfi).trimmed();
-        items[c.hfi].text = l.hfi;
+        items[c.din].text = texts.at(l.din);
+        items[c.hin].text = texts.at(l.hin);
+        items[c.dfi].text = texts.at(l.dfi);
+        items[c.hfi].text = texts.at(l.hfi);
         items[c.km].text = milhar1(l.km, 0);
         // The service's own executor, else each executor of the order once.
-        static const OrderExecutors none;
-        const auto found = data->executors.constFind(l.ose);
-        const OrderExecutors& o = found == data->executors.cend() ? none : *found;
-        const QString service = l.ser.trimmed();
+        const OrderExecutors& o = order.executors;
+        const QString& service = texts.at(l.service);
         const auto own =
             std::find_if(o.own.cbegin(), o.own.cend(),
                          [&](const OrderExecutors::Own& x) { return x.service == service; });
@@ -679,14 +702,23 @@ QHash<QString, Fixed> materialCost(db::Database& db, const QStringList& orders) 
 } // namespace
 
 LayoutRun layout(db::Database& db, const Params& p) {
+    const Executors executors = executorsOf(db, p);
+    const QHash<QString, QString> names = employeeNames(db);
     auto data = std::make_shared<LayoutRows>();
-    data->executors = printedExecutors(executorsOf(db, p), employeeNames(db));
 
     // The rows the layout prints, after the row tests and the action filter.
-    std::vector<Printed>& rows = data->rows;
-    QStringList orders;
     {
-        QSet<qint64> seen;
+        TextPool& texts = data->texts;
+        QHash<qint64, int> orderAt;
+        QHash<qint64, int> dayAt; // the text of each day, by its number
+        const auto day = [&](const QDate& date) {
+            const qint64 key =
+                date.isValid() ? date.toJulianDay() : std::numeric_limits<qint64>::min();
+            auto it = dayAt.constFind(key);
+            if (it == dayAt.cend())
+                it = dayAt.insert(key, texts.add(dateText(date).trimmed()));
+            return *it;
+        };
         std::optional<qint64> last;
         selecao(db, p, [&](Linha& l) {
             if (!passa(l, p))
@@ -694,33 +726,52 @@ LayoutRun layout(db::Database& db, const Params& p) {
             const bool task = l.S_TIP.trimmed() == u"T";
             if ((p.acao == Acao::Troca && task) || (p.acao == Acao::Verificacao && !task))
                 return;
-            if (!seen.contains(l.M_OSE)) {
-                seen.insert(l.M_OSE);
-                orders << QString::number(l.M_OSE);
+            auto order = orderAt.constFind(l.M_OSE);
+            if (order == orderAt.cend()) {
+                order = orderAt.insert(l.M_OSE, int(data->orders.size()));
+                data->orders.push_back({l.M_OSE, texts.add(QString::number(l.M_OSE)),
+                                        printedExecutors(executors.value(l.M_OSE), names)});
             }
-            rows.push_back({std::move(l.M_CAR), std::move(l.E_SER), std::move(l.E_DES),
-                            std::move(l.E_HIN), std::move(l.E_HFI), l.E_DIN, l.E_DFI, l.E_HKM,
-                            l.M_OSE, l.E_TIP, l.E_TOL.trimmed() == u"V", l.M_OSE != last});
+            Printed row;
+            row.km = l.E_HKM;
+            row.order = *order;
+            row.car = texts.add(l.M_CAR);
+            row.ser = texts.add(l.E_SER);
+            row.service = texts.add(l.E_SER.trimmed());
+            row.des = texts.add(l.E_DES);
+            row.din = day(l.E_DIN);
+            row.hin = texts.add(l.E_HIN);
+            row.dfi = day(l.E_DFI);
+            row.hfi = texts.add(l.E_HFI);
+            row.tip = l.E_TIP;
+            row.verification = l.E_TOL.trimmed() == u"V";
+            row.first = l.M_OSE != last;
             last = l.M_OSE;
+            data->rows.push_back(row);
         });
     }
-    const QHash<QString, Fixed> cost = materialCost(db, orders);
+    QStringList numbers;
+    for (const Order& o : data->orders)
+        numbers << data->texts.at(o.text);
+    const QHash<QString, Fixed> cost = materialCost(db, numbers);
 
     Fixed costTotal, kmTotal;
     {
-        QSet<qint64> costed;
-        for (const Printed& l : rows) {
+        std::vector<bool> costed(data->orders.size());
+        for (const Printed& l : data->rows) {
             // An order printed in several blocks has its cost counted once.
-            if (!l.first || costed.contains(l.ose))
+            if (!l.first || costed[size_t(l.order)])
                 continue;
-            costed.insert(l.ose);
-            const Fixed c = cost.value(QString::number(l.ose) + u'|' + l.car.trimmed(), Fixed());
+            costed[size_t(l.order)] = true;
+            const Fixed c = cost.value(data->texts.at(data->orders.at(size_t(l.order)).text) +
+                                           u'|' + data->texts.at(l.car).trimmed(),
+                                       Fixed());
             costTotal += c;
             if (c > Fixed())
                 kmTotal += l.km;
         }
     }
-    const qsizetype printed = qsizetype(rows.size());
+    const qsizetype printed = qsizetype(data->rows.size());
 
     LayoutRun run;
     run.rows = [data, next = qsizetype(0)]() mutable -> std::optional<rpt::Row> {
