@@ -9,6 +9,7 @@
 #include "reports/base/text_columns.h"
 
 #include <QHash>
+#include <QSet>
 #include <limits>
 
 namespace reports::maintenance::mov {
@@ -109,8 +110,17 @@ Executors executorsOf(db::Database& db, const Params& p) {
                      c.where() + QStringLiteral(") ORDER BY X.X_OSE, X.X_SER, X.X_EXE"));
     q.exec();
     Executors out;
+    // A year of orders names the same few services and mechanics again and again: each text is
+    // kept once.
+    QSet<QString> texts;
+    const auto kept = [&texts](const QString& text) {
+        auto it = texts.constFind(text);
+        if (it == texts.cend())
+            it = texts.insert(text);
+        return *it;
+    };
     while (q.next())
-        out[q.integer(0)].append({q.text(1), q.text(2)});
+        out[q.integer(0)].append({kept(q.text(1)), kept(q.text(2))});
     return out;
 }
 
@@ -332,9 +342,13 @@ bool passa(const Linha& l, const Params& p) {
     const QString tip = l.S_TIP.trimmed();
     if ((!p.t1 && tip == u"N") || (!p.t2 && tip == u"R") || (!p.t3 && tip == u"T"))
         return false;
-    return withinRange(l.M_CAR, p.car1, p.car2) && withinRange(l.M_MOT, p.mot1, p.mot2) &&
-           withinRange(l.M_LIN, p.lin1, p.lin2) && withinRange(l.S_SET, p.set1, p.set2) &&
-           withinRange(l.S_GRU, p.gru1, p.gru2) && withinRange(l.E_SER, p.ser1, p.ser2);
+    // Unbounded ranges, the usual case, pass every row without a look at its value.
+    const auto within = [](const QString& value, const QString& lower, const QString& upper) {
+        return (lower.isEmpty() && upper.isEmpty()) || withinRange(value, lower, upper);
+    };
+    return within(l.M_CAR, p.car1, p.car2) && within(l.M_MOT, p.mot1, p.mot2) &&
+           within(l.M_LIN, p.lin1, p.lin2) && within(l.S_SET, p.set1, p.set2) &&
+           within(l.S_GRU, p.gru1, p.gru2) && within(l.E_SER, p.ser1, p.ser2);
 }
 
 void selecao(db::Database& db, const Params& p, const std::function<void(Linha&)>& each) {
@@ -500,10 +514,20 @@ const QList<double>& edges() {
 }
 
 // The texts of the printed rows, each kept once: a year of services repeats its vehicles,
-// services, descriptions, hours, days and orders over and over, and a row then holds no text of
+// services, descriptions, hours and days over and over, and a row then holds no text of
 // its own (nor memory to give back one by one at the end).
 class TextPool {
 public:
+    // A column's text, compared first with that column's text before: rows in order often
+    // repeat it.
+    enum Column { Vehicle, Service, Description, Start, End, Columns };
+    int add(const QString& text, Column column) {
+        Last& last = last_[column];
+        if (last.at >= 0 && last.text == text)
+            return last.at;
+        last = {text, add(text)};
+        return last.at;
+    }
     int add(const QString& text) {
         const auto it = index_.constFind(text);
         if (it != index_.cend())
@@ -518,6 +542,11 @@ public:
 private:
     QStringList texts_;
     QHash<QString, int> index_;
+    struct Last {
+        QString text;
+        int at = -1;
+    };
+    Last last_[Columns];
 };
 
 // A printed row as the layout keeps it: its cells' texts in the pool, read once; the rest of the
@@ -525,7 +554,7 @@ private:
 struct Printed {
     Fixed km;
     int order = 0; // in LayoutRows::orders
-    int car = 0, ser = 0, service = 0, des = 0, din = 0, hin = 0, dfi = 0, hfi = 0;
+    int car = 0, ser = 0, des = 0, din = 0, hin = 0, dfi = 0, hfi = 0;
     int tip = -1;
     bool verification = false; // E_TOL "V"
     bool first = false;        // the first row of an order's block: a rule above it
@@ -544,11 +573,11 @@ struct OrderExecutors {
 };
 
 struct Order {
-    qint64 number = 0;
-    int text = 0; // the number's text in the pool
+    QString number;
     OrderExecutors executors;
 };
 
+// What the layout prints, shared by its detail's hook and its rows.
 struct LayoutRows {
     TextPool texts;
     std::vector<Order> orders;
@@ -652,7 +681,7 @@ rpt::Band detailBand(std::shared_ptr<const LayoutRows> data) {
         QList<rpt::Item>& items = e.band.items;
         items[c.regra].visible = l.first;
         items[c.car].text = texts.at(l.car);
-        items[c.ose].text = texts.at(order.text);
+        items[c.ose].text = order.number;
         items[c.tipo].text = l.tip >= 0 && l.tip < 6 ? types.at(l.tip + 1) : types.first();
         items[c.ser].text = texts.at(l.ser);
         items[c.des].text = texts.at(l.des);
@@ -664,7 +693,7 @@ rpt::Band detailBand(std::shared_ptr<const LayoutRows> data) {
         items[c.km].text = milhar1(l.km, 0);
         // The service's own executor, else each executor of the order once.
         const OrderExecutors& o = order.executors;
-        const QString& service = texts.at(l.service);
+        const QStringView service = QStringView(texts.at(l.ser)).trimmed();
         const auto own =
             std::find_if(o.own.cbegin(), o.own.cend(),
                          [&](const OrderExecutors::Own& x) { return x.service == service; });
@@ -729,20 +758,19 @@ LayoutRun layout(db::Database& db, const Params& p) {
             auto order = orderAt.constFind(l.M_OSE);
             if (order == orderAt.cend()) {
                 order = orderAt.insert(l.M_OSE, int(data->orders.size()));
-                data->orders.push_back({l.M_OSE, texts.add(QString::number(l.M_OSE)),
-                                        printedExecutors(executors.value(l.M_OSE), names)});
+                data->orders.push_back(
+                    {QString::number(l.M_OSE), printedExecutors(executors.value(l.M_OSE), names)});
             }
             Printed row;
             row.km = l.E_HKM;
             row.order = *order;
-            row.car = texts.add(l.M_CAR);
-            row.ser = texts.add(l.E_SER);
-            row.service = texts.add(l.E_SER.trimmed());
-            row.des = texts.add(l.E_DES);
+            row.car = texts.add(l.M_CAR, TextPool::Vehicle);
+            row.ser = texts.add(l.E_SER, TextPool::Service);
+            row.des = texts.add(l.E_DES, TextPool::Description);
             row.din = day(l.E_DIN);
-            row.hin = texts.add(l.E_HIN);
+            row.hin = texts.add(l.E_HIN, TextPool::Start);
             row.dfi = day(l.E_DFI);
-            row.hfi = texts.add(l.E_HFI);
+            row.hfi = texts.add(l.E_HFI, TextPool::End);
             row.tip = l.E_TIP;
             row.verification = l.E_TOL.trimmed() == u"V";
             row.first = l.M_OSE != last;
@@ -752,7 +780,7 @@ LayoutRun layout(db::Database& db, const Params& p) {
     }
     QStringList numbers;
     for (const Order& o : data->orders)
-        numbers << data->texts.at(o.text);
+        numbers << o.number;
     const QHash<QString, Fixed> cost = materialCost(db, numbers);
 
     Fixed costTotal, kmTotal;
@@ -763,8 +791,8 @@ LayoutRun layout(db::Database& db, const Params& p) {
             if (!l.first || costed[size_t(l.order)])
                 continue;
             costed[size_t(l.order)] = true;
-            const Fixed c = cost.value(data->texts.at(data->orders.at(size_t(l.order)).text) +
-                                           u'|' + data->texts.at(l.car).trimmed(),
+            const Fixed c = cost.value(data->orders.at(size_t(l.order)).number + u'|' +
+                                           data->texts.at(l.car).trimmed(),
                                        Fixed());
             costTotal += c;
             if (c > Fixed())
