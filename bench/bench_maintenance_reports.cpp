@@ -5,6 +5,7 @@
 // on PostgreSQL. Run by bench/run, never by the test suite.
 #include "core/clock.h"
 #include "core/generic.h"
+#include "db/forward_read.h"
 #include "db/query.h"
 #include "db/scratch.h"
 #include "db/transaction.h"
@@ -96,9 +97,42 @@ void benchReports(const QString& server, db::Database& db, const QDate& lastDay,
     printRow(server, QStringLiteral("serviços executados, texto (014)"), rows,
              median([&] { mov::writeText(db, m, spool + QStringLiteral("/mov")); }), byOrderBare);
     m.tipo = mov::Ordem::Data;
+    // The layout reads besides the employees' names and the material cost of the orders it
+    // prints, their numbers bound as many to a statement as the layout binds them.
+    QVariantList orderNumbers;
+    {
+        db::Query q(db);
+        q.exec(QStringLiteral("SELECT DISTINCT M.M_OSE") + executedFrom +
+                   QStringLiteral(" ORDER BY M.M_OSE"),
+               {from, lastDay});
+        while (q.next())
+            orderNumbers.append(QString::number(q.integer(0)));
+    }
+    const auto layoutRead = [&, selection = executedRead(dfi + QStringLiteral(", M.M_CAR"))] {
+        selection();
+        rows +=
+            bareRead(db, QStringLiteral("SELECT FP_COD, FP_NOM FROM FOLFUNCI ORDER BY FP_EMP"), {});
+        constexpr qsizetype Group = 400;
+        for (qsizetype i = 0; i < orderNumbers.size(); i += Group) {
+            const QVariantList part = orderNumbers.mid(i, Group);
+            db::Query q(db);
+            db::forwardOnly(q);
+            q.prepare(QStringLiteral("SELECT M_OSE, M_CAR, SUM(M_QTD * M_VAL) FROM ESTMOVIM WHERE "
+                                     "M_OSE IN (?") +
+                      QStringLiteral(", ?").repeated(part.size() - 1) +
+                      QStringLiteral(") GROUP BY M_OSE, M_CAR"));
+            for (const QVariant& v : part)
+                q.bind(v);
+            q.exec();
+            while (q.next()) {
+                for (int c = 0; c < 3; ++c)
+                    (void)q.value(c);
+                ++rows;
+            }
+        }
+    };
     const bench::SideBySide byDate =
-        bench::sideBySide([&] { (void)reports::layOut({mov::layout(db, m)}); },
-                          executedRead(dfi + QStringLiteral(", M.M_CAR")));
+        bench::sideBySide([&] { (void)reports::layOut({mov::layout(db, m)}); }, layoutRead);
     printRow(server, QStringLiteral("serviços executados, gráfico"), rows, byDate.program,
              byDate.bare);
 

@@ -1,6 +1,7 @@
 #include "printing/page_store.h"
 
 #include <QTemporaryFile>
+#include <algorithm>
 #include <cstring>
 #include <stdexcept>
 
@@ -19,25 +20,43 @@ enum : quint8 {
     WithNumber = 32
 };
 
-void putVarint(QByteArray& out, quint64 v) {
-    while (v >= 0x80) {
-        out.append(char(quint8(v) | 0x80));
-        v >>= 7;
+// Writes a page's bytes through a pointer, into room made for them beforehand: a page of a long
+// report writes thousands of small values, too many to append one at a time.
+class PageWriter {
+public:
+    static constexpr qsizetype MaxVarint = 10;
+    static constexpr qsizetype Real = sizeof(double);
+    static qsizetype room(const QString& text) {
+        return MaxVarint + text.size() * qsizetype(sizeof(QChar));
     }
-    out.append(char(v));
-}
 
-void putDouble(QByteArray& out, double v) {
-    char bytes[sizeof v];
-    std::memcpy(bytes, &v, sizeof v);
-    out.append(bytes, sizeof v);
-}
+    explicit PageWriter(char* p)
+        : p_(p) {}
 
-void putText(QByteArray& out, const QString& text) {
-    putVarint(out, quint64(text.size()));
-    out.append(reinterpret_cast<const char*>(text.constData()),
-               text.size() * qsizetype(sizeof(QChar)));
-}
+    void varint(quint64 v) {
+        while (v >= 0x80) {
+            *p_++ = char(quint8(v) | 0x80);
+            v >>= 7;
+        }
+        *p_++ = char(v);
+    }
+    void real(double v) {
+        std::memcpy(p_, &v, sizeof v);
+        p_ += sizeof v;
+    }
+    void byte(quint8 b) { *p_++ = char(b); }
+    void text(const QString& text) {
+        varint(quint64(text.size()));
+        const size_t n = size_t(text.size()) * sizeof(QChar);
+        if (n > 0)
+            std::memcpy(p_, text.constData(), n);
+        p_ += n;
+    }
+    char* end() const { return p_; }
+
+private:
+    char* p_;
+};
 
 class PageReader {
 public:
@@ -131,48 +150,59 @@ int PageStore::styleIndex(const std::shared_ptr<const ItemStyle>& style) {
 
 void PageStore::append(const Page& page, const QList<PendingCount>& pending) {
     QByteArray& out = buffer_;
-    out.clear();
-    putDouble(out, page.size.width());
-    putDouble(out, page.size.height());
-    putVarint(out, quint64(page.orientation));
-    putVarint(out, quint64(page.sizeId));
-    putVarint(out, quint64(page.items.size()));
-    QHash<int, QRectF> last;
+    qsizetype room = 2 * PageWriter::Real + 3 * PageWriter::MaxVarint;
+    for (const PageItem& item : page.items)
+        room += 2 * PageWriter::MaxVarint + 4 * PageWriter::Real + PageWriter::room(item.text);
+    for (const PendingCount& count : pending)
+        room += PageWriter::room(count.prefix) + PageWriter::room(count.mask);
+    out.resize(room);
+    PageWriter w(out.data());
+    w.real(page.size.width());
+    w.real(page.size.height());
+    w.varint(quint64(page.orientation));
+    w.varint(quint64(page.sizeId));
+    w.varint(quint64(page.items.size()));
+    // The place of the item before of each style on this page.
+    ++pageStamp_;
     qsizetype nextPending = 0;
     for (qsizetype i = 0; i < page.items.size(); ++i) {
         const PageItem& item = page.items.at(i);
         const int style = styleIndex(item.style);
-        const auto before = last.constFind(style);
-        const QRectF previous = before == last.constEnd() ? QRectF() : *before;
+        if (size_t(style) >= lastPlaces_.size())
+            lastPlaces_.resize(size_t(style) + 1);
+        LastPlace& last = lastPlaces_[size_t(style)];
+        const bool before = last.page == pageStamp_;
+        const QRectF& previous = last.rect;
         quint8 flags = 0;
-        if (before == last.constEnd() || previous.x() != item.rect.x())
+        if (!before || previous.x() != item.rect.x())
             flags |= HasX;
-        if (before == last.constEnd() || previous.y() != item.rect.y())
+        if (!before || previous.y() != item.rect.y())
             flags |= HasY;
-        if (before == last.constEnd() || previous.width() != item.rect.width())
+        if (!before || previous.width() != item.rect.width())
             flags |= HasWidth;
-        if (before == last.constEnd() || previous.height() != item.rect.height())
+        if (!before || previous.height() != item.rect.height())
             flags |= HasHeight;
         const PendingCount* count = nullptr;
         if (nextPending < pending.size() && pending.at(nextPending).item == i) {
             count = &pending.at(nextPending++);
             flags |= WaitsForCount | (count->withNumber ? WithNumber : 0);
         }
-        putVarint(out, quint64(style));
-        out.append(char(flags));
+        w.varint(quint64(style));
+        w.byte(flags);
         if (flags & HasX)
-            putDouble(out, item.rect.x());
+            w.real(item.rect.x());
         if (flags & HasY)
-            putDouble(out, item.rect.y());
+            w.real(item.rect.y());
         if (flags & HasWidth)
-            putDouble(out, item.rect.width());
+            w.real(item.rect.width());
         if (flags & HasHeight)
-            putDouble(out, item.rect.height());
-        putText(out, count ? count->prefix : item.text);
+            w.real(item.rect.height());
+        w.text(count ? count->prefix : item.text);
         if (count)
-            putText(out, count->mask);
-        last.insert(style, item.rect);
+            w.text(count->mask);
+        last = {item.rect, pageStamp_};
     }
+    out.resize(w.end() - out.constData());
     Span span{memory_.size(), out.size(), false};
     if (!file_ && memory_.size() + out.size() > budget) {
         auto file = std::make_unique<QTemporaryFile>();
@@ -180,12 +210,17 @@ void PageStore::append(const Page& page, const QList<PendingCount>& pending) {
             file_ = std::move(file);
     }
     if (file_) {
-        span.offset = file_->size();
+        // Its end kept here: asking the file its size costs a call to the system each page.
+        span.offset = fileEnd_;
         span.inFile = true;
-        if (!file_->seek(span.offset) || file_->write(out) != out.size())
+        if ((file_->pos() != fileEnd_ && !file_->seek(fileEnd_)) || file_->write(out) != out.size())
             throw std::runtime_error("the pages of the report could not be written to " +
                                      file_->fileName().toStdString());
+        fileEnd_ += out.size();
     } else {
+        // Grown by doubling: appending alone would copy every page held at each new page.
+        if (memory_.capacity() < memory_.size() + out.size())
+            memory_.reserve(std::max(memory_.size() + out.size(), 2 * memory_.capacity()));
         memory_.append(out);
     }
     spans_.push_back(span);

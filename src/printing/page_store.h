@@ -83,11 +83,19 @@ private:
     std::vector<Span> spans_;
     QByteArray memory_;
     std::unique_ptr<QTemporaryFile> file_;
+    qint64 fileEnd_ = 0;
     QList<std::shared_ptr<const ItemStyle>> styles_;
     QHash<const ItemStyle*, int> styleAt_;
     QHash<QString, QList<int>> stylesNamed_;
     std::vector<Cached> cache_; // most recently read last
     QByteArray buffer_;
+    // While a page is written: the place of the last item of each style, and on which page.
+    struct LastPlace {
+        QRectF rect;
+        quint64 page = 0;
+    };
+    std::vector<LastPlace> lastPlaces_;
+    quint64 pageStamp_ = 0;
 };
 
 } // namespace printing::report

@@ -513,6 +513,18 @@ private slots:
         QVERIFY(count > 3 * PageStore::CachedPages);
         QVERIFY(eager.pages.pagesHeld() == 0);
 
+        // A page read back (from the file, past the budget) between two pages laid out: the
+        // pages laid out after it still go to the end.
+        {
+            const Report again = report();
+            const PageModel m = layoutLazily({{&again, data()}});
+            QCOMPARE(m.pages.at(count / 2).texts(QStringLiteral("veiculo")),
+                     eager.pages.at(count / 2).texts(QStringLiteral("veiculo")));
+            QVERIFY(!m.pages.complete());
+            QCOMPARE(m.pages.at(count - 1).texts(QStringLiteral("veiculo")),
+                     eager.pages.at(count - 1).texts(QStringLiteral("veiculo")));
+        }
+
         const Report asRead = report();
         const PageModel lazy = layoutLazily({{&asRead, data()}});
         QCOMPARE(lazy.pages.laidOut(), 0);

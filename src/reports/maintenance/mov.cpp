@@ -10,6 +10,7 @@
 
 #include <QHash>
 #include <QSet>
+#include <limits>
 
 namespace reports::maintenance::mov {
 
@@ -109,8 +110,17 @@ Executors executorsOf(db::Database& db, const Params& p) {
                      c.where() + QStringLiteral(") ORDER BY X.X_OSE, X.X_SER, X.X_EXE"));
     q.exec();
     Executors out;
+    // A year of orders names the same few services and mechanics again and again: each text is
+    // kept once.
+    QSet<QString> texts;
+    const auto kept = [&texts](const QString& text) {
+        auto it = texts.constFind(text);
+        if (it == texts.cend())
+            it = texts.insert(text);
+        return *it;
+    };
     while (q.next())
-        out[q.integer(0)].append({q.text(1), q.text(2)});
+        out[q.integer(0)].append({kept(q.text(1)), kept(q.text(2))});
     return out;
 }
 
@@ -332,9 +342,13 @@ bool passa(const Linha& l, const Params& p) {
     const QString tip = l.S_TIP.trimmed();
     if ((!p.t1 && tip == u"N") || (!p.t2 && tip == u"R") || (!p.t3 && tip == u"T"))
         return false;
-    return withinRange(l.M_CAR, p.car1, p.car2) && withinRange(l.M_MOT, p.mot1, p.mot2) &&
-           withinRange(l.M_LIN, p.lin1, p.lin2) && withinRange(l.S_SET, p.set1, p.set2) &&
-           withinRange(l.S_GRU, p.gru1, p.gru2) && withinRange(l.E_SER, p.ser1, p.ser2);
+    // Unbounded ranges, the usual case, pass every row without a look at its value.
+    const auto within = [](const QString& value, const QString& lower, const QString& upper) {
+        return (lower.isEmpty() && upper.isEmpty()) || withinRange(value, lower, upper);
+    };
+    return within(l.M_CAR, p.car1, p.car2) && within(l.M_MOT, p.mot1, p.mot2) &&
+           within(l.M_LIN, p.lin1, p.lin2) && within(l.S_SET, p.set1, p.set2) &&
+           within(l.S_GRU, p.gru1, p.gru2) && within(l.E_SER, p.ser1, p.ser2);
 }
 
 void selecao(db::Database& db, const Params& p, const std::function<void(Linha&)>& each) {
@@ -499,76 +513,212 @@ const QList<double>& edges() {
     return e;
 }
 
+// The texts of the printed rows, each kept once: a year of services repeats its vehicles,
+// services, descriptions, hours and days over and over, and a row then holds no text of
+// its own (nor memory to give back one by one at the end).
+class TextPool {
+public:
+    // A column's text, compared first with that column's text before: rows in order often
+    // repeat it.
+    enum Column { Vehicle, Service, Description, Start, End, Columns };
+    int add(const QString& text, Column column) {
+        Last& last = last_[column];
+        if (last.at >= 0 && last.text == text)
+            return last.at;
+        last = {text, add(text)};
+        return last.at;
+    }
+    int add(const QString& text) {
+        const auto it = index_.constFind(text);
+        if (it != index_.cend())
+            return *it;
+        const int at = int(texts_.size());
+        texts_.append(text);
+        index_.insert(text, at);
+        return at;
+    }
+    const QString& at(int i) const { return texts_.at(i); }
+
+private:
+    QStringList texts_;
+    QHash<QString, int> index_;
+    struct Last {
+        QString text;
+        int at = -1;
+    };
+    Last last_[Columns];
+};
+
+// A printed row as the layout keeps it: its cells' texts in the pool, read once; the rest of the
+// row (the columns the row tests read) is left behind.
+struct Printed {
+    Fixed km;
+    int order = 0; // in LayoutRows::orders
+    int car = 0, ser = 0, des = 0, din = 0, hin = 0, dfi = 0, hfi = 0;
+    int tip = -1;
+    bool verification = false; // E_TOL "V"
+    bool first = false;        // the first row of an order's block: a rule above it
+};
+
+// The executors of an order as the layout prints them; executors without an employee row are
+// left out.
+struct OrderExecutors {
+    struct Own {
+        QString service, code, name; // the service trimmed
+    };
+    QList<Own> own; // in the order read
+    // Each executor of the order once, one a line, for the services without one of their own.
+    QString codes = QStringLiteral(" "), names = QStringLiteral(" ");
+    int lines = 1;
+};
+
+struct Order {
+    QString number;
+    OrderExecutors executors;
+};
+
+// What the layout prints, shared by its detail's hook and its rows.
+struct LayoutRows {
+    TextPool texts;
+    std::vector<Order> orders;
+    std::vector<Printed> rows;
+};
+
+OrderExecutors printedExecutors(const QList<ServiceExecutor>& executors,
+                                const QHash<QString, QString>& names) {
+    OrderExecutors o;
+    QStringList codes, employees;
+    for (const ServiceExecutor& e : executors) {
+        const auto name = names.constFind(e.code.trimmed());
+        if (name == names.cend())
+            continue;
+        o.own.append({e.service.trimmed(), e.code, *name});
+        if (!codes.contains(e.code)) {
+            codes << e.code;
+            employees << *name;
+        }
+    }
+    if (!codes.isEmpty()) {
+        o.codes = codes.join(u'\n');
+        o.names = employees.join(u'\n');
+        o.lines = int(codes.size());
+    }
+    return o;
+}
+
+// The layout's row is only its place in the rows kept: the detail's hook fills the cells.
+const QString RowIndex = QStringLiteral("linha");
+
 rpt::Item cell(const QString& name, int column, Qt::Alignment align = Qt::AlignLeft) {
     const double x = rpt::px(edges().at(column)) + 0.5;
     const double w = rpt::px(edges().at(column + 1) - edges().at(column)) - 1.0;
-    return rpt::Item::dataField(name, {x, 0.5, w, rpt::px(ExecutorLine)}, name)
+    return rpt::Item::label(name, {x, 0.5, w, rpt::px(ExecutorLine)}, QString())
         .pointSize(7)
         .align(align | Qt::AlignTop);
 }
 
-rpt::Band detailBand() {
+rpt::Band detailBand(std::shared_ptr<const LayoutRows> data) {
     rpt::Band b(QStringLiteral("detalhes"), rpt::BandKind::Detail,
                 rpt::px(ExecutorLine + BandMargin));
-    b.add(rpt::Item::hline(QStringLiteral("regra"), 0, 0, rpt::px(edges().last())));
-    b.add(cell(QStringLiteral("M_CAR"), 0));
-    b.add(cell(QStringLiteral("M_OSE"), 1, Qt::AlignRight));
-    b.add(cell(QStringLiteral("tipo"), 2));
-    b.add(cell(QStringLiteral("E_SER"), 3));
+    const auto add = [&b](const rpt::Item& item) {
+        b.add(item);
+        return b.items.size() - 1;
+    };
+    struct Cells {
+        qsizetype regra, car, ose, tipo, ser, des, status, din, hin, dfi, hfi, km, exe1, exe2;
+        QList<qsizetype> rules;
+    } c;
+    c.regra = add(rpt::Item::hline(QStringLiteral("regra"), 0, 0, rpt::px(edges().last())));
+    c.car = add(cell(QStringLiteral("M_CAR"), 0));
+    c.ose = add(cell(QStringLiteral("M_OSE"), 1, Qt::AlignRight));
+    c.tipo = add(cell(QStringLiteral("tipo"), 2));
+    c.ser = add(cell(QStringLiteral("E_SER"), 3));
     // The status sits at the end of the description's column, beside it, not over it.
     constexpr double statusWidth = 6.5;
     rpt::Item description = cell(QStringLiteral("E_DES"), 4);
     rpt::Item status = cell(QStringLiteral("status"), 4, Qt::AlignRight);
     status.rect.setLeft(status.rect.right() - statusWidth);
     description.rect.setWidth(description.rect.width() - statusWidth - 0.5);
-    b.add(description);
-    b.add(status);
-    b.add(cell(QStringLiteral("E_DIN"), 5));
-    b.add(cell(QStringLiteral("E_HIN"), 6));
-    b.add(cell(QStringLiteral("E_DFI"), 7));
-    b.add(cell(QStringLiteral("E_HFI"), 8));
+    c.des = add(description);
+    c.status = add(status);
+    c.din = add(cell(QStringLiteral("E_DIN"), 5));
+    c.hin = add(cell(QStringLiteral("E_HIN"), 6));
+    c.dfi = add(cell(QStringLiteral("E_DFI"), 7));
+    c.hfi = add(cell(QStringLiteral("E_HFI"), 8));
     // The cost cells are switched off: the detail prints no cost.
     rpt::Item cm = cell(QStringLiteral("cm"), 9, Qt::AlignRight);
     cm.visible = false;
     b.add(cm);
-    b.add(cell(QStringLiteral("E_HKM"), 10, Qt::AlignRight));
+    c.km = add(cell(QStringLiteral("E_HKM"), 10, Qt::AlignRight));
     rpt::Item ck = cell(QStringLiteral("ck"), 11, Qt::AlignRight);
     ck.visible = false;
     b.add(ck);
-    for (const auto& [name, column] : {std::pair{"exe1", 12}, std::pair{"exe2", 13}}) {
+    for (const auto& [name, column, at] :
+         {std::tuple{"exe1", 12, &c.exe1}, std::tuple{"exe2", 13, &c.exe2}}) {
         rpt::Item m = cell(QString::fromLatin1(name), column);
         m.kind = rpt::ItemKind::Memo;
-        b.add(m);
+        *at = add(m);
     }
     // Rules between the column groups.
     int n = 0;
     for (int column : {3, 5, 9, 10, 11, 12, 13}) {
-        b.add(rpt::Item::vline(QStringLiteral("sh%1").arg(++n), rpt::px(edges().at(column)), 0,
-                               rpt::px(ExecutorLine + BandMargin - 1)));
+        c.rules << add(rpt::Item::vline(QStringLiteral("sh%1").arg(++n),
+                                        rpt::px(edges().at(column)), 0,
+                                        rpt::px(ExecutorLine + BandMargin - 1)));
     }
-    b.beforePrint = [](rpt::BandEvent& e) {
-        const int lines = std::max(1, e.value(QStringLiteral("linhas")).toInt());
-        e.band.height = rpt::px(ExecutorLine * lines + BandMargin);
-        for (rpt::Item& i : e.band.items) {
-            if (i.name.startsWith(QStringLiteral("exe")))
-                i.rect.setHeight(rpt::px(ExecutorLine * lines));
-            else if (i.kind == rpt::ItemKind::Line && i.name.startsWith(QStringLiteral("sh")))
-                i.rect.setHeight(e.band.height - rpt::px(1));
+    b.beforePrint = [data = std::move(data), c](rpt::BandEvent& e) {
+        static const QString verification = QStringLiteral("Ver");
+        static const QString change = QStringLiteral("Troc");
+        static const QStringList types = [] {
+            QStringList t;
+            for (int i = -1; i < 6; ++i)
+                t << textoTipo(i);
+            return t;
+        }();
+        const Printed& l = data->rows.at(size_t(e.value(RowIndex).toLongLong()));
+        const Order& order = data->orders.at(size_t(l.order));
+        const TextPool& texts = data->texts;
+        QList<rpt::Item>& items = e.band.items;
+        items[c.regra].visible = l.first;
+        items[c.car].text = texts.at(l.car);
+        items[c.ose].text = order.number;
+        items[c.tipo].text = l.tip >= 0 && l.tip < 6 ? types.at(l.tip + 1) : types.first();
+        items[c.ser].text = texts.at(l.ser);
+        items[c.des].text = texts.at(l.des);
+        items[c.status].text = l.verification ? verification : change;
+        items[c.din].text = texts.at(l.din);
+        items[c.hin].text = texts.at(l.hin);
+        items[c.dfi].text = texts.at(l.dfi);
+        items[c.hfi].text = texts.at(l.hfi);
+        items[c.km].text = milhar1(l.km, 0);
+        // The service's own executor, else each executor of the order once.
+        const OrderExecutors& o = order.executors;
+        const QStringView service = QStringView(texts.at(l.ser)).trimmed();
+        const auto own =
+            std::find_if(o.own.cbegin(), o.own.cend(),
+                         [&](const OrderExecutors::Own& x) { return x.service == service; });
+        int lines = 1;
+        if (own != o.own.cend()) {
+            items[c.exe1].text = own->code;
+            items[c.exe2].text = own->name;
+        } else {
+            items[c.exe1].text = o.codes;
+            items[c.exe2].text = o.names;
+            lines = o.lines;
         }
-        e.setVisible(QStringLiteral("regra"), e.value(QStringLiteral("regra")).toBool());
+        e.band.height = rpt::px(ExecutorLine * lines + BandMargin);
+        items[c.exe1].rect.setHeight(rpt::px(ExecutorLine * lines));
+        items[c.exe2].rect.setHeight(rpt::px(ExecutorLine * lines));
+        for (qsizetype i : c.rules)
+            items[i].rect.setHeight(e.band.height - rpt::px(1));
     };
     return b;
 }
 
 // Material cost of each order: M_QTD x M_VAL of the stock movements of the order number and
-// vehicle, read for the selected orders in groups of bound numbers.
-QHash<QString, Fixed> materialCost(db::Database& db,
-                                   const QList<std::pair<qint64, QString>>& keys) {
-    QStringList numbers;
-    for (const auto& k : keys)
-        numbers << QString::number(k.first);
-    numbers.removeDuplicates();
-    QList<QVariant> values(numbers.begin(), numbers.end());
+// vehicle, read for the selected orders (their numbers) in groups of bound numbers.
+QHash<QString, Fixed> materialCost(db::Database& db, const QStringList& orders) {
+    QList<QVariant> values(orders.begin(), orders.end());
     QHash<QString, Fixed> out;
     inGroups(
         db, QStringLiteral("SELECT M_OSE, M_CAR, SUM(M_QTD * M_VAL) FROM ESTMOVIM WHERE M_OSE IN "),
@@ -583,88 +733,80 @@ QHash<QString, Fixed> materialCost(db::Database& db,
 LayoutRun layout(db::Database& db, const Params& p) {
     const Executors executors = executorsOf(db, p);
     const QHash<QString, QString> names = employeeNames(db);
+    auto data = std::make_shared<LayoutRows>();
 
     // The rows the layout prints, after the row tests and the action filter.
-    QList<Linha> rows;
-    selecao(db, p, [&](Linha& l) {
-        if (!passa(l, p))
-            return;
-        const bool task = l.S_TIP.trimmed() == u"T";
-        if ((p.acao == Acao::Troca && task) || (p.acao == Acao::Verificacao && !task))
-            return;
-        rows.append(std::move(l));
-    });
-    QList<std::pair<qint64, QString>> keys;
-    for (const Linha& l : rows)
-        keys.append({l.M_OSE, l.M_CAR.trimmed()});
-    const QHash<QString, Fixed> cost = materialCost(db, keys);
+    {
+        TextPool& texts = data->texts;
+        QHash<qint64, int> orderAt;
+        QHash<qint64, int> dayAt; // the text of each day, by its number
+        const auto day = [&](const QDate& date) {
+            const qint64 key =
+                date.isValid() ? date.toJulianDay() : std::numeric_limits<qint64>::min();
+            auto it = dayAt.constFind(key);
+            if (it == dayAt.cend())
+                it = dayAt.insert(key, texts.add(dateText(date).trimmed()));
+            return *it;
+        };
+        std::optional<qint64> last;
+        selecao(db, p, [&](Linha& l) {
+            if (!passa(l, p))
+                return;
+            const bool task = l.S_TIP.trimmed() == u"T";
+            if ((p.acao == Acao::Troca && task) || (p.acao == Acao::Verificacao && !task))
+                return;
+            auto order = orderAt.constFind(l.M_OSE);
+            if (order == orderAt.cend()) {
+                order = orderAt.insert(l.M_OSE, int(data->orders.size()));
+                data->orders.push_back(
+                    {QString::number(l.M_OSE), printedExecutors(executors.value(l.M_OSE), names)});
+            }
+            Printed row;
+            row.km = l.E_HKM;
+            row.order = *order;
+            row.car = texts.add(l.M_CAR, TextPool::Vehicle);
+            row.ser = texts.add(l.E_SER, TextPool::Service);
+            row.des = texts.add(l.E_DES, TextPool::Description);
+            row.din = day(l.E_DIN);
+            row.hin = texts.add(l.E_HIN, TextPool::Start);
+            row.dfi = day(l.E_DFI);
+            row.hfi = texts.add(l.E_HFI, TextPool::End);
+            row.tip = l.E_TIP;
+            row.verification = l.E_TOL.trimmed() == u"V";
+            row.first = l.M_OSE != last;
+            last = l.M_OSE;
+            data->rows.push_back(row);
+        });
+    }
+    QStringList numbers;
+    for (const Order& o : data->orders)
+        numbers << o.number;
+    const QHash<QString, Fixed> cost = materialCost(db, numbers);
 
-    // The totals first; each row's values are then made as the layout reads it, so that a
-    // year of services is not held twice.
     Fixed costTotal, kmTotal;
     {
-        std::optional<qint64> last;
-        QSet<qint64> costed;
-        for (const Linha& l : rows) {
-            if (l.M_OSE == last)
-                continue;
-            last = l.M_OSE;
+        std::vector<bool> costed(data->orders.size());
+        for (const Printed& l : data->rows) {
             // An order printed in several blocks has its cost counted once.
-            if (!costed.contains(l.M_OSE)) {
-                costed.insert(l.M_OSE);
-                const Fixed c =
-                    cost.value(QString::number(l.M_OSE) + u'|' + l.M_CAR.trimmed(), Fixed());
-                costTotal += c;
-                if (c > Fixed())
-                    kmTotal += l.E_HKM;
-            }
+            if (!l.first || costed[size_t(l.order)])
+                continue;
+            costed[size_t(l.order)] = true;
+            const Fixed c = cost.value(data->orders.at(size_t(l.order)).number + u'|' +
+                                           data->texts.at(l.car).trimmed(),
+                                       Fixed());
+            costTotal += c;
+            if (c > Fixed())
+                kmTotal += l.km;
         }
     }
-    const qsizetype printed = rows.size();
+    const qsizetype printed = qsizetype(data->rows.size());
 
     LayoutRun run;
-    run.rows = rpt::rowsMadeFrom(
-        rows,
-        [executors, names, last = std::optional<qint64>()](const Linha& l) mutable -> rpt::Row {
-            const bool first = l.M_OSE != last;
-            last = l.M_OSE;
-            // The service's own executor, else each executor of the order once; executors without
-            // an employee row are left out.
-            QStringList codes, employees;
-            const QList<ServiceExecutor> all = executors.value(l.M_OSE);
-            const auto own = std::find_if(all.begin(), all.end(), [&](const ServiceExecutor& e) {
-                return e.service.trimmed() == l.E_SER.trimmed() && names.contains(e.code.trimmed());
-            });
-            if (own != all.end()) {
-                codes << own->code;
-                employees << names.value(own->code.trimmed());
-            } else {
-                for (const ServiceExecutor& e : all) {
-                    if (!names.contains(e.code.trimmed()) || codes.contains(e.code))
-                        continue;
-                    codes << e.code;
-                    employees << names.value(e.code.trimmed());
-                }
-            }
-            return rpt::Row{
-                {QStringLiteral("M_CAR"), l.M_CAR},
-                {QStringLiteral("M_OSE"), QString::number(l.M_OSE)},
-                {QStringLiteral("tipo"), textoTipo(l.E_TIP)},
-                {QStringLiteral("E_SER"), l.E_SER},
-                {QStringLiteral("E_DES"), l.E_DES},
-                {QStringLiteral("status"),
-                 l.E_TOL.trimmed() == u"V" ? QStringLiteral("Ver") : QStringLiteral("Troc")},
-                {QStringLiteral("E_DIN"), dateText(l.E_DIN).trimmed()},
-                {QStringLiteral("E_HIN"), l.E_HIN},
-                {QStringLiteral("E_DFI"), dateText(l.E_DFI).trimmed()},
-                {QStringLiteral("E_HFI"), l.E_HFI},
-                {QStringLiteral("E_HKM"), milhar1(l.E_HKM, 0)},
-                {QStringLiteral("exe1"), codes.isEmpty() ? QStringLiteral(" ") : codes.join(u'\n')},
-                {QStringLiteral("exe2"),
-                 employees.isEmpty() ? QStringLiteral(" ") : employees.join(u'\n')},
-                {QStringLiteral("linhas"), std::max<qsizetype>(1, codes.size())},
-                {QStringLiteral("regra"), first}};
-        });
+    run.rows = [data, next = qsizetype(0)]() mutable -> std::optional<rpt::Row> {
+        if (next >= qsizetype(data->rows.size()))
+            return std::nullopt;
+        return rpt::Row{{RowIndex, next++}};
+    };
     rpt::Report& r = run.report;
     r.title = QStringLiteral("Serviços Executados");
     r.page.orientation = QPageLayout::Landscape;
@@ -674,7 +816,7 @@ LayoutRun layout(db::Database& db, const Params& p) {
                                          QStringLiteral("Serviços Executados no Período de ") +
                                              p.dat1Text + QStringLiteral(" a ") + p.dat2Text);
     r.pageHeader.height = top + grid().headings(r.pageHeader, top);
-    r.detail = detailBand();
+    r.detail = detailBand(std::move(data));
 
     r.summary = rpt::Band(QStringLiteral("QRBand2"), rpt::BandKind::Summary, 6);
     r.summary.add(rpt::Item::hline(QStringLiteral("linha_total"), 0, 0, rpt::px(edges().last())));

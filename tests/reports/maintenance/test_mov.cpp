@@ -13,6 +13,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -108,6 +109,84 @@ void garage(db::Database& db) {
                     "INSERT INTO ESTMOVIM (M_EMP, M_OSE, M_CAR, M_QTD, M_VAL) VALUES ('001', "
                     "'10', ?, ?, ?)",
                     {QString::fromLatin1(car).leftJustified(8), qtd, val});
+}
+
+// Many orders in March 2025 for the layout to run over several pages: bands of one to three
+// executor lines (the taller ones meeting the page's foot), empty and odd fields (no start date,
+// no type, a type out of range, no start hour, no km, no action), an order printed in two blocks
+// by date, an executor repeated on two services, executors without an employee row.
+void manyOrders(db::Database& db) {
+    for (const auto& [emp, cod, nom] : {std::tuple{"001", "000040", "ANA LIMA"},
+                                        std::tuple{"001", "000050", "CARLOS EDUARDO MENDES"},
+                                        std::tuple{"002", "000060", "RITA"}})
+        db::execute(db, "INSERT INTO FOLFUNCI (FP_EMP, FP_COD, FP_NOM) VALUES (?, ?, ?)",
+                    {emp, cod, nom});
+    const char* const services[] = {"001", "002", "003"};
+    const char* const staff[] = {"000010", "000020", "000040", "000050", "000060", "000077"};
+    for (int n = 0; n < 40; ++n) {
+        const qint64 ose = 100 + n;
+        ordem(db, n % 5 == 4 ? "002" : "001", ose, n % 3 == 0 ? "200" : "100",
+              n % 2 ? "000200" : "000100", "010");
+        const int count = 1 + n % 3;
+        for (int k = 0; k < count; ++k) {
+            const char* ser = services[(n + k) % 3];
+            const QDate dfi = QDate(2025, 3, 1 + (n * 7 + k * 11) % 28);
+            const QVariant din = n % 9 == 1 ? QVariant(QMetaType::fromType<QDate>())
+                                            : QVariant(dfi.addDays(-(k + 1)));
+            const QVariant tip = n % 11 == 2 ? QVariant(QMetaType::fromType<int>())
+                                             : QVariant(n % 13 == 5 ? 9 : (n + k) % 6);
+            const QVariant hin =
+                n % 7 == 3 ? QVariant(QMetaType::fromType<QString>()) : QVariant("06:15");
+            const QVariant km = n % 8 == 6 ? QVariant(QMetaType::fromType<double>())
+                                           : QVariant(n * 137.5 + k * 12.25);
+            const QVariant tol = n % 10 == 7 ? QVariant(QMetaType::fromType<QString>())
+                                             : QVariant((n + k) % 4 == 0 ? "V" : "T");
+            db::execute(db,
+                        "INSERT INTO MANSEXEC (E_OSE, E_SER, E_DES, E_TIP, E_DIN, E_HIN, E_DFI, "
+                        "E_HFI, E_HKM, E_TOL, E_ZKM) VALUES (?, ?, ?, ?, ?, ?, ?, '17:00', ?, ?, "
+                        "'N')",
+                        {ose, ser,
+                         n % 6 == 5
+                             ? QVariant(QMetaType::fromType<QString>())
+                             : QVariant(QStringLiteral("SERVICO %1 DA O/S %2").arg(ser).arg(ose)),
+                         tip, din, hin, dfi, km, tol});
+        }
+        // None; the first service's own; then others of the order's only (one of them twice,
+        // one maybe without an employee row), which the other services list.
+        const int executors = n % 4;
+        if (executors > 0)
+            executor(db, ose, services[n % 3], staff[n % 6]);
+        if (executors > 1)
+            executor(db, ose, "004", staff[(n + 1) % 6]);
+        if (executors > 2) {
+            executor(db, ose, "005", staff[(n + 1) % 6]);
+            executor(db, ose, "005", staff[(n + 2) % 6]);
+        }
+    }
+    db::execute(db,
+                "INSERT INTO ESTMOVIM (M_EMP, M_OSE, M_CAR, M_QTD, M_VAL) VALUES ('001', '101', "
+                "?, 3, 12.5)",
+                {QStringLiteral("100").leftJustified(8)});
+}
+
+// Every item of every page as printed: its name, place and size in hundredths of a millimetre,
+// font size and weight, alignment, text.
+QByteArray printedItems(const rpt::PageModel& m) {
+    QByteArray out;
+    for (int i = 0; i < m.pageCount(); ++i) {
+        out += "page " + QByteArray::number(i + 1) + '\n';
+        for (const rpt::PageItem& item : m.pages.at(i).items) {
+            const QRectF& r = item.rect;
+            out += item.name().toUtf8() + ' ' + QByteArray::number(qRound(r.x() * 100)) + ' ' +
+                   QByteArray::number(qRound(r.y() * 100)) + ' ' +
+                   QByteArray::number(qRound(r.width() * 100)) + ' ' +
+                   QByteArray::number(qRound(r.height() * 100)) + ' ' +
+                   QByteArray::number(item.font().pointSizeF()) +
+                   (item.font().bold() ? "b " : " ") + QByteArray::number(int(item.alignment())) +
+                   " [" + QString(item.text).replace(u'\n', u'|').toUtf8() + "]\n";
+        }
+    }
+    return out;
 }
 
 mov::Params march() {
@@ -287,6 +366,42 @@ private slots:
                  totals);
         if (consolidar)
             QCOMPARE(m.texts(1, "exe2").last(), QStringLiteral("PEDRO ALVES"));
+    }
+
+    // The whole layout, item by item, over pages of bands of one to three executor lines and
+    // rows with empty or odd fields, in each order the rows may come in.
+    void layoutPages_data() {
+        QTest::addColumn<int>("ordem");
+        QTest::addColumn<int>("acao");
+        QTest::addColumn<bool>("consolidar");
+        QTest::addColumn<QString>("golden");
+        QTest::newRow("por data, consolidated")
+            << int(mov::Ordem::Data) << int(mov::Acao::Todas) << true << "mov_grafico_data.txt";
+        QTest::newRow("por O/S") << int(mov::Ordem::OS) << int(mov::Acao::Todas) << false
+                                 << "mov_grafico_os.txt";
+        QTest::newRow("por veiculo, troca")
+            << int(mov::Ordem::Veiculo) << int(mov::Acao::Troca) << true << "mov_grafico_troca.txt";
+    }
+    void layoutPages() {
+        QFETCH(int, ordem);
+        QFETCH(int, acao);
+        QFETCH(bool, consolidar);
+        QFETCH(QString, golden);
+        TestDb t;
+        garage(t.db());
+        manyOrders(t.db());
+        mov::Params p = march();
+        p.tipo = mov::Ordem(ordem);
+        p.acao = mov::Acao(acao);
+        p.consolidar = consolidar;
+        const rpt::PageModel m = layOut({mov::layout(t.db(), p)});
+        QVERIFY(m.pageCount() > 1);
+        const QString path = dir_.filePath(golden);
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(printedItems(m));
+        f.close();
+        QVERIFY(fixture::sameAsGolden(path, golden));
     }
 
     void layoutEmpty() {
