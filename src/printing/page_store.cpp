@@ -131,27 +131,31 @@ int PageStore::styleIndex(const std::shared_ptr<const ItemStyle>& style) {
 
 void PageStore::append(const Page& page, const QList<PendingCount>& pending) {
     QByteArray& out = buffer_;
-    out.clear();
+    // Emptied keeping its room: the next page is about as long.
+    out.truncate(0);
     putDouble(out, page.size.width());
     putDouble(out, page.size.height());
     putVarint(out, quint64(page.orientation));
     putVarint(out, quint64(page.sizeId));
     putVarint(out, quint64(page.items.size()));
-    QHash<int, QRectF> last;
+    // A stamp of its own for this page marks the places of its items in lastRect_.
+    const quint64 stamp = ++pagesAppended_;
     qsizetype nextPending = 0;
     for (qsizetype i = 0; i < page.items.size(); ++i) {
         const PageItem& item = page.items.at(i);
         const int style = styleIndex(item.style);
-        const auto before = last.constFind(style);
-        const QRectF previous = before == last.constEnd() ? QRectF() : *before;
+        if (size_t(style) >= lastRect_.size())
+            lastRect_.resize(size_t(style) + 1, {QRectF(), 0});
+        auto& [previous, stamped] = lastRect_[size_t(style)];
+        const bool before = stamped == stamp;
         quint8 flags = 0;
-        if (before == last.constEnd() || previous.x() != item.rect.x())
+        if (!before || previous.x() != item.rect.x())
             flags |= HasX;
-        if (before == last.constEnd() || previous.y() != item.rect.y())
+        if (!before || previous.y() != item.rect.y())
             flags |= HasY;
-        if (before == last.constEnd() || previous.width() != item.rect.width())
+        if (!before || previous.width() != item.rect.width())
             flags |= HasWidth;
-        if (before == last.constEnd() || previous.height() != item.rect.height())
+        if (!before || previous.height() != item.rect.height())
             flags |= HasHeight;
         const PendingCount* count = nullptr;
         if (nextPending < pending.size() && pending.at(nextPending).item == i) {
@@ -171,7 +175,8 @@ void PageStore::append(const Page& page, const QList<PendingCount>& pending) {
         putText(out, count ? count->prefix : item.text);
         if (count)
             putText(out, count->mask);
-        last.insert(style, item.rect);
+        previous = item.rect;
+        stamped = stamp;
     }
     Span span{memory_.size(), out.size(), false};
     if (!file_ && memory_.size() + out.size() > budget) {

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QHash>
 #include <QList>
+#include <QRectF>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -88,6 +89,9 @@ private:
     QHash<QString, QList<int>> stylesNamed_;
     std::vector<Cached> cache_; // most recently read last
     QByteArray buffer_;
+    // Per style, where its last item went, and the page (its stamp) it went on.
+    std::vector<std::pair<QRectF, quint64>> lastRect_;
+    quint64 pagesAppended_ = 0;
 };
 
 } // namespace printing::report

@@ -528,6 +528,65 @@ private slots:
             QCOMPARE(m.texts(1, "z69"), (QStringList{"Nao", "Nao"}));
     }
 
+    // Every cell of every listed vehicle under its own heading, vehicles left out by the garage or
+    // the final digit between those listed, empty values of each kind; the same run laid out
+    // twice (print after preview) gives the same cells.
+    void columnCells_data() {
+        QTest::addColumn<int>("garagem");
+        QTest::addColumn<int>("ordemIndex");
+        QTest::addColumn<QStringList>("codes");  // z2
+        QTest::addColumn<QStringList>("sop");    // z9b
+        QTest::addColumn<QStringList>("km");     // z27
+        QTest::addColumn<QStringList>("arcond"); // z69
+        QTest::newRow("every garage")
+            << 2 << 1 << QStringList{"050", "100", "200", "300"}
+            << QStringList{"", "01/02/2024", "", ""} << QStringList{"0", "123,456.7", "0", "0"}
+            << QStringList{"Nao", "Sim", "Nao", "Sim"};
+        QTest::newRow("G1, the vehicle between left out")
+            << 0 << 1 << QStringList{"100", "300"} << QStringList{"01/02/2024", ""}
+            << QStringList{"123,456.7", "0"} << QStringList{"Sim", "Sim"};
+        QTest::newRow("G2, final 5") << 1 << 0 << QStringList{"050", "200"} << QStringList{"", ""}
+                                     << QStringList{"0", "0"} << QStringList{"Nao", "Nao"};
+        QTest::newRow("G1, final 5: one vehicle")
+            << 0 << 0 << QStringList{"100"} << QStringList{"01/02/2024"} << QStringList{"123,456.7"}
+            << QStringList{"Sim"};
+    }
+    void columnCells() {
+        QFETCH(int, garagem);
+        QFETCH(int, ordemIndex);
+        QFETCH(QStringList, codes);
+        QFETCH(QStringList, sop);
+        QFETCH(QStringList, km);
+        QFETCH(QStringList, arcond);
+        TestDb t;
+        garage(t.db());
+        veiculos::Params p = params({"C_COD", "C_ARCOND", "C_SOP", "C_KM"});
+        p.garagem = garagem;
+        p.ordemIndex = ordemIndex;
+        p.ordemItem = veiculos::orderItems(p.rows).at(ordemIndex);
+        p.final = "5";
+        const LayoutRun run = veiculos::layout(t.db(), p);
+        for (int pass = 0; pass < 2; ++pass) {
+            const printing::report::PageModel m = layOut({run});
+            QCOMPARE(m.pageCount(), 1);
+            QCOMPARE(m.texts(1, "z2"), codes);
+            QCOMPARE(m.texts(1, "z9b"), sop);
+            QCOMPARE(m.texts(1, "z27"), km);
+            QCOMPARE(m.texts(1, "z69"), arcond);
+            // Each vehicle's cells side by side on its line.
+            const QList<const printing::report::PageItem*> cells = [&] {
+                QList<const printing::report::PageItem*> out;
+                for (const printing::report::PageItem& item : m.pages.first().items)
+                    if (item.band() == "detalhes")
+                        out << &item;
+                return out;
+            }();
+            QCOMPARE(cells.size(), codes.size() * 4);
+            for (qsizetype i = 0; i < cells.size(); ++i)
+                QCOMPARE(cells.at(i)->rect.top(), cells.at(i - i % 4)->rect.top());
+        }
+    }
+
     // Each heading and each value shows whole, with room between neighbouring columns, however
     // narrow the catalogue draws the column.
     void columnsShowWhole_data() {
