@@ -265,9 +265,15 @@ void writeText(db::Database& db, const Params& p, const QString& path,
             const auto& [c, a] = columns.at(i);
             const QVariant& value = v.at(at.at(i));
             switch (c.type.unicode()) {
-            case u'C':
-                line += fit(VehicleValues::textOf(value), c.width);
+            case u'C': {
+                // As fit() gives it, without the texts it makes on the way.
+                const QString text = VehicleValues::textOf(value);
+                const QStringView fitted = QStringView(text).left(c.width).trimmed();
+                line += fitted;
+                if (c.width > fitted.size())
+                    line.resize(line.size() + (c.width - fitted.size()), u' ');
                 break;
+            }
             case u'D':
                 line += value.toDate().isValid()
                             ? value.toDate().toString(QStringLiteral("dd/MM/yyyy"))
@@ -278,7 +284,9 @@ void writeText(db::Database& db, const Params& p, const QString& path,
                 const bool whole = c.type == u'I' || c.decimals == 0;
                 const Fixed n = whole ? number(value).rounded(0) : number(value);
                 const QString t = masks.at(i).format(n);
-                line += t.rightJustified(widthOf(c));
+                if (widthOf(c) > t.size())
+                    line.resize(line.size() + (widthOf(c) - t.size()), u' ');
+                line += t;
                 break;
             }
             default:
@@ -430,10 +438,12 @@ LayoutRun layout(db::Database& db, const Params& p) {
     QStringList names;
     for (const Placed& pl : placed)
         names << pl.name;
-    // What each listed vehicle shows, made as it is read: the texts of its cells one vehicle after
-    // the other. Each value's place in the selection is found on the first vehicle.
+    // What each listed vehicle shows, made as it is read: the texts of its cells one after the
+    // other in one buffer, where each ends in `ends`. Each value's place in the selection is
+    // found on the first vehicle.
     QList<qsizetype> at;
-    QStringList texts;
+    QString texts;
+    QList<qsizetype> ends;
     qsizetype listed = 0;
     eachVehicle(db, p, Order::Graphic, fields, [&](const VehicleValues& v) {
         if (!garageMatches(v, p.garagem))
@@ -445,19 +455,25 @@ LayoutRun layout(db::Database& db, const Params& p) {
                 at << v.indexOf(pl.attribute.field);
         for (qsizetype i = 0; i < placed.size(); ++i) {
             const Placed& pl = placed.at(i);
-            texts << shown(v.at(at.at(i)), pl.column, pl.attribute, pl.mask);
+            texts += shown(v.at(at.at(i)), pl.column, pl.attribute, pl.mask);
+            ends << texts.size();
         }
         ++listed;
     });
-    // The texts stay as read: the run can be laid out again (print after preview).
-    run.rows = [texts = std::move(texts), names = std::move(names), listed,
+    // The buffer stays as read: the run can be laid out again (print after preview).
+    run.rows = [texts = std::move(texts), ends = std::move(ends), names = std::move(names), listed,
                 next = qsizetype(0)]() mutable -> std::optional<rpt::Row> {
         if (next >= listed)
             return std::nullopt;
         rpt::Row row;
         const qsizetype first = next++ * names.size();
-        for (qsizetype i = 0; i < names.size(); ++i)
-            row.insert(row.cend(), names.at(i), texts.at(first + i));
+        qsizetype from = first > 0 ? ends.at(first - 1) : 0;
+        for (qsizetype i = 0; i < names.size(); ++i) {
+            const qsizetype to = ends.at(first + i);
+            row.insert(row.cend(), names.at(i),
+                       to > from ? QString(texts.constData() + from, to - from) : QString());
+            from = to;
+        }
         return row;
     };
     return run;

@@ -468,6 +468,45 @@ private slots:
         QVERIFY(lines.at(7).startsWith("200      DEF-4565            "));
     }
 
+    // A text cell is the value's first characters up to the column's width, trimmed, then filled
+    // with blanks to the width; a number is right-aligned under its heading, and one wider than
+    // its column shows whole. The insurer's column is narrowed to 12 in the layout row.
+    void textCells_data() {
+        QTest::addColumn<QVariant>("seg");
+        QTest::addColumn<QVariant>("km");
+        QTest::addColumn<QString>("line");
+        const QString cod = "100      ";
+        QTest::newRow("fits") << QVariant("SEGURADORA") << QVariant(123456.7)
+                              << cod + "SEGURADORA" + QString(8, ' ') + "123,456.7 ";
+        QTest::newRow("longer than the column")
+            << QVariant("SEGURADORA SUL") << QVariant(99999999999.9)
+            << cod + "SEGURADORA S 99,999,999,999.9 ";
+        QTest::newRow("blanks before") << QVariant("  SEGURADORA  X") << QVariant(0)
+                                       << cod + "SEGURADORA" + QString(14, ' ') + "0.0 ";
+        QTest::newRow("cut among blanks") << QVariant("SEGURO        X") << QVariant(-5)
+                                          << cod + "SEGURO" + QString(17, ' ') + "-5.0 ";
+        QTest::newRow("empty") << QVariant(QMetaType::fromType<QString>()) << QVariant(7)
+                               << cod + QString(12, ' ') + "            7.0 ";
+    }
+    void textCells() {
+        QFETCH(QVariant, seg);
+        QFETCH(QVariant, km);
+        QFETCH(QString, line);
+        TestDb t;
+        garage(t.db());
+        db::execute(t.db(), "UPDATE MANCARRO SET C_SEG = ?, C_KM = ?", {seg, km});
+        veiculos::Params p = params({"C_COD", "C_SEG", "C_KM"});
+        veic::ListingColumn narrow = veic::ListingColumn::fromRow(p.rows.at(1));
+        narrow.width = 12;
+        p.rows[1] = narrow.row();
+        p.car1 = p.car2 = "100";
+        const QString path = dir_.filePath("celulas.txt");
+        veiculos::writeText(t.db(), p, path);
+        const QStringList lines = textLines(path);
+        QCOMPARE(lines.size(), 5 + 1 + 1);
+        QCOMPARE(lines.at(5), line);
+    }
+
     // No column: the header with empty headings and no rule, then an empty line per vehicle.
     void textWithoutColumns() {
         TestDb t;
