@@ -162,13 +162,24 @@ void benchVehicleListings(const QString& server, db::Database& db, const QString
     // sides alike. SQLite runs in this thread: both sides by the thread's processor time there.
     const int rounds = std::max(15, qEnvironmentVariableIntValue("DARVO_BENCH_LISTING_ROUNDS"));
     const bool threadTime = db.dialect() == db::Dialect::Sqlite;
-    const auto bare = [&] {
-        rows = bareRead(db, QStringLiteral("SELECT ") + shown.join(u',') + from + active, {});
+    // The listings' own statement: the active vehicles of every fleet type, the text in code
+    // order, the columns in the order of their first column.
+    const QString listed =
+        QStringLiteral(" WHERE C_CON = ? AND (C_TFO = ? OR C_TFO = ? OR C_TFO = ?) ORDER BY ");
+    const auto bareOrdered = [&](const QString& order) {
+        return [&, order] {
+            rows =
+                bareRead(db, QStringLiteral("SELECT ") + shown.join(u',') + from + listed + order,
+                         {QStringLiteral("A"), 0, 1, 2});
+        };
     };
-    const bench::SideBySide text = bench::sideBySide(writeText, bare, rounds, threadTime);
+    const bench::SideBySide text =
+        bench::sideBySide(writeText, bareOrdered(QStringLiteral("C_COD")), rounds, threadTime);
     printRow(server, QStringLiteral("listagem de veículos, texto (008)"), rows, text.program,
              text.bare);
-    const bench::SideBySide columns = bench::sideBySide(layOutColumns, bare, rounds, threadTime);
+    const bench::SideBySide columns = bench::sideBySide(
+        layOutColumns, bareOrdered(veic::ListingColumn::fromRow(p.rows.first()).field), rounds,
+        threadTime);
     printRow(server, QStringLiteral("listagem de veículos, colunas"), rows, columns.program,
              columns.bare);
     const qint64 sheetBare = median([&] {

@@ -35,8 +35,11 @@ void putDouble(QByteArray& out, double v) {
 
 void putText(QByteArray& out, const QString& text) {
     putVarint(out, quint64(text.size()));
-    out.append(reinterpret_cast<const char*>(text.constData()),
-               text.size() * qsizetype(sizeof(QChar)));
+    // Copied into the buffer's room: an append goes the long way of an insert.
+    const qsizetype bytes = text.size() * qsizetype(sizeof(QChar));
+    const qsizetype at = out.size();
+    out.resize(at + bytes);
+    std::memcpy(out.data() + at, text.constData(), size_t(bytes));
 }
 
 class PageReader {

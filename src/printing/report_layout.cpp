@@ -210,19 +210,18 @@ void Layouter::end() {
 }
 
 void Layouter::startPage() {
-    // Pages of a run hold about as many items each: room for as many as the last one saves
-    // growing the list step by step on every page.
-    qsizetype items = 0;
-    if (hasPage_) {
+    // Pages of a run hold about as many items each: the last page's list is emptied and used
+    // again, rather than a new one grown step by step on every page.
+    if (hasPage_)
         store_->append(page_, pending_);
-        items = page_.items.size();
-    }
+    QList<PageItem> items = std::move(page_.items);
+    items.clear();
     page_ = Page();
+    page_.items = std::move(items);
     pending_.clear();
     page_.size = r_.page.paperSize();
     page_.orientation = r_.page.orientation;
     page_.sizeId = r_.page.custom.isValid() ? QPageSize::Custom : r_.page.size;
-    page_.items.reserve(items);
     hasPage_ = true;
     y_ = r_.page.margins.top();
     bottom_ = page_.size.height() - r_.page.margins.bottom() -
