@@ -145,19 +145,41 @@ void benchVehicleListings(const QString& server, db::Database& db, const QString
         " LEFT JOIN MANMOTMA MM ON MM.M_CO = C_MAR LEFT JOIN MANMOTTI MT ON MT.T_CO = C_TIP "
         "LEFT JOIN MANFREIO FR ON FR.F_CO = C_MFE LEFT JOIN MANTRANS TR ON TR.T_CO = C_MTR "
         "LEFT JOIN ESTFORNE FC ON FC.F_CO = C_CFO LEFT JOIN ESTFORNE FA ON FA.F_CO = C_AFO");
+    const auto writeText = [&] { veiculos::writeText(db, p, spool + QStringLiteral("/veiculos")); };
+    const auto layOutColumns = [&] { (void)reports::layOut({veiculos::layout(db, p)}); };
+    // DARVO_BENCH_LISTING_LOOPS: the text listing and the column layout only, each that many
+    // times, for a profiler.
+    if (const int loops = qEnvironmentVariableIntValue("DARVO_BENCH_LISTING_LOOPS"); loops > 0) {
+        for (int i = 0; i < loops; ++i)
+            writeText();
+        for (int i = 0; i < loops; ++i)
+            layOutColumns();
+        return;
+    }
     qint64 rows = 0;
     // A few hundredths of a second each: the listings and their read are timed in turn, over
-    // fifteen rounds, so that a burst of load moves both sides alike.
-    constexpr int Rounds = 15;
-    const auto bare = [&] {
-        rows = bareRead(db, QStringLiteral("SELECT ") + shown.join(u',') + from + active, {});
+    // fifteen rounds (DARVO_BENCH_LISTING_ROUNDS for more), so that a burst of load moves both
+    // sides alike. SQLite runs in this thread: both sides by the thread's processor time there.
+    const int rounds = std::max(15, qEnvironmentVariableIntValue("DARVO_BENCH_LISTING_ROUNDS"));
+    const bool threadTime = db.dialect() == db::Dialect::Sqlite;
+    // The listings' own statement: the active vehicles of every fleet type, the text in code
+    // order, the columns in the order of their first column.
+    const QString listed =
+        QStringLiteral(" WHERE C_CON = ? AND (C_TFO = ? OR C_TFO = ? OR C_TFO = ?) ORDER BY ");
+    const auto bareOrdered = [&](const QString& order) {
+        return [&, order] {
+            rows =
+                bareRead(db, QStringLiteral("SELECT ") + shown.join(u',') + from + listed + order,
+                         {QStringLiteral("A"), 0, 1, 2});
+        };
     };
-    const bench::SideBySide text = bench::sideBySide(
-        [&] { veiculos::writeText(db, p, spool + QStringLiteral("/veiculos")); }, bare, Rounds);
+    const bench::SideBySide text =
+        bench::sideBySide(writeText, bareOrdered(QStringLiteral("C_COD")), rounds, threadTime);
     printRow(server, QStringLiteral("listagem de veículos, texto (008)"), rows, text.program,
              text.bare);
-    const bench::SideBySide columns =
-        bench::sideBySide([&] { (void)reports::layOut({veiculos::layout(db, p)}); }, bare, Rounds);
+    const bench::SideBySide columns = bench::sideBySide(
+        layOutColumns, bareOrdered(veic::ListingColumn::fromRow(p.rows.first()).field), rounds,
+        threadTime);
     printRow(server, QStringLiteral("listagem de veículos, colunas"), rows, columns.program,
              columns.bare);
     const qint64 sheetBare = median([&] {
@@ -211,9 +233,14 @@ int main(int argc, char* argv[]) {
         "over every vehicle",
         [](const QString& server, db::Database& db, const garage::Size& size,
            const QString& spool) {
-            // DARVO_BENCH_PICKER_ONLY=1: the picker alone, on the garage without stock issues.
+            // DARVO_BENCH_PICKER_ONLY=1: the picker alone, on the garage without stock issues;
+            // DARVO_BENCH_LISTINGS_ONLY=1: the vehicle listings alone, likewise.
             if (qEnvironmentVariableIntValue("DARVO_BENCH_PICKER_ONLY") > 0) {
                 benchVehiclePicker(server, db);
+                return;
+            }
+            if (qEnvironmentVariableIntValue("DARVO_BENCH_LISTINGS_ONLY") > 0) {
+                benchVehicleListings(server, db, spool);
                 return;
             }
             // Stock issues over the garage's whole period, as many as a working warehouse

@@ -210,19 +210,18 @@ void Layouter::end() {
 }
 
 void Layouter::startPage() {
-    // Pages of a run hold about as many items each: room for as many as the last one saves
-    // growing the list step by step on every page.
-    qsizetype items = 0;
-    if (hasPage_) {
+    // Pages of a run hold about as many items each: the last page's list is emptied and used
+    // again, rather than a new one grown step by step on every page.
+    if (hasPage_)
         store_->append(page_, pending_);
-        items = page_.items.size();
-    }
+    QList<PageItem> items = std::move(page_.items);
+    items.clear();
     page_ = Page();
+    page_.items = std::move(items);
     pending_.clear();
     page_.size = r_.page.paperSize();
     page_.orientation = r_.page.orientation;
     page_.sizeId = r_.page.custom.isValid() ? QPageSize::Custom : r_.page.size;
-    page_.items.reserve(items);
     hasPage_ = true;
     y_ = r_.page.margins.top();
     bottom_ = page_.size.height() - r_.page.margins.bottom() -
@@ -375,6 +374,9 @@ void Layouter::place(const Band& band, const Heights& itemHeights, double height
 const std::shared_ptr<const ItemStyle>& Layouter::styleOf(const Band& band, qsizetype index,
                                                           BandCache& cache) {
     std::shared_ptr<const ItemStyle>& style = cache.styles[index];
+    // Only a band's own hooks change its items: without them the style found first stays.
+    if (style && !band.beforePrint && !band.afterPrint)
+        return style;
     const Item& item = band.items.at(index);
     const auto fits = [&](const ItemStyle& s) {
         return s.name == item.name && s.band == band.name && s.kind == item.kind &&

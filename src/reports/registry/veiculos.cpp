@@ -114,9 +114,15 @@ QString VehicleValues::text(const QString& field) const {
 }
 
 QString VehicleValues::textOf(const QVariant& v) {
-    if (v.typeId() == QMetaType::QDate)
+    switch (v.typeId()) {
+    case QMetaType::QString:
+        // Most values are texts: taken as they are, without a conversion.
+        return v.value<QString>();
+    case QMetaType::QDate:
         return v.toDate().isValid() ? rpt::formatValue(v, {}) : QString();
-    return v.toString();
+    default:
+        return v.toString();
+    }
 }
 
 namespace {
@@ -174,15 +180,16 @@ void eachVehicle(db::Database& db, const Params& p, Order order, const QStringLi
     while (q.next()) {
         v.values.clear();
         for (qsizetype i = 0; i < types.size(); ++i) {
-            const int column = int(i);
-            if (q.isNull(column))
+            // Each value taken from the driver once.
+            QVariant value = q.value(int(i));
+            if (value.isNull())
                 v.values.append(QVariant());
             else if (types.at(i) == u'D')
-                v.values.append(q.date(column));
+                v.values.append(db::toDate(value));
             else if (types.at(i) == u'C')
-                v.values.append(q.text(column));
+                v.values.append(db::toText(value));
             else
-                v.values.append(q.value(column));
+                v.values.append(std::move(value));
         }
         each(v);
     }
@@ -258,9 +265,15 @@ void writeText(db::Database& db, const Params& p, const QString& path,
             const auto& [c, a] = columns.at(i);
             const QVariant& value = v.at(at.at(i));
             switch (c.type.unicode()) {
-            case u'C':
-                line += fit(VehicleValues::textOf(value), c.width);
+            case u'C': {
+                // As fit() gives it, without the texts it makes on the way.
+                const QString text = VehicleValues::textOf(value);
+                const QStringView fitted = QStringView(text).left(c.width).trimmed();
+                line += fitted;
+                if (c.width > fitted.size())
+                    line.resize(line.size() + (c.width - fitted.size()), u' ');
                 break;
+            }
             case u'D':
                 line += value.toDate().isValid()
                             ? value.toDate().toString(QStringLiteral("dd/MM/yyyy"))
@@ -271,7 +284,9 @@ void writeText(db::Database& db, const Params& p, const QString& path,
                 const bool whole = c.type == u'I' || c.decimals == 0;
                 const Fixed n = whole ? number(value).rounded(0) : number(value);
                 const QString t = masks.at(i).format(n);
-                line += t.rightJustified(widthOf(c));
+                if (widthOf(c) > t.size())
+                    line.resize(line.size() + (widthOf(c) - t.size()), u' ');
+                line += t;
                 break;
             }
             default:
@@ -417,25 +432,50 @@ LayoutRun layout(db::Database& db, const Params& p) {
     QStringList fields = Filters;
     for (const Placed& pl : placed)
         fields << pl.attribute.field;
-    QList<VehicleValues> vehicles = select(db, p, Order::Graphic, fields);
-    // Each value's place in the selection found once, and the cells in the order of their names,
-    // so that each goes in at the row's end.
-    QList<std::pair<Placed, qsizetype>> cells;
+    // The cells in the order of their names, so that each goes in at the row's end.
+    std::sort(placed.begin(), placed.end(),
+              [](const Placed& a, const Placed& b) { return a.name < b.name; });
+    QStringList names;
     for (const Placed& pl : placed)
-        cells.append({pl, vehicles.isEmpty() ? -1 : vehicles.first().indexOf(pl.attribute.field)});
-    std::sort(cells.begin(), cells.end(),
-              [](const auto& a, const auto& b) { return a.first.name < b.first.name; });
-    run.rows = rpt::rowsMadeFrom(
-        std::move(vehicles), [cells, p](const VehicleValues& v) -> std::optional<rpt::Row> {
-            if (!garageMatches(v, p.garagem))
-                return std::nullopt;
-            if (p.ordemIndex == 0 && !finalMatches(v, p.final))
-                return std::nullopt;
-            rpt::Row row;
-            for (const auto& [pl, at] : cells)
-                row.insert(row.cend(), pl.name, shown(v.at(at), pl.column, pl.attribute, pl.mask));
-            return row;
-        });
+        names << pl.name;
+    // What each listed vehicle shows, made as it is read: the texts of its cells one after the
+    // other in one buffer, where each ends in `ends`. Each value's place in the selection is
+    // found on the first vehicle.
+    QList<qsizetype> at;
+    QString texts;
+    QList<qsizetype> ends;
+    qsizetype listed = 0;
+    eachVehicle(db, p, Order::Graphic, fields, [&](const VehicleValues& v) {
+        if (!garageMatches(v, p.garagem))
+            return;
+        if (p.ordemIndex == 0 && !finalMatches(v, p.final))
+            return;
+        if (at.isEmpty())
+            for (const Placed& pl : placed)
+                at << v.indexOf(pl.attribute.field);
+        for (qsizetype i = 0; i < placed.size(); ++i) {
+            const Placed& pl = placed.at(i);
+            texts += shown(v.at(at.at(i)), pl.column, pl.attribute, pl.mask);
+            ends << texts.size();
+        }
+        ++listed;
+    });
+    // The buffer stays as read: the run can be laid out again (print after preview).
+    run.rows = [texts = std::move(texts), ends = std::move(ends), names = std::move(names), listed,
+                next = qsizetype(0)]() mutable -> std::optional<rpt::Row> {
+        if (next >= listed)
+            return std::nullopt;
+        rpt::Row row;
+        const qsizetype first = next++ * names.size();
+        qsizetype from = first > 0 ? ends.at(first - 1) : 0;
+        for (qsizetype i = 0; i < names.size(); ++i) {
+            const qsizetype to = ends.at(first + i);
+            row.insert(row.cend(), names.at(i),
+                       to > from ? QString(texts.constData() + from, to - from) : QString());
+            from = to;
+        }
+        return row;
+    };
     return run;
 }
 

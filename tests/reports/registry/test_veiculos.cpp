@@ -468,6 +468,45 @@ private slots:
         QVERIFY(lines.at(7).startsWith("200      DEF-4565            "));
     }
 
+    // A text cell is the value's first characters up to the column's width, trimmed, then filled
+    // with blanks to the width; a number is right-aligned under its heading, and one wider than
+    // its column shows whole. The insurer's column is narrowed to 12 in the layout row.
+    void textCells_data() {
+        QTest::addColumn<QVariant>("seg");
+        QTest::addColumn<QVariant>("km");
+        QTest::addColumn<QString>("line");
+        const QString cod = "100      ";
+        QTest::newRow("fits") << QVariant("SEGURADORA") << QVariant(123456.7)
+                              << cod + "SEGURADORA" + QString(8, ' ') + "123,456.7 ";
+        QTest::newRow("longer than the column")
+            << QVariant("SEGURADORA SUL") << QVariant(99999999999.9)
+            << cod + "SEGURADORA S 99,999,999,999.9 ";
+        QTest::newRow("blanks before") << QVariant("  SEGURADORA  X") << QVariant(0)
+                                       << cod + "SEGURADORA" + QString(14, ' ') + "0.0 ";
+        QTest::newRow("cut among blanks") << QVariant("SEGURO        X") << QVariant(-5)
+                                          << cod + "SEGURO" + QString(17, ' ') + "-5.0 ";
+        QTest::newRow("empty") << QVariant(QMetaType::fromType<QString>()) << QVariant(7)
+                               << cod + QString(12, ' ') + "            7.0 ";
+    }
+    void textCells() {
+        QFETCH(QVariant, seg);
+        QFETCH(QVariant, km);
+        QFETCH(QString, line);
+        TestDb t;
+        garage(t.db());
+        db::execute(t.db(), "UPDATE MANCARRO SET C_SEG = ?, C_KM = ?", {seg, km});
+        veiculos::Params p = params({"C_COD", "C_SEG", "C_KM"});
+        veic::ListingColumn narrow = veic::ListingColumn::fromRow(p.rows.at(1));
+        narrow.width = 12;
+        p.rows[1] = narrow.row();
+        p.car1 = p.car2 = "100";
+        const QString path = dir_.filePath("celulas.txt");
+        veiculos::writeText(t.db(), p, path);
+        const QStringList lines = textLines(path);
+        QCOMPARE(lines.size(), 5 + 1 + 1);
+        QCOMPARE(lines.at(5), line);
+    }
+
     // No column: the header with empty headings and no rule, then an empty line per vehicle.
     void textWithoutColumns() {
         TestDb t;
@@ -526,6 +565,65 @@ private slots:
         }
         if (garagem == 1)
             QCOMPARE(m.texts(1, "z69"), (QStringList{"Nao", "Nao"}));
+    }
+
+    // Every cell of every listed vehicle under its own heading, vehicles left out by the garage or
+    // the final digit between those listed, empty values of each kind; the same run laid out
+    // twice (print after preview) gives the same cells.
+    void columnCells_data() {
+        QTest::addColumn<int>("garagem");
+        QTest::addColumn<int>("ordemIndex");
+        QTest::addColumn<QStringList>("codes");  // z2
+        QTest::addColumn<QStringList>("sop");    // z9b
+        QTest::addColumn<QStringList>("km");     // z27
+        QTest::addColumn<QStringList>("arcond"); // z69
+        QTest::newRow("every garage")
+            << 2 << 1 << QStringList{"050", "100", "200", "300"}
+            << QStringList{"", "01/02/2024", "", ""} << QStringList{"0", "123,456.7", "0", "0"}
+            << QStringList{"Nao", "Sim", "Nao", "Sim"};
+        QTest::newRow("G1, the vehicle between left out")
+            << 0 << 1 << QStringList{"100", "300"} << QStringList{"01/02/2024", ""}
+            << QStringList{"123,456.7", "0"} << QStringList{"Sim", "Sim"};
+        QTest::newRow("G2, final 5") << 1 << 0 << QStringList{"050", "200"} << QStringList{"", ""}
+                                     << QStringList{"0", "0"} << QStringList{"Nao", "Nao"};
+        QTest::newRow("G1, final 5: one vehicle")
+            << 0 << 0 << QStringList{"100"} << QStringList{"01/02/2024"} << QStringList{"123,456.7"}
+            << QStringList{"Sim"};
+    }
+    void columnCells() {
+        QFETCH(int, garagem);
+        QFETCH(int, ordemIndex);
+        QFETCH(QStringList, codes);
+        QFETCH(QStringList, sop);
+        QFETCH(QStringList, km);
+        QFETCH(QStringList, arcond);
+        TestDb t;
+        garage(t.db());
+        veiculos::Params p = params({"C_COD", "C_ARCOND", "C_SOP", "C_KM"});
+        p.garagem = garagem;
+        p.ordemIndex = ordemIndex;
+        p.ordemItem = veiculos::orderItems(p.rows).at(ordemIndex);
+        p.final = "5";
+        const LayoutRun run = veiculos::layout(t.db(), p);
+        for (int pass = 0; pass < 2; ++pass) {
+            const printing::report::PageModel m = layOut({run});
+            QCOMPARE(m.pageCount(), 1);
+            QCOMPARE(m.texts(1, "z2"), codes);
+            QCOMPARE(m.texts(1, "z9b"), sop);
+            QCOMPARE(m.texts(1, "z27"), km);
+            QCOMPARE(m.texts(1, "z69"), arcond);
+            // Each vehicle's cells side by side on its line.
+            const QList<const printing::report::PageItem*> cells = [&] {
+                QList<const printing::report::PageItem*> out;
+                for (const printing::report::PageItem& item : m.pages.first().items)
+                    if (item.band() == "detalhes")
+                        out << &item;
+                return out;
+            }();
+            QCOMPARE(cells.size(), codes.size() * 4);
+            for (qsizetype i = 0; i < cells.size(); ++i)
+                QCOMPARE(cells.at(i)->rect.top(), cells.at(i - i % 4)->rect.top());
+        }
     }
 
     // Each heading and each value shows whole, with room between neighbouring columns, however
