@@ -336,13 +336,17 @@ void benchHistory(const QString& server, db::Database& db, const garage::Size& s
                                 "F_CO = FP_FUN AND F_GR = 4 JOIN FOLCONDI ON C_CO = FP_CON AND "
                                 "C_AT = 0 WHERE FP_EMP = '001' ORDER BY FP_COD"),
                  {});
+        // Every value of a row bound, as the report binds them: its group, code, name and
+        // function change from row to row, and the session and company from run to run.
         bareScratch(db, QStringLiteral("DELETE FROM DVOCOMPARA_TEMP WHERE T_SESSAO = 'bare'"),
                     QStringLiteral("INSERT INTO DVOCOMPARA_TEMP (T_SESSAO, T_EMP, T_SEQ, T_GRU, "
                                    "T_COD, T_DAT, T_NOM, T_FUN, T_HOS, T_HFR, T_TOT) VALUES "
-                                   "('bare', '001', ?, '0', '000001', ?, 'MECANICO', 'MECANICO', "
-                                   "?, ?, ?)"),
+                                   "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                     hoursRows, [&](db::Query& ins, qint64 i) {
-                        ins.bind(i + 1).bind(from).bind(Fixed::fromInt(8)).bind(Fixed::fromInt(7));
+                        ins.bind(QStringLiteral("bare")).bind(QStringLiteral("001")).bind(i + 1);
+                        ins.bind(QStringLiteral("0")).bind(QStringLiteral("000001")).bind(from);
+                        ins.bind(QStringLiteral("JOAO DA SILVA")).bind(QStringLiteral("MECANICO"));
+                        ins.bind(Fixed::fromInt(8)).bind(Fixed::fromInt(7));
                         ins.bind(Fixed::fromInt(1));
                     });
         bareRead(db,
