@@ -170,16 +170,25 @@ void benchReports(const QString& server, db::Database& db, const QDate& lastDay,
     static_cast<ConsumptionFilter&>(k) = m;
     k.desvio = Fixed();
     k.condicao = Condicao::Todos;
-    const auto [kmRows, kmBare] =
-        bare(QStringLiteral("SELECT A.A_EMP, A.A_DAT, A.A_HOR, A.A_CAR, A.A_SEQ, A.A_HIN, "
-                            "A.A_HFI, A.A_HKM, A.A_ODI, A.A_REP, A.A_CAM, A.A_HID, A.A_FRE, "
-                            "A.A_DIF, A.A_GRA, A.A_ARL, C.C_CON, C.C_MED, NULL FROM MANABAST A "
-                            "JOIN MANCARRO C ON C.C_EMP = A.A_EMP AND C.C_COD = A.A_CAR WHERE "
-                            "A.A_DAT >= ? AND A.A_DAT <= ? ORDER BY A.A_DAT, A.A_CAR, A.A_SEQ, "
-                            "A.A_EMP"),
-             {from, lastDay});
-    report(QStringLiteral("abastecimentos e km, texto (015)"), kmRows, kmBare,
-           [&] { kmxab::writeReport(db, k, spool + QStringLiteral("/kmxab")); });
+    // Its seconds move with the machine's load over a long run: program and bare read in turn.
+    const QString kmName = QStringLiteral("abastecimentos e km, texto (015)");
+    if (only.isEmpty() || kmName.contains(only)) {
+        qint64 kmRows = 0;
+        const bench::SideBySide t = bench::sideBySide(
+            [&] { kmxab::writeReport(db, k, spool + QStringLiteral("/kmxab")); },
+            [&] {
+                kmRows = bareRead(
+                    db,
+                    QStringLiteral("SELECT A.A_EMP, A.A_DAT, A.A_HOR, A.A_CAR, A.A_SEQ, A.A_HIN, "
+                                   "A.A_HFI, A.A_HKM, A.A_ODI, A.A_REP, A.A_CAM, A.A_HID, "
+                                   "A.A_FRE, A.A_DIF, A.A_GRA, A.A_ARL, C.C_CON, C.C_MED, NULL "
+                                   "FROM MANABAST A JOIN MANCARRO C ON C.C_EMP = A.A_EMP AND "
+                                   "C.C_COD = A.A_CAR WHERE A.A_DAT >= ? AND A.A_DAT <= ? ORDER "
+                                   "BY A.A_DAT, A.A_CAR, A.A_SEQ, A.A_EMP"),
+                    {from, lastDay});
+            });
+        printRow(server, kmName, kmRows, t.program, t.bare);
+    }
 
     con_med::Params c;
     c.dat1 = from;

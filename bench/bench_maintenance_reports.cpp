@@ -60,6 +60,13 @@ qint64 scratchRows(db::Database& db, const QString& table) {
         .toLongLong();
 }
 
+// DARVO_BENCH_REPORT=<text> times only the reports timed in turn whose name holds it, and
+// leaves the others out (to profile one).
+bool chosen(const QString& name) {
+    const QString only = qEnvironmentVariable("DARVO_BENCH_REPORT");
+    return only.isEmpty() || name.contains(only);
+}
+
 void benchReports(const QString& server, db::Database& db, const QDate& lastDay,
                   const QString& spool) {
     generic::cod_empresa = QStringLiteral("001");
@@ -230,6 +237,8 @@ void benchHistory(const QString& server, db::Database& db, const garage::Size& s
     const auto inTurn = [&](const QString& name, const qint64* shownRows,
                             const std::function<void()>& program,
                             const std::function<void()>& bareSide) {
+        if (!chosen(name))
+            return;
         const bench::SideBySide t = bench::sideBySide(program, bareSide);
         printRow(server, name, shownRows ? *shownRows : rows, t.program, t.bare);
     };
@@ -291,15 +300,17 @@ void benchHistory(const QString& server, db::Database& db, const garage::Size& s
         },
         analyticBare);
 
-    const qint64 indexBare =
-        bare(QStringLiteral("SELECT M.M_CAR, S.S_TIP FROM MANMOVIM M JOIN MANSEXEC E "
-                            "ON E.E_OSE = M.M_OSE JOIN MANSERVI S ON S.S_COD = E.E_SER "
-                            "WHERE M.M_EMP = '001' AND M.M_DFE >= ? AND M.M_DFE <= ?"),
-             {from, lastDay});
-    indice::Params ix{from, lastDay, fromText, lastText, true, true};
-    printRow(server, QStringLiteral("índice de serviços (831)"), rows,
-             median([&] { indice::writeText(db, ix, spool + QStringLiteral("/indice")); }),
-             indexBare);
+    if (chosen(QStringLiteral("índice de serviços (831)"))) {
+        const qint64 indexBare =
+            bare(QStringLiteral("SELECT M.M_CAR, S.S_TIP FROM MANMOVIM M JOIN MANSEXEC E "
+                                "ON E.E_OSE = M.M_OSE JOIN MANSERVI S ON S.S_COD = E.E_SER "
+                                "WHERE M.M_EMP = '001' AND M.M_DFE >= ? AND M.M_DFE <= ?"),
+                 {from, lastDay});
+        indice::Params ix{from, lastDay, fromText, lastText, true, true};
+        printRow(server, QStringLiteral("índice de serviços (831)"), rows,
+                 median([&] { indice::writeText(db, ix, spool + QStringLiteral("/indice")); }),
+                 indexBare);
+    }
 
     const auto breakdownRead = [&] {
         rows = bareRead(db,
@@ -315,28 +326,32 @@ void benchHistory(const QString& server, db::Database& db, const garage::Size& s
     inTurn(
         QStringLiteral("ocorrências de pane (591)"), nullptr,
         [&] { ocor::writeText(db, oc, spool + QStringLiteral("/ocor")); }, breakdownRead);
-    const qint64 breakdownBare = median(breakdownRead);
-    resumo_pane::Params rp{from, lastDay, fromText, lastText, true, true};
-    printRow(server, QStringLiteral("resumo dos defeitos (020)"), rows,
-             median([&] { resumo_pane::writeText(db, rp, spool + QStringLiteral("/resumo")); }),
-             breakdownBare);
+    if (chosen(QStringLiteral("resumo dos defeitos (020)"))) {
+        const qint64 breakdownBare = median(breakdownRead);
+        resumo_pane::Params rp{from, lastDay, fromText, lastText, true, true};
+        printRow(server, QStringLiteral("resumo dos defeitos (020)"), rows,
+                 median([&] { resumo_pane::writeText(db, rp, spool + QStringLiteral("/resumo")); }),
+                 breakdownBare);
+    }
 
-    const QString revision = db::toText(
-        db::scalar(db, QStringLiteral("SELECT MIN(S_COD) FROM MANSERVI WHERE S_TIP = 'R'")));
-    const qint64 efficacyBare =
-        bare(QStringLiteral("SELECT M.M_CAR, M.M_DFE, M.M_DAB, E.E_HKM, M.M_OSE FROM "
-                            "MANMOVIM M JOIN MANSEXEC E ON E.E_OSE = M.M_OSE WHERE "
-                            "M.M_EMP = '001' AND M.M_SIT = 'F'"),
-             {});
-    eficacia::Params ef{revision, QStringLiteral("01"), QStringLiteral("99")};
-    printRow(server, QStringLiteral("eficácia de revisão"), rows,
-             median([&] { (void)reports::layOut({eficacia::layout(db, ef)}); }), efficacyBare);
+    if (chosen(QStringLiteral("eficácia de revisão"))) {
+        const QString revision = db::toText(
+            db::scalar(db, QStringLiteral("SELECT MIN(S_COD) FROM MANSERVI WHERE S_TIP = 'R'")));
+        const qint64 efficacyBare =
+            bare(QStringLiteral("SELECT M.M_CAR, M.M_DFE, M.M_DAB, E.E_HKM, M.M_OSE FROM "
+                                "MANMOVIM M JOIN MANSEXEC E ON E.E_OSE = M.M_OSE WHERE "
+                                "M.M_EMP = '001' AND M.M_SIT = 'F'"),
+                 {});
+        eficacia::Params ef{revision, QStringLiteral("01"), QStringLiteral("99")};
+        printRow(server, QStringLiteral("eficácia de revisão"), rows,
+                 median([&] { (void)reports::layOut({eficacia::layout(db, ef)}); }), efficacyBare);
+    }
 
     compara_os::Params co{from, lastDay, fromText, lastText, false, {}, {}, {}, {}, {}};
     compara_os::gerarComparativo(db, co);
     const qint64 hoursRows = scratchRows(db, QStringLiteral("DVOCOMPARA_TEMP"));
     // The attendance and the orders' hours of the period, the maintenance staff, the scratch rows
-    // written and read back.
+    // written and read back: the report's statements, in its order.
     const auto hoursBare = [&] {
         bareRead(db,
                  QStringLiteral("SELECT D_COD, D_DAT, D_CHO FROM FREDIARI WHERE D_EMP = '001' AND "
@@ -347,20 +362,25 @@ void benchHistory(const QString& server, db::Database& db, const garage::Size& s
                                 "M.M_CAR, X.X_DIN, X.X_HIN, X.X_DFI, X.X_HFI FROM MANMOVIM M "
                                 "JOIN MANEXECU X ON X.X_OSE = M.M_OSE JOIN MANSEXEC E ON "
                                 "E.E_OSE = X.X_OSE AND E.E_SER = X.X_SER WHERE M.M_EMP = "
-                                "'001' AND M.M_DFE >= ? AND M.M_DFE <= ?"),
+                                "'001' AND M.M_DFE >= ? AND M.M_DFE <= ? ORDER BY M.M_EMP, "
+                                "M.M_OSE, X.X_SER, X.X_DIN, X.X_HIN"),
                  {from, lastDay});
         bareRead(db,
                  QStringLiteral("SELECT FP_COD, FP_NOM, F_CO, F_DE FROM FOLFUNCI JOIN FOLFUNCA ON "
                                 "F_CO = FP_FUN AND F_GR = 4 JOIN FOLCONDI ON C_CO = FP_CON AND "
-                                "C_AT = 0 WHERE FP_EMP = '001'"),
+                                "C_AT = 0 WHERE FP_EMP = '001' ORDER BY FP_COD"),
                  {});
+        // Every value of a row bound, as the report binds them: its group, code, name and
+        // function change from row to row, and the session and company from run to run.
         bareScratch(db, QStringLiteral("DELETE FROM DVOCOMPARA_TEMP WHERE T_SESSAO = 'bare'"),
                     QStringLiteral("INSERT INTO DVOCOMPARA_TEMP (T_SESSAO, T_EMP, T_SEQ, T_GRU, "
                                    "T_COD, T_DAT, T_NOM, T_FUN, T_HOS, T_HFR, T_TOT) VALUES "
-                                   "('bare', '001', ?, '0', '000001', ?, 'MECANICO', 'MECANICO', "
-                                   "?, ?, ?)"),
+                                   "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                     hoursRows, [&](db::Query& ins, qint64 i) {
-                        ins.bind(i + 1).bind(from).bind(Fixed::fromInt(8)).bind(Fixed::fromInt(7));
+                        ins.bind(QStringLiteral("bare")).bind(QStringLiteral("001")).bind(i + 1);
+                        ins.bind(QStringLiteral("0")).bind(QStringLiteral("000001")).bind(from);
+                        ins.bind(QStringLiteral("JOAO DA SILVA")).bind(QStringLiteral("MECANICO"));
+                        ins.bind(Fixed::fromInt(8)).bind(Fixed::fromInt(7));
                         ins.bind(Fixed::fromInt(1));
                     });
         bareRead(db,
@@ -377,6 +397,8 @@ void benchHistory(const QString& server, db::Database& db, const garage::Size& s
         },
         hoursBare);
 
+    if (!chosen(QStringLiteral("projeção de km (mês de horário)")))
+        return;
     varnel::Params vn;
     varnel::fill(db, vn);
     const qint64 projectionRows = scratchRows(db, QStringLiteral("MANTEMPO"));
@@ -437,7 +459,10 @@ int main(int argc, char* argv[]) {
         "requests, breakdowns and staff hours, a month of timetable",
         [](const QString& server, db::Database& db, const garage::Size& size,
            const QString& spool) {
-            benchReports(server, db, size.lastDay, spool);
+            if (chosen(QStringLiteral("serviços executados, texto (014)")) ||
+                chosen(QStringLiteral("serviços executados, gráfico")) ||
+                chosen(QStringLiteral("revisões a gerar, texto (034)")))
+                benchReports(server, db, size.lastDay, spool);
             benchHistory(server, db, size, spool);
         });
 }

@@ -106,6 +106,14 @@ Fixed Fixed::fromDouble(double value) {
     std::int64_t raw = 0;
     if (!std::isfinite(value))
         throw FixedOverflow();
+    // Nearly every value read has at most four places: when the double is the nearest one to a
+    // whole number of ten-thousandths (below 10^15 of them), that number is the one its 15
+    // significant digits spell, found without writing them out.
+    if (std::fabs(value) < 1e11) {
+        const double scaled = std::nearbyint(value * double(Scale));
+        if (scaled / double(Scale) == value)
+            return fromRaw(std::int64_t(scaled));
+    }
     char text[32];
     const auto written =
         std::to_chars(text, text + sizeof text, value, std::chars_format::general, 15);

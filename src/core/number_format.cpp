@@ -98,6 +98,12 @@ QString formatNumber(Fixed value, const QString& mask) {
 }
 
 QString NumberMask::format(Fixed value) const {
+    QString out;
+    appendTo(out, value);
+    return out;
+}
+
+void NumberMask::appendTo(QString& line, Fixed value, int width) const {
     const Section& positive = positive_;
     const Section& negative = negative_;
     const Section& zero = zero_;
@@ -115,7 +121,7 @@ QString NumberMask::format(Fixed value) const {
         minus = true;
     }
 
-    // Written straight into the result: a report formats hundreds of thousands of numbers.
+    // Written straight into the line: a report formats hundreds of thousands of numbers.
     const std::int64_t whole = magnitude.raw() / Fixed::Scale;
     const std::int64_t fraction = magnitude.raw() % Fixed::Scale;
     char16_t digits[20]; // of the whole part, units first
@@ -136,25 +142,34 @@ QString NumberMask::format(Fixed value) const {
     while (decimals > section->minDecimals && decimal(decimals - 1) == 0)
         --decimals;
 
-    QString out;
-    out.reserve(section->prefix.size() + section->suffix.size() + 2 + intDigits +
-                (section->thousands ? intDigits / 3 : 0) + decimals);
-    out += section->prefix;
+    const qsizetype length = section->prefix.size() + (minus ? 1 : 0) + intDigits +
+                             (section->thousands && intDigits > 0 ? (intDigits - 1) / 3 : 0) +
+                             (decimals > 0 ? 1 + decimals : 0) + section->suffix.size();
+    const qsizetype pad = std::max<qsizetype>(0, width - length);
+    const qsizetype at = line.size();
+    line.resize(at + pad + length);
+    char16_t* out = reinterpret_cast<char16_t*>(line.data()) + at;
+    for (qsizetype i = 0; i < pad; ++i)
+        *out++ = u' ';
+    const auto put = [&out](const QString& text) {
+        std::copy_n(reinterpret_cast<const char16_t*>(text.constData()), text.size(), out);
+        out += text.size();
+    };
+    put(section->prefix);
     if (minus)
-        out += u'-';
+        *out++ = u'-';
     for (int i = 0; i < intDigits; ++i) {
         if (section->thousands && i > 0 && (intDigits - i) % 3 == 0)
-            out += u',';
+            *out++ = u',';
         const int fromUnits = intDigits - 1 - i;
-        out += fromUnits < count ? QChar(digits[fromUnits]) : QChar(u'0');
+        *out++ = fromUnits < count ? digits[fromUnits] : u'0';
     }
     if (decimals > 0) {
-        out += u'.';
+        *out++ = u'.';
         for (int k = 0; k < decimals; ++k)
-            out += QChar(char16_t(u'0' + decimal(k)));
+            *out++ = char16_t(u'0' + decimal(k));
     }
-    out += section->suffix;
-    return out;
+    put(section->suffix);
 }
 
 } // namespace controls

@@ -19,6 +19,9 @@ class NumberMask {
 public:
     explicit NumberMask(const QString& mask);
     QString format(Fixed value) const;
+    // The same text put at the end of `line`, right-aligned in `width` characters (a longer text
+    // is kept whole): a text report's line is built without a string per number.
+    void appendTo(QString& line, Fixed value, int width = 0) const;
 
     struct Section {
         QString prefix;

@@ -239,8 +239,19 @@ void TextReportWriter::close() {
         fail(errno, 0);
     if (!temporary_)
         return;
+    // Renamed over an earlier file, the new one is first written out to the disk by the file
+    // system (so that a crash cannot leave it empty): milliseconds each run, more than a short
+    // report's own work. The earlier report (or a link) goes first; a folder stays, and the
+    // rename reports it.
+    const std::filesystem::path target(path_.toStdU16String());
+    std::error_code gone;
+    const std::filesystem::file_type standing =
+        std::filesystem::symlink_status(target, gone).type();
+    if (standing != std::filesystem::file_type::not_found &&
+        standing != std::filesystem::file_type::directory)
+        std::filesystem::remove(target, gone);
     std::error_code replaced;
-    std::filesystem::rename(file_.fileName().toStdU16String(), path_.toStdU16String(), replaced);
+    std::filesystem::rename(file_.fileName().toStdU16String(), target, replaced);
     if (replaced)
         fail(replaced.value(), 0);
     temporary_ = false;

@@ -130,6 +130,16 @@ void TestNumberTimeEdits::displayMasks() {
     Fixed v;
     QVERIFY(Fixed::parse(value, &v));
     QCOMPARE(controls::formatNumber(v, mask), expected);
+    // Put at the end of a line being built, right-aligned in a width (a longer text kept whole):
+    // the same text after what the line held.
+    const controls::NumberMask parsed(mask);
+    for (const qsizetype width : {qsizetype(0), expected.size() - 1, expected.size() + 3}) {
+        QString line = QStringLiteral("ab|");
+        parsed.appendTo(line, v, int(width));
+        QCOMPARE(line, QStringLiteral("ab|") +
+                           QString(std::max<qsizetype>(0, width - expected.size()), u' ') +
+                           expected);
+    }
 }
 
 void TestNumberTimeEdits::currencyStartsAtZero() {

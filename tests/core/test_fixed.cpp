@@ -15,6 +15,8 @@ private slots:
     void fromVariant_data();
     void fromVariant();
     void sumsDoNotDrift();
+    void fromDoubleAsTyped_data();
+    void fromDoubleAsTyped();
     void limits_data();
     void limits();
     void boundAsDecimalText();
@@ -187,6 +189,36 @@ void TestFixed::sumsDoNotDrift() {
 }
 
 // The largest value is 922337203685477.5807; one step past it, in any operation, is an error.
+// A double read from the database is taken as it was typed, its 15 significant digits rounded
+// half away from zero to four places: the short decimals of nearly every value, those with more
+// places, sums off by their last bit, the edges of the short values' range and past it.
+void TestFixed::fromDoubleAsTyped_data() {
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("tenth") << 0.1 << "0.1000";
+    QTest::newRow("litres") << 27.78 << "27.7800";
+    QTest::newRow("below its binary value") << 2.675 << "2.6750";
+    QTest::newRow("smallest place") << -0.0001 << "-0.0001";
+    QTest::newRow("negative zero") << -0.0 << "0.0000";
+    QTest::newRow("half of the smallest place") << 0.00005 << "0.0001";
+    QTest::newRow("half of the smallest place, negative") << -0.00005 << "-0.0001";
+    QTest::newRow("fifth place up") << 1.00005 << "1.0001";
+    QTest::newRow("fifth place") << 1.23456 << "1.2346";
+    QTest::newRow("sum off by its last bit") << 0.1 + 0.2 << "0.3000";
+    QTest::newRow("many places") << 123456.78901234 << "123456.7890";
+    QTest::newRow("tiny") << 1e-20 << "0.0000";
+    QTest::newRow("eleven whole digits") << 99999999999.9999 << "99999999999.9999";
+    QTest::newRow("twelve whole digits") << 100000000000.5 << "100000000000.5000";
+    QTest::newRow("twelve whole digits, negative") << -123456789012.25 << "-123456789012.2500";
+}
+
+void TestFixed::fromDoubleAsTyped() {
+    QFETCH(double, value);
+    QFETCH(QString, expected);
+    QCOMPARE(Fixed::fromDouble(value).toString(4), expected);
+    QCOMPARE(Fixed::fromVariant(QVariant(value), 4).toString(4), expected);
+}
+
 void TestFixed::limits_data() {
     QTest::addColumn<QString>("operation");
     QTest::addColumn<QString>("a");

@@ -191,6 +191,56 @@ private slots:
         QCOMPARE(other.readAll(), QByteArray("de outro"));
     }
 
+    // What stood under the report's name: nothing, an earlier report and a link take the new
+    // report (the link's file untouched); a folder stays, the run fails and leaves no file.
+    void whatStoodUnderTheName_data() {
+        QTest::addColumn<QString>("standing");
+        QTest::newRow("nothing") << "nothing";
+        QTest::newRow("earlier report") << "report";
+        QTest::newRow("link") << "link";
+        QTest::newRow("folder") << "folder";
+    }
+    void whatStoodUnderTheName() {
+        QFETCH(QString, standing);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("DVT_X.018"));
+        const QString elsewhere = dir.filePath(QStringLiteral("alheio.txt"));
+        const auto put = [](const QString& name, const QByteArray& bytes) {
+            QFile f(name);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(bytes);
+        };
+        put(elsewhere, "de outro");
+        if (standing == QStringLiteral("report"))
+            put(path, QByteArray(4000, 'x'));
+        else if (standing == QStringLiteral("link"))
+            QVERIFY(QFile::link(elsewhere, path));
+        else if (standing == QStringLiteral("folder"))
+            QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("DVT_X.018")));
+        const auto write = [&path] {
+            TextReportWriter w(path, {});
+            w.openBare();
+            w.write(QStringLiteral("nova"));
+            w.close();
+        };
+        if (standing == QStringLiteral("folder")) {
+            QVERIFY_THROWS_EXCEPTION(std::runtime_error, write());
+            QVERIFY(QFileInfo(path).isDir());
+            QCOMPARE(QDir(dir.path()).entryList(QDir::Files),
+                     QStringList{QStringLiteral("alheio.txt")});
+            return;
+        }
+        write();
+        QVERIFY(!QFileInfo(path).isSymLink());
+        QFile report(path);
+        QVERIFY(report.open(QIODevice::ReadOnly));
+        QCOMPARE(report.readAll(), QByteArray("nova\r\n"));
+        QFile other(elsewhere);
+        QVERIFY(other.open(QIODevice::ReadOnly));
+        QCOMPARE(other.readAll(), QByteArray("de outro"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 2);
+    }
+
     void unwritableFileRaises() {
         TextReportWriter w(dir_.filePath(QStringLiteral("no/such/folder/DVT_X.001")), {});
         QVERIFY_THROWS_EXCEPTION(std::runtime_error, w.open());

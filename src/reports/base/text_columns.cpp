@@ -19,14 +19,26 @@ QString milhar(Fixed value, int width) {
     return padded(mask.format(value), width);
 }
 
-QString milhar1(Fixed value, int width) {
+void appendMilhar1(QString& line, Fixed value, int width) {
     static const controls::NumberMask mask(QStringLiteral("#,##0.0"));
-    return padded(mask.format(value), width);
+    mask.appendTo(line, value, width);
+}
+
+QString milhar1(Fixed value, int width) {
+    QString out;
+    appendMilhar1(out, value, width);
+    return out;
+}
+
+void appendValor(QString& line, Fixed value, int width) {
+    static const controls::NumberMask mask(QStringLiteral("#,##0.00"));
+    mask.appendTo(line, value, width);
 }
 
 QString valor(Fixed value, int width) {
-    static const controls::NumberMask mask(QStringLiteral("#,##0.00"));
-    return padded(mask.format(value), width);
+    QString out;
+    appendValor(out, value, width);
+    return out;
 }
 
 QString decimal1(Fixed value, int width) {

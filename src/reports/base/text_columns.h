@@ -9,12 +9,15 @@
 // (a longer number is kept whole and pushes the rest of the line on), texts fitted to a width.
 namespace reports::text {
 
-QString milhar(Fixed value, int width);      // "#,##0"
-QString milhar1(Fixed value, int width);     // "#,##0.0"
-QString valor(Fixed value, int width);       // "#,##0.00"
-QString decimal1(Fixed value, int width);    // "#0.0"
-QString decimal2(Fixed value, int width);    // "#0.00"
-QString inteiro(qint64 value, int width);    // "#0"
+QString milhar(Fixed value, int width);   // "#,##0"
+QString milhar1(Fixed value, int width);  // "#,##0.0"
+QString valor(Fixed value, int width);    // "#,##0.00"
+QString decimal1(Fixed value, int width); // "#0.0"
+QString decimal2(Fixed value, int width); // "#0.00"
+QString inteiro(qint64 value, int width); // "#0"
+// milhar1 and valor put at the end of a line being built, without a string made per number.
+void appendMilhar1(QString& line, Fixed value, int width);
+void appendValor(QString& line, Fixed value, int width);
 QString fit(const QString& text, int width); // ajusta_texto
 QString blanks(int count);
 // A CHAR(width) column as a server that pads it gives it back: cut or padded to its width.

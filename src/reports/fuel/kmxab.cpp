@@ -146,14 +146,32 @@ QString hourText(const QString& hor) {
 }
 
 QString detailLine(const Record& r) {
-    QString l = dateText(r.dat) + u' ' + hourText(r.hor) + fit(r.car, 8) + u' ' +
-                milhar1(r.hin, 9) + u' ' + milhar1(r.hfi, 9) + u' ' + milhar1(r.km, 9) + u' ' +
-                milhar1(r.diesel, 9) + u' ';
-    l += r.km > Fixed() && r.diesel > Fixed() ? valor(r.kml(), 9) + blanks(3) : blanks(12);
-    for (Fixed v : {r.rep, r.cam, r.hid, r.fre, r.dif})
-        l += milhar1(v, 7) + u' ';
-    l += milhar1(r.gra, 7);
-    return l.left(125);
+    // Built in place, the numbers written straight into it: one line a record, hundreds of
+    // thousands of them.
+    QString l;
+    l.reserve(160);
+    l += dateText(r.dat);
+    l += u' ';
+    l += hourText(r.hor);
+    l += fit(r.car, 8);
+    for (Fixed v : {r.hin, r.hfi, r.km, r.diesel}) {
+        l += u' ';
+        appendMilhar1(l, v, 9);
+    }
+    l += u' ';
+    if (r.km > Fixed() && r.diesel > Fixed()) {
+        appendValor(l, r.kml(), 9);
+        l += QLatin1String("   ");
+    } else {
+        l += QLatin1String("            ");
+    }
+    for (Fixed v : {r.rep, r.cam, r.hid, r.fre, r.dif}) {
+        appendMilhar1(l, v, 7);
+        l += u' ';
+    }
+    appendMilhar1(l, r.gra, 7);
+    l.truncate(125);
+    return l;
 }
 
 const QString Heading = QStringLiteral("DATA       HORA  VEICULO    INICIAL     FINAL        KM "

@@ -11,6 +11,7 @@
 
 #include <QDateTime>
 #include <QHash>
+#include <memory>
 #include <stdexcept>
 #include <utility>
 
@@ -51,11 +52,10 @@ struct OrderRow {
     QDate din, dfi;
 };
 
-// A staff member's day: the code without its blanks and the day's number (no text made per day).
-using DayKey = std::pair<QString, qint64>;
-
-DayKey dayKey(const QString& cod, const QDate& d) {
-    return {cod.trimmed(), d.toJulianDay()};
+// A staff member's day: his place in the staff list and the day's number, so that neither the
+// rows read nor the look-ups of each day make or compare a text.
+qint64 dayKey(qsizetype staff, const QDate& d) {
+    return (qint64(staff) << 32) | (d.toJulianDay() & 0xffffffff);
 }
 
 struct Function {
@@ -77,8 +77,36 @@ void gerarComparativo(db::Database& db, const Params& p,
     const QString emp = generic::cod_empresa.trimmed();
     const QString sessao = sessionOf(p);
 
-    // Attendance minutes per staff member and day, read once.
-    QHash<DayKey, qint64> attendance;
+    // The maintenance staff first: the rows of anyone else are not kept.
+    ReportConditions c;
+    c.equals(QStringLiteral("FP_EMP"), emp)
+        .range(QStringLiteral("FP_COD"), p.reg1, p.reg2)
+        .range(QStringLiteral("FP_FUN"), p.fun1, p.fun2);
+    db::Query s(db);
+    readForwardOnly(s);
+    c.prepare(s, QStringLiteral("SELECT FP_COD, FP_NOM, F_CO, F_DE FROM FOLFUNCI JOIN FOLFUNCA ON "
+                                "F_CO = FP_FUN AND F_GR = 4 JOIN FOLCONDI ON C_CO = FP_CON AND "
+                                "C_AT = 0") +
+                     c.where() + QStringLiteral(" ORDER BY FP_COD"));
+    s.exec();
+    struct Staff {
+        QString cod, nom, fun, funDes;
+        qsizetype place; // the first of the list with the same code without its blanks
+    };
+    QList<Staff> staff;
+    QHash<QString, qsizetype> places; // code without its blanks -> place
+    while (s.next()) {
+        const QString cod = s.text(0);
+        auto place = places.find(cod.trimmed());
+        if (place == places.end())
+            place = places.insert(cod.trimmed(), staff.size());
+        staff.append({cod, s.text(1), s.text(2), s.text(3), place.value()});
+    }
+    const auto placeOf = [&places](const QString& cod) { return places.value(cod.trimmed(), -1); };
+
+    // Attendance minutes per staff member and day, read once. Every time of the period is
+    // checked, the staff's or not.
+    QHash<qint64, qint64> attendance;
     db::Query a(db);
     readForwardOnly(a);
     a.exec(QStringLiteral("SELECT D_COD, D_DAT, D_CHO FROM FREDIARI WHERE D_EMP = ? AND D_DAT >= "
@@ -93,10 +121,12 @@ void gerarComparativo(db::Database& db, const Params& p,
         if (!m)
             throw std::runtime_error(
                 (u'\'' + cho + QStringLiteral("' não é um horário válido")).toStdString());
-        attendance[dayKey(a.text(0), a.date(1))] += *m;
+        const qsizetype place = placeOf(a.text(0));
+        if (place >= 0)
+            attendance[dayKey(place, a.date(1))] += *m;
     }
     // The order rows of each executor and closing day, read once, in order number order.
-    QHash<DayKey, QList<OrderRow>> orders;
+    QHash<qint64, QList<OrderRow>> orders;
     db::Query o(db);
     readForwardOnly(o);
     o.exec(QStringLiteral("SELECT X_EXE, M_DFE, M_OSE, X_SER, E_DES, M_CAR, X_DIN, X_HIN, X_DFI, "
@@ -104,27 +134,12 @@ void gerarComparativo(db::Database& db, const Params& p,
                           "E_OSE = X_OSE AND E_SER = X_SER WHERE M_EMP = ? AND M_DFE >= ? AND "
                           "M_DFE <= ? ORDER BY M_EMP, M_OSE, X_SER, X_DIN, X_HIN"),
            {emp, p.dat, p.dat2});
-    while (o.next())
-        orders[dayKey(o.text(0), o.date(1))].append({o.integer(2), o.text(3), o.text(4), o.text(5),
+    while (o.next()) {
+        const qsizetype place = placeOf(o.text(0));
+        if (place >= 0)
+            orders[dayKey(place, o.date(1))].append({o.integer(2), o.text(3), o.text(4), o.text(5),
                                                      o.text(7), o.text(9), o.date(6), o.date(8)});
-
-    ReportConditions c;
-    c.equals(QStringLiteral("FP_EMP"), emp)
-        .range(QStringLiteral("FP_COD"), p.reg1, p.reg2)
-        .range(QStringLiteral("FP_FUN"), p.fun1, p.fun2);
-    db::Query s(db);
-    readForwardOnly(s);
-    c.prepare(s, QStringLiteral("SELECT FP_COD, FP_NOM, F_CO, F_DE FROM FOLFUNCI JOIN FOLFUNCA ON "
-                                "F_CO = FP_FUN AND F_GR = 4 JOIN FOLCONDI ON C_CO = FP_CON AND "
-                                "C_AT = 0") +
-                     c.where() + QStringLiteral(" ORDER BY FP_COD"));
-    s.exec();
-    struct Staff {
-        QString cod, nom, fun, funDes;
-    };
-    QList<Staff> staff;
-    while (s.next())
-        staff.append({s.text(0), s.text(1), s.text(2), s.text(3)});
+    }
 
     db::Transaction t(db);
     db::clearScratch(db, Table, SessionColumn, sessao);
@@ -150,13 +165,15 @@ void gerarComparativo(db::Database& db, const Params& p,
             ++f;
         if (f == functions.size())
             functions.append({st.fun, st.funDes});
-        const QString code = st.cod.trimmed();
+        QList<qint64> first; // each row's minutes when it opens its order, else 0
         for (QDate d = p.dat; d <= p.dat2; d = d.addDays(1)) {
-            const DayKey key{code, d.toJulianDay()};
+            const qint64 key = dayKey(st.place, d);
             const qint64 att = attendance.value(key);
-            const QList<OrderRow> rows = orders.value(key);
+            const auto found = orders.constFind(key);
+            static const QList<OrderRow> none;
+            const QList<OrderRow>& rows = found == orders.constEnd() ? none : found.value();
             qint64 booked = 0;
-            QList<qint64> first; // each row's minutes when it opens its order, else 0
+            first.clear();
             for (qsizetype i = 0; i < rows.size(); ++i) {
                 const OrderRow& r = rows.at(i);
                 const bool opens = i == 0 || rows.at(i - 1).ose != r.ose;
@@ -292,31 +309,31 @@ LayoutRun layout(db::Database& db, const Params& p) {
             ev.value(QStringLiteral("vermelho")).toBool() ? QColor(Qt::red) : QColor(Qt::black);
     };
 
-    db::Query q(db);
-    readForwardOnly(q);
-    q.exec(QStringLiteral("SELECT T_GRU, T_COD, T_NOM, T_FUN, T_DAT, T_HOS, T_HFR, T_TOT FROM "
-                          "DVOCOMPARA_TEMP WHERE T_SESSAO = ? AND T_EMP = ? ORDER BY T_EMP, "
-                          "T_SEQ, T_DAT, T_COD"),
-           {sessionOf(p), generic::cod_empresa.trimmed()});
-    QList<rpt::Row> out;
-    bool first = true;
-    while (q.next()) {
-        const Fixed hos = q.fixed(5, 2), hfr = q.fixed(6, 2), tot = q.fixed(7, 2);
+    // The rows are made as the layout reads them: no list of every row before the first page.
+    auto q = std::make_shared<db::Query>(db);
+    readForwardOnly(*q);
+    q->exec(QStringLiteral("SELECT T_GRU, T_COD, T_NOM, T_FUN, T_DAT, T_HOS, T_HFR, T_TOT FROM "
+                           "DVOCOMPARA_TEMP WHERE T_SESSAO = ? AND T_EMP = ? ORDER BY T_EMP, "
+                           "T_SEQ, T_DAT, T_COD"),
+            {sessionOf(p), generic::cod_empresa.trimmed()});
+    run.rows = [q, remembered, first = true]() mutable -> std::optional<rpt::Row> {
+        if (!q->next())
+            return std::nullopt;
+        const Fixed hos = q->fixed(5, 2), hfr = q->fixed(6, 2), tot = q->fixed(7, 2);
         if (first) // the first row draws no top line
-            *remembered = q.text(1);
+            *remembered = q->text(1);
         first = false;
-        out.append({{QStringLiteral("T_GRU"), q.text(0)},
-                    {QStringLiteral("cod"), q.text(1)},
-                    {QStringLiteral("nom"), q.text(2)},
-                    {QStringLiteral("fun"), q.text(3)},
-                    {QStringLiteral("dat"), q.date(4).toString(QStringLiteral("dd/MM/yyyy"))},
-                    {QStringLiteral("hos"), hos.toString(2)},
-                    {QStringLiteral("hfr"), hfr.toString(2)},
-                    {QStringLiteral("hdi"), tot.toString(2)},
-                    {QStringLiteral("positivo"), tot > Fixed()},
-                    {QStringLiteral("vermelho"), hfr < hos}});
-    }
-    run.rows = rpt::rowsOf(out);
+        return rpt::Row{{QStringLiteral("T_GRU"), q->text(0)},
+                        {QStringLiteral("cod"), q->text(1)},
+                        {QStringLiteral("nom"), q->text(2)},
+                        {QStringLiteral("fun"), q->text(3)},
+                        {QStringLiteral("dat"), q->date(4).toString(QStringLiteral("dd/MM/yyyy"))},
+                        {QStringLiteral("hos"), hos.toString(2)},
+                        {QStringLiteral("hfr"), hfr.toString(2)},
+                        {QStringLiteral("hdi"), tot.toString(2)},
+                        {QStringLiteral("positivo"), tot > Fixed()},
+                        {QStringLiteral("vermelho"), hfr < hos}};
+    };
     return run;
 }
 

@@ -182,22 +182,33 @@ private slots:
     }
 
     // An attendance time whose hours or minutes are not digits stops the run, a blank one too;
-    // only a bare ":" is skipped.
+    // only a bare ":" is skipped. Anyone's time of the period is checked, listed or not.
     void attendanceTimes_data() {
+        QTest::addColumn<QString>("cod");
         QTest::addColumn<QString>("cho");
         QTest::addColumn<bool>("stops");
-        QTest::newRow("letters") << "7h:30" << true;
-        QTest::newRow("blanks") << "     " << true;
-        QTest::newRow("empty") << "" << true;
-        QTest::newRow("colon only") << " :  " << false;
-        QTest::newRow("time") << "07:00" << false;
+        QTest::newRow("letters") << "000020"
+                                 << "7h:30" << true;
+        QTest::newRow("blanks") << "000020"
+                                << "     " << true;
+        QTest::newRow("empty") << "000020"
+                               << "" << true;
+        QTest::newRow("colon only") << "000020"
+                                    << " :  " << false;
+        QTest::newRow("time") << "000020"
+                              << "07:00" << false;
+        QTest::newRow("inactive, letters") << "000040"
+                                           << "7h:30" << true;
+        QTest::newRow("inactive, time") << "000040"
+                                        << "07:00" << false;
     }
     void attendanceTimes() {
+        QFETCH(QString, cod);
         QFETCH(QString, cho);
         QFETCH(bool, stops);
         TestDb t;
         garage(t.db());
-        db::execute(t.db(), "UPDATE FREDIARI SET D_CHO = ? WHERE D_COD = '000020'", {cho});
+        db::execute(t.db(), "UPDATE FREDIARI SET D_CHO = ? WHERE D_COD = ?", {cho, cod});
         bool stopped = false;
         try {
             compara_os::gerarComparativo(t.db(), period(false));
@@ -206,6 +217,42 @@ private slots:
         }
         QCOMPARE(stopped, stops);
         QCOMPARE(stored(t.db(), "S1").isEmpty(), stops);
+    }
+
+    // An order row counts for the listed staff member whose code it names, blanks aside, and
+    // for nobody else: not for an inactive one, a driver or a code on no list.
+    void executors_data() {
+        QTest::addColumn<QString>("exe");
+        QTest::addColumn<QStringList>("day"); // 03/03's staff rows: code, orders, difference
+        QTest::newRow("listed") << "000020" << QStringList{"000010|3.30|4.00", "000020|1.00|7.00"};
+        QTest::newRow("listed, blank after")
+            << "000020  " << QStringList{"000010|3.30|4.00", "000020|1.00|7.00"};
+        QTest::newRow("inactive") << "000040"
+                                  << QStringList{"000010|3.30|4.00", "000020|0.00|0.00"};
+        QTest::newRow("driver") << "000030" << QStringList{"000010|3.30|4.00", "000020|0.00|0.00"};
+        QTest::newRow("no one") << "999999" << QStringList{"000010|3.30|4.00", "000020|0.00|0.00"};
+    }
+    void executors() {
+        QFETCH(QString, exe);
+        QFETCH(QStringList, day);
+        TestDb t;
+        garage(t.db());
+        db::execute(t.db(),
+                    "INSERT INTO MANMOVIM (M_EMP, M_OSE, M_SIT, M_CAR, M_DFE) VALUES ('001', 3, "
+                    "'F', '300     ', ?)",
+                    {QDate(2025, 3, 3)});
+        db::execute(t.db(), "INSERT INTO MANSEXEC (E_OSE, E_SER, E_DES, E_ZKM) VALUES (3, '001', "
+                            "'SERVICO 001', 'N')");
+        const QDate d(2025, 3, 3);
+        execucao(t.db(), 3, "001", qPrintable(exe), d, "13:00", d, "14:00");
+        compara_os::gerarComparativo(t.db(), period(false));
+        QStringList shown;
+        for (const QString& row : stored(t.db(), "S1")) {
+            const QStringList f = row.split(u'|');
+            if (f.at(1) == u'0' && f.at(3) == QStringLiteral("03/03"))
+                shown << f.at(2) + u'|' + f.at(6) + u'|' + f.at(8);
+        }
+        QCOMPARE(shown, day);
     }
 
     // The headings follow the kind of row; the difference shows only above 0, red when the
