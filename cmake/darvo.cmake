@@ -82,27 +82,139 @@ function(darvo_split_by_name files names listed rest)
   set(${rest} ${out} PARENT_SCOPE)
 endfunction()
 
-# darvo_pch(<target>): precompiles the Qt and standard headers that most files of a target
-# include, so each target parses them once instead of once per file. Widget, SQL and test headers
-# are added only for targets that link those modules, so a library without widgets stays so.
+# darvo_pch(<target>): gives the target precompiled Qt and standard headers. Targets that see the
+# same Qt modules compile with the same defines, so they share one header, built once by a small
+# target of its own (darvo_pch_<modules>), instead of one per target. Done at the end of the
+# configure (darvo_precompile_headers), when every target has its links.
 function(darvo_pch target)
+  set_property(GLOBAL APPEND PROPERTY DARVO_PCH_TARGETS ${target})
+endfunction()
+
+# darvo_qt_modules(<target> <out>): the Qt modules whose usage reaches <target>'s compiles: those it
+# links and those the targets it links pass on (a private link of a library passes on none).
+function(darvo_qt_modules target out)
+  set(seen "")
+  set(modules "")
+  get_target_property(todo ${target} LINK_LIBRARIES)
+  while(todo)
+    list(POP_FRONT todo t)
+    string(REGEX REPLACE "^\\$<LINK_LIBRARY:[^,]*,(.*)>$" "\\1" t "${t}")
+    if(t MATCHES "^\\$<LINK_ONLY:" OR t IN_LIST seen OR NOT TARGET ${t})
+      continue()
+    endif()
+    list(APPEND seen ${t})
+    if(t MATCHES "^Qt6::(.+)$")
+      list(APPEND modules ${CMAKE_MATCH_1})
+      continue()
+    endif()
+    get_target_property(next ${t} INTERFACE_LINK_LIBRARIES)
+    if(next)
+      list(APPEND todo ${next})
+    endif()
+  endwhile()
+  list(REMOVE_DUPLICATES modules)
+  list(SORT modules)
+  set(${out} ${modules} PARENT_SCOPE)
+endfunction()
+
+# The headers precompiled for a set of Qt modules. Widget, SQL and test headers only where those
+# modules are linked, so a library without widgets stays so.
+function(darvo_pch_headers modules out)
   set(headers <QString> <QStringList> <QList> <QHash> <QMap> <QSet> <QVariant> <QDate>
       <QDateTime> <QObject> <algorithm> <functional> <memory> <optional> <stdexcept>)
-  darvo_reaches(${target} Qt6::Widgets widgets)
-  if(widgets)
+  if(Widgets IN_LIST modules)
     list(APPEND headers <QWidget> <QLabel> <QPushButton> <QComboBox> <QLineEdit> <QCheckBox>
          <QRadioButton> <QGroupBox> <QButtonGroup> <QGridLayout> <QVBoxLayout> <QHBoxLayout>
          <QTableView> <QHeaderView> <QDialog>)
   endif()
-  darvo_reaches(${target} Qt6::Sql sql)
-  if(sql)
+  if(Sql IN_LIST modules)
     list(APPEND headers <QSqlQuery> <QSqlError> <QSqlRecord>)
   endif()
-  darvo_reaches(${target} Qt6::Test test)
-  if(test)
+  if(Test IN_LIST modules)
     list(APPEND headers <QTest> <QSignalSpy> <QTemporaryDir>)
   endif()
-  target_precompile_headers(${target} PRIVATE ${headers})
+  set(${out} ${headers} PARENT_SCOPE)
+endfunction()
+
+# darvo_precompile_headers(): after the last target, one precompiled header per set of Qt modules,
+# reused by every target darvo_pch named that sees that set.
+function(darvo_precompile_headers)
+  get_property(targets GLOBAL PROPERTY DARVO_PCH_TARGETS)
+  foreach(target IN LISTS targets)
+    darvo_qt_modules(${target} modules)
+    list(JOIN modules "_" key)
+    string(TOLOWER "darvo_pch_${key}" pch)
+    if(NOT TARGET ${pch})
+      set(source ${CMAKE_BINARY_DIR}/pch/${pch}.cpp)
+      if(NOT EXISTS ${source})
+        file(WRITE ${source} "// Builds the precompiled header its target's users share.\n")
+      endif()
+      add_library(${pch} OBJECT ${source})
+      set_target_properties(${pch} PROPERTIES AUTOMOC OFF AUTORCC OFF)
+      list(TRANSFORM modules PREPEND "Qt6::" OUTPUT_VARIABLE qt)
+      target_link_libraries(${pch} PRIVATE ${qt})
+      darvo_warnings(${pch})
+      darvo_pch_headers("${modules}" headers)
+      target_precompile_headers(${pch} PRIVATE ${headers})
+    endif()
+    target_precompile_headers(${target} REUSE_FROM ${pch})
+  endforeach()
+endfunction()
+
+# darvo_unity(<target>): compiles the target's .cpp files in batches of DARVO_UNITY_BATCH, each
+# batch one file that includes them, so the headers they share are parsed and their templates
+# compiled once per batch. The batches include the files by paths relative to the batch, so a
+# clone in another folder hashes the same for the compiler cache. Files in DARVO_UNITY_SKIP
+# (paths from the checkout's root) are compiled alone.
+function(darvo_unity target)
+  if(NOT DARVO_UNITY)
+    return()
+  endif()
+  get_target_property(sources ${target} SOURCES)
+  get_target_property(srcdir ${target} SOURCE_DIR)
+  set(dir ${CMAKE_CURRENT_BINARY_DIR}/${target}_unity)
+  set(files "")
+  foreach(src IN LISTS sources)
+    if(NOT src MATCHES "\\.cpp$")
+      continue()
+    endif()
+    if(NOT IS_ABSOLUTE ${src})
+      set(src ${srcdir}/${src})
+    endif()
+    file(RELATIVE_PATH fromRoot ${CMAKE_SOURCE_DIR} ${src})
+    if(NOT fromRoot IN_LIST DARVO_UNITY_SKIP)
+      list(APPEND files ${src})
+    endif()
+  endforeach()
+  list(LENGTH files count)
+  if(count LESS 2)
+    return()
+  endif()
+  set(batches "")
+  set(index 0)
+  while(files)
+    set(text "// Generated: a batch of ${target}'s files compiled as one.\n")
+    set(taken 0)
+    while(files AND taken LESS DARVO_UNITY_BATCH)
+      list(POP_FRONT files src)
+      file(RELATIVE_PATH rel ${dir} ${src})
+      string(APPEND text "#include \"${rel}\"\n")
+      set_source_files_properties(${src} PROPERTIES HEADER_FILE_ONLY ON)
+      math(EXPR taken "${taken} + 1")
+    endwhile()
+    set(batch ${dir}/unity_${index}.cpp)
+    set(before "")
+    if(EXISTS ${batch})
+      file(READ ${batch} before)
+    endif()
+    if(NOT before STREQUAL text)
+      file(WRITE ${batch} "${text}")
+    endif()
+    list(APPEND batches ${batch})
+    math(EXPR index "${index} + 1")
+  endwhile()
+  set_source_files_properties(${batches} PROPERTIES SKIP_AUTOMOC ON SKIP_AUTOUIC ON)
+  target_sources(${target} PRIVATE ${batches})
 endfunction()
 
 # darvo_library(<folder> DEPS <targets...>): builds src/<folder> (recursively) into darvo_<folder>.
@@ -119,6 +231,7 @@ function(darvo_library folder)
   target_link_libraries(darvo_${name} PUBLIC ${ARG_DEPS})
   darvo_warnings(darvo_${name})
   darvo_pch(darvo_${name})
+  darvo_unity(darvo_${name})
 endfunction()
 
 # darvo_tests(<folder> DEPS <targets...> [RULES <files...>]): the tests/<folder>/test_*.cpp files
@@ -147,6 +260,7 @@ function(darvo_tests folder)
     target_include_directories(${target} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/${folder})
     darvo_warnings(${target})
     darvo_pch(${target})
+    darvo_unity(${target})
   endif()
   foreach(src ${tests})
     get_filename_component(base ${src} NAME_WE)
@@ -184,18 +298,18 @@ function(darvo_rule_tests)
   target_include_directories(tests_rules PRIVATE ${folders})
   darvo_warnings(tests_rules)
   darvo_pch(tests_rules)
+  darvo_unity(tests_rules)
 endfunction()
 
-# darvo_subsystem(<folder> [GUI] [PCH] RULES <names...> RULES_DEPS <targets...> DEPS <targets...>):
+# darvo_subsystem(<folder> [GUI] RULES <names...> RULES_DEPS <targets...> DEPS <targets...>):
 # splits src/<folder> in two. darvo_<folder>_rules holds the rule files: each name in RULES is a
 # file name without folder or extension (`fuelling` takes fuelling.h and fuelling.cpp wherever they
 # sit under src/<folder>), so a rule file moved into another folder stays a rule. It is built with
 # Qt Core and Sql only: a widget header included by a rule file does not compile. With GUI the
 # rules may also use Qt Gui (fonts, images, painting, PDF: the page model and the reports' layouts)
-# but still no widgets. darvo_<folder> holds every other file (the forms) and links the rules. PCH
-# gives both libraries precompiled headers.
+# but still no widgets. darvo_<folder> holds every other file (the forms) and links the rules.
 function(darvo_subsystem folder)
-  cmake_parse_arguments(ARG "GUI;PCH" "" "RULES;RULES_DEPS;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "GUI" "" "RULES;RULES_DEPS;DEPS" ${ARGN})
   string(REPLACE "/" "_" name "${folder}")
   set(allowed "darvo_.*_rules|darvo_core|darvo_db|Qt6::Core|Qt6::Sql")
   set(allowedText "rules, core, db, Qt Core and Sql")
@@ -239,10 +353,10 @@ function(darvo_subsystem folder)
   target_include_directories(darvo_${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
   target_link_libraries(darvo_${name} PUBLIC darvo_${name}_rules ${ARG_DEPS})
   darvo_warnings(darvo_${name})
-  if(ARG_PCH)
-    darvo_pch(darvo_${name}_rules)
-    darvo_pch(darvo_${name})
-  endif()
+  darvo_pch(darvo_${name}_rules)
+  darvo_pch(darvo_${name})
+  darvo_unity(darvo_${name}_rules)
+  darvo_unity(darvo_${name})
 endfunction()
 
 # darvo_check_without_widgets(<targets...>): stops the configure when one of the targets, or a

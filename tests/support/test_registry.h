@@ -24,8 +24,9 @@ int runTests(int argc, char** argv);
 
 } // namespace testsupport
 
+// Named after the class: several test files of a program are compiled as one.
 #define DARVO_TEST(Class)                                                                          \
     namespace {                                                                                    \
-    const bool darvoTestRegistered =                                                               \
+    const bool darvoTestRegistered##Class =                                                        \
         testsupport::registerTest(__FILE__, [] { return static_cast<QObject*>(new Class); });      \
     }
