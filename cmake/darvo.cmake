@@ -165,8 +165,10 @@ endfunction()
 # batch one file that includes them, so the headers they share are parsed and their templates
 # compiled once per batch. The batches include the files by paths relative to the batch, so a
 # clone in another folder hashes the same for the compiler cache. Files in DARVO_UNITY_SKIP
-# (paths from the checkout's root) are compiled alone.
+# (paths from the checkout's root) are compiled alone. With BY_FOLDER a batch holds files of one
+# folder only: tests_rules gathers several folders whose fixtures define the same helpers.
 function(darvo_unity target)
+  cmake_parse_arguments(ARG "BY_FOLDER" "" "" ${ARGN})
   if(NOT DARVO_UNITY)
     return()
   endif()
@@ -195,7 +197,14 @@ function(darvo_unity target)
   while(files)
     set(text "// Generated: a batch of ${target}'s files compiled as one.\n")
     set(taken 0)
+    set(folder "")
     while(files AND taken LESS DARVO_UNITY_BATCH)
+      list(GET files 0 src)
+      get_filename_component(next ${src} DIRECTORY)
+      if(ARG_BY_FOLDER AND taken GREATER 0 AND NOT next STREQUAL folder)
+        break()
+      endif()
+      set(folder ${next})
       list(POP_FRONT files src)
       file(RELATIVE_PATH rel ${dir} ${src})
       string(APPEND text "#include \"${rel}\"\n")
@@ -298,7 +307,7 @@ function(darvo_rule_tests)
   target_include_directories(tests_rules PRIVATE ${folders})
   darvo_warnings(tests_rules)
   darvo_pch(tests_rules)
-  darvo_unity(tests_rules)
+  darvo_unity(tests_rules BY_FOLDER)
 endfunction()
 
 # darvo_subsystem(<folder> [GUI] RULES <names...> RULES_DEPS <targets...> DEPS <targets...>):
