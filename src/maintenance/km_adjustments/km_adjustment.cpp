@@ -59,41 +59,42 @@ qint64 wholeKm(Fixed km) {
 
 KmAdjustment::KmAdjustment(db::Database& db, const KmAdjustmentFilter& filter)
     : db_(db)
-    , filtro_(filter)
-    , referencia_(db)
-    , plano_(db)
-    , ultimaExecucao_(db)
-    , rodado_(db) {
-    filtro_.firstVehicle =
-        filtro_.firstVehicle.trimmed().isEmpty() ? QString() : filtro_.firstVehicle;
-    filtro_.lastVehicle = filtro_.lastVehicle.trimmed().isEmpty() ? QString() : filtro_.lastVehicle;
-    filtro_.firstService = filtro_.firstService.trimmed();
-    filtro_.lastService = filtro_.lastService.trimmed();
+    , filter_(filter)
+    , referenceRead_(db)
+    , planRead_(db)
+    , lastExecutionRead_(db)
+    , kmRunRead_(db) {
+    filter_.firstVehicle =
+        filter_.firstVehicle.trimmed().isEmpty() ? QString() : filter_.firstVehicle;
+    filter_.lastVehicle = filter_.lastVehicle.trimmed().isEmpty() ? QString() : filter_.lastVehicle;
+    filter_.firstService = filter_.firstService.trimmed();
+    filter_.lastService = filter_.lastService.trimmed();
     // The highest odometer of the vehicle's last fuelling day; no row counted: no fuelling.
-    referencia_.prepare(QStringLiteral(
+    referenceRead_.prepare(QStringLiteral(
         "SELECT MAX(A.A_HFI), COUNT(*) FROM MANABAST A WHERE A.A_EMP = ? AND A.A_CAR = ? AND "
         "A.A_DAT = (SELECT MAX(B.A_DAT) FROM MANABAST B WHERE B.A_EMP = ? AND B.A_CAR = ?)"));
     // The km plan rows of the vehicle's own company: the rows of a fleet number in another
     // company belong to that company's vehicle.
-    plano_.prepare(
+    planRead_.prepare(
         QStringLiteral("SELECT K.K_SER, K.K_KM, K.K_UEX FROM MANKMSER K JOIN MANSERVI "
                        "S ON S.S_COD = K.K_SER WHERE K.K_EMP = ? AND K.K_CAR = ? AND "
                        "S.S_CAR = ?") +
-        rangeClause(QStringLiteral("K.K_SER"), filtro_.firstService, filtro_.lastService) +
+        rangeClause(QStringLiteral("K.K_SER"), filter_.firstService, filter_.lastService) +
         QStringLiteral(" ORDER BY K.K_SER"));
-    ultimaExecucao_.prepare(QStringLiteral(
+    lastExecutionRead_.prepare(QStringLiteral(
         "SELECT MAX(E.E_DFI) FROM MANMOVIM M JOIN MANSEXEC E ON E.E_OSE = M.M_OSE WHERE "
         "M.M_EMP = ? AND M.M_CAR = ? AND E.E_SER = ? AND COALESCE(E.E_TOL, 'N') <> 'V'"));
-    rodado_.prepare(QStringLiteral("SELECT A_HKM FROM MANABAST WHERE A_EMP = ? AND A_CAR = ? AND "
-                                   "A_DAT >= ?"));
+    kmRunRead_.prepare(
+        QStringLiteral("SELECT A_HKM FROM MANABAST WHERE A_EMP = ? AND A_CAR = ? AND "
+                       "A_DAT >= ?"));
 }
 
 QList<AdjustedVehicle> KmAdjustment::vehicles() {
     db::Query q(db_);
     q.prepare(QStringLiteral("SELECT C_EMP, C_COD, C_KM FROM MANCARRO WHERE C_CON = 'A'") +
-              rangeClause(QStringLiteral("C_COD"), filtro_.firstVehicle, filtro_.lastVehicle) +
+              rangeClause(QStringLiteral("C_COD"), filter_.firstVehicle, filter_.lastVehicle) +
               QStringLiteral(" ORDER BY C_EMP, C_COD"));
-    bindRange(q, filtro_.firstVehicle, filtro_.lastVehicle);
+    bindRange(q, filter_.firstVehicle, filter_.lastVehicle);
     q.exec();
     QList<AdjustedVehicle> out;
     while (q.next())
@@ -106,14 +107,14 @@ VehicleAdjustment KmAdjustment::adjust(const AdjustedVehicle& v) {
     out.vehicle = v;
     Fixed odometer = v.C_KM;
     std::optional<Fixed> reference;
-    referencia_.bindAll({v.C_EMP, v.C_COD, v.C_EMP, v.C_COD}).exec();
-    if (referencia_.next() && referencia_.integer(1) > 0)
-        reference = referencia_.fixed(0);
-    referencia_.finish();
+    referenceRead_.bindAll({v.C_EMP, v.C_COD, v.C_EMP, v.C_COD}).exec();
+    if (referenceRead_.next() && referenceRead_.integer(1) > 0)
+        reference = referenceRead_.fixed(0);
+    referenceRead_.finish();
 
     if (reference) {
         OdometerAdjustment h{v.C_KM, *reference};
-        if (filtro_.save && wholeKm(h.current) != wholeKm(h.reference)) {
+        if (filter_.save && wholeKm(h.current) != wholeKm(h.reference)) {
             db::Transaction t(db_);
             db::Query u(db_);
             u.exec(QStringLiteral("UPDATE MANCARRO SET C_KM = ? WHERE C_EMP = ? AND C_COD = ? "
@@ -136,37 +137,37 @@ VehicleAdjustment KmAdjustment::adjust(const AdjustedVehicle& v) {
         QDate K_UEX;
     };
     QList<PlanRow> rows;
-    plano_.bindAll(
-        {v.C_EMP, v.C_COD, filtro_.sequential ? QStringLiteral("S") : QStringLiteral("U")});
-    bindRange(plano_, filtro_.firstService, filtro_.lastService);
-    plano_.exec();
-    while (plano_.next())
-        rows.append({plano_.text(0), plano_.fixed(1), plano_.date(2)});
-    plano_.finish();
+    planRead_.bindAll(
+        {v.C_EMP, v.C_COD, filter_.sequential ? QStringLiteral("S") : QStringLiteral("U")});
+    bindRange(planRead_, filter_.firstService, filter_.lastService);
+    planRead_.exec();
+    while (planRead_.next())
+        rows.append({planRead_.text(0), planRead_.fixed(1), planRead_.date(2)});
+    planRead_.finish();
 
     std::optional<db::Transaction> t;
-    if (filtro_.save)
+    if (filter_.save)
         t.emplace(db_);
     for (const PlanRow& l : std::as_const(rows)) {
         ServiceKmAdjustment s{l.K_SER, odometer, odometer};
-        if (!filtro_.sequential) {
+        if (!filter_.sequential) {
             // A single-execution service not yet executed counts towards the odometer.
             if (!l.K_UEX.isValid())
                 s.current = l.K_KM;
         } else {
             s.current = l.K_KM;
-            ultimaExecucao_.bindAll({v.C_EMP, v.C_COD, l.K_SER}).exec();
+            lastExecutionRead_.bindAll({v.C_EMP, v.C_COD, l.K_SER}).exec();
             QDate last;
-            if (ultimaExecucao_.next())
-                last = ultimaExecucao_.date(0);
-            ultimaExecucao_.finish();
+            if (lastExecutionRead_.next())
+                last = lastExecutionRead_.date(0);
+            lastExecutionRead_.finish();
             if (last.isValid()) {
                 // Summed here in fixed point: the server's sum of decimals may carry noise.
                 Fixed sum;
-                rodado_.bindAll({v.C_EMP, v.C_COD, QVariant(last)}).exec();
-                while (rodado_.next())
-                    sum += rodado_.fixed(0);
-                rodado_.finish();
+                kmRunRead_.bindAll({v.C_EMP, v.C_COD, QVariant(last)}).exec();
+                while (kmRunRead_.next())
+                    sum += kmRunRead_.fixed(0);
+                kmRunRead_.finish();
                 s.corrected = sum;
             } else if (reference) {
                 s.corrected = *reference;
@@ -174,7 +175,7 @@ VehicleAdjustment KmAdjustment::adjust(const AdjustedVehicle& v) {
                 continue; // never executed on a vehicle never fuelled: nothing to compare with
             }
         }
-        if (filtro_.save && wholeKm(s.current) != wholeKm(s.corrected)) {
+        if (filter_.save && wholeKm(s.current) != wholeKm(s.corrected)) {
             db::Query u(db_);
             u.exec(QStringLiteral("UPDATE MANKMSER SET K_KM = ? WHERE K_EMP = ? AND K_CAR = ? AND "
                                   "K_SER = ? AND ") +
@@ -219,43 +220,44 @@ QList<AdjustableService> servicesToAdjust(db::Database& db, const QString& ser1,
 }
 
 ExecutionKmCalculation::ExecutionKmCalculation(db::Database& db, const QString& company)
-    : empresa_(company.trimmed())
-    , execucoes_(db)
-    , rodado_(db) {
-    execucoes_.prepare(QStringLiteral(
+    : company_(company.trimmed())
+    , executionsRead_(db)
+    , kmRunRead_(db) {
+    executionsRead_.prepare(QStringLiteral(
         "SELECT E.E_OSE, E.E_DFI, M.M_CAR, E.E_SER, E.E_DES, E.E_HKM FROM MANMOVIM M JOIN "
         "MANSEXEC E ON E.E_OSE = M.M_OSE JOIN MANSERVI S ON S.S_COD = E.E_SER WHERE M.M_EMP = ? "
         "AND E.E_SER = ? AND COALESCE(E.E_TOL, 'N') <> 'V' ORDER BY M.M_EMP, M.M_CAR, E.E_SER, "
         "E.E_DFI, E.E_OSE"));
-    rodado_.prepare(QStringLiteral("SELECT A_HKM FROM MANABAST WHERE A_EMP = ? AND A_CAR = ? AND "
-                                   "A_DAT >= ? AND A_DAT <= ?"));
+    kmRunRead_.prepare(
+        QStringLiteral("SELECT A_HKM FROM MANABAST WHERE A_EMP = ? AND A_CAR = ? AND "
+                       "A_DAT >= ? AND A_DAT <= ?"));
 }
 
 QList<ExecutionAdjustment> ExecutionKmCalculation::executions(const QString& service) {
     QList<ExecutionAdjustment> out;
-    execucoes_.bindAll({empresa_, service}).exec();
-    while (execucoes_.next()) {
+    executionsRead_.bindAll({company_, service}).exec();
+    while (executionsRead_.next()) {
         ExecutionAdjustment e;
-        e.E_OSE = execucoes_.integer(0);
-        e.E_DFI = execucoes_.date(1);
-        e.M_CAR = execucoes_.text(2);
-        e.E_SER = execucoes_.text(3);
-        e.E_DES = execucoes_.text(4);
-        e.recorded = execucoes_.fixed(5);
+        e.E_OSE = executionsRead_.integer(0);
+        e.E_DFI = executionsRead_.date(1);
+        e.M_CAR = executionsRead_.text(2);
+        e.E_SER = executionsRead_.text(3);
+        e.E_DES = executionsRead_.text(4);
+        e.recorded = executionsRead_.fixed(5);
         out.append(e);
     }
-    execucoes_.finish();
+    executionsRead_.finish();
     for (int i = 0; i < out.size(); ++i) {
         ExecutionAdjustment& e = out[i];
         if (i == 0 || out.at(i - 1).M_CAR != e.M_CAR)
             continue; // the first execution on a vehicle has nothing to compare with
         e.previous = out.at(i - 1).E_DFI;
         Fixed sum;
-        rodado_.bindAll({empresa_, e.M_CAR, QVariant(e.previous.addDays(1)), QVariant(e.E_DFI)})
+        kmRunRead_.bindAll({company_, e.M_CAR, QVariant(e.previous.addDays(1)), QVariant(e.E_DFI)})
             .exec();
-        while (rodado_.next())
-            sum += rodado_.fixed(0);
-        rodado_.finish();
+        while (kmRunRead_.next())
+            sum += kmRunRead_.fixed(0);
+        kmRunRead_.finish();
         e.measured = sum;
         e.inconsistent = wholeKm(e.measured) != 0 && wholeKm(e.recorded) != wholeKm(e.measured);
     }

@@ -69,8 +69,8 @@ public:
 
 private:
     db::Database& db_;
-    KmAdjustmentFilter filtro_;
-    db::Query referencia_, plano_, ultimaExecucao_, rodado_;
+    KmAdjustmentFilter filter_;
+    db::Query referenceRead_, planRead_, lastExecutionRead_, kmRunRead_;
 };
 
 // The lines of the odometer and services lists.
@@ -106,8 +106,8 @@ public:
     QList<ExecutionAdjustment> executions(const QString& service);
 
 private:
-    QString empresa_;
-    db::Query execucoes_, rodado_;
+    QString company_;
+    db::Query executionsRead_, kmRunRead_;
 };
 
 QString executionAdjustmentLine(const ExecutionAdjustment& e);
