@@ -25,6 +25,7 @@
 #include "reports/maintenance/varnel.h"
 
 #include <QMap>
+#include <QSqlRecord>
 
 #include <cstdio>
 #include <functional>
@@ -60,11 +61,49 @@ qint64 scratchRows(db::Database& db, const QString& table) {
         .toLongLong();
 }
 
-// DARVO_BENCH_REPORT=<text> times only the reports timed in turn whose name holds it, and
-// leaves the others out (to profile one).
+// DARVO_BENCH_REPORT=<text>[|<text>...] times only the reports whose name holds one of the
+// texts, and leaves the others out (to profile one, or measure a few).
 bool chosen(const QString& name) {
     const QString only = qEnvironmentVariable("DARVO_BENCH_REPORT");
-    return only.isEmpty() || name.contains(only);
+    if (only.isEmpty())
+        return true;
+    for (const QString& part : only.split(u'|', Qt::SkipEmptyParts))
+        if (name.contains(part))
+            return true;
+    return false;
+}
+
+// Reads `head` + "(?, ?, ...)" + `tail` for each group of up to 400 of `values`, as the reports
+// bind an IN list, every value of every row taken; gives the row count.
+qint64 bareInGroups(db::Database& db, const QString& head, const QVariantList& values,
+                    const QString& tail) {
+    constexpr qsizetype Group = 400;
+    qint64 rows = 0;
+    for (qsizetype i = 0; i < values.size(); i += Group) {
+        const QVariantList part = values.mid(i, Group);
+        db::Query q(db);
+        db::forwardOnly(q);
+        q.prepare(head + QStringLiteral("(?") + QStringLiteral(", ?").repeated(part.size() - 1) +
+                  u')' + tail);
+        for (const QVariant& v : part)
+            q.bind(v);
+        q.exec();
+        const int columns = q.raw().record().count();
+        while (q.next()) {
+            for (int c = 0; c < columns; ++c)
+                (void)q.value(c);
+            ++rows;
+        }
+    }
+    return rows;
+}
+
+// The catalogues a report's summaries read, each whole and in code order.
+qint64 bareCatalogues(db::Database& db, const QStringList& statements) {
+    qint64 rows = 0;
+    for (const QString& sql : statements)
+        rows += bareRead(db, sql, {});
+    return rows;
 }
 
 void benchReports(const QString& server, db::Database& db, const QDate& lastDay,
@@ -94,15 +133,29 @@ void benchReports(const QString& server, db::Database& db, const QDate& lastDay,
                          {from, lastDay});
         };
     };
-    const auto executedBare = [&](const QString& order) { return median(executedRead(order)); };
     mov::Params m;
     m.dat1 = from;
     m.dat2 = lastDay;
     m.consolidar = true;
-    const qint64 byOrderBare =
-        executedBare(QStringLiteral("M.M_OSE, ") + din + QStringLiteral(", ") + dfi);
-    printRow(server, QStringLiteral("serviços executados, texto (014)"), rows,
-             median([&] { mov::writeText(db, m, spool + QStringLiteral("/mov")); }), byOrderBare);
+    // The text reads besides the employees' names, the vehicles' chassis and the four summaries'
+    // catalogues.
+    const auto byOrderRead = [&, selection = executedRead(QStringLiteral("M.M_OSE, ") + din +
+                                                          QStringLiteral(", ") + dfi)] {
+        selection();
+        rows += bareCatalogues(
+            db, {QStringLiteral("SELECT FP_COD, FP_NOM FROM FOLFUNCI ORDER BY FP_EMP"),
+                 QStringLiteral("SELECT C_COD, C_CMA FROM MANCARRO ORDER BY C_EMP"),
+                 QStringLiteral("SELECT S_COD, S_SET, S_GRU, S_DE1 FROM MANSERVI ORDER BY S_COD"),
+                 QStringLiteral("SELECT G_CO, G_DE FROM MANGRUPO ORDER BY G_CO"),
+                 QStringLiteral("SELECT S_CO, S_DE FROM MANSETOR ORDER BY S_CO"),
+                 QStringLiteral("SELECT C_CO, C_MA, C_MO FROM MANCHASS ORDER BY C_CO")});
+    };
+    if (chosen(QStringLiteral("serviços executados, texto (014)"))) {
+        const bench::SideBySide byOrder = bench::sideBySide(
+            [&] { mov::writeText(db, m, spool + QStringLiteral("/mov")); }, byOrderRead);
+        printRow(server, QStringLiteral("serviços executados, texto (014)"), rows, byOrder.program,
+                 byOrder.bare);
+    }
     m.tipo = mov::Ordem::Data;
     // The layout reads besides the employees' names and the material cost of the orders it
     // prints, their numbers bound as many to a statement as the layout binds them.
@@ -119,29 +172,19 @@ void benchReports(const QString& server, db::Database& db, const QDate& lastDay,
         selection();
         rows +=
             bareRead(db, QStringLiteral("SELECT FP_COD, FP_NOM FROM FOLFUNCI ORDER BY FP_EMP"), {});
-        constexpr qsizetype Group = 400;
-        for (qsizetype i = 0; i < orderNumbers.size(); i += Group) {
-            const QVariantList part = orderNumbers.mid(i, Group);
-            db::Query q(db);
-            db::forwardOnly(q);
-            q.prepare(QStringLiteral("SELECT M_OSE, M_CAR, SUM(M_QTD * M_VAL) FROM ESTMOVIM WHERE "
-                                     "M_OSE IN (?") +
-                      QStringLiteral(", ?").repeated(part.size() - 1) +
-                      QStringLiteral(") GROUP BY M_OSE, M_CAR"));
-            for (const QVariant& v : part)
-                q.bind(v);
-            q.exec();
-            while (q.next()) {
-                for (int c = 0; c < 3; ++c)
-                    (void)q.value(c);
-                ++rows;
-            }
-        }
+        rows += bareInGroups(
+            db,
+            QStringLiteral("SELECT M_OSE, M_CAR, SUM(M_QTD * M_VAL) FROM ESTMOVIM WHERE M_OSE IN "),
+            orderNumbers, QStringLiteral(" GROUP BY M_OSE, M_CAR"));
     };
-    const bench::SideBySide byDate =
-        bench::sideBySide([&] { (void)reports::layOut({mov::layout(db, m)}); }, layoutRead);
-    printRow(server, QStringLiteral("serviços executados, gráfico"), rows, byDate.program,
-             byDate.bare);
+    if (chosen(QStringLiteral("serviços executados, gráfico"))) {
+        const bench::SideBySide byDate =
+            bench::sideBySide([&] { (void)reports::layOut({mov::layout(db, m)}); }, layoutRead);
+        printRow(server, QStringLiteral("serviços executados, gráfico"), rows, byDate.program,
+                 byDate.bare);
+    }
+    if (!chosen(QStringLiteral("revisões a gerar, texto (034)")))
+        return;
 
     // The due list as run each day: every run a new day, so the program and the bare side mark
     // every listed row anew. The listed rows are those a first run marked.
@@ -251,39 +294,85 @@ void benchHistory(const QString& server, db::Database& db, const garage::Size& s
         QStringLiteral("solicitações, resumido (019)"), nullptr,
         [&] { pane::writeText(db, pn, spool + QStringLiteral("/pane")); },
         [&] {
+            // The report's statement and order, and the two catalogues of its summary.
             rows = bareRead(db,
-                            QStringLiteral("SELECT M.M_EMP, M.M_OSE, M.M_DAB, M.M_CAR, M.M_MOT, "
-                                           "M.M_LIN, M.M_REV, D.* FROM MANMOVIM M JOIN MANDEFEI D "
-                                           "ON D.D_OSE = M.M_OSE WHERE M.M_DAB >= ? AND M.M_DAB "
-                                           "<= ?"),
-                            {from, lastDay});
+                            QStringLiteral("SELECT M_DAB, M_CAR, M_MOT, M_LIN, M_OSE, D_SET, "
+                                           "D_GRU, D_DES, D_NAT, M_REV, D_TIP FROM MANMOVIM JOIN "
+                                           "MANDEFEI ON D_OSE = M_OSE WHERE M_DAB >= ? AND M_DAB "
+                                           "<= ? ORDER BY M_EMP, CASE WHEN M_DFE IS NULL THEN 0 "
+                                           "ELSE 1 END, M_DFE, M_CAR, M_OSE, D_SEQ"),
+                            {from, lastDay}) +
+                   bareCatalogues(
+                       db, {QStringLiteral("SELECT S_CO, S_DE FROM MANSETOR ORDER BY S_CO"),
+                            QStringLiteral("SELECT G_CO, G_DE FROM MANGRUPO ORDER BY G_CO")});
         });
     pane2::Params p2;
     p2.dat1 = from;
     p2.dat2 = lastDay;
     p2.consolidar = true;
     const int written = pane2::gerar(db, p2);
+    // The requests' numbers, as the report binds them to read the stock issues.
+    QVariantList requestNumbers;
+    {
+        db::Query q(db);
+        q.exec(QStringLiteral("SELECT DISTINCT D_OSE FROM MANMOVIM JOIN MANDEFEI ON D_OSE = M_OSE "
+                              "WHERE M_DAB >= ? AND M_DAB <= ? ORDER BY D_OSE"),
+               {from, lastDay});
+        while (q.next())
+            requestNumbers.append(QString::number(q.integer(0)));
+    }
     const auto analyticBare = [&] {
+        // The report's reads: the requests, their defects, services and executors, each table
+        // once, and the stock issues of the requests in groups.
+        const QString period = QStringLiteral(" WHERE M_DAB >= ? AND M_DAB <= ?");
         rows = bareRead(db,
-                        QStringLiteral("SELECT M.M_EMP, M.M_OSE, M.M_DAB, M.M_CAR, M.M_MOT, D.*, "
-                                       "E.E_SER, E.E_DES, E.E_TOL FROM MANMOVIM M JOIN MANDEFEI D "
-                                       "ON D.D_OSE = M.M_OSE LEFT JOIN MANSEXEC E ON E.E_OSE = "
-                                       "M.M_OSE AND D.D_SEQ = 1 WHERE M.M_DAB >= ? AND M.M_DAB <= "
-                                       "?"),
+                        QStringLiteral("SELECT DISTINCT M_EMP, D_OSE, M_DAB, M_CAR, M_MOT FROM "
+                                       "MANMOVIM JOIN MANDEFEI ON D_OSE = M_OSE") +
+                            period + QStringLiteral(" ORDER BY D_OSE"),
                         {from, lastDay});
-        // The same number of scratch rows, every column filled as wide as the report's, written
-        // by one prepared statement in one transaction and read back in the printed order.
+        rows += bareRead(db,
+                         QStringLiteral("SELECT D_OSE, D_TIP, D_SET, D_GRU, D_DES, D_NAT FROM "
+                                        "MANDEFEI JOIN MANMOVIM ON M_OSE = D_OSE") +
+                             period + QStringLiteral(" ORDER BY D_OSE, D_SEQ"),
+                         {from, lastDay});
+        rows += bareRead(db,
+                         QStringLiteral("SELECT E_OSE, E_SER, E_DES, E_TOL FROM MANSEXEC JOIN "
+                                        "MANMOVIM ON M_OSE = E_OSE") +
+                             period + QStringLiteral(" ORDER BY E_OSE, E_SER"),
+                         {from, lastDay});
+        rows += bareRead(db,
+                         QStringLiteral("SELECT X_OSE, X_SER, X_EXE FROM MANEXECU JOIN MANMOVIM ON "
+                                        "M_OSE = X_OSE") +
+                             period + QStringLiteral(" ORDER BY X_OSE, X_SER, X_DIN, X_HIN, X_EXE"),
+                         {from, lastDay});
+        rows += bareInGroups(db,
+                             QStringLiteral("SELECT M_OSE, M_CAR, M_MAT, M_QTD, M_VAL FROM "
+                                            "ESTMOVIM WHERE M_OSE IN "),
+                             requestNumbers, QStringLiteral(" ORDER BY M_OSE, M_CAR, M_MAT"));
+        // The same number of scratch rows, every column filled as wide as the report's and
+        // bound as the report binds it (days and vehicles varying, so the read back sorts),
+        // written by one prepared statement in one transaction and read back in the printed
+        // order.
         bareScratch(db, QStringLiteral("DELETE FROM MANTEMP_SOLIC WHERE TS_SESSAO = 'bare'"),
                     QStringLiteral("INSERT INTO MANTEMP_SOLIC (TS_SS_USU, TS_SS_DAT, TS_SS_CAR, "
                                    "TS_SS_MOT, TS_SS_OSE, TS_SS_TIP, TS_SS_SET, TS_SS_GRU, "
                                    "TS_SS_DES, TS_SS_NAT, TS_SE_SER, TS_SE_DES, TS_SE_INI, "
                                    "TS_SE_FIM, TS_SE_EXE, TS_MA_MAT, TS_MA_QTD, TS_MA_VLR, "
-                                   "TS_SEQ, TS_SESSAO) VALUES ('BENCH     ', ?, '1001    ', "
-                                   "'000123', '00004567', 1, '01', '02', 'BARULHO NA "
-                                   "SUSPENSAO DIANTEIRA', 'P', '010', 'TROCA DE AMORTECEDORES "
-                                   "DIANTEIROS', '08:00', '11:30', '000123', '0000012345', 1, "
-                                   "2.5, ?, 'bare')"),
-                    written, [&](db::Query& ins, qint64 i) { ins.bind(from).bind(i); });
+                                   "TS_SEQ, TS_SESSAO) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                                   "?, ?, ?, ?, ?, ?, ?, ?)"),
+                    written, [&](db::Query& ins, qint64 i) {
+                        ins.bind(QStringLiteral("BENCH     ")).bind(from.addDays(i % 365));
+                        ins.bind(QString::number(1000 + i % 1500).leftJustified(8));
+                        ins.bind(QStringLiteral("000123")).bind(QStringLiteral("00004567"));
+                        ins.bind(1).bind(QStringLiteral("01")).bind(QStringLiteral("02"));
+                        ins.bind(QStringLiteral("BARULHO NA SUSPENSAO DIANTEIRA"));
+                        ins.bind(QStringLiteral("P")).bind(QStringLiteral("010"));
+                        ins.bind(QStringLiteral("TROCA DE AMORTECEDORES DIANTEIROS"));
+                        ins.bind(QStringLiteral("08:00")).bind(QStringLiteral("11:30"));
+                        ins.bind(QStringLiteral("000123")).bind(QStringLiteral("0000012345"));
+                        ins.bind(Fixed::fromInt(1)).bind(Fixed::fromInt(25) / Fixed::fromInt(10));
+                        ins.bind(i).bind(QStringLiteral("bare"));
+                    });
         bareRead(db,
                  QStringLiteral("SELECT TS_SS_DAT, TS_SS_CAR, TS_SS_MOT, TS_SS_OSE, TS_SS_TIP, "
                                 "TS_SS_SET, TS_SS_GRU, TS_SS_DES, TS_SS_NAT, TS_SE_SER, TS_SE_DES, "
@@ -312,6 +401,16 @@ void benchHistory(const QString& server, db::Database& db, const garage::Size& s
                  indexBare);
     }
 
+    // The occurrences with their breakdown type, in the report's statement and order.
+    const auto occurrenceRead = [&] {
+        rows = bareRead(db,
+                        QStringLiteral("SELECT B_DAT, B_TUR, B_VEI, B_ENT, B_MOT, B_MEC, B_LOC, "
+                                       "B_MT1, B_EVE, B_LIB, B_DES, B_TIP, P_CO, P_DE FROM "
+                                       "MANOCORR LEFT JOIN MANPANE ON P_CO = B_MT1 AND P_EM = ? "
+                                       "WHERE B_DAT >= ? AND B_DAT <= ? ORDER BY B_EMP, B_DAT, "
+                                       "B_TUR, B_VEI, B_ENT, B_NUM"),
+                        {QStringLiteral("001"), from, lastDay});
+    };
     const auto breakdownRead = [&] {
         rows = bareRead(db,
                         QStringLiteral("SELECT O.*, P.P_DE FROM MANOCORR O LEFT JOIN MANPANE P ON "
@@ -325,7 +424,7 @@ void benchHistory(const QString& server, db::Database& db, const garage::Size& s
     oc.consolidar = true;
     inTurn(
         QStringLiteral("ocorrências de pane (591)"), nullptr,
-        [&] { ocor::writeText(db, oc, spool + QStringLiteral("/ocor")); }, breakdownRead);
+        [&] { ocor::writeText(db, oc, spool + QStringLiteral("/ocor")); }, occurrenceRead);
     if (chosen(QStringLiteral("resumo dos defeitos (020)"))) {
         const qint64 breakdownBare = median(breakdownRead);
         resumo_pane::Params rp{from, lastDay, fromText, lastText, true, true};
