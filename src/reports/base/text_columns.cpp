@@ -63,6 +63,17 @@ QString blanks(int count) {
     return QString(count > 0 ? count : 0, u' ');
 }
 
+void appendFit(QString& line, QStringView text, int width) {
+    const QStringView kept = text.left(width).trimmed();
+    line += kept;
+    appendBlanks(line, width - int(kept.size()));
+}
+
+void appendBlanks(QString& line, int count) {
+    if (count > 0)
+        line.resize(line.size() + count, u' ');
+}
+
 QString asChar(const QString& text, int width) {
     QString t = text;
     while (t.endsWith(u' '))

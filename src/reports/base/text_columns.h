@@ -20,6 +20,9 @@ void appendMilhar1(QString& line, Fixed value, int width);
 void appendValor(QString& line, Fixed value, int width);
 QString fit(const QString& text, int width); // ajusta_texto
 QString blanks(int count);
+// fit and blanks put at the end of a line being built, without a string made per piece.
+void appendFit(QString& line, QStringView text, int width);
+void appendBlanks(QString& line, int count);
 // A CHAR(width) column as a server that pads it gives it back: cut or padded to its width.
 QString asChar(const QString& text, int width);
 // A heading line with each word starting at its column (counted from 1).

@@ -404,42 +404,70 @@ void writeText(db::Database& db, const Params& p, const QString& path,
     Accumulators acc;
     qint64 services = 0, orders = 0;
     std::optional<qint64> last;
+    // Each line built in one string kept for the next row.
+    QString line;
+    QStringList lines;
     selecao(db, p, [&](const Linha& l) {
         if (!passa(l, p))
             return;
-        QString line;
+        line.truncate(0);
         if (l.M_OSE != last) {
             ++orders;
             last = l.M_OSE;
-            line = fit(l.M_CAR, 8) + u' ' + fit(QString::number(l.M_OSE), 8) + u' ' +
-                   fit(textoTipo(l.E_TIP), 3) + u' ';
+            appendFit(line, l.M_CAR, 8);
+            line += u' ';
+            appendFit(line, QString::number(l.M_OSE), 8);
+            line += u' ';
+            appendFit(line, textoTipo(l.E_TIP), 3);
+            line += u' ';
         } else {
-            line = blanks(22);
+            appendBlanks(line, 22);
         }
-        line += fit(l.E_SER, 3) + u' ' + fit(l.E_DES, 30) + u' ' + fit(dateText(l.E_DIN), 10) +
-                u' ' + fit(l.E_HIN, 5) + u' ' + fit(dateText(l.E_DFI), 10) + u' ' +
-                fit(l.E_HFI, 5) + u' ' + milhar1(l.E_HKM, 10) + u' ';
+        appendFit(line, l.E_SER, 3);
+        line += u' ';
+        appendFit(line, l.E_DES, 30);
+        line += u' ';
+        appendFit(line, dateText(l.E_DIN), 10);
+        line += u' ';
+        appendFit(line, l.E_HIN, 5);
+        line += u' ';
+        appendFit(line, dateText(l.E_DFI), 10);
+        line += u' ';
+        appendFit(line, l.E_HFI, 5);
+        line += u' ';
+        appendMilhar1(line, l.E_HKM, 10);
+        line += u' ';
         if (!p.resumo) {
             // The service's own executor, else every executor of the order on lines of its own.
-            QStringList lines;
-            const QList<ServiceExecutor> all = executors.value(l.M_OSE);
-            const auto own = std::find_if(all.begin(), all.end(), [&](const ServiceExecutor& e) {
-                return e.service.trimmed() == l.E_SER.trimmed();
-            });
-            if (own != all.end()) {
-                lines << line + fit(own->code, 6) + u' ' +
-                             fit(names.value(own->code.trimmed()), 10);
-            } else if (all.isEmpty()) {
-                lines << line;
+            const auto found = executors.constFind(l.M_OSE);
+            const QStringView service = QStringView(l.E_SER).trimmed();
+            const ServiceExecutor* own = nullptr;
+            if (found != executors.cend())
+                for (const ServiceExecutor& e : *found)
+                    if (QStringView(e.service).trimmed() == service) {
+                        own = &e;
+                        break;
+                    }
+            if (own) {
+                appendFit(line, own->code, 6);
+                line += u' ';
+                appendFit(line, names.value(own->code.trimmed()), 10);
+                line.truncate(Buffer);
+                w.line(line);
+            } else if (found == executors.cend() || found->isEmpty()) {
+                line.truncate(Buffer);
+                w.line(line);
             } else {
-                for (const ServiceExecutor& e : all) {
-                    lines << line + fit(e.code, 6) + u' ' + fit(names.value(e.code.trimmed()), 21);
+                lines.clear();
+                for (const ServiceExecutor& e : *found) {
+                    appendFit(line, e.code, 6);
+                    line += u' ';
+                    appendFit(line, names.value(e.code.trimmed()), 21);
+                    lines << line.left(Buffer);
                     line = blanks(102);
                 }
+                w.lines(lines);
             }
-            for (QString& text : lines)
-                text = text.left(Buffer);
-            w.lines(lines);
         }
         ++services;
         acc.add(l);

@@ -1,5 +1,6 @@
 #include "reports/maintenance/ocor.h"
 
+#include "core/generic.h"
 #include "db/query.h"
 #include "printing/layout_kit.h"
 #include "printing/text_report.h"
@@ -119,18 +120,43 @@ void writeText(db::Database& db, const Params& p, const QString& path,
                                         QStringLiteral("Sem Ocorrencia ")};
     static const QStringList tipos = {QStringLiteral("Largando "), QStringLiteral("Retorno  "),
                                       QStringLiteral("Socorro  "), QStringLiteral("Revisao  ")};
+    // Each line built in one string kept for the next row.
+    QString line;
     eachRow(db, p, [&](const OccurrenceRow& r) {
         const qsizetype e = QStringLiteral("PIS").indexOf(r.eve.isEmpty() ? u'?' : r.eve.at(0));
-        const QString line =
-            dayText(r.dat) + u' ' + r.tur + u' ' + fit(r.vei, 8) + u' ' + fit(r.mot, 6) + u' ' +
-            fit(r.loc, 20) + u' ' + fit(r.mt1, 3) + u' ' +
-            (r.pde ? fit(*r.pde, 34) + u' ' : blanks(35)) + fit(r.ent, 5) + u' ' + fit(r.mec, 6) +
-            u' ' + (r.eve.size() == 1 && e >= 0 ? eventos.at(e) : QString()) +
-            (r.tip >= 0 && r.tip < 4 ? tipos.at(r.tip) : QString()) + fit(r.lib, 5);
+        line.truncate(0);
+        line += generic::texto_data(r.dat);
+        line += u' ';
+        line += r.tur;
+        line += u' ';
+        appendFit(line, r.vei, 8);
+        line += u' ';
+        appendFit(line, r.mot, 6);
+        line += u' ';
+        appendFit(line, r.loc, 20);
+        line += u' ';
+        appendFit(line, r.mt1, 3);
+        line += u' ';
+        if (r.pde) {
+            appendFit(line, *r.pde, 34);
+            line += u' ';
+        } else {
+            appendBlanks(line, 35);
+        }
+        appendFit(line, r.ent, 5);
+        line += u' ';
+        appendFit(line, r.mec, 6);
+        line += u' ';
+        if (r.eve.size() == 1 && e >= 0)
+            line += eventos.at(e);
+        if (r.tip >= 0 && r.tip < 4)
+            line += tipos.at(r.tip);
+        appendFit(line, r.lib, 5);
+        line.truncate(132);
         if (p.detalhado)
-            w.lines({line.left(132), r.des.left(Width), QString(Width, u'-')});
+            w.lines({line, r.des.left(Width), QString(Width, u'-')});
         else
-            w.line(line.left(132));
+            w.line(line);
     });
     w.finish();
 }

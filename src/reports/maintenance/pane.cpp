@@ -1,5 +1,6 @@
 #include "reports/maintenance/pane.h"
 
+#include "core/generic.h"
 #include "db/query.h"
 #include "printing/layout_kit.h"
 #include "printing/text_report.h"
@@ -112,11 +113,10 @@ QString tipoTag(int tipo) {
 }
 
 QString naturezaTag(const QString& natureza) {
+    static const QStringList tags = {QStringLiteral("PROC"), QStringLiteral("IMPR"),
+                                     QStringLiteral("PEND")};
     const qsizetype i = natureza.size() == 1 ? QStringLiteral("PIF").indexOf(natureza) : -1;
-    return i < 0
-               ? QString()
-               : QStringList{QStringLiteral("PROC"), QStringLiteral("IMPR"), QStringLiteral("PEND")}
-                     .at(i);
+    return i < 0 ? QString() : tags.at(i);
 }
 
 void writeText(db::Database& db, const Params& p, const QString& path,
@@ -139,16 +139,42 @@ void writeText(db::Database& db, const Params& p, const QString& path,
     }
     // Counted per sector and group in order of first appearance, without a cap.
     QHash<QString, Cells> counts;
+    // Each line and key built in one string kept for the next row.
+    QString line, key;
     eachRow(db, p, [&](const BreakdownRow& r) {
         if (!p.resumo) {
+            line.truncate(0);
+            line += generic::texto_data(r.dab);
+            line += u' ';
+            appendFit(line, r.car, 8);
+            line += u' ';
+            appendFit(line, r.mot, 6);
+            line += u' ';
+            appendFit(line, r.lin, 3);
+            line += u' ';
+            appendFit(line, r.ose, 8);
+            line += u' ';
+            line += tipoTag(r.tip);
+            appendBlanks(line, 2);
+            appendFit(line, r.set, 2);
+            appendBlanks(line, 2);
+            appendFit(line, r.gru, 2);
+            line += u' ';
+            appendFit(line, r.des, 60);
+            appendBlanks(line, 7);
             const QString nat = naturezaTag(r.nat);
-            w.line((dayText(r.dab) + u' ' + fit(r.car, 8) + u' ' + fit(r.mot, 6) + u' ' +
-                    fit(r.lin, 3) + u' ' + fit(r.ose, 8) + u' ' + tipoTag(r.tip) + blanks(2) +
-                    fit(r.set, 2) + blanks(2) + fit(r.gru, 2) + u' ' + fit(r.des, 60) + blanks(7) +
-                    (nat.isEmpty() ? QString() : nat + blanks(2)) + fit(r.rev, 6))
-                       .left(150));
+            if (!nat.isEmpty()) {
+                line += nat;
+                appendBlanks(line, 2);
+            }
+            appendFit(line, r.rev, 6);
+            line.truncate(150);
+            w.line(line);
         }
-        Cells& cells = counts[fit(r.set, 2) + fit(r.gru, 2)];
+        key.truncate(0);
+        appendFit(key, r.set, 2);
+        appendFit(key, r.gru, 2);
+        Cells& cells = counts[key];
         const qsizetype n = r.nat.size() == 1 ? QStringLiteral("PIF").indexOf(r.nat) : -1;
         if (r.tip >= 0 && r.tip <= 3 && n >= 0)
             ++cells[std::size_t(r.tip * 3 + n)];

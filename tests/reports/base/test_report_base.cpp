@@ -367,6 +367,35 @@ private slots:
         QCOMPARE(text::percent(Fixed::fromInt(1), Fixed::fromInt(8)), Fixed::fromDouble(12.5));
     }
 
+    // A text put at the end of a line being built is the text fit() makes: cut to the width
+    // before blanks are trimmed from both ends, then padded.
+    void appendFitted_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("width");
+        QTest::newRow("null") << QString() << 3;
+        QTest::newRow("empty") << QStringLiteral("") << 2;
+        QTest::newRow("shorter") << QStringLiteral("AB") << 5;
+        QTest::newRow("exact") << QStringLiteral("ABCD") << 4;
+        QTest::newRow("longer") << QStringLiteral("ABCDEF") << 4;
+        QTest::newRow("blanks around") << QStringLiteral("  AB  CD  ") << 8;
+        QTest::newRow("blank at the cut") << QStringLiteral("AB CD") << 3;
+        QTest::newRow("only blanks") << QStringLiteral("     ") << 3;
+        QTest::newRow("tabs and line ends") << QStringLiteral("\tA\r\n") << 4;
+        QTest::newRow("accents") << QStringLiteral(" SÃO JOSÉ ") << 6;
+        QTest::newRow("width zero") << QStringLiteral("AB") << 0;
+        QTest::newRow("width below zero") << QStringLiteral(" AB ") << -1;
+    }
+    void appendFitted() {
+        QFETCH(QString, text);
+        QFETCH(int, width);
+        QString line = QStringLiteral("X ");
+        text::appendFit(line, text, width);
+        QCOMPARE(line, QStringLiteral("X ") + text::fit(text, width));
+        text::appendBlanks(line, 3);
+        text::appendBlanks(line, -2);
+        QCOMPARE(line, QStringLiteral("X ") + text::fit(text, width) + text::blanks(3));
+    }
+
     // Two columns a page: the rows run down the left column, then the right one, then a new
     // page; the column header heads each column.
     void twoColumns() {
