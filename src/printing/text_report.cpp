@@ -138,15 +138,16 @@ QStringList TextReportWriter::headerLines(int page) const {
 }
 
 void TextReportWriter::writeRaw(const QString& text) {
-    // Plain ASCII, nearly every line of a report, is the same in the code page: copied byte by
-    // byte into the reused buffer, without the converter's cost on each of many thousand lines.
+    // ASCII and Latin-1's letters and signs, nearly every line of a report, are the same in the
+    // code page: copied byte by byte into the reused buffer, without the converter's cost on
+    // each of many thousand lines.
     QByteArray& bytes = line_;
     const qsizetype n = text.size();
     bytes.resize(n + 2);
     char* out = bytes.data();
     const char16_t* in = reinterpret_cast<const char16_t*>(text.constData());
     qsizetype i = 0;
-    while (i < n && in[i] < 0x80) {
+    while (i < n && (in[i] < 0x80 || (in[i] >= 0xa0 && in[i] <= 0xff))) {
         out[i] = char(in[i]);
         ++i;
     }

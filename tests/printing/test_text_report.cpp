@@ -98,6 +98,14 @@ private slots:
         QTest::newRow("signs the code page places apart from Latin-1")
             << QStringList{QStringLiteral("R€ 10"), QStringLiteral("\x7f–")}
             << QByteArray("R\x80 10\r\n\x7f\x96\r\n");
+        // Latin-1's letters and signs are the code page's own bytes; the controls below them and
+        // what lies past them are the converter's to write.
+        QTest::newRow("the edges of Latin-1")
+            << QStringList{QStringLiteral("\u00a0A\u00ff"), QStringLiteral("\u00bfQU\u00c0"),
+                           QStringLiteral("\u0085\u00e9"),  QStringLiteral("\u009f"),
+                           QStringLiteral("\u00e9\u0100"),  QStringLiteral("Z\u0152")}
+            << QByteArray("\xa0"
+                          "A\xff\r\n\xbfQU\xc0\r\n\x1a\xe9\r\n\x1a\r\n\xe9\x1a\r\nZ\x8c\r\n");
         QTest::newRow("a plain line after one with accents")
             << QStringList{QStringLiteral("Descrição longa da linha"), QStringLiteral("ABC")}
             << QByteArray("Descri\xe7\xe3o longa da linha\r\nABC\r\n");
