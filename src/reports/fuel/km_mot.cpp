@@ -61,13 +61,13 @@ int findColumn(const ColumnSet& cols, const QString& code) {
 }
 
 // The vehicles (company and code) with their chassis, support vehicles apart.
-struct Vehicle {
+struct VehicleChassis {
     QString chassis, model;
     bool support = false;
     bool catalogued = false; // its chassis model is registered
 };
-QHash<QString, Vehicle> vehiclesWithChassis(db::Database& db) {
-    QHash<QString, Vehicle> vehicles; // vehicleKey
+QHash<QString, VehicleChassis> vehiclesWithChassis(db::Database& db) {
+    QHash<QString, VehicleChassis> vehicles; // vehicleKey
     db::Query q(db);
     q.exec(QStringLiteral("SELECT C_EMP, C_COD, C_CMA, C_MO, C_TFO, C_CO FROM MANCARRO LEFT JOIN "
                           "MANCHASS ON C_CO = C_CMA"));
@@ -89,7 +89,7 @@ struct Fuel {
     QHash<CarDay, Day> days;
 
     static Fuel read(db::Database& db, const Params& p) {
-        const QHash<QString, Vehicle> vehicles = vehiclesWithChassis(db);
+        const QHash<QString, VehicleChassis> vehicles = vehiclesWithChassis(db);
         Fuel f;
         db::Query q(db);
         q.raw().setForwardOnly(true);
@@ -230,7 +230,7 @@ QString ratioText(Fixed sum, int count) {
 } // namespace
 
 LayoutRun summary(db::Database& db, const Params& p) {
-    const QHash<QString, Vehicle> vehicles = vehiclesWithChassis(db);
+    const QHash<QString, VehicleChassis> vehicles = vehiclesWithChassis(db);
     // The fleet's columns: the catalogued chassis models in code order, the first thirteen, with
     // the period's fuellings of every vehicle but the support ones.
     ColumnSet fleet;
