@@ -87,9 +87,6 @@ void firstPageOfTheLargestLayout(const QString& server, db::Database& db) {
 void benchReports(const QString& server, db::Database& db, const QDate& lastDay,
                   const QString& spool) {
     const QDate from = lastDay.addDays(-364);
-    const QString daily = QStringLiteral(
-        "SELECT A_EMP, A_CAR, A_DAT, A_HKM, A_ODI, A_REP, A_GRA, A_ARL, A_HFI FROM MANABAST "
-        "WHERE A_DAT >= ? AND A_DAT <= ?");
     const auto bare = [&](const QString& sql, std::initializer_list<QVariant> v) {
         qint64 rows = 0;
         const qint64 ms = median([&] { rows = bareRead(db, sql, v); });
@@ -104,7 +101,6 @@ void benchReports(const QString& server, db::Database& db, const QDate& lastDay,
     };
     if (only.isEmpty() || QStringLiteral("abastecimentos e km, gráfico").contains(only))
         firstPageOfTheLargestLayout(server, db);
-    const auto [dailyRows, dailyBare] = bare(daily, {from, lastDay});
     // The daily report reads the vehicles, then its one grouped SELECT of day and period sums
     // and the odometer of each code.
     const auto [dailyVehicles, dailyVehiclesBare] =
@@ -320,12 +316,6 @@ void benchReports(const QString& server, db::Database& db, const QDate& lastDay,
         const qint64 micros = bareRewrite(db, table, where, values, &written);
         return std::pair{rowsRead + written, bareRead + micros};
     };
-    const auto [shiftRows, shiftBare] =
-        bare(QStringLiteral("SELECT T_EMP, T_MOT, T_CAR, T_DAT, T_LIN, T_KM, T_KMI FROM RECTROCA "
-                            "WHERE T_DAT >= ? AND T_DAT <= ?"),
-             {from, lastDay});
-    const qint64 bothRows = shiftRows + dailyRows;
-    const qint64 bothBare = shiftBare + dailyBare;
     // A report's own statements, each read on its own: their rows and the sum of their medians.
     struct Statement {
         QString sql;
@@ -397,12 +387,33 @@ void benchReports(const QString& server, db::Database& db, const QDate& lastDay,
     report(QStringLiteral("km por motorista, texto (321)"), textRows, textBare,
            [&] { km_mot::writeText(db, km, spool + QStringLiteral("/km_mot")); });
     const compara::Params cp{from, lastDay, true};
-    report(QStringLiteral("km operacional x real, texto (775)"), bothRows, bothBare,
+    // 775: the km of the fuellings per code and the shift km per code, consolidated.
+    const auto [comparaRows, comparaBare] = own(
+        {{QStringLiteral("SELECT A_CAR, SUM(A_HKM) FROM MANABAST WHERE A_DAT >= ? AND A_DAT <= ? "
+                         "GROUP BY A_CAR"),
+          {from, lastDay}},
+         {QStringLiteral("SELECT T_CAR, SUM(COALESCE(T_KM, 0) + COALESCE(T_KMI, 0)) FROM "
+                         "RECTROCA WHERE T_DAT >= ? AND T_DAT <= ? GROUP BY T_CAR ORDER BY T_CAR"),
+          {from, lastDay}}});
+    report(QStringLiteral("km operacional x real, texto (775)"), comparaRows, comparaBare,
            [&] { compara::writeText(db, cp, spool + QStringLiteral("/compara")); });
     estat_linha::Params el;
     el.dat = from;
     el.dat2 = lastDay;
-    report(QStringLiteral("diesel por linha, texto (328)"), bothRows, bothBare,
+    // 328: the lines, the vehicles by code, the shift rows and the fuellings summed per day and
+    // code, both in date order.
+    const auto [lineTextRows, lineTextBare] = own(
+        {{QStringLiteral("SELECT L_EMP, L_COD, L_DES FROM RECLINHA WHERE L_LIS = 0 ORDER BY "
+                         "L_EMP, L_COD"),
+          {}},
+         {QStringLiteral("SELECT C_COD, C_TFO FROM MANCARRO ORDER BY C_COD, C_EMP"), {}},
+         {QStringLiteral("SELECT T_DAT, T_CAR, T_EMP, T_LIN, T_KM FROM RECTROCA WHERE T_DAT >= ? "
+                         "AND T_DAT <= ? ORDER BY T_DAT, T_CAR, T_EMP, T_LIN"),
+          {from, lastDay}},
+         {QStringLiteral("SELECT A_DAT, A_CAR, SUM(A_HKM), SUM(A_ODI) FROM MANABAST WHERE A_DAT "
+                         ">= ? AND A_DAT <= ? GROUP BY A_DAT, A_CAR ORDER BY A_DAT, A_CAR"),
+          {from, lastDay}}});
+    report(QStringLiteral("diesel por linha, texto (328)"), lineTextRows, lineTextBare,
            [&] { estat_linha::writeText(db, el, spool + QStringLiteral("/linha")); });
     media_por_linha::Params ml;
     ml.dat = from;
