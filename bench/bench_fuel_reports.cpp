@@ -87,9 +87,6 @@ void firstPageOfTheLargestLayout(const QString& server, db::Database& db) {
 void benchReports(const QString& server, db::Database& db, const QDate& lastDay,
                   const QString& spool) {
     const QDate from = lastDay.addDays(-364);
-    const QString daily = QStringLiteral(
-        "SELECT A_EMP, A_CAR, A_DAT, A_HKM, A_ODI, A_REP, A_GRA, A_ARL, A_HFI FROM MANABAST "
-        "WHERE A_DAT >= ? AND A_DAT <= ?");
     const auto bare = [&](const QString& sql, std::initializer_list<QVariant> v) {
         qint64 rows = 0;
         const qint64 ms = median([&] { rows = bareRead(db, sql, v); });
@@ -104,7 +101,6 @@ void benchReports(const QString& server, db::Database& db, const QDate& lastDay,
     };
     if (only.isEmpty() || QStringLiteral("abastecimentos e km, gráfico").contains(only))
         firstPageOfTheLargestLayout(server, db);
-    const auto [dailyRows, dailyBare] = bare(daily, {from, lastDay});
     // The daily report reads the vehicles, then its one grouped SELECT of day and period sums
     // and the odometer of each code.
     const auto [dailyVehicles, dailyVehiclesBare] =
@@ -320,35 +316,135 @@ void benchReports(const QString& server, db::Database& db, const QDate& lastDay,
         const qint64 micros = bareRewrite(db, table, where, values, &written);
         return std::pair{rowsRead + written, bareRead + micros};
     };
-    const auto [shiftRows, shiftBare] =
-        bare(QStringLiteral("SELECT T_EMP, T_MOT, T_CAR, T_DAT, T_LIN, T_KM, T_KMI FROM RECTROCA "
-                            "WHERE T_DAT >= ? AND T_DAT <= ?"),
-             {from, lastDay});
-    const qint64 bothRows = shiftRows + dailyRows;
-    const qint64 bothBare = shiftBare + dailyBare;
+    // A report's own statements, each read on its own: their rows and the sum of their medians.
+    struct Statement {
+        QString sql;
+        std::initializer_list<QVariant> values;
+    };
+    const auto own = [&](std::initializer_list<Statement> statements) {
+        std::pair<qint64, qint64> sum{0, 0};
+        for (const Statement& s : statements) {
+            const auto [rows, micros] = bare(s.sql, s.values);
+            sum.first += rows;
+            sum.second += micros;
+        }
+        return sum;
+    };
+    const QString vehiclesWithChassis =
+        QStringLiteral("SELECT C_EMP, C_COD, C_CMA, C_MO, C_TFO, C_CO FROM MANCARRO LEFT JOIN "
+                       "MANCHASS ON C_CO = C_CMA");
+    const QString shiftsByDate = QStringLiteral(
+        "SELECT T_DAT, T_MOT, T_CAR FROM RECTROCA WHERE T_DAT >= ? AND T_DAT <= ? ORDER BY T_DAT");
+    // Km per driver: the summary reads its chassis columns grouped per vehicle, the day sums and
+    // the shift rows in date order, and the drivers; the detailed layout the sums per vehicle and
+    // day, the shift rows as they are and the employees; the text its active vehicles, the
+    // period's vehicle codes, the day sums and shift rows in date order and the company's staff.
+    const auto [summaryRows, summaryBare] = own(
+        {{vehiclesWithChassis, {}},
+         {QStringLiteral("SELECT A_EMP, A_CAR, SUM(A_HKM), SUM(A_ODI) FROM MANABAST WHERE A_DAT "
+                         ">= ? AND A_DAT <= ? GROUP BY A_EMP, A_CAR"),
+          {from, lastDay}},
+         {QStringLiteral("SELECT A_DAT, A_EMP, A_CAR, SUM(A_HKM), SUM(A_ODI) FROM MANABAST WHERE "
+                         "A_DAT >= ? AND A_DAT <= ? GROUP BY A_DAT, A_EMP, A_CAR ORDER BY A_DAT"),
+          {from, lastDay}},
+         {shiftsByDate, {from, lastDay}},
+         {QStringLiteral("SELECT FP_COD, FP_NOM FROM FOLFUNCI JOIN FOLCONDI ON C_CO = FP_CON AND "
+                         "C_AT = 0 JOIN FOLFUNCA ON F_CO = FP_FUN ORDER BY FP_COD"),
+          {}}});
+    const auto [detailedRows, detailedBare] = own(
+        {{QStringLiteral("SELECT A_EMP, A_CAR, A_DAT, SUM(A_HKM), SUM(A_ODI) FROM MANABAST WHERE "
+                         "A_DAT >= ? AND A_DAT <= ? GROUP BY A_EMP, A_CAR, A_DAT"),
+          {from, lastDay}},
+         {vehiclesWithChassis, {}},
+         {QStringLiteral("SELECT T_MOT, T_CAR, T_DAT FROM RECTROCA WHERE T_DAT >= ? AND T_DAT <= "
+                         "?"),
+          {from, lastDay}},
+         {QStringLiteral("SELECT F_COD, F_NOM FROM FREFUNCI JOIN FOLCONDI ON C_CO = F_CON AND "
+                         "C_AT = 0 JOIN FOLFUNCA ON F_CO = F_FUN ORDER BY F_EMP, F_COD, F_COD"),
+          {}}});
+    const auto [textRows, textBare] = own(
+        {{QStringLiteral("SELECT C_COD, C_CMA, C_MO FROM MANCARRO JOIN MANCHASS ON C_CO = C_CMA "
+                         "WHERE C_CON = 'A' ORDER BY C_EMP"),
+          {}},
+         {QStringLiteral("SELECT DISTINCT A_CAR FROM MANABAST WHERE A_DAT >= ? AND A_DAT <= ? "
+                         "ORDER BY A_CAR"),
+          {from, lastDay}},
+         {QStringLiteral("SELECT A_DAT, A_CAR, SUM(A_HKM), SUM(A_ODI) FROM MANABAST WHERE A_DAT "
+                         ">= ? AND A_DAT <= ? GROUP BY A_DAT, A_CAR ORDER BY A_DAT"),
+          {from, lastDay}},
+         {shiftsByDate, {from, lastDay}},
+         {QStringLiteral("SELECT F_COD, F_NOM, F_CCU, FREFUNCI.F_GR FROM FREFUNCI JOIN FOLCONDI "
+                         "ON C_CO = F_CON AND C_AT = 0 JOIN FOLFUNCA ON F_CO = F_FUN WHERE F_EMP "
+                         "= ? ORDER BY F_EMP, F_COD"),
+          {QStringLiteral("001")}}});
     km_mot::Params km;
     km.dat = from;
     km.dat2 = lastDay;
-    report(QStringLiteral("km por motorista, resumo gráfico"), bothRows, bothBare,
+    report(QStringLiteral("km por motorista, resumo gráfico"), summaryRows, summaryBare,
            [&] { (void)reports::layOut({km_mot::summary(db, km)}); });
-    report(QStringLiteral("km por motorista, detalhado gráfico"), bothRows, bothBare,
+    report(QStringLiteral("km por motorista, detalhado gráfico"), detailedRows, detailedBare,
            [&] { (void)reports::layOut({km_mot::detailed(db, km)}); });
-    report(QStringLiteral("km por motorista, texto (321)"), bothRows, bothBare,
+    report(QStringLiteral("km por motorista, texto (321)"), textRows, textBare,
            [&] { km_mot::writeText(db, km, spool + QStringLiteral("/km_mot")); });
     const compara::Params cp{from, lastDay, true};
-    report(QStringLiteral("km operacional x real, texto (775)"), bothRows, bothBare,
+    // 775: the km of the fuellings per code and the shift km per code, consolidated.
+    const auto [comparaRows, comparaBare] = own(
+        {{QStringLiteral("SELECT A_CAR, SUM(A_HKM) FROM MANABAST WHERE A_DAT >= ? AND A_DAT <= ? "
+                         "GROUP BY A_CAR"),
+          {from, lastDay}},
+         {QStringLiteral("SELECT T_CAR, SUM(COALESCE(T_KM, 0) + COALESCE(T_KMI, 0)) FROM "
+                         "RECTROCA WHERE T_DAT >= ? AND T_DAT <= ? GROUP BY T_CAR ORDER BY T_CAR"),
+          {from, lastDay}}});
+    report(QStringLiteral("km operacional x real, texto (775)"), comparaRows, comparaBare,
            [&] { compara::writeText(db, cp, spool + QStringLiteral("/compara")); });
     estat_linha::Params el;
     el.dat = from;
     el.dat2 = lastDay;
-    report(QStringLiteral("diesel por linha, texto (328)"), bothRows, bothBare,
+    // 328: the lines, the vehicles by code, the shift rows and the fuellings summed per day and
+    // code, both in date order.
+    const auto [lineTextRows, lineTextBare] = own(
+        {{QStringLiteral("SELECT L_EMP, L_COD, L_DES FROM RECLINHA WHERE L_LIS = 0 ORDER BY "
+                         "L_EMP, L_COD"),
+          {}},
+         {QStringLiteral("SELECT C_COD, C_TFO FROM MANCARRO ORDER BY C_COD, C_EMP"), {}},
+         {QStringLiteral("SELECT T_DAT, T_CAR, T_EMP, T_LIN, T_KM FROM RECTROCA WHERE T_DAT >= ? "
+                         "AND T_DAT <= ? ORDER BY T_DAT, T_CAR, T_EMP, T_LIN"),
+          {from, lastDay}},
+         {QStringLiteral("SELECT A_DAT, A_CAR, SUM(A_HKM), SUM(A_ODI) FROM MANABAST WHERE A_DAT "
+                         ">= ? AND A_DAT <= ? GROUP BY A_DAT, A_CAR ORDER BY A_DAT, A_CAR"),
+          {from, lastDay}}});
+    report(QStringLiteral("diesel por linha, texto (328)"), lineTextRows, lineTextBare,
            [&] { estat_linha::writeText(db, el, spool + QStringLiteral("/linha")); });
     media_por_linha::Params ml;
     ml.dat = from;
     ml.dat2 = lastDay;
-    const auto [lineRows, lineBare] =
+    // Its own reads: the company's lines and vehicles, the shift rows summed per day, vehicle and
+    // line, the company's fuellings summed per day and vehicle, both in date order; then the
+    // stored rows written and read back grouped for the layout.
+    const auto [lineReadRows, lineReadBare] = own(
+        {{QStringLiteral("SELECT L_COD, L_DES FROM RECLINHA WHERE L_EMP = ?"),
+          {QStringLiteral("001")}},
+         {QStringLiteral("SELECT C_COD, C_PLA, C_CFA, C_CMO FROM MANCARRO WHERE C_EMP = ?"),
+          {QStringLiteral("001")}},
+         {QStringLiteral("SELECT T_DAT, T_CAR, T_LIN, SUM(COALESCE(T_KM, 0) + COALESCE(T_KMI, "
+                         "0)) FROM RECTROCA WHERE T_DAT >= ? AND T_DAT <= ? GROUP BY T_DAT, "
+                         "T_CAR, T_LIN ORDER BY T_DAT, T_CAR, T_LIN"),
+          {from, lastDay}},
+         {QStringLiteral("SELECT A_DAT, A_CAR, SUM(A_HKM), SUM(A_ODI) FROM MANABAST WHERE A_EMP "
+                         "= ? AND A_DAT >= ? AND A_DAT <= ? GROUP BY A_DAT, A_EMP, A_CAR ORDER "
+                         "BY A_DAT, A_EMP, A_CAR"),
+          {QStringLiteral("001"), from, lastDay}}});
+    const auto [lineWrittenRows, lineWrittenBare] =
         rewrite([&] { media_por_linha::fill(db, ml); }, QStringLiteral("REL_KM_LITRO_LINHA"),
-                QStringLiteral("R_EMP = ? AND R_USU = ?"), owner, bothRows, bothBare);
+                QStringLiteral("R_EMP = ? AND R_USU = ?"), owner, lineReadRows, lineReadBare);
+    const auto [storedRows, storedBare] =
+        own({{QStringLiteral("SELECT R_LIN, R_DES, R_CAR, R_PLA, R_ANO, R_MOD, SUM(R_KM), "
+                             "SUM(R_OD) FROM REL_KM_LITRO_LINHA WHERE R_EMP = ? AND R_USU = ? "
+                             "GROUP BY R_LIN, R_DES, R_CAR, R_PLA, R_ANO, R_MOD ORDER BY R_LIN, "
+                             "R_DES, R_CAR, R_PLA, R_ANO, R_MOD"),
+              {QStringLiteral("001"), QStringLiteral("BENCH")}}});
+    const qint64 lineRows = lineWrittenRows + storedRows;
+    const qint64 lineBare = lineWrittenBare + storedBare;
     report(QStringLiteral("km por litro por linha (gravação e composição)"), lineRows, lineBare,
            [&] {
                media_por_linha::fill(db, ml);

@@ -60,22 +60,36 @@ int findColumn(const ColumnSet& cols, const QString& code) {
     return -1;
 }
 
-// What the period's fuellings say, read once: the sums of each vehicle and day per company, the
-// vehicles (company and code) with their chassis, support vehicles apart.
+// The vehicles (company and code) with their chassis, support vehicles apart.
+struct VehicleChassis {
+    QString chassis, model;
+    bool support = false;
+    bool catalogued = false; // its chassis model is registered
+};
+QHash<QString, VehicleChassis> vehiclesWithChassis(db::Database& db) {
+    QHash<QString, VehicleChassis> vehicles; // vehicleKey
+    db::Query q(db);
+    q.exec(QStringLiteral("SELECT C_EMP, C_COD, C_CMA, C_MO, C_TFO, C_CO FROM MANCARRO LEFT JOIN "
+                          "MANCHASS ON C_CO = C_CMA"));
+    while (q.next())
+        vehicles.insert(vehicleKey(q.text(0), q.text(1)),
+                        {q.text(2).trimmed(), q.text(3), q.integer(4) == 2, !q.value(5).isNull()});
+    return vehicles;
+}
+
+// What the period's fuellings say, read once: each vehicle's day summed over the companies whose
+// registry row is there and is no support vehicle, with the chassis model of the first of them in
+// the order read.
 struct Fuel {
-    struct Entry {
-        QString emp;
+    struct Day {
         KmDiesel sums;
+        QString model; // trimmed
+        bool any = false;
     };
-    QHash<CarDay, QList<Entry>> days; // one entry per company
-    struct Vehicle {
-        QString chassis, model;
-        bool support = false;
-        bool catalogued = false; // its chassis model is registered
-    };
-    QHash<QString, Vehicle> vehicles; // vehicleKey
+    QHash<CarDay, Day> days;
 
     static Fuel read(db::Database& db, const Params& p) {
+        const QHash<QString, VehicleChassis> vehicles = vehiclesWithChassis(db);
         Fuel f;
         db::Query q(db);
         q.raw().setForwardOnly(true);
@@ -83,27 +97,30 @@ struct Fuel {
                                  "MANABAST WHERE A_DAT >= ? AND A_DAT <= ? GROUP BY A_EMP, A_CAR, "
                                  "A_DAT"));
         q.bind(p.dat).bind(p.dat2).exec();
-        while (q.next())
-            f.days[CarDay(q.text(1).trimmed(), q.date(2))].append(
-                {q.text(0).trimmed(), {q.fixed(3), q.fixed(4)}});
-        q.exec(QStringLiteral("SELECT C_EMP, C_COD, C_CMA, C_MO, C_TFO, C_CO FROM MANCARRO LEFT "
-                              "JOIN MANCHASS ON C_CO = C_CMA"));
-        while (q.next())
-            f.vehicles.insert(
-                vehicleKey(q.text(0), q.text(1)),
-                {q.text(2).trimmed(), q.text(3), q.integer(4) == 2, !q.value(5).isNull()});
-        return f;
-    }
-
-    // The fuellings of a vehicle on a day, with the chassis of the vehicle of each company; support
-    // vehicles and codes without a registry row left out.
-    template <class F> void forDay(const QString& car, const QDate& day, F&& each) const {
-        for (const Entry& e : days.value(CarDay(car, day))) {
-            const auto v = vehicles.constFind(vehicleKey(e.emp, car));
-            if (v == vehicles.constEnd() || v->support)
+        // The rows of one company's vehicle mostly follow each other: its look-up is kept.
+        QString emp, car, code, model;
+        bool counted = false, looked = false;
+        while (q.next()) {
+            const QString e = q.text(0), c = q.text(1);
+            if (!looked || e != emp || c != car) {
+                emp = e;
+                car = c;
+                code = c.trimmed();
+                const auto v = vehicles.constFind(vehicleKey(e.trimmed(), code));
+                counted = v != vehicles.cend() && !v->support;
+                model = counted ? v->model.trimmed() : QString();
+                looked = true;
+            }
+            if (!counted)
                 continue;
-            each(e.sums, *v);
+            Day& day = f.days[CarDay(code, q.date(2))];
+            if (!day.any) {
+                day.model = model;
+                day.any = true;
+            }
+            day.sums.add({q.fixed(3), q.fixed(4)});
         }
+        return f;
     }
 };
 
@@ -213,17 +230,7 @@ QString ratioText(Fixed sum, int count) {
 } // namespace
 
 LayoutRun summary(db::Database& db, const Params& p) {
-    // The vehicles (company and code) with their chassis, support vehicles apart.
-    QHash<QString, Fuel::Vehicle> vehicles; // vehicleKey
-    {
-        db::Query q(db);
-        q.exec(QStringLiteral("SELECT C_EMP, C_COD, C_CMA, C_MO, C_TFO, C_CO FROM MANCARRO LEFT "
-                              "JOIN MANCHASS ON C_CO = C_CMA"));
-        while (q.next())
-            vehicles.insert(
-                vehicleKey(q.text(0), q.text(1)),
-                {q.text(2).trimmed(), q.text(3), q.integer(4) == 2, !q.value(5).isNull()});
-    }
+    const QHash<QString, VehicleChassis> vehicles = vehiclesWithChassis(db);
     // The fleet's columns: the catalogued chassis models in code order, the first thirteen, with
     // the period's fuellings of every vehicle but the support ones.
     ColumnSet fleet;
@@ -404,31 +411,30 @@ LayoutRun detailed(db::Database& db, const Params& p) {
                 continue;
             while (d < found->size()) {
                 const auto& [car, date] = found->at(d++);
-                KmDiesel day;
-                QString model;
-                bool any = false;
-                fuel.forDay(car, date, [&](const KmDiesel& s, const Fuel::Vehicle& v) {
-                    if (!any)
-                        model = v.model;
-                    any = true;
-                    day.add(s);
-                });
+                const auto fuelled = fuel.days.constFind(CarDay(car, date));
+                if (fuelled == fuel.days.cend())
+                    continue;
+                const KmDiesel& day = fuelled->sums;
                 if (day.km.isZero() && day.diesel.isZero())
                     continue;
                 const bool first = !started;
                 started = true;
+                // Hundreds of thousands of rows: the fields go in in key order, each at the end.
                 rpt::Row row;
-                row.insert(QStringLiteral("F_COD"), first ? employees.at(e).first : QString());
-                row.insert(QStringLiteral("F_NOM"), first ? employees.at(e).second : QString());
-                row.insert(QStringLiteral("novo"), first);
-                row.insert(QStringLiteral("data"), dateText(date));
-                row.insert(QStringLiteral("veiculo"), car);
-                row.insert(QStringLiteral("chassi"), model.trimmed());
-                row.insert(QStringLiteral("km"), decimal1(day.km, 0));
-                row.insert(QStringLiteral("diesel"), decimal1(day.diesel, 0));
+                const auto put = [&row](const QString& key, const QVariant& value) {
+                    row.insert(row.cend(), key, value);
+                };
+                put(QStringLiteral("F_COD"), first ? employees.at(e).first : QString());
+                put(QStringLiteral("F_NOM"), first ? employees.at(e).second : QString());
+                put(QStringLiteral("chassi"), fuelled->model);
+                put(QStringLiteral("data"), dateText(date));
+                put(QStringLiteral("diesel"), decimal1(day.diesel, 0));
+                put(QStringLiteral("km"), decimal1(day.km, 0));
                 // Km without diesel has no ratio: blank, and not averaged.
-                row.insert(QStringLiteral("media"),
-                           day.both() ? decimal2(day.kml(), 0) : QStringLiteral(" "));
+                put(QStringLiteral("media"),
+                    day.both() ? decimal2(day.kml(), 0) : QStringLiteral(" "));
+                put(QStringLiteral("novo"), first);
+                put(QStringLiteral("veiculo"), car);
                 if (day.both()) {
                     average->sum += day.kml();
                     ++average->count;

@@ -192,6 +192,44 @@ private slots:
         QCOMPARE(layOut(twice).texts(1, "tmedia"), QStringList{"3.33"});
     }
 
+    // One code in both companies, each company's row counted, a support vehicle or missing: the
+    // day sums the counted ones, its chassis is the first counted company's.
+    void detailedOneCodeInTwoCompanies_data() {
+        QTest::addColumn<int>("first");  // company 001's vehicle 40: 0 none, 1 counted, 2 support
+        QTest::addColumn<int>("second"); // company 002's
+        QTest::addColumn<QStringList>("km");
+        QTest::addColumn<QStringList>("chassi");
+        const QStringList km{"280.0", "150.0", "300.0"};
+        const QStringList chassi{"OF1721", "B10M", "OF1721"};
+        QTest::newRow("both counted")
+            << 1 << 1 << km + QStringList{"160.0"} << chassi + QStringList{"OF1721"};
+        QTest::newRow("first support")
+            << 2 << 1 << km + QStringList{"60.0"} << chassi + QStringList{"B10M"};
+        QTest::newRow("second support")
+            << 1 << 2 << km + QStringList{"100.0"} << chassi + QStringList{"OF1721"};
+        QTest::newRow("first missing")
+            << 0 << 1 << km + QStringList{"60.0"} << chassi + QStringList{"B10M"};
+        QTest::newRow("none counted") << 2 << 0 << km << chassi;
+    }
+    void detailedOneCodeInTwoCompanies() {
+        QFETCH(int, first);
+        QFETCH(int, second);
+        QFETCH(QStringList, km);
+        QFETCH(QStringList, chassi);
+        TestDb t;
+        garage(t.db());
+        if (first > 0)
+            vehicle(t.db(), "001", "40", "001", first == 2 ? 2 : 1);
+        if (second > 0)
+            vehicle(t.db(), "002", "40", "002", second == 2 ? 2 : 1);
+        fuelling(t.db(), "001", "40", 5, 100, 50);
+        fuelling(t.db(), "002", "40", 5, 60, 20);
+        shift(t.db(), "000002", "40", 5);
+        const rpt::PageModel m = layOut({km_mot::detailed(t.db(), may())});
+        QCOMPARE(m.texts(1, "km"), km);
+        QCOMPARE(m.texts(1, "chassi"), chassi);
+    }
+
     // Two drivers of one name, in name order: each one's days stay together under his code
     // rather than alternating by date.
     void detailedSameName() {
