@@ -393,7 +393,6 @@ LayoutRun layout(db::Database& db, const Params& p) {
     r.detail = rpt::Band(QStringLiteral("detalhes"), rpt::BandKind::Detail, px(15));
     const QList<Attribute> cat = veic::catalogue(false);
     struct Placed {
-        QString name;
         ListingColumn column;
         Attribute attribute;
         controls::NumberMask mask;
@@ -417,34 +416,30 @@ LayoutRun layout(db::Database& db, const Params& p) {
                 .pointSize(7)
                 .fill(QColor(192, 192, 192))
                 .align(Qt::AlignCenter);
-        rpt::Item cell =
-            rpt::Item::dataField(u'z' + name, {left, px(1), px(a.px), px(13)}, u'z' + name)
-                .pointSize(7)
-                .align(alignmentOf(c.align));
+        rpt::Item cell = rpt::Item::label(u'z' + name, {left, px(1), px(a.px), px(13)}, QString())
+                             .pointSize(7)
+                             .align(alignmentOf(c.align));
         const double width = columnWidth(heading, cell, widestValue(c, mask), px(a.px));
         heading.rect.setWidth(width);
         cell.rect.setWidth(width);
         r.pageHeader.add(std::move(heading));
         r.detail.add(std::move(cell));
-        placed.append({u'z' + name, c, a, mask});
+        placed.append({c, a, mask});
         left += width + gap;
     }
     QStringList fields = Filters;
     for (const Placed& pl : placed)
         fields << pl.attribute.field;
-    // The cells in the order of their names, so that each goes in at the row's end.
-    std::sort(placed.begin(), placed.end(),
-              [](const Placed& a, const Placed& b) { return a.name < b.name; });
-    QStringList names;
-    for (const Placed& pl : placed)
-        names << pl.name;
     // What each listed vehicle shows, made as it is read: the texts of its cells one after the
     // other in one buffer, where each ends in `ends`. Each value's place in the selection is
     // found on the first vehicle.
+    struct Listed {
+        QString texts;
+        QList<qsizetype> ends;
+    };
+    auto listed = std::make_shared<Listed>();
     QList<qsizetype> at;
-    QString texts;
-    QList<qsizetype> ends;
-    qsizetype listed = 0;
+    qsizetype count = 0;
     eachVehicle(db, p, Order::Graphic, fields, [&](const VehicleValues& v) {
         if (!garageMatches(v, p.garagem))
             return;
@@ -455,27 +450,26 @@ LayoutRun layout(db::Database& db, const Params& p) {
                 at << v.indexOf(pl.attribute.field);
         for (qsizetype i = 0; i < placed.size(); ++i) {
             const Placed& pl = placed.at(i);
-            texts += shown(v.at(at.at(i)), pl.column, pl.attribute, pl.mask);
-            ends << texts.size();
+            listed->texts += shown(v.at(at.at(i)), pl.column, pl.attribute, pl.mask);
+            listed->ends << listed->texts.size();
         }
-        ++listed;
+        ++count;
     });
-    // The buffer stays as read: the run can be laid out again (print after preview).
-    run.rows = [texts = std::move(texts), ends = std::move(ends), names = std::move(names), listed,
-                next = qsizetype(0)]() mutable -> std::optional<rpt::Row> {
-        if (next >= listed)
-            return std::nullopt;
-        rpt::Row row;
-        const qsizetype first = next++ * names.size();
-        qsizetype from = first > 0 ? ends.at(first - 1) : 0;
-        for (qsizetype i = 0; i < names.size(); ++i) {
-            const qsizetype to = ends.at(first + i);
-            row.insert(row.cend(), names.at(i),
-                       to > from ? QString(texts.constData() + from, to - from) : QString());
+    // The detail's cells are the placed columns in order, filled from the buffer by the row's
+    // place; the texts are not copied, the buffer lives as long as the hook. The buffer stays as
+    // read: the run can be laid out again (print after preview).
+    r.detail.beforePrint = [listed, columns = placed.size()](rpt::BandEvent& e) {
+        const qsizetype first = rowPlace(e) * columns;
+        qsizetype from = first > 0 ? listed->ends.at(first - 1) : 0;
+        for (qsizetype i = 0; i < columns; ++i) {
+            const qsizetype to = listed->ends.at(first + i);
+            e.band.items[i].text =
+                to > from ? QString::fromRawData(listed->texts.constData() + from, to - from)
+                          : QString();
             from = to;
         }
-        return row;
     };
+    run.rows = rowPlaces(count);
     return run;
 }
 

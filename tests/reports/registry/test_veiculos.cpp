@@ -626,6 +626,65 @@ private slots:
         }
     }
 
+    // A listing of many pages: each vehicle's cells stay together on their line and in code
+    // order across the pages, whether the pages are laid out at once or as they are read, and
+    // again on a second layout of the same run.
+    void columnPages_data() {
+        QTest::addColumn<bool>("lazily");
+        QTest::addColumn<int>("orientacao");
+        QTest::newRow("at once, portrait") << false << 0;
+        QTest::newRow("as read, landscape") << true << 1;
+    }
+    void columnPages() {
+        QFETCH(bool, lazily);
+        QFETCH(int, orientacao);
+        TestDb t;
+        catalogues(t.db());
+        QStringList codes, km;
+        for (int i = 1; i <= 160; ++i) {
+            const QString code = QStringLiteral("%1").arg(i, 3, 10, QLatin1Char('0'));
+            // Every seventh without a departure date: an empty cell among filled ones.
+            veiculo(t.db(), {.cod = code,
+                             .pla = QStringLiteral("AAA-%1").arg(i, 4, 10, QLatin1Char('0')),
+                             .sop = i % 7 == 0 ? QVariant() : QVariant(QDate(2024, 1, 1)),
+                             .km = i + 0.5});
+            codes << code;
+            km << QString::number(i) + QStringLiteral(".5");
+        }
+        veiculos::Params p = params({"C_COD", "C_SOP", "C_KM"});
+        p.orientacao = orientacao;
+        const LayoutRun run = veiculos::layout(t.db(), p);
+        for (int pass = 0; pass < 2; ++pass) {
+            const printing::report::PageModel m = lazily ? layOutLazily({run}) : layOut({run});
+            QStringList shownCodes, shownKm, shownSop;
+            for (qsizetype page = 0; m.pages.has(page); ++page) {
+                QHash<double, QStringList> lines; // the cells of each line, by its top
+                for (const printing::report::PageItem& item : m.pages.at(page).items)
+                    if (item.band() == "detalhes")
+                        lines[item.rect.top()] << item.name() + u'=' + item.text;
+                for (const printing::report::PageItem& item : m.pages.at(page).items) {
+                    if (item.name() != "z2")
+                        continue;
+                    const QStringList& line = lines.value(item.rect.top());
+                    QCOMPARE(line.size(), 3);
+                    shownCodes << item.text;
+                    for (const QString& cell : line) {
+                        if (cell.startsWith("z27="))
+                            shownKm << cell.mid(4);
+                        if (cell.startsWith("z9b="))
+                            shownSop << cell.mid(4);
+                    }
+                }
+            }
+            QVERIFY(m.pageCount() > 2);
+            QCOMPARE(shownCodes, codes);
+            QCOMPARE(shownKm, km);
+            QCOMPARE(shownSop.size(), codes.size());
+            for (qsizetype i = 0; i < shownSop.size(); ++i)
+                QCOMPARE(shownSop.at(i), (i + 1) % 7 == 0 ? QString() : QString("01/01/2024"));
+        }
+    }
+
     // Each heading and each value shows whole, with room between neighbouring columns, however
     // narrow the catalogue draws the column.
     void columnsShowWhole_data() {
