@@ -367,6 +367,39 @@ Qt::Alignment alignmentOf(QChar a) {
     return Qt::AlignCenter;
 }
 
+// The texts of the listed vehicles' cells, made as they are read: one after the other in one
+// buffer, where each ends in `ends`, `columns` a vehicle.
+struct CellTexts {
+    QString texts;
+    QList<qsizetype> ends;
+    qsizetype columns = 0;
+    qsizetype rows = 0;
+
+    void add(const QString& text) {
+        texts += text;
+        ends << texts.size();
+    }
+};
+
+// The detail's hook of a layout whose rows are only their place among the listed vehicles: each
+// pair (item, cell) has the detail's item show the vehicle's cell. The texts are not copied: the
+// buffer lives as long as the hook, and stays as read, so the run can be laid out again (print
+// after preview).
+rpt::BandHook fillCells(std::shared_ptr<const CellTexts> cells,
+                        QList<std::pair<qsizetype, qsizetype>> items) {
+    return [cells = std::move(cells), items = std::move(items)](rpt::BandEvent& e) {
+        const qsizetype first = rowPlace(e) * cells->columns;
+        for (const auto& [item, cell] : items) {
+            const qsizetype at = first + cell;
+            const qsizetype from = at > 0 ? cells->ends.at(at - 1) : 0;
+            const qsizetype to = cells->ends.at(at);
+            e.band.items[item].text =
+                to > from ? QString::fromRawData(cells->texts.constData() + from, to - from)
+                          : QString();
+        }
+    };
+}
+
 // The page of both graphic layouts: header with the company, firm, date and page number.
 LayoutRun page(const QString& title, const QString& subtitle, bool landscape, double height) {
     LayoutRun run;
@@ -430,16 +463,11 @@ LayoutRun layout(db::Database& db, const Params& p) {
     QStringList fields = Filters;
     for (const Placed& pl : placed)
         fields << pl.attribute.field;
-    // What each listed vehicle shows, made as it is read: the texts of its cells one after the
-    // other in one buffer, where each ends in `ends`. Each value's place in the selection is
+    // What each listed vehicle shows, made as it is read; each value's place in the selection is
     // found on the first vehicle.
-    struct Listed {
-        QString texts;
-        QList<qsizetype> ends;
-    };
-    auto listed = std::make_shared<Listed>();
+    auto cells = std::make_shared<CellTexts>();
+    cells->columns = placed.size();
     QList<qsizetype> at;
-    qsizetype count = 0;
     eachVehicle(db, p, Order::Graphic, fields, [&](const VehicleValues& v) {
         if (!garageMatches(v, p.garagem))
             return;
@@ -450,26 +478,16 @@ LayoutRun layout(db::Database& db, const Params& p) {
                 at << v.indexOf(pl.attribute.field);
         for (qsizetype i = 0; i < placed.size(); ++i) {
             const Placed& pl = placed.at(i);
-            listed->texts += shown(v.at(at.at(i)), pl.column, pl.attribute, pl.mask);
-            listed->ends << listed->texts.size();
+            cells->add(shown(v.at(at.at(i)), pl.column, pl.attribute, pl.mask));
         }
-        ++count;
+        ++cells->rows;
     });
-    // The detail's cells are the placed columns in order, filled from the buffer by the row's
-    // place; the texts are not copied, the buffer lives as long as the hook. The buffer stays as
-    // read: the run can be laid out again (print after preview).
-    r.detail.beforePrint = [listed, columns = placed.size()](rpt::BandEvent& e) {
-        const qsizetype first = rowPlace(e) * columns;
-        qsizetype from = first > 0 ? listed->ends.at(first - 1) : 0;
-        for (qsizetype i = 0; i < columns; ++i) {
-            const qsizetype to = listed->ends.at(first + i);
-            e.band.items[i].text =
-                to > from ? QString::fromRawData(listed->texts.constData() + from, to - from)
-                          : QString();
-            from = to;
-        }
-    };
-    run.rows = rowPlaces(count);
+    // The detail's items are the placed cells, in order.
+    QList<std::pair<qsizetype, qsizetype>> items;
+    for (qsizetype i = 0; i < placed.size(); ++i)
+        items.append({i, i});
+    run.rows = rowPlaces(cells->rows);
+    r.detail.beforePrint = fillCells(std::move(cells), std::move(items));
     return run;
 }
 
@@ -700,44 +718,51 @@ LayoutRun sheet(db::Database& db, const Params& p) {
         {QStringLiteral("C_MED"), controls::NumberMask(QStringLiteral("#,##0.00"))}};
     const controls::NumberMask plainMask(QStringLiteral("0.####"));
 
-    // The row holds just what the sheet's fields show, and the vehicles are read with just the
-    // columns those need.
+    // The sheet's fields show just these values, and the vehicles are read with just the columns
+    // those need.
     QStringList names;
     for (const rpt::Item& item : d.items)
         if (item.kind == rpt::ItemKind::Field && !names.contains(item.field))
             names << item.field;
-    std::sort(names.begin(), names.end());
     QStringList fields = Filters;
     for (const QString& name : names)
         fields << (derived.contains(name) ? derived.value(name).code : name);
-    QList<VehicleValues> vehicles = select(db, p, Order::Text, fields);
-    // How each of the row's values is made and where it is read, settled once rather than looked
-    // up per vehicle.
+    // How each value is made and where it is read, settled on the first vehicle rather than
+    // looked up per vehicle.
     struct Cell {
-        QString name;
         std::optional<Derived> derived;
         controls::NumberMask mask;
         qsizetype at;
     };
     QList<Cell> cells;
-    for (const QString& name : names) {
-        const auto found = derived.constFind(name);
-        const QString field = found != derived.cend() ? found->code : name;
-        cells.append({name, found != derived.cend() ? std::optional(*found) : std::nullopt,
-                      masks.value(name, plainMask),
-                      vehicles.isEmpty() ? -1 : vehicles.first().indexOf(field)});
+    auto texts = std::make_shared<CellTexts>();
+    texts->columns = names.size();
+    eachVehicle(db, p, Order::Text, fields, [&](const VehicleValues& v) {
+        if (cells.isEmpty())
+            for (const QString& name : names) {
+                const auto found = derived.constFind(name);
+                const QString field = found != derived.cend() ? found->code : name;
+                cells.append({found != derived.cend() ? std::optional(*found) : std::nullopt,
+                              masks.value(name, plainMask), v.indexOf(field)});
+            }
+        if (!garageMatches(v, p.garagem) || !finalMatches(v, p.final))
+            return;
+        for (const Cell& c : cells)
+            texts->add(c.derived ? c.derived->of(v.at(c.at)) : plain(v.at(c.at), c.mask));
+        ++texts->rows;
+    });
+    // Each field of the detail shows its value's text, put there by the detail's hook.
+    QList<std::pair<qsizetype, qsizetype>> items;
+    for (qsizetype i = 0; i < d.items.size(); ++i) {
+        rpt::Item& item = d.items[i];
+        if (item.kind != rpt::ItemKind::Field)
+            continue;
+        items.append({i, names.indexOf(item.field)});
+        item.kind = rpt::ItemKind::Label;
+        item.field.clear();
     }
-    run.rows = rpt::rowsMadeFrom(
-        std::move(vehicles), [cells, p](const VehicleValues& v) -> std::optional<rpt::Row> {
-            if (!garageMatches(v, p.garagem) || !finalMatches(v, p.final))
-                return std::nullopt;
-            rpt::Row row;
-            for (const Cell& c : cells)
-                // In key order: each goes in at the end.
-                row.insert(row.cend(), c.name,
-                           c.derived ? c.derived->of(v.at(c.at)) : plain(v.at(c.at), c.mask));
-            return row;
-        });
+    run.rows = rowPlaces(texts->rows);
+    d.beforePrint = fillCells(std::move(texts), std::move(items));
     return run;
 }
 

@@ -737,6 +737,55 @@ private slots:
 
     // The sheet: words for the codes, descriptions from the catalogues, blank outside a list;
     // filters by garage and final digit.
+    // A block a vehicle over several pages: each block's values are its own vehicle's, with
+    // vehicles left out by the filters between those listed; the same run laid out twice gives
+    // the same pages.
+    void sheetPages_data() {
+        QTest::addColumn<int>("garagem");
+        QTest::addColumn<QString>("final");
+        QTest::addColumn<QStringList>("codes");
+        QTest::addColumn<QStringList>("plates");
+        QTest::addColumn<QStringList>("fleets");
+        QTest::newRow("every vehicle")
+            << 2 << "" << QStringList{"050", "100", "200", "300"}
+            << QStringList{"JKL0B25", "ABC-1235", "DEF-4565", "GHI7D94"}
+            << QStringList{"Municipal", "Intermunicipal", "Municipal", "Apoio"};
+        QTest::newRow("G1") << 0 << "" << QStringList{"100", "300"}
+                            << QStringList{"ABC-1235", "GHI7D94"}
+                            << QStringList{"Intermunicipal", "Apoio"};
+        QTest::newRow("G2, final 5")
+            << 1 << "5" << QStringList{"050", "200"} << QStringList{"JKL0B25", "DEF-4565"}
+            << QStringList{"Municipal", "Municipal"};
+    }
+    void sheetPages() {
+        QFETCH(int, garagem);
+        QFETCH(QString, final);
+        QFETCH(QStringList, codes);
+        QFETCH(QStringList, plates);
+        QFETCH(QStringList, fleets);
+        TestDb t;
+        garage(t.db());
+        veiculos::Params p = params({});
+        p.garagem = garagem;
+        p.final = final;
+        const LayoutRun run = veiculos::sheet(t.db(), p);
+        for (int pass = 0; pass < 2; ++pass) {
+            const printing::report::PageModel m = layOut({run});
+            QHash<QString, QStringList> shown; // each field's texts over the pages, in order
+            for (int page = 1; page <= m.pageCount(); ++page)
+                for (const char* field : {"C_COD", "C_PLA", "C_SEG", "car1", "C_MO"})
+                    shown[field] << m.texts(page, field);
+            QCOMPARE(shown.value("C_COD"), codes);
+            QCOMPARE(shown.value("C_PLA"), plates);
+            QStringList insurers;
+            for (const QString& code : codes)
+                insurers << "SEGURADORA " + code;
+            QCOMPARE(shown.value("C_SEG"), insurers);
+            QCOMPARE(shown.value("car1"), fleets);
+            QCOMPARE(shown.value("C_MO"), QStringList(codes.size(), "K310"));
+        }
+    }
+
     void fullSheet() {
         TestDb t;
         garage(t.db());
