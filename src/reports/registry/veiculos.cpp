@@ -488,6 +488,7 @@ LayoutRun layout(db::Database& db, const Params& p) {
         items.append({i, i});
     run.rows = rowPlaces(cells->rows);
     r.detail.beforePrint = fillCells(std::move(cells), std::move(items));
+    r.detail.hooksKeepStyles = true;
     return run;
 }
 
@@ -763,6 +764,7 @@ LayoutRun sheet(db::Database& db, const Params& p) {
     }
     run.rows = rowPlaces(texts->rows);
     d.beforePrint = fillCells(std::move(texts), std::move(items));
+    d.hooksKeepStyles = true;
     return run;
 }
 
