@@ -38,7 +38,6 @@ const QString Fuellings = QStringLiteral("SELECT A_CAR, A_DAT, A_ODI, A_REP, A_H
 const QString Issues = QStringLiteral(
     "SELECT M.M_EMP, M.M_CAR, M.M_MAT, M.M_QTD, M.M_VAL FROM ESTMOVIM M JOIN ESTMATER I ON I.M_CO "
     "= M.M_MAT WHERE M.M_DAT >= ? AND M.M_DAT <= ? AND M.M_TIP IN ('6', '8')");
-const QString IssuesOfCompany = Issues + QStringLiteral(" AND M.M_EMP = ?");
 const QString CostIssues = QStringLiteral(
     "SELECT M.M_EMP, M.M_CAR, M.M_QTD, M.M_VAL FROM ESTMOVIM M JOIN ESTMATER I ON I.M_CO = "
     "M.M_MAT JOIN ESTMTM D ON D.MTM_CO = M.M_MTM WHERE M.M_DAT >= ? AND M.M_DAT <= ? AND M.M_TIP "
@@ -59,20 +58,61 @@ void benchCosts(const QString& server, db::Database& db, const QDate& lastDay) {
     generic::cod_empresa = company;
     const QDate from = lastDay.addDays(-364);
 
-    // Per vehicle over a year: the company's vehicles, fuellings and stock issues.
+    // Per vehicle over a year: the report's own statements, the same in both layouts but for the
+    // stock issues ("Modelo 1" only those of the item register): the price periods and stock
+    // divisions, the company's fuellings summed per vehicle and day, its stock issues and its
+    // vehicles with their chassis in code order.
     qint64 rows = 0;
-    const auto perVehicleBare = [&] {
-        rows = bareRead(db, VehiclesOfCompany, {company}) +
-               bareRead(db, Fuellings, {company, from, lastDay}) +
-               bareRead(db, IssuesOfCompany, {from, lastDay, company});
+    const auto perVehicleBare = [&](int lay) {
+        return [&, lay] {
+            rows =
+                bareRead(
+                    db,
+                    QStringLiteral("SELECT P_DAT1, P_ODI, P_MOT FROM MANPRECOS WHERE P_EMP = ?"),
+                    {company}) +
+                bareRead(db, QStringLiteral("SELECT MTM_CO, MTM_TI FROM ESTMTM ORDER BY MTM_CO"),
+                         {}) +
+                bareRead(db,
+                         QStringLiteral("SELECT A_CAR, A_DAT, SUM(A_ODI), SUM(A_REP), SUM(A_HKM) "
+                                        "FROM MANABAST WHERE A_EMP = ? AND A_DAT >= ? AND A_DAT "
+                                        "<= ? GROUP BY A_CAR, A_DAT"),
+                         {company, from, lastDay}) +
+                bareRead(db,
+                         QStringLiteral("SELECT ESTMOVIM.M_EMP, M_CAR, M_MAT, M_QTD, M_VAL FROM "
+                                        "ESTMOVIM") +
+                             (lay == 0 ? QStringLiteral(" JOIN ESTMATER ON ESTMATER.M_CO = M_MAT")
+                                       : QString()) +
+                             QStringLiteral(" WHERE M_DAT >= ? AND M_DAT <= ? AND M_TIP IN ('6', "
+                                            "'8') AND ESTMOVIM.M_EMP = ?"),
+                         {from, lastDay, company}) +
+                bareRead(db,
+                         QStringLiteral("SELECT C_EMP, C_COD, C_PLA, C_CMA, C_MA, C_MO, C_CFA, "
+                                        "C_CMO, C_TFO FROM MANCARRO, MANCHASS WHERE C_CO = C_CMA "
+                                        "AND C_EMP = ? ORDER BY C_EMP, C_COD"),
+                         {company});
+        };
     };
+    // DARVO_BENCH_COST_LOOPS: both layouts of the cost per vehicle only, that many times each,
+    // for a profiler.
+    if (const int loops = qEnvironmentVariableIntValue("DARVO_BENCH_COST_LOOPS"); loops > 0) {
+        for (int lay : {0, 1})
+            for (int i = 0; i < loops; ++i) {
+                custo_carro::Params p;
+                p.dat1 = from;
+                p.dat2 = lastDay;
+                p.lay = lay;
+                (void)reports::layOut({custo_carro::layout(db, p)});
+            }
+        return;
+    }
     for (int lay : {0, 1}) {
         custo_carro::Params p;
         p.dat1 = from;
         p.dat2 = lastDay;
         p.lay = lay;
         const bench::SideBySide t = inTurn(
-            db, [&] { (void)reports::layOut({custo_carro::layout(db, p)}); }, perVehicleBare, 5);
+            db, [&] { (void)reports::layOut({custo_carro::layout(db, p)}); }, perVehicleBare(lay),
+            5);
         printRow(server, QStringLiteral("custo por veículo, modelo %1 (ano)").arg(lay + 1), rows,
                  t.program, t.bare);
     }
@@ -278,9 +318,11 @@ int main(int argc, char* argv[]) {
             const qint64 written = garage::generateCosts(db, size, {size.days, 20});
             std::printf("%-11s %lld saídas de estoque e períodos de preço em %d dias\n",
                         qPrintable(server), written, size.days);
-            benchVehiclePicker(server, db);
-            benchFleetSummary(server, db);
-            benchVehicleListings(server, db, spool);
+            if (qEnvironmentVariableIntValue("DARVO_BENCH_COST_LOOPS") <= 0) {
+                benchVehiclePicker(server, db);
+                benchFleetSummary(server, db);
+                benchVehicleListings(server, db, spool);
+            }
             benchCosts(server, db, size.lastDay);
         });
 }
