@@ -636,6 +636,33 @@ private slots:
         }
     }
 
+    // Each placed item keeps its own style when a page holds many styles, more than the store
+    // remembers by address, and when pages repeat them.
+    void manyStylesOnAPage_data() {
+        QTest::addColumn<int>("styles");
+        QTest::newRow("a few") << 40;
+        QTest::newRow("more than remembered") << 1500;
+    }
+    void manyStylesOnAPage() {
+        QFETCH(int, styles);
+        Report r;
+        r.detail.height = 5;
+        for (int i = 0; i < styles; ++i)
+            r.detail.add(Item::label(QStringLiteral("c%1").arg(i), {0, 0, 5, 5}, {})
+                             .colored(QColor::fromRgb(QRgb(0x10000 + i))));
+        r.detail.newPageBefore = true;
+        const PageModel m = layout(r, rowsOf(vehicles(QStringLiteral("A"), 3)));
+        QCOMPARE(m.pageCount(), 3);
+        for (int page = 0; page < 3; ++page) {
+            const QList<PageItem> items = m.pages.at(page).items;
+            QCOMPARE(items.size(), styles);
+            for (int i = 0; i < styles; ++i) {
+                QCOMPARE(items.at(i).name(), QStringLiteral("c%1").arg(i));
+                QCOMPARE(items.at(i).color(), QColor::fromRgb(QRgb(0x10000 + i)));
+            }
+        }
+    }
+
     // The preview shows the first page having laid out only that one and the next; the last
     // page lays out the rest, and the count appears.
     void previewShowsFirstPageBeforeTheRest() {
