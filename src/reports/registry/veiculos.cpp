@@ -127,6 +127,32 @@ QString VehicleValues::textOf(const QVariant& v) {
 
 namespace {
 
+// A date column's value: the usual "yyyy-mm-dd" text read digit by digit, anything else as the
+// data layer reads dates. A vehicle has a dozen dates, and parsing each through the general
+// date parser was a tenth of the full sheet's time.
+QDate dateOf(const QVariant& value) {
+    if (value.typeId() == QMetaType::QString) {
+        const QString& s = *static_cast<const QString*>(value.constData());
+        const auto digits = [&s](qsizetype from, qsizetype count) {
+            int n = 0;
+            for (qsizetype i = from; i < from + count; ++i) {
+                const char16_t c = s.at(i).unicode();
+                if (c < u'0' || c > u'9')
+                    return -1;
+                n = n * 10 + (c - u'0');
+            }
+            return n;
+        };
+        if (s.size() >= 10 && s.at(4) == u'-' && s.at(7) == u'-') {
+            const int y = digits(0, 4), m = digits(5, 2), d = digits(8, 2);
+            if (y >= 0 && m >= 0 && d >= 0)
+                if (const QDate date(y, m, d); date.isValid())
+                    return date;
+        }
+    }
+    return db::toDate(value);
+}
+
 // Each selected vehicle handed over as it is read, in one value list reused row after row.
 void eachVehicle(db::Database& db, const Params& p, Order order, const QStringList& wanted,
                  const std::function<void(const VehicleValues&)>& each) {
@@ -185,7 +211,7 @@ void eachVehicle(db::Database& db, const Params& p, Order order, const QStringLi
             if (value.isNull())
                 v.values.append(QVariant());
             else if (types.at(i) == u'D')
-                v.values.append(db::toDate(value));
+                v.values.append(dateOf(value));
             else if (types.at(i) == u'C')
                 v.values.append(db::toText(value));
             else

@@ -626,6 +626,53 @@ private slots:
         }
     }
 
+    // A date column shows the date its stored text names, whatever the shape of the text; a text
+    // that names no date shows empty.
+    void columnDates_data() {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<bool>("textOnly"); // a value a date column of the server refuses
+        QTest::newRow("iso") << "2024-02-01"
+                             << "01/02/2024" << false;
+        QTest::newRow("with a time") << "2024-02-01 10:20:30"
+                                     << "01/02/2024" << false;
+        QTest::newRow("end of a leap february") << "2024-02-29"
+                                                << "29/02/2024" << false;
+        QTest::newRow("no such day") << "2023-02-29"
+                                     << "" << true;
+        QTest::newRow("day first") << "01/02/2024"
+                                   << "01/02/2024" << true;
+        QTest::newRow("a blank before") << " 2024-02-01"
+                                        << "01/02/2024" << true;
+        QTest::newRow("not a date") << "2024-0A-01"
+                                    << "" << true;
+    }
+    void columnDates() {
+        QFETCH(QString, stored);
+        QFETCH(QString, shown);
+        QFETCH(bool, textOnly);
+        TestDb t;
+        if (textOnly && t.db().dialect() != db::Dialect::Sqlite)
+            QSKIP("the server's date column holds dates only");
+        garage(t.db());
+        db::execute(t.db(), "UPDATE MANCARRO SET C_SOP = ?, C_VSE = ? WHERE C_COD = ?",
+                    {stored, stored, QString("300").leftJustified(8)});
+        veiculos::Params p = params({"C_COD", "C_SOP"});
+        p.garagem = 0;
+        const printing::report::PageModel m = layOut({veiculos::layout(t.db(), p)});
+        QCOMPARE(m.texts(1, "z2"), (QStringList{"100", "300"}));
+        QCOMPARE(m.texts(1, "z9b"), (QStringList{"01/02/2024", shown}));
+        // The full sheet shows its dates alike (the insurance's, empty on the other vehicle).
+        const printing::report::PageModel sheet = layOut({veiculos::sheet(t.db(), p)});
+        QStringList codes, insured;
+        for (int page = 1; page <= sheet.pageCount(); ++page) {
+            codes << sheet.texts(page, "C_COD");
+            insured << sheet.texts(page, "C_VSE");
+        }
+        QCOMPARE(codes, (QStringList{"100", "300"}));
+        QCOMPARE(insured, (QStringList{"", shown}));
+    }
+
     // A listing of many pages: each vehicle's cells stay together on their line and in code
     // order across the pages, whether the pages are laid out at once or as they are read, and
     // again on a second layout of the same run.
