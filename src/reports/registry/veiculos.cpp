@@ -119,7 +119,8 @@ QString VehicleValues::textOf(const QVariant& v) {
         // Most values are texts: taken as they are, without a conversion.
         return v.value<QString>();
     case QMetaType::QDate:
-        return v.toDate().isValid() ? rpt::formatValue(v, {}) : QString();
+        // As a field without a mask shows it, in the program's date format.
+        return generic::texto_data(*static_cast<const QDate*>(v.constData()));
     default:
         return v.toString();
     }
