@@ -213,7 +213,16 @@ void eachVehicle(db::Database& db, const Params& p, Order order, const QStringLi
                 v.values.append(QVariant());
             else if (types.at(i) == u'D')
                 v.values.append(dateOf(value));
-            else if (types.at(i) == u'C')
+            else if (types.at(i) == u'C' && value.typeId() == QMetaType::QString) {
+                // Kept as read, only its trailing blanks cut, as the data layer reads texts.
+                QString& text = *static_cast<QString*>(value.data());
+                qsizetype n = text.size();
+                while (n > 0 && text.at(n - 1) == u' ')
+                    --n;
+                if (n < text.size())
+                    text.truncate(n);
+                v.values.append(std::move(value));
+            } else if (types.at(i) == u'C')
                 v.values.append(db::toText(value));
             else
                 v.values.append(std::move(value));
