@@ -27,7 +27,6 @@
 namespace {
 
 using bench::bareRead;
-using bench::median;
 using bench::printRow;
 using namespace reports::registry;
 
@@ -39,32 +38,83 @@ const QString Fuellings = QStringLiteral("SELECT A_CAR, A_DAT, A_ODI, A_REP, A_H
 const QString Issues = QStringLiteral(
     "SELECT M.M_EMP, M.M_CAR, M.M_MAT, M.M_QTD, M.M_VAL FROM ESTMOVIM M JOIN ESTMATER I ON I.M_CO "
     "= M.M_MAT WHERE M.M_DAT >= ? AND M.M_DAT <= ? AND M.M_TIP IN ('6', '8')");
-const QString IssuesOfCompany = Issues + QStringLiteral(" AND M.M_EMP = ?");
 const QString CostIssues = QStringLiteral(
     "SELECT M.M_EMP, M.M_CAR, M.M_QTD, M.M_VAL FROM ESTMOVIM M JOIN ESTMATER I ON I.M_CO = "
     "M.M_MAT JOIN ESTMTM D ON D.MTM_CO = M.M_MTM WHERE M.M_DAT >= ? AND M.M_DAT <= ? AND M.M_TIP "
     "IN ('6', '8') AND D.MTM_CUSTO = 'S'");
+
+// A report and its bare side timed in turn: the short ones over fifteen rounds
+// (DARVO_BENCH_REPORT_ROUNDS for more), the cost reports over five, so that a burst of load moves
+// both sides alike. SQLite runs in this thread: both sides by the thread's processor time there.
+bench::SideBySide inTurn(db::Database& db, const std::function<void()>& program,
+                         const std::function<void()>& bare, int rounds = 15) {
+    return bench::sideBySide(
+        program, bare, std::max(rounds, qEnvironmentVariableIntValue("DARVO_BENCH_REPORT_ROUNDS")),
+        db.dialect() == db::Dialect::Sqlite);
+}
 
 void benchCosts(const QString& server, db::Database& db, const QDate& lastDay) {
     const QString company = QStringLiteral("001");
     generic::cod_empresa = company;
     const QDate from = lastDay.addDays(-364);
 
-    // Per vehicle over a year: the company's vehicles, fuellings and stock issues.
+    // Per vehicle over a year: the report's own statements, the same in both layouts but for the
+    // stock issues ("Modelo 1" only those of the item register): the price periods and stock
+    // divisions, the company's fuellings summed per vehicle and day, its stock issues and its
+    // vehicles with their chassis in code order.
     qint64 rows = 0;
-    const qint64 perVehicleBare = median([&] {
-        rows = bareRead(db, VehiclesOfCompany, {company}) +
-               bareRead(db, Fuellings, {company, from, lastDay}) +
-               bareRead(db, IssuesOfCompany, {from, lastDay, company});
-    });
+    const auto perVehicleBare = [&](int lay) {
+        return [&, lay] {
+            rows =
+                bareRead(
+                    db,
+                    QStringLiteral("SELECT P_DAT1, P_ODI, P_MOT FROM MANPRECOS WHERE P_EMP = ?"),
+                    {company}) +
+                bareRead(db, QStringLiteral("SELECT MTM_CO, MTM_TI FROM ESTMTM ORDER BY MTM_CO"),
+                         {}) +
+                bareRead(db,
+                         QStringLiteral("SELECT A_CAR, A_DAT, SUM(A_ODI), SUM(A_REP), SUM(A_HKM) "
+                                        "FROM MANABAST WHERE A_EMP = ? AND A_DAT >= ? AND A_DAT "
+                                        "<= ? GROUP BY A_CAR, A_DAT"),
+                         {company, from, lastDay}) +
+                bareRead(db,
+                         QStringLiteral("SELECT ESTMOVIM.M_EMP, M_CAR, M_MAT, M_QTD, M_VAL FROM "
+                                        "ESTMOVIM") +
+                             (lay == 0 ? QStringLiteral(" JOIN ESTMATER ON ESTMATER.M_CO = M_MAT")
+                                       : QString()) +
+                             QStringLiteral(" WHERE M_DAT >= ? AND M_DAT <= ? AND M_TIP IN ('6', "
+                                            "'8') AND ESTMOVIM.M_EMP = ?"),
+                         {from, lastDay, company}) +
+                bareRead(db,
+                         QStringLiteral("SELECT C_EMP, C_COD, C_PLA, C_CMA, C_MA, C_MO, C_CFA, "
+                                        "C_CMO, C_TFO FROM MANCARRO, MANCHASS WHERE C_CO = C_CMA "
+                                        "AND C_EMP = ? ORDER BY C_EMP, C_COD"),
+                         {company});
+        };
+    };
+    // DARVO_BENCH_COST_LOOPS: both layouts of the cost per vehicle only, that many times each,
+    // for a profiler.
+    if (const int loops = qEnvironmentVariableIntValue("DARVO_BENCH_COST_LOOPS"); loops > 0) {
+        for (int lay : {0, 1})
+            for (int i = 0; i < loops; ++i) {
+                custo_carro::Params p;
+                p.dat1 = from;
+                p.dat2 = lastDay;
+                p.lay = lay;
+                (void)reports::layOut({custo_carro::layout(db, p)});
+            }
+        return;
+    }
     for (int lay : {0, 1}) {
         custo_carro::Params p;
         p.dat1 = from;
         p.dat2 = lastDay;
         p.lay = lay;
+        const bench::SideBySide t = inTurn(
+            db, [&] { (void)reports::layOut({custo_carro::layout(db, p)}); }, perVehicleBare(lay),
+            5);
         printRow(server, QStringLiteral("custo por veículo, modelo %1 (ano)").arg(lay + 1), rows,
-                 median([&] { (void)reports::layOut({custo_carro::layout(db, p)}); }),
-                 perVehicleBare);
+                 t.program, t.bare);
     }
 
     // Maintenance cost by periods: three periods of four months, every company's vehicles.
@@ -74,27 +124,35 @@ void benchCosts(const QString& server, db::Database& db, const QDate& lastDay) {
     for (int n = 0; n < 3; ++n)
         m.periods[n] = custo_manut::CostPeriod{
             from.addMonths(4 * n), std::min(lastDay, from.addMonths(4 * n + 4).addDays(-1))};
-    const qint64 periodsBare = median([&] {
-        rows = bareRead(db, Vehicles, {});
-        for (const auto& period : m.periods)
-            rows += bareRead(db, CostIssues, {period->first, period->last});
-    });
-    printRow(server, QStringLiteral("custo de manutenção, 3 períodos (ano)"), rows,
-             median([&] { (void)reports::layOut({custo_manut::layout(db, m)}); }), periodsBare);
+    const bench::SideBySide periods = inTurn(
+        db, [&] { (void)reports::layOut({custo_manut::layout(db, m)}); },
+        [&] {
+            rows = bareRead(db, Vehicles, {});
+            for (const auto& period : m.periods)
+                rows += bareRead(db, CostIssues, {period->first, period->last});
+        },
+        5);
+    printRow(server, QStringLiteral("custo de manutenção, 3 períodos (ano)"), rows, periods.program,
+             periods.bare);
 
     // Per fleet type and model: the month of the last day.
     const int month = lastDay.month() - 1;
     const QString year = QString::number(lastDay.year());
     const auto [first, last] = custo_frota::month(month, year);
-    const qint64 fleetBare = median([&] {
-        rows = bareRead(db, VehiclesOfCompany, {company}) +
-               bareRead(db, Fuellings, {company, first, last}) +
-               bareRead(db, Issues + QStringLiteral(" AND M.M_EMP = ?"), {first, last, company});
-    });
-    printRow(server, QStringLiteral("custo por tipo/modelo de frota (mês)"), rows, median([&] {
-                 (void)reports::layOut({custo_frota::layout(db, {month, year, QString()})});
-             }),
-             fleetBare);
+    const bench::SideBySide fleet = inTurn(
+        db,
+        [&] {
+            (void)reports::layOut({custo_frota::layout(db, {month, year, QString()})});
+        },
+        [&] {
+            rows =
+                bareRead(db, VehiclesOfCompany, {company}) +
+                bareRead(db, Fuellings, {company, first, last}) +
+                bareRead(db, Issues + QStringLiteral(" AND M.M_EMP = ?"), {first, last, company});
+        },
+        5);
+    printRow(server, QStringLiteral("custo por tipo/modelo de frota (mês)"), rows, fleet.program,
+             fleet.bare);
 }
 
 void benchFleetSummary(const QString& server, db::Database& db) {
@@ -102,8 +160,14 @@ void benchFleetSummary(const QString& server, db::Database& db) {
     p.condicao = u'T';
     p.consolidar = true;
     qint64 rows = 0;
+    const auto layOut = [&] { (void)reports::layOut(idade::layouts(db, p)); };
+    if (const int loops = qEnvironmentVariableIntValue("DARVO_BENCH_SUMMARY_LOOPS"); loops > 0) {
+        for (int i = 0; i < loops; ++i)
+            layOut();
+        return;
+    }
     // Its one grouped count, and the body and chassis models its layouts name.
-    const qint64 bare = median([&] {
+    const bench::SideBySide t = inTurn(db, layOut, [&] {
         rows = bareRead(db,
                         QStringLiteral("SELECT C_EMP, C_TFO, C_TFO2, C_CFA, C_AMA, C_CMA, COUNT(*) "
                                        "FROM MANCARRO WHERE C_TFO <> ? GROUP BY C_EMP, C_TFO, "
@@ -112,8 +176,7 @@ void benchFleetSummary(const QString& server, db::Database& db) {
                bareRead(db, QStringLiteral("SELECT A_CO, A_MO FROM MANCARCE"), {}) +
                bareRead(db, QStringLiteral("SELECT C_CO, C_MO FROM MANCHASS"), {});
     });
-    printRow(server, QStringLiteral("resumo da frota, 4 layouts"), rows,
-             median([&] { (void)reports::layOut(idade::layouts(db, p)); }), bare);
+    printRow(server, QStringLiteral("resumo da frota, 4 layouts"), rows, t.program, t.bare);
 }
 
 void benchVehicleListings(const QString& server, db::Database& db, const QString& spool) {
@@ -147,6 +210,13 @@ void benchVehicleListings(const QString& server, db::Database& db, const QString
         "LEFT JOIN ESTFORNE FC ON FC.F_CO = C_CFO LEFT JOIN ESTFORNE FA ON FA.F_CO = C_AFO");
     const auto writeText = [&] { veiculos::writeText(db, p, spool + QStringLiteral("/veiculos")); };
     const auto layOutColumns = [&] { (void)reports::layOut({veiculos::layout(db, p)}); };
+    const auto layOutSheet = [&] { (void)reports::layOut({veiculos::sheet(db, p)}); };
+    // DARVO_BENCH_SHEET_LOOPS: the full sheet only, that many times, for a profiler.
+    if (const int loops = qEnvironmentVariableIntValue("DARVO_BENCH_SHEET_LOOPS"); loops > 0) {
+        for (int i = 0; i < loops; ++i)
+            layOutSheet();
+        return;
+    }
     // DARVO_BENCH_LISTING_LOOPS: the text listing and the column layout only, each that many
     // times, for a profiler.
     if (const int loops = qEnvironmentVariableIntValue("DARVO_BENCH_LISTING_LOOPS"); loops > 0) {
@@ -182,12 +252,12 @@ void benchVehicleListings(const QString& server, db::Database& db, const QString
         threadTime);
     printRow(server, QStringLiteral("listagem de veículos, colunas"), rows, columns.program,
              columns.bare);
-    const qint64 sheetBare = median([&] {
+    const bench::SideBySide sheet = inTurn(db, layOutSheet, [&] {
         rows =
             bareRead(db, QStringLiteral("SELECT ") + every.join(u',') + from + labels + active, {});
     });
-    printRow(server, QStringLiteral("ficha completa dos veículos"), rows,
-             median([&] { (void)reports::layOut({veiculos::sheet(db, p)}); }), sheetBare);
+    printRow(server, QStringLiteral("ficha completa dos veículos"), rows, sheet.program,
+             sheet.bare);
 }
 
 // The vehicle picker of the first company's active vehicles: each fill (a title click: the list
@@ -248,9 +318,11 @@ int main(int argc, char* argv[]) {
             const qint64 written = garage::generateCosts(db, size, {size.days, 20});
             std::printf("%-11s %lld saídas de estoque e períodos de preço em %d dias\n",
                         qPrintable(server), written, size.days);
-            benchVehiclePicker(server, db);
-            benchFleetSummary(server, db);
-            benchVehicleListings(server, db, spool);
+            if (qEnvironmentVariableIntValue("DARVO_BENCH_COST_LOOPS") <= 0) {
+                benchVehiclePicker(server, db);
+                benchFleetSummary(server, db);
+                benchVehicleListings(server, db, spool);
+            }
             benchCosts(server, db, size.lastDay);
         });
 }

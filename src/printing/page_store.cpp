@@ -129,6 +129,15 @@ PageStore::PageStore(Producer producer)
 PageStore::~PageStore() = default;
 
 int PageStore::styleIndex(const std::shared_ptr<const ItemStyle>& style) {
+    RecentStyle& recent = recentStyles_[(quintptr(style.get()) >> 4) % recentStyles_.size()];
+    if (recent.style == style.get())
+        return recent.index;
+    const int index = storedStyleIndex(style);
+    recent = {style.get(), index};
+    return index;
+}
+
+int PageStore::storedStyleIndex(const std::shared_ptr<const ItemStyle>& style) {
     const auto known = styleAt_.constFind(style.get());
     if (known != styleAt_.constEnd())
         return *known;

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QHash>
 #include <QList>
+#include <array>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -73,6 +74,7 @@ private:
     // Runs the producer once; false when it had nothing more.
     bool produce();
     int styleIndex(const std::shared_ptr<const ItemStyle>& style);
+    int storedStyleIndex(const std::shared_ptr<const ItemStyle>& style);
     QByteArray read(const Span& span) const;
     std::unique_ptr<Page> decode(const QByteArray& bytes, QList<PendingCount>& pending) const;
     void fillCounts(Cached& cached) const;
@@ -86,6 +88,13 @@ private:
     qint64 fileEnd_ = 0;
     QList<std::shared_ptr<const ItemStyle>> styles_;
     QHash<const ItemStyle*, int> styleAt_;
+    // The last styles looked up, by their address: a page repeats a few hundred styles at most,
+    // found here with one comparison rather than through the hash.
+    struct RecentStyle {
+        const ItemStyle* style = nullptr;
+        int index = 0;
+    };
+    std::array<RecentStyle, 512> recentStyles_{};
     QHash<QString, QList<int>> stylesNamed_;
     std::vector<Cached> cache_; // most recently read last
     QByteArray buffer_;

@@ -374,8 +374,9 @@ void Layouter::place(const Band& band, const Heights& itemHeights, double height
 const std::shared_ptr<const ItemStyle>& Layouter::styleOf(const Band& band, qsizetype index,
                                                           BandCache& cache) {
     std::shared_ptr<const ItemStyle>& style = cache.styles[index];
-    // Only a band's own hooks change its items: without them the style found first stays.
-    if (style && !band.beforePrint && !band.afterPrint)
+    // Only a band's own hooks change its items: without them, or with hooks that keep the
+    // styles, the style found first stays.
+    if (style && (band.hooksKeepStyles || (!band.beforePrint && !band.afterPrint)))
         return style;
     const Item& item = band.items.at(index);
     const auto fits = [&](const ItemStyle& s) {

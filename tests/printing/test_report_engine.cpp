@@ -594,6 +594,75 @@ private slots:
         QVERIFY2(m.pages.stylesHeld() <= 16, qPrintable(QString::number(m.pages.stylesHeld())));
     }
 
+    // A hook that keeps the styles still sets texts, heights and visibility row by row: the pages
+    // are those of the same hook whose items' styles are compared on every row.
+    void hooksKeepingStyles_data() {
+        QTest::addColumn<int>("rows");
+        QTest::newRow("one page") << 5;
+        QTest::newRow("many pages") << 400;
+    }
+    void hooksKeepingStyles() {
+        QFETCH(int, rows);
+        const auto hooked = [](bool keep) {
+            Report r = fleetReport(false);
+            r.detail.add(Item::label(QStringLiteral("aviso"), {120, 0, 30, 5}, {}));
+            r.detail.hooksKeepStyles = keep;
+            r.detail.beforePrint = [](BandEvent& e) {
+                const int code = e.value(QStringLiteral("C_COD")).toInt();
+                e.setText(QStringLiteral("aviso"), QString::number(code * 7));
+                e.setVisible(QStringLiteral("data"), code % 3 != 0);
+                e.band.height = code % 2 ? 6 : 9;
+            };
+            return r;
+        };
+        const Report kept = hooked(true);
+        const Report compared = hooked(false);
+        const PageModel a = layout(kept, rowsOf(vehicles(QStringLiteral("A"), rows)));
+        const PageModel b = layout(compared, rowsOf(vehicles(QStringLiteral("A"), rows)));
+        QCOMPARE(a.pageCount(), b.pageCount());
+        QCOMPARE(a.texts(1, "aviso").mid(0, 3), (QStringList{"7", "14", "21"}));
+        QCOMPARE(a.texts(1, "data").size(), b.texts(1, "data").size());
+        for (int page = 0; page < a.pageCount(); ++page) {
+            const QList<PageItem> x = a.pages.at(page).items;
+            const QList<PageItem> y = b.pages.at(page).items;
+            QCOMPARE(x.size(), y.size());
+            for (qsizetype i = 0; i < x.size(); ++i) {
+                QCOMPARE(x.at(i).name(), y.at(i).name());
+                QCOMPARE(x.at(i).text, y.at(i).text);
+                QCOMPARE(x.at(i).rect, y.at(i).rect);
+                QCOMPARE(x.at(i).font(), y.at(i).font());
+                QCOMPARE(x.at(i).color(), y.at(i).color());
+            }
+        }
+    }
+
+    // Each placed item keeps its own style when a page holds many styles, more than the store
+    // remembers by address, and when pages repeat them.
+    void manyStylesOnAPage_data() {
+        QTest::addColumn<int>("styles");
+        QTest::newRow("a few") << 40;
+        QTest::newRow("more than remembered") << 1500;
+    }
+    void manyStylesOnAPage() {
+        QFETCH(int, styles);
+        Report r;
+        r.detail.height = 5;
+        for (int i = 0; i < styles; ++i)
+            r.detail.add(Item::label(QStringLiteral("c%1").arg(i), {0, 0, 5, 5}, {})
+                             .colored(QColor::fromRgb(QRgb(0x10000 + i))));
+        r.detail.newPageBefore = true;
+        const PageModel m = layout(r, rowsOf(vehicles(QStringLiteral("A"), 3)));
+        QCOMPARE(m.pageCount(), 3);
+        for (int page = 0; page < 3; ++page) {
+            const QList<PageItem> items = m.pages.at(page).items;
+            QCOMPARE(items.size(), styles);
+            for (int i = 0; i < styles; ++i) {
+                QCOMPARE(items.at(i).name(), QStringLiteral("c%1").arg(i));
+                QCOMPARE(items.at(i).color(), QColor::fromRgb(QRgb(0x10000 + i)));
+            }
+        }
+    }
+
     // The preview shows the first page having laid out only that one and the next; the last
     // page lays out the rest, and the count appears.
     void previewShowsFirstPageBeforeTheRest() {

@@ -5,6 +5,8 @@
 namespace reports {
 
 namespace {
+const QString RowPlace = QStringLiteral("linha");
+
 QList<printing::report::ReportRun> runsOf(const Composite& runs) {
     QList<printing::report::ReportRun> list;
     for (const LayoutRun& r : runs)
@@ -12,6 +14,18 @@ QList<printing::report::ReportRun> runsOf(const Composite& runs) {
     return list;
 }
 } // namespace
+
+printing::report::RowSource rowPlaces(qsizetype count) {
+    return [count, next = qsizetype(0)]() mutable -> std::optional<printing::report::Row> {
+        if (next >= count)
+            return std::nullopt;
+        return printing::report::Row{{RowPlace, next++}};
+    };
+}
+
+qsizetype rowPlace(const printing::report::BandEvent& e) {
+    return qsizetype(e.value(RowPlace).toLongLong());
+}
 
 printing::report::PageModel layOut(const Composite& runs) {
     return printing::report::layoutAll(runsOf(runs));

@@ -16,6 +16,12 @@ struct LayoutRun {
 };
 using Composite = QList<LayoutRun>;
 
+// The rows of a layout that keeps what it prints itself and fills its detail's cells through the
+// detail's hook: each row holds only its place among the `count` rows kept, from 0.
+printing::report::RowSource rowPlaces(qsizetype count);
+// The place of the row a band prints, in rows given by rowPlaces.
+qsizetype rowPlace(const printing::report::BandEvent& e);
+
 // Lays a composite out as one document (page numbers running on).
 printing::report::PageModel layOut(const Composite& runs);
 // The same, each page laid out when it is first read.

@@ -634,9 +634,6 @@ OrderExecutors printedExecutors(const QList<ServiceExecutor>& executors,
     return o;
 }
 
-// The layout's row is only its place in the rows kept: the detail's hook fills the cells.
-const QString RowIndex = QStringLiteral("linha");
-
 rpt::Item cell(const QString& name, int column, Qt::Alignment align = Qt::AlignLeft) {
     const double x = rpt::px(edges().at(column)) + 0.5;
     const double w = rpt::px(edges().at(column + 1) - edges().at(column)) - 1.0;
@@ -703,7 +700,7 @@ rpt::Band detailBand(std::shared_ptr<const LayoutRows> data) {
                 t << textoTipo(i);
             return t;
         }();
-        const Printed& l = data->rows.at(size_t(e.value(RowIndex).toLongLong()));
+        const Printed& l = data->rows.at(size_t(rowPlace(e)));
         const Order& order = data->orders.at(size_t(l.order));
         const TextPool& texts = data->texts;
         QList<rpt::Item>& items = e.band.items;
@@ -830,11 +827,8 @@ LayoutRun layout(db::Database& db, const Params& p) {
     const qsizetype printed = qsizetype(data->rows.size());
 
     LayoutRun run;
-    run.rows = [data, next = qsizetype(0)]() mutable -> std::optional<rpt::Row> {
-        if (next >= qsizetype(data->rows.size()))
-            return std::nullopt;
-        return rpt::Row{{RowIndex, next++}};
-    };
+    // The layout's row is only its place in the rows kept: the detail's hook fills the cells.
+    run.rows = rowPlaces(printed);
     rpt::Report& r = run.report;
     r.title = QStringLiteral("Serviços Executados");
     r.page.orientation = QPageLayout::Landscape;

@@ -119,13 +119,40 @@ QString VehicleValues::textOf(const QVariant& v) {
         // Most values are texts: taken as they are, without a conversion.
         return v.value<QString>();
     case QMetaType::QDate:
-        return v.toDate().isValid() ? rpt::formatValue(v, {}) : QString();
+        // As a field without a mask shows it, in the program's date format.
+        return generic::texto_data(*static_cast<const QDate*>(v.constData()));
     default:
         return v.toString();
     }
 }
 
 namespace {
+
+// A date column's value: the usual "yyyy-mm-dd" text read digit by digit, anything else as the
+// data layer reads dates. A vehicle has a dozen dates, and parsing each through the general
+// date parser was a tenth of the full sheet's time.
+QDate dateOf(const QVariant& value) {
+    if (value.typeId() == QMetaType::QString) {
+        const QString& s = *static_cast<const QString*>(value.constData());
+        const auto digits = [&s](qsizetype from, qsizetype count) {
+            int n = 0;
+            for (qsizetype i = from; i < from + count; ++i) {
+                const char16_t c = s.at(i).unicode();
+                if (c < u'0' || c > u'9')
+                    return -1;
+                n = n * 10 + (c - u'0');
+            }
+            return n;
+        };
+        if (s.size() >= 10 && s.at(4) == u'-' && s.at(7) == u'-') {
+            const int y = digits(0, 4), m = digits(5, 2), d = digits(8, 2);
+            if (y >= 0 && m >= 0 && d >= 0)
+                if (const QDate date(y, m, d); date.isValid())
+                    return date;
+        }
+    }
+    return db::toDate(value);
+}
 
 // Each selected vehicle handed over as it is read, in one value list reused row after row.
 void eachVehicle(db::Database& db, const Params& p, Order order, const QStringList& wanted,
@@ -185,8 +212,17 @@ void eachVehicle(db::Database& db, const Params& p, Order order, const QStringLi
             if (value.isNull())
                 v.values.append(QVariant());
             else if (types.at(i) == u'D')
-                v.values.append(db::toDate(value));
-            else if (types.at(i) == u'C')
+                v.values.append(dateOf(value));
+            else if (types.at(i) == u'C' && value.typeId() == QMetaType::QString) {
+                // Kept as read, only its trailing blanks cut, as the data layer reads texts.
+                QString& text = *static_cast<QString*>(value.data());
+                qsizetype n = text.size();
+                while (n > 0 && text.at(n - 1) == u' ')
+                    --n;
+                if (n < text.size())
+                    text.truncate(n);
+                v.values.append(std::move(value));
+            } else if (types.at(i) == u'C')
                 v.values.append(db::toText(value));
             else
                 v.values.append(std::move(value));
@@ -367,6 +403,39 @@ Qt::Alignment alignmentOf(QChar a) {
     return Qt::AlignCenter;
 }
 
+// The texts of the listed vehicles' cells, made as they are read: one after the other in one
+// buffer, where each ends in `ends`, `columns` a vehicle.
+struct CellTexts {
+    QString texts;
+    QList<qsizetype> ends;
+    qsizetype columns = 0;
+    qsizetype rows = 0;
+
+    void add(const QString& text) {
+        texts += text;
+        ends << texts.size();
+    }
+};
+
+// The detail's hook of a layout whose rows are only their place among the listed vehicles: each
+// pair (item, cell) has the detail's item show the vehicle's cell. The texts are not copied: the
+// buffer lives as long as the hook, and stays as read, so the run can be laid out again (print
+// after preview).
+rpt::BandHook fillCells(std::shared_ptr<const CellTexts> cells,
+                        QList<std::pair<qsizetype, qsizetype>> items) {
+    return [cells = std::move(cells), items = std::move(items)](rpt::BandEvent& e) {
+        const qsizetype first = rowPlace(e) * cells->columns;
+        for (const auto& [item, cell] : items) {
+            const qsizetype at = first + cell;
+            const qsizetype from = at > 0 ? cells->ends.at(at - 1) : 0;
+            const qsizetype to = cells->ends.at(at);
+            e.band.items[item].text =
+                to > from ? QString::fromRawData(cells->texts.constData() + from, to - from)
+                          : QString();
+        }
+    };
+}
+
 // The page of both graphic layouts: header with the company, firm, date and page number.
 LayoutRun page(const QString& title, const QString& subtitle, bool landscape, double height) {
     LayoutRun run;
@@ -393,7 +462,6 @@ LayoutRun layout(db::Database& db, const Params& p) {
     r.detail = rpt::Band(QStringLiteral("detalhes"), rpt::BandKind::Detail, px(15));
     const QList<Attribute> cat = veic::catalogue(false);
     struct Placed {
-        QString name;
         ListingColumn column;
         Attribute attribute;
         controls::NumberMask mask;
@@ -417,34 +485,25 @@ LayoutRun layout(db::Database& db, const Params& p) {
                 .pointSize(7)
                 .fill(QColor(192, 192, 192))
                 .align(Qt::AlignCenter);
-        rpt::Item cell =
-            rpt::Item::dataField(u'z' + name, {left, px(1), px(a.px), px(13)}, u'z' + name)
-                .pointSize(7)
-                .align(alignmentOf(c.align));
+        rpt::Item cell = rpt::Item::label(u'z' + name, {left, px(1), px(a.px), px(13)}, QString())
+                             .pointSize(7)
+                             .align(alignmentOf(c.align));
         const double width = columnWidth(heading, cell, widestValue(c, mask), px(a.px));
         heading.rect.setWidth(width);
         cell.rect.setWidth(width);
         r.pageHeader.add(std::move(heading));
         r.detail.add(std::move(cell));
-        placed.append({u'z' + name, c, a, mask});
+        placed.append({c, a, mask});
         left += width + gap;
     }
     QStringList fields = Filters;
     for (const Placed& pl : placed)
         fields << pl.attribute.field;
-    // The cells in the order of their names, so that each goes in at the row's end.
-    std::sort(placed.begin(), placed.end(),
-              [](const Placed& a, const Placed& b) { return a.name < b.name; });
-    QStringList names;
-    for (const Placed& pl : placed)
-        names << pl.name;
-    // What each listed vehicle shows, made as it is read: the texts of its cells one after the
-    // other in one buffer, where each ends in `ends`. Each value's place in the selection is
+    // What each listed vehicle shows, made as it is read; each value's place in the selection is
     // found on the first vehicle.
+    auto cells = std::make_shared<CellTexts>();
+    cells->columns = placed.size();
     QList<qsizetype> at;
-    QString texts;
-    QList<qsizetype> ends;
-    qsizetype listed = 0;
     eachVehicle(db, p, Order::Graphic, fields, [&](const VehicleValues& v) {
         if (!garageMatches(v, p.garagem))
             return;
@@ -455,27 +514,17 @@ LayoutRun layout(db::Database& db, const Params& p) {
                 at << v.indexOf(pl.attribute.field);
         for (qsizetype i = 0; i < placed.size(); ++i) {
             const Placed& pl = placed.at(i);
-            texts += shown(v.at(at.at(i)), pl.column, pl.attribute, pl.mask);
-            ends << texts.size();
+            cells->add(shown(v.at(at.at(i)), pl.column, pl.attribute, pl.mask));
         }
-        ++listed;
+        ++cells->rows;
     });
-    // The buffer stays as read: the run can be laid out again (print after preview).
-    run.rows = [texts = std::move(texts), ends = std::move(ends), names = std::move(names), listed,
-                next = qsizetype(0)]() mutable -> std::optional<rpt::Row> {
-        if (next >= listed)
-            return std::nullopt;
-        rpt::Row row;
-        const qsizetype first = next++ * names.size();
-        qsizetype from = first > 0 ? ends.at(first - 1) : 0;
-        for (qsizetype i = 0; i < names.size(); ++i) {
-            const qsizetype to = ends.at(first + i);
-            row.insert(row.cend(), names.at(i),
-                       to > from ? QString(texts.constData() + from, to - from) : QString());
-            from = to;
-        }
-        return row;
-    };
+    // The detail's items are the placed cells, in order.
+    QList<std::pair<qsizetype, qsizetype>> items;
+    for (qsizetype i = 0; i < placed.size(); ++i)
+        items.append({i, i});
+    run.rows = rowPlaces(cells->rows);
+    r.detail.beforePrint = fillCells(std::move(cells), std::move(items));
+    r.detail.hooksKeepStyles = true;
     return run;
 }
 
@@ -706,44 +755,52 @@ LayoutRun sheet(db::Database& db, const Params& p) {
         {QStringLiteral("C_MED"), controls::NumberMask(QStringLiteral("#,##0.00"))}};
     const controls::NumberMask plainMask(QStringLiteral("0.####"));
 
-    // The row holds just what the sheet's fields show, and the vehicles are read with just the
-    // columns those need.
+    // The sheet's fields show just these values, and the vehicles are read with just the columns
+    // those need.
     QStringList names;
     for (const rpt::Item& item : d.items)
         if (item.kind == rpt::ItemKind::Field && !names.contains(item.field))
             names << item.field;
-    std::sort(names.begin(), names.end());
     QStringList fields = Filters;
     for (const QString& name : names)
         fields << (derived.contains(name) ? derived.value(name).code : name);
-    QList<VehicleValues> vehicles = select(db, p, Order::Text, fields);
-    // How each of the row's values is made and where it is read, settled once rather than looked
-    // up per vehicle.
+    // How each value is made and where it is read, settled on the first vehicle rather than
+    // looked up per vehicle.
     struct Cell {
-        QString name;
         std::optional<Derived> derived;
         controls::NumberMask mask;
         qsizetype at;
     };
     QList<Cell> cells;
-    for (const QString& name : names) {
-        const auto found = derived.constFind(name);
-        const QString field = found != derived.cend() ? found->code : name;
-        cells.append({name, found != derived.cend() ? std::optional(*found) : std::nullopt,
-                      masks.value(name, plainMask),
-                      vehicles.isEmpty() ? -1 : vehicles.first().indexOf(field)});
+    auto texts = std::make_shared<CellTexts>();
+    texts->columns = names.size();
+    eachVehicle(db, p, Order::Text, fields, [&](const VehicleValues& v) {
+        if (cells.isEmpty())
+            for (const QString& name : names) {
+                const auto found = derived.constFind(name);
+                const QString field = found != derived.cend() ? found->code : name;
+                cells.append({found != derived.cend() ? std::optional(*found) : std::nullopt,
+                              masks.value(name, plainMask), v.indexOf(field)});
+            }
+        if (!garageMatches(v, p.garagem) || !finalMatches(v, p.final))
+            return;
+        for (const Cell& c : cells)
+            texts->add(c.derived ? c.derived->of(v.at(c.at)) : plain(v.at(c.at), c.mask));
+        ++texts->rows;
+    });
+    // Each field of the detail shows its value's text, put there by the detail's hook.
+    QList<std::pair<qsizetype, qsizetype>> items;
+    for (qsizetype i = 0; i < d.items.size(); ++i) {
+        rpt::Item& item = d.items[i];
+        if (item.kind != rpt::ItemKind::Field)
+            continue;
+        items.append({i, names.indexOf(item.field)});
+        item.kind = rpt::ItemKind::Label;
+        item.field.clear();
     }
-    run.rows = rpt::rowsMadeFrom(
-        std::move(vehicles), [cells, p](const VehicleValues& v) -> std::optional<rpt::Row> {
-            if (!garageMatches(v, p.garagem) || !finalMatches(v, p.final))
-                return std::nullopt;
-            rpt::Row row;
-            for (const Cell& c : cells)
-                // In key order: each goes in at the end.
-                row.insert(row.cend(), c.name,
-                           c.derived ? c.derived->of(v.at(c.at)) : plain(v.at(c.at), c.mask));
-            return row;
-        });
+    run.rows = rowPlaces(texts->rows);
+    d.beforePrint = fillCells(std::move(texts), std::move(items));
+    d.hooksKeepStyles = true;
     return run;
 }
 

@@ -626,6 +626,112 @@ private slots:
         }
     }
 
+    // A date column shows the date its stored text names, whatever the shape of the text; a text
+    // that names no date shows empty.
+    void columnDates_data() {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<bool>("textOnly"); // a value a date column of the server refuses
+        QTest::newRow("iso") << "2024-02-01"
+                             << "01/02/2024" << false;
+        QTest::newRow("with a time") << "2024-02-01 10:20:30"
+                                     << "01/02/2024" << false;
+        QTest::newRow("end of a leap february") << "2024-02-29"
+                                                << "29/02/2024" << false;
+        QTest::newRow("no such day") << "2023-02-29"
+                                     << "" << true;
+        QTest::newRow("day first") << "01/02/2024"
+                                   << "01/02/2024" << true;
+        QTest::newRow("a blank before") << " 2024-02-01"
+                                        << "01/02/2024" << true;
+        QTest::newRow("not a date") << "2024-0A-01"
+                                    << "" << true;
+    }
+    void columnDates() {
+        QFETCH(QString, stored);
+        QFETCH(QString, shown);
+        QFETCH(bool, textOnly);
+        TestDb t;
+        if (textOnly && t.db().dialect() != db::Dialect::Sqlite)
+            QSKIP("the server's date column holds dates only");
+        garage(t.db());
+        db::execute(t.db(), "UPDATE MANCARRO SET C_SOP = ?, C_VSE = ? WHERE C_COD = ?",
+                    {stored, stored, QString("300").leftJustified(8)});
+        veiculos::Params p = params({"C_COD", "C_SOP"});
+        p.garagem = 0;
+        const printing::report::PageModel m = layOut({veiculos::layout(t.db(), p)});
+        QCOMPARE(m.texts(1, "z2"), (QStringList{"100", "300"}));
+        QCOMPARE(m.texts(1, "z9b"), (QStringList{"01/02/2024", shown}));
+        // The full sheet shows its dates alike (the insurance's, empty on the other vehicle).
+        const printing::report::PageModel sheet = layOut({veiculos::sheet(t.db(), p)});
+        QStringList codes, insured;
+        for (int page = 1; page <= sheet.pageCount(); ++page) {
+            codes << sheet.texts(page, "C_COD");
+            insured << sheet.texts(page, "C_VSE");
+        }
+        QCOMPARE(codes, (QStringList{"100", "300"}));
+        QCOMPARE(insured, (QStringList{"", shown}));
+    }
+
+    // A listing of many pages: each vehicle's cells stay together on their line and in code
+    // order across the pages, whether the pages are laid out at once or as they are read, and
+    // again on a second layout of the same run.
+    void columnPages_data() {
+        QTest::addColumn<bool>("lazily");
+        QTest::addColumn<int>("orientacao");
+        QTest::newRow("at once, portrait") << false << 0;
+        QTest::newRow("as read, landscape") << true << 1;
+    }
+    void columnPages() {
+        QFETCH(bool, lazily);
+        QFETCH(int, orientacao);
+        TestDb t;
+        catalogues(t.db());
+        QStringList codes, km;
+        for (int i = 1; i <= 160; ++i) {
+            const QString code = QStringLiteral("%1").arg(i, 3, 10, QLatin1Char('0'));
+            // Every seventh without a departure date: an empty cell among filled ones.
+            veiculo(t.db(), {.cod = code,
+                             .pla = QStringLiteral("AAA-%1").arg(i, 4, 10, QLatin1Char('0')),
+                             .sop = i % 7 == 0 ? QVariant() : QVariant(QDate(2024, 1, 1)),
+                             .km = i + 0.5});
+            codes << code;
+            km << QString::number(i) + QStringLiteral(".5");
+        }
+        veiculos::Params p = params({"C_COD", "C_SOP", "C_KM"});
+        p.orientacao = orientacao;
+        const LayoutRun run = veiculos::layout(t.db(), p);
+        for (int pass = 0; pass < 2; ++pass) {
+            const printing::report::PageModel m = lazily ? layOutLazily({run}) : layOut({run});
+            QStringList shownCodes, shownKm, shownSop;
+            for (qsizetype page = 0; m.pages.has(page); ++page) {
+                QHash<double, QStringList> lines; // the cells of each line, by its top
+                for (const printing::report::PageItem& item : m.pages.at(page).items)
+                    if (item.band() == "detalhes")
+                        lines[item.rect.top()] << item.name() + u'=' + item.text;
+                for (const printing::report::PageItem& item : m.pages.at(page).items) {
+                    if (item.name() != "z2")
+                        continue;
+                    const QStringList& line = lines.value(item.rect.top());
+                    QCOMPARE(line.size(), 3);
+                    shownCodes << item.text;
+                    for (const QString& cell : line) {
+                        if (cell.startsWith("z27="))
+                            shownKm << cell.mid(4);
+                        if (cell.startsWith("z9b="))
+                            shownSop << cell.mid(4);
+                    }
+                }
+            }
+            QVERIFY(m.pageCount() > 2);
+            QCOMPARE(shownCodes, codes);
+            QCOMPARE(shownKm, km);
+            QCOMPARE(shownSop.size(), codes.size());
+            for (qsizetype i = 0; i < shownSop.size(); ++i)
+                QCOMPARE(shownSop.at(i), (i + 1) % 7 == 0 ? QString() : QString("01/01/2024"));
+        }
+    }
+
     // Each heading and each value shows whole, with room between neighbouring columns, however
     // narrow the catalogue draws the column.
     void columnsShowWhole_data() {
@@ -678,6 +784,55 @@ private slots:
 
     // The sheet: words for the codes, descriptions from the catalogues, blank outside a list;
     // filters by garage and final digit.
+    // A block a vehicle over several pages: each block's values are its own vehicle's, with
+    // vehicles left out by the filters between those listed; the same run laid out twice gives
+    // the same pages.
+    void sheetPages_data() {
+        QTest::addColumn<int>("garagem");
+        QTest::addColumn<QString>("final");
+        QTest::addColumn<QStringList>("codes");
+        QTest::addColumn<QStringList>("plates");
+        QTest::addColumn<QStringList>("fleets");
+        QTest::newRow("every vehicle")
+            << 2 << "" << QStringList{"050", "100", "200", "300"}
+            << QStringList{"JKL0B25", "ABC-1235", "DEF-4565", "GHI7D94"}
+            << QStringList{"Municipal", "Intermunicipal", "Municipal", "Apoio"};
+        QTest::newRow("G1") << 0 << "" << QStringList{"100", "300"}
+                            << QStringList{"ABC-1235", "GHI7D94"}
+                            << QStringList{"Intermunicipal", "Apoio"};
+        QTest::newRow("G2, final 5")
+            << 1 << "5" << QStringList{"050", "200"} << QStringList{"JKL0B25", "DEF-4565"}
+            << QStringList{"Municipal", "Municipal"};
+    }
+    void sheetPages() {
+        QFETCH(int, garagem);
+        QFETCH(QString, final);
+        QFETCH(QStringList, codes);
+        QFETCH(QStringList, plates);
+        QFETCH(QStringList, fleets);
+        TestDb t;
+        garage(t.db());
+        veiculos::Params p = params({});
+        p.garagem = garagem;
+        p.final = final;
+        const LayoutRun run = veiculos::sheet(t.db(), p);
+        for (int pass = 0; pass < 2; ++pass) {
+            const printing::report::PageModel m = layOut({run});
+            QHash<QString, QStringList> shown; // each field's texts over the pages, in order
+            for (int page = 1; page <= m.pageCount(); ++page)
+                for (const char* field : {"C_COD", "C_PLA", "C_SEG", "car1", "C_MO"})
+                    shown[field] << m.texts(page, field);
+            QCOMPARE(shown.value("C_COD"), codes);
+            QCOMPARE(shown.value("C_PLA"), plates);
+            QStringList insurers;
+            for (const QString& code : codes)
+                insurers << "SEGURADORA " + code;
+            QCOMPARE(shown.value("C_SEG"), insurers);
+            QCOMPARE(shown.value("car1"), fleets);
+            QCOMPARE(shown.value("C_MO"), QStringList(codes.size(), "K310"));
+        }
+    }
+
     void fullSheet() {
         TestDb t;
         garage(t.db());
