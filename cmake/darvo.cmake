@@ -223,6 +223,11 @@ function(darvo_unity target)
     math(EXPR index "${index} + 1")
   endwhile()
   set_source_files_properties(${batches} PROPERTIES SKIP_AUTOMOC ON SKIP_AUTOUIC ON)
+  # GCC takes every file a batch includes for a header, and warns when a class of one uses a type
+  # of that file's unnamed namespace; within one batch there is no header to share it.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    set_source_files_properties(${batches} PROPERTIES COMPILE_OPTIONS -Wno-subobject-linkage)
+  endif()
   target_sources(${target} PRIVATE ${batches})
 endfunction()
 
