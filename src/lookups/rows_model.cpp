@@ -9,7 +9,6 @@
 #include <QStyle>
 #include <QTableView>
 #include <algorithm>
-#include <unordered_map>
 
 namespace lookups {
 
@@ -203,6 +202,71 @@ namespace {
 // list quick to show.
 constexpr int MeasuredRows = 300;
 
+// The laid-out width of each distinct text, in one flat table that grows as texts come: a
+// look-up by a view of the text reads one slot, where a node per text missed the cache on most.
+class TextWidths {
+public:
+    void clear() {
+        slots_.fill(Slot{}, FirstCapacity);
+        texts_.resize(0);
+        count_ = 0;
+    }
+
+    // The text's width; `measure` lays it out when the text is new.
+    template <typename Measure> int width(QStringView text, const Measure& measure) {
+        if (slots_.isEmpty() || count_ >= MaxTexts)
+            clear();
+        const auto hash = quint32(qHash(text));
+        const qsizetype mask = slots_.size() - 1;
+        Slot* table = slots_.data();
+        for (qsizetype i = hash & mask;; i = (i + 1) & mask) {
+            Slot& slot = table[i];
+            if (slot.length < 0) {
+                slot = {hash, measure(text), int(texts_.size()), int(text.size())};
+                texts_.append(text);
+                const int width = slot.width;
+                // Kept under half full, so a look-up reads a slot or two.
+                if (++count_ * 2 > slots_.size())
+                    grow();
+                return width;
+            }
+            if (slot.hash == hash && slot.length == text.size() &&
+                QStringView(texts_).sliced(slot.begin, slot.length) == text)
+                return slot.width;
+        }
+    }
+
+private:
+    struct Slot {
+        quint32 hash = 0;
+        int width = 0;
+        int begin = 0;
+        int length = -1; // -1: empty
+    };
+    // Bounded: a long session of lists keeps no more than a few thousand texts.
+    static constexpr int MaxTexts = 20000;
+    static constexpr qsizetype FirstCapacity = 1024;
+
+    void grow() {
+        QList<Slot> old;
+        old.swap(slots_);
+        slots_.fill(Slot{}, old.size() * 2);
+        const qsizetype mask = slots_.size() - 1;
+        for (const Slot& slot : std::as_const(old)) {
+            if (slot.length < 0)
+                continue;
+            qsizetype i = slot.hash & mask;
+            while (slots_.at(i).length >= 0)
+                i = (i + 1) & mask;
+            slots_[i] = slot;
+        }
+    }
+
+    QList<Slot> slots_;
+    QString texts_; // every text kept, one after another
+    int count_ = 0;
+};
+
 class ColumnFitter : public QObject {
 public:
     explicit ColumnFitter(QTableView* grid)
@@ -342,16 +406,11 @@ public:
             if (c.reckoned >= 0 && c.reckoned < widestReckoned - slack)
                 continue;
             // Looked up by the text in place: no copy unless it is new.
-            auto known = textWidths_.find(c.text);
-            if (known == textWidths_.end()) {
-                // Bounded: a long session of lists keeps no more than a few thousand texts.
-                if (textWidths_.size() >= 20000)
-                    textWidths_.clear();
-                const QString text = c.text.toString();
-                known = textWidths_.emplace(text, metrics.horizontalAdvance(text)).first;
-            }
-            if (known->second > widestText) {
-                widestText = known->second;
+            const int laidOut = textWidths_.width(c.text, [&metrics](QStringView text) {
+                return metrics.horizontalAdvance(text.toString());
+            });
+            if (laidOut > widestText) {
+                widestText = laidOut;
                 widest = c.row;
                 widestShown = c.text;
             }
@@ -424,15 +483,6 @@ private:
     static constexpr int Lines = -2;
     static constexpr int AdvancesKept = 0x250;
 
-    // Texts looked up by a view of them, without a copy.
-    struct TextHash {
-        using is_transparent = void;
-        size_t operator()(QStringView text) const { return qHash(text); }
-    };
-    struct TextEqual {
-        using is_transparent = void;
-        bool operator()(QStringView a, QStringView b) const { return a == b; }
-    };
     struct WidthCandidate {
         int row;
         int reckoned;
@@ -448,8 +498,8 @@ private:
     QList<int> contents_; // widest text of each column's rows
     QList<int> titles_;   // the header's measure of each title
     // Measures kept while the grid's font stays.
-    QList<int> advances_; // by character code, -1 until measured
-    std::unordered_map<QString, int, TextHash, TextEqual> textWidths_; // by text shown
+    QList<int> advances_;      // by character code, -1 until measured
+    TextWidths textWidths_;    // by text shown
     QList<CellMeasure> cells_; // the view's measure of each column's widest text
     QList<WidthCandidate> candidates_;
     QFont measuredFont_;

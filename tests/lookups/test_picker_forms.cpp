@@ -348,7 +348,7 @@ private slots:
             << QVariantList{QStringLiteral("i"), QStringLiteral("l")};
         QTest::newRow("one row") << QVariantList{QStringLiteral("WMWMWM")};
         QVariantList same;
-        for (int i = 0; i < 400; ++i)
+        for (int i = 0; i < 1100; ++i)
             same << QStringLiteral("%1").arg(i, 4, 10, QLatin1Char('0'));
         QTest::newRow("many rows of the same width") << same;
         QTest::newRow("lines") << QVariantList{QStringLiteral("AB\nCDEFGHIJ"),
