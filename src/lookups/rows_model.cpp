@@ -9,6 +9,7 @@
 #include <QStyle>
 #include <QTableView>
 #include <algorithm>
+#include <charconv>
 
 namespace lookups {
 
@@ -25,8 +26,19 @@ namespace {
 void appendKey(QString& texts, const QVariant& value) {
     if (value.isNull())
         return;
+    // A whole number is written straight into the block, as QVariant::toString writes it.
+    const int type = value.metaType().id();
+    if (type == QMetaType::Int || type == QMetaType::LongLong) {
+        char digits[24];
+        const qlonglong n = type == QMetaType::Int
+                                ? *static_cast<const int*>(value.constData())
+                                : *static_cast<const qlonglong*>(value.constData());
+        const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+        texts.append(QLatin1StringView(digits, end - digits));
+        return;
+    }
     QString made;
-    const QString& text = value.metaType().id() == QMetaType::QString
+    const QString& text = type == QMetaType::QString
                               ? *static_cast<const QString*>(value.constData())
                               : (made = value.toString());
     QStringView kept(text);

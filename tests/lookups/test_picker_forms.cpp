@@ -20,6 +20,7 @@
 #include <QTabBar>
 #include <QTableView>
 #include <QTest>
+#include <limits>
 
 using namespace lookups;
 
@@ -257,6 +258,19 @@ private slots:
             << QVariantList{QVariant(), QVariant()} << 1 << QStringLiteral("-") << QString();
         QTest::newRow("numbers") << QVariantList{12, 3.5} << 0 << QStringLiteral("12")
                                  << QStringLiteral("12");
+        QTest::newRow("negative whole number")
+            << QVariantList{-2147483647 - 1, 0} << 0 << QStringLiteral("-2147483648")
+            << QStringLiteral("-2147483648");
+        QTest::newRow("whole numbers at their limits")
+            << QVariantList{QVariant::fromValue(std::numeric_limits<qlonglong>::min()),
+                            QVariant::fromValue(std::numeric_limits<qlonglong>::max())}
+            << 1 << QStringLiteral("<9223372036854775807>")
+            << QStringLiteral("9223372036854775807");
+        QTest::newRow("lowest whole number")
+            << QVariantList{QVariant::fromValue(std::numeric_limits<qlonglong>::min()), 0} << 0
+            << QStringLiteral("-9223372036854775808") << QStringLiteral("-9223372036854775808");
+        QTest::newRow("zero") << QVariantList{0LL, 0} << 0 << QStringLiteral("0")
+                              << QStringLiteral("0");
         QTest::newRow("number, formatted")
             << QVariantList{12, 3.5} << 1 << QStringLiteral("<3.5>") << QStringLiteral("3.5");
         QTest::newRow("value past the columns")
