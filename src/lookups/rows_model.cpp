@@ -6,8 +6,10 @@
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTableView>
 #include <algorithm>
+#include <charconv>
 
 namespace lookups {
 
@@ -24,8 +26,19 @@ namespace {
 void appendKey(QString& texts, const QVariant& value) {
     if (value.isNull())
         return;
+    // A whole number is written straight into the block, as QVariant::toString writes it.
+    const int type = value.metaType().id();
+    if (type == QMetaType::Int || type == QMetaType::LongLong) {
+        char digits[24];
+        const qlonglong n = type == QMetaType::Int
+                                ? *static_cast<const int*>(value.constData())
+                                : *static_cast<const qlonglong*>(value.constData());
+        const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+        texts.append(QLatin1StringView(digits, end - digits));
+        return;
+    }
     QString made;
-    const QString& text = value.metaType().id() == QMetaType::QString
+    const QString& text = type == QMetaType::QString
                               ? *static_cast<const QString*>(value.constData())
                               : (made = value.toString());
     QStringView kept(text);
@@ -201,6 +214,71 @@ namespace {
 // list quick to show.
 constexpr int MeasuredRows = 300;
 
+// The laid-out width of each distinct text, in one flat table that grows as texts come: a
+// look-up by a view of the text reads one slot, where a node per text missed the cache on most.
+class TextWidths {
+public:
+    void clear() {
+        slots_.fill(Slot{}, FirstCapacity);
+        texts_.resize(0);
+        count_ = 0;
+    }
+
+    // The text's width; `measure` lays it out when the text is new.
+    template <typename Measure> int width(QStringView text, const Measure& measure) {
+        if (slots_.isEmpty() || count_ >= MaxTexts)
+            clear();
+        const auto hash = quint32(qHash(text));
+        const qsizetype mask = slots_.size() - 1;
+        Slot* table = slots_.data();
+        for (qsizetype i = hash & mask;; i = (i + 1) & mask) {
+            Slot& slot = table[i];
+            if (slot.length < 0) {
+                slot = {hash, measure(text), int(texts_.size()), int(text.size())};
+                texts_.append(text);
+                const int width = slot.width;
+                // Kept under half full, so a look-up reads a slot or two.
+                if (++count_ * 2 > slots_.size())
+                    grow();
+                return width;
+            }
+            if (slot.hash == hash && slot.length == text.size() &&
+                QStringView(texts_).sliced(slot.begin, slot.length) == text)
+                return slot.width;
+        }
+    }
+
+private:
+    struct Slot {
+        quint32 hash = 0;
+        int width = 0;
+        int begin = 0;
+        int length = -1; // -1: empty
+    };
+    // Bounded: a long session of lists keeps no more than a few thousand texts.
+    static constexpr int MaxTexts = 20000;
+    static constexpr qsizetype FirstCapacity = 1024;
+
+    void grow() {
+        QList<Slot> old;
+        old.swap(slots_);
+        slots_.fill(Slot{}, old.size() * 2);
+        const qsizetype mask = slots_.size() - 1;
+        for (const Slot& slot : std::as_const(old)) {
+            if (slot.length < 0)
+                continue;
+            qsizetype i = slot.hash & mask;
+            while (slots_.at(i).length >= 0)
+                i = (i + 1) & mask;
+            slots_[i] = slot;
+        }
+    }
+
+    QList<Slot> slots_;
+    QString texts_; // every text kept, one after another
+    int count_ = 0;
+};
+
 class ColumnFitter : public QObject {
 public:
     explicit ColumnFitter(QTableView* grid)
@@ -210,22 +288,32 @@ public:
         grid->horizontalHeader()->setResizeContentsPrecision(MeasuredRows);
         grid->viewport()->installEventFilter(this);
         connect(grid->model(), &QAbstractItemModel::modelReset, this, &ColumnFitter::measure);
-        // A title change (its colour as the order changes) measures the titles only: the rows
+        // A title change (its colour as the order changes) measures that title only: the rows
         // are measured once per list.
-        connect(grid->model(), &QAbstractItemModel::headerDataChanged, this, &ColumnFitter::place);
+        connect(grid->model(), &QAbstractItemModel::headerDataChanged, this,
+                [this](Qt::Orientation orientation, int first, int last) {
+                    if (orientation == Qt::Horizontal)
+                        for (int c = std::max(first, 0); c <= last && c < titles_.size(); ++c)
+                            titles_[c] = NotMeasured;
+                    place();
+                });
         measure();
     }
 
     void measure() {
         contents_.fill(NotMeasured, grid_->model()->columnCount());
+        // A list of rows changes its titles only through setHeaderData, which tells; another
+        // model may answer other titles after a reset.
+        if (!qobject_cast<const RowsModel*>(grid_->model()))
+            titles_.clear();
         place();
     }
 
     void place() {
-        QHeaderView* header = grid_->horizontalHeader();
         const int columns = grid_->model()->columnCount();
         if (contents_.size() != columns)
             contents_.fill(NotMeasured, columns);
+        keepMeasures();
         widths_.resize(columns);
         fill_ = -1;
         int widest = -1;
@@ -237,7 +325,7 @@ public:
             int& content = contents_[c];
             if (content == NotMeasured)
                 content = grid_->model()->rowCount() > 0 ? widestCell(c) : 0;
-            widths_[c] = std::max(content, header->sectionSizeHint(c));
+            widths_[c] = std::max(content, title(c));
             // The widest text is the description; titles alone decide only in an empty list.
             if (content > widest) {
                 widest = content;
@@ -249,10 +337,41 @@ public:
         spread();
     }
 
+    // Measures stay while the grid's and the titles' fonts and style stay; a new font, screen or
+    // style forgets them.
+    void keepMeasures() {
+        QHeaderView* header = grid_->horizontalHeader();
+        const int columns = grid_->model()->columnCount();
+        const qreal dpi = QFontMetricsF(grid_->font()).fontDpi();
+        if (dpi != measuredDpi_ || grid_->font() != measuredFont_ || header->font() != titleFont_ ||
+            grid_->style() != measuredStyle_) {
+            advances_.fill(-1, 0x250);
+            textWidths_.clear();
+            cells_.clear();
+            titles_.clear();
+            measuredFont_ = grid_->font();
+            measuredDpi_ = dpi;
+            titleFont_ = header->font();
+            measuredStyle_ = grid_->style();
+        }
+        if (titles_.size() != columns)
+            titles_.fill(NotMeasured, columns);
+        if (cells_.size() != columns)
+            cells_.resize(columns);
+    }
+
+    // The header's measure of a title, once until the title or the fonts change.
+    int title(int column) {
+        int& width = titles_[column];
+        if (width == NotMeasured)
+            width = grid_->horizontalHeader()->sectionSizeHint(column);
+        return width;
+    }
+
     // The width the view gives the column's rows (as sizeHintForColumn), with the style asked
     // for the widest text only: asking it for every cell lays out each text and was most of a
     // picker's fill. Cells of a font, icon or check box of their own are measured by the view.
-    int widestCell(int column) const {
+    int widestCell(int column) {
         const auto* view = static_cast<const QAbstractItemView*>(grid_);
         const QAbstractItemModel* model = grid_->model();
         // A list of rows has no font, icon or check box of a cell: its texts are read in place.
@@ -261,26 +380,16 @@ public:
         const int rows =
             precision < 0 ? model->rowCount() : std::min(model->rowCount(), std::max(precision, 1));
         const QFontMetrics metrics(grid_->font());
-        if (metrics.fontDpi() != measuredDpi_ || grid_->font() != measuredFont_) {
-            advances_.fill(-1, 0x250);
-            textWidths_.clear();
-            measuredFont_ = grid_->font();
-            measuredDpi_ = metrics.fontDpi();
-        }
         // Laying a text out (shaping) was most of a fill: each text is first reckoned as the sum
         // of its characters' advances, in one pass, and only those that may be the widest are
         // laid out, each distinct text once while the font stays (a new order of a list shows
         // the same texts).
-        struct WidthCandidate {
-            int row;
-            int reckoned;
-            QStringView text; // in the model's block, which stays while the column is measured
-        };
-        QList<WidthCandidate> candidates;
-        candidates.reserve(rows);
+        candidates_.clear();
+        candidates_.reserve(rows);
         QStringList made; // the texts of another model, kept while they are candidates
         if (!list)
             made.reserve(rows);
+        int* advances = advances_.data();
         int widestReckoned = 0;
         for (int r = 0; r < rows; ++r) {
             QStringView text;
@@ -294,49 +403,59 @@ public:
                 made << at.data(Qt::DisplayRole).toString();
                 text = made.constLast();
             }
-            if (text.contains(u'\n'))
+            const int reckoned = reckon(metrics, advances, text);
+            if (reckoned == Lines)
                 return view->sizeHintForColumn(column);
-            const int reckoned = reckon(metrics, text);
             widestReckoned = std::max(widestReckoned, reckoned);
-            candidates.append({r, reckoned, text});
+            candidates_.append({r, reckoned, text});
         }
         // Kerning and shaping move a text's width by far less than this from its reckoning.
         const int slack = widestReckoned / 8 + metrics.averageCharWidth() * 2;
         int widest = -1;
         int widestText = -1;
-        for (const WidthCandidate& c : std::as_const(candidates)) {
+        QStringView widestShown;
+        for (const WidthCandidate& c : std::as_const(candidates_)) {
             if (c.reckoned >= 0 && c.reckoned < widestReckoned - slack)
                 continue;
-            const QString text = c.text.toString();
-            auto known = textWidths_.constFind(text);
-            if (known == textWidths_.constEnd()) {
-                // Bounded: a long session of lists keeps no more than a few thousand texts.
-                if (textWidths_.size() >= 20000)
-                    textWidths_.clear();
-                known = textWidths_.insert(text, metrics.horizontalAdvance(text));
-            }
-            if (*known > widestText) {
-                widestText = *known;
+            // Looked up by the text in place: no copy unless it is new.
+            const int laidOut = textWidths_.width(c.text, [&metrics](QStringView text) {
+                return metrics.horizontalAdvance(text.toString());
+            });
+            if (laidOut > widestText) {
+                widestText = laidOut;
                 widest = c.row;
+                widestShown = c.text;
             }
         }
         if (widest < 0)
             return view->sizeHintForColumn(column);
+        // The view's measure of a list's widest text is kept: the same list in a new order has
+        // the same widest text. Another model's cells may differ in more than their text.
+        CellMeasure& kept = cells_[column];
+        QAbstractItemDelegate* delegate = grid_->itemDelegateForIndex(model->index(widest, column));
+        if (list && kept.width >= 0 && kept.delegate == delegate && kept.text == widestShown)
+            return kept.width;
         // The view counts the grid line in.
-        return grid_->sizeHintForIndex(model->index(widest, column)).width() +
-               (grid_->showGrid() ? 1 : 0);
+        const int width = grid_->sizeHintForIndex(model->index(widest, column)).width() +
+                          (grid_->showGrid() ? 1 : 0);
+        kept = {widestShown.toString(), delegate, list ? width : NotMeasured};
+        return width;
     }
 
-    // The sum of the characters' advances, each measured once per font; -1 (always laid out)
-    // for a text outside the Latin letters, whose shaping may join or move its characters.
-    int reckon(const QFontMetrics& metrics, QStringView text) const {
+    // The sum of the characters' advances, each measured once per font; Unreckoned (always laid
+    // out) for a text outside the Latin letters, whose shaping may join or move its characters;
+    // Lines for a text of more than one line.
+    static int reckon(const QFontMetrics& metrics, int* advances, QStringView text) {
         int sum = 0;
-        for (const QChar ch : text) {
-            if (ch.unicode() >= advances_.size())
-                return -1;
-            int& advance = advances_[ch.unicode()];
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const char16_t ch = text[i].unicode();
+            if (ch >= AdvancesKept)
+                return text.sliced(i).contains(u'\n') ? Lines : Unreckoned;
+            if (ch == u'\n')
+                return Lines;
+            int& advance = advances[ch];
             if (advance < 0)
-                advance = metrics.horizontalAdvance(ch);
+                advance = metrics.horizontalAdvance(QChar(ch));
             sum += advance;
         }
         return sum;
@@ -355,27 +474,50 @@ public:
             // The description takes what is left: more room widens it; too little cuts its
             // text (down to its title) so that the code and flag columns stay in sight.
             if (c == fill_)
-                w = std::max(w + room, std::min(w, header->sectionSizeHint(c)));
-            header->resizeSection(c, w);
+                w = std::max(w + room, std::min(w, title(c)));
+            if (header->sectionSize(c) != w)
+                header->resizeSection(c, w);
         }
     }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == grid_->viewport() && event->type() == QEvent::Resize)
+        if (watched == grid_->viewport() && event->type() == QEvent::Resize) {
+            keepMeasures();
             spread();
+        }
         return false;
     }
 
 private:
     static constexpr int NotMeasured = -1;
+    static constexpr int Unreckoned = -1;
+    static constexpr int Lines = -2;
+    static constexpr int AdvancesKept = 0x250;
+
+    struct WidthCandidate {
+        int row;
+        int reckoned;
+        QStringView text; // in the model's block, which stays while the column is measured
+    };
+    struct CellMeasure {
+        QString text;
+        const QAbstractItemDelegate* delegate = nullptr;
+        int width = NotMeasured;
+    };
+
     QTableView* grid_;
     QList<int> contents_; // widest text of each column's rows
+    QList<int> titles_;   // the header's measure of each title
     // Measures kept while the grid's font stays.
-    mutable QList<int> advances_;            // by character code, -1 until measured
-    mutable QHash<QString, int> textWidths_; // by text shown
-    mutable QFont measuredFont_;
-    mutable qreal measuredDpi_ = 0;
+    QList<int> advances_;      // by character code, -1 until measured
+    TextWidths textWidths_;    // by text shown
+    QList<CellMeasure> cells_; // the view's measure of each column's widest text
+    QList<WidthCandidate> candidates_;
+    QFont measuredFont_;
+    QFont titleFont_;
+    const QStyle* measuredStyle_ = nullptr;
+    qreal measuredDpi_ = 0;
     QList<int> widths_;
     int fill_ = -1;
 };

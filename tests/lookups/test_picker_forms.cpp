@@ -20,6 +20,7 @@
 #include <QTabBar>
 #include <QTableView>
 #include <QTest>
+#include <limits>
 
 using namespace lookups;
 
@@ -257,6 +258,19 @@ private slots:
             << QVariantList{QVariant(), QVariant()} << 1 << QStringLiteral("-") << QString();
         QTest::newRow("numbers") << QVariantList{12, 3.5} << 0 << QStringLiteral("12")
                                  << QStringLiteral("12");
+        QTest::newRow("negative whole number")
+            << QVariantList{-2147483647 - 1, 0} << 0 << QStringLiteral("-2147483648")
+            << QStringLiteral("-2147483648");
+        QTest::newRow("whole numbers at their limits")
+            << QVariantList{QVariant::fromValue(std::numeric_limits<qlonglong>::min()),
+                            QVariant::fromValue(std::numeric_limits<qlonglong>::max())}
+            << 1 << QStringLiteral("<9223372036854775807>")
+            << QStringLiteral("9223372036854775807");
+        QTest::newRow("lowest whole number")
+            << QVariantList{QVariant::fromValue(std::numeric_limits<qlonglong>::min()), 0} << 0
+            << QStringLiteral("-9223372036854775808") << QStringLiteral("-9223372036854775808");
+        QTest::newRow("zero") << QVariantList{0LL, 0} << 0 << QStringLiteral("0")
+                              << QStringLiteral("0");
         QTest::newRow("number, formatted")
             << QVariantList{12, 3.5} << 1 << QStringLiteral("<3.5>") << QStringLiteral("3.5");
         QTest::newRow("value past the columns")
@@ -338,6 +352,21 @@ private slots:
                             QString::fromUtf8("\u05E9\u05DC\u05D5\u05DD\u05E9\u05DC"),
                             QString::fromUtf8("e\u0301e\u0301e\u0301e\u0301")};
         QTest::newRow("numbers") << QVariantList{7, 123456, 42};
+        QTest::newRow("short and long") << QVariantList{
+            QStringLiteral("A"), QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789"),
+            QStringLiteral("AB")};
+        QTest::newRow("accented") << QVariantList{
+            QStringLiteral("ÇÃÕÉÍÚ"), QStringLiteral("CAOEIU"), QStringLiteral("çãõéíú")};
+        QTest::newRow("empty texts") << QVariantList{QString(), QStringLiteral("   "), QVariant()};
+        QTest::newRow("title wider than every cell")
+            << QVariantList{QStringLiteral("i"), QStringLiteral("l")};
+        QTest::newRow("one row") << QVariantList{QStringLiteral("WMWMWM")};
+        QVariantList same;
+        for (int i = 0; i < 1100; ++i)
+            same << QStringLiteral("%1").arg(i, 4, 10, QLatin1Char('0'));
+        QTest::newRow("many rows of the same width") << same;
+        QTest::newRow("lines") << QVariantList{QStringLiteral("AB\nCDEFGHIJ"),
+                                               QString::fromUtf8("\u05E9\nABCDEFGHIJKL")};
     }
 
     void widestTextFound() {
@@ -363,6 +392,15 @@ private slots:
         model->setRows(rows);
         QCOMPARE(grid.columnWidth(0), expected());
         grid.setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+        model->setRows(rows);
+        QCOMPARE(grid.columnWidth(0), expected());
+        // The rows in the other order, and a longer title: the kept measures follow.
+        std::reverse(rows.begin(), rows.end());
+        model->setRows(rows);
+        QCOMPARE(grid.columnWidth(0), expected());
+        model->setHeaderData(0, Qt::Horizontal, QStringLiteral("CÓDIGO DO VEÍCULO"));
+        QCOMPARE(grid.columnWidth(0), expected());
+        grid.horizontalHeader()->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
         model->setRows(rows);
         QCOMPARE(grid.columnWidth(0), expected());
     }
