@@ -171,9 +171,15 @@ void benchFuel(Server& server, db::Database& db, qint64 fuellings) {
     printRatio(server.name(), QStringLiteral("lançamento, lotes de 1000"), f.fuellings,
                double(f.batchedMsecs), double(f.bareBatchedMsecs));
     std::printf("%-11s statements per fuelling: %.2f (bare: %d)\n", qPrintable(server.name()),
-                f.statementsEach, PostingFigures::BareStatements);
+                f.statementsEach, f.bareStatements);
     std::printf("%-11s bare rows touched per fuelling: %s\n", qPrintable(server.name()),
                 qPrintable(f.bareRows));
+    std::printf("%-11s bare microseconds per fuelling: %s\n", qPrintable(server.name()),
+                qPrintable(f.bareMicroseconds));
+    std::printf("%-11s rows written per fuelling, program: %s\n", qPrintable(server.name()),
+                qPrintable(f.programRows));
+    std::printf("%-11s rows written per fuelling, bare: %s\n", qPrintable(server.name()),
+                qPrintable(f.bareRowsWritten));
     std::fflush(stdout);
 }
 
@@ -192,6 +198,12 @@ void benchImport(Server& server, db::Database& db, qint64 lines) {
                 f.statementsEach, ImportFigures::BareStatements);
     std::printf("%-11s bare rows touched per line: %s\n", qPrintable(server.name()),
                 qPrintable(f.bareRows));
+    std::printf("%-11s bare microseconds per line: %s\n", qPrintable(server.name()),
+                qPrintable(f.bareMicroseconds));
+    std::printf("%-11s rows written per line, import: %s\n", qPrintable(server.name()),
+                qPrintable(f.programRows));
+    std::printf("%-11s rows written per line, bare: %s\n", qPrintable(server.name()),
+                qPrintable(f.bareRowsWritten));
     std::fflush(stdout);
 }
 
