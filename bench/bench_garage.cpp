@@ -152,6 +152,21 @@ void benchGrids(Server& server, db::Database& db, const garage::Size& size) {
     }
 }
 
+// What each side did per unit (a fuelling, a line): the rows and time of every bare statement,
+// and the rows each side wrote, so that a side doing more or less than the other shows.
+void printCounts(const Server& server, const QString& unit, const QString& program,
+                 const QString& bareRows, const QString& bareTime, const QString& programWritten,
+                 const QString& bareWritten) {
+    const QString name = server.name().leftJustified(11) + u' ';
+    const QString per = QStringLiteral(" per ") + unit;
+    for (const auto& [label, text] :
+         {std::pair{QStringLiteral("bare rows touched") + per, bareRows},
+          {QStringLiteral("bare microseconds") + per, bareTime},
+          {QStringLiteral("rows written") + per + QStringLiteral(", ") + program, programWritten},
+          {QStringLiteral("rows written") + per + QStringLiteral(", bare"), bareWritten}})
+        std::printf("%s%s: %s\n", qPrintable(name), qPrintable(label), qPrintable(text));
+}
+
 // Fuellings posted through the posting functions (row, km plan, tank and pump ledgers, vehicle and
 // components), against the bare statements the same work implies.
 void benchFuel(Server& server, db::Database& db, qint64 fuellings) {
@@ -172,14 +187,8 @@ void benchFuel(Server& server, db::Database& db, qint64 fuellings) {
                double(f.batchedMsecs), double(f.bareBatchedMsecs));
     std::printf("%-11s statements per fuelling: %.2f (bare: %d)\n", qPrintable(server.name()),
                 f.statementsEach, f.bareStatements);
-    std::printf("%-11s bare rows touched per fuelling: %s\n", qPrintable(server.name()),
-                qPrintable(f.bareRows));
-    std::printf("%-11s bare microseconds per fuelling: %s\n", qPrintable(server.name()),
-                qPrintable(f.bareMicroseconds));
-    std::printf("%-11s rows written per fuelling, program: %s\n", qPrintable(server.name()),
-                qPrintable(f.programRows));
-    std::printf("%-11s rows written per fuelling, bare: %s\n", qPrintable(server.name()),
-                qPrintable(f.bareRowsWritten));
+    printCounts(server, QStringLiteral("fuelling"), QStringLiteral("program"), f.bareRows,
+                f.bareMicroseconds, f.programRows, f.bareRowsWritten);
     std::fflush(stdout);
 }
 
@@ -196,14 +205,8 @@ void benchImport(Server& server, db::Database& db, qint64 lines) {
                double(f.programMsecs), double(f.bareMsecs));
     std::printf("%-11s statements per line: %.2f (bare: %d)\n", qPrintable(server.name()),
                 f.statementsEach, ImportFigures::BareStatements);
-    std::printf("%-11s bare rows touched per line: %s\n", qPrintable(server.name()),
-                qPrintable(f.bareRows));
-    std::printf("%-11s bare microseconds per line: %s\n", qPrintable(server.name()),
-                qPrintable(f.bareMicroseconds));
-    std::printf("%-11s rows written per line, import: %s\n", qPrintable(server.name()),
-                qPrintable(f.programRows));
-    std::printf("%-11s rows written per line, bare: %s\n", qPrintable(server.name()),
-                qPrintable(f.bareRowsWritten));
+    printCounts(server, QStringLiteral("line"), QStringLiteral("import"), f.bareRows,
+                f.bareMicroseconds, f.programRows, f.bareRowsWritten);
     std::fflush(stdout);
 }
 
