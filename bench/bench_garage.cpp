@@ -169,8 +169,8 @@ void printCounts(const Server& server, const QString& unit, const QString& progr
 
 // Fuellings posted through the posting functions (row, km plan, tank and pump ledgers, vehicle and
 // components), against the bare statements the same work implies.
-void benchFuel(Server& server, db::Database& db, qint64 fuellings) {
-    const PostingFigures f = benchFuelPosting(db, fuellings);
+void benchFuel(Server& server, db::Database& db, qint64 fuellings, bool bareFirst) {
+    const PostingFigures f = benchFuelPosting(db, fuellings, bareFirst);
     printRow({server.name(), QStringLiteral("lançamentos, 1 transação cada"), f.fuellings,
               f.programMsecs});
     printRow(
@@ -211,7 +211,7 @@ void benchImport(Server& server, db::Database& db, qint64 lines) {
 }
 
 void benchGarage(Server& server, const garage::Size& size, int schemaRuns, qint64 fuellings,
-                 qint64 importLines, bool fuelOnly) {
+                 qint64 importLines, bool fuelOnly, bool bareFirst) {
     // The baseline on an empty database, several times; the median is printed.
     QList<qint64> times;
     for (int i = 0; i < schemaRuns; ++i) {
@@ -254,7 +254,7 @@ void benchGarage(Server& server, const garage::Size& size, int schemaRuns, qint6
             benchGrids(server, db, size);
         }
         if (fuellings > 0)
-            benchFuel(server, db, fuellings);
+            benchFuel(server, db, fuellings, bareFirst);
         if (importLines > 0)
             benchImport(server, db, importLines);
     }
@@ -280,6 +280,10 @@ int main(int argc, char* argv[]) {
         QStringLiteral("fuel-only"),
         QStringLiteral("After the garage, only the posting and import (no catalogue, no grids)."));
     cli.addOption(fuelOnly);
+    const QCommandLineOption bareFirst(
+        QStringLiteral("bare-first"),
+        QStringLiteral("Posting: the bare side before the program in each pair (order check)."));
+    cli.addOption(bareFirst);
     cli.process(app);
 
     bench::printDatabaseErrors();
@@ -292,7 +296,8 @@ int main(int argc, char* argv[]) {
     try {
         for (Server* server : options.servers(cli))
             benchGarage(*server, size, 5, cli.value(fuellings).toLongLong(),
-                        cli.value(importLines).toLongLong(), cli.isSet(fuelOnly));
+                        cli.value(importLines).toLongLong(), cli.isSet(fuelOnly),
+                        cli.isSet(bareFirst));
     } catch (const std::exception& e) {
         std::fprintf(stderr, "bench_garage: %s\n", e.what());
         return 1;

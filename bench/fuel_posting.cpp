@@ -86,7 +86,7 @@ QString rowsWrittenPer(const RowsWritten& before, const RowsWritten& after, qint
     return out.join(QStringLiteral(", "));
 }
 
-PostingFigures benchFuelPosting(db::Database& db, qint64 count) {
+PostingFigures benchFuelPosting(db::Database& db, qint64 count, bool bareFirst) {
     // A generated plan keeps a vehicle's rows one a page; the first side to update them would pay
     // alone for moving them together. Moved once before any side, as a garage in use has them.
     if (db.dialect() == db::Dialect::Postgres) {
@@ -239,9 +239,16 @@ PostingFigures benchFuelPosting(db::Database& db, qint64 count) {
     };
     // Each pair side by side, the second pair in the other order, every side from a settled
     // database: the side that runs later meets a larger table and the earlier side's pages.
-    f.programMsecs = run(1, 1);
-    f.bareMsecs = bare(1, 1);
-    f.bareBatchedMsecs = bare(1, 1000);
-    f.batchedMsecs = run(1, 1000);
+    if (bareFirst) {
+        f.bareMsecs = bare(1, 1);
+        f.programMsecs = run(1, 1);
+        f.batchedMsecs = run(1, 1000);
+        f.bareBatchedMsecs = bare(1, 1000);
+    } else {
+        f.programMsecs = run(1, 1);
+        f.bareMsecs = bare(1, 1);
+        f.bareBatchedMsecs = bare(1, 1000);
+        f.batchedMsecs = run(1, 1000);
+    }
     return f;
 }

@@ -39,5 +39,5 @@ void settleFuelTables(db::Database& db);
 // Posts `count` fuellings to the active vehicles of a generated garage, on the days after its
 // last fuelling (tank and pump "001", with an odometer), four times over: through the posting
 // functions and as bare statements one transaction each, then as bare statements and through the
-// posting functions in transactions of 1,000.
-PostingFigures benchFuelPosting(db::Database& db, qint64 count);
+// posting functions in transactions of 1,000; `bareFirst` turns both orders round.
+PostingFigures benchFuelPosting(db::Database& db, qint64 count, bool bareFirst = false);
