@@ -50,6 +50,9 @@ void settleFuelTables(db::Database& db) {
     }
     q.exec(QStringLiteral("VACUUM (ANALYZE) MANKMSER, MANCARRO, MANMOTOR, MANABAST, MANMOVTA, "
                           "MANMOVBO, MAN_INTEG_CHAVE, MANTANQU"));
+    // The pages the side before wrote (and the plan's rewrite, before the first side) flushed
+    // now, not by a checkpoint in the middle of the next side.
+    q.exec(QStringLiteral("CHECKPOINT"));
 }
 
 RowsWritten rowsWritten(db::Database& db) {

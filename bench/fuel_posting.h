@@ -33,7 +33,8 @@ QString rowsWrittenPer(const RowsWritten& before, const RowsWritten& after, qint
 
 // Each timed side starts from the same state instead of paying for the side before it: on
 // PostgreSQL the tables the posting and the import write vacuumed and analysed (dead rows, the
-// autovacuum they start), on SQLite the write-ahead log checkpointed and emptied.
+// autovacuum they start) and a checkpoint taken, on SQLite the write-ahead log checkpointed and
+// emptied.
 void settleFuelTables(db::Database& db);
 
 // Posts `count` fuellings to the active vehicles of a generated garage, on the days after its
