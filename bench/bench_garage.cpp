@@ -152,10 +152,25 @@ void benchGrids(Server& server, db::Database& db, const garage::Size& size) {
     }
 }
 
+// What each side did per unit (a fuelling, a line): the rows and time of every bare statement,
+// and the rows each side wrote, so that a side doing more or less than the other shows.
+void printCounts(const Server& server, const QString& unit, const QString& program,
+                 const QString& bareRows, const QString& bareTime, const QString& programWritten,
+                 const QString& bareWritten) {
+    const QString name = server.name().leftJustified(11) + u' ';
+    const QString per = QStringLiteral(" per ") + unit;
+    for (const auto& [label, text] :
+         {std::pair{QStringLiteral("bare rows touched") + per, bareRows},
+          {QStringLiteral("bare microseconds") + per, bareTime},
+          {QStringLiteral("rows written") + per + QStringLiteral(", ") + program, programWritten},
+          {QStringLiteral("rows written") + per + QStringLiteral(", bare"), bareWritten}})
+        std::printf("%s%s: %s\n", qPrintable(name), qPrintable(label), qPrintable(text));
+}
+
 // Fuellings posted through the posting functions (row, km plan, tank and pump ledgers, vehicle and
 // components), against the bare statements the same work implies.
-void benchFuel(Server& server, db::Database& db, qint64 fuellings) {
-    const PostingFigures f = benchFuelPosting(db, fuellings);
+void benchFuel(Server& server, db::Database& db, qint64 fuellings, bool bareFirst) {
+    const PostingFigures f = benchFuelPosting(db, fuellings, bareFirst);
     printRow({server.name(), QStringLiteral("lançamentos, 1 transação cada"), f.fuellings,
               f.programMsecs});
     printRow(
@@ -171,9 +186,9 @@ void benchFuel(Server& server, db::Database& db, qint64 fuellings) {
     printRatio(server.name(), QStringLiteral("lançamento, lotes de 1000"), f.fuellings,
                double(f.batchedMsecs), double(f.bareBatchedMsecs));
     std::printf("%-11s statements per fuelling: %.2f (bare: %d)\n", qPrintable(server.name()),
-                f.statementsEach, PostingFigures::BareStatements);
-    std::printf("%-11s bare rows touched per fuelling: %s\n", qPrintable(server.name()),
-                qPrintable(f.bareRows));
+                f.statementsEach, f.bareStatements);
+    printCounts(server, QStringLiteral("fuelling"), QStringLiteral("program"), f.bareRows,
+                f.bareMicroseconds, f.programRows, f.bareRowsWritten);
     std::fflush(stdout);
 }
 
@@ -190,13 +205,13 @@ void benchImport(Server& server, db::Database& db, qint64 lines) {
                double(f.programMsecs), double(f.bareMsecs));
     std::printf("%-11s statements per line: %.2f (bare: %d)\n", qPrintable(server.name()),
                 f.statementsEach, ImportFigures::BareStatements);
-    std::printf("%-11s bare rows touched per line: %s\n", qPrintable(server.name()),
-                qPrintable(f.bareRows));
+    printCounts(server, QStringLiteral("line"), QStringLiteral("import"), f.bareRows,
+                f.bareMicroseconds, f.programRows, f.bareRowsWritten);
     std::fflush(stdout);
 }
 
 void benchGarage(Server& server, const garage::Size& size, int schemaRuns, qint64 fuellings,
-                 qint64 importLines, bool fuelOnly) {
+                 qint64 importLines, bool fuelOnly, bool bareFirst) {
     // The baseline on an empty database, several times; the median is printed.
     QList<qint64> times;
     for (int i = 0; i < schemaRuns; ++i) {
@@ -239,7 +254,7 @@ void benchGarage(Server& server, const garage::Size& size, int schemaRuns, qint6
             benchGrids(server, db, size);
         }
         if (fuellings > 0)
-            benchFuel(server, db, fuellings);
+            benchFuel(server, db, fuellings, bareFirst);
         if (importLines > 0)
             benchImport(server, db, importLines);
     }
@@ -265,6 +280,10 @@ int main(int argc, char* argv[]) {
         QStringLiteral("fuel-only"),
         QStringLiteral("After the garage, only the posting and import (no catalogue, no grids)."));
     cli.addOption(fuelOnly);
+    const QCommandLineOption bareFirst(
+        QStringLiteral("bare-first"),
+        QStringLiteral("Posting: the bare side before the program in each pair (order check)."));
+    cli.addOption(bareFirst);
     cli.process(app);
 
     bench::printDatabaseErrors();
@@ -277,7 +296,8 @@ int main(int argc, char* argv[]) {
     try {
         for (Server* server : options.servers(cli))
             benchGarage(*server, size, 5, cli.value(fuellings).toLongLong(),
-                        cli.value(importLines).toLongLong(), cli.isSet(fuelOnly));
+                        cli.value(importLines).toLongLong(), cli.isSet(fuelOnly),
+                        cli.isSet(bareFirst));
     } catch (const std::exception& e) {
         std::fprintf(stderr, "bench_garage: %s\n", e.what());
         return 1;

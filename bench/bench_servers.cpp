@@ -264,6 +264,8 @@ BareStatement::BareStatement(db::Database& db, QString name, const QString& sql)
 BareStatement::~BareStatement() = default;
 
 void BareStatement::run(std::initializer_list<QVariant> values) {
+    QElapsedTimer t;
+    t.start();
     for (const QVariant& v : values)
         q_->addBindValue(v);
     execOrThrow(*q_);
@@ -274,6 +276,7 @@ void BareStatement::run(std::initializer_list<QVariant> values) {
     } else {
         rows_ += std::max(0, q_->numRowsAffected());
     }
+    nsecs_ += t.nsecsElapsed();
 }
 
 QString rowsTouched(const std::vector<const BareStatement*>& statements, qint64 units) {
@@ -283,10 +286,17 @@ QString rowsTouched(const std::vector<const BareStatement*>& statements, qint64 
     return out.join(QStringLiteral(", "));
 }
 
+QString timePerUnit(const std::vector<const BareStatement*>& statements, qint64 units) {
+    QStringList out;
+    for (const BareStatement* s : statements)
+        out << s->name() + u' ' + QString::number(s->microsecondsPer(units), 'f', 0);
+    return out.join(QStringLiteral(", "));
+}
+
 QString bareTankLock(db::Dialect dialect) {
     return dialect == db::Dialect::Postgres
                ? QStringLiteral("SELECT 1 FROM MANTANQU WHERE T_COD = '001' FOR UPDATE")
-               : QStringLiteral("UPDATE MANTANQU SET T_COD = T_COD WHERE T_COD = '001'");
+               : QStringLiteral("UPDATE MANPARAM SET P_EMP = P_EMP WHERE 1 = 0");
 }
 
 QString bareFuellingRow(const QString& origin) {

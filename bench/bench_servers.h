@@ -124,19 +124,27 @@ public:
     void run(std::initializer_list<QVariant> values);
     // Rows touched per `units` (fuellings or lines) since the last reset.
     double rowsPer(qint64 units) const { return units > 0 ? double(rows_) / double(units) : 0; }
-    void reset() { rows_ = 0; }
+    // Microseconds spent running it per unit since the last reset.
+    double microsecondsPer(qint64 units) const {
+        return units > 0 ? double(nsecs_) / 1e3 / double(units) : 0;
+    }
+    void reset() { rows_ = nsecs_ = 0; }
     const QString& name() const { return name_; }
 
 private:
     QString name_;
     std::unique_ptr<QSqlQuery> q_;
     qint64 rows_ = 0;
+    qint64 nsecs_ = 0;
 };
 
 // "name rows, ..." of each bare statement: the rows it touched per unit.
 QString rowsTouched(const std::vector<const BareStatement*>& statements, qint64 units);
+// "name microseconds, ..." of each bare statement: its time per unit.
+QString timePerUnit(const std::vector<const BareStatement*>& statements, qint64 units);
 
-// The bare fuel statements both fuel benchmarks run: the lock of tank "001" on the dialect, a
+// The bare fuel statements both fuel benchmarks run: the lock of tank "001" on the dialect (on
+// SQLite the program's write that changes nothing, which takes the database's write lock), a
 // fuelling row of tank and pump "001" with the origin given (bound: company, day, vehicle,
 // sequence, litres, initial and final odometer, km), and the km plan's service rule (bound: the
 // odometer, the km, the company when `byCompany`, the vehicle).

@@ -72,12 +72,14 @@ ImportFigures benchFuelImport(db::Database& db, qint64 lines) {
     o.periodEnd = QStringLiteral("99999999");
     settleFuelTables(db);
     fuel::CardImport import(db, o);
+    RowsWritten before = rowsWritten(db);
     const quint64 statements = db.statementCount();
     QElapsedTimer t;
     t.start();
     fuel::importCardFile(path, import);
     f.programMsecs = t.elapsed();
     f.statementsEach = double(db.statementCount() - statements) / double(lines);
+    f.programRows = rowsWrittenPer(before, rowsWritten(db), lines);
     if (import.acceptedCount() != lines)
         throw std::runtime_error("fuel import: " + std::to_string(import.refusedCount()) +
                                  " lines refused");
@@ -107,6 +109,7 @@ ImportFigures benchFuelImport(db::Database& db, qint64 lines) {
         QStringLiteral("UPDATE MANMOTOR SET M_KM = M_KM + ?, M_KR = M_KR + ?, M_KT = M_KT + ? "
                        "WHERE M_EMP = ? AND M_CON = 1 AND M_CAR = ?"));
     settleFuelTables(db);
+    before = rowsWritten(db);
     t.restart();
     QElapsedTimer batch;
     int inBatch = 0;
@@ -137,5 +140,8 @@ ImportFigures benchFuelImport(db::Database& db, qint64 lines) {
     f.bareMsecs = t.elapsed();
     f.bareRows =
         bench::rowsTouched({&lock, &key, &row, &plan, &tank, &pump, &vehicle, &parts}, lines);
+    f.bareMicroseconds =
+        bench::timePerUnit({&lock, &key, &row, &plan, &tank, &pump, &vehicle, &parts}, lines);
+    f.bareRowsWritten = rowsWrittenPer(before, rowsWritten(db), lines);
     return f;
 }

@@ -13,7 +13,10 @@ struct ImportFigures {
     qint64 programMsecs = 0; // the import: checks, look-ups and one transaction per record
     qint64 bareMsecs = 0;    // the writes it implies, prepared once, committed as the import does
     double statementsEach = 0;
-    QString bareRows; // rows each bare statement touched per line
+    QString bareRows;         // rows each bare statement touched per line
+    QString bareMicroseconds; // time of each bare statement per line
+    QString programRows;      // rows written per line by the import, by table where told
+    QString bareRowsWritten;  // the same count for the bare side
     static constexpr int BareStatements = 7;
 };
 

@@ -39,14 +39,57 @@ fuel::Fuelling fuelling(const QList<Vehicle>& vehicles, QList<Fixed>& odometers,
 } // namespace
 
 void settleFuelTables(db::Database& db) {
-    if (db.dialect() != db::Dialect::Postgres)
-        return;
     db::Query q(db);
+    if (db.dialect() != db::Dialect::Postgres) {
+        // The write-ahead log emptied into the database, so no side pays for the checkpoints of
+        // the pages the side before it wrote.
+        q.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+        while (q.next()) {
+        }
+        return;
+    }
     q.exec(QStringLiteral("VACUUM (ANALYZE) MANKMSER, MANCARRO, MANMOTOR, MANABAST, MANMOVTA, "
                           "MANMOVBO, MAN_INTEG_CHAVE, MANTANQU"));
+    // The pages the side before wrote (and the plan's rewrite, before the first side) flushed
+    // now, not by a checkpoint in the middle of the next side.
+    q.exec(QStringLiteral("CHECKPOINT"));
 }
 
-PostingFigures benchFuelPosting(db::Database& db, qint64 count) {
+RowsWritten rowsWritten(db::Database& db) {
+    RowsWritten rows;
+    db::Query q(db);
+    if (db.dialect() != db::Dialect::Postgres) {
+        q.exec(QStringLiteral("SELECT total_changes()"));
+        if (q.next())
+            rows.insert(QStringLiteral("all"), q.integer(0));
+        return rows;
+    }
+    // The backend's counts reach the statistics when it goes idle after this.
+    q.exec(QStringLiteral("SELECT pg_stat_force_next_flush()"));
+    while (q.next()) {
+    }
+    db::Query read(db);
+    read.exec(QStringLiteral(
+        "SELECT relname, n_tup_ins + n_tup_upd FROM pg_stat_user_tables WHERE relname IN "
+        "('mankmser', 'mancarro', 'manmotor', 'manabast', 'manmovta', 'manmovbo', "
+        "'man_integ_chave', 'mantanqu') ORDER BY relname"));
+    while (read.next())
+        rows.insert(read.text(0), read.integer(1));
+    return rows;
+}
+
+QString rowsWrittenPer(const RowsWritten& before, const RowsWritten& after, qint64 units) {
+    QStringList out;
+    for (auto it = after.cbegin(); it != after.cend(); ++it) {
+        const qint64 n = it.value() - before.value(it.key());
+        if (n != 0 || it.key() == u"all")
+            out << it.key() + u' ' +
+                       QString::number(units > 0 ? double(n) / double(units) : 0.0, 'f', 2);
+    }
+    return out.join(QStringLiteral(", "));
+}
+
+PostingFigures benchFuelPosting(db::Database& db, qint64 count, bool bareFirst) {
     // A generated plan keeps a vehicle's rows one a page; the first side to update them would pay
     // alone for moving them together. Moved once before any side, as a garage in use has them.
     if (db.dialect() == db::Dialect::Postgres) {
@@ -56,7 +99,6 @@ PostingFigures benchFuelPosting(db::Database& db, qint64 count) {
     PostingFigures f;
     f.fuellings = count;
     const QList<Vehicle> vehicles = bench::activeVehicles(db);
-    const QDate first = bench::dayAfterLastFuelling(db);
     QList<Fixed> odometers;
     for (const Vehicle& v : vehicles)
         odometers << v.odometer;
@@ -66,7 +108,11 @@ PostingFigures benchFuelPosting(db::Database& db, qint64 count) {
     // keeps its prepared statements, as the program's batch callers (the imports) do; the entry
     // form itself prepares them at each save.
     const auto run = [&](int seq, int perTransaction) {
+        // Every side posts on days of its own after the last one posted, so none of them moves
+        // the tank days of the side before it.
+        const QDate first = bench::dayAfterLastFuelling(db);
         settleFuelTables(db);
+        const RowsWritten before = rowsWritten(db);
         const db::ReusedStatements reused(db);
         const quint64 statements = db.statementCount();
         QElapsedTimer t;
@@ -84,30 +130,51 @@ PostingFigures benchFuelPosting(db::Database& db, qint64 count) {
         }
         if (batch)
             batch->commit();
+        const qint64 msecs = t.elapsed();
         // Told for one transaction each, as the entry saves.
-        if (perTransaction == 1)
+        if (perTransaction == 1) {
             f.statementsEach = double(db.statementCount() - statements) / double(count);
-        return t.elapsed();
+            f.programRows = rowsWrittenPer(before, rowsWritten(db), count);
+        }
+        return msecs;
     };
-    f.programMsecs = run(1, 1);
-    f.batchedMsecs = run(2, 1000);
 
     // The bare statements the same work implies, each prepared once: the tank's lock, its day
-    // row (made when missing, opening at the latest earlier closing) and the pump's, the row, the
-    // km plan under the service rule (a single-execution service never executed takes the
-    // odometer), the vehicle and its components.
+    // row (made when missing, opening at the latest earlier closing) moved with every later day
+    // as the program moves them (two statements on SQLite, one on PostgreSQL, as the program
+    // runs them), the pump's day row, the row, the km plan under the service rule (a
+    // single-execution service never executed takes the odometer), the vehicle and its
+    // components.
+    const bool pg = db.dialect() == db::Dialect::Postgres;
     bench::BareStatement lock(db, QStringLiteral("lock"), bench::bareTankLock(db.dialect()));
     const QString closing = QStringLiteral(
         "COALESCE((SELECT M_SFI FROM MANMOVTA WHERE M_EMP = '001' AND M_TAN = '001' AND M_DAT < ? "
         "ORDER BY M_DAT DESC LIMIT 1), 0)");
-    bench::BareStatement tank(
-        db, QStringLiteral("tank"),
+    const QString newDay =
         QStringLiteral("INSERT INTO MANMOVTA (M_EMP, M_TAN, M_DAT, M_SIN, M_DOC, M_ENT, M_CAR, "
                        "M_OUT, M_PER, M_SFI, M_ORI, M_DOC2, M_ENT2) VALUES ('001', '001', ?, ") +
-            closing + QStringLiteral(", '', 0, ?, 0, 0, ") + closing +
-            QStringLiteral(" - ?, 'A', '', 0) ON CONFLICT (M_EMP, M_TAN, M_DAT) DO UPDATE SET "
-                           "M_CAR = MANMOVTA.M_CAR + EXCLUDED.M_CAR, M_SFI = MANMOVTA.M_SFI - "
-                           "EXCLUDED.M_CAR"));
+        closing;
+    const QString litres = QStringLiteral("CAST(? AS NUMERIC(15,4))");
+    std::optional<bench::BareStatement> tankDay;
+    if (!pg)
+        tankDay.emplace(db, QStringLiteral("tank day"),
+                        newDay + QStringLiteral(", '', 0, 0, 0, 0, ") + closing +
+                            QStringLiteral(", 'A', '', 0) ON CONFLICT DO NOTHING"));
+    bench::BareStatement tank(
+        db, QStringLiteral("tank"),
+        pg ? QStringLiteral("WITH later AS (UPDATE MANMOVTA SET M_SIN = M_SIN - ") + litres +
+                 QStringLiteral(", M_SFI = M_SFI - ") + litres +
+                 QStringLiteral(" WHERE M_EMP = '001' AND M_TAN = '001' AND M_DAT > ?) ") + newDay +
+                 QStringLiteral(", '', 0, ") + litres + QStringLiteral(", 0, 0, ") + closing +
+                 QStringLiteral(" - ") + litres +
+                 QStringLiteral(", 'A', '', 0) ON CONFLICT (M_EMP, M_TAN, M_DAT) DO UPDATE SET "
+                                "M_CAR = MANMOVTA.M_CAR + EXCLUDED.M_CAR, M_SFI = MANMOVTA.M_SFI "
+                                "- EXCLUDED.M_CAR")
+           : QStringLiteral("UPDATE MANMOVTA SET M_CAR = M_CAR + CASE WHEN M_DAT = ? THEN ") +
+                 litres +
+                 QStringLiteral(" ELSE 0 END, M_SIN = M_SIN - CASE WHEN M_DAT = ? THEN 0 ELSE ") +
+                 litres + QStringLiteral(" END, M_SFI = M_SFI - ") + litres +
+                 QStringLiteral(" WHERE M_EMP = '001' AND M_TAN = '001' AND M_DAT >= ?"));
     const QString reading = QStringLiteral(
         "COALESCE((SELECT M_ENC FROM MANMOVBO WHERE M_EMP = ? AND M_BOM = '001' AND M_DAT < ? "
         "ORDER BY M_DAT DESC LIMIT 1), 0)");
@@ -128,8 +195,18 @@ PostingFigures benchFuelPosting(db::Database& db, qint64 count) {
         db, QStringLiteral("components"),
         QStringLiteral("UPDATE MANMOTOR SET M_KM = M_KM + ?, M_KR = M_KR + ?, M_KT = M_KT + ? "
                        "WHERE M_EMP = ? AND M_CON = 1 AND M_CAR = ?"));
+    std::vector<bench::BareStatement*> statements{&lock};
+    if (tankDay)
+        statements.push_back(&*tankDay);
+    for (bench::BareStatement* s : {&tank, &pump, &row, &plan, &vehicle, &parts})
+        statements.push_back(s);
+    f.bareStatements = int(statements.size());
     const auto bare = [&](int seq, int perTransaction) {
+        const QDate first = bench::dayAfterLastFuelling(db);
         settleFuelTables(db);
+        const RowsWritten before = rowsWritten(db);
+        for (bench::BareStatement* s : statements)
+            s->reset();
         QElapsedTimer t;
         t.start();
         for (qint64 i = 0; i < count; ++i) {
@@ -139,7 +216,12 @@ PostingFigures benchFuelPosting(db::Database& db, qint64 count) {
             const QVariant km = a.A_HKM.toVariant(), diesel = a.A_ODI.toVariant();
             const QVariant car = fuel::storedVehicleCode(a.A_CAR), day = a.A_DAT, emp = a.A_EMP;
             lock.run({});
-            tank.run({day, day, diesel, day, diesel});
+            if (tankDay) {
+                tankDay->run({day, day, day});
+                tank.run({day, diesel, day, diesel, diesel, day});
+            } else {
+                tank.run({diesel, diesel, day, day, day, diesel, day, diesel});
+            }
             pump.run({emp, day, emp, day, emp, day, diesel});
             row.run({emp, day, car, a.A_SEQ, diesel, a.A_HIN.toVariant(), a.A_HFI.toVariant(), km});
             plan.run({a.A_HFI.toVariant(), km, emp, car});
@@ -148,10 +230,28 @@ PostingFigures benchFuelPosting(db::Database& db, qint64 count) {
             if ((i + 1) % perTransaction == 0 || i + 1 == count)
                 db.handle().commit();
         }
-        return t.elapsed();
+        const qint64 msecs = t.elapsed();
+        if (perTransaction == 1) {
+            const std::vector<const bench::BareStatement*> shown(statements.begin(),
+                                                                 statements.end());
+            f.bareRows = bench::rowsTouched(shown, count);
+            f.bareMicroseconds = bench::timePerUnit(shown, count);
+            f.bareRowsWritten = rowsWrittenPer(before, rowsWritten(db), count);
+        }
+        return msecs;
     };
-    f.bareMsecs = bare(3, 1);
-    f.bareRows = bench::rowsTouched({&lock, &tank, &pump, &row, &plan, &vehicle, &parts}, count);
-    f.bareBatchedMsecs = bare(4, 1000);
+    // Each pair side by side, the second pair in the other order, every side from a settled
+    // database: the side that runs later meets a larger table and the earlier side's pages.
+    if (bareFirst) {
+        f.bareMsecs = bare(1, 1);
+        f.programMsecs = run(1, 1);
+        f.batchedMsecs = run(1, 1000);
+        f.bareBatchedMsecs = bare(1, 1000);
+    } else {
+        f.programMsecs = run(1, 1);
+        f.bareMsecs = bare(1, 1);
+        f.bareBatchedMsecs = bare(1, 1000);
+        f.batchedMsecs = run(1, 1000);
+    }
     return f;
 }

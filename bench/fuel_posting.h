@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMap>
 #include <QString>
 #include <QtGlobal>
 
@@ -17,16 +18,27 @@ struct PostingFigures {
     qint64 bareBatchedMsecs = 0; // the same in transactions of 1,000
     double statementsEach = 0;   // statements run per fuelling by the posting functions
     QString bareRows;            // rows each bare statement touched per fuelling
-    static constexpr int BareStatements = 7;
+    QString bareMicroseconds;    // time of each bare statement per fuelling
+    QString programRows;         // rows written per fuelling by the program, by table where told
+    QString bareRowsWritten;     // the same count for the bare side
+    int bareStatements = 7;      // a fuelling's bare statements (8 on SQLite, as the program)
 };
 
-// On PostgreSQL, vacuums and analyses the tables the posting and the import write, so that each
-// timed side starts from the same state instead of paying for the dead rows of the side before
-// it (or for the autovacuum that they start); nothing on SQLite.
+// Rows written (inserted or updated) by the connection so far: by table on PostgreSQL (the
+// fuel tables), "all" on SQLite.
+using RowsWritten = QMap<QString, qint64>;
+RowsWritten rowsWritten(db::Database& db);
+// "table rows, ..." written per unit between two counts.
+QString rowsWrittenPer(const RowsWritten& before, const RowsWritten& after, qint64 units);
+
+// Each timed side starts from the same state instead of paying for the side before it: on
+// PostgreSQL the tables the posting and the import write vacuumed and analysed (dead rows, the
+// autovacuum they start) and a checkpoint taken, on SQLite the write-ahead log checkpointed and
+// emptied.
 void settleFuelTables(db::Database& db);
 
 // Posts `count` fuellings to the active vehicles of a generated garage, on the days after its
 // last fuelling (tank and pump "001", with an odometer), four times over: through the posting
-// functions one transaction each and in transactions of 1,000, and as bare statements the same
-// two ways.
-PostingFigures benchFuelPosting(db::Database& db, qint64 count);
+// functions and as bare statements one transaction each, then as bare statements and through the
+// posting functions in transactions of 1,000; `bareFirst` turns both orders round.
+PostingFigures benchFuelPosting(db::Database& db, qint64 count, bool bareFirst = false);
