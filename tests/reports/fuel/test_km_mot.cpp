@@ -186,7 +186,7 @@ private slots:
         QCOMPARE(m.texts(1, "chassi"), (QStringList{"OF1721", "B10M", "OF1721"}));
         QCOMPARE(m.texts(1, "tmedia"), QStringList{"3.33"});
 
-        // The rows are made as the layout reads them: one run laid out twice reads them afresh.
+        // One run laid out twice (print after preview) prints the same rows and average.
         const Composite twice{km_mot::detailed(t.db(), may())};
         QCOMPARE(layOut(twice).texts(1, "veiculo"), m.texts(1, "veiculo"));
         QCOMPARE(layOut(twice).texts(1, "tmedia"), QStringList{"3.33"});
