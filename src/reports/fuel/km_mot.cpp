@@ -378,7 +378,20 @@ LayoutRun summary(db::Database& db, const Params& p) {
 }
 
 LayoutRun detailed(db::Database& db, const Params& p) {
-    const Fuel fuel = Fuel::read(db, p);
+    // A year holds hundreds of thousands of rows: each is kept as its place in what was read, and
+    // the detail's hook makes its texts as the layout reaches it.
+    struct Printed {
+        QHash<CarDay, Fuel::Day>::const_iterator day;
+        qsizetype employee;
+        bool first;
+    };
+    struct Rows {
+        Fuel fuel;
+        QList<QPair<QString, QString>> employees; // code and name, in the chosen order
+        std::vector<Printed> rows;
+    };
+    const auto data = std::make_shared<Rows>();
+    data->fuel = Fuel::read(db, p);
     // A (vehicle, day) once per driver, whatever the number of his shift rows; each driver's
     // days together, in the chosen order (ties by code).
     const DriverDays drivers = shiftDays(db, p);
@@ -389,62 +402,36 @@ LayoutRun detailed(db::Database& db, const Params& p) {
                      c.where() + orderOf(QStringLiteral("F_"), p.ordem, true) +
                      QStringLiteral(", F_COD"));
     q.exec();
-    QList<QPair<QString, QString>> employees; // code and name, in the chosen order
     while (q.next())
-        employees.append({q.text(0), q.text(1)});
+        data->employees.append({q.text(0), q.text(1)});
 
-    // A year holds hundreds of thousands of rows: each is made as the layout reaches it, and the
-    // average of the summary is summed on the way.
-    struct Average {
-        Fixed sum;
-        int count = 0;
-    };
-    const auto average = std::make_shared<Average>();
-    LayoutRun run;
-    run.rows = [fuel, drivers, employees, average, e = qsizetype(0), d = qsizetype(0),
-                started = false]() mutable -> std::optional<rpt::Row> {
-        if (e == 0 && d == 0)
-            *average = {}; // a fresh run of the rows
-        for (; e < employees.size(); ++e, d = 0, started = false) {
-            const auto found = drivers.constFind(employees.at(e).first.trimmed());
-            if (found == drivers.cend())
+    Fixed sum;
+    int count = 0;
+    const QHash<CarDay, Fuel::Day>& days = data->fuel.days;
+    for (qsizetype e = 0; e < data->employees.size(); ++e) {
+        const auto found = drivers.constFind(data->employees.at(e).first.trimmed());
+        if (found == drivers.cend())
+            continue;
+        bool first = true;
+        for (const auto& [car, date] : *found) {
+            const auto fuelled = days.constFind(CarDay(car, date));
+            if (fuelled == days.cend())
                 continue;
-            while (d < found->size()) {
-                const auto& [car, date] = found->at(d++);
-                const auto fuelled = fuel.days.constFind(CarDay(car, date));
-                if (fuelled == fuel.days.cend())
-                    continue;
-                const KmDiesel& day = fuelled->sums;
-                if (day.km.isZero() && day.diesel.isZero())
-                    continue;
-                const bool first = !started;
-                started = true;
-                // Hundreds of thousands of rows: the fields go in in key order, each at the end.
-                rpt::Row row;
-                const auto put = [&row](const QString& key, const QVariant& value) {
-                    row.insert(row.cend(), key, value);
-                };
-                put(QStringLiteral("F_COD"), first ? employees.at(e).first : QString());
-                put(QStringLiteral("F_NOM"), first ? employees.at(e).second : QString());
-                put(QStringLiteral("chassi"), fuelled->model);
-                put(QStringLiteral("data"), dateText(date));
-                put(QStringLiteral("diesel"), decimal1(day.diesel, 0));
-                put(QStringLiteral("km"), decimal1(day.km, 0));
-                // Km without diesel has no ratio: blank, and not averaged.
-                put(QStringLiteral("media"),
-                    day.both() ? decimal2(day.kml(), 0) : QStringLiteral(" "));
-                put(QStringLiteral("novo"), first);
-                put(QStringLiteral("veiculo"), car);
-                if (day.both()) {
-                    average->sum += day.kml();
-                    ++average->count;
-                }
-                return row;
+            const KmDiesel& day = fuelled->sums;
+            if (day.km.isZero() && day.diesel.isZero())
+                continue;
+            data->rows.push_back({fuelled, e, first});
+            first = false;
+            // Km without diesel has no ratio: blank, and not averaged.
+            if (day.both()) {
+                sum += day.kml();
+                ++count;
             }
         }
-        return std::nullopt;
-    };
+    }
 
+    LayoutRun run;
+    run.rows = rowPlaces(qsizetype(data->rows.size()));
     rpt::Report& r = run.report;
     r.title = QStringLiteral("Média de Km por Motorista");
     r.printIfEmpty = true;
@@ -471,27 +458,43 @@ LayoutRun detailed(db::Database& db, const Params& p) {
          {QStringLiteral("media"), 60, QStringLiteral("MÉDIA")}});
     r.columnHeader = rpt::Band(QStringLiteral("colunas"), rpt::BandKind::ColumnHeader, 0);
     r.columnHeader.height = grid.headings(r.columnHeader, 0) + 0.5;
-    r.detail = rpt::Band(QStringLiteral("detalhe"), rpt::BandKind::Detail, 4);
-    r.detail.add(rpt::Item::hline(QStringLiteral("topo"), 0, 0, grid.width(), 0.1));
-    grid.cells(r.detail, 0, 4, false);
-    // The frame line over a driver's first row only.
-    r.detail.beforePrint = [](rpt::BandEvent& ev) {
-        ev.setVisible(QStringLiteral("topo"), ev.value(QStringLiteral("novo")).toBool());
+    rpt::Band& d = r.detail;
+    d = rpt::Band(QStringLiteral("detalhe"), rpt::BandKind::Detail, 4);
+    d.add(rpt::Item::hline(QStringLiteral("topo"), 0, 0, grid.width(), 0.1));
+    grid.cells(d, 0, 4, false);
+    // The cells show texts the hook puts there, in the grid's order after the frame line.
+    for (qsizetype i = 1; i < d.items.size(); ++i) {
+        d.items[i].kind = rpt::ItemKind::Label;
+        d.items[i].field.clear();
+    }
+    d.beforePrint = [data](rpt::BandEvent& ev) {
+        const Printed& row = data->rows.at(size_t(rowPlace(ev)));
+        const KmDiesel& day = row.day->sums;
+        const auto& [code, name] = data->employees.at(row.employee);
+        QList<rpt::Item>& items = ev.band.items;
+        // The frame line, code and name over a driver's first row only.
+        items[0].visible = row.first;
+        items[1].text = row.first ? code : QString();
+        items[2].text = row.first ? name : QString();
+        items[3].text = dateText(QDate::fromJulianDay(row.day.key().day));
+        items[4].text = row.day.key().car;
+        items[5].text = row.day->model;
+        items[6].text = decimal1(day.km, 0);
+        items[7].text = decimal1(day.diesel, 0);
+        items[8].text = day.both() ? decimal2(day.kml(), 0) : QStringLiteral(" ");
     };
+    d.hooksKeepStyles = true;
     r.summary = rpt::Band(QStringLiteral("sumario"), rpt::BandKind::Summary, 5);
     r.summary.add(rpt::Item::label(QStringLiteral("tmedia_label"), {0, 0.5, rpt::px(580), 4},
                                    QStringLiteral("MÉDIA"))
                       .bold()
                       .pointSize(7)
                       .align(Qt::AlignRight | Qt::AlignVCenter));
-    r.summary.add(
-        rpt::Item::label(QStringLiteral("tmedia"), {rpt::px(650), 0.5, rpt::px(60), 4}, QString())
-            .bold()
-            .pointSize(7)
-            .align(Qt::AlignRight | Qt::AlignVCenter));
-    r.summary.beforePrint = [average](rpt::BandEvent& ev) {
-        ev.setText(QStringLiteral("tmedia"), ratioText(average->sum, average->count));
-    };
+    r.summary.add(rpt::Item::label(QStringLiteral("tmedia"), {rpt::px(650), 0.5, rpt::px(60), 4},
+                                   ratioText(sum, count))
+                      .bold()
+                      .pointSize(7)
+                      .align(Qt::AlignRight | Qt::AlignVCenter));
     return run;
 }
 

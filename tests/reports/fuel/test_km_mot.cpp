@@ -186,7 +186,7 @@ private slots:
         QCOMPARE(m.texts(1, "chassi"), (QStringList{"OF1721", "B10M", "OF1721"}));
         QCOMPARE(m.texts(1, "tmedia"), QStringList{"3.33"});
 
-        // The rows are made as the layout reads them: one run laid out twice reads them afresh.
+        // One run laid out twice (print after preview) prints the same rows and average.
         const Composite twice{km_mot::detailed(t.db(), may())};
         QCOMPARE(layOut(twice).texts(1, "veiculo"), m.texts(1, "veiculo"));
         QCOMPARE(layOut(twice).texts(1, "tmedia"), QStringList{"3.33"});
@@ -246,6 +246,114 @@ private slots:
         QCOMPARE(m.texts(1, "F_COD"), (QStringList{"000001", "", "", "000005", "000002"}));
         QCOMPARE(m.texts(1, "data"), (QStringList{"02/05/2024", "02/05/2024", "04/05/2024",
                                                   "03/05/2024", "03/05/2024"}));
+    }
+
+    // Many rows: each driver's block starts with his code, name and the frame line, also past a
+    // page break and when his code is in both companies (consolidated, a block each); km without
+    // diesel has a blank ratio, a day without either has no row; an empty name or a vehicle whose
+    // chassis is not registered prints blank.
+    void detailedPages_data() {
+        QTest::addColumn<int>("drivers");
+        QTest::addColumn<int>("days");
+        QTest::addColumn<bool>("bothCompanies"); // the first driver's code also in company 002
+        QTest::addColumn<bool>("severalPages");
+        QTest::newRow("one page") << 2 << 6 << false << false;
+        QTest::newRow("a driver over page breaks") << 1 << 150 << false << true;
+        QTest::newRow("drivers over page breaks") << 5 << 40 << false << true;
+        QTest::newRow("one code in both companies") << 2 << 45 << true << true;
+    }
+    void detailedPages() {
+        QFETCH(int, drivers);
+        QFETCH(int, days);
+        QFETCH(bool, bothCompanies);
+        QFETCH(bool, severalPages);
+        TestDb t;
+        db::Database& db = t.db();
+        fixture::twoChassis(db);
+        db::execute(db, "INSERT INTO FOLCONDI (C_CO, C_AT) VALUES ('A', 0)");
+        db::execute(db, "INSERT INTO FOLFUNCA (F_CO, F_DE, F_GR) VALUES ('0001', 'MOTORISTA', 2)");
+        vehicle(db, "001", "20", "002");
+        vehicle(db, "001", "50", "099");       // its chassis is not registered
+        QList<QPair<QString, QString>> blocks; // code and name, in print order
+        for (int k = 0; k < drivers; ++k) {
+            const QString code = QStringLiteral("1000%1").arg(k, 2, 10, QLatin1Char('0'));
+            const QString name = k == 1 ? QString() : QStringLiteral("MOT ") + code;
+            employee(db, code, name, "0100", "0001", "A");
+            blocks.append({code, name});
+        }
+        if (bothCompanies) {
+            db::execute(db,
+                        "INSERT INTO FREFUNCI (F_EMP, F_COD, F_NOM, F_GR, F_CON, F_FUN, F_CCU) "
+                        "VALUES ('002', ?, 'OUTRO', 2, 'A', '0001', '0100')",
+                        {blocks.first().first});
+            blocks.append({blocks.first().first, QStringLiteral("OUTRO")});
+        }
+        struct Day {
+            QString data, veiculo, km, media, chassi;
+        };
+        QList<Day> printed;
+        for (int d = 0; d < days; ++d) {
+            fixture::Abast a;
+            a.dat = QDate(2024, 1, 1).addDays(d);
+            a.car = d % 4 == 0 ? QStringLiteral("50") : QStringLiteral("20");
+            a.km = d % 7 == 3 ? 0 : 100 + d;
+            a.diesel = d % 7 == 3 || d % 5 == 0 ? 0 : 20;
+            fixture::abast(db, a);
+            for (const auto& [code, name] : std::as_const(blocks).first(drivers)) {
+                fixture::RevenueShift s;
+                s.dat = a.dat;
+                s.car = a.car;
+                s.mot = code;
+                fixture::troca(db, s);
+            }
+            if (a.km == 0 && a.diesel == 0)
+                continue;
+            printed.append(
+                {a.dat.toString(QStringLiteral("dd/MM/yyyy")), a.car, QString::number(a.km, 'f', 1),
+                 a.diesel > 0 ? QString::number(a.km / a.diesel, 'f', 2) : QStringLiteral(" "),
+                 a.car == u"20" ? QStringLiteral("B10M") : QString()});
+        }
+        QStringList code, name, data, veiculo, km, media, chassi;
+        for (const auto& [c, n] : std::as_const(blocks))
+            for (qsizetype i = 0; i < printed.size(); ++i) {
+                code << (i == 0 ? c : QString());
+                name << (i == 0 ? n : QString());
+                data << printed.at(i).data;
+                veiculo << printed.at(i).veiculo;
+                km << printed.at(i).km;
+                media << printed.at(i).media;
+                chassi << printed.at(i).chassi;
+            }
+        km_mot::Params p = may();
+        p.dat = QDate(2024, 1, 1);
+        p.dat2 = QDate(2024, 12, 31);
+        const rpt::PageModel m = layOut({km_mot::detailed(db, p)});
+        QCOMPARE(m.pageCount() > 1, severalPages);
+        const auto all = [&m](const QString& item) {
+            QStringList texts;
+            for (int page = 1; page <= m.pageCount(); ++page)
+                texts << m.texts(page, item);
+            return texts;
+        };
+        QCOMPARE(all("F_COD"), code);
+        QCOMPARE(all("F_NOM"), name);
+        QCOMPARE(all("data"), data);
+        QCOMPARE(all("veiculo"), veiculo);
+        QCOMPARE(all("km"), km);
+        QCOMPARE(all("media"), media);
+        QCOMPARE(all("chassi"), chassi);
+        // The frame line on each page stands over the block's first row, and only there.
+        for (int page = 0; page < m.pageCount(); ++page) {
+            QList<double> lines, firsts;
+            for (const rpt::PageItem& item : m.pages.at(page).items) {
+                if (item.name() == u"topo")
+                    lines << item.rect.top();
+                else if (item.name() == u"F_COD" && !item.text.isEmpty())
+                    firsts << item.rect.top();
+            }
+            QCOMPARE(lines, firsts);
+        }
+        QCOMPARE(m.pagesWith("tmedia"), QList<int>{m.pageCount()});
     }
 
     // The text file: drivers only, each day of his counted once, or with P_MOT "S" the
