@@ -13,7 +13,7 @@ namespace {
 constexpr double PageWidth = 190; // A4 portrait within 10 mm margins
 
 // A column of the listing or the sheet: its item names, heading, field, place and mask.
-struct Column {
+struct OrderPrintColumn {
     const char* name;
     const char* heading;
     const char* field;
@@ -32,7 +32,7 @@ PageModel Tqr_os_kova(db::Database& db, const lookups::ListRequest& list, const 
     Report r;
     r.title = QStringLiteral("ORDENS DE SERVIÇO");
     r.printIfEmpty = true;
-    static const Column columns[] = {
+    static const OrderPrintColumn columns[] = {
         {"ose", "Nº O/S", "M_OSE", 0, 20, "0"},
         {"sit", "SIT", "M_SIT", 20, 10, ""},
         {"dab", "ABERTURA", "M_DAB", 30, 24, "dd/mm/yyyy"},
@@ -60,13 +60,13 @@ PageModel Tqr_os_kova(db::Database& db, const lookups::ListRequest& list, const 
     h.add(Item::label(QStringLiteral("tit1"), {0, 20, 95, 5}, period));
     h.add(Item::label(QStringLiteral("tit2"), {95, 20, 95, 5}, status));
     h.add(Item::hline(QStringLiteral("linha1"), 0, 28, PageWidth));
-    for (const Column& c : columns)
+    for (const OrderPrintColumn& c : columns)
         h.add(heading(QStringLiteral("t_") + QLatin1String(c.name), {c.x + 1, 29, c.w - 2, 5},
                       QString::fromUtf8(c.heading)));
     h.add(Item::hline(QStringLiteral("linha2"), 0, 35, PageWidth));
 
     r.detail.height = 5;
-    for (const Column& c : columns) {
+    for (const OrderPrintColumn& c : columns) {
         r.detail.add(Item::dataField(QLatin1String(c.name), {c.x + 1, 0, c.w - 2, 5},
                                      QLatin1String(c.field), QLatin1String(c.mask)));
         r.detail.add(Item::vline(QStringLiteral("v_") + QLatin1String(c.name), c.x, 0, 5));
@@ -138,18 +138,18 @@ PageModel Tqr_ss(db::Database& db, const WorkOrderSheet& f) {
     h.add(heading(QStringLiteral("t_defeitos"), {0, 48, PageWidth, 6},
                   QStringLiteral("DEFEITOS RELATADOS"))
               .align(Qt::AlignCenter));
-    static const Column columns[] = {
+    static const OrderPrintColumn columns[] = {
         {"set", "SETOR", "D_SET", 0, 14, ""},      {"gru", "GRUPO", "D_GRU", 14, 14, ""},
         {"tip", "TIPO", "D_TIP", 28, 12, "#,##0"}, {"des", "DESCRIÇÃO", "D_DES", 40, 120, ""},
         {"rem", "REM", "D_DEF", 160, 20, "#,##0"}, {"p", "P", "", 180, 10, ""},
     };
-    for (const Column& c : columns)
+    for (const OrderPrintColumn& c : columns)
         h.add(heading(QStringLiteral("t_") + QLatin1String(c.name), {c.x + 1, 55, c.w - 2, 5},
                       QString::fromUtf8(c.heading)));
     h.add(Item::hline(QStringLiteral("linha_def"), 0, 61, PageWidth));
 
     r.detail.height = 5;
-    for (const Column& c : columns)
+    for (const OrderPrintColumn& c : columns)
         if (*c.field)
             r.detail.add(Item::dataField(QLatin1String(c.name), {c.x + 1, 0, c.w - 2, 5},
                                          QLatin1String(c.field), QLatin1String(c.mask)));
@@ -160,13 +160,13 @@ PageModel Tqr_ss(db::Database& db, const WorkOrderSheet& f) {
     s.add(heading(QStringLiteral("t_servicos"), {0, 4, PageWidth, 6},
                   QStringLiteral("SERVIÇOS  EXECUTADOS"))
               .align(Qt::AlignCenter));
-    static const Column table[] = {
+    static const OrderPrintColumn table[] = {
         {"cod", "CÓDIGO", "", 0, 20, ""},    {"sdes", "DESCRIÇÃO", "", 20, 90, ""},
         {"mat", "MATRIC", "", 110, 20, ""},  {"sdat", "DATA", "", 130, 22, ""},
         {"hini", "HR INI", "", 152, 19, ""}, {"hfin", "HR FIN", "", 171, 19, ""},
     };
     const double top = 11, rowHeight = 7;
-    for (const Column& c : table) {
+    for (const OrderPrintColumn& c : table) {
         s.add(heading(QStringLiteral("t_") + QLatin1String(c.name),
                       {c.x + 1, top, c.w - 2, rowHeight}, QString::fromUtf8(c.heading)));
         s.add(Item::vline(QStringLiteral("v_") + QLatin1String(c.name), c.x, top, rowHeight * 5));
