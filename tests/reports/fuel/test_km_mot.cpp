@@ -248,6 +248,77 @@ private slots:
                                                   "03/05/2024", "03/05/2024"}));
     }
 
+    // A driver's rows in date order, then by vehicle code as text ("100" before "9"); a vehicle's
+    // day once whatever its shift rows and companies; no row for a shift on a day without
+    // fuellings or on an unregistered vehicle; the period's last day prints.
+    void detailedRowOrder_data() {
+        QTest::addColumn<QStringList>("shifts"); // driver, vehicle and day of May
+        QTest::addColumn<QStringList>("F_COD");
+        QTest::addColumn<QStringList>("veiculo");
+        QTest::addColumn<QStringList>("data");
+        QTest::addColumn<QStringList>("km");
+        QTest::newRow("codes as text")
+            << QStringList{"000001 9 2", "000001 100 2", "000001 9 1"}
+            << QStringList{"000001", "", ""} << QStringList{"9", "100", "9"}
+            << QStringList{"01/05/2024", "02/05/2024", "02/05/2024"}
+            << QStringList{"50.0", "200.0", "160.0"};
+        QTest::newRow("a day once")
+            << QStringList{"000001 9 2", "000001 9 2", "000001 9 2"} << QStringList{"000001"}
+            << QStringList{"9"} << QStringList{"02/05/2024"} << QStringList{"160.0"};
+        QTest::newRow("days without fuellings")
+            << QStringList{"000001 20 2", "000001 77 2", "000001 100 3", "000001 20 31"}
+            << QStringList{"000001"} << QStringList{"20"} << QStringList{"31/05/2024"}
+            << QStringList{"70.0"};
+        QTest::newRow("two drivers on one day")
+            << QStringList{"000002 100 2", "000001 100 2", "000002 9 1"}
+            << QStringList{"000001", "000002", ""} << QStringList{"100", "9", "100"}
+            << QStringList{"02/05/2024", "01/05/2024", "02/05/2024"}
+            << QStringList{"200.0", "50.0", "200.0"};
+        QTest::newRow("nobody's day") << QStringList{"000003 9 1"} << QStringList{} << QStringList{}
+                                      << QStringList{} << QStringList{};
+    }
+    void detailedRowOrder() {
+        QFETCH(QStringList, shifts);
+        TestDb t;
+        db::Database& db = t.db();
+        fixture::twoChassis(db);
+        db::execute(db, "INSERT INTO FOLCONDI (C_CO, C_AT) VALUES ('A', 0)");
+        db::execute(db, "INSERT INTO FOLFUNCA (F_CO, F_DE, F_GR) VALUES ('0001', 'MOTORISTA', 2)");
+        employee(db, "000001", "ANA", "0100", "0001", "A");
+        employee(db, "000002", "BETO", "0200", "0001", "A");
+        vehicle(db, "001", "9", "001");
+        vehicle(db, "001", "100", "002");
+        vehicle(db, "001", "20", "001");
+        vehicle(db, "002", "9", "002");
+        fuelling(db, "001", "9", 1, 50, 10);
+        fuelling(db, "001", "9", 2, 100, 25);
+        fuelling(db, "002", "9", 2, 60, 20);
+        fuelling(db, "001", "100", 2, 200, 50);
+        fuelling(db, "001", "20", 31, 70, 35);
+        fuelling(db, "001", "77", 2, 500, 100); // no registry row
+        for (const QDate& outside : {QDate(2024, 4, 30), QDate(2024, 6, 1)}) {
+            fixture::Abast a;
+            a.car = QStringLiteral("9");
+            a.dat = outside;
+            a.km = 1000;
+            a.diesel = 10;
+            fixture::abast(db, a);
+            fixture::RevenueShift s;
+            s.car = a.car;
+            s.dat = outside;
+            fixture::troca(db, s);
+        }
+        for (const QString& s : std::as_const(shifts)) {
+            const QStringList parts = s.split(u' ');
+            shift(db, parts.at(0), parts.at(1), parts.at(2).toInt());
+        }
+        const rpt::PageModel m = layOut({km_mot::detailed(db, may())});
+        QTEST(m.texts(1, "F_COD"), "F_COD");
+        QTEST(m.texts(1, "veiculo"), "veiculo");
+        QTEST(m.texts(1, "data"), "data");
+        QTEST(m.texts(1, "km"), "km");
+    }
+
     // Many rows: each driver's block starts with his code, name and the frame line, also past a
     // page break and when his code is in both companies (consolidated, a block each); km without
     // diesel has a blank ratio, a day without either has no row; an empty name or a vehicle whose
