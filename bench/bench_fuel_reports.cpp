@@ -87,13 +87,23 @@ void firstPageOfTheLargestLayout(const QString& server, db::Database& db) {
 void benchReports(const QString& server, db::Database& db, const QDate& lastDay,
                   const QString& spool) {
     const QDate from = lastDay.addDays(-364);
+    // DARVO_BENCH_REPORT=<text> times only the reports whose name holds it (to profile one);
+    // the bare sides of the others are not run either.
+    const QString only = qEnvironmentVariable("DARVO_BENCH_REPORT");
+    const auto wanted = [&](std::initializer_list<const char*> names) {
+        return only.isEmpty() || std::any_of(names.begin(), names.end(), [&](const char* n) {
+                   return QString::fromUtf8(n).contains(only);
+               });
+    };
+    // Set before each group of bare sides: false when they serve no chosen report.
+    bool needed = true;
     const auto bare = [&](const QString& sql, std::initializer_list<QVariant> v) {
+        if (!needed)
+            return std::pair<qint64, qint64>{};
         qint64 rows = 0;
         const qint64 ms = median([&] { rows = bareRead(db, sql, v); });
         return std::pair{rows, ms};
     };
-    // DARVO_BENCH_REPORT=<text> times only the reports whose name holds it (to profile one).
-    const QString only = qEnvironmentVariable("DARVO_BENCH_REPORT");
     const auto report = [&](const QString& name, qint64 rows, qint64 bareMicros,
                             const std::function<void()>& work) {
         if (only.isEmpty() || name.contains(only))
@@ -101,6 +111,7 @@ void benchReports(const QString& server, db::Database& db, const QDate& lastDay,
     };
     if (only.isEmpty() || QStringLiteral("abastecimentos e km, gráfico").contains(only))
         firstPageOfTheLargestLayout(server, db);
+    needed = wanted({"diário, texto (023)", "diário, composição gráfica"});
     // The daily report reads the vehicles, then its one grouped SELECT of day and period sums
     // and the odometer of each code.
     const auto [dailyVehicles, dailyVehiclesBare] =
@@ -148,6 +159,7 @@ void benchReports(const QString& server, db::Database& db, const QDate& lastDay,
     m.dat2 = lastDay;
     m.consolidar = true;
     m.desvio = Fixed::fromInt(5);
+    needed = wanted({"consumo por carro, texto (010)"});
     // Consolidated, one grouped row per vehicle code; the deviation filter reads the standards.
     const auto [medSums, medSumsBare] =
         bare(QStringLiteral("SELECT '', A_CAR, SUM(A_HKM), SUM(A_ODI), SUM(A_REP), SUM(A_HID), "
@@ -190,6 +202,7 @@ void benchReports(const QString& server, db::Database& db, const QDate& lastDay,
     c.dat1 = from;
     c.dat2 = lastDay;
     c.consolidar = true;
+    needed = wanted({"consulta média de consumo (grade)"});
     const auto [gridRows, gridBare] =
         bare(QStringLiteral("SELECT A_DAT, A_CAR, SUM(A_HKM), SUM(A_ODI), SUM(A_REP), SUM(A_GRA) "
                             "FROM MANABAST WHERE A_DAT >= ? AND A_DAT <= ? GROUP BY A_DAT, A_CAR "
@@ -274,6 +287,9 @@ void benchReports(const QString& server, db::Database& db, const QDate& lastDay,
         [&] { movements::writeTank(db, mv, spool + QStringLiteral("/odom")); });
 
     // The statistics by period and their chart read the year's fuellings with their vehicles.
+    needed = wanted({"estatística de consumo por período (3 níveis)",
+                     "gráfico de consumo por período e 2º gráfico", "consumo mensal por chassi",
+                     "diesel por mês por veículo"});
     const auto [vehicleRows, vehicleBare] =
         bare(QStringLiteral("SELECT A.A_EMP, A.A_CAR, A.A_HKM, A.A_ODI, A.A_REP, C.C_CMA, C.C_CFA "
                             "FROM MANABAST A JOIN MANCARRO C ON C.C_EMP = A.A_EMP AND C.C_COD = "
@@ -311,6 +327,8 @@ void benchReports(const QString& server, db::Database& db, const QDate& lastDay,
     const auto rewrite = [&](const std::function<void()>& fill, const QString& table,
                              const QString& where, const QVariantList& values, qint64 rowsRead,
                              qint64 bareRead) {
+        if (!needed)
+            return std::pair<qint64, qint64>{};
         fill();
         qint64 written = 0;
         const qint64 micros = bareRewrite(db, table, where, values, &written);
@@ -339,6 +357,7 @@ void benchReports(const QString& server, db::Database& db, const QDate& lastDay,
     // the shift rows in date order, and the drivers; the detailed layout the sums per vehicle and
     // day, the shift rows as they are and the employees; the text its active vehicles, the
     // period's vehicle codes, the day sums and shift rows in date order and the company's staff.
+    needed = wanted({"km por motorista, resumo gráfico"});
     const auto [summaryRows, summaryBare] = own(
         {{vehiclesWithChassis, {}},
          {QStringLiteral("SELECT A_EMP, A_CAR, SUM(A_HKM), SUM(A_ODI) FROM MANABAST WHERE A_DAT "
@@ -351,17 +370,7 @@ void benchReports(const QString& server, db::Database& db, const QDate& lastDay,
          {QStringLiteral("SELECT FP_COD, FP_NOM FROM FOLFUNCI JOIN FOLCONDI ON C_CO = FP_CON AND "
                          "C_AT = 0 JOIN FOLFUNCA ON F_CO = FP_FUN ORDER BY FP_COD"),
           {}}});
-    const auto [detailedRows, detailedBare] = own(
-        {{QStringLiteral("SELECT A_EMP, A_CAR, A_DAT, SUM(A_HKM), SUM(A_ODI) FROM MANABAST WHERE "
-                         "A_DAT >= ? AND A_DAT <= ? GROUP BY A_EMP, A_CAR, A_DAT"),
-          {from, lastDay}},
-         {vehiclesWithChassis, {}},
-         {QStringLiteral("SELECT T_MOT, T_CAR, T_DAT FROM RECTROCA WHERE T_DAT >= ? AND T_DAT <= "
-                         "?"),
-          {from, lastDay}},
-         {QStringLiteral("SELECT F_COD, F_NOM FROM FREFUNCI JOIN FOLCONDI ON C_CO = F_CON AND "
-                         "C_AT = 0 JOIN FOLFUNCA ON F_CO = F_FUN ORDER BY F_EMP, F_COD, F_COD"),
-          {}}});
+    needed = wanted({"km por motorista, texto (321)"});
     const auto [textRows, textBare] = own(
         {{QStringLiteral("SELECT C_COD, C_CMA, C_MO FROM MANCARRO JOIN MANCHASS ON C_CO = C_CMA "
                          "WHERE C_CON = 'A' ORDER BY C_EMP"),
@@ -382,12 +391,39 @@ void benchReports(const QString& server, db::Database& db, const QDate& lastDay,
     km.dat2 = lastDay;
     report(QStringLiteral("km por motorista, resumo gráfico"), summaryRows, summaryBare,
            [&] { (void)reports::layOut({km_mot::summary(db, km)}); });
-    report(QStringLiteral("km por motorista, detalhado gráfico"), detailedRows, detailedBare,
-           [&] { (void)reports::layOut({km_mot::detailed(db, km)}); });
+    // The detailed layout against the sums per vehicle and day, the vehicles, the shift rows as
+    // they are and the employees, read in turn with the program: its seconds move with the load.
+    const QString detailedName = QStringLiteral("km por motorista, detalhado gráfico");
+    if (only.isEmpty() || detailedName.contains(only)) {
+        qint64 detailedRows = 0;
+        const bench::SideBySide t = bench::sideBySide(
+            [&] { (void)reports::layOut({km_mot::detailed(db, km)}); },
+            [&] {
+                detailedRows =
+                    bareRead(db,
+                             QStringLiteral("SELECT A_EMP, A_CAR, A_DAT, SUM(A_HKM), SUM(A_ODI) "
+                                            "FROM MANABAST WHERE A_DAT >= ? AND A_DAT <= ? GROUP "
+                                            "BY A_EMP, A_CAR, A_DAT"),
+                             {from, lastDay}) +
+                    bareRead(db, vehiclesWithChassis, {}) +
+                    bareRead(db,
+                             QStringLiteral("SELECT T_MOT, T_CAR, T_DAT FROM RECTROCA WHERE T_DAT "
+                                            ">= ? AND T_DAT <= ?"),
+                             {from, lastDay}) +
+                    bareRead(db,
+                             QStringLiteral("SELECT F_COD, F_NOM FROM FREFUNCI JOIN FOLCONDI ON "
+                                            "C_CO = F_CON AND C_AT = 0 JOIN FOLFUNCA ON F_CO = "
+                                            "F_FUN ORDER BY F_EMP, F_COD, F_COD"),
+                             {});
+            },
+            5);
+        printRow(server, detailedName, detailedRows, t.program, t.bare);
+    }
     report(QStringLiteral("km por motorista, texto (321)"), textRows, textBare,
            [&] { km_mot::writeText(db, km, spool + QStringLiteral("/km_mot")); });
     const compara::Params cp{from, lastDay, true};
     // 775: the km of the fuellings per code and the shift km per code, consolidated.
+    needed = wanted({"km operacional x real, texto (775)"});
     const auto [comparaRows, comparaBare] = own(
         {{QStringLiteral("SELECT A_CAR, SUM(A_HKM) FROM MANABAST WHERE A_DAT >= ? AND A_DAT <= ? "
                          "GROUP BY A_CAR"),
@@ -402,6 +438,7 @@ void benchReports(const QString& server, db::Database& db, const QDate& lastDay,
     el.dat2 = lastDay;
     // 328: the lines, the vehicles by code, the shift rows and the fuellings summed per day and
     // code, both in date order.
+    needed = wanted({"diesel por linha, texto (328)"});
     const auto [lineTextRows, lineTextBare] = own(
         {{QStringLiteral("SELECT L_EMP, L_COD, L_DES FROM RECLINHA WHERE L_LIS = 0 ORDER BY "
                          "L_EMP, L_COD"),
@@ -421,6 +458,7 @@ void benchReports(const QString& server, db::Database& db, const QDate& lastDay,
     // Its own reads: the company's lines and vehicles, the shift rows summed per day, vehicle and
     // line, the company's fuellings summed per day and vehicle, both in date order; then the
     // stored rows written and read back grouped for the layout.
+    needed = wanted({"km por litro por linha (gravação e composição)"});
     const auto [lineReadRows, lineReadBare] = own(
         {{QStringLiteral("SELECT L_COD, L_DES FROM RECLINHA WHERE L_EMP = ?"),
           {QStringLiteral("001")}},
@@ -457,6 +495,7 @@ void benchReports(const QString& server, db::Database& db, const QDate& lastDay,
     cm.year = year;
     cm.chassis = consumo_mensal::chassisItems(db).value(0).left(3);
     cm.boxes.fill(true);
+    needed = wanted({"consumo mensal por chassi"});
     const auto [monthRows, monthBare] =
         rewrite([&] { (void)consumo_mensal::fill(db, cm); }, QStringLiteral("MAN_CONSUMO_MENSAL"),
                 QStringLiteral("C_EMP = ? AND C_USU = ?"), owner, vehicleRows, vehicleBare);
@@ -470,6 +509,7 @@ void benchReports(const QString& server, db::Database& db, const QDate& lastDay,
     cd.consolidar = true;
     report(QStringLiteral("diesel por mês por veículo"), vehicleRows, vehicleBare,
            [&] { (void)reports::layOut({consumo_diesel::graphic(db, cd)}); });
+    needed = wanted({"diesel consumido em dois anos"});
     const auto [twoYearRows, twoYearBare] =
         bare(QStringLiteral("SELECT A_EMP, A_DAT, A_ODI FROM MANABAST WHERE A_DAT >= ? AND A_DAT "
                             "<= ?"),

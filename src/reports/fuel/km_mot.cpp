@@ -69,79 +69,178 @@ struct VehicleChassis {
 QHash<QString, VehicleChassis> vehiclesWithChassis(db::Database& db) {
     QHash<QString, VehicleChassis> vehicles; // vehicleKey
     db::Query q(db);
-    q.exec(QStringLiteral("SELECT C_EMP, C_COD, C_CMA, C_MO, C_TFO, C_CO FROM MANCARRO LEFT JOIN "
-                          "MANCHASS ON C_CO = C_CMA"));
+    readForwardOnly(q);
+    q.prepare(
+        QStringLiteral("SELECT C_EMP, C_COD, C_CMA, C_MO, C_TFO, C_CO FROM MANCARRO LEFT JOIN "
+                       "MANCHASS ON C_CO = C_CMA"));
+    q.exec();
     while (q.next())
         vehicles.insert(vehicleKey(q.text(0), q.text(1)),
                         {q.text(2).trimmed(), q.text(3), q.integer(4) == 2, !q.value(5).isNull()});
     return vehicles;
 }
 
+// A date column's day: ISO text (as SQLite keeps dates) read in place, without the copies of
+// db::toDate; anything else as it reads it.
+QDate dayOf(const QVariant& v) {
+    if (v.typeId() == QMetaType::QString) {
+        const QString s = v.toString();
+        const auto digits = [&s](qsizetype from, qsizetype count) {
+            int n = 0;
+            for (qsizetype i = from; i < from + count; ++i) {
+                const char16_t c = s.at(i).unicode();
+                if (c < u'0' || c > u'9')
+                    return -1;
+                n = n * 10 + (c - u'0');
+            }
+            return n;
+        };
+        if (s.size() >= 10 && s.at(4) == u'-' && s.at(7) == u'-') {
+            const int y = digits(0, 4), m = digits(5, 2), d = digits(8, 2);
+            if (y >= 0 && m >= 0 && d >= 0)
+                return QDate(y, m, d);
+        }
+    }
+    return db::toDate(v);
+}
+
 // What the period's fuellings say, read once: each vehicle's day summed over the companies whose
 // registry row is there and is no support vehicle, with the chassis model of the first of them in
-// the order read.
+// the order read. Vehicle codes are numbered (in code order) and a day is found by its number and
+// Julian day: a year holds hundreds of thousands of them.
 struct Fuel {
     struct Day {
         KmDiesel sums;
         QString model; // trimmed
-        bool any = false;
+        qint64 julian = 0;
+        int car = 0; // its code's number
     };
-    QHash<CarDay, Day> days;
+    QList<QString> codes; // trimmed, in code order
+    std::vector<Day> days;
+
+    struct Key {
+        int car;
+        qint64 julian;
+        friend bool operator==(const Key&, const Key&) = default;
+        friend size_t qHash(const Key& k, size_t seed = 0) {
+            return qHashMulti(seed, k.car, k.julian);
+        }
+    };
+    QHash<QString, int> numbers; // trimmed code -> its number
+    QHash<Key, int> at;          // -> days
+
+    int number(const QString& code) const { return numbers.value(code, -1); }
+    int day(int car, const QDate& date) const {
+        return car < 0 ? -1 : at.value(Key{car, date.toJulianDay()}, -1);
+    }
 
     static Fuel read(db::Database& db, const Params& p) {
-        const QHash<QString, VehicleChassis> vehicles = vehiclesWithChassis(db);
+        // The companies' registry rows of each code: support vehicles count nowhere, the others
+        // with their chassis model.
+        struct Registered {
+            QString emp, model; // emp without trailing blanks, model trimmed
+            bool counted;
+        };
+        QHash<QString, QList<Registered>> registered; // code without trailing blanks
+        {
+            const QHash<QString, VehicleChassis> vehicles = vehiclesWithChassis(db);
+            for (auto it = vehicles.cbegin(); it != vehicles.cend(); ++it) {
+                const qsizetype bar = it.key().indexOf(u'|');
+                registered[it.key().mid(bar + 1)].append(
+                    {it.key().left(bar), it->model.trimmed(), !it->support});
+            }
+        }
         Fuel f;
+        f.codes = registered.keys();
+        std::sort(f.codes.begin(), f.codes.end());
+        for (int i = 0; i < f.codes.size(); ++i)
+            f.numbers.insert(f.codes.at(i), i);
         db::Query q(db);
-        q.raw().setForwardOnly(true);
+        readForwardOnly(q);
         q.prepare(QStringLiteral("SELECT A_EMP, A_CAR, A_DAT, SUM(A_HKM), SUM(A_ODI) FROM "
                                  "MANABAST WHERE A_DAT >= ? AND A_DAT <= ? GROUP BY A_EMP, A_CAR, "
                                  "A_DAT"));
         q.bind(p.dat).bind(p.dat2).exec();
         // The rows of one company's vehicle mostly follow each other: its look-up is kept.
-        QString emp, car, code, model;
-        bool counted = false, looked = false;
+        QString emp, car, model;
+        int number = -1;
+        bool looked = false;
         while (q.next()) {
             const QString e = q.text(0), c = q.text(1);
             if (!looked || e != emp || c != car) {
                 emp = e;
                 car = c;
-                code = c.trimmed();
-                const auto v = vehicles.constFind(vehicleKey(e.trimmed(), code));
-                counted = v != vehicles.cend() && !v->support;
-                model = counted ? v->model.trimmed() : QString();
+                const QString code = c.trimmed();
+                const QString company = e.trimmed();
+                number = -1;
+                const auto found = registered.constFind(code);
+                if (found != registered.cend())
+                    for (const Registered& r : *found)
+                        if (r.emp == company) {
+                            if (r.counted) {
+                                number = f.numbers.value(code);
+                                model = r.model;
+                            }
+                            break;
+                        }
                 looked = true;
             }
-            if (!counted)
+            if (number < 0)
                 continue;
-            Day& day = f.days[CarDay(code, q.date(2))];
-            if (!day.any) {
-                day.model = model;
-                day.any = true;
+            const Key key{number, dayOf(q.raw().value(2)).toJulianDay()};
+            auto it = f.at.find(key);
+            if (it == f.at.end()) {
+                it = f.at.insert(key, int(f.days.size()));
+                f.days.push_back({{}, model, key.julian, number});
             }
-            day.sums.add({q.fixed(3), q.fixed(4)});
+            f.days[size_t(*it)].sums.add({q.fixed(3), q.fixed(4)});
         }
         return f;
     }
 };
 
-// Each driver's (vehicle, day) pairs of the period's shift rows, once each, in date and vehicle
-// order. Read as they are and put in order here: cheaper than the server's DISTINCT and sort on a
-// year of rows.
-using DriverDays = QHash<QString, QList<QPair<QString, QDate>>>;
-DriverDays shiftDays(db::Database& db, const Params& p) {
+// Each driver's fuelled days of the period's shift rows (a vehicle's day with fuellings), once
+// each, in date and vehicle code order. Read as they are and put in order here: cheaper than the
+// server's DISTINCT and sort on a year of rows.
+using DriverDays = QHash<QString, std::vector<int>>; // driver -> Fuel::days
+DriverDays shiftDays(db::Database& db, const Params& p, const Fuel& fuel) {
     DriverDays out;
     db::Query q(db);
-    q.raw().setForwardOnly(true);
+    readForwardOnly(q);
     q.prepare(QStringLiteral("SELECT T_MOT, T_CAR, T_DAT FROM RECTROCA WHERE T_DAT >= ? AND "
                              "T_DAT <= ?"));
     q.bind(p.dat).bind(p.dat2).exec();
-    while (q.next())
-        out[q.text(0).trimmed()].append({q.text(1).trimmed(), q.date(2)});
-    for (auto& days : out) {
-        std::sort(days.begin(), days.end(), [](const auto& a, const auto& b) {
-            return a.second != b.second ? a.second < b.second : a.first < b.first;
+    // A day's rows, and a driver's and a vehicle's, mostly follow each other: the last ones kept.
+    QString driver, car, date;
+    std::vector<int>* days = nullptr;
+    int number = -1;
+    QDate day;
+    while (q.next()) {
+        const QString d = q.text(0), c = q.text(1);
+        const QVariant when = q.raw().value(2);
+        if (!days || d != driver) {
+            driver = d;
+            days = &out[d.trimmed()];
+        }
+        if (c != car || number < 0) {
+            car = c;
+            number = fuel.number(c.trimmed());
+        }
+        if (when.typeId() != QMetaType::QString || when.toString() != date) {
+            day = dayOf(when);
+            date = when.typeId() == QMetaType::QString ? when.toString() : QString();
+        }
+        const int fuelled = fuel.day(number, day);
+        if (fuelled >= 0)
+            days->push_back(fuelled);
+    }
+    for (std::vector<int>& list : out) {
+        std::sort(list.begin(), list.end(), [&fuel](int a, int b) {
+            const Fuel::Day& x = fuel.days[size_t(a)];
+            const Fuel::Day& y = fuel.days[size_t(b)];
+            return x.julian != y.julian ? x.julian < y.julian : x.car < y.car;
         });
-        days.erase(std::unique(days.begin(), days.end()), days.end());
+        list.erase(std::unique(list.begin(), list.end()), list.end());
     }
     return out;
 }
@@ -381,21 +480,37 @@ LayoutRun detailed(db::Database& db, const Params& p) {
     // A year holds hundreds of thousands of rows: each is kept as its place in what was read, and
     // the detail's hook makes its texts as the layout reaches it.
     struct Printed {
-        QHash<CarDay, Fuel::Day>::const_iterator day;
-        qsizetype employee;
+        int day; // in Fuel::days
+        int employee;
         bool first;
     };
     struct Rows {
         Fuel fuel;
         QList<QPair<QString, QString>> employees; // code and name, in the chosen order
         std::vector<Printed> rows;
+        // The texts of the period's dates, made as they are first printed.
+        qint64 firstDay = 0;
+        std::vector<QString> dates;
+        QString dateOf(qint64 julian) {
+            if (julian < firstDay || julian - firstDay >= qint64(dates.size()))
+                return dateText(QDate::fromJulianDay(julian));
+            QString& text = dates[size_t(julian - firstDay)];
+            if (text.isNull())
+                text = dateText(QDate::fromJulianDay(julian));
+            return text;
+        }
     };
     const auto data = std::make_shared<Rows>();
     data->fuel = Fuel::read(db, p);
+    if (p.dat.isValid() && p.dat2.isValid() && p.dat <= p.dat2 && p.dat.daysTo(p.dat2) < 40000) {
+        data->firstDay = p.dat.toJulianDay();
+        data->dates.resize(size_t(p.dat.daysTo(p.dat2) + 1));
+    }
     // A (vehicle, day) once per driver, whatever the number of his shift rows; each driver's
     // days together, in the chosen order (ties by code).
-    const DriverDays drivers = shiftDays(db, p);
+    const DriverDays drivers = shiftDays(db, p, data->fuel);
     db::Query q(db);
+    readForwardOnly(q);
     const ReportConditions c = employeeConditions(QStringLiteral("F_"), p);
     c.prepare(q, QStringLiteral("SELECT F_COD, F_NOM FROM FREFUNCI JOIN FOLCONDI ON C_CO = F_CON "
                                 "AND C_AT = 0 JOIN FOLFUNCA ON F_CO = F_FUN") +
@@ -407,17 +522,14 @@ LayoutRun detailed(db::Database& db, const Params& p) {
 
     Fixed sum;
     int count = 0;
-    const QHash<CarDay, Fuel::Day>& days = data->fuel.days;
-    for (qsizetype e = 0; e < data->employees.size(); ++e) {
+    const std::vector<Fuel::Day>& days = data->fuel.days;
+    for (int e = 0; e < int(data->employees.size()); ++e) {
         const auto found = drivers.constFind(data->employees.at(e).first.trimmed());
         if (found == drivers.cend())
             continue;
         bool first = true;
-        for (const auto& [car, date] : *found) {
-            const auto fuelled = days.constFind(CarDay(car, date));
-            if (fuelled == days.cend())
-                continue;
-            const KmDiesel& day = fuelled->sums;
+        for (const int fuelled : *found) {
+            const KmDiesel& day = days[size_t(fuelled)].sums;
             if (day.km.isZero() && day.diesel.isZero())
                 continue;
             data->rows.push_back({fuelled, e, first});
@@ -469,16 +581,17 @@ LayoutRun detailed(db::Database& db, const Params& p) {
     }
     d.beforePrint = [data](rpt::BandEvent& ev) {
         const Printed& row = data->rows.at(size_t(rowPlace(ev)));
-        const KmDiesel& day = row.day->sums;
+        const Fuel::Day& fuelled = data->fuel.days[size_t(row.day)];
+        const KmDiesel& day = fuelled.sums;
         const auto& [code, name] = data->employees.at(row.employee);
         QList<rpt::Item>& items = ev.band.items;
         // The frame line, code and name over a driver's first row only.
         items[0].visible = row.first;
         items[1].text = row.first ? code : QString();
         items[2].text = row.first ? name : QString();
-        items[3].text = dateText(QDate::fromJulianDay(row.day.key().day));
-        items[4].text = row.day.key().car;
-        items[5].text = row.day->model;
+        items[3].text = data->dateOf(fuelled.julian);
+        items[4].text = data->fuel.codes.at(fuelled.car);
+        items[5].text = fuelled.model;
         items[6].text = decimal1(day.km, 0);
         items[7].text = decimal1(day.diesel, 0);
         items[8].text = day.both() ? decimal2(day.kml(), 0) : QStringLiteral(" ");
