@@ -106,32 +106,37 @@ QDate dayOf(const QVariant& v) {
 
 // What the period's fuellings say, read once: each vehicle's day summed over the companies whose
 // registry row is there and is no support vehicle, with the chassis model of the first of them in
-// the order read. Vehicle codes are numbered (in code order) and a day is found by its number and
-// Julian day: a year holds hundreds of thousands of them.
+// the order read. The days are kept in date and vehicle code order, found by the date and then
+// the code's number (codes numbered in code order): a year holds hundreds of thousands of them.
 struct Fuel {
     struct Day {
         KmDiesel sums;
         QString model; // trimmed
-        qint64 julian = 0;
-        int car = 0; // its code's number
+        int date = 0;  // in dates
+        int car = 0;   // its code's number
     };
-    QList<QString> codes; // trimmed, in code order
+    QList<QString> codes;           // trimmed, by number
+    std::vector<qint64> dates;      // Julian days with fuellings, ascending
+    std::vector<QString> dateTexts; // as printed
+    std::vector<int> firstOfDate;   // the first of days on each date, and the end
     std::vector<Day> days;
-
-    struct Key {
-        int car;
-        qint64 julian;
-        friend bool operator==(const Key&, const Key&) = default;
-        friend size_t qHash(const Key& k, size_t seed = 0) {
-            return qHashMulti(seed, k.car, k.julian);
-        }
-    };
     QHash<QString, int> numbers; // trimmed code -> its number
-    QHash<Key, int> at;          // -> days
 
     int number(const QString& code) const { return numbers.value(code, -1); }
-    int day(int car, const QDate& date) const {
-        return car < 0 ? -1 : at.value(Key{car, date.toJulianDay()}, -1);
+    // The place of a date in dates, or -1.
+    int dateIndex(qint64 julian) const {
+        const auto it = std::lower_bound(dates.cbegin(), dates.cend(), julian);
+        return it != dates.cend() && *it == julian ? int(it - dates.cbegin()) : -1;
+    }
+    // The day of a vehicle number on a date of dates, or -1.
+    int day(int car, int date) const {
+        if (car < 0 || date < 0)
+            return -1;
+        const auto from = days.cbegin() + firstOfDate[size_t(date)];
+        const auto to = days.cbegin() + firstOfDate[size_t(date) + 1];
+        const auto it =
+            std::lower_bound(from, to, car, [](const Day& d, int c) { return d.car < c; });
+        return it != to && it->car == car ? int(it - days.cbegin()) : -1;
     }
 
     static Fuel read(db::Database& db, const Params& p) {
@@ -155,46 +160,74 @@ struct Fuel {
         std::sort(f.codes.begin(), f.codes.end());
         for (int i = 0; i < f.codes.size(); ++i)
             f.numbers.insert(f.codes.at(i), i);
-        db::Query q(db);
-        readForwardOnly(q);
-        q.prepare(QStringLiteral("SELECT A_EMP, A_CAR, A_DAT, SUM(A_HKM), SUM(A_ODI) FROM "
-                                 "MANABAST WHERE A_DAT >= ? AND A_DAT <= ? GROUP BY A_EMP, A_CAR, "
-                                 "A_DAT"));
-        q.bind(p.dat).bind(p.dat2).exec();
-        // The rows of one company's vehicle mostly follow each other: its look-up is kept.
-        QString emp, car, model;
-        int number = -1;
-        bool looked = false;
-        while (q.next()) {
-            const QString e = q.text(0), c = q.text(1);
-            if (!looked || e != emp || c != car) {
-                emp = e;
-                car = c;
-                const QString code = c.trimmed();
-                const QString company = e.trimmed();
-                number = -1;
-                const auto found = registered.constFind(code);
-                if (found != registered.cend())
-                    for (const Registered& r : *found)
-                        if (r.emp == company) {
-                            if (r.counted) {
-                                number = f.numbers.value(code);
-                                model = r.model;
+        // The counted rows as read, put in date and code order afterwards (in the order read
+        // within a vehicle's day).
+        struct Counted {
+            qint64 julian;
+            int car;
+            int row;
+        };
+        std::vector<Counted> order;
+        std::vector<Day> read;
+        {
+            db::Query q(db);
+            readForwardOnly(q);
+            q.prepare(QStringLiteral("SELECT A_EMP, A_CAR, A_DAT, SUM(A_HKM), SUM(A_ODI) FROM "
+                                     "MANABAST WHERE A_DAT >= ? AND A_DAT <= ? GROUP BY A_EMP, "
+                                     "A_CAR, A_DAT"));
+            q.bind(p.dat).bind(p.dat2).exec();
+            // The rows of one company's vehicle mostly follow each other: its look-up is kept.
+            QString emp, car, model;
+            int number = -1;
+            bool looked = false;
+            while (q.next()) {
+                const QString e = q.text(0), c = q.text(1);
+                if (!looked || e != emp || c != car) {
+                    emp = e;
+                    car = c;
+                    const QString code = c.trimmed();
+                    const QString company = e.trimmed();
+                    number = -1;
+                    const auto found = registered.constFind(code);
+                    if (found != registered.cend())
+                        for (const Registered& r : *found)
+                            if (r.emp == company) {
+                                if (r.counted) {
+                                    number = f.numbers.value(code);
+                                    model = r.model;
+                                }
+                                break;
                             }
-                            break;
-                        }
-                looked = true;
+                    looked = true;
+                }
+                if (number < 0)
+                    continue;
+                order.push_back({dayOf(q.raw().value(2)).toJulianDay(), number, int(read.size())});
+                read.push_back({{q.fixed(3), q.fixed(4)}, model, 0, number});
             }
-            if (number < 0)
-                continue;
-            const Key key{number, dayOf(q.raw().value(2)).toJulianDay()};
-            auto it = f.at.find(key);
-            if (it == f.at.end()) {
-                it = f.at.insert(key, int(f.days.size()));
-                f.days.push_back({{}, model, key.julian, number});
-            }
-            f.days[size_t(*it)].sums.add({q.fixed(3), q.fixed(4)});
         }
+        std::sort(order.begin(), order.end(), [](const Counted& a, const Counted& b) {
+            return a.julian != b.julian ? a.julian < b.julian
+                   : a.car != b.car     ? a.car < b.car
+                                        : a.row < b.row;
+        });
+        f.days.reserve(order.size());
+        for (size_t i = 0; i < order.size(); ++i) {
+            const Counted& c = order[i];
+            Day& d = read[size_t(c.row)];
+            if (i > 0 && c.julian == order[i - 1].julian && c.car == order[i - 1].car) {
+                f.days.back().sums.add(d.sums);
+                continue;
+            }
+            if (f.dates.empty() || f.dates.back() != c.julian) {
+                f.dates.push_back(c.julian);
+                f.dateTexts.push_back(dateText(QDate::fromJulianDay(c.julian)));
+                f.firstOfDate.push_back(int(f.days.size()));
+            }
+            d.date = int(f.dates.size()) - 1;
+            f.days.push_back(std::move(d));
+        }
+        f.firstOfDate.push_back(int(f.days.size()));
         return f;
     }
 };
@@ -211,35 +244,35 @@ DriverDays shiftDays(db::Database& db, const Params& p, const Fuel& fuel) {
                              "T_DAT <= ?"));
     q.bind(p.dat).bind(p.dat2).exec();
     // A day's rows, and a driver's and a vehicle's, mostly follow each other: the last ones kept.
-    QString driver, car, date;
+    QString driver, car;
     std::vector<int>* days = nullptr;
-    int number = -1;
-    QDate day;
+    int number = -1, date = -1;
+    qint64 julian = 0;
+    bool carLooked = false, dateLooked = false;
     while (q.next()) {
         const QString d = q.text(0), c = q.text(1);
-        const QVariant when = q.raw().value(2);
+        const qint64 when = dayOf(q.raw().value(2)).toJulianDay();
         if (!days || d != driver) {
             driver = d;
             days = &out[d.trimmed()];
         }
-        if (c != car || number < 0) {
+        if (!carLooked || c != car) {
             car = c;
             number = fuel.number(c.trimmed());
+            carLooked = true;
         }
-        if (when.typeId() != QMetaType::QString || when.toString() != date) {
-            day = dayOf(when);
-            date = when.typeId() == QMetaType::QString ? when.toString() : QString();
+        if (!dateLooked || when != julian) {
+            julian = when;
+            date = fuel.dateIndex(when);
+            dateLooked = true;
         }
-        const int fuelled = fuel.day(number, day);
+        const int fuelled = fuel.day(number, date);
         if (fuelled >= 0)
             days->push_back(fuelled);
     }
+    // The days are in date and code order already.
     for (std::vector<int>& list : out) {
-        std::sort(list.begin(), list.end(), [&fuel](int a, int b) {
-            const Fuel::Day& x = fuel.days[size_t(a)];
-            const Fuel::Day& y = fuel.days[size_t(b)];
-            return x.julian != y.julian ? x.julian < y.julian : x.car < y.car;
-        });
+        std::sort(list.begin(), list.end());
         list.erase(std::unique(list.begin(), list.end()), list.end());
     }
     return out;
@@ -488,24 +521,9 @@ LayoutRun detailed(db::Database& db, const Params& p) {
         Fuel fuel;
         QList<QPair<QString, QString>> employees; // code and name, in the chosen order
         std::vector<Printed> rows;
-        // The texts of the period's dates, made as they are first printed.
-        qint64 firstDay = 0;
-        std::vector<QString> dates;
-        QString dateOf(qint64 julian) {
-            if (julian < firstDay || julian - firstDay >= qint64(dates.size()))
-                return dateText(QDate::fromJulianDay(julian));
-            QString& text = dates[size_t(julian - firstDay)];
-            if (text.isNull())
-                text = dateText(QDate::fromJulianDay(julian));
-            return text;
-        }
     };
     const auto data = std::make_shared<Rows>();
     data->fuel = Fuel::read(db, p);
-    if (p.dat.isValid() && p.dat2.isValid() && p.dat <= p.dat2 && p.dat.daysTo(p.dat2) < 40000) {
-        data->firstDay = p.dat.toJulianDay();
-        data->dates.resize(size_t(p.dat.daysTo(p.dat2) + 1));
-    }
     // A (vehicle, day) once per driver, whatever the number of his shift rows; each driver's
     // days together, in the chosen order (ties by code).
     const DriverDays drivers = shiftDays(db, p, data->fuel);
@@ -589,7 +607,7 @@ LayoutRun detailed(db::Database& db, const Params& p) {
         items[0].visible = row.first;
         items[1].text = row.first ? code : QString();
         items[2].text = row.first ? name : QString();
-        items[3].text = data->dateOf(fuelled.julian);
+        items[3].text = data->fuel.dateTexts[size_t(fuelled.date)];
         items[4].text = data->fuel.codes.at(fuelled.car);
         items[5].text = fuelled.model;
         items[6].text = decimal1(day.km, 0);
