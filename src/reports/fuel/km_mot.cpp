@@ -603,13 +603,23 @@ LayoutRun detailed(db::Database& db, const Params& p) {
         const KmDiesel& day = fuelled.sums;
         const auto& [code, name] = data->employees.at(row.employee);
         QList<rpt::Item>& items = ev.band.items;
+        // Texts the row before had already are not put there again.
+        const auto put = [](QString& to, const QString& text) {
+            if (!to.isSharedWith(text))
+                to = text;
+        };
         // The frame line, code and name over a driver's first row only.
         items[0].visible = row.first;
-        items[1].text = row.first ? code : QString();
-        items[2].text = row.first ? name : QString();
-        items[3].text = data->fuel.dateTexts[size_t(fuelled.date)];
-        items[4].text = data->fuel.codes.at(fuelled.car);
-        items[5].text = fuelled.model;
+        if (row.first) {
+            items[1].text = code;
+            items[2].text = name;
+        } else if (!items[1].text.isNull() || !items[2].text.isNull()) {
+            items[1].text.clear();
+            items[2].text.clear();
+        }
+        put(items[3].text, data->fuel.dateTexts[size_t(fuelled.date)]);
+        put(items[4].text, data->fuel.codes.at(fuelled.car));
+        put(items[5].text, fuelled.model);
         items[6].text = decimal1(day.km, 0);
         items[7].text = decimal1(day.diesel, 0);
         items[8].text = day.both() ? decimal2(day.kml(), 0) : QStringLiteral(" ");
