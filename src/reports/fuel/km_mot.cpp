@@ -158,8 +158,11 @@ struct Fuel {
         Fuel f;
         f.codes = registered.keys();
         std::sort(f.codes.begin(), f.codes.end());
-        for (int i = 0; i < f.codes.size(); ++i)
+        std::vector<QList<Registered>> byNumber;
+        for (int i = 0; i < f.codes.size(); ++i) {
             f.numbers.insert(f.codes.at(i), i);
+            byNumber.push_back(registered.value(f.codes.at(i)));
+        }
         // The counted rows as read, put in date and code order afterwards (in the order read
         // within a vehicle's day).
         struct Counted {
@@ -177,23 +180,30 @@ struct Fuel {
                                      "A_CAR, A_DAT"));
             q.bind(p.dat).bind(p.dat2).exec();
             // The rows of one company's vehicle mostly follow each other: its look-up is kept.
+            // Companies and codes are found by their texts as read (blank-padded on some
+            // servers), each trimmed once.
+            QHash<QString, QString> companies;
+            QHash<QString, int> numbers; // -1: no registry row
             QString emp, car, model;
             int number = -1;
             bool looked = false;
             while (q.next()) {
-                const QString e = q.text(0), c = q.text(1);
+                const QString e = q.raw().value(0).toString(), c = q.raw().value(1).toString();
                 if (!looked || e != emp || c != car) {
                     emp = e;
                     car = c;
-                    const QString code = c.trimmed();
-                    const QString company = e.trimmed();
+                    auto company = companies.find(e);
+                    if (company == companies.end())
+                        company = companies.insert(e, e.trimmed());
+                    auto code = numbers.find(c);
+                    if (code == numbers.end())
+                        code = numbers.insert(c, f.number(c.trimmed()));
                     number = -1;
-                    const auto found = registered.constFind(code);
-                    if (found != registered.cend())
-                        for (const Registered& r : *found)
-                            if (r.emp == company) {
+                    if (*code >= 0)
+                        for (const Registered& r : byNumber[size_t(*code)])
+                            if (r.emp == *company) {
                                 if (r.counted) {
-                                    number = f.numbers.value(code);
+                                    number = *code;
                                     model = r.model;
                                 }
                                 break;
@@ -243,37 +253,46 @@ DriverDays shiftDays(db::Database& db, const Params& p, const Fuel& fuel) {
     q.prepare(QStringLiteral("SELECT T_MOT, T_CAR, T_DAT FROM RECTROCA WHERE T_DAT >= ? AND "
                              "T_DAT <= ?"));
     q.bind(p.dat).bind(p.dat2).exec();
-    // A day's rows, and a driver's and a vehicle's, mostly follow each other: the last ones kept.
-    QString driver, car;
-    std::vector<int>* days = nullptr;
-    int number = -1, date = -1;
+    // Drivers and vehicles are found by their texts as read (blank-padded on some servers), each
+    // trimmed once; a day's rows mostly follow each other, so its look-up is kept.
+    std::vector<std::vector<int>> lists;
+    QHash<QString, int> listOf;  // a driver's code as read
+    QHash<QString, int> drivers; // trimmed
+    QHash<QString, int> numbers; // a vehicle code as read -> its number, -1 when unregistered
+    int date = -1;
     qint64 julian = 0;
-    bool carLooked = false, dateLooked = false;
+    bool dateLooked = false;
     while (q.next()) {
-        const QString d = q.text(0), c = q.text(1);
+        const QString d = q.raw().value(0).toString(), c = q.raw().value(1).toString();
         const qint64 when = dayOf(q.raw().value(2)).toJulianDay();
-        if (!days || d != driver) {
-            driver = d;
-            days = &out[d.trimmed()];
+        auto list = listOf.find(d);
+        if (list == listOf.end()) {
+            const QString driver = d.trimmed();
+            auto known = drivers.find(driver);
+            if (known == drivers.end()) {
+                known = drivers.insert(driver, int(lists.size()));
+                lists.emplace_back();
+            }
+            list = listOf.insert(d, *known);
         }
-        if (!carLooked || c != car) {
-            car = c;
-            number = fuel.number(c.trimmed());
-            carLooked = true;
-        }
+        auto number = numbers.find(c);
+        if (number == numbers.end())
+            number = numbers.insert(c, fuel.number(c.trimmed()));
         if (!dateLooked || when != julian) {
             julian = when;
             date = fuel.dateIndex(when);
             dateLooked = true;
         }
-        const int fuelled = fuel.day(number, date);
+        const int fuelled = fuel.day(*number, date);
         if (fuelled >= 0)
-            days->push_back(fuelled);
+            lists[size_t(*list)].push_back(fuelled);
     }
     // The days are in date and code order already.
-    for (std::vector<int>& list : out) {
+    for (auto it = drivers.cbegin(); it != drivers.cend(); ++it) {
+        std::vector<int>& list = lists[size_t(*it)];
         std::sort(list.begin(), list.end());
         list.erase(std::unique(list.begin(), list.end()), list.end());
+        out.insert(it.key(), std::move(list));
     }
     return out;
 }
