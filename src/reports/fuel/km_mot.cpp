@@ -80,30 +80,6 @@ QHash<QString, VehicleChassis> vehiclesWithChassis(db::Database& db) {
     return vehicles;
 }
 
-// A date column's day: ISO text (as SQLite keeps dates) read in place, without the copies of
-// db::toDate; anything else as it reads it.
-QDate dayOf(const QVariant& v) {
-    if (v.typeId() == QMetaType::QString) {
-        const QString s = v.toString();
-        const auto digits = [&s](qsizetype from, qsizetype count) {
-            int n = 0;
-            for (qsizetype i = from; i < from + count; ++i) {
-                const char16_t c = s.at(i).unicode();
-                if (c < u'0' || c > u'9')
-                    return -1;
-                n = n * 10 + (c - u'0');
-            }
-            return n;
-        };
-        if (s.size() >= 10 && s.at(4) == u'-' && s.at(7) == u'-') {
-            const int y = digits(0, 4), m = digits(5, 2), d = digits(8, 2);
-            if (y >= 0 && m >= 0 && d >= 0)
-                return QDate(y, m, d);
-        }
-    }
-    return db::toDate(v);
-}
-
 // What the period's fuellings say, read once: each vehicle's day summed over the companies whose
 // registry row is there and is no support vehicle, with the chassis model of the first of them in
 // the order read. The days are kept in date and vehicle code order, found by the date and then
@@ -212,7 +188,8 @@ struct Fuel {
                 }
                 if (number < 0)
                     continue;
-                order.push_back({dayOf(q.raw().value(2)).toJulianDay(), number, int(read.size())});
+                order.push_back(
+                    {columnDate(q.raw().value(2)).toJulianDay(), number, int(read.size())});
                 read.push_back({{q.fixed(3), q.fixed(4)}, model, 0, number});
             }
         }
@@ -264,7 +241,7 @@ DriverDays shiftDays(db::Database& db, const Params& p, const Fuel& fuel) {
     bool dateLooked = false;
     while (q.next()) {
         const QString d = q.raw().value(0).toString(), c = q.raw().value(1).toString();
-        const qint64 when = dayOf(q.raw().value(2)).toJulianDay();
+        const qint64 when = columnDate(q.raw().value(2)).toJulianDay();
         auto list = listOf.find(d);
         if (list == listOf.end()) {
             const QString driver = d.trimmed();
