@@ -231,45 +231,55 @@ DriverDays shiftDays(db::Database& db, const Params& p, const Fuel& fuel) {
                              "T_DAT <= ?"));
     q.bind(p.dat).bind(p.dat2).exec();
     // Drivers and vehicles are found by their texts as read (blank-padded on some servers), each
-    // trimmed once; a day's rows mostly follow each other, so its look-up is kept.
+    // trimmed once; a day's rows, and a vehicle's, mostly follow each other, so the last look-ups
+    // are kept.
     std::vector<std::vector<int>> lists;
     QHash<QString, int> listOf;  // a driver's code as read
     QHash<QString, int> drivers; // trimmed
     QHash<QString, int> numbers; // a vehicle code as read -> its number, -1 when unregistered
-    int date = -1;
+    QString driver, car;
+    int list = -1, number = -1, date = -1;
     qint64 julian = 0;
-    bool dateLooked = false;
+    bool looked = false;
     while (q.next()) {
         const QString d = q.raw().value(0).toString(), c = q.raw().value(1).toString();
         const qint64 when = columnDate(q.raw().value(2)).toJulianDay();
-        auto list = listOf.find(d);
-        if (list == listOf.end()) {
-            const QString driver = d.trimmed();
-            auto known = drivers.find(driver);
-            if (known == drivers.end()) {
-                known = drivers.insert(driver, int(lists.size()));
-                lists.emplace_back();
+        if (!looked || d != driver) {
+            driver = d;
+            auto known = listOf.constFind(d);
+            if (known == listOf.cend()) {
+                const QString trimmed = d.trimmed();
+                auto same = drivers.constFind(trimmed);
+                if (same == drivers.cend()) {
+                    same = drivers.insert(trimmed, int(lists.size()));
+                    lists.emplace_back();
+                }
+                known = listOf.insert(d, *same);
             }
-            list = listOf.insert(d, *known);
+            list = *known;
         }
-        auto number = numbers.find(c);
-        if (number == numbers.end())
-            number = numbers.insert(c, fuel.number(c.trimmed()));
-        if (!dateLooked || when != julian) {
+        if (!looked || c != car) {
+            car = c;
+            auto known = numbers.constFind(c);
+            if (known == numbers.cend())
+                known = numbers.insert(c, fuel.number(c.trimmed()));
+            number = *known;
+        }
+        if (!looked || when != julian) {
             julian = when;
             date = fuel.dateIndex(when);
-            dateLooked = true;
         }
-        const int fuelled = fuel.day(*number, date);
+        looked = true;
+        const int fuelled = fuel.day(number, date);
         if (fuelled >= 0)
-            lists[size_t(*list)].push_back(fuelled);
+            lists[size_t(list)].push_back(fuelled);
     }
     // The days are in date and code order already.
     for (auto it = drivers.cbegin(); it != drivers.cend(); ++it) {
-        std::vector<int>& list = lists[size_t(*it)];
-        std::sort(list.begin(), list.end());
-        list.erase(std::unique(list.begin(), list.end()), list.end());
-        out.insert(it.key(), std::move(list));
+        std::vector<int>& days = lists[size_t(*it)];
+        std::sort(days.begin(), days.end());
+        days.erase(std::unique(days.begin(), days.end()), days.end());
+        out.insert(it.key(), std::move(days));
     }
     return out;
 }
