@@ -459,13 +459,15 @@ rpt::BandHook fillCells(std::shared_ptr<const CellTexts> cells,
                         QList<std::pair<qsizetype, qsizetype>> items) {
     return [cells = std::move(cells), items = std::move(items)](rpt::BandEvent& e) {
         const qsizetype first = rowPlace(e) * cells->columns;
+        // The band's items made its own once, not looked at again for each cell.
+        rpt::Item* const band = e.band.items.data();
         for (const auto& [item, cell] : items) {
             const qsizetype at = first + cell;
             const qsizetype from = at > 0 ? cells->ends[size_t(at - 1)] : 0;
             const qsizetype to = cells->ends[size_t(at)];
-            e.band.items[item].text =
-                to > from ? QString::fromRawData(cells->texts.constData() + from, to - from)
-                          : QString();
+            band[item].text = to > from
+                                  ? QString::fromRawData(cells->texts.constData() + from, to - from)
+                                  : QString();
         }
     };
 }
@@ -642,9 +644,12 @@ QString shownAsKept(const SheetCell& c, const QVariant& value) {
 
 // A whole number as the driver gives one, small enough for any code; false for anything else.
 bool smallWhole(const QVariant& value, qint64* n) {
-    if (value.typeId() != QMetaType::LongLong && value.typeId() != QMetaType::Int)
+    if (value.typeId() == QMetaType::LongLong)
+        *n = *static_cast<const qlonglong*>(value.constData());
+    else if (value.typeId() == QMetaType::Int)
+        *n = *static_cast<const int*>(value.constData());
+    else
         return false;
-    *n = value.toLongLong();
     return *n > -1000000000 && *n < 1000000000;
 }
 
@@ -663,7 +668,9 @@ void appendShown(QString& out, const SheetCell& c, const QVariant& value, bool u
             out.append(text.constData(), n);
             return;
         }
-        if (value.isNull())
+        // An empty text shows nothing whatever the field's type (no date, no number).
+        if (value.isNull() || (typeId == QMetaType::QString &&
+                               static_cast<const QString*>(value.constData())->isEmpty()))
             return;
         if (c.type == u'D' && typeId == QMetaType::QString && usualDates) {
             // dd/MM/yyyy from the digits themselves, when they make a date.
