@@ -12,6 +12,7 @@
 
 #include <QSet>
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <iterator>
 #include <stdexcept>
@@ -642,15 +643,39 @@ QString shownAsKept(const SheetCell& c, const QVariant& value) {
     return word(value, c.derived->words, c.derived->first);
 }
 
-// A whole number as the driver gives one, small enough for any code; false for anything else.
+// A whole number as the driver gives one (PostgreSQL's numeric columns as a double), small
+// enough for any code; false for anything else.
 bool smallWhole(const QVariant& value, qint64* n) {
     if (value.typeId() == QMetaType::LongLong)
         *n = *static_cast<const qlonglong*>(value.constData());
     else if (value.typeId() == QMetaType::Int)
         *n = *static_cast<const int*>(value.constData());
-    else
+    else if (value.typeId() == QMetaType::Double) {
+        const double d = *static_cast<const double*>(value.constData());
+        if (!(d > -1e9 && d < 1e9) || d != std::trunc(d))
+            return false;
+        *n = qint64(d);
+    } else
         return false;
     return *n > -1000000000 && *n < 1000000000;
+}
+
+// A date put at the end of `out` as dd/MM/yyyy, when that is the program's date format and the
+// date has four digits of year; false for anything else.
+bool appendUsualDate(QString& out, const QDate& date, bool usualDates) {
+    int y = 0, m = 0, d = 0;
+    if (!usualDates || !date.isValid())
+        return false;
+    date.getDate(&y, &m, &d);
+    if (y < 1 || y > 9999)
+        return false;
+    const char16_t text[10] = {
+        char16_t(u'0' + d / 10),   char16_t(u'0' + d % 10),       u'/',
+        char16_t(u'0' + m / 10),   char16_t(u'0' + m % 10),       u'/',
+        char16_t(u'0' + y / 1000), char16_t(u'0' + y / 100 % 10), char16_t(u'0' + y / 10 % 10),
+        char16_t(u'0' + y % 10)};
+    out.append(reinterpret_cast<const QChar*>(text), 10);
+    return true;
 }
 
 // The cell's text put at the end of `out`, from the value as the driver gives it. The usual
@@ -683,6 +708,9 @@ void appendShown(QString& out, const SheetCell& c, const QVariant& value, bool u
                 return;
             }
         }
+        if (c.type == u'D' && typeId == QMetaType::QDate &&
+            appendUsualDate(out, *static_cast<const QDate*>(value.constData()), usualDates))
+            return;
         if (c.type == u'N' && typeId != QMetaType::QString && typeId != QMetaType::QDate) {
             qint64 n = 0;
             if (c.digits && smallWhole(value, &n)) {

@@ -865,6 +865,8 @@ private slots:
         row("whole number, null", "C_LOT", noNumber, "C_LOT", "");
         row("decimals shown as there are", "C_KM", 123456.7, "C_KM", "123456.7");
         row("two decimals", "C_TAN", 250.25, "C_TAN", "250.25");
+        row("whole value of a column with decimals", "C_CVD", 380000, "C_CVD", "380000");
+        row("negative decimals", "C_DIS", -0.5, "C_DIS", "-0.5");
         row("masked, negative", "C_MME", -1234.56, "C_MME", "-1,234.6");
         row("masked, zero", "C_MED", 0, "C_MED", "0.00");
         row("masked, null", "C_MED", noNumber, "C_MED", "");
