@@ -17,11 +17,16 @@
 #include "reports/registry/veiculos.h"
 
 #include <QApplication>
+#include <QRegularExpression>
+#include <QSqlDriver>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <functional>
+#include <iterator>
 #include <optional>
+#include <sqlite3.h>
 #include <stdexcept>
 
 namespace {
@@ -179,6 +184,104 @@ void benchFleetSummary(const QString& server, db::Database& db) {
     printRow(server, QStringLiteral("resumo da frota, 4 layouts"), rows, t.program, t.bare);
 }
 
+// The statements SQLite prepares while it is alive, by their text (SQLite's own trace of the
+// connection): the full sheet's bare side is checked against the program's statements.
+class PreparedTexts {
+public:
+    explicit PreparedTexts(db::Database& db) {
+        const QVariant h = db.handle().driver()->handle();
+        if (h.isValid() && std::strcmp(h.typeName(), "sqlite3*") == 0)
+            conn_ = *static_cast<sqlite3* const*>(h.constData());
+        if (conn_)
+            sqlite3_trace_v2(conn_, SQLITE_TRACE_STMT, &PreparedTexts::traced, this);
+    }
+    ~PreparedTexts() {
+        if (conn_)
+            sqlite3_trace_v2(conn_, 0, nullptr, nullptr);
+    }
+    PreparedTexts(const PreparedTexts&) = delete;
+    PreparedTexts& operator=(const PreparedTexts&) = delete;
+    bool tracing() const { return conn_ != nullptr; }
+    QStringList texts;
+
+private:
+    static int traced(unsigned, void* self, void* statement, void*) {
+        // Qt's driver hands SQLite the positional marks as ":0", ":1", ...
+        static const QRegularExpression mark(QStringLiteral(":[0-9]+"));
+        static_cast<PreparedTexts*>(self)->texts
+            << QString::fromUtf8(sqlite3_sql(static_cast<sqlite3_stmt*>(statement)))
+                   .replace(mark, QStringLiteral("?"));
+        return 0;
+    }
+    sqlite3* conn_ = nullptr;
+};
+
+// The full sheet of every company's active vehicles against its own statements: the five
+// catalogues whose descriptions its codes name, then the vehicles with the fields its items show
+// (and the plate and garage its filters read), in code order. Each read forward only, every value
+// taken, as the program reads them; the rows of each are printed beside the timing.
+void benchSheet(const QString& server, db::Database& db, const std::function<void()>& layOutSheet) {
+    struct BareSelect {
+        const char* name;
+        QString sql;
+        qint64 rows = 0;
+    };
+    const QStringList fields = {
+        "C_PLA",      "C_GARAGEM",  "C_COD",      "C_CON",      "C_LOT",      "C_BIL", "C_NCE",
+        "C_DAT_VIST", "C_NUM_REGI", "C_DAT_REGI", "C_NUM_LICE", "C_DAT_LICE", "C_NRE", "C_DRE",
+        "C_NCA",      "C_DCA",      "C_NEX",      "C_DEX",      "C_NAP",      "C_VSE", "C_SEG",
+        "C_CMA",      "C_MA",       "C_MO",       "C_CNU",      "C_CFA",      "C_CMO", "C_TAN",
+        "C_KM",       "C_CDA",      "C_CVD",      "C_CNF",      "C_CFO",      "C_AMA", "A_MA",
+        "A_MO",       "C_ANU",      "C_ADA",      "C_AVA",      "C_ANF",      "C_AFO", "C_TFO",
+        "C_PISO",     "C_TFO2",     "C_ROL",      "C_RAD",      "C_REL",      "C_MFE", "C_MTR",
+        "C_MCA",      "C_MME",      "C_MAR",      "C_TIP",      "C_POT",      "C_MED", "C_MTA",
+        "C_COM",      "C_DIS",      "C_TDC",      "C_POS",      "C_SIT",      "C_FBA", "C_FMO",
+        "C_FVE"};
+    BareSelect statements[] = {
+        {"MANMOTMA", QStringLiteral("SELECT M_CO, M_DE FROM MANMOTMA")},
+        {"MANMOTTI", QStringLiteral("SELECT T_CO, T_DE FROM MANMOTTI")},
+        {"MANFREIO", QStringLiteral("SELECT F_CO, F_DE FROM MANFREIO")},
+        {"MANTRANS", QStringLiteral("SELECT T_CO, T_DE FROM MANTRANS")},
+        {"ESTFORNE", QStringLiteral("SELECT F_CO, F_NO FROM ESTFORNE")},
+        {"MANCARRO",
+         QStringLiteral("SELECT ") + fields.join(QStringLiteral(", ")) +
+             QStringLiteral(" FROM MANCARRO JOIN MANCHASS ON C_CO = C_CMA JOIN MANCARCE ON A_CO = "
+                            "C_AMA WHERE C_CON = ? AND (C_TFO = ? OR C_TFO = ? OR C_TFO = ?) "
+                            "ORDER BY C_COD")},
+    };
+    // The program's statements, by their text where SQLite tells them, and their number.
+    quint64 programStatements = db.statementCount();
+    {
+        PreparedTexts prepared(db);
+        layOutSheet();
+        programStatements = db.statementCount() - programStatements;
+        QStringList bareTexts;
+        for (const BareSelect& s : statements)
+            bareTexts << s.sql;
+        if (prepared.tracing() && prepared.texts != bareTexts)
+            throw std::runtime_error(
+                QStringLiteral("the sheet's bare statements are not the program's: %1")
+                    .arg(prepared.texts.join(QStringLiteral("; ")))
+                    .toStdString());
+    }
+    qint64 rows = 0;
+    const bench::SideBySide t = inTurn(db, layOutSheet, [&] {
+        rows = 0;
+        // The catalogues have no values to bind; the vehicles the condition and fleet types.
+        for (BareSelect& s : statements)
+            rows += s.rows = &s == &statements[5]
+                                 ? bareRead(db, s.sql, {QStringLiteral("A"), 0, 1, 2})
+                                 : bareRead(db, s.sql, {});
+    });
+    printRow(server, QStringLiteral("ficha completa dos veículos"), rows, t.program, t.bare);
+    QStringList each;
+    for (const BareSelect& s : statements)
+        each << QString::fromLatin1(s.name) + u' ' + QString::number(s.rows);
+    std::printf("%-11s   bare rows per statement: %s; statements a run: program %llu, bare %d\n",
+                qPrintable(server), qPrintable(each.join(QStringLiteral(", "))), programStatements,
+                int(std::size(statements)));
+}
+
 void benchVehicleListings(const QString& server, db::Database& db, const QString& spool) {
     generic::cod_empresa = QStringLiteral("001");
     veiculos::Params p;
@@ -189,25 +292,13 @@ void benchVehicleListings(const QString& server, db::Database& db, const QString
     p.consolidated = true;
     p.ordemIndex = 1;
     p.ordemItem = veiculos::orderItems(p.rows).value(1);
-    // The listings read the columns they show (and the plate and garage their filters read); the
-    // sheet every field of the catalogue with the descriptions its codes name.
+    // The listings read the columns they show (and the plate and garage their filters read).
     const QString from = QStringLiteral(" FROM MANCARRO JOIN MANCHASS ON C_CO = C_CMA JOIN "
                                         "MANCARCE ON A_CO = C_AMA");
-    const QString active = QStringLiteral(" WHERE C_CON = 'A' ORDER BY C_COD");
     QStringList shown = {QStringLiteral("C_PLA"), QStringLiteral("C_GARAGEM")};
     for (const QString& row : p.rows)
         if (const QString f = veic::ListingColumn::fromRow(row).field; !shown.contains(f))
             shown << f;
-    QStringList every;
-    for (const veic::Attribute& a : veic::catalogue(true))
-        every << a.field;
-    every << QStringLiteral("C_REL") << QStringLiteral("MM.M_DE") << QStringLiteral("MT.T_DE")
-          << QStringLiteral("FR.F_DE") << QStringLiteral("TR.T_DE") << QStringLiteral("FC.F_NO")
-          << QStringLiteral("FA.F_NO");
-    const QString labels = QStringLiteral(
-        " LEFT JOIN MANMOTMA MM ON MM.M_CO = C_MAR LEFT JOIN MANMOTTI MT ON MT.T_CO = C_TIP "
-        "LEFT JOIN MANFREIO FR ON FR.F_CO = C_MFE LEFT JOIN MANTRANS TR ON TR.T_CO = C_MTR "
-        "LEFT JOIN ESTFORNE FC ON FC.F_CO = C_CFO LEFT JOIN ESTFORNE FA ON FA.F_CO = C_AFO");
     const auto writeText = [&] { veiculos::writeText(db, p, spool + QStringLiteral("/veiculos")); };
     const auto layOutColumns = [&] { (void)reports::layOut({veiculos::layout(db, p)}); };
     const auto layOutSheet = [&] { (void)reports::layOut({veiculos::sheet(db, p)}); };
@@ -252,12 +343,7 @@ void benchVehicleListings(const QString& server, db::Database& db, const QString
         threadTime);
     printRow(server, QStringLiteral("listagem de veículos, colunas"), rows, columns.program,
              columns.bare);
-    const bench::SideBySide sheet = inTurn(db, layOutSheet, [&] {
-        rows =
-            bareRead(db, QStringLiteral("SELECT ") + every.join(u',') + from + labels + active, {});
-    });
-    printRow(server, QStringLiteral("ficha completa dos veículos"), rows, sheet.program,
-             sheet.bare);
+    benchSheet(server, db, layOutSheet);
 }
 
 // The vehicle picker of the first company's active vehicles: each fill (a title click: the list

@@ -12,8 +12,12 @@
 
 #include <QSet>
 #include <algorithm>
+#include <cmath>
 #include <functional>
+#include <iterator>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 namespace reports::registry::veiculos {
 
@@ -128,40 +132,50 @@ QString VehicleValues::textOf(const QVariant& v) {
 
 namespace {
 
+// The year, month and day of a text that starts as the usual "yyyy-mm-dd" and makes a date of
+// this calendar, read digit by digit; false for anything else.
+bool isoDate(const QString& s, int* y, int* m, int* d) {
+    const auto digits = [&s](qsizetype from, qsizetype count) {
+        int n = 0;
+        for (qsizetype i = from; i < from + count; ++i) {
+            const char16_t c = s.at(i).unicode();
+            if (c < u'0' || c > u'9')
+                return -1;
+            n = n * 10 + (c - u'0');
+        }
+        return n;
+    };
+    if (s.size() < 10 || s.at(4) != u'-' || s.at(7) != u'-')
+        return false;
+    *y = digits(0, 4);
+    *m = digits(5, 2);
+    *d = digits(8, 2);
+    return *y >= 0 && *m >= 0 && *d >= 0 && QDate::isValid(*y, *m, *d);
+}
+
 // A date column's value: the usual "yyyy-mm-dd" text read digit by digit, anything else as the
 // data layer reads dates. A vehicle has a dozen dates, and parsing each through the general
 // date parser was a tenth of the full sheet's time.
 QDate dateOf(const QVariant& value) {
-    if (value.typeId() == QMetaType::QString) {
-        const QString& s = *static_cast<const QString*>(value.constData());
-        const auto digits = [&s](qsizetype from, qsizetype count) {
-            int n = 0;
-            for (qsizetype i = from; i < from + count; ++i) {
-                const char16_t c = s.at(i).unicode();
-                if (c < u'0' || c > u'9')
-                    return -1;
-                n = n * 10 + (c - u'0');
-            }
-            return n;
-        };
-        if (s.size() >= 10 && s.at(4) == u'-' && s.at(7) == u'-') {
-            const int y = digits(0, 4), m = digits(5, 2), d = digits(8, 2);
-            if (y >= 0 && m >= 0 && d >= 0)
-                if (const QDate date(y, m, d); date.isValid())
-                    return date;
-        }
-    }
+    int y = 0, m = 0, d = 0;
+    if (value.typeId() == QMetaType::QString &&
+        isoDate(*static_cast<const QString*>(value.constData()), &y, &m, &d))
+        return QDate(y, m, d);
     return db::toDate(value);
 }
 
-// Each selected vehicle handed over as it is read, in one value list reused row after row.
-void eachVehicle(db::Database& db, const Params& p, Order order, const QStringList& wanted,
-                 const std::function<void(const VehicleValues&)>& each) {
+// The selection's statement, run: the type of each field read, and each field's place.
+struct Selection {
+    db::Query q;
+    QList<QChar> types;
+    std::shared_ptr<QHash<QString, qsizetype>> columns;
+};
+
+Selection selection(db::Database& db, const Params& p, Order order, const QStringList& wanted) {
     const QList<Attribute> cat = veic::catalogue(true);
     // Only the catalogue's identifiers reach the statement, never the caller's text.
     QStringList fields;
-    QList<QChar> types;
-    auto columns = std::make_shared<QHash<QString, qsizetype>>();
+    Selection s{db::Query(db), {}, std::make_shared<QHash<QString, qsizetype>>()};
     QStringList names = wanted;
     if (names.isEmpty()) {
         for (const Attribute& a : cat)
@@ -175,11 +189,11 @@ void eachVehicle(db::Database& db, const Params& p, Order order, const QStringLi
             throw std::invalid_argument(
                 QStringLiteral("Campo desconhecido: %1").arg(name).toStdString());
         const QString field = a ? a->field : Extra.at(extra);
-        if (columns->contains(field))
+        if (s.columns->contains(field))
             continue;
-        columns->insert(field, fields.size());
+        s.columns->insert(field, fields.size());
         fields << field;
-        types << (a ? a->type : u'N');
+        s.types << (a ? a->type : u'N');
     }
     ReportConditions c;
     c.company(QStringLiteral("C_EMP"), p.consolidated);
@@ -194,39 +208,47 @@ void eachVehicle(db::Database& db, const Params& p, Order order, const QStringLi
         }
     if (!fleet.isEmpty())
         c.add(u'(' + fleet.join(QStringLiteral(" OR ")) + u')', fleetTypes);
-    db::Query q(db);
     // Read once, front to back: the driver need not keep a copy of every row.
-    readForwardOnly(q);
-    c.prepare(q, QStringLiteral("SELECT ") + fields.join(QStringLiteral(", ")) +
-                     QStringLiteral(" FROM MANCARRO JOIN MANCHASS ON C_CO = C_CMA "
-                                    "JOIN MANCARCE ON A_CO = C_AMA") +
-                     c.where() + orderClause(p, order));
-    q.exec();
-    VehicleValues v{columns, {}};
-    v.values.reserve(types.size());
-    while (q.next()) {
+    c.prepare(s.q, QStringLiteral("SELECT ") + fields.join(QStringLiteral(", ")) +
+                       QStringLiteral(" FROM MANCARRO JOIN MANCHASS ON C_CO = C_CMA "
+                                      "JOIN MANCARCE ON A_CO = C_AMA") +
+                       c.where() + orderClause(p, order));
+    s.q.exec();
+    return s;
+}
+
+// A value read as the outputs keep it: dates as dates, texts without their trailing blanks.
+QVariant kept(QVariant value, QChar type) {
+    if (value.isNull())
+        return QVariant();
+    if (type == u'D')
+        return dateOf(value);
+    if (type == u'C' && value.typeId() == QMetaType::QString) {
+        // Kept as read, only its trailing blanks cut, as the data layer reads texts.
+        QString& text = *static_cast<QString*>(value.data());
+        qsizetype n = text.size();
+        while (n > 0 && text.at(n - 1) == u' ')
+            --n;
+        if (n < text.size())
+            text.truncate(n);
+        return value;
+    }
+    if (type == u'C')
+        return db::toText(value);
+    return value;
+}
+
+// Each selected vehicle handed over as it is read, in one value list reused row after row.
+void eachVehicle(db::Database& db, const Params& p, Order order, const QStringList& wanted,
+                 const std::function<void(const VehicleValues&)>& each) {
+    Selection s = selection(db, p, order, wanted);
+    VehicleValues v{s.columns, {}};
+    v.values.reserve(s.types.size());
+    while (s.q.next()) {
         v.values.clear();
-        for (qsizetype i = 0; i < types.size(); ++i) {
-            // Each value taken from the driver once.
-            QVariant value = q.value(int(i));
-            if (value.isNull())
-                v.values.append(QVariant());
-            else if (types.at(i) == u'D')
-                v.values.append(dateOf(value));
-            else if (types.at(i) == u'C' && value.typeId() == QMetaType::QString) {
-                // Kept as read, only its trailing blanks cut, as the data layer reads texts.
-                QString& text = *static_cast<QString*>(value.data());
-                qsizetype n = text.size();
-                while (n > 0 && text.at(n - 1) == u' ')
-                    --n;
-                if (n < text.size())
-                    text.truncate(n);
-                v.values.append(std::move(value));
-            } else if (types.at(i) == u'C')
-                v.values.append(db::toText(value));
-            else
-                v.values.append(std::move(value));
-        }
+        // Each value taken from the driver once.
+        for (qsizetype i = 0; i < s.types.size(); ++i)
+            v.values.append(kept(s.q.value(int(i)), s.types.at(i)));
         each(v);
     }
 }
@@ -240,18 +262,31 @@ QList<VehicleValues> select(db::Database& db, const Params& p, Order order,
     return out;
 }
 
-bool finalMatches(const VehicleValues& v, const QString& final) {
+namespace {
+
+// The filters on the values as kept.
+bool plateEndsIn(const QVariant& plate, const QString& final) {
     if (final.trimmed().isEmpty())
         return true;
     // The plate's last digit, whether the plate fills its eight characters or not.
-    const QString plate = v.text(QStringLiteral("C_PLA")).trimmed();
-    return !plate.isEmpty() && plate.back() == final.trimmed().front();
+    const QString text = VehicleValues::textOf(plate).trimmed();
+    return !text.isEmpty() && text.back() == final.trimmed().front();
+}
+
+bool garageIs(const QVariant& garage, int garagem) {
+    if (garagem != 0 && garagem != 1)
+        return true;
+    return number(garage) == Fixed::fromInt(garagem);
+}
+
+} // namespace
+
+bool finalMatches(const VehicleValues& v, const QString& final) {
+    return plateEndsIn(v.value(QStringLiteral("C_PLA")), final);
 }
 
 bool garageMatches(const VehicleValues& v, int garagem) {
-    if (garagem != 0 && garagem != 1)
-        return true;
-    return number(v.value(QStringLiteral("C_GARAGEM"))) == Fixed::fromInt(garagem);
+    return garageIs(v.value(QStringLiteral("C_GARAGEM")), garagem);
 }
 
 void writeText(db::Database& db, const Params& p, const QString& path,
@@ -407,13 +442,13 @@ Qt::Alignment alignmentOf(QChar a) {
 // buffer, where each ends in `ends`, `columns` a vehicle.
 struct CellTexts {
     QString texts;
-    QList<qsizetype> ends;
+    std::vector<qsizetype> ends;
     qsizetype columns = 0;
     qsizetype rows = 0;
 
     void add(const QString& text) {
         texts += text;
-        ends << texts.size();
+        ends.push_back(texts.size());
     }
 };
 
@@ -425,13 +460,15 @@ rpt::BandHook fillCells(std::shared_ptr<const CellTexts> cells,
                         QList<std::pair<qsizetype, qsizetype>> items) {
     return [cells = std::move(cells), items = std::move(items)](rpt::BandEvent& e) {
         const qsizetype first = rowPlace(e) * cells->columns;
+        // The band's items made its own once, not looked at again for each cell.
+        rpt::Item* const band = e.band.items.data();
         for (const auto& [item, cell] : items) {
             const qsizetype at = first + cell;
-            const qsizetype from = at > 0 ? cells->ends.at(at - 1) : 0;
-            const qsizetype to = cells->ends.at(at);
-            e.band.items[item].text =
-                to > from ? QString::fromRawData(cells->texts.constData() + from, to - from)
-                          : QString();
+            const qsizetype from = at > 0 ? cells->ends[size_t(at - 1)] : 0;
+            const qsizetype to = cells->ends[size_t(at)];
+            band[item].text = to > from
+                                  ? QString::fromRawData(cells->texts.constData() + from, to - from)
+                                  : QString();
         }
     };
 }
@@ -531,14 +568,14 @@ LayoutRun layout(db::Database& db, const Params& p) {
 namespace {
 
 // A code's word in a fixed list; blank outside it.
-QString word(const QVariant& code, const QList<const char*>& words, int first) {
+QString word(const QVariant& code, const QStringList& words, int first) {
     if (code.isNull())
         return QString();
     const Fixed f = number(code);
     const qint64 i = whole(f) - first;
     if (f != Fixed::fromInt(i + first) || i < 0 || i >= qint64(words.size()))
         return QString();
-    return QString::fromUtf8(words.at(i));
+    return words.at(i);
 }
 
 QString flag(const QVariant& code) {
@@ -569,18 +606,156 @@ QString plain(const QVariant& value, const controls::NumberMask& mask) {
     return mask.format(number(value));
 }
 
-// A field of the sheet made from one code of the vehicle: a word or a catalogue's description.
+// A field of the sheet made from one code of the vehicle: its word in a list (`first` the code of
+// the first word), a tick, or a catalogue's description.
 struct Derived {
     QString code;
-    std::function<QString(const QVariant&)> of;
+    QStringList words;
+    int first = 0;
+    bool tick = false;
+    const QHash<QString, QString>* labels = nullptr;
 };
 
+QStringList wordsOf(std::initializer_list<const char*> words) {
+    QStringList out;
+    for (const char* w : words)
+        out << QString::fromUtf8(w);
+    return out;
+}
+
+// How a field of the sheet shows its vehicle's value, and where the value is read.
+struct SheetCell {
+    const Derived* derived = nullptr; // null: the value itself, through `mask`
+    const controls::NumberMask* mask = nullptr;
+    qsizetype at = 0;
+    QChar type;          // the field's type in the catalogue
+    bool digits = false; // the mask shows a whole number as its digits alone
+};
+
+// The cell's text from the value as kept, the way every output makes it.
+QString shownAsKept(const SheetCell& c, const QVariant& value) {
+    if (!c.derived)
+        return plain(value, *c.mask);
+    if (c.derived->labels)
+        return c.derived->labels->value(value.toString().trimmed());
+    if (c.derived->tick)
+        return flag(value);
+    return word(value, c.derived->words, c.derived->first);
+}
+
+// A whole number as the driver gives one (PostgreSQL's numeric columns as a double), small
+// enough for any code; false for anything else.
+bool smallWhole(const QVariant& value, qint64* n) {
+    if (value.typeId() == QMetaType::LongLong)
+        *n = *static_cast<const qlonglong*>(value.constData());
+    else if (value.typeId() == QMetaType::Int)
+        *n = *static_cast<const int*>(value.constData());
+    else if (value.typeId() == QMetaType::Double) {
+        const double d = *static_cast<const double*>(value.constData());
+        if (!(d > -1e9 && d < 1e9) || d != std::trunc(d))
+            return false;
+        *n = qint64(d);
+    } else
+        return false;
+    return *n > -1000000000 && *n < 1000000000;
+}
+
+// A date put at the end of `out` as dd/MM/yyyy, when that is the program's date format and the
+// date has four digits of year; false for anything else.
+bool appendUsualDate(QString& out, const QDate& date, bool usualDates) {
+    int y = 0, m = 0, d = 0;
+    if (!usualDates || !date.isValid())
+        return false;
+    date.getDate(&y, &m, &d);
+    if (y < 1 || y > 9999)
+        return false;
+    const char16_t text[10] = {
+        char16_t(u'0' + d / 10),   char16_t(u'0' + d % 10),       u'/',
+        char16_t(u'0' + m / 10),   char16_t(u'0' + m % 10),       u'/',
+        char16_t(u'0' + y / 1000), char16_t(u'0' + y / 100 % 10), char16_t(u'0' + y / 10 % 10),
+        char16_t(u'0' + y % 10)};
+    out.append(reinterpret_cast<const QChar*>(text), 10);
+    return true;
+}
+
+// The cell's text put at the end of `out`, from the value as the driver gives it. The usual
+// values (texts, "yyyy-mm-dd" dates, whole codes, numbers) are written straight in, as the sheet
+// has some sixty a vehicle; anything else is kept and shown as every output shows it.
+void appendShown(QString& out, const SheetCell& c, const QVariant& value, bool usualDates) {
+    const int typeId = value.typeId();
+    if (!c.derived) {
+        if (c.type == u'C' && typeId == QMetaType::QString) {
+            // A null text holds an empty one: it adds nothing, as it shows nothing.
+            const QString& text = *static_cast<const QString*>(value.constData());
+            qsizetype n = text.size();
+            while (n > 0 && text.at(n - 1) == u' ')
+                --n;
+            out.append(text.constData(), n);
+            return;
+        }
+        // An empty text shows nothing whatever the field's type (no date, no number).
+        if (value.isNull() || (typeId == QMetaType::QString &&
+                               static_cast<const QString*>(value.constData())->isEmpty()))
+            return;
+        if (c.type == u'D' && typeId == QMetaType::QString && usualDates) {
+            // dd/MM/yyyy from the digits themselves, when they make a date.
+            const QString& t = *static_cast<const QString*>(value.constData());
+            int y = 0, m = 0, d = 0;
+            if (isoDate(t, &y, &m, &d) && y >= 1) {
+                const QChar text[10] = {t.at(8), t.at(9), u'/',    t.at(5), t.at(6),
+                                        u'/',    t.at(0), t.at(1), t.at(2), t.at(3)};
+                out.append(text, 10);
+                return;
+            }
+        }
+        if (c.type == u'D' && typeId == QMetaType::QDate &&
+            appendUsualDate(out, *static_cast<const QDate*>(value.constData()), usualDates))
+            return;
+        if (c.type == u'N' && typeId != QMetaType::QString && typeId != QMetaType::QDate) {
+            qint64 n = 0;
+            if (c.digits && smallWhole(value, &n)) {
+                char16_t digits[16];
+                qsizetype at = std::size(digits);
+                for (qint64 rest = n < 0 ? -n : n; at == std::size(digits) || rest > 0; rest /= 10)
+                    digits[--at] = char16_t(u'0' + rest % 10);
+                if (n < 0)
+                    digits[--at] = u'-';
+                out.append(reinterpret_cast<const QChar*>(digits + at), std::size(digits) - at);
+            } else
+                c.mask->appendTo(out, number(value));
+            return;
+        }
+    } else if (c.type == u'N' && !c.derived->labels) {
+        qint64 n = 0;
+        if (value.isNull())
+            return;
+        if (smallWhole(value, &n)) {
+            if (c.derived->tick)
+                out += n == 0 ? QStringLiteral("sim") : QStringLiteral("não");
+            else if (n - c.derived->first >= 0 && n - c.derived->first < c.derived->words.size())
+                out += c.derived->words.at(n - c.derived->first);
+            return;
+        }
+    } else if (c.derived->labels && c.type == u'C' && typeId == QMetaType::QString &&
+               !value.isNull()) {
+        out += c.derived->labels->value(static_cast<const QString*>(value.constData())->trimmed());
+        return;
+    }
+    out += shownAsKept(c, kept(value, c.type));
+}
+
+QString staticText(const char16_t* text) {
+    return QString::fromRawData(reinterpret_cast<const QChar*>(text),
+                                qsizetype(std::char_traits<char16_t>::length(text)));
+}
+
+// The captions are texts of static storage: the pages share them without counting their users.
 struct SheetLine {
-    const char* caption;
+    const char16_t* caption;
     QStringList names; // the value items after the caption
 };
 struct Section {
-    const char* title;
+    const char16_t* title;
     QList<QList<SheetLine>> lines; // each line: one or more caption/value groups
 };
 
@@ -632,60 +807,60 @@ LayoutRun sheet(db::Database& db, const Params& p) {
                   .align(Qt::AlignCenter));
     }
     const QList<Section> left = {
-        {"DOCUMENTAÇÃO",
-         {{{"Vistoria Nº:", {"C_NCE"}}, {"Emissão:", {"C_DAT_VIST"}}},
-          {{"Registro (Dut-Recibo) Nº:", {"C_NUM_REGI"}}, {"Emissão:", {"C_DAT_REGI"}}},
-          {{"Licenciamento (CRLV) Nº:", {"C_NUM_LICE"}}, {"Emissão:", {"C_DAT_LICE"}}},
-          {{"Renavan Nº", {"C_NRE"}}, {"Vencimento:", {"C_DRE"}}},
-          {{"CAT Nº", {"C_NCA"}}, {"Vencimento:", {"C_DCA"}}},
-          {{"Extintor Nº", {"C_NEX"}}, {"Vencimento:", {"C_DEX"}}},
-          {{"Apolice Nº", {"C_NAP"}}, {"Vencimento:", {"C_VSE"}}},
-          {{"Seguradora:", {"C_SEG"}}}}},
-        {"CHASSI",
-         {{{"Marca/Modelo:", {"C_CMA", "C_MA", "C_MO"}}},
-          {{"Nº Chassi:", {"C_CNU"}}},
-          {{"Ano/Fabric:", {"C_CFA"}}, {"Ano/Modelo:", {"C_CMO"}}},
-          {{"Capacidade Tanque:", {"C_TAN"}}, {"Km Atual do Chassi:", {"C_KM"}}},
-          {{"Data Compra:", {"C_CDA"}}, {"Valor:", {"C_CVD"}}},
-          {{"NF Nº:", {"C_CNF"}}},
-          {{"Fornecedor:", {"C_CFO", "cha1"}}}}},
-        {"CARROCERIA",
-         {{{"Marca/Modelo:", {"C_AMA", "A_MA", "A_MO"}}},
-          {{"Nº:", {"C_ANU"}}},
-          {{"Data Compra:", {"C_ADA"}}, {"Valor:", {"C_AVA"}}},
-          {{"NF Nº:", {"C_ANF"}}},
-          {{"Fornecedor:", {"C_AFO", "car7"}}}}},
+        {u"DOCUMENTAÇÃO",
+         {{{u"Vistoria Nº:", {"C_NCE"}}, {u"Emissão:", {"C_DAT_VIST"}}},
+          {{u"Registro (Dut-Recibo) Nº:", {"C_NUM_REGI"}}, {u"Emissão:", {"C_DAT_REGI"}}},
+          {{u"Licenciamento (CRLV) Nº:", {"C_NUM_LICE"}}, {u"Emissão:", {"C_DAT_LICE"}}},
+          {{u"Renavan Nº", {"C_NRE"}}, {u"Vencimento:", {"C_DRE"}}},
+          {{u"CAT Nº", {"C_NCA"}}, {u"Vencimento:", {"C_DCA"}}},
+          {{u"Extintor Nº", {"C_NEX"}}, {u"Vencimento:", {"C_DEX"}}},
+          {{u"Apolice Nº", {"C_NAP"}}, {u"Vencimento:", {"C_VSE"}}},
+          {{u"Seguradora:", {"C_SEG"}}}}},
+        {u"CHASSI",
+         {{{u"Marca/Modelo:", {"C_CMA", "C_MA", "C_MO"}}},
+          {{u"Nº Chassi:", {"C_CNU"}}},
+          {{u"Ano/Fabric:", {"C_CFA"}}, {u"Ano/Modelo:", {"C_CMO"}}},
+          {{u"Capacidade Tanque:", {"C_TAN"}}, {u"Km Atual do Chassi:", {"C_KM"}}},
+          {{u"Data Compra:", {"C_CDA"}}, {u"Valor:", {"C_CVD"}}},
+          {{u"NF Nº:", {"C_CNF"}}},
+          {{u"Fornecedor:", {"C_CFO", "cha1"}}}}},
+        {u"CARROCERIA",
+         {{{u"Marca/Modelo:", {"C_AMA", "A_MA", "A_MO"}}},
+          {{u"Nº:", {"C_ANU"}}},
+          {{u"Data Compra:", {"C_ADA"}}, {u"Valor:", {"C_AVA"}}},
+          {{u"NF Nº:", {"C_ANF"}}},
+          {{u"Fornecedor:", {"C_AFO", "car7"}}}}},
     };
     const QList<Section> right = {
-        {"CARACTERÍSTICAS",
-         {{{"Tipo na Frota:", {"car1"}}, {"Tipo de Piso:", {"car2"}}},
-          {{"Modelo Frota:", {"car3"}}},
-          {{"Possui Roleta:", {"car4"}}, {"Rádio instalado:", {"car5"}}},
-          {{"Relatório:", {"car6"}}}}},
-        {"MECÂNICA",
-         {{{"Freio:", {"C_MFE", "mec1"}}},
-          {{"Transmissão:", {"C_MTR", "mec2"}}},
-          {{"Acum.ODi:", {"C_MCA"}}, {"Acum.Lub:", {"C_MME"}}}}},
-        {"MOTOR",
-         {{{"Marca:", {"C_MAR", "mot1"}}},
-          {{"Tipo:", {"C_TIP", "mot2"}}},
-          {{"Potência:", {"C_POT"}}, {"Km/Litro:", {"C_MED"}}},
-          {{"Cap.Carter:", {"C_MTA"}}, {"Comprimento:", {"C_COM"}}},
-          {{"Dist En Eixos:", {"C_DIS"}}},
-          {{"Combustível:", {"mot3"}}, {"Posição:", {"mot4"}}}}},
-        {"FINANCIAMENTO",
-         {{{"Situação:", {"fin1"}}},
-          {{"Banco:", {"C_FBA"}}, {"Modalidade:", {"C_FMO"}}},
-          {{"Vencimento:", {"C_FVE"}}}}},
+        {u"CARACTERÍSTICAS",
+         {{{u"Tipo na Frota:", {"car1"}}, {u"Tipo de Piso:", {"car2"}}},
+          {{u"Modelo Frota:", {"car3"}}},
+          {{u"Possui Roleta:", {"car4"}}, {u"Rádio instalado:", {"car5"}}},
+          {{u"Relatório:", {"car6"}}}}},
+        {u"MECÂNICA",
+         {{{u"Freio:", {"C_MFE", "mec1"}}},
+          {{u"Transmissão:", {"C_MTR", "mec2"}}},
+          {{u"Acum.ODi:", {"C_MCA"}}, {u"Acum.Lub:", {"C_MME"}}}}},
+        {u"MOTOR",
+         {{{u"Marca:", {"C_MAR", "mot1"}}},
+          {{u"Tipo:", {"C_TIP", "mot2"}}},
+          {{u"Potência:", {"C_POT"}}, {u"Km/Litro:", {"C_MED"}}},
+          {{u"Cap.Carter:", {"C_MTA"}}, {u"Comprimento:", {"C_COM"}}},
+          {{u"Dist En Eixos:", {"C_DIS"}}},
+          {{u"Combustível:", {"mot3"}}, {u"Posição:", {"mot4"}}}}},
+        {u"FINANCIAMENTO",
+         {{{u"Situação:", {"fin1"}}},
+          {{u"Banco:", {"C_FBA"}}, {u"Modalidade:", {"C_FMO"}}},
+          {{u"Vencimento:", {"C_FVE"}}}}},
     };
     int caption = 0;
     auto place = [&](const QList<Section>& sections, double x0, double w) {
         double y = 2 + 2 * line + 1;
         for (const Section& s : sections) {
-            d.add(rpt::Item::label(QString::fromUtf8(s.title), {x0 + 1, y, w - 2, line},
-                                   QString::fromUtf8(s.title))
-                      .bold()
-                      .pointSize(8));
+            d.add(
+                rpt::Item::label(staticText(s.title), {x0 + 1, y, w - 2, line}, staticText(s.title))
+                    .bold()
+                    .pointSize(8));
             y += line;
             for (const QList<SheetLine>& l : s.lines) {
                 const double group = (w - 2) / l.size();
@@ -693,7 +868,7 @@ LayoutRun sheet(db::Database& db, const Params& p) {
                     const double x = x0 + 1 + g * group;
                     const double cw = std::min(group * 0.45, 38.0);
                     d.add(rpt::Item::label(QStringLiteral("rotulo%1").arg(++caption),
-                                           {x, y, cw, line}, QString::fromUtf8(l[g].caption))
+                                           {x, y, cw, line}, staticText(l[g].caption))
                               .pointSize(7));
                     const double vw = (group - cw) / l[g].names.size();
                     for (qsizetype n = 0; n < l[g].names.size(); ++n) {
@@ -719,36 +894,31 @@ LayoutRun sheet(db::Database& db, const Params& p) {
         descriptions(db, QStringLiteral("SELECT T_CO, T_DE FROM MANTRANS"));
     const QHash<QString, QString> suppliers =
         descriptions(db, QStringLiteral("SELECT F_CO, F_NO FROM ESTFORNE"));
-    auto words = [](const QList<const char*>& list, int first = 0) {
-        return [list, first](const QVariant& code) { return word(code, list, first); };
-    };
-    auto label = [](const QHash<QString, QString>& map) {
-        return [map](const QVariant& code) { return map.value(code.toString().trimmed()); };
-    };
     const QHash<QString, Derived> derived = {
         {QStringLiteral("car1"),
-         {QStringLiteral("C_TFO"), words({"Intermunicipal", "Municipal", "Apoio"})}},
+         {QStringLiteral("C_TFO"), wordsOf({"Intermunicipal", "Municipal", "Apoio"})}},
         {QStringLiteral("car2"),
-         {QStringLiteral("C_PISO"),
-          words({"Piso I", "Piso II", "Piso III", "Piso IV", "Piso V"}, 1)}},
+         {QStringLiteral("C_PISO"), wordsOf({"Piso I", "Piso II", "Piso III", "Piso IV", "Piso V"}),
+          1}},
         {QStringLiteral("car3"),
-         {QStringLiteral("C_TFO2"), words({"Convencional", "Convencional com ar", "Micro onibus",
-                                           "Micro onibus com ar", "Rodoviário"})}},
-        {QStringLiteral("car4"), {QStringLiteral("C_ROL"), flag}},
-        {QStringLiteral("car5"), {QStringLiteral("C_RAD"), flag}},
-        {QStringLiteral("car6"), {QStringLiteral("C_REL"), flag}},
+         {QStringLiteral("C_TFO2"), wordsOf({"Convencional", "Convencional com ar", "Micro onibus",
+                                             "Micro onibus com ar", "Rodoviário"})}},
+        {QStringLiteral("car4"), {QStringLiteral("C_ROL"), {}, 0, true}},
+        {QStringLiteral("car5"), {QStringLiteral("C_RAD"), {}, 0, true}},
+        {QStringLiteral("car6"), {QStringLiteral("C_REL"), {}, 0, true}},
         {QStringLiteral("fin1"),
-         {QStringLiteral("C_SIT"), words({"Sem restição", "Alienado", "Arrendado", "Penhorado"})}},
+         {QStringLiteral("C_SIT"),
+          wordsOf({"Sem restição", "Alienado", "Arrendado", "Penhorado"})}},
         {QStringLiteral("mot3"),
-         {QStringLiteral("C_TDC"), words({"Diesel", "Gasolina", "Alcool", "Gás", "Outros"})}},
+         {QStringLiteral("C_TDC"), wordsOf({"Diesel", "Gasolina", "Alcool", "Gás", "Outros"})}},
         {QStringLiteral("mot4"),
-         {QStringLiteral("C_POS"), words({"Dianteiro", "Traseiro", "Central"})}},
-        {QStringLiteral("mot1"), {QStringLiteral("C_MAR"), label(brands)}},
-        {QStringLiteral("mot2"), {QStringLiteral("C_TIP"), label(types)}},
-        {QStringLiteral("mec1"), {QStringLiteral("C_MFE"), label(brakes)}},
-        {QStringLiteral("mec2"), {QStringLiteral("C_MTR"), label(gearboxes)}},
-        {QStringLiteral("car7"), {QStringLiteral("C_AFO"), label(suppliers)}},
-        {QStringLiteral("cha1"), {QStringLiteral("C_CFO"), label(suppliers)}},
+         {QStringLiteral("C_POS"), wordsOf({"Dianteiro", "Traseiro", "Central"})}},
+        {QStringLiteral("mot1"), {QStringLiteral("C_MAR"), {}, 0, false, &brands}},
+        {QStringLiteral("mot2"), {QStringLiteral("C_TIP"), {}, 0, false, &types}},
+        {QStringLiteral("mec1"), {QStringLiteral("C_MFE"), {}, 0, false, &brakes}},
+        {QStringLiteral("mec2"), {QStringLiteral("C_MTR"), {}, 0, false, &gearboxes}},
+        {QStringLiteral("car7"), {QStringLiteral("C_AFO"), {}, 0, false, &suppliers}},
+        {QStringLiteral("cha1"), {QStringLiteral("C_CFO"), {}, 0, false, &suppliers}},
     };
     const QHash<QString, controls::NumberMask> masks = {
         {QStringLiteral("C_MME"), controls::NumberMask(QStringLiteral("#,##0.0"))},
@@ -764,30 +934,36 @@ LayoutRun sheet(db::Database& db, const Params& p) {
     QStringList fields = Filters;
     for (const QString& name : names)
         fields << (derived.contains(name) ? derived.value(name).code : name);
-    // How each value is made and where it is read, settled on the first vehicle rather than
-    // looked up per vehicle.
-    struct Cell {
-        std::optional<Derived> derived;
-        controls::NumberMask mask;
-        qsizetype at;
-    };
-    QList<Cell> cells;
+    Selection s = selection(db, p, Order::Text, fields);
+    // How each value is made and where it is read, settled before the first vehicle.
+    QList<SheetCell> cells;
+    for (const QString& name : names) {
+        const auto found = derived.constFind(name);
+        const auto mask = masks.constFind(name);
+        const qsizetype at = s.columns->value(found != derived.cend() ? found->code : name);
+        cells.append({found != derived.cend() ? &*found : nullptr,
+                      mask != masks.cend() ? &*mask : &plainMask, at, s.types.at(at),
+                      mask == masks.cend()});
+    }
+    const qsizetype plateAt = s.columns->value(QStringLiteral("C_PLA"));
+    const qsizetype garageAt = s.columns->value(QStringLiteral("C_GARAGEM"));
+    const bool usualDates = generic::formato_data == QStringLiteral("dd/MM/yyyy");
     auto texts = std::make_shared<CellTexts>();
     texts->columns = names.size();
-    eachVehicle(db, p, Order::Text, fields, [&](const VehicleValues& v) {
-        if (cells.isEmpty())
-            for (const QString& name : names) {
-                const auto found = derived.constFind(name);
-                const QString field = found != derived.cend() ? found->code : name;
-                cells.append({found != derived.cend() ? std::optional(*found) : std::nullopt,
-                              masks.value(name, plainMask), v.indexOf(field)});
-            }
-        if (!garageMatches(v, p.garagem) || !finalMatches(v, p.final))
-            return;
-        for (const Cell& c : cells)
-            texts->add(c.derived ? c.derived->of(v.at(c.at)) : plain(v.at(c.at), c.mask));
+    // Each value taken from the driver once, into a row reused vehicle after vehicle.
+    QList<QVariant> row(s.types.size());
+    while (s.q.next()) {
+        for (qsizetype i = 0; i < row.size(); ++i)
+            row[i] = s.q.value(int(i));
+        if (!garageIs(kept(row.at(garageAt), s.types.at(garageAt)), p.garagem) ||
+            !plateEndsIn(kept(row.at(plateAt), s.types.at(plateAt)), p.final))
+            continue;
+        for (const SheetCell& c : cells) {
+            appendShown(texts->texts, c, row.at(c.at), usualDates);
+            texts->ends.push_back(texts->texts.size());
+        }
         ++texts->rows;
-    });
+    }
     // Each field of the detail shows its value's text, put there by the detail's hook.
     QList<std::pair<qsizetype, qsizetype>> items;
     for (qsizetype i = 0; i < d.items.size(); ++i) {

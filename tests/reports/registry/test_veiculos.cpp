@@ -2,6 +2,7 @@
 // designer form, the selection and its three outputs.
 
 #include "../fuel/fuel_fixture.h"
+#include "core/generic.h"
 #include "form_driver.h"
 #include "printing/report_layout.h"
 #include "printing/text_report.h"
@@ -17,6 +18,7 @@
 #include <QFrame>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QTest>
 
@@ -831,6 +833,81 @@ private slots:
             QCOMPARE(shown.value("car1"), fleets);
             QCOMPARE(shown.value("C_MO"), QStringList(codes.size(), "K310"));
         }
+    }
+
+    // One value of vehicle 100 set, and the text its field shows on the sheet: the value read as
+    // the driver gives it, at the edges of texts, dates, numbers, words, ticks and descriptions.
+    void sheetValues_data() {
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("dateFormat"); // empty: the program's usual one
+        const QVariant noText(QMetaType::fromType<QString>());
+        const QVariant noDate(QMetaType::fromType<QDate>());
+        const QVariant noNumber(QMetaType::fromType<int>());
+        const auto row = [](const char* name, const char* column, const QVariant& value,
+                            const char* field, const QString& shown, const QString& format = {}) {
+            QTest::newRow(name) << column << value << field << shown << format;
+        };
+        row("text, trailing blanks cut", "C_SEG", "SEGURADORA X   ", "C_SEG", "SEGURADORA X");
+        row("text, leading blanks kept", "C_SEG", "  SEG", "C_SEG", "  SEG");
+        row("text, empty", "C_SEG", "", "C_SEG", "");
+        row("text, null", "C_SEG", noText, "C_SEG", "");
+        row("date", "C_DEX", QDate(2024, 2, 29), "C_DEX", "29/02/2024");
+        row("date before the year 1000", "C_DEX", QDate(999, 12, 31), "C_DEX", "31/12/0999");
+        row("date, null", "C_DEX", noDate, "C_DEX", "");
+        row("date in another format", "C_DEX", QDate(2024, 2, 29), "C_DEX", "2024.02.29",
+            "yyyy.MM.dd");
+        row("whole number", "C_BIL", 12345678, "C_BIL", "12345678");
+        row("whole number, zero", "C_LOT", 0, "C_LOT", "0");
+        row("whole number, negative", "C_LOT", -12, "C_LOT", "-12");
+        row("whole number, null", "C_LOT", noNumber, "C_LOT", "");
+        row("decimals shown as there are", "C_KM", 123456.7, "C_KM", "123456.7");
+        row("two decimals", "C_TAN", 250.25, "C_TAN", "250.25");
+        row("whole value of a column with decimals", "C_CVD", 380000, "C_CVD", "380000");
+        row("negative decimals", "C_DIS", -0.5, "C_DIS", "-0.5");
+        row("masked, negative", "C_MME", -1234.56, "C_MME", "-1,234.6");
+        row("masked, zero", "C_MED", 0, "C_MED", "0.00");
+        row("masked, null", "C_MED", noNumber, "C_MED", "");
+        row("last word", "C_TFO2", 4, "car3", "Rodoviário");
+        row("past the last word", "C_TFO2", 5, "car3", "");
+        row("first word from 1", "C_PISO", 1, "car2", "Piso I");
+        row("below the first word", "C_PISO", 0, "car2", "");
+        row("first word from 0", "C_SIT", 0, "fin1", "Sem restição");
+        row("negative code", "C_TDC", -1, "mot3", "");
+        row("word, null", "C_POS", noNumber, "mot4", "");
+        row("tick 0 is ticked", "C_ROL", 0, "car4", "sim");
+        row("any other tick is not", "C_ROL", 7, "car4", "não");
+        row("tick, null", "C_RAD", noNumber, "car5", "");
+        row("description", "C_MFE", "002", "mec1", "A DISCO");
+        row("code shown beside its description", "C_MFE", "002", "C_MFE", "002");
+        row("description of a short code", "C_MAR", "05", "mot1", "");
+        row("description, null", "C_MFE", noText, "mec1", "");
+        row("supplier", "C_CFO", "000007", "cha1", "CONCESSIONARIA SUL");
+    }
+    void sheetValues() {
+        QFETCH(QString, column);
+        QFETCH(QVariant, value);
+        QFETCH(QString, field);
+        QFETCH(QString, shown);
+        QFETCH(QString, dateFormat);
+        TestDb t;
+        garage(t.db());
+        db::execute(t.db(),
+                    "UPDATE MANCARRO SET " + column + " = ? WHERE C_EMP = '001' AND C_COD = ?",
+                    {value, QStringLiteral("100").leftJustified(8)});
+        const QString usual = generic::formato_data;
+        const auto restore = qScopeGuard([&usual] { generic::formato_data = usual; });
+        if (!dateFormat.isEmpty())
+            generic::formato_data = dateFormat;
+        veiculos::Params p = params({});
+        p.final = "5";
+        p.garagem = 0;
+        const printing::report::PageModel m = layOut({veiculos::sheet(t.db(), p)});
+        QCOMPARE(m.pageCount(), 1);
+        QCOMPARE(m.texts(1, "C_COD"), QStringList{"100"});
+        QCOMPARE(m.texts(1, field), QStringList{shown});
     }
 
     void fullSheet() {
