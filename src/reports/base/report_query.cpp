@@ -136,25 +136,30 @@ void readForwardOnly(db::Query& q) {
     db::forwardOnly(q);
 }
 
-QDate columnDate(const QVariant& value) {
-    if (value.typeId() == QMetaType::QString) {
-        const QString& s = *static_cast<const QString*>(value.constData());
-        const auto digits = [&s](qsizetype from, qsizetype count) {
-            int n = 0;
-            for (qsizetype i = from; i < from + count; ++i) {
-                const char16_t c = s.at(i).unicode();
-                if (c < u'0' || c > u'9')
-                    return -1;
-                n = n * 10 + (c - u'0');
-            }
-            return n;
-        };
-        if (s.size() >= 10 && s.at(4) == u'-' && s.at(7) == u'-') {
-            const int y = digits(0, 4), m = digits(5, 2), d = digits(8, 2);
-            if (y >= 0 && m >= 0 && d >= 0)
-                return QDate(y, m, d);
+bool isoDate(const QString& s, int* y, int* m, int* d) {
+    const auto digits = [&s](qsizetype from, qsizetype count) {
+        int n = 0;
+        for (qsizetype i = from; i < from + count; ++i) {
+            const char16_t c = s.at(i).unicode();
+            if (c < u'0' || c > u'9')
+                return -1;
+            n = n * 10 + (c - u'0');
         }
-    }
+        return n;
+    };
+    if (s.size() < 10 || s.at(4) != u'-' || s.at(7) != u'-')
+        return false;
+    *y = digits(0, 4);
+    *m = digits(5, 2);
+    *d = digits(8, 2);
+    return *y >= 0 && *m >= 0 && *d >= 0 && QDate::isValid(*y, *m, *d);
+}
+
+QDate columnDate(const QVariant& value) {
+    int y = 0, m = 0, d = 0;
+    if (value.typeId() == QMetaType::QString &&
+        isoDate(*static_cast<const QString*>(value.constData()), &y, &m, &d))
+        return QDate(y, m, d);
     return db::toDate(value);
 }
 

@@ -132,38 +132,6 @@ QString VehicleValues::textOf(const QVariant& v) {
 
 namespace {
 
-// The year, month and day of a text that starts as the usual "yyyy-mm-dd" and makes a date of
-// this calendar, read digit by digit; false for anything else.
-bool isoDate(const QString& s, int* y, int* m, int* d) {
-    const auto digits = [&s](qsizetype from, qsizetype count) {
-        int n = 0;
-        for (qsizetype i = from; i < from + count; ++i) {
-            const char16_t c = s.at(i).unicode();
-            if (c < u'0' || c > u'9')
-                return -1;
-            n = n * 10 + (c - u'0');
-        }
-        return n;
-    };
-    if (s.size() < 10 || s.at(4) != u'-' || s.at(7) != u'-')
-        return false;
-    *y = digits(0, 4);
-    *m = digits(5, 2);
-    *d = digits(8, 2);
-    return *y >= 0 && *m >= 0 && *d >= 0 && QDate::isValid(*y, *m, *d);
-}
-
-// A date column's value: the usual "yyyy-mm-dd" text read digit by digit, anything else as the
-// data layer reads dates. A vehicle has a dozen dates, and parsing each through the general
-// date parser was a tenth of the full sheet's time.
-QDate dateOf(const QVariant& value) {
-    int y = 0, m = 0, d = 0;
-    if (value.typeId() == QMetaType::QString &&
-        isoDate(*static_cast<const QString*>(value.constData()), &y, &m, &d))
-        return QDate(y, m, d);
-    return db::toDate(value);
-}
-
 // The selection's statement, run: the type of each field read, and each field's place.
 struct Selection {
     db::Query q;
@@ -222,7 +190,7 @@ QVariant kept(QVariant value, QChar type) {
     if (value.isNull())
         return QVariant();
     if (type == u'D')
-        return dateOf(value);
+        return reports::columnDate(value);
     if (type == u'C' && value.typeId() == QMetaType::QString) {
         // Kept as read, only its trailing blanks cut, as the data layer reads texts.
         QString& text = *static_cast<QString*>(value.data());
@@ -701,7 +669,7 @@ void appendShown(QString& out, const SheetCell& c, const QVariant& value, bool u
             // dd/MM/yyyy from the digits themselves, when they make a date.
             const QString& t = *static_cast<const QString*>(value.constData());
             int y = 0, m = 0, d = 0;
-            if (isoDate(t, &y, &m, &d) && y >= 1) {
+            if (reports::isoDate(t, &y, &m, &d) && y >= 1) {
                 const QChar text[10] = {t.at(8), t.at(9), u'/',    t.at(5), t.at(6),
                                         u'/',    t.at(0), t.at(1), t.at(2), t.at(3)};
                 out.append(text, 10);
