@@ -326,12 +326,12 @@ void benchReports(const QString& server, db::Database& db, const QDate& lastDay,
     // leaves them in place to be read.
     const auto rewrite = [&](const std::function<void()>& fill, const QString& table,
                              const QString& where, const QVariantList& values, qint64 rowsRead,
-                             qint64 bareRead) {
+                             qint64 bareRead, bool severalAStatement = false) {
         if (!needed)
             return std::pair<qint64, qint64>{};
         fill();
         qint64 written = 0;
-        const qint64 micros = bareRewrite(db, table, where, values, &written);
+        const qint64 micros = bareRewrite(db, table, where, values, &written, severalAStatement);
         return std::pair{rowsRead + written, bareRead + micros};
     };
     // A report's own statements, each read on its own: their rows and the sum of their medians.
@@ -474,7 +474,7 @@ void benchReports(const QString& server, db::Database& db, const QDate& lastDay,
           {QStringLiteral("001"), from, lastDay}}});
     const auto [lineWrittenRows, lineWrittenBare] =
         rewrite([&] { media_por_linha::fill(db, ml); }, QStringLiteral("REL_KM_LITRO_LINHA"),
-                QStringLiteral("R_EMP = ? AND R_USU = ?"), owner, lineReadRows, lineReadBare);
+                QStringLiteral("R_EMP = ? AND R_USU = ?"), owner, lineReadRows, lineReadBare, true);
     const auto [storedRows, storedBare] =
         own({{QStringLiteral("SELECT R_LIN, R_DES, R_CAR, R_PLA, R_ANO, R_MOD, SUM(R_KM), "
                              "SUM(R_OD) FROM REL_KM_LITRO_LINHA WHERE R_EMP = ? AND R_USU = ? "

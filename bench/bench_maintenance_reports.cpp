@@ -6,11 +6,13 @@
 #include "core/clock.h"
 #include "core/generic.h"
 #include "db/forward_read.h"
+#include "db/insert_rows.h"
 #include "db/query.h"
 #include "db/scratch.h"
 #include "db/transaction.h"
 #include "garage/followup.h"
 #include "garage/maintenance_history.h"
+#include "maintenance/shared/service_ceiling.h"
 #include "report_bench.h"
 #include "reports/base/report_form.h"
 #include "reports/maintenance/compara_os.h"
@@ -38,17 +40,16 @@ using bench::printRow;
 using namespace reports::maintenance;
 
 // The bare cost of a report's scratch rows: the previous rows of the session cleared and `count`
-// rows written by one prepared INSERT, in one transaction, as the report refills its own.
-void bareScratch(db::Database& db, const QString& clear, const QString& insert, qint64 count,
-                 const std::function<void(db::Query&, qint64)>& bind) {
+// rows written in one transaction, several to an INSERT as the report sends them.
+void bareScratch(db::Database& db, const QString& clear, const QString& table,
+                 const QStringList& columns, qint64 count,
+                 const std::function<QVariantList(qint64)>& row) {
     db::Transaction t(db);
     db::execute(db, clear);
-    db::Query ins(db);
-    ins.prepare(insert);
-    for (qint64 i = 0; i < count; ++i) {
-        bind(ins, i);
-        ins.exec();
-    }
+    db::InsertRows ins(db, table, columns);
+    for (qint64 i = 0; i < count; ++i)
+        ins.add(row(i));
+    ins.flush();
     t.commit();
 }
 
@@ -224,16 +225,19 @@ void benchReports(const QString& server, db::Database& db, const QDate& lastDay,
                                           "ORDER BY K_CAR, K_SER, K_EMP"),
                            {});
         db::execute(db, QStringLiteral("DELETE FROM MANTEMPO WHERE T_SESSAO = ?"), {session});
-        db::Query ins(db);
-        ins.prepare(QStringLiteral("INSERT INTO MANTEMPO (T_EMP, T_CAR, T_SER, T_KM, T_OSE, "
-                                   "T_UEX, T_SESSAO) VALUES (?, ?, ?, ?, ?, ?, ?)"));
+        // Several rows to an INSERT, as the report sends them.
+        db::InsertRows ins(db, QStringLiteral("MANTEMPO"),
+                           {QStringLiteral("T_EMP"), QStringLiteral("T_CAR"),
+                            QStringLiteral("T_SER"), QStringLiteral("T_KM"),
+                            QStringLiteral("T_OSE"), QStringLiteral("T_UEX"),
+                            QStringLiteral("T_SESSAO")});
         const QVariant noDate(QMetaType::fromType<QDate>());
         for (auto it = listed.constBegin(); it != listed.constEnd(); ++it)
             for (const QVariant& car : it.value()) {
-                ins.bindAll({it.key().first, car, it.key().second, 0, 0, noDate, session});
-                ins.exec();
+                ins.add({it.key().first, car, it.key().second, 0, 0, noDate, session});
                 ++touched;
             }
+        ins.flush();
         // The marks, in statements of one company and service, on rows whose mark changes.
         constexpr qsizetype MaxVehicles = 990;
         for (auto it = listed.constBegin(); it != listed.constEnd(); ++it)
@@ -353,26 +357,38 @@ void benchHistory(const QString& server, db::Database& db, const garage::Size& s
         // bound as the report binds it (days and vehicles varying, so the read back sorts),
         // written by one prepared statement in one transaction and read back in the printed
         // order.
-        bareScratch(db, QStringLiteral("DELETE FROM MANTEMP_SOLIC WHERE TS_SESSAO = 'bare'"),
-                    QStringLiteral("INSERT INTO MANTEMP_SOLIC (TS_SS_USU, TS_SS_DAT, TS_SS_CAR, "
-                                   "TS_SS_MOT, TS_SS_OSE, TS_SS_TIP, TS_SS_SET, TS_SS_GRU, "
-                                   "TS_SS_DES, TS_SS_NAT, TS_SE_SER, TS_SE_DES, TS_SE_INI, "
-                                   "TS_SE_FIM, TS_SE_EXE, TS_MA_MAT, TS_MA_QTD, TS_MA_VLR, "
-                                   "TS_SEQ, TS_SESSAO) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-                                   "?, ?, ?, ?, ?, ?, ?, ?)"),
-                    written, [&](db::Query& ins, qint64 i) {
-                        ins.bind(QStringLiteral("BENCH     ")).bind(from.addDays(i % 365));
-                        ins.bind(QString::number(1000 + i % 1500).leftJustified(8));
-                        ins.bind(QStringLiteral("000123")).bind(QStringLiteral("00004567"));
-                        ins.bind(1).bind(QStringLiteral("01")).bind(QStringLiteral("02"));
-                        ins.bind(QStringLiteral("BARULHO NA SUSPENSAO DIANTEIRA"));
-                        ins.bind(QStringLiteral("P")).bind(QStringLiteral("010"));
-                        ins.bind(QStringLiteral("TROCA DE AMORTECEDORES DIANTEIROS"));
-                        ins.bind(QStringLiteral("08:00")).bind(QStringLiteral("11:30"));
-                        ins.bind(QStringLiteral("000123")).bind(QStringLiteral("0000012345"));
-                        ins.bind(Fixed::fromInt(1)).bind(Fixed::fromInt(25) / Fixed::fromInt(10));
-                        ins.bind(i).bind(QStringLiteral("bare"));
-                    });
+        bareScratch(
+            db, QStringLiteral("DELETE FROM MANTEMP_SOLIC WHERE TS_SESSAO = 'bare'"),
+            QStringLiteral("MANTEMP_SOLIC"),
+            {QStringLiteral("TS_SS_USU"), QStringLiteral("TS_SS_DAT"), QStringLiteral("TS_SS_CAR"),
+             QStringLiteral("TS_SS_MOT"), QStringLiteral("TS_SS_OSE"), QStringLiteral("TS_SS_TIP"),
+             QStringLiteral("TS_SS_SET"), QStringLiteral("TS_SS_GRU"), QStringLiteral("TS_SS_DES"),
+             QStringLiteral("TS_SS_NAT"), QStringLiteral("TS_SE_SER"), QStringLiteral("TS_SE_DES"),
+             QStringLiteral("TS_SE_INI"), QStringLiteral("TS_SE_FIM"), QStringLiteral("TS_SE_EXE"),
+             QStringLiteral("TS_MA_MAT"), QStringLiteral("TS_MA_QTD"), QStringLiteral("TS_MA_VLR"),
+             QStringLiteral("TS_SEQ"),    QStringLiteral("TS_SESSAO")},
+            written, [&](qint64 i) -> QVariantList {
+                return {QStringLiteral("BENCH     "),
+                        from.addDays(i % 365),
+                        QString::number(1000 + i % 1500).leftJustified(8),
+                        QStringLiteral("000123"),
+                        QStringLiteral("00004567"),
+                        1,
+                        QStringLiteral("01"),
+                        QStringLiteral("02"),
+                        QStringLiteral("BARULHO NA SUSPENSAO DIANTEIRA"),
+                        QStringLiteral("P"),
+                        QStringLiteral("010"),
+                        QStringLiteral("TROCA DE AMORTECEDORES DIANTEIROS"),
+                        QStringLiteral("08:00"),
+                        QStringLiteral("11:30"),
+                        QStringLiteral("000123"),
+                        QStringLiteral("0000012345"),
+                        Fixed::fromInt(1).toVariant(),
+                        (Fixed::fromInt(25) / Fixed::fromInt(10)).toVariant(),
+                        i,
+                        QStringLiteral("bare")};
+            });
         bareRead(db,
                  QStringLiteral("SELECT TS_SS_DAT, TS_SS_CAR, TS_SS_MOT, TS_SS_OSE, TS_SS_TIP, "
                                 "TS_SS_SET, TS_SS_GRU, TS_SS_DES, TS_SS_NAT, TS_SE_SER, TS_SE_DES, "
@@ -472,15 +488,23 @@ void benchHistory(const QString& server, db::Database& db, const garage::Size& s
         // Every value of a row bound, as the report binds them: its group, code, name and
         // function change from row to row, and the session and company from run to run.
         bareScratch(db, QStringLiteral("DELETE FROM DVOCOMPARA_TEMP WHERE T_SESSAO = 'bare'"),
-                    QStringLiteral("INSERT INTO DVOCOMPARA_TEMP (T_SESSAO, T_EMP, T_SEQ, T_GRU, "
-                                   "T_COD, T_DAT, T_NOM, T_FUN, T_HOS, T_HFR, T_TOT) VALUES "
-                                   "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                    hoursRows, [&](db::Query& ins, qint64 i) {
-                        ins.bind(QStringLiteral("bare")).bind(QStringLiteral("001")).bind(i + 1);
-                        ins.bind(QStringLiteral("0")).bind(QStringLiteral("000001")).bind(from);
-                        ins.bind(QStringLiteral("JOAO DA SILVA")).bind(QStringLiteral("MECANICO"));
-                        ins.bind(Fixed::fromInt(8)).bind(Fixed::fromInt(7));
-                        ins.bind(Fixed::fromInt(1));
+                    QStringLiteral("DVOCOMPARA_TEMP"),
+                    {QStringLiteral("T_SESSAO"), QStringLiteral("T_EMP"), QStringLiteral("T_SEQ"),
+                     QStringLiteral("T_GRU"), QStringLiteral("T_COD"), QStringLiteral("T_DAT"),
+                     QStringLiteral("T_NOM"), QStringLiteral("T_FUN"), QStringLiteral("T_HOS"),
+                     QStringLiteral("T_HFR"), QStringLiteral("T_TOT")},
+                    hoursRows, [&](qint64 i) -> QVariantList {
+                        return {QStringLiteral("bare"),
+                                QStringLiteral("001"),
+                                i + 1,
+                                QStringLiteral("0"),
+                                QStringLiteral("000001"),
+                                from,
+                                QStringLiteral("JOAO DA SILVA"),
+                                QStringLiteral("MECANICO"),
+                                Fixed::fromInt(8).toVariant(),
+                                Fixed::fromInt(7).toVariant(),
+                                Fixed::fromInt(1).toVariant()};
                     });
         bareRead(db,
                  QStringLiteral("SELECT T_GRU, T_COD, T_NOM, T_FUN, T_DAT, T_HOS, T_HFR, T_TOT "
@@ -513,28 +537,34 @@ void benchHistory(const QString& server, db::Database& db, const garage::Size& s
     // The services' ceilings, the active vehicles' km plan, the month of timetable, the plan's
     // last executions and the chassis, the scratch rows written and read back.
     const qint64 projectionBare = median([&] {
-        bareRead(db, QStringLiteral("SELECT * FROM MANSERVI"), {});
         bareRead(db,
-                 QStringLiteral("SELECT K.K_CAR, K.K_SER, K.K_KM, K.K_EXE, K.K_UEX, C.C_CMA, "
-                                "C.C_PISO FROM MANKMSER K JOIN MANCARRO C ON C.C_EMP = K.K_EMP "
-                                "AND C.C_COD = K.K_CAR WHERE K.K_EMP = '001' AND C.C_CON = 'A'"),
+                 QStringLiteral("SELECT ") + ::maintenance::ServiceLimits::columns() +
+                     QStringLiteral(" FROM MANSERVI"),
                  {});
         bareRead(db,
-                 QStringLiteral("SELECT H.H_CAR, H.H_DAT, H.H_SEN, L.L_KMR, L.L_KMB FROM "
-                                "BILHORAR H JOIN RECLINHA L ON L.L_COD = H.H_LIN AND L.L_EMP "
-                                "= '001' WHERE H.H_EMP = '001' AND H.H_DAT >= ?"),
-                 {Clock::today()});
-        bareRead(db, QStringLiteral("SELECT K_CAR, K_SER, K_UEX FROM MANKMSER WHERE K_EMP = '001'"),
-                 {});
+                 QStringLiteral("SELECT K_CAR, K_SER, K_KM, K_EXE, K_UEX, C_CMA, C_PISO FROM "
+                                "MANKMSER JOIN MANCARRO ON C_EMP = K_EMP AND C_COD = K_CAR WHERE "
+                                "K_EMP = ? AND C_CON = 'A' ORDER BY K_CAR, K_SER"),
+                 {QStringLiteral("001")});
         bareRead(db,
-                 QStringLiteral("SELECT C_COD, C_MO FROM MANCARRO JOIN MANCHASS ON C_CO = C_CMA"),
+                 QStringLiteral("SELECT H_CAR, H_DAT, H_SEN, L_KMR, L_KMB FROM BILHORAR JOIN "
+                                "RECLINHA ON L_COD = H_LIN AND L_EMP = ? WHERE H_EMP = ? AND "
+                                "H_DAT >= ? ORDER BY H_EMP, H_CAR, H_DAT, H_LIN, H_SEN"),
+                 {QStringLiteral("001"), QStringLiteral("001"), Clock::today()});
+        bareRead(db, QStringLiteral("SELECT K_CAR, K_SER, K_UEX FROM MANKMSER WHERE K_EMP = ?"),
+                 {QStringLiteral("001")});
+        bareRead(db,
+                 QStringLiteral("SELECT C_COD, C_MO FROM MANCARRO JOIN MANCHASS ON C_CO = C_CMA "
+                                "ORDER BY C_EMP DESC"),
                  {});
         bareScratch(db, QStringLiteral("DELETE FROM MANTEMPO WHERE T_SESSAO = 'bare'"),
-                    QStringLiteral("INSERT INTO MANTEMPO (T_EMP, T_CAR, T_SER, T_KM, T_OSE, T_UEX, "
-                                   "T_SESSAO) VALUES ('001', ?, ?, ?, ?, NULL, 'bare')"),
-                    projectionRows, [&](db::Query& ins, qint64 i) {
-                        ins.bind(pairs.at(i).first).bind(pairs.at(i).second);
-                        ins.bind(Fixed::fromInt(i)).bind(qint64(10000));
+                    QStringLiteral("MANTEMPO"),
+                    {QStringLiteral("T_EMP"), QStringLiteral("T_CAR"), QStringLiteral("T_SER"),
+                     QStringLiteral("T_KM"), QStringLiteral("T_OSE"), QStringLiteral("T_SESSAO")},
+                    projectionRows, [&](qint64 i) -> QVariantList {
+                        return {QStringLiteral("001"), pairs.at(i).first,
+                                pairs.at(i).second,    Fixed::fromInt(i).toVariant(),
+                                qint64(10000),         QStringLiteral("bare")};
                     });
         bareRead(db,
                  QStringLiteral("SELECT T_CAR, T_SER, T_KM, T_OSE, S_DE1 FROM MANTEMPO JOIN "

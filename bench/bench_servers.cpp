@@ -2,6 +2,7 @@
 
 #include "db/error_policy.h"
 #include "db/forward_read.h"
+#include "db/insert_rows.h"
 #include "db/query.h"
 #include "db/schema.h"
 #include "db/transaction.h"
@@ -172,7 +173,7 @@ qint64 bareRead(db::Database& db, const QString& sql, std::initializer_list<QVar
 }
 
 qint64 bareRewrite(db::Database& db, const QString& table, const QString& where,
-                   const QVariantList& values, qint64* rows) {
+                   const QVariantList& values, qint64* rows, bool severalAStatement) {
     QStringList columns;
     QList<QVariantList> stored;
     {
@@ -200,14 +201,21 @@ qint64 bareRewrite(db::Database& db, const QString& table, const QString& where,
         for (const QVariant& v : values)
             del.bind(v);
         del.exec();
-        db::Query ins(db);
-        ins.prepare(QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") +
-                    columns.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (?") +
-                    QStringLiteral(", ?").repeated(columns.size() - 1) + u')');
-        for (const QVariantList& row : stored) {
-            for (const QVariant& v : row)
-                ins.bind(v);
-            ins.exec();
+        if (severalAStatement) {
+            db::InsertRows ins(db, table, columns);
+            for (const QVariantList& row : stored)
+                ins.add(row);
+            ins.flush();
+        } else {
+            db::Query ins(db);
+            ins.prepare(QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") +
+                        columns.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (?") +
+                        QStringLiteral(", ?").repeated(columns.size() - 1) + u')');
+            for (const QVariantList& row : stored) {
+                for (const QVariant& v : row)
+                    ins.bind(v);
+                ins.exec();
+            }
         }
         t.commit();
     });

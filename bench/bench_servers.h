@@ -93,9 +93,12 @@ SideBySide sideBySide(const std::function<void()>& program, const std::function<
 qint64 bareRead(db::Database& db, const QString& sql, std::initializer_list<QVariant> values);
 // The bare write of a report's stored rows: the rows of `table` matching `where` (its values
 // bound) are read beforehand, untimed; then the median of deleting them and inserting them again
-// through one prepared INSERT, in one transaction. `rows` gets their number.
+// through one prepared INSERT, in one transaction. `rows` gets their number. A report that
+// sends several rows a statement (`severalAStatement`) is matched with as many rows to each
+// INSERT as it sends, the last ones in a statement of their own.
 qint64 bareRewrite(db::Database& db, const QString& table, const QString& where,
-                   const QVariantList& values, qint64* rows = nullptr);
+                   const QVariantList& values, qint64* rows = nullptr,
+                   bool severalAStatement = false);
 // The table of a report benchmark: its heading, and one row per measurement; `rows` is what
 // the bare side touched (rows read, written and updated), so a bare that does less shows.
 void printHeading();

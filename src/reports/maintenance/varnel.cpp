@@ -12,6 +12,8 @@
 #include "reports/base/text_columns.h"
 
 #include <QHash>
+#include <memory>
+#include <vector>
 
 namespace reports::maintenance::varnel {
 
@@ -48,8 +50,10 @@ void fill(db::Database& db, const Params& p, const std::function<void(int, int)>
     QHash<QString, ServiceLimits> services;
     {
         db::Query s(db);
-        s.exec(QStringLiteral("SELECT ") + ServiceLimits::columns() +
-               QStringLiteral(" FROM MANSERVI"));
+        readForwardOnly(s);
+        s.prepare(QStringLiteral("SELECT ") + ServiceLimits::columns() +
+                  QStringLiteral(" FROM MANSERVI"));
+        s.exec();
         while (s.next()) {
             const ServiceLimits t = atOneDecimal(ServiceLimits::read(s, 0));
             services.insert(t.S_COD.trimmed(), t);
@@ -61,6 +65,7 @@ void fill(db::Database& db, const Params& p, const std::function<void(int, int)>
         .range(QStringLiteral("K_SER"), p.ser1, p.ser2)
         .add(QStringLiteral("C_CON = 'A'"));
     db::Query q(db);
+    readForwardOnly(q);
     c.prepare(q, QStringLiteral("SELECT K_CAR, K_SER, K_KM, K_EXE, K_UEX, C_CMA, C_PISO FROM "
                                 "MANKMSER JOIN MANCARRO ON C_EMP = K_EMP AND C_COD = K_CAR") +
                      c.where() + QStringLiteral(" ORDER BY K_CAR, K_SER"));
@@ -110,6 +115,7 @@ LayoutRun layout(db::Database& db, const Params& p) {
     // Each vehicle's future trips, read once, in date order.
     QHash<QString, QList<Trip>> trips;
     db::Query h(db);
+    readForwardOnly(h);
     h.exec(QStringLiteral("SELECT H_CAR, H_DAT, H_SEN, L_KMR, L_KMB FROM BILHORAR JOIN RECLINHA "
                           "ON L_COD = H_LIN AND L_EMP = ? WHERE H_EMP = ? AND H_DAT >= ? ORDER BY "
                           "H_EMP, H_CAR, H_DAT, H_LIN, H_SEN"),
@@ -121,12 +127,15 @@ LayoutRun layout(db::Database& db, const Params& p) {
     QHash<QString, QString> chassis;
     {
         db::Query k(db);
+        readForwardOnly(k);
         k.exec(QStringLiteral("SELECT K_CAR, K_SER, K_UEX FROM MANKMSER WHERE K_EMP = ?"), {emp});
         while (k.next())
             lastExecution.insert(k.text(0).trimmed() + u'|' + k.text(1).trimmed(), k.date(2));
         db::Query v(db);
-        v.exec(QStringLiteral("SELECT C_COD, C_MO FROM MANCARRO JOIN MANCHASS ON C_CO = C_CMA "
-                              "ORDER BY C_EMP DESC"));
+        readForwardOnly(v);
+        v.prepare(QStringLiteral("SELECT C_COD, C_MO FROM MANCARRO JOIN MANCHASS ON C_CO = C_CMA "
+                                 "ORDER BY C_EMP DESC"));
+        v.exec();
         while (v.next())
             chassis.insert(v.text(0).trimmed(), v.text(1));
     }
@@ -160,13 +169,24 @@ LayoutRun layout(db::Database& db, const Params& p) {
     r.columnHeader.height = grid.headings(r.columnHeader, 0) + 0.5;
     r.detail = rpt::Band(QStringLiteral("detalhes"), rpt::BandKind::Detail, 3.6);
     grid.cells(r.detail, 0, 3.6, false);
+    // The cells show the texts the hook puts there, in the grid's order.
+    for (rpt::Item& item : r.detail.items) {
+        item.kind = rpt::ItemKind::Label;
+        item.field.clear();
+    }
 
+    // A projected row's texts, kept as they print: the layout's row is only its place.
+    struct Projected {
+        QString car, chassis, ser, desc, teto, km, uex, projection, dat;
+    };
+    const auto kept = std::make_shared<std::vector<Projected>>();
     db::Query q(db);
+    readForwardOnly(q);
     q.exec(QStringLiteral("SELECT T_CAR, T_SER, T_KM, T_OSE, S_DE1 FROM MANTEMPO JOIN MANSERVI ON "
                           "S_COD = T_SER WHERE T_SESSAO = ? AND T_EMP = ? ORDER BY ") +
                (p.porServico ? QStringLiteral("T_SER, T_CAR") : QStringLiteral("T_CAR, T_SER")),
            {sessionOf(p), emp});
-    QList<rpt::Row> out;
+    const QList<Trip> noTrips;
     while (q.next()) {
         const QString car = q.text(0).trimmed();
         const QString ser = q.text(1).trimmed();
@@ -176,29 +196,38 @@ LayoutRun layout(db::Database& db, const Params& p) {
             continue;
         Fixed acc;
         QDate dat = today;
-        if (teto > km)
-            for (const Trip& trip : trips.value(car)) {
+        if (teto > km) {
+            const auto found = trips.constFind(car);
+            for (const Trip& trip : found == trips.constEnd() ? noTrips : *found) {
                 if (km + acc >= teto)
                     break;
                 acc += trip.km;
                 dat = trip.dat;
             }
+        }
         // The timetable ran out before the ceiling: nothing to project.
         if (km + acc < teto)
             continue;
         const QDate uex = lastExecution.value(car + u'|' + ser);
-        out.append({{QStringLiteral("cod"), car},
-                    {QStringLiteral("cha"), chassis.value(car)},
-                    {QStringLiteral("ser"), ser},
-                    {QStringLiteral("desc"), q.text(4)},
-                    {QStringLiteral("km1"), milhar1(teto, 0)},
-                    {QStringLiteral("km2"), milhar1(km, 0)},
-                    {QStringLiteral("uex"),
-                     uex.isValid() ? uex.toString(QStringLiteral("dd/MM/yyyy")) : QString()},
-                    {QStringLiteral("km3"), milhar1(km + acc, 9)},
-                    {QStringLiteral("dat"), dat.toString(QStringLiteral("dd/MM/yyyy"))}});
+        kept->push_back({car, chassis.value(car), ser, q.text(4), milhar1(teto, 0), milhar1(km, 0),
+                         uex.isValid() ? uex.toString(QStringLiteral("dd/MM/yyyy")) : QString(),
+                         milhar1(km + acc, 9), dat.toString(QStringLiteral("dd/MM/yyyy"))});
     }
-    run.rows = rpt::rowsOf(out);
+    r.detail.beforePrint = [kept](rpt::BandEvent& e) {
+        const Projected& row = kept->at(size_t(rowPlace(e)));
+        QList<rpt::Item>& items = e.band.items;
+        items[0].text = row.car;
+        items[1].text = row.chassis;
+        items[2].text = row.ser;
+        items[3].text = row.desc;
+        items[4].text = row.teto;
+        items[5].text = row.km;
+        items[6].text = row.uex;
+        items[7].text = row.projection;
+        items[8].text = row.dat;
+    };
+    r.detail.hooksKeepStyles = true;
+    run.rows = rowPlaces(qsizetype(kept->size()));
     return run;
 }
 

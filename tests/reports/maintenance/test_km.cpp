@@ -5,6 +5,7 @@
 
 #include "../fuel/fuel_fixture.h"
 #include "controls/currencyedit.h"
+#include "core/clock.h"
 #include "printing/text_report.h"
 #include "reports/maintenance/dvo_km.h"
 #include "reports/maintenance/km.h"
@@ -20,6 +21,7 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 
 using namespace reports;
 using namespace reports::maintenance;
@@ -328,6 +330,77 @@ private slots:
         QCOMPARE(m.texts(1, "km3"), (QStringList{" 15,000.0", " 10,008.0", " 20,030.0"}));
         QCOMPARE(m.texts(1, "dat"), (QStringList{"12/03/2025", "13/03/2025", "12/03/2025"}));
         QCOMPARE(m.texts(1, "km1"), (QStringList{"10,000.0", "10,000.0", "20,000.0"}));
+    }
+
+    // The projection's rows over pages: every cell of every row, on whatever page it falls,
+    // in vehicle or in service order; a row with its last execution, one without.
+    void projectionPages_data() {
+        QTest::addColumn<bool>("porServico");
+        QTest::addColumn<int>("vehicles");
+        QTest::newRow("one vehicle") << false << 1;
+        QTest::newRow("by vehicle, over pages") << false << 60;
+        QTest::newRow("by service, over pages") << true << 60;
+    }
+    void projectionPages() {
+        QFETCH(bool, porServico);
+        QFETCH(int, vehicles);
+        TestDb t;
+        db::execute(t.db(),
+                    "INSERT INTO MANPARAM (P_EMP, P_TETO, P_DATA_KM) VALUES ('001', 'C', ?)",
+                    {QDate(2025, 3, 10)});
+        servico(t.db(), {"010", "R", "M", 10000, 0, 12000, 15000});
+        servico(t.db(), {"060", "N", "M", 9999.96});
+        db::execute(t.db(), "INSERT INTO MANCHASS (C_CO, C_MO) VALUES ('001', 'OF1721 MERCEDES')");
+        struct Expected {
+            QString cod, ser, desc, uex, km1;
+        };
+        QList<Expected> expected;
+        for (int i = 0; i < vehicles; ++i) {
+            const QByteArray cod = QByteArray::number(500 + i);
+            db::execute(t.db(),
+                        "INSERT INTO MANCARRO (C_EMP, C_COD, C_CON, C_CMA, C_AMA, C_PISO) VALUES "
+                        "('001', ?, 'A', '001', '010', 1)",
+                        {QString::fromLatin1(cod).leftJustified(8)});
+            // Past both ceilings: each row projects today.
+            const QDate uex(2024, 11, 1 + i % 28);
+            plano(t.db(), cod.constData(), "010", 20000, 0, uex);
+            plano(t.db(), cod.constData(), "060", 20000);
+            expected.append({QString::fromLatin1(cod), QStringLiteral("010"),
+                             QStringLiteral("SERVICO 010"), uex.toString("dd/MM/yyyy"),
+                             QStringLiteral("15,000.0")});
+            expected.append({QString::fromLatin1(cod), QStringLiteral("060"),
+                             QStringLiteral("SERVICO 060"), QString(), QStringLiteral("10,000.0")});
+        }
+        if (porServico)
+            std::stable_sort(expected.begin(), expected.end(),
+                             [](const Expected& a, const Expected& b) { return a.ser < b.ser; });
+        varnel::Params p;
+        p.sessao = "S1";
+        p.porServico = porServico;
+        varnel::fill(t.db(), p);
+        const rpt::PageModel m = layOut({varnel::layout(t.db(), p)});
+        QCOMPARE(m.pageCount() > 1, vehicles > 1);
+        QStringList cod, cha, ser, desc, uex, dat, km1;
+        for (int page = 1; page <= m.pageCount(); ++page) {
+            cod << m.texts(page, "cod");
+            cha << m.texts(page, "cha");
+            ser << m.texts(page, "ser");
+            desc << m.texts(page, "desc");
+            uex << m.texts(page, "uex");
+            dat << m.texts(page, "dat");
+            km1 << m.texts(page, "km1");
+        }
+        QCOMPARE(cod.size(), expected.size());
+        for (qsizetype i = 0; i < expected.size(); ++i) {
+            const Expected& e = expected.at(i);
+            QCOMPARE(cod.at(i), e.cod);
+            QCOMPARE(cha.at(i), QStringLiteral("OF1721 MERCEDES"));
+            QCOMPARE(ser.at(i), e.ser);
+            QCOMPARE(desc.at(i), e.desc);
+            QCOMPARE(uex.at(i), e.uex);
+            QCOMPARE(dat.at(i), Clock::today().toString("dd/MM/yyyy"));
+            QCOMPARE(km1.at(i), e.km1);
+        }
     }
 };
 
