@@ -194,8 +194,8 @@ void benchFuel(Server& server, db::Database& db, qint64 fuellings, bool bareFirs
 
 // A fuel-card file imported (checks, look-ups, one transaction per record), against the bare
 // writes its postings imply.
-void benchImport(Server& server, db::Database& db, qint64 lines) {
-    const ImportFigures f = benchFuelImport(db, lines);
+void benchImport(Server& server, db::Database& db, qint64 lines, bool bareFirst) {
+    const ImportFigures f = benchFuelImport(db, lines, bareFirst);
     printRow({server.name(), QStringLiteral("importação de arquivo de cartão"), f.lines,
               f.programMsecs});
     printRow({server.name(), QStringLiteral("SQL puro equivalente"), f.lines, f.bareMsecs});
@@ -256,7 +256,7 @@ void benchGarage(Server& server, const garage::Size& size, int schemaRuns, qint6
         if (fuellings > 0)
             benchFuel(server, db, fuellings, bareFirst);
         if (importLines > 0)
-            benchImport(server, db, importLines);
+            benchImport(server, db, importLines, bareFirst);
     }
     server.drop(s);
 }
@@ -282,7 +282,9 @@ int main(int argc, char* argv[]) {
     cli.addOption(fuelOnly);
     const QCommandLineOption bareFirst(
         QStringLiteral("bare-first"),
-        QStringLiteral("Posting: the bare side before the program in each pair (order check)."));
+        QStringLiteral(
+            "The bare side before the program in each pair of the posting and the import "
+            "(order check)."));
     cli.addOption(bareFirst);
     cli.process(app);
 

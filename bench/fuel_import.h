@@ -17,11 +17,12 @@ struct ImportFigures {
     QString bareMicroseconds; // time of each bare statement per line
     QString programRows;      // rows written per line by the import, by table where told
     QString bareRowsWritten;  // the same count for the bare side
-    static constexpr int BareStatements = 7;
+    static constexpr int BareStatements = 7; // a line's, besides the batch's lock and tank day
 };
 
 // Writes a GTFrota tab-separated file of `lines` fuellings of the garage's active vehicles (tank
-// and pump "001") and imports it on the day after the garage's last fuelling; then runs the bare
-// statements of the same postings, moving the tank and pump rows of the day the import wrote and
-// committing every 500 lines or quarter of a second, as the import does.
-ImportFigures benchFuelImport(db::Database& db, qint64 lines);
+// and pump "001") and imports it on the day after the garage's last fuelling; the bare statements
+// of the same postings run on a day of their own after it (or before the import with
+// `bareFirst`), each side from a settled database, committing every 500 lines or quarter of a
+// second, as the import does.
+ImportFigures benchFuelImport(db::Database& db, qint64 lines, bool bareFirst = false);
