@@ -205,6 +205,8 @@ void benchImport(Server& server, db::Database& db, qint64 lines, bool bareFirst)
                double(f.programMsecs), double(f.bareMsecs));
     std::printf("%-11s statements per line: %.2f (bare: %d)\n", qPrintable(server.name()),
                 f.statementsEach, ImportFigures::BareStatements);
+    std::printf("%-11s transactions: %lld (bare: %lld)\n", qPrintable(server.name()),
+                qlonglong(f.programTransactions), qlonglong(f.bareTransactions));
     printCounts(server, QStringLiteral("line"), QStringLiteral("import"), f.bareRows,
                 f.bareMicroseconds, f.programRows, f.bareRowsWritten);
     std::fflush(stdout);

@@ -1,6 +1,7 @@
 #include "fuel_import.h"
 
 #include "bench_servers.h"
+#include "core/clock.h"
 #include "db/database.h"
 #include "db/query.h"
 #include "fuel/card_import/fuel_card_import.h"
@@ -36,12 +37,6 @@ QString line(const Vehicle& v, qint64 odometer, qint64 km, qint64 litres, const 
 } // namespace
 
 ImportFigures benchFuelImport(db::Database& db, qint64 lines, bool bareFirst) {
-    // A generated plan keeps a vehicle's rows one a page; the first side to update them would pay
-    // alone for moving them together. Moved once before either side, as a garage in use has them.
-    if (db.dialect() == db::Dialect::Postgres) {
-        db::Query q(db);
-        q.exec(QStringLiteral("UPDATE MANKMSER SET K_KM = K_KM"));
-    }
     ImportFigures f;
     f.lines = lines;
     const QList<Vehicle> vehicles = bench::activeVehicles(db);
@@ -68,6 +63,22 @@ ImportFigures benchFuelImport(db::Database& db, qint64 lines, bool bareFirst) {
         return out;
     };
     const std::vector<ImportLine> values = linesOf();
+    // A generated plan has never been updated: the first side would meet its rows packed (on
+    // PostgreSQL one version each, no room on their pages) and pay alone for spreading them, and
+    // the second would meet the room the first left. The plan is moved once by every line before
+    // either side, as a garage in use has it, so both meet the same settled table.
+    {
+        bench::BareStatement warm(db, QStringLiteral("warm-up"), bench::barePlanRule(false));
+        for (qint64 i = 0; i < lines; ++i) {
+            if (i % 500 == 0)
+                db.handle().transaction();
+            const ImportLine& l = values[size_t(i)];
+            warm.run({double(l.odometer), double(l.km),
+                      fuel::storedVehicleCode(vehicles.at(l.vehicle).code)});
+            if ((i + 1) % 500 == 0 || i + 1 == lines)
+                db.handle().commit();
+        }
+    }
 
     // The program: the file written for a competence date of its own (the day after the last
     // fuelling), its own days running back from it, each vehicle fuelling once a day; imported
@@ -97,13 +108,20 @@ ImportFigures benchFuelImport(db::Database& db, qint64 lines, bool bareFirst) {
         o.periodStart = QStringLiteral("0");
         o.periodEnd = QStringLiteral("99999999");
         settleFuelTables(db);
+        // The import's clock held still: its batches end at 500 lines, as the bare side's do,
+        // however long a line takes on a loaded machine.
+        Clock::setFixed(QDateTime::currentDateTime());
         fuel::CardImport import(db, o);
         const RowsWritten before = rowsWritten(db);
         const quint64 statements = db.statementCount();
+        const quint64 epoch = db.epoch();
         QElapsedTimer t;
         t.start();
         fuel::importCardFile(path, import);
         f.programMsecs = t.elapsed();
+        Clock::setFixed({});
+        // Each transaction moves the epoch at its start and end; less the refusals' store.
+        f.programTransactions = qint64(db.epoch() - epoch) / 2 - 1;
         f.statementsEach = double(db.statementCount() - statements) / double(lines);
         f.programRows = rowsWrittenPer(before, rowsWritten(db), lines);
         if (import.acceptedCount() != lines)
@@ -169,12 +187,10 @@ ImportFigures benchFuelImport(db::Database& db, qint64 lines, bool bareFirst) {
         const RowsWritten before = rowsWritten(db);
         QElapsedTimer t;
         t.start();
-        QElapsedTimer batch;
         int inBatch = 0;
         for (qint64 i = 0; i < lines; ++i) {
             if (inBatch == 0) {
                 db.handle().transaction();
-                batch.start();
                 lock.run({});
                 tankDay.run({comp, comp, comp});
             }
@@ -198,10 +214,11 @@ ImportFigures benchFuelImport(db::Database& db, qint64 lines, bool bareFirst) {
             }
             vehicle.run({odometer, litres, car});
             parts.run({km, km, km, emp, car});
-            // The import's batches: 500 lines or a quarter of a second, whichever comes first.
-            if (++inBatch >= 500 || batch.elapsed() >= 250 || i + 1 == lines) {
+            // The import's batches of 500 lines.
+            if (++inBatch >= 500 || i + 1 == lines) {
                 db.handle().commit();
                 inBatch = 0;
+                ++f.bareTransactions;
             }
         }
         f.bareMsecs = t.elapsed();

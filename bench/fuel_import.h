@@ -13,6 +13,8 @@ struct ImportFigures {
     qint64 programMsecs = 0; // the import: checks, look-ups and one transaction per record
     qint64 bareMsecs = 0;    // the writes it implies, prepared once, committed as the import does
     double statementsEach = 0;
+    qint64 programTransactions = 0; // the import's batches
+    qint64 bareTransactions = 0;
     QString bareRows;         // rows each bare statement touched per line
     QString bareMicroseconds; // time of each bare statement per line
     QString programRows;      // rows written per line by the import, by table where told
@@ -23,6 +25,5 @@ struct ImportFigures {
 // Writes a GTFrota tab-separated file of `lines` fuellings of the garage's active vehicles (tank
 // and pump "001") and imports it on the day after the garage's last fuelling; the bare statements
 // of the same postings run on a day of their own after it (or before the import with
-// `bareFirst`), each side from a settled database, committing every 500 lines or quarter of a
-// second, as the import does.
+// `bareFirst`), each side from a settled database, both committing every 500 lines.
 ImportFigures benchFuelImport(db::Database& db, qint64 lines, bool bareFirst = false);
