@@ -137,48 +137,23 @@ ImportFigures benchFuelImport(db::Database& db, qint64 lines, bool bareFirst) {
     // vehicle and its components. The keys carry days after the competence date, so they never
     // meet the program's, which run back from its own.
     bench::BareStatement lock(db, QStringLiteral("lock/batch"), bench::bareTankLock(db.dialect()));
-    const QString closing = QStringLiteral(
-        "COALESCE((SELECT M_SFI FROM MANMOVTA WHERE M_EMP = '001' AND M_TAN = '001' AND M_DAT < ? "
-        "ORDER BY M_DAT DESC LIMIT 1), 0)");
-    bench::BareStatement tankDay(
-        db, QStringLiteral("tank day/batch"),
-        QStringLiteral("INSERT INTO MANMOVTA (M_EMP, M_TAN, M_DAT, M_SIN, M_DOC, M_ENT, M_CAR, "
-                       "M_OUT, M_PER, M_SFI, M_ORI, M_DOC2, M_ENT2) VALUES ('001', '001', ?, ") +
-            closing + QStringLiteral(", '', 0, 0, 0, 0, ") + closing +
-            QStringLiteral(", 'I', '', 0) ON CONFLICT DO NOTHING"));
+    bench::BareStatement tankDay(db, QStringLiteral("tank day/batch"),
+                                 bareEmptyTankDay(QStringLiteral("I")));
     bench::BareStatement key(db, QStringLiteral("key"),
                              QStringLiteral("INSERT INTO MAN_INTEG_CHAVE (IC_CAR, IC_DAT, IC_HOR, "
                                             "IC_HOD, IC_EMP, IC_CMP) VALUES (?, ?, ?, ?, ?, ?)"));
     bench::BareStatement row(db, QStringLiteral("row"),
                              bench::bareFuellingRow(QStringLiteral("I")));
     bench::BareStatement plan(db, QStringLiteral("plan"), bench::barePlanRule(false));
-    const QString litresCast = QStringLiteral("CAST(? AS NUMERIC(15,4))");
-    bench::BareStatement tank(
-        db, QStringLiteral("tank"),
-        QStringLiteral("UPDATE MANMOVTA SET M_CAR = M_CAR + CASE WHEN M_DAT = ? THEN ") +
-            litresCast +
-            QStringLiteral(" ELSE 0 END, M_SIN = M_SIN - CASE WHEN M_DAT = ? THEN 0 ELSE ") +
-            litresCast + QStringLiteral(" END, M_SFI = M_SFI - ") + litresCast +
-            QStringLiteral(" WHERE M_EMP = '001' AND M_TAN = '001' AND M_DAT >= ?"));
+    bench::BareStatement tank(db, QStringLiteral("tank"), bareTankIssue());
     bench::BareStatement pump(db, QStringLiteral("pump"),
                               QStringLiteral("UPDATE MANMOVBO SET M_CAR = M_CAR + ? WHERE M_EMP = "
                                              "? AND M_BOM = '001' AND M_DAT = ?"));
-    const QString reading = QStringLiteral(
-        "COALESCE((SELECT M_ENC FROM MANMOVBO WHERE M_EMP = ? AND M_BOM = '001' AND M_DAT < ? "
-        "ORDER BY M_DAT DESC LIMIT 1), 0)");
-    bench::BareStatement pumpDay(
-        db, QStringLiteral("pump day"),
-        QStringLiteral("INSERT INTO MANMOVBO (M_EMP, M_BOM, M_DAT, M_INI, M_ENC, M_CAR, M_OUT, "
-                       "M_TAN, M_ORI) VALUES (?, '001', ?, ") +
-            reading + QStringLiteral(", ") + reading +
-            QStringLiteral(", 0, 0, '', 'I') ON CONFLICT DO NOTHING"));
-    bench::BareStatement vehicle(db, QStringLiteral("vehicle"),
-                                 QStringLiteral("UPDATE MANCARRO SET C_KM = ?, C_MCA = C_MCA + ?, "
-                                                "C_MME = C_MME + 0 WHERE C_COD = ?"));
-    bench::BareStatement parts(
-        db, QStringLiteral("components"),
-        QStringLiteral("UPDATE MANMOTOR SET M_KM = M_KM + ?, M_KR = M_KR + ?, M_KT = M_KT + ? "
-                       "WHERE M_EMP = ? AND M_CON = 1 AND M_CAR = ?"));
+    bench::BareStatement pumpDay(db, QStringLiteral("pump day"),
+                                 barePumpDay(QStringLiteral("I"), QStringLiteral("0")) +
+                                     QStringLiteral(" ON CONFLICT DO NOTHING"));
+    bench::BareStatement vehicle(db, QStringLiteral("vehicle"), bareVehicleKm());
+    bench::BareStatement parts(db, QStringLiteral("components"), bareComponentKm());
     const std::vector<const bench::BareStatement*> shown{
         &lock, &tankDay, &key, &row, &plan, &tank, &pump, &pumpDay, &vehicle, &parts};
     const auto bare = [&] {
