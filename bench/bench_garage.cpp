@@ -192,8 +192,8 @@ void benchFuel(Server& server, db::Database& db, qint64 fuellings, bool bareFirs
     std::fflush(stdout);
 }
 
-// A fuel-card file imported (checks, look-ups, one transaction per record), against the bare
-// writes its postings imply.
+// A fuel-card file imported (checks, look-ups, each record in a savepoint, batches of 500),
+// against the bare writes its postings imply.
 void benchImport(Server& server, db::Database& db, qint64 lines, bool bareFirst) {
     const ImportFigures f = benchFuelImport(db, lines, bareFirst);
     printRow({server.name(), QStringLiteral("importação de arquivo de cartão"), f.lines,

@@ -25,5 +25,6 @@ struct ImportFigures {
 // Writes a GTFrota tab-separated file of `lines` fuellings of the garage's active vehicles (tank
 // and pump "001") and imports it on the day after the garage's last fuelling; the bare statements
 // of the same postings run on a day of their own after it (or before the import with
-// `bareFirst`), each side from a settled database, both committing every 500 lines.
+// `bareFirst`). The km plan is moved once by every line first; each side starts from a settled
+// database, and both commit every 500 lines.
 ImportFigures benchFuelImport(db::Database& db, qint64 lines, bool bareFirst = false);
