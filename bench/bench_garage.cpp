@@ -192,10 +192,10 @@ void benchFuel(Server& server, db::Database& db, qint64 fuellings, bool bareFirs
     std::fflush(stdout);
 }
 
-// A fuel-card file imported (checks, look-ups, one transaction per record), against the bare
-// writes its postings imply.
-void benchImport(Server& server, db::Database& db, qint64 lines) {
-    const ImportFigures f = benchFuelImport(db, lines);
+// A fuel-card file imported (checks, look-ups, each record in a savepoint, batches of 500),
+// against the bare writes its postings imply.
+void benchImport(Server& server, db::Database& db, qint64 lines, bool bareFirst) {
+    const ImportFigures f = benchFuelImport(db, lines, bareFirst);
     printRow({server.name(), QStringLiteral("importação de arquivo de cartão"), f.lines,
               f.programMsecs});
     printRow({server.name(), QStringLiteral("SQL puro equivalente"), f.lines, f.bareMsecs});
@@ -205,6 +205,8 @@ void benchImport(Server& server, db::Database& db, qint64 lines) {
                double(f.programMsecs), double(f.bareMsecs));
     std::printf("%-11s statements per line: %.2f (bare: %d)\n", qPrintable(server.name()),
                 f.statementsEach, ImportFigures::BareStatements);
+    std::printf("%-11s transactions: %lld (bare: %lld)\n", qPrintable(server.name()),
+                qlonglong(f.programTransactions), qlonglong(f.bareTransactions));
     printCounts(server, QStringLiteral("line"), QStringLiteral("import"), f.bareRows,
                 f.bareMicroseconds, f.programRows, f.bareRowsWritten);
     std::fflush(stdout);
@@ -256,7 +258,7 @@ void benchGarage(Server& server, const garage::Size& size, int schemaRuns, qint6
         if (fuellings > 0)
             benchFuel(server, db, fuellings, bareFirst);
         if (importLines > 0)
-            benchImport(server, db, importLines);
+            benchImport(server, db, importLines, bareFirst);
     }
     server.drop(s);
 }
@@ -282,7 +284,9 @@ int main(int argc, char* argv[]) {
     cli.addOption(fuelOnly);
     const QCommandLineOption bareFirst(
         QStringLiteral("bare-first"),
-        QStringLiteral("Posting: the bare side before the program in each pair (order check)."));
+        QStringLiteral(
+            "The bare side before the program in each pair of the posting and the import "
+            "(order check)."));
     cli.addOption(bareFirst);
     cli.process(app);
 

@@ -1,6 +1,7 @@
 #include "fuel_import.h"
 
 #include "bench_servers.h"
+#include "core/clock.h"
 #include "db/database.h"
 #include "db/query.h"
 #include "fuel/card_import/fuel_card_import.h"
@@ -35,113 +36,179 @@ QString line(const Vehicle& v, qint64 odometer, qint64 km, qint64 litres, const 
 
 } // namespace
 
-ImportFigures benchFuelImport(db::Database& db, qint64 lines) {
+ImportFigures benchFuelImport(db::Database& db, qint64 lines, bool bareFirst) {
     ImportFigures f;
     f.lines = lines;
     const QList<Vehicle> vehicles = bench::activeVehicles(db);
     // Every record of a vehicle lands on the one competence date, whose sequences stop at 98.
     if (lines > 98 * qint64(vehicles.size()))
         throw std::runtime_error("fuel import: too few active vehicles for the lines asked");
-    const QDate comp = bench::dayAfterLastFuelling(db);
-    // The file's own days run back from the competence date; each vehicle fuels once a day.
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("GTFROTA.TXT"));
-    {
-        QFile out(path);
-        if (!out.open(QIODevice::WriteOnly))
-            throw std::runtime_error("fuel import: cannot write the file");
-        out.write("SEQUENCIAL\tPLACA\r\n");
+    // The line `i` of either side: vehicles in turn, their odometers running on from the garage's.
+    struct ImportLine {
+        int vehicle;
+        qint64 odometer, km, litres;
+    };
+    const auto linesOf = [&] {
         QList<qint64> odometers;
         for (const Vehicle& v : vehicles)
             odometers << v.odometer.raw() / Fixed::Scale;
+        std::vector<ImportLine> out;
+        out.reserve(size_t(lines));
         for (qint64 i = 0; i < lines; ++i) {
             const int v = int(i % vehicles.size());
             const qint64 km = 150 + i % 300;
             odometers[v] += km;
-            const QDate day = comp.addDays(-1 - i / vehicles.size());
-            out.write(line(vehicles.at(v), odometers[v], km, 60 + i % 80, day, i).toLatin1() +
-                      "\r\n");
+            out.push_back({v, odometers[v], km, 60 + i % 80});
+        }
+        return out;
+    };
+    const std::vector<ImportLine> values = linesOf();
+    // A generated plan has never been updated: the first side would meet its rows packed (on
+    // PostgreSQL one version each, no room on their pages) and pay alone for spreading them, and
+    // the second would meet the room the first left. The plan is moved once by every line before
+    // either side, as a garage in use has it, so both meet the same settled table.
+    {
+        bench::BareStatement warm(db, QStringLiteral("warm-up"), bench::barePlanRule(false));
+        for (qint64 i = 0; i < lines; ++i) {
+            if (i % 500 == 0)
+                db.handle().transaction();
+            const ImportLine& l = values[size_t(i)];
+            warm.run({double(l.odometer), double(l.km),
+                      fuel::storedVehicleCode(vehicles.at(l.vehicle).code)});
+            if ((i + 1) % 500 == 0 || i + 1 == lines)
+                db.handle().commit();
         }
     }
-    fuel::CardImportOptions o;
-    o.layout = fuel::CardLayout::GtFrota;
-    o.company = vehicles.first().company;
-    o.competence = comp;
-    o.tank = QStringLiteral("001");
-    o.periodStart = QStringLiteral("0");
-    o.periodEnd = QStringLiteral("99999999");
-    settleFuelTables(db);
-    fuel::CardImport import(db, o);
-    RowsWritten before = rowsWritten(db);
-    const quint64 statements = db.statementCount();
-    QElapsedTimer t;
-    t.start();
-    fuel::importCardFile(path, import);
-    f.programMsecs = t.elapsed();
-    f.statementsEach = double(db.statementCount() - statements) / double(lines);
-    f.programRows = rowsWrittenPer(before, rowsWritten(db), lines);
-    if (import.acceptedCount() != lines)
-        throw std::runtime_error("fuel import: " + std::to_string(import.refusedCount()) +
-                                 " lines refused");
 
-    // The bare writes of the same postings: key, row, km plan under the service rule, tank and
-    // pump rows of the competence day (which the import made), vehicle, components; the tank's
-    // lock once a batch.
+    // The program: the file written for a competence date of its own (the day after the last
+    // fuelling), its own days running back from it, each vehicle fuelling once a day; imported
+    // with its checks, look-ups, key guard and posting.
+    const auto program = [&] {
+        const QDate comp = bench::dayAfterLastFuelling(db);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("GTFROTA.TXT"));
+        {
+            QFile out(path);
+            if (!out.open(QIODevice::WriteOnly))
+                throw std::runtime_error("fuel import: cannot write the file");
+            out.write("SEQUENCIAL\tPLACA\r\n");
+            for (qint64 i = 0; i < lines; ++i) {
+                const ImportLine& l = values[size_t(i)];
+                const QDate day = comp.addDays(-1 - i / vehicles.size());
+                out.write(
+                    line(vehicles.at(l.vehicle), l.odometer, l.km, l.litres, day, i).toLatin1() +
+                    "\r\n");
+            }
+        }
+        fuel::CardImportOptions o;
+        o.layout = fuel::CardLayout::GtFrota;
+        o.company = vehicles.first().company;
+        o.competence = comp;
+        o.tank = QStringLiteral("001");
+        o.periodStart = QStringLiteral("0");
+        o.periodEnd = QStringLiteral("99999999");
+        settleFuelTables(db);
+        // The import's clock held still: its batches end at 500 lines, as the bare side's do,
+        // however long a line takes on a loaded machine.
+        Clock::setFixed(QDateTime::currentDateTime());
+        fuel::CardImport import(db, o);
+        const RowsWritten before = rowsWritten(db);
+        const quint64 statements = db.statementCount();
+        const quint64 epoch = db.epoch();
+        QElapsedTimer t;
+        t.start();
+        fuel::importCardFile(path, import);
+        f.programMsecs = t.elapsed();
+        Clock::setFixed({});
+        // Each transaction moves the epoch at its start and end; less the refusals' store.
+        f.programTransactions = qint64(db.epoch() - epoch) / 2 - 1;
+        f.statementsEach = double(db.statementCount() - statements) / double(lines);
+        f.programRows = rowsWrittenPer(before, rowsWritten(db), lines);
+        if (import.acceptedCount() != lines)
+            throw std::runtime_error("fuel import: " + std::to_string(import.refusedCount()) +
+                                     " lines refused");
+    };
+
+    // The bare statements of the same postings, each prepared once, on a competence date of their
+    // own: the tank's lock and its day row (made when missing, opening at the latest earlier
+    // closing) once a batch, as the import takes and makes them; a line's key, its row (the
+    // vehicle day's next sequence), the km plan under the service rule, the tank's day and every
+    // later day moved, the pump's day (made when missing, then moved, as the import does), the
+    // vehicle and its components. The keys carry days after the competence date, so they never
+    // meet the program's, which run back from its own.
     bench::BareStatement lock(db, QStringLiteral("lock/batch"), bench::bareTankLock(db.dialect()));
+    bench::BareStatement tankDay(db, QStringLiteral("tank day/batch"),
+                                 bareEmptyTankDay(QStringLiteral("I")));
     bench::BareStatement key(db, QStringLiteral("key"),
                              QStringLiteral("INSERT INTO MAN_INTEG_CHAVE (IC_CAR, IC_DAT, IC_HOR, "
                                             "IC_HOD, IC_EMP, IC_CMP) VALUES (?, ?, ?, ?, ?, ?)"));
     bench::BareStatement row(db, QStringLiteral("row"),
                              bench::bareFuellingRow(QStringLiteral("I")));
     bench::BareStatement plan(db, QStringLiteral("plan"), bench::barePlanRule(false));
-    bench::BareStatement tank(
-        db, QStringLiteral("tank"),
-        QStringLiteral("UPDATE MANMOVTA SET M_CAR = M_CAR + ?, M_SFI = M_SFI - ? WHERE M_EMP = "
-                       "'001' AND M_TAN = '001' AND M_DAT = ?"));
+    bench::BareStatement tank(db, QStringLiteral("tank"), bareTankIssue());
     bench::BareStatement pump(db, QStringLiteral("pump"),
                               QStringLiteral("UPDATE MANMOVBO SET M_CAR = M_CAR + ? WHERE M_EMP = "
                                              "? AND M_BOM = '001' AND M_DAT = ?"));
-    bench::BareStatement vehicle(
-        db, QStringLiteral("vehicle"),
-        QStringLiteral("UPDATE MANCARRO SET C_KM = ?, C_MCA = C_MCA + ? WHERE C_COD = ?"));
-    bench::BareStatement parts(
-        db, QStringLiteral("components"),
-        QStringLiteral("UPDATE MANMOTOR SET M_KM = M_KM + ?, M_KR = M_KR + ?, M_KT = M_KT + ? "
-                       "WHERE M_EMP = ? AND M_CON = 1 AND M_CAR = ?"));
-    settleFuelTables(db);
-    before = rowsWritten(db);
-    t.restart();
-    QElapsedTimer batch;
-    int inBatch = 0;
-    for (qint64 i = 0; i < lines; ++i) {
-        if (inBatch == 0) {
-            db.handle().transaction();
-            batch.start();
-            lock.run({});
+    bench::BareStatement pumpDay(db, QStringLiteral("pump day"),
+                                 barePumpDay(QStringLiteral("I"), QStringLiteral("0")) +
+                                     QStringLiteral(" ON CONFLICT DO NOTHING"));
+    bench::BareStatement vehicle(db, QStringLiteral("vehicle"), bareVehicleKm());
+    bench::BareStatement parts(db, QStringLiteral("components"), bareComponentKm());
+    const std::vector<const bench::BareStatement*> shown{
+        &lock, &tankDay, &key, &row, &plan, &tank, &pump, &pumpDay, &vehicle, &parts};
+    const auto bare = [&] {
+        const QDate comp = bench::dayAfterLastFuelling(db);
+        settleFuelTables(db);
+        const RowsWritten before = rowsWritten(db);
+        QElapsedTimer t;
+        t.start();
+        int inBatch = 0;
+        for (qint64 i = 0; i < lines; ++i) {
+            if (inBatch == 0) {
+                db.handle().transaction();
+                lock.run({});
+                tankDay.run({comp, comp, comp});
+            }
+            const ImportLine& l = values[size_t(i)];
+            const Vehicle& v = vehicles.at(l.vehicle);
+            const QVariant car = fuel::storedVehicleCode(v.code), emp = v.company;
+            const QVariant km = double(l.km), litres = double(l.litres) + 0.5;
+            const QVariant odometer = double(l.odometer), previous = double(l.odometer - l.km);
+            const int seq = int(1 + i / vehicles.size());
+            key.run({car, comp.addDays(1 + i / vehicles.size()), QStringLiteral("18:30"), odometer,
+                     emp, comp});
+            row.run({emp, comp, car, seq, litres, previous, odometer, km});
+            plan.run({odometer, km, car});
+            tank.run({comp, litres, comp, litres, litres, comp});
+            // The import's pump posting: the day's row made when the update found none.
+            const double pumped = pump.rowsPer(1);
+            pump.run({litres, emp, comp});
+            if (pump.rowsPer(1) == pumped) {
+                pumpDay.run({emp, comp, emp, comp, emp, comp});
+                pump.run({litres, emp, comp});
+            }
+            vehicle.run({odometer, litres, car});
+            parts.run({km, km, km, emp, car});
+            // The import's batches of 500 lines.
+            if (++inBatch >= 500 || i + 1 == lines) {
+                db.handle().commit();
+                inBatch = 0;
+                ++f.bareTransactions;
+            }
         }
-        const Vehicle& v = vehicles.at(int(i % vehicles.size()));
-        const QDate bareDay = comp.addDays(1 + i / vehicles.size());
-        const QVariant car = fuel::storedVehicleCode(v.code), emp = v.company;
-        const QVariant km = double(150 + i % 300), litres = double(60 + i % 80) + 0.5;
-        const QVariant odometer = double(2000000 + i);
-        key.run({car, bareDay, QStringLiteral("18:30"), odometer, emp, bareDay});
-        row.run({emp, bareDay, car, 1, litres, odometer, odometer, km});
-        plan.run({odometer, km, car});
-        tank.run({litres, litres, comp});
-        pump.run({litres, emp, comp});
-        vehicle.run({odometer, litres, car});
-        parts.run({km, km, km, emp, car});
-        // The import's batches: 500 lines or a quarter of a second, whichever comes first.
-        if (++inBatch >= 500 || batch.elapsed() >= 250 || i + 1 == lines) {
-            db.handle().commit();
-            inBatch = 0;
-        }
+        f.bareMsecs = t.elapsed();
+        f.bareRows = bench::rowsTouched(shown, lines);
+        f.bareMicroseconds = bench::timePerUnit(shown, lines);
+        f.bareRowsWritten = rowsWrittenPer(before, rowsWritten(db), lines);
+    };
+    // Side by side from the same settled state, each on days of its own; `bareFirst` turns the
+    // pair round.
+    if (bareFirst) {
+        bare();
+        program();
+    } else {
+        program();
+        bare();
     }
-    f.bareMsecs = t.elapsed();
-    f.bareRows =
-        bench::rowsTouched({&lock, &key, &row, &plan, &tank, &pump, &vehicle, &parts}, lines);
-    f.bareMicroseconds =
-        bench::timePerUnit({&lock, &key, &row, &plan, &tank, &pump, &vehicle, &parts}, lines);
-    f.bareRowsWritten = rowsWrittenPer(before, rowsWritten(db), lines);
     return f;
 }

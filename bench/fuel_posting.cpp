@@ -89,6 +89,52 @@ QString rowsWrittenPer(const RowsWritten& before, const RowsWritten& after, qint
     return out.join(QStringLiteral(", "));
 }
 
+QString bareTankClosing() {
+    return QStringLiteral(
+        "COALESCE((SELECT M_SFI FROM MANMOVTA WHERE M_EMP = '001' AND M_TAN = '001' AND M_DAT < ? "
+        "ORDER BY M_DAT DESC LIMIT 1), 0)");
+}
+
+QString bareTankDayStart() {
+    return QStringLiteral("INSERT INTO MANMOVTA (M_EMP, M_TAN, M_DAT, M_SIN, M_DOC, M_ENT, M_CAR, "
+                          "M_OUT, M_PER, M_SFI, M_ORI, M_DOC2, M_ENT2) VALUES ('001', '001', ?, ") +
+           bareTankClosing();
+}
+
+QString bareEmptyTankDay(const QString& origin) {
+    return bareTankDayStart() + QStringLiteral(", '', 0, 0, 0, 0, ") + bareTankClosing() +
+           QStringLiteral(", '%1', '', 0) ON CONFLICT DO NOTHING").arg(origin);
+}
+
+QString bareTankIssue() {
+    const QString litres = QStringLiteral("CAST(? AS NUMERIC(15,4))");
+    return QStringLiteral("UPDATE MANMOVTA SET M_CAR = M_CAR + CASE WHEN M_DAT = ? THEN ") +
+           litres +
+           QStringLiteral(" ELSE 0 END, M_SIN = M_SIN - CASE WHEN M_DAT = ? THEN 0 ELSE ") +
+           litres + QStringLiteral(" END, M_SFI = M_SFI - ") + litres +
+           QStringLiteral(" WHERE M_EMP = '001' AND M_TAN = '001' AND M_DAT >= ?");
+}
+
+QString barePumpDay(const QString& origin, const QString& litres) {
+    const QString reading = QStringLiteral(
+        "COALESCE((SELECT M_ENC FROM MANMOVBO WHERE M_EMP = ? AND M_BOM = '001' AND M_DAT < ? "
+        "ORDER BY M_DAT DESC LIMIT 1), 0)");
+    return QStringLiteral("INSERT INTO MANMOVBO (M_EMP, M_BOM, M_DAT, M_INI, M_ENC, M_CAR, M_OUT, "
+                          "M_TAN, M_ORI) VALUES (?, '001', ?, ") +
+           reading + QStringLiteral(", ") + reading +
+           QStringLiteral(", %1, 0, '', '%2')").arg(litres, origin);
+}
+
+QString bareVehicleKm() {
+    return QStringLiteral(
+        "UPDATE MANCARRO SET C_KM = ?, C_MCA = C_MCA + ?, C_MME = C_MME + 0 WHERE C_COD = ?");
+}
+
+QString bareComponentKm() {
+    return QStringLiteral("UPDATE MANMOTOR SET M_KM = M_KM + ?, M_KR = M_KR + ?, M_KT = M_KT + ? "
+                          "WHERE M_EMP = ? AND M_CON = 1 AND M_CAR = ?");
+}
+
 PostingFigures benchFuelPosting(db::Database& db, qint64 count, bool bareFirst) {
     // A generated plan keeps a vehicle's rows one a page; the first side to update them would pay
     // alone for moving them together. Moved once before any side, as a garage in use has them.
@@ -147,54 +193,32 @@ PostingFigures benchFuelPosting(db::Database& db, qint64 count, bool bareFirst) 
     // components.
     const bool pg = db.dialect() == db::Dialect::Postgres;
     bench::BareStatement lock(db, QStringLiteral("lock"), bench::bareTankLock(db.dialect()));
-    const QString closing = QStringLiteral(
-        "COALESCE((SELECT M_SFI FROM MANMOVTA WHERE M_EMP = '001' AND M_TAN = '001' AND M_DAT < ? "
-        "ORDER BY M_DAT DESC LIMIT 1), 0)");
-    const QString newDay =
-        QStringLiteral("INSERT INTO MANMOVTA (M_EMP, M_TAN, M_DAT, M_SIN, M_DOC, M_ENT, M_CAR, "
-                       "M_OUT, M_PER, M_SFI, M_ORI, M_DOC2, M_ENT2) VALUES ('001', '001', ?, ") +
-        closing;
+    const QString closing = bareTankClosing();
     const QString litres = QStringLiteral("CAST(? AS NUMERIC(15,4))");
     std::optional<bench::BareStatement> tankDay;
     if (!pg)
-        tankDay.emplace(db, QStringLiteral("tank day"),
-                        newDay + QStringLiteral(", '', 0, 0, 0, 0, ") + closing +
-                            QStringLiteral(", 'A', '', 0) ON CONFLICT DO NOTHING"));
+        tankDay.emplace(db, QStringLiteral("tank day"), bareEmptyTankDay(QStringLiteral("A")));
     bench::BareStatement tank(
         db, QStringLiteral("tank"),
         pg ? QStringLiteral("WITH later AS (UPDATE MANMOVTA SET M_SIN = M_SIN - ") + litres +
                  QStringLiteral(", M_SFI = M_SFI - ") + litres +
-                 QStringLiteral(" WHERE M_EMP = '001' AND M_TAN = '001' AND M_DAT > ?) ") + newDay +
-                 QStringLiteral(", '', 0, ") + litres + QStringLiteral(", 0, 0, ") + closing +
-                 QStringLiteral(" - ") + litres +
+                 QStringLiteral(" WHERE M_EMP = '001' AND M_TAN = '001' AND M_DAT > ?) ") +
+                 bareTankDayStart() + QStringLiteral(", '', 0, ") + litres +
+                 QStringLiteral(", 0, 0, ") + closing + QStringLiteral(" - ") + litres +
                  QStringLiteral(", 'A', '', 0) ON CONFLICT (M_EMP, M_TAN, M_DAT) DO UPDATE SET "
                                 "M_CAR = MANMOVTA.M_CAR + EXCLUDED.M_CAR, M_SFI = MANMOVTA.M_SFI "
                                 "- EXCLUDED.M_CAR")
-           : QStringLiteral("UPDATE MANMOVTA SET M_CAR = M_CAR + CASE WHEN M_DAT = ? THEN ") +
-                 litres +
-                 QStringLiteral(" ELSE 0 END, M_SIN = M_SIN - CASE WHEN M_DAT = ? THEN 0 ELSE ") +
-                 litres + QStringLiteral(" END, M_SFI = M_SFI - ") + litres +
-                 QStringLiteral(" WHERE M_EMP = '001' AND M_TAN = '001' AND M_DAT >= ?"));
-    const QString reading = QStringLiteral(
-        "COALESCE((SELECT M_ENC FROM MANMOVBO WHERE M_EMP = ? AND M_BOM = '001' AND M_DAT < ? "
-        "ORDER BY M_DAT DESC LIMIT 1), 0)");
+           : bareTankIssue());
     bench::BareStatement pump(
         db, QStringLiteral("pump"),
-        QStringLiteral("INSERT INTO MANMOVBO (M_EMP, M_BOM, M_DAT, M_INI, M_ENC, M_CAR, M_OUT, "
-                       "M_TAN, M_ORI) VALUES (?, '001', ?, ") +
-            reading + QStringLiteral(", ") + reading +
-            QStringLiteral(", ?, 0, '', 'A') ON CONFLICT (M_EMP, M_BOM, M_DAT) DO UPDATE SET "
-                           "M_CAR = MANMOVBO.M_CAR + EXCLUDED.M_CAR"));
+        barePumpDay(QStringLiteral("A"), QStringLiteral("?")) +
+            QStringLiteral(" ON CONFLICT (M_EMP, M_BOM, M_DAT) DO UPDATE SET M_CAR = "
+                           "MANMOVBO.M_CAR + EXCLUDED.M_CAR"));
     bench::BareStatement row(db, QStringLiteral("row"),
                              bench::bareFuellingRow(QStringLiteral("A")));
     bench::BareStatement plan(db, QStringLiteral("plan"), bench::barePlanRule(true));
-    bench::BareStatement vehicle(db, QStringLiteral("vehicle"),
-                                 QStringLiteral("UPDATE MANCARRO SET C_KM = ?, C_MCA = C_MCA + ?, "
-                                                "C_MME = C_MME + 0 WHERE C_COD = ?"));
-    bench::BareStatement parts(
-        db, QStringLiteral("components"),
-        QStringLiteral("UPDATE MANMOTOR SET M_KM = M_KM + ?, M_KR = M_KR + ?, M_KT = M_KT + ? "
-                       "WHERE M_EMP = ? AND M_CON = 1 AND M_CAR = ?"));
+    bench::BareStatement vehicle(db, QStringLiteral("vehicle"), bareVehicleKm());
+    bench::BareStatement parts(db, QStringLiteral("components"), bareComponentKm());
     std::vector<bench::BareStatement*> statements{&lock};
     if (tankDay)
         statements.push_back(&*tankDay);

@@ -37,6 +37,24 @@ QString rowsWrittenPer(const RowsWritten& before, const RowsWritten& after, qint
 // emptied.
 void settleFuelTables(db::Database& db);
 
+// The bare tank, pump, vehicle and component statements both fuel benchmarks run (tank and
+// pump "001"): the closing of the tank's latest day before a day (bound: the day); the start of a
+// new tank day row, up to its opening at that closing (bound: the day twice); a tank day row made
+// when missing, opening and closing there (bound: the day three times); the tank's day moved by
+// the litres issued and every later day with it, as the program's SQLite statement moves them
+// (bound: day, litres, day, litres, litres, day); a pump day row of a company opening and closing
+// at its latest earlier end reading, `litres` its issue (bound: company, day, company, day,
+// company, day, then what `litres` binds), without its conflict clause; the vehicle's km and
+// litres (bound: odometer, litres, vehicle); its components' km (bound: km three times, company,
+// vehicle).
+QString bareTankClosing();
+QString bareTankDayStart();
+QString bareEmptyTankDay(const QString& origin);
+QString bareTankIssue();
+QString barePumpDay(const QString& origin, const QString& litres);
+QString bareVehicleKm();
+QString bareComponentKm();
+
 // Posts `count` fuellings to the active vehicles of a generated garage, on the days after its
 // last fuelling (tank and pump "001", with an odometer), four times over: through the posting
 // functions and as bare statements one transaction each, then as bare statements and through the
