@@ -162,9 +162,24 @@ int PageStore::styleIndex(const std::shared_ptr<const ItemStyle>& style) {
 char* PageStore::room(qsizetype bytes) {
     if (!page_)
         throw std::logic_error("an item placed with no page begun");
-    // Grown by doubling: a long report writes millions of small values.
-    if (page_->size() < pageEnd_ + bytes)
+    if (page_->size() >= pageEnd_ + bytes)
+        return page_->data() + pageEnd_;
+    const qsizetype written = pageEnd_ - pageStart_;
+    if (page_ != &buffer_ && pageStart_ > 0) {
+        // The page goes on in a new block, what it has so far moved there: the pages before it
+        // stay where they are.
+        QByteArray block(std::max(BlockSize, 2 * (written + bytes)), Qt::Uninitialized);
+        std::memcpy(block.data(), page_->constData() + pageStart_, size_t(written));
+        countAt_ -= pageStart_;
+        blocks_.push_back(std::move(block));
+        page_ = &blocks_.back();
+        blockUsed_ = 0;
+        pageStart_ = 0;
+        pageEnd_ = written;
+    } else {
+        // A page larger than a block, or the buffer, grows by doubling.
         page_->resize(std::max(pageEnd_ + bytes, 2 * page_->size()));
+    }
     return page_->data() + pageEnd_;
 }
 
@@ -172,8 +187,15 @@ void PageStore::beginPage(const QSizeF& size, QPageLayout::Orientation orientati
                           QPageSize::PageSizeId sizeId) {
     // Past the budget the pages go to the file, each through the buffer; before it they are
     // written where they stay.
-    page_ = file_ ? &buffer_ : &memory_;
-    pageStart_ = file_ ? 0 : memoryUsed_;
+    if (file_) {
+        page_ = &buffer_;
+        pageStart_ = 0;
+    } else {
+        if (blocks_.empty())
+            blocks_.emplace_back(BlockSize, Qt::Uninitialized);
+        page_ = &blocks_.back();
+        pageStart_ = blockUsed_;
+    }
     pageEnd_ = pageStart_;
     pageItems_ = 0;
     // The place of the item before of each style is this page's only.
@@ -241,7 +263,7 @@ void PageStore::endPage() {
     const auto items = quint32(pageItems_);
     std::memcpy(page_->data() + countAt_, &items, sizeof items);
     const qsizetype size = pageEnd_ - pageStart_;
-    Span span{pageStart_, size, false};
+    Span span{pageStart_, size, int(blocks_.size()) - 1};
     if (!file_ && memoryUsed_ + size > budget) {
         auto file = std::make_unique<QTemporaryFile>();
         if (file->open())
@@ -250,14 +272,15 @@ void PageStore::endPage() {
     if (file_) {
         // Its end kept here: asking the file its size costs a call to the system each page.
         span.offset = fileEnd_;
-        span.inFile = true;
+        span.block = -1;
         if ((file_->pos() != fileEnd_ && !file_->seek(fileEnd_)) ||
             file_->write(page_->constData() + pageStart_, size) != size)
             throw std::runtime_error("the pages of the report could not be written to " +
                                      file_->fileName().toStdString());
         fileEnd_ += size;
     } else {
-        memoryUsed_ = pageEnd_;
+        blockUsed_ = pageEnd_;
+        memoryUsed_ += size;
     }
     page_ = nullptr;
     spans_.push_back(span);
@@ -313,8 +336,8 @@ bool PageStore::layOutMore(int pages) {
 }
 
 QByteArray PageStore::read(const Span& span) const {
-    if (!span.inFile)
-        return memory_.mid(span.offset, span.size);
+    if (span.block >= 0)
+        return blocks_.at(size_t(span.block)).mid(span.offset, span.size);
     if (!file_->seek(span.offset))
         throw std::runtime_error("the pages of the report could not be read back");
     const QByteArray bytes = file_->read(span.size);

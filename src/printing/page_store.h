@@ -65,6 +65,7 @@ public:
     qsizetype stylesHeld() const { return styles_.size(); }
 
     static constexpr qsizetype CachedPages = 32;
+    static constexpr qsizetype BlockSize = 256 * 1024;
     // How many bytes of compact pages a store holds in memory before it writes them to a file;
     // tests make it small.
     static qint64 memoryBudget();
@@ -74,7 +75,7 @@ private:
     struct Span {
         qint64 offset;
         qint64 size;
-        bool inFile;
+        int block; // -1: in the file
     };
     struct Cached {
         qsizetype index;
@@ -95,14 +96,17 @@ private:
     bool producing_ = false;
     bool complete_ = false;
     std::vector<Span> spans_;
-    QByteArray memory_;
+    // The pages in memory, in blocks that are never moved once written: growing one array would
+    // copy every page held again and again.
+    std::vector<QByteArray> blocks_;
+    qsizetype blockUsed_ = 0; // of the last block
     std::unique_ptr<QTemporaryFile> file_;
     qint64 fileEnd_ = 0;
     QList<std::shared_ptr<const ItemStyle>> styles_;
     QHash<const ItemStyle*, int> styleAt_;
     QHash<QString, QList<int>> stylesNamed_;
     std::vector<Cached> cache_; // most recently read last
-    // The page being written: at the end of the bytes in memory while they are within the
+    // The page being written: at the end of the last block while the pages are within the
     // budget, else in `buffer_` until it goes to the file.
     QByteArray buffer_;
     qint64 memoryUsed_ = 0;

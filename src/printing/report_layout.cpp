@@ -55,7 +55,8 @@ class Layouter {
 public:
     Layouter(const Report& report, RowSource rows)
         : r_(report)
-        , rows_(std::move(rows)) {}
+        , rows_(std::move(rows))
+        , pageSize_(r_.page.paperSize()) {}
 
     // Lays out the next row (the first call starts, the last ends the report); false once done.
     bool step(PageStore& store);
@@ -70,8 +71,9 @@ private:
     void body(Band& band, bool forceNewPage = false);
     // Runs the hook, and places the band at y when it prints; false when it was skipped.
     bool fixed(Band& band);
-    // The heights of a band's items, on the stack for the bands of usual size.
-    using Heights = QVarLengthArray<double, 32>;
+    // The heights of a band's items, on the stack for the bands of usual size (a record's sheet
+    // has a few hundred items).
+    using Heights = QVarLengthArray<double, 256>;
     double measure(const Band& band, Heights* itemHeights) const;
     void place(const Band& band, const Heights& itemHeights, double height);
     // Moves on to the next column, or to a new page after the last one.
@@ -120,7 +122,9 @@ private:
     enum class Stage { Start, Rows, Done } stage_ = Stage::Start;
     std::optional<Row> next_;
     QStringList previousKeys_;
-    QSizeF pageSize_; // of the page being laid out
+    // Of every page: no hook changes the page setup, and the paper's size is found through a
+    // look-up of its own each time it is asked.
+    QSizeF pageSize_;
     bool hasPage_ = false;
     Row current_;
     double y_ = 0;
@@ -220,7 +224,6 @@ void Layouter::end() {
 void Layouter::startPage() {
     if (hasPage_)
         store_->endPage();
-    pageSize_ = r_.page.paperSize();
     store_->beginPage(pageSize_, r_.page.orientation,
                       r_.page.custom.isValid() ? QPageSize::Custom : r_.page.size);
     hasPage_ = true;

@@ -671,22 +671,35 @@ private slots:
         QTest::addColumn<int>("colours"); // the hook's colours: 1 keeps the style
         QTest::addColumn<bool>("emptyPage");
         QTest::addColumn<qint64>("budget");
+        QTest::addColumn<int>("textLength"); // of the restyled item's text
         const qint64 usual = PageStore::memoryBudget();
-        QTest::newRow("a page's first items") << 1 << 1 << false << usual;
-        QTest::newRow("a page break, same styles on the next page") << 14 << 1 << false << usual;
-        QTest::newRow("a style change inside a page") << 30 << 2 << false << usual;
-        QTest::newRow("many styles") << 200 << 200 << false << usual;
-        QTest::newRow("many styles, pages in a file") << 200 << 200 << false << qint64(1024);
-        QTest::newRow("an empty page between two runs") << 14 << 2 << true << usual;
+        QTest::newRow("a page's first items") << 1 << 1 << false << usual << 0;
+        QTest::newRow("a page break, same styles on the next page")
+            << 14 << 1 << false << usual << 0;
+        QTest::newRow("a style change inside a page") << 30 << 2 << false << usual << 0;
+        QTest::newRow("many styles") << 200 << 200 << false << usual << 0;
+        QTest::newRow("many styles, pages in a file") << 200 << 200 << false << qint64(1024) << 0;
+        QTest::newRow("an empty page between two runs") << 14 << 2 << true << usual << 0;
+        // Pages larger than the store's blocks of memory, each begun after another one.
+        QTest::newRow("pages larger than a block")
+            << 30 << 2 << false << usual << int(PageStore::BlockSize / 16);
+        QTest::newRow("pages larger than a block, in a file")
+            << 30 << 2 << false << qint64(1024) << int(PageStore::BlockSize / 16);
     }
     void storedPagesKeepEveryItem() {
         QFETCH(int, rows);
         QFETCH(int, colours);
         QFETCH(bool, emptyPage);
         QFETCH(qint64, budget);
+        QFETCH(int, textLength);
         const qint64 usual = PageStore::memoryBudget();
         PageStore::setMemoryBudget(budget);
         const auto restore = qScopeGuard([usual] { PageStore::setMemoryBudget(usual); });
+        const auto textOf = [textLength](int row) {
+            const QString text = QStringLiteral("c%1").arg(row);
+            return text +
+                   QString(std::max(0, textLength - int(text.size())), QChar(u'a' + row % 26));
+        };
         const auto colourOf = [colours](int row) {
             return colours == 1 ? QColor(Qt::black)
                                 : QColor::fromRgb(QRgb(0x100000 + row % colours));
@@ -701,10 +714,10 @@ private slots:
         r.detail.add(Item::dataField(QStringLiteral("cod"), {0, 0, 30, 5}, QStringLiteral("C_COD")))
             .add(Item::label(QStringLiteral("cor"), {40, 6, 20, 5}, {}))
             .add(Item::hline(QStringLiteral("linha"), 0, 19, 100));
-        r.detail.beforePrint = [colourOf](BandEvent& e) {
+        r.detail.beforePrint = [colourOf, textOf](BandEvent& e) {
             const int row = e.value(QStringLiteral("C_COD")).toInt();
             Item& item = e.item(QStringLiteral("cor"));
-            item.text = QStringLiteral("c%1").arg(row);
+            item.text = textOf(row);
             item.rect.moveLeft(40 + row % 3 * 10);
             item.color = colourOf(row);
             item.font.setBold(row % 2);
@@ -750,7 +763,7 @@ private slots:
                 QCOMPARE(item[0].color(), QColor(Qt::black));
                 QCOMPARE(item[1].name(), QStringLiteral("cor"));
                 QCOMPARE(item[1].rect, QRectF(50 + row % 3 * 10, top + 6, 20, 5));
-                QCOMPARE(item[1].text, QStringLiteral("c%1").arg(row));
+                QCOMPARE(item[1].text, textOf(row));
                 QCOMPARE(item[1].color(), colourOf(row));
                 QCOMPARE(item[1].font().bold(), bool(row % 2));
                 QCOMPARE(item[2].name(), QStringLiteral("linha"));
