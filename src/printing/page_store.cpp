@@ -45,6 +45,10 @@ public:
         p_ += sizeof v;
     }
     void byte(quint8 b) { *p_++ = char(b); }
+    void fixed32(quint32 v) {
+        std::memcpy(p_, &v, sizeof v);
+        p_ += sizeof v;
+    }
     void text(const QString& text) {
         varint(quint64(text.size()));
         const size_t n = size_t(text.size()) * sizeof(QChar);
@@ -84,6 +88,13 @@ public:
     quint8 byte() {
         need(1);
         return quint8(*p_++);
+    }
+    quint32 fixed32() {
+        quint32 v;
+        need(sizeof v);
+        std::memcpy(&v, p_, sizeof v);
+        p_ += sizeof v;
+        return v;
     }
     QString text() {
         const auto n = qsizetype(varint());
@@ -129,15 +140,6 @@ PageStore::PageStore(Producer producer)
 PageStore::~PageStore() = default;
 
 int PageStore::styleIndex(const std::shared_ptr<const ItemStyle>& style) {
-    RecentStyle& recent = recentStyles_[(quintptr(style.get()) >> 4) % recentStyles_.size()];
-    if (recent.style == style.get())
-        return recent.index;
-    const int index = storedStyleIndex(style);
-    recent = {style.get(), index};
-    return index;
-}
-
-int PageStore::storedStyleIndex(const std::shared_ptr<const ItemStyle>& style) {
     const auto known = styleAt_.constFind(style.get());
     if (known != styleAt_.constEnd())
         return *known;
@@ -157,63 +159,112 @@ int PageStore::storedStyleIndex(const std::shared_ptr<const ItemStyle>& style) {
     return index;
 }
 
-void PageStore::append(const Page& page, const QList<PendingCount>& pending) {
-    QByteArray& out = buffer_;
-    qsizetype room = 2 * PageWriter::Real + 3 * PageWriter::MaxVarint;
-    for (const PageItem& item : page.items)
-        room += 2 * PageWriter::MaxVarint + 4 * PageWriter::Real + PageWriter::room(item.text);
-    for (const PendingCount& count : pending)
-        room += PageWriter::room(count.prefix) + PageWriter::room(count.mask);
-    out.resize(room);
-    PageWriter w(out.data());
-    w.real(page.size.width());
-    w.real(page.size.height());
-    w.varint(quint64(page.orientation));
-    w.varint(quint64(page.sizeId));
-    w.varint(quint64(page.items.size()));
-    // The place of the item before of each style on this page.
-    ++pageStamp_;
-    qsizetype nextPending = 0;
-    for (qsizetype i = 0; i < page.items.size(); ++i) {
-        const PageItem& item = page.items.at(i);
-        const int style = styleIndex(item.style);
-        if (size_t(style) >= lastPlaces_.size())
-            lastPlaces_.resize(size_t(style) + 1);
-        LastPlace& last = lastPlaces_[size_t(style)];
-        const bool before = last.page == pageStamp_;
-        const QRectF& previous = last.rect;
-        quint8 flags = 0;
-        if (!before || previous.x() != item.rect.x())
-            flags |= HasX;
-        if (!before || previous.y() != item.rect.y())
-            flags |= HasY;
-        if (!before || previous.width() != item.rect.width())
-            flags |= HasWidth;
-        if (!before || previous.height() != item.rect.height())
-            flags |= HasHeight;
-        const PendingCount* count = nullptr;
-        if (nextPending < pending.size() && pending.at(nextPending).item == i) {
-            count = &pending.at(nextPending++);
-            flags |= WaitsForCount | (count->withNumber ? WithNumber : 0);
-        }
-        w.varint(quint64(style));
-        w.byte(flags);
-        if (flags & HasX)
-            w.real(item.rect.x());
-        if (flags & HasY)
-            w.real(item.rect.y());
-        if (flags & HasWidth)
-            w.real(item.rect.width());
-        if (flags & HasHeight)
-            w.real(item.rect.height());
-        w.text(count ? count->prefix : item.text);
-        if (count)
-            w.text(count->mask);
-        last = {item.rect, pageStamp_};
+char* PageStore::room(qsizetype bytes) {
+    if (!page_)
+        throw std::logic_error("an item placed with no page begun");
+    if (page_->size() >= pageEnd_ + bytes)
+        return page_->data() + pageEnd_;
+    const qsizetype written = pageEnd_ - pageStart_;
+    if (page_ != &buffer_ && pageStart_ > 0) {
+        // The page goes on in a new block, what it has so far moved there: the pages before it
+        // stay where they are.
+        QByteArray block(std::max(BlockSize, 2 * (written + bytes)), Qt::Uninitialized);
+        std::memcpy(block.data(), page_->constData() + pageStart_, size_t(written));
+        countAt_ -= pageStart_;
+        blocks_.push_back(std::move(block));
+        page_ = &blocks_.back();
+        blockUsed_ = 0;
+        pageStart_ = 0;
+        pageEnd_ = written;
+    } else {
+        // A page larger than a block, or the buffer, grows by doubling.
+        page_->resize(std::max(pageEnd_ + bytes, 2 * page_->size()));
     }
-    out.resize(w.end() - out.constData());
-    Span span{memory_.size(), out.size(), false};
-    if (!file_ && memory_.size() + out.size() > budget) {
+    return page_->data() + pageEnd_;
+}
+
+void PageStore::beginPage(const QSizeF& size, QPageLayout::Orientation orientation,
+                          QPageSize::PageSizeId sizeId) {
+    // Past the budget the pages go to the file, each through the buffer; before it they are
+    // written where they stay.
+    if (file_) {
+        page_ = &buffer_;
+        pageStart_ = 0;
+    } else {
+        if (blocks_.empty())
+            blocks_.emplace_back(BlockSize, Qt::Uninitialized);
+        page_ = &blocks_.back();
+        pageStart_ = blockUsed_;
+    }
+    pageEnd_ = pageStart_;
+    pageItems_ = 0;
+    // The place of the item before of each style is this page's only.
+    ++pageStamp_;
+    PageWriter w(room(2 * PageWriter::Real + 2 * PageWriter::MaxVarint + sizeof(quint32)));
+    w.real(size.width());
+    w.real(size.height());
+    w.varint(quint64(orientation));
+    w.varint(quint64(sizeId));
+    // The count of items, written when the page ends.
+    countAt_ = w.end() - page_->constData();
+    w.fixed32(0);
+    pageEnd_ = w.end() - page_->constData();
+}
+
+void PageStore::addItem(const QRectF& rect, int style, const QString& text) {
+    addItem(rect, style, text, nullptr);
+}
+
+void PageStore::addItem(const QRectF& rect, int style, const PendingCount& count) {
+    addItem(rect, style, count.prefix, &count);
+}
+
+void PageStore::addItem(const QRectF& rect, int style, const QString& text,
+                        const PendingCount* count) {
+    PageWriter w(room(PageWriter::MaxVarint + 1 + 4 * PageWriter::Real + PageWriter::room(text) +
+                      (count ? PageWriter::room(count->mask) : 0)));
+    if (size_t(style) >= lastPlaces_.size())
+        lastPlaces_.resize(size_t(style) + 1);
+    LastPlace& last = lastPlaces_[size_t(style)];
+    const bool before = last.page == pageStamp_;
+    const QRectF& previous = last.rect;
+    quint8 flags = 0;
+    if (!before || previous.x() != rect.x())
+        flags |= HasX;
+    if (!before || previous.y() != rect.y())
+        flags |= HasY;
+    if (!before || previous.width() != rect.width())
+        flags |= HasWidth;
+    if (!before || previous.height() != rect.height())
+        flags |= HasHeight;
+    if (count)
+        flags |= WaitsForCount | (count->withNumber ? WithNumber : 0);
+    w.varint(quint64(style));
+    w.byte(flags);
+    if (flags & HasX)
+        w.real(rect.x());
+    if (flags & HasY)
+        w.real(rect.y());
+    if (flags & HasWidth)
+        w.real(rect.width());
+    if (flags & HasHeight)
+        w.real(rect.height());
+    w.text(text);
+    if (count)
+        w.text(count->mask);
+    last = {rect, pageStamp_};
+    pageEnd_ = w.end() - page_->constData();
+    ++pageItems_;
+}
+
+void PageStore::endPage() {
+    if (!page_)
+        return;
+    const auto items = quint32(pageItems_);
+    std::memcpy(page_->data() + countAt_, &items, sizeof items);
+    const qsizetype size = pageEnd_ - pageStart_;
+    Span span{pageStart_, size, int(blocks_.size()) - 1};
+    if (!file_ && memoryUsed_ + size > budget) {
         auto file = std::make_unique<QTemporaryFile>();
         if (file->open())
             file_ = std::move(file);
@@ -221,17 +272,17 @@ void PageStore::append(const Page& page, const QList<PendingCount>& pending) {
     if (file_) {
         // Its end kept here: asking the file its size costs a call to the system each page.
         span.offset = fileEnd_;
-        span.inFile = true;
-        if ((file_->pos() != fileEnd_ && !file_->seek(fileEnd_)) || file_->write(out) != out.size())
+        span.block = -1;
+        if ((file_->pos() != fileEnd_ && !file_->seek(fileEnd_)) ||
+            file_->write(page_->constData() + pageStart_, size) != size)
             throw std::runtime_error("the pages of the report could not be written to " +
                                      file_->fileName().toStdString());
-        fileEnd_ += out.size();
+        fileEnd_ += size;
     } else {
-        // Grown by doubling: appending alone would copy every page held at each new page.
-        if (memory_.capacity() < memory_.size() + out.size())
-            memory_.reserve(std::max(memory_.size() + out.size(), 2 * memory_.capacity()));
-        memory_.append(out);
+        blockUsed_ = pageEnd_;
+        memoryUsed_ += size;
     }
+    page_ = nullptr;
     spans_.push_back(span);
 }
 
@@ -285,8 +336,8 @@ bool PageStore::layOutMore(int pages) {
 }
 
 QByteArray PageStore::read(const Span& span) const {
-    if (!span.inFile)
-        return memory_.mid(span.offset, span.size);
+    if (span.block >= 0)
+        return blocks_.at(size_t(span.block)).mid(span.offset, span.size);
     if (!file_->seek(span.offset))
         throw std::runtime_error("the pages of the report could not be read back");
     const QByteArray bytes = file_->read(span.size);
@@ -303,7 +354,7 @@ std::unique_ptr<Page> PageStore::decode(const QByteArray& bytes,
     page->size = QSizeF(width, in.real());
     page->orientation = QPageLayout::Orientation(in.varint());
     page->sizeId = QPageSize::PageSizeId(in.varint());
-    const auto count = qsizetype(in.varint());
+    const auto count = qsizetype(in.fixed32());
     page->items.reserve(count);
     QHash<int, QRectF> last;
     for (qsizetype i = 0; i < count; ++i) {

@@ -5,7 +5,6 @@
 #include <QByteArray>
 #include <QHash>
 #include <QList>
-#include <array>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -22,11 +21,11 @@ struct PendingCount {
     bool withNumber;
 };
 
-// Where the pages of a model live: each finished page is written compact (its texts, the places
-// that differ from the item before it of the same style, and an index into a table of shared
-// styles), in memory up to a budget and in a temporary file after it, and built back into items
-// when read, a few dozen pages at most at a time. A store fed lazily asks its producer for more
-// pages when a page not yet laid out is read.
+// Where the pages of a model live: each page is written compact as its items are placed (their
+// texts, the places that differ from the item before it of the same style, and an index into a
+// table of shared styles), in memory up to a budget and in a temporary file after it, and built
+// back into items when read, a few dozen pages at most at a time. A store fed lazily asks its
+// producer for more pages when a page not yet laid out is read.
 class PageStore {
 public:
     // Lays out a little more, handing finished pages to append(); false once everything is laid
@@ -38,7 +37,19 @@ public:
     PageStore(const PageStore&) = delete;
     PageStore& operator=(const PageStore&) = delete;
 
-    void append(const Page& page, const QList<PendingCount>& pending);
+    // A page is written item by item between beginPage() and endPage(); it is read only once
+    // ended. A page begun again before its end is dropped.
+    void beginPage(const QSizeF& size, QPageLayout::Orientation orientation,
+                   QPageSize::PageSizeId sizeId);
+    // The style's place in the table of styles: kept by the caller for as long as it places items
+    // of that style, which the store keeps alive until it goes.
+    int styleIndex(const std::shared_ptr<const ItemStyle>& style);
+    void addItem(const QRectF& rect, int style, const QString& text);
+    // An item whose text waits for the page count: `count.item` is not read.
+    void addItem(const QRectF& rect, int style, const PendingCount& count);
+    // Items written on the page begun so far.
+    qsizetype itemsOnPage() const { return pageItems_; }
+    void endPage();
     // No page follows: the page count is known.
     void finish();
 
@@ -50,10 +61,11 @@ public:
     bool layOutMore(int pages);
     qsizetype pagesHeld() const { return qsizetype(cache_.size()); }
 
-    qint64 bytesInMemory() const { return memory_.size(); }
+    qint64 bytesInMemory() const { return memoryUsed_; }
     qsizetype stylesHeld() const { return styles_.size(); }
 
     static constexpr qsizetype CachedPages = 32;
+    static constexpr qsizetype BlockSize = 256 * 1024;
     // How many bytes of compact pages a store holds in memory before it writes them to a file;
     // tests make it small.
     static qint64 memoryBudget();
@@ -63,7 +75,7 @@ private:
     struct Span {
         qint64 offset;
         qint64 size;
-        bool inFile;
+        int block; // -1: in the file
     };
     struct Cached {
         qsizetype index;
@@ -73,8 +85,9 @@ private:
     };
     // Runs the producer once; false when it had nothing more.
     bool produce();
-    int styleIndex(const std::shared_ptr<const ItemStyle>& style);
-    int storedStyleIndex(const std::shared_ptr<const ItemStyle>& style);
+    // Room for `bytes` more at the end of the page being written; where they go.
+    char* room(qsizetype bytes);
+    void addItem(const QRectF& rect, int style, const QString& text, const PendingCount* count);
     QByteArray read(const Span& span) const;
     std::unique_ptr<Page> decode(const QByteArray& bytes, QList<PendingCount>& pending) const;
     void fillCounts(Cached& cached) const;
@@ -83,21 +96,25 @@ private:
     bool producing_ = false;
     bool complete_ = false;
     std::vector<Span> spans_;
-    QByteArray memory_;
+    // The pages in memory, in blocks that are never moved once written: growing one array would
+    // copy every page held again and again.
+    std::vector<QByteArray> blocks_;
+    qsizetype blockUsed_ = 0; // of the last block
     std::unique_ptr<QTemporaryFile> file_;
     qint64 fileEnd_ = 0;
     QList<std::shared_ptr<const ItemStyle>> styles_;
     QHash<const ItemStyle*, int> styleAt_;
-    // The last styles looked up, by their address: a page repeats a few hundred styles at most,
-    // found here with one comparison rather than through the hash.
-    struct RecentStyle {
-        const ItemStyle* style = nullptr;
-        int index = 0;
-    };
-    std::array<RecentStyle, 512> recentStyles_{};
     QHash<QString, QList<int>> stylesNamed_;
     std::vector<Cached> cache_; // most recently read last
+    // The page being written: at the end of the last block while the pages are within the
+    // budget, else in `buffer_` until it goes to the file.
     QByteArray buffer_;
+    qint64 memoryUsed_ = 0;
+    QByteArray* page_ = nullptr;
+    qsizetype pageStart_ = 0;
+    qsizetype pageEnd_ = 0;
+    qsizetype countAt_ = 0;
+    qsizetype pageItems_ = 0;
     // While a page is written: the place of the last item of each style, and on which page.
     struct LastPlace {
         QRectF rect;

@@ -50,12 +50,13 @@ bool isBody(BandKind k) {
            k != BandKind::PageFooter;
 }
 
-// Lays one report out a row at a time, handing each page to the store as it is finished.
+// Lays one report out a row at a time, writing each item into the store's page as it is placed.
 class Layouter {
 public:
     Layouter(const Report& report, RowSource rows)
         : r_(report)
-        , rows_(std::move(rows)) {}
+        , rows_(std::move(rows))
+        , pageSize_(r_.page.paperSize()) {}
 
     // Lays out the next row (the first call starts, the last ends the report); false once done.
     bool step(PageStore& store);
@@ -70,8 +71,9 @@ private:
     void body(Band& band, bool forceNewPage = false);
     // Runs the hook, and places the band at y when it prints; false when it was skipped.
     bool fixed(Band& band);
-    // The heights of a band's items, on the stack for the bands of usual size.
-    using Heights = QVarLengthArray<double, 32>;
+    // The heights of a band's items, on the stack for the bands of usual size (a record's sheet
+    // has a few hundred items).
+    using Heights = QVarLengthArray<double, 256>;
     double measure(const Band& band, Heights* itemHeights) const;
     void place(const Band& band, const Heights& itemHeights, double height);
     // Moves on to the next column, or to a new page after the last one.
@@ -84,8 +86,16 @@ private:
         // back to one of a few, and the pages keep each style handed to them.
         QList<QList<std::shared_ptr<const ItemStyle>>> seen;
         QList<qsizetype> fieldAt; // where the item's field was in the last row's fields
+        // The style last handed to the store for the item, and its place there: found again
+        // with one comparison while the item keeps it.
+        struct Stored {
+            const ItemStyle* style = nullptr;
+            int index = 0;
+        };
+        QList<Stored> stored;
     };
-    QString resolve(const Item& item, int pageIndex, qsizetype itemIndex, qsizetype& fieldAt);
+    // The item's text: a caption as the item holds it, any other made into `made`.
+    const QString& resolve(const Item& item, int pageIndex, qsizetype& fieldAt, QString& made);
     // The style of the band's item as it stands, shared with the items placed before it while
     // the band's hooks leave it as it was.
     static const std::shared_ptr<const ItemStyle>& styleOf(const Band& band, qsizetype index,
@@ -112,9 +122,10 @@ private:
     enum class Stage { Start, Rows, Done } stage_ = Stage::Start;
     std::optional<Row> next_;
     QStringList previousKeys_;
-    Page page_; // the page being laid out
+    // Of every page: no hook changes the page setup, and the paper's size is found through a
+    // look-up of its own each time it is asked.
+    QSizeF pageSize_;
     bool hasPage_ = false;
-    QList<PendingCount> pending_;
     Row current_;
     double y_ = 0;
     double bottom_ = 0;
@@ -140,6 +151,9 @@ QStringList Layouter::keysOf(const Row& row) const {
 }
 
 bool Layouter::step(PageStore& store) {
+    // The places of the styles are the store's own.
+    if (store_ != &store)
+        bands_.clear();
     store_ = &store;
     switch (stage_) {
     case Stage::Start:
@@ -202,29 +216,19 @@ void Layouter::row() {
 void Layouter::end() {
     body(r_.summary);
     finishPage();
-    store_->append(page_, pending_);
+    store_->endPage();
     hasPage_ = false;
-    page_ = Page();
-    pending_.clear();
     stage_ = Stage::Done;
 }
 
 void Layouter::startPage() {
-    // Pages of a run hold about as many items each: the last page's list is emptied and used
-    // again, rather than a new one grown step by step on every page.
     if (hasPage_)
-        store_->append(page_, pending_);
-    QList<PageItem> items = std::move(page_.items);
-    items.clear();
-    page_ = Page();
-    page_.items = std::move(items);
-    pending_.clear();
-    page_.size = r_.page.paperSize();
-    page_.orientation = r_.page.orientation;
-    page_.sizeId = r_.page.custom.isValid() ? QPageSize::Custom : r_.page.size;
+        store_->endPage();
+    store_->beginPage(pageSize_, r_.page.orientation,
+                      r_.page.custom.isValid() ? QPageSize::Custom : r_.page.size);
     hasPage_ = true;
     y_ = r_.page.margins.top();
-    bottom_ = page_.size.height() - r_.page.margins.bottom() -
+    bottom_ = pageSize_.height() - r_.page.margins.bottom() -
               (r_.pageFooter.enabled ? r_.pageFooter.height : 0);
     pageHasBody_ = false;
     columnHasBody_ = false;
@@ -254,7 +258,7 @@ double Layouter::columnOffset(const Band& band) const {
     if (r_.columns <= 1 || band.kind == BandKind::PageHeader || band.kind == BandKind::Title ||
         band.kind == BandKind::PageFooter)
         return 0;
-    const double usable = page_.size.width() - r_.page.margins.left() - r_.page.margins.right();
+    const double usable = pageSize_.width() - r_.page.margins.left() - r_.page.margins.right();
     const double width = (usable - r_.columnSpacing * (r_.columns - 1)) / r_.columns;
     return column_ * (width + r_.columnSpacing);
 }
@@ -262,7 +266,7 @@ double Layouter::columnOffset(const Band& band) const {
 void Layouter::finishPage() {
     if (!r_.pageFooter.enabled)
         return;
-    y_ = page_.size.height() - r_.page.margins.bottom() - r_.pageFooter.height;
+    y_ = pageSize_.height() - r_.page.margins.bottom() - r_.pageFooter.height;
     fixed(r_.pageFooter);
 }
 
@@ -344,15 +348,16 @@ double Layouter::measure(const Band& band, Heights* itemHeights) const {
 }
 
 void Layouter::place(const Band& band, const Heights& itemHeights, double height) {
-    Page& page = page_;
     const double left = r_.page.margins.left() + columnOffset(band);
-    const double pageBottom = page.size.height() - r_.page.margins.bottom();
+    const double pageBottom = pageSize_.height() - r_.page.margins.bottom();
     BandCache& cache = bands_[&band];
     if (cache.styles.size() != band.items.size()) {
         cache.styles.resize(band.items.size());
         cache.seen.resize(band.items.size());
         cache.fieldAt.resize(band.items.size(), -1);
+        cache.stored.resize(band.items.size());
     }
+    QString made;
     for (qsizetype i = 0; i < band.items.size(); ++i) {
         const Item& item = band.items.at(i);
         if (!item.visible)
@@ -364,10 +369,19 @@ void Layouter::place(const Band& band, const Heights& itemHeights, double height
             continue;
         if (rect.bottom() > foot)
             rect.setBottom(std::max(rect.top(), foot));
-        // Built in place: a long report places hundreds of thousands of items.
-        page.items.append(
-            PageItem{rect, resolve(item, pageNumber() - 1, page.items.size(), cache.fieldAt[i]),
-                     styleOf(band, i, cache)});
+        const std::shared_ptr<const ItemStyle>& style = styleOf(band, i, cache);
+        BandCache::Stored& stored = cache.stored[i];
+        if (stored.style != style.get())
+            stored = {style.get(), store_->styleIndex(style)};
+        // Written straight into the store: a long report places millions of items.
+        if (item.kind == ItemKind::System &&
+            (item.system == SystemValue::PageCount || item.system == SystemValue::PageOfPages))
+            store_->addItem(rect, stored.index,
+                            PendingCount{store_->itemsOnPage(), item.text, item.mask,
+                                         item.system == SystemValue::PageOfPages});
+        else
+            store_->addItem(rect, stored.index,
+                            resolve(item, pageNumber() - 1, cache.fieldAt[i], made));
     }
 }
 
@@ -428,34 +442,35 @@ const QVariant& Layouter::fieldValue(const QString& field, qsizetype& at) {
     return at < 0 ? none : fields_[at].value();
 }
 
-QString Layouter::resolve(const Item& item, int pageIndex, qsizetype itemIndex,
-                          qsizetype& fieldAt) {
+const QString& Layouter::resolve(const Item& item, int pageIndex, qsizetype& fieldAt,
+                                 QString& made) {
     switch (item.kind) {
     case ItemKind::Label:
         return item.text;
     case ItemKind::Field:
-        return formatValue(fieldValue(item.field, fieldAt), item.mask);
+        return made = formatValue(fieldValue(item.field, fieldAt), item.mask);
     case ItemKind::Memo:
-        return item.field.isEmpty() ? item.text
-                                    : formatValue(fieldValue(item.field, fieldAt), item.mask);
+        if (item.field.isEmpty())
+            return item.text;
+        return made = formatValue(fieldValue(item.field, fieldAt), item.mask);
     case ItemKind::System:
         switch (item.system) {
         case SystemValue::Date:
-            return item.text + formatValue(printedAt().date(), item.mask);
+            return made = item.text + formatValue(printedAt().date(), item.mask);
         case SystemValue::Time:
-            return item.text + formatValue(printedAt().time(), item.mask.isEmpty()
-                                                                   ? QStringLiteral("hh:nn:ss")
-                                                                   : item.mask);
+            return made = item.text +
+                          formatValue(printedAt().time(),
+                                      item.mask.isEmpty() ? QStringLiteral("hh:nn:ss") : item.mask);
         case SystemValue::DateTime:
-            return item.text + formatValue(printedAt(), item.mask.isEmpty()
-                                                            ? QStringLiteral("dd/mm/yyyy hh:nn:ss")
-                                                            : item.mask);
+            return made = item.text +
+                          formatValue(printedAt(), item.mask.isEmpty()
+                                                       ? QStringLiteral("dd/mm/yyyy hh:nn:ss")
+                                                       : item.mask);
         case SystemValue::PageNumber:
-            return item.text + formatValue(pageIndex + 1, item.mask);
+            return made = item.text + formatValue(pageIndex + 1, item.mask);
         case SystemValue::PageCount:
         case SystemValue::PageOfPages:
-            pending_.append(
-                {itemIndex, item.text, item.mask, item.system == SystemValue::PageOfPages});
+            // Its text waits for the page count: only its prefix is known.
             return item.text;
         }
         break;
@@ -464,7 +479,8 @@ QString Layouter::resolve(const Item& item, int pageIndex, qsizetype itemIndex,
     case ItemKind::Picture:
         break;
     }
-    return {};
+    made.clear();
+    return made;
 }
 
 } // namespace

@@ -663,6 +663,120 @@ private slots:
         }
     }
 
+    // Every item read back from the stored pages where, as and in the style the layout placed it:
+    // each page read on its own (last first), whatever came before it on the page or on the page
+    // before. The detail's hook moves and restyles one item row by row.
+    void storedPagesKeepEveryItem_data() {
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<int>("colours"); // the hook's colours: 1 keeps the style
+        QTest::addColumn<bool>("emptyPage");
+        QTest::addColumn<qint64>("budget");
+        QTest::addColumn<int>("textLength"); // of the restyled item's text
+        const qint64 usual = PageStore::memoryBudget();
+        QTest::newRow("a page's first items") << 1 << 1 << false << usual << 0;
+        QTest::newRow("a page break, same styles on the next page")
+            << 14 << 1 << false << usual << 0;
+        QTest::newRow("a style change inside a page") << 30 << 2 << false << usual << 0;
+        QTest::newRow("many styles") << 200 << 200 << false << usual << 0;
+        QTest::newRow("many styles, pages in a file") << 200 << 200 << false << qint64(1024) << 0;
+        QTest::newRow("an empty page between two runs") << 14 << 2 << true << usual << 0;
+        // Pages larger than the store's blocks of memory, each begun after another one.
+        QTest::newRow("pages larger than a block")
+            << 30 << 2 << false << usual << int(PageStore::BlockSize / 16);
+        QTest::newRow("pages larger than a block, in a file")
+            << 30 << 2 << false << qint64(1024) << int(PageStore::BlockSize / 16);
+    }
+    void storedPagesKeepEveryItem() {
+        QFETCH(int, rows);
+        QFETCH(int, colours);
+        QFETCH(bool, emptyPage);
+        QFETCH(qint64, budget);
+        QFETCH(int, textLength);
+        const qint64 usual = PageStore::memoryBudget();
+        PageStore::setMemoryBudget(budget);
+        const auto restore = qScopeGuard([usual] { PageStore::setMemoryBudget(usual); });
+        const auto textOf = [textLength](int row) {
+            const QString text = QStringLiteral("c%1").arg(row);
+            return text +
+                   QString(std::max(0, textLength - int(text.size())), QChar(u'a' + row % 26));
+        };
+        const auto colourOf = [colours](int row) {
+            return colours == 1 ? QColor(Qt::black)
+                                : QColor::fromRgb(QRgb(0x100000 + row % colours));
+        };
+        // A4 portrait, margins of 10: the detail of 20 under a header of 10, 13 rows a page.
+        Report r;
+        r.pageHeader.height = 10;
+        r.pageHeader.add(Item::label(QStringLiteral("cab"), {0, 0, 60, 5}, QStringLiteral("Frota")))
+            .add(Item::systemField(QStringLiteral("pag"), {150, 0, 40, 5}, SystemValue::PageOfPages,
+                                   QStringLiteral("Pág ")));
+        r.detail.height = 20;
+        r.detail.add(Item::dataField(QStringLiteral("cod"), {0, 0, 30, 5}, QStringLiteral("C_COD")))
+            .add(Item::label(QStringLiteral("cor"), {40, 6, 20, 5}, {}))
+            .add(Item::hline(QStringLiteral("linha"), 0, 19, 100));
+        r.detail.beforePrint = [colourOf, textOf](BandEvent& e) {
+            const int row = e.value(QStringLiteral("C_COD")).toInt();
+            Item& item = e.item(QStringLiteral("cor"));
+            item.text = textOf(row);
+            item.rect.moveLeft(40 + row % 3 * 10);
+            item.color = colourOf(row);
+            item.font.setBold(row % 2);
+        };
+        Report empty;
+        empty.printIfEmpty = true;
+        empty.page.orientation = QPageLayout::Landscape;
+        QList<Row> data;
+        for (int i = 0; i < rows; ++i)
+            data.append(Row{{QStringLiteral("C_COD"), i}});
+        QList<ReportRun> runs{{&r, rowsOf(data)}};
+        if (emptyPage)
+            runs += {{&empty, rowsOf(QList<Row>{})}, {&r, rowsOf(data)}};
+        const PageModel m = layoutAll(runs);
+
+        const int perRun = (rows + 12) / 13;
+        const int pages = emptyPage ? 2 * perRun + 1 : perRun;
+        QCOMPARE(m.pageCount(), pages);
+        for (int page = pages - 1; page >= 0; --page) {
+            const Page& p = m.pages.at(page);
+            if (emptyPage && page == perRun) {
+                QVERIFY(p.items.isEmpty());
+                QCOMPARE(p.orientation, QPageLayout::Landscape);
+                QCOMPARE(p.size, QSizeF(297, 210));
+                continue;
+            }
+            QCOMPARE(p.orientation, QPageLayout::Portrait);
+            QCOMPARE(p.size, QSizeF(210, 297));
+            const int first = (page > perRun ? page - perRun - 1 : page) * 13;
+            const int last = std::min(first + 13, rows);
+            QCOMPARE(p.items.size(), 2 + 3 * (last - first));
+            QCOMPARE(p.items.at(0).name(), QStringLiteral("cab"));
+            QCOMPARE(p.items.at(0).rect, QRectF(10, 10, 60, 5));
+            QCOMPARE(p.items.at(0).text, QStringLiteral("Frota"));
+            QCOMPARE(p.items.at(1).rect, QRectF(160, 10, 40, 5));
+            QCOMPARE(p.items.at(1).text, QStringLiteral("Pág %1 de %2").arg(page + 1).arg(pages));
+            for (int row = first; row < last; ++row) {
+                const double top = 20 + (row - first) * 20;
+                const PageItem* item = &p.items.at(2 + 3 * (row - first));
+                QCOMPARE(item[0].name(), QStringLiteral("cod"));
+                QCOMPARE(item[0].rect, QRectF(10, top, 30, 5));
+                QCOMPARE(item[0].text, QString::number(row));
+                QCOMPARE(item[0].color(), QColor(Qt::black));
+                QCOMPARE(item[1].name(), QStringLiteral("cor"));
+                QCOMPARE(item[1].rect, QRectF(50 + row % 3 * 10, top + 6, 20, 5));
+                QCOMPARE(item[1].text, textOf(row));
+                QCOMPARE(item[1].color(), colourOf(row));
+                QCOMPARE(item[1].font().bold(), bool(row % 2));
+                QCOMPARE(item[2].name(), QStringLiteral("linha"));
+                QCOMPARE(item[2].kind(), ItemKind::Line);
+                QCOMPARE(item[2].rect.top(), top + 19);
+                QCOMPARE(item[2].rect.left(), 10.0);
+                QCOMPARE(item[2].rect.width(), 100.0);
+            }
+        }
+        if (colours > 1)
+            QVERIFY(m.pages.stylesHeld() >= qsizetype(colours));
+    }
+
     // The preview shows the first page having laid out only that one and the next; the last
     // page lays out the rest, and the count appears.
     void previewShowsFirstPageBeforeTheRest() {
