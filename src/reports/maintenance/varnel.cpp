@@ -187,6 +187,16 @@ LayoutRun layout(db::Database& db, const Params& p) {
                (p.porServico ? QStringLiteral("T_SER, T_CAR") : QStringLiteral("T_CAR, T_SER")),
            {sessionOf(p), emp});
     const QList<Trip> noTrips;
+    // A month of dates repeats on every vehicle: each date's text is made once.
+    QHash<qint64, QString> dateTexts;
+    const auto dateText = [&dateTexts](const QDate& d) {
+        if (!d.isValid())
+            return QString();
+        auto it = dateTexts.find(d.toJulianDay());
+        if (it == dateTexts.end())
+            it = dateTexts.insert(d.toJulianDay(), d.toString(QStringLiteral("dd/MM/yyyy")));
+        return *it;
+    };
     while (q.next()) {
         const QString car = q.text(0).trimmed();
         const QString ser = q.text(1).trimmed();
@@ -210,8 +220,7 @@ LayoutRun layout(db::Database& db, const Params& p) {
             continue;
         const QDate uex = lastExecution.value(car + u'|' + ser);
         kept->push_back({car, chassis.value(car), ser, q.text(4), milhar1(teto, 0), milhar1(km, 0),
-                         uex.isValid() ? uex.toString(QStringLiteral("dd/MM/yyyy")) : QString(),
-                         milhar1(km + acc, 9), dat.toString(QStringLiteral("dd/MM/yyyy"))});
+                         dateText(uex), milhar1(km + acc, 9), dateText(dat)});
     }
     r.detail.beforePrint = [kept](rpt::BandEvent& e) {
         const Projected& row = kept->at(size_t(rowPlace(e)));
