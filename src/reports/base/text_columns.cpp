@@ -69,6 +69,11 @@ void appendFit(QString& line, QStringView text, int width) {
     appendBlanks(line, width - int(kept.size()));
 }
 
+void appendColumn(QString& line, QStringView text, int width) {
+    appendFit(line, text, width);
+    line += u' ';
+}
+
 void appendBlanks(QString& line, int count) {
     if (count > 0)
         line.resize(line.size() + count, u' ');

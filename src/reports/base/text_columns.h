@@ -23,6 +23,8 @@ QString blanks(int count);
 // fit and blanks put at the end of a line being built, without a string made per piece.
 void appendFit(QString& line, QStringView text, int width);
 void appendBlanks(QString& line, int count);
+// A column of a line being built: the text fitted to its width and the blank before the next.
+void appendColumn(QString& line, QStringView text, int width);
 // A CHAR(width) column as a server that pads it gives it back: cut or padded to its width.
 QString asChar(const QString& text, int width);
 // A heading line with each word starting at its column (counted from 1).

@@ -414,27 +414,18 @@ void writeText(db::Database& db, const Params& p, const QString& path,
         if (l.M_OSE != last) {
             ++orders;
             last = l.M_OSE;
-            appendFit(line, l.M_CAR, 8);
-            line += u' ';
-            appendFit(line, QString::number(l.M_OSE), 8);
-            line += u' ';
-            appendFit(line, textoTipo(l.E_TIP), 3);
-            line += u' ';
+            appendColumn(line, l.M_CAR, 8);
+            appendColumn(line, QString::number(l.M_OSE), 8);
+            appendColumn(line, textoTipo(l.E_TIP), 3);
         } else {
             appendBlanks(line, 22);
         }
-        appendFit(line, l.E_SER, 3);
-        line += u' ';
-        appendFit(line, l.E_DES, 30);
-        line += u' ';
-        appendFit(line, dateText(l.E_DIN), 10);
-        line += u' ';
-        appendFit(line, l.E_HIN, 5);
-        line += u' ';
-        appendFit(line, dateText(l.E_DFI), 10);
-        line += u' ';
-        appendFit(line, l.E_HFI, 5);
-        line += u' ';
+        appendColumn(line, l.E_SER, 3);
+        appendColumn(line, l.E_DES, 30);
+        appendColumn(line, dateText(l.E_DIN), 10);
+        appendColumn(line, l.E_HIN, 5);
+        appendColumn(line, dateText(l.E_DFI), 10);
+        appendColumn(line, l.E_HFI, 5);
         appendMilhar1(line, l.E_HKM, 10);
         line += u' ';
         if (!p.resumo) {
@@ -449,8 +440,7 @@ void writeText(db::Database& db, const Params& p, const QString& path,
                         break;
                     }
             if (own) {
-                appendFit(line, own->code, 6);
-                line += u' ';
+                appendColumn(line, own->code, 6);
                 appendFit(line, names.value(own->code.trimmed()), 10);
                 line.truncate(Buffer);
                 w.line(line);
@@ -460,8 +450,7 @@ void writeText(db::Database& db, const Params& p, const QString& path,
             } else {
                 lines.clear();
                 for (const ServiceExecutor& e : *found) {
-                    appendFit(line, e.code, 6);
-                    line += u' ';
+                    appendColumn(line, e.code, 6);
                     appendFit(line, names.value(e.code.trimmed()), 21);
                     lines << line.left(Buffer);
                     line = blanks(102);

@@ -129,24 +129,17 @@ void writeText(db::Database& db, const Params& p, const QString& path,
         line += u' ';
         line += r.tur;
         line += u' ';
-        appendFit(line, r.vei, 8);
-        line += u' ';
-        appendFit(line, r.mot, 6);
-        line += u' ';
-        appendFit(line, r.loc, 20);
-        line += u' ';
-        appendFit(line, r.mt1, 3);
-        line += u' ';
+        appendColumn(line, r.vei, 8);
+        appendColumn(line, r.mot, 6);
+        appendColumn(line, r.loc, 20);
+        appendColumn(line, r.mt1, 3);
         if (r.pde) {
-            appendFit(line, *r.pde, 34);
-            line += u' ';
+            appendColumn(line, *r.pde, 34);
         } else {
             appendBlanks(line, 35);
         }
-        appendFit(line, r.ent, 5);
-        line += u' ';
-        appendFit(line, r.mec, 6);
-        line += u' ';
+        appendColumn(line, r.ent, 5);
+        appendColumn(line, r.mec, 6);
         if (r.eve.size() == 1 && e >= 0)
             line += eventos.at(e);
         if (r.tip >= 0 && r.tip < 4)
