@@ -123,6 +123,7 @@ private slots:
     void fieldTypedAfterALookUp_data();
     void fieldTypedAfterALookUp();
     void capacitiesAndShares();
+    void activationForgetsTheVehicleFigures();
     void driverExit();
     void modes_data();
     void modes();
@@ -464,6 +465,33 @@ void TestDigAba::capacitiesAndShares() {
     typeAndLeave(f, "car", "100");
     typeAndLeave(f, "odi", "1");
     QCOMPARE(d.texts(), QStringList{TT_dig_aba::CapacidadeTanque});
+}
+
+// Shown again from the menu, the form forgets the vehicle's capacities and odometer; they are
+// known again only once the vehicle field is left: until then any diesel is over the tank and a
+// new sequence proposes no odometer.
+void TestDigAba::activationForgetsTheVehicleFigures() {
+    TestDb t;
+    garage(t.db());
+    ScriptedDialogs d;
+    TT_dig_aba f(t.db());
+    f.show();
+    typeAndLeave(f, "dat", "05/03/2024");
+    typeAndLeave(f, "car", "100");
+    QCOMPARE(value(f, "hin"), fx(150000));
+    f.hide();
+    f.show();
+    QCOMPARE(text(f, "car").trimmed(), QStringLiteral("100"));
+    typeAndLeave(f, "odi", "50");
+    QCOMPARE(d.texts(), QStringList{TT_dig_aba::CapacidadeTanque});
+    typeAndLeave(f, "seq", "1");
+    QCOMPARE(value(f, "hin"), Fixed());
+    d.clear();
+    typeAndLeave(f, "car", "100");
+    QCOMPARE(value(f, "hin"), fx(150000));
+    typeAndLeave(f, "odi", "50");
+    QVERIFY(d.shown.isEmpty());
+    QCOMPARE(value(f, "odi"), fx(50));
 }
 
 void TestDigAba::driverExit() {
