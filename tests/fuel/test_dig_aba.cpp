@@ -123,7 +123,6 @@ private slots:
     void fieldTypedAfterALookUp_data();
     void fieldTypedAfterALookUp();
     void capacitiesAndShares();
-    void activationForgetsTheVehicleFigures();
     void driverExit();
     void modes_data();
     void modes();
@@ -428,7 +427,9 @@ void TestDigAba::fieldTypedAfterALookUp() {
 }
 
 // Diesel over the tank, top-up oil over the sump; the ARLA share of this fuelling, then of the
-// day's diesel; the km lost against the standard.
+// day's diesel; the km lost against the standard. Shown again from the menu, the form forgets
+// the capacities and the odometer until the vehicle is left again: meanwhile any diesel is over
+// the tank and a sequence proposes no odometer.
 void TestDigAba::capacitiesAndShares() {
     TestDb t;
     garage(t.db(), {.arl = "S"});
@@ -460,38 +461,24 @@ void TestDigAba::capacitiesAndShares() {
     QCOMPARE(value(f, "med"), fx(2));
     QCOMPARE(value(f, "perdida"), fx(25));
     QVERIFY(d.shown.isEmpty());
-    // A vehicle without a tank capacity takes no diesel.
-    db::execute(t.db(), "UPDATE MANCARRO SET C_TAN = 0");
-    typeAndLeave(f, "car", "100");
-    typeAndLeave(f, "odi", "1");
-    QCOMPARE(d.texts(), QStringList{TT_dig_aba::CapacidadeTanque});
-}
-
-// Shown again from the menu, the form forgets the vehicle's capacities and odometer; they are
-// known again only once the vehicle field is left: until then any diesel is over the tank and a
-// new sequence proposes no odometer.
-void TestDigAba::activationForgetsTheVehicleFigures() {
-    TestDb t;
-    garage(t.db());
-    ScriptedDialogs d;
-    TT_dig_aba f(t.db());
-    f.show();
-    typeAndLeave(f, "dat", "05/03/2024");
-    typeAndLeave(f, "car", "100");
-    QCOMPARE(value(f, "hin"), fx(150000));
     f.hide();
     f.show();
     QCOMPARE(text(f, "car").trimmed(), QStringLiteral("100"));
     typeAndLeave(f, "odi", "50");
     QCOMPARE(d.texts(), QStringList{TT_dig_aba::CapacidadeTanque});
-    typeAndLeave(f, "seq", "1");
+    typeAndLeave(f, "seq", "2");
     QCOMPARE(value(f, "hin"), Fixed());
     d.clear();
     typeAndLeave(f, "car", "100");
     QCOMPARE(value(f, "hin"), fx(150000));
     typeAndLeave(f, "odi", "50");
-    QVERIFY(d.shown.isEmpty());
     QCOMPARE(value(f, "odi"), fx(50));
+    QVERIFY(d.shown.isEmpty());
+    // A vehicle without a tank capacity takes no diesel.
+    db::execute(t.db(), "UPDATE MANCARRO SET C_TAN = 0");
+    typeAndLeave(f, "car", "100");
+    typeAndLeave(f, "odi", "1");
+    QCOMPARE(d.texts(), QStringList{TT_dig_aba::CapacidadeTanque});
 }
 
 void TestDigAba::driverExit() {
