@@ -427,7 +427,9 @@ void TestDigAba::fieldTypedAfterALookUp() {
 }
 
 // Diesel over the tank, top-up oil over the sump; the ARLA share of this fuelling, then of the
-// day's diesel; the km lost against the standard.
+// day's diesel; the km lost against the standard. Shown again from the menu, the form forgets
+// the capacities and the odometer until the vehicle is left again: meanwhile any diesel is over
+// the tank and a sequence proposes no odometer.
 void TestDigAba::capacitiesAndShares() {
     TestDb t;
     garage(t.db(), {.arl = "S"});
@@ -458,6 +460,19 @@ void TestDigAba::capacitiesAndShares() {
     typeAndLeave(f, "hfi", "150100");
     QCOMPARE(value(f, "med"), fx(2));
     QCOMPARE(value(f, "perdida"), fx(25));
+    QVERIFY(d.shown.isEmpty());
+    f.hide();
+    f.show();
+    QCOMPARE(text(f, "car").trimmed(), QStringLiteral("100"));
+    typeAndLeave(f, "odi", "50");
+    QCOMPARE(d.texts(), QStringList{TT_dig_aba::CapacidadeTanque});
+    typeAndLeave(f, "seq", "2");
+    QCOMPARE(value(f, "hin"), Fixed());
+    d.clear();
+    typeAndLeave(f, "car", "100");
+    QCOMPARE(value(f, "hin"), fx(150000));
+    typeAndLeave(f, "odi", "50");
+    QCOMPARE(value(f, "odi"), fx(50));
     QVERIFY(d.shown.isEmpty());
     // A vehicle without a tank capacity takes no diesel.
     db::execute(t.db(), "UPDATE MANCARRO SET C_TAN = 0");

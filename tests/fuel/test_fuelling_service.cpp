@@ -385,6 +385,48 @@ private slots:
         QCOMPARE(erro, AccessFailure);
     }
 
+    // The tank and pump exits refuse with this form's texts and empty the field; a diesel tank
+    // and pump show their descriptions.
+    void codeExits_data() {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("tank") << "tan"
+                              << "001" << QString();
+        QTest::newRow("no tank") << "tan"
+                                 << "009"
+                                 << "Tanque não encontrado";
+        QTest::newRow("lubricant tank") << "tan"
+                                        << "002"
+                                        << "Tanque não classificado para armazenamento de Diesel";
+        QTest::newRow("pump") << "bom"
+                              << "001" << QString();
+        QTest::newRow("no pump") << "bom"
+                                 << "009"
+                                 << "Bomba não encontrada";
+        QTest::newRow("lubricant pump")
+            << "bom"
+            << "002"
+            << "Bomba não classificada para armazenamento de Oleo Diesel";
+    }
+    void codeExits() {
+        QFETCH(QString, field);
+        QFETCH(QString, code);
+        QFETCH(QString, message);
+        TestDb t;
+        garage(t.db());
+        fixture::tank(t.db(), "002", "L");
+        fixture::pump(t.db(), "002", "L");
+        ScriptedDialogs d;
+        TT_ipiranga form(t.db());
+        form.show();
+        fixture::typeAndLeave(form, field, code);
+        QCOMPARE(d.texts(), message.isEmpty() ? QStringList() : QStringList{message});
+        QCOMPARE(fixture::text(form, field), message.isEmpty() ? code : QString());
+        QCOMPARE(child<QLabel>(form, "des_" + field)->text(),
+                 message.isEmpty() ? (field == u"tan" ? "TANQUE " : "BOMBA ") + code : QString());
+    }
+
     // The form: period and codes enable "&Integrar"; the period goes to the service as
     // dd/mm/yyyy whatever the display format of dates; a dry run lists and counts and writes
     // nothing; the service's refusal is shown instead of the closing message.

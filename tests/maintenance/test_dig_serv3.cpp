@@ -135,8 +135,9 @@ private slots:
 
     // A zeroing, a counting, an oil-change and a checked service closed, km run afterwards; the
     // cancel gives each plan row back what its execution took (the km run since stay), the
-    // execution count, the last execution left, the oil counters; the order keeps its header
-    // and defects as "C". The vehicle's plan row of another company is not touched.
+    // execution count and the oil counters, and leaves the date of the last execution as the
+    // closing set it (an earlier order of 010 does not bring its date back); the order keeps
+    // its header and defects as "C". The vehicle's plan row of another company is not touched.
     void cancelamento() {
         servico(db(), "010", "S");
         servico(db(), "020", "N");
@@ -146,7 +147,7 @@ private slots:
         plano(db(), "020", 4000, 1, QDate(2023, 12, 1));
         plano(db(), "030", 9000, 5, QDate(2023, 8, 1));
         plano(db(), "040", 700, 0, QDate(2023, 9, 1));
-        // An earlier order executed 010: its end date is the last execution left.
+        // An earlier order executed 010; the cancel does not bring its date back.
         db::execute(db(),
                     "INSERT INTO MANMOVIM (M_EMP, M_OSE, M_SIT, M_CAR) VALUES "
                     "('001', 7, 'F', ?)",
@@ -169,9 +170,9 @@ private slots:
         db::execute(db(), "UPDATE MANCARRO SET C_MCA = C_MCA + 10");
 
         QVERIFY(!cancelOrder(db(), n, "001"));
-        QCOMPARE(planoDe(db(), "010"), QStringLiteral("10800.0/2/2023-06-01"));
-        QCOMPARE(planoDe(db(), "020"), QStringLiteral("4200.0/1/"));
-        QCOMPARE(planoDe(db(), "030"), QStringLiteral("9200.0/5/"));
+        QCOMPARE(planoDe(db(), "010"), QStringLiteral("10800.0/2/2024-03-04"));
+        QCOMPARE(planoDe(db(), "020"), QStringLiteral("4200.0/1/2024-03-04"));
+        QCOMPARE(planoDe(db(), "030"), QStringLiteral("9200.0/5/2024-03-04"));
         QCOMPARE(planoDe(db(), "040"), QStringLiteral("900.0/0/2023-09-01")); // a check
         QCOMPARE(planoDe(db(), "010", "002"), QStringLiteral("205.0/9/"));
         QCOMPARE(oleo(db()), QStringLiteral("330.0/4.5"));
@@ -187,7 +188,7 @@ private slots:
                  QStringLiteral("Atenção !  A Ordem de Serviço %1 não está mais encerrada. Nada "
                                 "foi alterado.")
                      .arg(n));
-        QCOMPARE(planoDe(db(), "010"), QStringLiteral("10800.0/2/2023-06-01"));
+        QCOMPARE(planoDe(db(), "010"), QStringLiteral("10800.0/2/2024-03-04"));
     }
 
     // Reopening sets "P" and keeps everything else; an open or cancelled order is refused.

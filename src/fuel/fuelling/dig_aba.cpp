@@ -375,6 +375,9 @@ void TT_dig_aba::refuse(const QString& message, QWidget* field) {
 
 void TT_dig_aba::FormActivate() {
     empresas_->refresh();
+    // The vehicle's figures may have changed meanwhile: they are read again when the vehicle
+    // field is left, which the entry order passes before the quantities.
+    capacidadeTanque_ = capacidadeCarter_ = kmVeiculo_ = Fixed();
     critica1_ = critica2_ = critica3_ = Fixed();
     modo_ = u'N';
     tela_fora_->hide();
@@ -431,10 +434,6 @@ void TT_dig_aba::FormActivate() {
     }
     applyMode();
     showProducts();
-    // A vehicle still in the field is read again: its figures may have changed meanwhile.
-    if (!veiculo().isEmpty())
-        if (const auto v = readFuellingVehicle(db_, veiculo()))
-            loadVehicle(*v);
     dat_->setFocus();
 }
 

@@ -28,21 +28,33 @@ CampoCodigo campoCodigo(QWidget* form, const QString& name, const QString& butto
 }
 
 void saidaCodigo(db::Database& db, const CampoCodigo& c, bool tanque, const QString& product,
-                 QWidget* form) {
+                 QWidget* form, const QString& otherProduct) {
     c.descricao->clear();
     const QString code = c.campo->text().trimmed();
     if (code.isEmpty())
         return;
-    const std::optional<QString> refused =
-        tanque ? lookups::checkTank(db, code, product) : lookups::checkPump(db, code, product);
+    std::optional<QString> type;
+    QString description;
+    if (tanque) {
+        if (const std::optional<lookups::Tank> t = lookups::findTank(db, code)) {
+            type = t->T_TIP;
+            description = t->T_DES;
+        }
+    } else if (const std::optional<lookups::Pump> p = lookups::findPump(db, code)) {
+        type = p->B_TIP;
+        description = p->B_DES;
+    }
+    std::optional<QString> refused =
+        tanque ? lookups::tankRefusal(type, product) : lookups::pumpRefusal(type, product);
+    if (refused && type && !otherProduct.isEmpty())
+        refused = otherProduct;
     if (refused) {
         dialogs::warning(*refused, form);
         c.campo->setText(QString());
         c.campo->setFocus();
         return;
     }
-    c.descricao->setText(tanque ? lookups::findTank(db, code)->T_DES
-                                : lookups::findPump(db, code)->B_DES);
+    c.descricao->setText(description);
 }
 
 QTableView* gradeRegistros(QWidget* form, const QString& name, const QStringList& titles,

@@ -37,9 +37,10 @@ CampoCodigo campoCodigo(QWidget* form, const QString& name, const QString& butto
 
 // The exit of a tank (`tanque`) or pump field of `product`: the panel is emptied; a filled code
 // that names no such tank (pump) is refused with its message, emptied and focused; otherwise the
-// panel shows its description.
+// panel shows its description. `otherProduct`, when given, is the form's own refusal of a tank
+// (pump) of another product.
 void saidaCodigo(db::Database& db, const CampoCodigo& c, bool tanque, const QString& product,
-                 QWidget* form);
+                 QWidget* form, const QString& otherProduct = {});
 
 // A read-only grid `name` over a rows model of text columns `titles`.
 QTableView* gradeRegistros(QWidget* form, const QString& name, const QStringList& titles,

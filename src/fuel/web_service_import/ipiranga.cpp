@@ -165,7 +165,7 @@ void TT_ipiranga::tanExit() {
 }
 
 void TT_ipiranga::bomExit() {
-    importparts::saidaCodigo(db_, bom_, false, lookups::Diesel, this);
+    importparts::saidaCodigo(db_, bom_, false, lookups::Diesel, this, BombaNaoDiesel);
     periodoExit();
 }
 

@@ -398,7 +398,7 @@ KmExecution Baixar_Km_Servico(db::Database& db, const ExecutionLine& line, bool 
 }
 
 bool Estornar_Km_Servico(db::Database& db, qint64 number, const QString& service,
-                         const QString& company) {
+                         const std::optional<OrderCancel>& cancel) {
     db::Query q(db);
     q.exec(QStringLiteral("SELECT M.M_CAR, E.E_HKM, E.E_HEX, E.E_ZER, E.E_TOL, E.E_COM, E.E_REP, "
                           "E.E_ZKM FROM MANSEXEC E JOIN MANMOVIM M ON M.M_OSE = E.E_OSE "
@@ -418,34 +418,37 @@ bool Estornar_Km_Servico(db::Database& db, qint64 number, const QString& service
     q.finish();
 
     if (applied) {
-        // The last execution left is the latest applied one of the vehicle and service on any
-        // other order.
-        const QVariant last = db::scalar(
-            db,
-            QStringLiteral("SELECT MAX(E.E_DFI) FROM MANSEXEC E JOIN MANMOVIM M ON M.M_OSE = "
-                           "E.E_OSE WHERE M.M_CAR = ? AND E.E_SER = ? AND E.E_OSE <> ? AND "
-                           "COALESCE(E.E_TOL, 'N') <> 'V'"),
-            {vehicle, service.trimmed(), number});
-        const QVariant uex = db::toDate(last).isValid() ? QVariant(db::toDate(last))
-                                                        : QVariant(QMetaType::fromType<QDate>());
-        // The vehicle's row in every company, or in the one given.
-        const auto updatePlan = [&](const QString& set, const QVariantList& values) {
-            db::Query u(db);
-            u.prepare(QStringLiteral("UPDATE MANKMSER SET ") + set +
-                      QStringLiteral(" WHERE K_CAR = ? AND K_SER = ?") +
-                      (company.isEmpty() ? QString() : QStringLiteral(" AND K_EMP = ?")));
-            for (const QVariant& v : values)
-                u.bind(v);
-            u.bind(vehicle).bind(service.trimmed());
-            if (!company.isEmpty())
-                u.bind(company);
-            u.exec();
-        };
+        QString set = kind == u"S" ? QStringLiteral("K_KM = K_KM + ?, K_EXE = ?")
+                                   : QStringLiteral("K_EXE = ?");
+        QVariantList values;
         if (kind == u"S")
-            updatePlan(QStringLiteral("K_KM = K_KM + ?, K_EXE = ?, K_UEX = ?"),
-                       {hkm.toVariant(), hex, uex});
-        else
-            updatePlan(QStringLiteral("K_EXE = ?, K_UEX = ?"), {kind == u"M" ? hex - 1 : hex, uex});
+            values << hkm.toVariant();
+        values << (kind == u"M" ? hex - 1 : hex);
+        if (!cancel) {
+            // The last execution left is the latest applied one of the vehicle and service on
+            // any other order.
+            const QVariant last = db::scalar(
+                db,
+                QStringLiteral("SELECT MAX(E.E_DFI) FROM MANSEXEC E JOIN MANMOVIM M ON M.M_OSE = "
+                               "E.E_OSE WHERE M.M_CAR = ? AND E.E_SER = ? AND E.E_OSE <> ? AND "
+                               "COALESCE(E.E_TOL, 'N') <> 'V'"),
+                {vehicle, service.trimmed(), number});
+            set += QStringLiteral(", K_UEX = ?");
+            values << (db::toDate(last).isValid() ? QVariant(db::toDate(last))
+                                                  : QVariant(QMetaType::fromType<QDate>()));
+        }
+        // The vehicle's row in every company, or in the cancelling one.
+        QString where = QStringLiteral(" WHERE K_CAR = ? AND K_SER = ?");
+        values << vehicle << service.trimmed();
+        if (cancel) {
+            where += QStringLiteral(" AND K_EMP = ?");
+            values << cancel->company;
+        }
+        db::Query u(db);
+        u.prepare(QStringLiteral("UPDATE MANKMSER SET ") + set + where);
+        for (const QVariant& v : std::as_const(values))
+            u.bind(v);
+        u.exec();
     }
     if (oil)
         db::execute(db,
@@ -705,7 +708,7 @@ std::optional<registry::Refusal> cancelOrder(db::Database& db, qint64 number,
             services << q.text(0);
     }
     for (const QString& s : std::as_const(services))
-        Estornar_Km_Servico(db, number, s, company);
+        Estornar_Km_Servico(db, number, s, OrderCancel{company});
     db::execute(db, QStringLiteral("DELETE FROM MANSEXEC WHERE E_OSE = ?"), {number});
     db::execute(db, QStringLiteral("DELETE FROM MANEXECU WHERE X_OSE = ?"), {number});
     t.commit();

@@ -179,12 +179,18 @@ struct ExecutionLine {
 // insert of that row as one unit. `P_ZER` "S" carries the km beyond the ceiling over.
 KmExecution Baixar_Km_Servico(db::Database& db, const ExecutionLine& line, bool P_ZER);
 
+// The cancel of a whole closed order gives back only `company`'s km plan row and leaves the date
+// of the last execution as it is; a line taken back from its order gives back the vehicle's row
+// in every company, with the date of the latest execution left on other orders.
+struct OrderCancel {
+    QString company;
+};
+
 // Undoes the km plan and oil effect of the stored service `service` of order `number`, from what
 // its MANSEXEC row recorded; runs inside the caller's transaction, before the row is deleted.
-// With `company` only that company's km plan row is given back. False when the row is not there
-// (nothing undone).
+// False when the row is not there (nothing undone).
 bool Estornar_Km_Servico(db::Database& db, qint64 number, const QString& service,
-                         const QString& company = {});
+                         const std::optional<OrderCancel>& cancel = std::nullopt);
 
 // ---- opening and closing
 
@@ -219,9 +225,10 @@ QString skippedLinesMessage(const QStringList& skipped);
 // ---- maintenance of a closed order
 
 // Cancels an order closed totally or partially: every executed service gives back what its
-// execution did to the km plan row of `company` and to the vehicle's oil counters, the order
-// becomes "C" and loses its executed services and executors (header and defects stay). One
-// transaction; a failure undoes all of it. The refusal when the order is no longer closed.
+// execution did to the km plan row of `company` (whose date of the last execution stays) and to
+// the vehicle's oil counters, the order becomes "C" and loses its executed services and
+// executors (header and defects stay). One transaction; a failure undoes all of it. The refusal
+// when the order is no longer closed.
 std::optional<registry::Refusal> cancelOrder(db::Database& db, qint64 number,
                                              const QString& company);
 // Puts a closed order back to "P"; nothing else changes. The refusal when it is no longer closed.

@@ -53,10 +53,18 @@ struct DailyCatalogues {
 // Everything the report reads, each table once.
 struct Data {
     QList<DailyVehicle> vehicles;
-    QHash<QString, VehicleSums> sums;         // by vehicle key
+    // One company's lines take that company's records; consolidated, every line of a code takes
+    // the code's records of every company, also those kept under a company where the code is not
+    // registered (the daily km integration writes under the tank's company).
+    bool consolidated = false;
+    QHash<QString, VehicleSums> sums;         // by vehicle key; consolidated, by code alone
     QHash<QString, Fixed> service1, service2; // km since the service, by vehicle code
     QHash<QString, Fixed> hod;                // greatest final odometer, by vehicle code
     DailyCatalogues catalogues;
+
+    VehicleSums sumsOf(const DailyVehicle& v) const {
+        return sums.value(consolidated ? vehicleKey(QString(), v.cod) : v.key());
+    }
 };
 
 QString attributeText(const QVariant& v, bool numeric) {
@@ -102,8 +110,11 @@ Data load(db::Database& db, const Params& p, bool withServices, Output output) {
         d.vehicles.append(x);
     }
 
-    // Day and period sums of each vehicle of each company, in one pass over the period. The
-    // day is read even when it lies before the period's start.
+    // Day and period sums of each vehicle code, per company unless consolidated, in one pass over
+    // the period. The day is read even when it lies before the period's start.
+    d.consolidated = p.consolidar;
+    const QString by = p.consolidar ? QStringLiteral("A_CAR") : QStringLiteral("A_CAR, A_EMP");
+    const int first = p.consolidar ? 1 : 2;
     const QDate from = std::min(p.dat1, p.dat2);
     ReportConditions f;
     f.range(QStringLiteral("A_DAT"), from, p.dat2).company(QStringLiteral("A_EMP"), p.consolidar);
@@ -115,19 +126,19 @@ Data load(db::Database& db, const Params& p, bool withServices, Output output) {
             cols << QStringLiteral("SUM(") + expr.arg(QLatin1String(col)) + u')';
     db::Query s(db);
     f.prepare(s,
-              QStringLiteral("SELECT A_EMP, A_CAR, ") + cols.mid(0, 5).join(u", ") + u',' +
-                  QStringLiteral(" SUM(") + inPeriod.arg(QStringLiteral("1")) +
+              QStringLiteral("SELECT ") + by + QStringLiteral(", ") + cols.mid(0, 5).join(u", ") +
+                  QStringLiteral(", SUM(") + inPeriod.arg(QStringLiteral("1")) +
                   QStringLiteral("), ") + cols.mid(5).join(u", ") + QStringLiteral(", SUM(") +
                   onDay.arg(QStringLiteral("1")) + QStringLiteral(") FROM MANABAST") + f.where() +
-                  QStringLiteral(" GROUP BY A_EMP, A_CAR"),
+                  QStringLiteral(" GROUP BY ") + by,
               {p.dat1, p.dat1, p.dat1, p.dat1, p.dat1, p.dat1, p.dat2, p.dat2, p.dat2, p.dat2,
                p.dat2, p.dat2});
     s.exec();
     while (s.next()) {
         VehicleSums x;
-        x.period = ConsumptionFigures::read(s, 2);
-        x.day = ConsumptionFigures::read(s, 8);
-        d.sums.insert(vehicleKey(s.text(0), s.text(1)), x);
+        x.period = ConsumptionFigures::read(s, first);
+        x.day = ConsumptionFigures::read(s, first + 6);
+        d.sums.insert(vehicleKey(p.consolidar ? QString() : s.text(1), s.text(0)), x);
     }
     // The odometer of a code reads its fuellings in every company, whatever the scope.
     if (p.hodometro) {
@@ -189,7 +200,7 @@ QList<SummaryGroup> groupsOf(const Data& d, int m,
     for (const DailyVehicle& v : d.vehicles) {
         if (!use(v))
             continue;
-        const VehicleSums s = d.sums.value(v.key());
+        const VehicleSums s = d.sumsOf(v);
         SummaryGroup& g = groups[v.attribute[m]];
         g.value = v.attribute[m];
         const bool withRecords = s.period.records > 0;
@@ -360,7 +371,7 @@ void writeText(db::Database& db, const Params& p, const QString& path,
                 continue;
             // The page test comes before the vehicle's figures are known.
             w.breakIfFull();
-            const VehicleSums s = d.sums.value(v.key());
+            const VehicleSums s = d.sumsOf(v);
             // Left out when the whole parts of both the period km and diesel are 0 or less.
             if (s.period.km.raw() / Fixed::Scale <= 0 && s.period.diesel.raw() / Fixed::Scale <= 0)
                 continue;
@@ -497,7 +508,7 @@ LayoutRun vehicleLayout(const Params& p, const Data& d) {
     for (const DailyVehicle& v : d.vehicles) {
         if (!graphicVehicle(p, v))
             continue;
-        const VehicleSums s = d.sums.value(v.key());
+        const VehicleSums s = d.sumsOf(v);
         const Fixed k1 = d.service1.value(v.cod.trimmed());
         const Fixed k2 = d.service2.value(v.cod.trimmed());
         rpt::Row row;

@@ -104,8 +104,8 @@ void gerarComparativo(db::Database& db, const Params& p,
     }
     const auto placeOf = [&places](const QString& cod) { return places.value(cod.trimmed(), -1); };
 
-    // Attendance minutes per staff member and day, read once. Every time of the period is
-    // checked, the staff's or not.
+    // Attendance minutes per staff member and day, read once. Only the listed staff's times are
+    // checked: a bad time of anyone else (an inactive employee, a driver) is not read.
     QHash<qint64, qint64> attendance;
     db::Query a(db);
     readForwardOnly(a);
@@ -113,6 +113,9 @@ void gerarComparativo(db::Database& db, const Params& p,
                           "? AND D_DAT <= ?"),
            {emp, p.dat, p.dat2});
     while (a.next()) {
+        const qsizetype place = placeOf(a.text(0));
+        if (place < 0)
+            continue;
         const QString cho = a.text(2);
         // Only a bare ":" counts as no time; a blank one stops the run like any other bad time.
         if (cho.trimmed() == QStringLiteral(":"))
@@ -121,9 +124,7 @@ void gerarComparativo(db::Database& db, const Params& p,
         if (!m)
             throw std::runtime_error(
                 (u'\'' + cho + QStringLiteral("' não é um horário válido")).toStdString());
-        const qsizetype place = placeOf(a.text(0));
-        if (place >= 0)
-            attendance[dayKey(place, a.date(1))] += *m;
+        attendance[dayKey(place, a.date(1))] += *m;
     }
     // The order rows of each executor and closing day, read once, in order number order.
     QHash<qint64, QList<OrderRow>> orders;

@@ -28,8 +28,9 @@ struct Params {
 // m minutes as hours plus minutes / 100 (90 -> 1.30); nothing below 1 minute.
 Fixed hoursOf(qint64 minutes);
 
-// Replaces the session's rows in one transaction; a malformed attendance time stops the run,
-// leaving the rows as they were, with the conversion error. `progress` gets (done, total) staff.
+// Replaces the session's rows in one transaction; a malformed attendance time of a listed staff
+// member stops the run, leaving the rows as they were, with the conversion error. `progress` gets
+// (done, total) staff.
 void gerarComparativo(db::Database& db, const Params& p,
                       const std::function<void(int done, int total)>& progress = {});
 

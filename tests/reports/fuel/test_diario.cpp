@@ -92,14 +92,14 @@ diario::Params base() {
 }
 
 // The vehicle lines of a text report: lines that start with a vehicle code.
-QStringList vehicleCodes(const QString& path) {
-    QStringList codes;
+QStringList vehicleLinesOf(const QString& path) {
+    QStringList lines;
     for (const QString& l : printing::readTextReport(path)) {
         const QString code = l.left(9).trimmed();
         if (!code.isEmpty() && code.at(0).isDigit() && l.size() >= 120)
-            codes << code;
+            lines << l;
     }
-    return codes;
+    return lines;
 }
 
 } // namespace
@@ -157,43 +157,53 @@ private slots:
     }
 
     // Vehicle lines: the range compares codes as text; a vehicle with less than a whole km and
-    // litre is left out; with consolidation a code of two companies is listed for each, each
-    // line with its own company's records.
+    // litre is left out; one company's lines take only that company's records. Consolidated, a
+    // code of two companies is listed for each, and every line takes the code's records of every
+    // company, also those kept under a company where the code is not registered (30's under 003).
     void vehicleLines_data() {
         QTest::addColumn<bool>("consolidar");
         QTest::addColumn<QString>("car1");
         QTest::addColumn<QString>("car2");
         QTest::addColumn<QStringList>("codes");
-        QTest::newRow("one company") << false << ""
-                                     << "" << QStringList{"100", "1000", "30"};
-        QTest::newRow("range 100 to 200 as text") << false << "100"
-                                                  << "200" << QStringList{"100", "1000"};
+        QTest::addColumn<QStringList>("period"); // km and diesel of the period, as printed
+        QTest::newRow("one company")
+            << false << ""
+            << "" << QStringList{"100", "1000", "30"}
+            << QStringList{"      551       220", "      400       160", "      100        40"};
+        QTest::newRow("range 100 to 200 as text")
+            << false << "100"
+            << "200" << QStringList{"100", "1000"}
+            << QStringList{"      551       220", "      400       160"};
         QTest::newRow("consolidated") << true << ""
-                                      << "" << QStringList{"100", "100", "1000", "30"};
+                                      << "" << QStringList{"100", "100", "1000", "30"}
+                                      << QStringList{"    1,550       553", "    1,550       553",
+                                                     "      400       160", "      150        60"};
     }
     void vehicleLines() {
         QFETCH(bool, consolidar);
         QFETCH(QString, car1);
         QFETCH(QString, car2);
         QFETCH(QStringList, codes);
+        QFETCH(QStringList, period);
         TestDb t;
         garage(t.db());
+        fixture::Abast elsewhere;
+        elsewhere.emp = "003", elsewhere.dat = QDate(2025, 3, 4), elsewhere.car = "30";
+        elsewhere.km = 50, elsewhere.diesel = 20;
+        fixture::abast(t.db(), elsewhere);
         diario::Params p = base();
         p.consolidar = consolidar;
         p.car1 = car1;
         p.car2 = car2;
         p.resumos.fill(false);
         diario::writeText(t.db(), p, path("linhas"));
-        QCOMPARE(vehicleCodes(path("linhas")), codes);
-        if (consolidar) {
-            const QStringList lines = printing::readTextReport(path("linhas"));
-            QStringList hundred;
-            for (const QString& l : lines)
-                if (l.startsWith(QStringLiteral("100      ")))
-                    hundred << l.mid(87, 20);
-            // 550.5 km and 220 l of company 001, 999 km and 333 l of company 002.
-            QCOMPARE(hundred, (QStringList{"      551       220 ", "      999       333 "}));
+        QStringList listed, periods;
+        for (const QString& l : vehicleLinesOf(path("linhas"))) {
+            listed << l.left(9).trimmed();
+            periods << l.mid(87, 19);
         }
+        QCOMPARE(listed, codes);
+        QCOMPARE(periods, period);
     }
 
     // The per-vehicle layout: day and period figures, blanks where a ratio, water or ARLA has
@@ -235,17 +245,22 @@ private slots:
     }
 
     // The per-vehicle layout of one company orders by condition before the code, so with "Todos"
-    // the sold and scrapped vehicles follow the active ones; consolidated, by code alone.
+    // the sold and scrapped vehicles follow the active ones, each line with its company's
+    // records; consolidated, by code alone, each line with the code's records of every company.
     void vehicleLayoutOrder_data() {
         QTest::addColumn<bool>("consolidar");
         QTest::addColumn<QStringList>("codes");
-        QTest::newRow("one company") << false << QStringList{"100", "1000", "200", "30", "05", "9"};
+        QTest::addColumn<QStringList>("periodKm");
+        QTest::newRow("one company") << false << QStringList{"100", "1000", "200", "30", "05", "9"}
+                                     << QStringList{"551", "400", "0", "100", "0", "0"};
         QTest::newRow("consolidated")
-            << true << QStringList{"05", "100", "100", "1000", "200", "30", "9"};
+            << true << QStringList{"05", "100", "100", "1000", "200", "30", "9"}
+            << QStringList{"0", "1,550", "1,550", "400", "0", "100", "0"};
     }
     void vehicleLayoutOrder() {
         QFETCH(bool, consolidar);
         QFETCH(QStringList, codes);
+        QFETCH(QStringList, periodKm);
         TestDb t;
         garage(t.db());
         fixture::Carro c;
@@ -257,6 +272,7 @@ private slots:
         p.consolidar = consolidar;
         const rpt::PageModel m = layOut(diario::graphic(t.db(), p));
         QCOMPARE(m.texts(1, "C_COD"), codes);
+        QCOMPARE(m.texts(1, "mes1"), periodKm);
     }
 
     // The odometer column reads the vehicle code's fuellings of every company, also when one

@@ -182,7 +182,8 @@ private slots:
     }
 
     // An attendance time whose hours or minutes are not digits stops the run, a blank one too;
-    // only a bare ":" is skipped. Anyone's time of the period is checked, listed or not.
+    // only a bare ":" is skipped. Only the listed staff's times are read: a bad time of an
+    // inactive mechanic or of a driver does not stop it.
     void attendanceTimes_data() {
         QTest::addColumn<QString>("cod");
         QTest::addColumn<QString>("cho");
@@ -198,9 +199,11 @@ private slots:
         QTest::newRow("time") << "000020"
                               << "07:00" << false;
         QTest::newRow("inactive, letters") << "000040"
-                                           << "7h:30" << true;
+                                           << "7h:30" << false;
         QTest::newRow("inactive, time") << "000040"
                                         << "07:00" << false;
+        QTest::newRow("driver, letters") << "000030"
+                                         << "7h:30" << false;
     }
     void attendanceTimes() {
         QFETCH(QString, cod);
@@ -208,7 +211,10 @@ private slots:
         QFETCH(bool, stops);
         TestDb t;
         garage(t.db());
-        db::execute(t.db(), "UPDATE FREDIARI SET D_CHO = ? WHERE D_COD = ?", {cho, cod});
+        db::execute(t.db(), "DELETE FROM FREDIARI WHERE D_COD = ?", {cod});
+        db::execute(t.db(),
+                    "INSERT INTO FREDIARI (D_EMP, D_DAT, D_COD, D_CHO) VALUES ('001', ?, ?, ?)",
+                    {QDate(2025, 3, 3), cod, cho});
         bool stopped = false;
         try {
             compara_os::gerarComparativo(t.db(), period(false));

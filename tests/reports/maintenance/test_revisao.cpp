@@ -378,6 +378,8 @@ private slots:
     // Marks and scratch rows are the session's and go together: a failure midway keeps the
     // session's previous list and sets no mark; another session's rows are never touched.
     void sessions() {
+        const QString ownKey = db::sessionKey();
+        QVERIFY(!ownKey.isEmpty());
         TestDb t;
         garage(t.db());
         revisao::DueParams p = day();
@@ -410,8 +412,8 @@ private slots:
         QCOMPARE(scratchRows(t.db(), "A"), a);
         QCOMPARE(scratchRows(t.db(), "B"), b);
         QVERIFY(marks(t.db()).isEmpty());
-        QCOMPARE(db::sessionKey(), db::sessionKey());
-        QVERIFY(!db::sessionKey().isEmpty());
+        // Neither the runs nor the failure gave the program another key.
+        QCOMPARE(db::sessionKey(), ownKey);
     }
 
     // The pending marks go on exactly the listed plan rows, by company, vehicle and service:
