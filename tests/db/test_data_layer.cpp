@@ -1,4 +1,3 @@
-#include "core/clock.h"
 #include "db/error_policy.h"
 #include "db/forward_read.h"
 #include "db/insert_rows.h"
@@ -12,6 +11,7 @@
 #include "test_registry.h"
 
 #include <QtTest>
+#include <ctime>
 #include <optional>
 
 using db::Query;
@@ -62,6 +62,8 @@ private slots:
 
     void scratchRowsGoWhenTheirSessionEnds();
     void scratchRowsOfGoneSessionsGoAtTheNextStart();
+    void liveSessionsOutliveAWorkstationInAnotherZone_data();
+    void liveSessionsOutliveAWorkstationInAnotherZone();
 
 private:
     std::unique_ptr<TestDb> t_;
@@ -865,6 +867,47 @@ std::unique_ptr<db::Database> secondStation(const TestDb& t) {
     return other->open() ? std::move(other) : nullptr;
 }
 
+// Time passing for the sessions: every one was last seen `seconds` earlier, by the server's
+// clock.
+void ageSessions(db::Database& d, int seconds) {
+    if (d.dialect() == db::Dialect::Postgres)
+        db::execute(d,
+                    QStringLiteral("UPDATE DVOSESSAO SET SE_VISTA = SE_VISTA - CAST(? AS INTEGER) "
+                                   "* INTERVAL '1 second'"),
+                    {seconds});
+    else
+        db::execute(d, QStringLiteral("UPDATE DVOSESSAO SET SE_VISTA = datetime(SE_VISTA, ?)"),
+                    {QStringLiteral("-%1 seconds").arg(seconds)});
+}
+
+// The process's time zone (what Qt and the C library take as local time), as a workstation in
+// another state has it, until the scope ends.
+class ProcessZone {
+public:
+    explicit ProcessZone(const QByteArray& zone)
+        : had_(qEnvironmentVariableIsSet("TZ"))
+        , old_(qgetenv("TZ")) {
+        set(zone);
+    }
+    ~ProcessZone() {
+        if (had_)
+            qputenv("TZ", old_);
+        else
+            qunsetenv("TZ");
+        tzset();
+    }
+    ProcessZone(const ProcessZone&) = delete;
+    ProcessZone& operator=(const ProcessZone&) = delete;
+    void set(const QByteArray& zone) {
+        qputenv("TZ", zone);
+        tzset();
+    }
+
+private:
+    bool had_;
+    QByteArray old_;
+};
+
 } // namespace
 
 // A program that ends takes its scratch rows with it, and only its own: the other workstation's
@@ -892,23 +935,19 @@ void TestDataLayer::scratchRowsOfGoneSessionsGoAtTheNextStart() {
     TestDb t;
     auto other = secondStation(t);
     QVERIFY(other);
-    const QDateTime start(QDate(2026, 1, 5), QTime(8, 0));
-    Clock::setFixed(start);
     db::beginScratchSession(t.db(), QStringLiteral("crashed"));
     db::beginScratchSession(*other, QStringLiteral("working"));
     db::beginScratchSession(*other, QStringLiteral("reporting"));
     for (const char* key : {"crashed", "working", "reporting", "unregistered"})
         scratchRows(t.db(), QString::fromLatin1(key));
-    Clock::setFixed(start.addSecs(30 * 60));
+    ageSessions(t.db(), db::SessionGoneAfterSeconds + 60);
     db::keepScratchSession(*other, QStringLiteral("working"));
     db::clearScratch(*other, QStringLiteral("MANTEMPO"), QStringLiteral("T_SESSAO"),
                      QStringLiteral("reporting"));
     db::execute(*other,
                 QStringLiteral("INSERT INTO MANTEMPO (T_EMP, T_CAR, T_SESSAO) VALUES ('001', '2', "
                                "'reporting')"));
-    Clock::setFixed(start.addSecs(db::SessionGoneAfterSeconds + 60));
     db::beginScratchSession(t.db(), QStringLiteral("new"));
-    Clock::setFixed({});
     QCOMPARE(scratchCounts(*other, QStringLiteral("crashed")), Gone);
     QCOMPARE(scratchCounts(*other, QStringLiteral("unregistered")), Gone);
     QCOMPARE(scratchCounts(*other, QStringLiteral("working")), Kept);
@@ -917,6 +956,59 @@ void TestDataLayer::scratchRowsOfGoneSessionsGoAtTheNextStart() {
                                                "'crashed'"))
                  .toInt(),
              0);
+}
+
+// Workstations in other time zones than the server's (Brazil has four), by their process's zone
+// or their connection's, share the sessions: a start elsewhere never takes a live session's rows
+// (seen ten minutes ago), and still takes those of a session gone for two hours.
+void TestDataLayer::liveSessionsOutliveAWorkstationInAnotherZone_data() {
+    QTest::addColumn<QByteArray>("processZone");
+    QTest::addColumn<QString>("connectionZone");
+    QTest::newRow("Manaus workstation") << QByteArray("America/Manaus") << QString();
+    QTest::newRow("Rio Branco workstation") << QByteArray("America/Rio_Branco") << QString();
+    QTest::newRow("Tokyo workstation") << QByteArray("Asia/Tokyo") << QString();
+    QTest::newRow("Tokyo connection") << QByteArray() << QStringLiteral("Asia/Tokyo");
+}
+
+void TestDataLayer::liveSessionsOutliveAWorkstationInAnotherZone() {
+    QFETCH(QByteArray, processZone);
+    QFETCH(QString, connectionZone);
+    if (!connectionZone.isEmpty() && !TestDb::postgres())
+        QSKIP("an SQLite connection has no time zone of its own");
+    // The garage's own workstations run in the server's zone.
+    ProcessZone zone("America/Sao_Paulo");
+    TestDb t;
+    auto other = secondStation(t);
+    QVERIFY(other);
+    if (!connectionZone.isEmpty())
+        db::execute(*other, QStringLiteral("SELECT set_config('TimeZone', ?, false)"),
+                    {connectionZone});
+    db::beginScratchSession(t.db(), QStringLiteral("crashed"));
+    scratchRows(t.db(), QStringLiteral("crashed"));
+    ageSessions(t.db(), 2 * 60 * 60);
+    db::beginScratchSession(t.db(), QStringLiteral("live"));
+    scratchRows(t.db(), QStringLiteral("live"));
+    ageSessions(t.db(), 10 * 60);
+
+    if (!processZone.isEmpty())
+        zone.set(processZone);
+    db::beginScratchSession(*other, QStringLiteral("elsewhere"));
+    scratchRows(*other, QStringLiteral("elsewhere"));
+    QCOMPARE(scratchCounts(t.db(), QStringLiteral("live")), Kept);
+    QCOMPARE(scratchCounts(t.db(), QStringLiteral("crashed")), Gone);
+    db::keepScratchSession(*other, QStringLiteral("elsewhere"));
+
+    // Back home, a start keeps the rows of the workstation elsewhere.
+    zone.set("America/Sao_Paulo");
+    db::beginScratchSession(t.db(), QStringLiteral("again"));
+    QCOMPARE(scratchCounts(t.db(), QStringLiteral("elsewhere")), Kept);
+    QCOMPARE(scratchCounts(t.db(), QStringLiteral("live")), Kept);
+    QStringList sessions;
+    Query q(t.db());
+    q.exec(QStringLiteral("SELECT SE_SESSAO FROM DVOSESSAO ORDER BY SE_SESSAO"));
+    while (q.next())
+        sessions << q.text(0);
+    QCOMPARE(sessions, (QStringList{"again", "elsewhere", "live"}));
 }
 
 DARVO_TEST(TestDataLayer)
