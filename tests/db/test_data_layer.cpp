@@ -1,3 +1,4 @@
+#include "db/counters.h"
 #include "db/error_policy.h"
 #include "db/forward_read.h"
 #include "db/insert_rows.h"
@@ -64,6 +65,9 @@ private slots:
     void scratchRowsOfGoneSessionsGoAtTheNextStart();
     void liveSessionsOutliveAWorkstationInAnotherZone_data();
     void liveSessionsOutliveAWorkstationInAnotherZone();
+
+    void countersJudgedByTheirColumns_data();
+    void countersJudgedByTheirColumns();
 
 private:
     std::unique_ptr<TestDb> t_;
@@ -1009,6 +1013,73 @@ void TestDataLayer::liveSessionsOutliveAWorkstationInAnotherZone() {
     while (q.next())
         sessions << q.text(0);
     QCOMPARE(sessions, (QStringList{"again", "elsewhere", "live"}));
+}
+
+// A running counter takes what its column holds, rounded to its scale as the servers round; a
+// result past the column (either sign) is refused with the counter's name and limit, and no row of
+// the statement changes, alike on both servers. A NULL counter counts as 0.
+void TestDataLayer::countersJudgedByTheirColumns_data() {
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QVariant>("start");
+    QTest::addColumn<QString>("amount");
+    QTest::addColumn<QString>("result"); // the first vehicle's counter, or the refusal
+    const QString km =
+        QStringLiteral("Km do veículo passaria do limite de 99.999.999.999,9. Nada foi gravado.");
+    const QString litres = QStringLiteral("Combustível desde a última troca de óleo do veículo "
+                                          "passaria do limite de 999.999. Nada foi gravado.");
+    QTest::newRow("km up to the limit") << "C_KM" << QVariant(99999999949.9) << "50"
+                                        << "99999999999.9";
+    QTest::newRow("km past the limit") << "C_KM" << QVariant(99999999990.0) << "50" << km;
+    QTest::newRow("km rounded within") << "C_KM" << QVariant(99999999999.9) << "0.04"
+                                       << "99999999999.9";
+    QTest::newRow("km rounded to the limit") << "C_KM" << QVariant(99999999999.9) << "0.06" << km;
+    QTest::newRow("km taken back past the limit")
+        << "C_KM" << QVariant(-99999999990.0) << "-50" << km;
+    QTest::newRow("litres from none") << "C_MCA" << QVariant() << "999999"
+                                      << "999999";
+    QTest::newRow("litres past the limit") << "C_MCA" << QVariant(500000) << "600000" << litres;
+}
+
+void TestDataLayer::countersJudgedByTheirColumns() {
+    QFETCH(QString, column);
+    QFETCH(QVariant, start);
+    QFETCH(QString, amount);
+    QFETCH(QString, result);
+    TestDb t;
+    db::Database& d = t.db();
+    for (const char* code : {"1", "2"})
+        db::execute(d, QStringLiteral("INSERT INTO MANCARRO (C_EMP, C_COD) VALUES ('001', ?)"),
+                    {QString::fromLatin1(code)});
+    db::execute(d, QStringLiteral("UPDATE MANCARRO SET %1 = ? WHERE C_COD = '1'").arg(column),
+                {start});
+    const auto counters = [&] {
+        QStringList out;
+        Query q(d);
+        q.exec(QStringLiteral("SELECT %1 FROM MANCARRO ORDER BY C_COD").arg(column));
+        while (q.next())
+            out << (q.isNull(0) ? QStringLiteral("null") : q.fixed(0, 1).toString(1));
+        return out;
+    };
+    const QStringList before = counters();
+    Fixed a;
+    QVERIFY(Fixed::parse(amount, &a));
+    QString refusal;
+    try {
+        QCOMPARE(db::updateCounters(d, QStringLiteral("MANCARRO"), {db::addedTo(column, a)},
+                                    QStringLiteral("C_EMP = ?"), {QStringLiteral("001")}),
+                 2);
+    } catch (const db::CounterOverflow& e) {
+        refusal = e.message();
+    }
+    if (result.contains(u' ')) {
+        QCOMPARE(refusal, result);
+        QCOMPARE(counters(), before);
+        return;
+    }
+    QCOMPARE(refusal, QString());
+    Fixed expected;
+    QVERIFY(Fixed::parse(result, &expected));
+    QCOMPARE(counters(), (QStringList{expected.toString(1), a.rounded(1).toString(1)}));
 }
 
 DARVO_TEST(TestDataLayer)

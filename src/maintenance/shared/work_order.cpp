@@ -2,6 +2,7 @@
 
 #include "core/generic.h"
 #include "db/database.h"
+#include "db/counters.h"
 #include "db/errors.h"
 #include "db/query.h"
 #include "db/transaction.h"
@@ -374,10 +375,13 @@ KmExecution Baixar_Km_Servico(db::Database& db, const ExecutionLine& line, bool 
         // Km run since the count was read stay on the counter: only what the execution consumed
         // leaves it.
         if (consumed >= Fixed())
-            db::execute(db,
-                        QStringLiteral("UPDATE MANKMSER SET K_PEN = 'N', K_KM = K_KM - ?, "
-                                       "K_EXE = 0, K_UEX = ? WHERE K_CAR = ? AND K_SER = ?"),
-                        {consumed.toVariant(), dateValue(line.end), line.vehicle, line.service});
+            db::updateCounters(db, QStringLiteral("MANKMSER"),
+                               {db::addedTo(QStringLiteral("K_KM"), -consumed)},
+                               QStringLiteral("K_CAR = ? AND K_SER = ?"),
+                               {line.vehicle, line.service},
+                               {{QStringLiteral("K_PEN"), QStringLiteral("N")},
+                                {QStringLiteral("K_EXE"), 0},
+                                {QStringLiteral("K_UEX"), dateValue(line.end)}});
         else
             db::execute(db,
                         QStringLiteral("UPDATE MANKMSER SET K_PEN = 'N', K_KM = ?, K_EXE = 0, "
@@ -429,29 +433,27 @@ bool Estornar_Km_Servico(db::Database& db, qint64 number, const QString& service
         const QVariant uex = db::toDate(last).isValid() ? QVariant(db::toDate(last))
                                                         : QVariant(QMetaType::fromType<QDate>());
         // The vehicle's row in every company, or in the one given.
-        const auto updatePlan = [&](const QString& set, const QVariantList& values) {
-            db::Query u(db);
-            u.prepare(QStringLiteral("UPDATE MANKMSER SET ") + set +
-                      QStringLiteral(" WHERE K_CAR = ? AND K_SER = ?") +
-                      (company.isEmpty() ? QString() : QStringLiteral(" AND K_EMP = ?")));
-            for (const QVariant& v : values)
-                u.bind(v);
-            u.bind(vehicle).bind(service.trimmed());
-            if (!company.isEmpty())
-                u.bind(company);
-            u.exec();
-        };
+        QString where = QStringLiteral("K_CAR = ? AND K_SER = ?");
+        QVariantList whereValues{vehicle, service.trimmed()};
+        if (!company.isEmpty()) {
+            where += QStringLiteral(" AND K_EMP = ?");
+            whereValues << company;
+        }
         if (kind == u"S")
-            updatePlan(QStringLiteral("K_KM = K_KM + ?, K_EXE = ?, K_UEX = ?"),
-                       {hkm.toVariant(), hex, uex});
+            db::updateCounters(db, QStringLiteral("MANKMSER"),
+                               {db::addedTo(QStringLiteral("K_KM"), hkm)}, where, whereValues,
+                               {{QStringLiteral("K_EXE"), hex}, {QStringLiteral("K_UEX"), uex}});
         else
-            updatePlan(QStringLiteral("K_EXE = ?, K_UEX = ?"), {kind == u"M" ? hex - 1 : hex, uex});
+            db::updateGuarded(db, QStringLiteral("MANKMSER"),
+                              {{QStringLiteral("K_EXE"), kind == u"M" ? hex - 1 : hex},
+                               {QStringLiteral("K_UEX"), uex}},
+                              where, whereValues);
     }
     if (oil)
-        db::execute(db,
-                    QStringLiteral("UPDATE MANCARRO SET C_MCA = C_MCA + ?, C_MME = C_MME + ? "
-                                   "WHERE C_COD = ?"),
-                    {com.toVariant(), rep.toVariant(), vehicle});
+        db::updateCounters(db, QStringLiteral("MANCARRO"),
+                           {db::addedTo(QStringLiteral("C_MCA"), com),
+                            db::addedTo(QStringLiteral("C_MME"), rep)},
+                           QStringLiteral("C_COD = ?"), {vehicle});
     return true;
 }
 
