@@ -68,7 +68,8 @@ QString counterOverflowMessage(const QString& table, const QString& column) {
 }
 
 CounterValue addedTo(const QString& column, const Fixed& amount) {
-    return {column, QStringLiteral("COALESCE(%1, 0) + CAST(? AS NUMERIC)").arg(column),
+    return {column,
+            QStringLiteral("COALESCE(%1, 0) + CAST(? AS NUMERIC)").arg(column),
             {amount.toVariant()}};
 }
 
@@ -80,7 +81,8 @@ int updateCounters(Database& db, const QString& table, const QList<CounterValue>
     QStringList assigned, columns;
     for (const CounterValue& v : counters) {
         if (!counterCaptions().contains(table + u'.' + v.column))
-            throw std::logic_error(("not a running counter: " + table + u'.' + v.column).toStdString());
+            throw std::logic_error(
+                ("not a running counter: " + table + u'.' + v.column).toStdString());
         assigned << v.column + QStringLiteral(" = ") +
                         judged(db, v.expression, numericColumn(table, v.column));
         columns << v.column;

@@ -329,17 +329,14 @@ void TestFuelRegistries::specialKmPastACounter() {
     fixture::component(t.db(), "001", "M1", 1, "100", 50);
     db::execute(t.db(), counter);
     const QString before = fixture::vehicleCounters(t.db(), "100") + u' ' +
-                           fixture::plan(t.db(), "001", "100") + u' ' +
-                           fixture::components(t.db());
+                           fixture::plan(t.db(), "001", "100") + u' ' + fixture::components(t.db());
     const std::optional<registry::Refusal> refused =
         addSpecialKm(t.db(), "001", "100", Fixed::fromInt(km));
     const QString after = fixture::vehicleCounters(t.db(), "100") + u' ' +
-                          fixture::plan(t.db(), "001", "100") + u' ' +
-                          fixture::components(t.db());
+                          fixture::plan(t.db(), "001", "100") + u' ' + fixture::components(t.db());
     if (message.isEmpty()) {
         QVERIFY(!refused);
-        QCOMPARE(fixture::vehicleCounters(t.db(), "100"),
-                 QStringLiteral("99999999999.9/0.0/0.0"));
+        QCOMPARE(fixture::vehicleCounters(t.db(), "100"), QStringLiteral("99999999999.9/0.0/0.0"));
         return;
     }
     QVERIFY(refused);

@@ -59,10 +59,9 @@ QList<VehicleKm> kmOfDay(db::Database& db, const QDate& day) {
 // rows changed.
 int addKmToFirstSequence(db::Database& db, const QString& vehicle, const QDate& day,
                          const Fixed& km) {
-    return db::updateCounters(db, QStringLiteral("MANABAST"),
-                              {db::addedTo(QStringLiteral("A_HKM"), km)},
-                              QStringLiteral("A_CAR = ? AND A_DAT = ? AND A_SEQ = 1"),
-                              {storedVehicleCode(vehicle), day});
+    return db::updateCounters(
+        db, QStringLiteral("MANABAST"), {db::addedTo(QStringLiteral("A_HKM"), km)},
+        QStringLiteral("A_CAR = ? AND A_DAT = ? AND A_SEQ = 1"), {storedVehicleCode(vehicle), day});
 }
 
 void postVehicleKm(db::Database& db, const VehicleKm& g, const QDate& day) {

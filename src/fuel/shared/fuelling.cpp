@@ -64,13 +64,13 @@ void moveServices(db::Database& db, const QString& company, const QString& vehic
         where += QStringLiteral(" AND K_EMP = ?");
         whereValues << company;
     }
-    db::updateCounters(db, QStringLiteral("MANKMSER"),
-                       {{QStringLiteral("K_KM"),
-                         QStringLiteral("CASE WHEN ") + single + QStringLiteral(" THEN ") + Amount +
-                             QStringLiteral(" ELSE COALESCE(K_KM, 0) + ") + Amount +
-                             QStringLiteral(" END"),
-                         {odometer.toVariant(), km.toVariant()}}},
-                       where, whereValues);
+    db::updateCounters(
+        db, QStringLiteral("MANKMSER"),
+        {{QStringLiteral("K_KM"),
+          QStringLiteral("CASE WHEN ") + single + QStringLiteral(" THEN ") + Amount +
+              QStringLiteral(" ELSE COALESCE(K_KM, 0) + ") + Amount + QStringLiteral(" END"),
+          {odometer.toVariant(), km.toVariant()}}},
+        where, whereValues);
 }
 
 // The km plan of one vehicle. With a final odometer the "U" services never executed take
@@ -89,13 +89,12 @@ void moveVehicle(db::Database& db, const QString& vehicle, const Fixed& km,
                  const std::optional<Fixed>& odometer, const Fixed& diesel, const Fixed& topUp) {
     // C_MCA holds whole litres: round here so both servers store the same number.
     const Fixed litres = diesel.rounded(0);
-    db::updateCounters(db, QStringLiteral("MANCARRO"),
-                       {odometer ? db::CounterValue{QStringLiteral("C_KM"), Amount,
-                                                    {odometer->toVariant()}}
-                                 : db::addedTo(QStringLiteral("C_KM"), km),
-                        db::addedTo(QStringLiteral("C_MCA"), litres),
-                        db::addedTo(QStringLiteral("C_MME"), topUp)},
-                       QStringLiteral("C_COD = ?"), {storedVehicleCode(vehicle)});
+    db::updateCounters(
+        db, QStringLiteral("MANCARRO"),
+        {odometer ? db::CounterValue{QStringLiteral("C_KM"), Amount, {odometer->toVariant()}}
+                  : db::addedTo(QStringLiteral("C_KM"), km),
+         db::addedTo(QStringLiteral("C_MCA"), litres), db::addedTo(QStringLiteral("C_MME"), topUp)},
+        QStringLiteral("C_COD = ?"), {storedVehicleCode(vehicle)});
 }
 
 bool movesVehicle(const KmMovement& m) {

@@ -30,27 +30,26 @@ bool lessThanOneLitre(const Fixed& litres) {
 void shiftTank(db::Database& db, const QString& tank, const QString& column, const Fixed& change,
                const QDate& day) {
     const QVariant c = change.toVariant();
-    db::updateCounters(
-        db, QStringLiteral("MANMOVTA"),
-        {{column,
-          QStringLiteral("COALESCE(%1, 0) + CASE WHEN M_DAT = ? THEN ").arg(column) + Amount +
-              QStringLiteral(" ELSE 0 END"),
-          {day, c}},
-         {QStringLiteral("M_SIN"),
-          QStringLiteral("COALESCE(M_SIN, 0) - CASE WHEN M_DAT = ? THEN 0 ELSE ") + Amount +
-              QStringLiteral(" END"),
-          {day, c}},
-         db::addedTo(QStringLiteral("M_SFI"), -change)},
-        QStringLiteral("M_EMP = ? AND M_TAN = ? AND M_DAT >= ?"), {TankCompany, tank, day});
+    db::updateCounters(db, QStringLiteral("MANMOVTA"),
+                       {{column,
+                         QStringLiteral("COALESCE(%1, 0) + CASE WHEN M_DAT = ? THEN ").arg(column) +
+                             Amount + QStringLiteral(" ELSE 0 END"),
+                         {day, c}},
+                        {QStringLiteral("M_SIN"),
+                         QStringLiteral("COALESCE(M_SIN, 0) - CASE WHEN M_DAT = ? THEN 0 ELSE ") +
+                             Amount + QStringLiteral(" END"),
+                         {day, c}},
+                        db::addedTo(QStringLiteral("M_SFI"), -change)},
+                       QStringLiteral("M_EMP = ? AND M_TAN = ? AND M_DAT >= ?"),
+                       {TankCompany, tank, day});
 }
 
 // Adds `litres` to the pump's issue of the day; the rows changed (0 when the day has no row).
 int addToPump(db::Database& db, const QString& company, const QString& pump, const Fixed& litres,
               const QDate& day) {
-    return db::updateCounters(db, QStringLiteral("MANMOVBO"),
-                              {db::addedTo(QStringLiteral("M_CAR"), litres)},
-                              QStringLiteral("M_EMP = ? AND M_BOM = ? AND M_DAT = ?"),
-                              {company, pump.trimmed(), day});
+    return db::updateCounters(
+        db, QStringLiteral("MANMOVBO"), {db::addedTo(QStringLiteral("M_CAR"), litres)},
+        QStringLiteral("M_EMP = ? AND M_BOM = ? AND M_DAT = ?"), {company, pump.trimmed(), day});
 }
 
 } // namespace

@@ -78,7 +78,8 @@ void lowerItemBalance(db::Database& db, const QString& warehouse, const QString&
         db, QStringLiteral("ESTITEM"),
         {db::addedTo(QStringLiteral("IE_SA"), -quantity),
          {QStringLiteral("IE_SF"),
-          QStringLiteral("ROUND((COALESCE(IE_SA, 0) - CAST(? AS NUMERIC)) * CAST(? AS NUMERIC), 4)"),
+          QStringLiteral(
+              "ROUND((COALESCE(IE_SA, 0) - CAST(? AS NUMERIC)) * CAST(? AS NUMERIC), 4)"),
           {quantity.toVariant(), cost.toVariant()}}},
         QStringLiteral("IE_AL = ? AND IE_CO = ?"), {warehouse.trimmed(), item});
 }

@@ -1,8 +1,8 @@
 #include "maintenance/shared/work_order.h"
 
 #include "core/generic.h"
-#include "db/database.h"
 #include "db/counters.h"
+#include "db/database.h"
 #include "db/errors.h"
 #include "db/query.h"
 #include "db/transaction.h"
@@ -375,13 +375,12 @@ KmExecution Baixar_Km_Servico(db::Database& db, const ExecutionLine& line, bool 
         // Km run since the count was read stay on the counter: only what the execution consumed
         // leaves it.
         if (consumed >= Fixed())
-            db::updateCounters(db, QStringLiteral("MANKMSER"),
-                               {db::addedTo(QStringLiteral("K_KM"), -consumed)},
-                               QStringLiteral("K_CAR = ? AND K_SER = ?"),
-                               {line.vehicle, line.service},
-                               {{QStringLiteral("K_PEN"), QStringLiteral("N")},
-                                {QStringLiteral("K_EXE"), 0},
-                                {QStringLiteral("K_UEX"), dateValue(line.end)}});
+            db::updateCounters(
+                db, QStringLiteral("MANKMSER"), {db::addedTo(QStringLiteral("K_KM"), -consumed)},
+                QStringLiteral("K_CAR = ? AND K_SER = ?"), {line.vehicle, line.service},
+                {{QStringLiteral("K_PEN"), QStringLiteral("N")},
+                 {QStringLiteral("K_EXE"), 0},
+                 {QStringLiteral("K_UEX"), dateValue(line.end)}});
         else
             db::execute(db,
                         QStringLiteral("UPDATE MANKMSER SET K_PEN = 'N', K_KM = ?, K_EXE = 0, "
@@ -450,10 +449,10 @@ bool Estornar_Km_Servico(db::Database& db, qint64 number, const QString& service
                               where, whereValues);
     }
     if (oil)
-        db::updateCounters(db, QStringLiteral("MANCARRO"),
-                           {db::addedTo(QStringLiteral("C_MCA"), com),
-                            db::addedTo(QStringLiteral("C_MME"), rep)},
-                           QStringLiteral("C_COD = ?"), {vehicle});
+        db::updateCounters(
+            db, QStringLiteral("MANCARRO"),
+            {db::addedTo(QStringLiteral("C_MCA"), com), db::addedTo(QStringLiteral("C_MME"), rep)},
+            QStringLiteral("C_COD = ?"), {vehicle});
     return true;
 }
 
