@@ -187,10 +187,10 @@ PostingFigures benchFuelPosting(db::Database& db, qint64 count, bool bareFirst) 
 
     // The bare statements the same work implies, each prepared once: the tank's lock, its day
     // row (made when missing, opening at the latest earlier closing) moved with every later day
-    // as the program moves them (two statements on SQLite, one on PostgreSQL, as the program
-    // runs them), the pump's day row, the row, the km plan under the service rule (a
-    // single-execution service never executed takes the odometer), the vehicle and its
-    // components.
+    // as the program moves them (two statements on SQLite; one on PostgreSQL, where the program
+    // runs two, its counters judged against their columns), the pump's day row, the row, the km
+    // plan under the service rule (a single-execution service never executed takes the odometer),
+    // the vehicle and its components.
     const bool pg = db.dialect() == db::Dialect::Postgres;
     bench::BareStatement lock(db, QStringLiteral("lock"), bench::bareTankLock(db.dialect()));
     const QString closing = bareTankClosing();

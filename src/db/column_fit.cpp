@@ -26,12 +26,17 @@ QHash<QString, std::pair<int, int>> numericColumns() {
 
 } // namespace
 
-bool fitsColumn(const Fixed& value, const QString& table, const QString& column) {
+NumericColumn numericColumn(const QString& table, const QString& column) {
     static const QHash<QString, std::pair<int, int>> columns = numericColumns();
     const auto c = columns.constFind(table.toUpper() + u'.' + column.toUpper());
     if (c == columns.cend())
         throw std::logic_error(("not a numeric column: " + table + u'.' + column).toStdString());
-    return value.fits(c->first, c->second);
+    return {c->first, c->second};
+}
+
+bool fitsColumn(const Fixed& value, const QString& table, const QString& column) {
+    const NumericColumn c = numericColumn(table, column);
+    return value.fits(c.precision, c.scale);
 }
 
 } // namespace db

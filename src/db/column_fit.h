@@ -13,4 +13,12 @@ namespace db {
 // baseline is a mistake of the caller: std::logic_error.
 bool fitsColumn(const Fixed& value, const QString& table, const QString& column);
 
+// The precision and scale of the baseline's numeric column table.column (std::logic_error for
+// any other column).
+struct NumericColumn {
+    int precision = 0;
+    int scale = 0;
+};
+NumericColumn numericColumn(const QString& table, const QString& column);
+
 } // namespace db

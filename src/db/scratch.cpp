@@ -65,21 +65,25 @@ void clearScratch(Database& db, const QString& table, const QString& column, con
 }
 
 void keepScratchSession(Database& db, const QString& key) {
-    const QDateTime now = serverNow(db);
+    const QString now = serverClock(db);
     Query seen(db);
-    seen.exec(QStringLiteral("UPDATE DVOSESSAO SET SE_VISTA = ? WHERE SE_SESSAO = ?"), {now, key});
+    seen.exec(QStringLiteral("UPDATE DVOSESSAO SET SE_VISTA = ") + now +
+                  QStringLiteral(" WHERE SE_SESSAO = ?"),
+              {0, key});
     // Only this program writes its own key, so the insert cannot meet another one.
     if (seen.rowsAffected() == 0)
-        execute(db, QStringLiteral("INSERT INTO DVOSESSAO (SE_SESSAO, SE_VISTA) VALUES (?, ?)"),
-                {key, now});
+        execute(db,
+                QStringLiteral("INSERT INTO DVOSESSAO (SE_SESSAO, SE_VISTA) VALUES (?, ") + now +
+                    u')',
+                {key, 0});
 }
 
 void beginScratchSession(Database& db, const QString& key) {
     ensureSessionTable(db);
-    const QDateTime gone = serverNow(db).addSecs(-SessionGoneAfterSeconds);
     Transaction tx(db);
     keepScratchSession(db, key);
-    execute(db, QStringLiteral("DELETE FROM DVOSESSAO WHERE SE_VISTA < ?"), {gone});
+    execute(db, QStringLiteral("DELETE FROM DVOSESSAO WHERE SE_VISTA < ") + serverClock(db),
+            {-SessionGoneAfterSeconds});
     for (const ScratchTable& t : scratchTables())
         execute(db, QStringLiteral("DELETE FROM ") + t.table + QStringLiteral(" WHERE ") +
                         t.column + QStringLiteral(" NOT IN (SELECT SE_SESSAO FROM DVOSESSAO)"));

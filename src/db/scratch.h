@@ -16,9 +16,10 @@ QString sessionKey();
 // rows it writes now.
 void clearScratch(Database& db, const QString& table, const QString& column, const QString& key);
 
-// Live sessions are rows of DVOSESSAO, each with the moment its program was last seen (server
-// time). A program marks its own every few minutes; one not seen for an hour is gone (ended
-// without saying so: a crash, a power cut, a lost network).
+// Live sessions are rows of DVOSESSAO, each with the moment its program was last seen, written
+// and compared by the server's clock alone (serverClock, in UTC), so workstations in other time
+// zones agree on it. A program marks its own every few minutes; one not seen for an hour is gone
+// (ended without saying so: a crash, a power cut, a lost network).
 constexpr int SessionHeartbeatSeconds = 5 * 60;
 constexpr int SessionGoneAfterSeconds = 60 * 60;
 

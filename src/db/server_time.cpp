@@ -29,4 +29,20 @@ QDateTime serverNow(Database& db) {
     return moment.isValid() ? moment : Clock::now();
 }
 
+QString serverClock(Database& db) {
+    switch (db.dialect()) {
+    case Dialect::Postgres:
+        return QStringLiteral(
+            "((CURRENT_TIMESTAMP AT TIME ZONE 'UTC') + CAST(? AS INTEGER) * INTERVAL '1 second')");
+    case Dialect::Oracle:
+        return QStringLiteral("(SYS_EXTRACT_UTC(SYSTIMESTAMP) + NUMTODSINTERVAL(?, 'SECOND'))");
+    case Dialect::SqlServer:
+        return QStringLiteral("DATEADD(SECOND, ?, SYSUTCDATETIME())");
+    case Dialect::Sqlite:
+    case Dialect::None:
+        break;
+    }
+    return QStringLiteral("datetime('now', CAST(? AS INTEGER) || ' seconds')");
+}
+
 } // namespace db

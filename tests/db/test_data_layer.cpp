@@ -1,4 +1,4 @@
-#include "core/clock.h"
+#include "db/counters.h"
 #include "db/error_policy.h"
 #include "db/forward_read.h"
 #include "db/insert_rows.h"
@@ -12,6 +12,7 @@
 #include "test_registry.h"
 
 #include <QtTest>
+#include <ctime>
 #include <optional>
 
 using db::Query;
@@ -62,6 +63,11 @@ private slots:
 
     void scratchRowsGoWhenTheirSessionEnds();
     void scratchRowsOfGoneSessionsGoAtTheNextStart();
+    void liveSessionsOutliveAWorkstationInAnotherZone_data();
+    void liveSessionsOutliveAWorkstationInAnotherZone();
+
+    void countersJudgedByTheirColumns_data();
+    void countersJudgedByTheirColumns();
 
 private:
     std::unique_ptr<TestDb> t_;
@@ -865,6 +871,47 @@ std::unique_ptr<db::Database> secondStation(const TestDb& t) {
     return other->open() ? std::move(other) : nullptr;
 }
 
+// Time passing for the sessions: every one was last seen `seconds` earlier, by the server's
+// clock.
+void ageSessions(db::Database& d, int seconds) {
+    if (d.dialect() == db::Dialect::Postgres)
+        db::execute(d,
+                    QStringLiteral("UPDATE DVOSESSAO SET SE_VISTA = SE_VISTA - CAST(? AS INTEGER) "
+                                   "* INTERVAL '1 second'"),
+                    {seconds});
+    else
+        db::execute(d, QStringLiteral("UPDATE DVOSESSAO SET SE_VISTA = datetime(SE_VISTA, ?)"),
+                    {QStringLiteral("-%1 seconds").arg(seconds)});
+}
+
+// The process's time zone (what Qt and the C library take as local time), as a workstation in
+// another state has it, until the scope ends.
+class ProcessZone {
+public:
+    explicit ProcessZone(const QByteArray& zone)
+        : had_(qEnvironmentVariableIsSet("TZ"))
+        , old_(qgetenv("TZ")) {
+        set(zone);
+    }
+    ~ProcessZone() {
+        if (had_)
+            qputenv("TZ", old_);
+        else
+            qunsetenv("TZ");
+        tzset();
+    }
+    ProcessZone(const ProcessZone&) = delete;
+    ProcessZone& operator=(const ProcessZone&) = delete;
+    void set(const QByteArray& zone) {
+        qputenv("TZ", zone);
+        tzset();
+    }
+
+private:
+    bool had_;
+    QByteArray old_;
+};
+
 } // namespace
 
 // A program that ends takes its scratch rows with it, and only its own: the other workstation's
@@ -892,23 +939,19 @@ void TestDataLayer::scratchRowsOfGoneSessionsGoAtTheNextStart() {
     TestDb t;
     auto other = secondStation(t);
     QVERIFY(other);
-    const QDateTime start(QDate(2026, 1, 5), QTime(8, 0));
-    Clock::setFixed(start);
     db::beginScratchSession(t.db(), QStringLiteral("crashed"));
     db::beginScratchSession(*other, QStringLiteral("working"));
     db::beginScratchSession(*other, QStringLiteral("reporting"));
     for (const char* key : {"crashed", "working", "reporting", "unregistered"})
         scratchRows(t.db(), QString::fromLatin1(key));
-    Clock::setFixed(start.addSecs(30 * 60));
+    ageSessions(t.db(), db::SessionGoneAfterSeconds + 60);
     db::keepScratchSession(*other, QStringLiteral("working"));
     db::clearScratch(*other, QStringLiteral("MANTEMPO"), QStringLiteral("T_SESSAO"),
                      QStringLiteral("reporting"));
     db::execute(*other,
                 QStringLiteral("INSERT INTO MANTEMPO (T_EMP, T_CAR, T_SESSAO) VALUES ('001', '2', "
                                "'reporting')"));
-    Clock::setFixed(start.addSecs(db::SessionGoneAfterSeconds + 60));
     db::beginScratchSession(t.db(), QStringLiteral("new"));
-    Clock::setFixed({});
     QCOMPARE(scratchCounts(*other, QStringLiteral("crashed")), Gone);
     QCOMPARE(scratchCounts(*other, QStringLiteral("unregistered")), Gone);
     QCOMPARE(scratchCounts(*other, QStringLiteral("working")), Kept);
@@ -917,6 +960,126 @@ void TestDataLayer::scratchRowsOfGoneSessionsGoAtTheNextStart() {
                                                "'crashed'"))
                  .toInt(),
              0);
+}
+
+// Workstations in other time zones than the server's (Brazil has four), by their process's zone
+// or their connection's, share the sessions: a start elsewhere never takes a live session's rows
+// (seen ten minutes ago), and still takes those of a session gone for two hours.
+void TestDataLayer::liveSessionsOutliveAWorkstationInAnotherZone_data() {
+    QTest::addColumn<QByteArray>("processZone");
+    QTest::addColumn<QString>("connectionZone");
+    QTest::newRow("Manaus workstation") << QByteArray("America/Manaus") << QString();
+    QTest::newRow("Rio Branco workstation") << QByteArray("America/Rio_Branco") << QString();
+    QTest::newRow("Tokyo workstation") << QByteArray("Asia/Tokyo") << QString();
+    QTest::newRow("Tokyo connection") << QByteArray() << QStringLiteral("Asia/Tokyo");
+}
+
+void TestDataLayer::liveSessionsOutliveAWorkstationInAnotherZone() {
+    QFETCH(QByteArray, processZone);
+    QFETCH(QString, connectionZone);
+    if (!connectionZone.isEmpty() && !TestDb::postgres())
+        QSKIP("an SQLite connection has no time zone of its own");
+    // The garage's own workstations run in the server's zone.
+    ProcessZone zone("America/Sao_Paulo");
+    TestDb t;
+    auto other = secondStation(t);
+    QVERIFY(other);
+    if (!connectionZone.isEmpty())
+        db::execute(*other, QStringLiteral("SELECT set_config('TimeZone', ?, false)"),
+                    {connectionZone});
+    db::beginScratchSession(t.db(), QStringLiteral("crashed"));
+    scratchRows(t.db(), QStringLiteral("crashed"));
+    ageSessions(t.db(), 2 * 60 * 60);
+    db::beginScratchSession(t.db(), QStringLiteral("live"));
+    scratchRows(t.db(), QStringLiteral("live"));
+    ageSessions(t.db(), 10 * 60);
+
+    if (!processZone.isEmpty())
+        zone.set(processZone);
+    db::beginScratchSession(*other, QStringLiteral("elsewhere"));
+    scratchRows(*other, QStringLiteral("elsewhere"));
+    QCOMPARE(scratchCounts(t.db(), QStringLiteral("live")), Kept);
+    QCOMPARE(scratchCounts(t.db(), QStringLiteral("crashed")), Gone);
+    db::keepScratchSession(*other, QStringLiteral("elsewhere"));
+
+    // Back home, a start keeps the rows of the workstation elsewhere.
+    zone.set("America/Sao_Paulo");
+    db::beginScratchSession(t.db(), QStringLiteral("again"));
+    QCOMPARE(scratchCounts(t.db(), QStringLiteral("elsewhere")), Kept);
+    QCOMPARE(scratchCounts(t.db(), QStringLiteral("live")), Kept);
+    QStringList sessions;
+    Query q(t.db());
+    q.exec(QStringLiteral("SELECT SE_SESSAO FROM DVOSESSAO ORDER BY SE_SESSAO"));
+    while (q.next())
+        sessions << q.text(0);
+    QCOMPARE(sessions, (QStringList{"again", "elsewhere", "live"}));
+}
+
+// A running counter takes what its column holds, rounded to its scale as the servers round; a
+// result past the column (either sign) is refused with the counter's name and limit, and no row of
+// the statement changes, alike on both servers. A NULL counter counts as 0.
+void TestDataLayer::countersJudgedByTheirColumns_data() {
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QVariant>("start");
+    QTest::addColumn<QString>("amount");
+    QTest::addColumn<QString>("result"); // the first vehicle's counter, or the refusal
+    const QString km =
+        QStringLiteral("Km do veículo passaria do limite de 99.999.999.999,9. Nada foi gravado.");
+    const QString litres = QStringLiteral("Combustível desde a última troca de óleo do veículo "
+                                          "passaria do limite de 999.999. Nada foi gravado.");
+    QTest::newRow("km up to the limit") << "C_KM" << QVariant(99999999949.9) << "50"
+                                        << "99999999999.9";
+    QTest::newRow("km past the limit") << "C_KM" << QVariant(99999999990.0) << "50" << km;
+    QTest::newRow("km rounded within") << "C_KM" << QVariant(99999999999.9) << "0.04"
+                                       << "99999999999.9";
+    QTest::newRow("km rounded to the limit") << "C_KM" << QVariant(99999999999.9) << "0.06" << km;
+    QTest::newRow("km taken back past the limit")
+        << "C_KM" << QVariant(-99999999990.0) << "-50" << km;
+    QTest::newRow("litres from none") << "C_MCA" << QVariant() << "999999"
+                                      << "999999";
+    QTest::newRow("litres past the limit") << "C_MCA" << QVariant(500000) << "600000" << litres;
+}
+
+void TestDataLayer::countersJudgedByTheirColumns() {
+    QFETCH(QString, column);
+    QFETCH(QVariant, start);
+    QFETCH(QString, amount);
+    QFETCH(QString, result);
+    TestDb t;
+    db::Database& d = t.db();
+    for (const char* code : {"1", "2"})
+        db::execute(d, QStringLiteral("INSERT INTO MANCARRO (C_EMP, C_COD) VALUES ('001', ?)"),
+                    {QString::fromLatin1(code)});
+    db::execute(d, QStringLiteral("UPDATE MANCARRO SET %1 = ? WHERE C_COD = '1'").arg(column),
+                {start});
+    const auto counters = [&] {
+        QStringList out;
+        Query q(d);
+        q.exec(QStringLiteral("SELECT %1 FROM MANCARRO ORDER BY C_COD").arg(column));
+        while (q.next())
+            out << (q.isNull(0) ? QStringLiteral("null") : q.fixed(0, 1).toString(1));
+        return out;
+    };
+    const QStringList before = counters();
+    Fixed a;
+    QVERIFY(Fixed::parse(amount, &a));
+    QString refusal;
+    try {
+        QCOMPARE(db::updateCounters(d, QStringLiteral("MANCARRO"), {db::addedTo(column, a)},
+                                    QStringLiteral("C_EMP = ?"), {QStringLiteral("001")}),
+                 2);
+    } catch (const db::CounterOverflow& e) {
+        refusal = e.message();
+    }
+    if (result.contains(u' ')) {
+        QCOMPARE(refusal, result);
+        QCOMPARE(counters(), before);
+        return;
+    }
+    QCOMPARE(refusal, QString());
+    Fixed expected;
+    QVERIFY(Fixed::parse(result, &expected));
+    QCOMPARE(counters(), (QStringList{expected.toString(1), a.rounded(1).toString(1)}));
 }
 
 DARVO_TEST(TestDataLayer)

@@ -351,6 +351,15 @@ private slots:
         QTest::newRow("odometer past its column")
             << gtFrota({.odo = "123456789012345", .km = "100"}) << InconsistentOdometer
             << "123456789012345/123456789012245.0/100";
+        // Numbers beyond the fixed-point type are refused, never read as 0.
+        QTest::newRow("odometer past the type")
+            << gtFrota({.odo = "999999999999999", .km = "100"}) << InconsistentOdometer
+            << "999999999999999/10000.0/100";
+        QTest::newRow("odometer of twenty digits")
+            << gtFrota({.odo = "99999999999999999999", .km = "100"}) << InconsistentOdometer
+            << "99999999999999999999/10000.0/100";
+        QTest::newRow("km past the type") << gtFrota({.odo = "10120", .km = "999999999999999"})
+                                          << InconsistentKm << "10120/10000.0/999999999999999";
         QTest::newRow("km of 1000 passes") << gtFrota({.odo = "11000", .km = "1000"}) << ""
                                            << "";
     }

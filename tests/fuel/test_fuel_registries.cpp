@@ -94,6 +94,8 @@ private slots:
     void specialKm();
     void specialKmLeavesARealNinthFuelling();
     void specialKmOutOfRange();
+    void specialKmPastACounter_data();
+    void specialKmPastACounter();
     void priceTable();
     void priceStartRefused();
     void priceSaveSaysWhatWasDone_data();
@@ -291,6 +293,56 @@ void TestFuelRegistries::specialKmOutOfRange() {
     QCOMPARE(fixture::components(t.db()), QStringLiteral("001:M1=50.0/50.0/50.0"));
     QVERIFY(!addSpecialKm(t.db(), "001", "100", fx(20)));
     QCOMPARE(fixture::vehicleCounters(t.db(), "100"), QStringLiteral("1020.0/0.0/0.0"));
+}
+
+// Km that would carry a counter of the vehicle, its km plan or its components past its column are
+// refused on the km field with nothing written, alike on both servers; up to the column's limit
+// they are added.
+void TestFuelRegistries::specialKmPastACounter_data() {
+    QTest::addColumn<QString>("counter");
+    QTest::addColumn<int>("km");
+    QTest::addColumn<QString>("message");
+    const QString vehicle =
+        QStringLiteral("Km do veículo passaria do limite de 99.999.999.999,9. Nada foi gravado.");
+    QTest::newRow("vehicle km past")
+        << "UPDATE MANCARRO SET C_KM = 99999999990 WHERE C_COD = '100'" << 50 << vehicle;
+    QTest::newRow("vehicle km taken back past")
+        << "UPDATE MANCARRO SET C_KM = -99999999990 WHERE C_COD = '100'" << -50 << vehicle;
+    QTest::newRow("vehicle km up to its limit")
+        << "UPDATE MANCARRO SET C_KM = 99999999949.9 WHERE C_COD = '100'" << 50 << "";
+    QTest::newRow("plan km past")
+        << "UPDATE MANKMSER SET K_KM = 99999999990" << 50
+        << "Km do plano de revisão passaria do limite de 99.999.999.999,9999. Nada foi gravado.";
+    QTest::newRow("component km past")
+        << "UPDATE MANMOTOR SET M_KR = 99999999990" << 50
+        << "Km de troca do componente passaria do limite de 99.999.999.999,9999. Nada foi "
+           "gravado.";
+}
+
+void TestFuelRegistries::specialKmPastACounter() {
+    QFETCH(QString, counter);
+    QFETCH(int, km);
+    QFETCH(QString, message);
+    TestDb t;
+    fixture::vehicle(t.db(), {.cod = "100", .km = 1000});
+    fixture::planRow(t.db(), "001", "100", "030", 100);
+    fixture::component(t.db(), "001", "M1", 1, "100", 50);
+    db::execute(t.db(), counter);
+    const QString before = fixture::vehicleCounters(t.db(), "100") + u' ' +
+                           fixture::plan(t.db(), "001", "100") + u' ' + fixture::components(t.db());
+    const std::optional<registry::Refusal> refused =
+        addSpecialKm(t.db(), "001", "100", Fixed::fromInt(km));
+    const QString after = fixture::vehicleCounters(t.db(), "100") + u' ' +
+                          fixture::plan(t.db(), "001", "100") + u' ' + fixture::components(t.db());
+    if (message.isEmpty()) {
+        QVERIFY(!refused);
+        QCOMPARE(fixture::vehicleCounters(t.db(), "100"), QStringLiteral("99999999999.9/0.0/0.0"));
+        return;
+    }
+    QVERIFY(refused);
+    QCOMPARE(refused->field, QStringLiteral("od"));
+    QCOMPARE(refused->message, message);
+    QCOMPARE(after, before);
 }
 
 // A ninth fuelling of the day is no special-km record: not shown, not deleted.

@@ -129,11 +129,15 @@ private slots:
                                << "0";
         QTest::newRow("cut at 20") << "0000000000000000001234"
                                    << "12";
+        // Refused by the checks, never read as another number.
+        QTest::newRow("past the type") << "99999999999999999999"
+                                       << "none";
     }
     void numbers() {
         QFETCH(QString, text);
         QFETCH(QString, value);
-        QCOMPARE(decimalText(brazilianNumber(text)), value);
+        const std::optional<Fixed> n = brazilianNumber(text);
+        QCOMPARE(n ? decimalText(*n) : QStringLiteral("none"), value);
     }
 
     void settings_data() {
@@ -277,6 +281,15 @@ private slots:
         QTest::newRow("distance past its column") << "10.120"
                                                   << "123.456.789.012.345"
                                                   << "45,5" << InconsistentKm;
+        QTest::newRow("odometer of twenty digits") << "99999999999999999999"
+                                                   << "120"
+                                                   << "45,5" << InconsistentOdometer;
+        QTest::newRow("distance of twenty digits") << "10.120"
+                                                   << "99999999999999999999"
+                                                   << "45,5" << InconsistentKm;
+        QTest::newRow("volume of twenty digits") << "10.120"
+                                                 << "120"
+                                                 << "99999999999999999999" << InconsistentLitres;
     }
     void valuesPastTheirColumns() {
         QFETCH(QString, odometer);

@@ -61,6 +61,44 @@ private slots:
         QCOMPARE(fixture::pumpReadings(t.db(), "001", "001"), readings);
     }
 
+    // A posting that would carry a tank's balance (on a later day too) or a pump's day past its
+    // column is refused, and nothing of it stays (the day row it made neither), on both servers.
+    void balancesPastTheirColumns_data() {
+        QTest::addColumn<bool>("pump");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("tank's later balance")
+            << false
+            << "Saldo inicial do tanque passaria do limite de 99.999.999.999,9999. Nada foi "
+               "gravado.";
+        QTest::newRow("pump's day")
+            << true
+            << "Saída da bomba no dia passaria do limite de 99.999.999.999,9999. Nada foi gravado.";
+    }
+    void balancesPastTheirColumns() {
+        QFETCH(bool, pump);
+        QFETCH(QString, message);
+        TestDb t;
+        fixture::tankDay(t.db(), "001", D1, 0, 0, 0);
+        fixture::tankDay(t.db(), "001", D3, -99999999990.0, 0, 0);
+        fixture::pumpDay(t.db(), "001", "001", D2, 0, 0, 99999999990.0);
+        const QStringList ledger = fixture::tankLedger(t.db(), "001");
+        const QStringList readings = fixture::pumpReadings(t.db(), "001", "001");
+        QString refusal;
+        try {
+            db::Transaction tx(t.db());
+            if (pump)
+                Incluir_Bomba(t.db(), "001", "001", fx(30), D2);
+            else
+                Incluir_Tanque(t.db(), "001", fx(30), D2);
+            tx.commit();
+        } catch (const std::exception& e) {
+            refusal = QString::fromUtf8(e.what());
+        }
+        QCOMPARE(refusal, message);
+        QCOMPARE(fixture::tankLedger(t.db(), "001"), ledger);
+        QCOMPARE(fixture::pumpReadings(t.db(), "001", "001"), readings);
+    }
+
     // A fuelling dated before a tank's rows opens at the closing of the day before it and lowers
     // every later day; deleting it puts every figure back. Other tanks stay as they are.
     void earlierDayShiftsLaterDays() {

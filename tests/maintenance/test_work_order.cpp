@@ -219,6 +219,52 @@ private slots:
         QCOMPARE(fixture::conta(db, "SELECT COUNT(*) FROM MANSEXEC WHERE E_OSE = 8"), 0);
     }
 
+    // Taking back an oil change gives the vehicle its litres since the change back. Litres the
+    // counter cannot take (six digits) refuse the undo, of the service or of the whole order,
+    // with nothing changed, alike on both servers.
+    void oilChangeUndoPastTheLitreCounter_data() {
+        QTest::addColumn<bool>("wholeOrder");
+        QTest::newRow("service taken back") << false;
+        QTest::newRow("order cancelled") << true;
+    }
+    void oilChangeUndoPastTheLitreCounter() {
+        QFETCH(bool, wholeOrder);
+        QStringList notices;
+        db::ErrorPolicy::setNotice([&](db::Database&, const QString& m) { notices << m; });
+        TestDb t;
+        auto& db = t.db();
+        fixture::veiculo(db, "001", Carro);
+        db::execute(db, "UPDATE MANCARRO SET C_MCA = 600000, C_MME = 4.5");
+        servico(db, "030", 8000, "S", "N", 1, "S");
+        plano(db, "030", 9000, 5, QDate(2023, 8, 1));
+        WorkOrder o = ordem();
+        o.services = {linha("030", QDate(2024, 3, 4))};
+        const SaveResult r = closeOrder(db, o, fechamento());
+        QVERIFY(r.saved);
+        QCOMPARE(oleo(db), QStringLiteral("0.0/0.0"));
+        // The fuellings since the change.
+        db::execute(db, "UPDATE MANCARRO SET C_MCA = 500000");
+        const QString plan = planoDe(db, "030");
+        const QString recorded = gravadoEm(db, r.number, "030");
+        QString refusal;
+        try {
+            if (wholeOrder)
+                cancelOrder(db, r.number, QStringLiteral("001"));
+            else
+                deleteExecutedService(db, r.number, QStringLiteral("030"), true);
+        } catch (const std::exception& e) {
+            refusal = QString::fromUtf8(e.what());
+        }
+        db::ErrorPolicy::setNotice(nullptr);
+        QCOMPARE(notices, QStringList());
+        QCOMPARE(refusal, QStringLiteral("Combustível desde a última troca de óleo do veículo "
+                                         "passaria do limite de 999.999. Nada foi gravado."));
+        QCOMPARE(oleo(db), QStringLiteral("500000.0/0.0"));
+        QCOMPARE(planoDe(db, "030"), plan);
+        QCOMPARE(gravadoEm(db, r.number, "030"), recorded);
+        QCOMPARE(readHeader(db, r.number)->M_SIT, QStringLiteral("F"));
+    }
+
     // The execution of one line by the service's rules: the counter, the execution count and what
     // the row records; the undo gives the counter and count back.
     void execucao_data() {

@@ -1,5 +1,6 @@
 #include "followup/engine_moves/engine_moves.h"
 
+#include "db/counters.h"
 #include "db/query.h"
 #include "db/transaction.h"
 #include "followup/shared/ranges.h"
@@ -131,14 +132,15 @@ std::optional<registry::Refusal> deleteRebuild(db::Database& db, const QString& 
     const std::optional<Retifica> r = findRebuild(db, company, date, document);
     if (!r)
         return std::nullopt;
-    const bool rebuild = r->R_TIP == u"R";
-    const QString set = rebuild ? QStringLiteral("M_CON = ?, M_KR = M_KR + ?, M_KT = M_KT + ?")
-                                : QStringLiteral("M_CON = ?, M_KT = M_KT + ?");
-    const QVariantList values =
-        rebuild ? QVariantList{AtRebuilder, r->R_KR.toVariant(), r->R_KT.toVariant()}
-                : QVariantList{AtRebuilder, r->R_KT.toVariant()};
-    if (!moveEngine(db, company, r->R_MOT, set, values, QStringLiteral("M_CON IN (?, ?)"),
-                    {InStock, Scrapped}))
+    // The engine goes back to the rebuilder with the km the rebuild took from it (a ring change
+    // only the life counter's).
+    QList<db::CounterValue> counters{db::addedTo(QStringLiteral("M_KT"), r->R_KT)};
+    if (r->R_TIP == u"R")
+        counters.prepend(db::addedTo(QStringLiteral("M_KR"), r->R_KR));
+    if (db::updateCounters(db, QStringLiteral("MANMOTOR"), counters,
+                           QStringLiteral("M_EMP = ? AND M_COD = ? AND M_CON IN (?, ?)"),
+                           {company, engineCode(r->R_MOT), InStock, Scrapped},
+                           {{QStringLiteral("M_CON"), AtRebuilder}}) != 1)
         return registry::Refusal{{}, EnginesMovedSince};
     db::execute(db,
                 QStringLiteral("DELETE FROM MANRETIF WHERE R_EMP = ? AND R_DAT = ? AND R_DOC = ?"),

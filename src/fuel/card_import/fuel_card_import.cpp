@@ -51,6 +51,16 @@ Fixed wholePart(const Fixed& f) {
     return Fixed::fromInt(f.raw() / Fixed::Scale);
 }
 
+// Whether the fuelling's column takes a whole number of the file (one beyond the fixed-point type
+// does not).
+bool wholeFits(qint64 value, const QString& column) {
+    try {
+        return db::fitsColumn(Fixed::fromInt(value), QStringLiteral("MANABAST"), column);
+    } catch (const FixedOverflow&) {
+        return false;
+    }
+}
+
 Fixed valueOrZero(const QString& text) {
     Fixed f;
     return Fixed::parse(text, &f) ? f : Fixed();
@@ -126,10 +136,10 @@ CardImport::Line CardImport::process(CardFuelling& r) {
     std::optional<qint64> odometer, km;
     if (o_.integrateOdometer) {
         odometer = wholeNumber(r.odometer);
-        if (!odometer)
+        if (!odometer || !wholeFits(*odometer, QStringLiteral("A_HFI")))
             return refuse(r, vehicle, previousOdometer, InconsistentOdometer);
         km = wholeNumber(r.km);
-        if (!km)
+        if (!km || !wholeFits(*km, QStringLiteral("A_HKM")))
             return refuse(r, vehicle, previousOdometer, InconsistentKm);
     } else {
         r.odometer = QStringLiteral("0");

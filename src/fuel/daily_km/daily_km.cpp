@@ -1,6 +1,7 @@
 #include "fuel/daily_km/daily_km.h"
 
 #include "core/generic.h"
+#include "db/counters.h"
 #include "db/errors.h"
 #include "db/query.h"
 #include "db/transaction.h"
@@ -58,11 +59,9 @@ QList<VehicleKm> kmOfDay(db::Database& db, const QDate& day) {
 // rows changed.
 int addKmToFirstSequence(db::Database& db, const QString& vehicle, const QDate& day,
                          const Fixed& km) {
-    db::Query q(db);
-    q.exec(QStringLiteral("UPDATE MANABAST SET A_HKM = COALESCE(A_HKM, 0) + ? WHERE A_CAR = ? AND "
-                          "A_DAT = ? AND A_SEQ = 1"),
-           {km.toVariant(), storedVehicleCode(vehicle), day});
-    return q.rowsAffected();
+    return db::updateCounters(
+        db, QStringLiteral("MANABAST"), {db::addedTo(QStringLiteral("A_HKM"), km)},
+        QStringLiteral("A_CAR = ? AND A_DAT = ? AND A_SEQ = 1"), {storedVehicleCode(vehicle), day});
 }
 
 void postVehicleKm(db::Database& db, const VehicleKm& g, const QDate& day) {

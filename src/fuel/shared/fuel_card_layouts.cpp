@@ -1,6 +1,7 @@
 #include "fuel/shared/fuel_card_layouts.h"
 
 #include <QStringList>
+#include <cmath>
 
 namespace fuel {
 
@@ -15,11 +16,16 @@ bool startsWithDayDigit(const QString& line) {
     return !line.isEmpty() && line.at(0) >= u'0' && line.at(0) <= u'3';
 }
 
-// A number field of the tab-separated layout: trimmed, "0" when it is not a number.
+// A number field of the tab-separated layout: trimmed, "0" when it is not a number. A number
+// too large for any column stays as it is, for the checks to refuse its line.
 QString numberOrZero(const QString& field) {
     const QString t = field.trimmed();
     Fixed f;
-    return Fixed::parse(t, &f) ? t : QStringLiteral("0");
+    if (Fixed::parse(t, &f))
+        return t;
+    bool number = false;
+    const double d = t.toDouble(&number);
+    return number && std::isfinite(d) ? t : QStringLiteral("0");
 }
 
 CardFuelling shell(const QString& l) {
@@ -70,8 +76,13 @@ CardFuelling gtFrota(const QString& l) {
     // odometer check refuses the record.
     const std::optional<qint64> o = wholeNumber(r.odometer);
     const std::optional<qint64> k = wholeNumber(r.km);
-    if (o && k)
-        r.previousOdometer = Fixed::fromInt(*o - *k);
+    if (o && k) {
+        try {
+            r.previousOdometer = Fixed::fromInt(*o - *k);
+        } catch (const FixedOverflow&) {
+            // Beyond every odometer column: unknown, and the odometer check refuses the line.
+        }
+    }
     return r;
 }
 

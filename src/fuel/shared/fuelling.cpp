@@ -1,6 +1,7 @@
 #include "fuel/shared/fuelling.h"
 
 #include "db/column_fit.h"
+#include "db/counters.h"
 #include "db/database.h"
 #include "db/errors.h"
 #include "db/keep_existing.h"
@@ -19,7 +20,7 @@ const QString Columns = QStringLiteral(
     "A_FRE, A_DIF, A_GRA, A_HIN, A_HFI, A_HKM, A_ORI, A_HOR, A_MOT, A_ARL");
 
 // A bound amount inside an expression whose type the server cannot infer (CASE branches).
-const QString Amount = QStringLiteral("CAST(? AS NUMERIC(15,4))");
+const QString Amount = QStringLiteral("CAST(? AS NUMERIC)");
 
 // The service of a plan row, for the statements over MANKMSER.
 const QString ServiceOfRow =
@@ -55,17 +56,21 @@ void moveServices(db::Database& db, const QString& company, const QString& vehic
                   const Fixed& odometer) {
     const QString single = QStringLiteral("K_UEX IS NULL AND EXISTS (") + ServiceOfRow +
                            QStringLiteral(" AND S.S_CAR = 'U')");
-    db::Query q(db);
-    q.prepare(QStringLiteral("UPDATE MANKMSER SET K_KM = CASE WHEN ") + single +
-              QStringLiteral(" THEN ") + Amount + QStringLiteral(" ELSE COALESCE(K_KM, 0) + ") +
-              Amount + QStringLiteral(" END WHERE K_CAR = ? AND EXISTS (") + ServiceOfRow +
-              QStringLiteral(" AND (S.S_CAR IS NULL OR S.S_CAR <> 'U' OR MANKMSER.K_UEX IS "
-                             "NULL))") +
-              (company.isEmpty() ? QString() : QStringLiteral(" AND K_EMP = ?")));
-    q.bindAll({odometer.toVariant(), km.toVariant(), storedVehicleCode(vehicle)});
-    if (!company.isEmpty())
-        q.bind(company);
-    q.exec();
+    QString where = QStringLiteral("K_CAR = ? AND EXISTS (") + ServiceOfRow +
+                    QStringLiteral(" AND (S.S_CAR IS NULL OR S.S_CAR <> 'U' OR MANKMSER.K_UEX IS "
+                                   "NULL))");
+    QVariantList whereValues{storedVehicleCode(vehicle)};
+    if (!company.isEmpty()) {
+        where += QStringLiteral(" AND K_EMP = ?");
+        whereValues << company;
+    }
+    db::updateCounters(
+        db, QStringLiteral("MANKMSER"),
+        {{QStringLiteral("K_KM"),
+          QStringLiteral("CASE WHEN ") + single + QStringLiteral(" THEN ") + Amount +
+              QStringLiteral(" ELSE COALESCE(K_KM, 0) + ") + Amount + QStringLiteral(" END"),
+          {odometer.toVariant(), km.toVariant()}}},
+        where, whereValues);
 }
 
 // The km plan of one vehicle. With a final odometer the "U" services never executed take
@@ -84,17 +89,12 @@ void moveVehicle(db::Database& db, const QString& vehicle, const Fixed& km,
                  const std::optional<Fixed>& odometer, const Fixed& diesel, const Fixed& topUp) {
     // C_MCA holds whole litres: round here so both servers store the same number.
     const Fixed litres = diesel.rounded(0);
-    db::Query q(db);
-    if (odometer) {
-        q.exec(QStringLiteral("UPDATE MANCARRO SET C_KM = ?, C_MCA = COALESCE(C_MCA, 0) + ?, "
-                              "C_MME = COALESCE(C_MME, 0) + ? WHERE C_COD = ?"),
-               {odometer->toVariant(), litres.toVariant(), topUp.toVariant(),
-                storedVehicleCode(vehicle)});
-        return;
-    }
-    q.exec(QStringLiteral("UPDATE MANCARRO SET C_KM = COALESCE(C_KM, 0) + ?, C_MCA = "
-                          "COALESCE(C_MCA, 0) + ?, C_MME = COALESCE(C_MME, 0) + ? WHERE C_COD = ?"),
-           {km.toVariant(), litres.toVariant(), topUp.toVariant(), storedVehicleCode(vehicle)});
+    db::updateCounters(
+        db, QStringLiteral("MANCARRO"),
+        {odometer ? db::CounterValue{QStringLiteral("C_KM"), Amount, {odometer->toVariant()}}
+                  : db::addedTo(QStringLiteral("C_KM"), km),
+         db::addedTo(QStringLiteral("C_MCA"), litres), db::addedTo(QStringLiteral("C_MME"), topUp)},
+        QStringLiteral("C_COD = ?"), {storedVehicleCode(vehicle)});
 }
 
 bool movesVehicle(const KmMovement& m) {
@@ -269,26 +269,24 @@ void postImportedVehicleKm(db::Database& db, const QString& vehicle, const Fixed
 }
 
 void addPlanKm(db::Database& db, const QString& company, const QString& vehicle, const Fixed& km) {
-    db::execute(db,
-                QStringLiteral("UPDATE MANKMSER SET K_KM = COALESCE(K_KM, 0) + ? WHERE K_EMP = ? "
-                               "AND K_CAR = ?"),
-                {km.toVariant(), company, storedVehicleCode(vehicle)});
+    db::updateCounters(db, QStringLiteral("MANKMSER"), {db::addedTo(QStringLiteral("K_KM"), km)},
+                       QStringLiteral("K_EMP = ? AND K_CAR = ?"),
+                       {company, storedVehicleCode(vehicle)});
 }
 
 void addComponentKm(db::Database& db, const QString& company, const QString& vehicle,
                     const Fixed& km) {
-    db::execute(
-        db,
-        QStringLiteral("UPDATE MANMOTOR SET M_KM = COALESCE(M_KM, 0) + ?, M_KR = "
-                       "COALESCE(M_KR, 0) + ?, M_KT = COALESCE(M_KT, 0) + ? WHERE "
-                       "M_EMP = ? AND M_CON = 1 AND M_CAR = ?"),
-        {km.toVariant(), km.toVariant(), km.toVariant(), company, storedVehicleCode(vehicle)});
+    db::updateCounters(db, QStringLiteral("MANMOTOR"),
+                       {db::addedTo(QStringLiteral("M_KM"), km),
+                        db::addedTo(QStringLiteral("M_KR"), km),
+                        db::addedTo(QStringLiteral("M_KT"), km)},
+                       QStringLiteral("M_EMP = ? AND M_CON = 1 AND M_CAR = ?"),
+                       {company, storedVehicleCode(vehicle)});
 }
 
 void addVehicleKm(db::Database& db, const QString& vehicle, const Fixed& km) {
-    db::execute(db,
-                QStringLiteral("UPDATE MANCARRO SET C_KM = COALESCE(C_KM, 0) + ? WHERE C_COD = ?"),
-                {km.toVariant(), storedVehicleCode(vehicle)});
+    db::updateCounters(db, QStringLiteral("MANCARRO"), {db::addedTo(QStringLiteral("C_KM"), km)},
+                       QStringLiteral("C_COD = ?"), {storedVehicleCode(vehicle)});
 }
 
 std::optional<QString> columnExceeded(const Fuelling& a) {

@@ -1,5 +1,6 @@
 #include "fuel/shared/ledger.h"
 
+#include "db/counters.h"
 #include "db/database.h"
 #include "db/keep_existing.h"
 #include "db/query.h"
@@ -9,7 +10,7 @@ namespace fuel {
 
 namespace {
 
-const QString Amount = QStringLiteral("CAST(? AS NUMERIC(15,4))");
+const QString Amount = QStringLiteral("CAST(? AS NUMERIC)");
 
 // A tank's new day row, up to its opening; the opening and closing are the closing of the
 // tank's latest earlier day (0 when there is none).
@@ -28,16 +29,27 @@ bool lessThanOneLitre(const Fixed& litres) {
 // with the change negated) and every later day by the same change of balance, in one statement.
 void shiftTank(db::Database& db, const QString& tank, const QString& column, const Fixed& change,
                const QDate& day) {
-    db::Query q(db);
-    q.exec(QStringLiteral("UPDATE MANMOVTA SET %1 = COALESCE(%1, 0) + CASE WHEN M_DAT = ? THEN ")
-                   .arg(column) +
-               Amount +
-               QStringLiteral(" ELSE 0 END, M_SIN = COALESCE(M_SIN, 0) - CASE WHEN M_DAT = ? "
-                              "THEN 0 ELSE ") +
-               Amount + QStringLiteral(" END, M_SFI = COALESCE(M_SFI, 0) - ") + Amount +
-               QStringLiteral(" WHERE M_EMP = ? AND M_TAN = ? AND M_DAT >= ?"),
-           {day, change.toVariant(), day, change.toVariant(), change.toVariant(), TankCompany, tank,
-            day});
+    const QVariant c = change.toVariant();
+    db::updateCounters(db, QStringLiteral("MANMOVTA"),
+                       {{column,
+                         QStringLiteral("COALESCE(%1, 0) + CASE WHEN M_DAT = ? THEN ").arg(column) +
+                             Amount + QStringLiteral(" ELSE 0 END"),
+                         {day, c}},
+                        {QStringLiteral("M_SIN"),
+                         QStringLiteral("COALESCE(M_SIN, 0) - CASE WHEN M_DAT = ? THEN 0 ELSE ") +
+                             Amount + QStringLiteral(" END"),
+                         {day, c}},
+                        db::addedTo(QStringLiteral("M_SFI"), -change)},
+                       QStringLiteral("M_EMP = ? AND M_TAN = ? AND M_DAT >= ?"),
+                       {TankCompany, tank, day});
+}
+
+// Adds `litres` to the pump's issue of the day; the rows changed (0 when the day has no row).
+int addToPump(db::Database& db, const QString& company, const QString& pump, const Fixed& litres,
+              const QDate& day) {
+    return db::updateCounters(
+        db, QStringLiteral("MANMOVBO"), {db::addedTo(QStringLiteral("M_CAR"), litres)},
+        QStringLiteral("M_EMP = ? AND M_BOM = ? AND M_DAT = ?"), {company, pump.trimmed(), day});
 }
 
 } // namespace
@@ -79,11 +91,11 @@ void moveTankIssue(db::Database& db, const QString& tank, TankIssue issue, const
 void moveLaterDays(db::Database& db, const QString& tank, const QDate& day, const Fixed& change) {
     if (change.isZero())
         return;
-    db::execute(db,
-                QStringLiteral("UPDATE MANMOVTA SET M_SIN = COALESCE(M_SIN, 0) + ") + Amount +
-                    QStringLiteral(", M_SFI = COALESCE(M_SFI, 0) + ") + Amount +
-                    QStringLiteral(" WHERE M_EMP = ? AND M_TAN = ? AND M_DAT > ?"),
-                {change.toVariant(), change.toVariant(), TankCompany, tank.trimmed(), day});
+    db::updateCounters(db, QStringLiteral("MANMOVTA"),
+                       {db::addedTo(QStringLiteral("M_SIN"), change),
+                        db::addedTo(QStringLiteral("M_SFI"), change)},
+                       QStringLiteral("M_EMP = ? AND M_TAN = ? AND M_DAT > ?"),
+                       {TankCompany, tank.trimmed(), day});
 }
 
 void Incluir_Tanque(db::Database& db, const QString& tank, const Fixed& litres, const QDate& day,
@@ -98,29 +110,8 @@ void issueFromHeldTank(db::Database& db, const QString& tank, const Fixed& litre
                        const QString& origin) {
     if (lessThanOneLitre(litres))
         return;
-    if (db.dialect() != db::Dialect::Postgres) {
-        createTankDay(db, tank, day, origin);
-        moveTankIssue(db, tank, TankIssue::Vehicles, litres, day);
-        return;
-    }
-    // One round trip: the later days move in the statement's own UPDATE, and the day row is
-    // created already moved or moved in place. Both see the rows as the statement began, and
-    // touch different days.
-    const QString t = tank.trimmed();
-    db::Query q(db);
-    q.prepare(
-        QStringLiteral("WITH seguintes AS (UPDATE MANMOVTA SET M_SIN = COALESCE(M_SIN, 0) - ") +
-        Amount + QStringLiteral(", M_SFI = COALESCE(M_SFI, 0) - ") + Amount +
-        QStringLiteral(" WHERE M_EMP = ? AND M_TAN = ? AND M_DAT > ?) ") + NewDayRow +
-        ClosingBefore + QStringLiteral(", '', 0, ") + Amount + QStringLiteral(", 0, 0, ") +
-        ClosingBefore + QStringLiteral(" - ") + Amount +
-        QStringLiteral(", ?, '', 0) ON CONFLICT (M_EMP, M_TAN, M_DAT) DO UPDATE SET M_CAR = "
-                       "COALESCE(MANMOVTA.M_CAR, 0) + ") +
-        Amount + QStringLiteral(", M_SFI = COALESCE(MANMOVTA.M_SFI, 0) - ") + Amount);
-    const QVariant l = litres.toVariant();
-    q.bindAll({l, l, TankCompany, t, day, TankCompany, t, day, TankCompany, t, day, l, TankCompany,
-               t, day, l, origin, l, l});
-    q.exec();
+    createTankDay(db, tank, day, origin);
+    moveTankIssue(db, tank, TankIssue::Vehicles, litres, day);
 }
 
 void Excluir_Tanque(db::Database& db, const QString& tank, const Fixed& litres, const QDate& day) {
@@ -140,13 +131,9 @@ void Incluir_Bomba(db::Database& db, const QString& company, const QString& pump
 
 void postPump(db::Database& db, const QString& company, const QString& pump, const Fixed& litres,
               const QDate& day, const QString& origin) {
-    const QString b = pump.trimmed();
-    db::Query add(db);
-    add.prepare(QStringLiteral("UPDATE MANMOVBO SET M_CAR = COALESCE(M_CAR, 0) + ? WHERE M_EMP = ? "
-                               "AND M_BOM = ? AND M_DAT = ?"));
-    add.bindAll({litres.toVariant(), company, b, day}).exec();
-    if (add.rowsAffected() > 0)
+    if (addToPump(db, company, pump, litres, day) > 0)
         return;
+    const QString b = pump.trimmed();
     // The new day row opens and closes at the pump's latest earlier end reading (0 when none).
     const QString readingColumn = QStringLiteral(
         "(SELECT COALESCE((SELECT M_ENC FROM MANMOVBO WHERE M_EMP = ? AND M_BOM = ? AND M_DAT = "
@@ -161,17 +148,14 @@ void postPump(db::Database& db, const QString& company, const QString& pump, con
         insert.bindAll({company, b, company, b, day});
     insert.bind(origin);
     db::insertKeepingExisting(db, insert);
-    add.bindAll({litres.toVariant(), company, b, day}).exec();
+    addToPump(db, company, pump, litres, day);
 }
 
 void Excluir_Bomba(db::Database& db, const QString& company, const QString& pump,
                    const Fixed& litres, const QDate& day) {
     if (lessThanOneLitre(litres))
         return;
-    db::execute(db,
-                QStringLiteral("UPDATE MANMOVBO SET M_CAR = COALESCE(M_CAR, 0) - ? WHERE M_EMP = ? "
-                               "AND M_BOM = ? AND M_DAT = ?"),
-                {litres.toVariant(), company, pump.trimmed(), day});
+    addToPump(db, company, pump, -litres, day);
 }
 
 } // namespace fuel

@@ -2,6 +2,7 @@
 
 #include "core/clock.h"
 #include "core/generic.h"
+#include "db/counters.h"
 #include "db/query.h"
 #include "db/writes.h"
 
@@ -73,13 +74,14 @@ void writeExitMovement(db::Database& db, const QString& company, const ExitMovem
 
 void lowerItemBalance(db::Database& db, const QString& warehouse, const QString& item,
                       const Fixed& quantity, const Fixed& cost) {
-    db::execute(
-        db,
-        QStringLiteral("UPDATE ESTITEM SET IE_SA = COALESCE(IE_SA, 0) - CAST(? AS "
-                       "NUMERIC(15,4)), IE_SF = ROUND((COALESCE(IE_SA, 0) - CAST(? AS "
-                       "NUMERIC(15,4))) * CAST(? AS NUMERIC(15,4)), 4) WHERE IE_AL = ? AND "
-                       "IE_CO = ?"),
-        {quantity.toVariant(), quantity.toVariant(), cost.toVariant(), warehouse.trimmed(), item});
+    db::updateCounters(
+        db, QStringLiteral("ESTITEM"),
+        {db::addedTo(QStringLiteral("IE_SA"), -quantity),
+         {QStringLiteral("IE_SF"),
+          QStringLiteral(
+              "ROUND((COALESCE(IE_SA, 0) - CAST(? AS NUMERIC)) * CAST(? AS NUMERIC), 4)"),
+          {quantity.toVariant(), cost.toVariant()}}},
+        QStringLiteral("IE_AL = ? AND IE_CO = ?"), {warehouse.trimmed(), item});
 }
 
 std::optional<ItemBalance> readItemBalance(db::Database& db, const QString& warehouse,

@@ -1,5 +1,6 @@
 #include "fuel/special_km/special_km.h"
 
+#include "db/counters.h"
 #include "db/query.h"
 #include "db/transaction.h"
 #include "fuel/shared/fuelling.h"
@@ -46,11 +47,15 @@ std::optional<registry::Refusal> addSpecialKm(db::Database& db, const QString& c
     a.A_HKM = km;
     if (columnExceeded(a))
         return registry::Refusal{QStringLiteral("od"), QString::fromUtf8(FixedOverflow().what())};
-    db::Transaction tx(db);
-    addPlanKm(db, company, vehicle, km);
-    addComponentKm(db, company, vehicle, km);
-    addVehicleKm(db, vehicle, km);
-    tx.commit();
+    try {
+        db::Transaction tx(db);
+        addPlanKm(db, company, vehicle, km);
+        addComponentKm(db, company, vehicle, km);
+        addVehicleKm(db, vehicle, km);
+        tx.commit();
+    } catch (const db::CounterOverflow& e) {
+        return registry::Refusal{QStringLiteral("od"), e.message()};
+    }
     return std::nullopt;
 }
 

@@ -1,6 +1,7 @@
 #include "fuel/web_service_import/service_answer.h"
 
 #include "fuel/shared/fuel_card_layouts.h"
+#include "fuel/shared/imported_fuelling.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -30,12 +31,15 @@ QString ServiceFuelling::timeSpan() const {
     return startDate + u' ' + startTime + QStringLiteral(" a ") + endDate + u' ' + endTime;
 }
 
-Fixed brazilianNumber(const QString& text) {
+std::optional<Fixed> brazilianNumber(const QString& text) {
     QString t = text.left(20);
     t.remove(u'.');
     t.replace(u',', u'.');
-    Fixed f;
-    return Fixed::parse(t, &f) ? f : Fixed();
+    try {
+        return Fixed::fromVariant(t);
+    } catch (const FixedOverflow&) {
+        return std::nullopt;
+    }
 }
 
 ServiceAnswer readServiceAnswer(const QByteArray& answer) {
@@ -67,9 +71,16 @@ ServiceAnswer readServiceAnswer(const QByteArray& answer) {
         l.startTime = text(a, QStringLiteral("hora_inicio"), 8);
         l.endDate = text(a, QStringLiteral("data_fim"), 10);
         l.endTime = text(a, QStringLiteral("hora_fim"), 8);
-        l.litres = oneDecimal(brazilianNumber(text(a, QStringLiteral("volume"), 20)));
-        l.finalOdometer = oneDecimal(brazilianNumber(text(a, QStringLiteral("odometro"), 20)));
-        l.km = oneDecimal(brazilianNumber(text(a, QStringLiteral("distancia"), 20)));
+        // In the order the checks of the columns judge them.
+        const auto number = [&](const QString& member, const QString& refusal) {
+            const std::optional<Fixed> n = brazilianNumber(text(a, member, 20));
+            if (!n && l.unreadNumber.isEmpty())
+                l.unreadNumber = refusal;
+            return oneDecimal(n.value_or(Fixed()));
+        };
+        l.litres = number(QStringLiteral("volume"), InconsistentLitres);
+        l.finalOdometer = number(QStringLiteral("odometro"), InconsistentOdometer);
+        l.km = number(QStringLiteral("distancia"), InconsistentKm);
         l.vehicle = text(a.value(QStringLiteral("veiculo")).toObject(), QStringLiteral("nome"), 8);
         r.rows.append(l);
     }

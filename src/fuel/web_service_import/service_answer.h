@@ -19,13 +19,17 @@ struct ServiceFuelling {
     QString vehicle;
     Fixed finalOdometer, initialOdometer, km, litres; // one decimal, as the grid holds them
     QString inconsistency;
+    // The check's message for a number of the answer beyond every column (read as 0, never
+    // written); empty when every number was read.
+    QString unreadNumber;
 
     QString timeSpan() const;
 };
 
 // A number in text read the Brazilian way: first 20 characters, "." dropped, "," as the decimal
-// point, four decimals kept; 0 when it does not convert.
-Fixed brazilianNumber(const QString& text);
+// point, four decimals kept; 0 when it is not a number; nothing for a number beyond the
+// fixed-point type, which no column takes.
+std::optional<Fixed> brazilianNumber(const QString& text);
 
 // The answer read: the fuellings when the status is the success status; the service's own
 // message for any other status; UnrecognisedAnswer for an answer that is not the expected JSON.

@@ -1,6 +1,7 @@
 #include "maintenance/shared/work_order.h"
 
 #include "core/generic.h"
+#include "db/counters.h"
 #include "db/database.h"
 #include "db/errors.h"
 #include "db/query.h"
@@ -374,10 +375,12 @@ KmExecution Baixar_Km_Servico(db::Database& db, const ExecutionLine& line, bool 
         // Km run since the count was read stay on the counter: only what the execution consumed
         // leaves it.
         if (consumed >= Fixed())
-            db::execute(db,
-                        QStringLiteral("UPDATE MANKMSER SET K_PEN = 'N', K_KM = K_KM - ?, "
-                                       "K_EXE = 0, K_UEX = ? WHERE K_CAR = ? AND K_SER = ?"),
-                        {consumed.toVariant(), dateValue(line.end), line.vehicle, line.service});
+            db::updateCounters(
+                db, QStringLiteral("MANKMSER"), {db::addedTo(QStringLiteral("K_KM"), -consumed)},
+                QStringLiteral("K_CAR = ? AND K_SER = ?"), {line.vehicle, line.service},
+                {{QStringLiteral("K_PEN"), QStringLiteral("N")},
+                 {QStringLiteral("K_EXE"), 0},
+                 {QStringLiteral("K_UEX"), dateValue(line.end)}});
         else
             db::execute(db,
                         QStringLiteral("UPDATE MANKMSER SET K_PEN = 'N', K_KM = ?, K_EXE = 0, "
@@ -418,12 +421,7 @@ bool Estornar_Km_Servico(db::Database& db, qint64 number, const QString& service
     q.finish();
 
     if (applied) {
-        QString set = kind == u"S" ? QStringLiteral("K_KM = K_KM + ?, K_EXE = ?")
-                                   : QStringLiteral("K_EXE = ?");
-        QVariantList values;
-        if (kind == u"S")
-            values << hkm.toVariant();
-        values << (kind == u"M" ? hex - 1 : hex);
+        QList<db::ColumnValue> sets{{QStringLiteral("K_EXE"), kind == u"M" ? hex - 1 : hex}};
         if (!cancel) {
             // The last execution left is the latest applied one of the vehicle and service on
             // any other order.
@@ -433,28 +431,29 @@ bool Estornar_Km_Servico(db::Database& db, qint64 number, const QString& service
                                "E.E_OSE WHERE M.M_CAR = ? AND E.E_SER = ? AND E.E_OSE <> ? AND "
                                "COALESCE(E.E_TOL, 'N') <> 'V'"),
                 {vehicle, service.trimmed(), number});
-            set += QStringLiteral(", K_UEX = ?");
-            values << (db::toDate(last).isValid() ? QVariant(db::toDate(last))
-                                                  : QVariant(QMetaType::fromType<QDate>()));
+            sets.append({QStringLiteral("K_UEX"), db::toDate(last).isValid()
+                                                      ? QVariant(db::toDate(last))
+                                                      : QVariant(QMetaType::fromType<QDate>())});
         }
         // The vehicle's row in every company, or in the cancelling one.
-        QString where = QStringLiteral(" WHERE K_CAR = ? AND K_SER = ?");
-        values << vehicle << service.trimmed();
+        QString where = QStringLiteral("K_CAR = ? AND K_SER = ?");
+        QVariantList whereValues{vehicle, service.trimmed()};
         if (cancel) {
             where += QStringLiteral(" AND K_EMP = ?");
-            values << cancel->company;
+            whereValues << cancel->company;
         }
-        db::Query u(db);
-        u.prepare(QStringLiteral("UPDATE MANKMSER SET ") + set + where);
-        for (const QVariant& v : std::as_const(values))
-            u.bind(v);
-        u.exec();
+        if (kind == u"S")
+            db::updateCounters(db, QStringLiteral("MANKMSER"),
+                               {db::addedTo(QStringLiteral("K_KM"), hkm)}, where, whereValues,
+                               sets);
+        else
+            db::updateGuarded(db, QStringLiteral("MANKMSER"), sets, where, whereValues);
     }
     if (oil)
-        db::execute(db,
-                    QStringLiteral("UPDATE MANCARRO SET C_MCA = C_MCA + ?, C_MME = C_MME + ? "
-                                   "WHERE C_COD = ?"),
-                    {com.toVariant(), rep.toVariant(), vehicle});
+        db::updateCounters(
+            db, QStringLiteral("MANCARRO"),
+            {db::addedTo(QStringLiteral("C_MCA"), com), db::addedTo(QStringLiteral("C_MME"), rep)},
+            QStringLiteral("C_COD = ?"), {vehicle});
     return true;
 }
 

@@ -624,8 +624,8 @@ CREATE TABLE MANTEMPO (
 CREATE INDEX MANTEMPO_SESSAO ON MANTEMPO (T_SESSAO, T_EMP, T_CAR, T_SER);
 
 -- The running programs that keep rows in the scratch tables, each with the moment it was last
--- seen: the rows of a session not seen for long belong to a program that ended without clearing
--- them.
+-- seen by the server's clock, in UTC: the rows of a session not seen for long belong to a program
+-- that ended without clearing them.
 CREATE TABLE DVOSESSAO (
   SE_SESSAO VARCHAR(40) NOT NULL,
   SE_VISTA TIMESTAMP NOT NULL,

@@ -1,0 +1,139 @@
+#include "db/counters.h"
+
+#include "db/column_fit.h"
+#include "db/database.h"
+#include "db/query.h"
+#include "db/transaction.h"
+
+#include <QHash>
+#include <stdexcept>
+
+namespace db {
+
+namespace {
+
+// Every running counter, with what the user calls it.
+const QHash<QString, QString>& counterCaptions() {
+    static const QHash<QString, QString> captions{
+        {QStringLiteral("MANCARRO.C_KM"), QStringLiteral("Km do veículo")},
+        {QStringLiteral("MANCARRO.C_MCA"),
+         QStringLiteral("Combustível desde a última troca de óleo do veículo")},
+        {QStringLiteral("MANCARRO.C_MME"),
+         QStringLiteral("Reposição de óleo desde a última troca do veículo")},
+        {QStringLiteral("MANKMSER.K_KM"), QStringLiteral("Km do plano de revisão")},
+        {QStringLiteral("MANMOTOR.M_KM"), QStringLiteral("Km total do componente")},
+        {QStringLiteral("MANMOTOR.M_KR"), QStringLiteral("Km de troca do componente")},
+        {QStringLiteral("MANMOTOR.M_KT"), QStringLiteral("Km de vida atual do componente")},
+        {QStringLiteral("MANMOVTA.M_CAR"), QStringLiteral("Saída do tanque para veículos")},
+        {QStringLiteral("MANMOVTA.M_OUT"), QStringLiteral("Outras saídas do tanque")},
+        {QStringLiteral("MANMOVTA.M_SIN"), QStringLiteral("Saldo inicial do tanque")},
+        {QStringLiteral("MANMOVTA.M_SFI"), QStringLiteral("Saldo final do tanque")},
+        {QStringLiteral("MANMOVBO.M_CAR"), QStringLiteral("Saída da bomba no dia")},
+        {QStringLiteral("ESTITEM.IE_SA"), QStringLiteral("Saldo do item em estoque")},
+        {QStringLiteral("ESTITEM.IE_SF"), QStringLiteral("Valor do saldo do item em estoque")},
+        {QStringLiteral("MANABAST.A_HKM"), QStringLiteral("Km do abastecimento")},
+    };
+    return captions;
+}
+
+// The least magnitude a NUMERIC(p,s) column refuses, as an SQL literal: 10^(p-s) less half a unit
+// of its scale (the servers round half away from zero), "99999999999.95" for (12,1).
+QString refusedFrom(const NumericColumn& c) {
+    return QString(c.precision - c.scale, u'9') + u'.' + QString(c.scale, u'9') + u'5';
+}
+
+// The largest value the column holds, as the user reads it: "99.999.999.999,9".
+QString largest(const NumericColumn& c) {
+    QString whole(c.precision - c.scale, u'9');
+    for (qsizetype i = whole.size() - 3; i > 0; i -= 3)
+        whole.insert(i, u'.');
+    return c.scale > 0 ? whole + u',' + QString(c.scale, u'9') : whole;
+}
+
+// `value` where the column takes it, NULL where it does not, with `value` evaluated once: clamped
+// to the refused magnitude, which then reads as NULL.
+QString judged(Database& db, const QString& value, const NumericColumn& c) {
+    const QString limit = refusedFrom(c);
+    const bool pg = db.dialect() == Dialect::Postgres;
+    return QStringLiteral("NULLIF(NULLIF(%1(%2(%3, -%4), %4), %4), -%4)")
+        .arg(pg ? QStringLiteral("LEAST") : QStringLiteral("MIN"),
+             pg ? QStringLiteral("GREATEST") : QStringLiteral("MAX"), value, limit);
+}
+
+} // namespace
+
+QString counterOverflowMessage(const QString& table, const QString& column) {
+    return QStringLiteral("%1 passaria do limite de %2. Nada foi gravado.")
+        .arg(counterCaptions().value(table + u'.' + column), largest(numericColumn(table, column)));
+}
+
+CounterValue addedTo(const QString& column, const Fixed& amount) {
+    return {column,
+            QStringLiteral("COALESCE(%1, 0) + CAST(? AS NUMERIC)").arg(column),
+            {amount.toVariant()}};
+}
+
+int updateCounters(Database& db, const QString& table, const QList<CounterValue>& counters,
+                   const QString& where, const QVariantList& whereValues,
+                   const QList<ColumnValue>& sets) {
+    if (counters.isEmpty())
+        throw std::logic_error("no counter to change");
+    QStringList assigned, columns;
+    for (const CounterValue& v : counters) {
+        if (!counterCaptions().contains(table + u'.' + v.column))
+            throw std::logic_error(
+                ("not a running counter: " + table + u'.' + v.column).toStdString());
+        assigned << v.column + QStringLiteral(" = ") +
+                        judged(db, v.expression, numericColumn(table, v.column));
+        columns << v.column;
+    }
+    for (const ColumnValue& s : sets)
+        assigned << s.column + QStringLiteral(" = ?");
+    QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE (%3) RETURNING %4")
+                      .arg(table, assigned.join(QStringLiteral(", ")),
+                           where.isEmpty() ? QStringLiteral("1 = 1") : where,
+                           columns.join(QStringLiteral(", ")));
+    // PostgreSQL counts the rows it changed and the values it took; SQLite hands each row back.
+    const bool counted = db.dialect() == Dialect::Postgres;
+    if (counted) {
+        QStringList taken{QStringLiteral("COUNT(*)")};
+        for (const QString& c : columns)
+            taken << QStringLiteral("COUNT(%1)").arg(c);
+        sql = QStringLiteral("WITH changed AS (%1) SELECT %2 FROM changed")
+                  .arg(sql, taken.join(QStringLiteral(", ")));
+    }
+    // A refused value stands as NULL until the scope below takes it back, with the caller's
+    // transaction when there is one.
+    Transaction tx(db);
+    Query q(db);
+    q.prepare(sql);
+    for (const CounterValue& v : counters)
+        for (const QVariant& value : v.values)
+            q.bind(value);
+    for (const ColumnValue& s : sets)
+        q.bind(s.value);
+    for (const QVariant& value : whereValues)
+        q.bind(value);
+    q.exec();
+    int rows = 0;
+    qsizetype refused = -1;
+    while (q.next()) {
+        if (counted) {
+            rows = int(q.integer(0));
+            for (qsizetype i = 0; i < columns.size() && refused < 0; ++i)
+                if (q.integer(int(i) + 1) < rows)
+                    refused = i;
+            continue;
+        }
+        ++rows;
+        for (qsizetype i = 0; i < columns.size() && refused < 0; ++i)
+            if (q.isNull(int(i)))
+                refused = i;
+    }
+    if (refused >= 0)
+        throw CounterOverflow(counterOverflowMessage(table, columns.at(refused)));
+    tx.commit();
+    return rows;
+}
+
+} // namespace db
