@@ -12,10 +12,12 @@
 #include "maintenance_form_fixture.h"
 #include "scripted_dialogs.h"
 #include "test_registry.h"
+#include "workstations.h"
 
 #include <QCheckBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QMutex>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
@@ -259,6 +261,63 @@ private slots:
         QCOMPARE(planoKm(db(), "010"), QStringLiteral("900.0"));
     }
 
+    // Workstations adjusting the same fleet at once: each counter is corrected once, by one of
+    // them; the others find it corrected and name nothing as changed meanwhile.
+    void ajusteEmVariasEstacoes() {
+        servico(db(), "010", "S");
+        servico(db(), "020", "S");
+        constexpr int Carros = 12;
+        for (int c = 0; c < Carros; ++c) {
+            const QString car = QString::number(200 + c);
+            fixture::veiculo(db(), "001", car);
+            db::execute(db(), "UPDATE MANCARRO SET C_KM = 100 WHERE C_COD = ?", {car});
+            for (const auto& [ser, km] : {std::pair{"010", 500}, std::pair{"020", 400}})
+                db::execute(db(),
+                            "INSERT INTO MANKMSER (K_EMP, K_CAR, K_SER, K_KM, K_EXE) VALUES "
+                            "('001', ?, ?, ?, 0)",
+                            {car, QString::fromLatin1(ser), km});
+            for (const auto& [dia, hfi, hkm] : {std::tuple{QDate(2024, 3, 3), 800.0, 100.0},
+                                                std::tuple{QDate(2024, 3, 6), 920.5, 70.5}})
+                db::execute(db(),
+                            "INSERT INTO MANABAST (A_EMP, A_DAT, A_CAR, A_SEQ, A_HFI, A_HKM) "
+                            "VALUES ('001', ?, ?, 1, ?, ?)",
+                            {dia, car, hfi, hkm});
+            db::execute(db(),
+                        "INSERT INTO MANMOVIM (M_EMP, M_OSE, M_SIT, M_CAR) VALUES ('001', ?, "
+                        "'F', ?)",
+                        {c + 1, car});
+            db::execute(db(),
+                        "INSERT INTO MANSEXEC (E_OSE, E_SER, E_DES, E_DFI, E_HKM, E_TOL) VALUES "
+                        "(?, '010', 'SERVICO 010', ?, 0, 'N')",
+                        {c + 1, QDate(2024, 3, 4)});
+        }
+        QMutex mutex;
+        int odometros = 0, servicos = 0;
+        QStringList alterados;
+        const QStringList falhas =
+            testsupport::onWorkstations(*t_, 3, [&](db::Database& estacao, int) {
+                KmAdjustment a(estacao, {});
+                for (const AdjustedVehicle& v : a.vehicles()) {
+                    const VehicleAdjustment r = a.adjust(v);
+                    QMutexLocker lock(&mutex);
+                    odometros += r.odometer && r.odometer->corrected ? 1 : 0;
+                    for (const ServiceKmAdjustment& s : r.services)
+                        servicos += s.saved ? 1 : 0;
+                    alterados << r.changed;
+                }
+            });
+        QVERIFY2(falhas.isEmpty(), qPrintable(falhas.join(u'\n')));
+        QCOMPARE(alterados, QStringList());
+        QCOMPARE(odometros, Carros);
+        QCOMPARE(servicos, 2 * Carros);
+        QCOMPARE(conta(db(), "SELECT COUNT(*) FROM MANCARRO WHERE ABS(C_KM - 920.5) < 0.01"),
+                 Carros);
+        QCOMPARE(conta(db(),
+                       "SELECT COUNT(*) FROM MANKMSER WHERE (K_SER = '010' AND ABS(K_KM - 70.5) "
+                       "< 0.01) OR (K_SER = '020' AND ABS(K_KM - 920.5) < 0.01)"),
+                 2 * Carros);
+    }
+
     // The form lists, writes only with "Gravar Ajustes" and says which way it went.
     void formularioAjuste_data() {
         QTest::addColumn<bool>("gravar");
@@ -335,6 +394,34 @@ private slots:
         QCOMPARE(g.saved, flag ? 1 : 0);
         QTEST(km(db(), "SELECT E_HKM FROM MANSEXEC WHERE E_OSE = 9"), "depois");
         QCOMPARE(km(db(), "SELECT E_HKM FROM MANSEXEC WHERE E_OSE = 7"), QStringLiteral("8000.0"));
+    }
+
+    // Workstations saving the same computed executions at once: each is written once; the
+    // others find it written and name nothing as changed meanwhile.
+    void execucoesEmVariasEstacoes() {
+        servico(db(), "010", "S");
+        constexpr int Execucoes = 20;
+        for (int i = 0; i < Execucoes; ++i) {
+            const QDate fim = QDate(2024, 1, 1).addDays(10 * i);
+            execucao(db(), i + 1, "010", fim, 1);
+            abastece(db(), fim.addDays(-3), 1, 0, 50);
+        }
+        QMutex mutex;
+        int gravadas = 0;
+        QStringList alteradas;
+        const QStringList falhas =
+            testsupport::onWorkstations(*t_, 3, [&](db::Database& estacao, int) {
+                ExecutionKmCalculation a(estacao, "001");
+                const ExecutionSaveResult g = saveExecutions(estacao, a.executions("010"));
+                QMutexLocker lock(&mutex);
+                gravadas += g.saved;
+                alteradas << g.changed;
+            });
+        QVERIFY2(falhas.isEmpty(), qPrintable(falhas.join(u'\n')));
+        QCOMPARE(alteradas, QStringList());
+        QCOMPARE(gravadas, Execucoes - 1);
+        QCOMPARE(conta(db(), "SELECT COUNT(*) FROM MANSEXEC WHERE ABS(E_HKM - 50) < 0.01"),
+                 Execucoes - 1);
     }
 
     // The form goes through the services of the range that zero the km; checks ("V") are

@@ -193,13 +193,17 @@ qint64 nextOrderNumber(db::Database& db) {
     return db::toInteger(db::scalar(db, QStringLiteral("SELECT MAX(M_OSE) FROM MANMOVIM"))) + 1;
 }
 
+qint64 takeOrderNumber(db::Database& db) {
+    return db::nextNumber(db, QStringLiteral("MANMOVIM"), QStringLiteral("M_OSE"),
+                          QStringLiteral("1 = 1"), {});
+}
+
 qint64 insertNewOrder(db::Database& db, const QString& company, WorkOrderHeader& header,
                       bool autoNumber) {
     header.M_EMP = company;
     // A typed number takes the numbering lock too, so an automatic number read after it waits
     // for its commit and never clashes with it; a clash left is a true one and is not retried.
-    const qint64 next = db::nextNumber(db, QStringLiteral("MANMOVIM"), QStringLiteral("M_OSE"),
-                                       QStringLiteral("1 = 1"), {});
+    const qint64 next = takeOrderNumber(db);
     if (autoNumber)
         header.M_OSE = next;
     insertHeader(db, header);

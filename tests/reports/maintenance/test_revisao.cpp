@@ -17,6 +17,7 @@
 #include "reports/maintenance/revisao_os.h"
 #include "scripted_dialogs.h"
 #include "test_registry.h"
+#include "workstations.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -412,6 +413,27 @@ private slots:
         QVERIFY(marks(t.db()).isEmpty());
         QCOMPARE(db::sessionKey(), db::sessionKey());
         QVERIFY(!db::sessionKey().isEmpty());
+    }
+
+    // Workstations printing the day's due list with its marks at once: each lists the same rows
+    // and the marks end on exactly those rows.
+    void dueListsAtOnce() {
+        TestDb t;
+        garage(t.db());
+        const QStringList failures =
+            testsupport::onWorkstations(t, 3, [&](db::Database& station, int w) {
+                revisao::DueParams p = day();
+                p.gerOs = true;
+                p.consolidar = true;
+                p.sessao = QStringLiteral("W%1").arg(w);
+                revisao::writeDue(station, p, dir_.filePath(QStringLiteral("w%1.txt").arg(w)));
+            });
+        QVERIFY2(failures.isEmpty(), qPrintable(failures.join(u'\n')));
+        for (int w = 0; w < 3; ++w)
+            QCOMPARE(
+                scratchRows(t.db(), QStringLiteral("W%1").arg(w)),
+                (QStringList{"001/100/010/10250.0", "001/200/020/10000.0", "001/300/010/12000.5"}));
+        QCOMPARE(marks(t.db()), (QStringList{"100/010", "200/020", "300/010"}));
     }
 
     // The pending marks go on exactly the listed plan rows, by company, vehicle and service:
