@@ -68,6 +68,28 @@ void execucao(db::Database& db, qint64 ose, const QString& ser, const QDate& fim
                 {ose, ser, QStringLiteral("SERVICO ") + ser, fim, hkm, tol});
 }
 
+// Three orders of services 010, 020 and 090 (the third of company 002), with executors, defects,
+// km plan rows and associations, for the deletion of the executed services 010 to 020.
+void exclusaoCenario(db::Database& db) {
+    for (const char* s : {"010", "020", "090"})
+        servico(db, s, "S");
+    plano(db, "010", 1);
+    plano(db, "090", 1);
+    db::execute(db, "INSERT INTO MANASSOC (A_COD, A_CODA) VALUES ('090', '020')");
+    db::execute(db, "INSERT INTO MANASSOC (A_COD, A_CODA) VALUES ('090', '091')");
+    db::execute(db, "INSERT INTO MANASSOCIA (A_COD, A_ASS) VALUES ('010', '090')");
+    db::execute(db, "INSERT INTO MANASSOCIA (A_COD, A_ASS) VALUES ('090', '091')");
+    execucao(db, 1, "010", QDate(2024, 3, 1), 0);
+    execucao(db, 1, "090", QDate(2024, 3, 1), 0);
+    execucao(db, 2, "010", QDate(2024, 3, 2), 0);
+    execucao(db, 2, "020", QDate(2024, 3, 2), 0);
+    execucao(db, 3, "010", QDate(2024, 3, 3), 0, "N", "002");
+    for (int ose : {1, 2, 3}) {
+        db::execute(db, "INSERT INTO MANEXECU (X_OSE, X_SER, X_EXE) VALUES (?, '010', 'A')", {ose});
+        db::execute(db, "INSERT INTO MANDEFEI (D_OSE, D_SEQ, D_DES) VALUES (?, 1, 'X')", {ose});
+    }
+}
+
 QString km(db::Database& db, const QString& sql, std::initializer_list<QVariant> v = {}) {
     db::Query q(db);
     q.exec(sql, v);
@@ -479,25 +501,7 @@ private slots:
     }
     void exclusao() {
         QFETCH(bool, cadastro);
-        for (const char* s : {"010", "020", "090"})
-            servico(db(), s, "S");
-        plano(db(), "010", 1);
-        plano(db(), "090", 1);
-        db::execute(db(), "INSERT INTO MANASSOC (A_COD, A_CODA) VALUES ('090', '020')");
-        db::execute(db(), "INSERT INTO MANASSOC (A_COD, A_CODA) VALUES ('090', '091')");
-        db::execute(db(), "INSERT INTO MANASSOCIA (A_COD, A_ASS) VALUES ('010', '090')");
-        db::execute(db(), "INSERT INTO MANASSOCIA (A_COD, A_ASS) VALUES ('090', '091')");
-        execucao(db(), 1, "010", QDate(2024, 3, 1), 0);
-        execucao(db(), 1, "090", QDate(2024, 3, 1), 0);
-        execucao(db(), 2, "010", QDate(2024, 3, 2), 0);
-        execucao(db(), 2, "020", QDate(2024, 3, 2), 0);
-        execucao(db(), 3, "010", QDate(2024, 3, 3), 0, "N", "002");
-        for (int ose : {1, 2, 3}) {
-            db::execute(db(), "INSERT INTO MANEXECU (X_OSE, X_SER, X_EXE) VALUES (?, '010', 'A')",
-                        {ose});
-            db::execute(db(), "INSERT INTO MANDEFEI (D_OSE, D_SEQ, D_DES) VALUES (?, 1, 'X')",
-                        {ose});
-        }
+        exclusaoCenario(db());
         QStringList etapas;
         const QList<DeletionLine> l = deleteExecutedServices(
             db(), {QStringLiteral("001"), QStringLiteral("010"), QStringLiteral("020"), cadastro},
@@ -534,6 +538,24 @@ private slots:
                                                 : (QStringList{"001/100/010", "001/100/090"}));
         QCOMPARE(conta(db(), "SELECT COUNT(*) FROM MANASSOC"), cadastro ? 1 : 2);
         QCOMPARE(conta(db(), "SELECT COUNT(*) FROM MANASSOCIA"), cadastro ? 1 : 2);
+    }
+
+    // Workstations deleting the same executed services at once: each statement finds what the
+    // others left, nothing fails, and the result is that of one deletion.
+    void exclusaoEmVariasEstacoes() {
+        exclusaoCenario(db());
+        const QStringList falhas = testsupport::onWorkstations(*t_, 3, [](db::Database& e, int) {
+            deleteExecutedServices(
+                e, {QStringLiteral("001"), QStringLiteral("010"), QStringLiteral("020"), true});
+        });
+        QCOMPARE(falhas, QStringList());
+        QCOMPARE(conta(db(), "SELECT COUNT(*) FROM MANMOVIM WHERE M_OSE IN (1, 3)"), 2);
+        QCOMPARE(conta(db(), "SELECT COUNT(*) FROM MANMOVIM"), 2);
+        QCOMPARE(conta(db(), "SELECT COUNT(*) FROM MANEXECU"), 2);
+        QCOMPARE(conta(db(), "SELECT COUNT(*) FROM MANDEFEI"), 2);
+        QCOMPARE(conta(db(), "SELECT COUNT(*) FROM MANSEXEC"), 2);
+        QCOMPARE(fixture::plano(db()), QStringList{"001/100/090"});
+        QCOMPARE(conta(db(), "SELECT COUNT(*) FROM MANSERVI"), 1);
     }
 
     // The form checks each code, asks before deleting (Cancel deletes nothing) and clears itself.

@@ -172,12 +172,13 @@ revisao_os::Selecao selection(const QString& firm = QStringLiteral("VIACAO TESTE
     return s;
 }
 
-void typedSet(db::Database& db, bool pendente = false) {
+void typedSet(db::Database& db, bool pendente = false,
+              const QString& sessao = QStringLiteral("A")) {
     revisao_os::revisaoSetorizada(db,
                                   {{"001", "010", "100     ", "000007"},
                                    {"001", "010", "200     ", "000007"},
                                    {"001", "020", "900     ", ""}},
-                                  pendente, QDate(2025, 3, 12), QStringLiteral("A"));
+                                  pendente, QDate(2025, 3, 12), sessao);
 }
 
 QStringList trimmed(QStringList texts) {
@@ -540,6 +541,22 @@ private slots:
         QCOMPARE(scratchRows(t.db(), "B"), QStringList{"001/100/020/5.0"});
         QCOMPARE(db::scalar(t.db(), "SELECT SUM(T_OSE) FROM MANTEMPO WHERE T_SESSAO = 'A'").toInt(),
                  14);
+        QCOMPARE(marks(t.db()), (QStringList{"100/010", "200/010"}));
+    }
+
+    // Workstations writing typed sets with their pending marks at once: each session keeps its
+    // own rows and the marks end on the typed rows.
+    void setorizadaEmVariasEstacoes() {
+        TestDb t;
+        workOrders(t.db());
+        const QStringList failures =
+            testsupport::onWorkstations(t, 3, [](db::Database& station, int w) {
+                typedSet(station, true, QStringLiteral("W%1").arg(w));
+            });
+        QVERIFY2(failures.isEmpty(), qPrintable(failures.join(u'\n')));
+        for (int w = 0; w < 3; ++w)
+            QCOMPARE(scratchRows(t.db(), QStringLiteral("W%1").arg(w)),
+                     (QStringList{"001/100/010/10250.0", "001/200/010/9999.9", "001/900/020/0.0"}));
         QCOMPARE(marks(t.db()), (QStringList{"100/010", "200/010"}));
     }
 
