@@ -95,6 +95,21 @@ void lockBook(db::Database& db, const QString& empresa) {
     db::lockForWriting(db, QStringLiteral("MANAGENDAMENTO.") + empresa);
 }
 
+// Runs `sql`, a SELECT of the book ending in its WHERE conditions, over the company's day (only
+// `veiculo` when filled) in the book's order; `alias` is the book's alias with its dot, or empty.
+void readDay(db::Query& q, QString sql, const QString& alias, const QString& empresa,
+             const QDate& dia, const QString& veiculo) {
+    const bool umVeiculo = !veiculo.trimmed().isEmpty();
+    sql += QStringLiteral(" AND %1A_EMP = ? AND %1A_DAT = ?").arg(alias);
+    if (umVeiculo)
+        sql += QStringLiteral(" AND %1A_CAR = ?").arg(alias);
+    q.prepare(sql + QStringLiteral(" ORDER BY %1A_EMP, %1A_DAT, %1A_CAR, %1A_SER").arg(alias));
+    q.bind(empresa).bind(dia);
+    if (umVeiculo)
+        q.bind(veiculo);
+    q.exec();
+}
+
 } // namespace
 
 bool Ja_Agendado(db::Database& db, const QString& empresa, const QDate& dia, const QString& veiculo,
@@ -181,16 +196,10 @@ bool exclui(db::Database& db, const QString& empresa, const Reserva& r) {
 QList<VeiculoAgendado> aConverter(db::Database& db, const QString& empresa, const QDate& dia,
                                   const QString& veiculo) {
     db::Query q(db);
-    QString sql = QStringLiteral(
-        "SELECT A.A_CAR, S.S_SET, S.S_GRU FROM MANAGENDAMENTO A JOIN MANSERVI S ON S.S_COD = "
-        "A.A_SER WHERE A.A_EMP = ? AND A.A_DAT = ? AND A.A_TIP = '0' AND A.A_OSE = 'N'");
-    if (!veiculo.trimmed().isEmpty())
-        sql += QStringLiteral(" AND A.A_CAR = ?");
-    q.prepare(sql + QStringLiteral(" ORDER BY A.A_EMP, A.A_DAT, A.A_CAR, A.A_SER"));
-    q.bind(empresa).bind(dia);
-    if (!veiculo.trimmed().isEmpty())
-        q.bind(veiculo);
-    q.exec();
+    readDay(q,
+            QStringLiteral("SELECT A.A_CAR, S.S_SET, S.S_GRU FROM MANAGENDAMENTO A JOIN MANSERVI "
+                           "S ON S.S_COD = A.A_SER WHERE A.A_TIP = '0' AND A.A_OSE = 'N'"),
+            QStringLiteral("A."), empresa, dia, veiculo);
     QList<VeiculoAgendado> out;
     while (q.next())
         if (out.isEmpty() || out.last().car != q.text(0))
@@ -277,16 +286,10 @@ void Preparar_Impressao(db::Database& db, const QString& empresa, const QDate& d
     QList<Reservada> reservas;
     {
         db::Query q(db);
-        QString sql = QStringLiteral("SELECT A_CAR, A_SER, A_SIT, A_TET, A_ATU, A_MAR, A_TIP, "
-                                     "A_OSE, A_NUM FROM MANAGENDAMENTO WHERE A_EMP = ? AND A_DAT "
-                                     "= ?");
-        if (!veiculo.trimmed().isEmpty())
-            sql += QStringLiteral(" AND A_CAR = ?");
-        q.prepare(sql + QStringLiteral(" ORDER BY A_EMP, A_DAT, A_CAR, A_SER"));
-        q.bind(empresa).bind(dia);
-        if (!veiculo.trimmed().isEmpty())
-            q.bind(veiculo);
-        q.exec();
+        readDay(q,
+                QStringLiteral("SELECT A_CAR, A_SER, A_SIT, A_TET, A_ATU, A_MAR, A_TIP, A_OSE, "
+                               "A_NUM FROM MANAGENDAMENTO WHERE 1 = 1"),
+                QString(), empresa, dia, veiculo);
         while (q.next())
             reservas.append({q.text(0), q.text(1), q.text(2), q.text(6), q.text(7),
                              q.fixed(3).toVariant(), q.fixed(4).toVariant(), q.fixed(5).toVariant(),
