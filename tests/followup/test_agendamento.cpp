@@ -9,6 +9,7 @@
 #include "followup/service_scheduling/dvo_agendamento.h"
 #include "followup/service_scheduling/qr_agendamento.h"
 #include "test_registry.h"
+#include "workstations.h"
 
 #include <QComboBox>
 #include <QMutex>
@@ -206,6 +207,47 @@ private slots:
         QVERIFY(itensDoVeiculo(db, "001", vs, -1, Hoje).isEmpty());
     }
 
+    // Workstations booking the same vehicle and service for the same day at once: one books it,
+    // with its own situation; every other one is refused as already booked.
+    void agendarAoMesmoTempo() {
+        fixture::FollowUp f;
+        auto& db = f.db();
+        fixture::revisao(db, {"010"});
+        constexpr int Estacoes = 4, Dias = 60;
+        QMutex mutex;
+        QStringList respostas;
+        const QStringList falhas =
+            testsupport::onWorkstations(*f.t, Estacoes, [&](db::Database& estacao, int w) {
+                for (int d = 0; d < Dias; ++d) {
+                    const Agendamento a{Hoje.addDays(d),
+                                        "100",
+                                        QString::number(w),
+                                        km(0),
+                                        {{"010", "REVISAO 010", km(10000), km(10100), 0}}};
+                    const QString r = fixture::refusalText(agenda(estacao, "001", a));
+                    QMutexLocker lock(&mutex);
+                    respostas << (r.isEmpty()
+                                      ? QStringLiteral("%1|%2").arg(d, 2, 10, QChar(u'0')).arg(w)
+                                      : r);
+                }
+            });
+        QVERIFY2(falhas.isEmpty(), qPrintable(falhas.join(u'\n')));
+        QCOMPARE(respostas.count(QStringLiteral("Veículo já agendado para esse serviço")),
+                 Dias * (Estacoes - 1));
+        QStringList agendadas;
+        for (const QString& r : std::as_const(respostas))
+            if (r.contains(u'|'))
+                agendadas << r;
+        std::sort(agendadas.begin(), agendadas.end());
+        QCOMPARE(fixture::rows(db, "SELECT A_DAT, A_SIT FROM MANAGENDAMENTO ORDER BY A_DAT"), [&] {
+            QStringList out;
+            for (const QString& a : std::as_const(agendadas))
+                out << Hoje.addDays(a.section(u'|', 0, 0).toInt()).toString(Qt::ISODate) + u'|' +
+                           a.section(u'|', 1);
+            return out;
+        }());
+    }
+
     // Redefinition moves every service of the vehicle and day that has no order yet; deletion
     // leaves a converted booking.
     void redefinirExcluir() {
@@ -347,6 +389,76 @@ private slots:
         for (qint64 n = 1; n <= 40; ++n)
             esperado << n;
         QCOMPARE(numeros, esperado);
+    }
+
+    // Workstations generating the same days at once: each booked vehicle gets one order a day
+    // holding each of its services once, and every booking points at its vehicle's order.
+    void gerarMesmoDiaEmVariasEstacoes() {
+        fixture::FollowUp f;
+        auto& db = f.db();
+        fixture::revisao(db, {"010"});
+        fixture::revisao(db, {"020"});
+        constexpr int Dias = 3, Carros = 40, Estacoes = 3;
+        for (int d = 0; d < Dias; ++d)
+            for (int c = 0; c < Carros; ++c)
+                for (const char* s : {"010", "020"})
+                    fixture::reserva(db, Hoje.addDays(d), QString::number(100 + c), s);
+        QMutex mutex;
+        QList<qint64> ordens;
+        const QStringList falhas =
+            testsupport::onWorkstations(*f.t, Estacoes, [&](db::Database& estacao, int) {
+                for (int d = 0; d < Dias; ++d) {
+                    const ResultadoGeracao r = geraOrdens(estacao, "001", Hoje.addDays(d), {});
+                    QMutexLocker lock(&mutex);
+                    ordens << r.ordens;
+                }
+            });
+        QVERIFY2(falhas.isEmpty(), qPrintable(falhas.join(u'\n')));
+        QCOMPARE(ordens.size(), Dias * Carros);
+        const QString n = QString::number(Dias * Carros);
+        QCOMPARE(fixture::rows(db, "SELECT COUNT(*) FROM MANMOVIM"), QStringList{n});
+        QCOMPARE(fixture::rows(db, "SELECT COUNT(*) FROM (SELECT DISTINCT M_DAB, M_CAR FROM "
+                                   "MANMOVIM) V"),
+                 QStringList{n});
+        QCOMPARE(fixture::rows(db, "SELECT COUNT(*) FROM MANDEFEI"), QStringList{n});
+        QCOMPARE(fixture::rows(db, "SELECT COUNT(*) FROM MANSEXEC_TEMP"),
+                 QStringList{QString::number(2 * Dias * Carros)});
+        QCOMPARE(fixture::rows(db, "SELECT COUNT(*) FROM MANAGENDAMENTO A JOIN MANMOVIM M ON "
+                                   "M.M_OSE = A.A_NUM AND M.M_CAR = A.A_CAR AND M.M_DAB = "
+                                   "A.A_DAT JOIN MANSEXEC_TEMP E ON E.E_OSE = A.A_NUM AND "
+                                   "E.E_SER = A.A_SER WHERE A.A_OSE = 'S'"),
+                 QStringList{QString::number(2 * Dias * Carros)});
+    }
+
+    // Vehicles of the list that another workstation converted after the list was read are passed
+    // over and named; the others get their orders.
+    void gerarPassaOsJaConvertidos() {
+        fixture::FollowUp f;
+        auto& db = f.db();
+        fixture::revisao(db, {"010"});
+        for (const char* c : {"100", "200", "300"})
+            fixture::reserva(db, Hoje, c, "010");
+        const QList<VeiculoAgendado> lista = aConverter(db, "001", Hoje, {});
+        QCOMPARE(geraOrdens(db, "001", Hoje, "200").ordens, QList<qint64>{1});
+
+        const ResultadoGeracao r = geraOrdensDaLista(db, "001", Hoje, lista);
+        QCOMPARE(r.ordens, (QList<qint64>{2, 3}));
+        QCOMPARE(r.jaGeradas, QStringList{"200"});
+        const QString aviso = "Atenção !  As O/S dos veículos 200 já foram geradas em outra "
+                              "estação; nada foi gerado de novo para eles.";
+        QCOMPARE(mensagemGeracao(r), "O/S geradas com sucesso !\r\n" + aviso);
+        QCOMPARE(fixture::rows(db, "SELECT A_CAR, A_NUM FROM MANAGENDAMENTO ORDER BY A_CAR"),
+                 (QStringList{"100|2", "200|1", "300|3"}));
+        QCOMPARE(fixture::rows(db, "SELECT M_OSE, M_CAR FROM MANMOVIM ORDER BY M_OSE"),
+                 (QStringList{"1|200", "2|100", "3|300"}));
+        QCOMPARE(fixture::rows(db, "SELECT E_OSE, E_SER FROM MANSEXEC_TEMP ORDER BY E_OSE"),
+                 (QStringList{"1|010", "2|010", "3|010"}));
+
+        const ResultadoGeracao nada = geraOrdensDaLista(db, "001", Hoje, lista);
+        QVERIFY(nada.ordens.isEmpty());
+        QCOMPARE(mensagemGeracao(nada),
+                 QString(aviso).replace("veículos 200", "veículos 100, 200, 300"));
+        QCOMPARE(mensagemGeracao({}), QStringLiteral("O/S geradas com sucesso !"));
     }
 
     // The sheet's copy: the day's bookings with their associated services in the vehicle's

@@ -12,10 +12,12 @@
 #include "maintenance_form_fixture.h"
 #include "scripted_dialogs.h"
 #include "test_registry.h"
+#include "workstations.h"
 
 #include <QCheckBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QMutex>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
@@ -64,6 +66,28 @@ void execucao(db::Database& db, qint64 ose, const QString& ser, const QDate& fim
                 "INSERT INTO MANSEXEC (E_OSE, E_SER, E_DES, E_DFI, E_HKM, E_TOL) VALUES "
                 "(?, ?, ?, ?, ?, ?)",
                 {ose, ser, QStringLiteral("SERVICO ") + ser, fim, hkm, tol});
+}
+
+// Three orders of services 010, 020 and 090 (the third of company 002), with executors, defects,
+// km plan rows and associations, for the deletion of the executed services 010 to 020.
+void exclusaoCenario(db::Database& db) {
+    for (const char* s : {"010", "020", "090"})
+        servico(db, s, "S");
+    plano(db, "010", 1);
+    plano(db, "090", 1);
+    db::execute(db, "INSERT INTO MANASSOC (A_COD, A_CODA) VALUES ('090', '020')");
+    db::execute(db, "INSERT INTO MANASSOC (A_COD, A_CODA) VALUES ('090', '091')");
+    db::execute(db, "INSERT INTO MANASSOCIA (A_COD, A_ASS) VALUES ('010', '090')");
+    db::execute(db, "INSERT INTO MANASSOCIA (A_COD, A_ASS) VALUES ('090', '091')");
+    execucao(db, 1, "010", QDate(2024, 3, 1), 0);
+    execucao(db, 1, "090", QDate(2024, 3, 1), 0);
+    execucao(db, 2, "010", QDate(2024, 3, 2), 0);
+    execucao(db, 2, "020", QDate(2024, 3, 2), 0);
+    execucao(db, 3, "010", QDate(2024, 3, 3), 0, "N", "002");
+    for (int ose : {1, 2, 3}) {
+        db::execute(db, "INSERT INTO MANEXECU (X_OSE, X_SER, X_EXE) VALUES (?, '010', 'A')", {ose});
+        db::execute(db, "INSERT INTO MANDEFEI (D_OSE, D_SEQ, D_DES) VALUES (?, 1, 'X')", {ose});
+    }
 }
 
 QString km(db::Database& db, const QString& sql, std::initializer_list<QVariant> v = {}) {
@@ -259,6 +283,63 @@ private slots:
         QCOMPARE(planoKm(db(), "010"), QStringLiteral("900.0"));
     }
 
+    // Workstations adjusting the same fleet at once: each counter is corrected once, by one of
+    // them; the others find it corrected and name nothing as changed meanwhile.
+    void ajusteEmVariasEstacoes() {
+        servico(db(), "010", "S");
+        servico(db(), "020", "S");
+        constexpr int Carros = 12;
+        for (int c = 0; c < Carros; ++c) {
+            const QString car = QString::number(200 + c);
+            fixture::veiculo(db(), "001", car);
+            db::execute(db(), "UPDATE MANCARRO SET C_KM = 100 WHERE C_COD = ?", {car});
+            for (const auto& [ser, km] : {std::pair{"010", 500}, std::pair{"020", 400}})
+                db::execute(db(),
+                            "INSERT INTO MANKMSER (K_EMP, K_CAR, K_SER, K_KM, K_EXE) VALUES "
+                            "('001', ?, ?, ?, 0)",
+                            {car, QString::fromLatin1(ser), km});
+            for (const auto& [dia, hfi, hkm] : {std::tuple{QDate(2024, 3, 3), 800.0, 100.0},
+                                                std::tuple{QDate(2024, 3, 6), 920.5, 70.5}})
+                db::execute(db(),
+                            "INSERT INTO MANABAST (A_EMP, A_DAT, A_CAR, A_SEQ, A_HFI, A_HKM) "
+                            "VALUES ('001', ?, ?, 1, ?, ?)",
+                            {dia, car, hfi, hkm});
+            db::execute(db(),
+                        "INSERT INTO MANMOVIM (M_EMP, M_OSE, M_SIT, M_CAR) VALUES ('001', ?, "
+                        "'F', ?)",
+                        {c + 1, car});
+            db::execute(db(),
+                        "INSERT INTO MANSEXEC (E_OSE, E_SER, E_DES, E_DFI, E_HKM, E_TOL) VALUES "
+                        "(?, '010', 'SERVICO 010', ?, 0, 'N')",
+                        {c + 1, QDate(2024, 3, 4)});
+        }
+        QMutex mutex;
+        int odometros = 0, servicos = 0;
+        QStringList alterados;
+        const QStringList falhas =
+            testsupport::onWorkstations(*t_, 3, [&](db::Database& estacao, int) {
+                KmAdjustment a(estacao, {});
+                for (const AdjustedVehicle& v : a.vehicles()) {
+                    const VehicleAdjustment r = a.adjust(v);
+                    QMutexLocker lock(&mutex);
+                    odometros += r.odometer && r.odometer->corrected ? 1 : 0;
+                    for (const ServiceKmAdjustment& s : r.services)
+                        servicos += s.saved ? 1 : 0;
+                    alterados << r.changed;
+                }
+            });
+        QVERIFY2(falhas.isEmpty(), qPrintable(falhas.join(u'\n')));
+        QCOMPARE(alterados, QStringList());
+        QCOMPARE(odometros, Carros);
+        QCOMPARE(servicos, 2 * Carros);
+        QCOMPARE(conta(db(), "SELECT COUNT(*) FROM MANCARRO WHERE ABS(C_KM - 920.5) < 0.01"),
+                 Carros);
+        QCOMPARE(conta(db(),
+                       "SELECT COUNT(*) FROM MANKMSER WHERE (K_SER = '010' AND ABS(K_KM - 70.5) "
+                       "< 0.01) OR (K_SER = '020' AND ABS(K_KM - 920.5) < 0.01)"),
+                 2 * Carros);
+    }
+
     // The form lists, writes only with "Gravar Ajustes" and says which way it went.
     void formularioAjuste_data() {
         QTest::addColumn<bool>("gravar");
@@ -337,6 +418,34 @@ private slots:
         QCOMPARE(km(db(), "SELECT E_HKM FROM MANSEXEC WHERE E_OSE = 7"), QStringLiteral("8000.0"));
     }
 
+    // Workstations saving the same computed executions at once: each is written once; the
+    // others find it written and name nothing as changed meanwhile.
+    void execucoesEmVariasEstacoes() {
+        servico(db(), "010", "S");
+        constexpr int Execucoes = 20;
+        for (int i = 0; i < Execucoes; ++i) {
+            const QDate fim = QDate(2024, 1, 1).addDays(10 * i);
+            execucao(db(), i + 1, "010", fim, 1);
+            abastece(db(), fim.addDays(-3), 1, 0, 50);
+        }
+        QMutex mutex;
+        int gravadas = 0;
+        QStringList alteradas;
+        const QStringList falhas =
+            testsupport::onWorkstations(*t_, 3, [&](db::Database& estacao, int) {
+                ExecutionKmCalculation a(estacao, "001");
+                const ExecutionSaveResult g = saveExecutions(estacao, a.executions("010"));
+                QMutexLocker lock(&mutex);
+                gravadas += g.saved;
+                alteradas << g.changed;
+            });
+        QVERIFY2(falhas.isEmpty(), qPrintable(falhas.join(u'\n')));
+        QCOMPARE(alteradas, QStringList());
+        QCOMPARE(gravadas, Execucoes - 1);
+        QCOMPARE(conta(db(), "SELECT COUNT(*) FROM MANSEXEC WHERE ABS(E_HKM - 50) < 0.01"),
+                 Execucoes - 1);
+    }
+
     // The form goes through the services of the range that zero the km; checks ("V") are
     // skipped; "Mostrar somente Inconsistências" keeps the flagged lines; nothing is written
     // unless "Gravar Ajustes" is ticked.
@@ -392,25 +501,7 @@ private slots:
     }
     void exclusao() {
         QFETCH(bool, cadastro);
-        for (const char* s : {"010", "020", "090"})
-            servico(db(), s, "S");
-        plano(db(), "010", 1);
-        plano(db(), "090", 1);
-        db::execute(db(), "INSERT INTO MANASSOC (A_COD, A_CODA) VALUES ('090', '020')");
-        db::execute(db(), "INSERT INTO MANASSOC (A_COD, A_CODA) VALUES ('090', '091')");
-        db::execute(db(), "INSERT INTO MANASSOCIA (A_COD, A_ASS) VALUES ('010', '090')");
-        db::execute(db(), "INSERT INTO MANASSOCIA (A_COD, A_ASS) VALUES ('090', '091')");
-        execucao(db(), 1, "010", QDate(2024, 3, 1), 0);
-        execucao(db(), 1, "090", QDate(2024, 3, 1), 0);
-        execucao(db(), 2, "010", QDate(2024, 3, 2), 0);
-        execucao(db(), 2, "020", QDate(2024, 3, 2), 0);
-        execucao(db(), 3, "010", QDate(2024, 3, 3), 0, "N", "002");
-        for (int ose : {1, 2, 3}) {
-            db::execute(db(), "INSERT INTO MANEXECU (X_OSE, X_SER, X_EXE) VALUES (?, '010', 'A')",
-                        {ose});
-            db::execute(db(), "INSERT INTO MANDEFEI (D_OSE, D_SEQ, D_DES) VALUES (?, 1, 'X')",
-                        {ose});
-        }
+        exclusaoCenario(db());
         QStringList etapas;
         const QList<DeletionLine> l = deleteExecutedServices(
             db(), {QStringLiteral("001"), QStringLiteral("010"), QStringLiteral("020"), cadastro},
@@ -447,6 +538,24 @@ private slots:
                                                 : (QStringList{"001/100/010", "001/100/090"}));
         QCOMPARE(conta(db(), "SELECT COUNT(*) FROM MANASSOC"), cadastro ? 1 : 2);
         QCOMPARE(conta(db(), "SELECT COUNT(*) FROM MANASSOCIA"), cadastro ? 1 : 2);
+    }
+
+    // Workstations deleting the same executed services at once: each statement finds what the
+    // others left, nothing fails, and the result is that of one deletion.
+    void exclusaoEmVariasEstacoes() {
+        exclusaoCenario(db());
+        const QStringList falhas = testsupport::onWorkstations(*t_, 3, [](db::Database& e, int) {
+            deleteExecutedServices(
+                e, {QStringLiteral("001"), QStringLiteral("010"), QStringLiteral("020"), true});
+        });
+        QCOMPARE(falhas, QStringList());
+        QCOMPARE(conta(db(), "SELECT COUNT(*) FROM MANMOVIM WHERE M_OSE IN (1, 3)"), 2);
+        QCOMPARE(conta(db(), "SELECT COUNT(*) FROM MANMOVIM"), 2);
+        QCOMPARE(conta(db(), "SELECT COUNT(*) FROM MANEXECU"), 2);
+        QCOMPARE(conta(db(), "SELECT COUNT(*) FROM MANDEFEI"), 2);
+        QCOMPARE(conta(db(), "SELECT COUNT(*) FROM MANSEXEC"), 2);
+        QCOMPARE(fixture::plano(db()), QStringList{"001/100/090"});
+        QCOMPARE(conta(db(), "SELECT COUNT(*) FROM MANSERVI"), 1);
     }
 
     // The form checks each code, asks before deleting (Cancel deletes nothing) and clears itself.

@@ -3,6 +3,7 @@
 #include "maintenance/km_plan/km_plan.h"
 #include "maintenance_fixture.h"
 #include "test_registry.h"
+#include "workstations.h"
 
 #include <QtTest>
 #include <memory>
@@ -21,6 +22,7 @@ private slots:
 
     void modoLidoDosParametros();
     void verificacaoAcrescentaSoOQueFalta();
+    void verificacaoEmVariasEstacoes();
     void alteracaoGravaOsValoresDoRegistro();
     void consultaFiltraEOrdena_data();
     void consultaFiltraEOrdena();
@@ -97,6 +99,23 @@ void TestKmPlan::verificacaoAcrescentaSoOQueFalta() {
     QCOMPARE(completeKmPlan(db()), 0);
     QCOMPARE(conta(db(), "SELECT COUNT(*) FROM MANKMSER"), 6);
     QVERIFY(!db().inTransaction());
+}
+
+// A workstation completing the plan while another one's completion is not committed yet waits
+// for it, and then adds nothing twice.
+void TestKmPlan::verificacaoEmVariasEstacoes() {
+    constexpr int Servicos = 4, Carros = 50;
+    for (int s = 0; s < Servicos; ++s)
+        fixture::serviceRow(db(), QStringLiteral("0%1").arg(s + 10), "R", "1");
+    for (int c = 0; c < Carros; ++c)
+        fixture::veiculo(db(), "001", QString::number(100 + c), "A");
+    qint64 primeira = 0, segunda = 0;
+    const QStringList falhas = testsupport::whileHeldOpen(
+        *t_, [&](db::Database& e) { primeira = completeKmPlan(e); },
+        [&](db::Database& e) { segunda = completeKmPlan(e); });
+    QVERIFY2(falhas.isEmpty(), qPrintable(falhas.join(u'\n')));
+    QCOMPARE(primeira + segunda, Servicos * Carros);
+    QCOMPARE(conta(db(), "SELECT COUNT(*) FROM MANKMSER"), Servicos * Carros);
 }
 
 void TestKmPlan::alteracaoGravaOsValoresDoRegistro() {

@@ -1,7 +1,9 @@
+#include "../registry/registry_fixture.h"
 #include "db/error_policy.h"
 #include "db/errors.h"
 #include "maintenance_fixture.h"
 #include "test_registry.h"
+#include "workstations.h"
 
 #include <QtTest>
 #include <memory>
@@ -22,6 +24,8 @@ private slots:
     void inclusaoExigeSetorEGrupo_data();
     void inclusaoExigeSetorEGrupo();
     void inclusaoFalhaNaoDeixaNada();
+    void inclusoesDeServicosEVeiculosAoMesmoTempo_data();
+    void inclusoesDeServicosEVeiculosAoMesmoTempo();
     void leituraDevolveOQueFoiGravado();
     void alteracaoCopiaSetorEGrupoNasAssociacoes();
     void exclusaoApagaPlanoEAssociacoesProprias();
@@ -115,6 +119,36 @@ void TestServiceCatalogue::inclusaoFalhaNaoDeixaNada() {
     QCOMPARE(fixture::plano(db()), QStringList({"001/100/010"}));
     QCOMPARE(conta(db(), "SELECT COUNT(*) FROM MANSERVI"), 1);
     QVERIFY(!db().inTransaction());
+}
+
+// A vehicle and a service added at once on two workstations: whichever commits first, the new
+// vehicle ends with a plan row of the new service.
+void TestServiceCatalogue::inclusoesDeServicosEVeiculosAoMesmoTempo_data() {
+    QTest::addColumn<bool>("veiculoPrimeiro");
+    QTest::newRow("vehicle held open") << true;
+    QTest::newRow("service held open") << false;
+}
+
+void TestServiceCatalogue::inclusoesDeServicosEVeiculosAoMesmoTempo() {
+    QFETCH(bool, veiculoPrimeiro);
+    fixture::seedCatalogues(db());
+    fixture::veiculo(db(), "001", "400", "A");
+    QVERIFY(!insertService(db(), fixture::servico("010")));
+    const auto falhou = [](const std::optional<registry::Refusal>& r) {
+        if (r)
+            throw std::runtime_error(r->message.toStdString());
+    };
+    const std::function<void(db::Database&)> veiculo = [&](db::Database& e) {
+        falhou(registry::includeVehicle(e, fixture::validVehicle("500"), QStringLiteral("001")));
+    };
+    const std::function<void(db::Database&)> servico = [&](db::Database& e) {
+        falhou(insertService(e, fixture::servico("100")));
+    };
+    const QStringList falhas = veiculoPrimeiro ? testsupport::whileHeldOpen(*t_, veiculo, servico)
+                                               : testsupport::whileHeldOpen(*t_, servico, veiculo);
+    QVERIFY2(falhas.isEmpty(), qPrintable(falhas.join(u'\n')));
+    QCOMPARE(fixture::plano(db()),
+             QStringList({"001/400/010", "001/400/100", "001/500/010", "001/500/100"}));
 }
 
 void TestServiceCatalogue::leituraDevolveOQueFoiGravado() {

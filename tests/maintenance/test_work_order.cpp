@@ -384,6 +384,44 @@ private slots:
         QCOMPARE(fixture::conta(db, "SELECT COUNT(*) FROM MANMOVIM"), Estacoes * Ordens);
     }
 
+    // Two workstations taking the same complaint into their orders at once: the first takes it;
+    // the second stores its order without that line and names the line as not written.
+    void reclamacaoEmDuasOrdensAoMesmoTempo() {
+        TestDb t;
+        auto& db = t.db();
+        fixture::veiculo(db, "001", Carro);
+        db::execute(db,
+                    "INSERT INTO COM_DEFEITOS (CD_EMP, CD_NUM, CD_DAT, CD_CAR, CD_OK, CD_STA, "
+                    "CD_OS_NUM) VALUES ('001', 55, ?, ?, 'N', '0', 0)",
+                    {QDate(2024, 3, 1), Carro});
+        const auto abre = [](db::Database& estacao, SaveResult& r) {
+            WorkOrder o = ordem();
+            WorkOrderDefect d;
+            d.D_SET = d.D_GRU = QStringLiteral("00");
+            d.D_DES = QStringLiteral("RECLAMACAO 55");
+            d.D_DEF = 55;
+            o.defects = {d};
+            r = openOrder(estacao, o, QStringLiteral("JOAO"));
+        };
+        SaveResult primeira, segunda;
+        const QStringList falhas = testsupport::whileHeldOpen(
+            t, [&](db::Database& e) { abre(e, primeira); },
+            [&](db::Database& e) { abre(e, segunda); });
+        QCOMPARE(falhas, QStringList());
+        QVERIFY(primeira.saved && segunda.saved);
+        QCOMPARE(primeira.skipped, QStringList());
+        QCOMPARE(segunda.skipped, QStringList{"Defeito 00/00 RECLAMACAO 55"});
+        QCOMPARE(fixture::conta(db, "SELECT COUNT(*) FROM MANDEFEI WHERE D_DEF = 55"), 1);
+        QCOMPARE(fixture::conta(db, "SELECT COUNT(*) FROM MANDEFEI WHERE D_DEF = 55 AND D_OSE = ?",
+                                {primeira.number}),
+                 1);
+        QCOMPARE(fixture::conta(db,
+                                "SELECT COUNT(*) FROM COM_DEFEITOS WHERE CD_OS_NUM = ? AND "
+                                "CD_STA = 'A'",
+                                {primeira.number}),
+                 1);
+    }
+
     // A partial closing, then lines added and a total closing: only the new lines are written
     // and applied; the defects continue the sequence; executors typed on their tab get "Ann".
     void parcialDepoisTotal() {

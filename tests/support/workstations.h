@@ -17,4 +17,11 @@ namespace testsupport {
 QStringList onWorkstations(TestDb& t, int count,
                            const std::function<void(db::Database&, int)>& work);
 
+// Runs `held` on one workstation inside a transaction that stays open while `other` runs on a
+// second one, in a thread of its own so that it may wait for the first; then, after `holdMs`,
+// commits the first and waits for the second. The second thus either waits for the first to
+// commit or runs past what the first has not committed yet. What either threw comes back.
+QStringList whileHeldOpen(TestDb& t, const std::function<void(db::Database&)>& held,
+                          const std::function<void(db::Database&)>& other, int holdMs = 300);
+
 } // namespace testsupport

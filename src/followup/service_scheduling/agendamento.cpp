@@ -5,6 +5,7 @@
 #include "db/query.h"
 #include "db/scratch.h"
 #include "db/transaction.h"
+#include "db/writes.h"
 #include "maintenance/shared/work_order.h"
 
 #include <QMap>
@@ -86,6 +87,31 @@ QList<Vencida> processaVencidas(db::Database& db, const QString& empresa,
 
 // ---- the book
 
+namespace {
+
+// Every writer of the company's book waits here for the others until its commit, so the
+// "already booked" and "already converted" checks that follow see what the others wrote.
+void lockBook(db::Database& db, const QString& empresa) {
+    db::lockForWriting(db, QStringLiteral("MANAGENDAMENTO.") + empresa);
+}
+
+// Runs `sql`, a SELECT of the book ending in its WHERE conditions, over the company's day (only
+// `veiculo` when filled) in the book's order; `alias` is the book's alias with its dot, or empty.
+void readDay(db::Query& q, QString sql, const QString& alias, const QString& empresa,
+             const QDate& dia, const QString& veiculo) {
+    const bool umVeiculo = !veiculo.trimmed().isEmpty();
+    sql += QStringLiteral(" AND %1A_EMP = ? AND %1A_DAT = ?").arg(alias);
+    if (umVeiculo)
+        sql += QStringLiteral(" AND %1A_CAR = ?").arg(alias);
+    q.prepare(sql + QStringLiteral(" ORDER BY %1A_EMP, %1A_DAT, %1A_CAR, %1A_SER").arg(alias));
+    q.bind(empresa).bind(dia);
+    if (umVeiculo)
+        q.bind(veiculo);
+    q.exec();
+}
+
+} // namespace
+
 bool Ja_Agendado(db::Database& db, const QString& empresa, const QDate& dia, const QString& veiculo,
                  const QString& servico) {
     return db::toInteger(db::scalar(db,
@@ -119,9 +145,10 @@ std::optional<registry::Refusal> agenda(db::Database& db, const QString& empresa
                                         const Agendamento& a) {
     if (a.itens.isEmpty())
         return std::nullopt;
+    db::Transaction t(db);
+    lockBook(db, empresa);
     if (Ja_Agendado(db, empresa, a.dia, a.veiculo, a.itens.first().servico))
         return registry::Refusal{{}, QStringLiteral("Veículo já agendado para esse serviço")};
-    db::Transaction t(db);
     db::Query q(db);
     q.prepare(QStringLiteral("INSERT INTO MANAGENDAMENTO (A_EMP, A_DAT, A_CAR, A_SER, A_SIT, "
                              "A_TET, A_ATU, A_MAR, A_TIP, A_OSE, A_NUM) VALUES (?, ?, ?, ?, ?, ?, "
@@ -141,9 +168,10 @@ std::optional<registry::Refusal> agenda(db::Database& db, const QString& empresa
 std::optional<registry::Refusal> redefine(db::Database& db, const QString& empresa,
                                           const Reserva& r, const QDate& novoDia,
                                           const QString& situacao) {
+    db::Transaction t(db);
+    lockBook(db, empresa);
     if (novoDia != r.dia && Ja_Agendado(db, empresa, novoDia, r.veiculo, r.servico))
         return registry::Refusal{{}, QStringLiteral("Veículo já agendado nesta data.")};
-    db::Transaction t(db);
     db::execute(db,
                 QStringLiteral("UPDATE MANAGENDAMENTO SET A_SIT = ?, A_DAT = ? WHERE A_EMP = ? "
                                "AND A_DAT = ? AND A_CAR = ? AND A_OSE = 'N'"),
@@ -165,32 +193,32 @@ bool exclui(db::Database& db, const QString& empresa, const Reserva& r) {
 
 // ---- work orders from the book
 
-ResultadoGeracao geraOrdens(db::Database& db, const QString& empresa, const QDate& dia,
-                            const QString& veiculo) {
-    ResultadoGeracao r;
-    db::Transaction t(db);
-    // The vehicles to convert and the sector and group of each one's first service.
-    struct Veiculo {
-        QString car, setor, grupo;
-    };
-    QList<Veiculo> veiculos;
-    {
-        db::Query q(db);
-        QString sql = QStringLiteral(
-            "SELECT A.A_CAR, S.S_SET, S.S_GRU FROM MANAGENDAMENTO A JOIN MANSERVI S ON S.S_COD = "
-            "A.A_SER WHERE A.A_EMP = ? AND A.A_DAT = ? AND A.A_TIP = '0' AND A.A_OSE = 'N'");
-        if (!veiculo.trimmed().isEmpty())
-            sql += QStringLiteral(" AND A.A_CAR = ?");
-        q.prepare(sql + QStringLiteral(" ORDER BY A.A_EMP, A.A_DAT, A.A_CAR, A.A_SER"));
-        q.bind(empresa).bind(dia);
-        if (!veiculo.trimmed().isEmpty())
-            q.bind(veiculo);
-        q.exec();
-        while (q.next())
-            if (veiculos.isEmpty() || veiculos.last().car != q.text(0))
-                veiculos.append({q.text(0), q.text(1), q.text(2)});
-    }
+QList<VeiculoAgendado> aConverter(db::Database& db, const QString& empresa, const QDate& dia,
+                                  const QString& veiculo) {
+    db::Query q(db);
+    readDay(q,
+            QStringLiteral("SELECT A.A_CAR, S.S_SET, S.S_GRU FROM MANAGENDAMENTO A JOIN MANSERVI "
+                           "S ON S.S_COD = A.A_SER WHERE A.A_TIP = '0' AND A.A_OSE = 'N'"),
+            QStringLiteral("A."), empresa, dia, veiculo);
+    QList<VeiculoAgendado> out;
+    while (q.next())
+        if (out.isEmpty() || out.last().car != q.text(0))
+            out.append({q.text(0), q.text(1), q.text(2)});
+    return out;
+}
 
+ResultadoGeracao geraOrdensDaLista(db::Database& db, const QString& empresa, const QDate& dia,
+                                   const QList<VeiculoAgendado>& veiculos) {
+    ResultadoGeracao r;
+    if (veiculos.isEmpty())
+        return r;
+    db::Transaction t(db);
+    lockBook(db, empresa);
+    // A vehicle's bookings are claimed for its order before the order is written: bookings that
+    // another workstation converted meanwhile no longer match, and the vehicle is passed over.
+    db::Query reserva(db);
+    reserva.prepare(QStringLiteral("UPDATE MANAGENDAMENTO SET A_OSE = 'S', A_NUM = ? WHERE A_EMP "
+                                   "= ? AND A_DAT = ? AND A_CAR = ? AND A_OSE = 'N'"));
     db::Query defeito(db);
     defeito.prepare(QStringLiteral("INSERT INTO MANDEFEI (D_OSE, D_SEQ, D_SET, D_GRU, D_TIP, "
                                    "D_DES, D_NAT, D_DEF) VALUES (?, 1, ?, ?, 3, '', 'P', 0)"));
@@ -201,28 +229,47 @@ ResultadoGeracao geraOrdens(db::Database& db, const QString& empresa, const QDat
                        "A.A_SER, TRIM(S.S_DE1), 0, ?, '00:00', ?, '00:00', 0, 0, 'S', 'N', 0, 0, "
                        "'N' "
                        "FROM MANAGENDAMENTO A JOIN MANSERVI S ON S.S_COD = A.A_SER WHERE "
-                       "A.A_EMP = ? AND A.A_DAT = ? AND A.A_CAR = ? AND A.A_OSE = 'N'") +
+                       "A.A_EMP = ? AND A.A_DAT = ? AND A.A_CAR = ? AND A.A_OSE = 'S' AND "
+                       "A.A_NUM = ?") +
         db::keepExistingRow(db.dialect()));
-    db::Query marca(db);
-    marca.prepare(QStringLiteral("UPDATE MANAGENDAMENTO SET A_OSE = 'S', A_NUM = ? WHERE A_EMP = ? "
-                                 "AND A_DAT = ? AND A_CAR = ? AND A_OSE = 'N'"));
-    for (const Veiculo& v : std::as_const(veiculos)) {
+    for (const VeiculoAgendado& v : veiculos) {
+        const qint64 numero = maintenance::takeOrderNumber(db);
+        reserva.bind(numero).bind(empresa).bind(dia).bind(v.car).exec();
+        if (reserva.rowsAffected() == 0) {
+            r.jaGeradas << v.car.trimmed();
+            continue;
+        }
         maintenance::WorkOrderHeader cab;
+        cab.M_OSE = numero;
         cab.M_SIT = QStringLiteral("A");
         cab.M_NAT = QStringLiteral("P");
         cab.M_DAB = dia;
         cab.M_HAB = QStringLiteral("00:00");
         cab.M_TIP = 0;
         cab.M_CAR = v.car;
-        const qint64 numero = maintenance::insertNewOrder(db, empresa, cab, true);
+        maintenance::insertNewOrder(db, empresa, cab, false);
         defeito.bind(numero).bind(v.setor).bind(v.grupo).exec();
-        proposto.bind(numero).bind(dia).bind(dia).bind(empresa).bind(dia).bind(v.car);
+        proposto.bind(numero).bind(dia).bind(dia).bind(empresa).bind(dia).bind(v.car).bind(numero);
         db::insertKeepingExisting(db, proposto);
-        marca.bind(numero).bind(empresa).bind(dia).bind(v.car).exec();
         r.ordens.append(numero);
     }
     t.commit();
     return r;
+}
+
+ResultadoGeracao geraOrdens(db::Database& db, const QString& empresa, const QDate& dia,
+                            const QString& veiculo) {
+    return geraOrdensDaLista(db, empresa, dia, aConverter(db, empresa, dia, veiculo));
+}
+
+QString mensagemGeracao(const ResultadoGeracao& r) {
+    const QString feito = QStringLiteral("O/S geradas com sucesso !");
+    if (r.jaGeradas.isEmpty())
+        return feito;
+    const QString aviso = QStringLiteral("Atenção !  As O/S dos veículos %1 já foram geradas em "
+                                         "outra estação; nada foi gerado de novo para eles.")
+                              .arg(r.jaGeradas.join(QStringLiteral(", ")));
+    return r.ordens.isEmpty() ? aviso : feito + QStringLiteral("\r\n") + aviso;
 }
 
 void Preparar_Impressao(db::Database& db, const QString& empresa, const QDate& dia,
@@ -239,16 +286,10 @@ void Preparar_Impressao(db::Database& db, const QString& empresa, const QDate& d
     QList<Reservada> reservas;
     {
         db::Query q(db);
-        QString sql = QStringLiteral("SELECT A_CAR, A_SER, A_SIT, A_TET, A_ATU, A_MAR, A_TIP, "
-                                     "A_OSE, A_NUM FROM MANAGENDAMENTO WHERE A_EMP = ? AND A_DAT "
-                                     "= ?");
-        if (!veiculo.trimmed().isEmpty())
-            sql += QStringLiteral(" AND A_CAR = ?");
-        q.prepare(sql + QStringLiteral(" ORDER BY A_EMP, A_DAT, A_CAR, A_SER"));
-        q.bind(empresa).bind(dia);
-        if (!veiculo.trimmed().isEmpty())
-            q.bind(veiculo);
-        q.exec();
+        readDay(q,
+                QStringLiteral("SELECT A_CAR, A_SER, A_SIT, A_TET, A_ATU, A_MAR, A_TIP, A_OSE, "
+                               "A_NUM FROM MANAGENDAMENTO WHERE 1 = 1"),
+                QString(), empresa, dia, veiculo);
         while (q.next())
             reservas.append({q.text(0), q.text(1), q.text(2), q.text(6), q.text(7),
                              q.fixed(3).toVariant(), q.fixed(4).toVariant(), q.fixed(5).toVariant(),

@@ -91,15 +91,33 @@ bool exclui(db::Database& db, const QString& empresa, const Reserva& r);
 
 // ---- work orders from the book
 
-struct ResultadoGeracao {
-    QList<qint64> ordens; // the numbers generated, one per vehicle
+// A vehicle of the day's bookings not converted yet, with the sector and group of its first
+// booked service.
+struct VeiculoAgendado {
+    QString car, setor, grupo;
 };
 
-// Converts the bookings of the day (only `veiculo` when filled) not converted yet: per vehicle
-// one open order under the next number, its defect row and its proposed services, the bookings
-// pointing at it. One transaction: any failure writes nothing.
+// The vehicles whose bookings of the day (only `veiculo` when filled) are not converted yet.
+QList<VeiculoAgendado> aConverter(db::Database& db, const QString& empresa, const QDate& dia,
+                                  const QString& veiculo);
+
+struct ResultadoGeracao {
+    QList<qint64> ordens;  // the numbers generated, one per vehicle
+    QStringList jaGeradas; // vehicles another workstation converted first: passed over
+};
+
+// Converts the bookings of `veiculos` on the day: per vehicle its bookings not converted yet are
+// claimed under the book's lock, then one open order is written under the next number, with its
+// defect row and its proposed services. A vehicle with nothing left to claim is passed over and
+// named. One transaction: any failure writes nothing.
+ResultadoGeracao geraOrdensDaLista(db::Database& db, const QString& empresa, const QDate& dia,
+                                   const QList<VeiculoAgendado>& veiculos);
+// The same for every vehicle with bookings of the day not converted yet (only `veiculo` when
+// filled).
 ResultadoGeracao geraOrdens(db::Database& db, const QString& empresa, const QDate& dia,
                             const QString& veiculo);
+// What the form says after a generation.
+QString mensagemGeracao(const ResultadoGeracao& r);
 
 // Fills this session's scratch copy of the day's bookings (only `veiculo` when filled) with the
 // services associated with each booked one; a service already on the vehicle's sheet once.

@@ -536,8 +536,8 @@ void TT_dvo_agendamento::gerarClick() {
         return;
     if (dia_->rowCount() == 0)
         return;
-    geraOrdens(db_, empresa(), dateOf(datRel_), car9_->text());
-    dialogs::information(QStringLiteral("O/S geradas com sucesso !"), this);
+    dialogs::information(
+        mensagemGeracao(geraOrdens(db_, empresa(), dateOf(datRel_), car9_->text())), this);
     dia_->reopen(db_);
 }
 

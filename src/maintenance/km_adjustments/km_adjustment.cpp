@@ -3,6 +3,7 @@
 #include "core/generic.h"
 #include "core/number_format.h"
 #include "db/transaction.h"
+#include "db/writes.h"
 
 namespace maintenance {
 
@@ -40,6 +41,22 @@ QString rangeClause(const QString& column, const QString& from, const QString& t
     if (!to.isEmpty())
         sql += QStringLiteral(" AND %1 <= ?").arg(column);
     return sql;
+}
+
+// After a guarded correction matched nothing: whether the counter already holds `target`, the
+// same correction made first by another workstation, rather than a change of another kind.
+bool alreadyHolds(db::Database& db, const QString& sql, std::initializer_list<QVariant> key,
+                  Fixed target) {
+    db::Query q(db);
+    q.exec(sql, key);
+    return q.next() && wholeKm(q.fixed(0)) == wholeKm(target);
+}
+
+// Workstations adjusting the same vehicle wait here for one another until the commit: the later
+// one then finds its counters adjusted. Fuellings take no part: the corrections stay guarded by
+// the values read.
+void lockAdjustment(db::Database& db, const AdjustedVehicle& v) {
+    db::lockForWriting(db, QStringLiteral("MANCARRO.C_KM|") + v.C_EMP + u'|' + v.C_COD.trimmed());
 }
 
 void bindRange(db::Query& q, const QString& from, const QString& to) {
@@ -116,14 +133,21 @@ VehicleAdjustment KmAdjustment::adjust(const AdjustedVehicle& v) {
         OdometerAdjustment h{v.C_KM, *reference};
         if (filter_.save && wholeKm(h.current) != wholeKm(h.reference)) {
             db::Transaction t(db_);
+            lockAdjustment(db_, v);
             db::Query u(db_);
             u.exec(QStringLiteral("UPDATE MANCARRO SET C_KM = ? WHERE C_EMP = ? AND C_COD = ? "
                                   "AND ") +
                        SameValue.arg(QStringLiteral("C_KM")),
                    {h.reference.toVariant(), v.C_EMP, v.C_COD, v.C_KM.toVariant()});
             h.corrected = u.rowsAffected() > 0;
+            const bool done =
+                h.corrected ||
+                alreadyHolds(db_,
+                             QStringLiteral("SELECT C_KM FROM MANCARRO WHERE C_EMP = ? AND "
+                                            "C_COD = ?"),
+                             {v.C_EMP, v.C_COD}, h.reference);
             t.commit();
-            if (h.corrected)
+            if (done)
                 odometer = h.reference;
             else
                 out.changed << QStringLiteral("%1 (hodômetro)").arg(v.C_COD.trimmed());
@@ -146,8 +170,10 @@ VehicleAdjustment KmAdjustment::adjust(const AdjustedVehicle& v) {
     planRead_.finish();
 
     std::optional<db::Transaction> t;
-    if (filter_.save)
+    if (filter_.save) {
         t.emplace(db_);
+        lockAdjustment(db_, v);
+    }
     for (const PlanRow& l : std::as_const(rows)) {
         ServiceKmAdjustment s{l.K_SER, odometer, odometer};
         if (!filter_.sequential) {
@@ -182,7 +208,10 @@ VehicleAdjustment KmAdjustment::adjust(const AdjustedVehicle& v) {
                        SameValue.arg(QStringLiteral("K_KM")),
                    {s.corrected.toVariant(), v.C_EMP, v.C_COD, l.K_SER, l.K_KM.toVariant()});
             s.saved = u.rowsAffected() > 0;
-            if (!s.saved)
+            if (!s.saved && !alreadyHolds(db_,
+                                          QStringLiteral("SELECT K_KM FROM MANKMSER WHERE K_EMP = "
+                                                         "? AND K_CAR = ? AND K_SER = ?"),
+                                          {v.C_EMP, v.C_COD, l.K_SER}, s.corrected))
                 out.changed << QStringLiteral("%1 serviço %2").arg(v.C_COD.trimmed(), l.K_SER);
         }
         out.services.append(s);
@@ -291,7 +320,10 @@ ExecutionSaveResult saveExecutions(db::Database& db, const QList<ExecutionAdjust
             .exec();
         if (u.rowsAffected() > 0)
             ++out.saved;
-        else
+        else if (!alreadyHolds(db,
+                               QStringLiteral("SELECT E_HKM FROM MANSEXEC WHERE E_OSE = ? AND "
+                                              "E_SER = ?"),
+                               {e.E_OSE, e.E_SER}, e.measured.rounded(1)))
             out.changed << QStringLiteral("O/S %1 serviço %2").arg(e.E_OSE).arg(e.E_SER);
     }
     t.commit();

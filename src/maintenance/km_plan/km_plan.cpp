@@ -3,6 +3,7 @@
 #include "db/query.h"
 #include "db/transaction.h"
 #include "db/writes.h"
+#include "registry/shared/vehicles.h"
 
 #include <QStringList>
 #include <QVariantList>
@@ -68,6 +69,9 @@ qint64 completeKmPlan(db::Database& db,
             progress(service);
         // Committed per service: stopped halfway, the services already passed keep their rows.
         db::Transaction tx(db);
+        // Rows "not there yet" are read and written under the fleet's lock: a second workstation
+        // completing the plan, or adding a vehicle or a service, waits and then finds them there.
+        registry::lockFleet(db);
         insert.bindAll({service, 0, QStringLiteral("N"), 0, QStringLiteral("A"), service});
         insert.exec();
         inserted += insert.rowsAffected();

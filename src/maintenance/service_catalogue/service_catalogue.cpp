@@ -2,6 +2,7 @@
 
 #include "db/query.h"
 #include "db/transaction.h"
+#include "registry/shared/vehicles.h"
 
 #include <QStringList>
 #include <QVariant>
@@ -174,6 +175,8 @@ std::optional<Refusal> insertService(db::Database& db, const ServiceRecord& serv
         return refusal;
     const QStringList columns = serviceColumns();
     db::Transaction tx(db);
+    // A vehicle added meanwhile gets its row of the new service from one of the two inserts.
+    registry::lockFleet(db);
     db::Query insert(db);
     insert.prepare(QStringLiteral("INSERT INTO MANSERVI (") + columns.join(QStringLiteral(", ")) +
                    QStringLiteral(") VALUES (") +

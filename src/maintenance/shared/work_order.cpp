@@ -194,13 +194,17 @@ qint64 nextOrderNumber(db::Database& db) {
     return db::toInteger(db::scalar(db, QStringLiteral("SELECT MAX(M_OSE) FROM MANMOVIM"))) + 1;
 }
 
+qint64 takeOrderNumber(db::Database& db) {
+    return db::nextNumber(db, QStringLiteral("MANMOVIM"), QStringLiteral("M_OSE"),
+                          QStringLiteral("1 = 1"), {});
+}
+
 qint64 insertNewOrder(db::Database& db, const QString& company, WorkOrderHeader& header,
                       bool autoNumber) {
     header.M_EMP = company;
     // A typed number takes the numbering lock too, so an automatic number read after it waits
     // for its commit and never clashes with it; a clash left is a true one and is not retried.
-    const qint64 next = db::nextNumber(db, QStringLiteral("MANMOVIM"), QStringLiteral("M_OSE"),
-                                       QStringLiteral("1 = 1"), {});
+    const qint64 next = takeOrderNumber(db);
     if (autoNumber)
         header.M_OSE = next;
     insertHeader(db, header);
@@ -464,17 +468,23 @@ QString defectName(const WorkOrderDefect& d) {
 }
 
 // A complaint's defect line and the complaint marked as taken by the order; the caller runs both
-// as one unit.
+// as one unit. The complaint is claimed first, only while no other order has taken it: one that
+// another workstation's order took meanwhile throws, and the unit writes nothing.
 void writeComplaintDefect(db::Database& db, const WorkOrderHeader& header, qint64 seq,
                           const WorkOrderDefect& d, const QString& user) {
+    db::Query claim(db);
+    claim.exec(QStringLiteral("UPDATE COM_DEFEITOS SET CD_STA = 'A', CD_OS_DAT = ?, "
+                              "CD_OS_NUM = ?, CD_OS_OBS2 = ? WHERE CD_EMP = ? AND CD_NUM = ? AND "
+                              "(CD_OS_NUM IS NULL OR CD_OS_NUM = 0 OR CD_OS_NUM = ?)"),
+               {dateValue(header.M_DAB), header.M_OSE, user.trimmed(), header.M_EMP, d.D_DEF,
+                header.M_OSE});
+    if (claim.rowsAffected() != 1)
+        throw db::DbError(db::ErrorKind::Other,
+                          QStringLiteral("Reclamação %1 já atendida por outra O/S.").arg(d.D_DEF));
     WorkOrderDefect ofComplaint = d;
     ofComplaint.D_SET = ofComplaint.D_GRU = QStringLiteral("00");
     ofComplaint.D_TIP = 0;
     insertDefect(db, header.M_OSE, seq, ofComplaint);
-    db::execute(db,
-                QStringLiteral("UPDATE COM_DEFEITOS SET CD_STA = 'A', CD_OS_DAT = ?, "
-                               "CD_OS_NUM = ?, CD_OS_OBS2 = ? WHERE CD_EMP = ? AND CD_NUM = ?"),
-                {dateValue(header.M_DAB), header.M_OSE, user.trimmed(), header.M_EMP, d.D_DEF});
 }
 
 } // namespace

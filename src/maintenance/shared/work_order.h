@@ -100,6 +100,9 @@ std::optional<WorkOrder> readWorkOrder(db::Database& db, qint64 number);
 
 // The number proposed for a new order: one more than the highest of every company.
 qint64 nextOrderNumber(db::Database& db);
+// The next number, taken inside the caller's transaction under the numbering lock that every
+// writer of a new order holds until it ends.
+qint64 takeOrderNumber(db::Database& db);
 // Inserts a new header under company `company` inside the caller's transaction, holding the
 // numbering lock until it ends. With `autoNumber` the number is taken here (the highest plus
 // one); otherwise header.M_OSE is written as typed. A clash throws db::DuplicateKey. Returns the

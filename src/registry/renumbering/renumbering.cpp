@@ -240,7 +240,7 @@ TransferResult transferVehicle(db::Database& db, const TransferRequest& request,
     report(QStringLiteral(" Criando novo Número de Ordem..."), true);
     db::Transaction t(db);
     // Two workstations giving numbers at once see each other's rows.
-    db::lockForWriting(db, QStringLiteral("MANCARRO.C_COD"));
+    lockFleet(db);
     if (!findVehicleIdentity(db, source, oldCode)) {
         result.message = TransferVehicleNotFound;
         return result;

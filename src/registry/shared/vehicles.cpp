@@ -424,6 +424,10 @@ std::optional<Refusal> checkVehicle(db::Database& db, const Vehicle& vehicle) {
     return std::nullopt;
 }
 
+void lockFleet(db::Database& db) {
+    db::lockForWriting(db, QStringLiteral("MANCARRO.C_COD"));
+}
+
 std::optional<Refusal> includeVehicle(db::Database& db, const Vehicle& vehicle,
                                       const QString& company) {
     if (auto r = checkVehicle(db, vehicle))
@@ -434,7 +438,7 @@ std::optional<Refusal> includeVehicle(db::Database& db, const Vehicle& vehicle,
     db::Transaction t(db);
     // The fleet number is unique over all companies. Checked under the lock that every writer
     // of fleet numbers takes, so a second workstation adding it waits and then gets the message.
-    db::lockForWriting(db, QStringLiteral("MANCARRO.C_COD"));
+    lockFleet(db);
     if (vehicleExists(db, code))
         return Refusal{QStringLiteral("Ecodi"), VehicleCodeTaken};
     // Trailers are hitched under the lock, so two workstations cannot hitch the same one.

@@ -211,11 +211,15 @@ vehicleCatalogueDescription(db::Database& db, const VehicleCatalogueField& f, co
 // column name). The first failure is returned with its tab and field.
 std::optional<Refusal> checkVehicle(db::Database& db, const Vehicle& vehicle);
 
+// Makes the writers of fleet numbers and of the fleet's km plan rows (a vehicle added or
+// renumbered, a service added, the plan completed) wait for one another until the open
+// transaction ends: each then reads the vehicles and services the others committed.
+void lockFleet(db::Database& db);
+
 // Inserts the vehicle in `company` (C_CON "A", C_ANTERIOR empty, C_NPE 0, C_FIL "001") with one
 // km plan row per service of the catalogue, in one transaction. Refused, writing nothing, by
 // checkVehicle, by a trailer that cannot be hitched and by a fleet number stored in any company
-// (checked under db::lockForWriting("MANCARRO.C_COD"), so two workstations adding it at once
-// cannot both pass).
+// (checked under lockFleet, so two workstations adding it at once cannot both pass).
 std::optional<Refusal> includeVehicle(db::Database& db, const Vehicle& vehicle,
                                       const QString& company);
 inline const QString VehicleCodeTaken = QStringLiteral("Nº de Ordem já cadastrado.");

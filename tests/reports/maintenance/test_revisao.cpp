@@ -17,6 +17,7 @@
 #include "reports/maintenance/revisao_os.h"
 #include "scripted_dialogs.h"
 #include "test_registry.h"
+#include "workstations.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -171,12 +172,13 @@ revisao_os::Selecao selection(const QString& firm = QStringLiteral("VIACAO TESTE
     return s;
 }
 
-void typedSet(db::Database& db, bool pendente = false) {
+void typedSet(db::Database& db, bool pendente = false,
+              const QString& sessao = QStringLiteral("A")) {
     revisao_os::revisaoSetorizada(db,
                                   {{"001", "010", "100     ", "000007"},
                                    {"001", "010", "200     ", "000007"},
                                    {"001", "020", "900     ", ""}},
-                                  pendente, QDate(2025, 3, 12), QStringLiteral("A"));
+                                  pendente, QDate(2025, 3, 12), sessao);
 }
 
 QStringList trimmed(QStringList texts) {
@@ -416,6 +418,27 @@ private slots:
         QCOMPARE(db::sessionKey(), ownKey);
     }
 
+    // Workstations printing the day's due list with its marks at once: each lists the same rows
+    // and the marks end on exactly those rows.
+    void dueListsAtOnce() {
+        TestDb t;
+        garage(t.db());
+        const QStringList failures =
+            testsupport::onWorkstations(t, 3, [&](db::Database& station, int w) {
+                revisao::DueParams p = day();
+                p.gerOs = true;
+                p.consolidar = true;
+                p.sessao = QStringLiteral("W%1").arg(w);
+                revisao::writeDue(station, p, dir_.filePath(QStringLiteral("w%1.txt").arg(w)));
+            });
+        QVERIFY2(failures.isEmpty(), qPrintable(failures.join(u'\n')));
+        for (int w = 0; w < 3; ++w)
+            QCOMPARE(
+                scratchRows(t.db(), QStringLiteral("W%1").arg(w)),
+                (QStringList{"001/100/010/10250.0", "001/200/020/10000.0", "001/300/010/12000.5"}));
+        QCOMPARE(marks(t.db()), (QStringList{"100/010", "200/020", "300/010"}));
+    }
+
     // The pending marks go on exactly the listed plan rows, by company, vehicle and service:
     // rows not due, another company's row of the same vehicle code and service, and an earlier
     // mark keep what they had. Company 001 lists more vehicles of one service than one
@@ -520,6 +543,22 @@ private slots:
         QCOMPARE(scratchRows(t.db(), "B"), QStringList{"001/100/020/5.0"});
         QCOMPARE(db::scalar(t.db(), "SELECT SUM(T_OSE) FROM MANTEMPO WHERE T_SESSAO = 'A'").toInt(),
                  14);
+        QCOMPARE(marks(t.db()), (QStringList{"100/010", "200/010"}));
+    }
+
+    // Workstations writing typed sets with their pending marks at once: each session keeps its
+    // own rows and the marks end on the typed rows.
+    void setorizadaEmVariasEstacoes() {
+        TestDb t;
+        workOrders(t.db());
+        const QStringList failures =
+            testsupport::onWorkstations(t, 3, [](db::Database& station, int w) {
+                typedSet(station, true, QStringLiteral("W%1").arg(w));
+            });
+        QVERIFY2(failures.isEmpty(), qPrintable(failures.join(u'\n')));
+        for (int w = 0; w < 3; ++w)
+            QCOMPARE(scratchRows(t.db(), QStringLiteral("W%1").arg(w)),
+                     (QStringList{"001/100/010/10250.0", "001/200/010/9999.9", "001/900/020/0.0"}));
         QCOMPARE(marks(t.db()), (QStringList{"100/010", "200/010"}));
     }
 
