@@ -117,6 +117,7 @@ private slots:
     void proposals();
     void dateExit_data();
     void dateExit();
+    void dateTypedAfterLimpar();
     void vehicleExit_data();
     void vehicleExit();
     void tankAndPumpExits();
@@ -296,6 +297,28 @@ void TestDigAba::dateExit() {
     QCOMPARE(d.lastText(), refusal);
     QCOMPARE(text(f, "dat") == date, refusal.isEmpty());
     QCOMPARE(enabled(f, "procurar"), refusal.isEmpty());
+}
+
+// "&Limpar" pressed by its letter empties the date and leaves the keyboard in it: the day and
+// month typed next are the fuelling's day, not today.
+void TestDigAba::dateTypedAfterLimpar() {
+    TestDb t;
+    garage(t.db());
+    ScriptedDialogs d;
+    TT_dig_aba f(t.db());
+    f.show();
+    f.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&f));
+    auto* dat = child<TDataEdit>(f, "dat");
+    QTRY_COMPARE(QApplication::focusWidget(), dat);
+    QTest::keyClicks(dat, "07032024");
+    child<QPushButton>(f, "limpar")->click();
+    QCOMPARE(QApplication::focusWidget(), dat);
+    QTest::keyClicks(dat, "0503");
+    QTest::keyClick(dat, Qt::Key_Return);
+    QCOMPARE(text(f, "dat"), QStringLiteral("05/03/2024"));
+    QVERIFY(!dat->hasFocus());
+    QVERIFY(d.shown.isEmpty());
 }
 
 // clang-format off
