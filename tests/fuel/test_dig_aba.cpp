@@ -306,18 +306,14 @@ void TestDigAba::dateTypedAfterLimpar() {
     garage(t.db());
     ScriptedDialogs d;
     TT_dig_aba f(t.db());
-    f.show();
-    f.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&f));
-    auto* dat = child<TDataEdit>(f, "dat");
-    QTRY_COMPARE(QApplication::focusWidget(), dat);
-    QTest::keyClicks(dat, "07032024");
+    QVERIFY(fixture::opened(f));
+    QTRY_COMPARE(fixture::focusName(), QStringLiteral("dat"));
+    fixture::keys("07032024");
     child<QPushButton>(f, "limpar")->click();
-    QCOMPARE(QApplication::focusWidget(), dat);
-    QTest::keyClicks(dat, "0503");
-    QTest::keyClick(dat, Qt::Key_Return);
+    QCOMPARE(fixture::focusName(), QStringLiteral("dat"));
+    fixture::keys("0503\r");
     QCOMPARE(text(f, "dat"), QStringLiteral("05/03/2024"));
-    QVERIFY(!dat->hasFocus());
+    QVERIFY(fixture::focusName() != QStringLiteral("dat"));
     QVERIFY(d.shown.isEmpty());
 }
 

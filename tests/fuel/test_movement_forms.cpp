@@ -40,7 +40,10 @@ using namespace fuel;
 using fixture::child;
 using fixture::click;
 using fixture::enabled;
+using fixture::focusName;
 using fixture::fx;
+using fixture::keys;
+using fixture::opened;
 using fixture::typeAndLeave;
 
 namespace {
@@ -100,31 +103,6 @@ void chooseWarehouse(QWidget& f) {
     auto* almox = child<QComboBox>(f, "todos_os_almox");
     almox->setCurrentIndex(0);
     emit almox->activated(0);
-}
-
-// Shows the form as the menu does and waits until it has the keyboard.
-bool opened(QWidget& form) {
-    form.show();
-    form.activateWindow();
-    return QTest::qWaitForWindowActive(&form);
-}
-
-QString focusName() {
-    QWidget* w = QApplication::focusWidget();
-    return w ? w->objectName() : QStringLiteral("<none>");
-}
-
-// Keys as the clerk types them into whatever has the keyboard: "\r" is Enter, "\t" Tab.
-void keys(const QString& typed) {
-    for (QChar c : typed) {
-        QWidget* at = QApplication::focusWidget();
-        if (c == u'\r')
-            QTest::keyClick(at, Qt::Key_Return);
-        else if (c == u'\t')
-            QTest::keyClick(at, Qt::Key_Tab);
-        else
-            QTest::keyClicks(at, QString(c));
-    }
 }
 
 } // namespace
