@@ -59,7 +59,13 @@ void EditControl::setMaxLength(int length) {
 }
 
 void EditControl::setText(const QString& text) {
-    QLineEdit::setText(template_.isEmpty() ? text : conformToMask(text));
+    if (template_.isEmpty()) {
+        QLineEdit::setText(text);
+        return;
+    }
+    QLineEdit::setText(conformToMask(text));
+    if (QLineEdit::text() == template_)
+        setCursorPosition(0);
 }
 
 void EditControl::setMaskTemplate(const QString& blankTemplate) {
@@ -227,6 +233,10 @@ void EditControl::typeIntoMask(QChar digit) {
         for (qsizetype i = pos; i < pos + selectedText().size(); ++i)
             if (isMaskSlot(template_, i))
                 t[i] = u' ';
+    } else if (t == template_) {
+        // An empty field fills from its start wherever the cursor was left (emptied by code while
+        // it had the keyboard, or sent to the end): a digit typed is never lost.
+        pos = 0;
     }
     while (pos < t.size() && !isMaskSlot(template_, pos))
         ++pos;

@@ -5,6 +5,7 @@
 #include "controls/intedit.h"
 #include "controls/keyboard_rules.h"
 #include "controls/textedit.h"
+#include "core/dialogs.h"
 
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
@@ -406,6 +407,26 @@ bool appliesTo(const QWidget* window) {
         if (window->inherits(qtOwn))
             return false;
     return true;
+}
+
+void ShownValues::keep(const QList<QLineEdit*>& fields) {
+    fields_.clear();
+    texts_.clear();
+    for (QLineEdit* f : fields) {
+        fields_ << f;
+        texts_ << f->text();
+    }
+}
+
+bool ShownValues::typedOver() const {
+    for (qsizetype i = 0; i < fields_.size(); ++i)
+        if (fields_.at(i) && fields_.at(i)->text() != texts_.at(i))
+            return true;
+    return false;
+}
+
+bool discardTyped(QWidget* form) {
+    return dialogs::yesNo(DiscardTyped, {}, form, true);
 }
 
 void install() {

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QList>
+#include <QPointer>
 #include <QString>
+#include <QStringList>
 
 class QLineEdit;
 class QPushButton;
@@ -43,6 +46,25 @@ void setSearchButton(QLineEdit* field, QPushButton* button);
 // Whether the rules apply to a window: forms and pickers, not Qt's own boxes, menus or the
 // main window.
 bool appliesTo(const QWidget* window);
+
+// What a form's value fields showed when it last loaded or cleared them, to tell whether the
+// clerk has typed over them since; a form asks before a reload or a close would lose that.
+class ShownValues {
+public:
+    // Remembers what `fields` show now (and which fields they are).
+    void keep(const QList<QLineEdit*>& fields);
+    // Something shown differs from what was kept.
+    bool typedOver() const;
+
+private:
+    QList<QPointer<QLineEdit>> fields_;
+    QStringList texts_;
+};
+
+inline const QString DiscardTyped =
+    QStringLiteral("Os valores digitados não foram gravados. Descartar os valores digitados ?");
+// Asks DiscardTyped (Enter answers No); true when the clerk lets them go.
+bool discardTyped(QWidget* form);
 
 // Puts the rules on the application (the program's start and the test programs call it once).
 void install();

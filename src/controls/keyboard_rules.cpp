@@ -13,6 +13,8 @@ namespace keyboardrules {
 
 namespace {
 
+constexpr const char* PanelCloseProperty = "keyboardrules_panelClose";
+
 std::function<void(QWidget*)>& helpKey() {
     static std::function<void(QWidget*)> f;
     return f;
@@ -34,6 +36,16 @@ QWidget* arrivingAt(QObject* watched) {
     if (!w || !(w == QApplication::focusWidget() || w->isWindow()))
         return nullptr;
     return formrules::appliesTo(w->window()) ? w : nullptr;
+}
+
+// The closing button of the innermost shown panel that holds `w`; null outside panels.
+QAbstractButton* panelCloseOf(const QWidget* w) {
+    for (const QWidget* p = w; p && !p->isWindow(); p = p->parentWidget())
+        if (auto* close =
+                qobject_cast<QAbstractButton*>(p->property(PanelCloseProperty).value<QObject*>());
+            close && p->isVisible())
+            return close;
+    return nullptr;
 }
 
 // A cell being edited keeps Esc to cancel the edit: its editor lies inside the grid's viewport.
@@ -72,6 +84,8 @@ protected:
 private:
     bool keyPress(QObject* watched, const QKeyEvent* key) {
         if (isEnter(key)) {
+            if (QWidget* at = arrivingAt(watched))
+                at->window()->setAttribute(Qt::WA_KeyboardFocusChange);
             auto* b = qobject_cast<QPushButton*>(watched);
             if (!b || !formrules::appliesTo(b->window()))
                 return false;
@@ -84,6 +98,11 @@ private:
             QWidget* at = arrivingAt(watched);
             if (!at || editingACell(at))
                 return false;
+            if (QAbstractButton* close = panelCloseOf(at)) {
+                if (close->isEnabled())
+                    close->click();
+                return true;
+            }
             QAbstractButton* sair = exitButtonOf(at->window());
             if (!sair)
                 return false;
@@ -133,6 +152,10 @@ private:
 
 void setHelpKey(std::function<void(QWidget*)> openHelp) {
     helpKey() = std::move(openHelp);
+}
+
+void setPanelClose(QWidget* panel, QAbstractButton* close) {
+    panel->setProperty(PanelCloseProperty, QVariant::fromValue<QObject*>(close));
 }
 
 QAbstractButton* exitButtonOf(const QWidget* window) {

@@ -9,8 +9,11 @@ class QWidget;
 // The keys every form answers alike, put on the application once by formrules::install():
 // - Enter on a focused push button presses it, and a focused push button is drawn as the
 //   window's default button, so the clerk sees what Enter will press;
-// - Esc presses the window's "&Sair" (nothing while it is disabled); a window without one keeps
-//   its own Esc;
+// - Enter moves the keyboard as the Tab key does, so the control it lands on shows its focus as
+//   after Tab (a check box its focus frame);
+// - Esc in a panel shown over a form (a password, print settings) closes that panel only;
+//   elsewhere it presses the window's "&Sair" (nothing while it is disabled); a window without
+//   one keeps its own Esc;
 // - F1 opens the help of the focused control or, failing that, of its form.
 namespace keyboardrules {
 
@@ -21,6 +24,10 @@ void setHelpKey(std::function<void(QWidget* focus)> openHelp);
 // The window's "&Sair": a visible button whose caption, without its mnemonic, is "Sair". Null
 // when it has none.
 QAbstractButton* exitButtonOf(const QWidget* window);
+
+// Makes `close` (the panel's "X" or "&Cancelar") what Esc presses while the keyboard is inside
+// `panel`.
+void setPanelClose(QWidget* panel, QAbstractButton* close);
 
 // The filter itself; formrules::install() creates it on the application.
 QObject* create(QObject* parent);

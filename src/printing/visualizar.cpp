@@ -1,6 +1,7 @@
 #include "printing/visualizar.h"
 
 #include "controls/intedit.h"
+#include "controls/keyboard_rules.h"
 #include "printing/text_printer.h"
 
 #include <QCloseEvent>
@@ -106,6 +107,7 @@ TT_Visualizar::TT_Visualizar(QWidget* parent)
     connect(fechar, &QPushButton::clicked, this, &QDialog::accept);
     connect(config, &QPushButton::clicked, this, [this] { showSettings(true); });
     connect(x, &QPushButton::clicked, this, [this] { showSettings(false); });
+    keyboardrules::setPanelClose(tela2_, x);
     connect(imprimir, &QPushButton::clicked, this, [this] {
         QPrinter printer(QPrinterInfo::defaultPrinter(), QPrinter::HighResolution);
         imprime(printer);

@@ -8,7 +8,9 @@
 #include "app/main_menu.h"
 #include "app/menu_table.h"
 #include "app_fixture.h"
+#include "controls/dataedit.h"
 #include "controls/keyboard_rules.h"
+#include "core/clock.h"
 #include "core/session.h"
 #include "db/database.h"
 #include "form_driver.h"
@@ -29,6 +31,7 @@
 #include <QMap>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStackedWidget>
 #include <QStandardPaths>
 #include <QTabBar>
 #include <QTabWidget>
@@ -155,6 +158,40 @@ QStringList clashes(QWidget* window, const QString& page,
     return faults;
 }
 
+// Makes a control reachable as the clerk would find it at some point: the pages that hold it
+// current, the panels that hold it shown and enabled. Undone when it goes.
+class Reveal {
+public:
+    Reveal(QWidget* control, QWidget* window) {
+        for (QWidget* w = control->parentWidget(); w && w != window; w = w->parentWidget()) {
+            if (auto* stack = qobject_cast<QStackedWidget*>(w->parentWidget()))
+                stack->setCurrentWidget(w);
+            else if (w->isHidden()) {
+                w->show();
+                shown_ << w;
+            }
+            if (w->testAttribute(Qt::WA_ForceDisabled)) {
+                w->setEnabled(true);
+                enabled_ << w;
+            }
+        }
+        settle();
+    }
+    ~Reveal() {
+        for (const QPointer<QWidget>& w : shown_)
+            if (w)
+                w->hide();
+        for (const QPointer<QWidget>& w : enabled_)
+            if (w)
+                w->setEnabled(false);
+    }
+    Reveal(const Reveal&) = delete;
+    Reveal& operator=(const Reveal&) = delete;
+
+private:
+    QList<QPointer<QWidget>> shown_, enabled_;
+};
+
 // The long-lived forms that were left without Esc.
 const QStringList EscForms = {
     QStringLiteral("TT_dig_aba"),  QStringLiteral("TT_dig_serv"), QStringLiteral("TT_dig_serv3"),
@@ -175,7 +212,10 @@ private slots:
         fixture::garage(garage_->db());
     }
     void cleanupTestCase() { garage_.reset(); }
-    void cleanup() { app::help::setOpener({}); }
+    void cleanup() {
+        app::help::setOpener({});
+        Clock::setFixed({});
+    }
 
     void everyForm_data() {
         QTest::addColumn<QString>("form");
@@ -231,6 +271,42 @@ private slots:
             }
         });
         faults.removeDuplicates();
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("\n    "))));
+    }
+
+    // In every date field of every form: emptied while it has the keyboard (as "&Limpar" does),
+    // the date typed next is the date the field keeps after Enter, unless a message said why not.
+    void typedDateIsKept_data() { everyForm_data(); }
+    void typedDateIsKept() {
+        QFETCH(QString, form);
+        Clock::setFixed(QDateTime(QDate(2026, 12, 16), QTime(10, 0)));
+        OpenForm f(form, *garage_);
+        QVERIFY(f.main.opened && f.form && f.active);
+        QWidget* w = f.form.get();
+        const QString typed = QStringLiteral("15/12/2026");
+        QStringList faults;
+        for (TDataEdit* date : w->findChildren<TDataEdit*>()) {
+            // A field shown only to display a date (hidden or disabled itself) takes no typing.
+            if (date->window() != w || date->isReadOnly() || date->isHidden() ||
+                date->testAttribute(Qt::WA_ForceDisabled))
+                continue;
+            Reveal reveal(date, w);
+            date->setFocus(Qt::TabFocusReason);
+            if (QApplication::focusWidget() != date) {
+                faults << QStringLiteral("%1: takes no keyboard").arg(nameOf(date));
+                continue;
+            }
+            date->setText(QString());
+            f.dialogs.clear();
+            QTest::keyClicks(date, QString(typed).remove(u'/'));
+            QTest::keyClick(date, Qt::Key_Return);
+            if (date->hasFocus())
+                QTest::keyClick(date, Qt::Key_Tab);
+            settle();
+            if (f.dialogs.shown.isEmpty() && date->text() != typed)
+                faults << QStringLiteral("%1: typed %2, shows \"%3\"")
+                              .arg(nameOf(date), typed, date->text());
+        }
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("\n    "))));
     }
 
@@ -308,6 +384,40 @@ private slots:
         const QStringList faults =
             clashes(w, panel, [&](const Action& a) { return shown->isAncestorOf(a.widget); });
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("\n    "))));
+    }
+
+    // Esc in a panel shown over a form closes that panel only; the form stays open.
+    void escClosesThePanelOnly_data() {
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<QString>("panel");
+        QTest::newRow("daily closing, release") << "TT_fechamento"
+                                                << "status";
+        QTest::newRow("daily closing, reopening") << "TT_fechamento"
+                                                  << "reabertura";
+        QTest::newRow("scheduling") << "TT_dvo_agendamento"
+                                    << "agendar";
+        QTest::newRow("defect follow-up") << "TT_dig_acompanhamento"
+                                          << "dig";
+    }
+    void escClosesThePanelOnly() {
+        QFETCH(QString, form);
+        QFETCH(QString, panel);
+        OpenForm f(form, *garage_);
+        QVERIFY(f.main.opened && f.form && f.active);
+        QWidget* w = f.form.get();
+        auto* shown = fixture::child<QWidget>(*w, panel);
+        shown->show();
+        settle();
+        QWidget* inside = nullptr;
+        for (QWidget* c : shown->findChildren<QWidget*>())
+            if (!inside && c->isVisible() && c->isEnabled() && (c->focusPolicy() & Qt::TabFocus))
+                inside = c;
+        QVERIFY(inside);
+        inside->setFocus(Qt::OtherFocusReason);
+        QCOMPARE(QApplication::focusWidget(), inside);
+        QTest::keyClick(inside, Qt::Key_Escape);
+        QVERIFY(!shown->isVisible());
+        QVERIFY(w->isVisible());
     }
 
     // In a grid cell being edited Esc cancels the edit and leaves the form open.

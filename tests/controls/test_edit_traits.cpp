@@ -65,6 +65,8 @@ private slots:
     void authorNoteWindow_data();
     void authorNoteWindow();
     void fieldsStayByTheirCaptions();
+    void emptiedMaskTakesTypingFromItsStart_data();
+    void emptiedMaskTakesTypingFromItsStart();
 };
 
 void TestEditTraits::keyFilter_data() {
@@ -293,6 +295,56 @@ void TestEditTraits::authorNoteWindow() {
     QVERIFY(backToTop);
     QCOMPARE(highest, wrapAt);
     QVERIFY(closedByClick);
+}
+
+void TestEditTraits::emptiedMaskTakesTypingFromItsStart_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("expected");
+
+    const QList<std::pair<QString, QString>> typed{
+        {QStringLiteral("TDataEdit"), QStringLiteral("14/12/2026")},
+        {QStringLiteral("THoraEdit"), QStringLiteral("09:30")},
+    };
+    for (const auto& [kind, expected] : typed) {
+        QString keys = expected;
+        keys.remove(u'/').remove(u':');
+        const QByteArray k = kind.toLatin1();
+        // A form's "Limpar" empties the field it leaves the keyboard in.
+        QTest::newRow(k + " emptied by code") << kind << "clear" << keys << expected;
+        QTest::newRow(k + " emptied by code to its mask") << kind << "mask" << keys << expected;
+        QTest::newRow(k + " cursor sent to the end") << kind << "end" << keys << expected;
+    }
+}
+
+// However an empty masked field came to have the keyboard, what is typed next fills it from its
+// first position and is what the form sees on exit (an empty date would become today's).
+void TestEditTraits::emptiedMaskTakesTypingFromItsStart() {
+    QFETCH(QString, kind);
+    QFETCH(QString, how);
+    QFETCH(QString, keys);
+    QFETCH(QString, expected);
+
+    ScriptedDialogs dialogs;
+    auto* edit = makeControl(kind);
+    edit->setText(kind == QStringLiteral("TDataEdit") ? QStringLiteral("05/03/2026")
+                                                      : QStringLiteral("07:15"));
+    EditForm form(edit);
+    QVERIFY(form.active);
+    form.enter();
+    if (how == QStringLiteral("mask"))
+        edit->setText(edit->maskTemplate());
+    else
+        edit->setText(QString());
+    if (how == QStringLiteral("end")) {
+        QTest::keyClick(edit, Qt::Key_End);
+    }
+    form.type(keys);
+    QCOMPARE(edit->text(), expected);
+    QTest::keyClick(edit, Qt::Key_Tab);
+    QCOMPARE(form.seenOnExit, QStringList{expected});
+    QVERIFY(dialogs.shown.isEmpty());
 }
 
 DARVO_TEST(TestEditTraits)

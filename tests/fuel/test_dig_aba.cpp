@@ -117,6 +117,7 @@ private slots:
     void proposals();
     void dateExit_data();
     void dateExit();
+    void dateTypedAfterLimpar();
     void vehicleExit_data();
     void vehicleExit();
     void tankAndPumpExits();
@@ -296,6 +297,24 @@ void TestDigAba::dateExit() {
     QCOMPARE(d.lastText(), refusal);
     QCOMPARE(text(f, "dat") == date, refusal.isEmpty());
     QCOMPARE(enabled(f, "procurar"), refusal.isEmpty());
+}
+
+// "&Limpar" pressed by its letter empties the date and leaves the keyboard in it: the day and
+// month typed next are the fuelling's day, not today.
+void TestDigAba::dateTypedAfterLimpar() {
+    TestDb t;
+    garage(t.db());
+    ScriptedDialogs d;
+    TT_dig_aba f(t.db());
+    QVERIFY(fixture::opened(f));
+    QTRY_COMPARE(fixture::focusName(), QStringLiteral("dat"));
+    fixture::keys("07032024");
+    child<QPushButton>(f, "limpar")->click();
+    QCOMPARE(fixture::focusName(), QStringLiteral("dat"));
+    fixture::keys("0503\r");
+    QCOMPARE(text(f, "dat"), QStringLiteral("05/03/2024"));
+    QVERIFY(fixture::focusName() != QStringLiteral("dat"));
+    QVERIFY(d.shown.isEmpty());
 }
 
 // clang-format off

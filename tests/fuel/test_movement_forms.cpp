@@ -4,6 +4,7 @@
 
 #include "controls/currencyedit.h"
 #include "controls/dataedit.h"
+#include "controls/form_rules.h"
 #include "core/clock.h"
 #include "core/generic.h"
 #include "form_driver.h"
@@ -16,11 +17,14 @@
 #include "fuel/stock_issue/i_estoque.h"
 #include "fuel/tank_and_pump_moves/dig_mbom.h"
 #include "fuel/tank_and_pump_moves/dig_odom.h"
+#include "lookups/caller_table.h"
+#include "lookups/con_func.h"
 #include "lookups/list_query.h"
 #include "scripted_dialogs.h"
 #include "stock_fixture.h"
 #include "test_registry.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
@@ -36,7 +40,10 @@ using namespace fuel;
 using fixture::child;
 using fixture::click;
 using fixture::enabled;
+using fixture::focusName;
 using fixture::fx;
+using fixture::keys;
+using fixture::opened;
 using fixture::typeAndLeave;
 
 namespace {
@@ -74,6 +81,30 @@ QStringList shown(const lookups::Picker& p, int c = -1) {
     return out;
 }
 
+// A day D that the daily closing can close: a fuelling of 100 litres against pumps of 200, which
+// asks for the release password "LIBERA"; employee 000123 may sign it.
+void closableDay(db::Database& db) {
+    fixture::stockSide(db);
+    fixture::Parameters p;
+    fixture::parameters(db, p);
+    db::execute(db, "UPDATE MANPARAM SET P_TOLER1 = 15, P_TOLER2 = 5");
+    db::execute(db, "INSERT INTO SEGURANCA (S_EMP, S_COD2) VALUES ('001', 'LIBERA')");
+    fixture::vehicle(db, {.cod = "1001"});
+    db::execute(db, "UPDATE MANCARRO SET P_MAT1 = ?", {fixture::Diesel});
+    fixture::pump(db, "001", "D");
+    fixture::fuelling(db, D, {.car = "1001", .odi = 100, .hkm = 300});
+    fixture::pumpDay(db, "001", "001", D, 0, 200, 100);
+    fixture::functionRow(db);
+    db::execute(db, "INSERT INTO FOLCONDI (C_CO, C_AT) VALUES ('01', 0)");
+    fixture::driver(db, "001", "000123", "ANA", 4);
+}
+
+void chooseWarehouse(QWidget& f) {
+    auto* almox = child<QComboBox>(f, "todos_os_almox");
+    almox->setCurrentIndex(0);
+    emit almox->activated(0);
+}
+
 } // namespace
 
 class TestMovementForms : public QObject {
@@ -86,6 +117,114 @@ private slots:
         Clock::setFixed(QDateTime(QDate(2024, 4, 1), QTime(10, 0)));
     }
     void cleanup() { Clock::setFixed({}); }
+
+    // An emptied date takes what is typed next: after "&Limpar" pressed by its letter (the
+    // keyboard stays in the date) and in the form opened again from the menu.
+    void pumpReadingsKeepTheTypedDate_data() {
+        QTest::addColumn<bool>("reopened");
+        QTest::newRow("after Limpar") << false;
+        QTest::newRow("opened again") << true;
+    }
+    void pumpReadingsKeepTheTypedDate() {
+        QFETCH(bool, reopened);
+        TestDb t;
+        fixture::pump(t.db(), "001", "D");
+        ScriptedDialogs d;
+        TT_dig_mbom f(t.db());
+        QVERIFY(opened(f));
+        keys("10032024");
+        if (reopened) {
+            f.close();
+            QVERIFY(opened(f));
+        } else {
+            child<QPushButton>(f, "limpar")->click();
+        }
+        QTRY_COMPARE(focusName(), QString("dat"));
+        QCOMPARE(fixture::text(f, "dat"), TDataEdit::Blank);
+        keys("09032024\r");
+        QCOMPARE(fixture::text(f, "dat"), QString("09/03/2024"));
+        QCOMPARE(focusName(), QString("bom"));
+        QVERIFY(d.shown.isEmpty());
+    }
+
+    // From the last field, Enter and Tab go on to the button that saves what is shown, not back
+    // to the day (whose Enter would load the row again over the typing).
+    void pumpReadingsLastFieldGoesOnToTheSave_data() {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<bool>("stored");
+        QTest::addColumn<QString>("save");
+        QTest::newRow("Enter, stored row") << "\r" << true << "alterar";
+        QTest::newRow("Tab, stored row") << "\t" << true << "alterar";
+        QTest::newRow("Enter, new row") << "\r" << false << "incluir";
+        QTest::newRow("Tab, new row") << "\t" << false << "incluir";
+    }
+    void pumpReadingsLastFieldGoesOnToTheSave() {
+        QFETCH(QString, key);
+        QFETCH(bool, stored);
+        QFETCH(QString, save);
+        TestDb t;
+        fixture::pump(t.db(), "001", "D");
+        fixture::tank(t.db(), "001", "D");
+        if (stored)
+            fixture::pumpDay(t.db(), "001", "001", D, 100, 200, 0);
+        ScriptedDialogs d;
+        TT_dig_mbom f(t.db());
+        QVERIFY(opened(f));
+        keys("10032024\r1\r");
+        QCOMPARE(focusName(), QString("ini"));
+        keys("100\r350\r\r1" + key);
+        QCOMPARE(focusName(), save);
+        QCOMPARE(value(f, "enc"), fx(350));
+        d.answer(dialogs::Answer::Ok);
+        keys("\r");
+        QCOMPARE(fixture::pumpReadings(t.db(), "001", "001"), QStringList{"10/03 100.0 350.0 0.0"});
+    }
+
+    // Passing through the day and pump of the row shown keeps what was typed; another row is
+    // loaded over it, and the form closed, only when the clerk lets the typing go.
+    void pumpReadingsAskBeforeLosingTheTyping() {
+        TestDb t;
+        fixture::pump(t.db(), "001", "D");
+        fixture::pumpDay(t.db(), "001", "001", D.addDays(-1), 100, 150, 0);
+        fixture::pumpDay(t.db(), "001", "001", D, 150, 200, 0);
+        ScriptedDialogs d;
+        TT_dig_mbom f(t.db());
+        QVERIFY(opened(f));
+        keys("10032024\r1\r\r350\r");
+        QCOMPARE(value(f, "enc"), fx(350));
+        child<QWidget>(f, "dat")->setFocus();
+        keys("\r\r");
+        QCOMPARE(value(f, "enc"), fx(350));
+        QVERIFY(enabled(f, "alterar"));
+        QVERIFY(d.shown.isEmpty());
+
+        child<QWidget>(f, "dat")->setFocus();
+        keys("09032024\r");
+        QCOMPARE(d.texts(), QStringList{formrules::DiscardTyped});
+        QCOMPARE(fixture::text(f, "dat"), QString("10/03/2024"));
+        QCOMPARE(value(f, "enc"), fx(350));
+        QVERIFY(enabled(f, "alterar"));
+
+        d.clear();
+        d.answer(dialogs::Answer::Yes);
+        child<QWidget>(f, "dat")->setFocus();
+        keys("09032024\r");
+        QCOMPARE(d.texts(), QStringList{formrules::DiscardTyped});
+        QCOMPARE(value(f, "enc"), fx(150));
+
+        child<QWidget>(f, "enc")->setFocus();
+        keys("175\r");
+        d.clear();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QCOMPARE(d.texts(), QStringList{formrules::DiscardTyped});
+        QVERIFY(f.isVisible());
+        QCOMPARE(value(f, "enc"), fx(175));
+        d.answer(dialogs::Answer::Yes);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QVERIFY(!f.isVisible());
+        QCOMPARE(fixture::pumpReadings(t.db(), "001", "001"),
+                 QStringList({"09/03 100.0 150.0 0.0", "10/03 150.0 200.0 0.0"}));
+    }
 
     // A new reading starts at the last end reading; the total follows the meter's turn-over;
     // other uses need a tank; the saved row comes back for "&Alterar".
@@ -444,19 +583,7 @@ private slots:
     // day "com senha"; reopening asks for it again.
     void closingWithPassword() {
         TestDb t;
-        fixture::stockSide(t.db());
-        fixture::Parameters p;
-        fixture::parameters(t.db(), p);
-        db::execute(t.db(), "UPDATE MANPARAM SET P_TOLER1 = 15, P_TOLER2 = 5");
-        db::execute(t.db(), "INSERT INTO SEGURANCA (S_EMP, S_COD2) VALUES ('001', 'LIBERA')");
-        fixture::vehicle(t.db(), {.cod = "1001"});
-        db::execute(t.db(), "UPDATE MANCARRO SET P_MAT1 = ?", {fixture::Diesel});
-        fixture::pump(t.db(), "001", "D");
-        fixture::fuelling(t.db(), D, {.car = "1001", .odi = 100, .hkm = 300});
-        fixture::pumpDay(t.db(), "001", "001", D, 0, 200, 100);
-        fixture::functionRow(t.db());
-        db::execute(t.db(), "INSERT INTO FOLCONDI (C_CO, C_AT) VALUES ('01', 0)");
-        fixture::driver(t.db(), "001", "000123", "ANA", 4);
+        closableDay(t.db());
         ScriptedDialogs d;
         TT_fechamento f(t.db());
         f.show();
@@ -464,9 +591,7 @@ private slots:
         typeAndLeave(f, "dat", "10/03/2024");
         click(f, "fechar");
         QCOMPARE(d.texts(), QStringList{NoWarehouseGiven});
-        auto* almox = child<QComboBox>(f, "todos_os_almox");
-        almox->setCurrentIndex(0);
-        emit almox->activated(0);
+        chooseWarehouse(f);
         typeAndLeave(f, "fun", "123");
         click(f, "fechar");
         QVERIFY(child<QFrame>(f, "status")->isVisible());
@@ -496,6 +621,80 @@ private slots:
         QCOMPARE(fixture::count(t.db(), "SELECT COUNT(*) FROM MANFECHAMENTO"), 0);
         QCOMPARE(fixture::count(t.db(), "SELECT COUNT(*) FROM ESTMOVIM"), 0);
         QCOMPARE(child<QLabel>(f, "des_dat")->text(), QString());
+    }
+
+    // The day typed after "&Limpar" (pressed by its letter, the keyboard still in the date) is
+    // the day closed, not today.
+    void closingTheTypedDay() {
+        TestDb t;
+        closableDay(t.db());
+        ScriptedDialogs d;
+        TT_fechamento f(t.db());
+        QVERIFY(opened(f));
+        QCOMPARE(focusName(), QString("dat"));
+        keys("01042024");
+        child<QPushButton>(f, "limpar")->click();
+        QCOMPARE(focusName(), QString("dat"));
+        keys("10032024\r123\r");
+        QCOMPARE(fixture::text(f, "dat"), QString("10/03/2024"));
+        chooseWarehouse(f);
+        click(f, "fechar");
+        QVERIFY(child<QFrame>(f, "status")->isVisible());
+        QCOMPARE(focusName(), QString("sen1"));
+        keys("LIBERA\r");
+        QCOMPARE(fixture::count(t.db(), "SELECT COUNT(*) FROM MANFECHAMENTO"), 1);
+        QCOMPARE(fixture::count(t.db(), "SELECT COUNT(*) FROM MANFECHAMENTO WHERE F_DAT = ?", {D}),
+                 1);
+    }
+
+    // Esc in the password panel closes the panel only: the form stays with the checks' results.
+    // Enter moves on from "Consolidar" and both tolerances, and the check box reached so shows
+    // its focus. After the employee picker the keyboard is in "Registro" and typed values stay.
+    void closingKeys() {
+        TestDb t;
+        closableDay(t.db());
+        ScriptedDialogs d;
+        TT_fechamento f(t.db());
+        QVERIFY(opened(f));
+        keys("10032024\r123\r");
+        chooseWarehouse(f);
+        click(f, "fechar");
+        QVERIFY(child<QFrame>(f, "status")->isVisible());
+        keys("LIB");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QVERIFY(f.isVisible());
+        QVERIFY(!child<QFrame>(f, "status")->isVisible());
+        QCOMPARE(value(f, "con_bom"), fx(200));
+        QCOMPARE(value(f, "con_car"), fx(100));
+        QVERIFY(enabled(f, "fechar"));
+        QVERIFY(f.isAncestorOf(QApplication::focusWidget()));
+        QCOMPARE(fixture::count(t.db(), "SELECT COUNT(*) FROM MANFECHAMENTO"), 0);
+
+        for (const char* field : {"consolidar", "toler1", "toler2"}) {
+            child<QWidget>(f, field)->setFocus();
+            keys("\r");
+            QVERIFY2(focusName() != field, field);
+        }
+        auto* box = child<QCheckBox>(f, "consolidar");
+        child<QWidget>(f, "fun")->setFocus();
+        keys("\r");
+        QCOMPARE(focusName(), QString("consolidar"));
+        const QImage focused = box->grab().toImage();
+        child<QWidget>(f, "dat")->setFocus();
+        QVERIFY2(box->grab().toImage() != focused, "the check box looks the same with the focus");
+
+        child<QWidget>(f, "toler1")->setFocus();
+        keys("25\r");
+        child<QWidget>(f, "fun")->setFocus();
+        d.onModal = [](QDialog*) {
+            lookups::returnTo(lookups::TT_con_func::FormName, TT_fechamento::CallerCode, "000123");
+            return int(QDialog::Accepted);
+        };
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F4);
+        QCOMPARE(d.modalForms, QStringList{lookups::TT_con_func::FormName});
+        QCOMPARE(fixture::text(f, "fun"), QString("000123"));
+        QCOMPARE(focusName(), QString("fun"));
+        QCOMPARE(value(f, "toler1"), fx(25));
     }
 };
 

@@ -1,6 +1,7 @@
 // The registry forms and pickers of the fleet catalogues, driven by objectName.
 
 #include "controls/currencyedit.h"
+#include "controls/form_rules.h"
 #include "controls/intedit.h"
 #include "controls/textedit.h"
 #include "db/error_policy.h"
@@ -84,6 +85,7 @@ private slots:
     void registryCycle_data();
     void registryCycle();
     void duplicateKeyKeepsTheForm();
+    void typedFieldsStayUntilLetGo();
     void negativeTyresRefused();
     void engineFlagFixedOnceIncluded();
     void bodyChecksComeBeforeTheQuestion();
@@ -224,6 +226,45 @@ void TestCatalogueForms::registryCycle() {
 }
 
 // The number of tyres cannot be negative: refused with the message, the field keeps its value.
+// The code's exit loads its record over the fields only when nothing typed would be lost: the
+// code the typing belongs to keeps it (Enter passing through the code), another code's record
+// replaces it when the clerk lets it go, and a code not found keeps it as ever.
+void TestCatalogueForms::typedFieldsStayUntilLetGo() {
+    CatalogueForm f(chassisForm(), db());
+    f.show();
+    for (const char* code : {"7", "8"}) {
+        typeAndLeave(f, "Ecodi", code);
+        setDescription(f, QStringLiteral("CHASSI ") + code);
+        dialogs_->answer(dialogs::Answer::Ok);
+        f.IncluirClick();
+    }
+    dialogs_->clear();
+    typeAndLeave(f, "Ecodi", "7");
+    setDescription(f, QStringLiteral("TYPED"));
+    typeAndLeave(f, "Ecodi", "7");
+    QCOMPARE(description(f), QStringLiteral("TYPED"));
+    QCOMPARE(buttons(f), QStringLiteral("011"));
+    QVERIFY(dialogs_->shown.isEmpty());
+
+    typeAndLeave(f, "Ecodi", "8");
+    QCOMPARE(dialogs_->texts(), QStringList{formrules::DiscardTyped});
+    QCOMPARE(f.codeField()->text(), QStringLiteral("007"));
+    QCOMPARE(description(f), QStringLiteral("TYPED"));
+    QCOMPARE(buttons(f), QStringLiteral("011"));
+
+    dialogs_->clear();
+    typeAndLeave(f, "Ecodi", "9");
+    QVERIFY(dialogs_->shown.isEmpty());
+    QCOMPARE(description(f), QStringLiteral("TYPED"));
+    QCOMPARE(buttons(f), QStringLiteral("100"));
+
+    dialogs_->answer(dialogs::Answer::Yes);
+    typeAndLeave(f, "Ecodi", "8");
+    QCOMPARE(dialogs_->texts(), QStringList{formrules::DiscardTyped});
+    QCOMPARE(description(f), QStringLiteral("CHASSI 8"));
+    QCOMPARE(buttons(f), QStringLiteral("011"));
+}
+
 void TestCatalogueForms::negativeTyresRefused() {
     CatalogueForm f(chassisForm(), db());
     f.show();
@@ -277,8 +318,12 @@ void TestCatalogueForms::engineFlagFixedOnceIncluded() {
         QStringLiteral("S"));
     QVERIFY(sim->isChecked());
 
+    // The choice changed over the cleared form gives way to the type's own when let go.
     nao->setChecked(true);
+    dialogs_->clear();
+    dialogs_->answer(dialogs::Answer::Yes);
     typeAndLeave(f, "Ecodi", QStringLiteral("1"));
+    QCOMPARE(dialogs_->texts(), QStringList{formrules::DiscardTyped});
     QVERIFY(sim->isChecked());
     QVERIFY(!sim->isEnabled() && !nao->isEnabled());
     f.AlterarClick();

@@ -2,6 +2,7 @@
 
 #include "controls/dataedit.h"
 #include "controls/intedit.h"
+#include "controls/keyboard_rules.h"
 #include "core/clock.h"
 #include "core/dialogs.h"
 #include "core/generic.h"
@@ -295,6 +296,7 @@ TT_dig_acompanhamento::TT_dig_acompanhamento(db::Database& db, QWidget* parent)
     connect(gravar, &QPushButton::clicked, this, db::handled(this, [this] { FecharClick(); }));
     connect(desfazer, &QPushButton::clicked, this, db::handled(this, [this] { BitBtn1Click(); }));
     connect(fechaX, &QPushButton::clicked, this, [this] { Label6Click(); });
+    keyboardrules::setPanelClose(dig_, fechaX);
 
     db::runHandled(
         [this] {

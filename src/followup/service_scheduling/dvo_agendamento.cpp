@@ -2,6 +2,7 @@
 
 #include "controls/currencyedit.h"
 #include "controls/dataedit.h"
+#include "controls/keyboard_rules.h"
 #include "controls/textedit.h"
 #include "core/clock.h"
 #include "core/dialogs.h"
@@ -334,6 +335,7 @@ QWidget* TT_dvo_agendamento::painel(const QString& name, const QString& title) {
     x->setFlat(true);
     g->addWidget(x, 0, 1, Qt::AlignRight);
     connect(x, &QPushButton::clicked, this, [this] { fechaPainel(); });
+    keyboardrules::setPanelClose(p, x);
     p->resize(520, 360);
     p->hide();
     return p;

@@ -2,6 +2,7 @@
 
 #include "controls/currencyedit.h"
 #include "controls/dataedit.h"
+#include "controls/keyboard_rules.h"
 #include "controls/textedit.h"
 #include "core/dialogs.h"
 #include "core/generic.h"
@@ -165,6 +166,7 @@ TT_fechamento::TT_fechamento(db::Database& db, QWidget* parent)
         frame->hide();
         layout->addWidget(frame);
         connect(x, &QPushButton::clicked, this, &TT_fechamento::hidePanels);
+        keyboardrules::setPanelClose(frame, x);
         // Enter on the password confirms it.
         connect(field, &QLineEdit::returnPressed, ok, &QPushButton::click);
         return std::pair{frame, ok};
@@ -180,8 +182,9 @@ TT_fechamento::TT_fechamento(db::Database& db, QWidget* parent)
     groups_ = {ident, media, bombas, progresso, grid, fechar_, limpar};
 
     auto* enter = new lookups::EnterMovesFocus(this);
-    enter->watch(dat_);
-    enter->watch(requester_->fun());
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{dat_, requester_->fun(), consolidar_, toler1_, toler2_})
+        enter->watch(w);
     reabrir_->setEnabled(false);
     fechar_->setEnabled(false);
     for (QPushButton* b : findChildren<QPushButton*>())
@@ -194,7 +197,6 @@ TT_fechamento::TT_fechamento(db::Database& db, QWidget* parent)
     connect(consolidar_, &QCheckBox::clicked, this, handled(&TT_fechamento::datExit));
     connect(requester_->fun(), &EditControl::exited, this,
             [this] { run([this] { requester_->exit(generic::cod_empresa.trimmed()); }); });
-    connect(requester_, &RequesterField::pickerClosed, this, &TT_fechamento::FormActivate);
     connect(empresas_, &CompanyCombo::switched, this, handled(&TT_fechamento::FormActivate));
     connect(almox_, &QComboBox::activated, this,
             [this] { generic::almoxarifado_atual = almox_->currentText().left(3); });
@@ -326,6 +328,11 @@ void TT_fechamento::hidePanels() {
     empresas_->setEnabled(true);
     for (QWidget* w : groups_)
         w->setEnabled(true);
+    // The keyboard goes back to the form, where the panel was asked from.
+    if (fechar_->isEnabled())
+        fechar_->setFocus();
+    else
+        dat_->setFocus();
 }
 
 void TT_fechamento::LiberarClick() {

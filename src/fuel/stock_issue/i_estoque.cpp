@@ -57,12 +57,12 @@ RequesterField::RequesterField(db::Database& db, const QString& pickerCode, QWid
     grid->addWidget(fun_, row, 1);
     grid->addWidget(consulta, row, 2);
     grid->addWidget(des_fun_, row, 3, 1, 2);
+    // The chosen number goes into the field, which keeps the keyboard; the form's other values
+    // stay as typed.
     connect(consulta, &QPushButton::clicked, this, [this, pickerCode] {
         db::runHandled(
             [&] {
-                lookups::openPicker<lookups::TT_con_func>(form_, pickerCode, {fun_, {}, nullptr},
-                                                          db_);
-                emit pickerClosed();
+                lookups::openPicker<lookups::TT_con_func>(form_, pickerCode, {fun_, {}, fun_}, db_);
             },
             form_);
     });
@@ -199,7 +199,6 @@ TT_I_estoque::TT_I_estoque(db::Database& db, QWidget* parent)
     connect(dat_, &EditControl::exited, this, [this] { run([this] { datExit(); }); });
     connect(requester_->fun(), &EditControl::exited, this,
             [this] { run([this] { requester_->exit(generic::cod_empresa.trimmed()); }); });
-    connect(requester_, &RequesterField::pickerClosed, this, &TT_I_estoque::FormActivate);
     connect(empresas_, &CompanyCombo::switched, this, [this] { run([this] { LimparClick(); }); });
     connect(procurar_, &QPushButton::clicked, this, [this] { run([this] { ProcurarClick(); }); });
     connect(fechar_, &QPushButton::clicked, this, [this] { run([this] { FecharClick(); }); });

@@ -39,10 +39,6 @@ public:
     // maintenance group or of another company (Cancel empties the field).
     void exit(const QString& company);
 
-signals:
-    // The picker closed (the forms activate again).
-    void pickerClosed();
-
 private:
     db::Database& db_;
     QWidget* form_;

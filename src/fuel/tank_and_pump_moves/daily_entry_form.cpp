@@ -13,6 +13,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QShowEvent>
@@ -83,7 +84,7 @@ QPushButton* DailyEntryForm::lookupButton(const QString& name, const QString& hi
     return registry::parts::searchButton(name, hint, this);
 }
 
-void DailyEntryForm::finish(QPushButton* extra) {
+void DailyEntryForm::finish(QWidget* lastField, QPushButton* extra) {
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     auto* limpar =
@@ -101,6 +102,63 @@ void DailyEntryForm::finish(QPushButton* extra) {
     auto* enter = new lookups::EnterMovesFocus(this);
     for (EditControl* e : findChildren<EditControl*>())
         enter->watch(e);
+    // Watched after the fields' Enter, so it is asked first.
+    lastField_ = lastField;
+    lastField->installEventFilter(this);
+    // The buttons come after the fields, as the clerk reaches them.
+    QWidget* previous = lastField;
+    for (QWidget* b : {incluir_, alterar_, extra, limpar, sair})
+        if (b) {
+            setTabOrder(previous, b);
+            previous = b;
+        }
+    keepShown();
+}
+
+bool DailyEntryForm::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == lastField_ && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) &&
+            (incluir_->isEnabled() || alterar_->isEnabled())) {
+            focusSave();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void DailyEntryForm::focusSave() {
+    if (incluir_->isEnabled())
+        incluir_->setFocus();
+    else if (alterar_->isEnabled())
+        alterar_->setFocus();
+}
+
+void DailyEntryForm::keepShown() {
+    QList<QLineEdit*> fields;
+    for (EditControl* e : findChildren<EditControl*>())
+        if (e != dat_ && e != cod_)
+            fields << e;
+    shown_.keep(fields);
+}
+
+bool DailyEntryForm::keepTyped() {
+    if (!day().isValid() || codeText().isEmpty() || !shown_.typedOver())
+        return false;
+    if (loaded_ && *loaded_ == std::pair{day(), codeText()})
+        return true;
+    if (formrules::discardTyped(this)) {
+        keepShown();
+        return false;
+    }
+    if (loaded_) {
+        dat_->setDate(loaded_->first);
+        cod_->setText(loaded_->second);
+    } else {
+        dat_->setText(QString());
+        cod_->setText(QString());
+    }
+    return true;
 }
 
 void DailyEntryForm::take(const EscolhaMovimento& chosen, const std::function<void()>& codeExit) {
@@ -128,6 +186,10 @@ void DailyEntryForm::showEvent(QShowEvent* event) {
 }
 
 void DailyEntryForm::closeEvent(QCloseEvent* event) {
+    if (shown_.typedOver() && !formrules::discardTyped(this)) {
+        event->ignore();
+        return;
+    }
     run([this] {
         LimparClick();
         LimparClick();
@@ -136,6 +198,8 @@ void DailyEntryForm::closeEvent(QCloseEvent* event) {
 }
 
 void DailyEntryForm::datExit() {
+    if (keepTyped())
+        return;
     incluir_->setEnabled(false);
     alterar_->setEnabled(false);
     beforeLoad();
@@ -147,8 +211,11 @@ void DailyEntryForm::datExit() {
             return;
         }
     }
-    if (day().isValid() && !codeText().isEmpty())
+    if (day().isValid() && !codeText().isEmpty()) {
         load();
+        loaded_ = std::pair{day(), codeText()};
+        keepShown();
+    }
 }
 
 void DailyEntryForm::written(Written done) {
@@ -160,6 +227,8 @@ void DailyEntryForm::LimparClick() {
     incluir_->setEnabled(false);
     alterar_->setEnabled(false);
     clearFields();
+    loaded_.reset();
+    keepShown();
     if (!codeText().isEmpty()) {
         cod_->setText(QString());
         des_->clear();

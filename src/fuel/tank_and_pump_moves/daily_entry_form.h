@@ -1,5 +1,6 @@
 #pragma once
 
+#include "controls/form_rules.h"
 #include "core/fixed.h"
 #include "core/generic.h"
 #include "core/session.h"
@@ -10,6 +11,8 @@
 
 #include <QWidget>
 #include <functional>
+#include <optional>
+#include <utility>
 
 class QGridLayout;
 class QGroupBox;
@@ -25,7 +28,8 @@ namespace fuel {
 // or tank) that name one row, the date exit that refuses a future or closed day and loads the row
 // when both are given, "&Incluir"/"&Alterar" enabled by what was found, and "&Limpar" that clears
 // the code first and the date on a second click. Long-lived windows, always on top; closing
-// clears them.
+// clears them. Values typed and not saved are never lost without asking: passing through the
+// day and code of the row they belong to keeps them, and loading another row or closing asks.
 class DailyEntryForm : public QWidget {
     Q_OBJECT
 public:
@@ -56,8 +60,14 @@ protected:
         lookup->onChoose = [this, codeExit](const EscolhaMovimento& e) { take(e, codeExit); };
         lookups::runPicker(std::move(lookup));
     }
-    // Adds the buttons, "&Saldos" first when given, and watches Enter on every field.
-    void finish(QPushButton* extra = nullptr);
+    // Adds the buttons, "&Saldos" first when given, after the fields in the Tab order, and
+    // watches Enter on every field; Enter in `lastField` goes on to the save button.
+    void finish(QWidget* lastField, QPushButton* extra = nullptr);
+    // The keyboard to "&Incluir" or "&Alterar", whichever saves what is shown.
+    void focusSave();
+    // Before a row is loaded over the fields: true when they hold typed, unsaved values that stay
+    // (the row they belong to, or the clerk kept them: the day and code shown go back to it).
+    bool keepTyped();
 
     // The date exit after the common steps: loads the row of a valid day and a filled code.
     virtual void beforeLoad() {}
@@ -77,6 +87,7 @@ protected:
 
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
     TDataEdit* dat_;
     TTextEdit* cod_;
@@ -86,8 +97,15 @@ protected:
 
 private:
     void take(const EscolhaMovimento& chosen, const std::function<void()>& codeExit);
+    // The fields apart from the day and the code, as they are now, count as untyped.
+    void keepShown();
 
     db::Database& db_;
+    QWidget* lastField_ = nullptr;
+    // The day and code of the row the fields were loaded for; none before a load or after
+    // "&Limpar".
+    std::optional<std::pair<QDate, QString>> loaded_;
+    formrules::ShownValues shown_;
 };
 
 } // namespace fuel

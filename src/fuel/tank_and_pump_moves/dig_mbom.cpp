@@ -42,7 +42,7 @@ TT_dig_mbom::TT_dig_mbom(db::Database& db, QWidget* parent)
     outros->addWidget(tan_, 1, 1);
     outros->addWidget(consultaTan, 1, 2);
     outros->addWidget(des_tan_, 1, 3);
-    finish();
+    finish(tan_);
 
     connect(cod_, &EditControl::exited, this, handled(&TT_dig_mbom::bomExit));
     connect(tan_, &EditControl::exited, this, handled(&TT_dig_mbom::tanExit));
@@ -60,6 +60,8 @@ void TT_dig_mbom::openReadings() {
 }
 
 void TT_dig_mbom::bomExit() {
+    if (keepTyped())
+        return;
     des_->clear();
     tipoBomba_.clear();
     if (!codeText().isEmpty()) {

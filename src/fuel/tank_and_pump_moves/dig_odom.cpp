@@ -51,7 +51,7 @@ TT_dig_odom::TT_dig_odom(db::Database& db, QWidget* parent)
         e->setEnabled(false);
     saldos_ = named(new QPushButton(QStringLiteral("Sal&dos"), this), QStringLiteral("saldos"));
     saldos_->setEnabled(false);
-    finish(saldos_);
+    finish(per_, saldos_);
 
     connect(cod_, &EditControl::exited, this, handled(&TT_dig_odom::tanExit));
     for (TCurrencyEdit* e : {ent_, ent2_, cdi_})
@@ -68,6 +68,8 @@ void TT_dig_odom::openMovements() {
 }
 
 void TT_dig_odom::tanExit() {
+    if (keepTyped())
+        return;
     des_->clear();
     if (!codeText().isEmpty()) {
         if (const std::optional<lookups::Tank> t = lookups::findTank(database(), codeText())) {
@@ -127,10 +129,7 @@ void TT_dig_odom::recalcula() {
 
 void TT_dig_odom::perExit() {
     recalcula();
-    if (incluir_->isEnabled())
-        incluir_->setFocus();
-    else if (alterar_->isEnabled())
-        alterar_->setFocus();
+    focusSave();
 }
 
 void TT_dig_odom::save(const QString& operation) {

@@ -1,6 +1,7 @@
 #include "registry/shared/catalogue_form.h"
 
 #include "controls/currencyedit.h"
+#include "controls/form_rules.h"
 #include "controls/intedit.h"
 #include "controls/textedit.h"
 #include "core/dialogs.h"
@@ -171,6 +172,25 @@ CatalogueForm::CatalogueForm(const CatalogueFormSpec& setup, db::Database& db, Q
         button(QStringLiteral("&Sair"), QStringLiteral("sair"), &CatalogueForm::SairClick);
     layout->addLayout(buttons);
     setButtons(false, false, false);
+    kept_ = shown().values;
+}
+
+bool CatalogueForm::typedOver() const {
+    return shown().values != kept_;
+}
+
+bool CatalogueForm::keepTyped(const QString& key) {
+    if (!typedOver())
+        return false;
+    if (lookedUp_ == key)
+        return true;
+    // A code not found keeps what the fields hold: only a record found would replace it.
+    bool found = false;
+    db::runHandled([&] { found = findInCatalogue(db_, *setup_.catalogue, key).has_value(); }, this);
+    if (!found || formrules::discardTyped(this))
+        return false;
+    code_->setText(lookedUp_.value_or(QString()));
+    return true;
 }
 
 QString CatalogueForm::code() const {
@@ -276,10 +296,13 @@ void CatalogueForm::setButtons(bool incluir, bool excluir, bool alterar) {
 }
 
 void CatalogueForm::EcodiExit() {
+    const QString key = code();
+    if (!key.isEmpty() && keepTyped(key))
+        return;
     setButtons(false, false, false);
     if (panel_)
         panel_->lookingUp();
-    const QString key = code();
+    lookedUp_ = key;
     if (key.isEmpty())
         return;
     db::runHandled(
@@ -298,6 +321,8 @@ void CatalogueForm::EcodiExit() {
                 showRecord(*found);
             if (panel_)
                 panel_->lookedUp(key, found ? &*found : nullptr);
+            if (found)
+                kept_ = shown().values;
             setButtons(!found, bool(found), bool(found));
         },
         this);
@@ -368,6 +393,8 @@ void CatalogueForm::LimparClick() {
     if (panel_)
         panel_->cleared();
     setButtons(false, false, false);
+    lookedUp_.reset();
+    kept_ = shown().values;
     code_->setFocus(Qt::OtherFocusReason);
 }
 

@@ -8,7 +8,9 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVariantMap>
 #include <functional>
+#include <optional>
 
 class QLabel;
 class QPushButton;
@@ -117,6 +119,11 @@ private:
     };
 
     void setButtons(bool incluir, bool excluir, bool alterar);
+    // The fields show something other than what was last loaded or cleared: typed, unsaved.
+    bool typedOver() const;
+    // Before the code's exit loads a record over typed values: true when they stay (the code is
+    // the one they belong to, or the clerk kept them and the code went back).
+    bool keepTyped(const QString& key);
     void showRecord(const CatalogueRecord& record);
     void clearFields();
     // Shows a refusal and focuses its field; false when there is none.
@@ -131,6 +138,9 @@ private:
     TTextEdit* code_;
     QList<Control> controls_;
     CatalogueFormPanel* panel_ = nullptr;
+    // The code last looked up, and the fields as they were last loaded or cleared.
+    std::optional<QString> lookedUp_;
+    QVariantMap kept_;
     QPushButton* incluir_;
     QPushButton* excluir_;
     QPushButton* alterar_;
