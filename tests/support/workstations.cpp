@@ -2,9 +2,14 @@
 
 #include "db/database.h"
 #include "db/error_policy.h"
+#include "db/errors.h"
+#include "db/query.h"
+#include "db/transaction.h"
 #include "test_db.h"
 
+#include <QElapsedTimer>
 #include <QMutex>
+#include <QThread>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -32,4 +37,42 @@ QStringList testsupport::onWorkstations(TestDb& t, int count,
     for (std::thread& th : threads)
         th.join();
     return failures;
+}
+
+QString testsupport::whileHeld(TestDb& t, db::Transaction& held,
+                               const std::function<void(db::Database&)>& second) {
+    const db::ConnectionSettings settings = t.settings();
+    QString failure;
+    std::thread other([&] {
+        db::Database conn(QStringLiteral("racing_workstation"));
+        conn.configure(settings);
+        if (!conn.open(&failure))
+            return;
+        try {
+            second(conn);
+        } catch (const db::DuplicateKey&) {
+            failure = QStringLiteral("duplicate key");
+        } catch (const std::exception& e) {
+            failure = QString::fromLocal8Bit(e.what());
+        }
+    });
+    if (TestDb::postgres()) {
+        db::Database watcher(QStringLiteral("race_watcher"));
+        watcher.configure(settings);
+        if (watcher.open()) {
+            QElapsedTimer waited;
+            waited.start();
+            while (db::scalar(watcher, QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE "
+                                                      "wait_event_type = 'Lock' AND datname = "
+                                                      "current_database()"))
+                           .toInt() == 0 &&
+                   waited.elapsed() < 30000)
+                QThread::msleep(20);
+        }
+    } else {
+        QThread::msleep(500);
+    }
+    held.commit();
+    other.join();
+    return failure;
 }

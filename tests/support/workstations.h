@@ -6,7 +6,8 @@
 
 namespace db {
 class Database;
-}
+class Transaction;
+} // namespace db
 class TestDb;
 
 namespace testsupport {
@@ -16,5 +17,12 @@ namespace testsupport {
 // be called from any thread. What any of them threw comes back, one text a failure.
 QStringList onWorkstations(TestDb& t, int count,
                            const std::function<void(db::Database&, int)>& work);
+
+// Runs `second` on a workstation of its own while this test's connection holds `held` open, and
+// commits `held` once the second waits for one of its locks (watched on PostgreSQL; after a pause
+// on SQLite, whose writer waits on the busy timeout). Returns what the second threw ("duplicate
+// key" for a duplicate key), empty when nothing.
+QString whileHeld(TestDb& t, db::Transaction& held,
+                  const std::function<void(db::Database&)>& second);
 
 } // namespace testsupport
