@@ -41,6 +41,8 @@ QStringList testsupport::onWorkstations(TestDb& t, int count,
 
 QString testsupport::whileHeld(TestDb& t, db::Transaction& held,
                                const std::function<void(db::Database&)>& second) {
+    // No notice window from the second's thread: what it meets comes back as its failure.
+    db::ErrorPolicy::Quiet quiet;
     const db::ConnectionSettings settings = t.settings();
     QString failure;
     std::thread other([&] {

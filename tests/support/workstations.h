@@ -21,7 +21,7 @@ QStringList onWorkstations(TestDb& t, int count,
 // Runs `second` on a workstation of its own while this test's connection holds `held` open, and
 // commits `held` once the second waits for one of its locks (watched on PostgreSQL; after a pause
 // on SQLite, whose writer waits on the busy timeout). Returns what the second threw ("duplicate
-// key" for a duplicate key), empty when nothing.
+// key" for a duplicate key), empty when nothing; no error notice shows meanwhile.
 QString whileHeld(TestDb& t, db::Transaction& held,
                   const std::function<void(db::Database&)>& second);
 
