@@ -253,10 +253,22 @@ void Database::begin() {
         return;
     failed_ = false;
     ++epoch_;
+    if (settings_.dialect == Dialect::Sqlite) {
+        // Every change here writes: the transaction takes SQLite's one write lock as it begins,
+        // waiting on the busy timeout while another workstation writes. A deferred one that read
+        // first would fail at its first write at once, and would judge what it read before that
+        // writer committed.
+        QSqlQuery q(handle());
+        if (!q.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
+            depth_ = 0;
+            ErrorPolicy::report(*this, q.lastError());
+        }
+        noteWriteLock();
+        return;
+    }
     if (!handle().transaction()) {
         depth_ = 0;
-        const QSqlError e = handle().lastError();
-        ErrorPolicy::report(*this, classify(e), e.text(), e.nativeErrorCode());
+        ErrorPolicy::report(*this, handle().lastError());
     }
 }
 
@@ -276,7 +288,7 @@ void Database::commit() {
     if (!handle().commit()) {
         const QSqlError e = handle().lastError();
         handle().rollback();
-        ErrorPolicy::report(*this, classify(e), e.text(), e.nativeErrorCode());
+        ErrorPolicy::report(*this, e);
     }
 }
 

@@ -14,7 +14,37 @@ ErrorPolicy::Notice notice;
 ErrorPolicy::Notice standardNotice;
 } // namespace
 
-ErrorKind classify(const QSqlError& error) {
+namespace {
+
+// Another workstation held what the statement needed: SQLite's busy or locked database (its
+// extended codes keep the primary one in the low byte; a failed COMMIT carries no code, only the
+// text), PostgreSQL's serialization failure, deadlock and lock wait, and their like elsewhere.
+bool busy(const QSqlError& error, ServerKind dialect) {
+    const QString code = error.nativeErrorCode();
+    switch (dialect) {
+    case ServerKind::Sqlite: {
+        bool numeric = false;
+        const int primary = code.toInt(&numeric) & 0xff;
+        return (numeric && (primary == 5 || primary == 6)) ||
+               error.databaseText().contains(u"database is locked") ||
+               error.databaseText().contains(u"database table is locked");
+    }
+    case ServerKind::Postgres:
+        return code == u"40001" || code == u"40P01" || code == u"55P03";
+    case ServerKind::SqlServer:
+        return code == u"1205" || code == u"1222" || code == u"40001";
+    case ServerKind::Oracle:
+        return error.text().contains(u"ORA-00060") || error.text().contains(u"ORA-08177") ||
+               error.text().contains(u"ORA-00054");
+    case ServerKind::None:
+        break;
+    }
+    return false;
+}
+
+} // namespace
+
+ErrorKind classify(const QSqlError& error, ServerKind dialect) {
     const QString code = error.nativeErrorCode();
     const QString text = error.text();
     if (code == u"23505"                      // PostgreSQL unique_violation
@@ -22,6 +52,8 @@ ErrorKind classify(const QSqlError& error) {
         || code == u"2627" || code == u"2601" // SQL Server
         || text.contains(u"ORA-00001") || text.contains(u"UNIQUE constraint failed"))
         return ErrorKind::DuplicateKey;
+    if (busy(error, dialect))
+        return ErrorKind::Busy;
     if (error.type() == QSqlError::ConnectionError || code == u"08006" || code == u"08003" ||
         code == u"57P01")
         return ErrorKind::ConnectionLost;
@@ -33,6 +65,9 @@ void ErrorPolicy::report(Database& database, ErrorKind kind, const QString& mess
     // A duplicate key is the form's to report, in its own words, on every server.
     if (kind == ErrorKind::DuplicateKey)
         throw DuplicateKey(kind, message, nativeCode);
+    // Nothing to reconnect: the user is told, in words of the program, to try again.
+    if (kind == ErrorKind::Busy)
+        throw Busy(kind, busyMessage(), nativeCode);
     if (quietDepth == 0 && !noticeShowing) {
         noticeShowing = true;
         try {
@@ -45,6 +80,10 @@ void ErrorPolicy::report(Database& database, ErrorKind kind, const QString& mess
         noticeShowing = false;
     }
     throw Cancelled(kind, message, nativeCode);
+}
+
+void ErrorPolicy::report(Database& database, const QSqlError& error) {
+    report(database, classify(error, database.dialect()), error.text(), error.nativeErrorCode());
 }
 
 void ErrorPolicy::setNotice(Notice n) {

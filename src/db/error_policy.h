@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/configuration.h"
 #include "db/errors.h"
 
 #include <QString>
@@ -13,15 +14,19 @@ namespace db {
 
 class Database;
 
-ErrorKind classify(const QSqlError& error);
+// What kind of failure `error` is on a server of `dialect` (the codes differ between servers).
+ErrorKind classify(const QSqlError& error, ServerKind dialect);
 
 // What happens to a database error: the reconnecting notice (unless it is a duplicate key), then
 // the silent cancellation of the operation that failed.
 class ErrorPolicy {
 public:
-    // dbError: shows the notice when due and throws DuplicateKey or Cancelled. Never returns.
+    // dbError: shows the notice when due and throws DuplicateKey, Busy (with busyMessage(),
+    // no notice: the connection is sound) or Cancelled. Never returns.
     [[noreturn]] static void report(Database& db, ErrorKind kind, const QString& message,
                                     const QString& nativeCode = {});
+    // The same for an error of the connection's driver, classified for its server.
+    [[noreturn]] static void report(Database& db, const QSqlError& error);
 
     // The notice. The standard one, installed by the widget side, shows TT_erro_bd modally (none
     // without windows); tests may replace it, and an empty notice restores the standard one.

@@ -5,7 +5,7 @@
 
 namespace db {
 
-enum class ErrorKind { DuplicateKey, ConnectionLost, Other };
+enum class ErrorKind { DuplicateKey, ConnectionLost, Busy, Other };
 
 // A database error as the server reported it.
 class DbError : public std::runtime_error {
@@ -36,6 +36,19 @@ class DuplicateKey : public DbError {
 public:
     using DbError::DbError;
 };
+
+// Another workstation holds what the statement needed for longer than the server waits (SQLite's
+// busy database, a deadlock, a serialization or lock-wait failure): nothing of the operation was
+// written, and the user is told to try again. Carries busyMessage(); the server's text is in
+// nativeCode() only as its code.
+class Busy : public DbError {
+public:
+    using DbError::DbError;
+};
+
+inline QString busyMessage() {
+    return QStringLiteral("O banco de dados está ocupado por outra estação. Tente novamente.");
+}
 
 // Raised (as a plain DbError, so it is shown) when a transaction is found undone at its commit:
 // an inner scope was left without commit, or the connection was lost and opened again.

@@ -53,7 +53,7 @@ Query& Query::prepare(const QString& sql) {
         if (reused_)
             store->forget(sql);
         const QSqlError e = q_->lastError();
-        ErrorPolicy::report(db_, classify(e), e.text(), e.nativeErrorCode());
+        ErrorPolicy::report(db_, e);
     }
     return *this;
 }
@@ -86,7 +86,7 @@ Query& Query::exec() {
     db_.countStatement();
     if (!q_->exec()) {
         const QSqlError e = q_->lastError();
-        ErrorPolicy::report(db_, classify(e), e.text(), e.nativeErrorCode());
+        ErrorPolicy::report(db_, e);
     }
     return *this;
 }
@@ -99,7 +99,7 @@ Query& Query::exec(const QString& sql, std::initializer_list<QVariant> values) {
         db_.countStatement();
         if (!q_->exec(sql)) {
             const QSqlError e = q_->lastError();
-            ErrorPolicy::report(db_, classify(e), e.text(), e.nativeErrorCode());
+            ErrorPolicy::report(db_, e);
         }
         return *this;
     }
@@ -115,7 +115,7 @@ bool Query::next() {
     // its last row: its rows so far must not pass for all of them.
     if (q_->isActive() && q_->lastError().isValid()) {
         const QSqlError e = q_->lastError();
-        ErrorPolicy::report(db_, classify(e), e.text(), e.nativeErrorCode());
+        ErrorPolicy::report(db_, e);
     }
     return false;
 }

@@ -51,6 +51,10 @@ bool guarded(Database& db, const std::function<void()>& statement, QString* erro
     try {
         statement();
     } catch (const DbError& e) {
+        // Another workstation holds what the change needs: the change as a whole waits for a
+        // new attempt, nothing of it is passed off as a statement skipped.
+        if (e.kind() == ErrorKind::Busy)
+            throw;
         if (haveSavepoint) {
             // The transaction went with the connection: nothing is left to go on with.
             if (db.epoch() != epoch || db.depth() != depth)

@@ -29,7 +29,8 @@ private:
 // Runs `statement` inside a SAVEPOINT of the open transaction. A database error (already shown by
 // the notice; a duplicate key shows none) rolls back that statement alone and returns false with
 // the server's message in *error; the rest of the transaction goes on. Other exceptions
-// propagate, and so does a database error that took the transaction with it (connection lost).
+// propagate, and so does a database error that took the transaction with it (connection lost)
+// or found the database busy with another workstation (db::Busy).
 // Outside a transaction the statement runs alone and its failure is reported the same way.
 bool guarded(Database& db, const std::function<void()>& statement, QString* error = nullptr);
 

@@ -89,9 +89,8 @@ void lockForWriting(Database& db, const QString& name) {
         execute(db, QStringLiteral("SELECT pg_advisory_xact_lock(hashtext(?))"), {name});
         break;
     case Dialect::Sqlite:
-        // A write that changes nothing takes the database's one write lock now, waiting for a
-        // writer that holds it, instead of at the first real write after the check. One lock
-        // covers every name, so a transaction takes it once.
+        // A transaction holds the database's one write lock from its start, which covers every
+        // name. Outside one, a write that changes nothing waits for the writer that holds it.
         if (db.holdsWriteLock())
             break;
         execute(db, QStringLiteral("UPDATE MANPARAM SET P_EMP = P_EMP WHERE 1 = 0"));
@@ -119,6 +118,19 @@ void lockRows(Database& db, const QString& table, const QString& where,
     }
     Query q(db);
     q.prepare(sql.arg(table, where));
+    for (const QVariant& v : whereValues)
+        q.bind(v);
+    q.exec();
+}
+
+void deleteForReplacing(Database& db, const QString& table, const QString& where,
+                        const QVariantList& whereValues) {
+    QStringList owner{table};
+    for (const QVariant& v : whereValues)
+        owner << toText(v).trimmed();
+    lockForWriting(db, owner.join(u'|'));
+    Query q(db);
+    q.prepare(QStringLiteral("DELETE FROM %1 WHERE (%2)").arg(table, where));
     for (const QVariant& v : whereValues)
         q.bind(v);
     q.exec();

@@ -54,7 +54,8 @@ std::optional<ChangedMeanwhile> alterRow(Database& db, const QString& table,
 inline const QString RowGone = QStringLiteral("O registro foi excluído em outra estação.");
 
 // The dialect fragment that locks the rows a SELECT reads until the transaction ends:
-// " FOR UPDATE" on PostgreSQL, empty on SQLite (its one writer is taken by lockForWriting).
+// " FOR UPDATE" on PostgreSQL, empty on SQLite (a transaction there holds the one write lock from
+// its start).
 QString forUpdate(Database& db);
 
 // Locks the rows of `table` that `where` selects until the open transaction ends (SELECT ... FOR
@@ -70,6 +71,15 @@ void lockRows(Database& db, const QString& table, const QString& where,
 // protects (a uniqueness rule with no unique index, a MAX + 1), so two workstations cannot both
 // pass the check.
 void lockForWriting(Database& db, const QString& name);
+
+// The first step of a job that replaces a stored result (a report's figures of a company or a
+// user, an import's refused list): deletes the rows of `table` that `where` selects, having
+// taken lockForWriting on `table` and the values first, so a second workstation replacing the
+// same rows waits for the first and the rows kept are one run's, never two runs mixed. Call it
+// first in the writing transaction. `table` and `where` are text of the code; every value is
+// bound.
+void deleteForReplacing(Database& db, const QString& table, const QString& where,
+                        const QVariantList& whereValues);
 
 // The one way numbers and sequences are taken: the next number of `column` in `table` over the
 // rows of `where` (true when empty), MAX + 1 or 1 when there is none, read under

@@ -10,6 +10,7 @@
 #include "scripted_dialogs.h"
 #include "test_db.h"
 #include "test_registry.h"
+#include "workstations.h"
 
 #include <QtTest>
 #include <ctime>
@@ -36,6 +37,7 @@ private slots:
     void nestedScopes();
     void innerScopeLeftWithoutCommit();
     void transactionLostIsNotCommitted();
+    void changeThatReadsFirstWaitsForTheWriter();
     void reusedStatementHeldIsNotSharedAndIsResetWhenLeft();
     void reusedStatementsOutliveReconnection();
 
@@ -308,6 +310,25 @@ void TestDataLayer::transactionLostIsNotCommitted() {
     insert(2, QStringLiteral("b"));
     QVERIFY_THROWS_EXCEPTION(db::DbError, tx.commit());
     QCOMPARE(ids(QStringLiteral("tx_t")), QList<int>{2});
+}
+
+// A change that reads before it writes, as every next number and "already done" check does:
+// while another workstation writes, it waits for it and then reads what that one wrote, instead
+// of failing at its first write with the database busy.
+void TestDataLayer::changeThatReadsFirstWaitsForTheWriter() {
+    if (TestDb::postgres())
+        QSKIP("PostgreSQL waits at each lock a change meets; this is SQLite's one write lock");
+    db::Transaction held(t_->db());
+    insert(1, QStringLiteral("a"));
+    const QString failure = testsupport::whileHeld(*t_, held, [](db::Database& station) {
+        db::Transaction tx(station);
+        const int next =
+            db::scalar(station, QStringLiteral("SELECT MAX(id) FROM tx_t")).toInt() + 1;
+        db::execute(station, QStringLiteral("INSERT INTO tx_t (id, v) VALUES (?, 'b')"), {next});
+        tx.commit();
+    });
+    QCOMPARE(failure, QString());
+    QCOMPARE(ids(QStringLiteral("tx_t")), (QList<int>{1, 2}));
 }
 
 void TestDataLayer::reusedStatementHeldIsNotSharedAndIsResetWhenLeft() {

@@ -8,6 +8,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QSqlQuery>
 #include <QtTest>
 
 // What a database error does (notice, cancellation), the handler of last resort and the
@@ -25,6 +26,7 @@ private slots:
     void handleException_data();
     void handleException();
     void runHandledReportsWhatEscapes();
+    void busyDatabaseIsSaidInWordsOfTheProgram();
 
     void noticeClosesAtFirstTickWhenAlive();
     void noticeCountsAttemptsUntilReconnected();
@@ -165,6 +167,41 @@ void TestErrorPolicy::runHandledReportsWhatEscapes() {
     QVERIFY(
         !db::runHandled([] { throw db::Cancelled(db::ErrorKind::Other, QStringLiteral("x")); }));
     QCOMPARE(dialogs.texts(), QStringList{QStringLiteral("Falhou.")});
+}
+
+// Another workstation holds what a statement needs past the server's wait: the user reads, in
+// words of the program, that the database is busy and to try again; no reconnecting notice, no
+// driver text; a guarded statement does not pass it off as a statement skipped.
+void TestErrorPolicy::busyDatabaseIsSaidInWordsOfTheProgram() {
+    db::Transaction holding(t_->db());
+    db::execute(t_->db(), QStringLiteral("UPDATE ep SET code = 'Z' WHERE id = 1"));
+    db::Database other(QStringLiteral("busy_workstation"));
+    other.configure(t_->settings());
+    QVERIFY(other.open());
+    QSqlQuery raw(other.handle());
+    if (TestDb::postgres()) {
+        QVERIFY(raw.exec(QStringLiteral("SET lock_timeout = '200ms'")));
+    } else {
+        // A reader that goes on to write: SQLite refuses it the write lock at once.
+        QVERIFY(raw.exec(QStringLiteral("BEGIN")));
+        QVERIFY(raw.exec(QStringLiteral("SELECT COUNT(*) FROM ep")) && raw.next());
+        raw.finish();
+    }
+    const QString change = QStringLiteral("UPDATE ep SET code = 'Y' WHERE id = 1");
+    try {
+        db::execute(other, change);
+        QFAIL("no error raised");
+    } catch (const db::Busy& e) {
+        QCOMPARE(e.kind(), db::ErrorKind::Busy);
+        QCOMPARE(e.message(), db::busyMessage());
+    }
+    QVERIFY_THROWS_EXCEPTION(db::Busy, db::guarded(other, [&] { db::execute(other, change); }));
+    ScriptedDialogs dialogs;
+    QVERIFY(!db::runHandled([&] { db::execute(other, change); }));
+    QCOMPARE(dialogs.texts(), QStringList{db::busyMessage()});
+    QCOMPARE(notices_, QStringList());
+    if (!TestDb::postgres())
+        raw.exec(QStringLiteral("ROLLBACK"));
 }
 
 void TestErrorPolicy::noticeClosesAtFirstTickWhenAlive() {

@@ -4,12 +4,14 @@
 #include "core/clock.h"
 #include "core/generic.h"
 #include "core/session.h"
+#include "db/transaction.h"
 #include "form_driver.h"
 #include "fuel/daily_closing/daily_closing.h"
 #include "fuel/daily_closing/fechamento.h"
 #include "scripted_dialogs.h"
 #include "stock_fixture.h"
 #include "test_registry.h"
+#include "workstations.h"
 
 #include <QLabel>
 #include <QSignalSpy>
@@ -194,7 +196,7 @@ private slots:
         QCOMPARE(reviewClosing(t.db(), parameters()).refusal, closed);
         QCOMPARE(writeClosing(t.db(), parameters(), "000123", "ANA", false, a), closed);
 
-        reopenDay(t.db(), "001", D);
+        QCOMPARE(reopenDay(t.db(), "001", D), std::optional<registry::Refusal>());
         QCOMPARE(dayStatus(t.db(), "001", D), QString());
         QCOMPARE(fixture::exitHeaders(t.db()), QStringList());
         QCOMPARE(fixture::exitMovements(t.db()), QStringList());
@@ -208,6 +210,44 @@ private slots:
         QCOMPARE(fixture::exitMovements(t.db()), movements);
         QCOMPARE(fixture::itemBalances(t.db()), balances);
         QCOMPARE(dayStatus(t.db(), "001", D), QString("Fechamento realizado por BETO"));
+    }
+
+    // Two workstations close the same day, or reopen it, at once: the second waits for the first
+    // and is refused with the form's message; one document, balances moved once.
+    void oneDayAtOnce_data() {
+        QTest::addColumn<bool>("reopen");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("close") << false << DayAlreadyClosed;
+        QTest::newRow("reopen") << true << DayNotClosed;
+    }
+    void oneDayAtOnce() {
+        QFETCH(bool, reopen);
+        QFETCH(QString, refusal);
+        TestDb t;
+        garage(t.db());
+        const ClosingReview a = reviewClosing(t.db(), parameters());
+        const auto close = [&](db::Database& station) {
+            return writeClosing(station, parameters(), "000123", "ANA", false, a);
+        };
+        if (reopen)
+            QCOMPARE(close(t.db()), std::optional<registry::Refusal>());
+        const auto run = [&](db::Database& station) {
+            return reopen ? reopenDay(station, "001", D) : close(station);
+        };
+        db::Transaction held(t.db());
+        QCOMPARE(run(t.db()), std::optional<registry::Refusal>());
+        const QStringList headers = fixture::exitHeaders(t.db()),
+                          movements = fixture::exitMovements(t.db()),
+                          balances = fixture::itemBalances(t.db());
+        std::optional<registry::Refusal> second;
+        QCOMPARE(
+            testsupport::whileHeld(t, held, [&](db::Database& station) { second = run(station); }),
+            QString());
+        QCOMPARE(second, registry::Refusal({"dat", refusal}));
+        QCOMPARE(fixture::exitHeaders(t.db()), headers);
+        QCOMPARE(fixture::exitMovements(t.db()), movements);
+        QCOMPARE(fixture::itemBalances(t.db()), balances);
+        QCOMPARE(fixture::count(t.db(), "SELECT COUNT(*) FROM MANFECHAMENTO"), reopen ? 0 : 1);
     }
 
     void releasePassword_data() {

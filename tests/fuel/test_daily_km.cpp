@@ -4,6 +4,7 @@
 #include "controls/dataedit.h"
 #include "core/clock.h"
 #include "core/generic.h"
+#include "db/transaction.h"
 #include "form_driver.h"
 #include "fuel/daily_km/daily_km.h"
 #include "fuel/daily_km/i_km.h"
@@ -15,6 +16,7 @@
 #include "lookups/list_query.h"
 #include "scripted_dialogs.h"
 #include "test_registry.h"
+#include "workstations.h"
 
 #include <QLabel>
 #include <QTableView>
@@ -137,6 +139,41 @@ private slots:
         QCOMPARE(plans(t.db()), QString("010=170.0 030=170.0 | 010=100.0"));
         // The next day can be taken back once too.
         QVERIFY(!deleteDailyKm(t.db(), D.addDays(1)).refusal);
+    }
+
+    // Two workstations integrate the same day, or take it back, at once: the second waits for the
+    // first and is refused with the form's message; the km move once.
+    void oneDayAtOnce_data() {
+        QTest::addColumn<bool>("takeBack");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("integrate") << false
+                                   << "Última atualização foi em 31/12/2024\nProxima atualização "
+                                      "deveria ser 01/01/2025";
+        QTest::newRow("take back") << true << KmAlreadyDeleted;
+    }
+    void oneDayAtOnce() {
+        QFETCH(bool, takeBack);
+        QFETCH(QString, refusal);
+        TestDb t;
+        garage(t.db());
+        if (takeBack)
+            QVERIFY(!integrateDailyKm(t.db(), D).refusal);
+        const auto run = [&](db::Database& station) {
+            return takeBack ? deleteDailyKm(station, D) : integrateDailyKm(station, D);
+        };
+        db::Transaction held(t.db());
+        QVERIFY(!run(t.db()).refusal);
+        const QString rows = dayRows(t.db(), D), plan = plans(t.db()),
+                      components = fixture::components(t.db());
+        DailyKmResult second;
+        QCOMPARE(
+            testsupport::whileHeld(t, held, [&](db::Database& station) { second = run(station); }),
+            QString());
+        QCOMPARE(second.refusal.value_or(registry::Refusal()).message, refusal);
+        QCOMPARE(second.read, 0);
+        QCOMPARE(dayRows(t.db(), D), rows);
+        QCOMPARE(plans(t.db()), plan);
+        QCOMPARE(fixture::components(t.db()), components);
     }
 
     // The form: the last update shown on activation, the buttons enabled by the date, a refused

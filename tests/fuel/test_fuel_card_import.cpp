@@ -17,10 +17,12 @@
 #include "lookups/rows_model.h"
 #include "scripted_dialogs.h"
 #include "test_registry.h"
+#include "workstations.h"
 
 #include <QCheckBox>
 #include <QFile>
 #include <QLineEdit>
+#include <QMutex>
 #include <QRadioButton>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -416,6 +418,67 @@ private slots:
         QCOMPARE(fixture::plan(t.db(), "001", Car), plan);
         QCOMPARE(fixture::components(t.db()),
                  QString("001:M1=350.0/350.0/350.0 002:M2=50.0/50.0/50.0"));
+    }
+
+    // Two workstations import the same file at once: each fuelling is posted once, its counters
+    // moved once; the lines the other reached second are refused as imported already.
+    void sameFileImportedAtOnce() {
+        TestDb t;
+        garage(t.db());
+        QTemporaryDir dir;
+        const QString path = writeFile(
+            dir,
+            {gtFrota({}), gtFrota({.time = "14:00", .odo = "10300", .km = "180", .litres = "60"})});
+        QMutex mutex;
+        int accepted = 0;
+        QStringList refused;
+        const QStringList failures =
+            testsupport::onWorkstations(t, 2, [&](db::Database& station, int) {
+                CardImport imp(station, options());
+                importCardFile(path, imp);
+                QMutexLocker lock(&mutex);
+                accepted += imp.acceptedCount();
+                refused << messages(imp);
+            });
+        QCOMPARE(failures, QStringList());
+        QCOMPARE(accepted, 2);
+        QCOMPARE(refused, (QStringList{AlreadyImported, AlreadyImported}));
+        QCOMPARE(fuellings(t.db()).size(), 2);
+        QCOMPARE(kmAndLitres(t.db(), Car), QString("10300.0/106"));
+        QCOMPARE(fixture::components(t.db()),
+                 QString("001:M1=350.0/350.0/350.0 002:M2=50.0/50.0/50.0"));
+    }
+
+    // Two imports of the company end at once, each with lines of its own refused: the list kept
+    // for the inconsistency print is the whole list of the one that stored last, none of its
+    // rows lost to the other's.
+    void refusalListsStoredAtOnce() {
+        TestDb t;
+        garage(t.db());
+        QTemporaryDir dirA, dirB;
+        const QString first =
+            writeFile(dirA, {gtFrota({.car = "9991"}), gtFrota({.time = "09:00", .car = "9992"})});
+        const QString second =
+            writeFile(dirB, {gtFrota({.car = "9993"}), gtFrota({.time = "09:00", .car = "9994"}),
+                             gtFrota({.time = "10:00", .car = "9995"})});
+        db::Transaction held(t.db());
+        CardImport a(t.db(), options());
+        QCOMPARE(importCardFile(first, a), 0);
+        int notStored = -1;
+        QCOMPARE(testsupport::whileHeld(t, held,
+                                        [&](db::Database& station) {
+                                            CardImport b(station, options());
+                                            notStored = importCardFile(second, b);
+                                        }),
+                 QString());
+        QCOMPARE(notStored, 0);
+        db::Query q(t.db());
+        q.exec("SELECT IA_SEQ, IA_CAR, IA_STA FROM MAN_INTEG_ABAST ORDER BY IA_SEQ");
+        QStringList stored;
+        while (q.next())
+            stored << QString::number(q.integer(0)) + u' ' + q.text(1).trimmed() + u' ' + q.text(2);
+        QCOMPARE(stored, (QStringList{"1 9993 " + VehicleMissing, "2 9994 " + VehicleMissing,
+                                      "3 9995 " + VehicleMissing}));
     }
 
     // A vehicle whose day already holds every sequence refuses that line alone, listed with the

@@ -4,6 +4,7 @@
 
 #include "core/clock.h"
 #include "core/generic.h"
+#include "db/transaction.h"
 #include "display_format.h"
 #include "form_driver.h"
 #include "fuel/shared/fuel_card_layouts.h"
@@ -14,6 +15,7 @@
 #include "fuelling_fixture.h"
 #include "scripted_dialogs.h"
 #include "test_registry.h"
+#include "workstations.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -233,6 +235,39 @@ private slots:
         QCOMPARE(ok, 0);
         QCOMPARE(writeServiceRows(t.db(), "001", Comp.addDays(1), "001", "001", again.rows), 0);
         QCOMPARE(fixture::count(t.db(), "SELECT COUNT(*) FROM MANABAST"), 2);
+    }
+
+    // Two workstations write the same checked answer at once: the second waits for the first;
+    // each fuelling is posted once and the second's rows say they were imported already.
+    void sameAnswerWrittenAtOnce() {
+        TestDb t;
+        garage(t.db());
+        const QByteArray body = answer({fuelling("0001", "10.120,8", "120", "45,5"),
+                                        fuelling("0001", "10.300", "300", "20", "15:00:00")});
+        QList<ServiceFuelling> first = readServiceAnswer(body).rows;
+        QList<ServiceFuelling> second = first;
+        for (QList<ServiceFuelling>* rows : {&first, &second}) {
+            int ok = 0, bad = 0;
+            checkServiceRows(t.db(), "001", *rows, &ok, &bad);
+            QCOMPARE(ok, 2);
+        }
+        db::Transaction held(t.db());
+        QCOMPARE(writeServiceRows(t.db(), "001", Comp, "001", "001", first), 2);
+        int written = -1;
+        QCOMPARE(testsupport::whileHeld(t, held,
+                                        [&](db::Database& station) {
+                                            written = writeServiceRows(station, "001", Comp, "001",
+                                                                       "001", second);
+                                        }),
+                 QString());
+        QCOMPARE(written, 0);
+        QCOMPARE(column(second, &ServiceFuelling::inconsistency),
+                 (QStringList{AlreadyImported, AlreadyImported}));
+        QCOMPARE(fixture::count(t.db(), "SELECT COUNT(*) FROM MANABAST WHERE A_DAT = ?", {Comp}),
+                 2);
+        QCOMPARE(fixture::number(t.db(), "SELECT C_KM FROM MANCARRO WHERE C_COD = '0001'"),
+                 fx(10300));
+        QCOMPARE(fixture::tankLedger(t.db(), "001"), QStringList{"20/05 0.0 65.5 -65.5"});
     }
 
     // The tolerance of one km between the km run and the odometer difference.

@@ -335,7 +335,7 @@ private slots:
         }
         IssueRequest g = generation(t.db());
         QCOMPARE(messages(checkIssue(t.db(), g)), QStringList());
-        QCOMPARE(issueAlreadyMade(t.db(), g), question);
+        QCOMPARE(issueAlreadyMade(t.db(), g).question, question);
     }
 
     // Three companies sharing the warehouses issue ten days each at once: every balance falls by
@@ -406,6 +406,103 @@ private slots:
         QCOMPARE(fixture::number(db, "SELECT SUM(M_QTD) FROM ESTMOVIM WHERE M_MAT = ?",
                                  {fixture::Diesel}),
                  issued.value(QStringLiteral("D01 ") + fixture::Diesel));
+    }
+
+    // Another workstation issues the day between this one's question and its generation: the
+    // generation looks again under its locks and refuses, naming the document; the documents and
+    // balances stay as the first left them. A day reissued on purpose is refused the same when a
+    // further issue came meanwhile.
+    void issuedMeanwhileRefuses_data() {
+        QTest::addColumn<QString>("cc1");
+        QTest::addColumn<bool>("reissue");
+        QTest::addColumn<QString>("document");
+        QTest::newRow("per vehicle") << QString() << false << "0000000042";
+        QTest::newRow("per cost centre") << QString("0101") << false << "0000000042";
+        QTest::newRow("confirmed reissue") << QString() << true << "0000000044";
+    }
+    void issuedMeanwhileRefuses() {
+        QFETCH(QString, cc1);
+        QFETCH(bool, reissue);
+        QFETCH(QString, document);
+        TestDb t;
+        db::Database& db = t.db();
+        fixture::stockSide(db);
+        stockParameters(db, cc1, {});
+        day(db);
+        if (reissue) {
+            IssueRequest g = generation(db);
+            QCOMPARE(messages(checkIssue(db, g)), QStringList());
+            QCOMPARE(writeIssue(db, g), std::optional<QString>());
+        }
+        // Both workstations pass their checks and questions (Yes when asked) before either writes.
+        IssueRequest first = generation(db), second = generation(db);
+        for (IssueRequest* g : {&first, &second}) {
+            QCOMPARE(messages(checkIssue(db, *g)), QStringList());
+            g->reissuing = issueAlreadyMade(db, *g).documents;
+        }
+        QCOMPARE(first.reissuing.isEmpty(), !reissue);
+
+        db::Transaction held(db);
+        QCOMPARE(writeIssue(db, first), std::optional<QString>());
+        const QStringList headers = fixture::exitHeaders(db);
+        const QStringList balances = fixture::itemBalances(db);
+        std::optional<QString> refused;
+        QCOMPARE(
+            testsupport::whileHeld(
+                t, held, [&](db::Database& station) { refused = writeIssue(station, second); }),
+            QString());
+        QCOMPARE(refused, "Saída de estoque deste dia já gerada: documento " + document +
+                              " do almoxarifado D01.\nProcesso não realizado.");
+        QCOMPARE(fixture::exitHeaders(db), headers);
+        QCOMPARE(fixture::itemBalances(db), balances);
+    }
+
+    // Two workstations of one company issue the same ten days at once: each day is issued once,
+    // by whichever gets there first; the other is asked or refused in words of the program, and
+    // nothing fails.
+    void sameDaysIssuedAtOnce() {
+        TestDb t;
+        db::Database& db = t.db();
+        fixture::stockSide(db);
+        db::execute(db, "UPDATE ESTITEM SET IE_SA = 100000");
+        stockParameters(db, {}, {});
+        constexpr int Days = 10, Vehicles = 3;
+        Fixed diesel;
+        for (int d = 0; d < Days; ++d)
+            for (int v = 0; v < Vehicles; ++v) {
+                const fixture::FuellingRow f{.car = QString::number(1000 + v), .odi = 10.0 + d + v};
+                fixture::fuelling(db, D.addDays(d), f);
+                diesel += fx(f.odi);
+            }
+        QMutex mutex;
+        QStringList answers;
+        const QStringList failures =
+            testsupport::onWorkstations(t, 2, [&](db::Database& station, int) {
+                for (int d = 0; d < Days; ++d) {
+                    IssueRequest g = generation(station, "001", D.addDays(d));
+                    QStringList answer = messages(checkIssue(station, g));
+                    if (answer.isEmpty()) {
+                        if (const IssueMade made = issueAlreadyMade(station, g);
+                            !made.question.isEmpty())
+                            answer << made.question;
+                        else if (const std::optional<QString> refused = writeIssue(station, g))
+                            answer << *refused;
+                    }
+                    QMutexLocker lock(&mutex);
+                    answers << answer;
+                }
+            });
+        QCOMPARE(failures, QStringList());
+        QCOMPARE(answers.size(), Days);
+        for (const QString& a : answers)
+            QVERIFY2(a.startsWith("Saída de estoque deste dia já gerada: documento ") &&
+                         (a.endsWith("Confirma ?") || a.endsWith("Processo não realizado.")),
+                     qPrintable(a));
+        QCOMPARE(fixture::count(db, "SELECT COUNT(*) FROM ESTSAIDA WHERE S_DAT >= ?", {D}),
+                 Days * Vehicles);
+        QCOMPARE(fixture::number(db, "SELECT IE_SA FROM ESTITEM WHERE IE_AL = 'D01' AND IE_CO = ?",
+                                 {fixture::Diesel}),
+                 fx(100000) - diesel);
     }
 
     void closedItems() {

@@ -2,6 +2,7 @@
 #include "rows_fixture.h"
 #include "test_db.h"
 #include "test_registry.h"
+#include "workstations.h"
 
 #include "core/clock.h"
 #include "core/generic.h"
@@ -13,11 +14,8 @@
 #include "registry/monitoring_equipment/monitoring_prints.h"
 #include "registry/shared/vehicles.h"
 
-#include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QTest>
-#include <QThread>
-#include <thread>
 
 using namespace registry;
 
@@ -326,39 +324,13 @@ void TestMonitoring::allocationRaceOnPostgres() {
     const MonitoringKind& g = monitoringKind(MonitoringKindId::Gps);
     unit(g, QStringLiteral("5"));
     vehicle(QStringLiteral("001"), QStringLiteral("30"));
-    const db::ConnectionSettings settings = t_->settings();
-
     db::Transaction first(db());
     QCOMPARE(put(g, QStringLiteral("10"), {}, QStringLiteral("5")).refusal, std::nullopt);
 
     std::optional<Refusal> second;
-    QString failure;
-    std::thread other([&] {
-        db::Database conn(QStringLiteral("race_second"));
-        conn.configure(settings);
-        if (!conn.open(&failure))
-            return;
-        try {
-            second = allocate(conn, g, {Day, "30", {}, "5", {}, 0}, false).refusal;
-        } catch (const std::exception& e) {
-            failure = QString::fromLocal8Bit(e.what());
-        }
+    const QString failure = testsupport::whileHeld(*t_, first, [&](db::Database& conn) {
+        second = allocate(conn, g, {Day, "30", {}, "5", {}, 0}, false).refusal;
     });
-    // Wait until the second workstation is blocked on the unit's row, then commit the first
-    // (watched from a third connection: a transaction sees one snapshot of the activity view).
-    db::Database watcher(QStringLiteral("race_watcher"));
-    watcher.configure(settings);
-    QVERIFY(watcher.open());
-    QElapsedTimer waited;
-    waited.start();
-    while (db::scalar(watcher, QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE "
-                                              "wait_event_type = 'Lock' AND datname = "
-                                              "current_database()"))
-                   .toInt() == 0 &&
-           waited.elapsed() < 30000)
-        QThread::msleep(20);
-    first.commit();
-    other.join();
     QCOMPARE(failure, QString());
     QCOMPARE(second, (Refusal{QStringLiteral("mod3"), g.installedMessage + QStringLiteral("10")}));
     QCOMPARE(state(g, QStringLiteral("5")), QStringLiteral("1 [10] 2025-03-10"));

@@ -7,14 +7,11 @@
 #include "registry/vehicle_record/documents.h"
 #include "registry_fixture.h"
 #include "test_registry.h"
+#include "workstations.h"
 
-#include <QElapsedTimer>
 #include <QTemporaryDir>
-#include <QThread>
 #include <QtTest>
-#include <functional>
 #include <memory>
-#include <thread>
 
 using namespace registry;
 using fixture::count;
@@ -37,9 +34,6 @@ private:
     std::unique_ptr<db::Database> other_;
     QTemporaryDir dir_;
     db::Database& db() { return t_->db(); }
-    // Runs `write` on a second connection while this one holds `first` open; `first` commits once
-    // the second is waiting for it. Returns what the second connection threw, if anything.
-    QString race(db::Transaction& first, const std::function<void(db::Database&)>& write);
 };
 
 void TestWorkstations::init() {
@@ -55,46 +49,6 @@ void TestWorkstations::cleanup() {
     other_.reset();
     t_.reset();
     db::ErrorPolicy::setNotice({});
-}
-
-QString TestWorkstations::race(db::Transaction& first,
-                               const std::function<void(db::Database&)>& write) {
-    const db::ConnectionSettings settings = t_->settings();
-    QString failure;
-    std::thread second([&] {
-        db::Database conn(QStringLiteral("racing_workstation"));
-        conn.configure(settings);
-        if (!conn.open(&failure))
-            return;
-        try {
-            write(conn);
-        } catch (const db::DuplicateKey&) {
-            failure = QStringLiteral("duplicate key");
-        } catch (const std::exception& e) {
-            failure = QString::fromLocal8Bit(e.what());
-        }
-    });
-    // Let the second reach its lock: watched on PostgreSQL, a pause on SQLite (whose writer
-    // waits on the busy timeout).
-    if (TestDb::postgres()) {
-        db::Database watcher(QStringLiteral("race_watcher"));
-        watcher.configure(settings);
-        if (watcher.open()) {
-            QElapsedTimer waited;
-            waited.start();
-            while (db::scalar(watcher, QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE "
-                                                      "wait_event_type = 'Lock' AND datname = "
-                                                      "current_database()"))
-                           .toInt() == 0 &&
-                   waited.elapsed() < 30000)
-                QThread::msleep(20);
-        }
-    } else {
-        QThread::msleep(500);
-    }
-    first.commit();
-    second.join();
-    return failure;
 }
 
 void TestWorkstations::counterSurvivesAnotherWorkstationsAlteration_data() {
@@ -161,8 +115,8 @@ void TestWorkstations::sameFleetNumberAddedByTwo() {
     db::Transaction first(db());
     QCOMPARE(includeVehicle(db(), v, QStringLiteral("001")), std::nullopt);
     std::optional<Refusal> second;
-    const QString failure =
-        race(first, [&](db::Database& conn) { second = includeVehicle(conn, v, "002"); });
+    const QString failure = testsupport::whileHeld(
+        *t_, first, [&](db::Database& conn) { second = includeVehicle(conn, v, "002"); });
     QCOMPARE(failure, QString());
     QVERIFY(second);
     QCOMPARE(second->message, VehicleCodeTaken);
@@ -182,7 +136,7 @@ void TestWorkstations::documentNumbersNeverRepeat() {
     db::Transaction first(db());
     QCOMPARE(storeDocument(db(), QStringLiteral("001"), QStringLiteral("10"), 1, path), 1);
     std::optional<int> second;
-    const QString failure = race(first, [&](db::Database& conn) {
+    const QString failure = testsupport::whileHeld(*t_, first, [&](db::Database& conn) {
         second = storeDocument(conn, QStringLiteral("001"), QStringLiteral("10"), 1, path);
     });
     QCOMPARE(failure, QString());

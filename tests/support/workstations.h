@@ -6,7 +6,8 @@
 
 namespace db {
 class Database;
-}
+class Transaction;
+} // namespace db
 class TestDb;
 
 namespace testsupport {
@@ -17,11 +18,16 @@ namespace testsupport {
 QStringList onWorkstations(TestDb& t, int count,
                            const std::function<void(db::Database&, int)>& work);
 
-// Runs `held` on one workstation inside a transaction that stays open while `other` runs on a
-// second one, in a thread of its own so that it may wait for the first; then, after `holdMs`,
-// commits the first and waits for the second. The second thus either waits for the first to
-// commit or runs past what the first has not committed yet. What either threw comes back.
+// Runs `second` on a workstation of its own while this test's connection holds `held` open, and
+// commits `held` once the second waits for one of its locks (watched on PostgreSQL; after
+// `pauseMs` on SQLite, whose writer waits on the busy timeout). Returns what the second threw
+// ("duplicate key" for a duplicate key), empty when nothing; no error notice shows meanwhile.
+QString whileHeld(TestDb& t, db::Transaction& held,
+                  const std::function<void(db::Database&)>& second, int pauseMs = 500);
+
+// whileHeld with the held work on a workstation of its own: `held` runs inside a transaction
+// that stays open while `other` runs on a second one. What either threw comes back.
 QStringList whileHeldOpen(TestDb& t, const std::function<void(db::Database&)>& held,
-                          const std::function<void(db::Database&)>& other, int holdMs = 300);
+                          const std::function<void(db::Database&)>& other, int pauseMs = 300);
 
 } // namespace testsupport

@@ -5,6 +5,7 @@
 #include "db/errors.h"
 #include "db/query.h"
 #include "db/transaction.h"
+#include "db/writes.h"
 #include "fuel/shared/fuelling.h"
 #include "fuel/shared/imported_fuelling.h"
 
@@ -261,7 +262,8 @@ void CardImport::endBatch() {
 int CardImport::storeRefusals() {
     endBatch();
     db::Transaction tx(db_);
-    db::execute(db_, QStringLiteral("DELETE FROM MAN_INTEG_ABAST WHERE IA_EMP = ?"), {o_.company});
+    db::deleteForReplacing(db_, QStringLiteral("MAN_INTEG_ABAST"), QStringLiteral("IA_EMP = ?"),
+                           {o_.company});
     db::Query insert(db_);
     insert.prepare(QStringLiteral("INSERT INTO MAN_INTEG_ABAST (IA_EMP, IA_DAT, IA_SEQ, IA_CAR, "
                                   "IA_HD1, IA_HD2, IA_KM, IA_BOM, IA_LTS, IA_STA) VALUES (?, ?, "

@@ -253,12 +253,16 @@ std::optional<registry::Refusal> writeClosing(db::Database& db, const ClosingPar
     return std::nullopt;
 }
 
-void reopenDay(db::Database& db, const QString& company, const QDate& day) {
+std::optional<registry::Refusal> reopenDay(db::Database& db, const QString& company,
+                                           const QDate& day) {
     db::Transaction t(db);
     db::lockForWriting(db, QStringLiteral("MANFECHAMENTO.") + company);
-    const QString doc = db::toText(db::scalar(
+    const QVariant closing = db::scalar(
         db, QStringLiteral("SELECT F_DOC FROM MANFECHAMENTO WHERE F_EMP = ? AND F_DAT = ?"),
-        {company, day}));
+        {company, day});
+    if (!closing.isValid())
+        return registry::Refusal{QStringLiteral("dat"), DayNotClosed};
+    const QString doc = db::toText(closing);
     if (!doc.isEmpty()) {
         // The closing's movements carry its number twice (document and reference column).
         const QString ofThisDocument =
@@ -302,6 +306,7 @@ void reopenDay(db::Database& db, const QString& company, const QDate& day) {
     db::execute(db, QStringLiteral("DELETE FROM MANFECHAMENTO WHERE F_EMP = ? AND F_DAT = ?"),
                 {company, day});
     t.commit();
+    return std::nullopt;
 }
 
 } // namespace fuel

@@ -33,6 +33,8 @@ inline const QString PumpsWarning =
 inline const QString ConfirmClosing =
     QStringLiteral("Confirme o Fechamento da Movimentação do dia.");
 inline const QString WrongPassword = QStringLiteral("Senha incorreta !");
+inline const QString DayNotClosed =
+    QStringLiteral("Movimento nesta data não se encontra fechado !");
 
 // A row of the item grid `insuficiencias`.
 struct ClosingItem {
@@ -92,7 +94,9 @@ std::optional<registry::Refusal> writeClosing(db::Database& db, const ClosingPar
                                               bool withPassword, const ClosingReview& a);
 
 // Reopens the day: the closing row goes and its exit document is taken back (balances restored,
-// movements and header deleted), in one transaction.
-void reopenDay(db::Database& db, const QString& company, const QDate& day);
+// movements and header deleted), in one transaction. Refused (nothing done) when the day is not
+// closed, as when another workstation reopened it meanwhile.
+std::optional<registry::Refusal> reopenDay(db::Database& db, const QString& company,
+                                           const QDate& day);
 
 } // namespace fuel

@@ -361,9 +361,14 @@ void TT_fechamento::ConfirmaReaberturaClick() {
         return;
     }
     const QDate day = dat_->date();
-    reopenDay(db_, generic::cod_empresa.trimmed(), day);
+    const std::optional<registry::Refusal> refused =
+        reopenDay(db_, generic::cod_empresa.trimmed(), day);
     hidePanels();
     datExit();
+    if (refused) {
+        registry::parts::showRefusal(*refused, this);
+        return;
+    }
     Session::instance().tellDone(QStringLiteral("Dia ") + dateText(day) +
                                  QStringLiteral(" reaberto."));
 }

@@ -353,9 +353,11 @@ void TT_I_estoque::FecharClick() {
             registry::parts::showRefusal(r, this);
         return;
     }
-    if (const QString question = issueAlreadyMade(db_, g);
-        !question.isEmpty() && !dialogs::yesNo(question, {}, this, true))
-        return;
+    if (const IssueMade made = issueAlreadyMade(db_, g); !made.question.isEmpty()) {
+        if (!dialogs::yesNo(made.question, {}, this, true))
+            return;
+        g.reissuing = made.documents;
+    }
     if (const std::optional<QString> failure = writeIssue(db_, g)) {
         dialogs::error(*failure, this);
         return;

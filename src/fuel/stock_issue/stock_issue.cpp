@@ -246,7 +246,15 @@ QList<registry::Refusal> checkIssue(db::Database& db, IssueRequest& g) {
     return {};
 }
 
-QString issueAlreadyMade(db::Database& db, const IssueRequest& g) {
+namespace {
+
+// "The day was issued already", naming the document.
+QString alreadyIssued(const IssuedDocument& d) {
+    return QStringLiteral("Saída de estoque deste dia já gerada: documento %1 do almoxarifado %2.")
+        .arg(d.document.trimmed(), d.warehouse.trimmed());
+}
+
+QList<IssuedDocument> issuedDocuments(db::Database& db, const IssueRequest& g) {
     QStringList warehouseList;
     if (g.costCentres[0].trimmed().isEmpty()) {
         for (const IssueRow& l : g.movements.rows)
@@ -271,11 +279,20 @@ QString issueAlreadyMade(db::Database& db, const IssueRequest& g) {
     for (const QString& a : warehouseList)
         q.bind(a);
     q.exec();
-    if (!q.next())
-        return {};
-    return QStringLiteral("Saída de estoque deste dia já gerada: documento %1 do almoxarifado "
-                          "%2.\nGerar novamente baixa o estoque outra vez. Confirma ?")
-        .arg(q.text(0).trimmed(), q.text(1).trimmed());
+    QList<IssuedDocument> found;
+    while (q.next())
+        found.append({q.text(0).trimmed(), q.text(1).trimmed()});
+    return found;
+}
+
+} // namespace
+
+IssueMade issueAlreadyMade(db::Database& db, const IssueRequest& g) {
+    IssueMade made{issuedDocuments(db, g), {}};
+    if (!made.documents.isEmpty())
+        made.question = alreadyIssued(made.documents.first()) +
+                        QStringLiteral("\nGerar novamente baixa o estoque outra vez. Confirma ?");
+    return made;
 }
 
 std::optional<QString> writeIssue(db::Database& db, const IssueRequest& g) {
@@ -301,6 +318,11 @@ std::optional<QString> writeIssue(db::Database& db, const IssueRequest& g) {
     // balances are those of the moment of writing, and every change below is relative to them.
     for (const QString& warehouse : series)
         lockSeries(db, g.company, warehouse);
+    // The question was asked before these locks: another workstation may have issued the day
+    // since.
+    for (const IssuedDocument& d : issuedDocuments(db, g))
+        if (!g.reissuing.contains(d))
+            return alreadyIssued(d) + QStringLiteral("\nProcesso não realizado.");
     using Line = std::pair<QString, QString>; // warehouse, item
     QMap<Line, std::optional<ItemBalance>> balances;
     for (int k = 0; k < ProductCount; ++k)

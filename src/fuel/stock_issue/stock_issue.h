@@ -78,22 +78,36 @@ StockValidation validateIssue(db::Database& db, const QString& company, const QS
                               const QDate& day, const TextPerProduct& items,
                               const PerProduct& totals);
 
+// An exit document of the stock issue of a day.
+struct IssuedDocument {
+    QString document, warehouse;
+    bool operator==(const IssuedDocument&) const = default;
+};
+
 struct IssueRequest {
     QString company, warehouse, requester;
     QDate day;
     IssueDay movements;
     TextPerProduct items, costCentres;
     QString costBasis; // cost basis flag of the company
+    // The day's documents the clerk chose to issue again over (Yes to the question of
+    // issueAlreadyMade); writeIssue refuses when it finds any other.
+    QList<IssuedDocument> reissuing;
 };
 
 // "&Fechar": the checks before the generation, in order. Each refusal stops it; the stock
 // validation (which may itself refuse several times) also fills the cost basis.
 QList<registry::Refusal> checkIssue(db::Database& db, IssueRequest& g);
 
-// Asked (Yes/No, No by default) before issuing a day that already has its exit document for the
-// company in a warehouse the generation numbers in: the day's fuellings carry no mark, so a
-// second run would issue every litre again. Empty when there is none.
-QString issueAlreadyMade(db::Database& db, const IssueRequest& g);
+// The day's exit documents of the stock issue for the company in the warehouses the generation
+// numbers in, in order: the day's fuellings carry no mark, so a second run would issue every
+// litre again. The question, asked (Yes/No, No by default) before issuing such a day again,
+// names the first; empty when there is none.
+struct IssueMade {
+    QList<IssuedDocument> documents;
+    QString question;
+};
+IssueMade issueAlreadyMade(db::Database& db, const IssueRequest& g);
 
 inline const QString IssuesDone = QStringLiteral("Saídas de Estoque realizadas com sucesso !");
 
@@ -101,7 +115,9 @@ inline const QString IssuesDone = QStringLiteral("Saídas de Estoque realizadas 
 // diesel cost centre is blank; otherwise one document per product with a cost centre, all of it
 // in the exit warehouse. The balances and costs are read again with their rows locked, and each
 // balance is lowered in SQL by what was issued, so issues of other companies or workstations
-// sharing the warehouses are kept; a balance that would now go below zero refuses. Everything
+// sharing the warehouses are kept; a balance that would now go below zero refuses. The day's
+// documents are looked for again under the series locks: one that another workstation wrote
+// since the question (any but `reissuing`) refuses the whole generation, naming it. Everything
 // or nothing: the first failure rolls back and is returned with its numbered message.
 std::optional<QString> writeIssue(db::Database& db, const IssueRequest& g);
 

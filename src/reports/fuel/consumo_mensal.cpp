@@ -3,6 +3,7 @@
 #include "core/generic.h"
 #include "db/query.h"
 #include "db/transaction.h"
+#include "db/writes.h"
 #include "printing/layout_kit.h"
 #include "reports/base/report_query.h"
 #include "reports/base/text_columns.h"
@@ -78,10 +79,12 @@ FleetTotals fill(db::Database& db, const Params& p) {
                 fleet.km += all.fixed(1 + m);
                 fleet.diesel += all.fixed(13 + m);
             }
+    // A read left open would keep the transaction from waiting for another workstation's writer.
+    all.finish();
 
     db::Transaction t(db);
-    db::execute(db, QStringLiteral("DELETE FROM MAN_CONSUMO_MENSAL WHERE C_EMP = ? AND C_USU = ?"),
-                {emp, user()});
+    db::deleteForReplacing(db, QStringLiteral("MAN_CONSUMO_MENSAL"),
+                           QStringLiteral("C_EMP = ? AND C_USU = ?"), {emp, user()});
     db::Query ins(db);
     ins.prepare(QStringLiteral("INSERT INTO MAN_CONSUMO_MENSAL (C_EMP, C_USU, C_DA1, C_DA2, C_CAR, "
                                "C_KM, C_OD, C_KL) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"));

@@ -3,6 +3,7 @@
 #include "core/generic.h"
 #include "db/query.h"
 #include "db/transaction.h"
+#include "db/writes.h"
 #include "printing/layout_kit.h"
 #include "reports/base/text_columns.h"
 
@@ -72,9 +73,9 @@ void fill(db::Database& db, const Params& p) {
     const Year yb = completed(b);
 
     db::Transaction t(db);
-    db::execute(db,
-                QStringLiteral("DELETE FROM MAN_DIESEL_CONSUMIDO WHERE DC_EMP = ? AND DC_AN0 = ?"),
-                {generic::cod_empresa.str(), yearText(p.year)});
+    db::deleteForReplacing(db, QStringLiteral("MAN_DIESEL_CONSUMIDO"),
+                           QStringLiteral("DC_EMP = ? AND DC_AN0 = ?"),
+                           {generic::cod_empresa.str(), yearText(p.year)});
     if (ya.total + yb.total > Fixed()) {
         db::Query ins(db);
         ins.prepare(QStringLiteral("INSERT INTO MAN_DIESEL_CONSUMIDO (") + columnList() +

@@ -4,6 +4,7 @@
 #include "db/insert_rows.h"
 #include "db/query.h"
 #include "db/transaction.h"
+#include "db/writes.h"
 #include "printing/layout_kit.h"
 #include "reports/base/report_query.h"
 #include "reports/base/text_columns.h"
@@ -70,6 +71,11 @@ void fill(db::Database& db, const Params& p, const std::function<void(int day)>&
         while (q.next())
             vehicles.insert(q.text(0), {q.text(1).left(8), q.integer(2), q.integer(3)});
     }
+    // The rows are read inside the writing transaction: on SQLite it waits for another writer
+    // before any read is open, which a transaction begun under an open read cannot.
+    db::Transaction t(db);
+    db::deleteForReplacing(db, QStringLiteral("REL_KM_LITRO_LINHA"),
+                           QStringLiteral("R_EMP = ? AND R_USU = ?"), {emp, user()});
     db::Query l(db);
     readLineRows(l, p);
     LineRowsByDay lines(l, [](db::Query& r) -> LineRow {
@@ -86,9 +92,6 @@ void fill(db::Database& db, const Params& p, const std::function<void(int day)>&
                      QStringLiteral(" GROUP BY A_DAT, A_EMP, A_CAR ORDER BY A_DAT, A_EMP, A_CAR"));
     q.exec();
 
-    db::Transaction t(db);
-    db::execute(db, QStringLiteral("DELETE FROM REL_KM_LITRO_LINHA WHERE R_EMP = ? AND R_USU = ?"),
-                {emp, user()});
     // A row per vehicle, day and line: several to a statement.
     db::InsertRows ins(db, QStringLiteral("REL_KM_LITRO_LINHA"),
                        {QStringLiteral("R_EMP"), QStringLiteral("R_USU"), QStringLiteral("R_LIN"),

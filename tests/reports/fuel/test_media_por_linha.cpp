@@ -1,10 +1,12 @@
 // Km per litre per line: the stored shares per company and user (replaced on a new run, kept on
 // a failure), the ticketing-map client, and the layout with its line totals and summary mode.
 
+#include "db/transaction.h"
 #include "fuel_fixture.h"
 #include "reports/fuel/media_por_linha.h"
 #include "scripted_dialogs.h"
 #include "test_registry.h"
+#include "workstations.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -119,6 +121,21 @@ private slots:
         }
         QVERIFY_THROWS_EXCEPTION(std::exception, media_por_linha::fill(t.db(), params()));
         QCOMPARE(stored(t.db()), expected);
+    }
+
+    // Two workstations of the user store the shares at once: the second waits for the first and
+    // replaces its rows; none doubled.
+    void storedByTwoAtOnce() {
+        TestDb t;
+        garage(t.db());
+        db::Transaction held(t.db());
+        media_por_linha::fill(t.db(), params());
+        const QStringList rows = stored(t.db());
+        QCOMPARE(
+            testsupport::whileHeld(
+                t, held, [](db::Database& station) { media_por_linha::fill(station, params()); }),
+            QString());
+        QCOMPARE(stored(t.db()), rows);
     }
 
     // The client that keeps ticketing maps: each map entry gives its line's trip km.

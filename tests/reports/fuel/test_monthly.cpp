@@ -3,6 +3,7 @@
 // with its stored row, the chassis comparison with its stored rows.
 
 #include "controls/textedit.h"
+#include "db/transaction.h"
 #include "form_driver.h"
 #include "fuel_fixture.h"
 #include "reports/fuel/consumo_diesel.h"
@@ -13,6 +14,7 @@
 #include "reports/fuel/months.h"
 #include "scripted_dialogs.h"
 #include "test_registry.h"
+#include "workstations.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -356,6 +358,34 @@ private slots:
 
         diesel_consumido::fill(t.db(), {2030, allBut({}), false});
         QVERIFY(!diesel_consumido::read(t.db(), 2030));
+    }
+
+    // Two workstations store the same figures at once (the company's year, the user's months of a
+    // chassis): the second waits for the first and replaces its rows; nothing fails or doubles.
+    void storedByTwoAtOnce_data() {
+        QTest::addColumn<bool>("chassis");
+        QTest::newRow("diesel of the year") << false;
+        QTest::newRow("months of a chassis") << true;
+    }
+    void storedByTwoAtOnce() {
+        QFETCH(bool, chassis);
+        TestDb t;
+        chassis ? chassisGarage(t.db()) : twoYearsGarage(t.db());
+        const auto fill = [chassis](db::Database& station) {
+            if (chassis)
+                consumo_mensal::fill(station,
+                                     {2024, allBut({}), "001", consumo_mensal::KmPorLitro});
+            else
+                diesel_consumido::fill(station, {2024, allBut({}), false});
+        };
+        const QString rows = chassis ? "SELECT COUNT(*) FROM MAN_CONSUMO_MENSAL"
+                                     : "SELECT COUNT(*) FROM MAN_DIESEL_CONSUMIDO";
+        db::Transaction held(t.db());
+        fill(t.db());
+        const int once = db::scalar(t.db(), rows).toInt();
+        QVERIFY(once > 0);
+        QCOMPARE(testsupport::whileHeld(t, held, fill), QString());
+        QCOMPARE(db::scalar(t.db(), rows).toInt(), once);
     }
 
     // The layout reads the stored row: months without diesel blank, averages and totals always.
