@@ -23,6 +23,7 @@ db::ConnectionSettings SqliteServer::fresh() {
     db::ConnectionSettings s;
     s.dialect = db::Dialect::Sqlite;
     s.database = dir_.filePath(QStringLiteral("bench%1.db").arg(++n_));
+    s.createFile = true;
     return s;
 }
 

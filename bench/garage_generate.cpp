@@ -121,6 +121,7 @@ int main(int argc, char* argv[]) {
             return fail(QStringLiteral("o banco de dados %1 já existe.").arg(cli.value(database)));
         s.dialect = db::Dialect::Sqlite;
         s.database = cli.value(database);
+        s.createFile = true;
     }
     db::Database db(QStringLiteral("garage"));
     db.configure(s);

@@ -15,6 +15,22 @@
 
 namespace app {
 
+namespace {
+
+// The date fields hold a date as two digits, two digits and the year, day and month in either
+// order: the display format must write dates in that shape for them to show and read them.
+bool isDateFieldFormat(const QString& qtFormat) {
+    const QString& f = qtFormat;
+    if (f.size() != 8 && f.size() != 10)
+        return false;
+    const QString first = f.mid(0, 2), second = f.mid(3, 2), year = f.mid(6);
+    const auto separator = [](QChar c) { return c == u'/' || c == u'-' || c == u'.'; };
+    return ((first == u"dd" && second == u"MM") || (first == u"MM" && second == u"dd")) &&
+           (year == u"yy" || year == u"yyyy") && separator(f.at(2)) && separator(f.at(5));
+}
+
+} // namespace
+
 bool loadQtTranslations(const QString& programFolder) {
     static QTranslator* installed = nullptr;
     auto* translator = new QTranslator(QCoreApplication::instance());
@@ -63,6 +79,12 @@ bool startUp(const QString& programFolder, const QString& configurationPath, db:
         return false;
     }
     const Configuration c = readConfiguration(ini);
+    if (!isDateFieldFormat(qtDateFormat(c.dataDisplay))) {
+        *message = QStringLiteral("O formato de data \"%1\" de Data_display (seção Mascaras) não "
+                                  "é um formato de data aceito; use, por exemplo, dd/mm/yyyy.")
+                       .arg(c.dataDisplay);
+        return false;
+    }
     applyConfiguration(c);
 
     db::ConnectionSettings s = db::ConnectionSettings::fromConfiguration(c);

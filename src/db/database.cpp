@@ -4,6 +4,8 @@
 #include "db/errors.h"
 #include "db/reused_statements.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QLocale>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -25,6 +27,28 @@ void keepSavepointJournalsInMemory() {
         return true;
     }();
     (void)once;
+}
+
+// SQLite's own UPPER folds the letters of ASCII only: a filter typed "manutenção" would miss
+// "MANUTENÇÃO FREIO", which the other servers find. The connection's UPPER folds every letter.
+void upperOfEveryLetter(sqlite3_context* context, int, sqlite3_value** arguments) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(arguments[0]));
+    if (!text) {
+        sqlite3_result_null(context);
+        return;
+    }
+    const QByteArray upper =
+        QString::fromUtf8(text, sqlite3_value_bytes(arguments[0])).toUpper().toUtf8();
+    sqlite3_result_text(context, upper.constData(), int(upper.size()), SQLITE_TRANSIENT);
+}
+
+void foldCaseAsOtherServers(const QSqlDatabase& d) {
+    const QVariant handle = d.driver()->handle();
+    if (qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return;
+    if (sqlite3* connection = *static_cast<sqlite3* const*>(handle.constData()))
+        sqlite3_create_function_v2(connection, "upper", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC,
+                                   nullptr, upperOfEveryLetter, nullptr, nullptr, nullptr);
 }
 
 } // namespace
@@ -110,6 +134,12 @@ bool Database::open(QString* error) {
         return fail(QStringLiteral("O acesso ao servidor %1 não está instalado nesta estação "
                                    "(driver %2 do Qt ausente).")
                         .arg(providerName(), driver));
+    // Only what makes a database creates its file (the first run's demo): a mistyped path is
+    // refused rather than opened as a new, empty database.
+    if (settings_.dialect == Dialect::Sqlite && !settings_.createFile &&
+        !QFileInfo(settings_.database).isFile())
+        return fail(QStringLiteral("O banco de dados %1 não foi encontrado.")
+                        .arg(QDir::toNativeSeparators(settings_.database)));
     // Reopening keeps the same connection object, so statements that still refer to it (the one
     // whose failure opened the reconnecting notice) do not dangle.
     QSqlDatabase d;
@@ -187,6 +217,7 @@ void Database::applySessionSettings() {
         q.exec(QStringLiteral("SET client_min_messages = warning"));
         break;
     case Dialect::Sqlite:
+        foldCaseAsOtherServers(handle());
         q.exec(QStringLiteral("PRAGMA journal_mode = WAL"));
         q.exec(QStringLiteral("PRAGMA synchronous = NORMAL"));
         // Years of fuellings make indexes far larger than the default page cache.

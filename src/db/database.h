@@ -20,6 +20,9 @@ struct ConnectionSettings {
     QString user;
     QString password;
     bool oracleServiceName = false;
+    // SQLite: whether opening may create a missing file (a new database). The program's own
+    // connection never does: a mistyped path would open an empty database.
+    bool createFile = false;
 
     static ConnectionSettings fromConfiguration(const Configuration& c);
 };

@@ -36,6 +36,8 @@ private slots:
     void associacaoSegueAsRegras();
     void listasDeAssociacao();
     void consultaDoPicker();
+    void descriptionFilterFoldsAccentedLetters_data();
+    void descriptionFilterFoldsAccentedLetters();
 
 private:
     std::unique_ptr<TestDb> t_;
@@ -385,6 +387,36 @@ void TestServiceCatalogue::consultaDoPicker() {
     f.firstSector = "02";
     f.order = ServiceLookupOrder::Sector;
     QCOMPARE(codigos(f), QStringList({"002", "003"}));
+}
+
+// The description filter ignores case in accented letters too, alike on every server; it does not
+// take an unaccented letter for an accented one.
+void TestServiceCatalogue::descriptionFilterFoldsAccentedLetters_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QStringList>("found");
+    const QStringList brake{QStringLiteral("001")};
+    QTest::newRow("lower case") << QStringLiteral("manutenção") << brake;
+    QTest::newRow("mixed case") << QStringLiteral("Manutenção f") << brake;
+    QTest::newRow("upper case") << QStringLiteral("MANUTENÇÃO") << brake;
+    QTest::newRow("accent in the middle") << QStringLiteral("revisão elé") << QStringList{"002"};
+    QTest::newRow("no accent") << QStringLiteral("manutencao") << QStringList{};
+}
+
+void TestServiceCatalogue::descriptionFilterFoldsAccentedLetters() {
+    QFETCH(QString, typed);
+    QFETCH(QStringList, found);
+    ServiceRecord a = fixture::servico("001", "N", "01", "05");
+    a.S_DE1 = QStringLiteral("MANUTENÇÃO FREIO");
+    ServiceRecord b = fixture::servico("002", "N", "01", "05");
+    b.S_DE1 = QStringLiteral("REVISÃO ELÉTRICA");
+    for (const ServiceRecord& s : {a, b})
+        QVERIFY(!insertService(db(), s));
+    ServiceFilter f;
+    f.description = typed;
+    QStringList codes;
+    for (const auto& l : serviceLookup(db(), f))
+        codes << l.code;
+    QCOMPARE(codes, found);
 }
 
 DARVO_TEST(TestServiceCatalogue)

@@ -206,9 +206,9 @@ void TestConditionExclusion::conditionForm() {
     QVERIFY(radio(form, "condicao0")->isChecked());
 }
 
-// Every table of the vehicle's history loses the vehicle's rows (tyre exchanges and stock
-// movements only those of the current company), with the defects, services and executors of its
-// orders; other vehicles, other orders and the same number's vehicle in another company stay.
+// Every table of the vehicle's history loses the vehicle's rows of its company, with the
+// defects, services and executors of its orders; other vehicles, other orders and the same
+// number's vehicle in another company keep every row, its orders' lines included.
 void TestConditionExclusion::exclusionRemovesHistory() {
     vehicle(Company, Code, QStringLiteral("V"));
     // An old duplicate of the number in another company (the registry no longer lets one in).
@@ -217,58 +217,53 @@ void TestConditionExclusion::exclusionRemovesHistory() {
                         {QStringLiteral("C_COD"), Code},
                         {QStringLiteral("C_CON"), QStringLiteral("V")}});
     vehicle(Company, QStringLiteral("600"), QStringLiteral("A"));
-    struct History {
-        const char* table;
-        const char* vehicle;
-        const char* company;
-        bool otherCompaniesStay;
+    const std::pair<const char*, const char*> history[] = {
+        {"MANTROCA", "T_CAR"},  {"MANABAST", "A_CAR"}, {"MANOCORR", "B_VEI"}, {"MANTACOG", "T_CAR"},
+        {"PNEMOVTR", "MT_CAR"}, {"ESTMOVIM", "M_CAR"}, {"ESTSAIDA", "S_CAR"}, {"MANKMSER", "K_CAR"},
+        {"RECAVARI", "A_CAR"},  {"RECESPEC", "E_CAR"}, {"RECINFMO", "I_CAR"}, {"RECMULTA", "M_NUM"},
+        {"MANMOVIM", "M_CAR"},
     };
-    const History history[] = {
-        {"MANTROCA", "T_CAR", "T_EMP", false},  {"MANABAST", "A_CAR", "A_EMP", false},
-        {"MANOCORR", "B_VEI", "B_EMP", false},  {"MANTACOG", "T_CAR", "T_EMP", false},
-        {"PNEMOVTR", "MT_CAR", "MT_EMP", true}, {"ESTMOVIM", "M_CAR", "M_EMP", true},
-        {"ESTSAIDA", "S_CAR", "S_EMP", false},  {"MANKMSER", "K_CAR", "K_EMP", false},
-        {"RECAVARI", "A_CAR", "A_EMP", false},  {"RECESPEC", "E_CAR", "E_EMP", false},
-        {"RECINFMO", "I_CAR", "I_EMP", false},  {"RECMULTA", "M_NUM", "M_EMP", false},
+    // The company column of each table: the vehicle column's prefix and EMP.
+    const auto companyColumn = [](const char* vehicleColumn) {
+        const QString v = QString::fromLatin1(vehicleColumn);
+        return v.left(v.indexOf(u'_') + 1) + QStringLiteral("EMP");
     };
-    for (const History& h : history)
+    int order = 0;
+    for (const auto& [table, column] : history)
         for (const char* company : {"001", "002"})
-            for (const QString& car : {Code, QStringLiteral("600")})
-                fixture::insertRow(
-                    db(), QString::fromLatin1(h.table),
-                    {{QString::fromLatin1(h.vehicle), car},
-                     {QString::fromLatin1(h.company), QString::fromLatin1(company)}});
-    // Orders 10 (this vehicle) and 20 (another one), each with a defect, a service and an executor.
-    for (const auto& [order, car] : {std::pair{10, Code}, std::pair{20, QStringLiteral("600")}}) {
-        fixture::insertRow(db(), QStringLiteral("MANMOVIM"),
-                           {{QStringLiteral("M_OSE"), order}, {QStringLiteral("M_CAR"), car}});
-        fixture::insertRow(db(), QStringLiteral("MANDEFEI"), {{QStringLiteral("D_OSE"), order}});
-        fixture::insertRow(db(), QStringLiteral("MANSEXEC"), {{QStringLiteral("E_OSE"), order}});
-        fixture::insertRow(db(), QStringLiteral("MANEXECU"), {{QStringLiteral("X_OSE"), order}});
-    }
+            for (const QString& car : {Code, QStringLiteral("600")}) {
+                QVariantMap row{{QString::fromLatin1(column), car},
+                                {companyColumn(column), QString::fromLatin1(company)}};
+                if (QLatin1String(table) == "MANMOVIM")
+                    row.insert(QStringLiteral("M_OSE"), ++order);
+                fixture::insertRow(db(), QString::fromLatin1(table), row);
+            }
+    // Each order with a defect, a service and an executor: 1 is this vehicle's, 2-4 are not.
+    const std::pair<const char*, const char*> lines[] = {
+        {"MANDEFEI", "D_OSE"}, {"MANSEXEC", "E_OSE"}, {"MANEXECU", "X_OSE"}};
+    for (const auto& [table, column] : lines)
+        for (int o = 1; o <= order; ++o)
+            fixture::insertRow(db(), QString::fromLatin1(table),
+                               {{QString::fromLatin1(column), o}});
     QStringList statuses;
     QCOMPARE(excludeVehicle(db(), Company, Code, QStringLiteral("V"),
                             [&](const QString& s) { statuses << s; }),
              std::nullopt);
 
-    for (const History& h : history) {
-        const QString table = QString::fromLatin1(h.table);
-        const QStringList expected = h.otherCompaniesStay ? QStringList{"002"} : QStringList{};
-        QCOMPARE(fixture::columnValues(db(), table, QString::fromLatin1(h.company),
-                                       QString::fromLatin1(h.vehicle) + QStringLiteral(" = ?"),
+    for (const auto& [table, column] : history) {
+        const QString t = QString::fromLatin1(table), company = companyColumn(column);
+        QCOMPARE(fixture::columnValues(db(), t, company,
+                                       QString::fromLatin1(column) + QStringLiteral(" = ?"),
                                        {Code}),
-                 expected);
-        QCOMPARE(fixture::columnValues(db(), table, QString::fromLatin1(h.company),
-                                       QString::fromLatin1(h.vehicle) + QStringLiteral(" = '600'"))
-                     .size(),
-                 2);
+                 QStringList{"002"});
+        QCOMPARE(fixture::columnValues(db(), t, company,
+                                       QString::fromLatin1(column) + QStringLiteral(" = '600'")),
+                 (QStringList{"001", "002"}));
     }
-    for (const auto& [table, column] :
-         {std::pair{"MANMOVIM", "M_OSE"}, std::pair{"MANDEFEI", "D_OSE"},
-          std::pair{"MANSEXEC", "E_OSE"}, std::pair{"MANEXECU", "X_OSE"}})
+    for (const auto& [table, column] : lines)
         QCOMPARE(
             fixture::columnValues(db(), QString::fromLatin1(table), QString::fromLatin1(column)),
-            QStringList{"20"});
+            (QStringList{"2", "3", "4"}));
     QCOMPARE(fixture::columnValues(db(), QStringLiteral("MANCARRO"), QStringLiteral("C_EMP"),
                                    QStringLiteral("C_COD = ?"), {Code}),
              QStringList{"002"});

@@ -105,6 +105,7 @@ TestDb::TestDb(bool withBaseline) {
     } else {
         s.dialect = db::Dialect::Sqlite;
         s.database = dir_.filePath(QStringLiteral("test%1.db").arg(n));
+        s.createFile = true;
     }
     db_ = std::make_unique<db::Database>(QStringLiteral("darvo_test_%1").arg(n));
     db_->configure(s);

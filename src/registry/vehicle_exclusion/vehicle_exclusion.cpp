@@ -9,45 +9,46 @@ namespace registry {
 
 namespace {
 
-ExclusionStep step(const char* status, const char* sql, bool currentCompany = false) {
-    return {QString::fromUtf8(status), QString::fromLatin1(sql), currentCompany};
+// The vehicle's rows of one table: those of its number in its company. Another company may
+// have a vehicle of the same number, whose history stays.
+ExclusionStep rows(const char* status, const char* table, const char* vehicle,
+                   const char* company) {
+    return {QString::fromUtf8(status),
+            QStringLiteral("DELETE FROM %1 WHERE %2 = ? AND %3 = ?")
+                .arg(QLatin1String(table), QLatin1String(vehicle), QLatin1String(company))};
+}
+
+// The lines of the vehicle's orders. They are keyed by the order number alone, which a later
+// order could take again, so they go with the orders.
+ExclusionStep orderLines(const char* status, const char* table, const char* order) {
+    return {QString::fromUtf8(status),
+            QStringLiteral("DELETE FROM %1 WHERE %2 IN (SELECT M_OSE FROM MANMOVIM "
+                           "WHERE M_CAR = ? AND M_EMP = ?)")
+                .arg(QLatin1String(table), QLatin1String(order))};
 }
 
 } // namespace
 
 const QList<ExclusionStep>& exclusionSteps() {
     static const QList<ExclusionStep> steps = {
-        step(" Apagando movimento de Troca de Motores (MANTROCA)...",
-             "DELETE FROM MANTROCA WHERE T_CAR = ?"),
-        step(" Apagando movimento de Km e Abastecimento (MANABAST)...",
-             "DELETE FROM MANABAST WHERE A_CAR = ?"),
-        step(" Apagando movimento de Ocorrência de Pane (MANOCORR)...",
-             "DELETE FROM MANOCORR WHERE B_VEI = ?"),
-        // The defects, services and executors of the orders go with them: they are keyed by the
-        // order number alone, which a later order could take again.
-        step(" Apagando Serviços Executados (MANMOVIM)...",
-             "DELETE FROM MANDEFEI WHERE D_OSE IN (SELECT M_OSE FROM MANMOVIM WHERE M_CAR = ?)"),
-        step("",
-             "DELETE FROM MANSEXEC WHERE E_OSE IN (SELECT M_OSE FROM MANMOVIM WHERE M_CAR = ?)"),
-        step("",
-             "DELETE FROM MANEXECU WHERE X_OSE IN (SELECT M_OSE FROM MANMOVIM WHERE M_CAR = ?)"),
-        step("", "DELETE FROM MANMOVIM WHERE M_CAR = ?"),
-        step(" Apagando movimento de Tacógrafo (MANTACOG)...",
-             "DELETE FROM MANTACOG WHERE T_CAR = ?"),
-        step(" Apagando movimento de Troca de Pneus (PNEMOVTR)...",
-             "DELETE FROM PNEMOVTR WHERE MT_CAR = ? AND MT_EMP = ?", true),
-        step(" Apagando movimento de Estoque (ESTMOVIM)...",
-             "DELETE FROM ESTMOVIM WHERE M_CAR = ? AND M_EMP = ?", true),
-        step(" Apagando movimento de Saída de Estoque (ESTSAIDA)...",
-             "DELETE FROM ESTSAIDA WHERE S_CAR = ?"),
-        step(" Apagando KM de Serviços (MANKMSER)...", "DELETE FROM MANKMSER WHERE K_CAR = ?"),
-        step(" Apagando Movimento de Avarias (RECAVARI)...",
-             "DELETE FROM RECAVARI WHERE A_CAR = ?"),
-        step(" Apagando Movimento de Especial (RECESPEC)...",
-             "DELETE FROM RECESPEC WHERE E_CAR = ?"),
-        step(" Apagando Movimento de Infrações (RECINFMO)...",
-             "DELETE FROM RECINFMO WHERE I_CAR = ?"),
-        step(" Apagando Multas de Transito (RECMULTA)...", "DELETE FROM RECMULTA WHERE M_NUM = ?"),
+        rows(" Apagando movimento de Troca de Motores (MANTROCA)...", "MANTROCA", "T_CAR", "T_EMP"),
+        rows(" Apagando movimento de Km e Abastecimento (MANABAST)...", "MANABAST", "A_CAR",
+             "A_EMP"),
+        rows(" Apagando movimento de Ocorrência de Pane (MANOCORR)...", "MANOCORR", "B_VEI",
+             "B_EMP"),
+        orderLines(" Apagando Serviços Executados (MANMOVIM)...", "MANDEFEI", "D_OSE"),
+        orderLines("", "MANSEXEC", "E_OSE"),
+        orderLines("", "MANEXECU", "X_OSE"),
+        rows("", "MANMOVIM", "M_CAR", "M_EMP"),
+        rows(" Apagando movimento de Tacógrafo (MANTACOG)...", "MANTACOG", "T_CAR", "T_EMP"),
+        rows(" Apagando movimento de Troca de Pneus (PNEMOVTR)...", "PNEMOVTR", "MT_CAR", "MT_EMP"),
+        rows(" Apagando movimento de Estoque (ESTMOVIM)...", "ESTMOVIM", "M_CAR", "M_EMP"),
+        rows(" Apagando movimento de Saída de Estoque (ESTSAIDA)...", "ESTSAIDA", "S_CAR", "S_EMP"),
+        rows(" Apagando KM de Serviços (MANKMSER)...", "MANKMSER", "K_CAR", "K_EMP"),
+        rows(" Apagando Movimento de Avarias (RECAVARI)...", "RECAVARI", "A_CAR", "A_EMP"),
+        rows(" Apagando Movimento de Especial (RECESPEC)...", "RECESPEC", "E_CAR", "E_EMP"),
+        rows(" Apagando Movimento de Infrações (RECINFMO)...", "RECINFMO", "I_CAR", "I_EMP"),
+        rows(" Apagando Multas de Transito (RECMULTA)...", "RECMULTA", "M_NUM", "M_EMP"),
     };
     return steps;
 }
@@ -68,9 +69,7 @@ std::optional<Refusal> excludeVehicle(db::Database& db, const QString& company, 
             status(s.status);
         db::Query q(db);
         q.prepare(s.sql);
-        q.bind(car);
-        if (s.currentCompany)
-            q.bind(emp);
+        q.bind(car).bind(emp);
         q.exec();
     }
     // The vehicle found, not another company's vehicle of the same number.

@@ -14,13 +14,12 @@ class Database;
 // The exclusion of a sold or scrapped vehicle with its whole history.
 namespace registry {
 
-// One deletion: the status text shown before it (empty: the text stays), the statement, and
-// whether it takes the vehicle's rows of the current company only. Each statement's values are
-// the vehicle code, then the company when it is scoped.
+// One deletion: the status text shown before it (empty: the text stays) and the statement, whose
+// values are the vehicle code and its company (the rows of another company's vehicle of the same
+// number stay).
 struct ExclusionStep {
     QString status;
     QString sql;
-    bool currentCompany = false;
 };
 const QList<ExclusionStep>& exclusionSteps();
 
