@@ -19,6 +19,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QStatusBar>
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QTabBar>
@@ -38,7 +39,8 @@ constexpr int TitleButtons = 140;
 constexpr int ButtonGap = 40;
 constexpr const char* SearchButtonProperty = "formrules_searchButton";
 
-const QString Capitals = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+// What a clerk types in a free-text field: capitals, accented ones too, and digits.
+const QString Typed = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZÁÀÂÃÉÊÍÓÔÕÚÜÇ0123456789");
 // A longer free text (remarks of 180 characters) cannot be shown whole on the screen: its field
 // shows this many characters and scrolls the rest.
 constexpr int LongestShownText = 80;
@@ -88,13 +90,22 @@ QString filledQtMask(const QString& mask) {
     return out;
 }
 
-QString capitals(int n) {
-    n = std::min(n, LongestShownText);
-    QString out;
-    out.reserve(n);
-    for (int i = 0; i < n; ++i)
-        out += Capitals.at(i % Capitals.size());
-    return out;
+// The font a field shows its text in while the clerk types: the data-entry controls turn bold.
+QFont typingFont(const QLineEdit* field) {
+    QFont font = field->font();
+    if (qobject_cast<const EditControl*>(field))
+        font.setBold(true);
+    return font;
+}
+
+// `n` times the widest of `chars` in the field's typing font: any text of them fits in that.
+QString widest(const QLineEdit* field, const QString& chars, int n) {
+    const QFontMetrics fm(typingFont(field));
+    QChar wide = chars.front();
+    for (QChar c : chars)
+        if (fm.horizontalAdvance(c) > fm.horizontalAdvance(wide))
+            wide = c;
+    return QString(std::min(n, LongestShownText), wide);
 }
 
 bool isNumeric(const QLineEdit* field) {
@@ -255,14 +266,11 @@ QString longestText(const QLineEdit* field) {
     if (qobject_cast<const TCurrencyEdit*>(field))
         // Thousands separators and the parentheses of a negative value come with the digits.
         return QString(n + n / 3 + 2, u'0');
-    const QString digits(std::min(n, LongestShownText), u'0');
     if (isNumeric(field))
-        return shown(field, digits);
-    // Free text takes digits as well as letters (invoice and pump numbers): the wider of the two.
-    const QString letters = capitals(n);
-    const QFontMetrics fm(field->font());
-    return shown(field,
-                 fm.horizontalAdvance(digits) > fm.horizontalAdvance(letters) ? digits : letters);
+        return shown(field, widest(field, QStringLiteral("0123456789"), n));
+    // Free text takes letters as well as digits (invoice and pump numbers), each as wide as the
+    // widest of them: a field of ten shows "WWWWWWWWWW" whole, and so "BOMBA DOZE".
+    return shown(field, widest(field, Typed, n));
 }
 
 int textRoom(const QLineEdit* field) {
@@ -277,11 +285,7 @@ int neededWidth(const QLineEdit* field) {
     const QString text = longestText(field);
     if (text.isEmpty())
         return 0;
-    QFont font = field->font();
-    // The data-entry controls turn bold while focused.
-    if (qobject_cast<const EditControl*>(field))
-        font.setBold(true);
-    const int advance = QFontMetrics(font).horizontalAdvance(text);
+    const int advance = QFontMetrics(typingFont(field)).horizontalAdvance(text);
     // One pixel for the cursor after the last character.
     return advance + 1 + (field->width() - textRoom(field));
 }
@@ -354,7 +358,13 @@ void place(QWidget* window) {
     QScreen* screen = owner ? owner->screen() : window->screen();
     if (!screen)
         screen = QGuiApplication::primaryScreen();
-    const QRect avail = screen ? screen->availableGeometry() : QRect(0, 0, 1366, 768);
+    QRect avail = screen ? screen->availableGeometry() : QRect(0, 0, 1366, 768);
+    // The main window's status bar tells what the forms did: a form opens above it.
+    if (const auto* main = qobject_cast<const QMainWindow*>(owner)) {
+        const QStatusBar* bar = main->findChild<QStatusBar*>(QString(), Qt::FindDirectChildrenOnly);
+        if (bar && bar->isVisible())
+            avail.setBottom(std::min(avail.bottom(), bar->mapToGlobal(QPoint(0, 0)).y() - 1));
+    }
     // The frame the window system adds (known once the window has been shown).
     const QSize frame = window->frameGeometry().size() - window->geometry().size();
     want = want.boundedTo(avail.size() - frame);

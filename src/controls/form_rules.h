@@ -21,9 +21,9 @@ namespace formrules {
 
 // The widest text a field can hold, as it shows it: its mask with every position filled (digits
 // as "0", letters as "W"), or as many characters as its limit (the control's length, else the
-// line's): digits for number and numeric code fields, the wider of digits and capital letters for
-// free text (a free text longer than 80 characters shows 80 and scrolls); a password shows its
-// dots. Empty when the field has no limit.
+// line's), each the widest character it may take: digits for number and numeric code fields,
+// capitals (accented ones too) and digits for free text (a free text longer than 80 characters
+// shows 80 and scrolls); a password shows its dots. Empty when the field has no limit.
 QString longestText(const QLineEdit* field);
 // The width that shows longestText() whole: the text in the field's font plus its frame and
 // margins. 0 when the field has no limit.

@@ -34,6 +34,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
+#include <QTextBrowser>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <functional>
@@ -426,7 +427,7 @@ private slots:
         QCOMPARE(QFileInfo(opened[0].toLocalFile()).fileName(), page);
     }
 
-    // Without a browser F1 in a form says so, as in the main window.
+    // Without a browser F1 in a form shows the form's help page in the program itself.
     void f1WithoutABrowser() {
         fixture::resetState();
         fixture::LoggedIn in;
@@ -438,9 +439,20 @@ private slots:
         QVERIFY(form && form->isVisible());
         QTRY_VERIFY(QApplication::activeWindow() == form);
         in.dialogs.clear();
+        QString page;
+        QString title;
+        in.dialogs.onModal = [&](QDialog* d) {
+            if (auto* browser = d->findChild<QTextBrowser*>(QStringLiteral("pagina"))) {
+                page = browser->source().fileName();
+                title = browser->documentTitle();
+            }
+            return int(QDialog::Rejected);
+        };
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
-        QCOMPARE(in.dialogs.shown.size(), 1);
-        QVERIFY(in.dialogs.lastText().startsWith(app::help::NoBrowser));
+        QCOMPARE(in.dialogs.shown.size(), 0);
+        QCOMPARE(in.dialogs.modalForms, QStringList{QStringLiteral("ajuda")});
+        QCOMPARE(page, QStringLiteral("900.html"));
+        QVERIFY(!title.isEmpty());
         form->hide();
     }
 

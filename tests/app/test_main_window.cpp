@@ -9,6 +9,8 @@
 #include "test_registry.h"
 
 #include <QAction>
+#include <QDialog>
+#include <QScreen>
 #include <QDir>
 #include <QFile>
 #include <QFrame>
@@ -41,6 +43,7 @@ private slots:
     void helpFollowsTheFocus_data();
     void helpFollowsTheFocus();
     void helpInsideAMenu();
+    void formsLeaveTheStatusBarInSight();
 };
 
 namespace {
@@ -94,6 +97,9 @@ void TestMainWindow::comesUpWithTheLoginPanelCentred() {
     // What a form did without a message goes to the free panel.
     Session::instance().tellDone(QStringLiteral("Dia 10/03/2024 fechado."));
     QCOMPARE(d.window.statusPanel(1), QStringLiteral("Dia 10/03/2024 fechado."));
+    // Of another company it no longer holds.
+    emit Session::instance().companyChanged();
+    QCOMPARE(d.window.statusPanel(1), QString());
     QCOMPARE(d.find(QStringLiteral("painel0"))->width(), 130);
     QCOMPARE(d.find(QStringLiteral("painel1"))->width(), 400);
     QCOMPARE(d.find(QStringLiteral("painel2"))->width(), 100);
@@ -243,6 +249,27 @@ void TestMainWindow::helpInsideAMenu() {
     QVERIFY(sub);
     pressF1In(sub);
     QCOMPARE(QFileInfo(opened.last().toLocalFile()).fileName(), QStringLiteral("800.html"));
+}
+
+// A form as tall as the screen opens above the main window's status bar, which stays in sight.
+void TestMainWindow::formsLeaveTheStatusBarInSight() {
+    TestDb t;
+    Desk d(t.db());
+    d.window.setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
+    QDialog form(&d.window);
+    form.resize(600, 2000);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    const QStatusBar* bar = d.window.statusBar();
+    const QRect status(bar->mapToGlobal(QPoint(0, 0)), bar->size());
+    QVERIFY(bar->isVisible());
+    QVERIFY2(!form.frameGeometry().intersects(status),
+             qPrintable(QStringLiteral("form %1,%2 %3x%4 over the status bar at %5")
+                            .arg(form.frameGeometry().x())
+                            .arg(form.frameGeometry().y())
+                            .arg(form.frameGeometry().width())
+                            .arg(form.frameGeometry().height())
+                            .arg(status.y())));
 }
 
 DARVO_TEST(TestMainWindow)

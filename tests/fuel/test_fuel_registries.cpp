@@ -94,6 +94,7 @@ private slots:
     void specialKm();
     void specialKmLeavesARealNinthFuelling();
     void specialKmOutOfRange();
+    void specialKmDeletedElsewhere();
     void priceTable();
     void priceStartRefused();
     void priceSaveSaysWhatWasDone_data();
@@ -275,6 +276,34 @@ void TestFuelRegistries::specialKm() {
     QCOMPARE(fixture::components(t.db()), QStringLiteral("001:M1=55.0/55.0/55.0"));
     QCOMPARE(fixture::vehicleCounters(t.db(), "100"), QStringLiteral("1035.0/0.0/0.0"));
     QCOMPARE(text(f, "car"), QString());
+}
+
+// A record deleted from another workstation after it was shown: the deletion says it found
+// nothing, as the fuelling entry does, and the status bar no longer tells of a deletion.
+void TestFuelRegistries::specialKmDeletedElsewhere() {
+    TestDb t;
+    fixture::vehicle(t.db(), {.cod = "100", .km = 1000});
+    fixture::service(t.db(), "030", "U");
+    fixture::planRow(t.db(), "001", "100", "030", 100, QDate(2024, 1, 1));
+    Fuelling a;
+    a.A_EMP = QStringLiteral("001");
+    a.A_DAT = Day;
+    a.A_CAR = QStringLiteral("100");
+    a.A_SEQ = SpecialKmSequence;
+    a.A_HKM = fx(30);
+    insertFuelling(t.db(), a);
+    ScriptedDialogs d;
+    TT_dig_esp f(t.db());
+    f.show();
+    typeAndLeave(f, "dat", "05/03/2024");
+    typeAndLeave(f, "car", "100");
+    QVERIFY(enabled(f, "Alterar"));
+    db::execute(t.db(), "DELETE FROM MANABAST");
+    fixture::StatusBar status;
+    click(f, "Alterar");
+    QCOMPARE(d.texts(), QStringList{FuellingAlreadyDeleted});
+    QCOMPARE(status.told, QStringList{QString()});
+    QCOMPARE(fixture::plan(t.db(), "001", "100"), QStringLiteral("030=100.0"));
 }
 
 // Km the km columns cannot take are refused with nothing written, as a fuelling's are.

@@ -806,10 +806,12 @@ void TT_dig_aba::ExcluirClick() {
     if (!generic::confirma_operacao(generic::Exclusao))
         return;
     WorkList lista;
-    if (!deleteFuelling(db_, *carregado_, trailer(), &lista))
-        dialogs::warning(FuellingAlreadyDeleted, this);
-    else
+    if (!deleteFuelling(db_, *carregado_, trailer(), &lista)) {
+        registry::parts::sayDeleted(false, this, FuellingAlreadyDeleted);
+    } else {
         Memo1_->setPlainText(lista.join(u'\n'));
+        Session::instance().tellDone(QStringLiteral("Abastecimento excluído."));
+    }
     LimparClick();
 }
 
@@ -819,8 +821,9 @@ void TT_dig_aba::Exclusao_AllClick() {
         return;
     if (!dialogs::okCancel(DayDeletionQuestion, this))
         return;
+    int deleted = 0;
     try {
-        deleteFuellingsOfDay(db_, generic::cod_empresa.trimmed(), d, generic::cod_usuario,
+        deleted = deleteFuellingsOfDay(db_, generic::cod_empresa.trimmed(), d, generic::cod_usuario,
                              hitching(), [this](const Fuelling& a) {
                                  car_->setText(a.A_CAR);
                                  seq_->setValue(a.A_SEQ);
@@ -831,6 +834,9 @@ void TT_dig_aba::Exclusao_AllClick() {
         LimparClick();
         throw;
     }
+    Session::instance().tellDone(QStringLiteral("Abastecimentos de %1 excluídos: %2.")
+                                     .arg(d.toString(QStringLiteral("dd/MM/yyyy")))
+                                     .arg(deleted));
     dialogs::information(FimDoProcessamento, this);
     LimparClick();
 }

@@ -273,6 +273,16 @@ void RegistryForm::write(Written done, const WriteStep& check, const QString& co
         LimparClick();
 }
 
+void sayDeleted(bool deleted, QWidget* form, const QString& notFound) {
+    if (deleted) {
+        Session::instance().tellDone(Written::Deleted);
+        return;
+    }
+    // The status bar may still tell of this record's saving: that no longer holds.
+    Session::instance().tellDone(QString());
+    dialogs::warning(notFound, form);
+}
+
 void RegistryForm::erase(const std::function<void()>& op) {
     db::runHandled(
         [&] {

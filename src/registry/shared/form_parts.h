@@ -129,6 +129,13 @@ WriteOutcome runWriteCycle(db::Database& db, const WriteCycle& cycle,
 // A refusal as a form shows it: the warning, then the focus on its field when it names one.
 void showRefusal(const Refusal& r, QWidget* form);
 
+// A deletion that found nothing: the record went from another workstation after it was loaded.
+inline const QString AlreadyDeleted =
+    QStringLiteral("Registro não encontrado: já excluído em outra estação.");
+// The outcome of a deletion: "Registro excluído." on the status bar, or, when nothing was there,
+// the status bar cleared and `notFound` shown.
+void sayDeleted(bool deleted, QWidget* form, const QString& notFound = AlreadyDeleted);
+
 // The window and write cycle of a long-lived registry form: kept on top, activated each time it
 // is shown, cleared when closed; a write that goes through clears the form.
 class RegistryForm : public QDialog {
