@@ -15,6 +15,7 @@
 #include <QKeyEvent>
 #include <QLayout>
 #include <QLineEdit>
+#include <QPalette>
 #include <QMainWindow>
 #include <QPointer>
 #include <QPushButton>
@@ -180,6 +181,40 @@ void packLeft(QGridLayout* grid) {
     grid->setColumnStretch(grid->columnCount(), 1);
 }
 
+// A read-only field shows the window's colour rather than a white box to type in.
+void lookReadOnly(QLineEdit* field) {
+    QPalette p = field->palette();
+    const QColor base = field->isReadOnly() ? p.color(QPalette::Window)
+                                            : QApplication::palette(field).color(QPalette::Base);
+    if (p.color(QPalette::Base) == base)
+        return;
+    p.setColor(QPalette::Base, base);
+    field->setPalette(p);
+}
+
+// Ctrl+Tab (Ctrl+Shift+Tab back) turns the page of the window's tabs from any field, inside the
+// pages or outside them: the nearest tab widget round the field, else the window's only one.
+bool turnPage(QWidget* from, bool forward) {
+    QTabWidget* tabs = nullptr;
+    for (QWidget* w = from; w && !tabs; w = w->isWindow() ? nullptr : w->parentWidget())
+        tabs = qobject_cast<QTabWidget*>(w);
+    if (!tabs) {
+        const QList<QTabWidget*> all = from->window()->findChildren<QTabWidget*>();
+        if (all.size() != 1)
+            return false;
+        tabs = all.first();
+    }
+    const int n = tabs->count();
+    for (int step = 1; step < n; ++step) {
+        const int i = (tabs->currentIndex() + (forward ? step : n - step)) % n;
+        if (tabs->isTabVisible(i) && tabs->isTabEnabled(i)) {
+            tabs->setCurrentIndex(i);
+            return true;
+        }
+    }
+    return false;
+}
+
 class FormRulesFilter : public QObject {
 public:
     using QObject::QObject;
@@ -196,7 +231,21 @@ protected:
                 }
             }
             break;
+        case QEvent::ReadOnlyChange:
+            if (auto* field = qobject_cast<QLineEdit*>(watched);
+                field && isOwnField(field) && appliesTo(field->window()))
+                lookReadOnly(field);
+            break;
         case QEvent::KeyPress:
+            if (const auto* key = static_cast<QKeyEvent*>(event);
+                watched->isWidgetType() && (key->modifiers() & Qt::ControlModifier) &&
+                (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)) {
+                auto* w = static_cast<QWidget*>(watched);
+                if (w->hasFocus() && appliesTo(w->window()) &&
+                    turnPage(w, key->key() == Qt::Key_Tab &&
+                                    !(key->modifiers() & Qt::ShiftModifier)))
+                    return true;
+            }
             if (auto* field = qobject_cast<QLineEdit*>(watched)) {
                 const auto* key = static_cast<QKeyEvent*>(event);
                 const bool open =
@@ -294,6 +343,7 @@ void fitFields(QWidget* window) {
     for (QLineEdit* e : window->findChildren<QLineEdit*>()) {
         if (!isOwnField(e))
             continue;
+        lookReadOnly(e);
         const int need = neededWidth(e);
         if (need <= 0)
             continue;

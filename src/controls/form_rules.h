@@ -13,7 +13,9 @@ class QWidget;
 //   its own font, and a tab bar shows all its tabs;
 // - a window opens at a size that holds its layout and its full title, centred on the window
 //   that owns it (else on the screen), and never larger than the screen;
+// - a read-only field looks read-only (the window's colour, not a box to type in);
 // - F4 or Alt+Down in a field opens the picker of the "..." button beside it;
+// - Ctrl+Tab and Ctrl+Shift+Tab turn the page of the window's tabs from any field;
 // - a click in an empty masked field (dates, times, supplier codes) puts the cursor on the first
 //   position of the mask;
 // - Enter, Esc and F1 as keyboard_rules.h says.

@@ -15,6 +15,7 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QDialog>
+#include <QFontInfo>
 #include <QHorizontalBarSeries>
 #include <QLineSeries>
 #include <QOffscreenSurface>
@@ -82,6 +83,26 @@ QValueAxis* valueAxis(const Spec& spec) {
     return axis;
 }
 
+// The value axis of category data: from zero (or a tenth below the lowest negative value) to a
+// tenth above the highest, so that the tallest bar and its mark stay inside the chart.
+std::pair<double, double> valueSpan(const Spec& spec) {
+    double top = 0;
+    double bottom = 0;
+    for (const Series& s : spec.series)
+        for (const Point& p : s.points) {
+            top = std::max(top, p.value);
+            bottom = std::min(bottom, p.value);
+        }
+    return {bottom * 1.1, top > bottom ? top * 1.1 : bottom + 1};
+}
+
+void leaveHeadroom(QValueAxis* axis, const Spec& spec) {
+    if (!hasCategories(spec))
+        return;
+    const auto [bottom, top] = valueSpan(spec);
+    axis->setRange(bottom, top);
+}
+
 QLineSeries* lineOf(const Series& s, const QStringList& categories, bool byCategory) {
     auto* line = new QLineSeries;
     line->setName(s.name);
@@ -137,6 +158,7 @@ void addXYSeries(QChart* chart, const Spec& spec) {
         line->attachAxis(x);
         line->attachAxis(y);
     }
+    leaveHeadroom(y, spec);
 }
 
 void addBarSeries(QChart* chart, const Spec& spec) {
@@ -167,6 +189,7 @@ void addBarSeries(QChart* chart, const Spec& spec) {
     chart->addAxis(value, horizontal ? Qt::AlignBottom : Qt::AlignLeft);
     bars->attachAxis(category);
     bars->attachAxis(value);
+    leaveHeadroom(value, spec);
 }
 
 void addPieSeries(QChart* chart, const Spec& spec) {
@@ -277,7 +300,8 @@ void overrideCanDraw3D(std::optional<bool> can) {
 Q3DTheme* theme3D(const Spec& spec) {
     auto* theme = new Q3DTheme(Q3DTheme::ThemeQt);
     // The theme's own font may be missing here: its labels would come out as empty boxes.
-    QFont font = QGuiApplication::font();
+    // The family the program's font resolves to here, named as such.
+    QFont font(QFontInfo(QGuiApplication::font()).family());
     font.setPointSize(30);
     theme->setFont(font);
     theme->setLabelBackgroundEnabled(true);
@@ -304,15 +328,9 @@ Q3DBars* buildBars3D(const Spec& spec) {
     graph->setActiveTheme(graph->themes().last());
     // The tallest bar and its label stay inside the view: the axis goes a tenth above it, and the
     // camera stands back far enough to see the whole graph.
-    double top = 0;
-    double bottom = 0;
-    for (const Series& s : spec.series)
-        for (const Point& p : s.points) {
-            top = std::max(top, p.value);
-            bottom = std::min(bottom, p.value);
-        }
+    const auto [bottom, top] = valueSpan(spec);
     graph->valueAxis()->setAutoAdjustRange(false);
-    graph->valueAxis()->setRange(float(bottom * 1.1), top > bottom ? float(top * 1.1) : 1.0f);
+    graph->valueAxis()->setRange(float(bottom), float(top));
     graph->scene()->activeCamera()->setZoomLevel(80);
     for (QBar3DSeries* series : bars3D(spec))
         graph->addSeries(series); // the graph takes the series

@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFileDialog>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPointer>
 
@@ -18,6 +20,20 @@ using dialogs::Answer;
 using dialogs::Buttons;
 using dialogs::Icon;
 using dialogs::Message;
+
+// Room the window frame's icon and buttons take beside a title.
+constexpr int TitleButtons = 140;
+
+// A short message must not cut the box's title: the box is made as wide as the title needs (its
+// own layout decides its size, so the room is asked through the layout).
+void holdTitle(QMessageBox& box) {
+    QFont bold = box.font();
+    bold.setBold(true);
+    const int need = QFontMetrics(bold).horizontalAdvance(box.windowTitle()) + TitleButtons;
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+        grid->addItem(new QSpacerItem(need, 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
+                      grid->rowCount(), 0, 1, grid->columnCount());
+}
 
 class WidgetsProvider final : public dialogs::Provider {
 public:
@@ -41,6 +57,7 @@ public:
         }
         box.setWindowTitle(m.caption.isEmpty() ? QApplication::applicationName() : m.caption);
         box.setText(m.text);
+        holdTitle(box);
         switch (m.buttons) {
         case Buttons::Ok:
             box.setStandardButtons(QMessageBox::Ok);

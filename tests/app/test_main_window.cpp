@@ -7,6 +7,7 @@
 #include "scripted_dialogs.h"
 #include "test_db.h"
 #include "test_registry.h"
+#include "ui/install.h"
 
 #include <QAction>
 #include <QDialog>
@@ -22,6 +23,8 @@
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QMessageBox>
+#include <QTimer>
 
 using fixture::Desk;
 
@@ -44,6 +47,7 @@ private slots:
     void helpFollowsTheFocus();
     void helpInsideAMenu();
     void formsLeaveTheStatusBarInSight();
+    void messageBoxesShowTheirTitleWhole();
 };
 
 namespace {
@@ -270,6 +274,26 @@ void TestMainWindow::formsLeaveTheStatusBarInSight() {
                             .arg(form.frameGeometry().width())
                             .arg(form.frameGeometry().height())
                             .arg(status.y())));
+}
+
+// A short message under the program's long name: the box is wide enough for the whole title.
+void TestMainWindow::messageBoxesShowTheirTitleWhole() {
+    QApplication::setApplicationName(QStringLiteral("Darvo e Abastecimento"));
+    int width = 0;
+    int need = 0;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        QVERIFY(box);
+        QFont bold = box->font();
+        bold.setBold(true);
+        need = QFontMetrics(bold).horizontalAdvance(box->windowTitle());
+        width = box->width();
+        box->accept();
+    });
+    ui::widgetsProvider().message(nullptr, {dialogs::Icon::Information, {}, QStringLiteral("Ok."),
+                                            dialogs::Buttons::Ok});
+    QVERIFY(need > 0);
+    QVERIFY2(width > need, qPrintable(QStringLiteral("%1 of %2").arg(width).arg(need)));
 }
 
 DARVO_TEST(TestMainWindow)

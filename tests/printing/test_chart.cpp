@@ -18,6 +18,8 @@
 #include <QPieSeries>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QValueAxis>
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -247,6 +249,26 @@ private slots:
         QVERIFY2(QFontInfo(theme->font()).exactMatch() ||
                      QFontInfo(theme->font()).family() == theme->font().family(),
                  qPrintable(theme->font().family()));
+    }
+
+    // The tallest bar or point and its mark stay inside the chart: the value axis goes past it.
+    void tallestValueInsideTheChart_data() {
+        QTest::addColumn<Kind>("kind");
+        QTest::newRow("bar") << Kind::Bar;
+        QTest::newRow("line") << Kind::Line;
+        QTest::newRow("horizontal bar") << Kind::HorizontalBar;
+    }
+    void tallestValueInsideTheChart() {
+        QFETCH(Kind, kind);
+        std::unique_ptr<QChart> chart(buildChart(consumption(kind)));
+        const QList<QAbstractAxis*> axes = chart->axes();
+        const auto it = std::find_if(axes.begin(), axes.end(), [](QAbstractAxis* a) {
+            return qobject_cast<QValueAxis*>(a) != nullptr;
+        });
+        QVERIFY(it != axes.end());
+        auto* value = qobject_cast<QValueAxis*>(*it);
+        QVERIFY2(value->max() >= 2.61 * 1.05, qPrintable(QString::number(value->max())));
+        QCOMPARE(value->min(), 0.0);
     }
 
     // The window is built for dialogs::execModal: a scripted answer closes it without a loop.

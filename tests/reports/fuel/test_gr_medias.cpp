@@ -7,6 +7,7 @@
 #include "reports/fuel/gr_medias.h"
 #include "reports/fuel/medias_chart.h"
 #include "scripted_dialogs.h"
+#include "status_bar.h"
 #include "test_registry.h"
 
 #include <Q3DBars>
@@ -18,12 +19,14 @@
 #include <QChartView>
 #include <QPieSeries>
 #include <QPieSlice>
+#include <QPrinterInfo>
 #include <QRadioButton>
 #include <QScopeGuard>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <QWindow>
 
 using namespace reports::fuel;
 namespace chart = printing::chart;
@@ -284,6 +287,63 @@ private slots:
         QVERIFY(fixture::enabled(f, "montar"));
         QVERIFY(fixture::enabled(f, "imprimir"));
         QVERIFY(d.shown.isEmpty());
+        // Printed where no printer is installed: the clerk is told so.
+        if (QPrinterInfo::availablePrinters().isEmpty()) {
+            fixture::click(f, "imprimir");
+            QCOMPARE(d.texts(), QStringList{"Atenção !  Falha na impressão: nenhuma impressora "
+                                            "está instalada neste computador."});
+        }
+    }
+
+    // Without OpenGL the flat chart stands in: "Visualiza em 3D" comes up, and the status bar
+    // says why, at opening and each time it is pressed again.
+    void without3D() {
+        chart::overrideCanDraw3D(false);
+        const auto restore = qScopeGuard([] { chart::overrideCanDraw3D(std::nullopt); });
+        TestDb t;
+        garage(t.db());
+        ScriptedDialogs d;
+        fixture::StatusBar status;
+        Tgr_medias f(t.db());
+        f.show();
+        auto* v3d = fixture::child<QToolButton>(f, "v3d");
+        QVERIFY(!v3d->isChecked());
+        QCOMPARE(status.told, QStringList{Tgr_medias::No3D});
+        fixture::typeAndLeave(f, "d1", "01/05/2024");
+        fixture::typeAndLeave(f, "d2", "31/05/2024");
+        fixture::click(f, "montar");
+        QTest::mouseClick(v3d, Qt::LeftButton);
+        QVERIFY(!v3d->isChecked());
+        QCOMPARE(status.told, (QStringList{Tgr_medias::No3D, Tgr_medias::No3D}));
+        QCOMPARE(f.findChild<QStackedWidget*>("painel1")->currentWidget()->objectName(),
+                 QStringLiteral("Chart1"));
+        QVERIFY(!f.chart1Spec().series.at(0).points.isEmpty());
+        QVERIFY(d.shown.isEmpty());
+    }
+
+    // The 3D graphs, and what they hold, go when the form closes; they come back when it opens.
+    void threeDGoesWithTheForm() {
+        if (!chart::canDraw3D())
+            QSKIP("No OpenGL context on this platform");
+        const auto graphs = [] {
+            int n = 0;
+            for (QWindow* w : QGuiApplication::allWindows())
+                n += qobject_cast<Q3DBars*>(w) != nullptr;
+            return n;
+        };
+        TestDb t;
+        garage(t.db());
+        ScriptedDialogs d;
+        Tgr_medias f(t.db());
+        f.show();
+        fixture::typeAndLeave(f, "d1", "01/05/2024");
+        fixture::typeAndLeave(f, "d2", "31/05/2024");
+        fixture::click(f, "montar");
+        QCOMPARE(graphs(), 2);
+        f.hide();
+        QCOMPARE(graphs(), 0);
+        f.show();
+        QCOMPARE(graphs(), 2);
     }
 };
 
