@@ -113,9 +113,8 @@ void showInViewer(const QUrl& page) {
     fechar->setObjectName(QStringLiteral("Fechar"));
     QObject::connect(fechar, &QPushButton::clicked, &viewer, &QDialog::accept);
     layout->addWidget(fechar, 0, Qt::AlignRight);
-    QObject::connect(browser, &QTextBrowser::sourceChanged, &viewer, [&viewer, browser] {
-        viewer.setWindowTitle(browser->documentTitle());
-    });
+    QObject::connect(browser, &QTextBrowser::sourceChanged, &viewer,
+                     [&viewer, browser] { viewer.setWindowTitle(browser->documentTitle()); });
     viewer.setWindowTitle(browser->documentTitle());
     viewer.resize(640, 480);
     dialogs::execModal(&viewer);

@@ -15,8 +15,8 @@
 #include <QKeyEvent>
 #include <QLayout>
 #include <QLineEdit>
-#include <QPalette>
 #include <QMainWindow>
+#include <QPalette>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
@@ -242,8 +242,8 @@ protected:
                 (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)) {
                 auto* w = static_cast<QWidget*>(watched);
                 if (w->hasFocus() && appliesTo(w->window()) &&
-                    turnPage(w, key->key() == Qt::Key_Tab &&
-                                    !(key->modifiers() & Qt::ShiftModifier)))
+                    turnPage(w,
+                             key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier)))
                     return true;
             }
             if (auto* field = qobject_cast<QLineEdit*>(watched)) {

@@ -13,9 +13,9 @@
 #include <QChart>
 #include <QChartView>
 #include <QCoreApplication>
-#include <QGuiApplication>
 #include <QDialog>
 #include <QFontInfo>
+#include <QGuiApplication>
 #include <QHorizontalBarSeries>
 #include <QLineSeries>
 #include <QOffscreenSurface>

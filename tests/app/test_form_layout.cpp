@@ -118,6 +118,10 @@ void checkPage(QWidget* form, QStringList& faults) {
         }
         if (!window.contains(inWindow(f)))
             faults << QStringLiteral("field %1 lies outside the window").arg(nameOf(f));
+        // A field the clerk cannot type in does not look like one.
+        if (f->isReadOnly() &&
+            f->palette().color(QPalette::Base) == QApplication::palette(f).color(QPalette::Base))
+            faults << QStringLiteral("read-only field %1 looks editable").arg(nameOf(f));
         for (QLabel* l : f->parentWidget()->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
             if (l->isVisibleTo(form) && !l->text().isEmpty() &&
                 l->geometry().intersects(f->geometry()))

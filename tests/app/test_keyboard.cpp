@@ -19,6 +19,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -425,6 +426,34 @@ private slots:
         }
         QCOMPARE(opened.size(), 1);
         QCOMPARE(QFileInfo(opened[0].toLocalFile()).fileName(), page);
+    }
+
+    // Ctrl+Tab turns the vehicle record's page from any field it shows, the code above the
+    // pages too; Ctrl+Shift+Tab turns it back.
+    void ctrlTabTurnsThePage() {
+        OpenForm f(QStringLiteral("TT_cad_veic"), *garage_);
+        QVERIFY(f.main.opened && f.form && f.active);
+        auto* tabs = f.form->findChild<QTabWidget*>(QStringLiteral("paginas"));
+        QVERIFY(tabs);
+        QStringList stuck;
+        int tried = 0;
+        for (QLineEdit* e : f.form->findChildren<QLineEdit*>()) {
+            tabs->setCurrentIndex(0);
+            if (!e->isVisible() || !e->isEnabled() || qobject_cast<QComboBox*>(e->parentWidget()))
+                continue;
+            e->setFocus(Qt::OtherFocusReason);
+            if (QApplication::focusWidget() != e)
+                continue;
+            ++tried;
+            QTest::keyClick(e, Qt::Key_Tab, Qt::ControlModifier);
+            const int turned = tabs->currentIndex();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab,
+                            Qt::ControlModifier | Qt::ShiftModifier);
+            if (turned != 1 || tabs->currentIndex() != 0)
+                stuck << e->objectName();
+        }
+        QVERIFY(tried > 1);
+        QVERIFY2(stuck.isEmpty(), qPrintable(stuck.join(u' ')));
     }
 
     // Without a browser F1 in a form shows the form's help page in the program itself.

@@ -9,22 +9,27 @@
 #include "test_registry.h"
 #include "ui/install.h"
 
+#include <QAbstractProxyModel>
 #include <QAction>
 #include <QDialog>
-#include <QScreen>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFileSystemModel>
 #include <QFrame>
 #include <QImage>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QMessageBox>
 #include <QTimer>
+#include <memory>
 
 using fixture::Desk;
 
@@ -48,6 +53,7 @@ private slots:
     void helpInsideAMenu();
     void formsLeaveTheStatusBarInSight();
     void messageBoxesShowTheirTitleWhole();
+    void fileDialogsSpeakPortuguese();
 };
 
 namespace {
@@ -290,10 +296,28 @@ void TestMainWindow::messageBoxesShowTheirTitleWhole() {
         width = box->width();
         box->accept();
     });
-    ui::widgetsProvider().message(nullptr, {dialogs::Icon::Information, {}, QStringLiteral("Ok."),
-                                            dialogs::Buttons::Ok});
+    ui::widgetsProvider().message(
+        nullptr, {dialogs::Icon::Information, {}, QStringLiteral("Ok."), dialogs::Buttons::Ok});
     QVERIFY(need > 0);
     QVERIFY2(width > need, qPrintable(QStringLiteral("%1 of %2").arg(width).arg(need)));
+}
+
+// The file dialog names a folder "Pasta" and writes dates day first, whatever the computer's
+// language.
+void TestMainWindow::fileDialogsSpeakPortuguese() {
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("notas")));
+    const std::unique_ptr<QFileDialog> dialog(
+        ui::fileDialog(nullptr, QStringLiteral("Abrir"), dir.path(), {}, false));
+    auto* proxy = dialog->proxyModel();
+    QVERIFY(proxy);
+    auto* files = qobject_cast<QFileSystemModel*>(proxy->sourceModel());
+    QVERIFY(files);
+    const QString folder = dir.filePath(QStringLiteral("notas"));
+    QCOMPARE(proxy->mapFromSource(files->index(folder, 2)).data().toString(),
+             QStringLiteral("Pasta"));
+    const QString when = proxy->mapFromSource(files->index(folder, 3)).data().toString();
+    QCOMPARE(when, QFileInfo(folder).lastModified().toString(QStringLiteral("dd/MM/yyyy HH:mm")));
 }
 
 DARVO_TEST(TestMainWindow)

@@ -42,6 +42,7 @@ private slots:
             QVERIFY2(!form.findChild<QLabel*>(name)->isVisible(), name);
         QVERIFY(!form.findChild<QPlainTextEdit*>("oracle")->isVisible());
         // The title's captions show whole, the accent of "Índices" too.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         for (const char* name : {"MyLabel3D5", "cabeca"}) {
             auto* caption = form.findChild<TMyLabel3D*>(name);
             QVERIFY2(caption->height() >= caption->sizeHint().height(), name);

@@ -55,6 +55,21 @@ QString rows(db::Database& db, const char* sql) {
     return out.join(u' ');
 }
 
+// The special-km record of vehicle 100 on the day, of 30 km, as another workstation wrote it.
+Fuelling specialKm30() {
+    Fuelling a;
+    a.A_EMP = QStringLiteral("001");
+    a.A_DAT = Day;
+    a.A_CAR = QStringLiteral("100");
+    a.A_SEQ = SpecialKmSequence;
+    a.A_HKM = fx(30);
+    return a;
+}
+
+void specialKmRow(db::Database& db) {
+    insertFuelling(db, specialKm30());
+}
+
 QString tanks(db::Database& db) {
     return rows(db, "SELECT T_EMP, T_COD, T_DES, T_TIP, T_ALM FROM MANTANQU ORDER BY T_COD");
 }
@@ -257,13 +272,7 @@ void TestFuelRegistries::specialKm() {
     QCOMPARE(fixture::count(t.db(), "SELECT COUNT(*) FROM MANABAST"), 0);
 
     // A special-km record of the day (from elsewhere) is shown and taken back.
-    Fuelling a;
-    a.A_EMP = QStringLiteral("001");
-    a.A_DAT = Day;
-    a.A_CAR = QStringLiteral("100");
-    a.A_SEQ = SpecialKmSequence;
-    a.A_HKM = fx(30);
-    insertFuelling(t.db(), a);
+    specialKmRow(t.db());
     typeAndLeave(f, "dat", "05/03/2024");
     typeAndLeave(f, "car", "100");
     QCOMPARE(child<TCurrencyEdit>(f, "od")->value(), fx(30));
@@ -285,13 +294,7 @@ void TestFuelRegistries::specialKmDeletedElsewhere() {
     fixture::vehicle(t.db(), {.cod = "100", .km = 1000});
     fixture::service(t.db(), "030", "U");
     fixture::planRow(t.db(), "001", "100", "030", 100, QDate(2024, 1, 1));
-    Fuelling a;
-    a.A_EMP = QStringLiteral("001");
-    a.A_DAT = Day;
-    a.A_CAR = QStringLiteral("100");
-    a.A_SEQ = SpecialKmSequence;
-    a.A_HKM = fx(30);
-    insertFuelling(t.db(), a);
+    specialKmRow(t.db());
     ScriptedDialogs d;
     TT_dig_esp f(t.db());
     f.show();
@@ -326,12 +329,7 @@ void TestFuelRegistries::specialKmOutOfRange() {
 void TestFuelRegistries::specialKmLeavesARealNinthFuelling() {
     TestDb t;
     fixture::vehicle(t.db(), {.cod = "100", .km = 1000});
-    Fuelling a;
-    a.A_EMP = QStringLiteral("001");
-    a.A_DAT = Day;
-    a.A_CAR = QStringLiteral("100");
-    a.A_SEQ = SpecialKmSequence;
-    a.A_HKM = fx(30);
+    Fuelling a = specialKm30();
     a.A_DTA = QStringLiteral("001");
     a.A_ODI = fx(12);
     insertFuelling(t.db(), a);

@@ -886,10 +886,10 @@ private slots:
         // The failure says why: the folder the printer writes to is not there.
         QCOMPARE(script.texts(),
                  writable ? QStringList{}
-                          : QStringList{QStringLiteral("Atenção !  Falha na impressão: a pasta %1 "
-                                                       "não existe.")
-                                            .arg(QDir::toNativeSeparators(
-                                                QFileInfo(out).absolutePath()))});
+                          : QStringList{
+                                QStringLiteral("Atenção !  Falha na impressão: a pasta %1 "
+                                               "não existe.")
+                                    .arg(QDir::toNativeSeparators(QFileInfo(out).absolutePath()))});
     }
 };
 

@@ -99,8 +99,8 @@ private slots:
         QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("reason");
         const QString folder = dir_.filePath(QStringLiteral("no/such"));
-        const QString missing = QStringLiteral("a pasta %1 não existe.")
-                                    .arg(QDir::toNativeSeparators(folder));
+        const QString missing =
+            QStringLiteral("a pasta %1 não existe.").arg(QDir::toNativeSeparators(folder));
         const QString noQueue =
             QStringLiteral("nenhuma impressora está instalada neste computador.");
         QTest::newRow("viewer, folder missing")
@@ -133,7 +133,8 @@ private slots:
             }
             QVERIFY(v.isVisible());
         }
-        QCOMPARE(d.texts(), QStringList{QStringLiteral("Atenção !  Falha na impressão: ") + reason});
+        QCOMPARE(d.texts(),
+                 QStringList{QStringLiteral("Atenção !  Falha na impressão: ") + reason});
     }
 };
 

@@ -824,11 +824,11 @@ void TT_dig_aba::Exclusao_AllClick() {
     int deleted = 0;
     try {
         deleted = deleteFuellingsOfDay(db_, generic::cod_empresa.trimmed(), d, generic::cod_usuario,
-                             hitching(), [this](const Fuelling& a) {
-                                 car_->setText(a.A_CAR);
-                                 seq_->setValue(a.A_SEQ);
-                                 breathe();
-                             });
+                                       hitching(), [this](const Fuelling& a) {
+                                           car_->setText(a.A_CAR);
+                                           seq_->setValue(a.A_SEQ);
+                                           breathe();
+                                       });
     } catch (...) {
         // The rows before the failing one stay deleted; the form shows what it holds now.
         LimparClick();

@@ -89,6 +89,13 @@ QList<double> values(const medias_chart::Chart& c) {
     return out;
 }
 
+// The first chart of May 2024, the period typed as a clerk does.
+void montaMaio(Tgr_medias& f) {
+    fixture::typeAndLeave(f, "d1", "01/05/2024");
+    fixture::typeAndLeave(f, "d2", "31/05/2024");
+    fixture::click(f, "montar");
+}
+
 } // namespace
 
 class TestGrMedias : public fixture::ReportTestCase {
@@ -259,8 +266,8 @@ private slots:
         fixture::child<QRadioButton>(f, "a1")->setChecked(true);
         fixture::click(f, "montar");
         QCOMPARE(f.codigos(), (QStringList{"001", "002"}));
-        // 3D is down at opening; where 3D can be drawn the bars show as a 3D graph.
-        QVERIFY(f.chart1Spec().threeD);
+        // 3D is down at opening where 3D can be drawn, and the bars show as a 3D graph.
+        QCOMPARE(f.chart1Spec().threeD, chart::canDraw3D());
         auto* painel = f.findChild<QStackedWidget*>("painel1");
         QCOMPARE(painel->currentWidget()->objectName(),
                  chart::canDraw3D() ? QStringLiteral("Chart1_3D") : QStringLiteral("Chart1"));
@@ -309,9 +316,7 @@ private slots:
         auto* v3d = fixture::child<QToolButton>(f, "v3d");
         QVERIFY(!v3d->isChecked());
         QCOMPARE(status.told, QStringList{Tgr_medias::No3D});
-        fixture::typeAndLeave(f, "d1", "01/05/2024");
-        fixture::typeAndLeave(f, "d2", "31/05/2024");
-        fixture::click(f, "montar");
+        montaMaio(f);
         QTest::mouseClick(v3d, Qt::LeftButton);
         QVERIFY(!v3d->isChecked());
         QCOMPARE(status.told, (QStringList{Tgr_medias::No3D, Tgr_medias::No3D}));
@@ -336,9 +341,7 @@ private slots:
         ScriptedDialogs d;
         Tgr_medias f(t.db());
         f.show();
-        fixture::typeAndLeave(f, "d1", "01/05/2024");
-        fixture::typeAndLeave(f, "d2", "31/05/2024");
-        fixture::click(f, "montar");
+        montaMaio(f);
         QCOMPARE(graphs(), 2);
         f.hide();
         QCOMPARE(graphs(), 0);
