@@ -102,7 +102,6 @@ namespace {
 void showInViewer(const QUrl& page) {
     QDialog viewer(QApplication::activeWindow());
     viewer.setObjectName(QStringLiteral("ajuda"));
-    viewer.setWindowTitle(QStringLiteral("Ajuda"));
     auto* layout = new QVBoxLayout(&viewer);
     auto* browser = new QTextBrowser(&viewer);
     browser->setObjectName(QStringLiteral("pagina"));
@@ -113,9 +112,13 @@ void showInViewer(const QUrl& page) {
     fechar->setObjectName(QStringLiteral("Fechar"));
     QObject::connect(fechar, &QPushButton::clicked, &viewer, &QDialog::accept);
     layout->addWidget(fechar, 0, Qt::AlignRight);
-    QObject::connect(browser, &QTextBrowser::sourceChanged, &viewer,
-                     [&viewer, browser] { viewer.setWindowTitle(browser->documentTitle()); });
-    viewer.setWindowTitle(browser->documentTitle());
+    // The caption is the page's title, as a browser's would be.
+    const auto caption = [&viewer, browser] {
+        const QString title = browser->documentTitle();
+        viewer.setWindowTitle(title.isEmpty() ? QStringLiteral("Ajuda") : title);
+    };
+    QObject::connect(browser, &QTextBrowser::sourceChanged, &viewer, caption);
+    caption();
     viewer.resize(640, 480);
     dialogs::execModal(&viewer);
 }

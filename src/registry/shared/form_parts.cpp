@@ -283,15 +283,14 @@ void sayDeleted(bool deleted, QWidget* form, const QString& notFound) {
     dialogs::warning(notFound, form);
 }
 
-void RegistryForm::erase(const std::function<void()>& op) {
+void RegistryForm::erase(const std::function<bool()>& op) {
     db::runHandled(
         [&] {
             const bool confirmed = generic::confirma_operacao(generic::Exclusao);
-            if (confirmed)
-                op();
+            const bool deleted = confirmed && op();
             LimparClick();
             if (confirmed)
-                Session::instance().tellDone(Written::Deleted);
+                sayDeleted(deleted, this);
         },
         this);
 }

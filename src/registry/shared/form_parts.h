@@ -163,8 +163,8 @@ protected:
     void write(Written done, const WriteStep& check, const QString& confirmation,
                const WriteStep& op, bool clearsOnCancel = false);
     // Exclusion: asks first; confirmed or not, the form is cleared; a deletion is told on the
-    // status bar.
-    void erase(const std::function<void()>& op);
+    // status bar, one that found nothing (`op` false) is warned of.
+    void erase(const std::function<bool()>& op);
     // Shows a refusal: the warning, then the focus on its field.
     virtual void refuse(const Refusal& r);
     // What a key stored meanwhile elsewhere is reported with: the primary-key guard message.

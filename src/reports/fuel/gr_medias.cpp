@@ -293,7 +293,9 @@ void Tgr_medias::hideEvent(QHideEvent* event) {
 
 void Tgr_medias::show3D(QStackedWidget* area, const printing::chart::Spec& spec, bool first) {
     drop3D(area);
-    if (!printing::chart::drawsIn3D(spec) || !printing::chart::canDraw3D()) {
+    // Each graph holds an OpenGL scene of its own: the second is made only while it is shown.
+    const bool shown = first || stack_->currentIndex() == 1;
+    if (!shown || !printing::chart::drawsIn3D(spec) || !printing::chart::canDraw3D()) {
         area->setCurrentIndex(0);
         return;
     }
@@ -360,6 +362,7 @@ void Tgr_medias::Chart1ClickSeries(int index) {
 
 void Tgr_medias::SairClick() {
     stack_->setCurrentIndex(0);
+    drop3D(area2_);
     data2_ = {};
     updateMontar();
     imprimir_->setEnabled(true);

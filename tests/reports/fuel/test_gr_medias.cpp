@@ -326,7 +326,8 @@ private slots:
         QVERIFY(d.shown.isEmpty());
     }
 
-    // The 3D graphs, and what they hold, go when the form closes; they come back when it opens.
+    // The 3D graphs, and what they hold, go when the form closes or their panel does; they come
+    // back when it opens.
     void threeDGoesWithTheForm() {
         if (!chart::canDraw3D())
             QSKIP("No OpenGL context on this platform");
@@ -342,11 +343,16 @@ private slots:
         Tgr_medias f(t.db());
         f.show();
         montaMaio(f);
+        // The second chart's graph only while its panel is shown.
+        QCOMPARE(graphs(), 1);
+        f.Chart1ClickSeries(0);
         QCOMPARE(graphs(), 2);
+        fixture::click(f, "Sair");
+        QCOMPARE(graphs(), 1);
         f.hide();
         QCOMPARE(graphs(), 0);
         f.show();
-        QCOMPARE(graphs(), 2);
+        QCOMPARE(graphs(), 1);
     }
 };
 
