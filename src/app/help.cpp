@@ -5,9 +5,13 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QPushButton>
 #include <QStandardPaths>
+#include <QTextBrowser>
+#include <QVBoxLayout>
 #include <QWidget>
 
 // Resources of a static library are registered by name, outside any namespace.
@@ -92,16 +96,46 @@ int formContext(const QString& formName) {
 
 } // namespace help
 
+namespace {
+
+// The pages in the program itself, links between them followed.
+void showInViewer(const QUrl& page) {
+    QDialog viewer(QApplication::activeWindow());
+    viewer.setObjectName(QStringLiteral("ajuda"));
+    auto* layout = new QVBoxLayout(&viewer);
+    auto* browser = new QTextBrowser(&viewer);
+    browser->setObjectName(QStringLiteral("pagina"));
+    browser->setOpenExternalLinks(false);
+    browser->setSource(page);
+    layout->addWidget(browser);
+    auto* fechar = new QPushButton(QStringLiteral("&Fechar"), &viewer);
+    fechar->setObjectName(QStringLiteral("Fechar"));
+    QObject::connect(fechar, &QPushButton::clicked, &viewer, &QDialog::accept);
+    layout->addWidget(fechar, 0, Qt::AlignRight);
+    // The caption is the page's title, as a browser's would be.
+    const auto caption = [&viewer, browser] {
+        const QString title = browser->documentTitle();
+        viewer.setWindowTitle(title.isEmpty() ? QStringLiteral("Ajuda") : title);
+    };
+    QObject::connect(browser, &QTextBrowser::sourceChanged, &viewer, caption);
+    caption();
+    viewer.resize(640, 480);
+    dialogs::execModal(&viewer);
+}
+
+} // namespace
+
 void openHelp(int context) {
     help::extractAll();
     const QString target = help::folder() + u'/' + help::pageName(context);
-    if (!QFile::exists(target))
-        return;
-    const QUrl url = QUrl::fromLocalFile(target);
-    const bool opened = help::opener() ? help::opener()(url) : QDesktopServices::openUrl(url);
+    // Pages that could not be copied are read where the program keeps them.
+    const QUrl url = QFile::exists(target)
+                         ? QUrl::fromLocalFile(target)
+                         : QUrl(QStringLiteral("qrc:/help/") + help::pageName(context));
+    const bool opened = url.isLocalFile() &&
+                        (help::opener() ? help::opener()(url) : QDesktopServices::openUrl(url));
     if (!opened)
-        dialogs::warning(help::NoBrowser + QDir::toNativeSeparators(help::folder()),
-                         QApplication::activeWindow());
+        showInViewer(url);
 }
 
 } // namespace app

@@ -31,17 +31,14 @@ QString folder();
 // Tests replace the desktop's opener, which says whether a browser took the page; an empty
 // function restores it.
 void setOpener(std::function<bool(const QUrl&)> opener);
-// Shown when no browser could open a page; the folder of the pages follows it.
-inline const QString NoBrowser =
-    QStringLiteral("Não foi possível abrir a ajuda: nenhum navegador foi encontrado neste "
-                   "computador.\nAs páginas da ajuda estão em:\n");
 // The context of a widget: its own, or the nearest ancestor's; Contents when none has one.
 int contextOf(const QWidget* widget);
 // The context of a form: that of the menu it is opened from; Contents when no menu opens it.
 int formContext(const QString& formName);
 } // namespace help
 
-// Opens the help page of a context; when no browser takes it, tells the user where the pages are.
+// Opens the help page of a context in the desktop's browser; when no browser takes it, the page
+// shows in a viewer of the program's own (the dialog "ajuda", run through the dialog seam).
 void openHelp(int context);
 
 } // namespace app

@@ -227,6 +227,8 @@ void TMenuPrinc::buildStatusBar() {
     bar->addPermanentWidget(download_update_, 1);
     panels_[3]->setText(RunningVersion);
     connect(&Session::instance(), &Session::done, panels_[1], &QLabel::setText);
+    // What was done in one company no longer holds once another is current.
+    connect(&Session::instance(), &Session::companyChanged, panels_[1], &QLabel::clear);
 }
 
 QString TMenuPrinc::statusPanel(int index) const {

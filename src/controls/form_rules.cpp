@@ -17,9 +17,11 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QPalette>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QStatusBar>
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QTabBar>
@@ -39,7 +41,8 @@ constexpr int TitleButtons = 140;
 constexpr int ButtonGap = 40;
 constexpr const char* SearchButtonProperty = "formrules_searchButton";
 
-const QString Capitals = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+// What a clerk types in a free-text field: capitals, accented ones too, and digits.
+const QString Typed = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZÁÀÂÃÉÊÍÓÔÕÚÜÇ0123456789");
 // A longer free text (remarks of 180 characters) cannot be shown whole on the screen: its field
 // shows this many characters and scrolls the rest.
 constexpr int LongestShownText = 80;
@@ -89,13 +92,22 @@ QString filledQtMask(const QString& mask) {
     return out;
 }
 
-QString capitals(int n) {
-    n = std::min(n, LongestShownText);
-    QString out;
-    out.reserve(n);
-    for (int i = 0; i < n; ++i)
-        out += Capitals.at(i % Capitals.size());
-    return out;
+// The font a field shows its text in while the clerk types: the data-entry controls turn bold.
+QFont typingFont(const QLineEdit* field) {
+    QFont font = field->font();
+    if (qobject_cast<const EditControl*>(field))
+        font.setBold(true);
+    return font;
+}
+
+// `n` times the widest of `chars` in the field's typing font: any text of them fits in that.
+QString widest(const QLineEdit* field, const QString& chars, int n) {
+    const QFontMetrics fm(typingFont(field));
+    QChar wide = chars.front();
+    for (QChar c : chars)
+        if (fm.horizontalAdvance(c) > fm.horizontalAdvance(wide))
+            wide = c;
+    return QString(std::min(n, LongestShownText), wide);
 }
 
 bool isNumeric(const QLineEdit* field) {
@@ -170,6 +182,40 @@ void packLeft(QGridLayout* grid) {
     grid->setColumnStretch(grid->columnCount(), 1);
 }
 
+// A read-only field shows the window's colour rather than a white box to type in.
+void lookReadOnly(QLineEdit* field) {
+    QPalette p = field->palette();
+    const QColor base = field->isReadOnly() ? p.color(QPalette::Window)
+                                            : QApplication::palette(field).color(QPalette::Base);
+    if (p.color(QPalette::Base) == base)
+        return;
+    p.setColor(QPalette::Base, base);
+    field->setPalette(p);
+}
+
+// Ctrl+Tab (Ctrl+Shift+Tab back) turns the page of the window's tabs from any field, inside the
+// pages or outside them: the nearest tab widget round the field, else the window's only one.
+bool turnPage(QWidget* from, bool forward) {
+    QTabWidget* tabs = nullptr;
+    for (QWidget* w = from; w && !tabs; w = w->isWindow() ? nullptr : w->parentWidget())
+        tabs = qobject_cast<QTabWidget*>(w);
+    if (!tabs) {
+        const QList<QTabWidget*> all = from->window()->findChildren<QTabWidget*>();
+        if (all.size() != 1)
+            return false;
+        tabs = all.first();
+    }
+    const int n = tabs->count();
+    for (int step = 1; step < n; ++step) {
+        const int i = (tabs->currentIndex() + (forward ? step : n - step)) % n;
+        if (tabs->isTabVisible(i) && tabs->isTabEnabled(i)) {
+            tabs->setCurrentIndex(i);
+            return true;
+        }
+    }
+    return false;
+}
+
 class FormRulesFilter : public QObject {
 public:
     using QObject::QObject;
@@ -186,7 +232,21 @@ protected:
                 }
             }
             break;
+        case QEvent::ReadOnlyChange:
+            if (auto* field = qobject_cast<QLineEdit*>(watched);
+                field && isOwnField(field) && appliesTo(field->window()))
+                lookReadOnly(field);
+            break;
         case QEvent::KeyPress:
+            if (const auto* key = static_cast<QKeyEvent*>(event);
+                watched->isWidgetType() && (key->modifiers() & Qt::ControlModifier) &&
+                (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)) {
+                auto* w = static_cast<QWidget*>(watched);
+                if (w->hasFocus() && appliesTo(w->window()) &&
+                    turnPage(w,
+                             key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier)))
+                    return true;
+            }
             if (auto* field = qobject_cast<QLineEdit*>(watched)) {
                 const auto* key = static_cast<QKeyEvent*>(event);
                 const bool open =
@@ -256,14 +316,11 @@ QString longestText(const QLineEdit* field) {
     if (qobject_cast<const TCurrencyEdit*>(field))
         // Thousands separators and the parentheses of a negative value come with the digits.
         return QString(n + n / 3 + 2, u'0');
-    const QString digits(std::min(n, LongestShownText), u'0');
     if (isNumeric(field))
-        return shown(field, digits);
-    // Free text takes digits as well as letters (invoice and pump numbers): the wider of the two.
-    const QString letters = capitals(n);
-    const QFontMetrics fm(field->font());
-    return shown(field,
-                 fm.horizontalAdvance(digits) > fm.horizontalAdvance(letters) ? digits : letters);
+        return shown(field, widest(field, QStringLiteral("0123456789"), n));
+    // Free text takes letters as well as digits (invoice and pump numbers), each as wide as the
+    // widest of them: a field of ten shows "WWWWWWWWWW" whole, and so "BOMBA DOZE".
+    return shown(field, widest(field, Typed, n));
 }
 
 int textRoom(const QLineEdit* field) {
@@ -278,11 +335,7 @@ int neededWidth(const QLineEdit* field) {
     const QString text = longestText(field);
     if (text.isEmpty())
         return 0;
-    QFont font = field->font();
-    // The data-entry controls turn bold while focused.
-    if (qobject_cast<const EditControl*>(field))
-        font.setBold(true);
-    const int advance = QFontMetrics(font).horizontalAdvance(text);
+    const int advance = QFontMetrics(typingFont(field)).horizontalAdvance(text);
     // One pixel for the cursor after the last character.
     return advance + 1 + (field->width() - textRoom(field));
 }
@@ -291,6 +344,7 @@ void fitFields(QWidget* window) {
     for (QLineEdit* e : window->findChildren<QLineEdit*>()) {
         if (!isOwnField(e))
             continue;
+        lookReadOnly(e);
         const int need = neededWidth(e);
         if (need <= 0)
             continue;
@@ -355,7 +409,13 @@ void place(QWidget* window) {
     QScreen* screen = owner ? owner->screen() : window->screen();
     if (!screen)
         screen = QGuiApplication::primaryScreen();
-    const QRect avail = screen ? screen->availableGeometry() : QRect(0, 0, 1366, 768);
+    QRect avail = screen ? screen->availableGeometry() : QRect(0, 0, 1366, 768);
+    // The main window's status bar tells what the forms did: a form opens above it.
+    if (const auto* main = qobject_cast<const QMainWindow*>(owner)) {
+        const QStatusBar* bar = main->findChild<QStatusBar*>(QString(), Qt::FindDirectChildrenOnly);
+        if (bar && bar->isVisible())
+            avail.setBottom(std::min(avail.bottom(), bar->mapToGlobal(QPoint(0, 0)).y() - 1));
+    }
     // The frame the window system adds (known once the window has been shown).
     const QSize frame = window->frameGeometry().size() - window->geometry().size();
     want = want.boundedTo(avail.size() - frame);

@@ -16,7 +16,9 @@ class QWidget;
 //   its own font, and a tab bar shows all its tabs;
 // - a window opens at a size that holds its layout and its full title, centred on the window
 //   that owns it (else on the screen), and never larger than the screen;
+// - a read-only field looks read-only (the window's colour, not a box to type in);
 // - F4 or Alt+Down in a field opens the picker of the "..." button beside it;
+// - Ctrl+Tab and Ctrl+Shift+Tab turn the page of the window's tabs from any field;
 // - a click in an empty masked field (dates, times, supplier codes) puts the cursor on the first
 //   position of the mask;
 // - Enter, Esc and F1 as keyboard_rules.h says.
@@ -24,9 +26,9 @@ namespace formrules {
 
 // The widest text a field can hold, as it shows it: its mask with every position filled (digits
 // as "0", letters as "W"), or as many characters as its limit (the control's length, else the
-// line's): digits for number and numeric code fields, the wider of digits and capital letters for
-// free text (a free text longer than 80 characters shows 80 and scrolls); a password shows its
-// dots. Empty when the field has no limit.
+// line's), each the widest character it may take: digits for number and numeric code fields,
+// capitals (accented ones too) and digits for free text (a free text longer than 80 characters
+// shows 80 and scrolls); a password shows its dots. Empty when the field has no limit.
 QString longestText(const QLineEdit* field);
 // The width that shows longestText() whole: the text in the field's font plus its frame and
 // margins. 0 when the field has no limit.

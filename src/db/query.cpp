@@ -225,9 +225,10 @@ QString assignments(const QStringList& columns) {
     return sets.join(QStringLiteral(", "));
 }
 
-void execute(Database& db, const QString& sql, std::initializer_list<QVariant> values) {
+int execute(Database& db, const QString& sql, std::initializer_list<QVariant> values) {
     Query q(db);
     q.exec(sql, values);
+    return q.rowsAffected();
 }
 
 QVariant scalar(Database& db, const QString& sql, std::initializer_list<QVariant> values) {

@@ -97,8 +97,9 @@ QString likeCaseInsensitive(const QString& column);
 // "A = ?, B = ?" for the SET of an UPDATE over these columns.
 QString assignments(const QStringList& columns);
 
-// Runs one statement outside any result handling; for DDL and one-line updates.
-void execute(Database& db, const QString& sql, std::initializer_list<QVariant> values = {});
+// Runs one statement outside any result handling; for DDL and one-line updates. Returns the rows
+// it changed (-1 when the server does not tell).
+int execute(Database& db, const QString& sql, std::initializer_list<QVariant> values = {});
 // The first column of the first row, or an invalid QVariant when there is no row.
 QVariant scalar(Database& db, const QString& sql, std::initializer_list<QVariant> values = {});
 

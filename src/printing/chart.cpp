@@ -14,6 +14,8 @@
 #include <QChartView>
 #include <QCoreApplication>
 #include <QDialog>
+#include <QFontInfo>
+#include <QGuiApplication>
 #include <QHorizontalBarSeries>
 #include <QLineSeries>
 #include <QOffscreenSurface>
@@ -49,11 +51,56 @@ bool hasCategories(const Spec& spec) {
     return false;
 }
 
+// The relative luminance of a colour, 0 (black) to 1 (white).
+double luminance(const QColor& c) {
+    const auto channel = [](double v) {
+        return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+}
+
+// The background colour behind the captions: the colour asked, lightened towards white until
+// black captions read on it (a contrast of 4.5 to 1 at least).
+QColor readableBackground(const QColor& asked) {
+    QColor c = asked.toRgb();
+    for (int step = 0; step < 20 && (luminance(c) + 0.05) / 0.05 < 4.5; ++step)
+        c = QColor::fromRgbF(float(c.redF() + (1 - c.redF()) * 0.15),
+                             float(c.greenF() + (1 - c.greenF()) * 0.15),
+                             float(c.blueF() + (1 - c.blueF()) * 0.15));
+    return c;
+}
+
+// Captions black, whatever the theme: the background they lie on is light.
+void darkCaptions(QAbstractAxis* axis) {
+    axis->setLabelsBrush(QBrush(Qt::black));
+    axis->setTitleBrush(QBrush(Qt::black));
+}
+
 QValueAxis* valueAxis(const Spec& spec) {
     auto* axis = new QValueAxis;
     axis->setLabelFormat(QStringLiteral("%.") + QString::number(spec.axisDecimals) +
                          QStringLiteral("f"));
     return axis;
+}
+
+// The value axis of category data: from zero (or a tenth below the lowest negative value) to a
+// tenth above the highest, so that the tallest bar and its mark stay inside the chart.
+std::pair<double, double> valueSpan(const Spec& spec) {
+    double top = 0;
+    double bottom = 0;
+    for (const Series& s : spec.series)
+        for (const Point& p : s.points) {
+            top = std::max(top, p.value);
+            bottom = std::min(bottom, p.value);
+        }
+    return {bottom * 1.1, top > bottom ? top * 1.1 : bottom + 1};
+}
+
+void leaveHeadroom(QValueAxis* axis, const Spec& spec) {
+    if (!hasCategories(spec))
+        return;
+    const auto [bottom, top] = valueSpan(spec);
+    axis->setRange(bottom, top);
 }
 
 QLineSeries* lineOf(const Series& s, const QStringList& categories, bool byCategory) {
@@ -111,6 +158,7 @@ void addXYSeries(QChart* chart, const Spec& spec) {
         line->attachAxis(x);
         line->attachAxis(y);
     }
+    leaveHeadroom(y, spec);
 }
 
 void addBarSeries(QChart* chart, const Spec& spec) {
@@ -141,6 +189,7 @@ void addBarSeries(QChart* chart, const Spec& spec) {
     chart->addAxis(value, horizontal ? Qt::AlignBottom : Qt::AlignLeft);
     bars->attachAxis(category);
     bars->attachAxis(value);
+    leaveHeadroom(value, spec);
 }
 
 void addPieSeries(QChart* chart, const Spec& spec) {
@@ -176,7 +225,7 @@ QChart* buildChart(const Spec& spec) {
         QLinearGradient gradient(0, 0, 0, 1);
         gradient.setCoordinateMode(QGradient::ObjectBoundingMode);
         gradient.setColorAt(0, Qt::white);
-        gradient.setColorAt(1, spec.background);
+        gradient.setColorAt(1, readableBackground(spec.background));
         chart->setBackgroundBrush(gradient);
     }
     switch (spec.kind) {
@@ -192,6 +241,10 @@ QChart* buildChart(const Spec& spec) {
         addPieSeries(chart, spec);
         break;
     }
+    for (QAbstractAxis* axis : chart->axes())
+        darkCaptions(axis);
+    chart->setTitleBrush(QBrush(Qt::black));
+    chart->legend()->setLabelColor(Qt::black);
     return chart;
 }
 
@@ -218,7 +271,16 @@ QList<QBar3DSeries*> bars3D(const Spec& spec) {
     return out;
 }
 
+namespace {
+std::optional<bool>& canDraw3DOverride() {
+    static std::optional<bool> can;
+    return can;
+}
+} // namespace
+
 bool canDraw3D() {
+    if (canDraw3DOverride())
+        return *canDraw3DOverride();
     static const bool can = [] {
         QOpenGLContext context;
         if (!context.create())
@@ -231,6 +293,28 @@ bool canDraw3D() {
     return can;
 }
 
+void overrideCanDraw3D(std::optional<bool> can) {
+    canDraw3DOverride() = can;
+}
+
+Q3DTheme* theme3D(const Spec& spec) {
+    auto* theme = new Q3DTheme(Q3DTheme::ThemeQt);
+    // The theme's own font may be missing here: its labels would come out as empty boxes.
+    // The family the program's font resolves to here, named as such.
+    QFont font(QFontInfo(QGuiApplication::font()).family());
+    font.setPointSize(30);
+    theme->setFont(font);
+    theme->setLabelBackgroundEnabled(true);
+    theme->setLabelBackgroundColor(Qt::white);
+    theme->setLabelTextColor(Qt::black);
+    theme->setLabelBorderEnabled(true);
+    if (spec.background.isValid()) {
+        theme->setWindowColor(readableBackground(spec.background));
+        theme->setBackgroundColor(readableBackground(spec.background));
+    }
+    return theme;
+}
+
 Q3DBars* buildBars3D(const Spec& spec) {
     auto* graph = new Q3DBars;
     graph->setOrthoProjection(true);
@@ -240,8 +324,14 @@ Q3DBars* buildBars3D(const Spec& spec) {
     graph->columnAxis()->setTitleVisible(!spec.axisTitle.isEmpty());
     graph->valueAxis()->setLabelFormat(QStringLiteral("%.") + QString::number(spec.axisDecimals) +
                                        QStringLiteral("f"));
-    if (spec.background.isValid())
-        graph->activeTheme()->setWindowColor(spec.background);
+    graph->addTheme(theme3D(spec)); // the graph takes the theme
+    graph->setActiveTheme(graph->themes().last());
+    // The tallest bar and its label stay inside the view: the axis goes a tenth above it, and the
+    // camera stands back far enough to see the whole graph.
+    const auto [bottom, top] = valueSpan(spec);
+    graph->valueAxis()->setAutoAdjustRange(false);
+    graph->valueAxis()->setRange(float(bottom), float(top));
+    graph->scene()->activeCamera()->setZoomLevel(80);
     for (QBar3DSeries* series : bars3D(spec))
         graph->addSeries(series); // the graph takes the series
     return graph;

@@ -9,8 +9,10 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 class Q3DBars;
+class Q3DTheme;
 class QBar3DSeries;
 class QChart;
 class QChartView;
@@ -48,7 +50,9 @@ struct Spec {
     bool valueLabels = false; // the value of each point next to it (a pie: label and value)
     int valueDecimals = 2;
     int axisDecimals = 1;
-    QColor background;   // the end colour of the background gradient; invalid: plain white
+    // The colour of the background gradient, from white at the top; invalid: plain white. A dark
+    // colour is lightened so that the captions drawn on it read.
+    QColor background;
     bool threeD = false; // bars drawn as a 3D graph; the other kinds stay flat
 };
 
@@ -59,6 +63,11 @@ bool drawsIn3D(const Spec& spec);
 QList<QBar3DSeries*> bars3D(const Spec& spec);
 // Whether 3D graphs can be drawn here: they need an OpenGL context.
 bool canDraw3D();
+// Tests say whether this computer draws 3D graphs; nullopt asks the computer again.
+void overrideCanDraw3D(std::optional<bool> can);
+// The look of the 3D graph: the window in the spec's background, labels in a font this computer
+// has, dark on light boxes. The caller owns it.
+Q3DTheme* theme3D(const Spec& spec);
 // A new 3D bar graph holding bars3D(spec) with orthogonal projection; needs canDraw3D(). The
 // caller owns it.
 Q3DBars* buildBars3D(const Spec& spec);

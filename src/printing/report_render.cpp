@@ -2,6 +2,7 @@
 
 #include "core/dialogs.h"
 #include "core/generic.h"
+#include "printing/print_failure.h"
 #include "printing/report_preview.h"
 
 #include <QFile>
@@ -105,9 +106,27 @@ bool print(const PageModel& model, QPrinter& printer) {
 namespace {
 
 void reportFailure(const QPrinter& printer, QWidget* parent) {
-    const QString where =
-        printer.outputFileName().isEmpty() ? printer.printerName() : printer.outputFileName();
-    dialogs::error(QStringLiteral("Atenção !  Falha na impressão: ") + where, parent);
+    tellPrintFailure(printer, parent);
+}
+
+// Why a file cannot be written at `path`; empty when it can.
+QString unwritable(const QString& path) {
+    QFile file(path);
+    const bool existed = file.exists();
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
+        return file.errorString();
+    file.close();
+    if (!existed)
+        file.remove();
+    return {};
+}
+
+// A file export that wrote nothing says where and, when the system tells, why.
+void reportUnwritten(const QString& path, QWidget* parent) {
+    QString text = QStringLiteral("Não foi possível gravar o arquivo ") + path;
+    if (const QString why = unwritable(path); !why.isEmpty())
+        text += QStringLiteral(": ") + why;
+    dialogs::error(text, parent);
 }
 
 } // namespace
@@ -134,7 +153,7 @@ bool exportPdf(const PageModel& model, QWidget* parent) {
                                                QStringLiteral("PDF (*.pdf)"), parent);
     if (path.isEmpty() || savePdf(model, path))
         return !path.isEmpty();
-    dialogs::error(QStringLiteral("Não foi possível gravar o arquivo ") + path, parent);
+    reportUnwritten(path, parent);
     return false;
 }
 
@@ -143,7 +162,7 @@ bool exportTextFile(const PageModel& model, QWidget* parent) {
                                                QStringLiteral("Texto (*.txt)"), parent);
     if (path.isEmpty() || saveText(model, path))
         return !path.isEmpty();
-    dialogs::error(QStringLiteral("Não foi possível gravar o arquivo ") + path, parent);
+    reportUnwritten(path, parent);
     return false;
 }
 

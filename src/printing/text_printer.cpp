@@ -2,6 +2,7 @@
 
 #include "core/dialogs.h"
 #include "core/generic.h"
+#include "printing/print_failure.h"
 
 #include <QFile>
 #include <QFontMetrics>
@@ -50,7 +51,8 @@ QString printRaw(const QString& path, const QString& route, const QString& title
     QProcess lp;
     lp.start(QStringLiteral("lp"), args);
     if (!lp.waitForStarted(10000))
-        return QStringLiteral("Não foi possível enviar o relatório à impressora (lp).");
+        return QStringLiteral("Não foi possível enviar o relatório à impressora (lp): ") +
+               lp.errorString();
     const QString failed = QStringLiteral("A impressora não aceitou o relatório (lp).");
     if (!lp.waitForFinished(60000)) {
         lp.kill();
@@ -118,7 +120,7 @@ QString printGraphic(const QString& path, const QString& title, QPrinter& printe
                                    : QPageLayout::Landscape);
     QPainter p;
     if (!p.begin(&printer))
-        return QStringLiteral("Não foi possível iniciar a impressão.");
+        return whyNotPrinted(printer);
     QFont font(QStringLiteral("Courier New"), generic::impressao_condensada ? 7 : 10);
     font.setStyleHint(QFont::TypeWriter);
     p.setFont(font);
@@ -153,7 +155,7 @@ bool imprime_arquivo_texto(const QString& path, const QString& title, QWidget* p
     }
     generic::orientacao_impressao = QStringLiteral("R");
     if (!error.isEmpty()) {
-        dialogs::error(QStringLiteral("Atenção !  Falha na impressão: ") + error, parent);
+        tellPrintFailure(error, parent);
         return false;
     }
     dialogs::information(QStringLiteral("Fim de impressão."), parent);

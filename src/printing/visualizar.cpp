@@ -2,6 +2,7 @@
 
 #include "controls/intedit.h"
 #include "controls/keyboard_rules.h"
+#include "printing/print_failure.h"
 #include "printing/text_printer.h"
 
 #include <QCloseEvent>
@@ -158,27 +159,30 @@ void TT_Visualizar::showSettings(bool show) {
 void TT_Visualizar::imprime(QPrinter& printer) {
     const QStringList lines = visual_->toPlainText().split(u'\n');
     QPainter p;
-    if (p.begin(&printer)) {
-        p.setFont(QFont(visual_->font().family(), fontSize()));
-        const QFontMetrics fm(p.font(), &printer);
-        const int h = fm.boundingRect(QStringLiteral("Tg")).height();
-        const int top = margemSuperior_->value();
-        const int left = margemEsquerda_->value();
-        const int step = h + espacoLinha_->value();
-        const int pageHeight = printer.pageLayout().paintRectPixels(printer.resolution()).height();
-        const QList<QStringList> pages =
-            viewerPages(lines, pageHeight, top, step, linhasCabec_->value() + 1);
-        for (qsizetype i = 0; i < pages.size(); ++i) {
-            if (i > 0)
-                printer.newPage();
-            int y = top + fm.ascent();
-            for (const QString& l : pages.at(i)) {
-                p.drawText(left, y, l);
-                y += step;
-            }
-        }
-        p.end();
+    if (!p.begin(&printer)) {
+        // Nothing went out: the clerk is told why, and the viewer stays to try again.
+        tellPrintFailure(printer, this);
+        return;
     }
+    p.setFont(QFont(visual_->font().family(), fontSize()));
+    const QFontMetrics fm(p.font(), &printer);
+    const int h = fm.boundingRect(QStringLiteral("Tg")).height();
+    const int top = margemSuperior_->value();
+    const int left = margemEsquerda_->value();
+    const int step = h + espacoLinha_->value();
+    const int pageHeight = printer.pageLayout().paintRectPixels(printer.resolution()).height();
+    const QList<QStringList> pages =
+        viewerPages(lines, pageHeight, top, step, linhasCabec_->value() + 1);
+    for (qsizetype i = 0; i < pages.size(); ++i) {
+        if (i > 0)
+            printer.newPage();
+        int y = top + fm.ascent();
+        for (const QString& l : pages.at(i)) {
+            p.drawText(left, y, l);
+            y += step;
+        }
+    }
+    p.end();
     accept();
 }
 

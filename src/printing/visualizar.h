@@ -22,7 +22,8 @@ public:
     void mostra(const QString& path, const QString& caption);
     void load();
     int fontSize() const;
-    // Prints on `printer` with the settings of the panel; the viewer closes afterwards.
+    // Prints on `printer` with the settings of the panel; the viewer closes afterwards. A printer
+    // that cannot print is reported and the viewer stays.
     void imprime(QPrinter& printer);
 
     static constexpr int MinFont = 2;

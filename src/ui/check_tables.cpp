@@ -45,7 +45,9 @@ Tcheck_tables::Tcheck_tables(Database& db, QWidget* parent)
 
     auto* title = new QFrame(this);
     title->setObjectName(QStringLiteral("Panel1"));
-    title->setFixedHeight(56);
+    // At least the original's height, more when its two captions need it.
+    title->setMinimumHeight(56);
+    title->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     title->setStyleSheet(QStringLiteral(
         "#Panel1 { background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 #1c3f73, "
         "stop:1 #9fb8d8); }"));

@@ -7,8 +7,14 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QFontMetrics>
+#include <QGridLayout>
+#include <QIdentityProxyModel>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPointer>
+#include <memory>
 
 namespace ui {
 
@@ -18,6 +24,55 @@ using dialogs::Answer;
 using dialogs::Buttons;
 using dialogs::Icon;
 using dialogs::Message;
+
+// Room the window frame's icon and buttons take beside a title.
+constexpr int TitleButtons = 140;
+
+// A short message must not cut the box's title: the box is made as wide as the title needs (its
+// own layout decides its size, so the room is asked through the layout).
+void holdTitle(QMessageBox& box) {
+    QFont bold = box.font();
+    bold.setBold(true);
+    const int need = QFontMetrics(bold).horizontalAdvance(box.windowTitle()) + TitleButtons;
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+        grid->addItem(new QSpacerItem(need, 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
+                      grid->rowCount(), 0, 1, grid->columnCount());
+}
+
+// Qt's file model writes dates and sizes in the computer's language, and some file types in
+// English whatever translation is loaded: the dialog shows them in Portuguese.
+class PortugueseFiles final : public QIdentityProxyModel {
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+
+    QVariant data(const QModelIndex& index, int role) const override {
+        const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
+        if (role != Qt::DisplayRole || !files || index.column() < 1 || index.column() > 3)
+            return QIdentityProxyModel::data(index, role);
+        const QLocale portuguese(QLocale::Portuguese, QLocale::Brazil);
+        const QModelIndex source = mapToSource(index);
+        const QFileInfo info = files->fileInfo(source);
+        switch (index.column()) {
+        case 1:
+            return info.isDir() ? QString() : portuguese.formattedDataSize(info.size());
+        case 2:
+            if (info.isDir())
+                return QStringLiteral("Pasta");
+            return info.suffix().isEmpty() ? QStringLiteral("Arquivo")
+                                           : QStringLiteral("Arquivo ") + info.suffix();
+        default:
+            return portuguese.toString(files->lastModified(source),
+                                       QStringLiteral("dd/MM/yyyy HH:mm"));
+        }
+    }
+};
+
+QString chosenFile(QFileDialog* dialog) {
+    const std::unique_ptr<QFileDialog> owned(dialog);
+    if (dialog->exec() != QDialog::Accepted)
+        return {};
+    return dialog->selectedFiles().value(0);
+}
 
 class WidgetsProvider final : public dialogs::Provider {
 public:
@@ -41,6 +96,7 @@ public:
         }
         box.setWindowTitle(m.caption.isEmpty() ? QApplication::applicationName() : m.caption);
         box.setText(m.text);
+        holdTitle(box);
         switch (m.buttons) {
         case Buttons::Ok:
             box.setStandardButtons(QMessageBox::Ok);
@@ -70,11 +126,11 @@ public:
     }
     QString openFileName(QWidget* parent, const QString& caption, const QString& dir,
                          const QString& filter) override {
-        return QFileDialog::getOpenFileName(parent, caption, dir, filter);
+        return chosenFile(fileDialog(parent, caption, dir, filter, false));
     }
     QString saveFileName(QWidget* parent, const QString& caption, const QString& dir,
                          const QString& filter) override {
-        return QFileDialog::getSaveFileName(parent, caption, dir, filter);
+        return chosenFile(fileDialog(parent, caption, dir, filter, true));
     }
     int execModal(QDialog* dialog) override { return dialog->exec(); }
     void beep() override { QApplication::beep(); }
@@ -106,6 +162,17 @@ void reconnectingNotice(db::Database& database, const QString& message) {
 }
 
 } // namespace
+
+QFileDialog* fileDialog(QWidget* parent, const QString& caption, const QString& dir,
+                        const QString& filter, bool save) {
+    auto* dialog = new QFileDialog(parent, caption, dir, filter);
+    // Only Qt's own dialog takes a model in between.
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    dialog->setProxyModel(new PortugueseFiles(dialog));
+    dialog->setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog->setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    return dialog;
+}
 
 dialogs::Provider& widgetsProvider() {
     static WidgetsProvider p;

@@ -1,5 +1,10 @@
 #pragma once
 
+#include <QString>
+
+class QFileDialog;
+class QWidget;
+
 namespace dialogs {
 class Provider;
 }
@@ -8,6 +13,10 @@ namespace ui {
 
 // The real message boxes and file dialogs.
 dialogs::Provider& widgetsProvider();
+// The file dialog the program opens: Qt's own, its file types and dates in Portuguese whatever
+// the computer's language. `save`: for a file to write. The caller owns it.
+QFileDialog* fileDialog(QWidget* parent, const QString& caption, const QString& dir,
+                        const QString& filter, bool save);
 
 // Puts the widget side of core and db in place: the real boxes, giving the keyboard back after
 // them, and the reconnecting notice. The program and the test programs call it at start-up.

@@ -65,7 +65,9 @@ bool takesDigitsOnly(const QLineEdit* f) {
 }
 
 // The texts a field must show whole, as the user sees them: its mask filled, or as many digits
-// and (in a field that takes letters) as many letters as it holds; a password shows its dots.
+// and (in a field that takes letters) as many of any one capital as it holds, the widest
+// included (a clerk types "BOMBA DOZE" or "AAAAAAAAAA", not "ABCDEFGHIJ"); a password shows
+// its dots.
 QStringList widestValues(const QLineEdit* f) {
     QStringList out;
     const QString rule = formrules::longestText(f);
@@ -84,10 +86,9 @@ QStringList widestValues(const QLineEdit* f) {
     if (!qobject_cast<const TCurrencyEdit*>(f))
         out << QString(n, u'0');
     if (!takesDigitsOnly(f)) {
-        QString letters;
-        for (int i = 0; i < n; ++i)
-            letters += QChar(u'A' + i % 26);
-        out << letters;
+        out << QStringLiteral("BOMBA DOZE").leftJustified(n, u'Z', true);
+        for (QChar c : QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZÃÇÉÔ"))
+            out << QString(n, c);
     }
     if (f->echoMode() == QLineEdit::Password || f->echoMode() == QLineEdit::PasswordEchoOnEdit) {
         QStyleOptionFrame opt;
@@ -117,6 +118,10 @@ void checkPage(QWidget* form, QStringList& faults) {
         }
         if (!window.contains(inWindow(f)))
             faults << QStringLiteral("field %1 lies outside the window").arg(nameOf(f));
+        // A field the clerk cannot type in does not look like one.
+        if (f->isReadOnly() &&
+            f->palette().color(QPalette::Base) == QApplication::palette(f).color(QPalette::Base))
+            faults << QStringLiteral("read-only field %1 looks editable").arg(nameOf(f));
         for (QLabel* l : f->parentWidget()->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
             if (l->isVisibleTo(form) && !l->text().isEmpty() &&
                 l->geometry().intersects(f->geometry()))

@@ -21,6 +21,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -37,6 +38,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
+#include <QTextBrowser>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <functional>
@@ -536,7 +538,35 @@ private slots:
         QCOMPARE(QFileInfo(opened[0].toLocalFile()).fileName(), page);
     }
 
-    // Without a browser F1 in a form says so, as in the main window.
+    // Ctrl+Tab turns the vehicle record's page from any field it shows, the code above the
+    // pages too; Ctrl+Shift+Tab turns it back.
+    void ctrlTabTurnsThePage() {
+        OpenForm f(QStringLiteral("TT_cad_veic"), *garage_);
+        QVERIFY(f.main.opened && f.form && f.active);
+        auto* tabs = f.form->findChild<QTabWidget*>(QStringLiteral("paginas"));
+        QVERIFY(tabs);
+        QStringList stuck;
+        int tried = 0;
+        for (QLineEdit* e : f.form->findChildren<QLineEdit*>()) {
+            tabs->setCurrentIndex(0);
+            if (!e->isVisible() || !e->isEnabled() || qobject_cast<QComboBox*>(e->parentWidget()))
+                continue;
+            e->setFocus(Qt::OtherFocusReason);
+            if (QApplication::focusWidget() != e)
+                continue;
+            ++tried;
+            QTest::keyClick(e, Qt::Key_Tab, Qt::ControlModifier);
+            const int turned = tabs->currentIndex();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab,
+                            Qt::ControlModifier | Qt::ShiftModifier);
+            if (turned != 1 || tabs->currentIndex() != 0)
+                stuck << e->objectName();
+        }
+        QVERIFY(tried > 1);
+        QVERIFY2(stuck.isEmpty(), qPrintable(stuck.join(u' ')));
+    }
+
+    // Without a browser F1 in a form shows the form's help page in the program itself.
     void f1WithoutABrowser() {
         fixture::resetState();
         fixture::LoggedIn in;
@@ -548,9 +578,20 @@ private slots:
         QVERIFY(form && form->isVisible());
         QTRY_VERIFY(QApplication::activeWindow() == form);
         in.dialogs.clear();
+        QString page;
+        QString title;
+        in.dialogs.onModal = [&](QDialog* d) {
+            if (auto* browser = d->findChild<QTextBrowser*>(QStringLiteral("pagina"))) {
+                page = browser->source().fileName();
+                title = browser->documentTitle();
+            }
+            return int(QDialog::Rejected);
+        };
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
-        QCOMPARE(in.dialogs.shown.size(), 1);
-        QVERIFY(in.dialogs.lastText().startsWith(app::help::NoBrowser));
+        QCOMPARE(in.dialogs.shown.size(), 0);
+        QCOMPARE(in.dialogs.modalForms, QStringList{QStringLiteral("ajuda")});
+        QCOMPARE(page, QStringLiteral("900.html"));
+        QVERIFY(!title.isEmpty());
         form->hide();
     }
 

@@ -7,19 +7,29 @@
 #include "scripted_dialogs.h"
 #include "test_db.h"
 #include "test_registry.h"
+#include "ui/install.h"
 
+#include <QAbstractProxyModel>
 #include <QAction>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFileSystemModel>
 #include <QFrame>
 #include <QImage>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <memory>
 
 using fixture::Desk;
 
@@ -41,6 +51,9 @@ private slots:
     void helpFollowsTheFocus_data();
     void helpFollowsTheFocus();
     void helpInsideAMenu();
+    void formsLeaveTheStatusBarInSight();
+    void messageBoxesShowTheirTitleWhole();
+    void fileDialogsSpeakPortuguese();
 };
 
 namespace {
@@ -94,6 +107,9 @@ void TestMainWindow::comesUpWithTheLoginPanelCentred() {
     // What a form did without a message goes to the free panel.
     Session::instance().tellDone(QStringLiteral("Dia 10/03/2024 fechado."));
     QCOMPARE(d.window.statusPanel(1), QStringLiteral("Dia 10/03/2024 fechado."));
+    // Of another company it no longer holds.
+    emit Session::instance().companyChanged();
+    QCOMPARE(d.window.statusPanel(1), QString());
     QCOMPARE(d.find(QStringLiteral("painel0"))->width(), 130);
     QCOMPARE(d.find(QStringLiteral("painel1"))->width(), 400);
     QCOMPARE(d.find(QStringLiteral("painel2"))->width(), 100);
@@ -243,6 +259,65 @@ void TestMainWindow::helpInsideAMenu() {
     QVERIFY(sub);
     pressF1In(sub);
     QCOMPARE(QFileInfo(opened.last().toLocalFile()).fileName(), QStringLiteral("800.html"));
+}
+
+// A form as tall as the screen opens above the main window's status bar, which stays in sight.
+void TestMainWindow::formsLeaveTheStatusBarInSight() {
+    TestDb t;
+    Desk d(t.db());
+    d.window.setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
+    QDialog form(&d.window);
+    form.resize(600, 2000);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    const QStatusBar* bar = d.window.statusBar();
+    const QRect status(bar->mapToGlobal(QPoint(0, 0)), bar->size());
+    QVERIFY(bar->isVisible());
+    QVERIFY2(!form.frameGeometry().intersects(status),
+             qPrintable(QStringLiteral("form %1,%2 %3x%4 over the status bar at %5")
+                            .arg(form.frameGeometry().x())
+                            .arg(form.frameGeometry().y())
+                            .arg(form.frameGeometry().width())
+                            .arg(form.frameGeometry().height())
+                            .arg(status.y())));
+}
+
+// A short message under the program's long name: the box is wide enough for the whole title.
+void TestMainWindow::messageBoxesShowTheirTitleWhole() {
+    QApplication::setApplicationName(QStringLiteral("Darvo e Abastecimento"));
+    int width = 0;
+    int need = 0;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        QVERIFY(box);
+        QFont bold = box->font();
+        bold.setBold(true);
+        need = QFontMetrics(bold).horizontalAdvance(box->windowTitle());
+        width = box->width();
+        box->accept();
+    });
+    ui::widgetsProvider().message(
+        nullptr, {dialogs::Icon::Information, {}, QStringLiteral("Ok."), dialogs::Buttons::Ok});
+    QVERIFY(need > 0);
+    QVERIFY2(width > need, qPrintable(QStringLiteral("%1 of %2").arg(width).arg(need)));
+}
+
+// The file dialog names a folder "Pasta" and writes dates day first, whatever the computer's
+// language.
+void TestMainWindow::fileDialogsSpeakPortuguese() {
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("notas")));
+    const std::unique_ptr<QFileDialog> dialog(
+        ui::fileDialog(nullptr, QStringLiteral("Abrir"), dir.path(), {}, false));
+    auto* proxy = dialog->proxyModel();
+    QVERIFY(proxy);
+    auto* files = qobject_cast<QFileSystemModel*>(proxy->sourceModel());
+    QVERIFY(files);
+    const QString folder = dir.filePath(QStringLiteral("notas"));
+    QCOMPARE(proxy->mapFromSource(files->index(folder, 2)).data().toString(),
+             QStringLiteral("Pasta"));
+    const QString when = proxy->mapFromSource(files->index(folder, 3)).data().toString();
+    QCOMPARE(when, QFileInfo(folder).lastModified().toString(QStringLiteral("dd/MM/yyyy HH:mm")));
 }
 
 DARVO_TEST(TestMainWindow)

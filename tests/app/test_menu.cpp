@@ -19,6 +19,7 @@
 #include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QTest>
+#include <QTextBrowser>
 #include <stdexcept>
 
 using namespace app;
@@ -512,17 +513,23 @@ private slots:
             QCOMPARE(url.fileName(), help::pageName(help::Contents));
     }
 
-    // A machine without a browser: the user is told, with the folder of the pages.
-    void helpWithoutABrowserSaysSo() {
+    // A machine without a browser: the pages show in the program's own viewer.
+    void helpWithoutABrowserShowsThePage() {
         Q_INIT_RESOURCE(app);
         ScriptedDialogs d;
         help::setOpener([](const QUrl&) { return false; });
         MenuFixture f;
+        QString page;
+        d.onModal = [&](QDialog* dialog) {
+            if (auto* browser = dialog->findChild<QTextBrowser*>(QStringLiteral("pagina")))
+                page = browser->source().fileName();
+            return int(QDialog::Rejected);
+        };
         f["helpContents"]->trigger();
         help::setOpener({});
-        QCOMPARE(d.shown.size(), 1);
-        QVERIFY(d.lastText().startsWith(help::NoBrowser));
-        QVERIFY(d.lastText().endsWith(QDir::toNativeSeparators(help::folder())));
+        QVERIFY(d.shown.isEmpty());
+        QCOMPARE(d.modalForms, QStringList{QStringLiteral("ajuda")});
+        QCOMPARE(page, help::pageName(help::Contents));
     }
 
     void aboutBox() {

@@ -41,6 +41,13 @@ private slots:
         for (const char* name : {"ct1", "ct2", "ci1", "ci2", "at1", "at2", "up1", "up2"})
             QVERIFY2(!form.findChild<QLabel*>(name)->isVisible(), name);
         QVERIFY(!form.findChild<QPlainTextEdit*>("oracle")->isVisible());
+        // The title's captions show whole, the accent of "Índices" too.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        for (const char* name : {"MyLabel3D5", "cabeca"}) {
+            auto* caption = form.findChild<TMyLabel3D*>(name);
+            QVERIFY2(caption->height() >= caption->sizeHint().height(), name);
+            QVERIFY2(caption->width() >= caption->sizeHint().width(), name);
+        }
     }
 
     // On the baseline every object is there: all under "OK", updates under "REALIZADA".

@@ -15,6 +15,7 @@
 #include "fuelling_fixture.h"
 #include "lookups/list_query.h"
 #include "scripted_dialogs.h"
+#include "status_bar.h"
 #include "test_registry.h"
 #include "workstations.h"
 
@@ -272,10 +273,25 @@ private slots:
         QCOMPARE(fixture::text(f, "car").trimmed(), Car);
         QVERIFY(!fixture::enabled(f, "Incluir"));
         QVERIFY(fixture::enabled(f, "Excluir"));
+        fixture::StatusBar status;
         d.answer(dialogs::Answer::Ok);
         fixture::click(f, "Excluir");
         QCOMPARE(fixture::count(t.db(), "SELECT COUNT(*) FROM MAN_TROCA_HODOMETRO"), 0);
         QCOMPARE(fixture::count(t.db(), "SELECT COUNT(*) FROM MANABAST WHERE A_CAR = ?", {Car}), 0);
+        QCOMPARE(status.told, QStringList{"Registro excluído."});
+
+        // Shown here, deleted from another workstation: the deletion found nothing and says so.
+        OdometerReplacement again{"001", D, Car, fx(12), 0};
+        QVERIFY(!addOdometerReplacement(t.db(), again));
+        fixture::click(f, "BitBtn2");
+        QVERIFY(fixture::enabled(f, "Excluir"));
+        QVERIFY(deleteOdometerReplacement(t.db(), "001", D, Car));
+        d.clear();
+        status.told.clear();
+        d.answer(dialogs::Answer::Ok);
+        fixture::click(f, "Excluir");
+        QCOMPARE(d.texts(), (QStringList{"Você Confirma a Exclusão ?", FuellingAlreadyDeleted}));
+        QCOMPARE(status.told, QStringList{QString()});
     }
 };
 

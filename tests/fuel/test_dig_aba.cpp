@@ -221,6 +221,8 @@ void TestDigAba::roadOfOneFuelling() {
     click(f, "excluir");
     QCOMPARE(d.texts(), QStringList{"Você Confirma a Exclusão ?"});
     QCOMPARE(fixture::count(t.db(), "SELECT COUNT(*) FROM MANABAST"), 0);
+    // The status bar tells of the deletion, no longer of the inclusion.
+    QCOMPARE(told.last().at(0).toString(), QStringLiteral("Abastecimento excluído."));
     // Only the field that has the focus looks focused.
     for (QLineEdit* e : f.findChildren<QLineEdit*>())
         QVERIFY2(!e->font().bold() || e->hasFocus(), qPrintable(e->objectName()));

@@ -55,6 +55,21 @@ QString rows(db::Database& db, const char* sql) {
     return out.join(u' ');
 }
 
+// The special-km record of vehicle 100 on the day, of 30 km, as another workstation wrote it.
+Fuelling specialKm30() {
+    Fuelling a;
+    a.A_EMP = QStringLiteral("001");
+    a.A_DAT = Day;
+    a.A_CAR = QStringLiteral("100");
+    a.A_SEQ = SpecialKmSequence;
+    a.A_HKM = fx(30);
+    return a;
+}
+
+void specialKmRow(db::Database& db) {
+    insertFuelling(db, specialKm30());
+}
+
 QString tanks(db::Database& db) {
     return rows(db, "SELECT T_EMP, T_COD, T_DES, T_TIP, T_ALM FROM MANTANQU ORDER BY T_COD");
 }
@@ -96,6 +111,7 @@ private slots:
     void specialKmOutOfRange();
     void specialKmPastACounter_data();
     void specialKmPastACounter();
+    void specialKmDeletedElsewhere();
     void priceTable();
     void priceStartRefused();
     void priceSaveSaysWhatWasDone_data();
@@ -258,13 +274,7 @@ void TestFuelRegistries::specialKm() {
     QCOMPARE(fixture::count(t.db(), "SELECT COUNT(*) FROM MANABAST"), 0);
 
     // A special-km record of the day (from elsewhere) is shown and taken back.
-    Fuelling a;
-    a.A_EMP = QStringLiteral("001");
-    a.A_DAT = Day;
-    a.A_CAR = QStringLiteral("100");
-    a.A_SEQ = SpecialKmSequence;
-    a.A_HKM = fx(30);
-    insertFuelling(t.db(), a);
+    specialKmRow(t.db());
     typeAndLeave(f, "dat", "05/03/2024");
     typeAndLeave(f, "car", "100");
     QCOMPARE(child<TCurrencyEdit>(f, "od")->value(), fx(30));
@@ -277,6 +287,28 @@ void TestFuelRegistries::specialKm() {
     QCOMPARE(fixture::components(t.db()), QStringLiteral("001:M1=55.0/55.0/55.0"));
     QCOMPARE(fixture::vehicleCounters(t.db(), "100"), QStringLiteral("1035.0/0.0/0.0"));
     QCOMPARE(text(f, "car"), QString());
+}
+
+// A record deleted from another workstation after it was shown: the deletion says it found
+// nothing, as the fuelling entry does, and the status bar no longer tells of a deletion.
+void TestFuelRegistries::specialKmDeletedElsewhere() {
+    TestDb t;
+    fixture::vehicle(t.db(), {.cod = "100", .km = 1000});
+    fixture::service(t.db(), "030", "U");
+    fixture::planRow(t.db(), "001", "100", "030", 100, QDate(2024, 1, 1));
+    specialKmRow(t.db());
+    ScriptedDialogs d;
+    TT_dig_esp f(t.db());
+    f.show();
+    typeAndLeave(f, "dat", "05/03/2024");
+    typeAndLeave(f, "car", "100");
+    QVERIFY(enabled(f, "Alterar"));
+    db::execute(t.db(), "DELETE FROM MANABAST");
+    fixture::StatusBar status;
+    click(f, "Alterar");
+    QCOMPARE(d.texts(), QStringList{FuellingAlreadyDeleted});
+    QCOMPARE(status.told, QStringList{QString()});
+    QCOMPARE(fixture::plan(t.db(), "001", "100"), QStringLiteral("030=100.0"));
 }
 
 // Km the km columns cannot take are refused with nothing written, as a fuelling's are.
@@ -349,12 +381,7 @@ void TestFuelRegistries::specialKmPastACounter() {
 void TestFuelRegistries::specialKmLeavesARealNinthFuelling() {
     TestDb t;
     fixture::vehicle(t.db(), {.cod = "100", .km = 1000});
-    Fuelling a;
-    a.A_EMP = QStringLiteral("001");
-    a.A_DAT = Day;
-    a.A_CAR = QStringLiteral("100");
-    a.A_SEQ = SpecialKmSequence;
-    a.A_HKM = fx(30);
+    Fuelling a = specialKm30();
     a.A_DTA = QStringLiteral("001");
     a.A_ODI = fx(12);
     insertFuelling(t.db(), a);

@@ -18,6 +18,7 @@
 #include "printing/text_printer.h"
 #include "printing/text_report.h"
 #include "scripted_dialogs.h"
+#include "status_bar.h"
 #include "test_registry.h"
 
 #include <QComboBox>
@@ -190,9 +191,12 @@ private slots:
         click(f, "fechar");
         QCOMPARE(d.texts(), QStringList{"Você Confirma a Inclusão ?"});
         QCOMPARE(fixture::conta(db(), "SELECT COUNT(*) FROM MANMOVIM"), 1);
+        fixture::StatusBar status;
         d.answer(dialogs::Answer::Ok);
         click(f, "fechar");
         QCOMPARE(child<TIntEdit>(f, "ose")->value(), 0); // cleared, no print panel
+        // The status bar keeps the number the request took, once the form has cleared it.
+        QCOMPARE(status.told, QStringList{"Solicitação de Serviço 42 incluída."});
         const std::optional<WorkOrderHeader> c = readHeader(db(), 42);
         QVERIFY(c);
         QCOMPARE(c->M_EMP, QStringLiteral("001"));
@@ -219,6 +223,7 @@ private slots:
         QVERIFY(!readHeader(db(), 42));
         QCOMPARE(fixture::conta(db(), "SELECT COUNT(*) FROM MANDEFEI"), 0);
         QCOMPARE(child<TIntEdit>(f, "ose")->value(), 0);
+        QCOMPARE(status.told.last(), QStringLiteral("Solicitação de Serviço 42 excluída."));
     }
 
     // A request loaded after another leaves none of the other's lines; one of another company

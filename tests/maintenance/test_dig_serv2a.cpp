@@ -27,6 +27,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
@@ -322,7 +323,9 @@ private slots:
     }
 
     // The associated services open below the lines and leave the services grid room for
-    // several rows, on the screen the program is made for and at the form's smallest size.
+    // several rows, on the screen the program is made for and at the form's smallest size; the
+    // window keeps its size, and every column of the panel's grid and of the empty executors'
+    // grid shows whole.
     void painelAssociadoNaoEspremeServicos_data() {
         QTest::addColumn<bool>("minimo");
         QTest::newRow("as opened") << false;
@@ -344,11 +347,35 @@ private slots:
         typeAndLeave(f, "ose", "0");
         cabecalho(f);
         child<QTabWidget>(f, "Paginas")->setCurrentIndex(1);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCoreApplication::processEvents();
+        const QSize before = f.size();
         typeAndLeave(f, "cod", "010");
         QVERIFY(child<QWidget>(f, "painel_assoc")->isVisibleTo(&f));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         QCoreApplication::processEvents();
         QVERIFY(f.frameGeometry().height() <= 768);
+        QCOMPARE(f.size(), before);
+        const auto wholeColumns = [](FormGrid* g) {
+            QHeaderView* h = g->horizontalHeader();
+            const int margin = 2 * h->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h);
+            QStringList cut;
+            for (int c = 0; c < g->model()->columnCount(); ++c) {
+                if (h->isSectionHidden(c))
+                    continue;
+                const QString title = g->model()->headerData(c, Qt::Horizontal).toString();
+                if (h->sectionSize(c) < h->fontMetrics().horizontalAdvance(title) + margin ||
+                    h->sectionViewportPosition(c) + h->sectionSize(c) > g->viewport()->width())
+                    cut << title;
+            }
+            return cut.join(u' ');
+        };
+        QCOMPARE(wholeColumns(child<FormGrid>(f, "Lanca4")), QString());
+        child<QTabWidget>(f, "Paginas")->setCurrentIndex(2);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCoreApplication::processEvents();
+        QCOMPARE(wholeColumns(child<FormGrid>(f, "Lanca3")), QString());
+        child<QTabWidget>(f, "Paginas")->setCurrentIndex(1);
         const auto linhasVisiveis = [](FormGrid* g) {
             return g->viewport()->height() / g->verticalHeader()->defaultSectionSize();
         };

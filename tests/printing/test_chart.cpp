@@ -3,6 +3,7 @@
 #include "scripted_dialogs.h"
 #include "test_registry.h"
 
+#include <Q3DTheme>
 #include <QAbstractBarSeries>
 #include <QAreaSeries>
 #include <QBarCategoryAxis>
@@ -11,11 +12,15 @@
 #include <QChartView>
 #include <QDialog>
 #include <QFileInfo>
+#include <QFontInfo>
 #include <QHorizontalBarSeries>
 #include <QLineSeries>
 #include <QPieSeries>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QValueAxis>
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 using namespace printing::chart;
@@ -40,6 +45,31 @@ Spec consumption(Kind kind) {
                      {QStringLiteral("(2020)"), 2.48}};
     s.series = {series};
     return s;
+}
+
+// The contrast of two colours as the accessibility guidelines measure it: 1 (none) to 21.
+double contrast(const QColor& a, const QColor& b) {
+    const auto luminance = [](const QColor& c) {
+        const auto channel = [](double v) {
+            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) +
+               0.0722 * channel(c.blueF());
+    };
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// Every colour the background of a chart passes through.
+QList<QColor> backgroundColours(const QBrush& brush) {
+    QList<QColor> out;
+    if (const QGradient* g = brush.gradient())
+        for (const QGradientStop& stop : g->stops())
+            out << stop.second;
+    else
+        out << brush.color();
+    return out;
 }
 
 // Grey level spread of an image: a blank picture has none.
@@ -184,6 +214,61 @@ private slots:
         std::unique_ptr<QChart> chart(buildChart(spec));
         QCOMPARE(qobject_cast<QLineSeries*>(chart->series().first())->points(), s.xy);
         QVERIFY(!renderImage(spec, QSize(300, 200)).isNull());
+    }
+
+    // Axis labels and captions read on whatever background colour the user picks, in the flat
+    // chart (on every colour of its gradient) and in the 3D graph (on their label boxes).
+    void labelsReadOnTheBackground_data() {
+        QTest::addColumn<QColor>("background");
+        QTest::addColumn<Kind>("kind");
+        QTest::newRow("blue bars") << QColor(Qt::blue) << Kind::Bar;
+        QTest::newRow("navy lines") << QColor(0, 0, 128) << Kind::Line;
+        QTest::newRow("black horizontal bars") << QColor(Qt::black) << Kind::HorizontalBar;
+        QTest::newRow("yellow area") << QColor(Qt::yellow) << Kind::Area;
+        QTest::newRow("white bars") << QColor(Qt::white) << Kind::Bar;
+        QTest::newRow("none") << QColor() << Kind::Bar;
+    }
+    void labelsReadOnTheBackground() {
+        QFETCH(QColor, background);
+        QFETCH(Kind, kind);
+        Spec spec = consumption(kind);
+        spec.background = background;
+        std::unique_ptr<QChart> chart(buildChart(spec));
+        const QList<QColor> behind = backgroundColours(chart->backgroundBrush());
+        for (QAbstractAxis* axis : chart->axes())
+            for (const QColor& c : behind) {
+                QVERIFY2(contrast(axis->labelsBrush().color(), c) >= 4.5,
+                         qPrintable(axis->labelsBrush().color().name() + " on " + c.name()));
+                QVERIFY2(contrast(axis->titleBrush().color(), c) >= 4.5,
+                         qPrintable(axis->titleBrush().color().name() + " on " + c.name()));
+            }
+        std::unique_ptr<Q3DTheme> theme(theme3D(spec));
+        QVERIFY(theme->isLabelBackgroundEnabled());
+        QVERIFY(contrast(theme->labelTextColor(), theme->labelBackgroundColor()) >= 4.5);
+        // The labels' font is one this computer has, so their boxes are not left blank.
+        QVERIFY2(QFontInfo(theme->font()).exactMatch() ||
+                     QFontInfo(theme->font()).family() == theme->font().family(),
+                 qPrintable(theme->font().family()));
+    }
+
+    // The tallest bar or point and its mark stay inside the chart: the value axis goes past it.
+    void tallestValueInsideTheChart_data() {
+        QTest::addColumn<Kind>("kind");
+        QTest::newRow("bar") << Kind::Bar;
+        QTest::newRow("line") << Kind::Line;
+        QTest::newRow("horizontal bar") << Kind::HorizontalBar;
+    }
+    void tallestValueInsideTheChart() {
+        QFETCH(Kind, kind);
+        std::unique_ptr<QChart> chart(buildChart(consumption(kind)));
+        const QList<QAbstractAxis*> axes = chart->axes();
+        const auto it = std::find_if(axes.begin(), axes.end(), [](QAbstractAxis* a) {
+            return qobject_cast<QValueAxis*>(a) != nullptr;
+        });
+        QVERIFY(it != axes.end());
+        auto* value = qobject_cast<QValueAxis*>(*it);
+        QVERIFY2(value->max() >= 2.61 * 1.05, qPrintable(QString::number(value->max())));
+        QCOMPARE(value->min(), 0.0);
     }
 
     // The window is built for dialogs::execModal: a scripted answer closes it without a loop.

@@ -883,9 +883,13 @@ private slots:
         const PageModel m = layout(fleetReport(), rowsOf(vehicles(QStringLiteral("A"), 3)));
         QCOMPARE(printWithDialog(m), writable);
         QCOMPARE(QFile::exists(out), writable);
+        // The failure says why: the folder the printer writes to is not there.
         QCOMPARE(script.texts(),
                  writable ? QStringList{}
-                          : QStringList{QStringLiteral("Atenção !  Falha na impressão: ") + out});
+                          : QStringList{
+                                QStringLiteral("Atenção !  Falha na impressão: a pasta %1 "
+                                               "não existe.")
+                                    .arg(QDir::toNativeSeparators(QFileInfo(out).absolutePath()))});
     }
 };
 

@@ -1,10 +1,16 @@
+#include "core/generic.h"
+#include "printing/text_printer.h"
 #include "printing/visualizar.h"
+#include "scripted_dialogs.h"
 #include "test_registry.h"
+
+#include <QDir>
 
 #include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -84,6 +90,51 @@ private slots:
         QVERIFY2(m.hasMatch(), qPrintable(out));
         // 300 lines do not fit on one page.
         QVERIFY(m.captured(1).toInt() >= 2);
+    }
+
+    // A print that cannot go out says why, from the viewer as from the report form; the viewer
+    // stays open to try again. "file": where the printer writes; empty, the default printer.
+    void printFailureSaysWhy_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("reason");
+        const QString folder = dir_.filePath(QStringLiteral("no/such"));
+        const QString missing =
+            QStringLiteral("a pasta %1 não existe.").arg(QDir::toNativeSeparators(folder));
+        const QString noQueue =
+            QStringLiteral("nenhuma impressora está instalada neste computador.");
+        QTest::newRow("viewer, folder missing")
+            << "viewer" << folder + QStringLiteral("/relatorio.pdf") << missing;
+        QTest::newRow("viewer's Imprimir, no print queue") << "viewer" << QString() << noQueue;
+        QTest::newRow("report printed, no print queue") << "direct" << QString() << noQueue;
+    }
+    void printFailureSaysWhy() {
+        QFETCH(QString, path);
+        QFETCH(QString, file);
+        QFETCH(QString, reason);
+        if (file.isEmpty() && !QPrinterInfo::availablePrinters().isEmpty())
+            QSKIP("this computer has a print queue");
+        ScriptedDialogs d;
+        const QString report = writeReport(3);
+        if (path == u"direct") {
+            generic::modo_impressao = QStringLiteral("0");
+            QVERIFY(!printing::imprime_arquivo_texto(report, QStringLiteral("Teste")));
+        } else {
+            TT_Visualizar v;
+            v.mostra(report, QStringLiteral("Teste"));
+            v.show();
+            if (file.isEmpty()) {
+                button(v, "Imprimir")->click();
+            } else {
+                QPrinter printer(QPrinter::HighResolution);
+                printer.setOutputFormat(QPrinter::PdfFormat);
+                printer.setOutputFileName(file);
+                v.imprime(printer);
+            }
+            QVERIFY(v.isVisible());
+        }
+        QCOMPARE(d.texts(),
+                 QStringList{QStringLiteral("Atenção !  Falha na impressão: ") + reason});
     }
 };
 

@@ -11,6 +11,7 @@
 #include "registry/batteries/batteries.h"
 #include "registry/batteries/cad_bateria.h"
 #include "registry/batteries/con_bateria.h"
+#include "registry/shared/form_parts.h"
 #include "registry/shared/supplier_code.h"
 #include "registry/vehicle_lookup/con_veic.h"
 
@@ -303,6 +304,16 @@ void TestBatteryForm::deletion() {
     QVERIFY(!findBattery(db(), company, QStringLiteral("9")));
     QVERIFY(findBattery(db(), QStringLiteral("002"), QStringLiteral("9")));
     QCOMPARE(get<QLineEdit>(form, "seq")->text(), QString());
+
+    // Shown here, deleted from another workstation: the deletion says it found nothing.
+    battery(company, QStringLiteral("9"), QStringLiteral("0"), QStringLiteral("MOURA"));
+    type(form, "seq", QStringLiteral("9"));
+    QVERIFY(deleteBattery(db(), company, QStringLiteral("9")));
+    dialogs_->clear();
+    dialogs_->answer(dialogs::Answer::Ok);
+    form.ExcluirClick();
+    QCOMPARE(dialogs_->texts(), (QStringList{QStringLiteral("Você Confirma a Exclusão ?"),
+                                             registry::parts::AlreadyDeleted}));
 }
 
 // The look-up runs the supplier exit: the name is shown; a missing supplier is refused.

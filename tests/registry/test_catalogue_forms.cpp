@@ -8,6 +8,7 @@
 #include "lookups/caller_table.h"
 #include "registry/fleet_catalogues/body_picture.h"
 #include "registry/fleet_catalogues/catalogue_forms.h"
+#include "registry/shared/form_parts.h"
 #include "registry_fixture.h"
 #include "scripted_dialogs.h"
 #include "test_registry.h"
@@ -211,6 +212,20 @@ void TestCatalogueForms::registryCycle() {
     dialogs_->answer(dialogs::Answer::Ok);
     f.ExcluirClick();
     QVERIFY(!findInCatalogue(db(), cat, code));
+
+    // Shown here, deleted from another workstation: the deletion says it found nothing, and the
+    // form keeps the code.
+    typeAndLeave(f, "Ecodi", typed);
+    setDescription(f, QStringLiteral("GAMA"));
+    dialogs_->answer(dialogs::Answer::Ok);
+    f.IncluirClick();
+    typeAndLeave(f, "Ecodi", typed);
+    QVERIFY(deleteFromCatalogue(db(), cat, code));
+    dialogs_->clear();
+    dialogs_->answer(dialogs::Answer::Ok);
+    f.ExcluirClick();
+    QCOMPARE(dialogs_->texts(), (QStringList{Exclusao, registry::parts::AlreadyDeleted}));
+    f.LimparClick();
 
     // "&Limpar" empties the fields and disables the three buttons.
     typeAndLeave(f, "Ecodi", typed);

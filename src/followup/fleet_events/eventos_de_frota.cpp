@@ -7,6 +7,7 @@
 #include "db/server_time.h"
 #include "printing/report_render.h"
 
+#include "printing/print_failure.h"
 #include "printing/report_preview.h"
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -342,7 +343,7 @@ void TT_eventos_de_frota::visualizarClick(bool print) {
     if (dialogs::execModal(&dialog) != QDialog::Accepted)
         return;
     if (!printing::chart::print(spec, printer, QPageLayout::Landscape))
-        dialogs::error(QStringLiteral("Não foi possível imprimir o gráfico."), this);
+        printing::tellPrintFailure(printer, this);
 }
 
 } // namespace followup

@@ -805,10 +805,12 @@ void TT_dig_aba::ExcluirClick() {
     if (!generic::confirma_operacao(generic::Exclusao))
         return;
     WorkList lista;
-    if (!deleteFuelling(db_, *carregado_, trailer(), &lista))
-        dialogs::warning(FuellingAlreadyDeleted, this);
-    else
+    if (!deleteFuelling(db_, *carregado_, trailer(), &lista)) {
+        registry::parts::sayDeleted(false, this, FuellingAlreadyDeleted);
+    } else {
         Memo1_->setPlainText(lista.join(u'\n'));
+        Session::instance().tellDone(QStringLiteral("Abastecimento excluído."));
+    }
     LimparClick();
 }
 
@@ -818,18 +820,22 @@ void TT_dig_aba::Exclusao_AllClick() {
         return;
     if (!dialogs::okCancel(DayDeletionQuestion, this))
         return;
+    int deleted = 0;
     try {
-        deleteFuellingsOfDay(db_, generic::cod_empresa.trimmed(), d, generic::cod_usuario,
-                             hitching(), [this](const Fuelling& a) {
-                                 car_->setText(a.A_CAR);
-                                 seq_->setValue(a.A_SEQ);
-                                 breathe();
-                             });
+        deleted = deleteFuellingsOfDay(db_, generic::cod_empresa.trimmed(), d, generic::cod_usuario,
+                                       hitching(), [this](const Fuelling& a) {
+                                           car_->setText(a.A_CAR);
+                                           seq_->setValue(a.A_SEQ);
+                                           breathe();
+                                       });
     } catch (...) {
         // The rows before the failing one stay deleted; the form shows what it holds now.
         LimparClick();
         throw;
     }
+    Session::instance().tellDone(QStringLiteral("Abastecimentos de %1 excluídos: %2.")
+                                     .arg(d.toString(QStringLiteral("dd/MM/yyyy")))
+                                     .arg(deleted));
     dialogs::information(FimDoProcessamento, this);
     LimparClick();
 }

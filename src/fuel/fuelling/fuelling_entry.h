@@ -120,8 +120,6 @@ void completeOdometer(FuellingToSave& i);
 // longer there (deleted from another workstation).
 bool deleteFuelling(db::Database& db, const Fuelling& loaded, const HitchedTrailer& trailer,
                     WorkList* workList = nullptr);
-inline const QString FuellingAlreadyDeleted =
-    QStringLiteral("Lançamento não encontrado: já excluído em outra estação.");
 
 // The delete-all of a date is allowed to the users of this setting of the configuration file
 // (codes separated by commas, semicolons or blanks; "TORVAL" when the key is absent).

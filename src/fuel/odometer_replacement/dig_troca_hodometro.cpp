@@ -12,6 +12,7 @@
 #include "db/error_policy.h"
 #include "db/query.h"
 #include "fuel/odometer_replacement/odometer_replacement.h"
+#include "fuel/shared/fuelling.h"
 #include "fuel/shared/import_form_parts.h"
 #include "lookups/caller_table.h"
 #include "maintenance/shared/form_grid.h"
@@ -149,9 +150,10 @@ void TT_dig_troca_hodometro::IncluirClick() {
 void TT_dig_troca_hodometro::ExcluirClick() {
     if (!excluir_->isEnabled() || !generic::confirma_operacao(generic::Exclusao))
         return;
-    deleteOdometerReplacement(db_, generic::cod_empresa.trimmed(), dat_->date(), car_->text());
+    const bool deleted =
+        deleteOdometerReplacement(db_, generic::cod_empresa.trimmed(), dat_->date(), car_->text());
     LimparClick();
-    Session::instance().tellDone(Written::Deleted);
+    registry::parts::sayDeleted(deleted, this, FuellingAlreadyDeleted);
 }
 
 void TT_dig_troca_hodometro::LimparClick() {

@@ -157,6 +157,10 @@ std::optional<QString> counterExceeded(const db::Query& q, int first, const KmMo
 // The same columns over the vehicle whose code is the column `code` of the caller's statement
 // (no trailer), and the judgement from their values as read.
 inline constexpr int CounterColumnCount = 7;
+
+// A deletion that found nothing: another workstation deleted the row after it was loaded.
+inline const QString FuellingAlreadyDeleted =
+    QStringLiteral("Lançamento não encontrado: já excluído em outra estação.");
 QString counterColumns(const QString& code);
 std::optional<QString> counterExceeded(const QVariantList& readValues, const KmMovement& m);
 

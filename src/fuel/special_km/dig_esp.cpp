@@ -7,6 +7,7 @@
 #include "core/generic.h"
 #include "core/session.h"
 #include "db/error_policy.h"
+#include "fuel/shared/fuelling.h"
 #include "fuel/special_km/special_km.h"
 #include "lookups/caller_table.h"
 #include "lookups/picker.h"
@@ -153,9 +154,10 @@ void TT_dig_esp::IncluirClick() {
 void TT_dig_esp::AlterarClick() {
     if (!alterar_->isEnabled())
         return;
-    deleteSpecialKm(db_, generic::cod_empresa.trimmed(), dat_->date(), car_->text(), km_);
+    const bool deleted =
+        deleteSpecialKm(db_, generic::cod_empresa.trimmed(), dat_->date(), car_->text(), km_);
     LimparClick();
-    Session::instance().tellDone(Written::Deleted);
+    registry::parts::sayDeleted(deleted, this, FuellingAlreadyDeleted);
 }
 
 void TT_dig_esp::LimparClick() {

@@ -92,7 +92,7 @@ void TT_cad_bomb::AlterarClick() {
 }
 
 void TT_cad_bomb::ExcluirClick() {
-    erase([&] { deletePump(database(), code()); });
+    erase([&] { return deletePump(database(), code()); });
 }
 
 } // namespace fuel

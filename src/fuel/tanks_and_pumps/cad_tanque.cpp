@@ -102,7 +102,7 @@ void TT_cad_tanque::AlterarClick() {
 }
 
 void TT_cad_tanque::ExcluirClick() {
-    erase([&] { deleteTank(database(), code()); });
+    erase([&] { return deleteTank(database(), code()); });
 }
 
 } // namespace fuel

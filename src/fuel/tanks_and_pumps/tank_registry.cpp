@@ -14,10 +14,11 @@ std::optional<registry::Refusal> checkTank(const lookups::Tank& t) {
     return std::nullopt;
 }
 
-void run(db::Database& db, const QString& sql, std::initializer_list<QVariant> values) {
+int run(db::Database& db, const QString& sql, std::initializer_list<QVariant> values) {
     db::Transaction tx(db);
-    db::execute(db, sql, values);
+    const int rows = db::execute(db, sql, values);
     tx.commit();
+    return rows;
 }
 
 } // namespace
@@ -40,8 +41,8 @@ std::optional<registry::Refusal> updateTank(db::Database& db, const lookups::Tan
     return std::nullopt;
 }
 
-void deleteTank(db::Database& db, const QString& code) {
-    run(db, QStringLiteral("DELETE FROM MANTANQU WHERE T_COD = ?"), {code.trimmed()});
+bool deleteTank(db::Database& db, const QString& code) {
+    return 0 < run(db, QStringLiteral("DELETE FROM MANTANQU WHERE T_COD = ?"), {code.trimmed()});
 }
 
 void insertPump(db::Database& db, const lookups::Pump& b) {
@@ -58,8 +59,8 @@ void updatePump(db::Database& db, const lookups::Pump& b) {
         {b.B_DES, b.B_NUM, b.B_LOC, b.B_TIP, b.B_COD.trimmed()});
 }
 
-void deletePump(db::Database& db, const QString& code) {
-    run(db, QStringLiteral("DELETE FROM MANBOMBA WHERE B_COD = ?"), {code.trimmed()});
+bool deletePump(db::Database& db, const QString& code) {
+    return 0 < run(db, QStringLiteral("DELETE FROM MANBOMBA WHERE B_COD = ?"), {code.trimmed()});
 }
 
 } // namespace fuel

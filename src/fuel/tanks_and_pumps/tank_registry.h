@@ -19,10 +19,10 @@ inline const QString WarehouseRequired = QStringLiteral("Informe o Almoxarifado 
 // Refused (nothing written) when the tank has no warehouse.
 std::optional<registry::Refusal> insertTank(db::Database& db, const lookups::Tank& t);
 std::optional<registry::Refusal> updateTank(db::Database& db, const lookups::Tank& t);
-void deleteTank(db::Database& db, const QString& code);
+bool deleteTank(db::Database& db, const QString& code);
 
 void insertPump(db::Database& db, const lookups::Pump& b);
 void updatePump(db::Database& db, const lookups::Pump& b);
-void deletePump(db::Database& db, const QString& code);
+bool deletePump(db::Database& db, const QString& code);
 
 } // namespace fuel

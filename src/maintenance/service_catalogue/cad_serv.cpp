@@ -596,9 +596,9 @@ void TT_cad_serv::IncluirClick() {
 void TT_cad_serv::ExcluirClick() {
     if (!generic::confirma_operacao(generic::Exclusao))
         return;
-    deleteService(db_, cod_->text().trimmed());
+    const bool deleted = deleteService(db_, cod_->text().trimmed());
     LimparClick();
-    Session::instance().tellDone(Written::Deleted);
+    registry::parts::sayDeleted(deleted, this);
 }
 
 void TT_cad_serv::AlterarClick() {

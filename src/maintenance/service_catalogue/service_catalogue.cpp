@@ -213,13 +213,14 @@ void updateService(db::Database& db, const ServiceRecord& service) {
     tx.commit();
 }
 
-void deleteService(db::Database& db, const QString& code) {
+bool deleteService(db::Database& db, const QString& code) {
     const QString c = code.trimmed();
     db::Transaction tx(db);
     db::execute(db, QStringLiteral("DELETE FROM MANKMSER WHERE K_SER = ?"), {c});
     db::execute(db, QStringLiteral("DELETE FROM MANASSOC WHERE A_COD = ?"), {c});
-    db::execute(db, QStringLiteral("DELETE FROM MANSERVI WHERE S_COD = ?"), {c});
+    const int rows = db::execute(db, QStringLiteral("DELETE FROM MANSERVI WHERE S_COD = ?"), {c});
     tx.commit();
+    return rows > 0;
 }
 
 QString associableTypeCode(AssociableType type) {

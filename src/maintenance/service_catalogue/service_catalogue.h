@@ -49,7 +49,7 @@ void updateService(db::Database& db, const ServiceRecord& service);
 
 // Deletes the service's km plan rows of every company, its own associations (as A_COD) and the
 // service; one transaction. Associations naming it as A_CODA and its revision groupings stay.
-void deleteService(db::Database& db, const QString& code);
+bool deleteService(db::Database& db, const QString& code);
 
 // ---- Services executed automatically with another ("2 - Execução Automática")
 

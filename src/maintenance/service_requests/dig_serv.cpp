@@ -672,7 +672,8 @@ void TT_dig_serv::FecharClick() {
     numeroProposto_ = false;
     fechar_->setEnabled(false);
     mostraDefeitos();
-    Session::instance().tellDone(Written::Included);
+    Session::instance().tellDone(
+        QStringLiteral("Solicitação de Serviço %1 incluída.").arg(r.number));
     if (r.number != proposto)
         dialogs::information(QStringLiteral("Atenção !  O número %1 foi tomado por outra estação: "
                                             "esta Solicitação de Serviço foi gravada com o número "
@@ -689,12 +690,13 @@ void TT_dig_serv::FecharClick() {
 void TT_dig_serv::ExcluirClick() {
     if (situacao_ != u"A" || !generic::confirma_operacao(generic::Exclusao))
         return;
-    if (const std::optional<registry::Refusal> recusa = deleteRequest(db_, ose_->value())) {
+    const int numero = ose_->value();
+    if (const std::optional<registry::Refusal> recusa = deleteRequest(db_, numero)) {
         registry::parts::showRefusal(*recusa, this);
         return;
     }
     LimparClick();
-    Session::instance().tellDone(Written::Deleted);
+    Session::instance().tellDone(QStringLiteral("Solicitação de Serviço %1 excluída.").arg(numero));
 }
 
 // ---- printing

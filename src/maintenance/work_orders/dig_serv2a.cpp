@@ -525,6 +525,22 @@ TT_dig_serv2a::TT_dig_serv2a(db::Database& db, QWidget* parent)
     db::runHandled([this] { carregaParametros(); }, this);
     aplicaParametros();
     LimparClick();
+    reservePanelRoom();
+}
+
+void TT_dig_serv2a::reservePanelRoom() {
+    // A panel that opens below the lines takes its room from them, never grows the window: the
+    // window is as tall from the start as with the tallest of them open.
+    int tallest = 0;
+    for (QWidget* panel : {painelAssoc_, fechamento_, telaImp_}) {
+        const bool shown = !panel->isHidden();
+        panel->setVisible(true);
+        layout()->invalidate();
+        tallest = std::max(tallest, layout()->minimumSize().height());
+        panel->setVisible(shown);
+    }
+    layout()->invalidate();
+    setMinimumHeight(tallest);
 }
 
 void TT_dig_serv2a::carregaParametros() {

@@ -79,6 +79,7 @@ public:
     const WorkOrder& ordem() const { return ordem_; }
 
 private:
+    void reservePanelRoom();
     void reposicaoExit(TTextEdit* field, const std::optional<QString>& recusa);
     void carregaParametros();
     void aplicaParametros();

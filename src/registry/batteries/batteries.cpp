@@ -134,8 +134,8 @@ std::optional<Refusal> alterBattery(db::Database& db, const QString& company, co
                            dataValues(loaded), dataValues(edited));
 }
 
-void deleteBattery(db::Database& db, const QString& company, const QString& number) {
-    deleteCompanyRow(db, Batteries, company, normaliseBatteryNumber(number));
+bool deleteBattery(db::Database& db, const QString& company, const QString& number) {
+    return deleteCompanyRow(db, Batteries, company, normaliseBatteryNumber(number));
 }
 
 std::optional<lookups::ListRequest> batteryList(const QString& company, int condition, int column) {

@@ -45,7 +45,7 @@ std::optional<Refusal> checkBattery(const Battery& b);
 std::optional<Refusal> includeBattery(db::Database& db, const QString& company, const Battery& b);
 std::optional<Refusal> alterBattery(db::Database& db, const QString& company, const Battery& loaded,
                                     const Battery& edited);
-void deleteBattery(db::Database& db, const QString& company, const QString& number);
+bool deleteBattery(db::Database& db, const QString& company, const QString& number);
 
 // The picker: batteries of the company in one condition (0..4), or all of them (-1), ordered by
 // the clicked column (NUMERO, Nº FOGO, MARCA, TIPO, VEÍCULO; KM re-reads with no order).

@@ -199,7 +199,7 @@ void TT_cad_bateria::AlterarClick() {
 }
 
 void TT_cad_bateria::ExcluirClick() {
-    erase([&] { deleteBattery(db_, generic::cod_empresa.trimmed(), seq_->text()); });
+    erase([&] { return deleteBattery(db_, generic::cod_empresa.trimmed(), seq_->text()); });
 }
 
 void TT_cad_bateria::LimparClick() {

@@ -395,7 +395,7 @@ void TT_cad_componente::AlterarClick() {
 }
 
 void TT_cad_componente::ExcluirClick() {
-    erase([&] { deleteComponent(db_, generic::cod_empresa.trimmed(), codi_->text()); });
+    erase([&] { return deleteComponent(db_, generic::cod_empresa.trimmed(), codi_->text()); });
 }
 
 void TT_cad_componente::LimparClick() {

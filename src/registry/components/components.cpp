@@ -217,8 +217,8 @@ std::optional<Refusal> alterComponent(db::Database& db, const QString& company,
     return std::nullopt;
 }
 
-void deleteComponent(db::Database& db, const QString& company, const QString& code) {
-    deleteCompanyRow(db, Components, company, normaliseComponentCode(code));
+bool deleteComponent(db::Database& db, const QString& company, const QString& code) {
+    return deleteCompanyRow(db, Components, company, normaliseComponentCode(code));
 }
 
 lookups::ListRequest componentList(const QString& company, int condition, const QString& low,

@@ -76,7 +76,7 @@ std::optional<Refusal> includeComponent(db::Database& db, const QString& company
                                         const Component& c);
 std::optional<Refusal> alterComponent(db::Database& db, const QString& company,
                                       const Component& loaded, const Component& edited);
-void deleteComponent(db::Database& db, const QString& company, const QString& code);
+bool deleteComponent(db::Database& db, const QString& company, const QString& code);
 
 // The component picker: components of the company in one condition (0..4) with their brand and
 // type (a component whose brand or type is missing is not listed), from `low` and up to `high`

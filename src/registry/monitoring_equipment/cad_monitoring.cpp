@@ -344,7 +344,7 @@ void MonitoringRegisterForm::IncluirClick() {
 }
 
 void MonitoringRegisterForm::ExcluirClick() {
-    eraseRegister([&] { deleteUnit(db_, kind_, cod_->text()); });
+    eraseRegister([&] { return deleteUnit(db_, kind_, cod_->text()); });
 }
 
 void MonitoringRegisterForm::LimparClick() {

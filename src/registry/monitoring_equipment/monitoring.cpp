@@ -313,11 +313,13 @@ std::optional<Refusal> alterUnit(db::Database& db, const MonitoringKind& k, cons
     return std::nullopt;
 }
 
-void deleteUnit(db::Database& db, const MonitoringKind& k, const QString& code) {
+bool deleteUnit(db::Database& db, const MonitoringKind& k, const QString& code) {
     db::Transaction t(db);
-    db::execute(db, QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(k.table, k.column("COD")),
-                {normaliseUnitCode(k, code)});
+    const int rows =
+        db::execute(db, QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(k.table, k.column("COD")),
+                    {normaliseUnitCode(k, code)});
     t.commit();
+    return rows > 0;
 }
 
 QStringList unitListTitles(const MonitoringKind& kind) {

@@ -82,7 +82,7 @@ std::optional<Refusal> includeUnit(db::Database& db, const MonitoringKind& kind,
 // movement belong to the allocation.
 std::optional<Refusal> alterUnit(db::Database& db, const MonitoringKind& kind, const Unit& unit);
 // The unit goes, whatever its condition; its movements stay.
-void deleteUnit(db::Database& db, const MonitoringKind& kind, const QString& code);
+bool deleteUnit(db::Database& db, const MonitoringKind& kind, const QString& code);
 
 // The register list: its titles, and the list ordered by a title (nothing for a column out of
 // range). Columns: code, brand, serial, [identifier or expiry], condition, vehicle, [last

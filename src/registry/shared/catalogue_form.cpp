@@ -376,7 +376,8 @@ void CatalogueForm::ExcluirClick() {
     write(
         Written::Deleted, QStringLiteral("E"),
         [&]() -> std::optional<Refusal> {
-            deleteFromCatalogue(db_, *setup_.catalogue, code());
+            if (!deleteFromCatalogue(db_, *setup_.catalogue, code()))
+                return Refusal{QString(), parts::AlreadyDeleted};
             return std::nullopt;
         },
         false);

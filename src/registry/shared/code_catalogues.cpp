@@ -288,13 +288,14 @@ std::optional<Refusal> alterInCatalogue(db::Database& db, const Catalogue& catal
     return std::nullopt;
 }
 
-void deleteFromCatalogue(db::Database& db, const Catalogue& catalogue, const QString& code) {
+bool deleteFromCatalogue(db::Database& db, const Catalogue& catalogue, const QString& code) {
     db::Transaction t(db);
-    db::execute(
+    const int rows = db::execute(
         db,
         QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(catalogue.table, catalogue.codeColumn),
         {code.trimmed()});
     t.commit();
+    return rows > 0;
 }
 
 std::optional<lookups::ListRequest> catalogueList(const Catalogue& catalogue, int column) {

@@ -82,7 +82,7 @@ std::optional<Refusal> includeInCatalogue(db::Database& db, const Catalogue& cat
                                           const CatalogueRecord& record);
 std::optional<Refusal> alterInCatalogue(db::Database& db, const Catalogue& catalogue,
                                         const CatalogueRecord& record);
-void deleteFromCatalogue(db::Database& db, const Catalogue& catalogue, const QString& code);
+bool deleteFromCatalogue(db::Database& db, const Catalogue& catalogue, const QString& code);
 
 // The picker's list ordered by the clicked grid column; nothing for a column it does not have.
 std::optional<lookups::ListRequest> catalogueList(const Catalogue& catalogue, int column);

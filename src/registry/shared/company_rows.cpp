@@ -46,13 +46,14 @@ std::optional<Refusal> alterCompanyRow(db::Database& db, const CompanyTable& t,
     return std::nullopt;
 }
 
-void deleteCompanyRow(db::Database& db, const CompanyTable& t, const QString& company,
+bool deleteCompanyRow(db::Database& db, const CompanyTable& t, const QString& company,
                       const QString& key) {
     db::Transaction tx(db);
-    db::execute(db,
-                QStringLiteral("DELETE FROM ") + t.table + QStringLiteral(" WHERE ") + keyWhere(t),
-                {company.trimmed(), key});
+    const int rows = db::execute(
+        db, QStringLiteral("DELETE FROM ") + t.table + QStringLiteral(" WHERE ") + keyWhere(t),
+        {company.trimmed(), key});
     tx.commit();
+    return rows > 0;
 }
 
 } // namespace registry

@@ -29,7 +29,8 @@ void insertCompanyRow(db::Database& db, const CompanyTable& t, const QString& co
 std::optional<Refusal> alterCompanyRow(db::Database& db, const CompanyTable& t,
                                        const QString& company, const QString& key,
                                        const QVariantList& loaded, const QVariantList& edited);
-void deleteCompanyRow(db::Database& db, const CompanyTable& t, const QString& company,
+// False when the row was no longer there.
+bool deleteCompanyRow(db::Database& db, const CompanyTable& t, const QString& company,
                       const QString& key);
 
 } // namespace registry

@@ -47,14 +47,14 @@ void EquipmentForm::writeRegister(db::Database& db, bool inclusion, const QStrin
         LimparClick();
 }
 
-void EquipmentForm::eraseRegister(const std::function<void()>& op) {
+void EquipmentForm::eraseRegister(const std::function<bool()>& op) {
     db::runHandled(
         [&] {
             if (!confirm(QStringLiteral("Confirmar Exclusão ?")))
                 return;
-            op();
+            const bool deleted = op();
             LimparClick();
-            Session::instance().tellDone(Written::Deleted);
+            parts::sayDeleted(deleted, this);
         },
         this);
 }

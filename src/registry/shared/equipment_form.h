@@ -38,8 +38,9 @@ protected:
     // keep what was typed.
     void writeRegister(db::Database& db, bool inclusion, const QString& table,
                        const std::function<std::optional<Refusal>()>& op);
-    // "Confirmar Exclusão ?", then the deletion and the clearing.
-    void eraseRegister(const std::function<void()>& op);
+    // "Confirmar Exclusão ?", then the deletion and the clearing; one that found nothing (`op`
+    // false) is warned of.
+    void eraseRegister(const std::function<bool()>& op);
 
     void setPanels(const QList<QGroupBox*>& panels, const QList<QWidget*>& locked);
     // Shows `panel` (nullptr: none) and locks the rest while one is shown.

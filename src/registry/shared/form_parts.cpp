@@ -273,15 +273,24 @@ void RegistryForm::write(Written done, const WriteStep& check, const QString& co
         LimparClick();
 }
 
-void RegistryForm::erase(const std::function<void()>& op) {
+void sayDeleted(bool deleted, QWidget* form, const QString& notFound) {
+    if (deleted) {
+        Session::instance().tellDone(Written::Deleted);
+        return;
+    }
+    // The status bar may still tell of this record's saving: that no longer holds.
+    Session::instance().tellDone(QString());
+    dialogs::warning(notFound, form);
+}
+
+void RegistryForm::erase(const std::function<bool()>& op) {
     db::runHandled(
         [&] {
             const bool confirmed = generic::confirma_operacao(generic::Exclusao);
-            if (confirmed)
-                op();
+            const bool deleted = confirmed && op();
             LimparClick();
             if (confirmed)
-                Session::instance().tellDone(Written::Deleted);
+                sayDeleted(deleted, this);
         },
         this);
 }

@@ -129,6 +129,13 @@ WriteOutcome runWriteCycle(db::Database& db, const WriteCycle& cycle,
 // A refusal as a form shows it: the warning, then the focus on its field when it names one.
 void showRefusal(const Refusal& r, QWidget* form);
 
+// A deletion that found nothing: the record went from another workstation after it was loaded.
+inline const QString AlreadyDeleted =
+    QStringLiteral("Registro não encontrado: já excluído em outra estação.");
+// The outcome of a deletion: "Registro excluído." on the status bar, or, when nothing was there,
+// the status bar cleared and `notFound` shown.
+void sayDeleted(bool deleted, QWidget* form, const QString& notFound = AlreadyDeleted);
+
 // The window and write cycle of a long-lived registry form: kept on top, activated each time it
 // is shown, cleared when closed; a write that goes through clears the form.
 class RegistryForm : public QDialog {
@@ -156,8 +163,8 @@ protected:
     void write(Written done, const WriteStep& check, const QString& confirmation,
                const WriteStep& op, bool clearsOnCancel = false);
     // Exclusion: asks first; confirmed or not, the form is cleared; a deletion is told on the
-    // status bar.
-    void erase(const std::function<void()>& op);
+    // status bar, one that found nothing (`op` false) is warned of.
+    void erase(const std::function<bool()>& op);
     // Shows a refusal: the warning, then the focus on its field.
     virtual void refuse(const Refusal& r);
     // What a key stored meanwhile elsewhere is reported with: the primary-key guard message.

@@ -252,7 +252,7 @@ void TT_cad_equipamentos::IncluirClick() {
 }
 
 void TT_cad_equipamentos::ExcluirClick() {
-    eraseRegister([&] { deleteEquipment(db_, company(), cod_->value()); });
+    eraseRegister([&] { return deleteEquipment(db_, company(), cod_->value()); });
 }
 
 void TT_cad_equipamentos::LimparClick() {

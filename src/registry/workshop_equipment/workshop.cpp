@@ -85,14 +85,16 @@ std::optional<Refusal> alterEquipment(db::Database& db, const QString& company,
     return std::nullopt;
 }
 
-void deleteEquipment(db::Database& db, const QString& company, int code) {
+bool deleteEquipment(db::Database& db, const QString& company, int code) {
     db::Transaction t(db);
     db::execute(db,
                 QStringLiteral("DELETE FROM MANEQUIPA_DETALHES WHERE ED_EMP = ? AND ED_COD = ?"),
                 {company.trimmed(), code});
-    db::execute(db, QStringLiteral("DELETE FROM MANEQUIPA_MASTER WHERE EM_EMP = ? AND EM_COD = ?"),
-                {company.trimmed(), code});
+    const int rows = db::execute(
+        db, QStringLiteral("DELETE FROM MANEQUIPA_MASTER WHERE EM_EMP = ? AND EM_COD = ?"),
+        {company.trimmed(), code});
     t.commit();
+    return rows > 0;
 }
 
 lookups::ListRequest equipmentList(const QString& company) {

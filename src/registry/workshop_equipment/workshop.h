@@ -44,7 +44,7 @@ std::optional<Refusal> includeEquipment(db::Database& db, const QString& company
                                         const Equipment& e);
 std::optional<Refusal> alterEquipment(db::Database& db, const QString& company, const Equipment& e);
 // The services of the equipment, then the equipment, in one transaction.
-void deleteEquipment(db::Database& db, const QString& company, int code);
+bool deleteEquipment(db::Database& db, const QString& company, int code);
 
 // The company's equipment by code: EM_COD, EM_DES, EM_MAR, EM_SER, EM_AQU.
 lookups::ListRequest equipmentList(const QString& company);

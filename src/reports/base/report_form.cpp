@@ -15,6 +15,7 @@
 #include "ui/company_combo.h"
 
 #include "printing/report_preview.h"
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
@@ -253,11 +254,25 @@ void ReportForm::textOutput(Output sender, int number, const SpoolWriter& write,
     }
 }
 
+ReportForm::~ReportForm() {
+    // The fields go after this form's own parts: one that loses the keyboard as it goes must not
+    // reach them (the enabling rule, the form's own handlers).
+    for (QObject* child : findChildren<QObject*>())
+        child->disconnect(this);
+}
+
 bool ReportForm::event(QEvent* e) {
     const bool handled = QDialog::event(e);
+    if (e->type() == QEvent::WindowDeactivate) {
+        // A box or look-up of this form's own: when it closes, the keyboard goes back where the
+        // form put it (the field a refusal names), not to the first field.
+        QWidget* modal = QApplication::activeModalWidget();
+        backFromModal_ = modal && modal != this;
+    }
     if (e->type() == QEvent::WindowActivate) {
-        if (firstField_ && firstField_->isEnabled())
+        if (firstField_ && firstField_->isEnabled() && !backFromModal_)
             firstField_->setFocus(Qt::OtherFocusReason);
+        backFromModal_ = false;
         activated();
     }
     return handled;

@@ -45,6 +45,7 @@ public:
                QWidget* parent = nullptr);
     ReportForm(const QString& formName, const QString& caption, db::Database& db, QWidget* parent,
                const Options& options);
+    ~ReportForm() override;
 
     // The print handler of both buttons; errors are shown as any handler's are.
     void ButtonClick(Output sender);
@@ -171,6 +172,7 @@ private:
     QPushButton* imprimir_ = nullptr;
     QPushButton* cancelar_ = nullptr;
     QWidget* firstField_ = nullptr;
+    bool backFromModal_ = false; // deactivated by a box or modal form over this one
     std::function<bool()> enabling_;
     std::function<QString()> whyOff_;
     printing::report::PageModel lastModel_;

@@ -4,6 +4,7 @@
 #include "core/dialogs.h"
 #include "core/session.h"
 #include "db/error_policy.h"
+#include "printing/print_failure.h"
 #include "reports/fuel/color_panel.h"
 #include "reports/fuel/references.h"
 #include "ui/company_combo.h"
@@ -201,8 +202,11 @@ QChartView* Tgr_medias::view(const QString& name) {
 
 void Tgr_medias::showEvent(QShowEvent* event) {
     ReportForm::showEvent(event);
-    if (opened_)
+    if (opened_) {
+        // The 3D graphs went when the form was hidden.
+        tipo1Click();
         return;
+    }
     // At opening: an empty period and chart.
     opened_ = true;
     d1_->setText(TDataEdit::Blank);
@@ -256,6 +260,11 @@ printing::chart::Spec Tgr_medias::chart2Spec() const {
 }
 
 void Tgr_medias::redraw(QChartView* v, const medias_chart::Chart& chart, bool first) {
+    if (v3d_->isChecked() && !printing::chart::canDraw3D()) {
+        // The flat chart stands in, and the clerk is told why the button came up.
+        v3d_->setChecked(false);
+        Session::instance().tellDone(No3D);
+    }
     const printing::chart::Spec spec = first ? chart1Spec() : chart2Spec();
     QChart* old = v->chart();
     QChart* c = printing::chart::buildChart(spec);
@@ -267,14 +276,26 @@ void Tgr_medias::redraw(QChartView* v, const medias_chart::Chart& chart, bool fi
     Q_UNUSED(chart);
 }
 
-void Tgr_medias::show3D(QStackedWidget* area, const printing::chart::Spec& spec, bool first) {
-    // The previous graph goes with its page; the flat chart stays page 0.
+void Tgr_medias::drop3D(QStackedWidget* area) {
+    // The graph goes with its page (and its memory with it); the flat chart stays page 0.
     while (area->count() > 1) {
         QWidget* page = area->widget(1);
         area->removeWidget(page);
         delete page;
     }
-    if (!printing::chart::drawsIn3D(spec) || !printing::chart::canDraw3D()) {
+}
+
+void Tgr_medias::hideEvent(QHideEvent* event) {
+    drop3D(area1_);
+    drop3D(area2_);
+    ReportForm::hideEvent(event);
+}
+
+void Tgr_medias::show3D(QStackedWidget* area, const printing::chart::Spec& spec, bool first) {
+    drop3D(area);
+    // Each graph holds an OpenGL scene of its own: the second is made only while it is shown.
+    const bool shown = first || stack_->currentIndex() == 1;
+    if (!shown || !printing::chart::drawsIn3D(spec) || !printing::chart::canDraw3D()) {
         area->setCurrentIndex(0);
         return;
     }
@@ -341,6 +362,7 @@ void Tgr_medias::Chart1ClickSeries(int index) {
 
 void Tgr_medias::SairClick() {
     stack_->setCurrentIndex(0);
+    drop3D(area2_);
     data2_ = {};
     updateMontar();
     imprimir_->setEnabled(true);
@@ -349,7 +371,7 @@ void Tgr_medias::SairClick() {
 void Tgr_medias::imprimirClick() {
     QPrinter printer;
     if (!printing::chart::print(chart1Spec(), printer, QPageLayout::Landscape))
-        dialogs::error(QStringLiteral("Não foi possível imprimir o gráfico."), this);
+        printing::tellPrintFailure(printer, this);
 }
 
 } // namespace reports::fuel

@@ -23,6 +23,9 @@ class Tgr_medias : public ReportForm {
     Q_OBJECT
 public:
     static inline const QString FormName = QStringLiteral("Tgr_medias");
+    // Said on the status bar when "Visualiza em 3D" comes up for want of OpenGL.
+    static inline const QString No3D =
+        QStringLiteral("Visualização em 3D indisponível: este computador não oferece OpenGL.");
 
     explicit Tgr_medias(db::Database& db = db::Database::main(), QWidget* parent = nullptr);
     ~Tgr_medias() override;
@@ -43,6 +46,7 @@ protected:
     void runGraphic(Output) override {}
     void runText(Output) override {}
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     printing::chart::Kind kind() const;
@@ -53,6 +57,7 @@ private:
     void redraw(QChartView* view, const medias_chart::Chart& chart, bool first);
     // Shows the spec's 3D graph in place of the flat chart of `area`, or the flat one.
     void show3D(QStackedWidget* area, const printing::chart::Spec& spec, bool first);
+    void drop3D(QStackedWidget* area);
 
     TDataEdit* d1_ = nullptr;
     TDataEdit* d2_ = nullptr;

@@ -7,6 +7,7 @@
 #include "reports/fuel/gr_medias.h"
 #include "reports/fuel/medias_chart.h"
 #include "scripted_dialogs.h"
+#include "status_bar.h"
 #include "test_registry.h"
 
 #include <Q3DBars>
@@ -18,12 +19,14 @@
 #include <QChartView>
 #include <QPieSeries>
 #include <QPieSlice>
+#include <QPrinterInfo>
 #include <QRadioButton>
 #include <QScopeGuard>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <QWindow>
 
 using namespace reports::fuel;
 namespace chart = printing::chart;
@@ -84,6 +87,13 @@ QList<double> values(const medias_chart::Chart& c) {
     for (const chart::Point& p : c.points)
         out << p.value;
     return out;
+}
+
+// The first chart of May 2024, the period typed as a clerk does.
+void montaMaio(Tgr_medias& f) {
+    fixture::typeAndLeave(f, "d1", "01/05/2024");
+    fixture::typeAndLeave(f, "d2", "31/05/2024");
+    fixture::click(f, "montar");
 }
 
 } // namespace
@@ -256,8 +266,8 @@ private slots:
         fixture::child<QRadioButton>(f, "a1")->setChecked(true);
         fixture::click(f, "montar");
         QCOMPARE(f.codigos(), (QStringList{"001", "002"}));
-        // 3D is down at opening; where 3D can be drawn the bars show as a 3D graph.
-        QVERIFY(f.chart1Spec().threeD);
+        // 3D is down at opening where 3D can be drawn, and the bars show as a 3D graph.
+        QCOMPARE(f.chart1Spec().threeD, chart::canDraw3D());
         auto* painel = f.findChild<QStackedWidget*>("painel1");
         QCOMPARE(painel->currentWidget()->objectName(),
                  chart::canDraw3D() ? QStringLiteral("Chart1_3D") : QStringLiteral("Chart1"));
@@ -284,6 +294,65 @@ private slots:
         QVERIFY(fixture::enabled(f, "montar"));
         QVERIFY(fixture::enabled(f, "imprimir"));
         QVERIFY(d.shown.isEmpty());
+        // Printed where no printer is installed: the clerk is told so.
+        if (QPrinterInfo::availablePrinters().isEmpty()) {
+            fixture::click(f, "imprimir");
+            QCOMPARE(d.texts(), QStringList{"Atenção !  Falha na impressão: nenhuma impressora "
+                                            "está instalada neste computador."});
+        }
+    }
+
+    // Without OpenGL the flat chart stands in: "Visualiza em 3D" comes up, and the status bar
+    // says why, at opening and each time it is pressed again.
+    void without3D() {
+        chart::overrideCanDraw3D(false);
+        const auto restore = qScopeGuard([] { chart::overrideCanDraw3D(std::nullopt); });
+        TestDb t;
+        garage(t.db());
+        ScriptedDialogs d;
+        fixture::StatusBar status;
+        Tgr_medias f(t.db());
+        f.show();
+        auto* v3d = fixture::child<QToolButton>(f, "v3d");
+        QVERIFY(!v3d->isChecked());
+        QCOMPARE(status.told, QStringList{Tgr_medias::No3D});
+        montaMaio(f);
+        QTest::mouseClick(v3d, Qt::LeftButton);
+        QVERIFY(!v3d->isChecked());
+        QCOMPARE(status.told, (QStringList{Tgr_medias::No3D, Tgr_medias::No3D}));
+        QCOMPARE(f.findChild<QStackedWidget*>("painel1")->currentWidget()->objectName(),
+                 QStringLiteral("Chart1"));
+        QVERIFY(!f.chart1Spec().series.at(0).points.isEmpty());
+        QVERIFY(d.shown.isEmpty());
+    }
+
+    // The 3D graphs, and what they hold, go when the form closes or their panel does; they come
+    // back when it opens.
+    void threeDGoesWithTheForm() {
+        if (!chart::canDraw3D())
+            QSKIP("No OpenGL context on this platform");
+        const auto graphs = [] {
+            int n = 0;
+            for (QWindow* w : QGuiApplication::allWindows())
+                n += qobject_cast<Q3DBars*>(w) != nullptr;
+            return n;
+        };
+        TestDb t;
+        garage(t.db());
+        ScriptedDialogs d;
+        Tgr_medias f(t.db());
+        f.show();
+        montaMaio(f);
+        // The second chart's graph only while its panel is shown.
+        QCOMPARE(graphs(), 1);
+        f.Chart1ClickSeries(0);
+        QCOMPARE(graphs(), 2);
+        fixture::click(f, "Sair");
+        QCOMPARE(graphs(), 1);
+        f.hide();
+        QCOMPARE(graphs(), 0);
+        f.show();
+        QCOMPARE(graphs(), 1);
     }
 };
 

@@ -13,8 +13,10 @@
 #include "test_registry.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QFrame>
 #include <QLineEdit>
 #include <QListWidget>
@@ -366,10 +368,20 @@ private slots:
         }
         fixture::click(f, "visualizar");
         QCOMPARE(d.texts().last(), veiculos::IndiqueOrdem);
-        f.activateWindow();
-        QTest::qWait(20);
-        QCOMPARE(rows->count(), 1);
+        // Once the box over the form has closed, the keyboard is on the order list, not on the
+        // radio buttons, where an arrow key would change the order unseen.
         auto* ordem = fixture::child<QComboBox>(f, "ordem");
+        {
+            QDialog box(&f);
+            box.setModal(true);
+            box.show();
+            box.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&box));
+        }
+        f.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        QCOMPARE(QApplication::focusWidget(), ordem);
+        QCOMPARE(rows->count(), 1);
         ordem->setCurrentIndex(0);
         emit ordem->activated(0);
         QVERIFY(fixture::child<QLineEdit>(f, "final")->isVisible());
