@@ -91,6 +91,22 @@ void printRatio(const QString& server, const QString& step, qint64 rows, double 
     std::fflush(stdout);
 }
 
+// The rows a grid counts, read through the driver alone: every value taken; the row count.
+qint64 bareGridRead(db::Database& db, const QString& sql, const followup::GridFilter& f) {
+    db::Query q(db);
+    q.raw().setForwardOnly(true);
+    q.prepare(sql);
+    q.bind(f.company).bind(f.dat1).bind(f.dat2);
+    q.exec();
+    qint64 rows = 0;
+    while (q.next()) {
+        q.value(0);
+        q.value(1);
+        ++rows;
+    }
+    return rows;
+}
+
 // Both grids of a company over the last year, against a bare read of the rows they count (one
 // prepared statement over the same period): seconds of each, median of five.
 void benchGrids(Server& server, db::Database& db, const garage::Size& size) {
@@ -123,19 +139,15 @@ void benchGrids(Server& server, db::Database& db, const garage::Size& size) {
             if (m.vehicles.isEmpty())
                 throw std::runtime_error("empty grid");
         };
-        const auto bare = [&] {
-            db::Query q(db);
-            q.raw().setForwardOnly(true);
-            q.prepare(QString::fromLatin1(g.bare));
-            q.bind(f.company).bind(f.dat1).bind(f.dat2);
-            q.exec();
-            rows = 0;
-            while (q.next()) {
-                q.value(0);
-                q.value(1);
-                ++rows;
+        const auto bare = [&] { rows = bareGridRead(db, QString::fromLatin1(g.bare), f); };
+        // DARVO_BENCH_GRID_LOOPS: each side that many times, for a profiler.
+        if (const int loops = qEnvironmentVariableIntValue("DARVO_BENCH_GRID_LOOPS"); loops > 0) {
+            for (int i = 0; i < loops; ++i) {
+                program();
+                bare();
             }
-        };
+            continue;
+        }
         // In turn, after a run of each: a server still settling after the load (statistics,
         // vacuum) weighs on both sides alike.
         program();
