@@ -10,6 +10,8 @@
 #include "garage/followup.h"
 #include "report_bench.h"
 
+#include <algorithm>
+
 namespace {
 
 using bench::bareRead;
@@ -53,38 +55,63 @@ void benchDue(const QString& server, db::Database& db, const garage::Size& size)
 void benchFollowUpList(const QString& server, db::Database& db, const QDate& lastDay) {
     generic::cod_empresa = QStringLiteral("001");
     const QDate from = lastDay.addDays(-364);
+    // The list as the form fills it: the defect descriptions, the counters, the list and every
+    // cell the grid draws, with its colour.
+    const auto fill = [&](bool comDefeito) {
+        DescricoesDefeito descricoes;
+        descricoes.carrega(db);
+        AcompanhamentoModel model(descricoes, nullptr);
+        FiltroAcompanhamento f;
+        f.inicio = from;
+        f.fim = lastDay;
+        f.comDefeito = comDefeito;
+        const Contadores counted = contaComunicacoes(db, generic::cod_empresa, from, lastDay);
+        model.setLinhas(Montar_Lista(db, generic::cod_empresa, f, linhasPrevistas(counted, f)));
+        for (int r = 0; r < model.rowCount(); ++r)
+            for (int c = 0; c < model.columnCount(); ++c) {
+                (void)model.data(model.index(r, c), Qt::DisplayRole);
+                (void)model.data(model.index(r, c), Qt::ForegroundRole);
+            }
+    };
     for (const bool comDefeito : {true, false}) {
+        // The form's own statements: the descriptions, the list in its order and the counters.
         qint64 rows = 0;
         const QString filter = comDefeito ? QStringLiteral(" AND CD_OK = 'N'") : QString();
-        const qint64 bare = median([&] {
-            rows = bareRead(db,
-                            QStringLiteral("SELECT ") + colunasComunicacao() +
-                                QStringLiteral(" FROM COM_DEFEITOS WHERE CD_EMP = ? AND CD_DAT "
-                                               "BETWEEN ? AND ?") +
-                                filter + QStringLiteral(" ORDER BY CD_EMP, CD_NUM"),
-                            {QVariant(generic::cod_empresa), from, lastDay});
-        });
-        const qint64 program = median([&] {
-            DescricoesDefeito descricoes;
-            descricoes.carrega(db);
-            AcompanhamentoModel model(descricoes, nullptr);
-            FiltroAcompanhamento f;
-            f.inicio = from;
-            f.fim = lastDay;
-            f.comDefeito = comDefeito;
-            model.setLinhas(Montar_Lista(db, generic::cod_empresa, f));
-            (void)contaComunicacoes(db, generic::cod_empresa, from, lastDay);
-            // Every cell the grid draws, with its colour.
-            for (int r = 0; r < model.rowCount(); ++r)
-                for (int c = 0; c < model.columnCount(); ++c) {
-                    (void)model.data(model.index(r, c), Qt::DisplayRole);
-                    (void)model.data(model.index(r, c), Qt::ForegroundRole);
-                }
-        });
+        const auto bare = [&] {
+            rows =
+                bareRead(db, QStringLiteral("SELECT P_CO, P_DE FROM MANPANE ORDER BY P_EM, P_CO"),
+                         {}) +
+                bareRead(db,
+                         QStringLiteral("SELECT ") + colunasComunicacao() +
+                             QStringLiteral(" FROM COM_DEFEITOS WHERE CD_EMP = ? AND CD_DAT "
+                                            "BETWEEN ? AND ?") +
+                             filter + QStringLiteral(" ORDER BY CD_EMP, CD_NUM"),
+                         {QVariant(generic::cod_empresa), from, lastDay}) +
+                bareRead(db,
+                         QStringLiteral("SELECT CD_OK, CD_STA, COUNT(*) FROM COM_DEFEITOS WHERE "
+                                        "CD_EMP = ? AND CD_DAT BETWEEN ? AND ? GROUP BY CD_OK, "
+                                        "CD_STA"),
+                         {QVariant(generic::cod_empresa), from, lastDay});
+        };
+        // DARVO_BENCH_FOLLOWUP_LOOPS: each side that many times, for a profiler.
+        if (const int loops = qEnvironmentVariableIntValue("DARVO_BENCH_FOLLOWUP_LOOPS");
+            loops > 0) {
+            for (int i = 0; i < loops; ++i) {
+                fill(comDefeito);
+                bare();
+            }
+            continue;
+        }
+        // In turn, five rounds (DARVO_BENCH_REPORT_ROUNDS for more), so that a burst of load
+        // moves both sides alike; SQLite runs in this thread, timed by its processor time.
+        const bench::SideBySide t = bench::sideBySide(
+            [&] { fill(comDefeito); }, bare,
+            std::max(5, qEnvironmentVariableIntValue("DARVO_BENCH_REPORT_ROUNDS")),
+            db.dialect() == db::Dialect::Sqlite);
         printRow(server,
                  comDefeito ? QStringLiteral("acompanhamento, com defeitos")
                             : QStringLiteral("acompanhamento, todas"),
-                 rows, program, bare);
+                 rows, t.program, t.bare);
     }
 }
 

@@ -91,8 +91,24 @@ void printRatio(const QString& server, const QString& step, qint64 rows, double 
     std::fflush(stdout);
 }
 
+// The rows a grid counts, read through the driver alone: every value taken; the row count.
+qint64 bareGridRead(db::Database& db, const QString& sql, const followup::GridFilter& f) {
+    db::Query q(db);
+    q.raw().setForwardOnly(true);
+    q.prepare(sql);
+    q.bind(f.company).bind(f.dat1).bind(f.dat2);
+    q.exec();
+    qint64 rows = 0;
+    while (q.next()) {
+        q.value(0);
+        q.value(1);
+        ++rows;
+    }
+    return rows;
+}
+
 // Both grids of a company over the last year, against a bare read of the rows they count (one
-// prepared statement over the same period): seconds of each, median of five.
+// prepared statement over the same period): seconds of each, medians of rounds in turn.
 void benchGrids(Server& server, db::Database& db, const garage::Size& size) {
     garage::FollowUpSize year;
     garage::generateFollowUp(db, size, year, [&](const garage::Step& step) {
@@ -123,32 +139,26 @@ void benchGrids(Server& server, db::Database& db, const garage::Size& size) {
             if (m.vehicles.isEmpty())
                 throw std::runtime_error("empty grid");
         };
-        const auto bare = [&] {
-            db::Query q(db);
-            q.raw().setForwardOnly(true);
-            q.prepare(QString::fromLatin1(g.bare));
-            q.bind(f.company).bind(f.dat1).bind(f.dat2);
-            q.exec();
-            rows = 0;
-            while (q.next()) {
-                q.value(0);
-                q.value(1);
-                ++rows;
+        const auto bare = [&] { rows = bareGridRead(db, QString::fromLatin1(g.bare), f); };
+        // DARVO_BENCH_GRID_LOOPS: each side that many times, for a profiler.
+        if (const int loops = qEnvironmentVariableIntValue("DARVO_BENCH_GRID_LOOPS"); loops > 0) {
+            for (int i = 0; i < loops; ++i) {
+                program();
+                bare();
             }
-        };
+            continue;
+        }
         // In turn, after a run of each: a server still settling after the load (statistics,
-        // vacuum) weighs on both sides alike.
+        // vacuum) weighs on both sides alike. Eleven rounds (DARVO_BENCH_REPORT_ROUNDS for more),
+        // so that a burst of load moves both sides alike; SQLite runs in this thread, timed by
+        // its processor time.
         program();
         bare();
-        QList<double> programTimes, bareTimes;
-        for (int i = 0; i < 5; ++i) {
-            programTimes << medianMsecs(program, 1);
-            bareTimes << medianMsecs(bare, 1);
-        }
-        std::sort(programTimes.begin(), programTimes.end());
-        std::sort(bareTimes.begin(), bareTimes.end());
-        printRatio(server.name(), QString::fromUtf8(g.name), rows, programTimes.at(2),
-                   bareTimes.at(2));
+        const bench::SideBySide t = bench::sideBySide(
+            program, bare, std::max(11, qEnvironmentVariableIntValue("DARVO_BENCH_REPORT_ROUNDS")),
+            db.dialect() == db::Dialect::Sqlite);
+        printRatio(server.name(), QString::fromUtf8(g.name), rows, double(t.program) / 1000,
+                   double(t.bare) / 1000);
     }
 }
 

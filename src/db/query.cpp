@@ -171,6 +171,25 @@ qint64 toInteger(const QVariant& value) {
     }
 }
 
+bool isoDate(const QString& s, int* y, int* m, int* d) {
+    const auto digits = [&s](qsizetype from, qsizetype count) {
+        int n = 0;
+        for (qsizetype i = from; i < from + count; ++i) {
+            const char16_t c = s.at(i).unicode();
+            if (c < u'0' || c > u'9')
+                return -1;
+            n = n * 10 + (c - u'0');
+        }
+        return n;
+    };
+    if (s.size() < 10 || s.at(4) != u'-' || s.at(7) != u'-')
+        return false;
+    *y = digits(0, 4);
+    *m = digits(5, 2);
+    *d = digits(8, 2);
+    return *y >= 0 && *m >= 0 && *d >= 0 && QDate::isValid(*y, *m, *d);
+}
+
 QDate toDate(const QVariant& value) {
     if (value.isNull())
         return {};
@@ -179,6 +198,12 @@ QDate toDate(const QVariant& value) {
         return value.toDate();
     case QMetaType::QDateTime:
         return value.toDateTime().date();
+    case QMetaType::QString: {
+        int y = 0, m = 0, d = 0;
+        if (isoDate(*static_cast<const QString*>(value.constData()), &y, &m, &d))
+            return QDate(y, m, d);
+        break;
+    }
     default:
         break;
     }

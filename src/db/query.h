@@ -79,8 +79,13 @@ private:
     int nextPosition_ = 0;
 };
 
-// Reads a date as every server returns it (QDate, QDateTime, ISO text or dd/mm/yyyy text).
+// Reads a date as every server returns it (QDate, QDateTime, ISO text or dd/mm/yyyy text). The
+// usual "yyyy-mm-dd" text (as SQLite keeps dates) is read in place, without copies: reports read
+// a date on each of hundreds of thousands of rows.
 QDate toDate(const QVariant& value);
+// The year, month and day of a text that starts as the usual "yyyy-mm-dd" and makes a date of
+// this calendar, read digit by digit; false for anything else.
+bool isoDate(const QString& s, int* y, int* m, int* d);
 // Text as stored in a CHAR column: trailing blanks removed, NULL as empty.
 QString toText(const QVariant& value);
 // A whole number; NULL and empty read as zero, numeric values are rounded half away from zero.

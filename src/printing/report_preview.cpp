@@ -9,11 +9,13 @@
 #include <QLabel>
 #include <QPainter>
 #include <QScrollArea>
+#include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <exception>
+#include <utility>
 
 namespace printing::report {
 
@@ -81,19 +83,16 @@ ReportPreview::ReportPreview(const PageModel& model, QWidget* parent, bool offer
         return a;
     };
     action("primeiraPagina", QStringLiteral("|<"), QKeySequence(Qt::CTRL | Qt::Key_Home),
-           [this] { showPage(0); });
+           [this] { showPageAsked(0); });
     action("paginaAnterior", QStringLiteral("<"), QKeySequence(Qt::Key_PageUp),
-           [this] { showPage(current_ - 1); });
+           [this] { showPageAsked(current_ - 1); });
     pageLabel_ = new QLabel(this);
     pageLabel_->setObjectName(QStringLiteral("pagina"));
     bar->addWidget(pageLabel_);
     action("proximaPagina", QStringLiteral(">"), QKeySequence(Qt::Key_PageDown),
-           [this] { showPage(current_ + 1); });
-    action("ultimaPagina", QStringLiteral(">|"), QKeySequence(Qt::CTRL | Qt::Key_End), [this] {
-        qsizetype count = 0;
-        if (guarded([&] { count = model_.pages.size(); }))
-            showPage(count - 1);
-    });
+           [this] { showPageAsked(current_ + 1); });
+    action("ultimaPagina", QStringLiteral(">|"), QKeySequence(Qt::CTRL | Qt::Key_End),
+           [this] { showLastPage(); });
     bar->addSeparator();
     action("menosZoom", QStringLiteral("-"), QKeySequence(Qt::CTRL | Qt::Key_Minus),
            [this] { zoomBy(1 / 1.25); });
@@ -114,10 +113,14 @@ ReportPreview::ReportPreview(const PageModel& model, QWidget* parent, bool offer
     scroll_->setAlignment(Qt::AlignHCenter);
     scroll_->setBackgroundRole(QPalette::Dark);
     scroll_->setWidget(view_);
+    status_ = new QStatusBar(this);
+    status_->setObjectName(QStringLiteral("status"));
+    status_->setSizeGripEnabled(false);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(bar);
     layout->addWidget(scroll_);
+    layout->addWidget(status_);
 
     idle_ = new QTimer(this);
     idle_->setSingleShot(true);
@@ -149,18 +152,52 @@ bool ReportPreview::showPage(qsizetype index) {
     return true;
 }
 
+void ReportPreview::showLastPage() {
+    if (model_.pages.complete()) {
+        showPage(model_.pages.laidOut() - 1);
+        return;
+    }
+    // Laid out a slice at a time while the window answers: the whole of a long report takes
+    // seconds.
+    toLastPage_ = true;
+    stopped_ = false;
+    updateCaption();
+}
+
+void ReportPreview::showPageAsked(qsizetype index) {
+    if (toLastPage_) {
+        toLastPage_ = false;
+        status_->clearMessage();
+    }
+    showPage(index);
+}
+
+void ReportPreview::stopLayout() {
+    toLastPage_ = false;
+    stopped_ = true;
+    idle_->stop();
+    status_->showMessage(
+        QStringLiteral("Paginação interrompida: %1 páginas prontas.").arg(model_.pages.laidOut()));
+}
+
 void ReportPreview::layOutWhileIdle() {
-    // A slice of at most a few tenths of a second keeps the window answering.
+    if (stopped_)
+        return;
+    // One slice, then the window answers again.
     QElapsedTimer slice;
     slice.start();
     bool more = true;
     guarded([&] {
-        while (more && slice.elapsed() < 100)
+        do
             more = model_.pages.layOutMore(1);
+        while (more && slice.elapsed() < sliceMs_);
     });
     if (model_.pages.complete()) {
         // The texts that waited for the page count have it now.
-        showPage(current_);
+        const bool last = std::exchange(toLastPage_, false);
+        if (last)
+            status_->clearMessage();
+        showPage(last ? model_.pages.laidOut() - 1 : current_);
         return;
     }
     updateCaption();
@@ -171,7 +208,11 @@ void ReportPreview::updateCaption() {
     if (model_.pages.complete())
         text += QStringLiteral(" de ") + QString::number(model_.pages.laidOut());
     pageLabel_->setText(text);
-    if (!model_.pages.complete())
+    if (toLastPage_)
+        status_->showMessage(
+            QStringLiteral("Paginando até a última página: %1 páginas prontas (Esc interrompe)")
+                .arg(model_.pages.laidOut()));
+    if (!model_.pages.complete() && !stopped_)
         idle_->start();
 }
 
@@ -182,11 +223,18 @@ void ReportPreview::zoomBy(double factor) {
 void ReportPreview::keyPressEvent(QKeyEvent* event) {
     switch (event->key()) {
     case Qt::Key_Home:
-        showPage(0);
+        showPageAsked(0);
         return;
     case Qt::Key_End:
-        if (QAction* last = findChild<QAction*>(QStringLiteral("ultimaPagina")))
-            last->trigger();
+        showLastPage();
+        return;
+    case Qt::Key_Escape:
+        // The first Esc stops the way to the last page; the next one leaves the window.
+        if (toLastPage_) {
+            stopLayout();
+            return;
+        }
+        QDialog::keyPressEvent(event);
         return;
     default:
         QDialog::keyPressEvent(event);

@@ -48,6 +48,8 @@ private slots:
     void dateRoundTrip();
     void dateRanges_data();
     void dateRanges();
+    void datesAsServersGiveThem_data();
+    void datesAsServersGiveThem();
     void textsAndIntegers();
     void likePatternsAreLiteral();
     void namedRowsByUpperCaseNames();
@@ -503,6 +505,32 @@ void TestDataLayer::dateRanges() {
     while (q.next())
         got << int(q.integer(0));
     QCOMPARE(got, expected);
+}
+
+// A date as each server gives it: the "yyyy-mm-dd" text read in place, anything else as before.
+void TestDataLayer::datesAsServersGiveThem_data() {
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<QDate>("date");
+    QTest::newRow("iso") << QVariant(QString("2024-05-02")) << QDate(2024, 5, 2);
+    QTest::newRow("iso with time")
+        << QVariant(QString("2024-12-31 10:30:00")) << QDate(2024, 12, 31);
+    QTest::newRow("leading blank") << QVariant(QString(" 2024-05-02")) << QDate(2024, 5, 2);
+    QTest::newRow("day first") << QVariant(QString("02/05/2024")) << QDate(2024, 5, 2);
+    QTest::newRow("no such day") << QVariant(QString("2024-02-30")) << QDate();
+    QTest::newRow("leap day") << QVariant(QString("2024-02-29")) << QDate(2024, 2, 29);
+    QTest::newRow("one-digit month") << QVariant(QString("2024-5-02")) << QDate();
+    QTest::newRow("letters") << QVariant(QString("2024-0a-02")) << QDate();
+    QTest::newRow("empty") << QVariant(QString()) << QDate();
+    QTest::newRow("null") << QVariant() << QDate();
+    QTest::newRow("date") << QVariant(QDate(2023, 1, 9)) << QDate(2023, 1, 9);
+    QTest::newRow("date and time")
+        << QVariant(QDateTime(QDate(2023, 1, 9), QTime(23, 59))) << QDate(2023, 1, 9);
+}
+
+void TestDataLayer::datesAsServersGiveThem() {
+    QFETCH(QVariant, value);
+    QFETCH(QDate, date);
+    QCOMPARE(db::toDate(value), date);
 }
 
 void TestDataLayer::textsAndIntegers() {

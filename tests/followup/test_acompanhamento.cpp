@@ -126,6 +126,16 @@ private slots:
         QTEST(celulaDefeitos(c, d).cor.name(), "corDefeitos");
         QTEST(celulaProvidencias(c).texto, "providencias");
         QTEST(celulaProvidencias(c).cor.name(), "corProvidencias");
+        // The grid asks for the colours apart from the texts: the same colours.
+        AcompanhamentoModel model(d, nullptr);
+        model.setLinhas({c});
+        const Celula cells[] = {celulaCarro(c), celulaDefeitos(c, d), celulaProvidencias(c)};
+        for (int col = 4; col <= 6; ++col) {
+            QCOMPARE(model.data(model.index(0, col), Qt::DisplayRole).toString(),
+                     cells[col - 4].texto);
+            QCOMPARE(model.data(model.index(0, col), Qt::ForegroundRole).value<QColor>(),
+                     cells[col - 4].cor);
+        }
     }
 
     // The counters cover the whole period whatever the filters; the list follows them and the

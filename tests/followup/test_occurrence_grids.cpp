@@ -2,6 +2,7 @@
 // and the form's search, description and drill-down.
 
 #include "controls/intedit.h"
+#include "db/query.h"
 #include "followup/breakdown_grid/con_grade.h"
 #include "followup/breakdown_grid/occurrence_grid.h"
 #include "followup/shared/rows_grid.h"
@@ -192,6 +193,24 @@ private slots:
         codeFrom.oco1 = "302";
         QCOMPARE(sorted(pairCounts(f.db(), GridSource::Occurrences, codeFrom)),
                  QStringList{"200:302=1"});
+    }
+
+    // Many vehicles and codes read interleaved, new codes still coming after every vehicle has
+    // counts: each pair counted as a grouped statement counts it.
+    void countsOfManyPairs() {
+        fixture::FollowUp f;
+        for (int i = 0; i < 60; ++i)
+            occurrence(f.db(), QString::number(i).rightJustified(6, u'0'),
+                       QDate(2024, 5, 1 + i % 28), QString::number(100 + i * 7 % 5),
+                       QString::number(301 + i * i % 11));
+        QStringList grouped;
+        db::Query q(f.db());
+        q.exec(QStringLiteral("SELECT B_VEI, B_MT1, COUNT(*) FROM MANOCORR GROUP BY B_VEI, B_MT1"));
+        while (q.next())
+            grouped << q.text(0).trimmed() + u':' + q.text(1).trimmed() + u'=' +
+                           QString::number(q.integer(2));
+        grouped.sort();
+        QCOMPARE(sorted(pairCounts(f.db(), GridSource::Occurrences, may())), grouped);
     }
 
     // The communications: the first defect code, blanks kept out, the type by CD_VAGO, events

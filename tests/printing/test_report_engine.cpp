@@ -18,6 +18,7 @@
 #include <QProcess>
 #include <QScopeGuard>
 #include <QStandardPaths>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -797,7 +798,7 @@ private slots:
         QCOMPARE(m.pages.laidOut(), 3);
         preview->findChild<QAction*>(QStringLiteral("ultimaPagina"))->trigger();
         const qsizetype count = eager.pages.size();
-        QCOMPARE(preview->currentPage(), count - 1);
+        QTRY_COMPARE(preview->currentPage(), count - 1);
         QCOMPARE(label->text(), QStringLiteral("Página %1 de %1").arg(count));
         QVERIFY(!preview->showPage(count));
         QCOMPARE(preview->currentPage(), count - 1);
@@ -806,6 +807,101 @@ private slots:
         QImage shot = preview->grab().toImage();
         QVERIFY(!shot.isNull());
         QVERIFY(m.pages.pagesHeld() <= 3);
+    }
+
+    // The last page asked for before the rest is laid out: the window goes on answering, one
+    // page laid out a turn here, with the layout's progress in its status bar, and shows the last
+    // page once it is laid out, unless the clerk went to another page meanwhile.
+    void lastPageWaitsForTheLayout_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<bool>("endsOnLast");
+        QTest::addColumn<double>("zoom");
+        QTest::newRow("waits") << 0 << 0 << true << 1.0;
+        QTest::newRow("zoom answers")
+            << int(Qt::Key_Plus) << int(Qt::ControlModifier) << true << 1.25;
+        QTest::newRow("next page instead") << int(Qt::Key_PageDown) << 0 << false << 1.0;
+        QTest::newRow("first page instead") << int(Qt::Key_Home) << 0 << false << 1.0;
+    }
+    void lastPageWaitsForTheLayout() {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(bool, endsOnLast);
+        QFETCH(double, zoom);
+        Report r = fleetReport(false);
+        countLines(r);
+        const qsizetype count = layout(r, rowsOf(vehicles(QStringLiteral("A"), 2000))).pages.size();
+        const PageModel m = layoutLazily({{&r, rowsOf(vehicles(QStringLiteral("A"), 2000))}});
+        std::unique_ptr<ReportPreview> preview(createPreview(m));
+        preview->setLayoutSlice(0);
+        preview->show();
+        auto* label = preview->findChild<QLabel*>(QStringLiteral("pagina"));
+        auto* paper = preview->findChild<QWidget*>(QStringLiteral("pagina_visual"));
+        QVERIFY(label && paper);
+        const QSize paperSize = paper->size();
+
+        QTest::keyClick(preview.get(), Qt::Key_End, Qt::ControlModifier);
+        QVERIFY(!m.pages.complete());
+        QVERIFY(preview->waitingForLastPage());
+        QCOMPARE(preview->currentPage(), 0);
+        auto* status = preview->findChild<QStatusBar*>(QStringLiteral("status"));
+        QVERIFY(status);
+        QVERIFY(status->currentMessage().startsWith(QStringLiteral("Paginando")));
+        for (int turn = 0; turn < 5; ++turn)
+            QCoreApplication::processEvents();
+        QVERIFY(m.pages.laidOut() > 2);
+        QVERIFY(!m.pages.complete());
+        QCOMPARE(status->currentMessage(),
+                 QStringLiteral("Paginando até a última página: %1 páginas prontas (Esc "
+                                "interrompe)")
+                     .arg(m.pages.laidOut()));
+        if (key)
+            QTest::keyClick(preview.get(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QVERIFY(!m.pages.complete());
+        QVERIFY(std::abs(paper->width() - paperSize.width() * zoom) <= 1);
+
+        QTRY_VERIFY(m.pages.complete());
+        const qsizetype expected = endsOnLast ? count - 1 : (key == Qt::Key_Home ? 0 : 1);
+        QCOMPARE(m.pages.laidOut(), count);
+        QCOMPARE(preview->currentPage(), expected);
+        QCOMPARE(label->text(), QStringLiteral("Página %1 de %2").arg(expected + 1).arg(count));
+        QVERIFY(!preview->waitingForLastPage());
+        QCOMPARE(status->currentMessage(), QString());
+        QVERIFY(preview->isVisible());
+    }
+
+    // Esc stops the layout on its way to the last page and leaves the window open; the next Esc
+    // closes it. Asked again, the last page is laid out from where it stopped.
+    void escapeStopsTheLayout() {
+        Report r = fleetReport(false);
+        countLines(r);
+        const PageModel m = layoutLazily({{&r, rowsOf(vehicles(QStringLiteral("A"), 2000))}});
+        std::unique_ptr<ReportPreview> preview(createPreview(m));
+        preview->setLayoutSlice(0);
+        preview->show();
+        QTest::keyClick(preview.get(), Qt::Key_End);
+        for (int turn = 0; turn < 5; ++turn)
+            QCoreApplication::processEvents();
+        QVERIFY(m.pages.laidOut() > 2);
+        QVERIFY(!m.pages.complete());
+        auto* status = preview->findChild<QStatusBar*>(QStringLiteral("status"));
+        QVERIFY(status);
+        QTest::keyClick(preview.get(), Qt::Key_Escape);
+        const qsizetype stoppedAt = m.pages.laidOut();
+        QVERIFY(preview->isVisible());
+        QVERIFY(!preview->waitingForLastPage());
+        QCOMPARE(status->currentMessage(),
+                 QStringLiteral("Paginação interrompida: %1 páginas prontas.").arg(stoppedAt));
+        QTest::qWait(50);
+        QCOMPARE(m.pages.laidOut(), stoppedAt);
+        QCOMPARE(preview->currentPage(), 0);
+
+        preview->findChild<QAction*>(QStringLiteral("ultimaPagina"))->trigger();
+        QVERIFY(!m.pages.complete());
+        QTRY_VERIFY(m.pages.complete());
+        QCOMPARE(preview->currentPage(), m.pages.laidOut() - 1);
+        QTest::keyClick(preview.get(), Qt::Key_Escape);
+        QVERIFY(!preview->isVisible());
     }
 
     // Text export: one line per row of texts, columns from positions, pages split by the

@@ -3,7 +3,6 @@
 #include "db/query.h"
 #include "followup/shared/ranges.h"
 
-#include <QSet>
 #include <algorithm>
 #include <vector>
 
@@ -50,6 +49,7 @@ public:
         texts_.append(text);
         return last_;
     }
+    int size() const { return int(texts_.size()); }
 
     // The texts without trailing blanks, each once, and the one each number goes to.
     struct Merged {
@@ -78,6 +78,46 @@ private:
     QHash<QString, int> numbers_;
     QStringList texts_;
     int last_ = -1;
+};
+
+// The text a column's value holds, without a copy when it is one (as the drivers give CHAR
+// columns); `other` keeps any other value's text.
+const QString& textOf(const QVariant& value, QString& other) {
+    if (value.typeId() == QMetaType::QString)
+        return *static_cast<const QString*>(value.constData());
+    other = value.toString();
+    return other;
+}
+
+// The counts of (vehicle number, code number) pairs, in one block of memory: a row of codes per
+// vehicle, the rows widened when a code past their width is read.
+class PairTable {
+public:
+    void add(int vehicle, int code) {
+        if (code >= width_)
+            widen(code + 1);
+        const qsizetype at = qsizetype(vehicle) * width_ + code;
+        if (at >= qsizetype(counts_.size()))
+            counts_.resize(size_t(qsizetype(vehicle + 1) * width_), 0);
+        ++counts_[size_t(at)];
+    }
+    qint64 count(int vehicle, int code) const {
+        const qsizetype at = qsizetype(vehicle) * width_ + code;
+        return code < width_ && at < qsizetype(counts_.size()) ? counts_[size_t(at)] : 0;
+    }
+
+private:
+    void widen(int codes) {
+        const int width = std::max(codes, 2 * width_);
+        const qsizetype vehicles = width_ > 0 ? qsizetype(counts_.size()) / width_ : 0;
+        std::vector<qint64> wider(size_t(vehicles * width), 0);
+        for (qsizetype v = 0; v < vehicles; ++v)
+            std::copy_n(counts_.begin() + v * width_, width_, wider.begin() + v * width);
+        counts_.swap(wider);
+        width_ = width;
+    }
+    std::vector<qint64> counts_;
+    int width_ = 0;
 };
 
 // The (vehicle, code) of every record in the period.
@@ -128,31 +168,28 @@ QList<PairCount> pairCounts(db::Database& db, GridSource source, const GridFilte
     // text gets a number once, and the pairs are counted by number: a hash of text pairs, grown
     // row by row, cost more than the read itself.
     Numbering vehicles, codes;
-    std::vector<std::vector<qint64>> counts; // by vehicle number, then code number
+    PairTable counts;
+    QString other;
     while (q.next()) {
-        const int v = vehicles.number(q.value(0).toString());
-        const int c = codes.number(q.value(1).toString());
-        if (v >= int(counts.size()))
-            counts.resize(v + 1);
-        std::vector<qint64>& ofVehicle = counts[v];
-        if (c >= int(ofVehicle.size()))
-            ofVehicle.resize(c + 1, 0);
-        ++ofVehicle[c];
+        const int v = vehicles.number(textOf(q.value(0), other));
+        const int c = codes.number(textOf(q.value(1), other));
+        counts.add(v, c);
     }
     // Codes that differ only in trailing blanks are merged: each number to the number of its
     // text without them.
     const Numbering::Merged vehicleTexts = vehicles.merged();
     const Numbering::Merged codeTexts = codes.merged();
-    QHash<quint64, qint64> merged;
-    for (int v = 0; v < int(counts.size()); ++v)
-        for (int c = 0; c < int(counts[v].size()); ++c)
-            if (const qint64 n = counts[v][c])
-                merged[(quint64(vehicleTexts.of.at(v)) << 32) | quint32(codeTexts.of.at(c))] += n;
+    const qsizetype codeCount = codeTexts.texts.size();
+    std::vector<qint64> merged(size_t(vehicleTexts.texts.size() * codeCount), 0);
+    for (int v = 0; v < vehicles.size(); ++v)
+        for (int c = 0; c < codes.size(); ++c)
+            if (const qint64 n = counts.count(v, c))
+                merged[size_t(vehicleTexts.of.at(v) * codeCount + codeTexts.of.at(c))] += n;
     QList<PairCount> out;
-    out.reserve(merged.size());
-    for (auto it = merged.constBegin(); it != merged.constEnd(); ++it)
-        out.append({vehicleTexts.texts.at(int(it.key() >> 32)),
-                    codeTexts.texts.at(int(it.key() & 0xffffffffu)), it.value()});
+    for (qsizetype v = 0; v < vehicleTexts.texts.size(); ++v)
+        for (qsizetype c = 0; c < codeCount; ++c)
+            if (const qint64 n = merged[size_t(v * codeCount + c)])
+                out.append({vehicleTexts.texts.at(v), codeTexts.texts.at(c), n});
     return out;
 }
 
@@ -176,26 +213,48 @@ GridMatrix placeCounts(QList<PairCount> pairs, int minimum) {
     // each code the first free column in code order: rows and columns come out sorted, one per
     // vehicle and code that has a pair at the minimum.
     GridMatrix m;
-    QSet<QString> vehicles, codes;
-    for (const PairCount& p : std::as_const(pairs)) {
-        vehicles.insert(p.vehicle);
-        codes.insert(p.code);
-    }
-    m.vehicles = QStringList(vehicles.cbegin(), vehicles.cend());
-    m.codes = QStringList(codes.cbegin(), codes.cend());
-    m.vehicles.sort();
-    m.codes.sort();
-    QHash<QString, int> rowOf, columnOf;
-    for (int i = 0; i < m.vehicles.size(); ++i)
-        rowOf.insert(m.vehicles.at(i), i + 1);
-    for (int i = 0; i < m.codes.size(); ++i)
-        columnOf.insert(m.codes.at(i), i + 1);
+    // Each distinct text numbered once, then the numbers put in text order.
+    const auto numbered = [](QHash<QString, int>& numbers, QStringList& texts,
+                             const QString& text) {
+        const auto it = numbers.constFind(text);
+        if (it != numbers.constEnd())
+            return *it;
+        numbers.insert(text, int(texts.size()));
+        texts.append(text);
+        return int(texts.size()) - 1;
+    };
+    QHash<QString, int> vehicleNumbers, codeNumbers;
+    std::vector<std::pair<int, int>> at;
+    at.reserve(size_t(pairs.size()));
+    for (const PairCount& p : std::as_const(pairs))
+        at.emplace_back(numbered(vehicleNumbers, m.vehicles, p.vehicle),
+                        numbered(codeNumbers, m.codes, p.code));
+    // Place of each number once its texts are sorted: 1-based, row 0 and column 0 being headers.
+    const auto sortedPlaces = [](QStringList& texts) {
+        std::vector<int> order(size_t(texts.size()));
+        for (int i = 0; i < int(order.size()); ++i)
+            order[size_t(i)] = i;
+        std::sort(order.begin(), order.end(),
+                  [&texts](int a, int b) { return texts.at(a) < texts.at(b); });
+        std::vector<int> place(order.size());
+        QStringList sorted;
+        sorted.reserve(texts.size());
+        for (int i = 0; i < int(order.size()); ++i) {
+            place[size_t(order[size_t(i)])] = i + 1;
+            sorted.append(texts.at(order[size_t(i)]));
+        }
+        texts = std::move(sorted);
+        return place;
+    };
+    const std::vector<int> rowOf = sortedPlaces(m.vehicles);
+    const std::vector<int> columnOf = sortedPlaces(m.codes);
     // Growing one row or column at a time past the start size.
     m.rows = std::max(GridMatrix::StartRows, int(m.vehicles.size()) + 1);
     m.columns = std::max(GridMatrix::StartColumns, int(m.codes.size()) + 1);
     m.counts = QVector<qint64>(qsizetype(m.rows) * m.columns, 0);
-    for (const PairCount& p : std::as_const(pairs))
-        m.counts[qsizetype(rowOf.value(p.vehicle)) * m.columns + columnOf.value(p.code)] = p.count;
+    for (qsizetype i = 0; i < pairs.size(); ++i)
+        m.counts[qsizetype(rowOf[size_t(at[size_t(i)].first)]) * m.columns +
+                 columnOf[size_t(at[size_t(i)].second)]] = pairs.at(i).count;
     return m;
 }
 

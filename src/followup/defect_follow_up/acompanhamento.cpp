@@ -22,7 +22,7 @@ QVariant dataOuNula(const QDate& d) {
 } // namespace
 
 QList<Comunicacao> Montar_Lista(db::Database& db, const QString& empresa,
-                                const FiltroAcompanhamento& f) {
+                                const FiltroAcompanhamento& f, qsizetype previstas) {
     QString sql = QStringLiteral("SELECT ") + colunasComunicacao() +
                   QStringLiteral(" FROM COM_DEFEITOS WHERE CD_EMP = ? AND CD_DAT BETWEEN ? AND ?");
     QVariantList valores{empresa, f.inicio, f.fim};
@@ -55,7 +55,7 @@ QList<Comunicacao> Montar_Lista(db::Database& db, const QString& empresa,
     for (const QVariant& v : valores)
         q.bind(v);
     q.exec();
-    return leComunicacoes(q);
+    return leComunicacoes(q, previstas);
 }
 
 Contadores contaComunicacoes(db::Database& db, const QString& empresa, const QDate& inicio,
@@ -68,6 +68,7 @@ Contadores contaComunicacoes(db::Database& db, const QString& empresa, const QDa
     while (q.next()) {
         const QString ok = q.text(0).trimmed(), sta = q.text(1).trimmed();
         const qint64 n = q.integer(2);
+        c.todas += n;
         if (ok == u"S")
             c.semDefeito += n;
         else if (ok != u"N")
@@ -80,6 +81,10 @@ Contadores contaComunicacoes(db::Database& db, const QString& empresa, const QDa
             c.atendido += n;
     }
     return c;
+}
+
+qsizetype linhasPrevistas(const Contadores& c, const FiltroAcompanhamento& f) {
+    return qsizetype(f.comDefeito ? c.todas - c.semDefeito : c.todas);
 }
 
 int acertaStatus(db::Database& db, const QString& empresa, const QDate& inicio, const QDate& fim) {

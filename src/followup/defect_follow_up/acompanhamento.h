@@ -26,17 +26,22 @@ struct FiltroAcompanhamento {
     int ordem = 0;          // the column clicked last (0..6)
 };
 
-// The list of the period by the filter, in the order of the column clicked last.
+// The list of the period by the filter, in the order of the column clicked last; room for
+// `previstas` rows is made at once (linhasPrevistas).
 QList<Comunicacao> Montar_Lista(db::Database& db, const QString& empresa,
-                                const FiltroAcompanhamento& f);
+                                const FiltroAcompanhamento& f, qsizetype previstas = 0);
 
 // The period's communications counted by situation, whatever the other filters.
 struct Contadores {
     qint64 semDefeito = 0, executando = 0, atendido = 0, naoAtendido = 0;
+    // Every communication of the period, whatever it reported.
+    qint64 todas = 0;
     qint64 total() const { return semDefeito + executando + atendido + naoAtendido; }
 };
 Contadores contaComunicacoes(db::Database& db, const QString& empresa, const QDate& inicio,
                              const QDate& fim);
+// At most how many rows the filter's list holds over the period counted.
+qsizetype linhasPrevistas(const Contadores& c, const FiltroAcompanhamento& f);
 
 // "Atualizar Status": every communication of an order of the company closed in the period is
 // marked solved. Returns the orders whose communications were marked.

@@ -14,6 +14,10 @@ struct Celula {
     QColor cor = Qt::black;
 };
 Celula celulaCarro(const Comunicacao& c);
+// The colours alone, without making the texts.
+QColor corCarro(const Comunicacao& c);
+QColor corDefeitos(const Comunicacao& c);
+QColor corProvidencias(const Comunicacao& c);
 Celula celulaDefeitos(const Comunicacao& c, const DescricoesDefeito& d);
 Celula celulaProvidencias(const Comunicacao& c);
 

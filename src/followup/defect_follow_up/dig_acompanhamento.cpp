@@ -81,7 +81,7 @@ Celula AcompanhamentoModel::celula(const Comunicacao& c, int column) const {
     case 0:
         return {QString::number(c.CD_NUM)};
     case 1:
-        return {c.CD_DAT.toString(generic::formato_data)};
+        return {generic::texto_data(c.CD_DAT)};
     case 2:
         return {c.hora()};
     case 3:
@@ -102,8 +102,19 @@ QVariant AcompanhamentoModel::data(const QModelIndex& index, int role) const {
     switch (role) {
     case Qt::DisplayRole:
         return celula(linhas_.at(index.row()), index.column()).texto;
-    case Qt::ForegroundRole:
-        return celula(linhas_.at(index.row()), index.column()).cor;
+    case Qt::ForegroundRole: {
+        // The colour alone: the texts are made for the display role.
+        const Comunicacao& c = linhas_.at(index.row());
+        switch (index.column()) {
+        case 4:
+            return corCarro(c);
+        case 5:
+            return corDefeitos(c);
+        case 6:
+            return corProvidencias(c);
+        }
+        return QColor(Qt::black);
+    }
     case Qt::TextAlignmentRole:
         return int(index.column() >= 5 ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter);
     }
@@ -339,8 +350,10 @@ void TT_dig_acompanhamento::dat1Exit() {
         filtro_.terminal = terminal_->text();
         filtro_.comDefeito = sem_->isChecked();
         filtro_.somente = somente_->currentIndex();
-        model_->setLinhas(Montar_Lista(db_, generic::cod_empresa, filtro_));
+        // The counters first: they tell how many rows the list may hold.
         const Contadores c = contaComunicacoes(db_, generic::cod_empresa, d1, d2);
+        model_->setLinhas(
+            Montar_Lista(db_, generic::cod_empresa, filtro_, linhasPrevistas(c, filtro_)));
         const qint64 valores[] = {c.semDefeito, c.executando, c.atendido, c.naoAtendido, c.total()};
         for (int i = 0; i < 5; ++i)
             contadores_[i]->setText(QString::number(valores[i]));

@@ -3,6 +3,8 @@
 #include "db/database.h"
 #include "db/query.h"
 
+#include <array>
+
 namespace followup {
 
 namespace {
@@ -18,48 +20,78 @@ QString colunasComunicacao() {
     return Colunas;
 }
 
-QList<Comunicacao> leComunicacoes(db::Query& q) {
+namespace {
+
+// The texts of a column that takes a few values row after row (the company, the letters, the
+// defect codes): a row takes the copy kept of an equal text, so that a year's list holds a few
+// copies of each rather than one a row.
+class Repetidos {
+public:
+    QString operator()(QString texto) {
+        if (texto.isEmpty())
+            return texto;
+        for (const QString& v : vistos_)
+            if (v == texto)
+                return v;
+        vistos_[proximo_++ % vistos_.size()] = texto;
+        return texto;
+    }
+
+private:
+    std::array<QString, 8> vistos_;
+    unsigned proximo_ = 0;
+};
+
+} // namespace
+
+QList<Comunicacao> leComunicacoes(db::Query& q, qsizetype previstas) {
     QList<Comunicacao> out;
+    // Room made at once: rows of some 500 bytes, grown one at a time, copy themselves again and
+    // again and touch fresh memory each time.
+    out.reserve(previstas);
+    Repetidos empresa, vago, ok, sta, obs, terminal;
+    std::array<Repetidos, 4> defeito, complemento;
     while (q.next()) {
         Comunicacao& c = out.emplaceBack();
-        c.CD_EMP = q.text(0);
+        c.CD_EMP = empresa(q.text(0));
         c.CD_NUM = q.integer(1);
         c.CD_DAT = q.date(2);
         c.CD_HOR = q.text(3);
         c.CD_MOT = q.text(4);
         c.CD_CAR = q.text(5);
-        c.CD_VAGO = q.text(6);
-        c.CD_OK = q.text(7);
-        c.CD_STA = q.text(8);
+        c.CD_VAGO = vago(q.text(6));
+        c.CD_OK = ok(q.text(7));
+        c.CD_STA = sta(q.text(8));
         for (int i = 0; i < 4; ++i) {
-            c.CD_DE[i] = q.text(9 + i);
-            c.CD_COMP[i] = q.text(13 + i);
+            c.CD_DE[i] = defeito[i](q.text(9 + i));
+            c.CD_COMP[i] = complemento[i](q.text(13 + i));
             c.CD_TEXTO[i] = q.text(17 + i);
         }
         c.CD_OS_NUM = q.integer(21);
         c.CD_OS_DAT = q.date(22);
-        c.CD_OS_OBS2 = q.text(23);
-        c.CD_TERMINAL = q.text(24);
+        c.CD_OS_OBS2 = obs(q.text(23));
+        c.CD_TERMINAL = terminal(q.text(24));
     }
     return out;
 }
 
 void DescricoesDefeito::carrega(db::Database& db) {
-    entradas_.clear();
+    porCodigo_.clear();
     db::Query q(db);
     q.exec(QStringLiteral("SELECT P_CO, P_DE FROM MANPANE ORDER BY P_EM, P_CO"));
-    while (q.next())
-        entradas_.append({q.text(0).trimmed(), q.text(1)});
+    while (q.next()) {
+        const QString codigo = q.text(0).trimmed();
+        if (!porCodigo_.contains(codigo))
+            porCodigo_.insert(codigo, q.text(1));
+    }
 }
 
 QString DescricoesDefeito::descricao(const QString& codigo, int largura) const {
     const QString c = codigo.trimmed();
     if (c.isEmpty())
         return {};
-    for (const auto& [co, de] : entradas_)
-        if (co == c)
-            return de.left(largura).trimmed();
-    return {};
+    const auto it = porCodigo_.constFind(c);
+    return it == porCodigo_.cend() ? QString() : it->left(largura).trimmed();
 }
 
 std::optional<Comunicacao> leComunicacao(db::Database& db, const QString& empresa, qint64 numero) {

@@ -3,6 +3,7 @@
 #include "lookups/list_query.h"
 
 #include <QDate>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -48,12 +49,14 @@ public:
     QString descricao(const QString& codigo, int largura = 30) const;
 
 private:
-    QList<std::pair<QString, QString>> entradas_;
+    // The description of the first entry of each code: the list looks one up per defect shown.
+    QHash<QString, QString> porCodigo_;
 };
 
-// The select list that leComunicacoes reads, in its order.
+// The select list that leComunicacoes reads, in its order; room is made for `previstas` rows
+// at once, when the caller knows about how many there are.
 QString colunasComunicacao();
-QList<Comunicacao> leComunicacoes(db::Query& q);
+QList<Comunicacao> leComunicacoes(db::Query& q, qsizetype previstas = 0);
 std::optional<Comunicacao> leComunicacao(db::Database& db, const QString& empresa, qint64 numero);
 // The open complaints of a vehicle: defects reported, not answered or only scheduled ("0", "R"),
 // by date and time.

@@ -136,33 +136,6 @@ void readForwardOnly(db::Query& q) {
     db::forwardOnly(q);
 }
 
-bool isoDate(const QString& s, int* y, int* m, int* d) {
-    const auto digits = [&s](qsizetype from, qsizetype count) {
-        int n = 0;
-        for (qsizetype i = from; i < from + count; ++i) {
-            const char16_t c = s.at(i).unicode();
-            if (c < u'0' || c > u'9')
-                return -1;
-            n = n * 10 + (c - u'0');
-        }
-        return n;
-    };
-    if (s.size() < 10 || s.at(4) != u'-' || s.at(7) != u'-')
-        return false;
-    *y = digits(0, 4);
-    *m = digits(5, 2);
-    *d = digits(8, 2);
-    return *y >= 0 && *m >= 0 && *d >= 0 && QDate::isValid(*y, *m, *d);
-}
-
-QDate columnDate(const QVariant& value) {
-    int y = 0, m = 0, d = 0;
-    if (value.typeId() == QMetaType::QString &&
-        isoDate(*static_cast<const QString*>(value.constData()), &y, &m, &d))
-        return QDate(y, m, d);
-    return db::toDate(value);
-}
-
 bool withinRange(const QString& code, const QString& lower, const QString& upper) {
     const QString c = code.trimmed();
     const QString lo = lower.trimmed();

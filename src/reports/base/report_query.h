@@ -61,15 +61,6 @@ void inGroups(db::Database& db, const QString& head, const QList<QVariant>& valu
 // statement is prepared on the cursor's terms.
 void readForwardOnly(db::Query& q);
 
-// A date column's value: "yyyy-mm-dd" text (as SQLite keeps dates) read in place, without the
-// copies of db::toDate, which reads anything else. For reports that read a date on each of
-// hundreds of thousands of rows.
-QDate columnDate(const QVariant& value);
-
-// The year, month and day of a text that starts as the usual "yyyy-mm-dd" and makes a date of
-// this calendar, read digit by digit; false for anything else.
-bool isoDate(const QString& s, int* y, int* m, int* d);
-
 // The row test of a code range made in code: a filled lower bound skips codes below it, a filled
 // upper bound codes above it; codes compare as texts without surrounding blanks.
 bool withinRange(const QString& code, const QString& lower, const QString& upper);

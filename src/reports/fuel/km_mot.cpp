@@ -189,7 +189,7 @@ struct Fuel {
                 if (number < 0)
                     continue;
                 order.push_back(
-                    {columnDate(q.raw().value(2)).toJulianDay(), number, int(read.size())});
+                    {db::toDate(q.raw().value(2)).toJulianDay(), number, int(read.size())});
                 read.push_back({{q.fixed(3), q.fixed(4)}, model, 0, number});
             }
         }
@@ -243,7 +243,7 @@ DriverDays shiftDays(db::Database& db, const Params& p, const Fuel& fuel) {
     bool looked = false;
     while (q.next()) {
         const QString d = q.raw().value(0).toString(), c = q.raw().value(1).toString();
-        const qint64 when = columnDate(q.raw().value(2)).toJulianDay();
+        const qint64 when = db::toDate(q.raw().value(2)).toJulianDay();
         if (!looked || d != driver) {
             driver = d;
             auto known = listOf.constFind(d);

@@ -190,7 +190,7 @@ QVariant kept(QVariant value, QChar type) {
     if (value.isNull())
         return QVariant();
     if (type == u'D')
-        return reports::columnDate(value);
+        return db::toDate(value);
     if (type == u'C' && value.typeId() == QMetaType::QString) {
         // Kept as read, only its trailing blanks cut, as the data layer reads texts.
         QString& text = *static_cast<QString*>(value.data());
@@ -669,7 +669,7 @@ void appendShown(QString& out, const SheetCell& c, const QVariant& value, bool u
             // dd/MM/yyyy from the digits themselves, when they make a date.
             const QString& t = *static_cast<const QString*>(value.constData());
             int y = 0, m = 0, d = 0;
-            if (reports::isoDate(t, &y, &m, &d) && y >= 1) {
+            if (db::isoDate(t, &y, &m, &d) && y >= 1) {
                 const QChar text[10] = {t.at(8), t.at(9), u'/',    t.at(5), t.at(6),
                                         u'/',    t.at(0), t.at(1), t.at(2), t.at(3)};
                 out.append(text, 10);

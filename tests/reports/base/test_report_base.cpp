@@ -299,33 +299,6 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(std::invalid_argument, orderBy({{"A_DAT"}}, 3));
     }
 
-    // A date column read in place gives what the data layer's reading gives, for the text a
-    // server keeps and for what is not that text.
-    void columnDate_data() {
-        QTest::addColumn<QVariant>("value");
-        QTest::addColumn<QDate>("date");
-        QTest::newRow("iso") << QVariant(QString("2024-05-02")) << QDate(2024, 5, 2);
-        QTest::newRow("iso with time")
-            << QVariant(QString("2024-12-31 10:30:00")) << QDate(2024, 12, 31);
-        QTest::newRow("leading blank") << QVariant(QString(" 2024-05-02")) << QDate(2024, 5, 2);
-        QTest::newRow("day first") << QVariant(QString("02/05/2024")) << QDate(2024, 5, 2);
-        QTest::newRow("no such day") << QVariant(QString("2024-02-30")) << QDate();
-        QTest::newRow("leap day") << QVariant(QString("2024-02-29")) << QDate(2024, 2, 29);
-        QTest::newRow("one-digit month") << QVariant(QString("2024-5-02")) << QDate();
-        QTest::newRow("letters") << QVariant(QString("2024-0a-02")) << QDate();
-        QTest::newRow("empty") << QVariant(QString()) << QDate();
-        QTest::newRow("null") << QVariant() << QDate();
-        QTest::newRow("date") << QVariant(QDate(2023, 1, 9)) << QDate(2023, 1, 9);
-        QTest::newRow("date and time")
-            << QVariant(QDateTime(QDate(2023, 1, 9), QTime(23, 59))) << QDate(2023, 1, 9);
-    }
-    void columnDate() {
-        QFETCH(QVariant, value);
-        QFETCH(QDate, date);
-        QCOMPARE(reports::columnDate(value), date);
-        QCOMPARE(reports::columnDate(value), db::toDate(value));
-    }
-
     // The parameter row is read under "001", whatever the current company.
     void parameterRowOf001() {
         TestDb t;
