@@ -5,6 +5,7 @@
 #include "form_driver.h"
 #include "fuel_fixture.h"
 #include "reports/fuel/gr_medias.h"
+#include "printing/chart.h"
 #include "reports/fuel/medias_chart.h"
 #include "scripted_dialogs.h"
 #include "status_bar.h"
