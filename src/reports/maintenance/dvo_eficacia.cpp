@@ -2,6 +2,7 @@
 
 #include "controls/edit_control.h"
 #include "core/dialogs.h"
+#include "core/generic.h"
 #include "maintenance/service_catalogue/service_catalogue.h"
 
 #include <QCheckBox>
@@ -61,7 +62,7 @@ void Tdvo_eficacia::codExit() {
 }
 
 eficacia::Params Tdvo_eficacia::params() const {
-    eficacia::Params p{cod_->text(), {}, {}};
+    eficacia::Params p{cod_->text(), {}, {}, generic::cod_empresa};
     set_.into(p.set1, p.set2);
     return p;
 }

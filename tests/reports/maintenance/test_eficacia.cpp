@@ -49,7 +49,9 @@ private slots:
         QFETCH(QString, media);
         TestDb t;
         fixture::eficacia::garage(t.db());
-        const rpt::PageModel m = layOut({eficacia::layout(t.db(), {"050", set1, set2})});
+        // The company comes with the parameters, whatever the session's.
+        generic::cod_empresa = QStringLiteral("002");
+        const rpt::PageModel m = layOut({eficacia::layout(t.db(), {"050", set1, set2, "001"})});
         QCOMPARE(m.texts(1, "C_COD"), (QStringList{"100", "200", "300"}));
         QCOMPARE(m.texts(1, "a1"), (QStringList{"50,000.5", "1,000.0", ""}));
         QCOMPARE(m.texts(1, "a2"), (QStringList{"01/03/2025", "02/03/2025", ""}));
@@ -62,10 +64,10 @@ private slots:
     void noRevision() {
         TestDb t;
         fixture::eficacia::garage(t.db());
-        const rpt::PageModel m = layOut({eficacia::layout(t.db(), {"060", "01", "09"})});
+        const rpt::PageModel m = layOut({eficacia::layout(t.db(), {"060", "01", "09", "001"})});
         // 060 on 100 (closed 10/03, then failing 25/03); 200's 060 order is its only one.
         QCOMPARE(m.texts(1, "a2"), (QStringList{"25/03/2025", "02/03/2025", ""}));
-        const rpt::PageModel none = layOut({eficacia::layout(t.db(), {"999", "01", "09"})});
+        const rpt::PageModel none = layOut({eficacia::layout(t.db(), {"999", "01", "09", "001"})});
         QCOMPARE(none.texts(1, "b3"), QStringList{" "});
     }
 };
