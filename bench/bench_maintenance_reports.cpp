@@ -411,7 +411,7 @@ void benchHistory(const QString& server, db::Database& db, const garage::Size& s
                                 "ON E.E_OSE = M.M_OSE JOIN MANSERVI S ON S.S_COD = E.E_SER "
                                 "WHERE M.M_EMP = '001' AND M.M_DFE >= ? AND M.M_DFE <= ?"),
                  {from, lastDay});
-        indice::Params ix{from, lastDay, fromText, lastText, true, true};
+        indice::Params ix{from, lastDay, fromText, lastText, true, true, QStringLiteral("001")};
         printRow(server, QStringLiteral("índice de serviços (831)"), rows,
                  median([&] { indice::writeText(db, ix, spool + QStringLiteral("/indice")); }),
                  indexBare);
@@ -457,7 +457,8 @@ void benchHistory(const QString& server, db::Database& db, const garage::Size& s
                                 "MANMOVIM M JOIN MANSEXEC E ON E.E_OSE = M.M_OSE WHERE "
                                 "M.M_EMP = '001' AND M.M_SIT = 'F'"),
                  {});
-        eficacia::Params ef{revision, QStringLiteral("01"), QStringLiteral("99")};
+        eficacia::Params ef{revision, QStringLiteral("01"), QStringLiteral("99"),
+                            QStringLiteral("001")};
         printRow(server, QStringLiteral("eficácia de revisão"), rows,
                  median([&] { (void)reports::layOut({eficacia::layout(db, ef)}); }), efficacyBare);
     }

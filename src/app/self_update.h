@@ -1,14 +1,12 @@
 #pragma once
 
+#include "app/version_check.h"
+
 #include <QString>
 #include <functional>
 
 class IniFile;
 class QProgressBar;
-
-namespace db {
-class Database;
-}
 
 namespace app {
 
@@ -29,15 +27,7 @@ struct UpdateSettings {
     bool configured() const { return !host.trimmed().isEmpty(); }
 };
 
-inline const QString RunningVersion = QStringLiteral("2.17");
 inline const QString UpdaterFileName = QStringLiteral("UPDATE.EXE");
-
-// Orders two version texts: the part before the first "." as a number, the rest as text, so
-// "2.18" > "2.17", "2.9" > "2.17", "10.0" > "2.17". Negative, zero or positive.
-int compareVersions(const QString& a, const QString& b);
-
-// True when ESCVERSAO (company "001") announces a version newer than `running`.
-bool versao_pendente(db::Database& db, const QString& running = RunningVersion);
 
 // True when the file exists and its SHA-256 digest equals `sha256` (hex, any case).
 bool verifyUpdater(const QString& path, const QString& sha256);

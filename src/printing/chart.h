@@ -1,13 +1,10 @@
 #pragma once
 
-#include <QColor>
+#include "printing/chart_spec.h"
+
 #include <QImage>
-#include <QList>
 #include <QPageLayout>
-#include <QPointF>
 #include <QSize>
-#include <QString>
-#include <QStringList>
 #include <functional>
 #include <optional>
 
@@ -20,41 +17,8 @@ class QDialog;
 class QPrinter;
 class QWidget;
 
-// Charts of the reports and look-ups: one kind of series per chart, fed from plain data.
+// Drawing, showing and printing the charts of chart_spec.h.
 namespace printing::chart {
-
-enum class Kind { Line, Bar, HorizontalBar, Area, Pie };
-
-struct Point {
-    QString label;
-    double value = 0;
-};
-
-struct Series {
-    QString name;
-    // Category data: one value per label; the categories of the chart are the labels of all
-    // series in the order they first appear. A pie takes the first series.
-    QList<Point> points;
-    // (x, y) data for line and area charts, used when `points` is empty.
-    QList<QPointF> xy;
-    QColor color; // invalid: the theme's colour
-    double penWidth = 2;
-};
-
-struct Spec {
-    Kind kind = Kind::Bar;
-    QStringList title; // one line each
-    QString axisTitle; // caption under the category axis
-    QList<Series> series;
-    bool legend = false;
-    bool valueLabels = false; // the value of each point next to it (a pie: label and value)
-    int valueDecimals = 2;
-    int axisDecimals = 1;
-    // The colour of the background gradient, from white at the top; invalid: plain white. A dark
-    // colour is lightened so that the captions drawn on it read.
-    QColor background;
-    bool threeD = false; // bars drawn as a 3D graph; the other kinds stay flat
-};
 
 // Whether the spec is drawn as a 3D bar graph: the 3D flag on a vertical bar chart.
 bool drawsIn3D(const Spec& spec);

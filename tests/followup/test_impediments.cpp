@@ -1,4 +1,4 @@
-// Vehicle impediments: the rows, the day's grid coloured by class, the required class, and the
+// The vehicle impediments form: the day's grid coloured by class, the required class, and the
 // vehicle and day exits.
 
 #include "followup/shared/rows_grid.h"
@@ -41,21 +41,6 @@ class TestImpediments : public QObject {
     Q_OBJECT
 
 private slots:
-    // The row: the class, the reason and the moment it was typed; deletion by its key.
-    void writesExactRows() {
-        fixture::FollowUp f;
-        includeImpediment(f.db(), "001", Day, "100", IfPossible, "PNEU CARECA",
-                          QDateTime(QDate(2024, 5, 14), QTime(17, 5, 59)));
-        includeImpediment(f.db(), "002", Day, "100", Priority, "FREIO", Clock::now());
-        QCOMPARE(fixture::rows(f.db(), "SELECT CI_EMP, CI_DAT, CI_CAR, CI_CLA, CI_MOT, CI_DIG, "
-                                       "CI_HOR FROM MANCARROS_IMPEDIDOS ORDER BY CI_EMP"),
-                 QStringList({"001|2024-05-15|100|1|PNEU CARECA|2024-05-14|17:05",
-                              "002|2024-05-15|100|0|FREIO|2024-05-15|10:30"}));
-        deleteImpediment(f.db(), "001", Day, "100");
-        QCOMPARE(fixture::rows(f.db(), "SELECT CI_EMP FROM MANCARROS_IMPEDIDOS"),
-                 QStringList{"002"});
-    }
-
     // Inclusion needs a class; the grid shows the day coloured by class; a vehicle impeded that
     // day fills the form and offers only "&Excluir".
     void entryCycle() {

@@ -70,6 +70,8 @@ private slots:
     void privilegedUsers();
     void vehiclesNotFuelled();
     void nextVehicle();
+    void goesToNextVehicle_data();
+    void goesToNextVehicle();
 };
 
 // Flags: I internal, D diesel group shown, R top-up group shown, Q quantities shown, H odometer
@@ -632,6 +634,22 @@ void TestFuellingEntry::nextVehicle() {
     fixture::vehicle(t.db(), {.cod = "120", .con = "S"});
     QCOMPARE(nextActiveVehicle(t.db(), "100"), QStringLiteral("150"));
     QCOMPARE(nextActiveVehicle(t.db(), "150"), QString());
+}
+
+// The company name decides it: a part of the name is enough.
+void TestFuellingEntry::goesToNextVehicle_data() {
+    QTest::addColumn<QString>("company");
+    QTest::addColumn<bool>("next");
+    QTest::newRow("SERRAVAL") << "SERRAVAL TRANSPORTES" << true;
+    QTest::newRow("inside the name") << "EXPRESSO SERRAVAL" << true;
+    QTest::newRow("another company") << "VIACAO SERRA" << false;
+    QTest::newRow("no company") << "" << false;
+}
+
+void TestFuellingEntry::goesToNextVehicle() {
+    QFETCH(QString, company);
+    QFETCH(bool, next);
+    QCOMPARE(fuel::goesToNextVehicle(company), next);
 }
 
 DARVO_TEST(TestFuellingEntry)

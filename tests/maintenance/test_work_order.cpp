@@ -567,6 +567,19 @@ private slots:
         QCOMPARE(openOrderOfVehicle(db, Carro, 9, QDate(2024, 3, 1)), std::optional<qint64>(3));
     }
 
+    void keepsServiceTimes_data() {
+        QTest::addColumn<QString>("company");
+        QTest::addColumn<bool>("keeps");
+        QTest::newRow("MIRVA") << "MIRVA TURISMO" << true;
+        QTest::newRow("inside the name") << "EXPRESSO MIRVA" << true;
+        QTest::newRow("another company") << "VIACAO TESTE" << false;
+    }
+    void keepsServiceTimes() {
+        QFETCH(QString, company);
+        QFETCH(bool, keeps);
+        QCOMPARE(maintenance::keepsServiceTimes(company), keeps);
+    }
+
     // Lines that could not be stored are refused before they enter the grid.
     void recusas() {
         WorkOrderDefect d;

@@ -692,7 +692,7 @@ void TT_dig_aba::repExit(QWidget* field) {
 }
 
 void TT_dig_aba::hinExit(bool leavingFinal) {
-    hqu_->setValue(hfi_->value() - hin_->value());
+    hqu_->setValue(kmRun(hin_->value(), hfi_->value()));
     if (leavingFinal)
         focusWriteButton();
     medExit();
@@ -795,7 +795,7 @@ void TT_dig_aba::IncluirClick() {
     Session::instance().tellDone(QStringLiteral("Abastecimento incluído."));
     const QString saved = car_->text().left(8);
     LimparClick();
-    if (generic::nome_empresa.str().contains(QStringLiteral("SERRAVAL")))
+    if (goesToNextVehicle(generic::nome_empresa))
         car_->setText(nextActiveVehicle(db_, saved));
 }
 

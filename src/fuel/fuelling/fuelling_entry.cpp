@@ -226,6 +226,10 @@ Fixed shownStandard(const Fixed& standard) {
     return standard.rounded(2);
 }
 
+Fixed kmRun(const Fixed& initial, const Fixed& final) {
+    return final - initial;
+}
+
 Averages computeAverages(const Fixed& km, const Fixed& diesel, const Fixed& standard) {
     Averages m;
     if (!positive(km) || !positive(diesel))
@@ -403,6 +407,10 @@ QString nextActiveVehicle(db::Database& db, const QString& code) {
     return db::toText(db::scalar(
         db, QStringLiteral("SELECT MIN(C_COD) FROM MANCARRO WHERE C_CON = ? AND C_COD > ?"),
         {QStringLiteral("A"), storedVehicleCode(code)}));
+}
+
+bool goesToNextVehicle(const QString& companyName) {
+    return companyName.contains(QStringLiteral("SERRAVAL"));
 }
 
 QStringList unfuelledVehicles(db::Database& db, const QDate& day) {

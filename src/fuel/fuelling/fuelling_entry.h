@@ -72,6 +72,9 @@ struct Averages {
     Fixed lostKm;
 };
 Averages computeAverages(const Fixed& km, const Fixed& diesel, const Fixed& shownStandard);
+// The km between two odometer readings; below zero when the final one is lower (the save refuses
+// it).
+Fixed kmRun(const Fixed& initial, const Fixed& final);
 // The standard km per litre as the vehicle panel shows it ("#0.00").
 Fixed shownStandard(const Fixed& standard);
 
@@ -138,6 +141,8 @@ int deleteFuellingsOfDay(db::Database& db, const QString& company, const QDate& 
 
 // The next active vehicle code after `code`, over all companies; empty after the last.
 QString nextActiveVehicle(db::Database& db, const QString& code);
+// Whether the entry goes on to the next active vehicle after a save (SERRAVAL).
+bool goesToNextVehicle(const QString& companyName);
 
 // "&Procurar": the active vehicles of every company without diesel on the day, as the list
 // shows them (three entries of "EMP  CODE     " to a line, each line trimmed).

@@ -732,4 +732,8 @@ std::optional<registry::Refusal> reopenOrder(db::Database& db, qint64 number) {
     return std::nullopt;
 }
 
+bool keepsServiceTimes(const QString& companyName) {
+    return companyName.contains(QStringLiteral("MIRVA"));
+}
+
 } // namespace maintenance

@@ -237,4 +237,8 @@ std::optional<registry::Refusal> cancelOrder(db::Database& db, qint64 number,
 // Puts a closed order back to "P"; nothing else changes. The refusal when it is no longer closed.
 std::optional<registry::Refusal> reopenOrder(db::Database& db, qint64 number);
 
+// Whether the next service typed on the order keeps the dates and times of the one just included
+// (MIRVA); elsewhere they start blank.
+bool keepsServiceTimes(const QString& companyName);
+
 } // namespace maintenance

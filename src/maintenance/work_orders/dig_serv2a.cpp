@@ -1192,7 +1192,7 @@ void TT_dig_serv2a::incluiServicoClick() {
     exe_->setText(QString());
     desExe1_->clear();
     bAssoc_->setEnabled(false);
-    if (!generic::nome_empresa.str().contains(QStringLiteral("MIRVA"))) {
+    if (!keepsServiceTimes(generic::nome_empresa)) {
         d1_->setText(TDataEdit::Blank);
         d2_->setText(TDataEdit::Blank);
         h1_->setText(THoraEdit::Blank);

@@ -81,13 +81,20 @@ QString normaliseComponentCode(const QString& typed) {
     return typed.trimmed().toUpper();
 }
 
-QStringList componentTypeItems(db::Database& db) {
+QList<ComponentType> componentTypes(db::Database& db) {
     db::Query q(db);
     q.exec(QStringLiteral("SELECT T_CO, T_DE, T_MO FROM MANMOTTI ORDER BY T_CO"));
+    QList<ComponentType> types;
+    while (q.next())
+        types.append({q.text(0), q.text(1), q.text(2).trimmed() == u"S"});
+    return types;
+}
+
+QStringList componentTypeItems(db::Database& db) {
     QStringList items;
-    while (q.next()) {
-        QString item = q.text(0) + QStringLiteral("  ") + q.text(1);
-        if (q.text(2) == u"S")
+    for (const ComponentType& t : componentTypes(db)) {
+        QString item = t.code + QStringLiteral("  ") + t.description;
+        if (t.engine)
             item += QStringLiteral("   (motor)");
         items << item;
     }

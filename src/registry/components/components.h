@@ -39,6 +39,12 @@ inline constexpr int ComponentCodeWidth = 6;
 // The code as stored: trimmed and in upper case (left-aligned in its six characters).
 QString normaliseComponentCode(const QString& typed);
 
+// The component types (MANMOTTI) in code order; T_MO "S" marks an engine type.
+struct ComponentType {
+    QString code, description;
+    bool engine = false;
+};
+QList<ComponentType> componentTypes(db::Database& db);
 // The type combo: "T_CO  T_DE" per type in code order, with "   (motor)" after an engine type.
 QStringList componentTypeItems(db::Database& db);
 // Whether a type item opens the engine measures, and the type code it carries.

@@ -268,8 +268,15 @@ void TT_cad_equipamentos::LimparClick() {
     consulta1TitleClick();
 }
 
+void TT_cad_equipamentos::setServiceKey(int equipment, int sequence) {
+    serviceEquipment_ = equipment;
+    serviceSequence_ = sequence;
+    serEqu_->setText(QString::number(equipment));
+    serSeq_->setText(QString::number(sequence));
+}
+
 void TT_cad_equipamentos::resetService() {
-    serSeq_->setText(QStringLiteral("0"));
+    setServiceKey(serviceEquipment_, 0);
     serDes_->clear();
     serPer_->setCurrentIndex(0);
     serDes_->setFocus();
@@ -278,9 +285,9 @@ void TT_cad_equipamentos::resetService() {
 void TT_cad_equipamentos::consulta2DblClick() {
     if (currentEquipment() <= 0)
         return;
-    serEqu_->setText(QString::number(currentEquipment()));
+    setServiceKey(currentEquipment(), 0);
     if (consulta2_->currentRow() >= 0) {
-        serSeq_->setText(QString::number(db::toInteger(consulta2_->current(0))));
+        setServiceKey(currentEquipment(), int(db::toInteger(consulta2_->current(0))));
         serDes_->setText(db::toText(consulta2_->current(1)));
         serPer_->setCurrentIndex(int(db::toInteger(consulta2_->current(2))));
         serEx_->setEnabled(true);
@@ -298,13 +305,13 @@ void TT_cad_equipamentos::ser_inClick() {
         [&] {
             if (!confirm(QStringLiteral("Confirmar Inclusão ?")))
                 return;
-            const ServiceAdded added = addService(db_, company(), serEqu_->text().toInt(),
+            const ServiceAdded added = addService(db_, company(), serviceEquipment_,
                                                   serDes_->text(), serPer_->currentIndex());
             if (added.refusal) {
                 refuse(*added.refusal);
                 return;
             }
-            serSeq_->setText(QString::number(added.sequence));
+            setServiceKey(serviceEquipment_, added.sequence);
             Query1AfterScroll();
             resetService();
             Session::instance().tellDone(Written::Included);
@@ -317,7 +324,7 @@ void TT_cad_equipamentos::ser_exClick() {
         [&] {
             if (!confirm(QStringLiteral("Confirmar Exclusão ?")))
                 return;
-            deleteService(db_, company(), serEqu_->text().toInt(), serSeq_->text().toInt());
+            deleteService(db_, company(), serviceEquipment_, serviceSequence_);
             Query1AfterScroll();
             resetService();
             Session::instance().tellDone(Written::Deleted);

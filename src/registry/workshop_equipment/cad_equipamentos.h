@@ -52,6 +52,8 @@ private:
     QGroupBox* buildPrint();
     int currentEquipment() const;
     void resetService();
+    // The service panel's equipment and sequence: kept as numbers, shown in the labels.
+    void setServiceKey(int equipment, int sequence);
     QString company() const;
 
     db::Database& db_;
@@ -67,6 +69,8 @@ private:
 
     QGroupBox* servicos_;
     QLabel *serEqu_, *serSeq_;
+    int serviceEquipment_ = 0;
+    int serviceSequence_ = 0;
     QLineEdit* serDes_;
     QComboBox* serPer_;
     QPushButton *serIn_, *serEx_;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/fixed.h"
 #include "reports/base/report_form.h"
+#include "reports/fuel/fuelling_lines.h"
 
 #include <QAbstractTableModel>
 #include <QDate>
@@ -16,25 +16,7 @@ class TDataEdit;
 
 namespace reports::fuel {
 
-// The km, diesel, top-up and water of each vehicle and day of a period.
 namespace con_med {
-
-struct Params {
-    QDate dat1, dat2;
-    bool consolidar = false;
-    bool porVeiculo = false;
-    QString car; // "Por Veículo": the vehicle
-};
-
-struct FuellingLine {
-    QDate dat;
-    QString car;
-    Fixed km, diesel, rep, agua;
-};
-
-// Nothing when the parameters are incomplete (a date missing, or "Por Veículo" without a
-// vehicle).
-QList<FuellingLine> lines(db::Database& db, const Params& p);
 
 // The grid's model: "DATA", "VEÍCULO", "KM", "DIESEL", "REPOSIÇÃO", "ÁGUA", "MÉDIA".
 class FuellingLinesModel : public QAbstractTableModel {

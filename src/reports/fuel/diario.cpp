@@ -720,4 +720,10 @@ Composite graphic(db::Database& db, const Params& p) {
     return runs;
 }
 
+bool serviceExists(db::Database& db, const QString& code) {
+    return db::scalar(db, QStringLiteral("SELECT S_COD FROM MANSERVI WHERE S_COD = ?"),
+                      {code.trimmed()})
+        .isValid();
+}
+
 } // namespace reports::fuel::diario

@@ -44,4 +44,7 @@ void writeText(db::Database& db, const Params& p, const QString& path,
 // The layouts of the graphic output, in the composite's order; empty when none is chosen.
 Composite graphic(db::Database& db, const Params& p);
 
+// Whether a service of that code is in the catalogue (services belong to no company).
+bool serviceExists(db::Database& db, const QString& code);
+
 } // namespace reports::fuel::diario

@@ -4,7 +4,6 @@
 #include "controls/textedit.h"
 #include "core/dialogs.h"
 #include "db/error_policy.h"
-#include "db/query.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -84,9 +83,7 @@ void Tdvo_diario::cod1Exit(TTextEdit* field) {
     const QString code = field->text().trimmed();
     if (code.isEmpty())
         return;
-    const QVariant found = db::scalar(
-        database(), QStringLiteral("SELECT S_COD FROM MANSERVI WHERE S_COD = ?"), {code});
-    if (found.isValid())
+    if (diario::serviceExists(database(), code))
         return;
     dialogs::warning(ServicoNaoEncontrado, this);
     field->setText(QString());

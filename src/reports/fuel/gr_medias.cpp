@@ -4,6 +4,7 @@
 #include "core/dialogs.h"
 #include "core/session.h"
 #include "db/error_policy.h"
+#include "printing/chart.h"
 #include "printing/print_failure.h"
 #include "reports/fuel/color_panel.h"
 #include "reports/fuel/references.h"

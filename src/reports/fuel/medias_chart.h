@@ -1,6 +1,6 @@
 #pragma once
 
-#include "printing/chart.h"
+#include "printing/chart_spec.h"
 #include "reports/fuel/fuel_data.h"
 
 #include <QColor>

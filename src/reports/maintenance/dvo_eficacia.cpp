@@ -2,7 +2,8 @@
 
 #include "controls/edit_control.h"
 #include "core/dialogs.h"
-#include "db/query.h"
+#include "core/generic.h"
+#include "maintenance/service_catalogue/service_catalogue.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -49,11 +50,8 @@ void Tdvo_eficacia::codExit() {
     desSer_->clear();
     if (!cod_->text().trimmed().isEmpty()) {
         // Services belong to no company.
-        db::Query q(database());
-        q.exec(QStringLiteral("SELECT S_DE1 FROM MANSERVI WHERE S_COD = ?"),
-               {cod_->text().trimmed()});
-        if (q.next()) {
-            desSer_->setText(q.text(0));
+        if (const auto service = ::maintenance::readService(database(), cod_->text())) {
+            desSer_->setText(service->S_DE1);
         } else {
             dialogs::information(QStringLiteral("Serviço não encontrado."), this);
             cod_->clear();
@@ -64,7 +62,7 @@ void Tdvo_eficacia::codExit() {
 }
 
 eficacia::Params Tdvo_eficacia::params() const {
-    eficacia::Params p{cod_->text(), {}, {}};
+    eficacia::Params p{cod_->text(), {}, {}, generic::cod_empresa};
     set_.into(p.set1, p.set2);
     return p;
 }

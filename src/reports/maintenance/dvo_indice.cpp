@@ -1,6 +1,7 @@
 #include "reports/maintenance/dvo_indice.h"
 
 #include "controls/dataedit.h"
+#include "core/generic.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -45,6 +46,7 @@ indice::Params Tdvo_indice::params() const {
     p.dat2Text = dat2_->text();
     p.intermunicipal = lin1_->isChecked();
     p.municipal = lin2_->isChecked();
+    p.empresa = generic::cod_empresa;
     return p;
 }
 

@@ -28,7 +28,7 @@ QString dayText(const QDate& d) {
 } // namespace
 
 LayoutRun layout(db::Database& db, const Params& p) {
-    const QString emp = generic::cod_empresa.trimmed();
+    const QString emp = p.empresa.trimmed();
     // The latest revision of every vehicle, by revision date (then order number).
     QHash<QString, Revision> revisions;
     db::Query r(db);

@@ -16,6 +16,7 @@ namespace reports::maintenance::eficacia {
 struct Params {
     QString cod; // the revision service
     QString set1, set2;
+    QString empresa; // the company whose vehicles are read
 };
 
 LayoutRun layout(db::Database& db, const Params& p);

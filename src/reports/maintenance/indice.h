@@ -22,6 +22,7 @@ struct Params {
     QString dat1Text, dat2Text;
     bool intermunicipal = true; // lin1
     bool municipal = true;      // lin2
+    QString empresa;            // the company whose vehicles are listed
 };
 
 void writeText(db::Database& db, const Params& p, const QString& path,

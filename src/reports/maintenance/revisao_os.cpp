@@ -1,12 +1,12 @@
 #include "reports/maintenance/revisao_os.h"
 
 #include "core/clock.h"
+#include "core/generic.h"
 #include "db/query.h"
 #include "db/scratch.h"
 #include "db/transaction.h"
 #include "maintenance/service_catalogue/service_catalogue.h"
 #include "maintenance/service_requests/revision_sheet.h"
-#include "maintenance/shared/form_grid.h"
 #include "maintenance/shared/service_ceiling.h"
 #include "printing/layout_kit.h"
 #include "reports/base/report_query.h"
@@ -339,7 +339,7 @@ LayoutRun layout1(db::Database& db, const Selecao& s) {
                 {QStringLiteral("km_ser"),
                  milhar1(service == plan.constEnd() ? Fixed() : service->K_KM, 0)},
                 {QStringLiteral("ult_exec"),
-                 last.isValid() ? ::maintenance::textoData(last) : QStringLiteral(" ")},
+                 last.isValid() ? generic::texto_data(last) : QStringLiteral(" ")},
                 {QStringLiteral("executado"), last.isValid()}};
         }
     }
@@ -521,7 +521,7 @@ LayoutRun layout2(db::Database& db, const Selecao& s) {
             const auto revision = plan.constFind(keyOf(car, q.text(3)));
             if (revision != plan.constEnd()) {
                 desRev = revision->S_DE1;
-                s1 = ::maintenance::textoData(revision->K_UEX);
+                s1 = generic::texto_data(revision->K_UEX);
                 const Fixed teto = ::maintenance::Teto_Servico(revision->tetos, v.teto, modo);
                 s2 = milhar1(teto, 0);
                 s4 = teto > tkm ? acao2 : acao1;
@@ -538,7 +538,7 @@ LayoutRun layout2(db::Database& db, const Selecao& s) {
             QString km1 = teto > Fixed() ? milhar1(teto, 0) : QStringLiteral(" ");
             QString km2 = hasPlan ? milhar1(own->K_KM, 0) : QStringLiteral(" ");
             const QDate uex = hasPlan ? own->K_UEX : QDate();
-            const QString km0 = uex.isValid() ? ::maintenance::textoData(uex) : QStringLiteral(" ");
+            const QString km0 = uex.isValid() ? generic::texto_data(uex) : QStringLiteral(" ");
             // A service without a plan row counts as at 0 km.
             const Fixed kmPlano = hasPlan ? own->K_KM : Fixed();
             const QString km4 = teto > Fixed() && !(teto > kmPlano) ? acao1 : acao2;

@@ -1,7 +1,8 @@
 #pragma once
 
 #include "maintenance/service_requests/revisao3.h"
-#include "reports/base/report_form.h"
+#include "printing/report_model.h"
+#include "reports/base/layout_run.h"
 
 #include <QDate>
 #include <QList>

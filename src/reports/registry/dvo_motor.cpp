@@ -3,9 +3,9 @@
 #include "controls/currencyedit.h"
 #include "controls/textedit.h"
 #include "core/dialogs.h"
-#include "db/query.h"
 #include "maintenance/service_catalogue/con_serv.h"
 #include "maintenance/service_catalogue/service_catalogue.h"
+#include "registry/components/components.h"
 #include "reports/base/text_columns.h"
 
 #include <QAbstractButton>
@@ -92,13 +92,11 @@ void Tdvo_motor::activated() {
 void Tdvo_motor::loadTypes() {
     tipo_->clear();
     tipo_->addItem(QStringLiteral("<todos>"), QString());
-    db::Query q(database());
-    q.exec(QStringLiteral("SELECT T_CO, T_DE, T_MO FROM MANMOTTI ORDER BY T_CO"));
-    while (q.next()) {
-        QString item = text::asChar(q.text(0), 2) + QStringLiteral("  ") + q.text(1);
-        if (q.text(2).trimmed() == QStringLiteral("S"))
+    for (const ::registry::ComponentType& t : ::registry::componentTypes(database())) {
+        QString item = text::asChar(t.code, 2) + QStringLiteral("  ") + t.description;
+        if (t.engine)
             item += QStringLiteral("   (motor)");
-        tipo_->addItem(item, q.text(0));
+        tipo_->addItem(item, t.code);
     }
     tipo_->setCurrentIndex(0);
 }

@@ -2,7 +2,7 @@
 // the vehicle; consolidated it sums every company; "&Ok" closes.
 
 #include "controls/dataedit.h"
-#include "fuel_fixture.h"
+#include "fuelling_lines_garage.h"
 #include "reports/fuel/con_med.h"
 #include "scripted_dialogs.h"
 #include "test_registry.h"
@@ -17,21 +17,6 @@
 using namespace reports::fuel;
 
 namespace {
-
-void garage(db::Database& db) {
-    auto a = [&](const QString& emp, int day, const QString& car, int seq, double km,
-                 double diesel) {
-        fixture::Abast x;
-        x.emp = emp, x.dat = QDate(2025, 3, day), x.car = car, x.seq = seq, x.km = km;
-        x.diesel = diesel, x.agua = 1;
-        fixture::abast(db, x);
-    };
-    a("001", 2, "100", 1, 200, 80);
-    a("001", 2, "100", 2, 50, 20);
-    a("002", 2, "100", 1, 300, 100);
-    a("001", 3, "0000200", 1, 120, 0);
-    a("001", 1, "100", 1, 10, 5);
-}
 
 QStringList rows(const TT_con_med& f) {
     QStringList out;
@@ -65,7 +50,7 @@ private slots:
 
     void grid() {
         TestDb t;
-        garage(t.db());
+        fixture::fuellingLinesGarage(t.db());
         ScriptedDialogs d;
         TT_con_med f(t.db());
         f.show();
@@ -100,7 +85,7 @@ private slots:
     // KOVA companies zero-fill a numeric vehicle code to seven digits.
     void kovaCode() {
         TestDb t;
-        garage(t.db());
+        fixture::fuellingLinesGarage(t.db());
         generic::nome_empresa = QStringLiteral("KOVA TRANSPORTES");
         TT_con_med f(t.db());
         f.show();

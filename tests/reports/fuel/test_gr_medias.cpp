@@ -4,6 +4,7 @@
 #include "controls/dataedit.h"
 #include "form_driver.h"
 #include "fuel_fixture.h"
+#include "printing/chart.h"
 #include "reports/fuel/gr_medias.h"
 #include "reports/fuel/medias_chart.h"
 #include "scripted_dialogs.h"

@@ -70,6 +70,7 @@ indice::Params march() {
     p.dat2 = QDate(2025, 3, 31);
     p.dat1Text = QStringLiteral("01/03/2025");
     p.dat2Text = QStringLiteral("31/03/2025");
+    p.empresa = QStringLiteral("001");
     return p;
 }
 
@@ -134,6 +135,8 @@ private slots:
         indice::Params p = march();
         p.intermunicipal = intermunicipal;
         p.municipal = municipal;
+        // The company comes with the parameters, whatever the session's.
+        generic::cod_empresa = QStringLiteral("002");
         const rpt::PageModel m = layOut({indice::layout(t.db(), p)});
         QCOMPARE(m.texts(1, "cabec"),
                  QStringList{"Índice Serviços Executados por Carro no Período de 01/03/2025 a "

@@ -1,51 +1,16 @@
 // The fleet summary: year and model columns (ten at most), the averages over every vehicle of
 // the scope, support vehicles left out, the title block inside a composite.
 
-#include "../fuel/fuel_fixture.h"
-#include "form_driver.h"
-#include "reports/registry/dvo_idade.h"
+#include "idade_fleet.h"
 #include "reports/registry/idade.h"
-#include "scripted_dialogs.h"
 #include "test_registry.h"
 
-#include <QCheckBox>
-#include <QRadioButton>
 #include <QTest>
 
 using namespace reports;
 using namespace reports::registry;
 
 namespace {
-
-int serial = 0;
-
-void vehicle(db::Database& db, int year, const QString& ama, int tfo = 1, int tfo2 = 0,
-             const QString& con = "A", const QString& emp = "001") {
-    fixture::Carro c;
-    c.emp = emp;
-    c.cod = QString::number(++serial);
-    c.cfa = year;
-    c.ama = ama;
-    c.cma = "C" + ama.right(2);
-    c.tfo = tfo;
-    c.tfo2 = tfo2;
-    c.con = con;
-    fixture::carro(db, c);
-}
-
-// Twelve years 2010 to 2021, one municipal vehicle each with its own body model (B01..B12), two
-// intermunicipal vehicles of 2015, a support vehicle, a sold one and one of company 002.
-void fleet(db::Database& db) {
-    for (int i = 0; i < 12; ++i)
-        vehicle(db, 2010 + i, QStringLiteral("B%1").arg(i + 1, 2, 10, QChar(u'0')), 1, i % 5);
-    vehicle(db, 2015, "B01", 0, 1);
-    vehicle(db, 2015, "B02", 0, 1);
-    vehicle(db, 1990, "B01", 2);
-    vehicle(db, 2000, "B01", 1, 0, "V");
-    vehicle(db, 2001, "B01", 1, 0, "A", "002");
-    db::execute(db, "INSERT INTO MANCARCE (A_EM, A_CO, A_MA, A_MO) VALUES ('001', 'B01', 'M', "
-                    "'URBANO  ')");
-}
 
 QStringList cells(const printing::report::PageModel& m, const QString& prefix, int from, int to) {
     QStringList out;
@@ -59,13 +24,13 @@ QStringList cells(const printing::report::PageModel& m, const QString& prefix, i
 class TestIdade : public fixture::ReportTestCase {
     Q_OBJECT
 
-    void prepare() override { serial = 0; }
+    void prepare() override { fixture::idade::serial = 0; }
 
 private slots:
     // Layout 1: the ten oldest years are the columns; totals and averages count all twelve.
     void byYear() {
         TestDb t;
-        fleet(t.db());
+        fixture::idade::fleet(t.db());
         idade::Params p;
         p.list[1] = p.list[2] = p.list[3] = false;
         const printing::report::PageModel m = layOut(idade::layouts(t.db(), p));
@@ -87,7 +52,7 @@ private slots:
     // blank heading; tg and mg cover every vehicle of the scope, like layout 1.
     void byBody() {
         TestDb t;
-        fleet(t.db());
+        fixture::idade::fleet(t.db());
         idade::Params p;
         p.list[0] = p.list[2] = p.list[3] = false;
         const printing::report::PageModel m = layOut(idade::layouts(t.db(), p));
@@ -115,7 +80,7 @@ private slots:
         QFETCH(QList<int>, pagesWithTitle);
         QFETCH(int, pages);
         TestDb t;
-        fleet(t.db());
+        fixture::idade::fleet(t.db());
         idade::Params p;
         for (int i = 0; i < 4; ++i)
             p.list[i] = ticked.at(i);
@@ -144,7 +109,7 @@ private slots:
         QFETCH(QString, tg);
         QFETCH(QStringList, companies);
         TestDb t;
-        fleet(t.db());
+        fixture::idade::fleet(t.db());
         idade::Params p;
         p.list[1] = p.list[2] = p.list[3] = false;
         p.condicao = condicao;
@@ -157,39 +122,14 @@ private slots:
 
     void newFleet() {
         TestDb t;
-        vehicle(t.db(), 2025, "B01");
-        vehicle(t.db(), 2025, "B01", 1, 4);
+        fixture::idade::vehicle(t.db(), 2025, "B01");
+        fixture::idade::vehicle(t.db(), 2025, "B01", 1, 4);
         idade::Params p;
         p.list[1] = p.list[2] = false;
         const printing::report::PageModel m = layOut(idade::layouts(t.db(), p));
         QCOMPARE(m.texts(1, "mg"), (QStringList{"0.00"}));
         QCOMPARE(m.texts(2, "med"), (QStringList{"0.00", "0.00"}));
         QCOMPARE(m.texts(2, "ti"), (QStringList{"CONVENCIONAL", "RODOVIÁRIO"}));
-    }
-
-    // The form: buttons on at activation, the choices passed on, nothing ticked does nothing.
-    void form() {
-        TestDb t;
-        fleet(t.db());
-        ScriptedDialogs d;
-        Tdvo_idade f(t.db());
-        QVERIFY(!fixture::enabled(f, "visualizar"));
-        f.show();
-        f.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&f));
-        QVERIFY(fixture::enabled(f, "visualizar"));
-        fixture::child<QRadioButton>(f, "tipo_t")->setChecked(true);
-        fixture::child<QRadioButton>(f, "ano2")->setChecked(true);
-        for (const char* name : {"list1", "list2", "list3", "list4"})
-            fixture::child<QCheckBox>(f, name)->setChecked(false);
-        fixture::click(f, "visualizar");
-        QVERIFY(d.modalForms.isEmpty());
-        fixture::child<QCheckBox>(f, "list3")->setChecked(true);
-        fixture::click(f, "visualizar");
-        QCOMPARE(d.modalForms, QStringList{"preview"});
-        QCOMPARE(f.lastPageModel().pageCount(), 1);
-        QCOMPARE(f.params().condicao, QChar('T'));
-        QVERIFY(f.params().anoModelo);
     }
 };
 
