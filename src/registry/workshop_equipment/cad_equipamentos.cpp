@@ -317,10 +317,11 @@ void TT_cad_equipamentos::ser_exClick() {
         [&] {
             if (!confirm(QStringLiteral("Confirmar Exclusão ?")))
                 return;
-            deleteService(db_, company(), serEqu_->text().toInt(), serSeq_->text().toInt());
+            const bool deleted =
+                deleteService(db_, company(), serEqu_->text().toInt(), serSeq_->text().toInt());
             Query1AfterScroll();
             resetService();
-            Session::instance().tellDone(Written::Deleted);
+            parts::sayDeleted(deleted, this);
         },
         this);
 }
