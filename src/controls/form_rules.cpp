@@ -7,6 +7,7 @@
 #include "controls/textedit.h"
 #include "core/dialogs.h"
 
+#include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -469,20 +470,56 @@ bool appliesTo(const QWidget* window) {
     return true;
 }
 
-void ShownValues::keep(const QList<QLineEdit*>& fields) {
+namespace {
+
+QString valueOf(const QWidget* w) {
+    if (const auto* e = qobject_cast<const QLineEdit*>(w))
+        return e->text();
+    if (const auto* b = qobject_cast<const QAbstractButton*>(w))
+        return b->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
+    if (const auto* c = qobject_cast<const QComboBox*>(w))
+        return QString::number(c->currentIndex()) + u' ' + c->currentText();
+    return {};
+}
+
+} // namespace
+
+void ShownValues::keep(const QList<QWidget*>& fields) {
     fields_.clear();
     texts_.clear();
-    for (QLineEdit* f : fields) {
+    for (QWidget* f : fields) {
         fields_ << f;
-        texts_ << f->text();
+        texts_ << valueOf(f);
     }
+}
+
+void ShownValues::keep(const QList<QLineEdit*>& fields) {
+    keep(QList<QWidget*>(fields.begin(), fields.end()));
 }
 
 bool ShownValues::typedOver() const {
     for (qsizetype i = 0; i < fields_.size(); ++i)
-        if (fields_.at(i) && fields_.at(i)->text() != texts_.at(i))
+        if (fields_.at(i) && valueOf(fields_.at(i)) != texts_.at(i))
             return true;
     return false;
+}
+
+QList<QWidget*> valueFields(QWidget* form, const QList<QWidget*>& except) {
+    const auto excluded = [&](const QWidget* w) {
+        for (const QWidget* e : except)
+            if (e == w || e->isAncestorOf(w))
+                return true;
+        return qobject_cast<const QComboBox*>(w->parentWidget()) != nullptr;
+    };
+    QList<QWidget*> fields;
+    for (QWidget* w : form->findChildren<QWidget*>()) {
+        if (w->window() != form->window() || excluded(w))
+            continue;
+        const auto* b = qobject_cast<const QAbstractButton*>(w);
+        if (qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w) || (b && b->isCheckable()))
+            fields << w;
+    }
+    return fields;
 }
 
 bool discardTyped(QWidget* form) {

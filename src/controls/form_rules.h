@@ -50,18 +50,25 @@ void setSearchButton(QLineEdit* field, QPushButton* button);
 bool appliesTo(const QWidget* window);
 
 // What a form's value fields showed when it last loaded or cleared them, to tell whether the
-// clerk has typed over them since; a form asks before a reload or a close would lose that.
+// clerk has typed over them since; a form asks before a reload or a close would lose that. A
+// field is a line edit (its text), a check box or radio button (checked or not) or a combo (its
+// choice).
 class ShownValues {
 public:
     // Remembers what `fields` show now (and which fields they are).
+    void keep(const QList<QWidget*>& fields);
     void keep(const QList<QLineEdit*>& fields);
     // Something shown differs from what was kept.
     bool typedOver() const;
 
 private:
-    QList<QPointer<QLineEdit>> fields_;
+    QList<QPointer<QWidget>> fields_;
     QStringList texts_;
 };
+
+// The value fields of `form`'s own window (line edits, check boxes, radio buttons, combos),
+// less those in `except` and the parts of them (a combo's line).
+QList<QWidget*> valueFields(QWidget* form, const QList<QWidget*>& except = {});
 
 inline const QString DiscardTyped =
     QStringLiteral("Os valores digitados não foram gravados. Descartar os valores digitados ?");

@@ -9,10 +9,12 @@
 #include "app/menu_table.h"
 #include "app_fixture.h"
 #include "controls/dataedit.h"
+#include "controls/form_rules.h"
 #include "controls/keyboard_rules.h"
 #include "core/clock.h"
 #include "core/session.h"
 #include "db/database.h"
+#include "db/query.h"
 #include "form_driver.h"
 #include "scripted_dialogs.h"
 #include "test_db.h"
@@ -400,6 +402,10 @@ private slots:
                                     << "agendar";
         QTest::newRow("defect follow-up") << "TT_dig_acompanhamento"
                                           << "dig";
+        QTest::newRow("work order, closing") << "TT_dig_serv2a"
+                                             << "fechamento";
+        QTest::newRow("work order, associated services") << "TT_dig_serv2a"
+                                                         << "painel_assoc";
     }
     void escClosesThePanelOnly() {
         QFETCH(QString, form);
@@ -420,6 +426,135 @@ private slots:
         QTest::keyClick(inside, Qt::Key_Escape);
         QVERIFY(!shown->isVisible());
         QVERIFY(w->isVisible());
+    }
+
+    // What the clerk typed over a registry record stays until let go: Enter through the code of
+    // the record shown keeps it, another record's code asks first ("No" puts the code back), and
+    // closing a form that clears when closed asks first ("No" keeps it open).
+    void typedValuesStayUntilLetGo_data() {
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("second");
+        QTest::addColumn<QString>("stored"); // `field` of the second record
+        QTest::addColumn<bool>("closingClears");
+        QTest::addColumn<QString>("rows");
+        QTest::newRow("battery") << "TT_cad_bateria"
+                                 << "seq"
+                                 << "marca"
+                                 << "71"
+                                 << "72"
+                                 << "MARCA B" << true
+                                 << "INSERT INTO MANBATER (B_EM, B_NO, B_MA) VALUES "
+                                    "('001', '00000000000000000071', 'MARCA A'), "
+                                    "('001', '00000000000000000072', 'MARCA B')";
+        QTest::newRow("component") << "TT_cad_componente"
+                                   << "codi"
+                                   << "nf"
+                                   << "CA71"
+                                   << "CA72"
+                                   << "NF72" << true
+                                   << "INSERT INTO MANMOTOR (M_EMP, M_COD, M_NF) VALUES "
+                                      "('001', 'CA71', 'NF71'), ('001', 'CA72', 'NF72')";
+        QTest::newRow("tank") << "TT_cad_tanque"
+                              << "cod"
+                              << "des"
+                              << "71"
+                              << "72"
+                              << "TANQUE B" << true
+                              << "INSERT INTO MANTANQU (T_EMP, T_COD, T_DES) VALUES "
+                                 "('001', '071', 'TANQUE A'), ('001', '072', 'TANQUE B')";
+        QTest::newRow("pump") << "TT_cad_bomb"
+                              << "cod"
+                              << "des"
+                              << "71"
+                              << "72"
+                              << "BOMBA B" << true
+                              << "INSERT INTO MANBOMBA (B_EMP, B_COD, B_DES) VALUES "
+                                 "('001', '071', 'BOMBA A'), ('001', '072', 'BOMBA B')";
+        QTest::newRow("chassis catalogue")
+            << "TT_cad_cha"
+            << "Ecodi"
+            << "Edesc"
+            << "71"
+            << "72"
+            << "MARCA B" << true
+            << "INSERT INTO MANCHASS (C_EM, C_CO, C_MA) VALUES "
+               "('001', '071', 'MARCA A'), ('001', '072', 'MARCA B')";
+        // The vehicle stays on its form when closed: closing loses nothing.
+        QTest::newRow("vehicle") << "TT_cad_veic"
+                                 << "Ecodi"
+                                 << "placa"
+                                 << "V71"
+                                 << "V72"
+                                 << "BBB7200" << false
+                                 << "INSERT INTO MANCARRO (C_EMP, C_COD, C_PLA) VALUES "
+                                    "('001', 'V71', 'AAA7100'), ('001', 'V72', 'BBB7200')";
+    }
+    void typedValuesStayUntilLetGo() {
+        QFETCH(QString, form);
+        QFETCH(QString, code);
+        QFETCH(QString, field);
+        QFETCH(QString, first);
+        QFETCH(QString, second);
+        QFETCH(QString, stored);
+        QFETCH(bool, closingClears);
+        QFETCH(QString, rows);
+        db::execute(garage_->db(), rows);
+        OpenForm f(form, *garage_);
+        QVERIFY(f.main.opened && f.form && f.active);
+        QWidget* w = f.form.get();
+        auto* key = fixture::child<QLineEdit>(*w, code);
+        auto* value = fixture::child<QLineEdit>(*w, field);
+        const auto enterCode = [&](const QString& typed) {
+            key->setFocus(Qt::OtherFocusReason);
+            if (!typed.isEmpty()) {
+                key->selectAll();
+                QTest::keyClicks(key, typed);
+            }
+            QTest::keyClick(key, Qt::Key_Return);
+            settle();
+        };
+        const auto escape = [&] {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            settle();
+        };
+
+        enterCode(first);
+        const QString firstShown = key->text();
+        QVERIFY(!value->text().isEmpty());
+        value->setFocus(Qt::OtherFocusReason);
+        value->selectAll();
+        QTest::keyClicks(value, QStringLiteral("TYPED"));
+        enterCode(QString());
+        QCOMPARE(value->text(), QStringLiteral("TYPED"));
+        QVERIFY(f.dialogs.shown.isEmpty());
+
+        enterCode(second);
+        QCOMPARE(f.dialogs.texts(), QStringList{formrules::DiscardTyped});
+        QCOMPARE(key->text(), firstShown);
+        QCOMPARE(value->text(), QStringLiteral("TYPED"));
+
+        f.dialogs.clear();
+        escape();
+        QCOMPARE(f.dialogs.texts(),
+                 closingClears ? QStringList{formrules::DiscardTyped} : QStringList{});
+        QCOMPARE(w->isVisible(), closingClears);
+        if (!closingClears)
+            QVERIFY(fixture::opened(*w));
+        QCOMPARE(value->text(), QStringLiteral("TYPED"));
+
+        f.dialogs.clear();
+        f.dialogs.answer(dialogs::Answer::Yes);
+        enterCode(second);
+        QCOMPARE(f.dialogs.texts(), QStringList{formrules::DiscardTyped});
+        QCOMPARE(value->text(), stored);
+
+        f.dialogs.clear();
+        escape();
+        QVERIFY(f.dialogs.shown.isEmpty());
+        QVERIFY(!w->isVisible());
     }
 
     // In a grid cell being edited Esc cancels the edit and leaves the form open.

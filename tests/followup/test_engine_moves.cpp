@@ -113,6 +113,10 @@ private slots:
         QVERIFY(!deleteRebuild(f.db(), "001", Day, "NF123"));
         QCOMPARE(engineRow(f.db(), "M1"), deleted);
         QCOMPARE(fixture::rows(f.db(), "SELECT COUNT(*) FROM MANRETIF"), QStringList{"0"});
+        // Gone already: said, the engine left as it is.
+        QCOMPARE(fixture::refusalText(deleteRebuild(f.db(), "001", Day, "NF123")),
+                 registry::parts::AlreadyDeleted);
+        QCOMPARE(engineRow(f.db(), "M1"), deleted);
     }
 
     // Once the engine was mounted, the rebuild's deletion is refused and nothing changes; an
@@ -153,6 +157,8 @@ private slots:
         QCOMPARE(engineRow(f.db(), "M2"), QStringLiteral("M2|1|100|250000|50000|20000"));
         QCOMPARE(engineRow(f.db(), "M3"), QStringLiteral("M3|0|100|5000|0|0"));
         QCOMPARE(fixture::rows(f.db(), "SELECT COUNT(*) FROM MANTROCA"), QStringList{"0"});
+        QCOMPARE(fixture::refusalText(deleteExchange(f.db(), "001", Day, "0042")),
+                 registry::parts::AlreadyDeleted);
     }
 
     void exchangeRefusals_data() {

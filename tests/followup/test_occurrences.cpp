@@ -115,9 +115,10 @@ private slots:
                               "002|000012|2024-05-14|2|123456789|X|100|07:45|7|TERMINAL CENTRO|2|"
                               "95|3|8|152340|0|301|302|||TROCA DA MANGUEIRA|000009|09:10|I"}));
 
-        deleteOccurrence(f.db(), "001", "000012");
+        QVERIFY(deleteOccurrence(f.db(), "001", "000012"));
         QCOMPARE(fixture::rows(f.db(), "SELECT B_EMP, B_NUM FROM MANOCORR"),
                  QStringList{"002|000012"});
+        QVERIFY(!deleteOccurrence(f.db(), "001", "000012"));
     }
 
     // The number is zero-filled and looked up; a new number enables only "&Incluir", and the
@@ -202,6 +203,16 @@ private slots:
         click(form, "excluir");
         QCOMPARE(f.d().texts(), QStringList{"Você Confirma a Exclusão ?"});
         QCOMPARE(fixture::rows(f.db(), "SELECT COUNT(*) FROM MANOCORR"), QStringList{"0"});
+
+        // Deleted meanwhile at another workstation: said so, not passed off as deleted here.
+        includeOccurrence(f.db(), "001", o);
+        type(form, "cod", "5");
+        QVERIFY(deleteOccurrence(f.db(), "001", "000005"));
+        f.d().clear();
+        f.d().answer(dialogs::Answer::Ok);
+        click(form, "excluir");
+        QCOMPARE(f.d().texts(),
+                 (QStringList{"Você Confirma a Exclusão ?", registry::parts::AlreadyDeleted}));
     }
 
     void refusesCodes_data() {

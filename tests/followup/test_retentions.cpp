@@ -69,7 +69,9 @@ private slots:
         Retencao r = retention("100", QDate(2024, 5, 15), "01", "1", "3", "A");
         r.T_DES = "OUTRA";
         alterRetention(f.db(), "001", r);
-        deleteRetention(f.db(), "001", retention("100", QDate(2024, 5, 15), "02", "", "", "").key);
+        const RetentionKey gone = retention("100", QDate(2024, 5, 15), "02", "", "", "").key;
+        QVERIFY(deleteRetention(f.db(), "001", gone));
+        QVERIFY(!deleteRetention(f.db(), "001", gone));
         QCOMPARE(fixture::rows(f.db(), AllColumns),
                  QStringList{"001|2024-05-15|100|01|03|OUTRA|1|3|A"});
         QVERIFY(findRetention(f.db(), "001", r.key));

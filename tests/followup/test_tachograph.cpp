@@ -152,6 +152,7 @@ private slots:
         click(form, "excluir");
         QCOMPARE(f.d().texts(), QStringList{"Você Confirma a Exclusão ?"});
         QVERIFY(!findTachographType(f.db(), 5));
+        QVERIFY(!deleteTachographType(f.db(), 5));
         // The occurrence stays, out of every list that joins on its type.
         QCOMPARE(fixture::rows(f.db(), "SELECT COUNT(*) FROM MANTACOG"), QStringList{"1"});
         QCOMPARE(lookups::fetch(f.db(), tachographDay("001", Day, "100")).size(), 0);

@@ -182,7 +182,8 @@ void TestFuelRegistries::tankWithoutWarehouse() {
     click(f, "incluir");
     QCOMPARE(d.texts(), QStringList{WarehouseRequired});
     QCOMPARE(text(f, "des"), QStringLiteral("SEM ALMOX"));
-    typeAndLeave(f, "cod", "1"); // its warehouse is not in the list: none selected
+    d.answer(dialogs::Answer::Yes); // what was typed gives way to the stored tank
+    typeAndLeave(f, "cod", "1");    // its warehouse is not in the list: none selected
     click(f, "alterar");
     QCOMPARE(d.lastText(), WarehouseRequired);
     QCOMPARE(tanks(t.db()), QStringLiteral("001/001/TANQUE 001/D/001"));

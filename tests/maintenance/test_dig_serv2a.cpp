@@ -19,6 +19,7 @@
 #include "maintenance/work_orders/dig_serv2a.h"
 #include "maintenance_form_fixture.h"
 #include "printing/report_model.h"
+#include "registry/shared/refusal.h"
 #include "scripted_dialogs.h"
 #include "test_registry.h"
 
@@ -101,6 +102,26 @@ class TestDigServ2a : public QObject {
     std::unique_ptr<TestDb> t_;
     std::unique_ptr<fixture::DuasEmpresas> empresas_;
     db::Database& db() { return t_->db(); }
+
+    // The sector and group a defect line names, with the parameters.
+    void defectCodes() {
+        parametros(db(), {});
+        db::execute(db(), "INSERT INTO MANSETOR (S_CO, S_DE) VALUES ('01', 'MOTOR')");
+        db::execute(db(), "INSERT INTO MANGRUPO (G_CO, G_DE) VALUES ('02', 'VAZAMENTO')");
+    }
+    // Opens work order 1 and stores a defect line on it.
+    void opensWithADefect(TT_dig_serv2a& f) {
+        f.show();
+        typeAndLeave(f, "ose", "0");
+        cabecalho(f);
+        click(f, "abrir");
+        typeAndLeave(f, "ose", "1");
+        child<QTabWidget>(f, "Paginas")->setCurrentIndex(0);
+        typeAndLeave(f, "setor", "1");
+        typeAndLeave(f, "grupo", "2");
+        child<QComboBox>(f, "tip2")->setCurrentIndex(4);
+        click(f, "incluir");
+    }
 
 private slots:
     void init() {
@@ -385,28 +406,34 @@ private slots:
                  qPrintable(QString::number(linhasVisiveis(child<FormGrid>(f, "Lanca4")))));
     }
 
+    // A defect line deleted meanwhile at another workstation: taking it back says so, and the
+    // status bar does not tell it deleted.
+    void linhaJaExcluidaAvisa() {
+        defectCodes();
+        ScriptedDialogs d;
+        d.answer(dialogs::Answer::Ok); // the opening
+        TT_dig_serv2a f(db());
+        opensWithADefect(f);
+        QCOMPARE(db::execute(db(), "DELETE FROM MANDEFEI"), 1);
+        fixture::StatusBar status;
+        d.clear();
+        d.answer(dialogs::Answer::Ok);
+        f.retiraLinha(0, 0);
+        QCOMPARE(d.lastText(), registry::parts::AlreadyDeleted);
+        QVERIFY(!status.told.contains(QStringLiteral("Registro excluído.")));
+    }
+
     // Each step that writes without a message says on the status bar what it did: the opening,
     // a defect line stored, judged and taken back, and the closing.
     void passosGravadosNaBarraDeStatus() {
-        parametros(db(), {});
-        db::execute(db(), "INSERT INTO MANSETOR (S_CO, S_DE) VALUES ('01', 'MOTOR')");
-        db::execute(db(), "INSERT INTO MANGRUPO (G_CO, G_DE) VALUES ('02', 'VAZAMENTO')");
+        defectCodes();
         QVERIFY(!maintenance::insertService(db(), fixture::servico("010")));
         ScriptedDialogs d;
         d.answer(dialogs::Answer::Ok); // the opening
         d.answer(dialogs::Answer::Ok); // the defect taken back
         fixture::StatusBar status;
         TT_dig_serv2a f(db());
-        f.show();
-        typeAndLeave(f, "ose", "0");
-        cabecalho(f);
-        click(f, "abrir");
-        typeAndLeave(f, "ose", "1");
-        child<QTabWidget>(f, "Paginas")->setCurrentIndex(0);
-        typeAndLeave(f, "setor", "1");
-        typeAndLeave(f, "grupo", "2");
-        child<QComboBox>(f, "tip2")->setCurrentIndex(4);
-        click(f, "incluir");
+        opensWithADefect(f);
         f.julgaDefeito(0, "I");
         f.retiraLinha(0, 0);
         insertService(f, "010", "09/03/2024");

@@ -321,7 +321,10 @@ private slots:
         QVERIFY(closeOrder(db, o, fechamento(true, pzer)).saved);
         QCOMPARE(planoDe(db, "010"), depois);
         QCOMPARE(gravadoEm(db, 1, "010"), gravado);
-        deleteExecutedService(db, 1, "010", true);
+        QVERIFY(deleteExecutedService(db, 1, "010", true));
+        QCOMPARE(planoDe(db, "010"), QStringLiteral("10600.0/%1/").arg(exe));
+        // Gone already: nothing found, and the plan is not undone twice.
+        QVERIFY(!deleteExecutedService(db, 1, "010", true));
         QCOMPARE(planoDe(db, "010"), QStringLiteral("10600.0/%1/").arg(exe));
     }
 

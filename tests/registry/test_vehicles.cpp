@@ -283,6 +283,9 @@ void TestVehicles::deletion() {
         QCOMPARE(count(db(), QStringLiteral("SELECT COUNT(*) FROM MANKMSER WHERE K_CAR = '61'")),
                  0);
         QVERIFY(!findVehicle(db(), QStringLiteral("61")));
+        // Gone already: said, not passed off as deleted.
+        QCOMPARE(deleteVehicle(db(), QStringLiteral("001"), QStringLiteral("61")),
+                 parts::AlreadyDeleted);
     }
     // The other vehicle is untouched.
     QCOMPARE(count(db(), QStringLiteral("SELECT COUNT(*) FROM MANKMSER WHERE K_CAR = '62'")), 2);

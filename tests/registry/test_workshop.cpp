@@ -132,7 +132,8 @@ void TestWorkshop::serviceSequences() {
     equipment(5, QStringLiteral("ELEVADOR"));
     for (const char* s : {"A", "B", "C"})
         service(5, QString::fromLatin1(s));
-    deleteService(db(), company, 5, 2);
+    QVERIFY(deleteService(db(), company, 5, 2));
+    QVERIFY(!deleteService(db(), company, 5, 2));
     QCOMPARE(addService(db(), company, 5, QStringLiteral("D"), 0).sequence, 4);
     QCOMPARE(sequences(5), (QStringList{"1", "3", "4"}));
 
@@ -295,6 +296,15 @@ void TestWorkshop::formServicesPanel() {
     d().answer(dialogs::Answer::Yes);
     get<QPushButton>(form, "ser_ex")->click();
     QCOMPARE(sequences(4), QStringList{"2"});
+
+    // Deleted meanwhile at another workstation: said so, not passed off as deleted here.
+    get<parts::ListGrid>(form, "consulta2")->setCurrentRow(0);
+    form.consulta2DblClick();
+    QVERIFY(deleteService(db(), company, 4, 2));
+    d().clear();
+    d().answer(dialogs::Answer::Yes);
+    get<QPushButton>(form, "ser_ex")->click();
+    QCOMPARE(d().lastText(), parts::AlreadyDeleted);
     get<QPushButton>(form, "ser_sa")->click();
     QVERIFY(!get<QGroupBox>(form, "servicos")->isVisible());
     QVERIFY(get<QGroupBox>(form, "cadastro")->isEnabled());

@@ -285,8 +285,7 @@ void TT_dig_ocor::AlterarClick() {
 }
 
 void TT_dig_ocor::ExcluirClick() {
-    write(Written::Deleted, generic::Exclusao, Table,
-          [this] { deleteOccurrence(database(), company(), cod_->text()); });
+    erase(Table, [this] { return deleteOccurrence(database(), company(), cod_->text()); });
 }
 
 void TT_dig_ocor::LimparClick() {

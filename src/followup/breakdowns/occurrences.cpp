@@ -113,11 +113,13 @@ void alterOccurrence(db::Database& db, const QString& company, const Ocorrencia&
     tx.commit();
 }
 
-void deleteOccurrence(db::Database& db, const QString& company, const QString& number) {
+bool deleteOccurrence(db::Database& db, const QString& company, const QString& number) {
     db::Transaction tx(db);
-    db::execute(db, QStringLiteral("DELETE FROM MANOCORR WHERE B_EMP = ? AND B_NUM = ?"),
-                {company, number});
+    const int rows =
+        db::execute(db, QStringLiteral("DELETE FROM MANOCORR WHERE B_EMP = ? AND B_NUM = ?"),
+                    {company, number});
     tx.commit();
+    return rows > 0;
 }
 
 std::optional<lookups::ListRequest> occurrenceList(const OccurrenceFilter& f, int column) {

@@ -45,7 +45,7 @@ std::optional<Ocorrencia> findOccurrence(db::Database& db, const QString& compan
 // workstation raises db::DuplicateKey.
 void includeOccurrence(db::Database& db, const QString& company, const Ocorrencia& o);
 void alterOccurrence(db::Database& db, const QString& company, const Ocorrencia& o);
-void deleteOccurrence(db::Database& db, const QString& company, const QString& number);
+bool deleteOccurrence(db::Database& db, const QString& company, const QString& number);
 
 // The look-up's filter: date, vehicle, driver and breakdown-type ranges (each bound only when
 // filled), one event, and a type (-1: every type).

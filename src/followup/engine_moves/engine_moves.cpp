@@ -131,7 +131,7 @@ std::optional<registry::Refusal> deleteRebuild(db::Database& db, const QString& 
     db::Transaction tx(db);
     const std::optional<Retifica> r = findRebuild(db, company, date, document);
     if (!r)
-        return std::nullopt;
+        return registry::Refusal{{}, registry::parts::AlreadyDeleted};
     // The engine goes back to the rebuilder with the km the rebuild took from it (a ring change
     // only the life counter's).
     QList<db::CounterValue> counters{db::addedTo(QStringLiteral("M_KT"), r->R_KT)};
@@ -218,7 +218,7 @@ std::optional<registry::Refusal> deleteExchange(db::Database& db, const QString&
     db::Transaction tx(db);
     const std::optional<Troca> t = findExchange(db, company, date, document);
     if (!t)
-        return std::nullopt;
+        return registry::Refusal{{}, registry::parts::AlreadyDeleted};
     if (!moveEngine(db, company, t->T_RET, QStringLiteral("M_CON = ?, M_CAR = ?"),
                     {OnVehicle, t->T_CAR}, QStringLiteral("M_CON = ?"), {InStock}) ||
         !moveEngine(db, company, t->T_COL, QStringLiteral("M_CON = ?"), {InStock},

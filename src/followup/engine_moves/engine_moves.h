@@ -79,7 +79,8 @@ std::optional<Retifica> findRebuild(db::Database& db, const QString& company, co
 std::optional<registry::Refusal> includeRebuild(db::Database& db, const QString& company,
                                                 Retifica r, bool toScrap);
 // One transaction: the record goes and the engine returns to the rebuilder with the recorded
-// counters added back. Refused, writing nothing, unless the engine is still in stock or scrap.
+// counters added back. Refused, writing nothing, unless the engine is still in stock or scrap, and
+// when the record is no longer there.
 std::optional<registry::Refusal> deleteRebuild(db::Database& db, const QString& company,
                                                const QDate& date, const QString& document);
 
@@ -113,7 +114,7 @@ std::optional<Troca> findExchange(db::Database& db, const QString& company, cons
 std::optional<registry::Refusal> includeExchange(db::Database& db, const QString& company, Troca t);
 // One transaction: the record goes, the removed engine back onto the vehicle and the fitted one
 // back to stock. Refused, writing nothing, unless the removed engine is still in stock and the
-// fitted one still on the vehicle.
+// fitted one still on the vehicle, and when the record is no longer there.
 std::optional<registry::Refusal> deleteExchange(db::Database& db, const QString& company,
                                                 const QDate& date, const QString& document);
 

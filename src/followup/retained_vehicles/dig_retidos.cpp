@@ -231,8 +231,7 @@ void TT_dig_retidos::AlterarClick() {
 }
 
 void TT_dig_retidos::ExcluirClick() {
-    write(Written::Deleted, generic::Exclusao, Table,
-          [this] { deleteRetention(database(), company(), shown().key); });
+    erase(Table, [this] { return deleteRetention(database(), company(), shown().key); });
 }
 
 void TT_dig_retidos::LimparClick() {

@@ -64,14 +64,15 @@ void alterRetention(db::Database& db, const QString& company, const Retencao& r)
     tx.commit();
 }
 
-void deleteRetention(db::Database& db, const QString& company, const RetentionKey& key) {
+bool deleteRetention(db::Database& db, const QString& company, const RetentionKey& key) {
     db::Transaction tx(db);
     db::Query q(db);
     q.prepare(QStringLiteral("DELETE FROM MANTECNI WHERE ") + KeyCondition);
     for (const QVariant& v : keyValues(company, key))
         q.bind(v);
-    q.exec();
+    const int rows = q.exec().rowsAffected();
     tx.commit();
+    return rows > 0;
 }
 
 std::optional<QString> garageName(const QString& code, bool lookUp) {

@@ -38,7 +38,7 @@ std::optional<Retencao> findRetention(db::Database& db, const QString& company,
 // description, garage, shift and area.
 void includeRetention(db::Database& db, const QString& company, const Retencao& r);
 void alterRetention(db::Database& db, const QString& company, const Retencao& r);
-void deleteRetention(db::Database& db, const QString& company, const RetentionKey& key);
+bool deleteRetention(db::Database& db, const QString& company, const RetentionKey& key);
 
 // The garages: one-character codes named in the section [Garagens] of the configuration file
 // ("1=Garagem Centro"); without a name there, "Garagem" for "1" and "Garagem 2", "Garagem 3".

@@ -71,6 +71,15 @@ bool EntryForm::writeOrRefuse(Written done, const QString& confirmation, const Q
     return true;
 }
 
+bool EntryForm::erase(const QString& table, const std::function<bool()>& op) {
+    bool deleted = false;
+    if (!write(Written::Deleted, generic::Exclusao, table, [&] { deleted = op(); }))
+        return false;
+    if (!deleted)
+        registry::parts::sayDeleted(false, this);
+    return true;
+}
+
 void EntryForm::enterMovesFocus() {
     enterMovesFocusIn(this);
 }

@@ -59,6 +59,9 @@ protected:
     // `done`. False when nothing was written.
     bool write(Written done, const QString& confirmation, const QString& table,
                const std::function<void()>& op);
+    // A deletion by `op` in that cycle, after "Confirmar Exclusão ?": one that found nothing
+    // (`op` false) is warned of, the form cleared alike. False when nothing ran.
+    bool erase(const QString& table, const std::function<bool()>& op);
     // The same for a write that may refuse: its refusal is shown and what was typed stays.
     bool writeOrRefuse(Written done, const QString& confirmation, const QString& table,
                        const std::function<std::optional<registry::Refusal>()>& op);

@@ -235,8 +235,9 @@ void TT_dig_taco::DBGrid1DblClick() {
     if (!list_->isOpen() || !list_->currentIndex().isValid())
         return;
     const QString time = db::toText(list_->current(0));
-    write(Written::Deleted, generic::Exclusao, Table,
-          [&] { deleteTachograph(database(), company(), dateOf(dat_), time, car_->text()); });
+    erase(Table, [&] {
+        return deleteTachograph(database(), company(), dateOf(dat_), time, car_->text());
+    });
 }
 
 void TT_dig_taco::LimparClick() {

@@ -37,10 +37,12 @@ void alterTachographType(db::Database& db, const TipoTacografo& t) {
     tx.commit();
 }
 
-void deleteTachographType(db::Database& db, int code) {
+bool deleteTachographType(db::Database& db, int code) {
     db::Transaction tx(db);
-    db::execute(db, QStringLiteral("DELETE FROM MANOCOTACOG WHERE OT_COD = ?"), {code});
+    const int rows =
+        db::execute(db, QStringLiteral("DELETE FROM MANOCOTACOG WHERE OT_COD = ?"), {code});
     tx.commit();
+    return rows > 0;
 }
 
 QList<TipoTacografo> tachographTypes(db::Database& db) {
@@ -76,14 +78,16 @@ void includeTachograph(db::Database& db, const QString& company, const Ocorrenci
     tx.commit();
 }
 
-void deleteTachograph(db::Database& db, const QString& company, const QDate& date,
+bool deleteTachograph(db::Database& db, const QString& company, const QDate& date,
                       const QString& time, const QString& vehicle) {
     db::Transaction tx(db);
-    db::execute(db,
-                QStringLiteral("DELETE FROM MANTACOG WHERE T_EMP = ? AND T_DAT = ? AND T_HOR = ? "
-                               "AND T_CAR = ?"),
-                {company, date, time, vehicle.trimmed()});
+    const int rows = db::execute(
+        db,
+        QStringLiteral("DELETE FROM MANTACOG WHERE T_EMP = ? AND T_DAT = ? AND T_HOR = ? "
+                       "AND T_CAR = ?"),
+        {company, date, time, vehicle.trimmed()});
     tx.commit();
+    return rows > 0;
 }
 
 lookups::ListRequest tachographDay(const QString& company, const QDate& date,

@@ -30,7 +30,7 @@ std::optional<TipoTacografo> findTachographType(db::Database& db, int code);
 // One transaction each. Occurrences that use a type do not keep it from being deleted.
 void includeTachographType(db::Database& db, const TipoTacografo& t);
 void alterTachographType(db::Database& db, const TipoTacografo& t);
-void deleteTachographType(db::Database& db, int code);
+bool deleteTachographType(db::Database& db, int code);
 // Every type in code order.
 QList<TipoTacografo> tachographTypes(db::Database& db);
 // The entry's list item of a type: the code zero-filled to two, a blank and the description.
@@ -51,7 +51,7 @@ struct OcorrenciaTacografo {
 // One transaction each. The insert writes the shift 0 and the status "A"; an occurrence of the
 // same vehicle, day and time stored meanwhile raises db::DuplicateKey.
 void includeTachograph(db::Database& db, const QString& company, const OcorrenciaTacografo& o);
-void deleteTachograph(db::Database& db, const QString& company, const QDate& date,
+bool deleteTachograph(db::Database& db, const QString& company, const QDate& date,
                       const QString& time, const QString& vehicle);
 
 // The day's occurrences of a vehicle with their type. Columns: HORA, LINHA, MOTORISTA, T_OCO,

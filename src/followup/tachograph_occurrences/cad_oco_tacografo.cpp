@@ -80,8 +80,7 @@ void TT_cad_oco_tacografo::IncluirClick() {
 }
 
 void TT_cad_oco_tacografo::ExcluirClick() {
-    write(Written::Deleted, generic::Exclusao, Table,
-          [this] { deleteTachographType(database(), cod_->value()); });
+    erase(Table, [this] { return deleteTachographType(database(), cod_->value()); });
 }
 
 void TT_cad_oco_tacografo::AlterarClick() {

@@ -202,8 +202,7 @@ void TT_carros_impedidos::IncluirClick() {
 void TT_carros_impedidos::ExcluirClick() {
     const QDate day = dateOf(dat_);
     const QString vehicle = car_->text();
-    if (write(Written::Deleted, generic::Exclusao, Table,
-              [&] { deleteImpediment(database(), company(), day, vehicle); }))
+    if (erase(Table, [&] { return deleteImpediment(database(), company(), day, vehicle); }))
         datExit();
 }
 

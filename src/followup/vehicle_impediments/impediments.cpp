@@ -34,14 +34,16 @@ void includeImpediment(db::Database& db, const QString& company, const QDate& da
     tx.commit();
 }
 
-void deleteImpediment(db::Database& db, const QString& company, const QDate& date,
+bool deleteImpediment(db::Database& db, const QString& company, const QDate& date,
                       const QString& vehicle) {
     db::Transaction tx(db);
-    db::execute(db,
-                QStringLiteral("DELETE FROM MANCARROS_IMPEDIDOS WHERE CI_EMP = ? AND CI_DAT = ? "
-                               "AND CI_CAR = ?"),
-                {company, date, vehicle.trimmed()});
+    const int rows = db::execute(
+        db,
+        QStringLiteral("DELETE FROM MANCARROS_IMPEDIDOS WHERE CI_EMP = ? AND CI_DAT = ? "
+                       "AND CI_CAR = ?"),
+        {company, date, vehicle.trimmed()});
     tx.commit();
+    return rows > 0;
 }
 
 lookups::ListRequest impedimentDay(const QString& company, const QDate& date) {

@@ -34,7 +34,7 @@ std::optional<Impedimento> findImpediment(db::Database& db, const QString& compa
 void includeImpediment(db::Database& db, const QString& company, const QDate& date,
                        const QString& vehicle, int impedimentClass, const QString& reason,
                        const QDateTime& typedAt);
-void deleteImpediment(db::Database& db, const QString& company, const QDate& date,
+bool deleteImpediment(db::Database& db, const QString& company, const QDate& date,
                       const QString& vehicle);
 
 // The day's impediments of the company in vehicle order. Columns: DATA, CARRO, MOTIVO, and the

@@ -39,6 +39,10 @@ TT_cad_bomb::TT_cad_bomb(db::Database& db, QWidget* parent)
     finish(nullptr);
 }
 
+bool TT_cad_bomb::exists(const QString& code) {
+    return lookups::findPump(database(), code).has_value();
+}
+
 bool TT_cad_bomb::showRecord(const QString& code) {
     const std::optional<lookups::Pump> b = lookups::findPump(database(), code);
     if (!b)

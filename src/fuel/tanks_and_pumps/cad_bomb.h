@@ -20,6 +20,7 @@ public:
 
 protected:
     bool showRecord(const QString& code) override;
+    bool exists(const QString& code) override;
     void openPicker() override;
     void clearOwnFields() override;
 

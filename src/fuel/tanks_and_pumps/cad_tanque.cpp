@@ -50,6 +50,10 @@ void TT_cad_tanque::lookingUp() {
     alm_->setCurrentIndex(-1);
 }
 
+bool TT_cad_tanque::exists(const QString& code) {
+    return lookups::findTank(database(), code).has_value();
+}
+
 bool TT_cad_tanque::showRecord(const QString& code) {
     const std::optional<lookups::Tank> t = lookups::findTank(database(), code);
     if (!t)

@@ -22,6 +22,7 @@ protected:
     void prepare() override;
     void lookingUp() override;
     bool showRecord(const QString& code) override;
+    bool exists(const QString& code) override;
     void openPicker() override;
     void clearOwnFields() override;
 

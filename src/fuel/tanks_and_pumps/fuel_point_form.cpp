@@ -70,6 +70,7 @@ void FuelPointForm::finish(QWidget* extra) {
     addButtons(layout_);
     registry::parts::enterMovesFocus(this);
     buttons().disableWrites();
+    guardTyped(cod_);
 }
 
 QString FuelPointForm::product() const {
@@ -93,11 +94,20 @@ void FuelPointForm::FormActivate() {
 }
 
 void FuelPointForm::codExit() {
+    if (keepTyped(code(), [this] { return exists(code()); }))
+        return;
     buttons().disableWrites();
     lookingUp();
     if (code().isEmpty())
         return;
-    db::runHandled([this] { buttons().found(showRecord(code())); }, this);
+    db::runHandled(
+        [this] {
+            const bool found = showRecord(code());
+            if (found)
+                keepShown();
+            buttons().found(found);
+        },
+        this);
 }
 
 void FuelPointForm::LimparClick() {
@@ -106,6 +116,7 @@ void FuelPointForm::LimparClick() {
     cod_->setText(QString());
     des_->clear();
     cod_->setFocus();
+    keepShown();
 }
 
 } // namespace fuel

@@ -52,6 +52,8 @@ protected:
     virtual void lookingUp() {}
     // Shows the record of the code; false when there is none.
     virtual bool showRecord(const QString& code) = 0;
+    // Whether the code has a record.
+    virtual bool exists(const QString& code) = 0;
     virtual void openPicker() = 0;
     // "&Limpar" of the form's own fields.
     virtual void clearOwnFields() = 0;

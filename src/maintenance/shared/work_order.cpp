@@ -293,11 +293,12 @@ std::optional<qint64> addDefect(db::Database& db, qint64 number, const WorkOrder
     return seq;
 }
 
-void deleteDefect(db::Database& db, qint64 number, qint64 seq) {
+bool deleteDefect(db::Database& db, qint64 number, qint64 seq) {
     db::Transaction t(db);
-    db::execute(db, QStringLiteral("DELETE FROM MANDEFEI WHERE D_OSE = ? AND D_SEQ = ?"),
-                {number, seq});
+    const int rows = db::execute(
+        db, QStringLiteral("DELETE FROM MANDEFEI WHERE D_OSE = ? AND D_SEQ = ?"), {number, seq});
     t.commit();
+    return rows > 0;
 }
 
 bool judgeDefect(db::Database& db, qint64 number, qint64 seq, const QString& nat) {
@@ -311,23 +312,26 @@ bool judgeDefect(db::Database& db, qint64 number, qint64 seq, const QString& nat
     return ok;
 }
 
-void deleteExecutedService(db::Database& db, qint64 number, const QString& service,
+bool deleteExecutedService(db::Database& db, qint64 number, const QString& service,
                            bool withExecutors) {
     db::Transaction t(db);
     Estornar_Km_Servico(db, number, service);
-    db::execute(db, QStringLiteral("DELETE FROM MANSEXEC WHERE E_OSE = ? AND E_SER = ?"),
-                {number, service});
+    const int rows =
+        db::execute(db, QStringLiteral("DELETE FROM MANSEXEC WHERE E_OSE = ? AND E_SER = ?"),
+                    {number, service});
     if (withExecutors)
         db::execute(db, QStringLiteral("DELETE FROM MANEXECU WHERE X_OSE = ? AND X_SER = ?"),
                     {number, service});
     t.commit();
+    return rows > 0;
 }
 
-void deleteExecutors(db::Database& db, qint64 number, const QString& ser) {
+bool deleteExecutors(db::Database& db, qint64 number, const QString& ser) {
     db::Transaction t(db);
-    db::execute(db, QStringLiteral("DELETE FROM MANEXECU WHERE X_OSE = ? AND X_SER = ?"),
-                {number, ser});
+    const int rows = db::execute(
+        db, QStringLiteral("DELETE FROM MANEXECU WHERE X_OSE = ? AND X_SER = ?"), {number, ser});
     t.commit();
+    return rows > 0;
 }
 
 KmExecution Baixar_Km_Servico(db::Database& db, const ExecutionLine& line, bool P_ZER) {

@@ -148,14 +148,14 @@ std::optional<qint64> addDefect(db::Database& db, qint64 number, const WorkOrder
 // and saved mark; the names of the others are returned.
 QStringList addComplaintDefects(db::Database& db, const WorkOrderHeader& header,
                                 QList<WorkOrderDefect>& defects, const QString& user);
-void deleteDefect(db::Database& db, qint64 number, qint64 seq);
+bool deleteDefect(db::Database& db, qint64 number, qint64 seq);
 // The judgement of a stored defect; false when it failed (notice shown).
 bool judgeDefect(db::Database& db, qint64 number, qint64 seq, const QString& nat);
 // A stored service taken back: its km plan effect undone, its row and (with `withExecutors`)
 // its executors deleted, in one transaction.
-void deleteExecutedService(db::Database& db, qint64 number, const QString& service,
+bool deleteExecutedService(db::Database& db, qint64 number, const QString& service,
                            bool withExecutors);
-void deleteExecutors(db::Database& db, qint64 number, const QString& ser);
+bool deleteExecutors(db::Database& db, qint64 number, const QString& ser);
 
 // ---- km plan execution
 

@@ -4,6 +4,7 @@
 #include "controls/dataedit.h"
 #include "controls/horaedit.h"
 #include "controls/intedit.h"
+#include "controls/keyboard_rules.h"
 #include "controls/textedit.h"
 #include "core/clock.h"
 #include "core/dialogs.h"
@@ -494,6 +495,9 @@ TT_dig_serv2a::TT_dig_serv2a(db::Database& db, QWidget* parent)
         painelAssoc_->hide();
         desCod_->setFocus();
     });
+    // Esc in a panel closes the panel, not the work order.
+    keyboardrules::setPanelClose(fechamento_, fechaX);
+    keyboardrules::setPanelClose(painelAssoc_, fechaAssoc);
     connect(todos, &QPushButton::clicked, this, [this] { marcaTodosAssociados(true); });
     connect(nenhum, &QPushButton::clicked, this, [this] { marcaTodosAssociados(false); });
     connect(lanca4_, &FormGrid::rowActivated, this,
@@ -1248,8 +1252,7 @@ void TT_dig_serv2a::retiraLinha(int tab, int row) {
                         confirma,
                     this))
                 return;
-            deleteDefect(db_, numero, d.D_SEQ);
-            Session::instance().tellDone(Written::Deleted);
+            registry::parts::sayDeleted(deleteDefect(db_, numero, d.D_SEQ), this);
         }
         setor_->setText(d.D_SET);
         grupo_->setText(d.D_GRU);
@@ -1268,8 +1271,8 @@ void TT_dig_serv2a::retiraLinha(int tab, int row) {
                         confirma,
                     this))
                 return;
-            deleteExecutedService(db_, numero, s.E_SER, porServico);
-            Session::instance().tellDone(Written::Deleted);
+            registry::parts::sayDeleted(deleteExecutedService(db_, numero, s.E_SER, porServico),
+                                        this);
         }
         cod_->setText(s.E_SER);
         desCod_->setText(s.E_DES);
@@ -1299,8 +1302,7 @@ void TT_dig_serv2a::retiraLinha(int tab, int row) {
                         confirma,
                     this))
                 return;
-            deleteExecutors(db_, numero, x.X_SER);
-            Session::instance().tellDone(Written::Deleted);
+            registry::parts::sayDeleted(deleteExecutors(db_, numero, x.X_SER), this);
         }
         exeCod_->setText(x.X_EXE);
         exeDe1_->setText(x.name);

@@ -133,6 +133,7 @@ TT_cad_bateria::TT_cad_bateria(db::Database& db, QWidget* parent)
     lookups::connectPicker<TT_con_veic>(btCarro, this, QStringLiteral("I"), carro_, km_, db_);
     connect(empresas_, &CompanyCombo::switched, this, &TT_cad_bateria::LimparClick);
     parts::enterMovesFocus(this);
+    guardTyped(seq_, {empresas_});
 }
 
 void TT_cad_bateria::FormActivate() {
@@ -142,16 +143,21 @@ void TT_cad_bateria::FormActivate() {
 }
 
 void TT_cad_bateria::seqExit() {
+    const QString company = generic::cod_empresa.trimmed();
+    const QString key = normaliseBatteryNumber(seq_->text());
+    if (keepTyped(key, [&] { return findBattery(db_, company, key).has_value(); }))
+        return;
     buttons().disableWrites();
-    if (seq_->text().trimmed().isEmpty())
+    if (key.isEmpty())
         return;
     db::runHandled(
         [&] {
-            const std::optional<Battery> b =
-                findBattery(db_, generic::cod_empresa.trimmed(), seq_->text());
+            const std::optional<Battery> b = findBattery(db_, company, key);
             loaded_ = Battery{};
-            if (b)
+            if (b) {
                 fill(*b);
+                keepShown();
+            }
             buttons().found(b.has_value());
         },
         this);
@@ -208,6 +214,7 @@ void TT_cad_bateria::LimparClick() {
     desFor_->clear();
     buttons().disableWrites();
     seq_->setFocus();
+    keepShown();
 }
 
 } // namespace registry

@@ -197,6 +197,7 @@ TT_cad_componente::TT_cad_componente(db::Database& db, QWidget* parent)
     connect(empresas_, &CompanyCombo::switched, this, &TT_cad_componente::LimparClick);
     parts::enterMovesFocus(this);
     showMeasures(false);
+    guardTyped(codi_, {empresas_});
 }
 
 void TT_cad_componente::FormActivate() {
@@ -238,17 +239,22 @@ void TT_cad_componente::almChange(int index) {
 }
 
 void TT_cad_componente::codiExit() {
+    const QString company = generic::cod_empresa.trimmed();
+    const QString key = normaliseComponentCode(codi_->text());
+    if (keepTyped(key, [&] { return findComponent(db_, company, key).has_value(); }))
+        return;
     buttons().disableWrites();
-    if (codi_->text().trimmed().isEmpty())
+    if (key.isEmpty())
         return;
     db::runHandled(
         [&] {
-            codi_->setText(normaliseComponentCode(codi_->text()));
-            const std::optional<Component> c =
-                findComponent(db_, generic::cod_empresa.trimmed(), codi_->text());
+            codi_->setText(key);
+            const std::optional<Component> c = findComponent(db_, company, key);
             loaded_ = c.value_or(Component{});
-            if (c)
+            if (c) {
                 fill(*c);
+                keepShown();
+            }
             buttons().found(c.has_value());
         },
         this);
@@ -418,6 +424,7 @@ void TT_cad_componente::LimparClick() {
         e->setValue(Fixed());
     buttons().disableWrites();
     codi_->setFocus();
+    keepShown();
 }
 
 } // namespace registry

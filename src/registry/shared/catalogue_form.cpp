@@ -423,7 +423,9 @@ void CatalogueForm::showEvent(QShowEvent* event) {
 }
 
 void CatalogueForm::done(int result) {
-    // Closing the window in any way clears it first.
+    // Closing the window in any way clears it first, typed values only when let go.
+    if (typedOver() && !formrules::discardTyped(this))
+        return;
     LimparClick();
     QDialog::done(result);
 }

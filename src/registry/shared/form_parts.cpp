@@ -312,14 +312,58 @@ void RegistryForm::refuse(const Refusal& r) {
     showRefusal(r, this);
 }
 
+void RegistryForm::guardTyped(QLineEdit* code, const QList<QWidget*>& ignored) {
+    code_ = code;
+    ignored_ = ignored;
+}
+
+void RegistryForm::keepShown() {
+    if (!code_)
+        return;
+    shown_.keep(formrules::valueFields(this, QList<QWidget*>(ignored_) << code_));
+    if (code_->text().trimmed().isEmpty())
+        lookedUp_.reset();
+}
+
+bool RegistryForm::typedOver() const {
+    return shown_.typedOver();
+}
+
+bool RegistryForm::keepTyped(const QString& key, const std::function<bool()>& exists) {
+    const QString k = key.trimmed();
+    if (!k.isEmpty() && typedOver()) {
+        if (lookedUp_ && lookedUp_->trimmed() == k)
+            return true;
+        // A code not found keeps what the fields hold: only a record found would replace it.
+        bool found = false;
+        db::runHandled([&] { found = exists(); }, this);
+        if (found && !formrules::discardTyped(this)) {
+            code_->setText(lookedUp_.value_or(QString()));
+            return true;
+        }
+    }
+    lookedUp_ = key;
+    return false;
+}
+
 void RegistryForm::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    if (!event->spontaneous())
-        FormActivate();
+    if (event->spontaneous())
+        return;
+    // What the activation fills (lists, masks) is not typed; what was typed before stays so.
+    const bool typed = typedOver();
+    FormActivate();
+    if (!typed)
+        keepShown();
 }
 
 void RegistryForm::closeEvent(QCloseEvent* event) {
+    if (typedOver() && !formrules::discardTyped(this)) {
+        event->ignore();
+        return;
+    }
     LimparClick();
+    keepShown();
     QDialog::closeEvent(event);
 }
 

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "controls/form_rules.h"
 #include "core/session.h"
 #include "registry/shared/refusal.h"
 
 #include <QDialog>
 #include <QList>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -129,15 +131,13 @@ WriteOutcome runWriteCycle(db::Database& db, const WriteCycle& cycle,
 // A refusal as a form shows it: the warning, then the focus on its field when it names one.
 void showRefusal(const Refusal& r, QWidget* form);
 
-// A deletion that found nothing: the record went from another workstation after it was loaded.
-inline const QString AlreadyDeleted =
-    QStringLiteral("Registro não encontrado: já excluído em outra estação.");
 // The outcome of a deletion: "Registro excluído." on the status bar, or, when nothing was there,
 // the status bar cleared and `notFound` shown.
 void sayDeleted(bool deleted, QWidget* form, const QString& notFound = AlreadyDeleted);
 
 // The window and write cycle of a long-lived registry form: kept on top, activated each time it
-// is shown, cleared when closed; a write that goes through clears the form.
+// is shown, cleared when closed (asking first when typed values would go); a write that goes
+// through clears the form.
 class RegistryForm : public QDialog {
     Q_OBJECT
 public:
@@ -165,6 +165,18 @@ protected:
     // Exclusion: asks first; confirmed or not, the form is cleared; a deletion is told on the
     // status bar, one that found nothing (`op` false) is warned of.
     void erase(const std::function<bool()>& op);
+    // What the clerk typed over the record shown is kept until let go. `code` is the field whose
+    // exit loads a record; `ignored` are fields no record fills (the company switch).
+    void guardTyped(QLineEdit* code, const QList<QWidget*>& ignored = {});
+    // The start of the code's exit for `key` (as stored): true when the exit stops and the typed
+    // values stay: `key` is the one last looked up, or `exists` (a record would replace them)
+    // and the clerk keeps them, the code going back to the last one.
+    bool keepTyped(const QString& key, const std::function<bool()>& exists);
+    // After a record was shown or the form cleared: what shows now is not typed.
+    void keepShown();
+    // Something shown differs from what was last loaded or cleared.
+    bool typedOver() const;
+
     // Shows a refusal: the warning, then the focus on its field.
     virtual void refuse(const Refusal& r);
     // What a key stored meanwhile elsewhere is reported with: the primary-key guard message.
@@ -177,6 +189,12 @@ private:
     db::Database& db_;
     QString table_;
     RegistryButtons buttons_;
+    QPointer<QLineEdit> code_;
+    QList<QWidget*> ignored_;
+    formrules::ShownValues shown_;
+    // The key last looked up by the code's exit; none since the form was cleared.
+    std::optional<QString> lookedUp_;
+    bool kept_ = false;
 };
 
 } // namespace registry::parts

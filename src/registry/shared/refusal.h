@@ -29,4 +29,10 @@ struct TextWidth {
 // The first of `texts`, trimmed, that does not fit its column.
 std::optional<Refusal> refuseFirstTooLong(std::initializer_list<TextWidth> texts, int tab = -1);
 
+namespace parts {
+// A deletion that found nothing: the record went from another workstation after it was loaded.
+inline const QString AlreadyDeleted =
+    QStringLiteral("Registro não encontrado: já excluído em outra estação.");
+} // namespace parts
+
 } // namespace registry

@@ -555,7 +555,9 @@ std::optional<QString> deleteVehicle(db::Database& db, const QString& company,
     if (auto refused = checkVehicleDeletion(db, company, code))
         return refused;
     db::execute(db, QStringLiteral("DELETE FROM MANKMSER WHERE K_CAR = ?"), {code.trimmed()});
-    db::execute(db, QStringLiteral("DELETE FROM MANCARRO WHERE C_COD = ?"), {code.trimmed()});
+    if (db::execute(db, QStringLiteral("DELETE FROM MANCARRO WHERE C_COD = ?"), {code.trimmed()}) ==
+        0)
+        return parts::AlreadyDeleted;
     t.commit();
     return std::nullopt;
 }

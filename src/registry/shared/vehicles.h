@@ -234,7 +234,8 @@ std::optional<Refusal> alterVehicle(db::Database& db, const Vehicle& loaded, con
                                     const QString& user);
 
 // The deletion: refused with its message while `company` has fuellings of the vehicle;
-// otherwise its km plan rows and the vehicle are deleted in every company, one transaction.
+// otherwise its km plan rows and the vehicle are deleted in every company, one transaction. A
+// vehicle no longer there is refused with parts::AlreadyDeleted.
 inline const QString VehicleHasFuellings =
     QStringLiteral("Existem lançamentos realizados para esse Veículo.");
 std::optional<QString> checkVehicleDeletion(db::Database& db, const QString& company,

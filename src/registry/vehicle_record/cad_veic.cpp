@@ -17,6 +17,7 @@
 #include "lookups/stock_item_edit.h"
 #include "registry/fleet_catalogues/catalogue_forms.h"
 #include "registry/shared/supplier_code.h"
+#include "registry/shared/vehicle_code.h"
 #include "registry/vehicle_lookup/con_veic.h"
 #include "registry/vehicle_record/documents.h"
 #include "ui/company_combo.h"
@@ -84,6 +85,8 @@ TT_cad_veic::TT_cad_veic(db::Database& db, QWidget* parent)
     for (QPushButton* b : {docsBuscar_, docsSalvar_, docsExcluir_})
         b->setEnabled(false);
     connect(empresas_, &CompanyCombo::switched, this, &TT_cad_veic::LimparClick);
+    // The document file to store is no column of the vehicle.
+    guardTyped(ecodi_, {empresas_, docsArq_});
     // Enter moves to the next field, on every field.
     auto* enter = new lookups::EnterMovesFocus(this);
     for (QWidget* w : findChildren<QWidget*>())
@@ -354,6 +357,9 @@ int TT_cad_veic::currentSequence() const {
 }
 
 void TT_cad_veic::ecExit() {
+    const QString key = normaliseVehicleCode(ecodi_->text(), generic::nome_empresa);
+    if (keepTyped(key, [&] { return findVehicle(db_, key).has_value(); }))
+        return;
     db::runHandled(
         [&] {
             gradeExt_->clearRows();
@@ -384,6 +390,7 @@ void TT_cad_veic::ecExit() {
             empresas_->refresh();
             loaded_ = *r.vehicle;
             fill(loaded_);
+            keepShown();
             openList();
             buttons().found(true);
             docsBuscar_->setEnabled(true);
@@ -472,6 +479,7 @@ void TT_cad_veic::LimparClick() {
     for (QPushButton* b : {docsBuscar_, docsSalvar_, docsExcluir_})
         b->setEnabled(false);
     ecodi_->setFocus();
+    keepShown();
 }
 
 void TT_cad_veic::catalogueExit(const QString& field) {
@@ -602,6 +610,13 @@ void TT_cad_veic::bt_placaClick() {
                 dialogs::warning(VehicleNotFound, this);
                 return;
             }
+            // The plate typed to search by is no change of the vehicle shown.
+            const QString searched = placa_->text();
+            placa_->setText(loaded_.C_PLA);
+            const bool typed = typedOver();
+            placa_->setText(searched);
+            if (!typed)
+                keepShown();
             ecodi_->setText(*found);
             ecExit();
         },

@@ -89,9 +89,10 @@ void TT_cad_veic::docs_excluirClick() {
         return;
     db::runHandled(
         [&] {
-            deleteDocument(db_, generic::cod_empresa.trimmed(), code(), seq);
+            const bool deleted = deleteDocument(db_, generic::cod_empresa.trimmed(), code(), seq);
             openList();
             docsExcluir_->setEnabled(false);
+            parts::sayDeleted(deleted, this);
         },
         this);
 }

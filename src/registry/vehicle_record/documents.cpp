@@ -71,13 +71,14 @@ std::optional<int> storeDocument(db::Database& db, const QString& company, const
     }
 }
 
-void deleteDocument(db::Database& db, const QString& company, const QString& vehicle, int seq) {
+bool deleteDocument(db::Database& db, const QString& company, const QString& vehicle, int seq) {
     db::Transaction t(db);
-    db::execute(
+    const int rows = db::execute(
         db,
         QStringLiteral("DELETE FROM MANIMAGE_DOC WHERE ID_EMP = ? AND ID_COD = ? AND ID_SEQ = ?"),
         {company.trimmed(), vehicle.trimmed(), seq});
     t.commit();
+    return rows > 0;
 }
 
 QByteArray documentBytes(db::Database& db, const QString& company, const QString& vehicle,

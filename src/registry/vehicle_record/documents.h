@@ -38,7 +38,7 @@ std::optional<int> storeDocument(db::Database& db, const QString& company, const
                                  int type, const QString& path);
 inline const QString DocumentNotStored = QStringLiteral("Falha gravando imagem.");
 
-void deleteDocument(db::Database& db, const QString& company, const QString& vehicle, int seq);
+bool deleteDocument(db::Database& db, const QString& company, const QString& vehicle, int seq);
 
 // The stored file of one document; empty when the row is missing or holds nothing.
 QByteArray documentBytes(db::Database& db, const QString& company, const QString& vehicle, int seq);

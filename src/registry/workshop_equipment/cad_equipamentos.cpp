@@ -324,10 +324,11 @@ void TT_cad_equipamentos::ser_exClick() {
         [&] {
             if (!confirm(QStringLiteral("Confirmar Exclusão ?")))
                 return;
-            deleteService(db_, company(), serviceEquipment_, serviceSequence_);
+            const bool deleted =
+                deleteService(db_, company(), serviceEquipment_, serviceSequence_);
             Query1AfterScroll();
             resetService();
-            Session::instance().tellDone(Written::Deleted);
+            parts::sayDeleted(deleted, this);
         },
         this);
 }

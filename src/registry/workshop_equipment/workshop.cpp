@@ -138,13 +138,15 @@ ServiceAdded addService(db::Database& db, const QString& company, int code,
     return result;
 }
 
-void deleteService(db::Database& db, const QString& company, int code, int sequence) {
+bool deleteService(db::Database& db, const QString& company, int code, int sequence) {
     db::Transaction t(db);
-    db::execute(db,
-                QStringLiteral("DELETE FROM MANEQUIPA_DETALHES WHERE ED_EMP = ? AND ED_COD = ? "
-                               "AND ED_SEQ = ?"),
-                {company.trimmed(), code, sequence});
+    const int rows =
+        db::execute(db,
+                    QStringLiteral("DELETE FROM MANEQUIPA_DETALHES WHERE ED_EMP = ? AND ED_COD = ? "
+                                   "AND ED_SEQ = ?"),
+                    {company.trimmed(), code, sequence});
     t.commit();
+    return rows > 0;
 }
 
 lookups::ListRequest equipmentPrintRows(const QString& company) {

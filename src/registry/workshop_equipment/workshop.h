@@ -64,7 +64,7 @@ struct ServiceAdded {
 };
 ServiceAdded addService(db::Database& db, const QString& company, int code,
                         const QString& description, int frequency);
-void deleteService(db::Database& db, const QString& company, int code, int sequence);
+bool deleteService(db::Database& db, const QString& company, int code, int sequence);
 
 // The rows of both prints: every service of the company's equipment (equipment without services
 // are left out): EM_COD, EM_DES, EM_MAR, ED_SEQ, ED_DES, ED_PER, ED_ULT by equipment and sequence.
