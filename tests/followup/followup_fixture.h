@@ -6,10 +6,10 @@
 #include "controls/edit_control.h"
 #include "core/clock.h"
 #include "core/generic.h"
+#include "core/refusal.h"
 #include "core/session.h"
 #include "db/query.h"
 #include "lookups/caller_table.h"
-#include "registry/shared/refusal.h"
 #include "scripted_dialogs.h"
 #include "test_db.h"
 
@@ -32,7 +32,7 @@ Q_DECLARE_METATYPE(QList<dialogs::Answer>)
 namespace fixture {
 
 // What a rule refused with; empty when it wrote.
-inline QString refusalText(const std::optional<registry::Refusal>& r) {
+inline QString refusalText(const std::optional<Refusal>& r) {
     return r ? r->message : QString();
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/fixed.h"
-#include "registry/shared/refusal.h"
+#include "core/refusal.h"
 
 #include <QDate>
 #include <QList>
