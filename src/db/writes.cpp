@@ -3,6 +3,10 @@
 #include "db/database.h"
 #include "db/query.h"
 
+#include "core/fixed.h"
+
+#include <stdexcept>
+
 namespace db {
 
 int updateGuarded(Database& db, const QString& table, const QList<ColumnValue>& sets,
@@ -17,8 +21,9 @@ int updateGuarded(Database& db, const QString& table, const QList<ColumnValue>& 
         QStringLiteral("UPDATE %1 SET %2 WHERE (%3)")
             .arg(table, assignments(columns), where.isEmpty() ? QStringLiteral("1 = 1") : where);
     for (const ColumnValue& g : guards)
-        sql += g.value.isNull() ? QStringLiteral(" AND %1 IS NULL").arg(g.column)
-                                : QStringLiteral(" AND %1 = ?").arg(g.column);
+        sql += g.value.isNull()
+                   ? QStringLiteral(" AND %1 IS NULL").arg(g.column)
+                   : QStringLiteral(" AND ABS(COALESCE(%1, 0) - ?) < 0.00005").arg(g.column);
     Query q(db);
     q.prepare(sql);
     for (const ColumnValue& s : sets)
@@ -139,14 +144,25 @@ void deleteForReplacing(Database& db, const QString& table, const QString& where
 std::optional<qint64> takeNumber(Database& db, const QString& table, const QString& column,
                                  const QString& where, const QVariantList& whereValues,
                                  const QString& scope, qint64 ceiling) {
-    lockForWriting(db, table + u'.' + column + (scope.isEmpty() ? QString() : u'|' + scope));
+    lockNumbering(db, table, column, scope);
     Query q(db);
     q.prepare(QStringLiteral("SELECT MAX(%1) FROM %2 WHERE (%3)")
                   .arg(column, table, where.isEmpty() ? QStringLiteral("1 = 1") : where));
     for (const QVariant& v : whereValues)
         q.bind(v);
     q.exec();
-    const qint64 next = (q.next() ? q.integer(0) : 0) + 1;
+    qint64 highest = 0;
+    if (q.next() && !q.isNull(0)) {
+        const QVariant v = q.value(0);
+        const QString text = v.toString().trimmed();
+        Fixed f;
+        if (v.typeId() == QMetaType::QString && !text.isEmpty() && !Fixed::parse(text, &f))
+            throw std::runtime_error(QStringLiteral("Número não numérico em %1.%2: %3")
+                                         .arg(table, column, text)
+                                         .toStdString());
+        highest = q.integer(0);
+    }
+    const qint64 next = highest + 1;
     if (ceiling > 0 && next > ceiling)
         return std::nullopt;
     return next;
@@ -156,6 +172,11 @@ QString numbersExhausted(const QString& caption, qint64 ceiling) {
     return QStringLiteral("%1 esgotada: o limite é %2. Nada foi gravado.")
         .arg(caption)
         .arg(ceiling);
+}
+
+void lockNumbering(Database& db, const QString& table, const QString& column,
+                   const QString& scope) {
+    lockForWriting(db, table + u'.' + column + (scope.isEmpty() ? QString() : u'|' + scope));
 }
 
 qint64 nextNumber(Database& db, const QString& table, const QString& column, const QString& where,

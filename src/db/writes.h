@@ -21,8 +21,10 @@ struct ColumnValue {
 // An alteration passes only the columns the user changed, so a counter that another workstation
 // moved meanwhile (SET K = K + ?) is not written back. A deliberate correction of such a counter
 // passes the value the form loaded as a guard: when no row still holds it nothing is written and
-// 0 comes back, for the form to say so with changedMeanwhileMessage. `table`, the columns and
-// `where` are identifiers and text of the code; every value is bound.
+// 0 comes back, for the form to say so with changedMeanwhileMessage. A guard still holds when the
+// counter differs by less than half of its fourth decimal (a sum of decimals on the server may
+// keep binary noise below it) and when a counter never counted (NULL) was loaded as 0. `table`,
+// the columns and `where` are identifiers and text of the code; every value is bound.
 int updateGuarded(Database& db, const QString& table, const QList<ColumnValue>& sets,
                   const QString& where, const QVariantList& whereValues,
                   const QList<ColumnValue>& guards = {});
@@ -87,11 +89,17 @@ void deleteForReplacing(Database& db, const QString& table, const QString& where
 // follows in the same transaction cannot clash with another workstation's. `scope` narrows the
 // lock to the rows numbered together (an order, a vehicle's day); every writer of the series
 // passes the same. Nothing when the next number would pass `ceiling` (0: none): a column of few
-// digits that is full, which the caller refuses at once with numbersExhausted.
+// digits that is full, which the caller refuses at once with numbersExhausted. A highest value
+// that is not a number (a text column holding other text) is an error, never read as 0.
 std::optional<qint64> takeNumber(Database& db, const QString& table, const QString& column,
                                  const QString& where, const QVariantList& whereValues,
                                  const QString& scope = {}, qint64 ceiling = 0);
 QString numbersExhausted(const QString& caption, qint64 ceiling);
+
+// The lock takeNumber takes on the series of `table`.`column` within `scope`, for a writer that
+// must hold its series before it locks other rows.
+void lockNumbering(Database& db, const QString& table, const QString& column,
+                   const QString& scope = {});
 
 // takeNumber without a ceiling.
 qint64 nextNumber(Database& db, const QString& table, const QString& column, const QString& where,

@@ -7,6 +7,7 @@
 #include "db/reused_statements.h"
 #include "db/scratch.h"
 #include "db/transaction.h"
+#include "db/writes.h"
 #include "scripted_dialogs.h"
 #include "test_db.h"
 #include "test_registry.h"
@@ -72,6 +73,8 @@ private slots:
 
     void countersJudgedByTheirColumns_data();
     void countersJudgedByTheirColumns();
+    void guardedCorrectionOfACounter_data();
+    void guardedCorrectionOfACounter();
 
 private:
     std::unique_ptr<TestDb> t_;
@@ -1133,3 +1136,44 @@ void TestDataLayer::countersJudgedByTheirColumns() {
 
 DARVO_TEST(TestDataLayer)
 #include "test_data_layer.moc"
+
+void TestDataLayer::guardedCorrectionOfACounter_data() {
+    QTest::addColumn<QStringList>("added"); // the amounts added in SQL before the form loads
+    QTest::addColumn<QString>("meanwhile"); // added by another workstation after it loaded
+    QTest::addColumn<int>("written");
+    // Decimals summed by the server may keep binary noise that the value loaded has not.
+    QTest::newRow("summed decimals") << QStringList(10, QStringLiteral("0.1")) << QString() << 1;
+    QTest::newRow("never counted") << QStringList() << QString() << 1;
+    QTest::newRow("moved meanwhile")
+        << QStringList{QStringLiteral("0.3")} << QStringLiteral("0.1") << 0;
+}
+
+// A correction guarded by the km loaded goes through while nobody moved them, and only then.
+void TestDataLayer::guardedCorrectionOfACounter() {
+    QFETCH(QStringList, added);
+    QFETCH(QString, meanwhile);
+    QFETCH(int, written);
+    TestDb t;
+    db::Database& d = t.db();
+    db::execute(d, QStringLiteral("INSERT INTO MANCARRO (C_EMP, C_COD) VALUES ('001', '1')"));
+    const auto add = [&](const QString& amount) {
+        Fixed a;
+        QVERIFY(Fixed::parse(amount, &a));
+        db::updateCounters(d, QStringLiteral("MANCARRO"), {db::addedTo(QStringLiteral("C_KM"), a)},
+                           QStringLiteral("C_COD = ?"), {QStringLiteral("1")});
+    };
+    for (const QString& amount : std::as_const(added))
+        add(amount);
+    Query q(d);
+    q.exec(QStringLiteral("SELECT C_KM FROM MANCARRO WHERE C_COD = '1'"));
+    QVERIFY(q.next());
+    const Fixed loaded = q.fixed(0);
+    q.finish();
+    if (!meanwhile.isEmpty())
+        add(meanwhile);
+    QCOMPARE(db::updateGuarded(d, QStringLiteral("MANCARRO"),
+                               {{QStringLiteral("C_KM"), Fixed::fromRaw(50000).toVariant()}},
+                               QStringLiteral("C_COD = ?"), {QStringLiteral("1")},
+                               {{QStringLiteral("C_KM"), loaded.toVariant()}}),
+             written);
+}

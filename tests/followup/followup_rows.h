@@ -9,7 +9,7 @@
 #include "core/generic.h"
 #include "core/session.h"
 #include "db/query.h"
-#include "registry/shared/refusal.h"
+#include "core/refusal.h"
 #include "scripted_dialogs.h"
 #include "test_db.h"
 
@@ -24,7 +24,7 @@ Q_DECLARE_METATYPE(QList<dialogs::Answer>)
 namespace fixture {
 
 // What a rule refused with; empty when it wrote.
-inline QString refusalText(const std::optional<registry::Refusal>& r) {
+inline QString refusalText(const std::optional<Refusal>& r) {
     return r ? r->message : QString();
 }
 

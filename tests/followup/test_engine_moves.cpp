@@ -115,7 +115,7 @@ private slots:
         QCOMPARE(fixture::rows(f.db(), "SELECT COUNT(*) FROM MANRETIF"), QStringList{"0"});
         // Gone already: said, the engine left as it is.
         QCOMPARE(fixture::refusalText(deleteRebuild(f.db(), "001", Day, "NF123")),
-                 registry::parts::AlreadyDeleted);
+                 ::AlreadyDeleted);
         QCOMPARE(engineRow(f.db(), "M1"), deleted);
     }
 
@@ -158,7 +158,7 @@ private slots:
         QCOMPARE(engineRow(f.db(), "M3"), QStringLiteral("M3|0|100|5000|0|0"));
         QCOMPARE(fixture::rows(f.db(), "SELECT COUNT(*) FROM MANTROCA"), QStringList{"0"});
         QCOMPARE(fixture::refusalText(deleteExchange(f.db(), "001", Day, "0042")),
-                 registry::parts::AlreadyDeleted);
+                 ::AlreadyDeleted);
     }
 
     void exchangeRefusals_data() {

@@ -212,7 +212,7 @@ private slots:
         f.d().answer(dialogs::Answer::Ok);
         click(form, "excluir");
         QCOMPARE(f.d().texts(),
-                 (QStringList{"Você Confirma a Exclusão ?", registry::parts::AlreadyDeleted}));
+                 (QStringList{"Você Confirma a Exclusão ?", ::AlreadyDeleted}));
     }
 
     void refusesCodes_data() {

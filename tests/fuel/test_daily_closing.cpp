@@ -162,12 +162,11 @@ private slots:
         db::execute(t.db(), "UPDATE ESTITEM SET IE_SA = 1 WHERE IE_AL = 'D01' AND IE_CO = ?",
                     {fixture::TopUp});
         QCOMPARE(reviewClosing(t.db(), parameters()).refusal,
-                 registry::Refusal({"insuficiencias", ItemWouldGoNegative}));
+                 Refusal({"insuficiencias", ItemWouldGoNegative}));
         db::execute(t.db(), "UPDATE ESTITEM SET IE_SA = 2 WHERE IE_AL = 'D01' AND IE_CO = ?",
                     {fixture::TopUp});
         db::execute(t.db(), "DELETE FROM MANMOVBO WHERE M_BOM = '001'");
-        QCOMPARE(reviewClosing(t.db(), parameters()).refusal,
-                 registry::Refusal({{}, NoPumpReadings}));
+        QCOMPARE(reviewClosing(t.db(), parameters()).refusal, Refusal({{}, NoPumpReadings}));
     }
 
     // Closing writes one document of the day; reopening takes it back; closing again issues the
@@ -177,7 +176,7 @@ private slots:
         garage(t.db());
         const ClosingReview a = reviewClosing(t.db(), parameters());
         QCOMPARE(writeClosing(t.db(), parameters(), "000123", "ANA", true, a),
-                 std::optional<registry::Refusal>());
+                 std::optional<Refusal>());
         const QStringList headers{"D01 0000000042   0.00 000123 0A"};
         const QStringList movements{"D01 0000000042 01-01-0001 100.0 5.00 - 1001 0.0 0000000042 6",
                                     "D01 0000000042 01-01-0001 50.0 5.00 - 1002 0.0 0000000042 6",
@@ -192,11 +191,11 @@ private slots:
                                         "F_DOC = '0000000042' AND F_SEN = 'S'"),
                  1);
 
-        const registry::Refusal closed{"dat", DayAlreadyClosed};
+        const Refusal closed{"dat", DayAlreadyClosed};
         QCOMPARE(reviewClosing(t.db(), parameters()).refusal, closed);
         QCOMPARE(writeClosing(t.db(), parameters(), "000123", "ANA", false, a), closed);
 
-        QCOMPARE(reopenDay(t.db(), "001", D), std::optional<registry::Refusal>());
+        QCOMPARE(reopenDay(t.db(), "001", D), std::optional<Refusal>());
         QCOMPARE(dayStatus(t.db(), "001", D), QString());
         QCOMPARE(fixture::exitHeaders(t.db()), QStringList());
         QCOMPARE(fixture::exitMovements(t.db()), QStringList());
@@ -206,7 +205,7 @@ private slots:
         const ClosingReview again = reviewClosing(t.db(), parameters());
         QVERIFY(!again.refusal);
         QCOMPARE(writeClosing(t.db(), parameters(), "000123", "BETO", false, again),
-                 std::optional<registry::Refusal>());
+                 std::optional<Refusal>());
         QCOMPARE(fixture::exitMovements(t.db()), movements);
         QCOMPARE(fixture::itemBalances(t.db()), balances);
         QCOMPARE(dayStatus(t.db(), "001", D), QString("Fechamento realizado por BETO"));
@@ -230,20 +229,20 @@ private slots:
             return writeClosing(station, parameters(), "000123", "ANA", false, a);
         };
         if (reopen)
-            QCOMPARE(close(t.db()), std::optional<registry::Refusal>());
+            QCOMPARE(close(t.db()), std::optional<Refusal>());
         const auto run = [&](db::Database& station) {
             return reopen ? reopenDay(station, "001", D) : close(station);
         };
         db::Transaction held(t.db());
-        QCOMPARE(run(t.db()), std::optional<registry::Refusal>());
+        QCOMPARE(run(t.db()), std::optional<Refusal>());
         const QStringList headers = fixture::exitHeaders(t.db()),
                           movements = fixture::exitMovements(t.db()),
                           balances = fixture::itemBalances(t.db());
-        std::optional<registry::Refusal> second;
+        std::optional<Refusal> second;
         QCOMPARE(
             testsupport::whileHeld(t, held, [&](db::Database& station) { second = run(station); }),
             QString());
-        QCOMPARE(second, registry::Refusal({"dat", refusal}));
+        QCOMPARE(second, Refusal({"dat", refusal}));
         QCOMPARE(fixture::exitHeaders(t.db()), headers);
         QCOMPARE(fixture::exitMovements(t.db()), movements);
         QCOMPARE(fixture::itemBalances(t.db()), balances);
@@ -274,7 +273,7 @@ private slots:
         garage(t.db());
         const ClosingReview a = reviewClosing(t.db(), parameters());
         QCOMPARE(writeClosing(t.db(), parameters(), "000123", "ANA", true, a),
-                 std::optional<registry::Refusal>());
+                 std::optional<Refusal>());
         ScriptedDialogs d;
         TT_fechamento f(t.db());
         f.show();

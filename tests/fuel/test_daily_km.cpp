@@ -117,10 +117,10 @@ private slots:
                  QString("001:M1=250.0/250.0/250.0 001:M3=50.0/50.0/50.0 002:M2=90.0/90.0/90.0"));
         QCOMPARE(fixture::vehicleCounters(t.db(), Car), QString("5000.0/0.0/0.0"));
 
-        QCOMPARE(integrateDailyKm(t.db(), D).refusal.value_or(registry::Refusal()).message,
+        QCOMPARE(integrateDailyKm(t.db(), D).refusal.value_or(Refusal()).message,
                  QString("Última atualização foi em 31/12/2024\nProxima atualização deveria ser "
                          "01/01/2025"));
-        QCOMPARE(deleteDailyKm(t.db(), D.addDays(-1)).refusal.value_or(registry::Refusal()).message,
+        QCOMPARE(deleteDailyKm(t.db(), D.addDays(-1)).refusal.value_or(Refusal()).message,
                  QString("Última atualização foi em 31/12/2024\nA data para apagar deveria ser a "
                          "mesma"));
 
@@ -129,8 +129,8 @@ private slots:
         QCOMPARE(plans(t.db()), QString("010=100.0 030=100.0 | 010=100.0"));
         QCOMPARE(fixture::components(t.db()),
                  QString("001:M1=50.0/50.0/50.0 001:M3=50.0/50.0/50.0 002:M2=50.0/50.0/50.0"));
-        QCOMPARE(deleteDailyKm(t.db(), D).refusal.value_or(registry::Refusal()),
-                 (registry::Refusal{"comp", KmAlreadyDeleted}));
+        QCOMPARE(deleteDailyKm(t.db(), D).refusal.value_or(Refusal()),
+                 (Refusal{"comp", KmAlreadyDeleted}));
         QCOMPARE(plans(t.db()), QString("010=100.0 030=100.0 | 010=100.0"));
 
         const DailyKmResult next = integrateDailyKm(t.db(), D.addDays(1));
@@ -170,7 +170,7 @@ private slots:
         QCOMPARE(
             testsupport::whileHeld(t, held, [&](db::Database& station) { second = run(station); }),
             QString());
-        QCOMPARE(second.refusal.value_or(registry::Refusal()).message, refusal);
+        QCOMPARE(second.refusal.value_or(Refusal()).message, refusal);
         QCOMPARE(second.read, 0);
         QCOMPARE(dayRows(t.db(), D), rows);
         QCOMPARE(plans(t.db()), plan);
@@ -227,7 +227,7 @@ private slots:
         QCOMPARE(proposedInitialOdometer(t.db(), "001", Car, D.addDays(1), fx(5200)), fx(15));
         QCOMPARE(fixture::vehicleCounters(t.db(), Car), QString("5000.0/0.0/0.0"));
         OdometerReplacement again{"001", D, Car, fx(20), 0};
-        QCOMPARE(addOdometerReplacement(t.db(), again).value_or(registry::Refusal()).message,
+        QCOMPARE(addOdometerReplacement(t.db(), again).value_or(Refusal()).message,
                  ReplacementAlreadySaved);
         QCOMPARE(fixture::count(t.db(), "SELECT COUNT(*) FROM MANABAST WHERE A_DAT = ?", {D}), 3);
 

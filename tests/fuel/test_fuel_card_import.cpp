@@ -174,7 +174,7 @@ QString kmAndLitres(db::Database& db, const QString& car) {
 
 QStringList messages(const CardImport& imp) {
     QStringList out;
-    for (const CardRefusal& r : imp.refusals())
+    for (const RefusedCardLine& r : imp.refusals())
         out << r.message;
     return out;
 }
@@ -381,7 +381,7 @@ private slots:
         QCOMPARE(fixture::count(t.db(), "SELECT COUNT(*) FROM MANABAST"),
                  message.isEmpty() ? 1 : 0);
         if (!message.isEmpty()) {
-            const CardRefusal& r = imp.refusals().first();
+            const RefusedCardLine& r = imp.refusals().first();
             QCOMPARE(r.finalOdometer + u'/' + r.initialOdometer + u'/' + r.km, shown);
         }
     }

@@ -317,7 +317,7 @@ void TestFuelRegistries::specialKmOutOfRange() {
     TestDb t;
     fixture::vehicle(t.db(), {.cod = "100", .km = 1000});
     fixture::component(t.db(), "001", "M1", 1, "100", 50);
-    const std::optional<registry::Refusal> refused =
+    const std::optional<Refusal> refused =
         addSpecialKm(t.db(), "001", "100", Fixed::fromInt(123456789012345));
     QVERIFY(refused);
     QCOMPARE(refused->message, QStringLiteral("Valor numérico fora dos limites."));
@@ -363,8 +363,7 @@ void TestFuelRegistries::specialKmPastACounter() {
     db::execute(t.db(), counter);
     const QString before = fixture::vehicleCounters(t.db(), "100") + u' ' +
                            fixture::plan(t.db(), "001", "100") + u' ' + fixture::components(t.db());
-    const std::optional<registry::Refusal> refused =
-        addSpecialKm(t.db(), "001", "100", Fixed::fromInt(km));
+    const std::optional<Refusal> refused = addSpecialKm(t.db(), "001", "100", Fixed::fromInt(km));
     const QString after = fixture::vehicleCounters(t.db(), "100") + u' ' +
                           fixture::plan(t.db(), "001", "100") + u' ' + fixture::components(t.db());
     if (message.isEmpty()) {
@@ -463,7 +462,7 @@ void TestFuelRegistries::priceStartRefused() {
     QVERIFY(!enabled(f, "t1"));
     QCOMPARE(text(f, "dat1"), QStringLiteral("01/03/2024"));
     // The transaction checks again: a start taken meanwhile is refused there too.
-    QCOMPARE(newPricePeriod(t.db(), v).value_or(registry::Refusal{}).message, StartNotAfterLast);
+    QCOMPARE(newPricePeriod(t.db(), v).value_or(Refusal{}).message, StartNotAfterLast);
     QCOMPARE(periods(t.db()), QStringLiteral("01/03/2024- 6.000 0.000 0.000"));
 }
 

@@ -160,7 +160,7 @@ void TestFuellingEntry::saveChecks() {
     i.maxDeviationAbove = fx(l.at(1).toDouble());
     i.maxDeviationBelow = fx(l.at(2).toDouble());
     i.companyName = company;
-    const registry::Refusal refused = checkSave(t.db(), i).value_or(registry::Refusal());
+    const Refusal refused = checkSave(t.db(), i).value_or(Refusal());
     QCOMPARE(refused.message, refusal);
     QCOMPARE(refused.field, field);
 }
@@ -392,8 +392,8 @@ void TestFuellingEntry::saveChecksItsReferencesAgain() {
                                               {"A_RBO", &a.A_RBO}, {"A_MOT", &a.A_MOT}};
     if (!column.isEmpty())
         *columns.at(column) = code;
-    const std::optional<registry::Refusal> refused = saveFuelling(t.db(), a, {});
-    QCOMPARE(refused.value_or(registry::Refusal()).message, refusal);
+    const std::optional<Refusal> refused = saveFuelling(t.db(), a, {});
+    QCOMPARE(refused.value_or(Refusal()).message, refusal);
     const qint64 written = refusal.isEmpty() ? 1 : 0;
     QCOMPARE(fixture::count(t.db(), "SELECT COUNT(*) FROM MANABAST"), written);
     QCOMPARE(fixture::count(t.db(), "SELECT COUNT(*) FROM MANMOVBO"), 2 * written);
@@ -449,9 +449,9 @@ void TestFuellingEntry::sequencesExhausted() {
     const QString refusal = QStringLiteral("Sequência de abastecimentos do veículo no dia "
                                            "esgotada: o limite é 99. Nada foi gravado.");
     Fuelling a = row("100", LastSequence + 1, 0, 0, 40);
-    QCOMPARE(saveFuelling(t.db(), a, {}, true).value_or(registry::Refusal()).message, refusal);
+    QCOMPARE(saveFuelling(t.db(), a, {}, true).value_or(Refusal()).message, refusal);
     OdometerReplacement tr{"001", Day, "100", fx(15), 0};
-    QCOMPARE(addOdometerReplacement(t.db(), tr).value_or(registry::Refusal()).message, refusal);
+    QCOMPARE(addOdometerReplacement(t.db(), tr).value_or(Refusal()).message, refusal);
     QCOMPARE(fixture::count(t.db(), "SELECT COUNT(*) FROM MANABAST"), LastSequence);
     QCOMPARE(fixture::count(t.db(), "SELECT COUNT(*) FROM MAN_TROCA_HODOMETRO"), 0);
     QCOMPARE(fixture::vehicleCounters(t.db(), "100"), QStringLiteral("1000.0/0.0/0.0"));
@@ -500,8 +500,8 @@ void TestFuellingEntry::countersPastTheirColumns() {
     const QString components = fixture::components(t.db());
     Fuelling a = row("100", 1, 10, 0, 40);
     a.A_REP = fx(2);
-    const std::optional<registry::Refusal> refusal = saveFuelling(t.db(), a, {"900", true}, true);
-    QCOMPARE(refusal.value_or(registry::Refusal()).message,
+    const std::optional<Refusal> refusal = saveFuelling(t.db(), a, {"900", true}, true);
+    QCOMPARE(refusal.value_or(Refusal()).message,
              refused ? QStringLiteral("Valor numérico fora dos limites.") : QString());
     QCOMPARE(fixture::count(t.db(), "SELECT COUNT(*) FROM MANABAST"), refused ? 0 : 1);
     if (!refused)

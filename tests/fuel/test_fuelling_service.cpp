@@ -167,13 +167,13 @@ private slots:
         f.write("[Ipiranga]\nHost=ctasmart.example\nToken=TK12345678\n");
         f.close();
         f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther);
-        QCOMPARE(readServiceSettings(ini).refusal, registry::Refusal({{}, TokenExposed}));
+        QCOMPARE(readServiceSettings(ini).refusal, Refusal({{}, TokenExposed}));
         f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         const ServiceSettings c = readServiceSettings(ini);
         QVERIFY(c.service);
         QCOMPARE(c.service->token, QString("TK12345678"));
         QCOMPARE(readServiceSettings(dir.filePath("none.ini")).refusal,
-                 registry::Refusal({{}, ServiceNotConfigured}));
+                 Refusal({{}, ServiceNotConfigured}));
     }
 
     // The request's path and keys in order; the answer read, checked and written (a vehicle not

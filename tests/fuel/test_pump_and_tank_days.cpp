@@ -158,10 +158,9 @@ private slots:
 
     void otherUsesWithoutTankAreRefused() {
         TestDb t;
-        QCOMPARE(insertPumpReading(t.db(), "001", leitura(0, 100, 30, ""))
-                     .value_or(registry::Refusal{})
-                     .message,
-                 TankRequired);
+        QCOMPARE(
+            insertPumpReading(t.db(), "001", leitura(0, 100, 30, "")).value_or(Refusal{}).message,
+            TankRequired);
         QCOMPARE(fixture::count(t.db(), "SELECT COUNT(*) FROM MANMOVBO"), 0);
         QVERIFY(!insertPumpReading(t.db(), "001", leitura(0, 100, 0, "")));
         QCOMPARE(fixture::count(t.db(), "SELECT COUNT(*) FROM MANMOVTA"), 0);
@@ -190,9 +189,8 @@ private slots:
         fixture::tank(t.db(), "001", "D");
         fixture::tank(t.db(), "002", "L");
         fixture::tank(t.db(), "003", "A");
-        QCOMPARE(
-            checkPumpTank(t.db(), tank, pumpType).refusal.value_or(registry::Refusal{}).message,
-            refusal);
+        QCOMPARE(checkPumpTank(t.db(), tank, pumpType).refusal.value_or(Refusal{}).message,
+                 refusal);
     }
 
     void previousEndReading() {
@@ -260,8 +258,7 @@ private slots:
                     "INSERT INTO MANFECHAMENTO (F_EMP, F_DAT, F_STA, F_USU, F_SEN, F_DOC) "
                     "VALUES ('001', ?, 'F', 'ANA', 'N', '0000000001')",
                     {D2});
-        QCOMPARE(checaDiaMovimento(t.db(), "001", day).value_or(registry::Refusal{}).message,
-                 refusal);
+        QCOMPARE(checaDiaMovimento(t.db(), "001", day).value_or(Refusal{}).message, refusal);
     }
 };
 

@@ -64,9 +64,9 @@ QString rows(const IssueDay& d) {
 }
 
 // The messages of a list of refusals, in order.
-QStringList messages(const QList<registry::Refusal>& refusals) {
+QStringList messages(const QList<Refusal>& refusals) {
     QStringList m;
-    for (const registry::Refusal& r : refusals)
+    for (const Refusal& r : refusals)
         m << r.message;
     return m;
 }
@@ -111,6 +111,10 @@ private slots:
         QCOMPARE(nextDocumentNumber(t.db(), "001", "D01"), QString("0000000042"));
         QCOMPARE(nextDocumentNumber(t.db(), "001", "L01"), QString("0000000001"));
         QCOMPARE(nextDocumentNumber(t.db(), "002", "D01"), QString("0000000001"));
+        // A document number of the series that is not a number never restarts it.
+        db::execute(t.db(), "UPDATE ESTSAIDA SET S_DOC = 'A000000041' WHERE S_EMP = '001' AND "
+                            "S_ALM = 'D01' AND S_DOC = '0000000041'");
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, nextDocumentNumber(t.db(), "001", "D01"));
     }
 
     void bothModes_data() {
@@ -231,13 +235,12 @@ private slots:
         fixture::fuelling(t.db(), D, {.car = "1003", .seq = 1, .dta = "003", .odi = 10});
         IssueRequest g = generation(t.db());
         g.requester.clear();
-        QCOMPARE(
-            checkIssue(t.db(), g),
-            (QList<registry::Refusal>{{"fun", "Indique o Número de Registro do requisitante"}}));
+        QCOMPARE(checkIssue(t.db(), g),
+                 (QList<Refusal>{{"fun", "Indique o Número de Registro do requisitante"}}));
         g.requester = QStringLiteral("000123");
         g.items[0] = QStringLiteral("  -  -    ");
         QCOMPARE(checkIssue(t.db(), g),
-                 (QList<registry::Refusal>{{"mat1", "Indique Item de Estoque para ÓLEO DIESEL"}}));
+                 (QList<Refusal>{{"mat1", "Indique Item de Estoque para ÓLEO DIESEL"}}));
         g.items[0] = fixture::Diesel;
         QCOMPARE(messages(checkIssue(t.db(), g)),
                  QStringList{"Impossibilidade de continuar, porque:\n\nExistem 1 abastecimentos "
@@ -515,9 +518,9 @@ private slots:
         const TextPerProduct items{fixture::Diesel, fixture::TopUp, "  -  -    ", {}, {}, {}, {},
                                    fixture::Arla};
         QCOMPARE(fuel::closedItems(t.db(), "D01", D, items),
-                 (QList<registry::Refusal>{{"mat1", "Item: 01-01-0001 Encontra-se fechado"}}));
+                 (QList<Refusal>{{"mat1", "Item: 01-01-0001 Encontra-se fechado"}}));
         QCOMPARE(fuel::closedItems(t.db(), "D01", QDate(2024, 2, 10), items),
-                 (QList<registry::Refusal>{{"mat2", "Item: 02-01-0001 Encontra-se fechado"}}));
+                 (QList<Refusal>{{"mat2", "Item: 02-01-0001 Encontra-se fechado"}}));
     }
 
     // The warehouses of company "000" and of the given company, in code order; all without one.

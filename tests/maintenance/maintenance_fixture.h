@@ -42,7 +42,7 @@ inline void serviceRow(db::Database& db, const QString& cod, const QString& tip,
 }
 
 // The message of a refusal; empty without one.
-inline QString message(const std::optional<registry::Refusal>& r) {
+inline QString message(const std::optional<Refusal>& r) {
     return r ? r->message : QString();
 }
 

@@ -19,7 +19,7 @@
 #include "maintenance/work_orders/dig_serv2a.h"
 #include "maintenance_form_fixture.h"
 #include "printing/report_model.h"
-#include "registry/shared/refusal.h"
+#include "core/refusal.h"
 #include "scripted_dialogs.h"
 #include "test_registry.h"
 
@@ -419,7 +419,7 @@ private slots:
         d.clear();
         d.answer(dialogs::Answer::Ok);
         f.retiraLinha(0, 0);
-        QCOMPARE(d.lastText(), registry::parts::AlreadyDeleted);
+        QCOMPARE(d.lastText(), ::AlreadyDeleted);
         QVERIFY(!status.told.contains(QStringLiteral("Registro excluído.")));
     }
 

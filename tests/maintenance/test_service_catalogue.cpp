@@ -136,7 +136,7 @@ void TestServiceCatalogue::inclusoesDeServicosEVeiculosAoMesmoTempo() {
     fixture::seedCatalogues(db());
     fixture::veiculo(db(), "001", "400", "A");
     QVERIFY(!insertService(db(), fixture::servico("010")));
-    const auto falhou = [](const std::optional<registry::Refusal>& r) {
+    const auto falhou = [](const std::optional<Refusal>& r) {
         if (r)
             throw std::runtime_error(r->message.toStdString());
     };

@@ -131,7 +131,7 @@ private slots:
         QFETCH(int, numero);
         QFETCH(QString, mensagem);
         solicitacao(db(), "002", 7, sit, dab, "100");
-        const std::optional<registry::Refusal> r =
+        const std::optional<Refusal> r =
             refuseSimultaneousRequest(db(), oss, numero, QDate(2024, 3, 10), "100");
         QCOMPARE(fixture::message(r), mensagem);
     }

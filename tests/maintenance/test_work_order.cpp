@@ -550,6 +550,42 @@ private slots:
         QVERIFY(o.defects.at(0).saved);
     }
 
+    // The number's exit on the request and work-order forms: a stored order is shown, a typed
+    // number is new only where the system does not number orders, an empty field gets the
+    // proposal only where it numbers them and the form proposes.
+    void saidaDoNumero_data() {
+        QTest::addColumn<int>("typed");
+        QTest::addColumn<bool>("automatic");
+        QTest::addColumn<bool>("proposes");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("number");
+        using K = OrderNumberExit::Kind;
+        QTest::newRow("stored") << 41 << true << true << int(K::Stored) << 41;
+        QTest::newRow("stored, typed numbers") << 41 << false << false << int(K::Stored) << 41;
+        QTest::newRow("missing, numbered") << 7 << true << true << int(K::NotFound) << 7;
+        QTest::newRow("missing, typed numbers") << 7 << false << true << int(K::NewTyped) << 7;
+        QTest::newRow("empty, proposed") << 0 << true << true << int(K::Proposed) << 42;
+        QTest::newRow("empty, requests typed elsewhere")
+            << 0 << true << false << int(K::Nothing) << 0;
+        QTest::newRow("empty, typed numbers") << 0 << false << true << int(K::Nothing) << 0;
+    }
+    void saidaDoNumero() {
+        QFETCH(int, typed);
+        QFETCH(bool, automatic);
+        QFETCH(bool, proposes);
+        QFETCH(int, kind);
+        QFETCH(int, number);
+        TestDb t;
+        auto& db = t.db();
+        db::execute(db, "INSERT INTO MANMOVIM (M_EMP, M_OSE, M_SIT) VALUES ('002', 41, 'A')");
+        const OrderNumberExit n = orderNumberExit(db, typed, automatic, proposes);
+        QCOMPARE(int(n.kind), kind);
+        QCOMPARE(n.number, number);
+        QCOMPARE(n.header.has_value(), kind == int(OrderNumberExit::Kind::Stored));
+        if (n.header)
+            QCOMPARE(n.header->M_EMP, QStringLiteral("002"));
+    }
+
     // Open orders of a vehicle: on a day, or on any day; the order itself and closed ones never
     // count.
     void ordemAberta() {

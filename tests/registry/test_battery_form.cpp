@@ -313,7 +313,7 @@ void TestBatteryForm::deletion() {
     dialogs_->answer(dialogs::Answer::Ok);
     form.ExcluirClick();
     QCOMPARE(dialogs_->texts(), (QStringList{QStringLiteral("Você Confirma a Exclusão ?"),
-                                             registry::parts::AlreadyDeleted}));
+                                             ::AlreadyDeleted}));
 }
 
 // The look-up runs the supplier exit: the name is shown; a missing supplier is refused.

@@ -224,7 +224,7 @@ void TestCatalogueForms::registryCycle() {
     dialogs_->clear();
     dialogs_->answer(dialogs::Answer::Ok);
     f.ExcluirClick();
-    QCOMPARE(dialogs_->texts(), (QStringList{Exclusao, registry::parts::AlreadyDeleted}));
+    QCOMPARE(dialogs_->texts(), (QStringList{Exclusao, ::AlreadyDeleted}));
     f.LimparClick();
 
     // "&Limpar" empties the fields and disables the three buttons.

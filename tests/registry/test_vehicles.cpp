@@ -285,7 +285,7 @@ void TestVehicles::deletion() {
         QVERIFY(!findVehicle(db(), QStringLiteral("61")));
         // Gone already: said, not passed off as deleted.
         QCOMPARE(deleteVehicle(db(), QStringLiteral("001"), QStringLiteral("61")),
-                 parts::AlreadyDeleted);
+                 ::AlreadyDeleted);
     }
     // The other vehicle is untouched.
     QCOMPARE(count(db(), QStringLiteral("SELECT COUNT(*) FROM MANKMSER WHERE K_CAR = '62'")), 2);

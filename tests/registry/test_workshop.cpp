@@ -304,7 +304,7 @@ void TestWorkshop::formServicesPanel() {
     d().clear();
     d().answer(dialogs::Answer::Yes);
     get<QPushButton>(form, "ser_ex")->click();
-    QCOMPARE(d().lastText(), parts::AlreadyDeleted);
+    QCOMPARE(d().lastText(), ::AlreadyDeleted);
     get<QPushButton>(form, "ser_sa")->click();
     QVERIFY(!get<QGroupBox>(form, "servicos")->isVisible());
     QVERIFY(get<QGroupBox>(form, "cadastro")->isEnabled());

@@ -145,7 +145,7 @@ std::optional<Resposta> abreResposta(db::Database& db, const QString& empresa, q
     return r;
 }
 
-std::optional<registry::Refusal> verificaResposta(const Resposta& r, bool detalha) {
+std::optional<Refusal> verificaResposta(const Resposta& r, bool detalha) {
     const PaginaResposta& p1 = r.paginas[0];
     if (p1.letra == u"R")
         return std::nullopt;
@@ -155,11 +155,11 @@ std::optional<registry::Refusal> verificaResposta(const Resposta& r, bool detalh
     const QString numero = QStringLiteral("Indique o Número da O/S");
     if (!p1.codigo.trimmed().isEmpty()) {
         if (p1.letra.isEmpty())
-            return registry::Refusal{{}, natureza, 0};
+            return Refusal{{}, natureza, 0};
         if (p1.letra == u"P" && !p1.data.isValid())
-            return registry::Refusal{QStringLiteral("data"), data, 0};
+            return Refusal{QStringLiteral("data"), data, 0};
         if (p1.letra == u"P" && p1.numero == 0)
-            return registry::Refusal{QStringLiteral("numero"), numero, 0};
+            return Refusal{QStringLiteral("numero"), numero, 0};
     }
     if (!detalha)
         return std::nullopt;
@@ -168,11 +168,11 @@ std::optional<registry::Refusal> verificaResposta(const Resposta& r, bool detalh
         if (p.codigo.trimmed().isEmpty())
             continue;
         if (p.letra.isEmpty())
-            return registry::Refusal{{}, natureza, i};
+            return Refusal{{}, natureza, i};
         if ((p.letra == u"P" || p.letra == u"R") && !p.data.isValid())
-            return registry::Refusal{QStringLiteral("data"), data, i};
+            return Refusal{QStringLiteral("data"), data, i};
         if (p.letra == u"P" && p.numero == 0)
-            return registry::Refusal{QStringLiteral("numero"), numero, i};
+            return Refusal{QStringLiteral("numero"), numero, i};
     }
     return std::nullopt;
 }

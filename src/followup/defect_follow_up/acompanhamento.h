@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/refusal.h"
 #include "followup/shared/comunicacoes.h"
-#include "registry/shared/refusal.h"
 
 #include <QDate>
 #include <QList>
@@ -74,7 +74,7 @@ std::optional<Resposta> abreResposta(db::Database& db, const QString& empresa, q
 
 // Why "Gravar" stops: the message, the field to focus ("data", "numero" or empty) and, as the
 // tab, the page (0..3).
-std::optional<registry::Refusal> verificaResposta(const Resposta& r, bool detalha);
+std::optional<Refusal> verificaResposta(const Resposta& r, bool detalha);
 
 // "Gravar": the communication's status (with date, order and user by its letter), then the
 // detail rows. False when the communication's update failed (nothing written).

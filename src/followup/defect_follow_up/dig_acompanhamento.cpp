@@ -460,7 +460,7 @@ Resposta TT_dig_acompanhamento::respostaDoPainel() const {
 
 void TT_dig_acompanhamento::FecharClick() {
     const Resposta r = respostaDoPainel();
-    if (const std::optional<registry::Refusal> recusa = verificaResposta(r, detalha_)) {
+    if (const std::optional<Refusal> recusa = verificaResposta(r, detalha_)) {
         telas_->setCurrentIndex(recusa->tab);
         dialogs::warning(recusa->message, this);
         const Pagina& w = paginas_[recusa->tab];

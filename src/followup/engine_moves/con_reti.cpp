@@ -10,7 +10,6 @@
 #include "lookups/caller_table.h"
 #include "lookups/fornec2.h"
 #include "registry/components/con_moto.h"
-#include "registry/shared/form_parts.h"
 #include "registry/shared/supplier_code.h"
 
 #include <QAbstractButton>

@@ -100,12 +100,12 @@ std::optional<Retifica> findRebuild(db::Database& db, const QString& company, co
     return r;
 }
 
-std::optional<registry::Refusal> includeRebuild(db::Database& db, const QString& company,
-                                                Retifica r, bool toScrap) {
+std::optional<Refusal> includeRebuild(db::Database& db, const QString& company, Retifica r,
+                                      bool toScrap) {
     db::Transaction tx(db);
     const std::optional<MovedPart> c = readComponent(db, company, r.R_MOT);
     if (!c || c->engine.condition != AtRebuilder)
-        return registry::Refusal{{}, EngineNotAtRebuilder};
+        return Refusal{{}, EngineNotAtRebuilder};
     r.R_KM = c->engine.km;
     r.R_KR = c->engine.kr;
     r.R_KT = c->engine.kt;
@@ -115,7 +115,7 @@ std::optional<registry::Refusal> includeRebuild(db::Database& db, const QString&
                                 : QStringLiteral("M_CON = ?, M_KT = 0");
     if (!moveEngine(db, company, r.R_MOT, set, {toScrap ? Scrapped : InStock},
                     QStringLiteral("M_CON = ?"), {AtRebuilder}))
-        return registry::Refusal{{}, EngineNotAtRebuilder};
+        return Refusal{{}, EngineNotAtRebuilder};
     db::Query q(db);
     q.prepare(QStringLiteral("INSERT INTO MANRETIF (R_EMP, R_DAT, R_DOC, R_MOT, R_TIP, R_RET, "
                              "R_VLR, R_KM, R_KR, R_KT) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
@@ -126,12 +126,12 @@ std::optional<registry::Refusal> includeRebuild(db::Database& db, const QString&
     return std::nullopt;
 }
 
-std::optional<registry::Refusal> deleteRebuild(db::Database& db, const QString& company,
-                                               const QDate& date, const QString& document) {
+std::optional<Refusal> deleteRebuild(db::Database& db, const QString& company, const QDate& date,
+                                     const QString& document) {
     db::Transaction tx(db);
     const std::optional<Retifica> r = findRebuild(db, company, date, document);
     if (!r)
-        return registry::Refusal{{}, registry::parts::AlreadyDeleted};
+        return Refusal{{}, ::AlreadyDeleted};
     // The engine goes back to the rebuilder with the km the rebuild took from it (a ring change
     // only the life counter's).
     QList<db::CounterValue> counters{db::addedTo(QStringLiteral("M_KT"), r->R_KT)};
@@ -141,7 +141,7 @@ std::optional<registry::Refusal> deleteRebuild(db::Database& db, const QString& 
                            QStringLiteral("M_EMP = ? AND M_COD = ? AND M_CON IN (?, ?)"),
                            {company, engineCode(r->R_MOT), InStock, Scrapped},
                            {{QStringLiteral("M_CON"), AtRebuilder}}) != 1)
-        return registry::Refusal{{}, EnginesMovedSince};
+        return Refusal{{}, EnginesMovedSince};
     db::execute(db,
                 QStringLiteral("DELETE FROM MANRETIF WHERE R_EMP = ? AND R_DAT = ? AND R_DOC = ?"),
                 {company, date, rebuildDocument(document)});
@@ -178,16 +178,15 @@ std::optional<Troca> findExchange(db::Database& db, const QString& company, cons
                  q.fixed(6), q.text(7), q.fixed(8), q.fixed(9), q.fixed(10)};
 }
 
-std::optional<registry::Refusal> includeExchange(db::Database& db, const QString& company,
-                                                 Troca t) {
+std::optional<Refusal> includeExchange(db::Database& db, const QString& company, Troca t) {
     db::Transaction tx(db);
     const std::optional<MovedPart> removed = readComponent(db, company, t.T_RET);
     if (!removed || removed->engine.condition != OnVehicle ||
         removed->engine.vehicle != t.T_CAR.trimmed())
-        return registry::Refusal{{}, EngineNotOnVehicle};
+        return Refusal{{}, EngineNotOnVehicle};
     const std::optional<MovedPart> fitted = readComponent(db, company, t.T_COL);
     if (!fitted || fitted->engine.condition != InStock)
-        return registry::Refusal{{}, EngineNotInStock};
+        return Refusal{{}, EngineNotInStock};
     t.T_KM = removed->engine.km;
     t.T_KR = removed->engine.kr;
     t.T_KT = removed->engine.kt;
@@ -197,10 +196,10 @@ std::optional<registry::Refusal> includeExchange(db::Database& db, const QString
     // The removed engine keeps the vehicle it came off.
     if (!moveEngine(db, company, t.T_RET, QStringLiteral("M_CON = ?"), {InStock},
                     QStringLiteral("M_CON = ? AND M_CAR = ?"), {OnVehicle, t.T_CAR.trimmed()}))
-        return registry::Refusal{{}, EngineNotOnVehicle};
+        return Refusal{{}, EngineNotOnVehicle};
     if (!moveEngine(db, company, t.T_COL, QStringLiteral("M_CON = ?, M_CAR = ?"),
                     {OnVehicle, t.T_CAR.trimmed()}, QStringLiteral("M_CON = ?"), {InStock}))
-        return registry::Refusal{{}, EngineNotInStock};
+        return Refusal{{}, EngineNotInStock};
     db::Query q(db);
     q.prepare(QStringLiteral("INSERT INTO MANTROCA (T_EMP, T_DAT, T_DOC, T_RET, T_CON, T_CAR, "
                              "T_KM, T_KR, T_KT, T_COL, T_KM2, T_KR2, T_KT2) VALUES (?, ?, ?, ?, "
@@ -213,17 +212,17 @@ std::optional<registry::Refusal> includeExchange(db::Database& db, const QString
     return std::nullopt;
 }
 
-std::optional<registry::Refusal> deleteExchange(db::Database& db, const QString& company,
-                                                const QDate& date, const QString& document) {
+std::optional<Refusal> deleteExchange(db::Database& db, const QString& company, const QDate& date,
+                                      const QString& document) {
     db::Transaction tx(db);
     const std::optional<Troca> t = findExchange(db, company, date, document);
     if (!t)
-        return registry::Refusal{{}, registry::parts::AlreadyDeleted};
+        return Refusal{{}, ::AlreadyDeleted};
     if (!moveEngine(db, company, t->T_RET, QStringLiteral("M_CON = ?, M_CAR = ?"),
                     {OnVehicle, t->T_CAR}, QStringLiteral("M_CON = ?"), {InStock}) ||
         !moveEngine(db, company, t->T_COL, QStringLiteral("M_CON = ?"), {InStock},
                     QStringLiteral("M_CON = ? AND M_CAR = ?"), {OnVehicle, t->T_CAR}))
-        return registry::Refusal{{}, EnginesMovedSince};
+        return Refusal{{}, EnginesMovedSince};
     db::execute(db,
                 QStringLiteral("DELETE FROM MANTROCA WHERE T_EMP = ? AND T_DAT = ? AND T_DOC = ?"),
                 {company, date, document.trimmed()});

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/fixed.h"
+#include "core/refusal.h"
 #include "lookups/list_query.h"
-#include "registry/shared/refusal.h"
 
 #include <QDate>
 #include <QString>
@@ -76,12 +76,12 @@ std::optional<Retifica> findRebuild(db::Database& db, const QString& company, co
 // One transaction: the record with the engine's counters as they stand, and the engine out of
 // the rebuilder's into stock or scrap, its ring-change counter (and for a rebuild its rebuild
 // counter) zeroed. Refused, writing nothing, when the engine is no longer at the rebuilder.
-std::optional<registry::Refusal> includeRebuild(db::Database& db, const QString& company,
-                                                Retifica r, bool toScrap);
+std::optional<Refusal> includeRebuild(db::Database& db, const QString& company, Retifica r,
+                                      bool toScrap);
 // One transaction: the record goes and the engine returns to the rebuilder with the recorded
 // counters added back. Refused, writing nothing, unless the engine is still in stock or scrap, and
 // when the record is no longer there.
-std::optional<registry::Refusal> deleteRebuild(db::Database& db, const QString& company,
+std::optional<Refusal> deleteRebuild(db::Database& db, const QString& company,
                                                const QDate& date, const QString& document);
 
 struct RebuildFilter {
@@ -111,11 +111,11 @@ std::optional<Troca> findExchange(db::Database& db, const QString& company, cons
 // One transaction: the record with both engines' counters as they stand, the removed engine to
 // stock (keeping its vehicle) and the fitted one onto the vehicle. Refused, writing nothing,
 // when the removed engine is no longer on the vehicle or the fitted one no longer in stock.
-std::optional<registry::Refusal> includeExchange(db::Database& db, const QString& company, Troca t);
+std::optional<Refusal> includeExchange(db::Database& db, const QString& company, Troca t);
 // One transaction: the record goes, the removed engine back onto the vehicle and the fitted one
 // back to stock. Refused, writing nothing, unless the removed engine is still in stock and the
 // fitted one still on the vehicle, and when the record is no longer there.
-std::optional<registry::Refusal> deleteExchange(db::Database& db, const QString& company,
+std::optional<Refusal> deleteExchange(db::Database& db, const QString& company,
                                                 const QDate& date, const QString& document);
 
 struct ExchangeFilter {

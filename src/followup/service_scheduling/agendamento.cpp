@@ -141,14 +141,13 @@ QList<ItemAgendamento> itensDoVeiculo(db::Database& db, const QString& empresa,
     return itens;
 }
 
-std::optional<registry::Refusal> agenda(db::Database& db, const QString& empresa,
-                                        const Agendamento& a) {
+std::optional<Refusal> agenda(db::Database& db, const QString& empresa, const Agendamento& a) {
     if (a.itens.isEmpty())
         return std::nullopt;
     db::Transaction t(db);
     lockBook(db, empresa);
     if (Ja_Agendado(db, empresa, a.dia, a.veiculo, a.itens.first().servico))
-        return registry::Refusal{{}, QStringLiteral("Veículo já agendado para esse serviço")};
+        return Refusal{{}, QStringLiteral("Veículo já agendado para esse serviço")};
     db::Query q(db);
     q.prepare(QStringLiteral("INSERT INTO MANAGENDAMENTO (A_EMP, A_DAT, A_CAR, A_SER, A_SIT, "
                              "A_TET, A_ATU, A_MAR, A_TIP, A_OSE, A_NUM) VALUES (?, ?, ?, ?, ?, ?, "
@@ -165,13 +164,12 @@ std::optional<registry::Refusal> agenda(db::Database& db, const QString& empresa
     return std::nullopt;
 }
 
-std::optional<registry::Refusal> redefine(db::Database& db, const QString& empresa,
-                                          const Reserva& r, const QDate& novoDia,
-                                          const QString& situacao) {
+std::optional<Refusal> redefine(db::Database& db, const QString& empresa, const Reserva& r,
+                                const QDate& novoDia, const QString& situacao) {
     db::Transaction t(db);
     lockBook(db, empresa);
     if (novoDia != r.dia && Ja_Agendado(db, empresa, novoDia, r.veiculo, r.servico))
-        return registry::Refusal{{}, QStringLiteral("Veículo já agendado nesta data.")};
+        return Refusal{{}, QStringLiteral("Veículo já agendado nesta data.")};
     db::execute(db,
                 QStringLiteral("UPDATE MANAGENDAMENTO SET A_SIT = ?, A_DAT = ? WHERE A_EMP = ? "
                                "AND A_DAT = ? AND A_CAR = ? AND A_OSE = 'N'"),

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "core/fixed.h"
+#include "core/refusal.h"
 #include "lookups/list_query.h"
 #include "maintenance/shared/service_ceiling.h"
-#include "registry/shared/refusal.h"
 
 #include <QDate>
 #include <QList>
@@ -71,8 +71,7 @@ struct Agendamento {
 
 // Books the panel's services for the day, passing over those already booked; refused when the
 // first one (the due row clicked) is booked for that day already.
-std::optional<registry::Refusal> agenda(db::Database& db, const QString& empresa,
-                                        const Agendamento& a);
+std::optional<Refusal> agenda(db::Database& db, const QString& empresa, const Agendamento& a);
 
 // A booking of the book.
 struct Reserva {
@@ -83,9 +82,8 @@ struct Reserva {
 
 // Moves every service of the vehicle booked for that day and not converted to `novoDia` and
 // `situacao` ("0", "A", "F"); refused when the booking's service is booked on the new day.
-std::optional<registry::Refusal> redefine(db::Database& db, const QString& empresa,
-                                          const Reserva& r, const QDate& novoDia,
-                                          const QString& situacao);
+std::optional<Refusal> redefine(db::Database& db, const QString& empresa, const Reserva& r,
+                                const QDate& novoDia, const QString& situacao);
 // Deletes the booking unless converted meanwhile; false when nothing was deleted.
 bool exclui(db::Database& db, const QString& empresa, const Reserva& r);
 

@@ -15,8 +15,8 @@
 #include "followup/shared/entry_form.h"
 #include "followup/shared/rows_grid.h"
 #include "printing/report_render.h"
-#include "registry/shared/form_parts.h"
 #include "ui/company_combo.h"
+#include "ui/write_cycle.h"
 
 #include "printing/report_preview.h"
 #include <QApplication>
@@ -458,8 +458,8 @@ void TT_dvo_agendamento::b_agendarClick() {
     Agendamento a{dia, vencidas_.at(linhaAtual_).veiculo,
                   tp1_->isChecked() ? QStringLiteral("0") : QStringLiteral("A"), margem11_->value(),
                   itens_};
-    if (const std::optional<registry::Refusal> recusa = agenda(db_, empresa(), a)) {
-        registry::parts::showRefusal(*recusa, this);
+    if (const std::optional<Refusal> recusa = agenda(db_, empresa(), a)) {
+        ui::showRefusal(*recusa, this);
         return;
     }
     for (const ItemAgendamento& i : std::as_const(itens_))
@@ -502,9 +502,8 @@ void TT_dvo_agendamento::b_redefinirClick() {
                         : t2_->isChecked() ? QStringLiteral("A")
                         : t3_->isChecked() ? QStringLiteral("F")
                                            : reserva_.situacao;
-    if (const std::optional<registry::Refusal> recusa =
-            redefine(db_, empresa(), reserva_, novo, sit)) {
-        registry::parts::showRefusal(*recusa, this);
+    if (const std::optional<Refusal> recusa = redefine(db_, empresa(), reserva_, novo, sit)) {
+        ui::showRefusal(*recusa, this);
         return;
     }
     fechaPainel();

@@ -48,24 +48,22 @@ std::function<void()> EntryForm::handled(std::function<void()> handler) {
 
 bool EntryForm::write(Written done, const QString& confirmation, const QString& table,
                       const std::function<void()>& op) {
-    return writeOrRefuse(done, confirmation, table, [&]() -> std::optional<registry::Refusal> {
+    return writeOrRefuse(done, confirmation, table, [&]() -> std::optional<Refusal> {
         op();
         return std::nullopt;
     });
 }
 
 bool EntryForm::writeOrRefuse(Written done, const QString& confirmation, const QString& table,
-                              const std::function<std::optional<registry::Refusal>()>& op) {
-    const registry::parts::WriteCycle cycle{
-        {},
-        confirmation,
-        op,
-        registry::primaryKeyGuardMessage(windowTitle().trimmed(), table),
-        done};
-    const registry::parts::WriteOutcome outcome = registry::parts::runWriteCycle(
-        db_, cycle, [this](const registry::Refusal& r) { registry::parts::showRefusal(r, this); },
-        this);
-    if (outcome != registry::parts::WriteOutcome::Written)
+                              const std::function<std::optional<Refusal>()>& op) {
+    const ui::WriteCycle cycle{{},
+                               confirmation,
+                               op,
+                               registry::primaryKeyGuardMessage(windowTitle().trimmed(), table),
+                               done};
+    const ui::WriteOutcome outcome = ui::runWriteCycle(
+        db_, cycle, [this](const Refusal& r) { ui::showRefusal(r, this); }, this);
+    if (outcome != ui::WriteOutcome::Written)
         return false;
     db::runHandled([this] { LimparClick(); }, this);
     return true;

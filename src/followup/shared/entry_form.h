@@ -1,8 +1,8 @@
 #pragma once
 
+#include "core/refusal.h"
 #include "core/session.h"
 #include "followup/shared/checks.h"
-#include "registry/shared/refusal.h"
 
 #include <QDate>
 #include <QDialog>
@@ -64,7 +64,7 @@ protected:
     bool erase(const QString& table, const std::function<bool()>& op);
     // The same for a write that may refuse: its refusal is shown and what was typed stays.
     bool writeOrRefuse(Written done, const QString& confirmation, const QString& table,
-                       const std::function<std::optional<registry::Refusal>()>& op);
+                       const std::function<std::optional<Refusal>()>& op);
 
     // Watches every edit, combo, radio button and check box for Enter; call once the controls
     // exist.

@@ -270,7 +270,7 @@ int CardImport::storeRefusals() {
                                   "?, ?, ?, ?, ?, ?, ?, ?)"));
     int failures = 0;
     for (int i = 0; i < refusals_.size(); ++i) {
-        const CardRefusal& r = refusals_.at(i);
+        const RefusedCardLine& r = refusals_.at(i);
         if (r.date.isEmpty())
             continue;
         const QDate date = QDate::fromString(r.date, QStringLiteral("dd/MM/yyyy"));

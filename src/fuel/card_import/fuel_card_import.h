@@ -39,10 +39,10 @@ struct CardImportOptions {
     QString periodStart, periodEnd;
 };
 
-// One row of the refused list, texts as shown.
-struct CardRefusal {
+// One line of the file the import refused, its texts as the refused list shows them.
+struct RefusedCardLine {
     QString date, vehicle, finalOdometer, initialOdometer, km, pump, litres, message;
-    bool operator==(const CardRefusal&) const = default;
+    bool operator==(const RefusedCardLine&) const = default;
 };
 
 inline const QString VehicleMissing = QStringLiteral("Veiculo nao existe");
@@ -65,7 +65,7 @@ public:
     // lost with the connection, is not counted.
     int acceptedCount() const { return accepted_; }
     int refusedCount() const { return int(refusals_.size()); }
-    const QList<CardRefusal>& refusals() const { return refusals_; }
+    const QList<RefusedCardLine>& refusals() const { return refusals_; }
 
     // Commits the records written since the last commit. Records are written in batches, each
     // record in a savepoint of its own: a database error rolls back that record, commits the
@@ -94,7 +94,7 @@ private:
     bool mirva_ = false;
     int read_ = 0;
     int accepted_ = 0;
-    QList<CardRefusal> refusals_;
+    QList<RefusedCardLine> refusals_;
 };
 
 // Reads the file line by line (CR LF or LF) through `cardImport`; `onRead` runs after every line

@@ -295,7 +295,7 @@ void TT_i_shell::mostraLeitura(const CardFuelling& r) {
 void TT_i_shell::mostraRecusas(const CardImport& imp) {
     lookups::Rows rows;
     rows.reserve(imp.refusals().size());
-    for (const CardRefusal& r : imp.refusals())
+    for (const RefusedCardLine& r : imp.refusals())
         rows.append(QVariantList{r.date, r.vehicle, r.finalOdometer, r.initialOdometer, r.km,
                                  r.pump, r.litres, r.message});
     rejeitados_->setRows(rows);

@@ -176,11 +176,11 @@ ClosingReview reviewClosing(db::Database& db, const ClosingParameters& p) {
     }
 
     if (!dayStatus(db, p.company, p.day).isEmpty())
-        a.refusal = registry::Refusal{QStringLiteral("dat"), DayAlreadyClosed};
+        a.refusal = Refusal{QStringLiteral("dat"), DayAlreadyClosed};
     else if (a.stockShort)
-        a.refusal = registry::Refusal{QStringLiteral("insuficiencias"), ItemWouldGoNegative};
+        a.refusal = Refusal{QStringLiteral("insuficiencias"), ItemWouldGoNegative};
     else if (a.pumpConsumption.isZero())
-        a.refusal = registry::Refusal{{}, NoPumpReadings};
+        a.refusal = Refusal{{}, NoPumpReadings};
     if (!a.vehiclesOut.isEmpty())
         a.warnings << AverageWarning;
     if (a.pumpsOut)
@@ -214,13 +214,13 @@ bool passwordMatches(db::Database& db, const QString& typed) {
             .trimmed());
 }
 
-std::optional<registry::Refusal> writeClosing(db::Database& db, const ClosingParameters& p,
-                                              const QString& requester, const QString& user,
-                                              bool withPassword, const ClosingReview& a) {
+std::optional<Refusal> writeClosing(db::Database& db, const ClosingParameters& p,
+                                    const QString& requester, const QString& user,
+                                    bool withPassword, const ClosingReview& a) {
     db::Transaction t(db);
     db::lockForWriting(db, QStringLiteral("MANFECHAMENTO.") + p.company);
     if (!dayStatus(db, p.company, p.day).isEmpty())
-        return registry::Refusal{QStringLiteral("dat"), DayAlreadyClosed};
+        return Refusal{QStringLiteral("dat"), DayAlreadyClosed};
     const QString doc = nextDocumentNumber(db, p.company, p.warehouse);
     writeExitHeader(db, p.company, {p.warehouse, p.day, doc, {}, {}, {}, requester});
     QHash<QString, Fixed> unitCost;
@@ -253,15 +253,14 @@ std::optional<registry::Refusal> writeClosing(db::Database& db, const ClosingPar
     return std::nullopt;
 }
 
-std::optional<registry::Refusal> reopenDay(db::Database& db, const QString& company,
-                                           const QDate& day) {
+std::optional<Refusal> reopenDay(db::Database& db, const QString& company, const QDate& day) {
     db::Transaction t(db);
     db::lockForWriting(db, QStringLiteral("MANFECHAMENTO.") + company);
     const QVariant closing = db::scalar(
         db, QStringLiteral("SELECT F_DOC FROM MANFECHAMENTO WHERE F_EMP = ? AND F_DAT = ?"),
         {company, day});
     if (!closing.isValid())
-        return registry::Refusal{QStringLiteral("dat"), DayNotClosed};
+        return Refusal{QStringLiteral("dat"), DayNotClosed};
     const QString doc = db::toText(closing);
     if (!doc.isEmpty()) {
         // The closing's movements carry its number twice (document and reference column).

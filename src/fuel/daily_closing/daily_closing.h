@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/fixed.h"
-#include "registry/shared/refusal.h"
+#include "core/refusal.h"
 
 #include <QDate>
 #include <QList>
@@ -53,7 +53,7 @@ struct ClosingReview {
     bool stockShort = false;
     // What refuses the closing (already closed, stock short, no pump readings); nothing when it
     // may go on.
-    std::optional<registry::Refusal> refusal;
+    std::optional<Refusal> refusal;
     // The memo lines that ask for the release password; empty: a plain confirmation.
     QStringList warnings;
 };
@@ -89,14 +89,13 @@ bool passwordMatches(db::Database& db, const QString& typed);
 // Writes the closing in one transaction: the day's exit document (header, a movement per
 // fuelling and product with a vehicle item, the item balances lowered by the day) and the closing
 // row. Refused (nothing written) when the day was closed meanwhile.
-std::optional<registry::Refusal> writeClosing(db::Database& db, const ClosingParameters& p,
-                                              const QString& requester, const QString& user,
-                                              bool withPassword, const ClosingReview& a);
+std::optional<Refusal> writeClosing(db::Database& db, const ClosingParameters& p,
+                                    const QString& requester, const QString& user,
+                                    bool withPassword, const ClosingReview& a);
 
 // Reopens the day: the closing row goes and its exit document is taken back (balances restored,
 // movements and header deleted), in one transaction. Refused (nothing done) when the day is not
 // closed, as when another workstation reopened it meanwhile.
-std::optional<registry::Refusal> reopenDay(db::Database& db, const QString& company,
-                                           const QDate& day);
+std::optional<Refusal> reopenDay(db::Database& db, const QString& company, const QDate& day);
 
 } // namespace fuel

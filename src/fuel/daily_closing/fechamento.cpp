@@ -289,7 +289,7 @@ void TT_fechamento::FecharClick() {
     showApuracao();
     andamento_->setText(QStringLiteral("Crítica da apuração...") + dateText(p.day));
     if (apuracao_.refusal) {
-        registry::parts::showRefusal(*apuracao_.refusal, this);
+        ui::showRefusal(*apuracao_.refusal, this);
         return;
     }
     if (!apuracao_.warnings.isEmpty()) {
@@ -302,10 +302,10 @@ void TT_fechamento::FecharClick() {
 }
 
 void TT_fechamento::write(bool comSenha) {
-    if (const std::optional<registry::Refusal> refusal =
+    if (const std::optional<Refusal> refusal =
             writeClosing(db_, parametros(), requester_->code(), generic::cod_usuario.trimmed(),
                          comSenha, apuracao_))
-        registry::parts::showRefusal(*refusal, this);
+        ui::showRefusal(*refusal, this);
     else
         Session::instance().tellDone(QStringLiteral("Dia ") + dateText(parametros().day) +
                                      QStringLiteral(" fechado."));
@@ -361,12 +361,11 @@ void TT_fechamento::ConfirmaReaberturaClick() {
         return;
     }
     const QDate day = dat_->date();
-    const std::optional<registry::Refusal> refused =
-        reopenDay(db_, generic::cod_empresa.trimmed(), day);
+    const std::optional<Refusal> refused = reopenDay(db_, generic::cod_empresa.trimmed(), day);
     hidePanels();
     datExit();
     if (refused) {
-        registry::parts::showRefusal(*refused, this);
+        ui::showRefusal(*refused, this);
         return;
     }
     Session::instance().tellDone(QStringLiteral("Dia ") + dateText(day) +

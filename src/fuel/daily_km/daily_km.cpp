@@ -97,10 +97,10 @@ DailyKmResult integrateDailyKm(db::Database& db, const QDate& day, const OnVehic
     db::Transaction tx(db);
     const LockedParameter p = readLockedParameter(db);
     if (p.last && day != p.last->addDays(1)) {
-        r.refusal = registry::Refusal{
-            DayField, QStringLiteral("Última atualização foi em ") + dateText(*p.last) +
-                          QStringLiteral("\nProxima atualização deveria ser ") +
-                          dateText(p.last->addDays(1))};
+        r.refusal =
+            Refusal{DayField, QStringLiteral("Última atualização foi em ") + dateText(*p.last) +
+                                  QStringLiteral("\nProxima atualização deveria ser ") +
+                                  dateText(p.last->addDays(1))};
         return r;
     }
     for (const VehicleKm& g : kmOfDay(db, day)) {
@@ -123,13 +123,13 @@ DailyKmResult deleteDailyKm(db::Database& db, const QDate& day, const OnVehicleR
     db::Transaction tx(db);
     const LockedParameter p = readLockedParameter(db);
     if (p.last && day != *p.last) {
-        r.refusal = registry::Refusal{
-            DayField, QStringLiteral("Última atualização foi em ") + dateText(*p.last) +
-                          QStringLiteral("\nA data para apagar deveria ser a mesma")};
+        r.refusal =
+            Refusal{DayField, QStringLiteral("Última atualização foi em ") + dateText(*p.last) +
+                                  QStringLiteral("\nA data para apagar deveria ser a mesma")};
         return r;
     }
     if (p.deleted && *p.deleted == day) {
-        r.refusal = registry::Refusal{DayField, KmAlreadyDeleted};
+        r.refusal = Refusal{DayField, KmAlreadyDeleted};
         return r;
     }
     for (const VehicleKm& g : kmOfDay(db, day)) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "registry/shared/refusal.h"
+#include "core/refusal.h"
 
 #include <QDate>
 #include <QString>
@@ -22,7 +22,7 @@ struct DailyKmResult {
     int read = 0;
     int written = 0;
     // The refusal to show, on the day field; nothing changed when set.
-    std::optional<registry::Refusal> refusal;
+    std::optional<Refusal> refusal;
 };
 
 inline const QString KmIntegrationDone = QStringLiteral("Fim da Integração de KM nesta data");

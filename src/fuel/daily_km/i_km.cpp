@@ -109,7 +109,7 @@ void TT_i_km::compExit() {
 
 void TT_i_km::mostra(const DailyKmResult& r, const QString& fim) {
     if (r.refusal) {
-        registry::parts::showRefusal(*r.refusal, this);
+        ui::showRefusal(*r.refusal, this);
         comp_->setText(QString());
         return;
     }

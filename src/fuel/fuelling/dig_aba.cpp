@@ -10,7 +10,6 @@
 #include "core/generic.h"
 #include "core/session.h"
 #include "db/error_policy.h"
-#include "db/errors.h"
 #include "db/parametros.h"
 #include "fuel/fuelling_query/con_abas.h"
 #include "fuel/shared/closed_day.h"
@@ -771,26 +770,26 @@ void TT_dig_aba::IncluirClick() {
     i.maxDeviationAbove = critica2_;
     i.maxDeviationBelow = critica3_;
     i.companyName = generic::nome_empresa;
-    if (const std::optional<registry::Refusal> refused = checkSave(db_, i)) {
-        registry::parts::showRefusal(*refused, this);
-        return;
-    }
-    completeOdometer(i);
-    hfi_->setValue(i.row.A_HFI);
-    hqu_->setValue(i.row.A_HKM);
-    if (!generic::confirma_operacao(generic::Inclusao))
-        return;
     WorkList lista;
-    try {
-        if (const std::optional<registry::Refusal> refused =
-                saveFuelling(db_, i.row, i.trailer, i.row.A_SEQ == sequenciaProposta_, &lista)) {
-            registry::parts::showRefusal(*refused, this);
-            return;
-        }
-    } catch (const db::DuplicateKey&) {
-        dialogs::error(registry::primaryKeyGuardMessage(Caption, QStringLiteral("MANABAST")), this);
+    ui::WriteCycle cycle;
+    cycle.check = [&]() -> std::optional<Refusal> {
+        if (std::optional<Refusal> refused = checkSave(db_, i))
+            return refused;
+        completeOdometer(i);
+        hfi_->setValue(i.row.A_HFI);
+        hqu_->setValue(i.row.A_HKM);
+        return std::nullopt;
+    };
+    cycle.confirmation = generic::Inclusao;
+    cycle.write = [&] {
+        return saveFuelling(db_, i.row, i.trailer, i.row.A_SEQ == sequenciaProposta_, &lista);
+    };
+    cycle.duplicateKey = registry::primaryKeyGuardMessage(Caption, QStringLiteral("MANABAST"));
+    cycle.done = std::nullopt;
+    if (ui::runWriteCycle(
+            db_, cycle, [this](const Refusal& r) { ui::showRefusal(r, this); }, this) !=
+        ui::WriteOutcome::Written)
         return;
-    }
     Memo1_->setPlainText(lista.join(u'\n'));
     Session::instance().tellDone(QStringLiteral("Abastecimento incluído."));
     const QString saved = car_->text().left(8);

@@ -263,10 +263,10 @@ std::optional<Fixed> deviationBelow(const Fixed& km, const Fixed& diesel, const 
     return halfEven(Wide(1000000) * (sd - k), sd);
 }
 
-std::optional<registry::Refusal> checkSave(db::Database& db, const FuellingToSave& i) {
+std::optional<Refusal> checkSave(db::Database& db, const FuellingToSave& i) {
     const Fuelling& a = i.row;
     const auto on = [](const char* field, const QString& message) {
-        return registry::Refusal{QString::fromLatin1(field), message};
+        return Refusal{QString::fromLatin1(field), message};
     };
     if (columnExceeded(a))
         return on("", QString::fromUtf8(FixedOverflow().what()));
@@ -301,7 +301,7 @@ std::optional<registry::Refusal> checkSave(db::Database& db, const FuellingToSav
     if (i.companyName.contains(QStringLiteral("KOVA"))) {
         // The closing of the tank's latest ledger day from the fuelling date on.
         const auto balance = [&](const QString& tank, const Fixed& litres, const char* field,
-                                 const QString& message) -> std::optional<registry::Refusal> {
+                                 const QString& message) -> std::optional<Refusal> {
             if (tank.trimmed().isEmpty() || litres.isZero())
                 return std::nullopt;
             db::Query q(db);
@@ -335,12 +335,11 @@ void completeOdometer(FuellingToSave& i) {
         a.A_HKM = standard * a.A_ODI;
 }
 
-std::optional<registry::Refusal> saveFuelling(db::Database& db, Fuelling& a,
-                                              const HitchedTrailer& trailer, bool renumber,
-                                              WorkList* workList) {
+std::optional<Refusal> saveFuelling(db::Database& db, Fuelling& a, const HitchedTrailer& trailer,
+                                    bool renumber, WorkList* workList) {
     WorkList readList;
     if (auto refused = post(db, a, trailer, renumber, workList ? &readList : nullptr))
-        return registry::Refusal{{}, *refused};
+        return Refusal{{}, *refused};
     if (workList)
         *workList = readList;
     return std::nullopt;

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/refusal.h"
 #include "fuel/shared/fuelling.h"
-#include "registry/shared/refusal.h"
 
 #include <QDate>
 #include <QList>
@@ -101,7 +101,7 @@ struct FuellingToSave {
 
 // The checks of the save, in order; the first failure, on the field it is about (nothing is
 // written).
-std::optional<registry::Refusal> checkSave(db::Database& db, const FuellingToSave& i);
+std::optional<Refusal> checkSave(db::Database& db, const FuellingToSave& i);
 // Completes the odometer: no final reading means no km run (final := initial), and a row with a
 // final reading but no km gets the km the vehicle should have run on its diesel.
 void completeOdometer(FuellingToSave& i);
@@ -113,10 +113,10 @@ void completeOdometer(FuellingToSave& i);
 // the row takes the vehicle day's next sequence under its lock, written back into `a.A_SEQ`, or
 // the refusal SequencesExhausted() comes back when the day is full; otherwise a sequence already
 // there raises db::DuplicateKey.
-[[nodiscard]] std::optional<registry::Refusal> saveFuelling(db::Database& db, Fuelling& a,
-                                                            const HitchedTrailer& trailer,
-                                                            bool renumber = false,
-                                                            WorkList* workList = nullptr);
+[[nodiscard]] std::optional<Refusal> saveFuelling(db::Database& db, Fuelling& a,
+                                                  const HitchedTrailer& trailer,
+                                                  bool renumber = false,
+                                                  WorkList* workList = nullptr);
 
 // The deletion of a loaded row, in one transaction: the row, the tank and pump postings it made
 // (by its stored codes and litres), then its km. False, with nothing changed, when the row is no

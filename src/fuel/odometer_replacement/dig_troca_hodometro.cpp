@@ -138,8 +138,8 @@ void TT_dig_troca_hodometro::IncluirClick() {
         return;
     OdometerReplacement t{generic::cod_empresa.trimmed(), dat_->date(), car_->text().trimmed(),
                           hod_->value(), 0};
-    if (const std::optional<registry::Refusal> refused = addOdometerReplacement(db_, t)) {
-        registry::parts::showRefusal(*refused, this);
+    if (const std::optional<Refusal> refused = addOdometerReplacement(db_, t)) {
+        ui::showRefusal(*refused, this);
         procuraChave();
         return;
     }

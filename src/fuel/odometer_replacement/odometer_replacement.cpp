@@ -29,7 +29,7 @@ std::optional<QString> vehiclePlate(db::Database& db, const QString& vehicle) {
     return q.text(0);
 }
 
-std::optional<registry::Refusal> addOdometerReplacement(db::Database& db, OdometerReplacement& t) {
+std::optional<Refusal> addOdometerReplacement(db::Database& db, OdometerReplacement& t) {
     db::Transaction tx(db);
     Fuelling a;
     a.A_EMP = t.company;
@@ -39,7 +39,7 @@ std::optional<registry::Refusal> addOdometerReplacement(db::Database& db, Odomet
     a.A_HIN = a.A_HFI = t.odometer;
     const std::optional<int> seq = takeSequence(db, {}, t.vehicle, t.day);
     if (!seq)
-        return registry::Refusal{QString(), SequencesExhausted()};
+        return Refusal{QString(), SequencesExhausted()};
     a.A_SEQ = *seq;
     insertFuelling(db, a);
     t.sequence = a.A_SEQ;
@@ -48,7 +48,7 @@ std::optional<registry::Refusal> addOdometerReplacement(db::Database& db, Odomet
             {QStringLiteral("TH_EMP"), QStringLiteral("TH_DAT"), QStringLiteral("TH_CAR"),
              QStringLiteral("TH_HOD"), QStringLiteral("TH_IND")},
             {t.company, t.day, storedVehicleCode(t.vehicle), t.odometer.toVariant(), t.sequence}))
-        return registry::Refusal{QString(), ReplacementAlreadySaved};
+        return Refusal{QString(), ReplacementAlreadySaved};
     tx.commit();
     return std::nullopt;
 }

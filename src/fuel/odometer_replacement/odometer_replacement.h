@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/fixed.h"
+#include "core/refusal.h"
 #include "lookups/list_query.h"
-#include "registry/shared/refusal.h"
 
 #include <QDate>
 #include <QString>
@@ -38,7 +38,7 @@ std::optional<QString> vehiclePlate(db::Database& db, const QString& vehicle);
 // in any company) in one transaction; `t.sequence` takes that sequence. Refused, with nothing
 // written, when the day has no free sequence or the replacement was saved meanwhile elsewhere;
 // the form looks the key up again, so the refusal names no field.
-std::optional<registry::Refusal> addOdometerReplacement(db::Database& db, OdometerReplacement& t);
+std::optional<Refusal> addOdometerReplacement(db::Database& db, OdometerReplacement& t);
 // Deletes the replacement and the odometer-only row of its stored sequence, in one transaction;
 // false when it was already gone.
 bool deleteOdometerReplacement(db::Database& db, const QString& company, const QDate& day,

@@ -186,8 +186,8 @@ void TT_cad_precos::dat1Exit() {
     const QDate inicio = dat1_->date();
     if (!inicio.isValid())
         return;
-    if (const std::optional<registry::Refusal> refused = checkPeriodStart(db_, inicio)) {
-        registry::parts::showRefusal(*refused, this);
+    if (const std::optional<Refusal> refused = checkPeriodStart(db_, inicio)) {
+        ui::showRefusal(*refused, this);
         if (!vigencias_.isEmpty())
             showPeriod(vigencias_.last());
         displayMode();
@@ -226,8 +226,8 @@ void TT_cad_precos::GravarClick() {
     if (!dialogs::okCancel(question, this))
         return;
     if (newPeriod) {
-        if (const std::optional<registry::Refusal> refused = newPricePeriod(db_, v)) {
-            registry::parts::showRefusal(*refused, this);
+        if (const std::optional<Refusal> refused = newPricePeriod(db_, v)) {
+            ui::showRefusal(*refused, this);
             return;
         }
         Session::instance().tellDone(Written::Included);

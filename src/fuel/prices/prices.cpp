@@ -34,14 +34,14 @@ QList<PricePeriod> readPricePeriods(db::Database& db) {
     return out;
 }
 
-std::optional<registry::Refusal> checkPeriodStart(db::Database& db, const QDate& start) {
+std::optional<Refusal> checkPeriodStart(db::Database& db, const QDate& start) {
     const QDate last = lastStart(db);
     if (last.isValid() && !(start > last))
-        return registry::Refusal{QStringLiteral("dat1"), StartNotAfterLast};
+        return Refusal{QStringLiteral("dat1"), StartNotAfterLast};
     return std::nullopt;
 }
 
-std::optional<registry::Refusal> newPricePeriod(db::Database& db, const PricePeriod& v) {
+std::optional<Refusal> newPricePeriod(db::Database& db, const PricePeriod& v) {
     db::Transaction tx(db);
     // Another workstation adding a period waits here until this one is written.
     db::lockRows(db, QStringLiteral("MANPRECOS"), QStringLiteral("P_EMP = ?"), {Company});

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/fixed.h"
-#include "registry/shared/refusal.h"
+#include "core/refusal.h"
 
 #include <QDate>
 #include <QList>
@@ -32,12 +32,12 @@ inline const QString StartNotAfterLast =
 
 // The start date check of a new period: nothing when it may start on `start` (after the start of
 // the last period, or any date when there is none); otherwise the refusal, on the start field.
-std::optional<registry::Refusal> checkPeriodStart(db::Database& db, const QDate& start);
+std::optional<Refusal> checkPeriodStart(db::Database& db, const QDate& start);
 
 // A new period from `v.P_DAT1`, open: the last period ends the day before. One transaction, in
 // which the start is checked again under a lock of the table's rows, so two workstations cannot
 // both end the same period; refused as checkPeriodStart says otherwise.
-std::optional<registry::Refusal> newPricePeriod(db::Database& db, const PricePeriod& v);
+std::optional<Refusal> newPricePeriod(db::Database& db, const PricePeriod& v);
 // The seven prices of the period that starts on `v.P_DAT1`; its dates stay.
 void updatePrices(db::Database& db, const PricePeriod& v);
 

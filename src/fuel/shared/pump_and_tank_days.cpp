@@ -21,18 +21,18 @@ void lockReading(db::Database& db, const QString& company, const QString& pump, 
                  QStringLiteral("M_EMP = ? AND M_BOM = ? AND M_DAT = ?"), {company, pump, day});
 }
 
-registry::Refusal tankRefusal(const QString& message) {
+Refusal tankRefusal(const QString& message) {
     return {QStringLiteral("tan"), message};
 }
 
 } // namespace
 
-std::optional<registry::Refusal> checaDiaMovimento(db::Database& db, const QString& company,
-                                                   const QDate& day) {
+std::optional<Refusal> checaDiaMovimento(db::Database& db, const QString& company,
+                                         const QDate& day) {
     if (day > Clock::today())
-        return registry::Refusal{QStringLiteral("dat"), FutureDate};
+        return Refusal{QStringLiteral("dat"), FutureDate};
     if (dia_fechado(db, company, day))
-        return registry::Refusal{QStringLiteral("dat"), DayClosed};
+        return Refusal{QStringLiteral("dat"), DayClosed};
     return std::nullopt;
 }
 
@@ -77,15 +77,15 @@ PumpTank checkPumpTank(db::Database& db, const QString& tank, const QString& pum
     return {q.text(0), {}};
 }
 
-std::optional<registry::Refusal> checkPumpReading(const PumpReading& l) {
+std::optional<Refusal> checkPumpReading(const PumpReading& l) {
     if (l.out > Fixed() && l.tank.trimmed().isEmpty())
         return tankRefusal(TankRequired);
     return std::nullopt;
 }
 
-std::optional<registry::Refusal> insertPumpReading(db::Database& db, const QString& company,
-                                                   const PumpReading& l) {
-    if (std::optional<registry::Refusal> refusal = checkPumpReading(l))
+std::optional<Refusal> insertPumpReading(db::Database& db, const QString& company,
+                                         const PumpReading& l) {
+    if (std::optional<Refusal> refusal = checkPumpReading(l))
         return refusal;
     db::Transaction t(db);
     db::execute(db,

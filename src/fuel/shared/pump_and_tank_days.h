@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/fixed.h"
-#include "registry/shared/refusal.h"
+#include "core/refusal.h"
 
 #include <QDate>
 #include <QString>
@@ -20,8 +20,8 @@ inline const QString FutureDate = QStringLiteral("Data informada maior que a dat
 
 // The date exit of both entry forms, for `company`: a day after today, or a day the daily closing
 // has closed, is refused on the date field.
-std::optional<registry::Refusal> checaDiaMovimento(db::Database& db, const QString& company,
-                                                   const QDate& day);
+std::optional<Refusal> checaDiaMovimento(db::Database& db, const QString& company,
+                                         const QDate& day);
 
 // The meter turns over at 1,000,000: litres pumped in a day.
 Fixed litresPumped(const Fixed& ini, const Fixed& enc);
@@ -51,16 +51,16 @@ inline const QString TankRequired = QStringLiteral("Indique um Tanque para Saíd
 // diesel ("D") or lubricant ("L") pump. Its description otherwise.
 struct PumpTank {
     QString description;
-    std::optional<registry::Refusal> refusal; // on the tank field
+    std::optional<Refusal> refusal; // on the tank field
 };
 PumpTank checkPumpTank(db::Database& db, const QString& tank, const QString& pumpType);
 
 // "&Incluir" refuses other uses without a tank, on the tank field.
-std::optional<registry::Refusal> checkPumpReading(const PumpReading& l);
+std::optional<Refusal> checkPumpReading(const PumpReading& l);
 // "&Incluir": refused as checkPumpReading says. Inserts the row and posts its
 // other uses to the tank ledger, in one transaction.
-std::optional<registry::Refusal> insertPumpReading(db::Database& db, const QString& company,
-                                                   const PumpReading& l);
+std::optional<Refusal> insertPumpReading(db::Database& db, const QString& company,
+                                         const PumpReading& l);
 // "&Alterar": writes the readings, other uses and tank (not the fuellings' litres). The other
 // uses stored in the row (read under a lock, not as the form loaded them) leave their tank and the
 // new ones go to the new tank; with the same tank only the difference moves.

@@ -6,8 +6,6 @@
 #include "db/query.h"
 #include "db/writes.h"
 
-#include <stdexcept>
-
 namespace fuel {
 
 namespace {
@@ -19,31 +17,24 @@ QString orBlank(const QString& text, const QString& blank) {
     return text.trimmed().isEmpty() ? blank : text.trimmed();
 }
 
+QString series(const QString& company, const QString& warehouse) {
+    return company + u'.' + warehouse.trimmed();
+}
+
 } // namespace
 
 void lockSeries(db::Database& db, const QString& company, const QString& warehouse) {
-    db::lockForWriting(db, QStringLiteral("ESTSAIDA.") + company + u'.' + warehouse.trimmed());
+    db::lockNumbering(db, QStringLiteral("ESTSAIDA"), QStringLiteral("S_DOC"),
+                      series(company, warehouse));
 }
 
 QString nextDocumentNumber(db::Database& db, const QString& company, const QString& warehouse) {
-    lockSeries(db, company, warehouse);
-    const QVariant highest = db::scalar(
-        db,
-        QStringLiteral("SELECT MAX(S_DOC) FROM ESTSAIDA WHERE S_EMP = ? AND S_ALM = ? AND "
-                       "S_TIP = '0' AND SUBSTR(S_DOC, 1, 1) <> '_'"),
-        {company, warehouse.trimmed()});
-    qint64 number = 0;
-    const QString text = db::toText(highest).trimmed();
-    if (!text.isEmpty()) {
-        bool ok = false;
-        number = text.toLongLong(&ok);
-        if (!ok)
-            throw std::runtime_error(
-                QStringLiteral("Número de documento não numérico em ESTSAIDA: %1")
-                    .arg(text)
-                    .toStdString());
-    }
-    return generic::preenche_zeros(QString::number(number + 1), 10);
+    const qint64 number =
+        db::nextNumber(db, QStringLiteral("ESTSAIDA"), QStringLiteral("S_DOC"),
+                       QStringLiteral("S_EMP = ? AND S_ALM = ? AND S_TIP = '0' AND "
+                                      "SUBSTR(S_DOC, 1, 1) <> '_'"),
+                       {company, warehouse.trimmed()}, series(company, warehouse));
+    return generic::preenche_zeros(QString::number(number), 10);
 }
 
 void writeExitHeader(db::Database& db, const QString& company, const ExitHeader& c) {

@@ -142,9 +142,9 @@ void TT_dig_esp::carExit() {
 void TT_dig_esp::IncluirClick() {
     if (!incluir_->isEnabled() || !generic::confirma_operacao(generic::Inclusao))
         return;
-    if (const std::optional<registry::Refusal> refused =
+    if (const std::optional<Refusal> refused =
             addSpecialKm(db_, generic::cod_empresa.trimmed(), car_->text(), od_->value())) {
-        registry::parts::showRefusal(*refused, this);
+        ui::showRefusal(*refused, this);
         return;
     }
     LimparClick();

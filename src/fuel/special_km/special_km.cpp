@@ -41,12 +41,12 @@ std::optional<SpecialKmVehicle> readSpecialKmVehicle(db::Database& db, const QSt
     return SpecialKmVehicle{q.text(0), q.text(1)};
 }
 
-std::optional<registry::Refusal> addSpecialKm(db::Database& db, const QString& company,
-                                              const QString& vehicle, const Fixed& km) {
+std::optional<Refusal> addSpecialKm(db::Database& db, const QString& company,
+                                    const QString& vehicle, const Fixed& km) {
     Fuelling a;
     a.A_HKM = km;
     if (columnExceeded(a))
-        return registry::Refusal{QStringLiteral("od"), QString::fromUtf8(FixedOverflow().what())};
+        return Refusal{QStringLiteral("od"), QString::fromUtf8(FixedOverflow().what())};
     try {
         db::Transaction tx(db);
         addPlanKm(db, company, vehicle, km);
@@ -54,7 +54,7 @@ std::optional<registry::Refusal> addSpecialKm(db::Database& db, const QString& c
         addVehicleKm(db, vehicle, km);
         tx.commit();
     } catch (const db::CounterOverflow& e) {
-        return registry::Refusal{QStringLiteral("od"), e.message()};
+        return Refusal{QStringLiteral("od"), e.message()};
     }
     return std::nullopt;
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/fixed.h"
-#include "registry/shared/refusal.h"
+#include "core/refusal.h"
 
 #include <QDate>
 #include <QString>
@@ -34,8 +34,8 @@ std::optional<SpecialKmVehicle> readSpecialKmVehicle(db::Database& db, const QSt
 // components and to its C_KM, in one transaction; no MANABAST row is written. Km the km columns
 // cannot take, or that would carry one of those counters past its column, are refused on the km
 // field, with nothing written.
-std::optional<registry::Refusal> addSpecialKm(db::Database& db, const QString& company,
-                                              const QString& vehicle, const Fixed& km);
+std::optional<Refusal> addSpecialKm(db::Database& db, const QString& company,
+                                    const QString& vehicle, const Fixed& km);
 // Deletes the special-km record and takes its km back from the km plan and the components (C_KM
 // stays), in one transaction. False, with nothing changed, when the row is not there or is not a
 // special-km row.

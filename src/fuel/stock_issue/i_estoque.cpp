@@ -313,11 +313,11 @@ void TT_I_estoque::ProcurarClick() {
     }
     generic::almoxarifado_atual = almox_->currentText().left(3);
     const QDate day = dat_->date();
-    const QList<registry::Refusal> fechados =
+    const QList<Refusal> fechados =
         closedItems(db_, generic::almoxarifado_atual.str(), day, items());
     if (!fechados.isEmpty()) {
-        for (const registry::Refusal& r : fechados)
-            registry::parts::showRefusal(r, this);
+        for (const Refusal& r : fechados)
+            ui::showRefusal(r, this);
         return;
     }
     loaded_ = loadDay(db_, generic::cod_empresa.trimmed(), day);
@@ -347,10 +347,10 @@ void TT_I_estoque::FecharClick() {
     g.movements = loaded_;
     g.items = items();
     g.costCentres = costCentres();
-    const QList<registry::Refusal> refusals = checkIssue(db_, g);
+    const QList<Refusal> refusals = checkIssue(db_, g);
     if (!refusals.isEmpty()) {
-        for (const registry::Refusal& r : refusals)
-            registry::parts::showRefusal(r, this);
+        for (const Refusal& r : refusals)
+            ui::showRefusal(r, this);
         return;
     }
     if (const IssueMade made = issueAlreadyMade(db_, g); !made.question.isEmpty()) {

@@ -41,16 +41,15 @@ bool step(int number, const QString& table, const QString& action,
 
 // The products whose balance the issue would take below zero, as the messages that refuse it:
 // the first of diesel to differential stops the check, water and ARLA are both told.
-QList<registry::Refusal> negativeBalances(const PerProduct& balance, const PerProduct& totals) {
-    QList<registry::Refusal> refusals;
+QList<Refusal> negativeBalances(const PerProduct& balance, const PerProduct& totals) {
+    QList<Refusal> refusals;
     const auto goesNegative = [&](int k) {
         const auto i = std::size_t(k);
         if (balance[i] - totals[i] >= Fixed())
             return false;
-        refusals << registry::Refusal{
-            {},
-            QString::fromUtf8(products()[i].balanceText) +
-                QStringLiteral(" ficaria negativo\nProcesso não realizado.")};
+        refusals << Refusal{{},
+                            QString::fromUtf8(products()[i].balanceText) +
+                                QStringLiteral(" ficaria negativo\nProcesso não realizado.")};
         return true;
     };
     for (int k = 0; k < 6; ++k)
@@ -110,9 +109,9 @@ QHash<QString, QString> tankWarehouses(db::Database& db) {
     return t;
 }
 
-QList<registry::Refusal> closedItems(db::Database& db, const QString& warehouse, const QDate& day,
-                                     const TextPerProduct& items) {
-    QList<registry::Refusal> closed;
+QList<Refusal> closedItems(db::Database& db, const QString& warehouse, const QDate& day,
+                           const TextPerProduct& items) {
+    QList<Refusal> closed;
     db::Query q(db);
     q.prepare(QStringLiteral("SELECT COUNT(*) FROM ESTFECHAMENTO WHERE EF_ALM = ? AND EF_COM = ? "
                              "AND EF_COD = ?"));
@@ -122,9 +121,9 @@ QList<registry::Refusal> closedItems(db::Database& db, const QString& warehouse,
             continue;
         q.bindAll({warehouse.trimmed(), day.toString(QStringLiteral("yyyyMM")), item}).exec();
         if (q.next() && q.integer(0) > 0)
-            closed << registry::Refusal{QStringLiteral("mat") + QString::number(k + 1),
-                                        QStringLiteral("Item: ") + item +
-                                            QStringLiteral(" Encontra-se fechado")};
+            closed << Refusal{QStringLiteral("mat") + QString::number(k + 1),
+                              QStringLiteral("Item: ") + item +
+                                  QStringLiteral(" Encontra-se fechado")};
     }
     return closed;
 }
@@ -170,8 +169,8 @@ StockValidation validateIssue(db::Database& db, const QString& company, const QS
                               const PerProduct& totals) {
     StockValidation v;
     if (day > Clock::today()) {
-        v.refusals << registry::Refusal{QStringLiteral("dat"),
-                                        QStringLiteral("Data de Saída superior a data atual !")};
+        v.refusals << Refusal{QStringLiteral("dat"),
+                              QStringLiteral("Data de Saída superior a data atual !")};
         return v;
     }
     db::Query c(db);
@@ -181,10 +180,10 @@ StockValidation validateIssue(db::Database& db, const QString& company, const QS
         v.costBasis = c.text(0);
         const QDate competence = c.date(3);
         if (c.text(1) == u"0" && competence.isValid() && day.addDays(c.integer(2)) < competence) {
-            v.refusals << registry::Refusal{
-                QStringLiteral("dat"), QStringLiteral("Atenção !  De acordo com parâmetros "
-                                                      "estabelecidos no Sistema de Estoque,\nnão "
-                                                      "é permitido lançamentos retroativos")};
+            v.refusals << Refusal{QStringLiteral("dat"),
+                                  QStringLiteral("Atenção !  De acordo com parâmetros "
+                                                 "estabelecidos no Sistema de Estoque,\nnão "
+                                                 "é permitido lançamentos retroativos")};
             return v;
         }
     }
@@ -201,7 +200,7 @@ StockValidation validateIssue(db::Database& db, const QString& company, const QS
     return v;
 }
 
-QList<registry::Refusal> checkIssue(db::Database& db, IssueRequest& g) {
+QList<Refusal> checkIssue(db::Database& db, IssueRequest& g) {
     if (g.requester.trimmed().isEmpty())
         return {{QStringLiteral("fun"),
                  QStringLiteral("Indique o Número de Registro do requisitante")}};
@@ -345,7 +344,7 @@ std::optional<QString> writeIssue(db::Database& db, const IssueRequest& g) {
         }
     }
     // Another workstation may have issued the items since the validation.
-    if (const QList<registry::Refusal> negative = negativeBalances(balance, g.movements.totals);
+    if (const QList<Refusal> negative = negativeBalances(balance, g.movements.totals);
         !negative.isEmpty())
         return negative.first().message;
     const PerProduct initial = balance;

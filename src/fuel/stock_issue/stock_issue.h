@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/fixed.h"
-#include "registry/shared/refusal.h"
+#include "core/refusal.h"
 
 #include <QDate>
 #include <QHash>
@@ -61,8 +61,8 @@ struct IssueDay {
 };
 
 // "&Procurar": the items closed in the month of the day, each on its item field.
-QList<registry::Refusal> closedItems(db::Database& db, const QString& warehouse, const QDate& day,
-                                     const TextPerProduct& items);
+QList<Refusal> closedItems(db::Database& db, const QString& warehouse, const QDate& day,
+                           const TextPerProduct& items);
 // "&Procurar": the fuellings of the company on the day, a group per vehicle and tanks (groups
 // with nothing to issue left out).
 IssueDay loadDay(db::Database& db, const QString& company, const QDate& day);
@@ -72,7 +72,7 @@ IssueDay loadDay(db::Database& db, const QString& company, const QDate& day);
 struct StockValidation {
     QString costBasis;
     PerProduct unitCost{}, balance{};
-    QList<registry::Refusal> refusals;
+    QList<Refusal> refusals;
 };
 StockValidation validateIssue(db::Database& db, const QString& company, const QString& warehouse,
                               const QDate& day, const TextPerProduct& items,
@@ -97,7 +97,7 @@ struct IssueRequest {
 
 // "&Fechar": the checks before the generation, in order. Each refusal stops it; the stock
 // validation (which may itself refuse several times) also fills the cost basis.
-QList<registry::Refusal> checkIssue(db::Database& db, IssueRequest& g);
+QList<Refusal> checkIssue(db::Database& db, IssueRequest& g);
 
 // The day's exit documents of the stock issue for the company in the warehouses the generation
 // numbers in, in order: the day's fuellings carry no mark, so a second run would issue every

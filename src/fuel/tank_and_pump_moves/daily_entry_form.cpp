@@ -204,9 +204,9 @@ void DailyEntryForm::datExit() {
     alterar_->setEnabled(false);
     beforeLoad();
     if (day().isValid()) {
-        if (const std::optional<registry::Refusal> refusal =
+        if (const std::optional<Refusal> refusal =
                 checaDiaMovimento(db_, generic::cod_empresa.trimmed(), day())) {
-            registry::parts::showRefusal(*refusal, this);
+            ui::showRefusal(*refusal, this);
             dat_->setText(QString());
             return;
         }

@@ -101,7 +101,7 @@ void TT_dig_mbom::tanExit() {
         return;
     const PumpTank t = checkPumpTank(database(), tan_->text(), tipoBomba_);
     if (t.refusal) {
-        registry::parts::showRefusal(*t.refusal, this);
+        ui::showRefusal(*t.refusal, this);
         tan_->setText(QString());
         return;
     }
@@ -120,8 +120,8 @@ PumpReading TT_dig_mbom::reading() const {
 void TT_dig_mbom::IncluirClick() {
     if (!incluir_->isEnabled())
         return;
-    if (const std::optional<registry::Refusal> refusal = checkPumpReading(reading())) {
-        registry::parts::showRefusal(*refusal, this);
+    if (const std::optional<Refusal> refusal = checkPumpReading(reading())) {
+        ui::showRefusal(*refusal, this);
         return;
     }
     if (!generic::confirma_operacao(generic::Inclusao))

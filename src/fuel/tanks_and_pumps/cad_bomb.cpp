@@ -81,7 +81,7 @@ void TT_cad_bomb::IncluirClick() {
         return;
     }
     const lookups::Pump b = shown();
-    write(Written::Included, {}, {}, [&]() -> std::optional<registry::Refusal> {
+    write(Written::Included, {}, {}, [&]() -> std::optional<Refusal> {
         insertPump(database(), b);
         return std::nullopt;
     });
@@ -89,7 +89,7 @@ void TT_cad_bomb::IncluirClick() {
 
 void TT_cad_bomb::AlterarClick() {
     const lookups::Pump b = shown();
-    write(Written::Altered, {}, {}, [&]() -> std::optional<registry::Refusal> {
+    write(Written::Altered, {}, {}, [&]() -> std::optional<Refusal> {
         updatePump(database(), b);
         return std::nullopt;
     });

@@ -8,9 +8,9 @@ namespace fuel {
 
 namespace {
 
-std::optional<registry::Refusal> checkTank(const lookups::Tank& t) {
+std::optional<Refusal> checkTank(const lookups::Tank& t) {
     if (t.T_ALM.trimmed().isEmpty())
-        return registry::Refusal{QStringLiteral("alm"), WarehouseRequired};
+        return Refusal{QStringLiteral("alm"), WarehouseRequired};
     return std::nullopt;
 }
 
@@ -23,7 +23,7 @@ int run(db::Database& db, const QString& sql, std::initializer_list<QVariant> va
 
 } // namespace
 
-std::optional<registry::Refusal> insertTank(db::Database& db, const lookups::Tank& t) {
+std::optional<Refusal> insertTank(db::Database& db, const lookups::Tank& t) {
     if (auto r = checkTank(t))
         return r;
     run(db,
@@ -33,7 +33,7 @@ std::optional<registry::Refusal> insertTank(db::Database& db, const lookups::Tan
     return std::nullopt;
 }
 
-std::optional<registry::Refusal> updateTank(db::Database& db, const lookups::Tank& t) {
+std::optional<Refusal> updateTank(db::Database& db, const lookups::Tank& t) {
     if (auto r = checkTank(t))
         return r;
     run(db, QStringLiteral("UPDATE MANTANQU SET T_DES = ?, T_TIP = ?, T_ALM = ? WHERE T_COD = ?"),

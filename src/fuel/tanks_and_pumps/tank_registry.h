@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/refusal.h"
 #include "lookups/tanks_pumps.h"
-#include "registry/shared/refusal.h"
 
 #include <optional>
 
@@ -17,8 +17,8 @@ namespace fuel {
 inline const QString WarehouseRequired = QStringLiteral("Informe o Almoxarifado do tanque");
 
 // Refused (nothing written) when the tank has no warehouse.
-std::optional<registry::Refusal> insertTank(db::Database& db, const lookups::Tank& t);
-std::optional<registry::Refusal> updateTank(db::Database& db, const lookups::Tank& t);
+std::optional<Refusal> insertTank(db::Database& db, const lookups::Tank& t);
+std::optional<Refusal> updateTank(db::Database& db, const lookups::Tank& t);
 bool deleteTank(db::Database& db, const QString& code);
 
 void insertPump(db::Database& db, const lookups::Pump& b);

@@ -41,20 +41,20 @@ ServiceSettings readServiceSettings(const QString& settingsFile) {
     const QString host = ini.value(ServiceSection + QStringLiteral("/Host")).toString().trimmed();
     const QString token = ini.value(ServiceSection + QStringLiteral("/Token")).toString().trimmed();
     if (host.isEmpty() || token.isEmpty()) {
-        c.refusal = registry::Refusal{{}, ServiceNotConfigured};
+        c.refusal = Refusal{{}, ServiceNotConfigured};
         return c;
     }
 #ifndef Q_OS_WIN
     const QFileDevice::Permissions p = QFile(settingsFile).permissions();
     if (p & (QFileDevice::ReadGroup | QFileDevice::ReadOther)) {
-        c.refusal = registry::Refusal{{}, TokenExposed};
+        c.refusal = Refusal{{}, TokenExposed};
         return c;
     }
 #endif
     const QUrl url = serviceUrl(host);
     if (!url.isValid() || url.host().isEmpty() ||
         (url.scheme() != QStringLiteral("http") && url.scheme() != QStringLiteral("https"))) {
-        c.refusal = registry::Refusal{{}, ServiceNotConfigured};
+        c.refusal = Refusal{{}, ServiceNotConfigured};
         return c;
     }
     c.service = FuellingService{url, token};

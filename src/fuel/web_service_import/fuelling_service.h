@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/refusal.h"
 #include "fuel/web_service_import/service_answer.h"
-#include "registry/shared/refusal.h"
 
 #include <QByteArray>
 #include <QDate>
@@ -43,7 +43,7 @@ inline const QString TokenExposed = QStringLiteral(
 // token can be read by others than its owner.
 struct ServiceSettings {
     std::optional<FuellingService> service;
-    std::optional<registry::Refusal> refusal; // on no field: the settings are in the file
+    std::optional<Refusal> refusal; // on no field: the settings are in the file
 };
 ServiceSettings readServiceSettings(const QString& settingsFile);
 // The base URL of a Host setting: http unless it names https, port 8080 unless it names one.

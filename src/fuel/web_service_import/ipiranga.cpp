@@ -191,7 +191,7 @@ void TT_ipiranga::IncluirClick() {
     registros_->clear();
     const ServiceSettings c = readServiceSettings(generic::arquivo_configuracao);
     if (!c.service) {
-        registry::parts::showRefusal(c.refusal.value_or(registry::Refusal()), this);
+        ui::showRefusal(c.refusal.value_or(Refusal()), this);
         return;
     }
     mostraStatus(QStringLiteral("Conectando a Ipiranga. Aguarde..."));

@@ -269,9 +269,9 @@ void TT_dig_serv3::cancelamentoClick() {
     if (!dialogs::okCancel(QStringLiteral("Confirme o CANCELAMENTO desta Ordem de Serviço"), this,
                            dialogs::Icon::Warning))
         return;
-    if (const std::optional<registry::Refusal> recusa =
+    if (const std::optional<Refusal> recusa =
             cancelOrder(db_, ose_->value(), generic::cod_empresa)) {
-        registry::parts::showRefusal(*recusa, this);
+        ui::showRefusal(*recusa, this);
         return;
     }
     Session::instance().tellDone(QStringLiteral("Ordem de Serviço ") +
@@ -283,8 +283,8 @@ void TT_dig_serv3::reaberturaClick() {
     if (!dialogs::okCancel(QStringLiteral("Confirme a REABERTURA desta Ordem de Serviço"), this,
                            dialogs::Icon::Warning))
         return;
-    if (const std::optional<registry::Refusal> recusa = reopenOrder(db_, ose_->value())) {
-        registry::parts::showRefusal(*recusa, this);
+    if (const std::optional<Refusal> recusa = reopenOrder(db_, ose_->value())) {
+        ui::showRefusal(*recusa, this);
         return;
     }
     Session::instance().tellDone(QStringLiteral("Ordem de Serviço ") +

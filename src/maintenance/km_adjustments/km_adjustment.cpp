@@ -9,10 +9,6 @@ namespace maintenance {
 
 namespace {
 
-// A counter read back equals the value loaded: the servers may keep a sum of km with binary
-// noise below the fourth decimal.
-const QString SameValue = QStringLiteral("ABS(COALESCE(%1, 0) - ?) < 0.00005");
-
 QString number(Fixed value, const QString& mask, int width) {
     return controls::formatNumber(value, mask).rightJustified(width, u' ');
 }
@@ -134,12 +130,11 @@ VehicleAdjustment KmAdjustment::adjust(const AdjustedVehicle& v) {
         if (filter_.save && wholeKm(h.current) != wholeKm(h.reference)) {
             db::Transaction t(db_);
             lockAdjustment(db_, v);
-            db::Query u(db_);
-            u.exec(QStringLiteral("UPDATE MANCARRO SET C_KM = ? WHERE C_EMP = ? AND C_COD = ? "
-                                  "AND ") +
-                       SameValue.arg(QStringLiteral("C_KM")),
-                   {h.reference.toVariant(), v.C_EMP, v.C_COD, v.C_KM.toVariant()});
-            h.corrected = u.rowsAffected() > 0;
+            h.corrected =
+                db::updateGuarded(db_, QStringLiteral("MANCARRO"),
+                                  {{QStringLiteral("C_KM"), h.reference.toVariant()}},
+                                  QStringLiteral("C_EMP = ? AND C_COD = ?"), {v.C_EMP, v.C_COD},
+                                  {{QStringLiteral("C_KM"), v.C_KM.toVariant()}}) > 0;
             const bool done =
                 h.corrected ||
                 alreadyHolds(db_,
@@ -202,12 +197,11 @@ VehicleAdjustment KmAdjustment::adjust(const AdjustedVehicle& v) {
             }
         }
         if (filter_.save && wholeKm(s.current) != wholeKm(s.corrected)) {
-            db::Query u(db_);
-            u.exec(QStringLiteral("UPDATE MANKMSER SET K_KM = ? WHERE K_EMP = ? AND K_CAR = ? AND "
-                                  "K_SER = ? AND ") +
-                       SameValue.arg(QStringLiteral("K_KM")),
-                   {s.corrected.toVariant(), v.C_EMP, v.C_COD, l.K_SER, l.K_KM.toVariant()});
-            s.saved = u.rowsAffected() > 0;
+            s.saved = db::updateGuarded(db_, QStringLiteral("MANKMSER"),
+                                        {{QStringLiteral("K_KM"), s.corrected.toVariant()}},
+                                        QStringLiteral("K_EMP = ? AND K_CAR = ? AND K_SER = ?"),
+                                        {v.C_EMP, v.C_COD, l.K_SER},
+                                        {{QStringLiteral("K_KM"), l.K_KM.toVariant()}}) > 0;
             if (!s.saved && !alreadyHolds(db_,
                                           QStringLiteral("SELECT K_KM FROM MANKMSER WHERE K_EMP = "
                                                          "? AND K_CAR = ? AND K_SER = ?"),
@@ -310,15 +304,13 @@ QString executionAdjustmentLine(const ExecutionAdjustment& e) {
 ExecutionSaveResult saveExecutions(db::Database& db, const QList<ExecutionAdjustment>& executions) {
     ExecutionSaveResult out;
     db::Transaction t(db);
-    db::Query u(db);
-    u.prepare(QStringLiteral("UPDATE MANSEXEC SET E_HKM = ? WHERE E_OSE = ? AND E_SER = ? AND ") +
-              SameValue.arg(QStringLiteral("E_HKM")));
     for (const ExecutionAdjustment& e : executions) {
         if (!e.inconsistent)
             continue;
-        u.bindAll({e.measured.rounded(1).toVariant(), e.E_OSE, e.E_SER, e.recorded.toVariant()})
-            .exec();
-        if (u.rowsAffected() > 0)
+        if (db::updateGuarded(db, QStringLiteral("MANSEXEC"),
+                              {{QStringLiteral("E_HKM"), e.measured.rounded(1).toVariant()}},
+                              QStringLiteral("E_OSE = ? AND E_SER = ?"), {e.E_OSE, e.E_SER},
+                              {{QStringLiteral("E_HKM"), e.recorded.toVariant()}}) > 0)
             ++out.saved;
         else if (!alreadyHolds(db,
                                QStringLiteral("SELECT E_HKM FROM MANSEXEC WHERE E_OSE = ? AND "

@@ -1,5 +1,5 @@
 #include "maintenance/km_plan/cad_km.h"
-#include "registry/shared/form_parts.h"
+#include "ui/write_cycle.h"
 
 #include "controls/currencyedit.h"
 #include "controls/dataedit.h"
@@ -241,9 +241,9 @@ void TT_cad_km::AlterarClick() {
     editada.K_EXE = dia_->value();
     editada.K_DAT = dat_->date();
     editada.K_UEX = uex_->date();
-    if (const std::optional<registry::Refusal> recusa = updateKmPlanRow(db_, lida_, editada)) {
+    if (const std::optional<Refusal> recusa = updateKmPlanRow(db_, lida_, editada)) {
         // Moved meanwhile by another workstation: the form keeps what was typed.
-        registry::parts::showRefusal(*recusa, this);
+        ui::showRefusal(*recusa, this);
         return;
     }
     LimparClick();

@@ -22,8 +22,8 @@ std::optional<KmPlanRow> readKmPlanRow(db::Database& db, const QString& vehicle,
                      q.text(4), q.integer(5), q.date(6), q.date(7)};
 }
 
-std::optional<registry::Refusal> updateKmPlanRow(db::Database& db, const KmPlanRow& read,
-                                                 const KmPlanRow& edited) {
+std::optional<Refusal> updateKmPlanRow(db::Database& db, const KmPlanRow& read,
+                                       const KmPlanRow& edited) {
     const auto values = [](const KmPlanRow& l) {
         const auto dateValue = [](const QDate& d) {
             return d.isValid() ? QVariant(d) : QVariant(QMetaType::fromType<QDate>());
@@ -42,7 +42,7 @@ std::optional<registry::Refusal> updateKmPlanRow(db::Database& db, const KmPlanR
              QStringLiteral("K_DAT"), QStringLiteral("K_UEX")},
             values(read), values(edited), counters, QStringLiteral("K_CAR = ? AND K_SER = ?"),
             {read.K_CAR.trimmed(), read.K_SER.trimmed()}))
-        return registry::Refusal{{}, changed->message};
+        return Refusal{{}, changed->message};
     tx.commit();
     return std::nullopt;
 }

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/refusal.h"
 #include "maintenance/shared/service_ceiling.h"
-#include "registry/shared/refusal.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -33,8 +33,8 @@ std::optional<KmPlanRow> readKmPlanRow(db::Database& db, const QString& vehicle,
 // changed from `original`, in one transaction. K_KM and K_EXE, which other workstations move, are
 // corrected only while the row still holds the values read: otherwise nothing is written and the
 // message says which changed and its value now.
-std::optional<registry::Refusal> updateKmPlanRow(db::Database& db, const KmPlanRow& original,
-                                                 const KmPlanRow& edited);
+std::optional<Refusal> updateKmPlanRow(db::Database& db, const KmPlanRow& original,
+                                       const KmPlanRow& edited);
 
 // Adds the km plan row of every vehicle (every company and condition) that has none for a
 // service, under the vehicle's own company; one statement and one transaction per service, in

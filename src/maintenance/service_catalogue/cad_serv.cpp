@@ -578,18 +578,17 @@ void TT_cad_serv::associadosDblClick() {
 
 void TT_cad_serv::IncluirClick() {
     const ServiceRecord s = shown();
-    const registry::parts::WriteCycle cycle{
+    const ui::WriteCycle cycle{
         [&] { return validateInsert(s); }, generic::Inclusao, [&] { return insertService(db_, s); },
         mensagemChavePrimaria(QStringLiteral("Inclusão do Serviço/Agregado ") + s.S_COD.trimmed(),
                               QStringLiteral("MANSERVI")),
         Written::Included};
-    const auto refuse = [this](const registry::Refusal& r) {
+    const auto refuse = [this](const Refusal& r) {
         dialogs::warning(r.message, this);
         if (auto* w = findChild<QWidget*>(r.field))
             w->setFocus();
     };
-    if (registry::parts::runWriteCycle(db_, cycle, refuse, this) ==
-        registry::parts::WriteOutcome::Written)
+    if (ui::runWriteCycle(db_, cycle, refuse, this) == ui::WriteOutcome::Written)
         LimparClick();
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "registry/shared/refusal.h"
+#include "core/refusal.h"
 
 #include "lookups/list_query.h"
 #include "maintenance/shared/service_ceiling.h"
@@ -33,7 +33,7 @@ struct ServiceRecord : ServiceLimits {
 std::optional<ServiceRecord> readService(db::Database& db, const QString& code);
 
 // Why an inclusion was refused: the message and the objectName of the field to focus.
-using Refusal = registry::Refusal;
+using Refusal = Refusal;
 
 // The sector and group an inclusion requires.
 std::optional<Refusal> validateInsert(const ServiceRecord& service);

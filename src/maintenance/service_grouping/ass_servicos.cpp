@@ -1,5 +1,5 @@
 #include "maintenance/service_grouping/ass_servicos.h"
-#include "registry/shared/form_parts.h"
+#include "ui/write_cycle.h"
 
 #include "controls/textedit.h"
 #include "core/dialogs.h"
@@ -103,7 +103,7 @@ void Tass_servicos::codExit() {
     if (!r)
         return;
     if (!r->accepted()) {
-        registry::parts::showRefusal(*r->refusal, this);
+        ui::showRefusal(*r->refusal, this);
         cod_->setText(QString());
         cod_->setFocus();
         return;

@@ -40,12 +40,11 @@ std::optional<RevisionCheck> checkRevision(db::Database& db, const QString& code
     db::Query q(db);
     q.exec(QStringLiteral("SELECT S_DE1, S_TIP FROM MANSERVI WHERE S_COD = ?"), {c});
     if (!q.next())
-        return RevisionCheck{
-            QString(), registry::Refusal{{}, QStringLiteral("Serviço/Agregado não encontrado !")}};
+        return RevisionCheck{QString(),
+                             Refusal{{}, QStringLiteral("Serviço/Agregado não encontrado !")}};
     if (q.text(1) != u"R")
         return RevisionCheck{
-            QString(),
-            registry::Refusal{{}, QStringLiteral("Indique um Serviço de Revisão Periódica")}};
+            QString(), Refusal{{}, QStringLiteral("Indique um Serviço de Revisão Periódica")}};
     return RevisionCheck{q.text(0), std::nullopt};
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "registry/shared/refusal.h"
+#include "core/refusal.h"
 #include <QList>
 #include <QString>
 #include <optional>
@@ -22,7 +22,7 @@ enum class GroupingOrder { Code, Description, Type };
 // The revision typed: its description, or the refusal to show.
 struct RevisionCheck {
     QString description;
-    std::optional<registry::Refusal> refusal; // none when the code is a periodic revision
+    std::optional<Refusal> refusal; // none when the code is a periodic revision
     bool accepted() const { return !refusal; }
 };
 // Empty when the trimmed code is empty (nothing to look up).

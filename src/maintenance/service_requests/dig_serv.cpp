@@ -399,34 +399,36 @@ void TT_dig_serv::oseExit() {
     fechar_->setEnabled(false);
     excluir_->setEnabled(false);
     numeroProposto_ = false;
-    const qint64 numero = ose_->value();
-    if (numero > 0) {
-        if (const std::optional<WorkOrderHeader> c = readHeader(db_, numero)) {
-            if (c->M_EMP != generic::cod_empresa.trimmed() &&
-                !Session::instance().switchForRecord(c->M_EMP)) {
-                LimparClick();
-                return;
-            }
-            empresas_->refresh();
-            mostraSolicitacao(*c);
+    const OrderNumberExit n = orderNumberExit(db_, ose_->value(), p_.NUMA == u"S", true);
+    switch (n.kind) {
+    case OrderNumberExit::Kind::Stored:
+        if (n.header->M_EMP != generic::cod_empresa.trimmed() &&
+            !Session::instance().switchForRecord(n.header->M_EMP)) {
+            LimparClick();
             return;
         }
+        empresas_->refresh();
+        mostraSolicitacao(*n.header);
+        return;
+    case OrderNumberExit::Kind::NewTyped:
         situacao_.clear();
-        if (p_.NUMA != u"S") {
-            novaSolicitacao();
-            return;
-        }
-        dialogs::warning(QStringLiteral("Solicitação de Serviço não encontrada"), this);
+        novaSolicitacao();
+        return;
+    case OrderNumberExit::Kind::NotFound:
+        situacao_.clear();
+        dialogs::warning(RequestNotFound, this);
         ose_->setValue(0);
         ose_->setFocus();
         return;
-    }
-    if (p_.NUMA == u"S") {
+    case OrderNumberExit::Kind::Proposed:
         situacao_.clear();
-        ose_->setValue(int(nextOrderNumber(db_)));
+        ose_->setValue(int(n.number));
         numeroProposto_ = true;
         novaSolicitacao();
         daa_->setFocus();
+        return;
+    case OrderNumberExit::Kind::Nothing:
+        return;
     }
 }
 
@@ -483,11 +485,11 @@ void TT_dig_serv::daaExit() {
 
 // The rule of simultaneous requests, for a request typed or loaded.
 void TT_dig_serv::verificaData() {
-    const std::optional<registry::Refusal> recusa =
+    const std::optional<Refusal> recusa =
         refuseSimultaneousRequest(db_, p_.OSS, ose_->value(), daa_->date(), car_->text().trimmed());
     if (!recusa)
         return;
-    registry::parts::showRefusal(*recusa, this);
+    ui::showRefusal(*recusa, this);
     LimparClick();
 }
 
@@ -594,8 +596,8 @@ void TT_dig_serv::IncluirDefeitoClick() {
     d.D_TIP = tip2_->currentIndex();
     d.D_NAT = QStringLiteral("F");
     // A line without a type could not be stored: it never enters the grid.
-    if (const std::optional<registry::Refusal> recusa = defectRefusal(d)) {
-        registry::parts::showRefusal(*recusa, this);
+    if (const std::optional<Refusal> recusa = defectRefusal(d)) {
+        ui::showRefusal(*recusa, this);
         tip2_->setFocus();
         return;
     }
@@ -643,8 +645,6 @@ void TT_dig_serv::FecharClick() {
         daa_->setFocus();
         return;
     }
-    if (!generic::confirma_operacao(generic::Inclusao))
-        return;
     WorkOrderHeader c;
     c.M_EMP = generic::cod_empresa;
     c.M_OSE = ose_->value();
@@ -662,11 +662,21 @@ void TT_dig_serv::FecharClick() {
     c.M_NRECL = reclama1_->value();
     c.M_DRECL = reclama2_->date();
     const qint64 proposto = c.M_OSE;
-    const SaveResult r = saveRequest(db_, c, defeitos_, numeroProposto_);
-    if (!r.saved) {
-        registry::parts::showRefusal(r.refusal, this);
+    SaveResult r;
+    ui::WriteCycle cycle;
+    cycle.confirmation = generic::Inclusao;
+    // The number written is said below, with the number another workstation took meanwhile.
+    cycle.done = std::nullopt;
+    cycle.write = [&]() -> std::optional<Refusal> {
+        r = saveRequest(db_, c, defeitos_, numeroProposto_);
+        if (!r.saved)
+            return r.refusal;
+        return std::nullopt;
+    };
+    if (ui::runWriteCycle(
+            db_, cycle, [this](const Refusal& x) { ui::showRefusal(x, this); }, this) !=
+        ui::WriteOutcome::Written)
         return;
-    }
     ose_->setValue(int(r.number));
     situacao_ = c.M_SIT;
     numeroProposto_ = false;
@@ -688,13 +698,17 @@ void TT_dig_serv::FecharClick() {
 }
 
 void TT_dig_serv::ExcluirClick() {
-    if (situacao_ != u"A" || !generic::confirma_operacao(generic::Exclusao))
+    if (situacao_ != u"A")
         return;
     const int numero = ose_->value();
-    if (const std::optional<registry::Refusal> recusa = deleteRequest(db_, numero)) {
-        registry::parts::showRefusal(*recusa, this);
+    ui::WriteCycle cycle;
+    cycle.confirmation = generic::Exclusao;
+    cycle.write = [&] { return deleteRequest(db_, numero); };
+    cycle.done = std::nullopt;
+    if (ui::runWriteCycle(
+            db_, cycle, [this](const Refusal& r) { ui::showRefusal(r, this); }, this) !=
+        ui::WriteOutcome::Written)
         return;
-    }
     LimparClick();
     Session::instance().tellDone(QStringLiteral("Solicitação de Serviço %1 excluída.").arg(numero));
 }
@@ -712,8 +726,8 @@ void TT_dig_serv::abrePainelImpressao() {
 void TT_dig_serv::serExit() {
     if (ser_->text().trimmed().isEmpty())
         return;
-    if (const std::optional<registry::Refusal> recusa = refuseRevisionService(db_, ser_->text())) {
-        registry::parts::showRefusal(*recusa, this);
+    if (const std::optional<Refusal> recusa = refuseRevisionService(db_, ser_->text())) {
+        ui::showRefusal(*recusa, this);
         ser_->setText(QString());
         ser_->setFocus();
     }
@@ -764,9 +778,8 @@ void TT_dig_serv::ImprimirClick() {
             ser_->setFocus();
             return;
         }
-        if (const std::optional<registry::Refusal> recusa =
-                refuseRevisionService(db_, ser_->text())) {
-            registry::parts::showRefusal(*recusa, this);
+        if (const std::optional<Refusal> recusa = refuseRevisionService(db_, ser_->text())) {
+            ui::showRefusal(*recusa, this);
             ser_->setText(QString());
             ser_->setFocus();
             return;

@@ -52,9 +52,9 @@ Fixed chassisKmOn(db::Database& db, const QString& vehicle, const QDate& day) {
     return fuellingOdometers(db, vehicle, previous).first();
 }
 
-std::optional<registry::Refusal> refuseSimultaneousRequest(db::Database& db, const QString& P_OSS,
-                                                           qint64 number, const QDate& day,
-                                                           const QString& vehicle) {
+std::optional<Refusal> refuseSimultaneousRequest(db::Database& db, const QString& P_OSS,
+                                                 qint64 number, const QDate& day,
+                                                 const QString& vehicle) {
     if (number <= 0 || vehicle.trimmed().isEmpty())
         return std::nullopt;
     QVariant other;
@@ -78,10 +78,10 @@ std::optional<registry::Refusal> refuseSimultaneousRequest(db::Database& db, con
     }
     if (!other.isValid() || other.isNull())
         return std::nullopt;
-    return registry::Refusal{
-        {},
-        text + vehicle + QStringLiteral(" já possui uma Solicitação de Serviço Aberta") + Crlf +
-            Crlf + QStringLiteral("Solicitação ") + QString::number(db::toInteger(other))};
+    return Refusal{{},
+                   text + vehicle + QStringLiteral(" já possui uma Solicitação de Serviço Aberta") +
+                       Crlf + Crlf + QStringLiteral("Solicitação ") +
+                       QString::number(db::toInteger(other))};
 }
 
 ComplaintCheck checkComplaint(db::Database& db, const QString& company, qint64 number,
@@ -153,15 +153,15 @@ SaveResult saveRequest(db::Database& db, WorkOrderHeader& header, QList<WorkOrde
     return r;
 }
 
-std::optional<registry::Refusal> deleteRequest(db::Database& db, qint64 number) {
+std::optional<Refusal> deleteRequest(db::Database& db, qint64 number) {
     db::Transaction t(db);
     db::Query q(db);
     q.exec(QStringLiteral("DELETE FROM MANMOVIM WHERE M_OSE = ? AND M_SIT = 'A'"), {number});
     if (q.rowsAffected() != 1)
-        return registry::Refusal{{},
-                                 QStringLiteral("Atenção !  A Solicitação de Serviço %1 não está "
-                                                "mais aberta. Nada foi excluído.")
-                                     .arg(number)};
+        return Refusal{{},
+                       QStringLiteral("Atenção !  A Solicitação de Serviço %1 não está "
+                                      "mais aberta. Nada foi excluído.")
+                           .arg(number)};
     for (const char* sql :
          {"DELETE FROM MANDEFEI WHERE D_OSE = ?", "DELETE FROM MANSEXEC WHERE E_OSE = ?",
           "DELETE FROM MANEXECU WHERE X_OSE = ?"})
@@ -222,12 +222,12 @@ LastRevision lastRevision(db::Database& db, const QString& vehicle) {
     return u;
 }
 
-std::optional<registry::Refusal> refuseRevisionService(db::Database& db, const QString& code) {
+std::optional<Refusal> refuseRevisionService(db::Database& db, const QString& code) {
     const std::optional<ServiceRecord> s = readService(db, code);
     if (!s)
-        return registry::Refusal{{}, QStringLiteral("Serviço não encontrado")};
+        return Refusal{{}, QStringLiteral("Serviço não encontrado")};
     if (s->S_TIP != u"R")
-        return registry::Refusal{{}, QStringLiteral("Serviço não é de Revisão")};
+        return Refusal{{}, QStringLiteral("Serviço não é de Revisão")};
     return std::nullopt;
 }
 

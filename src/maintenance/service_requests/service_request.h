@@ -1,10 +1,10 @@
 #pragma once
 
 #include "core/fixed.h"
+#include "core/refusal.h"
 #include "lookups/list_query.h"
 #include "maintenance/shared/work_order.h"
 #include "maintenance/shared/work_order_lookup.h"
-#include "registry/shared/refusal.h"
 
 #include <QDate>
 #include <QString>
@@ -28,9 +28,9 @@ Fixed chassisKmOn(db::Database& db, const QString& vehicle, const QDate& day);
 // The rule of simultaneous requests by P_OSS: "N" refuses a second open request of the vehicle on
 // the same day, "9" any open or partially closed one; "S" checks nothing. The message that
 // refuses, nothing when the request may go on.
-std::optional<registry::Refusal> refuseSimultaneousRequest(db::Database& db, const QString& P_OSS,
-                                                           qint64 number, const QDate& day,
-                                                           const QString& vehicle);
+std::optional<Refusal> refuseSimultaneousRequest(db::Database& db, const QString& P_OSS,
+                                                 qint64 number, const QDate& day,
+                                                 const QString& vehicle);
 
 // The driver's complaint a request answers: what to warn about (in order) and, when it may be
 // taken, its date.
@@ -52,7 +52,7 @@ SaveResult saveRequest(db::Database& db, WorkOrderHeader& header, QList<WorkOrde
 // Deletes an open request with its defects, executed services and executors, in one transaction.
 // The message that refuses when the request is no longer open (another workstation moved it on);
 // nothing is deleted then.
-std::optional<registry::Refusal> deleteRequest(db::Database& db, qint64 number);
+std::optional<Refusal> deleteRequest(db::Database& db, qint64 number);
 
 // ---- look-up
 
@@ -74,6 +74,6 @@ LastRevision lastRevision(db::Database& db, const QString& vehicle);
 
 // A service typed for the revision sheet: the warning that refuses it, nothing when it is a
 // revision service.
-std::optional<registry::Refusal> refuseRevisionService(db::Database& db, const QString& code);
+std::optional<Refusal> refuseRevisionService(db::Database& db, const QString& code);
 
 } // namespace maintenance

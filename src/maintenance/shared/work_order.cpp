@@ -194,6 +194,18 @@ qint64 nextOrderNumber(db::Database& db) {
     return db::toInteger(db::scalar(db, QStringLiteral("SELECT MAX(M_OSE) FROM MANMOVIM"))) + 1;
 }
 
+OrderNumberExit orderNumberExit(db::Database& db, qint64 typed, bool automatic, bool proposes) {
+    using Kind = OrderNumberExit::Kind;
+    if (typed > 0) {
+        if (std::optional<WorkOrderHeader> c = readHeader(db, typed))
+            return {Kind::Stored, std::move(c), typed};
+        return {automatic ? Kind::NotFound : Kind::NewTyped, std::nullopt, typed};
+    }
+    if (automatic && proposes)
+        return {Kind::Proposed, std::nullopt, nextOrderNumber(db)};
+    return {};
+}
+
 qint64 takeOrderNumber(db::Database& db) {
     return db::nextNumber(db, QStringLiteral("MANMOVIM"), QStringLiteral("M_OSE"),
                           QStringLiteral("1 = 1"), {});
@@ -262,25 +274,24 @@ std::optional<BusLine> readBusLine(db::Database& db, const QString& code) {
         code);
 }
 
-std::optional<registry::Refusal> defectRefusal(const WorkOrderDefect& d) {
+std::optional<Refusal> defectRefusal(const WorkOrderDefect& d) {
     if (d.D_TIP < 0 || d.D_TIP >= orderTypes().size())
-        return registry::Refusal{{}, QStringLiteral("Informe o Tipo do Defeito")};
+        return Refusal{{}, QStringLiteral("Informe o Tipo do Defeito")};
     return std::nullopt;
 }
 
-std::optional<registry::Refusal> serviceRefusal(const WorkOrderService& s) {
+std::optional<Refusal> serviceRefusal(const WorkOrderService& s) {
     if (s.E_TIP < 0 || s.E_TIP >= orderTypes().size())
-        return registry::Refusal{{}, QStringLiteral("Informe o Tipo do Serviço")};
+        return Refusal{{}, QStringLiteral("Informe o Tipo do Serviço")};
     return std::nullopt;
 }
 
-std::optional<registry::Refusal> executorRefusal(int line) {
+std::optional<Refusal> executorRefusal(int line) {
     if (line > MaxExecutors)
-        return registry::Refusal{
-            {},
-            QStringLiteral("Atenção !  Esta Ordem de Serviço já tem o número máximo de "
-                           "executantes (%1).")
-                .arg(MaxExecutors)};
+        return Refusal{{},
+                       QStringLiteral("Atenção !  Esta Ordem de Serviço já tem o número máximo de "
+                                      "executantes (%1).")
+                           .arg(MaxExecutors)};
     return std::nullopt;
 }
 
@@ -690,7 +701,7 @@ QString skippedLinesMessage(const QStringList& skipped) {
 
 namespace {
 
-registry::Refusal notClosed(qint64 number) {
+Refusal notClosed(qint64 number) {
     return {{},
             QStringLiteral("Atenção !  A Ordem de Serviço %1 não está mais encerrada. Nada foi "
                            "alterado.")
@@ -707,8 +718,7 @@ bool changeStatus(db::Database& db, qint64 number, const QString& status) {
 
 } // namespace
 
-std::optional<registry::Refusal> cancelOrder(db::Database& db, qint64 number,
-                                             const QString& company) {
+std::optional<Refusal> cancelOrder(db::Database& db, qint64 number, const QString& company) {
     db::Transaction t(db);
     if (!changeStatus(db, number, QStringLiteral("C")))
         return notClosed(number);
@@ -728,7 +738,7 @@ std::optional<registry::Refusal> cancelOrder(db::Database& db, qint64 number,
     return std::nullopt;
 }
 
-std::optional<registry::Refusal> reopenOrder(db::Database& db, qint64 number) {
+std::optional<Refusal> reopenOrder(db::Database& db, qint64 number) {
     db::Transaction t(db);
     if (!changeStatus(db, number, QStringLiteral("P")))
         return notClosed(number);

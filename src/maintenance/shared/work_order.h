@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/fixed.h"
-#include "registry/shared/refusal.h"
+#include "core/refusal.h"
 
 #include <QDate>
 #include <QList>
@@ -98,8 +98,21 @@ std::optional<WorkOrder> readWorkOrder(db::Database& db, qint64 number);
 
 // ---- numbering
 
-// The number proposed for a new order: one more than the highest of every company.
+// The number proposed for a new order: one more than the highest of every company. Read outside
+// any transaction, for the form to show: the insert takes the number again (takeOrderNumber).
 qint64 nextOrderNumber(db::Database& db);
+
+// What the order number's exit leads to on the request and work-order forms. `typed`: the number
+// in the field (0: none). `automatic` (P_NUMA "S"): the system numbers new orders, so a typed
+// number must be stored already; `proposes`: an empty field then gets the next number.
+struct OrderNumberExit {
+    enum class Kind { Stored, NewTyped, NotFound, Proposed, Nothing };
+    Kind kind = Kind::Nothing;
+    std::optional<WorkOrderHeader> header; // Stored
+    qint64 number = 0;                     // NewTyped and Proposed
+};
+OrderNumberExit orderNumberExit(db::Database& db, qint64 typed, bool automatic, bool proposes);
+inline const QString RequestNotFound = QStringLiteral("Solicitação de Serviço não encontrada");
 // The next number, taken inside the caller's transaction under the numbering lock that every
 // writer of a new order holds until it ends.
 qint64 takeOrderNumber(db::Database& db);
@@ -135,10 +148,10 @@ std::optional<BusLine> readBusLine(db::Database& db, const QString& code);
 // ---- lines
 
 // Why a line cannot enter the grid (it could not be stored).
-std::optional<registry::Refusal> defectRefusal(const WorkOrderDefect& d);
-std::optional<registry::Refusal> serviceRefusal(const WorkOrderService& s);
+std::optional<Refusal> defectRefusal(const WorkOrderDefect& d);
+std::optional<Refusal> serviceRefusal(const WorkOrderService& s);
 // `line` is the row (from 1) the executor would take in the executors grid.
-std::optional<registry::Refusal> executorRefusal(int line);
+std::optional<Refusal> executorRefusal(int line);
 
 // A defect added to an order already open: stored at once under the next sequence. Nothing when
 // the insert failed (the notice was shown); the grid keeps the line unstored then.
@@ -199,9 +212,9 @@ bool Estornar_Km_Servico(db::Database& db, qint64 number, const QString& service
 
 struct SaveResult {
     bool saved = false;
-    registry::Refusal refusal; // why nothing was written
-    qint64 number = 0;         // the number actually written
-    QStringList skipped;       // lines that could not be stored (the rest was)
+    Refusal refusal;     // why nothing was written
+    qint64 number = 0;   // the number actually written
+    QStringList skipped; // lines that could not be stored (the rest was)
 };
 
 // "&Abrir": the header with status "A" under the next free number and the defects with their
@@ -232,10 +245,9 @@ QString skippedLinesMessage(const QStringList& skipped);
 // the vehicle's oil counters, the order becomes "C" and loses its executed services and
 // executors (header and defects stay). One transaction; a failure undoes all of it. The refusal
 // when the order is no longer closed.
-std::optional<registry::Refusal> cancelOrder(db::Database& db, qint64 number,
-                                             const QString& company);
+std::optional<Refusal> cancelOrder(db::Database& db, qint64 number, const QString& company);
 // Puts a closed order back to "P"; nothing else changes. The refusal when it is no longer closed.
-std::optional<registry::Refusal> reopenOrder(db::Database& db, qint64 number);
+std::optional<Refusal> reopenOrder(db::Database& db, qint64 number);
 
 // Whether the next service typed on the order keeps the dates and times of the one just included
 // (MIRVA); elsewhere they start blank.

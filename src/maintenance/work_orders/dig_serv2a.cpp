@@ -645,32 +645,30 @@ void TT_dig_serv2a::oseExit() {
         b->setEnabled(false);
     situacao_->clear();
     numeroProposto_ = false;
-    const qint64 numero = ose_->value();
-    if (numero > 0) {
-        if (const std::optional<WorkOrderHeader> c = readHeader(db_, numero)) {
-            if (c->M_EMP != generic::cod_empresa.trimmed() &&
-                !Session::instance().switchForRecord(c->M_EMP)) {
-                LimparClick();
-                return;
-            }
-            empresas_->refresh();
-            carregaOrdem(*c);
+    const OrderNumberExit n = orderNumberExit(db_, ose_->value(), p_.NUMA == u"S", p_.DIGS == u"N");
+    switch (n.kind) {
+    case OrderNumberExit::Kind::Stored:
+        if (n.header->M_EMP != generic::cod_empresa.trimmed() &&
+            !Session::instance().switchForRecord(n.header->M_EMP)) {
+            LimparClick();
             return;
         }
-        if (p_.NUMA != u"S") {
-            ordem_ = {};
-            ordem_.header.M_OSE = numero;
-            incluir_->setEnabled(true);
-            fechar_->setEnabled(true);
-            return;
-        }
-        dialogs::warning(QStringLiteral("Solicitação de Serviço não encontrada"), this);
+        empresas_->refresh();
+        carregaOrdem(*n.header);
+        return;
+    case OrderNumberExit::Kind::NewTyped:
+        ordem_ = {};
+        ordem_.header.M_OSE = n.number;
+        incluir_->setEnabled(true);
+        fechar_->setEnabled(true);
+        return;
+    case OrderNumberExit::Kind::NotFound:
+        dialogs::warning(RequestNotFound, this);
         ose_->setValue(0);
         ose_->setFocus();
         return;
-    }
-    if (p_.NUMA == u"S" && p_.DIGS == u"N") {
-        ose_->setValue(int(nextOrderNumber(db_)));
+    case OrderNumberExit::Kind::Proposed:
+        ose_->setValue(int(n.number));
         numeroProposto_ = true;
         if (blank(daa_->text()))
             daa_->setText(textoData(Clock::today()));
@@ -678,6 +676,9 @@ void TT_dig_serv2a::oseExit() {
             hoa_->setText(agora());
         for (QPushButton* b : {abrir_, incluir_, fechar_})
             b->setEnabled(true);
+        return;
+    case OrderNumberExit::Kind::Nothing:
+        return;
     }
 }
 
@@ -1116,8 +1117,8 @@ void TT_dig_serv2a::incluiDefeitoClick() {
     d.D_GRU = grupo_->text();
     d.D_DES = desc_->text();
     d.D_TIP = tip2_->currentIndex();
-    if (const std::optional<registry::Refusal> recusa = defectRefusal(d)) {
-        registry::parts::showRefusal(*recusa, this);
+    if (const std::optional<Refusal> recusa = defectRefusal(d)) {
+        ui::showRefusal(*recusa, this);
         tip2_->setFocus();
         return;
     }
@@ -1169,9 +1170,9 @@ void TT_dig_serv2a::incluiServicoClick() {
     s.appliesToPlan = acao_->currentIndex() != 1;
     s.action = acao_->currentIndex() < 0 ? QString() : acao_->currentText().left(1);
     if (porServico)
-        if (const std::optional<registry::Refusal> recusa =
+        if (const std::optional<Refusal> recusa =
                 executorRefusal(int(ordem_.executors.size()) + 1)) {
-            registry::parts::showRefusal(*recusa, this);
+            ui::showRefusal(*recusa, this);
             return;
         }
     ordem_.services.append(s);
@@ -1216,9 +1217,8 @@ void TT_dig_serv2a::incluiExecutanteClick() {
                {blank(exeH2_->text()), QStringLiteral("Informe a Hora Final"), exeH2_}},
               this))
         return;
-    if (const std::optional<registry::Refusal> recusa =
-            executorRefusal(int(ordem_.executors.size()) + 1)) {
-        registry::parts::showRefusal(*recusa, this);
+    if (const std::optional<Refusal> recusa = executorRefusal(int(ordem_.executors.size()) + 1)) {
+        ui::showRefusal(*recusa, this);
         return;
     }
     ordem_.executors.append({ExecutorWithoutService, exeCod_->text(), exeDe1_->text(),
@@ -1362,7 +1362,7 @@ void TT_dig_serv2a::FechamentoClick() {
     f.P_ZER = p_.ZER == u"S";
     const SaveResult r = closeOrder(db_, ordem_, f);
     if (!r.saved) {
-        registry::parts::showRefusal(r.refusal, this);
+        ui::showRefusal(r.refusal, this);
         return;
     }
     fechamento_->hide();

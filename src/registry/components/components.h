@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/fixed.h"
+#include "core/refusal.h"
 #include "lookups/list_query.h"
-#include "registry/shared/refusal.h"
 
 #include <QDate>
 #include <QList>

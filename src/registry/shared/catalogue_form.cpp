@@ -339,19 +339,19 @@ bool CatalogueForm::refused(const std::optional<Refusal>& refusal) {
 
 void CatalogueForm::write(Written done, const QString& confirmation,
                           const std::function<std::optional<Refusal>()>& op, bool checked) {
-    parts::WriteCycle cycle{{},
-                            confirmation,
-                            op,
-                            primaryKeyGuardMessage(setup_.caption, setup_.catalogue->table),
-                            done};
+    ui::WriteCycle cycle{{},
+                         confirmation,
+                         op,
+                         primaryKeyGuardMessage(setup_.caption, setup_.catalogue->table),
+                         done};
     if (checked)
         cycle.check = [this] { return checkCatalogueRecord(*setup_.catalogue, shown()); };
-    switch (parts::runWriteCycle(
+    switch (ui::runWriteCycle(
         db_, cycle, [this](const Refusal& r) { refused(r); }, this)) {
-    case parts::WriteOutcome::Written:
+    case ui::WriteOutcome::Written:
         LimparClick();
         break;
-    case parts::WriteOutcome::Cancelled:
+    case ui::WriteOutcome::Cancelled:
         if (setup_.clearsOnCancel)
             LimparClick();
         break;
@@ -377,7 +377,7 @@ void CatalogueForm::ExcluirClick() {
         Written::Deleted, QStringLiteral("E"),
         [&]() -> std::optional<Refusal> {
             if (!deleteFromCatalogue(db_, *setup_.catalogue, code()))
-                return Refusal{QString(), parts::AlreadyDeleted};
+                return Refusal{QString(), ::AlreadyDeleted};
             return std::nullopt;
         },
         false);

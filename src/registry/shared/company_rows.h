@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/refusal.h"
 #include "db/writes.h"
-#include "registry/shared/refusal.h"
 
 #include <QList>
 #include <QString>

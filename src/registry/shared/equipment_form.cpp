@@ -33,17 +33,16 @@ void EquipmentForm::refuse(const Refusal& r) {
 }
 
 void EquipmentForm::writeRegister(db::Database& db, bool inclusion, const QString& table,
-                                  const parts::WriteStep& op) {
+                                  const ui::WriteStep& op) {
     if (inclusion && !confirm(QStringLiteral("Confirmar Inclusão ?")))
         return;
-    const parts::WriteCycle cycle{{},
-                                  {},
-                                  op,
-                                  primaryKeyGuardMessage(windowTitle(), table),
-                                  inclusion ? Written::Included : Written::Altered};
-    if (parts::runWriteCycle(
-            db, cycle, [this](const Refusal& r) { refuse(r); }, this) ==
-        parts::WriteOutcome::Written)
+    const ui::WriteCycle cycle{{},
+                               {},
+                               op,
+                               primaryKeyGuardMessage(windowTitle(), table),
+                               inclusion ? Written::Included : Written::Altered};
+    if (ui::runWriteCycle(
+            db, cycle, [this](const Refusal& r) { refuse(r); }, this) == ui::WriteOutcome::Written)
         LimparClick();
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "registry/shared/refusal.h"
+#include "core/refusal.h"
 
 #include <QDialog>
 #include <QList>
@@ -34,7 +34,7 @@ protected:
     // An inclusion asks "Confirmar Inclusão ?" first, an alteration nothing; a refusal is shown
     // and its field focused; a key written meanwhile by another workstation gets the primary-key
     // guard message of `table`; a write clears the form.
-    // It is the registry forms' write cycle (parts::runWriteCycle): one transaction, refusals
+    // It is the registry forms' write cycle (ui::runWriteCycle): one transaction, refusals
     // keep what was typed.
     void writeRegister(db::Database& db, bool inclusion, const QString& table,
                        const std::function<std::optional<Refusal>()>& op);

@@ -202,46 +202,6 @@ void enterMovesFocus(QDialog* form) {
             enter->watch(w);
 }
 
-WriteOutcome runWriteCycle(db::Database& db, const WriteCycle& cycle,
-                           const std::function<void(const Refusal&)>& refuse, QWidget* form) {
-    WriteOutcome outcome = WriteOutcome::Failed;
-    db::runHandled(
-        [&] {
-            if (cycle.check) {
-                if (auto r = cycle.check()) {
-                    outcome = WriteOutcome::Refused;
-                    refuse(*r);
-                    return;
-                }
-            }
-            if (!cycle.confirmation.isEmpty() && !generic::confirma_operacao(cycle.confirmation)) {
-                outcome = WriteOutcome::Cancelled;
-                return;
-            }
-            std::optional<Refusal> refused;
-            try {
-                db::Transaction t(db);
-                refused = cycle.write();
-                if (!refused)
-                    t.commit();
-            } catch (const db::DuplicateKey&) {
-                // Stored meanwhile from another workstation: nothing was written.
-                outcome = WriteOutcome::Refused;
-                dialogs::error(cycle.duplicateKey, form);
-                return;
-            }
-            if (refused) {
-                outcome = WriteOutcome::Refused;
-                refuse(*refused);
-                return;
-            }
-            outcome = WriteOutcome::Written;
-            Session::instance().tellDone(cycle.done);
-        },
-        form);
-    return outcome;
-}
-
 RegistryForm::RegistryForm(db::Database& db, const QString& formName, const QString& caption,
                            const QString& table, QWidget* parent)
     : QDialog(parent)
@@ -264,12 +224,13 @@ void RegistryForm::addButtons(QBoxLayout* layout) {
     connect(buttons_.sair, &QPushButton::clicked, this, &RegistryForm::SairClick);
 }
 
-void RegistryForm::write(Written done, const WriteStep& check, const QString& confirmation,
-                         const WriteStep& op, bool clearsOnCancel) {
-    const WriteCycle cycle{check, confirmation, op, duplicateKeyMessage(), done};
-    const WriteOutcome outcome = runWriteCycle(
+void RegistryForm::write(Written done, const ui::WriteStep& check, const QString& confirmation,
+                         const ui::WriteStep& op, bool clearsOnCancel) {
+    const ui::WriteCycle cycle{check, confirmation, op, duplicateKeyMessage(), done};
+    const ui::WriteOutcome outcome = ui::runWriteCycle(
         db_, cycle, [this](const Refusal& r) { refuse(r); }, this);
-    if (outcome == WriteOutcome::Written || (clearsOnCancel && outcome == WriteOutcome::Cancelled))
+    if (outcome == ui::WriteOutcome::Written ||
+        (clearsOnCancel && outcome == ui::WriteOutcome::Cancelled))
         LimparClick();
 }
 
@@ -299,17 +260,8 @@ QString RegistryForm::duplicateKeyMessage() const {
     return primaryKeyGuardMessage(windowTitle(), table_);
 }
 
-void showRefusal(const Refusal& r, QWidget* form) {
-    dialogs::warning(r.message, form);
-    // An empty name would match any child.
-    if (r.field.isEmpty())
-        return;
-    if (auto* w = form->findChild<QWidget*>(r.field))
-        w->setFocus();
-}
-
 void RegistryForm::refuse(const Refusal& r) {
-    showRefusal(r, this);
+    ui::showRefusal(r, this);
 }
 
 void RegistryForm::guardTyped(QLineEdit* code, const QList<QWidget*>& ignored) {

@@ -2,7 +2,7 @@
 
 #include "controls/form_rules.h"
 #include "core/session.h"
-#include "registry/shared/refusal.h"
+#include "ui/write_cycle.h"
 
 #include <QDialog>
 #include <QList>
@@ -111,26 +111,6 @@ private:
     std::function<void()> refocus_;
 };
 
-// The one write cycle of every registry form: `check` (may be empty), then the question of
-// `confirmation` (a confirma_operacao code; none when empty), then `write` inside one
-// transaction, committed only when it returns no refusal. A refusal goes to `refuse` and the form
-// keeps what was typed; a key stored meanwhile elsewhere shows `duplicateKey` (the form's own
-// words, never the server's text) and keeps it too; any other failure is reported by the error
-// policy. Only Written lets the form clear itself; it also puts `done` on the status bar.
-enum class WriteOutcome { Written, Refused, Cancelled, Failed };
-using WriteStep = std::function<std::optional<Refusal>()>;
-struct WriteCycle {
-    WriteStep check;
-    QString confirmation;
-    WriteStep write;
-    QString duplicateKey;
-    Written done = Written::Altered;
-};
-WriteOutcome runWriteCycle(db::Database& db, const WriteCycle& cycle,
-                           const std::function<void(const Refusal&)>& refuse, QWidget* form);
-// A refusal as a form shows it: the warning, then the focus on its field when it names one.
-void showRefusal(const Refusal& r, QWidget* form);
-
 // The outcome of a deletion: "Registro excluído." on the status bar, or, when nothing was there,
 // the status bar cleared and `notFound` shown.
 void sayDeleted(bool deleted, QWidget* form, const QString& notFound = AlreadyDeleted);
@@ -160,8 +140,8 @@ protected:
 
     // The write cycle (runWriteCycle) of a record `done`, with the primary-key guard message;
     // cleared when written (and on Cancel when `clearsOnCancel`), left as it is otherwise.
-    void write(Written done, const WriteStep& check, const QString& confirmation,
-               const WriteStep& op, bool clearsOnCancel = false);
+    void write(Written done, const ui::WriteStep& check, const QString& confirmation,
+               const ui::WriteStep& op, bool clearsOnCancel = false);
     // Exclusion: asks first; confirmed or not, the form is cleared; a deletion is told on the
     // status bar, one that found nothing (`op` false) is warned of.
     void erase(const std::function<bool()>& op);

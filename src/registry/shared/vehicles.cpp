@@ -557,7 +557,7 @@ std::optional<QString> deleteVehicle(db::Database& db, const QString& company,
     db::execute(db, QStringLiteral("DELETE FROM MANKMSER WHERE K_CAR = ?"), {code.trimmed()});
     if (db::execute(db, QStringLiteral("DELETE FROM MANCARRO WHERE C_COD = ?"), {code.trimmed()}) ==
         0)
-        return parts::AlreadyDeleted;
+        return ::AlreadyDeleted;
     t.commit();
     return std::nullopt;
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/fixed.h"
-#include "registry/shared/refusal.h"
+#include "core/refusal.h"
 
 #include <QDate>
 #include <QList>
@@ -235,7 +235,7 @@ std::optional<Refusal> alterVehicle(db::Database& db, const Vehicle& loaded, con
 
 // The deletion: refused with its message while `company` has fuellings of the vehicle;
 // otherwise its km plan rows and the vehicle are deleted in every company, one transaction. A
-// vehicle no longer there is refused with parts::AlreadyDeleted.
+// vehicle no longer there is refused with ::AlreadyDeleted.
 inline const QString VehicleHasFuellings =
     QStringLiteral("Existem lançamentos realizados para esse Veículo.");
 std::optional<QString> checkVehicleDeletion(db::Database& db, const QString& company,

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "registry/shared/refusal.h"
+#include "core/refusal.h"
 
 #include <QDate>
 #include <QString>

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/refusal.h"
 #include "lookups/list_query.h"
-#include "registry/shared/refusal.h"
 
 #include <QDate>
 #include <QString>

@@ -1,6 +1,4 @@
-#include "registry/shared/refusal.h"
-
-namespace registry {
+#include "core/refusal.h"
 
 std::optional<Refusal> refuseTooLong(const QString& field, const QString& caption,
                                      const QString& text, int width, int tab) {
@@ -21,5 +19,3 @@ std::optional<Refusal> refuseFirstTooLong(std::initializer_list<TextWidth> texts
             return r;
     return std::nullopt;
 }
-
-} // namespace registry

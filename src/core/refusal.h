@@ -4,8 +4,6 @@
 #include <initializer_list>
 #include <optional>
 
-namespace registry {
-
 // Why a write was refused before it reached the database: the message to show and the
 // objectName of the field to focus (and, on tabbed forms, the tab that holds it).
 struct Refusal {
@@ -29,10 +27,6 @@ struct TextWidth {
 // The first of `texts`, trimmed, that does not fit its column.
 std::optional<Refusal> refuseFirstTooLong(std::initializer_list<TextWidth> texts, int tab = -1);
 
-namespace parts {
 // A deletion that found nothing: the record went from another workstation after it was loaded.
 inline const QString AlreadyDeleted =
     QStringLiteral("Registro não encontrado: já excluído em outra estação.");
-} // namespace parts
-
-} // namespace registry

@@ -1,0 +1,65 @@
+#include "ui/write_cycle.h"
+
+#include "core/dialogs.h"
+#include "core/generic.h"
+#include "db/error_policy.h"
+#include "db/errors.h"
+#include "db/transaction.h"
+
+#include <QWidget>
+
+namespace ui {
+
+WriteOutcome runWriteCycle(db::Database& db, const WriteCycle& cycle,
+                           const std::function<void(const Refusal&)>& refuse, QWidget* form) {
+    WriteOutcome outcome = WriteOutcome::Failed;
+    db::runHandled(
+        [&] {
+            if (cycle.check) {
+                if (auto r = cycle.check()) {
+                    outcome = WriteOutcome::Refused;
+                    refuse(*r);
+                    return;
+                }
+            }
+            if (!cycle.confirmation.isEmpty() && !generic::confirma_operacao(cycle.confirmation)) {
+                outcome = WriteOutcome::Cancelled;
+                return;
+            }
+            std::optional<Refusal> refused;
+            try {
+                db::Transaction t(db);
+                refused = cycle.write();
+                if (!refused)
+                    t.commit();
+            } catch (const db::DuplicateKey&) {
+                if (cycle.duplicateKey.isEmpty())
+                    throw;
+                // Stored meanwhile from another workstation: nothing was written.
+                outcome = WriteOutcome::Refused;
+                dialogs::error(cycle.duplicateKey, form);
+                return;
+            }
+            if (refused) {
+                outcome = WriteOutcome::Refused;
+                refuse(*refused);
+                return;
+            }
+            outcome = WriteOutcome::Written;
+            if (cycle.done)
+                Session::instance().tellDone(*cycle.done);
+        },
+        form);
+    return outcome;
+}
+
+void showRefusal(const Refusal& r, QWidget* form) {
+    dialogs::warning(r.message, form);
+    // An empty name would match any child.
+    if (r.field.isEmpty())
+        return;
+    if (auto* w = form->findChild<QWidget*>(r.field))
+        w->setFocus();
+}
+
+} // namespace ui
