@@ -85,8 +85,11 @@ endfunction()
 # darvo_pch(<target>): gives the target precompiled Qt and standard headers. Targets that see the
 # same Qt modules compile with the same defines, so they share one header, built once by a small
 # target of its own (darvo_pch_<modules>), instead of one per target. Done at the end of the
-# configure (darvo_precompile_headers), when every target has its links.
+# configure (darvo_precompile_headers), when every target has its links. Nothing with DARVO_PCH off.
 function(darvo_pch target)
+  if(NOT DARVO_PCH)
+    return()
+  endif()
   set_property(GLOBAL APPEND PROPERTY DARVO_PCH_TARGETS ${target})
 endfunction()
 
