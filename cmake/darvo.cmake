@@ -85,8 +85,11 @@ endfunction()
 # darvo_pch(<target>): gives the target precompiled Qt and standard headers. Targets that see the
 # same Qt modules compile with the same defines, so they share one header, built once by a small
 # target of its own (darvo_pch_<modules>), instead of one per target. Done at the end of the
-# configure (darvo_precompile_headers), when every target has its links.
+# configure (darvo_precompile_headers), when every target has its links. Nothing with DARVO_PCH off.
 function(darvo_pch target)
+  if(NOT DARVO_PCH)
+    return()
+  endif()
   set_property(GLOBAL APPEND PROPERTY DARVO_PCH_TARGETS ${target})
 endfunction()
 
@@ -161,14 +164,13 @@ function(darvo_precompile_headers)
   endforeach()
 endfunction()
 
-# darvo_unity(<target>): compiles the target's .cpp files in batches of DARVO_UNITY_BATCH, each
-# batch one file that includes them, so the headers they share are parsed and their templates
-# compiled once per batch. The batches include the files by paths relative to the batch, so a
-# clone in another folder hashes the same for the compiler cache. Files in DARVO_UNITY_SKIP
-# (paths from the checkout's root) are compiled alone. With BY_FOLDER a batch holds files of one
-# folder only: tests_rules gathers several folders whose fixtures define the same helpers.
+# darvo_unity(<target>): compiles the target's .cpp files in batches of up to DARVO_UNITY_BATCH,
+# each batch one file that includes them, so the headers they share are parsed and their templates
+# compiled once per batch. A batch holds files of one folder only, so a file added or removed
+# regroups only its own folder's batches. The batches include the files by paths relative to the
+# batch, so a clone in another folder hashes the same for the compiler cache. Files in
+# DARVO_UNITY_SKIP (paths from the checkout's root) are compiled alone.
 function(darvo_unity target)
-  cmake_parse_arguments(ARG "BY_FOLDER" "" "" ${ARGN})
   if(NOT DARVO_UNITY)
     return()
   endif()
@@ -194,34 +196,55 @@ function(darvo_unity target)
   endif()
   set(batches "")
   set(index 0)
+  set(last "")
   while(files)
-    set(text "// Generated: a batch of ${target}'s files compiled as one.\n")
-    set(taken 0)
+    # Named after its folder and its place there: a file added to one folder renames no batch of
+    # another, so those stay in the compiler cache.
+    set(batch "")
     set(folder "")
-    while(files AND taken LESS DARVO_UNITY_BATCH)
+    while(files)
       list(GET files 0 src)
       get_filename_component(next ${src} DIRECTORY)
-      if(ARG_BY_FOLDER AND taken GREATER 0 AND NOT next STREQUAL folder)
+      list(LENGTH batch taken)
+      if(taken EQUAL DARVO_UNITY_BATCH OR (taken GREATER 0 AND NOT next STREQUAL folder))
         break()
       endif()
       set(folder ${next})
       list(POP_FRONT files src)
+      list(APPEND batch ${src})
+    endwhile()
+    if(NOT folder STREQUAL last)
+      set(index 0)
+    endif()
+    set(last ${folder})
+    list(LENGTH batch taken)
+    # A folder's one file needs no batch.
+    if(taken LESS 2)
+      math(EXPR index "${index} + 1")
+      continue()
+    endif()
+    file(RELATIVE_PATH name ${CMAKE_SOURCE_DIR} ${folder})
+    string(REPLACE "/" "_" name "${name}")
+    set(text "// Generated: a batch of ${target}'s files compiled as one.\n")
+    foreach(src IN LISTS batch)
       file(RELATIVE_PATH rel ${dir} ${src})
       string(APPEND text "#include \"${rel}\"\n")
       set_source_files_properties(${src} PROPERTIES HEADER_FILE_ONLY ON)
-      math(EXPR taken "${taken} + 1")
-    endwhile()
-    set(batch ${dir}/unity_${index}.cpp)
+    endforeach()
+    set(unit ${dir}/${name}_${index}.cpp)
     set(before "")
-    if(EXISTS ${batch})
-      file(READ ${batch} before)
+    if(EXISTS ${unit})
+      file(READ ${unit} before)
     endif()
     if(NOT before STREQUAL text)
-      file(WRITE ${batch} "${text}")
+      file(WRITE ${unit} "${text}")
     endif()
-    list(APPEND batches ${batch})
+    list(APPEND batches ${unit})
     math(EXPR index "${index} + 1")
   endwhile()
+  if(NOT batches)
+    return()
+  endif()
   set_source_files_properties(${batches} PROPERTIES SKIP_AUTOMOC ON SKIP_AUTOUIC ON)
   # GCC takes every file a batch includes for a header, and warns when a class of one uses a type
   # of that file's unnamed namespace; within one batch there is no header to share it.
@@ -312,7 +335,7 @@ function(darvo_rule_tests)
   target_include_directories(tests_rules PRIVATE ${folders})
   darvo_warnings(tests_rules)
   darvo_pch(tests_rules)
-  darvo_unity(tests_rules BY_FOLDER)
+  darvo_unity(tests_rules)
 endfunction()
 
 # darvo_include_needs(<file> <folder> <out> <local>): what the file's own #include lines need

@@ -1,3 +1,4 @@
+// Menu: Ajuda > Sobre.... Rules: none (fixed texts)
 #pragma once
 
 #include <QDialog>

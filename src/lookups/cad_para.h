@@ -1,3 +1,4 @@
+// Menu: Cadastro > Parâmetros Gerais. Rules: db/parametros.h
 #pragma once
 
 #include "db/database.h"

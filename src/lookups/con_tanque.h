@@ -1,3 +1,4 @@
+// Menu: Consultas > Cadastro > Tanques, Bombas de Abastecimento. Rules: lookups/tanks_pumps.h
 #pragma once
 
 #include "lookups/picker.h"

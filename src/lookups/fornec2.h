@@ -1,3 +1,4 @@
+// Menu: Consultas > Cadastro > Fornecedores. Rules: lookups/lists.h
 #pragma once
 
 #include "lookups/picker.h"

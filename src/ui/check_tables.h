@@ -1,3 +1,4 @@
+// Menu: Ajuda > Verificação de Tabelas e Índices. Rules: db/schema_check.h
 #pragma once
 
 #include "db/schema_check.h"

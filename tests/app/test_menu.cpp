@@ -9,12 +9,16 @@
 #include <QAction>
 #include <QDialog>
 #include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QSet>
 #include <QSignalSpy>
 #include <QSqlDatabase>
@@ -81,6 +85,86 @@ void registerEveryForm() {
         if (!e.form.isEmpty())
             FormRegistry::instance().add(
                 e.form, [name = e.form](QWidget* owner) { return testDialog(owner, name); });
+}
+
+// An item's menu path as a form's header line writes it: captions without "&", " > " between.
+QString pathOf(const MenuEntry& e) {
+    QStringList captions;
+    for (const MenuEntry* at = &e; at; at = findMenuEntry(at->parent))
+        captions.prepend(QString(at->caption).remove(u'&').trimmed());
+    return captions.join(QStringLiteral(" > "));
+}
+
+// A form file's header line: "// Menu: <paths>. Rules: <files>" for forms the menu opens,
+// "// Opened from: <paths>. Rules: <files>" for forms other forms open, or both parts for a file
+// holding both kinds, over as many comment lines as it takes. Paths are separated by "; ", and the
+// items of one menu may follow its path by ", " ("Cadastro > Chassi, Freio"); a path may end in a
+// remark in brackets. "Rules: none" for a form with no rules of its own.
+struct HeaderLine {
+    bool found = false;
+    QStringList menu;   // each path written, the shorthand spelled out
+    QStringList opened; // the same for "Opened from:"
+    QStringList rules;  // files from src/
+};
+
+QStringList pathsOf(const QString& text, const QSet<QString>& knownPaths) {
+    static const QRegularExpression remark(QStringLiteral(R"( \([^)]*\)$)"));
+    QStringList out;
+    if (text.isEmpty())
+        return out;
+    for (const QString& group : text.split(QStringLiteral("; "))) {
+        const qsizetype last = group.lastIndexOf(QStringLiteral(" > "));
+        QStringList written{group};
+        if (!knownPaths.contains(group) && last >= 0) {
+            written.clear();
+            for (const QString& item : group.mid(last + 3).split(QStringLiteral(", ")))
+                written << group.left(last + 3) + item;
+        }
+        for (QString path : written) {
+            if (!knownPaths.contains(path))
+                path.remove(remark);
+            out << path;
+        }
+    }
+    return out;
+}
+
+HeaderLine headerLineOf(const QString& text, const QSet<QString>& knownPaths) {
+    QString joined;
+    for (const QString& line : text.split(u'\n')) {
+        if (!line.startsWith(QLatin1String("// ")))
+            break;
+        joined += (joined.isEmpty() ? QString() : QStringLiteral(" ")) + line.mid(3).trimmed();
+    }
+    static const QRegularExpression form(QStringLiteral(
+        R"(^(?:Menu: (.+?)\. (?=Opened from: |Rules: ))?(?:Opened from: (.+?)\. )?Rules: (.+)$)"));
+    const QRegularExpressionMatch m = form.match(joined);
+    HeaderLine out;
+    if (!m.hasMatch() || (m.captured(1).isEmpty() && m.captured(2).isEmpty()))
+        return out;
+    out.found = true;
+    out.menu = pathsOf(m.captured(1), knownPaths);
+    out.opened = pathsOf(m.captured(2), knownPaths);
+    const QString rules = m.captured(3);
+    if (!rules.startsWith(QLatin1String("none")))
+        for (const QString& file : rules.split(u','))
+            out.rules << file.trimmed();
+    return out;
+}
+
+// Every header of src/ with its text, by path from src/.
+QHash<QString, QString> sourceHeaders() {
+    const QString src =
+        QDir::cleanPath(qEnvironmentVariable("DARVO_FIXTURES") + QStringLiteral("/../../src"));
+    QHash<QString, QString> out;
+    QDirIterator it(src, {QStringLiteral("*.h")}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile file(it.next());
+        if (file.open(QIODevice::ReadOnly))
+            out.insert(QDir(src).relativeFilePath(file.fileName()),
+                       QString::fromUtf8(file.readAll()));
+    }
+    return out;
 }
 
 const QString allRights = QString(160, QLatin1Char('9'));
@@ -242,6 +326,59 @@ private slots:
         }
         for (const QString& form : FormRegistry::instance().names())
             QVERIFY2(opened.contains(form), qPrintable(form));
+    }
+
+    // Every registered form's file (the header that names the form) starts with its header
+    // line: "Menu:" with every menu path that opens it, as the menu table has it, or "Opened
+    // from:" for a form no item opens; every path it writes is one of the menu's, and every rules
+    // file it names exists. A menu item moved or renamed, or a rules file moved, fails here.
+    void formFileHeadsWithItsMenuPath_data() {
+        QTest::addColumn<QString>("form");
+        registerForms();
+        for (const QString& form : FormRegistry::instance().names())
+            QTest::newRow(qPrintable(form)) << form;
+    }
+
+    void formFileHeadsWithItsMenuPath() {
+        QFETCH(QString, form);
+        static const QHash<QString, QString> headers = sourceHeaders();
+        QVERIFY(!headers.isEmpty());
+        QSet<QString> knownPaths;
+        QStringList opening;
+        for (const MenuEntry& e : menuTable()) {
+            if (e.form.isEmpty())
+                continue;
+            knownPaths.insert(pathOf(e));
+            if (e.form == form)
+                opening << pathOf(e);
+        }
+        const QRegularExpression word(QStringLiteral("\\b%1\\b").arg(form));
+        QStringList named;
+        QStringList owners;
+        for (auto it = headers.cbegin(); it != headers.cend(); ++it) {
+            if (!word.match(it.value()).hasMatch())
+                continue;
+            named << it.key();
+            if (headerLineOf(it.value(), knownPaths).found)
+                owners << it.key();
+        }
+        QVERIFY2(owners.size() == 1,
+                 qPrintable(QStringLiteral("headers naming it: %1; with a header line: %2")
+                                .arg(named.join(u' '), owners.join(u' '))));
+        const HeaderLine line = headerLineOf(headers.value(owners.first()), knownPaths);
+        const QString at = owners.first() + QStringLiteral(": ");
+        for (const QString& path : opening)
+            QVERIFY2(line.menu.contains(path),
+                     qPrintable(at + QStringLiteral("not in its menu paths: ") + path));
+        if (opening.isEmpty())
+            QVERIFY2(!line.opened.isEmpty(),
+                     qPrintable(at + QStringLiteral("no \"Opened from:\"")));
+        for (const QString& path : line.menu + line.opened)
+            QVERIFY2(knownPaths.contains(path),
+                     qPrintable(at + QStringLiteral("no such menu item: ") + path));
+        for (const QString& file : line.rules)
+            QVERIFY2(headers.contains(file),
+                     qPrintable(at + QStringLiteral("no such rules file: ") + file));
     }
 
     void menusCarryTheirHelpContexts() {

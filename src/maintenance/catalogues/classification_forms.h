@@ -1,5 +1,4 @@
-// Menu: Cadastro > Setores; Cadastro > Cadastro de Defeitos; Cadastro > Ocorrências de Pane. Rules:
-// maintenance/catalogues/catalogues.h
+// Menu: Cadastro > Setores; Cadastro > Cadastro de Defeitos; Cadastro > Ocorrências de Pane; Consultas > Cadastro > Ocorrências de Pane. Opened from: Digitação > Solicitação de Serviços; Digitação > Veículos Tecnicamente Retidos; Cadastro > Serviços e Agregados. Rules: maintenance/catalogues/catalogues.h
 #pragma once
 
 #include "registry/shared/catalogue_form.h"

@@ -9,24 +9,27 @@
 
 namespace maintenance {
 
-using namespace printing::report;
-
 namespace {
 
-constexpr double Largura = 190;          // A4 portrait within 10 mm margins
-constexpr double DetailColumnWidth = 93; // each of the two detail columns
-const double CabecalhoCheio = px(331);   // the vehicle's first page, with the checklist
-const double CabecalhoTopo = px(88);     // its further pages
+namespace rpt = printing::report;
 
-Item rotulo(const QString& name, const QRectF& rect, const QString& text, double size = 7) {
+constexpr double Largura = 190;             // A4 portrait within 10 mm margins
+constexpr double DetailColumnWidth = 93;    // each of the two detail columns
+const double CabecalhoCheio = rpt::px(331); // the vehicle's first page, with the checklist
+const double CabecalhoTopo = rpt::px(88);   // its further pages
+
+rpt::Item rotulo(const QString& name, const QRectF& rect, const QString& text, double size = 7) {
+    using namespace printing::report;
     return Item::label(name, rect, text).pointSize(size);
 }
 
-Item negrito(const QString& name, const QRectF& rect, const QString& text, double size = 8) {
+rpt::Item negrito(const QString& name, const QRectF& rect, const QString& text, double size = 8) {
+    using namespace printing::report;
     return Item::label(name, rect, text).bold().pointSize(size);
 }
 
-void cabecalho(Band& h, const CabecalhoRevisao3& c) {
+void cabecalho(rpt::Band& h, const CabecalhoRevisao3& c) {
+    using namespace printing::report;
     const bool mirva = c.nomeEmpresa.contains(QStringLiteral("MIRVA"));
     h.add(negrito(QStringLiteral("empresa"), {0, 0, 120, 5}, c.nomeEmpresa, 9));
     h.add(rotulo(QStringLiteral("fabricante"), {140, 0, 50, 5}, QStringLiteral("Darvo Software"))
@@ -114,7 +117,8 @@ void cabecalho(Band& h, const CabecalhoRevisao3& c) {
               .align(Qt::AlignCenter));
 }
 
-void rodape(Band& f) {
+void rodape(rpt::Band& f) {
+    using namespace printing::report;
     struct Texto {
         const char* nome;
         const char* texto;
@@ -151,7 +155,8 @@ void rodape(Band& f) {
 
 } // namespace
 
-PageModel Tqr_revisao3(const CabecalhoRevisao3& c, RowSource rows) {
+rpt::PageModel Tqr_revisao3(const CabecalhoRevisao3& c, rpt::RowSource rows) {
+    using namespace printing::report;
     Report r;
     r.title = QStringLiteral("Ordem de Serviço para Revisão");
     r.printIfEmpty = true;

@@ -6,9 +6,9 @@
 
 namespace maintenance {
 
-using namespace printing::report;
-
 namespace {
+
+namespace rpt = printing::report;
 
 constexpr double PageWidth = 190; // A4 portrait within 10 mm margins
 
@@ -21,14 +21,16 @@ struct OrderPrintColumn {
     const char* mask;
 };
 
-Item heading(const QString& name, const QRectF& rect, const QString& text) {
+rpt::Item heading(const QString& name, const QRectF& rect, const QString& text) {
+    using namespace printing::report;
     return Item::label(name, rect, text).bold();
 }
 
 } // namespace
 
-PageModel Tqr_os_kova(db::Database& db, const lookups::ListRequest& list, const QString& period,
-                      const QString& status) {
+rpt::PageModel Tqr_os_kova(db::Database& db, const lookups::ListRequest& list,
+                           const QString& period, const QString& status) {
+    using namespace printing::report;
     Report r;
     r.title = QStringLiteral("ORDENS DE SERVIÇO");
     r.printIfEmpty = true;
@@ -76,7 +78,8 @@ PageModel Tqr_os_kova(db::Database& db, const lookups::ListRequest& list, const 
     return layout(r, rowsOf(listRows(db, list)));
 }
 
-PageModel Tqr_ss(db::Database& db, const WorkOrderSheet& f) {
+rpt::PageModel Tqr_ss(db::Database& db, const WorkOrderSheet& f) {
+    using namespace printing::report;
     const bool isRequest = f.caller == u"A";
     const auto thousands = [](const Fixed& v) {
         QString s;

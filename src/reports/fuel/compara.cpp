@@ -13,7 +13,6 @@ namespace reports::fuel::compara {
 
 namespace {
 
-using namespace reports::text;
 namespace rpt = printing::report;
 
 struct OperationalAndReal {
@@ -59,11 +58,13 @@ QString period(const Params& p) {
 
 // Blank for zero, as the layout shows its figures.
 QString shown(Fixed v) {
+    using namespace reports::text;
     return v.isZero() ? QStringLiteral(" ") : milhar1(v, 0);
 }
 
 // The km columns of the layout print only what lies above zero.
 QString positive(Fixed v) {
+    using namespace reports::text;
     return v > Fixed() ? milhar1(v, 0) : QStringLiteral(" ");
 }
 
@@ -71,6 +72,7 @@ QString positive(Fixed v) {
 
 void writeText(db::Database& db, const Params& p, const QString& path,
                const std::function<void(int page)>& progress) {
+    using namespace reports::text;
     const QList<OperationalAndReal> list = rows(db, p);
     printing::TextReportWriter::Layout l;
     l.title = QStringLiteral("COMPARATIVO KM OPERACIONAL X KM REAL ENTRE ") + period(p);

@@ -1,3 +1,4 @@
+// Menu: Consultas > Cadastro > Média de Consumo por Carro. Rules: reports/fuel/fuel_data.h
 #pragma once
 
 #include "reports/base/report_form.h"

@@ -13,7 +13,6 @@ namespace reports::fuel::consumo {
 
 namespace {
 
-using namespace reports::text;
 namespace rpt = printing::report;
 using rpt::px;
 
@@ -60,6 +59,7 @@ HeaderGeometry headerGeometry(int levels) {
 }
 
 LayoutRun graphic(db::Database& db, const Params& p) {
+    using namespace reports::text;
     const QList<references::Reference>& refs = references::all();
     const int n = int(std::min<qsizetype>(p.levels.size(), Levels));
     const QString letter = letra(p.condicao);

@@ -12,7 +12,6 @@ namespace reports::fuel::consumo_diesel {
 
 namespace {
 
-using namespace reports::text;
 namespace rpt = printing::report;
 using Sums = std::array<Fixed, 12>;
 
@@ -46,6 +45,7 @@ QHash<QString, Sums> litres(db::Database& db, const months::Ranges& r, bool cons
 } // namespace
 
 LayoutRun graphic(db::Database& db, const Params& p) {
+    using namespace reports::text;
     const months::Ranges ranges = months::ranges(p.year);
     const QHash<QString, Sums> sums = litres(db, ranges, p.consolidar);
 

@@ -12,7 +12,6 @@ namespace reports::fuel::consumo_mensal {
 
 namespace {
 
-using namespace reports::text;
 namespace rpt = printing::report;
 
 constexpr int Shown = 54;
@@ -37,6 +36,7 @@ QStringList chassisItems(db::Database& db) {
 }
 
 FleetTotals fill(db::Database& db, const Params& p) {
+    using namespace reports::text;
     const months::Ranges r = months::ranges(p.year);
     const QString emp = generic::cod_empresa.str();
     // Per vehicle of the chassis (support vehicles out) and month: records, km and diesel.
@@ -103,6 +103,7 @@ FleetTotals fill(db::Database& db, const Params& p) {
 }
 
 LayoutRun graphic(db::Database& db, const Params& p, const FleetTotals& fleet) {
+    using namespace reports::text;
     QString brand, model;
     {
         db::Query q(db);

@@ -16,7 +16,6 @@ namespace reports::fuel::diario {
 
 namespace {
 
-using namespace reports::text;
 namespace rpt = printing::report;
 using layout::Grid;
 using layout::ReportColumn;
@@ -249,6 +248,7 @@ QString fleetLabel(int m, const QString& value, bool graphic) {
 const QString Dashes = QString(130, u'-');
 
 QStringList kind1Headings(const Params& p) {
+    using namespace reports::text;
     const QString first =
         p.hodometro
             ? QStringLiteral("         --KM  SERVICO-- --HOD-- ---- TROCA DE OLEO ---- ---------- "
@@ -271,18 +271,21 @@ QStringList kind2Headings() {
 
 // 8 blanks for nothing, else the km in 7 and a blank.
 QString kmOrBlanks(Fixed km) {
+    using namespace reports::text;
     return km.isZero() ? blanks(8) : milhar(km, 7) + u' ';
 }
 
 // km, diesel and top-up in their widths, then km per litre and %R/C, each followed by a blank
 // but the last.
 QString figuresText(const ConsumptionFigures& f, int kmWidth, int dieselWidth, int repWidth) {
+    using namespace reports::text;
     return milhar(f.km, kmWidth) + u' ' + milhar(f.diesel, dieselWidth) + u' ' +
            milhar1(f.rep, repWidth) + u' ' + valor(f.kml(), 4) + u' ' + valor(f.topUpRate(), 4);
 }
 
 QString vehicleLine(const Params& p, const DailyVehicle& v, const VehicleSums& s, Fixed k1,
                     Fixed k2, Fixed hod) {
+    using namespace reports::text;
     QString l = fit(v.cod, 8) + u' ' + kmOrBlanks(k1) + kmOrBlanks(k2) +
                 kmOrBlanks(p.hodometro ? hod : Fixed());
     if (p.trocas) {
@@ -298,6 +301,7 @@ QString vehicleLine(const Params& p, const DailyVehicle& v, const VehicleSums& s
 }
 
 QString groupLine(const Params& p, const QString& description, const SummaryGroup& g) {
+    using namespace reports::text;
     QString l = fit(description, 32);
     if (p.trocas) {
         const Fixed mca = Fixed::fromInt(g.mca);
@@ -315,6 +319,7 @@ const char* const TextTitles[6] = {
     "RESUMO  POR  TIPO  DE  FROTA",      "RESUMO  POR  MODELO  DE  FROTA"};
 
 QString textDescription(const Data& d, int m, const QString& value) {
+    using namespace reports::text;
     switch (m) {
     case 0:
         return fit(value, 4) + blanks(28);
@@ -353,6 +358,7 @@ void writeSummary(printing::TextReportWriter& w, const Params& p, const Data& d,
 
 void writeText(db::Database& db, const Params& p, const QString& path,
                const std::function<void(int page)>& progress) {
+    using namespace reports::text;
     const Data d = load(db, p, true, Output::Text);
     printing::TextReportWriter::Layout l;
     l.title = QStringLiteral("RELATORIO DIARIO REFERENTE A ") + dateText(p.dat1) +
@@ -407,12 +413,15 @@ QString orBlank(bool show, const QString& text) {
     return show ? text : Blank;
 }
 QString m0(Fixed v) {
+    using namespace reports::text;
     return milhar(v, 0);
 }
 QString m1(Fixed v) {
+    using namespace reports::text;
     return milhar1(v, 0);
 }
 QString m2(Fixed v) {
+    using namespace reports::text;
     return valor(v, 0);
 }
 
@@ -583,6 +592,7 @@ QString graphicDescription(const Data& d, int m, const QString& value) {
 
 // The cells of a group line or of the total line (prefix "t").
 rpt::Row summaryCells(const Params& p, const SummaryMember& mb, const SummaryGroup& g, bool total) {
+    using namespace reports::text;
     rpt::Row row;
     const QString t = total ? QStringLiteral("t") : QString();
     const Fixed mca = Fixed::fromInt(g.mca);

@@ -11,7 +11,6 @@ namespace reports::fuel::diesel_consumido {
 
 namespace {
 
-using namespace reports::text;
 namespace rpt = printing::report;
 
 QString yearText(int year) {
@@ -113,6 +112,7 @@ std::optional<StoredYears> read(db::Database& db, int year) {
 }
 
 LayoutRun graphic(db::Database& db, int year) {
+    using namespace reports::text;
     const std::optional<StoredYears> stored = read(db, year);
     LayoutRun run;
     rpt::Report& r = run.report;

@@ -1,3 +1,4 @@
+// Menu: Relatórios > Movimentação > Resumos e Comparativos > Km Operacional X Km Real. Rules: reports/fuel/compara.h
 #pragma once
 
 #include "reports/fuel/compara.h"

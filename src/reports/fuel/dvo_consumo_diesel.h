@@ -1,3 +1,4 @@
+// Menu: Relatórios > Movimentação > Resumos e Comparativos > Consumo de Diesel por mês. Rules: reports/fuel/consumo_diesel.h
 #pragma once
 
 #include "reports/fuel/consumo_diesel.h"

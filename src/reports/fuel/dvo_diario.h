@@ -1,3 +1,4 @@
+// Menu: Relatórios > Movimentação > Diário. Rules: reports/fuel/diario.h
 #pragma once
 
 #include "reports/fuel/diario.h"

@@ -1,3 +1,4 @@
+// Menu: Relatórios > Movimentação > Resumos e Comparativos > Comparativo de Diesel Consumido por Mês. Rules: reports/fuel/diesel_consumido.h
 #pragma once
 
 #include "reports/fuel/diesel_consumido.h"

@@ -1,3 +1,4 @@
+// Menu: Relatórios > Movimentação > Resumos e Comparativos > Estatística de Consumo de Óleo Diesel por Linha. Rules: reports/fuel/estat_linha.h
 #pragma once
 
 #include "reports/fuel/estat_linha.h"

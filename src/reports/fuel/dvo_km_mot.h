@@ -1,3 +1,4 @@
+// Menu: Relatórios > Movimentação > Média de Km/Lt por Motorista. Rules: reports/fuel/km_mot.h
 #pragma once
 
 #include "reports/fuel/fuel_form.h"

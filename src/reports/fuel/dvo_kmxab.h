@@ -1,3 +1,4 @@
+// Menu: Relatórios > Movimentação > Abastecimentos e Km. Rules: reports/fuel/kmxab.h
 #pragma once
 
 #include "reports/fuel/fuel_form.h"

@@ -1,3 +1,4 @@
+// Menu: Relatórios > Cadastro > Média de Consumo por Carro. Rules: reports/fuel/med.h
 #pragma once
 
 #include "reports/fuel/fuel_form.h"

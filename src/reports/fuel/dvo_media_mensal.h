@@ -1,3 +1,4 @@
+// Menu: Relatórios > Cadastro > Componentes > Média Mensal de Consumo por Carro. Rules: reports/fuel/media_mensal.h
 #pragma once
 
 #include "reports/base/report_form.h"

@@ -1,3 +1,4 @@
+// Menu: Relatórios > Movimentação > Média de Km/Litro por Linha. Rules: reports/fuel/media_por_linha.h
 #pragma once
 
 #include "reports/fuel/fuel_form.h"

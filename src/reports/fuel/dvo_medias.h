@@ -1,3 +1,4 @@
+// Menu: Relatórios > Movimentação > Estatística de Consumo por Período. Rules: reports/fuel/consumo.h, reports/fuel/references.h
 #pragma once
 
 #include "reports/fuel/consumo.h"

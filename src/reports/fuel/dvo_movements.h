@@ -1,3 +1,4 @@
+// Menu: Relatórios > Movimentação > Movimentação de Tanques, Movimentação de Bombas. Rules: reports/fuel/movements.h
 #pragma once
 
 #include "reports/fuel/fuel_form.h"

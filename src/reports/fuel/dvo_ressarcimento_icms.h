@@ -1,3 +1,4 @@
+// Menu: Relatórios > Movimentação > Resumos e Comparativos > Ressarcimento do ICMS do Óleo Diesel. Rules: reports/fuel/ressarcimento.h
 #pragma once
 
 #include "reports/base/report_form.h"

@@ -15,8 +15,6 @@ namespace reports::fuel::estat_linha {
 
 namespace {
 
-using namespace reports::text;
-
 struct LineTotals {
     QString emp, cod, des;
     Fixed km, litres;
@@ -27,6 +25,7 @@ struct LineTotals {
 void writeText(db::Database& db, const Params& p, const QString& path,
                const std::function<void(int page)>& progress,
                const std::function<void(const QString&)>& status) {
+    using namespace reports::text;
     auto say = [&](const QString& s) {
         if (status)
             status(s);

@@ -1,3 +1,4 @@
+// Menu: Consultas > Gráficos > Estatística de Consumo por Período. Rules: reports/fuel/medias_chart.h, reports/fuel/references.h
 #pragma once
 
 #include "reports/base/report_form.h"

@@ -1,3 +1,4 @@
+// Menu: Consultas > Gráficos > Comparativo Mensal de Consumo por Chassi. Rules: reports/fuel/consumo_mensal.h
 #pragma once
 
 #include "reports/fuel/consumo_mensal.h"

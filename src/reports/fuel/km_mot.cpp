@@ -19,7 +19,6 @@ namespace reports::fuel::km_mot {
 
 namespace {
 
-using namespace reports::text;
 namespace rpt = printing::report;
 
 struct KmDiesel {
@@ -116,6 +115,7 @@ struct Fuel {
     }
 
     static Fuel read(db::Database& db, const Params& p) {
+        using namespace reports::text;
         // The companies' registry rows of each code: support vehicles count nowhere, the others
         // with their chassis model.
         struct Registered {
@@ -361,6 +361,7 @@ ReportConditions employeeConditions(const QString& prefix, const Params& p) {
 }
 
 QString ratioText(Fixed sum, int count) {
+    using namespace reports::text;
     return count > 0 && sum > Fixed() ? decimal2(sum / Fixed::fromInt(count), 0)
                                       : QStringLiteral(" ");
 }
@@ -368,6 +369,7 @@ QString ratioText(Fixed sum, int count) {
 } // namespace
 
 LayoutRun summary(db::Database& db, const Params& p) {
+    using namespace reports::text;
     const QHash<QString, VehicleChassis> vehicles = vehiclesWithChassis(db);
     // The fleet's columns: the catalogued chassis models in code order, the first thirteen, with
     // the period's fuellings of every vehicle but the support ones.
@@ -516,6 +518,7 @@ LayoutRun summary(db::Database& db, const Params& p) {
 }
 
 LayoutRun detailed(db::Database& db, const Params& p) {
+    using namespace reports::text;
     // A year holds hundreds of thousands of rows: each is kept as its place in what was read, and
     // the detail's hook makes its texts as the layout reaches it.
     struct Printed {
@@ -647,6 +650,7 @@ LayoutRun detailed(db::Database& db, const Params& p) {
 
 void writeText(db::Database& db, const Params& p, const QString& path,
                const std::function<void(int page)>& progress) {
+    using namespace reports::text;
     // The vehicle-to-chassis map and the columns, in the order of the period's vehicles.
     ColumnSet cols;
     QHash<QString, QString> chassisOf; // vehicle code -> chassis code

@@ -16,7 +16,6 @@ namespace reports::fuel::kmxab {
 
 namespace {
 
-using namespace reports::text;
 namespace rpt = printing::report;
 
 struct Record {
@@ -27,7 +26,7 @@ struct Record {
     QString con;
     Fixed med;
     Fixed dayDiesel; // the vehicle's diesel of the day in every company (ARLA records only)
-    Fixed kml() const { return ratio(km, diesel); }
+    Fixed kml() const { return text::ratio(km, diesel); }
     void addTo(Record& total) const {
         for (auto [t, v] : {std::pair{&total.km, km},
                             {&total.diesel, diesel},
@@ -142,10 +141,12 @@ QHash<CarDay, QList<DriverShift>> shifts(db::Database& db, const Params& p) {
 }
 
 QString hourText(const QString& hor) {
+    using namespace reports::text;
     return hor.trimmed() == QStringLiteral(":") ? blanks(6) : fit(hor, 5) + u' ';
 }
 
 QString detailLine(const Record& r) {
+    using namespace reports::text;
     // Built in place, the numbers written straight into it: one line a record, hundreds of
     // thousands of them.
     QString l;
@@ -182,6 +183,7 @@ const QString Heading = QStringLiteral("DATA       HORA  VEICULO    INICIAL     
 
 void writeReport(db::Database& db, const Params& p, const QString& path,
                  const std::function<void(int page)>& progress) {
+    using namespace reports::text;
     // Written as the records are read: a long period has hundreds of thousands.
     Records in(db, p, false);
     const QHash<CarDay, QList<DriverShift>> rows = shifts(db, p);
@@ -233,6 +235,7 @@ void writeReport(db::Database& db, const Params& p, const QString& path,
 }
 
 void writeFile(db::Database& db, const Params& p, const QString& path) {
+    using namespace reports::text;
     Records in(db, p, false);
     const QHash<CarDay, QList<DriverShift>> rows = shifts(db, p);
     printing::TextReportWriter w(path, {});
@@ -257,6 +260,7 @@ QString fileMessage(const QString& path) {
 }
 
 LayoutRun graphic(db::Database& db, const Params& p) {
+    using namespace reports::text;
     // The records are read as the layout reaches them: a long period has hundreds of thousands.
     const auto in = std::make_shared<Records>(db, p, true);
     const QHash<CarDay, QList<DriverShift>> rows = shifts(db, p);

@@ -13,7 +13,6 @@ namespace reports::fuel::med {
 
 namespace {
 
-using namespace reports::text;
 namespace rpt = printing::report;
 
 struct VehicleConsumption {
@@ -92,6 +91,7 @@ bool filtered(const Params& p) {
 
 void writeText(db::Database& db, const Params& p, const QString& path,
                const std::function<void(int page)>& progress) {
+    using namespace reports::text;
     const QList<VehicleConsumption> list = rows(db, p, p.consolidar);
     const Standards st = filtered(p) ? standards(db) : Standards{};
     printing::TextReportWriter::Layout l;
@@ -136,6 +136,7 @@ void writeText(db::Database& db, const Params& p, const QString& path,
 }
 
 LayoutRun graphic(db::Database& db, const Params& p) {
+    using namespace reports::text;
     const QList<VehicleConsumption> list = rows(db, p, false);
     const Standards st = standards(db);
     LayoutRun run;

@@ -14,7 +14,6 @@ namespace reports::fuel::media_mensal {
 
 namespace {
 
-using namespace reports::text;
 namespace rpt = printing::report;
 
 struct DayFigures {
@@ -23,11 +22,13 @@ struct DayFigures {
 using Days = std::array<DayFigures, 31>;
 
 QString cell(Fixed v) {
+    using namespace reports::text;
     return v > Fixed() ? milhar1(v, 0) : QStringLiteral(" ");
 }
 
 // The value of a day or a total: the reference's sum, or km per litre (blank without fuel).
 Fixed valueOf(const DayFigures& d, int referencia) {
+    using namespace reports::text;
     switch (referencia) {
     case ConsumoDiesel:
         return d.od;
@@ -78,6 +79,7 @@ void addCells(rpt::Band& band, const Geometry& g, const QString& prefix, const Q
 } // namespace
 
 LayoutRun graphic(db::Database& db, const Params& p) {
+    using namespace reports::text;
     const QDate first(p.year, p.month, 1);
     const QDate last(p.year, p.month, first.daysInMonth());
     const bool kml = p.referencia == MediaKmLt;

@@ -18,7 +18,6 @@ namespace reports::fuel::media_por_linha {
 
 namespace {
 
-using namespace reports::text;
 namespace rpt = printing::report;
 
 QString user() {
@@ -119,6 +118,7 @@ void fill(db::Database& db, const Params& p, const std::function<void(int day)>&
 }
 
 LayoutRun graphic(db::Database& db, const Params& p) {
+    using namespace reports::text;
     struct Totals {
         Fixed km, od;
         QString des;

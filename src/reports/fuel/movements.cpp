@@ -14,7 +14,6 @@ namespace reports::fuel::movements {
 
 namespace {
 
-using namespace reports::text;
 namespace rpt = printing::report;
 using layout::ReportColumn;
 
@@ -148,6 +147,7 @@ void totals(rpt::Band& band, const QList<std::pair<QString, QString>>& texts,
 }
 
 QString shown(Fixed v) {
+    using namespace reports::text;
     return v > Fixed() ? milhar1(v, 0) : QString();
 }
 
@@ -165,6 +165,7 @@ QString weekday(const QDate& date) {
 
 void writePump(db::Database& db, const Params& p, const QString& path,
                const std::function<void(int page)>& progress) {
+    using namespace reports::text;
     const QList<PumpDay> days = pumpDays(db, p);
     printing::TextReportWriter w(
         path,
@@ -192,6 +193,7 @@ void writePump(db::Database& db, const Params& p, const QString& path,
 }
 
 LayoutRun pumpLayout(db::Database& db, const Params& p) {
+    using namespace reports::text;
     const QList<PumpDay> days = pumpDays(db, p);
     // The vehicles' litres of the pump's day in every company, when consolidating.
     const QHash<QDate, Fixed> allCompanies =
@@ -241,6 +243,7 @@ LayoutRun pumpLayout(db::Database& db, const Params& p) {
 
 void writeTank(db::Database& db, const Params& p, const QString& path,
                const std::function<void(int page)>& progress) {
+    using namespace reports::text;
     const QList<TankDay> days = tankDays(db, p);
     const QHash<QDate, Fixed> km =
         perDay(db, QStringLiteral("SELECT A_DAT, SUM(A_HKM) FROM MANABAST"),
@@ -273,6 +276,7 @@ void writeTank(db::Database& db, const Params& p, const QString& path,
 }
 
 LayoutRun tankLayout(db::Database& db, const Params& p) {
+    using namespace reports::text;
     const QList<TankDay> days = tankDays(db, p);
     const QHash<QDate, Fixed> km =
         perDay(db, QStringLiteral("SELECT A_DAT, SUM(A_HKM) FROM MANABAST"),

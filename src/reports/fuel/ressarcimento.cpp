@@ -14,8 +14,6 @@ namespace reports::fuel::icms {
 
 namespace {
 
-using namespace reports::text;
-
 const char* const Months[] = {"JANEIRO",  "FEVEREIRO", "MARÇO",    "ABRIL",
                               "MAIO",     "JUNHO",     "JULHO",    "AGOSTO",
                               "SETEMBRO", "OUTUBRO",   "NOVEMBRO", "DEZEMBRO"};
@@ -48,6 +46,7 @@ QString totalText(Fixed total) {
 }
 
 Result gera(db::Database& db, const QDate& dat, const QDate& dat2, const QString& folder) {
+    using namespace reports::text;
     Result res;
     if (dat.month() != dat2.month() || dat.year() != dat2.year()) {
         res.refusal = QStringLiteral("Indique um período dentro do mesmo Mês e Ano");

@@ -1,3 +1,4 @@
+// Menu: Relatórios > Movimentação > Resumos e Comparativos > Comparativo Horas Ordem de Serviço X Horas Trabalhadas. Rules: reports/maintenance/compara_os.h
 #pragma once
 
 #include "reports/maintenance/compara_os.h"

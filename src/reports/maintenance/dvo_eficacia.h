@@ -1,3 +1,4 @@
+// Menu: Relatórios > Movimentação > Eficácia de Revisão. Rules: reports/maintenance/eficacia.h
 #pragma once
 
 #include "reports/maintenance/eficacia.h"

@@ -1,3 +1,4 @@
+// Menu: Relatórios > Movimentação > Retífica de Motores, Troca de Componentes. Rules: reports/maintenance/engines.h
 #pragma once
 
 #include "reports/maintenance/engines.h"

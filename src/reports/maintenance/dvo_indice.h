@@ -1,3 +1,4 @@
+// Menu: Relatórios > Movimentação > Indice de Serviços Executados. Rules: reports/maintenance/indice.h
 #pragma once
 
 #include "reports/maintenance/indice.h"

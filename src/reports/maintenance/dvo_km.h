@@ -1,3 +1,4 @@
+// Menu: Relatórios > Cadastro > Km de Serviços e Agregados - Plano de Revisão. Rules: reports/maintenance/km.h
 #pragma once
 
 #include "reports/maintenance/km.h"

@@ -1,3 +1,4 @@
+// Menu: Relatórios > Movimentação > Serviços Executados. Rules: reports/maintenance/mov.h
 #pragma once
 
 #include "reports/base/report_form.h"

@@ -1,3 +1,4 @@
+// Menu: Relatórios > Movimentação > Ocorrência de Pane, Resumo Ocorrências de Pane. Rules: reports/maintenance/ocor.h, reports/maintenance/resumo_pane.h
 #pragma once
 
 #include "reports/maintenance/ocor.h"

@@ -1,3 +1,4 @@
+// Menu: Relatórios > Movimentação > Solicitação de Serviço > Resumido. Rules: reports/maintenance/pane.h
 #pragma once
 
 #include "reports/maintenance/pane.h"

@@ -1,3 +1,4 @@
+// Menu: Relatórios > Movimentação > Solicitação de Serviço > Relatório Analítico. Rules: reports/maintenance/pane2.h
 #pragma once
 
 #include "reports/maintenance/pane2.h"

@@ -1,3 +1,4 @@
+// Menu: Relatórios > Movimentação > Veículos Tecnicamente Retidos. Rules: reports/maintenance/retidos.h
 #pragma once
 
 #include "reports/maintenance/report_parts.h"

@@ -1,3 +1,4 @@
+// Menu: Relatórios > Movimentação > ROT de Revisão. Rules: reports/maintenance/revisao.h, reports/maintenance/revisao_os.h
 #pragma once
 
 #include "reports/base/report_form.h"

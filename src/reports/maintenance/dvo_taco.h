@@ -1,3 +1,4 @@
+// Menu: Relatórios > Movimentação > Ocorrências de Tacógrafo. Rules: reports/maintenance/taco.h
 #pragma once
 
 #include "reports/maintenance/report_parts.h"

@@ -1,3 +1,4 @@
+// Menu: Relatórios > Movimentação > Projeção de Km de Serviços e Agregados. Rules: reports/maintenance/varnel.h
 #pragma once
 
 #include "reports/maintenance/report_parts.h"

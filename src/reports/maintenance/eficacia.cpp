@@ -12,7 +12,6 @@ namespace reports::maintenance::eficacia {
 
 namespace {
 
-using namespace reports::text;
 namespace rpt = printing::report;
 
 struct Revision {
@@ -28,6 +27,7 @@ QString dayText(const QDate& d) {
 } // namespace
 
 LayoutRun layout(db::Database& db, const Params& p) {
+    using namespace reports::text;
     const QString emp = p.empresa.trimmed();
     // The latest revision of every vehicle, by revision date (then order number).
     QHash<QString, Revision> revisions;

@@ -10,8 +10,6 @@ namespace reports::maintenance::engines {
 
 namespace {
 
-using namespace reports::text;
-
 constexpr int Width = 80;
 
 printing::TextReportWriter::Layout layoutOf(const QString& title, const QString& heading) {
@@ -62,6 +60,7 @@ void writeRows(db::Database& db, const Params& p, const QString& path,
 
 void writeRetif(db::Database& db, const Params& p, const QString& path,
                 const std::function<void(int page)>& progress) {
+    using namespace reports::text;
     QString tipo;
     if (p.tipo == Tipo::Retifica)
         tipo = QStringLiteral("R_TIP = 'R'");
@@ -85,6 +84,7 @@ void writeRetif(db::Database& db, const Params& p, const QString& path,
 
 void writeTroca(db::Database& db, const Params& p, const QString& path,
                 const std::function<void(int page)>& progress) {
+    using namespace reports::text;
     writeRows(db, p, path, progress,
               layoutOf(QStringLiteral("TROCA DE MOTORES"),
                        QStringLiteral("D A T A    DOCUMENTO   RETIRA  VEICULO   KM.RETIFI   "

@@ -13,7 +13,6 @@ namespace reports::maintenance::indice {
 
 namespace {
 
-using namespace reports::text;
 namespace rpt = printing::report;
 
 // Normal, revision and task counts; the total is their sum.
@@ -59,6 +58,7 @@ QList<CountedVehicle> vehicles(db::Database& db, const Params& p) {
 }
 
 QString countColumns(const Counts& c, const QString& separator, int width) {
+    using namespace reports::text;
     return milhar(Fixed::fromInt(c[0]), width) + separator + milhar(Fixed::fromInt(c[1]), width) +
            separator + milhar(Fixed::fromInt(c[2]), width) + separator +
            milhar(Fixed::fromInt(total(c)), width);
@@ -68,6 +68,7 @@ QString countColumns(const Counts& c, const QString& separator, int width) {
 
 void writeText(db::Database& db, const Params& p, const QString& path,
                const std::function<void(int page)>& progress) {
+    using namespace reports::text;
     const QList<CountedVehicle> list = vehicles(db, p);
     printing::TextReportWriter::Layout l;
     l.title = QStringLiteral("INDICE DE SERVICOS EXECUTADOS POR CARRO");
@@ -95,6 +96,7 @@ void writeText(db::Database& db, const Params& p, const QString& path,
 }
 
 LayoutRun layout(db::Database& db, const Params& p) {
+    using namespace reports::text;
     const QList<CountedVehicle> list = vehicles(db, p);
     LayoutRun run;
     rpt::Report& r = run.report;

@@ -18,7 +18,6 @@ namespace reports::maintenance::km {
 
 namespace {
 
-using namespace reports::text;
 namespace rpt = printing::report;
 using ::maintenance::ServiceLimits;
 
@@ -217,6 +216,7 @@ int fill(db::Database& db, const Params& p, const std::function<void(int, int)>&
 
 void writeText(db::Database& db, const Params& p, const QString& path,
                const std::function<void(int page)>& progress) {
+    using namespace reports::text;
     const QHash<QString, ServiceDescription> catalogue = services(db);
     const QHash<QString, VehicleModels> models = vehicles(db);
     const QString base = QStringLiteral("KM DE SERVICOS E AGREGADOS - PLANO DE REVISAO");
@@ -258,6 +258,7 @@ void writeText(db::Database& db, const Params& p, const QString& path,
 }
 
 LayoutRun layout(db::Database& db, const Params& p) {
+    using namespace reports::text;
     const QHash<QString, ServiceDescription> catalogue = services(db);
     const QHash<QString, VehicleModels> models = vehicles(db);
     LayoutRun run;

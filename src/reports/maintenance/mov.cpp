@@ -16,7 +16,6 @@ namespace reports::maintenance::mov {
 
 namespace {
 
-using namespace reports::text;
 namespace rpt = printing::report;
 
 constexpr int Width = 130;
@@ -181,6 +180,7 @@ struct Accumulators {
 };
 
 const QStringList& headings(int kind) {
+    using namespace reports::text;
     static const QList<QStringList> all = {
         {placed({{"VEICULO", 1},
                  {"ORD/SERV", 10},
@@ -227,6 +227,7 @@ struct Entry {
 };
 
 QString figures(qint64 count, Fixed km) {
+    using namespace reports::text;
     QString s = milhar(Fixed::fromInt(count), 3) + blanks(5) + milhar1(km, 12) + blanks(3);
     if (count > 0 && km > Fixed())
         s += milhar1(km / Fixed::fromInt(count), 12);
@@ -238,6 +239,7 @@ QString figures(qint64 count, Fixed km) {
 // `testEveryEntry`), and the totals when there were executions and km.
 void summary(printing::TextReportWriter& w, int kind, const QList<Entry>& entries,
              bool testEveryEntry) {
+    using namespace reports::text;
     w.headerWithoutBreak(headings(kind));
     qint64 count = 0;
     Fixed km;
@@ -292,6 +294,7 @@ std::optional<Tally> sumWhere(const Accumulators& acc, const QString& code, bool
 
 void summaries(db::Database& db, printing::TextReportWriter& w, const Params& p,
                const Accumulators& acc) {
+    using namespace reports::text;
     if (p.resumo1) {
         QList<Entry> entries;
         for (const CatalogueRow& r :
@@ -385,6 +388,7 @@ void selecao(db::Database& db, const Params& p, const std::function<void(Linha&)
 
 void writeText(db::Database& db, const Params& p, const QString& path,
                const std::function<void(int page)>& progress) {
+    using namespace reports::text;
     const Executors executors = executorsOf(db, p);
     const QHash<QString, QString> names = employeeNames(db);
     const QHash<QString, QString> chassis =
@@ -632,6 +636,7 @@ rpt::Item cell(const QString& name, int column, Qt::Alignment align = Qt::AlignL
 }
 
 rpt::Band detailBand(std::shared_ptr<const LayoutRows> data) {
+    using namespace reports::text;
     rpt::Band b(QStringLiteral("detalhes"), rpt::BandKind::Detail,
                 rpt::px(ExecutorLine + BandMargin));
     const auto add = [&b](const rpt::Item& item) {
@@ -745,6 +750,7 @@ QHash<QString, Fixed> materialCost(db::Database& db, const QStringList& orders) 
 } // namespace
 
 LayoutRun layout(db::Database& db, const Params& p) {
+    using namespace reports::text;
     const Executors executors = executorsOf(db, p);
     const QHash<QString, QString> names = employeeNames(db);
     auto data = std::make_shared<LayoutRows>();

@@ -14,7 +14,6 @@ namespace reports::maintenance::ocor {
 
 namespace {
 
-using namespace reports::text;
 namespace rpt = printing::report;
 
 constexpr int Width = 131;
@@ -104,6 +103,7 @@ QString tipoText(int tipo) {
 
 void writeText(db::Database& db, const Params& p, const QString& path,
                const std::function<void(int page)>& progress) {
+    using namespace reports::text;
     printing::TextReportWriter::Layout l;
     l.title = QStringLiteral("OCORRENCIA DE PANE");
     l.headings = {QStringLiteral(

@@ -15,7 +15,6 @@ namespace reports::maintenance::pane {
 
 namespace {
 
-using namespace reports::text;
 namespace rpt = printing::report;
 
 constexpr int Width = 131;
@@ -78,6 +77,7 @@ QString dayText(const QDate& d) {
 using Cells = std::array<qint64, 12>;
 
 QString countColumns(const Cells& c) {
+    using namespace reports::text;
     std::array<qint64, 3> sums{};
     QStringList parts;
     for (std::size_t i = 0; i < c.size(); ++i) {
@@ -121,6 +121,7 @@ QString naturezaTag(const QString& natureza) {
 
 void writeText(db::Database& db, const Params& p, const QString& path,
                const std::function<void(int page)>& progress) {
+    using namespace reports::text;
     printing::TextReportWriter::Layout l;
     l.title = QStringLiteral("SOLICITACAO DE SERVICO");
     l.headings = {QStringLiteral("D A T A    VEICULO  MOTORI LIN O/S      TIP SET GRU DESCRICAO DO "

@@ -19,7 +19,6 @@ namespace reports::maintenance::pane2 {
 
 namespace {
 
-using namespace reports::text;
 namespace rpt = printing::report;
 
 const QString Table = QStringLiteral("MANTEMP_SOLIC");
@@ -240,6 +239,7 @@ QList<BreakdownLine> sideBySide(const Request& request, const QList<Defect>& def
 }
 
 int gerar(db::Database& db, const Params& p, const std::function<void(int, int)>& progress) {
+    using namespace reports::text;
     ReportConditions c = requestConditions(p);
     c.range(QStringLiteral("D_SET"), p.set1, p.set2).range(QStringLiteral("D_GRU"), p.gru1, p.gru2);
     db::Query q(db);
@@ -317,6 +317,7 @@ int gerar(db::Database& db, const Params& p, const std::function<void(int, int)>
 
 void writeText(db::Database& db, const Params& p, const QString& path,
                const std::function<void(int page)>& progress) {
+    using namespace reports::text;
     printing::TextReportWriter::Layout l;
     l.title = QStringLiteral("SOLICITACAO DE SERVICO - ANALITICO");
     l.width = 168;
@@ -369,6 +370,7 @@ void writeText(db::Database& db, const Params& p, const QString& path,
 }
 
 LayoutRun layout(db::Database& db, const Params& p) {
+    using namespace reports::text;
     const QList<StoredLine> rows = storedRows(db, p);
     // Services left out by the omission options, and the stock items' descriptions.
     QHash<QString, bool> omitted;

@@ -10,7 +10,6 @@ namespace reports::maintenance::resumo_pane {
 
 namespace {
 
-using namespace reports::text;
 namespace rpt = printing::report;
 
 struct Type {
@@ -43,6 +42,7 @@ std::array<qint64, 3> sums(const Cells& c) {
 
 // The twelve counts and the three sums of a text line.
 QString countColumns(const Cells& c) {
+    using namespace reports::text;
     QString line;
     for (std::size_t i = 0; i < c.size(); ++i)
         line += milhar(Fixed::fromInt(c[i]), 5) + (i % 3 == 2 ? blanks(2) : QStringLiteral(" "));
@@ -93,6 +93,7 @@ QHash<QString, Cells> counts(db::Database& db, const Params& p) {
 
 void writeText(db::Database& db, const Params& p, const QString& path,
                const std::function<void(int page)>& progress) {
+    using namespace reports::text;
     const QHash<QString, Cells> cells = counts(db, p);
     printing::TextReportWriter::Layout l;
     l.title = QStringLiteral("RESUMO DAS OCORRENCIAS DE PANE ENTRE ") + p.dat1Text +

@@ -20,7 +20,6 @@ namespace reports::maintenance::revisao {
 
 namespace {
 
-using namespace reports::text;
 using ::maintenance::ServiceLimits;
 using ::maintenance::VehicleCeiling;
 
@@ -132,6 +131,7 @@ void markPending(db::Database& db, const QDate& dat, const PendingMarks& marks) 
 } // namespace
 
 QString middlePart(const DueParams& p) {
+    using namespace reports::text;
     QString s = p.consolidar ? QStringLiteral(" (CONSOLIDADO)") : QString();
     if (p.margem11 <= Fixed() && p.margem12 <= Fixed())
         return s + blanks(84 - int(s.size()));
@@ -144,6 +144,7 @@ QString middlePart(const DueParams& p) {
 
 void writeDue(db::Database& db, const DueParams& p, const QString& path,
               const std::function<void(int page)>& progress) {
+    using namespace reports::text;
     const QHash<QString, ServiceCeilings> services = revisionServices(db);
     const QHash<QString, VehicleCeiling> vehicles = activeVehicles(db);
     const QSet<QString> automatic = associations(db);
@@ -241,6 +242,7 @@ void writeDue(db::Database& db, const DueParams& p, const QString& path,
 
 void writePending(db::Database& db, const PendingParams& p, const QString& path,
                   const std::function<void(int page)>& progress) {
+    using namespace reports::text;
     const QHash<QString, ServiceCeilings> services = revisionServices(db);
     printing::TextReportWriter w(
         path,

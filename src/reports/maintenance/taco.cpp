@@ -11,7 +11,6 @@ namespace reports::maintenance::taco {
 
 namespace {
 
-using namespace reports::text;
 namespace rpt = printing::report;
 
 struct TachographRow {
@@ -65,6 +64,7 @@ QString dayText(const QDate& d) {
 
 void writeText(db::Database& db, const Params& p, const QString& path,
                const std::function<void(int page)>& progress) {
+    using namespace reports::text;
     const QList<TachographRow> list = rows(db, p);
     printing::TextReportWriter::Layout l;
     l.title = QStringLiteral("OCORRENCIAS DE TACOGRAFO");

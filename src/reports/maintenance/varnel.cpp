@@ -19,7 +19,6 @@ namespace reports::maintenance::varnel {
 
 namespace {
 
-using namespace reports::text;
 namespace rpt = printing::report;
 using ::maintenance::ServiceLimits;
 
@@ -110,6 +109,7 @@ void fill(db::Database& db, const Params& p, const std::function<void(int, int)>
 }
 
 LayoutRun layout(db::Database& db, const Params& p) {
+    using namespace reports::text;
     const QString emp = generic::cod_empresa.trimmed();
     const QDate today = Clock::today();
     // Each vehicle's future trips, read once, in date order.

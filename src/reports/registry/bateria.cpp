@@ -11,7 +11,6 @@ namespace reports::registry::bateria {
 
 namespace {
 
-using namespace reports::text;
 namespace rpt = printing::report;
 
 struct ListedBattery {
@@ -52,6 +51,7 @@ QString conditionLabel(const QString& code) {
 
 void writeText(db::Database& db, const Params& p, const QString& path,
                const std::function<void(int page)>& progress) {
+    using namespace reports::text;
     const QList<ListedBattery> rows = read(db, p);
     printing::TextReportWriter w(
         path,
@@ -74,6 +74,7 @@ void writeText(db::Database& db, const Params& p, const QString& path,
 }
 
 LayoutRun layout(db::Database& db, const Params& p) {
+    using namespace reports::text;
     const auto centre = Qt::Alignment(Qt::AlignCenter);
     const auto left = Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter);
     const layout::Grid grid({{QStringLiteral("identificacao"), QStringLiteral("IDENTIFICAÇÃO"), 3},

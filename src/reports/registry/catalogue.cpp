@@ -11,7 +11,6 @@ namespace reports::registry::catalogue {
 
 namespace {
 
-using namespace reports::text;
 namespace rpt = printing::report;
 
 QString s(const QVariantMap& r, const char* column) {
@@ -25,6 +24,7 @@ QString typed(const QString& left, const QString& type) {
 }
 
 QList<CatalogueMember> build() {
+    using namespace reports::text;
     const QStringList cd{QStringLiteral("CODIGO"), QStringLiteral("DESCRIÇÃO")};
     QList<CatalogueMember> list;
     list.append({QStringLiteral("Tdvo_chas"),

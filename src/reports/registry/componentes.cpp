@@ -13,7 +13,6 @@ namespace reports::registry::componentes {
 
 namespace {
 
-using namespace reports::text;
 namespace rpt = printing::report;
 
 struct ListedComponent {
@@ -89,6 +88,7 @@ bool inBand(Fixed km, Fixed fai, Fixed mar) {
 
 void writeText(db::Database& db, const Params& p, const QString& path,
                const std::function<void(int page)>& progress) {
+    using namespace reports::text;
     const QList<ListedComponent> rows = read(db, p);
     const QHash<QString, Fixed> km =
         withService(p) ? serviceKmByVehicle(db, p.ser) : QHash<QString, Fixed>();
@@ -126,6 +126,7 @@ void writeText(db::Database& db, const Params& p, const QString& path,
 }
 
 LayoutRun layout(db::Database& db, const Params& p) {
+    using namespace reports::text;
     const auto left = Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter);
     const auto centre = Qt::Alignment(Qt::AlignCenter);
     const layout::Grid grid(

@@ -12,7 +12,6 @@ namespace reports::registry::custo_carro {
 
 namespace {
 
-using namespace reports::text;
 namespace rpt = printing::report;
 
 // The nine values of a vehicle, summed again for the report.
@@ -49,6 +48,7 @@ QString tres(Fixed v) {
 } // namespace
 
 LayoutRun layout(db::Database& db, const Params& p) {
+    using namespace reports::text;
     const bool modelo1 = p.lay == 0;
     const QString emp = generic::cod_empresa.str();
     const cost::PriceList prices(db);

@@ -14,7 +14,6 @@ namespace reports::registry::custo_frota {
 
 namespace {
 
-using namespace reports::text;
 namespace rpt = printing::report;
 
 struct FleetCostFigures {
@@ -67,6 +66,7 @@ std::pair<QDate, QDate> month(int mes, const QString& ano) {
 }
 
 LayoutRun layout(db::Database& db, const Params& p) {
+    using namespace reports::text;
     const auto [dat1, dat2] = month(p.mes, p.ano);
     const QString emp = generic::cod_empresa.str();
     const cost::PriceList prices(db);

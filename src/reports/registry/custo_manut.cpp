@@ -8,7 +8,6 @@ namespace reports::registry::custo_manut {
 
 namespace {
 
-using namespace reports::text;
 namespace rpt = printing::report;
 
 } // namespace
@@ -26,6 +25,7 @@ QStringList exceptions(db::Database& db) {
 }
 
 LayoutRun layout(db::Database& db, const Params& p) {
+    using namespace reports::text;
     // The value of each vehicle (of its own company) in each complete period.
     QHash<QString, Fixed> values[3];
     for (int n = 0; n < 3; ++n) {

@@ -1,3 +1,4 @@
+// Menu: Relatórios > Movimentação > Baterias. Rules: reports/registry/bateria.h
 #pragma once
 
 #include "reports/registry/bateria.h"

@@ -1,3 +1,4 @@
+// Menu: Relatórios > Cadastro > Chassi, Carroceria, Freio, Transmissão, Tanques, Bombas de Abastecimento, Marca de Componentes, Tipo de Componentes. Rules: reports/registry/catalogue.h
 #pragma once
 
 #include "reports/base/report_form.h"
@@ -5,9 +6,10 @@
 
 namespace reports::registry {
 
-// The parameter form of one catalogue listing (`Tdvo_carce`, `Tdvo_chas`, ... `Tdvo_mott`, named
-// after its member): no company, period or filter; the output buttons are enabled at every
-// activation exactly when the catalogue's first row has a code.
+// The parameter form of one catalogue listing (`Tdvo_chas`, `Tdvo_carce`, `Tdvo_freio`,
+// `Tdvo_trans`, `Tdvo_tanque`, `Tdvo_bomb`, `Tdvo_motm`, `Tdvo_mott`, named after its member): no
+// company, period or filter; the output buttons are enabled at every activation exactly when the
+// catalogue's first row has a code.
 class Tdvo_cadastro : public ReportForm {
     Q_OBJECT
 public:

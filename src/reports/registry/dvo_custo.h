@@ -1,3 +1,4 @@
+// Menu: Relatórios > Movimentação > Resumos e Comparativos > Custo Operacional por Tipo/Modelo de Veículo, Custo Operacional por Veículo, Custo de Manutenção por períodos (Viação Tessalin). Rules: reports/registry/custo_frota.h, reports/registry/custo_carro.h, reports/registry/custo_manut.h
 #pragma once
 
 #include "reports/base/report_form.h"

@@ -1,3 +1,4 @@
+// Menu: Relatórios > Movimentação > Resumos e Comparativos > Resumo da Frota (idade média). Rules: reports/registry/idade.h
 #pragma once
 
 #include "reports/base/report_form.h"

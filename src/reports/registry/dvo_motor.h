@@ -1,3 +1,4 @@
+// Menu: Relatórios > Cadastro > Componentes > Componentes. Rules: reports/registry/componentes.h
 #pragma once
 
 #include "reports/maintenance/report_parts.h"

@@ -1,3 +1,4 @@
+// Menu: Relatórios > Cadastro > Serviços e Agregados. Rules: reports/registry/servico.h
 #pragma once
 
 #include "reports/registry/listing_form.h"

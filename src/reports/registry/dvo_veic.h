@@ -1,3 +1,4 @@
+// Menu: Relatórios > Cadastro > Veiculos. Rules: reports/registry/veiculos.h, reports/registry/veic_layout.h
 #pragma once
 
 #include "reports/base/report_form.h"

@@ -15,7 +15,6 @@ namespace reports::registry::idade {
 
 namespace {
 
-using namespace reports::text;
 namespace rpt = printing::report;
 
 constexpr int MaxColumns = 10;
@@ -74,6 +73,7 @@ struct Ages {
         ageSum += c.count * (thisYear - c.year);
     }
     QString average() const {
+        using namespace reports::text;
         if (count <= 0 || ageSum <= 0)
             return QStringLiteral("0.00");
         return valor(Fixed::fromInt(ageSum) / Fixed::fromInt(count), 0);
@@ -82,6 +82,7 @@ struct Ages {
 
 LayoutRun build(int kind, const QList<Count>& counts, const QHash<QString, QString>& names,
                 const Params& p, bool titleBlock) {
+    using namespace reports::text;
     const int thisYear = Clock::today().year();
     const auto columnKey = [kind](const Count& c) {
         return kind == 2 ? c.ama : kind == 3 ? c.cma : QString::number(c.year);

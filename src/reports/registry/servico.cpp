@@ -10,7 +10,6 @@ namespace reports::registry::servico {
 
 namespace {
 
-using namespace reports::text;
 namespace rpt = printing::report;
 
 struct ListedService {
@@ -59,6 +58,7 @@ QString yesNo(const QString& flag) {
 }
 
 QString line(const ListedService& s) {
+    using namespace reports::text;
     QString l = s.set.leftJustified(2) + blanks(2) + s.gru.leftJustified(2) + blanks(3) +
                 s.cod.leftJustified(3) + blanks(2) + fit(s.de1, 40) + blanks(2);
     if (!typeLabel(s.tip).isEmpty())
@@ -104,6 +104,7 @@ void writeText(db::Database& db, const Params& p, const QString& path,
 }
 
 LayoutRun layout(db::Database& db, const Params& p) {
+    using namespace reports::text;
     ReportConditions c;
     c.add(QStringLiteral("S_SET >= ?"), {orDefault(p.set1, "00")})
         .range(QStringLiteral("S_SET"), QString(), p.set2)

@@ -23,7 +23,6 @@ namespace reports::registry::veiculos {
 
 namespace {
 
-using namespace reports::text;
 namespace rpt = printing::report;
 using veic::Attribute;
 using veic::ListingColumn;
@@ -187,6 +186,7 @@ Selection selection(db::Database& db, const Params& p, Order order, const QStrin
 
 // A value read as the outputs keep it: dates as dates, texts without their trailing blanks.
 QVariant kept(QVariant value, QChar type) {
+    using namespace reports::text;
     if (value.isNull())
         return QVariant();
     if (type == u'D')
@@ -259,6 +259,7 @@ bool garageMatches(const VehicleValues& v, int garagem) {
 
 void writeText(db::Database& db, const Params& p, const QString& path,
                const std::function<void(int page)>& progress) {
+    using namespace reports::text;
     const QList<std::pair<ListingColumn, Attribute>> columns = resolved(p);
     QStringList fields = Filters;
     for (const auto& [c, a] : columns)
@@ -461,6 +462,7 @@ LayoutRun page(const QString& title, const QString& subtitle, bool landscape, do
 } // namespace
 
 LayoutRun layout(db::Database& db, const Params& p) {
+    using namespace reports::text;
     using rpt::px;
     LayoutRun run = page(QStringLiteral("Cadastro de Veículo"), p.cabec, p.orientacao != 0, px(77));
     rpt::Report& r = run.report;
