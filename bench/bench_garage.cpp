@@ -167,8 +167,8 @@ void printCounts(const Server& server, const QString& unit, const QString& progr
         std::printf("%s%s: %s\n", qPrintable(name), qPrintable(label), qPrintable(text));
 }
 
-// Fuellings posted through the posting functions (row, km plan, tank and pump ledgers, vehicle and
-// components), against the bare statements the same work implies.
+// Fuellings saved as the entry form saves them (sequence, row, work list, km plan, tank and pump
+// ledgers, vehicle and components), against the bare statements the same work implies.
 void benchFuel(Server& server, db::Database& db, qint64 fuellings, bool bareFirst) {
     const PostingFigures f = benchFuelPosting(db, fuellings, bareFirst);
     printRow({server.name(), QStringLiteral("lançamentos, 1 transação cada"), f.fuellings,
@@ -185,8 +185,9 @@ void benchFuel(Server& server, db::Database& db, qint64 fuellings, bool bareFirs
                double(f.programMsecs), double(f.bareMsecs));
     printRatio(server.name(), QStringLiteral("lançamento, lotes de 1000"), f.fuellings,
                double(f.batchedMsecs), double(f.bareBatchedMsecs));
-    std::printf("%-11s statements per fuelling: %.2f (bare: %d)\n", qPrintable(server.name()),
-                f.statementsEach, f.bareStatements);
+    std::printf("%-11s statements per fuelling: %.2f, of them prepared %.2f (bare: %d, prepared "
+                "once)\n",
+                qPrintable(server.name()), f.statementsEach, f.preparedEach, f.bareStatements);
     printCounts(server, QStringLiteral("fuelling"), QStringLiteral("program"), f.bareRows,
                 f.bareMicroseconds, f.programRows, f.bareRowsWritten);
     std::fflush(stdout);

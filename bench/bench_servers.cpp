@@ -278,8 +278,13 @@ void BareStatement::run(std::initializer_list<QVariant> values) {
         q_->addBindValue(v);
     execOrThrow(*q_);
     if (q_->isSelect()) {
-        while (q_->next())
+        // Every value taken, as the program takes them.
+        const int columns = q_->record().count();
+        while (q_->next()) {
+            for (int i = 0; i < columns; ++i)
+                (void)q_->value(i);
             ++rows_;
+        }
         q_->finish();
     } else {
         rows_ += std::max(0, q_->numRowsAffected());

@@ -118,7 +118,8 @@ QDate dayAfterLastFuelling(db::Database& db);
 void execOrThrow(QSqlQuery& q);
 
 // A bare statement of a side-by-side benchmark, prepared once, that counts the rows it touched
-// (written, or read for a SELECT), so that a bare side doing less work than the program shows.
+// (written, or read for a SELECT, every value taken), so that a bare side doing less work than the
+// program shows.
 class BareStatement {
 public:
     BareStatement(db::Database& db, QString name, const QString& sql);

@@ -207,6 +207,8 @@ void Database::close() {
 void Database::forgetStatements() {
     if (reused_)
         reused_->clear();
+    if (kept_)
+        kept_->clear();
 }
 
 void Database::discardTransaction() {

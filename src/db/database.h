@@ -5,6 +5,7 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <functional>
+#include <memory>
 
 namespace db {
 
@@ -71,9 +72,11 @@ public:
             writeLockEpoch_ = epoch_;
     }
     // Statements run through db::Query on this connection since it was made (benchmarks report
-    // statements per operation).
+    // statements per operation), and those it prepared (parsed, on PostgreSQL a round trip).
     quint64 statementCount() const { return statements_; }
     void countStatement() { ++statements_; }
+    quint64 preparedCount() const { return prepared_; }
+    void countPrepared() { ++prepared_; }
     // The statements kept by an open ReusedStatements scope; null when there is none.
     StatementStore* reusedStatements() const { return reused_; }
 
@@ -92,7 +95,10 @@ private:
     quint64 epoch_ = 0;
     quint64 writeLockEpoch_ = 0;
     quint64 statements_ = 0;
+    quint64 prepared_ = 0;
     StatementStore* reused_ = nullptr;
+    // The statements a ReusedStatements scope keeps for the connection's life.
+    std::unique_ptr<StatementStore> kept_;
 };
 
 } // namespace db

@@ -49,7 +49,10 @@ Query& Query::prepare(const QString& sql) {
     if (store)
         reused_ = store->take(sql, db_.handle(), &fresh);
     q_ = reused_ ? &reused_->query : &own_;
-    if ((!reused_ || fresh) && !q_->prepare(sql)) {
+    if (reused_ && !fresh)
+        return *this;
+    db_.countPrepared();
+    if (!q_->prepare(sql)) {
         if (reused_)
             store->forget(sql);
         const QSqlError e = q_->lastError();
