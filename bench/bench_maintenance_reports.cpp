@@ -5,7 +5,6 @@
 // on PostgreSQL. Run by bench/run, never by the test suite.
 #include "core/clock.h"
 #include "core/generic.h"
-#include "db/forward_read.h"
 #include "db/insert_rows.h"
 #include "db/query.h"
 #include "db/scratch.h"
@@ -83,7 +82,7 @@ qint64 bareInGroups(db::Database& db, const QString& head, const QVariantList& v
     for (qsizetype i = 0; i < values.size(); i += Group) {
         const QVariantList part = values.mid(i, Group);
         db::Query q(db);
-        db::forwardOnly(q);
+        q.raw().setForwardOnly(true);
         q.prepare(head + QStringLiteral("(?") + QStringLiteral(", ?").repeated(part.size() - 1) +
                   u')' + tail);
         for (const QVariant& v : part)

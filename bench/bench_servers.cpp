@@ -1,7 +1,6 @@
 #include "bench_servers.h"
 
 #include "db/error_policy.h"
-#include "db/forward_read.h"
 #include "db/insert_rows.h"
 #include "db/query.h"
 #include "db/schema.h"
@@ -155,9 +154,9 @@ SideBySide sideBySide(const std::function<void()>& program, const std::function<
 
 qint64 bareRead(db::Database& db, const QString& sql, std::initializer_list<QVariant> values) {
     db::Query q(db);
-    // Forward only, as the program reads: on SQLite a scrollable result keeps a copy of every
-    // row; on PostgreSQL the rows come a batch at a time from a cursor of the server.
-    db::forwardOnly(q);
+    // A plain statement read forward only: on SQLite a scrollable result keeps a copy of every
+    // row; on PostgreSQL Qt's driver streams the rows of a forward-only result one at a time.
+    q.raw().setForwardOnly(true);
     q.prepare(sql);
     for (const QVariant& v : values)
         q.bind(v);

@@ -185,6 +185,9 @@ void Database::applySessionSettings() {
     case Dialect::Postgres:
         q.exec(QStringLiteral("SET DateStyle = 'ISO, DMY'"));
         q.exec(QStringLiteral("SET client_min_messages = warning"));
+        // The program's cursors are read to their last row (db/forward_read.h): planned for all
+        // of their rows, not for the first ones soon.
+        q.exec(QStringLiteral("SET cursor_tuple_fraction = 1"));
         break;
     case Dialect::Sqlite:
         q.exec(QStringLiteral("PRAGMA journal_mode = WAL"));
@@ -209,6 +212,26 @@ void Database::forgetStatements() {
         reused_->clear();
     if (kept_)
         kept_->clear();
+    // A read still under way keeps its reader until it ends; the next read opens a new one.
+    readers_.clear();
+}
+
+std::shared_ptr<Database> Database::takeReader() {
+    constexpr size_t MostReaders = 2;
+    if (settings_.dialect != Dialect::Postgres || !isOpen())
+        return nullptr;
+    for (const std::shared_ptr<Database>& r : readers_)
+        if (r.use_count() == 1)
+            return r;
+    if (readers_.size() >= MostReaders)
+        return nullptr;
+    auto reader =
+        std::make_shared<Database>(name_ + QStringLiteral("_reads_%1").arg(++readersOpened_));
+    reader->configure(settings_);
+    if (!reader->open())
+        return nullptr;
+    readers_.push_back(reader);
+    return reader;
 }
 
 void Database::discardTransaction() {

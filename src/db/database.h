@@ -6,6 +6,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace db {
 
@@ -80,13 +81,20 @@ public:
     // The statements kept by an open ReusedStatements scope; null when there is none.
     StatementStore* reusedStatements() const { return reused_; }
 
+    // PostgreSQL: a connection of the same settings for one forward-only read made outside a
+    // transaction (db/forward_read.h), held by it until it lets go of the pointer; a free one is
+    // handed again, one more is opened while there are fewer than two. Null when none is free or
+    // one cannot be opened. They close with this connection.
+    std::shared_ptr<Database> takeReader();
+
 private:
     friend class Transaction;
     friend class ReusedStatements;
     friend bool guarded(Database&, const std::function<void()>&, QString*);
     void applySessionSettings();
     void discardTransaction();
-    // The connection was closed or opened anew: statements prepared on the old one are void.
+    // The connection was closed or opened anew: statements prepared on the old one are void, and
+    // its readers go.
     void forgetStatements();
     QString name_;
     ConnectionSettings settings_;
@@ -99,6 +107,8 @@ private:
     StatementStore* reused_ = nullptr;
     // The statements a ReusedStatements scope keeps for the connection's life.
     std::unique_ptr<StatementStore> kept_;
+    std::vector<std::shared_ptr<Database>> readers_;
+    int readersOpened_ = 0;
 };
 
 } // namespace db

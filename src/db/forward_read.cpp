@@ -1,5 +1,6 @@
 #include "db/forward_read.h"
 
+#include "db/database.h"
 #include "db/query.h"
 
 #include <QAtomicInteger>
@@ -12,6 +13,8 @@
 #include <QTime>
 #include <cstring>
 #include <libpq-fe.h>
+#include <memory>
+#include <utility>
 #include <vector>
 
 namespace db {
@@ -21,25 +24,31 @@ namespace {
 // Rows a FETCH brings: a few hundred KB of a wide report row, and few round trips.
 constexpr int Batch = 1000;
 
-// A result read through a cursor of the server, declared WITH HOLD so that it outlives the
-// transactions that begin and end while it is read (a preview lays pages out long after its report
-// returned), and closed when read to the end, run again, finished or destroyed. Outside a
-// transaction the cursor is declared in one of its own, which reads the first batch as the server
-// finds the rows (a large sorted result: its first rows in about a second, where the whole of it
-// takes several); the commit that keeps the rest for later batches then runs on the server while
-// the program goes on, and the next statement waits for it.
-class CursorResult final : public QSqlResult {
+// A forward-only read on PostgreSQL. Outside a transaction it runs as a plain statement on a
+// reader of the connection (Database::takeReader), its rows streamed one at a time as Qt's driver
+// reads a forward-only result: planned as any statement (parallel workers included), in bounded
+// memory, while the connection itself stays free for the statements and transactions that run
+// between its rows. Inside a transaction (its rows must include the transaction's changes), with
+// no reader free, or for its first rows soon, it reads through a cursor of the server, a batch at
+// a time, declared WITH HOLD so that it outlives the transactions that begin and end while it is
+// read; outside a transaction that cursor is declared in a transaction of its own, whose commit
+// keeps the rest for later batches while the program goes on (the next statement waits for it).
+// Either is closed when read to the end, run again, finished or destroyed.
+class ForwardResult final : public QSqlResult {
 public:
-    explicit CursorResult(const QSqlDriver* driver)
+    ForwardResult(const QSqlDriver* driver, Database* db, ReadPlan plan)
         : QSqlResult(driver)
+        , db_(db)
+        , plan_(plan)
         , batch_(driver->createResult()) {
         setForwardOnly(true);
     }
-    ~CursorResult() override { close(); }
+    ~ForwardResult() override { close(); }
 
 protected:
     bool prepare(const QString& sql) override {
         close();
+        marked_ = sql;
         sql_ = numberedParameters(sql);
         return true;
     }
@@ -54,8 +63,19 @@ protected:
         close();
         setActive(false);
         setAt(QSql::BeforeFirstRow);
+        PGconn* conn = connection();
+        if (!conn)
+            return false;
+        // What an earlier statement left unread (a commit running on): as any statement does.
+        while (PGresult* pending = PQgetResult(conn))
+            PQclear(pending);
+        const bool idle = !db_->inTransaction() && PQtransactionStatus(conn) == PQTRANS_IDLE;
+        if (idle && plan_ == ReadPlan::AllRows) {
+            if (std::shared_ptr<Database> reader = db_->takeReader())
+                return stream(std::move(reader));
+        }
         bool ownTransaction = false;
-        if (!declare(&ownTransaction) || !fetchBatch()) {
+        if (!declare(conn, idle, &ownTransaction) || !fetchBatch()) {
             if (ownTransaction)
                 endOwnTransaction(QByteArrayLiteral("ROLLBACK"));
             return false;
@@ -67,6 +87,7 @@ protected:
             if (all)
                 open_ = false;
         }
+        record_ = batch_.record();
         setSelect(true);
         setActive(true);
         return true;
@@ -75,11 +96,22 @@ protected:
     bool fetchFirst() override { return at() == QSql::BeforeFirstRow && fetchNext(); }
 
     bool fetchNext() override {
-        while (!batch_.next()) {
-            // A short batch was the last.
-            if (!open_ || fetched_ < Batch || !fetchBatch()) {
+        if (reader_) {
+            if (!rows_.next()) {
+                streaming_ = false;
+                // A read stopped by a failure keeps it for the caller.
+                if (rows_.lastError().isValid())
+                    setLastError(rows_.lastError());
                 close();
                 return false;
+            }
+        } else {
+            while (!batch_.next()) {
+                // A short batch was the last.
+                if (!open_ || fetched_ < Batch || !fetchBatch()) {
+                    close();
+                    return false;
+                }
             }
         }
         setAt(at() == QSql::BeforeFirstRow ? 0 : at() + 1);
@@ -93,11 +125,11 @@ protected:
     }
 
     bool fetchLast() override { return false; }
-    QVariant data(int i) override { return batch_.value(i); }
-    bool isNull(int i) override { return batch_.isNull(i); }
+    QVariant data(int i) override { return reader_ ? rows_.value(i) : batch_.value(i); }
+    bool isNull(int i) override { return reader_ ? rows_.isNull(i) : batch_.isNull(i); }
     int size() override { return -1; }
     int numRowsAffected() override { return -1; }
-    QSqlRecord record() const override { return batch_.record(); }
+    QSqlRecord record() const override { return record_; }
     void detachFromResultSet() override { close(); }
     void setNumericalPrecisionPolicy(QSql::NumericalPrecisionPolicy policy) override {
         QSqlResult::setNumericalPrecisionPolicy(policy);
@@ -124,16 +156,39 @@ private:
                                code));
     }
 
-    // Declares the cursor; *ownTransaction tells whether it began a transaction for it.
-    bool declare(bool* ownTransaction) {
-        PGconn* conn = connection();
-        if (!conn)
+    // The statement as it is, on `reader`, its rows streamed.
+    bool stream(std::shared_ptr<Database> reader) {
+        reader_ = std::move(reader);
+        rows_ = QSqlQuery(reader_->handle());
+        rows_.setForwardOnly(true);
+        rows_.setNumericalPrecisionPolicy(numericalPrecisionPolicy());
+        bool ran = rows_.prepare(marked_);
+        if (ran) {
+            const QList<QVariant>& values = boundValues();
+            for (qsizetype i = 0; i < values.size(); ++i)
+                rows_.bindValue(int(i), values.at(i));
+            ran = rows_.exec();
+        }
+        if (!ran) {
+            setLastError(rows_.lastError());
+            close();
             return false;
-        // What an earlier statement left unread (a commit running on): as any statement does.
-        while (PGresult* pending = PQgetResult(conn))
-            PQclear(pending);
-        if (PQtransactionStatus(conn) == PQTRANS_IDLE) {
-            PGresult* begun = PQexec(conn, "BEGIN");
+        }
+        streaming_ = true;
+        record_ = rows_.record();
+        setSelect(true);
+        setActive(true);
+        return true;
+    }
+
+    // Declares the cursor; *ownTransaction tells whether it began a transaction for it (when
+    // the connection is `idle`).
+    bool declare(PGconn* conn, bool idle, bool* ownTransaction) {
+        if (idle) {
+            // A read for its first rows soon is planned for them in its own transaction.
+            PGresult* begun = PQexec(conn, plan_ == ReadPlan::FirstRowsSoon
+                                               ? "BEGIN; SET LOCAL cursor_tuple_fraction TO DEFAULT"
+                                               : "BEGIN");
             *ownTransaction = PQresultStatus(begun) == PGRES_COMMAND_OK;
             if (!*ownTransaction) {
                 failed(conn, begun);
@@ -185,6 +240,18 @@ private:
     }
 
     void close() {
+        if (reader_) {
+            // Rows still on their way are not waited for: the server stops sending them.
+            if (std::exchange(streaming_, false))
+                if (PGconn* conn = static_cast<PGconn*>(postgresConnection(rows_.driver())))
+                    if (PGcancel* cancel = PQgetCancel(conn)) {
+                        char error[256];
+                        PQcancel(cancel, error, int(sizeof error));
+                        PQfreeCancel(cancel);
+                    }
+            rows_ = QSqlQuery();
+            reader_.reset();
+        }
         if (!open_)
             return;
         open_ = false;
@@ -193,8 +260,17 @@ private:
         batch_.finish();
     }
 
-    QString sql_;     // with $n marks
-    QSqlQuery batch_; // the rows of the last FETCH
+    Database* db_;
+    ReadPlan plan_;
+    QString marked_; // as prepared, with "?" marks
+    QString sql_;    // with $n marks
+    QSqlRecord record_;
+    // Streamed: the reader held and its statement.
+    std::shared_ptr<Database> reader_;
+    QSqlQuery rows_;
+    bool streaming_ = false; // its last row not read yet
+    // Through a cursor: the rows of the last FETCH.
+    QSqlQuery batch_;
     QByteArray name_;
     bool open_ = false;
     int fetched_ = 0; // rows of the last FETCH
@@ -202,7 +278,7 @@ private:
 
 } // namespace
 
-void forwardOnly(Query& q) {
+void forwardOnly(Query& q, ReadPlan plan) {
     QSqlQuery& raw = q.raw();
     const QSqlDriver* driver = raw.driver();
     if (!driver)
@@ -211,10 +287,12 @@ void forwardOnly(Query& q) {
         raw.setForwardOnly(true);
         return;
     }
-    if (driver->dbmsType() != QSqlDriver::PostgreSQL)
+    // Made forward only before: its plan stays.
+    if (driver->dbmsType() != QSqlDriver::PostgreSQL ||
+        dynamic_cast<const ForwardResult*>(raw.result()))
         return;
     const QString prepared = raw.lastQuery();
-    raw = QSqlQuery(new CursorResult(driver));
+    raw = QSqlQuery(new ForwardResult(driver, &q.database(), plan));
     if (!prepared.isEmpty())
         raw.prepare(prepared);
 }

@@ -66,6 +66,7 @@ public:
     bool isNull(int column) const { return q_->isNull(column); }
 
     QSqlQuery& raw() { return *q_; }
+    Database& database() const { return db_; }
     void finish() { q_->finish(); }
 
 private:

@@ -12,7 +12,9 @@
 #include "test_registry.h"
 
 #include <QtTest>
+#include <memory>
 #include <optional>
+#include <vector>
 
 using db::Query;
 
@@ -54,6 +56,8 @@ private slots:
     void forwardOnlyReadBindsAsAPreparedRead_data();
     void forwardOnlyReadBindsAsAPreparedRead();
     void forwardOnlyReadLeftEarlyLeavesNothingOpen();
+    void forwardOnlyReadsUnderWayTogether_data();
+    void forwardOnlyReadsUnderWayTogether();
     void forwardOnlyReadLostPartWayFails();
 
     void insertRowsKeepsEveryRow_data();
@@ -582,9 +586,10 @@ void TestDataLayer::forwardOnlyReadKeepsItsRows() {
             QCOMPARE(q.isNull(1), seen % 7 == 0);
             QCOMPARE(q.date(2), QDate(2024, 1, 1).addDays(seen));
             QCOMPARE(q.fixed(3), Fixed::fromRaw(seen * 12345));
-            // More than a batch of rows waits on the server.
+            // More than a batch of rows waits on the server: inside the change in a cursor of it;
+            // outside one streamed to the program as it reads, the connection holding nothing.
             if (seen == 1 && postgres && rows >= 1000)
-                QCOMPARE(openCursors(), 1);
+                QCOMPARE(openCursors(), inTransaction ? 1 : 0);
             if (seen % 400 != 1)
                 continue;
             QCOMPARE(db::scalar(d, QStringLiteral("SELECT COUNT(*) FROM fo")).toInt(), rows);
@@ -705,30 +710,105 @@ void TestDataLayer::forwardOnlyReadLeftEarlyLeavesNothingOpen() {
     db::execute(d, QStringLiteral("DROP TABLE fo"));
 }
 
+void TestDataLayer::forwardOnlyReadsUnderWayTogether_data() {
+    QTest::addColumn<int>("reads");
+    QTest::addColumn<bool>("inTransaction");
+    QTest::addColumn<bool>("firstRowsSoon");
+    for (int n : {1, 2, 3, 4})
+        QTest::newRow(qPrintable(QStringLiteral("%1 at once").arg(n))) << n << false << false;
+    QTest::newRow("3 at once in a change") << 3 << true << false;
+    QTest::newRow("2 at once, first rows soon") << 2 << false << true;
+}
+
+// Reads under way together (a report's rows and, for each, the rows of another statement), more
+// of them than readers besides the connection, each read forward only: every one gets its rows in
+// order; inside a change each sees the change's own rows; after the connection was opened again
+// the reads go on as before.
+void TestDataLayer::forwardOnlyReadsUnderWayTogether() {
+    QFETCH(int, reads);
+    QFETCH(bool, inTransaction);
+    QFETCH(bool, firstRowsSoon);
+    db::Database& d = t_->db();
+    fillReadTable(1200);
+    for (int round = 0; round < 2; ++round) {
+        std::optional<db::Transaction> change;
+        int last = 1200;
+        if (inTransaction) {
+            change.emplace(d);
+            ++last;
+            Query(d, QStringLiteral("INSERT INTO fo (id, v) VALUES (?, ?)"))
+                .bind(last)
+                .bind("new")
+                .exec();
+        }
+        std::vector<std::unique_ptr<Query>> open;
+        for (int r = 0; r < reads; ++r) {
+            open.push_back(std::make_unique<Query>(d));
+            db::forwardOnly(*open.back(),
+                            firstRowsSoon ? db::ReadPlan::FirstRowsSoon : db::ReadPlan::AllRows);
+            open.back()->prepare(QStringLiteral("SELECT id FROM fo WHERE id > ? ORDER BY id"));
+            open.back()->bind(r).exec();
+        }
+        // The id each read gives next.
+        std::vector<int> expected;
+        for (int r = 0; r < reads; ++r)
+            expected.push_back(r + 1);
+        for (bool any = true; any;) {
+            any = false;
+            for (int r = 0; r < reads; ++r) {
+                Query& q = *open[size_t(r)];
+                if (expected[size_t(r)] > last) {
+                    QVERIFY(!q.next());
+                    continue;
+                }
+                any = true;
+                QVERIFY(q.next());
+                QCOMPARE(q.integer(0), expected[size_t(r)]++);
+            }
+            // A statement of the connection between the rows.
+            QCOMPARE(db::scalar(d, QStringLiteral("SELECT COUNT(*) FROM fo")).toInt(), last);
+        }
+        open.clear();
+        QCOMPARE(openCursors(), 0);
+        change.reset(); // rolled back
+        d.close();
+        QVERIFY(d.open());
+    }
+    QVERIFY(notices_.isEmpty());
+    db::execute(d, QStringLiteral("DROP TABLE fo"));
+}
+
 // A read whose connection is lost part way is a failure, not the end of its rows: a report must
 // not print the rows it read so far as if they were all.
 void TestDataLayer::forwardOnlyReadLostPartWayFails() {
     if (t_->dialect() != db::Dialect::Postgres)
-        QSKIP("only PostgreSQL reads a result in batches");
+        QSKIP("only PostgreSQL streams a result");
     db::Database& d = t_->db();
     fillReadTable(2500);
-    const int pid = db::scalar(d, QStringLiteral("SELECT pg_backend_pid()")).toInt();
     Query q(d);
     db::forwardOnly(q);
-    q.exec(QStringLiteral("SELECT id FROM fo ORDER BY id"));
+    // More than the connection's buffers hold (about 100 MB), so that rows are still to come.
+    constexpr int Copies = 200;
+    q.exec(QStringLiteral("SELECT f.id, REPEAT('x', 200) FROM fo f CROSS JOIN "
+                          "generate_series(1, ?) ORDER BY f.id"),
+           {Copies});
     QVERIFY(q.next());
     {
+        // Every connection of the program to the database goes (the server restarted).
         db::Database other(QStringLiteral("terminating_station"));
         other.configure(t_->settings());
         QVERIFY(other.open());
-        db::scalar(other, QStringLiteral("SELECT pg_terminate_backend(?)"), {pid});
+        db::scalar(other,
+                   QStringLiteral("SELECT COUNT(pg_terminate_backend(pid)) FROM pg_stat_activity "
+                                  "WHERE datname = current_database() AND pid <> "
+                                  "pg_backend_pid()"));
     }
     int read = 1;
     QVERIFY_THROWS_EXCEPTION(db::Cancelled, [&] {
         while (q.next())
             ++read;
     }());
-    QVERIFY(read < 2500);
+    QVERIFY(read < 2500 * Copies);
     QCOMPARE(notices_.size(), 1);
 }
 
