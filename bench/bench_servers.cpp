@@ -152,7 +152,7 @@ SideBySide sideBySide(const std::function<void()>& program, const std::function<
     return {p.at(rounds / 2), b.at(rounds / 2)};
 }
 
-qint64 bareRead(db::Database& db, const QString& sql, std::initializer_list<QVariant> values) {
+qint64 bareRead(db::Database& db, const QString& sql, const QVariantList& values) {
     db::Query q(db);
     // A plain statement read forward only: on SQLite a scrollable result keeps a copy of every
     // row; on PostgreSQL Qt's driver streams the rows of a forward-only result one at a time.
@@ -168,6 +168,34 @@ qint64 bareRead(db::Database& db, const QString& sql, std::initializer_list<QVar
             (void)q.value(i);
         ++rows;
     }
+    return rows;
+}
+
+QList<OwnRead> ownReads(db::Database& db, const std::function<void()>& work) {
+    QList<OwnRead> reads;
+    db.setStatementTrace([&reads](const QString& sql, const QVariantList& values) {
+        if (sql.trimmed().startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive))
+            reads.append({sql, values});
+    });
+    try {
+        work();
+    } catch (...) {
+        db.setStatementTrace({});
+        throw;
+    }
+    db.setStatementTrace({});
+    // DARVO_BENCH_SHOW_READS=1 lists them (to see what a bare side runs).
+    if (qEnvironmentVariableIsSet("DARVO_BENCH_SHOW_READS"))
+        for (const OwnRead& r : reads)
+            std::printf("  read (%lld values): %s\n", qlonglong(r.values.size()),
+                        qPrintable(r.sql.left(160)));
+    return reads;
+}
+
+qint64 bareReads(db::Database& db, const QList<OwnRead>& reads) {
+    qint64 rows = 0;
+    for (const OwnRead& r : reads)
+        rows += bareRead(db, r.sql, r.values);
     return rows;
 }
 

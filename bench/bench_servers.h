@@ -90,7 +90,18 @@ SideBySide sideBySide(const std::function<void()>& program, const std::function<
                       int rounds = 3, bool threadTime = false);
 // Reads every value of every row of `sql`, forward only, as the bare cost of the rows; gives the
 // row count.
-qint64 bareRead(db::Database& db, const QString& sql, std::initializer_list<QVariant> values);
+qint64 bareRead(db::Database& db, const QString& sql, const QVariantList& values);
+// A read of the program: its statement and the values it bound.
+struct OwnRead {
+    QString sql;
+    QVariantList values;
+};
+// The reads `work` runs through the data layer (every SELECT, in order, as many times as it runs
+// each), taken from the connection's statement trace while `work` runs once.
+QList<OwnRead> ownReads(db::Database& db, const std::function<void()>& work);
+// Each of `reads` read as bareRead reads: the program's own statements without the program; gives
+// the rows.
+qint64 bareReads(db::Database& db, const QList<OwnRead>& reads);
 // The bare write of a report's stored rows: the rows of `table` matching `where` (its values
 // bound) are read beforehand, untimed; then the median of deleting them and inserting them again
 // through one prepared INSERT, in one transaction. `rows` gets their number. A report that

@@ -2,8 +2,10 @@
 
 #include "core/configuration.h"
 
+#include <QList>
 #include <QSqlDatabase>
 #include <QString>
+#include <QVariant>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -78,6 +80,11 @@ public:
     void countStatement() { ++statements_; }
     quint64 preparedCount() const { return prepared_; }
     void countPrepared() { ++prepared_; }
+    // Benchmarks: told of every statement db::Query runs on this connection, its text and bound
+    // values, before it runs (a bare side then runs the program's own statements). None by default.
+    using StatementTrace = std::function<void(const QString& sql, const QList<QVariant>& values)>;
+    void setStatementTrace(StatementTrace trace) { trace_ = std::move(trace); }
+    const StatementTrace& statementTrace() const { return trace_; }
     // The statements kept by an open ReusedStatements scope; null when there is none.
     StatementStore* reusedStatements() const { return reused_; }
 
@@ -104,6 +111,7 @@ private:
     quint64 writeLockEpoch_ = 0;
     quint64 statements_ = 0;
     quint64 prepared_ = 0;
+    StatementTrace trace_;
     StatementStore* reused_ = nullptr;
     // The statements a ReusedStatements scope keeps for the connection's life.
     std::unique_ptr<StatementStore> kept_;

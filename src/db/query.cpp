@@ -87,6 +87,8 @@ Query& Query::bindAll(std::initializer_list<QVariant> values) {
 Query& Query::exec() {
     nextPosition_ = 0;
     db_.countStatement();
+    if (db_.statementTrace())
+        db_.statementTrace()(q_->lastQuery(), q_->boundValues());
     if (!q_->exec()) {
         const QSqlError e = q_->lastError();
         ErrorPolicy::report(db_, classify(e), e.text(), e.nativeErrorCode());
@@ -100,6 +102,8 @@ Query& Query::exec(const QString& sql, std::initializer_list<QVariant> values) {
         release();
         nextPosition_ = 0;
         db_.countStatement();
+        if (db_.statementTrace())
+            db_.statementTrace()(sql, {});
         if (!q_->exec(sql)) {
             const QSqlError e = q_->lastError();
             ErrorPolicy::report(db_, classify(e), e.text(), e.nativeErrorCode());
