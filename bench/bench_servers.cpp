@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -23,6 +24,23 @@ db::ConnectionSettings SqliteServer::fresh() {
     s.dialect = db::Dialect::Sqlite;
     s.database = dir_.filePath(QStringLiteral("bench%1.db").arg(++n_));
     return s;
+}
+
+db::ConnectionSettings SqliteServer::copyOf(const db::ConnectionSettings& s) {
+    db::ConnectionSettings copy = fresh();
+    // Closed, the database is whole in its file (the write-ahead log emptied into it).
+    if (!QFile::copy(s.database, copy.database))
+        throw std::runtime_error("SQLite: cannot copy " + s.database.toStdString());
+    return copy;
+}
+
+db::ConnectionSettings PostgresServer::copyOf(const db::ConnectionSettings& s) {
+    db::ConnectionSettings copy = s;
+    copy.database =
+        QStringLiteral("darvo_bench_%1_%2").arg(QCoreApplication::applicationPid()).arg(++n_);
+    adminRun(QStringLiteral("CREATE DATABASE ") + copy.database + QStringLiteral(" TEMPLATE ") +
+             s.database);
+    return copy;
 }
 
 db::ConnectionSettings PostgresServer::fresh() {

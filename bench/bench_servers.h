@@ -28,6 +28,8 @@ public:
     virtual ~Server() = default;
     virtual QString name() const = 0;
     virtual db::ConnectionSettings fresh() = 0;
+    // A new database holding what `s` holds; nothing may be connected to `s` meanwhile.
+    virtual db::ConnectionSettings copyOf(const db::ConnectionSettings& s) = 0;
     virtual void drop(const db::ConnectionSettings&) {}
 };
 
@@ -35,6 +37,7 @@ class SqliteServer : public Server {
 public:
     QString name() const override { return QStringLiteral("SQLite"); }
     db::ConnectionSettings fresh() override;
+    db::ConnectionSettings copyOf(const db::ConnectionSettings& s) override;
 
 private:
     QTemporaryDir dir_;
@@ -48,6 +51,7 @@ public:
         : admin_(std::move(admin)) {}
     QString name() const override { return QStringLiteral("PostgreSQL"); }
     db::ConnectionSettings fresh() override;
+    db::ConnectionSettings copyOf(const db::ConnectionSettings& s) override;
     void drop(const db::ConnectionSettings& s) override;
 
 private:
