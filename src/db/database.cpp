@@ -208,30 +208,18 @@ void Database::close() {
 }
 
 void Database::forgetStatements() {
+    // A read under way keeps its rows; statements dropped below would lose them.
+    freeConnection();
     if (reused_)
         reused_->clear();
     if (kept_)
         kept_->clear();
-    // A read still under way keeps its reader until it ends; the next read opens a new one.
-    readers_.clear();
 }
 
-std::shared_ptr<Database> Database::takeReader() {
-    constexpr size_t MostReaders = 2;
-    if (settings_.dialect != Dialect::Postgres || !isOpen())
-        return nullptr;
-    for (const std::shared_ptr<Database>& r : readers_)
-        if (r.use_count() == 1)
-            return r;
-    if (readers_.size() >= MostReaders)
-        return nullptr;
-    auto reader =
-        std::make_shared<Database>(name_ + QStringLiteral("_reads_%1").arg(++readersOpened_));
-    reader->configure(settings_);
-    if (!reader->open())
-        return nullptr;
-    readers_.push_back(reader);
-    return reader;
+void Database::takePendingRows() {
+    PendingRead* read = pending_;
+    setPendingRead(nullptr, nullptr);
+    read->takeRest();
 }
 
 void Database::discardTransaction() {
@@ -248,6 +236,7 @@ bool Database::isOpen() const {
 bool Database::isAlive() {
     if (!isOpen())
         return false;
+    freeConnection();
     if (settings_.dialect == Dialect::Sqlite)
         return true;
     QSqlQuery q(handle());
@@ -276,6 +265,7 @@ bool Database::ensureOpen(QString* error) {
 void Database::begin() {
     if (depth_++ > 0)
         return;
+    freeConnection();
     failed_ = false;
     ++epoch_;
     if (!handle().transaction()) {
@@ -290,6 +280,7 @@ void Database::commit() {
         return;
     if (--depth_ > 0)
         return;
+    freeConnection();
     if (failed_) {
         failed_ = false;
         ++epoch_;
@@ -307,6 +298,7 @@ void Database::commit() {
 
 void Database::rollback() noexcept {
     const bool open = depth_ > 0;
+    freeConnection();
     discardTransaction();
     // With nothing open there is nothing to undo (and PostgreSQL would warn about it).
     if (open && isOpen())

@@ -8,11 +8,21 @@
 #include <QVariant>
 #include <functional>
 #include <memory>
-#include <vector>
 
 namespace db {
 
 class StatementStore;
+
+// A read under way on the connection whose rows still come from the server (a forward-only read
+// on PostgreSQL, db/forward_read.h): the connection runs nothing else until it has them all.
+class PendingRead {
+public:
+    // Takes the rest of the rows into the read's own memory; the connection is then free.
+    virtual void takeRest() = 0;
+
+protected:
+    ~PendingRead() = default;
+};
 
 using Dialect = ServerKind;
 
@@ -88,11 +98,22 @@ public:
     // The statements kept by an open ReusedStatements scope; null when there is none.
     StatementStore* reusedStatements() const { return reused_; }
 
-    // PostgreSQL: a connection of the same settings for one forward-only read made outside a
-    // transaction (db/forward_read.h), held by it until it lets go of the pointer; a free one is
-    // handed again, one more is opened while there are fewer than two. Null when none is free or
-    // one cannot be opened. They close with this connection.
-    std::shared_ptr<Database> takeReader();
+    // The read under way whose rows still come from the server; `owner` is its result. Cleared by
+    // the read when it ends, or here when the read is told to take the rest of its rows.
+    void setPendingRead(PendingRead* read, const void* owner) {
+        pending_ = read;
+        pendingOwner_ = owner;
+    }
+    void clearPendingRead(const void* owner) {
+        if (pendingOwner_ == owner)
+            setPendingRead(nullptr, nullptr);
+    }
+    // Called before anything runs on the connection: the read under way, unless it is `owner`'s
+    // own (run again or closed by it), takes the rest of its rows first.
+    void freeConnection(const void* owner = nullptr) {
+        if (pending_ && pendingOwner_ != owner)
+            takePendingRows();
+    }
 
 private:
     friend class Transaction;
@@ -100,9 +121,9 @@ private:
     friend bool guarded(Database&, const std::function<void()>&, QString*);
     void applySessionSettings();
     void discardTransaction();
-    // The connection was closed or opened anew: statements prepared on the old one are void, and
-    // its readers go.
+    // The connection was closed or opened anew: statements prepared on the old one are void.
     void forgetStatements();
+    void takePendingRows();
     QString name_;
     ConnectionSettings settings_;
     int depth_ = 0;
@@ -115,8 +136,8 @@ private:
     StatementStore* reused_ = nullptr;
     // The statements a ReusedStatements scope keeps for the connection's life.
     std::unique_ptr<StatementStore> kept_;
-    std::vector<std::shared_ptr<Database>> readers_;
-    int readersOpened_ = 0;
+    PendingRead* pending_ = nullptr;
+    const void* pendingOwner_ = nullptr;
 };
 
 } // namespace db

@@ -8,12 +8,12 @@
 #include <QDateTime>
 #include <QSqlDriver>
 #include <QSqlError>
+#include <QSqlField>
 #include <QSqlRecord>
 #include <QSqlResult>
 #include <QTime>
 #include <cstring>
 #include <libpq-fe.h>
-#include <memory>
 #include <utility>
 #include <vector>
 
@@ -24,17 +24,81 @@ namespace {
 // Rows a FETCH brings: a few hundred KB of a wide report row, and few round trips.
 constexpr int Batch = 1000;
 
-// A forward-only read on PostgreSQL. Outside a transaction it runs as a plain statement on a
-// reader of the connection (Database::takeReader), its rows streamed one at a time as Qt's driver
-// reads a forward-only result: planned as any statement (parallel workers included), in bounded
-// memory, while the connection itself stays free for the statements and transactions that run
-// between its rows. Inside a transaction (its rows must include the transaction's changes), with
-// no reader free, or for its first rows soon, it reads through a cursor of the server, a batch at
-// a time, declared WITH HOLD so that it outlives the transactions that begin and end while it is
-// read; outside a transaction that cursor is declared in a transaction of its own, whose commit
-// keeps the rest for later batches while the program goes on (the next statement waits for it).
-// Either is closed when read to the end, run again, finished or destroyed.
-class ForwardResult final : public QSqlResult {
+// Column types as libpq reports them (the server's type oids).
+enum : Oid {
+    BoolOid = 16,
+    ByteaOid = 17,
+    Int8Oid = 20,
+    Int2Oid = 21,
+    RegprocOid = 24,
+    Int4Oid = 23,
+    XidOid = 28,
+    CidOid = 29,
+    Float4Oid = 700,
+    Float8Oid = 701,
+    AbstimeOid = 702,
+    ReltimeOid = 703,
+    DateOid = 1082,
+    TimeOid = 1083,
+    TimestampOid = 1114,
+    TimestampTzOid = 1184,
+    TimeTzOid = 1266,
+    NumericOid = 1700,
+    VoidOid = 2278,
+};
+
+// The type Qt's driver gives a column of the server's type.
+QMetaType columnType(Oid type) {
+    switch (type) {
+    case BoolOid:
+        return QMetaType::fromType<bool>();
+    case Int8Oid:
+        return QMetaType::fromType<qlonglong>();
+    case Int2Oid:
+    case Int4Oid:
+    case VoidOid:
+    case RegprocOid:
+    case XidOid:
+    case CidOid:
+        return QMetaType::fromType<int>();
+    case NumericOid:
+    case Float4Oid:
+    case Float8Oid:
+        return QMetaType::fromType<double>();
+    case AbstimeOid:
+    case ReltimeOid:
+    case DateOid:
+        return QMetaType::fromType<QDate>();
+    case TimeOid:
+    case TimeTzOid:
+        return QMetaType::fromType<QTime>();
+    case TimestampOid:
+    case TimestampTzOid:
+        return QMetaType::fromType<QDateTime>();
+    case ByteaOid:
+        return QMetaType::fromType<QByteArray>();
+    default:
+        return QMetaType::fromType<QString>();
+    }
+}
+
+// A value of a row, as libpq gives it: text ending in a NUL.
+struct Cell {
+    const char* text = nullptr; // null for NULL
+    int size = 0;
+};
+
+// A forward-only read on PostgreSQL. Outside a transaction it runs as a plain statement on the
+// connection, its rows streamed one at a time (libpq's single-row mode): planned as any statement
+// (parallel workers included), in bounded memory. Before anything else runs on the connection
+// (Database::freeConnection) the rows not read yet come into the read's own memory, and are read
+// from there. Inside a transaction, or for its first rows soon, it reads through a cursor of the
+// server, a batch at a time, declared WITH HOLD so that it outlives the transactions that begin
+// and end while it is read; outside a transaction that cursor is declared in a transaction of its
+// own, whose commit keeps the rest for later batches while the program goes on (the next
+// statement waits for it). Either is closed when read to the end, run again, finished or
+// destroyed.
+class ForwardResult final : public QSqlResult, public PendingRead {
 public:
     ForwardResult(const QSqlDriver* driver, Database* db, ReadPlan plan)
         : QSqlResult(driver)
@@ -45,10 +109,18 @@ public:
     }
     ~ForwardResult() override { close(); }
 
+    void takeRest() override {
+        live_ = false;
+        PGconn* conn = static_cast<PGconn*>(postgresConnection(driver()));
+        if (lookahead_)
+            keep(std::exchange(lookahead_, nullptr));
+        while (PGresult* r = conn ? PQgetResult(conn) : nullptr)
+            keep(r);
+    }
+
 protected:
     bool prepare(const QString& sql) override {
         close();
-        marked_ = sql;
         sql_ = numberedParameters(sql);
         return true;
     }
@@ -63,6 +135,7 @@ protected:
         close();
         setActive(false);
         setAt(QSql::BeforeFirstRow);
+        db_->freeConnection(owner());
         PGconn* conn = connection();
         if (!conn)
             return false;
@@ -70,10 +143,8 @@ protected:
         while (PGresult* pending = PQgetResult(conn))
             PQclear(pending);
         const bool idle = !db_->inTransaction() && PQtransactionStatus(conn) == PQTRANS_IDLE;
-        if (idle && plan_ == ReadPlan::AllRows) {
-            if (std::shared_ptr<Database> reader = db_->takeReader())
-                return stream(std::move(reader));
-        }
+        if (idle && plan_ == ReadPlan::AllRows)
+            return stream(conn);
         bool ownTransaction = false;
         if (!declare(conn, idle, &ownTransaction) || !fetchBatch()) {
             if (ownTransaction)
@@ -96,12 +167,8 @@ protected:
     bool fetchFirst() override { return at() == QSql::BeforeFirstRow && fetchNext(); }
 
     bool fetchNext() override {
-        if (reader_) {
-            if (!rows_.next()) {
-                streaming_ = false;
-                // A read stopped by a failure keeps it for the caller.
-                if (rows_.lastError().isValid())
-                    setLastError(rows_.lastError());
+        if (streamed_) {
+            if (!nextStreamed()) {
                 close();
                 return false;
             }
@@ -125,8 +192,11 @@ protected:
     }
 
     bool fetchLast() override { return false; }
-    QVariant data(int i) override { return reader_ ? rows_.value(i) : batch_.value(i); }
-    bool isNull(int i) override { return reader_ ? rows_.isNull(i) : batch_.isNull(i); }
+    QVariant data(int i) override { return streamed_ ? value(i) : batch_.value(i); }
+    bool isNull(int i) override {
+        return streamed_ ? i < 0 || size_t(i) >= cells_.size() || !cells_[size_t(i)].text
+                         : batch_.isNull(i);
+    }
     int size() override { return -1; }
     int numRowsAffected() override { return -1; }
     QSqlRecord record() const override { return record_; }
@@ -137,6 +207,8 @@ protected:
     }
 
 private:
+    const void* owner() const { return static_cast<const QSqlResult*>(this); }
+
     PGconn* connection() {
         PGconn* conn = static_cast<PGconn*>(postgresConnection(driver()));
         if (!conn)
@@ -145,40 +217,256 @@ private:
         return conn;
     }
 
-    void failed(PGconn* conn, PGresult* r) {
+    QSqlError failure(PGconn* conn, PGresult* r) const {
         const QString code =
             r ? QString::fromUtf8(PQresultErrorField(r, PG_DIAG_SQLSTATE)) : QString();
         const QString message =
             QString::fromUtf8(r ? PQresultErrorMessage(r) : PQerrorMessage(conn)).trimmed();
-        setLastError(QSqlError(QStringLiteral("Unable to create query"), message,
-                               PQstatus(conn) == CONNECTION_OK ? QSqlError::StatementError
-                                                               : QSqlError::ConnectionError,
-                               code));
+        return QSqlError(QStringLiteral("Unable to create query"), message,
+                         PQstatus(conn) == CONNECTION_OK ? QSqlError::StatementError
+                                                         : QSqlError::ConnectionError,
+                         code);
     }
 
-    // The statement as it is, on `reader`, its rows streamed.
-    bool stream(std::shared_ptr<Database> reader) {
-        reader_ = std::move(reader);
-        rows_ = QSqlQuery(reader_->handle());
-        rows_.setForwardOnly(true);
-        rows_.setNumericalPrecisionPolicy(numericalPrecisionPolicy());
-        bool ran = rows_.prepare(marked_);
-        if (ran) {
-            const QList<QVariant>& values = boundValues();
-            for (qsizetype i = 0; i < values.size(); ++i)
-                rows_.bindValue(int(i), values.at(i));
-            ran = rows_.exec();
+    void failed(PGconn* conn, PGresult* r) { setLastError(failure(conn, r)); }
+
+    // The bound values as libpq's texts of parameters; null for NULL.
+    struct Parameters {
+        std::vector<QByteArray> texts;
+        std::vector<const char*> values;
+    };
+    Parameters parameters() const {
+        const QList<QVariant>& bound = boundValues();
+        Parameters p;
+        p.texts.resize(size_t(bound.size()));
+        p.values.assign(size_t(bound.size()), nullptr);
+        for (size_t i = 0; i < p.texts.size(); ++i) {
+            const QVariant& v = bound.at(qsizetype(i));
+            if (boundAsNull(v))
+                continue;
+            p.texts[i] = parameterText(v);
+            p.values[i] = p.texts[i].constData();
         }
-        if (!ran) {
-            setLastError(rows_.lastError());
+        return p;
+    }
+
+    // The statement as it is, its rows streamed.
+    bool stream(PGconn* conn) {
+        const Parameters p = parameters();
+        if (!PQsendQueryParams(conn, sql_.toUtf8().constData(), int(p.values.size()), nullptr,
+                               p.values.data(), nullptr, nullptr, 0)) {
+            failed(conn, nullptr);
+            return false;
+        }
+        PQsetSingleRowMode(conn);
+        streamed_ = true;
+        live_ = true;
+        db_->setPendingRead(this, owner());
+        // The first result names the columns, or tells the failure.
+        lookahead_ = PQgetResult(conn);
+        const ExecStatusType status = lookahead_ ? PQresultStatus(lookahead_) : PGRES_FATAL_ERROR;
+        if (status != PGRES_SINGLE_TUPLE && status != PGRES_TUPLES_OK) {
+            failed(conn, lookahead_);
             close();
             return false;
         }
-        streaming_ = true;
-        record_ = rows_.record();
+        describe(lookahead_);
+        if (status == PGRES_TUPLES_OK)
+            finishStream(conn, std::exchange(lookahead_, nullptr));
         setSelect(true);
         setActive(true);
         return true;
+    }
+
+    // The columns of the result `r`, as Qt's driver describes a forward-only result's.
+    void describe(const PGresult* r) {
+        record_.clear();
+        types_.clear();
+        for (int i = 0; i < PQnfields(r); ++i) {
+            const Oid type = PQftype(r, i);
+            types_.push_back(type);
+            QSqlField f(QString::fromUtf8(PQfname(r, i)), columnType(type));
+            int length = PQfsize(r, i);
+            int precision = PQfmod(r, i);
+            constexpr int Header = 4; // the size word of a variable-length value
+            if (type == TimestampOid || type == TimestampTzOid) {
+                precision = 3;
+            } else if (type == NumericOid) {
+                if (precision != -1) {
+                    length = precision >> 16;
+                    precision = (precision - Header) & 0xffff;
+                }
+            } else if (length == -1 && precision >= Header) {
+                length = precision - Header;
+                precision = -1;
+            }
+            f.setLength(length);
+            f.setPrecision(precision);
+            record_.append(f);
+        }
+    }
+
+    // The rows end with `last` (no more rows, or the failure that stopped them): the connection
+    // is free once libpq has said so.
+    void finishStream(PGconn* conn, PGresult* last) {
+        if (last && PQresultStatus(last) != PGRES_TUPLES_OK)
+            failure_ = failure(conn, last);
+        PQclear(last);
+        while (PGresult* r = PQgetResult(conn))
+            PQclear(r);
+        live_ = false;
+        db_->clearPendingRead(owner());
+    }
+
+    // The next row, from the server or from the rows taken into memory; false at the end (with
+    // the failure that ended the rows early).
+    bool nextStreamed() {
+        PQclear(std::exchange(row_, nullptr));
+        cells_.clear();
+        if (live_) {
+            PGconn* conn = static_cast<PGconn*>(postgresConnection(driver()));
+            PGresult* r = lookahead_ ? std::exchange(lookahead_, nullptr)
+                                     : (conn ? PQgetResult(conn) : nullptr);
+            if (!r || PQresultStatus(r) != PGRES_SINGLE_TUPLE) {
+                if (conn)
+                    finishStream(conn, r);
+                else
+                    failure_ = QSqlError(QStringLiteral("No connection to the server"), QString(),
+                                         QSqlError::ConnectionError);
+                return ended();
+            }
+            row_ = r;
+            for (int i = 0; i < PQnfields(r); ++i)
+                cells_.push_back(PQgetisnull(r, 0, i)
+                                     ? Cell{}
+                                     : Cell{PQgetvalue(r, 0, i), PQgetlength(r, 0, i)});
+            return true;
+        }
+        if (keptAt_ >= kept_.size())
+            return ended();
+        // A row kept: for each value its size (-1 for NULL), then its text and a NUL.
+        for (size_t i = 0; i < types_.size(); ++i) {
+            qint32 size = 0;
+            std::memcpy(&size, kept_.constData() + keptAt_, sizeof size);
+            keptAt_ += qsizetype(sizeof size);
+            if (size < 0) {
+                cells_.push_back(Cell{});
+                continue;
+            }
+            cells_.push_back(Cell{kept_.constData() + keptAt_, size});
+            keptAt_ += size + 1;
+        }
+        return true;
+    }
+
+    bool ended() {
+        if (failure_.isValid())
+            setLastError(failure_);
+        return false;
+    }
+
+    // Keeps the row of `r` in memory (or the end of the rows it tells).
+    void keep(PGresult* r) {
+        if (PQresultStatus(r) != PGRES_SINGLE_TUPLE) {
+            if (PQresultStatus(r) != PGRES_TUPLES_OK && !failure_.isValid())
+                failure_ = failure(static_cast<PGconn*>(postgresConnection(driver())), r);
+            PQclear(r);
+            return;
+        }
+        for (int i = 0; i < PQnfields(r); ++i) {
+            const bool null = PQgetisnull(r, 0, i);
+            const qint32 size = null ? -1 : PQgetlength(r, 0, i);
+            kept_.append(reinterpret_cast<const char*>(&size), sizeof size);
+            if (!null)
+                kept_.append(PQgetvalue(r, 0, i), size).append('\0');
+        }
+        PQclear(r);
+    }
+
+    // Column `i` of the streamed row, as Qt's driver reads it.
+    QVariant value(int i) const {
+        if (i < 0 || size_t(i) >= cells_.size())
+            return {};
+        const Oid type = types_[size_t(i)];
+        const Cell& c = cells_[size_t(i)];
+        if (!c.text)
+            return QVariant(columnType(type), nullptr);
+        switch (type) {
+        case BoolOid:
+            return QVariant(c.text[0] == 't');
+        case Int8Oid:
+            // As Qt's driver: unsigned when not negative.
+            if (c.text[0] == '-')
+                return QByteArray::fromRawData(c.text, c.size).toLongLong();
+            return QByteArray::fromRawData(c.text, c.size).toULongLong();
+        case Int2Oid:
+        case Int4Oid:
+        case VoidOid:
+        case RegprocOid:
+        case XidOid:
+        case CidOid:
+            return QByteArray::fromRawData(c.text, c.size).toInt();
+        case NumericOid:
+        case Float4Oid:
+        case Float8Oid:
+            return number(type, c);
+        case AbstimeOid:
+        case ReltimeOid:
+        case DateOid:
+            return QDate::fromString(QString::fromLatin1(c.text, c.size), Qt::ISODate);
+        case TimeOid:
+        case TimeTzOid:
+            return QTime::fromString(QString::fromLatin1(c.text, c.size), Qt::ISODate);
+        case TimestampOid:
+        case TimestampTzOid:
+            return timestamp(c);
+        case ByteaOid: {
+            size_t size = 0;
+            unsigned char* bytes =
+                PQunescapeBytea(reinterpret_cast<const unsigned char*>(c.text), &size);
+            QByteArray out(reinterpret_cast<const char*>(bytes), qsizetype(size));
+            PQfreemem(bytes);
+            return out;
+        }
+        default:
+            return QString::fromUtf8(c.text, c.size);
+        }
+    }
+
+    QVariant number(Oid type, const Cell& c) const {
+        const QSql::NumericalPrecisionPolicy policy = numericalPrecisionPolicy();
+        if (type == NumericOid && policy == QSql::HighPrecision)
+            return QString::fromLatin1(c.text, c.size);
+        const QByteArray t = QByteArray::fromRawData(c.text, c.size);
+        bool ok = false;
+        double d = t.toDouble(&ok);
+        if (!ok) {
+            if (t.compare("NaN", Qt::CaseInsensitive) == 0)
+                d = qQNaN();
+            else if (t.compare("Infinity", Qt::CaseInsensitive) == 0)
+                d = qInf();
+            else if (t.compare("-Infinity", Qt::CaseInsensitive) == 0)
+                d = -qInf();
+            else
+                return {};
+        }
+        if (type == NumericOid) {
+            if (policy == QSql::LowPrecisionInt64)
+                return QVariant(qlonglong(d));
+            if (policy == QSql::LowPrecisionInt32)
+                return QVariant(int(d));
+        }
+        return d;
+    }
+
+    static QVariant timestamp(const Cell& c) {
+        const QString text = QString::fromLatin1(c.text, c.size);
+        if (text.size() < 11)
+            return QDateTime();
+        const QStringView time = QStringView(text).sliced(11);
+        if (time.contains(u'-') || time.contains(u'+') || time.endsWith(u'Z'))
+            return QDateTime::fromString(text, Qt::ISODate);
+        return QDateTime::fromString(text + u'Z', Qt::ISODate);
     }
 
     // Declares the cursor; *ownTransaction tells whether it began a transaction for it (when
@@ -201,18 +489,9 @@ private:
         name_ = "darvo_rows_" + QByteArray::number(++count);
         const QByteArray sql =
             "DECLARE " + name_ + " NO SCROLL CURSOR WITH HOLD FOR " + sql_.toUtf8();
-        const QList<QVariant>& values = boundValues();
-        std::vector<QByteArray> texts(size_t(values.size()));
-        std::vector<const char*> params(size_t(values.size()), nullptr);
-        for (size_t i = 0; i < texts.size(); ++i) {
-            const QVariant& v = values.at(qsizetype(i));
-            if (boundAsNull(v))
-                continue;
-            texts[i] = parameterText(v);
-            params[i] = texts[i].constData();
-        }
-        PGresult* r = PQexecParams(conn, sql.constData(), int(params.size()), nullptr,
-                                   params.data(), nullptr, nullptr, 0);
+        const Parameters p = parameters();
+        PGresult* r = PQexecParams(conn, sql.constData(), int(p.values.size()), nullptr,
+                                   p.values.data(), nullptr, nullptr, 0);
         const bool declared = PQresultStatus(r) == PGRES_COMMAND_OK;
         if (!declared)
             failed(conn, r);
@@ -228,6 +507,7 @@ private:
     }
 
     bool fetchBatch() {
+        db_->freeConnection(owner());
         if (!batch_.exec(QStringLiteral("FETCH FORWARD %1 FROM ").arg(Batch) +
                          QString::fromLatin1(name_))) {
             // The server dropped the cursor with the failure, or the connection is gone.
@@ -240,21 +520,33 @@ private:
     }
 
     void close() {
-        if (reader_) {
+        if (live_) {
             // Rows still on their way are not waited for: the server stops sending them.
-            if (std::exchange(streaming_, false))
-                if (PGconn* conn = static_cast<PGconn*>(postgresConnection(rows_.driver())))
-                    if (PGcancel* cancel = PQgetCancel(conn)) {
-                        char error[256];
-                        PQcancel(cancel, error, int(sizeof error));
-                        PQfreeCancel(cancel);
-                    }
-            rows_ = QSqlQuery();
-            reader_.reset();
+            if (PGconn* conn = static_cast<PGconn*>(postgresConnection(driver()))) {
+                if (PGcancel* cancel = PQgetCancel(conn)) {
+                    char error[256];
+                    PQcancel(cancel, error, int(sizeof error));
+                    PQfreeCancel(cancel);
+                }
+                PQclear(std::exchange(lookahead_, nullptr));
+                finishStream(conn, nullptr);
+            }
+            live_ = false;
+            db_->clearPendingRead(owner());
+        }
+        if (streamed_) {
+            streamed_ = false;
+            PQclear(std::exchange(row_, nullptr));
+            PQclear(std::exchange(lookahead_, nullptr));
+            cells_.clear();
+            kept_.clear();
+            keptAt_ = 0;
+            failure_ = QSqlError();
         }
         if (!open_)
             return;
         open_ = false;
+        db_->freeConnection(owner());
         // A failure here (the connection gone, the transaction aborted) leaves nothing to close.
         batch_.exec(QStringLiteral("CLOSE ") + QString::fromLatin1(name_));
         batch_.finish();
@@ -262,13 +554,19 @@ private:
 
     Database* db_;
     ReadPlan plan_;
-    QString marked_; // as prepared, with "?" marks
-    QString sql_;    // with $n marks
+    QString sql_; // with $n marks
     QSqlRecord record_;
-    // Streamed: the reader held and its statement.
-    std::shared_ptr<Database> reader_;
-    QSqlQuery rows_;
-    bool streaming_ = false; // its last row not read yet
+    // Streamed: the columns' types, the row read and the one after it; the rows taken into memory
+    // and where the next of them starts; the failure that ended the rows.
+    bool streamed_ = false;
+    bool live_ = false; // rows still come from the server
+    std::vector<Oid> types_;
+    PGresult* row_ = nullptr;
+    PGresult* lookahead_ = nullptr;
+    std::vector<Cell> cells_;
+    QByteArray kept_;
+    qsizetype keptAt_ = 0;
+    QSqlError failure_;
     // Through a cursor: the rows of the last FETCH.
     QSqlQuery batch_;
     QByteArray name_;

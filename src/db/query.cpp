@@ -28,6 +28,8 @@ Query::Query(Query&& other) noexcept
 }
 
 Query::~Query() {
+    // Dropping a prepared statement is a statement on the connection too.
+    db_.freeConnection(q_->result());
     release();
 }
 
@@ -42,6 +44,7 @@ void Query::release() {
 }
 
 Query& Query::prepare(const QString& sql) {
+    db_.freeConnection(q_->result());
     release();
     nextPosition_ = 0;
     bool fresh = false;
@@ -85,6 +88,7 @@ Query& Query::bindAll(std::initializer_list<QVariant> values) {
 }
 
 Query& Query::exec() {
+    db_.freeConnection(q_->result());
     nextPosition_ = 0;
     db_.countStatement();
     if (db_.statementTrace())
@@ -99,6 +103,7 @@ Query& Query::exec() {
 Query& Query::exec(const QString& sql, std::initializer_list<QVariant> values) {
     if (values.size() == 0) {
         // Nothing to bind: run it as it is. PostgreSQL cannot prepare DDL (CREATE, ALTER, ...).
+        db_.freeConnection(q_->result());
         release();
         nextPosition_ = 0;
         db_.countStatement();
@@ -127,6 +132,16 @@ bool Query::next() {
     return false;
 }
 
+QSqlQuery& Query::raw() {
+    db_.freeConnection(q_->result());
+    return *q_;
+}
+
+void Query::finish() {
+    db_.freeConnection(q_->result());
+    q_->finish();
+}
+
 bool Query::first() {
     return q_->first();
 }
@@ -135,8 +150,13 @@ QString Query::text(int column) const {
     return toText(q_->value(column));
 }
 
+QVariant Query::value(const QString& name) const {
+    db_.freeConnection(q_->result());
+    return q_->value(name);
+}
+
 QString Query::text(const QString& name) const {
-    return toText(q_->value(name));
+    return toText(value(name));
 }
 
 Fixed Query::fixed(int column, int scale) const {
@@ -144,7 +164,7 @@ Fixed Query::fixed(int column, int scale) const {
 }
 
 Fixed Query::fixed(const QString& name, int scale) const {
-    return Fixed::fromVariant(q_->value(name), scale);
+    return Fixed::fromVariant(value(name), scale);
 }
 
 QDate Query::date(int column) const {
@@ -152,7 +172,7 @@ QDate Query::date(int column) const {
 }
 
 QDate Query::date(const QString& name) const {
-    return toDate(q_->value(name));
+    return toDate(value(name));
 }
 
 qint64 Query::integer(int column) const {
@@ -160,7 +180,7 @@ qint64 Query::integer(int column) const {
 }
 
 qint64 Query::integer(const QString& name) const {
-    return toInteger(q_->value(name));
+    return toInteger(value(name));
 }
 
 qint64 toInteger(const QVariant& value) {

@@ -52,8 +52,12 @@ ReusedStatements::ReusedStatements(Database& db, Keep keep)
 }
 
 ReusedStatements::~ReusedStatements() {
-    if (inCharge_)
-        db_.reused_ = nullptr;
+    if (!inCharge_)
+        return;
+    db_.reused_ = nullptr;
+    // The statements dropped with the scope are statements on the connection too.
+    if (own_)
+        db_.freeConnection();
 }
 
 } // namespace db
