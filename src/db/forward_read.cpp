@@ -82,6 +82,11 @@ QMetaType columnType(Oid type) {
     }
 }
 
+QSqlError noConnection() {
+    return QSqlError(QStringLiteral("No connection to the server"), QString(),
+                     QSqlError::ConnectionError);
+}
+
 // A value of a row, as libpq gives it: text ending in a NUL.
 struct Cell {
     const char* text = nullptr; // null for NULL
@@ -114,6 +119,9 @@ public:
         PGconn* conn = static_cast<PGconn*>(postgresConnection(driver()));
         if (lookahead_)
             keep(std::exchange(lookahead_, nullptr));
+        // The rows not come yet are lost with the connection: the read ends with the failure.
+        if (!conn && !failure_.isValid())
+            failure_ = noConnection();
         while (PGresult* r = conn ? PQgetResult(conn) : nullptr)
             keep(r);
     }
@@ -212,8 +220,7 @@ private:
     PGconn* connection() {
         PGconn* conn = static_cast<PGconn*>(postgresConnection(driver()));
         if (!conn)
-            setLastError(QSqlError(QStringLiteral("No connection to the server"), QString(),
-                                   QSqlError::ConnectionError));
+            setLastError(noConnection());
         return conn;
     }
 
@@ -331,8 +338,7 @@ private:
                 if (conn)
                     finishStream(conn, r);
                 else
-                    failure_ = QSqlError(QStringLiteral("No connection to the server"), QString(),
-                                         QSqlError::ConnectionError);
+                    failure_ = noConnection();
                 return ended();
             }
             row_ = r;
