@@ -394,39 +394,30 @@ private:
         if (i < 0 || size_t(i) >= cells_.size())
             return {};
         const Oid type = types_[size_t(i)];
+        const QMetaType as = columnType(type);
         const Cell& c = cells_[size_t(i)];
         if (!c.text)
-            return QVariant(columnType(type), nullptr);
-        switch (type) {
-        case BoolOid:
+            return QVariant(as, nullptr);
+        const QByteArray text = QByteArray::fromRawData(c.text, c.size);
+        switch (as.id()) {
+        case QMetaType::Bool:
             return QVariant(c.text[0] == 't');
-        case Int8Oid:
+        case QMetaType::LongLong:
             // As Qt's driver: unsigned when not negative.
             if (c.text[0] == '-')
-                return QByteArray::fromRawData(c.text, c.size).toLongLong();
-            return QByteArray::fromRawData(c.text, c.size).toULongLong();
-        case Int2Oid:
-        case Int4Oid:
-        case VoidOid:
-        case RegprocOid:
-        case XidOid:
-        case CidOid:
-            return QByteArray::fromRawData(c.text, c.size).toInt();
-        case NumericOid:
-        case Float4Oid:
-        case Float8Oid:
-            return number(type, c);
-        case AbstimeOid:
-        case ReltimeOid:
-        case DateOid:
-            return QDate::fromString(QString::fromLatin1(c.text, c.size), Qt::ISODate);
-        case TimeOid:
-        case TimeTzOid:
-            return QTime::fromString(QString::fromLatin1(c.text, c.size), Qt::ISODate);
-        case TimestampOid:
-        case TimestampTzOid:
-            return timestamp(c);
-        case ByteaOid: {
+                return text.toLongLong();
+            return text.toULongLong();
+        case QMetaType::Int:
+            return text.toInt();
+        case QMetaType::Double:
+            return number(type, text);
+        case QMetaType::QDate:
+            return QDate::fromString(QString::fromLatin1(text), Qt::ISODate);
+        case QMetaType::QTime:
+            return QTime::fromString(QString::fromLatin1(text), Qt::ISODate);
+        case QMetaType::QDateTime:
+            return timestamp(QString::fromLatin1(text));
+        case QMetaType::QByteArray: {
             size_t size = 0;
             unsigned char* bytes =
                 PQunescapeBytea(reinterpret_cast<const unsigned char*>(c.text), &size);
@@ -435,15 +426,14 @@ private:
             return out;
         }
         default:
-            return QString::fromUtf8(c.text, c.size);
+            return QString::fromUtf8(text);
         }
     }
 
-    QVariant number(Oid type, const Cell& c) const {
+    QVariant number(Oid type, const QByteArray& t) const {
         const QSql::NumericalPrecisionPolicy policy = numericalPrecisionPolicy();
         if (type == NumericOid && policy == QSql::HighPrecision)
-            return QString::fromLatin1(c.text, c.size);
-        const QByteArray t = QByteArray::fromRawData(c.text, c.size);
+            return QString::fromLatin1(t);
         bool ok = false;
         double d = t.toDouble(&ok);
         if (!ok) {
@@ -465,8 +455,7 @@ private:
         return d;
     }
 
-    static QVariant timestamp(const Cell& c) {
-        const QString text = QString::fromLatin1(c.text, c.size);
+    static QVariant timestamp(const QString& text) {
         if (text.size() < 11)
             return QDateTime();
         const QStringView time = QStringView(text).sliced(11);
