@@ -286,23 +286,29 @@ void benchReports(const QString& server, db::Database& db, const QDate& lastDay,
         },
         [&] { movements::writeTank(db, mv, spool + QStringLiteral("/odom")); });
 
-    // The statistics by period and their chart read the year's fuellings with their vehicles.
-    needed = wanted({"estatística de consumo por período (3 níveis)",
-                     "gráfico de consumo por período e 2º gráfico", "consumo mensal por chassi",
-                     "diesel por mês por veículo"});
-    const auto [vehicleRows, vehicleBare] =
-        bare(QStringLiteral("SELECT A.A_EMP, A.A_CAR, A.A_HKM, A.A_ODI, A.A_REP, C.C_CMA, C.C_CFA "
-                            "FROM MANABAST A JOIN MANCARRO C ON C.C_EMP = A.A_EMP AND C.C_COD = "
-                            "A.A_CAR WHERE A.A_DAT >= ? AND A.A_DAT <= ?"),
-             {from, lastDay});
+    // A report that groups in SQL against its own reads: the statements it runs (taken from the
+    // connection's trace while it runs once, untimed), each read again as it is.
+    const auto ownReads = [&](const std::function<void()>& work) {
+        if (!needed)
+            return std::pair<qint64, qint64>{};
+        const QList<bench::OwnRead> reads = bench::ownReads(db, work);
+        qint64 rows = 0;
+        const qint64 micros = median([&] { rows = bench::bareReads(db, reads); });
+        return std::pair{rows, micros};
+    };
+    // The statistics by period and their chart: the period's fuellings summed per vehicle and per
+    // reference in SQL, the vehicles in the order of the levels, the catalogues.
     consumo::Params cs;
     cs.dat = from;
     cs.dat2 = lastDay;
     cs.consolidar = true;
     cs.condicao = Condicao::Todos;
     cs.levels = {1, 0, 5};
-    report(QStringLiteral("estatística de consumo por período (3 níveis)"), vehicleRows,
-           vehicleBare, [&] { (void)reports::layOut({consumo::graphic(db, cs)}); });
+    const auto statistics = [&] { (void)reports::layOut({consumo::graphic(db, cs)}); };
+    needed = wanted({"estatística de consumo por período (3 níveis)"});
+    const auto [statisticsRows, statisticsBare] = ownReads(statistics);
+    report(QStringLiteral("estatística de consumo por período (3 níveis)"), statisticsRows,
+           statisticsBare, statistics);
     medias_chart::Params ch;
     ch.d1 = from;
     ch.d2 = lastDay;
@@ -310,12 +316,15 @@ void benchReports(const QString& server, db::Database& db, const QDate& lastDay,
     ch.condicao = Condicao::Todos;
     ch.first = 1;
     ch.second = 0;
-    report(QStringLiteral("gráfico de consumo por período e 2º gráfico"), vehicleRows, vehicleBare,
-           [&] {
-               const medias_chart::Chart one = medias_chart::first(db, ch);
-               if (!one.codes.isEmpty())
-                   (void)medias_chart::second(db, ch, one.points.first().label, one.codes.first());
-           });
+    const auto chart = [&] {
+        const medias_chart::Chart one = medias_chart::first(db, ch);
+        if (!one.codes.isEmpty())
+            (void)medias_chart::second(db, ch, one.points.first().label, one.codes.first());
+    };
+    needed = wanted({"gráfico de consumo por período e 2º gráfico"});
+    const auto [chartRows, chartBare] = ownReads(chart);
+    report(QStringLiteral("gráfico de consumo por período e 2º gráfico"), chartRows, chartBare,
+           chart);
 
     // The reports on the shift rows read them beside the fuellings. The drivers of the text
     // file and the stored summaries belong to the current company and user.
@@ -323,7 +332,7 @@ void benchReports(const QString& server, db::Database& db, const QDate& lastDay,
     generic::cod_usuario = QStringLiteral("BENCH");
     const QVariantList owner = {QStringLiteral("001"), QStringLiteral("BENCH")};
     // The rows a report stores, with the bare write of as many: the report run once untimed
-    // leaves them in place to be read.
+    // (here by `fill`, or before) leaves them in place to be read.
     const auto rewrite = [&](const std::function<void()>& fill, const QString& table,
                              const QString& where, const QVariantList& values, qint64 rowsRead,
                              qint64 bareRead, bool severalAStatement = false) {
@@ -489,43 +498,46 @@ void benchReports(const QString& server, db::Database& db, const QDate& lastDay,
                (void)reports::layOut({media_por_linha::graphic(db, ml)});
            });
 
-    // The monthly reports: a year, and two for the diesel consumed.
+    // The monthly reports: a year, and two for the diesel consumed; each against its own grouped
+    // reads, and the stored rows written as bareRewrite writes them.
     const int year = lastDay.year();
     consumo_mensal::Params cm;
     cm.year = year;
     cm.chassis = consumo_mensal::chassisItems(db).value(0).left(3);
     cm.boxes.fill(true);
-    needed = wanted({"consumo mensal por chassi"});
-    const auto [monthRows, monthBare] =
-        rewrite([&] { (void)consumo_mensal::fill(db, cm); }, QStringLiteral("MAN_CONSUMO_MENSAL"),
-                QStringLiteral("C_EMP = ? AND C_USU = ?"), owner, vehicleRows, vehicleBare);
-    report(QStringLiteral("consumo mensal por chassi"), monthRows, monthBare, [&] {
+    const auto monthly = [&] {
         const consumo_mensal::FleetTotals fleet = consumo_mensal::fill(db, cm);
         (void)reports::layOut({consumo_mensal::graphic(db, cm, fleet)});
-    });
+    };
+    needed = wanted({"consumo mensal por chassi"});
+    const auto [monthReadRows, monthReadBare] = ownReads(monthly);
+    const auto [monthRows, monthBare] =
+        rewrite([] {}, QStringLiteral("MAN_CONSUMO_MENSAL"),
+                QStringLiteral("C_EMP = ? AND C_USU = ?"), owner, monthReadRows, monthReadBare);
+    report(QStringLiteral("consumo mensal por chassi"), monthRows, monthBare, monthly);
     consumo_diesel::Params cd;
     cd.year = year;
     cd.boxes.fill(true);
     cd.consolidar = true;
-    report(QStringLiteral("diesel por mês por veículo"), vehicleRows, vehicleBare,
-           [&] { (void)reports::layOut({consumo_diesel::graphic(db, cd)}); });
-    needed = wanted({"diesel consumido em dois anos"});
-    const auto [twoYearRows, twoYearBare] =
-        bare(QStringLiteral("SELECT A_EMP, A_DAT, A_ODI FROM MANABAST WHERE A_DAT >= ? AND A_DAT "
-                            "<= ?"),
-             {QDate(year - 1, 1, 1), QDate(year, 12, 31)});
+    const auto dieselPerMonth = [&] { (void)reports::layOut({consumo_diesel::graphic(db, cd)}); };
+    needed = wanted({"diesel por mês por veículo"});
+    const auto [dieselMonthRows, dieselMonthBare] = ownReads(dieselPerMonth);
+    report(QStringLiteral("diesel por mês por veículo"), dieselMonthRows, dieselMonthBare,
+           dieselPerMonth);
     diesel_consumido::Params dc;
     dc.year = year;
     dc.boxes.fill(true);
     dc.consolidar = true;
-    const auto [dieselRows, dieselBare] =
-        rewrite([&] { diesel_consumido::fill(db, dc); }, QStringLiteral("MAN_DIESEL_CONSUMIDO"),
-                QStringLiteral("DC_EMP = ? AND DC_AN0 = ?"),
-                {QStringLiteral("001"), QString::number(year)}, twoYearRows, twoYearBare);
-    report(QStringLiteral("diesel consumido em dois anos"), dieselRows, dieselBare, [&] {
+    const auto dieselConsumed = [&] {
         diesel_consumido::fill(db, dc);
         (void)reports::layOut({diesel_consumido::graphic(db, year)});
-    });
+    };
+    needed = wanted({"diesel consumido em dois anos"});
+    const auto [twoYearRows, twoYearBare] = ownReads(dieselConsumed);
+    const auto [dieselRows, dieselBare] = rewrite(
+        [] {}, QStringLiteral("MAN_DIESEL_CONSUMIDO"), QStringLiteral("DC_EMP = ? AND DC_AN0 = ?"),
+        {QStringLiteral("001"), QString::number(year)}, twoYearRows, twoYearBare);
+    report(QStringLiteral("diesel consumido em dois anos"), dieselRows, dieselBare, dieselConsumed);
 }
 
 } // namespace

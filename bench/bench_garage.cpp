@@ -177,8 +177,8 @@ void printCounts(const Server& server, const QString& unit, const QString& progr
         std::printf("%s%s: %s\n", qPrintable(name), qPrintable(label), qPrintable(text));
 }
 
-// Fuellings posted through the posting functions (row, km plan, tank and pump ledgers, vehicle and
-// components), against the bare statements the same work implies.
+// Fuellings saved as the entry form saves them (sequence, row, work list, km plan, tank and pump
+// ledgers, vehicle and components), against the bare statements the same work implies.
 void benchFuel(Server& server, db::Database& db, qint64 fuellings, bool bareFirst) {
     const PostingFigures f = benchFuelPosting(db, fuellings, bareFirst);
     printRow({server.name(), QStringLiteral("lançamentos, 1 transação cada"), f.fuellings,
@@ -195,35 +195,71 @@ void benchFuel(Server& server, db::Database& db, qint64 fuellings, bool bareFirs
                double(f.programMsecs), double(f.bareMsecs));
     printRatio(server.name(), QStringLiteral("lançamento, lotes de 1000"), f.fuellings,
                double(f.batchedMsecs), double(f.bareBatchedMsecs));
-    std::printf("%-11s statements per fuelling: %.2f (bare: %d)\n", qPrintable(server.name()),
-                f.statementsEach, f.bareStatements);
+    std::printf("%-11s statements per fuelling: %.2f, of them prepared %.2f (bare: %d, prepared "
+                "once)\n",
+                qPrintable(server.name()), f.statementsEach, f.preparedEach, f.bareStatements);
     printCounts(server, QStringLiteral("fuelling"), QStringLiteral("program"), f.bareRows,
                 f.bareMicroseconds, f.programRows, f.bareRowsWritten);
     std::fflush(stdout);
 }
 
-// A fuel-card file imported (checks, look-ups, each record in a savepoint, batches of 500),
+// A fuel-card file imported (checks, look-ups, each record in a savepoint, short batches),
 // against the bare writes its postings imply.
-void benchImport(Server& server, db::Database& db, qint64 lines, bool bareFirst) {
-    const ImportFigures f = benchFuelImport(db, lines, bareFirst);
+void printImport(Server& server, const ImportFigures& f, const ImportRun& run) {
     printRow({server.name(), QStringLiteral("importação de arquivo de cartão"), f.lines,
               f.programMsecs});
     printRow({server.name(), QStringLiteral("SQL puro equivalente"), f.lines, f.bareMsecs});
     std::printf("%-11s %-36s %10s %10s %10s\n", "", "import lines (program / bare)", "rows",
                 "program", "bare");
-    printRatio(server.name(), QStringLiteral("importação, lotes de 500"), f.lines,
-               double(f.programMsecs), double(f.bareMsecs));
+    printRatio(server.name(),
+               QStringLiteral("importação, relógio %1%2")
+                   .arg(run.heldClock ? QStringLiteral("parado") : QStringLiteral("real"),
+                        run.warmUp ? QString() : QStringLiteral(", sem preparo")),
+               f.lines, double(f.programMsecs), double(f.bareMsecs));
     std::printf("%-11s statements per line: %.2f (bare: %d)\n", qPrintable(server.name()),
                 f.statementsEach, ImportFigures::BareStatements);
-    std::printf("%-11s transactions: %lld (bare: %lld)\n", qPrintable(server.name()),
-                qlonglong(f.programTransactions), qlonglong(f.bareTransactions));
+    std::printf("%-11s transactions: %lld (bare: %lld, %lld lines each)\n",
+                qPrintable(server.name()), qlonglong(f.programTransactions),
+                qlonglong(f.bareTransactions), qlonglong(f.bareBatch));
     printCounts(server, QStringLiteral("line"), QStringLiteral("import"), f.bareRows,
                 f.bareMicroseconds, f.programRows, f.bareRowsWritten);
     std::fflush(stdout);
 }
 
+// The import without the km plan's warm-up: each side on a copy of the garage as it was made,
+// the program's first (the bare side then commits as often as it did).
+void importOnCopies(Server& server, const db::ConnectionSettings& garage, qint64 lines,
+                    ImportRun run) {
+    const auto onCopy = [&](ImportRun::Sides sides) {
+        const db::ConnectionSettings copy = server.copyOf(garage);
+        ImportFigures f;
+        {
+            db::Database db(QStringLiteral("bench"));
+            db.configure(copy);
+            QString error;
+            if (!db.open(&error))
+                throw std::runtime_error(error.toStdString());
+            run.sides = sides;
+            f = benchFuelImport(db, lines, run);
+        }
+        server.drop(copy);
+        return f;
+    };
+    ImportFigures f = onCopy(ImportRun::Sides::Program);
+    run.bareBatch = std::max<qint64>(1, (lines + f.programTransactions / 2) /
+                                            std::max<qint64>(1, f.programTransactions));
+    const ImportFigures b = onCopy(ImportRun::Sides::Bare);
+    f.bareMsecs = b.bareMsecs;
+    f.bareTransactions = b.bareTransactions;
+    f.bareBatch = b.bareBatch;
+    f.bareRows = b.bareRows;
+    f.bareMicroseconds = b.bareMicroseconds;
+    f.bareRowsWritten = b.bareRowsWritten;
+    printImport(server, f, run);
+}
+
 void benchGarage(Server& server, const garage::Size& size, int schemaRuns, qint64 fuellings,
-                 qint64 importLines, bool fuelOnly, bool bareFirst) {
+                 qint64 importLines, bool fuelOnly, ImportRun run) {
     // The baseline on an empty database, several times; the median is printed.
     QList<qint64> times;
     for (int i = 0; i < schemaRuns; ++i) {
@@ -266,10 +302,12 @@ void benchGarage(Server& server, const garage::Size& size, int schemaRuns, qint6
             benchGrids(server, db, size);
         }
         if (fuellings > 0)
-            benchFuel(server, db, fuellings, bareFirst);
-        if (importLines > 0)
-            benchImport(server, db, importLines, bareFirst);
+            benchFuel(server, db, fuellings, run.bareFirst);
+        if (importLines > 0 && run.warmUp)
+            printImport(server, benchFuelImport(db, importLines, run), run);
     }
+    if (importLines > 0 && !run.warmUp)
+        importOnCopies(server, s, importLines, run);
     server.drop(s);
 }
 
@@ -298,6 +336,17 @@ int main(int argc, char* argv[]) {
             "The bare side before the program in each pair of the posting and the import "
             "(order check)."));
     cli.addOption(bareFirst);
+    const QCommandLineOption importClock(
+        QStringLiteral("import-clock"),
+        QStringLiteral("real (batches end at 500 lines or a quarter of a second, as a clerk's "
+                       "import) or held (at 500 lines)."),
+        QStringLiteral("clock"), QStringLiteral("real"));
+    cli.addOption(importClock);
+    const QCommandLineOption noWarmUp(
+        QStringLiteral("no-warm-up"),
+        QStringLiteral("The import on the km plan as generated, each side on a copy of the "
+                       "garage (as the first import after a conversion)."));
+    cli.addOption(noWarmUp);
     cli.process(app);
 
     bench::printDatabaseErrors();
@@ -307,11 +356,14 @@ int main(int argc, char* argv[]) {
     std::printf("garage: %d companies, %d vehicles, %d services, %d employees, %d days\n\n",
                 size.companies, size.vehicles, size.services, size.employees, size.days);
     std::printf("%-11s %-36s %10s %10s %10s\n", "server", "step", "rows", "seconds", "rows/s");
+    ImportRun run;
+    run.bareFirst = cli.isSet(bareFirst);
+    run.heldClock = cli.value(importClock) == u"held";
+    run.warmUp = !cli.isSet(noWarmUp);
     try {
         for (Server* server : options.servers(cli))
             benchGarage(*server, size, 5, cli.value(fuellings).toLongLong(),
-                        cli.value(importLines).toLongLong(), cli.isSet(fuelOnly),
-                        cli.isSet(bareFirst));
+                        cli.value(importLines).toLongLong(), cli.isSet(fuelOnly), run);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "bench_garage: %s\n", e.what());
         return 1;

@@ -111,7 +111,8 @@ void loadGarage(const db::ConnectionSettings& s, const std::vector<FuellingNumbe
     QString error;
     if (!db.open(&error))
         throw std::runtime_error(error.toStdString());
-    garage::BatchInsert insert(db, QStringLiteral("MANABAST"), Columns);
+    garage::BatchInsert insert(db, QStringLiteral("MANABAST"), Columns,
+                               garage::BatchInsert::Sending::Streamed);
     garage::CommitEvery batches(db, garage::Size().rowsPerTransaction, {&insert});
     for (const FuellingNumbers& f : rows) {
         insert.add({c.companies.at(f.company),

@@ -5,7 +5,6 @@
 // on PostgreSQL. Run by bench/run, never by the test suite.
 #include "core/clock.h"
 #include "core/generic.h"
-#include "db/forward_read.h"
 #include "db/insert_rows.h"
 #include "db/query.h"
 #include "db/scratch.h"
@@ -83,7 +82,7 @@ qint64 bareInGroups(db::Database& db, const QString& head, const QVariantList& v
     for (qsizetype i = 0; i < values.size(); i += Group) {
         const QVariantList part = values.mid(i, Group);
         db::Query q(db);
-        db::forwardOnly(q);
+        q.raw().setForwardOnly(true);
         q.prepare(head + QStringLiteral("(?") + QStringLiteral(", ?").repeated(part.size() - 1) +
                   u')' + tail);
         for (const QVariant& v : part)
@@ -276,10 +275,6 @@ void benchHistory(const QString& server, db::Database& db, const garage::Size& s
     const QString fromText = from.toString(QStringLiteral("dd/MM/yyyy"));
     const QString lastText = lastDay.toString(QStringLiteral("dd/MM/yyyy"));
     qint64 rows = 0;
-    // The median time of a bare read, whose row count goes into `rows`.
-    const auto bare = [&](const QString& sql, std::initializer_list<QVariant> values) {
-        return median([&] { rows = bareRead(db, sql, values); });
-    };
     // A report and its bare side timed in turn, printed.
     const auto inTurn = [&](const QString& name, const qint64* shownRows,
                             const std::function<void()>& program,
@@ -405,17 +400,17 @@ void benchHistory(const QString& server, db::Database& db, const garage::Size& s
         },
         analyticBare);
 
-    if (chosen(QStringLiteral("índice de serviços (831)"))) {
-        const qint64 indexBare =
-            bare(QStringLiteral("SELECT M.M_CAR, S.S_TIP FROM MANMOVIM M JOIN MANSEXEC E "
-                                "ON E.E_OSE = M.M_OSE JOIN MANSERVI S ON S.S_COD = E.E_SER "
-                                "WHERE M.M_EMP = '001' AND M.M_DFE >= ? AND M.M_DFE <= ?"),
-                 {from, lastDay});
-        indice::Params ix{from, lastDay, fromText, lastText, true, true, QStringLiteral("001")};
-        printRow(server, QStringLiteral("índice de serviços (831)"), rows,
-                 median([&] { indice::writeText(db, ix, spool + QStringLiteral("/indice")); }),
-                 indexBare);
-    }
+    // A report that groups in SQL against its own reads: the statements it runs (taken from the
+    // connection's trace while it runs once, untimed), each read again as it is, in turn with it.
+    const auto againstOwnReads = [&](const QString& name, const std::function<void()>& program) {
+        if (!chosen(name))
+            return;
+        const QList<bench::OwnRead> reads = bench::ownReads(db, program);
+        inTurn(name, nullptr, program, [&] { rows = bench::bareReads(db, reads); });
+    };
+    indice::Params ix{from, lastDay, fromText, lastText, true, true, QStringLiteral("001")};
+    againstOwnReads(QStringLiteral("índice de serviços (831)"),
+                    [&] { indice::writeText(db, ix, spool + QStringLiteral("/indice")); });
 
     // The occurrences with their breakdown type, in the report's statement and order.
     const auto occurrenceRead = [&] {
@@ -427,13 +422,6 @@ void benchHistory(const QString& server, db::Database& db, const garage::Size& s
                                        "B_TUR, B_VEI, B_ENT, B_NUM"),
                         {QStringLiteral("001"), from, lastDay});
     };
-    const auto breakdownRead = [&] {
-        rows = bareRead(db,
-                        QStringLiteral("SELECT O.*, P.P_DE FROM MANOCORR O LEFT JOIN MANPANE P ON "
-                                       "P.P_EM = '001' AND P.P_CO = O.B_MT1 WHERE O.B_DAT >= ? "
-                                       "AND O.B_DAT <= ?"),
-                        {from, lastDay});
-    };
     ocor::Params oc;
     oc.dat1 = from;
     oc.dat2 = lastDay;
@@ -441,26 +429,19 @@ void benchHistory(const QString& server, db::Database& db, const garage::Size& s
     inTurn(
         QStringLiteral("ocorrências de pane (591)"), nullptr,
         [&] { ocor::writeText(db, oc, spool + QStringLiteral("/ocor")); }, occurrenceRead);
-    if (chosen(QStringLiteral("resumo dos defeitos (020)"))) {
-        const qint64 breakdownBare = median(breakdownRead);
-        resumo_pane::Params rp{from, lastDay, fromText, lastText, true, true};
-        printRow(server, QStringLiteral("resumo dos defeitos (020)"), rows,
-                 median([&] { resumo_pane::writeText(db, rp, spool + QStringLiteral("/resumo")); }),
-                 breakdownBare);
-    }
+    resumo_pane::Params rp{from, lastDay, fromText, lastText, true, true};
+    againstOwnReads(QStringLiteral("resumo dos defeitos (020)"),
+                    [&] { resumo_pane::writeText(db, rp, spool + QStringLiteral("/resumo")); });
 
+    // The revision efficacy: its orders and services, and the km of each vehicle's fuellings
+    // since each revision, a statement a vehicle.
     if (chosen(QStringLiteral("eficácia de revisão"))) {
         const QString revision = db::toText(
             db::scalar(db, QStringLiteral("SELECT MIN(S_COD) FROM MANSERVI WHERE S_TIP = 'R'")));
-        const qint64 efficacyBare =
-            bare(QStringLiteral("SELECT M.M_CAR, M.M_DFE, M.M_DAB, E.E_HKM, M.M_OSE FROM "
-                                "MANMOVIM M JOIN MANSEXEC E ON E.E_OSE = M.M_OSE WHERE "
-                                "M.M_EMP = '001' AND M.M_SIT = 'F'"),
-                 {});
         eficacia::Params ef{revision, QStringLiteral("01"), QStringLiteral("99"),
                             QStringLiteral("001")};
-        printRow(server, QStringLiteral("eficácia de revisão"), rows,
-                 median([&] { (void)reports::layOut({eficacia::layout(db, ef)}); }), efficacyBare);
+        againstOwnReads(QStringLiteral("eficácia de revisão"),
+                        [&] { (void)reports::layOut({eficacia::layout(db, ef)}); });
     }
 
     compara_os::Params co{from, lastDay, fromText, lastText, false, {}, {}, {}, {}, {}};

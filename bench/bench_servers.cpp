@@ -1,7 +1,6 @@
 #include "bench_servers.h"
 
 #include "db/error_policy.h"
-#include "db/forward_read.h"
 #include "db/insert_rows.h"
 #include "db/query.h"
 #include "db/schema.h"
@@ -9,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -25,6 +25,23 @@ db::ConnectionSettings SqliteServer::fresh() {
     s.database = dir_.filePath(QStringLiteral("bench%1.db").arg(++n_));
     s.createFile = true;
     return s;
+}
+
+db::ConnectionSettings SqliteServer::copyOf(const db::ConnectionSettings& s) {
+    db::ConnectionSettings copy = fresh();
+    // Closed, the database is whole in its file (the write-ahead log emptied into it).
+    if (!QFile::copy(s.database, copy.database))
+        throw std::runtime_error("SQLite: cannot copy " + s.database.toStdString());
+    return copy;
+}
+
+db::ConnectionSettings PostgresServer::copyOf(const db::ConnectionSettings& s) {
+    db::ConnectionSettings copy = s;
+    copy.database =
+        QStringLiteral("darvo_bench_%1_%2").arg(QCoreApplication::applicationPid()).arg(++n_);
+    adminRun(QStringLiteral("CREATE DATABASE ") + copy.database + QStringLiteral(" TEMPLATE ") +
+             s.database);
+    return copy;
 }
 
 db::ConnectionSettings PostgresServer::fresh() {
@@ -154,11 +171,11 @@ SideBySide sideBySide(const std::function<void()>& program, const std::function<
     return {p.at(rounds / 2), b.at(rounds / 2)};
 }
 
-qint64 bareRead(db::Database& db, const QString& sql, std::initializer_list<QVariant> values) {
+qint64 bareRead(db::Database& db, const QString& sql, const QVariantList& values) {
     db::Query q(db);
-    // Forward only, as the program reads: on SQLite a scrollable result keeps a copy of every
-    // row; on PostgreSQL the rows come a batch at a time from a cursor of the server.
-    db::forwardOnly(q);
+    // A plain statement read forward only: on SQLite a scrollable result keeps a copy of every
+    // row; on PostgreSQL Qt's driver streams the rows of a forward-only result one at a time.
+    q.raw().setForwardOnly(true);
     q.prepare(sql);
     for (const QVariant& v : values)
         q.bind(v);
@@ -170,6 +187,34 @@ qint64 bareRead(db::Database& db, const QString& sql, std::initializer_list<QVar
             (void)q.value(i);
         ++rows;
     }
+    return rows;
+}
+
+QList<OwnRead> ownReads(db::Database& db, const std::function<void()>& work) {
+    QList<OwnRead> reads;
+    db.setStatementTrace([&reads](const QString& sql, const QVariantList& values) {
+        if (sql.trimmed().startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive))
+            reads.append({sql, values});
+    });
+    try {
+        work();
+    } catch (...) {
+        db.setStatementTrace({});
+        throw;
+    }
+    db.setStatementTrace({});
+    // DARVO_BENCH_SHOW_READS=1 lists them (to see what a bare side runs).
+    if (qEnvironmentVariableIsSet("DARVO_BENCH_SHOW_READS"))
+        for (const OwnRead& r : reads)
+            std::printf("  read (%lld values): %s\n", qlonglong(r.values.size()),
+                        qPrintable(r.sql.left(160)));
+    return reads;
+}
+
+qint64 bareReads(db::Database& db, const QList<OwnRead>& reads) {
+    qint64 rows = 0;
+    for (const OwnRead& r : reads)
+        rows += bareRead(db, r.sql, r.values);
     return rows;
 }
 
@@ -279,8 +324,13 @@ void BareStatement::run(std::initializer_list<QVariant> values) {
         q_->addBindValue(v);
     execOrThrow(*q_);
     if (q_->isSelect()) {
-        while (q_->next())
+        // Every value taken, as the program takes them.
+        const int columns = q_->record().count();
+        while (q_->next()) {
+            for (int i = 0; i < columns; ++i)
+                (void)q_->value(i);
             ++rows_;
+        }
         q_->finish();
     } else {
         rows_ += std::max(0, q_->numRowsAffected());

@@ -28,6 +28,8 @@ public:
     virtual ~Server() = default;
     virtual QString name() const = 0;
     virtual db::ConnectionSettings fresh() = 0;
+    // A new database holding what `s` holds; nothing may be connected to `s` meanwhile.
+    virtual db::ConnectionSettings copyOf(const db::ConnectionSettings& s) = 0;
     virtual void drop(const db::ConnectionSettings&) {}
 };
 
@@ -35,6 +37,7 @@ class SqliteServer : public Server {
 public:
     QString name() const override { return QStringLiteral("SQLite"); }
     db::ConnectionSettings fresh() override;
+    db::ConnectionSettings copyOf(const db::ConnectionSettings& s) override;
 
 private:
     QTemporaryDir dir_;
@@ -48,6 +51,7 @@ public:
         : admin_(std::move(admin)) {}
     QString name() const override { return QStringLiteral("PostgreSQL"); }
     db::ConnectionSettings fresh() override;
+    db::ConnectionSettings copyOf(const db::ConnectionSettings& s) override;
     void drop(const db::ConnectionSettings& s) override;
 
 private:
@@ -90,7 +94,18 @@ SideBySide sideBySide(const std::function<void()>& program, const std::function<
                       int rounds = 3, bool threadTime = false);
 // Reads every value of every row of `sql`, forward only, as the bare cost of the rows; gives the
 // row count.
-qint64 bareRead(db::Database& db, const QString& sql, std::initializer_list<QVariant> values);
+qint64 bareRead(db::Database& db, const QString& sql, const QVariantList& values);
+// A read of the program: its statement and the values it bound.
+struct OwnRead {
+    QString sql;
+    QVariantList values;
+};
+// The reads `work` runs through the data layer (every SELECT, in order, as many times as it runs
+// each), taken from the connection's statement trace while `work` runs once.
+QList<OwnRead> ownReads(db::Database& db, const std::function<void()>& work);
+// Each of `reads` read as bareRead reads: the program's own statements without the program; gives
+// the rows.
+qint64 bareReads(db::Database& db, const QList<OwnRead>& reads);
 // The bare write of a report's stored rows: the rows of `table` matching `where` (its values
 // bound) are read beforehand, untimed; then the median of deleting them and inserting them again
 // through one prepared INSERT, in one transaction. `rows` gets their number. A report that
@@ -118,7 +133,8 @@ QDate dayAfterLastFuelling(db::Database& db);
 void execOrThrow(QSqlQuery& q);
 
 // A bare statement of a side-by-side benchmark, prepared once, that counts the rows it touched
-// (written, or read for a SELECT), so that a bare side doing less work than the program shows.
+// (written, or read for a SELECT, every value taken), so that a bare side doing less work than the
+// program shows.
 class BareStatement {
 public:
     BareStatement(db::Database& db, QString name, const QString& sql);

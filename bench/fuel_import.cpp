@@ -13,6 +13,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <stdexcept>
 
 namespace {
@@ -36,7 +37,7 @@ QString line(const Vehicle& v, qint64 odometer, qint64 km, qint64 litres, const 
 
 } // namespace
 
-ImportFigures benchFuelImport(db::Database& db, qint64 lines, bool bareFirst) {
+ImportFigures benchFuelImport(db::Database& db, qint64 lines, const ImportRun& run) {
     ImportFigures f;
     f.lines = lines;
     const QList<Vehicle> vehicles = bench::activeVehicles(db);
@@ -66,8 +67,9 @@ ImportFigures benchFuelImport(db::Database& db, qint64 lines, bool bareFirst) {
     // A generated plan has never been updated: the first side would meet its rows packed (on
     // PostgreSQL one version each, no room on their pages) and pay alone for spreading them, and
     // the second would meet the room the first left. The plan is moved once by every line before
-    // either side, as a garage in use has it, so both meet the same settled table.
-    {
+    // either side, as a garage in use has it, so both meet the same settled table; without it each
+    // side runs on a garage of its own.
+    if (run.warmUp) {
         bench::BareStatement warm(db, QStringLiteral("warm-up"), bench::barePlanRule(false));
         for (qint64 i = 0; i < lines; ++i) {
             if (i % 500 == 0)
@@ -108,9 +110,8 @@ ImportFigures benchFuelImport(db::Database& db, qint64 lines, bool bareFirst) {
         o.periodStart = QStringLiteral("0");
         o.periodEnd = QStringLiteral("99999999");
         settleFuelTables(db);
-        // The import's clock held still: its batches end at 500 lines, as the bare side's do,
-        // however long a line takes on a loaded machine.
-        Clock::setFixed(QDateTime::currentDateTime());
+        if (run.heldClock)
+            Clock::setFixed(QDateTime::currentDateTime());
         fuel::CardImport import(db, o);
         const RowsWritten before = rowsWritten(db);
         const quint64 statements = db.statementCount();
@@ -130,8 +131,9 @@ ImportFigures benchFuelImport(db::Database& db, qint64 lines, bool bareFirst) {
     };
 
     // The bare statements of the same postings, each prepared once, on a competence date of their
-    // own: the tank's lock and its day row (made when missing, opening at the latest earlier
-    // closing) once a batch, as the import takes and makes them; a line's key, its row (the
+    // own, committed as often as the import committed: the tank's lock and its day row (made when
+    // missing, opening at the latest earlier closing) once a batch, as the import takes and makes
+    // them; a line's key, its row (the
     // vehicle day's next sequence), the km plan under the service rule, the tank's day and every
     // later day moved, the pump's day (made when missing, then moved, as the import does), the
     // vehicle and its components. The keys carry days after the competence date, so they never
@@ -157,6 +159,11 @@ ImportFigures benchFuelImport(db::Database& db, qint64 lines, bool bareFirst) {
     const std::vector<const bench::BareStatement*> shown{
         &lock, &tankDay, &key, &row, &plan, &tank, &pump, &pumpDay, &vehicle, &parts};
     const auto bare = [&] {
+        f.bareBatch =
+            run.bareBatch > 0 ? run.bareBatch
+            : f.programTransactions > 0
+                ? std::max<qint64>(1, (lines + f.programTransactions / 2) / f.programTransactions)
+                : 500;
         const QDate comp = bench::dayAfterLastFuelling(db);
         settleFuelTables(db);
         const RowsWritten before = rowsWritten(db);
@@ -189,8 +196,8 @@ ImportFigures benchFuelImport(db::Database& db, qint64 lines, bool bareFirst) {
             }
             vehicle.run({odometer, litres, car});
             parts.run({km, km, km, emp, car});
-            // The import's batches of 500 lines.
-            if (++inBatch >= 500 || i + 1 == lines) {
+            // The import's batches.
+            if (++inBatch >= f.bareBatch || i + 1 == lines) {
                 db.handle().commit();
                 inBatch = 0;
                 ++f.bareTransactions;
@@ -203,12 +210,13 @@ ImportFigures benchFuelImport(db::Database& db, qint64 lines, bool bareFirst) {
     };
     // Side by side from the same settled state, each on days of its own; `bareFirst` turns the
     // pair round.
-    if (bareFirst) {
+    const bool withProgram = run.sides != ImportRun::Sides::Bare;
+    const bool withBare = run.sides != ImportRun::Sides::Program;
+    if (run.bareFirst && withBare)
         bare();
+    if (withProgram)
         program();
-    } else {
-        program();
+    if (!run.bareFirst && withBare)
         bare();
-    }
     return f;
 }

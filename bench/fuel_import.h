@@ -15,6 +15,7 @@ struct ImportFigures {
     double statementsEach = 0;
     qint64 programTransactions = 0; // the import's batches
     qint64 bareTransactions = 0;
+    qint64 bareBatch = 0;     // lines a bare transaction held
     QString bareRows;         // rows each bare statement touched per line
     QString bareMicroseconds; // time of each bare statement per line
     QString programRows;      // rows written per line by the import, by table where told
@@ -22,9 +23,24 @@ struct ImportFigures {
     static constexpr int BareStatements = 7; // a line's, besides the batch's lock and tank day
 };
 
+// How the import's comparison runs.
+struct ImportRun {
+    bool bareFirst = false;
+    // The import's clock held still, so that its batches end at 500 lines whatever a line takes;
+    // else they also end after a quarter of a second, as a clerk's import does.
+    bool heldClock = false;
+    // The km plan moved once by every line before either side, as a garage in use has it; else
+    // each side meets the plan as the garage was made (as after a conversion).
+    bool warmUp = true;
+    // Which sides run here (the other one running on a copy of the same garage).
+    enum class Sides { Both, Program, Bare } sides = Sides::Both;
+    // Lines a bare transaction holds; 0: as many as the import's batches held on average, 500
+    // when the import has not run.
+    qint64 bareBatch = 0;
+};
+
 // Writes a GTFrota tab-separated file of `lines` fuellings of the garage's active vehicles (tank
 // and pump "001") and imports it on the day after the garage's last fuelling; the bare statements
 // of the same postings run on a day of their own after it (or before the import with
-// `bareFirst`). The km plan is moved once by every line first; each side starts from a settled
-// database, and both commit every 500 lines.
-ImportFigures benchFuelImport(db::Database& db, qint64 lines, bool bareFirst = false);
+// `bareFirst`), committing as often as the import did. Each side starts from a settled database.
+ImportFigures benchFuelImport(db::Database& db, qint64 lines, const ImportRun& run);

@@ -3,7 +3,6 @@
 #include "bench_servers.h"
 #include "db/database.h"
 #include "db/query.h"
-#include "db/reused_statements.h"
 #include "db/transaction.h"
 #include "fuel/fuelling/fuelling_entry.h"
 
@@ -149,21 +148,22 @@ PostingFigures benchFuelPosting(db::Database& db, qint64 count, bool bareFirst) 
     for (const Vehicle& v : vehicles)
         odometers << v.odometer;
 
-    // The program: each fuelling saved as the fuelling entry saves it, in a transaction of its
-    // own; then the same in transactions of 1,000 (as a batch import would run them). Each run
-    // keeps its prepared statements, as the program's batch callers (the imports) do; the entry
-    // form itself prepares them at each save.
+    // The program: each fuelling saved as the fuelling entry saves it (the vehicle day's next
+    // sequence taken, the plan's work list read for the form's memo), in a transaction of its own;
+    // then the same in transactions of 1,000 (as a batch import would run them). Nothing is
+    // prepared here beforehand: the save keeps its statements as it does for the entry form.
     const auto run = [&](int seq, int perTransaction) {
         // Every side posts on days of its own after the last one posted, so none of them moves
         // the tank days of the side before it.
         const QDate first = bench::dayAfterLastFuelling(db);
         settleFuelTables(db);
         const RowsWritten before = rowsWritten(db);
-        const db::ReusedStatements reused(db);
         const quint64 statements = db.statementCount();
+        const quint64 prepared = db.preparedCount();
         QElapsedTimer t;
         t.start();
         std::optional<db::Transaction> batch;
+        fuel::WorkList workList;
         for (qint64 i = 0; i < count; ++i) {
             if (perTransaction > 1 && i % perTransaction == 0) {
                 if (batch)
@@ -171,7 +171,7 @@ PostingFigures benchFuelPosting(db::Database& db, qint64 count, bool bareFirst) 
                 batch.emplace(db);
             }
             fuel::Fuelling a = fuelling(vehicles, odometers, i, first, seq);
-            if (const auto refused = fuel::saveFuelling(db, a, {}))
+            if (const auto refused = fuel::saveFuelling(db, a, {}, true, &workList))
                 throw std::runtime_error(refused->message.toStdString());
         }
         if (batch)
@@ -180,19 +180,32 @@ PostingFigures benchFuelPosting(db::Database& db, qint64 count, bool bareFirst) 
         // Told for one transaction each, as the entry saves.
         if (perTransaction == 1) {
             f.statementsEach = double(db.statementCount() - statements) / double(count);
+            f.preparedEach = double(db.preparedCount() - prepared) / double(count);
             f.programRows = rowsWrittenPer(before, rowsWritten(db), count);
         }
         return msecs;
     };
 
-    // The bare statements the same work implies, each prepared once: the tank's lock, its day
-    // row (made when missing, opening at the latest earlier closing) moved with every later day
-    // as the program moves them (two statements on SQLite; one on PostgreSQL, where the program
-    // runs two, its counters judged against their columns), the pump's day row, the row, the km
-    // plan under the service rule (a single-execution service never executed takes the odometer),
-    // the vehicle and its components.
+    // The bare statements the same work implies, each prepared once: the tank's lock, the vehicle
+    // day's lock (PostgreSQL; SQLite's write lock is held already) and its last sequence, its
+    // day row (made when missing, opening at the latest earlier closing) moved with every later
+    // day as the program moves them (two statements on SQLite, one on PostgreSQL, as the program
+    // runs them), the pump's day row, the row, the plan's rows with their services (the form's
+    // work list), the km plan under the service rule (a single-execution service never executed
+    // takes the odometer), the vehicle and its components.
     const bool pg = db.dialect() == db::Dialect::Postgres;
     bench::BareStatement lock(db, QStringLiteral("lock"), bench::bareTankLock(db.dialect()));
+    std::optional<bench::BareStatement> dayLock;
+    if (pg)
+        dayLock.emplace(db, QStringLiteral("day lock"),
+                        QStringLiteral("SELECT pg_advisory_xact_lock(hashtext(?))"));
+    bench::BareStatement sequence(db, QStringLiteral("sequence"),
+                                  QStringLiteral("SELECT MAX(A_SEQ) FROM MANABAST WHERE (A_EMP = ? "
+                                                 "AND A_DAT = ? AND A_CAR = ?)"));
+    bench::BareStatement workList(
+        db, QStringLiteral("work list"),
+        QStringLiteral("SELECT K.K_SER, S.S_CAR, K.K_UEX FROM MANKMSER K JOIN MANSERVI S ON "
+                       "S.S_COD = K.K_SER WHERE K.K_EMP = ? AND K.K_CAR = ? ORDER BY K.K_SER"));
     const QString closing = bareTankClosing();
     const QString litres = QStringLiteral("CAST(? AS NUMERIC(15,4))");
     std::optional<bench::BareStatement> tankDay;
@@ -220,9 +233,12 @@ PostingFigures benchFuelPosting(db::Database& db, qint64 count, bool bareFirst) 
     bench::BareStatement vehicle(db, QStringLiteral("vehicle"), bareVehicleKm());
     bench::BareStatement parts(db, QStringLiteral("components"), bareComponentKm());
     std::vector<bench::BareStatement*> statements{&lock};
+    if (dayLock)
+        statements.push_back(&*dayLock);
+    statements.push_back(&sequence);
     if (tankDay)
         statements.push_back(&*tankDay);
-    for (bench::BareStatement* s : {&tank, &pump, &row, &plan, &vehicle, &parts})
+    for (bench::BareStatement* s : {&tank, &pump, &row, &workList, &plan, &vehicle, &parts})
         statements.push_back(s);
     f.bareStatements = int(statements.size());
     const auto bare = [&](int seq, int perTransaction) {
@@ -240,6 +256,10 @@ PostingFigures benchFuelPosting(db::Database& db, qint64 count, bool bareFirst) 
             const QVariant km = a.A_HKM.toVariant(), diesel = a.A_ODI.toVariant();
             const QVariant car = fuel::storedVehicleCode(a.A_CAR), day = a.A_DAT, emp = a.A_EMP;
             lock.run({});
+            if (dayLock)
+                dayLock->run({QStringLiteral("MANABAST.A_SEQ|") + car.toString() + u'|' +
+                              a.A_DAT.toString(Qt::ISODate)});
+            sequence.run({emp, day, car});
             if (tankDay) {
                 tankDay->run({day, day, day});
                 tank.run({day, diesel, day, diesel, diesel, day});
@@ -248,6 +268,7 @@ PostingFigures benchFuelPosting(db::Database& db, qint64 count, bool bareFirst) 
             }
             pump.run({emp, day, emp, day, emp, day, diesel});
             row.run({emp, day, car, a.A_SEQ, diesel, a.A_HIN.toVariant(), a.A_HFI.toVariant(), km});
+            workList.run({emp, car});
             plan.run({a.A_HFI.toVariant(), km, emp, car});
             vehicle.run({a.A_HFI.toVariant(), diesel, car});
             parts.run({km, km, km, emp, car});

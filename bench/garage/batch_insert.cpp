@@ -12,13 +12,18 @@ namespace garage {
 namespace {
 // COPY text sent at once: a few MB keep memory small and the round trips few.
 constexpr qsizetype CopyBytes = 8 << 20;
+// Streamed, a part that small goes as soon as it is made: the server is never long without rows.
+constexpr qsizetype StreamedBytes = 256 << 10;
 } // namespace
 
-BatchInsert::BatchInsert(db::Database& db, const QString& table, const QStringList& columns)
+BatchInsert::BatchInsert(db::Database& db, const QString& table, const QStringList& columns,
+                         Sending sending)
     : db_(db)
     , table_(table)
     , columns_(columns) {
-    if (db_.dialect() == db::Dialect::Sqlite) {
+    if (db_.dialect() == db::Dialect::Postgres && sending == Sending::Streamed) {
+        stream_ = std::make_unique<pgcopy::Stream>(db_, table_, columns_);
+    } else if (db_.dialect() == db::Dialect::Sqlite) {
         sqlite_ = std::make_unique<SqliteInsert>(db_, table_, columns_);
     } else if (db_.dialect() != db::Dialect::Postgres) {
         insert_ = std::make_unique<db::Query>(
@@ -62,14 +67,24 @@ void BatchInsert::append(const QVariant* values, qsizetype count) {
     }
     copy_.append('\n');
     ++waiting_;
-    if (copy_.size() >= CopyBytes)
+    if (stream_ && copy_.size() >= StreamedBytes) {
+        stream_->put(copy_);
+        rows_ += waiting_;
+        waiting_ = 0;
+        copy_.resize(0);
+    } else if (copy_.size() >= CopyBytes) {
         flush();
+    }
 }
 
 void BatchInsert::flush() {
-    if (waiting_ == 0)
-        return;
-    pgcopy::send(db_, table_, columns_, copy_);
+    if (stream_) {
+        if (waiting_ > 0)
+            stream_->put(copy_);
+        stream_->end();
+    } else if (waiting_ > 0) {
+        pgcopy::send(db_, table_, columns_, copy_);
+    }
     rows_ += waiting_;
     waiting_ = 0;
     copy_.resize(0); // keeps the buffer for the next rows

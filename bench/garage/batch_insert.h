@@ -19,6 +19,9 @@ class Query;
 namespace garage {
 
 class SqliteInsert;
+namespace pgcopy {
+class Stream;
+}
 
 // Loads rows into one table, one call per row. On PostgreSQL the rows wait as COPY text and go
 // through `COPY ... FROM STDIN` on the program's connection (a few MB at a time, and at
@@ -27,7 +30,12 @@ class SqliteInsert;
 // statement's text; null values, null strings and null or invalid dates are written as NULL.
 class BatchInsert {
 public:
-    BatchInsert(db::Database& db, const QString& table, const QStringList& columns);
+    // Streamed: on PostgreSQL the rows go to the server as they are made, in one COPY kept open
+    // until flush(), and the server stores them meanwhile. The connection is then the insert's
+    // from its first rows to flush(): no statement and no other insert may run on it in between.
+    enum class Sending { Buffered, Streamed };
+    BatchInsert(db::Database& db, const QString& table, const QStringList& columns,
+                Sending sending = Sending::Buffered);
     ~BatchInsert();
     BatchInsert(const BatchInsert&) = delete;
     BatchInsert& operator=(const BatchInsert&) = delete;
@@ -47,6 +55,7 @@ private:
     QStringList columns_;
     std::unique_ptr<SqliteInsert> sqlite_;
     std::unique_ptr<db::Query> insert_;
+    std::unique_ptr<pgcopy::Stream> stream_; // streamed inserts on PostgreSQL
     QByteArray copy_;
     qint64 waiting_ = 0;
     qint64 rows_ = 0;

@@ -774,7 +774,8 @@ private:
     }
 
     qint64 fuellings() {
-        BatchInsert rows(db_, "MANABAST", FuellingColumns);
+        // Nothing else runs on the connection while they are written: streamed.
+        BatchInsert rows(db_, "MANABAST", FuellingColumns, BatchInsert::Sending::Streamed);
         for (VehicleState& v : state_) {
             const QStringList& drivers = drivers_.value(v.company);
             v.driver = drivers.isEmpty() ? QString() : rnd_.pick(drivers);

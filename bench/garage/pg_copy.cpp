@@ -10,6 +10,7 @@
 #include <QTime>
 #include <charconv>
 #include <libpq-fe.h>
+#include <utility>
 
 namespace garage::pgcopy {
 
@@ -85,8 +86,22 @@ void appendValue(QByteArray& out, const QVariant& v) {
     }
     switch (v.metaType().id()) {
     case QMetaType::QString: {
-        const QByteArray utf8 = static_cast<const QString*>(v.constData())->toUtf8();
-        appendEscaped(out, utf8.constData(), utf8.size());
+        const QString& text = *static_cast<const QString*>(v.constData());
+        // Codes and names are plain ASCII with nothing to escape: copied as they are, without a
+        // UTF-8 copy of their own.
+        const qsizetype at = out.size();
+        out.resize(at + text.size());
+        char* to = out.data() + at;
+        for (const QChar c : text) {
+            const char16_t u = c.unicode();
+            if (u >= 0x80 || u == u'\\' || u == u'\t' || u == u'\n' || u == u'\r') {
+                out.truncate(at);
+                const QByteArray utf8 = text.toUtf8();
+                appendEscaped(out, utf8.constData(), utf8.size());
+                return;
+            }
+            *to++ = char(u);
+        }
         return;
     }
     case QMetaType::Int:
@@ -133,23 +148,53 @@ void appendValue(QByteArray& out, const QVariant& v) {
     }
 }
 
-void send(db::Database& db, const QString& table, const QStringList& columns,
-          const QByteArray& text) {
-    PGconn* conn = connectionOf(db);
-    db.countStatement();
-    const QByteArray sql =
-        "COPY " + table.toUtf8() + " (" + columns.join(u',').toUtf8() + ") FROM STDIN";
-    PGresult* start = PQexec(conn, sql.constData());
-    if (PQresultStatus(start) != PGRES_COPY_IN)
-        fail(db, conn, start);
-    PQclear(start);
-    bool sent = true;
-    for (qsizetype at = 0; sent && at < text.size(); at += Chunk)
-        sent =
-            PQputCopyData(conn, text.constData() + at, int(std::min(Chunk, text.size() - at))) == 1;
-    // Ended with an error message when a chunk failed, so the server drops what it received.
-    if (PQputCopyEnd(conn, sent ? nullptr : "client failed to send the rows") != 1)
-        fail(db, conn, nullptr);
+Stream::Stream(db::Database& db, const QString& table, const QStringList& columns)
+    : db_(db)
+    , sql_("COPY " + table.toUtf8() + " (" + columns.join(u',').toUtf8() + ") FROM STDIN") {}
+
+Stream::~Stream() {
+    if (!conn_)
+        return;
+    // Abandoned: the server drops what it received, and the connection takes statements again.
+    PQputCopyEnd(conn_, "abandoned");
+    while (PGresult* r = PQgetResult(conn_))
+        PQclear(r);
+}
+
+void Stream::put(const QByteArray& text) {
+    if (!conn_) {
+        PGconn* conn = connectionOf(db_);
+        db_.countStatement();
+        PGresult* start = PQexec(conn, sql_.constData());
+        if (PQresultStatus(start) != PGRES_COPY_IN)
+            fail(db_, conn, start);
+        PQclear(start);
+        conn_ = conn;
+    }
+    for (qsizetype at = 0; at < text.size(); at += Chunk) {
+        if (PQputCopyData(conn_, text.constData() + at, int(std::min(Chunk, text.size() - at))) ==
+            1)
+            continue;
+        // Ended with an error message, so the server drops what it received.
+        PGconn* conn = std::exchange(conn_, nullptr);
+        PQputCopyEnd(conn, "client failed to send the rows");
+        PGresult* failed = nullptr;
+        while (PGresult* r = PQgetResult(conn)) {
+            if (!failed && PQresultStatus(r) != PGRES_COMMAND_OK)
+                failed = r;
+            else
+                PQclear(r);
+        }
+        fail(db_, conn, failed);
+    }
+}
+
+void Stream::end() {
+    if (!conn_)
+        return;
+    PGconn* conn = std::exchange(conn_, nullptr);
+    if (PQputCopyEnd(conn, nullptr) != 1)
+        fail(db_, conn, nullptr);
     PGresult* failed = nullptr;
     while (PGresult* r = PQgetResult(conn)) {
         if (PQresultStatus(r) != PGRES_COMMAND_OK && !failed)
@@ -157,8 +202,15 @@ void send(db::Database& db, const QString& table, const QStringList& columns,
         else
             PQclear(r);
     }
-    if (failed || !sent)
-        fail(db, conn, failed);
+    if (failed)
+        fail(db_, conn, failed);
+}
+
+void send(db::Database& db, const QString& table, const QStringList& columns,
+          const QByteArray& text) {
+    Stream copy(db, table, columns);
+    copy.put(text);
+    copy.end();
 }
 
 } // namespace garage::pgcopy

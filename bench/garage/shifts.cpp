@@ -44,9 +44,11 @@ qint64 generateShifts(db::Database& db, const Size& size, int days) {
         while (q.next())
             fuelled.append({q.text(0), q.text(1), q.date(2), q.value(3).toDouble()});
     }
+    // Nothing else runs on the connection while they are written: streamed.
     BatchInsert shifts(
         db, "RECTROCA",
-        {"T_EMP", "T_DAT", "T_CAR", "T_MOT", "T_LIN", "T_KM", "T_KMI", "T_HIN", "T_HFI"});
+        {"T_EMP", "T_DAT", "T_CAR", "T_MOT", "T_LIN", "T_KM", "T_KMI", "T_HIN", "T_HFI"},
+        BatchInsert::Sending::Streamed);
     CommitEvery batches(db, size.rowsPerTransaction, {&shifts});
     qint64 turn = 0;
     for (const FuelledDay& f : fuelled) {

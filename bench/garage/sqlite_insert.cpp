@@ -19,8 +19,45 @@ void bindText(sqlite3_stmt* st, int i, const QString& text) {
     sqlite3_bind_text(st, i, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
 }
 
-// As Qt's SQLite driver binds a value.
-int bind(sqlite3_stmt* st, int i, const QVariant& v) {
+// A text into the column's own buffer, bound without a copy: the buffer stays as it is until the
+// row is written and the column bound again. Most texts are ASCII codes, copied a character at a
+// time; others go through UTF-8.
+int bindKept(sqlite3_stmt* st, int i, const QString& text, QByteArray& buffer) {
+    buffer.resize(text.size());
+    char* to = buffer.data();
+    for (const QChar c : text) {
+        if (c.unicode() >= 0x80) {
+            buffer = text.toUtf8();
+            break;
+        }
+        *to++ = char(c.unicode());
+    }
+    return sqlite3_bind_text(st, i, buffer.constData(), int(buffer.size()), SQLITE_STATIC);
+}
+
+// "yyyy-MM-dd" into the column's buffer, as the date's ISO text.
+int bindDate(sqlite3_stmt* st, int i, const QDate& d, QByteArray& buffer) {
+    if (d.year() < 1000 || d.year() > 9999) {
+        buffer = d.toString(Qt::ISODate).toLatin1();
+    } else {
+        buffer.resize(10);
+        char* p = buffer.data();
+        const auto digits = [&p](int n, int width) {
+            for (int k = width - 1; k >= 0; --k, n /= 10)
+                p[k] = char('0' + n % 10);
+            p += width;
+        };
+        digits(d.year(), 4);
+        *p++ = '-';
+        digits(d.month(), 2);
+        *p++ = '-';
+        digits(d.day(), 2);
+    }
+    return sqlite3_bind_text(st, i, buffer.constData(), int(buffer.size()), SQLITE_STATIC);
+}
+
+// As Qt's SQLite driver binds a value; texts and dates through the column's `buffer`.
+int bind(sqlite3_stmt* st, int i, const QVariant& v, QByteArray& buffer) {
     if (v.isNull())
         return sqlite3_bind_null(st, i);
     switch (v.metaType().id()) {
@@ -28,8 +65,7 @@ int bind(sqlite3_stmt* st, int i, const QVariant& v) {
         const QString& s = *static_cast<const QString*>(v.constData());
         if (s.isNull())
             return sqlite3_bind_null(st, i);
-        bindText(st, i, s);
-        return SQLITE_OK;
+        return bindKept(st, i, s, buffer);
     }
     case QMetaType::Int:
     case QMetaType::Bool:
@@ -49,8 +85,7 @@ int bind(sqlite3_stmt* st, int i, const QVariant& v) {
         const QDate d = *static_cast<const QDate*>(v.constData());
         if (!d.isValid())
             return sqlite3_bind_null(st, i);
-        bindText(st, i, d.toString(Qt::ISODate));
-        return SQLITE_OK;
+        return bindDate(st, i, d, buffer);
     }
     case QMetaType::QTime: {
         const QTime t = v.toTime();
@@ -76,7 +111,8 @@ int bind(sqlite3_stmt* st, int i, const QVariant& v) {
 
 SqliteInsert::SqliteInsert(db::Database& db, const QString& table, const QStringList& columns)
     : db_(db)
-    , count_(int(columns.size())) {
+    , count_(int(columns.size()))
+    , texts_(size_t(columns.size())) {
     const QVariant h = db.handle().driver()->handle();
     if (h.isValid() && std::strcmp(h.typeName(), "sqlite3*") == 0)
         conn_ = *static_cast<sqlite3* const*>(h.constData());
@@ -98,7 +134,7 @@ SqliteInsert::~SqliteInsert() {
 void SqliteInsert::insert(const QVariant* values) {
     db_.countStatement();
     for (int i = 0; i < count_; ++i)
-        if (bind(statement_, i + 1, values[i]) != SQLITE_OK)
+        if (bind(statement_, i + 1, values[i], texts_[size_t(i)]) != SQLITE_OK)
             fail();
     const int rc = sqlite3_step(statement_);
     sqlite3_reset(statement_);

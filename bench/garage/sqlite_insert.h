@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -34,6 +35,7 @@ private:
     sqlite3* conn_ = nullptr;
     sqlite3_stmt* statement_ = nullptr;
     int count_ = 0;
+    std::vector<QByteArray> texts_; // each column's text as last bound
 };
 
 } // namespace garage

@@ -215,6 +215,9 @@ void Database::applySessionSettings() {
     case Dialect::Postgres:
         q.exec(QStringLiteral("SET DateStyle = 'ISO, DMY'"));
         q.exec(QStringLiteral("SET client_min_messages = warning"));
+        // The program's cursors are read to their last row (db/forward_read.h): planned for all
+        // of their rows, not for the first ones soon.
+        q.exec(QStringLiteral("SET cursor_tuple_fraction = 1"));
         break;
     case Dialect::Sqlite:
         foldCaseAsOtherServers(handle());
@@ -236,8 +239,18 @@ void Database::close() {
 }
 
 void Database::forgetStatements() {
+    // A read under way keeps its rows; statements dropped below would lose them.
+    freeConnection();
     if (reused_)
         reused_->clear();
+    if (kept_)
+        kept_->clear();
+}
+
+void Database::takePendingRows() {
+    PendingRead* read = pending_;
+    setPendingRead(nullptr, nullptr);
+    read->takeRest();
 }
 
 void Database::discardTransaction() {
@@ -254,6 +267,7 @@ bool Database::isOpen() const {
 bool Database::isAlive() {
     if (!isOpen())
         return false;
+    freeConnection();
     if (settings_.dialect == Dialect::Sqlite)
         return true;
     QSqlQuery q(handle());
@@ -282,6 +296,7 @@ bool Database::ensureOpen(QString* error) {
 void Database::begin() {
     if (depth_++ > 0)
         return;
+    freeConnection();
     failed_ = false;
     ++epoch_;
     if (settings_.dialect == Dialect::Sqlite) {
@@ -308,6 +323,7 @@ void Database::commit() {
         return;
     if (--depth_ > 0)
         return;
+    freeConnection();
     if (failed_) {
         failed_ = false;
         ++epoch_;
@@ -325,6 +341,7 @@ void Database::commit() {
 
 void Database::rollback() noexcept {
     const bool open = depth_ > 0;
+    freeConnection();
     discardTransaction();
     // With nothing open there is nothing to undo (and PostgreSQL would warn about it).
     if (open && isOpen())

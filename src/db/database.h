@@ -2,13 +2,27 @@
 
 #include "core/configuration.h"
 
+#include <QList>
 #include <QSqlDatabase>
 #include <QString>
+#include <QVariant>
 #include <functional>
+#include <memory>
 
 namespace db {
 
 class StatementStore;
+
+// A read under way on the connection whose rows still come from the server (a forward-only read
+// on PostgreSQL, db/forward_read.h): the connection runs nothing else until it has them all.
+class PendingRead {
+public:
+    // Takes the rest of the rows into the read's own memory; the connection is then free.
+    virtual void takeRest() = 0;
+
+protected:
+    ~PendingRead() = default;
+};
 
 using Dialect = ServerKind;
 
@@ -74,11 +88,35 @@ public:
             writeLockEpoch_ = epoch_;
     }
     // Statements run through db::Query on this connection since it was made (benchmarks report
-    // statements per operation).
+    // statements per operation), and those it prepared (parsed, on PostgreSQL a round trip).
     quint64 statementCount() const { return statements_; }
     void countStatement() { ++statements_; }
+    quint64 preparedCount() const { return prepared_; }
+    void countPrepared() { ++prepared_; }
+    // Benchmarks: told of every statement db::Query runs on this connection, its text and bound
+    // values, before it runs (a bare side then runs the program's own statements). None by default.
+    using StatementTrace = std::function<void(const QString& sql, const QList<QVariant>& values)>;
+    void setStatementTrace(StatementTrace trace) { trace_ = std::move(trace); }
+    const StatementTrace& statementTrace() const { return trace_; }
     // The statements kept by an open ReusedStatements scope; null when there is none.
     StatementStore* reusedStatements() const { return reused_; }
+
+    // The read under way whose rows still come from the server; `owner` is its result. Cleared by
+    // the read when it ends, or here when the read is told to take the rest of its rows.
+    void setPendingRead(PendingRead* read, const void* owner) {
+        pending_ = read;
+        pendingOwner_ = owner;
+    }
+    void clearPendingRead(const void* owner) {
+        if (pendingOwner_ == owner)
+            setPendingRead(nullptr, nullptr);
+    }
+    // Called before anything runs on the connection: the read under way, unless it is `owner`'s
+    // own (run again or closed by it), takes the rest of its rows first.
+    void freeConnection(const void* owner = nullptr) {
+        if (pending_ && pendingOwner_ != owner)
+            takePendingRows();
+    }
 
 private:
     friend class Transaction;
@@ -88,6 +126,7 @@ private:
     void discardTransaction();
     // The connection was closed or opened anew: statements prepared on the old one are void.
     void forgetStatements();
+    void takePendingRows();
     QString name_;
     ConnectionSettings settings_;
     int depth_ = 0;
@@ -95,7 +134,13 @@ private:
     quint64 epoch_ = 0;
     quint64 writeLockEpoch_ = 0;
     quint64 statements_ = 0;
+    quint64 prepared_ = 0;
+    StatementTrace trace_;
     StatementStore* reused_ = nullptr;
+    // The statements a ReusedStatements scope keeps for the connection's life.
+    std::unique_ptr<StatementStore> kept_;
+    PendingRead* pending_ = nullptr;
+    const void* pendingOwner_ = nullptr;
 };
 
 } // namespace db

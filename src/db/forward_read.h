@@ -10,13 +10,20 @@ namespace db {
 
 class Query;
 
+// What a forward-only read on PostgreSQL is planned for: its every row (a report reads to the
+// end), or its first rows soon (a layout shown as its rows come; the server may take longer for
+// the whole).
+enum class ReadPlan { AllRows, FirstRowsSoon };
+
 // Makes `q` read the statement it prepares next forward only and in bounded memory, while other
-// statements run on the connection between two of its rows; call before prepare. On SQLite the
-// result keeps no copy of the rows passed. On PostgreSQL, whose client library receives a whole
-// result at once (and drops a row-by-row one when another statement runs), the rows come a batch
-// at a time from a cursor of the server. Other servers read as before. Values are bound by
-// position.
-void forwardOnly(Query& q);
+// statements run on the connection between two of its rows; call before prepare (a second call
+// changes nothing). On SQLite the result keeps no copy of the rows passed. On PostgreSQL a read
+// outside a transaction runs as a plain statement whose rows are streamed as they are read; when
+// another statement is about to run on the connection, the rows not read yet come into the read's
+// own memory first (db::Database::freeConnection). Inside a transaction, and for FirstRowsSoon,
+// they come a batch at a time from a cursor of the server. Other servers read as before. Values
+// are bound by position.
+void forwardOnly(Query& q, ReadPlan plan = ReadPlan::AllRows);
 
 // libpq's handle of a PostgreSQL connection of Qt's driver; null for another server or a closed
 // connection. The type is libpq's PGconn.

@@ -28,6 +28,8 @@ Query::Query(Query&& other) noexcept
 }
 
 Query::~Query() {
+    // Dropping a prepared statement is a statement on the connection too.
+    db_.freeConnection(q_->result());
     release();
 }
 
@@ -42,6 +44,7 @@ void Query::release() {
 }
 
 Query& Query::prepare(const QString& sql) {
+    db_.freeConnection(q_->result());
     release();
     nextPosition_ = 0;
     bool fresh = false;
@@ -49,7 +52,10 @@ Query& Query::prepare(const QString& sql) {
     if (store)
         reused_ = store->take(sql, db_.handle(), &fresh);
     q_ = reused_ ? &reused_->query : &own_;
-    if ((!reused_ || fresh) && !q_->prepare(sql)) {
+    if (reused_ && !fresh)
+        return *this;
+    db_.countPrepared();
+    if (!q_->prepare(sql)) {
         if (reused_)
             store->forget(sql);
         const QSqlError e = q_->lastError();
@@ -82,8 +88,11 @@ Query& Query::bindAll(std::initializer_list<QVariant> values) {
 }
 
 Query& Query::exec() {
+    db_.freeConnection(q_->result());
     nextPosition_ = 0;
     db_.countStatement();
+    if (db_.statementTrace())
+        db_.statementTrace()(q_->lastQuery(), q_->boundValues());
     if (!q_->exec()) {
         const QSqlError e = q_->lastError();
         ErrorPolicy::report(db_, e);
@@ -94,9 +103,12 @@ Query& Query::exec() {
 Query& Query::exec(const QString& sql, std::initializer_list<QVariant> values) {
     if (values.size() == 0) {
         // Nothing to bind: run it as it is. PostgreSQL cannot prepare DDL (CREATE, ALTER, ...).
+        db_.freeConnection(q_->result());
         release();
         nextPosition_ = 0;
         db_.countStatement();
+        if (db_.statementTrace())
+            db_.statementTrace()(sql, {});
         if (!q_->exec(sql)) {
             const QSqlError e = q_->lastError();
             ErrorPolicy::report(db_, e);
@@ -120,6 +132,16 @@ bool Query::next() {
     return false;
 }
 
+QSqlQuery& Query::raw() {
+    db_.freeConnection(q_->result());
+    return *q_;
+}
+
+void Query::finish() {
+    db_.freeConnection(q_->result());
+    q_->finish();
+}
+
 bool Query::first() {
     return q_->first();
 }
@@ -128,8 +150,13 @@ QString Query::text(int column) const {
     return toText(q_->value(column));
 }
 
+QVariant Query::value(const QString& name) const {
+    db_.freeConnection(q_->result());
+    return q_->value(name);
+}
+
 QString Query::text(const QString& name) const {
-    return toText(q_->value(name));
+    return toText(value(name));
 }
 
 Fixed Query::fixed(int column, int scale) const {
@@ -137,7 +164,7 @@ Fixed Query::fixed(int column, int scale) const {
 }
 
 Fixed Query::fixed(const QString& name, int scale) const {
-    return Fixed::fromVariant(q_->value(name), scale);
+    return Fixed::fromVariant(value(name), scale);
 }
 
 QDate Query::date(int column) const {
@@ -145,7 +172,7 @@ QDate Query::date(int column) const {
 }
 
 QDate Query::date(const QString& name) const {
-    return toDate(q_->value(name));
+    return toDate(value(name));
 }
 
 qint64 Query::integer(int column) const {
@@ -153,7 +180,7 @@ qint64 Query::integer(int column) const {
 }
 
 qint64 Query::integer(const QString& name) const {
-    return toInteger(q_->value(name));
+    return toInteger(value(name));
 }
 
 qint64 toInteger(const QVariant& value) {

@@ -52,7 +52,8 @@ public:
     int rowsAffected() const { return q_->numRowsAffected(); }
 
     QVariant value(int column) const { return q_->value(column); }
-    QVariant value(const QString& name) const { return q_->value(name); }
+    // By name: Qt's driver may ask the server for a column's table to describe a result.
+    QVariant value(const QString& name) const;
     // Text with trailing blanks removed: CHAR columns read alike on every server, and NULL
     // reads as empty.
     QString text(int column) const;
@@ -65,8 +66,10 @@ public:
     qint64 integer(const QString& name) const;
     bool isNull(int column) const { return q_->isNull(column); }
 
-    QSqlQuery& raw() { return *q_; }
-    void finish() { q_->finish(); }
+    // Qt's own query: whatever is done with it may run statements on the connection.
+    QSqlQuery& raw();
+    Database& database() const { return db_; }
+    void finish();
 
 private:
     // Hands a reused statement back to its scope.

@@ -36,17 +36,28 @@ void StatementStore::clear() {
     statements_.clear();
 }
 
-ReusedStatements::ReusedStatements(Database& db)
+ReusedStatements::ReusedStatements(Database& db, Keep keep)
     : db_(db) {
     if (db_.reused_)
         return;
-    store_ = std::make_unique<StatementStore>();
-    db_.reused_ = store_.get();
+    inCharge_ = true;
+    if (keep == Keep::Connection) {
+        if (!db_.kept_)
+            db_.kept_ = std::make_unique<StatementStore>();
+        db_.reused_ = db_.kept_.get();
+        return;
+    }
+    own_ = std::make_unique<StatementStore>();
+    db_.reused_ = own_.get();
 }
 
 ReusedStatements::~ReusedStatements() {
-    if (store_)
-        db_.reused_ = nullptr;
+    if (!inCharge_)
+        return;
+    db_.reused_ = nullptr;
+    // The statements dropped with the scope are statements on the connection too.
+    if (own_)
+        db_.freeConnection();
 }
 
 } // namespace db

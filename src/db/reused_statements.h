@@ -41,14 +41,23 @@ private:
 // every Query. A scope opened inside another leaves the outer one in charge.
 class ReusedStatements {
 public:
-    explicit ReusedStatements(Database& db);
+    enum class Keep {
+        // Dropped when the scope ends: a run of records.
+        Scope,
+        // Kept by the connection until it closes or opens again, and handed to every later scope
+        // of this kind: an operation saved one at a time over a session (a fuelling from its entry
+        // form) parses its statements at its first save only.
+        Connection,
+    };
+    explicit ReusedStatements(Database& db, Keep keep = Keep::Scope);
     ~ReusedStatements();
     ReusedStatements(const ReusedStatements&) = delete;
     ReusedStatements& operator=(const ReusedStatements&) = delete;
 
 private:
     Database& db_;
-    std::unique_ptr<StatementStore> store_; // null when an outer scope keeps the statements
+    std::unique_ptr<StatementStore> own_; // the scope's own statements (Keep::Scope)
+    bool inCharge_ = false;               // false when an outer scope keeps the statements
 };
 
 } // namespace db

@@ -15,7 +15,9 @@
 
 #include <QtTest>
 #include <ctime>
+#include <memory>
 #include <optional>
+#include <vector>
 
 using db::Query;
 
@@ -60,7 +62,12 @@ private slots:
     void forwardOnlyReadBindsAsAPreparedRead_data();
     void forwardOnlyReadBindsAsAPreparedRead();
     void forwardOnlyReadLeftEarlyLeavesNothingOpen();
+    void forwardOnlyReadsUnderWayTogether_data();
+    void forwardOnlyReadsUnderWayTogether();
     void forwardOnlyReadLostPartWayFails();
+    void forwardOnlyReadInterruptedKeepsEveryRow_data();
+    void forwardOnlyReadInterruptedKeepsEveryRow();
+    void forwardOnlyReadGivesThePlainReadsValues();
 
     void insertRowsKeepsEveryRow_data();
     void insertRowsKeepsEveryRow();
@@ -113,6 +120,14 @@ private:
         if (t_->dialect() != db::Dialect::Postgres)
             return 0;
         return db::scalar(t_->db(), QStringLiteral("SELECT COUNT(*) FROM pg_cursors")).toInt();
+    }
+    // Sessions open on the test's database (PostgreSQL; elsewhere one).
+    int sessions() {
+        if (t_->dialect() != db::Dialect::Postgres)
+            return 1;
+        return db::scalar(t_->db(), QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE "
+                                                   "datname = current_database()"))
+            .toInt();
     }
 };
 
@@ -615,8 +630,8 @@ void TestDataLayer::forwardOnlyReadKeepsItsRows_data() {
 }
 
 // A report reads its rows forward only while it runs other statements between them (reads,
-// changes committed or rolled back): every row comes, in order, with its values; on PostgreSQL the
-// rows wait on the server, not in the program, and nothing stays open once read.
+// changes committed or rolled back): every row comes, in order, with its values, and nothing stays
+// open once read.
 void TestDataLayer::forwardOnlyReadKeepsItsRows() {
     QFETCH(int, rows);
     QFETCH(bool, inTransaction);
@@ -640,9 +655,10 @@ void TestDataLayer::forwardOnlyReadKeepsItsRows() {
             QCOMPARE(q.isNull(1), seen % 7 == 0);
             QCOMPARE(q.date(2), QDate(2024, 1, 1).addDays(seen));
             QCOMPARE(q.fixed(3), Fixed::fromRaw(seen * 12345));
-            // More than a batch of rows waits on the server.
+            // More than a batch of rows waits on the server: inside the change in a cursor of it;
+            // outside one streamed to the program as it reads, no cursor held.
             if (seen == 1 && postgres && rows >= 1000)
-                QCOMPARE(openCursors(), 1);
+                QCOMPARE(openCursors(), inTransaction ? 1 : 0);
             if (seen % 400 != 1)
                 continue;
             QCOMPARE(db::scalar(d, QStringLiteral("SELECT COUNT(*) FROM fo")).toInt(), rows);
@@ -763,31 +779,230 @@ void TestDataLayer::forwardOnlyReadLeftEarlyLeavesNothingOpen() {
     db::execute(d, QStringLiteral("DROP TABLE fo"));
 }
 
+void TestDataLayer::forwardOnlyReadsUnderWayTogether_data() {
+    QTest::addColumn<int>("reads");
+    QTest::addColumn<bool>("inTransaction");
+    QTest::addColumn<bool>("firstRowsSoon");
+    for (int n : {1, 2, 3, 4})
+        QTest::newRow(qPrintable(QStringLiteral("%1 at once").arg(n))) << n << false << false;
+    QTest::newRow("3 at once in a change") << 3 << true << false;
+    QTest::newRow("2 at once, first rows soon") << 2 << false << true;
+}
+
+// Reads under way together (a report's rows and, for each, the rows of another statement), each
+// read forward only: every one gets its rows in
+// order; inside a change each sees the change's own rows; after the connection was opened again
+// the reads go on as before.
+void TestDataLayer::forwardOnlyReadsUnderWayTogether() {
+    QFETCH(int, reads);
+    QFETCH(bool, inTransaction);
+    QFETCH(bool, firstRowsSoon);
+    db::Database& d = t_->db();
+    fillReadTable(1200);
+    for (int round = 0; round < 2; ++round) {
+        std::optional<db::Transaction> change;
+        int last = 1200;
+        if (inTransaction) {
+            change.emplace(d);
+            ++last;
+            Query(d, QStringLiteral("INSERT INTO fo (id, v) VALUES (?, ?)"))
+                .bind(last)
+                .bind("new")
+                .exec();
+        }
+        std::vector<std::unique_ptr<Query>> open;
+        for (int r = 0; r < reads; ++r) {
+            open.push_back(std::make_unique<Query>(d));
+            db::forwardOnly(*open.back(),
+                            firstRowsSoon ? db::ReadPlan::FirstRowsSoon : db::ReadPlan::AllRows);
+            open.back()->prepare(QStringLiteral("SELECT id FROM fo WHERE id > ? ORDER BY id"));
+            open.back()->bind(r).exec();
+        }
+        // The id each read gives next.
+        std::vector<int> expected;
+        for (int r = 0; r < reads; ++r)
+            expected.push_back(r + 1);
+        for (bool any = true; any;) {
+            any = false;
+            for (int r = 0; r < reads; ++r) {
+                Query& q = *open[size_t(r)];
+                if (expected[size_t(r)] > last) {
+                    QVERIFY(!q.next());
+                    continue;
+                }
+                any = true;
+                QVERIFY(q.next());
+                QCOMPARE(q.integer(0), expected[size_t(r)]++);
+            }
+            // A statement of the connection between the rows.
+            QCOMPARE(db::scalar(d, QStringLiteral("SELECT COUNT(*) FROM fo")).toInt(), last);
+        }
+        open.clear();
+        QCOMPARE(openCursors(), 0);
+        change.reset(); // rolled back
+        d.close();
+        QVERIFY(d.open());
+    }
+    QVERIFY(notices_.isEmpty());
+    db::execute(d, QStringLiteral("DROP TABLE fo"));
+}
+
 // A read whose connection is lost part way is a failure, not the end of its rows: a report must
 // not print the rows it read so far as if they were all.
 void TestDataLayer::forwardOnlyReadLostPartWayFails() {
     if (t_->dialect() != db::Dialect::Postgres)
-        QSKIP("only PostgreSQL reads a result in batches");
+        QSKIP("only PostgreSQL streams a result");
     db::Database& d = t_->db();
     fillReadTable(2500);
-    const int pid = db::scalar(d, QStringLiteral("SELECT pg_backend_pid()")).toInt();
     Query q(d);
     db::forwardOnly(q);
-    q.exec(QStringLiteral("SELECT id FROM fo ORDER BY id"));
+    // More than the connection's buffers hold (about 100 MB), so that rows are still to come.
+    constexpr int Copies = 200;
+    q.exec(QStringLiteral("SELECT f.id, REPEAT('x', 200) FROM fo f CROSS JOIN "
+                          "generate_series(1, ?) ORDER BY f.id"),
+           {Copies});
     QVERIFY(q.next());
     {
+        // Every connection of the program to the database goes (the server restarted).
         db::Database other(QStringLiteral("terminating_station"));
         other.configure(t_->settings());
         QVERIFY(other.open());
-        db::scalar(other, QStringLiteral("SELECT pg_terminate_backend(?)"), {pid});
+        db::scalar(other,
+                   QStringLiteral("SELECT COUNT(pg_terminate_backend(pid)) FROM pg_stat_activity "
+                                  "WHERE datname = current_database() AND pid <> "
+                                  "pg_backend_pid()"));
     }
     int read = 1;
     QVERIFY_THROWS_EXCEPTION(db::Cancelled, [&] {
         while (q.next())
             ++read;
     }());
-    QVERIFY(read < 2500);
+    QVERIFY(read < 2500 * Copies);
     QCOMPARE(notices_.size(), 1);
+}
+
+void TestDataLayer::forwardOnlyReadInterruptedKeepsEveryRow_data() {
+    QTest::addColumn<QString>("between");
+    for (const char* what : {"statement", "prepared statement dropped", "statement finished",
+                             "change committed", "change rolled back", "reused statements",
+                             "forward read to its end", "forward read left part way"})
+        QTest::newRow(what) << QString::fromLatin1(what);
+}
+
+// Whatever runs on the connection while a forward-only read is under way (statements prepared,
+// run, finished or dropped, changes, other reads), before its first
+// row or part way: the read still gives every row, in order, on the program's one connection.
+void TestDataLayer::forwardOnlyReadInterruptedKeepsEveryRow() {
+    QFETCH(QString, between);
+    constexpr int Rows = 2500;
+    db::Database& d = t_->db();
+    fillReadTable(Rows);
+    const auto interrupt = [&](int at) {
+        if (between == u"statement") {
+            QCOMPARE(db::scalar(d, QStringLiteral("SELECT COUNT(*) FROM fo")).toInt(), Rows);
+        } else if (between == u"prepared statement dropped") {
+            Query q(d, QStringLiteral("SELECT v FROM fo WHERE id = ?"));
+            q.bind(at + 1).exec();
+            QVERIFY(q.next());
+        } else if (between == u"statement finished") {
+            Query q(d);
+            q.exec(QStringLiteral("SELECT id FROM fo WHERE id > ? ORDER BY id"), {at});
+            QVERIFY(q.next());
+            q.finish();
+        } else if (between.startsWith(u"change")) {
+            db::Transaction tx(d);
+            insert(at, QStringLiteral("between"));
+            if (between.endsWith(u"committed"))
+                tx.commit();
+        } else if (between == u"value by name") {
+            Query q(d);
+            q.exec(QStringLiteral("SELECT v FROM fo WHERE id = ?"), {at + 1});
+            QVERIFY(q.next());
+            QCOMPARE(q.text(QStringLiteral("v")),
+                     (at + 1) % 7 ? QString::number(at + 1) : QString());
+        } else if (between == u"reused statements") {
+            db::ReusedStatements reuse(d);
+            for (int i = 1; i <= 3; ++i)
+                Query(d, QStringLiteral("SELECT v FROM fo WHERE id = ?")).bind(i).exec();
+        } else if (between.startsWith(u"forward read")) {
+            Query other(d);
+            db::forwardOnly(other);
+            other.exec(QStringLiteral("SELECT id FROM fo WHERE id > ? ORDER BY id"), {at});
+            int next = at + 1;
+            while (next <= Rows && other.next()) {
+                QCOMPARE(other.integer(0), next++);
+                if (between.endsWith(u"part way") && next > at + 3)
+                    break;
+            }
+        }
+        // Nothing of the read waits on another connection.
+        QCOMPARE(sessions(), 1);
+    };
+    for (const int at : {0, 1, 1700}) {
+        Query q(d);
+        db::forwardOnly(q);
+        q.exec(QStringLiteral("SELECT id, v FROM fo WHERE id > ? ORDER BY id"), {0});
+        int seen = 0;
+        if (at == 0)
+            interrupt(at);
+        while (q.next()) {
+            ++seen;
+            QCOMPARE(q.integer(0), seen);
+            QCOMPARE(q.text(1), seen % 7 ? QString::number(seen) : QString());
+            if (seen == at)
+                interrupt(at);
+        }
+        QCOMPARE(seen, Rows);
+    }
+    QCOMPARE(openCursors(), 0);
+    QVERIFY(notices_.isEmpty());
+}
+
+// A row read forward only holds the values, of the same types, that the plain read gives, for
+// every kind of column and for NULL.
+void TestDataLayer::forwardOnlyReadGivesThePlainReadsValues() {
+    db::Database& d = t_->db();
+    const bool postgres = t_->dialect() == db::Dialect::Postgres;
+    db::execute(d, QStringLiteral("CREATE TABLE ty (id INTEGER PRIMARY KEY, i SMALLINT, b BIGINT, "
+                                  "n NUMERIC(15,4), f DOUBLE PRECISION, r REAL, v VARCHAR(20), "
+                                  "c CHAR(6), t TEXT, d DATE, ts TIMESTAMP, ok BOOLEAN, ") +
+                       (postgres ? QStringLiteral("bl BYTEA)") : QStringLiteral("bl BLOB)")));
+    Query ins(d, QStringLiteral("INSERT INTO ty VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    ins.bindAll({1, -32000, Q_INT64_C(-9000000000123), Fixed::fromRaw(-123456789).toVariant(),
+                 2.5e-7, 1.5, QStringLiteral("ação ' \\ ?"), QStringLiteral("ab"),
+                 QStringLiteral("texto\nlongo"), QDate(1999, 12, 31),
+                 QDateTime(QDate(2024, 2, 29), QTime(23, 59, 58, 250)), true,
+                 QByteArray("\x00\x01\\'\xff", 5)})
+        .exec();
+    ins.bindAll({2, 7, Q_INT64_C(9000000000123), Fixed::fromInt(5).toVariant(), -1.0, 0.0,
+                 QString(), QString(), QString(), QDate(), QDateTime(), false, QByteArray()})
+        .exec();
+    const QString sql = QStringLiteral("SELECT * FROM ty ORDER BY id");
+    Query plain(d);
+    plain.exec(sql);
+    Query forward(d);
+    db::forwardOnly(forward);
+    forward.exec(sql);
+    for (int row = 1; row <= 2; ++row) {
+        QVERIFY(plain.next());
+        QVERIFY2(forward.next(), qPrintable(forward.raw().lastError().text()));
+        const QSqlRecord names = plain.raw().record();
+        QCOMPARE(forward.raw().record().count(), names.count());
+        for (int c = 0; c < names.count(); ++c) {
+            const QString column = names.fieldName(c);
+            QCOMPARE(forward.raw().record().fieldName(c), column);
+            const QVariant want = plain.value(c);
+            const QVariant got = forward.value(column);
+            QVERIFY2(got.metaType() == want.metaType() && got == want &&
+                         forward.isNull(c) == plain.isNull(c),
+                     qPrintable(QStringLiteral("row %1, %2: %3 (%4), expected %5 (%6)")
+                                    .arg(row)
+                                    .arg(column, got.toString(), got.metaType().name(),
+                                         want.toString(), want.metaType().name())));
+        }
+    }
+    QVERIFY(!forward.next());
+    QVERIFY(notices_.isEmpty());
 }
 
 // Rows written several to a statement come back in order, with their values, whatever the count

@@ -297,6 +297,52 @@ private slots:
         QCOMPARE(db::toText(db::scalar(db, "SELECT T FROM LOADA WHERE K = 3")), "A3");
     }
 
+    // Many rows of texts and dates of every length (each column's text kept between rows on
+    // SQLite; COPY sent in parts on PostgreSQL, buffered or streamed while the rows are made):
+    // every value reads back; a duplicate key among them is raised as such, nothing of the load
+    // stays, and the connection takes statements again.
+    void loaderManyRows() {
+        ScriptedDialogs dialogs;
+        TestDb t;
+        db::Database& db = t.db();
+        constexpr int Rows = 30000;
+        const auto text = [](int k) {
+            return k % 11 == 0 ? QStringLiteral("ÔNIBUS %1").arg(k)
+                               : QString(k % 23, QChar(u'A' + k % 26));
+        };
+        for (const auto sending :
+             {garage::BatchInsert::Sending::Buffered, garage::BatchInsert::Sending::Streamed}) {
+            db::execute(db, "CREATE TABLE LOADMANY (K INTEGER NOT NULL PRIMARY KEY, "
+                            "T VARCHAR(40), D DATE)");
+            const auto load = [&](int duplicateAt) {
+                db::Transaction tx(db);
+                garage::BatchInsert rows(db, "LOADMANY", {"K", "T", "D"}, sending);
+                for (int k = 1; k <= Rows; ++k)
+                    rows.add(
+                        {k == duplicateAt ? 1 : k, text(k), QDate(2024, 1, 1).addDays(k % 900)});
+                rows.flush();
+                QCOMPARE(rows.rows(), Rows);
+                tx.commit();
+            };
+            load(0);
+            int read = 0, wrong = 0;
+            db::Query q(db);
+            q.exec("SELECT K, T, D FROM LOADMANY ORDER BY K");
+            while (q.next()) {
+                ++read;
+                if (q.integer(0) != read || q.text(1) != text(read) ||
+                    q.date(2) != QDate(2024, 1, 1).addDays(read % 900))
+                    ++wrong;
+            }
+            QCOMPARE(read, Rows);
+            QCOMPARE(wrong, 0);
+            db::execute(db, "DELETE FROM LOADMANY");
+            QVERIFY_THROWS_EXCEPTION(db::DuplicateKey, load(Rows - 5));
+            QCOMPARE(count(db, "SELECT COUNT(*) FROM LOADMANY"), 0);
+            db::execute(db, "DROP TABLE LOADMANY");
+        }
+    }
+
     void storedPassword_data() {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("stored");

@@ -56,6 +56,7 @@ private slots:
     void initialOdometerProposal();
     void averagesAndArla();
     void saveAndDeleteOneFuelling();
+    void savesOneAtATimeParseTheirStatementsOnce();
     void saveChecksItsReferencesAgain_data();
     void saveChecksItsReferencesAgain();
     void deleteOfARowGoneMeanwhile();
@@ -324,6 +325,55 @@ void TestFuellingEntry::saveAndDeleteOneFuelling() {
     QCOMPARE(fixture::plan(t.db(), "001", "100"), QStringLiteral("010=100.0"));
     QCOMPARE(fixture::components(t.db()), QStringLiteral("001:M1=50.0/50.0/50.0"));
     QCOMPARE(fixture::ledgerBreaks(t.db()), QString());
+}
+
+// The entry form saves one fuelling at a time over a session: after the first save, the next ones
+// prepare none of their statements again, also after a refused save and after an interrupted one;
+// a connection opened again prepares them anew and the saves post as before.
+void TestFuellingEntry::savesOneAtATimeParseTheirStatementsOnce() {
+    TestDb t;
+    db::Database& d = t.db();
+    for (const char* car : {"100", "200"}) {
+        fixture::vehicle(d, {.cod = car, .km = 1000});
+        fixture::planRow(d, "001", car, "010", 100);
+    }
+    fixture::service(d, "010", "M");
+    fixture::tank(d, "001", "D");
+    fixture::pump(d, "001", "D");
+    int day = 0;
+    const auto save = [&](const char* car) {
+        Fuelling a = row(car, 1, 300, 1300 + 300 * day, 120, Day.addDays(day));
+        ++day;
+        a.A_DTA = a.A_DBO = QStringLiteral("001");
+        WorkList lista;
+        const quint64 before = d.preparedCount();
+        if (const auto refused = saveFuelling(d, a, {}, true, &lista))
+            return QStringLiteral("refused: ") + refused->message;
+        return QStringLiteral("%1 prepared, %2")
+            .arg(d.preparedCount() - before)
+            .arg(lista.join(u','));
+    };
+    QVERIFY(save("100").startsWith(u"1"));
+    QCOMPARE(save("200"), QStringLiteral("0 prepared, 010 M "));
+    // Refused inside its transaction (an unknown driver), then a duplicate key thrown.
+    {
+        Fuelling a = row("100", 1, 300, 9000, 120, Day.addDays(day));
+        a.A_DTA = a.A_DBO = QStringLiteral("001");
+        a.A_MOT = QStringLiteral("999999");
+        QVERIFY(saveFuelling(d, a, {}, true).has_value());
+        a.A_MOT.clear();
+        a.A_DAT = Day;
+        QVERIFY_THROWS_EXCEPTION(db::DuplicateKey, (void)saveFuelling(d, a, {}, false));
+    }
+    QCOMPARE(save("100"), QStringLiteral("0 prepared, 010 M "));
+    d.close();
+    QVERIFY(d.open());
+    QVERIFY(save("200").startsWith(u"1"));
+    QCOMPARE(save("100"), QStringLiteral("0 prepared, 010 M "));
+    QCOMPARE(fixture::count(d, "SELECT COUNT(*) FROM MANABAST"), 5);
+    QCOMPARE(fixture::vehicleCounters(d, "100"), QStringLiteral("2500.0/360.0/0.0"));
+    QCOMPARE(fixture::plan(d, "001", "200"), QStringLiteral("010=700.0"));
+    QCOMPARE(fixture::ledgerBreaks(d), QString());
 }
 
 // Whatever the form let through, the save reads every code it writes again inside its

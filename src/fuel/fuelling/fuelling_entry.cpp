@@ -5,6 +5,7 @@
 #include "db/database.h"
 #include "db/errors.h"
 #include "db/query.h"
+#include "db/reused_statements.h"
 #include "db/transaction.h"
 #include "fuel/shared/ledger.h"
 #include "lookups/tanks_pumps.h"
@@ -337,6 +338,9 @@ void completeOdometer(FuellingToSave& i) {
 
 std::optional<Refusal> saveFuelling(db::Database& db, Fuelling& a, const HitchedTrailer& trailer,
                                     bool renumber, WorkList* workList) {
+    // The entry form saves one fuelling at a time: its statements are parsed at the first save
+    // of the session, not at every save.
+    const db::ReusedStatements kept(db, db::ReusedStatements::Keep::Connection);
     WorkList readList;
     if (auto refused = post(db, a, trailer, renumber, workList ? &readList : nullptr))
         return Refusal{{}, *refused};

@@ -1,5 +1,6 @@
 #include "reports/fuel/kmxab.h"
 
+#include "db/forward_read.h"
 #include "db/query.h"
 #include "printing/layout_kit.h"
 #include "printing/text_report.h"
@@ -45,15 +46,18 @@ struct DriverShift {
     QString lin, mot, hin, hfi;
 };
 
-// The records in the chosen order that pass the record filter, read one at a time.
+// The records in the chosen order that pass the record filter, read one at a time; a layout
+// shown as they come reads them planned for its first rows soon.
 class Records {
 public:
-    Records(db::Database& db, const Params& p, bool dayDiesel)
+    Records(db::Database& db, const Params& p, bool dayDiesel,
+            db::ReadPlan plan = db::ReadPlan::AllRows)
         : q_(db)
         , naoAbastecido_(p.naoAbastecido)
         , letter_(letra(p.condicao))
         , desvio_(p.desvio)
         , desvio2_(p.desvio2) {
+        db::forwardOnly(q_, plan);
         ReportConditions c;
         c.range(QStringLiteral("A.A_DAT"), p.dat, p.dat2)
             .range(QStringLiteral("A.A_CAR"), p.car1, p.car2)
@@ -262,7 +266,7 @@ QString fileMessage(const QString& path) {
 LayoutRun graphic(db::Database& db, const Params& p) {
     using namespace reports::text;
     // The records are read as the layout reaches them: a long period has hundreds of thousands.
-    const auto in = std::make_shared<Records>(db, p, true);
+    const auto in = std::make_shared<Records>(db, p, true, db::ReadPlan::FirstRowsSoon);
     const QHash<CarDay, QList<DriverShift>> rows = shifts(db, p);
     LayoutRun run;
     rpt::Report& r = run.report;
