@@ -7,9 +7,9 @@
 #include "core/clock.h"
 #include "core/dialogs.h"
 #include "core/generic.h"
+#include "core/refusal.h"
 #include "core/session.h"
 #include "db/query.h"
-#include "core/refusal.h"
 #include "scripted_dialogs.h"
 #include "test_db.h"
 

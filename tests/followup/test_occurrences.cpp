@@ -211,8 +211,7 @@ private slots:
         f.d().clear();
         f.d().answer(dialogs::Answer::Ok);
         click(form, "excluir");
-        QCOMPARE(f.d().texts(),
-                 (QStringList{"Você Confirma a Exclusão ?", ::AlreadyDeleted}));
+        QCOMPARE(f.d().texts(), (QStringList{"Você Confirma a Exclusão ?", ::AlreadyDeleted}));
     }
 
     void refusesCodes_data() {

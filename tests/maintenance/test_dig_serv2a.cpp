@@ -8,6 +8,7 @@
 #include "controls/intedit.h"
 #include "core/clock.h"
 #include "core/generic.h"
+#include "core/refusal.h"
 #include "core/session.h"
 #include "db/query.h"
 #include "lookups/caller_table.h"
@@ -19,7 +20,6 @@
 #include "maintenance/work_orders/dig_serv2a.h"
 #include "maintenance_form_fixture.h"
 #include "printing/report_model.h"
-#include "core/refusal.h"
 #include "scripted_dialogs.h"
 #include "test_registry.h"
 

@@ -312,8 +312,8 @@ void TestBatteryForm::deletion() {
     dialogs_->clear();
     dialogs_->answer(dialogs::Answer::Ok);
     form.ExcluirClick();
-    QCOMPARE(dialogs_->texts(), (QStringList{QStringLiteral("Você Confirma a Exclusão ?"),
-                                             ::AlreadyDeleted}));
+    QCOMPARE(dialogs_->texts(),
+             (QStringList{QStringLiteral("Você Confirma a Exclusão ?"), ::AlreadyDeleted}));
 }
 
 // The look-up runs the supplier exit: the name is shown; a missing supplier is refused.

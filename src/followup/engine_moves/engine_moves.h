@@ -81,8 +81,8 @@ std::optional<Refusal> includeRebuild(db::Database& db, const QString& company, 
 // One transaction: the record goes and the engine returns to the rebuilder with the recorded
 // counters added back. Refused, writing nothing, unless the engine is still in stock or scrap, and
 // when the record is no longer there.
-std::optional<Refusal> deleteRebuild(db::Database& db, const QString& company,
-                                               const QDate& date, const QString& document);
+std::optional<Refusal> deleteRebuild(db::Database& db, const QString& company, const QDate& date,
+                                     const QString& document);
 
 struct RebuildFilter {
     QString company;
@@ -115,8 +115,8 @@ std::optional<Refusal> includeExchange(db::Database& db, const QString& company,
 // One transaction: the record goes, the removed engine back onto the vehicle and the fitted one
 // back to stock. Refused, writing nothing, unless the removed engine is still in stock and the
 // fitted one still on the vehicle, and when the record is no longer there.
-std::optional<Refusal> deleteExchange(db::Database& db, const QString& company,
-                                                const QDate& date, const QString& document);
+std::optional<Refusal> deleteExchange(db::Database& db, const QString& company, const QDate& date,
+                                      const QString& document);
 
 struct ExchangeFilter {
     QString company;

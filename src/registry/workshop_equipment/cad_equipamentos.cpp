@@ -324,8 +324,7 @@ void TT_cad_equipamentos::ser_exClick() {
         [&] {
             if (!confirm(QStringLiteral("Confirmar Exclusão ?")))
                 return;
-            const bool deleted =
-                deleteService(db_, company(), serviceEquipment_, serviceSequence_);
+            const bool deleted = deleteService(db_, company(), serviceEquipment_, serviceSequence_);
             Query1AfterScroll();
             resetService();
             parts::sayDeleted(deleted, this);
