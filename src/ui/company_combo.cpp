@@ -30,6 +30,10 @@ void CompanyCombo::refresh() {
 void CompanyCombo::choose(int index) {
     if (index < 0)
         return;
+    if (itemText(index).left(3) != generic::cod_empresa.trimmed() && mayLeave_ && !mayLeave_()) {
+        refresh();
+        return;
+    }
     if (Session::instance().switchCompany(itemText(index).left(3)))
         emit switched();
     else

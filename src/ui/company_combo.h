@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QComboBox>
+#include <functional>
 
 // A form's company combo (`todas_as_empresas`): lists the companies the user may enter with the
 // current one selected, refreshed whenever its window is activated or the company changes;
@@ -11,6 +12,9 @@ public:
     explicit CompanyCombo(QWidget* parent = nullptr);
     // Refills the items and selects the current company (none when it is not listed).
     void refresh();
+    // Asked before a chosen company replaces the current one; false keeps the current one (a
+    // form with typed, unsaved values asks the clerk first).
+    void setLeaveCheck(std::function<bool()> mayLeave) { mayLeave_ = std::move(mayLeave); }
 
 signals:
     // The company was switched from this combo (entry forms clear themselves on it).
@@ -23,4 +27,5 @@ protected:
 private:
     void choose(int index);
     QObject* watchedWindow_ = nullptr;
+    std::function<bool()> mayLeave_;
 };

@@ -536,6 +536,21 @@ private slots:
         QCOMPARE(key->text(), firstShown);
         QCOMPARE(value->text(), QStringLiteral("TYPED"));
 
+        // Another company chosen over typed values asks; "No" keeps the company and the values.
+        if (auto* companies = w->findChild<QComboBox*>(QStringLiteral("todas_as_empresas"))) {
+            const QString current = generic::cod_empresa;
+            companies->addItem(QStringLiteral("999 OUTRA"));
+            const int other = companies->count() - 1;
+            f.dialogs.clear();
+            companies->setCurrentIndex(other);
+            emit companies->activated(other);
+            settle();
+            QCOMPARE(f.dialogs.texts(), QStringList{formrules::DiscardTyped});
+            QCOMPARE(generic::cod_empresa, current);
+            QVERIFY(!companies->currentText().startsWith(QStringLiteral("999")));
+            QCOMPARE(value->text(), QStringLiteral("TYPED"));
+        }
+
         f.dialogs.clear();
         escape();
         QCOMPARE(f.dialogs.texts(),

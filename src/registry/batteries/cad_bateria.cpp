@@ -131,7 +131,7 @@ TT_cad_bateria::TT_cad_bateria(db::Database& db, QWidget* parent)
     lookups::connectPicker<TT_con_bateria>(btSeq, this, QStringLiteral("A"), seq_, marca_, db_);
     supplier_->connectPicker(QStringLiteral("E"), dtcomp_);
     lookups::connectPicker<TT_con_veic>(btCarro, this, QStringLiteral("I"), carro_, km_, db_);
-    connect(empresas_, &CompanyCombo::switched, this, &TT_cad_bateria::LimparClick);
+    clearsOnSwitch(empresas_);
     parts::enterMovesFocus(this);
     guardTyped(seq_, {empresas_});
 }

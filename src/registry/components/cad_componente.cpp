@@ -194,7 +194,7 @@ TT_cad_componente::TT_cad_componente(db::Database& db, QWidget* parent)
     lookups::connectPicker<TT_con_veic>(btCar, this, QStringLiteral("M"), car_, col_, db_);
     lookups::connectPicker<lookups::TT_con_itens>(btMat_, this, QStringLiteral("A"), mat_, forn_,
                                                   db_);
-    connect(empresas_, &CompanyCombo::switched, this, &TT_cad_componente::LimparClick);
+    clearsOnSwitch(empresas_);
     parts::enterMovesFocus(this);
     showMeasures(false);
     guardTyped(codi_, {empresas_});

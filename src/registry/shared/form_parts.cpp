@@ -12,6 +12,7 @@
 #include "lookups/picker.h"
 #include "registry/shared/catalogue_form.h"
 #include "registry/shared/supplier_code.h"
+#include "ui/company_combo.h"
 
 #include <QButtonGroup>
 #include <QCloseEvent>
@@ -279,6 +280,11 @@ void RegistryForm::keepShown() {
 
 bool RegistryForm::typedOver() const {
     return shown_.typedOver();
+}
+
+void RegistryForm::clearsOnSwitch(CompanyCombo* companies) {
+    companies->setLeaveCheck([this] { return !typedOver() || formrules::discardTyped(this); });
+    connect(companies, &CompanyCombo::switched, this, &RegistryForm::LimparClick);
 }
 
 bool RegistryForm::keepTyped(const QString& key, const std::function<bool()>& exists) {

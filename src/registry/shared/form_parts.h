@@ -24,6 +24,8 @@ class QWidget;
 class TCurrencyEdit;
 class TTextEdit;
 
+class CompanyCombo;
+
 namespace db {
 class Database;
 }
@@ -156,6 +158,8 @@ protected:
     void keepShown();
     // Something shown differs from what was last loaded or cleared.
     bool typedOver() const;
+    // A company switch from `companies` clears the form; over typed values it asks first.
+    void clearsOnSwitch(CompanyCombo* companies);
 
     // Shows a refusal: the warning, then the focus on its field.
     virtual void refuse(const Refusal& r);

@@ -84,7 +84,7 @@ TT_cad_veic::TT_cad_veic(db::Database& db, QWidget* parent)
     addButtons(layout);
     for (QPushButton* b : {docsBuscar_, docsSalvar_, docsExcluir_})
         b->setEnabled(false);
-    connect(empresas_, &CompanyCombo::switched, this, &TT_cad_veic::LimparClick);
+    clearsOnSwitch(empresas_);
     // The document file to store is no column of the vehicle.
     guardTyped(ecodi_, {empresas_, docsArq_});
     // Enter moves to the next field, on every field.
