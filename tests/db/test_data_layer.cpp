@@ -13,6 +13,8 @@
 #include "test_registry.h"
 #include "workstations.h"
 
+#include <QSqlError>
+#include <QSqlRecord>
 #include <QtTest>
 #include <ctime>
 #include <memory>
