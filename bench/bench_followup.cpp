@@ -43,10 +43,10 @@ void benchDue(const QString& server, db::Database& db, const garage::Size& size)
     // As the form runs it: the mode read once, a progress callback per row.
     qint64 due = 0;
     const qint64 program = median([&] {
-        const maintenance::CeilingMode modo = maintenance::loadCeilingMode(db);
+        const maintenance::CeilingMode mode = maintenance::loadCeilingMode(db);
         due = 0;
         for (const QString& company : std::as_const(companies))
-            due += processaVencidas(db, company, modo, {}, [](int, int) {}).size();
+            due += findDueRevisions(db, company, mode, {}, [](int, int) {}).size();
     });
     printRow(server, QStringLiteral("revisões vencidas (%1 no plano)").arg(due), rows, program,
              bare);
@@ -57,26 +57,26 @@ void benchFollowUpList(const QString& server, db::Database& db, const QDate& las
     const QDate from = lastDay.addDays(-364);
     // The list as the form fills it: the defect descriptions, the counters, the list and every
     // cell the grid draws, with its colour.
-    const auto fill = [&](bool comDefeito) {
+    const auto fill = [&](bool withDefects) {
         DescricoesDefeito descricoes;
         descricoes.carrega(db);
         AcompanhamentoModel model(descricoes, nullptr);
-        FiltroAcompanhamento f;
-        f.inicio = from;
-        f.fim = lastDay;
-        f.comDefeito = comDefeito;
-        const Contadores counted = contaComunicacoes(db, generic::cod_empresa, from, lastDay);
-        model.setLinhas(Montar_Lista(db, generic::cod_empresa, f, linhasPrevistas(counted, f)));
+        FollowUpFilter f;
+        f.from = from;
+        f.to = lastDay;
+        f.withDefects = withDefects;
+        const Counters counted = countCommunications(db, generic::cod_empresa, from, lastDay);
+        model.setLinhas(Montar_Lista(db, generic::cod_empresa, f, expectedRows(counted, f)));
         for (int r = 0; r < model.rowCount(); ++r)
             for (int c = 0; c < model.columnCount(); ++c) {
                 (void)model.data(model.index(r, c), Qt::DisplayRole);
                 (void)model.data(model.index(r, c), Qt::ForegroundRole);
             }
     };
-    for (const bool comDefeito : {true, false}) {
+    for (const bool withDefects : {true, false}) {
         // The form's own statements: the descriptions, the list in its order and the counters.
         qint64 rows = 0;
-        const QString filter = comDefeito ? QStringLiteral(" AND CD_OK = 'N'") : QString();
+        const QString filter = withDefects ? QStringLiteral(" AND CD_OK = 'N'") : QString();
         const auto bare = [&] {
             rows =
                 bareRead(db, QStringLiteral("SELECT P_CO, P_DE FROM MANPANE ORDER BY P_EM, P_CO"),
@@ -97,7 +97,7 @@ void benchFollowUpList(const QString& server, db::Database& db, const QDate& las
         if (const int loops = qEnvironmentVariableIntValue("DARVO_BENCH_FOLLOWUP_LOOPS");
             loops > 0) {
             for (int i = 0; i < loops; ++i) {
-                fill(comDefeito);
+                fill(withDefects);
                 bare();
             }
             continue;
@@ -105,12 +105,12 @@ void benchFollowUpList(const QString& server, db::Database& db, const QDate& las
         // In turn, five rounds (DARVO_BENCH_REPORT_ROUNDS for more), so that a burst of load
         // moves both sides alike; SQLite runs in this thread, timed by its processor time.
         const bench::SideBySide t = bench::sideBySide(
-            [&] { fill(comDefeito); }, bare,
+            [&] { fill(withDefects); }, bare,
             std::max(5, qEnvironmentVariableIntValue("DARVO_BENCH_REPORT_ROUNDS")),
             db.dialect() == db::Dialect::Sqlite);
         printRow(server,
-                 comDefeito ? QStringLiteral("acompanhamento, com defeitos")
-                            : QStringLiteral("acompanhamento, todas"),
+                 withDefects ? QStringLiteral("acompanhamento, com defeitos")
+                             : QStringLiteral("acompanhamento, todas"),
                  rows, t.program, t.bare);
     }
 }

@@ -155,18 +155,18 @@ private slots:
                 out << QString::number(c.CD_NUM);
             return out;
         };
-        FiltroAcompanhamento filtro{Dia, Dia.addDays(1)};
+        FollowUpFilter filtro{Dia, Dia.addDays(1)};
         QCOMPARE(nums(Montar_Lista(db, "001", filtro)), (QStringList{"2", "3", "4", "5"}));
-        filtro.comDefeito = false;
-        filtro.ordem = 1;
+        filtro.withDefects = false;
+        filtro.order = 1;
         QCOMPARE(nums(Montar_Lista(db, "001", filtro)), (QStringList{"1", "2", "4", "5", "3"}));
-        filtro.somente = 1;
+        filtro.only = 1;
         QCOMPARE(nums(Montar_Lista(db, "001", filtro)), (QStringList{"1", "2"}));
-        filtro.somente = 0;
+        filtro.only = 0;
         filtro.terminal = "G02";
         QCOMPARE(nums(Montar_Lista(db, "001", filtro)), QStringList{"4"});
-        const Contadores c = contaComunicacoes(db, "001", Dia, Dia.addDays(1));
-        QCOMPARE((QList<qint64>{c.semDefeito, c.executando, c.atendido, c.naoAtendido, c.total()}),
+        const Counters c = countCommunications(db, "001", Dia, Dia.addDays(1));
+        QCOMPARE((QList<qint64>{c.noDefect, c.inProgress, c.answered, c.notAnswered, c.total()}),
                  (QList<qint64>{1, 2, 1, 1, 5}));
     }
 
@@ -213,14 +213,14 @@ private slots:
     // A click on a heading sorts the rows by that column at once, the two text columns too.
     void ordemPorTitulo_data() {
         QTest::addColumn<int>("coluna");
-        QTest::addColumn<QStringList>("ordem");
+        QTest::addColumn<QStringList>("order");
         QTest::newRow("REM") << 0 << QStringList{"1", "2", "3"};
         QTest::newRow("DEFEITOS RELATADOS") << 5 << QStringList{"3", "1", "2"};
         QTest::newRow("PROVIDÊNCIAS") << 6 << QStringList{"2", "1", "3"};
     }
     void ordemPorTitulo() {
         QFETCH(int, coluna);
-        QFETCH(QStringList, ordem);
+        QFETCH(QStringList, order);
         fixture::FollowUp f;
         auto& db = f.db();
         com(db, {1, "N", "A", {"202"}});
@@ -233,7 +233,7 @@ private slots:
         auto* lista = fixture::get<QTableView>(form, "consulta2");
         QCOMPARE(fixture::column(lista, 0), (QStringList{"1", "2", "3"}));
         emit lista->horizontalHeader()->sectionClicked(coluna);
-        QCOMPARE(fixture::column(lista, 0), ordem);
+        QCOMPARE(fixture::column(lista, 0), order);
     }
 
     // The repair marks solved the communications of orders closed in the period; only the
@@ -352,16 +352,16 @@ private slots:
 
     // Solved needs the date and the order number of page 1, in that order.
     void solucionadoExigeDataENumero() {
-        Resposta r;
-        r.paginas[0] = {"101", "", "P", {}, 0};
-        QCOMPARE(verificaResposta(r, false)->field, QStringLiteral("data"));
-        r.paginas[0].data = Dia;
-        QCOMPARE(verificaResposta(r, false)->message, QStringLiteral("Indique o Número da O/S"));
-        r.paginas[0].numero = 9;
-        QVERIFY(!verificaResposta(r, false));
-        r.paginas[1] = {"102", "", "", {}, 0};
-        QVERIFY(!verificaResposta(r, false)); // pages 2-4 only when detailed
-        QCOMPARE(verificaResposta(r, true)->tab, 1);
+        Answer r;
+        r.pages[0] = {"101", "", "P", {}, 0};
+        QCOMPARE(checkAnswer(r, false)->field, QStringLiteral("data"));
+        r.pages[0].date = Dia;
+        QCOMPARE(checkAnswer(r, false)->message, QStringLiteral("Indique o Número da O/S"));
+        r.pages[0].number = 9;
+        QVERIFY(!checkAnswer(r, false));
+        r.pages[1] = {"102", "", "", {}, 0};
+        QVERIFY(!checkAnswer(r, false)); // pages 2-4 only when detailed
+        QCOMPARE(checkAnswer(r, true)->tab, 1);
     }
 };
 

@@ -22,16 +22,16 @@ namespace {
 
 const QDate Hoje(2024, 5, 15);
 
-QString linha(const Vencida& v) {
+QString row(const DueRevision& v) {
     return QStringLiteral("%1|%2|%3|%4|%5")
-        .arg(v.veiculo, v.servico, v.teto.toString(1), v.atual.toString(1),
-             v.excesso().toString(1));
+        .arg(v.vehicle, v.service, v.ceiling.toString(1), v.current.toString(1),
+             v.excess().toString(1));
 }
 
-QStringList linhas(const QList<Vencida>& vs) {
+QStringList linhas(const QList<DueRevision>& vs) {
     QStringList out;
-    for (const Vencida& v : vs)
-        out << linha(v);
+    for (const DueRevision& v : vs)
+        out << row(v);
     return out;
 }
 
@@ -49,14 +49,14 @@ class TestAgendamento : public QObject {
 
 private slots:
     // One vehicle, one revision: is it due, against which ceiling and km.
-    void vencidas_data() {
-        QTest::addColumn<fixture::ScheduledRevision>("servico");
-        QTest::addColumn<CeilingMode>("modo");
+    void due_data() {
+        QTest::addColumn<fixture::ScheduledRevision>("service");
+        QTest::addColumn<CeilingMode>("mode");
         QTest::addColumn<int>("piso");
         QTest::addColumn<int>("kmPlano");
         QTest::addColumn<int>("execucoes");
         QTest::addColumn<bool>("executada");
-        QTest::addColumn<int>("margem");
+        QTest::addColumn<int>("margin");
         QTest::addColumn<QString>("esperado"); // empty: not listed
         using R = fixture::ScheduledRevision;
         const auto C = CeilingMode::PerChassis;
@@ -96,23 +96,23 @@ private slots:
         QTest::newRow("negative margin adds nothing")
             << R{"010"} << C << 0 << 10000 << 0 << false << -500 << "100|010|10000.0|10000.0|0.0";
     }
-    void vencidas() {
-        QFETCH(fixture::ScheduledRevision, servico);
-        QFETCH(CeilingMode, modo);
+    void due() {
+        QFETCH(fixture::ScheduledRevision, service);
+        QFETCH(CeilingMode, mode);
         QFETCH(int, piso);
         QFETCH(int, kmPlano);
         QFETCH(int, execucoes);
         QFETCH(bool, executada);
-        QFETCH(int, margem);
+        QFETCH(int, margin);
         QFETCH(QString, esperado);
         fixture::FollowUp f;
-        fixture::revisao(f.db(), servico);
+        fixture::revisao(f.db(), service);
         fixture::carro(f.db(), "100", "MBB", piso);
-        fixture::plano(f.db(), "100", servico.cod, kmPlano, execucoes,
+        fixture::plano(f.db(), "100", service.cod, kmPlano, execucoes,
                        executada ? QDate(2024, 1, 2) : QDate());
-        FiltroVencidas filtro;
-        filtro.margem = km(margem);
-        const QStringList got = linhas(processaVencidas(f.db(), "001", modo, filtro));
+        DueFilter filter;
+        filter.margin = km(margin);
+        const QStringList got = linhas(findDueRevisions(f.db(), "001", mode, filter));
         QCOMPARE(got, esperado.isEmpty() ? QStringList() : QStringList{esperado});
     }
 
@@ -131,7 +131,7 @@ private slots:
         fixture::carro(f.db(), "100", "MBB", 3);
         fixture::plano(f.db(), "100", "010", int(c.km), c.executions,
                        c.executed ? QDate(2024, 1, 2) : QDate());
-        const QList<Vencida> got = processaVencidas(
+        const QList<DueRevision> got = findDueRevisions(
             f.db(), "001", c.floorMode ? CeilingMode::PerFloor : CeilingMode::PerChassis, {});
         QCOMPARE(!got.isEmpty(), c.dueOnlySequential);
     }
@@ -153,17 +153,17 @@ private slots:
                 fixture::plano(db, car, ser, 12000);
         fixture::plano(db, "400", "010", 12000, 0, {}, "002");
         int total = 0, ultimo = 0;
-        const auto all = processaVencidas(db, "001", CeilingMode::PerChassis, {},
+        const auto all = findDueRevisions(db, "001", CeilingMode::PerChassis, {},
                                           [&](int done, int n) { ultimo = done, total = n; });
         QCOMPARE(linhas(all),
                  (QStringList{"100|010|10000.0|12000.0|2000.0", "200|010|10000.0|12000.0|2000.0",
                               "100|020|10000.0|12000.0|2000.0", "200|020|10000.0|12000.0|2000.0"}));
         QCOMPARE(total, 4);
         QCOMPARE(ultimo, 4);
-        FiltroVencidas filtro;
-        filtro.car1 = "200";
-        filtro.ser2 = "010";
-        QCOMPARE(linhas(processaVencidas(db, "001", CeilingMode::PerChassis, filtro)),
+        DueFilter filter;
+        filter.car1 = "200";
+        filter.ser2 = "010";
+        QCOMPARE(linhas(findDueRevisions(db, "001", CeilingMode::PerChassis, filter)),
                  QStringList{"200|010|10000.0|12000.0|2000.0"});
     }
 
@@ -179,21 +179,21 @@ private slots:
         for (const char* s : {"010", "020", "030"})
             fixture::plano(db, "100", s, 9950);
         fixture::plano(db, "200", "020", 9950);
-        FiltroVencidas filtro;
-        filtro.margem = km(100);
-        const QList<Vencida> vs = processaVencidas(db, "001", CeilingMode::PerChassis, filtro);
+        DueFilter filter;
+        filter.margin = km(100);
+        const QList<DueRevision> vs = findDueRevisions(db, "001", CeilingMode::PerChassis, filter);
         fixture::reserva(db, Hoje, "100", "030");
 
-        const QList<ItemAgendamento> itens = itensDoVeiculo(db, "001", vs, 1, Hoje); // 100|020
+        const QList<BookingItem> items = dueItemsOfVehicle(db, "001", vs, 1, Hoje); // 100|020
         QStringList panel;
-        for (const ItemAgendamento& i : itens)
-            panel << i.servico + u'|' + QString::number(i.linhaVencida);
+        for (const BookingItem& i : items)
+            panel << i.service + u'|' + QString::number(i.dueRow);
         QCOMPARE(panel, (QStringList{"020|1", "010|0"}));
 
-        Agendamento a{Hoje.addDays(1), "100", "0", km(100), itens};
-        a.itens.append({"030", "REVISAO 030", km(10000), km(10050), 3});
+        Booking a{Hoje.addDays(1), "100", "0", km(100), items};
+        a.items.append({"030", "REVISAO 030", km(10000), km(10050), 3});
         fixture::reserva(db, Hoje.addDays(1), "100", "030");
-        QCOMPARE(agenda(db, "001", a), std::nullopt);
+        QCOMPARE(book(db, "001", a), std::nullopt);
         QCOMPARE(fixture::rows(db,
                                "SELECT A_DAT, A_CAR, A_SER, A_SIT, A_TET, A_ATU, A_MAR, "
                                "A_TIP, A_OSE, A_NUM FROM MANAGENDAMENTO WHERE A_DAT = ? "
@@ -202,9 +202,9 @@ private slots:
                  (QStringList{"2024-05-16|100|010|0|10000.0|10050.0|100.0|0|N|0",
                               "2024-05-16|100|020|0|10000.0|10050.0|100.0|0|N|0",
                               "2024-05-16|100|030|A|10000.0|10100.0|100.0|0|N|0"}));
-        QCOMPARE(fixture::refusalText(agenda(db, "001", a)),
+        QCOMPARE(fixture::refusalText(book(db, "001", a)),
                  QStringLiteral("Veículo já agendado para esse serviço"));
-        QVERIFY(itensDoVeiculo(db, "001", vs, -1, Hoje).isEmpty());
+        QVERIFY(dueItemsOfVehicle(db, "001", vs, -1, Hoje).isEmpty());
     }
 
     // Workstations booking the same vehicle and service for the same day at once: one books it,
@@ -219,12 +219,12 @@ private slots:
         const QStringList falhas =
             testsupport::onWorkstations(*f.t, Estacoes, [&](db::Database& estacao, int w) {
                 for (int d = 0; d < Dias; ++d) {
-                    const Agendamento a{Hoje.addDays(d),
-                                        "100",
-                                        QString::number(w),
-                                        km(0),
-                                        {{"010", "REVISAO 010", km(10000), km(10100), 0}}};
-                    const QString r = fixture::refusalText(agenda(estacao, "001", a));
+                    const Booking a{Hoje.addDays(d),
+                                    "100",
+                                    QString::number(w),
+                                    km(0),
+                                    {{"010", "REVISAO 010", km(10000), km(10100), 0}}};
+                    const QString r = fixture::refusalText(book(estacao, "001", a));
                     QMutexLocker lock(&mutex);
                     respostas << (r.isEmpty()
                                       ? QStringLiteral("%1|%2").arg(d, 2, 10, QChar(u'0')).arg(w)
@@ -260,16 +260,16 @@ private slots:
         fixture::reserva(db, Hoje.addDays(2), "100", "020");
         const QDate novo = Hoje.addDays(1);
         QCOMPARE(
-            fixture::refusalText(redefine(db, "001", {Hoje, "100", "020"}, Hoje.addDays(2), "F")),
+            fixture::refusalText(reschedule(db, "001", {Hoje, "100", "020"}, Hoje.addDays(2), "F")),
             QStringLiteral("Veículo já agendado nesta data."));
-        QCOMPARE(redefine(db, "001", {Hoje, "100", "010"}, novo, "F"), std::nullopt);
+        QCOMPARE(reschedule(db, "001", {Hoje, "100", "010"}, novo, "F"), std::nullopt);
         const QString sql = "SELECT A_DAT, A_CAR, A_SER, A_SIT, A_OSE FROM MANAGENDAMENTO WHERE "
                             "A_DAT < ? ORDER BY A_DAT, A_CAR, A_SER";
         QCOMPARE(fixture::rows(db, sql, {Hoje.addDays(2)}),
                  (QStringList{"2024-05-15|100|030|A|S", "2024-05-15|200|010|A|N",
                               "2024-05-16|100|010|F|N", "2024-05-16|100|020|F|N"}));
-        QVERIFY(!exclui(db, "001", {Hoje, "100", "030"}));
-        QVERIFY(exclui(db, "001", {novo, "100", "020"}));
+        QVERIFY(!deleteBooking(db, "001", {Hoje, "100", "030"}));
+        QVERIFY(deleteBooking(db, "001", {novo, "100", "020"}));
         QCOMPARE(fixture::rows(db, sql, {Hoje.addDays(2)}),
                  (QStringList{"2024-05-15|100|030|A|S", "2024-05-15|200|010|A|N",
                               "2024-05-16|100|010|F|N"}));
@@ -295,7 +295,7 @@ private slots:
         fixture::reserva(db, Hoje.addDays(1), "100", "010");
         fixture::reserva(db, Hoje, "400", "010", "S", 4000); // converted before
 
-        QCOMPARE(geraOrdens(db, "001", Hoje, {}).ordens, (QList<qint64>{5001, 5002, 5003}));
+        QCOMPARE(generateOrders(db, "001", Hoje, {}).orders, (QList<qint64>{5001, 5002, 5003}));
         QCOMPARE(fixture::rows(db,
                                "SELECT M_EMP, M_OSE, M_SIT, M_NAT, M_DAB, M_HAB, M_TIP, "
                                "M_REV, M_ME1, M_CAR, M_CHA, M_MOT, M_LIN, M_DFE, M_NRECL, "
@@ -331,7 +331,7 @@ private slots:
                                  "2024-05-15|400|010|S|4000", "2024-05-16|100|010|N|0"};
         QCOMPARE(fixture::rows(db, reservas), depois);
 
-        QVERIFY(geraOrdens(db, "001", Hoje, {}).ordens.isEmpty());
+        QVERIFY(generateOrders(db, "001", Hoje, {}).orders.isEmpty());
         QCOMPARE(fixture::rows(db, reservas), depois);
         QCOMPARE(fixture::rows(db, "SELECT COUNT(*) FROM MANMOVIM"), QStringList{"4"});
 
@@ -340,7 +340,7 @@ private slots:
         fixture::reserva(db, Hoje, "300", "040");
         fixture::reserva(db, Hoje, "500", "010");
         fixture::revisao(db, {"040"});
-        QCOMPARE(geraOrdens(db, "001", Hoje, "300").ordens, QList<qint64>{5004});
+        QCOMPARE(generateOrders(db, "001", Hoje, "300").orders, QList<qint64>{5004});
         QCOMPARE(fixture::rows(db, "SELECT E_SER FROM MANSEXEC_TEMP WHERE E_OSE = 5004"),
                  QStringList{"040"});
         QCOMPARE(fixture::rows(db, "SELECT A_SER, A_NUM FROM MANAGENDAMENTO WHERE A_CAR = '300' "
@@ -372,9 +372,9 @@ private slots:
                     if (!station.open(&error))
                         throw std::runtime_error(error.toStdString());
                     for (int d = w; d < 10; d += 2) {
-                        const auto r = geraOrdens(station, "001", Hoje.addDays(d), {});
+                        const auto r = generateOrders(station, "001", Hoje.addDays(d), {});
                         QMutexLocker lock(&mutex);
-                        numeros << r.ordens;
+                        numeros << r.orders;
                     }
                 } catch (const std::exception& e) {
                     QMutexLocker lock(&mutex);
@@ -404,17 +404,17 @@ private slots:
                 for (const char* s : {"010", "020"})
                     fixture::reserva(db, Hoje.addDays(d), QString::number(100 + c), s);
         QMutex mutex;
-        QList<qint64> ordens;
+        QList<qint64> orders;
         const QStringList falhas =
             testsupport::onWorkstations(*f.t, Estacoes, [&](db::Database& estacao, int) {
                 for (int d = 0; d < Dias; ++d) {
-                    const ResultadoGeracao r = geraOrdens(estacao, "001", Hoje.addDays(d), {});
+                    const GenerationResult r = generateOrders(estacao, "001", Hoje.addDays(d), {});
                     QMutexLocker lock(&mutex);
-                    ordens << r.ordens;
+                    orders << r.orders;
                 }
             });
         QVERIFY2(falhas.isEmpty(), qPrintable(falhas.join(u'\n')));
-        QCOMPARE(ordens.size(), Dias * Carros);
+        QCOMPARE(orders.size(), Dias * Carros);
         const QString n = QString::number(Dias * Carros);
         QCOMPARE(fixture::rows(db, "SELECT COUNT(*) FROM MANMOVIM"), QStringList{n});
         QCOMPARE(fixture::rows(db, "SELECT COUNT(*) FROM (SELECT DISTINCT M_DAB, M_CAR FROM "
@@ -438,15 +438,15 @@ private slots:
         fixture::revisao(db, {"010"});
         for (const char* c : {"100", "200", "300"})
             fixture::reserva(db, Hoje, c, "010");
-        const QList<VeiculoAgendado> lista = aConverter(db, "001", Hoje, {});
-        QCOMPARE(geraOrdens(db, "001", Hoje, "200").ordens, QList<qint64>{1});
+        const QList<BookedVehicle> lista = vehiclesToConvert(db, "001", Hoje, {});
+        QCOMPARE(generateOrders(db, "001", Hoje, "200").orders, QList<qint64>{1});
 
-        const ResultadoGeracao r = geraOrdensDaLista(db, "001", Hoje, lista);
-        QCOMPARE(r.ordens, (QList<qint64>{2, 3}));
-        QCOMPARE(r.jaGeradas, QStringList{"200"});
+        const GenerationResult r = generateOrdersFor(db, "001", Hoje, lista);
+        QCOMPARE(r.orders, (QList<qint64>{2, 3}));
+        QCOMPARE(r.alreadyGenerated, QStringList{"200"});
         const QString aviso = "Atenção !  As O/S dos veículos 200 já foram geradas em outra "
                               "estação; nada foi gerado de novo para eles.";
-        QCOMPARE(mensagemGeracao(r), "O/S geradas com sucesso !\r\n" + aviso);
+        QCOMPARE(generationMessage(r), "O/S geradas com sucesso !\r\n" + aviso);
         QCOMPARE(fixture::rows(db, "SELECT A_CAR, A_NUM FROM MANAGENDAMENTO ORDER BY A_CAR"),
                  (QStringList{"100|2", "200|1", "300|3"}));
         QCOMPARE(fixture::rows(db, "SELECT M_OSE, M_CAR FROM MANMOVIM ORDER BY M_OSE"),
@@ -454,11 +454,11 @@ private slots:
         QCOMPARE(fixture::rows(db, "SELECT E_OSE, E_SER FROM MANSEXEC_TEMP ORDER BY E_OSE"),
                  (QStringList{"1|010", "2|010", "3|010"}));
 
-        const ResultadoGeracao nada = geraOrdensDaLista(db, "001", Hoje, lista);
-        QVERIFY(nada.ordens.isEmpty());
-        QCOMPARE(mensagemGeracao(nada),
+        const GenerationResult nada = generateOrdersFor(db, "001", Hoje, lista);
+        QVERIFY(nada.orders.isEmpty());
+        QCOMPARE(generationMessage(nada),
                  QString(aviso).replace("veículos 200", "veículos 100, 200, 300"));
-        QCOMPARE(mensagemGeracao({}), QStringLiteral("O/S geradas com sucesso !"));
+        QCOMPARE(generationMessage({}), QStringLiteral("O/S geradas com sucesso !"));
     }
 
     // The sheet's copy: the day's bookings with their associated services in the vehicle's
@@ -717,9 +717,9 @@ private slots:
         QCOMPARE(periodo->itemText(2), QStringLiteral("16/05/2024"));
         fixture::type(form, "margem11", "200");
         fixture::click(form, "processar");
-        auto* vencidas = fixture::get<QTableView>(form, "vencidas");
-        QCOMPARE(fixture::column(vencidas, 0), (QStringList{"100", "200", "100"}));
-        QCOMPARE(fixture::column(vencidas, 6), (QStringList{"10700.0", "12200.0", "10100.0"}));
+        auto* due = fixture::get<QTableView>(form, "vencidas");
+        QCOMPARE(fixture::column(due, 0), (QStringList{"100", "200", "100"}));
+        QCOMPARE(fixture::column(due, 6), (QStringList{"10700.0", "12200.0", "10100.0"}));
 
         form.vencidasDblClick(2); // 100|020: 010 comes along
         QVERIFY(fixture::get<QWidget>(form, "agendar")->isVisible());
@@ -729,7 +729,7 @@ private slots:
                  (QStringList{"020", "010"}));
         fixture::click(form, "b_agendar");
         QVERIFY(!fixture::get<QWidget>(form, "agendar")->isVisible());
-        QCOMPARE(fixture::column(vencidas, 8), (QStringList{"*", "", "*"}));
+        QCOMPARE(fixture::column(due, 8), (QStringList{"*", "", "*"}));
         auto* book = fixture::get<QTableView>(form, "DBGrid1");
         QCOMPARE(fixture::column(book, 0), (QStringList{"100", "100", "200"}));
         QCOMPARE(fixture::column(book, 1), (QStringList{"O500", "O500", "O500"}));
@@ -747,7 +747,7 @@ private slots:
         form.DBGrid1DblClick();
         QVERIFY(fixture::enabled(form, "Excluir"));
         fixture::click(form, "Excluir");
-        QCOMPARE(fixture::column(vencidas, 8), (QStringList{"*", "", ""}));
+        QCOMPARE(fixture::column(due, 8), (QStringList{"*", "", ""}));
         QCOMPARE(fixture::column(book, 3), (QStringList{"010", "010"}));
 
         QVERIFY(!fixture::enabled(form, "gerar"));

@@ -18,71 +18,69 @@ class Database;
 // undo and the status repair. No widgets here.
 namespace followup {
 
-struct FiltroAcompanhamento {
-    QDate inicio, fim;
-    QString terminal;       // only when filled
-    bool comDefeito = true; // only communications that reported defects
-    int somente = 0;        // 0 all, 1 not answered, 2 answered, 3 in progress, 4 scheduled
-    int ordem = 0;          // the column clicked last (0..6)
+struct FollowUpFilter {
+    QDate from, to;
+    QString terminal;        // only when filled
+    bool withDefects = true; // only communications that reported defects
+    int only = 0;            // 0 all, 1 not answered, 2 answered, 3 in progress, 4 scheduled
+    int order = 0;           // the column clicked last (0..6)
 };
 
 // The list of the period by the filter, in the order of the column clicked last; room for
-// `previstas` rows is made at once (linhasPrevistas).
-QList<Comunicacao> Montar_Lista(db::Database& db, const QString& empresa,
-                                const FiltroAcompanhamento& f, qsizetype previstas = 0);
+// `expected` rows is made at once (expectedRows).
+QList<Comunicacao> Montar_Lista(db::Database& db, const QString& company, const FollowUpFilter& f,
+                                qsizetype expected = 0);
 
 // The period's communications counted by situation, whatever the other filters.
-struct Contadores {
-    qint64 semDefeito = 0, executando = 0, atendido = 0, naoAtendido = 0;
+struct Counters {
+    qint64 noDefect = 0, inProgress = 0, answered = 0, notAnswered = 0;
     // Every communication of the period, whatever it reported.
-    qint64 todas = 0;
-    qint64 total() const { return semDefeito + executando + atendido + naoAtendido; }
+    qint64 all = 0;
+    qint64 total() const { return noDefect + inProgress + answered + notAnswered; }
 };
-Contadores contaComunicacoes(db::Database& db, const QString& empresa, const QDate& inicio,
-                             const QDate& fim);
+Counters countCommunications(db::Database& db, const QString& company, const QDate& from,
+                             const QDate& to);
 // At most how many rows the filter's list holds over the period counted.
-qsizetype linhasPrevistas(const Contadores& c, const FiltroAcompanhamento& f);
+qsizetype expectedRows(const Counters& c, const FollowUpFilter& f);
 
 // "Atualizar Status": every communication of an order of the company closed in the period is
 // marked solved. Returns the orders whose communications were marked.
-int acertaStatus(db::Database& db, const QString& empresa, const QDate& inicio, const QDate& fim);
+int repairStatus(db::Database& db, const QString& company, const QDate& from, const QDate& to);
 // Who may run it: the users of a setting, "TORVAL,PELVO" when absent.
-bool podeAcertarStatus(const QString& usuario);
+bool mayRepairStatus(const QString& user);
 
 // "S" in DEF_PARAMETROS: each defect of a communication is answered on its own.
-bool detalhaDefeitos(db::Database& db, const QString& empresa);
+bool detailsDefects(db::Database& db, const QString& company);
 
 // ---- the answer panel
 
 // One defect page of the panel.
-struct PaginaResposta {
-    QString codigo, complemento;
-    QString letra; // "A", "P", "I", "R" or empty
-    QDate data;
-    qint64 numero = 0;
+struct AnswerPage {
+    QString code, complement;
+    QString letter; // "A", "P", "I", "R" or empty
+    QDate date;
+    qint64 number = 0;
 };
 
-struct Resposta {
+struct Answer {
     Comunicacao c;
-    std::array<PaginaResposta, 4> paginas;
+    std::array<AnswerPage, 4> pages;
 };
 
 // The panel of a communication: page n takes defect n, with its detail row when the company
 // details the defects. Nothing when there is no such communication or it reported no defect.
-std::optional<Resposta> abreResposta(db::Database& db, const QString& empresa, qint64 numero,
-                                     bool detalha);
+std::optional<Answer> openAnswer(db::Database& db, const QString& company, qint64 number,
+                                 bool detailed);
 
 // Why "Gravar" stops: the message, the field to focus ("data", "numero" or empty) and, as the
 // tab, the page (0..3).
-std::optional<Refusal> verificaResposta(const Resposta& r, bool detalha);
+std::optional<Refusal> checkAnswer(const Answer& r, bool detailed);
 
 // "Gravar": the communication's status (with date, order and user by its letter), then the
 // detail rows. False when the communication's update failed (nothing written).
-bool gravaResposta(db::Database& db, const Resposta& r, bool detalha, const QString& usuario);
+bool writeAnswer(db::Database& db, const Answer& r, bool detailed, const QString& user);
 // "Desfazer": the communication back to not answered, and the detail row of the page shown.
-bool desfazResposta(db::Database& db, const Resposta& r, int pagina, bool detalha,
-                    const QString& usuario);
-inline const QString FalhaGravacao =
-    QStringLiteral("FALHA DE GRAVAÇÃO. Por favor, tente novamente.");
+bool undoAnswer(db::Database& db, const Answer& r, int page, bool detailed, const QString& user);
+inline const QString WriteFailed = QStringLiteral("FALHA DE GRAVAÇÃO. Por favor, tente novamente.");
 
 } // namespace followup

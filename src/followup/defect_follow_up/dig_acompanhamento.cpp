@@ -165,7 +165,7 @@ TT_dig_acompanhamento::TT_dig_acompanhamento(db::Database& db, QWidget* parent)
     top->addLayout(campos);
     acerto_ = new QPushButton(QStringLiteral("Atualizar Status"), gb1_);
     acerto_->setObjectName(QStringLiteral("bt_acerto"));
-    acerto_->setVisible(podeAcertarStatus(generic::cod_usuario));
+    acerto_->setVisible(mayRepairStatus(generic::cod_usuario));
     top->addWidget(acerto_);
     auto* painel = new QGroupBox(gb1_);
     painel->setObjectName(QStringLiteral("contadores"));
@@ -249,10 +249,10 @@ TT_dig_acompanhamento::TT_dig_acompanhamento(db::Database& db, QWidget* parent)
         gl->addWidget(situacao);
         auto* os = new QGroupBox(grupos);
         auto* ol = new QGridLayout(os);
-        p.data = dateField(QStringLiteral("os_dat") + sufixo, os, true);
-        p.numero = intField(QStringLiteral("os_num") + (n == 0 ? QString() : sufixo), 7, os);
-        addRow(ol, 0, QStringLiteral("Data:"), {p.data});
-        addRow(ol, 1, QStringLiteral("O/S Nº"), {p.numero});
+        p.date = dateField(QStringLiteral("os_dat") + sufixo, os, true);
+        p.number = intField(QStringLiteral("os_num") + (n == 0 ? QString() : sufixo), 7, os);
+        addRow(ol, 0, QStringLiteral("Data:"), {p.date});
+        addRow(ol, 1, QStringLiteral("O/S Nº"), {p.number});
         gl->addWidget(os);
         p.grupos = grupos;
         pl->addWidget(grupos, 0, 0, 1, 2);
@@ -312,7 +312,7 @@ TT_dig_acompanhamento::TT_dig_acompanhamento(db::Database& db, QWidget* parent)
     db::runHandled(
         [this] {
             descricoes_.carrega(db_);
-            detalha_ = detalhaDefeitos(db_, generic::cod_empresa);
+            detalha_ = detailsDefects(db_, generic::cod_empresa);
             for (int n = 1; n < 4; ++n)
                 paginas_[n].grupos->setVisible(detalha_);
         },
@@ -345,18 +345,18 @@ void TT_dig_acompanhamento::dat1Exit() {
     const QDate d1 = dateOf(dat1_), d2 = dateOf(dat2_);
     const bool periodo = d1.isValid() && d2.isValid();
     if (periodo) {
-        filtro_.inicio = d1;
-        filtro_.fim = d2;
+        filtro_.from = d1;
+        filtro_.to = d2;
         filtro_.terminal = terminal_->text();
-        filtro_.comDefeito = sem_->isChecked();
-        filtro_.somente = somente_->currentIndex();
+        filtro_.withDefects = sem_->isChecked();
+        filtro_.only = somente_->currentIndex();
         // The counters first: they tell how many rows the list may hold.
-        const Contadores c = contaComunicacoes(db_, generic::cod_empresa, d1, d2);
+        const Counters c = countCommunications(db_, generic::cod_empresa, d1, d2);
         model_->setLinhas(
-            Montar_Lista(db_, generic::cod_empresa, filtro_, linhasPrevistas(c, filtro_)));
-        const qint64 valores[] = {c.semDefeito, c.executando, c.atendido, c.naoAtendido, c.total()};
+            Montar_Lista(db_, generic::cod_empresa, filtro_, expectedRows(c, filtro_)));
+        const qint64 values[] = {c.noDefect, c.inProgress, c.answered, c.notAnswered, c.total()};
         for (int i = 0; i < 5; ++i)
-            contadores_[i]->setText(QString::number(valores[i]));
+            contadores_[i]->setText(QString::number(values[i]));
     }
     if (periodo)
         tempo_->start();
@@ -367,7 +367,7 @@ void TT_dig_acompanhamento::dat1Exit() {
 void TT_dig_acompanhamento::consulta2ClickCell(int column) {
     if (column < 0 || column > 6)
         return;
-    filtro_.ordem = column;
+    filtro_.order = column;
     dat1Exit();
     model_->ordena(column);
 }
@@ -382,12 +382,12 @@ void TT_dig_acompanhamento::tempo_ociosidadeTimer() {
 }
 
 void TT_dig_acompanhamento::bt_acertoClick() {
-    if (!podeAcertarStatus(generic::cod_usuario))
+    if (!mayRepairStatus(generic::cod_usuario))
         return;
     const QDate d1 = dateOf(dat1_), d2 = dateOf(dat2_);
     if (!d1.isValid() || !d2.isValid())
         return;
-    acertaStatus(db_, generic::cod_empresa, d1, d2);
+    repairStatus(db_, generic::cod_empresa, d1, d2);
     dialogs::information(QStringLiteral("Fim da Atualização de Status"), this);
 }
 
@@ -397,31 +397,31 @@ void TT_dig_acompanhamento::consulta2DblClickCell(int row) {
     if (row < 0 || row >= model_->linhas().size())
         return;
     telas_->setCurrentIndex(0);
-    const std::optional<Resposta> r =
-        abreResposta(db_, generic::cod_empresa, model_->linhas().at(row).CD_NUM, detalha_);
+    const std::optional<Answer> r =
+        openAnswer(db_, generic::cod_empresa, model_->linhas().at(row).CD_NUM, detalha_);
     if (!r)
         return;
     resposta_ = *r;
     num2_->setText(QString::number(r->c.CD_NUM));
     for (int n = 0; n < 4; ++n) {
-        const PaginaResposta& p = r->paginas[n];
+        const AnswerPage& p = r->pages[n];
         Pagina& w = paginas_[n];
         for (QRadioButton* b : w.sta) {
             b->setAutoExclusive(false);
             b->setChecked(false);
             b->setAutoExclusive(true);
         }
-        const int marcado = QStringList{"A", "P", "I", "R"}.indexOf(p.letra);
+        const int marcado = QStringList{"A", "P", "I", "R"}.indexOf(p.letter);
         if (marcado >= 0)
             w.sta[marcado]->setChecked(true);
-        w.data->setText(p.data.isValid() ? dateText(p.data) : QString());
-        w.numero->setValue(int(p.numero));
-        telas_->setTabText(n, p.codigo);
-        w.def->setText(p.codigo);
-        w.des->setText(descricoes_.descricao(p.codigo));
-        w.com->setText(p.complemento);
+        w.date->setText(p.date.isValid() ? dateText(p.date) : QString());
+        w.number->setValue(int(p.number));
+        telas_->setTabText(n, p.code);
+        w.def->setText(p.code);
+        w.des->setText(descricoes_.descricao(p.code));
+        w.com->setText(p.complement);
         w.liv->setText(r->c.CD_TEXTO[n]);
-        telas_->setTabEnabled(n, !p.codigo.trimmed().isEmpty());
+        telas_->setTabEnabled(n, !p.code.trimmed().isEmpty());
     }
     centraPainel();
     dig_->show();
@@ -441,43 +441,43 @@ void TT_dig_acompanhamento::resizeEvent(QResizeEvent* event) {
     centraPainel();
 }
 
-Resposta TT_dig_acompanhamento::respostaDoPainel() const {
-    Resposta r = resposta_;
+Answer TT_dig_acompanhamento::respostaDoPainel() const {
+    Answer r = resposta_;
     static const QStringList letras{QStringLiteral("A"), QStringLiteral("P"), QStringLiteral("I"),
                                     QStringLiteral("R")};
     for (int n = 0; n < 4; ++n) {
-        PaginaResposta& p = r.paginas[n];
+        AnswerPage& p = r.pages[n];
         const Pagina& w = paginas_[n];
-        p.letra.clear();
+        p.letter.clear();
         for (int k = 0; k < 4; ++k)
             if (w.sta[k]->isChecked())
-                p.letra = letras.at(k);
-        p.data = dateOf(w.data);
-        p.numero = w.numero->value();
+                p.letter = letras.at(k);
+        p.date = dateOf(w.date);
+        p.number = w.number->value();
     }
     return r;
 }
 
 void TT_dig_acompanhamento::FecharClick() {
-    const Resposta r = respostaDoPainel();
-    if (const std::optional<Refusal> recusa = verificaResposta(r, detalha_)) {
+    const Answer r = respostaDoPainel();
+    if (const std::optional<Refusal> recusa = checkAnswer(r, detalha_)) {
         telas_->setCurrentIndex(recusa->tab);
         dialogs::warning(recusa->message, this);
         const Pagina& w = paginas_[recusa->tab];
         if (recusa->field == u"data")
-            w.data->setFocus();
+            w.date->setFocus();
         else if (recusa->field == u"numero")
-            w.numero->setFocus();
+            w.number->setFocus();
         return;
     }
-    if (!gravaResposta(db_, r, detalha_, generic::cod_usuario))
-        dialogs::warning(FalhaGravacao, this);
+    if (!writeAnswer(db_, r, detalha_, generic::cod_usuario))
+        dialogs::warning(WriteFailed, this);
     fechaPainel();
 }
 
 void TT_dig_acompanhamento::BitBtn1Click() {
-    if (!desfazResposta(db_, resposta_, telas_->currentIndex(), detalha_, generic::cod_usuario))
-        dialogs::warning(FalhaGravacao, this);
+    if (!undoAnswer(db_, resposta_, telas_->currentIndex(), detalha_, generic::cod_usuario))
+        dialogs::warning(WriteFailed, this);
     fechaPainel();
 }
 

@@ -75,20 +75,20 @@ protected:
 private:
     struct Pagina {
         std::array<QRadioButton*, 4> sta{};
-        TDataEdit* data = nullptr;
-        TIntEdit* numero = nullptr;
+        TDataEdit* date = nullptr;
+        TIntEdit* number = nullptr;
         QLabel *def = nullptr, *des = nullptr, *com = nullptr, *liv = nullptr;
         QWidget* grupos = nullptr;
     };
-    Resposta respostaDoPainel() const;
+    Answer respostaDoPainel() const;
     void fechaPainel();
     void centraPainel();
 
     db::Database& db_;
     DescricoesDefeito descricoes_;
     bool detalha_ = false;
-    FiltroAcompanhamento filtro_;
-    Resposta resposta_;
+    FollowUpFilter filtro_;
+    Answer resposta_;
     QDateTime ultimaEntrada_;
 
     QGroupBox* gb1_;

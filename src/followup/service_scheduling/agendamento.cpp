@@ -19,68 +19,68 @@ using maintenance::VehicleCeiling;
 
 // ---- due processing
 
-QList<Vencida> processaVencidas(db::Database& db, const QString& empresa,
-                                maintenance::CeilingMode modo, const FiltroVencidas& filtro,
-                                const std::function<void(int, int)>& progresso) {
+QList<DueRevision> findDueRevisions(db::Database& db, const QString& company,
+                                    maintenance::CeilingMode mode, const DueFilter& filter,
+                                    const std::function<void(int, int)>& progress) {
     QString where = QStringLiteral(
         " FROM MANKMSER K JOIN MANSERVI S ON S.S_COD = K.K_SER JOIN MANCARRO C ON C.C_EMP = "
         "K.K_EMP AND C.C_COD = K.K_CAR WHERE K.K_EMP = ? AND C.C_CON = 'A' AND S.S_TIP = 'R' "
         // The revisions are a few services of many: searched by service, not read by company.
         "AND K.K_SER IN (SELECT S_COD FROM MANSERVI WHERE S_TIP = 'R')");
-    QVariantList valores{empresa};
-    const auto faixa = [&](const QString& valor, const char* condicao) {
-        if (valor.trimmed().isEmpty())
+    QVariantList values{company};
+    const auto range = [&](const QString& value, const char* condition) {
+        if (value.trimmed().isEmpty())
             return;
-        where += QLatin1String(condicao);
-        valores << valor;
+        where += QLatin1String(condition);
+        values << value;
     };
-    faixa(filtro.car1, " AND K.K_CAR >= ?");
-    faixa(filtro.car2, " AND K.K_CAR <= ?");
-    faixa(filtro.ser1, " AND K.K_SER >= ?");
-    faixa(filtro.ser2, " AND K.K_SER <= ?");
+    range(filter.car1, " AND K.K_CAR >= ?");
+    range(filter.car2, " AND K.K_CAR <= ?");
+    range(filter.ser1, " AND K.K_SER >= ?");
+    range(filter.ser2, " AND K.K_SER <= ?");
 
     int total = 0;
-    if (progresso) {
+    if (progress) {
         db::Query n(db);
         n.prepare(QStringLiteral("SELECT COUNT(*)") + where);
-        for (const QVariant& v : valores)
+        for (const QVariant& v : values)
             n.bind(v);
         n.exec();
         total = n.next() ? int(n.integer(0)) : 0;
     }
-    QStringList tetos = ServiceLimits::columns().split(QStringLiteral(", "));
-    for (QString& c : tetos)
+    QStringList ceilingColumns = ServiceLimits::columns().split(QStringLiteral(", "));
+    for (QString& c : ceilingColumns)
         c.prepend(QStringLiteral("S."));
     db::Query q(db);
     q.raw().setForwardOnly(true);
     q.prepare(QStringLiteral("SELECT K.K_CAR, K.K_KM, K.K_EXE, K.K_UEX, C.C_CMA, C.C_PISO, "
                              "S.S_DE1, ") +
-              tetos.join(QStringLiteral(", ")) + where +
+              ceilingColumns.join(QStringLiteral(", ")) + where +
               QStringLiteral(" ORDER BY K.K_EMP, K.K_SER, K.K_CAR"));
-    for (const QVariant& v : valores)
+    for (const QVariant& v : values)
         q.bind(v);
     q.exec();
 
-    const Fixed margem = filtro.margem > Fixed() ? filtro.margem : Fixed();
-    QList<Vencida> out;
-    int feitos = 0;
+    const Fixed margin = filter.margin > Fixed() ? filter.margin : Fixed();
+    QList<DueRevision> out;
+    int done = 0;
     while (q.next()) {
-        const PlanCounters plano{q.fixed(1) + margem, q.integer(2), q.date(3)};
-        const VehicleCeiling veiculo{q.text(4), int(q.integer(5))};
-        const ServiceLimits servico = ServiceLimits::read(q, 7);
-        const Fixed limite = maintenance::dueKmLimit(servico, plano, veiculo, modo,
-                                                     maintenance::Multiplier::SequentialOnly);
-        if (limite > Fixed() && plano.K_KM >= limite) {
-            Vencida v;
-            v.veiculo = q.text(0).trimmed();
-            v.servico = servico.S_COD;
-            v.descricao = q.text(6);
-            v.teto = limite;
-            v.atual = plano.K_KM;
+        const PlanCounters plan{q.fixed(1) + margin, q.integer(2), q.date(3)};
+        const VehicleCeiling vehicle{q.text(4), int(q.integer(5))};
+        const ServiceLimits service = ServiceLimits::read(q, 7);
+        const Fixed limit = maintenance::dueKmLimit(service, plan, vehicle, mode,
+                                                    maintenance::Multiplier::SequentialOnly);
+        if (limit > Fixed() && plan.K_KM >= limit) {
+            DueRevision v;
+            v.vehicle = q.text(0).trimmed();
+            v.service = service.S_COD;
+            v.description = q.text(6);
+            v.ceiling = limit;
+            v.current = plan.K_KM;
             out.append(v);
         }
-        if (progresso)
-            progresso(++feitos, total);
+        if (progress)
+            progress(++done, total);
     }
     return out;
 }
@@ -91,99 +91,98 @@ namespace {
 
 // Every writer of the company's book waits here for the others until its commit, so the
 // "already booked" and "already converted" checks that follow see what the others wrote.
-void lockBook(db::Database& db, const QString& empresa) {
-    db::lockForWriting(db, QStringLiteral("MANAGENDAMENTO.") + empresa);
+void lockBook(db::Database& db, const QString& company) {
+    db::lockForWriting(db, QStringLiteral("MANAGENDAMENTO.") + company);
 }
 
 // Runs `sql`, a SELECT of the book ending in its WHERE conditions, over the company's day (only
-// `veiculo` when filled) in the book's order; `alias` is the book's alias with its dot, or empty.
-void readDay(db::Query& q, QString sql, const QString& alias, const QString& empresa,
-             const QDate& dia, const QString& veiculo) {
-    const bool umVeiculo = !veiculo.trimmed().isEmpty();
+// `vehicle` when filled) in the book's order; `alias` is the book's alias with its dot, or empty.
+void readDay(db::Query& q, QString sql, const QString& alias, const QString& company,
+             const QDate& day, const QString& vehicle) {
+    const bool oneVehicle = !vehicle.trimmed().isEmpty();
     sql += QStringLiteral(" AND %1A_EMP = ? AND %1A_DAT = ?").arg(alias);
-    if (umVeiculo)
+    if (oneVehicle)
         sql += QStringLiteral(" AND %1A_CAR = ?").arg(alias);
     q.prepare(sql + QStringLiteral(" ORDER BY %1A_EMP, %1A_DAT, %1A_CAR, %1A_SER").arg(alias));
-    q.bind(empresa).bind(dia);
-    if (umVeiculo)
-        q.bind(veiculo);
+    q.bind(company).bind(day);
+    if (oneVehicle)
+        q.bind(vehicle);
     q.exec();
 }
 
 } // namespace
 
-bool Ja_Agendado(db::Database& db, const QString& empresa, const QDate& dia, const QString& veiculo,
-                 const QString& servico) {
+bool Ja_Agendado(db::Database& db, const QString& company, const QDate& day, const QString& vehicle,
+                 const QString& service) {
     return db::toInteger(db::scalar(db,
                                     QStringLiteral("SELECT COUNT(*) FROM MANAGENDAMENTO WHERE "
                                                    "A_EMP = ? AND A_DAT = ? AND A_CAR = ? AND "
                                                    "A_SER = ?"),
-                                    {empresa, dia, veiculo, servico})) > 0;
+                                    {company, day, vehicle, service})) > 0;
 }
 
-QList<ItemAgendamento> itensDoVeiculo(db::Database& db, const QString& empresa,
-                                      const QList<Vencida>& vencidas, int linha,
-                                      const QDate& hoje) {
-    if (linha < 0 || linha >= vencidas.size() || vencidas.at(linha).veiculo.isEmpty())
+QList<BookingItem> dueItemsOfVehicle(db::Database& db, const QString& company,
+                                     const QList<DueRevision>& due, int row, const QDate& today) {
+    if (row < 0 || row >= due.size() || due.at(row).vehicle.isEmpty())
         return {};
     const auto item = [&](int i) {
-        const Vencida& v = vencidas.at(i);
-        return ItemAgendamento{v.servico, v.descricao, v.teto, v.atual, i};
+        const DueRevision& v = due.at(i);
+        return BookingItem{v.service, v.description, v.ceiling, v.current, i};
     };
-    const Vencida& clicada = vencidas.at(linha);
-    QList<ItemAgendamento> itens{item(linha)};
-    for (int i = 0; i < vencidas.size(); ++i) {
-        const Vencida& v = vencidas.at(i);
-        if (v.veiculo == clicada.veiculo && v.servico != clicada.servico &&
-            !Ja_Agendado(db, empresa, hoje, v.veiculo, v.servico))
-            itens.append(item(i));
+    const DueRevision& clicada = due.at(row);
+    QList<BookingItem> items{item(row)};
+    for (int i = 0; i < due.size(); ++i) {
+        const DueRevision& v = due.at(i);
+        if (v.vehicle == clicada.vehicle && v.service != clicada.service &&
+            !Ja_Agendado(db, company, today, v.vehicle, v.service))
+            items.append(item(i));
     }
-    return itens;
+    return items;
 }
 
-std::optional<Refusal> agenda(db::Database& db, const QString& empresa, const Agendamento& a) {
-    if (a.itens.isEmpty())
+std::optional<Refusal> book(db::Database& db, const QString& company, const Booking& a) {
+    if (a.items.isEmpty())
         return std::nullopt;
     db::Transaction t(db);
-    lockBook(db, empresa);
-    if (Ja_Agendado(db, empresa, a.dia, a.veiculo, a.itens.first().servico))
+    lockBook(db, company);
+    if (Ja_Agendado(db, company, a.day, a.vehicle, a.items.first().service))
         return Refusal{{}, QStringLiteral("Veículo já agendado para esse serviço")};
     db::Query q(db);
     q.prepare(QStringLiteral("INSERT INTO MANAGENDAMENTO (A_EMP, A_DAT, A_CAR, A_SER, A_SIT, "
                              "A_TET, A_ATU, A_MAR, A_TIP, A_OSE, A_NUM) VALUES (?, ?, ?, ?, ?, ?, "
                              "?, ?, '0', 'N', 0)") +
               db::keepExistingRow(db.dialect()));
-    for (const ItemAgendamento& i : a.itens) {
-        if (i.servico.trimmed().isEmpty())
+    for (const BookingItem& i : a.items) {
+        if (i.service.trimmed().isEmpty())
             continue;
-        q.bind(empresa).bind(a.dia).bind(a.veiculo).bind(i.servico).bind(a.situacao);
-        q.bind(i.teto.rounded(1)).bind(i.atual.rounded(1)).bind(a.margem);
+        q.bind(company).bind(a.day).bind(a.vehicle).bind(i.service).bind(a.status);
+        q.bind(i.ceiling.rounded(1)).bind(i.current.rounded(1)).bind(a.margin);
         db::insertKeepingExisting(db, q);
     }
     t.commit();
     return std::nullopt;
 }
 
-std::optional<Refusal> redefine(db::Database& db, const QString& empresa, const Reserva& r,
-                                const QDate& novoDia, const QString& situacao) {
+std::optional<Refusal> reschedule(db::Database& db, const QString& company, const BookEntry& r,
+                                  const QDate& newDay, const QString& status) {
     db::Transaction t(db);
-    lockBook(db, empresa);
-    if (novoDia != r.dia && Ja_Agendado(db, empresa, novoDia, r.veiculo, r.servico))
+    lockBook(db, company);
+    if (newDay != r.day && Ja_Agendado(db, company, newDay, r.vehicle, r.service))
         return Refusal{{}, QStringLiteral("Veículo já agendado nesta data.")};
     db::execute(db,
                 QStringLiteral("UPDATE MANAGENDAMENTO SET A_SIT = ?, A_DAT = ? WHERE A_EMP = ? "
                                "AND A_DAT = ? AND A_CAR = ? AND A_OSE = 'N'"),
-                {situacao, novoDia, empresa, r.dia, r.veiculo});
+                {status, newDay, company, r.day, r.vehicle});
     t.commit();
     return std::nullopt;
 }
 
-bool exclui(db::Database& db, const QString& empresa, const Reserva& r) {
+bool deleteBooking(db::Database& db, const QString& company, const BookEntry& r) {
     db::Transaction t(db);
     db::Query q(db);
     q.exec(QStringLiteral("DELETE FROM MANAGENDAMENTO WHERE A_EMP = ? AND A_DAT = ? AND A_CAR = ? "
                           "AND A_SER = ? AND A_OSE = 'N'"),
-           {empresa, r.dia, r.veiculo, r.servico});
+           {company, r.day, r.vehicle, r.service});
     const bool excluida = q.rowsAffected() > 0;
     t.commit();
     return excluida;
@@ -191,27 +190,27 @@ bool exclui(db::Database& db, const QString& empresa, const Reserva& r) {
 
 // ---- work orders from the book
 
-QList<VeiculoAgendado> aConverter(db::Database& db, const QString& empresa, const QDate& dia,
-                                  const QString& veiculo) {
+QList<BookedVehicle> vehiclesToConvert(db::Database& db, const QString& company, const QDate& day,
+                                       const QString& vehicle) {
     db::Query q(db);
     readDay(q,
             QStringLiteral("SELECT A.A_CAR, S.S_SET, S.S_GRU FROM MANAGENDAMENTO A JOIN MANSERVI "
                            "S ON S.S_COD = A.A_SER WHERE A.A_TIP = '0' AND A.A_OSE = 'N'"),
-            QStringLiteral("A."), empresa, dia, veiculo);
-    QList<VeiculoAgendado> out;
+            QStringLiteral("A."), company, day, vehicle);
+    QList<BookedVehicle> out;
     while (q.next())
         if (out.isEmpty() || out.last().car != q.text(0))
             out.append({q.text(0), q.text(1), q.text(2)});
     return out;
 }
 
-ResultadoGeracao geraOrdensDaLista(db::Database& db, const QString& empresa, const QDate& dia,
-                                   const QList<VeiculoAgendado>& veiculos) {
-    ResultadoGeracao r;
-    if (veiculos.isEmpty())
+GenerationResult generateOrdersFor(db::Database& db, const QString& company, const QDate& day,
+                                   const QList<BookedVehicle>& vehicles) {
+    GenerationResult r;
+    if (vehicles.isEmpty())
         return r;
     db::Transaction t(db);
-    lockBook(db, empresa);
+    lockBook(db, company);
     // A vehicle's bookings are claimed for its order before the order is written: bookings that
     // another workstation converted meanwhile no longer match, and the vehicle is passed over.
     db::Query reserva(db);
@@ -230,48 +229,48 @@ ResultadoGeracao geraOrdensDaLista(db::Database& db, const QString& empresa, con
                        "A.A_EMP = ? AND A.A_DAT = ? AND A.A_CAR = ? AND A.A_OSE = 'S' AND "
                        "A.A_NUM = ?") +
         db::keepExistingRow(db.dialect()));
-    for (const VeiculoAgendado& v : veiculos) {
+    for (const BookedVehicle& v : vehicles) {
         const qint64 numero = maintenance::takeOrderNumber(db);
-        reserva.bind(numero).bind(empresa).bind(dia).bind(v.car).exec();
+        reserva.bind(numero).bind(company).bind(day).bind(v.car).exec();
         if (reserva.rowsAffected() == 0) {
-            r.jaGeradas << v.car.trimmed();
+            r.alreadyGenerated << v.car.trimmed();
             continue;
         }
         maintenance::WorkOrderHeader cab;
         cab.M_OSE = numero;
         cab.M_SIT = QStringLiteral("A");
         cab.M_NAT = QStringLiteral("P");
-        cab.M_DAB = dia;
+        cab.M_DAB = day;
         cab.M_HAB = QStringLiteral("00:00");
         cab.M_TIP = 0;
         cab.M_CAR = v.car;
-        maintenance::insertNewOrder(db, empresa, cab, false);
-        defeito.bind(numero).bind(v.setor).bind(v.grupo).exec();
-        proposto.bind(numero).bind(dia).bind(dia).bind(empresa).bind(dia).bind(v.car).bind(numero);
+        maintenance::insertNewOrder(db, company, cab, false);
+        defeito.bind(numero).bind(v.sector).bind(v.group).exec();
+        proposto.bind(numero).bind(day).bind(day).bind(company).bind(day).bind(v.car).bind(numero);
         db::insertKeepingExisting(db, proposto);
-        r.ordens.append(numero);
+        r.orders.append(numero);
     }
     t.commit();
     return r;
 }
 
-ResultadoGeracao geraOrdens(db::Database& db, const QString& empresa, const QDate& dia,
-                            const QString& veiculo) {
-    return geraOrdensDaLista(db, empresa, dia, aConverter(db, empresa, dia, veiculo));
+GenerationResult generateOrders(db::Database& db, const QString& company, const QDate& day,
+                                const QString& vehicle) {
+    return generateOrdersFor(db, company, day, vehiclesToConvert(db, company, day, vehicle));
 }
 
-QString mensagemGeracao(const ResultadoGeracao& r) {
+QString generationMessage(const GenerationResult& r) {
     const QString feito = QStringLiteral("O/S geradas com sucesso !");
-    if (r.jaGeradas.isEmpty())
+    if (r.alreadyGenerated.isEmpty())
         return feito;
     const QString aviso = QStringLiteral("Atenção !  As O/S dos veículos %1 já foram geradas em "
                                          "outra estação; nada foi gerado de novo para eles.")
-                              .arg(r.jaGeradas.join(QStringLiteral(", ")));
-    return r.ordens.isEmpty() ? aviso : feito + QStringLiteral("\r\n") + aviso;
+                              .arg(r.alreadyGenerated.join(QStringLiteral(", ")));
+    return r.orders.isEmpty() ? aviso : feito + QStringLiteral("\r\n") + aviso;
 }
 
-void Preparar_Impressao(db::Database& db, const QString& empresa, const QDate& dia,
-                        const QString& veiculo, const std::function<void(int, int)>& progresso) {
+void Preparar_Impressao(db::Database& db, const QString& company, const QDate& day,
+                        const QString& vehicle, const std::function<void(int, int)>& progress) {
     const QString sessao = db::sessionKey();
     db::Transaction t(db);
     db::clearScratch(db, QStringLiteral("MANAGENDAMENTO_TEMP"), QStringLiteral("A_SESSAO"), sessao);
@@ -287,7 +286,7 @@ void Preparar_Impressao(db::Database& db, const QString& empresa, const QDate& d
         readDay(q,
                 QStringLiteral("SELECT A_CAR, A_SER, A_SIT, A_TET, A_ATU, A_MAR, A_TIP, A_OSE, "
                                "A_NUM FROM MANAGENDAMENTO WHERE 1 = 1"),
-                QString(), empresa, dia, veiculo);
+                QString(), company, day, vehicle);
         while (q.next())
             reservas.append({q.text(0), q.text(1), q.text(2), q.text(6), q.text(7),
                              q.fixed(3).toVariant(), q.fixed(4).toVariant(), q.fixed(5).toVariant(),
@@ -306,22 +305,22 @@ void Preparar_Impressao(db::Database& db, const QString& empresa, const QDate& d
         "ORDER BY A.A_SETA, A.A_GRUA, A.A_CODA"));
     const auto insere = [&](const Reservada& r, const QString& ser, const QVariant& tet,
                             const QVariant& atu) {
-        copia.bind(empresa).bind(dia).bind(r.car).bind(ser).bind(r.sit).bind(tet).bind(atu);
+        copia.bind(company).bind(day).bind(r.car).bind(ser).bind(r.sit).bind(tet).bind(atu);
         copia.bind(r.mar).bind(r.tip).bind(r.ose).bind(r.num).bind(sessao);
         db::insertKeepingExisting(db, copia);
     };
-    int feitos = 0;
+    int done = 0;
     for (const Reservada& r : std::as_const(reservas)) {
         insere(r, r.ser, r.tet, r.atu);
-        associados.bind(empresa).bind(r.car).bind(r.ser).exec();
+        associados.bind(company).bind(r.car).bind(r.ser).exec();
         QList<std::tuple<QString, QVariant, QVariant>> extras;
         while (associados.next())
             extras.append({associados.text(0), associados.fixed(1).toVariant(),
                            associados.fixed(2).toVariant()});
         for (const auto& [ser, tet, atu] : extras)
             insere(r, ser, tet, atu);
-        if (progresso)
-            progresso(++feitos, int(reservas.size()));
+        if (progress)
+            progress(++done, int(reservas.size()));
     }
     t.commit();
 }

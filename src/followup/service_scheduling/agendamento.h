@@ -23,105 +23,104 @@ namespace followup {
 
 // ---- due processing
 
-struct FiltroVencidas {
+struct DueFilter {
     QString car1, car2, ser1, ser2; // text ranges, each only when filled
-    Fixed margem;                   // km margin; nothing is added unless above 0
+    Fixed margin;                   // km margin; nothing is added unless above 0
 };
 
-struct Vencida {
-    QString veiculo; // trimmed
-    QString servico, descricao;
-    Fixed teto, atual;
-    bool agendada = false; // the "*" mark of a row booked from this list
-    Fixed excesso() const { return atual - teto; }
+struct DueRevision {
+    QString vehicle; // trimmed
+    QString service, description;
+    Fixed ceiling, current;
+    bool booked = false; // the "*" mark of a row booked from this list
+    Fixed excess() const { return current - ceiling; }
 };
 
 // The revision ("R") rows of the company's km plan on active vehicles that are due: the km plus
 // the margin reaches the service's ceiling (multiplied by the executions only for sequential
 // services); a single-execution service already executed and a ceiling of 0 never are. By
-// service, then vehicle. `progresso` hears (done, total) after each row.
-QList<Vencida> processaVencidas(db::Database& db, const QString& empresa,
-                                maintenance::CeilingMode modo, const FiltroVencidas& filtro,
-                                const std::function<void(int, int)>& progresso = {});
+// service, then vehicle. `progress` hears (done, total) after each row.
+QList<DueRevision> findDueRevisions(db::Database& db, const QString& company,
+                                    maintenance::CeilingMode mode, const DueFilter& filter,
+                                    const std::function<void(int, int)>& progress = {});
 
 // ---- the book
 
-bool Ja_Agendado(db::Database& db, const QString& empresa, const QDate& dia, const QString& veiculo,
-                 const QString& servico);
+bool Ja_Agendado(db::Database& db, const QString& company, const QDate& day, const QString& vehicle,
+                 const QString& service);
 
 // A service of the booking panel, with the ceiling and km shown for it.
-struct ItemAgendamento {
-    QString servico, descricao;
-    Fixed teto, atual;
-    int linhaVencida = -1; // the due row it came from
+struct BookingItem {
+    QString service, description;
+    Fixed ceiling, current;
+    int dueRow = -1; // the due row it came from
 };
 
 // The panel of a double-clicked due row: that row first, then the vehicle's other due services
-// not yet booked for `hoje`. Empty when the row has no vehicle.
-QList<ItemAgendamento> itensDoVeiculo(db::Database& db, const QString& empresa,
-                                      const QList<Vencida>& vencidas, int linha, const QDate& hoje);
+// not yet booked for `today`. Empty when the row has no vehicle.
+QList<BookingItem> dueItemsOfVehicle(db::Database& db, const QString& company,
+                                     const QList<DueRevision>& due, int row, const QDate& today);
 
-struct Agendamento {
-    QDate dia;
-    QString veiculo;
-    QString situacao; // "0" a definir, "A" aberta
-    Fixed margem;
-    QList<ItemAgendamento> itens;
+struct Booking {
+    QDate day;
+    QString vehicle;
+    QString status; // "0" a definir, "A" aberta
+    Fixed margin;
+    QList<BookingItem> items;
 };
 
 // Books the panel's services for the day, passing over those already booked; refused when the
 // first one (the due row clicked) is booked for that day already.
-std::optional<Refusal> agenda(db::Database& db, const QString& empresa, const Agendamento& a);
+std::optional<Refusal> book(db::Database& db, const QString& company, const Booking& a);
 
 // A booking of the book.
-struct Reserva {
-    QDate dia;
-    QString veiculo, servico, situacao;
-    bool convertida = false; // a work order was generated: neither redefined nor deleted
+struct BookEntry {
+    QDate day;
+    QString vehicle, service, status;
+    bool converted = false; // a work order was generated: neither redefined nor deleted
 };
 
-// Moves every service of the vehicle booked for that day and not converted to `novoDia` and
-// `situacao` ("0", "A", "F"); refused when the booking's service is booked on the new day.
-std::optional<Refusal> redefine(db::Database& db, const QString& empresa, const Reserva& r,
-                                const QDate& novoDia, const QString& situacao);
+// Moves every service of the vehicle booked for that day and not converted to `newDay` and
+// `status` ("0", "A", "F"); refused when the booking's service is booked on the new day.
+std::optional<Refusal> reschedule(db::Database& db, const QString& company, const BookEntry& r,
+                                  const QDate& newDay, const QString& status);
 // Deletes the booking unless converted meanwhile; false when nothing was deleted.
-bool exclui(db::Database& db, const QString& empresa, const Reserva& r);
+bool deleteBooking(db::Database& db, const QString& company, const BookEntry& r);
 
 // ---- work orders from the book
 
 // A vehicle of the day's bookings not converted yet, with the sector and group of its first
 // booked service.
-struct VeiculoAgendado {
-    QString car, setor, grupo;
+struct BookedVehicle {
+    QString car, sector, group;
 };
 
-// The vehicles whose bookings of the day (only `veiculo` when filled) are not converted yet.
-QList<VeiculoAgendado> aConverter(db::Database& db, const QString& empresa, const QDate& dia,
-                                  const QString& veiculo);
+// The vehicles whose bookings of the day (only `vehicle` when filled) are not converted yet.
+QList<BookedVehicle> vehiclesToConvert(db::Database& db, const QString& company, const QDate& day,
+                                       const QString& vehicle);
 
-struct ResultadoGeracao {
-    QList<qint64> ordens;  // the numbers generated, one per vehicle
-    QStringList jaGeradas; // vehicles another workstation converted first: passed over
+struct GenerationResult {
+    QList<qint64> orders;         // the numbers generated, one per vehicle
+    QStringList alreadyGenerated; // vehicles another workstation converted first: passed over
 };
 
-// Converts the bookings of `veiculos` on the day: per vehicle its bookings not converted yet are
+// Converts the bookings of `vehicles` on the day: per vehicle its bookings not converted yet are
 // claimed under the book's lock, then one open order is written under the next number, with its
 // defect row and its proposed services. A vehicle with nothing left to claim is passed over and
 // named. One transaction: any failure writes nothing.
-ResultadoGeracao geraOrdensDaLista(db::Database& db, const QString& empresa, const QDate& dia,
-                                   const QList<VeiculoAgendado>& veiculos);
-// The same for every vehicle with bookings of the day not converted yet (only `veiculo` when
+GenerationResult generateOrdersFor(db::Database& db, const QString& company, const QDate& day,
+                                   const QList<BookedVehicle>& vehicles);
+// The same for every vehicle with bookings of the day not converted yet (only `vehicle` when
 // filled).
-ResultadoGeracao geraOrdens(db::Database& db, const QString& empresa, const QDate& dia,
-                            const QString& veiculo);
+GenerationResult generateOrders(db::Database& db, const QString& company, const QDate& day,
+                                const QString& vehicle);
 // What the form says after a generation.
-QString mensagemGeracao(const ResultadoGeracao& r);
+QString generationMessage(const GenerationResult& r);
 
-// Fills this session's scratch copy of the day's bookings (only `veiculo` when filled) with the
+// Fills this session's scratch copy of the day's bookings (only `vehicle` when filled) with the
 // services associated with each booked one; a service already on the vehicle's sheet once.
-void Preparar_Impressao(db::Database& db, const QString& empresa, const QDate& dia,
-                        const QString& veiculo,
-                        const std::function<void(int, int)>& progresso = {});
+void Preparar_Impressao(db::Database& db, const QString& company, const QDate& day,
+                        const QString& vehicle, const std::function<void(int, int)>& progress = {});
 
 // The book of a period: the company's bookings (type "0"), with the vehicle's chassis model and
 // body make and the service's description, by date, vehicle and service. Columns: A_CAR, C_MO,

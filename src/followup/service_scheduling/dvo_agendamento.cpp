@@ -40,7 +40,7 @@ namespace followup {
 
 namespace {
 
-QString empresa() {
+QString company() {
     return generic::cod_empresa;
 }
 
@@ -52,7 +52,7 @@ QString kmSemMilhar(const Fixed& f) {
     return generic::formatFloat(f.toDouble(), 1, false);
 }
 
-QString situacao(const QString& s) {
+QString status(const QString& s) {
     if (s == u"0")
         return QStringLiteral("A DEFINIR");
     if (s == u"A")
@@ -91,26 +91,26 @@ TT_dvo_agendamento::TT_dvo_agendamento(db::Database& db, QWidget* parent)
     // ---- "Processamento"
     auto* p1 = new QWidget;
     auto* v1 = new QVBoxLayout(p1);
-    auto* agenda = new QGroupBox(QStringLiteral(" Agendamento"), p1);
-    auto* ga = new QGridLayout(agenda);
-    dat1_ = dateField(QStringLiteral("dat1"), agenda, true);
-    dat2_ = dateField(QStringLiteral("dat2"), agenda, true);
+    auto* book = new QGroupBox(QStringLiteral(" Agendamento"), p1);
+    auto* ga = new QGridLayout(book);
+    dat1_ = dateField(QStringLiteral("dat1"), book, true);
+    dat2_ = dateField(QStringLiteral("dat2"), book, true);
     addRow(ga, 0, QStringLiteral("Data Inicial:"), {dat1_});
     addRow(ga, 1, QStringLiteral("Data Final:"), {dat2_});
-    v1->addWidget(agenda);
+    v1->addWidget(book);
     auto* proc = new QGroupBox(QStringLiteral(" Processamento "), p1);
     auto* vp = new QHBoxLayout(proc);
-    auto* filtro = new QGroupBox(QStringLiteral(" Filtro "), proc);
-    auto* gf = new QGridLayout(filtro);
-    car1_ = freeCodeField(QStringLiteral("car1"), 8, filtro);
-    car2_ = freeCodeField(QStringLiteral("car2"), 8, filtro);
-    ser1_ = textField(QStringLiteral("ser1"), 3, filtro);
-    ser2_ = textField(QStringLiteral("ser2"), 3, filtro);
+    auto* filter = new QGroupBox(QStringLiteral(" Filtro "), proc);
+    auto* gf = new QGridLayout(filter);
+    car1_ = freeCodeField(QStringLiteral("car1"), 8, filter);
+    car2_ = freeCodeField(QStringLiteral("car2"), 8, filter);
+    ser1_ = textField(QStringLiteral("ser1"), 3, filter);
+    ser2_ = textField(QStringLiteral("ser2"), 3, filter);
     addRow(gf, 0, QStringLiteral("Veículo Inicial:"), {car1_});
     addRow(gf, 1, QStringLiteral("Veículo Final:"), {car2_});
     addRow(gf, 2, QStringLiteral("Serviço Inicial:"), {ser1_});
     addRow(gf, 3, QStringLiteral("Serviço Final:"), {ser2_});
-    vp->addWidget(filtro);
+    vp->addWidget(filter);
     QButtonGroup* tipo = nullptr;
     QGroupBox* tipos = radioBox(proc, QStringLiteral(" Tipo "),
                                 {{QStringLiteral("s1"), QStringLiteral("Serviço Normal")},
@@ -122,26 +122,26 @@ TT_dvo_agendamento::TT_dvo_agendamento(db::Database& db, QWidget* parent)
     for (int i : {0, 2, 3})
         tipo->button(i)->setEnabled(false);
     vp->addWidget(tipos);
-    auto* margem = new QGroupBox(QStringLiteral(" Margem "), proc);
-    auto* gm = new QGridLayout(margem);
-    margem1_ = new QRadioButton(QStringLiteral("Km"), margem);
+    auto* margin = new QGroupBox(QStringLiteral(" Margem "), proc);
+    auto* gm = new QGridLayout(margin);
+    margem1_ = new QRadioButton(QStringLiteral("Km"), margin);
     margem1_->setObjectName(QStringLiteral("margem1"));
     margem1_->setChecked(true);
-    margem2_ = new QRadioButton(QStringLiteral("Percentual"), margem);
+    margem2_ = new QRadioButton(QStringLiteral("Percentual"), margin);
     margem2_->setObjectName(QStringLiteral("margem2"));
     margem2_->setEnabled(false);
-    margem11_ = new TCurrencyEdit(margem);
+    margem11_ = new TCurrencyEdit(margin);
     margem11_->setObjectName(QStringLiteral("margem11"));
     margem11_->setDisplayFormat(QStringLiteral(",0.0;(,0.0)"));
     margem11_->setMaxLength(8);
-    margem12_ = new TCurrencyEdit(margem);
+    margem12_ = new TCurrencyEdit(margin);
     margem12_->setObjectName(QStringLiteral("margem12"));
     margem12_->setEnabled(false);
     gm->addWidget(margem1_, 0, 0);
     gm->addWidget(margem11_, 0, 1);
     gm->addWidget(margem2_, 1, 0);
     gm->addWidget(margem12_, 1, 1);
-    vp->addWidget(margem);
+    vp->addWidget(margin);
     v1->addWidget(proc);
     status_ = new QProgressBar(p1);
     status_->setObjectName(QStringLiteral("status"));
@@ -190,7 +190,7 @@ TT_dvo_agendamento::TT_dvo_agendamento(db::Database& db, QWidget* parent)
          {QStringLiteral("ATUAL"), km, direita},
          {QStringLiteral("EXCESSO"), km, direita},
          {QStringLiteral("DATA"), dateCell},
-         {QStringLiteral("SITUAÇÃO"), [](const QVariant& v) { return situacao(db::toText(v)); }}},
+         {QStringLiteral("SITUAÇÃO"), [](const QVariant& v) { return status(db::toText(v)); }}},
         gb);
     lb->addWidget(book_);
     v2->addWidget(split);
@@ -384,7 +384,7 @@ void TT_dvo_agendamento::dat1Exit(bool fromPeriodo) {
     QDate de = d1, ate = d2;
     if (periodo_->currentIndex() > 0)
         de = ate = periodo_->currentData().toDate();
-    book_->open(db_, bookingsList(empresa(), de, ate));
+    book_->open(db_, bookingsList(company(), de, ate));
 }
 
 void TT_dvo_agendamento::margemClick() {
@@ -399,11 +399,11 @@ void TT_dvo_agendamento::margemClick() {
 void TT_dvo_agendamento::processarClick() {
     vencidas_.clear();
     mostraVencidas();
-    FiltroVencidas f{car1_->text(), car2_->text(), ser1_->text(), ser2_->text(),
-                     margem1_->isChecked() ? margem11_->value() : Fixed()};
-    vencidas_ = processaVencidas(db_, empresa(), modo_, f, [this](int feitos, int total) {
+    DueFilter f{car1_->text(), car2_->text(), ser1_->text(), ser2_->text(),
+                margem1_->isChecked() ? margem11_->value() : Fixed()};
+    vencidas_ = findDueRevisions(db_, company(), modo_, f, [this](int done, int total) {
         status_->setMaximum(total);
-        status_->setValue(feitos);
+        status_->setValue(done);
         QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     });
     mostraVencidas();
@@ -412,34 +412,34 @@ void TT_dvo_agendamento::processarClick() {
 
 void TT_dvo_agendamento::mostraVencidas() {
     lookups::Rows rows;
-    for (const Vencida& v : std::as_const(vencidas_))
-        rows.append({v.veiculo, QString(), QString(), v.servico, v.descricao, v.teto.toVariant(),
-                     v.atual.toVariant(), v.excesso().toVariant(),
-                     v.agendada ? QStringLiteral("*") : QString()});
+    for (const DueRevision& v : std::as_const(vencidas_))
+        rows.append({v.vehicle, QString(), QString(), v.service, v.description,
+                     v.ceiling.toVariant(), v.current.toVariant(), v.excess().toVariant(),
+                     v.booked ? QStringLiteral("*") : QString()});
     vencidasGrid_->rowsModel()->setRows(rows);
 }
 
 void TT_dvo_agendamento::mostraItens() {
     lookups::Rows rows;
-    for (const ItemAgendamento& i : std::as_const(itens_))
-        rows.append({i.servico, i.descricao, i.atual.toVariant(), i.teto.toVariant()});
+    for (const BookingItem& i : std::as_const(itens_))
+        rows.append({i.service, i.description, i.current.toVariant(), i.ceiling.toVariant()});
     agregados_->rowsModel()->setRows(rows);
 }
 
 void TT_dvo_agendamento::vencidasDblClick(int row) {
-    itens_ = itensDoVeiculo(db_, empresa(), vencidas_, row, Clock::today());
+    itens_ = dueItemsOfVehicle(db_, company(), vencidas_, row, Clock::today());
     mostraItens();
     if (itens_.isEmpty())
         return;
     linhaAtual_ = row;
-    ag1_->setText(QStringLiteral("Veículo: ") + vencidas_.at(row).veiculo);
+    ag1_->setText(QStringLiteral("Veículo: ") + vencidas_.at(row).vehicle);
     dat0_->setText(dateText(Clock::today()));
     mostraPainel(agendar_);
     dat0_->setFocus();
 }
 
 void TT_dvo_agendamento::agregadosDblClick(int row) {
-    if (row < 0 || row >= itens_.size() || itens_.at(row).servico.trimmed().isEmpty())
+    if (row < 0 || row >= itens_.size() || itens_.at(row).service.trimmed().isEmpty())
         return;
     if (!dialogs::okCancel(QStringLiteral("Confirme a retirada desse Item..."), this))
         return;
@@ -450,21 +450,21 @@ void TT_dvo_agendamento::agregadosDblClick(int row) {
 void TT_dvo_agendamento::b_agendarClick() {
     if (itens_.isEmpty())
         return;
-    const QDate dia = dateOf(dat0_);
-    if (!dia.isValid()) {
+    const QDate day = dateOf(dat0_);
+    if (!day.isValid()) {
         dialogs::error(invalidDate(dat0_->text()), this);
         return;
     }
-    Agendamento a{dia, vencidas_.at(linhaAtual_).veiculo,
-                  tp1_->isChecked() ? QStringLiteral("0") : QStringLiteral("A"), margem11_->value(),
-                  itens_};
-    if (const std::optional<Refusal> recusa = agenda(db_, empresa(), a)) {
+    Booking a{day, vencidas_.at(linhaAtual_).vehicle,
+              tp1_->isChecked() ? QStringLiteral("0") : QStringLiteral("A"), margem11_->value(),
+              itens_};
+    if (const std::optional<Refusal> recusa = book(db_, company(), a)) {
         ui::showRefusal(*recusa, this);
         return;
     }
-    for (const ItemAgendamento& i : std::as_const(itens_))
-        if (i.linhaVencida >= 0 && i.linhaVencida < vencidas_.size())
-            vencidas_[i.linhaVencida].agendada = true;
+    for (const BookingItem& i : std::as_const(itens_))
+        if (i.dueRow >= 0 && i.dueRow < vencidas_.size())
+            vencidas_[i.dueRow].booked = true;
     mostraVencidas();
     fechaPainel();
     dat1Exit();
@@ -473,22 +473,22 @@ void TT_dvo_agendamento::b_agendarClick() {
 void TT_dvo_agendamento::DBGrid1DblClick() {
     if (!book_->isOpen() || !book_->current(BCar).isValid())
         return;
-    reserva_.dia = db::toDate(book_->current(BDat));
-    reserva_.veiculo = db::toText(book_->current(BCar));
-    reserva_.servico = db::toText(book_->current(BSer));
-    reserva_.situacao = db::toText(book_->current(BSit));
-    reserva_.convertida = db::toText(book_->current(BOse)) != u"N";
+    reserva_.day = db::toDate(book_->current(BDat));
+    reserva_.vehicle = db::toText(book_->current(BCar));
+    reserva_.service = db::toText(book_->current(BSer));
+    reserva_.status = db::toText(book_->current(BSit));
+    reserva_.converted = db::toText(book_->current(BOse)) != u"N";
     const qint64 numero = db::toInteger(book_->current(BNum));
-    ag2_->setText(QStringLiteral("Agendado para: ") + dateText(reserva_.dia) +
-                  QStringLiteral("\r\nVeículo: ") + reserva_.veiculo +
-                  QStringLiteral("\r\nServiço: ") + reserva_.servico + QStringLiteral("\r\nO/S: ") +
+    ag2_->setText(QStringLiteral("Agendado para: ") + dateText(reserva_.day) +
+                  QStringLiteral("\r\nVeículo: ") + reserva_.vehicle +
+                  QStringLiteral("\r\nServiço: ") + reserva_.service + QStringLiteral("\r\nO/S: ") +
                   (numero != 0 ? QString::number(numero) : QString()));
-    t1_->setChecked(reserva_.situacao == u"0");
-    t2_->setChecked(reserva_.situacao == u"A");
-    t3_->setChecked(reserva_.situacao == u"F");
-    dag_->setText(dateText(reserva_.dia));
-    excluir_->setEnabled(!reserva_.convertida);
-    redefinir_->setEnabled(!reserva_.convertida);
+    t1_->setChecked(reserva_.status == u"0");
+    t2_->setChecked(reserva_.status == u"A");
+    t3_->setChecked(reserva_.status == u"F");
+    dag_->setText(dateText(reserva_.day));
+    excluir_->setEnabled(!reserva_.converted);
+    redefinir_->setEnabled(!reserva_.converted);
     mostraPainel(agendados_);
 }
 
@@ -501,8 +501,8 @@ void TT_dvo_agendamento::b_redefinirClick() {
     const QString sit = t1_->isChecked()   ? QStringLiteral("0")
                         : t2_->isChecked() ? QStringLiteral("A")
                         : t3_->isChecked() ? QStringLiteral("F")
-                                           : reserva_.situacao;
-    if (const std::optional<Refusal> recusa = redefine(db_, empresa(), reserva_, novo, sit)) {
+                                           : reserva_.status;
+    if (const std::optional<Refusal> recusa = reschedule(db_, company(), reserva_, novo, sit)) {
         ui::showRefusal(*recusa, this);
         return;
     }
@@ -511,10 +511,10 @@ void TT_dvo_agendamento::b_redefinirClick() {
 }
 
 void TT_dvo_agendamento::ExcluirClick() {
-    exclui(db_, empresa(), reserva_);
-    for (Vencida& v : vencidas_)
-        if (v.veiculo == reserva_.veiculo.trimmed() && v.servico == reserva_.servico.trimmed())
-            v.agendada = false;
+    deleteBooking(db_, company(), reserva_);
+    for (DueRevision& v : vencidas_)
+        if (v.vehicle == reserva_.vehicle.trimmed() && v.service == reserva_.service.trimmed())
+            v.booked = false;
     mostraVencidas();
     fechaPainel();
     dat1Exit();
@@ -523,13 +523,13 @@ void TT_dvo_agendamento::ExcluirClick() {
 // ---- "Relatórios"
 
 void TT_dvo_agendamento::dat_relExit() {
-    const QDate dia = dateOf(datRel_);
-    gerar_->setEnabled(dia.isValid());
-    imprimir_->setEnabled(dia.isValid());
+    const QDate day = dateOf(datRel_);
+    gerar_->setEnabled(day.isValid());
+    imprimir_->setEnabled(day.isValid());
     dia_->close();
-    if (!dia.isValid())
+    if (!day.isValid())
         return;
-    dia_->open(db_, dayBookingsList(empresa(), dia));
+    dia_->open(db_, dayBookingsList(company(), day));
 }
 
 void TT_dvo_agendamento::gerarClick() {
@@ -538,17 +538,17 @@ void TT_dvo_agendamento::gerarClick() {
     if (dia_->rowCount() == 0)
         return;
     dialogs::information(
-        mensagemGeracao(geraOrdens(db_, empresa(), dateOf(datRel_), car9_->text())), this);
+        generationMessage(generateOrders(db_, company(), dateOf(datRel_), car9_->text())), this);
     dia_->reopen(db_);
 }
 
 void TT_dvo_agendamento::ImprimirClick() {
-    const QDate dia = dateOf(datRel_);
-    Preparar_Impressao(db_, empresa(), dia, car9_->text(), [this](int feitos, int total) {
+    const QDate day = dateOf(datRel_);
+    Preparar_Impressao(db_, company(), day, car9_->text(), [this](int done, int total) {
         status_->setMaximum(total);
-        status_->setValue(feitos);
+        status_->setValue(done);
     });
-    preview(Tqr_agendamento(db_, empresa(), dia, car9_->text()), this);
+    preview(Tqr_agendamento(db_, company(), day, car9_->text()), this);
 }
 
 void TT_dvo_agendamento::BitBtn1Click() {
@@ -566,7 +566,7 @@ void TT_dvo_agendamento::bot_visClick(bool visualizar) {
     const QDate d1 = dateOf(calDat1_), d2 = dateOf(calDat2_);
     if (!d1.isValid() || !d2.isValid())
         return;
-    const auto model = Tqr_calendario(db_, empresa(), d1, d2);
+    const auto model = Tqr_calendario(db_, company(), d1, d2);
     if (visualizar)
         preview(model, this);
     else

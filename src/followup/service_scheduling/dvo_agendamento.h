@@ -54,7 +54,7 @@ public:
     void BitBtn2Click();
     void bot_visClick(bool preview);
 
-    const QList<Vencida>& vencidas() const { return vencidas_; }
+    const QList<DueRevision>& due() const { return vencidas_; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -67,10 +67,10 @@ private:
 
     db::Database& db_;
     maintenance::CeilingMode modo_ = maintenance::CeilingMode::PerChassis;
-    QList<Vencida> vencidas_;
+    QList<DueRevision> vencidas_;
     int linhaAtual_ = -1;
-    QList<ItemAgendamento> itens_;
-    Reserva reserva_;
+    QList<BookingItem> itens_;
+    BookEntry reserva_;
 
     CompanyCombo* empresas_;
     QTabWidget* paginas_;

@@ -77,8 +77,8 @@ QImage pneus() {
 
 } // namespace
 
-pr::PageModel Tqr_agendamento(db::Database& db, const QString& empresa, const QDate& dia,
-                              const QString& veiculo) {
+pr::PageModel Tqr_agendamento(db::Database& db, const QString& company, const QDate& day,
+                              const QString& vehicle) {
     pr::Report r;
     r.title = QStringLiteral("Ordem de Serviço para Revisão");
 
@@ -156,7 +156,7 @@ pr::PageModel Tqr_agendamento(db::Database& db, const QString& empresa, const QD
         }
     };
 
-    return registry::prints::layOut(db, r, sheetRows(empresa, dia, veiculo));
+    return registry::prints::layOut(db, r, sheetRows(company, day, vehicle));
 }
 
 pr::PageModel Tqr_agendamento2() {
@@ -178,7 +178,7 @@ pr::PageModel Tqr_agendamento2() {
     return pr::layout(r, pr::rowsOf(QList<pr::Row>{pr::Row{}}));
 }
 
-pr::PageModel Tqr_calendario(db::Database& db, const QString& empresa, const QDate& inicio,
+pr::PageModel Tqr_calendario(db::Database& db, const QString& company, const QDate& inicio,
                              const QDate& fim) {
     pr::Report r;
     r.title = QStringLiteral("Calendário de Agendamento");
@@ -242,7 +242,7 @@ pr::PageModel Tqr_calendario(db::Database& db, const QString& empresa, const QDa
         anterior->ordem = ordem;
     };
 
-    return registry::prints::layOut(db, r, calendarRows(empresa, inicio, fim));
+    return registry::prints::layOut(db, r, calendarRows(company, inicio, fim));
 }
 
 } // namespace followup
