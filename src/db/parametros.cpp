@@ -16,27 +16,27 @@ using Field = std::variant<QString*, std::optional<int>*, int*, Fixed*, QDate*>;
 // One column of the row and the member that holds it. Names come only from this table.
 struct ParameterColumn {
     QString name;
-    std::function<Field(ParametrosSistema&)> field;
+    std::function<Field(SystemParameters&)> field;
     int scale = Fixed::Decimals;
 };
 
 template <class T>
-ParameterColumn column(const char* name, T ParametrosSistema::*member, int scale = 4) {
+ParameterColumn column(const char* name, T SystemParameters::*member, int scale = 4) {
     return {QString::fromLatin1(name),
-            [member](ParametrosSistema& p) { return Field(&(p.*member)); }, scale};
+            [member](SystemParameters& p) { return Field(&(p.*member)); }, scale};
 }
 
 template <std::size_t N>
 void numbered(QList<ParameterColumn>& out, const char* prefix,
-              std::array<QString, N> ParametrosSistema::*a) {
+              std::array<QString, N> SystemParameters::*a) {
     for (std::size_t i = 0; i < N; ++i)
         out.append({QStringLiteral("%1%2").arg(QLatin1String(prefix)).arg(i + 1),
-                    [a, i](ParametrosSistema& p) { return Field(&(p.*a)[i]); }});
+                    [a, i](SystemParameters& p) { return Field(&(p.*a)[i]); }});
 }
 
 const QList<ParameterColumn>& columns() {
     static const QList<ParameterColumn> all = [] {
-        using P = ParametrosSistema;
+        using P = SystemParameters;
         QList<ParameterColumn> c{
             column("P_ABA", &P::P_ABA),           column("P_TDI", &P::P_TDI),
             column("P_MOT", &P::P_MOT),           column("P_HOR", &P::P_HOR),
@@ -120,9 +120,9 @@ QString selectList() {
 
 } // namespace
 
-QStringList ParametrosSistema::colunasAlteradas(const ParametrosSistema& outro) const {
-    ParametrosSistema a = *this;
-    ParametrosSistema b = outro;
+QStringList SystemParameters::changedColumns(const SystemParameters& other) const {
+    SystemParameters a = *this;
+    SystemParameters b = other;
     QStringList changed;
     for (const ParameterColumn& c : columns())
         if (!sameValue(c.field(a), c.field(b), c.scale))
@@ -130,13 +130,13 @@ QStringList ParametrosSistema::colunasAlteradas(const ParametrosSistema& outro) 
     return changed;
 }
 
-std::optional<ParametrosSistema> carregaParametros(Database& db) {
+std::optional<SystemParameters> loadParameters(Database& db) {
     Query q(db);
     q.exec(QStringLiteral("SELECT %1 FROM MANPARAM WHERE P_EMP = ?").arg(selectList()),
-           {ParametrosSistema::Linha});
+           {SystemParameters::Row});
     if (!q.next())
         return std::nullopt;
-    ParametrosSistema p;
+    SystemParameters p;
     p.P_EMP = q.text(0);
     int i = 1;
     for (const ParameterColumn& c : columns()) {
@@ -146,14 +146,14 @@ std::optional<ParametrosSistema> carregaParametros(Database& db) {
     return p;
 }
 
-bool gravaParametros(Database& db, const ParametrosSistema& lidos, const ParametrosSistema& novos) {
+bool writeParameters(Database& db, const SystemParameters& loaded, const SystemParameters& edited) {
     Transaction t(db);
     const QVariant exists = scalar(db, QStringLiteral("SELECT P_EMP FROM MANPARAM WHERE P_EMP = ?"),
-                                   {ParametrosSistema::Linha});
+                                   {SystemParameters::Row});
     if (!exists.isValid())
         return false;
-    ParametrosSistema a = lidos;
-    ParametrosSistema b = novos;
+    SystemParameters a = loaded;
+    SystemParameters b = edited;
     QStringList assignments;
     QList<const ParameterColumn*> changed;
     for (const ParameterColumn& c : columns())
@@ -167,7 +167,7 @@ bool gravaParametros(Database& db, const ParametrosSistema& lidos, const Paramet
                       .arg(assignments.join(QStringLiteral(", "))));
         for (const ParameterColumn* c : changed)
             std::visit(Binder{q, c->scale}, c->field(b));
-        q.bind(ParametrosSistema::Linha);
+        q.bind(SystemParameters::Row);
         q.exec();
     }
     t.commit();

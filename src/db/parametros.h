@@ -15,9 +15,9 @@ class Database;
 // The installation's switches and limits: the MANPARAM row of company "001", whatever company
 // the user works in. Flags hold "S" or "N"; texts are read without trailing blanks and NULL
 // reads as empty.
-struct ParametrosSistema {
+struct SystemParameters {
     // The company code of the one row every reader uses.
-    static inline const QString Linha = QStringLiteral("001");
+    static inline const QString Row = QStringLiteral("001");
 
     QString P_EMP;
     // Null when the column is null: the editor then leaves its radio buttons as designed.
@@ -39,26 +39,24 @@ struct ParametrosSistema {
     std::array<QString, 4> P_OUTROS; // P_OUTROS1..P_OUTROS4
 
     // A flag is on only when it is exactly "S".
-    static bool ligado(const QString& flag) { return flag == u"S"; }
+    static bool isOn(const QString& flag) { return flag == u"S"; }
     // Any ceiling other than "C" (by chassis) is by floor type.
-    bool tetoPorChassi() const { return P_TETO == u"C"; }
+    bool ceilingByChassis() const { return P_TETO == u"C"; }
 
     // The columns that differ between two rows as stored (texts compared without trailing
     // blanks, numbers at their column's scale).
-    QStringList colunasAlteradas(const ParametrosSistema& outro) const;
+    QStringList changedColumns(const SystemParameters& other) const;
 
-    bool operator==(const ParametrosSistema& outro) const {
-        return colunasAlteradas(outro).isEmpty();
-    }
+    bool operator==(const SystemParameters& other) const { return changedColumns(other).isEmpty(); }
 };
 
 // Reads the row "001"; nothing when it is not there.
-std::optional<ParametrosSistema> carregaParametros(Database& db);
+std::optional<SystemParameters> loadParameters(Database& db);
 
-// Writes into the row "001" the columns whose values differ between `lidos` (what the editor
-// showed) and `novos`, in one transaction; columns nobody changed (the date of the last km
+// Writes into the row "001" the columns whose values differ between `loaded` (what the editor
+// showed) and `edited`, in one transaction; columns nobody changed (the date of the last km
 // update written by the daily integration, say) keep what another workstation stored meanwhile.
 // False when the row is no longer there. Database errors throw after the error policy.
-bool gravaParametros(Database& db, const ParametrosSistema& lidos, const ParametrosSistema& novos);
+bool writeParameters(Database& db, const SystemParameters& loaded, const SystemParameters& edited);
 
 } // namespace db

@@ -307,7 +307,7 @@ void TT_cad_para::refuse() {
 }
 
 bool TT_cad_para::FormActivate() {
-    const std::optional<db::ParametrosSistema> p = db::carregaParametros(db_);
+    const std::optional<db::SystemParameters> p = db::loadParameters(db_);
     if (!p) {
         refuse();
         return false;
@@ -323,8 +323,8 @@ bool TT_cad_para::FormActivate() {
     return true;
 }
 
-void TT_cad_para::fill(const db::ParametrosSistema& p) {
-    using P = db::ParametrosSistema;
+void TT_cad_para::fill(const db::SystemParameters& p) {
+    using P = db::SystemParameters;
     if (p.P_ABA && *p.P_ABA >= 0 && *p.P_ABA < 2)
         aba_[size_t(*p.P_ABA)]->setChecked(true);
     if (p.P_TDI && *p.P_TDI >= 0 && *p.P_TDI < 4)
@@ -350,7 +350,7 @@ void TT_cad_para::fill(const db::ParametrosSistema& p) {
                                                     {comboio_, p.P_COMBOIO},
                                                     {compExt_, p.P_COMP_EXT}};
     for (const auto& [box, value] : flags)
-        box->setChecked(P::ligado(value));
+        box->setChecked(P::isOn(value));
     critica1_->setValue(p.P_CRITICA1);
     critica2_->setValue(p.P_CRITICA2);
     critica3_->setValue(p.P_CRITICA3);
@@ -360,7 +360,7 @@ void TT_cad_para::fill(const db::ParametrosSistema& p) {
     const qsizetype oss = OssCodes.indexOf(p.P_OSS);
     if (oss >= 0)
         oss_->setCurrentIndex(int(oss));
-    (p.tetoPorChassi() ? teto1_ : teto2_)->setChecked(true);
+    (p.ceilingByChassis() ? teto1_ : teto2_)->setChecked(true);
     for (size_t i = 0; i < 8; ++i) {
         mat_[i]->setText(p.P_MAT[i]);
         cc_[i]->setText(p.P_CC[i]);
@@ -372,9 +372,9 @@ void TT_cad_para::fill(const db::ParametrosSistema& p) {
         outros_[i]->setText(p.P_OUTROS[i]);
 }
 
-db::ParametrosSistema TT_cad_para::shown() const {
+db::SystemParameters TT_cad_para::shown() const {
     // What no control says (a radio group or list with nothing chosen) keeps the stored value.
-    db::ParametrosSistema p = loaded_;
+    db::SystemParameters p = loaded_;
     for (int i = 0; i < 2; ++i)
         if (aba_[size_t(i)]->isChecked())
             p.P_ABA = i;
@@ -475,8 +475,8 @@ void TT_cad_para::bccClick(int row) {
 }
 
 void TT_cad_para::AlterarClick() {
-    const db::ParametrosSistema novos = shown();
-    if (!db::gravaParametros(db_, loaded_, novos)) {
+    const db::SystemParameters novos = shown();
+    if (!db::writeParameters(db_, loaded_, novos)) {
         dialogs::error(NoRow, this);
         return;
     }

@@ -45,17 +45,17 @@ public:
     void SairClick();
 
     // The row as the controls show it.
-    db::ParametrosSistema shown() const;
+    db::SystemParameters shown() const;
 
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void fill(const db::ParametrosSistema& p);
+    void fill(const db::SystemParameters& p);
     void refuse();
 
     db::Database& db_;
-    db::ParametrosSistema loaded_;
+    db::SystemParameters loaded_;
     bool hasRow_ = false;
 
     QTabWidget* paginas_;

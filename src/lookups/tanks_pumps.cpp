@@ -44,35 +44,37 @@ std::optional<Pump> findPump(db::Database& db, const QString& code) {
     return Pump{q.text(0), q.text(1), q.text(2), q.text(3), q.text(4), q.text(5)};
 }
 
-std::optional<QString> checkTank(db::Database& db, const QString& code, const QString& product) {
+std::optional<Refusal> checkTank(db::Database& db, const QString& code, const QString& product) {
     if (code.trimmed().isEmpty())
         return std::nullopt;
     const std::optional<Tank> t = findTank(db, code);
     return tankRefusal(t ? std::optional<QString>(t->T_TIP) : std::nullopt, product);
 }
 
-std::optional<QString> checkPump(db::Database& db, const QString& code, const QString& product) {
+std::optional<Refusal> checkPump(db::Database& db, const QString& code, const QString& product) {
     if (code.trimmed().isEmpty())
         return std::nullopt;
     const std::optional<Pump> p = findPump(db, code);
     return pumpRefusal(p ? std::optional<QString>(p->B_TIP) : std::nullopt, product);
 }
 
-std::optional<QString> tankRefusal(const std::optional<QString>& type, const QString& product) {
+std::optional<Refusal> tankRefusal(const std::optional<QString>& type, const QString& product) {
     if (!type)
-        return QStringLiteral("Tanque não encontrado");
+        return Refusal{{}, QStringLiteral("Tanque não encontrado")};
     if (*type != product)
-        return QStringLiteral("Tanque não classificado para armazenamento de ") +
-               productName(product);
+        return Refusal{{},
+                       QStringLiteral("Tanque não classificado para armazenamento de ") +
+                           productName(product)};
     return std::nullopt;
 }
 
-std::optional<QString> pumpRefusal(const std::optional<QString>& type, const QString& product) {
+std::optional<Refusal> pumpRefusal(const std::optional<QString>& type, const QString& product) {
     if (!type)
-        return QStringLiteral("Bomba não encontrada");
+        return Refusal{{}, QStringLiteral("Bomba não encontrada")};
     if (*type != product)
-        return QStringLiteral("Bomba não classificada para armazenamento de ") +
-               productName(product);
+        return Refusal{{},
+                       QStringLiteral("Bomba não classificada para armazenamento de ") +
+                           productName(product)};
     return std::nullopt;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/refusal.h"
 #include "lookups/list_query.h"
 
 #include <QString>
@@ -36,12 +37,12 @@ std::optional<Pump> findPump(db::Database& db, const QString& code);
 // The exit of a tank or pump field that takes one product ("D" or "L"): nothing when the code
 // names a tank (pump) of that product; otherwise the warning to show ("Tanque não encontrado",
 // "Tanque não classificado para armazenamento de Diesel", ...). A blank code is not checked.
-std::optional<QString> checkTank(db::Database& db, const QString& code, const QString& product);
-std::optional<QString> checkPump(db::Database& db, const QString& code, const QString& product);
+std::optional<Refusal> checkTank(db::Database& db, const QString& code, const QString& product);
+std::optional<Refusal> checkPump(db::Database& db, const QString& code, const QString& product);
 // The same judgement from a type already read (nothing: the code names no tank or pump), for a
 // caller that reads the types with its other checks.
-std::optional<QString> tankRefusal(const std::optional<QString>& type, const QString& product);
-std::optional<QString> pumpRefusal(const std::optional<QString>& type, const QString& product);
+std::optional<Refusal> tankRefusal(const std::optional<QString>& type, const QString& product);
+std::optional<Refusal> pumpRefusal(const std::optional<QString>& type, const QString& product);
 
 // The pickers' lists ordered by the clicked column. Tanks: CÓDIGO, DESCRIÇÃO, TIPO, ALMOX; only
 // lubricant tanks for the caller code "H". Pumps: CÓDIGO, DESCRIÇÃO, LOCALIZAÇÃO, TIPO; only

@@ -1,11 +1,13 @@
 #include "ui/write_cycle.h"
 
+#include "controls/edit_control.h"
 #include "core/dialogs.h"
 #include "core/generic.h"
 #include "db/error_policy.h"
 #include "db/errors.h"
 #include "db/transaction.h"
 
+#include <QLineEdit>
 #include <QWidget>
 
 namespace ui {
@@ -60,6 +62,16 @@ void showRefusal(const Refusal& r, QWidget* form) {
         return;
     if (auto* w = form->findChild<QWidget*>(r.field))
         w->setFocus();
+}
+
+void refuseTyped(const Refusal& r, QLineEdit* field, QWidget* form, const QString& kept) {
+    dialogs::warning(r.message, form);
+    // A masked control keeps its shape.
+    if (auto* e = qobject_cast<EditControl*>(field))
+        e->setText(kept);
+    else
+        field->setText(kept);
+    field->setFocus();
 }
 
 } // namespace ui

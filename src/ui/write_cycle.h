@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 
+class QLineEdit;
 class QWidget;
 
 namespace db {
@@ -36,5 +37,9 @@ WriteOutcome runWriteCycle(db::Database& db, const WriteCycle& cycle,
                            const std::function<void(const Refusal&)>& refuse, QWidget* form);
 // A refusal as a form shows it: the warning, then the focus on its field when it names one.
 void showRefusal(const Refusal& r, QWidget* form);
+// A refusal of what was typed into `field`: the warning, then the field holds `kept` (empty by
+// default) and takes the focus.
+void refuseTyped(const Refusal& r, QLineEdit* field, QWidget* form,
+                 const QString& kept = QString());
 
 } // namespace ui

@@ -58,10 +58,10 @@ void seed(db::Database& db) {
     complaint(db, {7, "100", "0", "N", d, "12:00:00", {"101"}, "002"}); // another company
 }
 
-QStringList chosen(const QList<maintenance::ReclamacaoEscolhida>& list) {
+QStringList chosen(const QList<maintenance::ChosenComplaint>& list) {
     QStringList out;
     for (const auto& r : list)
-        out << QString::number(r.numero) + u'=' + r.descricao;
+        out << QString::number(r.number) + u'=' + r.description;
     return out;
 }
 

@@ -85,11 +85,11 @@ private slots:
 
     void readerTakesTheRowOf001() {
         TestDb t;
-        QVERIFY(!db::carregaParametros(t.db()));
+        QVERIFY(!db::loadParameters(t.db()));
         parameterRow(t.db(), "002", "S");
-        QVERIFY(!db::carregaParametros(t.db()));
+        QVERIFY(!db::loadParameters(t.db()));
         parameterRow(t.db(), "001", "N");
-        const auto p = db::carregaParametros(t.db());
+        const auto p = db::loadParameters(t.db());
         QVERIFY(p);
         QCOMPARE(p->P_EMP, QStringLiteral("001"));
         QCOMPARE(p->P_ABA, std::optional<int>(1));
@@ -98,7 +98,7 @@ private slots:
         QCOMPARE(p->P_MAT[7], QStringLiteral("05-01-0001"));
         QCOMPARE(p->P_TOLER2, Fixed::fromDouble(3.5));
         QCOMPARE(p->P_COMBOIO, QStringLiteral("N"));
-        QVERIFY(!p->tetoPorChassi()); // anything but "C" is by floor type
+        QVERIFY(!p->ceilingByChassis()); // anything but "C" is by floor type
         QCOMPARE(p->P_TDI, std::optional<int>(2));
         QVERIFY(p->P_MAT[1].isEmpty());
     }
@@ -215,7 +215,7 @@ private slots:
         QVERIFY(f.d.shown.isEmpty());
         QCOMPARE(f.e.result(), int(QDialog::Accepted));
         QCOMPARE(generic::usa_comboio.str(), QStringLiteral("S"));
-        const auto p = db::carregaParametros(f.t.db());
+        const auto p = db::loadParameters(f.t.db());
         QCOMPARE(p->P_COMBOIO, QStringLiteral("S"));
         QCOMPARE(p->P_HOR, QStringLiteral("S"));
         QCOMPARE(p->P_TETO, QStringLiteral("C"));

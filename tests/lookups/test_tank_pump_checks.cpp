@@ -63,9 +63,9 @@ private slots:
         QFETCH(QString, refusal);
         TestDb t;
         fixture::installation(t.db());
-        const std::optional<QString> r =
+        const std::optional<Refusal> r =
             isTank ? checkTank(t.db(), code, product) : checkPump(t.db(), code, product);
-        QCOMPARE(r.value_or(QString()), refusal);
+        QCOMPARE(r.value_or(Refusal{}).message, refusal);
     }
 };
 

@@ -416,7 +416,7 @@ private slots:
         defeito(f, "03", "11", "SEGUNDO", 2);
         defeito(f, "01", "11", "TERCEIRO", 4);
         QCOMPARE(lanca->column(2), (QStringList{"SEM TIPO", "SEGUNDO", "TERCEIRO"}));
-        f.retiraDefeito(1);
+        f.removeDefect(1);
         QCOMPARE(lanca->column(2), (QStringList{"SEM TIPO", "TERCEIRO"}));
         QCOMPARE(text(f, "setor"), QStringLiteral("03"));
         QCOMPARE(text(f, "grupo"), QStringLiteral("11"));
@@ -574,8 +574,8 @@ private slots:
         TT_dig_serv f(db());
         f.show();
         typeAndLeave(f, "ose", "5");
-        QCOMPARE(f.impressao().folha.caller, QStringLiteral("A"));
-        QCOMPARE(f.impressao().folha.vehicleDescription, QStringLiteral("ABC1D23"));
+        QCOMPARE(f.printout().folha.caller, QStringLiteral("A"));
+        QCOMPARE(f.printout().folha.vehicleDescription, QStringLiteral("ABC1D23"));
         click(f, "imprimir");
         QCOMPARE(d.modalForms.size(), 1);
         QCOMPARE(generic::origem_consulta.str(), QStringLiteral("A"));

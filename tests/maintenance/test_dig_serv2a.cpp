@@ -335,7 +335,7 @@ private slots:
         QVERIFY(child<QWidget>(f, "painel_assoc")->isVisibleTo(&f));
         QCOMPARE(assoc->column(2), (QStringList{".", ""}));
         d.clear();
-        f.marcaAssociado(1);
+        f.toggleAssociated(1);
         QCOMPARE(d.texts(), QStringList{"Código já lançado nesta Ordem de Serviço"});
         QCOMPARE(assoc->column(2), (QStringList{".", ""}));
         insertService(f, "010", "09/03/2024");
@@ -418,7 +418,7 @@ private slots:
         fixture::StatusBar status;
         d.clear();
         d.answer(dialogs::Answer::Ok);
-        f.retiraLinha(0, 0);
+        f.removeLine(0, 0);
         QCOMPARE(d.lastText(), ::AlreadyDeleted);
         QVERIFY(!status.told.contains(QStringLiteral("Registro excluído.")));
     }
@@ -434,8 +434,8 @@ private slots:
         fixture::StatusBar status;
         TT_dig_serv2a f(db());
         opensWithADefect(f);
-        f.julgaDefeito(0, "I");
-        f.retiraLinha(0, 0);
+        f.judgeDefect(0, "I");
+        f.removeLine(0, 0);
         insertService(f, "010", "09/03/2024");
         click(f, "fechar");
         click(f, "BitBtn6");
@@ -471,7 +471,7 @@ private slots:
         QCOMPARE(child<FormGrid>(f, "Lanca")->column(0), (QStringList{"1", "2", "3", "4"}));
         QCOMPARE(fixture::conta(db(), "SELECT D_TIP FROM MANDEFEI WHERE D_OSE = 9 AND D_SEQ = 4"),
                  4);
-        f.julgaDefeito(3, "I");
+        f.judgeDefect(3, "I");
         QCOMPARE(db::scalar(db(), "SELECT D_NAT FROM MANDEFEI WHERE D_SEQ = 4").toString(),
                  QStringLiteral("I"));
     }
@@ -510,12 +510,12 @@ private slots:
         typeAndLeave(f, "ose", "1");
         QCOMPARE(child<FormGrid>(f, "Lanca2")->column(5), QStringList{"   ."});
         d.clear();
-        f.retiraLinha(1, 0);
+        f.removeLine(1, 0);
         QCOMPARE(d.texts(), QStringList{"Você está prestes a Excluir este Registro de Serviço "
                                         "Executado\r\nVocê confirma a Exclusão ?"});
         QCOMPARE(child<FormGrid>(f, "Lanca2")->rowCount(), 1); // Cancel keeps it
         d.answer(dialogs::Answer::Ok);
-        f.retiraLinha(1, 0);
+        f.removeLine(1, 0);
         QCOMPARE(child<FormGrid>(f, "Lanca2")->rowCount(), 0);
         QCOMPARE(text(f, "cod"), QStringLiteral("010"));
         QCOMPARE(text(f, "exe"), QStringLiteral("000010"));

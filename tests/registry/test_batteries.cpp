@@ -148,7 +148,7 @@ void TestBatteries::vehicleField() {
         db::execute(
             db(), QStringLiteral("INSERT INTO MANCARRO (C_EMP, C_COD, C_CON) VALUES (?, ?, ?)"),
             {QString::fromLatin1(r[0]), QString::fromLatin1(r[1]), QString::fromLatin1(r[2])});
-    QCOMPARE(checkBatteryVehicle(db(), typed).value_or(QString()), message);
+    QCOMPARE(checkBatteryVehicle(db(), typed).value_or(Refusal{}).message, message);
 }
 
 void TestBatteries::alterationKeepsTheSeries() {

@@ -184,7 +184,7 @@ void TestComponents::stockItemLinkedOnce() {
     Component m3 = valid(QStringLiteral("M3")); // a blank item may repeat
     QCOMPARE(includeComponent(db(), QStringLiteral("001"), m3), std::nullopt);
 
-    QCOMPARE(itemLinkedElsewhere(db(), company, item, code).value_or(QString()), message);
+    QCOMPARE(itemLinkedElsewhere(db(), company, item, code).value_or(Refusal{}).message, message);
     Component c = valid(code);
     c.M_MAT = item;
     const auto refused =

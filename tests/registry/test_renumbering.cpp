@@ -332,7 +332,7 @@ void TestRenumbering::newNumberChecks() {
     if (!existing.isEmpty())
         addVehicle(db(), existing.left(3), existing.mid(4));
     const TransferRequest r = request(newCode, target);
-    QCOMPARE(checkNewNumber(db(), r).value_or(QString()), refusal);
+    QCOMPARE(checkNewNumber(db(), r).value_or(Refusal{}).message, refusal);
     // The transfer itself checks again and writes nothing when refused.
     const TransferResult result = transferVehicle(db(), r, Session::instance().allowedCompanies());
     QCOMPARE(result.done, refusal.isEmpty());

@@ -272,8 +272,10 @@ void TestVehicles::deletion() {
 
     const auto result = deleteVehicle(db(), QStringLiteral("001"), QStringLiteral("61      "));
     if (refused) {
-        QCOMPARE(result, VehicleHasFuellings);
-        QCOMPARE(checkVehicleDeletion(db(), QStringLiteral("001"), QStringLiteral("61")),
+        QCOMPARE(result.value_or(Refusal{}).message, VehicleHasFuellings);
+        QCOMPARE(checkVehicleDeletion(db(), QStringLiteral("001"), QStringLiteral("61"))
+                     .value_or(Refusal{})
+                     .message,
                  VehicleHasFuellings);
         QCOMPARE(count(db(), QStringLiteral("SELECT COUNT(*) FROM MANKMSER WHERE K_CAR = '61'")),
                  3);
@@ -284,7 +286,9 @@ void TestVehicles::deletion() {
                  0);
         QVERIFY(!findVehicle(db(), QStringLiteral("61")));
         // Gone already: said, not passed off as deleted.
-        QCOMPARE(deleteVehicle(db(), QStringLiteral("001"), QStringLiteral("61")),
+        QCOMPARE(deleteVehicle(db(), QStringLiteral("001"), QStringLiteral("61"))
+                     .value_or(Refusal{})
+                     .message,
                  ::AlreadyDeleted);
     }
     // The other vehicle is untouched.
@@ -325,7 +329,7 @@ void TestVehicles::trailerChecks() {
     store(QStringLiteral("001"), QStringLiteral("B1"), 0, QStringLiteral("T1"));
     store(QStringLiteral("001"), QStringLiteral("B2"));
     const auto result = checkTrailer(db(), vehicle, trailer);
-    QCOMPARE(result.value_or(QString()), message);
+    QCOMPARE(result.value_or(Refusal{}).message, message);
     // The writes keep the rule too.
     Vehicle v = fixture::validVehicle(vehicle);
     v.C_CARRETA = trailer;

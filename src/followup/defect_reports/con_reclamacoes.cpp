@@ -238,8 +238,8 @@ void TT_con_reclamacoes::SairClick() {
     accept();
 }
 
-QList<maintenance::ReclamacaoEscolhida> TT_con_reclamacoes::escolhidas() const {
-    QList<maintenance::ReclamacaoEscolhida> out;
+QList<maintenance::ChosenComplaint> TT_con_reclamacoes::escolhidas() const {
+    QList<maintenance::ChosenComplaint> out;
     for (const LinhaReclamacao& l : model_->linhas()) {
         if (!l.marcada)
             continue;
@@ -250,12 +250,12 @@ QList<maintenance::ReclamacaoEscolhida> TT_con_reclamacoes::escolhidas() const {
     return out;
 }
 
-maintenance::SeletorReclamacoes seletorReclamacoes(db::Database& db) {
+maintenance::ComplaintPicker seletorReclamacoes(db::Database& db) {
     return [&db](QWidget* owner, const QString& caption, const QString& veiculo) {
         TT_con_reclamacoes picker(db, veiculo, owner);
         picker.setWindowTitle(caption);
         if (dialogs::execModal(&picker) != QDialog::Accepted)
-            return QList<maintenance::ReclamacaoEscolhida>();
+            return QList<maintenance::ChosenComplaint>();
         return picker.escolhidas();
     };
 }

@@ -68,7 +68,7 @@ public:
     void SairClick();
 
     // The chosen defects, complaint by complaint, once "Confirmar" closed the picker.
-    QList<maintenance::ReclamacaoEscolhida> escolhidas() const;
+    QList<maintenance::ChosenComplaint> escolhidas() const;
     const QList<LinhaReclamacao>& linhas() const { return model_->linhas(); }
 
 protected:
@@ -90,6 +90,6 @@ private:
 };
 
 // What the work-order form runs for "Associar Reclamações", on `db`.
-maintenance::SeletorReclamacoes seletorReclamacoes(db::Database& db);
+maintenance::ComplaintPicker seletorReclamacoes(db::Database& db);
 
 } // namespace followup

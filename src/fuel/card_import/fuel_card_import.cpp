@@ -197,8 +197,8 @@ CardImport::Line CardImport::process(CardFuelling& r) {
     } else {
         l.odometer = l.previousOdometer;
     }
-    if (const std::optional<QString> exceeded = outOfLimits(l))
-        return refuse(r, vehicle, previousOdometer, *exceeded);
+    if (const std::optional<Refusal> exceeded = outOfLimits(l))
+        return refuse(r, vehicle, previousOdometer, exceeded->message);
     if (!o_.integrateOdometer) {
         r.odometer = decimalText(l.odometer);
         r.km = QStringLiteral("0");

@@ -222,7 +222,7 @@ TT_i_shell::TT_i_shell(db::Database& db, QWidget* parent)
     for (EditControl* e : findChildren<EditControl*>())
         enter->watch(e);
 
-    const std::optional<db::ParametrosSistema> p = db::carregaParametros(db_);
+    const std::optional<db::SystemParameters> p = db::loadParameters(db_);
     reposicao_->setVisible(p && p->P_ABA.value_or(-1) == 0 &&
                            p->P_TAN.trimmed() == QStringLiteral("S"));
 }

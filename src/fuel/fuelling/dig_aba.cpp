@@ -397,14 +397,14 @@ void TT_dig_aba::FormActivate() {
     setGrey(hqu_, true);
     abastecimento_->show();
 
-    const std::optional<db::ParametrosSistema> p = db::carregaParametros(db_);
+    const std::optional<db::SystemParameters> p = db::loadParameters(db_);
     if (p) {
         const bool externo = p->P_ABA.value_or(0) != 0;
         tipo_->setText(externo ? Externo : Interno);
         diesel_->setVisible(!externo);
-        reposicao_->setVisible(!externo && db::ParametrosSistema::ligado(p->P_TAN));
+        reposicao_->setVisible(!externo && db::SystemParameters::isOn(p->P_TAN));
         assoc_ = p->P_ASSOC_ABA_EST;
-        const auto flag = [](const QString& f) { return db::ParametrosSistema::ligado(f); };
+        const auto flag = [](const QString& f) { return db::SystemParameters::isOn(f); };
         for (auto [shown, label, field] :
              {std::tuple{flag(p->P_ICA), lica_, ica_}, std::tuple{flag(p->P_IHI), lihi_, ihi_},
               std::tuple{flag(p->P_IFR), lifr_, ifr_}, std::tuple{flag(p->P_IDI), lidi_, idi_},
@@ -498,11 +498,11 @@ void TT_dig_aba::datExit() {
 
 void TT_dig_aba::checkPoint(TTextEdit* field, bool tank, const QString& product) {
     if (!field->text().trimmed().isEmpty()) {
-        const std::optional<QString> refused =
+        const std::optional<Refusal> refused =
             tank ? lookups::checkTank(db_, field->text(), product)
                  : lookups::checkPump(db_, field->text(), product);
         if (refused)
-            refuse(*refused, field);
+            refuse(refused->message, field);
     }
     datExit();
 }

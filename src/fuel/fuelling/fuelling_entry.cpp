@@ -51,7 +51,7 @@ void lockTanks(db::Database& db, const Fuelling& a, bool posting) {
 // Every code the row names, read again inside the writing transaction (the form's exits may have
 // been passed by or be stale: another workstation may have changed the registry meanwhile), and
 // the running counters the posting adds to, all in one read.
-std::optional<QString> readingRefusal(db::Database& db, const Fuelling& a, const KmMovement& m) {
+std::optional<Refusal> readingRefusal(db::Database& db, const Fuelling& a, const KmMovement& m) {
     const std::tuple<QString, bool, QString> codes[] = {{a.A_DTA, true, lookups::Diesel},
                                                         {a.A_DBO, false, lookups::Diesel},
                                                         {a.A_RTA, true, lookups::Lubricant},
@@ -72,9 +72,9 @@ std::optional<QString> readingRefusal(db::Database& db, const Fuelling& a, const
     q.bind(storedVehicleCode(a.A_CAR));
     q.exec();
     if (!q.next())
-        return registry::VehicleNotFound;
+        return Refusal{{}, registry::VehicleNotFound};
     if (q.text(0) != u"A")
-        return VehicleInactive;
+        return Refusal{{}, VehicleInactive};
     int column = 1;
     for (const auto& [code, tank, product] : codes) {
         const QVariant type = q.value(column++);
@@ -87,15 +87,15 @@ std::optional<QString> readingRefusal(db::Database& db, const Fuelling& a, const
             return refused;
     }
     if (!a.A_MOT.trimmed().isEmpty() && q.integer(5) == 0)
-        return UnknownDriver;
+        return Refusal{{}, UnknownDriver};
     if (counterExceeded(q, 6, m))
-        return QString::fromUtf8(FixedOverflow().what());
+        return Refusal{{}, QString::fromUtf8(FixedOverflow().what())};
     return std::nullopt;
 }
 
 // A refusal, with nothing written, when a reference fails its check again, a running counter
 // would outgrow its column, or a sequence is to be taken and the day has none left.
-std::optional<QString> post(db::Database& db, Fuelling& a, const HitchedTrailer& trailer,
+std::optional<Refusal> post(db::Database& db, Fuelling& a, const HitchedTrailer& trailer,
                             bool renumber, WorkList* workList) {
     db::Transaction tx(db);
     lockTanks(db, a, true);
@@ -107,7 +107,7 @@ std::optional<QString> post(db::Database& db, Fuelling& a, const HitchedTrailer&
     if (renumber) {
         const std::optional<int> seq = takeSequence(db, a.A_EMP, a.A_CAR, a.A_DAT);
         if (!seq)
-            return SequencesExhausted();
+            return Refusal{{}, SequencesExhausted()};
         a.A_SEQ = *seq;
     }
     insertFuelling(db, a);
@@ -343,7 +343,7 @@ std::optional<Refusal> saveFuelling(db::Database& db, Fuelling& a, const Hitched
     const db::ReusedStatements kept(db, db::ReusedStatements::Keep::Connection);
     WorkList readList;
     if (auto refused = post(db, a, trailer, renumber, workList ? &readList : nullptr))
-        return Refusal{{}, *refused};
+        return refused;
     if (workList)
         *workList = readList;
     return std::nullopt;

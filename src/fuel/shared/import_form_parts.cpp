@@ -7,6 +7,7 @@
 #include "lookups/rows_model.h"
 #include "lookups/tanks_pumps.h"
 #include "registry/shared/form_parts.h"
+#include "ui/write_cycle.h"
 
 #include <QDialog>
 #include <QHBoxLayout>
@@ -44,14 +45,12 @@ void saidaCodigo(db::Database& db, const CampoCodigo& c, bool tanque, const QStr
         type = p->B_TIP;
         description = p->B_DES;
     }
-    std::optional<QString> refused =
+    std::optional<Refusal> refused =
         tanque ? lookups::tankRefusal(type, product) : lookups::pumpRefusal(type, product);
     if (refused && type && !otherProduct.isEmpty())
-        refused = otherProduct;
+        refused->message = otherProduct;
     if (refused) {
-        dialogs::warning(*refused, form);
-        c.campo->setText(QString());
-        c.campo->setFocus();
+        ui::refuseTyped(*refused, c.campo, form);
         return;
     }
     c.descricao->setText(description);

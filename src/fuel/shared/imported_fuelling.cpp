@@ -63,7 +63,7 @@ QString columnRefusal(const QString& column) {
 
 } // namespace
 
-std::optional<QString> outOfLimits(const ImportedFuelling& l) {
+std::optional<Refusal> outOfLimits(const ImportedFuelling& l) {
     Fuelling a;
     a.A_ODI = l.litres;
     a.A_HIN = l.previousOdometer;
@@ -71,11 +71,11 @@ std::optional<QString> outOfLimits(const ImportedFuelling& l) {
     a.A_HKM = l.km;
     const std::optional<QString> column = columnExceeded(a);
     if (column == QStringLiteral("A_ODI") || column == QStringLiteral("A_HKM"))
-        return columnRefusal(*column);
+        return Refusal{{}, columnRefusal(*column)};
     // The key keeps the network's own odometer, which an import without odometers does not post.
     if (column || !db::fitsColumn(l.key.odometer, QStringLiteral("MAN_INTEG_CHAVE"),
                                   QStringLiteral("IC_HOD")))
-        return InconsistentOdometer;
+        return Refusal{{}, InconsistentOdometer};
     return std::nullopt;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/fixed.h"
+#include "core/refusal.h"
 
 #include <QDate>
 #include <QHash>
@@ -61,7 +62,7 @@ std::optional<QString> activeVehicle(db::Database& db, const QString& company, c
 
 // The refusal of a fuelling whose litres, odometers or km the columns it is written into cannot
 // take (the message of the litres, the odometer or the km check); nothing when they fit.
-std::optional<QString> outOfLimits(const ImportedFuelling& l);
+std::optional<Refusal> outOfLimits(const ImportedFuelling& l);
 
 // Posts imported fuellings one after another in the caller's transactions. What it keeps
 // between postings: the tanks locked and the tank day rows made sure of in the open transaction,

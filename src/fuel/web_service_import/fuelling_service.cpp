@@ -156,11 +156,11 @@ void checkServiceRows(db::Database& db, const QString& company, QList<ServiceFue
         else
             l.inconsistency = QStringLiteral("Carro não encontrado");
         l.initialOdometer = oneDecimal(latestOdometerReading(db, l.vehicle).value_or(Fixed()));
-        if (const std::optional<QString> exceeded = l.unreadNumber.isEmpty()
-                                                        ? outOfLimits(posting(l, {}, {}, {}, {}))
-                                                        : std::optional<QString>(l.unreadNumber)) {
+        if (const std::optional<Refusal> exceeded =
+                l.unreadNumber.isEmpty() ? outOfLimits(posting(l, {}, {}, {}, {}))
+                                         : std::optional<Refusal>(Refusal{{}, l.unreadNumber})) {
             if (l.inconsistency.isEmpty())
-                l.inconsistency = *exceeded;
+                l.inconsistency = exceeded->message;
             ++*inconsistent;
             continue;
         }

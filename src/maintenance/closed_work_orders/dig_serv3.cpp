@@ -166,7 +166,7 @@ void TT_dig_serv3::showEvent(QShowEvent* event) {
     empresas_->refresh();
     db::runHandled(
         [this] {
-            const std::optional<db::ParametrosSistema> p = db::carregaParametros(db_);
+            const std::optional<db::SystemParameters> p = db::loadParameters(db_);
             reposicao_->setVisible(p && p->P_TAN == u"S");
         },
         this);

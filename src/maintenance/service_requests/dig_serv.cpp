@@ -92,14 +92,14 @@ TT_dig_serv::TT_dig_serv(db::Database& db, QWidget* parent)
     empresas_ = named(new CompanyCombo(this), QStringLiteral("todas_as_empresas"));
     layout->addWidget(empresas_);
 
-    corpo_ = named(new QWidget(this), QStringLiteral("corpo"));
-    auto* corpo = new QVBoxLayout(corpo_);
+    body_ = named(new QWidget(this), QStringLiteral("corpo"));
+    auto* corpo = new QVBoxLayout(body_);
     corpo->setContentsMargins(0, 0, 0, 0);
     auto* topo = new QHBoxLayout;
     corpo->addLayout(topo);
 
     // " Identificação "
-    auto* ident = new QGroupBox(QStringLiteral(" Identificação "), corpo_);
+    auto* ident = new QGroupBox(QStringLiteral(" Identificação "), body_);
     auto* gi = new QGridLayout(ident);
     ose_ = inteiro(ident, QStringLiteral("ose"), 7);
     auto* botOse =
@@ -116,7 +116,7 @@ TT_dig_serv::TT_dig_serv(db::Database& db, QWidget* parent)
     reclama2_->setFocusPolicy(Qt::NoFocus);
     auto* lReclama1 = new QLabel(QStringLiteral("Reclamação:"), ident);
     auto* lReclama2 = new QLabel(QStringLiteral("Data da Reclamação:"), ident);
-    reclamacao_ = {reclama1_, reclama2_, lReclama1, lReclama2};
+    complaintFields_ = {reclama1_, reclama2_, lReclama1, lReclama2};
     gi->addWidget(new QLabel(QStringLiteral("Nº Serviço:"), ident), 0, 0);
     gi->addWidget(ose_, 0, 1);
     gi->addWidget(botOse, 0, 2);
@@ -137,7 +137,7 @@ TT_dig_serv::TT_dig_serv(db::Database& db, QWidget* parent)
     topo->addWidget(ident, 1);
 
     // " Referencia "
-    auto* ref = new QGroupBox(QStringLiteral(" Referencia "), corpo_);
+    auto* ref = new QGroupBox(QStringLiteral(" Referencia "), body_);
     auto* gr = new QGridLayout(ref);
     car_ = named(new TTextEdit(ref), QStringLiteral("car"));
     car_->setTag(1);
@@ -172,7 +172,7 @@ TT_dig_serv::TT_dig_serv(db::Database& db, QWidget* parent)
     topo->addWidget(ref, 1);
 
     // " Defeitos Relatados "
-    auto* boxDef = new QGroupBox(QStringLiteral(" Defeitos Relatados "), corpo_);
+    auto* boxDef = new QGroupBox(QStringLiteral(" Defeitos Relatados "), body_);
     auto* gd = new QGridLayout(boxDef);
     setor_ = code(boxDef, QStringLiteral("setor"), 2);
     auto* botSetor = busca(boxDef, QStringLiteral("bot_setor"), QStringLiteral("Consulta Setores"));
@@ -204,7 +204,7 @@ TT_dig_serv::TT_dig_serv(db::Database& db, QWidget* parent)
     corpo->addWidget(boxDef, 1);
 
     // " Medidas "
-    auto* medidas = new QGroupBox(QStringLiteral(" Medidas "), corpo_);
+    auto* medidas = new QGroupBox(QStringLiteral(" Medidas "), body_);
     auto* gm = new QHBoxLayout(medidas);
     tem_ = inteiro(medidas, QStringLiteral("tem"), 3);
     pol_ = inteiro(medidas, QStringLiteral("pol"), 3);
@@ -220,7 +220,7 @@ TT_dig_serv::TT_dig_serv(db::Database& db, QWidget* parent)
     }
     gm->addStretch();
     corpo->addWidget(medidas);
-    layout->addWidget(corpo_, 1);
+    layout->addWidget(body_, 1);
 
     // The last revision the prints show.
     rrS2_ = named(new QLabel(this), QStringLiteral("rr_s2"));
@@ -304,7 +304,7 @@ TT_dig_serv::TT_dig_serv(db::Database& db, QWidget* parent)
     });
     connect(empresas_, &CompanyCombo::switched, this, &TT_dig_serv::LimparClick);
     connect(lanca_, &FormGrid::rowActivated, this,
-            db::handled(this, [this] { retiraDefeito(lanca_->currentIndex().row()); }));
+            db::handled(this, [this] { removeDefect(lanca_->currentIndex().row()); }));
 
     const auto button = [&](QPushButton* b, std::function<void()> click) {
         connect(b, &QPushButton::clicked, this, db::handled(this, std::move(click)));
@@ -339,7 +339,7 @@ TT_dig_serv::TT_dig_serv(db::Database& db, QWidget* parent)
 void TT_dig_serv::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (!event->spontaneous())
-        db::runHandled([this] { ativa(); }, this);
+        db::runHandled([this] { activate(); }, this);
 }
 
 void TT_dig_serv::closeEvent(QCloseEvent* event) {
@@ -348,32 +348,32 @@ void TT_dig_serv::closeEvent(QCloseEvent* event) {
 }
 
 // Each time the form is shown: the parameters as they are now decide what it offers.
-void TT_dig_serv::ativa() {
+void TT_dig_serv::activate() {
     empresas_->refresh();
-    if (const std::optional<db::ParametrosSistema> p = db::carregaParametros(db_)) {
+    if (const std::optional<db::SystemParameters> p = db::loadParameters(db_)) {
         p_.NUMA = p->P_NUMA;
         p_.OSS = p->P_OSS;
         p_.IMPS = p->P_IMPS;
         p_.DIG_RECLAMACAO = p->P_DIG_RECLAMACAO;
         p_.IMPS2 = p->P_IMPS2;
     }
-    for (QWidget* w : std::as_const(reclamacao_))
+    for (QWidget* w : std::as_const(complaintFields_))
         w->setVisible(p_.DIG_RECLAMACAO == u"S");
     serLabel_->setVisible(p_.IMPS2 != 0);
     ser_->setVisible(p_.IMPS2 != 0);
-    corpo_->setEnabled(true);
+    body_->setEnabled(true);
     telaImp_->hide();
     ose_->setFocus();
 }
 
 void TT_dig_serv::LimparClick() {
-    corpo_->setEnabled(true);
+    body_->setEnabled(true);
     telaImp_->hide();
     incluir_->setEnabled(true);
     fechar_->setEnabled(false);
     excluir_->setEnabled(false);
     situacao_.clear();
-    numeroProposto_ = false;
+    numberProposed_ = false;
     for (TIntEdit* e : {ose_, reclama1_, tem_, pol_, par_})
         e->setValue(0);
     for (TTextEdit* e : {rev_, car_, lin_, mot_, setor_, grupo_, ser_})
@@ -387,8 +387,8 @@ void TT_dig_serv::LimparClick() {
     cha_->setValue(Fixed());
     tip_->setCurrentIndex(-1);
     tip2_->setCurrentIndex(-1);
-    defeitos_.clear();
-    mostraDefeitos();
+    defects_.clear();
+    showDefects();
     ose_->setFocus();
 }
 
@@ -398,7 +398,7 @@ void TT_dig_serv::oseExit() {
     incluir_->setEnabled(true);
     fechar_->setEnabled(false);
     excluir_->setEnabled(false);
-    numeroProposto_ = false;
+    numberProposed_ = false;
     const OrderNumberExit n = orderNumberExit(db_, ose_->value(), p_.NUMA == u"S", true);
     switch (n.kind) {
     case OrderNumberExit::Kind::Stored:
@@ -408,11 +408,11 @@ void TT_dig_serv::oseExit() {
             return;
         }
         empresas_->refresh();
-        mostraSolicitacao(*n.header);
+        showRequest(*n.header);
         return;
     case OrderNumberExit::Kind::NewTyped:
         situacao_.clear();
-        novaSolicitacao();
+        newRequest();
         return;
     case OrderNumberExit::Kind::NotFound:
         situacao_.clear();
@@ -423,8 +423,8 @@ void TT_dig_serv::oseExit() {
     case OrderNumberExit::Kind::Proposed:
         situacao_.clear();
         ose_->setValue(int(n.number));
-        numeroProposto_ = true;
-        novaSolicitacao();
+        numberProposed_ = true;
+        newRequest();
         daa_->setFocus();
         return;
     case OrderNumberExit::Kind::Nothing:
@@ -432,7 +432,7 @@ void TT_dig_serv::oseExit() {
     }
 }
 
-void TT_dig_serv::novaSolicitacao() {
+void TT_dig_serv::newRequest() {
     if (blank(daa_->text()))
         daa_->setText(textoData(Clock::today()));
     if (blank(hoa_->text()))
@@ -440,7 +440,7 @@ void TT_dig_serv::novaSolicitacao() {
     fechar_->setEnabled(true);
 }
 
-void TT_dig_serv::mostraSolicitacao(const WorkOrderHeader& c) {
+void TT_dig_serv::showRequest(const WorkOrderHeader& c) {
     situacao_ = c.M_SIT;
     excluir_->setEnabled(true);
     daa_->setText(c.M_DAB.isValid() ? textoData(c.M_DAB) : TDataEdit::Blank);
@@ -457,8 +457,8 @@ void TT_dig_serv::mostraSolicitacao(const WorkOrderHeader& c) {
     par_->setValue(c.M_ME2);
     pol_->setValue(c.M_ME3);
     tip2_->setCurrentIndex(c.M_TIP);
-    defeitos_ = readDefects(db_, c.M_OSE);
-    mostraDefeitos();
+    defects_ = readDefects(db_, c.M_OSE);
+    showDefects();
     static const QHash<QString, QString> encerrada{
         {QStringLiteral("P"), QStringLiteral("Solicitação de Serviços PARCIALMENTE encerrada")},
         {QStringLiteral("F"), QStringLiteral("Solicitação de Serviços TOTALMENTE encerrada ")},
@@ -476,15 +476,15 @@ void TT_dig_serv::mostraSolicitacao(const WorkOrderHeader& c) {
     motExit();
     linExit();
     if (p_.IMPS == u"S")
-        abrePainelImpressao();
+        openPrintPanel();
 }
 
 void TT_dig_serv::daaExit() {
-    verificaData();
+    checkDate();
 }
 
 // The rule of simultaneous requests, for a request typed or loaded.
-void TT_dig_serv::verificaData() {
+void TT_dig_serv::checkDate() {
     const std::optional<Refusal> recusa =
         refuseSimultaneousRequest(db_, p_.OSS, ose_->value(), daa_->date(), car_->text().trimmed());
     if (!recusa)
@@ -522,7 +522,7 @@ void TT_dig_serv::carExit() {
     }
     if (!car_->text().trimmed().isEmpty())
         cha_->setValue(chassisKmOn(db_, car_->text(), daa_->date()));
-    verificaData();
+    checkDate();
 }
 
 void TT_dig_serv::revExit() {
@@ -571,9 +571,9 @@ void TT_dig_serv::grupoExit() {
     fields::grupoExit(db_, this, grupo_, desGrupo_, desc_, QStringLiteral("Grupo não encontrado"));
 }
 
-void TT_dig_serv::mostraDefeitos() {
+void TT_dig_serv::showDefects() {
     QList<QStringList> rows;
-    for (const WorkOrderDefect& d : std::as_const(defeitos_))
+    for (const WorkOrderDefect& d : std::as_const(defects_))
         rows.append({d.D_SET, d.D_GRU, d.D_DES, digitoTipo(d.D_TIP)});
     lanca_->setRows(rows);
     if (!rows.isEmpty())
@@ -601,8 +601,8 @@ void TT_dig_serv::IncluirDefeitoClick() {
         tip2_->setFocus();
         return;
     }
-    defeitos_.append(d);
-    mostraDefeitos();
+    defects_.append(d);
+    showDefects();
     for (TTextEdit* e : {setor_, grupo_})
         e->setText(QString());
     desSetor_->clear();
@@ -611,15 +611,15 @@ void TT_dig_serv::IncluirDefeitoClick() {
     setor_->setFocus();
 }
 
-void TT_dig_serv::retiraDefeito(int row) {
-    if (row < 0 || row >= defeitos_.size())
+void TT_dig_serv::removeDefect(int row) {
+    if (row < 0 || row >= defects_.size())
         return;
-    const WorkOrderDefect d = defeitos_.takeAt(row);
+    const WorkOrderDefect d = defects_.takeAt(row);
     setor_->setText(d.D_SET.trimmed());
     grupo_->setText(d.D_GRU.trimmed());
     desc_->setText(d.D_DES);
     tip2_->setCurrentIndex(d.D_TIP);
-    mostraDefeitos();
+    showDefects();
     setorExit();
     grupoExit();
     setor_->setFocus();
@@ -668,7 +668,7 @@ void TT_dig_serv::FecharClick() {
     // The number written is said below, with the number another workstation took meanwhile.
     cycle.done = std::nullopt;
     cycle.write = [&]() -> std::optional<Refusal> {
-        r = saveRequest(db_, c, defeitos_, numeroProposto_);
+        r = saveRequest(db_, c, defects_, numberProposed_);
         if (!r.saved)
             return r.refusal;
         return std::nullopt;
@@ -679,9 +679,9 @@ void TT_dig_serv::FecharClick() {
         return;
     ose_->setValue(int(r.number));
     situacao_ = c.M_SIT;
-    numeroProposto_ = false;
+    numberProposed_ = false;
     fechar_->setEnabled(false);
-    mostraDefeitos();
+    showDefects();
     Session::instance().tellDone(
         QStringLiteral("Solicitação de Serviço %1 incluída.").arg(r.number));
     if (r.number != proposto)
@@ -692,7 +692,7 @@ void TT_dig_serv::FecharClick() {
                                  .arg(r.number),
                              this);
     if (p_.IMPS == u"S")
-        abrePainelImpressao();
+        openPrintPanel();
     else
         LimparClick();
 }
@@ -715,8 +715,8 @@ void TT_dig_serv::ExcluirClick() {
 
 // ---- printing
 
-void TT_dig_serv::abrePainelImpressao() {
-    corpo_->setEnabled(false);
+void TT_dig_serv::openPrintPanel() {
+    body_->setEnabled(false);
     telaImp_->show();
     vias_->setValue(1);
     ser_->setText(QString());
@@ -733,7 +733,7 @@ void TT_dig_serv::serExit() {
     }
 }
 
-ImpressaoSolicitacao TT_dig_serv::impressao() const {
+ImpressaoSolicitacao TT_dig_serv::printout() const {
     ImpressaoSolicitacao s;
     WorkOrderSheet& f = s.folha;
     f.caller = QStringLiteral("A");
@@ -758,7 +758,7 @@ ImpressaoSolicitacao TT_dig_serv::impressao() const {
     f.lastRevisionDate = rrD_->text();
     s.linha = lin_->text();
     s.nomeLinha = desLin_->text();
-    s.defeitos = defeitos_;
+    s.defeitos = defects_;
     return s;
 }
 
@@ -770,7 +770,7 @@ void TT_dig_serv::ImprimirClick() {
     const int vias = vias_->value();
     switch (p_.IMPS2) {
     case 0:
-        imprimeTexto(vias);
+        printText(vias);
         break;
     case 1:
         if (ser_->text().trimmed().isEmpty()) {
@@ -784,11 +784,11 @@ void TT_dig_serv::ImprimirClick() {
             ser_->setFocus();
             return;
         }
-        imprimeRevisao(vias);
+        printRevisionSheet(vias);
         break;
     case 2: {
         generic::origem_consulta = QStringLiteral("A");
-        const printing::report::PageModel model = Tqr_ss(db_, impressao().folha);
+        const printing::report::PageModel model = Tqr_ss(db_, printout().folha);
         printing::report::printWithDialog(model, this);
         break;
     }
@@ -798,12 +798,12 @@ void TT_dig_serv::ImprimirClick() {
     LimparClick();
 }
 
-void TT_dig_serv::imprimeTexto(int vias) {
+void TT_dig_serv::printText(int vias) {
     if (vias <= 0)
         return;
     const QString path = printing::spoolPath(RelatorioSolicitacao, generic::cod_usuario);
     try {
-        gravaTextoSolicitacao(path, textoSolicitacao(impressao()));
+        gravaTextoSolicitacao(path, textoSolicitacao(printout()));
     } catch (const std::runtime_error& e) {
         dialogs::error(QString::fromStdString(e.what()), this);
         return;
@@ -814,7 +814,7 @@ void TT_dig_serv::imprimeTexto(int vias) {
             return;
 }
 
-void TT_dig_serv::imprimeRevisao(int vias) {
+void TT_dig_serv::printRevisionSheet(int vias) {
     const QList<printing::report::Row> rows =
         revisionSheetRows(db_, {{generic::cod_empresa, car_->text(), ser_->text().trimmed()}});
     const printing::report::PageModel model = Tqr_revisao3(

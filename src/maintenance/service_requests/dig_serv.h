@@ -47,49 +47,49 @@ public:
     void serExit();
 
     void IncluirDefeitoClick();
-    void retiraDefeito(int row); // double click on a defect line
-    void FecharClick();          // saves the request
+    void removeDefect(int row); // double click on a defect line
+    void FecharClick();         // saves the request
     void ExcluirClick();
     void LimparClick();
     void ImprimirClick();
 
-    const QList<WorkOrderDefect>& defeitos() const { return defeitos_; }
+    const QList<WorkOrderDefect>& defects() const { return defects_; }
     // What the text print and the sheet show, as the form holds it now.
-    ImpressaoSolicitacao impressao() const;
+    ImpressaoSolicitacao printout() const;
 
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void ativa();
-    void mostraSolicitacao(const WorkOrderHeader& c);
-    void mostraDefeitos();
-    void abrePainelImpressao();
-    void verificaData();
-    void imprimeTexto(int vias);
-    void imprimeRevisao(int vias);
-    void novaSolicitacao();
+    void activate();
+    void showRequest(const WorkOrderHeader& c);
+    void showDefects();
+    void openPrintPanel();
+    void checkDate();
+    void printText(int vias);
+    void printRevisionSheet(int vias);
+    void newRequest();
 
     db::Database& db_;
-    struct Parametros {
+    struct Parameters {
         QString NUMA = QStringLiteral("S"), OSS = QStringLiteral("S"), IMPS = QStringLiteral("N"),
                 DIG_RECLAMACAO = QStringLiteral("N");
         int IMPS2 = 0;
     } p_;
     QString situacao_;            // status of the request shown; empty for a new one
-    bool numeroProposto_ = false; // the number shown was proposed, it is taken when saving
-    QList<WorkOrderDefect> defeitos_;
+    bool numberProposed_ = false; // the number shown was proposed, it is taken when saving
+    QList<WorkOrderDefect> defects_;
 
     CompanyCombo* empresas_;
-    QWidget* corpo_;
+    QWidget* body_;
     TIntEdit *ose_, *reclama1_, *tem_, *pol_, *par_, *vias_;
     TDataEdit *daa_, *reclama2_;
     THoraEdit* hoa_;
     TTextEdit *rev_, *car_, *lin_, *mot_, *setor_, *grupo_, *ser_;
     QLabel *desRev_, *desCar1_, *desLin_, *desMot_, *desSetor_, *desGrupo_;
     QLabel *rrS2_, *rrR_, *rrD_;
-    QList<QWidget*> reclamacao_; // the complaint fields and their labels
+    QList<QWidget*> complaintFields_; // the complaint fields and their labels
     QComboBox *tip_, *tip2_;
     QLineEdit* desc_;
     TCurrencyEdit* cha_;

@@ -27,7 +27,7 @@ CeilingMode ceilingMode(const QString& P_TETO) {
 }
 
 CeilingMode loadCeilingMode(db::Database& db) {
-    const auto parameters = db::carregaParametros(db);
+    const auto parameters = db::loadParameters(db);
     return ceilingMode(parameters ? parameters->P_TETO : QString());
 }
 

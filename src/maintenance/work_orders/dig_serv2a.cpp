@@ -30,6 +30,7 @@
 #include "registry/shared/vehicle_code.h"
 #include "registry/shared/vehicles.h"
 #include "ui/company_combo.h"
+#include "ui/write_cycle.h"
 
 #include "printing/report_preview.h"
 #include <QButtonGroup>
@@ -49,8 +50,8 @@ namespace maintenance {
 
 namespace {
 
-SeletorReclamacoes& seletor() {
-    static SeletorReclamacoes s;
+ComplaintPicker& picker() {
+    static ComplaintPicker s;
     return s;
 }
 
@@ -96,14 +97,14 @@ int gridHeight(FormGrid* grid, int rows) {
            rows * grid->verticalHeader()->defaultSectionSize() + 2 * grid->frameWidth();
 }
 
-QString numeroOS(qint64 numero) {
-    return QStringLiteral("Ordem de Serviço ") + QString::number(numero);
+QString orderCaption(qint64 number) {
+    return QStringLiteral("Ordem de Serviço ") + QString::number(number);
 }
 
 } // namespace
 
-void setSeletorReclamacoes(SeletorReclamacoes s) {
-    seletor() = std::move(s);
+void setComplaintPicker(ComplaintPicker s) {
+    picker() = std::move(s);
 }
 
 TT_dig_serv2a::TT_dig_serv2a(db::Database& db, QWidget* parent)
@@ -117,14 +118,14 @@ TT_dig_serv2a::TT_dig_serv2a(db::Database& db, QWidget* parent)
     empresas_ = named(new CompanyCombo(this), QStringLiteral("todas_as_empresas"));
     layout->addWidget(empresas_);
 
-    corpo_ = named(new QWidget(this), QStringLiteral("corpo"));
-    auto* corpo = new QVBoxLayout(corpo_);
+    body_ = named(new QWidget(this), QStringLiteral("corpo"));
+    auto* corpo = new QVBoxLayout(body_);
     corpo->setContentsMargins(0, 0, 0, 0);
     auto* topo = new QHBoxLayout;
     corpo->addLayout(topo);
 
     // " Identificação "
-    auto* ident = new QGroupBox(QStringLiteral(" Identificação "), corpo_);
+    auto* ident = new QGroupBox(QStringLiteral(" Identificação "), body_);
     auto* gi = new QGridLayout(ident);
     ose_ = named(new TIntEdit(ident), QStringLiteral("ose"));
     ose_->setMaxLength(7);
@@ -164,7 +165,7 @@ TT_dig_serv2a::TT_dig_serv2a(db::Database& db, QWidget* parent)
     topo->addWidget(ident);
 
     // " Referencia "
-    auto* ref = new QGroupBox(QStringLiteral(" Referencia "), corpo_);
+    auto* ref = new QGroupBox(QStringLiteral(" Referencia "), body_);
     auto* gr = new QGridLayout(ref);
     lin_ = code(ref, QStringLiteral("lin"), 3);
     auto* botLin = button(ref, QStringLiteral("bot_lin"), QStringLiteral("..."),
@@ -191,7 +192,7 @@ TT_dig_serv2a::TT_dig_serv2a(db::Database& db, QWidget* parent)
 
     // " Reposição "
     reposicao_ =
-        named(new QGroupBox(QStringLiteral(" Reposição "), corpo_), QStringLiteral("reposicao"));
+        named(new QGroupBox(QStringLiteral(" Reposição "), body_), QStringLiteral("reposicao"));
     auto* gp = new QGridLayout(reposicao_);
     rtan_ = code(reposicao_, QStringLiteral("rtan"), 3);
     rbom_ = code(reposicao_, QStringLiteral("rbom"), 3);
@@ -208,7 +209,7 @@ TT_dig_serv2a::TT_dig_serv2a(db::Database& db, QWidget* parent)
     topo->addWidget(reposicao_);
 
     // The three tabs of lines.
-    paginas_ = named(new QTabWidget(corpo_), QStringLiteral("Paginas"));
+    paginas_ = named(new QTabWidget(body_), QStringLiteral("Paginas"));
     corpo->addWidget(paginas_, 1);
 
     auto* tabDef = new QWidget(paginas_);
@@ -339,30 +340,30 @@ TT_dig_serv2a::TT_dig_serv2a(db::Database& db, QWidget* parent)
     // Each grid of lines keeps room for several rows, whatever panel opens below.
     for (FormGrid* g : {lanca_, lanca2_, lanca3_})
         g->setMinimumHeight(gridHeight(g, 5));
-    layout->addWidget(corpo_, 1);
+    layout->addWidget(body_, 1);
 
     // "SERVIÇOS ASSOCIADOS"
-    painelAssoc_ = named(new QGroupBox(QStringLiteral("SERVIÇOS ASSOCIADOS"), this),
-                         QStringLiteral("painel_assoc"));
-    auto* la = new QVBoxLayout(painelAssoc_);
+    associatedPanel_ = named(new QGroupBox(QStringLiteral("SERVIÇOS ASSOCIADOS"), this),
+                             QStringLiteral("painel_assoc"));
+    auto* la = new QVBoxLayout(associatedPanel_);
     lanca4_ = new FormGrid(
         QStringLiteral("Lanca4"),
         {QStringLiteral("SERVIÇO"), QStringLiteral("DESCRIÇÃO"), QStringLiteral("EXEC")},
-        painelAssoc_);
+        associatedPanel_);
     la->addWidget(lanca4_);
     // The associated services show a few rows and leave the rest to the lines above.
     lanca4_->setMinimumHeight(gridHeight(lanca4_, 3));
     lanca4_->setMaximumHeight(gridHeight(lanca4_, 5));
     auto* lab = new QHBoxLayout;
-    auto* todos = button(painelAssoc_, QStringLiteral("todos"), QStringLiteral("&Todos"));
-    auto* nenhum = button(painelAssoc_, QStringLiteral("nenhum"), QStringLiteral("&Nenhum"));
-    auto* fechaAssoc = button(painelAssoc_, QStringLiteral("fecha_assoc"), QStringLiteral("x"));
+    auto* todos = button(associatedPanel_, QStringLiteral("todos"), QStringLiteral("&Todos"));
+    auto* nenhum = button(associatedPanel_, QStringLiteral("nenhum"), QStringLiteral("&Nenhum"));
+    auto* fechaAssoc = button(associatedPanel_, QStringLiteral("fecha_assoc"), QStringLiteral("x"));
     lab->addWidget(todos);
     lab->addWidget(nenhum);
     lab->addStretch();
     lab->addWidget(fechaAssoc);
     la->addLayout(lab);
-    layout->addWidget(painelAssoc_);
+    layout->addWidget(associatedPanel_);
 
     // "FECHAMENTO DE ORDEM DE SERVIÇO"
     fechamento_ = named(new QGroupBox(QStringLiteral("FECHAMENTO DE ORDEM DE SERVIÇO"), this),
@@ -451,7 +452,7 @@ TT_dig_serv2a::TT_dig_serv2a(db::Database& db, QWidget* parent)
         tip2_->setCurrentIndex(index);
         tip3_->setCurrentIndex(index);
     });
-    connect(paginas_, &QTabWidget::currentChanged, this, [this] { ajustaIncluir(); });
+    connect(paginas_, &QTabWidget::currentChanged, this, [this] { adjustAddButton(); });
     connect(empresas_, &CompanyCombo::switched, this, &TT_dig_serv2a::LimparClick);
 
     const auto button = [&](QPushButton* b, std::function<void()> click) {
@@ -490,22 +491,22 @@ TT_dig_serv2a::TT_dig_serv2a(db::Database& db, QWidget* parent)
         fechamento_->hide();
         setBodyEnabled(true);
     });
-    connect(bAssoc_, &QPushButton::clicked, this, [this] { painelAssoc_->show(); });
+    connect(bAssoc_, &QPushButton::clicked, this, [this] { associatedPanel_->show(); });
     connect(fechaAssoc, &QPushButton::clicked, this, [this] {
-        painelAssoc_->hide();
+        associatedPanel_->hide();
         desCod_->setFocus();
     });
     // Esc in a panel closes the panel, not the work order.
     keyboardrules::setPanelClose(fechamento_, fechaX);
-    keyboardrules::setPanelClose(painelAssoc_, fechaAssoc);
-    connect(todos, &QPushButton::clicked, this, [this] { marcaTodosAssociados(true); });
-    connect(nenhum, &QPushButton::clicked, this, [this] { marcaTodosAssociados(false); });
+    keyboardrules::setPanelClose(associatedPanel_, fechaAssoc);
+    connect(todos, &QPushButton::clicked, this, [this] { markAllAssociated(true); });
+    connect(nenhum, &QPushButton::clicked, this, [this] { markAllAssociated(false); });
     connect(lanca4_, &FormGrid::rowActivated, this,
-            [this] { marcaAssociado(lanca4_->currentIndex().row()); });
+            [this] { toggleAssociated(lanca4_->currentIndex().row()); });
     const QList<FormGrid*> grids{lanca_, lanca2_, lanca3_};
     for (int tab = 0; tab < grids.size(); ++tab)
         connect(grids[tab], &FormGrid::rowActivated, this, db::handled(this, [this, tab, grids] {
-                    retiraLinha(tab, grids[tab]->currentIndex().row());
+                    removeLine(tab, grids[tab]->currentIndex().row());
                 }));
     connect(lanca_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
         const int row = lanca_->indexAt(at).row();
@@ -517,7 +518,7 @@ TT_dig_serv2a::TT_dig_serv2a(db::Database& db, QWidget* parent)
                                                           {QStringLiteral("Pendente"), "F"}};
         for (const auto& [texto, nat] : escolhas)
             menu.addAction(texto, this, [this, row, nat] {
-                db::runHandled([&] { julgaDefeito(row, nat); }, this);
+                db::runHandled([&] { judgeDefect(row, nat); }, this);
             });
         menu.exec(lanca_->viewport()->mapToGlobal(at));
     });
@@ -526,8 +527,8 @@ TT_dig_serv2a::TT_dig_serv2a(db::Database& db, QWidget* parent)
     for (QComboBox* c : findChildren<QComboBox*>())
         enter->watch(c);
 
-    db::runHandled([this] { carregaParametros(); }, this);
-    aplicaParametros();
+    db::runHandled([this] { loadParameters(); }, this);
+    applyParameters();
     LimparClick();
     reservePanelRoom();
 }
@@ -536,7 +537,7 @@ void TT_dig_serv2a::reservePanelRoom() {
     // A panel that opens below the lines takes its room from them, never grows the window: the
     // window is as tall from the start as with the tallest of them open.
     int tallest = 0;
-    for (QWidget* panel : {painelAssoc_, fechamento_, telaImp_}) {
+    for (QWidget* panel : {associatedPanel_, fechamento_, telaImp_}) {
         const bool shown = !panel->isHidden();
         panel->setVisible(true);
         layout()->invalidate();
@@ -547,8 +548,8 @@ void TT_dig_serv2a::reservePanelRoom() {
     setMinimumHeight(tallest);
 }
 
-void TT_dig_serv2a::carregaParametros() {
-    const std::optional<db::ParametrosSistema> p = db::carregaParametros(db_);
+void TT_dig_serv2a::loadParameters() {
+    const std::optional<db::SystemParameters> p = db::loadParameters(db_);
     if (!p)
         return;
     const auto flag = [](const QString& v, QString& into) {
@@ -563,10 +564,10 @@ void TT_dig_serv2a::carregaParametros() {
     flag(p->P_OSS, p_.OSS);
     flag(p->P_IMPS, p_.IMPS);
     flag(p->P_ZER, p_.ZER);
-    p_.teto = ceilingMode(p->P_TETO.isEmpty() ? QStringLiteral("C") : p->P_TETO);
+    p_.ceiling = ceilingMode(p->P_TETO.isEmpty() ? QStringLiteral("C") : p->P_TETO);
 }
 
-void TT_dig_serv2a::aplicaParametros() {
+void TT_dig_serv2a::applyParameters() {
     // Requests come from the request form: the header fields they fill are not typed here.
     const bool digita = p_.DIGS != u"S";
     for (QWidget* w : std::initializer_list<QWidget*>{daa_, hoa_, rev_, tip_, car_, mot_, lin_})
@@ -582,10 +583,10 @@ void TT_dig_serv2a::aplicaParametros() {
     desExe1_->setVisible(porServico);
     boxExe_->setVisible(!porServico);
     paginas_->setCurrentIndex(p_.DIGD == u"S" ? 0 : 1);
-    ajustaIncluir();
+    adjustAddButton();
 }
 
-void TT_dig_serv2a::ajustaIncluir() {
+void TT_dig_serv2a::adjustAddButton() {
     static const QString captions[] = {QStringLiteral("&Incluir Defeito"),
                                        QStringLiteral("&Incluir Serviço"),
                                        QStringLiteral("&Incluir Executante")};
@@ -595,24 +596,24 @@ void TT_dig_serv2a::ajustaIncluir() {
 }
 
 void TT_dig_serv2a::setBodyEnabled(bool on) {
-    corpo_->setEnabled(on);
+    body_->setEnabled(on);
 }
 
-void TT_dig_serv2a::limpaVeiculo() {
-    veiculo_ = {QStringLiteral("aaa"), 0};
+void TT_dig_serv2a::clearVehicle() {
+    vehicle_ = {QStringLiteral("aaa"), 0};
 }
 
 void TT_dig_serv2a::LimparClick() {
     reimprimir_->hide();
     telaImp_->hide();
-    painelAssoc_->hide();
+    associatedPanel_->hide();
     fechamento_->hide();
     setBodyEnabled(true);
     for (QPushButton* b : {associar_, incluir_, fechar_, abrir_, bAssoc_})
         b->setEnabled(false);
     situacao_->clear();
-    limpaVeiculo();
-    numeroProposto_ = false;
+    clearVehicle();
+    numberProposed_ = false;
     ose_->setValue(0);
     for (TTextEdit* e : {car_, rev_, lin_, mot_, rtan_, rbom_, setor_, grupo_, cod_, exe_, exeCod_})
         e->setText(QString());
@@ -630,10 +631,10 @@ void TT_dig_serv2a::LimparClick() {
     for (QComboBox* c : {tip_, tip2_, tip3_, acao_})
         c->setCurrentIndex(-1);
     fecha1_->setChecked(true);
-    ordem_ = {};
-    associados_.clear();
-    mostraLinhas();
-    mostraAssociados();
+    order_ = {};
+    associated_.clear();
+    showLines();
+    showAssociated();
     ose_->setFocus();
 }
 
@@ -644,7 +645,7 @@ void TT_dig_serv2a::oseExit() {
     for (QPushButton* b : {abrir_, fechar_, incluir_})
         b->setEnabled(false);
     situacao_->clear();
-    numeroProposto_ = false;
+    numberProposed_ = false;
     const OrderNumberExit n = orderNumberExit(db_, ose_->value(), p_.NUMA == u"S", p_.DIGS == u"N");
     switch (n.kind) {
     case OrderNumberExit::Kind::Stored:
@@ -654,11 +655,11 @@ void TT_dig_serv2a::oseExit() {
             return;
         }
         empresas_->refresh();
-        carregaOrdem(*n.header);
+        loadOrder(*n.header);
         return;
     case OrderNumberExit::Kind::NewTyped:
-        ordem_ = {};
-        ordem_.header.M_OSE = n.number;
+        order_ = {};
+        order_.header.M_OSE = n.number;
         incluir_->setEnabled(true);
         fechar_->setEnabled(true);
         return;
@@ -669,7 +670,7 @@ void TT_dig_serv2a::oseExit() {
         return;
     case OrderNumberExit::Kind::Proposed:
         ose_->setValue(int(n.number));
-        numeroProposto_ = true;
+        numberProposed_ = true;
         if (blank(daa_->text()))
             daa_->setText(textoData(Clock::today()));
         if (blank(hoa_->text()))
@@ -682,7 +683,7 @@ void TT_dig_serv2a::oseExit() {
     }
 }
 
-void TT_dig_serv2a::carregaOrdem(const WorkOrderHeader& c) {
+void TT_dig_serv2a::loadOrder(const WorkOrderHeader& c) {
     reimprimir_->show();
     situacao_->setText(c.M_SIT);
     daa_->setText(c.M_DAB.isValid() ? textoData(c.M_DAB) : TDataEdit::Blank);
@@ -702,16 +703,16 @@ void TT_dig_serv2a::carregaOrdem(const WorkOrderHeader& c) {
     carExit();
     linExit();
     motExit();
-    ordem_.header = c;
-    ordem_.defects = readDefects(db_, c.M_OSE);
-    ordem_.services = readServices(db_, c.M_OSE);
-    ordem_.executors = readExecutors(db_, c.M_OSE);
+    order_.header = c;
+    order_.defects = readDefects(db_, c.M_OSE);
+    order_.services = readServices(db_, c.M_OSE);
+    order_.executors = readExecutors(db_, c.M_OSE);
     // The closing proposes the end of the last service loaded.
-    for (const WorkOrderService& s : std::as_const(ordem_.services)) {
+    for (const WorkOrderService& s : std::as_const(order_.services)) {
         daf_->setText(textoData(s.E_DFI));
         hof_->setText(s.E_HFI);
     }
-    mostraLinhas();
+    showLines();
     tip2_->setCurrentIndex(-1);
     tip3_->setCurrentIndex(-1);
     if (c.M_SIT == u"F") {
@@ -726,7 +727,7 @@ void TT_dig_serv2a::carregaOrdem(const WorkOrderHeader& c) {
 
 void TT_dig_serv2a::carExit() {
     associar_->setEnabled(false);
-    limpaVeiculo();
+    clearVehicle();
     if (!car_->text().trimmed().isEmpty()) {
         car_->setText(registry::normaliseVehicleCode(car_->text(), generic::nome_empresa));
         const std::optional<registry::Vehicle> v = registry::findVehicle(db_, car_->text());
@@ -745,9 +746,9 @@ void TT_dig_serv2a::carExit() {
             empresas_->refresh();
             if (cha_->value().isZero())
                 cha_->setValue(v->C_KM);
-            veiculo_.C_CMA = v->C_CMA;
-            veiculo_.C_PISO = int(v->C_PISO);
-            associar_->setEnabled(bool(seletor()));
+            vehicle_.C_CMA = v->C_CMA;
+            vehicle_.C_PISO = int(v->C_PISO);
+            associar_->setEnabled(bool(picker()));
             if (situacao_->text().isEmpty())
                 if (const qint64 n = openComplaints(db_, generic::cod_empresa, car_->text()))
                     dialogs::information(
@@ -766,40 +767,40 @@ void TT_dig_serv2a::daaExit(TDataEdit* field) {
         return;
     }
     if (field == daa_ && daa_->isEnabled() && p_.OSS != u"S")
-        regraOrdemAberta();
+        openOrderRule();
 }
 
-void TT_dig_serv2a::regraOrdemAberta() {
-    const qint64 numero = ose_->value();
-    const QString veiculo = car_->text();
-    if (!situacao_->text().isEmpty() || numero <= 0 || veiculo.trimmed().isEmpty())
+void TT_dig_serv2a::openOrderRule() {
+    const qint64 number = ose_->value();
+    const QString vehicle = car_->text();
+    if (!situacao_->text().isEmpty() || number <= 0 || vehicle.trimmed().isEmpty())
         return;
     const QString crlf = QStringLiteral("\r\n");
     if (p_.OSS == u"N") {
         const QDate dia = daa_->date();
         if (!dia.isValid())
             return;
-        const std::optional<qint64> outra = openOrderOfVehicle(db_, veiculo, numero, dia);
-        if (!outra)
+        const std::optional<qint64> other = openOrderOfVehicle(db_, vehicle, number, dia);
+        if (!other)
             return;
         const bool segue = dialogs::okCancel(
-            QStringLiteral("Nesta data, o veículo ") + veiculo +
+            QStringLiteral("Nesta data, o veículo ") + vehicle +
                 QStringLiteral(" já possui uma Ordem de Serviço Aberta ou Fechada Parcialmente") +
-                crlf + QStringLiteral("Ordem de Serviço ") + QString::number(*outra) + crlf + crlf +
+                crlf + QStringLiteral("Ordem de Serviço ") + QString::number(*other) + crlf + crlf +
                 QStringLiteral("Deseja seguir para esta O/S e complementa-la ?"),
             this);
         LimparClick();
         if (segue) {
-            ose_->setValue(int(*outra));
+            ose_->setValue(int(*other));
             oseExit();
         }
     } else if (p_.OSS == u"9") {
-        const std::optional<qint64> outra = openOrderOfVehicle(db_, veiculo, numero);
-        if (!outra)
+        const std::optional<qint64> other = openOrderOfVehicle(db_, vehicle, number);
+        if (!other)
             return;
-        dialogs::warning(QStringLiteral("O veículo ") + veiculo +
+        dialogs::warning(QStringLiteral("O veículo ") + vehicle +
                              QStringLiteral(" já possui uma Ordem de Serviço Aberta") + crlf +
-                             QStringLiteral("Ordem de Serviço ") + QString::number(*outra),
+                             QStringLiteral("Ordem de Serviço ") + QString::number(*other),
                          this);
         LimparClick();
     }
@@ -836,23 +837,20 @@ void TT_dig_serv2a::linExit() {
 }
 
 // The tank and pump of the top-up oil must hold lubricant.
-void TT_dig_serv2a::reposicaoExit(TTextEdit* field, const std::optional<QString>& recusa) {
-    if (!recusa)
-        return;
-    dialogs::warning(*recusa, this);
-    field->setText(QString());
-    field->setFocus();
+void TT_dig_serv2a::topUpExit(TTextEdit* field, const std::optional<Refusal>& refusal) {
+    if (refusal)
+        ui::refuseTyped(*refusal, field, this);
 }
 
 void TT_dig_serv2a::rtanExit() {
-    reposicaoExit(rtan_, lookups::checkTank(db_, rtan_->text(), lookups::Lubricant));
+    topUpExit(rtan_, lookups::checkTank(db_, rtan_->text(), lookups::Lubricant));
 }
 
 void TT_dig_serv2a::rbomExit() {
-    reposicaoExit(rbom_, lookups::checkPump(db_, rbom_->text(), lookups::Lubricant));
+    topUpExit(rbom_, lookups::checkPump(db_, rbom_->text(), lookups::Lubricant));
 }
 
-bool TT_dig_serv2a::verificaCabecalho(const QStringList& m) {
+bool TT_dig_serv2a::checkHeader(const QStringList& m) {
     const QList<std::pair<bool, QWidget*>> faltas{
         {blank(daa_->text()), daa_},
         {blank(hoa_->text()), hoa_},
@@ -869,8 +867,8 @@ bool TT_dig_serv2a::verificaCabecalho(const QStringList& m) {
     return true;
 }
 
-WorkOrderHeader TT_dig_serv2a::cabecalhoDoForm() const {
-    WorkOrderHeader c = ordem_.header;
+WorkOrderHeader TT_dig_serv2a::headerOfForm() const {
+    WorkOrderHeader c = order_.header;
     if (c.M_EMP.isEmpty() || situacao_->text().isEmpty())
         c.M_EMP = generic::cod_empresa;
     c.M_OSE = ose_->value();
@@ -890,22 +888,22 @@ WorkOrderHeader TT_dig_serv2a::cabecalhoDoForm() const {
 }
 
 void TT_dig_serv2a::AbrirClick() {
-    if (!verificaCabecalho({QStringLiteral("Informe data de Abertura"),
-                            QStringLiteral("Informe a hora de Abertura"),
-                            QStringLiteral("Informe o Revisador"),
-                            QStringLiteral("Informado o Tipo de O/S"),
-                            QStringLiteral("Informe o Número do Veículo")}))
+    if (!checkHeader({QStringLiteral("Informe data de Abertura"),
+                      QStringLiteral("Informe a hora de Abertura"),
+                      QStringLiteral("Informe o Revisador"),
+                      QStringLiteral("Informado o Tipo de O/S"),
+                      QStringLiteral("Informe o Número do Veículo")}))
         return;
     if (!dialogs::okCancel(QStringLiteral("Confirme a ABERTURA desta Ordem de Serviço..."), this))
         return;
-    ordem_.header = cabecalhoDoForm();
-    const SaveResult r = openOrder(db_, ordem_, generic::cod_usuario);
+    order_.header = headerOfForm();
+    const SaveResult r = openOrder(db_, order_, generic::cod_usuario);
     ose_->setValue(int(r.number));
-    situacao_->setText(ordem_.header.M_SIT);
+    situacao_->setText(order_.header.M_SIT);
     abrir_->setEnabled(false);
-    numeroProposto_ = false;
-    mostraLinhas();
-    Session::instance().tellDone(numeroOS(r.number) + QStringLiteral(" aberta."));
+    numberProposed_ = false;
+    showLines();
+    Session::instance().tellDone(orderCaption(r.number) + QStringLiteral(" aberta."));
     if (!r.skipped.isEmpty())
         dialogs::warning(skippedLinesMessage(r.skipped), this);
     if (p_.IMPS == u"S") {
@@ -944,25 +942,25 @@ void TT_dig_serv2a::ImprimirClick(bool preview) {
 }
 
 void TT_dig_serv2a::AssociarClick() {
-    if (!seletor())
+    if (!picker())
         return;
-    const QList<ReclamacaoEscolhida> escolhidas =
-        seletor()(this, QStringLiteral("Consulta Reclamações [") + car_->text().trimmed() + u']',
-                  car_->text());
+    const QList<ChosenComplaint> escolhidas =
+        picker()(this, QStringLiteral("Consulta Reclamações [") + car_->text().trimmed() + u']',
+                 car_->text());
     QList<WorkOrderDefect> linhas;
-    for (const ReclamacaoEscolhida& r : escolhidas) {
+    for (const ChosenComplaint& r : escolhidas) {
         WorkOrderDefect d;
         d.D_SET = d.D_GRU = QStringLiteral("00");
         d.D_TIP = 0;
-        d.D_DES = r.descricao;
-        d.D_DEF = r.numero;
+        d.D_DES = r.description;
+        d.D_DEF = r.number;
         linhas.append(d);
     }
     // An open order stores the lines at once, each with its complaint taken; one that failed
     // stays out of the grid and is listed. Otherwise the opening stores them.
     QStringList ignorados;
     if (situacao_->text() == u"A" && !linhas.isEmpty()) {
-        WorkOrderHeader cab = cabecalhoDoForm();
+        WorkOrderHeader cab = headerOfForm();
         cab.M_EMP = generic::cod_empresa;
         ignorados = addComplaintDefects(db_, cab, linhas, generic::cod_usuario);
         if (ignorados.size() < linhas.size())
@@ -970,29 +968,29 @@ void TT_dig_serv2a::AssociarClick() {
     }
     for (const WorkOrderDefect& d : std::as_const(linhas))
         if (d.saved || situacao_->text() != u"A")
-            ordem_.defects.append(d);
-    mostraLinhas();
+            order_.defects.append(d);
+    showLines();
     if (!ignorados.isEmpty())
         dialogs::warning(skippedLinesMessage(ignorados), this);
 }
 
 // ---- lines
 
-void TT_dig_serv2a::mostraLinhas() {
+void TT_dig_serv2a::showLines() {
     QList<QStringList> defeitos, servicos, executantes;
-    for (int i = 0; i < ordem_.defects.size(); ++i) {
-        const WorkOrderDefect& d = ordem_.defects.at(i);
+    for (int i = 0; i < order_.defects.size(); ++i) {
+        const WorkOrderDefect& d = order_.defects.at(i);
         const QString n = d.saved       ? QString::number(d.D_SEQ)
                           : d.D_DEF > 0 ? QString::number(i + 1)
                                         : QString();
         defeitos.append({n, d.D_SET, d.D_GRU, d.D_DES, QString::number(d.D_TIP + 1), d.D_NAT,
                          marca(d.saved), d.D_DEF > 0 ? QString::number(d.D_DEF) : QString()});
     }
-    for (const WorkOrderService& s : std::as_const(ordem_.services))
+    for (const WorkOrderService& s : std::as_const(order_.services))
         servicos.append({s.E_SER, s.E_DES, momento(s.E_DIN, s.E_HIN), momento(s.E_DFI, s.E_HFI),
                          QString::number(s.E_TIP + 1), marca(s.saved),
                          s.appliesToPlan ? QStringLiteral("S") : QStringLiteral("N"), s.action});
-    for (const WorkOrderExecutor& x : std::as_const(ordem_.executors))
+    for (const WorkOrderExecutor& x : std::as_const(order_.executors))
         executantes.append({x.X_SER, x.X_EXE, x.name, momento(x.X_DIN, x.X_HIN),
                             momento(x.X_DFI, x.X_HFI), marca(x.saved)});
     lanca_->setRows(defeitos);
@@ -1000,16 +998,16 @@ void TT_dig_serv2a::mostraLinhas() {
     lanca3_->setRows(executantes);
 }
 
-void TT_dig_serv2a::mostraAssociados() {
+void TT_dig_serv2a::showAssociated() {
     QList<QStringList> rows;
-    for (const Associado& a : std::as_const(associados_))
-        rows.append({a.codigo, a.descricao, a.marcado ? QStringLiteral(".") : QString()});
+    for (const Associated& a : std::as_const(associated_))
+        rows.append({a.code, a.description, a.marked ? QStringLiteral(".") : QString()});
     lanca4_->setRows(rows);
 }
 
-bool TT_dig_serv2a::codigoNoServicos(const QString& codigo) const {
-    for (const WorkOrderService& s : ordem_.services)
-        if (s.E_SER.trimmed() == codigo.trimmed())
+bool TT_dig_serv2a::codeInServices(const QString& code) const {
+    for (const WorkOrderService& s : order_.services)
+        if (s.E_SER.trimmed() == code.trimmed())
             return true;
     return false;
 }
@@ -1026,24 +1024,24 @@ void TT_dig_serv2a::grupoExit() {
 void TT_dig_serv2a::codExit() {
     bAssoc_->setEnabled(false);
     desCod_->clear();
-    const QString codigo = cod_->text().trimmed();
-    if (codigo.isEmpty())
+    const QString code = cod_->text().trimmed();
+    if (code.isEmpty())
         return;
-    if (codigoNoServicos(codigo)) {
+    if (codeInServices(code)) {
         dialogs::warning(JaLancado, this);
         cod_->setText(QString());
         cod_->setFocus();
         return;
     }
-    const std::optional<ServiceRecord> s = readService(db_, codigo);
+    const std::optional<ServiceRecord> s = readService(db_, code);
     if (!s)
         return;
     desCod_->setText(s->S_DE1.trimmed());
     bAssoc_->setEnabled(true);
     if (s->S_TIP == u"R") {
-        const std::optional<Fixed> km = planKm(db_, car_->text().trimmed(), codigo);
+        const std::optional<Fixed> km = planKm(db_, car_->text().trimmed(), code);
         if (const std::optional<RevisionCeiling> t =
-                revisionCeilingNotReached(*s, veiculo_, p_.teto, km))
+                revisionCeilingNotReached(*s, vehicle_, p_.ceiling, km))
             if (!dialogs::okCancel(ceilingNotReachedMessage(*t), this, dialogs::Icon::Warning)) {
                 cod_->setText(QString());
                 desCod_->clear();
@@ -1052,54 +1050,54 @@ void TT_dig_serv2a::codExit() {
                 return;
             }
     }
-    associados_.clear();
-    for (const ServiceRow& a : associatedServices(db_, codigo, AssociationOrder::Sector))
-        associados_.append({a.code, a.description, !codigoNoServicos(a.code)});
-    mostraAssociados();
-    painelAssoc_->setVisible(!associados_.isEmpty());
+    associated_.clear();
+    for (const ServiceRow& a : associatedServices(db_, code, AssociationOrder::Sector))
+        associated_.append({a.code, a.description, !codeInServices(a.code)});
+    showAssociated();
+    associatedPanel_->setVisible(!associated_.isEmpty());
 }
 
-void TT_dig_serv2a::marcaAssociado(int row) {
-    if (row < 0 || row >= associados_.size())
+void TT_dig_serv2a::toggleAssociated(int row) {
+    if (row < 0 || row >= associated_.size())
         return;
-    Associado& a = associados_[row];
-    if (a.marcado) {
-        a.marcado = false;
-    } else if (codigoNoServicos(a.codigo)) {
+    Associated& a = associated_[row];
+    if (a.marked) {
+        a.marked = false;
+    } else if (codeInServices(a.code)) {
         dialogs::warning(JaLancado, this);
     } else {
-        a.marcado = true;
+        a.marked = true;
     }
-    mostraAssociados();
+    showAssociated();
 }
 
-void TT_dig_serv2a::marcaTodosAssociados(bool on) {
-    for (Associado& a : associados_)
-        a.marcado = on && !codigoNoServicos(a.codigo);
-    mostraAssociados();
+void TT_dig_serv2a::markAllAssociated(bool on) {
+    for (Associated& a : associated_)
+        a.marked = on && !codeInServices(a.code);
+    showAssociated();
 }
 
 void TT_dig_serv2a::IncluirClick() {
-    if (!verificaCabecalho({QStringLiteral("Informe a data de Abertura"),
-                            QStringLiteral("Informe a hora de Abertura"),
-                            QStringLiteral("Informe o Número de Registro do Revisador"),
-                            QStringLiteral("Informe o Tipo de O/S"),
-                            QStringLiteral("Informe o Número do Veículo")}))
+    if (!checkHeader({QStringLiteral("Informe a data de Abertura"),
+                      QStringLiteral("Informe a hora de Abertura"),
+                      QStringLiteral("Informe o Número de Registro do Revisador"),
+                      QStringLiteral("Informe o Tipo de O/S"),
+                      QStringLiteral("Informe o Número do Veículo")}))
         return;
     switch (paginas_->currentIndex()) {
     case 0:
-        incluiDefeitoClick();
+        addDefectClick();
         break;
     case 1:
-        incluiServicoClick();
+        addServiceClick();
         break;
     default:
-        incluiExecutanteClick();
+        addExecutorClick();
         break;
     }
 }
 
-void TT_dig_serv2a::incluiDefeitoClick() {
+void TT_dig_serv2a::addDefectClick() {
     if (!boxDef_->isVisible() && !boxDef_->isVisibleTo(this))
         return;
     if (ose_->value() == 0)
@@ -1134,8 +1132,8 @@ void TT_dig_serv2a::incluiDefeitoClick() {
             Session::instance().tellDone(Written::Included);
         }
     }
-    ordem_.defects.append(d);
-    mostraLinhas();
+    order_.defects.append(d);
+    showLines();
     for (TTextEdit* e : {setor_, grupo_})
         e->setText(QString());
     desc_->clear();
@@ -1144,7 +1142,7 @@ void TT_dig_serv2a::incluiDefeitoClick() {
     setor_->setFocus();
 }
 
-void TT_dig_serv2a::incluiServicoClick() {
+void TT_dig_serv2a::addServiceClick() {
     const bool porServico = p_.INFE == u"S";
     if (falta({{cod_->text().trimmed().isEmpty(), QStringLiteral("Informe o código do Serviço"),
                 cod_},
@@ -1171,27 +1169,27 @@ void TT_dig_serv2a::incluiServicoClick() {
     s.action = acao_->currentIndex() < 0 ? QString() : acao_->currentText().left(1);
     if (porServico)
         if (const std::optional<Refusal> recusa =
-                executorRefusal(int(ordem_.executors.size()) + 1)) {
+                executorRefusal(int(order_.executors.size()) + 1)) {
             ui::showRefusal(*recusa, this);
             return;
         }
-    ordem_.services.append(s);
+    order_.services.append(s);
     daf_->setText(d2_->text());
     hof_->setText(h2_->text());
     if (porServico)
-        ordem_.executors.append(
+        order_.executors.append(
             {s.E_SER, exe_->text(), desExe1_->text(), s.E_DIN, s.E_HIN, s.E_DFI, s.E_HFI, false});
-    for (const Associado& a : std::as_const(associados_))
-        if (a.marcado && !codigoNoServicos(a.codigo)) {
+    for (const Associated& a : std::as_const(associated_))
+        if (a.marked && !codeInServices(a.code)) {
             WorkOrderService extra = s;
-            extra.E_SER = a.codigo;
-            extra.E_DES = a.descricao;
-            ordem_.services.append(extra);
+            extra.E_SER = a.code;
+            extra.E_DES = a.description;
+            order_.services.append(extra);
         }
-    associados_.clear();
-    mostraAssociados();
-    painelAssoc_->hide();
-    mostraLinhas();
+    associated_.clear();
+    showAssociated();
+    associatedPanel_->hide();
+    showLines();
     cod_->setText(QString());
     desCod_->clear();
     exe_->setText(QString());
@@ -1206,7 +1204,7 @@ void TT_dig_serv2a::incluiServicoClick() {
     cod_->setFocus();
 }
 
-void TT_dig_serv2a::incluiExecutanteClick() {
+void TT_dig_serv2a::addExecutorClick() {
     if (!boxExe_->isVisibleTo(this) || ose_->value() == 0)
         return;
     if (falta({{exeCod_->text().trimmed().isEmpty(),
@@ -1217,14 +1215,14 @@ void TT_dig_serv2a::incluiExecutanteClick() {
                {blank(exeH2_->text()), QStringLiteral("Informe a Hora Final"), exeH2_}},
               this))
         return;
-    if (const std::optional<Refusal> recusa = executorRefusal(int(ordem_.executors.size()) + 1)) {
+    if (const std::optional<Refusal> recusa = executorRefusal(int(order_.executors.size()) + 1)) {
         ui::showRefusal(*recusa, this);
         return;
     }
-    ordem_.executors.append({ExecutorWithoutService, exeCod_->text(), exeDe1_->text(),
+    order_.executors.append({ExecutorWithoutService, exeCod_->text(), exeDe1_->text(),
                              exeD1_->date(), exeH1_->text(), exeD2_->date(), exeH2_->text(),
                              false});
-    mostraLinhas();
+    showLines();
     exeCod_->setText(QString());
     exeDe1_->clear();
     for (TDataEdit* e : {exeD1_, exeD2_})
@@ -1234,17 +1232,17 @@ void TT_dig_serv2a::incluiExecutanteClick() {
     exeCod_->setFocus();
 }
 
-void TT_dig_serv2a::retiraLinha(int tab, int row) {
+void TT_dig_serv2a::removeLine(int tab, int row) {
     const QString sit = situacao_->text();
     if (sit == u"F" || sit == u"C" || row < 0)
         return;
     const QString crlf = QStringLiteral("\r\n");
     const QString confirma = crlf + QStringLiteral("Você confirma a Exclusão ?");
-    const qint64 numero = ose_->value();
+    const qint64 number = ose_->value();
     if (tab == 0) {
-        if (row >= ordem_.defects.size() || !boxDef_->isVisibleTo(this))
+        if (row >= order_.defects.size() || !boxDef_->isVisibleTo(this))
             return;
-        const WorkOrderDefect d = ordem_.defects.at(row);
+        const WorkOrderDefect d = order_.defects.at(row);
         if (d.saved) {
             if (!dialogs::okCancel(
                     QStringLiteral(
@@ -1252,17 +1250,17 @@ void TT_dig_serv2a::retiraLinha(int tab, int row) {
                         confirma,
                     this))
                 return;
-            registry::parts::sayDeleted(deleteDefect(db_, numero, d.D_SEQ), this);
+            registry::parts::sayDeleted(deleteDefect(db_, number, d.D_SEQ), this);
         }
         setor_->setText(d.D_SET);
         grupo_->setText(d.D_GRU);
         desc_->setText(d.D_DES);
         tip2_->setCurrentIndex(d.D_TIP);
-        ordem_.defects.removeAt(row);
+        order_.defects.removeAt(row);
     } else if (tab == 1) {
-        if (row >= ordem_.services.size())
+        if (row >= order_.services.size())
             return;
-        const WorkOrderService s = ordem_.services.at(row);
+        const WorkOrderService s = order_.services.at(row);
         const bool porServico = p_.INFE == u"S";
         if (s.saved) {
             if (!dialogs::okCancel(
@@ -1271,7 +1269,7 @@ void TT_dig_serv2a::retiraLinha(int tab, int row) {
                         confirma,
                     this))
                 return;
-            registry::parts::sayDeleted(deleteExecutedService(db_, numero, s.E_SER, porServico),
+            registry::parts::sayDeleted(deleteExecutedService(db_, number, s.E_SER, porServico),
                                         this);
         }
         cod_->setText(s.E_SER);
@@ -1282,27 +1280,27 @@ void TT_dig_serv2a::retiraLinha(int tab, int row) {
         h2_->setText(s.E_HFI);
         tip3_->setCurrentIndex(s.E_TIP);
         acao_->setCurrentIndex(s.action == u"V" ? 1 : 0);
-        ordem_.services.removeAt(row);
+        order_.services.removeAt(row);
         if (porServico)
-            for (int i = 0; i < ordem_.executors.size(); ++i)
-                if (ordem_.executors.at(i).X_SER.trimmed() == s.E_SER.trimmed()) {
-                    exe_->setText(ordem_.executors.at(i).X_EXE);
-                    desExe1_->setText(ordem_.executors.at(i).name);
-                    ordem_.executors.removeAt(i);
+            for (int i = 0; i < order_.executors.size(); ++i)
+                if (order_.executors.at(i).X_SER.trimmed() == s.E_SER.trimmed()) {
+                    exe_->setText(order_.executors.at(i).X_EXE);
+                    desExe1_->setText(order_.executors.at(i).name);
+                    order_.executors.removeAt(i);
                     break;
                 }
         cod_->setFocus();
     } else {
-        if (row >= ordem_.executors.size() || !boxExe_->isVisibleTo(this))
+        if (row >= order_.executors.size() || !boxExe_->isVisibleTo(this))
             return;
-        const WorkOrderExecutor x = ordem_.executors.at(row);
+        const WorkOrderExecutor x = order_.executors.at(row);
         if (x.saved) {
             if (!dialogs::okCancel(
                     QStringLiteral("Você está prestes a Excluir este Registro de Executante") +
                         confirma,
                     this))
                 return;
-            registry::parts::sayDeleted(deleteExecutors(db_, numero, x.X_SER), this);
+            registry::parts::sayDeleted(deleteExecutors(db_, number, x.X_SER), this);
         }
         exeCod_->setText(x.X_EXE);
         exeDe1_->setText(x.name);
@@ -1310,16 +1308,16 @@ void TT_dig_serv2a::retiraLinha(int tab, int row) {
         exeH1_->setText(x.X_HIN);
         exeD2_->setText(textoData(x.X_DFI));
         exeH2_->setText(x.X_HFI);
-        ordem_.executors.removeAt(row);
+        order_.executors.removeAt(row);
         exeCod_->setFocus();
     }
-    mostraLinhas();
+    showLines();
 }
 
-void TT_dig_serv2a::julgaDefeito(int row, const QString& nat) {
-    if (row < 0 || row >= ordem_.defects.size())
+void TT_dig_serv2a::judgeDefect(int row, const QString& nat) {
+    if (row < 0 || row >= order_.defects.size())
         return;
-    WorkOrderDefect& d = ordem_.defects[row];
+    WorkOrderDefect& d = order_.defects[row];
     if (!d.saved && d.D_DEF == 0)
         return; // "Nº" is empty
     d.D_NAT = nat;
@@ -1327,18 +1325,17 @@ void TT_dig_serv2a::julgaDefeito(int row, const QString& nat) {
         maintenance::judgeDefect(db_, ose_->value(), d.D_SEQ, nat);
         Session::instance().tellDone(Written::Altered);
     }
-    mostraLinhas();
+    showLines();
 }
 
 // ---- closing
 
 void TT_dig_serv2a::FecharClick() {
-    if (!verificaCabecalho(
-            {QStringLiteral("Só posso Fechar a O/S se informado data de Abertura"),
-             QStringLiteral("Só posso Fechar a O/S se informado hora de Abertura"),
-             QStringLiteral("Só posso Fechar a O/S se informado o Revisador"),
-             QStringLiteral("Só posso Fechar a O/S se informado Tipo de O/S"),
-             QStringLiteral("Só posso Fechar a O/S se informado Número do Veículo")}))
+    if (!checkHeader({QStringLiteral("Só posso Fechar a O/S se informado data de Abertura"),
+                      QStringLiteral("Só posso Fechar a O/S se informado hora de Abertura"),
+                      QStringLiteral("Só posso Fechar a O/S se informado o Revisador"),
+                      QStringLiteral("Só posso Fechar a O/S se informado Tipo de O/S"),
+                      QStringLiteral("Só posso Fechar a O/S se informado Número do Veículo")}))
         return;
     fechamento_->show();
     setBodyEnabled(false);
@@ -1353,21 +1350,21 @@ void TT_dig_serv2a::FechamentoClick() {
         return;
     }
     setBodyEnabled(true);
-    ordem_.header = cabecalhoDoForm();
+    order_.header = headerOfForm();
     OrderClosing f;
     f.total = fecha1_->isChecked();
     f.date = daf_->date();
     f.time = hof_->text();
-    f.autoNumber = numeroProposto_;
+    f.autoNumber = numberProposed_;
     f.P_ZER = p_.ZER == u"S";
-    const SaveResult r = closeOrder(db_, ordem_, f);
+    const SaveResult r = closeOrder(db_, order_, f);
     if (!r.saved) {
         ui::showRefusal(r.refusal, this);
         return;
     }
     fechamento_->hide();
     Session::instance().tellDone(
-        numeroOS(r.number) +
+        orderCaption(r.number) +
         (f.total ? QStringLiteral(" fechada.") : QStringLiteral(" fechada parcialmente.")));
     if (r.skipped.isEmpty()) {
         LimparClick();
@@ -1375,9 +1372,9 @@ void TT_dig_serv2a::FechamentoClick() {
     }
     // What was stored now carries its mark: a new closing writes only what is left.
     dialogs::warning(skippedLinesMessage(r.skipped), this);
-    const qint64 numero = r.number;
+    const qint64 number = r.number;
     LimparClick();
-    ose_->setValue(int(numero));
+    ose_->setValue(int(number));
     oseExit();
 }
 

@@ -2,6 +2,7 @@
 // maintenance/shared/service_ceiling.h
 #pragma once
 
+#include "core/refusal.h"
 #include "db/database.h"
 #include "maintenance/shared/service_ceiling.h"
 #include "maintenance/shared/work_order.h"
@@ -32,13 +33,13 @@ class FormGrid;
 // The complaints picker of the follow-up: adds the chosen complaints of the vehicle as defect
 // lines. Installed by the follow-up when it is built; without it "Associar Reclamações" stays
 // disabled.
-struct ReclamacaoEscolhida {
-    qint64 numero = 0;
-    QString descricao;
+struct ChosenComplaint {
+    qint64 number = 0;
+    QString description;
 };
-using SeletorReclamacoes = std::function<QList<ReclamacaoEscolhida>(
-    QWidget* owner, const QString& caption, const QString& veiculo)>;
-void setSeletorReclamacoes(SeletorReclamacoes seletor);
+using ComplaintPicker = std::function<QList<ChosenComplaint>(QWidget* owner, const QString& caption,
+                                                             const QString& vehicle)>;
+void setComplaintPicker(ComplaintPicker picker);
 
 // "Ordem de Serviço": finds or numbers an order, fills its header, its defects, executed services
 // and executors, opens it, prints it and closes it.
@@ -71,52 +72,52 @@ public:
     void codExit();
     void exeExit();
     void exeCodExit();
-    void retiraLinha(int tab, int row); // double click on a grid row
-    void julgaDefeito(int row, const QString& nat);
-    void marcaAssociado(int row); // double click on the associated services
-    void marcaTodosAssociados(bool on);
+    void removeLine(int tab, int row); // double click on a grid row
+    void judgeDefect(int row, const QString& nat);
+    void toggleAssociated(int row); // double click on the associated services
+    void markAllAssociated(bool on);
 
-    const WorkOrder& ordem() const { return ordem_; }
+    const WorkOrder& order() const { return order_; }
 
 private:
     void reservePanelRoom();
-    void reposicaoExit(TTextEdit* field, const std::optional<QString>& recusa);
-    void carregaParametros();
-    void aplicaParametros();
-    void regraOrdemAberta();
-    void carregaOrdem(const WorkOrderHeader& c);
-    void mostraLinhas();
-    void mostraAssociados();
-    void ajustaIncluir();
+    void topUpExit(TTextEdit* field, const std::optional<Refusal>& refusal);
+    void loadParameters();
+    void applyParameters();
+    void openOrderRule();
+    void loadOrder(const WorkOrderHeader& c);
+    void showLines();
+    void showAssociated();
+    void adjustAddButton();
     void setBodyEnabled(bool on);
-    void limpaVeiculo();
-    WorkOrderHeader cabecalhoDoForm() const;
-    bool verificaCabecalho(const QStringList& mensagens);
-    void fechaPainelImpressao();
-    bool codigoNoServicos(const QString& code) const;
-    void incluiDefeitoClick();
-    void incluiServicoClick();
-    void incluiExecutanteClick();
+    void clearVehicle();
+    WorkOrderHeader headerOfForm() const;
+    bool checkHeader(const QStringList& messages);
+    void closePrintPanel();
+    bool codeInServices(const QString& code) const;
+    void addDefectClick();
+    void addServiceClick();
+    void addExecutorClick();
 
     db::Database& db_;
     // Parameters read at opening, with their defaults.
-    struct Parametros {
+    struct Parameters {
         QString DIGS = QStringLiteral("S"), NUMA = QStringLiteral("S"), DIGD = QStringLiteral("S"),
                 INFE = QStringLiteral("S"), TAN = QStringLiteral("S"), OSS = QStringLiteral("S"),
                 IMPS = QStringLiteral("S"), ZER = QStringLiteral("N");
-        CeilingMode teto = CeilingMode::PerChassis;
+        CeilingMode ceiling = CeilingMode::PerChassis;
     } p_;
-    VehicleCeiling veiculo_{QStringLiteral("aaa"), 0};
-    bool numeroProposto_ = false;
-    WorkOrder ordem_;
-    struct Associado {
-        QString codigo, descricao;
-        bool marcado = false;
+    VehicleCeiling vehicle_{QStringLiteral("aaa"), 0};
+    bool numberProposed_ = false;
+    WorkOrder order_;
+    struct Associated {
+        QString code, description;
+        bool marked = false;
     };
-    QList<Associado> associados_;
+    QList<Associated> associated_;
 
     CompanyCombo* empresas_;
-    QWidget* corpo_;
+    QWidget* body_;
     TIntEdit* ose_;
     QLabel* situacao_;
     QComboBox *tip_, *tip2_, *tip3_, *acao_;
@@ -134,7 +135,7 @@ private:
     QPushButton *bAssoc_, *associar_, *incluir_, *fechar_, *limpar_, *abrir_, *reimprimir_;
     QPushButton *botTan_, *botBom_;
     FormGrid *lanca_, *lanca2_, *lanca3_, *lanca4_;
-    QWidget *fechamento_, *telaImp_, *painelAssoc_;
+    QWidget *fechamento_, *telaImp_, *associatedPanel_;
     TIntEdit* vias_;
 };
 

@@ -75,7 +75,7 @@ std::optional<Battery> findBattery(db::Database& db, const QString& company,
     return b;
 }
 
-std::optional<QString> checkBatteryVehicle(db::Database& db, const QString& vehicle) {
+std::optional<Refusal> checkBatteryVehicle(db::Database& db, const QString& vehicle) {
     const QString code = padVehicleCode(vehicle);
     if (code.isEmpty())
         return std::nullopt;
@@ -89,7 +89,7 @@ std::optional<QString> checkBatteryVehicle(db::Database& db, const QString& vehi
         if (q.text(0) == u"A")
             return std::nullopt;
     }
-    return found ? VehicleNotActive : VehicleNotFound;
+    return Refusal{QStringLiteral("carro"), found ? VehicleNotActive : VehicleNotFound};
 }
 
 std::optional<Refusal> checkBattery(const Battery& b) {

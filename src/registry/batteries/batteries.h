@@ -31,8 +31,8 @@ QString normaliseBatteryNumber(const QString& typed);
 std::optional<Battery> findBattery(db::Database& db, const QString& company, const QString& number);
 
 // The vehicle field: trimmed, filled with blanks to eight, and refused unless some company has
-// the vehicle active. Returns the message, nothing when the vehicle is accepted (or blank).
-std::optional<QString> checkBatteryVehicle(db::Database& db, const QString& vehicle);
+// the vehicle active. Returns the refusal, nothing when the vehicle is accepted (or blank).
+std::optional<Refusal> checkBatteryVehicle(db::Database& db, const QString& vehicle);
 inline const QString VehicleNotActive = QStringLiteral("Veículo não encontra-se Ativo");
 
 // The checks before writing: condition "1" (Carro) needs a vehicle, then a side; then a number

@@ -12,6 +12,7 @@
 #include "registry/shared/vehicle_code.h"
 #include "registry/vehicle_lookup/con_veic.h"
 #include "ui/company_combo.h"
+#include "ui/write_cycle.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -183,11 +184,8 @@ void TT_cad_bateria::carroExit() {
     db::runHandled(
         [&] {
             carro_->setText(padVehicleCode(carro_->text()));
-            if (auto refused = checkBatteryVehicle(db_, carro_->text())) {
-                dialogs::warning(*refused, this);
-                carro_->setText(QString());
-                carro_->setFocus();
-            }
+            if (auto refused = checkBatteryVehicle(db_, carro_->text()))
+                ui::refuseTyped(*refused, carro_, this);
         },
         this);
 }

@@ -378,7 +378,7 @@ void TT_cad_componente::matExit() {
             if (auto linked = itemLinkedElsewhere(db_, generic::cod_empresa.trimmed(), *item,
                                                   codi_->text())) {
                 desMat_->clear();
-                refuseField(mat_, *linked);
+                refuseField(mat_, linked->message);
             }
         },
         this);

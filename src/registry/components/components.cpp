@@ -173,7 +173,7 @@ std::optional<QString> warehouseItemDescription(db::Database& db, const QString&
     return q.text(0);
 }
 
-std::optional<QString> itemLinkedElsewhere(db::Database& db, const QString& company,
+std::optional<Refusal> itemLinkedElsewhere(db::Database& db, const QString& company,
                                            const QString& item, const QString& code) {
     if (!lookups::completeStockItemCode(item))
         return std::nullopt;
@@ -183,7 +183,8 @@ std::optional<QString> itemLinkedElsewhere(db::Database& db, const QString& comp
            {company.trimmed(), item, normaliseComponentCode(code)});
     if (!q.next())
         return std::nullopt;
-    return QStringLiteral("Item de Estoque já associado ao Componente ") + q.text(0);
+    return Refusal{QStringLiteral("mat"),
+                   QStringLiteral("Item de Estoque já associado ao Componente ") + q.text(0), 0};
 }
 
 std::optional<Refusal> checkComponent(db::Database& db, const QString& company,
@@ -196,7 +197,7 @@ std::optional<Refusal> checkComponent(db::Database& db, const QString& company,
         return Refusal{QStringLiteral("forn"), QStringLiteral("Informe o Fornecedor do Componente"),
                        0};
     if (auto linked = itemLinkedElsewhere(db, company, c.M_MAT, c.M_COD))
-        return Refusal{QStringLiteral("mat"), *linked, 0};
+        return linked;
     if (normaliseComponentCode(c.M_COD).isEmpty())
         return Refusal{QStringLiteral("codi"), QStringLiteral("Informe o código."), 0};
     return checkWidths(c);

@@ -67,9 +67,9 @@ std::optional<QString> warehouseItemDescription(db::Database& db, const QString&
                                                 const QString& item);
 inline const QString StockItemNotFound =
     QStringLiteral("Atenção !  Item de Estoque não encontrado");
-// A stock item is linked to one component of the company at most: the message naming the other
+// A stock item is linked to one component of the company at most: the refusal naming the other
 // component that has it, nothing when it is free (or blank).
-std::optional<QString> itemLinkedElsewhere(db::Database& db, const QString& company,
+std::optional<Refusal> itemLinkedElsewhere(db::Database& db, const QString& company,
                                            const QString& item, const QString& code);
 
 // The checks before writing, in order: brand, type, supplier (blank under its mask), then the

@@ -15,6 +15,7 @@
 #include "registry/shared/panel_parts.h"
 #include "registry/shared/vehicle_code.h"
 #include "registry/shared/vehicles.h"
+#include "ui/write_cycle.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -257,8 +258,8 @@ void MonitoringRegisterForm::FormActivate() {
     db::runHandled(
         [&] {
             if (kind_.isExtinguisher()) {
-                const auto p = db::carregaParametros(db_);
-                copyToVehicle_ = p && db::ParametrosSistema::ligado(p->P_COMP_EXT);
+                const auto p = db::loadParameters(db_);
+                copyToVehicle_ = p && db::SystemParameters::isOn(p->P_COMP_EXT);
             }
             consultaTitleClick(0);
         },
@@ -413,11 +414,8 @@ void MonitoringRegisterForm::mod3Exit() {
         return;
     db::runHandled(
         [&] {
-            if (auto refused = checkNewUnit(db_, kind_, mod3_->text())) {
-                dialogs::warning(*refused, this);
-                mod3_->setText(QString());
-                mod3_->setFocus();
-            }
+            if (auto refused = checkNewUnit(db_, kind_, mod3_->text()))
+                ui::refuseTyped(*refused, mod3_, this);
         },
         this);
 }

@@ -371,15 +371,18 @@ QStringList unitsOnVehicle(db::Database& db, const MonitoringKind& k, const QStr
     return codes;
 }
 
-std::optional<QString> checkNewUnit(db::Database& db, const MonitoringKind& k,
+std::optional<Refusal> checkNewUnit(db::Database& db, const MonitoringKind& k,
                                     const QString& code) {
+    const auto refuse = [](const QString& message) {
+        return Refusal{QStringLiteral("mod3"), message};
+    };
     const std::optional<Unit> u = findUnit(db, k, code);
     if (!u)
-        return k.notFoundMessage;
+        return refuse(k.notFoundMessage);
     if (u->condition == Installed)
-        return k.installedMessage + u->vehicle;
+        return refuse(k.installedMessage + u->vehicle);
     if (u->condition == Scrapped)
-        return k.scrappedMessage;
+        return refuse(k.scrappedMessage);
     return std::nullopt;
 }
 
@@ -413,7 +416,9 @@ AllocationResult allocate(db::Database& db, const MonitoringKind& k, const Alloc
                 .arg(k.table, k.column("CON"), k.column("CAR"), k.column("ULT"), k.column("COD")),
             {vehicle, a.date, installed});
         if (q.rowsAffected() != 1)
-            return refuse("mod3", checkNewUnit(db, k, installed).value_or(k.notFoundMessage));
+            return refuse(
+                "mod3",
+                checkNewUnit(db, k, installed).value_or(Refusal{{}, k.notFoundMessage}).message);
     }
     if (!removed.isEmpty()) {
         db::Query q(db);

@@ -99,7 +99,7 @@ QStringList unitsOnVehicle(db::Database& db, const MonitoringKind& kind, const Q
 
 // Why a unit cannot go onto a vehicle: not in the register, installed (with its vehicle) or
 // scrapped; nothing when it is in stock.
-std::optional<QString> checkNewUnit(db::Database& db, const MonitoringKind& kind,
+std::optional<Refusal> checkNewUnit(db::Database& db, const MonitoringKind& kind,
                                     const QString& code);
 
 inline const QString AllocationVehicleMissing = QStringLiteral("Indique o veículo para alocação.");

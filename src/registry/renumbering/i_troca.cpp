@@ -9,6 +9,7 @@
 #include "registry/shared/form_parts.h"
 #include "registry/shared/vehicle_code.h"
 #include "ui/company_combo.h"
+#include "ui/write_cycle.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -94,11 +95,8 @@ void TT_i_troca::car2Exit() {
                 car2_->setText(padVehicleCode(car2_->text()));
                 const TransferRequest r{generic::cod_empresa.trimmed(), car_->text(),
                                         targetCompany(), car2_->text()};
-                if (auto taken = checkNewNumber(db_, r)) {
-                    dialogs::warning(*taken, this);
-                    car2_->setText(QString());
-                    car2_->setFocus();
-                }
+                if (auto taken = checkNewNumber(db_, r))
+                    ui::refuseTyped(*taken, car2_, this);
             },
             this);
     }

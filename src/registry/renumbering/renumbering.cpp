@@ -192,7 +192,7 @@ QString transferNumberTakenElsewhere(const QString& company) {
     return QStringLiteral("Veículo já existe na empresa ") + company.trimmed();
 }
 
-std::optional<QString> checkNewNumber(db::Database& db, const TransferRequest& r) {
+std::optional<Refusal> checkNewNumber(db::Database& db, const TransferRequest& r) {
     const QString target = r.targetCompany.trimmed();
     const QString source = r.sourceCompany.trimmed();
     const QString code = r.newCode.trimmed();
@@ -200,16 +200,19 @@ std::optional<QString> checkNewNumber(db::Database& db, const TransferRequest& r
         return std::nullopt;
     db::Query q(db);
     q.exec(QStringLiteral("SELECT C_EMP FROM MANCARRO WHERE C_COD = ? ORDER BY C_EMP"), {code});
-    std::optional<QString> elsewhere;
+    const auto refuse = [](const QString& message) {
+        return Refusal{QStringLiteral("car2"), message};
+    };
+    std::optional<Refusal> elsewhere;
     while (q.next()) {
         const QString company = q.text(0);
         if (company == target)
-            return TransferNumberTaken;
+            return refuse(TransferNumberTaken);
         // The vehicle itself, moving to another company under its own number.
         if (company == source && code == r.oldCode.trimmed())
             continue;
         if (!elsewhere)
-            elsewhere = transferNumberTakenElsewhere(company);
+            elsewhere = refuse(transferNumberTakenElsewhere(company));
     }
     return elsewhere;
 }
@@ -246,7 +249,7 @@ TransferResult transferVehicle(db::Database& db, const TransferRequest& request,
         return result;
     }
     if (auto taken = checkNewNumber(db, {source, oldCode, target, newCode})) {
-        result.message = *taken;
+        result.message = taken->message;
         return result;
     }
     db::execute(db, copySql(), {target, newCode, QStringLiteral("A"), source, oldCode.trimmed()});

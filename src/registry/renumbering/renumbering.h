@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/refusal.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -72,7 +74,7 @@ struct TransferRequest {
 // The check of the new number: refused when the target company has a vehicle of that number, or
 // when any other company has one (except the vehicle itself moving to another company under
 // its own number). Nothing when the number may be taken.
-std::optional<QString> checkNewNumber(db::Database& db, const TransferRequest& r);
+std::optional<Refusal> checkNewNumber(db::Database& db, const TransferRequest& r);
 
 struct TransferResult {
     bool done = false;

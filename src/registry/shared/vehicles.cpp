@@ -159,9 +159,7 @@ std::optional<Refusal> checkTrailerOf(db::Database& db, const Vehicle& v) {
     const QString trailer = v.C_CARRETA.trimmed();
     if (trailer.isEmpty())
         return std::nullopt;
-    if (auto message = checkTrailer(db, v.code(), trailer))
-        return Refusal{QStringLiteral("atrelado"), *message};
-    return std::nullopt;
+    return checkTrailer(db, v.code(), trailer);
 }
 
 // The counters that other workstations change in SQL, with the field that shows each; a
@@ -294,23 +292,27 @@ std::optional<QString> vehicleCodeByPlate(db::Database& db, const QString& plate
     return q.text(0);
 }
 
-std::optional<QString> checkTrailer(db::Database& db, const QString& vehicleCode,
+std::optional<Refusal> checkTrailer(db::Database& db, const QString& vehicleCode,
                                     const QString& trailerCode) {
+    const auto refuse = [](const QString& message) {
+        return Refusal{QStringLiteral("atrelado"), message};
+    };
     const QString trailer = trailerCode.trimmed();
     db::Query q(db);
     if (trailer.isEmpty())
-        return QStringLiteral("Carreta não encontrada.");
+        return refuse(QStringLiteral("Carreta não encontrada."));
     q.exec(QStringLiteral("SELECT C_TIPO FROM MANCARRO WHERE C_COD = ?"), {trailer});
     if (!q.next())
-        return QStringLiteral("Carreta não encontrada.");
+        return refuse(QStringLiteral("Carreta não encontrada."));
     if (q.integer(0) != 1)
-        return QStringLiteral("Veículo não é uma Carreta.");
+        return refuse(QStringLiteral("Veículo não é uma Carreta."));
     db::Query other(db);
     other.exec(QStringLiteral("SELECT C_COD FROM MANCARRO WHERE C_CARRETA = ? AND C_COD <> ? "
                               "ORDER BY C_COD"),
                {trailer, vehicleCode.trimmed()});
     if (other.next())
-        return QStringLiteral("Carreta encontra-se atrelada ao Veículo Nº ") + other.text(0);
+        return refuse(QStringLiteral("Carreta encontra-se atrelada ao Veículo Nº ") +
+                      other.text(0));
     return std::nullopt;
 }
 
@@ -536,7 +538,7 @@ std::optional<Refusal> alterVehicle(db::Database& db, const Vehicle& loaded, con
     return std::nullopt;
 }
 
-std::optional<QString> checkVehicleDeletion(db::Database& db, const QString& company,
+std::optional<Refusal> checkVehicleDeletion(db::Database& db, const QString& company,
                                             const QString& code) {
     const qint64 fuellings =
         db::scalar(db,
@@ -544,11 +546,11 @@ std::optional<QString> checkVehicleDeletion(db::Database& db, const QString& com
                    {company.trimmed(), code.trimmed()})
             .toLongLong();
     if (fuellings > 0)
-        return VehicleHasFuellings;
+        return Refusal{{}, VehicleHasFuellings};
     return std::nullopt;
 }
 
-std::optional<QString> deleteVehicle(db::Database& db, const QString& company,
+std::optional<Refusal> deleteVehicle(db::Database& db, const QString& company,
                                      const QString& code) {
     db::Transaction t(db);
     // Checked again inside the transaction: a fuelling may have been posted since the question.
@@ -557,7 +559,7 @@ std::optional<QString> deleteVehicle(db::Database& db, const QString& company,
     db::execute(db, QStringLiteral("DELETE FROM MANKMSER WHERE K_CAR = ?"), {code.trimmed()});
     if (db::execute(db, QStringLiteral("DELETE FROM MANCARRO WHERE C_COD = ?"), {code.trimmed()}) ==
         0)
-        return ::AlreadyDeleted;
+        return Refusal{{}, ::AlreadyDeleted};
     t.commit();
     return std::nullopt;
 }

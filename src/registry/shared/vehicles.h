@@ -173,9 +173,9 @@ QList<Extinguisher> vehicleExtinguishers(db::Database& db, const QString& code);
 std::optional<QString> vehicleCodeByPlate(db::Database& db, const QString& plate);
 inline const QString VehicleNotFound = QStringLiteral("Veículo não encontrado");
 
-// The trailer typed for the vehicle `vehicleCode`: the message that refuses it, nothing when it
+// The trailer typed for the vehicle `vehicleCode`: the refusal on its field, nothing when it
 // may be hitched (a trailer no other vehicle names).
-std::optional<QString> checkTrailer(db::Database& db, const QString& vehicleCode,
+std::optional<Refusal> checkTrailer(db::Database& db, const QString& vehicleCode,
                                     const QString& trailerCode);
 
 // The km correction is allowed to the user codes of this setting of the configuration file
@@ -238,9 +238,9 @@ std::optional<Refusal> alterVehicle(db::Database& db, const Vehicle& loaded, con
 // vehicle no longer there is refused with ::AlreadyDeleted.
 inline const QString VehicleHasFuellings =
     QStringLiteral("Existem lançamentos realizados para esse Veículo.");
-std::optional<QString> checkVehicleDeletion(db::Database& db, const QString& company,
+std::optional<Refusal> checkVehicleDeletion(db::Database& db, const QString& company,
                                             const QString& code);
-std::optional<QString> deleteVehicle(db::Database& db, const QString& company, const QString& code);
+std::optional<Refusal> deleteVehicle(db::Database& db, const QString& company, const QString& code);
 
 // "Carros" of the body form: the active vehicles (every company) built on the body, in
 // fleet-number order.

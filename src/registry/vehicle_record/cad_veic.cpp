@@ -21,6 +21,7 @@
 #include "registry/vehicle_lookup/con_veic.h"
 #include "registry/vehicle_record/documents.h"
 #include "ui/company_combo.h"
+#include "ui/write_cycle.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -300,8 +301,7 @@ void TT_cad_veic::FormActivate() {
                 if (e->inputMask() != mask)
                     e->setInputMask(mask);
             empresas_->refresh();
-            const db::ParametrosSistema p =
-                db::carregaParametros(db_).value_or(db::ParametrosSistema{});
+            const db::SystemParameters p = db::loadParameters(db_).value_or(db::SystemParameters{});
             compExt_ = p.P_COMP_EXT.left(1);
             for (int i = 0; i < 4; ++i) {
                 const QString caption = p.P_OUTROS[size_t(i)].trimmed();
@@ -444,13 +444,13 @@ void TT_cad_veic::ExcluirClick() {
         [&] {
             const QString company = generic::cod_empresa.trimmed();
             if (auto refused = checkVehicleDeletion(db_, company, code())) {
-                dialogs::warning(*refused, this);
+                ui::showRefusal(*refused, this);
                 return;
             }
             if (!generic::confirma_operacao(generic::Exclusao))
                 return;
             if (auto refused = deleteVehicle(db_, company, code())) {
-                dialogs::warning(*refused, this);
+                ui::showRefusal(*refused, this);
                 return;
             }
             LimparClick();
@@ -577,9 +577,7 @@ void TT_cad_veic::atreladoExit() {
     db::runHandled(
         [&] {
             if (auto refused = checkTrailer(db_, code(), atrelado_->text())) {
-                dialogs::warning(*refused, this);
-                atrelado_->setText(keptTrailer_);
-                atrelado_->setFocus();
+                ui::refuseTyped(*refused, atrelado_, this, keptTrailer_);
                 return;
             }
             keptTrailer_ = atrelado_->text();
