@@ -91,13 +91,13 @@ TT_dvo_agendamento::TT_dvo_agendamento(db::Database& db, QWidget* parent)
     // ---- "Processamento"
     auto* p1 = new QWidget;
     auto* v1 = new QVBoxLayout(p1);
-    auto* book = new QGroupBox(QStringLiteral(" Agendamento"), p1);
-    auto* ga = new QGridLayout(book);
-    dat1_ = dateField(QStringLiteral("dat1"), book, true);
-    dat2_ = dateField(QStringLiteral("dat2"), book, true);
+    auto* bookingBox = new QGroupBox(QStringLiteral(" Agendamento"), p1);
+    auto* ga = new QGridLayout(bookingBox);
+    dat1_ = dateField(QStringLiteral("dat1"), bookingBox, true);
+    dat2_ = dateField(QStringLiteral("dat2"), bookingBox, true);
     addRow(ga, 0, QStringLiteral("Data Inicial:"), {dat1_});
     addRow(ga, 1, QStringLiteral("Data Final:"), {dat2_});
-    v1->addWidget(book);
+    v1->addWidget(bookingBox);
     auto* proc = new QGroupBox(QStringLiteral(" Processamento "), p1);
     auto* vp = new QHBoxLayout(proc);
     auto* filter = new QGroupBox(QStringLiteral(" Filtro "), proc);
