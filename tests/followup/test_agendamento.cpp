@@ -49,7 +49,7 @@ class TestAgendamento : public QObject {
 
 private slots:
     // One vehicle, one revision: is it due, against which ceiling and km.
-    void due_data() {
+    void dueRevisions_data() {
         QTest::addColumn<fixture::ScheduledRevision>("service");
         QTest::addColumn<CeilingMode>("mode");
         QTest::addColumn<int>("piso");
@@ -96,7 +96,7 @@ private slots:
         QTest::newRow("negative margin adds nothing")
             << R{"010"} << C << 0 << 10000 << 0 << false << -500 << "100|010|10000.0|10000.0|0.0";
     }
-    void due() {
+    void dueRevisions() {
         QFETCH(fixture::ScheduledRevision, service);
         QFETCH(CeilingMode, mode);
         QFETCH(int, piso);
