@@ -1,4 +1,4 @@
-#include "lookups/cad_para.h"
+#include "app/cad_para.h"
 
 #include "controls/currencyedit.h"
 #include "controls/dataedit.h"
@@ -26,7 +26,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-namespace lookups {
+namespace app {
 
 namespace {
 
@@ -78,7 +78,7 @@ TT_cad_para::TT_cad_para(db::Database& db, QWidget* parent)
     setWindowTitle(QStringLiteral("Cadastro de Parâmetros"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
-    auto* enter = new EnterMovesFocus(this);
+    auto* enter = new lookups::EnterMovesFocus(this);
     auto* layout = new QVBoxLayout(this);
     paginas_ = named(new QTabWidget(this), "paginas");
     layout->addWidget(paginas_);
@@ -200,7 +200,7 @@ TT_cad_para::TT_cad_para(db::Database& db, QWidget* parent)
         const size_t n = size_t(i);
         const QString k = QString::number(i + 1);
         lMat->addWidget(new QLabel(QString::fromUtf8(ProductRows[i]), gMat), i, 0);
-        mat_[n] = new StockItemEdit(gMat);
+        mat_[n] = new lookups::StockItemEdit(gMat);
         mat_[n]->setObjectName(QStringLiteral("mat") + k);
         lMat->addWidget(mat_[n], i, 1);
         auto* bot = new QPushButton(QStringLiteral("..."), gMat);
@@ -423,13 +423,13 @@ db::ParametrosSistema TT_cad_para::shown() const {
 }
 
 void TT_cad_para::matExit(int row) {
-    StockItemEdit* field = mat_[size_t(row)];
+    lookups::StockItemEdit* field = mat_[size_t(row)];
     desMat_[size_t(row)]->clear();
-    const std::optional<QString> code = completeStockItemCode(field->text());
+    const std::optional<QString> code = lookups::completeStockItemCode(field->text());
     if (!code)
         return;
     field->setText(*code);
-    if (const std::optional<QString> d = stockItemDescription(db_, *code)) {
+    if (const std::optional<QString> d = lookups::stockItemDescription(db_, *code)) {
         desMat_[size_t(row)]->setText(*d);
         return;
     }
@@ -445,7 +445,7 @@ void TT_cad_para::ccExit(int row) {
         return;
     const QString code = generic::preenche_zeros(field->text(), 4);
     field->setText(code);
-    if (const std::optional<QString> d = costCentreDescription(db_, code)) {
+    if (const std::optional<QString> d = lookups::costCentreDescription(db_, code)) {
         desCc_[size_t(row)]->setText(*d);
         return;
     }
@@ -455,11 +455,11 @@ void TT_cad_para::ccExit(int row) {
 }
 
 void TT_cad_para::botClick(int row) {
-    StockItemEdit* field = mat_[size_t(row)];
+    lookups::StockItemEdit* field = mat_[size_t(row)];
     db::runHandled(
         [&] {
-            openPicker<TT_con_itens>(this, QString(QChar(u'B' + row)),
-                                     {field, leaving(field), field}, db_);
+            lookups::openPicker<lookups::TT_con_itens>(
+                this, QString(QChar(u'B' + row)), {field, lookups::leaving(field), field}, db_);
         },
         this);
 }
@@ -468,8 +468,8 @@ void TT_cad_para::bccClick(int row) {
     TTextEdit* field = cc_[size_t(row)];
     db::runHandled(
         [&] {
-            openPicker<TT_con_centro>(this, QString(QChar(u'A' + row)),
-                                      {field, leaving(field), field}, db_);
+            lookups::openPicker<lookups::TT_con_centro>(
+                this, QString(QChar(u'A' + row)), {field, lookups::leaving(field), field}, db_);
         },
         this);
 }
@@ -489,4 +489,4 @@ void TT_cad_para::SairClick() {
     reject();
 }
 
-} // namespace lookups
+} // namespace app

@@ -19,8 +19,10 @@ class TDataEdit;
 class TTextEdit;
 
 namespace lookups {
-
 class StockItemEdit;
+}
+
+namespace app {
 
 // "Cadastro de Parâmetros": the parameter row "001" on four tabs, written back by "&Alterar".
 // It does not open without the row.
@@ -67,7 +69,7 @@ private:
     QCheckBox *digs_, *numa_, *imps_, *digd_, *infe_, *zer_, *reclama_;
     QComboBox *imps2_, *oss_;
     QRadioButton *teto1_, *teto2_;
-    std::array<StockItemEdit*, 8> mat_;
+    std::array<lookups::StockItemEdit*, 8> mat_;
     std::array<QLabel*, 8> desMat_;
     std::array<TTextEdit*, 8> cc_;
     std::array<QLabel*, 8> desCc_;
@@ -78,4 +80,4 @@ private:
     QPushButton* alterar_;
 };
 
-} // namespace lookups
+} // namespace app

@@ -1,11 +1,11 @@
 // The parameter row "001": its reader and its editor.
 
+#include "../lookups/lookup_form_fixture.h"
+#include "app/cad_para.h"
 #include "controls/currencyedit.h"
 #include "controls/dataedit.h"
 #include "controls/textedit.h"
 #include "db/parametros.h"
-#include "lookup_form_fixture.h"
-#include "lookups/cad_para.h"
 #include "lookups/con_itens.h"
 #include "lookups/stock_item_edit.h"
 #include "scripted_dialogs.h"
@@ -19,7 +19,7 @@
 #include <QTest>
 #include <functional>
 
-using lookups::TT_cad_para;
+using app::TT_cad_para;
 
 namespace {
 
