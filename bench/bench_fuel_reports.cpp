@@ -59,6 +59,7 @@ void firstPageOfTheLargestLayout(const QString& server, db::Database& db) {
         return refs.open(QIODevice::WriteOnly) && refs.write("5") == 1;
     };
     fuelling_records::Params k;
+    k.session = bench::session();
     k.dat = QDate(2020, 1, 1);
     k.dat2 = QDate(2030, 12, 31);
     k.consolidar = true;
@@ -141,6 +142,8 @@ void benchReports(const QString& server, db::Database& db, const QDate& lastDay,
     const qint64 dailyGroupedBare = dailyVehiclesBare + dailySumsBare + dailyOdometersBare;
 
     daily_consumption::Params d;
+
+    d.session = bench::session();
     d.dat1 = from;
     d.dat2 = lastDay;
     d.consolidar = true;
@@ -156,6 +159,8 @@ void benchReports(const QString& server, db::Database& db, const QDate& lastDay,
     });
 
     vehicle_consumption::Params m;
+
+    m.session = bench::session();
     m.dat = from;
     m.dat2 = lastDay;
     m.consolidar = true;
@@ -176,6 +181,8 @@ void benchReports(const QString& server, db::Database& db, const QDate& lastDay,
            [&] { vehicle_consumption::writeText(db, m, spool + QStringLiteral("/med")); });
 
     fuelling_records::Params k;
+
+    k.session = bench::session();
     static_cast<ConsumptionFilter&>(k) = m;
     k.desvio = Fixed();
     k.condicao = Condicao::Todos;
@@ -200,6 +207,8 @@ void benchReports(const QString& server, db::Database& db, const QDate& lastDay,
     }
 
     con_med::Params c;
+
+    c.session = bench::session();
     c.dat1 = from;
     c.dat2 = lastDay;
     c.consolidar = true;
@@ -213,6 +222,8 @@ void benchReports(const QString& server, db::Database& db, const QDate& lastDay,
            [&] { (void)con_med::lines(db, c); });
 
     movements::Params mv;
+
+    mv.session = bench::session();
     mv.dat1 = from;
     mv.dat2 = lastDay;
     mv.code = QStringLiteral("001");
@@ -300,6 +311,7 @@ void benchReports(const QString& server, db::Database& db, const QDate& lastDay,
     // The statistics by period and their chart: the period's fuellings summed per vehicle and per
     // reference in SQL, the vehicles in the order of the levels, the catalogues.
     period_consumption::Params cs;
+    cs.session = bench::session();
     cs.dat = from;
     cs.dat2 = lastDay;
     cs.consolidar = true;
@@ -311,6 +323,7 @@ void benchReports(const QString& server, db::Database& db, const QDate& lastDay,
     report(QStringLiteral("estatística de consumo por período (3 níveis)"), statisticsRows,
            statisticsBare, statistics);
     consumption_chart::Params ch;
+    ch.session = bench::session();
     ch.d1 = from;
     ch.d2 = lastDay;
     ch.consolidar = true;
@@ -397,6 +410,7 @@ void benchReports(const QString& server, db::Database& db, const QDate& lastDay,
                          "= ? ORDER BY F_EMP, F_COD"),
           {QStringLiteral("001")}}});
     driver_km_per_litre::Params km;
+    km.session = bench::session();
     km.dat = from;
     km.dat2 = lastDay;
     report(QStringLiteral("km por motorista, resumo gráfico"), summaryRows, summaryBare,
@@ -431,7 +445,7 @@ void benchReports(const QString& server, db::Database& db, const QDate& lastDay,
     }
     report(QStringLiteral("km por motorista, texto (321)"), textRows, textBare,
            [&] { driver_km_per_litre::writeText(db, km, spool + QStringLiteral("/km_mot")); });
-    const operational_km::Params cp{from, lastDay, true};
+    const operational_km::Params cp{from, lastDay, true, bench::session()};
     // 775: the km of the fuellings per code and the shift km per code, consolidated.
     needed = wanted({"km operacional x real, texto (775)"});
     const auto [comparaRows, comparaBare] = own(
@@ -463,6 +477,7 @@ void benchReports(const QString& server, db::Database& db, const QDate& lastDay,
     report(QStringLiteral("diesel por linha, texto (328)"), lineTextRows, lineTextBare,
            [&] { line_consumption::writeText(db, el, spool + QStringLiteral("/linha")); });
     line_km_per_litre::Params ml;
+    ml.session = bench::session();
     ml.dat = from;
     ml.dat2 = lastDay;
     // Its own reads: the company's lines and vehicles, the shift rows summed per day, vehicle and
@@ -503,6 +518,7 @@ void benchReports(const QString& server, db::Database& db, const QDate& lastDay,
     // reads, and the stored rows written as bareRewrite writes them.
     const int year = lastDay.year();
     chassis_monthly::Params cm;
+    cm.session = bench::session();
     cm.year = year;
     cm.chassis = chassis_monthly::chassisItems(db).value(0).left(3);
     cm.boxes.fill(true);
@@ -517,6 +533,7 @@ void benchReports(const QString& server, db::Database& db, const QDate& lastDay,
                 QStringLiteral("C_EMP = ? AND C_USU = ?"), owner, monthReadRows, monthReadBare);
     report(QStringLiteral("consumo mensal por chassi"), monthRows, monthBare, monthly);
     monthly_diesel::Params cd;
+    cd.session = bench::session();
     cd.year = year;
     cd.boxes.fill(true);
     cd.consolidar = true;
@@ -526,12 +543,14 @@ void benchReports(const QString& server, db::Database& db, const QDate& lastDay,
     report(QStringLiteral("diesel por mês por veículo"), dieselMonthRows, dieselMonthBare,
            dieselPerMonth);
     diesel_year_comparison::Params dc;
+    dc.session = bench::session();
     dc.year = year;
     dc.boxes.fill(true);
     dc.consolidar = true;
     const auto dieselConsumed = [&] {
         diesel_year_comparison::fill(db, dc);
-        (void)reports::layOut({diesel_year_comparison::graphic(db, year)});
+        (void)reports::layOut(
+            {diesel_year_comparison::graphic(db, bench::session().company, year)});
     };
     needed = wanted({"diesel consumido em dois anos"});
     const auto [twoYearRows, twoYearBare] = ownReads(dieselConsumed);

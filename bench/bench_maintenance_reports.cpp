@@ -134,6 +134,7 @@ void benchReports(const QString& server, db::Database& db, const QDate& lastDay,
         };
     };
     executed_services::Params m;
+    m.session = bench::session();
     m.dat1 = from;
     m.dat2 = lastDay;
     m.consolidar = true;
@@ -190,6 +191,7 @@ void benchReports(const QString& server, db::Database& db, const QDate& lastDay,
     // The due list as run each day: every run a new day, so the program and the bare side mark
     // every listed row anew. The listed rows are those a first run marked.
     revision_due::DueParams r;
+    r.session = bench::session();
     r.consolidar = true;
     r.gerOs = true;
     QDate day = lastDay;
@@ -287,6 +289,8 @@ void benchHistory(const QString& server, db::Database& db, const garage::Size& s
     };
 
     request_defects::Params pn;
+
+    pn.session = bench::session();
     pn.dat1 = from;
     pn.dat2 = lastDay;
     pn.consolidar = true;
@@ -307,6 +311,7 @@ void benchHistory(const QString& server, db::Database& db, const garage::Size& s
                             QStringLiteral("SELECT G_CO, G_DE FROM MANGRUPO ORDER BY G_CO")});
         });
     request_history::Params p2;
+    p2.session = bench::session();
     p2.dat1 = from;
     p2.dat2 = lastDay;
     p2.consolidar = true;
@@ -409,7 +414,7 @@ void benchHistory(const QString& server, db::Database& db, const garage::Size& s
         const QList<bench::OwnRead> reads = bench::ownReads(db, program);
         inTurn(name, nullptr, program, [&] { rows = bench::bareReads(db, reads); });
     };
-    service_index::Params ix{from, lastDay, fromText, lastText, true, true, QStringLiteral("001")};
+    service_index::Params ix{from, lastDay, fromText, lastText, true, true, bench::session()};
     againstOwnReads(QStringLiteral("índice de serviços (831)"),
                     [&] { service_index::writeText(db, ix, spool + QStringLiteral("/indice")); });
 
@@ -424,6 +429,7 @@ void benchHistory(const QString& server, db::Database& db, const garage::Size& s
                         {QStringLiteral("001"), from, lastDay});
     };
     breakdown_list::Params oc;
+    oc.session = bench::session();
     oc.dat1 = from;
     oc.dat2 = lastDay;
     oc.consolidar = true;
@@ -431,7 +437,7 @@ void benchHistory(const QString& server, db::Database& db, const garage::Size& s
         QStringLiteral("ocorrências de pane (591)"), nullptr,
         [&] { breakdown_list::writeText(db, oc, spool + QStringLiteral("/ocor")); },
         occurrenceRead);
-    breakdown_summary::Params rp{from, lastDay, fromText, lastText, true, true};
+    breakdown_summary::Params rp{from, lastDay, fromText, lastText, true, true, bench::session()};
     againstOwnReads(QStringLiteral("resumo dos defeitos (020)"), [&] {
         breakdown_summary::writeText(db, rp, spool + QStringLiteral("/resumo"));
     });
@@ -442,12 +448,13 @@ void benchHistory(const QString& server, db::Database& db, const garage::Size& s
         const QString revision = db::toText(
             db::scalar(db, QStringLiteral("SELECT MIN(S_COD) FROM MANSERVI WHERE S_TIP = 'R'")));
         revision_efficacy::Params ef{revision, QStringLiteral("01"), QStringLiteral("99"),
-                                     QStringLiteral("001")};
+                                     bench::session()};
         againstOwnReads(QStringLiteral("eficácia de revisão"),
                         [&] { (void)reports::layOut({revision_efficacy::layout(db, ef)}); });
     }
 
-    order_and_worked_hours::Params co{from, lastDay, fromText, lastText, false, {}, {}, {}, {}, {}};
+    order_and_worked_hours::Params co{from, lastDay, fromText, lastText, false,           {},
+                                      {},   {},      {},       {},       bench::session()};
     order_and_worked_hours::gerarComparativo(db, co);
     const qint64 hoursRows = scratchRows(db, QStringLiteral("DVOCOMPARA_TEMP"));
     // The attendance and the orders' hours of the period, the maintenance staff, the scratch rows
@@ -508,6 +515,7 @@ void benchHistory(const QString& server, db::Database& db, const garage::Size& s
     if (!chosen(QStringLiteral("projeção de km (mês de horário)")))
         return;
     ceiling_projection::Params vn;
+    vn.session = bench::session();
     ceiling_projection::fill(db, vn);
     const qint64 projectionRows = scratchRows(db, QStringLiteral("MANTEMPO"));
     // The bare rows carry the report's vehicle and service pairs, so the read back joins alike.

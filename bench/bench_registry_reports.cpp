@@ -103,6 +103,7 @@ void benchCosts(const QString& server, db::Database& db, const QDate& lastDay) {
         for (int lay : {0, 1})
             for (int i = 0; i < loops; ++i) {
                 vehicle_cost::Params p;
+                p.session = bench::session();
                 p.dat1 = from;
                 p.dat2 = lastDay;
                 p.lay = lay;
@@ -112,6 +113,7 @@ void benchCosts(const QString& server, db::Database& db, const QDate& lastDay) {
     }
     for (int lay : {0, 1}) {
         vehicle_cost::Params p;
+        p.session = bench::session();
         p.dat1 = from;
         p.dat2 = lastDay;
         p.lay = lay;
@@ -124,6 +126,7 @@ void benchCosts(const QString& server, db::Database& db, const QDate& lastDay) {
 
     // Maintenance cost by periods: three periods of four months, every company's vehicles.
     maintenance_cost::Params m;
+    m.session = bench::session();
     m.consolidar = true;
     m.porEmpresa = true;
     for (int n = 0; n < 3; ++n)
@@ -147,7 +150,8 @@ void benchCosts(const QString& server, db::Database& db, const QDate& lastDay) {
     const bench::SideBySide fleet = inTurn(
         db,
         [&] {
-            (void)reports::layOut({fleet_cost::layout(db, {month, year, QString()})});
+            (void)reports::layOut(
+                {fleet_cost::layout(db, {month, year, QString(), bench::session()})});
         },
         [&] {
             rows =
@@ -162,6 +166,7 @@ void benchCosts(const QString& server, db::Database& db, const QDate& lastDay) {
 
 void benchFleetSummary(const QString& server, db::Database& db) {
     fleet_age::Params p;
+    p.session = bench::session();
     p.condicao = u'T';
     p.consolidar = true;
     qint64 rows = 0;
@@ -285,6 +290,7 @@ void benchSheet(const QString& server, db::Database& db, const std::function<voi
 void benchVehicleListings(const QString& server, db::Database& db, const QString& spool) {
     generic::cod_empresa = QStringLiteral("001");
     vehicle_listing::Params p;
+    p.session = bench::session();
     const QList<listing_designer::Attribute> catalogue = listing_designer::catalogue(false);
     for (const listing_designer::Attribute& a : catalogue)
         if (a.px > 0 && p.rows.size() < 12)

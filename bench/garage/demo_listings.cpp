@@ -19,7 +19,7 @@ QStringList rowsOf(const QList<reports::registry::listing_designer::Attribute>& 
 } // namespace
 
 void addDemoVehicleListings(db::Database& db, const DemoGarage&) {
-    namespace veic = reports::registry::listing_designer;
+    namespace listing_designer = reports::registry::listing_designer;
     const QList<listing_designer::Attribute> catalogue = listing_designer::catalogue(false);
     listing_designer::Settings fleet;
     fleet.nome = QStringLiteral("FROTA ATIVA POR Nº DE ORDEM");

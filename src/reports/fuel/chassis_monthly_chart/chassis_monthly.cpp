@@ -16,10 +16,6 @@ namespace rpt = printing::report;
 
 constexpr int Shown = 54;
 
-QString user() {
-    return generic::cod_usuario.str().trimmed();
-}
-
 } // namespace
 
 QStringList chassisItems(db::Database& db) {
@@ -38,7 +34,7 @@ QStringList chassisItems(db::Database& db) {
 FleetTotals fill(db::Database& db, const Params& p) {
     using namespace reports::text;
     const months::Ranges r = months::ranges(p.year);
-    const QString emp = generic::cod_empresa.str();
+    const QString emp = p.session.company;
     // Per vehicle of the chassis (support vehicles out) and month: records, km and diesel.
     db::Query q(db);
     q.prepare(QStringLiteral("SELECT A_CAR") +
@@ -84,13 +80,13 @@ FleetTotals fill(db::Database& db, const Params& p) {
 
     db::Transaction t(db);
     db::deleteForReplacing(db, QStringLiteral("MAN_CONSUMO_MENSAL"),
-                           QStringLiteral("C_EMP = ? AND C_USU = ?"), {emp, user()});
+                           QStringLiteral("C_EMP = ? AND C_USU = ?"), {emp, p.session.user});
     db::Query ins(db);
     ins.prepare(QStringLiteral("INSERT INTO MAN_CONSUMO_MENSAL (C_EMP, C_USU, C_DA1, C_DA2, C_CAR, "
                                "C_KM, C_OD, C_KL) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"));
     for (const Month& m : rows)
         ins.bind(emp)
-            .bind(user())
+            .bind(p.session.user)
             .bind(r[m.m].first)
             .bind(r[m.m].last)
             .bind(m.car)
@@ -125,8 +121,8 @@ LayoutRun graphic(db::Database& db, const Params& p, const FleetTotals& fleet) {
     q.prepare(QStringLiteral("SELECT C_CAR, SUM(C_KM), SUM(C_OD), COUNT(*) FROM MAN_CONSUMO_MENSAL "
                              "WHERE C_EMP = ? AND C_USU = ? GROUP BY C_EMP, C_USU, C_CAR ORDER BY "
                              "C_EMP, C_USU, C_CAR"))
-        .bind(generic::cod_empresa.str())
-        .bind(user())
+        .bind(p.session.company)
+        .bind(p.session.user)
         .exec();
     Fixed total;
     int n = 0, k = 0;

@@ -2,6 +2,7 @@
 
 #include "core/fixed.h"
 #include "reports/base/layout_run.h"
+#include "reports/base/report_query.h"
 #include "reports/fuel/shared/months.h"
 
 #include <QStringList>
@@ -21,6 +22,7 @@ struct Params {
     months::Boxes boxes{};
     QString chassis; // C_CMA
     int indicador = KmPorLitro;
+    ReportSession session; // whom the report runs for
 };
 
 // The company's km and diesel of the chosen months, every vehicle counted.

@@ -40,7 +40,8 @@ Tgra_consumo_mensal::Tgra_consumo_mensal(db::Database& db, QWidget* parent)
 }
 
 chassis_monthly::Params Tgra_consumo_mensal::params() const {
-    return {year(), boxes(), chassis_->currentText().left(3), indicador_->currentIndex()};
+    return {year(), boxes(), chassis_->currentText().left(3), indicador_->currentIndex(),
+            session()};
 }
 
 void Tgra_consumo_mensal::runGraphic(Output sender) {

@@ -77,7 +77,7 @@ enum class Output { Text, Graphic };
 Data load(db::Database& db, const Params& p, bool withServices, Output output) {
     Data d;
     ReportConditions c;
-    c.company(QStringLiteral("C_EMP"), p.consolidar);
+    c.company(QStringLiteral("C_EMP"), p.session.company, p.consolidar);
     if (p.condicao != Condicao::Todos)
         c.equals(QStringLiteral("C_CON"), letra(p.condicao));
     db::Query v(db);
@@ -116,7 +116,8 @@ Data load(db::Database& db, const Params& p, bool withServices, Output output) {
     const int first = p.consolidar ? 1 : 2;
     const QDate from = std::min(p.dat1, p.dat2);
     ReportConditions f;
-    f.range(QStringLiteral("A_DAT"), from, p.dat2).company(QStringLiteral("A_EMP"), p.consolidar);
+    f.range(QStringLiteral("A_DAT"), from, p.dat2)
+        .company(QStringLiteral("A_EMP"), p.session.company, p.consolidar);
     const QString inPeriod = QStringLiteral("CASE WHEN A_DAT >= ? THEN %1 ELSE 0 END");
     const QString onDay = QStringLiteral("CASE WHEN A_DAT = ? THEN %1 ELSE 0 END");
     QStringList cols;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "reports/base/layout_run.h"
+#include "reports/base/report_query.h"
 #include "reports/fuel/shared/fuel_data.h"
 
 #include <QDate>
@@ -33,6 +34,7 @@ struct Params {
     Condicao condicao = Condicao::Ativo;
     bool detalhado = true; // "Detalhado por Carro"; false: "Somente Resumo(s)"
     std::array<bool, Resumos> resumos{true, true, true, true, true, true, true};
+    ReportSession session; // whom the report runs for
 };
 
 inline constexpr int SpoolNumber = 23;

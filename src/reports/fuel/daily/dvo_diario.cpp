@@ -92,6 +92,7 @@ void Tdvo_diario::cod1Exit(TTextEdit* field) {
 
 daily_consumption::Params Tdvo_diario::params() const {
     daily_consumption::Params p;
+    p.session = session();
     p.dat1 = requiredDate(dat1_);
     p.dat2 = requiredDate(dat2_);
     p.car1 = car1_->text();

@@ -57,7 +57,7 @@ void fill(db::Database& db, const Params& p) {
               QStringLiteral(" GROUP BY A_DAT"));
     q.bind(before.front().first).bind(typed.back().last);
     if (!p.consolidar)
-        q.bind(generic::cod_empresa.str());
+        q.bind(p.session.company);
     q.exec();
     std::array<Fixed, 12> a{}, b{};
     while (q.next()) {
@@ -74,13 +74,13 @@ void fill(db::Database& db, const Params& p) {
     db::Transaction t(db);
     db::deleteForReplacing(db, QStringLiteral("MAN_DIESEL_CONSUMIDO"),
                            QStringLiteral("DC_EMP = ? AND DC_AN0 = ?"),
-                           {generic::cod_empresa.str(), yearText(p.year)});
+                           {p.session.company, yearText(p.year)});
     if (ya.total + yb.total > Fixed()) {
         db::Query ins(db);
         ins.prepare(QStringLiteral("INSERT INTO MAN_DIESEL_CONSUMIDO (") + columnList() +
                     QStringLiteral(") VALUES (?, ?, ?") + QStringLiteral(", ?").repeated(28) +
                     u')');
-        ins.bind(generic::cod_empresa.str()).bind(yearText(p.year)).bind(yearText(p.year - 1));
+        ins.bind(p.session.company).bind(yearText(p.year)).bind(yearText(p.year - 1));
         for (const Year* y : {&ya, &yb}) {
             for (const Fixed& v : y->months)
                 ins.bind(v);
@@ -91,11 +91,11 @@ void fill(db::Database& db, const Params& p) {
     t.commit();
 }
 
-std::optional<StoredYears> read(db::Database& db, int year) {
+std::optional<StoredYears> read(db::Database& db, const QString& company, int year) {
     db::Query q(db);
     q.prepare(QStringLiteral("SELECT ") + columnList() +
               QStringLiteral(" FROM MAN_DIESEL_CONSUMIDO WHERE DC_EMP = ? AND DC_AN0 = ?"))
-        .bind(generic::cod_empresa.str())
+        .bind(company)
         .bind(yearText(year))
         .exec();
     if (!q.next())
@@ -111,9 +111,9 @@ std::optional<StoredYears> read(db::Database& db, int year) {
     return s;
 }
 
-LayoutRun graphic(db::Database& db, int year) {
+LayoutRun graphic(db::Database& db, const QString& company, int year) {
     using namespace reports::text;
-    const std::optional<StoredYears> stored = read(db, year);
+    const std::optional<StoredYears> stored = read(db, company, year);
     LayoutRun run;
     rpt::Report& r = run.report;
     r.title = QStringLiteral("Comparativo de Diesel Consumido por mês");

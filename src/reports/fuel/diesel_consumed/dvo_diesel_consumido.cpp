@@ -13,13 +13,13 @@ Tdvo_diesel_consumido::Tdvo_diesel_consumido(db::Database& db, QWidget* parent)
 }
 
 diesel_year_comparison::Params Tdvo_diesel_consumido::params() const {
-    return {year(), boxes(), consolidated()};
+    return {year(), boxes(), consolidated(), session()};
 }
 
 void Tdvo_diesel_consumido::runGraphic(Output sender) {
     const diesel_year_comparison::Params p = params();
     diesel_year_comparison::fill(database(), p);
-    graphicOutput(sender, {diesel_year_comparison::graphic(database(), p.year)});
+    graphicOutput(sender, {diesel_year_comparison::graphic(database(), p.session.company, p.year)});
 }
 
 } // namespace reports::fuel

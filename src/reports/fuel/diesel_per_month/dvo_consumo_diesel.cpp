@@ -16,7 +16,7 @@ Tdvo_consumo_diesel::Tdvo_consumo_diesel(db::Database& db, QWidget* parent)
 }
 
 monthly_diesel::Params Tdvo_consumo_diesel::params() const {
-    return {year(), boxes(), ativos_->isChecked(), consolidated()};
+    return {year(), boxes(), ativos_->isChecked(), consolidated(), session()};
 }
 
 void Tdvo_consumo_diesel::runGraphic(Output sender) {

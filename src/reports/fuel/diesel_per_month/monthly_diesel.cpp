@@ -20,7 +20,8 @@ QString blankOr(bool shown, const QString& text) {
 }
 
 // The month sums of every vehicle, read once: company and code -> twelve litres.
-QHash<QString, Sums> litres(db::Database& db, const months::Ranges& r, bool consolidar) {
+QHash<QString, Sums> litres(db::Database& db, const months::Ranges& r, const QString& company,
+                            bool consolidar) {
     db::Query q(db);
     q.prepare(QStringLiteral("SELECT A_EMP, A_CAR") +
               months::sumColumns(QStringLiteral("A_DAT"), QStringLiteral("A_ODI")) +
@@ -30,7 +31,7 @@ QHash<QString, Sums> litres(db::Database& db, const months::Ranges& r, bool cons
     months::bindRanges(q, r);
     q.bind(r.front().first).bind(r.back().last);
     if (!consolidar)
-        q.bind(generic::cod_empresa.str());
+        q.bind(company);
     q.exec();
     QHash<QString, Sums> out;
     while (q.next()) {
@@ -47,7 +48,7 @@ QHash<QString, Sums> litres(db::Database& db, const months::Ranges& r, bool cons
 LayoutRun graphic(db::Database& db, const Params& p) {
     using namespace reports::text;
     const months::Ranges ranges = months::ranges(p.year);
-    const QHash<QString, Sums> sums = litres(db, ranges, p.consolidar);
+    const QHash<QString, Sums> sums = litres(db, ranges, p.session.company, p.consolidar);
 
     LayoutRun run;
     rpt::Report& r = run.report;
@@ -104,7 +105,7 @@ LayoutRun graphic(db::Database& db, const Params& p) {
         q.prepare(QStringLiteral(
                       "SELECT C_EMP, C_COD, C_CON FROM MANCARRO WHERE C_EMP = ? ORDER BY C_EMP, "
                       "C_COD"))
-            .bind(generic::cod_empresa.str());
+            .bind(p.session.company);
     q.exec();
     Sums columns{};
     QList<rpt::Row> out;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "reports/base/layout_run.h"
+#include "reports/base/report_query.h"
 #include "reports/fuel/shared/months.h"
 
 namespace db {
@@ -16,6 +17,7 @@ struct Params {
     months::Boxes boxes{};
     bool ativos = false;     // only vehicles in condition "A"
     bool consolidar = false; // vehicles of every company, each with its own company's fuellings
+    ReportSession session;   // whom the report runs for
 };
 
 LayoutRun graphic(db::Database& db, const Params& p);

@@ -70,8 +70,9 @@ void Tdvo_ressarcimento_icms::ButtonClick() {
             const QDate d1 = requiredDate(dat_);
             const QDate d2 = requiredDate(dat2_);
             localizados_->clear();
+            const ReportSession who = session();
             const tax_refund_file::Result r = tax_refund_file::gera(
-                database(), d1, d2, printing::spoolFolder(generic::cod_usuario));
+                database(), who.company, d1, d2, printing::spoolFolder(who.user));
             if (!r.refusal.isEmpty()) {
                 dialogs::information(r.refusal, this);
                 return;

@@ -45,7 +45,8 @@ QString totalText(Fixed total) {
     return s == QStringLiteral("-0") ? QStringLiteral("0") : s;
 }
 
-Result gera(db::Database& db, const QDate& dat, const QDate& dat2, const QString& folder) {
+Result gera(db::Database& db, const QString& company, const QDate& dat, const QDate& dat2,
+            const QString& folder) {
     using namespace reports::text;
     Result res;
     if (dat.month() != dat2.month() || dat.year() != dat2.year()) {
@@ -53,7 +54,7 @@ Result gera(db::Database& db, const QDate& dat, const QDate& dat2, const QString
         return res;
     }
     const QString label = monthLabel(dat);
-    const QString emp = generic::cod_empresa;
+    const QString& emp = company;
 
     QHash<QString, QString> chassis; // vehicle code without trailing blanks -> C_CNU
     {

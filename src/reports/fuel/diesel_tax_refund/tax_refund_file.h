@@ -25,9 +25,10 @@ struct Result {
     Fixed total;         // km of the vehicles written
 };
 
-// Writes the file of the current company's fuellings from `dat` to `dat2` into `folder`. Both
-// dates must fall in one month of one year; otherwise nothing is touched.
-Result gera(db::Database& db, const QDate& dat, const QDate& dat2, const QString& folder);
+// Writes the file of the company's fuellings from `dat` to `dat2` into `folder`. Both dates must
+// fall in one month of one year; otherwise nothing is touched.
+Result gera(db::Database& db, const QString& company, const QDate& dat, const QDate& dat2,
+            const QString& folder);
 
 // The total as the message box shows it: the shortest plain decimal form ("912.5", "0").
 QString totalText(Fixed total);

@@ -354,7 +354,7 @@ QString orderOf(const QString& prefix, int ordem, bool byCompany) {
 // The ranges of the chosen order applied in the query (the name range is not).
 ReportConditions employeeConditions(const QString& prefix, const Params& p) {
     ReportConditions c;
-    c.company(prefix + QStringLiteral("EMP"), p.consolidar);
+    c.company(prefix + QStringLiteral("EMP"), p.session.company, p.consolidar);
     c.range(prefix + QStringLiteral("COD"), p.r1.trimmed(), p.r2.trimmed());
     c.range(prefix + QStringLiteral("CCU"), p.c1.trimmed(), p.c2.trimmed());
     return c;
@@ -379,7 +379,7 @@ LayoutRun summary(db::Database& db, const Params& p) {
         db::Query q(db);
         ReportConditions c;
         c.range(QStringLiteral("A_DAT"), p.dat, p.dat2);
-        c.company(QStringLiteral("A_EMP"), p.consolidar);
+        c.company(QStringLiteral("A_EMP"), p.session.company, p.consolidar);
         c.prepare(q, QStringLiteral("SELECT A_EMP, A_CAR, SUM(A_HKM), SUM(A_ODI) FROM MANABAST") +
                          c.where() + QStringLiteral(" GROUP BY A_EMP, A_CAR"));
         q.exec();
@@ -667,7 +667,7 @@ void writeText(db::Database& db, const Params& p, const QString& path,
         ReportConditions c;
         c.add(QStringLiteral("A_DAT >= ?"), {p.dat});
         c.add(QStringLiteral("A_DAT <= ?"), {p.dat2});
-        c.company(QStringLiteral("A_EMP"), p.consolidar);
+        c.company(QStringLiteral("A_EMP"), p.session.company, p.consolidar);
         c.prepare(q, QStringLiteral("SELECT DISTINCT A_CAR FROM MANABAST") + c.where() +
                          QStringLiteral(" ORDER BY A_CAR"));
         q.exec();
@@ -708,7 +708,7 @@ void writeText(db::Database& db, const Params& p, const QString& path,
         ReportConditions c;
         c.add(QStringLiteral("A_DAT >= ?"), {p.dat});
         c.add(QStringLiteral("A_DAT <= ?"), {p.dat2});
-        c.company(QStringLiteral("A_EMP"), p.consolidar);
+        c.company(QStringLiteral("A_EMP"), p.session.company, p.consolidar);
         if (p.motoristaNoAbastecimento) {
             c.prepare(q, QStringLiteral("SELECT A_MOT, A_CAR, A_HKM, A_ODI FROM MANABAST") +
                              c.where() + QStringLiteral(" ORDER BY A_MOT, A_DAT, A_CAR, A_SEQ"));
@@ -753,7 +753,7 @@ void writeText(db::Database& db, const Params& p, const QString& path,
                        "C_CO = F_CON AND C_AT = 0 JOIN FOLFUNCA ON F_CO = F_FUN WHERE F_EMP "
                        "= ?") +
         orderOf(QStringLiteral("F_"), p.ordem, true));
-    f.bind(generic::cod_empresa.str()).exec();
+    f.bind(p.session.company).exec();
     while (f.next()) {
         if (f.integer(3) != 2)
             continue; // drivers only

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "reports/base/layout_run.h"
+#include "reports/base/report_query.h"
 
 #include <QDate>
 #include <QString>
@@ -30,6 +31,7 @@ struct Params {
     bool condensed = true; // the text file's printer codes
     // P_MOT "S": the text file finds a driver's fuellings by the driver named on them.
     bool motoristaNoAbastecimento = false;
+    ReportSession session; // whom the report runs for
 };
 
 LayoutRun summary(db::Database& db, const Params& p);  // Tqr_km_mot

@@ -98,6 +98,7 @@ void Tdvo_km_mot::activated() {
 
 driver_km_per_litre::Params Tdvo_km_mot::params() const {
     driver_km_per_litre::Params p;
+    p.session = session();
     p.dat = requiredDate(dat1_);
     p.dat2 = requiredDate(dat2_);
     p.apresentar = apresentar_->currentIndex();

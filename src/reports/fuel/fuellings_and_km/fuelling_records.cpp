@@ -61,7 +61,7 @@ public:
         ReportConditions c;
         c.range(QStringLiteral("A.A_DAT"), p.dat, p.dat2)
             .range(QStringLiteral("A.A_CAR"), p.car1, p.car2)
-            .company(QStringLiteral("A.A_EMP"), p.consolidar);
+            .company(QStringLiteral("A.A_EMP"), p.session.company, p.consolidar);
         QStringList order =
             p.porVeiculo ? QStringList{"A.A_CAR", "A.A_DAT"} : QStringList{"A.A_DAT", "A.A_CAR"};
         if (p.consolidar)

@@ -24,7 +24,7 @@ Tdvo_compara::Tdvo_compara(db::Database& db, QWidget* parent)
 }
 
 operational_km::Params Tdvo_compara::params() const {
-    return {requiredDate(dat1_), requiredDate(dat2_), consolidated()};
+    return {requiredDate(dat1_), requiredDate(dat2_), consolidated(), session()};
 }
 
 void Tdvo_compara::closing() {

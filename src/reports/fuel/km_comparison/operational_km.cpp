@@ -43,7 +43,7 @@ QList<OperationalAndReal> rows(db::Database& db, const Params& p) {
         q.prepare(QStringLiteral("SELECT T_CAR, ") + km +
                   QStringLiteral(" FROM RECTROCA WHERE T_EMP = ? AND T_DAT >= ? AND T_DAT <= ? "
                                  "GROUP BY T_EMP, T_CAR ORDER BY T_EMP, T_CAR"));
-        q.bind(generic::cod_empresa.str()).bind(p.dat).bind(p.dat2);
+        q.bind(p.session.company).bind(p.dat).bind(p.dat2);
     }
     q.exec();
     QList<OperationalAndReal> out;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "reports/base/layout_run.h"
+#include "reports/base/report_query.h"
 
 #include <QDate>
 #include <QString>
@@ -17,6 +18,7 @@ namespace reports::fuel::operational_km {
 struct Params {
     QDate dat, dat2;
     bool consolidar = false;
+    ReportSession session; // whom the report runs for
 };
 
 inline constexpr int SpoolNumber = 775;

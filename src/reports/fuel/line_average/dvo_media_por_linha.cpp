@@ -35,8 +35,8 @@ Tdvo_media_por_linha::Tdvo_media_por_linha(db::Database& db, QWidget* parent)
 }
 
 line_km_per_litre::Params Tdvo_media_por_linha::params() const {
-    return {requiredDate(dat1_), requiredDate(dat2_), car1_->text(), car2_->text(),
-            resumo_->isChecked()};
+    return {requiredDate(dat1_), requiredDate(dat2_),  car1_->text(),
+            car2_->text(),       resumo_->isChecked(), session()};
 }
 
 void Tdvo_media_por_linha::runGraphic(Output sender) {

@@ -20,10 +20,6 @@ namespace {
 
 namespace rpt = printing::report;
 
-QString user() {
-    return generic::cod_usuario.str().trimmed();
-}
-
 struct PlateAndYears {
     QString plate;
     qint64 ano = 0, mod = 0;
@@ -33,12 +29,12 @@ struct PlateAndYears {
 // company, or the ticketing maps of the company for the client that keeps them.
 void readLineRows(db::Query& q, const Params& p) {
     readForwardOnly(q);
-    if (generic::nome_empresa.str().contains(MapClient)) {
+    if (p.session.companyName.contains(MapClient)) {
         q.prepare(QStringLiteral(
                       "SELECT V_DAT, V_CAR, V_LIN, L_KMR FROM BILMAPAV JOIN RECLINHA ON L_EMP = "
                       "V_EMP AND L_COD = V_LIN WHERE V_EMP = ? AND V_DAT >= ? AND V_DAT <= ? "
                       "ORDER BY V_DAT, V_CAR, V_LIN"))
-            .bind(generic::cod_empresa.str());
+            .bind(p.session.company);
     } else {
         q.prepare(QStringLiteral(
             "SELECT T_DAT, T_CAR, T_LIN, SUM(COALESCE(T_KM, 0) + COALESCE(T_KMI, 0)) FROM "
@@ -51,7 +47,7 @@ void readLineRows(db::Query& q, const Params& p) {
 } // namespace
 
 void fill(db::Database& db, const Params& p, const std::function<void(int day)>& progress) {
-    const QString emp = generic::cod_empresa.str();
+    const QString emp = p.session.company;
     QHash<QString, QString> descriptions;
     {
         db::Query q(db);
@@ -74,7 +70,7 @@ void fill(db::Database& db, const Params& p, const std::function<void(int day)>&
     // before any read is open, which a transaction begun under an open read cannot.
     db::Transaction t(db);
     db::deleteForReplacing(db, QStringLiteral("REL_KM_LITRO_LINHA"),
-                           QStringLiteral("R_EMP = ? AND R_USU = ?"), {emp, user()});
+                           QStringLiteral("R_EMP = ? AND R_USU = ?"), {emp, p.session.user});
     db::Query l(db);
     readLineRows(l, p);
     LineRowsByDay lines(l, [](db::Query& r) -> LineRow {
@@ -110,8 +106,8 @@ void fill(db::Database& db, const Params& p, const std::function<void(int day)>&
         const PlateAndYears v = vehicles.value(car);
         for (const LineShare& s :
              rateia_por_linha(RateioMode::Hundredths, q.fixed(2), q.fixed(3), *rows))
-            ins.add({emp, user(), s.line, descriptions.value(s.line.trimmed()), car, v.plate, v.ano,
-                     v.mod, s.km.toVariant(), s.litres.toVariant()});
+            ins.add({emp, p.session.user, s.line, descriptions.value(s.line.trimmed()), car,
+                     v.plate, v.ano, v.mod, s.km.toVariant(), s.litres.toVariant()});
     }
     ins.flush();
     t.commit();
@@ -138,8 +134,8 @@ LayoutRun graphic(db::Database& db, const Params& p) {
                    "REL_KM_LITRO_LINHA WHERE R_EMP = ? AND R_USU = ? GROUP BY R_LIN, R_DES, "
                    "R_CAR, R_PLA, R_ANO, R_MOD ORDER BY R_LIN, R_DES, R_CAR, R_PLA, R_ANO, "
                    "R_MOD"))
-        .bind(generic::cod_empresa.str())
-        .bind(user())
+        .bind(p.session.company)
+        .bind(p.session.user)
         .exec();
     const auto rows = [q, sums]() -> std::optional<rpt::Row> {
         if (!q->next())

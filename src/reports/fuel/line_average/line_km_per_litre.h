@@ -1,6 +1,7 @@
 #pragma once
 
 #include "reports/base/layout_run.h"
+#include "reports/base/report_query.h"
 
 #include <QDate>
 #include <QString>
@@ -18,6 +19,7 @@ struct Params {
     QDate dat, dat2;
     QString car1, car2; // vehicle range as typed
     bool resumo = false;
+    ReportSession session; // whom the report runs for
 };
 
 // The client whose lines come from the ticketing maps.

@@ -50,6 +50,7 @@ Tdvo_media_mensal::Tdvo_media_mensal(db::Database& db, QWidget* parent)
 
 vehicle_days_grid::Params Tdvo_media_mensal::params() const {
     vehicle_days_grid::Params p;
+    p.session = session();
     p.month = mes_->currentText().left(2).toInt();
     p.year = ano_->currentText().toInt();
     for (int i = 0; i < 4; ++i)

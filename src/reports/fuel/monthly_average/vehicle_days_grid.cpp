@@ -94,7 +94,7 @@ LayoutRun graphic(db::Database& db, const Params& p) {
                   QStringLiteral(" GROUP BY A_EMP, A_CAR, A_DAT"));
         q.bind(first).bind(last);
         if (!p.consolidar)
-            q.bind(generic::cod_empresa.str());
+            q.bind(p.session.company);
         q.exec();
         while (q.next()) {
             DayFigures& d = days[vehicleKey(q.text(0), q.text(1))][q.date(2).day() - 1];
@@ -110,7 +110,7 @@ LayoutRun graphic(db::Database& db, const Params& p) {
     else
         v.prepare(QStringLiteral("SELECT C_EMP, C_COD FROM MANCARRO WHERE C_EMP = ? ORDER BY "
                                  "C_COD"))
-            .bind(generic::cod_empresa.str());
+            .bind(p.session.company);
     v.exec();
     Days totals{};
     QList<rpt::Row> out;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "reports/base/layout_run.h"
+#include "reports/base/report_query.h"
 
 namespace db {
 class Database;
@@ -17,6 +18,7 @@ struct Params {
     int year = 2000;
     int referencia = MediaKmLt;
     bool consolidar = false; // vehicles of every company, each with its own company's fuellings
+    ReportSession session;   // whom the report runs for
 };
 
 // Tqr_media_mensal (two lines of days per vehicle) or, for km per litre, Tqr_media_mensal2.

@@ -41,7 +41,7 @@ void read(db::Database& db, const Params& p, int by, const QString* code, bool s
     QList<QVariant> values{p.d1, p.d2};
     if (!p.consolidar) {
         sql += QStringLiteral(" AND A_EMP = ?");
-        values << generic::cod_empresa.str();
+        values << p.session.company;
     }
     const QString letter = letra(p.condicao);
     if (!letter.isEmpty()) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "printing/chart_spec.h"
+#include "reports/base/report_query.h"
 #include "reports/fuel/shared/fuel_data.h"
 
 #include <QColor>
@@ -26,8 +27,9 @@ struct Params {
     Condicao condicao = Condicao::Ativo;
     bool consolidar = false;
     int apresentar = KmLitro;
-    int first = 0;  // index in references::all()
-    int second = 1; // index in references::all()
+    int first = 0;         // index in references::all()
+    int second = 1;        // index in references::all()
+    ReportSession session; // whom the report runs for
 };
 
 struct Chart {

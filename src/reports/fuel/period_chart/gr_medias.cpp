@@ -222,6 +222,7 @@ void Tgr_medias::updateMontar() {
 
 consumption_chart::Params Tgr_medias::params() const {
     consumption_chart::Params p;
+    p.session = session();
     p.d1Text = d1_->text();
     p.d2Text = d2_->text();
     p.company = empresas() ? empresas()->currentText() : QString();

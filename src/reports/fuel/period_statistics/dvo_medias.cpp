@@ -73,6 +73,7 @@ void Tdvo_medias::move(int step) {
 
 period_consumption::Params Tdvo_medias::params() const {
     period_consumption::Params p;
+    p.session = session();
     p.dat = requiredDate(dat1_);
     p.dat2 = requiredDate(dat2_);
     p.condicao = condicao();

@@ -74,7 +74,7 @@ LayoutRun graphic(db::Database& db, const Params& p) {
                   QStringLiteral(" GROUP BY A_EMP, A_CAR"));
         q.bind(p.dat).bind(p.dat2);
         if (!p.consolidar)
-            q.bind(generic::cod_empresa.str());
+            q.bind(p.session.company);
         q.exec();
         while (q.next()) {
             ConsumptionFigures& f = fuel[vehicleKey(q.text(0), q.text(1))];
@@ -95,7 +95,7 @@ LayoutRun graphic(db::Database& db, const Params& p) {
     QList<QVariant> values;
     if (!p.consolidar) {
         where << QStringLiteral("C_EMP = ?");
-        values << generic::cod_empresa.str();
+        values << p.session.company;
     }
     if (!letter.isEmpty()) {
         where << QStringLiteral("C_CON = ?");

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "reports/base/layout_run.h"
+#include "reports/base/report_query.h"
 #include "reports/fuel/shared/fuel_data.h"
 
 #include <QColor>
@@ -27,6 +28,7 @@ struct Params {
     std::array<QColor, 6> font{Qt::black, Qt::black, Qt::black, Qt::black, Qt::black, Qt::black};
     std::array<QColor, 6> background{Qt::white, Qt::white, Qt::white,
                                      Qt::white, Qt::white, Qt::white};
+    ReportSession session; // whom the report runs for
 };
 
 // The page header's geometry in design pixels for n levels: its height, the height of the block

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/fixed.h"
+#include "reports/base/report_query.h"
 
 #include <QDate>
 #include <QHash>
@@ -52,8 +53,9 @@ struct ConsumptionFilter {
     QDate dat, dat2;
     QString car1, car2;
     bool consolidar = false;
-    Fixed desvio;  // "INFERIOR a"
-    Fixed desvio2; // "SUPERIOR a"
+    Fixed desvio;          // "INFERIOR a"
+    Fixed desvio2;         // "SUPERIOR a"
+    ReportSession session; // whom the report runs for
 };
 
 // The deviation filter of the consumption reports: with a percentage, figures without a

@@ -119,6 +119,7 @@ void FuelForm::addCondition(const QString& title) {
 
 ConsumptionFilter FuelForm::consumptionFilter() const {
     ConsumptionFilter f;
+    f.session = session();
     f.dat = requiredDate(dat1_);
     f.dat2 = requiredDate(dat2_);
     f.car1 = car1_->text();

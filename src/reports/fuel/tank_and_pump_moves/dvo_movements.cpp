@@ -20,6 +20,7 @@ Tdvo_mbom::Tdvo_mbom(db::Database& db, QWidget* parent)
 
 movements::Params Tdvo_mbom::params() const {
     movements::Params p;
+    p.session = session();
     p.dat1 = requiredDate(dat1_);
     p.dat2 = requiredDate(dat2_);
     p.code = bom1_->text().trimmed();
@@ -44,6 +45,7 @@ Tdvo_odom::Tdvo_odom(db::Database& db, QWidget* parent)
 
 movements::Params Tdvo_odom::params() const {
     movements::Params p;
+    p.session = session();
     p.dat1 = requiredDate(dat1_);
     p.dat2 = requiredDate(dat2_);
     p.code = tan_->text().trimmed();

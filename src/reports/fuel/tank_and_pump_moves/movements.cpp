@@ -61,7 +61,7 @@ struct TankTotals {
 
 QList<PumpDay> pumpDays(db::Database& db, const Params& p) {
     ReportConditions c;
-    c.company(QStringLiteral("M_EMP"), false)
+    c.company(QStringLiteral("M_EMP"), p.session.company, false)
         .equals(QStringLiteral("M_BOM"), p.code)
         .range(QStringLiteral("M_DAT"), p.dat1, p.dat2);
     db::Query q(db);

@@ -2,6 +2,7 @@
 
 #include "core/fixed.h"
 #include "reports/base/layout_run.h"
+#include "reports/base/report_query.h"
 
 #include <QDate>
 #include <QString>
@@ -19,6 +20,7 @@ struct Params {
     QDate dat1, dat2;
     QString code;             // pump or tank
     bool consolidar2 = false; // pump layout: vehicles' litres of every company
+    ReportSession session;    // whom the report runs for
 };
 
 inline constexpr int PumpSpool = 18;

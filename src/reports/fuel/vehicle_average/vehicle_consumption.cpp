@@ -53,7 +53,7 @@ QList<VehicleConsumption> rows(db::Database& db, const Params& p, bool byCode) {
     ReportConditions c;
     c.range(QStringLiteral("A_DAT"), p.dat, p.dat2)
         .range(QStringLiteral("A_CAR"), p.car1, p.car2)
-        .company(QStringLiteral("A_EMP"), p.consolidar);
+        .company(QStringLiteral("A_EMP"), p.session.company, p.consolidar);
     const QString keys = byCode ? QStringLiteral("A_CAR") : QStringLiteral("A_EMP, A_CAR");
     const QString order = byCode         ? QStringLiteral("A_CAR")
                           : p.consolidar ? QStringLiteral("A_CAR, A_EMP")

@@ -2,6 +2,7 @@
 
 #include "core/fixed.h"
 #include "reports/base/layout_run.h"
+#include "reports/base/report_query.h"
 #include "reports/fuel/shared/fuel_data.h"
 
 #include <QDate>

@@ -143,6 +143,7 @@ TT_con_med::TT_con_med(db::Database& db, QWidget* parent)
 void TT_con_med::dat1Exit() {
     model_.setLines({});
     con_med::Params p;
+    p.session = session();
     p.dat1 = dateOf(dat1_).value_or(QDate());
     p.dat2 = dateOf(dat2_).value_or(QDate());
     p.consolidar = consolidar_->isChecked();

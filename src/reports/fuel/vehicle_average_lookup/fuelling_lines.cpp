@@ -9,7 +9,8 @@ QList<FuellingLine> lines(db::Database& db, const Params& p) {
     if (!p.dat1.isValid() || !p.dat2.isValid() || (p.porVeiculo && p.car.trimmed().isEmpty()))
         return {};
     ReportConditions c;
-    c.range(QStringLiteral("A_DAT"), p.dat1, p.dat2).company(QStringLiteral("A_EMP"), p.consolidar);
+    c.range(QStringLiteral("A_DAT"), p.dat1, p.dat2)
+        .company(QStringLiteral("A_EMP"), p.session.company, p.consolidar);
     if (p.porVeiculo)
         c.equals(QStringLiteral("A_CAR"), p.car);
     const QString keys =

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/fixed.h"
+#include "reports/base/report_query.h"
 
 #include <QDate>
 #include <QList>
@@ -17,7 +18,8 @@ struct Params {
     QDate dat1, dat2;
     bool consolidar = false;
     bool porVeiculo = false;
-    QString car; // "Por Veículo": the vehicle
+    QString car;           // "Por Veículo": the vehicle
+    ReportSession session; // whom the report runs for
 };
 
 struct FuellingLine {

@@ -34,7 +34,7 @@ QVariant dateBound(const std::optional<QDate>& d) {
 void eachRow(db::Database& db, const Params& p,
              const std::function<void(const OccurrenceRow&)>& each) {
     ReportConditions c;
-    c.company(QStringLiteral("B_EMP"), p.consolidar)
+    c.company(QStringLiteral("B_EMP"), p.session.company, p.consolidar)
         .range(QStringLiteral("B_DAT"), dateBound(p.dat1), dateBound(p.dat2))
         .range(QStringLiteral("B_VEI"), p.car1, p.car2)
         .range(QStringLiteral("B_MOT"), p.mot1, p.mot2)

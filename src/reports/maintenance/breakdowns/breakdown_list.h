@@ -1,6 +1,7 @@
 #pragma once
 
 #include "reports/base/layout_run.h"
+#include "reports/base/report_query.h"
 
 #include <QDate>
 #include <QString>
@@ -28,6 +29,7 @@ struct Params {
     bool detalhado = false;
     bool consolidar = false;
     bool condensed = true;
+    ReportSession session; // whom the report runs for
 };
 
 void writeText(db::Database& db, const Params& p, const QString& path,

@@ -75,7 +75,7 @@ bool isGroupTitle(const QString& code) {
 QHash<QString, Cells> counts(db::Database& db, const Params& p) {
     ReportConditions c;
     c.range(QStringLiteral("B_DAT"), p.dat1, p.dat2)
-        .company(QStringLiteral("B_EMP"), p.consolidar)
+        .company(QStringLiteral("B_EMP"), p.session.company, p.consolidar)
         .add(QStringLiteral("B_TIP BETWEEN 0 AND 3"))
         .add(QStringLiteral("B_EVE IN ('P', 'I', 'S')"));
     db::Query q(db);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "reports/base/layout_run.h"
+#include "reports/base/report_query.h"
 
 #include <QDate>
 #include <QHash>
@@ -24,6 +25,7 @@ struct Params {
     QString dat1Text, dat2Text; // as typed, for the titles
     bool consolidar = false;
     bool condensed = true;
+    ReportSession session; // whom the report runs for
 };
 
 // Largando P, I, S, Retorno P, I, S, Socorro P, I, S, Revisão P, I, S.

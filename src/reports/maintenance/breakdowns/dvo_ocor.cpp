@@ -57,6 +57,7 @@ Tdvo_ocor::Tdvo_ocor(db::Database& db, QWidget* parent)
 
 breakdown_list::Params Tdvo_ocor::params() const {
     breakdown_list::Params p;
+    p.session = session();
     p.ordem = breakdown_list::Ordem(ordem_->checkedId());
     p.dat1 = dateOf(dat1_);
     p.dat2 = dateOf(dat2_);
@@ -100,6 +101,7 @@ void Tdvo_resumo::activated() {
 
 breakdown_summary::Params Tdvo_resumo::params() const {
     breakdown_summary::Params p;
+    p.session = session();
     p.dat1 = requiredDate(dat1_);
     p.dat2 = requiredDate(dat2_);
     p.dat1Text = dat1_->text();

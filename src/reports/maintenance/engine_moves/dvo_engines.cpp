@@ -49,6 +49,7 @@ void EngineListingForm::activated() {
 
 engines::Params EngineListingForm::params() const {
     engines::Params p;
+    p.session = session();
     p.porMotor = ordem_->checkedId() == 1;
     p.dat1 = dateOf(dat1_);
     p.dat2 = dateOf(dat2_);

@@ -35,7 +35,7 @@ void writeRows(db::Database& db, const Params& p, const QString& path,
                const QString& prefix, const QString& engine, const QString& columns,
                const QString& extra, const std::function<QString(const db::Query&)>& line) {
     ReportConditions c;
-    c.equals(prefix + QStringLiteral("EMP"), generic::cod_empresa.trimmed())
+    c.equals(prefix + QStringLiteral("EMP"), p.session.company)
         .range(prefix + QStringLiteral("DAT"), dateBound(p.dat1), dateBound(p.dat2))
         .range(engine, p.mot1, p.mot2);
     if (!extra.isEmpty())

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "reports/base/report_query.h"
 #include <QDate>
 #include <QString>
 #include <functional>
@@ -23,6 +24,7 @@ struct Params {
     std::optional<QDate> dat1, dat2;
     QString mot1, mot2; // the exchanges: the removed engine
     Tipo tipo = Tipo::Ambos;
+    ReportSession session; // whom the report runs for
 };
 
 void writeRetif(db::Database& db, const Params& p, const QString& path,

@@ -141,6 +141,7 @@ QLineEdit* Tdvo_mov::code(QGridLayout* grid, int row, int column, const QString&
 
 executed_services::Params Tdvo_mov::params() const {
     executed_services::Params p;
+    p.session = session();
     p.tipo = executed_services::Ordem(tipo_->checkedId());
     p.dat1 = dateOf(dat1_);
     p.dat2 = dateOf(dat2_);

@@ -27,7 +27,7 @@ const QString From = QStringLiteral(
 // The company scope and the pre-filters of the chosen order.
 ReportConditions conditions(const Params& p) {
     ReportConditions c;
-    c.company(QStringLiteral("M.M_EMP"), p.consolidar);
+    c.company(QStringLiteral("M.M_EMP"), p.session.company, p.consolidar);
     const auto period = [&] {
         c.range(QStringLiteral("E.E_DFI"), p.dat1 ? QVariant(*p.dat1) : QVariant(),
                 p.dat2 ? QVariant(*p.dat2) : QVariant());

@@ -2,6 +2,7 @@
 
 #include "core/fixed.h"
 #include "reports/base/layout_run.h"
+#include "reports/base/report_query.h"
 
 #include <QDate>
 #include <QString>
@@ -32,6 +33,7 @@ struct Params {
     Acao acao = Acao::Todas;
     bool consolidar = false;
     bool condensed = true;
+    ReportSession session; // whom the report runs for
 };
 
 inline constexpr int Spool = 14;

@@ -45,7 +45,7 @@ struct Trip {
 
 void fill(db::Database& db, const Params& p, const std::function<void(int, int)>& progress) {
     const ::maintenance::CeilingMode modo = ::maintenance::loadCeilingMode(db);
-    const QString emp = generic::cod_empresa.trimmed();
+    const QString emp = p.session.company;
     QHash<QString, ServiceLimits> services;
     {
         db::Query s(db);
@@ -110,7 +110,7 @@ void fill(db::Database& db, const Params& p, const std::function<void(int, int)>
 
 LayoutRun layout(db::Database& db, const Params& p) {
     using namespace reports::text;
-    const QString emp = generic::cod_empresa.trimmed();
+    const QString emp = p.session.company;
     const QDate today = Clock::today();
     // Each vehicle's future trips, read once, in date order.
     QHash<QString, QList<Trip>> trips;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "reports/base/layout_run.h"
+#include "reports/base/report_query.h"
 
 #include <QString>
 #include <functional>
@@ -17,7 +18,8 @@ namespace reports::maintenance::ceiling_projection {
 struct Params {
     QString car1, car2, ser1, ser2;
     bool porServico = false;
-    QString sessao; // the MANTEMPO session key; empty: this program's
+    QString sessao;        // the MANTEMPO session key; empty: this program's
+    ReportSession session; // whom the report runs for
 };
 
 // Replaces the session's MANTEMPO rows in one transaction; a failure leaves the previous rows and

@@ -36,6 +36,7 @@ Tdvo_varnel::Tdvo_varnel(db::Database& db, QWidget* parent)
 
 ceiling_projection::Params Tdvo_varnel::params() const {
     ceiling_projection::Params p;
+    p.session = session();
     car_.into(p.car1, p.car2);
     ser_.into(p.ser1, p.ser2);
     p.porServico = ordem_->checkedId() == 1;

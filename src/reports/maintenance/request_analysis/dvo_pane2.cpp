@@ -45,6 +45,7 @@ Tdvo_pane2::Tdvo_pane2(db::Database& db, QWidget* parent)
 
 request_history::Params Tdvo_pane2::params() const {
     request_history::Params p;
+    p.session = session();
     p.dat1 = dateOf(filter_.dat1);
     p.dat2 = dateOf(filter_.dat2);
     filter_.into(p);

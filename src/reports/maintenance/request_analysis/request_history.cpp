@@ -39,7 +39,7 @@ bool sameCode(const QString& a, const QString& b) {
 // The requests' company and period; the sector and group bounds pick the requests only.
 ReportConditions requestConditions(const Params& p) {
     ReportConditions c;
-    c.company(QStringLiteral("M_EMP"), p.consolidar)
+    c.company(QStringLiteral("M_EMP"), p.session.company, p.consolidar)
         .range(QStringLiteral("M_DAB"), p.dat1.value_or(QDate()), p.dat2.value_or(QDate()));
     return c;
 }
@@ -264,7 +264,7 @@ int gerar(db::Database& db, const Params& p, const std::function<void(int, int)>
     const Children children = readChildren(db, p, numbers);
 
     const QString sessao = sessionOf(p);
-    const QString user = generic::cod_usuario.str();
+    const QString user = p.session.user;
     db::Transaction t(db);
     db::clearScratch(db, Table, SessionColumn, sessao);
     db::InsertRows ins(db, Table, {QStringLiteral("TS_SS_USU"), QStringLiteral("TS_SS_DAT"),

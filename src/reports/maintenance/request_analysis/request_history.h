@@ -2,6 +2,7 @@
 
 #include "core/fixed.h"
 #include "reports/base/layout_run.h"
+#include "reports/base/report_query.h"
 
 #include <QDate>
 #include <QList>
@@ -32,7 +33,8 @@ struct Params {
     bool omitir = false;  // either omission option: revision tasks and revisions left out
     bool consolidar = false;
     bool condensed = true;
-    QString sessao; // the MANTEMP_SOLIC session key; empty: this program's
+    QString sessao;        // the MANTEMP_SOLIC session key; empty: this program's
+    ReportSession session; // whom the report runs for
 };
 
 // What one request holds, as read.

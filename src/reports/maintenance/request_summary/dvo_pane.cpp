@@ -38,6 +38,7 @@ Tdvo_pane::Tdvo_pane(db::Database& db, QWidget* parent)
 
 request_defects::Params Tdvo_pane::params() const {
     request_defects::Params p;
+    p.session = session();
     p.dat1 = requiredDate(filter_.dat1);
     p.dat2 = requiredDate(filter_.dat2);
     filter_.into(p);

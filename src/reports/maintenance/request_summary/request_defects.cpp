@@ -29,7 +29,7 @@ struct BreakdownRow {
 void eachRow(db::Database& db, const Params& p,
              const std::function<void(const BreakdownRow&)>& each) {
     ReportConditions c;
-    c.company(QStringLiteral("M_EMP"), p.consolidar)
+    c.company(QStringLiteral("M_EMP"), p.session.company, p.consolidar)
         .range(QStringLiteral("M_DAB"), p.dat1, p.dat2)
         .range(QStringLiteral("M_CAR"), p.car1, p.car2)
         .range(QStringLiteral("M_MOT"), p.mot1, p.mot2)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "reports/base/layout_run.h"
+#include "reports/base/report_query.h"
 
 #include <QDate>
 #include <QString>
@@ -27,6 +28,7 @@ struct Params {
     bool resumo = false; // "Somente Resumo"
     bool consolidar = false;
     bool condensed = true;
+    ReportSession session; // whom the report runs for
 };
 
 // The request type's tag (0..4) and the nature's, in the graphic listing; blank otherwise.

@@ -91,6 +91,7 @@ void Tdvo_retidos::garExit() {
 
 retained_vehicles::Params Tdvo_retidos::params() const {
     retained_vehicles::Params p;
+    p.session = session();
     p.dat1 = dateOf(dat1_);
     p.dat2 = dateOf(dat2_);
     p.gar = gar_->text();

@@ -21,7 +21,7 @@ QVariant dateBound(const std::optional<QDate>& d) {
 
 ReportConditions conditions(const Params& p) {
     ReportConditions c;
-    c.company(QStringLiteral("T_EMP"), p.consolidar)
+    c.company(QStringLiteral("T_EMP"), p.session.company, p.consolidar)
         .range(QStringLiteral("T_DAT"), dateBound(p.dat1), dateBound(p.dat2));
     if (!p.gar.trimmed().isEmpty())
         c.equals(QStringLiteral("T_GAR"), p.gar.trimmed());

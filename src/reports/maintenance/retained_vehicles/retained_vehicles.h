@@ -1,6 +1,7 @@
 #pragma once
 
 #include "reports/base/layout_run.h"
+#include "reports/base/report_query.h"
 
 #include <QDate>
 #include <QString>
@@ -20,6 +21,7 @@ struct Params {
     QString turno = "T"; // "1", "2", "3"; "T": every shift
     QString area;        // "M", "T", "A"; empty: every area
     bool consolidar = true;
+    ReportSession session; // whom the report runs for
 };
 
 LayoutRun listagem(db::Database& db, const Params& p);

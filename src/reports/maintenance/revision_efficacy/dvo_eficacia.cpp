@@ -62,7 +62,7 @@ void Tdvo_eficacia::codExit() {
 }
 
 revision_efficacy::Params Tdvo_eficacia::params() const {
-    revision_efficacy::Params p{cod_->text(), {}, {}, generic::cod_empresa};
+    revision_efficacy::Params p{cod_->text(), {}, {}, session()};
     set_.into(p.set1, p.set2);
     return p;
 }

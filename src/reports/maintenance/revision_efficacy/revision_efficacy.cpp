@@ -28,7 +28,7 @@ QString dayText(const QDate& d) {
 
 LayoutRun layout(db::Database& db, const Params& p) {
     using namespace reports::text;
-    const QString emp = p.empresa.trimmed();
+    const QString emp = p.session.company;
     // The latest revision of every vehicle, by revision date (then order number).
     QHash<QString, Revision> revisions;
     db::Query r(db);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "reports/base/layout_run.h"
+#include "reports/base/report_query.h"
 
 #include <QString>
 
@@ -16,7 +17,7 @@ namespace reports::maintenance::revision_efficacy {
 struct Params {
     QString cod; // the revision service
     QString set1, set2;
-    QString empresa; // the company whose vehicles are read
+    ReportSession session; // whom the report runs for
 };
 
 LayoutRun layout(db::Database& db, const Params& p);

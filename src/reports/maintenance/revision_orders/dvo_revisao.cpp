@@ -442,8 +442,7 @@ revision_work_orders::Selecao Tdvo_revisao::selecao() const {
                     cell(lanca2_, row, 3), cell(lanca2_, row, 4), cell(lanca2_, row, 5),
                     cell(lanca2_, row, 6)};
     }
-    s.empresa = generic::cod_empresa;
-    s.nomeEmpresa = generic::nome_empresa;
+    s.session = session();
     return s;
 }
 
@@ -486,6 +485,7 @@ void Tdvo_revisao::margemClick() {
 
 revision_due::DueParams Tdvo_revisao::dueParams() const {
     revision_due::DueParams p;
+    p.session = session();
     p.dat = requiredDate(dat_);
     p.datText = dat_->text();
     p.gerOs = gerOs_->isChecked();
@@ -500,6 +500,7 @@ revision_due::DueParams Tdvo_revisao::dueParams() const {
 
 revision_due::PendingParams Tdvo_revisao::pendingParams() const {
     revision_due::PendingParams p;
+    p.session = session();
     p.p1 = requiredDate(p1_);
     p.p2 = requiredDate(p2_);
     p.p1Text = p1_->text();

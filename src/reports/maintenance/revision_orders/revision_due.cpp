@@ -170,7 +170,7 @@ void writeDue(db::Database& db, const DueParams& p, const QString& path,
     w.open();
 
     ReportConditions c;
-    c.company(QStringLiteral("K.K_EMP"), p.consolidar);
+    c.company(QStringLiteral("K.K_EMP"), p.session.company, p.consolidar);
     db::Query q(db);
     c.prepare(q, QStringLiteral("SELECT K.K_EMP, K.K_CAR, K.K_SER, K.K_KM, K.K_EXE, K.K_UEX FROM "
                                 "MANKMSER K JOIN MANSERVI S ON S.S_COD = K.K_SER AND S.S_TIP = 'R' "
@@ -225,8 +225,8 @@ void writeDue(db::Database& db, const DueParams& p, const QString& path,
         groupKey = key;
         if (p.gerOs)
             marks[{emp, q.text(2)}].append(car);
-        scratch.add({QVariant(QString(generic::cod_empresa)), car, q.text(2),
-                     plano.K_KM.toVariant(), 0, noDate, sessao});
+        scratch.add({QVariant(p.session.company), car, q.text(2), plano.K_KM.toVariant(), 0, noDate,
+                     sessao});
         QString line = fit(car, 8) + u' ' + fit(ser, 3) + u' ' + fit(service->S_DE1, 40) + u' ' +
                        milhar1(plano.K_KM, 10) + u' ' + milhar1(teto, 10) + u' ';
         if (plano.K_KM > teto)
@@ -260,7 +260,7 @@ void writePending(db::Database& db, const PendingParams& p, const QString& path,
     w.open();
 
     ReportConditions c;
-    c.company(QStringLiteral("K_EMP"), p.consolidar);
+    c.company(QStringLiteral("K_EMP"), p.session.company, p.consolidar);
     c.range(QStringLiteral("K_DAT"), p.p1, p.p2);
     c.add(QStringLiteral("K_PEN = 'S'"));
     db::Query q(db);

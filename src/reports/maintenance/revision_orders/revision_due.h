@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/fixed.h"
+#include "reports/base/report_query.h"
 
 #include <QDate>
 #include <QString>
@@ -30,7 +31,8 @@ struct DueParams {
     bool porServico = false;
     bool consolidar = false;
     bool condensed = true;
-    QString sessao; // the MANTEMPO session key; empty: this program's
+    QString sessao;        // the MANTEMPO session key; empty: this program's
+    ReportSession session; // whom the report runs for
 };
 
 struct PendingParams {
@@ -40,6 +42,7 @@ struct PendingParams {
     QString v1, v2, s1, s2;
     bool consolidar = false;
     bool condensed = true;
+    ReportSession session; // whom the report runs for
 };
 
 // The 84 characters between the day and "Pag " on the due list's title line.

@@ -38,14 +38,14 @@ QString sessionOf(const Selecao& s) {
 ReportConditions selected(const Selecao& s) {
     ReportConditions c;
     c.equals(QStringLiteral("T.T_SESSAO"), sessionOf(s));
-    c.equals(QStringLiteral("T.T_EMP"), s.empresa);
+    c.equals(QStringLiteral("T.T_EMP"), s.session.company);
     c.range(QStringLiteral("T.T_SER"), s.se1, s.se2);
     c.range(QStringLiteral("T.T_CAR"), s.ve1, s.ve2);
     return c;
 }
 
 bool mirva(const Selecao& s) {
-    return s.nomeEmpresa.contains(QStringLiteral("MIRVA"));
+    return s.session.companyName.contains(QStringLiteral("MIRVA"));
 }
 
 QString nomeRelat(const Selecao& s) {
@@ -112,7 +112,7 @@ QHash<QString, Plano> planos(db::Database& db, const Selecao& s, const QString& 
                   QStringLiteral(" FROM MANKMSER K JOIN MANSERVI S ON S.S_COD = K.K_SER WHERE "
                                  "K.K_EMP = ? AND K.K_CAR IN (SELECT T.T_CAR FROM ") +
                   scratch + QStringLiteral(" T") + c.where() + u')',
-              {s.empresa});
+              {s.session.company});
     q.exec();
     QHash<QString, Plano> out;
     while (q.next()) {
@@ -261,7 +261,7 @@ void header1(rpt::Band& h, const Selecao& s, const QStringList& obs, int used) {
 LayoutRun layout1(db::Database& db, const Selecao& s) {
     const QString key = sessionOf(s);
     rebuildTempo2(db, s, key);
-    const bool dorne = s.nomeEmpresa.contains(QStringLiteral("DORNE"));
+    const bool dorne = s.session.companyName.contains(QStringLiteral("DORNE"));
 
     // What the rows look up, read once.
     Selecao bySession = s;
@@ -277,7 +277,7 @@ LayoutRun layout1(db::Database& db, const Selecao& s) {
                    "E.E_OSE = M.M_OSE WHERE M.M_EMP = ? AND M.M_DFE IS NOT NULL AND M.M_CAR IN "
                    "(SELECT T_CAR FROM MANTEMPO2 WHERE T_SESSAO = ? AND T_EMP = ?) GROUP BY "
                    "M.M_CAR, E.E_SER"),
-               {s.empresa, key, s.empresa});
+               {s.session.company, key, s.session.company});
         while (q.next())
             lastRun.insert(keyOf(q.text(0), q.text(1)), q.date(2));
     }
@@ -308,7 +308,7 @@ LayoutRun layout1(db::Database& db, const Selecao& s) {
                    "T.S_DE1, T.S_TIP, T.S_NIVEL, T.S_OMI, C.C_PLA FROM MANTEMPO2 T JOIN MANCARRO "
                    "C ON C.C_EMP = T.T_EMP AND C.C_COD = T.T_CAR WHERE T.T_SESSAO = ? AND "
                    "T.T_EMP = ? ORDER BY T.T_EMP, T.T_SER, T.T_CAR, T.S_SET, T.A_CODA"),
-               {key, s.empresa});
+               {key, s.session.company});
         while (q.next()) {
             const QString car = q.text(0);
             const qint64 ose = q.integer(3);
@@ -682,7 +682,7 @@ rpt::PageModel layout3(db::Database& db, const Selecao& s) {
     QList<::maintenance::RevisionItem> items;
     while (q.next())
         items << ::maintenance::RevisionItem{q.text(0), q.text(1), q.text(2)};
-    return ::maintenance::Tqr_revisao3({s.nomeEmpresa, QString()},
+    return ::maintenance::Tqr_revisao3({s.session.companyName, QString()},
                                        rpt::rowsOf(::maintenance::revisionSheetRows(db, items)));
 }
 

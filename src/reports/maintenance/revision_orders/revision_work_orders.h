@@ -3,6 +3,7 @@
 #include "maintenance/service_requests/revisao3.h"
 #include "printing/report_model.h"
 #include "reports/base/layout_run.h"
+#include "reports/base/report_query.h"
 
 #include <QDate>
 #include <QList>
@@ -43,16 +44,15 @@ std::optional<Complementar> complementar(db::Database& db, const QString& emp,
 void revisaoSetorizada(db::Database& db, const QList<Lancamento>& lancamentos, bool pendente,
                        const QDate& dia, const QString& sessao = {});
 
-// What the layouts print: the session's MANTEMPO rows of `empresa`, within the ranges.
+// What the layouts print: the session's MANTEMPO rows of the company, within the ranges.
 struct Selecao {
     Tipo tipo = Tipo::Geradas;
     QString se1, se2, ve1, ve2;
     QStringList obs;         // the three observation lines
     bool porServico = false; // "Por Serviço" on the due list page
     QList<Complementar> complementares;
-    QString empresa;     // cod_empresa
-    QString nomeEmpresa; // "DORNE" and "MIRVA" change the forms
-    QString sessao;      // empty: this program's
+    ReportSession session; // its company's name with "DORNE" or "MIRVA" changes the forms
+    QString sessao;        // empty: this program's
 };
 
 // Layout 1: the services each revision comprises, by sector; rebuilds the session's MANTEMPO2

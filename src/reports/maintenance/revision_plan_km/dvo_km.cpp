@@ -120,6 +120,7 @@ void Tdvo_km::selCodExit() {
 
 km_plan_standing::Params Tdvo_km::params() const {
     km_plan_standing::Params p;
+    p.session = session();
     p.ordem = km_plan_standing::Ordem(ordem_->checkedId());
     car_.into(p.car1, p.car2);
     p.tipo = km_plan_standing::Tipo(tipo_->checkedId());

@@ -114,7 +114,8 @@ int fill(db::Database& db, const Params& p, const std::function<void(int, int)>&
     }
 
     ReportConditions c;
-    c.company(QStringLiteral("K_EMP"), p.consolidar).range(QStringLiteral("K_CAR"), p.car1, p.car2);
+    c.company(QStringLiteral("K_EMP"), p.session.company, p.consolidar)
+        .range(QStringLiteral("K_CAR"), p.car1, p.car2);
     const QString filter = typeFilter(p.tipo);
     if (!filter.isEmpty())
         c.add(filter);

@@ -2,6 +2,7 @@
 
 #include "core/fixed.h"
 #include "reports/base/layout_run.h"
+#include "reports/base/report_query.h"
 
 #include <QDate>
 #include <QString>
@@ -36,7 +37,8 @@ struct Params {
     QString dataKm;          // the text of "Última atualização de Km:"
     bool consolidar = false;
     bool condensed = true;
-    QString sessao; // the MANTEMPO session key; empty: this program's
+    QString sessao;        // the MANTEMPO session key; empty: this program's
+    ReportSession session; // whom the report runs for
 };
 
 // The vehicle code of a time-ceiling row carries this marker in front.

@@ -40,13 +40,13 @@ Tdvo_indice::Tdvo_indice(db::Database& db, QWidget* parent)
 
 service_index::Params Tdvo_indice::params() const {
     service_index::Params p;
+    p.session = session();
     p.dat1 = requiredDate(dat1_);
     p.dat2 = requiredDate(dat2_);
     p.dat1Text = dat1_->text();
     p.dat2Text = dat2_->text();
     p.intermunicipal = lin1_->isChecked();
     p.municipal = lin2_->isChecked();
-    p.empresa = generic::cod_empresa;
     return p;
 }
 

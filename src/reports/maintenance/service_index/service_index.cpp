@@ -31,7 +31,7 @@ struct CountedVehicle {
 // The vehicles of the current company in the listing's order, with their counts from one grouped
 // query over the period.
 QList<CountedVehicle> vehicles(db::Database& db, const Params& p) {
-    const QString emp = p.empresa.trimmed();
+    const QString emp = p.session.company;
     QHash<QString, Counts> counts;
     db::Query c(db);
     c.exec(QStringLiteral("SELECT M_CAR, S_TIP, COUNT(*) FROM MANMOVIM JOIN MANSEXEC ON E_OSE = "

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "reports/base/layout_run.h"
+#include "reports/base/report_query.h"
 
 #include <QDate>
 #include <QString>
@@ -22,7 +23,7 @@ struct Params {
     QString dat1Text, dat2Text;
     bool intermunicipal = true; // lin1
     bool municipal = true;      // lin2
-    QString empresa;            // the company whose vehicles are listed
+    ReportSession session;      // whom the report runs for
 };
 
 void writeText(db::Database& db, const Params& p, const QString& path,

@@ -46,6 +46,7 @@ Tdvo_taco::Tdvo_taco(db::Database& db, QWidget* parent)
 
 tachograph_occurrences::Params Tdvo_taco::params() const {
     tachograph_occurrences::Params p;
+    p.session = session();
     p.dat1 = requiredDate(dat1_);
     p.dat2 = requiredDate(dat2_);
     car_.into(p.car1, p.car2);

@@ -27,7 +27,7 @@ QVariant number(const QString& text) {
 
 QList<TachographRow> rows(db::Database& db, const Params& p) {
     ReportConditions c;
-    c.company(QStringLiteral("T_EMP"), p.consolidar)
+    c.company(QStringLiteral("T_EMP"), p.session.company, p.consolidar)
         .range(QStringLiteral("T_DAT"), p.dat1, p.dat2)
         .range(QStringLiteral("T_CAR"), p.car1, p.car2)
         .range(QStringLiteral("T_MOT"), p.mot1, p.mot2)

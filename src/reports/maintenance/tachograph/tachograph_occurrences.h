@@ -1,6 +1,7 @@
 #pragma once
 
 #include "reports/base/layout_run.h"
+#include "reports/base/report_query.h"
 
 #include <QDate>
 #include <QString>
@@ -25,6 +26,7 @@ struct Params {
     Tipo tipo = Tipo::Operacional;
     Ordem ordem = Ordem::Data;
     bool consolidar = false;
+    ReportSession session; // whom the report runs for
 };
 
 void writeText(db::Database& db, const Params& p, const QString& path,

@@ -44,6 +44,7 @@ Tdvo_compara_os::Tdvo_compara_os(db::Database& db, QWidget* parent)
 
 order_and_worked_hours::Params Tdvo_compara_os::params() const {
     order_and_worked_hours::Params p;
+    p.session = session();
     p.dat = requiredDate(dat_);
     p.dat2 = requiredDate(dat2_);
     p.datText = dat_->text();

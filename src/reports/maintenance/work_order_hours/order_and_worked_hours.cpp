@@ -74,7 +74,7 @@ Fixed hoursOf(qint64 minutes) {
 
 void gerarComparativo(db::Database& db, const Params& p,
                       const std::function<void(int, int)>& progress) {
-    const QString emp = generic::cod_empresa.trimmed();
+    const QString emp = p.session.company;
     const QString sessao = sessionOf(p);
 
     // The maintenance staff first: the rows of anyone else are not kept.
@@ -316,7 +316,7 @@ LayoutRun layout(db::Database& db, const Params& p) {
     q->exec(QStringLiteral("SELECT T_GRU, T_COD, T_NOM, T_FUN, T_DAT, T_HOS, T_HFR, T_TOT FROM "
                            "DVOCOMPARA_TEMP WHERE T_SESSAO = ? AND T_EMP = ? ORDER BY T_EMP, "
                            "T_SEQ, T_DAT, T_COD"),
-            {sessionOf(p), generic::cod_empresa.trimmed()});
+            {sessionOf(p), p.session.company});
     run.rows = [q, remembered, first = true]() mutable -> std::optional<rpt::Row> {
         if (!q->next())
             return std::nullopt;

@@ -2,6 +2,7 @@
 
 #include "core/fixed.h"
 #include "reports/base/layout_run.h"
+#include "reports/base/report_query.h"
 
 #include <QDate>
 #include <QString>
@@ -22,7 +23,8 @@ struct Params {
     QString datText, dat2Text;
     bool analitico = false;
     QString reg1, reg2, fun1, fun2;
-    QString sessao; // the DVOCOMPARA_TEMP session key; empty: this program's
+    QString sessao;        // the DVOCOMPARA_TEMP session key; empty: this program's
+    ReportSession session; // whom the report runs for
 };
 
 // m minutes as hours plus minutes / 100 (90 -> 1.30); nothing below 1 minute.

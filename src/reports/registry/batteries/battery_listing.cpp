@@ -20,7 +20,7 @@ struct ListedBattery {
 
 QList<ListedBattery> read(db::Database& db, const Params& p) {
     ReportConditions c;
-    c.equals(QStringLiteral("B_EM"), generic::cod_empresa.str());
+    c.equals(QStringLiteral("B_EM"), p.session.company);
     if (p.condicao >= 0 && p.condicao < 5)
         c.equals(QStringLiteral("B_CO"), QString::number(p.condicao));
     db::Query q(db);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "reports/base/layout_run.h"
+#include "reports/base/report_query.h"
 
 #include <QString>
 #include <functional>
@@ -18,6 +19,7 @@ struct Params {
     int condicao = 5; // "0" to "4"; 5 every condition
     int ordem = 0;    // number, make, type, vehicle
     bool condensed = true;
+    ReportSession session; // whom the report runs for
 };
 
 // "Estoque", "Carro", "Reformador", "Sucata", "Vendida"; blank for any other code.

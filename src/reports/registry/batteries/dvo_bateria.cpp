@@ -34,6 +34,7 @@ Tdvo_bateria::Tdvo_bateria(db::Database& db, QWidget* parent)
 
 battery_listing::Params Tdvo_bateria::params() const {
     battery_listing::Params p;
+    p.session = session();
     p.condicao = condicao_->checkedId();
     p.ordem = ordem_->checkedId();
     p.condensed = impressao()->isChecked();

@@ -30,7 +30,7 @@ bool withService(const Params& p) {
 
 QList<ListedComponent> read(db::Database& db, const Params& p) {
     ReportConditions c;
-    c.company(QStringLiteral("M.M_EMP"), p.consolidated);
+    c.company(QStringLiteral("M.M_EMP"), p.session.company, p.consolidated);
     c.range(QStringLiteral("M.M_COD"), p.mot1, p.mot2);
     c.equals(QStringLiteral("M.M_CON"), p.condicao);
     if (!p.tipo.isEmpty())

@@ -2,6 +2,7 @@
 
 #include "core/fixed.h"
 #include "reports/base/layout_run.h"
+#include "reports/base/report_query.h"
 
 #include <QString>
 #include <functional>
@@ -27,6 +28,7 @@ struct Params {
     QString desSer;
     Fixed fai, mar;
     bool condensed = true;
+    ReportSession session; // whom the report runs for
 };
 
 // Marked when the band is above 0 and |km - band| is within the margin.

@@ -124,6 +124,7 @@ void Tdvo_motor::serExit() {
 
 component_listing::Params Tdvo_motor::params() const {
     component_listing::Params p;
+    p.session = session();
     p.condicao = condicao_->checkedId();
     p.consolidated = consolidated();
     mot_.into(p.mot1, p.mot2);

@@ -48,10 +48,10 @@ void VehicleFilter::apply(ReportConditions& c) const {
     c.range(QStringLiteral("C_CFA"), year(ano1), year(ano2));
 }
 
-QList<CostVehicle> vehicles(db::Database& db, const VehicleFilter& f, bool allCompanies,
-                            const QString& order, bool withoutSupport) {
+QList<CostVehicle> vehicles(db::Database& db, const VehicleFilter& f, const QString& company,
+                            bool allCompanies, const QString& order, bool withoutSupport) {
     ReportConditions c;
-    c.add(QStringLiteral("C_CO = C_CMA")).company(QStringLiteral("C_EMP"), allCompanies);
+    c.add(QStringLiteral("C_CO = C_CMA")).company(QStringLiteral("C_EMP"), company, allCompanies);
     f.apply(c);
     if (withoutSupport)
         c.add(QStringLiteral("C_TFO <> ?"), {2});

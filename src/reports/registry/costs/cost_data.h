@@ -57,9 +57,9 @@ struct CostVehicle {
     int cfa = 0, cmo = 0, tfo = 0;
 };
 
-// MANCARRO joined with MANCHASS: the filter, the company unless `allCompanies`, in `order`.
-QList<CostVehicle> vehicles(db::Database& db, const VehicleFilter& f, bool allCompanies,
-                            const QString& order, bool withoutSupport);
+// MANCARRO joined with MANCHASS: the filter, `company` unless `allCompanies`, in `order`.
+QList<CostVehicle> vehicles(db::Database& db, const VehicleFilter& f, const QString& company,
+                            bool allCompanies, const QString& order, bool withoutSupport);
 
 // Stock issues (types "6" and "8") of a period: value and quantity per company, vehicle and
 // item, summed in fixed point. `sql` gives the FROM and joins (ESTMOVIM as its first table) and

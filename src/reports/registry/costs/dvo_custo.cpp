@@ -103,6 +103,7 @@ Tdvo_custo2_por_carro::Tdvo_custo2_por_carro(db::Database& db, QWidget* parent)
 
 vehicle_cost::Params Tdvo_custo2_por_carro::params() const {
     vehicle_cost::Params p;
+    p.session = session();
     p.dat1 = requiredDate(dat1_);
     p.dat2 = requiredDate(dat2_);
     p.dat1Text = dat1_->text();
@@ -173,6 +174,7 @@ void Tdvo_custo_manut_tessa::activated() {
 
 maintenance_cost::Params Tdvo_custo_manut_tessa::params() const {
     maintenance_cost::Params p;
+    p.session = session();
     for (int n = 0; n < 3; ++n)
         if (bothDates(periods_[n][0], periods_[n][1]))
             p.periods[n] = maintenance_cost::CostPeriod{requiredDate(periods_[n][0]),
@@ -231,7 +233,7 @@ void Tdvo_custo_frota::activated() {
 }
 
 fleet_cost::Params Tdvo_custo_frota::params() const {
-    return {mes_->currentIndex(), ano_->text(), mes_->currentText()};
+    return {mes_->currentIndex(), ano_->text(), mes_->currentText(), session()};
 }
 
 void Tdvo_custo_frota::runGraphic(Output sender) {

@@ -68,7 +68,7 @@ std::pair<QDate, QDate> month(int mes, const QString& ano) {
 LayoutRun layout(db::Database& db, const Params& p) {
     using namespace reports::text;
     const auto [dat1, dat2] = month(p.mes, p.ano);
-    const QString emp = generic::cod_empresa.str();
+    const QString emp = p.session.company;
     const cost::PriceList prices(db);
     const cost::Divisions divisions(db);
     QMap<Combination, FleetCostFigures> figures;

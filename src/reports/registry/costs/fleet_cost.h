@@ -1,6 +1,7 @@
 #pragma once
 
 #include "reports/base/layout_run.h"
+#include "reports/base/report_query.h"
 
 #include <QDate>
 #include <QString>
@@ -17,6 +18,7 @@ struct Params {
     int mes = 0; // 0 January
     QString ano; // four digits
     QString mesText;
+    ReportSession session; // whom the report runs for
 };
 
 // The month's first day and its last, reached by stepping on from the 28th; throws the

@@ -63,7 +63,7 @@ LayoutRun layout(db::Database& db, const Params& p) {
     Fixed totals[3];
     QList<rpt::Row> rows;
     for (const cost::CostVehicle& v : cost::vehicles(
-             db, p.filter, p.consolidar,
+             db, p.filter, p.session.company, p.consolidar,
              p.porEmpresa ? QStringLiteral("C_EMP, C_COD") : QStringLiteral("C_COD"), true)) {
         const QString k = cost::key(v.emp, v.cod);
         Fixed sum;

@@ -24,6 +24,7 @@ struct Params {
     cost::VehicleFilter filter;
     bool consolidar = false;
     bool porEmpresa = false; // "Por Ordem de Empresa"
+    ReportSession session;   // whom the report runs for
 };
 
 // The divisions that do not count as cost, as the form lists them ("01-02  DESCRIPTION").

@@ -50,7 +50,7 @@ QString tres(Fixed v) {
 LayoutRun layout(db::Database& db, const Params& p) {
     using namespace reports::text;
     const bool modelo1 = p.lay == 0;
-    const QString emp = generic::cod_empresa.str();
+    const QString emp = p.session.company;
     const cost::PriceList prices(db);
     const cost::Divisions divisions(db);
 
@@ -164,8 +164,8 @@ LayoutRun layout(db::Database& db, const Params& p) {
 
     Costs all;
     QList<rpt::Row> rows;
-    for (const cost::CostVehicle& v :
-         cost::vehicles(db, p.filter, false, QStringLiteral("C_EMP, C_COD"), false)) {
+    for (const cost::CostVehicle& v : cost::vehicles(db, p.filter, p.session.company, false,
+                                                     QStringLiteral("C_EMP, C_COD"), false)) {
         if (v.tfo == 2)
             continue;
         Costs c = stock.value(v.cod.trimmed());

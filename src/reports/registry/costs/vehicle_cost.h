@@ -1,6 +1,7 @@
 #pragma once
 
 #include "reports/base/layout_run.h"
+#include "reports/base/report_query.h"
 #include "reports/registry/costs/cost_data.h"
 
 #include <QDate>
@@ -20,6 +21,7 @@ struct Params {
     int lay = 0; // 0 "Modelo 1", 1 "Modelo 2"
     // Division types counted: "1", "2", "3", "4", "9".
     bool tipo1 = true, tipo2 = true, tipo3 = true, tipo4 = true, tipo9 = true;
+    ReportSession session; // whom the report runs for
 };
 
 LayoutRun layout(db::Database& db, const Params& p);

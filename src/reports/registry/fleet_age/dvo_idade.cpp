@@ -65,6 +65,7 @@ void Tdvo_idade::activated() {
 
 fleet_age::Params Tdvo_idade::params() const {
     fleet_age::Params p;
+    p.session = session();
     for (int i = 0; i < 4; ++i)
         p.list[i] = list_[i]->isChecked();
     p.anoModelo = ano2_->isChecked();

@@ -30,7 +30,8 @@ struct Count {
 QList<Count> counts(db::Database& db, const Params& p) {
     const QString year = p.anoModelo ? QStringLiteral("C_CMO") : QStringLiteral("C_CFA");
     ReportConditions c;
-    c.add(QStringLiteral("C_TFO <> ?"), {2}).company(QStringLiteral("C_EMP"), p.consolidar);
+    c.add(QStringLiteral("C_TFO <> ?"), {2})
+        .company(QStringLiteral("C_EMP"), p.session.company, p.consolidar);
     if (p.condicao != u'T')
         c.equals(QStringLiteral("C_CON"), QString(p.condicao));
     const QString groups =

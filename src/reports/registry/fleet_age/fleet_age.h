@@ -1,6 +1,7 @@
 #pragma once
 
 #include "reports/base/layout_run.h"
+#include "reports/base/report_query.h"
 
 #include <QList>
 #include <QString>
@@ -18,6 +19,7 @@ struct Params {
     bool anoModelo = false; // C_CMO in place of C_CFA
     QChar condicao = u'A';  // A, V, S or T (every condition)
     bool consolidar = false;
+    ReportSession session; // whom the report runs for
 };
 
 // The ticked layouts in the order 1 to 4; layouts after the first of a composite hide their

@@ -457,6 +457,7 @@ listing_designer::Settings Tdvo_veic::settings() const {
 vehicle_listing::Params Tdvo_veic::params() const {
     const listing_designer::Settings s = settings();
     vehicle_listing::Params p;
+    p.session = session();
     p.rows = layoutRows();
     p.comboio = generic::usa_comboio.str() == QStringLiteral("S");
     p.condicao = s.condicao;

@@ -164,7 +164,7 @@ Selection selection(db::Database& db, const Params& p, Order order, const QStrin
         s.types << (a ? a->type : u'N');
     }
     ReportConditions c;
-    c.company(QStringLiteral("C_EMP"), p.consolidated);
+    c.company(QStringLiteral("C_EMP"), p.session.company, p.consolidated);
     c.equals(QStringLiteral("C_CON"), conditionLetter(p.condicao));
     c.range(QStringLiteral("C_COD"), p.car1, p.car2);
     QStringList fleet;
@@ -282,7 +282,7 @@ void writeText(db::Database& db, const Params& p, const QString& path,
     w.openBare();
     if (progress)
         progress(1);
-    w.write(fit(generic::nome_empresa, 40) + filler(s - 57) + generic::nome_firma.toUpper());
+    w.write(fit(p.session.companyName, 40) + filler(s - 57) + generic::nome_firma.toUpper());
     w.write(QStringLiteral("DARVO ") + filler(s - 17) +
             Clock::today().toString(QStringLiteral("dd/MM/yyyy")));
     w.write(QStringLiteral("VEICULOS") + filler(s - 17) + QStringLiteral("Pag ") + pageNumber(1));

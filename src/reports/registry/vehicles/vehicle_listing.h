@@ -1,6 +1,7 @@
 #pragma once
 
 #include "reports/base/layout_run.h"
+#include "reports/base/report_query.h"
 #include "reports/registry/vehicles/listing_designer.h"
 
 #include <QHash>
@@ -37,6 +38,7 @@ struct Params {
     int orientacao = 0;
     QString cabec;
     bool condensed = true;
+    ReportSession session; // whom the report runs for
 };
 
 // Why the print does not start, with the message; nothing when it may.

@@ -86,6 +86,7 @@ void garage(db::Database& db) {
 
 daily_consumption::Params base() {
     daily_consumption::Params p;
+    p.session = fixture::reportSession();
     p.dat1 = D1;
     p.dat2 = D2;
     return p;

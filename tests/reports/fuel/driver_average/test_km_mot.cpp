@@ -100,6 +100,7 @@ void garage(db::Database& db) {
 
 driver_km_per_litre::Params may() {
     driver_km_per_litre::Params p;
+    p.session = fixture::reportSession();
     p.dat = QDate(2024, 5, 1);
     p.dat2 = QDate(2024, 5, 31);
     return p;

@@ -61,6 +61,7 @@ void garage(db::Database& db) {
 
 fuelling_records::Params base() {
     fuelling_records::Params p;
+    p.session = fixture::reportSession();
     p.dat = D1;
     p.dat2 = D2;
     p.condicao = Condicao::Todos;

@@ -64,7 +64,7 @@ void garage(db::Database& db) {
 }
 
 operational_km::Params params(bool consolidar) {
-    return {QDate(2025, 3, 1), QDate(2025, 3, 31), consolidar};
+    return {QDate(2025, 3, 1), QDate(2025, 3, 31), consolidar, fixture::reportSession()};
 }
 
 } // namespace

@@ -68,7 +68,7 @@ void garage(db::Database& db) {
 }
 
 line_km_per_litre::Params params(bool resumo = false) {
-    return {QDate(2025, 3, 1), QDate(2025, 3, 31), "100", "", resumo};
+    return {QDate(2025, 3, 1), QDate(2025, 3, 31), "100", "", resumo, fixture::reportSession()};
 }
 
 QStringList stored(db::Database& db) {
@@ -141,7 +141,6 @@ private slots:
     // The client that keeps ticketing maps: each map entry gives its line's trip km.
     void ticketingMaps() {
         TestDb t;
-        generic::nome_empresa = QStringLiteral("VIACAO VILAR DORNE LTDA");
         fixture::linha(t.db(), "001", "101", "CENTRO", 0, 20);
         fixture::linha(t.db(), "001", "102", "PRAIA", 0, 40);
         fixture::Carro c;
@@ -154,7 +153,9 @@ private slots:
                         "INSERT INTO BILMAPAV (V_EMP, V_CAR, V_DAT, V_LIN) VALUES "
                         "('001', ?, ?, ?)",
                         {QString("100").leftJustified(8), D, QString(lin)});
-        line_km_per_litre::fill(t.db(), params());
+        line_km_per_litre::Params p = params();
+        p.session.companyName = QStringLiteral("VIACAO VILAR DORNE LTDA");
+        line_km_per_litre::fill(t.db(), p);
         QCOMPARE(stored(t.db()), (QStringList{"JOSE|101|CENTRO|100||2015|2016|60.00|30.00",
                                               "JOSE|102|PRAIA|100||2015|2016|40.00|20.00"}));
     }

@@ -82,7 +82,7 @@ private slots:
         QFETCH(QStringList, headings);
         TestDb t;
         const rpt::PageModel m = layOut({vehicle_days_grid::graphic(
-            t.db(), {month, year, vehicle_days_grid::KmRodado, false})});
+            t.db(), {month, year, vehicle_days_grid::KmRodado, false, fixture::reportSession()})});
         QCOMPARE(cells(m, "d", {29, 30, 31}), headings);
     }
 
@@ -125,8 +125,8 @@ private slots:
         QFETCH(QString, subtitle);
         TestDb t;
         february(t.db());
-        const rpt::PageModel m =
-            layOut({vehicle_days_grid::graphic(t.db(), {2, 2024, referencia, false})});
+        const rpt::PageModel m = layOut({vehicle_days_grid::graphic(
+            t.db(), {2, 2024, referencia, false, fixture::reportSession()})});
         QCOMPARE(m.texts(1, "C_COD"), cars);
         QCOMPARE(m.texts(1, "v1"), day1);
         QCOMPARE(m.texts(1, "vtot"), total);
@@ -139,7 +139,7 @@ private slots:
         TestDb t;
         february(t.db());
         const rpt::PageModel m = layOut({vehicle_days_grid::graphic(
-            t.db(), {2, 2024, vehicle_days_grid::ConsumoDiesel, true})});
+            t.db(), {2, 2024, vehicle_days_grid::ConsumoDiesel, true, fixture::reportSession()})});
         QCOMPARE(m.texts(1, "C_COD"), (QStringList{"10", "10", "30"}));
         QCOMPARE(m.texts(1, "vtot"), (QStringList{"150.0", "35.0", "40.0"}));
         QCOMPARE(cells(m, "t", {3}), QStringList{"35.0"});

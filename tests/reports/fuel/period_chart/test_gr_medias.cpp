@@ -65,6 +65,7 @@ void garage(db::Database& db) {
 
 consumption_chart::Params may(int apresentar, int first, int second = 1) {
     consumption_chart::Params p;
+    p.session = fixture::reportSession();
     p.d1 = QDate(2024, 5, 1);
     p.d2 = QDate(2024, 5, 31);
     p.d1Text = "01/05/2024";

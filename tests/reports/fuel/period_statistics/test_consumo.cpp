@@ -62,6 +62,7 @@ void garage(db::Database& db) {
 
 period_consumption::Params may(QList<int> levels) {
     period_consumption::Params p;
+    p.session = fixture::reportSession();
     p.dat = QDate(2024, 5, 1);
     p.dat2 = QDate(2024, 5, 31);
     p.levels = levels;

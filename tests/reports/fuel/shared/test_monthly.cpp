@@ -227,6 +227,7 @@ private slots:
         TestDb t;
         year2024(t.db());
         monthly_diesel::Params p;
+        p.session = fixture::reportSession();
         p.year = 2024;
         p.boxes.fill(true);
         for (int m : unchecked)
@@ -263,6 +264,7 @@ private slots:
         vehicle(t.db(), "001", "10");
         fuelling(t.db(), "001", "10", QDate(year, 2, 1), 1000);
         monthly_diesel::Params p;
+        p.session = fixture::reportSession();
         p.year = year;
         p.boxes.fill(true);
         const rpt::PageModel m = layOut({monthly_diesel::graphic(t.db(), p)});
@@ -298,11 +300,11 @@ private slots:
         QFETCH(QStringList, typed);
         TestDb t;
         twoYearsGarage(t.db());
-        diesel_year_comparison::Params p{2024, allBut({}), consolidar};
+        diesel_year_comparison::Params p{2024, allBut({}), consolidar, fixture::reportSession()};
         for (int m : unchecked)
             p.boxes[m - 1] = false;
         diesel_year_comparison::fill(t.db(), p);
-        const auto s = diesel_year_comparison::read(t.db(), 2024);
+        const auto s = diesel_year_comparison::read(t.db(), "001", 2024);
         QVERIFY(s);
         auto list = [](const diesel_year_comparison::Year& y, int m3) {
             return QStringList{y.months[0].toString(2), y.months[1].toString(2),
@@ -330,10 +332,11 @@ private slots:
                             "VALUES ('002', '2024', '2023', 77)");
         db::execute(t.db(), "INSERT INTO MAN_DIESEL_CONSUMIDO (DC_EMP, DC_AN0, DC_AN1, DC_A13) "
                             "VALUES ('001', '2024', '2023', 55)");
-        diesel_year_comparison::Params p{2024, allBut({}), false};
+        diesel_year_comparison::Params p{2024, allBut({}), false, fixture::reportSession()};
         diesel_year_comparison::fill(t.db(), p);
         diesel_year_comparison::fill(t.db(), p);
-        QCOMPARE(diesel_year_comparison::read(t.db(), 2024)->before.total, Fixed::fromInt(1200));
+        QCOMPARE(diesel_year_comparison::read(t.db(), "001", 2024)->before.total,
+                 Fixed::fromInt(1200));
         auto count = [&] {
             db::Query q(t.db());
             q.exec("SELECT COUNT(*) FROM MAN_DIESEL_CONSUMIDO");
@@ -353,11 +356,12 @@ private slots:
         }
         p.boxes[0] = false;
         QVERIFY_THROWS_EXCEPTION(std::exception, diesel_year_comparison::fill(t.db(), p));
-        QCOMPARE(diesel_year_comparison::read(t.db(), 2024)->typed.total, Fixed::fromInt(301));
+        QCOMPARE(diesel_year_comparison::read(t.db(), "001", 2024)->typed.total,
+                 Fixed::fromInt(301));
         QCOMPARE(count(), 2);
 
-        diesel_year_comparison::fill(t.db(), {2030, allBut({}), false});
-        QVERIFY(!diesel_year_comparison::read(t.db(), 2030));
+        diesel_year_comparison::fill(t.db(), {2030, allBut({}), false, fixture::reportSession()});
+        QVERIFY(!diesel_year_comparison::read(t.db(), "001", 2030));
     }
 
     // Two workstations store the same figures at once (the company's year, the user's months of a
@@ -374,9 +378,11 @@ private slots:
         const auto fill = [chassis](db::Database& station) {
             if (chassis)
                 chassis_monthly::fill(station,
-                                      {2024, allBut({}), "001", chassis_monthly::KmPorLitro});
+                                      {2024, allBut({}), "001", chassis_monthly::KmPorLitro,
+                                       fixture::reportSession()});
             else
-                diesel_year_comparison::fill(station, {2024, allBut({}), false});
+                diesel_year_comparison::fill(station,
+                                             {2024, allBut({}), false, fixture::reportSession()});
         };
         const QString rows = chassis ? "SELECT COUNT(*) FROM MAN_CONSUMO_MENSAL"
                                      : "SELECT COUNT(*) FROM MAN_DIESEL_CONSUMIDO";
@@ -392,8 +398,8 @@ private slots:
     void twoYearsLayout() {
         TestDb t;
         twoYearsGarage(t.db());
-        diesel_year_comparison::fill(t.db(), {2024, allBut({}), false});
-        const rpt::PageModel m = layOut({diesel_year_comparison::graphic(t.db(), 2024)});
+        diesel_year_comparison::fill(t.db(), {2024, allBut({}), false, fixture::reportSession()});
+        const rpt::PageModel m = layOut({diesel_year_comparison::graphic(t.db(), "001", 2024)});
         QCOMPARE(m.texts(1, "subtitulo"),
                  QStringList{"Comparativo de Diesel Consumido - 2023 e 2024"});
         QCOMPARE(m.texts(1, "ano1"), QStringList{"2023"});
@@ -404,7 +410,7 @@ private slots:
         QCOMPARE(m.texts(1, "a14"), QStringList{"600"});
         QCOMPARE(m.texts(1, "b2"), QStringList{"1"});
         QCOMPARE(m.texts(1, "b14"), QStringList{"151"});
-        const rpt::PageModel empty = layOut({diesel_year_comparison::graphic(t.db(), 2031)});
+        const rpt::PageModel empty = layOut({diesel_year_comparison::graphic(t.db(), "001", 2031)});
         QCOMPARE(empty.pageCount(), 1);
         QVERIFY(empty.texts(1, "a13").isEmpty());
     }
@@ -439,7 +445,7 @@ private slots:
         QFETCH(QString, frota);
         TestDb t;
         chassisGarage(t.db());
-        chassis_monthly::Params p{2024, allBut({}), "001", indicador};
+        chassis_monthly::Params p{2024, allBut({}), "001", indicador, fixture::reportSession()};
         for (int m : unchecked)
             p.boxes[m - 1] = false;
         const auto fleet = chassis_monthly::fill(t.db(), p);
@@ -469,7 +475,8 @@ private slots:
             a.diesel = 10;
             fixture::abast(t.db(), a);
         }
-        chassis_monthly::Params p{2024, allBut({1, 2, 3}), "001", chassis_monthly::KmPercorrido};
+        chassis_monthly::Params p{2024, allBut({1, 2, 3}), "001", chassis_monthly::KmPercorrido,
+                                  fixture::reportSession()};
         const auto fleet = chassis_monthly::fill(t.db(), p);
         const rpt::PageModel m = layOut({chassis_monthly::graphic(t.db(), p, fleet)});
         QCOMPARE(m.texts(1, "a54"), QStringList{"153"});
@@ -487,7 +494,8 @@ private slots:
                     "INSERT INTO MAN_CONSUMO_MENSAL (C_EMP, C_USU, C_DA1, C_DA2, C_CAR, "
                     "C_KM) VALUES ('001', 'MARIA', ?, ?, '10', 1)",
                     {QDate(2024, 1, 1), QDate(2024, 1, 31)});
-        chassis_monthly::Params p{2024, allBut({}), "001", chassis_monthly::KmPorLitro};
+        chassis_monthly::Params p{2024, allBut({}), "001", chassis_monthly::KmPorLitro,
+                                  fixture::reportSession()};
         chassis_monthly::fill(t.db(), p);
         chassis_monthly::fill(t.db(), p);
         auto rows = [&] {
@@ -538,6 +546,7 @@ private slots:
         TestDb t;
         vehicle(t.db(), "001", "10");
         monthly_diesel::Params p;
+        p.session = fixture::reportSession();
         p.year = 2020;
         p.boxes.fill(true);
         const rpt::PageModel m = layOut({monthly_diesel::graphic(t.db(), p)});

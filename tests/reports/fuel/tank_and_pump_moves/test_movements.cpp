@@ -62,6 +62,7 @@ void garage(db::Database& db) {
 
 movements::Params params() {
     movements::Params p;
+    p.session = fixture::reportSession();
     p.dat1 = QDate(2025, 3, 1);
     p.dat2 = QDate(2025, 3, 31);
     p.code = "001";
@@ -137,8 +138,10 @@ private slots:
     void tankLayout() {
         TestDb t;
         garage(t.db());
-        generic::cod_empresa = QStringLiteral("002");
-        const rpt::PageModel m = layOut({movements::tankLayout(t.db(), params())});
+        // The company the form hands over, not the log-in's.
+        movements::Params p = params();
+        p.session.company = QStringLiteral("002");
+        const rpt::PageModel m = layOut({movements::tankLayout(t.db(), p)});
         QCOMPARE(m.texts(1, "dat"),
                  (QStringList{"02/03/2025 dom", "03/03/2025 seg", "04/03/2025 ter"}));
         QCOMPARE(m.texts(1, "doc"), (QStringList{"NF123", " / NF999", "DOCUMENTO1 / DOC2"}));

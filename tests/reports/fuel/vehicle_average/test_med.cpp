@@ -92,6 +92,7 @@ private slots:
         TestDb t;
         garage(t.db());
         vehicle_consumption::Params p;
+        p.session = fixture::reportSession();
         p.dat = D1;
         p.dat2 = D2;
         p.desvio = Fixed::fromDouble(desvio);
@@ -156,6 +157,7 @@ private slots:
         a.hid = 1.5;
         fixture::abast(t.db(), a);
         vehicle_consumption::Params p;
+        p.session = fixture::reportSession();
         p.dat = D1;
         p.dat2 = D2;
         p.consolidar = consolidar;
@@ -188,6 +190,7 @@ private slots:
             fixture::abast(t.db(), a);
         }
         vehicle_consumption::Params p;
+        p.session = fixture::reportSession();
         p.dat = D1;
         p.dat2 = D2;
         const rpt::PageModel m = layOut({vehicle_consumption::graphic(t.db(), p)});

@@ -57,6 +57,7 @@ private slots:
         TestDb t;
         fixture::fuellingLinesGarage(t.db());
         con_med::Params p;
+        p.session = fixture::reportSession();
         p.dat1 = dat1, p.dat2 = dat2, p.consolidar = consolidar;
         p.porVeiculo = !car.isEmpty();
         p.car = car;

@@ -91,6 +91,7 @@ QStringList body(const QString& path) {
 
 breakdown_summary::Params march() {
     breakdown_summary::Params p;
+    p.session = fixture::reportSession();
     p.dat1 = QDate(2025, 3, 1);
     p.dat2 = QDate(2025, 3, 31);
     p.dat1Text = QStringLiteral("01/03/2025");
@@ -126,6 +127,7 @@ private slots:
         garage(t.db());
         generic::linhas_por_pagina = linhas;
         breakdown_list::Params p;
+        p.session = fixture::reportSession();
         p.detalhado = detalhado;
         p.consolidar = consolidar;
         p.dat2 = QDate(2025, 3, 31);
@@ -175,6 +177,7 @@ private slots:
         TestDb t;
         garage(t.db());
         breakdown_list::Params p;
+        p.session = fixture::reportSession();
         p.ordem = breakdown_list::Ordem(ordem);
         if (field == "car") {
             p.car1 = lower;
@@ -207,6 +210,7 @@ private slots:
         TestDb t;
         garage(t.db());
         breakdown_list::Params p;
+        p.session = fixture::reportSession();
         p.dat1 = QDate(2025, 3, 3);
         p.dat2 = QDate(2025, 3, 4);
         rpt::PageModel m = layOut({breakdown_list::layout(t.db(), p)});

@@ -85,6 +85,7 @@ private slots:
         garage(t.db());
         generic::linhas_por_pagina = linhas;
         engines::Params p;
+        p.session = fixture::reportSession();
         p.porMotor = porMotor;
         const QString path = dir_.filePath(golden);
         (troca ? engines::writeTroca : engines::writeRetif)(t.db(), p, path, {});
@@ -127,6 +128,7 @@ private slots:
         TestDb t;
         garage(t.db());
         engines::Params p;
+        p.session = fixture::reportSession();
         if (dat1.isValid())
             p.dat1 = dat1;
         if (dat2.isValid())

@@ -94,6 +94,7 @@ void garage(db::Database& db) {
 
 request_history::Params march(const char* sessao = "S1") {
     request_history::Params p;
+    p.session = fixture::reportSession();
     p.dat1 = QDate(2025, 3, 1);
     p.dat2 = QDate(2025, 3, 31);
     p.sessao = QString::fromLatin1(sessao);
@@ -256,6 +257,7 @@ private slots:
         other.car1 = other.car2 = "200";
         QCOMPARE(request_history::gerar(t.db(), other), 2);
         request_history::Params all;
+        all.session = fixture::reportSession();
         all.sessao = "S1";
         QCOMPARE(request_history::gerar(t.db(), all), 7);
         QCOMPARE(stored(t.db(), "S2").size(), 2);

@@ -48,6 +48,7 @@ void garage(db::Database& db) {
 
 request_defects::Params march() {
     request_defects::Params p;
+    p.session = fixture::reportSession();
     p.dat1 = QDate(2025, 3, 1);
     p.dat2 = QDate(2025, 3, 31);
     return p;

@@ -84,6 +84,7 @@ private slots:
         TestDb t;
         garage(t.db());
         retained_vehicles::Params p;
+        p.session = fixture::reportSession();
         p.consolidar = consolidar;
         p.turno = turno;
         p.area = area;
@@ -102,6 +103,7 @@ private slots:
         TestDb t;
         garage(t.db());
         retained_vehicles::Params p;
+        p.session = fixture::reportSession();
         p.consolidar = false;
         p.dat1 = QDate(2025, 3, 1);
         const rpt::PageModel m = layOut({retained_vehicles::resumo(t.db(), p)});
@@ -148,6 +150,7 @@ private slots:
         TestDb t;
         garage(t.db());
         retained_vehicles::Params p;
+        p.session = fixture::reportSession();
         p.dat1 = QDate(2025, 3, 1);
         const rpt::PageModel m = layOut({retained_vehicles::resumo(t.db(), p)});
         const int last = m.pageCount();

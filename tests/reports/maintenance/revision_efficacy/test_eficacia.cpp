@@ -51,8 +51,8 @@ private slots:
         fixture::eficacia::garage(t.db());
         // The company comes with the parameters, whatever the session's.
         generic::cod_empresa = QStringLiteral("002");
-        const rpt::PageModel m =
-            layOut({revision_efficacy::layout(t.db(), {"050", set1, set2, "001"})});
+        const rpt::PageModel m = layOut(
+            {revision_efficacy::layout(t.db(), {"050", set1, set2, fixture::reportSession()})});
         QCOMPARE(m.texts(1, "C_COD"), (QStringList{"100", "200", "300"}));
         QCOMPARE(m.texts(1, "a1"), (QStringList{"50,000.5", "1,000.0", ""}));
         QCOMPARE(m.texts(1, "a2"), (QStringList{"01/03/2025", "02/03/2025", ""}));
@@ -65,12 +65,12 @@ private slots:
     void noRevision() {
         TestDb t;
         fixture::eficacia::garage(t.db());
-        const rpt::PageModel m =
-            layOut({revision_efficacy::layout(t.db(), {"060", "01", "09", "001"})});
+        const rpt::PageModel m = layOut(
+            {revision_efficacy::layout(t.db(), {"060", "01", "09", fixture::reportSession()})});
         // 060 on 100 (closed 10/03, then failing 25/03); 200's 060 order is its only one.
         QCOMPARE(m.texts(1, "a2"), (QStringList{"25/03/2025", "02/03/2025", ""}));
-        const rpt::PageModel none =
-            layOut({revision_efficacy::layout(t.db(), {"999", "01", "09", "001"})});
+        const rpt::PageModel none = layOut(
+            {revision_efficacy::layout(t.db(), {"999", "01", "09", fixture::reportSession()})});
         QCOMPARE(none.texts(1, "b3"), QStringList{" "});
     }
 };

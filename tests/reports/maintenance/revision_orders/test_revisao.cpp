@@ -103,6 +103,7 @@ void garage(db::Database& db) {
 
 revision_due::DueParams day() {
     revision_due::DueParams p;
+    p.session = fixture::reportSession();
     p.dat = QDate(2025, 3, 12);
     p.datText = QStringLiteral("12/03/2025");
     p.sessao = QStringLiteral("A");
@@ -165,8 +166,8 @@ void workOrders(db::Database& db) {
 revision_work_orders::Selecao selection(const QString& firm = QStringLiteral("VIACAO TESTE")) {
     revision_work_orders::Selecao s;
     s.tipo = revision_work_orders::Tipo::Setorizadas;
-    s.empresa = QStringLiteral("001");
-    s.nomeEmpresa = firm;
+    s.session = fixture::reportSession();
+    s.session.companyName = firm;
     s.sessao = QStringLiteral("A");
     s.obs = QStringList{QString(), QString(), QString()};
     return s;
@@ -343,6 +344,7 @@ private slots:
         const QString path = dir_.filePath(golden);
         if (pending) {
             revision_due::PendingParams p;
+            p.session = fixture::reportSession();
             p.p1 = QDate(2025, 3, 1);
             p.p2 = QDate(2025, 3, 31);
             p.p1Text = QStringLiteral("01/03/2025");
@@ -365,6 +367,7 @@ private slots:
         TestDb t;
         garage(t.db());
         revision_due::PendingParams p;
+        p.session = fixture::reportSession();
         p.p1 = QDate(2025, 3, 1);
         p.p2 = QDate(2025, 3, 31);
         p.v1 = QStringLiteral("600");

@@ -104,6 +104,7 @@ QStringList scratch(db::Database& db, const QString& sessao) {
 
 km_plan_standing::Params kmParams() {
     km_plan_standing::Params p;
+    p.session = fixture::reportSession();
     p.sessao = QStringLiteral("S1");
     return p;
 }
@@ -319,6 +320,7 @@ private slots:
         db::execute(t.db(), "UPDATE MANKMSER SET K_KM = 9950 WHERE K_CAR = '200' AND K_SER = "
                             "'010'");
         ceiling_projection::Params p;
+        p.session = fixture::reportSession();
         p.sessao = "S1";
         ceiling_projection::fill(t.db(), p);
         QCOMPARE(scratch(t.db(), "S1"),
@@ -376,6 +378,7 @@ private slots:
             std::stable_sort(expected.begin(), expected.end(),
                              [](const Expected& a, const Expected& b) { return a.ser < b.ser; });
         ceiling_projection::Params p;
+        p.session = fixture::reportSession();
         p.sessao = "S1";
         p.porServico = porServico;
         ceiling_projection::fill(t.db(), p);

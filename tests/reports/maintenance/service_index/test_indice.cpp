@@ -66,11 +66,11 @@ void garage(db::Database& db) {
 
 service_index::Params march() {
     service_index::Params p;
+    p.session = fixture::reportSession();
     p.dat1 = QDate(2025, 3, 1);
     p.dat2 = QDate(2025, 3, 31);
     p.dat1Text = QStringLiteral("01/03/2025");
     p.dat2Text = QStringLiteral("31/03/2025");
-    p.empresa = QStringLiteral("001");
     return p;
 }
 

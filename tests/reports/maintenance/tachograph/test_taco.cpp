@@ -51,6 +51,7 @@ void garage(db::Database& db) {
 
 tachograph_occurrences::Params march() {
     tachograph_occurrences::Params p;
+    p.session = fixture::reportSession();
     p.dat1 = QDate(2025, 3, 1);
     p.dat2 = QDate(2025, 3, 31);
     return p;

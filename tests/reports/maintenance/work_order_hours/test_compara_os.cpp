@@ -69,6 +69,7 @@ void garage(db::Database& db) {
 
 order_and_worked_hours::Params period(bool analitico) {
     order_and_worked_hours::Params p;
+    p.session = fixture::reportSession();
     p.dat = QDate(2025, 3, 3);
     p.dat2 = QDate(2025, 3, 4);
     p.datText = QStringLiteral("03/03/2025");

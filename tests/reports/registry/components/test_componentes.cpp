@@ -68,6 +68,7 @@ void garage(db::Database& db) {
 
 component_listing::Params vehicleParams() {
     component_listing::Params p;
+    p.session = fixture::reportSession();
     p.condicao = component_listing::NoVeiculo;
     p.ser = "050";
     p.desSer = "TROCA DE OLEO";
@@ -221,6 +222,7 @@ private slots:
         TestDb t;
         garage(t.db());
         component_listing::Params p;
+        p.session = fixture::reportSession();
         p.condicao = condicao;
         p.consolidated = consolidated;
         p.porVeiculo = porVeiculo;

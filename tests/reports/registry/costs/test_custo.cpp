@@ -24,6 +24,7 @@ namespace {
 
 vehicle_cost::Params march(int lay) {
     vehicle_cost::Params p;
+    p.session = fixture::reportSession();
     p.dat1 = QDate(2025, 3, 1);
     p.dat2 = QDate(2025, 3, 31);
     p.dat1Text = "01/03/2025";
@@ -146,6 +147,7 @@ private slots:
         TestDb t;
         fixture::cost::garage(t.db());
         maintenance_cost::Params p;
+        p.session = fixture::reportSession();
         p.periods[0] = maintenance_cost::CostPeriod{QDate(2025, 3, 1), QDate(2025, 3, 15)};
         p.periods[1] = maintenance_cost::CostPeriod{QDate(2025, 3, 16), QDate(2025, 3, 31)};
         p.consolidar = consolidar;
@@ -164,6 +166,7 @@ private slots:
         TestDb t;
         fixture::cost::garage(t.db());
         maintenance_cost::Params p;
+        p.session = fixture::reportSession();
         p.periods[1] = maintenance_cost::CostPeriod{QDate(2025, 3, 1), QDate(2025, 3, 15)};
         const printing::report::PageModel m = layOut({maintenance_cost::layout(t.db(), p)});
         QCOMPARE(m.texts(1, "des5"), QStringList{""});
@@ -198,7 +201,7 @@ private slots:
         TestDb t;
         fixture::cost::garage(t.db());
         const printing::report::PageModel m =
-            layOut({fleet_cost::layout(t.db(), {2, "2025", "MARÇO"})});
+            layOut({fleet_cost::layout(t.db(), {2, "2025", "MARÇO", fixture::reportSession()})});
         QCOMPARE(m.pages.first().orientation, QPageLayout::Landscape);
         QCOMPARE(m.texts(1, "comp"), QStringList{"MARÇO / 2025"});
         QCOMPARE(m.texts(1, "des1"), QStringList{"URBANO"});
@@ -214,7 +217,7 @@ private slots:
         QCOMPARE(m.texts(1, "tpe1"), QStringList{"21.00"});
         // A month without anything: no line, zeros and a blank cost per km.
         const printing::report::PageModel empty =
-            layOut({fleet_cost::layout(t.db(), {0, "2025", "JANEIRO"})});
+            layOut({fleet_cost::layout(t.db(), {0, "2025", "JANEIRO", fixture::reportSession()})});
         QCOMPARE(empty.texts(1, "des1"), QStringList{});
         QCOMPARE(empty.texts(1, "tco2"), QStringList{"0.00"});
         QCOMPARE(empty.texts(1, "tcu1"), QStringList{""});

@@ -32,6 +32,7 @@ private slots:
         TestDb t;
         fixture::idade::fleet(t.db());
         fleet_age::Params p;
+        p.session = fixture::reportSession();
         p.list[1] = p.list[2] = p.list[3] = false;
         const printing::report::PageModel m = layOut(fleet_age::layouts(t.db(), p));
         QCOMPARE(cells(m, "c", 1, 10).first(), QString("2010"));
@@ -48,12 +49,27 @@ private slots:
         QCOMPARE(m.texts(1, "nome_relat"), QStringList{"RESUMO GERAL DA FROTA"});
     }
 
+    // The rule counts the company the form hands over, whatever company is logged in: 002 has
+    // one vehicle, of 2001.
+    void companyOfTheHandedSession() {
+        TestDb t;
+        fixture::idade::fleet(t.db());
+        fleet_age::Params p;
+        p.session = fixture::reportSession();
+        p.session.company = QStringLiteral("002");
+        p.list[1] = p.list[2] = p.list[3] = false;
+        const printing::report::PageModel m = layOut(fleet_age::layouts(t.db(), p));
+        QCOMPARE(cells(m, "c", 1, 2), (QStringList{"2001", ""}));
+        QCOMPARE(m.texts(1, "tg"), QStringList{"1"});
+    }
+
     // Layout 2: eleven-plus body models give ten columns; a code outside the catalogue has a
     // blank heading; tg and mg cover every vehicle of the scope, like layout 1.
     void byBody() {
         TestDb t;
         fixture::idade::fleet(t.db());
         fleet_age::Params p;
+        p.session = fixture::reportSession();
         p.list[0] = p.list[2] = p.list[3] = false;
         const printing::report::PageModel m = layOut(fleet_age::layouts(t.db(), p));
         QCOMPARE(cells(m, "c", 1, 3), (QStringList{"URBANO", "", ""}));
@@ -82,6 +98,7 @@ private slots:
         TestDb t;
         fixture::idade::fleet(t.db());
         fleet_age::Params p;
+        p.session = fixture::reportSession();
         for (int i = 0; i < 4; ++i)
             p.list[i] = ticked.at(i);
         const printing::report::PageModel m = layOut(fleet_age::layouts(t.db(), p));
@@ -111,6 +128,7 @@ private slots:
         TestDb t;
         fixture::idade::fleet(t.db());
         fleet_age::Params p;
+        p.session = fixture::reportSession();
         p.list[1] = p.list[2] = p.list[3] = false;
         p.condicao = condicao;
         p.consolidar = consolidar;
@@ -125,6 +143,7 @@ private slots:
         fixture::idade::vehicle(t.db(), 2025, "B01");
         fixture::idade::vehicle(t.db(), 2025, "B01", 1, 4);
         fleet_age::Params p;
+        p.session = fixture::reportSession();
         p.list[1] = p.list[2] = false;
         const printing::report::PageModel m = layOut(fleet_age::layouts(t.db(), p));
         QCOMPARE(m.texts(1, "mg"), (QStringList{"0.00"}));

@@ -133,6 +133,7 @@ private slots:
         TestDb t;
         batteries(t.db());
         battery_listing::Params p;
+        p.session = fixture::reportSession();
         const QString path = dir_.filePath("bateria.txt");
         battery_listing::writeText(t.db(), p, path);
         QVERIFY(fixture::sameAsGolden(path, "bateria.txt"));
@@ -164,6 +165,7 @@ private slots:
         TestDb t;
         batteries(t.db());
         battery_listing::Params p;
+        p.session = fixture::reportSession();
         p.condicao = condicao;
         p.ordem = ordem;
         const printing::report::PageModel m = layOut({battery_listing::layout(t.db(), p)});

@@ -96,6 +96,7 @@ QString rowOf(const QString& field) {
 
 vehicle_listing::Params params(const QStringList& fields) {
     vehicle_listing::Params p;
+    p.session = fixture::reportSession();
     for (const QString& f : fields)
         p.rows << rowOf(f);
     p.ordemIndex = 1;
@@ -537,6 +538,7 @@ private slots:
         TestDb t;
         garage(t.db());
         vehicle_listing::Params p;
+        p.session = fixture::reportSession();
         const QString path = dir_.filePath("vazio.txt");
         vehicle_listing::writeText(t.db(), p, path);
         const QStringList lines = textLines(path);
