@@ -10,20 +10,20 @@
 #include "printing/report_render.h"
 #include "printing/text_report.h"
 #include "report_bench.h"
-#include "reports/fuel/compara.h"
-#include "reports/fuel/con_med.h"
-#include "reports/fuel/consumo.h"
-#include "reports/fuel/consumo_diesel.h"
-#include "reports/fuel/consumo_mensal.h"
-#include "reports/fuel/diario.h"
-#include "reports/fuel/diesel_consumido.h"
-#include "reports/fuel/estat_linha.h"
-#include "reports/fuel/km_mot.h"
-#include "reports/fuel/kmxab.h"
-#include "reports/fuel/med.h"
-#include "reports/fuel/media_por_linha.h"
-#include "reports/fuel/medias_chart.h"
-#include "reports/fuel/movements.h"
+#include "reports/fuel/chassis_monthly_chart/chassis_monthly.h"
+#include "reports/fuel/daily/daily_consumption.h"
+#include "reports/fuel/diesel_consumed/diesel_year_comparison.h"
+#include "reports/fuel/diesel_per_month/monthly_diesel.h"
+#include "reports/fuel/driver_average/driver_km_per_litre.h"
+#include "reports/fuel/fuellings_and_km/fuelling_records.h"
+#include "reports/fuel/km_comparison/operational_km.h"
+#include "reports/fuel/line_average/line_km_per_litre.h"
+#include "reports/fuel/line_statistics/line_consumption.h"
+#include "reports/fuel/period_chart/consumption_chart.h"
+#include "reports/fuel/period_statistics/period_consumption.h"
+#include "reports/fuel/tank_and_pump_moves/movements.h"
+#include "reports/fuel/vehicle_average/vehicle_consumption.h"
+#include "reports/fuel/vehicle_average_lookup/con_med.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -58,7 +58,8 @@ void firstPageOfTheLargestLayout(const QString& server, db::Database& db) {
         QFile refs(QStringLiteral("/proc/self/clear_refs"));
         return refs.open(QIODevice::WriteOnly) && refs.write("5") == 1;
     };
-    kmxab::Params k;
+    fuelling_records::Params k;
+    k.session = bench::session();
     k.dat = QDate(2020, 1, 1);
     k.dat2 = QDate(2030, 12, 31);
     k.consolidar = true;
@@ -67,7 +68,8 @@ void firstPageOfTheLargestLayout(const QString& server, db::Database& db) {
     const qint64 before = peakKiB();
     QElapsedTimer clock;
     clock.start();
-    const printing::report::PageModel model = reports::layOutLazily({kmxab::graphic(db, k)});
+    const printing::report::PageModel model =
+        reports::layOutLazily({fuelling_records::graphic(db, k)});
     std::unique_ptr<printing::report::ReportPreview> preview(
         printing::report::createPreview(model));
     const QImage shown = preview->grab().toImage();
@@ -139,7 +141,9 @@ void benchReports(const QString& server, db::Database& db, const QDate& lastDay,
     const qint64 dailyGroupedRows = dailyVehicles + dailySums + dailyOdometers;
     const qint64 dailyGroupedBare = dailyVehiclesBare + dailySumsBare + dailyOdometersBare;
 
-    diario::Params d;
+    daily_consumption::Params d;
+
+    d.session = bench::session();
     d.dat1 = from;
     d.dat2 = lastDay;
     d.consolidar = true;
@@ -148,13 +152,15 @@ void benchReports(const QString& server, db::Database& db, const QDate& lastDay,
     d.cod1 = QStringLiteral("001");
     d.condicao = Condicao::Todos;
     report(QStringLiteral("diário, texto (023)"), dailyGroupedRows, dailyGroupedBare,
-           [&] { diario::writeText(db, d, spool + QStringLiteral("/diario")); });
+           [&] { daily_consumption::writeText(db, d, spool + QStringLiteral("/diario")); });
     report(QStringLiteral("diário, composição gráfica"), dailyGroupedRows, dailyGroupedBare, [&] {
-        const reports::Composite runs = diario::graphic(db, d);
+        const reports::Composite runs = daily_consumption::graphic(db, d);
         (void)reports::layOut(runs);
     });
 
-    med::Params m;
+    vehicle_consumption::Params m;
+
+    m.session = bench::session();
     m.dat = from;
     m.dat2 = lastDay;
     m.consolidar = true;
@@ -172,9 +178,11 @@ void benchReports(const QString& server, db::Database& db, const QDate& lastDay,
     const qint64 medRows = medSums + medStandards;
     const qint64 medBare = medSumsBare + medStandardsBare;
     report(QStringLiteral("consumo por carro, texto (010)"), medRows, medBare,
-           [&] { med::writeText(db, m, spool + QStringLiteral("/med")); });
+           [&] { vehicle_consumption::writeText(db, m, spool + QStringLiteral("/med")); });
 
-    kmxab::Params k;
+    fuelling_records::Params k;
+
+    k.session = bench::session();
     static_cast<ConsumptionFilter&>(k) = m;
     k.desvio = Fixed();
     k.condicao = Condicao::Todos;
@@ -183,7 +191,7 @@ void benchReports(const QString& server, db::Database& db, const QDate& lastDay,
     if (only.isEmpty() || kmName.contains(only)) {
         qint64 kmRows = 0;
         const bench::SideBySide t = bench::sideBySide(
-            [&] { kmxab::writeReport(db, k, spool + QStringLiteral("/kmxab")); },
+            [&] { fuelling_records::writeReport(db, k, spool + QStringLiteral("/kmxab")); },
             [&] {
                 kmRows = bareRead(
                     db,
@@ -199,6 +207,8 @@ void benchReports(const QString& server, db::Database& db, const QDate& lastDay,
     }
 
     con_med::Params c;
+
+    c.session = bench::session();
     c.dat1 = from;
     c.dat2 = lastDay;
     c.consolidar = true;
@@ -212,6 +222,8 @@ void benchReports(const QString& server, db::Database& db, const QDate& lastDay,
            [&] { (void)con_med::lines(db, c); });
 
     movements::Params mv;
+
+    mv.session = bench::session();
     mv.dat1 = from;
     mv.dat2 = lastDay;
     mv.code = QStringLiteral("001");
@@ -298,18 +310,20 @@ void benchReports(const QString& server, db::Database& db, const QDate& lastDay,
     };
     // The statistics by period and their chart: the period's fuellings summed per vehicle and per
     // reference in SQL, the vehicles in the order of the levels, the catalogues.
-    consumo::Params cs;
+    period_consumption::Params cs;
+    cs.session = bench::session();
     cs.dat = from;
     cs.dat2 = lastDay;
     cs.consolidar = true;
     cs.condicao = Condicao::Todos;
     cs.levels = {1, 0, 5};
-    const auto statistics = [&] { (void)reports::layOut({consumo::graphic(db, cs)}); };
+    const auto statistics = [&] { (void)reports::layOut({period_consumption::graphic(db, cs)}); };
     needed = wanted({"estatística de consumo por período (3 níveis)"});
     const auto [statisticsRows, statisticsBare] = ownReads(statistics);
     report(QStringLiteral("estatística de consumo por período (3 níveis)"), statisticsRows,
            statisticsBare, statistics);
-    medias_chart::Params ch;
+    consumption_chart::Params ch;
+    ch.session = bench::session();
     ch.d1 = from;
     ch.d2 = lastDay;
     ch.consolidar = true;
@@ -317,9 +331,9 @@ void benchReports(const QString& server, db::Database& db, const QDate& lastDay,
     ch.first = 1;
     ch.second = 0;
     const auto chart = [&] {
-        const medias_chart::Chart one = medias_chart::first(db, ch);
+        const consumption_chart::Chart one = consumption_chart::first(db, ch);
         if (!one.codes.isEmpty())
-            (void)medias_chart::second(db, ch, one.points.first().label, one.codes.first());
+            (void)consumption_chart::second(db, ch, one.points.first().label, one.codes.first());
     };
     needed = wanted({"gráfico de consumo por período e 2º gráfico"});
     const auto [chartRows, chartBare] = ownReads(chart);
@@ -395,18 +409,19 @@ void benchReports(const QString& server, db::Database& db, const QDate& lastDay,
                          "ON C_CO = F_CON AND C_AT = 0 JOIN FOLFUNCA ON F_CO = F_FUN WHERE F_EMP "
                          "= ? ORDER BY F_EMP, F_COD"),
           {QStringLiteral("001")}}});
-    km_mot::Params km;
+    driver_km_per_litre::Params km;
+    km.session = bench::session();
     km.dat = from;
     km.dat2 = lastDay;
     report(QStringLiteral("km por motorista, resumo gráfico"), summaryRows, summaryBare,
-           [&] { (void)reports::layOut({km_mot::summary(db, km)}); });
+           [&] { (void)reports::layOut({driver_km_per_litre::summary(db, km)}); });
     // The detailed layout against the sums per vehicle and day, the vehicles, the shift rows as
     // they are and the employees, read in turn with the program: its seconds move with the load.
     const QString detailedName = QStringLiteral("km por motorista, detalhado gráfico");
     if (only.isEmpty() || detailedName.contains(only)) {
         qint64 detailedRows = 0;
         const bench::SideBySide t = bench::sideBySide(
-            [&] { (void)reports::layOut({km_mot::detailed(db, km)}); },
+            [&] { (void)reports::layOut({driver_km_per_litre::detailed(db, km)}); },
             [&] {
                 detailedRows =
                     bareRead(db,
@@ -429,8 +444,8 @@ void benchReports(const QString& server, db::Database& db, const QDate& lastDay,
         printRow(server, detailedName, detailedRows, t.program, t.bare);
     }
     report(QStringLiteral("km por motorista, texto (321)"), textRows, textBare,
-           [&] { km_mot::writeText(db, km, spool + QStringLiteral("/km_mot")); });
-    const compara::Params cp{from, lastDay, true};
+           [&] { driver_km_per_litre::writeText(db, km, spool + QStringLiteral("/km_mot")); });
+    const operational_km::Params cp{from, lastDay, true, bench::session()};
     // 775: the km of the fuellings per code and the shift km per code, consolidated.
     needed = wanted({"km operacional x real, texto (775)"});
     const auto [comparaRows, comparaBare] = own(
@@ -441,8 +456,8 @@ void benchReports(const QString& server, db::Database& db, const QDate& lastDay,
                          "RECTROCA WHERE T_DAT >= ? AND T_DAT <= ? GROUP BY T_CAR ORDER BY T_CAR"),
           {from, lastDay}}});
     report(QStringLiteral("km operacional x real, texto (775)"), comparaRows, comparaBare,
-           [&] { compara::writeText(db, cp, spool + QStringLiteral("/compara")); });
-    estat_linha::Params el;
+           [&] { operational_km::writeText(db, cp, spool + QStringLiteral("/compara")); });
+    line_consumption::Params el;
     el.dat = from;
     el.dat2 = lastDay;
     // 328: the lines, the vehicles by code, the shift rows and the fuellings summed per day and
@@ -460,8 +475,9 @@ void benchReports(const QString& server, db::Database& db, const QDate& lastDay,
                          ">= ? AND A_DAT <= ? GROUP BY A_DAT, A_CAR ORDER BY A_DAT, A_CAR"),
           {from, lastDay}}});
     report(QStringLiteral("diesel por linha, texto (328)"), lineTextRows, lineTextBare,
-           [&] { estat_linha::writeText(db, el, spool + QStringLiteral("/linha")); });
-    media_por_linha::Params ml;
+           [&] { line_consumption::writeText(db, el, spool + QStringLiteral("/linha")); });
+    line_km_per_litre::Params ml;
+    ml.session = bench::session();
     ml.dat = from;
     ml.dat2 = lastDay;
     // Its own reads: the company's lines and vehicles, the shift rows summed per day, vehicle and
@@ -482,7 +498,7 @@ void benchReports(const QString& server, db::Database& db, const QDate& lastDay,
                          "BY A_DAT, A_EMP, A_CAR"),
           {QStringLiteral("001"), from, lastDay}}});
     const auto [lineWrittenRows, lineWrittenBare] =
-        rewrite([&] { media_por_linha::fill(db, ml); }, QStringLiteral("REL_KM_LITRO_LINHA"),
+        rewrite([&] { line_km_per_litre::fill(db, ml); }, QStringLiteral("REL_KM_LITRO_LINHA"),
                 QStringLiteral("R_EMP = ? AND R_USU = ?"), owner, lineReadRows, lineReadBare, true);
     const auto [storedRows, storedBare] =
         own({{QStringLiteral("SELECT R_LIN, R_DES, R_CAR, R_PLA, R_ANO, R_MOD, SUM(R_KM), "
@@ -494,20 +510,21 @@ void benchReports(const QString& server, db::Database& db, const QDate& lastDay,
     const qint64 lineBare = lineWrittenBare + storedBare;
     report(QStringLiteral("km por litro por linha (gravação e composição)"), lineRows, lineBare,
            [&] {
-               media_por_linha::fill(db, ml);
-               (void)reports::layOut({media_por_linha::graphic(db, ml)});
+               line_km_per_litre::fill(db, ml);
+               (void)reports::layOut({line_km_per_litre::graphic(db, ml)});
            });
 
     // The monthly reports: a year, and two for the diesel consumed; each against its own grouped
     // reads, and the stored rows written as bareRewrite writes them.
     const int year = lastDay.year();
-    consumo_mensal::Params cm;
+    chassis_monthly::Params cm;
+    cm.session = bench::session();
     cm.year = year;
-    cm.chassis = consumo_mensal::chassisItems(db).value(0).left(3);
+    cm.chassis = chassis_monthly::chassisItems(db).value(0).left(3);
     cm.boxes.fill(true);
     const auto monthly = [&] {
-        const consumo_mensal::FleetTotals fleet = consumo_mensal::fill(db, cm);
-        (void)reports::layOut({consumo_mensal::graphic(db, cm, fleet)});
+        const chassis_monthly::FleetTotals fleet = chassis_monthly::fill(db, cm);
+        (void)reports::layOut({chassis_monthly::graphic(db, cm, fleet)});
     };
     needed = wanted({"consumo mensal por chassi"});
     const auto [monthReadRows, monthReadBare] = ownReads(monthly);
@@ -515,22 +532,25 @@ void benchReports(const QString& server, db::Database& db, const QDate& lastDay,
         rewrite([] {}, QStringLiteral("MAN_CONSUMO_MENSAL"),
                 QStringLiteral("C_EMP = ? AND C_USU = ?"), owner, monthReadRows, monthReadBare);
     report(QStringLiteral("consumo mensal por chassi"), monthRows, monthBare, monthly);
-    consumo_diesel::Params cd;
+    monthly_diesel::Params cd;
+    cd.session = bench::session();
     cd.year = year;
     cd.boxes.fill(true);
     cd.consolidar = true;
-    const auto dieselPerMonth = [&] { (void)reports::layOut({consumo_diesel::graphic(db, cd)}); };
+    const auto dieselPerMonth = [&] { (void)reports::layOut({monthly_diesel::graphic(db, cd)}); };
     needed = wanted({"diesel por mês por veículo"});
     const auto [dieselMonthRows, dieselMonthBare] = ownReads(dieselPerMonth);
     report(QStringLiteral("diesel por mês por veículo"), dieselMonthRows, dieselMonthBare,
            dieselPerMonth);
-    diesel_consumido::Params dc;
+    diesel_year_comparison::Params dc;
+    dc.session = bench::session();
     dc.year = year;
     dc.boxes.fill(true);
     dc.consolidar = true;
     const auto dieselConsumed = [&] {
-        diesel_consumido::fill(db, dc);
-        (void)reports::layOut({diesel_consumido::graphic(db, year)});
+        diesel_year_comparison::fill(db, dc);
+        (void)reports::layOut(
+            {diesel_year_comparison::graphic(db, bench::session().company, year)});
     };
     needed = wanted({"diesel consumido em dois anos"});
     const auto [twoYearRows, twoYearBare] = ownReads(dieselConsumed);

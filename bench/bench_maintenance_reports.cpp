@@ -14,16 +14,16 @@
 #include "maintenance/shared/service_ceiling.h"
 #include "report_bench.h"
 #include "reports/base/report_form.h"
-#include "reports/maintenance/compara_os.h"
-#include "reports/maintenance/eficacia.h"
-#include "reports/maintenance/indice.h"
-#include "reports/maintenance/mov.h"
-#include "reports/maintenance/ocor.h"
-#include "reports/maintenance/pane.h"
-#include "reports/maintenance/pane2.h"
-#include "reports/maintenance/resumo_pane.h"
-#include "reports/maintenance/revisao.h"
-#include "reports/maintenance/varnel.h"
+#include "reports/maintenance/breakdowns/breakdown_list.h"
+#include "reports/maintenance/breakdowns/breakdown_summary.h"
+#include "reports/maintenance/executed_services/executed_services.h"
+#include "reports/maintenance/km_projection/ceiling_projection.h"
+#include "reports/maintenance/request_analysis/request_history.h"
+#include "reports/maintenance/request_summary/request_defects.h"
+#include "reports/maintenance/revision_efficacy/revision_efficacy.h"
+#include "reports/maintenance/revision_orders/revision_due.h"
+#include "reports/maintenance/service_index/service_index.h"
+#include "reports/maintenance/work_order_hours/order_and_worked_hours.h"
 
 #include <QMap>
 #include <QSqlRecord>
@@ -133,7 +133,8 @@ void benchReports(const QString& server, db::Database& db, const QDate& lastDay,
                          {from, lastDay});
         };
     };
-    mov::Params m;
+    executed_services::Params m;
+    m.session = bench::session();
     m.dat1 = from;
     m.dat2 = lastDay;
     m.consolidar = true;
@@ -152,11 +153,12 @@ void benchReports(const QString& server, db::Database& db, const QDate& lastDay,
     };
     if (chosen(QStringLiteral("serviços executados, texto (014)"))) {
         const bench::SideBySide byOrder = bench::sideBySide(
-            [&] { mov::writeText(db, m, spool + QStringLiteral("/mov")); }, byOrderRead);
+            [&] { executed_services::writeText(db, m, spool + QStringLiteral("/mov")); },
+            byOrderRead);
         printRow(server, QStringLiteral("serviços executados, texto (014)"), rows, byOrder.program,
                  byOrder.bare);
     }
-    m.tipo = mov::Ordem::Data;
+    m.tipo = executed_services::Ordem::Data;
     // The layout reads besides the employees' names and the material cost of the orders it
     // prints, their numbers bound as many to a statement as the layout binds them.
     QVariantList orderNumbers;
@@ -178,8 +180,8 @@ void benchReports(const QString& server, db::Database& db, const QDate& lastDay,
             orderNumbers, QStringLiteral(" GROUP BY M_OSE, M_CAR"));
     };
     if (chosen(QStringLiteral("serviços executados, gráfico"))) {
-        const bench::SideBySide byDate =
-            bench::sideBySide([&] { (void)reports::layOut({mov::layout(db, m)}); }, layoutRead);
+        const bench::SideBySide byDate = bench::sideBySide(
+            [&] { (void)reports::layOut({executed_services::layout(db, m)}); }, layoutRead);
         printRow(server, QStringLiteral("serviços executados, gráfico"), rows, byDate.program,
                  byDate.bare);
     }
@@ -188,7 +190,8 @@ void benchReports(const QString& server, db::Database& db, const QDate& lastDay,
 
     // The due list as run each day: every run a new day, so the program and the bare side mark
     // every listed row anew. The listed rows are those a first run marked.
-    revisao::DueParams r;
+    revision_due::DueParams r;
+    r.session = bench::session();
     r.consolidar = true;
     r.gerOs = true;
     QDate day = lastDay;
@@ -198,7 +201,7 @@ void benchReports(const QString& server, db::Database& db, const QDate& lastDay,
         r.datText = day.toString(QStringLiteral("dd/MM/yyyy"));
     };
     nextDay();
-    revisao::writeDue(db, r, spool + QStringLiteral("/revisao"));
+    revision_due::writeDue(db, r, spool + QStringLiteral("/revisao"));
     // Vehicles listed, by company and service.
     QMap<std::pair<QString, QString>, QVariantList> listed;
     qint64 listedRows = 0;
@@ -258,7 +261,7 @@ void benchReports(const QString& server, db::Database& db, const QDate& lastDay,
     printRow(server, QStringLiteral("revisões a gerar, texto (034), %1 marcadas").arg(listedRows),
              touched, median([&] {
                  nextDay();
-                 revisao::writeDue(db, r, spool + QStringLiteral("/revisao"));
+                 revision_due::writeDue(db, r, spool + QStringLiteral("/revisao"));
              }),
              planBare);
 }
@@ -285,13 +288,15 @@ void benchHistory(const QString& server, db::Database& db, const garage::Size& s
         printRow(server, name, shownRows ? *shownRows : rows, t.program, t.bare);
     };
 
-    pane::Params pn;
+    request_defects::Params pn;
+
+    pn.session = bench::session();
     pn.dat1 = from;
     pn.dat2 = lastDay;
     pn.consolidar = true;
     inTurn(
         QStringLiteral("solicitações, resumido (019)"), nullptr,
-        [&] { pane::writeText(db, pn, spool + QStringLiteral("/pane")); },
+        [&] { request_defects::writeText(db, pn, spool + QStringLiteral("/pane")); },
         [&] {
             // The report's statement and order, and the two catalogues of its summary.
             rows = bareRead(db,
@@ -305,11 +310,12 @@ void benchHistory(const QString& server, db::Database& db, const garage::Size& s
                        db, {QStringLiteral("SELECT S_CO, S_DE FROM MANSETOR ORDER BY S_CO"),
                             QStringLiteral("SELECT G_CO, G_DE FROM MANGRUPO ORDER BY G_CO")});
         });
-    pane2::Params p2;
+    request_history::Params p2;
+    p2.session = bench::session();
     p2.dat1 = from;
     p2.dat2 = lastDay;
     p2.consolidar = true;
-    const int written = pane2::gerar(db, p2);
+    const int written = request_history::gerar(db, p2);
     // The requests' numbers, as the report binds them to read the stock issues.
     QVariantList requestNumbers;
     {
@@ -395,8 +401,8 @@ void benchHistory(const QString& server, db::Database& db, const garage::Size& s
     inTurn(
         QStringLiteral("solicitações, analítico (190)"), nullptr,
         [&] {
-            pane2::gerar(db, p2);
-            pane2::writeText(db, p2, spool + QStringLiteral("/pane2"));
+            request_history::gerar(db, p2);
+            request_history::writeText(db, p2, spool + QStringLiteral("/pane2"));
         },
         analyticBare);
 
@@ -408,9 +414,9 @@ void benchHistory(const QString& server, db::Database& db, const garage::Size& s
         const QList<bench::OwnRead> reads = bench::ownReads(db, program);
         inTurn(name, nullptr, program, [&] { rows = bench::bareReads(db, reads); });
     };
-    indice::Params ix{from, lastDay, fromText, lastText, true, true, QStringLiteral("001")};
+    service_index::Params ix{from, lastDay, fromText, lastText, true, true, bench::session()};
     againstOwnReads(QStringLiteral("índice de serviços (831)"),
-                    [&] { indice::writeText(db, ix, spool + QStringLiteral("/indice")); });
+                    [&] { service_index::writeText(db, ix, spool + QStringLiteral("/indice")); });
 
     // The occurrences with their breakdown type, in the report's statement and order.
     const auto occurrenceRead = [&] {
@@ -422,30 +428,34 @@ void benchHistory(const QString& server, db::Database& db, const garage::Size& s
                                        "B_TUR, B_VEI, B_ENT, B_NUM"),
                         {QStringLiteral("001"), from, lastDay});
     };
-    ocor::Params oc;
+    breakdown_list::Params oc;
+    oc.session = bench::session();
     oc.dat1 = from;
     oc.dat2 = lastDay;
     oc.consolidar = true;
     inTurn(
         QStringLiteral("ocorrências de pane (591)"), nullptr,
-        [&] { ocor::writeText(db, oc, spool + QStringLiteral("/ocor")); }, occurrenceRead);
-    resumo_pane::Params rp{from, lastDay, fromText, lastText, true, true};
-    againstOwnReads(QStringLiteral("resumo dos defeitos (020)"),
-                    [&] { resumo_pane::writeText(db, rp, spool + QStringLiteral("/resumo")); });
+        [&] { breakdown_list::writeText(db, oc, spool + QStringLiteral("/ocor")); },
+        occurrenceRead);
+    breakdown_summary::Params rp{from, lastDay, fromText, lastText, true, true, bench::session()};
+    againstOwnReads(QStringLiteral("resumo dos defeitos (020)"), [&] {
+        breakdown_summary::writeText(db, rp, spool + QStringLiteral("/resumo"));
+    });
 
     // The revision efficacy: its orders and services, and the km of each vehicle's fuellings
     // since each revision, a statement a vehicle.
     if (chosen(QStringLiteral("eficácia de revisão"))) {
         const QString revision = db::toText(
             db::scalar(db, QStringLiteral("SELECT MIN(S_COD) FROM MANSERVI WHERE S_TIP = 'R'")));
-        eficacia::Params ef{revision, QStringLiteral("01"), QStringLiteral("99"),
-                            QStringLiteral("001")};
+        revision_efficacy::Params ef{revision, QStringLiteral("01"), QStringLiteral("99"),
+                                     bench::session()};
         againstOwnReads(QStringLiteral("eficácia de revisão"),
-                        [&] { (void)reports::layOut({eficacia::layout(db, ef)}); });
+                        [&] { (void)reports::layOut({revision_efficacy::layout(db, ef)}); });
     }
 
-    compara_os::Params co{from, lastDay, fromText, lastText, false, {}, {}, {}, {}, {}};
-    compara_os::gerarComparativo(db, co);
+    order_and_worked_hours::Params co{from, lastDay, fromText, lastText, false,           {},
+                                      {},   {},      {},       {},       bench::session()};
+    order_and_worked_hours::gerarComparativo(db, co);
     const qint64 hoursRows = scratchRows(db, QStringLiteral("DVOCOMPARA_TEMP"));
     // The attendance and the orders' hours of the period, the maintenance staff, the scratch rows
     // written and read back: the report's statements, in its order.
@@ -497,15 +507,16 @@ void benchHistory(const QString& server, db::Database& db, const garage::Size& s
     inTurn(
         QStringLiteral("horas O/S x frequência"), &hoursRows,
         [&] {
-            compara_os::gerarComparativo(db, co);
-            (void)reports::layOut({compara_os::layout(db, co)});
+            order_and_worked_hours::gerarComparativo(db, co);
+            (void)reports::layOut({order_and_worked_hours::layout(db, co)});
         },
         hoursBare);
 
     if (!chosen(QStringLiteral("projeção de km (mês de horário)")))
         return;
-    varnel::Params vn;
-    varnel::fill(db, vn);
+    ceiling_projection::Params vn;
+    vn.session = bench::session();
+    ceiling_projection::fill(db, vn);
     const qint64 projectionRows = scratchRows(db, QStringLiteral("MANTEMPO"));
     // The bare rows carry the report's vehicle and service pairs, so the read back joins alike.
     QList<QPair<QString, QString>> pairs;
@@ -555,8 +566,8 @@ void benchHistory(const QString& server, db::Database& db, const garage::Size& s
                  {});
     });
     printRow(server, QStringLiteral("projeção de km (mês de horário)"), projectionRows, median([&] {
-                 varnel::fill(db, vn);
-                 (void)reports::layOut({varnel::layout(db, vn)});
+                 ceiling_projection::fill(db, vn);
+                 (void)reports::layOut({ceiling_projection::layout(db, vn)});
              }),
              projectionBare);
 }

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "bench_servers.h"
+#include "core/generic.h"
 #include "db/error_policy.h"
+#include "reports/base/report_query.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -10,6 +12,12 @@
 #include <functional>
 
 namespace bench {
+
+// The log-in a benchmark set last, as a form hands it to the report's rules.
+inline reports::ReportSession session() {
+    return {generic::cod_empresa.trimmed(), generic::nome_empresa.str(),
+            generic::cod_usuario.trimmed()};
+}
 
 // The main of a benchmark over the benchmark garage: the garage on every chosen server, `measure`
 // run on each with the garage's size and a folder for the spool files, the table printed under

@@ -271,8 +271,9 @@ function(darvo_library folder)
   darvo_unity(darvo_${name})
 endfunction()
 
-# darvo_tests(<folder> DEPS <targets...> [RULES <files...>]): the tests/<folder>/test_*.cpp files
-# make one program, tests_<folder>; each file is a CTest test of its own, `<folder>/<file>`, that
+# darvo_tests(<folder> DEPS <targets...> [RULES <files...>]): the test_*.cpp files of tests/<folder>
+# and its subfolders (one per screen, as in src/) make one program, tests_<folder>; the fixtures
+# at the folder's top are included by name from any of them; each file is a CTest test of its own, `<folder>/<file>`, that
 # runs its class alone. RULES names the folder's files that test rules only (file names without
 # folder or extension): they go instead into the one program tests_rules (darvo_rule_tests),
 # which links the rules libraries, core, db and the widget-free test support, never Qt Widgets, so
@@ -281,14 +282,22 @@ endfunction()
 function(darvo_tests folder)
   cmake_parse_arguments(ARG "" "" "DEPS;RULES" ${ARGN})
   string(REPLACE "/" "_" prefix "${folder}")
-  file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/test_*.cpp)
+  file(GLOB_RECURSE tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/test_*.cpp)
   darvo_split_by_name("${tests}" "${ARG_RULES}" rules forms)
+  set(found "")
+  foreach(src IN LISTS rules)
+    get_filename_component(stem ${src} NAME_WE)
+    list(APPEND found ${stem})
+  endforeach()
   foreach(rule ${ARG_RULES})
-    if(NOT EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/${rule}.cpp)
+    if(NOT rule IN_LIST found)
       message(FATAL_ERROR "rule test ${rule} of tests/${folder}: no such file")
     endif()
   endforeach()
   set_property(GLOBAL APPEND PROPERTY DARVO_RULE_TESTS ${rules})
+  if(rules)
+    set_property(GLOBAL APPEND PROPERTY DARVO_RULE_TEST_DIRS ${CMAKE_CURRENT_SOURCE_DIR}/${folder})
+  endif()
   set(target tests_${prefix})
   if(forms)
     add_executable(${target} ${forms} ${CMAKE_CURRENT_SOURCE_DIR}/main/runner.cpp)
@@ -322,7 +331,7 @@ endfunction()
 function(darvo_rule_tests)
   get_property(tests GLOBAL PROPERTY DARVO_RULE_TESTS)
   get_property(rules GLOBAL PROPERTY DARVO_WITHOUT_WIDGETS)
-  set(folders "")
+  get_property(folders GLOBAL PROPERTY DARVO_RULE_TEST_DIRS)
   foreach(src ${tests})
     get_filename_component(dir ${src} DIRECTORY)
     list(APPEND folders ${dir})

@@ -1,5 +1,5 @@
 #include "garage/demo_parts.h"
-#include "reports/registry/veic_layout.h"
+#include "reports/registry/vehicles/listing_designer.h"
 
 #include <QStringList>
 
@@ -7,32 +7,32 @@ namespace garage {
 
 namespace {
 
-QStringList rowsOf(const QList<reports::registry::veic::Attribute>& catalogue,
+QStringList rowsOf(const QList<reports::registry::listing_designer::Attribute>& catalogue,
                    const QStringList& fields) {
     QStringList rows;
     for (const QString& field : fields)
-        if (const auto a = reports::registry::veic::attribute(catalogue, field))
-            rows << reports::registry::veic::ListingColumn::of(*a).row();
+        if (const auto a = reports::registry::listing_designer::attribute(catalogue, field))
+            rows << reports::registry::listing_designer::ListingColumn::of(*a).row();
     return rows;
 }
 
 } // namespace
 
 void addDemoVehicleListings(db::Database& db, const DemoGarage&) {
-    namespace veic = reports::registry::veic;
-    const QList<veic::Attribute> catalogue = veic::catalogue(false);
-    veic::Settings fleet;
+    namespace listing_designer = reports::registry::listing_designer;
+    const QList<listing_designer::Attribute> catalogue = listing_designer::catalogue(false);
+    listing_designer::Settings fleet;
     fleet.nome = QStringLiteral("FROTA ATIVA POR Nº DE ORDEM");
-    veic::include(db, fleet,
-                  rowsOf(catalogue,
-                         {QStringLiteral("C_EMP"), QStringLiteral("C_COD"), QStringLiteral("C_PLA"),
-                          QStringLiteral("C_CON"), QStringLiteral("C_KM")}));
-    veic::Settings plates;
+    listing_designer::include(db, fleet,
+                              rowsOf(catalogue, {QStringLiteral("C_EMP"), QStringLiteral("C_COD"),
+                                                 QStringLiteral("C_PLA"), QStringLiteral("C_CON"),
+                                                 QStringLiteral("C_KM")}));
+    listing_designer::Settings plates;
     plates.nome = QStringLiteral("VEÍCULOS POR PLACA");
     plates.porPlaca = true;
-    veic::include(db, plates,
-                  rowsOf(catalogue, {QStringLiteral("C_PLA"), QStringLiteral("C_COD"),
-                                     QStringLiteral("C_GARAGEM")}));
+    listing_designer::include(db, plates,
+                              rowsOf(catalogue, {QStringLiteral("C_PLA"), QStringLiteral("C_COD"),
+                                                 QStringLiteral("C_GARAGEM")}));
 }
 
 } // namespace garage

@@ -1,7 +1,7 @@
 #include "app/about.h"
+#include "app/cad_para.h"
 #include "app/form_registry.h"
 #include "db/database.h"
-#include "lookups/cad_para.h"
 #include "lookups/fornec2.h"
 #include "ui/check_tables.h"
 
@@ -20,7 +20,7 @@ void registerForms() {
               [](QWidget* owner) { return new db::Tcheck_tables(db::Database::main(), owner); });
     forms.add(QStringLiteral("TT_about"), [](QWidget* owner) { return new TT_about(owner); });
     forms.add(QStringLiteral("TT_cad_para"),
-              [](QWidget* owner) { return new lookups::TT_cad_para(db::Database::main(), owner); });
+              [](QWidget* owner) { return new app::TT_cad_para(db::Database::main(), owner); });
     forms.add(QStringLiteral("TT_fornec2"),
               [](QWidget* owner) { return new lookups::TT_fornec2(db::Database::main(), owner); });
     registerCatalogueForms(forms);

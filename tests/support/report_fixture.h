@@ -1,5 +1,7 @@
 #pragma once
 
+#include "reports/base/report_query.h"
+
 #include <QByteArray>
 #include <QObject>
 #include <QString>
@@ -11,6 +13,11 @@ namespace fixture {
 
 // The common settings of a report run: a fixed day, company 001 of user JOSE, condensed codes.
 void reportSettings(const QString& spoolFolder);
+
+// The session reportSettings() logs in, as a form hands it to the report's rules.
+inline reports::ReportSession reportSession() {
+    return {QStringLiteral("001"), QStringLiteral("VIACAO TESTE"), QStringLiteral("JOSE")};
+}
 
 QByteArray readFile(const QString& path);
 

@@ -99,6 +99,11 @@ bool ReportForm::consolidated() const {
     return consolidar_ && consolidar_->isChecked();
 }
 
+ReportSession ReportForm::session() {
+    return {generic::cod_empresa.trimmed(), generic::nome_empresa.str(),
+            generic::cod_usuario.trimmed()};
+}
+
 QGroupBox* ReportForm::group(const QString& title, QGridLayout** grid) {
     auto* box = new QGroupBox(title, this);
     *grid = new QGridLayout(box);

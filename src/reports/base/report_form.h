@@ -4,6 +4,7 @@
 #include "lookups/caller_table.h"
 #include "printing/report_model.h"
 #include "reports/base/layout_run.h"
+#include "reports/base/report_query.h"
 
 #include <QDate>
 #include <QDialog>
@@ -72,6 +73,8 @@ protected:
     QPushButton* visualizar() const { return visualizar_; }
     QPushButton* imprimir() const { return imprimir_; }
     bool consolidated() const;
+    // The log-in's company and user, handed to the report's rules.
+    static ReportSession session();
 
     // Small builders for the report's own controls, named as the report names them.
     QGroupBox* group(const QString& title, QGridLayout** grid);

@@ -1,6 +1,5 @@
 #include "reports/base/report_query.h"
 
-#include "core/generic.h"
 #include "db/forward_read.h"
 
 #include <QRegularExpression>
@@ -48,9 +47,10 @@ ReportConditions& ReportConditions::range(const QString& column, const QVariant&
     return *this;
 }
 
-ReportConditions& ReportConditions::company(const QString& column, bool consolidated) {
+ReportConditions& ReportConditions::company(const QString& column, const QString& company,
+                                            bool consolidated) {
     if (!consolidated)
-        equals(column, generic::cod_empresa.trimmed());
+        equals(column, company);
     return *this;
 }
 

@@ -16,6 +16,14 @@ namespace reports {
 // The company of the rows every company shares (parameters, tanks, pumps, ledgers, prices).
 inline const QString SharedCompany = QStringLiteral("001");
 
+// Whom a report runs for: the company worked in (code and name) and the user. The forms hand over
+// the log-in's; the rules read no shared state.
+struct ReportSession {
+    QString company; // three characters
+    QString companyName;
+    QString user;
+};
+
 // The WHERE of a report query, built from the form's values: column names come from the code,
 // every value is bound, and a bound that was not filled adds no condition.
 class ReportConditions {
@@ -25,8 +33,8 @@ public:
     // column >= lower and column <= upper, each only when filled (a text that trims to nothing,
     // an invalid date and a null value are not filled).
     ReportConditions& range(const QString& column, const QVariant& lower, const QVariant& upper);
-    // column = the current company, unless the report consolidates the companies.
-    ReportConditions& company(const QString& column, bool consolidated);
+    // column = company, unless the report consolidates the companies.
+    ReportConditions& company(const QString& column, const QString& company, bool consolidated);
     // A condition written in the code with its values ("C_TFO <> ?").
     ReportConditions& add(const QString& condition, const QList<QVariant>& values = {});
 

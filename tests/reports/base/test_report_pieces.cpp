@@ -53,9 +53,12 @@ private slots:
         QFETCH(QString, where);
         QFETCH(int, values);
         ReportConditions c;
-        c.range("A_CAR", lower, upper).company("A_EMP", consolidated);
+        // The company handed over is bound, not the one logged in (001).
+        c.range("A_CAR", lower, upper).company("A_EMP", "002", consolidated);
         QCOMPARE(c.where(), where);
         QCOMPARE(c.values().size(), values);
+        if (!consolidated)
+            QCOMPARE(c.values().last().toString(), QStringLiteral("002"));
     }
     void conditionsRefuseWhatIsNoColumn() {
         ReportConditions c;

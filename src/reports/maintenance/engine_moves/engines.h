@@ -1,0 +1,35 @@
+#pragma once
+
+#include "reports/base/report_query.h"
+#include <QDate>
+#include <QString>
+#include <functional>
+#include <optional>
+
+namespace db {
+class Database;
+}
+
+// The engine rebuilds and ring changes (text report 021) and the engine exchanges (022) of the
+// current company, in a period and a range of engines when given.
+namespace reports::maintenance::engines {
+
+inline constexpr int RetifSpool = 21;
+inline constexpr int TrocaSpool = 22;
+
+enum class Tipo { Retifica, Aneis, Ambos };
+
+struct Params {
+    bool porMotor = false; // "Por Motor", else "Por Data"
+    std::optional<QDate> dat1, dat2;
+    QString mot1, mot2; // the exchanges: the removed engine
+    Tipo tipo = Tipo::Ambos;
+    ReportSession session; // whom the report runs for
+};
+
+void writeRetif(db::Database& db, const Params& p, const QString& path,
+                const std::function<void(int page)>& progress = {});
+void writeTroca(db::Database& db, const Params& p, const QString& path,
+                const std::function<void(int page)>& progress = {});
+
+} // namespace reports::maintenance::engines

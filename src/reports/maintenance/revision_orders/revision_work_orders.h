@@ -1,0 +1,69 @@
+#pragma once
+
+#include "maintenance/service_requests/revisao3.h"
+#include "printing/report_model.h"
+#include "reports/base/layout_run.h"
+#include "reports/base/report_query.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace db {
+class Database;
+}
+
+// The revision work orders printed from the session's MANTEMPO rows: either what the due list
+// left there, or a set of revisions, vehicles and mechanics typed on the form (with
+// complementary services added to each vehicle's form); three layouts.
+namespace reports::maintenance::revision_work_orders {
+
+enum class Tipo { Geradas, Setorizadas };
+enum class Layout { Um, Agrupamento, Tres };
+
+// One typed entry of the sectorised set.
+struct Lancamento {
+    QString emp, ser, car, exe;
+};
+
+// A complementary service as the grid holds it.
+struct Complementar {
+    QString emp, ser, set, de1, tip, nivel, omi;
+};
+
+// The complementary service of a code, under the company of the entry it goes with; nothing
+// when the service does not exist.
+std::optional<Complementar> complementar(db::Database& db, const QString& emp,
+                                         const QString& codigo);
+
+// "Revisões Setorizadas": the session's MANTEMPO rows become the entries (km from the vehicle's
+// plan row, 0 without one; the mechanic as a number), and with `pendente` each entry's plan row
+// is marked pending on `dia`; one transaction.
+void revisaoSetorizada(db::Database& db, const QList<Lancamento>& lancamentos, bool pendente,
+                       const QDate& dia, const QString& sessao = {});
+
+// What the layouts print: the session's MANTEMPO rows of the company, within the ranges.
+struct Selecao {
+    Tipo tipo = Tipo::Geradas;
+    QString se1, se2, ve1, ve2;
+    QStringList obs;         // the three observation lines
+    bool porServico = false; // "Por Serviço" on the due list page
+    QList<Complementar> complementares;
+    ReportSession session; // its company's name with "DORNE" or "MIRVA" changes the forms
+    QString sessao;        // empty: this program's
+};
+
+// Layout 1: the services each revision comprises, by sector; rebuilds the session's MANTEMPO2
+// rows (with the complementary services) in one transaction. Prints nothing without rows.
+LayoutRun layout1(db::Database& db, const Selecao& s);
+
+// Layout 2: the services grouped under each revision, by defect group, with ceilings, km or days
+// and the action; page numbers count per vehicle.
+LayoutRun layout2(db::Database& db, const Selecao& s);
+
+// Layout 3: the maintenance catalogue's revision sheet for the selected rows.
+printing::report::PageModel layout3(db::Database& db, const Selecao& s);
+
+} // namespace reports::maintenance::revision_work_orders

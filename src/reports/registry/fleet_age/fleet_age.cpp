@@ -1,0 +1,250 @@
+#include "reports/registry/fleet_age/fleet_age.h"
+
+#include "core/clock.h"
+#include "core/generic.h"
+#include "db/query.h"
+#include "printing/layout_kit.h"
+#include "reports/base/report_query.h"
+#include "reports/base/text_columns.h"
+
+#include <QHash>
+#include <QMap>
+#include <algorithm>
+
+namespace reports::registry::fleet_age {
+
+namespace {
+
+namespace rpt = printing::report;
+
+constexpr int MaxColumns = 10;
+
+// The scope's vehicles counted per company, fleet type and model, year and models.
+struct Count {
+    QString emp;
+    int tfo = 0, tfo2 = 0, year = 0;
+    QString ama, cma;
+    qint64 count = 0;
+};
+
+QList<Count> counts(db::Database& db, const Params& p) {
+    const QString year = p.anoModelo ? QStringLiteral("C_CMO") : QStringLiteral("C_CFA");
+    ReportConditions c;
+    c.add(QStringLiteral("C_TFO <> ?"), {2})
+        .company(QStringLiteral("C_EMP"), p.session.company, p.consolidar);
+    if (p.condicao != u'T')
+        c.equals(QStringLiteral("C_CON"), QString(p.condicao));
+    const QString groups =
+        QStringLiteral("C_EMP, C_TFO, C_TFO2, ") + year + QStringLiteral(", C_AMA, C_CMA");
+    db::Query q(db);
+    c.prepare(q, QStringLiteral("SELECT ") + groups + QStringLiteral(", COUNT(*) FROM MANCARRO") +
+                     c.where() + QStringLiteral(" GROUP BY ") + groups);
+    q.exec();
+    QList<Count> out;
+    while (q.next())
+        out.append({q.text(0), int(q.integer(1)), int(q.integer(2)), int(q.integer(3)),
+                    q.text(4).trimmed().left(3), q.text(5).trimmed().left(3), q.integer(6)});
+    return out;
+}
+
+QHash<QString, QString> models(db::Database& db, const QString& sql) {
+    QHash<QString, QString> out;
+    db::Query q(db);
+    q.exec(sql);
+    while (q.next())
+        out.insert(q.text(0).trimmed(), q.text(1).trimmed());
+    return out;
+}
+
+QString rowLabel(int kind, int value) {
+    static const char* const types[] = {"INTERMUNICIPAL", "MUNICIPAL", "APOIO"};
+    static const char* const fleetModels[] = {"CONVENCIONAL", "CONVENCIONAL C/AR", "MICRO-ONIBUS",
+                                              "MICRO-ONIBUS C/AR", "RODOVIÁRIO"};
+    if (kind == 4)
+        return value >= 0 && value < 5 ? QString::fromUtf8(fleetModels[value]) : QString();
+    return value >= 0 && value < 3 ? QString::fromLatin1(types[value]) : QString();
+}
+
+// Vehicles and the sum of their ages.
+struct Ages {
+    qint64 count = 0;
+    qint64 ageSum = 0;
+    void add(const Count& c, int thisYear) {
+        count += c.count;
+        ageSum += c.count * (thisYear - c.year);
+    }
+    QString average() const {
+        using namespace reports::text;
+        if (count <= 0 || ageSum <= 0)
+            return QStringLiteral("0.00");
+        return valor(Fixed::fromInt(ageSum) / Fixed::fromInt(count), 0);
+    }
+};
+
+LayoutRun build(int kind, const QList<Count>& counts, const QHash<QString, QString>& names,
+                const Params& p, bool titleBlock) {
+    using namespace reports::text;
+    const int thisYear = Clock::today().year();
+    const auto columnKey = [kind](const Count& c) {
+        return kind == 2 ? c.ama : kind == 3 ? c.cma : QString::number(c.year);
+    };
+    // Columns: years oldest first, or model codes in code order; ten at most.
+    QStringList keys;
+    for (const Count& c : counts)
+        if (!keys.contains(columnKey(c)))
+            keys.append(columnKey(c));
+    if (kind == 2 || kind == 3)
+        std::sort(keys.begin(), keys.end());
+    else
+        std::sort(keys.begin(), keys.end(),
+                  [](const QString& a, const QString& b) { return a.toInt() < b.toInt(); });
+    keys = keys.mid(0, MaxColumns);
+
+    struct Line {
+        Ages ages;
+        qint64 cells[MaxColumns] = {};
+    };
+    QMap<std::pair<QString, int>, Line> lines;
+    Ages all;
+    Ages columns[MaxColumns];
+    for (const Count& c : counts) {
+        Line& l = lines[{c.emp, kind == 4 ? c.tfo2 : c.tfo}];
+        l.ages.add(c, thisYear);
+        all.add(c, thisYear);
+        const int column = int(keys.indexOf(columnKey(c)));
+        if (column >= 0) {
+            l.cells[column] += c.count;
+            columns[column].add(c, thisYear);
+        }
+    }
+
+    // The page: 190 mm wide; the grid of EMP, type, ten columns, total and average.
+    QList<layout::ReportColumn> grid{
+        {QStringLiteral("em"), 35, QStringLiteral("EMP"), {}, Qt::AlignCenter},
+        {QStringLiteral("ti"),
+         125,
+         QStringLiteral("TIPO DE FROTA"),
+         {},
+         Qt::AlignLeft | Qt::AlignVCenter}};
+    for (int i = 1; i <= MaxColumns; ++i)
+        grid.append({QStringLiteral("a%1").arg(i), 46, QString(), QStringLiteral("c%1").arg(i)});
+    grid.append({QStringLiteral("tot"), 48, QStringLiteral("TOTAL")});
+    grid.append({QStringLiteral("med"), 48, QStringLiteral("MÉDIA")});
+    const QString over = kind == 2   ? QStringLiteral("CARROCERIA")
+                         : kind == 3 ? QStringLiteral("CHASSI")
+                                     : QStringLiteral("ANO DE FABRICAÇÃO");
+    const layout::Grid g({{QString(), QString(), 2},
+                          {QStringLiteral("sobre"), over, MaxColumns},
+                          {QString(), QString(), 1},
+                          {QStringLiteral("idade"), QStringLiteral("IDADE"), 1}},
+                         grid);
+
+    LayoutRun run;
+    rpt::Report& r = run.report;
+    r.title = QStringLiteral("Resumo Geral da Frota");
+    r.printIfEmpty = true;
+    r.titleBand = rpt::Band(QStringLiteral("QRBand1"), rpt::BandKind::Title, 0);
+    const QString name = QStringLiteral("RESUMO GERAL DA FROTA") +
+                         (p.consolidar ? QStringLiteral(" (CONSOLIDADO)") : QString());
+    const double h = layout::addHeader(r.titleBand, 190, QStringLiteral("nome_relat"), name);
+    if (!titleBlock)
+        for (rpt::Item& i : r.titleBand.items)
+            i.visible = false;
+    r.titleBand.height = h + g.headings(r.titleBand, h);
+    // The column headings: years, or the model of each code (blank when not in the catalogue).
+    for (int i = 0; i < MaxColumns; ++i) {
+        rpt::Item* heading = r.titleBand.find(QStringLiteral("c%1").arg(i + 1));
+        heading->text = i < keys.size()
+                            ? (kind == 2 || kind == 3 ? names.value(keys.at(i)) : keys.at(i))
+                            : QString();
+    }
+    r.detail = rpt::Band(QStringLiteral("detalhes"), rpt::BandKind::Detail, 4);
+    g.cells(r.detail, 0, 4);
+
+    // Summary: "TOTAIS" and, for models, "IDADE MÉDIA" per column.
+    r.summary = rpt::Band(QStringLiteral("QRBand3"), rpt::BandKind::Summary, 0);
+    const auto summaryRow = [&](const QString& label, const QString& prefix, double y,
+                                const std::function<QString(int)>& cell, const QString& total,
+                                const QString& average) {
+        double x = rpt::px(35);
+        r.summary.add(
+            rpt::Item::label(prefix + QStringLiteral("_rot"), {x, y, rpt::px(125), 4}, label)
+                .bold()
+                .pointSize(7));
+        x += rpt::px(125);
+        for (int i = 0; i < MaxColumns; ++i, x += rpt::px(46))
+            r.summary.add(rpt::Item::label(prefix + QString::number(i + 1),
+                                           {x + 0.5, y, rpt::px(46) - 1, 4}, cell(i))
+                              .bold()
+                              .pointSize(7)
+                              .align(Qt::AlignRight | Qt::AlignVCenter));
+        if (!total.isNull()) {
+            r.summary.add(
+                rpt::Item::label(QStringLiteral("tg"), {x + 0.5, y, rpt::px(48) - 1, 4}, total)
+                    .bold()
+                    .pointSize(7)
+                    .align(Qt::AlignRight | Qt::AlignVCenter));
+            r.summary.add(rpt::Item::label(QStringLiteral("mg"),
+                                           {x + rpt::px(48) + 0.5, y, rpt::px(48) - 1, 4}, average)
+                              .bold()
+                              .pointSize(7)
+                              .align(Qt::AlignRight | Qt::AlignVCenter));
+        }
+        r.summary.height = y + 5;
+    };
+    summaryRow(
+        QStringLiteral("TOTAIS"), QStringLiteral("t"), 1,
+        [&](int i) {
+            return columns[i].count > 0 ? milhar(Fixed::fromInt(columns[i].count), 0) : QString();
+        },
+        milhar(Fixed::fromInt(all.count), 0), all.average());
+    if (kind == 2 || kind == 3)
+        summaryRow(
+            QStringLiteral("IDADE MÉDIA"), QStringLiteral("m"), 5,
+            [&](int i) {
+                return columns[i].count > 0 && columns[i].ageSum > 0 ? columns[i].average()
+                                                                     : QString();
+            },
+            QString(), QString());
+
+    QList<rpt::Row> rows;
+    for (auto it = lines.cbegin(); it != lines.cend(); ++it) {
+        if (it.value().ages.count == 0)
+            continue;
+        rpt::Row row{{QStringLiteral("em"), it.key().first},
+                     {QStringLiteral("ti"), rowLabel(kind, it.key().second)},
+                     {QStringLiteral("tot"), milhar(Fixed::fromInt(it.value().ages.count), 0)},
+                     {QStringLiteral("med"), it.value().ages.average()}};
+        for (int i = 0; i < MaxColumns; ++i)
+            row.insert(QStringLiteral("a%1").arg(i + 1),
+                       it.value().cells[i] > 0 ? milhar(Fixed::fromInt(it.value().cells[i]), 0)
+                                               : QString());
+        rows.append(row);
+    }
+    run.rows = rpt::rowsOf(rows);
+    return run;
+}
+
+} // namespace
+
+Composite layouts(db::Database& db, const Params& p) {
+    const int chosen = int(std::count(std::begin(p.list), std::end(p.list), true));
+    if (chosen == 0)
+        return {};
+    const QList<Count> all = counts(db, p);
+    Composite out;
+    for (int kind = 1; kind <= 4; ++kind) {
+        if (!p.list[kind - 1])
+            continue;
+        QHash<QString, QString> names;
+        if (kind == 2)
+            names = models(db, QStringLiteral("SELECT A_CO, A_MO FROM MANCARCE"));
+        else if (kind == 3)
+            names = models(db, QStringLiteral("SELECT C_CO, C_MO FROM MANCHASS"));
+        // Layouts 2 to 4 show their title block only when they print alone.
+        out.append(build(kind, all, names, p, kind == 1 || chosen == 1));
+    }
+    return out;
+}
+
+} // namespace reports::registry::fleet_age

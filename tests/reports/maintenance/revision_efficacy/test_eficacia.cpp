@@ -1,0 +1,79 @@
+// Revision efficacy: the latest revision by revision date (closing, else opening), the first
+// failure closed after that day in the sector range, the km of any company's fuellings between
+// the two, the average over the vehicles revised (those without failure count 0 km).
+
+#include "eficacia_garage.h"
+#include "reports/maintenance/revision_efficacy/revision_efficacy.h"
+#include "test_registry.h"
+
+#include <QTest>
+
+using namespace reports;
+using namespace reports::maintenance;
+namespace rpt = printing::report;
+
+class TestEficacia : public fixture::ReportTestCase {
+    Q_OBJECT
+
+private slots:
+    void layout_data() {
+        QTest::addColumn<QString>("set1");
+        QTest::addColumn<QString>("set2");
+        QTest::addColumn<QStringList>("efficacy");
+        QTest::addColumn<QStringList>("notes");
+        QTest::addColumn<QString>("media");
+        // 100: 100 + 200 (company 002) + 300 from its revision day to its failure day; 200 has
+        // no failure and counts 0 km in the average.
+        QTest::newRow("sectors 02-04") << "02"
+                                       << "04" << QStringList{"600.0", "", ""}
+                                       << QStringList{"", "Sem falhas desde a última revisão",
+                                                      "Ainda não foi executado Serviço de Revisão"}
+                                       << "300.0";
+        // 070 (sector 05) on the day after 200's revision is its failure.
+        QTest::newRow("sectors 03-05")
+            << "03"
+            << "05" << QStringList{"600.0", "0.0", ""}
+            << QStringList{"", "", "Ainda não foi executado Serviço de Revisão"} << "300.0";
+        QTest::newRow("no failures")
+            << "07"
+            << "09" << QStringList{"", "", ""}
+            << QStringList{"Sem falhas desde a última revisão", "Sem falhas desde a última revisão",
+                           "Ainda não foi executado Serviço de Revisão"}
+            << " ";
+    }
+    void layout() {
+        QFETCH(QString, set1);
+        QFETCH(QString, set2);
+        QFETCH(QStringList, efficacy);
+        QFETCH(QStringList, notes);
+        QFETCH(QString, media);
+        TestDb t;
+        fixture::eficacia::garage(t.db());
+        // The company comes with the parameters, whatever the session's.
+        generic::cod_empresa = QStringLiteral("002");
+        const rpt::PageModel m = layOut(
+            {revision_efficacy::layout(t.db(), {"050", set1, set2, fixture::reportSession()})});
+        QCOMPARE(m.texts(1, "C_COD"), (QStringList{"100", "200", "300"}));
+        QCOMPARE(m.texts(1, "a1"), (QStringList{"50,000.5", "1,000.0", ""}));
+        QCOMPARE(m.texts(1, "a2"), (QStringList{"01/03/2025", "02/03/2025", ""}));
+        QCOMPARE(m.texts(1, "a3"), efficacy);
+        QCOMPARE(m.texts(1, "a4"), notes);
+        QCOMPARE(m.texts(1, "b3"), QStringList{media});
+        QCOMPARE(m.texts(1, "cabec"), QStringList{"Indice de Eficácia da Revisão"});
+    }
+
+    void noRevision() {
+        TestDb t;
+        fixture::eficacia::garage(t.db());
+        const rpt::PageModel m = layOut(
+            {revision_efficacy::layout(t.db(), {"060", "01", "09", fixture::reportSession()})});
+        // 060 on 100 (closed 10/03, then failing 25/03); 200's 060 order is its only one.
+        QCOMPARE(m.texts(1, "a2"), (QStringList{"25/03/2025", "02/03/2025", ""}));
+        const rpt::PageModel none = layOut(
+            {revision_efficacy::layout(t.db(), {"999", "01", "09", fixture::reportSession()})});
+        QCOMPARE(none.texts(1, "b3"), QStringList{" "});
+    }
+};
+
+DARVO_TEST(TestEficacia)
+#include "test_eficacia.moc"
