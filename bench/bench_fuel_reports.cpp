@@ -379,7 +379,7 @@ void benchReports(const QString& server, db::Database& db, const QDate& lastDay,
     // Km per driver: the summary reads its chassis columns grouped per vehicle, the day sums and
     // the shift rows in date order, and the drivers; the detailed layout the sums per vehicle and
     // day, the shift rows as they are and the employees; the text its active vehicles, the
-    // period's vehicle codes, the day sums and shift rows in date order and the company's staff.
+    // period's vehicle codes, the shift rows and day sums as they come and the company's staff.
     needed = wanted({"km por motorista, resumo gráfico"});
     const auto [summaryRows, summaryBare] = own(
         {{vehiclesWithChassis, {}},
@@ -401,10 +401,12 @@ void benchReports(const QString& server, db::Database& db, const QDate& lastDay,
          {QStringLiteral("SELECT DISTINCT A_CAR FROM MANABAST WHERE A_DAT >= ? AND A_DAT <= ? "
                          "ORDER BY A_CAR"),
           {from, lastDay}},
-         {QStringLiteral("SELECT A_DAT, A_CAR, SUM(A_HKM), SUM(A_ODI) FROM MANABAST WHERE A_DAT "
-                         ">= ? AND A_DAT <= ? GROUP BY A_DAT, A_CAR ORDER BY A_DAT"),
+         {QStringLiteral("SELECT T_DAT, T_MOT, T_CAR FROM RECTROCA WHERE T_DAT >= ? AND T_DAT "
+                         "<= ?"),
           {from, lastDay}},
-         {shiftsByDate, {from, lastDay}},
+         {QStringLiteral("SELECT A_DAT, A_CAR, SUM(A_HKM), SUM(A_ODI) FROM MANABAST WHERE A_DAT "
+                         ">= ? AND A_DAT <= ? GROUP BY A_DAT, A_CAR"),
+          {from, lastDay}},
          {QStringLiteral("SELECT F_COD, F_NOM, F_CCU, FREFUNCI.F_GR FROM FREFUNCI JOIN FOLCONDI "
                          "ON C_CO = F_CON AND C_AT = 0 JOIN FOLFUNCA ON F_CO = F_FUN WHERE F_EMP "
                          "= ? ORDER BY F_EMP, F_COD"),

@@ -378,6 +378,18 @@ QString barePlanRule(bool byCompany) {
         .arg(byCompany ? QStringLiteral("K_EMP = ? AND ") : QString());
 }
 
+void warmUpPlan(db::Database& db, qint64 moves, const std::function<PlanMove(qint64)>& move) {
+    BareStatement warm(db, QStringLiteral("warm-up"), barePlanRule(false));
+    for (qint64 i = 0; i < moves; ++i) {
+        if (i % 500 == 0)
+            db.handle().transaction();
+        const PlanMove m = move(i);
+        warm.run({m.odometer, m.km, m.vehicle});
+        if ((i + 1) % 500 == 0 || i + 1 == moves)
+            db.handle().commit();
+    }
+}
+
 void openWithBaseline(db::Database& db, const db::ConnectionSettings& s) {
     db.configure(s);
     QString error;

@@ -170,6 +170,15 @@ QString timePerUnit(const std::vector<const BareStatement*>& statements, qint64 
 QString bareTankLock(db::Dialect dialect);
 QString bareFuellingRow(const QString& origin);
 QString barePlanRule(bool byCompany);
+// Moves the km plan `moves` times, untimed, with the bare plan statement (the values of move `i`:
+// odometer, km, vehicle), in transactions of 500: a generated plan has never been updated and
+// its rows sit packed, so the first side to move it would pay alone for spreading them (on
+// PostgreSQL a new page and an entry in every index for each row) and the second meet the room
+// it left. After this both meet the plan as a garage in use has it.
+struct PlanMove {
+    QVariant odometer, km, vehicle;
+};
+void warmUpPlan(db::Database& db, qint64 moves, const std::function<PlanMove(qint64)>& move);
 
 // Configures and opens `db` on `s` and creates the baseline schema; throws when it cannot open.
 void openWithBaseline(db::Database& db, const db::ConnectionSettings& s);

@@ -64,23 +64,13 @@ ImportFigures benchFuelImport(db::Database& db, qint64 lines, const ImportRun& r
         return out;
     };
     const std::vector<ImportLine> values = linesOf();
-    // A generated plan has never been updated: the first side would meet its rows packed (on
-    // PostgreSQL one version each, no room on their pages) and pay alone for spreading them, and
-    // the second would meet the room the first left. The plan is moved once by every line before
-    // either side, as a garage in use has it, so both meet the same settled table; without it each
-    // side runs on a garage of its own.
-    if (run.warmUp) {
-        bench::BareStatement warm(db, QStringLiteral("warm-up"), bench::barePlanRule(false));
-        for (qint64 i = 0; i < lines; ++i) {
-            if (i % 500 == 0)
-                db.handle().transaction();
+    // Without the plan's warm-up each side runs on a garage of its own.
+    if (run.warmUp)
+        bench::warmUpPlan(db, lines, [&](qint64 i) {
             const ImportLine& l = values[size_t(i)];
-            warm.run({double(l.odometer), double(l.km),
-                      fuel::storedVehicleCode(vehicles.at(l.vehicle).code)});
-            if ((i + 1) % 500 == 0 || i + 1 == lines)
-                db.handle().commit();
-        }
-    }
+            return bench::PlanMove{double(l.odometer), double(l.km),
+                                   fuel::storedVehicleCode(vehicles.at(l.vehicle).code)};
+        });
 
     // The program: the file written for a competence date of its own (the day after the last
     // fuelling), its own days running back from it, each vehicle fuelling once a day; imported

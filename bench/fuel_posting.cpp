@@ -135,18 +135,23 @@ QString bareComponentKm() {
 }
 
 PostingFigures benchFuelPosting(db::Database& db, qint64 count, bool bareFirst) {
-    // A generated plan keeps a vehicle's rows one a page; the first side to update them would pay
-    // alone for moving them together. Moved once before any side, as a garage in use has them.
-    if (db.dialect() == db::Dialect::Postgres) {
-        db::Query q(db);
-        q.exec(QStringLiteral("UPDATE MANKMSER SET K_KM = K_KM"));
-    }
     PostingFigures f;
     f.fuellings = count;
     const QList<Vehicle> vehicles = bench::activeVehicles(db);
     QList<Fixed> odometers;
     for (const Vehicle& v : vehicles)
         odometers << v.odometer;
+    // The plan moved by every fuelling of the run before either side (a copy of the odometers, so
+    // the sides post the same fuellings).
+    {
+        QList<Fixed> moved = odometers;
+        const QDate day = bench::dayAfterLastFuelling(db);
+        bench::warmUpPlan(db, count, [&](qint64 i) {
+            const fuel::Fuelling a = fuelling(vehicles, moved, i, day, 1);
+            return bench::PlanMove{a.A_HFI.toVariant(), a.A_HKM.toVariant(),
+                                   fuel::storedVehicleCode(a.A_CAR)};
+        });
+    }
 
     // The program: each fuelling saved as the fuelling entry saves it (the vehicle day's next
     // sequence taken, the plan's work list read for the form's memo), in a transaction of its own;

@@ -366,6 +366,143 @@ QString ratioText(Fixed sum, int count) {
                                       : QStringLiteral(" ");
 }
 
+// The text's fuellings: the period's, of the current company unless consolidated.
+ReportConditions fuellingConditions(const Params& p) {
+    ReportConditions c;
+    c.add(QStringLiteral("A_DAT >= ?"), {p.dat});
+    c.add(QStringLiteral("A_DAT <= ?"), {p.dat2});
+    c.company(QStringLiteral("A_EMP"), p.session.company, p.consolidar);
+    return c;
+}
+
+// A driver's vehicles as the text counts them: his first thirteen, each with its sums.
+struct DriverVehicles {
+    QList<QString> cars;
+    QList<KmDiesel> sums;
+    void add(const QString& car, const KmDiesel& s) {
+        const qsizetype i = cars.indexOf(car);
+        if (i >= 0) {
+            sums[i].add(s);
+        } else if (cars.size() < Columns) {
+            cars.append(car);
+            sums.append(s);
+        }
+    }
+};
+
+// Each driver's vehicles of the period's shift rows, by day and then code (a vehicle's day once,
+// whatever the number of his rows), with the fuellings of that vehicle's day (every company's,
+// unless one is chosen). Both tables are read as they come, one after the other, and put in order
+// here: a year holds hundreds of thousands of rows, which the server would sort twice and the
+// program walk together.
+QHash<QString, DriverVehicles> driverVehiclesOfShifts(db::Database& db, const Params& p) {
+    // Drivers and vehicles numbered as first met; each text as read (blank-padded on some
+    // servers) trimmed once.
+    struct Names {
+        QList<QString> trimmed;
+        QHash<QString, int> byTrimmed, byRead;
+        int number(const QString& read, bool add) {
+            if (const auto known = byRead.constFind(read); known != byRead.cend())
+                return *known;
+            const QString t = read.trimmed();
+            auto same = byTrimmed.constFind(t);
+            if (same == byTrimmed.cend()) {
+                if (!add)
+                    return byRead.insert(read, -1).value();
+                same = byTrimmed.insert(t, int(trimmed.size()));
+                trimmed.append(t);
+            }
+            return byRead.insert(read, *same).value();
+        }
+    };
+    Names drivers, cars;
+    struct Driven {
+        qint64 julian;
+        int driver, car;
+    };
+    std::vector<Driven> driven;
+    {
+        db::Query q(db);
+        readForwardOnly(q);
+        q.prepare(QStringLiteral("SELECT T_DAT, T_MOT, T_CAR FROM RECTROCA WHERE T_DAT >= ? AND "
+                                 "T_DAT <= ?"));
+        q.bind(p.dat).bind(p.dat2).exec();
+        while (q.next()) {
+            const QSqlQuery& r = q.raw();
+            driven.push_back({db::toDate(r.value(0)).toJulianDay(),
+                              drivers.number(db::toText(r.value(1)), true),
+                              cars.number(db::toText(r.value(2)), true)});
+        }
+    }
+    // A vehicle's place in code order.
+    std::vector<int> rank(size_t(cars.trimmed.size()));
+    {
+        std::vector<int> byCode(rank.size());
+        for (size_t i = 0; i < byCode.size(); ++i)
+            byCode[i] = int(i);
+        std::sort(byCode.begin(), byCode.end(),
+                  [&](int a, int b) { return cars.trimmed.at(a) < cars.trimmed.at(b); });
+        for (size_t i = 0; i < byCode.size(); ++i)
+            rank[size_t(byCode[i])] = int(i);
+    }
+    const auto drivenOrder = [&](const Driven& a, const Driven& b) {
+        return a.driver != b.driver   ? a.driver < b.driver
+               : a.julian != b.julian ? a.julian < b.julian
+                                      : rank[size_t(a.car)] < rank[size_t(b.car)];
+    };
+    std::sort(driven.begin(), driven.end(), drivenOrder);
+    driven.erase(std::unique(driven.begin(), driven.end(),
+                             [](const Driven& a, const Driven& b) {
+                                 return a.driver == b.driver && a.julian == b.julian &&
+                                        a.car == b.car;
+                             }),
+                 driven.end());
+
+    // The day sums of the vehicles driven, by day and vehicle.
+    struct DaySums {
+        qint64 julian;
+        int car;
+        KmDiesel sums;
+    };
+    std::vector<DaySums> days;
+    {
+        db::Query q(db);
+        readForwardOnly(q);
+        const ReportConditions c = fuellingConditions(p);
+        c.prepare(q, QStringLiteral("SELECT A_DAT, A_CAR, SUM(A_HKM), SUM(A_ODI) FROM MANABAST") +
+                         c.where() + QStringLiteral(" GROUP BY A_DAT, A_CAR"));
+        q.exec();
+        while (q.next()) {
+            const int car = cars.number(db::toText(q.raw().value(1)), false);
+            if (car >= 0)
+                days.push_back(
+                    {db::toDate(q.raw().value(0)).toJulianDay(), car, {q.fixed(2), q.fixed(3)}});
+        }
+    }
+    const auto dayOrder = [](const DaySums& a, const DaySums& b) {
+        return a.julian != b.julian ? a.julian < b.julian : a.car < b.car;
+    };
+    std::sort(days.begin(), days.end(), dayOrder);
+
+    QHash<QString, DriverVehicles> byDriver;
+    DriverVehicles* his = nullptr;
+    int driver = -1;
+    for (const Driven& d : driven) {
+        if (d.driver != driver) {
+            driver = d.driver;
+            his = &byDriver[drivers.trimmed.at(driver)];
+        }
+        // Codes read with other blanks are one vehicle: their sums add up.
+        KmDiesel sums;
+        for (auto it = std::lower_bound(days.cbegin(), days.cend(), DaySums{d.julian, d.car, {}},
+                                        dayOrder);
+             it != days.cend() && it->julian == d.julian && it->car == d.car; ++it)
+            sums.add(it->sums);
+        his->add(cars.trimmed.at(d.car), sums);
+    }
+    return byDriver;
+}
+
 } // namespace
 
 LayoutRun summary(db::Database& db, const Params& p) {
@@ -664,10 +801,7 @@ void writeText(db::Database& db, const Params& p, const QString& path,
             if (!active.contains(v.text(0).trimmed()))
                 active.insert(v.text(0).trimmed(), {v.text(1).trimmed(), v.text(2)});
         db::Query q(db);
-        ReportConditions c;
-        c.add(QStringLiteral("A_DAT >= ?"), {p.dat});
-        c.add(QStringLiteral("A_DAT <= ?"), {p.dat2});
-        c.company(QStringLiteral("A_EMP"), p.session.company, p.consolidar);
+        const ReportConditions c = fuellingConditions(p);
         c.prepare(q, QStringLiteral("SELECT DISTINCT A_CAR FROM MANABAST") + c.where() +
                          QStringLiteral(" ORDER BY A_CAR"));
         q.exec();
@@ -688,48 +822,18 @@ void writeText(db::Database& db, const Params& p, const QString& path,
     // A driver's fuellings: those of the (vehicle, day) pairs of his shift rows, or those naming
     // him; of the current company unless consolidated. Only his first thirteen vehicles count, so
     // their sums are all that is kept of him.
-    struct DriverVehicles {
-        QList<QString> cars;
-        QList<KmDiesel> sums;
-        void add(const QString& car, const KmDiesel& s) {
-            const qsizetype i = cars.indexOf(car);
-            if (i >= 0) {
-                sums[i].add(s);
-            } else if (cars.size() < Columns) {
-                cars.append(car);
-                sums.append(s);
-            }
-        }
-    };
     QHash<QString, DriverVehicles> byDriver;
-    {
+    if (!p.motoristaNoAbastecimento) {
+        byDriver = driverVehiclesOfShifts(db, p);
+    } else {
         db::Query q(db);
         readForwardOnly(q);
-        ReportConditions c;
-        c.add(QStringLiteral("A_DAT >= ?"), {p.dat});
-        c.add(QStringLiteral("A_DAT <= ?"), {p.dat2});
-        c.company(QStringLiteral("A_EMP"), p.session.company, p.consolidar);
-        if (p.motoristaNoAbastecimento) {
-            c.prepare(q, QStringLiteral("SELECT A_MOT, A_CAR, A_HKM, A_ODI FROM MANABAST") +
-                             c.where() + QStringLiteral(" ORDER BY A_MOT, A_DAT, A_CAR, A_SEQ"));
-            q.exec();
-            while (q.next())
-                byDriver[q.text(0).trimmed()].add(q.text(1).trimmed(), {q.fixed(2), q.fixed(3)});
-        } else {
-            c.prepare(q, QStringLiteral("SELECT A_DAT, A_CAR, SUM(A_HKM), SUM(A_ODI) FROM "
-                                        "MANABAST") +
-                             c.where() + QStringLiteral(" GROUP BY A_DAT, A_CAR ORDER BY A_DAT"));
-            q.exec();
-            walkDriverDays<QHash<QString, KmDiesel>>(
-                db, p, q, 0,
-                [](QHash<QString, KmDiesel>& day, db::Query& f) {
-                    day[f.text(1).trimmed()].add({f.fixed(2), f.fixed(3)});
-                },
-                [&](const QString& driver, const QString& car,
-                    const QHash<QString, KmDiesel>& day) {
-                    byDriver[driver].add(car, day.value(car));
-                });
-        }
+        const ReportConditions c = fuellingConditions(p);
+        c.prepare(q, QStringLiteral("SELECT A_MOT, A_CAR, A_HKM, A_ODI FROM MANABAST") + c.where() +
+                         QStringLiteral(" ORDER BY A_MOT, A_DAT, A_CAR, A_SEQ"));
+        q.exec();
+        while (q.next())
+            byDriver[q.text(0).trimmed()].add(q.text(1).trimmed(), {q.fixed(2), q.fixed(3)});
     }
 
     printing::TextReportWriter::Layout l;

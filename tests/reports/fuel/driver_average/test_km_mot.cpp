@@ -452,21 +452,29 @@ private slots:
 
     // Only a driver's first thirteen vehicles (by day, then code) count in the text, and a
     // vehicle he drove on a day without fuellings takes its place among them: ANA drove V00 (no
-    // fuellings) on the 1st, V01..V12 on the 2nd..13th (100 km, 50 l each), V13 on the 14th (1000
-    // km, 10 l).
+    // fuellings), V01..V12 (100 km, 50 l each) and V13 (1000 km, 10 l), a day each in that order,
+    // or all on one day with the shift rows written from V13 down.
+    void textFirstThirteenVehicles_data() {
+        QTest::addColumn<bool>("oneDay");
+        QTest::newRow("a day each") << false;
+        QTest::newRow("one day, rows in reverse") << true;
+    }
     void textFirstThirteenVehicles() {
+        QFETCH(bool, oneDay);
         TestDb t;
         fixture::twoChassis(t.db());
         db::execute(t.db(), "INSERT INTO FOLCONDI (C_CO, C_AT) VALUES ('A', 0)");
         db::execute(t.db(),
                     "INSERT INTO FOLFUNCA (F_CO, F_DE, F_GR) VALUES ('0001', 'MOTORISTA', 2)");
         employee(t.db(), "000001", "ANA", "0100", "0001", "A");
-        for (int k = 0; k <= 13; ++k) {
+        for (int n = 0; n <= 13; ++n) {
+            const int k = oneDay ? 13 - n : n;
+            const int day = oneDay ? 1 : k + 1;
             const QString car = QStringLiteral("V%1").arg(k, 2, 10, QChar(u'0'));
             vehicle(t.db(), "001", car, "001");
-            shift(t.db(), "000001", car, k + 1);
+            shift(t.db(), "000001", car, day);
             if (k >= 1)
-                fuelling(t.db(), "001", car, k + 1, k == 13 ? 1000 : 100, k == 13 ? 10 : 50);
+                fuelling(t.db(), "001", car, day, k == 13 ? 1000 : 100, k == 13 ? 10 : 50);
         }
         const QString path = dir_.filePath(QStringLiteral("first13.321"));
         driver_km_per_litre::writeText(t.db(), may(), path);
