@@ -11,6 +11,7 @@
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHeaderView>
@@ -29,6 +30,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <algorithm>
+#include <utility>
 
 namespace formrules {
 
@@ -497,6 +499,19 @@ void ShownValues::keep(const QList<QLineEdit*>& fields) {
     keep(QList<QWidget*>(fields.begin(), fields.end()));
 }
 
+void ShownValues::restore() const {
+    for (qsizetype i = 0; i < fields_.size(); ++i) {
+        QWidget* f = fields_.at(i);
+        const QString& t = texts_.at(i);
+        if (auto* e = qobject_cast<QLineEdit*>(f))
+            e->setText(t);
+        else if (auto* b = qobject_cast<QAbstractButton*>(f))
+            b->setChecked(t == u"1");
+        else if (auto* c = qobject_cast<QComboBox*>(f))
+            c->setCurrentIndex(t.section(u' ', 0, 0).toInt());
+    }
+}
+
 bool ShownValues::typedOver() const {
     for (qsizetype i = 0; i < fields_.size(); ++i)
         if (fields_.at(i) && valueOf(fields_.at(i)) != texts_.at(i))
@@ -524,6 +539,65 @@ QList<QWidget*> valueFields(QWidget* form, const QList<QWidget*>& except) {
 
 bool discardTyped(QWidget* form) {
     return dialogs::yesNo(DiscardTyped, {}, form, true);
+}
+
+TypedGuard::TypedGuard(QWidget* form, const QList<QWidget*>& keys)
+    : form_(form) {
+    addKeys(keys);
+}
+
+void TypedGuard::addKeys(const QList<QWidget*>& keys) {
+    for (QWidget* k : keys)
+        keys_ << k;
+}
+
+QList<QWidget*> TypedGuard::keyFields() const {
+    QList<QWidget*> fields;
+    for (const QPointer<QWidget>& k : keys_) {
+        if (!k)
+            continue;
+        const QList<QWidget*> inner = valueFields(k);
+        fields << (inner.isEmpty() ? QList<QWidget*>{k} : inner);
+    }
+    return fields;
+}
+
+void TypedGuard::keepShown() {
+    QList<QWidget*> keys;
+    for (const QPointer<QWidget>& k : std::as_const(keys_))
+        if (k)
+            keys << k;
+    shown_.keep(valueFields(form_, keys));
+    lookedUp_.keep(keyFields());
+    keptExtra_ = extra_ ? extra_() : QString();
+}
+
+bool TypedGuard::typedOver() const {
+    return shown_.typedOver() || (extra_ && extra_() != keptExtra_);
+}
+
+bool TypedGuard::mayLose() {
+    return !typedOver() || discardTyped(form_);
+}
+
+bool TypedGuard::mayShow(bool found) {
+    if (found && typedOver()) {
+        if (!lookedUp_.typedOver())
+            return false;
+        if (!discardTyped(form_)) {
+            lookedUp_.restore();
+            return false;
+        }
+    }
+    lookedUp_.keep(keyFields());
+    return true;
+}
+
+bool TypedGuard::mayClose(QCloseEvent* event) {
+    if (mayLose())
+        return true;
+    event->ignore();
+    return false;
 }
 
 void install() {

@@ -4,7 +4,10 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <functional>
+#include <utility>
 
+class QCloseEvent;
 class QLineEdit;
 class QPushButton;
 class QWidget;
@@ -60,6 +63,8 @@ public:
     void keep(const QList<QLineEdit*>& fields);
     // Something shown differs from what was kept.
     bool typedOver() const;
+    // Shows again what was kept.
+    void restore() const;
 
 private:
     QList<QPointer<QWidget>> fields_;
@@ -74,6 +79,47 @@ inline const QString DiscardTyped =
     QStringLiteral("Os valores digitados não foram gravados. Descartar os valores digitados ?");
 // Asks DiscardTyped (Enter answers No); true when the clerk lets them go.
 bool discardTyped(QWidget* form);
+
+// What the clerk typed over a form's values, kept until let go: the form keeps what it shows
+// each time it shows, loads or clears its fields (keepShown()), and asks before a close or a
+// reload would lose what was typed since. `keys` (the fields, or the groups of fields, that
+// choose what is shown) are not values of the record.
+class TypedGuard {
+public:
+    explicit TypedGuard(QWidget* form, const QList<QWidget*>& keys = {});
+    void addKeys(const QList<QWidget*>& keys);
+    // A value the form holds outside its fields (the rows of a grid), as text.
+    void alsoKeep(std::function<QString()> value) { extra_ = std::move(value); }
+    void keepShown();
+    bool typedOver() const;
+    // Nothing typed would be lost, or the clerk lets it go.
+    bool mayLose();
+    // At each look-up by the keys, with whether it found a record: true when the record may
+    // be shown (nothing typed would be lost, or the clerk lets it go). False when the typed
+    // values stay: the keys are those looked up last (no question), or the clerk keeps the
+    // values and the keys go back to those looked up last (look them up again).
+    bool mayShow(bool found);
+    // A look-up by the keys through `read` (an optional record): the record and whether it may
+    // be shown; when it may not, the record the keys hold now (the one shown, or none).
+    template <class Read> auto lookUp(const Read& read) -> std::pair<decltype(read()), bool> {
+        auto found = read();
+        const bool show = mayShow(found.has_value());
+        if (!show)
+            found = read();
+        return {std::move(found), show};
+    }
+    // The start of a close: ignores `event` (false) when the clerk keeps the typed values.
+    bool mayClose(QCloseEvent* event);
+
+private:
+    QList<QWidget*> keyFields() const;
+
+    QWidget* form_;
+    QList<QPointer<QWidget>> keys_;
+    ShownValues shown_, lookedUp_;
+    std::function<QString()> extra_;
+    QString keptExtra_;
+};
 
 // Puts the rules on the application (the program's start and the test programs call it once).
 void install();

@@ -482,6 +482,32 @@ private slots:
             << "MARCA B" << true
             << "INSERT INTO MANCHASS (C_EM, C_CO, C_MA) VALUES "
                "('001', '071', 'MARCA A'), ('001', '072', 'MARCA B')";
+        QTest::newRow("service catalogue")
+            << "TT_cad_serv"
+            << "cod"
+            << "des1"
+            << "71"
+            << "72"
+            << "SERVICO B" << true
+            << "INSERT INTO MANSERVI (S_COD, S_DE1) VALUES ('071', 'SERVICO A'), "
+               "('072', 'SERVICO B')";
+        QTest::newRow("breakdown") << "TT_dig_ocor"
+                                   << "cod"
+                                   << "loc"
+                                   << "71"
+                                   << "72"
+                                   << "LOCAL B" << true
+                                   << "INSERT INTO MANOCORR (B_EMP, B_NUM, B_LOC) VALUES "
+                                      "('001', '000071', 'LOCAL A'), ('001', '000072', 'LOCAL B')";
+        QTest::newRow("tachograph occurrence")
+            << "TT_cad_oco_tacografo"
+            << "cod"
+            << "des"
+            << "71"
+            << "72"
+            << "TIPO B" << true
+            << "INSERT INTO MANOCOTACOG (OT_COD, OT_DES, OT_TIP) VALUES "
+               "(71, 'TIPO A', 0), (72, 'TIPO B', 0)";
         // The vehicle stays on its form when closed: closing loses nothing.
         QTest::newRow("vehicle") << "TT_cad_veic"
                                  << "Ecodi"
@@ -570,6 +596,95 @@ private slots:
         escape();
         QVERIFY(f.dialogs.shown.isEmpty());
         QVERIFY(!w->isVisible());
+    }
+
+    // A form left untouched closes silently; one with a typed, unsaved value asks first, "No"
+    // keeping it open with the value, "Yes" closing it empty.
+    void closingOverTypedValuesAsks_data() {
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("breakdowns") << "TT_dig_ocor"
+                                    << "loc"
+                                    << "GARAGEM";
+        QTest::newRow("tachograph") << "TT_dig_taco"
+                                    << "obs"
+                                    << "OBS";
+        QTest::newRow("tachograph occurrence") << "TT_cad_oco_tacografo"
+                                               << "des"
+                                               << "DESC";
+        QTest::newRow("retained vehicle") << "TT_dig_retidos"
+                                          << "des"
+                                          << "DESC";
+        QTest::newRow("impeded vehicle") << "TT_carros_impedidos"
+                                         << "mot"
+                                         << "MOTIVO";
+        QTest::newRow("engine overhaul") << "TT_dig_reti"
+                                         << "mot"
+                                         << "M1";
+        QTest::newRow("engine swap") << "TT_dig_troc"
+                                     << "ret"
+                                     << "M1";
+        QTest::newRow("renumbering") << "TT_i_troca"
+                                     << "car2"
+                                     << "V99";
+        QTest::newRow("special km") << "TT_dig_esp"
+                                    << "od"
+                                    << "123";
+        QTest::newRow("odometer replacement") << "TT_dig_troca_hodometro"
+                                              << "hod"
+                                              << "123";
+        QTest::newRow("service catalogue") << "TT_cad_serv"
+                                           << "des2"
+                                           << "TROCA";
+        QTest::newRow("km plan") << "TT_cad_km"
+                                 << "km"
+                                 << "5000";
+        QTest::newRow("service request") << "TT_dig_serv"
+                                         << "mot"
+                                         << "000001";
+    }
+    void closingOverTypedValuesAsks() {
+        QFETCH(QString, form);
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        OpenForm f(form, *garage_);
+        QVERIFY(f.main.opened && f.form && f.active);
+        QWidget* w = f.form.get();
+        auto* value = fixture::child<QLineEdit>(*w, field);
+        const auto escape = [&] {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            settle();
+        };
+        const auto reopen = [&] {
+            w->show();
+            w->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(w));
+            settle();
+        };
+
+        escape();
+        QVERIFY(f.dialogs.shown.isEmpty());
+        QVERIFY(!w->isVisible());
+        reopen();
+
+        QVERIFY(value->isEnabled() && !value->isReadOnly());
+        value->setFocus(Qt::OtherFocusReason);
+        value->selectAll();
+        QTest::keyClicks(value, typed);
+        const QString shown = value->text();
+        escape();
+        QCOMPARE(f.dialogs.texts(), QStringList{formrules::DiscardTyped});
+        QVERIFY(w->isVisible());
+        QCOMPARE(value->text(), shown);
+
+        f.dialogs.clear();
+        f.dialogs.answer(dialogs::Answer::Yes);
+        escape();
+        QCOMPARE(f.dialogs.texts().value(0), formrules::DiscardTyped);
+        QVERIFY(!w->isVisible());
+        reopen();
+        QVERIFY(value->text() != shown);
     }
 
     // In a grid cell being edited Esc cancels the edit and leaves the form open.

@@ -1,6 +1,7 @@
 // Technically retained vehicles: the rows written, the vehicle that leads into its company, the
 // garages, the look-up's filters and its return to the entry.
 
+#include "controls/form_rules.h"
 #include "followup/retained_vehicles/con_retidos.h"
 #include "followup/retained_vehicles/dig_retidos.h"
 #include "followup/retained_vehicles/retentions.h"
@@ -106,9 +107,13 @@ private slots:
         // Shift and area keep their choice after clearing.
         QVERIFY(fixture::checked(form, "tur3") && fixture::checked(form, "set2"));
 
+        // The choices made over them go when the stored retention is shown, asked first.
         click(form, "tur1");
         click(form, "set1");
+        f.d().clear();
+        f.d().answer(dialogs::Answer::Yes);
         typeKey(form, "100");
+        QCOMPARE(f.d().texts(), QStringList{formrules::DiscardTyped});
         QVERIFY(enabled(form, "alterar") && enabled(form, "excluir") && !enabled(form, "incluir"));
         QCOMPARE(text(form, "des"), QStringLiteral("SEM FREIO"));
         QVERIFY(fixture::checked(form, "tur3") && fixture::checked(form, "set2"));
@@ -249,8 +254,8 @@ private slots:
     }
 
     // The look-up takes the entry's date and garage; returning a retention of another company
-    // asks for the vehicle's company and shows the stored retention; cancelled, nothing is
-    // offered.
+    // asks for the vehicle's company and shows the stored retention (over the garage typed,
+    // asked too); cancelled, nothing is offered.
     void lookUpReturnsAcrossCompanies() {
         for (const dialogs::Answer answer : {dialogs::Answer::Ok, dialogs::Answer::Cancel}) {
             fixture::FollowUp f;
@@ -270,9 +275,13 @@ private slots:
                 return int(QDialog::Accepted);
             };
             f.d().answer(answer);
+            f.d().answer(dialogs::Answer::Yes);
             click(form, "consulta_retidos");
             QCOMPARE(presetDate, QStringLiteral("15/05/2024"));
-            QCOMPARE(f.d().texts(), QStringList{Session::vehicleQuestion("002")});
+            QStringList asked{Session::vehicleQuestion("002")};
+            if (answer == dialogs::Answer::Ok)
+                asked << formrules::DiscardTyped;
+            QCOMPARE(f.d().texts(), asked);
             QVERIFY(!enabled(form, "incluir"));
             if (answer == dialogs::Answer::Ok) {
                 QCOMPARE(generic::cod_empresa.trimmed(), QStringLiteral("002"));

@@ -1,6 +1,7 @@
 // Tachograph occurrences: the type registry, the proposal of driver and line, the entry's day
 // list with its two-stage clearing, and the look-up.
 
+#include "controls/form_rules.h"
 #include "controls/intedit.h"
 #include "followup/shared/rows_grid.h"
 #include "followup/tachograph/con_taco.h"
@@ -137,8 +138,12 @@ private slots:
         QCOMPARE(fixture::get<QComboBox>(form, "tip")->currentIndex(), 1);
         QCOMPARE(*findTachographType(f.db(), 5), (TipoTacografo{5, "TACOGRAFO PARADO", 1}));
 
+        // A kind chosen over the cleared form goes when the stored type is shown, asked first.
         fixture::get<QComboBox>(form, "tip")->setCurrentIndex(0);
+        f.d().clear();
+        f.d().answer(dialogs::Answer::Yes);
         type(form, "cod", "5");
+        QCOMPARE(f.d().texts(), QStringList{formrules::DiscardTyped});
         QCOMPARE(text(form, "des"), QStringLiteral("TACOGRAFO PARADO"));
         QCOMPARE(fixture::get<QComboBox>(form, "tip")->currentIndex(), 1);
         fixture::get<QLineEdit>(form, "des")->setText("PARADO");

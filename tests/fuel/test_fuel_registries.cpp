@@ -1,6 +1,7 @@
 // The tank and pump registries, the special km entry and the fuel price table as forms.
 
 #include "controls/currencyedit.h"
+#include "controls/form_rules.h"
 #include "core/clock.h"
 #include "core/generic.h"
 #include "core/session.h"
@@ -116,6 +117,7 @@ private slots:
     void priceStartRefused();
     void priceSaveSaysWhatWasDone_data();
     void priceSaveSaysWhatWasDone();
+    void typedPricesStayUntilLetGo();
 };
 
 // Include, find, alter, delete; the product radio keeps its state through "&Limpar".
@@ -504,6 +506,44 @@ void TestFuelRegistries::priceSaveSaysWhatWasDone() {
     d.answer(confirmed ? dialogs::Answer::Ok : dialogs::Answer::Cancel);
     click(f, "Gravar");
     QCOMPARE(status.told, told);
+}
+
+// Prices typed in an alteration are not replaced by choosing another period, nor lost by closing,
+// unless the clerk lets them go.
+void TestFuelRegistries::typedPricesStayUntilLetGo() {
+    TestDb t;
+    for (const QDate& start : {QDate(2024, 1, 1), QDate(2024, 3, 1)}) {
+        PricePeriod v;
+        v.P_DAT1 = start;
+        v.prices[6] = fx(start.month());
+        QVERIFY(!newPricePeriod(t.db(), v));
+    }
+    ScriptedDialogs d;
+    TT_cad_precos f(t.db());
+    f.show();
+    f.grid()->selectRow(1);
+    click(f, "Alterar");
+    typeAndLeave(f, "lub6", "31.5");
+    f.grid()->selectRow(0);
+    QCOMPARE(d.texts(), QStringList{formrules::DiscardTyped});
+    QCOMPARE(f.grid()->current(0), QStringLiteral("01/03/2024"));
+    QCOMPARE(child<TCurrencyEdit>(f, "lub6")->value(), fx(31.5));
+
+    d.clear();
+    f.reject();
+    QCOMPARE(d.texts(), QStringList{formrules::DiscardTyped});
+    QVERIFY(f.isVisible());
+
+    d.clear();
+    d.answer(dialogs::Answer::Yes);
+    f.grid()->selectRow(0);
+    QCOMPARE(d.texts(), QStringList{formrules::DiscardTyped});
+    QCOMPARE(text(f, "dat1"), QStringLiteral("01/01/2024"));
+    QCOMPARE(child<TCurrencyEdit>(f, "lub6")->value(), fx(1));
+    d.clear();
+    f.reject();
+    QVERIFY(d.shown.isEmpty());
+    QVERIFY(!f.isVisible());
 }
 
 DARVO_TEST(TestFuelRegistries)

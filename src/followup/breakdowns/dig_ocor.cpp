@@ -138,6 +138,7 @@ TT_dig_ocor::TT_dig_ocor(db::Database& db, QWidget* parent)
                            [this] { ExcluirClick(); }},
                           {alterar_, QStringLiteral("&Alterar"), QStringLiteral("alterar"),
                            [this] { AlterarClick(); }}});
+    typedKeys({cod_});
 
     connect(cod_, &EditControl::exited, this, handled([this] { codExit(); }));
     connect(car_, &EditControl::exited, this, handled([this] { carExit(); }));
@@ -174,15 +175,22 @@ void TT_dig_ocor::setButtons(bool incluir, bool found) {
 void TT_dig_ocor::codExit() {
     setButtons(false, false);
     cod_->setText(occurrenceNumber(cod_->text()));
+    const auto [o, show] = lookUpKeys([this]() -> std::optional<Ocorrencia> {
+        if (cod_->text().isEmpty())
+            return std::nullopt;
+        return findOccurrence(database(), company(), cod_->text());
+    });
     if (cod_->text().isEmpty())
         return;
-    const std::optional<Ocorrencia> o = findOccurrence(database(), company(), cod_->text());
     if (!o) {
         loadedVehicle_.clear();
         setButtons(true, false);
         return;
     }
-    load(*o);
+    if (show) {
+        load(*o);
+        keepShown();
+    }
     setButtons(false, true);
 }
 

@@ -116,17 +116,20 @@ void TT_dig_reti::docExit() {
     // Trimmed and blank-filled to ten.
     if (!doc_->text().trimmed().isEmpty())
         doc_->setText(rebuildDocument(doc_->text()));
-    const QDate date = dateOf(dat_);
-    if (!date.isValid() || doc_->text().trimmed().isEmpty())
+    if (!dateOf(dat_).isValid() || doc_->text().trimmed().isEmpty())
         return;
-    const std::optional<Retifica> r = findRebuild(database(), engineCompany(), date, doc_->text());
+    const auto [r, show] = lookUpKeys(
+        [this] { return findRebuild(database(), engineCompany(), dateOf(dat_), doc_->text()); });
     if (r) {
-        tipo_->button(r->R_TIP == u"R" ? 0 : 1)->setChecked(true);
-        mot_->setText(r->R_MOT);
-        ret_->setText(r->R_RET);
-        vlr_->setValue(r->R_VLR);
-        counters_.show(Engine{{}, 0, {}, r->R_KM, r->R_KR, r->R_KT});
-        retExit();
+        if (show) {
+            tipo_->button(r->R_TIP == u"R" ? 0 : 1)->setChecked(true);
+            mot_->setText(r->R_MOT);
+            ret_->setText(r->R_RET);
+            vlr_->setValue(r->R_VLR);
+            counters_.show(Engine{{}, 0, {}, r->R_KM, r->R_KR, r->R_KT});
+            retExit();
+            keepShown();
+        }
         lockGroups(true);
     }
     offer(r.has_value());

@@ -76,16 +76,19 @@ TT_dig_troc::TT_dig_troc(db::Database& db, QWidget* parent)
 }
 
 void TT_dig_troc::docExit() {
-    const QDate date = dateOf(dat_);
-    if (!date.isValid() || doc_->text().trimmed().isEmpty())
+    if (!dateOf(dat_).isValid() || doc_->text().trimmed().isEmpty())
         return;
-    const std::optional<Troca> t = findExchange(database(), engineCompany(), date, doc_->text());
+    const auto [t, show] = lookUpKeys(
+        [this] { return findExchange(database(), engineCompany(), dateOf(dat_), doc_->text()); });
     if (t) {
-        ret_->setText(t->T_RET);
-        car_->setText(t->T_CAR);
-        col_->setText(t->T_COL);
-        removed_.show(Engine{{}, 0, {}, t->T_KM, t->T_KR, t->T_KT});
-        fitted_.show(Engine{{}, 0, {}, t->T_KM2, t->T_KR2, t->T_KT2});
+        if (show) {
+            ret_->setText(t->T_RET);
+            car_->setText(t->T_CAR);
+            col_->setText(t->T_COL);
+            removed_.show(Engine{{}, 0, {}, t->T_KM, t->T_KR, t->T_KT});
+            fitted_.show(Engine{{}, 0, {}, t->T_KM2, t->T_KR2, t->T_KT2});
+            keepShown();
+        }
         colocado_->setEnabled(false);
         ident_->setEnabled(false);
     }

@@ -193,18 +193,22 @@ void TT_dig_retidos::lookUp(const QString& ofCompany) {
     // A retention of another company is never offered for inclusion under this one.
     if (!ofCompany.isEmpty() && ofCompany != company())
         return;
-    const std::optional<Retencao> r = findRetention(database(), company(), shown().key);
+    const auto [r, show] =
+        lookUpKeys([this] { return findRetention(database(), company(), shown().key); });
     if (!r) {
         incluir_->setEnabled(true);
         return;
     }
-    des_->setText(r->T_DES);
-    gar_->setText(r->T_GAR);
-    garExit();
-    if (const int shift = RetentionShifts.indexOf(r->T_TUR); shift >= 0)
-        turno_->button(shift)->setChecked(true);
-    if (const int area = RetentionAreas.indexOf(r->T_ARE); area >= 0)
-        area_->button(area)->setChecked(true);
+    if (show) {
+        des_->setText(r->T_DES);
+        gar_->setText(r->T_GAR);
+        garExit();
+        if (const int shift = RetentionShifts.indexOf(r->T_TUR); shift >= 0)
+            turno_->button(shift)->setChecked(true);
+        if (const int area = RetentionAreas.indexOf(r->T_ARE); area >= 0)
+            area_->button(area)->setChecked(true);
+        keepShown();
+    }
     alterar_->setEnabled(true);
     excluir_->setEnabled(true);
 }

@@ -65,8 +65,13 @@ bool EntryForm::writeOrRefuse(Written done, const QString& confirmation, const Q
         db_, cycle, [this](const Refusal& r) { ui::showRefusal(r, this); }, this);
     if (outcome != ui::WriteOutcome::Written)
         return false;
-    db::runHandled([this] { LimparClick(); }, this);
+    db::runHandled([this] { clearShown(); }, this);
     return true;
+}
+
+void EntryForm::clearShown() {
+    LimparClick();
+    typed_.keepShown();
 }
 
 bool EntryForm::erase(const QString& table, const std::function<bool()>& op) {
@@ -109,10 +114,11 @@ void EntryForm::addBottomRow(QBoxLayout* layout, std::initializer_list<WriteButt
         row->addWidget(w.member);
     }
     row->addWidget(
-        button(QStringLiteral("&Limpar"), QStringLiteral("limpar"), [this] { LimparClick(); }));
+        button(QStringLiteral("&Limpar"), QStringLiteral("limpar"), [this] { clearShown(); }));
     row->addWidget(
         button(QStringLiteral("&Sair"), QStringLiteral("sair"), [this] { SairClick(); }));
     layout->addLayout(row);
+    typed_.addKeys(QList<QWidget*>(keys.begin(), keys.end()));
     for (QLineEdit* key : keys)
         connect(key, &QLineEdit::textEdited, this, [made] {
             for (QPushButton* b : made)
@@ -139,8 +145,15 @@ EntryForm::DayAndVehicle EntryForm::addDayAndVehicle(QBoxLayout* layout, const Q
     addRow(d.grid, 1, QStringLiteral("Veículo:"),
            {d.vehicle, d.records, d.vehicles, d.plate, d.chassis});
     layout->addWidget(ident);
-    connect(d.companies, &CompanyCombo::switched, this, handled([this] { LimparClick(); }));
+    typed_.addKeys({d.date, d.vehicle});
+    clearsOnSwitch(d.companies);
     return d;
+}
+
+void EntryForm::clearsOnSwitch(CompanyCombo* companies) {
+    typed_.addKeys({companies});
+    companies->setLeaveCheck([this] { return typed_.mayLose(); });
+    connect(companies, &CompanyCombo::switched, this, handled([this] { clearShown(); }));
 }
 
 QGroupBox* EntryForm::radios(const QString& title, const QList<QPair<QString, QString>>& buttons,
@@ -168,13 +181,18 @@ QGroupBox* radioBox(QWidget* parent, const QString& title,
 
 void EntryForm::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    if (!event->spontaneous())
-        db::runHandled([this] { FormActivate(); }, this);
+    if (event->spontaneous())
+        return;
+    db::runHandled([this] { FormActivate(); }, this);
+    typed_.keepShown();
 }
 
 void EntryForm::done(int result) {
-    // Closing, Escape and "&Sair" all end here: the form is empty when shown again.
-    db::runHandled([this] { LimparClick(); }, this);
+    // Closing, Escape and "&Sair" all end here: the form is empty when shown again, and typed
+    // values go only when the clerk lets them.
+    if (!typed_.mayLose())
+        return;
+    db::runHandled([this] { clearShown(); }, this);
     QDialog::done(result);
 }
 

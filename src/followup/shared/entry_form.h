@@ -1,5 +1,6 @@
 #pragma once
 
+#include "controls/form_rules.h"
 #include "core/refusal.h"
 #include "core/session.h"
 #include "followup/shared/checks.h"
@@ -36,8 +37,8 @@ namespace followup {
 
 // The window and handler plumbing of the follow-up entry forms: a dialog named after its form,
 // optionally kept on top; FormActivate() each time it is shown; closing runs LimparClick() so the
-// form is empty when shown again; Enter moves to the next control; every handler runs under the
-// error policy.
+// form is empty when shown again, asking first over typed, unsaved values; Enter moves to the
+// next control; every handler runs under the error policy.
 class EntryForm : public QDialog {
     Q_OBJECT
 public:
@@ -66,6 +67,13 @@ protected:
     bool writeOrRefuse(Written done, const QString& confirmation, const QString& table,
                        const std::function<std::optional<Refusal>()>& op);
 
+    // What shows now is not typed: call after a record is loaded. The day and vehicle and the
+    // keys of the bottom row choose the record and are not among its values.
+    void keepShown() { typed_.keepShown(); }
+    void typedKeys(const QList<QWidget*>& keys) { typed_.addKeys(keys); }
+    // A look-up by the keys: formrules::TypedGuard::lookUp().
+    template <class Read> auto lookUpKeys(const Read& read) { return typed_.lookUp(read); }
+
     // Watches every edit, combo, radio button and check box for Enter; call once the controls
     // exist.
     void enterMovesFocus();
@@ -85,8 +93,10 @@ protected:
     QGroupBox* radios(const QString& title, const QList<QPair<QString, QString>>& buttons,
                       QButtonGroup*& group, bool horizontal = false);
 
-    // The top of a form that enters by day and vehicle: the company combo (a switch clears the
-    // form), then " Identificação " with "Data:" (dat) and "Veículo:": the vehicle (car), the
+    // A switch of company from `companies` clears the form, over typed values asking first.
+    void clearsOnSwitch(CompanyCombo* companies);
+    // The top of a form that enters by day and vehicle: the company combo (clearsOnSwitch()),
+    // then " Identificação " with "Data:" (dat) and "Veículo:": the vehicle (car), the
     // form's own look-up `records`, the vehicles' look-up (consulta_car) and the plate and
     // chassis panels. The group's grid takes more rows from row 2.
     struct DayAndVehicle {
@@ -105,7 +115,11 @@ protected:
     void done(int result) override;
 
 private:
+    // LimparClick() run by the form's own plumbing; what it leaves is not typed.
+    void clearShown();
+
     db::Database& db_;
+    formrules::TypedGuard typed_{this};
 };
 
 // Enter moves to the next control in every edit, combo, radio button and check box of `form`;

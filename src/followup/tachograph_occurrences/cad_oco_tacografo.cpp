@@ -60,15 +60,22 @@ void TT_cad_oco_tacografo::FormActivate() {
 void TT_cad_oco_tacografo::codExit() {
     for (QPushButton* b : {incluir_, excluir_, alterar_})
         b->setEnabled(false);
+    const auto [t, show] = lookUpKeys([this]() -> std::optional<TipoTacografo> {
+        if (cod_->value() <= 0)
+            return std::nullopt;
+        return findTachographType(database(), cod_->value());
+    });
     if (cod_->value() <= 0)
         return;
-    const std::optional<TipoTacografo> t = findTachographType(database(), cod_->value());
     if (!t) {
         incluir_->setEnabled(true);
         return;
     }
-    des_->setText(t->OT_DES);
-    tip_->setCurrentIndex(t->OT_TIP != 0 ? 1 : 0);
+    if (show) {
+        des_->setText(t->OT_DES);
+        tip_->setCurrentIndex(t->OT_TIP != 0 ? 1 : 0);
+        keepShown();
+    }
     excluir_->setEnabled(true);
     alterar_->setEnabled(true);
 }

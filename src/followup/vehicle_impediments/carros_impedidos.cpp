@@ -115,7 +115,7 @@ TT_carros_impedidos::TT_carros_impedidos(db::Database& db, QWidget* parent)
                    [this] { ExcluirClick(); }}},
                  {dat_, car_});
 
-    connect(empresas_, &CompanyCombo::switched, this, handled([this] { LimparClick(); }));
+    clearsOnSwitch(empresas_);
     connect(dat_, &EditControl::exited, this, handled([this] { datExit(); }));
     connect(car_, &EditControl::exited, this, handled([this] { carExit(); }));
     connect(grid_, &RowsGrid::rowActivated, this, handled([this] { DBGrid1DblClick(); }));
@@ -160,12 +160,19 @@ void TT_carros_impedidos::datExit() {
         return;
     }
     grid_->open(database(), impedimentDay(company(), day));
+    const auto [i, show] = lookUpKeys([&]() -> std::optional<Impedimento> {
+        if (car_->text().trimmed().isEmpty())
+            return std::nullopt;
+        return findImpediment(database(), company(), dateOf(dat_), car_->text());
+    });
     if (car_->text().trimmed().isEmpty())
         return;
-    if (const std::optional<Impedimento> i =
-            findImpediment(database(), company(), day, car_->text())) {
-        mot_->setText(i->CI_MOT);
-        showClass(i->CI_CLA);
+    if (i) {
+        if (show) {
+            mot_->setText(i->CI_MOT);
+            showClass(i->CI_CLA);
+            keepShown();
+        }
         excluir_->setEnabled(true);
     } else {
         incluir_->setEnabled(true);

@@ -79,25 +79,44 @@ TT_dig_troca_hodometro::TT_dig_troca_hodometro(db::Database& db, QWidget* parent
     for (EditControl* e : {static_cast<EditControl*>(dat_), static_cast<EditControl*>(car_),
                            static_cast<EditControl*>(hod_)})
         enter->watch(e);
+    typed_.addKeys({dat_, car_});
 }
 
 void TT_dig_troca_hodometro::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    if (!event->spontaneous())
-        dat_->setFocus();
+    if (event->spontaneous())
+        return;
+    typed_.keepShown();
+    dat_->setFocus();
+}
+
+void TT_dig_troca_hodometro::done(int result) {
+    if (!typed_.mayLose())
+        return;
+    LimparClick();
+    QDialog::done(result);
 }
 
 void TT_dig_troca_hodometro::procuraChave() {
     incluir_->setEnabled(false);
     excluir_->setEnabled(false);
-    const QDate d = dat_->date();
-    if (!d.isValid() || car_->text().trimmed().isEmpty())
+    const auto [t, show] = typed_.lookUp([this]() -> std::optional<OdometerReplacement> {
+        const QDate d = dat_->date();
+        if (!d.isValid() || car_->text().trimmed().isEmpty())
+            return std::nullopt;
+        return readOdometerReplacement(db_, generic::cod_empresa.trimmed(), d, car_->text());
+    });
+    if (!dat_->date().isValid() || car_->text().trimmed().isEmpty())
         return;
-    if (const std::optional<OdometerReplacement> t =
-            readOdometerReplacement(db_, generic::cod_empresa.trimmed(), d, car_->text())) {
+    if (!show)
+        mostraPlaca();
+    if (t) {
         excluir_->setEnabled(true);
-        seq_->setValue(t->sequence);
-        hod_->setValue(t->odometer);
+        if (show) {
+            seq_->setValue(t->sequence);
+            hod_->setValue(t->odometer);
+            typed_.keepShown();
+        }
         return;
     }
     incluir_->setEnabled(true);
@@ -108,6 +127,11 @@ void TT_dig_troca_hodometro::datExit() {
 }
 
 void TT_dig_troca_hodometro::carExit() {
+    mostraPlaca();
+    procuraChave();
+}
+
+void TT_dig_troca_hodometro::mostraPlaca() {
     des_car_->clear();
     if (!car_->text().trimmed().isEmpty()) {
         if (const std::optional<QString> placa = vehiclePlate(db_, car_->text())) {
@@ -118,7 +142,6 @@ void TT_dig_troca_hodometro::carExit() {
             car_->setFocus();
         }
     }
-    procuraChave();
 }
 
 void TT_dig_troca_hodometro::BitBtn2Click() {
@@ -164,6 +187,7 @@ void TT_dig_troca_hodometro::LimparClick() {
     seq_->setValue(0);
     incluir_->setEnabled(false);
     excluir_->setEnabled(false);
+    typed_.keepShown();
     dat_->setFocus();
 }
 

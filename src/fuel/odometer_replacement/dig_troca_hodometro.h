@@ -1,6 +1,7 @@
 // Menu: Digitação > Troca de Hodômetro. Rules: fuel/odometer_replacement/odometer_replacement.h
 #pragma once
 
+#include "controls/form_rules.h"
 #include "db/database.h"
 
 #include <QDialog>
@@ -33,10 +34,13 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void done(int result) override;
 
 private:
     // The key look-up: enables "&Incluir" or, for a stored replacement, "&Excluir".
     void procuraChave();
+    // The plate of the vehicle typed; one not found is warned of and emptied.
+    void mostraPlaca();
 
     db::Database& db_;
     TDataEdit* dat_;
@@ -45,6 +49,7 @@ private:
     TCurrencyEdit* hod_;
     TIntEdit* seq_;
     QPushButton *incluir_, *excluir_;
+    formrules::TypedGuard typed_{this};
 };
 
 } // namespace fuel

@@ -102,8 +102,16 @@ TT_cad_precos::TT_cad_precos(db::Database& db, QWidget* parent)
     alterar_->setEnabled(false);
     gravar_->setEnabled(false);
 
+    // Another period over typed prices asks first; kept, the period typed over stays chosen.
     connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this] { gridClick(); });
+            [this](const QModelIndex&, const QModelIndex& previous) {
+                if (typed_.mayLose()) {
+                    gridClick();
+                    return;
+                }
+                const QSignalBlocker block(grid_->selectionModel());
+                grid_->selectRow(previous.row());
+            });
     connect(dat1_, &EditControl::exited, this, db::handled(this, &TT_cad_precos::dat1Exit));
     connect(novo_, &QPushButton::clicked, this, &TT_cad_precos::IncluirClick);
     connect(alterar_, &QPushButton::clicked, this, &TT_cad_precos::AlterarClick);
@@ -116,6 +124,11 @@ void TT_cad_precos::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (!event->spontaneous())
         db::runHandled([this] { FormActivate(); }, this);
+}
+
+void TT_cad_precos::done(int result) {
+    if (typed_.mayLose())
+        QDialog::done(result);
 }
 
 void TT_cad_precos::FormActivate() {
@@ -138,6 +151,7 @@ void TT_cad_precos::FormActivate() {
         showPeriod(vigencias_.last());
     }
     displayMode();
+    typed_.keepShown();
 }
 
 void TT_cad_precos::showPeriod(const PricePeriod& v) {
@@ -145,6 +159,7 @@ void TT_cad_precos::showPeriod(const PricePeriod& v) {
     dat2_->setText(maintenance::textoData(v.P_DAT2));
     for (std::size_t i = 0; i < precos_.size(); ++i)
         precos_[i]->setValue(v.prices[i]);
+    typed_.keepShown();
 }
 
 void TT_cad_precos::displayMode() {
@@ -172,10 +187,15 @@ void TT_cad_precos::gridClick() {
 }
 
 void TT_cad_precos::IncluirClick() {
+    // The new period starts from the prices shown: emptied dates are not typed, typed prices
+    // stay so.
+    const bool typed = typed_.typedOver();
     editMode(true);
     gravar_->setEnabled(false);
     dat1_->setText(QString());
     dat2_->setText(QString());
+    if (!typed)
+        typed_.keepShown();
     dat1_->setFocus();
 }
 

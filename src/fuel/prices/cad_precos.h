@@ -1,6 +1,7 @@
 // Menu: Cadastro > Tabela de Preço de Combustível e Lubrificante. Rules: fuel/prices/prices.h
 #pragma once
 
+#include "controls/form_rules.h"
 #include "db/database.h"
 #include "fuel/prices/prices.h"
 
@@ -37,6 +38,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void done(int result) override;
 
 private:
     void showPeriod(const PricePeriod& v);
@@ -51,6 +53,7 @@ private:
     TDataEdit *dat1_, *dat2_;
     std::array<TCurrencyEdit*, 7> precos_{};
     QPushButton *novo_, *alterar_, *gravar_;
+    formrules::TypedGuard typed_{this};
 };
 
 } // namespace fuel

@@ -87,15 +87,20 @@ TT_dig_esp::TT_dig_esp(db::Database& db, QWidget* parent)
         enter->watch(e);
     incluir_->setEnabled(false);
     alterar_->setEnabled(false);
+    typed_.addKeys({dat_, car_});
 }
 
 void TT_dig_esp::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    if (!event->spontaneous())
-        dat_->setFocus();
+    if (event->spontaneous())
+        return;
+    typed_.keepShown();
+    dat_->setFocus();
 }
 
 void TT_dig_esp::closeEvent(QCloseEvent* event) {
+    if (!typed_.mayClose(event))
+        return;
     db::runHandled([this] { LimparClick(); }, this);
     QWidget::closeEvent(event);
 }
@@ -103,12 +108,22 @@ void TT_dig_esp::closeEvent(QCloseEvent* event) {
 void TT_dig_esp::lookUp() {
     incluir_->setEnabled(false);
     alterar_->setEnabled(false);
-    const QDate d = dat_->date();
-    if (!d.isValid() || car_->text().trimmed().isEmpty())
+    const auto read = [this]() -> std::optional<Fixed> {
+        const QDate d = dat_->date();
+        if (!d.isValid() || car_->text().trimmed().isEmpty())
+            return std::nullopt;
+        return readSpecialKm(db_, generic::cod_empresa.trimmed(), d, car_->text());
+    };
+    const auto [km, show] = typed_.lookUp(read);
+    if (!show)
+        showVehicle();
+    if (!dat_->date().isValid() || car_->text().trimmed().isEmpty())
         return;
-    if (const std::optional<Fixed> km =
-            readSpecialKm(db_, generic::cod_empresa.trimmed(), d, car_->text())) {
-        od_->setValue(*km);
+    if (km) {
+        if (show) {
+            od_->setValue(*km);
+            typed_.keepShown();
+        }
         km_ = *km;
         alterar_->setEnabled(true);
         return;
@@ -121,6 +136,11 @@ void TT_dig_esp::datExit() {
 }
 
 void TT_dig_esp::carExit() {
+    showVehicle();
+    lookUp();
+}
+
+void TT_dig_esp::showVehicle() {
     des_cha1_->clear();
     des_cha2_->clear();
     if (!car_->text().trimmed().isEmpty()) {
@@ -136,7 +156,6 @@ void TT_dig_esp::carExit() {
             car_->setFocus();
         }
     }
-    lookUp();
 }
 
 void TT_dig_esp::IncluirClick() {
@@ -168,6 +187,7 @@ void TT_dig_esp::LimparClick() {
     des_cha1_->clear();
     des_cha2_->clear();
     lookUp();
+    typed_.keepShown();
     dat_->setFocus();
 }
 

@@ -1,6 +1,7 @@
 // Menu: Digitação > Km Especial. Rules: fuel/special_km/special_km.h
 #pragma once
 
+#include "controls/form_rules.h"
 #include "core/fixed.h"
 #include "db/database.h"
 
@@ -17,7 +18,7 @@ namespace fuel {
 
 // "Digitação de Km Especial": km typed by hand for a vehicle and day, added to the vehicle's km
 // plan, components and km; the special-km record of a vehicle and day can be taken back. A
-// long-lived window: closing it clears it.
+// long-lived window: closing it clears it, asking first over a typed, unsaved km.
 class TT_dig_esp : public QWidget {
     Q_OBJECT
 public:
@@ -37,6 +38,8 @@ protected:
 
 private:
     void lookUp();
+    // The plate and chassis number of the vehicle typed; one not found is warned of and emptied.
+    void showVehicle();
 
     db::Database& db_;
     Fixed km_; // of the record found
@@ -45,6 +48,7 @@ private:
     TCurrencyEdit* od_;
     QLabel *des_cha1_, *des_cha2_;
     QPushButton *incluir_, *alterar_;
+    formrules::TypedGuard typed_{this};
 };
 
 } // namespace fuel

@@ -140,6 +140,8 @@ TT_cad_km::TT_cad_km(db::Database& db, QWidget* parent)
     // A row is altered only as loaded: changing either code waits for the next load.
     for (TTextEdit* e : {cod_, car_})
         connect(e, &QLineEdit::textEdited, this, [this] { alterar_->setEnabled(false); });
+    typed_.addKeys({empresas_, cod_, car_});
+    empresas_->setLeaveCheck([this] { return typed_.mayLose(); });
     connect(empresas_, &CompanyCombo::switched, this, &TT_cad_km::LimparClick);
     lookups::connectPicker<TT_con_serv>(consultaSer, this, QStringLiteral("C"), cod_, car_, db_);
     lookups::connectPicker<registry::TT_con_veic>(consultaCar, this, QStringLiteral("E"), car_,
@@ -159,15 +161,28 @@ void TT_cad_km::showEvent(QShowEvent* event) {
     if (!event->spontaneous()) {
         empresas_->refresh();
         cod_->setFocus();
+        typed_.keepShown();
     }
 }
 
 void TT_cad_km::closeEvent(QCloseEvent* event) {
+    if (!typed_.mayClose(event))
+        return;
     LimparClick();
     QWidget::closeEvent(event);
 }
 
+bool TT_cad_km::mayReload() {
+    if (typed_.mayShow(!cod_->text().trimmed().isEmpty() && !car_->text().trimmed().isEmpty()))
+        return true;
+    // The row looked up last stays, typed over.
+    alterar_->setEnabled(!lida_.K_SER.isEmpty());
+    return false;
+}
+
 void TT_cad_km::codExit() {
+    if (!mayReload())
+        return;
     desSer_->clear();
     teto_->hide();
     for (QLabel* l : {data1_, data2_, data3_})
@@ -184,10 +199,13 @@ void TT_cad_km::codExit() {
 }
 
 void TT_cad_km::carExit() {
+    if (!car_->text().trimmed().isEmpty())
+        car_->setText(registry::normaliseVehicleCode(car_->text(), generic::nome_empresa));
+    if (!mayReload())
+        return;
     desCar1_->clear();
     desCar2_->clear();
     if (!car_->text().trimmed().isEmpty()) {
-        car_->setText(registry::normaliseVehicleCode(car_->text(), generic::nome_empresa));
         const std::optional<registry::Vehicle> v = registry::findVehicle(db_, car_->text());
         const auto refuse = [this] {
             car_->setText(QString());
@@ -231,6 +249,7 @@ void TT_cad_km::carrega() {
         data2_->setText(TimeCeiling::lastExecutionText(row->K_UEX));
         data3_->setText(t->daysText());
     }
+    typed_.keepShown();
     alterar_->setEnabled(true);
 }
 
@@ -264,6 +283,7 @@ void TT_cad_km::LimparClick() {
     pen_->setChecked(false);
     dia_->setValue(0);
     alterar_->setEnabled(false);
+    typed_.keepShown();
     cod_->setFocus();
 }
 

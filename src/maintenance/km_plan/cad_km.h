@@ -1,6 +1,7 @@
 // Menu: Cadastro > Km de Serviços e Agregados. Rules: maintenance/km_plan/km_plan.h
 #pragma once
 
+#include "controls/form_rules.h"
 #include "db/database.h"
 #include "maintenance/km_plan/km_plan.h"
 
@@ -42,6 +43,9 @@ protected:
 
 private:
     void carrega();
+    // Before a service and vehicle both given reload the row (or clear the form when there is
+    // none): what was typed over the row stays unless the clerk lets it go.
+    bool mayReload();
 
     db::Database& db_;
     KmPlanRow lida_;      // the row as loaded, for the alteration
@@ -57,6 +61,7 @@ private:
     QGroupBox* teto_;
     QLabel *data1_, *data2_, *data3_;
     QPushButton* alterar_;
+    formrules::TypedGuard typed_{this};
 };
 
 } // namespace maintenance

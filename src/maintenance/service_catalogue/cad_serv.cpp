@@ -334,16 +334,22 @@ TT_cad_serv::TT_cad_serv(db::Database& db, QWidget* parent)
     for (QAbstractButton* b : findChildren<QAbstractButton*>())
         if (qobject_cast<QRadioButton*>(b) || qobject_cast<QCheckBox*>(b))
             enter->watch(b);
+    // Which services the grid offers is a view, not a value of the service.
+    typed_.addKeys({cod_, s1_, s2_, s3_});
     LimparClick();
 }
 
 void TT_cad_serv::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    if (!event->spontaneous())
-        db::runHandled([this] { FormActivate(); }, this);
+    if (event->spontaneous())
+        return;
+    db::runHandled([this] { FormActivate(); }, this);
+    typed_.keepShown();
 }
 
 void TT_cad_serv::closeEvent(QCloseEvent* event) {
+    if (!typed_.mayClose(event))
+        return;
     LimparClick();
     QWidget::closeEvent(event);
 }
@@ -378,18 +384,25 @@ QString TT_cad_serv::tipo() const {
 }
 
 void TT_cad_serv::codExit() {
+    const auto read = [this]() -> std::optional<ServiceRecord> {
+        const QString code = cod_->text().trimmed();
+        return code.isEmpty() ? std::nullopt : readService(db_, code);
+    };
+    const auto [s, show] = typed_.lookUp(read);
     showGrids(true);
     enableButtons(false, false);
-    const QString code = cod_->text().trimmed();
-    if (code.isEmpty())
+    if (cod_->text().trimmed().isEmpty())
         return;
-    if (const std::optional<ServiceRecord> s = readService(db_, code)) {
-        fill(*s);
+    if (s) {
+        if (show) {
+            fill(*s);
+            for (int k = 0; k < Chassis; ++k)
+                chaExit(k);
+            setorExit();
+            grupoExit();
+            typed_.keepShown();
+        }
         enableButtons(false, true);
-        for (int k = 0; k < Chassis; ++k)
-            chaExit(k);
-        setorExit();
-        grupoExit();
     } else {
         showGrids(false);
         enableButtons(true, false);
@@ -636,6 +649,7 @@ void TT_cad_serv::LimparClick() {
     dias_->setValue(0);
     enableButtons(false, false);
     indice_->setCurrentIndex(0);
+    typed_.keepShown();
     cod_->setFocus();
 }
 

@@ -2,6 +2,7 @@
 // maintenance/shared/service_ceiling.h
 #pragma once
 
+#include "controls/form_rules.h"
 #include "db/database.h"
 #include "maintenance/service_catalogue/service_catalogue.h"
 #include "maintenance/shared/service_ceiling.h"
@@ -95,6 +96,7 @@ private:
     std::array<TCurrencyEdit*, ServiceLimits::Floors> piso_;
 
     QPushButton *incluir_, *excluir_, *alterar_;
+    formrules::TypedGuard typed_{this};
 };
 
 // "Tentativa de violação de Chave Primária !" with what was being written and the table.

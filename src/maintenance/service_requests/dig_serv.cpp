@@ -333,16 +333,29 @@ TT_dig_serv::TT_dig_serv(db::Database& db, QWidget* parent)
         enter->watch(e);
     for (QComboBox* c : findChildren<QComboBox*>())
         enter->watch(c);
+    // The print panel's options are no values of the request; the defects typed are.
+    typed_.addKeys({empresas_, ose_, telaImp_});
+    typed_.alsoKeep([this] {
+        QStringList rows;
+        for (const WorkOrderDefect& d : std::as_const(defects_))
+            rows << d.D_SET + d.D_GRU + d.D_DES + QString::number(d.D_TIP);
+        return rows.join(u'\n');
+    });
+    empresas_->setLeaveCheck([this] { return typed_.mayLose(); });
     LimparClick();
 }
 
 void TT_dig_serv::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    if (!event->spontaneous())
-        db::runHandled([this] { activate(); }, this);
+    if (event->spontaneous())
+        return;
+    db::runHandled([this] { activate(); }, this);
+    typed_.keepShown();
 }
 
 void TT_dig_serv::closeEvent(QCloseEvent* event) {
+    if (!typed_.mayClose(event))
+        return;
     LimparClick();
     QWidget::closeEvent(event);
 }
@@ -389,17 +402,21 @@ void TT_dig_serv::LimparClick() {
     tip2_->setCurrentIndex(-1);
     defects_.clear();
     showDefects();
+    typed_.keepShown();
     ose_->setFocus();
 }
 
 // ---- identification
 
 void TT_dig_serv::oseExit() {
+    const OrderNumberExit n = orderNumberExit(db_, ose_->value(), p_.NUMA == u"S", true);
+    // A stored request over typed values: the request shown stays, as typed, unless let go.
+    if (!typed_.mayShow(n.kind == OrderNumberExit::Kind::Stored))
+        return;
     incluir_->setEnabled(true);
     fechar_->setEnabled(false);
     excluir_->setEnabled(false);
     numberProposed_ = false;
-    const OrderNumberExit n = orderNumberExit(db_, ose_->value(), p_.NUMA == u"S", true);
     switch (n.kind) {
     case OrderNumberExit::Kind::Stored:
         if (n.header->M_EMP != generic::cod_empresa.trimmed() &&
@@ -409,6 +426,7 @@ void TT_dig_serv::oseExit() {
         }
         empresas_->refresh();
         showRequest(*n.header);
+        typed_.keepShown();
         return;
     case OrderNumberExit::Kind::NewTyped:
         situacao_.clear();
@@ -433,10 +451,14 @@ void TT_dig_serv::oseExit() {
 }
 
 void TT_dig_serv::newRequest() {
+    // The day and time offered are not typed; what was typed before stays so.
+    const bool typed = typed_.typedOver();
     if (blank(daa_->text()))
         daa_->setText(textoData(Clock::today()));
     if (blank(hoa_->text()))
         hoa_->setText(agora());
+    if (!typed)
+        typed_.keepShown();
     fechar_->setEnabled(true);
 }
 

@@ -2,6 +2,7 @@
 // maintenance/service_requests/revision_sheet.h, maintenance/shared/work_order.h
 #pragma once
 
+#include "controls/form_rules.h"
 #include "db/database.h"
 #include "maintenance/service_requests/service_request.h"
 #include "maintenance/service_requests/solicitacao.h"
@@ -97,6 +98,7 @@ private:
     QPushButton *excluir_, *incluir_, *fechar_;
     QGroupBox* telaImp_;
     QLabel* serLabel_;
+    formrules::TypedGuard typed_{this};
 };
 
 } // namespace maintenance

@@ -55,7 +55,8 @@ TT_i_troca::TT_i_troca(db::Database& db, QWidget* parent)
 
     connect(car_, &EditControl::exited, this, &TT_i_troca::carExit);
     connect(car2_, &EditControl::exited, this, &TT_i_troca::car2Exit);
-    connect(empresas_, &CompanyCombo::switched, this, &TT_i_troca::LimparClick);
+    empresas_->setLeaveCheck([this] { return mayLoseTyped(); });
+    connect(empresas_, &CompanyCombo::switched, this, &TT_i_troca::clearShown);
     connect(todas2_, &QComboBox::activated, this, &TT_i_troca::todas2Click);
     connect(action_, &QPushButton::clicked, this, &TT_i_troca::IncluirClick);
 }
@@ -135,7 +136,7 @@ void TT_i_troca::IncluirClick() {
                 dialogs::information(result.message, this);
             else
                 dialogs::warning(result.message, this);
-            LimparClick();
+            clearShown();
         },
         this);
 }

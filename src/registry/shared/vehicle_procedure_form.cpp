@@ -7,7 +7,6 @@
 #include "registry/shared/vehicle_code.h"
 
 #include <QBoxLayout>
-#include <QCloseEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -37,6 +36,7 @@ QGroupBox* VehicleProcedureForm::vehicleGroup(const QString& title) {
     grid_->addWidget(car_, 0, 1);
     grid_->addWidget(plate_, 0, 2);
     grid_->addWidget(chassis_, 0, 3);
+    typed_.addKeys({group});
     return group;
 }
 
@@ -53,7 +53,7 @@ QPushButton* VehicleProcedureForm::addButtons(QBoxLayout* layout, const QString&
     for (QPushButton* b : {action_, limpar, sair})
         row->addWidget(b);
     layout->addLayout(row);
-    connect(limpar, &QPushButton::clicked, this, [this] { LimparClick(); });
+    connect(limpar, &QPushButton::clicked, this, &VehicleProcedureForm::clearShown);
     connect(sair, &QPushButton::clicked, this, &VehicleProcedureForm::SairClick);
     return action_;
 }
@@ -67,7 +67,6 @@ void VehicleProcedureForm::FormActivate() {
 }
 
 void VehicleProcedureForm::SairClick() {
-    LimparClick();
     close();
 }
 
@@ -104,13 +103,23 @@ void VehicleProcedureForm::clearVehicle() {
 
 void VehicleProcedureForm::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    if (!event->spontaneous())
-        FormActivate();
+    if (event->spontaneous())
+        return;
+    FormActivate();
+    typed_.keepShown();
 }
 
-void VehicleProcedureForm::closeEvent(QCloseEvent* event) {
+void VehicleProcedureForm::done(int result) {
+    // Closing, Escape and "&Sair" all end here.
+    if (!typed_.mayLose())
+        return;
+    clearShown();
+    QDialog::done(result);
+}
+
+void VehicleProcedureForm::clearShown() {
     LimparClick();
-    QDialog::closeEvent(event);
+    typed_.keepShown();
 }
 
 } // namespace registry

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "controls/form_rules.h"
 #include "registry/shared/vehicle_identity.h"
 
 #include <QDialog>
@@ -22,7 +23,8 @@ namespace registry {
 // The shape of the fleet procedures run from the "&Mensal" menu (renumbering, condition change,
 // exclusion): a group with the fleet number `car` and two panels for the plate and the chassis
 // number of the vehicle found, the procedure's button beside "&Limpar" and "&Sair", Enter moving
-// on. Kept above the other windows; activation and closing call the form's handlers.
+// on. Kept above the other windows; activation and closing call the form's handlers, closing
+// asking first over typed, unsaved values (what the vehicle group holds chooses the vehicle).
 class VehicleProcedureForm : public QDialog {
     Q_OBJECT
 public:
@@ -51,6 +53,10 @@ protected:
     bool lookUpVehicle(const Find& find, const QString& notFound);
     // Empties the field and the panels and disables the procedure.
     void clearVehicle();
+    // LimparClick(), what it leaves not typed.
+    void clearShown();
+    // Nothing typed would be lost, or the clerk lets it go.
+    bool mayLoseTyped() { return typed_.mayLose(); }
 
     db::Database& db_;
     TTextEdit* car_ = nullptr;
@@ -59,10 +65,11 @@ protected:
     QPushButton* action_ = nullptr;
 
     void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
+    void done(int result) override;
 
 private:
     QGridLayout* grid_ = nullptr;
+    formrules::TypedGuard typed_{this};
 };
 
 } // namespace registry

@@ -89,7 +89,7 @@ void TT_i_excluir::ExclusaoClick() {
                 car_->setFocus();
                 return;
             }
-            LimparClick();
+            clearShown();
         },
         this);
 }

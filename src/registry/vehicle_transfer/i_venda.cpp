@@ -103,7 +103,7 @@ void TT_i_venda::TransferirClick() {
                     car_->setFocus();
                 return;
             }
-            LimparClick();
+            clearShown();
         },
         this);
 }
