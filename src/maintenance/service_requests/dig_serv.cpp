@@ -19,7 +19,6 @@
 #include "maintenance/service_requests/con_mov.h"
 #include "maintenance/service_requests/revisao3.h"
 #include "maintenance/service_requests/revision_sheet.h"
-#include "maintenance/shared/form_grid.h"
 #include "maintenance/shared/order_fields.h"
 #include "printing/report_layout.h"
 #include "printing/report_render.h"
@@ -31,6 +30,7 @@
 #include "registry/shared/vehicles.h"
 #include "registry/vehicle_lookup/con_veic.h"
 #include "ui/company_combo.h"
+#include "ui/rows_grid.h"
 
 #include "printing/report_preview.h"
 #include <QCloseEvent>
@@ -195,10 +195,10 @@ TT_dig_serv::TT_dig_serv(db::Database& db, QWidget* parent)
     gd->addWidget(desc_, 2, 1, 1, 3);
     gd->addWidget(new QLabel(QStringLiteral("Tipo:"), boxDef), 3, 0);
     gd->addWidget(tip2_, 3, 1, 1, 3);
-    lanca_ = new FormGrid(QStringLiteral("Lanca"),
-                          {QStringLiteral("SETOR"), QStringLiteral("GRUPO"),
-                           QStringLiteral("DEFEITO RELATADO"), QStringLiteral("TIPO")},
-                          boxDef);
+    lanca_ = new ui::RowsGrid(QStringLiteral("Lanca"),
+                              {QStringLiteral("SETOR"), QStringLiteral("GRUPO"),
+                               QStringLiteral("DEFEITO RELATADO"), QStringLiteral("TIPO")},
+                              boxDef, ui::OrderedList);
     gd->addWidget(lanca_, 4, 0, 1, 4);
     gd->setColumnStretch(3, 1);
     corpo->addWidget(boxDef, 1);
@@ -303,7 +303,7 @@ TT_dig_serv::TT_dig_serv(db::Database& db, QWidget* parent)
             tip2_->setCurrentIndex(index);
     });
     connect(empresas_, &CompanyCombo::switched, this, &TT_dig_serv::LimparClick);
-    connect(lanca_, &FormGrid::rowActivated, this,
+    connect(lanca_, &ui::RowsGrid::rowActivated, this,
             db::handled(this, [this] { retiraDefeito(lanca_->currentIndex().row()); }));
 
     const auto button = [&](QPushButton* b, std::function<void()> click) {
@@ -434,7 +434,7 @@ void TT_dig_serv::oseExit() {
 
 void TT_dig_serv::novaSolicitacao() {
     if (blank(daa_->text()))
-        daa_->setText(textoData(Clock::today()));
+        daa_->setText(generic::texto_data(Clock::today()));
     if (blank(hoa_->text()))
         hoa_->setText(agora());
     fechar_->setEnabled(true);
@@ -443,12 +443,12 @@ void TT_dig_serv::novaSolicitacao() {
 void TT_dig_serv::mostraSolicitacao(const WorkOrderHeader& c) {
     situacao_ = c.M_SIT;
     excluir_->setEnabled(true);
-    daa_->setText(c.M_DAB.isValid() ? textoData(c.M_DAB) : TDataEdit::Blank);
+    daa_->setText(c.M_DAB.isValid() ? generic::texto_data(c.M_DAB) : TDataEdit::Blank);
     hoa_->setText(c.M_HAB.isEmpty() ? THoraEdit::Blank : c.M_HAB);
     rev_->setText(c.M_REV);
     tip_->setCurrentIndex(c.M_TIP);
     reclama1_->setValue(int(c.M_NRECL));
-    reclama2_->setText(c.M_DRECL.isValid() ? textoData(c.M_DRECL) : TDataEdit::Blank);
+    reclama2_->setText(c.M_DRECL.isValid() ? generic::texto_data(c.M_DRECL) : TDataEdit::Blank);
     car_->setText(c.M_CAR);
     cha_->setValue(c.M_CHA);
     mot_->setText(c.M_MOT);
@@ -551,7 +551,7 @@ void TT_dig_serv::reclamaExit() {
         reclama1_->setValue(0);
         reclama1_->setFocus();
     } else if (c.accepted) {
-        reclama2_->setText(c.date.isValid() ? textoData(c.date) : TDataEdit::Blank);
+        reclama2_->setText(c.date.isValid() ? generic::texto_data(c.date) : TDataEdit::Blank);
     }
 }
 
@@ -766,7 +766,7 @@ void TT_dig_serv::ImprimirClick() {
     const LastRevision u = lastRevision(db_, car_->text());
     rrS2_->setText(u.description);
     rrR_->setText(u.executor);
-    rrD_->setText(textoData(u.date));
+    rrD_->setText(generic::texto_data(u.date));
     const int vias = vias_->value();
     switch (p_.IMPS2) {
     case 0:
