@@ -35,6 +35,18 @@ bool isMaskSlot(const QString& blankTemplate, qsizetype i) {
     return blankTemplate.at(i) == u' ';
 }
 
+// Blanks the selected slots of a masked text `t`; what is typed next goes at the selection's
+// start. False without a selection.
+bool blankSelection(const QLineEdit& field, const QString& blankTemplate, QString& t, int& pos) {
+    if (!field.hasSelectedText())
+        return false;
+    pos = field.selectionStart();
+    for (qsizetype i = pos; i < pos + field.selectedText().size(); ++i)
+        if (isMaskSlot(blankTemplate, i))
+            t[i] = u' ';
+    return true;
+}
+
 } // namespace
 
 EditControl::EditControl(QWidget* parent)
@@ -228,16 +240,10 @@ void EditControl::keyPressEvent(QKeyEvent* event) {
 void EditControl::typeIntoMask(QChar digit) {
     QString t = QLineEdit::text();
     int pos = cursorPosition();
-    if (hasSelectedText()) {
-        pos = selectionStart();
-        for (qsizetype i = pos; i < pos + selectedText().size(); ++i)
-            if (isMaskSlot(template_, i))
-                t[i] = u' ';
-    } else if (t == template_) {
-        // An empty field fills from its start wherever the cursor was left (emptied by code while
-        // it had the keyboard, or sent to the end): a digit typed is never lost.
+    // An empty field fills from its start wherever the cursor was left (emptied by code while it
+    // had the keyboard, or sent to the end): a digit typed is never lost.
+    if (!blankSelection(*this, template_, t, pos) && t == template_)
         pos = 0;
-    }
     while (pos < t.size() && !isMaskSlot(template_, pos))
         ++pos;
     if (pos < t.size()) {
@@ -252,23 +258,19 @@ void EditControl::typeIntoMask(QChar digit) {
 void EditControl::blankInMask(bool backwards) {
     QString t = QLineEdit::text();
     int pos = cursorPosition();
-    if (hasSelectedText()) {
-        pos = selectionStart();
-        for (qsizetype i = pos; i < pos + selectedText().size(); ++i)
-            if (isMaskSlot(template_, i))
-                t[i] = u' ';
-    } else if (backwards) {
-        do
-            --pos;
-        while (pos >= 0 && !isMaskSlot(template_, pos));
-        if (pos < 0)
-            return;
-        t[pos] = u' ';
-    } else {
-        while (pos < t.size() && !isMaskSlot(template_, pos))
-            ++pos;
-        if (pos >= t.size())
-            return;
+    if (!blankSelection(*this, template_, t, pos)) {
+        if (backwards) {
+            do
+                --pos;
+            while (pos >= 0 && !isMaskSlot(template_, pos));
+            if (pos < 0)
+                return;
+        } else {
+            while (pos < t.size() && !isMaskSlot(template_, pos))
+                ++pos;
+            if (pos >= t.size())
+                return;
+        }
         t[pos] = u' ';
     }
     QLineEdit::setText(t);

@@ -91,7 +91,7 @@ Picker::Picker(const QString& formName, const QString& caption, QList<Column> co
     filters_ = new QVBoxLayout;
     layout->addLayout(filters_);
 
-    model_ = new RowsModel(columns_, this);
+    model_ = new ui::RowsModel(columns_, this);
     QFont titleFont(QStringLiteral("Arial"));
     titleFont.setPointSize(7);
     for (int c = 0; c < columns_.size(); ++c) {
@@ -108,12 +108,12 @@ Picker::Picker(const QString& formName, const QString& caption, QList<Column> co
     grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid_->setSelectionMode(QAbstractItemView::SingleSelection);
     grid_->setShowGrid(true);
-    grid_->setVerticalHeader(new RowNumbers(grid_));
+    grid_->setVerticalHeader(new ui::RowNumbers(grid_));
     grid_->verticalHeader()->setVisible(true);
     grid_->verticalHeader()->setDefaultSectionSize(18);
     grid_->horizontalHeader()->setFont(titleFont);
     grid_->horizontalHeader()->setSectionsClickable(true);
-    fitColumns(grid_);
+    ui::fitColumns(grid_);
     connect(grid_->horizontalHeader(), &QHeaderView::sectionClicked, this, &Picker::TitleClick);
     grid_->viewport()->installEventFilter(this);
     grid_->installEventFilter(this);

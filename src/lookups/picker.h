@@ -1,7 +1,7 @@
 #pragma once
 
 #include "lookups/list_query.h"
-#include "lookups/rows_model.h"
+#include "ui/rows_model.h"
 
 #include <QColor>
 #include <QDialog>
@@ -41,15 +41,15 @@ protected:
 class Picker : public QDialog {
     Q_OBJECT
 public:
-    using Column = RowsModel::Column;
+    using Column = ui::RowsModel::Column;
 
     // Title colours: every title, and the one the list is ordered by.
-    static QColor titleColour() { return QColor(0xE7, 0xE3, 0xE8); }
-    static QColor orderedTitleColour() { return QColor(0xC1, 0xC6, 0xEE); }
+    static QColor titleColour() { return ui::titleColour(); }
+    static QColor orderedTitleColour() { return ui::orderedTitleColour(); }
 
     QTableView* grid() const { return grid_; }
     QPushButton* okButton() const { return ok_; }
-    RowsModel* model() const { return model_; }
+    ui::RowsModel* model() const { return model_; }
     // The column the list is ordered by; -1 when none is marked.
     int orderedColumn() const { return ordered_; }
     // The caller code read at activation.
@@ -95,7 +95,7 @@ private:
     QList<Column> columns_;
     QString code_;
     QTableView* grid_;
-    RowsModel* model_;
+    ui::RowsModel* model_;
     QPushButton* ok_;
     QVBoxLayout* filters_;
     QHBoxLayout* bottom_;

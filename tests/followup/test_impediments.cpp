@@ -1,11 +1,11 @@
 // The vehicle impediments form: the day's grid coloured by class, the required class, and the
 // vehicle and day exits.
 
-#include "followup/shared/rows_grid.h"
 #include "followup/vehicle_impediments/carros_impedidos.h"
 #include "followup/vehicle_impediments/impediments.h"
 #include "followup_fixture.h"
 #include "test_registry.h"
+#include "ui/rows_grid.h"
 
 #include <QLineEdit>
 

@@ -5,9 +5,9 @@
 #include "db/query.h"
 #include "followup/breakdown_grid/con_grade.h"
 #include "followup/breakdown_grid/occurrence_grid.h"
-#include "followup/shared/rows_grid.h"
 #include "followup_fixture.h"
 #include "test_registry.h"
+#include "ui/rows_grid.h"
 
 #include <QHeaderView>
 

@@ -3,13 +3,13 @@
 
 #include "controls/form_rules.h"
 #include "controls/intedit.h"
-#include "followup/shared/rows_grid.h"
 #include "followup/tachograph/con_taco.h"
 #include "followup/tachograph/dig_taco.h"
 #include "followup/tachograph/tachograph.h"
 #include "followup/tachograph_occurrences/cad_oco_tacografo.h"
 #include "followup_fixture.h"
 #include "test_registry.h"
+#include "ui/rows_grid.h"
 
 #include <QComboBox>
 #include <QLineEdit>

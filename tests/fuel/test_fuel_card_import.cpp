@@ -14,9 +14,9 @@
 #include "fuel/shared/fuelling.h"
 #include "fuel/shared/imported_fuelling.h"
 #include "fuelling_fixture.h"
-#include "lookups/rows_model.h"
 #include "scripted_dialogs.h"
 #include "test_registry.h"
+#include "ui/rows_model.h"
 #include "workstations.h"
 
 #include <QCheckBox>

@@ -16,10 +16,10 @@
 #include "fuelling_fixture.h"
 #include "lookups/caller_table.h"
 #include "lookups/con_tanque.h"
-#include "maintenance/shared/form_grid.h"
 #include "scripted_dialogs.h"
 #include "status_bar.h"
 #include "test_registry.h"
+#include "ui/rows_grid.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -431,7 +431,7 @@ void TestFuelRegistries::priceTable() {
     QCOMPARE(periods(t.db()), QStringLiteral("01/01/2024-29/02/2024 5.899 30.000 0.000 "
                                              "01/03/2024- 6.100 30.000 0.000"));
     QCOMPARE(f.grid()->rowCount(), 2);
-    QCOMPARE(f.grid()->current(0), QStringLiteral("01/03/2024"));
+    QCOMPARE(f.grid()->currentText(0), QStringLiteral("01/03/2024"));
 
     f.grid()->selectRow(0);
     QCOMPARE(text(f, "dat1"), QStringLiteral("01/01/2024"));

@@ -7,9 +7,10 @@
 #include "lookups/con_itens.h"
 #include "lookups/con_linha2.h"
 #include "lookups/fornec2.h"
-#include "lookups/rows_model.h"
 #include "test_db.h"
 #include "test_registry.h"
+#include "ui/rows_grid.h"
+#include "ui/rows_model.h"
 
 #include <QComboBox>
 #include <QFocusEvent>
@@ -17,6 +18,7 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLineEdit>
+#include <QSignalSpy>
 #include <QTabBar>
 #include <QTableView>
 #include <QTest>
@@ -206,11 +208,11 @@ private slots:
     void gridColumnsFit() {
         QFETCH(int, width);
         QTableView grid;
-        auto* model = new RowsModel(
+        auto* model = new ui::RowsModel(
             {{QStringLiteral("COD")}, {QStringLiteral("DESCRIÇÃO")}, {QStringLiteral("TIP")}},
             &grid);
         grid.setModel(model);
-        fitColumns(&grid);
+        ui::fitColumns(&grid);
         model->setRows(
             {{QStringLiteral("014"), QStringLiteral("LIMPEZA DO SISTEMA DE ARREFECIMENTO"),
               QStringLiteral("T")},
@@ -288,10 +290,11 @@ private slots:
         QFETCH(int, column);
         QFETCH(QString, shown);
         QFETCH(QString, key);
-        RowsModel model({{QStringLiteral("C")}, {QStringLiteral("D"), [](const QVariant& v) {
-                                                     return v.isNull() ? QStringLiteral("-")
-                                                                       : u'<' + v.toString() + u'>';
-                                                 }}});
+        ui::RowsModel model({{QStringLiteral("C")}, {QStringLiteral("D"), [](const QVariant& v) {
+                                                         return v.isNull()
+                                                                    ? QStringLiteral("-")
+                                                                    : u'<' + v.toString() + u'>';
+                                                     }}});
         model.setRows({{QStringLiteral("Z1"), QStringLiteral("Z2"), QStringLiteral("Z3")}, row});
         QCOMPARE(model.rowCount(), 2);
         QCOMPARE(model.text(1, column), shown);
@@ -305,18 +308,91 @@ private slots:
         QCOMPARE(model.key(0, 2), QStringLiteral("Z3"));
     }
 
+    // Columns made from the whole row: a text of several values, another value shown in a
+    // column's place, a colour from the row. A new list forgets the old colours and values.
+    void wholeRowColumns() {
+        const QDate day(2024, 3, 5);
+        ui::RowsModel model({{QStringLiteral("A"), {}, Qt::AlignLeft, {}, 2},
+                             {QStringLiteral("B"),
+                              {},
+                              Qt::AlignLeft,
+                              [](const QVariantList& row) {
+                                  return row.value(1).toInt() > 1 ? QColor(Qt::red) : QColor();
+                              },
+                              -1,
+                              [](const QVariantList& row) {
+                                  return row.value(0).toString() + u'/' + row.value(1).toString();
+                              }}});
+        model.keepValues(true);
+        model.setRows({{QStringLiteral("X  "), 1, day}, {QStringLiteral("Y"), 2, QDate()}});
+        QCOMPARE(model.text(0, 0), QStringLiteral("2024-03-05"));
+        QCOMPARE(model.key(0, 0), QStringLiteral("X"));
+        QCOMPARE(model.text(1, 1), QStringLiteral("Y/2"));
+        QVERIFY(!model.data(model.index(0, 1), Qt::BackgroundRole).isValid());
+        QCOMPARE(model.data(model.index(1, 1), Qt::BackgroundRole).value<QColor>(),
+                 QColor(Qt::red));
+        QCOMPARE(model.values().at(0).at(2), QVariant(day));
+        model.setRows({{QStringLiteral("Z"), 1, day}, {QStringLiteral("W"), 1, day}});
+        QVERIFY(!model.data(model.index(1, 1), Qt::BackgroundRole).isValid());
+        QCOMPARE(model.values().at(1).at(0), QVariant(QStringLiteral("W")));
+    }
+
+    // The forms' three kinds of read-only grid: row numbers, the current row's values typed or
+    // as text, and whether a clicked title is marked by the grid or left to the form.
+    void gridKinds_data() {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<bool>("rowNumbers");
+        QTest::addColumn<QVariant>("current");
+        QTest::addColumn<int>("orderedFirst");
+        QTest::addColumn<int>("orderedAfterClick");
+        const QDate day(2024, 3, 5);
+        QTest::newRow("fetched rows") << 0 << true << QVariant(day) << -1 << -1;
+        QTest::newRow("registry list")
+            << 1 << false << QVariant(QStringLiteral("2024-03-05")) << -1 << -1;
+        QTest::newRow("ordered list")
+            << 2 << true << QVariant(QStringLiteral("2024-03-05")) << 0 << 1;
+    }
+    void gridKinds() {
+        QFETCH(int, kind);
+        QFETCH(bool, rowNumbers);
+        QFETCH(QVariant, current);
+        QFETCH(int, orderedFirst);
+        QFETCH(int, orderedAfterClick);
+        const ui::RowsGrid::Options options[] = {ui::FetchedRows, ui::RegistryList,
+                                                 ui::OrderedList};
+        QWidget holder;
+        ui::RowsGrid grid(QStringLiteral("g"),
+                          QStringList{QStringLiteral("A"), QStringLiteral("B")}, &holder,
+                          options[kind]);
+        QCOMPARE(grid.objectName(), QStringLiteral("g"));
+        QCOMPARE(grid.verticalHeader()->isVisibleTo(&holder), rowNumbers);
+        QCOMPARE(grid.orderedColumn(), orderedFirst);
+        QVERIFY(!grid.current(1).isValid());
+        QSignalSpy told(&grid, &ui::RowsGrid::titleClicked);
+        emit grid.horizontalHeader()->sectionClicked(1);
+        QCOMPARE(told.size(), 1);
+        QCOMPARE(grid.orderedColumn(), orderedAfterClick);
+        grid.setRows(Rows{{QStringLiteral("X  "), QDate(2024, 3, 5)}});
+        QCOMPARE(grid.currentRow(), 0);
+        QCOMPARE(grid.current(1), current);
+        QCOMPARE(grid.current(0).toString().trimmed(), QStringLiteral("X"));
+        QCOMPARE(grid.currentText(0), QStringLiteral("X"));
+        grid.clearRows();
+        QVERIFY(!grid.current(1).isValid());
+    }
+
     // A list read straight into the grid shows and returns what the same list fetched as values
     // does; a second list replaces the first whole.
     void listReadInPlace() {
         TestDb t;
         const auto format = [](const QVariant& v) { return u'<' + db::toText(v) + u'>'; };
-        const QList<RowsModel::Column> columns{{QStringLiteral("A")},
-                                               {QStringLiteral("B"), format}};
+        const QList<ui::RowsModel::Column> columns{{QStringLiteral("A")},
+                                                   {QStringLiteral("B"), format}};
         const ListRequest request{
             QStringLiteral("SELECT 'AB  ', NULL, 12 UNION ALL SELECT 'X', 'Y  ', 3"), {}};
-        RowsModel read(columns);
+        ui::RowsModel read(columns);
         read.fill(t.db(), request);
-        RowsModel fetched(columns);
+        ui::RowsModel fetched(columns);
         fetched.setRows(fetch(t.db(), request));
         QCOMPARE(read.rowCount(), 2);
         QCOMPARE(read.valueCount(), 3);
@@ -372,9 +448,10 @@ private slots:
     void widestTextFound() {
         QFETCH(QVariantList, codes);
         QTableView grid;
-        auto* model = new RowsModel({{QStringLiteral("C")}, {QStringLiteral("DESCRIÇÃO")}}, &grid);
+        auto* model =
+            new ui::RowsModel({{QStringLiteral("C")}, {QStringLiteral("DESCRIÇÃO")}}, &grid);
         grid.setModel(model);
-        fitColumns(&grid);
+        ui::fitColumns(&grid);
         grid.resize(700, 200);
         grid.show();
         QVERIFY(QTest::qWaitForWindowExposed(&grid));

@@ -13,13 +13,13 @@
 #include "lookups/caller_table.h"
 #include "maintenance/service_requests/con_mov.h"
 #include "maintenance/service_requests/dig_serv.h"
-#include "maintenance/shared/form_grid.h"
 #include "maintenance_form_fixture.h"
 #include "printing/text_printer.h"
 #include "printing/text_report.h"
 #include "scripted_dialogs.h"
 #include "status_bar.h"
 #include "test_registry.h"
+#include "ui/rows_grid.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -183,10 +183,10 @@ private slots:
         click(f, "incluir");
         defeito(f, "03", "11", "LAMPADA DE FREIO", 0);
         QVERIFY(d.shown.isEmpty());
-        auto* lanca = child<FormGrid>(f, "Lanca");
-        QCOMPARE(lanca->column(0), (QStringList{"01", "03"}));
-        QCOMPARE(lanca->column(1), (QStringList{"02", "11"}));
-        QCOMPARE(lanca->column(3), (QStringList{"4", "1"}));
+        auto* lanca = child<ui::RowsGrid>(f, "Lanca");
+        QCOMPARE(lanca->columnTexts(0), (QStringList{"01", "03"}));
+        QCOMPARE(lanca->columnTexts(1), (QStringList{"02", "11"}));
+        QCOMPARE(lanca->columnTexts(3), (QStringList{"4", "1"}));
 
         click(f, "fechar");
         QCOMPARE(d.texts(), QStringList{"Você Confirma a Inclusão ?"});
@@ -211,8 +211,8 @@ private slots:
         d.clear();
         typeAndLeave(f, "ose", "42");
         QVERIFY(d.shown.isEmpty());
-        QCOMPARE(lanca->column(0), (QStringList{"01", "03"}));
-        QCOMPARE(lanca->column(1), (QStringList{"02", "11"}));
+        QCOMPARE(lanca->columnTexts(0), (QStringList{"01", "03"}));
+        QCOMPARE(lanca->columnTexts(1), (QStringList{"02", "11"}));
         QCOMPARE(text(f, "reclama2"), QStringLiteral("08/03/2024"));
         QCOMPARE(text(f, "car"), QStringLiteral("100"));
         QVERIFY(child<QPushButton>(f, "excluir")->isEnabled());
@@ -236,14 +236,14 @@ private slots:
         TT_dig_serv f(db());
         f.show();
         typeAndLeave(f, "ose", "5");
-        auto* lanca = child<FormGrid>(f, "Lanca");
+        auto* lanca = child<ui::RowsGrid>(f, "Lanca");
         QCOMPARE(lanca->rowCount(), 6);
         QCOMPARE(child<QComboBox>(f, "tip2")->currentIndex(), 2);
         QCOMPARE(text(f, "tem"), QStringLiteral("90"));
         QCOMPARE(text(f, "par"), QStringLiteral("8"));
         QCOMPARE(text(f, "pol"), QStringLiteral("5"));
         typeAndLeave(f, "ose", "6");
-        QCOMPARE(lanca->column(2), (QStringList{"DEFEITO 1", "DEFEITO 2"}));
+        QCOMPARE(lanca->columnTexts(2), (QStringList{"DEFEITO 1", "DEFEITO 2"}));
         QCOMPARE(generic::cod_empresa.str(), QStringLiteral("002"));
         QCOMPARE(child<QComboBox>(f, "todas_as_empresas")->currentText().left(3),
                  QStringLiteral("002"));
@@ -409,15 +409,15 @@ private slots:
         typeAndLeave(f, "ose", "0");
         defeito(f, "01", "02", "SEM TIPO", -1);
         QCOMPARE(d.texts(), QStringList{"Informe o Tipo do Defeito"});
-        auto* lanca = child<FormGrid>(f, "Lanca");
+        auto* lanca = child<ui::RowsGrid>(f, "Lanca");
         QCOMPARE(lanca->rowCount(), 0);
         child<QComboBox>(f, "tip2")->setCurrentIndex(1);
         click(f, "incluir");
         defeito(f, "03", "11", "SEGUNDO", 2);
         defeito(f, "01", "11", "TERCEIRO", 4);
-        QCOMPARE(lanca->column(2), (QStringList{"SEM TIPO", "SEGUNDO", "TERCEIRO"}));
+        QCOMPARE(lanca->columnTexts(2), (QStringList{"SEM TIPO", "SEGUNDO", "TERCEIRO"}));
         f.removeDefect(1);
-        QCOMPARE(lanca->column(2), (QStringList{"SEM TIPO", "TERCEIRO"}));
+        QCOMPARE(lanca->columnTexts(2), (QStringList{"SEM TIPO", "TERCEIRO"}));
         QCOMPARE(text(f, "setor"), QStringLiteral("03"));
         QCOMPARE(text(f, "grupo"), QStringLiteral("11"));
         QCOMPARE(text(f, "desc"), QStringLiteral("SEGUNDO"));
@@ -619,7 +619,7 @@ private slots:
         QCOMPARE(orderedAfterDescription, 0);
         QCOMPARE(byVehicle, QStringList{"3"});
         QCOMPARE(child<TIntEdit>(f, "ose")->value(), 3);
-        QCOMPARE(child<FormGrid>(f, "Lanca")->rowCount(), 2);
+        QCOMPARE(child<ui::RowsGrid>(f, "Lanca")->rowCount(), 2);
     }
 };
 

@@ -14,7 +14,6 @@
 #include "lookups/caller_table.h"
 #include "lookups/picker.h"
 #include "maintenance/km_plan/km_plan.h"
-#include "maintenance/shared/form_grid.h"
 #include "maintenance/shared/work_order_print.h"
 #include "maintenance/work_orders/con_os.h"
 #include "maintenance/work_orders/dig_serv2a.h"
@@ -22,6 +21,7 @@
 #include "printing/report_model.h"
 #include "scripted_dialogs.h"
 #include "test_registry.h"
+#include "ui/rows_grid.h"
 
 #include <QComboBox>
 #include <QHeaderView>
@@ -326,21 +326,22 @@ private slots:
         typeAndLeave(f, "ose", "0");
         cabecalho(f);
         insertService(f, "012", "09/03/2024");
-        QCOMPARE(child<FormGrid>(f, "Lanca2")->column(0), QStringList{"012"});
+        QCOMPARE(child<ui::RowsGrid>(f, "Lanca2")->columnTexts(0), QStringList{"012"});
         typeAndLeave(f, "cod", "012");
         QCOMPARE(d.lastText(), QStringLiteral("Código já lançado nesta Ordem de Serviço"));
         QCOMPARE(text(f, "cod"), QString());
         typeAndLeave(f, "cod", "010");
-        auto* assoc = child<FormGrid>(f, "Lanca4");
+        auto* assoc = child<ui::RowsGrid>(f, "Lanca4");
         QVERIFY(child<QWidget>(f, "painel_assoc")->isVisibleTo(&f));
-        QCOMPARE(assoc->column(2), (QStringList{".", ""}));
+        QCOMPARE(assoc->columnTexts(2), (QStringList{".", ""}));
         d.clear();
         f.toggleAssociated(1);
         QCOMPARE(d.texts(), QStringList{"Código já lançado nesta Ordem de Serviço"});
-        QCOMPARE(assoc->column(2), (QStringList{".", ""}));
+        QCOMPARE(assoc->columnTexts(2), (QStringList{".", ""}));
         insertService(f, "010", "09/03/2024");
-        QCOMPARE(child<FormGrid>(f, "Lanca2")->column(0), (QStringList{"012", "010", "011"}));
-        QCOMPARE(child<FormGrid>(f, "Lanca3")->column(0), (QStringList{"012", "010"}));
+        QCOMPARE(child<ui::RowsGrid>(f, "Lanca2")->columnTexts(0),
+                 (QStringList{"012", "010", "011"}));
+        QCOMPARE(child<ui::RowsGrid>(f, "Lanca3")->columnTexts(0), (QStringList{"012", "010"}));
     }
 
     // The associated services open below the lines and leave the services grid room for
@@ -377,7 +378,7 @@ private slots:
         QCoreApplication::processEvents();
         QVERIFY(f.frameGeometry().height() <= 768);
         QCOMPARE(f.size(), before);
-        const auto wholeColumns = [](FormGrid* g) {
+        const auto wholeColumns = [](ui::RowsGrid* g) {
             QHeaderView* h = g->horizontalHeader();
             const int margin = 2 * h->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h);
             QStringList cut;
@@ -391,19 +392,19 @@ private slots:
             }
             return cut.join(u' ');
         };
-        QCOMPARE(wholeColumns(child<FormGrid>(f, "Lanca4")), QString());
+        QCOMPARE(wholeColumns(child<ui::RowsGrid>(f, "Lanca4")), QString());
         child<QTabWidget>(f, "Paginas")->setCurrentIndex(2);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         QCoreApplication::processEvents();
-        QCOMPARE(wholeColumns(child<FormGrid>(f, "Lanca3")), QString());
+        QCOMPARE(wholeColumns(child<ui::RowsGrid>(f, "Lanca3")), QString());
         child<QTabWidget>(f, "Paginas")->setCurrentIndex(1);
-        const auto linhasVisiveis = [](FormGrid* g) {
+        const auto linhasVisiveis = [](ui::RowsGrid* g) {
             return g->viewport()->height() / g->verticalHeader()->defaultSectionSize();
         };
-        QVERIFY2(linhasVisiveis(child<FormGrid>(f, "Lanca2")) >= 4,
-                 qPrintable(QString::number(linhasVisiveis(child<FormGrid>(f, "Lanca2")))));
-        QVERIFY2(linhasVisiveis(child<FormGrid>(f, "Lanca4")) >= 3,
-                 qPrintable(QString::number(linhasVisiveis(child<FormGrid>(f, "Lanca4")))));
+        QVERIFY2(linhasVisiveis(child<ui::RowsGrid>(f, "Lanca2")) >= 4,
+                 qPrintable(QString::number(linhasVisiveis(child<ui::RowsGrid>(f, "Lanca2")))));
+        QVERIFY2(linhasVisiveis(child<ui::RowsGrid>(f, "Lanca4")) >= 3,
+                 qPrintable(QString::number(linhasVisiveis(child<ui::RowsGrid>(f, "Lanca4")))));
     }
 
     // A defect line deleted meanwhile at another workstation: taking it back says so, and the
@@ -468,7 +469,8 @@ private slots:
         QCOMPARE(d.texts(), QStringList{"Informe o Tipo do Defeito"});
         child<QComboBox>(f, "tip2")->setCurrentIndex(4);
         click(f, "incluir");
-        QCOMPARE(child<FormGrid>(f, "Lanca")->column(0), (QStringList{"1", "2", "3", "4"}));
+        QCOMPARE(child<ui::RowsGrid>(f, "Lanca")->columnTexts(0),
+                 (QStringList{"1", "2", "3", "4"}));
         QCOMPARE(fixture::conta(db(), "SELECT D_TIP FROM MANDEFEI WHERE D_OSE = 9 AND D_SEQ = 4"),
                  4);
         f.judgeDefect(3, "I");
@@ -508,15 +510,15 @@ private slots:
         QCOMPARE(readKmPlanRow(db(), "100", "010")->K_KM, Fixed());
 
         typeAndLeave(f, "ose", "1");
-        QCOMPARE(child<FormGrid>(f, "Lanca2")->column(5), QStringList{"   ."});
+        QCOMPARE(child<ui::RowsGrid>(f, "Lanca2")->columnTexts(5), QStringList{"   ."});
         d.clear();
         f.removeLine(1, 0);
         QCOMPARE(d.texts(), QStringList{"Você está prestes a Excluir este Registro de Serviço "
                                         "Executado\r\nVocê confirma a Exclusão ?"});
-        QCOMPARE(child<FormGrid>(f, "Lanca2")->rowCount(), 1); // Cancel keeps it
+        QCOMPARE(child<ui::RowsGrid>(f, "Lanca2")->rowCount(), 1); // Cancel keeps it
         d.answer(dialogs::Answer::Ok);
         f.removeLine(1, 0);
-        QCOMPARE(child<FormGrid>(f, "Lanca2")->rowCount(), 0);
+        QCOMPARE(child<ui::RowsGrid>(f, "Lanca2")->rowCount(), 0);
         QCOMPARE(text(f, "cod"), QStringLiteral("010"));
         QCOMPARE(text(f, "exe"), QStringLiteral("000010"));
         const std::optional<KmPlanRow> p = readKmPlanRow(db(), "100", "010");

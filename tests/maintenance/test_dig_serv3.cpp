@@ -9,11 +9,11 @@
 #include "db/query.h"
 #include "maintenance/closed_work_orders/dig_serv3.h"
 #include "maintenance/km_plan/km_plan.h"
-#include "maintenance/shared/form_grid.h"
 #include "maintenance/shared/work_order.h"
 #include "maintenance_form_fixture.h"
 #include "scripted_dialogs.h"
 #include "test_registry.h"
+#include "ui/rows_grid.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -233,11 +233,11 @@ private slots:
         QCOMPARE(child<QLineEdit>(f, "daf")->text(), QStringLiteral("05/03/2024"));
         QVERIFY(child<QRadioButton>(f, "nat1")->isChecked());
         QCOMPARE(child<QComboBox>(f, "tip")->currentIndex(), 3);
-        QCOMPARE(child<FormGrid>(f, "Lanca")->column(1), QStringList{"01"});
-        QCOMPARE(child<FormGrid>(f, "Lanca")->column(2), QStringList{"02"});
-        QCOMPARE(child<FormGrid>(f, "Lanca2")->column(0), QStringList{"010"});
-        QCOMPARE(child<FormGrid>(f, "Lanca2")->column(3), QStringList{"04/03/2024 10:00"});
-        QCOMPARE(child<FormGrid>(f, "Lanca3")->column(1), QStringList{"000030"});
+        QCOMPARE(child<ui::RowsGrid>(f, "Lanca")->columnTexts(1), QStringList{"01"});
+        QCOMPARE(child<ui::RowsGrid>(f, "Lanca")->columnTexts(2), QStringList{"02"});
+        QCOMPARE(child<ui::RowsGrid>(f, "Lanca2")->columnTexts(0), QStringList{"010"});
+        QCOMPARE(child<ui::RowsGrid>(f, "Lanca2")->columnTexts(3), QStringList{"04/03/2024 10:00"});
+        QCOMPARE(child<ui::RowsGrid>(f, "Lanca3")->columnTexts(1), QStringList{"000030"});
         QVERIFY(child<QPushButton>(f, "reabertura")->isEnabled());
 
         click(f, "cancelamento");
@@ -249,7 +249,7 @@ private slots:
         QCOMPARE(readHeader(db(), n)->M_SIT, QStringLiteral("C"));
         QCOMPARE(status.told, QStringList{QStringLiteral("Ordem de Serviço %1 cancelada.").arg(n)});
         QCOMPARE(child<TIntEdit>(f, "ose")->value(), 0);
-        QCOMPARE(child<FormGrid>(f, "Lanca2")->rowCount(), 0);
+        QCOMPARE(child<ui::RowsGrid>(f, "Lanca2")->rowCount(), 0);
 
         d.clear();
         typeAndLeave(f, "ose", QString::number(n));

@@ -3,10 +3,10 @@
 #include "controls/textedit.h"
 #include "maintenance/service_grouping/ass_servicos.h"
 #include "maintenance/service_grouping/service_grouping.h"
-#include "maintenance/shared/form_grid.h"
 #include "maintenance_form_fixture.h"
 #include "scripted_dialogs.h"
 #include "test_registry.h"
+#include "ui/rows_grid.h"
 
 #include <QLabel>
 #include <QTest>
@@ -21,12 +21,12 @@ void typeAndLeave(QWidget& form, const QString& text) {
     e->leave();
 }
 
-void doubleClick(FormGrid* g, int row) {
+void doubleClick(ui::RowsGrid* g, int row) {
     emit g->doubleClicked(g->model()->index(row, 0));
 }
 
-int rowOf(FormGrid* g, const QString& code) {
-    return int(g->column(0).indexOf(code));
+int rowOf(ui::RowsGrid* g, const QString& code) {
+    return int(g->columnTexts(0).indexOf(code));
 }
 
 } // namespace
@@ -75,22 +75,22 @@ private slots:
         f.show();
         typeAndLeave(f, "1");
         QCOMPARE(f.findChild<QLabel*>("des_cod")->text(), QStringLiteral("SERVICO 001"));
-        QCOMPARE(f.disponiveis()->column(0), QStringList({"001", "002", "004"}));
+        QCOMPARE(f.disponiveis()->columnTexts(0), QStringList({"001", "002", "004"}));
         doubleClick(f.disponiveis(), rowOf(f.disponiveis(), "002"));
-        QCOMPARE(f.agrupados()->column(0), QStringList{"002"});
+        QCOMPARE(f.agrupados()->columnTexts(0), QStringList{"002"});
         QVERIFY(d.shown.isEmpty());
         doubleClick(f.disponiveis(), rowOf(f.disponiveis(), "002"));
         QCOMPARE(d.texts(), QStringList{AlreadyGroupedMessage});
         QCOMPARE(fixture::conta(t.db(), "SELECT COUNT(*) FROM MANASSOCIA"), 1);
         doubleClick(f.disponiveis(), rowOf(f.disponiveis(), "001"));
-        QCOMPARE(f.agrupados()->column(0), QStringList({"001", "002"}));
+        QCOMPARE(f.agrupados()->columnTexts(0), QStringList({"001", "002"}));
 
         typeAndLeave(f, "004");
-        QVERIFY(f.agrupados()->column(0).isEmpty());
+        QVERIFY(f.agrupados()->columnTexts(0).isEmpty());
         doubleClick(f.disponiveis(), rowOf(f.disponiveis(), "002"));
-        QCOMPARE(f.agrupados()->column(0), QStringList{"002"});
+        QCOMPARE(f.agrupados()->columnTexts(0), QStringList{"002"});
         doubleClick(f.agrupados(), 0);
-        QVERIFY(f.agrupados()->column(0).isEmpty());
+        QVERIFY(f.agrupados()->columnTexts(0).isEmpty());
         QCOMPARE(fixture::conta(t.db(), "SELECT COUNT(*) FROM MANASSOCIA WHERE A_COD = ?", {"004"}),
                  0);
         QCOMPARE(fixture::conta(t.db(), "SELECT COUNT(*) FROM MANASSOCIA WHERE A_COD = ?", {"001"}),
@@ -109,7 +109,7 @@ private slots:
         Tass_servicos f(t.db());
         f.show();
         emit f.disponiveis()->titleClicked(1);
-        QCOMPARE(f.disponiveis()->column(0), QStringList{"002"});
+        QCOMPARE(f.disponiveis()->columnTexts(0), QStringList{"002"});
         doubleClick(f.disponiveis(), 0);
         QCOMPARE(fixture::conta(t.db(), "SELECT COUNT(*) FROM MANASSOCIA"), 0);
         QVERIFY(d.shown.isEmpty());

@@ -11,10 +11,10 @@
 #include "maintenance/km_plan/cad_km.h"
 #include "maintenance/km_plan/con_km.h"
 #include "maintenance/km_plan/km_plan.h"
-#include "maintenance/shared/form_grid.h"
 #include "maintenance_form_fixture.h"
 #include "scripted_dialogs.h"
 #include "test_registry.h"
+#include "ui/rows_grid.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -225,10 +225,11 @@ private slots:
         f.show();
         QCOMPARE(f.grid()->rowCount(), 0);
         click(f, "selecionar");
-        FormGrid* g = f.grid();
-        QCOMPARE(g->column(TT_con_km::Codigo), QStringList({"010", "011", "012"}));
-        QCOMPARE(g->column(TT_con_km::Km), QStringList({"1,500.0", "0.0", "0.0"}));
-        QCOMPARE(g->column(TT_con_km::ProximaExec), QStringList({"", "Vencida", "09/04/2024"}));
+        ui::RowsGrid* g = f.grid();
+        QCOMPARE(g->columnTexts(TT_con_km::Codigo), QStringList({"010", "011", "012"}));
+        QCOMPARE(g->columnTexts(TT_con_km::Km), QStringList({"1,500.0", "0.0", "0.0"}));
+        QCOMPARE(g->columnTexts(TT_con_km::ProximaExec),
+                 QStringList({"", "Vencida", "09/04/2024"}));
         for (int c = TT_con_km::Codigo; c <= TT_con_km::ProximaExec; ++c) {
             QCOMPARE(g->cellColour(0, c), TT_con_km::vermelho());
             QVERIFY(g->cellColour(2, c) != TT_con_km::vermelho());
@@ -248,12 +249,12 @@ private slots:
         TT_con_km f(t.db());
         f.show();
         click(f, "selecionar");
-        QCOMPARE(f.grid()->column(TT_con_km::Veiculo), QStringList{"100"});
+        QCOMPARE(f.grid()->columnTexts(TT_con_km::Veiculo), QStringList{"100"});
         child<QCheckBox>(f, "somente")->setChecked(false);
         typeAndLeave(f, "car1", "101");
         QCOMPARE(child<QLineEdit>(f, "car1")->text(), QStringLiteral("101     "));
         click(f, "selecionar");
-        QCOMPARE(f.grid()->column(TT_con_km::Veiculo), QStringList({"101", "102"}));
+        QCOMPARE(f.grid()->columnTexts(TT_con_km::Veiculo), QStringList({"101", "102"}));
     }
 };
 

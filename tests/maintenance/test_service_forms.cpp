@@ -8,10 +8,10 @@
 #include "lookups/caller_table.h"
 #include "maintenance/service_catalogue/cad_serv.h"
 #include "maintenance/service_catalogue/con_serv.h"
-#include "maintenance/shared/form_grid.h"
 #include "maintenance_form_fixture.h"
 #include "scripted_dialogs.h"
 #include "test_registry.h"
+#include "ui/rows_grid.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -229,8 +229,8 @@ private slots:
         TT_cad_serv f(t.db());
         f.show();
         typeAndLeave(f, "cod", "010");
-        auto* disponiveis = child<FormGrid>(f, "DBGrid1");
-        const int row = int(disponiveis->column(2).indexOf("011"));
+        auto* disponiveis = child<ui::RowsGrid>(f, "DBGrid1");
+        const int row = int(disponiveis->columnTexts(2).indexOf("011"));
         QVERIFY(row >= 0);
         disponiveis->setCurrentIndex(disponiveis->model()->index(row, 0));
         f.disponiveisDblClick();
@@ -303,16 +303,16 @@ private slots:
         QVERIFY(child<QRadioButton>(f, "s3")->isChecked());
         QVERIFY(!child<QRadioButton>(f, "s1")->isEnabled());
         QVERIFY(!child<QRadioButton>(f, "s2")->isEnabled());
-        auto* disp = child<FormGrid>(f, "DBGrid1");
-        auto* assoc = child<FormGrid>(f, "DBGrid2");
-        QCOMPARE(disp->column(2), QStringList{"002"});
+        auto* disp = child<ui::RowsGrid>(f, "DBGrid1");
+        auto* assoc = child<ui::RowsGrid>(f, "DBGrid2");
+        QCOMPARE(disp->columnTexts(2), QStringList{"002"});
         emit disp->doubleClicked(disp->model()->index(0, 0));
-        QCOMPARE(assoc->column(2), QStringList{"002"});
-        QVERIFY(disp->column(2).isEmpty());
+        QCOMPARE(assoc->columnTexts(2), QStringList{"002"});
+        QVERIFY(disp->columnTexts(2).isEmpty());
         QCOMPARE(fixture::conta(t.db(), "SELECT COUNT(*) FROM MANASSOC WHERE A_COD = ?", {"001"}),
                  1);
         emit assoc->doubleClicked(assoc->model()->index(0, 0));
-        QVERIFY(assoc->column(2).isEmpty());
+        QVERIFY(assoc->columnTexts(2).isEmpty());
         QCOMPARE(fixture::conta(t.db(), "SELECT COUNT(*) FROM MANASSOC"), 0);
 
         // A normal service keeps tasks chosen and never lists revisions; choosing revisions on a
@@ -320,13 +320,13 @@ private slots:
         typeAndLeave(f, "cod", "003");
         QVERIFY(!child<QRadioButton>(f, "s2")->isEnabled());
         QVERIFY(child<QRadioButton>(f, "s3")->isChecked());
-        QCOMPARE(disp->column(2), QStringList({"001", "002"}));
+        QCOMPARE(disp->columnTexts(2), QStringList({"001", "002"}));
         typeAndLeave(f, "cod", "004");
         child<QRadioButton>(f, "s2")->click();
-        QVERIFY(disp->column(2).isEmpty());
+        QVERIFY(disp->columnTexts(2).isEmpty());
         typeAndLeave(f, "cod", "003");
         QVERIFY(child<QRadioButton>(f, "s1")->isChecked());
-        QVERIFY(disp->column(2).isEmpty()); // no other normal service
+        QVERIFY(disp->columnTexts(2).isEmpty()); // no other normal service
     }
 
     // The search button opens the picker with caller code "A": "&Ok" writes the chosen code,

@@ -11,7 +11,7 @@
 #include "registry/monitoring_equipment/dvo_gpsdvrcam.h"
 #include "registry/monitoring_equipment/monitoring.h"
 #include "registry/monitoring_equipment/monitoring_prints.h"
-#include "registry/shared/list_grid.h"
+#include "ui/rows_grid.h"
 
 #include "printing/report_preview.h"
 #include <QCheckBox>
@@ -53,8 +53,8 @@ private:
         u.serial = QStringLiteral("SERIE");
         QCOMPARE(includeUnit(db(), monitoringKind(id), u), std::nullopt);
     }
-    static parts::ListGrid* grid(QWidget& form, const char* name) {
-        return get<parts::ListGrid>(form, name);
+    static ui::RowsGrid* grid(QWidget& form, const char* name) {
+        return get<ui::RowsGrid>(form, name);
     }
 };
 
@@ -150,7 +150,7 @@ void TestMonitoringForm::listOrdersAndDoubleClick() {
              std::nullopt);
     MonitoringRegisterForm form(MonitoringKindId::Dvr, db());
     form.show();
-    parts::ListGrid* list = grid(form, "consulta");
+    ui::RowsGrid* list = grid(form, "consulta");
     QCOMPARE(list->columnTexts(0), (QStringList{"000001", "000002"}));
     QCOMPARE(list->columnTexts(3), (QStringList{"Estoque", "Instalado"}));
     QCOMPARE(list->columnTexts(5), (QStringList{"", "02/06/2025"}));

@@ -280,8 +280,8 @@ void TestVehicleForms::lookUpFillsTheForm() {
     QVERIFY(!get<QWidget>(f, "cha_km")->isEnabled());
     QCOMPARE(get<TCurrencyEdit>(f, "cha_km")->value(), Fixed::fromDouble(1234.5));
     QVERIFY(get<QRadioButton>(f, "outros2")->isChecked());
-    QCOMPARE(get<parts::ListGrid>(f, "grade_ext")->rowCount(), 1);
-    QCOMPARE(get<parts::ListGrid>(f, "grade_ext")->text(0, 2), QStringLiteral("31/01/2025"));
+    QCOMPARE(get<ui::RowsGrid>(f, "grade_ext")->rowCount(), 1);
+    QCOMPARE(get<ui::RowsGrid>(f, "grade_ext")->text(0, 2), QStringLiteral("31/01/2025"));
     QVERIFY(get<QPushButton>(f, "alterar")->isEnabled());
     QVERIFY(get<QPushButton>(f, "excluir")->isEnabled());
     QVERIFY(!get<QPushButton>(f, "incluir")->isEnabled());
@@ -294,7 +294,7 @@ void TestVehicleForms::lookUpFillsTheForm() {
     QVERIFY(!get<QPushButton>(f, "alterar")->isEnabled());
     QVERIFY(get<QWidget>(f, "cha_km")->isEnabled());
     QCOMPARE(get<QLineEdit>(f, "placa")->text(), QStringLiteral("ABC1234"));
-    QCOMPARE(get<parts::ListGrid>(f, "grade_ext")->rowCount(), 0);
+    QCOMPARE(get<ui::RowsGrid>(f, "grade_ext")->rowCount(), 0);
 }
 
 void TestVehicleForms::lookUpOfAnotherCompany_data() {
@@ -684,7 +684,7 @@ void TestVehicleForms::documents() {
     auto* tip = get<QComboBox>(f, "doc_tip");
     auto* salvar = get<QPushButton>(f, "docs_salvar");
     auto* excluir = get<QPushButton>(f, "docs_excluir");
-    auto* grid = get<parts::ListGrid>(f, "DBGrid5");
+    auto* grid = get<ui::RowsGrid>(f, "DBGrid5");
     QCOMPARE(tip->count(), 2);
     QCOMPARE(tip->itemText(0), QStringLiteral("1  CRLV"));
     type(f, "Ecodi", QStringLiteral("100"));

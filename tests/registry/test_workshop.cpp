@@ -9,10 +9,10 @@
 #include "core/clock.h"
 #include "db/error_policy.h"
 #include "printing/report_render.h"
-#include "registry/shared/list_grid.h"
 #include "registry/workshop_equipment/cad_equipamentos.h"
 #include "registry/workshop_equipment/workshop.h"
 #include "registry/workshop_equipment/workshop_prints.h"
+#include "ui/rows_grid.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -229,7 +229,7 @@ void TestWorkshop::formRegisterAndLists() {
     TT_cad_equipamentos form(db());
     form.show();
     QVERIFY(enabled(form, "Imprimir2"));
-    QCOMPARE(get<parts::ListGrid>(form, "consulta2")->columnTexts(2), QStringList{"Semanal"});
+    QCOMPARE(get<ui::RowsGrid>(form, "consulta2")->columnTexts(2), QStringList{"Semanal"});
 
     type(form, "cod", QStringLiteral("0"));
     QVERIFY(!enabled(form, "incluir") && !enabled(form, "excluir"));
@@ -249,12 +249,12 @@ void TestWorkshop::formRegisterAndLists() {
     QCOMPARE(e->condition, 1);
     QCOMPARE(get<QLineEdit>(form, "des")->text(), QString());
 
-    auto* list = get<parts::ListGrid>(form, "consulta1");
+    auto* list = get<ui::RowsGrid>(form, "consulta1");
     QCOMPARE(list->columnTexts(0), (QStringList{"3", "7"}));
     list->setCurrentRow(1);
-    QCOMPARE(get<parts::ListGrid>(form, "consulta2")->rowCount(), 0);
+    QCOMPARE(get<ui::RowsGrid>(form, "consulta2")->rowCount(), 0);
     list->setCurrentRow(0);
-    QCOMPARE(get<parts::ListGrid>(form, "consulta2")->columnTexts(1), QStringList{"LUBRIFICAR"});
+    QCOMPARE(get<ui::RowsGrid>(form, "consulta2")->columnTexts(1), QStringList{"LUBRIFICAR"});
     form.consulta1DblClick();
     QCOMPARE(get<QLineEdit>(form, "des")->text(), QStringLiteral("ELEVADOR"));
     QCOMPARE(get<QPushButton>(form, "incluir")->text(), QStringLiteral("Alterar"));
@@ -282,23 +282,23 @@ void TestWorkshop::formServicesPanel() {
     get<QComboBox>(form, "ser_per")->setCurrentIndex(2);
     d().answer(dialogs::Answer::Yes);
     get<QPushButton>(form, "ser_in")->click();
-    QCOMPARE(get<parts::ListGrid>(form, "consulta2")->columnTexts(1),
+    QCOMPARE(get<ui::RowsGrid>(form, "consulta2")->columnTexts(1),
              (QStringList{"LUBRIFICAR", "LUBRIFICAR CORRENTE"}));
-    QCOMPARE(get<parts::ListGrid>(form, "consulta2")->columnTexts(2),
+    QCOMPARE(get<ui::RowsGrid>(form, "consulta2")->columnTexts(2),
              (QStringList{"Diária", "Quinzenal"}));
     QCOMPARE(get<QLineEdit>(form, "ser_des")->text(), QString());
     QCOMPARE(get<QLabel>(form, "ser_seq")->text(), QStringLiteral("0"));
     QVERIFY(get<QGroupBox>(form, "servicos")->isVisible());
 
     get<QPushButton>(form, "ser_sa")->click();
-    get<parts::ListGrid>(form, "consulta2")->setCurrentRow(0);
+    get<ui::RowsGrid>(form, "consulta2")->setCurrentRow(0);
     form.consulta2DblClick();
     d().answer(dialogs::Answer::Yes);
     get<QPushButton>(form, "ser_ex")->click();
     QCOMPARE(sequences(4), QStringList{"2"});
 
     // Deleted meanwhile at another workstation: said so, not passed off as deleted here.
-    get<parts::ListGrid>(form, "consulta2")->setCurrentRow(0);
+    get<ui::RowsGrid>(form, "consulta2")->setCurrentRow(0);
     form.consulta2DblClick();
     QVERIFY(deleteService(db(), company, 4, 2));
     d().clear();

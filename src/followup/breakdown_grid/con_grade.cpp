@@ -1,4 +1,5 @@
 #include "followup/breakdown_grid/con_grade.h"
+#include "followup/shared/checks.h"
 
 #include "controls/dataedit.h"
 #include "controls/intedit.h"
@@ -7,9 +8,9 @@
 #include "core/generic.h"
 #include "db/error_policy.h"
 #include "followup/shared/entry_form.h"
-#include "followup/shared/rows_grid.h"
 #include "lookups/picker.h"
 #include "registry/shared/vehicle_code.h"
+#include "ui/rows_grid.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -163,14 +164,14 @@ Tdvo_grade::Tdvo_grade(bool workOrders, const QString& formName, const QString& 
     lanca_->horizontalHeader()->setDefaultSectionSize(30);
     lanca_->horizontalHeader()->setMinimumSectionSize(20);
     centre->addWidget(lanca_, 1);
-    QList<GridColumn> columns;
+    QList<ui::RowsGrid::Column> columns;
     if (workOrders)
         columns = {{QStringLiteral("O/S")},
                    {QStringLiteral("DATA"), dateCell},
                    {QStringLiteral("DESCRIÇÃO")}};
     else
         columns = {{QStringLiteral("DATA"), dateCell}, {QStringLiteral("EXECUT")}};
-    list_ = new RowsGrid(QStringLiteral("DBGrid1"), columns, this);
+    list_ = new ui::RowsGrid(QStringLiteral("DBGrid1"), columns, this, ui::FetchedRows);
     list_->setFixedWidth(NarrowList);
     centre->addWidget(list_);
     layout->addLayout(centre, 1);

@@ -17,9 +17,11 @@ class TDataEdit;
 class TIntEdit;
 class TTextEdit;
 
-namespace followup {
-
+namespace ui {
 class RowsGrid;
+}
+
+namespace followup {
 
 // The matrix as a table model: the header row is the view's horizontal header, the vehicle rows
 // are the model's rows.
@@ -56,7 +58,7 @@ public:
 
     const GridMatrix& matrix() const { return model_->matrix(); }
     QTableView* lanca() const { return lanca_; }
-    RowsGrid* list() const { return list_; }
+    ui::RowsGrid* list() const { return list_; }
     GridFilter filter() const;
     GridSource source() const;
 
@@ -78,7 +80,7 @@ private:
     QLabel* status_;
     QTableView* lanca_;
     GridMatrixModel* model_;
-    RowsGrid* list_;
+    ui::RowsGrid* list_;
     QPushButton* procurar_;
 };
 

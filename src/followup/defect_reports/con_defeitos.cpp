@@ -1,4 +1,5 @@
 #include "followup/defect_reports/con_defeitos.h"
+#include "followup/shared/checks.h"
 
 #include "controls/dataedit.h"
 #include "core/dialogs.h"
@@ -7,8 +8,8 @@
 #include "db/query.h"
 #include "followup/defect_reports/qr_rtm.h"
 #include "followup/shared/entry_form.h"
-#include "followup/shared/rows_grid.h"
 #include "printing/report_render.h"
+#include "ui/rows_grid.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -50,14 +51,14 @@ TT_con_defeitos::TT_con_defeitos(db::Database& db, QWidget* parent)
             c.CD_DE[i] = db::toText(row.value(PrimeiroDefeito + i));
         return linhasDefeitos(c, descricoes_).join(u'\n');
     };
-    grade_ = new RowsGrid(QStringLiteral("DBGrid1"),
-                          {{QStringLiteral("NUMERO")},
-                           {QStringLiteral("DATA"), dateCell},
-                           {QStringLiteral("HORA")},
-                           {QStringLiteral("MOTORISTA")},
-                           {QStringLiteral("VEÍCULO")},
-                           {QString(), {}, Qt::AlignLeft | Qt::AlignTop, {}, -1, defeitos}},
-                          this);
+    grade_ = new ui::RowsGrid(QStringLiteral("DBGrid1"),
+                              {{QStringLiteral("NUMERO")},
+                               {QStringLiteral("DATA"), dateCell},
+                               {QStringLiteral("HORA")},
+                               {QStringLiteral("MOTORISTA")},
+                               {QStringLiteral("VEÍCULO")},
+                               {QString(), {}, Qt::AlignLeft | Qt::AlignTop, {}, -1, defeitos}},
+                              this, ui::FetchedRows);
     grade_->verticalHeader()->setDefaultSectionSize(58);
     layout->addWidget(grade_);
 
@@ -69,7 +70,7 @@ TT_con_defeitos::TT_con_defeitos(db::Database& db, QWidget* parent)
     for (TDataEdit* e : {dat1_, dat2_})
         connect(e, &EditControl::exited, this, db::handled(this, [this] { dat1Exit(); }));
     connect(automatico_, &QCheckBox::clicked, this, [this] { automaticoClick(); });
-    connect(grade_, &RowsGrid::rowActivated, this,
+    connect(grade_, &ui::RowsGrid::rowActivated, this,
             db::handled(this, [this] { DBGrid1DblClick(); }));
 }
 

@@ -9,13 +9,15 @@ class QCheckBox;
 class QTimer;
 class TDataEdit;
 
+namespace ui {
+class RowsGrid;
+}
+
 namespace db {
 class Database;
 }
 
 namespace followup {
-
-class RowsGrid;
 
 // "Comunicação de Defeitos (Motorista)": the communications of a period that reported defects,
 // each printable on its technical-record sheet.
@@ -37,7 +39,7 @@ private:
     DescricoesDefeito descricoes_;
     TDataEdit *dat1_, *dat2_;
     QCheckBox* automatico_;
-    RowsGrid* grade_;
+    ui::RowsGrid* grade_;
     QTimer* timer_;
 };
 

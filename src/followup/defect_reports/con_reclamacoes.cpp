@@ -4,7 +4,6 @@
 #include "core/generic.h"
 #include "db/database.h"
 #include "db/error_policy.h"
-#include "followup/shared/rows_grid.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>

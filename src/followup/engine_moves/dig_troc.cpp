@@ -7,7 +7,6 @@
 #include "core/dialogs.h"
 #include "core/generic.h"
 #include "db/error_policy.h"
-#include "followup/shared/rows_grid.h"
 #include "lookups/caller_table.h"
 #include "lookups/fornec2.h"
 #include "registry/components/con_moto.h"

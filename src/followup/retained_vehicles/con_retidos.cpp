@@ -1,4 +1,5 @@
 #include "followup/retained_vehicles/con_retidos.h"
+#include "followup/shared/checks.h"
 
 #include "controls/dataedit.h"
 #include "controls/textedit.h"
@@ -7,7 +8,6 @@
 #include "core/session.h"
 #include "db/error_policy.h"
 #include "followup/shared/entry_form.h"
-#include "followup/shared/rows_grid.h"
 #include "lookups/caller_table.h"
 #include "maintenance/catalogues/classification_forms.h"
 #include "registry/shared/catalogue_picker.h"

@@ -7,7 +7,6 @@
 #include "core/generic.h"
 #include "core/session.h"
 #include "db/error_policy.h"
-#include "followup/shared/rows_grid.h"
 #include "lookups/caller_table.h"
 #include "maintenance/catalogues/classification_forms.h"
 #include "registry/shared/catalogue_picker.h"

@@ -13,9 +13,9 @@
 #include "followup/service_scheduling/qr_agendamento.h"
 #include "followup/shared/checks.h"
 #include "followup/shared/entry_form.h"
-#include "followup/shared/rows_grid.h"
 #include "printing/report_render.h"
 #include "ui/company_combo.h"
+#include "ui/rows_grid.h"
 #include "ui/write_cycle.h"
 
 #include "printing/report_preview.h"
@@ -161,17 +161,17 @@ TT_dvo_agendamento::TT_dvo_agendamento(db::Database& db, QWidget* parent)
     auto* lv = new QVBoxLayout(gv);
     const auto num = [](const QVariant& v) { return kmSemMilhar(Fixed::fromVariant(v)); };
     const Qt::Alignment direita = Qt::AlignRight | Qt::AlignVCenter;
-    vencidasGrid_ = new RowsGrid(QStringLiteral("vencidas"),
-                                 {{QStringLiteral("VEÍCULO")},
-                                  {QStringLiteral("CHASSI")},
-                                  {QStringLiteral("CARROCERIA")},
-                                  {QStringLiteral("COD")},
-                                  {QStringLiteral("SERVIÇO")},
-                                  {QStringLiteral("TETO"), num, direita},
-                                  {QStringLiteral("ATUAL"), num, direita},
-                                  {QStringLiteral("EXCESSO"), num, direita},
-                                  {QString()}},
-                                 gv);
+    vencidasGrid_ = new ui::RowsGrid(QStringLiteral("vencidas"),
+                                     {{QStringLiteral("VEÍCULO")},
+                                      {QStringLiteral("CHASSI")},
+                                      {QStringLiteral("CARROCERIA")},
+                                      {QStringLiteral("COD")},
+                                      {QStringLiteral("SERVIÇO")},
+                                      {QStringLiteral("TETO"), num, direita},
+                                      {QStringLiteral("ATUAL"), num, direita},
+                                      {QStringLiteral("EXCESSO"), num, direita},
+                                      {QString()}},
+                                     gv, ui::FetchedRows);
     lv->addWidget(vencidasGrid_);
     auto* gb = new QGroupBox(QStringLiteral(" Agendadas "), split);
     auto* lb = new QVBoxLayout(gb);
@@ -179,7 +179,7 @@ TT_dvo_agendamento::TT_dvo_agendamento(db::Database& db, QWidget* parent)
     periodo_->setObjectName(QStringLiteral("periodo"));
     periodo_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     lb->addWidget(periodo_);
-    book_ = new RowsGrid(
+    book_ = new ui::RowsGrid(
         QStringLiteral("DBGrid1"),
         {{QStringLiteral("VEÍCULO")},
          {QStringLiteral("CHASSI")},
@@ -191,7 +191,7 @@ TT_dvo_agendamento::TT_dvo_agendamento(db::Database& db, QWidget* parent)
          {QStringLiteral("EXCESSO"), km, direita},
          {QStringLiteral("DATA"), dateCell},
          {QStringLiteral("SITUAÇÃO"), [](const QVariant& v) { return status(db::toText(v)); }}},
-        gb);
+        gb, ui::FetchedRows);
     lb->addWidget(book_);
     v2->addWidget(split);
     paginas_->addTab(p2, QStringLiteral("Resultado"));
@@ -223,12 +223,10 @@ TT_dvo_agendamento::TT_dvo_agendamento(db::Database& db, QWidget* parent)
     grl->addWidget(verso, 0, 3);
     grl->addWidget(calendario, 1, 3);
     v3->addWidget(gr);
-    dia_ = new RowsGrid(QStringLiteral("DBGrid2"),
-                        {{QStringLiteral("CARRO")},
-                         {QStringLiteral("COD")},
-                         {QStringLiteral("SERVIÇO")},
-                         {QStringLiteral("O/S")}},
-                        p3);
+    dia_ = new ui::RowsGrid(QStringLiteral("DBGrid2"),
+                            QStringList{QStringLiteral("CARRO"), QStringLiteral("COD"),
+                                        QStringLiteral("SERVIÇO"), QStringLiteral("O/S")},
+                            p3, ui::FetchedRows);
     v3->addWidget(dia_);
     paginas_->addTab(p3, QStringLiteral("Relatórios"));
 
@@ -249,12 +247,12 @@ TT_dvo_agendamento::TT_dvo_agendamento(db::Database& db, QWidget* parent)
     tps->addWidget(tp1_);
     tps->addWidget(tp2_);
     la->addLayout(tps, 2, 1);
-    agregados_ = new RowsGrid(QStringLiteral("agregados"),
-                              {{QStringLiteral("SER")},
-                               {QStringLiteral("DESCRIÇÃO")},
-                               {QStringLiteral("KM"), num, direita},
-                               {QStringLiteral("COD"), num, direita}},
-                              agendar_);
+    agregados_ = new ui::RowsGrid(QStringLiteral("agregados"),
+                                  {{QStringLiteral("SER")},
+                                   {QStringLiteral("DESCRIÇÃO")},
+                                   {QStringLiteral("KM"), num, direita},
+                                   {QStringLiteral("COD"), num, direita}},
+                                  agendar_, ui::FetchedRows);
     la->addWidget(agregados_, 3, 0, 1, 2);
     auto* bAgendar = botao(QStringLiteral("Agendar"), QStringLiteral("b_agendar"), agendar_);
     la->addWidget(bAgendar, 4, 1);
@@ -303,12 +301,13 @@ TT_dvo_agendamento::TT_dvo_agendamento(db::Database& db, QWidget* parent)
     connect(margem2_, &QRadioButton::clicked, this, [this] { margemClick(); });
     connect(processar_, &QPushButton::clicked, this,
             db::handled(this, [this] { processarClick(); }));
-    connect(vencidasGrid_, &RowsGrid::rowActivated, this,
+    connect(vencidasGrid_, &ui::RowsGrid::rowActivated, this,
             db::handled(this, [this] { vencidasDblClick(vencidasGrid_->currentIndex().row()); }));
-    connect(agregados_, &RowsGrid::rowActivated, this,
+    connect(agregados_, &ui::RowsGrid::rowActivated, this,
             db::handled(this, [this] { agregadosDblClick(agregados_->currentIndex().row()); }));
     connect(bAgendar, &QPushButton::clicked, this, db::handled(this, [this] { b_agendarClick(); }));
-    connect(book_, &RowsGrid::rowActivated, this, db::handled(this, [this] { DBGrid1DblClick(); }));
+    connect(book_, &ui::RowsGrid::rowActivated, this,
+            db::handled(this, [this] { DBGrid1DblClick(); }));
     connect(redefinir_, &QPushButton::clicked, this,
             db::handled(this, [this] { b_redefinirClick(); }));
     connect(excluir_, &QPushButton::clicked, this, db::handled(this, [this] { ExcluirClick(); }));

@@ -19,13 +19,15 @@ class TDataEdit;
 class TTextEdit;
 class QLineEdit;
 
+namespace ui {
+class RowsGrid;
+}
+
 namespace db {
 class Database;
 }
 
 namespace followup {
-
-class RowsGrid;
 
 // "Agendamento de Veículos para Revisão": the due revisions, the book of bookings, the work
 // orders generated from a day's bookings and the prints of the book.
@@ -82,7 +84,7 @@ private:
     QProgressBar* status_;
     QPushButton *processar_, *excluir_, *redefinir_, *gerar_, *imprimir_;
     QComboBox* periodo_;
-    RowsGrid *vencidasGrid_, *agregados_, *book_, *dia_;
+    ui::RowsGrid *vencidasGrid_, *agregados_, *book_, *dia_;
     QWidget *agendar_, *agendados_, *telaCalendario_;
     QLabel *ag1_, *ag2_;
 };

@@ -1,5 +1,7 @@
 #include "followup/shared/checks.h"
 
+#include "core/fixed.h"
+#include "core/generic.h"
 #include "db/query.h"
 #include "maintenance/catalogues/catalogues.h"
 #include "registry/shared/code_catalogues.h"
@@ -85,6 +87,14 @@ Shown defectGroup(db::Database& db, const QString& code) {
 
 QString dateText(const QDate& date) {
     return date.isValid() ? date.toString(QStringLiteral("dd/MM/yyyy")) : QString();
+}
+
+QString dateCell(const QVariant& value) {
+    return dateText(db::toDate(value));
+}
+
+QString decimalCell(const QVariant& value, int decimals) {
+    return generic::formatFloat(Fixed::fromVariant(value, decimals).toDouble(), decimals, true);
 }
 
 } // namespace followup

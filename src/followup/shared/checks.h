@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QVariant>
 #include <optional>
 
 namespace db {
@@ -55,5 +56,9 @@ Shown defectGroup(db::Database& db, const QString& code);
 
 // A date as the forms and grids show it ("dd/mm/yyyy"); blank for an invalid date.
 QString dateText(const QDate& date);
+// Grid cells: a stored date as dateText shows it; a number with thousands separators and a fixed
+// count of decimals ("#,##0.0").
+QString dateCell(const QVariant& value);
+QString decimalCell(const QVariant& value, int decimals);
 
 } // namespace followup

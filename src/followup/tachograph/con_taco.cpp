@@ -1,4 +1,5 @@
 #include "followup/tachograph/con_taco.h"
+#include "followup/shared/checks.h"
 
 #include "controls/dataedit.h"
 #include "controls/horaedit.h"
@@ -9,7 +10,6 @@
 #include "db/error_policy.h"
 #include "db/query.h"
 #include "followup/shared/entry_form.h"
-#include "followup/shared/rows_grid.h"
 #include "lookups/caller_table.h"
 #include "registry/shared/vehicle_code.h"
 #include "registry/vehicle_lookup/con_veic.h"

@@ -9,11 +9,11 @@
 #include "core/session.h"
 #include "db/error_policy.h"
 #include "db/query.h"
-#include "followup/shared/rows_grid.h"
 #include "lookups/caller_table.h"
 #include "registry/shared/vehicle_code.h"
 #include "registry/vehicle_lookup/con_veic.h"
 #include "ui/company_combo.h"
+#include "ui/rows_grid.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -74,7 +74,7 @@ TT_dig_taco::TT_dig_taco(db::Database& db, QWidget* parent)
     o->addWidget(obs_, 4, 1, 1, 2);
     layout->addWidget(ocorrencia);
 
-    list_ = new RowsGrid(
+    list_ = new ui::RowsGrid(
         QStringLiteral("DBGrid1"),
         {{QStringLiteral("HORA")},
          {QStringLiteral("LINHA")},
@@ -88,7 +88,7 @@ TT_dig_taco::TT_dig_taco(db::Database& db, QWidget* parent)
               return QString::number(db::toInteger(row.value(3))) + u' ' + db::toText(row.value(4));
           }},
          {QStringLiteral("OBSERVAÇÃO"), {}, Qt::AlignLeft | Qt::AlignVCenter, {}, 5}},
-        this);
+        this, ui::FetchedRows);
     layout->addWidget(list_, 1);
 
     addBottomRow(layout,
@@ -102,7 +102,7 @@ TT_dig_taco::TT_dig_taco(db::Database& db, QWidget* parent)
     connect(lin_, &EditControl::exited, this, handled([this] { linExit(); }));
     connect(mot_, &EditControl::exited, this, handled([this] { motExit(); }));
     connect(oco_, &QComboBox::activated, this, [this] { ocoClick(); });
-    connect(list_, &RowsGrid::rowActivated, this, handled([this] { DBGrid1DblClick(); }));
+    connect(list_, &ui::RowsGrid::rowActivated, this, handled([this] { DBGrid1DblClick(); }));
     connect(top.records, &QPushButton::clicked, this, handled([this] { consultaTacoClick(); }));
     lookups::connectPicker<registry::TT_con_veic>(top.vehicles, this, QStringLiteral("G"), car_,
                                                   oco_, database());
@@ -159,7 +159,7 @@ void TT_dig_taco::horExit() {
     if (!dayFilled() || !timeFilled(hor_))
         return;
     const QString time = hor_->text();
-    const lookups::Rows& rows = list_->rowsModel()->rows();
+    const lookups::Rows& rows = list_->rowsModel()->values();
     for (int r = 0; r < rows.size(); ++r)
         if (db::toText(rows.at(r).value(0)) == time) {
             // A time already listed offers its deletion.

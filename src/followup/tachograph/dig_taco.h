@@ -15,9 +15,11 @@ class TDataEdit;
 class THoraEdit;
 class TTextEdit;
 
-namespace followup {
-
+namespace ui {
 class RowsGrid;
+}
+
+namespace followup {
 
 // "Digitação de Ocorrências de Tacógrafo": the day's occurrences of a vehicle, one per time;
 // the driver and the line are proposed from the revenue system's shifts.
@@ -42,7 +44,7 @@ public:
     // What the look-up gives back: date, time and vehicle.
     void returned(const QStringList& row);
 
-    RowsGrid* list() const { return list_; }
+    ui::RowsGrid* list() const { return list_; }
 
 private:
     bool dayFilled() const;
@@ -54,7 +56,7 @@ private:
     QComboBox *oco_, *oco2_;
     QLineEdit* obs_;
     QLabel *carDes1_, *carDes2_, *desLin_, *desMot_;
-    RowsGrid* list_;
+    ui::RowsGrid* list_;
     QPushButton* incluir_;
     QList<int> typeCodes_;
 };

@@ -1,4 +1,5 @@
 #include "followup/vehicle_impediments/carros_impedidos.h"
+#include "followup/shared/checks.h"
 
 #include "controls/dataedit.h"
 #include "controls/textedit.h"
@@ -7,10 +8,10 @@
 #include "core/generic.h"
 #include "core/session.h"
 #include "db/query.h"
-#include "followup/shared/rows_grid.h"
 #include "followup/vehicle_impediments/impediments.h"
 #include "registry/shared/vehicle_code.h"
 #include "ui/company_combo.h"
+#include "ui/rows_grid.h"
 
 #include <QColor>
 #include <QEvent>
@@ -91,21 +92,21 @@ TT_carros_impedidos::TT_carros_impedidos(db::Database& db, QWidget* parent)
     }
     layout->addWidget(classificacao);
 
-    grid_ = new RowsGrid(QStringLiteral("DBGrid1"),
-                         {{QStringLiteral("DATA"), dateCell},
-                          {QStringLiteral("CARRO")},
-                          {QStringLiteral("MOTIVO")},
-                          {QStringLiteral("CLASSIFICAÇÃO"),
-                           {},
-                           Qt::AlignLeft | Qt::AlignVCenter,
-                           [](const QVariantList& row) {
-                               return impedimentColour(int(db::toInteger(row.value(3))));
-                           },
-                           -1,
-                           [](const QVariantList& row) {
-                               return impedimentCaption(int(db::toInteger(row.value(3))));
-                           }}},
-                         this);
+    grid_ = new ui::RowsGrid(QStringLiteral("DBGrid1"),
+                             {{QStringLiteral("DATA"), dateCell},
+                              {QStringLiteral("CARRO")},
+                              {QStringLiteral("MOTIVO")},
+                              {QStringLiteral("CLASSIFICAÇÃO"),
+                               {},
+                               Qt::AlignLeft | Qt::AlignVCenter,
+                               [](const QVariantList& row) {
+                                   return impedimentColour(int(db::toInteger(row.value(3))));
+                               },
+                               -1,
+                               [](const QVariantList& row) {
+                                   return impedimentCaption(int(db::toInteger(row.value(3))));
+                               }}},
+                             this, ui::FetchedRows);
     layout->addWidget(grid_, 1);
 
     addBottomRow(layout,
@@ -118,7 +119,7 @@ TT_carros_impedidos::TT_carros_impedidos(db::Database& db, QWidget* parent)
     clearsOnSwitch(empresas_);
     connect(dat_, &EditControl::exited, this, handled([this] { datExit(); }));
     connect(car_, &EditControl::exited, this, handled([this] { carExit(); }));
-    connect(grid_, &RowsGrid::rowActivated, this, handled([this] { DBGrid1DblClick(); }));
+    connect(grid_, &ui::RowsGrid::rowActivated, this, handled([this] { DBGrid1DblClick(); }));
     enterMovesFocus();
     incluir_->setEnabled(false);
     excluir_->setEnabled(false);

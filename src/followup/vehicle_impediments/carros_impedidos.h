@@ -12,9 +12,11 @@ class QPushButton;
 class TDataEdit;
 class TTextEdit;
 
-namespace followup {
-
+namespace ui {
 class RowsGrid;
+}
+
+namespace followup {
 
 // "Digitação de Impedimentos de Carros": the day's impediments of the current company, in a
 // grid coloured by class; one is included or excluded at a time.
@@ -38,7 +40,7 @@ public:
 
     // The class chosen, read back from the filled shape; -1 for none.
     int chosenClass() const { return class_; }
-    RowsGrid* grid() const { return grid_; }
+    ui::RowsGrid* grid() const { return grid_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -52,7 +54,7 @@ private:
     QLineEdit* mot_;
     QLabel *desCar_, *op1_, *op2_;
     QFrame *cl1_, *cl2_;
-    RowsGrid* grid_;
+    ui::RowsGrid* grid_;
     QPushButton *incluir_, *excluir_;
     int class_ = -1;
 };

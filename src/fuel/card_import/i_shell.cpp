@@ -13,11 +13,10 @@
 #include "lookups/caller_table.h"
 #include "lookups/con_tanque.h"
 #include "lookups/picker.h"
-#include "lookups/rows_model.h"
 #include "lookups/tanks_pumps.h"
-#include "maintenance/shared/form_grid.h"
 #include "printing/report_render.h"
 #include "registry/shared/form_parts.h"
+#include "ui/rows_model.h"
 
 #include "printing/report_preview.h"
 #include <QCheckBox>

@@ -16,7 +16,7 @@ class TDataEdit;
 class THoraEdit;
 class TIntEdit;
 
-namespace lookups {
+namespace ui {
 class RowsModel;
 }
 
@@ -75,7 +75,7 @@ private:
     QLabel *carro_, *odometro_, *litros_, *kms_;
     QLabel *rgTitulo_, *rnTitulo_;
     TIntEdit *rl_, *rg_, *rn_;
-    lookups::RowsModel* rejeitados_;
+    ui::RowsModel* rejeitados_;
     QPushButton* incluir_;
     QString filtro_;
 };

@@ -10,7 +10,6 @@
 #include "db/error_policy.h"
 #include "fuel/stock_issue/i_estoque.h"
 #include "lookups/picker.h"
-#include "maintenance/shared/form_grid.h"
 #include "registry/shared/form_parts.h"
 #include "ui/company_combo.h"
 

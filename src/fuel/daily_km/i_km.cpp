@@ -2,11 +2,11 @@
 
 #include "controls/dataedit.h"
 #include "controls/intedit.h"
+#include "core/generic.h"
 #include "db/error_policy.h"
 #include "fuel/daily_km/daily_km.h"
 #include "fuel/shared/import_form_parts.h"
 #include "lookups/picker.h"
-#include "maintenance/shared/form_grid.h"
 #include "registry/shared/form_parts.h"
 
 #include <QCloseEvent>
@@ -97,7 +97,7 @@ void TT_i_km::closeEvent(QCloseEvent* event) {
 void TT_i_km::FormActivate() {
     data_km_->setText(QString());
     if (const std::optional<QDate> d = lastKmIntegration(db_))
-        data_km_->setText(maintenance::textoData(*d));
+        data_km_->setText(generic::texto_data(*d));
     comp_->setFocus();
 }
 
@@ -131,7 +131,7 @@ void TT_i_km::IncluirClick() {
     });
     mostra(r, KmIntegrationDone);
     if (!r.refusal)
-        data_km_->setText(maintenance::textoData(d));
+        data_km_->setText(generic::texto_data(d));
 }
 
 void TT_i_km::ExcluirClick() {

@@ -7,7 +7,6 @@
 #include "core/generic.h"
 #include "core/session.h"
 #include "db/query.h"
-#include "maintenance/shared/form_grid.h"
 #include "ui/company_combo.h"
 
 #include <QCheckBox>
@@ -140,7 +139,7 @@ void TT_con_abas::refresh() {
 void TT_con_abas::activate() {
     empresas_->refresh();
     const QDate d = callerCode() == u"A" && callerDate_.isValid() ? callerDate_ : Clock::today();
-    dat_->setText(maintenance::textoData(d));
+    dat_->setText(generic::texto_data(d));
     column_ = 0;
     refresh();
 }

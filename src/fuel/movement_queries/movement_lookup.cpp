@@ -5,7 +5,6 @@
 #include "core/clock.h"
 #include "core/generic.h"
 #include "db/query.h"
-#include "maintenance/shared/form_grid.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -18,7 +17,7 @@ namespace fuel {
 namespace {
 
 QString date(const QVariant& v) {
-    return maintenance::textoData(db::toDate(v));
+    return generic::texto_data(db::toDate(v));
 }
 
 } // namespace
@@ -103,8 +102,8 @@ void EntryLookup::activate() {
     const QDate today = Clock::today();
     const QDate d = fromEntry && caller_.dia.isValid() ? caller_.dia : today;
     const QString c = fromEntry ? caller_.codigo.trimmed() : QString();
-    dat1()->setText(maintenance::textoData(d));
-    dat2()->setText(maintenance::textoData(d));
+    dat1()->setText(generic::texto_data(d));
+    dat2()->setText(generic::texto_data(d));
     code()->setText(c.isEmpty() ? QStringLiteral("001") : c);
     TitleClick(0);
 }

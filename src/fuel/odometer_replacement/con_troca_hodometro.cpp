@@ -3,7 +3,6 @@
 #include "core/generic.h"
 #include "db/query.h"
 #include "fuel/odometer_replacement/odometer_replacement.h"
-#include "maintenance/shared/form_grid.h"
 
 #include <QTableView>
 
@@ -12,7 +11,7 @@ namespace fuel {
 TT_con_troca_hodometro::TT_con_troca_hodometro(db::Database& db, QWidget* parent)
     : Picker(FormName, QStringLiteral("Consulta Trocas de Hodômetro"),
              {{QStringLiteral("DATA"),
-               [](const QVariant& v) { return maintenance::textoData(db::toDate(v)); }},
+               [](const QVariant& v) { return generic::texto_data(db::toDate(v)); }},
               {QStringLiteral("VEÍCULO")},
               {QStringLiteral("HODÔMETRO"),
                [](const QVariant& v) { return Fixed::fromVariant(v).toString(1); },

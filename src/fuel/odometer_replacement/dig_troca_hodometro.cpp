@@ -15,7 +15,6 @@
 #include "fuel/shared/fuelling.h"
 #include "fuel/shared/import_form_parts.h"
 #include "lookups/caller_table.h"
-#include "maintenance/shared/form_grid.h"
 #include "registry/shared/form_parts.h"
 #include "registry/shared/vehicle_code.h"
 
@@ -148,7 +147,7 @@ void TT_dig_troca_hodometro::BitBtn2Click() {
     generic::origem_consulta = QStringLiteral("A");
     auto lookup = std::make_unique<TT_con_troca_hodometro>(db_, this);
     lookup->onChoose = [this](const QDate& dia, const QString& veiculo) {
-        dat_->setText(maintenance::textoData(dia));
+        dat_->setText(generic::texto_data(dia));
         car_->setText(veiculo);
         procuraChave();
         car_->setFocus();

@@ -7,8 +7,8 @@
 #include "core/session.h"
 #include "db/error_policy.h"
 #include "lookups/picker.h"
-#include "maintenance/shared/form_grid.h"
 #include "registry/shared/form_parts.h"
+#include "ui/rows_grid.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -42,12 +42,12 @@ TT_cad_precos::TT_cad_precos(db::Database& db, QWidget* parent)
     auto* enter = new lookups::EnterMovesFocus(this);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(QStringLiteral("VIGÊNCIAS"), this));
-    grid_ = new maintenance::FormGrid(
+    grid_ = new ui::RowsGrid(
         QStringLiteral("grid"),
         {QStringLiteral("INÍCIO"), QStringLiteral("FIM"), QStringLiteral("DIESEL"),
          QStringLiteral("MOTOR"), QStringLiteral("CÂMBIO"), QStringLiteral("HIDRÁULICO"),
          QStringLiteral("FREIO"), QStringLiteral("DIFERENCIAL"), QStringLiteral("GRAXA")},
-        this);
+        this, ui::OrderedList);
     grid_->setMinimumHeight(140);
     layout->addWidget(grid_, 1);
 
@@ -135,7 +135,7 @@ void TT_cad_precos::FormActivate() {
     vigencias_ = readPricePeriods(db_);
     QList<QStringList> rows;
     for (const PricePeriod& v : vigencias_) {
-        QStringList row{maintenance::textoData(v.P_DAT1), maintenance::textoData(v.P_DAT2)};
+        QStringList row{generic::texto_data(v.P_DAT1), generic::texto_data(v.P_DAT2)};
         for (const Fixed& p : v.prices)
             row << price(p);
         rows << row;
@@ -155,8 +155,8 @@ void TT_cad_precos::FormActivate() {
 }
 
 void TT_cad_precos::showPeriod(const PricePeriod& v) {
-    dat1_->setText(maintenance::textoData(v.P_DAT1));
-    dat2_->setText(maintenance::textoData(v.P_DAT2));
+    dat1_->setText(generic::texto_data(v.P_DAT1));
+    dat2_->setText(generic::texto_data(v.P_DAT2));
     for (std::size_t i = 0; i < precos_.size(); ++i)
         precos_[i]->setValue(v.prices[i]);
     typed_.keepShown();

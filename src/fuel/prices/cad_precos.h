@@ -12,8 +12,8 @@ class QPushButton;
 class TCurrencyEdit;
 class TDataEdit;
 
-namespace maintenance {
-class FormGrid;
+namespace ui {
+class RowsGrid;
 }
 
 namespace fuel {
@@ -34,7 +34,7 @@ public:
     void AlterarClick();
     void GravarClick();
 
-    maintenance::FormGrid* grid() const { return grid_; }
+    ui::RowsGrid* grid() const { return grid_; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -48,7 +48,7 @@ private:
 
     db::Database& db_;
     QList<PricePeriod> vigencias_;
-    maintenance::FormGrid* grid_;
+    ui::RowsGrid* grid_;
     QGroupBox *t1_, *t4_;
     TDataEdit *dat1_, *dat2_;
     std::array<TCurrencyEdit*, 7> precos_{};

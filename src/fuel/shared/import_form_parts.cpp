@@ -4,9 +4,9 @@
 
 #include "controls/textedit.h"
 #include "core/dialogs.h"
-#include "lookups/rows_model.h"
 #include "lookups/tanks_pumps.h"
 #include "registry/shared/form_parts.h"
+#include "ui/rows_model.h"
 #include "ui/write_cycle.h"
 
 #include <QDialog>
@@ -57,11 +57,11 @@ void saidaCodigo(db::Database& db, const CampoCodigo& c, bool tanque, const QStr
 }
 
 QTableView* gradeRegistros(QWidget* form, const QString& name, const QStringList& titles,
-                           lookups::RowsModel** model) {
-    QList<lookups::RowsModel::Column> columns;
+                           ui::RowsModel** model) {
+    QList<ui::RowsModel::Column> columns;
     for (const QString& t : titles)
         columns.append({t});
-    *model = new lookups::RowsModel(columns, form);
+    *model = new ui::RowsModel(columns, form);
     auto* grid = registry::parts::named(new QTableView(form), name);
     grid->setModel(*model);
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -17,7 +17,7 @@ class TTextEdit;
 namespace db {
 class Database;
 }
-namespace lookups {
+namespace ui {
 class RowsModel;
 }
 
@@ -44,7 +44,7 @@ void saidaCodigo(db::Database& db, const CampoCodigo& c, bool tanque, const QStr
 
 // A read-only grid `name` over a rows model of text columns `titles`.
 QTableView* gradeRegistros(QWidget* form, const QString& name, const QStringList& titles,
-                           lookups::RowsModel** model);
+                           ui::RowsModel** model);
 
 // The bottom strip of buttons (caption, objectName), right-aligned, none of them a default
 // button; returns them in order.

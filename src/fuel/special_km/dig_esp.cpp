@@ -11,7 +11,6 @@
 #include "fuel/special_km/special_km.h"
 #include "lookups/caller_table.h"
 #include "lookups/picker.h"
-#include "maintenance/shared/form_grid.h"
 #include "registry/shared/form_parts.h"
 #include "registry/shared/vehicle_code.h"
 #include "registry/shared/vehicles.h"

@@ -11,7 +11,6 @@
 #include "lookups/con_func.h"
 #include "lookups/picker.h"
 #include "lookups/stock_item_edit.h"
-#include "maintenance/shared/form_grid.h"
 #include "registry/shared/form_parts.h"
 #include "ui/company_combo.h"
 

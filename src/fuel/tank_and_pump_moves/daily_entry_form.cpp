@@ -6,7 +6,6 @@
 #include "core/generic.h"
 #include "db/error_policy.h"
 #include "lookups/picker.h"
-#include "maintenance/shared/form_grid.h"
 #include "registry/shared/form_parts.h"
 
 #include <QCloseEvent>
@@ -162,7 +161,7 @@ bool DailyEntryForm::keepTyped() {
 }
 
 void DailyEntryForm::take(const EscolhaMovimento& chosen, const std::function<void()>& codeExit) {
-    dat_->setText(maintenance::textoData(chosen.dia));
+    dat_->setText(generic::texto_data(chosen.dia));
     cod_->setText(chosen.codigo);
     codeExit();
 }

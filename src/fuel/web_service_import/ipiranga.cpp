@@ -10,10 +10,9 @@
 #include "lookups/caller_table.h"
 #include "lookups/con_tanque.h"
 #include "lookups/picker.h"
-#include "lookups/rows_model.h"
 #include "lookups/tanks_pumps.h"
-#include "maintenance/shared/form_grid.h"
 #include "registry/shared/form_parts.h"
+#include "ui/rows_model.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

@@ -13,7 +13,7 @@ class QPushButton;
 class TDataEdit;
 class THoraEdit;
 
-namespace lookups {
+namespace ui {
 class RowsModel;
 }
 
@@ -56,7 +56,7 @@ private:
     importparts::CampoCodigo tan_, bom_;
     QCheckBox* gravar_;
     QLabel *status_, *total_, *qtd_;
-    lookups::RowsModel* registros_;
+    ui::RowsModel* registros_;
     QPushButton* incluir_;
 };
 

@@ -7,12 +7,12 @@
 #include "db/error_policy.h"
 #include "db/parametros.h"
 #include "lookups/picker.h"
-#include "maintenance/shared/form_grid.h"
 #include "maintenance/shared/order_fields.h"
 #include "maintenance/shared/work_order.h"
 #include "printing/report_model.h"
 #include "registry/shared/form_parts.h"
 #include "ui/company_combo.h"
+#include "ui/rows_grid.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -116,19 +116,21 @@ TT_dig_serv3::TT_dig_serv3(db::Database& db, QWidget* parent)
     topo->addWidget(reposicao_);
 
     auto* paginas = named(new QTabWidget(this), QStringLiteral("Paginas"));
-    lanca_ = new FormGrid(QStringLiteral("Lanca"),
-                          {QStringLiteral("Nº"), QStringLiteral("SETOR"), QStringLiteral("GRUPO"),
-                           QStringLiteral("DESCRIÇÃO"), QStringLiteral("TIPO")},
-                          paginas);
-    lanca2_ = new FormGrid(QStringLiteral("Lanca2"),
-                           {QStringLiteral("SERVIÇO"), QStringLiteral("DESCRIÇÃO"),
-                            QStringLiteral("DATA/HORA INICIAL"), QStringLiteral("DATA/HORA FINAL"),
-                            QStringLiteral("TIPO")},
-                           paginas);
-    lanca3_ = new FormGrid(QStringLiteral("Lanca3"),
-                           {QStringLiteral("SER"), QStringLiteral("EXECUT"), QStringLiteral("NOME"),
-                            QStringLiteral("DATA/HORA INICIAL"), QStringLiteral("DATA/HORA FINAL")},
-                           paginas);
+    lanca_ =
+        new ui::RowsGrid(QStringLiteral("Lanca"),
+                         {QStringLiteral("Nº"), QStringLiteral("SETOR"), QStringLiteral("GRUPO"),
+                          QStringLiteral("DESCRIÇÃO"), QStringLiteral("TIPO")},
+                         paginas, ui::OrderedList);
+    lanca2_ = new ui::RowsGrid(QStringLiteral("Lanca2"),
+                               {QStringLiteral("SERVIÇO"), QStringLiteral("DESCRIÇÃO"),
+                                QStringLiteral("DATA/HORA INICIAL"),
+                                QStringLiteral("DATA/HORA FINAL"), QStringLiteral("TIPO")},
+                               paginas, ui::OrderedList);
+    lanca3_ =
+        new ui::RowsGrid(QStringLiteral("Lanca3"),
+                         {QStringLiteral("SER"), QStringLiteral("EXECUT"), QStringLiteral("NOME"),
+                          QStringLiteral("DATA/HORA INICIAL"), QStringLiteral("DATA/HORA FINAL")},
+                         paginas, ui::OrderedList);
     paginas->addTab(lanca_, QStringLiteral("Defeitos Relatados"));
     paginas->addTab(lanca2_, QStringLiteral("Serviços Executados"));
     paginas->addTab(lanca3_, QStringLiteral("Executantes"));
@@ -186,7 +188,7 @@ void TT_dig_serv3::LimparClick() {
         e->clear();
     nat1_->setChecked(true);
     tip_->setCurrentIndex(-1);
-    for (FormGrid* g : {lanca_, lanca2_, lanca3_})
+    for (ui::RowsGrid* g : {lanca_, lanca2_, lanca3_})
         g->clearRows();
     ose_->setFocus();
 }
@@ -213,7 +215,7 @@ void TT_dig_serv3::oseExit() {
     reabertura_->setEnabled(true);
     cancelamento_->setEnabled(true);
     rev_->setText(c->M_REV);
-    daa_->setText(textoData(c->M_DAB));
+    daa_->setText(generic::texto_data(c->M_DAB));
     hoa_->setText(c->M_HAB);
     tip_->setCurrentIndex(c->M_TIP);
     (c->M_NAT == u"P" ? nat1_ : nat2_)->setChecked(true);
@@ -221,7 +223,7 @@ void TT_dig_serv3::oseExit() {
     lin_->setText(c->M_LIN);
     mot_->setText(c->M_MOT);
     cha_->setText(printing::report::formatValue(c->M_CHA.toVariant(), QStringLiteral("#,##0.0")));
-    daf_->setText(textoData(c->M_DFE));
+    daf_->setText(generic::texto_data(c->M_DFE));
     hof_->setText(c->M_HFE);
     rtan_->setText(c->M_TAN);
     rbom_->setText(c->M_BOM);

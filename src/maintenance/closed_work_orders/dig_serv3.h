@@ -13,9 +13,11 @@ class QPushButton;
 class QRadioButton;
 class TIntEdit;
 
-namespace maintenance {
+namespace ui {
+class RowsGrid;
+}
 
-class FormGrid;
+namespace maintenance {
 
 // "Manutenção de Ordem de Serviço": shows a closed order and cancels it (its executions given
 // back to the km plan and the vehicle) or reopens it.
@@ -46,7 +48,7 @@ private:
     QComboBox* tip_;
     QRadioButton *nat1_, *nat2_;
     QGroupBox* reposicao_;
-    FormGrid *lanca_, *lanca2_, *lanca3_;
+    ui::RowsGrid *lanca_, *lanca2_, *lanca3_;
     QPushButton *reabertura_, *cancelamento_;
 };
 

@@ -15,7 +15,6 @@
 #include "maintenance/km_plan/km_plan.h"
 #include "maintenance/service_catalogue/con_serv.h"
 #include "maintenance/service_catalogue/service_catalogue.h"
-#include "maintenance/shared/form_grid.h"
 #include "registry/shared/vehicle_code.h"
 #include "registry/shared/vehicles.h"
 #include "registry/vehicle_lookup/con_veic.h"

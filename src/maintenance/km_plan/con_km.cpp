@@ -6,9 +6,9 @@
 #include "core/session.h"
 #include "db/error_policy.h"
 #include "lookups/picker.h"
-#include "maintenance/shared/form_grid.h"
 #include "maintenance/shared/order_fields.h"
 #include "ui/company_combo.h"
+#include "ui/rows_grid.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -77,12 +77,12 @@ TT_con_km::TT_con_km(db::Database& db, QWidget* parent)
     top->addWidget(filtro, 1);
     layout->addLayout(top);
 
-    grid_ = new FormGrid(QStringLiteral("DBGrid1"),
-                         {QStringLiteral("CÓDIGO"), QStringLiteral("DESCRIÇÃO"),
-                          QStringLiteral("VEÍCULO"), QStringLiteral("KM"), QStringLiteral("PEN"),
-                          QStringLiteral("EXEC"), QStringLiteral("ULTIMA EXEC"),
-                          QStringLiteral("PRÓXIMA EXEC")},
-                         this);
+    grid_ = new ui::RowsGrid(QStringLiteral("DBGrid1"),
+                             {QStringLiteral("CÓDIGO"), QStringLiteral("DESCRIÇÃO"),
+                              QStringLiteral("VEÍCULO"), QStringLiteral("KM"),
+                              QStringLiteral("PEN"), QStringLiteral("EXEC"),
+                              QStringLiteral("ULTIMA EXEC"), QStringLiteral("PRÓXIMA EXEC")},
+                             this, ui::OrderedList);
     layout->addWidget(grid_, 1);
 
     auto* bottom = new QHBoxLayout;
@@ -97,9 +97,9 @@ TT_con_km::TT_con_km(db::Database& db, QWidget* parent)
     connect(selecionar, &QPushButton::clicked, this,
             [this] { db::runHandled([this] { SelecionarClick(); }, this); });
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(grid_, &FormGrid::rowActivated, this, &QDialog::accept);
+    connect(grid_, &ui::RowsGrid::rowActivated, this, &QDialog::accept);
     // The switch itself is the combo's; the list of the former company goes.
-    connect(empresas_, &CompanyCombo::switched, grid_, &FormGrid::clearRows);
+    connect(empresas_, &CompanyCombo::switched, grid_, &ui::RowsGrid::clearRows);
     for (QLineEdit* e : findChildren<QLineEdit*>())
         enter->watch(e);
 }
@@ -138,7 +138,8 @@ void TT_con_km::SelecionarClick() {
     QList<QStringList> rows;
     for (const KmLookupRow& l : linhas)
         rows.append({l.S_COD, l.S_DE1, l.K_CAR, generic::formatFloat(l.K_KM.toDouble(), 1, true),
-                     l.K_PEN, QString::number(l.K_EXE), textoData(l.K_UEX), l.nextExecution});
+                     l.K_PEN, QString::number(l.K_EXE), generic::texto_data(l.K_UEX),
+                     l.nextExecution});
     grid_->setRows(rows);
     for (int r = 0; r < linhas.size(); ++r) {
         const KmLookupRow& l = linhas.at(r);

@@ -11,9 +11,11 @@ class QCheckBox;
 class QRadioButton;
 class TTextEdit;
 
-namespace maintenance {
+namespace ui {
+class RowsGrid;
+}
 
-class FormGrid;
+namespace maintenance {
 
 // "Consulta de Km de Serviços e Agregados": the km plan rows by vehicle or by service, the due
 // ones in red, with the next execution by the time ceiling.
@@ -30,7 +32,7 @@ public:
     void FormActivate();
     void SelecionarClick();
     KmLookupFilter filtro() const;
-    FormGrid* grid() const { return grid_; }
+    ui::RowsGrid* grid() const { return grid_; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -42,7 +44,7 @@ private:
     QRadioButton *ord1_, *ord2_;
     QCheckBox *consolidar_, *pendentes_, *somente_;
     TTextEdit *car1_, *car2_, *ser1_, *ser2_;
-    FormGrid* grid_;
+    ui::RowsGrid* grid_;
 };
 
 } // namespace maintenance

@@ -12,11 +12,11 @@
 #include "maintenance/catalogues/catalogues.h"
 #include "maintenance/catalogues/classification_forms.h"
 #include "maintenance/service_catalogue/con_serv.h"
-#include "maintenance/shared/form_grid.h"
 #include "registry/fleet_catalogues/catalogue_forms.h"
 #include "registry/shared/catalogue_picker.h"
 #include "registry/shared/code_catalogues.h"
 #include "registry/shared/form_parts.h"
+#include "ui/rows_grid.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -201,13 +201,13 @@ TT_cad_serv::TT_cad_serv(db::Database& db, QWidget* parent)
     auto* lx = new QVBoxLayout(auto_);
     const QStringList titulos{QStringLiteral("SETOR"), QStringLiteral("GRUPO"),
                               QStringLiteral("CODIGO"), QStringLiteral("DESCRICAO")};
-    const auto gridArea = [&](const QString& caption, FormGrid*& grid, QLabel*& nao,
+    const auto gridArea = [&](const QString& caption, ui::RowsGrid*& grid, QLabel*& nao,
                               const QString& name) {
         lx->addWidget(new QLabel(caption, auto_));
         auto* holder = new QWidget(auto_);
         auto* stack = new QStackedLayout(holder);
         stack->setStackingMode(QStackedLayout::StackAll);
-        grid = new FormGrid(name, titulos, holder);
+        grid = new ui::RowsGrid(name, titulos, holder, ui::OrderedList);
         nao = new QLabel(NaoDisponivel, holder);
         nao->setAlignment(Qt::AlignCenter);
         stack->addWidget(nao);
@@ -321,12 +321,12 @@ TT_cad_serv::TT_cad_serv(db::Database& db, QWidget* parent)
     for (QRadioButton* r : {sn_, sr_, st_, s1_, s2_, s3_})
         connect(r, &QRadioButton::clicked, this,
                 db::handled(this, &TT_cad_serv::refreshAssociations));
-    for (FormGrid* g : {disponiveis_, associados_})
-        connect(g, &FormGrid::titleClicked, this,
+    for (ui::RowsGrid* g : {disponiveis_, associados_})
+        connect(g, &ui::RowsGrid::titleClicked, this,
                 db::handled(this, &TT_cad_serv::refreshAssociations));
-    connect(disponiveis_, &FormGrid::rowActivated, this,
+    connect(disponiveis_, &ui::RowsGrid::rowActivated, this,
             db::handled(this, &TT_cad_serv::disponiveisDblClick));
-    connect(associados_, &FormGrid::rowActivated, this,
+    connect(associados_, &ui::RowsGrid::rowActivated, this,
             db::handled(this, &TT_cad_serv::associadosDblClick));
 
     for (QLineEdit* e : findChildren<QLineEdit*>())
@@ -359,8 +359,8 @@ void TT_cad_serv::FormActivate() {
     modo_ = loadCeilingMode(db_);
     grupoChassi_->setVisible(modo_ == CeilingMode::PerChassis);
     grupoPiso_->setVisible(modo_ == CeilingMode::PerFloor);
-    disponiveis_->setSortColumn(0);
-    associados_->setSortColumn(0);
+    disponiveis_->markOrdered(0);
+    associados_->markOrdered(0);
     cod_->setFocus();
 }
 
@@ -563,15 +563,15 @@ void TT_cad_serv::refreshAssociations() {
         associados_->clearRows();
         return;
     }
-    associados_->setRows(linhas(
-        associatedServices(db_, code, static_cast<AssociationOrder>(associados_->sortColumn()))));
+    associados_->setRows(linhas(associatedServices(
+        db_, code, static_cast<AssociationOrder>(associados_->orderedColumn()))));
     disponiveis_->setRows(linhas(availableServices(
-        db_, code, escolhido, static_cast<AssociationOrder>(disponiveis_->sortColumn()))));
+        db_, code, escolhido, static_cast<AssociationOrder>(disponiveis_->orderedColumn()))));
 }
 
 void TT_cad_serv::disponiveisDblClick() {
     const QString code = cod_->text().trimmed();
-    const QString associado = disponiveis_->current(2);
+    const QString associado = disponiveis_->currentText(2);
     if (!gridsOpen_ || code.isEmpty() || associado.isEmpty())
         return;
     if (associateService(db_, code, associado))
@@ -581,7 +581,7 @@ void TT_cad_serv::disponiveisDblClick() {
 
 void TT_cad_serv::associadosDblClick() {
     const QString code = cod_->text().trimmed();
-    const QString associado = associados_->current(2);
+    const QString associado = associados_->currentText(2);
     if (!gridsOpen_ || code.isEmpty() || associado.isEmpty())
         return;
     dissociateService(db_, code, associado);

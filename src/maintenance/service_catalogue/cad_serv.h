@@ -22,9 +22,11 @@ class THoraEdit;
 class TIntEdit;
 class TTextEdit;
 
-namespace maintenance {
+namespace ui {
+class RowsGrid;
+}
 
-class FormGrid;
+namespace maintenance {
 
 // "Cadastro de Serviços e Agregados": the catalogue on four tabs, its associations and ceilings.
 class TT_cad_serv : public QWidget {
@@ -84,7 +86,7 @@ private:
     TIntEdit *dia_, *dias_;
     QCheckBox *et_, *zk_, *ose_, *omi_;
 
-    FormGrid *disponiveis_, *associados_;
+    ui::RowsGrid *disponiveis_, *associados_;
     QLabel *naoDisp1_, *naoDisp2_;
     QRadioButton *s1_, *s2_, *s3_;
 

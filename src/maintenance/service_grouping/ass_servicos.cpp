@@ -9,7 +9,7 @@
 #include "lookups/picker.h"
 #include "maintenance/service_catalogue/con_serv.h"
 #include "maintenance/service_grouping/service_grouping.h"
-#include "maintenance/shared/form_grid.h"
+#include "ui/rows_grid.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -59,11 +59,11 @@ Tass_servicos::Tass_servicos(db::Database& db, QWidget* parent)
     auto* grids = new QHBoxLayout;
     auto* esq = new QVBoxLayout;
     esq->addWidget(new QLabel(QStringLiteral("SERVIÇOS/AGREGADOS DISPONÍVEIS"), this));
-    disponiveis_ = new FormGrid(QStringLiteral("DBGrid1"), titulos, this);
+    disponiveis_ = new ui::RowsGrid(QStringLiteral("DBGrid1"), titulos, this, ui::OrderedList);
     esq->addWidget(disponiveis_);
     auto* dir = new QVBoxLayout;
     dir->addWidget(new QLabel(QStringLiteral("SERVIÇOS/AGREGADOS AGRUPADOS"), this));
-    agrupados_ = new FormGrid(QStringLiteral("DBGrid2"), titulos, this);
+    agrupados_ = new ui::RowsGrid(QStringLiteral("DBGrid2"), titulos, this, ui::OrderedList);
     dir->addWidget(agrupados_);
     grids->addLayout(esq);
     grids->addLayout(dir);
@@ -84,13 +84,13 @@ Tass_servicos::Tass_servicos(db::Database& db, QWidget* parent)
     connect(limpar, &QPushButton::clicked, this, &Tass_servicos::LimparClick);
     connect(sair, &QPushButton::clicked, this, &QDialog::reject);
     // A title click re-reads the grid; the available one is listed even without a revision.
-    connect(disponiveis_, &FormGrid::titleClicked, this,
+    connect(disponiveis_, &ui::RowsGrid::titleClicked, this,
             db::handled(this, &Tass_servicos::leDisponiveis));
-    connect(agrupados_, &FormGrid::titleClicked, this,
+    connect(agrupados_, &ui::RowsGrid::titleClicked, this,
             db::handled(this, &Tass_servicos::leAgrupados));
-    connect(disponiveis_, &FormGrid::rowActivated, this,
+    connect(disponiveis_, &ui::RowsGrid::rowActivated, this,
             db::handled(this, &Tass_servicos::disponiveisDblClick));
-    connect(agrupados_, &FormGrid::rowActivated, this,
+    connect(agrupados_, &ui::RowsGrid::rowActivated, this,
             db::handled(this, &Tass_servicos::agrupadosDblClick));
 }
 
@@ -116,7 +116,7 @@ void Tass_servicos::codExit() {
 
 void Tass_servicos::leDisponiveis() {
     disponiveis_->setRows(
-        linhas(servicesToGroup(db_, static_cast<GroupingOrder>(disponiveis_->sortColumn()))));
+        linhas(servicesToGroup(db_, static_cast<GroupingOrder>(disponiveis_->orderedColumn()))));
 }
 
 void Tass_servicos::leAgrupados() {
@@ -125,11 +125,11 @@ void Tass_servicos::leAgrupados() {
         return;
     }
     agrupados_->setRows(linhas(
-        groupedServices(db_, revisao_, static_cast<GroupingOrder>(agrupados_->sortColumn()))));
+        groupedServices(db_, revisao_, static_cast<GroupingOrder>(agrupados_->orderedColumn()))));
 }
 
 void Tass_servicos::disponiveisDblClick() {
-    const QString servico = disponiveis_->current(0);
+    const QString servico = disponiveis_->currentText(0);
     // Without an accepted revision there is nothing to group under: the double click is ignored.
     if (revisao_.isEmpty() || servico.isEmpty())
         return;
@@ -142,7 +142,7 @@ void Tass_servicos::disponiveisDblClick() {
 }
 
 void Tass_servicos::agrupadosDblClick() {
-    const QString servico = agrupados_->current(0);
+    const QString servico = agrupados_->currentText(0);
     if (revisao_.isEmpty() || servico.isEmpty())
         return;
     ungroupService(db_, revisao_, servico);

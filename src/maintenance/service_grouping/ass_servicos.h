@@ -9,9 +9,11 @@
 class QLabel;
 class TTextEdit;
 
-namespace maintenance {
+namespace ui {
+class RowsGrid;
+}
 
-class FormGrid;
+namespace maintenance {
 
 // "Agrupamento de Serviços para Emissão de O/S": the services grouped under a periodic revision.
 class Tass_servicos : public QDialog {
@@ -25,8 +27,8 @@ public:
     void LimparClick();
     void disponiveisDblClick();
     void agrupadosDblClick();
-    FormGrid* disponiveis() const { return disponiveis_; }
-    FormGrid* agrupados() const { return agrupados_; }
+    ui::RowsGrid* disponiveis() const { return disponiveis_; }
+    ui::RowsGrid* agrupados() const { return agrupados_; }
 
 private:
     void leDisponiveis();
@@ -36,7 +38,7 @@ private:
     QString revisao_; // the revision accepted by the last exit; empty while none
     TTextEdit* cod_;
     QLabel* desCod_;
-    FormGrid *disponiveis_, *agrupados_;
+    ui::RowsGrid *disponiveis_, *agrupados_;
 };
 
 } // namespace maintenance

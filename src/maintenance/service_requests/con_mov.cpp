@@ -6,7 +6,6 @@
 #include "db/error_policy.h"
 #include "db/query.h"
 #include "maintenance/service_requests/service_request.h"
-#include "maintenance/shared/form_grid.h"
 #include "printing/report_model.h"
 #include "registry/shared/vehicle_code.h"
 #include "ui/company_combo.h"
@@ -21,7 +20,7 @@ namespace maintenance {
 namespace {
 
 QString dataColuna(const QVariant& v) {
-    return textoData(db::toDate(v));
+    return generic::texto_data(db::toDate(v));
 }
 
 QString kmColuna(const QVariant& v) {

@@ -19,7 +19,6 @@
 #include "maintenance/service_requests/con_mov.h"
 #include "maintenance/service_requests/revisao3.h"
 #include "maintenance/service_requests/revision_sheet.h"
-#include "maintenance/shared/form_grid.h"
 #include "maintenance/shared/order_fields.h"
 #include "printing/report_layout.h"
 #include "printing/report_render.h"
@@ -31,6 +30,7 @@
 #include "registry/shared/vehicles.h"
 #include "registry/vehicle_lookup/con_veic.h"
 #include "ui/company_combo.h"
+#include "ui/rows_grid.h"
 
 #include "printing/report_preview.h"
 #include <QCloseEvent>
@@ -195,10 +195,10 @@ TT_dig_serv::TT_dig_serv(db::Database& db, QWidget* parent)
     gd->addWidget(desc_, 2, 1, 1, 3);
     gd->addWidget(new QLabel(QStringLiteral("Tipo:"), boxDef), 3, 0);
     gd->addWidget(tip2_, 3, 1, 1, 3);
-    lanca_ = new FormGrid(QStringLiteral("Lanca"),
-                          {QStringLiteral("SETOR"), QStringLiteral("GRUPO"),
-                           QStringLiteral("DEFEITO RELATADO"), QStringLiteral("TIPO")},
-                          boxDef);
+    lanca_ = new ui::RowsGrid(QStringLiteral("Lanca"),
+                              {QStringLiteral("SETOR"), QStringLiteral("GRUPO"),
+                               QStringLiteral("DEFEITO RELATADO"), QStringLiteral("TIPO")},
+                              boxDef, ui::OrderedList);
     gd->addWidget(lanca_, 4, 0, 1, 4);
     gd->setColumnStretch(3, 1);
     corpo->addWidget(boxDef, 1);
@@ -303,7 +303,7 @@ TT_dig_serv::TT_dig_serv(db::Database& db, QWidget* parent)
             tip2_->setCurrentIndex(index);
     });
     connect(empresas_, &CompanyCombo::switched, this, &TT_dig_serv::LimparClick);
-    connect(lanca_, &FormGrid::rowActivated, this,
+    connect(lanca_, &ui::RowsGrid::rowActivated, this,
             db::handled(this, [this] { removeDefect(lanca_->currentIndex().row()); }));
 
     const auto button = [&](QPushButton* b, std::function<void()> click) {
@@ -454,7 +454,7 @@ void TT_dig_serv::newRequest() {
     // The day and time offered are not typed; what was typed before stays so.
     const bool typed = typed_.typedOver();
     if (blank(daa_->text()))
-        daa_->setText(textoData(Clock::today()));
+        daa_->setText(generic::texto_data(Clock::today()));
     if (blank(hoa_->text()))
         hoa_->setText(agora());
     if (!typed)
@@ -465,12 +465,12 @@ void TT_dig_serv::newRequest() {
 void TT_dig_serv::showRequest(const WorkOrderHeader& c) {
     situacao_ = c.M_SIT;
     excluir_->setEnabled(true);
-    daa_->setText(c.M_DAB.isValid() ? textoData(c.M_DAB) : TDataEdit::Blank);
+    daa_->setText(c.M_DAB.isValid() ? generic::texto_data(c.M_DAB) : TDataEdit::Blank);
     hoa_->setText(c.M_HAB.isEmpty() ? THoraEdit::Blank : c.M_HAB);
     rev_->setText(c.M_REV);
     tip_->setCurrentIndex(c.M_TIP);
     reclama1_->setValue(int(c.M_NRECL));
-    reclama2_->setText(c.M_DRECL.isValid() ? textoData(c.M_DRECL) : TDataEdit::Blank);
+    reclama2_->setText(c.M_DRECL.isValid() ? generic::texto_data(c.M_DRECL) : TDataEdit::Blank);
     car_->setText(c.M_CAR);
     cha_->setValue(c.M_CHA);
     mot_->setText(c.M_MOT);
@@ -573,7 +573,7 @@ void TT_dig_serv::reclamaExit() {
         reclama1_->setValue(0);
         reclama1_->setFocus();
     } else if (c.accepted) {
-        reclama2_->setText(c.date.isValid() ? textoData(c.date) : TDataEdit::Blank);
+        reclama2_->setText(c.date.isValid() ? generic::texto_data(c.date) : TDataEdit::Blank);
     }
 }
 
@@ -788,7 +788,7 @@ void TT_dig_serv::ImprimirClick() {
     const LastRevision u = lastRevision(db_, car_->text());
     rrS2_->setText(u.description);
     rrR_->setText(u.executor);
-    rrD_->setText(textoData(u.date));
+    rrD_->setText(generic::texto_data(u.date));
     const int vias = vias_->value();
     switch (p_.IMPS2) {
     case 0:

@@ -22,9 +22,11 @@ class THoraEdit;
 class TIntEdit;
 class TTextEdit;
 
-namespace maintenance {
+namespace ui {
+class RowsGrid;
+}
 
-class FormGrid;
+namespace maintenance {
 
 // "Solicitação de Serviços": a new request with the defects the reviser recorded, or an existing
 // one shown (and, while open, deleted); its print panel prints it on the layout of the
@@ -94,7 +96,7 @@ private:
     QComboBox *tip_, *tip2_;
     QLineEdit* desc_;
     TCurrencyEdit* cha_;
-    FormGrid* lanca_;
+    ui::RowsGrid* lanca_;
     QPushButton *excluir_, *incluir_, *fechar_;
     QGroupBox* telaImp_;
     QLabel* serLabel_;

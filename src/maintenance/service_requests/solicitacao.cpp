@@ -1,7 +1,6 @@
 #include "maintenance/service_requests/solicitacao.h"
 
 #include "core/generic.h"
-#include "maintenance/shared/form_grid.h"
 #include "printing/text_report.h"
 
 namespace maintenance {

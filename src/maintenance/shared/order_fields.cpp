@@ -4,7 +4,6 @@
 #include "core/dialogs.h"
 #include "core/generic.h"
 #include "maintenance/catalogues/catalogues.h"
-#include "maintenance/shared/form_grid.h"
 #include "maintenance/shared/work_order.h"
 #include "registry/shared/code_catalogues.h"
 #include "registry/shared/vehicle_code.h"
@@ -46,7 +45,7 @@ bool blank(const QString& s) {
 }
 
 QString momento(const QDate& d, const QString& h) {
-    return textoData(d) + u' ' + h;
+    return generic::texto_data(d) + u' ' + h;
 }
 
 void fitWidth(QLineEdit* e, int characters) {

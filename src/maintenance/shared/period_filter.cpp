@@ -4,7 +4,6 @@
 #include "controls/textedit.h"
 #include "core/clock.h"
 #include "core/generic.h"
-#include "maintenance/shared/form_grid.h"
 #include "registry/shared/vehicle_code.h"
 
 #include <QGridLayout>
@@ -34,7 +33,7 @@ PeriodFilter periodFilter(QWidget* parent) {
     const auto data = [&](const QString& name) {
         auto* d = new TDataEdit(p.box);
         d->setObjectName(name);
-        d->setText(textoData(Clock::today()));
+        d->setText(generic::texto_data(Clock::today()));
         return d;
     };
     const auto veiculo = [&](const QString& name) {

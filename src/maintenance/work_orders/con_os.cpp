@@ -6,7 +6,6 @@
 #include "core/session.h"
 #include "db/error_policy.h"
 #include "db/query.h"
-#include "maintenance/shared/form_grid.h"
 #include "maintenance/shared/period_filter.h"
 #include "printing/report_render.h"
 #include "ui/company_combo.h"
@@ -25,7 +24,7 @@ namespace maintenance {
 namespace {
 
 QString dataColuna(const QVariant& v) {
-    return textoData(db::toDate(v));
+    return generic::texto_data(db::toDate(v));
 }
 
 } // namespace

@@ -21,7 +21,6 @@
 #include "maintenance/catalogues/classification_forms.h"
 #include "maintenance/service_catalogue/con_serv.h"
 #include "maintenance/service_catalogue/service_catalogue.h"
-#include "maintenance/shared/form_grid.h"
 #include "maintenance/shared/order_fields.h"
 #include "maintenance/shared/work_order_print.h"
 #include "maintenance/work_orders/con_os.h"
@@ -30,6 +29,7 @@
 #include "registry/shared/vehicle_code.h"
 #include "registry/shared/vehicles.h"
 #include "ui/company_combo.h"
+#include "ui/rows_grid.h"
 #include "ui/write_cycle.h"
 
 #include "printing/report_preview.h"
@@ -92,9 +92,42 @@ QString agora() {
 }
 
 // The height that shows the titles and `rows` rows of a grid.
-int gridHeight(FormGrid* grid, int rows) {
+int gridHeight(ui::RowsGrid* grid, int rows) {
     return grid->horizontalHeader()->sizeHint().height() +
            rows * grid->verticalHeader()->defaultSectionSize() + 2 * grid->frameWidth();
+}
+
+// A row of a panel: its caption, a code field, the button that looks it up and the description
+// (over `span` columns).
+void codeRow(QGridLayout* grid, int row, const QString& caption, QWidget* code, QWidget* find,
+             QWidget* description, int span = 1) {
+    grid->addWidget(new QLabel(caption, grid->parentWidget()), row, 0);
+    grid->addWidget(code, row, 1);
+    grid->addWidget(find, row, 2);
+    grid->addWidget(description, row, 3, 1, span);
+}
+
+// A tab of lines: a panel of fields over the grid of lines.
+struct LinesTab {
+    QWidget* page;
+    QVBoxLayout* layout;
+    QGroupBox* box;
+    QGridLayout* fields;
+};
+
+LinesTab linesTab(QTabWidget* tabs, const QString& boxName) {
+    LinesTab t;
+    t.page = new QWidget(tabs);
+    t.layout = new QVBoxLayout(t.page);
+    t.box = named(new QGroupBox(t.page), boxName);
+    t.fields = new QGridLayout(t.box);
+    t.layout->addWidget(t.box);
+    return t;
+}
+
+void addLinesTab(QTabWidget* tabs, const LinesTab& t, ui::RowsGrid* lines, const QString& title) {
+    t.layout->addWidget(lines, 1);
+    tabs->addTab(t.page, title);
 }
 
 QString orderCaption(qint64 number) {
@@ -157,10 +190,7 @@ TT_dig_serv2a::TT_dig_serv2a(db::Database& db, QWidget* parent)
     gi->addWidget(new QLabel(QStringLiteral("Abertura:"), ident), 3, 0);
     gi->addWidget(daa_, 3, 1);
     gi->addWidget(hoa_, 3, 2);
-    gi->addWidget(new QLabel(QStringLiteral("Revisador:"), ident), 4, 0);
-    gi->addWidget(rev_, 4, 1);
-    gi->addWidget(botRev, 4, 2);
-    gi->addWidget(desRev_, 4, 3);
+    codeRow(gi, 4, QStringLiteral("Revisador:"), rev_, botRev, desRev_);
     gi->setColumnStretch(3, 1);
     topo->addWidget(ident);
 
@@ -177,10 +207,7 @@ TT_dig_serv2a::TT_dig_serv2a(db::Database& db, QWidget* parent)
     cha_->setEnabled(false);
     nat1_ = named(new QRadioButton(QStringLiteral("Procedente"), ref), QStringLiteral("nat1"));
     nat2_ = named(new QRadioButton(QStringLiteral("Improcedente"), ref), QStringLiteral("nat2"));
-    gr->addWidget(new QLabel(QStringLiteral("Linha:"), ref), 0, 0);
-    gr->addWidget(lin_, 0, 1);
-    gr->addWidget(botLin, 0, 2);
-    gr->addWidget(desLin_, 0, 3);
+    codeRow(gr, 0, QStringLiteral("Linha:"), lin_, botLin, desLin_);
     gr->addWidget(new QLabel(QStringLiteral("Motorista:"), ref), 1, 0);
     gr->addWidget(mot_, 1, 1);
     gr->addWidget(new QLabel(QStringLiteral("Km Chassi:"), ref), 2, 0);
@@ -212,10 +239,9 @@ TT_dig_serv2a::TT_dig_serv2a(db::Database& db, QWidget* parent)
     paginas_ = named(new QTabWidget(body_), QStringLiteral("Paginas"));
     corpo->addWidget(paginas_, 1);
 
-    auto* tabDef = new QWidget(paginas_);
-    auto* ld = new QVBoxLayout(tabDef);
-    boxDef_ = named(new QGroupBox(tabDef), QStringLiteral("box_def"));
-    auto* gd = new QGridLayout(boxDef_);
+    const LinesTab tabDef = linesTab(paginas_, QStringLiteral("box_def"));
+    boxDef_ = tabDef.box;
+    auto* gd = tabDef.fields;
     setor_ = code(boxDef_, QStringLiteral("setor"), 2);
     grupo_ = code(boxDef_, QStringLiteral("grupo"), 2);
     desSetor_ = panel(boxDef_, QStringLiteral("des_setor"));
@@ -227,34 +253,26 @@ TT_dig_serv2a::TT_dig_serv2a(db::Database& db, QWidget* parent)
     desc_ = named(new QLineEdit(boxDef_), QStringLiteral("desc"));
     desc_->setMaxLength(60);
     tip2_ = tipos(boxDef_, QStringLiteral("tip2"));
-    gd->addWidget(new QLabel(QStringLiteral("Setor:"), boxDef_), 0, 0);
-    gd->addWidget(setor_, 0, 1);
-    gd->addWidget(botSetor, 0, 2);
-    gd->addWidget(desSetor_, 0, 3);
-    gd->addWidget(new QLabel(QStringLiteral("Defeito:"), boxDef_), 1, 0);
-    gd->addWidget(grupo_, 1, 1);
-    gd->addWidget(botGrupo, 1, 2);
-    gd->addWidget(desGrupo_, 1, 3);
+    codeRow(gd, 0, QStringLiteral("Setor:"), setor_, botSetor, desSetor_);
+    codeRow(gd, 1, QStringLiteral("Defeito:"), grupo_, botGrupo, desGrupo_);
     gd->addWidget(new QLabel(QStringLiteral("Descrição:"), boxDef_), 2, 0);
     gd->addWidget(desc_, 2, 1, 1, 3);
     gd->addWidget(new QLabel(QStringLiteral("Tipo:"), boxDef_), 3, 0);
     gd->addWidget(tip2_, 3, 1, 1, 3);
     gd->setColumnStretch(3, 1);
-    ld->addWidget(boxDef_);
-    lanca_ = new FormGrid(QStringLiteral("Lanca"),
-                          {QStringLiteral("Nº"), QStringLiteral("SETOR"), QStringLiteral("GRUPO"),
-                           QStringLiteral("DESCRIÇÃO"), QStringLiteral("TIPO"),
-                           QStringLiteral("NAT"), QString(), QStringLiteral("CDR")},
-                          tabDef);
+    lanca_ =
+        new ui::RowsGrid(QStringLiteral("Lanca"),
+                         {QStringLiteral("Nº"), QStringLiteral("SETOR"), QStringLiteral("GRUPO"),
+                          QStringLiteral("DESCRIÇÃO"), QStringLiteral("TIPO"),
+                          QStringLiteral("NAT"), QString(), QStringLiteral("CDR")},
+                         tabDef.page, ui::OrderedList);
     lanca_->setColumnHidden(6, true);
     lanca_->setContextMenuPolicy(Qt::CustomContextMenu);
-    ld->addWidget(lanca_, 1);
-    paginas_->addTab(tabDef, QStringLiteral("Defeitos Relatados"));
+    addLinesTab(paginas_, tabDef, lanca_, QStringLiteral("Defeitos Relatados"));
 
-    auto* tabSer = new QWidget(paginas_);
-    auto* ls = new QVBoxLayout(tabSer);
-    boxSer_ = named(new QGroupBox(tabSer), QStringLiteral("GroupBox4"));
-    auto* gs = new QGridLayout(boxSer_);
+    const LinesTab tabSer = linesTab(paginas_, QStringLiteral("GroupBox4"));
+    boxSer_ = tabSer.box;
+    auto* gs = tabSer.fields;
     cod_ = code(boxSer_, QStringLiteral("cod"), 3);
     auto* botCod = button(boxSer_, QStringLiteral("bot_cod"), QStringLiteral("..."),
                           QStringLiteral("Consulta Serviços"));
@@ -275,10 +293,7 @@ TT_dig_serv2a::TT_dig_serv2a(db::Database& db, QWidget* parent)
     auto* botExe = button(boxSer_, QStringLiteral("bot_exe"), QStringLiteral("..."),
                           QStringLiteral("Consulta Funcionários"));
     desExe1_ = panel(boxSer_, QStringLiteral("des_exe1"));
-    gs->addWidget(new QLabel(QStringLiteral("Serviço:"), boxSer_), 0, 0);
-    gs->addWidget(cod_, 0, 1);
-    gs->addWidget(botCod, 0, 2);
-    gs->addWidget(desCod_, 0, 3, 1, 3);
+    codeRow(gs, 0, QStringLiteral("Serviço:"), cod_, botCod, desCod_, 3);
     gs->addWidget(bAssoc_, 0, 6);
     gs->addWidget(new QLabel(QStringLiteral("Data Inicial:"), boxSer_), 1, 0);
     gs->addWidget(d1_, 1, 1);
@@ -295,21 +310,19 @@ TT_dig_serv2a::TT_dig_serv2a(db::Database& db, QWidget* parent)
     gs->addWidget(botExe, 3, 2);
     gs->addWidget(desExe1_, 3, 3, 1, 3);
     gs->setColumnStretch(5, 1);
-    ls->addWidget(boxSer_);
-    lanca2_ = new FormGrid(QStringLiteral("Lanca2"),
-                           {QStringLiteral("SERVIÇO"), QStringLiteral("DESCRIÇÃO"),
-                            QStringLiteral("DATA/HORA INICIAL"), QStringLiteral("DATA/HORA FINAL"),
-                            QStringLiteral("TIPO"), QString(), QString(), QStringLiteral("ACAO")},
-                           tabSer);
+    lanca2_ =
+        new ui::RowsGrid(QStringLiteral("Lanca2"),
+                         {QStringLiteral("SERVIÇO"), QStringLiteral("DESCRIÇÃO"),
+                          QStringLiteral("DATA/HORA INICIAL"), QStringLiteral("DATA/HORA FINAL"),
+                          QStringLiteral("TIPO"), QString(), QString(), QStringLiteral("ACAO")},
+                         tabSer.page, ui::OrderedList);
     lanca2_->setColumnHidden(5, true);
     lanca2_->setColumnHidden(6, true);
-    ls->addWidget(lanca2_, 1);
-    paginas_->addTab(tabSer, QStringLiteral("Serviços Executados"));
+    addLinesTab(paginas_, tabSer, lanca2_, QStringLiteral("Serviços Executados"));
 
-    auto* tabExe = new QWidget(paginas_);
-    auto* lx = new QVBoxLayout(tabExe);
-    boxExe_ = named(new QGroupBox(tabExe), QStringLiteral("box_exe"));
-    auto* gx = new QGridLayout(boxExe_);
+    const LinesTab tabExe = linesTab(paginas_, QStringLiteral("box_exe"));
+    boxExe_ = tabExe.box;
+    auto* gx = tabExe.fields;
     exeCod_ = code(boxExe_, QStringLiteral("exe_cod"), 6);
     auto* botExeCod = button(boxExe_, QStringLiteral("bot_exe_cod"), QStringLiteral("..."),
                              QStringLiteral("Consulta Funcionários"));
@@ -318,10 +331,7 @@ TT_dig_serv2a::TT_dig_serv2a(db::Database& db, QWidget* parent)
     exeH1_ = named(new THoraEdit(boxExe_), QStringLiteral("exe_h1"));
     exeD2_ = named(new TDataEdit(boxExe_), QStringLiteral("exe_d2"));
     exeH2_ = named(new THoraEdit(boxExe_), QStringLiteral("exe_h2"));
-    gx->addWidget(new QLabel(QStringLiteral("Executante:"), boxExe_), 0, 0);
-    gx->addWidget(exeCod_, 0, 1);
-    gx->addWidget(botExeCod, 0, 2);
-    gx->addWidget(exeDe1_, 0, 3, 1, 3);
+    codeRow(gx, 0, QStringLiteral("Executante:"), exeCod_, botExeCod, exeDe1_, 3);
     gx->addWidget(new QLabel(QStringLiteral("Data Inicial:"), boxExe_), 1, 0);
     gx->addWidget(exeD1_, 1, 1);
     gx->addWidget(exeH1_, 1, 2);
@@ -329,27 +339,25 @@ TT_dig_serv2a::TT_dig_serv2a(db::Database& db, QWidget* parent)
     gx->addWidget(exeD2_, 1, 4);
     gx->addWidget(exeH2_, 1, 5);
     gx->setColumnStretch(5, 1);
-    lx->addWidget(boxExe_);
-    lanca3_ = new FormGrid(QStringLiteral("Lanca3"),
-                           {QStringLiteral("SER"), QStringLiteral("EXECUT"), QStringLiteral("NOME"),
-                            QStringLiteral("DATA/HORA INICIAL"), QStringLiteral("DATA/HORA FINAL"),
-                            QString()},
-                           tabExe);
-    lx->addWidget(lanca3_, 1);
-    paginas_->addTab(tabExe, QStringLiteral("Executantes"));
+    lanca3_ = new ui::RowsGrid(QStringLiteral("Lanca3"),
+                               {QStringLiteral("SER"), QStringLiteral("EXECUT"),
+                                QStringLiteral("NOME"), QStringLiteral("DATA/HORA INICIAL"),
+                                QStringLiteral("DATA/HORA FINAL"), QString()},
+                               tabExe.page, ui::OrderedList);
+    addLinesTab(paginas_, tabExe, lanca3_, QStringLiteral("Executantes"));
     // Each grid of lines keeps room for several rows, whatever panel opens below.
-    for (FormGrid* g : {lanca_, lanca2_, lanca3_})
+    for (ui::RowsGrid* g : {lanca_, lanca2_, lanca3_})
         g->setMinimumHeight(gridHeight(g, 5));
     layout->addWidget(body_, 1);
 
     // "SERVIÇOS ASSOCIADOS"
     associatedPanel_ = named(new QGroupBox(QStringLiteral("SERVIÇOS ASSOCIADOS"), this),
-                             QStringLiteral("painel_assoc"));
+                         QStringLiteral("painel_assoc"));
     auto* la = new QVBoxLayout(associatedPanel_);
-    lanca4_ = new FormGrid(
+    lanca4_ = new ui::RowsGrid(
         QStringLiteral("Lanca4"),
         {QStringLiteral("SERVIÇO"), QStringLiteral("DESCRIÇÃO"), QStringLiteral("EXEC")},
-        associatedPanel_);
+        associatedPanel_, ui::OrderedList);
     la->addWidget(lanca4_);
     // The associated services show a few rows and leave the rest to the lines above.
     lanca4_->setMinimumHeight(gridHeight(lanca4_, 3));
@@ -501,11 +509,12 @@ TT_dig_serv2a::TT_dig_serv2a(db::Database& db, QWidget* parent)
     keyboardrules::setPanelClose(associatedPanel_, fechaAssoc);
     connect(todos, &QPushButton::clicked, this, [this] { markAllAssociated(true); });
     connect(nenhum, &QPushButton::clicked, this, [this] { markAllAssociated(false); });
-    connect(lanca4_, &FormGrid::rowActivated, this,
+    connect(lanca4_, &ui::RowsGrid::rowActivated, this,
             [this] { toggleAssociated(lanca4_->currentIndex().row()); });
-    const QList<FormGrid*> grids{lanca_, lanca2_, lanca3_};
+    const QList<ui::RowsGrid*> grids{lanca_, lanca2_, lanca3_};
     for (int tab = 0; tab < grids.size(); ++tab)
-        connect(grids[tab], &FormGrid::rowActivated, this, db::handled(this, [this, tab, grids] {
+        connect(grids[tab], &ui::RowsGrid::rowActivated, this,
+                db::handled(this, [this, tab, grids] {
                     removeLine(tab, grids[tab]->currentIndex().row());
                 }));
     connect(lanca_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
@@ -672,7 +681,7 @@ void TT_dig_serv2a::oseExit() {
         ose_->setValue(int(n.number));
         numberProposed_ = true;
         if (blank(daa_->text()))
-            daa_->setText(textoData(Clock::today()));
+            daa_->setText(generic::texto_data(Clock::today()));
         if (blank(hoa_->text()))
             hoa_->setText(agora());
         for (QPushButton* b : {abrir_, incluir_, fechar_})
@@ -686,14 +695,14 @@ void TT_dig_serv2a::oseExit() {
 void TT_dig_serv2a::loadOrder(const WorkOrderHeader& c) {
     reimprimir_->show();
     situacao_->setText(c.M_SIT);
-    daa_->setText(c.M_DAB.isValid() ? textoData(c.M_DAB) : TDataEdit::Blank);
+    daa_->setText(c.M_DAB.isValid() ? generic::texto_data(c.M_DAB) : TDataEdit::Blank);
     hoa_->setText(c.M_HAB.isEmpty() ? THoraEdit::Blank : c.M_HAB);
     rev_->setText(c.M_REV);
     tip_->setCurrentIndex(c.M_TIP);
     car_->setText(c.M_CAR);
     mot_->setText(c.M_MOT);
     lin_->setText(c.M_LIN);
-    daf_->setText(c.M_DFE.isValid() ? textoData(c.M_DFE) : TDataEdit::Blank);
+    daf_->setText(c.M_DFE.isValid() ? generic::texto_data(c.M_DFE) : TDataEdit::Blank);
     hof_->setText(c.M_HFE.isEmpty() ? THoraEdit::Blank : c.M_HFE);
     cha_->setValue(c.M_CHA);
     rtan_->setText(c.M_TAN);
@@ -709,7 +718,7 @@ void TT_dig_serv2a::loadOrder(const WorkOrderHeader& c) {
     order_.executors = readExecutors(db_, c.M_OSE);
     // The closing proposes the end of the last service loaded.
     for (const WorkOrderService& s : std::as_const(order_.services)) {
-        daf_->setText(textoData(s.E_DFI));
+        daf_->setText(generic::texto_data(s.E_DFI));
         hof_->setText(s.E_HFI);
     }
     showLines();
@@ -1274,9 +1283,9 @@ void TT_dig_serv2a::removeLine(int tab, int row) {
         }
         cod_->setText(s.E_SER);
         desCod_->setText(s.E_DES);
-        d1_->setText(textoData(s.E_DIN));
+        d1_->setText(generic::texto_data(s.E_DIN));
         h1_->setText(s.E_HIN);
-        d2_->setText(textoData(s.E_DFI));
+        d2_->setText(generic::texto_data(s.E_DFI));
         h2_->setText(s.E_HFI);
         tip3_->setCurrentIndex(s.E_TIP);
         acao_->setCurrentIndex(s.action == u"V" ? 1 : 0);
@@ -1304,9 +1313,9 @@ void TT_dig_serv2a::removeLine(int tab, int row) {
         }
         exeCod_->setText(x.X_EXE);
         exeDe1_->setText(x.name);
-        exeD1_->setText(textoData(x.X_DIN));
+        exeD1_->setText(generic::texto_data(x.X_DIN));
         exeH1_->setText(x.X_HIN);
-        exeD2_->setText(textoData(x.X_DFI));
+        exeD2_->setText(generic::texto_data(x.X_DFI));
         exeH2_->setText(x.X_HFI);
         order_.executors.removeAt(row);
         exeCod_->setFocus();

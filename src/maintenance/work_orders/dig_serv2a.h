@@ -26,9 +26,11 @@ class THoraEdit;
 class TIntEdit;
 class TTextEdit;
 
-namespace maintenance {
+namespace ui {
+class RowsGrid;
+}
 
-class FormGrid;
+namespace maintenance {
 
 // The complaints picker of the follow-up: adds the chosen complaints of the vehicle as defect
 // lines. Installed by the follow-up when it is built; without it "Associar Reclamações" stays
@@ -134,7 +136,7 @@ private:
     QLabel* exeLabel_;
     QPushButton *bAssoc_, *associar_, *incluir_, *fechar_, *limpar_, *abrir_, *reimprimir_;
     QPushButton *botTan_, *botBom_;
-    FormGrid *lanca_, *lanca2_, *lanca3_, *lanca4_;
+    ui::RowsGrid *lanca_, *lanca2_, *lanca3_, *lanca4_;
     QWidget *fechamento_, *telaImp_, *associatedPanel_;
     TIntEdit* vias_;
 };

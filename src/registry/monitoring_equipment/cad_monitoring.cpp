@@ -11,10 +11,10 @@
 #include "registry/monitoring_equipment/monitoring_prints.h"
 #include "registry/shared/date_field.h"
 #include "registry/shared/form_parts.h"
-#include "registry/shared/list_grid.h"
 #include "registry/shared/panel_parts.h"
 #include "registry/shared/vehicle_code.h"
 #include "registry/shared/vehicles.h"
+#include "ui/rows_grid.h"
 #include "ui/write_cycle.h"
 
 #include <QComboBox>
@@ -62,7 +62,7 @@ MonitoringRegisterForm::MonitoringRegisterForm(MonitoringKindId kind, db::Databa
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(buildRegister());
 
-    QList<parts::ListGrid::Column> columns;
+    QList<ui::RowsGrid::Column> columns;
     for (const QString& t : unitListTitles(kind_))
         columns.append({t});
     columns[unitListConditionColumn(kind_)].format = conditionText;
@@ -70,7 +70,7 @@ MonitoringRegisterForm::MonitoringRegisterForm(MonitoringKindId kind, db::Databa
     for (int i = 0; i < titles.size(); ++i)
         if (titles.at(i) == u"ULT MOVIMENTO" || titles.at(i) == u"VENCIMENTO")
             columns[i].format = parts::dateText;
-    consulta_ = new parts::ListGrid(QStringLiteral("consulta"), columns, this);
+    consulta_ = new ui::RowsGrid(QStringLiteral("consulta"), columns, this, ui::RegistryList);
     layout->addWidget(consulta_);
 
     buttons_ = new QWidget(this);
@@ -87,9 +87,9 @@ MonitoringRegisterForm::MonitoringRegisterForm(MonitoringKindId kind, db::Databa
     layout->addWidget(buildPrint());
     setPanels({alocacao_, impressao_}, {cadastro_, consulta_, buttons_});
 
-    connect(consulta_, &parts::ListGrid::titleClicked, this,
+    connect(consulta_, &ui::RowsGrid::titleClicked, this,
             &MonitoringRegisterForm::consultaTitleClick);
-    connect(consulta_, &parts::ListGrid::rowActivated, this,
+    connect(consulta_, &ui::RowsGrid::rowActivated, this,
             &MonitoringRegisterForm::consultaDblClick);
     connect(cod_, &EditControl::exited, this, &MonitoringRegisterForm::codExit);
     connect(incluir_, &QPushButton::clicked, this, &MonitoringRegisterForm::IncluirClick);
@@ -157,10 +157,10 @@ QGroupBox* MonitoringRegisterForm::buildAllocation() {
     }
     auto* stockBox = new QGroupBox(kind_.stockCaption, alocacao_);
     auto* sv = new QVBoxLayout(stockBox);
-    QList<parts::ListGrid::Column> columns;
+    QList<ui::RowsGrid::Column> columns;
     for (const QString& t : kind_.stockTitles)
         columns.append({t, t == u"VENCIMENTO" ? parts::dateText : nullptr});
-    stock_ = new parts::ListGrid(QStringLiteral("DBGrid1"), columns, stockBox);
+    stock_ = new ui::RowsGrid(QStringLiteral("DBGrid1"), columns, stockBox, ui::RegistryList);
     sv->addWidget(stock_);
     g->addWidget(stockBox, 0, 2, 6, 1);
     mod3_ = unitCode("mod3", kind_, 0, alocacao_);
@@ -183,7 +183,7 @@ QGroupBox* MonitoringRegisterForm::buildAllocation() {
 
     connect(car2_, &EditControl::exited, this, &MonitoringRegisterForm::car2Exit);
     connect(mod3_, &EditControl::exited, this, &MonitoringRegisterForm::mod3Exit);
-    connect(stock_, &parts::ListGrid::rowActivated, this, &MonitoringRegisterForm::DBGrid1DblClick);
+    connect(stock_, &ui::RowsGrid::rowActivated, this, &MonitoringRegisterForm::DBGrid1DblClick);
     connect(alocar, &QPushButton::clicked, this, &MonitoringRegisterForm::BitBtn1Click);
     connect(sair, &QPushButton::clicked, this, &MonitoringRegisterForm::SairClick);
     return alocacao_;

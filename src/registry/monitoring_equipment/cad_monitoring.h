@@ -13,11 +13,11 @@ class QRadioButton;
 class TDataEdit;
 class TTextEdit;
 
-namespace registry {
-
-namespace parts {
-class ListGrid;
+namespace ui {
+class RowsGrid;
 }
+
+namespace registry {
 
 // The register of one kind of monitoring equipment (`TT_cad_gps`, `TT_cad_dvr`, `TT_cad_cam`,
 // `TT_cad_extintor`, `TT_cad_brelum`, by the kind's form name): include, alter and delete units,
@@ -68,7 +68,7 @@ private:
     QLineEdit *mar_, *ser_, *idi_ = nullptr, *car_, *ult_;
     TDataEdit* ven_ = nullptr;
     QComboBox* con_;
-    parts::ListGrid* consulta_;
+    ui::RowsGrid* consulta_;
     QWidget* buttons_;
     QPushButton *incluir_, *excluir_;
 
@@ -77,7 +77,7 @@ private:
     TTextEdit* car2_;
     QLineEdit* mod2Text_ = nullptr;
     QComboBox* mod2List_ = nullptr;
-    parts::ListGrid* stock_;
+    ui::RowsGrid* stock_;
     TTextEdit* mod3_;
     QComboBox* des3_;
     QLineEdit* mot3_;

@@ -11,150 +11,144 @@ namespace registry {
 
 namespace {
 
+// One row a kind, every text as the forms and prints show it.
 QList<MonitoringKind> makeKinds() {
     auto u = [](const char* s) { return QString::fromUtf8(s); };
     const QStringList plainOrders = {u("Por Código"), u("Por Marca/Modelo"), u("Por Nº de Série"),
                                      u("Por Condição"), u("Por Veículo")};
     const QStringList brandStock = {u("CÓDIGO"), u("MARCA/MODELO"), u("Nº DE SÉRIE")};
-    QList<MonitoringKind> kinds;
-
-    MonitoringKind gps;
-    gps.id = MonitoringKindId::Gps;
-    gps.formName = u("TT_cad_gps");
-    gps.caption = u("Módulo GPS");
-    gps.table = u("MANCADGPS");
-    gps.prefix = u("G_");
-    gps.movementTable = u("MANMOVGPS");
-    gps.movementPrefix = u("MG_");
-    gps.ownColumn = u("G_ID");
-    gps.panelTitle = u("MOVIMENTAÇÃO DE MÓDULOS GPS");
-    gps.stockCaption = u(" Módulos GPS em Estoque ");
-    gps.currentLabel = u("Módulo Atual:");
-    gps.newLabel = u("Novo Módulo:");
-    gps.stockTitles = {u("CÓDIGO"), u("Nº DE SÉRIE"), u("ID")};
-    gps.newUnitMessage = u("Novos Módulos de GPS deverão, obrigatóriamente, serem alocados em "
-                           "Estoque");
-    gps.notFoundMessage = u("Módulo GPS não encontrado.");
-    gps.installedMessage = u("Módulo GPS encontra-se alocado no Veículo ");
-    gps.scrappedMessage = u("Módulo GPS encontra-se na Sucata.");
-    gps.registerChoice = u("Cadastro dos Módulos GPS");
-    gps.registerOrders = {u("Por Código"), u("Por Marca/Modelo"), u("Por Nº de Série"),
-                          u("Por ID"),     u("Por Condição"),     u("Por Veículo")};
-    gps.movementOrderItem = u("Por Módulo");
-    gps.rangeFirst = u("Módulo Inicial:");
-    gps.rangeLast = u("Módulo Final:");
-    gps.registerTitle = u("Cadastro de Módulos GPS");
-    gps.movementTitle = u("Movimento de Alocação de Módulos GPS");
-    gps.movementHeading = u("MÓDULO");
-    kinds << gps;
-
-    MonitoringKind dvr = gps;
-    dvr.id = MonitoringKindId::Dvr;
-    dvr.formName = u("TT_cad_dvr");
-    dvr.caption = u("DVR");
-    dvr.table = u("MANCADDVR");
-    dvr.prefix = u("D_");
-    dvr.movementTable = u("MANMOVDVR");
-    dvr.movementPrefix = u("MD_");
-    dvr.ownColumn.clear();
-    dvr.panelTitle = u("MOVIMENTAÇÃO DE DVR");
-    dvr.stockCaption = u(" DVR em Estoque ");
-    dvr.currentLabel = u("DVR Atual:");
-    dvr.newLabel = u("Novo DVR:");
-    dvr.stockTitles = brandStock;
-    dvr.newUnitMessage = u("Novo DVR deverá, obrigatóriamente, ser alocado em Estoque");
-    dvr.notFoundMessage = u("DVR não encontrado.");
-    dvr.installedMessage = u("DVR encontra-se alocado no Veículo ");
-    dvr.scrappedMessage = u("DVR encontra-se na Sucata.");
-    dvr.registerChoice = u("Cadastro de DVR");
-    dvr.registerOrders = plainOrders;
-    dvr.movementOrderItem = u("Por DVR");
-    dvr.registerTitle = u("Cadastro de DVR");
-    dvr.movementTitle = u("Movimento de Alocação de DVR");
-    dvr.movementHeading = u("DVR");
-    kinds << dvr;
-
-    MonitoringKind cam = dvr;
-    cam.id = MonitoringKindId::Camera;
-    cam.formName = u("TT_cad_cam");
-    cam.caption = u("CÂMERAS");
-    cam.table = u("MANCADCAM");
-    cam.prefix = u("C_");
-    cam.movementTable = u("MANMOVCAM");
-    cam.movementPrefix = u("MC_");
-    cam.severalPerVehicle = true;
-    cam.panelTitle = u("MOVIMENTAÇÃO DE CÂMERAS");
-    cam.stockCaption = u(" Câmeras em Estoque ");
-    cam.currentLabel = u("Câmeras a Retirar:");
-    cam.newLabel = u("Nova Câmera:");
-    cam.newUnitMessage = u("Nova Câmera deverá, obrigatóriamente, ser alocada em Estoque");
-    cam.notFoundMessage = u("Câmera não encontrada.");
-    cam.installedMessage = u("Câmera encontra-se alocada no Veículo ");
-    cam.scrappedMessage = u("Câmera encontra-se na Sucata.");
-    cam.registerChoice = u("Cadastro de Câmeras");
-    cam.movementOrderItem = u("Por Câmeras");
-    cam.registerTitle = u("Cadastro de Câmeras");
-    cam.movementTitle = u("Movimento de Alocação de Câmeras");
-    cam.movementHeading = u("CÂMERA");
-    kinds << cam;
-
-    MonitoringKind ext = dvr;
-    ext.id = MonitoringKindId::Extinguisher;
-    ext.formName = u("TT_cad_extintor");
-    ext.caption = u("Extintor de Incêndio");
-    ext.table = u("MANCADEXT");
-    ext.prefix = u("E_");
-    ext.movementTable = u("MANMOVEXT");
-    ext.movementPrefix = u("EX_");
-    ext.ownColumn = u("E_VEN");
-    ext.panelTitle = u("MOVIMENTAÇÃO DO EXTINTOR DE INCÊNDIO");
-    ext.stockCaption = u(" Extintor em Estoque ");
-    ext.currentLabel = u("Extintor Atual:");
-    ext.newLabel = u("Novo Extintor:");
-    ext.stockTitles = {u("CÓDIGO"), u("Nº DE SÉRIE"), u("VENCIMENTO")};
-    ext.newUnitMessage = u("Novos Extintores deverão, obrigatóriamente, serem alocados em "
-                           "Estoque");
-    ext.notFoundMessage = u("Extintor de Incêndio não encontrado.");
-    ext.installedMessage = u("Extintor de Incêndio encontra-se alocado no Veículo ");
-    ext.scrappedMessage = u("Extintor de Incêndio encontra-se na Sucata.");
-    ext.registerChoice = u("Cadastro dos Extintores de Incêndio");
-    ext.registerOrders = {u("Por Código"),     u("Por Marca/Modelo"), u("Por Nº de Série"),
-                          u("Por Vencimento"), u("Por Condição"),     u("Por Veículo")};
-    ext.movementOrderItem = u("Por Extintor");
-    ext.rangeFirst = u("Extintor Inicial:");
-    ext.rangeLast = u("Extintor Final:");
-    ext.ordersOpenEmpty = true;
-    ext.registerTitle = u("Cadastro de Extintores de Incêndio");
-    ext.movementTitle = u("Movimento de Alocação de Extintores de Incêndio");
-    ext.movementHeading = u("MOVIMENTAÇÃO");
-    kinds << ext;
-
-    MonitoringKind brelum = cam;
-    brelum.id = MonitoringKindId::Brelum;
-    brelum.formName = u("TT_cad_brelum");
-    brelum.caption = u("Módulo Brelum");
-    brelum.table = u("MANCADBRELUM");
-    brelum.prefix = u("C_");
-    brelum.movementTable = u("MANMOVBRELUM");
-    brelum.movementPrefix = u("MC_");
-    brelum.codeWidth = 15;
-    brelum.panelTitle = u("MOVIMENTAÇÃO");
-    brelum.stockCaption = u(" Módulos em Estoque ");
-    brelum.currentLabel = u("Módulos a Retirar:");
-    brelum.newLabel = u("Novo Módulo:");
-    brelum.newUnitMessage = u("Novo Módulo deverá, obrigatóriamente, ser alocado em Estoque");
-    brelum.notFoundMessage = u("Módulo não encontrado.");
-    brelum.installedMessage = u("Módulo encontra-se alocado no Veículo ");
-    brelum.scrappedMessage = u("Módulo encontra-se em Sucata.");
-    brelum.registerChoice = u("Cadastro dos Módulos Brelum");
-    brelum.movementOrderItem = u("Por Módulo");
-    brelum.rangeFirst = u("Módulo Inicial:");
-    brelum.rangeLast = u("Módulo Final:");
-    brelum.registerTitle = u("Cadastro de Módulos Brelum");
-    brelum.movementTitle = u("Movimento de Alocação de Módulos Brelum");
-    brelum.movementHeading = u("MÓDULOS");
-    kinds << brelum;
-    return kinds;
+    return {
+        {.id = MonitoringKindId::Gps,
+         .formName = u("TT_cad_gps"),
+         .caption = u("Módulo GPS"),
+         .table = u("MANCADGPS"),
+         .prefix = u("G_"),
+         .movementTable = u("MANMOVGPS"),
+         .movementPrefix = u("MG_"),
+         .ownColumn = u("G_ID"),
+         .panelTitle = u("MOVIMENTAÇÃO DE MÓDULOS GPS"),
+         .stockCaption = u(" Módulos GPS em Estoque "),
+         .currentLabel = u("Módulo Atual:"),
+         .newLabel = u("Novo Módulo:"),
+         .stockTitles = {u("CÓDIGO"), u("Nº DE SÉRIE"), u("ID")},
+         .newUnitMessage =
+             u("Novos Módulos de GPS deverão, obrigatóriamente, serem alocados em Estoque"),
+         .notFoundMessage = u("Módulo GPS não encontrado."),
+         .installedMessage = u("Módulo GPS encontra-se alocado no Veículo "),
+         .scrappedMessage = u("Módulo GPS encontra-se na Sucata."),
+         .registerChoice = u("Cadastro dos Módulos GPS"),
+         .registerOrders = {u("Por Código"), u("Por Marca/Modelo"), u("Por Nº de Série"),
+                            u("Por ID"), u("Por Condição"), u("Por Veículo")},
+         .movementOrderItem = u("Por Módulo"),
+         .rangeFirst = u("Módulo Inicial:"),
+         .rangeLast = u("Módulo Final:"),
+         .registerTitle = u("Cadastro de Módulos GPS"),
+         .movementTitle = u("Movimento de Alocação de Módulos GPS"),
+         .movementHeading = u("MÓDULO")},
+        {.id = MonitoringKindId::Dvr,
+         .formName = u("TT_cad_dvr"),
+         .caption = u("DVR"),
+         .table = u("MANCADDVR"),
+         .prefix = u("D_"),
+         .movementTable = u("MANMOVDVR"),
+         .movementPrefix = u("MD_"),
+         .panelTitle = u("MOVIMENTAÇÃO DE DVR"),
+         .stockCaption = u(" DVR em Estoque "),
+         .currentLabel = u("DVR Atual:"),
+         .newLabel = u("Novo DVR:"),
+         .stockTitles = brandStock,
+         .newUnitMessage = u("Novo DVR deverá, obrigatóriamente, ser alocado em Estoque"),
+         .notFoundMessage = u("DVR não encontrado."),
+         .installedMessage = u("DVR encontra-se alocado no Veículo "),
+         .scrappedMessage = u("DVR encontra-se na Sucata."),
+         .registerChoice = u("Cadastro de DVR"),
+         .registerOrders = plainOrders,
+         .movementOrderItem = u("Por DVR"),
+         .rangeFirst = u("Módulo Inicial:"),
+         .rangeLast = u("Módulo Final:"),
+         .registerTitle = u("Cadastro de DVR"),
+         .movementTitle = u("Movimento de Alocação de DVR"),
+         .movementHeading = u("DVR")},
+        {.id = MonitoringKindId::Camera,
+         .formName = u("TT_cad_cam"),
+         .caption = u("CÂMERAS"),
+         .table = u("MANCADCAM"),
+         .prefix = u("C_"),
+         .movementTable = u("MANMOVCAM"),
+         .movementPrefix = u("MC_"),
+         .severalPerVehicle = true,
+         .panelTitle = u("MOVIMENTAÇÃO DE CÂMERAS"),
+         .stockCaption = u(" Câmeras em Estoque "),
+         .currentLabel = u("Câmeras a Retirar:"),
+         .newLabel = u("Nova Câmera:"),
+         .stockTitles = brandStock,
+         .newUnitMessage = u("Nova Câmera deverá, obrigatóriamente, ser alocada em Estoque"),
+         .notFoundMessage = u("Câmera não encontrada."),
+         .installedMessage = u("Câmera encontra-se alocada no Veículo "),
+         .scrappedMessage = u("Câmera encontra-se na Sucata."),
+         .registerChoice = u("Cadastro de Câmeras"),
+         .registerOrders = plainOrders,
+         .movementOrderItem = u("Por Câmeras"),
+         .rangeFirst = u("Módulo Inicial:"),
+         .rangeLast = u("Módulo Final:"),
+         .registerTitle = u("Cadastro de Câmeras"),
+         .movementTitle = u("Movimento de Alocação de Câmeras"),
+         .movementHeading = u("CÂMERA")},
+        {.id = MonitoringKindId::Extinguisher,
+         .formName = u("TT_cad_extintor"),
+         .caption = u("Extintor de Incêndio"),
+         .table = u("MANCADEXT"),
+         .prefix = u("E_"),
+         .movementTable = u("MANMOVEXT"),
+         .movementPrefix = u("EX_"),
+         .ownColumn = u("E_VEN"),
+         .panelTitle = u("MOVIMENTAÇÃO DO EXTINTOR DE INCÊNDIO"),
+         .stockCaption = u(" Extintor em Estoque "),
+         .currentLabel = u("Extintor Atual:"),
+         .newLabel = u("Novo Extintor:"),
+         .stockTitles = {u("CÓDIGO"), u("Nº DE SÉRIE"), u("VENCIMENTO")},
+         .newUnitMessage =
+             u("Novos Extintores deverão, obrigatóriamente, serem alocados em Estoque"),
+         .notFoundMessage = u("Extintor de Incêndio não encontrado."),
+         .installedMessage = u("Extintor de Incêndio encontra-se alocado no Veículo "),
+         .scrappedMessage = u("Extintor de Incêndio encontra-se na Sucata."),
+         .registerChoice = u("Cadastro dos Extintores de Incêndio"),
+         .registerOrders = {u("Por Código"), u("Por Marca/Modelo"), u("Por Nº de Série"),
+                            u("Por Vencimento"), u("Por Condição"), u("Por Veículo")},
+         .movementOrderItem = u("Por Extintor"),
+         .rangeFirst = u("Extintor Inicial:"),
+         .rangeLast = u("Extintor Final:"),
+         .ordersOpenEmpty = true,
+         .registerTitle = u("Cadastro de Extintores de Incêndio"),
+         .movementTitle = u("Movimento de Alocação de Extintores de Incêndio"),
+         .movementHeading = u("MOVIMENTAÇÃO")},
+        {.id = MonitoringKindId::Brelum,
+         .formName = u("TT_cad_brelum"),
+         .caption = u("Módulo Brelum"),
+         .table = u("MANCADBRELUM"),
+         .prefix = u("C_"),
+         .movementTable = u("MANMOVBRELUM"),
+         .movementPrefix = u("MC_"),
+         .codeWidth = 15,
+         .severalPerVehicle = true,
+         .panelTitle = u("MOVIMENTAÇÃO"),
+         .stockCaption = u(" Módulos em Estoque "),
+         .currentLabel = u("Módulos a Retirar:"),
+         .newLabel = u("Novo Módulo:"),
+         .stockTitles = brandStock,
+         .newUnitMessage = u("Novo Módulo deverá, obrigatóriamente, ser alocado em Estoque"),
+         .notFoundMessage = u("Módulo não encontrado."),
+         .installedMessage = u("Módulo encontra-se alocado no Veículo "),
+         .scrappedMessage = u("Módulo encontra-se em Sucata."),
+         .registerChoice = u("Cadastro dos Módulos Brelum"),
+         .registerOrders = plainOrders,
+         .movementOrderItem = u("Por Módulo"),
+         .rangeFirst = u("Módulo Inicial:"),
+         .rangeLast = u("Módulo Final:"),
+         .registerTitle = u("Cadastro de Módulos Brelum"),
+         .movementTitle = u("Movimento de Alocação de Módulos Brelum"),
+         .movementHeading = u("MÓDULOS")},
+    };
 }
 
 // The register list's columns in order: each with the columns its title orders by.

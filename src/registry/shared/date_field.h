@@ -1,8 +1,12 @@
 #pragma once
 
 #include "controls/dataedit.h"
+#include "core/generic.h"
+#include "db/query.h"
 
 #include <QDate>
+#include <QString>
+#include <QVariant>
 
 namespace registry::parts {
 
@@ -12,6 +16,12 @@ inline QDate dateOf(const TDataEdit* field) {
 }
 inline void showDate(TDataEdit* field, const QDate& date) {
     field->setDate(date);
+}
+
+// A stored date as the lists show it (the display format); blank when there is none.
+inline QString dateText(const QVariant& value) {
+    const QDate d = db::toDate(value);
+    return d.isValid() ? d.toString(generic::formato_data) : QString();
 }
 
 } // namespace registry::parts

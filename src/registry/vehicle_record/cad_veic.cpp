@@ -63,6 +63,14 @@ QColor buttonFace() {
     return QPalette().color(QPalette::Button);
 }
 
+// The vehicle's numbers are counts, sizes, years and km: never negative.
+TIntEdit* countField(const QString& name, int width, QWidget* parent) {
+    auto* e = named(new TIntEdit(parent), name);
+    e->setMaxLength(width);
+    e->setAcceptsNegative(false);
+    return e;
+}
+
 } // namespace
 
 TT_cad_veic::TT_cad_veic(db::Database& db, QWidget* parent)
@@ -116,20 +124,14 @@ TDataEdit* TT_cad_veic::date(QDate Vehicle::*column, const QString& name, QWidge
 
 TIntEdit* TT_cad_veic::integer(qint64 Vehicle::*column, const QString& name, int width,
                                QWidget* parent) {
-    // The vehicle's numbers are counts, sizes, years and km: never negative.
-    auto* e = named(new TIntEdit(parent), name);
-    e->setMaxLength(width);
-    e->setAcceptsNegative(false);
+    auto* e = countField(name, width, parent);
     binding_.bind(e, column);
     return e;
 }
 
 TIntEdit* TT_cad_veic::integer(Fixed Vehicle::*column, const QString& name, int width,
                                QWidget* parent) {
-    // The vehicle's numbers are counts, sizes, years and km: never negative.
-    auto* e = named(new TIntEdit(parent), name);
-    e->setMaxLength(width);
-    e->setAcceptsNegative(false);
+    auto* e = countField(name, width, parent);
     binding_.bind(e, column);
     return e;
 }

@@ -4,8 +4,8 @@
 #include "db/database.h"
 #include "registry/shared/form_binding.h"
 #include "registry/shared/form_parts.h"
-#include "registry/shared/list_grid.h"
 #include "registry/shared/vehicles.h"
+#include "ui/rows_grid.h"
 
 #include <QHash>
 #include <QList>
@@ -153,7 +153,7 @@ private:
     QLabel* atreladoLabel_;
     TTextEdit* atrelado_;
     QTabWidget* paginas_;
-    parts::ListGrid* gradeExt_;
+    ui::RowsGrid* gradeExt_;
     QWidget* extintores_;
     TCurrencyEdit* km_;
     QLabel* kmLabel_;
@@ -168,7 +168,7 @@ private:
     QComboBox* docTip_;
     QLineEdit* docsArq_;
     QPushButton *docsBuscar_, *docsSalvar_, *docsExcluir_;
-    parts::ListGrid* grid5_;
+    ui::RowsGrid* grid5_;
     // The catalogue code fields and their description panels, by objectName.
     QHash<QString, QList<QLabel*>> cataloguePanels_;
 };

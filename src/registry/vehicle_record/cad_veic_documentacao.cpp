@@ -1,3 +1,4 @@
+#include "registry/shared/date_field.h"
 #include "registry/vehicle_record/cad_veic.h"
 
 #include <QComboBox>
@@ -48,11 +49,11 @@ QWidget* TT_cad_veic::documentacaoTab() {
     auto* ext = new QGroupBox(QStringLiteral(" Extintores "), page);
     extintores_ = ext;
     auto* ve = new QVBoxLayout(ext);
-    gradeExt_ = new parts::ListGrid(QStringLiteral("grade_ext"),
-                                    {{QStringLiteral("CODIGO")},
-                                     {QStringLiteral("Nº SÉRIE")},
-                                     {QStringLiteral("VENCIMENTO"), parts::dateText}},
-                                    ext);
+    gradeExt_ = new ui::RowsGrid(QStringLiteral("grade_ext"),
+                                 {{QStringLiteral("CODIGO")},
+                                  {QStringLiteral("Nº SÉRIE")},
+                                  {QStringLiteral("VENCIMENTO"), parts::dateText}},
+                                 ext, ui::RegistryList);
     ve->addWidget(gradeExt_);
     g->addWidget(ext, 0, 4, r, 1);
     // The extinguishers' list takes the room the short fields leave.

@@ -30,8 +30,9 @@ QWidget* TT_cad_veic::documentosTab() {
                         QStringLiteral("docs_salvar"));
     docsExcluir_ = named(new QPushButton(QStringLiteral("Excluir Documento"), page),
                          QStringLiteral("docs_excluir"));
-    grid5_ = new parts::ListGrid(QStringLiteral("DBGrid5"),
-                                 {{QStringLiteral("#")}, {QStringLiteral("TIPO")}}, page);
+    grid5_ = new ui::RowsGrid(QStringLiteral("DBGrid5"),
+                              QStringList{QStringLiteral("#"), QStringLiteral("TIPO")}, page,
+                              ui::RegistryList);
     g->addWidget(new QLabel(QStringLiteral("Tipo Documento"), page), 0, 0);
     g->addWidget(docTip_, 0, 1);
     g->addWidget(new QLabel(QStringLiteral("Documento"), page), 1, 0);
@@ -45,7 +46,7 @@ QWidget* TT_cad_veic::documentosTab() {
     connect(docsSalvar_, &QPushButton::clicked, this, &TT_cad_veic::docs_salvarClick);
     connect(docsExcluir_, &QPushButton::clicked, this, &TT_cad_veic::docs_excluirClick);
     connect(grid5_, &QTableView::clicked, this, &TT_cad_veic::DBGrid5CellClick);
-    connect(grid5_, &parts::ListGrid::rowActivated, this, &TT_cad_veic::DBGrid5DblClick);
+    connect(grid5_, &ui::RowsGrid::rowActivated, this, &TT_cad_veic::DBGrid5DblClick);
     return page;
 }
 

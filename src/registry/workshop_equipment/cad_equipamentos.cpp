@@ -10,10 +10,10 @@
 #include "lookups/picker.h"
 #include "registry/shared/date_field.h"
 #include "registry/shared/form_parts.h"
-#include "registry/shared/list_grid.h"
 #include "registry/shared/panel_parts.h"
 #include "registry/workshop_equipment/workshop.h"
 #include "registry/workshop_equipment/workshop_prints.h"
+#include "ui/rows_grid.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -62,21 +62,21 @@ TT_cad_equipamentos::TT_cad_equipamentos(db::Database& db, QWidget* parent)
     layout->addWidget(cadastro_);
 
     layout->addWidget(new QLabel(QStringLiteral("EQUIPAMENTOS"), this));
-    consulta1_ = new parts::ListGrid(QStringLiteral("consulta1"),
-                                     {{QStringLiteral("CÓDIGO")},
-                                      {QStringLiteral("EQUIPAMENTO")},
-                                      {QStringLiteral("MARCA/MODELO")},
-                                      {QStringLiteral("Nº DE SÉRIE")},
-                                      {QStringLiteral("AQUISIÇÃO"), parts::dateText}},
-                                     this);
+    consulta1_ = new ui::RowsGrid(QStringLiteral("consulta1"),
+                                  {{QStringLiteral("CÓDIGO")},
+                                   {QStringLiteral("EQUIPAMENTO")},
+                                   {QStringLiteral("MARCA/MODELO")},
+                                   {QStringLiteral("Nº DE SÉRIE")},
+                                   {QStringLiteral("AQUISIÇÃO"), parts::dateText}},
+                                  this, ui::RegistryList);
     layout->addWidget(consulta1_);
     layout->addWidget(new QLabel(QStringLiteral("SERVIÇOS DE REVISÃO"), this));
-    consulta2_ = new parts::ListGrid(QStringLiteral("consulta2"),
-                                     {{QStringLiteral("SEQ")},
-                                      {QStringLiteral("DESCRIÇÃO")},
-                                      {QStringLiteral("FREQUENCIA"), frequencyText},
-                                      {QStringLiteral("ULT EXECUÇÃO"), parts::dateText}},
-                                     this);
+    consulta2_ = new ui::RowsGrid(QStringLiteral("consulta2"),
+                                  {{QStringLiteral("SEQ")},
+                                   {QStringLiteral("DESCRIÇÃO")},
+                                   {QStringLiteral("FREQUENCIA"), frequencyText},
+                                   {QStringLiteral("ULT EXECUÇÃO"), parts::dateText}},
+                                  this, ui::RegistryList);
     layout->addWidget(consulta2_);
 
     buttons_ = new QWidget(this);
@@ -95,16 +95,14 @@ TT_cad_equipamentos::TT_cad_equipamentos(db::Database& db, QWidget* parent)
         b->setEnabled(false);
 
     connect(cod_, &EditControl::exited, this, &TT_cad_equipamentos::codExit);
-    connect(consulta1_, &parts::ListGrid::titleClicked, this,
+    connect(consulta1_, &ui::RowsGrid::titleClicked, this,
             &TT_cad_equipamentos::consulta1TitleClick);
-    connect(consulta2_, &parts::ListGrid::titleClicked, this,
+    connect(consulta2_, &ui::RowsGrid::titleClicked, this,
             &TT_cad_equipamentos::consulta1TitleClick);
-    connect(consulta1_, &parts::ListGrid::currentRowChanged, this,
+    connect(consulta1_, &ui::RowsGrid::currentRowChanged, this,
             &TT_cad_equipamentos::Query1AfterScroll);
-    connect(consulta1_, &parts::ListGrid::rowActivated, this,
-            &TT_cad_equipamentos::consulta1DblClick);
-    connect(consulta2_, &parts::ListGrid::rowActivated, this,
-            &TT_cad_equipamentos::consulta2DblClick);
+    connect(consulta1_, &ui::RowsGrid::rowActivated, this, &TT_cad_equipamentos::consulta1DblClick);
+    connect(consulta2_, &ui::RowsGrid::rowActivated, this, &TT_cad_equipamentos::consulta2DblClick);
     connect(incluir_, &QPushButton::clicked, this, &TT_cad_equipamentos::IncluirClick);
     connect(excluir_, &QPushButton::clicked, this, &TT_cad_equipamentos::ExcluirClick);
     connect(limpar, &QPushButton::clicked, this, &TT_cad_equipamentos::LimparClick);

@@ -13,11 +13,11 @@ class QRadioButton;
 class TDataEdit;
 class TIntEdit;
 
-namespace registry {
-
-namespace parts {
-class ListGrid;
+namespace ui {
+class RowsGrid;
 }
+
+namespace registry {
 
 // "Equipamentos da Manutenção": the current company's workshop equipment with its periodic
 // revision services, the listing and the checklist (workshop.h holds the rules).
@@ -62,8 +62,8 @@ private:
     QLineEdit *des_, *mar_, *ser_;
     TDataEdit* aqu_;
     QComboBox* con_;
-    parts::ListGrid* consulta1_;
-    parts::ListGrid* consulta2_;
+    ui::RowsGrid* consulta1_;
+    ui::RowsGrid* consulta2_;
     QWidget* buttons_;
     QPushButton *incluir_, *excluir_, *imprimir2_;
 

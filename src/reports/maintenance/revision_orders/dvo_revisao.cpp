@@ -8,7 +8,6 @@
 #include "core/session.h"
 #include "db/error_policy.h"
 #include "maintenance/service_requests/service_request.h"
-#include "maintenance/shared/form_grid.h"
 #include "maintenance/shared/work_order.h"
 #include "printing/text_report.h"
 #include "registry/shared/vehicle_code.h"

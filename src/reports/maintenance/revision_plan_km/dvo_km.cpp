@@ -2,7 +2,7 @@
 
 #include "controls/currencyedit.h"
 #include "controls/edit_control.h"
-#include "maintenance/shared/form_grid.h"
+#include "core/generic.h"
 #include "reports/base/report_query.h"
 
 #include <QButtonGroup>
@@ -98,7 +98,7 @@ Tdvo_km::Tdvo_km(db::Database& db, QWidget* parent)
 
 void Tdvo_km::activated() {
     const QVariant d = parameter(database(), QStringLiteral("P_DATA_KM"));
-    dataKm_->setText(::maintenance::textoData(db::toDate(d)));
+    dataKm_->setText(::generic::texto_data(db::toDate(d)));
 }
 
 void Tdvo_km::margemClick() {

@@ -16,7 +16,7 @@ namespace db {
 class Database;
 }
 
-namespace lookups {
+namespace ui {
 
 // A read-only table over rows already fetched, kept as one block of texts: each value's text (the
 // key, trailing blanks removed) and, for a column with a format, the text it shows, made once when
@@ -30,16 +30,26 @@ public:
         // The text shown for a value; the stored text when empty.
         std::function<QString(const QVariant&)> format = {};
         Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter;
+        // The cell's colour, from the whole row; invalid: none.
+        std::function<QColor(const QVariantList&)> background = {};
+        // The shown value's position in the row; -1: the column's own position.
+        int source = -1;
+        // The text from the whole row (several values in one cell), in place of `format`.
+        std::function<QString(const QVariantList&)> text = {};
     };
 
     explicit RowsModel(QList<Column> columns, QObject* parent = nullptr);
 
-    void setRows(const Rows& rows);
+    void setRows(const lookups::Rows& rows);
     // Reads the list straight into the model's texts, no row of values kept on the way.
-    void fill(db::Database& db, const ListRequest& request);
+    void fill(db::Database& db, const lookups::ListRequest& request);
     void clear() { setRows({}); }
     // The values of each row, shown or not.
     int valueCount() const { return width_; }
+    // Keeps the rows' values as fetched besides their texts (values()), for a form that reads
+    // them back typed.
+    void keepValues(bool keep) { keepValues_ = keep; }
+    const lookups::Rows& values() const { return values_; }
     // The text a cell shows; empty outside the table.
     QString text(int row, int column) const { return shown(row, column).toString(); }
     // The same, valid until the rows change.
@@ -70,6 +80,7 @@ private:
         QList<int> ends;
         int rows = 0;
         int width = 0;
+        QHash<quint64, QColor> background;
     };
     static quint64 cell(int row, int column) {
         return (quint64(quint32(row)) << 32) | quint32(column);
@@ -77,7 +88,7 @@ private:
     // An empty block with the room of the list before the last one: a new list of the same size
     // takes no memory from the system and gives none back.
     TextBlock emptyBlock();
-    void append(TextBlock& block, const QVariant* values, int count) const;
+    void append(TextBlock& block, const QVariantList& row) const;
     void take(TextBlock&& block);
     QStringView piece(int index) const;
     QStringView keyView(int row, int column) const;
@@ -92,7 +103,18 @@ private:
     QHash<int, QHash<int, QVariant>> header_; // role -> section -> value
     QHash<quint64, QColor> foreground_;
     QHash<quint64, Qt::Alignment> alignment_;
+    QHash<quint64, QColor> background_;
+    bool keepValues_ = false;
+    lookups::Rows values_;
 };
+
+// The colours of a grid's titles: the one the rows are ordered by stands out.
+inline QColor titleColour() {
+    return QColor(0xE7, 0xE3, 0xE8);
+}
+inline QColor orderedTitleColour() {
+    return QColor(0xC1, 0xC6, 0xEE);
+}
 
 // Numbered row headings sized by their first and last number: the default measures two hundred
 // of them on every new list.
@@ -113,4 +135,4 @@ public:
 // resized. Call once per grid; it follows every later change of the rows.
 void fitColumns(QTableView* grid);
 
-} // namespace lookups
+} // namespace ui

@@ -1,4 +1,4 @@
-#include "lookups/rows_model.h"
+#include "ui/rows_model.h"
 
 #include "db/query.h"
 
@@ -11,13 +11,13 @@
 #include <algorithm>
 #include <charconv>
 
-namespace lookups {
+namespace ui {
 
 RowsModel::RowsModel(QList<Column> columns, QObject* parent)
     : QAbstractTableModel(parent)
     , columns_(std::move(columns)) {
     for (const Column& c : std::as_const(columns_))
-        formatted_ << (c.format ? formattedCount_++ : -1);
+        formatted_ << (c.format || c.text || c.source >= 0 ? formattedCount_++ : -1);
 }
 
 namespace {
@@ -49,18 +49,28 @@ void appendKey(QString& texts, const QVariant& value) {
 
 } // namespace
 
-void RowsModel::append(TextBlock& block, const QVariant* values, int count) const {
+void RowsModel::append(TextBlock& block, const QVariantList& row) const {
+    const int count = int(row.size());
     for (int c = 0; c < block.width; ++c) {
         if (c < count)
-            appendKey(block.texts, values[c]);
+            appendKey(block.texts, row.at(c));
         block.ends << int(block.texts.size());
     }
     for (int c = 0; c < columns_.size(); ++c) {
+        const Column& column = columns_.at(c);
+        if (column.background) {
+            const QColor colour = column.background(row);
+            if (colour.isValid())
+                block.background.insert(cell(block.rows, c), colour);
+        }
         if (formatted_.at(c) < 0)
             continue;
+        const int at = column.source >= 0 ? column.source : c;
+        if (column.text)
+            block.texts.append(column.text(row));
         // A row shorter than the columns shows nothing there.
-        if (c < count)
-            block.texts.append(columns_.at(c).format(values[c]));
+        else if (at < count)
+            block.texts.append(column.format ? column.format(row.at(at)) : db::toText(row.at(at)));
         block.ends << int(block.texts.size());
     }
     ++block.rows;
@@ -74,6 +84,7 @@ RowsModel::TextBlock RowsModel::emptyBlock() {
     block.ends.clear();
     block.rows = 0;
     block.width = 0;
+    block.background.clear();
     // The last list's size is the best guess of the next one's (the same list in a new order).
     block.texts.reserve(texts_.size());
     block.ends.reserve(ends_.size());
@@ -86,28 +97,34 @@ void RowsModel::take(TextBlock&& block) {
     ends_.swap(block.ends);
     rows_ = block.rows;
     width_ = block.width;
+    background_.swap(block.background);
     spare_ = std::move(block);
     foreground_.clear();
     alignment_.clear();
     endResetModel();
 }
 
-void RowsModel::setRows(const Rows& rows) {
+void RowsModel::setRows(const lookups::Rows& rows) {
     TextBlock block = emptyBlock();
     for (const QVariantList& row : rows)
         block.width = std::max(block.width, int(row.size()));
     block.ends.reserve(rows.size() * (block.width + formattedCount_));
     for (const QVariantList& row : rows)
-        append(block, row.constData(), int(row.size()));
+        append(block, row);
+    values_ = keepValues_ ? rows : lookups::Rows();
     take(std::move(block));
 }
 
-void RowsModel::fill(db::Database& db, const ListRequest& request) {
+void RowsModel::fill(db::Database& db, const lookups::ListRequest& request) {
     TextBlock block = emptyBlock();
-    forEachRow(db, request, [&](const QVariantList& row) {
+    lookups::Rows values;
+    lookups::forEachRow(db, request, [&](const QVariantList& row) {
         block.width = int(row.size());
-        append(block, row.constData(), block.width);
+        append(block, row);
+        if (keepValues_)
+            values << row;
     });
+    values_ = std::move(values);
     take(std::move(block));
 }
 
@@ -170,6 +187,10 @@ QVariant RowsModel::data(const QModelIndex& index, int role) const {
     case Qt::ForegroundRole: {
         const auto it = foreground_.constFind(cell(index.row(), index.column()));
         return it != foreground_.constEnd() ? QVariant(*it) : QVariant();
+    }
+    case Qt::BackgroundRole: {
+        const auto it = background_.constFind(cell(index.row(), index.column()));
+        return it != background_.constEnd() ? QVariant(*it) : QVariant();
     }
     default:
         return {};
@@ -528,4 +549,4 @@ void fitColumns(QTableView* grid) {
     new ColumnFitter(grid);
 }
 
-} // namespace lookups
+} // namespace ui
