@@ -17,7 +17,6 @@ namespace {
 using bench::bareRead;
 using bench::median;
 using bench::printRow;
-using namespace followup;
 
 void benchDue(const QString& server, db::Database& db, const garage::Size& size) {
     QStringList companies;
@@ -46,7 +45,7 @@ void benchDue(const QString& server, db::Database& db, const garage::Size& size)
         const maintenance::CeilingMode modo = maintenance::loadCeilingMode(db);
         due = 0;
         for (const QString& company : std::as_const(companies))
-            due += processaVencidas(db, company, modo, {}, [](int, int) {}).size();
+            due += followup::processaVencidas(db, company, modo, {}, [](int, int) {}).size();
     });
     printRow(server, QStringLiteral("revisões vencidas (%1 no plano)").arg(due), rows, program,
              bare);
@@ -58,15 +57,17 @@ void benchFollowUpList(const QString& server, db::Database& db, const QDate& las
     // The list as the form fills it: the defect descriptions, the counters, the list and every
     // cell the grid draws, with its colour.
     const auto fill = [&](bool comDefeito) {
-        DescricoesDefeito descricoes;
+        followup::DescricoesDefeito descricoes;
         descricoes.carrega(db);
-        AcompanhamentoModel model(descricoes, nullptr);
-        FiltroAcompanhamento f;
+        followup::AcompanhamentoModel model(descricoes, nullptr);
+        followup::FiltroAcompanhamento f;
         f.inicio = from;
         f.fim = lastDay;
         f.comDefeito = comDefeito;
-        const Contadores counted = contaComunicacoes(db, generic::cod_empresa, from, lastDay);
-        model.setLinhas(Montar_Lista(db, generic::cod_empresa, f, linhasPrevistas(counted, f)));
+        const followup::Contadores counted =
+            followup::contaComunicacoes(db, generic::cod_empresa, from, lastDay);
+        model.setLinhas(followup::Montar_Lista(db, generic::cod_empresa, f,
+                                               followup::linhasPrevistas(counted, f)));
         for (int r = 0; r < model.rowCount(); ++r)
             for (int c = 0; c < model.columnCount(); ++c) {
                 (void)model.data(model.index(r, c), Qt::DisplayRole);
@@ -82,7 +83,7 @@ void benchFollowUpList(const QString& server, db::Database& db, const QDate& las
                 bareRead(db, QStringLiteral("SELECT P_CO, P_DE FROM MANPANE ORDER BY P_EM, P_CO"),
                          {}) +
                 bareRead(db,
-                         QStringLiteral("SELECT ") + colunasComunicacao() +
+                         QStringLiteral("SELECT ") + followup::colunasComunicacao() +
                              QStringLiteral(" FROM COM_DEFEITOS WHERE CD_EMP = ? AND CD_DAT "
                                             "BETWEEN ? AND ?") +
                              filter + QStringLiteral(" ORDER BY CD_EMP, CD_NUM"),

@@ -35,7 +35,6 @@
 
 namespace {
 
-using namespace reports::fuel;
 using bench::bareRead;
 using bench::bareRewrite;
 using bench::median;
@@ -58,16 +57,17 @@ void firstPageOfTheLargestLayout(const QString& server, db::Database& db) {
         QFile refs(QStringLiteral("/proc/self/clear_refs"));
         return refs.open(QIODevice::WriteOnly) && refs.write("5") == 1;
     };
-    kmxab::Params k;
+    reports::fuel::kmxab::Params k;
     k.dat = QDate(2020, 1, 1);
     k.dat2 = QDate(2030, 12, 31);
     k.consolidar = true;
-    k.condicao = Condicao::Todos;
+    k.condicao = reports::fuel::Condicao::Todos;
     const bool reset = resetPeak();
     const qint64 before = peakKiB();
     QElapsedTimer clock;
     clock.start();
-    const printing::report::PageModel model = reports::layOutLazily({kmxab::graphic(db, k)});
+    const printing::report::PageModel model =
+        reports::layOutLazily({reports::fuel::kmxab::graphic(db, k)});
     std::unique_ptr<printing::report::ReportPreview> preview(
         printing::report::createPreview(model));
     const QImage shown = preview->grab().toImage();
@@ -139,22 +139,22 @@ void benchReports(const QString& server, db::Database& db, const QDate& lastDay,
     const qint64 dailyGroupedRows = dailyVehicles + dailySums + dailyOdometers;
     const qint64 dailyGroupedBare = dailyVehiclesBare + dailySumsBare + dailyOdometersBare;
 
-    diario::Params d;
+    reports::fuel::diario::Params d;
     d.dat1 = from;
     d.dat2 = lastDay;
     d.consolidar = true;
     d.trocas = true;
     d.hodometro = true;
     d.cod1 = QStringLiteral("001");
-    d.condicao = Condicao::Todos;
+    d.condicao = reports::fuel::Condicao::Todos;
     report(QStringLiteral("diário, texto (023)"), dailyGroupedRows, dailyGroupedBare,
-           [&] { diario::writeText(db, d, spool + QStringLiteral("/diario")); });
+           [&] { reports::fuel::diario::writeText(db, d, spool + QStringLiteral("/diario")); });
     report(QStringLiteral("diário, composição gráfica"), dailyGroupedRows, dailyGroupedBare, [&] {
-        const reports::Composite runs = diario::graphic(db, d);
+        const reports::Composite runs = reports::fuel::diario::graphic(db, d);
         (void)reports::layOut(runs);
     });
 
-    med::Params m;
+    reports::fuel::med::Params m;
     m.dat = from;
     m.dat2 = lastDay;
     m.consolidar = true;
@@ -172,18 +172,18 @@ void benchReports(const QString& server, db::Database& db, const QDate& lastDay,
     const qint64 medRows = medSums + medStandards;
     const qint64 medBare = medSumsBare + medStandardsBare;
     report(QStringLiteral("consumo por carro, texto (010)"), medRows, medBare,
-           [&] { med::writeText(db, m, spool + QStringLiteral("/med")); });
+           [&] { reports::fuel::med::writeText(db, m, spool + QStringLiteral("/med")); });
 
-    kmxab::Params k;
-    static_cast<ConsumptionFilter&>(k) = m;
+    reports::fuel::kmxab::Params k;
+    static_cast<reports::fuel::ConsumptionFilter&>(k) = m;
     k.desvio = Fixed();
-    k.condicao = Condicao::Todos;
+    k.condicao = reports::fuel::Condicao::Todos;
     // Its seconds move with the machine's load over a long run: program and bare read in turn.
     const QString kmName = QStringLiteral("abastecimentos e km, texto (015)");
     if (only.isEmpty() || kmName.contains(only)) {
         qint64 kmRows = 0;
         const bench::SideBySide t = bench::sideBySide(
-            [&] { kmxab::writeReport(db, k, spool + QStringLiteral("/kmxab")); },
+            [&] { reports::fuel::kmxab::writeReport(db, k, spool + QStringLiteral("/kmxab")); },
             [&] {
                 kmRows = bareRead(
                     db,
@@ -198,7 +198,7 @@ void benchReports(const QString& server, db::Database& db, const QDate& lastDay,
         printRow(server, kmName, kmRows, t.program, t.bare);
     }
 
-    con_med::Params c;
+    reports::fuel::con_med::Params c;
     c.dat1 = from;
     c.dat2 = lastDay;
     c.consolidar = true;
@@ -209,9 +209,9 @@ void benchReports(const QString& server, db::Database& db, const QDate& lastDay,
                             "ORDER BY A_DAT, A_CAR"),
              {from, lastDay});
     report(QStringLiteral("consulta média de consumo (grade)"), gridRows, gridBare,
-           [&] { (void)con_med::lines(db, c); });
+           [&] { (void)reports::fuel::con_med::lines(db, c); });
 
-    movements::Params mv;
+    reports::fuel::movements::Params mv;
     mv.dat1 = from;
     mv.dat2 = lastDay;
     mv.code = QStringLiteral("001");
@@ -250,7 +250,7 @@ void benchReports(const QString& server, db::Database& db, const QDate& lastDay,
                                            "M_DAT <= ? ORDER BY M_EMP, M_BOM, M_DAT"),
                             {QStringLiteral("001"), mv.code, from, lastDay});
         },
-        [&] { movements::writePump(db, mv, spool + QStringLiteral("/mbom")); });
+        [&] { reports::fuel::movements::writePump(db, mv, spool + QStringLiteral("/mbom")); });
     // What the pump report's file alone costs: opened, as many lines written, closed.
     if (only.isEmpty() || QStringLiteral("movimentação de bombas").contains(only)) {
         QList<qint64> file;
@@ -284,7 +284,7 @@ void benchReports(const QString& server, db::Database& db, const QDate& lastDay,
                                            "? AND A_DAT >= ? AND A_DAT <= ? GROUP BY A_DAT"),
                             {mv.code, from, lastDay});
         },
-        [&] { movements::writeTank(db, mv, spool + QStringLiteral("/odom")); });
+        [&] { reports::fuel::movements::writeTank(db, mv, spool + QStringLiteral("/odom")); });
 
     // A report that groups in SQL against its own reads: the statements it runs (taken from the
     // connection's trace while it runs once, untimed), each read again as it is.
@@ -298,28 +298,31 @@ void benchReports(const QString& server, db::Database& db, const QDate& lastDay,
     };
     // The statistics by period and their chart: the period's fuellings summed per vehicle and per
     // reference in SQL, the vehicles in the order of the levels, the catalogues.
-    consumo::Params cs;
+    reports::fuel::consumo::Params cs;
     cs.dat = from;
     cs.dat2 = lastDay;
     cs.consolidar = true;
-    cs.condicao = Condicao::Todos;
+    cs.condicao = reports::fuel::Condicao::Todos;
     cs.levels = {1, 0, 5};
-    const auto statistics = [&] { (void)reports::layOut({consumo::graphic(db, cs)}); };
+    const auto statistics = [&] {
+        (void)reports::layOut({reports::fuel::consumo::graphic(db, cs)});
+    };
     needed = wanted({"estatística de consumo por período (3 níveis)"});
     const auto [statisticsRows, statisticsBare] = ownReads(statistics);
     report(QStringLiteral("estatística de consumo por período (3 níveis)"), statisticsRows,
            statisticsBare, statistics);
-    medias_chart::Params ch;
+    reports::fuel::medias_chart::Params ch;
     ch.d1 = from;
     ch.d2 = lastDay;
     ch.consolidar = true;
-    ch.condicao = Condicao::Todos;
+    ch.condicao = reports::fuel::Condicao::Todos;
     ch.first = 1;
     ch.second = 0;
     const auto chart = [&] {
-        const medias_chart::Chart one = medias_chart::first(db, ch);
+        const reports::fuel::medias_chart::Chart one = reports::fuel::medias_chart::first(db, ch);
         if (!one.codes.isEmpty())
-            (void)medias_chart::second(db, ch, one.points.first().label, one.codes.first());
+            (void)reports::fuel::medias_chart::second(db, ch, one.points.first().label,
+                                                      one.codes.first());
     };
     needed = wanted({"gráfico de consumo por período e 2º gráfico"});
     const auto [chartRows, chartBare] = ownReads(chart);
@@ -395,18 +398,18 @@ void benchReports(const QString& server, db::Database& db, const QDate& lastDay,
                          "ON C_CO = F_CON AND C_AT = 0 JOIN FOLFUNCA ON F_CO = F_FUN WHERE F_EMP "
                          "= ? ORDER BY F_EMP, F_COD"),
           {QStringLiteral("001")}}});
-    km_mot::Params km;
+    reports::fuel::km_mot::Params km;
     km.dat = from;
     km.dat2 = lastDay;
     report(QStringLiteral("km por motorista, resumo gráfico"), summaryRows, summaryBare,
-           [&] { (void)reports::layOut({km_mot::summary(db, km)}); });
+           [&] { (void)reports::layOut({reports::fuel::km_mot::summary(db, km)}); });
     // The detailed layout against the sums per vehicle and day, the vehicles, the shift rows as
     // they are and the employees, read in turn with the program: its seconds move with the load.
     const QString detailedName = QStringLiteral("km por motorista, detalhado gráfico");
     if (only.isEmpty() || detailedName.contains(only)) {
         qint64 detailedRows = 0;
         const bench::SideBySide t = bench::sideBySide(
-            [&] { (void)reports::layOut({km_mot::detailed(db, km)}); },
+            [&] { (void)reports::layOut({reports::fuel::km_mot::detailed(db, km)}); },
             [&] {
                 detailedRows =
                     bareRead(db,
@@ -429,8 +432,8 @@ void benchReports(const QString& server, db::Database& db, const QDate& lastDay,
         printRow(server, detailedName, detailedRows, t.program, t.bare);
     }
     report(QStringLiteral("km por motorista, texto (321)"), textRows, textBare,
-           [&] { km_mot::writeText(db, km, spool + QStringLiteral("/km_mot")); });
-    const compara::Params cp{from, lastDay, true};
+           [&] { reports::fuel::km_mot::writeText(db, km, spool + QStringLiteral("/km_mot")); });
+    const reports::fuel::compara::Params cp{from, lastDay, true};
     // 775: the km of the fuellings per code and the shift km per code, consolidated.
     needed = wanted({"km operacional x real, texto (775)"});
     const auto [comparaRows, comparaBare] = own(
@@ -441,8 +444,8 @@ void benchReports(const QString& server, db::Database& db, const QDate& lastDay,
                          "RECTROCA WHERE T_DAT >= ? AND T_DAT <= ? GROUP BY T_CAR ORDER BY T_CAR"),
           {from, lastDay}}});
     report(QStringLiteral("km operacional x real, texto (775)"), comparaRows, comparaBare,
-           [&] { compara::writeText(db, cp, spool + QStringLiteral("/compara")); });
-    estat_linha::Params el;
+           [&] { reports::fuel::compara::writeText(db, cp, spool + QStringLiteral("/compara")); });
+    reports::fuel::estat_linha::Params el;
     el.dat = from;
     el.dat2 = lastDay;
     // 328: the lines, the vehicles by code, the shift rows and the fuellings summed per day and
@@ -459,9 +462,10 @@ void benchReports(const QString& server, db::Database& db, const QDate& lastDay,
          {QStringLiteral("SELECT A_DAT, A_CAR, SUM(A_HKM), SUM(A_ODI) FROM MANABAST WHERE A_DAT "
                          ">= ? AND A_DAT <= ? GROUP BY A_DAT, A_CAR ORDER BY A_DAT, A_CAR"),
           {from, lastDay}}});
-    report(QStringLiteral("diesel por linha, texto (328)"), lineTextRows, lineTextBare,
-           [&] { estat_linha::writeText(db, el, spool + QStringLiteral("/linha")); });
-    media_por_linha::Params ml;
+    report(QStringLiteral("diesel por linha, texto (328)"), lineTextRows, lineTextBare, [&] {
+        reports::fuel::estat_linha::writeText(db, el, spool + QStringLiteral("/linha"));
+    });
+    reports::fuel::media_por_linha::Params ml;
     ml.dat = from;
     ml.dat2 = lastDay;
     // Its own reads: the company's lines and vehicles, the shift rows summed per day, vehicle and
@@ -481,9 +485,9 @@ void benchReports(const QString& server, db::Database& db, const QDate& lastDay,
                          "= ? AND A_DAT >= ? AND A_DAT <= ? GROUP BY A_DAT, A_EMP, A_CAR ORDER "
                          "BY A_DAT, A_EMP, A_CAR"),
           {QStringLiteral("001"), from, lastDay}}});
-    const auto [lineWrittenRows, lineWrittenBare] =
-        rewrite([&] { media_por_linha::fill(db, ml); }, QStringLiteral("REL_KM_LITRO_LINHA"),
-                QStringLiteral("R_EMP = ? AND R_USU = ?"), owner, lineReadRows, lineReadBare, true);
+    const auto [lineWrittenRows, lineWrittenBare] = rewrite(
+        [&] { reports::fuel::media_por_linha::fill(db, ml); }, QStringLiteral("REL_KM_LITRO_LINHA"),
+        QStringLiteral("R_EMP = ? AND R_USU = ?"), owner, lineReadRows, lineReadBare, true);
     const auto [storedRows, storedBare] =
         own({{QStringLiteral("SELECT R_LIN, R_DES, R_CAR, R_PLA, R_ANO, R_MOD, SUM(R_KM), "
                              "SUM(R_OD) FROM REL_KM_LITRO_LINHA WHERE R_EMP = ? AND R_USU = ? "
@@ -494,20 +498,21 @@ void benchReports(const QString& server, db::Database& db, const QDate& lastDay,
     const qint64 lineBare = lineWrittenBare + storedBare;
     report(QStringLiteral("km por litro por linha (gravação e composição)"), lineRows, lineBare,
            [&] {
-               media_por_linha::fill(db, ml);
-               (void)reports::layOut({media_por_linha::graphic(db, ml)});
+               reports::fuel::media_por_linha::fill(db, ml);
+               (void)reports::layOut({reports::fuel::media_por_linha::graphic(db, ml)});
            });
 
     // The monthly reports: a year, and two for the diesel consumed; each against its own grouped
     // reads, and the stored rows written as bareRewrite writes them.
     const int year = lastDay.year();
-    consumo_mensal::Params cm;
+    reports::fuel::consumo_mensal::Params cm;
     cm.year = year;
-    cm.chassis = consumo_mensal::chassisItems(db).value(0).left(3);
+    cm.chassis = reports::fuel::consumo_mensal::chassisItems(db).value(0).left(3);
     cm.boxes.fill(true);
     const auto monthly = [&] {
-        const consumo_mensal::FleetTotals fleet = consumo_mensal::fill(db, cm);
-        (void)reports::layOut({consumo_mensal::graphic(db, cm, fleet)});
+        const reports::fuel::consumo_mensal::FleetTotals fleet =
+            reports::fuel::consumo_mensal::fill(db, cm);
+        (void)reports::layOut({reports::fuel::consumo_mensal::graphic(db, cm, fleet)});
     };
     needed = wanted({"consumo mensal por chassi"});
     const auto [monthReadRows, monthReadBare] = ownReads(monthly);
@@ -515,22 +520,24 @@ void benchReports(const QString& server, db::Database& db, const QDate& lastDay,
         rewrite([] {}, QStringLiteral("MAN_CONSUMO_MENSAL"),
                 QStringLiteral("C_EMP = ? AND C_USU = ?"), owner, monthReadRows, monthReadBare);
     report(QStringLiteral("consumo mensal por chassi"), monthRows, monthBare, monthly);
-    consumo_diesel::Params cd;
+    reports::fuel::consumo_diesel::Params cd;
     cd.year = year;
     cd.boxes.fill(true);
     cd.consolidar = true;
-    const auto dieselPerMonth = [&] { (void)reports::layOut({consumo_diesel::graphic(db, cd)}); };
+    const auto dieselPerMonth = [&] {
+        (void)reports::layOut({reports::fuel::consumo_diesel::graphic(db, cd)});
+    };
     needed = wanted({"diesel por mês por veículo"});
     const auto [dieselMonthRows, dieselMonthBare] = ownReads(dieselPerMonth);
     report(QStringLiteral("diesel por mês por veículo"), dieselMonthRows, dieselMonthBare,
            dieselPerMonth);
-    diesel_consumido::Params dc;
+    reports::fuel::diesel_consumido::Params dc;
     dc.year = year;
     dc.boxes.fill(true);
     dc.consolidar = true;
     const auto dieselConsumed = [&] {
-        diesel_consumido::fill(db, dc);
-        (void)reports::layOut({diesel_consumido::graphic(db, year)});
+        reports::fuel::diesel_consumido::fill(db, dc);
+        (void)reports::layOut({reports::fuel::diesel_consumido::graphic(db, year)});
     };
     needed = wanted({"diesel consumido em dois anos"});
     const auto [twoYearRows, twoYearBare] = ownReads(dieselConsumed);

@@ -36,7 +36,6 @@ namespace {
 using bench::bareRead;
 using bench::median;
 using bench::printRow;
-using namespace reports::maintenance;
 
 // The bare cost of a report's scratch rows: the previous rows of the session cleared and `count`
 // rows written in one transaction, several to an INSERT as the report sends them.
@@ -133,7 +132,7 @@ void benchReports(const QString& server, db::Database& db, const QDate& lastDay,
                          {from, lastDay});
         };
     };
-    mov::Params m;
+    reports::maintenance::mov::Params m;
     m.dat1 = from;
     m.dat2 = lastDay;
     m.consolidar = true;
@@ -152,11 +151,12 @@ void benchReports(const QString& server, db::Database& db, const QDate& lastDay,
     };
     if (chosen(QStringLiteral("serviços executados, texto (014)"))) {
         const bench::SideBySide byOrder = bench::sideBySide(
-            [&] { mov::writeText(db, m, spool + QStringLiteral("/mov")); }, byOrderRead);
+            [&] { reports::maintenance::mov::writeText(db, m, spool + QStringLiteral("/mov")); },
+            byOrderRead);
         printRow(server, QStringLiteral("serviços executados, texto (014)"), rows, byOrder.program,
                  byOrder.bare);
     }
-    m.tipo = mov::Ordem::Data;
+    m.tipo = reports::maintenance::mov::Ordem::Data;
     // The layout reads besides the employees' names and the material cost of the orders it
     // prints, their numbers bound as many to a statement as the layout binds them.
     QVariantList orderNumbers;
@@ -178,8 +178,8 @@ void benchReports(const QString& server, db::Database& db, const QDate& lastDay,
             orderNumbers, QStringLiteral(" GROUP BY M_OSE, M_CAR"));
     };
     if (chosen(QStringLiteral("serviços executados, gráfico"))) {
-        const bench::SideBySide byDate =
-            bench::sideBySide([&] { (void)reports::layOut({mov::layout(db, m)}); }, layoutRead);
+        const bench::SideBySide byDate = bench::sideBySide(
+            [&] { (void)reports::layOut({reports::maintenance::mov::layout(db, m)}); }, layoutRead);
         printRow(server, QStringLiteral("serviços executados, gráfico"), rows, byDate.program,
                  byDate.bare);
     }
@@ -188,7 +188,7 @@ void benchReports(const QString& server, db::Database& db, const QDate& lastDay,
 
     // The due list as run each day: every run a new day, so the program and the bare side mark
     // every listed row anew. The listed rows are those a first run marked.
-    revisao::DueParams r;
+    reports::maintenance::revisao::DueParams r;
     r.consolidar = true;
     r.gerOs = true;
     QDate day = lastDay;
@@ -198,7 +198,7 @@ void benchReports(const QString& server, db::Database& db, const QDate& lastDay,
         r.datText = day.toString(QStringLiteral("dd/MM/yyyy"));
     };
     nextDay();
-    revisao::writeDue(db, r, spool + QStringLiteral("/revisao"));
+    reports::maintenance::revisao::writeDue(db, r, spool + QStringLiteral("/revisao"));
     // Vehicles listed, by company and service.
     QMap<std::pair<QString, QString>, QVariantList> listed;
     qint64 listedRows = 0;
@@ -258,7 +258,7 @@ void benchReports(const QString& server, db::Database& db, const QDate& lastDay,
     printRow(server, QStringLiteral("revisões a gerar, texto (034), %1 marcadas").arg(listedRows),
              touched, median([&] {
                  nextDay();
-                 revisao::writeDue(db, r, spool + QStringLiteral("/revisao"));
+                 reports::maintenance::revisao::writeDue(db, r, spool + QStringLiteral("/revisao"));
              }),
              planBare);
 }
@@ -285,13 +285,13 @@ void benchHistory(const QString& server, db::Database& db, const garage::Size& s
         printRow(server, name, shownRows ? *shownRows : rows, t.program, t.bare);
     };
 
-    pane::Params pn;
+    reports::maintenance::pane::Params pn;
     pn.dat1 = from;
     pn.dat2 = lastDay;
     pn.consolidar = true;
     inTurn(
         QStringLiteral("solicitações, resumido (019)"), nullptr,
-        [&] { pane::writeText(db, pn, spool + QStringLiteral("/pane")); },
+        [&] { reports::maintenance::pane::writeText(db, pn, spool + QStringLiteral("/pane")); },
         [&] {
             // The report's statement and order, and the two catalogues of its summary.
             rows = bareRead(db,
@@ -305,11 +305,11 @@ void benchHistory(const QString& server, db::Database& db, const garage::Size& s
                        db, {QStringLiteral("SELECT S_CO, S_DE FROM MANSETOR ORDER BY S_CO"),
                             QStringLiteral("SELECT G_CO, G_DE FROM MANGRUPO ORDER BY G_CO")});
         });
-    pane2::Params p2;
+    reports::maintenance::pane2::Params p2;
     p2.dat1 = from;
     p2.dat2 = lastDay;
     p2.consolidar = true;
-    const int written = pane2::gerar(db, p2);
+    const int written = reports::maintenance::pane2::gerar(db, p2);
     // The requests' numbers, as the report binds them to read the stock issues.
     QVariantList requestNumbers;
     {
@@ -395,8 +395,8 @@ void benchHistory(const QString& server, db::Database& db, const garage::Size& s
     inTurn(
         QStringLiteral("solicitações, analítico (190)"), nullptr,
         [&] {
-            pane2::gerar(db, p2);
-            pane2::writeText(db, p2, spool + QStringLiteral("/pane2"));
+            reports::maintenance::pane2::gerar(db, p2);
+            reports::maintenance::pane2::writeText(db, p2, spool + QStringLiteral("/pane2"));
         },
         analyticBare);
 
@@ -408,9 +408,11 @@ void benchHistory(const QString& server, db::Database& db, const garage::Size& s
         const QList<bench::OwnRead> reads = bench::ownReads(db, program);
         inTurn(name, nullptr, program, [&] { rows = bench::bareReads(db, reads); });
     };
-    indice::Params ix{from, lastDay, fromText, lastText, true, true, QStringLiteral("001")};
-    againstOwnReads(QStringLiteral("índice de serviços (831)"),
-                    [&] { indice::writeText(db, ix, spool + QStringLiteral("/indice")); });
+    reports::maintenance::indice::Params ix{
+        from, lastDay, fromText, lastText, true, true, QStringLiteral("001")};
+    againstOwnReads(QStringLiteral("índice de serviços (831)"), [&] {
+        reports::maintenance::indice::writeText(db, ix, spool + QStringLiteral("/indice"));
+    });
 
     // The occurrences with their breakdown type, in the report's statement and order.
     const auto occurrenceRead = [&] {
@@ -422,30 +424,34 @@ void benchHistory(const QString& server, db::Database& db, const garage::Size& s
                                        "B_TUR, B_VEI, B_ENT, B_NUM"),
                         {QStringLiteral("001"), from, lastDay});
     };
-    ocor::Params oc;
+    reports::maintenance::ocor::Params oc;
     oc.dat1 = from;
     oc.dat2 = lastDay;
     oc.consolidar = true;
     inTurn(
         QStringLiteral("ocorrências de pane (591)"), nullptr,
-        [&] { ocor::writeText(db, oc, spool + QStringLiteral("/ocor")); }, occurrenceRead);
-    resumo_pane::Params rp{from, lastDay, fromText, lastText, true, true};
-    againstOwnReads(QStringLiteral("resumo dos defeitos (020)"),
-                    [&] { resumo_pane::writeText(db, rp, spool + QStringLiteral("/resumo")); });
+        [&] { reports::maintenance::ocor::writeText(db, oc, spool + QStringLiteral("/ocor")); },
+        occurrenceRead);
+    reports::maintenance::resumo_pane::Params rp{from, lastDay, fromText, lastText, true, true};
+    againstOwnReads(QStringLiteral("resumo dos defeitos (020)"), [&] {
+        reports::maintenance::resumo_pane::writeText(db, rp, spool + QStringLiteral("/resumo"));
+    });
 
     // The revision efficacy: its orders and services, and the km of each vehicle's fuellings
     // since each revision, a statement a vehicle.
     if (chosen(QStringLiteral("eficácia de revisão"))) {
         const QString revision = db::toText(
             db::scalar(db, QStringLiteral("SELECT MIN(S_COD) FROM MANSERVI WHERE S_TIP = 'R'")));
-        eficacia::Params ef{revision, QStringLiteral("01"), QStringLiteral("99"),
-                            QStringLiteral("001")};
-        againstOwnReads(QStringLiteral("eficácia de revisão"),
-                        [&] { (void)reports::layOut({eficacia::layout(db, ef)}); });
+        reports::maintenance::eficacia::Params ef{revision, QStringLiteral("01"),
+                                                  QStringLiteral("99"), QStringLiteral("001")};
+        againstOwnReads(QStringLiteral("eficácia de revisão"), [&] {
+            (void)reports::layOut({reports::maintenance::eficacia::layout(db, ef)});
+        });
     }
 
-    compara_os::Params co{from, lastDay, fromText, lastText, false, {}, {}, {}, {}, {}};
-    compara_os::gerarComparativo(db, co);
+    reports::maintenance::compara_os::Params co{from, lastDay, fromText, lastText, false,
+                                                {},   {},      {},       {},       {}};
+    reports::maintenance::compara_os::gerarComparativo(db, co);
     const qint64 hoursRows = scratchRows(db, QStringLiteral("DVOCOMPARA_TEMP"));
     // The attendance and the orders' hours of the period, the maintenance staff, the scratch rows
     // written and read back: the report's statements, in its order.
@@ -497,15 +503,15 @@ void benchHistory(const QString& server, db::Database& db, const garage::Size& s
     inTurn(
         QStringLiteral("horas O/S x frequência"), &hoursRows,
         [&] {
-            compara_os::gerarComparativo(db, co);
-            (void)reports::layOut({compara_os::layout(db, co)});
+            reports::maintenance::compara_os::gerarComparativo(db, co);
+            (void)reports::layOut({reports::maintenance::compara_os::layout(db, co)});
         },
         hoursBare);
 
     if (!chosen(QStringLiteral("projeção de km (mês de horário)")))
         return;
-    varnel::Params vn;
-    varnel::fill(db, vn);
+    reports::maintenance::varnel::Params vn;
+    reports::maintenance::varnel::fill(db, vn);
     const qint64 projectionRows = scratchRows(db, QStringLiteral("MANTEMPO"));
     // The bare rows carry the report's vehicle and service pairs, so the read back joins alike.
     QList<QPair<QString, QString>> pairs;
@@ -555,8 +561,8 @@ void benchHistory(const QString& server, db::Database& db, const garage::Size& s
                  {});
     });
     printRow(server, QStringLiteral("projeção de km (mês de horário)"), projectionRows, median([&] {
-                 varnel::fill(db, vn);
-                 (void)reports::layOut({varnel::layout(db, vn)});
+                 reports::maintenance::varnel::fill(db, vn);
+                 (void)reports::layOut({reports::maintenance::varnel::layout(db, vn)});
              }),
              projectionBare);
 }

@@ -33,7 +33,6 @@ namespace {
 
 using bench::bareRead;
 using bench::printRow;
-using namespace reports::registry;
 
 const QString Vehicles = QStringLiteral(
     "SELECT C.*, H.C_MA, H.C_MO FROM MANCARRO C JOIN MANCHASS H ON H.C_CO = C.C_CMA");
@@ -102,35 +101,35 @@ void benchCosts(const QString& server, db::Database& db, const QDate& lastDay) {
     if (const int loops = qEnvironmentVariableIntValue("DARVO_BENCH_COST_LOOPS"); loops > 0) {
         for (int lay : {0, 1})
             for (int i = 0; i < loops; ++i) {
-                custo_carro::Params p;
+                reports::registry::custo_carro::Params p;
                 p.dat1 = from;
                 p.dat2 = lastDay;
                 p.lay = lay;
-                (void)reports::layOut({custo_carro::layout(db, p)});
+                (void)reports::layOut({reports::registry::custo_carro::layout(db, p)});
             }
         return;
     }
     for (int lay : {0, 1}) {
-        custo_carro::Params p;
+        reports::registry::custo_carro::Params p;
         p.dat1 = from;
         p.dat2 = lastDay;
         p.lay = lay;
         const bench::SideBySide t = inTurn(
-            db, [&] { (void)reports::layOut({custo_carro::layout(db, p)}); }, perVehicleBare(lay),
-            5);
+            db, [&] { (void)reports::layOut({reports::registry::custo_carro::layout(db, p)}); },
+            perVehicleBare(lay), 5);
         printRow(server, QStringLiteral("custo por veículo, modelo %1 (ano)").arg(lay + 1), rows,
                  t.program, t.bare);
     }
 
     // Maintenance cost by periods: three periods of four months, every company's vehicles.
-    custo_manut::Params m;
+    reports::registry::custo_manut::Params m;
     m.consolidar = true;
     m.porEmpresa = true;
     for (int n = 0; n < 3; ++n)
-        m.periods[n] = custo_manut::CostPeriod{
+        m.periods[n] = reports::registry::custo_manut::CostPeriod{
             from.addMonths(4 * n), std::min(lastDay, from.addMonths(4 * n + 4).addDays(-1))};
     const bench::SideBySide periods = inTurn(
-        db, [&] { (void)reports::layOut({custo_manut::layout(db, m)}); },
+        db, [&] { (void)reports::layOut({reports::registry::custo_manut::layout(db, m)}); },
         [&] {
             rows = bareRead(db, Vehicles, {});
             for (const auto& period : m.periods)
@@ -143,11 +142,12 @@ void benchCosts(const QString& server, db::Database& db, const QDate& lastDay) {
     // Per fleet type and model: the month of the last day.
     const int month = lastDay.month() - 1;
     const QString year = QString::number(lastDay.year());
-    const auto [first, last] = custo_frota::month(month, year);
+    const auto [first, last] = reports::registry::custo_frota::month(month, year);
     const bench::SideBySide fleet = inTurn(
         db,
         [&] {
-            (void)reports::layOut({custo_frota::layout(db, {month, year, QString()})});
+            (void)reports::layOut(
+                {reports::registry::custo_frota::layout(db, {month, year, QString()})});
         },
         [&] {
             rows =
@@ -161,11 +161,11 @@ void benchCosts(const QString& server, db::Database& db, const QDate& lastDay) {
 }
 
 void benchFleetSummary(const QString& server, db::Database& db) {
-    idade::Params p;
+    reports::registry::idade::Params p;
     p.condicao = u'T';
     p.consolidar = true;
     qint64 rows = 0;
-    const auto layOut = [&] { (void)reports::layOut(idade::layouts(db, p)); };
+    const auto layOut = [&] { (void)reports::layOut(reports::registry::idade::layouts(db, p)); };
     if (const int loops = qEnvironmentVariableIntValue("DARVO_BENCH_SUMMARY_LOOPS"); loops > 0) {
         for (int i = 0; i < loops; ++i)
             layOut();
@@ -284,24 +284,32 @@ void benchSheet(const QString& server, db::Database& db, const std::function<voi
 
 void benchVehicleListings(const QString& server, db::Database& db, const QString& spool) {
     generic::cod_empresa = QStringLiteral("001");
-    veiculos::Params p;
-    const QList<veic::Attribute> catalogue = veic::catalogue(false);
-    for (const veic::Attribute& a : catalogue)
+    reports::registry::veiculos::Params p;
+    const QList<reports::registry::veic::Attribute> catalogue =
+        reports::registry::veic::catalogue(false);
+    for (const reports::registry::veic::Attribute& a : catalogue)
         if (a.px > 0 && p.rows.size() < 12)
-            p.rows << veic::ListingColumn::of(a).row();
+            p.rows << reports::registry::veic::ListingColumn::of(a).row();
     p.consolidated = true;
     p.ordemIndex = 1;
-    p.ordemItem = veiculos::orderItems(p.rows).value(1);
+    p.ordemItem = reports::registry::veiculos::orderItems(p.rows).value(1);
     // The listings read the columns they show (and the plate and garage their filters read).
     const QString from = QStringLiteral(" FROM MANCARRO JOIN MANCHASS ON C_CO = C_CMA JOIN "
                                         "MANCARCE ON A_CO = C_AMA");
     QStringList shown = {QStringLiteral("C_PLA"), QStringLiteral("C_GARAGEM")};
     for (const QString& row : p.rows)
-        if (const QString f = veic::ListingColumn::fromRow(row).field; !shown.contains(f))
+        if (const QString f = reports::registry::veic::ListingColumn::fromRow(row).field;
+            !shown.contains(f))
             shown << f;
-    const auto writeText = [&] { veiculos::writeText(db, p, spool + QStringLiteral("/veiculos")); };
-    const auto layOutColumns = [&] { (void)reports::layOut({veiculos::layout(db, p)}); };
-    const auto layOutSheet = [&] { (void)reports::layOut({veiculos::sheet(db, p)}); };
+    const auto writeText = [&] {
+        reports::registry::veiculos::writeText(db, p, spool + QStringLiteral("/veiculos"));
+    };
+    const auto layOutColumns = [&] {
+        (void)reports::layOut({reports::registry::veiculos::layout(db, p)});
+    };
+    const auto layOutSheet = [&] {
+        (void)reports::layOut({reports::registry::veiculos::sheet(db, p)});
+    };
     // DARVO_BENCH_SHEET_LOOPS: the full sheet only, that many times, for a profiler.
     if (const int loops = qEnvironmentVariableIntValue("DARVO_BENCH_SHEET_LOOPS"); loops > 0) {
         for (int i = 0; i < loops; ++i)
@@ -339,7 +347,8 @@ void benchVehicleListings(const QString& server, db::Database& db, const QString
     printRow(server, QStringLiteral("listagem de veículos, texto (008)"), rows, text.program,
              text.bare);
     const bench::SideBySide columns = bench::sideBySide(
-        layOutColumns, bareOrdered(veic::ListingColumn::fromRow(p.rows.first()).field), rounds,
+        layOutColumns,
+        bareOrdered(reports::registry::veic::ListingColumn::fromRow(p.rows.first()).field), rounds,
         threadTime);
     printRow(server, QStringLiteral("listagem de veículos, colunas"), rows, columns.program,
              columns.bare);

@@ -8,8 +8,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-using namespace reports;
-using namespace reports::fuel;
 namespace rpt = printing::report;
 
 namespace {
@@ -63,7 +61,7 @@ void garage(db::Database& db) {
     fuelling(db, "001", "40", 250);
 }
 
-compara::Params params(bool consolidar) {
+reports::fuel::compara::Params params(bool consolidar) {
     return {QDate(2025, 3, 1), QDate(2025, 3, 31), consolidar};
 }
 
@@ -85,7 +83,7 @@ private slots:
         QFETCH(QString, golden);
         TestDb t;
         garage(t.db());
-        compara::writeText(t.db(), params(consolidar), dir_.filePath(golden));
+        reports::fuel::compara::writeText(t.db(), params(consolidar), dir_.filePath(golden));
         QVERIFY(fixture::sameAsGolden(dir_.filePath(golden), golden));
     }
 
@@ -95,7 +93,7 @@ private slots:
         for (int i = 0; i < 53; ++i)
             shift(t.db(), "001", QString::number(100 + i), 10, 0);
         const QString path = dir_.filePath("paging");
-        compara::writeText(t.db(), params(false), path);
+        reports::fuel::compara::writeText(t.db(), params(false), path);
         const QStringList pages =
             QString::fromLatin1(fixture::readFile(path)).split(QChar(12) + QStringLiteral("\r\n"));
         QCOMPARE(pages.size(), 3); // two pages and the final form feed
@@ -108,7 +106,8 @@ private slots:
     void layout() {
         TestDb t;
         garage(t.db());
-        const rpt::PageModel m = layOut({compara::graphic(t.db(), params(false))});
+        const rpt::PageModel m =
+            reports::layOut({reports::fuel::compara::graphic(t.db(), params(false))});
         QCOMPARE(m.texts(1, "T_CAR"), (QStringList{"10", "20", "30"}));
         QCOMPARE(m.texts(1, "C_PLA"), (QStringList{"ABC1D23 ", " ", " "}));
         QCOMPARE(m.texts(1, "operacional"), (QStringList{"1,200.0", "300.0", "400.0"}));
@@ -117,7 +116,8 @@ private slots:
         QCOMPARE(m.texts(1, "toperacional"), QStringList{"1,900.0"});
         QCOMPARE(m.texts(1, "thodometro"), QStringList{"1,585.5"});
         QCOMPARE(m.texts(1, "tdiferenca"), QStringList{"-314.5"});
-        const rpt::PageModel c = layOut({compara::graphic(t.db(), params(true))});
+        const rpt::PageModel c =
+            reports::layOut({reports::fuel::compara::graphic(t.db(), params(true))});
         QCOMPARE(c.texts(1, "T_CAR"), (QStringList{"10", "20", "30", "50"}));
         QCOMPARE(c.texts(1, "operacional"), (QStringList{"1,200.0", "300.0", "470.0", "500.0"}));
         QCOMPARE(c.texts(1, "diferenca"), (QStringList{"-14.5", "-300.0", "-70.0", "-500.0"}));
@@ -132,7 +132,8 @@ private slots:
         fixture::carro(t.db(), c);
         shift(t.db(), "001", "60", -80, 0);
         fuelling(t.db(), "001", "60", -20);
-        const rpt::PageModel m = layOut({compara::graphic(t.db(), params(false))});
+        const rpt::PageModel m =
+            reports::layOut({reports::fuel::compara::graphic(t.db(), params(false))});
         QCOMPARE(m.texts(1, "operacional"), QStringList{" "});
         QCOMPARE(m.texts(1, "hodometro"), QStringList{" "});
         QCOMPARE(m.texts(1, "diferenca"), QStringList{"60.0"});
@@ -140,7 +141,7 @@ private slots:
         QCOMPARE(m.texts(1, "thodometro"), QStringList{" "});
         QCOMPARE(m.texts(1, "tdiferenca"), QStringList{"60.0"});
         const QString path = dir_.filePath(QStringLiteral("negativo.txt"));
-        compara::writeText(t.db(), params(false), path);
+        reports::fuel::compara::writeText(t.db(), params(false), path);
         QVERIFY(fixture::readFile(path).contains("       -80.0         -20.0          60.0"));
     }
 };
