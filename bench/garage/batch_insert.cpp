@@ -115,4 +115,10 @@ void CommitEvery::send() {
     tx_->commit();
 }
 
+QString hhmm(int minutes) {
+    return QStringLiteral("%1:%2")
+        .arg(minutes / 60 % 24, 2, 10, QChar(u'0'))
+        .arg(minutes % 60, 2, 10, QChar(u'0'));
+}
+
 } // namespace garage

@@ -80,4 +80,13 @@ private:
     qint64 since_ = 0;
 };
 
+// Rows a long run of generated inserts commits at a time.
+inline constexpr qint64 CommitRows = 20000;
+
+// The blank entry text of a stock item field.
+inline const QString BlankItem = QStringLiteral("  -  -    ");
+
+// A time of day, "hh:mm", from minutes since midnight.
+QString hhmm(int minutes);
+
 } // namespace garage

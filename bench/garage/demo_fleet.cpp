@@ -9,8 +9,6 @@ QString numbered(const QString& prefix, int n, int width) {
     return prefix + QStringLiteral("%1").arg(n, width - int(prefix.size()), 10, QChar(u'0'));
 }
 
-const QString BlankItem = QStringLiteral("  -  -    ");
-
 } // namespace
 
 void addDemoFleet(db::Database& db, const DemoGarage& g) {

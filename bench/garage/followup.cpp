@@ -16,10 +16,6 @@ QString digits(int value, int width) {
     return QStringLiteral("%1").arg(value, width, 10, QChar(u'0'));
 }
 
-QString hhmm(int minutes) {
-    return digits(minutes / 60 % 24, 2) + u':' + digits(minutes % 60, 2);
-}
-
 // Breakdown types: three headings ("x00") and the codes under them.
 struct BreakdownType {
     const char* code;
@@ -42,9 +38,6 @@ const QList<BreakdownType> BreakdownTypes = {{"100", "MOTOR"},
                                              {"401", "PORTA NÃO FECHA"},
                                              {"402", "VIDRO QUEBRADO"},
                                              {"403", "CATRACA TRAVADA"}};
-
-// Rows per transaction.
-constexpr qint64 CommitRows = 20000;
 
 const QStringList OccurrenceColumns = {"B_EMP", "B_NUM", "B_DAT", "B_TUR", "B_GUI", "B_SIT",
                                        "B_VEI", "B_ENT", "B_MOT", "B_LOC", "B_TIP", "B_TEM",

@@ -31,9 +31,6 @@ QString code(int value, int width) {
     return QStringLiteral("%1").arg(value, width, 10, QChar(u'0'));
 }
 
-// The blank entry text of a stock item field.
-const QString BlankItem = QStringLiteral("  -  -    ");
-
 // Column lists of every table written; missingColumns() checks them against the baseline.
 struct TableColumns {
     QString table;

@@ -11,8 +11,6 @@ namespace garage {
 
 namespace {
 
-constexpr qint64 CommitRows = 20000;
-
 QStringList codes(db::Database& db, const QString& sql) {
     QStringList out;
     db::Query q(db);
@@ -20,12 +18,6 @@ QStringList codes(db::Database& db, const QString& sql) {
     while (q.next())
         out << q.text(0);
     return out;
-}
-
-QString hhmm(int minutes) {
-    return QStringLiteral("%1:%2")
-        .arg(minutes / 60, 2, 10, QChar(u'0'))
-        .arg(minutes % 60, 2, 10, QChar(u'0'));
 }
 
 qint64 defects(db::Database& db, Random& rnd, const QDate& first) {

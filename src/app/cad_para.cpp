@@ -2,6 +2,7 @@
 
 #include "controls/currencyedit.h"
 #include "controls/dataedit.h"
+#include "controls/named.h"
 #include "controls/textedit.h"
 #include "core/dialogs.h"
 #include "core/generic.h"
@@ -37,13 +38,8 @@ const QString Nao = QStringLiteral("N");
 // P_OSS by item of `oss`.
 const QStringList OssCodes{QStringLiteral("S"), QStringLiteral("N"), QStringLiteral("9")};
 
-template <class W> W* named(W* w, const char* name) {
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
-
 QCheckBox* check(const char* name, const QString& caption, QWidget* parent, QLayout* layout) {
-    auto* c = named(new QCheckBox(caption, parent), name);
+    auto* c = controls::named(new QCheckBox(caption, parent), name);
     layout->addWidget(c);
     return c;
 }
@@ -62,7 +58,7 @@ QLabel* panel(const QString& name, QWidget* parent) {
 }
 
 TCurrencyEdit* number(const char* name, QWidget* parent, const QString& format, int maxLength) {
-    auto* e = named(new TCurrencyEdit(parent), name);
+    auto* e = controls::named(new TCurrencyEdit(parent), name);
     e->setDisplayFormat(format);
     if (maxLength > 0)
         e->setMaxLength(maxLength);
@@ -80,7 +76,7 @@ TT_cad_para::TT_cad_para(db::Database& db, QWidget* parent)
                    Qt::WindowCloseButtonHint);
     auto* enter = new lookups::EnterMovesFocus(this);
     auto* layout = new QVBoxLayout(this);
-    paginas_ = named(new QTabWidget(this), "paginas");
+    paginas_ = controls::named(new QTabWidget(this), "paginas");
     layout->addWidget(paginas_);
 
     // "Abastecimento"
@@ -88,8 +84,10 @@ TT_cad_para::TT_cad_para(db::Database& db, QWidget* parent)
     auto* lAba = new QGridLayout(pAba);
     auto* gAba = new QGroupBox(QStringLiteral(" Os veículos abastecem... "), pAba);
     auto* vAba = new QVBoxLayout(gAba);
-    aba_[0] = named(new QRadioButton(QStringLiteral("internamente na Garagem"), gAba), "aba1");
-    aba_[1] = named(new QRadioButton(QStringLiteral("externamente em Postos"), gAba), "aba2");
+    aba_[0] =
+        controls::named(new QRadioButton(QStringLiteral("internamente na Garagem"), gAba), "aba1");
+    aba_[1] =
+        controls::named(new QRadioButton(QStringLiteral("externamente em Postos"), gAba), "aba2");
     for (auto* r : aba_)
         vAba->addWidget(r);
     lAba->addWidget(gAba, 0, 0);
@@ -101,7 +99,7 @@ TT_cad_para::TT_cad_para(db::Database& db, QWidget* parent)
                                     QStringLiteral("Abastecimento"), QStringLiteral("Hodômetro"),
                                     QStringLiteral("Somente Km")};
     for (int i = 0; i < 4; ++i) {
-        tdi_[size_t(i)] = named(new QRadioButton(tdiCaptions[i], gTdi), tdiNames[i]);
+        tdi_[size_t(i)] = controls::named(new QRadioButton(tdiCaptions[i], gTdi), tdiNames[i]);
         vTdi->addWidget(tdi_[size_t(i)]);
     }
     mot_ = check("mot", QStringLiteral("Digita Registro do Motorista"), gTdi, vTdi);
@@ -138,7 +136,7 @@ TT_cad_para::TT_cad_para(db::Database& db, QWidget* parent)
 
     auto* gKm = new QGroupBox(QStringLiteral(" Última atualização de Km"), pAba);
     auto* lKm = new QHBoxLayout(gKm);
-    dataKm_ = named(new TDataEdit(gKm), "data_km");
+    dataKm_ = controls::named(new TDataEdit(gKm), "data_km");
     dataKm_->setTag(1); // optional: left empty it stays empty
     lKm->addWidget(new QLabel(QStringLiteral("Data:"), gKm));
     lKm->addWidget(dataKm_);
@@ -155,7 +153,7 @@ TT_cad_para::TT_cad_para(db::Database& db, QWidget* parent)
     imps_ = check("imps", QStringLiteral("Imprimir quando Abrindo a Solicitação"), gServ, vServ);
     auto* hImps = new QHBoxLayout;
     hImps->addWidget(new QLabel(QStringLiteral("Layout:"), gServ));
-    imps2_ = named(new QComboBox(gServ), "imps2");
+    imps2_ = controls::named(new QComboBox(gServ), "imps2");
     imps2_->addItems({QStringLiteral("Layout 1 - padrão texto"),
                       QStringLiteral("Layout 2 - padrão gráfico"),
                       QStringLiteral("Layout 3 - padrão gráfico")});
@@ -174,7 +172,7 @@ TT_cad_para::TT_cad_para(db::Database& db, QWidget* parent)
     auto* hOss = new QHBoxLayout;
     hOss->addWidget(
         new QLabel(QStringLiteral("Ordem de Serviço simultâneas para o mesmo Veículo:"), gServ));
-    oss_ = named(new QComboBox(gServ), "oss");
+    oss_ = controls::named(new QComboBox(gServ), "oss");
     oss_->addItems({QStringLiteral("Permite"), QStringLiteral("Não permite no mesmo dia"),
                     QStringLiteral("Nunca Permite")});
     hOss->addWidget(oss_);
@@ -182,8 +180,9 @@ TT_cad_para::TT_cad_para(db::Database& db, QWidget* parent)
     lServ->addWidget(gServ);
     auto* gTeto = new QGroupBox(QStringLiteral(" Teto de Km "), pServ);
     auto* vTeto = new QVBoxLayout(gTeto);
-    teto1_ = named(new QRadioButton(QStringLiteral("Teto por Chassi"), gTeto), "teto1");
-    teto2_ = named(new QRadioButton(QStringLiteral("Teto por Tipo de Piso"), gTeto), "teto2");
+    teto1_ = controls::named(new QRadioButton(QStringLiteral("Teto por Chassi"), gTeto), "teto1");
+    teto2_ =
+        controls::named(new QRadioButton(QStringLiteral("Teto por Tipo de Piso"), gTeto), "teto2");
     vTeto->addWidget(teto1_);
     vTeto->addWidget(teto2_);
     lServ->addWidget(gTeto);
@@ -228,10 +227,11 @@ TT_cad_para::TT_cad_para(db::Database& db, QWidget* parent)
     }
     lEst->addWidget(gMat, 0, 0);
     lEst->addWidget(gCc, 0, 1);
-    assocAbaEst_ = named(new QCheckBox(QStringLiteral("Desconsiderar associações abaixo e utilizar "
-                                                      "associações no Cadastro de Veículo"),
-                                       pEst),
-                         "assoc_aba_est");
+    assocAbaEst_ =
+        controls::named(new QCheckBox(QStringLiteral("Desconsiderar associações abaixo e utilizar "
+                                                     "associações no Cadastro de Veículo"),
+                                      pEst),
+                        "assoc_aba_est");
     lEst->addWidget(assocAbaEst_, 1, 0, 1, 2);
     auto* gMedia = new QGroupBox(QStringLiteral(" Média de Consumo por Veículo "), pEst);
     auto* lMedia = new QHBoxLayout(gMedia);
@@ -274,8 +274,8 @@ TT_cad_para::TT_cad_para(db::Database& db, QWidget* parent)
     paginas_->addTab(pGeral, QStringLiteral("Geral"));
 
     auto* bottom = new QHBoxLayout;
-    alterar_ = named(new QPushButton(QStringLiteral("&Alterar"), this), "alterar");
-    auto* sair = named(new QPushButton(QStringLiteral("&Sair"), this), "sair");
+    alterar_ = controls::named(new QPushButton(QStringLiteral("&Alterar"), this), "alterar");
+    auto* sair = controls::named(new QPushButton(QStringLiteral("&Sair"), this), "sair");
     bottom->addStretch();
     bottom->addWidget(alterar_);
     bottom->addWidget(sair);

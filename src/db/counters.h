@@ -37,6 +37,9 @@ struct CounterValue {
     QVariantList values;
 };
 
+// A number bound on its own in a counter's expression.
+inline const QString BoundNumber = QStringLiteral("CAST(? AS NUMERIC)");
+
 // The common change: `amount` added to the column (negative to take back), NULL counting as 0.
 CounterValue addedTo(const QString& column, const Fixed& amount);
 

@@ -26,14 +26,12 @@
 #include <QTextBrowser>
 #include <stdexcept>
 
-using namespace app;
-
 namespace {
 
 // The entries that `parent` holds, in menu order (the bar's menus for an empty parent).
-QList<const MenuEntry*> childrenOf(const QString& parent) {
-    QList<const MenuEntry*> out;
-    for (const MenuEntry& e : menuTable())
+QList<const app::MenuEntry*> childrenOf(const QString& parent) {
+    QList<const app::MenuEntry*> out;
+    for (const app::MenuEntry& e : app::menuTable())
         if (e.parent == parent)
             out << &e;
     return out;
@@ -42,7 +40,7 @@ QList<const MenuEntry*> childrenOf(const QString& parent) {
 // Every parent of the table: the bar (empty) and each menu or submenu.
 QStringList everyMenu() {
     QStringList out{QString()};
-    for (const MenuEntry& e : menuTable())
+    for (const app::MenuEntry& e : app::menuTable())
         if (e.isMenu)
             out << e.name;
     return out;
@@ -56,7 +54,7 @@ QChar mnemonicOf(const QString& caption) {
 
 QStringList namesWithPosition() {
     QStringList out;
-    for (const MenuEntry& e : menuTable())
+    for (const app::MenuEntry& e : app::menuTable())
         if (e.position)
             out << e.name;
     return out;
@@ -81,16 +79,16 @@ QWidget* testDialog(QWidget* owner, const QString& name) {
 }
 
 void registerEveryForm() {
-    for (const MenuEntry& e : menuTable())
+    for (const app::MenuEntry& e : app::menuTable())
         if (!e.form.isEmpty())
-            FormRegistry::instance().add(
+            app::FormRegistry::instance().add(
                 e.form, [name = e.form](QWidget* owner) { return testDialog(owner, name); });
 }
 
 // An item's menu path as a form's header line writes it: captions without "&", " > " between.
-QString pathOf(const MenuEntry& e) {
+QString pathOf(const app::MenuEntry& e) {
     QStringList captions;
-    for (const MenuEntry* at = &e; at; at = findMenuEntry(at->parent))
+    for (const app::MenuEntry* at = &e; at; at = app::findMenuEntry(at->parent))
         captions.prepend(QString(at->caption).remove(u'&').trimmed());
     return captions.join(QStringLiteral(" > "));
 }
@@ -172,7 +170,7 @@ const QString allRights = QString(160, QLatin1Char('9'));
 // A window with the menu; starts logged off.
 struct MenuFixture {
     QMainWindow window;
-    MainMenu menu{window.menuBar(), &window};
+    app::MainMenu menu{window.menuBar(), &window};
     QAction* operator[](const char* name) const {
         QAction* a = menu.action(QString::fromLatin1(name));
         Q_ASSERT(a);
@@ -202,9 +200,9 @@ private slots:
     }
 
     void cleanup() {
-        for (const MenuEntry& e : menuTable())
+        for (const app::MenuEntry& e : app::menuTable())
             if (!e.form.isEmpty())
-                FormRegistry::instance().remove(e.form);
+                app::FormRegistry::instance().remove(e.form);
         generic::origem_consulta = QString();
     }
 
@@ -215,10 +213,10 @@ private slots:
         QStringList built;
         walk(f.window.menuBar()->actions(), built);
         QStringList table;
-        for (const MenuEntry& e : menuTable())
+        for (const app::MenuEntry& e : app::menuTable())
             table << e.name;
         QCOMPARE(built, table);
-        for (const MenuEntry& e : menuTable()) {
+        for (const app::MenuEntry& e : app::menuTable()) {
             QAction* a = f.menu.action(e.name);
             QVERIFY2(a, qPrintable(e.name));
             QCOMPARE(a->text(), e.caption);
@@ -238,20 +236,20 @@ private slots:
     void tableIsWellFormed() {
         QSet<QString> seen;
         QSet<QString> menus;
-        for (const MenuEntry& e : menuTable()) {
+        for (const app::MenuEntry& e : app::menuTable()) {
             const char* name = qPrintable(e.name);
             QVERIFY2(!seen.contains(e.name), name);
             seen.insert(e.name);
             QVERIFY2(e.parent.isEmpty() ? e.isMenu : menus.contains(e.parent), name);
-            const bool opensForm = e.mode == OpenMode::Show || e.mode == OpenMode::Modal;
+            const bool opensForm = e.mode == app::OpenMode::Show || e.mode == app::OpenMode::Modal;
             if (e.isMenu) {
                 menus.insert(e.name);
-                QVERIFY2(e.mode == OpenMode::None && e.form.isEmpty(), name);
+                QVERIFY2(e.mode == app::OpenMode::None && e.form.isEmpty(), name);
                 QVERIFY2(!childrenOf(e.name).isEmpty(), name);
             } else {
                 QVERIFY2(opensForm == !e.form.isEmpty(), name);
             }
-            QVERIFY2(e.origem.isEmpty() || (e.mode == OpenMode::Modal &&
+            QVERIFY2(e.origem.isEmpty() || (e.mode == app::OpenMode::Modal &&
                                             QStringList({"Z", "A", "B"}).contains(e.origem)),
                      name);
             QVERIFY2(!e.caption.trimmed().isEmpty(), name);
@@ -261,8 +259,8 @@ private slots:
     // The rights position of every entry is the one its name gives; an entry without one is
     // a submenu of its own or opens what every user may open.
     void positionsFollowTheNames() {
-        for (const MenuEntry& e : menuTable())
-            QVERIFY2(e.position == rightsPosition(e.name), qPrintable(e.name));
+        for (const app::MenuEntry& e : app::menuTable())
+            QVERIFY2(e.position == app::rightsPosition(e.name), qPrintable(e.name));
     }
 
     // Within one menu (and on the bar) no two entries share a caption or an Alt letter.
@@ -270,7 +268,7 @@ private slots:
         for (const QString& menu : everyMenu()) {
             QSet<QString> captions;
             QSet<QChar> letters;
-            for (const MenuEntry* e : childrenOf(menu)) {
+            for (const app::MenuEntry* e : childrenOf(menu)) {
                 const QString caption = QString(e->caption).remove(u'&').trimmed();
                 QVERIFY2(!captions.contains(caption), qPrintable(menu + u'/' + e->name));
                 captions.insert(caption);
@@ -289,7 +287,7 @@ private slots:
         LoggedInFixture f;
         ScriptedDialogs& d = f.dialogs;
         d.onModal = [](QDialog*) { return int(QDialog::Rejected); };
-        for (const MenuEntry& e : menuTable()) {
+        for (const app::MenuEntry& e : app::menuTable()) {
             if (e.form.isEmpty())
                 continue;
             const char* name = qPrintable(e.name);
@@ -297,11 +295,11 @@ private slots:
             QVERIFY2(a->isEnabled(), name);
             d.modalForms.clear();
             a->trigger();
-            if (e.mode == OpenMode::Modal) {
+            if (e.mode == app::OpenMode::Modal) {
                 QVERIFY2(d.modalForms == QStringList{e.form}, name);
             } else {
                 QVERIFY2(d.modalForms.isEmpty(), name);
-                QWidget* shown = FormRegistry::instance().longLived(e.form, &f.window);
+                QWidget* shown = app::FormRegistry::instance().longLived(e.form, &f.window);
                 QVERIFY2(shown && shown->isVisible(), name);
                 shown->hide();
             }
@@ -312,19 +310,19 @@ private slots:
     // every registered form is opened by some item of the menu, or is one of the look-ups that
     // forms open (work orders, defect groups, sectors).
     void registeredFormsAndTheMenuAgree() {
-        registerForms();
+        app::registerForms();
         MenuFixture f;
         f.menu.applyRights(allRights);
         QSet<QString> opened{QStringLiteral("TT_con_OS"), QStringLiteral("TT_con_grupo"),
                              QStringLiteral("TT_con_setor")};
-        for (const MenuEntry& e : menuTable()) {
+        for (const app::MenuEntry& e : app::menuTable()) {
             if (e.form.isEmpty())
                 continue;
             opened.insert(e.form);
-            if (!FormRegistry::instance().contains(e.form))
+            if (!app::FormRegistry::instance().contains(e.form))
                 QVERIFY2(!f.menu.action(e.name)->isEnabled(), qPrintable(e.name));
         }
-        for (const QString& form : FormRegistry::instance().names())
+        for (const QString& form : app::FormRegistry::instance().names())
             QVERIFY2(opened.contains(form), qPrintable(form));
     }
 
@@ -334,8 +332,8 @@ private slots:
     // file it names exists. A menu item moved or renamed, or a rules file moved, fails here.
     void formFileHeadsWithItsMenuPath_data() {
         QTest::addColumn<QString>("form");
-        registerForms();
-        for (const QString& form : FormRegistry::instance().names())
+        app::registerForms();
+        for (const QString& form : app::FormRegistry::instance().names())
             QTest::newRow(qPrintable(form)) << form;
     }
 
@@ -345,7 +343,7 @@ private slots:
         QVERIFY(!headers.isEmpty());
         QSet<QString> knownPaths;
         QStringList opening;
-        for (const MenuEntry& e : menuTable()) {
+        for (const app::MenuEntry& e : app::menuTable()) {
             if (e.form.isEmpty())
                 continue;
             knownPaths.insert(pathOf(e));
@@ -387,7 +385,7 @@ private slots:
             {"menuCadastro", 800},   {"menuDigitacao", 900},   {"menuMensal", 1000},
             {"menuConsultas", 1100}, {"menuRelatorios", 1200}, {"menuAuxiliares", 1300}};
         for (const auto& [name, context] : contexts)
-            QCOMPARE(help::contextOf(f.menu.menu(QString::fromLatin1(name))), context);
+            QCOMPARE(app::help::contextOf(f.menu.menu(QString::fromLatin1(name))), context);
         QCOMPARE(f["quit"]->shortcut(), QKeySequence(Qt::Key_F10));
     }
 
@@ -411,7 +409,7 @@ private slots:
     void rightsPositionRule() {
         QFETCH(QString, name);
         QFETCH(int, position);
-        QCOMPARE(rightsPosition(name), position);
+        QCOMPARE(app::rightsPosition(name), position);
     }
 
     void rights_data() {
@@ -446,7 +444,7 @@ private slots:
         registerEveryForm();
         MenuFixture f;
         f.menu.applyRights(rights);
-        for (const MenuEntry& e : menuTable()) {
+        for (const app::MenuEntry& e : app::menuTable()) {
             const bool expected = e.position ? enabled.contains(e.name) : true;
             QVERIFY2(f.menu.action(e.name)->isEnabled() == expected, qPrintable(e.name));
         }
@@ -456,7 +454,7 @@ private slots:
         registerEveryForm();
         MenuFixture f;
         for (int round = 0; round < 2; ++round) { // at start, then after a session
-            for (const MenuEntry& e : menuTable()) {
+            for (const app::MenuEntry& e : app::menuTable()) {
                 const QString& name = e.name;
                 const bool topMenu = e.parent.isEmpty();
                 bool expected = !e.position;
@@ -472,10 +470,10 @@ private slots:
     }
 
     void unbuiltFormsStayDisabled() {
-        FormRegistry::instance().add(QStringLiteral("TT_cad_cha"),
-                                     [](QWidget* o) { return new QWidget(o); });
-        FormRegistry::instance().add(QStringLiteral("TT_dvo_agendamento"),
-                                     [](QWidget* o) { return testDialog(o, "x"); });
+        app::FormRegistry::instance().add(QStringLiteral("TT_cad_cha"),
+                                          [](QWidget* o) { return new QWidget(o); });
+        app::FormRegistry::instance().add(QStringLiteral("TT_dvo_agendamento"),
+                                          [](QWidget* o) { return testDialog(o, "x"); });
         MenuFixture f;
         f.menu.applyRights(allRights);
         QVERIFY(f["menu103"]->isEnabled());
@@ -562,7 +560,7 @@ private slots:
         LoggedInFixture f;
         ScriptedDialogs& d = f.dialogs;
         QWidget* kept =
-            FormRegistry::instance().longLived(QStringLiteral("TT_con_moto"), &f.window);
+            app::FormRegistry::instance().longLived(QStringLiteral("TT_con_moto"), &f.window);
         QDialog* ran = nullptr;
         d.onModal = [&](QDialog* dialog) {
             ran = dialog;
@@ -571,14 +569,14 @@ private slots:
         f["menu415"]->trigger();
         QVERIFY(ran && ran != kept);
         QVERIFY(!kept->isVisible());
-        QCOMPARE(FormRegistry::instance().longLived(QStringLiteral("TT_con_moto"), &f.window),
+        QCOMPARE(app::FormRegistry::instance().longLived(QStringLiteral("TT_con_moto"), &f.window),
                  kept);
     }
 
     // "Chassi" twice: the same window, which keeps what it held after being closed.
     void longLivedFormIsShownAndKept() {
         int created = 0;
-        FormRegistry::instance().add(QStringLiteral("TT_cad_cha"), [&](QWidget* owner) {
+        app::FormRegistry::instance().add(QStringLiteral("TT_cad_cha"), [&](QWidget* owner) {
             ++created;
             auto* w = new QWidget(owner);
             w->setObjectName(QStringLiteral("TT_cad_cha"));
@@ -624,8 +622,8 @@ private slots:
     void logoffAndQuitAreSignalled() {
         MenuFixture f;
         f.menu.applyRights(QString());
-        QSignalSpy logoff(&f.menu, &MainMenu::logoffRequested);
-        QSignalSpy quit(&f.menu, &MainMenu::quitRequested);
+        QSignalSpy logoff(&f.menu, &app::MainMenu::logoffRequested);
+        QSignalSpy quit(&f.menu, &app::MainMenu::quitRequested);
         f["logOff"]->trigger();
         QCOMPARE(logoff.count(), 1);
         QCOMPARE(quit.count(), 0);
@@ -637,24 +635,24 @@ private slots:
     void helpItemsOpenTheContents() {
         Q_INIT_RESOURCE(app);
         QList<QUrl> opened;
-        help::setOpener([&](const QUrl& url) {
+        app::help::setOpener([&](const QUrl& url) {
             opened << url;
             return true;
         });
         MenuFixture f; // "Ajuda" works logged off
         f["helpContents"]->trigger();
         f["helpOnHelp"]->trigger();
-        help::setOpener({});
+        app::help::setOpener({});
         QCOMPARE(opened.size(), 2);
         for (const QUrl& url : opened)
-            QCOMPARE(url.fileName(), help::pageName(help::Contents));
+            QCOMPARE(url.fileName(), app::help::pageName(app::help::Contents));
     }
 
     // A machine without a browser: the pages show in the program's own viewer.
     void helpWithoutABrowserShowsThePage() {
         Q_INIT_RESOURCE(app);
         ScriptedDialogs d;
-        help::setOpener([](const QUrl&) { return false; });
+        app::help::setOpener([](const QUrl&) { return false; });
         MenuFixture f;
         QString page;
         d.onModal = [&](QDialog* dialog) {
@@ -663,14 +661,14 @@ private slots:
             return int(QDialog::Rejected);
         };
         f["helpContents"]->trigger();
-        help::setOpener({});
+        app::help::setOpener({});
         QVERIFY(d.shown.isEmpty());
         QCOMPARE(d.modalForms, QStringList{QStringLiteral("ajuda")});
-        QCOMPARE(page, help::pageName(help::Contents));
+        QCOMPARE(page, app::help::pageName(app::help::Contents));
     }
 
     void aboutBox() {
-        registerForms();
+        app::registerForms();
         MenuFixture f;
         QVERIFY(f["openTT_about"]->isEnabled()); // logged off too
         QVERIFY(!f["openTcheck_tables"]->isEnabled());

@@ -16,8 +16,6 @@
 #include <QTest>
 #include <QThread>
 
-using namespace app;
-
 namespace {
 
 QString sha256Of(const QByteArray& bytes) {
@@ -79,8 +77,8 @@ private:
     QTemporaryDir local_;
     QByteArray payload_;
 
-    UpdateSettings settingsFor(const FtpServer& server, const QByteArray& expected) {
-        UpdateSettings s;
+    app::UpdateSettings settingsFor(const FtpServer& server, const QByteArray& expected) {
+        app::UpdateSettings s;
         s.host = QStringLiteral("127.0.0.1");
         s.port = server.port();
         s.user = QStringLiteral("garagem");
@@ -90,7 +88,7 @@ private:
         s.plainFtpAllowed = true;
         return s;
     }
-    QString target() const { return local_.filePath(UpdaterFileName); }
+    QString target() const { return local_.filePath(app::UpdaterFileName); }
     void expectNothingLeft() {
         QVERIFY(!QFile::exists(target()));
         QVERIFY(!QFile::exists(target() + QStringLiteral(".part")));
@@ -121,27 +119,27 @@ private slots:
     void settingsComeFromTheConfiguration() {
         const IniFile ini = IniFile::fromText(QStringLiteral(
             "[atualizacao]\nHOST=ftp.exemplo\nPorta=2121\nUsuario=u\nSenha=p;w\nSHA256=AB12\n"));
-        const UpdateSettings s = UpdateSettings::fromIni(ini);
+        const app::UpdateSettings s = app::UpdateSettings::fromIni(ini);
         QCOMPARE(s.host, QStringLiteral("ftp.exemplo"));
         QCOMPARE(s.port, 2121);
         QCOMPARE(s.password, QStringLiteral("p;w"));
         QCOMPARE(s.remotePath, QStringLiteral("/httpdocs/update/UPDATE.EXE"));
         QVERIFY(!s.plainFtpAllowed);
-        QVERIFY(UpdateSettings::fromIni(
+        QVERIFY(app::UpdateSettings::fromIni(
                     IniFile::fromText(QStringLiteral("[Atualizacao]\nPermite_FTP_Sem_TLS=S\n")))
                     .plainFtpAllowed);
-        QVERIFY(!UpdateSettings::fromIni(IniFile()).configured());
+        QVERIFY(!app::UpdateSettings::fromIni(IniFile()).configured());
     }
 
     // Without the setting the password never goes out in clear: a server with no TLS is refused
     // before the log-in.
     void plainFtpRefusedUnlessAllowed() {
         FtpServer server(remote_.path());
-        UpdateSettings s = settingsFor(server, payload_);
+        app::UpdateSettings s = settingsFor(server, payload_);
         s.plainFtpAllowed = false;
-        const DownloadResult r = baixa_atualizador(s, target());
-        QCOMPARE(r, DownloadResult::TlsRefused);
-        QVERIFY(downloadMessage(r).contains(QStringLiteral("TLS")));
+        const app::DownloadResult r = app::baixa_atualizador(s, target());
+        QCOMPARE(r, app::DownloadResult::TlsRefused);
+        QVERIFY(app::downloadMessage(r).contains(QStringLiteral("TLS")));
         expectNothingLeft();
     }
 
@@ -149,10 +147,10 @@ private slots:
         FtpServer server(remote_.path());
         QVERIFY(server.running());
         qint64 lastReceived = 0;
-        const DownloadResult r =
-            baixa_atualizador(settingsFor(server, payload_), target(),
-                              [&](qint64 received, qint64) { lastReceived = received; });
-        QCOMPARE(r, DownloadResult::Ok);
+        const app::DownloadResult r =
+            app::baixa_atualizador(settingsFor(server, payload_), target(),
+                                   [&](qint64 received, qint64) { lastReceived = received; });
+        QCOMPARE(r, app::DownloadResult::Ok);
         QCOMPARE(lastReceived, qint64(payload_.size()));
         QFile f(target());
         QVERIFY(f.open(QIODevice::ReadOnly));
@@ -162,53 +160,54 @@ private slots:
 
     void digestMismatchIsRefused() {
         FtpServer server(remote_.path());
-        const DownloadResult r =
-            baixa_atualizador(settingsFor(server, QByteArray("something else")), target());
-        QCOMPARE(r, DownloadResult::VerifyFailed);
+        const app::DownloadResult r =
+            app::baixa_atualizador(settingsFor(server, QByteArray("something else")), target());
+        QCOMPARE(r, app::DownloadResult::VerifyFailed);
         expectNothingLeft();
     }
 
     void refusedLoginOrNoServer() {
         FtpServer server(remote_.path());
-        UpdateSettings s = settingsFor(server, payload_);
+        app::UpdateSettings s = settingsFor(server, payload_);
         s.password = QStringLiteral("errada");
-        QCOMPARE(baixa_atualizador(s, target()), DownloadResult::ConnectFailed);
-        QCOMPARE(downloadMessage(DownloadResult::ConnectFailed),
+        QCOMPARE(app::baixa_atualizador(s, target()), app::DownloadResult::ConnectFailed);
+        QCOMPARE(app::downloadMessage(app::DownloadResult::ConnectFailed),
                  QStringLiteral("Não foi possível baixar componente para atualização do Sistema."));
         expectNothingLeft();
         server.stop();
-        QCOMPARE(baixa_atualizador(settingsFor(server, payload_), target()),
-                 DownloadResult::ConnectFailed);
+        QCOMPARE(app::baixa_atualizador(settingsFor(server, payload_), target()),
+                 app::DownloadResult::ConnectFailed);
         expectNothingLeft();
     }
 
     void interruptedDownloadIsNotLeftInPlace() {
         FtpServer server(remote_.path());
-        UpdateSettings s = settingsFor(server, payload_);
+        app::UpdateSettings s = settingsFor(server, payload_);
         s.remotePath = QStringLiteral("/httpdocs/update/BIG.EXE");
-        const DownloadResult r = baixa_atualizador(s, target(), [&](qint64 received, qint64) {
-            if (received > 0)
-                server.stop();
-        });
-        QCOMPARE(r, DownloadResult::TransferFailed);
-        QCOMPARE(downloadMessage(r),
+        const app::DownloadResult r =
+            app::baixa_atualizador(s, target(), [&](qint64 received, qint64) {
+                if (received > 0)
+                    server.stop();
+            });
+        QCOMPARE(r, app::DownloadResult::TransferFailed);
+        QCOMPARE(app::downloadMessage(r),
                  QStringLiteral("Falha baixando componente para atualização do Sistema."));
         expectNothingLeft();
     }
 
     void startOnlyAVerifiedUpdater() {
-        UpdateSettings s;
+        app::UpdateSettings s;
         s.sha256 = sha256Of(QByteArray("#!/bin/sh\nexit 0\n"));
-        QCOMPARE(startUpdater(local_.path(), local_.filePath(QStringLiteral("darvo")), s),
-                 StartResult::Missing);
-        QCOMPARE(startMessage(StartResult::Missing),
+        QCOMPARE(app::startUpdater(local_.path(), local_.filePath(QStringLiteral("darvo")), s),
+                 app::StartResult::Missing);
+        QCOMPARE(app::startMessage(app::StartResult::Missing),
                  QStringLiteral("Componente para baixar atualização do Sistema, não encontrado."));
         QFile f(target());
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write("#!/bin/sh\nexit 1\n");
         f.close();
-        QCOMPARE(startUpdater(local_.path(), local_.filePath(QStringLiteral("darvo")), s),
-                 StartResult::Refused);
+        QCOMPARE(app::startUpdater(local_.path(), local_.filePath(QStringLiteral("darvo")), s),
+                 app::StartResult::Refused);
     }
 
     // What runs is a private copy of the bytes that were checked, not the file in the program's
@@ -221,10 +220,10 @@ private slots:
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(script);
         f.close();
-        UpdateSettings s;
+        app::UpdateSettings s;
         s.sha256 = sha256Of(script);
-        QCOMPARE(startUpdater(local_.path(), local_.filePath(QStringLiteral("darvo")), s),
-                 StartResult::Started);
+        QCOMPARE(app::startUpdater(local_.path(), local_.filePath(QStringLiteral("darvo")), s),
+                 app::StartResult::Started);
         QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(marker).size() > 0, 20000);
         QFile m(marker);
         QVERIFY(m.open(QIODevice::ReadOnly));

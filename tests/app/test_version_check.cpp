@@ -5,8 +5,6 @@
 
 #include <QTest>
 
-using namespace app;
-
 class TestVersionCheck : public QObject {
     Q_OBJECT
 
@@ -27,7 +25,7 @@ private slots:
     void versionOrder() {
         QFETCH(QString, announced);
         QFETCH(bool, newer);
-        QCOMPARE(compareVersions(announced, RunningVersion) > 0, newer);
+        QCOMPARE(app::compareVersions(announced, app::RunningVersion) > 0, newer);
     }
 
     void pendingVersionFromDatabase_data() {
@@ -46,7 +44,7 @@ private slots:
             db::execute(t.db(),
                         QStringLiteral("INSERT INTO ESCVERSAO (V_EMP, V_DARVO) VALUES (?, ?)"),
                         {QStringLiteral("001"), row});
-        QCOMPARE(versao_pendente(t.db()), pending);
+        QCOMPARE(app::versao_pendente(t.db()), pending);
     }
 };
 

@@ -17,7 +17,6 @@
 #include <QSignalSpy>
 #include <QTest>
 
-using namespace fuel;
 using fixture::child;
 using fixture::click;
 using fixture::fx;
@@ -50,13 +49,13 @@ void garage(db::Database& db) {
     db::execute(db, "INSERT INTO SEGURANCA (S_EMP, S_COD2) VALUES ('001', 'LIBERA  ')");
 }
 
-ClosingParameters parameters(double toler1 = 15, double toler2 = 5) {
+fuel::ClosingParameters parameters(double toler1 = 15, double toler2 = 5) {
     return {QStringLiteral("001"), D, QStringLiteral("D01"), fx(toler1), fx(toler2), false};
 }
 
-QString items(const ClosingReview& a) {
+QString items(const fuel::ClosingReview& a) {
     QStringList out;
-    for (const ClosingItem& i : a.items)
+    for (const fuel::ClosingItem& i : a.items)
         out << i.item + u' ' + i.moved.toString(1) + u' ' + i.currentBalance.toString(1) + u' ' +
                    i.finalBalance.toString(1) + u' ' + i.unitCost.toString(2);
     return out.join(QStringLiteral("; "));
@@ -102,7 +101,7 @@ private slots:
         fixture::fuelling(t.db(), D.addDays(-7), {.car = "1001", .odi = 60, .hkm = weekKm});
         fixture::fuelling(t.db(), D.addDays(-2), {.car = "1001", .odi = 40});
         fixture::fuelling(t.db(), D.addDays(-8), {.car = "1001", .odi = 1000, .hkm = 1});
-        const ClosingReview a = reviewClosing(t.db(), parameters(toler1));
+        const fuel::ClosingReview a = fuel::reviewClosing(t.db(), parameters(toler1));
         QStringList without1000 = a.vehiclesOut;
         without1000.removeIf([](const QString& s) { return s.startsWith("1000 "); });
         QCOMPARE(without1000, listed);
@@ -131,22 +130,22 @@ private slots:
         fixture::pumpDay(t.db(), "001", "001", D, ini, enc, 0);
         fixture::pumpDay(t.db(), "001", "002", D, 0, 70, 0);
         fixture::pumpDay(t.db(), "002", "001", D, 0, 70, 0);
-        const ClosingReview a = reviewClosing(t.db(), parameters(15, toler2));
+        const fuel::ClosingReview a = fuel::reviewClosing(t.db(), parameters(15, toler2));
         QCOMPARE(a.pumpConsumption, fixture::fx(enc) - fixture::fx(ini) +
                                         (enc < ini ? fixture::fx(1000000) : Fixed()));
         QCOMPARE(a.pumpsOut, outside);
-        QCOMPARE(a.warnings, outside ? QStringList{PumpsWarning} : QStringList());
+        QCOMPARE(a.warnings, outside ? QStringList{fuel::PumpsWarning} : QStringList());
     }
 
     // The tolerances come from the parameter row of "001" alone; without it they are zero.
     void tolerances() {
         TestDb t;
         db::execute(t.db(), "DELETE FROM MANPARAM");
-        QCOMPARE(closingTolerances(t.db()).vehicles, Fixed());
-        QCOMPARE(closingTolerances(t.db()).pumps, Fixed());
+        QCOMPARE(fuel::closingTolerances(t.db()).vehicles, Fixed());
+        QCOMPARE(fuel::closingTolerances(t.db()).pumps, Fixed());
         fixture::parameters(t.db(), {});
         db::execute(t.db(), "UPDATE MANPARAM SET P_TOLER1 = 12.5, P_TOLER2 = 7");
-        const ClosingTolerances c = closingTolerances(t.db());
+        const fuel::ClosingTolerances c = fuel::closingTolerances(t.db());
         QCOMPARE(c.vehicles, fx(12.5));
         QCOMPARE(c.pumps, fx(7));
     }
@@ -155,18 +154,19 @@ private slots:
     void refusals() {
         TestDb t;
         garage(t.db());
-        ClosingReview a = reviewClosing(t.db(), parameters());
+        fuel::ClosingReview a = fuel::reviewClosing(t.db(), parameters());
         QVERIFY(!a.refusal);
         QCOMPARE(items(a), QString("01-01-0001 150.0 1000.0 850.0 5.00; "
                                    "02-01-0001 2.0 300.0 298.0 20.00"));
         db::execute(t.db(), "UPDATE ESTITEM SET IE_SA = 1 WHERE IE_AL = 'D01' AND IE_CO = ?",
                     {fixture::TopUp});
-        QCOMPARE(reviewClosing(t.db(), parameters()).refusal,
-                 Refusal({"insuficiencias", ItemWouldGoNegative}));
+        QCOMPARE(fuel::reviewClosing(t.db(), parameters()).refusal,
+                 Refusal({"insuficiencias", fuel::ItemWouldGoNegative}));
         db::execute(t.db(), "UPDATE ESTITEM SET IE_SA = 2 WHERE IE_AL = 'D01' AND IE_CO = ?",
                     {fixture::TopUp});
         db::execute(t.db(), "DELETE FROM MANMOVBO WHERE M_BOM = '001'");
-        QCOMPARE(reviewClosing(t.db(), parameters()).refusal, Refusal({{}, NoPumpReadings}));
+        QCOMPARE(fuel::reviewClosing(t.db(), parameters()).refusal,
+                 Refusal({{}, fuel::NoPumpReadings}));
     }
 
     // Closing writes one document of the day; reopening takes it back; closing again issues the
@@ -174,8 +174,8 @@ private slots:
     void closeReopenClose() {
         TestDb t;
         garage(t.db());
-        const ClosingReview a = reviewClosing(t.db(), parameters());
-        QCOMPARE(writeClosing(t.db(), parameters(), "000123", "ANA", true, a),
+        const fuel::ClosingReview a = fuel::reviewClosing(t.db(), parameters());
+        QCOMPARE(fuel::writeClosing(t.db(), parameters(), "000123", "ANA", true, a),
                  std::optional<Refusal>());
         const QStringList headers{"D01 0000000042   0.00 000123 0A"};
         const QStringList movements{"D01 0000000042 01-01-0001 100.0 5.00 - 1001 0.0 0000000042 6",
@@ -186,29 +186,30 @@ private slots:
         QCOMPARE(fixture::exitHeaders(t.db()), headers);
         QCOMPARE(fixture::exitMovements(t.db()), movements);
         QCOMPARE(fixture::itemBalances(t.db()), balances);
-        QCOMPARE(dayStatus(t.db(), "001", D), QString("Fechamento realizado por ANA (com senha)"));
+        QCOMPARE(fuel::dayStatus(t.db(), "001", D),
+                 QString("Fechamento realizado por ANA (com senha)"));
         QCOMPARE(fixture::count(t.db(), "SELECT COUNT(*) FROM MANFECHAMENTO WHERE F_STA = 'F' AND "
                                         "F_DOC = '0000000042' AND F_SEN = 'S'"),
                  1);
 
-        const Refusal closed{"dat", DayAlreadyClosed};
-        QCOMPARE(reviewClosing(t.db(), parameters()).refusal, closed);
-        QCOMPARE(writeClosing(t.db(), parameters(), "000123", "ANA", false, a), closed);
+        const Refusal closed{"dat", fuel::DayAlreadyClosed};
+        QCOMPARE(fuel::reviewClosing(t.db(), parameters()).refusal, closed);
+        QCOMPARE(fuel::writeClosing(t.db(), parameters(), "000123", "ANA", false, a), closed);
 
-        QCOMPARE(reopenDay(t.db(), "001", D), std::optional<Refusal>());
-        QCOMPARE(dayStatus(t.db(), "001", D), QString());
+        QCOMPARE(fuel::reopenDay(t.db(), "001", D), std::optional<Refusal>());
+        QCOMPARE(fuel::dayStatus(t.db(), "001", D), QString());
         QCOMPARE(fixture::exitHeaders(t.db()), QStringList());
         QCOMPARE(fixture::exitMovements(t.db()), QStringList());
         QCOMPARE(fixture::itemBalances(t.db()).mid(0, 2),
                  (QStringList{"D01 01-01-0001 1000.0 5000.0", "D01 02-01-0001 300.0 6000.0"}));
 
-        const ClosingReview again = reviewClosing(t.db(), parameters());
+        const fuel::ClosingReview again = fuel::reviewClosing(t.db(), parameters());
         QVERIFY(!again.refusal);
-        QCOMPARE(writeClosing(t.db(), parameters(), "000123", "BETO", false, again),
+        QCOMPARE(fuel::writeClosing(t.db(), parameters(), "000123", "BETO", false, again),
                  std::optional<Refusal>());
         QCOMPARE(fixture::exitMovements(t.db()), movements);
         QCOMPARE(fixture::itemBalances(t.db()), balances);
-        QCOMPARE(dayStatus(t.db(), "001", D), QString("Fechamento realizado por BETO"));
+        QCOMPARE(fuel::dayStatus(t.db(), "001", D), QString("Fechamento realizado por BETO"));
     }
 
     // Two workstations close the same day, or reopen it, at once: the second waits for the first
@@ -216,22 +217,22 @@ private slots:
     void oneDayAtOnce_data() {
         QTest::addColumn<bool>("reopen");
         QTest::addColumn<QString>("refusal");
-        QTest::newRow("close") << false << DayAlreadyClosed;
-        QTest::newRow("reopen") << true << DayNotClosed;
+        QTest::newRow("close") << false << fuel::DayAlreadyClosed;
+        QTest::newRow("reopen") << true << fuel::DayNotClosed;
     }
     void oneDayAtOnce() {
         QFETCH(bool, reopen);
         QFETCH(QString, refusal);
         TestDb t;
         garage(t.db());
-        const ClosingReview a = reviewClosing(t.db(), parameters());
+        const fuel::ClosingReview a = fuel::reviewClosing(t.db(), parameters());
         const auto close = [&](db::Database& station) {
-            return writeClosing(station, parameters(), "000123", "ANA", false, a);
+            return fuel::writeClosing(station, parameters(), "000123", "ANA", false, a);
         };
         if (reopen)
             QCOMPARE(close(t.db()), std::optional<Refusal>());
         const auto run = [&](db::Database& station) {
-            return reopen ? reopenDay(station, "001", D) : close(station);
+            return reopen ? fuel::reopenDay(station, "001", D) : close(station);
         };
         db::Transaction held(t.db());
         QCOMPARE(run(t.db()), std::optional<Refusal>());
@@ -263,7 +264,7 @@ private slots:
         QFETCH(bool, matches);
         TestDb t;
         db::execute(t.db(), "INSERT INTO SEGURANCA (S_EMP, S_COD2) VALUES ('001', 'LIBERA  ')");
-        QCOMPARE(passwordMatches(t.db(), typed), matches);
+        QCOMPARE(fuel::passwordMatches(t.db(), typed), matches);
     }
 
     // A closed day shown on the form moves nothing of it, and reopening it, which shows no message,
@@ -271,11 +272,11 @@ private slots:
     void formKeepsItsSizesAndTellsTheReopening() {
         TestDb t;
         garage(t.db());
-        const ClosingReview a = reviewClosing(t.db(), parameters());
-        QCOMPARE(writeClosing(t.db(), parameters(), "000123", "ANA", true, a),
+        const fuel::ClosingReview a = fuel::reviewClosing(t.db(), parameters());
+        QCOMPARE(fuel::writeClosing(t.db(), parameters(), "000123", "ANA", true, a),
                  std::optional<Refusal>());
         ScriptedDialogs d;
-        TT_fechamento f(t.db());
+        fuel::TT_fechamento f(t.db());
         f.show();
         QVERIFY(QTest::qWaitForWindowExposed(&f));
         const auto geometries = [&f] {
@@ -302,13 +303,13 @@ private slots:
         child<QLineEdit>(f, "sen2")->setText(QStringLiteral("LIBERA"));
         click(f, "reabrir_senha");
         QVERIFY2(d.shown.isEmpty(), qPrintable(d.texts().join(u" | ")));
-        QCOMPARE(dayStatus(t.db(), "001", D), QString());
+        QCOMPARE(fuel::dayStatus(t.db(), "001", D), QString());
         QCOMPARE(told.size(), 1);
         QCOMPARE(told.at(0).at(0).toString(), QStringLiteral("Dia 10/03/2024 reaberto."));
     }
 
     void progressText() {
-        QCOMPARE(averageProgress(D),
+        QCOMPARE(fuel::averageProgress(D),
                  QString("Verificando Veículos fora da Média (03/03/2024 a 09/03/2024) X "
                          "(10/03/2024)"));
     }

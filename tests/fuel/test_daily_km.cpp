@@ -23,7 +23,6 @@
 #include <QTableView>
 #include <QTest>
 
-using namespace fuel;
 using fixture::child;
 using fixture::fx;
 using fixture::typeAndLeave;
@@ -67,7 +66,7 @@ void garage(db::Database& db) {
 }
 
 QString lastDay(db::Database& db) {
-    const std::optional<QDate> d = lastKmIntegration(db);
+    const std::optional<QDate> d = fuel::lastKmIntegration(db);
     return d ? d->toString("dd/MM/yyyy") : QString();
 }
 
@@ -106,7 +105,7 @@ private slots:
     void integrateTakeBackAndNextDay() {
         TestDb t;
         garage(t.db());
-        const DailyKmResult r = integrateDailyKm(t.db(), D);
+        const fuel::DailyKmResult r = fuel::integrateDailyKm(t.db(), D);
         QVERIFY(!r.refusal);
         QCOMPARE(r.read, 3);
         QCOMPARE(r.written, 3);
@@ -117,29 +116,29 @@ private slots:
                  QString("001:M1=250.0/250.0/250.0 001:M3=50.0/50.0/50.0 002:M2=90.0/90.0/90.0"));
         QCOMPARE(fixture::vehicleCounters(t.db(), Car), QString("5000.0/0.0/0.0"));
 
-        QCOMPARE(integrateDailyKm(t.db(), D).refusal.value_or(Refusal()).message,
+        QCOMPARE(fuel::integrateDailyKm(t.db(), D).refusal.value_or(Refusal()).message,
                  QString("Última atualização foi em 31/12/2024\nProxima atualização deveria ser "
                          "01/01/2025"));
-        QCOMPARE(deleteDailyKm(t.db(), D.addDays(-1)).refusal.value_or(Refusal()).message,
+        QCOMPARE(fuel::deleteDailyKm(t.db(), D.addDays(-1)).refusal.value_or(Refusal()).message,
                  QString("Última atualização foi em 31/12/2024\nA data para apagar deveria ser a "
                          "mesma"));
 
-        QVERIFY(!deleteDailyKm(t.db(), D).refusal);
+        QVERIFY(!fuel::deleteDailyKm(t.db(), D).refusal);
         QCOMPARE(dayRows(t.db(), D), QString("001:100/1=0.0 001:200/1=15.0"));
         QCOMPARE(plans(t.db()), QString("010=100.0 030=100.0 | 010=100.0"));
         QCOMPARE(fixture::components(t.db()),
                  QString("001:M1=50.0/50.0/50.0 001:M3=50.0/50.0/50.0 002:M2=50.0/50.0/50.0"));
-        QCOMPARE(deleteDailyKm(t.db(), D).refusal.value_or(Refusal()),
-                 (Refusal{"comp", KmAlreadyDeleted}));
+        QCOMPARE(fuel::deleteDailyKm(t.db(), D).refusal.value_or(Refusal()),
+                 (Refusal{"comp", fuel::KmAlreadyDeleted}));
         QCOMPARE(plans(t.db()), QString("010=100.0 030=100.0 | 010=100.0"));
 
-        const DailyKmResult next = integrateDailyKm(t.db(), D.addDays(1));
+        const fuel::DailyKmResult next = fuel::integrateDailyKm(t.db(), D.addDays(1));
         QVERIFY(!next.refusal);
         QCOMPARE(lastDay(t.db()), QString("01/01/2025"));
         QCOMPARE(dayRows(t.db(), D.addDays(1)), QString("001:100/1=70.0"));
         QCOMPARE(plans(t.db()), QString("010=170.0 030=170.0 | 010=100.0"));
         // The next day can be taken back once too.
-        QVERIFY(!deleteDailyKm(t.db(), D.addDays(1)).refusal);
+        QVERIFY(!fuel::deleteDailyKm(t.db(), D.addDays(1)).refusal);
     }
 
     // Two workstations integrate the same day, or take it back, at once: the second waits for the
@@ -150,7 +149,7 @@ private slots:
         QTest::newRow("integrate") << false
                                    << "Última atualização foi em 31/12/2024\nProxima atualização "
                                       "deveria ser 01/01/2025";
-        QTest::newRow("take back") << true << KmAlreadyDeleted;
+        QTest::newRow("take back") << true << fuel::KmAlreadyDeleted;
     }
     void oneDayAtOnce() {
         QFETCH(bool, takeBack);
@@ -158,15 +157,15 @@ private slots:
         TestDb t;
         garage(t.db());
         if (takeBack)
-            QVERIFY(!integrateDailyKm(t.db(), D).refusal);
+            QVERIFY(!fuel::integrateDailyKm(t.db(), D).refusal);
         const auto run = [&](db::Database& station) {
-            return takeBack ? deleteDailyKm(station, D) : integrateDailyKm(station, D);
+            return takeBack ? fuel::deleteDailyKm(station, D) : fuel::integrateDailyKm(station, D);
         };
         db::Transaction held(t.db());
         QVERIFY(!run(t.db()).refusal);
         const QString rows = dayRows(t.db(), D), plan = plans(t.db()),
                       components = fixture::components(t.db());
-        DailyKmResult second;
+        fuel::DailyKmResult second;
         QCOMPARE(
             testsupport::whileHeld(t, held, [&](db::Database& station) { second = run(station); }),
             QString());
@@ -185,7 +184,7 @@ private slots:
         db::execute(t.db(), "UPDATE MANPARAM SET P_DATA_KM = ? WHERE P_EMP = '001'",
                     {D.addDays(-1)});
         ScriptedDialogs d;
-        TT_i_km f(t.db());
+        fuel::TT_i_km f(t.db());
         f.show();
         QCOMPARE(fixture::text(f, "data_km"), QString("30/12/2024"));
         QVERIFY(!fixture::enabled(f, "Incluir"));
@@ -200,13 +199,13 @@ private slots:
         typeAndLeave(f, "comp", "31/12/2024");
         fixture::click(f, "Incluir");
         QCOMPARE(d.texts(), QStringList{});
-        QCOMPARE(child<QLabel>(f, "leitura")->text(), KmIntegrationDone);
+        QCOMPARE(child<QLabel>(f, "leitura")->text(), fuel::KmIntegrationDone);
         QCOMPARE(fixture::text(f, "rl"), QString("3"));
         QCOMPARE(fixture::text(f, "data_km"), QString("31/12/2024"));
         fixture::click(f, "Excluir");
-        QCOMPARE(child<QLabel>(f, "leitura")->text(), KmZeroed);
+        QCOMPARE(child<QLabel>(f, "leitura")->text(), fuel::KmZeroed);
         fixture::click(f, "Excluir");
-        QCOMPARE(d.texts(), QStringList{KmAlreadyDeleted});
+        QCOMPARE(d.texts(), QStringList{fuel::KmAlreadyDeleted});
     }
 
     // A replacement writes the odometer-only row at the day's next free sequence (in any company),
@@ -218,21 +217,21 @@ private slots:
                     "INSERT INTO MANABAST (A_EMP, A_DAT, A_CAR, A_SEQ, A_ODI, A_HIN, A_HFI, "
                     "A_HKM) VALUES ('002', ?, ?, 2, 30, 5100, 5200, 100)",
                     {D, Car});
-        OdometerReplacement tr{"001", D, Car, fx(15), 0};
-        QVERIFY(!addOdometerReplacement(t.db(), tr));
+        fuel::OdometerReplacement tr{"001", D, Car, fx(15), 0};
+        QVERIFY(!fuel::addOdometerReplacement(t.db(), tr));
         QCOMPARE(tr.sequence, 3);
         QCOMPARE(dayRows(t.db(), D), QString("002:100/2=100.0 001:100/3=0.0 001:200/1=15.0"));
         QCOMPARE(fixture::number(t.db(), "SELECT A_HIN FROM MANABAST WHERE A_SEQ = 3"), fx(15));
         QCOMPARE(fixture::number(t.db(), "SELECT A_HFI FROM MANABAST WHERE A_SEQ = 3"), fx(15));
-        QCOMPARE(proposedInitialOdometer(t.db(), "001", Car, D.addDays(1), fx(5200)), fx(15));
+        QCOMPARE(fuel::proposedInitialOdometer(t.db(), "001", Car, D.addDays(1), fx(5200)), fx(15));
         QCOMPARE(fixture::vehicleCounters(t.db(), Car), QString("5000.0/0.0/0.0"));
-        OdometerReplacement again{"001", D, Car, fx(20), 0};
-        QCOMPARE(addOdometerReplacement(t.db(), again).value_or(Refusal()).message,
-                 ReplacementAlreadySaved);
+        fuel::OdometerReplacement again{"001", D, Car, fx(20), 0};
+        QCOMPARE(fuel::addOdometerReplacement(t.db(), again).value_or(Refusal()).message,
+                 fuel::ReplacementAlreadySaved);
         QCOMPARE(fixture::count(t.db(), "SELECT COUNT(*) FROM MANABAST WHERE A_DAT = ?", {D}), 3);
 
-        QVERIFY(deleteOdometerReplacement(t.db(), "001", D, Car));
-        QVERIFY(!deleteOdometerReplacement(t.db(), "001", D, Car));
+        QVERIFY(fuel::deleteOdometerReplacement(t.db(), "001", D, Car));
+        QVERIFY(!fuel::deleteOdometerReplacement(t.db(), "001", D, Car));
         QCOMPARE(dayRows(t.db(), D), QString("002:100/2=100.0 001:200/1=15.0"));
     }
 
@@ -242,11 +241,11 @@ private slots:
         TestDb t;
         garage(t.db());
         ScriptedDialogs d;
-        TT_dig_troca_hodometro f(t.db());
+        fuel::TT_dig_troca_hodometro f(t.db());
         f.show();
         typeAndLeave(f, "dat", "31/12/2024");
         typeAndLeave(f, "car", "999");
-        QCOMPARE(d.texts(), QStringList{TT_dig_troca_hodometro::VeiculoNaoEncontrado});
+        QCOMPARE(d.texts(), QStringList{fuel::TT_dig_troca_hodometro::VeiculoNaoEncontrado});
         typeAndLeave(f, "car", Car);
         QCOMPARE(child<QLabel>(f, "des_car")->text(), QString("ABC-0100"));
         QVERIFY(fixture::enabled(f, "Incluir"));
@@ -258,7 +257,7 @@ private slots:
         QVERIFY(!fixture::enabled(f, "Incluir"));
 
         d.onModal = [](QDialog* dlg) {
-            auto* picker = qobject_cast<TT_con_troca_hodometro*>(dlg);
+            auto* picker = qobject_cast<fuel::TT_con_troca_hodometro*>(dlg);
             if (!picker)
                 return 0;
             picker->show();
@@ -281,16 +280,17 @@ private slots:
         QCOMPARE(status.told, QStringList{"Registro excluído."});
 
         // Shown here, deleted from another workstation: the deletion found nothing and says so.
-        OdometerReplacement again{"001", D, Car, fx(12), 0};
-        QVERIFY(!addOdometerReplacement(t.db(), again));
+        fuel::OdometerReplacement again{"001", D, Car, fx(12), 0};
+        QVERIFY(!fuel::addOdometerReplacement(t.db(), again));
         fixture::click(f, "BitBtn2");
         QVERIFY(fixture::enabled(f, "Excluir"));
-        QVERIFY(deleteOdometerReplacement(t.db(), "001", D, Car));
+        QVERIFY(fuel::deleteOdometerReplacement(t.db(), "001", D, Car));
         d.clear();
         status.told.clear();
         d.answer(dialogs::Answer::Ok);
         fixture::click(f, "Excluir");
-        QCOMPARE(d.texts(), (QStringList{"Você Confirma a Exclusão ?", FuellingAlreadyDeleted}));
+        QCOMPARE(d.texts(),
+                 (QStringList{"Você Confirma a Exclusão ?", fuel::FuellingAlreadyDeleted}));
         QCOMPARE(status.told, QStringList{QString()});
     }
 };

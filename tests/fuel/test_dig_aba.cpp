@@ -29,7 +29,6 @@
 #include <QTableView>
 #include <QTest>
 
-using namespace fuel;
 using fixture::child;
 using fixture::click;
 using fixture::enabled;
@@ -142,9 +141,9 @@ void TestDigAba::roadOfOneFuelling() {
     garage(t.db(), {.critica1 = 1000, .critica2 = 30, .critica3 = 30});
     const QStringList before = figures(t.db());
     ScriptedDialogs d;
-    TT_dig_aba f(t.db());
+    fuel::TT_dig_aba f(t.db());
     f.show();
-    QCOMPARE(child<QLabel>(f, "tipo")->text(), TT_dig_aba::Interno);
+    QCOMPARE(child<QLabel>(f, "tipo")->text(), fuel::TT_dig_aba::Interno);
     typeAndLeave(f, "dat", "05/03/2024");
     typeAndLeave(f, "ctan", "1");
     typeAndLeave(f, "cbom", "1");
@@ -240,22 +239,22 @@ void TestDigAba::roadOfOneFuelling() {
 void TestDigAba::proposals() {
     TestDb t;
     garage(t.db());
-    Fuelling a;
+    fuel::Fuelling a;
     a.A_EMP = QStringLiteral("001");
     a.A_DAT = Day;
     a.A_CAR = QStringLiteral("100");
     a.A_SEQ = 1;
     a.A_HIN = fx(150000);
     a.A_HFI = fx(150400);
-    insertFuelling(t.db(), a);
+    fuel::insertFuelling(t.db(), a);
     a.A_SEQ = 2; // the new odometer, as the replacement writes it
     a.A_HIN = a.A_HFI = fx(12);
-    insertFuelling(t.db(), a);
+    fuel::insertFuelling(t.db(), a);
     a.A_SEQ = 99;
     a.A_HIN = a.A_HFI = Fixed();
-    insertFuelling(t.db(), a);
+    fuel::insertFuelling(t.db(), a);
     ScriptedDialogs d;
-    TT_dig_aba f(t.db());
+    fuel::TT_dig_aba f(t.db());
     f.show();
     typeAndLeave(f, "dat", "06/03/2024");
     typeAndLeave(f, "car", "100");
@@ -275,8 +274,8 @@ void TestDigAba::dateExit_data() {
     QTest::addColumn<QString>("assoc");
     QTest::addColumn<QString>("refusal");
     QTest::newRow("today") << "10/03/2024" << "" << "S" << "";
-    QTest::newRow("tomorrow") << "11/03/2024" << "" << "S" << TT_dig_aba::DataFutura;
-    QTest::newRow("closed day") << "05/03/2024" << "F" << "S" << DayClosed;
+    QTest::newRow("tomorrow") << "11/03/2024" << "" << "S" << fuel::TT_dig_aba::DataFutura;
+    QTest::newRow("closed day") << "05/03/2024" << "F" << "S" << fuel::DayClosed;
     QTest::newRow("closing not in force") << "05/03/2024" << "R" << "S" << "";
     QTest::newRow("days not tied to stock") << "05/03/2024" << "F" << "N" << "";
 }
@@ -293,7 +292,7 @@ void TestDigAba::dateExit() {
         db::execute(t.db(), "INSERT INTO MANFECHAMENTO (F_EMP, F_DAT, F_STA) VALUES (?, ?, ?)",
                     {"001", Day, closing});
     ScriptedDialogs d;
-    TT_dig_aba f(t.db());
+    fuel::TT_dig_aba f(t.db());
     f.show();
     typeAndLeave(f, "dat", date);
     QCOMPARE(d.lastText(), refusal);
@@ -307,7 +306,7 @@ void TestDigAba::dateTypedAfterLimpar() {
     TestDb t;
     garage(t.db());
     ScriptedDialogs d;
-    TT_dig_aba f(t.db());
+    fuel::TT_dig_aba f(t.db());
     QVERIFY(fixture::opened(f));
     QTRY_COMPARE(fixture::focusName(), QStringLiteral("dat"));
     fixture::keys("07032024");
@@ -351,7 +350,7 @@ void TestDigAba::vehicleExit() {
     ScriptedDialogs d;
     if (answer)
         d.answer(dialogs::Answer::Ok);
-    TT_dig_aba f(t.db());
+    fuel::TT_dig_aba f(t.db());
     f.show();
     typeAndLeave(f, "dat", "05/03/2024");
     typeAndLeave(f, "car", typed);
@@ -370,7 +369,7 @@ void TestDigAba::tankAndPumpExits() {
     TestDb t;
     garage(t.db());
     ScriptedDialogs d;
-    TT_dig_aba f(t.db());
+    fuel::TT_dig_aba f(t.db());
     f.show();
     typeAndLeave(f, "dat", "05/03/2024");
     typeAndLeave(f, "ctan", "2");
@@ -419,7 +418,7 @@ void TestDigAba::fieldTypedAfterALookUp() {
         return QTest::qWaitForWindowActive(&elsewhere) ? int(QDialog::Accepted)
                                                        : int(QDialog::Rejected);
     };
-    TT_dig_aba f(t.db());
+    fuel::TT_dig_aba f(t.db());
     f.show();
     f.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&f));
@@ -454,23 +453,23 @@ void TestDigAba::fieldTypedAfterALookUp() {
 void TestDigAba::capacitiesAndShares() {
     TestDb t;
     garage(t.db(), {.arl = "S"});
-    Fuelling earlier;
+    fuel::Fuelling earlier;
     earlier.A_EMP = QStringLiteral("001");
     earlier.A_DAT = Day;
     earlier.A_CAR = QStringLiteral("100");
     earlier.A_SEQ = 1;
     earlier.A_ODI = fx(150);
-    insertFuelling(t.db(), earlier);
+    fuel::insertFuelling(t.db(), earlier);
     ScriptedDialogs d;
-    TT_dig_aba f(t.db());
+    fuel::TT_dig_aba f(t.db());
     f.show();
     typeAndLeave(f, "dat", "05/03/2024");
     typeAndLeave(f, "car", "100");
     typeAndLeave(f, "odi", "301");
-    QCOMPARE(d.texts(), QStringList{TT_dig_aba::CapacidadeTanque});
+    QCOMPARE(d.texts(), QStringList{fuel::TT_dig_aba::CapacidadeTanque});
     QCOMPARE(value(f, "odi"), Fixed());
     typeAndLeave(f, "rep", "31");
-    QCOMPARE(d.lastText(), TT_dig_aba::CapacidadeCarter);
+    QCOMPARE(d.lastText(), fuel::TT_dig_aba::CapacidadeCarter);
     QCOMPARE(value(f, "rep"), Fixed());
     d.clear();
     typeAndLeave(f, "arl", "5");
@@ -486,7 +485,7 @@ void TestDigAba::capacitiesAndShares() {
     f.show();
     QCOMPARE(text(f, "car").trimmed(), QStringLiteral("100"));
     typeAndLeave(f, "odi", "50");
-    QCOMPARE(d.texts(), QStringList{TT_dig_aba::CapacidadeTanque});
+    QCOMPARE(d.texts(), QStringList{fuel::TT_dig_aba::CapacidadeTanque});
     typeAndLeave(f, "seq", "2");
     QCOMPARE(value(f, "hin"), Fixed());
     d.clear();
@@ -499,27 +498,27 @@ void TestDigAba::capacitiesAndShares() {
     db::execute(t.db(), "UPDATE MANCARRO SET C_TAN = 0");
     typeAndLeave(f, "car", "100");
     typeAndLeave(f, "odi", "1");
-    QCOMPARE(d.texts(), QStringList{TT_dig_aba::CapacidadeTanque});
+    QCOMPARE(d.texts(), QStringList{fuel::TT_dig_aba::CapacidadeTanque});
 }
 
 void TestDigAba::driverExit() {
     TestDb t;
     garage(t.db());
     ScriptedDialogs d;
-    TT_dig_aba f(t.db());
+    fuel::TT_dig_aba f(t.db());
     f.show();
     QVERIFY(enabled(f, "mot"));
     typeAndLeave(f, "mot", "999");
-    QCOMPARE(d.texts(), QStringList{UnknownDriver});
+    QCOMPARE(d.texts(), QStringList{fuel::UnknownDriver});
     QCOMPARE(text(f, "mot"), QString());
     d.clear();
     typeAndLeave(f, "mot", "124");
-    QCOMPARE(d.texts(), QStringList{ConfirmNotADriver});
+    QCOMPARE(d.texts(), QStringList{fuel::ConfirmNotADriver});
     QCOMPARE(text(f, "mot"), QString());
     d.clear();
     d.answer(dialogs::Answer::Ok);
     typeAndLeave(f, "mot", "125");
-    QCOMPARE(d.texts(), QStringList{driverOfAnotherCompany("002")});
+    QCOMPARE(d.texts(), QStringList{fuel::driverOfAnotherCompany("002")});
     QCOMPARE(child<QLabel>(f, "des_mot")->text(), QStringLiteral("MOTORISTA C"));
     QCOMPARE(generic::cod_empresa.str(), QStringLiteral("001"));
 }
@@ -549,7 +548,7 @@ void TestDigAba::modes() {
     QFETCH(bool, kmTyped);
     TestDb t;
     garage(t.db(), {.aba = aba, .tdi = tdi, .tan = tan, .hodIni = "N"});
-    TT_dig_aba f(t.db());
+    fuel::TT_dig_aba f(t.db());
     f.show();
     QString visible;
     for (const auto& [letter, name] : {std::pair{'D', "diesel"},
@@ -572,7 +571,7 @@ void TestDigAba::refusedOrCancelledSaveWritesNothing() {
     garage(t.db(), {.critica1 = 200});
     const QStringList before = figures(t.db());
     ScriptedDialogs d;
-    TT_dig_aba f(t.db());
+    fuel::TT_dig_aba f(t.db());
     f.show();
     typeAndLeave(f, "dat", "05/03/2024");
     typeAndLeave(f, "ctan", "1");
@@ -606,17 +605,17 @@ void TestDigAba::deleteAllOfTheDate() {
     TestDb t;
     garage(t.db());
     for (int seq : {1, 2}) {
-        Fuelling a;
+        fuel::Fuelling a;
         a.A_EMP = QStringLiteral("001");
         a.A_DAT = Day;
         a.A_CAR = QStringLiteral("100");
         a.A_SEQ = seq;
         a.A_HKM = fx(10);
         a.A_ODI = fx(5);
-        QVERIFY(!saveFuelling(t.db(), a, {"900", true}));
+        QVERIFY(!fuel::saveFuelling(t.db(), a, {"900", true}));
     }
     ScriptedDialogs d;
-    TT_dig_aba f(t.db());
+    fuel::TT_dig_aba f(t.db());
     f.show();
     typeAndLeave(f, "dat", "05/03/2024");
     QVERIFY(!enabled(f, "Exclusao_All"));
@@ -624,11 +623,11 @@ void TestDigAba::deleteAllOfTheDate() {
     typeAndLeave(f, "dat", "05/03/2024");
     QVERIFY(enabled(f, "Exclusao_All"));
     click(f, "Exclusao_All");
-    QCOMPARE(d.texts(), QStringList{DayDeletionQuestion});
+    QCOMPARE(d.texts(), QStringList{fuel::DayDeletionQuestion});
     QCOMPARE(fixture::count(t.db(), "SELECT COUNT(*) FROM MANABAST"), 2);
     d.answer(dialogs::Answer::Ok);
     click(f, "Exclusao_All");
-    QCOMPARE(d.lastText(), TT_dig_aba::FimDoProcessamento);
+    QCOMPARE(d.lastText(), fuel::TT_dig_aba::FimDoProcessamento);
     QCOMPARE(fixture::count(t.db(), "SELECT COUNT(*) FROM MANABAST"), 0);
     QCOMPARE(fixture::vehicleCounters(t.db(), "100"), QStringLiteral("150000.0/10.0/1.0"));
     QCOMPARE(fixture::vehicleCounters(t.db(), "900"), QStringLiteral("80000.0/0.0/0.0"));
@@ -640,7 +639,7 @@ void TestDigAba::nextVehicleAfterTheSave() {
     garage(t.db(), {.aba = 1});
     generic::nome_empresa = QStringLiteral("SERRAVAL TRANSPORTES");
     ScriptedDialogs d;
-    TT_dig_aba f(t.db());
+    fuel::TT_dig_aba f(t.db());
     f.show();
     typeAndLeave(f, "dat", "05/03/2024");
     for (const auto& [car, next] : {std::pair{"100", "200"}, {"200", ""}}) {
@@ -658,7 +657,7 @@ void TestDigAba::vehiclesNotFuelled() {
     TestDb t;
     garage(t.db());
     ScriptedDialogs d;
-    TT_dig_aba f(t.db());
+    fuel::TT_dig_aba f(t.db());
     f.show();
     QVERIFY(!enabled(f, "procurar"));
     typeAndLeave(f, "dat", "05/03/2024");
@@ -676,7 +675,7 @@ void TestDigAba::vehiclesNotFuelled() {
 void TestDigAba::lookUpLoadsTheChosenRow() {
     TestDb t;
     garage(t.db());
-    Fuelling a;
+    fuel::Fuelling a;
     a.A_EMP = QStringLiteral("001");
     a.A_DAT = Day;
     a.A_CAR = QStringLiteral("100");
@@ -684,17 +683,17 @@ void TestDigAba::lookUpLoadsTheChosenRow() {
     a.A_ODI = fx(40);
     for (int seq : {1, 2}) {
         a.A_SEQ = seq;
-        QVERIFY(!saveFuelling(t.db(), a, {}));
+        QVERIFY(!fuel::saveFuelling(t.db(), a, {}));
     }
     ScriptedDialogs d;
     d.onModal = [](QDialog* dialog) {
-        auto* p = qobject_cast<TT_con_abas*>(dialog);
+        auto* p = qobject_cast<fuel::TT_con_abas*>(dialog);
         p->show();
         p->grid()->setCurrentIndex(p->model()->index(1, 0));
         p->OkClick();
         return int(QDialog::Accepted);
     };
-    TT_dig_aba f(t.db());
+    fuel::TT_dig_aba f(t.db());
     f.show();
     typeAndLeave(f, "dat", "05/03/2024");
     click(f, "BitBtn2");
@@ -712,7 +711,7 @@ void TestDigAba::lookUpList() {
     TestDb t;
     const auto add = [&](const char* emp, const char* car, int seq, const char* tank,
                          double water) {
-        Fuelling a;
+        fuel::Fuelling a;
         a.A_EMP = QString::fromLatin1(emp);
         a.A_DAT = Day;
         a.A_CAR = QString::fromLatin1(car);
@@ -721,14 +720,14 @@ void TestDigAba::lookUpList() {
         a.A_GRA = fx(water);
         a.A_ODI = fx(10);
         a.A_HKM = fx(25);
-        insertFuelling(t.db(), a);
+        fuel::insertFuelling(t.db(), a);
     };
     add("001", "100", 1, "001", 3);
     add("001", "100", 2, "003", 1);
     add("001", "050", 1, "002", 2);
     add("002", "200", 1, "001", 0);
     generic::origem_consulta = QStringLiteral("Z");
-    TT_con_abas p(t.db());
+    fuel::TT_con_abas p(t.db());
     p.setCallerDate(QDate(2000, 1, 1)); // a menu look-up opens on today
     p.show();
     QCOMPARE(text(p, "dat"), QStringLiteral("10/03/2024"));
@@ -777,17 +776,17 @@ void TestDigAba::clientSummaryAndWorkList() {
                 "('001', '001', ?, 999)",
                 {Day.addDays(1)});
     for (const auto& [day, km] : {std::pair{Day, 100.0}, {Day, 50.0}, {Day.addDays(2), 80.0}}) {
-        Fuelling a;
+        fuel::Fuelling a;
         a.A_EMP = QStringLiteral("001");
         a.A_DAT = day;
         a.A_CAR = QStringLiteral("100");
         a.A_SEQ = int(km);
         a.A_HKM = fx(km);
         a.A_ODI = fx(km / 2);
-        insertFuelling(t.db(), a);
+        fuel::insertFuelling(t.db(), a);
     }
     ScriptedDialogs d;
-    TT_dig_aba f(t.db());
+    fuel::TT_dig_aba f(t.db());
     f.show();
     const auto summary = [&] {
         QStringList out;
@@ -799,17 +798,17 @@ void TestDigAba::clientSummaryAndWorkList() {
         return out;
     };
     typeAndLeave(f, "dat", typed);
-    emit child<DoubleClickLabel>(f, "Label3")->doubleClicked();
-    QCOMPARE(d.lastText(), TT_dig_aba::FimDoProcessamento);
+    emit child<fuel::DoubleClickLabel>(f, "Label3")->doubleClicked();
+    QCOMPARE(d.lastText(), fuel::TT_dig_aba::FimDoProcessamento);
     QCOMPARE(summary(), QStringList{"06/03 999 0  "}); // not the client: nothing written
     generic::nome_empresa = QStringLiteral("MIRVA TURISMO");
     typeAndLeave(f, "dat", typed);
-    emit child<DoubleClickLabel>(f, "Label3")->doubleClicked();
+    emit child<fuel::DoubleClickLabel>(f, "Label3")->doubleClicked();
     QCOMPARE(summary(),
              QStringList({"05/03 150 75 3 202403", "06/03 999 0  ", "07/03 80 40 5 202403"}));
     auto* memo = child<QPlainTextEdit>(f, "Memo1");
     QVERIFY(!memo->isVisibleTo(&f));
-    emit child<DoubleClickLabel>(f, "Label18")->doubleClicked();
+    emit child<fuel::DoubleClickLabel>(f, "Label18")->doubleClicked();
     QVERIFY(memo->isVisibleTo(&f));
 }
 

@@ -28,7 +28,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-using namespace fuel;
 using fixture::child;
 using fixture::fx;
 
@@ -120,8 +119,8 @@ void garage(db::Database& db) {
     fixture::tankDay(db, "001", Comp.addDays(-1), 0, 1000, 0);
 }
 
-CardImportOptions options(CardLayout layout = CardLayout::GtFrota) {
-    CardImportOptions o;
+fuel::CardImportOptions options(fuel::CardLayout layout = fuel::CardLayout::GtFrota) {
+    fuel::CardImportOptions o;
     o.layout = layout;
     o.company = QStringLiteral("001");
     o.companyName = QStringLiteral("VIACAO TESTE");
@@ -172,9 +171,9 @@ QString kmAndLitres(db::Database& db, const QString& car) {
            fixture::number(db, "SELECT C_MCA FROM MANCARRO WHERE C_COD = ?", {car}).toString(0);
 }
 
-QStringList messages(const CardImport& imp) {
+QStringList messages(const fuel::CardImport& imp) {
     QStringList out;
-    for (const RefusedCardLine& r : imp.refusals())
+    for (const fuel::RefusedCardLine& r : imp.refusals())
         out << r.message;
     return out;
 }
@@ -201,67 +200,67 @@ private slots:
         QTest::addColumn<QString>("previous");
         const CardRecord f;
         const auto shellLine = shell(f);
-        QTest::newRow("shell") << int(CardLayout::Shell) << shellLine << true
+        QTest::newRow("shell") << int(fuel::CardLayout::Shell) << shellLine << true
                                << QStringList{"10/03/2024", "08:15",      "0001", "0010120",
                                               "0000045.50", "120       ", "001",  "001"}
                                << "";
         QTest::newRow("shell title line")
-            << int(CardLayout::Shell) << QStringLiteral("Data       Hora  Veiculo") << false
+            << int(fuel::CardLayout::Shell) << QStringLiteral("Data       Hora  Veiculo") << false
             << QStringList{} << "";
         QTest::newRow("shell line not starting with a day digit")
-            << int(CardLayout::Shell) << QStringLiteral("4") + shellLine.mid(1) << false
+            << int(fuel::CardLayout::Shell) << QStringLiteral("4") + shellLine.mid(1) << false
             << QStringList{} << "";
         QTest::newRow("petrobras, litres with a comma")
-            << int(CardLayout::Petrobras)
+            << int(fuel::CardLayout::Petrobras)
             << petrobras({.car = "ABC0001", .odo = "10120", .litres = "45,50"}) << true
             << QStringList{"10/03/2024", "08:15", "ABC0001", "10120", "45.50", "", "001", ""} << "";
         QTest::newRow("petrobras header")
-            << int(CardLayout::Petrobras) << QStringLiteral("I") + petrobras(f).mid(1) << false
-            << QStringList{} << "";
-        QTest::newRow("gtfrota") << int(CardLayout::GtFrota) << gtFrota(f) << true
+            << int(fuel::CardLayout::Petrobras) << QStringLiteral("I") + petrobras(f).mid(1)
+            << false << QStringList{} << "";
+        QTest::newRow("gtfrota") << int(fuel::CardLayout::GtFrota) << gtFrota(f) << true
                                  << QStringList{"10/03/2024", "08:15", "0001", "10120",
                                                 "45.50",      "120",   "001",  ""}
                                  << "10000";
         QTest::newRow("gtfrota header")
-            << int(CardLayout::GtFrota) << QStringLiteral("SEQUENCIAL\tPLACA\tDATA") << false
+            << int(fuel::CardLayout::GtFrota) << QStringLiteral("SEQUENCIAL\tPLACA\tDATA") << false
             << QStringList{} << "";
         QTest::newRow("gtfrota odometer and km not numbers")
-            << int(CardLayout::GtFrota) << gtFrota({.odo = "n/d", .km = "--"}) << true
+            << int(fuel::CardLayout::GtFrota) << gtFrota({.odo = "n/d", .km = "--"}) << true
             << QStringList{"10/03/2024", "08:15", "0001", "0", "45.50", "0", "001", ""} << "0";
         QStringList shortFields = gtFrota(f).split(u'\t').mid(0, 28);
         QTest::newRow("gtfrota with fewer than 29 fields")
-            << int(CardLayout::GtFrota) << shortFields.join(u'\t') << true
+            << int(fuel::CardLayout::GtFrota) << shortFields.join(u'\t') << true
             << QStringList{"10/03/2024", "08:15", "", "10120", "45.50", "120", "001", ""}
             << "10000";
         QTest::newRow("gtfrota 2, litres in hundredths")
-            << int(CardLayout::GtFrota2) << gtFrota2(f, "0000004550") << true
+            << int(fuel::CardLayout::GtFrota2) << gtFrota2(f, "0000004550") << true
             << QStringList{"10/03/2024", "08:15", "0001", "0010120", "45.5", "", "001", "001"}
             << "";
         QTest::newRow("gtfrota 2, no litres")
-            << int(CardLayout::GtFrota2) << gtFrota2(f, "0000000000") << true
+            << int(fuel::CardLayout::GtFrota2) << gtFrota2(f, "0000000000") << true
             << QStringList{"10/03/2024", "08:15", "0001", "0010120", "0.0", "", "001", "001"} << "";
         QTest::newRow("gtfrota 2, litres not a number")
-            << int(CardLayout::GtFrota2) << gtFrota2(f, "00000A4550") << true
+            << int(fuel::CardLayout::GtFrota2) << gtFrota2(f, "00000A4550") << true
             << QStringList{"10/03/2024", "08:15", "0001", "0010120", "00000A4550", "", "001", "001"}
             << "";
         QTest::newRow("gtfrota, year of five digits")
-            << int(CardLayout::GtFrota) << gtFrota({.date = "01/01/99999"}) << true
+            << int(fuel::CardLayout::GtFrota) << gtFrota({.date = "01/01/99999"}) << true
             << QStringList{"01/01/99999", "08:15", "0001", "10120", "45.50", "120", "001", ""}
             << "10000";
         QTest::newRow("gtfrota, seconds after the time")
-            << int(CardLayout::GtFrota) << gtFrota({.time = "08:15:30"}) << true
+            << int(fuel::CardLayout::GtFrota) << gtFrota({.time = "08:15:30"}) << true
             << QStringList{"10/03/2024", "08:15", "0001", "10120", "45.50", "120", "001", ""}
             << "10000";
         // Control characters become blanks where they stand, so fixed columns keep their place.
         QTest::newRow("control characters")
-            << int(CardLayout::Shell)
+            << int(fuel::CardLayout::Shell)
             << shell(
                    {.car = QStringLiteral("0001") + QChar(0), .litres = QStringLiteral("45.5\x1b")})
             << true << QStringList{"10/03/2024", "08:15",      "0001", "0010120",
                                    "0000045.5 ", "120       ", "001",  "001"}
             << "";
         QTest::newRow("short line reads as blanks")
-            << int(CardLayout::Shell) << QStringLiteral("10/03/2024") << true
+            << int(fuel::CardLayout::Shell) << QStringLiteral("10/03/2024") << true
             << QStringList{"10/03/2024", "", "", "", "", "", "00", "0"} << "";
     }
     void layouts() {
@@ -270,14 +269,16 @@ private slots:
         QFETCH(bool, record);
         QFETCH(QStringList, fields);
         QFETCH(QString, previous);
-        const std::optional<CardFuelling> r = readCardLine(CardLayout(layout), line);
+        const std::optional<fuel::CardFuelling> r =
+            fuel::readCardLine(fuel::CardLayout(layout), line);
         QCOMPARE(r.has_value(), record);
         if (!r)
             return;
         QCOMPARE((QStringList{r->date, r->time, r->vehicle, r->odometer, r->litres, r->km, r->pump,
                               r->tank}),
                  fields);
-        QCOMPARE(r->previousOdometer ? decimalText(*r->previousOdometer) : QString(), previous);
+        QCOMPARE(r->previousOdometer ? fuel::decimalText(*r->previousOdometer) : QString(),
+                 previous);
     }
 
     // An accepted record posts the import's road: the fuelling row on the competence date, the
@@ -286,8 +287,8 @@ private slots:
     void acceptedRecordPosts() {
         TestDb t;
         garage(t.db());
-        CardImport imp(t.db(), options());
-        QCOMPARE(imp.processLine(gtFrota({})), CardImport::Line::Accepted);
+        fuel::CardImport imp(t.db(), options());
+        QCOMPARE(imp.processLine(gtFrota({})), fuel::CardImport::Line::Accepted);
         QCOMPARE(fuellings(t.db()),
                  QStringList{"001 11/03 0001 1 I 001 001 45.5 10000.0 10120.0 120.0 I 08:15"});
         QCOMPARE(fixture::plan(t.db(), "001", Car), QString("010=220.0 030=10120.0 040=100.0"));
@@ -306,12 +307,12 @@ private slots:
     void otherCompanyAndNoOdometer() {
         TestDb t;
         garage(t.db());
-        CardImportOptions o = options();
+        fuel::CardImportOptions o = options();
         o.integrateOdometer = false;
         o.integrateFuelling = false;
-        CardImport imp(t.db(), o);
-        QCOMPARE(imp.processLine(gtFrota({.car = "0002"})), CardImport::Line::Accepted);
-        QCOMPARE(imp.processLine(gtFrota({.car = "0009"})), CardImport::Line::Refused);
+        fuel::CardImport imp(t.db(), o);
+        QCOMPARE(imp.processLine(gtFrota({.car = "0002"})), fuel::CardImport::Line::Accepted);
+        QCOMPARE(imp.processLine(gtFrota({.car = "0009"})), fuel::CardImport::Line::Refused);
         QCOMPARE(imp.storeRefusals(), 0);
         QCOMPARE(fuellings(t.db()),
                  QStringList{"002 11/03 0002 1 I 001 001 0.0 0.0 0.0 0.0 I 08:15"});
@@ -326,42 +327,43 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("shown"); // HOD FINAL / HOD INICIAL / KM as listed
         QTest::newRow("odometer not whole")
-            << gtFrota({.odo = "10120.5"}) << InconsistentOdometer << "10120.5/10000.0/120";
+            << gtFrota({.odo = "10120.5"}) << fuel::InconsistentOdometer << "10120.5/10000.0/120";
         QTest::newRow("km not whole")
-            << gtFrota({.km = "12.5"}) << InconsistentKm << "10120/10000.0/12.5";
-        QTest::newRow("litres") << gtFrota({.litres = "4x"}) << InconsistentLitres
+            << gtFrota({.km = "12.5"}) << fuel::InconsistentKm << "10120/10000.0/12.5";
+        QTest::newRow("litres") << gtFrota({.litres = "4x"}) << fuel::InconsistentLitres
                                 << "10120/10000.0/120";
-        QTest::newRow("vehicle") << gtFrota({.car = "0009"}) << VehicleMissing
+        QTest::newRow("vehicle") << gtFrota({.car = "0009"}) << fuel::VehicleMissing
                                  << "10120/10000.0/120";
-        QTest::newRow("pump") << gtFrota({.pump = "7"}) << PumpMissing << "10120/10000.0/120";
-        QTest::newRow("km above 1000")
-            << gtFrota({.odo = "11001", .km = "1001"}) << KmRunTooHigh << "11001/10000.0/1001";
+        QTest::newRow("pump") << gtFrota({.pump = "7"}) << fuel::PumpMissing << "10120/10000.0/120";
+        QTest::newRow("km above 1000") << gtFrota({.odo = "11001", .km = "1001"})
+                                       << fuel::KmRunTooHigh << "11001/10000.0/1001";
         QTest::newRow("negative km")
-            << gtFrota({.odo = "9995", .km = "-5"}) << KmRunBelowZero << "9995/10000.0/-5";
-        QTest::newRow("date") << gtFrota({.date = "10/13/2024"}) << InconsistentDate
+            << gtFrota({.odo = "9995", .km = "-5"}) << fuel::KmRunBelowZero << "9995/10000.0/-5";
+        QTest::newRow("date") << gtFrota({.date = "10/13/2024"}) << fuel::InconsistentDate
                               << "10120/10000.0/120";
         QTest::newRow("year of five digits")
-            << gtFrota({.date = "01/01/99999"}) << InconsistentDate << "10120/10000.0/120";
+            << gtFrota({.date = "01/01/99999"}) << fuel::InconsistentDate << "10120/10000.0/120";
         QTest::newRow("time past the day")
-            << gtFrota({.time = "25:61"}) << InconsistentDate << "10120/10000.0/120";
+            << gtFrota({.time = "25:61"}) << fuel::InconsistentDate << "10120/10000.0/120";
         // Values beyond their columns (the vehicle's litre counter keeps six digits, odometers
         // eleven) are refused alike on every server.
         QTest::newRow("litres past the vehicle's counter")
-            << gtFrota({.litres = "99999999.9"}) << InconsistentLitres << "10120/10000.0/120";
+            << gtFrota({.litres = "99999999.9"}) << fuel::InconsistentLitres << "10120/10000.0/120";
         QTest::newRow("litres past the type") << gtFrota({.litres = "922337203685477.58"})
-                                              << InconsistentLitres << "10120/10000.0/120";
+                                              << fuel::InconsistentLitres << "10120/10000.0/120";
         QTest::newRow("odometer past its column")
-            << gtFrota({.odo = "123456789012345", .km = "100"}) << InconsistentOdometer
+            << gtFrota({.odo = "123456789012345", .km = "100"}) << fuel::InconsistentOdometer
             << "123456789012345/123456789012245.0/100";
         // Numbers beyond the fixed-point type are refused, never read as 0.
         QTest::newRow("odometer past the type")
-            << gtFrota({.odo = "999999999999999", .km = "100"}) << InconsistentOdometer
+            << gtFrota({.odo = "999999999999999", .km = "100"}) << fuel::InconsistentOdometer
             << "999999999999999/10000.0/100";
         QTest::newRow("odometer of twenty digits")
-            << gtFrota({.odo = "99999999999999999999", .km = "100"}) << InconsistentOdometer
+            << gtFrota({.odo = "99999999999999999999", .km = "100"}) << fuel::InconsistentOdometer
             << "99999999999999999999/10000.0/100";
-        QTest::newRow("km past the type") << gtFrota({.odo = "10120", .km = "999999999999999"})
-                                          << InconsistentKm << "10120/10000.0/999999999999999";
+        QTest::newRow("km past the type")
+            << gtFrota({.odo = "10120", .km = "999999999999999"}) << fuel::InconsistentKm
+            << "10120/10000.0/999999999999999";
         QTest::newRow("km of 1000 passes") << gtFrota({.odo = "11000", .km = "1000"}) << ""
                                            << "";
     }
@@ -371,9 +373,9 @@ private slots:
         QFETCH(QString, shown);
         TestDb t;
         garage(t.db());
-        CardImportOptions o = options();
+        fuel::CardImportOptions o = options();
         o.periodEnd = QStringLiteral("99999999");
-        CardImport imp(t.db(), o);
+        fuel::CardImport imp(t.db(), o);
         imp.processLine(line);
         imp.endBatch();
         QCOMPARE(messages(imp), message.isEmpty() ? QStringList{} : QStringList{message});
@@ -381,7 +383,7 @@ private slots:
         QCOMPARE(fixture::count(t.db(), "SELECT COUNT(*) FROM MANABAST"),
                  message.isEmpty() ? 1 : 0);
         if (!message.isEmpty()) {
-            const RefusedCardLine& r = imp.refusals().first();
+            const fuel::RefusedCardLine& r = imp.refusals().first();
             QCOMPARE(r.finalOdometer + u'/' + r.initialOdometer + u'/' + r.km, shown);
         }
     }
@@ -395,8 +397,8 @@ private slots:
         const QString path = writeFile(
             dir, {"SEQUENCIAL\tx", gtFrota({}),
                   gtFrota({.time = "14:00", .odo = "10300", .km = "180", .litres = "60"})});
-        CardImport first(t.db(), options());
-        QCOMPARE(importCardFile(path, first), 0);
+        fuel::CardImport first(t.db(), options());
+        QCOMPARE(fuel::importCardFile(path, first), 0);
         QCOMPARE(first.acceptedCount(), 2);
         const QStringList rows = fuellings(t.db());
         const QString counters = fixture::vehicleCounters(t.db(), Car);
@@ -404,14 +406,14 @@ private slots:
         // Again, under another competence date, and as a dry run (which asks before writing).
         for (const auto& [comp, gravar] :
              {std::pair{Comp, true}, std::pair{Comp.addDays(1), true}, std::pair{Comp, false}}) {
-            CardImportOptions o = options();
+            fuel::CardImportOptions o = options();
             o.competence = comp;
             o.write = gravar;
-            CardImport again(t.db(), o);
-            importCardFile(path, again);
+            fuel::CardImport again(t.db(), o);
+            fuel::importCardFile(path, again);
             QCOMPARE(again.readCount(), 2);
             QCOMPARE(again.acceptedCount(), 0);
-            QCOMPARE(messages(again), (QStringList{AlreadyImported, AlreadyImported}));
+            QCOMPARE(messages(again), (QStringList{fuel::AlreadyImported, fuel::AlreadyImported}));
         }
         QCOMPARE(fuellings(t.db()), rows);
         QCOMPARE(fixture::vehicleCounters(t.db(), Car), counters);
@@ -434,15 +436,15 @@ private slots:
         QStringList refused;
         const QStringList failures =
             testsupport::onWorkstations(t, 2, [&](db::Database& station, int) {
-                CardImport imp(station, options());
-                importCardFile(path, imp);
+                fuel::CardImport imp(station, options());
+                fuel::importCardFile(path, imp);
                 QMutexLocker lock(&mutex);
                 accepted += imp.acceptedCount();
                 refused << messages(imp);
             });
         QCOMPARE(failures, QStringList());
         QCOMPARE(accepted, 2);
-        QCOMPARE(refused, (QStringList{AlreadyImported, AlreadyImported}));
+        QCOMPARE(refused, (QStringList{fuel::AlreadyImported, fuel::AlreadyImported}));
         QCOMPARE(fuellings(t.db()).size(), 2);
         QCOMPARE(kmAndLitres(t.db(), Car), QString("10300.0/106"));
         QCOMPARE(fixture::components(t.db()),
@@ -462,13 +464,13 @@ private slots:
             writeFile(dirB, {gtFrota({.car = "9993"}), gtFrota({.time = "09:00", .car = "9994"}),
                              gtFrota({.time = "10:00", .car = "9995"})});
         db::Transaction held(t.db());
-        CardImport a(t.db(), options());
-        QCOMPARE(importCardFile(first, a), 0);
+        fuel::CardImport a(t.db(), options());
+        QCOMPARE(fuel::importCardFile(first, a), 0);
         int notStored = -1;
         QCOMPARE(testsupport::whileHeld(t, held,
                                         [&](db::Database& station) {
-                                            CardImport b(station, options());
-                                            notStored = importCardFile(second, b);
+                                            fuel::CardImport b(station, options());
+                                            notStored = fuel::importCardFile(second, b);
                                         }),
                  QString());
         QCOMPARE(notStored, 0);
@@ -477,8 +479,9 @@ private slots:
         QStringList stored;
         while (q.next())
             stored << QString::number(q.integer(0)) + u' ' + q.text(1).trimmed() + u' ' + q.text(2);
-        QCOMPARE(stored, (QStringList{"1 9993 " + VehicleMissing, "2 9994 " + VehicleMissing,
-                                      "3 9995 " + VehicleMissing}));
+        QCOMPARE(stored,
+                 (QStringList{"1 9993 " + fuel::VehicleMissing, "2 9994 " + fuel::VehicleMissing,
+                              "3 9995 " + fuel::VehicleMissing}));
     }
 
     // A vehicle whose day already holds every sequence refuses that line alone, listed with the
@@ -489,15 +492,15 @@ private slots:
         db::execute(t.db(),
                     "INSERT INTO MANABAST (A_EMP, A_DAT, A_CAR, A_SEQ) VALUES ('002', ?, "
                     "'0002', ?)",
-                    {Comp, LastSequence});
+                    {Comp, fuel::LastSequence});
         QTemporaryDir dir;
         const QString path =
             writeFile(dir, {gtFrota({.car = "0002", .odo = "620", .km = "120"}), gtFrota({})});
-        CardImport imp(t.db(), options());
-        QCOMPARE(importCardFile(path, imp), 0);
+        fuel::CardImport imp(t.db(), options());
+        QCOMPARE(fuel::importCardFile(path, imp), 0);
         QCOMPARE(imp.readCount(), 2);
         QCOMPARE(imp.acceptedCount(), 1);
-        QCOMPARE(messages(imp), QStringList{SequencesExhausted()});
+        QCOMPARE(messages(imp), QStringList{fuel::SequencesExhausted()});
         QCOMPARE(imp.refusals().first().vehicle, QString("0002"));
         QCOMPARE(fuellings(t.db()).size(), 2);
         QCOMPARE(fixture::count(t.db(), "SELECT COUNT(*) FROM MANABAST WHERE A_CAR = ?", {Car}), 1);
@@ -519,11 +522,11 @@ private slots:
         QTest::newRow("litres within")
             << "UPDATE MANCARRO SET C_MCA = ? WHERE C_COD = '0001'" << 999950.0 << "";
         QTest::newRow("litres past") << "UPDATE MANCARRO SET C_MCA = ? WHERE C_COD = '0001'"
-                                     << 999960.0 << InconsistentLitres;
+                                     << 999960.0 << fuel::InconsistentLitres;
         QTest::newRow("plan km past") << "UPDATE MANKMSER SET K_KM = ? WHERE K_SER = '010'"
-                                      << 99999999950.0 << InconsistentKm;
-        QTest::newRow("component km past")
-            << "UPDATE MANMOTOR SET M_KT = ? WHERE M_COD = 'M1'" << 99999999950.0 << InconsistentKm;
+                                      << 99999999950.0 << fuel::InconsistentKm;
+        QTest::newRow("component km past") << "UPDATE MANMOTOR SET M_KT = ? WHERE M_COD = 'M1'"
+                                           << 99999999950.0 << fuel::InconsistentKm;
     }
     void countersPastTheirColumns() {
         QFETCH(QString, counter);
@@ -538,8 +541,8 @@ private slots:
         QTemporaryDir dir;
         const QString path =
             writeFile(dir, {gtFrota({}), gtFrota({.car = "0002", .odo = "620", .km = "120"})});
-        CardImport imp(t.db(), options());
-        QCOMPARE(importCardFile(path, imp), 0);
+        fuel::CardImport imp(t.db(), options());
+        QCOMPARE(fuel::importCardFile(path, imp), 0);
         QCOMPARE(imp.readCount(), 2);
         QCOMPARE(imp.acceptedCount(), message.isEmpty() ? 2 : 1);
         QCOMPARE(messages(imp), message.isEmpty() ? QStringList() : QStringList{message});
@@ -566,10 +569,10 @@ private slots:
         const QString path = writeFile(
             dir, {gtFrota({.car = QStringLiteral("0001") + QChar(0)}),
                   gtFrota({.time = "09:00", .car = QStringLiteral("00") + QChar(0) + "9"})});
-        CardImport imp(t.db(), options());
-        QCOMPARE(importCardFile(path, imp), 0);
+        fuel::CardImport imp(t.db(), options());
+        QCOMPARE(fuel::importCardFile(path, imp), 0);
         QCOMPARE(imp.acceptedCount(), 1);
-        QCOMPARE(messages(imp), QStringList{VehicleMissing});
+        QCOMPARE(messages(imp), QStringList{fuel::VehicleMissing});
         QCOMPARE(imp.refusals().first().vehicle, QString("00 9"));
         QCOMPARE(fuellings(t.db()).size(), 1);
         QCOMPARE(fixture::count(t.db(), "SELECT COUNT(*) FROM MAN_INTEG_ABAST WHERE IA_CAR = ?",
@@ -603,11 +606,11 @@ private slots:
                               .odo = QString::number(10000 + (h - 7) * 100),
                               .km = "100"});
         const QString path = writeFile(dir, lines);
-        CardImport imp(t.db(), options());
+        fuel::CardImport imp(t.db(), options());
         int line = 0;
         bool ended = false;
         try {
-            importCardFile(path, imp, [&](const CardFuelling*) {
+            fuel::importCardFile(path, imp, [&](const fuel::CardFuelling*) {
                 ++line;
                 if (line == 1)
                     Clock::setFixed(Clock::now().addMSecs(later));
@@ -660,8 +663,8 @@ private slots:
         QFETCH(QString, day);
         TestDb t;
         garage(t.db());
-        CardImport imp(t.db(), options());
-        QCOMPARE(imp.processLine(gtFrota({})), CardImport::Line::Accepted);
+        fuel::CardImport imp(t.db(), options());
+        QCOMPARE(imp.processLine(gtFrota({})), fuel::CardImport::Line::Accepted);
         if (commitFirst)
             imp.endBatch();
         if (!sql.isEmpty()) {
@@ -673,9 +676,9 @@ private slots:
         }
         QCOMPARE(imp.processLine(
                      gtFrota({.time = "14:00", .odo = "10300", .km = "180", .litres = "60"})),
-                 sequence ? CardImport::Line::Accepted : CardImport::Line::Refused);
+                 sequence ? fuel::CardImport::Line::Accepted : fuel::CardImport::Line::Refused);
         imp.endBatch();
-        QCOMPARE(messages(imp), sequence ? QStringList{} : QStringList{AlreadyImported});
+        QCOMPARE(messages(imp), sequence ? QStringList{} : QStringList{fuel::AlreadyImported});
         QCOMPARE(fixture::count(t.db(), "SELECT COUNT(*) FROM MANABAST WHERE A_HOR = '14:00'"),
                  sequence ? 1 : 0);
         if (sequence)
@@ -699,15 +702,16 @@ private slots:
                                              shell({.date = "11/03/2024", .time = "00:00"}),
                                              shell({.time = "10:00"}, "02"),
                                              shell({.time = "11:00", .car = "0009"})});
-        CardImportOptions o = options(CardLayout::Shell);
+        fuel::CardImportOptions o = options(fuel::CardLayout::Shell);
         o.write = false;
-        CardImport imp(t.db(), o);
+        fuel::CardImport imp(t.db(), o);
         int seen = 0;
-        importCardFile(path, imp, [&seen](const CardFuelling* r) { seen += r ? 1 : 0; });
+        fuel::importCardFile(path, imp,
+                             [&seen](const fuel::CardFuelling* r) { seen += r ? 1 : 0; });
         QCOMPARE(imp.readCount(), 2);
         QCOMPARE(seen, 2);
         QCOMPARE(imp.acceptedCount(), 1);
-        QCOMPARE(messages(imp), QStringList{VehicleMissing});
+        QCOMPARE(messages(imp), QStringList{fuel::VehicleMissing});
         QCOMPARE(fixture::count(t.db(), "SELECT COUNT(*) FROM MANABAST"), 0);
         QCOMPARE(fixture::count(t.db(), "SELECT COUNT(*) FROM MAN_INTEG_CHAVE"), 0);
         QCOMPARE(fixture::vehicleCounters(t.db(), Car), QString("10000.0/0.0/0.0"));
@@ -723,7 +727,7 @@ private slots:
         QCOMPARE(q.fixed(5), fx(120));
         QCOMPARE(q.text(6), QString("001"));
         QCOMPARE(q.fixed(7), fx(45.5));
-        QCOMPARE(q.text(8), VehicleMissing);
+        QCOMPARE(q.text(8), fuel::VehicleMissing);
         QVERIFY(!q.next());
     }
 
@@ -736,21 +740,21 @@ private slots:
         db::execute(t.db(), "INSERT INTO MANABAST (A_EMP, A_DAT, A_CAR, A_SEQ, A_HIN, A_HFI, "
                             "A_HKM, A_ODI) VALUES ('001', '2024-03-01', '0001', 1, 9800, 9900, "
                             "100, 40)");
-        CardImportOptions o = options(CardLayout::Petrobras);
+        fuel::CardImportOptions o = options(fuel::CardLayout::Petrobras);
         o.periodEnd = QStringLiteral("99999999");
-        CardImport imp(t.db(), o);
-        CardFuelling r;
+        fuel::CardImport imp(t.db(), o);
+        fuel::CardFuelling r;
         QCOMPARE(imp.processLine(petrobras({.car = "ABC0001", .odo = "10020"}), &r),
-                 CardImport::Line::Accepted);
+                 fuel::CardImport::Line::Accepted);
         QCOMPARE(r.vehicle, QString("0001"));
         QCOMPARE(r.km, QString("120"));
         QCOMPARE(imp.processLine(petrobras({.time = "09:00", .car = "ABC0003", .odo = "2150"}), &r),
-                 CardImport::Line::Accepted);
+                 fuel::CardImport::Line::Accepted);
         QCOMPARE(r.km, QString("150"));
         QCOMPARE(kmAndLitres(t.db(), "0003"), QString("2150.0/46"));
         QCOMPARE(imp.processLine(petrobras({.time = "10:00", .car = "XYZ9999"})),
-                 CardImport::Line::Refused);
-        QCOMPARE(messages(imp), QStringList{VehicleMissing});
+                 fuel::CardImport::Line::Refused);
+        QCOMPARE(messages(imp), QStringList{fuel::VehicleMissing});
     }
 
     // The inconsistency print: the company's refused records of the last import by date and row
@@ -767,11 +771,11 @@ private slots:
                         "'007', ?, ?)",
                         {emp, dat, seq, car, hd1, hd1 - 120, lts, sta});
         };
-        refused("001", QDate(2024, 3, 10), 2, "0009", 12345.6, 1045.5, VehicleMissing);
+        refused("001", QDate(2024, 3, 10), 2, "0009", 12345.6, 1045.5, fuel::VehicleMissing);
         refused("001", QDate(2024, 3, 9), 3, "0001", 10120, 45.5, "Bomba inexistente");
         refused("001", QDate(2024, 3, 10), 1, "0002", 5, 0, "Hodometro incoerente");
         refused("002", QDate(2024, 3, 9), 1, "0003", 1, 1, "Bomba inexistente");
-        const printing::report::PageModel m = Tqr_incons_abast(t.db(), "001", "VIACAO TESTE");
+        const printing::report::PageModel m = fuel::Tqr_incons_abast(t.db(), "001", "VIACAO TESTE");
         QCOMPARE(m.pageCount(), 1);
         const QList<std::pair<const char*, QString>> heading{
             {"empresa", "VIACAO TESTE"},
@@ -807,14 +811,14 @@ private slots:
         QCOMPARE(m.texts(1, "bom"), (QStringList{"007", "007", "007"}));
         QCOMPARE(m.texts(1, "lts"), (QStringList{"45.5", "0.0", "1,045.5"}));
         QCOMPARE(m.texts(1, "sta"),
-                 (QStringList{"Bomba inexistente", "Hodometro incoerente", VehicleMissing}));
+                 (QStringList{"Bomba inexistente", "Hodometro incoerente", fuel::VehicleMissing}));
 
         // Another company's print holds only its own row.
-        QCOMPARE(Tqr_incons_abast(t.db(), "002", "OUTRA").texts(1, "car").value(0).trimmed(),
+        QCOMPARE(fuel::Tqr_incons_abast(t.db(), "002", "OUTRA").texts(1, "car").value(0).trimmed(),
                  QStringLiteral("0003"));
 
         ScriptedDialogs d;
-        TT_i_shell f(t.db());
+        fuel::TT_i_shell f(t.db());
         f.show();
         fixture::click(f, "Imprimir");
         QCOMPARE(d.modalForms.size(), 1);
@@ -831,7 +835,7 @@ private slots:
         const QString path =
             writeFile(dir, {"SEQUENCIAL", gtFrota({}), gtFrota({.time = "09:00", .car = "0009"})});
         ScriptedDialogs d;
-        TT_i_shell f(t.db());
+        fuel::TT_i_shell f(t.db());
         f.show();
         QVERIFY(child<QWidget>(f, "reposicao")->isHidden());
         fixture::typeAndLeave(f, "comp", "11/03/2024");
@@ -846,20 +850,20 @@ private slots:
         fixture::typeAndLeave(f, "dat1", "10/03/2024");
         d.clear();
         fixture::click(f, "Incluir");
-        QCOMPARE(d.texts(), QStringList{TT_i_shell::PreenchaLocalizacao});
+        QCOMPARE(d.texts(), QStringList{fuel::TT_i_shell::PreenchaLocalizacao});
         d.answerFile(path);
         fixture::click(f, "SpeedButton4");
         QCOMPARE(fixture::text(f, "rota"), path);
         d.clear();
         fixture::click(f, "Incluir");
-        QCOMPARE(d.texts(), QStringList{TT_i_shell::FimDaIntegracao});
+        QCOMPARE(d.texts(), QStringList{fuel::TT_i_shell::FimDaIntegracao});
         QCOMPARE(fixture::text(f, "rl"), QString("2"));
         QCOMPARE(fixture::text(f, "rg"), QString("1"));
         QCOMPARE(fixture::text(f, "rn"), QString("1"));
         auto* grid = child<QTableView>(f, "rejeitados");
         QCOMPARE(grid->model()->rowCount(), 1);
         QCOMPARE(grid->model()->index(0, 1).data().toString(), QString("0009"));
-        QCOMPARE(grid->model()->index(0, 7).data().toString(), VehicleMissing);
+        QCOMPARE(grid->model()->index(0, 7).data().toString(), fuel::VehicleMissing);
         QCOMPARE(fuellings(t.db()).size(), 1);
         child<QCheckBox>(f, "gravar")->click();
         QVERIFY(f.findChild<QWidget*>("rg"));

@@ -29,7 +29,6 @@
 #include <QTableView>
 #include <QTest>
 
-using namespace fuel;
 using fixture::child;
 using fixture::click;
 using fixture::enabled;
@@ -57,18 +56,18 @@ QString rows(db::Database& db, const char* sql) {
 }
 
 // The special-km record of vehicle 100 on the day, of 30 km, as another workstation wrote it.
-Fuelling specialKm30() {
-    Fuelling a;
+fuel::Fuelling specialKm30() {
+    fuel::Fuelling a;
     a.A_EMP = QStringLiteral("001");
     a.A_DAT = Day;
     a.A_CAR = QStringLiteral("100");
-    a.A_SEQ = SpecialKmSequence;
+    a.A_SEQ = fuel::SpecialKmSequence;
     a.A_HKM = fx(30);
     return a;
 }
 
 void specialKmRow(db::Database& db) {
-    insertFuelling(db, specialKm30());
+    fuel::insertFuelling(db, specialKm30());
 }
 
 QString tanks(db::Database& db) {
@@ -127,7 +126,7 @@ void TestFuelRegistries::tankRegistry() {
     db::execute(t.db(), "INSERT INTO ESTALMOX (A_CO, A_NO) VALUES ('001', 'CENTRAL')");
     db::execute(t.db(), "INSERT INTO ESTALMOX (A_CO, A_NO) VALUES ('002', 'OFICINA')");
     ScriptedDialogs d;
-    TT_cad_tanque f(t.db());
+    fuel::TT_cad_tanque f(t.db());
     f.show();
     auto* alm = child<QComboBox>(f, "alm");
     QCOMPARE(alm->count(), 2);
@@ -177,24 +176,24 @@ void TestFuelRegistries::tankWithoutWarehouse() {
     TestDb t;
     fixture::tank(t.db(), "001", "D", "001");
     ScriptedDialogs d;
-    TT_cad_tanque f(t.db());
+    fuel::TT_cad_tanque f(t.db());
     f.show();
     typeAndLeave(f, "cod", "2");
     child<QLineEdit>(f, "des")->setText("SEM ALMOX");
     click(f, "incluir");
-    QCOMPARE(d.texts(), QStringList{WarehouseRequired});
+    QCOMPARE(d.texts(), QStringList{fuel::WarehouseRequired});
     QCOMPARE(text(f, "des"), QStringLiteral("SEM ALMOX"));
     d.answer(dialogs::Answer::Yes); // what was typed gives way to the stored tank
     typeAndLeave(f, "cod", "1");    // its warehouse is not in the list: none selected
     click(f, "alterar");
-    QCOMPARE(d.lastText(), WarehouseRequired);
+    QCOMPARE(d.lastText(), fuel::WarehouseRequired);
     QCOMPARE(tanks(t.db()), QStringLiteral("001/001/TANQUE 001/D/001"));
 }
 
 void TestFuelRegistries::pumpRegistry() {
     TestDb t;
     ScriptedDialogs d;
-    TT_cad_bomb f(t.db());
+    fuel::TT_cad_bomb f(t.db());
     f.show();
     typeAndLeave(f, "cod", "3");
     child<QLineEdit>(f, "des")->setText("BOMBA OLEO");
@@ -236,7 +235,7 @@ void TestFuelRegistries::pickerFillsTheCode() {
         p->OkClick();
         return int(QDialog::Accepted);
     };
-    TT_cad_tanque f(t.db());
+    fuel::TT_cad_tanque f(t.db());
     f.show();
     click(f, "BitBtn1");
     QCOMPARE(d.modalForms, QStringList{"TT_con_tanque"});
@@ -256,7 +255,7 @@ void TestFuelRegistries::specialKm() {
     fixture::planRow(t.db(), "001", "100", "030", 100, QDate(2024, 1, 1));
     fixture::component(t.db(), "001", "M1", 1, "100", 50);
     ScriptedDialogs d;
-    TT_dig_esp f(t.db());
+    fuel::TT_dig_esp f(t.db());
     f.show();
     typeAndLeave(f, "dat", "05/03/2024");
     typeAndLeave(f, "car", "200");
@@ -301,7 +300,7 @@ void TestFuelRegistries::specialKmDeletedElsewhere() {
     fixture::planRow(t.db(), "001", "100", "030", 100, QDate(2024, 1, 1));
     specialKmRow(t.db());
     ScriptedDialogs d;
-    TT_dig_esp f(t.db());
+    fuel::TT_dig_esp f(t.db());
     f.show();
     typeAndLeave(f, "dat", "05/03/2024");
     typeAndLeave(f, "car", "100");
@@ -309,7 +308,7 @@ void TestFuelRegistries::specialKmDeletedElsewhere() {
     db::execute(t.db(), "DELETE FROM MANABAST");
     fixture::StatusBar status;
     click(f, "Alterar");
-    QCOMPARE(d.texts(), QStringList{FuellingAlreadyDeleted});
+    QCOMPARE(d.texts(), QStringList{fuel::FuellingAlreadyDeleted});
     QCOMPARE(status.told, QStringList{QString()});
     QCOMPARE(fixture::plan(t.db(), "001", "100"), QStringLiteral("030=100.0"));
 }
@@ -320,13 +319,13 @@ void TestFuelRegistries::specialKmOutOfRange() {
     fixture::vehicle(t.db(), {.cod = "100", .km = 1000});
     fixture::component(t.db(), "001", "M1", 1, "100", 50);
     const std::optional<Refusal> refused =
-        addSpecialKm(t.db(), "001", "100", Fixed::fromInt(123456789012345));
+        fuel::addSpecialKm(t.db(), "001", "100", Fixed::fromInt(123456789012345));
     QVERIFY(refused);
     QCOMPARE(refused->message, QStringLiteral("Valor numérico fora dos limites."));
     QCOMPARE(refused->field, QStringLiteral("od"));
     QCOMPARE(fixture::vehicleCounters(t.db(), "100"), QStringLiteral("1000.0/0.0/0.0"));
     QCOMPARE(fixture::components(t.db()), QStringLiteral("001:M1=50.0/50.0/50.0"));
-    QVERIFY(!addSpecialKm(t.db(), "001", "100", fx(20)));
+    QVERIFY(!fuel::addSpecialKm(t.db(), "001", "100", fx(20)));
     QCOMPARE(fixture::vehicleCounters(t.db(), "100"), QStringLiteral("1020.0/0.0/0.0"));
 }
 
@@ -365,7 +364,8 @@ void TestFuelRegistries::specialKmPastACounter() {
     db::execute(t.db(), counter);
     const QString before = fixture::vehicleCounters(t.db(), "100") + u' ' +
                            fixture::plan(t.db(), "001", "100") + u' ' + fixture::components(t.db());
-    const std::optional<Refusal> refused = addSpecialKm(t.db(), "001", "100", Fixed::fromInt(km));
+    const std::optional<Refusal> refused =
+        fuel::addSpecialKm(t.db(), "001", "100", Fixed::fromInt(km));
     const QString after = fixture::vehicleCounters(t.db(), "100") + u' ' +
                           fixture::plan(t.db(), "001", "100") + u' ' + fixture::components(t.db());
     if (message.isEmpty()) {
@@ -383,15 +383,15 @@ void TestFuelRegistries::specialKmPastACounter() {
 void TestFuelRegistries::specialKmLeavesARealNinthFuelling() {
     TestDb t;
     fixture::vehicle(t.db(), {.cod = "100", .km = 1000});
-    Fuelling a = specialKm30();
+    fuel::Fuelling a = specialKm30();
     a.A_DTA = QStringLiteral("001");
     a.A_ODI = fx(12);
-    insertFuelling(t.db(), a);
-    QVERIFY(!readSpecialKm(t.db(), "001", Day, "100"));
-    QVERIFY(!deleteSpecialKm(t.db(), "001", Day, "100", fx(30)));
+    fuel::insertFuelling(t.db(), a);
+    QVERIFY(!fuel::readSpecialKm(t.db(), "001", Day, "100"));
+    QVERIFY(!fuel::deleteSpecialKm(t.db(), "001", Day, "100", fx(30)));
     QCOMPARE(fixture::count(t.db(), "SELECT COUNT(*) FROM MANABAST"), 1);
     ScriptedDialogs d;
-    TT_dig_esp f(t.db());
+    fuel::TT_dig_esp f(t.db());
     f.show();
     typeAndLeave(f, "dat", "05/03/2024");
     typeAndLeave(f, "car", "100");
@@ -404,7 +404,7 @@ void TestFuelRegistries::specialKmLeavesARealNinthFuelling() {
 void TestFuelRegistries::priceTable() {
     TestDb t;
     ScriptedDialogs d;
-    TT_cad_precos f(t.db());
+    fuel::TT_cad_precos f(t.db());
     f.show();
     QVERIFY(!enabled(f, "Alterar"));
     QVERIFY(!enabled(f, "t4"));
@@ -450,21 +450,21 @@ void TestFuelRegistries::priceTable() {
 // A start not after the last one is refused and the last period is shown again.
 void TestFuelRegistries::priceStartRefused() {
     TestDb t;
-    PricePeriod v;
+    fuel::PricePeriod v;
     v.P_DAT1 = QDate(2024, 3, 1);
     v.prices[0] = fx(6);
-    QVERIFY(!newPricePeriod(t.db(), v));
+    QVERIFY(!fuel::newPricePeriod(t.db(), v));
     ScriptedDialogs d;
-    TT_cad_precos f(t.db());
+    fuel::TT_cad_precos f(t.db());
     f.show();
     click(f, "Incluir");
     typeAndLeave(f, "dat1", "01/03/2024");
-    QCOMPARE(d.texts(), QStringList{StartNotAfterLast});
+    QCOMPARE(d.texts(), QStringList{fuel::StartNotAfterLast});
     QVERIFY(!enabled(f, "Gravar"));
     QVERIFY(!enabled(f, "t1"));
     QCOMPARE(text(f, "dat1"), QStringLiteral("01/03/2024"));
     // The transaction checks again: a start taken meanwhile is refused there too.
-    QCOMPARE(newPricePeriod(t.db(), v).value_or(Refusal{}).message, StartNotAfterLast);
+    QCOMPARE(fuel::newPricePeriod(t.db(), v).value_or(Refusal{}).message, fuel::StartNotAfterLast);
     QCOMPARE(periods(t.db()), QStringLiteral("01/03/2024- 6.000 0.000 0.000"));
 }
 
@@ -488,12 +488,12 @@ void TestFuelRegistries::priceSaveSaysWhatWasDone() {
     QFETCH(bool, confirmed);
     QFETCH(QStringList, told);
     TestDb t;
-    PricePeriod v;
+    fuel::PricePeriod v;
     v.P_DAT1 = QDate(2024, 3, 1);
     v.prices[0] = fx(6);
-    QVERIFY(!newPricePeriod(t.db(), v));
+    QVERIFY(!fuel::newPricePeriod(t.db(), v));
     ScriptedDialogs d;
-    TT_cad_precos f(t.db());
+    fuel::TT_cad_precos f(t.db());
     f.show();
     fixture::StatusBar status;
     if (alter) {

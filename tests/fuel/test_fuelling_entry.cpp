@@ -14,16 +14,15 @@
 #include <QTest>
 #include <map>
 
-using namespace fuel;
 using fixture::fx;
 
 namespace {
 
 const QDate Day(2024, 3, 5);
 
-Fuelling row(const QString& car, int seq, double km = 0, double final = 0, double diesel = 0,
-             const QDate& day = Day) {
-    Fuelling a;
+fuel::Fuelling row(const QString& car, int seq, double km = 0, double final = 0, double diesel = 0,
+                   const QDate& day = Day) {
+    fuel::Fuelling a;
     a.A_EMP = QStringLiteral("001");
     a.A_DAT = day;
     a.A_CAR = car;
@@ -142,7 +141,7 @@ void TestFuellingEntry::saveChecks() {
     fixture::tankDay(t.db(), "001", QDate(2024, 3, 8), 100, 0, 70);
     fixture::tankDay(t.db(), "001", QDate(2024, 3, 1), 0, 500, 0); // earlier: not looked at
     fixture::tankDay(t.db(), "002", Day, 0, 5, 0);
-    FuellingToSave i;
+    fuel::FuellingToSave i;
     i.row = row(QStringLiteral("100"), 1, km, 0, diesel);
     i.row.A_REP = fx(topUp);
     const QStringList c = codes.split(u'/');
@@ -161,7 +160,7 @@ void TestFuellingEntry::saveChecks() {
     i.maxDeviationAbove = fx(l.at(1).toDouble());
     i.maxDeviationBelow = fx(l.at(2).toDouble());
     i.companyName = company;
-    const Refusal refused = checkSave(t.db(), i).value_or(Refusal());
+    const Refusal refused = fuel::checkSave(t.db(), i).value_or(Refusal());
     QCOMPARE(refused.message, refusal);
     QCOMPARE(refused.field, field);
 }
@@ -193,14 +192,14 @@ void TestFuellingEntry::odometerCompletion() {
     QFETCH(double, standard);
     QFETCH(double, finalAfter);
     QFETCH(double, kmAfter);
-    FuellingToSave i;
+    fuel::FuellingToSave i;
     i.finalOdometerInUse = finalInUse;
     i.row.A_HIN = fx(initial);
     i.row.A_HFI = fx(final);
     i.row.A_HKM = fx(km);
     i.row.A_ODI = fx(diesel);
     i.standard = fx(standard);
-    completeOdometer(i);
+    fuel::completeOdometer(i);
     QCOMPARE(i.row.A_HFI, fx(finalAfter));
     QCOMPARE(i.row.A_HKM, fx(kmAfter));
 }
@@ -208,16 +207,16 @@ void TestFuellingEntry::odometerCompletion() {
 // One more than the highest sequence below 99 of the company, vehicle and day.
 void TestFuellingEntry::sequenceProposal() {
     TestDb t;
-    QCOMPARE(nextSequence(t.db(), "001", "100", Day), 1);
-    for (const Fuelling& a : {row("100", 1), row("100", 3), row("100", 99), row("200", 7),
-                              row("100", 8, 0, 0, 0, Day.addDays(1))}) {
-        insertFuelling(t.db(), a);
+    QCOMPARE(fuel::nextSequence(t.db(), "001", "100", Day), 1);
+    for (const fuel::Fuelling& a : {row("100", 1), row("100", 3), row("100", 99), row("200", 7),
+                                    row("100", 8, 0, 0, 0, Day.addDays(1))}) {
+        fuel::insertFuelling(t.db(), a);
     }
-    Fuelling other = row("100", 5);
+    fuel::Fuelling other = row("100", 5);
     other.A_EMP = QStringLiteral("002");
-    insertFuelling(t.db(), other);
-    QCOMPARE(nextSequence(t.db(), "001", "100", Day), 4);
-    QCOMPARE(nextSequence(t.db(), "001", "100     ", Day), 4);
+    fuel::insertFuelling(t.db(), other);
+    QCOMPARE(fuel::nextSequence(t.db(), "001", "100", Day), 4);
+    QCOMPARE(fuel::nextSequence(t.db(), "001", "100     ", Day), 4);
 }
 
 // Readings as (day offset, initial, final) in sequence order.
@@ -243,37 +242,37 @@ void TestFuellingEntry::initialOdometerProposal() {
     int seq = 0;
     for (const QString& r : readings.split(u' ', Qt::SkipEmptyParts)) {
         const QStringList p = r.split(u':');
-        Fuelling a = row("100", ++seq, 0, 0, 0, Day.addDays(p.at(0).toInt()));
+        fuel::Fuelling a = row("100", ++seq, 0, 0, 0, Day.addDays(p.at(0).toInt()));
         a.A_HIN = fx(p.at(1).toDouble());
         a.A_HFI = fx(p.at(2).toDouble());
-        insertFuelling(t.db(), a);
+        fuel::insertFuelling(t.db(), a);
     }
-    Fuelling other = row("100", 50, 0, 999999, 0);
+    fuel::Fuelling other = row("100", 50, 0, 999999, 0);
     other.A_EMP = QStringLiteral("002"); // another company's reading
-    insertFuelling(t.db(), other);
-    QCOMPARE(proposedInitialOdometer(t.db(), "001", "100", Day, fx(777)), fx(proposed));
+    fuel::insertFuelling(t.db(), other);
+    QCOMPARE(fuel::proposedInitialOdometer(t.db(), "001", "100", Day, fx(777)), fx(proposed));
 }
 
 // Averages, lost km and the ARLA share.
 void TestFuellingEntry::averagesAndArla() {
-    Averages m = computeAverages(fx(300), fx(100), fx(2.5));
+    fuel::Averages m = fuel::computeAverages(fx(300), fx(100), fx(2.5));
     QCOMPARE(m.average, fx(3));
     QCOMPARE(m.lostKm, Fixed());
-    m = computeAverages(fx(200), fx(100), fx(2.5));
+    m = fuel::computeAverages(fx(200), fx(100), fx(2.5));
     QCOMPARE(m.average, fx(2));
     QCOMPARE(m.lostKm, fx(50));
-    m = computeAverages(fx(200), fx(100), Fixed());
+    m = fuel::computeAverages(fx(200), fx(100), Fixed());
     QCOMPARE(m.lostKm, Fixed());
-    m = computeAverages(Fixed(), fx(100), fx(2.5));
+    m = fuel::computeAverages(Fixed(), fx(100), fx(2.5));
     QCOMPARE(m.average, Fixed());
-    QCOMPARE(shownStandard(fx(2.345)), fx(2.35));
-    QCOMPARE(arlaShare(fx(5), fx(100)), fx(5));
-    QCOMPARE(arlaShare(fx(5), fx(150)), fx(3.3333));
-    QCOMPARE(arlaShare(fx(5), Fixed()), Fixed());
-    QCOMPARE(deviationAbove(fx(300), fx(100), fx(2.5)).value(), fx(16.6667));
-    QVERIFY(!deviationAbove(fx(200), fx(100), fx(2.5)));
-    QCOMPARE(deviationBelow(fx(279.9), fx(128), fx(2.5)).value(), fx(12.5312));
-    QCOMPARE(deviationBelow(fx(279.7), fx(128), fx(2.5)).value(), fx(12.5938)); // 12.59375 up
+    QCOMPARE(fuel::shownStandard(fx(2.345)), fx(2.35));
+    QCOMPARE(fuel::arlaShare(fx(5), fx(100)), fx(5));
+    QCOMPARE(fuel::arlaShare(fx(5), fx(150)), fx(3.3333));
+    QCOMPARE(fuel::arlaShare(fx(5), Fixed()), Fixed());
+    QCOMPARE(fuel::deviationAbove(fx(300), fx(100), fx(2.5)).value(), fx(16.6667));
+    QVERIFY(!fuel::deviationAbove(fx(200), fx(100), fx(2.5)));
+    QCOMPARE(fuel::deviationBelow(fx(279.9), fx(128), fx(2.5)).value(), fx(12.5312));
+    QCOMPARE(fuel::deviationBelow(fx(279.7), fx(128), fx(2.5)).value(), fx(12.5938)); // 12.59375 up
 }
 
 // A fuelling with both tanks and pumps: the row, the ledgers and the counters; its deletion takes
@@ -290,16 +289,16 @@ void TestFuellingEntry::saveAndDeleteOneFuelling() {
     fixture::pump(t.db(), "002", "L");
     fixture::tankDay(t.db(), "001", Day.addDays(-1), 0, 1000, 0);
     fixture::tankDay(t.db(), "001", Day.addDays(2), 1000, 0, 50);
-    Fuelling a = row("100", 1, 300, 1300, 120);
+    fuel::Fuelling a = row("100", 1, 300, 1300, 120);
     a.A_DTA = a.A_DBO = QStringLiteral("001");
     a.A_RTA = a.A_RBO = QStringLiteral("002");
     a.A_REP = fx(2);
     a.A_HOR = QStringLiteral("07:30");
-    WorkList lista;
-    QVERIFY(!saveFuelling(t.db(), a, {}, false, &lista));
+    fuel::WorkList lista;
+    QVERIFY(!fuel::saveFuelling(t.db(), a, {}, false, &lista));
     QCOMPARE(lista, QStringList{"010 M "});
-    QCOMPARE(readFuelling(t.db(), "001", Day, "100", 1).value(), [&] {
-        Fuelling stored = a;
+    QCOMPARE(fuel::readFuelling(t.db(), "001", Day, "100", 1).value(), [&] {
+        fuel::Fuelling stored = a;
         stored.A_CAR = QStringLiteral("100");
         return stored;
     }());
@@ -314,8 +313,8 @@ void TestFuellingEntry::saveAndDeleteOneFuelling() {
     QCOMPARE(fixture::components(t.db()), QStringLiteral("001:M1=350.0/350.0/350.0"));
 
     // The form's quantities may have changed since loading; the stored row is what goes back.
-    const Fuelling loaded = readFuelling(t.db(), "001", Day, "100", 1).value();
-    QVERIFY(deleteFuelling(t.db(), loaded, {}, &lista));
+    const fuel::Fuelling loaded = fuel::readFuelling(t.db(), "001", Day, "100", 1).value();
+    QVERIFY(fuel::deleteFuelling(t.db(), loaded, {}, &lista));
     QCOMPARE(fixture::count(t.db(), "SELECT COUNT(*) FROM MANABAST"), 0);
     QCOMPARE(fixture::tankLedger(t.db(), "001"),
              QStringList(
@@ -342,12 +341,12 @@ void TestFuellingEntry::savesOneAtATimeParseTheirStatementsOnce() {
     fixture::pump(d, "001", "D");
     int day = 0;
     const auto save = [&](const char* car) {
-        Fuelling a = row(car, 1, 300, 1300 + 300 * day, 120, Day.addDays(day));
+        fuel::Fuelling a = row(car, 1, 300, 1300 + 300 * day, 120, Day.addDays(day));
         ++day;
         a.A_DTA = a.A_DBO = QStringLiteral("001");
-        WorkList lista;
+        fuel::WorkList lista;
         const quint64 before = d.preparedCount();
-        if (const auto refused = saveFuelling(d, a, {}, true, &lista))
+        if (const auto refused = fuel::saveFuelling(d, a, {}, true, &lista))
             return QStringLiteral("refused: ") + refused->message;
         return QStringLiteral("%1 prepared, %2")
             .arg(d.preparedCount() - before)
@@ -357,13 +356,13 @@ void TestFuellingEntry::savesOneAtATimeParseTheirStatementsOnce() {
     QCOMPARE(save("200"), QStringLiteral("0 prepared, 010 M "));
     // Refused inside its transaction (an unknown driver), then a duplicate key thrown.
     {
-        Fuelling a = row("100", 1, 300, 9000, 120, Day.addDays(day));
+        fuel::Fuelling a = row("100", 1, 300, 9000, 120, Day.addDays(day));
         a.A_DTA = a.A_DBO = QStringLiteral("001");
         a.A_MOT = QStringLiteral("999999");
-        QVERIFY(saveFuelling(d, a, {}, true).has_value());
+        QVERIFY(fuel::saveFuelling(d, a, {}, true).has_value());
         a.A_MOT.clear();
         a.A_DAT = Day;
-        QVERIFY_THROWS_EXCEPTION(db::DuplicateKey, (void)saveFuelling(d, a, {}, false));
+        QVERIFY_THROWS_EXCEPTION(db::DuplicateKey, (void)fuel::saveFuelling(d, a, {}, false));
     }
     QCOMPARE(save("100"), QStringLiteral("0 prepared, 010 M "));
     d.close();
@@ -432,7 +431,7 @@ void TestFuellingEntry::saveChecksItsReferencesAgain() {
     fixture::pump(t.db(), "002", "L");
     fixture::functionRow(t.db());
     fixture::driver(t.db(), "001", "000123", "MOTORISTA A", 2);
-    Fuelling a = row("100", 1, 300, 1300, 120);
+    fuel::Fuelling a = row("100", 1, 300, 1300, 120);
     a.A_DTA = a.A_DBO = QStringLiteral("001");
     a.A_RTA = a.A_RBO = QStringLiteral("002");
     a.A_REP = fx(2);
@@ -442,7 +441,7 @@ void TestFuellingEntry::saveChecksItsReferencesAgain() {
                                               {"A_RBO", &a.A_RBO}, {"A_MOT", &a.A_MOT}};
     if (!column.isEmpty())
         *columns.at(column) = code;
-    const std::optional<Refusal> refused = saveFuelling(t.db(), a, {});
+    const std::optional<Refusal> refused = fuel::saveFuelling(t.db(), a, {});
     QCOMPARE(refused.value_or(Refusal()).message, refusal);
     const qint64 written = refusal.isEmpty() ? 1 : 0;
     QCOMPARE(fixture::count(t.db(), "SELECT COUNT(*) FROM MANABAST"), written);
@@ -452,7 +451,7 @@ void TestFuellingEntry::saveChecksItsReferencesAgain() {
                                                           ? QStringLiteral("1300.0/130.0/3.0")
                                                           : QStringLiteral("1000.0/10.0/1.0"));
     if (refusal.isEmpty())
-        QVERIFY(deleteFuelling(t.db(), a, {}));
+        QVERIFY(fuel::deleteFuelling(t.db(), a, {}));
     // No pump reading of a pump the registry does not hold, saved or deleted.
     QCOMPARE(fixture::count(t.db(), "SELECT COUNT(*) FROM MANMOVBO WHERE M_BOM NOT IN "
                                     "(SELECT B_COD FROM MANBOMBA)"),
@@ -464,11 +463,11 @@ void TestFuellingEntry::deleteOfARowGoneMeanwhile() {
     TestDb t;
     fixture::vehicle(t.db(), {.cod = "100", .km = 1000});
     fixture::tank(t.db(), "001", "D");
-    Fuelling a = row("100", 1, 0, 0, 50);
+    fuel::Fuelling a = row("100", 1, 0, 0, 50);
     a.A_DTA = QStringLiteral("001");
-    QVERIFY(!saveFuelling(t.db(), a, {}));
-    QVERIFY(deleteFuelling(t.db(), a, {}));
-    QVERIFY(!deleteFuelling(t.db(), a, {}));
+    QVERIFY(!fuel::saveFuelling(t.db(), a, {}));
+    QVERIFY(fuel::deleteFuelling(t.db(), a, {}));
+    QVERIFY(!fuel::deleteFuelling(t.db(), a, {}));
     QCOMPARE(fixture::tankLedger(t.db(), "001"), QStringList{"05/03 0.0 0.0 0.0"});
     QCOMPARE(fixture::vehicleCounters(t.db(), "100"), QStringLiteral("1000.0/0.0/0.0"));
 }
@@ -478,14 +477,14 @@ void TestFuellingEntry::deleteOfARowGoneMeanwhile() {
 void TestFuellingEntry::proposedSequenceTakenMeanwhile() {
     TestDb t;
     fixture::vehicle(t.db(), {.cod = "100", .km = 1000});
-    insertFuelling(t.db(), row("100", 1));
-    insertFuelling(t.db(), row("100", 2));
-    Fuelling a = row("100", 1, 0, 0, 40);
-    QVERIFY_THROWS_EXCEPTION(db::DuplicateKey, (void)saveFuelling(t.db(), a, {}, false));
+    fuel::insertFuelling(t.db(), row("100", 1));
+    fuel::insertFuelling(t.db(), row("100", 2));
+    fuel::Fuelling a = row("100", 1, 0, 0, 40);
+    QVERIFY_THROWS_EXCEPTION(db::DuplicateKey, (void)fuel::saveFuelling(t.db(), a, {}, false));
     QCOMPARE(fixture::vehicleCounters(t.db(), "100"), QStringLiteral("1000.0/0.0/0.0"));
-    QVERIFY(!saveFuelling(t.db(), a, {}, true));
+    QVERIFY(!fuel::saveFuelling(t.db(), a, {}, true));
     QCOMPARE(a.A_SEQ, 3);
-    QCOMPARE(readFuelling(t.db(), "001", Day, "100", 3)->A_ODI, fx(40));
+    QCOMPARE(fuel::readFuelling(t.db(), "001", Day, "100", 3)->A_ODI, fx(40));
     QCOMPARE(fixture::vehicleCounters(t.db(), "100"), QStringLiteral("1000.0/40.0/0.0"));
 }
 
@@ -494,15 +493,15 @@ void TestFuellingEntry::proposedSequenceTakenMeanwhile() {
 void TestFuellingEntry::sequencesExhausted() {
     TestDb t;
     fixture::vehicle(t.db(), {.cod = "100", .km = 1000});
-    for (int seq = 1; seq <= LastSequence; ++seq)
-        insertFuelling(t.db(), row("100", seq));
+    for (int seq = 1; seq <= fuel::LastSequence; ++seq)
+        fuel::insertFuelling(t.db(), row("100", seq));
     const QString refusal = QStringLiteral("Sequência de abastecimentos do veículo no dia "
                                            "esgotada: o limite é 99. Nada foi gravado.");
-    Fuelling a = row("100", LastSequence + 1, 0, 0, 40);
-    QCOMPARE(saveFuelling(t.db(), a, {}, true).value_or(Refusal()).message, refusal);
-    OdometerReplacement tr{"001", Day, "100", fx(15), 0};
-    QCOMPARE(addOdometerReplacement(t.db(), tr).value_or(Refusal()).message, refusal);
-    QCOMPARE(fixture::count(t.db(), "SELECT COUNT(*) FROM MANABAST"), LastSequence);
+    fuel::Fuelling a = row("100", fuel::LastSequence + 1, 0, 0, 40);
+    QCOMPARE(fuel::saveFuelling(t.db(), a, {}, true).value_or(Refusal()).message, refusal);
+    fuel::OdometerReplacement tr{"001", Day, "100", fx(15), 0};
+    QCOMPARE(fuel::addOdometerReplacement(t.db(), tr).value_or(Refusal()).message, refusal);
+    QCOMPARE(fixture::count(t.db(), "SELECT COUNT(*) FROM MANABAST"), fuel::LastSequence);
     QCOMPARE(fixture::count(t.db(), "SELECT COUNT(*) FROM MAN_TROCA_HODOMETRO"), 0);
     QCOMPARE(fixture::vehicleCounters(t.db(), "100"), QStringLiteral("1000.0/0.0/0.0"));
 }
@@ -548,9 +547,9 @@ void TestFuellingEntry::countersPastTheirColumns() {
     const QString towed = fixture::vehicleCounters(t.db(), "900");
     const QString plan = fixture::plan(t.db(), "001", "100");
     const QString components = fixture::components(t.db());
-    Fuelling a = row("100", 1, 10, 0, 40);
+    fuel::Fuelling a = row("100", 1, 10, 0, 40);
     a.A_REP = fx(2);
-    const std::optional<Refusal> refusal = saveFuelling(t.db(), a, {"900", true}, true);
+    const std::optional<Refusal> refusal = fuel::saveFuelling(t.db(), a, {"900", true}, true);
     QCOMPARE(refusal.value_or(Refusal()).message,
              refused ? QStringLiteral("Valor numérico fora dos limites.") : QString());
     QCOMPARE(fixture::count(t.db(), "SELECT COUNT(*) FROM MANABAST"), refused ? 0 : 1);
@@ -569,20 +568,21 @@ void TestFuellingEntry::deleteAllOfADay() {
     fixture::vehicle(t.db(), {.cod = "100", .km = 1000, .carreta = "900"});
     fixture::vehicle(t.db(), {.cod = "200", .km = 2000});
     fixture::vehicle(t.db(), {.cod = "900", .km = 500});
-    Fuelling a = row("100", 1, 10, 0, 5);
-    QVERIFY(!saveFuelling(t.db(), a, {"900", true}));
-    Fuelling b = row("200", 1, 20, 0, 5);
-    QVERIFY(!saveFuelling(t.db(), b, {}));
-    Fuelling c = row("200", 2, 30, 0, 5);
-    QVERIFY(!saveFuelling(t.db(), c, {}));
-    Fuelling other = row("200", 1, 40, 0, 5, Day.addDays(1));
-    QVERIFY(!saveFuelling(t.db(), other, {}));
-    QCOMPARE(deleteFuellingsOfDay(t.db(), "001", Day, "ANA", true), -1);
+    fuel::Fuelling a = row("100", 1, 10, 0, 5);
+    QVERIFY(!fuel::saveFuelling(t.db(), a, {"900", true}));
+    fuel::Fuelling b = row("200", 1, 20, 0, 5);
+    QVERIFY(!fuel::saveFuelling(t.db(), b, {}));
+    fuel::Fuelling c = row("200", 2, 30, 0, 5);
+    QVERIFY(!fuel::saveFuelling(t.db(), c, {}));
+    fuel::Fuelling other = row("200", 1, 40, 0, 5, Day.addDays(1));
+    QVERIFY(!fuel::saveFuelling(t.db(), other, {}));
+    QCOMPARE(fuel::deleteFuellingsOfDay(t.db(), "001", Day, "ANA", true), -1);
     QCOMPARE(fixture::count(t.db(), "SELECT COUNT(*) FROM MANABAST"), 4);
     QStringList seen;
-    QCOMPARE(deleteFuellingsOfDay(
-                 t.db(), "001", Day, "TORVAL", true,
-                 [&](const Fuelling& r) { seen << r.A_CAR + u'/' + QString::number(r.A_SEQ); }),
+    QCOMPARE(fuel::deleteFuellingsOfDay(t.db(), "001", Day, "TORVAL", true,
+                                        [&](const fuel::Fuelling& r) {
+                                            seen << r.A_CAR + u'/' + QString::number(r.A_SEQ);
+                                        }),
              3);
     QCOMPARE(seen, QStringList({"100/1", "200/1", "200/2"}));
     QCOMPARE(fixture::count(t.db(), "SELECT COUNT(*) FROM MANABAST"), 1);
@@ -609,17 +609,17 @@ void TestFuellingEntry::trailerFollowsTheHitchingGiven() {
     fixture::vehicle(t.db(), {.cod = "900", .km = 500});
     const QString untouched = QStringLiteral("500.0/0.0/0.0");
     const QString moved = QStringLiteral("510.0/5.0/0.0");
-    Fuelling a = row("100", 1, 10, 0, 5);
-    QVERIFY(!saveFuelling(t.db(), a, {"900", hitching}));
+    fuel::Fuelling a = row("100", 1, 10, 0, 5);
+    QVERIFY(!fuel::saveFuelling(t.db(), a, {"900", hitching}));
     QCOMPARE(fixture::vehicleCounters(t.db(), "900"), hitching ? moved : untouched);
-    QVERIFY(deleteFuelling(t.db(), a, {"900", hitching}));
+    QVERIFY(fuel::deleteFuelling(t.db(), a, {"900", hitching}));
     QCOMPARE(fixture::vehicleCounters(t.db(), "900"), untouched);
     QCOMPARE(fixture::vehicleCounters(t.db(), "100"), QStringLiteral("1000.0/0.0/0.0"));
 
     // A row posted with the trailer: the day's deletion gives it back only with hitching on.
-    Fuelling b = row("100", 1, 10, 0, 5);
-    QVERIFY(!saveFuelling(t.db(), b, {"900", true}));
-    QCOMPARE(deleteFuellingsOfDay(t.db(), "001", Day, "TORVAL", hitching), 1);
+    fuel::Fuelling b = row("100", 1, 10, 0, 5);
+    QVERIFY(!fuel::saveFuelling(t.db(), b, {"900", true}));
+    QCOMPARE(fuel::deleteFuellingsOfDay(t.db(), "001", Day, "TORVAL", hitching), 1);
     QCOMPARE(fixture::vehicleCounters(t.db(), "900"), hitching ? untouched : moved);
 }
 
@@ -655,7 +655,7 @@ void TestFuellingEntry::privilegedUsers() {
         f.write(ini.toUtf8());
         generic::arquivo_configuracao = f.fileName();
     }
-    QCOMPARE(mayDeleteDay(user), allowed);
+    QCOMPARE(fuel::mayDeleteDay(user), allowed);
 }
 
 // Active vehicles of every company without diesel on the day, three to a line.
@@ -665,16 +665,16 @@ void TestFuellingEntry::vehiclesNotFuelled() {
         fixture::vehicle(t.db(), {.cod = c});
     fixture::vehicle(t.db(), {.emp = "002", .cod = "201"});
     fixture::vehicle(t.db(), {.cod = "109", .con = "V"});
-    insertFuelling(t.db(), row("102", 1, 0, 0, 30));
-    insertFuelling(t.db(), row("103", 1, 0, 0, 0)); // km only: not fuelled
-    Fuelling elsewhere = row("104", 1, 0, 0, 30);
+    fuel::insertFuelling(t.db(), row("102", 1, 0, 0, 30));
+    fuel::insertFuelling(t.db(), row("103", 1, 0, 0, 0)); // km only: not fuelled
+    fuel::Fuelling elsewhere = row("104", 1, 0, 0, 30);
     elsewhere.A_EMP = QStringLiteral("002"); // fuelled, but not in its own company
-    insertFuelling(t.db(), elsewhere);
+    fuel::insertFuelling(t.db(), elsewhere);
     const QString gap(10, u' ');
-    QCOMPARE(unfuelledVehicles(t.db(), Day),
+    QCOMPARE(fuel::unfuelledVehicles(t.db(), Day),
              QStringList({"001  101" + gap + "001  103" + gap + "001  104",
                           "001  105" + gap + "002  201"}));
-    QVERIFY(unfuelledVehicles(t.db(), Day.addDays(1)).size() == 2);
+    QVERIFY(fuel::unfuelledVehicles(t.db(), Day.addDays(1)).size() == 2);
 }
 
 void TestFuellingEntry::nextVehicle() {
@@ -682,8 +682,8 @@ void TestFuellingEntry::nextVehicle() {
     fixture::vehicle(t.db(), {.cod = "100"});
     fixture::vehicle(t.db(), {.emp = "002", .cod = "150"});
     fixture::vehicle(t.db(), {.cod = "120", .con = "S"});
-    QCOMPARE(nextActiveVehicle(t.db(), "100"), QStringLiteral("150"));
-    QCOMPARE(nextActiveVehicle(t.db(), "150"), QString());
+    QCOMPARE(fuel::nextActiveVehicle(t.db(), "100"), QStringLiteral("150"));
+    QCOMPARE(fuel::nextActiveVehicle(t.db(), "150"), QString());
 }
 
 // The company name decides it: a part of the name is enough.

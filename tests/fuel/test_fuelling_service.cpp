@@ -27,7 +27,6 @@
 #include <QTest>
 #include <QUrlQuery>
 
-using namespace fuel;
 using fixture::child;
 using fixture::fx;
 
@@ -61,8 +60,8 @@ public:
             }
         });
     }
-    FuellingService service() const {
-        return {serviceUrl(QStringLiteral("127.0.0.1:") + QString::number(serverPort())),
+    fuel::FuellingService service() const {
+        return {fuel::serviceUrl(QStringLiteral("127.0.0.1:") + QString::number(serverPort())),
                 QStringLiteral("TK12345678")};
     }
 };
@@ -98,9 +97,9 @@ void garage(db::Database& db) {
                     "VALUES ('002', '2024-05-01', '0001', 1, 9900, 10000, 100, 40)");
 }
 
-QStringList column(const QList<ServiceFuelling>& l, QString ServiceFuelling::*member) {
+QStringList column(const QList<fuel::ServiceFuelling>& l, QString fuel::ServiceFuelling::*member) {
     QStringList out;
-    for (const ServiceFuelling& x : l)
+    for (const fuel::ServiceFuelling& x : l)
         out << x.*member;
     return out;
 }
@@ -138,8 +137,8 @@ private slots:
     void numbers() {
         QFETCH(QString, text);
         QFETCH(QString, value);
-        const std::optional<Fixed> n = brazilianNumber(text);
-        QCOMPARE(n ? decimalText(*n) : QStringLiteral("none"), value);
+        const std::optional<Fixed> n = fuel::brazilianNumber(text);
+        QCOMPARE(n ? fuel::decimalText(*n) : QStringLiteral("none"), value);
     }
 
     void settings_data() {
@@ -155,7 +154,7 @@ private slots:
     void settings() {
         QFETCH(QString, host);
         QFETCH(QString, url);
-        QCOMPARE(serviceUrl(host).toString(), url);
+        QCOMPARE(fuel::serviceUrl(host).toString(), url);
     }
 
     // The token is only used from a file that its owner alone can read.
@@ -167,13 +166,13 @@ private slots:
         f.write("[Ipiranga]\nHost=ctasmart.example\nToken=TK12345678\n");
         f.close();
         f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther);
-        QCOMPARE(readServiceSettings(ini).refusal, Refusal({{}, TokenExposed}));
+        QCOMPARE(fuel::readServiceSettings(ini).refusal, Refusal({{}, fuel::TokenExposed}));
         f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        const ServiceSettings c = readServiceSettings(ini);
+        const fuel::ServiceSettings c = fuel::readServiceSettings(ini);
         QVERIFY(c.service);
         QCOMPARE(c.service->token, QString("TK12345678"));
-        QCOMPARE(readServiceSettings(dir.filePath("none.ini")).refusal,
-                 Refusal({{}, ServiceNotConfigured}));
+        QCOMPARE(fuel::readServiceSettings(dir.filePath("none.ini")).refusal,
+                 Refusal({{}, fuel::ServiceNotConfigured}));
     }
 
     // The request's path and keys in order; the answer read, checked and written (a vehicle not
@@ -189,27 +188,27 @@ private slots:
                     fuelling("0002", "200", "100", "10"), fuelling("0003", "300", "300", "10"),
                     fuelling("0001", "10.300", "50", "20", "15:00:00"),
                     fuelling("0001", "10.400", "-5", "20", "16:00:00")});
-        const FuellingService s = server.service();
+        const fuel::FuellingService s = server.service();
         QString erro;
         const std::optional<QByteArray> a =
-            queryService(s, queryUrl(s, "19/05/2024 00:00", "19/05/2024 23:59"), &erro);
+            fuel::queryService(s, fuel::queryUrl(s, "19/05/2024 00:00", "19/05/2024 23:59"), &erro);
         QVERIFY(a);
         QCOMPARE(server.requests.value(0),
                  QByteArray("GET /SvWebSincronizaAbastecimentos?token=TK12345678&data_inicio=19/"
                             "05/2024%2000:00&data_fim=19/05/2024%2023:59&formato=json HTTP/1.1"));
-        ServiceAnswer r = readServiceAnswer(*a);
+        fuel::ServiceAnswer r = fuel::readServiceAnswer(*a);
         QVERIFY(!r.failure);
         QCOMPARE(r.rows.size(), 5);
         QCOMPARE(r.rows.at(0).timeSpan(), QString("19/05/2024 07:10:00 a 19/05/2024 07:14:00"));
         int ok = 0, bad = 0;
-        checkServiceRows(t.db(), "001", r.rows, &ok, &bad);
-        QCOMPARE(column(r.rows, &ServiceFuelling::inconsistency),
+        fuel::checkServiceRows(t.db(), "001", r.rows, &ok, &bad);
+        QCOMPARE(column(r.rows, &fuel::ServiceFuelling::inconsistency),
                  (QStringList{"", "Diferença Hodometro (200 e 100)", "Carro não encontrado",
                               "Diferença Hodometro (300 e 50)", "Km rodado negativo"}));
         QCOMPARE(ok, 1);
         QCOMPARE(bad, 3);
         QCOMPARE(r.rows.at(0).initialOdometer, fx(10000));
-        QCOMPARE(writeServiceRows(t.db(), "001", Comp, "001", "001", r.rows), 1);
+        QCOMPARE(fuel::writeServiceRows(t.db(), "001", Comp, "001", "001", r.rows), 1);
         db::Query q(t.db());
         q.exec("SELECT A_EMP, A_DAT, A_SEQ, A_DTA, A_DBO, A_ODI, A_HIN, A_HFI, A_HKM, A_ORI, A_HOR "
                "FROM MANABAST WHERE A_DAT = ?",
@@ -229,11 +228,12 @@ private slots:
         QCOMPARE(fixture::tankLedger(t.db(), "001"), QStringList{"20/05 0.0 45.5 -45.5"});
         QCOMPARE(fixture::pumpReadings(t.db(), "001", "001"), QStringList{"20/05 0.0 0.0 45.5"});
 
-        ServiceAnswer again = readServiceAnswer(*a);
-        checkServiceRows(t.db(), "001", again.rows, &ok, &bad);
-        QCOMPARE(again.rows.at(0).inconsistency, AlreadyImported);
+        fuel::ServiceAnswer again = fuel::readServiceAnswer(*a);
+        fuel::checkServiceRows(t.db(), "001", again.rows, &ok, &bad);
+        QCOMPARE(again.rows.at(0).inconsistency, fuel::AlreadyImported);
         QCOMPARE(ok, 0);
-        QCOMPARE(writeServiceRows(t.db(), "001", Comp.addDays(1), "001", "001", again.rows), 0);
+        QCOMPARE(fuel::writeServiceRows(t.db(), "001", Comp.addDays(1), "001", "001", again.rows),
+                 0);
         QCOMPARE(fixture::count(t.db(), "SELECT COUNT(*) FROM MANABAST"), 2);
     }
 
@@ -244,25 +244,25 @@ private slots:
         garage(t.db());
         const QByteArray body = answer({fuelling("0001", "10.120,8", "120", "45,5"),
                                         fuelling("0001", "10.300", "300", "20", "15:00:00")});
-        QList<ServiceFuelling> first = readServiceAnswer(body).rows;
-        QList<ServiceFuelling> second = first;
-        for (QList<ServiceFuelling>* rows : {&first, &second}) {
+        QList<fuel::ServiceFuelling> first = fuel::readServiceAnswer(body).rows;
+        QList<fuel::ServiceFuelling> second = first;
+        for (QList<fuel::ServiceFuelling>* rows : {&first, &second}) {
             int ok = 0, bad = 0;
-            checkServiceRows(t.db(), "001", *rows, &ok, &bad);
+            fuel::checkServiceRows(t.db(), "001", *rows, &ok, &bad);
             QCOMPARE(ok, 2);
         }
         db::Transaction held(t.db());
-        QCOMPARE(writeServiceRows(t.db(), "001", Comp, "001", "001", first), 2);
+        QCOMPARE(fuel::writeServiceRows(t.db(), "001", Comp, "001", "001", first), 2);
         int written = -1;
         QCOMPARE(testsupport::whileHeld(t, held,
                                         [&](db::Database& station) {
-                                            written = writeServiceRows(station, "001", Comp, "001",
-                                                                       "001", second);
+                                            written = fuel::writeServiceRows(station, "001", Comp,
+                                                                             "001", "001", second);
                                         }),
                  QString());
         QCOMPARE(written, 0);
-        QCOMPARE(column(second, &ServiceFuelling::inconsistency),
-                 (QStringList{AlreadyImported, AlreadyImported}));
+        QCOMPARE(column(second, &fuel::ServiceFuelling::inconsistency),
+                 (QStringList{fuel::AlreadyImported, fuel::AlreadyImported}));
         QCOMPARE(fixture::count(t.db(), "SELECT COUNT(*) FROM MANABAST WHERE A_DAT = ?", {Comp}),
                  2);
         QCOMPARE(fixture::number(t.db(), "SELECT C_KM FROM MANCARRO WHERE C_COD = '0001'"),
@@ -286,9 +286,10 @@ private slots:
         QFETCH(QString, message);
         TestDb t;
         garage(t.db());
-        ServiceAnswer r = readServiceAnswer(answer({fuelling("0001", odometer, "120", "10")}));
+        fuel::ServiceAnswer r =
+            fuel::readServiceAnswer(answer({fuelling("0001", odometer, "120", "10")}));
         int ok = 0, bad = 0;
-        checkServiceRows(t.db(), "001", r.rows, &ok, &bad);
+        fuel::checkServiceRows(t.db(), "001", r.rows, &ok, &bad);
         QCOMPARE(r.rows.at(0).inconsistency, message);
     }
 
@@ -306,25 +307,27 @@ private slots:
                                 << "";
         QTest::newRow("volume past the type") << "10.120"
                                               << "120"
-                                              << "922337203685477,58" << InconsistentLitres;
-        QTest::newRow("volume past the litre counter") << "10.120"
-                                                       << "120"
-                                                       << "99.999.999,9" << InconsistentLitres;
+                                              << "922337203685477,58" << fuel::InconsistentLitres;
+        QTest::newRow("volume past the litre counter")
+            << "10.120"
+            << "120"
+            << "99.999.999,9" << fuel::InconsistentLitres;
         QTest::newRow("odometer past its column") << "123.456.789.012.345"
                                                   << "120"
-                                                  << "45,5" << InconsistentOdometer;
+                                                  << "45,5" << fuel::InconsistentOdometer;
         QTest::newRow("distance past its column") << "10.120"
                                                   << "123.456.789.012.345"
-                                                  << "45,5" << InconsistentKm;
+                                                  << "45,5" << fuel::InconsistentKm;
         QTest::newRow("odometer of twenty digits") << "99999999999999999999"
                                                    << "120"
-                                                   << "45,5" << InconsistentOdometer;
+                                                   << "45,5" << fuel::InconsistentOdometer;
         QTest::newRow("distance of twenty digits") << "10.120"
                                                    << "99999999999999999999"
-                                                   << "45,5" << InconsistentKm;
-        QTest::newRow("volume of twenty digits") << "10.120"
-                                                 << "120"
-                                                 << "99999999999999999999" << InconsistentLitres;
+                                                   << "45,5" << fuel::InconsistentKm;
+        QTest::newRow("volume of twenty digits")
+            << "10.120"
+            << "120"
+            << "99999999999999999999" << fuel::InconsistentLitres;
     }
     void valuesPastTheirColumns() {
         QFETCH(QString, odometer);
@@ -333,12 +336,13 @@ private slots:
         QFETCH(QString, message);
         TestDb t;
         garage(t.db());
-        ServiceAnswer r = readServiceAnswer(answer({fuelling("0001", odometer, distance, volume)}));
+        fuel::ServiceAnswer r =
+            fuel::readServiceAnswer(answer({fuelling("0001", odometer, distance, volume)}));
         int ok = 0, bad = 0;
-        checkServiceRows(t.db(), "001", r.rows, &ok, &bad);
+        fuel::checkServiceRows(t.db(), "001", r.rows, &ok, &bad);
         QCOMPARE(r.rows.at(0).inconsistency, message);
         QCOMPARE(bad, message.isEmpty() ? 0 : 1);
-        QCOMPARE(writeServiceRows(t.db(), "001", Comp, "001", "001", r.rows),
+        QCOMPARE(fuel::writeServiceRows(t.db(), "001", Comp, "001", "001", r.rows),
                  message.isEmpty() ? 1 : 0);
         QCOMPARE(fixture::count(t.db(), "SELECT COUNT(*) FROM MANABAST WHERE A_DAT = ?", {Comp}),
                  message.isEmpty() ? 1 : 0);
@@ -352,10 +356,12 @@ private slots:
         QTest::addColumn<QString>("setup");
         QTest::addColumn<QString>("message");
         QTest::newRow("litres past the counter")
-            << "UPDATE MANCARRO SET C_MCA = 999960 WHERE C_COD = '0001'" << InconsistentLitres;
+            << "UPDATE MANCARRO SET C_MCA = 999960 WHERE C_COD = '0001'"
+            << fuel::InconsistentLitres;
         QTest::newRow("component km past")
-            << "UPDATE MANMOTOR SET M_KM = 99999999950 WHERE M_CAR = '0001'" << InconsistentKm;
-        QTest::newRow("full vehicle day") << "" << SequencesExhausted();
+            << "UPDATE MANMOTOR SET M_KM = 99999999950 WHERE M_CAR = '0001'"
+            << fuel::InconsistentKm;
+        QTest::newRow("full vehicle day") << "" << fuel::SequencesExhausted();
     }
     void refusedAtWritingAlone() {
         QFETCH(QString, setup);
@@ -367,18 +373,18 @@ private slots:
             db::execute(t.db(),
                         "INSERT INTO MANABAST (A_EMP, A_DAT, A_CAR, A_SEQ) VALUES ('001', ?, "
                         "'0001', ?)",
-                        {Comp, LastSequence});
+                        {Comp, fuel::LastSequence});
         else
             db::execute(t.db(), setup);
         const QString vehicle = fixture::vehicleCounters(t.db(), "0001");
         const QString components = fixture::components(t.db());
-        ServiceAnswer r = readServiceAnswer(answer(
+        fuel::ServiceAnswer r = fuel::readServiceAnswer(answer(
             {fuelling("0001", "10.120,8", "120", "45,5"), fuelling("0004", "120", "120", "30")}));
         int ok = 0, bad = 0;
-        checkServiceRows(t.db(), "001", r.rows, &ok, &bad);
+        fuel::checkServiceRows(t.db(), "001", r.rows, &ok, &bad);
         QCOMPARE(ok, 2);
-        QCOMPARE(writeServiceRows(t.db(), "001", Comp, "001", "001", r.rows), 1);
-        QCOMPARE(column(r.rows, &ServiceFuelling::inconsistency), (QStringList{message, ""}));
+        QCOMPARE(fuel::writeServiceRows(t.db(), "001", Comp, "001", "001", r.rows), 1);
+        QCOMPARE(column(r.rows, &fuel::ServiceFuelling::inconsistency), (QStringList{message, ""}));
         QCOMPARE(fixture::count(t.db(),
                                 "SELECT COUNT(*) FROM MANABAST WHERE A_CAR = '0001' AND "
                                 "A_DAT = ? AND A_ODI > 0",
@@ -399,11 +405,11 @@ private slots:
         QTest::newRow("service refusal")
             << 200 << answer({}, "003", "Token inv\\u00e1lido") << false << "Token inválido";
         QTest::newRow("malformed")
-            << 200 << QByteArray("<html>erro</html>") << false << UnrecognisedAnswer;
+            << 200 << QByteArray("<html>erro</html>") << false << fuel::UnrecognisedAnswer;
         QTest::newRow("no list") << 200 << QByteArray(R"({"status":{"codigo":"001"}})") << false
-                                 << UnrecognisedAnswer;
-        QTest::newRow("http error") << 500 << QByteArray("falha") << true << AccessFailure;
-        QTest::newRow("oversized") << 200 << QByteArray(4096, 'x') << true << AccessFailure;
+                                 << fuel::UnrecognisedAnswer;
+        QTest::newRow("http error") << 500 << QByteArray("falha") << true << fuel::AccessFailure;
+        QTest::newRow("oversized") << 200 << QByteArray(4096, 'x') << true << fuel::AccessFailure;
     }
     void failures() {
         QFETCH(int, status);
@@ -413,24 +419,25 @@ private slots:
         LocalServer server;
         server.status = status;
         server.body = body;
-        FuellingService s = server.service();
+        fuel::FuellingService s = server.service();
         s.answerLimit = 1024;
         QString erro;
-        const std::optional<QByteArray> a = queryService(s, queryUrl(s, "a", "b"), &erro);
+        const std::optional<QByteArray> a =
+            fuel::queryService(s, fuel::queryUrl(s, "a", "b"), &erro);
         QCOMPARE(!a, transport);
-        QCOMPARE(a ? readServiceAnswer(*a).failure.value_or(QString()) : erro, message);
+        QCOMPARE(a ? fuel::readServiceAnswer(*a).failure.value_or(QString()) : erro, message);
     }
 
     void noServer() {
-        FuellingService s;
+        fuel::FuellingService s;
         {
             LocalServer closed;
             s = closed.service();
         }
         s.waitMs = 5000;
         QString erro;
-        QVERIFY(!queryService(s, queryUrl(s, "a", "b"), &erro));
-        QCOMPARE(erro, AccessFailure);
+        QVERIFY(!fuel::queryService(s, fuel::queryUrl(s, "a", "b"), &erro));
+        QCOMPARE(erro, fuel::AccessFailure);
     }
 
     // The tank and pump exits refuse with this form's texts and empty the field; a diesel tank
@@ -466,7 +473,7 @@ private slots:
         fixture::tank(t.db(), "002", "L");
         fixture::pump(t.db(), "002", "L");
         ScriptedDialogs d;
-        TT_ipiranga form(t.db());
+        fuel::TT_ipiranga form(t.db());
         form.show();
         fixture::typeAndLeave(form, field, code);
         QCOMPARE(d.texts(), message.isEmpty() ? QStringList() : QStringList{message});
@@ -509,7 +516,7 @@ private slots:
         f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         generic::arquivo_configuracao = ini;
         ScriptedDialogs d;
-        TT_ipiranga form(t.db());
+        fuel::TT_ipiranga form(t.db());
         form.show();
         QCOMPARE(fixture::text(form, "hor1"), QString("00:00"));
         fixture::typeAndLeave(form, "comp", competence);
@@ -520,7 +527,7 @@ private slots:
         fixture::typeAndLeave(form, "dat2", day);
         QVERIFY(fixture::enabled(form, "Incluir"));
         fixture::click(form, "Incluir");
-        QCOMPARE(d.texts(), QStringList{TT_ipiranga::FimDoProcesso});
+        QCOMPARE(d.texts(), QStringList{fuel::TT_ipiranga::FimDoProcesso});
         QVERIFY(server.requests.value(0).contains(
             "&data_inicio=19/05/2024%2000:00&data_fim=19/05/2024%2023:59&"));
         QCOMPARE(child<QLabel>(form, "total")->text(),

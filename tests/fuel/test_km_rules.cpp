@@ -8,7 +8,6 @@
 
 #include <QTest>
 
-using namespace fuel;
 using fixture::fx;
 
 namespace {
@@ -47,8 +46,8 @@ const QString UntouchedParts =
     QStringLiteral("001:M1=50.0/50.0/50.0 001:M2=50.0/50.0/50.0 001:M3=50.0/50.0/50.0 "
                    "001:M5=50.0/50.0/50.0 002:M4=50.0/50.0/50.0");
 
-KmMovement movement(double km, double final, double initial, double diesel, double topUp,
-                    bool hitched) {
+fuel::KmMovement movement(double km, double final, double initial, double diesel, double topUp,
+                          bool hitched) {
     return {"001",      Car,      hitched ? Trailer : QString(), fx(km), fx(final), fx(initial),
             fx(diesel), fx(topUp)};
 }
@@ -139,9 +138,9 @@ void TestKmRules::posting() {
     QFETCH(QString, kmPlanBack);
     TestDb t;
     garage(t.db());
-    const KmMovement m = movement(km, final, initial, diesel, topUp, hitched);
+    const fuel::KmMovement m = movement(km, final, initial, diesel, topUp, hitched);
 
-    postKm(t.db(), m);
+    fuel::postKm(t.db(), m);
     QCOMPARE(fixture::vehicleCounters(t.db(), Car), vehicle);
     QCOMPARE(fixture::plan(t.db(), "001", Car), kmPlan);
     const QString moved = Fixed::fromDouble(50 + km).toString(1);
@@ -156,7 +155,7 @@ void TestKmRules::posting() {
     QCOMPARE(fixture::vehicleCounters(t.db(), "200"), QStringLiteral("7000.0/0.0/0.0"));
     QCOMPARE(fixture::plan(t.db(), "002", Car), QStringLiteral("010=100.0"));
 
-    reverseKm(t.db(), m);
+    fuel::reverseKm(t.db(), m);
     QCOMPARE(fixture::vehicleCounters(t.db(), Car), vehicleBack);
     QCOMPARE(fixture::plan(t.db(), "001", Car), kmPlanBack);
     QCOMPARE(fixture::components(t.db()), UntouchedParts);
@@ -169,10 +168,10 @@ void TestKmRules::posting() {
 // session's setting is not read.
 void TestKmRules::trailerOnlyWithHitching() {
     generic::usa_comboio = QStringLiteral("S");
-    QCOMPARE(postedTrailer({Trailer, false}), QString());
+    QCOMPARE(fuel::postedTrailer({Trailer, false}), QString());
     generic::usa_comboio = QStringLiteral("N");
-    QCOMPARE(postedTrailer({QStringLiteral("900     "), true}), Trailer);
-    QCOMPARE(postedTrailer({QString(), true}), QString());
+    QCOMPARE(fuel::postedTrailer({QStringLiteral("900     "), true}), Trailer);
+    QCOMPARE(fuel::postedTrailer({QString(), true}), QString());
 }
 
 // With an odometer the posting reads the vehicle's services for the work list; a plan row
@@ -181,11 +180,11 @@ void TestKmRules::trailerOnlyWithHitching() {
 void TestKmRules::workList() {
     TestDb t;
     garage(t.db());
-    WorkList lista;
-    postKm(t.db(), movement(10, 1010, 1000, 5, 0, false), &lista);
+    fuel::WorkList lista;
+    fuel::postKm(t.db(), movement(10, 1010, 1000, 5, 0, false), &lista);
     QCOMPARE(lista, QStringList({"010 M ", "020 S ", "030 U ", "040 U 01/02/2024", "050 M "}));
     lista.clear();
-    postKm(t.db(), movement(10, 0, 0, 5, 0, false), &lista);
+    fuel::postKm(t.db(), movement(10, 0, 0, 5, 0, false), &lista);
     QVERIFY(lista.isEmpty());
 }
 

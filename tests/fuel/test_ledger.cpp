@@ -11,7 +11,6 @@
 
 #include <QTest>
 
-using namespace fuel;
 using fixture::fx;
 
 namespace {
@@ -34,9 +33,9 @@ private slots:
     void firstAndSecondPostingOfADay() {
         TestDb t;
         fixture::tank(t.db(), "001", "D");
-        Incluir_Tanque(t.db(), "001", fx(50), D1);
+        fuel::Incluir_Tanque(t.db(), "001", fx(50), D1);
         QCOMPARE(fixture::tankLedger(t.db(), "001"), QStringList{"01/03 0.0 50.0 -50.0"});
-        Incluir_Tanque(t.db(), "001", fx(20.5), D1);
+        fuel::Incluir_Tanque(t.db(), "001", fx(20.5), D1);
         QCOMPARE(fixture::tankLedger(t.db(), "001"), QStringList{"01/03 0.0 70.5 -70.5"});
         QCOMPARE(fixture::count(t.db(), "SELECT COUNT(*) FROM MANMOVTA WHERE M_ORI = 'A'"), 1);
     }
@@ -55,8 +54,8 @@ private slots:
         QFETCH(QStringList, ledger);
         QFETCH(QStringList, readings);
         TestDb t;
-        Incluir_Tanque(t.db(), "001", fx(litres), D1);
-        Incluir_Bomba(t.db(), "001", "001", fx(litres), D1);
+        fuel::Incluir_Tanque(t.db(), "001", fx(litres), D1);
+        fuel::Incluir_Bomba(t.db(), "001", "001", fx(litres), D1);
         QCOMPARE(fixture::tankLedger(t.db(), "001"), ledger);
         QCOMPARE(fixture::pumpReadings(t.db(), "001", "001"), readings);
     }
@@ -87,9 +86,9 @@ private slots:
         try {
             db::Transaction tx(t.db());
             if (pump)
-                Incluir_Bomba(t.db(), "001", "001", fx(30), D2);
+                fuel::Incluir_Bomba(t.db(), "001", "001", fx(30), D2);
             else
-                Incluir_Tanque(t.db(), "001", fx(30), D2);
+                fuel::Incluir_Tanque(t.db(), "001", fx(30), D2);
             tx.commit();
         } catch (const std::exception& e) {
             refusal = QString::fromUtf8(e.what());
@@ -107,16 +106,16 @@ private slots:
         fixture::tankDay(t.db(), "001", D3, 900, 0, 50);    // closes 850
         fixture::tankDay(t.db(), "001", D5, 850, 200, 100); // closes 950
         fixture::tankDay(t.db(), "002", D3, 0, 10, 0);
-        Incluir_Tanque(t.db(), "001", fx(30), D2);
+        fuel::Incluir_Tanque(t.db(), "001", fx(30), D2);
         QCOMPARE(fixture::tankLedger(t.db(), "001"),
                  QStringList({"01/03 0.0 100.0 900.0", "02/03 900.0 30.0 870.0",
                               "03/03 870.0 50.0 820.0", "05/03 820.0 100.0 920.0"}));
         QCOMPARE(fixture::ledgerBreaks(t.db()), QString());
-        Incluir_Tanque(t.db(), "001", fx(5), D3);
+        fuel::Incluir_Tanque(t.db(), "001", fx(5), D3);
         QCOMPARE(fixture::tankLedger(t.db(), "001").at(2),
                  QStringLiteral("03/03 870.0 55.0 815.0"));
-        Excluir_Tanque(t.db(), "001", fx(5), D3);
-        Excluir_Tanque(t.db(), "001", fx(30), D2);
+        fuel::Excluir_Tanque(t.db(), "001", fx(5), D3);
+        fuel::Excluir_Tanque(t.db(), "001", fx(30), D2);
         QCOMPARE(fixture::tankLedger(t.db(), "001"),
                  QStringList({"01/03 0.0 100.0 900.0", "02/03 900.0 0.0 900.0",
                               "03/03 900.0 50.0 850.0", "05/03 850.0 100.0 950.0"}));
@@ -130,13 +129,13 @@ private slots:
         fixture::pumpDay(t.db(), "001", "001", D1, 100, 180, 80);
         fixture::pumpDay(t.db(), "001", "001", D5, 500, 520, 20);
         fixture::pumpDay(t.db(), "002", "001", D2, 7, 7, 0); // another company's pump row
-        Incluir_Bomba(t.db(), "001", "001", fx(40), D3);
-        Incluir_Bomba(t.db(), "001", "001", fx(2.5), D3);
+        fuel::Incluir_Bomba(t.db(), "001", "001", fx(40), D3);
+        fuel::Incluir_Bomba(t.db(), "001", "001", fx(2.5), D3);
         QCOMPARE(fixture::pumpReadings(t.db(), "001", "001"),
                  QStringList({"01/03 100.0 180.0 80.0", "03/03 180.0 180.0 42.5",
                               "05/03 500.0 520.0 20.0"}));
-        Excluir_Bomba(t.db(), "001", "001", fx(40), D3);
-        Excluir_Bomba(t.db(), "001", "001", fx(40), D2);
+        fuel::Excluir_Bomba(t.db(), "001", "001", fx(40), D3);
+        fuel::Excluir_Bomba(t.db(), "001", "001", fx(40), D2);
         QCOMPARE(fixture::pumpReadings(t.db(), "001", "001").at(1),
                  QStringLiteral("03/03 180.0 180.0 2.5"));
         QCOMPARE(fixture::pumpReadings(t.db(), "002", "001"), QStringList{"02/03 7.0 7.0 0.0"});
@@ -147,9 +146,9 @@ private slots:
     void originOfCreatedRows() {
         TestDb t;
         fixture::tankDay(t.db(), "001", D1, 0, 100, 0);
-        Incluir_Tanque(t.db(), "001", fx(10), D1, ImportOrigin);
-        Incluir_Tanque(t.db(), "001", fx(10), D2, ImportOrigin);
-        Incluir_Bomba(t.db(), "003", "001", fx(10), D2, ImportOrigin);
+        fuel::Incluir_Tanque(t.db(), "001", fx(10), D1, fuel::ImportOrigin);
+        fuel::Incluir_Tanque(t.db(), "001", fx(10), D2, fuel::ImportOrigin);
+        fuel::Incluir_Bomba(t.db(), "003", "001", fx(10), D2, fuel::ImportOrigin);
         QCOMPARE(fixture::count(t.db(), "SELECT COUNT(*) FROM MANMOVTA WHERE M_ORI = 'I'"), 1);
         QCOMPARE(fixture::count(
                      t.db(), "SELECT COUNT(*) FROM MANMOVBO WHERE M_ORI = 'I' AND M_EMP = '003'"),
@@ -162,8 +161,8 @@ private slots:
         fixture::tankDay(t.db(), "001", D1, 0, 100, 0);
         {
             db::Transaction tx(t.db());
-            Incluir_Tanque(t.db(), "001", fx(10), D2);
-            Incluir_Bomba(t.db(), "001", "001", fx(10), D2);
+            fuel::Incluir_Tanque(t.db(), "001", fx(10), D2);
+            fuel::Incluir_Bomba(t.db(), "001", "001", fx(10), D2);
         }
         QCOMPARE(fixture::tankLedger(t.db(), "001"), QStringList{"01/03 0.0 0.0 100.0"});
         QCOMPARE(fixture::count(t.db(), "SELECT COUNT(*) FROM MANMOVBO"), 0);
@@ -180,7 +179,7 @@ private slots:
         const Fixed closing =
             fixture::number(t.db(), "SELECT M_SFI FROM MANMOVTA WHERE M_TAN = '001' AND M_DAT = "
                                     "(SELECT MAX(M_DAT) FROM MANMOVTA WHERE M_TAN = '001')");
-        Incluir_Tanque(t.db(), "001", fx(40), size.lastDay.addDays(-10));
+        fuel::Incluir_Tanque(t.db(), "001", fx(40), size.lastDay.addDays(-10));
         QCOMPARE(fixture::ledgerBreaks(t.db()), before);
         QCOMPARE(fixture::number(t.db(),
                                  "SELECT M_SFI FROM MANMOVTA WHERE M_TAN = '001' AND M_DAT = "
@@ -223,11 +222,11 @@ void TestLedger::closedDay() {
                 QStringLiteral("INSERT INTO MANFECHAMENTO (F_EMP, F_DAT, F_STA) VALUES (?, ?, ?)"),
                 {company, day, status.isEmpty() ? QVariant() : QVariant(status)});
     generic::formato_data = QStringLiteral("dd/MM/yyyy");
-    QCOMPARE(dia_fechado(t.db(), "001", QStringLiteral("05/03/2024")), closed);
-    QCOMPARE(dia_fechado(t.db(), "001", day), closed);
-    QVERIFY(!dia_fechado(t.db(), "001", day.addDays(1)));
+    QCOMPARE(fuel::dia_fechado(t.db(), "001", QStringLiteral("05/03/2024")), closed);
+    QCOMPARE(fuel::dia_fechado(t.db(), "001", day), closed);
+    QVERIFY(!fuel::dia_fechado(t.db(), "001", day.addDays(1)));
     QVERIFY_THROWS_EXCEPTION(std::invalid_argument,
-                             dia_fechado(t.db(), "001", QStringLiteral("  /  /    ")));
+                             fuel::dia_fechado(t.db(), "001", QStringLiteral("  /  /    ")));
 }
 
 DARVO_TEST(TestLedger)

@@ -36,7 +36,6 @@
 #include <QTableView>
 #include <QTest>
 
-using namespace fuel;
 using fixture::child;
 using fixture::click;
 using fixture::enabled;
@@ -130,7 +129,7 @@ private slots:
         TestDb t;
         fixture::pump(t.db(), "001", "D");
         ScriptedDialogs d;
-        TT_dig_mbom f(t.db());
+        fuel::TT_dig_mbom f(t.db());
         QVERIFY(opened(f));
         keys("10032024");
         if (reopened) {
@@ -168,7 +167,7 @@ private slots:
         if (stored)
             fixture::pumpDay(t.db(), "001", "001", D, 100, 200, 0);
         ScriptedDialogs d;
-        TT_dig_mbom f(t.db());
+        fuel::TT_dig_mbom f(t.db());
         QVERIFY(opened(f));
         keys("10032024\r1\r");
         QCOMPARE(focusName(), QString("ini"));
@@ -188,7 +187,7 @@ private slots:
         fixture::pumpDay(t.db(), "001", "001", D.addDays(-1), 100, 150, 0);
         fixture::pumpDay(t.db(), "001", "001", D, 150, 200, 0);
         ScriptedDialogs d;
-        TT_dig_mbom f(t.db());
+        fuel::TT_dig_mbom f(t.db());
         QVERIFY(opened(f));
         keys("10032024\r1\r\r350\r");
         QCOMPARE(value(f, "enc"), fx(350));
@@ -235,7 +234,7 @@ private slots:
         fixture::tank(t.db(), "002", "L");
         fixture::pumpDay(t.db(), "001", "001", D.addDays(-2), 999000, 999950, 0);
         ScriptedDialogs d;
-        TT_dig_mbom f(t.db());
+        fuel::TT_dig_mbom f(t.db());
         f.show();
         typeAndLeave(f, "dat", "10/03/2024");
         typeAndLeave(f, "bom", "1");
@@ -246,11 +245,11 @@ private slots:
         typeAndLeave(f, "enc", "120");
         QCOMPARE(value(f, "tot"), fx(170));
         typeAndLeave(f, "tan", "2");
-        QCOMPARE(d.texts(), QStringList{TankNotDiesel});
+        QCOMPARE(d.texts(), QStringList{fuel::TankNotDiesel});
         QCOMPARE(fixture::text(f, "tan"), QString());
         typeAndLeave(f, "cdi", "30");
         click(f, "incluir");
-        QCOMPARE(d.lastText(), TankRequired);
+        QCOMPARE(d.lastText(), fuel::TankRequired);
         typeAndLeave(f, "tan", "1");
         d.answer(dialogs::Answer::Ok);
         click(f, "incluir");
@@ -271,8 +270,8 @@ private slots:
         QTest::addColumn<QString>("day");
         QTest::addColumn<QString>("message");
         for (const char* form : {"TT_dig_mbom", "TT_dig_odom"}) {
-            QTest::addRow("%s future", form) << form << "02/04/2024" << FutureDate;
-            QTest::addRow("%s closed", form) << form << "10/03/2024" << DayClosed;
+            QTest::addRow("%s future", form) << form << "02/04/2024" << fuel::FutureDate;
+            QTest::addRow("%s closed", form) << form << "10/03/2024" << fuel::DayClosed;
         }
     }
     void futureOrClosedDayIsCleared() {
@@ -290,9 +289,9 @@ private slots:
         ScriptedDialogs d;
         std::unique_ptr<QWidget> f;
         if (form == "TT_dig_mbom")
-            f = std::make_unique<TT_dig_mbom>(t.db());
+            f = std::make_unique<fuel::TT_dig_mbom>(t.db());
         else
-            f = std::make_unique<TT_dig_odom>(t.db());
+            f = std::make_unique<fuel::TT_dig_odom>(t.db());
         f->show();
         typeAndLeave(*f, "dat", day);
         QCOMPARE(d.texts(), QStringList{message});
@@ -307,7 +306,7 @@ private slots:
         fixture::tankDay(t.db(), "001", D.addDays(-1), 0, 1000, 0);
         fixture::tankDay(t.db(), "001", D.addDays(1), 1000, 0, 100);
         ScriptedDialogs d;
-        TT_dig_odom f(t.db());
+        fuel::TT_dig_odom f(t.db());
         f.show();
         typeAndLeave(f, "dat", "10/03/2024");
         typeAndLeave(f, "tan", "1");
@@ -342,12 +341,12 @@ private slots:
         fixture::pumpDay(t.db(), "001", "001", D.addDays(-1), 999950, 120, 100);
         fixture::pumpDay(t.db(), "001", "001", D, 120, 1120, 990);
         ScriptedDialogs d;
-        TT_dig_mbom entry(t.db());
+        fuel::TT_dig_mbom entry(t.db());
         entry.show();
         typeAndLeave(entry, "dat", "09/03/2024");
         typeAndLeave(entry, "bom", "1");
         d.onModal = [&](QDialog* dialog) {
-            auto& l = *static_cast<TT_con_mbom*>(dialog);
+            auto& l = *static_cast<fuel::TT_con_mbom*>(dialog);
             l.show();
             auto* m = l.model();
             [&] {
@@ -379,13 +378,13 @@ private slots:
         fixture::tankDay(t.db(), "002", D, 7, 0, 0);
         fixture::tankDay(t.db(), "001", Clock::today(), 4765.5, 0, 0);
         ScriptedDialogs d;
-        TT_dig_odom entry(t.db());
+        fuel::TT_dig_odom entry(t.db());
         entry.show();
         typeAndLeave(entry, "dat", "10/03/2024");
         typeAndLeave(entry, "tan", "1");
         QStringList filters, rows;
         d.onModal = [&](QDialog* dialog) {
-            auto* l = qobject_cast<TT_con_odom*>(dialog);
+            auto* l = qobject_cast<fuel::TT_con_odom*>(dialog);
             if (!l)
                 return int(QDialog::Rejected);
             l->show();
@@ -403,14 +402,14 @@ private slots:
         QCOMPARE(rows, (QStringList{"10/03/2024|1,000.0|5,000.0|0.0|1,234.5|0.0|0.0|4,765.5",
                                     "09/03/2024|0.0|1,000.0|0.0|0.0|0.0|0.0|1,000.0",
                                     "10/03/2024|1,000.0|5,000.0|0.0|1,234.5|0.0|0.0|4,765.5"}));
-        QCOMPARE(d.modalForms, QStringList{TT_con_odom::FormName});
+        QCOMPARE(d.modalForms, QStringList{fuel::TT_con_odom::FormName});
         QCOMPARE(fixture::text(entry, "dat"), QString("09/03/2024"));
         QCOMPARE(fixture::text(entry, "tan"), QString("001"));
         QVERIFY(enabled(entry, "alterar"));
         QCOMPARE(value(entry, "fin"), fx(1000));
 
         generic::origem_consulta = QStringLiteral("Z");
-        TT_con_odom menu(t.db());
+        fuel::TT_con_odom menu(t.db());
         menu.show();
         QCOMPARE(fixture::text(menu, "dat1"), QString("01/04/2024"));
         QCOMPARE(fixture::text(menu, "tan"), QString("001"));
@@ -431,7 +430,7 @@ private slots:
         db::execute(t.db(), "INSERT INTO MANSALDO (S_EMP, S_DAT, S_SAI) VALUES ('002', ?, 1)",
                     {QDate(2024, 3, 1)});
         generic::origem_consulta = QStringLiteral("Z");
-        TT_con_oleo l(t.db());
+        fuel::TT_con_oleo l(t.db());
         l.show();
         QCOMPARE(fixture::text(l, "dat1").trimmed(), QString("/  /"));
         QCOMPARE(shown(l), (QStringList{"01/03/2024|1,000.0|2,500.0|300.0|3,000.0",
@@ -458,13 +457,13 @@ private slots:
                         {QDate(2024, 3, d), 400 - 100 * d});
         db::execute(t.db(), "INSERT INTO MANSALDO (S_EMP, S_DAT, S_SAI) VALUES ('002', ?, 1)",
                     {QDate(2024, 3, 1)});
-        MovementFilter f{"001", {}, {}, {}, {}};
-        QCOMPARE(column(lookups::fetch(t.db(), *dieselBalanceList(f, 0)), 0),
+        fuel::MovementFilter f{"001", {}, {}, {}, {}};
+        QCOMPARE(column(lookups::fetch(t.db(), *fuel::dieselBalanceList(f, 0)), 0),
                  (QStringList{"01/03", "02/03", "03/03"}));
-        QCOMPARE(column(lookups::fetch(t.db(), *dieselBalanceList(f, 3)), 0),
+        QCOMPARE(column(lookups::fetch(t.db(), *fuel::dieselBalanceList(f, 3)), 0),
                  (QStringList{"03/03", "02/03", "01/03"}));
         f.dat1 = QDate(2024, 3, 2);
-        QCOMPARE(column(lookups::fetch(t.db(), *dieselBalanceList(f, 0)), 0),
+        QCOMPARE(column(lookups::fetch(t.db(), *fuel::dieselBalanceList(f, 0)), 0),
                  (QStringList{"02/03", "03/03"}));
     }
 
@@ -482,13 +481,13 @@ private slots:
         reading(D, "100", 2, 3);
         reading(D, "100", 1, 2);
         reading(D, "3", 1, 4);
-        MovementFilter f{"001", D, D, "100", {}};
+        fuel::MovementFilter f{"001", D, D, "100", {}};
         QStringList got;
-        for (const QVariantList& r : lookups::fetch(t.db(), *turnstileReadingList(f)))
+        for (const QVariantList& r : lookups::fetch(t.db(), *fuel::turnstileReadingList(f)))
             got << db::toText(r.at(1)) + u'/' + QString::number(db::toInteger(r.at(2)));
         QCOMPARE(got, (QStringList{"100/2", "100/3", "20/1", "3/4"}));
         f.dat2 = {};
-        QVERIFY(!turnstileReadingList(f));
+        QVERIFY(!fuel::turnstileReadingList(f));
     }
 
     // The turnstile view lists nothing until both dates are typed; the vehicle range narrows it;
@@ -506,7 +505,7 @@ private slots:
         reading("100", 1, 12, 120000);
         reading("3", 1, 14, 5);
         generic::origem_consulta = QStringLiteral("Z");
-        TT_con_dig_rol_hod l(t.db());
+        fuel::TT_con_dig_rol_hod l(t.db());
         l.show();
         QVERIFY(!child<QWidget>(l, "ok")->isVisibleTo(&l));
         typeAndLeave(l, "dat1", "10/03/2024");
@@ -538,7 +537,7 @@ private slots:
         db::execute(t.db(), "INSERT INTO FOLCONDI (C_CO, C_AT) VALUES ('01', 0)");
         fixture::driver(t.db(), "001", "000123", "ANA", 4);
         ScriptedDialogs d;
-        TT_I_estoque f(t.db());
+        fuel::TT_I_estoque f(t.db());
         f.show();
         QCOMPARE(fixture::text(f, "mat1"), fixture::Diesel);
         QVERIFY(!child<QWidget>(f, "mat3")->isVisible());
@@ -558,7 +557,7 @@ private slots:
         QCOMPARE(d.texts(), QStringList{"Indique o Número de Registro do requisitante"});
         typeAndLeave(f, "fun", "123");
         click(f, "fechar");
-        QCOMPARE(d.lastText(), IssuesDone);
+        QCOMPARE(d.lastText(), fuel::IssuesDone);
         QCOMPARE(fixture::exitHeaders(t.db()),
                  QStringList{"D01 0000000042 1001  540.00 000123 0A"});
         QCOMPARE(fixture::text(f, "dat").trimmed(), QString("/  /"));
@@ -575,7 +574,7 @@ private slots:
         QCOMPARE(fixture::exitHeaders(t.db()).size(), 1);
         d.answer(dialogs::Answer::Yes);
         click(f, "fechar");
-        QCOMPARE(d.lastText(), IssuesDone);
+        QCOMPARE(d.lastText(), fuel::IssuesDone);
         QCOMPARE(fixture::exitHeaders(t.db()).size(), 2);
     }
 
@@ -585,27 +584,27 @@ private slots:
         TestDb t;
         closableDay(t.db());
         ScriptedDialogs d;
-        TT_fechamento f(t.db());
+        fuel::TT_fechamento f(t.db());
         f.show();
         QCOMPARE(value(f, "toler1"), fx(15));
         typeAndLeave(f, "dat", "10/03/2024");
         click(f, "fechar");
-        QCOMPARE(d.texts(), QStringList{NoWarehouseGiven});
+        QCOMPARE(d.texts(), QStringList{fuel::NoWarehouseGiven});
         chooseWarehouse(f);
         typeAndLeave(f, "fun", "123");
         click(f, "fechar");
         QVERIFY(child<QFrame>(f, "status")->isVisible());
-        QCOMPARE(child<QPlainTextEdit>(f, "memo")->toPlainText(), PumpsWarning);
+        QCOMPARE(child<QPlainTextEdit>(f, "memo")->toPlainText(), fuel::PumpsWarning);
         QCOMPARE(value(f, "con_bom"), fx(200));
         QVERIFY(!enabled(f, "fechar"));
         child<QLineEdit>(f, "sen1")->setText("LIBERO");
         d.clear();
         click(f, "fechar_status");
-        QCOMPARE(d.texts(), QStringList{WrongPassword});
+        QCOMPARE(d.texts(), QStringList{fuel::WrongPassword});
         QCOMPARE(fixture::count(t.db(), "SELECT COUNT(*) FROM MANFECHAMENTO"), 0);
         child<QLineEdit>(f, "sen1")->setText("LIBERA");
         click(f, "fechar_status");
-        QCOMPARE(d.texts(), QStringList{WrongPassword});
+        QCOMPARE(d.texts(), QStringList{fuel::WrongPassword});
         QVERIFY(!child<QFrame>(f, "status")->isVisible());
         QCOMPARE(fixture::count(t.db(), "SELECT COUNT(*) FROM MANFECHAMENTO WHERE F_SEN = 'S' AND "
                                         "F_USU = 'ANA'"),
@@ -629,7 +628,7 @@ private slots:
         TestDb t;
         closableDay(t.db());
         ScriptedDialogs d;
-        TT_fechamento f(t.db());
+        fuel::TT_fechamento f(t.db());
         QVERIFY(opened(f));
         QCOMPARE(focusName(), QString("dat"));
         keys("01042024");
@@ -654,7 +653,7 @@ private slots:
         TestDb t;
         closableDay(t.db());
         ScriptedDialogs d;
-        TT_fechamento f(t.db());
+        fuel::TT_fechamento f(t.db());
         QVERIFY(opened(f));
         keys("10032024\r123\r");
         chooseWarehouse(f);
@@ -687,7 +686,8 @@ private slots:
         keys("25\r");
         child<QWidget>(f, "fun")->setFocus();
         d.onModal = [](QDialog*) {
-            lookups::returnTo(lookups::TT_con_func::FormName, TT_fechamento::CallerCode, "000123");
+            lookups::returnTo(lookups::TT_con_func::FormName, fuel::TT_fechamento::CallerCode,
+                              "000123");
             return int(QDialog::Accepted);
         };
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_F4);

@@ -11,7 +11,6 @@
 
 #include <QTest>
 
-using namespace fuel;
 using fixture::fx;
 
 namespace {
@@ -36,12 +35,12 @@ QStringList ledger(db::Database& db, const QString& tan) {
     return out;
 }
 
-PumpReading leitura(double ini, double enc, double out, const QString& tan) {
+fuel::PumpReading leitura(double ini, double enc, double out, const QString& tan) {
     return {QStringLiteral("001"), D2, fx(ini), fx(enc), {}, fx(out), tan};
 }
 
-TankMovement movimento(const QDate& dia, double ent, double per) {
-    TankMovement m;
+fuel::TankMovement movimento(const QDate& dia, double ent, double per) {
+    fuel::TankMovement m;
     m.tank = QStringLiteral("001");
     m.day = dia;
     m.doc = QStringLiteral("nf 1");
@@ -74,7 +73,7 @@ private slots:
         QFETCH(double, ini);
         QFETCH(double, enc);
         QFETCH(double, litres);
-        QCOMPARE(litresPumped(fx(ini), fx(enc)), fx(litres));
+        QCOMPARE(fuel::litresPumped(fx(ini), fx(enc)), fx(litres));
     }
 
     // The one closing of a tank's day that the entry form, its save and the balance repair use:
@@ -90,7 +89,7 @@ private slots:
     void tankClosing() {
         QFETCH(QList<double>, day);
         QFETCH(double, closing);
-        TankMovement m;
+        fuel::TankMovement m;
         m.sin = fx(day[0]);
         m.ent = fx(day[1]);
         m.ent2 = fx(day[2]);
@@ -130,11 +129,11 @@ private slots:
                     "M_PER, M_SFI, M_ENT2) VALUES ('001', '001', ?, 1000, 0, 0, 0, 0, "
                     "1000, 0)",
                     {D3});
-        QVERIFY(!insertPumpReading(t.db(), "001", leitura(100, 400, 30, "001")));
+        QVERIFY(!fuel::insertPumpReading(t.db(), "001", leitura(100, 400, 30, "001")));
         QCOMPARE(ledger(t.db(), "001").at(1), QString("02/03 1000.0 0.0 30.0 0.0 970.0"));
-        updatePumpReading(t.db(), "001", leitura(100, 420, altered, "001"));
+        fuel::updatePumpReading(t.db(), "001", leitura(100, 420, altered, "001"));
         QCOMPARE(ledger(t.db(), "001"), expected);
-        const auto row = readPumpReading(t.db(), "001", "001", D2);
+        const auto row = fuel::readPumpReading(t.db(), "001", "001", D2);
         QVERIFY(row);
         QCOMPARE(row->enc, fx(420));
         QCOMPARE(row->out, fx(altered));
@@ -146,23 +145,24 @@ private slots:
         TestDb t;
         fixture::tank(t.db(), "001", "D");
         fixture::tank(t.db(), "002", "D");
-        QVERIFY(!insertPumpReading(t.db(), "001", leitura(0, 100, 30, "001")));
-        updatePumpReading(t.db(), "001", leitura(0, 100, 40, "002"));
+        QVERIFY(!fuel::insertPumpReading(t.db(), "001", leitura(0, 100, 30, "001")));
+        fuel::updatePumpReading(t.db(), "001", leitura(0, 100, 40, "002"));
         QCOMPARE(ledger(t.db(), "001"), QStringList{"02/03 0.0 0.0 0.0 0.0 0.0"});
         QCOMPARE(ledger(t.db(), "002"), QStringList{"02/03 0.0 0.0 40.0 0.0 -40.0"});
         // Without a tank any more the litres leave the ledger.
-        updatePumpReading(t.db(), "001", leitura(0, 100, 40, ""));
+        fuel::updatePumpReading(t.db(), "001", leitura(0, 100, 40, ""));
         QCOMPARE(ledger(t.db(), "002"), QStringList{"02/03 0.0 0.0 0.0 0.0 0.0"});
         QCOMPARE(fixture::ledgerBreaks(t.db()), QString());
     }
 
     void otherUsesWithoutTankAreRefused() {
         TestDb t;
-        QCOMPARE(
-            insertPumpReading(t.db(), "001", leitura(0, 100, 30, "")).value_or(Refusal{}).message,
-            TankRequired);
+        QCOMPARE(fuel::insertPumpReading(t.db(), "001", leitura(0, 100, 30, ""))
+                     .value_or(Refusal{})
+                     .message,
+                 fuel::TankRequired);
         QCOMPARE(fixture::count(t.db(), "SELECT COUNT(*) FROM MANMOVBO"), 0);
-        QVERIFY(!insertPumpReading(t.db(), "001", leitura(0, 100, 0, "")));
+        QVERIFY(!fuel::insertPumpReading(t.db(), "001", leitura(0, 100, 0, "")));
         QCOMPARE(fixture::count(t.db(), "SELECT COUNT(*) FROM MANMOVTA"), 0);
     }
 
@@ -171,11 +171,11 @@ private slots:
         QTest::addColumn<QString>("pumpType");
         QTest::addColumn<QString>("refusal");
         QTest::newRow("missing") << "009"
-                                 << "D" << TankNotFound;
+                                 << "D" << fuel::TankNotFound;
         QTest::newRow("diesel pump, lubricant tank") << "002"
-                                                     << "D" << TankNotDiesel;
+                                                     << "D" << fuel::TankNotDiesel;
         QTest::newRow("lubricant pump, diesel tank") << "001"
-                                                     << "L" << TankNotLubricant;
+                                                     << "L" << fuel::TankNotLubricant;
         QTest::newRow("ARLA tank on a diesel pump") << "003"
                                                     << "D" << QString();
         QTest::newRow("diesel") << "001"
@@ -189,16 +189,16 @@ private slots:
         fixture::tank(t.db(), "001", "D");
         fixture::tank(t.db(), "002", "L");
         fixture::tank(t.db(), "003", "A");
-        QCOMPARE(checkPumpTank(t.db(), tank, pumpType).refusal.value_or(Refusal{}).message,
+        QCOMPARE(fuel::checkPumpTank(t.db(), tank, pumpType).refusal.value_or(Refusal{}).message,
                  refusal);
     }
 
     void previousEndReading() {
         TestDb t;
-        QVERIFY(!lastEndReadingBefore(t.db(), "001", "001", D3));
+        QVERIFY(!fuel::lastEndReadingBefore(t.db(), "001", "001", D3));
         fixture::pumpDay(t.db(), "001", "001", D1, 100, 350, 0);
         fixture::pumpDay(t.db(), "002", "001", D2, 0, 999, 0);
-        QCOMPARE(lastEndReadingBefore(t.db(), "001", "001", D3).value(), fx(350));
+        QCOMPARE(fuel::lastEndReadingBefore(t.db(), "001", "001", D3).value(), fx(350));
     }
 
     // A new row after a closing of 1,000 with 5,000 in and 10 lost closes at 5,990 and lifts the
@@ -208,20 +208,20 @@ private slots:
         TestDb t;
         fixture::tankDay(t.db(), "001", D1, 0, 1000, 0);
         fixture::tankDay(t.db(), "001", D3, 1000, 0, 100);
-        writeTankMovement(t.db(), movimento(D2, 5000, 10));
+        fuel::writeTankMovement(t.db(), movimento(D2, 5000, 10));
         QCOMPARE(ledger(t.db(), "001"), (QStringList{"01/03 0.0 1000.0 0.0 0.0 1000.0",
                                                      "02/03 1000.0 5000.0 0.0 10.0 5990.0",
                                                      "03/03 5990.0 0.0 0.0 0.0 5890.0"}));
-        QCOMPARE(readTankMovement(t.db(), "001", D2)->doc, QString("NF 1"));
-        Incluir_Tanque(t.db(), "001", fx(40), D2);
-        TankMovement m = movimento(D2, 4000, 10);
+        QCOMPARE(fuel::readTankMovement(t.db(), "001", D2)->doc, QString("NF 1"));
+        fuel::Incluir_Tanque(t.db(), "001", fx(40), D2);
+        fuel::TankMovement m = movimento(D2, 4000, 10);
         m.sin = fx(123); // what the form shows is not what is kept
         m.car = fx(0);
-        writeTankMovement(t.db(), m);
+        fuel::writeTankMovement(t.db(), m);
         QCOMPARE(ledger(t.db(), "001"), (QStringList{"01/03 0.0 1000.0 0.0 0.0 1000.0",
                                                      "02/03 1000.0 4000.0 0.0 10.0 4950.0",
                                                      "03/03 4950.0 0.0 0.0 0.0 4850.0"}));
-        QCOMPARE(readTankMovement(t.db(), "001", D2)->car, fx(40));
+        QCOMPARE(fuel::readTankMovement(t.db(), "001", D2)->car, fx(40));
         QCOMPARE(fixture::ledgerBreaks(t.db()), QString());
     }
 
@@ -234,18 +234,18 @@ private slots:
         fixture::tankDay(t.db(), "001", QDate(2024, 3, 4), 850, 0, 0);
         db::execute(t.db(), "UPDATE MANMOVTA SET M_SFI = 777 WHERE M_DAT = ?", {D2});
         QVERIFY(!fixture::ledgerBreaks(t.db()).isEmpty());
-        QCOMPARE(fixBalances(t.db(), "001", D2), 3);
+        QCOMPARE(fuel::fixBalances(t.db(), "001", D2), 3);
         QCOMPARE(fixture::ledgerBreaks(t.db()), QString());
         QCOMPARE(fixture::tankLedger(t.db(), "001").last(), QString("04/03 850.0 0.0 850.0"));
-        QCOMPARE(fixBalances(t.db(), "001", QDate(2024, 5, 1)), 0);
+        QCOMPARE(fuel::fixBalances(t.db(), "001", QDate(2024, 5, 1)), 0);
     }
 
     void dayOfAMovement_data() {
         QTest::addColumn<QDate>("day");
         QTest::addColumn<QString>("refusal");
         QTest::newRow("today") << QDate(2024, 4, 1) << QString();
-        QTest::newRow("tomorrow") << QDate(2024, 4, 2) << FutureDate;
-        QTest::newRow("closed") << D2 << DayClosed;
+        QTest::newRow("tomorrow") << QDate(2024, 4, 2) << fuel::FutureDate;
+        QTest::newRow("closed") << D2 << fuel::DayClosed;
     }
     void dayOfAMovement() {
         QFETCH(QDate, day);
@@ -258,7 +258,7 @@ private slots:
                     "INSERT INTO MANFECHAMENTO (F_EMP, F_DAT, F_STA, F_USU, F_SEN, F_DOC) "
                     "VALUES ('001', ?, 'F', 'ANA', 'N', '0000000001')",
                     {D2});
-        QCOMPARE(checaDiaMovimento(t.db(), "001", day).value_or(Refusal{}).message, refusal);
+        QCOMPARE(fuel::checaDiaMovimento(t.db(), "001", day).value_or(Refusal{}).message, refusal);
     }
 };
 

@@ -14,7 +14,6 @@
 #include <QMutex>
 #include <QTest>
 
-using namespace fuel;
 using fixture::fx;
 
 namespace {
@@ -37,23 +36,23 @@ void day(db::Database& db) {
     fixture::fuelling(db, D.addDays(1), {.car = "1002", .seq = 1, .odi = 999});
 }
 
-IssueRequest generation(db::Database& db, const QString& company = QStringLiteral("001"),
-                        const QDate& day = D) {
-    const StockParameters p = readStockParameters(db);
-    IssueRequest g;
+fuel::IssueRequest generation(db::Database& db, const QString& company = QStringLiteral("001"),
+                              const QDate& day = D) {
+    const fuel::StockParameters p = fuel::readStockParameters(db);
+    fuel::IssueRequest g;
     g.company = company;
     g.warehouse = QStringLiteral("D01");
     g.requester = QStringLiteral("000123");
     g.day = day;
-    g.movements = loadDay(db, g.company, day);
+    g.movements = fuel::loadDay(db, g.company, day);
     g.items = p.items;
     g.costCentres = p.costCentres;
     return g;
 }
 
-QString rows(const IssueDay& d) {
+QString rows(const fuel::IssueDay& d) {
     QStringList out;
-    for (const IssueRow& l : d.rows) {
+    for (const fuel::IssueRow& l : d.rows) {
         QStringList q;
         for (const Fixed& f : l.quantity)
             q << f.toString(1);
@@ -94,7 +93,7 @@ private slots:
         fixture::fuelling(t.db(), D, {.car = "1002", .seq = 1, .dta = "", .rta = "", .arl = 7});
         fixture::fuelling(t.db(), D, {.car = "1003", .seq = 1, .hkm = 100});
         fixture::fuelling(t.db(), D, {.car = "1004", .seq = 1, .dta = "009", .odi = 1});
-        const IssueDay d = loadDay(t.db(), "001", D);
+        const fuel::IssueDay d = fuel::loadDay(t.db(), "001", D);
         QCOMPARE(rows(d), QString("1001 D01/L01 10.0,0.0,0.0,0.0,0.0,0.0,0.0,0.0; "
                                   "1001 XXX/L01 5.0,0.0,0.0,0.0,0.0,0.0,0.0,0.0; "
                                   "1002 / 0.0,0.0,0.0,0.0,0.0,0.0,0.0,7.0; "
@@ -108,13 +107,14 @@ private slots:
         fixture::stockSide(t.db());
         db::Transaction tr(t.db());
         // The stock system's "_" document sorts above the digits and must not restart the series.
-        QCOMPARE(nextDocumentNumber(t.db(), "001", "D01"), QString("0000000042"));
-        QCOMPARE(nextDocumentNumber(t.db(), "001", "L01"), QString("0000000001"));
-        QCOMPARE(nextDocumentNumber(t.db(), "002", "D01"), QString("0000000001"));
+        QCOMPARE(fuel::nextDocumentNumber(t.db(), "001", "D01"), QString("0000000042"));
+        QCOMPARE(fuel::nextDocumentNumber(t.db(), "001", "L01"), QString("0000000001"));
+        QCOMPARE(fuel::nextDocumentNumber(t.db(), "002", "D01"), QString("0000000001"));
         // A document number of the series that is not a number never restarts it.
         db::execute(t.db(), "UPDATE ESTSAIDA SET S_DOC = 'A000000041' WHERE S_EMP = '001' AND "
                             "S_ALM = 'D01' AND S_DOC = '0000000041'");
-        QVERIFY_THROWS_EXCEPTION(std::runtime_error, nextDocumentNumber(t.db(), "001", "D01"));
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error,
+                                 fuel::nextDocumentNumber(t.db(), "001", "D01"));
     }
 
     void bothModes_data() {
@@ -151,9 +151,9 @@ private slots:
         fixture::stockSide(t.db());
         stockParameters(t.db(), cc1, cc1.isEmpty() ? QString() : QString("0108"));
         day(t.db());
-        IssueRequest g = generation(t.db());
-        QCOMPARE(messages(checkIssue(t.db(), g)), QStringList());
-        QCOMPARE(writeIssue(t.db(), g), std::optional<QString>());
+        fuel::IssueRequest g = generation(t.db());
+        QCOMPARE(messages(fuel::checkIssue(t.db(), g)), QStringList());
+        QCOMPARE(fuel::writeIssue(t.db(), g), std::optional<QString>());
         QCOMPARE(fixture::exitHeaders(t.db()), headers);
         QCOMPARE(fixture::exitMovements(t.db()), movements);
         QCOMPARE(fixture::itemBalances(t.db()), balances);
@@ -168,8 +168,8 @@ private slots:
         fixture::stockSide(t.db());
         stockParameters(t.db(), {}, {});
         db::execute(t.db(), "UPDATE CTBPARA2 SET E_SFC = '1'");
-        const StockValidation v =
-            validateIssue(t.db(), "001", "D01", D, readStockParameters(t.db()).items, PerProduct{});
+        const fuel::StockValidation v = fuel::validateIssue(
+            t.db(), "001", "D01", D, fuel::readStockParameters(t.db()).items, fuel::PerProduct{});
         QCOMPARE(v.unitCost[0], fx(6));
         QCOMPARE(v.unitCost[7], fx(4));
         QCOMPARE(v.balance[0], fx(1000));
@@ -215,12 +215,13 @@ private slots:
         db::execute(t.db(), "UPDATE CTBPARA2 SET E_ALR = '0', E_TOL = 10, E_COM = ?",
                     {QDate(2024, 2, 1)});
         fixture::stockItem(t.db(), "D01", "04-01-0001", 1, 1, 1);
-        TextPerProduct items{fixture::Diesel, {}, {}, {}, {}, {}, "04-01-0001", fixture::Arla};
-        PerProduct totals{};
+        fuel::TextPerProduct items{fixture::Diesel, {},           {}, {}, {}, {},
+                                   "04-01-0001",    fixture::Arla};
+        fuel::PerProduct totals{};
         totals[0] = fx(diesel);
         totals[6] = fx(water);
         totals[7] = fx(arla);
-        QCOMPARE(messages(validateIssue(t.db(), "001", "D01", day, items, totals).refusals),
+        QCOMPARE(messages(fuel::validateIssue(t.db(), "001", "D01", day, items, totals).refusals),
                  refusals);
     }
 
@@ -233,21 +234,21 @@ private slots:
         fixture::fuelling(t.db(), D, {.car = "1001", .seq = 1, .dta = "003", .odi = 10});
         fixture::fuelling(t.db(), D, {.car = "1002", .seq = 1, .dta = "009", .odi = 10});
         fixture::fuelling(t.db(), D, {.car = "1003", .seq = 1, .dta = "003", .odi = 10});
-        IssueRequest g = generation(t.db());
+        fuel::IssueRequest g = generation(t.db());
         g.requester.clear();
-        QCOMPARE(checkIssue(t.db(), g),
+        QCOMPARE(fuel::checkIssue(t.db(), g),
                  (QList<Refusal>{{"fun", "Indique o Número de Registro do requisitante"}}));
         g.requester = QStringLiteral("000123");
         g.items[0] = QStringLiteral("  -  -    ");
-        QCOMPARE(checkIssue(t.db(), g),
+        QCOMPARE(fuel::checkIssue(t.db(), g),
                  (QList<Refusal>{{"mat1", "Indique Item de Estoque para ÓLEO DIESEL"}}));
         g.items[0] = fixture::Diesel;
-        QCOMPARE(messages(checkIssue(t.db(), g)),
+        QCOMPARE(messages(fuel::checkIssue(t.db(), g)),
                  QStringList{"Impossibilidade de continuar, porque:\n\nExistem 1 abastecimentos "
                              "que não possuem tanque de Diesel\nExistem 2 abastecimentos que não "
                              "possuem Almoxarifado associado ao Tanque de Diesel"});
-        g.movements = loadDay(t.db(), "001", D.addDays(3));
-        QCOMPARE(messages(checkIssue(t.db(), g)),
+        g.movements = fuel::loadDay(t.db(), "001", D.addDays(3));
+        QCOMPARE(messages(fuel::checkIssue(t.db(), g)),
                  QStringList{"Não existe movimentação de Abastecimento nesta data"});
         QCOMPARE(fixture::exitHeaders(t.db()), QStringList());
     }
@@ -268,10 +269,10 @@ private slots:
             db::execute(t.db(), "CREATE TRIGGER recusa BEFORE INSERT ON ESTMOVIM WHEN NEW.M_CAR "
                                 "= '1002' BEGIN SELECT RAISE(ABORT, 'recusado'); END");
         }
-        IssueRequest g = generation(t.db());
-        QCOMPARE(messages(checkIssue(t.db(), g)), QStringList());
+        fuel::IssueRequest g = generation(t.db());
+        QCOMPARE(messages(fuel::checkIssue(t.db(), g)), QStringList());
         db::ErrorPolicy::Quiet quiet;
-        const std::optional<QString> failure = writeIssue(t.db(), g);
+        const std::optional<QString> failure = fuel::writeIssue(t.db(), g);
         QVERIFY(failure);
         QVERIFY2(failure->startsWith("<2> Erro de inclusão em ESTMOVIM\n"), qPrintable(*failure));
         QCOMPARE(fixture::exitHeaders(t.db()), QStringList());
@@ -312,23 +313,23 @@ private slots:
                         "INSERT INTO ESTSAIDA (S_EMP, S_ALM, S_DAT, S_DOC, S_TIP) VALUES (?, "
                         "'D01', ?, '0000000042', '0')",
                         {emp, day});
-            writeExitMovement(t.db(), emp,
-                              {"D01",
-                               day,
-                               "000123",
-                               "0000000042",
-                               fixture::Diesel,
-                               fx(1),
-                               fx(1),
-                               {},
-                               "1001",
-                               {},
-                               doc2});
+            fuel::writeExitMovement(t.db(), emp,
+                                    {"D01",
+                                     day,
+                                     "000123",
+                                     "0000000042",
+                                     fixture::Diesel,
+                                     fx(1),
+                                     fx(1),
+                                     {},
+                                     "1001",
+                                     {},
+                                     doc2});
         };
         if (before == "issue") {
-            IssueRequest g = generation(t.db());
-            QCOMPARE(messages(checkIssue(t.db(), g)), QStringList());
-            QCOMPARE(writeIssue(t.db(), g), std::optional<QString>());
+            fuel::IssueRequest g = generation(t.db());
+            QCOMPARE(messages(fuel::checkIssue(t.db(), g)), QStringList());
+            QCOMPARE(fuel::writeIssue(t.db(), g), std::optional<QString>());
         } else if (before == "closing") {
             movement("001", D, "0000000042");
         } else if (before == "company") {
@@ -336,9 +337,9 @@ private slots:
         } else if (before == "day") {
             movement("001", D.addDays(1), {});
         }
-        IssueRequest g = generation(t.db());
-        QCOMPARE(messages(checkIssue(t.db(), g)), QStringList());
-        QCOMPARE(issueAlreadyMade(t.db(), g).question, question);
+        fuel::IssueRequest g = generation(t.db());
+        QCOMPARE(messages(fuel::checkIssue(t.db(), g)), QStringList());
+        QCOMPARE(fuel::issueAlreadyMade(t.db(), g).question, question);
     }
 
     // Three companies sharing the warehouses issue ten days each at once: every balance falls by
@@ -388,10 +389,10 @@ private slots:
             t, int(companies.size()), [&](db::Database& station, int w) {
                 const QString& emp = companies.at(w);
                 for (int d = 0; d < 10; ++d) {
-                    IssueRequest g = generation(station, emp, D.addDays(d));
-                    QStringList refused = messages(checkIssue(station, g));
+                    fuel::IssueRequest g = generation(station, emp, D.addDays(d));
+                    QStringList refused = messages(fuel::checkIssue(station, g));
                     if (refused.isEmpty())
-                        if (const std::optional<QString> f = writeIssue(station, g))
+                        if (const std::optional<QString> f = fuel::writeIssue(station, g))
                             refused << *f;
                     if (!refused.isEmpty()) {
                         QMutexLocker lock(&mutex);
@@ -433,27 +434,27 @@ private slots:
         stockParameters(db, cc1, {});
         day(db);
         if (reissue) {
-            IssueRequest g = generation(db);
-            QCOMPARE(messages(checkIssue(db, g)), QStringList());
-            QCOMPARE(writeIssue(db, g), std::optional<QString>());
+            fuel::IssueRequest g = generation(db);
+            QCOMPARE(messages(fuel::checkIssue(db, g)), QStringList());
+            QCOMPARE(fuel::writeIssue(db, g), std::optional<QString>());
         }
         // Both workstations pass their checks and questions (Yes when asked) before either writes.
-        IssueRequest first = generation(db), second = generation(db);
-        for (IssueRequest* g : {&first, &second}) {
-            QCOMPARE(messages(checkIssue(db, *g)), QStringList());
-            g->reissuing = issueAlreadyMade(db, *g).documents;
+        fuel::IssueRequest first = generation(db), second = generation(db);
+        for (fuel::IssueRequest* g : {&first, &second}) {
+            QCOMPARE(messages(fuel::checkIssue(db, *g)), QStringList());
+            g->reissuing = fuel::issueAlreadyMade(db, *g).documents;
         }
         QCOMPARE(first.reissuing.isEmpty(), !reissue);
 
         db::Transaction held(db);
-        QCOMPARE(writeIssue(db, first), std::optional<QString>());
+        QCOMPARE(fuel::writeIssue(db, first), std::optional<QString>());
         const QStringList headers = fixture::exitHeaders(db);
         const QStringList balances = fixture::itemBalances(db);
         std::optional<QString> refused;
-        QCOMPARE(
-            testsupport::whileHeld(
-                t, held, [&](db::Database& station) { refused = writeIssue(station, second); }),
-            QString());
+        QCOMPARE(testsupport::whileHeld(
+                     t, held,
+                     [&](db::Database& station) { refused = fuel::writeIssue(station, second); }),
+                 QString());
         QCOMPARE(refused, "Saída de estoque deste dia já gerada: documento " + document +
                               " do almoxarifado D01.\nProcesso não realizado.");
         QCOMPARE(fixture::exitHeaders(db), headers);
@@ -482,13 +483,14 @@ private slots:
         const QStringList failures =
             testsupport::onWorkstations(t, 2, [&](db::Database& station, int) {
                 for (int d = 0; d < Days; ++d) {
-                    IssueRequest g = generation(station, "001", D.addDays(d));
-                    QStringList answer = messages(checkIssue(station, g));
+                    fuel::IssueRequest g = generation(station, "001", D.addDays(d));
+                    QStringList answer = messages(fuel::checkIssue(station, g));
                     if (answer.isEmpty()) {
-                        if (const IssueMade made = issueAlreadyMade(station, g);
+                        if (const fuel::IssueMade made = fuel::issueAlreadyMade(station, g);
                             !made.question.isEmpty())
                             answer << made.question;
-                        else if (const std::optional<QString> refused = writeIssue(station, g))
+                        else if (const std::optional<QString> refused =
+                                     fuel::writeIssue(station, g))
                             answer << *refused;
                     }
                     QMutexLocker lock(&mutex);
@@ -515,8 +517,8 @@ private slots:
                     "INSERT INTO ESTFECHAMENTO (EF_ALM, EF_COM, EF_COD) VALUES ('D01', "
                     "'202403', ?), ('D01', '202402', ?), ('L01', '202403', ?)",
                     {fixture::Diesel, fixture::TopUp, fixture::Arla});
-        const TextPerProduct items{fixture::Diesel, fixture::TopUp, "  -  -    ", {}, {}, {}, {},
-                                   fixture::Arla};
+        const fuel::TextPerProduct items{
+            fixture::Diesel, fixture::TopUp, "  -  -    ", {}, {}, {}, {}, fixture::Arla};
         QCOMPARE(fuel::closedItems(t.db(), "D01", D, items),
                  (QList<Refusal>{{"mat1", "Item: 01-01-0001 Encontra-se fechado"}}));
         QCOMPARE(fuel::closedItems(t.db(), "D01", QDate(2024, 2, 10), items),
@@ -531,7 +533,7 @@ private slots:
                     "('W01', 'GERAL', '000'), ('W02', 'PROPRIA', '001')");
         const auto listed = [&](const QString& company) {
             QStringList out;
-            for (const Warehouse& w : warehouses(t.db(), company))
+            for (const fuel::Warehouse& w : fuel::warehouses(t.db(), company))
                 out << w.code.trimmed() + u' ' + w.name.trimmed();
             return out;
         };
@@ -558,10 +560,10 @@ private slots:
         fixture::driver(t.db(), "001", "000001", "ANA", 4);
         fixture::driver(t.db(), "002", "000002", "BETO", 4);
         fixture::driver(t.db(), "001", "000003", "CAIO", 2);
-        const std::optional<Requester> r = readRequester(t.db(), fun, "001");
+        const std::optional<fuel::Requester> r = fuel::readRequester(t.db(), fun, "001");
         QVERIFY(r);
         QCOMPARE(r->question, question);
-        QVERIFY(!readRequester(t.db(), "000009", "001"));
+        QVERIFY(!fuel::readRequester(t.db(), "000009", "001"));
     }
 };
 

@@ -20,7 +20,6 @@ const QString Columns = QStringLiteral(
     "A_FRE, A_DIF, A_GRA, A_HIN, A_HFI, A_HKM, A_ORI, A_HOR, A_MOT, A_ARL");
 
 // A bound amount inside an expression whose type the server cannot infer (CASE branches).
-const QString Amount = QStringLiteral("CAST(? AS NUMERIC)");
 
 // The service of a plan row, for the statements over MANKMSER.
 const QString ServiceOfRow =
@@ -64,13 +63,13 @@ void moveServices(db::Database& db, const QString& company, const QString& vehic
         where += QStringLiteral(" AND K_EMP = ?");
         whereValues << company;
     }
-    db::updateCounters(
-        db, QStringLiteral("MANKMSER"),
-        {{QStringLiteral("K_KM"),
-          QStringLiteral("CASE WHEN ") + single + QStringLiteral(" THEN ") + Amount +
-              QStringLiteral(" ELSE COALESCE(K_KM, 0) + ") + Amount + QStringLiteral(" END"),
-          {odometer.toVariant(), km.toVariant()}}},
-        where, whereValues);
+    db::updateCounters(db, QStringLiteral("MANKMSER"),
+                       {{QStringLiteral("K_KM"),
+                         QStringLiteral("CASE WHEN ") + single + QStringLiteral(" THEN ") +
+                             db::BoundNumber + QStringLiteral(" ELSE COALESCE(K_KM, 0) + ") +
+                             db::BoundNumber + QStringLiteral(" END"),
+                         {odometer.toVariant(), km.toVariant()}}},
+                       where, whereValues);
 }
 
 // The km plan of one vehicle. With a final odometer the "U" services never executed take
@@ -91,8 +90,9 @@ void moveVehicle(db::Database& db, const QString& vehicle, const Fixed& km,
     const Fixed litres = diesel.rounded(0);
     db::updateCounters(
         db, QStringLiteral("MANCARRO"),
-        {odometer ? db::CounterValue{QStringLiteral("C_KM"), Amount, {odometer->toVariant()}}
-                  : db::addedTo(QStringLiteral("C_KM"), km),
+        {odometer
+             ? db::CounterValue{QStringLiteral("C_KM"), db::BoundNumber, {odometer->toVariant()}}
+             : db::addedTo(QStringLiteral("C_KM"), km),
          db::addedTo(QStringLiteral("C_MCA"), litres), db::addedTo(QStringLiteral("C_MME"), topUp)},
         QStringLiteral("C_COD = ?"), {storedVehicleCode(vehicle)});
 }

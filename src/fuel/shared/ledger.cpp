@@ -10,8 +10,6 @@ namespace fuel {
 
 namespace {
 
-const QString Amount = QStringLiteral("CAST(? AS NUMERIC)");
-
 // A tank's new day row, up to its opening; the opening and closing are the closing of the
 // tank's latest earlier day (0 when there is none).
 const QString NewDayRow = QStringLiteral(
@@ -33,11 +31,11 @@ void shiftTank(db::Database& db, const QString& tank, const QString& column, con
     db::updateCounters(db, QStringLiteral("MANMOVTA"),
                        {{column,
                          QStringLiteral("COALESCE(%1, 0) + CASE WHEN M_DAT = ? THEN ").arg(column) +
-                             Amount + QStringLiteral(" ELSE 0 END"),
+                             db::BoundNumber + QStringLiteral(" ELSE 0 END"),
                          {day, c}},
                         {QStringLiteral("M_SIN"),
                          QStringLiteral("COALESCE(M_SIN, 0) - CASE WHEN M_DAT = ? THEN 0 ELSE ") +
-                             Amount + QStringLiteral(" END"),
+                             db::BoundNumber + QStringLiteral(" END"),
                          {day, c}},
                         db::addedTo(QStringLiteral("M_SFI"), -change)},
                        QStringLiteral("M_EMP = ? AND M_TAN = ? AND M_DAT >= ?"),

@@ -1,4 +1,5 @@
 #include "maintenance/km_plan/cad_km.h"
+#include "controls/named.h"
 #include "ui/write_cycle.h"
 
 #include "controls/currencyedit.h"
@@ -34,13 +35,8 @@ namespace maintenance {
 
 namespace {
 
-template <class W> W* named(W* w, const QString& name) {
-    w->setObjectName(name);
-    return w;
-}
-
 QLabel* panel(QWidget* parent, const QString& name) {
-    auto* l = named(new QLabel(parent), name);
+    auto* l = controls::named(new QLabel(parent), name);
     l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     l->setMinimumWidth(120);
     return l;
@@ -56,14 +52,14 @@ TT_cad_km::TT_cad_km(db::Database& db, QWidget* parent)
     setWindowFlags(Qt::Window | Qt::WindowStaysOnTopHint);
     auto* enter = new lookups::EnterMovesFocus(this);
     auto* layout = new QVBoxLayout(this);
-    empresas_ = named(new CompanyCombo(this), QStringLiteral("todas_as_empresas"));
+    empresas_ = controls::named(new CompanyCombo(this), QStringLiteral("todas_as_empresas"));
     layout->addWidget(empresas_);
 
     auto* g = new QGridLayout;
-    cod_ = named(new TTextEdit(this), QStringLiteral("cod"));
+    cod_ = controls::named(new TTextEdit(this), QStringLiteral("cod"));
     cod_->setMaxLength(3);
-    auto* consultaSer =
-        named(new QPushButton(QStringLiteral("..."), this), QStringLiteral("consulta_ser"));
+    auto* consultaSer = controls::named(new QPushButton(QStringLiteral("..."), this),
+                                        QStringLiteral("consulta_ser"));
     consultaSer->setToolTip(QStringLiteral("Consulta Serviços"));
     desSer_ = panel(this, QStringLiteral("des_ser"));
     g->addWidget(new QLabel(QStringLiteral("Serviço:"), this), 0, 0);
@@ -72,11 +68,11 @@ TT_cad_km::TT_cad_km(db::Database& db, QWidget* parent)
     g->addWidget(desSer_, 0, 3, 1, 2);
 
     // A fleet number is free text; the normalisation pads it, so no zero-fill here.
-    car_ = named(new TTextEdit(this), QStringLiteral("car"));
+    car_ = controls::named(new TTextEdit(this), QStringLiteral("car"));
     car_->setTag(1);
     car_->QLineEdit::setMaxLength(registry::VehicleCodeWidth);
-    auto* consultaCar =
-        named(new QPushButton(QStringLiteral("..."), this), QStringLiteral("consulta_car"));
+    auto* consultaCar = controls::named(new QPushButton(QStringLiteral("..."), this),
+                                        QStringLiteral("consulta_car"));
     consultaCar->setToolTip(QStringLiteral("Consulta Veículos"));
     desCar1_ = panel(this, QStringLiteral("des_car1"));
     desCar2_ = panel(this, QStringLiteral("des_car2"));
@@ -86,48 +82,51 @@ TT_cad_km::TT_cad_km(db::Database& db, QWidget* parent)
     g->addWidget(desCar1_, 1, 3);
     g->addWidget(desCar2_, 1, 4);
 
-    km_ = named(new TCurrencyEdit(this), QStringLiteral("km"));
+    km_ = controls::named(new TCurrencyEdit(this), QStringLiteral("km"));
     km_->setDisplayFormat(QStringLiteral(",0.0;(,0.0)"));
     km_->setMaxLength(10);
     km_->setAcceptsNegative(false);
     g->addWidget(new QLabel(QStringLiteral("Km:"), this), 2, 0);
     g->addWidget(km_, 2, 1);
-    pen_ = named(new QCheckBox(QStringLiteral("Serviço Pendente"), this), QStringLiteral("pen"));
+    pen_ = controls::named(new QCheckBox(QStringLiteral("Serviço Pendente"), this),
+                           QStringLiteral("pen"));
     g->addWidget(pen_, 2, 3);
-    dia_ = named(new TIntEdit(this), QStringLiteral("dia"));
+    dia_ = controls::named(new TIntEdit(this), QStringLiteral("dia"));
     dia_->setMaxLength(1);
     dia_->setAcceptsNegative(false);
     g->addWidget(new QLabel(QStringLiteral("Nº Execuções:"), this), 3, 0);
     g->addWidget(dia_, 3, 1);
     // Both dates may be blank (stored as null): a cleared date is not filled with today's.
-    dat_ = named(new TDataEdit(this), QStringLiteral("dat"));
+    dat_ = controls::named(new TDataEdit(this), QStringLiteral("dat"));
     dat_->setTag(1);
     g->addWidget(new QLabel(QStringLiteral("Gerado O/S em:"), this), 4, 0);
     g->addWidget(dat_, 4, 1);
-    uex_ = named(new TDataEdit(this), QStringLiteral("uex"));
+    uex_ = controls::named(new TDataEdit(this), QStringLiteral("uex"));
     uex_->setTag(1);
     g->addWidget(new QLabel(QStringLiteral("Última Execução:"), this), 5, 0);
     g->addWidget(uex_, 5, 1);
     layout->addLayout(g);
 
-    teto_ = named(new QGroupBox(QStringLiteral("Teto por Tempo de Utilização "), this),
-                  QStringLiteral("teto"));
+    teto_ = controls::named(new QGroupBox(QStringLiteral("Teto por Tempo de Utilização "), this),
+                            QStringLiteral("teto"));
     auto* lt = new QVBoxLayout(teto_);
-    data1_ = named(new QLabel(teto_), QStringLiteral("data1"));
-    data2_ = named(new QLabel(teto_), QStringLiteral("data2"));
-    data3_ = named(new QLabel(teto_), QStringLiteral("data3"));
+    data1_ = controls::named(new QLabel(teto_), QStringLiteral("data1"));
+    data2_ = controls::named(new QLabel(teto_), QStringLiteral("data2"));
+    data3_ = controls::named(new QLabel(teto_), QStringLiteral("data3"));
     for (QLabel* l : {data1_, data2_, data3_})
         lt->addWidget(l);
     layout->addWidget(teto_);
 
     auto* bottom = new QHBoxLayout;
-    auto* verifica =
-        named(new QPushButton(QStringLiteral("Cruzar"), this), QStringLiteral("verifica"));
+    auto* verifica = controls::named(new QPushButton(QStringLiteral("Cruzar"), this),
+                                     QStringLiteral("verifica"));
     verifica->setToolTip(QStringLiteral("Cruzar Veículos x Serviços x Km"));
-    alterar_ = named(new QPushButton(QStringLiteral("&Alterar"), this), QStringLiteral("alterar"));
+    alterar_ = controls::named(new QPushButton(QStringLiteral("&Alterar"), this),
+                               QStringLiteral("alterar"));
     auto* limpar =
-        named(new QPushButton(QStringLiteral("&Limpar"), this), QStringLiteral("limpar"));
-    auto* sair = named(new QPushButton(QStringLiteral("&Sair"), this), QStringLiteral("sair"));
+        controls::named(new QPushButton(QStringLiteral("&Limpar"), this), QStringLiteral("limpar"));
+    auto* sair =
+        controls::named(new QPushButton(QStringLiteral("&Sair"), this), QStringLiteral("sair"));
     bottom->addWidget(verifica);
     bottom->addStretch();
     for (QPushButton* b : {alterar_, limpar, sair})

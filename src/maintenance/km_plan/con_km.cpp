@@ -1,5 +1,6 @@
 #include "maintenance/km_plan/con_km.h"
 
+#include "controls/named.h"
 #include "controls/textedit.h"
 #include "core/clock.h"
 #include "core/generic.h"
@@ -22,15 +23,6 @@
 
 namespace maintenance {
 
-namespace {
-
-template <class W> W* named(W* w, const QString& name) {
-    w->setObjectName(name);
-    return w;
-}
-
-} // namespace
-
 TT_con_km::TT_con_km(db::Database& db, QWidget* parent)
     : QDialog(parent)
     , db_(db) {
@@ -39,16 +31,18 @@ TT_con_km::TT_con_km(db::Database& db, QWidget* parent)
     resize(820, 520);
     auto* enter = new lookups::EnterMovesFocus(this);
     auto* layout = new QVBoxLayout(this);
-    empresas_ = named(new CompanyCombo(this), QStringLiteral("todas_as_empresas"));
+    empresas_ = controls::named(new CompanyCombo(this), QStringLiteral("todas_as_empresas"));
     layout->addWidget(empresas_);
 
     auto* top = new QHBoxLayout;
     auto* ordem = new QGroupBox(QStringLiteral(" Ordem da Consulta "), this);
     auto* lo = new QVBoxLayout(ordem);
-    ord1_ = named(new QRadioButton(QStringLiteral("Por Veículo"), ordem), QStringLiteral("ord1"));
-    ord2_ = named(new QRadioButton(QStringLiteral("Por Serviço"), ordem), QStringLiteral("ord2"));
-    consolidar_ = named(new QCheckBox(QStringLiteral("Consolidar Empresas"), ordem),
-                        QStringLiteral("consolidar"));
+    ord1_ = controls::named(new QRadioButton(QStringLiteral("Por Veículo"), ordem),
+                            QStringLiteral("ord1"));
+    ord2_ = controls::named(new QRadioButton(QStringLiteral("Por Serviço"), ordem),
+                            QStringLiteral("ord2"));
+    consolidar_ = controls::named(new QCheckBox(QStringLiteral("Consolidar Empresas"), ordem),
+                                  QStringLiteral("consolidar"));
     for (QWidget* w : std::initializer_list<QWidget*>{ord1_, ord2_, consolidar_})
         lo->addWidget(w);
     top->addWidget(ordem);
@@ -67,10 +61,10 @@ TT_con_km::TT_con_km(db::Database& db, QWidget* parent)
     lf->addWidget(ser1_, 1, 1);
     lf->addWidget(new QLabel(QStringLiteral("Serviço Final:"), filtro), 1, 2);
     lf->addWidget(ser2_, 1, 3);
-    pendentes_ = named(new QCheckBox(QStringLiteral("Serviços Pendentes"), filtro),
-                       QStringLiteral("pendentes"));
-    somente_ = named(new QCheckBox(QStringLiteral("Somente Carros Ativos"), filtro),
-                     QStringLiteral("somente"));
+    pendentes_ = controls::named(new QCheckBox(QStringLiteral("Serviços Pendentes"), filtro),
+                                 QStringLiteral("pendentes"));
+    somente_ = controls::named(new QCheckBox(QStringLiteral("Somente Carros Ativos"), filtro),
+                               QStringLiteral("somente"));
     somente_->setChecked(true);
     lf->addWidget(pendentes_, 2, 0, 1, 2);
     lf->addWidget(somente_, 2, 2, 1, 2);
@@ -86,9 +80,9 @@ TT_con_km::TT_con_km(db::Database& db, QWidget* parent)
     layout->addWidget(grid_, 1);
 
     auto* bottom = new QHBoxLayout;
-    auto* selecionar =
-        named(new QPushButton(QStringLiteral("&Selecionar"), this), QStringLiteral("selecionar"));
-    auto* ok = named(new QPushButton(QStringLiteral("&Ok"), this), QStringLiteral("ok"));
+    auto* selecionar = controls::named(new QPushButton(QStringLiteral("&Selecionar"), this),
+                                       QStringLiteral("selecionar"));
+    auto* ok = controls::named(new QPushButton(QStringLiteral("&Ok"), this), QStringLiteral("ok"));
     bottom->addWidget(selecionar);
     bottom->addStretch();
     bottom->addWidget(ok);

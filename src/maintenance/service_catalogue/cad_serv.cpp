@@ -3,6 +3,7 @@
 #include "controls/currencyedit.h"
 #include "controls/horaedit.h"
 #include "controls/intedit.h"
+#include "controls/named.h"
 #include "controls/textedit.h"
 #include "core/dialogs.h"
 #include "core/generic.h"
@@ -38,19 +39,14 @@ namespace {
 const QString CeilingFormat = QStringLiteral(",0.0;(,0.0)");
 const QString NaoDisponivel = QStringLiteral("NÃO DISPONÍVEL DURANTE A INCLUSÃO");
 
-template <class W> W* named(W* w, const QString& name) {
-    w->setObjectName(name);
-    return w;
-}
-
 TTextEdit* codeEdit(QWidget* parent, const QString& name, int width) {
-    auto* e = named(new TTextEdit(parent), name);
+    auto* e = controls::named(new TTextEdit(parent), name);
     e->setMaxLength(width);
     return e;
 }
 
 TCurrencyEdit* ceilingEdit(QWidget* parent, const QString& name) {
-    auto* e = named(new TCurrencyEdit(parent), name);
+    auto* e = controls::named(new TCurrencyEdit(parent), name);
     e->setDisplayFormat(CeilingFormat);
     e->setAcceptsNegative(false);
     e->setValue(Fixed());
@@ -58,7 +54,7 @@ TCurrencyEdit* ceilingEdit(QWidget* parent, const QString& name) {
 }
 
 QLabel* panel(QWidget* parent, const QString& name) {
-    auto* l = named(new QLabel(parent), name);
+    auto* l = controls::named(new QLabel(parent), name);
     l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     l->setMinimumWidth(200);
     return l;
@@ -86,7 +82,7 @@ TT_cad_serv::TT_cad_serv(db::Database& db, QWidget* parent)
     setWindowFlags(Qt::Window | Qt::WindowStaysOnTopHint);
     auto* enter = new lookups::EnterMovesFocus(this);
     auto* layout = new QVBoxLayout(this);
-    indice_ = named(new QTabWidget(this), QStringLiteral("indice"));
+    indice_ = controls::named(new QTabWidget(this), QStringLiteral("indice"));
     layout->addWidget(indice_);
 
     // ---- 1 - Informações Gerais
@@ -96,13 +92,13 @@ TT_cad_serv::TT_cad_serv(db::Database& db, QWidget* parent)
     auto* li = new QGridLayout(ident);
     cod_ = codeEdit(ident, QStringLiteral("cod"), 3);
     auto* consulta =
-        named(new QPushButton(QStringLiteral("..."), ident), QStringLiteral("consulta"));
+        controls::named(new QPushButton(QStringLiteral("..."), ident), QStringLiteral("consulta"));
     consulta->setToolTip(QStringLiteral("Consulta Serviços e Agregados"));
-    des1_ = named(new QLineEdit(ident), QStringLiteral("des1"));
+    des1_ = controls::named(new QLineEdit(ident), QStringLiteral("des1"));
     des1_->setMaxLength(60);
-    des2_ = named(new QLineEdit(ident), QStringLiteral("des2"));
+    des2_ = controls::named(new QLineEdit(ident), QStringLiteral("des2"));
     des2_->setMaxLength(10);
-    tem_ = named(new THoraEdit(ident), QStringLiteral("tem"));
+    tem_ = controls::named(new THoraEdit(ident), QStringLiteral("tem"));
     li->addWidget(new QLabel(QStringLiteral("Código:"), ident), 0, 0);
     li->addWidget(cod_, 0, 1);
     li->addWidget(consulta, 0, 2);
@@ -118,11 +114,11 @@ TT_cad_serv::TT_cad_serv(db::Database& db, QWidget* parent)
     auto* la = new QGridLayout(agrup);
     setor_ = codeEdit(agrup, QStringLiteral("setor"), 2);
     grupo_ = codeEdit(agrup, QStringLiteral("grupo"), 2);
-    auto* consultaSetor =
-        named(new QPushButton(QStringLiteral("..."), agrup), QStringLiteral("consulta_setor"));
+    auto* consultaSetor = controls::named(new QPushButton(QStringLiteral("..."), agrup),
+                                          QStringLiteral("consulta_setor"));
     consultaSetor->setToolTip(QStringLiteral("Consulta Setores"));
-    auto* consultaGrupo =
-        named(new QPushButton(QStringLiteral("..."), agrup), QStringLiteral("consulta_grupo"));
+    auto* consultaGrupo = controls::named(new QPushButton(QStringLiteral("..."), agrup),
+                                          QStringLiteral("consulta_grupo"));
     consultaGrupo->setToolTip(QStringLiteral("Consulta Grupos"));
     desSetor_ = panel(agrup, QStringLiteral("des_setor"));
     desGrupo_ = panel(agrup, QStringLiteral("des_grupo"));
@@ -137,7 +133,7 @@ TT_cad_serv::TT_cad_serv(db::Database& db, QWidget* parent)
     lg->addWidget(agrup, 1, 0, 1, 2);
 
     const auto radio = [](QWidget* box, QLayout* l, const QString& name, const QString& text) {
-        auto* r = named(new QRadioButton(text, box), name);
+        auto* r = controls::named(new QRadioButton(text, box), name);
         l->addWidget(r);
         return r;
     };
@@ -153,7 +149,7 @@ TT_cad_serv::TT_cad_serv(db::Database& db, QWidget* parent)
     mul_ = radio(carBox, lc, QStringLiteral("mul"), QStringLiteral("Múltipla"));
     auto* zerar = new QHBoxLayout;
     zerar->addWidget(new QLabel(QStringLiteral("zerar após"), carBox));
-    dia_ = named(new TIntEdit(carBox), QStringLiteral("dia"));
+    dia_ = controls::named(new TIntEdit(carBox), QStringLiteral("dia"));
     dia_->setMaxLength(1);
     dia_->setAcceptsNegative(false);
     zerar->addWidget(dia_);
@@ -166,7 +162,7 @@ TT_cad_serv::TT_cad_serv(db::Database& db, QWidget* parent)
     auto* opcoes = new QGroupBox(QStringLiteral(" Opções "), geral);
     auto* lo = new QVBoxLayout(opcoes);
     const auto check = [&](const QString& name, const QString& text) {
-        auto* c = named(new QCheckBox(text, opcoes), name);
+        auto* c = controls::named(new QCheckBox(text, opcoes), name);
         lo->addWidget(c);
         return c;
     };
@@ -185,9 +181,9 @@ TT_cad_serv::TT_cad_serv(db::Database& db, QWidget* parent)
 
     auto* acao = new QGroupBox(QStringLiteral(" Ação para O/S "), geral);
     auto* lac = new QGridLayout(acao);
-    acao1_ = named(new QLineEdit(acao), QStringLiteral("acao1"));
+    acao1_ = controls::named(new QLineEdit(acao), QStringLiteral("acao1"));
     acao1_->setMaxLength(15);
-    acao2_ = named(new QLineEdit(acao), QStringLiteral("acao2"));
+    acao2_ = controls::named(new QLineEdit(acao), QStringLiteral("acao2"));
     acao2_->setMaxLength(15);
     lac->addWidget(new QLabel(QStringLiteral("Km Teto atingida:"), acao), 0, 0);
     lac->addWidget(acao1_, 0, 1);
@@ -235,14 +231,14 @@ TT_cad_serv::TT_cad_serv(db::Database& db, QWidget* parent)
     tet_ = ceilingEdit(padrao, QStringLiteral("tet"));
     lp->addWidget(tet_);
     lch->addWidget(padrao);
-    grupoChassi_ = named(new QGroupBox(QStringLiteral(" Teto por Chassi "), chassi),
-                         QStringLiteral("grupo_chassi"));
+    grupoChassi_ = controls::named(new QGroupBox(QStringLiteral(" Teto por Chassi "), chassi),
+                                   QStringLiteral("grupo_chassi"));
     auto* lgc = new QGridLayout(grupoChassi_);
     for (int k = 0; k < Chassis; ++k) {
         const QString n = QString::number(k + 1);
         cha_[k] = codeEdit(grupoChassi_, QStringLiteral("cha") + n, 3);
-        auto* chama = named(new QPushButton(QStringLiteral("..."), grupoChassi_),
-                            QStringLiteral("chama%1").arg(k + 21));
+        auto* chama = controls::named(new QPushButton(QStringLiteral("..."), grupoChassi_),
+                                      QStringLiteral("chama%1").arg(k + 21));
         chama->setToolTip(QStringLiteral("Consulta Serviços"));
         dc_[k] = panel(grupoChassi_, QStringLiteral("dc") + n);
         te_[k] = ceilingEdit(grupoChassi_, QStringLiteral("te") + n);
@@ -263,7 +259,7 @@ TT_cad_serv::TT_cad_serv(db::Database& db, QWidget* parent)
     auto* lpi = new QVBoxLayout(piso);
     auto* tempo = new QGroupBox(QStringLiteral(" Teto por Tempo de Utilização "), piso);
     auto* lte = new QGridLayout(tempo);
-    dias_ = named(new TIntEdit(tempo), QStringLiteral("dias"));
+    dias_ = controls::named(new TIntEdit(tempo), QStringLiteral("dias"));
     dias_->setMaxLength(3);
     dias_->setAcceptsNegative(false);
     lte->addWidget(new QLabel(QStringLiteral("Vencimento em:"), tempo), 0, 0);
@@ -274,8 +270,8 @@ TT_cad_serv::TT_cad_serv(db::Database& db, QWidget* parent)
                               tempo),
                    1, 0, 1, 3);
     lpi->addWidget(tempo);
-    grupoPiso_ = named(new QGroupBox(QStringLiteral(" Teto por Tipo de Piso "), piso),
-                       QStringLiteral("grupo_piso"));
+    grupoPiso_ = controls::named(new QGroupBox(QStringLiteral(" Teto por Tipo de Piso "), piso),
+                                 QStringLiteral("grupo_piso"));
     auto* lgp = new QGridLayout(grupoPiso_);
     const QString romanos[] = {QStringLiteral("I"), QStringLiteral("II"), QStringLiteral("III"),
                                QStringLiteral("IV"), QStringLiteral("V")};
@@ -292,12 +288,16 @@ TT_cad_serv::TT_cad_serv(db::Database& db, QWidget* parent)
 
     // ---- Buttons
     auto* bottom = new QHBoxLayout;
-    incluir_ = named(new QPushButton(QStringLiteral("&Incluir"), this), QStringLiteral("incluir"));
-    excluir_ = named(new QPushButton(QStringLiteral("&Excluir"), this), QStringLiteral("excluir"));
-    alterar_ = named(new QPushButton(QStringLiteral("&Alterar"), this), QStringLiteral("alterar"));
+    incluir_ = controls::named(new QPushButton(QStringLiteral("&Incluir"), this),
+                               QStringLiteral("incluir"));
+    excluir_ = controls::named(new QPushButton(QStringLiteral("&Excluir"), this),
+                               QStringLiteral("excluir"));
+    alterar_ = controls::named(new QPushButton(QStringLiteral("&Alterar"), this),
+                               QStringLiteral("alterar"));
     auto* limpar =
-        named(new QPushButton(QStringLiteral("&Limpar"), this), QStringLiteral("limpar"));
-    auto* sair = named(new QPushButton(QStringLiteral("&Sair"), this), QStringLiteral("sair"));
+        controls::named(new QPushButton(QStringLiteral("&Limpar"), this), QStringLiteral("limpar"));
+    auto* sair =
+        controls::named(new QPushButton(QStringLiteral("&Sair"), this), QStringLiteral("sair"));
     for (QPushButton* b : {incluir_, excluir_, alterar_, limpar, sair})
         bottom->addWidget(b);
     layout->addLayout(bottom);

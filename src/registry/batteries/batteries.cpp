@@ -10,13 +10,6 @@ namespace registry {
 
 namespace {
 
-bool digitsOnly(const QString& s) {
-    for (QChar c : s)
-        if (c < u'0' || c > u'9')
-            return false;
-    return true;
-}
-
 // Every column but B_EM and B_NO, in the order both writes bind them.
 const QString DataColumns =
     QStringLiteral("B_NF, B_SE, B_MA, B_TI, B_FO, B_DA, B_VA, B_CO, B_CA, B_PO, B_KM, B_KT");

@@ -4,6 +4,7 @@
 #include "core/generic.h"
 #include "db/query.h"
 #include "db/transaction.h"
+#include "registry/shared/vehicle_code.h"
 
 #include <QByteArray>
 
@@ -14,13 +15,6 @@ namespace {
 using Kind = CatalogueField::Kind;
 
 const QString Company = QStringLiteral("001");
-
-bool digitsOnly(const QString& s) {
-    for (QChar c : s)
-        if (c < u'0' || c > u'9')
-            return false;
-    return !s.isEmpty();
-}
 
 QVariant readValue(const CatalogueField& f, const QVariant& v) {
     switch (f.kind) {

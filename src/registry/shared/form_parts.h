@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controls/form_rules.h"
+#include "controls/named.h"
 #include "core/session.h"
 #include "ui/write_cycle.h"
 
@@ -33,10 +34,7 @@ class Database;
 // Pieces shared by the battery and component registries.
 namespace registry::parts {
 
-template <class W> W* named(W* w, const QString& name) {
-    w->setObjectName(name);
-    return w;
-}
+using controls::named;
 
 // Field builders: a text of a width; a decimal with its display format; a free-text code of a
 // fixed width that the control neither zero-fills nor cuts; a caption.

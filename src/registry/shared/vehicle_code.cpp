@@ -4,8 +4,6 @@
 
 namespace registry {
 
-namespace {
-
 bool digitsOnly(const QString& s) {
     if (s.isEmpty())
         return false;
@@ -14,8 +12,6 @@ bool digitsOnly(const QString& s) {
             return false;
     return true;
 }
-
-} // namespace
 
 QString padVehicleCode(const QString& typed) {
     const QString t = typed.trimmed();

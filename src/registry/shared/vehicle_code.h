@@ -16,4 +16,7 @@ QString normaliseVehicleCode(const QString& typed, const QString& companyName);
 // filled with blanks to eight characters and cut there. Empty stays empty.
 QString padVehicleCode(const QString& typed);
 
+// Whether a typed code holds digits 0-9 only (and at least one).
+bool digitsOnly(const QString& s);
+
 } // namespace registry

@@ -17,14 +17,14 @@ namespace registry {
 
 namespace {
 
-enum class Kind { Text, Date, Integer, Decimal };
+enum class ColumnKind { Text, Date, Integer, Decimal };
 
 using Member =
     std::variant<QString Vehicle::*, QDate Vehicle::*, qint64 Vehicle::*, Fixed Vehicle::*>;
 
 struct VehicleColumn {
     const char* name;
-    Kind kind;
+    ColumnKind kind;
     int width; // characters of a text; digits before the point of a number
     int scale;
     const char* caption;
@@ -32,7 +32,7 @@ struct VehicleColumn {
 };
 
 const VehicleColumn Columns[] = {
-#define DARVO_VEHICLE_COLUMN(n, k, w, s, c) {#n, Kind::k, w, s, c, &Vehicle::n},
+#define DARVO_VEHICLE_COLUMN(n, k, w, s, c) {#n, ColumnKind::k, w, s, c, &Vehicle::n},
     DARVO_VEHICLE_COLUMNS(DARVO_VEHICLE_COLUMN)
 #undef DARVO_VEHICLE_COLUMN
 };

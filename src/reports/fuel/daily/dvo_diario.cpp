@@ -1,6 +1,7 @@
 #include "reports/fuel/daily/dvo_diario.h"
 
 #include "controls/dataedit.h"
+#include "controls/named.h"
 #include "controls/textedit.h"
 #include "core/dialogs.h"
 #include "db/error_policy.h"
@@ -13,15 +14,6 @@
 #include <QRadioButton>
 
 namespace reports::fuel {
-
-namespace {
-
-template <class W> W* named(W* w, const QString& name) {
-    w->setObjectName(name);
-    return w;
-}
-
-} // namespace
 
 Tdvo_diario::Tdvo_diario(db::Database& db, QWidget* parent)
     : FuelForm(FormName, QStringLiteral("Emissão do Relatório Diário"), db, parent) {
@@ -44,8 +36,8 @@ Tdvo_diario::Tdvo_diario(db::Database& db, QWidget* parent)
 
     QGridLayout* s = nullptr;
     group(QStringLiteral(" Serviços a Apresentar Km's "), &s);
-    cod1_ = named(new TTextEdit(this), QStringLiteral("cod1"));
-    cod2_ = named(new TTextEdit(this), QStringLiteral("cod2"));
+    cod1_ = controls::named(new TTextEdit(this), QStringLiteral("cod1"));
+    cod2_ = controls::named(new TTextEdit(this), QStringLiteral("cod2"));
     int row = 0;
     for (auto [edit, caption] :
          {std::pair{cod1_, "1º Serviço:"}, std::pair{cod2_, "2º Serviço:"}}) {
@@ -68,10 +60,10 @@ Tdvo_diario::Tdvo_diario(db::Database& db, QWidget* parent)
 
     QGridLayout* t = nullptr;
     group(QStringLiteral(" Tipo de Relatório "), &t)->setObjectName(QStringLiteral("tip"));
-    detalhado_ = named(new QRadioButton(QStringLiteral("Detalhado por Carro"), this),
-                       QStringLiteral("tip_0"));
-    resumo_ =
-        named(new QRadioButton(QStringLiteral("Somente Resumo(s)"), this), QStringLiteral("tip_1"));
+    detalhado_ = controls::named(new QRadioButton(QStringLiteral("Detalhado por Carro"), this),
+                                 QStringLiteral("tip_0"));
+    resumo_ = controls::named(new QRadioButton(QStringLiteral("Somente Resumo(s)"), this),
+                              QStringLiteral("tip_1"));
     detalhado_->setChecked(true);
     t->addWidget(detalhado_, 0, 0);
     t->addWidget(resumo_, 0, 1);

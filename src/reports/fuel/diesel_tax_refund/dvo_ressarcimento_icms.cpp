@@ -18,7 +18,7 @@ namespace reports::fuel {
 
 namespace {
 
-ReportForm::Options options() {
+ReportForm::Options refundOptions() {
     ReportForm::Options o;
     o.outputs = false; // its own buttons: the form writes a file, not a report
     return o;
@@ -28,7 +28,7 @@ ReportForm::Options options() {
 
 Tdvo_ressarcimento_icms::Tdvo_ressarcimento_icms(db::Database& db, QWidget* parent)
     : ReportForm(FormName, QStringLiteral("Ressarcimento do ICMS do Óleo Diesel"), db, parent,
-                 options()) {
+                 refundOptions()) {
     QGridLayout* g = nullptr;
     group(QStringLiteral(" Filtro "), &g);
     dat_ = dateField(g, 0, QStringLiteral("dat"), QStringLiteral("Data Inicial:"));

@@ -13,7 +13,7 @@ namespace reports::fuel {
 
 namespace {
 
-ReportForm::Options options() {
+ReportForm::Options lineAverageOptions() {
     ReportForm::Options o;
     o.consolidarEnabled = false;
     return o;
@@ -22,7 +22,8 @@ ReportForm::Options options() {
 } // namespace
 
 Tdvo_media_por_linha::Tdvo_media_por_linha(db::Database& db, QWidget* parent)
-    : FuelForm(FormName, QStringLiteral("Média de Km/Litro por Linha"), db, parent, options()) {
+    : FuelForm(FormName, QStringLiteral("Média de Km/Litro por Linha"), db, parent,
+               lineAverageOptions()) {
     addFilter(QStringLiteral("dat1"), true, false);
     resumo_ = checkBox(QStringLiteral("resumo"), QStringLiteral("Somente Resumo"));
     body()->addWidget(resumo_);

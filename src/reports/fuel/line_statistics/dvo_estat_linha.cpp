@@ -11,7 +11,7 @@ namespace reports::fuel {
 
 namespace {
 
-ReportForm::Options options() {
+ReportForm::Options lineStatisticsOptions() {
     ReportForm::Options o;
     o.consolidarEnabled = false; // always every company
     o.impressaoEnabled = false;
@@ -22,7 +22,7 @@ ReportForm::Options options() {
 
 Tdvo_estatLinha::Tdvo_estatLinha(db::Database& db, QWidget* parent)
     : FuelForm(FormName, QStringLiteral("Estatística de Consumo de Óleo Diesel por Linha"), db,
-               parent, options()) {
+               parent, lineStatisticsOptions()) {
     addFilter(QStringLiteral("dat"), false, false);
     consolidar()->setChecked(true);
     tipoImp()->setCurrentIndex(1);

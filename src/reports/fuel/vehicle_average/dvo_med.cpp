@@ -10,7 +10,7 @@ namespace reports::fuel {
 
 namespace {
 
-ReportForm::Options options() {
+ReportForm::Options averageOptions() {
     ReportForm::Options o;
     o.impressaoEnabled = false; // always normal print
     return o;
@@ -19,7 +19,8 @@ ReportForm::Options options() {
 } // namespace
 
 Tdvo_med::Tdvo_med(db::Database& db, QWidget* parent)
-    : FuelForm(FormName, QStringLiteral("Relatório de Consumo por Carro"), db, parent, options()) {
+    : FuelForm(FormName, QStringLiteral("Relatório de Consumo por Carro"), db, parent,
+               averageOptions()) {
     addFilter(QStringLiteral("dat"), true, true);
     addDeviation(QStringLiteral("Somente veículos com Média INFERIOR a"),
                  QStringLiteral("Somente veículos com Média SUPERIOR a"));

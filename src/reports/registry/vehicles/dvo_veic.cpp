@@ -1,6 +1,7 @@
 #include "reports/registry/vehicles/dvo_veic.h"
 
 #include "controls/form_rules.h"
+#include "controls/named.h"
 #include "core/dialogs.h"
 #include "core/generic.h"
 #include "core/session.h"
@@ -29,20 +30,15 @@ namespace reports::registry {
 
 namespace {
 
-template <class W> W* named(W* w, const QString& name) {
-    w->setObjectName(name);
-    return w;
-}
-
 QComboBox* combo(QWidget* parent, const QString& name, const QStringList& items, int current) {
-    auto* c = named(new QComboBox(parent), name);
+    auto* c = controls::named(new QComboBox(parent), name);
     c->addItems(items);
     c->setCurrentIndex(current);
     return c;
 }
 
 QLineEdit* edit(QWidget* parent, const QString& name, int maxLength) {
-    auto* e = named(new QLineEdit(parent), name);
+    auto* e = controls::named(new QLineEdit(parent), name);
     e->setMaxLength(maxLength);
     return e;
 }
@@ -58,7 +54,7 @@ const QString AlignCodes = QStringLiteral("ECD");
 
 Tdvo_veic::Tdvo_veic(db::Database& db, QWidget* parent)
     : ReportForm(FormName, QStringLiteral("Emissão do Cadastro de Veículos"), db, parent) {
-    paginas_ = named(new QTabWidget(this), QStringLiteral("paginas"));
+    paginas_ = controls::named(new QTabWidget(this), QStringLiteral("paginas"));
     body()->addWidget(paginas_);
     auto* principal = new QWidget(paginas_);
     auto* estrutura = new QWidget(paginas_);
@@ -89,27 +85,28 @@ Tdvo_veic::Tdvo_veic(db::Database& db, QWidget* parent)
 
 void Tdvo_veic::buildPrincipal(QWidget* page) {
     auto* grid = new QGridLayout(page);
-    auto* ordem = named(new QGroupBox(QStringLiteral(" Ordem de Emissão "), page),
-                        QStringLiteral("ordem_emissao"));
+    auto* ordem = controls::named(new QGroupBox(QStringLiteral(" Ordem de Emissão "), page),
+                                  QStringLiteral("ordem_emissao"));
     auto* ov = new QVBoxLayout(ordem);
     ord_ = new QButtonGroup(ordem);
     const QStringList captions = {QStringLiteral("Nº de Ordem"),
                                   QStringLiteral("Placa. Somente Final:")};
     for (int i = 0; i < 2; ++i) {
-        auto* r =
-            named(new QRadioButton(captions.at(i), ordem), QStringLiteral("ord%1").arg(i + 1));
+        auto* r = controls::named(new QRadioButton(captions.at(i), ordem),
+                                  QStringLiteral("ord%1").arg(i + 1));
         ov->addWidget(r);
         ord_->addButton(r, i);
     }
     ord_->button(0)->setChecked(true);
     grid->addWidget(ordem, 0, 0);
 
-    auto* frota =
-        named(new QGroupBox(QStringLiteral(" Tipo de Frota "), page), QStringLiteral("tipo_frota"));
+    auto* frota = controls::named(new QGroupBox(QStringLiteral(" Tipo de Frota "), page),
+                                  QStringLiteral("tipo_frota"));
     auto* fv = new QVBoxLayout(frota);
-    im_ = named(new QCheckBox(QStringLiteral("InterMunicipal"), frota), QStringLiteral("im"));
-    mu_ = named(new QCheckBox(QStringLiteral("Municipal"), frota), QStringLiteral("mu"));
-    ap_ = named(new QCheckBox(QStringLiteral("Apoio"), frota), QStringLiteral("ap"));
+    im_ = controls::named(new QCheckBox(QStringLiteral("InterMunicipal"), frota),
+                          QStringLiteral("im"));
+    mu_ = controls::named(new QCheckBox(QStringLiteral("Municipal"), frota), QStringLiteral("mu"));
+    ap_ = controls::named(new QCheckBox(QStringLiteral("Apoio"), frota), QStringLiteral("ap"));
     for (QCheckBox* c : {im_, mu_, ap_}) {
         c->setChecked(true);
         fv->addWidget(c);
@@ -139,9 +136,10 @@ void Tdvo_veic::buildPrincipal(QWidget* page) {
     field(QStringLiteral("Garagem:"), garagem_);
     cabec_ = edit(page, QStringLiteral("cabec"), 60);
     field(QStringLiteral("Cabeçalho:"), cabec_);
-    ordem_ = named(new QComboBox(page), QStringLiteral("ordem"));
+    ordem_ = controls::named(new QComboBox(page), QStringLiteral("ordem"));
     field(QStringLiteral("Ordem Emissão:"), ordem_);
-    final0_ = named(new QLabel(QStringLiteral("Somente Final:"), page), QStringLiteral("final0"));
+    final0_ = controls::named(new QLabel(QStringLiteral("Somente Final:"), page),
+                              QStringLiteral("final0"));
     final_ = edit(page, QStringLiteral("final"), 1);
     final_->setInputMask(QStringLiteral("9; "));
     filtros->addWidget(final0_, row, 0);
@@ -150,10 +148,10 @@ void Tdvo_veic::buildPrincipal(QWidget* page) {
     final_->hide();
     connect(ordem_, &QComboBox::activated, this, &Tdvo_veic::ordemClick);
 
-    auto* modelos = named(new QGroupBox(QStringLiteral(" Modelos de Relatório "), page),
-                          QStringLiteral("modelos"));
+    auto* modelos = controls::named(new QGroupBox(QStringLiteral(" Modelos de Relatório "), page),
+                                    QStringLiteral("modelos"));
     auto* mv = new QVBoxLayout(modelos);
-    m1_ = named(new QListWidget(modelos), QStringLiteral("m1"));
+    m1_ = controls::named(new QListWidget(modelos), QStringLiteral("m1"));
     mv->addWidget(m1_);
     grid->addWidget(modelos, 0, 2, 2, 1);
     m1_->setContextMenuPolicy(Qt::ActionsContextMenu);
@@ -162,7 +160,8 @@ void Tdvo_veic::buildPrincipal(QWidget* page) {
         {"AlterarparaRelatrioAtual1", "ALTERAR para Relatório Atual"},
         {"EXCLUIResseRelatrio1", "EXCLUIR esse Relatório "}};
     for (const auto& [name, caption] : actions) {
-        auto* a = named(new QAction(QString::fromUtf8(caption), m1_), QString::fromLatin1(name));
+        auto* a = controls::named(new QAction(QString::fromUtf8(caption), m1_),
+                                  QString::fromLatin1(name));
         m1_->addAction(a);
     }
     connect(m1_->actions().at(0), &QAction::triggered, this, &Tdvo_veic::incluir);
@@ -173,10 +172,10 @@ void Tdvo_veic::buildPrincipal(QWidget* page) {
 
 void Tdvo_veic::buildEstrutura(QWidget* page) {
     auto* grid = new QGridLayout(page);
-    auto* total = named(new QGroupBox(QStringLiteral(" Atributos disponíveis "), page),
-                        QStringLiteral("atributos_disponiveis"));
+    auto* total = controls::named(new QGroupBox(QStringLiteral(" Atributos disponíveis "), page),
+                                  QStringLiteral("atributos_disponiveis"));
     auto* tv = new QVBoxLayout(total);
-    camposTotal_ = named(new QListWidget(total), QStringLiteral("campos_total"));
+    camposTotal_ = controls::named(new QListWidget(total), QStringLiteral("campos_total"));
     tv->addWidget(camposTotal_);
     grid->addWidget(total, 0, 0, 3, 1);
     connect(camposTotal_, &QListWidget::itemChanged, this, &Tdvo_veic::campos_totalClickCheck);
@@ -186,15 +185,18 @@ void Tdvo_veic::buildEstrutura(QWidget* page) {
         new QLabel(QStringLiteral("DESCRIÇÃO            ATRIBUTO    TI  TAMANHO  ALIN"), page);
     headings->setFont(fixedPitch);
     grid->addWidget(headings, 0, 1);
-    camposSelecionados_ = named(new QListWidget(page), QStringLiteral("campos_selecionados"));
+    camposSelecionados_ =
+        controls::named(new QListWidget(page), QStringLiteral("campos_selecionados"));
     camposSelecionados_->setFont(fixedPitch);
     grid->addWidget(camposSelecionados_, 1, 1);
     connect(camposSelecionados_, &QListWidget::itemDoubleClicked, this,
             &Tdvo_veic::campos_selecionadosDblClick);
 
     auto* arrows = new QHBoxLayout;
-    auto* voltar = named(new QPushButton(QStringLiteral("▲"), page), QStringLiteral("voltar"));
-    auto* avancar = named(new QPushButton(QStringLiteral("▼"), page), QStringLiteral("avancar"));
+    auto* voltar =
+        controls::named(new QPushButton(QStringLiteral("▲"), page), QStringLiteral("voltar"));
+    auto* avancar =
+        controls::named(new QPushButton(QStringLiteral("▼"), page), QStringLiteral("avancar"));
     arrows->addWidget(voltar);
     arrows->addWidget(avancar);
     connect(voltar, &QPushButton::clicked, this, [this] { voltarClick(-1); });
@@ -207,7 +209,7 @@ void Tdvo_veic::buildEstrutura(QWidget* page) {
 }
 
 void Tdvo_veic::buildPanel() {
-    tela2_ = named(new QFrame(this), QStringLiteral("tela2"));
+    tela2_ = controls::named(new QFrame(this), QStringLiteral("tela2"));
     tela2_->setFrameShape(QFrame::Panel);
     tela2_->setAutoFillBackground(true);
     auto* g = new QGridLayout(tela2_);
@@ -232,7 +234,8 @@ void Tdvo_veic::buildPanel() {
         g->addWidget(new QLabel(caption, tela2_), row, 0);
         g->addWidget(w, row++, 1);
     }
-    auto* ok = named(new QPushButton(QStringLiteral("Ok"), tela2_), QStringLiteral("SpeedButton1"));
+    auto* ok = controls::named(new QPushButton(QStringLiteral("Ok"), tela2_),
+                               QStringLiteral("SpeedButton1"));
     g->addWidget(ok, row, 1);
     connect(ok, &QPushButton::clicked, this, &Tdvo_veic::SpeedButton1Click);
     tela2_->hide();
