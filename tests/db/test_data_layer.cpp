@@ -127,8 +127,11 @@ private:
     int sessions() {
         if (t_->dialect() != db::Dialect::Postgres)
             return 1;
+        // Client backends only: the autovacuum's worker visits the table after its thousands of
+        // rows.
         return db::scalar(t_->db(), QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE "
-                                                   "datname = current_database()"))
+                                                   "datname = current_database() AND "
+                                                   "backend_type = 'client backend'"))
             .toInt();
     }
 };

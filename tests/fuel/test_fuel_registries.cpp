@@ -513,13 +513,13 @@ void TestFuelRegistries::priceSaveSaysWhatWasDone() {
 void TestFuelRegistries::typedPricesStayUntilLetGo() {
     TestDb t;
     for (const QDate& start : {QDate(2024, 1, 1), QDate(2024, 3, 1)}) {
-        PricePeriod v;
+        fuel::PricePeriod v;
         v.P_DAT1 = start;
         v.prices[6] = fx(start.month());
-        QVERIFY(!newPricePeriod(t.db(), v));
+        QVERIFY(!fuel::newPricePeriod(t.db(), v));
     }
     ScriptedDialogs d;
-    TT_cad_precos f(t.db());
+    fuel::TT_cad_precos f(t.db());
     f.show();
     f.grid()->selectRow(1);
     click(f, "Alterar");
