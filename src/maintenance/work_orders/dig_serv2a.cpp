@@ -352,7 +352,7 @@ TT_dig_serv2a::TT_dig_serv2a(db::Database& db, QWidget* parent)
 
     // "SERVIÇOS ASSOCIADOS"
     associatedPanel_ = named(new QGroupBox(QStringLiteral("SERVIÇOS ASSOCIADOS"), this),
-                         QStringLiteral("painel_assoc"));
+                             QStringLiteral("painel_assoc"));
     auto* la = new QVBoxLayout(associatedPanel_);
     lanca4_ = new ui::RowsGrid(
         QStringLiteral("Lanca4"),
