@@ -90,6 +90,22 @@ Fixed value(QWidget& f, const char* name) {
     return child<TCurrencyEdit>(f, name)->value();
 }
 
+// Sequences 1 and 2 of vehicle 100 on the day, from diesel tank and pump 001: 40 and 80 litres.
+bool twoFuellings(db::Database& db) {
+    fuel::Fuelling a;
+    a.A_EMP = QStringLiteral("001");
+    a.A_DAT = Day;
+    a.A_CAR = QStringLiteral("100");
+    a.A_DTA = a.A_DBO = QStringLiteral("001");
+    for (int seq : {1, 2}) {
+        a.A_SEQ = seq;
+        a.A_ODI = fx(40 * seq);
+        if (fuel::saveFuelling(db, a, {}))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 class TestDigAba : public QObject {
@@ -679,16 +695,7 @@ void TestDigAba::vehiclesNotFuelled() {
 void TestDigAba::lookUpLoadsTheChosenRow() {
     TestDb t;
     garage(t.db());
-    fuel::Fuelling a;
-    a.A_EMP = QStringLiteral("001");
-    a.A_DAT = Day;
-    a.A_CAR = QStringLiteral("100");
-    a.A_DTA = a.A_DBO = QStringLiteral("001");
-    a.A_ODI = fx(40);
-    for (int seq : {1, 2}) {
-        a.A_SEQ = seq;
-        QVERIFY(!fuel::saveFuelling(t.db(), a, {}));
-    }
+    QVERIFY(twoFuellings(t.db()));
     ScriptedDialogs d;
     d.onModal = [](QDialog* dialog) {
         auto* p = qobject_cast<fuel::TT_con_abas*>(dialog);
@@ -706,7 +713,7 @@ void TestDigAba::lookUpLoadsTheChosenRow() {
     QCOMPARE(child<TIntEdit>(f, "seq")->value(), 2);
     QCOMPARE(text(f, "ctan"), QStringLiteral("001"));
     QVERIFY(enabled(f, "excluir"));
-    QCOMPARE(value(f, "odi"), fx(40));
+    QCOMPARE(value(f, "odi"), fx(80));
 }
 
 // A stored fuelling is loaded over an untouched form without a word; over values typed since,
@@ -725,16 +732,7 @@ void TestDigAba::typedValuesStayUntilLetGo() {
     QFETCH(QString, left);
     TestDb t;
     garage(t.db());
-    fuel::Fuelling a;
-    a.A_EMP = QStringLiteral("001");
-    a.A_DAT = Day;
-    a.A_CAR = QStringLiteral("100");
-    a.A_DTA = a.A_DBO = QStringLiteral("001");
-    for (int seq : {1, 2}) {
-        a.A_SEQ = seq;
-        a.A_ODI = fx(40 * seq);
-        QVERIFY(!fuel::saveFuelling(t.db(), a, {}));
-    }
+    QVERIFY(twoFuellings(t.db()));
     ScriptedDialogs d;
     fuel::TT_dig_aba f(t.db());
     f.show();
