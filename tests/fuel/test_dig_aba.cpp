@@ -3,6 +3,7 @@
 
 #include "controls/currencyedit.h"
 #include "controls/dataedit.h"
+#include "controls/form_rules.h"
 #include "controls/intedit.h"
 #include "core/clock.h"
 #include "core/generic.h"
@@ -16,6 +17,7 @@
 #include "lookups/picker.h"
 #include "scripted_dialogs.h"
 #include "test_registry.h"
+#include "ui/company_combo.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -88,6 +90,22 @@ Fixed value(QWidget& f, const char* name) {
     return child<TCurrencyEdit>(f, name)->value();
 }
 
+// Sequences 1 and 2 of vehicle 100 on the day, from diesel tank and pump 001: 40 and 80 litres.
+bool twoFuellings(db::Database& db) {
+    fuel::Fuelling a;
+    a.A_EMP = QStringLiteral("001");
+    a.A_DAT = Day;
+    a.A_CAR = QStringLiteral("100");
+    a.A_DTA = a.A_DBO = QStringLiteral("001");
+    for (int seq : {1, 2}) {
+        a.A_SEQ = seq;
+        a.A_ODI = fx(40 * seq);
+        if (fuel::saveFuelling(db, a, {}))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 class TestDigAba : public QObject {
@@ -131,6 +149,8 @@ private slots:
     void nextVehicleAfterTheSave();
     void vehiclesNotFuelled();
     void lookUpLoadsTheChosenRow();
+    void typedValuesStayUntilLetGo_data();
+    void typedValuesStayUntilLetGo();
     void lookUpList();
     void clientSummaryAndWorkList_data();
     void clientSummaryAndWorkList();
@@ -675,16 +695,7 @@ void TestDigAba::vehiclesNotFuelled() {
 void TestDigAba::lookUpLoadsTheChosenRow() {
     TestDb t;
     garage(t.db());
-    fuel::Fuelling a;
-    a.A_EMP = QStringLiteral("001");
-    a.A_DAT = Day;
-    a.A_CAR = QStringLiteral("100");
-    a.A_DTA = a.A_DBO = QStringLiteral("001");
-    a.A_ODI = fx(40);
-    for (int seq : {1, 2}) {
-        a.A_SEQ = seq;
-        QVERIFY(!fuel::saveFuelling(t.db(), a, {}));
-    }
+    QVERIFY(twoFuellings(t.db()));
     ScriptedDialogs d;
     d.onModal = [](QDialog* dialog) {
         auto* p = qobject_cast<fuel::TT_con_abas*>(dialog);
@@ -702,7 +713,64 @@ void TestDigAba::lookUpLoadsTheChosenRow() {
     QCOMPARE(child<TIntEdit>(f, "seq")->value(), 2);
     QCOMPARE(text(f, "ctan"), QStringLiteral("001"));
     QVERIFY(enabled(f, "excluir"));
+    QCOMPARE(value(f, "odi"), fx(80));
+}
+
+// A stored fuelling is loaded over an untouched form without a word; over values typed since,
+// leaving a tank, pump or the date loads nothing, and another sequence or company asks first:
+// "No" keeps the values and puts the sequence and the company back.
+void TestDigAba::typedValuesStayUntilLetGo_data() {
+    QTest::addColumn<QString>("left");
+    QTest::newRow("diesel tank") << "ctan";
+    QTest::newRow("diesel pump") << "cbom";
+    QTest::newRow("oil tank") << "rtan";
+    QTest::newRow("oil pump") << "rbom";
+    QTest::newRow("date") << "dat";
+}
+
+void TestDigAba::typedValuesStayUntilLetGo() {
+    QFETCH(QString, left);
+    TestDb t;
+    garage(t.db());
+    QVERIFY(twoFuellings(t.db()));
+    ScriptedDialogs d;
+    fuel::TT_dig_aba f(t.db());
+    f.show();
+    typeAndLeave(f, "dat", "05/03/2024");
+    typeAndLeave(f, "car", "100");
+    QCOMPARE(child<TIntEdit>(f, "seq")->value(), 3);
+    typeAndLeave(f, "seq", "1");
     QCOMPARE(value(f, "odi"), fx(40));
+    QVERIFY(d.shown.isEmpty());
+
+    typeAndLeave(f, "odi", "70");
+    child<EditControl>(f, left)->leave();
+    QVERIFY(d.shown.isEmpty());
+    QCOMPARE(value(f, "odi"), fx(70));
+
+    auto* companies = f.findChild<CompanyCombo*>();
+    QVERIFY(companies);
+    companies->addItem(QStringLiteral("002 EXPRESSO OUTRA"));
+    const int other = companies->count() - 1;
+    companies->setCurrentIndex(other);
+    emit companies->activated(other);
+    QCOMPARE(d.texts(), QStringList{formrules::DiscardTyped});
+    QCOMPARE(generic::cod_empresa, QStringLiteral("001"));
+    QVERIFY(!companies->currentText().startsWith(QStringLiteral("002")));
+    QCOMPARE(value(f, "odi"), fx(70));
+
+    d.clear();
+    typeAndLeave(f, "seq", "2");
+    QCOMPARE(d.texts(), QStringList{formrules::DiscardTyped});
+    QCOMPARE(child<TIntEdit>(f, "seq")->value(), 1);
+    QCOMPARE(value(f, "odi"), fx(70));
+
+    d.clear();
+    d.answer(dialogs::Answer::Yes);
+    typeAndLeave(f, "seq", "2");
+    QCOMPARE(d.texts(), QStringList{formrules::DiscardTyped});
+    QCOMPARE(value(f, "odi"), fx(80));
+    QVERIFY(enabled(f, "excluir"));
 }
 
 // The look-up's filters and order: one company or all, a range with its lower bound only, the

@@ -332,6 +332,8 @@ TT_dig_aba::TT_dig_aba(db::Database& db, QWidget* parent)
             db::handled(this, [this] { Label3DblClick(); }));
     connect(Label18_, &DoubleClickLabel::doubleClicked, this, &TT_dig_aba::Label18DblClick);
     connect(empresas_, &CompanyCombo::switched, this, &TT_dig_aba::LimparClick);
+    empresas_->setLeaveCheck([this] { return typed_.mayLose(); });
+    typed_.addKeys({dat_, car_, seq_});
 
     for (QWidget* w : findChildren<EditControl*>())
         enter->watch(w);
@@ -583,45 +585,65 @@ void TT_dig_aba::carExit() {
     seqExit();
 }
 
+void TT_dig_aba::showFuelling(const Fuelling& a) {
+    ctan_->setText(a.A_DTA);
+    cbom_->setText(a.A_DBO);
+    rtan_->setText(a.A_RTA);
+    rbom_->setText(a.A_RBO);
+    mot_->setText(a.A_MOT);
+    hor_->setText(a.A_HOR);
+    const std::array<std::pair<TCurrencyEdit*, Fixed>, 11> values = {{{odi_, a.A_ODI},
+                                                                      {rep_, a.A_REP},
+                                                                      {ica_, a.A_CAM},
+                                                                      {ihi_, a.A_HID},
+                                                                      {ifr_, a.A_FRE},
+                                                                      {idi_, a.A_DIF},
+                                                                      {igr_, a.A_GRA},
+                                                                      {arl_, a.A_ARL},
+                                                                      {hin_, a.A_HIN},
+                                                                      {hfi_, a.A_HFI},
+                                                                      {hqu_, a.A_HKM}}};
+    for (const auto& [field, value] : values)
+        field->setValue(value);
+    typed_.keepShown();
+}
+
 void TT_dig_aba::seqExit() {
     carregado_.reset();
     incluir_->setEnabled(false);
     excluir_->setEnabled(false);
+    // Keys put back over typed values are texts: the sequence is read from what is shown.
+    const auto sequence = [this] { return TIntEdit::parse(seq_->text()).value_or(0); };
+    const auto keyed = [&] { return data().isValid() && !veiculo().isEmpty() && sequence() > 0; };
+    const auto read = [&]() -> std::optional<Fuelling> {
+        if (!keyed())
+            return std::nullopt;
+        return readFuelling(db_, generic::cod_empresa.trimmed(), data(), veiculo(), sequence());
+    };
+    // Over typed values a stored fuelling is shown only when the clerk lets them go.
+    const auto [a, show] = typed_.lookUp(read);
+    if (!show)
+        seq_->setValue(sequence());
     const QDate d = data();
     Exclusao_All_->setEnabled(d.isValid() && mayDeleteDay(generic::cod_usuario));
-    if (!d.isValid() || veiculo().isEmpty() || seq_->value() <= 0)
+    if (!keyed())
         return;
-    const std::optional<Fuelling> a =
-        readFuelling(db_, generic::cod_empresa.trimmed(), d, veiculo(), seq_->value());
     if (a) {
-        ctan_->setText(a->A_DTA);
-        cbom_->setText(a->A_DBO);
-        rtan_->setText(a->A_RTA);
-        rbom_->setText(a->A_RBO);
-        mot_->setText(a->A_MOT);
-        hor_->setText(a->A_HOR);
-        const std::array<std::pair<TCurrencyEdit*, Fixed>, 11> values = {{{odi_, a->A_ODI},
-                                                                          {rep_, a->A_REP},
-                                                                          {ica_, a->A_CAM},
-                                                                          {ihi_, a->A_HID},
-                                                                          {ifr_, a->A_FRE},
-                                                                          {idi_, a->A_DIF},
-                                                                          {igr_, a->A_GRA},
-                                                                          {arl_, a->A_ARL},
-                                                                          {hin_, a->A_HIN},
-                                                                          {hfi_, a->A_HFI},
-                                                                          {hqu_, a->A_HKM}}};
-        for (const auto& [field, value] : values)
-            field->setValue(value);
+        if (show)
+            showFuelling(*a);
         carregado_ = a;
         excluir_->setEnabled(true);
         return;
     }
     incluir_->setEnabled(true);
+    // The proposed odometer is no typed value: an untouched form stays untouched.
+    const bool typed = typed_.typedOver();
     hin_->setValue(Fixed());
     if (odometerShown())
         hin_->setValue(
             proposedInitialOdometer(db_, generic::cod_empresa.trimmed(), veiculo(), d, kmVeiculo_));
+    if (!typed)
+        typed_.keepShown();
 }
 
 void TT_dig_aba::motExit() {
@@ -857,13 +879,14 @@ void TT_dig_aba::LimparClick() {
         car_->setText(QString());
         forgetVehicle();
         car_->setFocus();
-        return;
+    } else {
+        procurar_->setEnabled(false);
+        dat_->setText(QString());
+        for (TTextEdit* e : {ctan_, cbom_, rtan_, rbom_})
+            e->setText(QString());
+        dat_->setFocus();
     }
-    procurar_->setEnabled(false);
-    dat_->setText(QString());
-    for (TTextEdit* e : {ctan_, cbom_, rtan_, rbom_})
-        e->setText(QString());
-    dat_->setFocus();
+    typed_.keepShown();
 }
 
 void TT_dig_aba::Label3DblClick() {
@@ -898,14 +921,19 @@ void TT_dig_aba::openLookUp() {
 }
 
 void TT_dig_aba::escolhido(const EscolhaAbastecimento& e) {
+    if (!typed_.mayLose())
+        return;
     dat_->setDate(e.A_DAT);
     ctan_->setText(e.A_DTA);
     cbom_->setText(e.A_DBO);
     rtan_->setText(e.A_RTA);
     rbom_->setText(e.A_RBO);
     car_->setText(e.A_CAR);
+    // What the form showed was let go: the chosen row loads without a second question.
+    typed_.keepShown();
     carExit();
     seq_->setValue(e.A_SEQ);
+    typed_.keepShown();
     seqExit();
 }
 

@@ -1,6 +1,7 @@
 // Menu: Digitação > Abastecimentos e Km. Rules: fuel/fuelling/fuelling_entry.h, fuel/shared/fuelling.h
 #pragma once
 
+#include "controls/form_rules.h"
 #include "db/database.h"
 #include "fuel/fuelling/fuelling_entry.h"
 
@@ -108,6 +109,7 @@ private:
     void checkPoint(TTextEdit* field, bool tank, const QString& product);
     Fuelling shownRow() const;
     void openLookUp();
+    void showFuelling(const Fuelling& a);
 
     db::Database& db_;
     QChar modo_ = u'N';
@@ -151,6 +153,8 @@ private:
     QListWidget* carros_;
     QPushButton* fim_;
     QPlainTextEdit* Memo1_;
+    // Keyed by the date, the vehicle and the sequence.
+    formrules::TypedGuard typed_{this};
 };
 
 } // namespace fuel
