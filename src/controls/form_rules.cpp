@@ -503,9 +503,15 @@ void ShownValues::restore() const {
     for (qsizetype i = 0; i < fields_.size(); ++i) {
         QWidget* f = fields_.at(i);
         const QString& t = texts_.at(i);
-        if (auto* e = qobject_cast<QLineEdit*>(f))
+        if (auto* e = qobject_cast<QLineEdit*>(f)) {
             e->setText(t);
-        else if (auto* b = qobject_cast<QAbstractButton*>(f))
+            // A number field's value follows its text only when left: take it now, or the form
+            // would act on the key just refused.
+            if (auto* n = qobject_cast<TIntEdit*>(f); n && !t.trimmed().isEmpty())
+                n->LeTexto();
+            else if (auto* c = qobject_cast<TCurrencyEdit*>(f); c && !t.trimmed().isEmpty())
+                c->LeTexto();
+        } else if (auto* b = qobject_cast<QAbstractButton*>(f))
             b->setChecked(t == u"1");
         else if (auto* c = qobject_cast<QComboBox*>(f))
             c->setCurrentIndex(t.section(u' ', 0, 0).toInt());

@@ -10,6 +10,7 @@
 #include "app_fixture.h"
 #include "controls/dataedit.h"
 #include "controls/form_rules.h"
+#include "controls/intedit.h"
 #include "controls/keyboard_rules.h"
 #include "core/clock.h"
 #include "core/session.h"
@@ -561,6 +562,9 @@ private slots:
         QCOMPARE(f.dialogs.texts(), QStringList{formrules::DiscardTyped});
         QCOMPARE(key->text(), firstShown);
         QCOMPARE(value->text(), QStringLiteral("TYPED"));
+        // A number key holds the record put back, so nothing acts on the one refused.
+        if (auto* number = qobject_cast<TIntEdit*>(key))
+            QCOMPARE(QString::number(number->value()), firstShown.trimmed());
 
         // Another company chosen over typed values asks; "No" keeps the company and the values.
         if (auto* companies = w->findChild<QComboBox*>(QStringLiteral("todas_as_empresas"))) {
