@@ -612,7 +612,7 @@ void TT_dig_aba::seqExit() {
     carregado_.reset();
     incluir_->setEnabled(false);
     excluir_->setEnabled(false);
-    // Keys put back over typed values are texts: the sequence is read from what is shown.
+    // The sequence is read from what is shown: its number follows the text only once left.
     const auto sequence = [this] { return TIntEdit::parse(seq_->text()).value_or(0); };
     const auto keyed = [&] { return data().isValid() && !veiculo().isEmpty() && sequence() > 0; };
     const auto read = [&]() -> std::optional<Fuelling> {
@@ -622,8 +622,6 @@ void TT_dig_aba::seqExit() {
     };
     // Over typed values a stored fuelling is shown only when the clerk lets them go.
     const auto [a, show] = typed_.lookUp(read);
-    if (!show)
-        seq_->setValue(sequence());
     const QDate d = data();
     Exclusao_All_->setEnabled(d.isValid() && mayDeleteDay(generic::cod_usuario));
     if (!keyed())
