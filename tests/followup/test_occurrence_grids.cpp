@@ -3,6 +3,7 @@
 
 #include "controls/intedit.h"
 #include "db/query.h"
+#include "db/transaction.h"
 #include "followup/breakdown_grid/con_grade.h"
 #include "followup/breakdown_grid/occurrence_grid.h"
 #include "followup_fixture.h"
@@ -196,13 +197,26 @@ private slots:
     }
 
     // Many vehicles and codes read interleaved, new codes still coming after every vehicle has
-    // counts: each pair counted as a grouped statement counts it.
+    // counts; hundreds of distinct texts, some a prefix of another: each pair counted as a grouped
+    // statement counts it.
+    void countsOfManyPairs_data() {
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<int>("vehicles");
+        QTest::addColumn<int>("codes");
+        QTest::newRow("few texts") << 60 << 5 << 11;
+        QTest::newRow("hundreds of texts") << 3000 << 700 << 997;
+    }
     void countsOfManyPairs() {
+        QFETCH(int, rows);
+        QFETCH(int, vehicles);
+        QFETCH(int, codes);
         fixture::FollowUp f;
-        for (int i = 0; i < 60; ++i)
+        db::Transaction t(f.db());
+        for (int i = 0; i < rows; ++i)
             occurrence(f.db(), QString::number(i).rightJustified(6, u'0'),
-                       QDate(2024, 5, 1 + i % 28), QString::number(100 + i * 7 % 5),
-                       QString::number(301 + i * i % 11));
+                       QDate(2024, 5, 1 + i % 28), QString::number(100 + i * 7 % vehicles),
+                       QString::number(i * i % codes));
+        t.commit();
         QStringList grouped;
         db::Query q(f.db());
         q.exec(QStringLiteral("SELECT B_VEI, B_MT1, COUNT(*) FROM MANOCORR GROUP BY B_VEI, B_MT1"));

@@ -4,6 +4,7 @@
 #include "followup/shared/ranges.h"
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 namespace followup {
@@ -35,18 +36,28 @@ const QString WorkOrderJoin =
     QStringLiteral(" FROM MANMOVIM M JOIN MANSEXEC E ON E.E_OSE = M.M_OSE");
 
 // Numbers for the distinct texts of a column, in the order first read. Rows of one vehicle
-// mostly follow each other: the text of the row before is compared first.
+// mostly follow each other: the text of the row before is compared first. The others are found
+// in a flat table of numbers by a hash of the characters: the texts are short codes, read a row
+// at a time, and a hash of texts cost more per row than the read of the row itself.
 class Numbering {
 public:
     int number(const QString& text) {
-        if (last_ >= 0 && texts_.at(last_) == text)
+        if (last_ >= 0 && same(texts_.at(last_), text))
             return last_;
-        const auto it = numbers_.constFind(text);
-        if (it != numbers_.constEnd())
-            return last_ = *it;
+        const size_t hash = hashOf(text);
+        size_t at = hash & (slots_.size() - 1);
+        for (; slots_[at] >= 0; at = (at + 1) & (slots_.size() - 1)) {
+            const int n = slots_[at];
+            if (hashes_[size_t(n)] == hash && same(texts_.at(n), text))
+                return last_ = n;
+        }
         last_ = int(texts_.size());
-        numbers_.insert(text, last_);
         texts_.append(text);
+        hashes_.push_back(hash);
+        slots_[at] = last_;
+        // At most half full, so that a search meets an empty slot soon.
+        if (2 * texts_.size() > qsizetype(slots_.size()))
+            grow();
         return last_;
     }
     int size() const { return int(texts_.size()); }
@@ -75,7 +86,30 @@ public:
     }
 
 private:
-    QHash<QString, int> numbers_;
+    static bool same(const QString& a, const QString& b) {
+        return a.size() == b.size() &&
+               std::memcmp(a.constData(), b.constData(), size_t(a.size()) * sizeof(QChar)) == 0;
+    }
+    // FNV-1a over the UTF-16 units.
+    static size_t hashOf(const QString& text) {
+        quint64 h = 14695981039346656037ULL;
+        for (const QChar c : text)
+            h = (h ^ c.unicode()) * 1099511628211ULL;
+        return size_t(h ^ (h >> 32));
+    }
+    void grow() {
+        std::vector<int> wider(slots_.size() * 2, -1);
+        for (int n = 0; n < int(texts_.size()); ++n) {
+            size_t at = hashes_[size_t(n)] & (wider.size() - 1);
+            while (wider[at] >= 0)
+                at = (at + 1) & (wider.size() - 1);
+            wider[at] = n;
+        }
+        slots_.swap(wider);
+    }
+
+    std::vector<int> slots_ = std::vector<int>(64, -1); // a power of two; -1: empty
+    std::vector<size_t> hashes_;                        // by number
     QStringList texts_;
     int last_ = -1;
 };
