@@ -37,8 +37,8 @@ const QString WorkOrderJoin =
 
 // Numbers for the distinct texts of a column, in the order first read. Rows of one vehicle
 // mostly follow each other: the text of the row before is compared first. The others are found
-// in a flat table of numbers by a hash of the characters: the texts are short codes, read a row
-// at a time, and a hash of texts cost more per row than the read of the row itself.
+// in a flat table of numbers by a hash of the characters: the texts are short codes, and Qt's
+// hash of texts, with its general compare, added almost half again to the read of the rows.
 class Numbering {
 public:
     int number(const QString& text) {
