@@ -739,19 +739,8 @@ void TT_dig_serv2a::carExit() {
     clearVehicle();
     if (!car_->text().trimmed().isEmpty()) {
         car_->setText(registry::normaliseVehicleCode(car_->text(), generic::nome_empresa));
-        const std::optional<registry::Vehicle> v = registry::findVehicle(db_, car_->text());
-        const auto refuse = [this] {
-            car_->setText(QString());
-            car_->setFocus();
-        };
-        if (!v || v->C_CON != u"A") {
-            dialogs::warning(registry::VehicleNotFound, this);
-            refuse();
-        } else if (v->company() != generic::cod_empresa.trimmed() &&
-                   !Session::instance().switchForRecord(v->company(),
-                                                        Session::vehicleQuestion(v->company()))) {
-            refuse();
-        } else {
+        // The work order takes active vehicles only.
+        if (const std::optional<registry::Vehicle> v = fields::vehicleExit(db_, this, car_, true)) {
             empresas_->refresh();
             if (cha_->value().isZero())
                 cha_->setValue(v->C_KM);
