@@ -4,6 +4,7 @@
 
 #include "controls/currencyedit.h"
 #include "controls/dataedit.h"
+#include "controls/form_rules.h"
 #include "controls/horaedit.h"
 #include "controls/intedit.h"
 #include "core/clock.h"
@@ -476,6 +477,65 @@ private slots:
         f.judgeDefect(3, "I");
         QCOMPARE(db::scalar(db(), "SELECT D_NAT FROM MANDEFEI WHERE D_SEQ = 4").toString(),
                  QStringLiteral("I"));
+    }
+
+    // What the clerk typed on an order stays until let go: another stored order, another
+    // company or a close asks first, "No" keeping the form as typed and the number shown; the
+    // order shown looked up again asks nothing and keeps what was typed over it.
+    void typedValuesStayUntilLetGo() {
+        parametros(db(), {});
+        ordemGravada(db(), "001", 41, "A", QDate(2024, 3, 1));
+        ScriptedDialogs d;
+        TT_dig_serv2a f(db());
+        f.show();
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        typeAndLeave(f, "ose", "0");
+        QCOMPARE(child<TIntEdit>(f, "ose")->value(), 42);
+        typeAndLeave(f, "mot", "20");
+        QCOMPARE(text(f, "mot"), QStringLiteral("000020"));
+        QVERIFY(d.shown.isEmpty());
+        const auto keptAsTyped = [&] {
+            QCOMPARE(d.texts(), QStringList{formrules::DiscardTyped});
+            QVERIFY(f.isVisible());
+            QCOMPARE(child<TIntEdit>(f, "ose")->value(), 42);
+            QCOMPARE(text(f, "mot"), QStringLiteral("000020"));
+            QCOMPARE(text(f, "daa"), QStringLiteral("10/03/2024"));
+            QVERIFY(child<QLabel>(f, "situacao")->text().isEmpty());
+            QVERIFY(child<QPushButton>(f, "abrir")->isEnabled());
+            d.clear();
+        };
+        typeAndLeave(f, "ose", "41");
+        keptAsTyped();
+
+        auto* companies = child<QComboBox>(f, "todas_as_empresas");
+        const int other = companies->findText(QStringLiteral("002"), Qt::MatchStartsWith);
+        QVERIFY(other >= 0);
+        companies->setCurrentIndex(other);
+        emit companies->activated(other);
+        keptAsTyped();
+        QCOMPARE(generic::cod_empresa.str(), QStringLiteral("001"));
+
+        QWidget* field = child<QWidget>(f, "mot");
+        field->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(field, Qt::Key_Escape);
+        keptAsTyped();
+        f.close();
+        keptAsTyped();
+
+        d.answer(dialogs::Answer::Yes);
+        typeAndLeave(f, "ose", "41");
+        QCOMPARE(d.texts(), QStringList{formrules::DiscardTyped});
+        QCOMPARE(child<QLabel>(f, "situacao")->text(), QStringLiteral("A"));
+        QCOMPARE(text(f, "mot"), QString());
+        d.clear();
+        typeAndLeave(f, "mot", "20");
+        typeAndLeave(f, "ose", "41");
+        QVERIFY(d.shown.isEmpty());
+        QCOMPARE(text(f, "mot"), QStringLiteral("000020"));
+        d.answer(dialogs::Answer::Yes);
+        f.close();
+        QCOMPARE(d.texts(), QStringList{formrules::DiscardTyped});
+        QVERIFY(!f.isVisible());
     }
 
     // The closing from the form: the date is required; the order is written, the plan applied
