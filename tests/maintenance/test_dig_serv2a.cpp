@@ -538,6 +538,43 @@ private slots:
         QVERIFY(!f.isVisible());
     }
 
+    // With typed numbers, the number of a new order left again (or corrected) keeps the lines
+    // typed for it; another number in place of a stored order shows none of that order's lines.
+    void newOrderKeepsItsLines() {
+        OrderParameters p;
+        p.NUMA = "N";
+        parametros(db(), p);
+        ordemGravada(db(), "001", 41, "A", QDate(2024, 3, 1));
+        db::execute(db(), "INSERT INTO MANSEXEC (E_OSE, E_SER, E_DES, E_TIP) "
+                          "VALUES (41, '011', 'SERVICO 011', 3)");
+        QVERIFY(!maintenance::insertService(db(), fixture::servico("010")));
+        ScriptedDialogs d;
+        TT_dig_serv2a f(db());
+        f.show();
+        typeAndLeave(f, "ose", "50");
+        typeAndLeave(f, "daa", "10/03/2024");
+        typeAndLeave(f, "hoa", "08:00");
+        cabecalho(f);
+        insertService(f, "010", "09/03/2024");
+        auto* lines = child<ui::RowsGrid>(f, "Lanca2");
+        QCOMPARE(lines->columnTexts(0), QStringList{"010"});
+        for (const char* number : {"50", "51"}) {
+            typeAndLeave(f, "ose", number);
+            QCOMPARE(f.order().services.size(), 1);
+            QCOMPARE(lines->columnTexts(0), QStringList{"010"});
+        }
+        QVERIFY(d.shown.isEmpty());
+
+        d.answer(dialogs::Answer::Yes);
+        typeAndLeave(f, "ose", "41");
+        QCOMPARE(lines->columnTexts(0), QStringList{"011"});
+        d.clear();
+        typeAndLeave(f, "ose", "52");
+        QVERIFY(d.shown.isEmpty());
+        QVERIFY(f.order().services.isEmpty());
+        QCOMPARE(lines->rowCount(), 0);
+    }
+
     // The closing from the form: the date is required; the order is written, the plan applied
     // and the form cleared; the loaded order's stored service taken back asks, undoes the plan
     // and returns the line to the fields.

@@ -679,8 +679,11 @@ void TT_dig_serv2a::LimparClick() {
 
 void TT_dig_serv2a::oseExit() {
     const OrderNumberExit n = orderNumberExit(db_, ose_->value(), p_.NUMA == u"S", p_.DIGS == u"N");
-    // A stored order over typed values: the order shown stays, as typed, unless let go.
-    if (!typed_.mayShow(n.kind == OrderNumberExit::Kind::Stored))
+    const bool storedShown = !situacao_->text().isEmpty();
+    // A stored order, or a new one in place of the stored one shown, over typed values: the
+    // order shown stays, as typed, unless let go.
+    if (!typed_.mayShow(n.kind == OrderNumberExit::Kind::Stored ||
+                        (n.kind == OrderNumberExit::Kind::NewTyped && storedShown)))
         return;
     reimprimir_->hide();
     for (QPushButton* b : {abrir_, fechar_, incluir_})
@@ -699,7 +702,11 @@ void TT_dig_serv2a::oseExit() {
         typed_.keepShown();
         return;
     case OrderNumberExit::Kind::NewTyped:
-        order_ = {};
+        // The lines typed for a new order stay with its number; a stored order's go with it.
+        if (storedShown) {
+            order_ = {};
+            showLines();
+        }
         order_.header.M_OSE = n.number;
         incluir_->setEnabled(true);
         fechar_->setEnabled(true);
