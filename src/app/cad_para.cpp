@@ -320,6 +320,7 @@ bool TT_cad_para::FormActivate() {
         matExit(i);
     for (int i = 0; i < 8; ++i)
         ccExit(i);
+    typed_.keepShown();
     return true;
 }
 
@@ -487,6 +488,12 @@ void TT_cad_para::AlterarClick() {
 
 void TT_cad_para::SairClick() {
     reject();
+}
+
+void TT_cad_para::done(int result) {
+    if (result == Rejected && !typed_.mayLose())
+        return;
+    QDialog::done(result);
 }
 
 } // namespace app

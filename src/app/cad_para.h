@@ -1,6 +1,7 @@
 // Menu: Cadastro > Parâmetros Gerais. Rules: db/parametros.h
 #pragma once
 
+#include "controls/form_rules.h"
 #include "db/database.h"
 #include "db/parametros.h"
 
@@ -51,6 +52,8 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // "&Sair", Esc or the window's close over changed values asks first.
+    void done(int result) override;
 
 private:
     void fill(const db::SystemParameters& p);
@@ -78,6 +81,7 @@ private:
     QCheckBox *comboio_, *compExt_;
     std::array<QLineEdit*, 4> outros_;
     QPushButton* alterar_;
+    formrules::TypedGuard typed_{this};
 };
 
 } // namespace app

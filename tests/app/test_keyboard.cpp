@@ -647,6 +647,12 @@ private slots:
         QTest::newRow("service request") << "TT_dig_serv"
                                          << "mot"
                                          << "000001";
+        QTest::newRow("work order") << "TT_dig_serv2a"
+                                    << "desc"
+                                    << "FREIO";
+        QTest::newRow("general parameters") << "TT_cad_para"
+                                            << "outros1"
+                                            << "PORTAS";
     }
     void closingOverTypedValuesAsks() {
         QFETCH(QString, form);

@@ -1,6 +1,7 @@
 // The follow-up of the drivers' defect communications: the list's cells and counters, the idle
 // refresh, the status repair and the answer panel's save and undo.
 
+#include "controls/form_rules.h"
 #include "core/clock.h"
 #include "followup/defect_follow_up/acompanhamento.h"
 #include "followup/defect_follow_up/communication_cells.h"
@@ -348,6 +349,52 @@ private slots:
         QCOMPARE(fixture::rows(db, detalhes),
                  (QStringList{"101|A|0||JOAO", "102|R|0|2024-05-20|JOAO", "103|0|0||PEDRO"}));
         generic::cod_usuario = QString();
+    }
+
+    // An answer typed in the panel stays until let go: "X", Esc in the panel or closing the form
+    // over it asks first, "No" keeping the panel open as typed; an untouched panel closes
+    // silently.
+    void painelDigitadoPerguntaAntesDeFechar() {
+        fixture::FollowUp f;
+        auto& db = f.db();
+        com(db, {1, "N", "0", {"101=A"}});
+        TT_dig_acompanhamento form(db);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        fixture::type(form, "dat1", "10/05/2024");
+        fixture::type(form, "dat2", "10/05/2024");
+        auto* dig = fixture::get<QWidget>(form, "dig");
+        form.consulta2DblClickCell(0);
+        QVERIFY(dig->isVisible());
+        fixture::click(form, "Label6");
+        QVERIFY(f.d().shown.isEmpty());
+        QVERIFY(!dig->isVisible());
+
+        form.consulta2DblClickCell(0);
+        fixture::click(form, "sta3");
+        fixture::type(form, "os_dat", "20/05/2024");
+        const auto keptAsTyped = [&] {
+            QCOMPARE(f.d().texts(), QStringList{formrules::DiscardTyped});
+            QVERIFY(form.isVisible());
+            QVERIFY(dig->isVisible());
+            QVERIFY(fixture::checked(form, "sta3"));
+            QCOMPARE(fixture::text(form, "os_dat"), QStringLiteral("20/05/2024"));
+            f.d().clear();
+        };
+        fixture::click(form, "Label6");
+        keptAsTyped();
+        auto* date = fixture::get<QWidget>(form, "os_dat");
+        date->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(date, Qt::Key_Escape);
+        keptAsTyped();
+        form.close();
+        keptAsTyped();
+
+        f.d().answer(dialogs::Answer::Yes);
+        fixture::click(form, "Label6");
+        QVERIFY(!dig->isVisible());
+        QCOMPARE(fixture::rows(db, "SELECT CD_STA FROM COM_DEFEITOS WHERE CD_NUM = 1"),
+                 QStringList{"0"});
     }
 
     // Solved needs the date and the order number of page 1, in that order.

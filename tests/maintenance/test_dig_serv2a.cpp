@@ -4,6 +4,7 @@
 
 #include "controls/currencyedit.h"
 #include "controls/dataedit.h"
+#include "controls/form_rules.h"
 #include "controls/horaedit.h"
 #include "controls/intedit.h"
 #include "core/clock.h"
@@ -476,6 +477,102 @@ private slots:
         f.judgeDefect(3, "I");
         QCOMPARE(db::scalar(db(), "SELECT D_NAT FROM MANDEFEI WHERE D_SEQ = 4").toString(),
                  QStringLiteral("I"));
+    }
+
+    // What the clerk typed on an order stays until let go: another stored order, another
+    // company or a close asks first, "No" keeping the form as typed and the number shown; the
+    // order shown looked up again asks nothing and keeps what was typed over it.
+    void typedValuesStayUntilLetGo() {
+        parametros(db(), {});
+        ordemGravada(db(), "001", 41, "A", QDate(2024, 3, 1));
+        ScriptedDialogs d;
+        TT_dig_serv2a f(db());
+        f.show();
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        typeAndLeave(f, "ose", "0");
+        QCOMPARE(child<TIntEdit>(f, "ose")->value(), 42);
+        typeAndLeave(f, "mot", "20");
+        QCOMPARE(text(f, "mot"), QStringLiteral("000020"));
+        QVERIFY(d.shown.isEmpty());
+        const auto keptAsTyped = [&] {
+            QCOMPARE(d.texts(), QStringList{formrules::DiscardTyped});
+            QVERIFY(f.isVisible());
+            QCOMPARE(child<TIntEdit>(f, "ose")->value(), 42);
+            QCOMPARE(text(f, "mot"), QStringLiteral("000020"));
+            QCOMPARE(text(f, "daa"), QStringLiteral("10/03/2024"));
+            QVERIFY(child<QLabel>(f, "situacao")->text().isEmpty());
+            QVERIFY(child<QPushButton>(f, "abrir")->isEnabled());
+            d.clear();
+        };
+        typeAndLeave(f, "ose", "41");
+        keptAsTyped();
+
+        auto* companies = child<QComboBox>(f, "todas_as_empresas");
+        const int other = companies->findText(QStringLiteral("002"), Qt::MatchStartsWith);
+        QVERIFY(other >= 0);
+        companies->setCurrentIndex(other);
+        emit companies->activated(other);
+        keptAsTyped();
+        QCOMPARE(generic::cod_empresa.str(), QStringLiteral("001"));
+
+        QWidget* field = child<QWidget>(f, "mot");
+        field->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(field, Qt::Key_Escape);
+        keptAsTyped();
+        f.close();
+        keptAsTyped();
+
+        d.answer(dialogs::Answer::Yes);
+        typeAndLeave(f, "ose", "41");
+        QCOMPARE(d.texts(), QStringList{formrules::DiscardTyped});
+        QCOMPARE(child<QLabel>(f, "situacao")->text(), QStringLiteral("A"));
+        QCOMPARE(text(f, "mot"), QString());
+        d.clear();
+        typeAndLeave(f, "mot", "20");
+        typeAndLeave(f, "ose", "41");
+        QVERIFY(d.shown.isEmpty());
+        QCOMPARE(text(f, "mot"), QStringLiteral("000020"));
+        d.answer(dialogs::Answer::Yes);
+        f.close();
+        QCOMPARE(d.texts(), QStringList{formrules::DiscardTyped});
+        QVERIFY(!f.isVisible());
+    }
+
+    // With typed numbers, the number of a new order left again (or corrected) keeps the lines
+    // typed for it; another number in place of a stored order shows none of that order's lines.
+    void newOrderKeepsItsLines() {
+        OrderParameters p;
+        p.NUMA = "N";
+        parametros(db(), p);
+        ordemGravada(db(), "001", 41, "A", QDate(2024, 3, 1));
+        db::execute(db(), "INSERT INTO MANSEXEC (E_OSE, E_SER, E_DES, E_TIP) "
+                          "VALUES (41, '011', 'SERVICO 011', 3)");
+        QVERIFY(!maintenance::insertService(db(), fixture::servico("010")));
+        ScriptedDialogs d;
+        TT_dig_serv2a f(db());
+        f.show();
+        typeAndLeave(f, "ose", "50");
+        typeAndLeave(f, "daa", "10/03/2024");
+        typeAndLeave(f, "hoa", "08:00");
+        cabecalho(f);
+        insertService(f, "010", "09/03/2024");
+        auto* lines = child<ui::RowsGrid>(f, "Lanca2");
+        QCOMPARE(lines->columnTexts(0), QStringList{"010"});
+        for (const char* number : {"50", "51"}) {
+            typeAndLeave(f, "ose", number);
+            QCOMPARE(f.order().services.size(), 1);
+            QCOMPARE(lines->columnTexts(0), QStringList{"010"});
+        }
+        QVERIFY(d.shown.isEmpty());
+
+        d.answer(dialogs::Answer::Yes);
+        typeAndLeave(f, "ose", "41");
+        QCOMPARE(lines->columnTexts(0), QStringList{"011"});
+        d.clear();
+        typeAndLeave(f, "ose", "52");
+        QVERIFY(d.shown.isEmpty());
+        QVERIFY(f.order().services.isEmpty());
+        QCOMPARE(lines->rowCount(), 0);
     }
 
     // The closing from the form: the date is required; the order is written, the plan applied

@@ -6,6 +6,7 @@
 #include "core/generic.h"
 #include "db/error_policy.h"
 #include "db/query.h"
+#include "maintenance/shared/vehicle_taking.h"
 #include "maintenance/shared/work_order.h"
 #include "maintenance_fixture.h"
 #include "test_registry.h"
@@ -584,6 +585,43 @@ private slots:
         QCOMPARE(n.header.has_value(), kind == int(OrderNumberExit::Kind::Stored));
         if (n.header)
             QCOMPARE(n.header->M_EMP, QStringLiteral("002"));
+    }
+
+    // The vehicle a maintenance form's vehicle field reads: missing (or not active where only
+    // active ones count) is refused, another company's is taken after the switch.
+    void vehicleTaking_data() {
+        QTest::addColumn<bool>("found");
+        QTest::addColumn<QString>("condition");
+        QTest::addColumn<QString>("owner");
+        QTest::addColumn<bool>("activeOnly");
+        QTest::addColumn<int>("taking");
+        using T = VehicleTaking;
+        QTest::newRow("missing") << false << "A"
+                                 << "001" << false << int(T::NotFound);
+        QTest::newRow("active, this company") << true << "A"
+                                              << "001" << true << int(T::Take);
+        QTest::newRow("active, other company") << true << "A"
+                                               << "002" << true << int(T::SwitchCompany);
+        QTest::newRow("sold, only active ones") << true << "V"
+                                                << "002" << true << int(T::NotFound);
+        QTest::newRow("sold, any condition") << true << "V"
+                                             << "001" << false << int(T::Take);
+    }
+    void vehicleTaking() {
+        QFETCH(bool, found);
+        QFETCH(QString, condition);
+        QFETCH(QString, owner);
+        QFETCH(bool, activeOnly);
+        QFETCH(int, taking);
+        std::optional<registry::Vehicle> v;
+        if (found) {
+            v.emplace();
+            v->C_COD = Carro;
+            v->C_CON = condition;
+            v->C_EMP = owner;
+        }
+        // The company as the session holds it, padded.
+        QCOMPARE(int(maintenance::vehicleTaking(v, QStringLiteral("001 "), activeOnly)), taking);
     }
 
     // Open orders of a vehicle: on a day, or on any day; the order itself and closed ones never

@@ -308,6 +308,7 @@ TT_dig_acompanhamento::TT_dig_acompanhamento(db::Database& db, QWidget* parent)
     connect(desfazer, &QPushButton::clicked, this, db::handled(this, [this] { BitBtn1Click(); }));
     connect(fechaX, &QPushButton::clicked, this, [this] { Label6Click(); });
     keyboardrules::setPanelClose(dig_, fechaX);
+    typed_.addKeys({gb1_});
 
     db::runHandled(
         [this] {
@@ -429,6 +430,7 @@ void TT_dig_acompanhamento::consulta2DblClickCell(int row) {
     gb1_->setEnabled(false);
     consulta2_->setEnabled(false);
     paginas_[0].sta[3]->setFocus();
+    typed_.keepShown();
 }
 
 void TT_dig_acompanhamento::centraPainel() {
@@ -482,13 +484,21 @@ void TT_dig_acompanhamento::BitBtn1Click() {
 }
 
 void TT_dig_acompanhamento::Label6Click() {
-    fechaPainel();
+    if (typed_.mayLose())
+        fechaPainel();
 }
 
 void TT_dig_acompanhamento::fechaPainel() {
     dig_->hide();
     gb1_->setEnabled(true);
     consulta2_->setEnabled(true);
+    typed_.keepShown();
+}
+
+void TT_dig_acompanhamento::done(int result) {
+    if (dig_->isVisible() && !typed_.mayLose())
+        return;
+    QDialog::done(result);
 }
 
 } // namespace followup

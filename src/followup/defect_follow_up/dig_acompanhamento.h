@@ -1,6 +1,7 @@
 // Menu: Digitação > Acompanhamento dos Defeitos Relatados. Rules: followup/defect_follow_up/acompanhamento.h
 #pragma once
 
+#include "controls/form_rules.h"
 #include "followup/defect_follow_up/acompanhamento.h"
 #include "followup/defect_follow_up/communication_cells.h"
 
@@ -69,6 +70,8 @@ public:
     void Label6Click();
 
 protected:
+    // Closing the form over an answer typed in the panel asks first.
+    void done(int result) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
@@ -106,6 +109,8 @@ private:
     QLabel* num2_;
     QTabWidget* telas_;
     std::array<Pagina, 4> paginas_;
+    // The answer typed in the panel; the period and filters above choose the list only.
+    formrules::TypedGuard typed_{this};
 };
 
 } // namespace followup

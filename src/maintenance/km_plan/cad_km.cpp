@@ -16,6 +16,7 @@
 #include "maintenance/km_plan/km_plan.h"
 #include "maintenance/service_catalogue/con_serv.h"
 #include "maintenance/service_catalogue/service_catalogue.h"
+#include "maintenance/shared/order_fields.h"
 #include "registry/shared/vehicle_code.h"
 #include "registry/shared/vehicles.h"
 #include "registry/vehicle_lookup/con_veic.h"
@@ -203,24 +204,12 @@ void TT_cad_km::carExit() {
         return;
     desCar1_->clear();
     desCar2_->clear();
-    if (!car_->text().trimmed().isEmpty()) {
-        const std::optional<registry::Vehicle> v = registry::findVehicle(db_, car_->text());
-        const auto refuse = [this] {
-            car_->setText(QString());
-            car_->setFocus();
-        };
-        if (!v) {
-            dialogs::warning(registry::VehicleNotFound, this);
-            refuse();
-        } else if (v->company() != generic::cod_empresa.trimmed() &&
-                   !Session::instance().switchForRecord(v->company(),
-                                                        Session::vehicleQuestion(v->company()))) {
-            refuse();
-        } else {
+    if (!car_->text().trimmed().isEmpty())
+        if (const std::optional<registry::Vehicle> v =
+                fields::vehicleExit(db_, this, car_, false)) {
             desCar1_->setText(v->C_PLA);
             desCar2_->setText(v->C_CNU);
         }
-    }
     carrega();
 }
 

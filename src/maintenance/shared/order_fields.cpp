@@ -3,7 +3,9 @@
 #include "controls/textedit.h"
 #include "core/dialogs.h"
 #include "core/generic.h"
+#include "core/session.h"
 #include "maintenance/catalogues/catalogues.h"
+#include "maintenance/shared/vehicle_taking.h"
 #include "maintenance/shared/work_order.h"
 #include "registry/shared/code_catalogues.h"
 #include "registry/shared/vehicle_code.h"
@@ -73,6 +75,26 @@ bool recusa(TTextEdit* field, QLabel* panel) {
 }
 
 } // namespace
+
+std::optional<registry::Vehicle> vehicleExit(db::Database& db, QWidget* form, TTextEdit* field,
+                                             bool activeOnly) {
+    const std::optional<registry::Vehicle> v = registry::findVehicle(db, field->text());
+    switch (vehicleTaking(v, generic::cod_empresa, activeOnly)) {
+    case VehicleTaking::Take:
+        return v;
+    case VehicleTaking::SwitchCompany:
+        if (Session::instance().switchForRecord(v->company(),
+                                                Session::vehicleQuestion(v->company())))
+            return v;
+        break;
+    case VehicleTaking::NotFound:
+        dialogs::warning(registry::VehicleNotFound, form);
+        break;
+    }
+    field->setText(QString());
+    field->setFocus();
+    return std::nullopt;
+}
 
 bool funcionarioExit(db::Database& db, QWidget* form, TTextEdit* field, const QString& papel,
                      const QString& naoEncontrado, bool motorista,

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "registry/shared/vehicles.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
 #include <functional>
+#include <optional>
 #include <tuple>
 
 class QComboBox;
@@ -16,8 +19,9 @@ namespace db {
 class Database;
 }
 
-// Field pieces shared by the request, work order and work order maintenance forms: the exits of
-// the reviser, driver, line, sector and group codes, the type lists and the first-missing check.
+// Field pieces shared by the request, work order, work order maintenance and km plan forms: the
+// exits of the vehicle, reviser, driver, line, sector and group codes, the type lists and the
+// first-missing check.
 namespace maintenance::fields {
 
 // The vehicle and service code fields of the filters: a vehicle code is normalised to the fleet
@@ -38,6 +42,11 @@ void fitWidth(QLineEdit* e, int characters);
 // The first check that fails shows its message and focuses its field; true when one failed.
 bool falta(const QList<std::tuple<bool, QString, QWidget*>>& checks, QWidget* form);
 
+// A vehicle code left (not empty, normalised): its vehicle, of any company, as vehicleTaking()
+// says; one of another company after the clerk confirms the switch to it. A refused or unknown
+// code is emptied and keeps the focus.
+std::optional<registry::Vehicle> vehicleExit(db::Database& db, QWidget* form, TTextEdit* field,
+                                             bool activeOnly);
 // An employee code left: the name (through `mostraNome`), a question when the employee belongs
 // to another company and, for a driver (`motorista`), when the employee is not one. A refused or
 // unknown code is emptied and keeps the focus. True when an employee is shown.

@@ -134,6 +134,21 @@ QString orderCaption(qint64 number) {
     return QStringLiteral("Ordem de Serviço ") + QString::number(number);
 }
 
+// The lines not stored yet, as text: what a close or another order would lose.
+QString unsavedLines(const WorkOrder& o) {
+    QStringList rows;
+    for (const WorkOrderDefect& d : o.defects)
+        if (!d.saved)
+            rows << d.D_SET + d.D_GRU + d.D_DES + d.D_NAT + QString::number(d.D_DEF);
+    for (const WorkOrderService& s : o.services)
+        if (!s.saved)
+            rows << s.E_SER + momento(s.E_DIN, s.E_HIN) + momento(s.E_DFI, s.E_HFI);
+    for (const WorkOrderExecutor& x : o.executors)
+        if (!x.saved)
+            rows << x.X_SER + x.X_EXE + momento(x.X_DIN, x.X_HIN) + momento(x.X_DFI, x.X_HFI);
+    return rows.join(u'\n');
+}
+
 } // namespace
 
 void setComplaintPicker(ComplaintPicker s) {
@@ -536,10 +551,22 @@ TT_dig_serv2a::TT_dig_serv2a(db::Database& db, QWidget* parent)
     for (QComboBox* c : findChildren<QComboBox*>())
         enter->watch(c);
 
+    // The copies of the print panel are no value of the order; the lines not stored are.
+    typed_.addKeys({empresas_, ose_, telaImp_});
+    typed_.alsoKeep([this] { return unsavedLines(order_); });
+    empresas_->setLeaveCheck([this] { return typed_.mayLose(); });
+
     db::runHandled([this] { loadParameters(); }, this);
     applyParameters();
     LimparClick();
     reservePanelRoom();
+}
+
+void TT_dig_serv2a::done(int result) {
+    if (!typed_.mayLose())
+        return;
+    LimparClick();
+    QDialog::done(result);
 }
 
 void TT_dig_serv2a::reservePanelRoom() {
@@ -644,18 +671,25 @@ void TT_dig_serv2a::LimparClick() {
     associated_.clear();
     showLines();
     showAssociated();
+    typed_.keepShown();
     ose_->setFocus();
 }
 
 // ---- header
 
 void TT_dig_serv2a::oseExit() {
+    const OrderNumberExit n = orderNumberExit(db_, ose_->value(), p_.NUMA == u"S", p_.DIGS == u"N");
+    const bool storedShown = !situacao_->text().isEmpty();
+    // A stored order, or a new one in place of the stored one shown, over typed values: the
+    // order shown stays, as typed, unless let go.
+    if (!typed_.mayShow(n.kind == OrderNumberExit::Kind::Stored ||
+                        (n.kind == OrderNumberExit::Kind::NewTyped && storedShown)))
+        return;
     reimprimir_->hide();
     for (QPushButton* b : {abrir_, fechar_, incluir_})
         b->setEnabled(false);
     situacao_->clear();
     numberProposed_ = false;
-    const OrderNumberExit n = orderNumberExit(db_, ose_->value(), p_.NUMA == u"S", p_.DIGS == u"N");
     switch (n.kind) {
     case OrderNumberExit::Kind::Stored:
         if (n.header->M_EMP != generic::cod_empresa.trimmed() &&
@@ -665,9 +699,14 @@ void TT_dig_serv2a::oseExit() {
         }
         empresas_->refresh();
         loadOrder(*n.header);
+        typed_.keepShown();
         return;
     case OrderNumberExit::Kind::NewTyped:
-        order_ = {};
+        // The lines typed for a new order stay with its number; a stored order's go with it.
+        if (storedShown) {
+            order_ = {};
+            showLines();
+        }
         order_.header.M_OSE = n.number;
         incluir_->setEnabled(true);
         fechar_->setEnabled(true);
@@ -677,16 +716,21 @@ void TT_dig_serv2a::oseExit() {
         ose_->setValue(0);
         ose_->setFocus();
         return;
-    case OrderNumberExit::Kind::Proposed:
+    case OrderNumberExit::Kind::Proposed: {
         ose_->setValue(int(n.number));
         numberProposed_ = true;
+        // The day and time offered are not typed; what was typed before stays so.
+        const bool typed = typed_.typedOver();
         if (blank(daa_->text()))
             daa_->setText(generic::texto_data(Clock::today()));
         if (blank(hoa_->text()))
             hoa_->setText(agora());
+        if (!typed)
+            typed_.keepShown();
         for (QPushButton* b : {abrir_, incluir_, fechar_})
             b->setEnabled(true);
         return;
+    }
     case OrderNumberExit::Kind::Nothing:
         return;
     }
@@ -739,19 +783,8 @@ void TT_dig_serv2a::carExit() {
     clearVehicle();
     if (!car_->text().trimmed().isEmpty()) {
         car_->setText(registry::normaliseVehicleCode(car_->text(), generic::nome_empresa));
-        const std::optional<registry::Vehicle> v = registry::findVehicle(db_, car_->text());
-        const auto refuse = [this] {
-            car_->setText(QString());
-            car_->setFocus();
-        };
-        if (!v || v->C_CON != u"A") {
-            dialogs::warning(registry::VehicleNotFound, this);
-            refuse();
-        } else if (v->company() != generic::cod_empresa.trimmed() &&
-                   !Session::instance().switchForRecord(v->company(),
-                                                        Session::vehicleQuestion(v->company()))) {
-            refuse();
-        } else {
+        // The work order takes active vehicles only.
+        if (const std::optional<registry::Vehicle> v = fields::vehicleExit(db_, this, car_, true)) {
             empresas_->refresh();
             if (cha_->value().isZero())
                 cha_->setValue(v->C_KM);
@@ -912,6 +945,7 @@ void TT_dig_serv2a::AbrirClick() {
     abrir_->setEnabled(false);
     numberProposed_ = false;
     showLines();
+    typed_.keepShown();
     Session::instance().tellDone(orderCaption(r.number) + QStringLiteral(" aberta."));
     if (!r.skipped.isEmpty())
         dialogs::warning(skippedLinesMessage(r.skipped), this);

@@ -2,6 +2,7 @@
 // maintenance/shared/service_ceiling.h
 #pragma once
 
+#include "controls/form_rules.h"
 #include "core/refusal.h"
 #include "db/database.h"
 #include "maintenance/shared/service_ceiling.h"
@@ -81,6 +82,10 @@ public:
 
     const WorkOrder& order() const { return order_; }
 
+protected:
+    // "&Sair", Esc or the window's close over typed values not stored asks first.
+    void done(int result) override;
+
 private:
     void reservePanelRoom();
     void topUpExit(TTextEdit* field, const std::optional<Refusal>& refusal);
@@ -139,6 +144,7 @@ private:
     ui::RowsGrid *lanca_, *lanca2_, *lanca3_, *lanca4_;
     QWidget *fechamento_, *telaImp_, *associatedPanel_;
     TIntEdit* vias_;
+    formrules::TypedGuard typed_{this};
 };
 
 } // namespace maintenance
