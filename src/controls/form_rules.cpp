@@ -16,6 +16,7 @@
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -30,6 +31,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <algorithm>
+#include <limits>
 #include <utility>
 
 namespace formrules {
@@ -477,6 +479,8 @@ namespace {
 QString valueOf(const QWidget* w) {
     if (const auto* e = qobject_cast<const QLineEdit*>(w))
         return e->text();
+    if (const auto* l = qobject_cast<const QLabel*>(w))
+        return l->text();
     if (const auto* b = qobject_cast<const QAbstractButton*>(w))
         return b->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
     if (const auto* c = qobject_cast<const QComboBox*>(w))
@@ -511,6 +515,9 @@ void ShownValues::restore() const {
                 n->LeTexto();
             else if (auto* c = qobject_cast<TCurrencyEdit*>(f); c && !t.trimmed().isEmpty())
                 c->LeTexto();
+        } else if (auto* l = qobject_cast<QLabel*>(f)) {
+            if (l->text() != t)
+                l->setText(t);
         } else if (auto* b = qobject_cast<QAbstractButton*>(f))
             b->setChecked(t == u"1");
         else if (auto* c = qobject_cast<QComboBox*>(f))
@@ -525,6 +532,16 @@ bool ShownValues::typedOver() const {
     return false;
 }
 
+namespace {
+
+bool isValueField(const QWidget* w) {
+    const auto* b = qobject_cast<const QAbstractButton*>(w);
+    return qobject_cast<const QLineEdit*>(w) || qobject_cast<const QComboBox*>(w) ||
+           (b && b->isCheckable());
+}
+
+} // namespace
+
 QList<QWidget*> valueFields(QWidget* form, const QList<QWidget*>& except) {
     const auto excluded = [&](const QWidget* w) {
         for (const QWidget* e : except)
@@ -533,14 +550,35 @@ QList<QWidget*> valueFields(QWidget* form, const QList<QWidget*>& except) {
         return qobject_cast<const QComboBox*>(w->parentWidget()) != nullptr;
     };
     QList<QWidget*> fields;
-    for (QWidget* w : form->findChildren<QWidget*>()) {
-        if (w->window() != form->window() || excluded(w))
-            continue;
-        const auto* b = qobject_cast<const QAbstractButton*>(w);
-        if (qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w) || (b && b->isCheckable()))
+    for (QWidget* w : form->findChildren<QWidget*>())
+        if (w->window() == form->window() && !excluded(w) && isValueField(w))
             fields << w;
-    }
     return fields;
+}
+
+QList<QWidget*> panelsBeside(const QWidget* field) {
+    QWidget* window = field->window();
+    if (!field->isVisibleTo(window))
+        return {};
+    const QRect at(field->mapTo(window, QPoint(0, 0)), field->size());
+    // Where a widget of the field's row starts, right of the field; -1 when it is elsewhere.
+    const auto startOnRow = [&](const QWidget* w) {
+        const QRect r(w->mapTo(window, QPoint(0, 0)), w->size());
+        const bool onRow = w != field && w->window() == window && w->isVisibleTo(window) &&
+                           r.left() > at.right() &&
+                           std::abs(r.center().y() - at.center().y()) <= at.height() / 2;
+        return onRow ? r.left() : -1;
+    };
+    int end = std::numeric_limits<int>::max();
+    for (const QWidget* w : window->findChildren<QWidget*>())
+        if (const int left = startOnRow(w); left >= 0 && isValueField(w))
+            end = std::min(end, left);
+    QList<QWidget*> panels;
+    for (QLabel* l : window->findChildren<QLabel*>())
+        if (const int left = startOnRow(l);
+            left >= 0 && left < end && l->frameShape() != QFrame::NoFrame)
+            panels << l;
+    return panels;
 }
 
 bool discardTyped(QWidget* form) {
@@ -568,13 +606,22 @@ QList<QWidget*> TypedGuard::keyFields() const {
     return fields;
 }
 
+void TypedGuard::keepLookedUp() {
+    const QList<QWidget*> keys = keyFields();
+    lookedUp_.keep(keys);
+    QList<QWidget*> panels;
+    for (const QWidget* k : keys)
+        panels << panelsBeside(k);
+    keyPanels_.keep(panels);
+}
+
 void TypedGuard::keepShown() {
     QList<QWidget*> keys;
     for (const QPointer<QWidget>& k : std::as_const(keys_))
         if (k)
             keys << k;
     shown_.keep(valueFields(form_, keys));
-    lookedUp_.keep(keyFields());
+    keepLookedUp();
     keptExtra_ = extra_ ? extra_() : QString();
 }
 
@@ -592,10 +639,11 @@ bool TypedGuard::mayShow(bool found) {
             return false;
         if (!discardTyped(form_)) {
             lookedUp_.restore();
+            keyPanels_.restore();
             return false;
         }
     }
-    lookedUp_.keep(keyFields());
+    keepLookedUp();
     return true;
 }
 

@@ -55,7 +55,7 @@ bool appliesTo(const QWidget* window);
 // What a form's value fields showed when it last loaded or cleared them, to tell whether the
 // clerk has typed over them since; a form asks before a reload or a close would lose that. A
 // field is a line edit (its text), a check box or radio button (checked or not) or a combo (its
-// choice).
+// choice); a label (its text) is kept to be shown again.
 class ShownValues {
 public:
     // Remembers what `fields` show now (and which fields they are).
@@ -74,6 +74,9 @@ private:
 // The value fields of `form`'s own window (line edits, check boxes, radio buttons, combos),
 // less those in `except` and the parts of them (a combo's line).
 QList<QWidget*> valueFields(QWidget* form, const QList<QWidget*>& except = {});
+// The panels that describe `field` (a vehicle's plate, a sector's name): the framed labels right
+// of it on its row, before the next field.
+QList<QWidget*> panelsBeside(const QWidget* field);
 
 inline const QString DiscardTyped =
     QStringLiteral("Os valores digitados não foram gravados. Descartar os valores digitados ?");
@@ -83,7 +86,8 @@ bool discardTyped(QWidget* form);
 // What the clerk typed over a form's values, kept until let go: the form keeps what it shows
 // each time it shows, loads or clears its fields (keepShown()), and asks before a close or a
 // reload would lose what was typed since. `keys` (the fields, or the groups of fields, that
-// choose what is shown) are not values of the record.
+// choose what is shown) are not values of the record; the panels beside them describe the keys
+// looked up last, and go back with them.
 class TypedGuard {
 public:
     explicit TypedGuard(QWidget* form, const QList<QWidget*>& keys = {});
@@ -97,7 +101,7 @@ public:
     // At each look-up by the keys, with whether it found a record: true when the record may
     // be shown (nothing typed would be lost, or the clerk lets it go). False when the typed
     // values stay: the keys are those looked up last (no question), or the clerk keeps the
-    // values and the keys go back to those looked up last (look them up again).
+    // values and the keys, with their panels, go back to those looked up last.
     bool mayShow(bool found);
     // A look-up by the keys through `read` (an optional record): the record and whether it may
     // be shown; when it may not, the record the keys hold now (the one shown, or none).
@@ -113,10 +117,11 @@ public:
 
 private:
     QList<QWidget*> keyFields() const;
+    void keepLookedUp();
 
     QWidget* form_;
     QList<QPointer<QWidget>> keys_;
-    ShownValues shown_, lookedUp_;
+    ShownValues shown_, lookedUp_, keyPanels_;
     std::function<QString()> extra_;
     QString keptExtra_;
 };

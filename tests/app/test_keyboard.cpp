@@ -22,6 +22,7 @@
 #include "test_registry.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -600,6 +601,168 @@ private slots:
         escape();
         QVERIFY(f.dialogs.shown.isEmpty());
         QVERIFY(!w->isVisible());
+    }
+
+    // After "No" to another record over typed values, the panels beside the keys show the
+    // record kept (the vehicle's plate, a sector's name), not the one refused, and its lists
+    // the rows of the kept keys. `keys` are typed
+    // in order ("field=text", each left with Enter) to show the first record; then `key` gets
+    // `other`, the key of a stored record, over `typing` in `value`.
+    void panelsShowTheKeptRecord_data() {
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<QStringList>("rows");
+        QTest::addColumn<QStringList>("keys");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("other");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("typing");
+        QTest::addColumn<QStringList>("panels");
+        QTest::newRow("retained vehicle, vehicle")
+            << "TT_dig_retidos"
+            << QStringList{"INSERT INTO MANCARRO (C_EMP, C_COD, C_PLA, C_CNU, C_CON) VALUES "
+                           "('001', 'V81', 'PLA8100', 'CHASSI81', 'A'), "
+                           "('001', 'V82', 'PLA8200', 'CHASSI82', 'A')",
+                           "INSERT INTO MANSETOR (S_CO, S_DE) VALUES ('81', 'SETOR A')",
+                           "INSERT INTO MANGRUPO (G_CO, G_DE) VALUES ('81', 'GRUPO A')",
+                           "INSERT INTO MANTECNI (T_EMP, T_DAT, T_CAR, T_SET, T_GRU, T_DES) VALUES "
+                           "('001', '2026-12-01', 'V81     ', '81', '81', 'RETIDO A'), "
+                           "('001', '2026-12-01', 'V82     ', '81', '81', 'RETIDO B')"}
+            << QStringList{"dat=01122026", "car=V81", "setor=81", "grupo=81"} << "car"
+            << "V82"
+            << "des"
+            << "TYPED" << QStringList{"des_cha1", "des_cha2", "des_setor", "des_grupo"};
+        QTest::newRow("retained vehicle, sector")
+            << "TT_dig_retidos"
+            << QStringList{"INSERT INTO MANCARRO (C_EMP, C_COD, C_PLA, C_CNU, C_CON) VALUES "
+                           "('001', 'V83', 'PLA8300', 'CHASSI83', 'A')",
+                           "INSERT INTO MANSETOR (S_CO, S_DE) VALUES ('83', 'SETOR C'), "
+                           "('84', 'SETOR D')",
+                           "INSERT INTO MANGRUPO (G_CO, G_DE) VALUES ('83', 'GRUPO C')",
+                           "INSERT INTO MANTECNI (T_EMP, T_DAT, T_CAR, T_SET, T_GRU, T_DES) VALUES "
+                           "('001', '2026-12-02', 'V83     ', '83', '83', 'RETIDO C'), "
+                           "('001', '2026-12-02', 'V83     ', '84', '83', 'RETIDO D')"}
+            << QStringList{"dat=02122026", "car=V83", "setor=83", "grupo=83"} << "setor"
+            << "84"
+            << "des"
+            << "TYPED" << QStringList{"des_cha1", "des_cha2", "des_setor", "des_grupo"};
+        QTest::newRow("impeded vehicle")
+            << "TT_carros_impedidos"
+            << QStringList{"INSERT INTO MANCARRO (C_EMP, C_COD, C_PLA, C_CON) VALUES "
+                           "('001', 'V85', 'PLA8500', 'A'), ('001', 'V86', 'PLA8600', 'A')",
+                           "INSERT INTO MANCARROS_IMPEDIDOS (CI_EMP, CI_DAT, CI_CAR, CI_CLA, "
+                           "CI_MOT) VALUES ('001', '2026-12-03', 'V85     ', 1, 'MOTIVO A'), "
+                           "('001', '2026-12-03', 'V86     ', 1, 'MOTIVO B')"}
+            << QStringList{"car=V85", "dat=03122026"} << "car"
+            << "V86"
+            << "mot"
+            << "TYPED" << QStringList{"des_car"};
+        QTest::newRow("impeded vehicle, day")
+            << "TT_carros_impedidos"
+            << QStringList{"INSERT INTO MANCARROS_IMPEDIDOS (CI_EMP, CI_DAT, CI_CAR, CI_CLA, "
+                           "CI_MOT) VALUES ('001', '2026-12-06', 'V85     ', 2, 'MOTIVO C')"}
+            << QStringList{"car=V85", "dat=03122026"} << "dat"
+            << "06122026"
+            << "mot"
+            << "TYPED" << QStringList{"des_car"};
+        QTest::newRow("special km")
+            << "TT_dig_esp"
+            << QStringList{"INSERT INTO MANCARRO (C_EMP, C_COD, C_PLA, C_CNU, C_CON) VALUES "
+                           "('001', 'V87', 'PLA8700', 'CHASSI87', 'A'), "
+                           "('001', 'V88', 'PLA8800', 'CHASSI88', 'A')",
+                           "INSERT INTO MANABAST (A_EMP, A_DAT, A_CAR, A_SEQ, A_HKM) VALUES "
+                           "('001', '2026-12-04', 'V87     ', 9, 1500), "
+                           "('001', '2026-12-04', 'V88     ', 9, 2500)"}
+            << QStringList{"dat=04122026", "car=V87"} << "car"
+            << "V88"
+            << "od"
+            << "777" << QStringList{"des_cha1", "des_cha2"};
+        QTest::newRow("odometer replacement")
+            << "TT_dig_troca_hodometro"
+            << QStringList{"INSERT INTO MANCARRO (C_EMP, C_COD, C_PLA, C_CON) VALUES "
+                           "('001', '8900    ', 'PLA8900', 'A'), ('001', '9000    ', 'PLA9000', "
+                           "'A')",
+                           "INSERT INTO MAN_TROCA_HODOMETRO (TH_EMP, TH_DAT, TH_CAR, TH_HOD, "
+                           "TH_IND) VALUES ('001', '2026-12-05', '8900    ', 100, 1), "
+                           "('001', '2026-12-05', '9000    ', 200, 1)"}
+            << QStringList{"dat=05122026", "car=8900"} << "car"
+            << "9000"
+            << "hod"
+            << "777" << QStringList{"des_car"};
+        QTest::newRow("km plan")
+            << "TT_cad_km"
+            << QStringList{"INSERT INTO MANCARRO (C_EMP, C_COD, C_PLA, C_CNU, C_CON) VALUES "
+                           "('001', 'V91', 'PLA9100', 'CHASSI91', 'A'), "
+                           "('001', 'V92', 'PLA9200', 'CHASSI92', 'A')",
+                           "INSERT INTO MANSERVI (S_COD, S_DE1) VALUES ('091', 'SERVICO 91')",
+                           "INSERT INTO MANKMSER (K_EMP, K_CAR, K_SER, K_KM) VALUES "
+                           "('001', 'V91     ', '091', 5000), ('001', 'V92     ', '091', 6000)"}
+            << QStringList{"cod=091", "car=V91"} << "car"
+            << "V92"
+            << "km"
+            << "777" << QStringList{"des_ser", "des_car1", "des_car2"};
+    }
+    void panelsShowTheKeptRecord() {
+        QFETCH(QString, form);
+        QFETCH(QStringList, rows);
+        QFETCH(QStringList, keys);
+        QFETCH(QString, key);
+        QFETCH(QString, other);
+        QFETCH(QString, value);
+        QFETCH(QString, typing);
+        QFETCH(QStringList, panels);
+        for (const QString& row : rows)
+            db::execute(garage_->db(), row);
+        OpenForm f(form, *garage_);
+        QVERIFY(f.main.opened && f.form && f.active);
+        QWidget* w = f.form.get();
+        const auto enter = [&](const QString& name, const QString& typed) {
+            auto* field = fixture::child<QLineEdit>(*w, name);
+            field->setFocus(Qt::OtherFocusReason);
+            field->selectAll();
+            QTest::keyClicks(field, typed);
+            QTest::keyClick(field, Qt::Key_Return);
+            settle();
+        };
+        const auto panelTexts = [&] {
+            QStringList texts;
+            for (const QString& p : panels)
+                texts << fixture::child<QLabel>(*w, p)->text();
+            return texts;
+        };
+        const auto listed = [&] {
+            QStringList cells;
+            for (const QAbstractItemView* list : w->findChildren<QAbstractItemView*>()) {
+                const QAbstractItemModel* m = list->model();
+                for (int r = 0; m && r < m->rowCount(); ++r)
+                    for (int c = 0; c < m->columnCount(); ++c)
+                        cells << m->index(r, c).data().toString();
+            }
+            return cells;
+        };
+
+        for (const QString& k : keys)
+            enter(k.section(u'=', 0, 0), k.section(u'=', 1));
+        QCOMPARE(f.dialogs.texts(), QStringList{});
+        auto* typed = fixture::child<QLineEdit>(*w, value);
+        QVERIFY(!typed->text().trimmed().isEmpty());
+        const QString kept = fixture::child<QLineEdit>(*w, key)->text();
+        const QStringList shown = panelTexts();
+        QVERIFY(!shown.contains(QString()));
+        const QStringList rowsShown = listed();
+        typed->setFocus(Qt::OtherFocusReason);
+        typed->selectAll();
+        QTest::keyClicks(typed, typing);
+        // As the field shows it once left.
+        fixture::child<QLineEdit>(*w, key)->setFocus(Qt::OtherFocusReason);
+        settle();
+        const QString typedText = typed->text();
+
+        enter(key, other);
+        QCOMPARE(f.dialogs.texts(), QStringList{formrules::DiscardTyped});
+        QCOMPARE(fixture::child<QLineEdit>(*w, key)->text(), kept);
+        QCOMPARE(typed->text(), typedText);
+        QCOMPARE(panelTexts(), shown);
+        QCOMPARE(listed(), rowsShown);
     }
 
     // A form left untouched closes silently; one with a typed, unsaved value asks first, "No"

@@ -5,6 +5,7 @@
 #include "test_registry.h"
 
 #include "controls/dataedit.h"
+#include "controls/form_rules.h"
 #include "core/clock.h"
 #include "db/error_policy.h"
 #include "registry/shared/vehicles.h"
@@ -42,6 +43,8 @@ private slots:
     void conditionChange();
     void conditionRefusals();
     void conditionForm();
+    void conditionChangeOverTypedDate_data();
+    void conditionChangeOverTypedDate();
 
     void exclusionRemovesHistory();
     void exclusionRefusals_data();
@@ -204,6 +207,71 @@ void TestConditionExclusion::conditionForm() {
              QStringList{"S"});
     QCOMPARE(fixture::get<QLineEdit>(form, "car")->text(), QString());
     QVERIFY(radio(form, "condicao0")->isChecked());
+}
+
+// A condition chosen over a typed exit date, which it would empty, asks first: "No" puts the
+// conditions back and keeps the date and the vehicle; "Yes" goes on as without a date. A choice
+// over an empty date asks nothing.
+void TestConditionExclusion::conditionChangeOverTypedDate_data() {
+    QTest::addColumn<QString>("vehicleCondition");
+    QTest::addColumn<QStringList>("before"); // clicked before the vehicle and the date
+    QTest::addColumn<QString>("choice");     // clicked over the typed date
+    QTest::addColumn<QStringList>("kept");   // checked after "No"
+    QTest::addColumn<QStringList>("taken");  // checked after "Yes"
+    QTest::addColumn<bool>("vehicleStays");  // after "Yes"
+    QTest::newRow("present condition")
+        << "A" << QStringList{} << "condicao1" << QStringList{"condicao0", "nova1"}
+        << QStringList{"condicao1", "nova0"} << false;
+    QTest::newRow("new condition active")
+        << "V" << QStringList{"condicao1", "nova2"} << "nova0" << QStringList{"condicao1", "nova2"}
+        << QStringList{"condicao1", "nova0"} << true;
+}
+
+void TestConditionExclusion::conditionChangeOverTypedDate() {
+    QFETCH(QString, vehicleCondition);
+    QFETCH(QStringList, before);
+    QFETCH(QString, choice);
+    QFETCH(QStringList, kept);
+    QFETCH(QStringList, taken);
+    QFETCH(bool, vehicleStays);
+    ScriptedDialogs& d = *session_->dialogs;
+    vehicle(Company, Code, vehicleCondition);
+    TT_i_venda form(db());
+    form.show();
+    QApplication::setActiveWindow(&form);
+    for (const QString& r : before)
+        radio(form, r)->click();
+    fixture::type(form, "car", Code);
+    QVERIFY(fixture::enabled(form, "transferir"));
+    QVERIFY(d.shown.isEmpty());
+    auto* sop = fixture::get<TDataEdit>(form, "sop");
+    fixture::type(form, "sop", QStringLiteral("310525"));
+    const QString date = sop->text();
+
+    radio(form, choice)->click();
+    QCOMPARE(d.texts(), QStringList{formrules::DiscardTyped});
+    for (const QString& r : kept)
+        QVERIFY2(radio(form, r)->isChecked(), qPrintable(r));
+    QCOMPARE(sop->text(), date);
+    QVERIFY(sop->isEnabled());
+    QCOMPARE(fixture::get<QLineEdit>(form, "car")->text(), QStringLiteral("500     "));
+    QVERIFY(fixture::enabled(form, "transferir"));
+
+    d.clear();
+    d.answer(dialogs::Answer::Yes);
+    radio(form, choice)->click();
+    QCOMPARE(d.texts(), QStringList{formrules::DiscardTyped});
+    for (const QString& r : taken)
+        QVERIFY2(radio(form, r)->isChecked(), qPrintable(r));
+    QVERIFY(!sop->isEnabled());
+    QVERIFY(!sop->date().isValid());
+    QCOMPARE(fixture::enabled(form, "transferir"), vehicleStays);
+
+    // What shows now was not typed: closing asks nothing.
+    d.clear();
+    form.close();
+    QVERIFY(d.shown.isEmpty());
+    QVERIFY(!form.isVisible());
 }
 
 // Every table of the vehicle's history loses the vehicle's rows of its company, with the

@@ -160,12 +160,13 @@ void TT_carros_impedidos::datExit() {
         dialogs::error(invalidDate(dat_->text()), this);
         return;
     }
-    grid_->open(database(), impedimentDay(company(), day));
     const auto [i, show] = lookUpKeys([&]() -> std::optional<Impedimento> {
         if (car_->text().trimmed().isEmpty())
             return std::nullopt;
         return findImpediment(database(), company(), dateOf(dat_), car_->text());
     });
+    // The day's list of the keys kept: over typed values they may have gone back.
+    grid_->open(database(), impedimentDay(company(), dateOf(dat_)));
     if (car_->text().trimmed().isEmpty())
         return;
     if (i) {

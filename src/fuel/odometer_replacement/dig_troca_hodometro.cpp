@@ -107,8 +107,6 @@ void TT_dig_troca_hodometro::procuraChave() {
     });
     if (!dat_->date().isValid() || car_->text().trimmed().isEmpty())
         return;
-    if (!show)
-        mostraPlaca();
     if (t) {
         excluir_->setEnabled(true);
         if (show) {

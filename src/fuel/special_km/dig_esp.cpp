@@ -114,8 +114,6 @@ void TT_dig_esp::lookUp() {
         return readSpecialKm(db_, generic::cod_empresa.trimmed(), d, car_->text());
     };
     const auto [km, show] = typed_.lookUp(read);
-    if (!show)
-        showVehicle();
     if (!dat_->date().isValid() || car_->text().trimmed().isEmpty())
         return;
     if (km) {

@@ -57,6 +57,8 @@ protected:
     void clearShown();
     // Nothing typed would be lost, or the clerk lets it go.
     bool mayLoseTyped() { return typed_.mayLose(); }
+    // What shows now is not typed: the form changed it itself.
+    void keepShown() { typed_.keepShown(); }
 
     db::Database& db_;
     TTextEdit* car_ = nullptr;

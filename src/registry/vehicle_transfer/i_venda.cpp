@@ -50,8 +50,8 @@ TT_i_venda::TT_i_venda(db::Database& db, QWidget* parent)
     finishLayout();
 
     connect(car_, &EditControl::exited, this, &TT_i_venda::carExit);
-    connect(present_, &QButtonGroup::idClicked, this, &TT_i_venda::presentClick);
-    connect(next_, &QButtonGroup::idClicked, this, &TT_i_venda::newClick);
+    connect(present_, &QButtonGroup::idClicked, this, &TT_i_venda::presentChosen);
+    connect(next_, &QButtonGroup::idClicked, this, &TT_i_venda::newChosen);
     connect(action_, &QPushButton::clicked, this, &TT_i_venda::TransferirClick);
     LimparClick();
 }
@@ -72,6 +72,7 @@ void TT_i_venda::carExit() {
 }
 
 void TT_i_venda::presentClick(int condition) {
+    presentShown_ = condition;
     present_->button(condition)->setChecked(true);
     for (QAbstractButton* b : next_->buttons())
         b->setEnabled(true);
@@ -83,10 +84,31 @@ void TT_i_venda::presentClick(int condition) {
 }
 
 void TT_i_venda::newClick(int condition) {
+    newShown_ = condition;
+    next_->button(condition)->setChecked(true);
     const bool active = condition == 0;
     sop_->setEnabled(!active);
     if (active)
         sop_->setText(QString());
+}
+
+void TT_i_venda::presentChosen(int condition) {
+    // It chooses the new condition again and empties the vehicle: what was typed goes with it.
+    if (!mayLoseTyped()) {
+        present_->button(presentShown_)->setChecked(true);
+        return;
+    }
+    presentClick(condition);
+    keepShown();
+}
+
+void TT_i_venda::newChosen(int condition) {
+    // "Ativo" empties the exit date.
+    if (condition == 0 && sop_->date().isValid() && !formrules::discardTyped(this)) {
+        next_->button(newShown_)->setChecked(true);
+        return;
+    }
+    newClick(condition);
 }
 
 void TT_i_venda::TransferirClick() {

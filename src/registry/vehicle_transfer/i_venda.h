@@ -21,6 +21,10 @@ public:
     // A present condition (0 "Ativo", 1 "Vendido", 2 "Sucata") or a new one was chosen.
     void presentClick(int condition);
     void newClick(int condition);
+    // The clerk's choice of a condition: one that would empty typed values asks first, "No"
+    // putting the condition back.
+    void presentChosen(int condition);
+    void newChosen(int condition);
     void TransferirClick();
     void LimparClick() override;
 
@@ -30,6 +34,9 @@ private:
     QButtonGroup* present_;
     QButtonGroup* next_;
     TDataEdit* sop_;
+    // The conditions shown, to put back.
+    int presentShown_ = 0;
+    int newShown_ = 1;
 };
 
 } // namespace registry
