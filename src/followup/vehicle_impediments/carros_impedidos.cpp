@@ -161,7 +161,7 @@ void TT_carros_impedidos::datExit() {
         return;
     }
     grid_->open(database(), impedimentDay(company(), day));
-    const auto [i, show] = lookUpKeys([&]() -> std::optional<Impedimento> {
+    const auto [i, show] = lookUpKeys([&]() -> std::optional<Impediment> {
         if (car_->text().trimmed().isEmpty())
             return std::nullopt;
         return findImpediment(database(), company(), dateOf(dat_), car_->text());
