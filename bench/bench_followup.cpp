@@ -58,15 +58,15 @@ void benchFollowUpList(const QString& server, db::Database& db, const QDate& las
     // The list as the form fills it: the defect descriptions, the counters, the list and every
     // cell the grid draws, with its colour.
     const auto fill = [&](bool withDefects) {
-        DescricoesDefeito descricoes;
-        descricoes.carrega(db);
-        AcompanhamentoModel model(descricoes, nullptr);
+        DefectDescriptions descriptions;
+        descriptions.load(db);
+        FollowUpModel model(descriptions, nullptr);
         FollowUpFilter f;
         f.from = from;
         f.to = lastDay;
         f.withDefects = withDefects;
         const Counters counted = countCommunications(db, generic::cod_empresa, from, lastDay);
-        model.setLinhas(Montar_Lista(db, generic::cod_empresa, f, expectedRows(counted, f)));
+        model.setRows(Montar_Lista(db, generic::cod_empresa, f, expectedRows(counted, f)));
         for (int r = 0; r < model.rowCount(); ++r)
             for (int c = 0; c < model.columnCount(); ++c) {
                 (void)model.data(model.index(r, c), Qt::DisplayRole);
@@ -82,7 +82,7 @@ void benchFollowUpList(const QString& server, db::Database& db, const QDate& las
                 bareRead(db, QStringLiteral("SELECT P_CO, P_DE FROM MANPANE ORDER BY P_EM, P_CO"),
                          {}) +
                 bareRead(db,
-                         QStringLiteral("SELECT ") + colunasComunicacao() +
+                         QStringLiteral("SELECT ") + communicationColumns() +
                              QStringLiteral(" FROM COM_DEFEITOS WHERE CD_EMP = ? AND CD_DAT "
                                             "BETWEEN ? AND ?") +
                              filter + QStringLiteral(" ORDER BY CD_EMP, CD_NUM"),

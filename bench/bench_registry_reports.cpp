@@ -128,7 +128,7 @@ void benchCosts(const QString& server, db::Database& db, const QDate& lastDay) {
     maintenance_cost::Params m;
     m.session = bench::session();
     m.consolidar = true;
-    m.porEmpresa = true;
+    m.byCompany = true;
     for (int n = 0; n < 3; ++n)
         m.periods[n] = maintenance_cost::CostPeriod{
             from.addMonths(4 * n), std::min(lastDay, from.addMonths(4 * n + 4).addDays(-1))};
@@ -296,8 +296,8 @@ void benchVehicleListings(const QString& server, db::Database& db, const QString
         if (a.px > 0 && p.rows.size() < 12)
             p.rows << listing_designer::ListingColumn::of(a).row();
     p.consolidated = true;
-    p.ordemIndex = 1;
-    p.ordemItem = vehicle_listing::orderItems(p.rows).value(1);
+    p.orderIndex = 1;
+    p.orderItem = vehicle_listing::orderItems(p.rows).value(1);
     // The listings read the columns they show (and the plate and garage their filters read).
     const QString from = QStringLiteral(" FROM MANCARRO JOIN MANCHASS ON C_CO = C_CMA JOIN "
                                         "MANCARCE ON A_CO = C_AMA");

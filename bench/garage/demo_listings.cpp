@@ -29,7 +29,7 @@ void addDemoVehicleListings(db::Database& db, const DemoGarage&) {
                                                  QStringLiteral("C_KM")}));
     listing_designer::Settings plates;
     plates.nome = QStringLiteral("VEÍCULOS POR PLACA");
-    plates.porPlaca = true;
+    plates.byPlate = true;
     listing_designer::include(db, plates,
                               rowsOf(catalogue, {QStringLiteral("C_PLA"), QStringLiteral("C_COD"),
                                                  QStringLiteral("C_GARAGEM")}));

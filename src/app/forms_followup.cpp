@@ -49,7 +49,7 @@ void registerFollowUpForms(FormRegistry& forms) {
     addForm<followup::TT_con_defeitos>(forms);
     addForm<followup::TT_dvo_agendamento>(forms);
     addForm<followup::TT_dig_acompanhamento>(forms);
-    maintenance::setComplaintPicker(followup::seletorReclamacoes(db::Database::main()));
+    maintenance::setComplaintPicker(followup::complaintPicker(db::Database::main()));
 }
 
 } // namespace app

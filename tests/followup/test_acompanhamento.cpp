@@ -118,24 +118,25 @@ private slots:
         fixture::FollowUp f;
         fixture::breakdownType(f.db(), "101", "FREIO");
         com(f.db(), {1, ok, sta, {"101=TRASEIRO", "999"}, vago});
-        DescricoesDefeito d;
-        d.carrega(f.db());
-        const Comunicacao c = *leComunicacao(f.db(), "001", 1);
-        QTEST(celulaCarro(c).texto, "carro");
-        QCOMPARE(celulaCarro(c).cor.name(), vago == "5" ? QString("#ff00ff") : QString("#000000"));
-        QTEST(celulaDefeitos(c, d).texto, "defeitos");
-        QTEST(celulaDefeitos(c, d).cor.name(), "corDefeitos");
-        QTEST(celulaProvidencias(c).texto, "providencias");
-        QTEST(celulaProvidencias(c).cor.name(), "corProvidencias");
+        DefectDescriptions d;
+        d.load(f.db());
+        const Communication c = *readCommunication(f.db(), "001", 1);
+        QTEST(vehicleCell(c).text, "carro");
+        QCOMPARE(vehicleCell(c).color.name(),
+                 vago == "5" ? QString("#ff00ff") : QString("#000000"));
+        QTEST(defectsCell(c, d).text, "defeitos");
+        QTEST(defectsCell(c, d).color.name(), "corDefeitos");
+        QTEST(actionsCell(c).text, "providencias");
+        QTEST(actionsCell(c).color.name(), "corProvidencias");
         // The grid asks for the colours apart from the texts: the same colours.
-        AcompanhamentoModel model(d, nullptr);
-        model.setLinhas({c});
-        const Celula cells[] = {celulaCarro(c), celulaDefeitos(c, d), celulaProvidencias(c)};
+        FollowUpModel model(d, nullptr);
+        model.setRows({c});
+        const ListCell cells[] = {vehicleCell(c), defectsCell(c, d), actionsCell(c)};
         for (int col = 4; col <= 6; ++col) {
             QCOMPARE(model.data(model.index(0, col), Qt::DisplayRole).toString(),
-                     cells[col - 4].texto);
+                     cells[col - 4].text);
             QCOMPARE(model.data(model.index(0, col), Qt::ForegroundRole).value<QColor>(),
-                     cells[col - 4].cor);
+                     cells[col - 4].color);
         }
     }
 
@@ -150,9 +151,9 @@ private slots:
         com(db, {2, "N", "0", {"101"}});
         com(db, {1, "S", "0", {}});
         com(db, {6, "N", "0", {"101"}, "1", Dia.addDays(9)}); // outside
-        const auto nums = [](const QList<Comunicacao>& l) {
+        const auto nums = [](const QList<Communication>& l) {
             QStringList out;
-            for (const Comunicacao& c : l)
+            for (const Communication& c : l)
                 out << QString::number(c.CD_NUM);
             return out;
         };

@@ -742,7 +742,7 @@ private slots:
         QCOMPARE(fixture::text(form, "ag2"),
                  QStringLiteral("Agendado para: 16/05/2024\r\nVeículo: 200\r\nServiço: "
                                 "010\r\nO/S: 5"));
-        form.fechaPainel();
+        form.closePanel();
         book->setCurrentIndex(book->model()->index(1, 0));
         form.DBGrid1DblClick();
         QVERIFY(fixture::enabled(form, "Excluir"));

@@ -122,8 +122,7 @@ private slots:
             fixture::click(*p, "Sair");
             return d->result();
         };
-        const auto result =
-            seletorReclamacoes(f.db())(nullptr, "Consulta Reclamações [100]", "100");
+        const auto result = complaintPicker(f.db())(nullptr, "Consulta Reclamações [100]", "100");
         QCOMPARE(seen,
                  (QStringList{"Consulta Reclamações [100]", "2,1,6", "FREIO,FREIO  [TRASEIRO],",
                               "#ff0000#000000", "panel 1 grid 0 item3 1 item4 0 PORTA  [DIANTEIRA]",
@@ -139,11 +138,11 @@ private slots:
         TT_con_reclamacoes p(f.db(), "100");
         p.show();
         fixture::get<QCheckBox>(p, "todas")->click();
-        QCOMPARE(chosen(p.escolhidas()),
+        QCOMPARE(chosen(p.chosenComplaints()),
                  (QStringList{"2=FREIO", "2=PORTA  [DIANTEIRA]", "2=LUZ DO PAINEL",
                               "1=FREIO  [TRASEIRO]", "6="}));
         fixture::get<QCheckBox>(p, "todas")->click();
-        QVERIFY(p.escolhidas().isEmpty());
+        QVERIFY(p.chosenComplaints().isEmpty());
     }
 
     // Into an open order: each line with its complaint taken, numbered after the order's lines;
@@ -163,7 +162,7 @@ private slots:
         cab.M_EMP = "001";
         cab.M_OSE = 900;
         cab.M_DAB = QDate(2024, 5, 14);
-        QList<maintenance::WorkOrderDefect> linhas;
+        QList<maintenance::WorkOrderDefect> rows;
         for (const auto& [num, des] : QList<std::pair<qint64, QString>>{
                  {1, "FREIO  [TRASEIRO]"}, {6, QString()}, {2, "PORTA  [DIANTEIRA]"}}) {
             maintenance::WorkOrderDefect d;
@@ -171,9 +170,9 @@ private slots:
             d.D_TIP = 0;
             d.D_DES = des;
             d.D_DEF = num;
-            linhas.append(d);
+            rows.append(d);
         }
-        const QStringList ignorados = maintenance::addComplaintDefects(db, cab, linhas, "  MARIA ");
+        const QStringList ignorados = maintenance::addComplaintDefects(db, cab, rows, "  MARIA ");
         QCOMPARE(ignorados, QStringList{"Defeito 00/00 "});
         QCOMPARE(fixture::rows(db, "SELECT D_SEQ, D_SET, D_GRU, D_TIP, D_DES, D_NAT, D_DEF FROM "
                                    "MANDEFEI WHERE D_OSE = 900 ORDER BY D_SEQ"),
@@ -182,8 +181,8 @@ private slots:
         QCOMPARE(fixture::rows(db, "SELECT CD_NUM, CD_STA, CD_OS_NUM, CD_OS_DAT, CD_OS_OBS2 FROM "
                                    "COM_DEFEITOS WHERE CD_NUM IN (1, 2, 6) ORDER BY CD_NUM"),
                  (QStringList{"1|A|900|2024-05-14|MARIA", "2|A|900|2024-05-14|MARIA", "6|0|0||"}));
-        QCOMPARE(linhas.at(0).D_SEQ, 2);
-        QVERIFY(linhas.at(0).saved && !linhas.at(1).saved && linhas.at(2).saved);
+        QCOMPARE(rows.at(0).D_SEQ, 2);
+        QVERIFY(rows.at(0).saved && !rows.at(1).saved && rows.at(2).saved);
     }
 
     // The look-up lists the period's communications with defects of the company, whatever their
@@ -248,9 +247,9 @@ private slots:
         fixture::FollowUp f;
         seed(f.db());
         fixture::employee(f.db(), "001", "000123", "JOSE DA SILVA");
-        DescricoesDefeito d;
-        d.carrega(f.db());
-        const Comunicacao c = *leComunicacao(f.db(), "001", 2);
+        DefectDescriptions d;
+        d.load(f.db());
+        const Communication c = *readCommunication(f.db(), "001", 2);
         const auto m = Tqr_rtm(c, nomeMotorista(f.db(), c.CD_MOT), d);
         QCOMPARE(m.pageCount(), 1);
         QCOMPARE(m.pages[0].size, QSizeF(80, 200));
@@ -263,7 +262,7 @@ private slots:
                  QStringList{" \n101  FREIO\nBARULHO FORTE\n \n102  PORTA\nDIANTEIRA\n \n103  "
                              "LUZ DO PAINEL"});
 
-        const Comunicacao semDefeito = *leComunicacao(f.db(), "001", 4);
+        const Communication semDefeito = *readCommunication(f.db(), "001", 4);
         const auto vazio = Tqr_rtm(semDefeito, nomeMotorista(f.db(), "999999"), d);
         QCOMPARE(vazio.pageCount(), 1);
         QCOMPARE(vazio.texts(1, "nom_mot"), QStringList{QString()});

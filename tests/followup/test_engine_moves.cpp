@@ -53,8 +53,8 @@ QString engineRow(db::Database& db, const QString& code) {
         .value(0);
 }
 
-Retifica rebuild(const QString& tip) {
-    Retifica r;
+Rebuild rebuild(const QString& tip) {
+    Rebuild r;
     r.R_DAT = Day;
     r.R_DOC = "  NF123";
     r.R_MOT = "m1";
@@ -64,8 +64,8 @@ Retifica rebuild(const QString& tip) {
     return r;
 }
 
-Troca exchange() {
-    Troca t;
+Exchange exchange() {
+    Exchange t;
     t.T_DAT = Day;
     t.T_DOC = "0042";
     t.T_RET = "M2";
@@ -128,7 +128,7 @@ private slots:
         QCOMPARE(fixture::refusalText(includeRebuild(
                      f.db(), "001",
                      [] {
-                         Retifica r = rebuild("T");
+                         Rebuild r = rebuild("T");
                          r.R_DOC = "NF124";
                          return r;
                      }(),

@@ -58,7 +58,7 @@ protected:
         }
         for (int i = 0; i < clicks_; ++i) {
             try {
-                if (countEvent(db, day_, Socorro, 1))
+                if (countEvent(db, day_, Rescue, 1))
                     ++written;
             } catch (...) {
                 ++failures;
@@ -97,7 +97,7 @@ private slots:
         QVERIFY(b.wait(60000));
         QCOMPARE(a.failures + b.failures, 0);
         QCOMPARE(a.written + b.written, 80);
-        QCOMPARE(eventDay(f.db(), today)->at(Socorro), 80);
+        QCOMPARE(eventDay(f.db(), today)->at(Rescue), 80);
         QCOMPARE(fixture::rows(f.db(), "SELECT COUNT(*) FROM MANEVENTOS"), QStringList{"1"});
     }
 
@@ -106,7 +106,7 @@ private slots:
         fixture::FollowUp f;
         const QDate today(2024, 5, 15);
         ensureEventDay(f.db(), today);
-        QVERIFY(countEvent(f.db(), today, Retorno, 1));
+        QVERIFY(countEvent(f.db(), today, ReturnTrip, 1));
         ensureEventDay(f.db(), today);
         QCOMPARE(*eventDay(f.db(), today), (EventCounts{1, 0, 0, 0, 0}));
         QVERIFY(!db::insertIfAbsent(f.db(), "MANEVENTOS", {"EF_EMP", "EF_DAT"}, {"001", today}));
@@ -117,10 +117,10 @@ private slots:
         fixture::FollowUp f;
         const QDate today(2024, 5, 15);
         day(f.db(), today, {99, 0, 5, 0, 0});
-        QVERIFY(!countEvent(f.db(), today, Retorno, 1));
-        QVERIFY(!countEvent(f.db(), today, Socorro, -1));
-        QVERIFY(countEvent(f.db(), today, Reboque, -1));
-        QVERIFY(countEvent(f.db(), today, TrocaTecnica, 1));
+        QVERIFY(!countEvent(f.db(), today, ReturnTrip, 1));
+        QVERIFY(!countEvent(f.db(), today, Rescue, -1));
+        QVERIFY(countEvent(f.db(), today, Tow, -1));
+        QVERIFY(countEvent(f.db(), today, TechnicalSwap, 1));
         QCOMPARE(*eventDay(f.db(), today), (EventCounts{99, 0, 4, 0, 1}));
     }
 
@@ -271,7 +271,7 @@ private slots:
         QCOMPARE(text(form, "reboque"), QStringLiteral("1"));
         QCOMPARE(text(form, "pendencia"), QStringLiteral("0"));
         // Another workstation's click shows at the next minute.
-        QVERIFY(countEvent(f.db(), QDate(2024, 5, 15), Retorno, 1));
+        QVERIFY(countEvent(f.db(), QDate(2024, 5, 15), ReturnTrip, 1));
         form.Timer1Timer();
         QCOMPARE(text(form, "retorno"), QStringLiteral("0"));
         Clock::setFixed(QDateTime(QDate(2024, 5, 15), QTime(10, 31)));

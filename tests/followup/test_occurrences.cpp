@@ -34,8 +34,8 @@ void seed(db::Database& db) {
     fixture::breakdownType(db, "301", "SUPERAQUECIMENTO");
 }
 
-Ocorrencia sample(const QString& number) {
-    Ocorrencia o;
+Occurrence sample(const QString& number) {
+    Occurrence o;
     o.B_NUM = number;
     o.B_DAT = QDate(2024, 5, 14);
     o.B_TUR = 2;
@@ -95,13 +95,13 @@ private slots:
             "301||||TROCA DA MANGUEIRA|000009|09:10|I";
         QCOMPARE(fixture::rows(f.db(), AllColumns).first(), expected);
         QCOMPARE(*findOccurrence(f.db(), "001", "000012"), [] {
-            Ocorrencia o = sample("000012");
+            Occurrence o = sample("000012");
             o.B_VEI = "100";
             return o;
         }());
 
         fixture::run(f.db(), "UPDATE MANOCORR SET B_MT2 = '302', B_SIT = 'X'");
-        Ocorrencia o = sample("000012");
+        Occurrence o = sample("000012");
         o.B_DAT = QDate(2024, 5, 1);
         o.B_TUR = 1;
         o.B_TIP = 3;
@@ -168,7 +168,7 @@ private slots:
     void loadsAndAlters() {
         fixture::FollowUp f;
         seed(f.db());
-        Ocorrencia o = sample("000005");
+        Occurrence o = sample("000005");
         o.B_TIP = 3;
         o.B_EXT = 1;
         o.B_MOT = "000007";
@@ -253,7 +253,7 @@ private slots:
     void alterationKeepsARefusedVehicle() {
         fixture::FollowUp f;
         seed(f.db());
-        Ocorrencia o = sample("000001");
+        Occurrence o = sample("000001");
         o.B_VEI = "101";
         o.B_MOT = "000007";
         includeOccurrence(f.db(), "001", o);

@@ -31,9 +31,9 @@ void seed(db::Database& db) {
     fixture::run(db, "INSERT INTO MANGRUPO (G_CO, G_DE) VALUES ('03', 'FREIOS')");
 }
 
-Retencao retention(const QString& car, const QDate& dat, const QString& set, const QString& gar,
-                   const QString& tur, const QString& are) {
-    Retencao r;
+Retention retention(const QString& car, const QDate& dat, const QString& set, const QString& gar,
+                    const QString& tur, const QString& are) {
+    Retention r;
     r.key = {dat, car, set, QStringLiteral("03")};
     r.T_DES = QStringLiteral("RETIDO ") + car.trimmed();
     r.T_GAR = gar;
@@ -67,7 +67,7 @@ private slots:
         QCOMPARE(fixture::rows(f.db(), AllColumns + ", T_SET"),
                  QStringList({"001|2024-05-15|100|01|03|RETIDO 100|1|2|T",
                               "001|2024-05-15|100|02|03|RETIDO 100|1|1|M"}));
-        Retencao r = retention("100", QDate(2024, 5, 15), "01", "1", "3", "A");
+        Retention r = retention("100", QDate(2024, 5, 15), "01", "1", "3", "A");
         r.T_DES = "OUTRA";
         alterRetention(f.db(), "001", r);
         const RetentionKey gone = retention("100", QDate(2024, 5, 15), "02", "", "", "").key;

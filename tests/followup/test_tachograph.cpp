@@ -46,9 +46,9 @@ void shift(db::Database& db, const QString& car, const QDate& dat, const QString
                  {dat, car, mot, lin, hin, hfi});
 }
 
-OcorrenciaTacografo occurrence(const QString& car, const QDate& dat, const QString& hor, int oco,
-                               const QString& mot = "000007", const QString& lin = "010") {
-    OcorrenciaTacografo o;
+TachographOccurrence occurrence(const QString& car, const QDate& dat, const QString& hor, int oco,
+                                const QString& mot = "000007", const QString& lin = "010") {
+    TachographOccurrence o;
     o.T_DAT = dat;
     o.T_CAR = car;
     o.T_HOR = hor;
@@ -136,7 +136,7 @@ private slots:
         QCOMPARE(fixture::get<TIntEdit>(form, "cod")->value(), 0);
         // The kind keeps its choice.
         QCOMPARE(fixture::get<QComboBox>(form, "tip")->currentIndex(), 1);
-        QCOMPARE(*findTachographType(f.db(), 5), (TipoTacografo{5, "TACOGRAFO PARADO", 1}));
+        QCOMPARE(*findTachographType(f.db(), 5), (TachographType{5, "TACOGRAFO PARADO", 1}));
 
         // A kind chosen over the cleared form goes when the stored type is shown, asked first.
         fixture::get<QComboBox>(form, "tip")->setCurrentIndex(0);

@@ -100,54 +100,54 @@ Tdvo_grade::Tdvo_grade(bool workOrders, const QString& formName, const QString& 
     auto* layout = new QVBoxLayout(this);
 
     auto* top = new QHBoxLayout;
-    eventos_ = radioBox(this, QStringLiteral(" Evento "),
-                        {{QStringLiteral("p1"), QStringLiteral("Proce&dente")},
-                         {QStringLiteral("p2"), QStringLiteral("I&mprocedente")},
-                         {QStringLiteral("p3"), QStringLiteral("Sem Ocorrê&ncia")},
-                         {QStringLiteral("p4"), QStringLiteral("Todos")}},
-                        evento_);
+    eventBox_ = radioBox(this, QStringLiteral(" Evento "),
+                         {{QStringLiteral("p1"), QStringLiteral("Proce&dente")},
+                          {QStringLiteral("p2"), QStringLiteral("I&mprocedente")},
+                          {QStringLiteral("p3"), QStringLiteral("Sem Ocorrê&ncia")},
+                          {QStringLiteral("p4"), QStringLiteral("Todos")}},
+                         evento_);
     evento_->button(3)->setChecked(true);
-    tipos_ = radioBox(this, QStringLiteral(" Tipo "),
-                      {{QStringLiteral("b1"), QStringLiteral("Largando")},
-                       {QStringLiteral("b2"), QStringLiteral("Retorno")},
-                       {QStringLiteral("b3"), QStringLiteral("Socorro")},
-                       {QStringLiteral("b4"), QStringLiteral("Revisão")},
-                       {QStringLiteral("b5"), QStringLiteral("Todos")}},
-                      tipo_);
+    typeBox_ = radioBox(this, QStringLiteral(" Tipo "),
+                        {{QStringLiteral("b1"), QStringLiteral("Largando")},
+                         {QStringLiteral("b2"), QStringLiteral("Retorno")},
+                         {QStringLiteral("b3"), QStringLiteral("Socorro")},
+                         {QStringLiteral("b4"), QStringLiteral("Revisão")},
+                         {QStringLiteral("b5"), QStringLiteral("Todos")}},
+                        tipo_);
     tipo_->button(4)->setChecked(true);
     // The work orders have neither events nor types.
-    eventos_->setEnabled(!workOrders);
-    tipos_->setEnabled(!workOrders);
-    top->addWidget(eventos_);
-    top->addWidget(tipos_);
+    eventBox_->setEnabled(!workOrders);
+    typeBox_->setEnabled(!workOrders);
+    top->addWidget(eventBox_);
+    top->addWidget(typeBox_);
 
-    filtro_ = new QGroupBox(QStringLiteral(" Filtro "), this);
-    auto* g = new QGridLayout(filtro_);
-    dat1_ = dateField(QStringLiteral("dat1"), filtro_, true);
-    dat2_ = dateField(QStringLiteral("dat2"), filtro_, true);
-    car1_ = freeCodeField(QStringLiteral("car1"), registry::VehicleCodeWidth, filtro_);
-    car2_ = freeCodeField(QStringLiteral("car2"), registry::VehicleCodeWidth, filtro_);
-    oco1_ = digitField(QStringLiteral("oco1"), 3, filtro_);
-    oco2_ = digitField(QStringLiteral("oco2"), 3, filtro_);
-    minima_ = intField(QStringLiteral("minima"), 3, filtro_);
+    filterBox_ = new QGroupBox(QStringLiteral(" Filtro "), this);
+    auto* g = new QGridLayout(filterBox_);
+    dat1_ = dateField(QStringLiteral("dat1"), filterBox_, true);
+    dat2_ = dateField(QStringLiteral("dat2"), filterBox_, true);
+    car1_ = freeCodeField(QStringLiteral("car1"), registry::VehicleCodeWidth, filterBox_);
+    car2_ = freeCodeField(QStringLiteral("car2"), registry::VehicleCodeWidth, filterBox_);
+    oco1_ = digitField(QStringLiteral("oco1"), 3, filterBox_);
+    oco2_ = digitField(QStringLiteral("oco2"), 3, filterBox_);
+    minima_ = intField(QStringLiteral("minima"), 3, filterBox_);
     minima_->setValue(1);
     const QString code = workOrders ? QStringLiteral("Serviço") : QStringLiteral("Ocorrência");
     addRow(g, 0, QStringLiteral("Data Inicial:"), {dat1_});
     addRow(g, 1, QStringLiteral("Data Final:"), {dat2_});
-    g->addWidget(new QLabel(QStringLiteral("Veículo Inicial:"), filtro_), 0, 2);
+    g->addWidget(new QLabel(QStringLiteral("Veículo Inicial:"), filterBox_), 0, 2);
     g->addWidget(car1_, 0, 3);
-    g->addWidget(new QLabel(QStringLiteral("Veículo Final:"), filtro_), 1, 2);
+    g->addWidget(new QLabel(QStringLiteral("Veículo Final:"), filterBox_), 1, 2);
     g->addWidget(car2_, 1, 3);
-    g->addWidget(new QLabel(code + QStringLiteral(" Inicial:"), filtro_), 0, 4);
+    g->addWidget(new QLabel(code + QStringLiteral(" Inicial:"), filterBox_), 0, 4);
     g->addWidget(oco1_, 0, 5);
-    g->addWidget(new QLabel(code + QStringLiteral(" Final:"), filtro_), 1, 4);
+    g->addWidget(new QLabel(code + QStringLiteral(" Final:"), filterBox_), 1, 4);
     g->addWidget(oco2_, 1, 5);
     g->addWidget(new QLabel(workOrders ? QStringLiteral("Quantidade mínima de O/S:")
                                        : QStringLiteral("Quantidade mínima de Ocorrências:"),
-                            filtro_),
+                            filterBox_),
                  2, 0, 1, 3);
     g->addWidget(minima_, 2, 3);
-    top->addWidget(filtro_, 1);
+    top->addWidget(filterBox_, 1);
     layout->addLayout(top);
     status_ = descriptionPanel(QStringLiteral("status"), this);
     layout->addWidget(status_);
@@ -207,7 +207,7 @@ Tdvo_grade::Tdvo_grade(bool workOrders, const QString& formName, const QString& 
          std::initializer_list<QWidget*>{dat1_, dat2_, car1_, car2_, oco1_, oco2_, minima_})
         enter->watch(w);
     if (workOrders)
-        for (QWidget* w : std::initializer_list<QWidget*>{list_, lanca_, filtro_, status_})
+        for (QWidget* w : std::initializer_list<QWidget*>{list_, lanca_, filterBox_, status_})
             w->installEventFilter(this);
     procurar_->setEnabled(false);
     LimparClick();

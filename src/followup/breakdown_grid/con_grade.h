@@ -73,7 +73,7 @@ private:
     db::Database& db_;
     QMap<QString, QString> descriptions_;
     QButtonGroup *evento_, *tipo_;
-    QGroupBox *eventos_, *tipos_, *filtro_;
+    QGroupBox *eventBox_, *typeBox_, *filterBox_;
     TDataEdit *dat1_, *dat2_;
     TTextEdit *car1_, *car2_, *oco1_, *oco2_;
     TIntEdit* minima_;

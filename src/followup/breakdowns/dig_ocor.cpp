@@ -175,7 +175,7 @@ void TT_dig_ocor::setButtons(bool incluir, bool found) {
 void TT_dig_ocor::codExit() {
     setButtons(false, false);
     cod_->setText(occurrenceNumber(cod_->text()));
-    const auto [o, show] = lookUpKeys([this]() -> std::optional<Ocorrencia> {
+    const auto [o, show] = lookUpKeys([this]() -> std::optional<Occurrence> {
         if (cod_->text().isEmpty())
             return std::nullopt;
         return findOccurrence(database(), company(), cod_->text());
@@ -194,7 +194,7 @@ void TT_dig_ocor::codExit() {
     setButtons(false, true);
 }
 
-void TT_dig_ocor::load(const Ocorrencia& o) {
+void TT_dig_ocor::load(const Occurrence& o) {
     loadedVehicle_ = o.B_VEI;
     dat_->setDate(o.B_DAT);
     turno_->button(o.B_TUR == 1 ? 0 : 1)->setChecked(true);
@@ -246,8 +246,8 @@ void TT_dig_ocor::motExit(TTextEdit* field) {
     showOrRefuse(employeeOf(database(), company(), field->text()), field, panel, this);
 }
 
-Ocorrencia TT_dig_ocor::shown() const {
-    Ocorrencia o;
+Occurrence TT_dig_ocor::shown() const {
+    Occurrence o;
     o.B_NUM = cod_->text();
     o.B_DAT = dateOf(dat_);
     o.B_TUR = turno_->checkedId() == 1 ? 2 : 1;

@@ -36,10 +36,10 @@ public:
     void LimparClick() override;
 
     // The occurrence as the form shows it.
-    Ocorrencia shown() const;
+    Occurrence shown() const;
 
 private:
-    void load(const Ocorrencia& o);
+    void load(const Occurrence& o);
     // False (after saying so) when the date does not hold a date.
     bool dateHolds();
     void setButtons(bool incluir, bool found);

@@ -22,7 +22,7 @@ const QStringList Altered = {"B_DAT", "B_TUR", "B_GUI", "B_VEI", "B_ENT", "B_MOT
                              "B_TIP", "B_TEM", "B_POL", "B_PAR", "B_HOD", "B_EXT", "B_MT1",
                              "B_MT2", "B_MT3", "B_MT4", "B_DES", "B_MEC", "B_LIB", "B_EVE"};
 
-QVariantList alteredValues(const Ocorrencia& o) {
+QVariantList alteredValues(const Occurrence& o) {
     return {o.B_DAT, o.B_TUR, o.B_GUI,   o.B_VEI,   o.B_ENT,   generic::ajusta_texto(o.B_MOT, 6),
             o.B_LOC, o.B_TIP, o.B_TEM,   o.B_POL,   o.B_PAR,   o.B_HOD,
             o.B_EXT, o.B_MT1, QString(), QString(), QString(), o.B_DES,
@@ -54,7 +54,7 @@ QString occurrenceNumber(const QString& typed) {
     return t.isEmpty() ? QString() : generic::preenche_zeros(t, 6);
 }
 
-std::optional<Ocorrencia> findOccurrence(db::Database& db, const QString& company,
+std::optional<Occurrence> findOccurrence(db::Database& db, const QString& company,
                                          const QString& number) {
     db::Query q(db);
     q.exec(QStringLiteral("SELECT %1 FROM MANOCORR WHERE B_EMP = ? AND B_NUM = ?")
@@ -62,7 +62,7 @@ std::optional<Ocorrencia> findOccurrence(db::Database& db, const QString& compan
            {company, number});
     if (!q.next())
         return std::nullopt;
-    Ocorrencia o;
+    Occurrence o;
     o.B_NUM = q.text(QStringLiteral("B_NUM"));
     o.B_DAT = q.date(QStringLiteral("B_DAT"));
     o.B_TUR = int(q.integer(QStringLiteral("B_TUR")));
@@ -85,7 +85,7 @@ std::optional<Ocorrencia> findOccurrence(db::Database& db, const QString& compan
     return o;
 }
 
-void includeOccurrence(db::Database& db, const QString& company, const Ocorrencia& o) {
+void includeOccurrence(db::Database& db, const QString& company, const Occurrence& o) {
     QVariantList values = alteredValues(o);
     // Key and status in their places of the table's order.
     values.insert(0, company);
@@ -101,7 +101,7 @@ void includeOccurrence(db::Database& db, const QString& company, const Ocorrenci
     tx.commit();
 }
 
-void alterOccurrence(db::Database& db, const QString& company, const Ocorrencia& o) {
+void alterOccurrence(db::Database& db, const QString& company, const Occurrence& o) {
     db::Transaction tx(db);
     db::Query q(db);
     q.prepare(QStringLiteral("UPDATE MANOCORR SET %1 WHERE B_EMP = ? AND B_NUM = ?")

@@ -14,7 +14,7 @@ class Database;
 // by the user.
 namespace followup {
 
-struct Ocorrencia {
+struct Occurrence {
     QString B_NUM; // six digits
     QDate B_DAT;
     int B_TUR = 1; // 1 or 2
@@ -31,20 +31,20 @@ struct Ocorrencia {
     QString B_MEC;                       // mechanic who closed it
     QString B_LIB;                       // "hh:mm"
     QString B_EVE = QStringLiteral("P"); // P, I or S
-    bool operator==(const Ocorrencia&) const = default;
+    bool operator==(const Occurrence&) const = default;
 };
 
 // The number as stored: blanks removed and zero-filled to six digits ("12" -> "000012").
 QString occurrenceNumber(const QString& typed);
 
-std::optional<Ocorrencia> findOccurrence(db::Database& db, const QString& company,
+std::optional<Occurrence> findOccurrence(db::Database& db, const QString& company,
                                          const QString& number);
 // One transaction each. The insert names its columns in the table's order; B_SIT is "A" and
 // the further breakdown types B_MT2..B_MT4 are empty. The alteration writes every column but
 // the key and B_SIT (B_MT2..B_MT4 emptied again). A number stored meanwhile on another
 // workstation raises db::DuplicateKey.
-void includeOccurrence(db::Database& db, const QString& company, const Ocorrencia& o);
-void alterOccurrence(db::Database& db, const QString& company, const Ocorrencia& o);
+void includeOccurrence(db::Database& db, const QString& company, const Occurrence& o);
+void alterOccurrence(db::Database& db, const QString& company, const Occurrence& o);
 bool deleteOccurrence(db::Database& db, const QString& company, const QString& number);
 
 // The look-up's filter: date, vehicle, driver and breakdown-type ranges (each bound only when

@@ -21,9 +21,9 @@ QVariant dateOrNull(const QDate& d) {
 
 } // namespace
 
-QList<Comunicacao> Montar_Lista(db::Database& db, const QString& company, const FollowUpFilter& f,
-                                qsizetype expected) {
-    QString sql = QStringLiteral("SELECT ") + colunasComunicacao() +
+QList<Communication> Montar_Lista(db::Database& db, const QString& company, const FollowUpFilter& f,
+                                  qsizetype expected) {
+    QString sql = QStringLiteral("SELECT ") + communicationColumns() +
                   QStringLiteral(" FROM COM_DEFEITOS WHERE CD_EMP = ? AND CD_DAT BETWEEN ? AND ?");
     QVariantList values{company, f.from, f.to};
     if (f.withDefects)
@@ -55,7 +55,7 @@ QList<Comunicacao> Montar_Lista(db::Database& db, const QString& company, const 
     for (const QVariant& v : values)
         q.bind(v);
     q.exec();
-    return leComunicacoes(q, expected);
+    return readCommunications(q, expected);
 }
 
 Counters countCommunications(db::Database& db, const QString& company, const QDate& from,
@@ -114,7 +114,7 @@ bool detailsDefects(db::Database& db, const QString& company) {
 
 std::optional<Answer> openAnswer(db::Database& db, const QString& company, qint64 number,
                                  bool detailed) {
-    const std::optional<Comunicacao> c = leComunicacao(db, company, number);
+    const std::optional<Communication> c = readCommunication(db, company, number);
     if (!c || c->CD_OK.trimmed() != u"N")
         return std::nullopt;
     Answer r;
@@ -180,7 +180,7 @@ std::optional<Refusal> checkAnswer(const Answer& r, bool detailed) {
 namespace {
 
 // The communication's own row, as one statement that fails alone.
-bool updateCommunication(db::Database& db, const Comunicacao& c, const QString& sql,
+bool updateCommunication(db::Database& db, const Communication& c, const QString& sql,
                          std::initializer_list<QVariant> values) {
     db::Transaction t(db);
     QVariantList all(values);
@@ -197,7 +197,7 @@ bool updateCommunication(db::Database& db, const Comunicacao& c, const QString& 
     return true;
 }
 
-void updateDetail(db::Database& db, const Comunicacao& c, const AnswerPage& p,
+void updateDetail(db::Database& db, const Communication& c, const AnswerPage& p,
                   const QString& letter, qint64 number, const QDate& date, const QString& user) {
     db::execute(db,
                 QStringLiteral("UPDATE COM_DEFEITOS_DETALHE SET DD_STA = ?, DD_OS_OBS2 = ?, "

@@ -28,8 +28,8 @@ struct FollowUpFilter {
 
 // The list of the period by the filter, in the order of the column clicked last; room for
 // `expected` rows is made at once (expectedRows).
-QList<Comunicacao> Montar_Lista(db::Database& db, const QString& company, const FollowUpFilter& f,
-                                qsizetype expected = 0);
+QList<Communication> Montar_Lista(db::Database& db, const QString& company, const FollowUpFilter& f,
+                                  qsizetype expected = 0);
 
 // The period's communications counted by situation, whatever the other filters.
 struct Counters {
@@ -63,7 +63,7 @@ struct AnswerPage {
 };
 
 struct Answer {
-    Comunicacao c;
+    Communication c;
     std::array<AnswerPage, 4> pages;
 };
 

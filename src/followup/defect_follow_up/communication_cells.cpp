@@ -8,95 +8,95 @@ namespace followup {
 
 namespace {
 
-const QColor Vermelho(Qt::red);
-const QColor Azul(Qt::blue);
-const QColor Verde(0, 128, 0);
-const QColor VerdeEscuro(0, 128, 64);
+const QColor Red(Qt::red);
+const QColor Blue(Qt::blue);
+const QColor Green(0, 128, 0);
+const QColor DarkGreen(0, 128, 64);
 
 // A CHAR column's letter without its blanks, with no copy made: the list asks for every cell.
-QStringView letra(const QString& coluna) {
-    return QStringView(coluna).trimmed();
+QStringView letter(const QString& column) {
+    return QStringView(column).trimmed();
 }
 
 } // namespace
 
-QColor corCarro(const Comunicacao& c) {
-    return letra(c.CD_VAGO) == u"5" ? QColor(Qt::magenta) : QColor(Qt::black);
+QColor vehicleColor(const Communication& c) {
+    return letter(c.CD_VAGO) == u"5" ? QColor(Qt::magenta) : QColor(Qt::black);
 }
 
-QColor corDefeitos(const Comunicacao& c) {
-    const QStringView sta = letra(c.CD_STA);
-    return sta == u"A" || sta == u"R" ? VerdeEscuro : sta == u"P" || sta == u"I" ? Azul : Vermelho;
+QColor defectsColor(const Communication& c) {
+    const QStringView sta = letter(c.CD_STA);
+    return sta == u"A" || sta == u"R" ? DarkGreen : sta == u"P" || sta == u"I" ? Blue : Red;
 }
 
-QColor corProvidencias(const Comunicacao& c) {
-    if (letra(c.CD_OK) != u"N")
-        return Vermelho;
-    const QStringView sta = letra(c.CD_STA);
+QColor actionsColor(const Communication& c) {
+    if (letter(c.CD_OK) != u"N")
+        return Red;
+    const QStringView sta = letter(c.CD_STA);
     if (sta == u"A")
-        return Verde;
+        return Green;
     if (sta == u"R")
-        return VerdeEscuro;
+        return DarkGreen;
     if (sta == u"P" || sta == u"I")
-        return Azul;
-    return Vermelho;
+        return Blue;
+    return Red;
 }
 
-Celula celulaCarro(const Comunicacao& c) {
-    static const QStringList momentos{QStringLiteral("Largando"), QStringLiteral("Retorno"),
-                                      QStringLiteral("Socorro"), QStringLiteral("Revisão"),
-                                      QStringLiteral("Inspeção Externa")};
+ListCell vehicleCell(const Communication& c) {
+    static const QStringList tripMoments{QStringLiteral("Largando"), QStringLiteral("Retorno"),
+                                         QStringLiteral("Socorro"), QStringLiteral("Revisão"),
+                                         QStringLiteral("Inspeção Externa")};
     bool ok = false;
-    const int n = letra(c.CD_VAGO).toInt(&ok);
-    Celula cel{c.CD_CAR, corCarro(c)};
+    const int n = letter(c.CD_VAGO).toInt(&ok);
+    ListCell cell{c.CD_CAR, vehicleColor(c)};
     if (ok && n >= 1 && n <= 5)
-        cel.texto += u'\n' + momentos.at(n - 1);
-    return cel;
+        cell.text += u'\n' + tripMoments.at(n - 1);
+    return cell;
 }
 
-Celula celulaDefeitos(const Comunicacao& c, const DescricoesDefeito& d) {
-    const QColor cor = corDefeitos(c);
-    if (letra(c.CD_OK) != u"N")
-        return {QStringLiteral("Nenhum"), cor};
+ListCell defectsCell(const Communication& c, const DefectDescriptions& d) {
+    const QColor color = defectsColor(c);
+    if (letter(c.CD_OK) != u"N")
+        return {QStringLiteral("Nenhum"), color};
     // One line per defect reported, made in one text.
-    QString texto;
-    bool primeira = true;
+    QString text;
+    bool first = true;
     for (int i = 0; i < 4; ++i) {
-        if (letra(c.CD_DE[i]).isEmpty())
+        if (letter(c.CD_DE[i]).isEmpty())
             continue;
-        if (!primeira)
-            texto += u'\n';
-        primeira = false;
-        texto += c.CD_DE[i];
-        texto += u' ';
-        texto += d.descricao(c.CD_DE[i]);
-        if (!letra(c.CD_COMP[i]).isEmpty()) {
-            texto += QLatin1String(" - ");
-            texto += c.CD_COMP[i];
+        if (!first)
+            text += u'\n';
+        first = false;
+        text += c.CD_DE[i];
+        text += u' ';
+        text += d.description(c.CD_DE[i]);
+        if (!letter(c.CD_COMP[i]).isEmpty()) {
+            text += QLatin1String(" - ");
+            text += c.CD_COMP[i];
         }
         if (!c.CD_TEXTO[i].isEmpty())
-            texto += QLatin1String("...");
+            text += QLatin1String("...");
     }
-    return {texto, cor};
+    return {text, color};
 }
 
-Celula celulaProvidencias(const Comunicacao& c) {
-    const QColor cor = corProvidencias(c);
-    if (letra(c.CD_OK) != u"N")
-        return {QStringLiteral("Ok"), cor};
-    const QStringView sta = letra(c.CD_STA);
-    const QString quem = u'\n' + c.CD_OS_OBS2;
+ListCell actionsCell(const Communication& c) {
+    const QColor color = actionsColor(c);
+    if (letter(c.CD_OK) != u"N")
+        return {QStringLiteral("Ok"), color};
+    const QStringView sta = letter(c.CD_STA);
+    const QString who = u'\n' + c.CD_OS_OBS2;
     if (sta == u"A")
-        return {QStringLiteral("Em Andamento...") + quem, cor};
+        return {QStringLiteral("Em Andamento...") + who, color};
     if (sta == u"R")
-        return {QStringLiteral("Serviço Programado") + quem, cor};
+        return {QStringLiteral("Serviço Programado") + who, color};
     if (sta == u"P")
         return {QStringLiteral("Solucionado em ") + generic::texto_data(c.CD_OS_DAT) +
-                    QStringLiteral(" O/S Nº ") + QString::number(c.CD_OS_NUM) + quem,
-                cor};
+                    QStringLiteral(" O/S Nº ") + QString::number(c.CD_OS_NUM) + who,
+                color};
     if (sta == u"I")
-        return {QStringLiteral("Improcedente") + quem, cor};
-    return {QString(), cor};
+        return {QStringLiteral("Improcedente") + who, color};
+    return {QString(), color};
 }
 
 } // namespace followup

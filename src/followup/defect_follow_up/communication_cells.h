@@ -9,16 +9,16 @@
 namespace followup {
 
 // A cell of the list: its text and colour.
-struct Celula {
-    QString texto;
-    QColor cor = Qt::black;
+struct ListCell {
+    QString text;
+    QColor color = Qt::black;
 };
-Celula celulaCarro(const Comunicacao& c);
+ListCell vehicleCell(const Communication& c);
 // The colours alone, without making the texts.
-QColor corCarro(const Comunicacao& c);
-QColor corDefeitos(const Comunicacao& c);
-QColor corProvidencias(const Comunicacao& c);
-Celula celulaDefeitos(const Comunicacao& c, const DescricoesDefeito& d);
-Celula celulaProvidencias(const Comunicacao& c);
+QColor vehicleColor(const Communication& c);
+QColor defectsColor(const Communication& c);
+QColor actionsColor(const Communication& c);
+ListCell defectsCell(const Communication& c, const DefectDescriptions& d);
+ListCell actionsCell(const Communication& c);
 
 } // namespace followup

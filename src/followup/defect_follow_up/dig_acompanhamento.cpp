@@ -41,77 +41,77 @@ constexpr int SegundosOcioso = 30;
 
 // ---- the list
 
-AcompanhamentoModel::AcompanhamentoModel(const DescricoesDefeito& descricoes, QObject* parent)
+FollowUpModel::FollowUpModel(const DefectDescriptions& descriptions, QObject* parent)
     : QAbstractTableModel(parent)
-    , descricoes_(descricoes) {}
+    , descriptions_(descriptions) {}
 
-void AcompanhamentoModel::setLinhas(QList<Comunicacao> linhas) {
+void FollowUpModel::setRows(QList<Communication> rows) {
     beginResetModel();
-    linhas_ = std::move(linhas);
+    rows_ = std::move(rows);
     endResetModel();
 }
 
-void AcompanhamentoModel::ordena(int column) {
-    const auto menor = [this, column](const Comunicacao& a, const Comunicacao& b) {
+void FollowUpModel::sortBy(int column) {
+    const auto menor = [this, column](const Communication& a, const Communication& b) {
         switch (column) {
         case 0:
             return a.CD_NUM < b.CD_NUM;
         case 1:
             return a.CD_DAT < b.CD_DAT;
         default:
-            return QString::compare(celula(a, column).texto, celula(b, column).texto,
+            return QString::compare(cell(a, column).text, cell(b, column).text,
                                     Qt::CaseInsensitive) < 0;
         }
     };
     beginResetModel();
-    std::stable_sort(linhas_.begin(), linhas_.end(), menor);
+    std::stable_sort(rows_.begin(), rows_.end(), menor);
     endResetModel();
 }
 
-int AcompanhamentoModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : int(linhas_.size());
+int FollowUpModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : int(rows_.size());
 }
 
-int AcompanhamentoModel::columnCount(const QModelIndex& parent) const {
+int FollowUpModel::columnCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : 7;
 }
 
-Celula AcompanhamentoModel::celula(const Comunicacao& c, int column) const {
+ListCell FollowUpModel::cell(const Communication& c, int column) const {
     switch (column) {
     case 0:
         return {QString::number(c.CD_NUM)};
     case 1:
         return {generic::texto_data(c.CD_DAT)};
     case 2:
-        return {c.hora()};
+        return {c.shortTime()};
     case 3:
         return {c.CD_MOT};
     case 4:
-        return celulaCarro(c);
+        return vehicleCell(c);
     case 5:
-        return celulaDefeitos(c, descricoes_);
+        return defectsCell(c, descriptions_);
     case 6:
-        return celulaProvidencias(c);
+        return actionsCell(c);
     }
     return {};
 }
 
-QVariant AcompanhamentoModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || index.row() >= linhas_.size())
+QVariant FollowUpModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= rows_.size())
         return {};
     switch (role) {
     case Qt::DisplayRole:
-        return celula(linhas_.at(index.row()), index.column()).texto;
+        return cell(rows_.at(index.row()), index.column()).text;
     case Qt::ForegroundRole: {
         // The colour alone: the texts are made for the display role.
-        const Comunicacao& c = linhas_.at(index.row());
+        const Communication& c = rows_.at(index.row());
         switch (index.column()) {
         case 4:
-            return corCarro(c);
+            return vehicleColor(c);
         case 5:
-            return corDefeitos(c);
+            return defectsColor(c);
         case 6:
-            return corProvidencias(c);
+            return actionsColor(c);
         }
         return QColor(Qt::black);
     }
@@ -121,7 +121,7 @@ QVariant AcompanhamentoModel::data(const QModelIndex& index, int role) const {
     return {};
 }
 
-QVariant AcompanhamentoModel::headerData(int section, Qt::Orientation orientation, int role) const {
+QVariant FollowUpModel::headerData(int section, Qt::Orientation orientation, int role) const {
     static const QStringList titulos{
         QStringLiteral("REM"),         QStringLiteral("DATA"),
         QStringLiteral("HORA"),        QStringLiteral("MOTORISTA"),
@@ -173,20 +173,20 @@ TT_dig_acompanhamento::TT_dig_acompanhamento(db::Database& db, QWidget* parent)
     const QStringList titulos{QStringLiteral("SEM DEFEITO"), QStringLiteral("EXECUTANDO..."),
                               QStringLiteral("ATENDIDO"), QStringLiteral("NÃO ATENDIDO"),
                               QStringLiteral("TOTAL")};
-    const QList<QColor> cores{Qt::blue, QColor(0, 128, 0), Qt::blue, Qt::red, Qt::black};
+    const QList<QColor> colors{Qt::blue, QColor(0, 128, 0), Qt::blue, Qt::red, Qt::black};
     pc->addWidget(new QLabel(QStringLiteral("COM DEFEITO"), painel), 0, 1, 1, 3, Qt::AlignCenter);
     for (int i = 0; i < 5; ++i) {
         pc->addWidget(new QLabel(titulos.at(i), painel), 1, i, Qt::AlignCenter);
         contadores_[i] = new QLabel(QStringLiteral("0"), painel);
         contadores_[i]->setObjectName(QStringLiteral("def%1").arg(i + 1));
         contadores_[i]->setStyleSheet(
-            QStringLiteral("font-weight: bold; color: %1").arg(cores.at(i).name()));
+            QStringLiteral("font-weight: bold; color: %1").arg(colors.at(i).name()));
         pc->addWidget(contadores_[i], 2, i, Qt::AlignCenter);
     }
     top->addWidget(painel);
     layout->addWidget(gb1_);
 
-    model_ = new AcompanhamentoModel(descricoes_, this);
+    model_ = new FollowUpModel(descriptions_, this);
     consulta2_ = new QTableView(this);
     consulta2_->setObjectName(QStringLiteral("consulta2"));
     consulta2_->setModel(model_);
@@ -231,7 +231,7 @@ TT_dig_acompanhamento::TT_dig_acompanhamento(db::Database& db, QWidget* parent)
         auto* pag = new QWidget;
         pag->setObjectName(QStringLiteral("pag%1").arg(n + 1));
         auto* pl = new QGridLayout(pag);
-        Pagina& p = paginas_[n];
+        PageControls& p = paginas_[n];
         const QString sufixo = n == 0 ? QString() : QString::number(n + 1);
         auto* grupos = new QWidget(pag);
         auto* gl = new QHBoxLayout(grupos);
@@ -312,13 +312,13 @@ TT_dig_acompanhamento::TT_dig_acompanhamento(db::Database& db, QWidget* parent)
 
     db::runHandled(
         [this] {
-            descricoes_.carrega(db_);
-            detalha_ = detailsDefects(db_, generic::cod_empresa);
+            descriptions_.load(db_);
+            detailed_ = detailsDefects(db_, generic::cod_empresa);
             for (int n = 1; n < 4; ++n)
-                paginas_[n].grupos->setVisible(detalha_);
+                paginas_[n].grupos->setVisible(detailed_);
         },
         this);
-    ultimaEntrada_ = Clock::now();
+    lastInput_ = Clock::now();
     qApp->installEventFilter(this);
 }
 
@@ -333,7 +333,7 @@ bool TT_dig_acompanhamento::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseMove:
     case QEvent::Wheel:
-        ultimaEntrada_ = Clock::now();
+        lastInput_ = Clock::now();
         break;
     default:
         break;
@@ -342,19 +342,18 @@ bool TT_dig_acompanhamento::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TT_dig_acompanhamento::dat1Exit() {
-    model_->setLinhas({});
+    model_->setRows({});
     const QDate d1 = dateOf(dat1_), d2 = dateOf(dat2_);
     const bool periodo = d1.isValid() && d2.isValid();
     if (periodo) {
-        filtro_.from = d1;
-        filtro_.to = d2;
-        filtro_.terminal = terminal_->text();
-        filtro_.withDefects = sem_->isChecked();
-        filtro_.only = somente_->currentIndex();
+        filter_.from = d1;
+        filter_.to = d2;
+        filter_.terminal = terminal_->text();
+        filter_.withDefects = sem_->isChecked();
+        filter_.only = somente_->currentIndex();
         // The counters first: they tell how many rows the list may hold.
         const Counters c = countCommunications(db_, generic::cod_empresa, d1, d2);
-        model_->setLinhas(
-            Montar_Lista(db_, generic::cod_empresa, filtro_, expectedRows(c, filtro_)));
+        model_->setRows(Montar_Lista(db_, generic::cod_empresa, filter_, expectedRows(c, filter_)));
         const qint64 values[] = {c.noDefect, c.inProgress, c.answered, c.notAnswered, c.total()};
         for (int i = 0; i < 5; ++i)
             contadores_[i]->setText(QString::number(values[i]));
@@ -368,16 +367,16 @@ void TT_dig_acompanhamento::dat1Exit() {
 void TT_dig_acompanhamento::consulta2ClickCell(int column) {
     if (column < 0 || column > 6)
         return;
-    filtro_.order = column;
+    filter_.order = column;
     dat1Exit();
-    model_->ordena(column);
+    model_->sortBy(column);
 }
 
 void TT_dig_acompanhamento::tempo_ociosidadeTimer() {
-    if (ultimaEntrada_.secsTo(Clock::now()) < SegundosOcioso)
+    if (lastInput_.secsTo(Clock::now()) < SegundosOcioso)
         return;
     dat1Exit();
-    ultimaEntrada_ = Clock::now();
+    lastInput_ = Clock::now();
     status_->setText(QStringLiteral("Ult atulização: ") +
                      Clock::now().time().toString(QStringLiteral("hh:mm:ss")));
 }
@@ -395,18 +394,18 @@ void TT_dig_acompanhamento::bt_acertoClick() {
 // ---- the panel
 
 void TT_dig_acompanhamento::consulta2DblClickCell(int row) {
-    if (row < 0 || row >= model_->linhas().size())
+    if (row < 0 || row >= model_->rows().size())
         return;
     telas_->setCurrentIndex(0);
     const std::optional<Answer> r =
-        openAnswer(db_, generic::cod_empresa, model_->linhas().at(row).CD_NUM, detalha_);
+        openAnswer(db_, generic::cod_empresa, model_->rows().at(row).CD_NUM, detailed_);
     if (!r)
         return;
-    resposta_ = *r;
+    answer_ = *r;
     num2_->setText(QString::number(r->c.CD_NUM));
     for (int n = 0; n < 4; ++n) {
         const AnswerPage& p = r->pages[n];
-        Pagina& w = paginas_[n];
+        PageControls& w = paginas_[n];
         for (QRadioButton* b : w.sta) {
             b->setAutoExclusive(false);
             b->setChecked(false);
@@ -419,12 +418,12 @@ void TT_dig_acompanhamento::consulta2DblClickCell(int row) {
         w.number->setValue(int(p.number));
         telas_->setTabText(n, p.code);
         w.def->setText(p.code);
-        w.des->setText(descricoes_.descricao(p.code));
+        w.des->setText(descriptions_.description(p.code));
         w.com->setText(p.complement);
         w.liv->setText(r->c.CD_TEXTO[n]);
         telas_->setTabEnabled(n, !p.code.trimmed().isEmpty());
     }
-    centraPainel();
+    centrePanel();
     dig_->show();
     dig_->raise();
     gb1_->setEnabled(false);
@@ -433,23 +432,23 @@ void TT_dig_acompanhamento::consulta2DblClickCell(int row) {
     typed_.keepShown();
 }
 
-void TT_dig_acompanhamento::centraPainel() {
+void TT_dig_acompanhamento::centrePanel() {
     dig_->move(qRound((width() - dig_->width() - 20) / 2.0),
                qRound((height() - dig_->height() - 20) / 2.0));
 }
 
 void TT_dig_acompanhamento::resizeEvent(QResizeEvent* event) {
     QDialog::resizeEvent(event);
-    centraPainel();
+    centrePanel();
 }
 
-Answer TT_dig_acompanhamento::respostaDoPainel() const {
-    Answer r = resposta_;
+Answer TT_dig_acompanhamento::panelAnswer() const {
+    Answer r = answer_;
     static const QStringList letras{QStringLiteral("A"), QStringLiteral("P"), QStringLiteral("I"),
                                     QStringLiteral("R")};
     for (int n = 0; n < 4; ++n) {
         AnswerPage& p = r.pages[n];
-        const Pagina& w = paginas_[n];
+        const PageControls& w = paginas_[n];
         p.letter.clear();
         for (int k = 0; k < 4; ++k)
             if (w.sta[k]->isChecked())
@@ -461,34 +460,34 @@ Answer TT_dig_acompanhamento::respostaDoPainel() const {
 }
 
 void TT_dig_acompanhamento::FecharClick() {
-    const Answer r = respostaDoPainel();
-    if (const std::optional<Refusal> recusa = checkAnswer(r, detalha_)) {
+    const Answer r = panelAnswer();
+    if (const std::optional<Refusal> recusa = checkAnswer(r, detailed_)) {
         telas_->setCurrentIndex(recusa->tab);
         dialogs::warning(recusa->message, this);
-        const Pagina& w = paginas_[recusa->tab];
+        const PageControls& w = paginas_[recusa->tab];
         if (recusa->field == u"data")
             w.date->setFocus();
         else if (recusa->field == u"numero")
             w.number->setFocus();
         return;
     }
-    if (!writeAnswer(db_, r, detalha_, generic::cod_usuario))
+    if (!writeAnswer(db_, r, detailed_, generic::cod_usuario))
         dialogs::warning(WriteFailed, this);
-    fechaPainel();
+    closePanel();
 }
 
 void TT_dig_acompanhamento::BitBtn1Click() {
-    if (!undoAnswer(db_, resposta_, telas_->currentIndex(), detalha_, generic::cod_usuario))
+    if (!undoAnswer(db_, answer_, telas_->currentIndex(), detailed_, generic::cod_usuario))
         dialogs::warning(WriteFailed, this);
-    fechaPainel();
+    closePanel();
 }
 
 void TT_dig_acompanhamento::Label6Click() {
     if (typed_.mayLose())
-        fechaPainel();
+        closePanel();
 }
 
-void TT_dig_acompanhamento::fechaPainel() {
+void TT_dig_acompanhamento::closePanel() {
     dig_->hide();
     gb1_->setEnabled(true);
     consulta2_->setEnabled(true);

@@ -30,14 +30,14 @@ class Database;
 namespace followup {
 
 // The follow-up list: seven columns of multi-line, coloured cells.
-class AcompanhamentoModel : public QAbstractTableModel {
+class FollowUpModel : public QAbstractTableModel {
     Q_OBJECT
 public:
-    AcompanhamentoModel(const DescricoesDefeito& descricoes, QObject* parent);
-    void setLinhas(QList<Comunicacao> linhas);
-    const QList<Comunicacao>& linhas() const { return linhas_; }
+    FollowUpModel(const DefectDescriptions& descriptions, QObject* parent);
+    void setRows(QList<Communication> rows);
+    const QList<Communication>& rows() const { return rows_; }
     // Rows in ascending order of one column, ties kept in the order read.
-    void ordena(int column);
+    void sortBy(int column);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -45,9 +45,9 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
 private:
-    Celula celula(const Comunicacao& c, int column) const;
-    const DescricoesDefeito& descricoes_;
-    QList<Comunicacao> linhas_;
+    ListCell cell(const Communication& c, int column) const;
+    const DefectDescriptions& descriptions_;
+    QList<Communication> rows_;
 };
 
 // "Acompanhamento dos Defeitos Relatados": the communications of a period with what was done
@@ -76,23 +76,23 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    struct Pagina {
+    struct PageControls {
         std::array<QRadioButton*, 4> sta{};
         TDataEdit* date = nullptr;
         TIntEdit* number = nullptr;
         QLabel *def = nullptr, *des = nullptr, *com = nullptr, *liv = nullptr;
         QWidget* grupos = nullptr;
     };
-    Answer respostaDoPainel() const;
-    void fechaPainel();
-    void centraPainel();
+    Answer panelAnswer() const;
+    void closePanel();
+    void centrePanel();
 
     db::Database& db_;
-    DescricoesDefeito descricoes_;
-    bool detalha_ = false;
-    FollowUpFilter filtro_;
-    Answer resposta_;
-    QDateTime ultimaEntrada_;
+    DefectDescriptions descriptions_;
+    bool detailed_ = false;
+    FollowUpFilter filter_;
+    Answer answer_;
+    QDateTime lastInput_;
 
     QGroupBox* gb1_;
     TDataEdit *dat1_, *dat2_;
@@ -101,14 +101,14 @@ private:
     QComboBox* somente_;
     QPushButton* acerto_;
     std::array<QLabel*, 5> contadores_{};
-    AcompanhamentoModel* model_;
+    FollowUpModel* model_;
     QTableView* consulta2_;
     QLabel* status_;
     QTimer* tempo_;
     QGroupBox* dig_;
     QLabel* num2_;
     QTabWidget* telas_;
-    std::array<Pagina, 4> paginas_;
+    std::array<PageControls, 4> paginas_;
     // The answer typed in the panel; the period and filters above choose the list only.
     formrules::TypedGuard typed_{this};
 };

@@ -46,21 +46,21 @@ TT_con_defeitos::TT_con_defeitos(db::Database& db, QWidget* parent)
     layout->addWidget(filtro);
 
     const auto defeitos = [this](const QVariantList& row) {
-        Comunicacao c;
+        Communication c;
         for (int i = 0; i < 4; ++i)
             c.CD_DE[i] = db::toText(row.value(PrimeiroDefeito + i));
-        return linhasDefeitos(c, descricoes_).join(u'\n');
+        return defectLines(c, descriptions_).join(u'\n');
     };
-    grade_ = new ui::RowsGrid(QStringLiteral("DBGrid1"),
-                              {{QStringLiteral("NUMERO")},
-                               {QStringLiteral("DATA"), dateCell},
-                               {QStringLiteral("HORA")},
-                               {QStringLiteral("MOTORISTA")},
-                               {QStringLiteral("VEÍCULO")},
-                               {QString(), {}, Qt::AlignLeft | Qt::AlignTop, {}, -1, defeitos}},
-                              this, ui::FetchedRows);
-    grade_->verticalHeader()->setDefaultSectionSize(58);
-    layout->addWidget(grade_);
+    grid_ = new ui::RowsGrid(QStringLiteral("DBGrid1"),
+                             {{QStringLiteral("NUMERO")},
+                              {QStringLiteral("DATA"), dateCell},
+                              {QStringLiteral("HORA")},
+                              {QStringLiteral("MOTORISTA")},
+                              {QStringLiteral("VEÍCULO")},
+                              {QString(), {}, Qt::AlignLeft | Qt::AlignTop, {}, -1, defeitos}},
+                             this, ui::FetchedRows);
+    grid_->verticalHeader()->setDefaultSectionSize(58);
+    layout->addWidget(grid_);
 
     timer_ = new QTimer(this);
     timer_->setObjectName(QStringLiteral("Timer1"));
@@ -70,7 +70,7 @@ TT_con_defeitos::TT_con_defeitos(db::Database& db, QWidget* parent)
     for (TDataEdit* e : {dat1_, dat2_})
         connect(e, &EditControl::exited, this, db::handled(this, [this] { dat1Exit(); }));
     connect(automatico_, &QCheckBox::clicked, this, [this] { automaticoClick(); });
-    connect(grade_, &ui::RowsGrid::rowActivated, this,
+    connect(grid_, &ui::RowsGrid::rowActivated, this,
             db::handled(this, [this] { DBGrid1DblClick(); }));
 }
 
@@ -78,18 +78,18 @@ void TT_con_defeitos::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     db::runHandled(
         [this] {
-            descricoes_.carrega(db_);
+            descriptions_.load(db_);
             dat1Exit();
         },
         this);
 }
 
 void TT_con_defeitos::dat1Exit() {
-    grade_->close();
+    grid_->close();
     const QDate d1 = dateOf(dat1_), d2 = dateOf(dat2_);
     if (!d1.isValid() || !d2.isValid())
         return;
-    grade_->open(db_, defectCommunicationsList(QString(generic::cod_empresa), d1, d2));
+    grid_->open(db_, defectCommunicationsList(QString(generic::cod_empresa), d1, d2));
 }
 
 // The list's timer is kept as the setting the user sees; it refreshes nothing.
@@ -101,15 +101,15 @@ void TT_con_defeitos::automaticoClick() {
 }
 
 void TT_con_defeitos::DBGrid1DblClick() {
-    if (!grade_->isOpen() || !grade_->current(0).isValid())
+    if (!grid_->isOpen() || !grid_->current(0).isValid())
         return;
     if (!dialogs::okCancel(QStringLiteral("Deseja imprimir Comunicação de Defeito ?"), this))
         return;
-    const std::optional<Comunicacao> c =
-        leComunicacao(db_, generic::cod_empresa, db::toInteger(grade_->current(0)));
+    const std::optional<Communication> c =
+        readCommunication(db_, generic::cod_empresa, db::toInteger(grid_->current(0)));
     if (!c)
         return;
-    printing::report::printDirect(Tqr_rtm(*c, nomeMotorista(db_, c->CD_MOT), descricoes_), this);
+    printing::report::printDirect(Tqr_rtm(*c, nomeMotorista(db_, c->CD_MOT), descriptions_), this);
 }
 
 } // namespace followup

@@ -36,10 +36,10 @@ protected:
 
 private:
     db::Database& db_;
-    DescricoesDefeito descricoes_;
+    DefectDescriptions descriptions_;
     TDataEdit *dat1_, *dat2_;
     QCheckBox* automatico_;
-    ui::RowsGrid* grade_;
+    ui::RowsGrid* grid_;
     QTimer* timer_;
 };
 

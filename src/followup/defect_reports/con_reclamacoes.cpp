@@ -21,30 +21,30 @@ enum Coluna { Marca, Numero, Data, Hora, Problema, Colunas };
 
 } // namespace
 
-void ReclamacoesModel::setLinhas(QList<LinhaReclamacao> linhas) {
+void ComplaintsModel::setRows(QList<ComplaintRow> rows) {
     beginResetModel();
-    linhas_ = std::move(linhas);
+    rows_ = std::move(rows);
     endResetModel();
 }
 
-void ReclamacoesModel::linhaMudou(int row) {
+void ComplaintsModel::rowChanged(int row) {
     emit dataChanged(index(row, 0), index(row, Colunas - 1));
 }
 
-int ReclamacoesModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : int(linhas_.size());
+int ComplaintsModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : int(rows_.size());
 }
 
-int ReclamacoesModel::columnCount(const QModelIndex& parent) const {
+int ComplaintsModel::columnCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : Colunas;
 }
 
-QVariant ReclamacoesModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || index.row() >= linhas_.size())
+QVariant ComplaintsModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= rows_.size())
         return {};
-    const LinhaReclamacao& l = linhas_.at(index.row());
+    const ComplaintRow& l = rows_.at(index.row());
     if (index.column() == Marca)
-        return role == Qt::CheckStateRole ? QVariant(l.marcada ? Qt::Checked : Qt::Unchecked)
+        return role == Qt::CheckStateRole ? QVariant(l.ticked ? Qt::Checked : Qt::Unchecked)
                                           : QVariant();
     switch (role) {
     case Qt::DisplayRole:
@@ -56,7 +56,7 @@ QVariant ReclamacoesModel::data(const QModelIndex& index, int role) const {
         case Hora:
             return l.c.CD_HOR;
         case Problema:
-            return l.textos[0];
+            return l.texts[0];
         }
         return {};
     case Qt::ForegroundRole:
@@ -67,20 +67,20 @@ QVariant ReclamacoesModel::data(const QModelIndex& index, int role) const {
     return {};
 }
 
-bool ReclamacoesModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+bool ComplaintsModel::setData(const QModelIndex& index, const QVariant& value, int role) {
     if (!index.isValid() || index.column() != Marca || role != Qt::CheckStateRole)
         return false;
-    emit marcada(index.row(), value.toInt() == Qt::Checked);
+    emit ticked(index.row(), value.toInt() == Qt::Checked);
     return true;
 }
 
-Qt::ItemFlags ReclamacoesModel::flags(const QModelIndex& index) const {
+Qt::ItemFlags ComplaintsModel::flags(const QModelIndex& index) const {
     if (index.column() == Marca)
         return Qt::ItemIsEnabled | Qt::ItemIsUserCheckable;
     return Qt::ItemIsEnabled;
 }
 
-QVariant ReclamacoesModel::headerData(int section, Qt::Orientation orientation, int role) const {
+QVariant ComplaintsModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return {};
     static const QStringList titulos{QString(), QStringLiteral("Nº"), QStringLiteral("DATA"),
@@ -88,30 +88,30 @@ QVariant ReclamacoesModel::headerData(int section, Qt::Orientation orientation, 
     return titulos.value(section);
 }
 
-TT_con_reclamacoes::TT_con_reclamacoes(db::Database& db, const QString& veiculo, QWidget* parent)
+TT_con_reclamacoes::TT_con_reclamacoes(db::Database& db, const QString& vehicle, QWidget* parent)
     : QDialog(parent)
     , db_(db)
-    , veiculo_(veiculo) {
+    , vehicle_(vehicle) {
     setObjectName(FormName);
     resize(760, 420);
     auto* layout = new QVBoxLayout(this);
-    topo_ = new QWidget(this);
-    auto* top = new QHBoxLayout(topo_);
-    todas_ = new QCheckBox(QStringLiteral("Marcar Todas"), topo_);
+    topRow_ = new QWidget(this);
+    auto* top = new QHBoxLayout(topRow_);
+    todas_ = new QCheckBox(QStringLiteral("Marcar Todas"), topRow_);
     todas_->setObjectName(QStringLiteral("todas"));
     top->addWidget(todas_);
     top->addStretch();
-    layout->addWidget(topo_);
+    layout->addWidget(topRow_);
 
-    model_ = new ReclamacoesModel(this);
-    grade_ = new QTableView(this);
-    grade_->setObjectName(QStringLiteral("reclamacoes"));
-    grade_->setModel(model_);
-    grade_->verticalHeader()->setDefaultSectionSize(30);
-    grade_->verticalHeader()->hide();
-    grade_->horizontalHeader()->setStretchLastSection(true);
-    grade_->setColumnWidth(Marca, 24);
-    layout->addWidget(grade_);
+    model_ = new ComplaintsModel(this);
+    grid_ = new QTableView(this);
+    grid_->setObjectName(QStringLiteral("reclamacoes"));
+    grid_->setModel(model_);
+    grid_->verticalHeader()->setDefaultSectionSize(30);
+    grid_->verticalHeader()->hide();
+    grid_->horizontalHeader()->setStretchLastSection(true);
+    grid_->setColumnWidth(Marca, 24);
+    layout->addWidget(grid_);
 
     auto* botoes = new QHBoxLayout;
     botoes->addStretch();
@@ -131,9 +131,9 @@ TT_con_reclamacoes::TT_con_reclamacoes(db::Database& db, const QString& veiculo,
     titulo->addWidget(fechar);
     sel->addLayout(titulo);
     for (int i = 0; i < 4; ++i) {
-        itens_[i] = new QCheckBox(telaSel_);
-        itens_[i]->setObjectName(QStringLiteral("item%1").arg(i + 1));
-        sel->addWidget(itens_[i]);
+        items_[i] = new QCheckBox(telaSel_);
+        items_[i]->setObjectName(QStringLiteral("item%1").arg(i + 1));
+        sel->addWidget(items_[i]);
     }
     auto* confirmar = new QPushButton(QStringLiteral("Confirmar"), telaSel_);
     confirmar->setObjectName(QStringLiteral("BitBtn6"));
@@ -141,7 +141,7 @@ TT_con_reclamacoes::TT_con_reclamacoes(db::Database& db, const QString& veiculo,
     telaSel_->resize(420, 200);
     telaSel_->hide();
 
-    connect(model_, &ReclamacoesModel::marcada, this,
+    connect(model_, &ComplaintsModel::ticked, this,
             [this](int row, bool on) { reclamacoesCheckBoxClick(row, on); });
     connect(todas_, &QCheckBox::clicked, this, db::handled(this, &TT_con_reclamacoes::todasClick));
     connect(sair, &QPushButton::clicked, this, db::handled(this, &TT_con_reclamacoes::SairClick));
@@ -157,79 +157,79 @@ void TT_con_reclamacoes::showEvent(QShowEvent* event) {
 }
 
 void TT_con_reclamacoes::FormActivate() {
-    descricoes_.carrega(db_);
-    QList<LinhaReclamacao> linhas;
-    for (const Comunicacao& c : reclamacoesDoVeiculo(db_, generic::cod_empresa, veiculo_)) {
-        LinhaReclamacao l;
+    descriptions_.load(db_);
+    QList<ComplaintRow> rows;
+    for (const Communication& c : vehicleComplaints(db_, generic::cod_empresa, vehicle_)) {
+        ComplaintRow l;
         l.c = c;
         for (int i = 0; i < 4; ++i)
-            l.textos[i] = textoReclamacao(c, i, descricoes_);
-        linhas.append(l);
+            l.texts[i] = complaintText(c, i, descriptions_);
+        rows.append(l);
     }
-    model_->setLinhas(linhas);
+    model_->setRows(rows);
 }
 
 void TT_con_reclamacoes::reclamacoesCheckBoxClick(int row, bool on) {
-    if (row < 0 || row >= model_->linhas().size())
+    if (row < 0 || row >= model_->rows().size())
         return;
-    LinhaReclamacao& l = model_->linhas()[row];
-    l.marcada = on;
-    itens_[0]->setChecked(true);
+    ComplaintRow& l = model_->rows()[row];
+    l.ticked = on;
+    items_[0]->setChecked(true);
     for (int i = 1; i < 4; ++i)
-        itens_[i]->setChecked(false);
+        items_[i]->setChecked(false);
     if (on) {
-        l.escolhidos = {true, false, false, false};
-        if (!l.textos[1].trimmed().isEmpty()) {
-            linhaSel_ = row;
+        l.chosen = {true, false, false, false};
+        if (!l.texts[1].trimmed().isEmpty()) {
+            selectedRow_ = row;
             for (int i = 0; i < 4; ++i) {
-                itens_[i]->setText(l.textos[i]);
-                itens_[i]->setVisible(i == 0 || !l.textos[i].trimmed().isEmpty());
+                items_[i]->setText(l.texts[i]);
+                items_[i]->setVisible(i == 0 || !l.texts[i].trimmed().isEmpty());
             }
             telaSel_->move((width() - telaSel_->width() - 20) / 2,
                            (height() - telaSel_->height() - 20) / 2);
             telaSel_->show();
             telaSel_->raise();
-            topo_->setEnabled(false);
-            grade_->setEnabled(false);
+            topRow_->setEnabled(false);
+            grid_->setEnabled(false);
         }
     }
     if (on)
-        grade_->selectRow(row);
+        grid_->selectRow(row);
     else
-        grade_->clearSelection();
-    model_->linhaMudou(row);
+        grid_->clearSelection();
+    model_->rowChanged(row);
 }
 
 void TT_con_reclamacoes::BitBtn6Click() {
-    if (linhaSel_ >= 0 && linhaSel_ < model_->linhas().size()) {
-        LinhaReclamacao& l = model_->linhas()[linhaSel_];
+    if (selectedRow_ >= 0 && selectedRow_ < model_->rows().size()) {
+        ComplaintRow& l = model_->rows()[selectedRow_];
         for (int i = 0; i < 4; ++i)
-            l.escolhidos[i] = itens_[i]->isChecked();
+            l.chosen[i] = items_[i]->isChecked();
     }
-    fechaSelecao();
+    closeSelection();
 }
 
 void TT_con_reclamacoes::ed_fecharClick() {
-    fechaSelecao();
+    closeSelection();
 }
 
-void TT_con_reclamacoes::fechaSelecao() {
-    linhaSel_ = -1;
+void TT_con_reclamacoes::closeSelection() {
+    selectedRow_ = -1;
     telaSel_->hide();
-    topo_->setEnabled(true);
-    grade_->setEnabled(true);
+    topRow_->setEnabled(true);
+    grid_->setEnabled(true);
 }
 
 // Every complaint with every defect it reports.
 void TT_con_reclamacoes::todasClick() {
     const bool on = todas_->isChecked();
-    QList<LinhaReclamacao>& linhas = model_->linhas();
-    for (int row = 0; row < linhas.size(); ++row) {
-        LinhaReclamacao& l = linhas[row];
-        l.marcada = on;
+    QList<ComplaintRow>& rows = model_->rows();
+    for (int row = 0; row < rows.size(); ++row) {
+        ComplaintRow& l = rows[row];
+        l.ticked = on;
         for (int i = 0; i < 4; ++i)
-            l.escolhidos[i] = on && !l.c.CD_DE[i].trimmed().isEmpty();
-        model_->linhaMudou(row);
+            l.chosen[i] = on && !l.c.CD_DE[i].trimmed().isEmpty();
+        model_->rowChanged(row);
     }
 }
 
@@ -237,25 +237,25 @@ void TT_con_reclamacoes::SairClick() {
     accept();
 }
 
-QList<maintenance::ChosenComplaint> TT_con_reclamacoes::escolhidas() const {
+QList<maintenance::ChosenComplaint> TT_con_reclamacoes::chosenComplaints() const {
     QList<maintenance::ChosenComplaint> out;
-    for (const LinhaReclamacao& l : model_->linhas()) {
-        if (!l.marcada)
+    for (const ComplaintRow& l : model_->rows()) {
+        if (!l.ticked)
             continue;
         for (int i = 0; i < 4; ++i)
-            if (l.escolhidos[i])
-                out.append({l.c.CD_NUM, l.textos[i]});
+            if (l.chosen[i])
+                out.append({l.c.CD_NUM, l.texts[i]});
     }
     return out;
 }
 
-maintenance::ComplaintPicker seletorReclamacoes(db::Database& db) {
-    return [&db](QWidget* owner, const QString& caption, const QString& veiculo) {
-        TT_con_reclamacoes picker(db, veiculo, owner);
+maintenance::ComplaintPicker complaintPicker(db::Database& db) {
+    return [&db](QWidget* owner, const QString& caption, const QString& vehicle) {
+        TT_con_reclamacoes picker(db, vehicle, owner);
         picker.setWindowTitle(caption);
         if (dialogs::execModal(&picker) != QDialog::Accepted)
             return QList<maintenance::ChosenComplaint>();
-        return picker.escolhidas();
+        return picker.chosenComplaints();
     };
 }
 

@@ -21,22 +21,22 @@ namespace followup {
 
 // A complaint as the picker lists it: the texts of its four defects and which of them go to the
 // work order.
-struct LinhaReclamacao {
-    Comunicacao c;
-    std::array<QString, 4> textos;
-    bool marcada = false;
-    std::array<bool, 4> escolhidos{};
+struct ComplaintRow {
+    Communication c;
+    std::array<QString, 4> texts;
+    bool ticked = false;
+    std::array<bool, 4> chosen{};
 };
 
 // The complaints' grid: the tick column, number, date, time and the first defect's text; a
 // complaint already scheduled ("R") is written in red.
-class ReclamacoesModel : public QAbstractTableModel {
+class ComplaintsModel : public QAbstractTableModel {
     Q_OBJECT
 public:
     using QAbstractTableModel::QAbstractTableModel;
-    void setLinhas(QList<LinhaReclamacao> linhas);
-    QList<LinhaReclamacao>& linhas() { return linhas_; }
-    void linhaMudou(int row);
+    void setRows(QList<ComplaintRow> rows);
+    QList<ComplaintRow>& rows() { return rows_; }
+    void rowChanged(int row);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -46,10 +46,10 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
 signals:
-    void marcada(int row, bool on);
+    void ticked(int row, bool on);
 
 private:
-    QList<LinhaReclamacao> linhas_;
+    QList<ComplaintRow> rows_;
 };
 
 // "Consulta Reclamações": the open complaints of the work order's vehicle; the defects ticked
@@ -58,7 +58,7 @@ class TT_con_reclamacoes : public QDialog {
     Q_OBJECT
 public:
     static inline const QString FormName = QStringLiteral("TT_con_reclamacoes");
-    TT_con_reclamacoes(db::Database& db, const QString& veiculo, QWidget* parent = nullptr);
+    TT_con_reclamacoes(db::Database& db, const QString& vehicle, QWidget* parent = nullptr);
 
     void FormActivate();
     void reclamacoesCheckBoxClick(int row, bool on);
@@ -68,28 +68,28 @@ public:
     void SairClick();
 
     // The chosen defects, complaint by complaint, once "Confirmar" closed the picker.
-    QList<maintenance::ChosenComplaint> escolhidas() const;
-    const QList<LinhaReclamacao>& linhas() const { return model_->linhas(); }
+    QList<maintenance::ChosenComplaint> chosenComplaints() const;
+    const QList<ComplaintRow>& rows() const { return model_->rows(); }
 
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void fechaSelecao();
+    void closeSelection();
 
     db::Database& db_;
-    QString veiculo_;
-    DescricoesDefeito descricoes_;
-    ReclamacoesModel* model_;
-    QWidget* topo_;
+    QString vehicle_;
+    DefectDescriptions descriptions_;
+    ComplaintsModel* model_;
+    QWidget* topRow_;
     QCheckBox* todas_;
-    QTableView* grade_;
+    QTableView* grid_;
     QWidget* telaSel_;
-    std::array<QCheckBox*, 4> itens_{};
-    int linhaSel_ = -1;
+    std::array<QCheckBox*, 4> items_{};
+    int selectedRow_ = -1;
 };
 
 // What the work-order form runs for "Associar Reclamações", on `db`.
-maintenance::ComplaintPicker seletorReclamacoes(db::Database& db);
+maintenance::ComplaintPicker complaintPicker(db::Database& db);
 
 } // namespace followup

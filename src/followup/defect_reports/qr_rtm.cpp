@@ -81,21 +81,21 @@ pr::Report layoutRtm() {
 
 } // namespace
 
-pr::PageModel Tqr_rtm(const Comunicacao& c, const QString& nomeMotorista,
-                      const DescricoesDefeito& descricoes) {
+pr::PageModel Tqr_rtm(const Communication& c, const QString& nomeMotorista,
+                      const DefectDescriptions& descriptions) {
     pr::Report r = layoutRtm();
     const auto set = [&r](const QString& name, const QString& text) {
         r.pageHeader.find(name)->text = text;
     };
     set(QStringLiteral("seq"), QString::number(c.CD_NUM));
     set(QStringLiteral("dat"), c.CD_DAT.toString(generic::formato_data));
-    set(QStringLiteral("hor"), c.hora());
+    set(QStringLiteral("hor"), c.shortTime());
     set(QStringLiteral("car"), c.CD_CAR);
     set(QStringLiteral("cod_mot"), c.CD_MOT);
     set(QStringLiteral("nom_mot"), nomeMotorista);
     r.pageHeader.find(QStringLiteral("impressao"))->visible = false;
     r.pageHeader.find(QStringLiteral("externa"))->visible = false;
-    r.detail.find(QStringLiteral("defeitos"))->text = textoRtm(c, descricoes);
+    r.detail.find(QStringLiteral("defeitos"))->text = recordSheetText(c, descriptions);
     // One detail band: the sheet has no data set of its own.
     return pr::layout(r, pr::rowsOf(QList<pr::Row>{pr::Row{}}));
 }

@@ -53,7 +53,7 @@ TT_dig_reti::TT_dig_reti(db::Database& db, QWidget* parent)
     QGroupBox* destino = radios(QStringLiteral(" Destino "),
                                 {{QStringLiteral("des1"), QStringLiteral("Estoque")},
                                  {QStringLiteral("des2"), QStringLiteral("Sucata")}},
-                                destino_);
+                                destinationGroup_);
     destino->setObjectName(QStringLiteral("des"));
     middle->addWidget(tipo);
     middle->addWidget(destino);
@@ -169,14 +169,14 @@ void TT_dig_reti::IncluirClick() {
         LimparClick();
         return;
     }
-    Retifica r;
+    Rebuild r;
     r.R_DAT = dateOf(dat_);
     r.R_DOC = doc_->text();
     r.R_MOT = mot_->text();
     r.R_TIP = tipo_->checkedId() == 1 ? QStringLiteral("T") : QStringLiteral("R");
     r.R_RET = ret_->text();
     r.R_VLR = vlr_->value();
-    const bool toScrap = destino_->checkedId() == 1;
+    const bool toScrap = destinationGroup_->checkedId() == 1;
     writeOrRefuse(Written::Included, {}, QStringLiteral("MANRETIF"),
                   [&] { return includeRebuild(database(), engineCompany(), r, toScrap); });
 }
@@ -189,7 +189,7 @@ void TT_dig_reti::ExcluirClick() {
 
 void TT_dig_reti::LimparClick() {
     lockGroups(false);
-    destino_->button(0)->setChecked(true);
+    destinationGroup_->button(0)->setChecked(true);
     for (QLineEdit* e : {mot_, ret_})
         e->setText(QString());
     desRet_->clear();

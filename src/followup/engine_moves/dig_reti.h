@@ -30,7 +30,7 @@ private:
     QLineEdit *mot_, *ret_;
     EngineCounters counters_;
     TCurrencyEdit* vlr_;
-    QButtonGroup *tipo_, *destino_;
+    QButtonGroup *tipo_, *destinationGroup_;
     QLabel* desRet_;
     QList<QGroupBox*> groups_;
 };

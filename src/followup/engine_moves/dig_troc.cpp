@@ -45,14 +45,14 @@ TT_dig_troc::TT_dig_troc(db::Database& db, QWidget* parent)
     addRow(g, 3, QStringLiteral("Veículo:"), {car_, consultaTroc});
     layout->addWidget(ident_);
 
-    colocado_ = titledGroup(QStringLiteral(" Motor Colocado "), this);
-    auto* c = new QGridLayout(colocado_);
-    auto* col = engineField(QStringLiteral("col"), colocado_);
+    fittedBox_ = titledGroup(QStringLiteral(" Motor Colocado "), this);
+    auto* c = new QGridLayout(fittedBox_);
+    auto* col = engineField(QStringLiteral("col"), fittedBox_);
     col_ = col;
-    auto* consultaCol =
-        searchButton(QStringLiteral("consulta_col"), QStringLiteral("Consulta Motores"), colocado_);
+    auto* consultaCol = searchButton(QStringLiteral("consulta_col"),
+                                     QStringLiteral("Consulta Motores"), fittedBox_);
     addRow(c, 0, QStringLiteral("Motor:"), {col_, consultaCol});
-    layout->addWidget(colocado_);
+    layout->addWidget(fittedBox_);
 
     auto* kms = new QHBoxLayout;
     kms->addWidget(counterGroup(QStringLiteral(" Km's do Motor Retirado "), {"km", "ro", "kt"},
@@ -88,7 +88,7 @@ void TT_dig_troc::docExit() {
             fitted_.show(Engine{{}, 0, {}, t->T_KM2, t->T_KR2, t->T_KT2});
             keepShown();
         }
-        colocado_->setEnabled(false);
+        fittedBox_->setEnabled(false);
         ident_->setEnabled(false);
     }
     offer(t.has_value());
@@ -124,7 +124,7 @@ void TT_dig_troc::IncluirClick() {
                   QStringLiteral("Atenção !  Obrigatória a identificação do Motor Retirado")) ||
         !required(col_, QStringLiteral("Atenção !  Obrigatória a identificação do Motor Colocado")))
         return;
-    Troca t;
+    Exchange t;
     t.T_DAT = dateOf(dat_);
     t.T_DOC = doc_->text();
     t.T_RET = ret_->text();
@@ -145,7 +145,7 @@ void TT_dig_troc::ExcluirClick() {
 
 void TT_dig_troc::LimparClick() {
     ident_->setEnabled(true);
-    colocado_->setEnabled(true);
+    fittedBox_->setEnabled(true);
     for (QLineEdit* e : {ret_, car_, col_})
         e->setText(QString());
     removed_.show(std::nullopt);

@@ -24,7 +24,7 @@ public:
 private:
     QLineEdit *ret_, *car_, *col_;
     EngineCounters removed_, fitted_;
-    QGroupBox *ident_, *colocado_;
+    QGroupBox *ident_, *fittedBox_;
 };
 
 } // namespace followup

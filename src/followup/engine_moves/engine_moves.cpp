@@ -79,15 +79,15 @@ std::optional<QString> rebuilderCode(const QString& typed) {
     return registry::completeSupplierCode(typed, registry::LetterSupplierMask);
 }
 
-std::optional<Retifica> findRebuild(db::Database& db, const QString& company, const QDate& date,
-                                    const QString& document) {
+std::optional<Rebuild> findRebuild(db::Database& db, const QString& company, const QDate& date,
+                                   const QString& document) {
     db::Query q(db);
     q.exec(QStringLiteral("SELECT R_DAT, R_DOC, R_MOT, R_TIP, R_RET, R_VLR, R_KM, R_KR, R_KT "
                           "FROM MANRETIF WHERE R_EMP = ? AND R_DAT = ? AND R_DOC = ?"),
            {company, date, rebuildDocument(document)});
     if (!q.next())
         return std::nullopt;
-    Retifica r;
+    Rebuild r;
     r.R_DAT = q.date(0);
     r.R_DOC = rebuildDocument(q.text(1));
     r.R_MOT = q.text(2);
@@ -100,7 +100,7 @@ std::optional<Retifica> findRebuild(db::Database& db, const QString& company, co
     return r;
 }
 
-std::optional<Refusal> includeRebuild(db::Database& db, const QString& company, Retifica r,
+std::optional<Refusal> includeRebuild(db::Database& db, const QString& company, Rebuild r,
                                       bool toScrap) {
     db::Transaction tx(db);
     const std::optional<MovedPart> c = readComponent(db, company, r.R_MOT);
@@ -129,7 +129,7 @@ std::optional<Refusal> includeRebuild(db::Database& db, const QString& company, 
 std::optional<Refusal> deleteRebuild(db::Database& db, const QString& company, const QDate& date,
                                      const QString& document) {
     db::Transaction tx(db);
-    const std::optional<Retifica> r = findRebuild(db, company, date, document);
+    const std::optional<Rebuild> r = findRebuild(db, company, date, document);
     if (!r)
         return Refusal{{}, ::AlreadyDeleted};
     // The engine goes back to the rebuilder with the km the rebuild took from it (a ring change
@@ -165,8 +165,8 @@ lookups::ListRequest rebuildList(const RebuildFilter& f) {
 
 // ---- exchanges ----
 
-std::optional<Troca> findExchange(db::Database& db, const QString& company, const QDate& date,
-                                  const QString& document) {
+std::optional<Exchange> findExchange(db::Database& db, const QString& company, const QDate& date,
+                                     const QString& document) {
     db::Query q(db);
     q.exec(QStringLiteral("SELECT T_DAT, T_DOC, T_RET, T_CAR, T_KM, T_KR, T_KT, T_COL, T_KM2, "
                           "T_KR2, T_KT2 FROM MANTROCA WHERE T_EMP = ? AND T_DAT = ? AND T_DOC = "
@@ -174,11 +174,11 @@ std::optional<Troca> findExchange(db::Database& db, const QString& company, cons
            {company, date, document.trimmed()});
     if (!q.next())
         return std::nullopt;
-    return Troca{q.date(0),  q.text(1), q.text(2),  q.text(3),  q.fixed(4), q.fixed(5),
-                 q.fixed(6), q.text(7), q.fixed(8), q.fixed(9), q.fixed(10)};
+    return Exchange{q.date(0),  q.text(1), q.text(2),  q.text(3),  q.fixed(4), q.fixed(5),
+                    q.fixed(6), q.text(7), q.fixed(8), q.fixed(9), q.fixed(10)};
 }
 
-std::optional<Refusal> includeExchange(db::Database& db, const QString& company, Troca t) {
+std::optional<Refusal> includeExchange(db::Database& db, const QString& company, Exchange t) {
     db::Transaction tx(db);
     const std::optional<MovedPart> removed = readComponent(db, company, t.T_RET);
     if (!removed || removed->engine.condition != OnVehicle ||
@@ -215,7 +215,7 @@ std::optional<Refusal> includeExchange(db::Database& db, const QString& company,
 std::optional<Refusal> deleteExchange(db::Database& db, const QString& company, const QDate& date,
                                       const QString& document) {
     db::Transaction tx(db);
-    const std::optional<Troca> t = findExchange(db, company, date, document);
+    const std::optional<Exchange> t = findExchange(db, company, date, document);
     if (!t)
         return Refusal{{}, ::AlreadyDeleted};
     if (!moveEngine(db, company, t->T_RET, QStringLiteral("M_CON = ?, M_CAR = ?"),

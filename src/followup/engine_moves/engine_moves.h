@@ -54,7 +54,7 @@ QString engineCode(const QString& typed);
 
 // ---- rebuilds and ring changes ----
 
-struct Retifica {
+struct Rebuild {
     QDate R_DAT;
     QString R_DOC;                       // ten characters, blank-filled
     QString R_MOT;                       // engine
@@ -71,12 +71,12 @@ QString rebuildDocument(const QString& typed);
 std::optional<QString> rebuilderCode(const QString& typed);
 inline const QString RebuilderNotFound = QStringLiteral("Atenção !  Retificador não encontrado");
 
-std::optional<Retifica> findRebuild(db::Database& db, const QString& company, const QDate& date,
-                                    const QString& document);
+std::optional<Rebuild> findRebuild(db::Database& db, const QString& company, const QDate& date,
+                                   const QString& document);
 // One transaction: the record with the engine's counters as they stand, and the engine out of
 // the rebuilder's into stock or scrap, its ring-change counter (and for a rebuild its rebuild
 // counter) zeroed. Refused, writing nothing, when the engine is no longer at the rebuilder.
-std::optional<Refusal> includeRebuild(db::Database& db, const QString& company, Retifica r,
+std::optional<Refusal> includeRebuild(db::Database& db, const QString& company, Rebuild r,
                                       bool toScrap);
 // One transaction: the record goes and the engine returns to the rebuilder with the recorded
 // counters added back. Refused, writing nothing, unless the engine is still in stock or scrap, and
@@ -96,7 +96,7 @@ lookups::ListRequest rebuildList(const RebuildFilter& filter);
 
 // ---- exchanges ----
 
-struct Troca {
+struct Exchange {
     QDate T_DAT;
     QString T_DOC; // up to four digits
     QString T_RET; // removed engine
@@ -106,12 +106,12 @@ struct Troca {
     Fixed T_KM2, T_KR2, T_KT2;
 };
 
-std::optional<Troca> findExchange(db::Database& db, const QString& company, const QDate& date,
-                                  const QString& document);
+std::optional<Exchange> findExchange(db::Database& db, const QString& company, const QDate& date,
+                                     const QString& document);
 // One transaction: the record with both engines' counters as they stand, the removed engine to
 // stock (keeping its vehicle) and the fitted one onto the vehicle. Refused, writing nothing,
 // when the removed engine is no longer on the vehicle or the fitted one no longer in stock.
-std::optional<Refusal> includeExchange(db::Database& db, const QString& company, Troca t);
+std::optional<Refusal> includeExchange(db::Database& db, const QString& company, Exchange t);
 // One transaction: the record goes, the removed engine back onto the vehicle and the fitted one
 // back to stock. Refused, writing nothing, unless the removed engine is still in stock and the
 // fitted one still on the vehicle, and when the record is no longer there.

@@ -150,15 +150,15 @@ TT_eventos_de_frota::TT_eventos_de_frota(db::Database& db, QWidget* parent)
     auto* p3 = new QVBoxLayout(pagina3);
     auto* panel = new QGroupBox(QStringLiteral("IMPRESSÃO"), pagina3);
     auto* pp = new QVBoxLayout(panel);
-    filtro_ = new QGroupBox(QStringLiteral(" Filtro "), panel);
-    auto* f = new QGridLayout(filtro_);
-    d1_ = periodField(QStringLiteral("d1"), filtro_);
-    d2_ = periodField(QStringLiteral("d2"), filtro_);
-    f->addWidget(new QLabel(QStringLiteral("Período inicial (mes/ano)"), filtro_), 0, 0);
+    filterBox_ = new QGroupBox(QStringLiteral(" Filtro "), panel);
+    auto* f = new QGridLayout(filterBox_);
+    d1_ = periodField(QStringLiteral("d1"), filterBox_);
+    d2_ = periodField(QStringLiteral("d2"), filterBox_);
+    f->addWidget(new QLabel(QStringLiteral("Período inicial (mes/ano)"), filterBox_), 0, 0);
     f->addWidget(d1_, 0, 1);
-    f->addWidget(new QLabel(QStringLiteral("Período Final (mes/ano)"), filtro_), 1, 0);
+    f->addWidget(new QLabel(QStringLiteral("Período Final (mes/ano)"), filterBox_), 1, 0);
     f->addWidget(d2_, 1, 1);
-    pp->addWidget(filtro_);
+    pp->addWidget(filterBox_);
     auto* radios = new QHBoxLayout;
     ordem_ = new QButtonGroup(panel);
     for (const auto& [name, caption] :
@@ -310,7 +310,7 @@ void TT_eventos_de_frota::d1Exit(QLineEdit* field) {
 void TT_eventos_de_frota::ordem1Click() {
     d1Exit(d1_);
     const bool report = ordem_->checkedId() == 0;
-    filtro_->setVisible(report);
+    filterBox_->setVisible(report);
     setButtons();
 }
 

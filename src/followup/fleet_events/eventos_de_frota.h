@@ -63,7 +63,7 @@ private:
     printing::chart::Spec chart_;
     QLineEdit *d1_, *d2_;
     QButtonGroup* ordem_;
-    QGroupBox* filtro_;
+    QGroupBox* filterBox_;
     QPushButton *visualizar_, *imprimir_;
 };
 

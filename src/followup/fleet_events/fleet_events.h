@@ -18,7 +18,7 @@ namespace followup {
 inline const QString FleetEventsCompany = QStringLiteral("001");
 
 // The five events in their column order EF_EV1..EF_EV5.
-enum FleetEvent { Retorno = 0, Socorro, Reboque, Pendencia, TrocaTecnica };
+enum FleetEvent { ReturnTrip = 0, Rescue, Tow, PendingIssue, TechnicalSwap };
 inline constexpr int FleetEventCount = 5;
 using EventCounts = std::array<qint64, FleetEventCount>;
 // "RETORNO", "SOCORRO", "REBOQUE", "PENDÊNCIA", "TROCA TÉCNICA".

@@ -15,11 +15,11 @@ printing::chart::Spec eventsChart(db::Database& db, int year, const QStringList&
         int event;
         QColor colour;
     };
-    const Line lines[] = {{"Pendência", Pendencia, QColor(255, 128, 255)},
-                          {"Reboque", Reboque, QColor(0, 255, 0)},
-                          {"Socorro", Socorro, QColor(128, 0, 0)},
-                          {"Retorno", Retorno, QColor(0, 0, 255)},
-                          {"Troca Técnica", TrocaTecnica, QColor(255, 0, 0)}};
+    const Line lines[] = {{"Pendência", PendingIssue, QColor(255, 128, 255)},
+                          {"Reboque", Tow, QColor(0, 255, 0)},
+                          {"Socorro", Rescue, QColor(128, 0, 0)},
+                          {"Retorno", ReturnTrip, QColor(0, 0, 255)},
+                          {"Troca Técnica", TechnicalSwap, QColor(255, 0, 0)}};
     printing::chart::Spec spec;
     spec.kind = printing::chart::Kind::Line;
     spec.title = title;

@@ -212,8 +212,8 @@ void TT_dig_retidos::lookUp(const QString& ofCompany) {
     excluir_->setEnabled(true);
 }
 
-Retencao TT_dig_retidos::shown() const {
-    Retencao r;
+Retention TT_dig_retidos::shown() const {
+    Retention r;
     r.key = {dateOf(dat_), car_->text(), setor_->text(), grupo_->text()};
     r.T_DES = des_->text();
     r.T_GAR = gar_->text().trimmed();

@@ -40,7 +40,7 @@ public:
     // What the look-up gives back: date, vehicle, sector, group and the retention's company.
     void returned(const QStringList& row);
 
-    Retencao shown() const;
+    Retention shown() const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -20,8 +20,8 @@ QVariantList keyValues(const QString& company, const RetentionKey& k) {
 
 } // namespace
 
-std::optional<Retencao> findRetention(db::Database& db, const QString& company,
-                                      const RetentionKey& key) {
+std::optional<Retention> findRetention(db::Database& db, const QString& company,
+                                       const RetentionKey& key) {
     db::Query q(db);
     q.prepare(QStringLiteral("SELECT T_DES, T_GAR, T_TUR, T_ARE FROM MANTECNI WHERE ") +
               KeyCondition);
@@ -30,7 +30,7 @@ std::optional<Retencao> findRetention(db::Database& db, const QString& company,
     q.exec();
     if (!q.next())
         return std::nullopt;
-    Retencao r;
+    Retention r;
     r.key = key;
     r.T_DES = q.text(0);
     r.T_GAR = q.text(1);
@@ -39,7 +39,7 @@ std::optional<Retencao> findRetention(db::Database& db, const QString& company,
     return r;
 }
 
-void includeRetention(db::Database& db, const QString& company, const Retencao& r) {
+void includeRetention(db::Database& db, const QString& company, const Retention& r) {
     db::Transaction tx(db);
     db::Query q(db);
     q.prepare(QStringLiteral("INSERT INTO MANTECNI (T_EMP, T_DAT, T_CAR, T_SET, T_GRU, T_DES, "
@@ -51,7 +51,7 @@ void includeRetention(db::Database& db, const QString& company, const Retencao& 
     tx.commit();
 }
 
-void alterRetention(db::Database& db, const QString& company, const Retencao& r) {
+void alterRetention(db::Database& db, const QString& company, const Retention& r) {
     db::Transaction tx(db);
     db::Query q(db);
     q.prepare(QStringLiteral("UPDATE MANTECNI SET T_DES = ?, T_GAR = ?, T_TUR = ?, T_ARE = ? "

@@ -24,7 +24,7 @@ struct RetentionKey {
     QString T_CAR, T_SET, T_GRU;
 };
 
-struct Retencao {
+struct Retention {
     RetentionKey key;
     QString T_DES;
     QString T_GAR;
@@ -32,12 +32,12 @@ struct Retencao {
     QString T_ARE = QStringLiteral("M"); // M Manutenção, T Tráfego, A Administração
 };
 
-std::optional<Retencao> findRetention(db::Database& db, const QString& company,
-                                      const RetentionKey& key);
+std::optional<Retention> findRetention(db::Database& db, const QString& company,
+                                       const RetentionKey& key);
 // One transaction each; the vehicle is written padded to eight. The alteration writes the
 // description, garage, shift and area.
-void includeRetention(db::Database& db, const QString& company, const Retencao& r);
-void alterRetention(db::Database& db, const QString& company, const Retencao& r);
+void includeRetention(db::Database& db, const QString& company, const Retention& r);
+void alterRetention(db::Database& db, const QString& company, const Retention& r);
 bool deleteRetention(db::Database& db, const QString& company, const RetentionKey& key);
 
 // The garages: one-character codes named in the section [Garagens] of the configuration file

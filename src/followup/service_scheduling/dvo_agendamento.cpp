@@ -231,7 +231,7 @@ TT_dvo_agendamento::TT_dvo_agendamento(db::Database& db, QWidget* parent)
     paginas_->addTab(p3, QStringLiteral("Relatórios"));
 
     // ---- panels over the pages
-    agendar_ = painel(QStringLiteral("agendar"), QStringLiteral("AGENDAMENTO DE VEÍCULO"));
+    agendar_ = panel(QStringLiteral("agendar"), QStringLiteral("AGENDAMENTO DE VEÍCULO"));
     auto* la = static_cast<QGridLayout*>(agendar_->layout());
     ag1_ = new QLabel(agendar_);
     ag1_->setObjectName(QStringLiteral("ag1"));
@@ -257,7 +257,7 @@ TT_dvo_agendamento::TT_dvo_agendamento(db::Database& db, QWidget* parent)
     auto* bAgendar = botao(QStringLiteral("Agendar"), QStringLiteral("b_agendar"), agendar_);
     la->addWidget(bAgendar, 4, 1);
 
-    agendados_ = painel(QStringLiteral("agendados"), QStringLiteral("VEÍCULO AGENDADO"));
+    agendados_ = panel(QStringLiteral("agendados"), QStringLiteral("VEÍCULO AGENDADO"));
     auto* ld = static_cast<QGridLayout*>(agendados_->layout());
     ag2_ = new QLabel(agendados_);
     ag2_->setObjectName(QStringLiteral("ag2"));
@@ -280,8 +280,8 @@ TT_dvo_agendamento::TT_dvo_agendamento(db::Database& db, QWidget* parent)
     ld->addWidget(excluir_, 4, 0);
     ld->addWidget(redefinir_, 4, 1);
 
-    telaCalendario_ = painel(QStringLiteral("tela_calendario"),
-                             QStringLiteral("IMPRESSÃO DO CALENDÁRIO DE AGENDAMENTO"));
+    telaCalendario_ = panel(QStringLiteral("tela_calendario"),
+                            QStringLiteral("IMPRESSÃO DO CALENDÁRIO DE AGENDAMENTO"));
     auto* lc = static_cast<QGridLayout*>(telaCalendario_->layout());
     calDat1_ = dateField(QStringLiteral("cal_dat1"), telaCalendario_, true);
     calDat2_ = dateField(QStringLiteral("cal_dat2"), telaCalendario_, true);
@@ -321,7 +321,7 @@ TT_dvo_agendamento::TT_dvo_agendamento(db::Database& db, QWidget* parent)
             db::handled(this, [this] { bot_visClick(false); }));
 }
 
-QWidget* TT_dvo_agendamento::painel(const QString& name, const QString& title) {
+QWidget* TT_dvo_agendamento::panel(const QString& name, const QString& title) {
     auto* p = new QGroupBox(this);
     p->setObjectName(name);
     p->setAutoFillBackground(true);
@@ -333,14 +333,14 @@ QWidget* TT_dvo_agendamento::painel(const QString& name, const QString& title) {
     x->setObjectName(name + QStringLiteral("_X"));
     x->setFlat(true);
     g->addWidget(x, 0, 1, Qt::AlignRight);
-    connect(x, &QPushButton::clicked, this, [this] { fechaPainel(); });
+    connect(x, &QPushButton::clicked, this, [this] { closePanel(); });
     keyboardrules::setPanelClose(p, x);
     p->resize(520, 360);
     p->hide();
     return p;
 }
 
-void TT_dvo_agendamento::mostraPainel(QWidget* p) {
+void TT_dvo_agendamento::showPanel(QWidget* p) {
     empresas_->setEnabled(false);
     paginas_->setEnabled(false);
     p->move((width() - p->width()) / 2, (height() - p->height()) / 2);
@@ -348,7 +348,7 @@ void TT_dvo_agendamento::mostraPainel(QWidget* p) {
     p->raise();
 }
 
-void TT_dvo_agendamento::fechaPainel() {
+void TT_dvo_agendamento::closePanel() {
     for (QWidget* p : {agendar_, agendados_, telaCalendario_})
         p->hide();
     empresas_->setEnabled(true);
@@ -361,18 +361,18 @@ void TT_dvo_agendamento::showEvent(QShowEvent* event) {
 }
 
 void TT_dvo_agendamento::FormActivate() {
-    modo_ = maintenance::loadCeilingMode(db_);
+    ceilingMode_ = maintenance::loadCeilingMode(db_);
 }
 
 // ---- period and book
 
-void TT_dvo_agendamento::dat1Exit(bool fromPeriodo) {
+void TT_dvo_agendamento::dat1Exit(bool fromPeriod) {
     book_->close();
     processar_->setEnabled(false);
     const QDate d1 = dateOf(dat1_), d2 = dateOf(dat2_);
     if (!d1.isValid() || !d2.isValid())
         return;
-    if (!fromPeriodo) {
+    if (!fromPeriod) {
         periodo_->clear();
         periodo_->addItem(QStringLiteral("<todo o período>"));
         for (QDate d = d1; d <= d2; d = d.addDays(1))
@@ -396,99 +396,99 @@ void TT_dvo_agendamento::margemClick() {
 // ---- due processing and booking
 
 void TT_dvo_agendamento::processarClick() {
-    vencidas_.clear();
-    mostraVencidas();
+    due_.clear();
+    showDue();
     DueFilter f{car1_->text(), car2_->text(), ser1_->text(), ser2_->text(),
                 margem1_->isChecked() ? margem11_->value() : Fixed()};
-    vencidas_ = findDueRevisions(db_, company(), modo_, f, [this](int done, int total) {
+    due_ = findDueRevisions(db_, company(), ceilingMode_, f, [this](int done, int total) {
         status_->setMaximum(total);
         status_->setValue(done);
         QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     });
-    mostraVencidas();
+    showDue();
     paginas_->setCurrentIndex(1);
 }
 
-void TT_dvo_agendamento::mostraVencidas() {
+void TT_dvo_agendamento::showDue() {
     lookups::Rows rows;
-    for (const DueRevision& v : std::as_const(vencidas_))
+    for (const DueRevision& v : std::as_const(due_))
         rows.append({v.vehicle, QString(), QString(), v.service, v.description,
                      v.ceiling.toVariant(), v.current.toVariant(), v.excess().toVariant(),
                      v.booked ? QStringLiteral("*") : QString()});
     vencidasGrid_->rowsModel()->setRows(rows);
 }
 
-void TT_dvo_agendamento::mostraItens() {
+void TT_dvo_agendamento::showItems() {
     lookups::Rows rows;
-    for (const BookingItem& i : std::as_const(itens_))
+    for (const BookingItem& i : std::as_const(items_))
         rows.append({i.service, i.description, i.current.toVariant(), i.ceiling.toVariant()});
     agregados_->rowsModel()->setRows(rows);
 }
 
 void TT_dvo_agendamento::vencidasDblClick(int row) {
-    itens_ = dueItemsOfVehicle(db_, company(), vencidas_, row, Clock::today());
-    mostraItens();
-    if (itens_.isEmpty())
+    items_ = dueItemsOfVehicle(db_, company(), due_, row, Clock::today());
+    showItems();
+    if (items_.isEmpty())
         return;
-    linhaAtual_ = row;
-    ag1_->setText(QStringLiteral("Veículo: ") + vencidas_.at(row).vehicle);
+    currentRow_ = row;
+    ag1_->setText(QStringLiteral("Veículo: ") + due_.at(row).vehicle);
     dat0_->setText(dateText(Clock::today()));
-    mostraPainel(agendar_);
+    showPanel(agendar_);
     dat0_->setFocus();
 }
 
 void TT_dvo_agendamento::agregadosDblClick(int row) {
-    if (row < 0 || row >= itens_.size() || itens_.at(row).service.trimmed().isEmpty())
+    if (row < 0 || row >= items_.size() || items_.at(row).service.trimmed().isEmpty())
         return;
     if (!dialogs::okCancel(QStringLiteral("Confirme a retirada desse Item..."), this))
         return;
-    itens_.removeAt(row);
-    mostraItens();
+    items_.removeAt(row);
+    showItems();
 }
 
 void TT_dvo_agendamento::b_agendarClick() {
-    if (itens_.isEmpty())
+    if (items_.isEmpty())
         return;
     const QDate day = dateOf(dat0_);
     if (!day.isValid()) {
         dialogs::error(invalidDate(dat0_->text()), this);
         return;
     }
-    Booking a{day, vencidas_.at(linhaAtual_).vehicle,
+    Booking a{day, due_.at(currentRow_).vehicle,
               tp1_->isChecked() ? QStringLiteral("0") : QStringLiteral("A"), margem11_->value(),
-              itens_};
+              items_};
     if (const std::optional<Refusal> recusa = book(db_, company(), a)) {
         ui::showRefusal(*recusa, this);
         return;
     }
-    for (const BookingItem& i : std::as_const(itens_))
-        if (i.dueRow >= 0 && i.dueRow < vencidas_.size())
-            vencidas_[i.dueRow].booked = true;
-    mostraVencidas();
-    fechaPainel();
+    for (const BookingItem& i : std::as_const(items_))
+        if (i.dueRow >= 0 && i.dueRow < due_.size())
+            due_[i.dueRow].booked = true;
+    showDue();
+    closePanel();
     dat1Exit();
 }
 
 void TT_dvo_agendamento::DBGrid1DblClick() {
     if (!book_->isOpen() || !book_->current(BCar).isValid())
         return;
-    reserva_.day = db::toDate(book_->current(BDat));
-    reserva_.vehicle = db::toText(book_->current(BCar));
-    reserva_.service = db::toText(book_->current(BSer));
-    reserva_.status = db::toText(book_->current(BSit));
-    reserva_.converted = db::toText(book_->current(BOse)) != u"N";
+    entry_.day = db::toDate(book_->current(BDat));
+    entry_.vehicle = db::toText(book_->current(BCar));
+    entry_.service = db::toText(book_->current(BSer));
+    entry_.status = db::toText(book_->current(BSit));
+    entry_.converted = db::toText(book_->current(BOse)) != u"N";
     const qint64 numero = db::toInteger(book_->current(BNum));
-    ag2_->setText(QStringLiteral("Agendado para: ") + dateText(reserva_.day) +
-                  QStringLiteral("\r\nVeículo: ") + reserva_.vehicle +
-                  QStringLiteral("\r\nServiço: ") + reserva_.service + QStringLiteral("\r\nO/S: ") +
+    ag2_->setText(QStringLiteral("Agendado para: ") + dateText(entry_.day) +
+                  QStringLiteral("\r\nVeículo: ") + entry_.vehicle +
+                  QStringLiteral("\r\nServiço: ") + entry_.service + QStringLiteral("\r\nO/S: ") +
                   (numero != 0 ? QString::number(numero) : QString()));
-    t1_->setChecked(reserva_.status == u"0");
-    t2_->setChecked(reserva_.status == u"A");
-    t3_->setChecked(reserva_.status == u"F");
-    dag_->setText(dateText(reserva_.day));
-    excluir_->setEnabled(!reserva_.converted);
-    redefinir_->setEnabled(!reserva_.converted);
-    mostraPainel(agendados_);
+    t1_->setChecked(entry_.status == u"0");
+    t2_->setChecked(entry_.status == u"A");
+    t3_->setChecked(entry_.status == u"F");
+    dag_->setText(dateText(entry_.day));
+    excluir_->setEnabled(!entry_.converted);
+    redefinir_->setEnabled(!entry_.converted);
+    showPanel(agendados_);
 }
 
 void TT_dvo_agendamento::b_redefinirClick() {
@@ -500,22 +500,22 @@ void TT_dvo_agendamento::b_redefinirClick() {
     const QString sit = t1_->isChecked()   ? QStringLiteral("0")
                         : t2_->isChecked() ? QStringLiteral("A")
                         : t3_->isChecked() ? QStringLiteral("F")
-                                           : reserva_.status;
-    if (const std::optional<Refusal> recusa = reschedule(db_, company(), reserva_, novo, sit)) {
+                                           : entry_.status;
+    if (const std::optional<Refusal> recusa = reschedule(db_, company(), entry_, novo, sit)) {
         ui::showRefusal(*recusa, this);
         return;
     }
-    fechaPainel();
+    closePanel();
     dat1Exit();
 }
 
 void TT_dvo_agendamento::ExcluirClick() {
-    deleteBooking(db_, company(), reserva_);
-    for (DueRevision& v : vencidas_)
-        if (v.vehicle == reserva_.vehicle.trimmed() && v.service == reserva_.service.trimmed())
+    deleteBooking(db_, company(), entry_);
+    for (DueRevision& v : due_)
+        if (v.vehicle == entry_.vehicle.trimmed() && v.service == entry_.service.trimmed())
             v.booked = false;
-    mostraVencidas();
-    fechaPainel();
+    showDue();
+    closePanel();
     dat1Exit();
 }
 
@@ -557,7 +557,7 @@ void TT_dvo_agendamento::BitBtn1Click() {
 void TT_dvo_agendamento::BitBtn2Click() {
     calDat1_->setText(QString());
     calDat2_->setText(QString());
-    mostraPainel(telaCalendario_);
+    showPanel(telaCalendario_);
     calDat1_->setFocus();
 }
 

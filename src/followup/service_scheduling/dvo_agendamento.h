@@ -38,7 +38,7 @@ public:
     explicit TT_dvo_agendamento(db::Database& db, QWidget* parent = nullptr);
 
     void FormActivate();
-    void dat1Exit(bool fromPeriodo = false);
+    void dat1Exit(bool fromPeriod = false);
     void margemClick();
     void processarClick();
     void vencidasDblClick(int row);
@@ -47,7 +47,7 @@ public:
     void DBGrid1DblClick();
     void b_redefinirClick();
     void ExcluirClick();
-    void fechaPainel();
+    void closePanel();
     // "Relatórios"
     void dat_relExit();
     void gerarClick();
@@ -56,23 +56,23 @@ public:
     void BitBtn2Click();
     void bot_visClick(bool preview);
 
-    const QList<DueRevision>& due() const { return vencidas_; }
+    const QList<DueRevision>& due() const { return due_; }
 
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    QWidget* painel(const QString& name, const QString& title);
-    void mostraPainel(QWidget* p);
-    void mostraVencidas();
-    void mostraItens();
+    QWidget* panel(const QString& name, const QString& title);
+    void showPanel(QWidget* p);
+    void showDue();
+    void showItems();
 
     db::Database& db_;
-    maintenance::CeilingMode modo_ = maintenance::CeilingMode::PerChassis;
-    QList<DueRevision> vencidas_;
-    int linhaAtual_ = -1;
-    QList<BookingItem> itens_;
-    BookEntry reserva_;
+    maintenance::CeilingMode ceilingMode_ = maintenance::CeilingMode::PerChassis;
+    QList<DueRevision> due_;
+    int currentRow_ = -1;
+    QList<BookingItem> items_;
+    BookEntry entry_;
 
     CompanyCombo* empresas_;
     QTabWidget* paginas_;

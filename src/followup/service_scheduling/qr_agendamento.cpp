@@ -120,10 +120,10 @@ pr::PageModel Tqr_agendamento(db::Database& db, const QString& company, const QD
     };
 
     // Each vehicle on pages of its own, its services by sector.
-    pr::Group porVeiculo = pr::Group::onField(QStringLiteral("veiculo"), QStringLiteral("A_CAR"));
-    porVeiculo.newPage = true;
-    pr::Group porSetor = pr::Group::onField(QStringLiteral("grupo"), QStringLiteral("S_SET"));
-    pr::Band& g = porSetor.header;
+    pr::Group byVehicle = pr::Group::onField(QStringLiteral("veiculo"), QStringLiteral("A_CAR"));
+    byVehicle.newPage = true;
+    pr::Group bySector = pr::Group::onField(QStringLiteral("grupo"), QStringLiteral("S_SET"));
+    pr::Band& g = bySector.header;
     g.height = 9;
     g.add(pr::Item::dataField(QStringLiteral("setor"), {0, 2, 10, 5}, QStringLiteral("S_SET"))
               .bold());
@@ -137,8 +137,8 @@ pr::PageModel Tqr_agendamento(db::Database& db, const QString& company, const QD
               .bold()
               .align(Qt::AlignRight | Qt::AlignVCenter));
     g.add(pr::Item::hline(QStringLiteral("linha_setor"), 0, 8, Largura));
-    caixasExecutantes(porSetor.footer);
-    r.groups = {porVeiculo, porSetor};
+    caixasExecutantes(bySector.footer);
+    r.groups = {byVehicle, bySector};
 
     pr::Band& d = r.detail;
     d.height = 5;

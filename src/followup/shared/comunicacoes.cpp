@@ -9,15 +9,15 @@ namespace followup {
 
 namespace {
 
-const QString Colunas = QStringLiteral(
+const QString Columns = QStringLiteral(
     "CD_EMP, CD_NUM, CD_DAT, CD_HOR, CD_MOT, CD_CAR, CD_VAGO, CD_OK, CD_STA, CD_DE1, CD_DE2, "
     "CD_DE3, CD_DE4, CD_COMP1, CD_COMP2, CD_COMP3, CD_COMP4, CD_TEXTO1, CD_TEXTO2, CD_TEXTO3, "
     "CD_TEXTO4, CD_OS_NUM, CD_OS_DAT, CD_OS_OBS2, CD_TERMINAL");
 
 } // namespace
 
-QString colunasComunicacao() {
-    return Colunas;
+QString communicationColumns() {
+    return Columns;
 }
 
 namespace {
@@ -25,35 +25,35 @@ namespace {
 // The texts of a column that takes a few values row after row (the company, the letters, the
 // defect codes): a row takes the copy kept of an equal text, so that a year's list holds a few
 // copies of each rather than one a row.
-class Repetidos {
+class RepeatedTexts {
 public:
-    QString operator()(QString texto) {
-        if (texto.isEmpty())
-            return texto;
-        for (const QString& v : vistos_)
-            if (v == texto)
+    QString operator()(QString text) {
+        if (text.isEmpty())
+            return text;
+        for (const QString& v : seen_)
+            if (v == text)
                 return v;
-        vistos_[proximo_++ % vistos_.size()] = texto;
-        return texto;
+        seen_[next_++ % seen_.size()] = text;
+        return text;
     }
 
 private:
-    std::array<QString, 8> vistos_;
-    unsigned proximo_ = 0;
+    std::array<QString, 8> seen_;
+    unsigned next_ = 0;
 };
 
 } // namespace
 
-QList<Comunicacao> leComunicacoes(db::Query& q, qsizetype previstas) {
-    QList<Comunicacao> out;
+QList<Communication> readCommunications(db::Query& q, qsizetype expected) {
+    QList<Communication> out;
     // Room made at once: rows of some 500 bytes, grown one at a time, copy themselves again and
     // again and touch fresh memory each time.
-    out.reserve(previstas);
-    Repetidos empresa, vago, ok, sta, obs, terminal;
-    std::array<Repetidos, 4> defeito, complemento;
+    out.reserve(expected);
+    RepeatedTexts company, vago, ok, sta, obs, terminal;
+    std::array<RepeatedTexts, 4> defect, complement;
     while (q.next()) {
-        Comunicacao& c = out.emplaceBack();
-        c.CD_EMP = empresa(q.text(0));
+        Communication& c = out.emplaceBack();
+        c.CD_EMP = company(q.text(0));
         c.CD_NUM = q.integer(1);
         c.CD_DAT = q.date(2);
         c.CD_HOR = q.text(3);
@@ -63,8 +63,8 @@ QList<Comunicacao> leComunicacoes(db::Query& q, qsizetype previstas) {
         c.CD_OK = ok(q.text(7));
         c.CD_STA = sta(q.text(8));
         for (int i = 0; i < 4; ++i) {
-            c.CD_DE[i] = defeito[i](q.text(9 + i));
-            c.CD_COMP[i] = complemento[i](q.text(13 + i));
+            c.CD_DE[i] = defect[i](q.text(9 + i));
+            c.CD_COMP[i] = complement[i](q.text(13 + i));
             c.CD_TEXTO[i] = q.text(17 + i);
         }
         c.CD_OS_NUM = q.integer(21);
@@ -75,85 +75,86 @@ QList<Comunicacao> leComunicacoes(db::Query& q, qsizetype previstas) {
     return out;
 }
 
-void DescricoesDefeito::carrega(db::Database& db) {
-    porCodigo_.clear();
+void DefectDescriptions::load(db::Database& db) {
+    byCode_.clear();
     db::Query q(db);
     q.exec(QStringLiteral("SELECT P_CO, P_DE FROM MANPANE ORDER BY P_EM, P_CO"));
     while (q.next()) {
-        const QString codigo = q.text(0).trimmed();
-        if (!porCodigo_.contains(codigo))
-            porCodigo_.insert(codigo, q.text(1));
+        const QString code = q.text(0).trimmed();
+        if (!byCode_.contains(code))
+            byCode_.insert(code, q.text(1));
     }
 }
 
-QString DescricoesDefeito::descricao(const QString& codigo, int largura) const {
-    const QString c = codigo.trimmed();
+QString DefectDescriptions::description(const QString& code, int width) const {
+    const QString c = code.trimmed();
     if (c.isEmpty())
         return {};
-    const auto it = porCodigo_.constFind(c);
-    return it == porCodigo_.cend() ? QString() : it->left(largura).trimmed();
+    const auto it = byCode_.constFind(c);
+    return it == byCode_.cend() ? QString() : it->left(width).trimmed();
 }
 
-std::optional<Comunicacao> leComunicacao(db::Database& db, const QString& empresa, qint64 numero) {
+std::optional<Communication> readCommunication(db::Database& db, const QString& company,
+                                               qint64 number) {
     db::Query q(db);
-    q.prepare(QStringLiteral("SELECT ") + Colunas +
+    q.prepare(QStringLiteral("SELECT ") + Columns +
               QStringLiteral(" FROM COM_DEFEITOS WHERE CD_EMP = ? AND CD_NUM = ?"))
-        .bind(empresa)
-        .bind(numero)
+        .bind(company)
+        .bind(number)
         .exec();
-    const QList<Comunicacao> c = leComunicacoes(q);
+    const QList<Communication> c = readCommunications(q);
     if (c.isEmpty())
         return std::nullopt;
     return c.first();
 }
 
-QList<Comunicacao> reclamacoesDoVeiculo(db::Database& db, const QString& empresa,
-                                        const QString& veiculo) {
+QList<Communication> vehicleComplaints(db::Database& db, const QString& company,
+                                       const QString& vehicle) {
     db::Query q(db);
-    q.prepare(QStringLiteral("SELECT ") + Colunas +
+    q.prepare(QStringLiteral("SELECT ") + Columns +
               QStringLiteral(" FROM COM_DEFEITOS WHERE CD_EMP = ? AND CD_CAR = ? AND CD_OK = 'N' "
                              "AND CD_STA IN ('0', 'R') ORDER BY CD_EMP, CD_CAR, CD_DAT, CD_HOR"))
-        .bind(empresa)
-        .bind(veiculo)
+        .bind(company)
+        .bind(vehicle)
         .exec();
-    return leComunicacoes(q);
+    return readCommunications(q);
 }
 
-QString nomeMotorista(db::Database& db, const QString& codigo) {
-    return db::toText(db::scalar(
-        db, QStringLiteral("SELECT MIN(F_NOM) FROM FREFUNCI WHERE F_COD = ?"), {codigo}));
+QString nomeMotorista(db::Database& db, const QString& code) {
+    return db::toText(
+        db::scalar(db, QStringLiteral("SELECT MIN(F_NOM) FROM FREFUNCI WHERE F_COD = ?"), {code}));
 }
 
-QStringList linhasDefeitos(const Comunicacao& c, const DescricoesDefeito& d) {
+QStringList defectLines(const Communication& c, const DefectDescriptions& d) {
     QStringList out;
     for (int i = 0; i < 4; ++i)
         out << (c.CD_DE[i].trimmed().isEmpty() ? QString()
-                                               : c.CD_DE[i] + u' ' + d.descricao(c.CD_DE[i]));
+                                               : c.CD_DE[i] + u' ' + d.description(c.CD_DE[i]));
     return out;
 }
 
-QString textoRtm(const Comunicacao& c, const DescricoesDefeito& d) {
-    QStringList linhas;
+QString recordSheetText(const Communication& c, const DefectDescriptions& d) {
+    QStringList lines;
     for (int i = 0; i < 4; ++i) {
         if (c.CD_DE[i].trimmed().isEmpty())
             continue;
-        linhas << QStringLiteral(" ")
-               << c.CD_DE[i] + QStringLiteral("  ") + d.descricao(c.CD_DE[i]);
+        lines << QStringLiteral(" ")
+              << c.CD_DE[i] + QStringLiteral("  ") + d.description(c.CD_DE[i]);
         if (!c.CD_COMP[i].trimmed().isEmpty())
-            linhas << c.CD_COMP[i];
+            lines << c.CD_COMP[i];
         if (!c.CD_TEXTO[i].trimmed().isEmpty())
-            linhas << c.CD_TEXTO[i];
+            lines << c.CD_TEXTO[i];
     }
-    return linhas.join(u'\n');
+    return lines.join(u'\n');
 }
 
-QString textoReclamacao(const Comunicacao& c, int defeito, const DescricoesDefeito& d) {
-    QString texto = d.descricao(c.CD_DE[defeito], 40);
-    if (texto.isEmpty())
+QString complaintText(const Communication& c, int defect, const DefectDescriptions& d) {
+    QString text = d.description(c.CD_DE[defect], 40);
+    if (text.isEmpty())
         return {};
-    if (!c.CD_COMP[defeito].trimmed().isEmpty())
-        texto += QStringLiteral("  [") + c.CD_COMP[defeito].trimmed() + u']';
-    return texto;
+    if (!c.CD_COMP[defect].trimmed().isEmpty())
+        text += QStringLiteral("  [") + c.CD_COMP[defect].trimmed() + u']';
+    return text;
 }
 
 lookups::ListRequest defectCommunicationsList(const QString& company, const QDate& from,

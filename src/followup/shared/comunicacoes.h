@@ -19,7 +19,7 @@ class Query;
 // the follow-up, the look-up and the work order's complaints picker read of them.
 namespace followup {
 
-struct Comunicacao {
+struct Communication {
     QString CD_EMP;
     qint64 CD_NUM = 0;
     QDate CD_DAT;
@@ -30,51 +30,52 @@ struct Comunicacao {
     QString CD_OS_OBS2, CD_TERMINAL;
 
     // The first five characters of the time.
-    QString hora() const { return CD_HOR.left(5); }
+    QString shortTime() const { return CD_HOR.left(5); }
 };
 
 } // namespace followup
 
 // Lists of a year's communications grow by moving their bytes.
-Q_DECLARE_TYPEINFO(followup::Comunicacao, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(followup::Communication, Q_RELOCATABLE_TYPE);
 
 namespace followup {
 
 // The breakdown and defect types (MANPANE of every company), loaded once per form.
-class DescricoesDefeito {
+class DefectDescriptions {
 public:
-    void carrega(db::Database& db);
-    // The description of the first entry of that code, cut to `largura` characters and trimmed;
+    void load(db::Database& db);
+    // The description of the first entry of that code, cut to `width` characters and trimmed;
     // empty for a blank or unknown code.
-    QString descricao(const QString& codigo, int largura = 30) const;
+    QString description(const QString& code, int width = 30) const;
 
 private:
     // The description of the first entry of each code: the list looks one up per defect shown.
-    QHash<QString, QString> porCodigo_;
+    QHash<QString, QString> byCode_;
 };
 
-// The select list that leComunicacoes reads, in its order; room is made for `previstas` rows
+// The select list that readCommunications reads, in its order; room is made for `expected` rows
 // at once, when the caller knows about how many there are.
-QString colunasComunicacao();
-QList<Comunicacao> leComunicacoes(db::Query& q, qsizetype previstas = 0);
-std::optional<Comunicacao> leComunicacao(db::Database& db, const QString& empresa, qint64 numero);
+QString communicationColumns();
+QList<Communication> readCommunications(db::Query& q, qsizetype expected = 0);
+std::optional<Communication> readCommunication(db::Database& db, const QString& company,
+                                               qint64 number);
 // The open complaints of a vehicle: defects reported, not answered or only scheduled ("0", "R"),
 // by date and time.
-QList<Comunicacao> reclamacoesDoVeiculo(db::Database& db, const QString& empresa,
-                                        const QString& veiculo);
+QList<Communication> vehicleComplaints(db::Database& db, const QString& company,
+                                       const QString& vehicle);
 
 // The name of the first employee of that code; empty when there is none.
-QString nomeMotorista(db::Database& db, const QString& codigo);
+QString nomeMotorista(db::Database& db, const QString& code);
 
 // The four lines the look-up draws for a communication: code, a blank and its description (a
 // blank line for an empty slot).
-QStringList linhasDefeitos(const Comunicacao& c, const DescricoesDefeito& d);
+QStringList defectLines(const Communication& c, const DefectDescriptions& d);
 // The text of the technical-record sheet: per defect a blank line, the code with its
 // description, then its complement and its free text when there are.
-QString textoRtm(const Comunicacao& c, const DescricoesDefeito& d);
+QString recordSheetText(const Communication& c, const DefectDescriptions& d);
 // A complaint's defect as a work order line takes it: its description, with the complement
 // in brackets; empty for a blank or unknown code.
-QString textoReclamacao(const Comunicacao& c, int defeito, const DescricoesDefeito& d);
+QString complaintText(const Communication& c, int defect, const DefectDescriptions& d);
 
 // The look-up of a period: the company's communications that reported defects, whatever their
 // status, by date and number. Columns: CD_NUM, CD_DAT, CD_HOR, CD_MOT, CD_CAR, CD_DE1..CD_DE4.

@@ -117,7 +117,7 @@ void TT_dig_taco::FormActivate() {
     oco_->clear();
     oco2_->clear();
     typeCodes_.clear();
-    for (const TipoTacografo& t : tachographTypes(database())) {
+    for (const TachographType& t : tachographTypes(database())) {
         oco_->addItem(tachographTypeItem(t));
         oco2_->addItem(tachographKind(t.OT_TIP));
         typeCodes_.append(t.OT_COD);
@@ -219,7 +219,7 @@ void TT_dig_taco::IncluirClick() {
         dialogs::error(invalidDate(dat_->text()), this);
         return;
     }
-    OcorrenciaTacografo o;
+    TachographOccurrence o;
     o.T_DAT = day;
     o.T_CAR = car_->text();
     o.T_OCO = typeCodes_.value(oco_->currentIndex());

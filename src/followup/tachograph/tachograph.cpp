@@ -12,16 +12,16 @@ QString tachographKind(int tip) {
     return tip != 0 ? QStringLiteral("Manutenção") : QStringLiteral("Operacional");
 }
 
-std::optional<TipoTacografo> findTachographType(db::Database& db, int code) {
+std::optional<TachographType> findTachographType(db::Database& db, int code) {
     db::Query q(db);
     q.exec(QStringLiteral("SELECT OT_COD, OT_DES, OT_TIP FROM MANOCOTACOG WHERE OT_COD = ?"),
            {code});
     if (!q.next())
         return std::nullopt;
-    return TipoTacografo{int(q.integer(0)), q.text(1), int(q.integer(2))};
+    return TachographType{int(q.integer(0)), q.text(1), int(q.integer(2))};
 }
 
-void includeTachographType(db::Database& db, const TipoTacografo& t) {
+void includeTachographType(db::Database& db, const TachographType& t) {
     db::Transaction tx(db);
     db::execute(db,
                 QStringLiteral("INSERT INTO MANOCOTACOG (OT_COD, OT_DES, OT_TIP) VALUES (?, ?, ?)"),
@@ -29,7 +29,7 @@ void includeTachographType(db::Database& db, const TipoTacografo& t) {
     tx.commit();
 }
 
-void alterTachographType(db::Database& db, const TipoTacografo& t) {
+void alterTachographType(db::Database& db, const TachographType& t) {
     db::Transaction tx(db);
     db::execute(db,
                 QStringLiteral("UPDATE MANOCOTACOG SET OT_DES = ?, OT_TIP = ? WHERE OT_COD = ?"),
@@ -45,16 +45,16 @@ bool deleteTachographType(db::Database& db, int code) {
     return rows > 0;
 }
 
-QList<TipoTacografo> tachographTypes(db::Database& db) {
+QList<TachographType> tachographTypes(db::Database& db) {
     db::Query q(db);
     q.exec(QStringLiteral("SELECT OT_COD, OT_DES, OT_TIP FROM MANOCOTACOG ORDER BY OT_COD"));
-    QList<TipoTacografo> out;
+    QList<TachographType> out;
     while (q.next())
         out.append({int(q.integer(0)), q.text(1), int(q.integer(2))});
     return out;
 }
 
-QString tachographTypeItem(const TipoTacografo& t) {
+QString tachographTypeItem(const TachographType& t) {
     return generic::preenche_zeros(QString::number(t.OT_COD), 2) + u' ' + t.OT_DES;
 }
 
@@ -67,7 +67,7 @@ std::optional<lookups::ListRequest> tachographTypeList(int column) {
         QStringLiteral("SELECT OT_COD, OT_DES, OT_TIP FROM MANOCOTACOG") + *by, {}};
 }
 
-void includeTachograph(db::Database& db, const QString& company, const OcorrenciaTacografo& o) {
+void includeTachograph(db::Database& db, const QString& company, const TachographOccurrence& o) {
     db::Transaction tx(db);
     db::execute(db,
                 QStringLiteral("INSERT INTO MANTACOG (T_EMP, T_DAT, T_TUR, T_SIT, T_CAR, T_OCO, "

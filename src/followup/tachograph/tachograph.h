@@ -17,31 +17,31 @@ namespace followup {
 
 // ---- types ----
 
-struct TipoTacografo {
+struct TachographType {
     int OT_COD = 0;
     QString OT_DES;
     int OT_TIP = 0; // 0 Operacional, 1 Manutenção
-    bool operator==(const TipoTacografo&) const = default;
+    bool operator==(const TachographType&) const = default;
 };
 // "Operacional" or "Manutenção" for a type's kind.
 QString tachographKind(int tip);
 
-std::optional<TipoTacografo> findTachographType(db::Database& db, int code);
+std::optional<TachographType> findTachographType(db::Database& db, int code);
 // One transaction each. Occurrences that use a type do not keep it from being deleted.
-void includeTachographType(db::Database& db, const TipoTacografo& t);
-void alterTachographType(db::Database& db, const TipoTacografo& t);
+void includeTachographType(db::Database& db, const TachographType& t);
+void alterTachographType(db::Database& db, const TachographType& t);
 bool deleteTachographType(db::Database& db, int code);
 // Every type in code order.
-QList<TipoTacografo> tachographTypes(db::Database& db);
+QList<TachographType> tachographTypes(db::Database& db);
 // The entry's list item of a type: the code zero-filled to two, a blank and the description.
-QString tachographTypeItem(const TipoTacografo& t);
+QString tachographTypeItem(const TachographType& t);
 // The type look-up ordered by code (0), description (1) or kind (2). Columns: CÓDIGO,
 // DESCRIÇÃO, TIPO.
 std::optional<lookups::ListRequest> tachographTypeList(int column);
 
 // ---- occurrences ----
 
-struct OcorrenciaTacografo {
+struct TachographOccurrence {
     QDate T_DAT;
     QString T_CAR;
     int T_OCO = 0;
@@ -50,7 +50,7 @@ struct OcorrenciaTacografo {
 
 // One transaction each. The insert writes the shift 0 and the status "A"; an occurrence of the
 // same vehicle, day and time stored meanwhile raises db::DuplicateKey.
-void includeTachograph(db::Database& db, const QString& company, const OcorrenciaTacografo& o);
+void includeTachograph(db::Database& db, const QString& company, const TachographOccurrence& o);
 bool deleteTachograph(db::Database& db, const QString& company, const QDate& date,
                       const QString& time, const QString& vehicle);
 

@@ -60,7 +60,7 @@ void TT_cad_oco_tacografo::FormActivate() {
 void TT_cad_oco_tacografo::codExit() {
     for (QPushButton* b : {incluir_, excluir_, alterar_})
         b->setEnabled(false);
-    const auto [t, show] = lookUpKeys([this]() -> std::optional<TipoTacografo> {
+    const auto [t, show] = lookUpKeys([this]() -> std::optional<TachographType> {
         if (cod_->value() <= 0)
             return std::nullopt;
         return findTachographType(database(), cod_->value());

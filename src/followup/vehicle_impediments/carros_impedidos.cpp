@@ -160,7 +160,7 @@ void TT_carros_impedidos::datExit() {
         dialogs::error(invalidDate(dat_->text()), this);
         return;
     }
-    const auto [i, show] = lookUpKeys([&]() -> std::optional<Impedimento> {
+    const auto [i, show] = lookUpKeys([&]() -> std::optional<Impediment> {
         if (car_->text().trimmed().isEmpty())
             return std::nullopt;
         return findImpediment(database(), company(), dateOf(dat_), car_->text());

@@ -11,15 +11,15 @@ QString impedimentCaption(int impedimentClass) {
                                        : QStringLiteral("Impedimento (se possível)");
 }
 
-std::optional<Impedimento> findImpediment(db::Database& db, const QString& company,
-                                          const QDate& date, const QString& vehicle) {
+std::optional<Impediment> findImpediment(db::Database& db, const QString& company,
+                                         const QDate& date, const QString& vehicle) {
     db::Query q(db);
     q.exec(QStringLiteral("SELECT CI_CLA, CI_MOT, CI_DIG, CI_HOR FROM MANCARROS_IMPEDIDOS "
                           "WHERE CI_EMP = ? AND CI_DAT = ? AND CI_CAR = ?"),
            {company, date, vehicle.trimmed()});
     if (!q.next())
         return std::nullopt;
-    return Impedimento{int(q.integer(0)), q.text(1), q.date(2), q.text(3)};
+    return Impediment{int(q.integer(0)), q.text(1), q.date(2), q.text(3)};
 }
 
 void includeImpediment(db::Database& db, const QString& company, const QDate& date,

@@ -20,15 +20,15 @@ enum ImpedimentClass { Priority = 0, IfPossible = 1 };
 QString impedimentCaption(int impedimentClass);
 inline const QString ImpedimentUnclassified = QStringLiteral("Classifique o impedimento do Carro");
 
-struct Impedimento {
+struct Impediment {
     int CI_CLA = Priority;
     QString CI_MOT;
     QDate CI_DIG;
     QString CI_HOR;
 };
 
-std::optional<Impedimento> findImpediment(db::Database& db, const QString& company,
-                                          const QDate& date, const QString& vehicle);
+std::optional<Impediment> findImpediment(db::Database& db, const QString& company,
+                                         const QDate& date, const QString& vehicle);
 // One transaction each; the inclusion is stamped with the day and time ("hh:mm") it was typed.
 // A row stored meanwhile for that day and vehicle raises db::DuplicateKey.
 void includeImpediment(db::Database& db, const QString& company, const QDate& date,

@@ -823,7 +823,7 @@ void writeText(db::Database& db, const Params& p, const QString& path,
     // him; of the current company unless consolidated. Only his first thirteen vehicles count, so
     // their sums are all that is kept of him.
     QHash<QString, DriverVehicles> byDriver;
-    if (!p.motoristaNoAbastecimento) {
+    if (!p.driverAtFuelling) {
         byDriver = driverVehiclesOfShifts(db, p);
     } else {
         db::Query q(db);

@@ -30,7 +30,7 @@ struct Params {
     bool consolidar = true;
     bool condensed = true; // the text file's printer codes
     // P_MOT "S": the text file finds a driver's fuellings by the driver named on them.
-    bool motoristaNoAbastecimento = false;
+    bool driverAtFuelling = false;
     ReportSession session; // whom the report runs for
 };
 

@@ -113,7 +113,7 @@ driver_km_per_litre::Params Tdvo_km_mot::params() const {
     p.n2 = range_[5]->text();
     p.consolidar = consolidated();
     p.condensed = impressao()->isChecked();
-    p.motoristaNoAbastecimento = pMot_;
+    p.driverAtFuelling = pMot_;
     return p;
 }
 

@@ -55,9 +55,9 @@ fuelling_records::Params Tdvo_kmXab::params() const {
     fuelling_records::Params p;
     static_cast<ConsumptionFilter&>(p) = consumptionFilter();
     p.guias = guias_->isChecked();
-    p.naoAbastecido = naoAbastecido_->isChecked();
+    p.notFuelled = naoAbastecido_->isChecked();
     p.condicao = condicao();
-    p.porVeiculo = ord2_->isChecked();
+    p.byVehicle = ord2_->isChecked();
     p.impressao = impressao()->isChecked();
     return p;
 }

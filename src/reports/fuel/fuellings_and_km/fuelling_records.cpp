@@ -53,7 +53,7 @@ public:
     Records(db::Database& db, const Params& p, bool dayDiesel,
             db::ReadPlan plan = db::ReadPlan::AllRows)
         : q_(db)
-        , naoAbastecido_(p.naoAbastecido)
+        , notFuelled_(p.notFuelled)
         , letter_(letra(p.condicao))
         , desvio_(p.desvio)
         , desvio2_(p.desvio2) {
@@ -63,7 +63,7 @@ public:
             .range(QStringLiteral("A.A_CAR"), p.car1, p.car2)
             .company(QStringLiteral("A.A_EMP"), p.session.company, p.consolidar);
         QStringList order =
-            p.porVeiculo ? QStringList{"A.A_CAR", "A.A_DAT"} : QStringList{"A.A_DAT", "A.A_CAR"};
+            p.byVehicle ? QStringList{"A.A_CAR", "A.A_DAT"} : QStringList{"A.A_DAT", "A.A_CAR"};
         if (p.consolidar)
             order << "A.A_SEQ"
                   << "A.A_EMP";
@@ -108,7 +108,7 @@ public:
             r.med = q_.fixed(17);
             r.dayDiesel = q_.fixed(18);
             // The record filter, in its order.
-            if (naoAbastecido_ && r.diesel > Fixed())
+            if (notFuelled_ && r.diesel > Fixed())
                 continue;
             if (!letter_.isEmpty() && r.con.trimmed() != letter_)
                 continue;
@@ -121,7 +121,7 @@ public:
 
 private:
     db::Query q_;
-    bool naoAbastecido_;
+    bool notFuelled_;
     QString letter_;
     decltype(Params::desvio) desvio_;
     decltype(Params::desvio2) desvio2_;

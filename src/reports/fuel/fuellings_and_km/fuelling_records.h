@@ -18,10 +18,10 @@ class Database;
 namespace reports::fuel::fuelling_records {
 
 struct Params : ConsumptionFilter {
-    bool guias = false;         // "Apresentar Movimentação Guias no dia"
-    bool naoAbastecido = false; // "Apresentar Somente Carros NÃO abastecidos"
+    bool guias = false;      // "Apresentar Movimentação Guias no dia"
+    bool notFuelled = false; // "Apresentar Somente Carros NÃO abastecidos"
     Condicao condicao = Condicao::Ativo;
-    bool porVeiculo = false; // "Por Veículo"; else "Por Data"
+    bool byVehicle = false; // "Por Veículo"; else "Por Data"
     bool impressao = true;
 };
 

@@ -55,7 +55,7 @@ vehicle_days_grid::Params Tdvo_media_mensal::params() const {
     p.year = ano_->currentText().toInt();
     for (int i = 0; i < 4; ++i)
         if (ref_[i]->isChecked())
-            p.referencia = i;
+            p.figure = i;
     p.consolidar = consolidated();
     return p;
 }

@@ -27,9 +27,9 @@ QString cell(Fixed v) {
 }
 
 // The value of a day or a total: the reference's sum, or km per litre (blank without fuel).
-Fixed valueOf(const DayFigures& d, int referencia) {
+Fixed valueOf(const DayFigures& d, int figure) {
     using namespace reports::text;
-    switch (referencia) {
+    switch (figure) {
     case ConsumoDiesel:
         return d.od;
     case KmRodado:
@@ -82,7 +82,7 @@ LayoutRun graphic(db::Database& db, const Params& p) {
     using namespace reports::text;
     const QDate first(p.year, p.month, 1);
     const QDate last(p.year, p.month, first.daysInMonth());
-    const bool kml = p.referencia == MediaKmLt;
+    const bool kml = p.figure == MediaKmLt;
 
     // The month's fuellings per company, vehicle and day, read once.
     QHash<QString, Days> days;
@@ -128,19 +128,19 @@ LayoutRun graphic(db::Database& db, const Params& p) {
             totals[d].km += day.km; // a vehicle not printed still counts in the day's total
             totals[d].od += day.od;
             totals[d].rep += day.rep;
-            row.insert(QString::number(d + 1), cell(valueOf(day, p.referencia)));
+            row.insert(QString::number(d + 1), cell(valueOf(day, p.figure)));
         }
-        if ((kml ? whole.km : valueOf(whole, p.referencia)).isZero())
+        if ((kml ? whole.km : valueOf(whole, p.figure)).isZero())
             continue;
         row.insert(QStringLiteral("car"), v.text(1));
         row.insert(QStringLiteral("tot"), kml && whole.od <= Fixed()
                                               ? QStringLiteral(" ")
-                                              : milhar1(valueOf(whole, p.referencia), 0));
+                                              : milhar1(valueOf(whole, p.figure), 0));
         out.append(row);
     }
     QVariantMap totalRow;
     for (int d = 0; d < 31; ++d)
-        totalRow.insert(u't' + QString::number(d + 1), cell(valueOf(totals[d], p.referencia)));
+        totalRow.insert(u't' + QString::number(d + 1), cell(valueOf(totals[d], p.figure)));
 
     LayoutRun run;
     rpt::Report& r = run.report;
@@ -154,7 +154,7 @@ LayoutRun graphic(db::Database& db, const Params& p) {
     const QStringList suffixes = {QStringLiteral("  (Consumo de Oleo Diesel)"),
                                   QStringLiteral("  (Km Rodado)"), QStringLiteral("  (Km/Litro)"),
                                   QStringLiteral("  (Consumo Oleo de Reposição)")};
-    subtitle += suffixes.value(p.referencia);
+    subtitle += suffixes.value(p.figure);
     r.pageHeader = rpt::Band(QStringLiteral("cabecalho"), rpt::BandKind::PageHeader, 0);
     rpt::Band& h = r.pageHeader;
     double y = layout::addHeader(h, width, QStringLiteral("subtitulo"), subtitle);

@@ -16,7 +16,7 @@ enum Referencia { ConsumoDiesel = 0, KmRodado = 1, MediaKmLt = 2, OleoReposicao 
 struct Params {
     int month = 1;
     int year = 2000;
-    int referencia = MediaKmLt;
+    int figure = MediaKmLt;
     bool consolidar = false; // vehicles of every company, each with its own company's fuellings
     ReportSession session;   // whom the report runs for
 };

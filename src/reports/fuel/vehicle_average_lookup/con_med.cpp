@@ -147,7 +147,7 @@ void TT_con_med::dat1Exit() {
     p.dat1 = dateOf(dat1_).value_or(QDate());
     p.dat2 = dateOf(dat2_).value_or(QDate());
     p.consolidar = consolidar_->isChecked();
-    p.porVeiculo = ord2_->isChecked();
+    p.byVehicle = ord2_->isChecked();
     p.car = car_->text();
     model_.setLines(con_med::lines(database(), p));
 }
@@ -159,10 +159,10 @@ void TT_con_med::carExit() {
 }
 
 void TT_con_med::ord1Click() {
-    const bool porVeiculo = ord2_->isChecked();
+    const bool byVehicle = ord2_->isChecked();
     car_->clear();
-    car_->setEnabled(porVeiculo);
-    (porVeiculo ? static_cast<QWidget*>(car_) : dat1_)->setFocus(Qt::OtherFocusReason);
+    car_->setEnabled(byVehicle);
+    (byVehicle ? static_cast<QWidget*>(car_) : dat1_)->setFocus(Qt::OtherFocusReason);
     model_.setLines({});
 }
 

@@ -6,15 +6,15 @@
 namespace reports::fuel::con_med {
 
 QList<FuellingLine> lines(db::Database& db, const Params& p) {
-    if (!p.dat1.isValid() || !p.dat2.isValid() || (p.porVeiculo && p.car.trimmed().isEmpty()))
+    if (!p.dat1.isValid() || !p.dat2.isValid() || (p.byVehicle && p.car.trimmed().isEmpty()))
         return {};
     ReportConditions c;
     c.range(QStringLiteral("A_DAT"), p.dat1, p.dat2)
         .company(QStringLiteral("A_EMP"), p.session.company, p.consolidar);
-    if (p.porVeiculo)
+    if (p.byVehicle)
         c.equals(QStringLiteral("A_CAR"), p.car);
     const QString keys =
-        p.porVeiculo ? QStringLiteral("A_CAR, A_DAT") : QStringLiteral("A_DAT, A_CAR");
+        p.byVehicle ? QStringLiteral("A_CAR, A_DAT") : QStringLiteral("A_DAT, A_CAR");
     db::Query q(db);
     c.prepare(q, QStringLiteral("SELECT A_DAT, A_CAR, SUM(A_HKM), SUM(A_ODI), SUM(A_REP), "
                                 "SUM(A_GRA) FROM MANABAST") +

@@ -17,7 +17,7 @@ namespace reports::fuel::con_med {
 struct Params {
     QDate dat1, dat2;
     bool consolidar = false;
-    bool porVeiculo = false;
+    bool byVehicle = false;
     QString car;           // "Por Veículo": the vehicle
     ReportSession session; // whom the report runs for
 };

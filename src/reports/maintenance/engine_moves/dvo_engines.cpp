@@ -50,7 +50,7 @@ void EngineListingForm::activated() {
 engines::Params EngineListingForm::params() const {
     engines::Params p;
     p.session = session();
-    p.porMotor = ordem_->checkedId() == 1;
+    p.byEngine = ordem_->checkedId() == 1;
     p.dat1 = dateOf(dat1_);
     p.dat2 = dateOf(dat2_);
     mot_.into(p.mot1, p.mot2);

@@ -44,7 +44,7 @@ void writeRows(db::Database& db, const Params& p, const QString& path,
         orderBy({{prefix + QStringLiteral("EMP"), prefix + QStringLiteral("DAT"),
                   prefix + QStringLiteral("DOC")},
                  {prefix + QStringLiteral("EMP"), engine, prefix + QStringLiteral("DAT")}},
-                p.porMotor ? 1 : 0);
+                p.byEngine ? 1 : 0);
     db::Query q(db);
     c.prepare(q, QStringLiteral("SELECT ") + columns + QStringLiteral(" FROM ") + table +
                      c.where() + order);

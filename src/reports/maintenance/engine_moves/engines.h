@@ -20,7 +20,7 @@ inline constexpr int TrocaSpool = 22;
 enum class Tipo { Retifica, Aneis, Ambos };
 
 struct Params {
-    bool porMotor = false; // "Por Motor", else "Por Data"
+    bool byEngine = false; // "Por Motor", else "Por Data"
     std::optional<QDate> dat1, dat2;
     QString mot1, mot2; // the exchanges: the removed engine
     Tipo tipo = Tipo::Ambos;

@@ -23,7 +23,7 @@ namespace rpt = printing::report;
 using ::maintenance::ServiceLimits;
 
 QString sessionOf(const Params& p) {
-    return p.sessao.isEmpty() ? db::sessionKey() : p.sessao;
+    return p.scratchKey.isEmpty() ? db::sessionKey() : p.scratchKey;
 }
 
 // The ceilings take effect at one decimal, as the service list keeps them.
@@ -83,8 +83,8 @@ void fill(db::Database& db, const Params& p, const std::function<void(int, int)>
                      {q.text(5).left(3), int(q.integer(6))}});
 
     db::Transaction t(db);
-    const QString sessao = sessionOf(p);
-    db::clearScratch(db, QStringLiteral("MANTEMPO"), QStringLiteral("T_SESSAO"), sessao);
+    const QString scratchKey = sessionOf(p);
+    db::clearScratch(db, QStringLiteral("MANTEMPO"), QStringLiteral("T_SESSAO"), scratchKey);
     db::InsertRows ins(db, QStringLiteral("MANTEMPO"),
                        {QStringLiteral("T_EMP"), QStringLiteral("T_CAR"), QStringLiteral("T_SER"),
                         QStringLiteral("T_KM"), QStringLiteral("T_OSE"),
@@ -102,7 +102,7 @@ void fill(db::Database& db, const Params& p, const std::function<void(int, int)>
         const Fixed teto = ::maintenance::dueKmLimit(*s, r.plano, r.veiculo, modo,
                                                      ::maintenance::Multiplier::AllButSequential);
         ins.add({emp, r.car, r.ser, r.plano.K_KM.toVariant(), qint64(teto.raw() / Fixed::Scale),
-                 sessao});
+                 scratchKey});
     }
     ins.flush();
     t.commit();
@@ -184,7 +184,7 @@ LayoutRun layout(db::Database& db, const Params& p) {
     readForwardOnly(q);
     q.exec(QStringLiteral("SELECT T_CAR, T_SER, T_KM, T_OSE, S_DE1 FROM MANTEMPO JOIN MANSERVI ON "
                           "S_COD = T_SER WHERE T_SESSAO = ? AND T_EMP = ? ORDER BY ") +
-               (p.porServico ? QStringLiteral("T_SER, T_CAR") : QStringLiteral("T_CAR, T_SER")),
+               (p.byService ? QStringLiteral("T_SER, T_CAR") : QStringLiteral("T_CAR, T_SER")),
            {sessionOf(p), emp});
     const QList<Trip> noTrips;
     // A month of dates repeats on every vehicle: each date's text is made once.

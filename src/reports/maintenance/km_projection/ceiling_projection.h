@@ -17,8 +17,8 @@ namespace reports::maintenance::ceiling_projection {
 
 struct Params {
     QString car1, car2, ser1, ser2;
-    bool porServico = false;
-    QString sessao;        // the MANTEMPO session key; empty: this program's
+    bool byService = false;
+    QString scratchKey;    // the MANTEMPO session key; empty: this program's
     ReportSession session; // whom the report runs for
 };
 

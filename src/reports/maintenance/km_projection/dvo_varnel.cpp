@@ -39,7 +39,7 @@ ceiling_projection::Params Tdvo_varnel::params() const {
     p.session = session();
     car_.into(p.car1, p.car2);
     ser_.into(p.ser1, p.ser2);
-    p.porServico = ordem_->checkedId() == 1;
+    p.byService = ordem_->checkedId() == 1;
     return p;
 }
 

@@ -25,7 +25,7 @@ const QString Table = QStringLiteral("MANTEMP_SOLIC");
 const QString SessionColumn = QStringLiteral("TS_SESSAO");
 
 QString sessionOf(const Params& p) {
-    return p.sessao.isEmpty() ? db::sessionKey() : p.sessao;
+    return p.scratchKey.isEmpty() ? db::sessionKey() : p.scratchKey;
 }
 
 QString varchar(const QString& text) {
@@ -166,8 +166,8 @@ QString tipoTag(int tipo) {
     return tipo >= 0 && tipo < tags.size() ? tags.at(tipo) : QString();
 }
 
-QString naturezaTag(const QString& natureza) {
-    const qsizetype i = natureza.size() == 1 ? QStringLiteral("PIF").indexOf(natureza) : -1;
+QString natureTag(const QString& nature) {
+    const qsizetype i = nature.size() == 1 ? QStringLiteral("PIF").indexOf(nature) : -1;
     return i < 0 ? QString()
                  : QStringList{QStringLiteral("PRO"), QStringLiteral("IMP"), QStringLiteral("PEN")}
                        .at(i);
@@ -263,10 +263,10 @@ int gerar(db::Database& db, const Params& p, const std::function<void(int, int)>
     }
     const Children children = readChildren(db, p, numbers);
 
-    const QString sessao = sessionOf(p);
+    const QString scratchKey = sessionOf(p);
     const QString user = p.session.user;
     db::Transaction t(db);
-    db::clearScratch(db, Table, SessionColumn, sessao);
+    db::clearScratch(db, Table, SessionColumn, scratchKey);
     db::InsertRows ins(db, Table, {QStringLiteral("TS_SS_USU"), QStringLiteral("TS_SS_DAT"),
                                    QStringLiteral("TS_SS_CAR"), QStringLiteral("TS_SS_MOT"),
                                    QStringLiteral("TS_SS_OSE"), QStringLiteral("TS_SS_TIP"),
@@ -307,7 +307,7 @@ int gerar(db::Database& db, const Params& p, const std::function<void(int, int)>
                      l.qtd.toVariant(),
                      l.vlr.toVariant(),
                      seq++,
-                     sessao});
+                     scratchKey});
         }
     }
     ins.flush();
@@ -356,7 +356,7 @@ void writeText(db::Database& db, const Params& p, const QString& path,
                    fit(r.mot, 6) + blanks(3) + fit(r.ose, 8) + blanks(6) +
                    (tag.isEmpty() ? blanks(3) : tag) + QStringLiteral(" | ");
         } else {
-            const QString tag = naturezaTag(r.nat.trimmed());
+            const QString tag = natureTag(r.nat.trimmed());
             text = fit(r.set, 2) + u' ' + fit(r.gru, 2) + u' ' + fit(r.des.left(40), 40) + u' ' +
                    (tag.isEmpty() ? blanks(3) : tag) + QStringLiteral(" | ");
         }
@@ -526,7 +526,7 @@ LayoutRun layout(db::Database& db, const Params& p) {
         subtotal += amount(l);
         total += amount(l);
         const QString tag = tipoTag(l.tip);
-        const QString nat = naturezaTag(l.nat.trimmed());
+        const QString nat = natureTag(l.nat.trimmed());
         out.append({{QStringLiteral("grupo"), key},
                     {QStringLiteral("pedido"), request},
                     {QStringLiteral("topo"), top},

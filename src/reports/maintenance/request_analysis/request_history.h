@@ -33,7 +33,7 @@ struct Params {
     bool omitir = false;  // either omission option: revision tasks and revisions left out
     bool consolidar = false;
     bool condensed = true;
-    QString sessao;        // the MANTEMP_SOLIC session key; empty: this program's
+    QString scratchKey;    // the MANTEMP_SOLIC session key; empty: this program's
     ReportSession session; // whom the report runs for
 };
 

@@ -42,7 +42,7 @@ request_defects::Params Tdvo_pane::params() const {
     p.dat1 = requiredDate(filter_.dat1);
     p.dat2 = requiredDate(filter_.dat2);
     filter_.into(p);
-    p.natureza = QStringList{QStringLiteral("P"), QStringLiteral("I"), QStringLiteral("F"), {}}.at(
+    p.nature = QStringList{QStringLiteral("P"), QStringLiteral("I"), QStringLiteral("F"), {}}.at(
         evento_->checkedId());
     p.tipo = tipo_->checkedId() == 4 ? -1 : tipo_->checkedId();
     p.ordem = request_defects::Ordem(ordem_->checkedId());

@@ -35,8 +35,8 @@ void eachRow(db::Database& db, const Params& p,
         .range(QStringLiteral("M_MOT"), p.mot1, p.mot2)
         .range(QStringLiteral("D_SET"), p.set1, p.set2)
         .range(QStringLiteral("D_GRU"), p.gru1, p.gru2);
-    if (!p.natureza.isEmpty())
-        c.equals(QStringLiteral("D_NAT"), p.natureza);
+    if (!p.nature.isEmpty())
+        c.equals(QStringLiteral("D_NAT"), p.nature);
     if (p.tipo >= 0)
         c.equals(QStringLiteral("D_TIP"), p.tipo);
     // Requests still open (no closing date) come first on both servers.
@@ -112,10 +112,10 @@ QString tipoTag(int tipo) {
     return tipo >= 0 && tipo < tags.size() ? tags.at(tipo) : QString();
 }
 
-QString naturezaTag(const QString& natureza) {
+QString natureTag(const QString& nature) {
     static const QStringList tags = {QStringLiteral("PROC"), QStringLiteral("IMPR"),
                                      QStringLiteral("PEND")};
-    const qsizetype i = natureza.size() == 1 ? QStringLiteral("PIF").indexOf(natureza) : -1;
+    const qsizetype i = nature.size() == 1 ? QStringLiteral("PIF").indexOf(nature) : -1;
     return i < 0 ? QString() : tags.at(i);
 }
 
@@ -158,7 +158,7 @@ void writeText(db::Database& db, const Params& p, const QString& path,
             appendColumn(line, r.gru, 2);
             appendFit(line, r.des, 60);
             appendBlanks(line, 7);
-            const QString nat = naturezaTag(r.nat);
+            const QString nat = natureTag(r.nat);
             if (!nat.isEmpty()) {
                 line += nat;
                 appendBlanks(line, 2);
@@ -238,7 +238,7 @@ LayoutRun layout(db::Database& db, const Params& p) {
     QList<rpt::Row> out;
     eachRow(db, p, [&](const BreakdownRow& row) {
         const QString tag = tipoTag(row.tip);
-        const QString nat = naturezaTag(row.nat);
+        const QString nat = natureTag(row.nat);
         out.append({{QStringLiteral("M_DAB"), dayText(row.dab)},
                     {QStringLiteral("M_CAR"), row.car.trimmed()},
                     {QStringLiteral("M_MOT"), row.mot},

@@ -22,8 +22,8 @@ enum class Ordem { Data, Veiculo, Motorista };
 struct Params {
     QDate dat1, dat2;
     QString car1, car2, mot1, mot2, set1, set2, gru1, gru2;
-    QString natureza; // "P", "I", "F"; empty: every nature
-    int tipo = -1;    // 0..3; -1: every type
+    QString nature; // "P", "I", "F"; empty: every nature
+    int tipo = -1;  // 0..3; -1: every type
     Ordem ordem = Ordem::Data;
     bool resumo = false; // "Somente Resumo"
     bool consolidar = false;
@@ -33,7 +33,7 @@ struct Params {
 
 // The request type's tag (0..4) and the nature's, in the graphic listing; blank otherwise.
 QString tipoTag(int tipo);
-QString naturezaTag(const QString& natureza);
+QString natureTag(const QString& nature);
 
 void writeText(db::Database& db, const Params& p, const QString& path,
                const std::function<void(int page)>& progress = {});

@@ -432,7 +432,7 @@ revision_work_orders::Selecao Tdvo_revisao::selecao() const {
     s.ve2 = ve2_->text();
     for (const QLineEdit* o : obs_)
         s.obs << o->text();
-    s.porServico = ordem2_->isChecked();
+    s.byService = ordem2_->isChecked();
     if (s.tipo == revision_work_orders::Tipo::Setorizadas) {
         for (int row = 0; row < lanca2_->rowCount(); ++row)
             if (inUse(lanca2_, row))
@@ -491,7 +491,7 @@ revision_due::DueParams Tdvo_revisao::dueParams() const {
     p.margem = margem1_->isChecked() ? revision_due::Margem::Km : revision_due::Margem::Percentual;
     p.margem11 = margem11_->value();
     p.margem12 = margem12_->value();
-    p.porServico = ordem2_->isChecked();
+    p.byService = ordem2_->isChecked();
     p.consolidar = consolidated();
     p.condensed = impressao()->isChecked();
     return p;
@@ -504,7 +504,7 @@ revision_due::PendingParams Tdvo_revisao::pendingParams() const {
     p.p2 = requiredDate(p2_);
     p.p1Text = p1_->text();
     p.p2Text = p2_->text();
-    p.porServico = o1_->checkedId() == 1;
+    p.byService = o1_->checkedId() == 1;
     p.v1 = v1_->text();
     p.v2 = v2_->text();
     p.s1 = s1_->text();

@@ -87,9 +87,9 @@ printing::TextReportWriter::Layout layoutOf(const QString& title, int width, QSt
     return l;
 }
 
-QString kmPlanOrder(bool porServico, bool consolidar) {
+QString kmPlanOrder(bool byService, bool consolidar) {
     return QStringLiteral(" ORDER BY ") + (consolidar ? QString() : QStringLiteral("K_EMP, ")) +
-           (porServico ? QStringLiteral("K_SER, K_CAR") : QStringLiteral("K_CAR, K_SER")) +
+           (byService ? QStringLiteral("K_SER, K_CAR") : QStringLiteral("K_CAR, K_SER")) +
            QStringLiteral(", K_EMP");
 }
 
@@ -149,7 +149,7 @@ void writeDue(db::Database& db, const DueParams& p, const QString& path,
     const QHash<QString, VehicleCeiling> vehicles = activeVehicles(db);
     const QSet<QString> automatic = associations(db);
     const ::maintenance::CeilingMode modo = ::maintenance::loadCeilingMode(db);
-    const QString sessao = p.sessao.isEmpty() ? db::sessionKey() : p.sessao;
+    const QString scratchKey = p.scratchKey.isEmpty() ? db::sessionKey() : p.scratchKey;
 
     printing::TextReportWriter w(
         path,
@@ -175,10 +175,10 @@ void writeDue(db::Database& db, const DueParams& p, const QString& path,
     c.prepare(q, QStringLiteral("SELECT K.K_EMP, K.K_CAR, K.K_SER, K.K_KM, K.K_EXE, K.K_UEX FROM "
                                 "MANKMSER K JOIN MANSERVI S ON S.S_COD = K.K_SER AND S.S_TIP = 'R' "
                                 "AND S.S_OSE = 'S'") +
-                     c.where() + kmPlanOrder(p.porServico, p.consolidar));
+                     c.where() + kmPlanOrder(p.byService, p.consolidar));
 
     db::Transaction t(db);
-    db::clearScratch(db, QStringLiteral("MANTEMPO"), QStringLiteral("T_SESSAO"), sessao);
+    db::clearScratch(db, QStringLiteral("MANTEMPO"), QStringLiteral("T_SESSAO"), scratchKey);
     PendingMarks marks;
     // Several scratch rows to a statement: one round trip each would be most of the run.
     db::InsertRows scratch(db, QStringLiteral("MANTEMPO"),
@@ -217,7 +217,7 @@ void writeDue(db::Database& db, const DueParams& p, const QString& path,
             continue;
         ofVehicle.append(ser);
 
-        const QString key = p.porServico ? ser : car.trimmed();
+        const QString key = p.byService ? ser : car.trimmed();
         if (groupKey && *groupKey != key) {
             w.write(QString(DueWidth, u'-'));
             w.add(1);
@@ -226,7 +226,7 @@ void writeDue(db::Database& db, const DueParams& p, const QString& path,
         if (p.gerOs)
             marks[{emp, q.text(2)}].append(car);
         scratch.add({QVariant(p.session.company), car, q.text(2), plano.K_KM.toVariant(), 0, noDate,
-                     sessao});
+                     scratchKey});
         QString line = fit(car, 8) + u' ' + fit(ser, 3) + u' ' + fit(service->S_DE1, 40) + u' ' +
                        milhar1(plano.K_KM, 10) + u' ' + milhar1(teto, 10) + u' ';
         if (plano.K_KM > teto)
@@ -265,7 +265,7 @@ void writePending(db::Database& db, const PendingParams& p, const QString& path,
     c.add(QStringLiteral("K_PEN = 'S'"));
     db::Query q(db);
     c.prepare(q, QStringLiteral("SELECT K_DAT, K_CAR, K_SER, K_KM FROM MANKMSER") + c.where() +
-                     kmPlanOrder(p.porServico, p.consolidar));
+                     kmPlanOrder(p.byService, p.consolidar));
     q.exec();
     std::optional<QString> groupKey;
     while (q.next()) {
@@ -275,7 +275,7 @@ void writePending(db::Database& db, const PendingParams& p, const QString& path,
         if (service == services.constEnd() || !withinRange(car, p.v1, p.v2) ||
             !withinRange(ser, p.s1, p.s2))
             continue;
-        const QString key = p.porServico ? ser : car.trimmed();
+        const QString key = p.byService ? ser : car.trimmed();
         if (groupKey && *groupKey != key) {
             w.write(QString(PendingWidth, u'-'));
             w.add(1);

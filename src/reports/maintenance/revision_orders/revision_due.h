@@ -28,17 +28,17 @@ struct DueParams {
     Margem margem = Margem::Km;
     Fixed margem11; // km
     Fixed margem12; // percentage
-    bool porServico = false;
+    bool byService = false;
     bool consolidar = false;
     bool condensed = true;
-    QString sessao;        // the MANTEMPO session key; empty: this program's
+    QString scratchKey;    // the MANTEMPO session key; empty: this program's
     ReportSession session; // whom the report runs for
 };
 
 struct PendingParams {
     QDate p1, p2;
     QString p1Text, p2Text;
-    bool porServico = false;
+    bool byService = false;
     QString v1, v2, s1, s2;
     bool consolidar = false;
     bool condensed = true;

@@ -31,7 +31,7 @@ QString keyOf(const QString& car, const QString& ser) {
 }
 
 QString sessionOf(const Selecao& s) {
-    return s.sessao.isEmpty() ? db::sessionKey() : s.sessao;
+    return s.scratchKey.isEmpty() ? db::sessionKey() : s.scratchKey;
 }
 
 // The session's MANTEMPO rows of the company within the ranges (alias T).
@@ -149,8 +149,8 @@ std::optional<Complementar> complementar(db::Database& db, const QString& emp,
 }
 
 void revisaoSetorizada(db::Database& db, const QList<Lancamento>& lancamentos, bool pendente,
-                       const QDate& dia, const QString& sessao) {
-    const QString key = sessao.isEmpty() ? db::sessionKey() : sessao;
+                       const QDate& dia, const QString& scratchKey) {
+    const QString key = scratchKey.isEmpty() ? db::sessionKey() : scratchKey;
     db::Transaction t(db);
     db::clearScratch(db, QStringLiteral("MANTEMPO"), QStringLiteral("T_SESSAO"), key);
     db::Query km(db);
@@ -196,7 +196,7 @@ void rebuildTempo2(db::Database& db, const Selecao& s, const QString& key) {
                              "FROM MANTEMPO T JOIN MANASSOC A ON A.A_COD = T.T_SER JOIN MANSERVI "
                              "S ON S.S_COD = A.A_CODA") +
                   c.where() +
-                  (s.porServico
+                  (s.byService
                        ? QStringLiteral(" ORDER BY T.T_EMP, T.T_CAR, T.T_SER, S.S_SET, A.A_CODA")
                        : QStringLiteral(" ORDER BY T.T_EMP, T.T_SER, T.T_CAR, S.S_SET, A.A_CODA")));
     db::Query insert(db);

@@ -42,17 +42,17 @@ std::optional<Complementar> complementar(db::Database& db, const QString& emp,
 // plan row, 0 without one; the mechanic as a number), and with `pendente` each entry's plan row
 // is marked pending on `dia`; one transaction.
 void revisaoSetorizada(db::Database& db, const QList<Lancamento>& lancamentos, bool pendente,
-                       const QDate& dia, const QString& sessao = {});
+                       const QDate& dia, const QString& scratchKey = {});
 
 // What the layouts print: the session's MANTEMPO rows of the company, within the ranges.
 struct Selecao {
     Tipo tipo = Tipo::Geradas;
     QString se1, se2, ve1, ve2;
-    QStringList obs;         // the three observation lines
-    bool porServico = false; // "Por Serviço" on the due list page
+    QStringList obs;        // the three observation lines
+    bool byService = false; // "Por Serviço" on the due list page
     QList<Complementar> complementares;
     ReportSession session; // its company's name with "DORNE" or "MIRVA" changes the forms
-    QString sessao;        // empty: this program's
+    QString scratchKey;    // empty: this program's
 };
 
 // Layout 1: the services each revision comprises, by sector; rebuilds the session's MANTEMPO2

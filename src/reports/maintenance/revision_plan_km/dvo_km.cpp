@@ -131,10 +131,10 @@ km_plan_standing::Params Tdvo_km::params() const {
     p.vencidas = vencidas_->isChecked();
     p.pendentes = pendentes_->isChecked();
     p.agregados = agregados_->isChecked();
-    p.carroceria = apr_->currentIndex() == 1;
+    p.bodyModel = apr_->currentIndex() == 1;
     servico_.into(p.servico1, p.servico2);
     for (int i = 0; i < selServicos_->count(); ++i)
-        p.selServicos << selServicos_->item(i)->text();
+        p.selectedServices << selServicos_->item(i)->text();
     p.dataKm = dataKm_->text();
     p.consolidar = consolidated();
     p.condensed = impressao()->isChecked();

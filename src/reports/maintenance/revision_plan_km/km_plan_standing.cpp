@@ -24,7 +24,7 @@ using ::maintenance::ServiceLimits;
 constexpr int Width = 117;
 
 QString sessionOf(const Params& p) {
-    return p.sessao.isEmpty() ? db::sessionKey() : p.sessao;
+    return p.scratchKey.isEmpty() ? db::sessionKey() : p.scratchKey;
 }
 
 QString typeFilter(Tipo t) {
@@ -103,7 +103,7 @@ QString dayText(const QDate& d) {
 
 int fill(db::Database& db, const Params& p, const std::function<void(int, int)>& progress) {
     const ::maintenance::CeilingMode modo = ::maintenance::loadCeilingMode(db);
-    const QString sessao = sessionOf(p);
+    const QString scratchKey = sessionOf(p);
     // "A|B": service A executes B with it.
     QSet<QString> associated;
     if (p.agregados) {
@@ -121,10 +121,10 @@ int fill(db::Database& db, const Params& p, const std::function<void(int, int)>&
         c.add(filter);
     if (!p.servico1.trimmed().isEmpty() || !p.servico2.trimmed().isEmpty()) {
         c.range(QStringLiteral("K_SER"), p.servico1, p.servico2);
-    } else if (!p.selServicos.isEmpty()) {
+    } else if (!p.selectedServices.isEmpty()) {
         QStringList marks;
         QList<QVariant> values;
-        for (const QString& s : p.selServicos) {
+        for (const QString& s : p.selectedServices) {
             marks << QStringLiteral("?");
             values << s;
         }
@@ -157,7 +157,7 @@ int fill(db::Database& db, const Params& p, const std::function<void(int, int)>&
                      ServiceLimits::read(q, 7)});
 
     db::Transaction t(db);
-    db::clearScratch(db, QStringLiteral("MANTEMPO"), QStringLiteral("T_SESSAO"), sessao);
+    db::clearScratch(db, QStringLiteral("MANTEMPO"), QStringLiteral("T_SESSAO"), scratchKey);
     db::Query ins(db);
     ins.prepare(QStringLiteral("INSERT INTO MANTEMPO (T_EMP, T_CAR, T_SER, T_KM, T_OSE, T_UEX, "
                                "T_SESSAO) VALUES (?, ?, ?, ?, ?, ?, ?)"));
@@ -206,7 +206,7 @@ int fill(db::Database& db, const Params& p, const std::function<void(int, int)>&
             .bind(atual - teto)
             .bind(qint64(teto.raw() / Fixed::Scale))
             .bind(r.plano.K_UEX)
-            .bind(sessao)
+            .bind(scratchKey)
             .exec();
         written[stored].append(r.ser);
         ++count;
@@ -293,7 +293,7 @@ LayoutRun layout(db::Database& db, const Params& p) {
          {QStringLiteral("ser"), 30, QStringLiteral("CÓD"), {}, Qt::AlignCenter},
          {QStringLiteral("desc"), 216, QStringLiteral("DESCRIÇÃO"), {}, Qt::AlignLeft},
          {QStringLiteral("uex"), 79,
-          p.carroceria ? QStringLiteral("CARROCERIA") : QStringLiteral("ULT EXECUÇÃO"),
+          p.bodyModel ? QStringLiteral("CARROCERIA") : QStringLiteral("ULT EXECUÇÃO"),
           QStringLiteral("c1"), Qt::AlignCenter},
          {QStringLiteral("km1"), 60, QStringLiteral("TETO")},
          {QStringLiteral("km2"), 60, QStringLiteral("KM ATUAL")},
@@ -316,7 +316,7 @@ LayoutRun layout(db::Database& db, const Params& p) {
                        {QStringLiteral("grupo"), s.gru},
                        {QStringLiteral("ser"), row.ser},
                        {QStringLiteral("desc"), s.de1},
-                       {QStringLiteral("uex"), p.carroceria        ? v.body
+                       {QStringLiteral("uex"), p.bodyModel         ? v.body
                                                : row.uex.isValid() ? dayText(row.uex)
                                                                    : QString()}};
         if (!row.marked()) {

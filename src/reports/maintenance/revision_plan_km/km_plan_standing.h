@@ -31,13 +31,13 @@ struct Params {
     Margem margem = Margem::Km;
     Fixed margem11, margem12;
     bool vencidas = false, pendentes = false, agregados = false;
-    bool carroceria = false; // "Modelo da Carroceria" in the date column of the layout
+    bool bodyModel = false; // "Modelo da Carroceria" in the date column of the layout
     QString servico1, servico2;
-    QStringList selServicos; // used when both range fields are blank
-    QString dataKm;          // the text of "Última atualização de Km:"
+    QStringList selectedServices; // used when both range fields are blank
+    QString dataKm;               // the text of "Última atualização de Km:"
     bool consolidar = false;
     bool condensed = true;
-    QString sessao;        // the MANTEMPO session key; empty: this program's
+    QString scratchKey;    // the MANTEMPO session key; empty: this program's
     ReportSession session; // whom the report runs for
 };
 

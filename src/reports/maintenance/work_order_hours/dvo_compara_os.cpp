@@ -49,7 +49,7 @@ order_and_worked_hours::Params Tdvo_compara_os::params() const {
     p.dat2 = requiredDate(dat2_);
     p.datText = dat_->text();
     p.dat2Text = dat2_->text();
-    p.analitico = tipo_->currentIndex() == 0;
+    p.analytic = tipo_->currentIndex() == 0;
     reg_.into(p.reg1, p.reg2);
     fun_.into(p.fun1, p.fun2);
     return p;

@@ -25,7 +25,7 @@ const QString Table = QStringLiteral("DVOCOMPARA_TEMP");
 const QString SessionColumn = QStringLiteral("T_SESSAO");
 
 QString sessionOf(const Params& p) {
-    return p.sessao.isEmpty() ? db::sessionKey() : p.sessao;
+    return p.scratchKey.isEmpty() ? db::sessionKey() : p.scratchKey;
 }
 
 // "hh:mm" as minutes; nothing when the text is not a time.
@@ -75,7 +75,7 @@ Fixed hoursOf(qint64 minutes) {
 void gerarComparativo(db::Database& db, const Params& p,
                       const std::function<void(int, int)>& progress) {
     const QString emp = p.session.company;
-    const QString sessao = sessionOf(p);
+    const QString scratchKey = sessionOf(p);
 
     // The maintenance staff first: the rows of anyone else are not kept.
     ReportConditions c;
@@ -143,7 +143,7 @@ void gerarComparativo(db::Database& db, const Params& p,
     }
 
     db::Transaction t(db);
-    db::clearScratch(db, Table, SessionColumn, sessao);
+    db::clearScratch(db, Table, SessionColumn, scratchKey);
     db::InsertRows ins(db, Table,
                        {SessionColumn, QStringLiteral("T_EMP"), QStringLiteral("T_SEQ"),
                         QStringLiteral("T_GRU"), QStringLiteral("T_COD"), QStringLiteral("T_DAT"),
@@ -153,7 +153,7 @@ void gerarComparativo(db::Database& db, const Params& p,
     const auto write = [&](const QString& gru, const QString& cod, const QDate& dat,
                            const QString& nom, const QString& fun, Fixed hos, Fixed hfr,
                            Fixed tot) {
-        ins.add({sessao, emp, seq++, gru, cod, dat, nom.left(60), fun.left(20), hos.toVariant(),
+        ins.add({scratchKey, emp, seq++, gru, cod, dat, nom.left(60), fun.left(20), hos.toVariant(),
                  hfr.toVariant(), tot.toVariant()});
     };
     QList<Function> functions;
@@ -184,7 +184,7 @@ void gerarComparativo(db::Database& db, const Params& p,
             }
             write(QStringLiteral("0"), st.cod, d, st.nom, st.funDes, hoursOf(booked), hoursOf(att),
                   rows.isEmpty() ? Fixed() : hoursOf(std::abs(att - booked)));
-            if (p.analitico)
+            if (p.analytic)
                 for (qsizetype i = 0; i < rows.size(); ++i) {
                     const OrderRow& r = rows.at(i);
                     write(QStringLiteral("1"), r.ser, d, r.des, r.car,
@@ -214,7 +214,7 @@ LayoutRun layout(db::Database& db, const Params& p) {
     r.pageHeader.height = layout::addHeader(
         r.pageHeader, width, QStringLiteral("subtitulo"),
         QStringLiteral("COMPARATIVO ORDEM DE SERVIÇO X HORAS TRABALHADAS (") +
-            (p.analitico ? QStringLiteral("Analítico") : QStringLiteral("Sintético")) + u')');
+            (p.analytic ? QStringLiteral("Analítico") : QStringLiteral("Sintético")) + u')');
 
     // The group header's headings follow the kind of the rows under it.
     struct Columns {

@@ -21,9 +21,9 @@ namespace reports::maintenance::order_and_worked_hours {
 struct Params {
     QDate dat, dat2;
     QString datText, dat2Text;
-    bool analitico = false;
+    bool analytic = false;
     QString reg1, reg2, fun1, fun2;
-    QString sessao;        // the DVOCOMPARA_TEMP session key; empty: this program's
+    QString scratchKey;    // the DVOCOMPARA_TEMP session key; empty: this program's
     ReportSession session; // whom the report runs for
 };
 

@@ -40,7 +40,7 @@ QList<ListedComponent> read(db::Database& db, const Params& p) {
                               : orderBy({{QStringLiteral("M.M_EMP"), QStringLiteral("M.M_COD")},
                                          {QStringLiteral("M.M_EMP"), QStringLiteral("M.M_CAR"),
                                           QStringLiteral("M.M_COD")}},
-                                        p.porVeiculo ? 1 : 0);
+                                        p.byVehicle ? 1 : 0);
     db::Query q(db);
     c.prepare(q,
               QStringLiteral("SELECT M.M_COD, A.M_DE, M.M_TIP, T.T_DE, M.M_ANO, M.M_CAR, M.M_COL, "
@@ -95,7 +95,8 @@ void writeText(db::Database& db, const Params& p, const QString& path,
     QStringList headings;
     if (vehicle(p)) {
         if (withService(p))
-            headings << QStringLiteral("SERVIÇO SELECIONADO: ") + p.ser + blanks(2) + p.desSer;
+            headings << QStringLiteral("SERVIÇO SELECIONADO: ") + p.ser + blanks(2) +
+                            p.serviceDescription;
         if (p.fai > Fixed())
             headings << QStringLiteral("FAIXA SELECIONADA: ") + milhar1(p.fai, 10) +
                             QStringLiteral("        MARGEM: ") + milhar(p.mar, 10);
@@ -156,7 +157,8 @@ LayoutRun layout(db::Database& db, const Params& p) {
         QString sub1 = QStringLiteral("SERVIÇO SELECIONADO:");
         QString sub2 = QStringLiteral("FAIXA SELECIONADA: ");
         if (withService(p))
-            sub1 = QStringLiteral("SERVIÇO SELECIONADO: ") + p.ser + blanks(2) + p.desSer;
+            sub1 =
+                QStringLiteral("SERVIÇO SELECIONADO: ") + p.ser + blanks(2) + p.serviceDescription;
         if (p.fai > Fixed())
             sub2 = QStringLiteral("FAIXA SELECIONADA: ") + milhar1(p.fai, 0) +
                    QStringLiteral("              MARGEM: ") + milhar(p.mar, 0);

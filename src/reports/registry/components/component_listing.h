@@ -22,10 +22,10 @@ struct Params {
     int condicao = 0; // M_CON 0 to 4
     bool consolidated = false;
     QString mot1, mot2;
-    bool porVeiculo = false;
+    bool byVehicle = false;
     QString tipo; // T_CO; empty: every type
     QString ser;
-    QString desSer;
+    QString serviceDescription;
     Fixed fai, mar;
     bool condensed = true;
     ReportSession session; // whom the report runs for

@@ -128,11 +128,11 @@ component_listing::Params Tdvo_motor::params() const {
     p.condicao = condicao_->checkedId();
     p.consolidated = consolidated();
     mot_.into(p.mot1, p.mot2);
-    p.porVeiculo = ordem_->checkedId() == 1;
+    p.byVehicle = ordem_->checkedId() == 1;
     // The item carries its type code, whatever its text shows.
     p.tipo = tipo_->currentData().toString();
     p.ser = ser_->text().trimmed();
-    p.desSer = desSer_->text();
+    p.serviceDescription = desSer_->text();
     p.fai = fai_->value();
     p.mar = mar_->value();
     p.condensed = impressao()->isChecked();

@@ -181,7 +181,7 @@ maintenance_cost::Params Tdvo_custo_manut_tessa::params() const {
                                                         requiredDate(periods_[n][1])};
     p.filter = filter();
     p.consolidar = consolidated();
-    p.porEmpresa = ordem_->currentIndex() == 0;
+    p.byCompany = ordem_->currentIndex() == 0;
     return p;
 }
 

@@ -150,7 +150,7 @@ LayoutRun layout(db::Database& db, const Params& p) {
     rpt::Band& header = run.report.pageHeader;
     const QRectF title = header.find(QStringLiteral("subtitulo"))->rect;
     header.add(rpt::Item::label(QStringLiteral("comp"), {0, title.bottom(), grid.width(), 4},
-                                p.mesText + QStringLiteral(" / ") + p.ano)
+                                p.monthText + QStringLiteral(" / ") + p.ano)
                    .align(Qt::AlignCenter)
                    .pointSize(8));
 

@@ -17,7 +17,7 @@ namespace reports::registry::fleet_cost {
 struct Params {
     int mes = 0; // 0 January
     QString ano; // four digits
-    QString mesText;
+    QString monthText;
     ReportSession session; // whom the report runs for
 };
 

@@ -64,7 +64,7 @@ LayoutRun layout(db::Database& db, const Params& p) {
     QList<rpt::Row> rows;
     for (const cost::CostVehicle& v : cost::vehicles(
              db, p.filter, p.session.company, p.consolidar,
-             p.porEmpresa ? QStringLiteral("C_EMP, C_COD") : QStringLiteral("C_COD"), true)) {
+             p.byCompany ? QStringLiteral("C_EMP, C_COD") : QStringLiteral("C_COD"), true)) {
         const QString k = cost::key(v.emp, v.cod);
         Fixed sum;
         for (const auto& period : values)

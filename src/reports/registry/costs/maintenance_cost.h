@@ -23,8 +23,8 @@ struct Params {
     std::optional<CostPeriod> periods[3]; // only complete periods
     cost::VehicleFilter filter;
     bool consolidar = false;
-    bool porEmpresa = false; // "Por Ordem de Empresa"
-    ReportSession session;   // whom the report runs for
+    bool byCompany = false; // "Por Ordem de Empresa"
+    ReportSession session;  // whom the report runs for
 };
 
 // The divisions that do not count as cost, as the form lists them ("01-02  DESCRIPTION").

@@ -68,7 +68,7 @@ fleet_age::Params Tdvo_idade::params() const {
     p.session = session();
     for (int i = 0; i < 4; ++i)
         p.list[i] = list_[i]->isChecked();
-    p.anoModelo = ano2_->isChecked();
+    p.modelYear = ano2_->isChecked();
     const QString codes = QStringLiteral("AVST");
     for (int i = 0; i < condicao_.size(); ++i)
         if (condicao_.at(i)->isChecked())

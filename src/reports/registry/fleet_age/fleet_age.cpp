@@ -28,7 +28,7 @@ struct Count {
 };
 
 QList<Count> counts(db::Database& db, const Params& p) {
-    const QString year = p.anoModelo ? QStringLiteral("C_CMO") : QStringLiteral("C_CFA");
+    const QString year = p.modelYear ? QStringLiteral("C_CMO") : QStringLiteral("C_CFA");
     ReportConditions c;
     c.add(QStringLiteral("C_TFO <> ?"), {2})
         .company(QStringLiteral("C_EMP"), p.session.company, p.consolidar);

@@ -16,7 +16,7 @@ namespace reports::registry::fleet_age {
 
 struct Params {
     bool list[4] = {true, true, true, true};
-    bool anoModelo = false; // C_CMO in place of C_CFA
+    bool modelYear = false; // C_CMO in place of C_CFA
     QChar condicao = u'A';  // A, V, S or T (every condition)
     bool consolidar = false;
     ReportSession session; // whom the report runs for

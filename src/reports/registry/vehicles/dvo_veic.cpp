@@ -278,7 +278,7 @@ void Tdvo_veic::carregarRelatorio(int number) {
         const listing_designer::Settings& s = l.settings;
         if (!l.columns.isEmpty() || !s.nome.isEmpty()) {
             cabec_->setText(s.nome);
-            ord_->button(s.porPlaca ? 1 : 0)->setChecked(true);
+            ord_->button(s.byPlate ? 1 : 0)->setChecked(true);
             final_->setText(s.final);
             im_->setChecked(s.im);
             mu_->setChecked(s.mu);
@@ -443,7 +443,7 @@ void Tdvo_veic::ordemClick() {
 listing_designer::Settings Tdvo_veic::settings() const {
     listing_designer::Settings s;
     s.nome = cabec_->text();
-    s.porPlaca = ord_->checkedId() == 1;
+    s.byPlate = ord_->checkedId() == 1;
     s.final = final_->text().trimmed();
     s.im = im_->isChecked();
     s.mu = mu_->isChecked();
@@ -470,9 +470,9 @@ vehicle_listing::Params Tdvo_veic::params() const {
     p.im = s.im;
     p.mu = s.mu;
     p.ap = s.ap;
-    p.porPlaca = s.porPlaca;
-    p.ordemIndex = ordem_->currentIndex();
-    p.ordemItem = ordem_->currentText();
+    p.byPlate = s.byPlate;
+    p.orderIndex = ordem_->currentIndex();
+    p.orderItem = ordem_->currentText();
     p.final = s.final;
     p.garagem = s.garagem;
     p.orientacao = s.orientacao;

@@ -132,7 +132,7 @@ void insertRows(db::Database& db, int number, const Settings& s, const QStringLi
                                    "?, ?, ?)"),
                     {number, ++seq, s.nome.left(80), c.field.left(10), c.caption.trimmed().left(20),
                      QString(c.type), c.width, c.decimals, QString(c.align),
-                     s.porPlaca ? QStringLiteral("P") : QStringLiteral("N"), s.final.left(1), tipof,
+                     s.byPlate ? QStringLiteral("P") : QStringLiteral("N"), s.final.left(1), tipof,
                      s.condicao, s.detalhe, s.car1.left(8), s.car2.left(8), s.garagem,
                      s.orientacao});
     }
@@ -234,7 +234,7 @@ Loaded load(db::Database& db, int number, const QList<Attribute>& catalogue) {
     while (q.next()) {
         Settings& s = l.settings;
         s.nome = q.text(0);
-        s.porPlaca = q.text(1) != QStringLiteral("N");
+        s.byPlate = q.text(1) != QStringLiteral("N");
         s.final = q.text(2);
         const QString tipof = q.text(3);
         s.im = tipof.mid(0, 1) == QStringLiteral("S");

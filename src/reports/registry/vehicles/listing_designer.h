@@ -55,7 +55,7 @@ QString upperAscii(const QString& text);
 // The settings a layout keeps besides its columns.
 struct Settings {
     QString nome;
-    bool porPlaca = false;
+    bool byPlate = false;
     QString final;
     bool im = true, mu = true, ap = true;
     int condicao = 0;

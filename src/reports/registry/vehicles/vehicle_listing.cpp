@@ -68,9 +68,9 @@ QList<std::pair<ListingColumn, Attribute>> resolved(const Params& p) {
 
 QString orderClause(const Params& p, Order order) {
     if (order == Order::Graphic) {
-        if (p.ordemIndex <= 0)
+        if (p.orderIndex <= 0)
             return QStringLiteral(" ORDER BY C_EMP, C_COD");
-        const QString field = p.ordemItem.mid(21, 10).trimmed();
+        const QString field = p.orderItem.mid(21, 10).trimmed();
         const std::optional<Attribute> a =
             listing_designer::attribute(listing_designer::catalogue(p.comboio), field);
         if (!a)
@@ -78,7 +78,7 @@ QString orderClause(const Params& p, Order order) {
                 QStringLiteral("Ordem desconhecida: %1").arg(field).toStdString());
         return QStringLiteral(" ORDER BY ") + a->field;
     }
-    const QString key = p.porPlaca ? QStringLiteral("C_PLA") : QStringLiteral("C_COD");
+    const QString key = p.byPlate ? QStringLiteral("C_PLA") : QStringLiteral("C_COD");
     return p.consolidated ? QStringLiteral(" ORDER BY ") + key
                           : QStringLiteral(" ORDER BY C_EMP, ") + key;
 }
@@ -86,9 +86,9 @@ QString orderClause(const Params& p, Order order) {
 } // namespace
 
 std::optional<QString> refusal(const Params& p) {
-    if (p.ordemIndex < 0)
+    if (p.orderIndex < 0)
         return IndiqueOrdem;
-    if (p.ordemIndex == 0 && p.final.trimmed().isEmpty())
+    if (p.orderIndex == 0 && p.final.trimmed().isEmpty())
         return IndiqueFinal;
     return std::nullopt;
 }
@@ -515,7 +515,7 @@ LayoutRun layout(db::Database& db, const Params& p) {
     eachVehicle(db, p, Order::Graphic, fields, [&](const VehicleValues& v) {
         if (!garageMatches(v, p.garagem))
             return;
-        if (p.ordemIndex == 0 && !finalMatches(v, p.final))
+        if (p.orderIndex == 0 && !finalMatches(v, p.final))
             return;
         if (at.isEmpty())
             for (const Placed& pl : placed)

@@ -29,10 +29,10 @@ struct Params {
     bool consolidated = false;
     QString car1, car2;
     bool im = true, mu = true, ap = true;
-    bool porPlaca = false;
+    bool byPlate = false;
     // The `ordem` item: -1 none chosen, 0 "<POR FINAL DE PLACA", else its text (caption and field).
-    int ordemIndex = -1;
-    QString ordemItem;
+    int orderIndex = -1;
+    QString orderItem;
     QString final;
     int garagem = 2; // G1, G2, every garage
     int orientacao = 0;

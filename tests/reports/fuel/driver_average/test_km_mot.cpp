@@ -444,7 +444,7 @@ private slots:
         db::execute(t.db(), "UPDATE MANABAST SET A_MOT = '000002' WHERE A_CAR = ?",
                     {QString("20").leftJustified(8)});
         driver_km_per_litre::Params p = may();
-        p.motoristaNoAbastecimento = byFuelling;
+        p.driverAtFuelling = byFuelling;
         const QString path = dir_.filePath(golden);
         driver_km_per_litre::writeText(t.db(), p, path);
         QVERIFY(fixture::sameAsGolden(path, golden));

@@ -104,7 +104,7 @@ private slots:
         fuelling_records::Params p = base();
         p.guias = guias;
         p.consolidar = consolidar;
-        p.porVeiculo = consolidar;
+        p.byVehicle = consolidar;
         const QString path = dir_.filePath(golden);
         if (arquivo)
             fuelling_records::writeFile(t.db(), p, path);
@@ -115,7 +115,7 @@ private slots:
 
     // The record filter in its order, on each record's own figures.
     void recordFilter_data() {
-        QTest::addColumn<bool>("naoAbastecido");
+        QTest::addColumn<bool>("notFuelled");
         QTest::addColumn<int>("condicao");
         QTest::addColumn<double>("desvio");
         QTest::addColumn<QStringList>("listed");
@@ -129,14 +129,14 @@ private slots:
             << false << int(Condicao::Todos) << 10.0 << QStringList{"100@03/03"};
     }
     void recordFilter() {
-        QFETCH(bool, naoAbastecido);
+        QFETCH(bool, notFuelled);
         QFETCH(int, condicao);
         QFETCH(double, desvio);
         QFETCH(QStringList, listed);
         TestDb t;
         garage(t.db());
         fuelling_records::Params p = base();
-        p.naoAbastecido = naoAbastecido;
+        p.notFuelled = notFuelled;
         p.condicao = Condicao(condicao);
         p.desvio = Fixed::fromDouble(desvio);
         fuelling_records::writeReport(t.db(), p, dir_.filePath("f"));

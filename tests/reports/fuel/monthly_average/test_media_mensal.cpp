@@ -87,7 +87,7 @@ private slots:
     }
 
     void values_data() {
-        QTest::addColumn<int>("referencia");
+        QTest::addColumn<int>("figure");
         QTest::addColumn<QStringList>("cars");
         QTest::addColumn<QStringList>("day1");   // per vehicle listed
         QTest::addColumn<QStringList>("total");  // per vehicle listed
@@ -117,7 +117,7 @@ private slots:
             << "Média Mensal de Consumo por Carro em: 02/2024  (Km/Litro)";
     }
     void values() {
-        QFETCH(int, referencia);
+        QFETCH(int, figure);
         QFETCH(QStringList, cars);
         QFETCH(QStringList, day1);
         QFETCH(QStringList, total);
@@ -126,7 +126,7 @@ private slots:
         TestDb t;
         february(t.db());
         const rpt::PageModel m = layOut({vehicle_days_grid::graphic(
-            t.db(), {2, 2024, referencia, false, fixture::reportSession()})});
+            t.db(), {2, 2024, figure, false, fixture::reportSession()})});
         QCOMPARE(m.texts(1, "C_COD"), cars);
         QCOMPARE(m.texts(1, "v1"), day1);
         QCOMPARE(m.texts(1, "vtot"), total);
@@ -155,7 +155,7 @@ private slots:
         QCOMPARE(ano->itemText(ano->count() - 1), QStringLiteral("2025"));
         fixture::child<QComboBox>(f, "mes")->setCurrentIndex(1);
         QCOMPARE(f.params().month, 2);
-        QCOMPARE(f.params().referencia, int(vehicle_days_grid::MediaKmLt));
+        QCOMPARE(f.params().figure, int(vehicle_days_grid::MediaKmLt));
         QVERIFY(fixture::enabled(f, "visualizar"));
     }
 };

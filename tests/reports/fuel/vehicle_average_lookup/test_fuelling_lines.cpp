@@ -59,7 +59,7 @@ private slots:
         con_med::Params p;
         p.session = fixture::reportSession();
         p.dat1 = dat1, p.dat2 = dat2, p.consolidar = consolidar;
-        p.porVeiculo = !car.isEmpty();
+        p.byVehicle = !car.isEmpty();
         p.car = car;
         QCOMPARE(texts(con_med::lines(t.db(), p)), expected);
     }

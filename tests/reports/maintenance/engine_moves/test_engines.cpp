@@ -69,7 +69,7 @@ private slots:
     // the exchanges by date.
     void golden_data() {
         QTest::addColumn<bool>("troca");
-        QTest::addColumn<bool>("porMotor");
+        QTest::addColumn<bool>("byEngine");
         QTest::addColumn<int>("linhas");
         QTest::addColumn<QString>("golden");
         QTest::newRow("retifica por data") << false << false << 56 << "retif_data.txt";
@@ -78,7 +78,7 @@ private slots:
     }
     void golden() {
         QFETCH(bool, troca);
-        QFETCH(bool, porMotor);
+        QFETCH(bool, byEngine);
         QFETCH(int, linhas);
         QFETCH(QString, golden);
         TestDb t;
@@ -86,7 +86,7 @@ private slots:
         generic::linhas_por_pagina = linhas;
         engines::Params p;
         p.session = fixture::reportSession();
-        p.porMotor = porMotor;
+        p.byEngine = byEngine;
         const QString path = dir_.filePath(golden);
         (troca ? engines::writeTroca : engines::writeRetif)(t.db(), p, path, {});
         QVERIFY(fixture::sameAsGolden(path, golden));

@@ -92,22 +92,22 @@ void garage(db::Database& db) {
     pedido(db, "001", 4, "100", "000010", QDate(2025, 4, 1), {}, {{0, "01", "01", "P"}});
 }
 
-request_history::Params march(const char* sessao = "S1") {
+request_history::Params march(const char* scratchKey = "S1") {
     request_history::Params p;
     p.session = fixture::reportSession();
     p.dat1 = QDate(2025, 3, 1);
     p.dat2 = QDate(2025, 3, 31);
-    p.sessao = QString::fromLatin1(sessao);
+    p.scratchKey = QString::fromLatin1(scratchKey);
     return p;
 }
 
 // The session's rows as "seq|ose|tip|set|ser|exe|mat|qtd|vlr".
-QStringList stored(db::Database& db, const QString& sessao) {
+QStringList stored(db::Database& db, const QString& scratchKey) {
     db::Query q(db);
     q.exec(QStringLiteral("SELECT TS_SEQ, TS_SS_OSE, TS_SS_TIP, TS_SS_SET, TS_SE_SER, TS_SE_EXE, "
                           "TS_MA_MAT, TS_MA_QTD, TS_MA_VLR FROM MANTEMP_SOLIC WHERE "
                           "TS_SESSAO = ? ORDER BY TS_SEQ"),
-           {sessao});
+           {scratchKey});
     QStringList out;
     while (q.next()) {
         out << QStringList{q.text(0),
@@ -242,7 +242,7 @@ private slots:
         else if (filter == "consolidar")
             p.consolidar = true;
         QCOMPARE(request_history::gerar(t.db(), p), int(rows.size()));
-        QCOMPARE(stored(t.db(), p.sessao), rows);
+        QCOMPARE(stored(t.db(), p.scratchKey), rows);
         QCOMPARE(db::scalar(t.db(), "SELECT COUNT(*) FROM MANTEMP_SOLIC WHERE TS_SS_USU = 'JOSE'")
                      .toInt(),
                  int(rows.size()));
@@ -258,7 +258,7 @@ private slots:
         QCOMPARE(request_history::gerar(t.db(), other), 2);
         request_history::Params all;
         all.session = fixture::reportSession();
-        all.sessao = "S1";
+        all.scratchKey = "S1";
         QCOMPARE(request_history::gerar(t.db(), all), 7);
         QCOMPARE(stored(t.db(), "S2").size(), 2);
         QCOMPARE(stored(t.db(), "S1").size(), 7);

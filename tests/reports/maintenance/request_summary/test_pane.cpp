@@ -122,7 +122,7 @@ private slots:
         garage(t.db());
         request_defects::Params p = march();
         if (field == "nat")
-            p.natureza = value;
+            p.nature = value;
         else if (field == "tip")
             p.tipo = value.toInt();
         else if (field == "set")

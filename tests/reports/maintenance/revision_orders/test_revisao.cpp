@@ -106,15 +106,15 @@ revision_due::DueParams day() {
     p.session = fixture::reportSession();
     p.dat = QDate(2025, 3, 12);
     p.datText = QStringLiteral("12/03/2025");
-    p.sessao = QStringLiteral("A");
+    p.scratchKey = QStringLiteral("A");
     return p;
 }
 
-QStringList scratchRows(db::Database& db, const QString& sessao) {
+QStringList scratchRows(db::Database& db, const QString& scratchKey) {
     db::Query q(db);
     q.prepare("SELECT T_EMP, T_CAR, T_SER, T_KM FROM MANTEMPO WHERE T_SESSAO = ? ORDER BY T_CAR, "
               "T_SER");
-    q.bind(sessao);
+    q.bind(scratchKey);
     q.exec();
     QStringList out;
     while (q.next())
@@ -168,18 +168,18 @@ revision_work_orders::Selecao selection(const QString& firm = QStringLiteral("VI
     s.tipo = revision_work_orders::Tipo::Setorizadas;
     s.session = fixture::reportSession();
     s.session.companyName = firm;
-    s.sessao = QStringLiteral("A");
+    s.scratchKey = QStringLiteral("A");
     s.obs = QStringList{QString(), QString(), QString()};
     return s;
 }
 
 void typedSet(db::Database& db, bool pendente = false,
-              const QString& sessao = QStringLiteral("A")) {
+              const QString& scratchKey = QStringLiteral("A")) {
     revision_work_orders::revisaoSetorizada(db,
                                             {{"001", "010", "100     ", "000007"},
                                              {"001", "010", "200     ", "000007"},
                                              {"001", "020", "900     ", ""}},
-                                            pendente, QDate(2025, 3, 12), sessao);
+                                            pendente, QDate(2025, 3, 12), scratchKey);
 }
 
 QStringList trimmed(QStringList texts) {
@@ -324,7 +324,7 @@ private slots:
     // 010 executes it), consolidated by service; the pending list by vehicle and by service.
     void goldenText_data() {
         QTest::addColumn<bool>("pending");
-        QTest::addColumn<bool>("porServico");
+        QTest::addColumn<bool>("byService");
         QTest::addColumn<bool>("consolidar");
         QTest::addColumn<QString>("golden");
         QTest::newRow("due by vehicle") << false << false << false << "revisao_veiculo.txt";
@@ -336,7 +336,7 @@ private slots:
     }
     void goldenText() {
         QFETCH(bool, pending);
-        QFETCH(bool, porServico);
+        QFETCH(bool, byService);
         QFETCH(bool, consolidar);
         QFETCH(QString, golden);
         TestDb t;
@@ -349,13 +349,13 @@ private slots:
             p.p2 = QDate(2025, 3, 31);
             p.p1Text = QStringLiteral("01/03/2025");
             p.p2Text = QStringLiteral("31/03/2025");
-            p.porServico = porServico;
+            p.byService = byService;
             p.consolidar = consolidar;
             revision_due::writePending(t.db(), p, path);
         } else {
             revision_due::DueParams p = day();
             p.margem11 = Fixed::fromInt(1);
-            p.porServico = porServico;
+            p.byService = byService;
             p.consolidar = consolidar;
             revision_due::writeDue(t.db(), p, path);
         }
@@ -389,7 +389,7 @@ private slots:
         garage(t.db());
         revision_due::DueParams p = day();
         p.gerOs = true;
-        p.sessao = QStringLiteral("B");
+        p.scratchKey = QStringLiteral("B");
         p.consolidar = true;
         revision_due::writeDue(t.db(), p, dir_.filePath("b.txt"));
         const QStringList b = scratchRows(t.db(), "B");
@@ -432,7 +432,7 @@ private slots:
                 revision_due::DueParams p = day();
                 p.gerOs = true;
                 p.consolidar = true;
-                p.sessao = QStringLiteral("W%1").arg(w);
+                p.scratchKey = QStringLiteral("W%1").arg(w);
                 revision_due::writeDue(station, p, dir_.filePath(QStringLiteral("w%1.txt").arg(w)));
             });
         QVERIFY2(failures.isEmpty(), qPrintable(failures.join(u'\n')));
@@ -756,7 +756,7 @@ private slots:
         const auto model = revision_work_orders::layout3(t.db(), s);
         QCOMPARE(model.pageCount(), 2);
         QCOMPARE(trimmed(model.texts(2, "veiculo")), QStringList{"200"});
-        s.sessao = QStringLiteral("B");
+        s.scratchKey = QStringLiteral("B");
         QCOMPARE(revision_work_orders::layout3(t.db(), s).texts(1, "veiculo"),
                  QStringList{QString()});
     }

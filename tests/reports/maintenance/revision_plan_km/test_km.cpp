@@ -89,11 +89,11 @@ void garage(db::Database& db) {
     plano(db, "300", "010", 20000);
 }
 
-QStringList scratch(db::Database& db, const QString& sessao) {
+QStringList scratch(db::Database& db, const QString& scratchKey) {
     db::Query q(db);
     q.exec(QStringLiteral("SELECT T_EMP, T_CAR, T_SER, T_KM, T_OSE FROM MANTEMPO WHERE T_SESSAO = "
                           "? ORDER BY T_CAR, T_SER"),
-           {sessao});
+           {scratchKey});
     QStringList out;
     while (q.next())
         out << QStringList{q.text(0), q.text(1).trimmed(), q.text(2), q.fixed(3).toString(1),
@@ -105,7 +105,7 @@ QStringList scratch(db::Database& db, const QString& sessao) {
 km_plan_standing::Params kmParams() {
     km_plan_standing::Params p;
     p.session = fixture::reportSession();
-    p.sessao = QStringLiteral("S1");
+    p.scratchKey = QStringLiteral("S1");
     return p;
 }
 
@@ -173,7 +173,7 @@ private slots:
             p.servico2 = "030";
         } else if (option == "list") {
             p.tipo = km_plan_standing::Tipo::Todos;
-            p.selServicos = QStringList{"050", "040"};
+            p.selectedServices = QStringList{"050", "040"};
         } else if (option == "todos") {
             p.tipo = km_plan_standing::Tipo::Todos;
         }
@@ -186,7 +186,7 @@ private slots:
         TestDb t;
         garage(t.db());
         km_plan_standing::Params other = kmParams();
-        other.sessao = "S2";
+        other.scratchKey = "S2";
         km_plan_standing::fill(t.db(), other);
         km_plan_standing::fill(t.db(), kmParams());
         km_plan_standing::fill(t.db(), kmParams());
@@ -241,7 +241,7 @@ private slots:
         QCOMPARE(m.texts(1, "uex").at(1), QStringLiteral("05/11/2024"));
         QCOMPARE(m.texts(1, "ultima"), QStringList{"ÚLTIMA ATUALIZAÇÃO DE KM: 10/03/2025"});
         QCOMPARE(m.texts(1, "c1"), QStringList{"ULT EXECUÇÃO"});
-        p.carroceria = true;
+        p.bodyModel = true;
         m = layOut({km_plan_standing::layout(t.db(), p)});
         QCOMPARE(m.texts(1, "uex").at(1), QStringLiteral("CAIO APACHE"));
         QCOMPARE(m.texts(1, "c1"), QStringList{"CARROCERIA"});
@@ -292,7 +292,7 @@ private slots:
         QMetaObject::invokeMethod(sel, "exited");
         QVERIFY(sel->text().isEmpty());
         QCOMPARE(f.findChild<QListWidget*>("sel_servicos")->count(), 1);
-        QCOMPARE(f.params().selServicos, QStringList{"040"});
+        QCOMPARE(f.params().selectedServices, QStringList{"040"});
         f.findChild<QComboBox*>("tipo_imp")->setCurrentIndex(1);
         f.findChild<QCheckBox*>("impressao")->setChecked(false);
         f.findChild<QRadioButton*>("s4")->setChecked(true);
@@ -321,7 +321,7 @@ private slots:
                             "'010'");
         ceiling_projection::Params p;
         p.session = fixture::reportSession();
-        p.sessao = "S1";
+        p.scratchKey = "S1";
         ceiling_projection::fill(t.db(), p);
         QCOMPARE(scratch(t.db(), "S1"),
                  (QStringList{"001|100|010|9200.0|15000", "001|100|020|15000.0|10000",
@@ -338,14 +338,14 @@ private slots:
     // The projection's rows over pages: every cell of every row, on whatever page it falls,
     // in vehicle or in service order; a row with its last execution, one without.
     void projectionPages_data() {
-        QTest::addColumn<bool>("porServico");
+        QTest::addColumn<bool>("byService");
         QTest::addColumn<int>("vehicles");
         QTest::newRow("one vehicle") << false << 1;
         QTest::newRow("by vehicle, over pages") << false << 60;
         QTest::newRow("by service, over pages") << true << 60;
     }
     void projectionPages() {
-        QFETCH(bool, porServico);
+        QFETCH(bool, byService);
         QFETCH(int, vehicles);
         TestDb t;
         db::execute(t.db(),
@@ -374,13 +374,13 @@ private slots:
             expected.append({QString::fromLatin1(cod), QStringLiteral("060"),
                              QStringLiteral("SERVICO 060"), QString(), QStringLiteral("10,000.0")});
         }
-        if (porServico)
+        if (byService)
             std::stable_sort(expected.begin(), expected.end(),
                              [](const Expected& a, const Expected& b) { return a.ser < b.ser; });
         ceiling_projection::Params p;
         p.session = fixture::reportSession();
-        p.sessao = "S1";
-        p.porServico = porServico;
+        p.scratchKey = "S1";
+        p.byService = byService;
         ceiling_projection::fill(t.db(), p);
         const rpt::PageModel m = layOut({ceiling_projection::layout(t.db(), p)});
         QCOMPARE(m.pageCount() > 1, vehicles > 1);

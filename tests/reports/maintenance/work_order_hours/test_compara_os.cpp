@@ -67,23 +67,23 @@ void garage(db::Database& db) {
     execucao(db, 2, "001", "000010", d.addDays(-1), "23:00", d, "01:00");
 }
 
-order_and_worked_hours::Params period(bool analitico) {
+order_and_worked_hours::Params period(bool analytic) {
     order_and_worked_hours::Params p;
     p.session = fixture::reportSession();
     p.dat = QDate(2025, 3, 3);
     p.dat2 = QDate(2025, 3, 4);
     p.datText = QStringLiteral("03/03/2025");
     p.dat2Text = QStringLiteral("04/03/2025");
-    p.analitico = analitico;
-    p.sessao = QStringLiteral("S1");
+    p.analytic = analytic;
+    p.scratchKey = QStringLiteral("S1");
     return p;
 }
 
-QStringList stored(db::Database& db, const QString& sessao) {
+QStringList stored(db::Database& db, const QString& scratchKey) {
     db::Query q(db);
     q.exec(QStringLiteral("SELECT T_SEQ, T_GRU, T_COD, T_DAT, T_NOM, T_FUN, T_HOS, T_HFR, T_TOT "
                           "FROM DVOCOMPARA_TEMP WHERE T_SESSAO = ? ORDER BY T_SEQ"),
-           {sessao});
+           {scratchKey});
     QStringList out;
     while (q.next())
         out << QStringList{q.text(0),
@@ -126,7 +126,7 @@ private slots:
     // across midnight against 450 of attendance; the day without orders shows no difference;
     // the function summary's difference includes attendance alone.
     void rows_data() {
-        QTest::addColumn<bool>("analitico");
+        QTest::addColumn<bool>("analytic");
         QTest::addColumn<QStringList>("rows");
         const QStringList staff = {"0|000010|03/03|JOAO DA SILVA|MECANICO|3.30|7.30|4.00",
                                    "0|000010|04/03|JOAO DA SILVA|MECANICO|0.00|0.00|0.00",
@@ -138,23 +138,23 @@ private slots:
         for (int i = 0; i < staff.size(); ++i)
             synthetic << QString::number(i + 1) + u'|' + staff.at(i);
         QTest::newRow("sintetico") << false << synthetic;
-        QTest::newRow("analitico") << true
-                                   << QStringList{"1|" + staff.at(0),
-                                                  "2|1|001|03/03|SERVICO 001|100|8.00|9.30|1.30",
-                                                  "3|1|002|03/03|SERVICO 002|100|10.00|11.00|0.00",
-                                                  "4|1|001|03/03|SERVICO 001|200|23.00|1.00|2.00",
-                                                  "5|" + staff.at(1),
-                                                  "6|" + staff.at(2),
-                                                  "7|" + staff.at(3),
-                                                  "8|" + staff.at(4),
-                                                  "9|" + staff.at(5)};
+        QTest::newRow("analytic") << true
+                                  << QStringList{"1|" + staff.at(0),
+                                                 "2|1|001|03/03|SERVICO 001|100|8.00|9.30|1.30",
+                                                 "3|1|002|03/03|SERVICO 002|100|10.00|11.00|0.00",
+                                                 "4|1|001|03/03|SERVICO 001|200|23.00|1.00|2.00",
+                                                 "5|" + staff.at(1),
+                                                 "6|" + staff.at(2),
+                                                 "7|" + staff.at(3),
+                                                 "8|" + staff.at(4),
+                                                 "9|" + staff.at(5)};
     }
     void rows() {
-        QFETCH(bool, analitico);
+        QFETCH(bool, analytic);
         QFETCH(QStringList, rows);
         TestDb t;
         garage(t.db());
-        order_and_worked_hours::gerarComparativo(t.db(), period(analitico));
+        order_and_worked_hours::gerarComparativo(t.db(), period(analytic));
         QCOMPARE(stored(t.db(), "S1"), rows);
     }
 
@@ -164,7 +164,7 @@ private slots:
         TestDb t;
         garage(t.db());
         order_and_worked_hours::Params p = period(false);
-        p.sessao = QStringLiteral("S2");
+        p.scratchKey = QStringLiteral("S2");
         order_and_worked_hours::gerarComparativo(t.db(), p);
         order_and_worked_hours::gerarComparativo(t.db(), period(false));
         order_and_worked_hours::gerarComparativo(t.db(), period(false));

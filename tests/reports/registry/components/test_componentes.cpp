@@ -71,7 +71,7 @@ component_listing::Params vehicleParams() {
     p.session = fixture::reportSession();
     p.condicao = component_listing::NoVeiculo;
     p.ser = "050";
-    p.desSer = "TROCA DE OLEO";
+    p.serviceDescription = "TROCA DE OLEO";
     p.fai = Fixed::fromInt(100000);
     p.mar = Fixed::fromInt(5000);
     return p;
@@ -182,7 +182,7 @@ private slots:
     void selection_data() {
         QTest::addColumn<int>("condicao");
         QTest::addColumn<bool>("consolidated");
-        QTest::addColumn<bool>("porVeiculo");
+        QTest::addColumn<bool>("byVehicle");
         QTest::addColumn<QString>("tipo");
         QTest::addColumn<QString>("mot1");
         QTest::addColumn<QString>("mot2");
@@ -214,7 +214,7 @@ private slots:
     void selection() {
         QFETCH(int, condicao);
         QFETCH(bool, consolidated);
-        QFETCH(bool, porVeiculo);
+        QFETCH(bool, byVehicle);
         QFETCH(QString, tipo);
         QFETCH(QString, mot1);
         QFETCH(QString, mot2);
@@ -225,7 +225,7 @@ private slots:
         p.session = fixture::reportSession();
         p.condicao = condicao;
         p.consolidated = consolidated;
-        p.porVeiculo = porVeiculo;
+        p.byVehicle = byVehicle;
         p.tipo = tipo;
         p.mot1 = mot1;
         p.mot2 = mot2;
@@ -336,7 +336,7 @@ private slots:
         choose(f, "c2");
         QVERIFY(fixture::child<QGroupBox>(f, "gp1")->isVisible());
         choose(f, "o2");
-        QVERIFY(f.params().porVeiculo);
+        QVERIFY(f.params().byVehicle);
         tipo->setCurrentIndex(2);
         QCOMPARE(f.params().tipo, QString("1"));
 
@@ -349,7 +349,7 @@ private slots:
 
         choose(f, "c1");
         QVERIFY(!fixture::child<QGroupBox>(f, "gp1")->isVisible());
-        QVERIFY(!f.params().porVeiculo);
+        QVERIFY(!f.params().byVehicle);
         tipo->setCurrentIndex(0);
         fixture::click(f, "visualizar");
         QCOMPARE(f.lastPageModel().texts(1, "M_COD"), QStringList{"000005"});

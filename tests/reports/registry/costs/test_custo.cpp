@@ -151,7 +151,7 @@ private slots:
         p.periods[0] = maintenance_cost::CostPeriod{QDate(2025, 3, 1), QDate(2025, 3, 15)};
         p.periods[1] = maintenance_cost::CostPeriod{QDate(2025, 3, 16), QDate(2025, 3, 31)};
         p.consolidar = consolidar;
-        p.porEmpresa = true;
+        p.byCompany = true;
         const printing::report::PageModel m = layOut({maintenance_cost::layout(t.db(), p)});
         QCOMPARE(m.texts(1, "des0"), companies);
         QCOMPARE(m.texts(1, "des5"), first);

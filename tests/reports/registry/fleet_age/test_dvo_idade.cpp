@@ -40,7 +40,7 @@ private slots:
         QCOMPARE(d.modalForms, QStringList{"preview"});
         QCOMPARE(f.lastPageModel().pageCount(), 1);
         QCOMPARE(f.params().condicao, QChar('T'));
-        QVERIFY(f.params().anoModelo);
+        QVERIFY(f.params().modelYear);
     }
 };
 

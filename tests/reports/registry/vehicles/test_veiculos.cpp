@@ -99,8 +99,8 @@ vehicle_listing::Params params(const QStringList& fields) {
     p.session = fixture::reportSession();
     for (const QString& f : fields)
         p.rows << rowOf(f);
-    p.ordemIndex = 1;
-    p.ordemItem = p.rows.value(0).left(31);
+    p.orderIndex = 1;
+    p.orderItem = p.rows.value(0).left(31);
     return p;
 }
 
@@ -188,7 +188,7 @@ private slots:
         TestDb t;
         listing_designer::Settings s;
         s.nome = "PRIMEIRO";
-        s.porPlaca = true;
+        s.byPlate = true;
         s.final = "5";
         s.mu = false;
         s.condicao = 2;
@@ -212,7 +212,7 @@ private slots:
         const listing_designer::Loaded l =
             listing_designer::load(t.db(), 2, listing_designer::catalogue(false));
         QCOMPARE(l.settings.nome, QString("SEGUNDO"));
-        QVERIFY(l.settings.porPlaca);
+        QVERIFY(l.settings.byPlate);
         QCOMPARE(l.settings.final, QString("5"));
         QVERIFY(l.settings.im && !l.settings.mu && l.settings.ap);
         QCOMPARE(l.settings.condicao, 2);
@@ -466,10 +466,10 @@ private slots:
         const QString path = dir_.filePath("tampered.txt");
         vehicle_listing::writeText(t.db(), p, path);
         QCOMPARE(textLines(path).at(5), QString("050      "));
-        p.ordemIndex = 2;
-        p.ordemItem = bad.left(31);
+        p.orderIndex = 2;
+        p.orderItem = bad.left(31);
         QVERIFY_THROWS_EXCEPTION(std::invalid_argument, vehicle_listing::layout(t.db(), p));
-        p.ordemItem = QString(bad.left(21) + "A_CO      ");
+        p.orderItem = QString(bad.left(21) + "A_CO      ");
         QVERIFY_THROWS_EXCEPTION(std::invalid_argument, vehicle_listing::layout(t.db(), p));
         QCOMPARE(stored(t.db()), QStringList{});
     }
@@ -551,7 +551,7 @@ private slots:
     void columnLayout_data() {
         QTest::addColumn<int>("orientacao");
         QTest::addColumn<int>("garagem");
-        QTest::addColumn<int>("ordemIndex");
+        QTest::addColumn<int>("orderIndex");
         QTest::addColumn<QStringList>("codes");
         QTest::newRow("portrait, G1, by code") << 0 << 0 << 1 << QStringList{"100", "300"};
         QTest::newRow("landscape, every garage, by final 5")
@@ -561,15 +561,15 @@ private slots:
     void columnLayout() {
         QFETCH(int, orientacao);
         QFETCH(int, garagem);
-        QFETCH(int, ordemIndex);
+        QFETCH(int, orderIndex);
         QFETCH(QStringList, codes);
         TestDb t;
         garage(t.db());
         vehicle_listing::Params p = params({"C_COD", "C_PLA", "C_KM", "C_ARCOND", "C_SOP"});
         p.orientacao = orientacao;
         p.garagem = garagem;
-        p.ordemIndex = ordemIndex;
-        p.ordemItem = vehicle_listing::orderItems(p.rows).at(ordemIndex);
+        p.orderIndex = orderIndex;
+        p.orderItem = vehicle_listing::orderItems(p.rows).at(orderIndex);
         p.final = "5";
         p.cabec = "MINHA FROTA";
         const printing::report::PageModel m = layOut({vehicle_listing::layout(t.db(), p)});
@@ -599,7 +599,7 @@ private slots:
     // twice (print after preview) gives the same cells.
     void columnCells_data() {
         QTest::addColumn<int>("garagem");
-        QTest::addColumn<int>("ordemIndex");
+        QTest::addColumn<int>("orderIndex");
         QTest::addColumn<QStringList>("codes");  // z2
         QTest::addColumn<QStringList>("sop");    // z9b
         QTest::addColumn<QStringList>("km");     // z27
@@ -619,7 +619,7 @@ private slots:
     }
     void columnCells() {
         QFETCH(int, garagem);
-        QFETCH(int, ordemIndex);
+        QFETCH(int, orderIndex);
         QFETCH(QStringList, codes);
         QFETCH(QStringList, sop);
         QFETCH(QStringList, km);
@@ -628,8 +628,8 @@ private slots:
         garage(t.db());
         vehicle_listing::Params p = params({"C_COD", "C_ARCOND", "C_SOP", "C_KM"});
         p.garagem = garagem;
-        p.ordemIndex = ordemIndex;
-        p.ordemItem = vehicle_listing::orderItems(p.rows).at(ordemIndex);
+        p.orderIndex = orderIndex;
+        p.orderItem = vehicle_listing::orderItems(p.rows).at(orderIndex);
         p.final = "5";
         const LayoutRun run = vehicle_listing::layout(t.db(), p);
         for (int pass = 0; pass < 2; ++pass) {
