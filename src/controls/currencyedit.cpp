@@ -6,16 +6,7 @@
 #include <algorithm>
 
 TCurrencyEdit::TCurrencyEdit(QWidget* parent)
-    : EditControl(parent) {
-    resize(100, 23);
-    setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    MostraValor();
-}
-
-void TCurrencyEdit::setValue(Fixed value) {
-    if (value == value_)
-        return;
-    value_ = value;
+    : NumberEditOf(parent, 100) {
     MostraValor();
 }
 
@@ -36,12 +27,8 @@ void TCurrencyEdit::MostraValor() {
 
 std::optional<Fixed> TCurrencyEdit::parse(const QString& text) {
     const bool negative = text.contains(u'-') || text.contains(u'(');
-    QString kept;
-    for (QChar c : text)
-        if (isDigit09(c) || c == u'.')
-            kept += c;
     Fixed number;
-    if (!Fixed::parse(kept, &number))
+    if (!Fixed::parse(numberChars(text, u"."), &number))
         return std::nullopt;
     return negative ? -number : number;
 }
@@ -66,28 +53,10 @@ void TCurrencyEdit::LeTexto() {
 QChar TCurrencyEdit::filterKey(QChar typed) const {
     if (typed == u',' || typed == u'.')
         return u'.';
-    if (isDigit09(typed) || typed == u'-' || typed == u'\b' || typed == u'\r')
-        return typed;
-    return {};
+    return NumberEdit::filterKey(typed);
 }
 
 QString TCurrencyEdit::sanitize(const QString& text) const {
     // What the display itself writes may stay; parse() reads it.
-    QString out;
-    for (QChar c : text)
-        if (isDigit09(c) || QStringLiteral(".,-() ").contains(c))
-            out += c;
-    return out;
-}
-
-bool TCurrencyEdit::normalise() {
-    const Fixed before = value_;
-    LeTexto();
-    const bool refused = !acceptsNegative() && value_ < Fixed();
-    if (refused)
-        value_ = before;
-    MostraValor();
-    if (refused)
-        refuseNegative();
-    return !refused;
+    return numberChars(text, u".,-() ");
 }

@@ -2,8 +2,8 @@
 
 #include "controls/currencyedit.h"
 #include "controls/edit_control.h"
-#include "controls/intedit.h"
 #include "controls/keyboard_rules.h"
+#include "controls/number_edit.h"
 #include "controls/textedit.h"
 #include "core/dialogs.h"
 
@@ -116,7 +116,7 @@ QString widest(const QLineEdit* field, const QString& chars, int n) {
 }
 
 bool isNumeric(const QLineEdit* field) {
-    if (qobject_cast<const TIntEdit*>(field) || qobject_cast<const TCurrencyEdit*>(field))
+    if (qobject_cast<const NumberEdit*>(field))
         return true;
     const auto* code = qobject_cast<const TTextEdit*>(field);
     return code && code->tag() == 0;
@@ -511,10 +511,8 @@ void ShownValues::restore() const {
             e->setText(t);
             // A number field's value follows its text only when left: take it now, or the form
             // would act on the key just refused.
-            if (auto* n = qobject_cast<TIntEdit*>(f); n && !t.trimmed().isEmpty())
+            if (auto* n = qobject_cast<NumberEdit*>(f); n && !t.trimmed().isEmpty())
                 n->LeTexto();
-            else if (auto* c = qobject_cast<TCurrencyEdit*>(f); c && !t.trimmed().isEmpty())
-                c->LeTexto();
         } else if (auto* l = qobject_cast<QLabel*>(f)) {
             if (l->text() != t)
                 l->setText(t);

@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlIndex>
+#include <algorithm>
 #include <stdexcept>
 
 // Resources of a static library must be registered by name, outside any namespace.
@@ -23,7 +24,37 @@ QString upgradeScript() {
     QFile f(QStringLiteral(":/db/upgrade_script.sql"));
     if (!f.open(QIODevice::ReadOnly))
         throw std::runtime_error("upgrade script missing from the resources");
-    return QString::fromUtf8(f.readAll());
+    return withBaselineDefinitions(QString::fromUtf8(f.readAll()), baselineSchema());
+}
+
+QString withBaselineDefinitions(const QString& script, const Schema& schema) {
+    static const QRegularExpression bodiless(
+        QStringLiteral(R"(^\s*CREATE\s+(TABLE|INDEX)\s+(\w+)\s*;\s*$)"),
+        QRegularExpression::CaseInsensitiveOption);
+    QStringList out;
+    for (const QString& line : script.split(u'\n')) {
+        const auto m = bodiless.match(line);
+        if (!m.hasMatch()) {
+            out << line;
+            continue;
+        }
+        const QString name = m.captured(2);
+        if (m.captured(1).compare(QStringLiteral("TABLE"), Qt::CaseInsensitive) == 0) {
+            const Table* t = schema.table(name);
+            if (!t)
+                throw std::runtime_error("upgrade script: no table " + name.toStdString());
+            out << createStatements(*t, Dialect::Oracle).join(QStringLiteral(";\n")) + u';';
+            continue;
+        }
+        const auto index =
+            std::find_if(schema.indexes.begin(), schema.indexes.end(), [&](const Index& i) {
+                return i.name.compare(name, Qt::CaseInsensitive) == 0;
+            });
+        if (index == schema.indexes.end())
+            throw std::runtime_error("upgrade script: no index " + name.toStdString());
+        out << createStatement(*index, Dialect::Oracle) + u';';
+    }
+    return out.join(u'\n');
 }
 
 StatementKind statementKind(const QString& firstLine) {

@@ -11,10 +11,16 @@
 
 namespace db {
 
+struct Schema;
+
 // The program's own upgrade script: the tables, indexes, columns and data fixes added over the
 // versions, written in the Oracle form. Every statement can be run again: what already exists is
 // refused by the server.
 QString upgradeScript();
+// A table or index created as the baseline defines it is written in the script without its body
+// ("CREATE TABLE name;"): each such line replaced by the definition in `schema`. A name the
+// schema lacks is a fault of the script (std::runtime_error).
+QString withBaselineDefinitions(const QString& script, const Schema& schema);
 
 enum class StatementKind { CreateTable = 0, CreateIndex = 1, AlterTable = 2, Update = 3, Other };
 

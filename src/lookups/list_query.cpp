@@ -12,15 +12,19 @@ std::optional<QString> OrderMap::orderBy(int column) const {
     return QStringLiteral(" ORDER BY ") + columns_.at(column).join(QStringLiteral(", "));
 }
 
-void forEachRow(db::Database& db, const ListRequest& request,
-                const std::function<void(const QVariantList&)>& take) {
-    db::Query q(db);
-    // Read once, front to back: a scrollable result keeps a copy of every row in the driver.
+void runForward(db::Query& q, const ListRequest& request) {
+    // A scrollable result keeps a copy of every row in the driver.
     q.raw().setForwardOnly(true);
     q.prepare(request.sql);
     for (const QVariant& v : request.values)
         q.bind(v);
     q.exec();
+}
+
+void forEachRow(db::Database& db, const ListRequest& request,
+                const std::function<void(const QVariantList&)>& take) {
+    db::Query q(db);
+    runForward(q, request);
     QVariantList row(q.raw().record().count());
     while (q.next()) {
         for (int i = 0; i < row.size(); ++i)

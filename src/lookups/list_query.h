@@ -10,7 +10,8 @@
 
 namespace db {
 class Database;
-}
+class Query;
+} // namespace db
 
 namespace lookups {
 
@@ -39,6 +40,8 @@ private:
 using Rows = QList<QVariantList>;
 
 Rows fetch(db::Database& db, const ListRequest& request);
+// Prepares and runs the list on `q` for one read front to back.
+void runForward(db::Query& q, const ListRequest& request);
 // Runs the list, read once front to back, and hands each row's values to `take` (the same list,
 // its values replaced row by row).
 void forEachRow(db::Database& db, const ListRequest& request,

@@ -1,11 +1,13 @@
 #include "db/error_policy.h"
 #include "db/query.h"
+#include "db/schema.h"
 #include "db/schema_check.h"
 #include "test_db.h"
 #include "test_registry.h"
 
 #include <QSqlDatabase>
 #include <QSqlIndex>
+#include <QSqlRecord>
 #include <QtTest>
 
 using db::CheckResult;
@@ -390,6 +392,81 @@ private slots:
         // Run again, every index is there.
         QCOMPARE(summary(db::SchemaCheck(t.db(), db::upgradeScript()).run()),
                  QStringLiteral("0/34/0 0/5/0 0/94/0 48/0/0"));
+    }
+
+    // A CREATE line without its body takes the schema's definition; every other line stays.
+    void bodilessCreatesTakeTheDefinition_data() {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("table") << "CREATE TABLE MANX;"
+                               << "CREATE TABLE MANX (\n  X_COD CHAR(3) NOT NULL,\n  X_QTD "
+                                  "NUMBER(5,0),\n  X_DAT DATE,\n  PRIMARY KEY (X_COD, X_QTD)\n);";
+        QTest::newRow("index, any case") << "  create index manx_01 ;"
+                                         << "CREATE INDEX MANX_01 ON MANX (X_DAT);";
+        QTest::newRow("unique index") << "CREATE INDEX MANX_02;"
+                                      << "CREATE UNIQUE INDEX MANX_02 ON MANX (X_DAT, X_COD);";
+        QTest::newRow("with a body") << "CREATE TABLE MANX (X_COD CHAR(3));"
+                                     << "CREATE TABLE MANX (X_COD CHAR(3));";
+        QTest::newRow("its first line") << "CREATE TABLE MANX ("
+                                        << "CREATE TABLE MANX (";
+        QTest::newRow("comment") << "// CREATE TABLE MANX;"
+                                 << "// CREATE TABLE MANX;";
+    }
+    void bodilessCreatesTakeTheDefinition() {
+        QFETCH(QString, line);
+        QFETCH(QString, expected);
+        const db::Schema schema = db::parseSchema(
+            QStringLiteral("CREATE TABLE MANX (X_COD CHAR(3) NOT NULL, X_QTD NUMBER(5, 0), X_DAT "
+                           "DATE, PRIMARY KEY (X_COD, X_QTD));\n"
+                           "CREATE INDEX MANX_01 ON MANX (X_DAT);\n"
+                           "CREATE UNIQUE INDEX MANX_02 ON MANX (X_DAT, X_COD);"));
+        const QString before = QStringLiteral("ALTER TABLE MANX ADD X_VAL NUMBER(15,4);\n");
+        const QString after = QStringLiteral("\nUPDATE MANX SET X_VAL=0 WHERE X_VAL IS NULL;\n");
+        QCOMPARE(db::withBaselineDefinitions(before + line + after, schema),
+                 before + expected + after);
+    }
+    void bodilessCreateOfAnUnknownName_data() {
+        QTest::addColumn<QString>("line");
+        QTest::newRow("table") << "CREATE TABLE MANY;";
+        QTest::newRow("index") << "CREATE INDEX MANX_09;";
+    }
+    void bodilessCreateOfAnUnknownName() {
+        QFETCH(QString, line);
+        const db::Schema schema = db::parseSchema(
+            QStringLiteral("CREATE TABLE MANX (X_COD CHAR(3));\nCREATE INDEX MANX_01 ON MANX "
+                           "(X_COD);"));
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, db::withBaselineDefinitions(line, schema));
+    }
+
+    // A database made before tables and an index that the script names without their bodies
+    // gets them from the script as the baseline defines them.
+    void tablesOfTheBaselineAdded() {
+        TestDb t;
+        for (const QString& table : {QStringLiteral("MANASSOCIA"), QStringLiteral("MANMOVCHECK")})
+            db::execute(t.db(), QStringLiteral("DROP TABLE ") + table);
+        db::execute(t.db(), QStringLiteral("DROP INDEX MANTEMPO2_01"));
+        const CheckResult r = db::SchemaCheck(t.db(), db::upgradeScript()).run();
+        QVERIFY2(r.failures.isEmpty(), qPrintable(failures(r)));
+        QCOMPARE(summary(r), QStringLiteral("2/32/0 1/4/0 0/94/0 48/0/0"));
+        for (const QString& table : {QStringLiteral("MANASSOCIA"), QStringLiteral("MANMOVCHECK")}) {
+            const db::Table* baseline = db::baselineSchema().table(table);
+            QVERIFY(baseline);
+            const QSqlIndex key = t.db().handle().primaryIndex(
+                t.dialect() == db::Dialect::Postgres ? table.toLower() : table);
+            QStringList keyColumns;
+            for (int i = 0; i < key.count(); ++i)
+                keyColumns << key.fieldName(i).toUpper();
+            QCOMPARE(keyColumns, baseline->primaryKey);
+            const QSqlRecord columns = t.db().handle().record(
+                t.dialect() == db::Dialect::Postgres ? table.toLower() : table);
+            QCOMPARE(columns.count(), baseline->columns.size());
+            for (const db::Column& c : baseline->columns)
+                QVERIFY2(columns.contains(c.name.toLower()) || columns.contains(c.name),
+                         qPrintable(table + u'.' + c.name));
+        }
+        QCOMPARE(summary(db::SchemaCheck(t.db(), db::upgradeScript()).run()),
+                 QStringLiteral("0/34/0 0/5/0 0/94/0 48/0/0"));
+        QCOMPARE(notices_, 0);
     }
 
 private:

@@ -189,14 +189,8 @@ GridSource breakdownGridSource(const QString& companyName) {
 }
 
 QList<PairCount> pairCounts(db::Database& db, GridSource source, const GridFilter& filter) {
-    const lookups::ListRequest request = recordsRequest(source, filter);
     db::Query q(db);
-    // Read once, front to back: no row is kept by the driver.
-    q.raw().setForwardOnly(true);
-    q.prepare(request.sql);
-    for (const QVariant& v : request.values)
-        q.bind(v);
-    q.exec();
+    lookups::runForward(q, recordsRequest(source, filter));
     // Counted here: a grouped statement over a join is planned badly by some servers, while one
     // pass over the period's records costs the same everywhere. Each distinct vehicle and code
     // text gets a number once, and the pairs are counted by number: a hash of text pairs, grown

@@ -146,22 +146,9 @@ void TT_cad_bateria::FormActivate() {
 void TT_cad_bateria::seqExit() {
     const QString company = generic::cod_empresa.trimmed();
     const QString key = normaliseBatteryNumber(seq_->text());
-    if (keepTyped(key, [&] { return findBattery(db_, company, key).has_value(); }))
-        return;
-    buttons().disableWrites();
-    if (key.isEmpty())
-        return;
-    db::runHandled(
-        [&] {
-            const std::optional<Battery> b = findBattery(db_, company, key);
-            loaded_ = Battery{};
-            if (b) {
-                fill(*b);
-                keepShown();
-            }
-            buttons().found(b.has_value());
-        },
-        this);
+    exitCode(
+        key, [&] { return findBattery(db_, company, key); }, loaded_,
+        [this](const Battery& b) { fill(b); });
 }
 
 void TT_cad_bateria::fill(const Battery& b) {

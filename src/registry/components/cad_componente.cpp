@@ -241,23 +241,9 @@ void TT_cad_componente::almChange(int index) {
 void TT_cad_componente::codiExit() {
     const QString company = generic::cod_empresa.trimmed();
     const QString key = normaliseComponentCode(codi_->text());
-    if (keepTyped(key, [&] { return findComponent(db_, company, key).has_value(); }))
-        return;
-    buttons().disableWrites();
-    if (key.isEmpty())
-        return;
-    db::runHandled(
-        [&] {
-            codi_->setText(key);
-            const std::optional<Component> c = findComponent(db_, company, key);
-            loaded_ = c.value_or(Component{});
-            if (c) {
-                fill(*c);
-                keepShown();
-            }
-            buttons().found(c.has_value());
-        },
-        this);
+    exitCode(
+        key, [&] { return findComponent(db_, company, key); }, loaded_,
+        [this](const Component& c) { fill(c); }, codi_);
 }
 
 void TT_cad_componente::fill(const Component& c) {

@@ -304,6 +304,25 @@ bool RegistryForm::keepTyped(const QString& key, const std::function<bool()>& ex
     return false;
 }
 
+void RegistryForm::exitCode(const QString& key, const std::function<bool()>& exists,
+                            const std::function<bool()>& load, EditControl* code) {
+    if (keepTyped(key, exists))
+        return;
+    buttons().disableWrites();
+    if (key.isEmpty())
+        return;
+    db::runHandled(
+        [&] {
+            if (code)
+                code->setText(key);
+            const bool found = load();
+            if (found)
+                keepShown();
+            buttons().found(found);
+        },
+        this);
+}
+
 void RegistryForm::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (event->spontaneous())

@@ -26,6 +26,7 @@ class TCurrencyEdit;
 class TTextEdit;
 
 class CompanyCombo;
+class EditControl;
 
 namespace db {
 class Database;
@@ -152,6 +153,26 @@ protected:
     // values stay: `key` is the one last looked up, or `exists` (a record would replace them)
     // and the clerk keeps them, the code going back to the last one.
     bool keepTyped(const QString& key, const std::function<bool()>& exists);
+    // The whole exit of the code for `key` (as stored): keepTyped, the writes disabled, and for a
+    // key the record `find` gives (into `loaded`, cleared when none) shown by `show`; the buttons
+    // follow whether there was one. `code`, when given, shows the key as stored.
+    template <class Record, class Find, class Show>
+    void exitCode(const QString& key, Find find, Record& loaded, Show show,
+                  EditControl* code = nullptr) {
+        exitCode(
+            key, [&] { return find().has_value(); },
+            [&] {
+                const std::optional<Record> r = find();
+                loaded = r.value_or(Record{});
+                if (r)
+                    show(*r);
+                return r.has_value();
+            },
+            code);
+    }
+    // The same, `load` showing the record of the key and saying whether there was one.
+    void exitCode(const QString& key, const std::function<bool()>& exists,
+                  const std::function<bool()>& load, EditControl* code);
     // After a record was shown or the form cleared: what shows now is not typed.
     void keepShown();
     // Something shown differs from what was last loaded or cleared.

@@ -48,6 +48,12 @@ ReportForm::ReportForm(const QString& formName, const QString& caption, db::Data
     build(options);
 }
 
+GraphicReportForm::GraphicReportForm(const QString& formName, const QString& caption,
+                                     db::Database& db, QWidget* parent, const Options& options)
+    : ReportForm(formName, caption, db, parent, options) {
+    tipoImp()->setEnabled(false);
+}
+
 void ReportForm::build(const Options& options) {
     auto* layout = new QVBoxLayout(this);
     if (options.companyCombo) {

@@ -182,4 +182,16 @@ private:
     QString lastSpool_;
 };
 
+// A report printed only graphically: `tipo_imp` stays on its graphic item, disabled.
+class GraphicReportForm : public ReportForm {
+    Q_OBJECT
+public:
+    GraphicReportForm(const QString& formName, const QString& caption, db::Database& db,
+                      QWidget* parent, const Options& options);
+
+protected:
+    bool graphicChosen() const final { return true; }
+    void runText(Output) final {}
+};
+
 } // namespace reports

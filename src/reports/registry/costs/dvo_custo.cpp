@@ -30,9 +30,7 @@ ReportForm::Options costOptions(bool consolidar) {
 
 CostForm::CostForm(const QString& formName, const QString& caption, db::Database& db,
                    QWidget* parent, const Options& options)
-    : ReportForm(formName, caption, db, parent, options) {
-    tipoImp()->setEnabled(false);
-}
+    : GraphicReportForm(formName, caption, db, parent, options) {}
 
 void CostForm::addVehicleFilter(QGridLayout* g, int row, const QString& first,
                                 const QString& second) {
@@ -190,9 +188,8 @@ void Tdvo_custo_manut_tessa::runGraphic(Output sender) {
 }
 
 Tdvo_custo_frota::Tdvo_custo_frota(db::Database& db, QWidget* parent)
-    : ReportForm(FormName, QStringLiteral("Custo Operacional por Tipo/Modelo de Veículo"), db,
-                 parent, costOptions(false)) {
-    tipoImp()->setEnabled(false);
+    : GraphicReportForm(FormName, QStringLiteral("Custo Operacional por Tipo/Modelo de Veículo"),
+                        db, parent, costOptions(false)) {
     QGridLayout* g = nullptr;
     group(QStringLiteral(" Filtro "), &g);
     mes_ = new QComboBox(this);

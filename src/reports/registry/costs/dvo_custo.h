@@ -15,7 +15,7 @@ namespace reports::registry {
 
 // What the cost forms share: the vehicle filter (fleet numbers, chassis models with their
 // look-ups, years of manufacture); graphic output only.
-class CostForm : public ReportForm {
+class CostForm : public GraphicReportForm {
     Q_OBJECT
 public:
     CostForm(const QString& formName, const QString& caption, db::Database& db, QWidget* parent,
@@ -27,8 +27,6 @@ protected:
     // The filter's fields on `grid` from `row`; the chassis look-ups use the caller codes
     // `first` and `second`.
     void addVehicleFilter(QGridLayout* grid, int row, const QString& first, const QString& second);
-    bool graphicChosen() const override { return true; }
-    void runText(Output) override {}
 
     QLineEdit *car1_ = nullptr, *car2_ = nullptr;
     TTextEdit *cha1_ = nullptr, *cha2_ = nullptr, *ano1_ = nullptr, *ano2_ = nullptr;
@@ -75,7 +73,7 @@ private:
 };
 
 // "Custo Operacional por Tipo/Modelo de Veículo": one month; the output buttons follow the year.
-class Tdvo_custo_frota : public ReportForm {
+class Tdvo_custo_frota : public GraphicReportForm {
     Q_OBJECT
 public:
     static inline const QString FormName = QStringLiteral("Tdvo_custo_frota");
@@ -85,9 +83,7 @@ public:
 
 protected:
     void activated() override;
-    bool graphicChosen() const override { return true; }
     void runGraphic(Output sender) override;
-    void runText(Output) override {}
 
 private:
     QComboBox* mes_ = nullptr;

@@ -20,7 +20,8 @@ ReportForm::Options options() {
 } // namespace
 
 Tdvo_idade::Tdvo_idade(db::Database& db, QWidget* parent)
-    : ReportForm(FormName, QStringLiteral("Resumo da Frota (Idade Média)"), db, parent, options()) {
+    : GraphicReportForm(FormName, QStringLiteral("Resumo da Frota (Idade Média)"), db, parent,
+                        options()) {
     QGridLayout* g = nullptr;
     group(QStringLiteral(" Relatórios "), &g);
     const char* const lists[] = {"Por ano de Fabricação", "Por Modelo de Carroceria",
@@ -52,7 +53,6 @@ Tdvo_idade::Tdvo_idade(db::Database& db, QWidget* parent)
     condicao_ = radios(
         QStringLiteral(" Condição do Veículo "),
         {{"tipo_a", "Ativo"}, {"tipo_v", "Vendido"}, {"tipo_s", "Sucata"}, {"tipo_t", "Todos"}});
-    tipoImp()->setEnabled(false);
     setFirstField(findChild<QPushButton*>(QStringLiteral("BitBtn2")));
     // The buttons wait for the first activation.
     setEnabling([this] { return isVisible(); });

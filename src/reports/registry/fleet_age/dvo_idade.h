@@ -9,7 +9,7 @@ class QRadioButton;
 namespace reports::registry {
 
 // "Resumo da Frota (Idade Média)": the ticked fleet summaries, graphic only.
-class Tdvo_idade : public ReportForm {
+class Tdvo_idade : public GraphicReportForm {
     Q_OBJECT
 public:
     static inline const QString FormName = QStringLiteral("Tdvo_idade");
@@ -19,9 +19,7 @@ public:
 
 protected:
     void activated() override;
-    bool graphicChosen() const override { return true; }
     void runGraphic(Output sender) override;
-    void runText(Output) override {}
 
 private:
     QCheckBox* list_[4] = {};
