@@ -195,6 +195,12 @@ void benchFuel(Server& server, db::Database& db, qint64 fuellings, bool bareFirs
                double(f.programMsecs), double(f.bareMsecs));
     printRatio(server.name(), QStringLiteral("lançamento, lotes de 1000"), f.fuellings,
                double(f.batchedMsecs), double(f.bareBatchedMsecs));
+    if (db.dialect() == db::Dialect::Sqlite) {
+        printRatio(server.name(), QStringLiteral("lançamento, 1 transação cada (CPU)"), f.fuellings,
+                   double(f.programCpuMsecs), double(f.bareCpuMsecs));
+        printRatio(server.name(), QStringLiteral("lançamento, lotes de 1000 (CPU)"), f.fuellings,
+                   double(f.batchedCpuMsecs), double(f.bareBatchedCpuMsecs));
+    }
     std::printf("%-11s statements per fuelling: %.2f, of them prepared %.2f (bare: %d, prepared "
                 "once)\n",
                 qPrintable(server.name()), f.statementsEach, f.preparedEach, f.bareStatements);
@@ -218,16 +224,16 @@ void printImport(Server& server, const ImportFigures& f, const ImportRun& run) {
                f.lines, double(f.programMsecs), double(f.bareMsecs));
     std::printf("%-11s statements per line: %.2f (bare: %d)\n", qPrintable(server.name()),
                 f.statementsEach, ImportFigures::BareStatements);
-    std::printf("%-11s transactions: %lld (bare: %lld, %lld lines each)\n",
+    std::printf("%-11s commits: program %lld, bare %lld (%s side first)\n",
                 qPrintable(server.name()), qlonglong(f.programTransactions),
-                qlonglong(f.bareTransactions), qlonglong(f.bareBatch));
+                qlonglong(f.bareTransactions), run.bareFirst ? "bare" : "program");
     printCounts(server, QStringLiteral("line"), QStringLiteral("import"), f.bareRows,
                 f.bareMicroseconds, f.programRows, f.bareRowsWritten);
     std::fflush(stdout);
 }
 
 // The import without the km plan's warm-up: each side on a copy of the garage as it was made,
-// the program's first (the bare side then commits as often as it did).
+// the one `bareFirst` names first (the other then commits after the same lines).
 void importOnCopies(Server& server, const db::ConnectionSettings& garage, qint64 lines,
                     ImportRun run) {
     const auto onCopy = [&](ImportRun::Sides sides) {
@@ -245,21 +251,26 @@ void importOnCopies(Server& server, const db::ConnectionSettings& garage, qint64
         server.drop(copy);
         return f;
     };
-    ImportFigures f = onCopy(ImportRun::Sides::Program);
-    run.bareBatch = std::max<qint64>(1, (lines + f.programTransactions / 2) /
-                                            std::max<qint64>(1, f.programTransactions));
-    const ImportFigures b = onCopy(ImportRun::Sides::Bare);
+    const auto sides = run.bareFirst ? std::pair{ImportRun::Sides::Bare, ImportRun::Sides::Program}
+                                     : std::pair{ImportRun::Sides::Program, ImportRun::Sides::Bare};
+    const ImportFigures first = onCopy(sides.first);
+    run.commitsAt = first.commitsAt;
+    const ImportFigures second = onCopy(sides.second);
+    ImportFigures f = run.bareFirst ? second : first;
+    const ImportFigures& b = run.bareFirst ? first : second;
     f.bareMsecs = b.bareMsecs;
     f.bareTransactions = b.bareTransactions;
-    f.bareBatch = b.bareBatch;
     f.bareRows = b.bareRows;
     f.bareMicroseconds = b.bareMicroseconds;
     f.bareRowsWritten = b.bareRowsWritten;
     printImport(server, f, run);
 }
 
+// `imports`: the import's comparisons, one after another (with the warm-up on the garage the
+// posting left, without it on copies of the garage as made).
 void benchGarage(Server& server, const garage::Size& size, int schemaRuns, qint64 fuellings,
-                 qint64 importLines, bool fuelOnly, ImportRun run) {
+                 qint64 importLines, bool fuelOnly, bool bareFirst,
+                 const QList<ImportRun>& imports) {
     // The baseline on an empty database, several times; the median is printed.
     QList<qint64> times;
     for (int i = 0; i < schemaRuns; ++i) {
@@ -302,12 +313,14 @@ void benchGarage(Server& server, const garage::Size& size, int schemaRuns, qint6
             benchGrids(server, db, size);
         }
         if (fuellings > 0)
-            benchFuel(server, db, fuellings, run.bareFirst);
-        if (importLines > 0 && run.warmUp)
-            printImport(server, benchFuelImport(db, importLines, run), run);
+            benchFuel(server, db, fuellings, bareFirst);
+        for (const ImportRun& run : imports)
+            if (importLines > 0 && run.warmUp)
+                printImport(server, benchFuelImport(db, importLines, run), run);
     }
-    if (importLines > 0 && !run.warmUp)
-        importOnCopies(server, s, importLines, run);
+    for (const ImportRun& run : imports)
+        if (importLines > 0 && !run.warmUp)
+            importOnCopies(server, s, importLines, run);
     server.drop(s);
 }
 
@@ -339,7 +352,7 @@ int main(int argc, char* argv[]) {
     const QCommandLineOption importClock(
         QStringLiteral("import-clock"),
         QStringLiteral("real (batches end at 500 lines or a quarter of a second, as a clerk's "
-                       "import) or held (at 500 lines)."),
+                       "import), held (at 500 lines) or both (real, then held)."),
         QStringLiteral("clock"), QStringLiteral("real"));
     cli.addOption(importClock);
     const QCommandLineOption noWarmUp(
@@ -356,14 +369,22 @@ int main(int argc, char* argv[]) {
     std::printf("garage: %d companies, %d vehicles, %d services, %d employees, %d days\n\n",
                 size.companies, size.vehicles, size.services, size.employees, size.days);
     std::printf("%-11s %-36s %10s %10s %10s\n", "server", "step", "rows", "seconds", "rows/s");
-    ImportRun run;
-    run.bareFirst = cli.isSet(bareFirst);
-    run.heldClock = cli.value(importClock) == u"held";
-    run.warmUp = !cli.isSet(noWarmUp);
+    QList<ImportRun> imports;
+    for (const bool held : {false, true}) {
+        const QString clock = cli.value(importClock);
+        if (clock != u"both" && (clock == u"held") != held)
+            continue;
+        ImportRun run;
+        run.bareFirst = cli.isSet(bareFirst);
+        run.heldClock = held;
+        run.warmUp = !cli.isSet(noWarmUp);
+        imports << run;
+    }
     try {
         for (Server* server : options.servers(cli))
             benchGarage(*server, size, 5, cli.value(fuellings).toLongLong(),
-                        cli.value(importLines).toLongLong(), cli.isSet(fuelOnly), run);
+                        cli.value(importLines).toLongLong(), cli.isSet(fuelOnly),
+                        cli.isSet(bareFirst), imports);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "bench_garage: %s\n", e.what());
         return 1;

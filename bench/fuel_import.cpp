@@ -13,7 +13,6 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
-#include <algorithm>
 #include <stdexcept>
 
 namespace {
@@ -100,19 +99,41 @@ ImportFigures benchFuelImport(db::Database& db, qint64 lines, const ImportRun& r
         o.periodStart = QStringLiteral("0");
         o.periodEnd = QStringLiteral("99999999");
         settleFuelTables(db);
-        if (run.heldClock)
+        // Following the bare side's commits, the import's clock is held so that it ends a
+        // batch at 500 lines only, and a batch is ended wherever the bare side committed.
+        const bool follow = !f.commitsAt.empty();
+        if (run.heldClock || follow)
             Clock::setFixed(QDateTime::currentDateTime());
         fuel::CardImport import(db, o);
         const RowsWritten before = rowsWritten(db);
         const quint64 statements = db.statementCount();
         const quint64 epoch = db.epoch();
+        std::vector<qint64> commits;
+        auto next = f.commitsAt.cbegin();
+        int accepted = 0;
         QElapsedTimer t;
         t.start();
-        fuel::importCardFile(path, import);
+        fuel::importCardFile(path, import, [&](const fuel::CardFuelling*) {
+            const qint64 done = import.readCount();
+            if (follow) {
+                if (next != f.commitsAt.cend() && done == *next) {
+                    import.endBatch();
+                    ++next;
+                }
+            } else if (import.acceptedCount() != accepted) {
+                commits.push_back(done);
+            }
+            accepted = import.acceptedCount();
+        });
         f.programMsecs = t.elapsed();
         Clock::setFixed({});
         // Each transaction moves the epoch at its start and end; less the refusals' store.
         f.programTransactions = qint64(db.epoch() - epoch) / 2 - 1;
+        if (!follow) {
+            if (commits.empty() || commits.back() != lines)
+                commits.push_back(lines);
+            f.commitsAt = commits;
+        }
         f.statementsEach = double(db.statementCount() - statements) / double(lines);
         f.programRows = rowsWrittenPer(before, rowsWritten(db), lines);
         if (import.acceptedCount() != lines)
@@ -121,7 +142,7 @@ ImportFigures benchFuelImport(db::Database& db, qint64 lines, const ImportRun& r
     };
 
     // The bare statements of the same postings, each prepared once, on a competence date of their
-    // own, committed as often as the import committed: the tank's lock and its day row (made when
+    // own, committed after the same lines as the import: the tank's lock and its day row (made when
     // missing, opening at the latest earlier closing) once a batch, as the import takes and makes
     // them; a line's key, its row (the
     // vehicle day's next sequence), the km plan under the service rule, the tank's day and every
@@ -149,20 +170,20 @@ ImportFigures benchFuelImport(db::Database& db, qint64 lines, const ImportRun& r
     const std::vector<const bench::BareStatement*> shown{
         &lock, &tankDay, &key, &row, &plan, &tank, &pump, &pumpDay, &vehicle, &parts};
     const auto bare = [&] {
-        f.bareBatch =
-            run.bareBatch > 0 ? run.bareBatch
-            : f.programTransactions > 0
-                ? std::max<qint64>(1, (lines + f.programTransactions / 2) / f.programTransactions)
-                : 500;
+        // Run first, the side ends its batches by the import's rule on its own clock.
+        const bool follow = !f.commitsAt.empty();
+        std::vector<qint64> commits;
+        auto next = f.commitsAt.cbegin();
         const QDate comp = bench::dayAfterLastFuelling(db);
         settleFuelTables(db);
         const RowsWritten before = rowsWritten(db);
-        QElapsedTimer t;
+        QElapsedTimer t, batchAge;
         t.start();
         int inBatch = 0;
         for (qint64 i = 0; i < lines; ++i) {
             if (inBatch == 0) {
                 db.handle().transaction();
+                batchAge.start();
                 lock.run({});
                 tankDay.run({comp, comp, comp});
             }
@@ -186,13 +207,22 @@ ImportFigures benchFuelImport(db::Database& db, qint64 lines, const ImportRun& r
             }
             vehicle.run({odometer, litres, car});
             parts.run({km, km, km, emp, car});
-            // The import's batches.
-            if (++inBatch >= f.bareBatch || i + 1 == lines) {
+            ++inBatch;
+            const bool ends = follow ? next != f.commitsAt.cend() && i + 1 == *next
+                                     : inBatch >= fuel::CardImport::RecordsPerBatch ||
+                                           (!run.heldClock &&
+                                            batchAge.elapsed() >= fuel::CardImport::MsecsPerBatch);
+            if (ends || i + 1 == lines) {
                 db.handle().commit();
                 inBatch = 0;
                 ++f.bareTransactions;
+                commits.push_back(i + 1);
+                if (follow && next != f.commitsAt.cend())
+                    ++next;
             }
         }
+        if (!follow)
+            f.commitsAt = commits;
         f.bareMsecs = t.elapsed();
         f.bareRows = bench::rowsTouched(shown, lines);
         f.bareMicroseconds = bench::timePerUnit(shown, lines);
@@ -200,6 +230,7 @@ ImportFigures benchFuelImport(db::Database& db, qint64 lines, const ImportRun& r
     };
     // Side by side from the same settled state, each on days of its own; `bareFirst` turns the
     // pair round.
+    f.commitsAt = run.commitsAt;
     const bool withProgram = run.sides != ImportRun::Sides::Bare;
     const bool withBare = run.sides != ImportRun::Sides::Program;
     if (run.bareFirst && withBare)

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QtGlobal>
+#include <vector>
 
 namespace db {
 class Database;
@@ -13,9 +14,10 @@ struct ImportFigures {
     qint64 programMsecs = 0; // the import: checks, look-ups and one transaction per record
     qint64 bareMsecs = 0;    // the writes it implies, prepared once, committed as the import does
     double statementsEach = 0;
-    qint64 programTransactions = 0; // the import's batches
-    qint64 bareTransactions = 0;
-    qint64 bareBatch = 0;     // lines a bare transaction held
+    qint64 programTransactions = 0; // the import's commits
+    qint64 bareTransactions = 0;    // the bare side's commits
+    // Lines done at each commit of the side that ran first, which the other side followed.
+    std::vector<qint64> commitsAt;
     QString bareRows;         // rows each bare statement touched per line
     QString bareMicroseconds; // time of each bare statement per line
     QString programRows;      // rows written per line by the import, by table where told
@@ -34,13 +36,14 @@ struct ImportRun {
     bool warmUp = true;
     // Which sides run here (the other one running on a copy of the same garage).
     enum class Sides { Both, Program, Bare } sides = Sides::Both;
-    // Lines a bare transaction holds; 0: as many as the import's batches held on average, 500
-    // when the import has not run.
-    qint64 bareBatch = 0;
+    // Lines done at each commit, for both sides; empty: the side run first commits by the
+    // import's own rule (500 lines, or a quarter of a second of its clock) and the other side
+    // commits where it did.
+    std::vector<qint64> commitsAt;
 };
 
 // Writes a GTFrota tab-separated file of `lines` fuellings of the garage's active vehicles (tank
 // and pump "001") and imports it on the day after the garage's last fuelling; the bare statements
 // of the same postings run on a day of their own after it (or before the import with
-// `bareFirst`), committing as often as the import did. Each side starts from a settled database.
+// `bareFirst`), both committing after the same lines. Each side starts from a settled database.
 ImportFigures benchFuelImport(db::Database& db, qint64 lines, const ImportRun& run);

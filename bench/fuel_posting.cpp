@@ -9,12 +9,25 @@
 #include <QElapsedTimer>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <ctime>
 #include <optional>
 #include <stdexcept>
 
 namespace {
 
 using Vehicle = bench::ActiveVehicle;
+
+// This thread's processor time, in milliseconds.
+qint64 threadMsecs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+}
+
+// Wall and processor time of one side.
+struct Timed {
+    qint64 msecs = 0, cpuMsecs = 0;
+};
 
 // The fuelling `i` of a run: vehicles in turn, one fuelling of each a day, from `first` on.
 fuel::Fuelling fuelling(const QList<Vehicle>& vehicles, QList<Fixed>& odometers, qint64 i,
@@ -167,6 +180,7 @@ PostingFigures benchFuelPosting(db::Database& db, qint64 count, bool bareFirst) 
         const quint64 prepared = db.preparedCount();
         QElapsedTimer t;
         t.start();
+        const qint64 cpu = threadMsecs();
         std::optional<db::Transaction> batch;
         fuel::WorkList workList;
         for (qint64 i = 0; i < count; ++i) {
@@ -181,14 +195,14 @@ PostingFigures benchFuelPosting(db::Database& db, qint64 count, bool bareFirst) 
         }
         if (batch)
             batch->commit();
-        const qint64 msecs = t.elapsed();
+        const Timed taken{t.elapsed(), threadMsecs() - cpu};
         // Told for one transaction each, as the entry saves.
         if (perTransaction == 1) {
             f.statementsEach = double(db.statementCount() - statements) / double(count);
             f.preparedEach = double(db.preparedCount() - prepared) / double(count);
             f.programRows = rowsWrittenPer(before, rowsWritten(db), count);
         }
-        return msecs;
+        return taken;
     };
 
     // The bare statements the same work implies, each prepared once: the tank's lock, the vehicle
@@ -254,6 +268,7 @@ PostingFigures benchFuelPosting(db::Database& db, qint64 count, bool bareFirst) 
             s->reset();
         QElapsedTimer t;
         t.start();
+        const qint64 cpu = threadMsecs();
         for (qint64 i = 0; i < count; ++i) {
             if (i % perTransaction == 0)
                 db.handle().transaction();
@@ -280,7 +295,7 @@ PostingFigures benchFuelPosting(db::Database& db, qint64 count, bool bareFirst) 
             if ((i + 1) % perTransaction == 0 || i + 1 == count)
                 db.handle().commit();
         }
-        const qint64 msecs = t.elapsed();
+        const Timed taken{t.elapsed(), threadMsecs() - cpu};
         if (perTransaction == 1) {
             const std::vector<const bench::BareStatement*> shown(statements.begin(),
                                                                  statements.end());
@@ -288,20 +303,29 @@ PostingFigures benchFuelPosting(db::Database& db, qint64 count, bool bareFirst) 
             f.bareMicroseconds = bench::timePerUnit(shown, count);
             f.bareRowsWritten = rowsWrittenPer(before, rowsWritten(db), count);
         }
-        return msecs;
+        return taken;
     };
     // Each pair side by side, the second pair in the other order, every side from a settled
     // database: the side that runs later meets a larger table and the earlier side's pages.
+    Timed program, single, bareBatched, batched;
     if (bareFirst) {
-        f.bareMsecs = bare(1, 1);
-        f.programMsecs = run(1, 1);
-        f.batchedMsecs = run(1, 1000);
-        f.bareBatchedMsecs = bare(1, 1000);
+        single = bare(1, 1);
+        program = run(1, 1);
+        batched = run(1, 1000);
+        bareBatched = bare(1, 1000);
     } else {
-        f.programMsecs = run(1, 1);
-        f.bareMsecs = bare(1, 1);
-        f.bareBatchedMsecs = bare(1, 1000);
-        f.batchedMsecs = run(1, 1000);
+        program = run(1, 1);
+        single = bare(1, 1);
+        bareBatched = bare(1, 1000);
+        batched = run(1, 1000);
     }
+    f.programMsecs = program.msecs;
+    f.programCpuMsecs = program.cpuMsecs;
+    f.bareMsecs = single.msecs;
+    f.bareCpuMsecs = single.cpuMsecs;
+    f.batchedMsecs = batched.msecs;
+    f.batchedCpuMsecs = batched.cpuMsecs;
+    f.bareBatchedMsecs = bareBatched.msecs;
+    f.bareBatchedCpuMsecs = bareBatched.cpuMsecs;
     return f;
 }

@@ -16,13 +16,16 @@ struct PostingFigures {
     qint64 batchedMsecs = 0;     // one transaction per 1,000, as a batch import would
     qint64 bareMsecs = 0;        // the bare statements, prepared once, one transaction each
     qint64 bareBatchedMsecs = 0; // the same in transactions of 1,000
-    double statementsEach = 0;   // statements run per fuelling by the posting functions
-    double preparedEach = 0;     // of those, statements prepared per fuelling
-    QString bareRows;            // rows each bare statement touched per fuelling
-    QString bareMicroseconds;    // time of each bare statement per fuelling
-    QString programRows;         // rows written per fuelling by the program, by table where told
-    QString bareRowsWritten;     // the same count for the bare side
-    int bareStatements = 10;     // a fuelling's bare statements (as many on SQLite, as the program)
+    // The same four by this thread's processor time: all of SQLite's work runs in it, and under
+    // load it moves less than the clock.
+    qint64 programCpuMsecs = 0, batchedCpuMsecs = 0, bareCpuMsecs = 0, bareBatchedCpuMsecs = 0;
+    double statementsEach = 0; // statements run per fuelling by the posting functions
+    double preparedEach = 0;   // of those, statements prepared per fuelling
+    QString bareRows;          // rows each bare statement touched per fuelling
+    QString bareMicroseconds;  // time of each bare statement per fuelling
+    QString programRows;       // rows written per fuelling by the program, by table where told
+    QString bareRowsWritten;   // the same count for the bare side
+    int bareStatements = 10;   // a fuelling's bare statements (as many on SQLite, as the program)
 };
 
 // Rows written (inserted or updated) by the connection so far: by table on PostgreSQL (the

@@ -6,7 +6,11 @@
 #include "db/transaction.h"
 
 #include <QHash>
+#include <QSqlDriver>
+#include <cmath>
+#include <sqlite3.h>
 #include <stdexcept>
+#include <utility>
 
 namespace db {
 
@@ -50,14 +54,31 @@ QString largest(const NumericColumn& c) {
     return c.scale > 0 ? whole + u',' + QString(c.scale, u'9') : whole;
 }
 
-// `value` where the column takes it, NULL where it does not, with `value` evaluated once: clamped
-// to the refused magnitude, which then reads as NULL.
-QString judged(Database& db, const QString& value, const NumericColumn& c) {
-    const QString limit = refusedFrom(c);
-    const bool pg = db.dialect() == Dialect::Postgres;
-    return QStringLiteral("NULLIF(NULLIF(%1(%2(%3, -%4), %4), %4), -%4)")
-        .arg(pg ? QStringLiteral("LEAST") : QStringLiteral("MIN"),
-             pg ? QStringLiteral("GREATEST") : QStringLiteral("MAX"), value, limit);
+// PostgreSQL: `value` where the column takes it, NULL where it does not, with `value` evaluated
+// once: clamped to the refused magnitude, which then reads as NULL.
+QString judged(const QString& value, const NumericColumn& c) {
+    return QStringLiteral("NULLIF(NULLIF(LEAST(GREATEST(%1, -%2), %2), %2), -%2)")
+        .arg(value, refusedFrom(c));
+}
+
+// SQLite: the least place (in the statement's SET list) of a counter whose new value its column
+// refused, noted by counter_within() while a statement of updateCounters runs on this thread.
+thread_local int refusedCounter = -1;
+
+// counter_within(value, limit, place): `value` as it is. A value that is not a number (NULL
+// included), or whose magnitude reaches `limit`, notes its place as refused: a C call a row, where
+// judging it in SQL and handing every row back cost the posting as much as its statements.
+void counterWithin(sqlite3_context* context, int, sqlite3_value** arguments) {
+    sqlite3_value* value = arguments[0];
+    const int type = sqlite3_value_type(value);
+    const bool fits = (type == SQLITE_INTEGER || type == SQLITE_FLOAT) &&
+                      std::fabs(sqlite3_value_double(value)) < sqlite3_value_double(arguments[1]);
+    if (!fits) {
+        const int place = sqlite3_value_int(arguments[2]);
+        if (refusedCounter < 0 || place < refusedCounter)
+            refusedCounter = place;
+    }
+    sqlite3_result_value(context, value);
 }
 
 } // namespace
@@ -65,6 +86,15 @@ QString judged(Database& db, const QString& value, const NumericColumn& c) {
 QString counterOverflowMessage(const QString& table, const QString& column) {
     return QStringLiteral("%1 passaria do limite de %2. Nada foi gravado.")
         .arg(counterCaptions().value(table + u'.' + column), largest(numericColumn(table, column)));
+}
+
+void addCounterCheck(const QSqlDatabase& connection) {
+    const QVariant handle = connection.driver()->handle();
+    if (qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return;
+    if (sqlite3* c = *static_cast<sqlite3* const*>(handle.constData()))
+        sqlite3_create_function_v2(c, "counter_within", 3, SQLITE_UTF8 | SQLITE_DIRECTONLY, nullptr,
+                                   counterWithin, nullptr, nullptr, nullptr);
 }
 
 CounterValue addedTo(const QString& column, const Fixed& amount) {
@@ -78,32 +108,36 @@ int updateCounters(Database& db, const QString& table, const QList<CounterValue>
                    const QList<ColumnValue>& sets) {
     if (counters.isEmpty())
         throw std::logic_error("no counter to change");
+    // PostgreSQL counts the rows it changed and the values it took; on SQLite the connection's
+    // counter_within() notes a refused counter as the statement runs.
+    const bool pg = db.dialect() == Dialect::Postgres;
     QStringList assigned, columns;
     for (const CounterValue& v : counters) {
         if (!counterCaptions().contains(table + u'.' + v.column))
             throw std::logic_error(
                 ("not a running counter: " + table + u'.' + v.column).toStdString());
+        const NumericColumn c = numericColumn(table, v.column);
         assigned << v.column + QStringLiteral(" = ") +
-                        judged(db, v.expression, numericColumn(table, v.column));
+                        (pg ? judged(v.expression, c)
+                            : QStringLiteral("counter_within(%1, %2, %3)")
+                                  .arg(v.expression, refusedFrom(c))
+                                  .arg(columns.size()));
         columns << v.column;
     }
     for (const ColumnValue& s : sets)
         assigned << s.column + QStringLiteral(" = ?");
-    QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE (%3) RETURNING %4")
+    QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE (%3)")
                       .arg(table, assigned.join(QStringLiteral(", ")),
-                           where.isEmpty() ? QStringLiteral("1 = 1") : where,
-                           columns.join(QStringLiteral(", ")));
-    // PostgreSQL counts the rows it changed and the values it took; SQLite hands each row back.
-    const bool counted = db.dialect() == Dialect::Postgres;
-    if (counted) {
+                           where.isEmpty() ? QStringLiteral("1 = 1") : where);
+    if (pg) {
         QStringList taken{QStringLiteral("COUNT(*)")};
         for (const QString& c : columns)
             taken << QStringLiteral("COUNT(%1)").arg(c);
-        sql = QStringLiteral("WITH changed AS (%1) SELECT %2 FROM changed")
-                  .arg(sql, taken.join(QStringLiteral(", ")));
+        sql = QStringLiteral("WITH changed AS (%1 RETURNING %2) SELECT %3 FROM changed")
+                  .arg(sql, columns.join(QStringLiteral(", ")), taken.join(QStringLiteral(", ")));
     }
-    // A refused value stands as NULL until the scope below takes it back, with the caller's
-    // transaction when there is one.
+    // A refused value stands until the scope below takes it back, with the caller's transaction
+    // when there is one.
     Transaction tx(db);
     Query q(db);
     q.prepare(sql);
@@ -114,21 +148,17 @@ int updateCounters(Database& db, const QString& table, const QList<CounterValue>
         q.bind(s.value);
     for (const QVariant& value : whereValues)
         q.bind(value);
+    refusedCounter = -1;
     q.exec();
     int rows = 0;
-    qsizetype refused = -1;
-    while (q.next()) {
-        if (counted) {
-            rows = int(q.integer(0));
-            for (qsizetype i = 0; i < columns.size() && refused < 0; ++i)
-                if (q.integer(int(i) + 1) < rows)
-                    refused = i;
-            continue;
-        }
-        ++rows;
+    qsizetype refused = std::exchange(refusedCounter, -1);
+    if (pg && q.next()) {
+        rows = int(q.integer(0));
         for (qsizetype i = 0; i < columns.size() && refused < 0; ++i)
-            if (q.isNull(int(i)))
+            if (q.integer(int(i) + 1) < rows)
                 refused = i;
+    } else if (!pg) {
+        rows = q.raw().numRowsAffected();
     }
     if (refused >= 0)
         throw CounterOverflow(counterOverflowMessage(table, columns.at(refused)));

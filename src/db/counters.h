@@ -11,6 +11,8 @@
 // The running counters that several workstations move in SQL (km of vehicles, components and
 // the km plan; litres since the oil change; tank, pump and stock balances) change through one
 // statement here, which checks every row's result against its column.
+class QSqlDatabase;
+
 namespace db {
 
 class Database;
@@ -55,5 +57,9 @@ int updateCounters(Database& db, const QString& table, const QList<CounterValue>
 
 // The message of a counter that its column cannot take.
 QString counterOverflowMessage(const QString& table, const QString& column);
+
+// Gives an SQLite connection the function updateCounters judges counters with; done once as the
+// connection opens (defining a function later would expire the statements it keeps).
+void addCounterCheck(const QSqlDatabase& connection);
 
 } // namespace db

@@ -1,5 +1,6 @@
 #include "db/database.h"
 
+#include "db/counters.h"
 #include "db/error_policy.h"
 #include "db/errors.h"
 #include "db/reused_statements.h"
@@ -221,6 +222,7 @@ void Database::applySessionSettings() {
         break;
     case Dialect::Sqlite:
         foldCaseAsOtherServers(handle());
+        addCounterCheck(handle());
         q.exec(QStringLiteral("PRAGMA journal_mode = WAL"));
         q.exec(QStringLiteral("PRAGMA synchronous = NORMAL"));
         // Years of fuellings make indexes far larger than the default page cache.

@@ -82,6 +82,7 @@ private slots:
 
     void countersJudgedByTheirColumns_data();
     void countersJudgedByTheirColumns();
+    void refusedCounterNamedAlikeOnEveryServer();
     void guardedCorrectionOfACounter_data();
     void guardedCorrectionOfACounter();
 
@@ -1352,6 +1353,45 @@ void TestDataLayer::countersJudgedByTheirColumns() {
     Fixed expected;
     QVERIFY(Fixed::parse(result, &expected));
     QCOMPARE(counters(), (QStringList{expected.toString(1), a.rounded(1).toString(1)}));
+}
+
+// Rows refusing different counters of one statement: the refusal names the statement's first
+// counter refused on any row, whatever the order the rows are changed in, and the next statement
+// is judged afresh.
+void TestDataLayer::refusedCounterNamedAlikeOnEveryServer() {
+    TestDb t;
+    db::Database& d = t.db();
+    db::execute(d, QStringLiteral("INSERT INTO MANCARRO (C_EMP, C_COD, C_KM, C_MCA) VALUES "
+                                  "('001', '1', 0, 999000)"));
+    db::execute(d, QStringLiteral("INSERT INTO MANCARRO (C_EMP, C_COD, C_KM, C_MCA) VALUES "
+                                  "('001', '2', 99999999990, 0)"));
+    const auto counters = [&] {
+        QStringList out;
+        Query q(d);
+        q.exec(QStringLiteral("SELECT C_KM, C_MCA FROM MANCARRO ORDER BY C_COD"));
+        while (q.next())
+            out << q.fixed(0, 1).toString(1) + u'/' + q.fixed(1, 0).toString(0);
+        return out;
+    };
+    const QStringList before = counters();
+    QString refusal;
+    try {
+        db::updateCounters(d, QStringLiteral("MANCARRO"),
+                           {db::addedTo(QStringLiteral("C_KM"), Fixed::fromInt(50)),
+                            db::addedTo(QStringLiteral("C_MCA"), Fixed::fromInt(5000))},
+                           QStringLiteral("C_EMP = ?"), {QStringLiteral("001")});
+    } catch (const db::CounterOverflow& e) {
+        refusal = e.message();
+    }
+    QCOMPARE(refusal,
+             QStringLiteral("Km do veículo passaria do limite de 99.999.999.999,9. Nada foi "
+                            "gravado."));
+    QCOMPARE(counters(), before);
+    QCOMPARE(db::updateCounters(d, QStringLiteral("MANCARRO"),
+                                {db::addedTo(QStringLiteral("C_KM"), Fixed::fromInt(50))},
+                                QStringLiteral("C_COD = ?"), {QStringLiteral("1")}),
+             1);
+    QCOMPARE(counters().first(), QStringLiteral("50.0/999000"));
 }
 
 DARVO_TEST(TestDataLayer)

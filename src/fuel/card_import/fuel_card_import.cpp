@@ -22,8 +22,6 @@ const Fixed Unknown = Fixed::fromInt(-1);
 const QDate MirvaReadingsStart(2015, 6, 1);
 // MAN_INTEG_ABAST keeps four-digit row numbers.
 constexpr int LastRefusedLine = 9999;
-constexpr int RecordsPerBatch = 500;
-constexpr qint64 MsPerBatch = 250;
 
 // The vehicle a line names: its company, code and km, and the running counters its posting adds
 // to, read with it in one statement.
@@ -239,7 +237,7 @@ CardImport::Line CardImport::process(CardFuelling& r) {
     ++inBatch_;
     // Short batches: a tank's lock is held for a moment only. Their age is read from the program's
     // clock, which tests pin: a busy machine does not move where their batches end.
-    if (inBatch_ >= RecordsPerBatch || batchStart_.msecsTo(Clock::now()) >= MsPerBatch)
+    if (inBatch_ >= RecordsPerBatch || batchStart_.msecsTo(Clock::now()) >= MsecsPerBatch)
         endBatch();
     return Line::Accepted;
 }

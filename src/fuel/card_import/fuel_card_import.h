@@ -53,6 +53,10 @@ inline const QString RefusalStoreError = QStringLiteral("Erro: 7922 - Insert");
 
 class CardImport {
 public:
+    // A batch ends at this many records or after this long, whichever comes first.
+    static constexpr int RecordsPerBatch = 500;
+    static constexpr qint64 MsecsPerBatch = 250;
+
     CardImport(db::Database& db, CardImportOptions options);
 
     enum class Line { Skipped, Accepted, Refused };

@@ -34,10 +34,13 @@ void readWorkList(db::Database& db, const QString& company, const QString& vehic
     if (!workList)
         return;
     db::Query q(db);
-    q.exec(QStringLiteral("SELECT K.K_SER, S.S_CAR, K.K_UEX FROM MANKMSER K JOIN MANSERVI S "
-                          "ON S.S_COD = K.K_SER WHERE K.K_EMP = ? AND K.K_CAR = ? "
-                          "ORDER BY K.K_SER"),
-           {company, storedVehicleCode(vehicle)});
+    q.prepare(QStringLiteral("SELECT K.K_SER, S.S_CAR, K.K_UEX FROM MANKMSER K JOIN MANSERVI S "
+                             "ON S.S_COD = K.K_SER WHERE K.K_EMP = ? AND K.K_CAR = ? "
+                             "ORDER BY K.K_SER"));
+    // Read once to its end: a scrollable result would keep a copy of every row of the plan, which
+    // cost the posting more than reading them.
+    q.raw().setForwardOnly(true);
+    q.bind(company).bind(storedVehicleCode(vehicle)).exec();
     while (q.next()) {
         const QString car = q.text(1).trimmed();
         const QDate lastExecution = q.date(2);
