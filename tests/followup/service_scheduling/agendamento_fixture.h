@@ -3,7 +3,7 @@
 // The revision-scheduling tests' rows: revision services with their ceilings, vehicles with
 // chassis and floor types, km plan rows and bookings, written straight in.
 
-#include "followup_fixture.h"
+#include "shared/followup_fixture.h"
 
 namespace fixture {
 
