@@ -11,11 +11,14 @@
 
 #include <QHeaderView>
 
+Q_DECLARE_METATYPE(QList<followup::PairCount>)
+
+namespace test_occurrence_grids {
+
 using namespace followup;
+
 using fixture::click;
 using fixture::type;
-
-Q_DECLARE_METATYPE(QList<followup::PairCount>)
 
 namespace {
 
@@ -165,7 +168,7 @@ private slots:
         const GridMatrix m = placeCounts(pairs, minimum);
         QCOMPARE(m.vehicles, vehicles);
         QCOMPARE(m.codes, codes);
-        QCOMPARE(::cells(m), cells);
+        QCOMPARE(test_occurrence_grids::cells(m), cells);
         QCOMPARE(QSize(m.columns, m.rows), size);
         QCOMPARE(m.cell(0, 0), QStringLiteral("VEÍCULO"));
         QCOMPARE(m.cell(m.rows - 1, m.columns), QString());
@@ -331,4 +334,7 @@ private slots:
 };
 
 DARVO_TEST(TestOccurrenceGrids)
+
+} // namespace test_occurrence_grids
+
 #include "test_occurrence_grids.moc"

@@ -11,7 +11,12 @@
 #include <QCheckBox>
 #include <QRadioButton>
 
+Q_DECLARE_METATYPE(followup::OccurrenceFilter)
+
+namespace test_occurrences {
+
 using namespace followup;
+
 using fixture::click;
 using fixture::enabled;
 using fixture::text;
@@ -76,8 +81,6 @@ QStringList numbers(db::Database& db, const OccurrenceFilter& f, int column) {
 }
 
 } // namespace
-
-Q_DECLARE_METATYPE(followup::OccurrenceFilter)
 
 class TestOccurrences : public QObject {
     Q_OBJECT
@@ -401,4 +404,7 @@ private slots:
 };
 
 DARVO_TEST(TestOccurrences)
+
+} // namespace test_occurrences
+
 #include "test_occurrences.moc"

@@ -14,6 +14,8 @@
 #include <QTableView>
 #include <QTimer>
 
+namespace test_acompanhamento {
+
 using namespace followup;
 
 namespace {
@@ -366,4 +368,7 @@ private slots:
 };
 
 DARVO_TEST(TestAcompanhamento)
+
+} // namespace test_acompanhamento
+
 #include "test_acompanhamento.moc"

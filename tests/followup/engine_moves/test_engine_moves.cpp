@@ -14,13 +14,16 @@
 #include <QLineEdit>
 #include <QStandardItemModel>
 
+Q_DECLARE_METATYPE(followup::RebuildFilter)
+
+namespace test_engine_moves {
+
 using namespace followup;
+
 using fixture::click;
 using fixture::enabled;
 using fixture::text;
 using fixture::type;
-
-Q_DECLARE_METATYPE(followup::RebuildFilter)
 
 namespace {
 
@@ -411,4 +414,7 @@ private slots:
 };
 
 DARVO_TEST(TestEngineMoves)
+
+} // namespace test_engine_moves
+
 #include "test_engine_moves.moc"

@@ -21,12 +21,15 @@
 #include <QThread>
 #include <atomic>
 
+Q_DECLARE_METATYPE(followup::Period)
+
+namespace test_fleet_events {
+
 using namespace followup;
+
 using fixture::click;
 using fixture::enabled;
 using fixture::text;
-
-Q_DECLARE_METATYPE(followup::Period)
 
 namespace {
 
@@ -342,4 +345,7 @@ private slots:
 };
 
 DARVO_TEST(TestFleetEvents)
+
+} // namespace test_fleet_events
+
 #include "test_fleet_events.moc"

@@ -10,7 +10,12 @@
 
 #include <QLineEdit>
 
+Q_DECLARE_METATYPE(followup::RetentionFilter)
+
+namespace test_retentions {
+
 using namespace followup;
+
 using fixture::click;
 using fixture::enabled;
 using fixture::text;
@@ -51,8 +56,6 @@ void typeKey(QWidget& form, const QString& car) {
 }
 
 } // namespace
-
-Q_DECLARE_METATYPE(followup::RetentionFilter)
 
 class TestRetentions : public QObject {
     Q_OBJECT
@@ -297,4 +300,7 @@ private slots:
 };
 
 DARVO_TEST(TestRetentions)
+
+} // namespace test_retentions
+
 #include "test_retentions.moc"

@@ -15,7 +15,13 @@
 #include <QMutex>
 #include <thread>
 
+Q_DECLARE_METATYPE(fixture::ScheduledRevision)
+Q_DECLARE_METATYPE(maintenance::CeilingMode)
+
+namespace test_agendamento {
+
 using namespace followup;
+
 using maintenance::CeilingMode;
 
 namespace {
@@ -40,9 +46,6 @@ Fixed km(int n) {
 }
 
 } // namespace
-
-Q_DECLARE_METATYPE(fixture::ScheduledRevision)
-Q_DECLARE_METATYPE(CeilingMode)
 
 class TestAgendamento : public QObject {
     Q_OBJECT
@@ -761,4 +764,7 @@ private slots:
 };
 
 DARVO_TEST(TestAgendamento)
+
+} // namespace test_agendamento
+
 #include "test_agendamento.moc"

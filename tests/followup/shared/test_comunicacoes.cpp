@@ -13,6 +13,8 @@
 #include <QTableView>
 #include <QTimer>
 
+namespace test_comunicacoes {
+
 using namespace followup;
 
 namespace {
@@ -272,4 +274,7 @@ private slots:
 };
 
 DARVO_TEST(TestComunicacoes)
+
+} // namespace test_comunicacoes
+
 #include "test_comunicacoes.moc"

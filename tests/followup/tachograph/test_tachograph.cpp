@@ -14,14 +14,17 @@
 #include <QComboBox>
 #include <QLineEdit>
 
+Q_DECLARE_METATYPE(QList<followup::Shift>)
+Q_DECLARE_METATYPE(followup::TachographFilter)
+
+namespace test_tachograph {
+
 using namespace followup;
+
 using fixture::click;
 using fixture::enabled;
 using fixture::text;
 using fixture::type;
-
-Q_DECLARE_METATYPE(QList<followup::Shift>)
-Q_DECLARE_METATYPE(followup::TachographFilter)
 
 namespace {
 
@@ -386,4 +389,7 @@ private slots:
 };
 
 DARVO_TEST(TestTachograph)
+
+} // namespace test_tachograph
+
 #include "test_tachograph.moc"

@@ -7,6 +7,8 @@
 
 #include <QTest>
 
+namespace test_impediment_rows {
+
 using namespace followup;
 
 class TestImpedimentRows : public QObject {
@@ -32,4 +34,7 @@ private slots:
 };
 
 DARVO_TEST(TestImpedimentRows)
+
+} // namespace test_impediment_rows
+
 #include "test_impediment_rows.moc"

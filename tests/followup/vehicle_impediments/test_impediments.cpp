@@ -9,7 +9,10 @@
 
 #include <QLineEdit>
 
+namespace test_impediments {
+
 using namespace followup;
+
 using fixture::click;
 using fixture::enabled;
 using fixture::text;
@@ -146,4 +149,7 @@ private slots:
 };
 
 DARVO_TEST(TestImpediments)
+
+} // namespace test_impediments
+
 #include "test_impediments.moc"

@@ -12,6 +12,8 @@
 #include <QSet>
 #include <QTest>
 
+namespace test_concurrent_postings {
+
 using namespace fuel;
 
 namespace {
@@ -153,4 +155,7 @@ void TestConcurrentPostings::eightWorkstations() {
 }
 
 DARVO_TEST(TestConcurrentPostings)
+
+} // namespace test_concurrent_postings
+
 #include "test_concurrent_postings.moc"

@@ -17,14 +17,17 @@
 #include <QtTest>
 #include <memory>
 
+Q_DECLARE_METATYPE(const registry::CatalogueFormSpec*)
+Q_DECLARE_METATYPE(const registry::CataloguePickerSpec*)
+
+namespace test_sector_forms {
+
 using namespace maintenance;
+
 using registry::CatalogueForm;
 using registry::CatalogueFormSpec;
 using registry::CataloguePicker;
 using registry::CataloguePickerSpec;
-
-Q_DECLARE_METATYPE(const registry::CatalogueFormSpec*)
-Q_DECLARE_METATYPE(const registry::CataloguePickerSpec*)
 
 namespace {
 
@@ -287,4 +290,7 @@ void TestSectorForms::descriptionByExactCode() {
 }
 
 DARVO_TEST(TestSectorForms)
+
+} // namespace test_sector_forms
+
 #include "test_sector_forms.moc"

@@ -22,6 +22,8 @@
 #include <QRadioButton>
 #include <QTest>
 
+namespace test_dig_serv3 {
+
 using namespace maintenance;
 
 namespace {
@@ -305,4 +307,7 @@ private slots:
 };
 
 DARVO_TEST(TestDigServ3)
+
+} // namespace test_dig_serv3
+
 #include "test_dig_serv3.moc"

@@ -22,6 +22,8 @@
 #include <QPushButton>
 #include <QTest>
 
+namespace test_km_adjustment {
+
 using namespace maintenance;
 
 namespace {
@@ -597,4 +599,7 @@ private slots:
 };
 
 DARVO_TEST(TestKmAdjustment)
+
+} // namespace test_km_adjustment
+
 #include "test_km_adjustment.moc"

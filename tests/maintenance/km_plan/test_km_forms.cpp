@@ -24,6 +24,8 @@
 #include <QRadioButton>
 #include <QTest>
 
+namespace test_km_forms {
+
 using namespace maintenance;
 
 namespace {
@@ -259,4 +261,7 @@ private slots:
 };
 
 DARVO_TEST(TestKmForms)
+
+} // namespace test_km_forms
+
 #include "test_km_forms.moc"

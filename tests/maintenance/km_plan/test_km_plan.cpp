@@ -8,10 +8,13 @@
 #include <QtTest>
 #include <memory>
 
-using namespace maintenance;
-using fixture::conta;
+Q_DECLARE_METATYPE(maintenance::CeilingMode)
 
-Q_DECLARE_METATYPE(CeilingMode)
+namespace test_km_plan {
+
+using namespace maintenance;
+
+using fixture::conta;
 
 // The km plan: the registry's alteration, the verification of missing rows and the look-up.
 class TestKmPlan : public QObject {
@@ -335,4 +338,7 @@ void TestKmPlan::consultaMarcaVencidasEProximaExecucao() {
 }
 
 DARVO_TEST(TestKmPlan)
+
+} // namespace test_km_plan
+
 #include "test_km_plan.moc"

@@ -8,10 +8,13 @@
 #include <QtTest>
 #include <memory>
 
-using namespace maintenance;
-using fixture::conta;
+Q_DECLARE_METATYPE(maintenance::AssociableType)
 
-Q_DECLARE_METATYPE(AssociableType)
+namespace test_service_catalogue {
+
+using namespace maintenance;
+
+using fixture::conta;
 
 // Inclusion, alteration and deletion of services with their km plan rows and associations.
 class TestServiceCatalogue : public QObject {
@@ -420,4 +423,7 @@ void TestServiceCatalogue::descriptionFilterFoldsAccentedLetters() {
 }
 
 DARVO_TEST(TestServiceCatalogue)
+
+} // namespace test_service_catalogue
+
 #include "test_service_catalogue.moc"

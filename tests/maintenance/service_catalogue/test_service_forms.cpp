@@ -21,6 +21,8 @@
 #include <QRadioButton>
 #include <QTest>
 
+namespace test_service_forms {
+
 using namespace maintenance;
 
 namespace {
@@ -424,4 +426,7 @@ private slots:
 };
 
 DARVO_TEST(TestServiceForms)
+
+} // namespace test_service_forms
+
 #include "test_service_forms.moc"

@@ -11,6 +11,8 @@
 #include <QLabel>
 #include <QTest>
 
+namespace test_grouping_form {
+
 using namespace maintenance;
 
 namespace {
@@ -117,4 +119,7 @@ private slots:
 };
 
 DARVO_TEST(TestGroupingForm)
+
+} // namespace test_grouping_form
+
 #include "test_grouping_form.moc"

@@ -6,10 +6,13 @@
 #include <QtTest>
 #include <memory>
 
-using namespace maintenance;
-using fixture::conta;
+Q_DECLARE_METATYPE(maintenance::GroupingResult)
 
-Q_DECLARE_METATYPE(GroupingResult)
+namespace test_service_grouping {
+
+using namespace maintenance;
+
+using fixture::conta;
 
 // Services grouped under a periodic revision.
 class TestServiceGrouping : public QObject {
@@ -142,4 +145,7 @@ void TestServiceGrouping::removerOUltimo() {
 }
 
 DARVO_TEST(TestServiceGrouping)
+
+} // namespace test_service_grouping
+
 #include "test_service_grouping.moc"

@@ -33,6 +33,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+namespace test_dig_serv {
+
 using namespace maintenance;
 
 namespace {
@@ -624,4 +626,7 @@ private slots:
 };
 
 DARVO_TEST(TestDigServ)
+
+} // namespace test_dig_serv
+
 #include "test_dig_serv.moc"

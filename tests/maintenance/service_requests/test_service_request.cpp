@@ -10,6 +10,8 @@
 #include <QTest>
 #include <tuple>
 
+namespace test_service_request {
+
 using namespace maintenance;
 
 namespace {
@@ -409,4 +411,7 @@ private slots:
 };
 
 DARVO_TEST(TestServiceRequest)
+
+} // namespace test_service_request
+
 #include "test_service_request.moc"

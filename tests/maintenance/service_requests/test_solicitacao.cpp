@@ -15,6 +15,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+namespace test_solicitacao {
+
 using namespace maintenance;
 
 namespace {
@@ -191,4 +193,7 @@ private slots:
 };
 
 DARVO_TEST(TestSolicitacao)
+
+} // namespace test_solicitacao
+
 #include "test_solicitacao.moc"

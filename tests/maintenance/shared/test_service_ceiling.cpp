@@ -4,6 +4,14 @@
 
 #include <QtTest>
 
+Q_DECLARE_METATYPE(maintenance::ServiceLimits)
+Q_DECLARE_METATYPE(maintenance::VehicleCeiling)
+Q_DECLARE_METATYPE(maintenance::CeilingMode)
+Q_DECLARE_METATYPE(maintenance::Multiplier)
+Q_DECLARE_METATYPE(Fixed)
+
+namespace test_service_ceiling {
+
 using namespace maintenance;
 
 namespace {
@@ -24,12 +32,6 @@ ServiceLimits servicoPadrao(const char* car = "M") {
 }
 
 } // namespace
-
-Q_DECLARE_METATYPE(ServiceLimits)
-Q_DECLARE_METATYPE(VehicleCeiling)
-Q_DECLARE_METATYPE(CeilingMode)
-Q_DECLARE_METATYPE(Multiplier)
-Q_DECLARE_METATYPE(Fixed)
 
 // The km ceiling of a service for a vehicle, the km due test and the time ceiling.
 class TestServiceCeiling : public QObject {
@@ -319,4 +321,7 @@ void TestServiceCeiling::mensagemDoAviso() {
 }
 
 DARVO_TEST(TestServiceCeiling)
+
+} // namespace test_service_ceiling
+
 #include "test_service_ceiling.moc"

@@ -15,6 +15,8 @@
 #include <QTest>
 #include <functional>
 
+namespace test_work_order {
+
 using namespace maintenance;
 
 namespace {
@@ -635,4 +637,7 @@ private slots:
 };
 
 DARVO_TEST(TestWorkOrder)
+
+} // namespace test_work_order
+
 #include "test_work_order.moc"

@@ -33,6 +33,8 @@
 #include <QTableView>
 #include <QTest>
 
+namespace test_dig_serv2a {
+
 using namespace maintenance;
 
 namespace {
@@ -771,4 +773,7 @@ private slots:
 };
 
 DARVO_TEST(TestDigServ2a)
+
+} // namespace test_dig_serv2a
+
 #include "test_dig_serv2a.moc"

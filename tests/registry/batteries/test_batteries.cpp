@@ -8,6 +8,8 @@
 #include <QtTest>
 #include <memory>
 
+namespace test_batteries {
+
 using namespace registry;
 
 // Batteries: the number, the condition's rules, the vehicle field and the picker's list.
@@ -208,4 +210,7 @@ void TestBatteries::pickerList() {
 }
 
 DARVO_TEST(TestBatteries)
+
+} // namespace test_batteries
+
 #include "test_batteries.moc"

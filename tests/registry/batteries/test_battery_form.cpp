@@ -21,7 +21,10 @@
 #include <QTableView>
 #include <QTest>
 
+namespace test_battery_form {
+
 using namespace registry;
+
 using fixture::enabled;
 using fixture::get;
 using fixture::type;
@@ -412,4 +415,7 @@ void TestBatteryForm::vehiclePickerReturnsIntoCarro() {
 }
 
 DARVO_TEST(TestBatteryForm)
+
+} // namespace test_battery_form
+
 #include "test_battery_form.moc"

@@ -23,7 +23,10 @@
 #include <QTableView>
 #include <QTest>
 
+namespace test_component_form {
+
 using namespace registry;
+
 using fixture::enabled;
 using fixture::get;
 using fixture::type;
@@ -455,4 +458,7 @@ void TestComponentForm::pickerSelectsConditionAndRange() {
 }
 
 DARVO_TEST(TestComponentForm)
+
+} // namespace test_component_form
+
 #include "test_component_form.moc"

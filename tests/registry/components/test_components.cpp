@@ -7,6 +7,8 @@
 #include <QtTest>
 #include <memory>
 
+namespace test_components {
+
 using namespace registry;
 
 // Components: their code, type list, checks and the stock item linked to one component only.
@@ -237,4 +239,7 @@ void TestComponents::pickerList() {
 }
 
 DARVO_TEST(TestComponents)
+
+} // namespace test_components
+
 #include "test_components.moc"

@@ -24,11 +24,14 @@
 #include <QtTest>
 #include <memory>
 
-using namespace registry;
-using fixture::count;
-
 Q_DECLARE_METATYPE(const registry::CatalogueFormSpec*)
 Q_DECLARE_METATYPE(const registry::CataloguePickerSpec*)
+
+namespace test_catalogue_forms {
+
+using namespace registry;
+
+using fixture::count;
 
 namespace {
 
@@ -616,4 +619,7 @@ void TestCatalogueForms::titleClickOrders() {
 }
 
 DARVO_TEST(TestCatalogueForms)
+
+} // namespace test_catalogue_forms
+
 #include "test_catalogue_forms.moc"

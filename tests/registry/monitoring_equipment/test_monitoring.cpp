@@ -17,6 +17,8 @@
 #include <QRegularExpression>
 #include <QTest>
 
+namespace test_monitoring {
+
 using namespace registry;
 
 namespace {
@@ -492,4 +494,7 @@ void TestMonitoring::vehiclePrintBands() {
 }
 
 DARVO_TEST(TestMonitoring)
+
+} // namespace test_monitoring
+
 #include "test_monitoring.moc"

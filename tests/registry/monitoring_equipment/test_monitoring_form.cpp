@@ -20,7 +20,10 @@
 #include <QRadioButton>
 #include <QTest>
 
+namespace test_monitoring_form {
+
 using namespace registry;
+
 using fixture::enabled;
 using fixture::get;
 using fixture::type;
@@ -327,4 +330,7 @@ void TestMonitoringForm::vehiclePrintForm() {
 }
 
 DARVO_TEST(TestMonitoringForm)
+
+} // namespace test_monitoring_form
+
 #include "test_monitoring_form.moc"

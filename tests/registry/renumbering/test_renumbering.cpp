@@ -17,6 +17,8 @@
 #include <QProgressBar>
 #include <QTest>
 
+namespace test_renumbering {
+
 using namespace registry;
 
 namespace {
@@ -517,4 +519,7 @@ void TestRenumbering::formRefusesTakenNumber() {
 }
 
 DARVO_TEST(TestRenumbering)
+
+} // namespace test_renumbering
+
 #include "test_renumbering.moc"

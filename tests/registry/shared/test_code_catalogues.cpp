@@ -11,7 +11,10 @@
 #include <QtTest>
 #include <memory>
 
+namespace test_code_catalogues {
+
 using namespace registry;
+
 using fixture::count;
 
 // The code-and-description registries, with the body's capacity, area and picture.
@@ -361,4 +364,7 @@ void TestCodeCatalogues::activeVehiclesOfABody() {
 }
 
 DARVO_TEST(TestCodeCatalogues)
+
+} // namespace test_code_catalogues
+
 #include "test_code_catalogues.moc"

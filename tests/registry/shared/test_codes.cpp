@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+namespace test_codes {
+
 using namespace registry;
 
 // The code fillings of the registry's fields: fleet numbers, suppliers, stock items, and who may
@@ -194,4 +196,7 @@ void TestCodes::kmCorrectionUsers() {
 }
 
 DARVO_TEST(TestCodes)
+
+} // namespace test_codes
+
 #include "test_codes.moc"

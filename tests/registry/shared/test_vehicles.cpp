@@ -9,7 +9,10 @@
 #include <QtTest>
 #include <memory>
 
+namespace test_vehicles {
+
 using namespace registry;
+
 using fixture::count;
 
 // The vehicle registry's rules on the server under test.
@@ -434,4 +437,7 @@ void TestVehicles::pickerListFilters() {
 }
 
 DARVO_TEST(TestVehicles)
+
+} // namespace test_vehicles
+
 #include "test_vehicles.moc"

@@ -13,7 +13,10 @@
 #include <QtTest>
 #include <memory>
 
+namespace test_workstations {
+
 using namespace registry;
+
 using fixture::count;
 
 // Two workstations on one database: what one posts survives what the other saves, and what must
@@ -145,4 +148,7 @@ void TestWorkstations::documentNumbersNeverRepeat() {
 }
 
 DARVO_TEST(TestWorkstations)
+
+} // namespace test_workstations
+
 #include "test_workstations.moc"

@@ -18,6 +18,8 @@
 #include <QRadioButton>
 #include <QTest>
 
+namespace test_condition_exclusion {
+
 using namespace registry;
 
 namespace {
@@ -343,4 +345,7 @@ void TestConditionExclusion::exclusionForm() {
 }
 
 DARVO_TEST(TestConditionExclusion)
+
+} // namespace test_condition_exclusion
+
 #include "test_condition_exclusion.moc"

@@ -10,6 +10,8 @@
 #include <QtTest>
 #include <memory>
 
+namespace test_documents {
+
 using namespace registry;
 
 // Vehicle documents: storing, listing, sequences, deleting and opening a private copy.
@@ -150,4 +152,7 @@ void TestDocuments::emptyOrMissingDocumentOpensNothing() {
 }
 
 DARVO_TEST(TestDocuments)
+
+} // namespace test_documents
+
 #include "test_documents.moc"

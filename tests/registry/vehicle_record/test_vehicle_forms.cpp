@@ -30,6 +30,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+namespace test_vehicle_forms {
+
 using namespace registry;
 
 class TestVehicleForms : public QObject {
@@ -756,4 +758,7 @@ void TestVehicleForms::negativeNumbersRefused() {
 }
 
 DARVO_TEST(TestVehicleForms)
+
+} // namespace test_vehicle_forms
+
 #include "test_vehicle_forms.moc"

@@ -22,7 +22,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+namespace test_workshop {
+
 using namespace registry;
+
 using fixture::enabled;
 using fixture::get;
 using fixture::type;
@@ -334,4 +337,7 @@ void TestWorkshop::formPrintPanel() {
 }
 
 DARVO_TEST(TestWorkshop)
+
+} // namespace test_workshop
+
 #include "test_workshop.moc"
