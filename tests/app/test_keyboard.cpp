@@ -47,6 +47,8 @@
 #include <functional>
 #include <memory>
 
+namespace test_keyboard {
+
 namespace {
 
 QString nameOf(const QWidget* w) {
@@ -869,4 +871,7 @@ private:
 };
 
 DARVO_TEST(TestKeyboard)
+
+} // namespace test_keyboard
+
 #include "test_keyboard.moc"

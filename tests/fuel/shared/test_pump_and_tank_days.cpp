@@ -13,6 +13,8 @@
 
 using fixture::fx;
 
+namespace test_pump_and_tank_days {
+
 namespace {
 
 const QDate D1(2024, 3, 1);
@@ -263,4 +265,7 @@ private slots:
 };
 
 DARVO_TEST(TestPumpAndTankDays)
+
+} // namespace test_pump_and_tank_days
+
 #include "test_pump_and_tank_days.moc"
