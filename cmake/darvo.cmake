@@ -272,9 +272,10 @@ function(darvo_library folder)
 endfunction()
 
 # darvo_tests(<folder> DEPS <targets...> [RULES <files...>]): the test_*.cpp files of tests/<folder>
-# and its subfolders (one per screen, as in src/) make one program, tests_<folder>; the fixtures
-# at the folder's top are included by name from any of them; each file is a CTest test of its own, `<folder>/<file>`, that
-# runs its class alone. RULES names the folder's files that test rules only (file names without
+# and its subfolders (one per screen, as in src/) make one program, tests_<folder>; a fixture that
+# several subfolders use is in the folder's top or its shared/ subfolder, included from the folder
+# (`#include "shared/<name>.h"`); each file is a CTest test of its own, `<folder>/<file>` without
+# its subfolder, that runs its class alone. RULES names the folder's files that test rules only (file names without
 # folder or extension): they go instead into the one program tests_rules (darvo_rule_tests),
 # which links the rules libraries, core, db and the widget-free test support, never Qt Widgets, so
 # a file listed there that includes a form or a form driver no longer compiles or links. A file

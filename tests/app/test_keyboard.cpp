@@ -48,6 +48,8 @@
 #include <functional>
 #include <memory>
 
+namespace test_keyboard {
+
 namespace {
 
 QString nameOf(const QWidget* w) {
@@ -1038,4 +1040,7 @@ private:
 };
 
 DARVO_TEST(TestKeyboard)
+
+} // namespace test_keyboard
+
 #include "test_keyboard.moc"

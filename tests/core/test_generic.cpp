@@ -12,12 +12,15 @@
 #include <QVBoxLayout>
 #include <QtTest>
 
-using namespace generic;
-
-namespace {
+namespace test_generic {
 enum class Routine { Numero, Valor, Dois, Tres, Um, Milhar1, Milhar, Inteiro };
-}
-Q_DECLARE_METATYPE(Routine)
+} // namespace test_generic
+
+Q_DECLARE_METATYPE(test_generic::Routine)
+
+namespace test_generic {
+
+using namespace generic;
 
 class TestGeneric : public QObject {
     Q_OBJECT
@@ -414,4 +417,7 @@ void TestGeneric::shortStringsCut() {
 }
 
 DARVO_TEST(TestGeneric)
+
+} // namespace test_generic
+
 #include "test_generic.moc"

@@ -24,6 +24,8 @@
 #include <QTest>
 #include <limits>
 
+namespace test_picker_forms {
+
 using namespace lookups;
 
 class TestPickerForms : public QObject {
@@ -484,4 +486,7 @@ private slots:
 };
 
 DARVO_TEST(TestPickerForms)
+
+} // namespace test_picker_forms
+
 #include "test_picker_forms.moc"

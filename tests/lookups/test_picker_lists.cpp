@@ -7,6 +7,8 @@
 
 #include <QTest>
 
+namespace test_picker_lists {
+
 using namespace lookups;
 
 namespace {
@@ -292,4 +294,7 @@ private slots:
 };
 
 DARVO_TEST(TestPickerLists)
+
+} // namespace test_picker_lists
+
 #include "test_picker_lists.moc"

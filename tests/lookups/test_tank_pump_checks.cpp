@@ -8,6 +8,8 @@
 
 #include <QTest>
 
+namespace test_tank_pump_checks {
+
 using namespace lookups;
 
 class TestTankPumpChecks : public QObject {
@@ -70,4 +72,7 @@ private slots:
 };
 
 DARVO_TEST(TestTankPumpChecks)
+
+} // namespace test_tank_pump_checks
+
 #include "test_tank_pump_checks.moc"

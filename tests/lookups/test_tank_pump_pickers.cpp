@@ -9,6 +9,8 @@
 
 #include <QTest>
 
+namespace test_tank_pump_pickers {
+
 using namespace lookups;
 
 class TestTankPumpPickers : public QObject {
@@ -92,4 +94,7 @@ private slots:
 };
 
 DARVO_TEST(TestTankPumpPickers)
+
+} // namespace test_tank_pump_pickers
+
 #include "test_tank_pump_pickers.moc"

@@ -23,9 +23,11 @@
 #include <cmath>
 #include <memory>
 
-using namespace printing::chart;
-
 Q_DECLARE_METATYPE(printing::chart::Kind)
+
+namespace test_chart {
+
+using namespace printing::chart;
 
 namespace {
 
@@ -287,4 +289,7 @@ private slots:
 };
 
 DARVO_TEST(TestChart)
+
+} // namespace test_chart
+
 #include "test_chart.moc"

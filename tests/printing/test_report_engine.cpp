@@ -22,6 +22,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+namespace test_report_engine {
+
 using namespace printing::report;
 
 namespace {
@@ -990,4 +992,7 @@ private slots:
 };
 
 DARVO_TEST(TestReportEngine)
+
+} // namespace test_report_engine
+
 #include "test_report_engine.moc"

@@ -15,6 +15,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+namespace test_text_printer {
+
 using namespace printing;
 
 class TestTextPrinter : public fixture::ReportTestCase {
@@ -107,4 +109,7 @@ private slots:
 };
 
 DARVO_TEST(TestTextPrinter)
+
+} // namespace test_text_printer
+
 #include "test_text_printer.moc"

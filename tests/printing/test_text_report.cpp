@@ -15,6 +15,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+namespace test_text_report {
+
 using namespace printing;
 
 class TestTextReport : public fixture::ReportTestCase {
@@ -283,4 +285,7 @@ private slots:
 };
 
 DARVO_TEST(TestTextReport)
+
+} // namespace test_text_report
+
 #include "test_text_report.moc"

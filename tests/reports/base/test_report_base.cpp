@@ -23,7 +23,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+namespace test_report_base {
+
 using namespace reports;
+
 namespace rpt = printing::report;
 
 namespace {
@@ -260,4 +263,7 @@ private slots:
 };
 
 DARVO_TEST(TestReportBase)
+
+} // namespace test_report_base
+
 #include "test_report_base.moc"

@@ -15,7 +15,10 @@
 
 #include <QTest>
 
+namespace test_report_pieces {
+
 using namespace reports;
+
 namespace rpt = printing::report;
 
 class TestReportPieces : public fixture::ReportTestCase {
@@ -215,4 +218,7 @@ private slots:
 };
 
 DARVO_TEST(TestReportPieces)
+
+} // namespace test_report_pieces
+
 #include "test_report_pieces.moc"

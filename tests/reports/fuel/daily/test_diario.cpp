@@ -18,8 +18,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+namespace test_diario {
+
 using namespace reports;
 using namespace reports::fuel;
+
 namespace rpt = printing::report;
 
 namespace {
@@ -428,4 +431,7 @@ private slots:
 };
 
 DARVO_TEST(TestDiario)
+
+} // namespace test_diario
+
 #include "test_diario.moc"

@@ -17,6 +17,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+namespace test_ressarcimento {
+
 using namespace reports::fuel;
 
 namespace {
@@ -222,4 +224,7 @@ private slots:
 };
 
 DARVO_TEST(TestRessarcimento)
+
+} // namespace test_ressarcimento
+
 #include "test_ressarcimento.moc"

@@ -18,8 +18,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+namespace test_km_mot {
+
 using namespace reports;
 using namespace reports::fuel;
+
 namespace rpt = printing::report;
 
 namespace {
@@ -515,4 +518,7 @@ private slots:
 };
 
 DARVO_TEST(TestKmMot)
+
+} // namespace test_km_mot
+
 #include "test_km_mot.moc"

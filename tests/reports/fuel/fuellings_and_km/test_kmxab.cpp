@@ -17,8 +17,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+namespace test_kmxab {
+
 using namespace reports;
 using namespace reports::fuel;
+
 namespace rpt = printing::report;
 
 namespace {
@@ -235,4 +238,7 @@ private slots:
 };
 
 DARVO_TEST(TestKmXab)
+
+} // namespace test_kmxab
+
 #include "test_kmxab.moc"

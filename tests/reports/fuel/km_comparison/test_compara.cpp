@@ -8,8 +8,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+namespace test_compara {
+
 using namespace reports;
 using namespace reports::fuel;
+
 namespace rpt = printing::report;
 
 namespace {
@@ -146,4 +149,7 @@ private slots:
 };
 
 DARVO_TEST(TestCompara)
+
+} // namespace test_compara
+
 #include "test_compara.moc"

@@ -11,8 +11,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+namespace test_media_por_linha {
+
 using namespace reports;
 using namespace reports::fuel;
+
 namespace rpt = printing::report;
 
 namespace {
@@ -189,4 +192,7 @@ private slots:
 };
 
 DARVO_TEST(TestMediaPorLinha)
+
+} // namespace test_media_por_linha
+
 #include "test_media_por_linha.moc"

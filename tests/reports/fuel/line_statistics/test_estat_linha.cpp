@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+namespace test_estat_linha {
+
 using namespace reports::fuel;
 
 namespace {
@@ -127,4 +129,7 @@ private slots:
 };
 
 DARVO_TEST(TestEstatLinha)
+
+} // namespace test_estat_linha
+
 #include "test_estat_linha.moc"

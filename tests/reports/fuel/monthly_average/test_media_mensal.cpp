@@ -11,8 +11,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+namespace test_media_mensal {
+
 using namespace reports;
 using namespace reports::fuel;
+
 namespace rpt = printing::report;
 
 namespace {
@@ -161,4 +164,7 @@ private slots:
 };
 
 DARVO_TEST(TestMediaMensal)
+
+} // namespace test_media_mensal
+
 #include "test_media_mensal.moc"

@@ -29,7 +29,10 @@
 #include <QToolButton>
 #include <QWindow>
 
+namespace test_gr_medias {
+
 using namespace reports::fuel;
+
 namespace chart = printing::chart;
 
 namespace {
@@ -141,8 +144,8 @@ private slots:
         consumption_chart::Params p = may(apresentar, reference);
         p.consolidar = consolidar;
         const consumption_chart::Chart c = consumption_chart::first(t.db(), p);
-        QCOMPARE(::labels(c), labels);
-        QCOMPARE(::values(c), values);
+        QCOMPARE(test_gr_medias::labels(c), labels);
+        QCOMPARE(test_gr_medias::values(c), values);
         QCOMPARE(c.codes, codes);
         QCOMPARE(c.title.at(0), QStringLiteral("VIACAO TESTE"));
         QCOMPARE(c.title.at(2), QStringLiteral("No período de 01/05/2024 a 31/05/2024"));
@@ -173,7 +176,7 @@ private slots:
         garage(t.db());
         const consumption_chart::Chart c = consumption_chart::second(
             t.db(), may(consumption_chart::KmRodado, first, second), label, code);
-        QCOMPARE(::labels(c), labels);
+        QCOMPARE(test_gr_medias::labels(c), labels);
         QCOMPARE(c.title.size(), 4);
         QCOMPARE(c.title.at(1), QStringLiteral("ESTATÍSTICA DE CONSUMO (Km Rodado)"));
         QCOMPARE(c.title.at(3), heading);
@@ -362,4 +365,7 @@ private slots:
 };
 
 DARVO_TEST(TestGrMedias)
+
+} // namespace test_gr_medias
+
 #include "test_gr_medias.moc"

@@ -16,8 +16,11 @@
 #include <QTest>
 #include <QToolButton>
 
+namespace test_consumo {
+
 using namespace reports;
 using namespace reports::fuel;
+
 namespace rpt = printing::report;
 
 namespace {
@@ -293,4 +296,7 @@ private slots:
 };
 
 DARVO_TEST(TestConsumo)
+
+} // namespace test_consumo
+
 #include "test_consumo.moc"

@@ -21,8 +21,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+namespace test_monthly {
+
 using namespace reports;
 using namespace reports::fuel;
+
 namespace rpt = printing::report;
 
 namespace {
@@ -559,4 +562,7 @@ private slots:
 };
 
 DARVO_TEST(TestMonthly)
+
+} // namespace test_monthly
+
 #include "test_monthly.moc"

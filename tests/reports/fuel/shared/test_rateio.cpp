@@ -5,6 +5,8 @@
 
 #include <QTest>
 
+namespace test_rateio {
+
 using namespace reports::fuel;
 
 namespace {
@@ -154,4 +156,7 @@ private slots:
 };
 
 DARVO_TEST(TestRateio)
+
+} // namespace test_rateio
+
 #include "test_rateio.moc"

@@ -17,8 +17,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+namespace test_movements {
+
 using namespace reports;
 using namespace reports::fuel;
+
 namespace rpt = printing::report;
 
 namespace {
@@ -189,4 +192,7 @@ private slots:
 };
 
 DARVO_TEST(TestMovements)
+
+} // namespace test_movements
+
 #include "test_movements.moc"

@@ -14,8 +14,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+namespace test_med {
+
 using namespace reports;
 using namespace reports::fuel;
+
 namespace rpt = printing::report;
 
 namespace {
@@ -231,4 +234,7 @@ private slots:
 };
 
 DARVO_TEST(TestMed)
+
+} // namespace test_med
+
 #include "test_med.moc"

@@ -14,6 +14,8 @@
 #include <QTableView>
 #include <QTest>
 
+namespace test_con_med {
+
 using namespace reports::fuel;
 
 namespace {
@@ -101,4 +103,7 @@ private slots:
 };
 
 DARVO_TEST(TestConMed)
+
+} // namespace test_con_med
+
 #include "test_con_med.moc"

@@ -7,6 +7,8 @@
 
 #include <QTest>
 
+namespace test_fuelling_lines {
+
 using namespace reports::fuel;
 
 namespace {
@@ -66,4 +68,7 @@ private slots:
 };
 
 DARVO_TEST(TestFuellingLines)
+
+} // namespace test_fuelling_lines
+
 #include "test_fuelling_lines.moc"

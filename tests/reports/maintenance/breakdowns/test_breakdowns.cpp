@@ -19,8 +19,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+namespace test_breakdowns {
+
 using namespace reports;
 using namespace reports::maintenance;
+
 namespace rpt = printing::report;
 
 namespace {
@@ -356,4 +359,7 @@ private slots:
 };
 
 DARVO_TEST(TestBreakdowns)
+
+} // namespace test_breakdowns
+
 #include "test_breakdowns.moc"

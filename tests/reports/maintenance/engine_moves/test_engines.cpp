@@ -18,6 +18,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+namespace test_engines {
+
 using namespace reports;
 using namespace reports::maintenance;
 
@@ -184,4 +186,7 @@ private slots:
 };
 
 DARVO_TEST(TestEngines)
+
+} // namespace test_engines
+
 #include "test_engines.moc"

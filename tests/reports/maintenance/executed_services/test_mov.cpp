@@ -20,8 +20,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+namespace test_mov {
+
 using namespace reports;
 using namespace reports::maintenance;
+
 namespace rpt = printing::report;
 
 namespace {
@@ -458,4 +461,7 @@ private slots:
 };
 
 DARVO_TEST(TestMov)
+
+} // namespace test_mov
+
 #include "test_mov.moc"

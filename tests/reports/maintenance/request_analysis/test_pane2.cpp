@@ -21,8 +21,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+namespace test_pane2 {
+
 using namespace reports;
 using namespace reports::maintenance;
+
 namespace rpt = printing::report;
 
 namespace {
@@ -422,4 +425,7 @@ private slots:
 };
 
 DARVO_TEST(TestPane2)
+
+} // namespace test_pane2
+
 #include "test_pane2.moc"

@@ -19,8 +19,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+namespace test_pane {
+
 using namespace reports;
 using namespace reports::maintenance;
+
 namespace rpt = printing::report;
 
 namespace {
@@ -185,4 +188,7 @@ private slots:
 };
 
 DARVO_TEST(TestPane)
+
+} // namespace test_pane
+
 #include "test_pane.moc"

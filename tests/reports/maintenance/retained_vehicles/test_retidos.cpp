@@ -18,8 +18,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+namespace test_retidos {
+
 using namespace reports;
 using namespace reports::maintenance;
+
 namespace rpt = printing::report;
 
 namespace {
@@ -207,4 +210,7 @@ private slots:
 };
 
 DARVO_TEST(TestRetidos)
+
+} // namespace test_retidos
+
 #include "test_retidos.moc"

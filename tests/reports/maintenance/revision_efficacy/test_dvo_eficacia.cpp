@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QTest>
 
+namespace test_dvo_eficacia {
+
 using namespace reports::maintenance;
 
 class TestDvoEficacia : public fixture::ReportTestCase {
@@ -47,4 +49,7 @@ private slots:
 };
 
 DARVO_TEST(TestDvoEficacia)
+
+} // namespace test_dvo_eficacia
+
 #include "test_dvo_eficacia.moc"

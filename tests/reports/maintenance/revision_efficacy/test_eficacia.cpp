@@ -8,8 +8,11 @@
 
 #include <QTest>
 
+namespace test_eficacia {
+
 using namespace reports;
 using namespace reports::maintenance;
+
 namespace rpt = printing::report;
 
 class TestEficacia : public fixture::ReportTestCase {
@@ -76,4 +79,7 @@ private slots:
 };
 
 DARVO_TEST(TestEficacia)
+
+} // namespace test_eficacia
+
 #include "test_eficacia.moc"

@@ -30,6 +30,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+namespace test_revisao {
+
 using namespace reports;
 using namespace reports::maintenance;
 
@@ -911,4 +913,7 @@ private slots:
 };
 
 DARVO_TEST(TestRevisao)
+
+} // namespace test_revisao
+
 #include "test_revisao.moc"

@@ -23,8 +23,11 @@
 #include <QTest>
 #include <algorithm>
 
+namespace test_km {
+
 using namespace reports;
 using namespace reports::maintenance;
+
 namespace rpt = printing::report;
 
 namespace {
@@ -409,4 +412,7 @@ private slots:
 };
 
 DARVO_TEST(TestKm)
+
+} // namespace test_km
+
 #include "test_km.moc"

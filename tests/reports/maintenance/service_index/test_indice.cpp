@@ -16,8 +16,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+namespace test_indice {
+
 using namespace reports;
 using namespace reports::maintenance;
+
 namespace rpt = printing::report;
 
 namespace {
@@ -175,4 +178,7 @@ private slots:
 };
 
 DARVO_TEST(TestIndice)
+
+} // namespace test_indice
+
 #include "test_indice.moc"

@@ -17,8 +17,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+namespace test_taco {
+
 using namespace reports;
 using namespace reports::maintenance;
+
 namespace rpt = printing::report;
 
 namespace {
@@ -205,4 +208,7 @@ private slots:
 };
 
 DARVO_TEST(TestTaco)
+
+} // namespace test_taco
+
 #include "test_taco.moc"

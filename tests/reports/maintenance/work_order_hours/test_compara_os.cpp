@@ -15,8 +15,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+namespace test_compara_os {
+
 using namespace reports;
 using namespace reports::maintenance;
+
 namespace rpt = printing::report;
 
 namespace {
@@ -314,4 +317,7 @@ private slots:
 };
 
 DARVO_TEST(TestComparaOs)
+
+} // namespace test_compara_os
+
 #include "test_compara_os.moc"

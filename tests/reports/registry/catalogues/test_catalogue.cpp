@@ -13,6 +13,8 @@
 #include <QPushButton>
 #include <QTest>
 
+namespace test_catalogue {
+
 using namespace reports;
 using namespace reports::registry;
 
@@ -139,4 +141,7 @@ private slots:
 };
 
 DARVO_TEST(TestCatalogue)
+
+} // namespace test_catalogue
+
 #include "test_catalogue.moc"

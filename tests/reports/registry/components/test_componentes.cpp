@@ -18,6 +18,8 @@
 #include <QStyleOptionComboBox>
 #include <QTest>
 
+namespace test_componentes {
+
 using namespace reports;
 using namespace reports::registry;
 
@@ -360,4 +362,7 @@ private slots:
 };
 
 DARVO_TEST(TestComponentes)
+
+} // namespace test_componentes
+
 #include "test_componentes.moc"

@@ -17,6 +17,8 @@
 #include <QPlainTextEdit>
 #include <QTest>
 
+namespace test_custo {
+
 using namespace reports;
 using namespace reports::registry;
 
@@ -274,4 +276,7 @@ private slots:
 };
 
 DARVO_TEST(TestCusto)
+
+} // namespace test_custo
+
 #include "test_custo.moc"

@@ -10,6 +10,8 @@
 #include <QRadioButton>
 #include <QTest>
 
+namespace test_dvo_idade {
+
 using namespace reports::registry;
 
 class TestDvoIdade : public fixture::ReportTestCase {
@@ -45,4 +47,7 @@ private slots:
 };
 
 DARVO_TEST(TestDvoIdade)
+
+} // namespace test_dvo_idade
+
 #include "test_dvo_idade.moc"

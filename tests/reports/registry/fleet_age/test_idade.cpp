@@ -7,6 +7,8 @@
 
 #include <QTest>
 
+namespace test_idade {
+
 using namespace reports;
 using namespace reports::registry;
 
@@ -153,4 +155,7 @@ private slots:
 };
 
 DARVO_TEST(TestIdade)
+
+} // namespace test_idade
+
 #include "test_idade.moc"

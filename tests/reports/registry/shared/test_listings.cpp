@@ -17,6 +17,8 @@
 #include <QRadioButton>
 #include <QTest>
 
+namespace test_listings {
+
 using namespace reports;
 using namespace reports::registry;
 
@@ -207,4 +209,7 @@ private slots:
 };
 
 DARVO_TEST(TestListings)
+
+} // namespace test_listings
+
 #include "test_listings.moc"

@@ -24,6 +24,8 @@
 #include <QTabWidget>
 #include <QTest>
 
+namespace test_veiculos {
+
 using namespace reports;
 using namespace reports::registry;
 
@@ -976,4 +978,7 @@ private slots:
 };
 
 DARVO_TEST(TestVeiculos)
+
+} // namespace test_veiculos
+
 #include "test_veiculos.moc"

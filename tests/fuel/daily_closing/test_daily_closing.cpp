@@ -1,0 +1,319 @@
+// The daily closing: the checks of a day on a small garage, the closing with its stock document,
+// and reopening that takes the document back so that closing again issues the day once.
+
+#include "core/clock.h"
+#include "core/generic.h"
+#include "core/session.h"
+#include "db/transaction.h"
+#include "form_driver.h"
+#include "fuel/daily_closing/daily_closing.h"
+#include "fuel/daily_closing/fechamento.h"
+#include "scripted_dialogs.h"
+#include "shared/stock_fixture.h"
+#include "test_registry.h"
+#include "workstations.h"
+
+#include <QLabel>
+#include <QSignalSpy>
+#include <QTest>
+
+using fixture::child;
+using fixture::click;
+using fixture::fx;
+using fixture::typeAndLeave;
+
+namespace {
+
+const QDate D(2024, 3, 10);
+
+void vehicleWithItems(db::Database& db, const QString& car) {
+    fixture::vehicle(db, {.cod = car});
+    db::execute(db,
+                "UPDATE MANCARRO SET P_MAT1 = ?, P_MAT2 = ?, P_MAT8 = '  -  -    ' WHERE "
+                "C_COD = ?",
+                {fixture::Diesel, fixture::TopUp, car});
+}
+
+// A garage whose day D has vehicle 1001 (100 l, 300 km, 2 l top-up oil) and 1002 (50 l, no km);
+// the diesel pump 001 pumped 150 l.
+void garage(db::Database& db) {
+    fixture::stockSide(db);
+    fixture::pump(db, "001", "D");
+    fixture::pump(db, "002", "L");
+    vehicleWithItems(db, "1001");
+    vehicleWithItems(db, "1002");
+    fixture::fuelling(db, D, {.car = "1001", .odi = 100, .rep = 2, .hkm = 300});
+    fixture::fuelling(db, D, {.car = "1002", .odi = 50});
+    fixture::pumpDay(db, "001", "001", D, 1000, 1150, 150);
+    fixture::pumpDay(db, "001", "002", D, 0, 500, 0);
+    db::execute(db, "INSERT INTO SEGURANCA (S_EMP, S_COD2) VALUES ('001', 'LIBERA  ')");
+}
+
+fuel::ClosingParameters parameters(double toler1 = 15, double toler2 = 5) {
+    return {QStringLiteral("001"), D, QStringLiteral("D01"), fx(toler1), fx(toler2), false};
+}
+
+QString items(const fuel::ClosingReview& a) {
+    QStringList out;
+    for (const fuel::ClosingItem& i : a.items)
+        out << i.item + u' ' + i.moved.toString(1) + u' ' + i.currentBalance.toString(1) + u' ' +
+                   i.finalBalance.toString(1) + u' ' + i.unitCost.toString(2);
+    return out.join(QStringLiteral("; "));
+}
+
+} // namespace
+
+class TestDailyClosing : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() {
+        generic::cod_empresa = QStringLiteral("001");
+        Clock::setFixed(QDateTime(QDate(2024, 4, 1), QTime(10, 0)));
+    }
+    void cleanup() { Clock::setFixed({}); }
+
+    // The day's km per litre against the seven days before, in both directions.
+    void vehiclesOutOfTheAverage_data() {
+        QTest::addColumn<double>("dayKm");
+        QTest::addColumn<double>("weekKm");
+        QTest::addColumn<double>("toler1");
+        QTest::addColumn<QStringList>("listed");
+        QTest::newRow("3.0 against 2.5")
+            << 30.0 << 250.0 << 15.0 << QStringList{"1001       (3.0)"};
+        QTest::newRow("2.5 against 3.0")
+            << 25.0 << 300.0 << 15.0 << QStringList{"1001       (2.5)"};
+        QTest::newRow("within tolerance") << 30.0 << 250.0 << 20.0 << QStringList();
+        QTest::newRow("no km on the day") << 0.0 << 250.0 << 0.0 << QStringList();
+        QTest::newRow("nothing before") << 30.0 << 0.0 << 0.0 << QStringList();
+    }
+    void vehiclesOutOfTheAverage() {
+        QFETCH(double, dayKm);
+        QFETCH(double, weekKm);
+        QFETCH(double, toler1);
+        QFETCH(QStringList, listed);
+        TestDb t;
+        fixture::stockSide(t.db());
+        // 1000 has a wild day first, so a vehicle after it cannot inherit its averages.
+        fixture::fuelling(t.db(), D, {.car = "1000", .odi = 10, .hkm = 100});
+        fixture::fuelling(t.db(), D.addDays(-1), {.car = "1000", .odi = 100, .hkm = 100});
+        fixture::fuelling(t.db(), D, {.car = "1001", .odi = 10, .hkm = dayKm});
+        fixture::fuelling(t.db(), D.addDays(-7), {.car = "1001", .odi = 60, .hkm = weekKm});
+        fixture::fuelling(t.db(), D.addDays(-2), {.car = "1001", .odi = 40});
+        fixture::fuelling(t.db(), D.addDays(-8), {.car = "1001", .odi = 1000, .hkm = 1});
+        const fuel::ClosingReview a = fuel::reviewClosing(t.db(), parameters(toler1));
+        QStringList without1000 = a.vehiclesOut;
+        without1000.removeIf([](const QString& s) { return s.startsWith("1000 "); });
+        QCOMPARE(without1000, listed);
+        QCOMPARE(a.vehicleConsumption, fx(20));
+    }
+
+    void pumpsAgainstVehicles_data() {
+        QTest::addColumn<double>("ini");
+        QTest::addColumn<double>("enc");
+        QTest::addColumn<double>("toler2");
+        QTest::addColumn<bool>("outside");
+        QTest::newRow("5 % over 4") << 1000.0 << 2050.0 << 4.0 << true;
+        QTest::newRow("5 % within 5") << 1000.0 << 2050.0 << 5.0 << false;
+        QTest::newRow("meter turned over") << 999950.0 << 1000.0 << 4.0 << true;
+        QTest::newRow("equal") << 0.0 << 1000.0 << 0.0 << false;
+    }
+    void pumpsAgainstVehicles() {
+        QFETCH(double, ini);
+        QFETCH(double, enc);
+        QFETCH(double, toler2);
+        QFETCH(bool, outside);
+        TestDb t;
+        fixture::pump(t.db(), "001", "D");
+        fixture::pump(t.db(), "002", "L");
+        fixture::fuelling(t.db(), D, {.car = "1001", .odi = 1000});
+        fixture::pumpDay(t.db(), "001", "001", D, ini, enc, 0);
+        fixture::pumpDay(t.db(), "001", "002", D, 0, 70, 0);
+        fixture::pumpDay(t.db(), "002", "001", D, 0, 70, 0);
+        const fuel::ClosingReview a = fuel::reviewClosing(t.db(), parameters(15, toler2));
+        QCOMPARE(a.pumpConsumption, fixture::fx(enc) - fixture::fx(ini) +
+                                        (enc < ini ? fixture::fx(1000000) : Fixed()));
+        QCOMPARE(a.pumpsOut, outside);
+        QCOMPARE(a.warnings, outside ? QStringList{fuel::PumpsWarning} : QStringList());
+    }
+
+    // The tolerances come from the parameter row of "001" alone; without it they are zero.
+    void tolerances() {
+        TestDb t;
+        db::execute(t.db(), "DELETE FROM MANPARAM");
+        QCOMPARE(fuel::closingTolerances(t.db()).vehicles, Fixed());
+        QCOMPARE(fuel::closingTolerances(t.db()).pumps, Fixed());
+        fixture::parameters(t.db(), {});
+        db::execute(t.db(), "UPDATE MANPARAM SET P_TOLER1 = 12.5, P_TOLER2 = 7");
+        const fuel::ClosingTolerances c = fuel::closingTolerances(t.db());
+        QCOMPARE(c.vehicles, fx(12.5));
+        QCOMPARE(c.pumps, fx(7));
+    }
+
+    // The refusals, in their order.
+    void refusals() {
+        TestDb t;
+        garage(t.db());
+        fuel::ClosingReview a = fuel::reviewClosing(t.db(), parameters());
+        QVERIFY(!a.refusal);
+        QCOMPARE(items(a), QString("01-01-0001 150.0 1000.0 850.0 5.00; "
+                                   "02-01-0001 2.0 300.0 298.0 20.00"));
+        db::execute(t.db(), "UPDATE ESTITEM SET IE_SA = 1 WHERE IE_AL = 'D01' AND IE_CO = ?",
+                    {fixture::TopUp});
+        QCOMPARE(fuel::reviewClosing(t.db(), parameters()).refusal,
+                 Refusal({"insuficiencias", fuel::ItemWouldGoNegative}));
+        db::execute(t.db(), "UPDATE ESTITEM SET IE_SA = 2 WHERE IE_AL = 'D01' AND IE_CO = ?",
+                    {fixture::TopUp});
+        db::execute(t.db(), "DELETE FROM MANMOVBO WHERE M_BOM = '001'");
+        QCOMPARE(fuel::reviewClosing(t.db(), parameters()).refusal,
+                 Refusal({{}, fuel::NoPumpReadings}));
+    }
+
+    // Closing writes one document of the day; reopening takes it back; closing again issues the
+    // day once.
+    void closeReopenClose() {
+        TestDb t;
+        garage(t.db());
+        const fuel::ClosingReview a = fuel::reviewClosing(t.db(), parameters());
+        QCOMPARE(fuel::writeClosing(t.db(), parameters(), "000123", "ANA", true, a),
+                 std::optional<Refusal>());
+        const QStringList headers{"D01 0000000042   0.00 000123 0A"};
+        const QStringList movements{"D01 0000000042 01-01-0001 100.0 5.00 - 1001 0.0 0000000042 6",
+                                    "D01 0000000042 01-01-0001 50.0 5.00 - 1002 0.0 0000000042 6",
+                                    "D01 0000000042 02-01-0001 2.0 20.00 - 1001 0.0 0000000042 6"};
+        const QStringList balances{"D01 01-01-0001 850.0 4250.0", "D01 02-01-0001 298.0 5960.0",
+                                   "D01 03-01-0001 100.0 0.0", "L01 02-01-0001 200.0 0.0"};
+        QCOMPARE(fixture::exitHeaders(t.db()), headers);
+        QCOMPARE(fixture::exitMovements(t.db()), movements);
+        QCOMPARE(fixture::itemBalances(t.db()), balances);
+        QCOMPARE(fuel::dayStatus(t.db(), "001", D),
+                 QString("Fechamento realizado por ANA (com senha)"));
+        QCOMPARE(fixture::count(t.db(), "SELECT COUNT(*) FROM MANFECHAMENTO WHERE F_STA = 'F' AND "
+                                        "F_DOC = '0000000042' AND F_SEN = 'S'"),
+                 1);
+
+        const Refusal closed{"dat", fuel::DayAlreadyClosed};
+        QCOMPARE(fuel::reviewClosing(t.db(), parameters()).refusal, closed);
+        QCOMPARE(fuel::writeClosing(t.db(), parameters(), "000123", "ANA", false, a), closed);
+
+        QCOMPARE(fuel::reopenDay(t.db(), "001", D), std::optional<Refusal>());
+        QCOMPARE(fuel::dayStatus(t.db(), "001", D), QString());
+        QCOMPARE(fixture::exitHeaders(t.db()), QStringList());
+        QCOMPARE(fixture::exitMovements(t.db()), QStringList());
+        QCOMPARE(fixture::itemBalances(t.db()).mid(0, 2),
+                 (QStringList{"D01 01-01-0001 1000.0 5000.0", "D01 02-01-0001 300.0 6000.0"}));
+
+        const fuel::ClosingReview again = fuel::reviewClosing(t.db(), parameters());
+        QVERIFY(!again.refusal);
+        QCOMPARE(fuel::writeClosing(t.db(), parameters(), "000123", "BETO", false, again),
+                 std::optional<Refusal>());
+        QCOMPARE(fixture::exitMovements(t.db()), movements);
+        QCOMPARE(fixture::itemBalances(t.db()), balances);
+        QCOMPARE(fuel::dayStatus(t.db(), "001", D), QString("Fechamento realizado por BETO"));
+    }
+
+    // Two workstations close the same day, or reopen it, at once: the second waits for the first
+    // and is refused with the form's message; one document, balances moved once.
+    void oneDayAtOnce_data() {
+        QTest::addColumn<bool>("reopen");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("close") << false << fuel::DayAlreadyClosed;
+        QTest::newRow("reopen") << true << fuel::DayNotClosed;
+    }
+    void oneDayAtOnce() {
+        QFETCH(bool, reopen);
+        QFETCH(QString, refusal);
+        TestDb t;
+        garage(t.db());
+        const fuel::ClosingReview a = fuel::reviewClosing(t.db(), parameters());
+        const auto close = [&](db::Database& station) {
+            return fuel::writeClosing(station, parameters(), "000123", "ANA", false, a);
+        };
+        if (reopen)
+            QCOMPARE(close(t.db()), std::optional<Refusal>());
+        const auto run = [&](db::Database& station) {
+            return reopen ? fuel::reopenDay(station, "001", D) : close(station);
+        };
+        db::Transaction held(t.db());
+        QCOMPARE(run(t.db()), std::optional<Refusal>());
+        const QStringList headers = fixture::exitHeaders(t.db()),
+                          movements = fixture::exitMovements(t.db()),
+                          balances = fixture::itemBalances(t.db());
+        std::optional<Refusal> second;
+        QCOMPARE(
+            testsupport::whileHeld(t, held, [&](db::Database& station) { second = run(station); }),
+            QString());
+        QCOMPARE(second, Refusal({"dat", refusal}));
+        QCOMPARE(fixture::exitHeaders(t.db()), headers);
+        QCOMPARE(fixture::exitMovements(t.db()), movements);
+        QCOMPARE(fixture::itemBalances(t.db()), balances);
+        QCOMPARE(fixture::count(t.db(), "SELECT COUNT(*) FROM MANFECHAMENTO"), reopen ? 0 : 1);
+    }
+
+    void releasePassword_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("matches");
+        QTest::newRow("same") << "LIBERA" << true;
+        QTest::newRow("blanks around") << " LIBERA  " << true;
+        QTest::newRow("other") << "LIBERO" << false;
+        QTest::newRow("prefix") << "LIB" << false;
+        QTest::newRow("empty") << "" << false;
+    }
+    void releasePassword() {
+        QFETCH(QString, typed);
+        QFETCH(bool, matches);
+        TestDb t;
+        db::execute(t.db(), "INSERT INTO SEGURANCA (S_EMP, S_COD2) VALUES ('001', 'LIBERA  ')");
+        QCOMPARE(fuel::passwordMatches(t.db(), typed), matches);
+    }
+
+    // A closed day shown on the form moves nothing of it, and reopening it, which shows no message,
+    // says on the status bar what was done.
+    void formKeepsItsSizesAndTellsTheReopening() {
+        TestDb t;
+        garage(t.db());
+        const fuel::ClosingReview a = fuel::reviewClosing(t.db(), parameters());
+        QCOMPARE(fuel::writeClosing(t.db(), parameters(), "000123", "ANA", true, a),
+                 std::optional<Refusal>());
+        ScriptedDialogs d;
+        fuel::TT_fechamento f(t.db());
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        const auto geometries = [&f] {
+            QStringList out;
+            for (QWidget* w : f.findChildren<QWidget*>())
+                if (w->isVisible())
+                    out << w->metaObject()->className() + (u' ' + w->objectName()) + u' ' +
+                               QStringLiteral("%1,%2 %3x%4")
+                                   .arg(w->x())
+                                   .arg(w->y())
+                                   .arg(w->width())
+                                   .arg(w->height());
+            return out;
+        };
+        const QStringList before = geometries();
+        typeAndLeave(f, "dat", "10/03/2024");
+        QCOMPARE(child<QLabel>(f, "des_dat")->text(),
+                 QStringLiteral("Fechamento realizado por ANA (com senha)"));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCOMPARE(geometries(), before);
+
+        QSignalSpy told(&Session::instance(), &Session::done);
+        click(f, "reabrir");
+        child<QLineEdit>(f, "sen2")->setText(QStringLiteral("LIBERA"));
+        click(f, "reabrir_senha");
+        QVERIFY2(d.shown.isEmpty(), qPrintable(d.texts().join(u" | ")));
+        QCOMPARE(fuel::dayStatus(t.db(), "001", D), QString());
+        QCOMPARE(told.size(), 1);
+        QCOMPARE(told.at(0).at(0).toString(), QStringLiteral("Dia 10/03/2024 reaberto."));
+    }
+
+    void progressText() {
+        QCOMPARE(fuel::averageProgress(D),
+                 QString("Verificando Veículos fora da Média (03/03/2024 a 09/03/2024) X "
+                         "(10/03/2024)"));
+    }
+};
+
+DARVO_TEST(TestDailyClosing)
+#include "test_daily_closing.moc"

@@ -1,0 +1,271 @@
+// Pump readings and tank movements typed by the garage staff, and the balance correction: the
+// tank ledger's chain stays whole whatever changes and in whatever order.
+
+#include "core/clock.h"
+#include "core/generic.h"
+#include "fuel/shared/closed_day.h"
+#include "fuel/shared/ledger.h"
+#include "fuel/shared/pump_and_tank_days.h"
+#include "shared/fuelling_fixture.h"
+#include "test_registry.h"
+
+#include <QTest>
+
+using fixture::fx;
+
+namespace test_pump_and_tank_days {
+
+namespace {
+
+const QDate D1(2024, 3, 1);
+const QDate D2(2024, 3, 2);
+const QDate D3(2024, 3, 3);
+
+// "dd/MM sin ent out per sfi" of a tank's rows in date order.
+QStringList ledger(db::Database& db, const QString& tan) {
+    QStringList out;
+    db::Query q(db);
+    q.exec(QStringLiteral("SELECT M_DAT, M_SIN, M_ENT, M_OUT, M_PER, M_SFI FROM MANMOVTA WHERE "
+                          "M_EMP = '001' AND M_TAN = ? ORDER BY M_DAT"),
+           {tan});
+    while (q.next()) {
+        QStringList f{q.date(0).toString(QStringLiteral("dd/MM"))};
+        for (int c = 1; c < 6; ++c)
+            f << q.fixed(c).toString(1);
+        out << f.join(u' ');
+    }
+    return out;
+}
+
+fuel::PumpReading leitura(double ini, double enc, double out, const QString& tan) {
+    return {QStringLiteral("001"), D2, fx(ini), fx(enc), {}, fx(out), tan};
+}
+
+fuel::TankMovement movimento(const QDate& dia, double ent, double per) {
+    fuel::TankMovement m;
+    m.tank = QStringLiteral("001");
+    m.day = dia;
+    m.doc = QStringLiteral("nf 1");
+    m.ent = fx(ent);
+    m.per = fx(per);
+    return m;
+}
+
+} // namespace
+
+class TestPumpAndTankDays : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() {
+        generic::cod_empresa = QStringLiteral("001");
+        Clock::setFixed(QDateTime(QDate(2024, 4, 1), QTime(10, 0)));
+    }
+    void cleanup() { Clock::setFixed({}); }
+
+    void meterTurnsOver_data() {
+        QTest::addColumn<double>("ini");
+        QTest::addColumn<double>("enc");
+        QTest::addColumn<double>("litres");
+        QTest::newRow("plain") << 1000.0 << 1250.5 << 250.5;
+        QTest::newRow("turn-over") << 999950.0 << 120.0 << 170.0;
+        QTest::newRow("still") << 500.0 << 500.0 << 0.0;
+    }
+    void meterTurnsOver() {
+        QFETCH(double, ini);
+        QFETCH(double, enc);
+        QFETCH(double, litres);
+        QCOMPARE(fuel::litresPumped(fx(ini), fx(enc)), fx(litres));
+    }
+
+    // The one closing of a tank's day that the entry form, its save and the balance repair use:
+    // opening plus both entries less vehicles, other uses and losses.
+    void tankClosing_data() {
+        QTest::addColumn<QList<double>>("day"); // opening, entry, entry 2, vehicles, other, losses
+        QTest::addColumn<double>("closing");
+        QTest::newRow("opening only") << QList<double>{1500, 0, 0, 0, 0, 0} << 1500.0;
+        QTest::newRow("both entries") << QList<double>{100, 5000, 2500.5, 0, 0, 0} << 7600.5;
+        QTest::newRow("every issue") << QList<double>{8000, 0, 0, 3200.4, 120, 15.6} << 4664.0;
+        QTest::newRow("below zero") << QList<double>{10, 0, 0, 25, 0, 0} << -15.0;
+    }
+    void tankClosing() {
+        QFETCH(QList<double>, day);
+        QFETCH(double, closing);
+        fuel::TankMovement m;
+        m.sin = fx(day[0]);
+        m.ent = fx(day[1]);
+        m.ent2 = fx(day[2]);
+        m.car = fx(day[3]);
+        m.out = fx(day[4]);
+        m.per = fx(day[5]);
+        QCOMPARE(m.fechamento(), fx(closing));
+    }
+
+    // Other uses of a pump go to the tank's day (created at the previous closing) and every later
+    // day; altering them moves only the difference, both ways.
+    void otherUsesFollowTheReading_data() {
+        QTest::addColumn<double>("altered");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("30 to 50") << 50.0
+                                  << QStringList{"01/03 0.0 1000.0 0.0 0.0 1000.0",
+                                                 "02/03 1000.0 0.0 50.0 0.0 950.0",
+                                                 "03/03 950.0 0.0 0.0 0.0 950.0"};
+        QTest::newRow("30 to 10") << 10.0
+                                  << QStringList{"01/03 0.0 1000.0 0.0 0.0 1000.0",
+                                                 "02/03 1000.0 0.0 10.0 0.0 990.0",
+                                                 "03/03 990.0 0.0 0.0 0.0 990.0"};
+    }
+    void otherUsesFollowTheReading() {
+        QFETCH(double, altered);
+        QFETCH(QStringList, expected);
+        TestDb t;
+        fixture::tank(t.db(), "001", "D");
+        fixture::pump(t.db(), "001", "D");
+        db::execute(t.db(),
+                    "INSERT INTO MANMOVTA (M_EMP, M_TAN, M_DAT, M_SIN, M_ENT, M_CAR, M_OUT, "
+                    "M_PER, M_SFI, M_ENT2) VALUES ('001', '001', ?, 0, 1000, 0, 0, 0, "
+                    "1000, 0)",
+                    {D1});
+        db::execute(t.db(),
+                    "INSERT INTO MANMOVTA (M_EMP, M_TAN, M_DAT, M_SIN, M_ENT, M_CAR, M_OUT, "
+                    "M_PER, M_SFI, M_ENT2) VALUES ('001', '001', ?, 1000, 0, 0, 0, 0, "
+                    "1000, 0)",
+                    {D3});
+        QVERIFY(!fuel::insertPumpReading(t.db(), "001", leitura(100, 400, 30, "001")));
+        QCOMPARE(ledger(t.db(), "001").at(1), QString("02/03 1000.0 0.0 30.0 0.0 970.0"));
+        fuel::updatePumpReading(t.db(), "001", leitura(100, 420, altered, "001"));
+        QCOMPARE(ledger(t.db(), "001"), expected);
+        const auto row = fuel::readPumpReading(t.db(), "001", "001", D2);
+        QVERIFY(row);
+        QCOMPARE(row->enc, fx(420));
+        QCOMPARE(row->out, fx(altered));
+        QCOMPARE(fixture::ledgerBreaks(t.db()), QString());
+    }
+
+    // A reading moved to another tank takes its litres back from the old tank.
+    void changingTheTankMovesTheLitres() {
+        TestDb t;
+        fixture::tank(t.db(), "001", "D");
+        fixture::tank(t.db(), "002", "D");
+        QVERIFY(!fuel::insertPumpReading(t.db(), "001", leitura(0, 100, 30, "001")));
+        fuel::updatePumpReading(t.db(), "001", leitura(0, 100, 40, "002"));
+        QCOMPARE(ledger(t.db(), "001"), QStringList{"02/03 0.0 0.0 0.0 0.0 0.0"});
+        QCOMPARE(ledger(t.db(), "002"), QStringList{"02/03 0.0 0.0 40.0 0.0 -40.0"});
+        // Without a tank any more the litres leave the ledger.
+        fuel::updatePumpReading(t.db(), "001", leitura(0, 100, 40, ""));
+        QCOMPARE(ledger(t.db(), "002"), QStringList{"02/03 0.0 0.0 0.0 0.0 0.0"});
+        QCOMPARE(fixture::ledgerBreaks(t.db()), QString());
+    }
+
+    void otherUsesWithoutTankAreRefused() {
+        TestDb t;
+        QCOMPARE(fuel::insertPumpReading(t.db(), "001", leitura(0, 100, 30, ""))
+                     .value_or(Refusal{})
+                     .message,
+                 fuel::TankRequired);
+        QCOMPARE(fixture::count(t.db(), "SELECT COUNT(*) FROM MANMOVBO"), 0);
+        QVERIFY(!fuel::insertPumpReading(t.db(), "001", leitura(0, 100, 0, "")));
+        QCOMPARE(fixture::count(t.db(), "SELECT COUNT(*) FROM MANMOVTA"), 0);
+    }
+
+    void tankOfAPump_data() {
+        QTest::addColumn<QString>("tank");
+        QTest::addColumn<QString>("pumpType");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("missing") << "009"
+                                 << "D" << fuel::TankNotFound;
+        QTest::newRow("diesel pump, lubricant tank") << "002"
+                                                     << "D" << fuel::TankNotDiesel;
+        QTest::newRow("lubricant pump, diesel tank") << "001"
+                                                     << "L" << fuel::TankNotLubricant;
+        QTest::newRow("ARLA tank on a diesel pump") << "003"
+                                                    << "D" << QString();
+        QTest::newRow("diesel") << "001"
+                                << "D" << QString();
+    }
+    void tankOfAPump() {
+        QFETCH(QString, tank);
+        QFETCH(QString, pumpType);
+        QFETCH(QString, refusal);
+        TestDb t;
+        fixture::tank(t.db(), "001", "D");
+        fixture::tank(t.db(), "002", "L");
+        fixture::tank(t.db(), "003", "A");
+        QCOMPARE(fuel::checkPumpTank(t.db(), tank, pumpType).refusal.value_or(Refusal{}).message,
+                 refusal);
+    }
+
+    void previousEndReading() {
+        TestDb t;
+        QVERIFY(!fuel::lastEndReadingBefore(t.db(), "001", "001", D3));
+        fixture::pumpDay(t.db(), "001", "001", D1, 100, 350, 0);
+        fixture::pumpDay(t.db(), "002", "001", D2, 0, 999, 0);
+        QCOMPARE(fuel::lastEndReadingBefore(t.db(), "001", "001", D3).value(), fx(350));
+    }
+
+    // A new row after a closing of 1,000 with 5,000 in and 10 lost closes at 5,990 and lifts the
+    // later days by 4,990; an alteration from 5,000 to 4,000 lowers them by 1,000 and keeps the
+    // opening and the vehicles' litres as stored.
+    void tankMovementMovesLaterDays() {
+        TestDb t;
+        fixture::tankDay(t.db(), "001", D1, 0, 1000, 0);
+        fixture::tankDay(t.db(), "001", D3, 1000, 0, 100);
+        fuel::writeTankMovement(t.db(), movimento(D2, 5000, 10));
+        QCOMPARE(ledger(t.db(), "001"), (QStringList{"01/03 0.0 1000.0 0.0 0.0 1000.0",
+                                                     "02/03 1000.0 5000.0 0.0 10.0 5990.0",
+                                                     "03/03 5990.0 0.0 0.0 0.0 5890.0"}));
+        QCOMPARE(fuel::readTankMovement(t.db(), "001", D2)->doc, QString("NF 1"));
+        fuel::Incluir_Tanque(t.db(), "001", fx(40), D2);
+        fuel::TankMovement m = movimento(D2, 4000, 10);
+        m.sin = fx(123); // what the form shows is not what is kept
+        m.car = fx(0);
+        fuel::writeTankMovement(t.db(), m);
+        QCOMPARE(ledger(t.db(), "001"), (QStringList{"01/03 0.0 1000.0 0.0 0.0 1000.0",
+                                                     "02/03 1000.0 4000.0 0.0 10.0 4950.0",
+                                                     "03/03 4950.0 0.0 0.0 0.0 4850.0"}));
+        QCOMPARE(fuel::readTankMovement(t.db(), "001", D2)->car, fx(40));
+        QCOMPARE(fixture::ledgerBreaks(t.db()), QString());
+    }
+
+    // "&Saldos" rewrites a broken chain from the date on; earlier rows are trusted.
+    void balanceCorrectionRepairsTheChain() {
+        TestDb t;
+        fixture::tankDay(t.db(), "001", D1, 0, 1000, 0);
+        fixture::tankDay(t.db(), "001", D2, 1000, 0, 100);
+        fixture::tankDay(t.db(), "001", D3, 900, 0, 50);
+        fixture::tankDay(t.db(), "001", QDate(2024, 3, 4), 850, 0, 0);
+        db::execute(t.db(), "UPDATE MANMOVTA SET M_SFI = 777 WHERE M_DAT = ?", {D2});
+        QVERIFY(!fixture::ledgerBreaks(t.db()).isEmpty());
+        QCOMPARE(fuel::fixBalances(t.db(), "001", D2), 3);
+        QCOMPARE(fixture::ledgerBreaks(t.db()), QString());
+        QCOMPARE(fixture::tankLedger(t.db(), "001").last(), QString("04/03 850.0 0.0 850.0"));
+        QCOMPARE(fuel::fixBalances(t.db(), "001", QDate(2024, 5, 1)), 0);
+    }
+
+    void dayOfAMovement_data() {
+        QTest::addColumn<QDate>("day");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("today") << QDate(2024, 4, 1) << QString();
+        QTest::newRow("tomorrow") << QDate(2024, 4, 2) << fuel::FutureDate;
+        QTest::newRow("closed") << D2 << fuel::DayClosed;
+    }
+    void dayOfAMovement() {
+        QFETCH(QDate, day);
+        QFETCH(QString, refusal);
+        TestDb t;
+        fixture::Parameters p;
+        p.assoc = QStringLiteral("S");
+        fixture::parameters(t.db(), p);
+        db::execute(t.db(),
+                    "INSERT INTO MANFECHAMENTO (F_EMP, F_DAT, F_STA, F_USU, F_SEN, F_DOC) "
+                    "VALUES ('001', ?, 'F', 'ANA', 'N', '0000000001')",
+                    {D2});
+        QCOMPARE(fuel::checaDiaMovimento(t.db(), "001", day).value_or(Refusal{}).message, refusal);
+    }
+};
+
+DARVO_TEST(TestPumpAndTankDays)
+
+} // namespace test_pump_and_tank_days
+
+#include "test_pump_and_tank_days.moc"

@@ -1,0 +1,336 @@
+#include "scripted_dialogs.h"
+#include "shared/form_fixture.h"
+#include "shared/registry_fixture.h"
+#include "test_registry.h"
+
+#include "controls/dataedit.h"
+#include "controls/textedit.h"
+#include "core/clock.h"
+#include "db/error_policy.h"
+#include "registry/monitoring_equipment/cad_monitoring.h"
+#include "registry/monitoring_equipment/dvo_gpsdvrcam.h"
+#include "registry/monitoring_equipment/monitoring.h"
+#include "registry/monitoring_equipment/monitoring_prints.h"
+#include "ui/rows_grid.h"
+
+#include "printing/report_preview.h"
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QRadioButton>
+#include <QTest>
+
+namespace test_monitoring_form {
+
+using namespace registry;
+
+using fixture::enabled;
+using fixture::get;
+using fixture::type;
+
+// The register forms of the monitoring equipment driven through their controls: look-up and
+// writes, the allocation panel, the print panel, and the per-vehicle print form.
+class TestMonitoringForm : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void lookUpIncludeAlterDelete();
+    void listOrdersAndDoubleClick();
+    void allocationPanelSingleUnit();
+    void allocationPanelCameras();
+    void extinguisherParameterAndExpiry();
+    void printPanel();
+    void vehiclePrintForm();
+
+private:
+    std::unique_ptr<fixture::FormSession> session_;
+    ScriptedDialogs& d() { return *session_->dialogs; }
+    db::Database& db() { return session_->t->db(); }
+    QStringList previews_;
+    void unit(MonitoringKindId id, const QString& code, const QString& brand = "MARCA") {
+        Unit u;
+        u.code = code;
+        u.brand = brand;
+        u.serial = QStringLiteral("SERIE");
+        QCOMPARE(includeUnit(db(), monitoringKind(id), u), std::nullopt);
+    }
+    static ui::RowsGrid* grid(QWidget& form, const char* name) {
+        return get<ui::RowsGrid>(form, name);
+    }
+};
+
+void TestMonitoringForm::init() {
+    session_ = std::make_unique<fixture::FormSession>();
+    Clock::setFixed(QDateTime(QDate(2025, 7, 1), QTime(8, 0)));
+    db::ErrorPolicy::setNotice([](db::Database&, const QString& m) { QFAIL(qPrintable(m)); });
+    QCOMPARE(
+        includeVehicle(db(), fixture::validVehicle(QStringLiteral("10")), QStringLiteral("001")),
+        std::nullopt);
+    previews_.clear();
+    d().onModal = [this](QDialog* dialog) {
+        previews_ << dialog->windowTitle();
+        return int(QDialog::Rejected);
+    };
+}
+
+void TestMonitoringForm::cleanup() {
+    db::ErrorPolicy::setNotice({});
+    Clock::setFixed({});
+    session_.reset();
+}
+
+// A short code is zero-filled and looked up; unknown it keeps what was typed and offers
+// "Incluir", known it shows the unit and offers "Alterar" and "&Excluir". Inclusion and deletion
+// ask Yes/No under "Darvo"; No writes nothing.
+void TestMonitoringForm::lookUpIncludeAlterDelete() {
+    MonitoringRegisterForm form(MonitoringKindId::Gps, db());
+    form.show();
+    QCOMPARE(form.objectName(), QStringLiteral("TT_cad_gps"));
+    QVERIFY(!enabled(form, "incluir") && !enabled(form, "excluir"));
+    get<QLineEdit>(form, "mar")->setText(QStringLiteral("TRACK"));
+    type(form, "cod", QStringLiteral("7"));
+    QCOMPARE(get<QLineEdit>(form, "cod")->text(), QStringLiteral("000007"));
+    QCOMPARE(get<QPushButton>(form, "incluir")->text(), QStringLiteral("Incluir"));
+    QVERIFY(enabled(form, "incluir") && !enabled(form, "excluir"));
+    QCOMPARE(get<QLineEdit>(form, "mar")->text(), QStringLiteral("TRACK"));
+    QCOMPARE(get<QComboBox>(form, "con")->currentText(), QStringLiteral("Estoque"));
+    get<QLineEdit>(form, "idi")->setText(QStringLiteral("A1"));
+
+    form.IncluirClick(); // answered No
+    QCOMPARE(d().shown.last().caption, QStringLiteral("Darvo"));
+    QCOMPARE(d().shown.last().icon, dialogs::Icon::Question);
+    QCOMPARE(d().lastText(), QStringLiteral("Confirmar Inclusão ?"));
+    QCOMPARE(findUnit(db(), monitoringKind(MonitoringKindId::Gps), "7"), std::nullopt);
+
+    d().answer(dialogs::Answer::Yes);
+    form.IncluirClick();
+    const auto u = findUnit(db(), monitoringKind(MonitoringKindId::Gps), "7");
+    QVERIFY(u);
+    QCOMPARE(u->brand, QStringLiteral("TRACK"));
+    QCOMPARE(u->id, QStringLiteral("A1"));
+    QCOMPARE(get<QLineEdit>(form, "cod")->text(), QString());
+    QCOMPARE(grid(form, "consulta")->columnTexts(0), QStringList{"000007"});
+
+    type(form, "cod", QStringLiteral("000007"));
+    QCOMPARE(get<QPushButton>(form, "incluir")->text(), QStringLiteral("Alterar"));
+    QVERIFY(enabled(form, "excluir"));
+    QCOMPARE(get<QLineEdit>(form, "idi")->text(), QStringLiteral("A1"));
+    get<QLineEdit>(form, "mar")->setText(QStringLiteral("NOVA"));
+    d().clear();
+    form.IncluirClick(); // alteration asks nothing
+    QCOMPARE(d().texts(), QStringList());
+    QCOMPARE(findUnit(db(), monitoringKind(MonitoringKindId::Gps), "7")->brand,
+             QStringLiteral("NOVA"));
+
+    type(form, "cod", QStringLiteral("7"));
+    form.ExcluirClick(); // No
+    QVERIFY(findUnit(db(), monitoringKind(MonitoringKindId::Gps), "7"));
+    d().answer(dialogs::Answer::Yes);
+    form.ExcluirClick();
+    QCOMPARE(d().lastText(), QStringLiteral("Confirmar Exclusão ?"));
+    QCOMPARE(findUnit(db(), monitoringKind(MonitoringKindId::Gps), "7"), std::nullopt);
+    QCOMPARE(grid(form, "consulta")->rowCount(), 0);
+
+    // A code another workstation included meanwhile is reported by the key guard.
+    type(form, "cod", QStringLiteral("8"));
+    unit(MonitoringKindId::Gps, QStringLiteral("8"));
+    d().answer(dialogs::Answer::Yes);
+    form.IncluirClick();
+    QCOMPARE(d().lastText(),
+             QStringLiteral("Tentativa de violação de Chave Primária !\r\nMódulo GPS. Tabela "
+                            "MANCADGPS"));
+}
+
+// Title clicks reorder the list (the condition shows as a word); a double click loads the unit.
+void TestMonitoringForm::listOrdersAndDoubleClick() {
+    unit(MonitoringKindId::Dvr, QStringLiteral("1"), QStringLiteral("ZETA"));
+    unit(MonitoringKindId::Dvr, QStringLiteral("2"), QStringLiteral("ALFA"));
+    QCOMPARE(allocate(db(), monitoringKind(MonitoringKindId::Dvr),
+                      {QDate(2025, 6, 2), "10", {}, "2", {}, 0}, false)
+                 .refusal,
+             std::nullopt);
+    MonitoringRegisterForm form(MonitoringKindId::Dvr, db());
+    form.show();
+    ui::RowsGrid* list = grid(form, "consulta");
+    QCOMPARE(list->columnTexts(0), (QStringList{"000001", "000002"}));
+    QCOMPARE(list->columnTexts(3), (QStringList{"Estoque", "Instalado"}));
+    QCOMPARE(list->columnTexts(5), (QStringList{"", "02/06/2025"}));
+    form.consultaTitleClick(1);
+    QCOMPARE(list->columnTexts(0), (QStringList{"000002", "000001"}));
+    QCOMPARE(list->orderedColumn(), 1);
+    list->setCurrentRow(1);
+    form.consultaDblClick();
+    QCOMPARE(get<QLineEdit>(form, "cod")->text(), QStringLiteral("000001"));
+    QCOMPARE(get<QLineEdit>(form, "mar")->text(), QStringLiteral("ZETA"));
+    QCOMPARE(get<QPushButton>(form, "incluir")->text(), QStringLiteral("Alterar"));
+}
+
+// The panel opens on today with the stock list, disables the register, shows the vehicle's
+// unit, checks the new one, confirms, allocates, and stays open for the next allocation.
+void TestMonitoringForm::allocationPanelSingleUnit() {
+    const MonitoringKind& g = monitoringKind(MonitoringKindId::Gps);
+    for (const char* c : {"1", "2", "3"})
+        unit(MonitoringKindId::Gps, QString::fromLatin1(c));
+    QCOMPARE(allocate(db(), g, {QDate(2025, 6, 2), "10", {}, "1", {}, 0}, false).refusal,
+             std::nullopt);
+    MonitoringRegisterForm form(MonitoringKindId::Gps, db());
+    form.show();
+    form.procurarClick();
+    QVERIFY(get<QGroupBox>(form, "alocacao")->isVisible());
+    QVERIFY(!get<QGroupBox>(form, "cadastro")->isEnabled());
+    QVERIFY(!grid(form, "consulta")->isEnabled());
+    QCOMPARE(get<QLineEdit>(form, "dat")->text(), QStringLiteral("01/07/2025"));
+    QCOMPARE(grid(form, "DBGrid1")->columnTexts(0), (QStringList{"000002", "000003"}));
+
+    d().clear();
+    form.BitBtn1Click();
+    QCOMPARE(d().texts(), QStringList{AllocationVehicleMissing});
+
+    type(form, "car2", QStringLiteral("99"));
+    QCOMPARE(d().lastText(), AllocationVehicleNotFound);
+    QCOMPARE(get<QLineEdit>(form, "car2")->text(), QString());
+    type(form, "car2", QStringLiteral("10"));
+    QCOMPARE(get<QLineEdit>(form, "mod2")->text(), QStringLiteral("000001"));
+
+    type(form, "mod3", QStringLiteral("1"));
+    QCOMPARE(d().lastText(), g.installedMessage + QStringLiteral("10"));
+    QCOMPARE(get<QLineEdit>(form, "mod3")->text(), QString());
+    grid(form, "DBGrid1")->setCurrentRow(1);
+    form.DBGrid1DblClick();
+    QCOMPARE(get<QLineEdit>(form, "mod3")->text(), QStringLiteral("000003"));
+    get<QComboBox>(form, "des3")->setCurrentIndex(1);
+    get<QLineEdit>(form, "mot3")->setText(QStringLiteral("DEFEITO"));
+
+    form.BitBtn1Click(); // No
+    QCOMPARE(d().lastText(), QStringLiteral("Confirmar a Alocação ?"));
+    QCOMPARE(unitsOnVehicle(db(), g, "10"), QStringList{"000001"});
+    d().answer(dialogs::Answer::Yes);
+    form.BitBtn1Click();
+    QCOMPARE(unitsOnVehicle(db(), g, "10"), QStringList{"000003"});
+    QCOMPARE(findUnit(db(), g, "1")->condition, int(Scrapped));
+    // Ready for the next one.
+    QVERIFY(get<QGroupBox>(form, "alocacao")->isVisible());
+    QCOMPARE(get<QLineEdit>(form, "car2")->text(), QString());
+    QCOMPARE(get<QLineEdit>(form, "mot3")->text(), QString());
+    QCOMPARE(get<QComboBox>(form, "des3")->currentIndex(), 0);
+    QCOMPARE(grid(form, "DBGrid1")->columnTexts(0), QStringList{"000002"});
+
+    get<QPushButton>(form, "sair_alocacao")->click();
+    QVERIFY(!get<QGroupBox>(form, "alocacao")->isVisible());
+    QVERIFY(get<QGroupBox>(form, "cadastro")->isEnabled());
+    QCOMPARE(grid(form, "consulta")->columnTexts(4),
+             (QStringList{"Sucata", "Estoque", "Instalado"}));
+}
+
+// Cameras: the units of the vehicle in a list that starts with a blank item; leaving it blank
+// only installs.
+void TestMonitoringForm::allocationPanelCameras() {
+    const MonitoringKind& c = monitoringKind(MonitoringKindId::Camera);
+    for (const char* u : {"1", "2", "3"})
+        unit(MonitoringKindId::Camera, QString::fromLatin1(u));
+    for (const char* u : {"1", "2"})
+        QCOMPARE(allocate(db(), c, {QDate(2025, 6, 2), "10", {}, u, {}, 0}, false).refusal,
+                 std::nullopt);
+    MonitoringRegisterForm form(MonitoringKindId::Camera, db());
+    form.show();
+    form.procurarClick();
+    type(form, "car2", QStringLiteral("10"));
+    auto* mod2 = get<QComboBox>(form, "mod2");
+    QCOMPARE(mod2->count(), 3);
+    QCOMPARE(mod2->itemText(0), QStringLiteral("      "));
+    QCOMPARE(mod2->currentIndex(), 0);
+    type(form, "mod3", QStringLiteral("3"));
+    d().answer(dialogs::Answer::Yes);
+    form.BitBtn1Click();
+    QCOMPARE(unitsOnVehicle(db(), c, "10"), (QStringList{"000001", "000002", "000003"}));
+
+    type(form, "car2", QStringLiteral("10"));
+    mod2->setCurrentIndex(mod2->findText(QStringLiteral("000002")));
+    d().answer(dialogs::Answer::Yes);
+    form.BitBtn1Click();
+    QCOMPARE(unitsOnVehicle(db(), c, "10"), (QStringList{"000001", "000003"}));
+}
+
+// The extinguisher form reads P_COMP_EXT when it opens; its expiry field fills today's date when
+// passed through empty; both print orders open with nothing chosen.
+void TestMonitoringForm::extinguisherParameterAndExpiry() {
+    db::execute(db(), QStringLiteral("INSERT INTO MANPARAM (P_EMP, P_COMP_EXT) VALUES ('001', "
+                                     "'S')"));
+    MonitoringRegisterForm form(MonitoringKindId::Extinguisher, db());
+    form.show();
+    QCOMPARE(get<QComboBox>(form, "ord10")->currentIndex(), -1);
+    QCOMPARE(get<QComboBox>(form, "ord20")->currentIndex(), -1);
+    type(form, "cod", QStringLiteral("5"));
+    type(form, "ven", QString());
+    QCOMPARE(get<QLineEdit>(form, "ven")->text(), QStringLiteral("01/07/2025"));
+    d().answer(dialogs::Answer::Yes);
+    form.IncluirClick();
+    const MonitoringKind& e = monitoringKind(MonitoringKindId::Extinguisher);
+    QCOMPARE(findUnit(db(), e, "5")->expiry, QDate(2025, 7, 1));
+
+    form.procurarClick();
+    type(form, "car2", QStringLiteral("10"));
+    grid(form, "DBGrid1")->setCurrentRow(0);
+    QCOMPARE(grid(form, "DBGrid1")->text(0, 2), QStringLiteral("01/07/2025"));
+    form.DBGrid1DblClick();
+    d().answer(dialogs::Answer::Yes);
+    form.BitBtn1Click();
+    db::Query q(db());
+    q.exec(QStringLiteral("SELECT C_NEX, C_DEX FROM MANCARRO WHERE C_COD = '10'"));
+    QVERIFY(q.next());
+    QCOMPARE(q.text(0), QStringLiteral("000005"));
+    QCOMPARE(q.date(1), QDate(2025, 7, 1));
+}
+
+// The print panel shows the filter of the chosen print; the movement print needs both dates;
+// each print opens its preview with the text export.
+void TestMonitoringForm::printPanel() {
+    unit(MonitoringKindId::Brelum, QStringLiteral("1"));
+    MonitoringRegisterForm form(MonitoringKindId::Brelum, db());
+    form.show();
+    form.Imprimir2Click();
+    QVERIFY(get<QGroupBox>(form, "impressao")->isVisible());
+    QVERIFY(!get<QGroupBox>(form, "cadastro")->isEnabled());
+    QVERIFY(get<QGroupBox>(form, "filtro1")->isVisible());
+    QVERIFY(!get<QGroupBox>(form, "filtro2")->isVisible());
+    QCOMPARE(get<QComboBox>(form, "con10")->currentText(), QStringLiteral("<todos>"));
+    QCOMPARE(get<QComboBox>(form, "ord10")->currentText(), QStringLiteral("Por Código"));
+    type(form, "mod10", QStringLiteral("1"));
+    QCOMPARE(get<QLineEdit>(form, "mod10")->text(), QStringLiteral("000000000000001"));
+    get<QPushButton>(form, "visualizar")->click();
+    QCOMPARE(previews_, QStringList{"Cadastro de Módulos Brelum"});
+
+    get<QRadioButton>(form, "imp2")->click();
+    QVERIFY(!get<QGroupBox>(form, "filtro1")->isVisible());
+    QVERIFY(get<QGroupBox>(form, "filtro2")->isVisible());
+    QCOMPARE(get<QComboBox>(form, "ord20")->itemText(1), QStringLiteral("Por Módulo"));
+    d().clear();
+    get<QPushButton>(form, "visualizar")->click();
+    QCOMPARE(d().texts(), QStringList{MovementPeriodMissing});
+    type(form, "dat20", QString());
+    type(form, "dat21", QStringLiteral("010725"));
+    get<QPushButton>(form, "visualizar")->click();
+    QCOMPARE(previews_.last(), QStringLiteral("Movimento de Alocação de Módulos Brelum"));
+
+    get<QPushButton>(form, "sair_impressao")->click();
+    QVERIFY(!get<QGroupBox>(form, "impressao")->isVisible());
+    QVERIFY(get<QGroupBox>(form, "cadastro")->isEnabled());
+}
+
+void TestMonitoringForm::vehiclePrintForm() {
+    Tdvo_gpsdvrcam form(db());
+    form.show();
+    QVERIFY(!get<QCheckBox>(form, "consolidar")->isChecked());
+    QVERIFY(!get<QComboBox>(form, "tipo_imp")->isEnabled());
+    get<QPushButton>(form, "visualizar")->click();
+    QCOMPARE(previews_,
+             QStringList{"Equipamentos de Monitoramento e Controle Alocados por Veículo"});
+}
+
+DARVO_TEST(TestMonitoringForm)
+
+} // namespace test_monitoring_form
+
+#include "test_monitoring_form.moc"

@@ -1,0 +1,158 @@
+#include "db/error_policy.h"
+#include "registry/vehicle_record/document_viewer.h"
+#include "registry/vehicle_record/documents.h"
+#include "shared/registry_fixture.h"
+#include "test_registry.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <memory>
+
+namespace test_documents {
+
+using namespace registry;
+
+// Vehicle documents: storing, listing, sequences, deleting and opening a private copy.
+class TestDocuments : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void typeItems();
+    void storeAndList();
+    void sequenceAfterDeletions();
+    void unreadableFileStoresNothing();
+    void openWritesAPrivateCopyRemovedLater();
+    void emptyOrMissingDocumentOpensNothing();
+
+private:
+    std::unique_ptr<TestDb> t_;
+    QTemporaryDir dir_;
+    QString pdf_;
+    QByteArray pdfBytes_;
+    db::Database& db() { return t_->db(); }
+    const QString company = QStringLiteral("001");
+    const QString vehicle = QStringLiteral("12      ");
+};
+
+void TestDocuments::init() {
+    db::ErrorPolicy::setNotice([](db::Database&, const QString& m) { QFAIL(qPrintable(m)); });
+    t_ = std::make_unique<TestDb>();
+    db::execute(db(), QStringLiteral("INSERT INTO MANDOCTIPO (DT_COD, DT_DES) VALUES (1, 'CRLV')"));
+    db::execute(db(),
+                QStringLiteral("INSERT INTO MANDOCTIPO (DT_COD, DT_DES) VALUES (12, 'APOLICE')"));
+    pdfBytes_ = QByteArray("%PDF-1.4\n1 0 obj<<>>endobj\ntrailer<<>>\n%%EOF\n") +
+                QByteArray(1, '\0') + QByteArray("\xff\xfe binary", 10);
+    pdf_ = dir_.filePath(QStringLiteral("doc.pdf"));
+    QFile f(pdf_);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(pdfBytes_);
+}
+
+void TestDocuments::cleanup() {
+    t_.reset();
+    db::ErrorPolicy::setNotice({});
+}
+
+void TestDocuments::typeItems() {
+    const QStringList items = documentTypeItems(db());
+    QCOMPARE(items, (QStringList{"1  CRLV", "12 APOLICE"}));
+    QCOMPARE(documentTypeOfItem(items.at(0)), 1);
+    QCOMPARE(documentTypeOfItem(items.at(1)), 12);
+    QCOMPARE(documentTypeOfItem(QString()), std::nullopt);
+}
+
+void TestDocuments::storeAndList() {
+    QCOMPARE(storeDocument(db(), company, vehicle, 12, pdf_), 1);
+    QCOMPARE(storeDocument(db(), company, vehicle, 1, pdf_), 2);
+    // Another company's documents of the same number are its own.
+    QCOMPARE(storeDocument(db(), QStringLiteral("002"), vehicle, 1, pdf_), 1);
+    // A document whose type is gone stays stored but is not listed.
+    QCOMPARE(storeDocument(db(), company, vehicle, 5, pdf_), 3);
+    const auto list = listDocuments(db(), company, vehicle);
+    QCOMPARE(list.size(), 2);
+    QCOMPARE(list.at(0).seq, 1);
+    QCOMPARE(list.at(0).type, QStringLiteral("APOLICE"));
+    QCOMPARE(list.at(1).seq, 2);
+    QCOMPARE(list.at(1).type, QStringLiteral("CRLV"));
+    QCOMPARE(db::scalar(db(), QStringLiteral("SELECT ID_IMA FROM MANIMAGE_DOC WHERE ID_SEQ = 2 AND "
+                                             "ID_EMP = '001'"))
+                 .toByteArray(),
+             pdfBytes_);
+}
+
+void TestDocuments::sequenceAfterDeletions() {
+    for (int i = 1; i <= 3; ++i)
+        QCOMPARE(storeDocument(db(), company, vehicle, 1, pdf_), i);
+    deleteDocument(db(), company, vehicle, 3);
+    QCOMPARE(nextDocumentSequence(db(), company, vehicle), 3);
+    QCOMPARE(storeDocument(db(), company, vehicle, 1, pdf_), 3);
+    deleteDocument(db(), company, vehicle, 1);
+    QCOMPARE(storeDocument(db(), company, vehicle, 1, pdf_), 4);
+    QList<int> seqs;
+    for (const StoredDocument& d : listDocuments(db(), company, vehicle))
+        seqs << d.seq;
+    QCOMPARE(seqs, (QList<int>{2, 3, 4}));
+}
+
+void TestDocuments::unreadableFileStoresNothing() {
+    QCOMPARE(storeDocument(db(), company, vehicle, 1, dir_.filePath(QStringLiteral("none.pdf"))),
+             std::nullopt);
+    QCOMPARE(storeDocument(db(), company, vehicle, 1, QString()), std::nullopt);
+    QCOMPARE(fixture::count(db(), QStringLiteral("SELECT COUNT(*) FROM MANIMAGE_DOC")), 0);
+}
+
+void TestDocuments::openWritesAPrivateCopyRemovedLater() {
+    QCOMPARE(storeDocument(db(), company, vehicle, 1, pdf_), 1);
+    QCOMPARE(storeDocument(db(), company, vehicle, 1, pdf_), 2);
+    QList<QUrl> launched;
+    QString first, second;
+    {
+        DocumentViewer viewer([&](const QUrl& url) {
+            launched << url;
+            return true;
+        });
+        const auto path = viewer.open(db(), company, vehicle, 1);
+        QVERIFY(path);
+        first = *path;
+        QVERIFY(first.endsWith(QStringLiteral(".pdf")));
+        QCOMPARE(launched, (QList<QUrl>{QUrl::fromLocalFile(first)}));
+        QFile copy(first);
+        QVERIFY(copy.open(QIODevice::ReadOnly));
+        QCOMPARE(copy.readAll(), pdfBytes_);
+        QCOMPARE(QFileInfo(first).permissions() &
+                     (QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther |
+                      QFileDevice::WriteOther | QFileDevice::ExeOwner),
+                 QFileDevice::Permissions());
+        QVERIFY(QFileInfo(first).permissions().testFlag(QFileDevice::ReadOwner));
+
+        // The next document removes the earlier copy.
+        second = viewer.open(db(), company, vehicle, 2).value_or(QString());
+        QVERIFY(!second.isEmpty());
+        QVERIFY(second != first);
+        QVERIFY(!QFile::exists(first));
+        QVERIFY(QFile::exists(second));
+    }
+    // And the last one goes with the viewer.
+    QVERIFY(!QFile::exists(second));
+}
+
+void TestDocuments::emptyOrMissingDocumentOpensNothing() {
+    db::execute(db(), QStringLiteral("INSERT INTO MANIMAGE_DOC (ID_EMP, ID_COD, ID_SEQ, ID_TIP, "
+                                     "ID_IMA) VALUES ('001', '12', 1, 1, NULL)"));
+    int launched = 0;
+    DocumentViewer viewer([&](const QUrl&) { return ++launched > 0; });
+    QCOMPARE(viewer.open(db(), company, vehicle, 1), std::nullopt);
+    QCOMPARE(viewer.open(db(), company, vehicle, 9), std::nullopt);
+    QCOMPARE(viewer.open(db(), QStringLiteral("002"), vehicle, 1), std::nullopt);
+    QCOMPARE(launched, 0);
+}
+
+DARVO_TEST(TestDocuments)
+
+} // namespace test_documents
+
+#include "test_documents.moc"
