@@ -1,0 +1,240 @@
+// An older database brought up to date by the upgrade script: the work tables it creates, or the
+// ones an earlier script left in another form, take the baseline's columns and key, and the
+// program's own writes to them succeed afterwards, two sessions side by side included.
+
+#include "db/query.h"
+#include "db/schema.h"
+#include "db/schema_check.h"
+#include "followup/service_scheduling/agendamento.h"
+#include "report_fixture.h"
+#include "reports/maintenance/revision_orders/revision_work_orders.h"
+#include "reports/maintenance/work_order_hours/order_and_worked_hours.h"
+#include "test_db.h"
+#include "test_registry.h"
+
+#include <QSqlIndex>
+#include <QSqlRecord>
+#include <QtTest>
+
+namespace test_upgrade {
+
+namespace {
+
+const QStringList WorkTables{QStringLiteral("MANTEMPO2"), QStringLiteral("MANSEXEC_TEMP"),
+                             QStringLiteral("MANAGENDAMENTO_TEMP"),
+                             QStringLiteral("DVOCOMPARA_TEMP")};
+
+// The work tables as an earlier upgrade script created them: the session in a column named
+// SESSAO and left out of the keys, and no E_ZKM.
+const char* const FormerCreates = R"(
+CREATE TABLE MANTEMPO2 (
+  T_EMP CHAR(3) NOT NULL,
+  T_CAR CHAR(8) NOT NULL,
+  T_SER CHAR(3) NOT NULL,
+  T_KM NUMBER(15,4),
+  T_OSE NUMBER(8,0),
+  A_SETA CHAR(2),
+  A_COD CHAR(3),
+  A_CODA CHAR(3),
+  S_SET CHAR(2),
+  S_DE1 VARCHAR(80),
+  S_TIP CHAR(1),
+  S_NIVEL CHAR(1),
+  S_OMI CHAR(1),
+  SESSAO VARCHAR(40) NOT NULL);
+CREATE INDEX MANTEMPO2_01 ON MANTEMPO2 (T_EMP,T_SER,T_CAR,S_SET,A_CODA);
+CREATE TABLE MANSEXEC_TEMP (
+  E_OSE NUMBER(8,0) NOT NULL,
+  E_SER CHAR(3) NOT NULL,
+  E_DES VARCHAR(80),
+  E_TIP NUMBER(2,0),
+  E_DIN DATE,
+  E_HIN CHAR(5),
+  E_DFI DATE,
+  E_HFI CHAR(5),
+  E_HKM NUMBER(15,4),
+  E_HEX NUMBER(3,0),
+  E_ZER CHAR(1),
+  E_TOL CHAR(1),
+  E_COM NUMBER(15,4),
+  E_REP NUMBER(15,4),
+  PRIMARY KEY (E_OSE,E_SER));
+CREATE TABLE MANAGENDAMENTO_TEMP (
+  A_EMP CHAR(3) NOT NULL,
+  A_DAT DATE NOT NULL,
+  A_CAR CHAR(8) NOT NULL,
+  A_SER CHAR(3) NOT NULL,
+  A_SIT CHAR(1),
+  A_TET NUMBER(12,2),
+  A_ATU NUMBER(12,2),
+  A_MAR NUMBER(12,2),
+  A_TIP CHAR(1),
+  A_OSE CHAR(1),
+  A_NUM NUMBER(8,0),
+  A_SEQ NUMBER(5,0),
+  SESSAO VARCHAR(40) NOT NULL,
+  PRIMARY KEY (A_EMP,A_DAT,A_CAR,A_SER));
+CREATE TABLE DVOCOMPARA_TEMP (
+  T_EMP CHAR(3) NOT NULL,
+  T_SEQ NUMBER(5,0) NOT NULL,
+  T_GRU CHAR(1),
+  T_COD CHAR(6),
+  T_DAT DATE,
+  T_NOM VARCHAR(60),
+  T_FUN VARCHAR(20),
+  T_HOS NUMBER(8,2),
+  T_HFR NUMBER(8,2),
+  T_TOT NUMBER(8,2),
+  SESSAO VARCHAR(40) NOT NULL,
+  PRIMARY KEY (T_EMP,T_SEQ));
+)";
+
+QString failures(const db::CheckResult& r) {
+    QStringList out;
+    for (const auto& f : r.failures)
+        out << f.statement.simplified() + QStringLiteral(" -> ") + f.message;
+    return out.join(u'\n');
+}
+
+QString nativeName(db::Database& db, const QString& table) {
+    return db.dialect() == db::Dialect::Postgres ? table.toLower() : table;
+}
+
+QStringList columnsOf(db::Database& db, const QString& table) {
+    const QSqlRecord r = db.handle().record(nativeName(db, table));
+    QStringList out;
+    for (int i = 0; i < r.count(); ++i)
+        out << r.fieldName(i).toUpper();
+    out.sort();
+    return out;
+}
+
+QStringList keyOf(db::Database& db, const QString& table) {
+    const QSqlIndex key = db.handle().primaryIndex(nativeName(db, table));
+    QStringList out;
+    for (int i = 0; i < key.count(); ++i)
+        out << key.fieldName(i).toUpper();
+    return out;
+}
+
+int count(db::Database& db, const QString& sql, std::initializer_list<QVariant> params = {}) {
+    return db::scalar(db, sql, params).toInt();
+}
+
+const QDate Day(2025, 3, 3);
+
+// Vehicle 100 of company 001 booked for revision 010 on Day, which comprises service 020; the
+// revision typed for the vehicle's work order; a mechanic with a day's attendance.
+void garage(db::Database& db) {
+    db::execute(db, "INSERT INTO MANSERVI (S_COD, S_DE1, S_TIP, S_SET, S_GRU, S_NIVEL) VALUES "
+                    "('010', 'REVISAO 010', 'R', '01', '02', '1'), ('020', 'TROCA DE FILTRO', "
+                    "'M', '01', '02', '1')");
+    db::execute(db, "INSERT INTO MANASSOC (A_COD, A_CODA) VALUES ('010', '020')");
+    db::execute(db, "INSERT INTO MANCARRO (C_EMP, C_COD, C_CON, C_CMA, C_PISO, C_PLA) VALUES "
+                    "('001', '100     ', 'A', 'MBB', 0, 'ABC1234')");
+    db::execute(db,
+                "INSERT INTO MANAGENDAMENTO (A_EMP, A_DAT, A_CAR, A_SER, A_SIT, A_TET, A_ATU, "
+                "A_MAR, A_TIP, A_OSE, A_NUM) VALUES ('001', ?, '100     ', '010', 'A', 10000, "
+                "10100, 100, '0', 'N', 0)",
+                {Day});
+    db::execute(db, "INSERT INTO FOLFUNCA (F_CO, F_DE, F_GR) VALUES ('001', 'MECANICO', 4)");
+    db::execute(db, "INSERT INTO FOLCONDI (C_CO, C_AT) VALUES ('001', 0)");
+    db::execute(db, "INSERT INTO FOLFUNCI (FP_EMP, FP_COD, FP_NOM, FP_FUN, FP_CON) VALUES ('001', "
+                    "'000010', 'JOAO DA SILVA', '001', '001')");
+    db::execute(db,
+                "INSERT INTO FREDIARI (D_EMP, D_DAT, D_COD, D_CHO) VALUES ('001', ?, '000010', "
+                "'07:30')",
+                {Day});
+}
+
+} // namespace
+
+class TestUpgrade : public QObject {
+    Q_OBJECT
+
+private slots:
+    void workTablesTakeTheBaselineForm_data() {
+        QTest::addColumn<bool>("formerForm");
+        QTest::newRow("made before the work tables") << false;
+        QTest::newRow("work tables left by an earlier script") << true;
+    }
+    void workTablesTakeTheBaselineForm() {
+        QFETCH(bool, formerForm);
+        TestDb t;
+        db::Database& db = t.db();
+        for (const QString& table : WorkTables)
+            db::execute(db, QStringLiteral("DROP TABLE ") + table);
+        if (formerForm) {
+            const db::CheckResult former =
+                db::SchemaCheck(db, QString::fromLatin1(FormerCreates)).run();
+            QVERIFY2(former.failures.isEmpty(), qPrintable(failures(former)));
+        }
+        const db::CheckResult r = db::SchemaCheck(db, db::upgradeScript()).run();
+        QVERIFY2(r.failures.isEmpty(), qPrintable(failures(r)));
+
+        garage(db);
+
+        // The revision work orders of two sessions.
+        namespace rwo = reports::maintenance::revision_work_orders;
+        for (const QString& key : {QStringLiteral("A"), QStringLiteral("B")}) {
+            QVERIFY_THROWS_NO_EXCEPTION(
+                rwo::revisaoSetorizada(db, {{"001", "010", "100     ", ""}}, false, Day, key));
+            rwo::Selecao s;
+            s.tipo = rwo::Tipo::Setorizadas;
+            s.session = fixture::reportSession();
+            s.scratchKey = key;
+            s.obs = QStringList{QString(), QString(), QString()};
+            QVERIFY_THROWS_NO_EXCEPTION(rwo::layout1(db, s));
+            QCOMPARE(count(db, "SELECT COUNT(*) FROM MANTEMPO2 WHERE T_SESSAO = ?", {key}), 1);
+        }
+
+        // The hours comparison of two sessions over the same day: the same sequence numbers.
+        namespace owh = reports::maintenance::order_and_worked_hours;
+        for (const QString& key : {QStringLiteral("A"), QStringLiteral("B")}) {
+            owh::Params p;
+            p.session = fixture::reportSession();
+            p.dat = p.dat2 = Day;
+            p.scratchKey = key;
+            QVERIFY_THROWS_NO_EXCEPTION(owh::gerarComparativo(db, p));
+            QCOMPARE(count(db, "SELECT COUNT(*) FROM DVOCOMPARA_TEMP WHERE T_SESSAO = ?", {key}),
+                     2);
+        }
+
+        // The day's booking sheet while another session holds the same booking.
+        db::execute(db,
+                    "INSERT INTO MANAGENDAMENTO_TEMP (A_EMP, A_DAT, A_CAR, A_SER, A_SEQ, A_SESSAO) "
+                    "VALUES ('001', ?, '100     ', '010', 0, 'other')",
+                    {Day});
+        QVERIFY_THROWS_NO_EXCEPTION(followup::Preparar_Impressao(db, "001", Day, {}));
+        QCOMPARE(count(db, "SELECT COUNT(*) FROM MANAGENDAMENTO_TEMP WHERE A_SESSAO <> 'other'"),
+                 2);
+
+        // The booking turned into a work order proposes its service.
+        followup::GenerationResult g;
+        QVERIFY_THROWS_NO_EXCEPTION(g = followup::generateOrders(db, "001", Day, {}));
+        QCOMPARE(g.orders.size(), 1);
+        QCOMPARE(count(db,
+                       "SELECT COUNT(*) FROM MANSEXEC_TEMP WHERE E_OSE = ? AND E_SER = '010' "
+                       "AND E_ZKM = 'N'",
+                       {g.orders.first()}),
+                 1);
+
+        // Beyond what these writes touch: every column and the key as the baseline has them.
+        for (const QString& table : WorkTables) {
+            const db::Table* baseline = db::baselineSchema().table(table);
+            QVERIFY(baseline);
+            QStringList expected;
+            for (const db::Column& c : baseline->columns)
+                expected << c.name;
+            expected.sort();
+            QCOMPARE(columnsOf(db, table), expected);
+            QCOMPARE(keyOf(db, table), baseline->primaryKey);
+        }
+    }
+};
+
+DARVO_TEST(TestUpgrade)
+
+} // namespace test_upgrade
+
+#include "test_upgrade.moc"
