@@ -1,10 +1,12 @@
-// An older database brought up to date by the upgrade script: the work tables it creates, or the
-// ones an earlier script left in another form, take the baseline's columns and key, and the
-// program's own writes to them succeed afterwards, two sessions side by side included.
+// An older database brought up to date by the program's start and the upgrade script: the work
+// tables they create, or the ones an earlier script left in another form, take the baseline's
+// columns and key, and the program's own writes to them succeed afterwards, two sessions side by
+// side included.
 
 #include "db/query.h"
 #include "db/schema.h"
 #include "db/schema_check.h"
+#include "db/scratch.h"
 #include "followup/service_scheduling/agendamento.h"
 #include "report_fixture.h"
 #include "reports/maintenance/revision_orders/revision_work_orders.h"
@@ -155,11 +157,15 @@ class TestUpgrade : public QObject {
 private slots:
     void workTablesTakeTheBaselineForm_data() {
         QTest::addColumn<bool>("formerForm");
-        QTest::newRow("made before the work tables") << false;
-        QTest::newRow("work tables left by an earlier script") << true;
+        QTest::addColumn<bool>("startFirst"); // the program started on it before the check
+        QTest::newRow("made before the work tables") << false << false;
+        QTest::newRow("work tables left by an earlier script") << true << false;
+        QTest::newRow("made before the work tables, started") << false << true;
+        QTest::newRow("work tables left by an earlier script, started") << true << true;
     }
     void workTablesTakeTheBaselineForm() {
         QFETCH(bool, formerForm);
+        QFETCH(bool, startFirst);
         TestDb t;
         db::Database& db = t.db();
         for (const QString& table : WorkTables)
@@ -169,6 +175,8 @@ private slots:
                 db::SchemaCheck(db, QString::fromLatin1(FormerCreates)).run();
             QVERIFY2(former.failures.isEmpty(), qPrintable(failures(former)));
         }
+        if (startFirst)
+            QVERIFY_THROWS_NO_EXCEPTION(db::beginScratchSession(db, db::sessionKey()));
         const db::CheckResult r = db::SchemaCheck(db, db::upgradeScript()).run();
         QVERIFY2(r.failures.isEmpty(), qPrintable(failures(r)));
 
