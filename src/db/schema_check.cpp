@@ -4,6 +4,7 @@
 #include "db/errors.h"
 #include "db/query.h"
 #include "db/schema.h"
+#include "db/scratch.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -157,6 +158,12 @@ const QRegularExpression& dropKeyRe() {
     return re;
 }
 
+const QRegularExpression& dropTableRe() {
+    static const QRegularExpression re(QStringLiteral(R"(^\s*DROP\s+TABLE\s+(\w+)\s*$)"),
+                                       QRegularExpression::CaseInsensitiveOption);
+    return re;
+}
+
 const QRegularExpression& addKeyRe() {
     static const QRegularExpression re(
         QStringLiteral(R"(^\s*ALTER\s+TABLE\s+(\w+)\s+ADD\s+PRIMARY\s+KEY\s*\(([^)]*)\)\s*$)"),
@@ -254,12 +261,17 @@ CheckResult SchemaCheck::run(const Progress& progress) {
         const ScriptStatement& s = statements[i];
         if (progress)
             progress(s.lines.first() + QStringLiteral("..."), result);
-        if (s.kind == StatementKind::Other)
+        const auto drop = s.kind == StatementKind::Other ? dropTableRe().match(s.text())
+                                                         : QRegularExpressionMatch();
+        if (s.kind == StatementKind::Other && !drop.hasMatch())
             continue;
         const ScriptStatement* next = i + 1 < statements.size() ? &statements[i + 1] : nullptr;
         QString error;
-        KindCounts& counts = result.counts[size_t(s.kind)];
-        switch (execute(s, next, &error)) {
+        // A drop is none of the four kinds the form counts; only its failure is shown.
+        KindCounts uncounted;
+        KindCounts& counts = drop.hasMatch() ? uncounted : result.counts[size_t(s.kind)];
+        switch (drop.hasMatch() ? dropOutdated(drop.captured(1), &error)
+                                : execute(s, next, &error)) {
         case Outcome::Done:
             ++counts.done;
             break;
@@ -318,6 +330,22 @@ void SchemaCheck::addUniqueRules(CheckResult& result) {
                                                      .arg(columns, index.table,
                                                           repeated.join(QStringLiteral("; ")))});
         }
+    }
+}
+
+SchemaCheck::Outcome SchemaCheck::dropOutdated(const QString& table, QString* error) {
+    if (!isScratchTable(table)) {
+        *error = QStringLiteral("%1 não é tabela de trabalho: não é apagada").arg(table);
+        return Outcome::Failed;
+    }
+    try {
+        if (!scratchTableOutdated(db_, table))
+            return Outcome::Existing;
+        db::execute(db_, QStringLiteral("DROP TABLE ") + table);
+        return Outcome::Done;
+    } catch (const DbError& e) {
+        *error = e.message();
+        return e.kind() == ErrorKind::ConnectionLost ? Outcome::Lost : Outcome::Failed;
     }
 }
 

@@ -73,7 +73,10 @@ struct CheckResult {
 };
 
 // Runs every statement of the script, one by one and each on its own (no transaction), counting
-// per kind what ran, what was already there and what failed. Then it creates the unique indexes
+// per kind what ran, what was already there and what failed. "DROP TABLE name" drops a scratch
+// table (db/scratch.h) only when it is outdated, for the script's next line to create it again;
+// it is counted under no kind, and naming any other table is a failure. Other statements are
+// skipped. Then it creates the unique indexes
 // of the baseline that the database lacks; one that existing rows break is reported among the
 // failures with the key values that repeat (not counted by kind: the script's counts stay).
 class SchemaCheck {
@@ -87,6 +90,7 @@ public:
 private:
     enum class Outcome { Done, Existing, Failed, Lost };
     Outcome execute(const ScriptStatement& s, const ScriptStatement* next, QString* error);
+    Outcome dropOutdated(const QString& table, QString* error);
     void addUniqueRules(CheckResult& result);
     Outcome attempt(const ScriptStatement& s, const ScriptStatement* next, const QString& text);
     std::optional<QString> translated(const ScriptStatement& s);

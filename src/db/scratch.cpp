@@ -7,7 +7,11 @@
 #include "db/transaction.h"
 
 #include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlIndex>
+#include <QSqlRecord>
 #include <QUuid>
+#include <algorithm>
 #include <stdexcept>
 
 namespace db {
@@ -33,20 +37,65 @@ const QList<ScratchTable>& scratchTables() {
 
 const QString Sessions = QStringLiteral("DVOSESSAO");
 
+const Table& baselineTable(const QString& name) {
+    const Table* t = baselineSchema().table(name);
+    if (!t)
+        throw std::logic_error("table missing from the baseline: " + name.toStdString());
+    return *t;
+}
+
+void create(Database& db, const Table& t) {
+    for (const QString& sql : createStatements(t, db.dialect()))
+        execute(db, sql);
+    for (const Index& i : baselineSchema().indexes)
+        if (i.table.compare(t.name, Qt::CaseInsensitive) == 0)
+            execute(db, createStatement(i, db.dialect()));
+}
+
 // A database made before the session table existed gets it here.
 void ensureSessionTable(Database& db) {
     if (existingTables(db).contains(Sessions))
         return;
-    const Table* t = baselineSchema().table(Sessions);
-    if (!t)
-        throw std::logic_error("session table missing from the baseline");
     Transaction tx(db);
-    for (const QString& sql : createStatements(*t, db.dialect()))
-        execute(db, sql);
+    create(db, baselineTable(Sessions));
     tx.commit();
 }
 
 } // namespace
+
+bool isScratchTable(const QString& table) {
+    const QList<ScratchTable>& tables = scratchTables();
+    return std::any_of(tables.begin(), tables.end(), [&](const ScratchTable& t) {
+        return t.table.compare(table, Qt::CaseInsensitive) == 0;
+    });
+}
+
+bool scratchTableOutdated(Database& db, const QString& table) {
+    if (!isScratchTable(table))
+        throw std::invalid_argument("not a scratch table: " + table.toStdString());
+    if (!existingTables(db).contains(table.toUpper()))
+        return false;
+    const Table& baseline = baselineTable(table);
+    const QString native = db.dialect() == Dialect::Postgres ? table.toLower() : table;
+    const QSqlRecord record = db.handle().record(native);
+    QStringList columns;
+    for (int i = 0; i < record.count(); ++i)
+        columns << record.fieldName(i).toUpper();
+    QStringList expected;
+    for (const Column& c : baseline.columns)
+        expected << c.name.toUpper();
+    columns.sort();
+    expected.sort();
+    // SQLite tells a key's columns in the table's order: the order is not compared.
+    const QSqlIndex key = db.handle().primaryIndex(native);
+    QStringList keyColumns;
+    for (int i = 0; i < key.count(); ++i)
+        keyColumns << key.fieldName(i).toUpper();
+    QStringList expectedKey = baseline.primaryKey;
+    keyColumns.sort();
+    expectedKey.sort();
+    return columns != expected || keyColumns != expectedKey;
+}
 
 QString sessionKey() {
     static const QString key = QUuid::createUuid().toString(QUuid::WithoutBraces);
@@ -81,6 +130,14 @@ void keepScratchSession(Database& db, const QString& key) {
 void beginScratchSession(Database& db, const QString& key) {
     ensureSessionTable(db);
     Transaction tx(db);
+    const QStringList existing = existingTables(db);
+    for (const ScratchTable& t : scratchTables()) {
+        const bool outdated = scratchTableOutdated(db, t.table);
+        if (outdated)
+            execute(db, QStringLiteral("DROP TABLE ") + t.table);
+        if (outdated || !existing.contains(t.table))
+            create(db, baselineTable(t.table));
+    }
     keepScratchSession(db, key);
     execute(db, QStringLiteral("DELETE FROM DVOSESSAO WHERE SE_VISTA < ") + serverClock(db),
             {-SessionGoneAfterSeconds});

@@ -11,6 +11,12 @@ class Database;
 // program under one user, never read or clear each other's rows.
 QString sessionKey();
 
+// True for the tables above, which keep only rows per session.
+bool isScratchTable(const QString& table);
+// True when the scratch table exists with other columns or another key than the baseline's, as an
+// earlier upgrade script created some; the program cannot write it so.
+bool scratchTableOutdated(Database& db, const QString& table);
+
 // Deletes the rows of one session from a scratch table. `table` and `column` are names written
 // in the code. The session is marked as seen: a program that slept past the limit below keeps the
 // rows it writes now.
@@ -23,8 +29,10 @@ void clearScratch(Database& db, const QString& table, const QString& column, con
 constexpr int SessionHeartbeatSeconds = 5 * 60;
 constexpr int SessionGoneAfterSeconds = 60 * 60;
 
-// At start: registers the session `key` as seen now, then deletes the scratch rows of every
-// session that is gone, and the gone sessions themselves.
+// At start: puts every scratch table in the baseline's form (created when missing; when outdated,
+// dropped and created again, losing only the rows of running sessions), registers the session
+// `key` as seen now, then deletes the scratch rows of every session that is gone, and the gone
+// sessions themselves.
 void beginScratchSession(Database& db, const QString& key);
 // Marks the session `key` as seen now.
 void keepScratchSession(Database& db, const QString& key);

@@ -63,7 +63,7 @@ private slots:
             const QStringList got{counter(form, "ct1"), counter(form, "ct2"), counter(form, "ci1"),
                                   counter(form, "ci2"), counter(form, "at1"), counter(form, "at2"),
                                   counter(form, "up1"), counter(form, "up2")};
-            QCOMPARE(got, (QStringList{"0", "34", "0", "5", "0", "94", "48", "0"}));
+            QCOMPARE(got, (QStringList{"0", "37", "0", "7", "0", "95", "49", "0"}));
             QVERIFY(form.findChild<QLabel*>("ct1")->isVisible());
             QVERIFY(form.findChild<QStatusBar*>()->currentMessage().isEmpty());
         }

@@ -85,16 +85,17 @@ private slots:
 
     void theScriptAsShipped() {
         const auto s = db::parseUpgradeScript(db::upgradeScript());
-        QCOMPARE(s.size(), 181);
+        QCOMPARE(s.size(), 191);
         int n[5] = {};
         for (const auto& st : s)
             ++n[int(st.kind)];
-        QCOMPARE(n[int(StatementKind::CreateTable)], 34);
-        QCOMPARE(n[int(StatementKind::CreateIndex)], 5);
-        QCOMPARE(n[int(StatementKind::Update)], 48);
-        QCOMPARE(n[int(StatementKind::AlterTable)], 94);
+        QCOMPARE(n[int(StatementKind::CreateTable)], 37);
+        QCOMPARE(n[int(StatementKind::CreateIndex)], 7);
+        QCOMPARE(n[int(StatementKind::Update)], 49);
+        QCOMPARE(n[int(StatementKind::AlterTable)], 95);
+        QCOMPARE(n[int(StatementKind::Other)], 3);
         QCOMPARE(s.first().text(), QStringLiteral("ALTER TABLE MANCARRO ADD C_NMOTOR VARCHAR(30)"));
-        QCOMPARE(s.last().text(), QStringLiteral("CREATE INDEX BATERIAS_CAR ON BATERIAS (P_CA)"));
+        QCOMPARE(s.last().lines.first(), QStringLiteral("CREATE TABLE DVOCOMPARA_TEMP ("));
     }
 
     void sqlServerTranslation_data() {
@@ -373,7 +374,7 @@ private slots:
             const CheckResult r = db::SchemaCheck(t.db(), script).run();
             QVERIFY2(r.failures.isEmpty(),
                      qPrintable(QStringLiteral("run %1:\n").arg(run) + failures(r)));
-            QCOMPARE(summary(r), QStringLiteral("0/34/0 0/5/0 0/94/0 48/0/0"));
+            QCOMPARE(summary(r), QStringLiteral("0/37/0 0/7/0 0/95/0 49/0/0"));
         }
         QCOMPARE(notices_, 0);
     }
@@ -388,10 +389,10 @@ private slots:
             db::execute(t.db(), QStringLiteral("DROP INDEX ") + n);
         const CheckResult r = db::SchemaCheck(t.db(), db::upgradeScript()).run();
         QVERIFY2(r.failures.isEmpty(), qPrintable(failures(r)));
-        QCOMPARE(summary(r), QStringLiteral("0/34/0 3/2/0 0/94/0 48/0/0"));
+        QCOMPARE(summary(r), QStringLiteral("0/37/0 3/4/0 0/95/0 49/0/0"));
         // Run again, every index is there.
         QCOMPARE(summary(db::SchemaCheck(t.db(), db::upgradeScript()).run()),
-                 QStringLiteral("0/34/0 0/5/0 0/94/0 48/0/0"));
+                 QStringLiteral("0/37/0 0/7/0 0/95/0 49/0/0"));
     }
 
     // A CREATE line without its body takes the schema's definition; every other line stays.
@@ -447,7 +448,7 @@ private slots:
         db::execute(t.db(), QStringLiteral("DROP INDEX MANTEMPO2_01"));
         const CheckResult r = db::SchemaCheck(t.db(), db::upgradeScript()).run();
         QVERIFY2(r.failures.isEmpty(), qPrintable(failures(r)));
-        QCOMPARE(summary(r), QStringLiteral("2/32/0 1/4/0 0/94/0 48/0/0"));
+        QCOMPARE(summary(r), QStringLiteral("2/35/0 1/6/0 0/95/0 49/0/0"));
         for (const QString& table : {QStringLiteral("MANASSOCIA"), QStringLiteral("MANMOVCHECK")}) {
             const db::Table* baseline = db::baselineSchema().table(table);
             QVERIFY(baseline);
@@ -465,7 +466,7 @@ private slots:
                          qPrintable(table + u'.' + c.name));
         }
         QCOMPARE(summary(db::SchemaCheck(t.db(), db::upgradeScript()).run()),
-                 QStringLiteral("0/34/0 0/5/0 0/94/0 48/0/0"));
+                 QStringLiteral("0/37/0 0/7/0 0/95/0 49/0/0"));
         QCOMPARE(notices_, 0);
     }
 

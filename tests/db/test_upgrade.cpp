@@ -116,6 +116,7 @@ QStringList keyOf(db::Database& db, const QString& table) {
     QStringList out;
     for (int i = 0; i < key.count(); ++i)
         out << key.fieldName(i).toUpper();
+    out.sort(); // SQLite tells them in the table's order
     return out;
 }
 
@@ -215,7 +216,7 @@ private slots:
                     {Day});
         QVERIFY_THROWS_NO_EXCEPTION(followup::Preparar_Impressao(db, "001", Day, {}));
         QCOMPARE(count(db, "SELECT COUNT(*) FROM MANAGENDAMENTO_TEMP WHERE A_SESSAO <> 'other'"),
-                 2);
+                 1);
 
         // The booking turned into a work order proposes its service.
         followup::GenerationResult g;
@@ -236,8 +237,57 @@ private slots:
                 expected << c.name;
             expected.sort();
             QCOMPARE(columnsOf(db, table), expected);
-            QCOMPARE(keyOf(db, table), baseline->primaryKey);
+            QStringList key = baseline->primaryKey;
+            key.sort();
+            QCOMPARE(keyOf(db, table), key);
         }
+    }
+
+    // A script's drop is for an outdated work table only: one in the baseline's form keeps the
+    // rows of the sessions running meanwhile, and any other table is refused untouched.
+    void dropsOnlyOutdatedWorkTables_data() {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<bool>("formerForm");
+        QTest::addColumn<bool>("dropped");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("work table as the baseline has it")
+            << "MANTEMPO2" << false << false << false;
+        QTest::newRow("work table of an earlier script") << "MANTEMPO2" << true << true << false;
+        QTest::newRow("keyed work table as the baseline has it")
+            << "DVOCOMPARA_TEMP" << false << false << false;
+        QTest::newRow("keyed work table of an earlier script")
+            << "DVOCOMPARA_TEMP" << true << true << false;
+        QTest::newRow("proposed services") << "MANSEXEC_TEMP" << true << false << true;
+        QTest::newRow("vehicles") << "MANCARRO" << false << false << true;
+    }
+    void dropsOnlyOutdatedWorkTables() {
+        QFETCH(QString, table);
+        QFETCH(bool, formerForm);
+        QFETCH(bool, dropped);
+        QFETCH(bool, refused);
+        TestDb t;
+        db::Database& db = t.db();
+        if (formerForm) {
+            for (const QString& work : WorkTables)
+                db::execute(db, QStringLiteral("DROP TABLE ") + work);
+            const db::CheckResult former =
+                db::SchemaCheck(db, QString::fromLatin1(FormerCreates)).run();
+            QVERIFY2(former.failures.isEmpty(), qPrintable(failures(former)));
+        }
+        const QString row = formerForm ? QStringLiteral("SESSAO") : QStringLiteral("T_SESSAO");
+        if (table == u"MANTEMPO2")
+            db::execute(db, QStringLiteral("INSERT INTO MANTEMPO2 (T_EMP, T_CAR, T_SER, %1) "
+                                           "VALUES ('001', '100', '010', 'running')")
+                                .arg(row));
+        const db::CheckResult r =
+            db::SchemaCheck(db, QStringLiteral("DROP TABLE %1;").arg(table)).run();
+        QCOMPARE(r.failures.size(), refused ? 1 : 0);
+        QCOMPARE(!db::existingTables(db).contains(table), dropped);
+        if (table == u"MANTEMPO2" && !dropped)
+            QCOMPARE(count(db, "SELECT COUNT(*) FROM MANTEMPO2"), 1);
+        // Nothing is counted among the four kinds the form shows.
+        for (const db::KindCounts& c : r.counts)
+            QCOMPARE(c.done + c.existing + c.failed, 0);
     }
 };
 
