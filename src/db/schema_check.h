@@ -76,9 +76,9 @@ struct CheckResult {
 // per kind what ran, what was already there and what failed. "DROP TABLE name" drops a scratch
 // table (db/scratch.h) only when it is outdated, for the script's next line to create it again;
 // it is counted under no kind, and naming any other table is a failure. Other statements are
-// skipped. Then it creates the unique indexes
-// of the baseline that the database lacks; one that existing rows break is reported among the
-// failures with the key values that repeat (not counted by kind: the script's counts stay).
+// skipped. Then it creates the unique indexes of the baseline that the database lacks; one that
+// existing rows break is reported among the failures with the key values that repeat (not
+// counted by kind: the script's counts stay).
 class SchemaCheck {
 public:
     // Called before each statement with its first line followed by "...", and the counts so far.

@@ -11,7 +11,7 @@ class Database;
 // program under one user, never read or clear each other's rows.
 QString sessionKey();
 
-// True for the tables above, which keep only rows per session.
+// True for a scratch table: one that keeps only rows per session.
 bool isScratchTable(const QString& table);
 // True when the scratch table exists with other columns or another key than the baseline's, as an
 // earlier upgrade script created some; the program cannot write it so.

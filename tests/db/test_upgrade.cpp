@@ -26,70 +26,22 @@ const QStringList WorkTables{QStringLiteral("MANTEMPO2"), QStringLiteral("MANSEX
                              QStringLiteral("MANAGENDAMENTO_TEMP"),
                              QStringLiteral("DVOCOMPARA_TEMP")};
 
-// The work tables as an earlier upgrade script created them: the session in a column named
-// SESSAO and left out of the keys, and no E_ZKM.
-const char* const FormerCreates = R"(
-CREATE TABLE MANTEMPO2 (
-  T_EMP CHAR(3) NOT NULL,
-  T_CAR CHAR(8) NOT NULL,
-  T_SER CHAR(3) NOT NULL,
-  T_KM NUMBER(15,4),
-  T_OSE NUMBER(8,0),
-  A_SETA CHAR(2),
-  A_COD CHAR(3),
-  A_CODA CHAR(3),
-  S_SET CHAR(2),
-  S_DE1 VARCHAR(80),
-  S_TIP CHAR(1),
-  S_NIVEL CHAR(1),
-  S_OMI CHAR(1),
-  SESSAO VARCHAR(40) NOT NULL);
-CREATE INDEX MANTEMPO2_01 ON MANTEMPO2 (T_EMP,T_SER,T_CAR,S_SET,A_CODA);
-CREATE TABLE MANSEXEC_TEMP (
-  E_OSE NUMBER(8,0) NOT NULL,
-  E_SER CHAR(3) NOT NULL,
-  E_DES VARCHAR(80),
-  E_TIP NUMBER(2,0),
-  E_DIN DATE,
-  E_HIN CHAR(5),
-  E_DFI DATE,
-  E_HFI CHAR(5),
-  E_HKM NUMBER(15,4),
-  E_HEX NUMBER(3,0),
-  E_ZER CHAR(1),
-  E_TOL CHAR(1),
-  E_COM NUMBER(15,4),
-  E_REP NUMBER(15,4),
-  PRIMARY KEY (E_OSE,E_SER));
-CREATE TABLE MANAGENDAMENTO_TEMP (
-  A_EMP CHAR(3) NOT NULL,
-  A_DAT DATE NOT NULL,
-  A_CAR CHAR(8) NOT NULL,
-  A_SER CHAR(3) NOT NULL,
-  A_SIT CHAR(1),
-  A_TET NUMBER(12,2),
-  A_ATU NUMBER(12,2),
-  A_MAR NUMBER(12,2),
-  A_TIP CHAR(1),
-  A_OSE CHAR(1),
-  A_NUM NUMBER(8,0),
-  A_SEQ NUMBER(5,0),
-  SESSAO VARCHAR(40) NOT NULL,
-  PRIMARY KEY (A_EMP,A_DAT,A_CAR,A_SER));
-CREATE TABLE DVOCOMPARA_TEMP (
-  T_EMP CHAR(3) NOT NULL,
-  T_SEQ NUMBER(5,0) NOT NULL,
-  T_GRU CHAR(1),
-  T_COD CHAR(6),
-  T_DAT DATE,
-  T_NOM VARCHAR(60),
-  T_FUN VARCHAR(20),
-  T_HOS NUMBER(8,2),
-  T_HFR NUMBER(8,2),
-  T_TOT NUMBER(8,2),
-  SESSAO VARCHAR(40) NOT NULL,
-  PRIMARY KEY (T_EMP,T_SEQ));
-)";
+// The work tables as an earlier upgrade script created them: the baseline's, but with the session
+// in a column named SESSAO and left out of the key, and the proposed services without E_ZKM.
+void createFormerWorkTables(db::Database& db) {
+    for (const QString& name : WorkTables) {
+        db::Table t = *db::baselineSchema().table(name);
+        t.columns.removeIf([](const db::Column& c) { return c.name == u"E_ZKM"; });
+        for (db::Column& c : t.columns)
+            if (c.name.endsWith(QStringLiteral("_SESSAO"))) {
+                t.primaryKey.removeAll(c.name);
+                c.name = QStringLiteral("SESSAO");
+            }
+        for (const QString& sql : db::createStatements(t, db.dialect()))
+            db::execute(db, sql);
+    }
+    db::execute(db, "CREATE INDEX MANTEMPO2_01 ON MANTEMPO2 (T_EMP, T_SER, T_CAR, S_SET, A_CODA)");
+}
 
 QString failures(const db::CheckResult& r) {
     QStringList out;
@@ -171,11 +123,8 @@ private slots:
         db::Database& db = t.db();
         for (const QString& table : WorkTables)
             db::execute(db, QStringLiteral("DROP TABLE ") + table);
-        if (formerForm) {
-            const db::CheckResult former =
-                db::SchemaCheck(db, QString::fromLatin1(FormerCreates)).run();
-            QVERIFY2(former.failures.isEmpty(), qPrintable(failures(former)));
-        }
+        if (formerForm)
+            createFormerWorkTables(db);
         if (startFirst)
             QVERIFY_THROWS_NO_EXCEPTION(db::beginScratchSession(db, db::sessionKey()));
         const db::CheckResult r = db::SchemaCheck(db, db::upgradeScript()).run();
@@ -270,9 +219,7 @@ private slots:
         if (formerForm) {
             for (const QString& work : WorkTables)
                 db::execute(db, QStringLiteral("DROP TABLE ") + work);
-            const db::CheckResult former =
-                db::SchemaCheck(db, QString::fromLatin1(FormerCreates)).run();
-            QVERIFY2(former.failures.isEmpty(), qPrintable(failures(former)));
+            createFormerWorkTables(db);
         }
         const QString row = formerForm ? QStringLiteral("SESSAO") : QStringLiteral("T_SESSAO");
         if (table == u"MANTEMPO2")
