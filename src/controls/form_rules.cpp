@@ -503,6 +503,12 @@ void ShownValues::keep(const QList<QLineEdit*>& fields) {
     keep(QList<QWidget*>(fields.begin(), fields.end()));
 }
 
+void ShownValues::keepAgain(const QList<QWidget*>& fields) {
+    for (qsizetype i = 0; i < fields_.size(); ++i)
+        if (fields_.at(i) && fields.contains(fields_.at(i).data()))
+            texts_[i] = valueOf(fields_.at(i));
+}
+
 void ShownValues::restore() const {
     for (qsizetype i = 0; i < fields_.size(); ++i) {
         QWidget* f = fields_.at(i);

@@ -61,6 +61,8 @@ public:
     // Remembers what `fields` show now (and which fields they are).
     void keep(const QList<QWidget*>& fields);
     void keep(const QList<QLineEdit*>& fields);
+    // Remembers what those of `fields` already kept show now; the others stay as kept.
+    void keepAgain(const QList<QWidget*>& fields);
     // Something shown differs from what was kept.
     bool typedOver() const;
     // Shows again what was kept.
@@ -95,6 +97,9 @@ public:
     // A value the form holds outside its fields (the rows of a grid), as text.
     void alsoKeep(std::function<QString()> value) { extra_ = std::move(value); }
     void keepShown();
+    // What `fields` show now counts as shown, the rest of the form as kept before: a line taken
+    // from its boxes leaves nothing typed in them.
+    void keepShown(const QList<QWidget*>& fields) { shown_.keepAgain(fields); }
     bool typedOver() const;
     // Nothing typed would be lost, or the clerk lets it go.
     bool mayLose();

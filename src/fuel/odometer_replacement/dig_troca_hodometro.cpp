@@ -40,8 +40,7 @@ TT_dig_troca_hodometro::TT_dig_troca_hodometro(db::Database& db, QWidget* parent
     auto* box = new QGroupBox(QStringLiteral(" Identificação "), this);
     auto* g = new QGridLayout(box);
     dat_ = named(new TDataEdit(this), QStringLiteral("dat"));
-    car_ = named(new TTextEdit(this), QStringLiteral("car"));
-    car_->QLineEdit::setMaxLength(registry::VehicleCodeWidth);
+    car_ = registry::parts::freeCodeField("car", registry::VehicleCodeWidth, this);
     des_car_ = registry::parts::panel(QStringLiteral("des_car"), this);
     auto* consultaVeiculos = registry::parts::searchButton(
         QStringLiteral("consulta_veiculos"), QStringLiteral("Consulta Veículos"), this);

@@ -1182,6 +1182,7 @@ void TT_dig_serv2a::addDefectClick() {
     desc_->clear();
     desSetor_->clear();
     desGrupo_->clear();
+    typed_.keepShown(formrules::valueFields(boxDef_));
     setor_->setFocus();
 }
 
@@ -1244,6 +1245,7 @@ void TT_dig_serv2a::addServiceClick() {
         h1_->setText(THoraEdit::Blank);
         h2_->setText(THoraEdit::Blank);
     }
+    typed_.keepShown(formrules::valueFields(boxSer_));
     cod_->setFocus();
 }
 
@@ -1272,6 +1274,7 @@ void TT_dig_serv2a::addExecutorClick() {
         e->setText(TDataEdit::Blank);
     for (THoraEdit* e : {exeH1_, exeH2_})
         e->setText(THoraEdit::Blank);
+    typed_.keepShown(formrules::valueFields(boxExe_));
     exeCod_->setFocus();
 }
 

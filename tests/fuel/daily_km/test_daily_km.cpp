@@ -4,8 +4,10 @@
 #include "controls/dataedit.h"
 #include "core/clock.h"
 #include "core/generic.h"
+#include "db/query.h"
 #include "db/transaction.h"
 #include "form_driver.h"
+#include "form_steps.h"
 #include "fuel/daily_km/daily_km.h"
 #include "fuel/daily_km/i_km.h"
 #include "fuel/fuelling/fuelling_entry.h"
@@ -292,6 +294,39 @@ private slots:
         QCOMPARE(d.texts(),
                  (QStringList{"Você Confirma a Exclusão ?", fuel::FuellingAlreadyDeleted}));
         QCOMPARE(status.told, QStringList{QString()});
+    }
+
+    // The vehicle field takes a vehicle code as the clerk types it, letters and signs too: the
+    // vehicle is found and its replacement stored under that code.
+    void replacementVehicleCodes_data() {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("plate");
+        QTest::newRow("digits") << Car << "ABC-0100";
+        QTest::newRow("letters and digits") << "B12"
+                                            << "ABC-0B12";
+        QTest::newRow("with a dash") << "EX-7"
+                                     << "ABC-EX-7";
+    }
+    void replacementVehicleCodes() {
+        QFETCH(QString, code);
+        QFETCH(QString, plate);
+        TestDb t;
+        garage(t.db());
+        if (code != Car)
+            fixture::vehicle(t.db(), {.cod = code});
+        ScriptedDialogs d;
+        fuel::TT_dig_troca_hodometro f(t.db());
+        QVERIFY(fixture::opened(f));
+        typeAndLeave(f, "dat", "31/12/2024");
+        QCOMPARE(performStep(f, "key:car=" + code), QString());
+        QCOMPARE(fixture::text(f, "car").trimmed(), code);
+        QCOMPARE(d.texts(), QStringList{});
+        QCOMPARE(child<QLabel>(f, "des_car")->text(), plate);
+        typeAndLeave(f, "hod", "12");
+        d.answer(dialogs::Answer::Ok);
+        fixture::click(f, "Incluir");
+        QCOMPARE(db::scalar(t.db(), "SELECT TH_CAR FROM MAN_TROCA_HODOMETRO").toString().trimmed(),
+                 code);
     }
 };
 

@@ -12,6 +12,7 @@
 #include "core/refusal.h"
 #include "core/session.h"
 #include "db/query.h"
+#include "form_steps.h"
 #include "lookups/caller_table.h"
 #include "lookups/picker.h"
 #include "maintenance/km_plan/km_plan.h"
@@ -112,13 +113,16 @@ class TestDigServ2a : public QObject {
         db::execute(db(), "INSERT INTO MANSETOR (S_CO, S_DE) VALUES ('01', 'MOTOR')");
         db::execute(db(), "INSERT INTO MANGRUPO (G_CO, G_DE) VALUES ('02', 'VAZAMENTO')");
     }
-    // Opens work order 1 and stores a defect line on it.
-    void opensWithADefect(TT_dig_serv2a& f) {
+    // Opens work order 1 and stores a defect line on it; `steps` are done on the order loaded
+    // before the line is included.
+    void opensWithADefect(TT_dig_serv2a& f, const QStringList& steps = {}) {
         f.show();
         typeAndLeave(f, "ose", "0");
         cabecalho(f);
         click(f, "abrir");
         typeAndLeave(f, "ose", "1");
+        for (const QString& step : steps)
+            QCOMPARE(performStep(f, step), QString());
         child<QTabWidget>(f, "Paginas")->setCurrentIndex(0);
         typeAndLeave(f, "setor", "1");
         typeAndLeave(f, "grupo", "2");
@@ -538,6 +542,46 @@ private slots:
         f.close();
         QCOMPARE(d.texts(), QStringList{formrules::DiscardTyped});
         QVERIFY(!f.isVisible());
+    }
+
+    // A line stored leaves nothing typed in its boxes (its type stays chosen for the next line):
+    // a close asks only over what a close would lose, a value or a line typed and not stored.
+    void storedLineLeavesNothingTyped_data() {
+        QTest::addColumn<QStringList>("before"); // on the order loaded, before the line
+        QTest::addColumn<QStringList>("after");  // after the line is stored
+        QTest::addColumn<bool>("serviceAfter");  // a service line taken after, not stored
+        QTest::addColumn<bool>("asks");
+
+        QTest::newRow("nothing more") << QStringList{} << QStringList{} << false << false;
+        QTest::newRow("header typed before")
+            << QStringList{"type:mot=20"} << QStringList{} << false << true;
+        QTest::newRow("next sector typed")
+            << QStringList{} << QStringList{"type:setor=1"} << false << true;
+        QTest::newRow("another type chosen")
+            << QStringList{} << QStringList{"choose:tip2=3 -"} << false << true;
+        QTest::newRow("service line not stored") << QStringList{} << QStringList{} << true << true;
+    }
+    void storedLineLeavesNothingTyped() {
+        QFETCH(QStringList, before);
+        QFETCH(QStringList, after);
+        QFETCH(bool, serviceAfter);
+        QFETCH(bool, asks);
+        defectCodes();
+        QVERIFY(!maintenance::insertService(db(), fixture::servico("010")));
+        ScriptedDialogs d;
+        d.answer(dialogs::Answer::Ok); // the opening
+        TT_dig_serv2a f(db());
+        opensWithADefect(f, before);
+        QVERIFY(f.order().defects.value(0).saved);
+        QCOMPARE(child<QComboBox>(f, "tip2")->currentIndex(), 4);
+        for (const QString& step : after)
+            QCOMPARE(performStep(f, step), QString());
+        if (serviceAfter)
+            insertService(f, "010", "10/03/2024");
+        d.clear();
+        f.close();
+        QCOMPARE(d.texts(), asks ? QStringList{formrules::DiscardTyped} : QStringList{});
+        QCOMPARE(f.isVisible(), asks);
     }
 
     // With typed numbers, the number of a new order left again (or corrected) keeps the lines
