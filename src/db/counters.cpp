@@ -81,6 +81,75 @@ void counterWithin(sqlite3_context* context, int, sqlite3_value** arguments) {
     sqlite3_result_value(context, value);
 }
 
+// An UPDATE of running counters and the counters it sets, in the order of its SET list.
+struct CounterStatement {
+    QString sql;
+    QStringList columns;
+};
+
+CounterStatement makeCounterStatement(const QString& table, const QList<CounterValue>& counters,
+                                      const QString& where, const QList<ColumnValue>& sets,
+                                      bool pg) {
+    // PostgreSQL counts the rows it changed and the values it took; on SQLite the connection's
+    // counter_within() notes a refused counter as the statement runs.
+    QStringList assigned, columns;
+    for (const CounterValue& v : counters) {
+        if (!counterCaptions().contains(table + u'.' + v.column))
+            throw std::logic_error(
+                ("not a running counter: " + table + u'.' + v.column).toStdString());
+        const NumericColumn c = numericColumn(table, v.column);
+        assigned << v.column + QStringLiteral(" = ") +
+                        (pg ? judged(v.expression, c)
+                            : QStringLiteral("counter_within(%1, %2, %3)")
+                                  .arg(v.expression, refusedFrom(c))
+                                  .arg(columns.size()));
+        columns << v.column;
+    }
+    for (const ColumnValue& s : sets)
+        assigned << s.column + QStringLiteral(" = ?");
+    QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE (%3)")
+                      .arg(table, assigned.join(QStringLiteral(", ")),
+                           where.isEmpty() ? QStringLiteral("1 = 1") : where);
+    if (pg) {
+        QStringList taken{QStringLiteral("COUNT(*)")};
+        for (const QString& c : columns)
+            taken << QStringLiteral("COUNT(%1)").arg(c);
+        sql = QStringLiteral("WITH changed AS (%1 RETURNING %2) SELECT %3 FROM changed")
+                  .arg(sql, columns.join(QStringLiteral(", ")), taken.join(QStringLiteral(", ")));
+    }
+    return {sql, columns};
+}
+
+// The statement of a shape, made once a thread: the postings run the same few shapes at every
+// save, and making the text (the columns' limits looked up and written out) cost them more than
+// binding its values.
+CounterStatement counterStatement(const QString& table, const QList<CounterValue>& counters,
+                                  const QString& where, const QList<ColumnValue>& sets, bool pg) {
+    thread_local QHash<QString, CounterStatement> made;
+    QString shape;
+    shape.reserve(table.size() + where.size() + 64 * (counters.size() + sets.size()));
+    shape += pg ? u'p' : u's';
+    shape += table;
+    for (const CounterValue& v : counters) {
+        shape += u'\x1f';
+        shape += v.column;
+        shape += u'=';
+        shape += v.expression;
+    }
+    for (const ColumnValue& c : sets) {
+        shape += u'\x1e';
+        shape += c.column;
+    }
+    shape += u'\x1d';
+    shape += where;
+    if (const auto found = made.constFind(shape); found != made.cend())
+        return *found;
+    // A caller that wrote its values into the text would make a shape of every call.
+    if (made.size() >= 256)
+        made.clear();
+    return *made.insert(shape, makeCounterStatement(table, counters, where, sets, pg));
+}
+
 } // namespace
 
 QString counterOverflowMessage(const QString& table, const QString& column) {
@@ -108,34 +177,10 @@ int updateCounters(Database& db, const QString& table, const QList<CounterValue>
                    const QList<ColumnValue>& sets) {
     if (counters.isEmpty())
         throw std::logic_error("no counter to change");
-    // PostgreSQL counts the rows it changed and the values it took; on SQLite the connection's
-    // counter_within() notes a refused counter as the statement runs.
     const bool pg = db.dialect() == Dialect::Postgres;
-    QStringList assigned, columns;
-    for (const CounterValue& v : counters) {
-        if (!counterCaptions().contains(table + u'.' + v.column))
-            throw std::logic_error(
-                ("not a running counter: " + table + u'.' + v.column).toStdString());
-        const NumericColumn c = numericColumn(table, v.column);
-        assigned << v.column + QStringLiteral(" = ") +
-                        (pg ? judged(v.expression, c)
-                            : QStringLiteral("counter_within(%1, %2, %3)")
-                                  .arg(v.expression, refusedFrom(c))
-                                  .arg(columns.size()));
-        columns << v.column;
-    }
-    for (const ColumnValue& s : sets)
-        assigned << s.column + QStringLiteral(" = ?");
-    QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE (%3)")
-                      .arg(table, assigned.join(QStringLiteral(", ")),
-                           where.isEmpty() ? QStringLiteral("1 = 1") : where);
-    if (pg) {
-        QStringList taken{QStringLiteral("COUNT(*)")};
-        for (const QString& c : columns)
-            taken << QStringLiteral("COUNT(%1)").arg(c);
-        sql = QStringLiteral("WITH changed AS (%1 RETURNING %2) SELECT %3 FROM changed")
-                  .arg(sql, columns.join(QStringLiteral(", ")), taken.join(QStringLiteral(", ")));
-    }
+    const CounterStatement made = counterStatement(table, counters, where, sets, pg);
+    const QString& sql = made.sql;
+    const QStringList& columns = made.columns;
     // A refused value stands until the scope below takes it back, with the caller's transaction
     // when there is one.
     Transaction tx(db);

@@ -41,13 +41,35 @@ void readWorkList(db::Database& db, const QString& company, const QString& vehic
     // cost the posting more than reading them.
     q.raw().setForwardOnly(true);
     q.bind(company).bind(storedVehicleCode(vehicle)).exec();
+    // Each line made in one piece, its date written digit by digit: a vehicle has a line per
+    // service, and every save reads them all.
+    const auto twoDigits = [](QString& line, int n) {
+        line += QChar(u'0' + n / 10);
+        line += QChar(u'0' + n % 10);
+    };
     while (q.next()) {
-        const QString car = q.text(1).trimmed();
+        const QString service = q.text(0);
+        const QString car = q.text(1);
+        const QStringView kind = QStringView(car).trimmed();
         const QDate lastExecution = q.date(2);
-        *workList << q.text(0) + u' ' + (car.isEmpty() ? QStringLiteral("M") : car.left(1)) + u' ' +
-                         (lastExecution.isValid()
-                              ? lastExecution.toString(QStringLiteral("dd/MM/yyyy"))
-                              : QString());
+        QString line;
+        line.reserve(service.size() + 13);
+        line += service;
+        line += u' ';
+        line += kind.isEmpty() ? QChar(u'M') : kind.front();
+        line += u' ';
+        if (lastExecution.isValid() && lastExecution.year() >= 1000 &&
+            lastExecution.year() <= 9999) {
+            twoDigits(line, lastExecution.day());
+            line += u'/';
+            twoDigits(line, lastExecution.month());
+            line += u'/';
+            twoDigits(line, lastExecution.year() / 100);
+            twoDigits(line, lastExecution.year() % 100);
+        } else if (lastExecution.isValid()) {
+            line += lastExecution.toString(QStringLiteral("dd/MM/yyyy"));
+        }
+        *workList << std::move(line);
     }
 }
 
@@ -348,14 +370,16 @@ Increments increments(const KmMovement& m) {
 namespace {
 
 // The counter columns over the vehicle `car` and the trailer `trailer` (SQL expressions: a bound
-// value or a column of the caller's statement).
+// value or a column of the caller's statement), or the vehicle alone when `trailer` is empty: a
+// list of one code keeps SQLite from building a table of the list for every subquery.
 QString counterColumnsOf(const QString& car, const QString& trailer) {
+    const QString codes = trailer.isEmpty() ? QStringLiteral("= ") + car
+                                            : QStringLiteral("IN (%1, %2)").arg(car, trailer);
     QStringList columns;
     for (const char* c : {"C_KM", "C_MCA", "C_MME"})
-        columns << QStringLiteral("(SELECT MAX(%1) FROM MANCARRO WHERE C_COD IN (%2, %3))")
-                       .arg(QLatin1String(c), car, trailer);
-    columns << QStringLiteral("(SELECT MAX(K_KM) FROM MANKMSER WHERE K_CAR IN (%1, %2))")
-                   .arg(car, trailer);
+        columns << QStringLiteral("(SELECT MAX(%1) FROM MANCARRO WHERE C_COD %2)")
+                       .arg(QLatin1String(c), codes);
+    columns << QStringLiteral("(SELECT MAX(K_KM) FROM MANKMSER WHERE K_CAR %1)").arg(codes);
     for (const char* c : {"M_KM", "M_KR", "M_KT"})
         columns << QStringLiteral("(SELECT MAX(%1) FROM MANMOTOR WHERE M_CON = 1 AND M_CAR = %2)")
                        .arg(QLatin1String(c), car);
@@ -367,17 +391,21 @@ QString counterColumnsOf(const QString& car, const QString& trailer) {
 CounterRead counterRead(const KmMovement& m) {
     const QString car = storedVehicleCode(m.vehicle);
     const QString trailer = m.trailer.trimmed().isEmpty() ? car : storedVehicleCode(m.trailer);
+    const bool alone = trailer == car;
     CounterRead l;
-    l.columns = counterColumnsOf(QStringLiteral("?"), QStringLiteral("?"));
-    for (int i = 0; i < 4; ++i)
-        l.values << car << trailer;
+    l.columns = counterColumnsOf(QStringLiteral("?"), alone ? QString() : QStringLiteral("?"));
+    for (int i = 0; i < 4; ++i) {
+        l.values << car;
+        if (!alone)
+            l.values << trailer;
+    }
     for (int i = 0; i < 3; ++i)
         l.values << car;
     return l;
 }
 
 QString counterColumns(const QString& code) {
-    return counterColumnsOf(code, code);
+    return counterColumnsOf(code, {});
 }
 
 std::optional<QString> counterExceeded(const db::Query& q, int first, const KmMovement& m) {

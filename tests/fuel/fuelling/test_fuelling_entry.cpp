@@ -508,26 +508,36 @@ void TestFuellingEntry::sequencesExhausted() {
 
 // A running counter that the fuelling would carry past its column (the litres since the last oil
 // change keep six digits) refuses the save before anything is written, on either server; the
-// trailer's counters and the km of the plan and of the components count as well.
+// trailer's counters and the km of the plan and of the components count as well, with the trailer
+// hitched and without it.
 void TestFuellingEntry::countersPastTheirColumns_data() {
     QTest::addColumn<QString>("counter");
     QTest::addColumn<double>("start");
     QTest::addColumn<bool>("refused");
-    QTest::newRow("litres within") << "C_MCA" << 999950.0 << false;
-    QTest::newRow("litres past") << "C_MCA" << 999980.0 << true;
-    QTest::newRow("trailer's litres past") << "trailer C_MCA" << 999980.0 << true;
-    QTest::newRow("top-up oil past") << "C_MME" << 9999999999999.0 << true;
-    QTest::newRow("vehicle km past") << "C_KM" << 99999999995.0 << true;
-    QTest::newRow("trailer km past") << "trailer C_KM" << 99999999995.0 << true;
-    QTest::newRow("plan km past") << "K_KM" << 99999999995.0 << true;
-    QTest::newRow("plan km within") << "K_KM" << 99999999989.0 << false;
-    QTest::newRow("component km past") << "M_KR" << 99999999995.0 << true;
+    QTest::addColumn<bool>("hitched");
+    QTest::newRow("litres within") << "C_MCA" << 999950.0 << false << true;
+    QTest::newRow("litres past") << "C_MCA" << 999980.0 << true << true;
+    QTest::newRow("trailer's litres past") << "trailer C_MCA" << 999980.0 << true << true;
+    QTest::newRow("top-up oil past") << "C_MME" << 9999999999999.0 << true << true;
+    QTest::newRow("vehicle km past") << "C_KM" << 99999999995.0 << true << true;
+    QTest::newRow("trailer km past") << "trailer C_KM" << 99999999995.0 << true << true;
+    QTest::newRow("plan km past") << "K_KM" << 99999999995.0 << true << true;
+    QTest::newRow("plan km within") << "K_KM" << 99999999989.0 << false << true;
+    QTest::newRow("component km past") << "M_KR" << 99999999995.0 << true << true;
+    QTest::newRow("unhitched: litres within") << "C_MCA" << 999950.0 << false << false;
+    QTest::newRow("unhitched: litres past") << "C_MCA" << 999980.0 << true << false;
+    QTest::newRow("unhitched: trailer's litres") << "trailer C_MCA" << 999980.0 << false << false;
+    QTest::newRow("unhitched: vehicle km past") << "C_KM" << 99999999995.0 << true << false;
+    QTest::newRow("unhitched: plan km past") << "K_KM" << 99999999995.0 << true << false;
+    QTest::newRow("unhitched: plan km within") << "K_KM" << 99999999989.0 << false << false;
+    QTest::newRow("unhitched: component km past") << "M_KR" << 99999999995.0 << true << false;
 }
 
 void TestFuellingEntry::countersPastTheirColumns() {
     QFETCH(QString, counter);
     QFETCH(double, start);
     QFETCH(bool, refused);
+    QFETCH(bool, hitched);
     TestDb t;
     fixture::vehicle(t.db(), {.cod = "100", .km = 1000, .carreta = "900"});
     fixture::vehicle(t.db(), {.cod = "900", .km = 500});
@@ -549,7 +559,7 @@ void TestFuellingEntry::countersPastTheirColumns() {
     const QString components = fixture::components(t.db());
     fuel::Fuelling a = row("100", 1, 10, 0, 40);
     a.A_REP = fx(2);
-    const std::optional<Refusal> refusal = fuel::saveFuelling(t.db(), a, {"900", true}, true);
+    const std::optional<Refusal> refusal = fuel::saveFuelling(t.db(), a, {"900", hitched}, true);
     QCOMPARE(refusal.value_or(Refusal()).message,
              refused ? QStringLiteral("Valor numérico fora dos limites.") : QString());
     QCOMPARE(fixture::count(t.db(), "SELECT COUNT(*) FROM MANABAST"), refused ? 0 : 1);
