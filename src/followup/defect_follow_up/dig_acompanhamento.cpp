@@ -205,9 +205,9 @@ TT_dig_acompanhamento::TT_dig_acompanhamento(db::Database& db, QWidget* parent)
     barra->addWidget(status_);
     layout->addWidget(barra);
 
-    tempo_ = new QTimer(this);
-    tempo_->setObjectName(QStringLiteral("tempo_ociosidade"));
-    tempo_->setInterval(1000);
+    tempo_ociosidade_ = new QTimer(this);
+    tempo_ociosidade_->setObjectName(QStringLiteral("tempo_ociosidade"));
+    tempo_ociosidade_->setInterval(1000);
 
     // ---- the panel "PROVIDÊNCIAS"
     dig_ = new QGroupBox(QStringLiteral("PROVIDÊNCIAS"), this);
@@ -233,10 +233,10 @@ TT_dig_acompanhamento::TT_dig_acompanhamento(db::Database& db, QWidget* parent)
         auto* pl = new QGridLayout(pag);
         PageControls& p = paginas_[n];
         const QString sufixo = n == 0 ? QString() : QString::number(n + 1);
-        auto* grupos = new QWidget(pag);
-        auto* gl = new QHBoxLayout(grupos);
+        auto* groups = new QWidget(pag);
+        auto* gl = new QHBoxLayout(groups);
         auto* situacao = new QGroupBox(
-            n == 0 ? QStringLiteral(" Situação ") : QStringLiteral(" Natureza "), grupos);
+            n == 0 ? QStringLiteral(" Situação ") : QStringLiteral(" Natureza "), groups);
         auto* sl = new QVBoxLayout(situacao);
         auto* botoes = new QButtonGroup(pag);
         for (int k = 0; k < 4; ++k) {
@@ -247,15 +247,15 @@ TT_dig_acompanhamento::TT_dig_acompanhamento(db::Database& db, QWidget* parent)
             sl->addWidget(p.sta[k]);
         }
         gl->addWidget(situacao);
-        auto* os = new QGroupBox(grupos);
+        auto* os = new QGroupBox(groups);
         auto* ol = new QGridLayout(os);
         p.date = dateField(QStringLiteral("os_dat") + sufixo, os, true);
         p.number = intField(QStringLiteral("os_num") + (n == 0 ? QString() : sufixo), 7, os);
         addRow(ol, 0, QStringLiteral("Data:"), {p.date});
         addRow(ol, 1, QStringLiteral("O/S Nº"), {p.number});
         gl->addWidget(os);
-        p.grupos = grupos;
-        pl->addWidget(grupos, 0, 0, 1, 2);
+        p.groups = groups;
+        pl->addWidget(groups, 0, 0, 1, 2);
         auto* defeito = new QGroupBox(pag);
         auto* dl = new QGridLayout(defeito);
         const auto rotulo = [defeito](const QString& name) {
@@ -302,7 +302,8 @@ TT_dig_acompanhamento::TT_dig_acompanhamento(db::Database& db, QWidget* parent)
     connect(consulta2_, &QTableView::doubleClicked, this, [this](const QModelIndex& i) {
         db::runHandled([this, i] { consulta2DblClickCell(i.row()); }, this);
     });
-    connect(tempo_, &QTimer::timeout, this, db::handled(this, [this] { tempo_ociosidadeTimer(); }));
+    connect(tempo_ociosidade_, &QTimer::timeout, this,
+            db::handled(this, [this] { tempo_ociosidadeTimer(); }));
     connect(acerto_, &QPushButton::clicked, this, db::handled(this, [this] { bt_acertoClick(); }));
     connect(gravar, &QPushButton::clicked, this, db::handled(this, [this] { FecharClick(); }));
     connect(desfazer, &QPushButton::clicked, this, db::handled(this, [this] { BitBtn1Click(); }));
@@ -315,7 +316,7 @@ TT_dig_acompanhamento::TT_dig_acompanhamento(db::Database& db, QWidget* parent)
             descriptions_.load(db_);
             detailed_ = detailsDefects(db_, generic::cod_empresa);
             for (int n = 1; n < 4; ++n)
-                paginas_[n].grupos->setVisible(detailed_);
+                paginas_[n].groups->setVisible(detailed_);
         },
         this);
     lastInput_ = Clock::now();
@@ -359,9 +360,9 @@ void TT_dig_acompanhamento::dat1Exit() {
             contadores_[i]->setText(QString::number(values[i]));
     }
     if (periodo)
-        tempo_->start();
+        tempo_ociosidade_->start();
     else
-        tempo_->stop();
+        tempo_ociosidade_->stop();
 }
 
 void TT_dig_acompanhamento::consulta2ClickCell(int column) {

@@ -97,9 +97,9 @@ TT_con_reclamacoes::TT_con_reclamacoes(db::Database& db, const QString& vehicle,
     auto* layout = new QVBoxLayout(this);
     topRow_ = new QWidget(this);
     auto* top = new QHBoxLayout(topRow_);
-    todas_ = new QCheckBox(QStringLiteral("Marcar Todas"), topRow_);
-    todas_->setObjectName(QStringLiteral("todas"));
-    top->addWidget(todas_);
+    all_ = new QCheckBox(QStringLiteral("Marcar Todas"), topRow_);
+    all_->setObjectName(QStringLiteral("todas"));
+    top->addWidget(all_);
     top->addStretch();
     layout->addWidget(topRow_);
 
@@ -143,7 +143,7 @@ TT_con_reclamacoes::TT_con_reclamacoes(db::Database& db, const QString& vehicle,
 
     connect(model_, &ComplaintsModel::ticked, this,
             [this](int row, bool on) { reclamacoesCheckBoxClick(row, on); });
-    connect(todas_, &QCheckBox::clicked, this, db::handled(this, &TT_con_reclamacoes::todasClick));
+    connect(all_, &QCheckBox::clicked, this, db::handled(this, &TT_con_reclamacoes::todasClick));
     connect(sair, &QPushButton::clicked, this, db::handled(this, &TT_con_reclamacoes::SairClick));
     connect(confirmar, &QPushButton::clicked, this,
             db::handled(this, &TT_con_reclamacoes::BitBtn6Click));
@@ -222,7 +222,7 @@ void TT_con_reclamacoes::closeSelection() {
 
 // Every complaint with every defect it reports.
 void TT_con_reclamacoes::todasClick() {
-    const bool on = todas_->isChecked();
+    const bool on = all_->isChecked();
     QList<ComplaintRow>& rows = model_->rows();
     for (int row = 0; row < rows.size(); ++row) {
         ComplaintRow& l = rows[row];

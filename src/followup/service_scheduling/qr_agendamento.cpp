@@ -178,8 +178,8 @@ pr::PageModel Tqr_agendamento2() {
     return pr::layout(r, pr::rowsOf(QList<pr::Row>{pr::Row{}}));
 }
 
-pr::PageModel Tqr_calendario(db::Database& db, const QString& company, const QDate& inicio,
-                             const QDate& fim) {
+pr::PageModel Tqr_calendario(db::Database& db, const QString& company, const QDate& first,
+                             const QDate& last) {
     pr::Report r;
     r.title = QStringLiteral("Calendário de Agendamento");
     pr::Band& h = r.pageHeader;
@@ -242,7 +242,7 @@ pr::PageModel Tqr_calendario(db::Database& db, const QString& company, const QDa
         anterior->ordem = ordem;
     };
 
-    return registry::prints::layOut(db, r, calendarRows(company, inicio, fim));
+    return registry::prints::layOut(db, r, calendarRows(company, first, last));
 }
 
 } // namespace followup

@@ -62,8 +62,8 @@ TT_carros_impedidos::TT_carros_impedidos(db::Database& db, QWidget* parent)
                 false) {
     resize(720, 520);
     auto* layout = new QVBoxLayout(this);
-    empresas_ = new CompanyCombo(this);
-    layout->addWidget(empresas_);
+    companies_ = new CompanyCombo(this);
+    layout->addWidget(companies_);
     auto* g = new QGridLayout;
     car_ = freeCodeField(QStringLiteral("car"), registry::VehicleCodeWidth, this);
     desCar_ = descriptionPanel(QStringLiteral("des_car"), this, 100);
@@ -116,7 +116,7 @@ TT_carros_impedidos::TT_carros_impedidos(db::Database& db, QWidget* parent)
                    [this] { ExcluirClick(); }}},
                  {dat_, car_});
 
-    clearsOnSwitch(empresas_);
+    clearsOnSwitch(companies_);
     connect(dat_, &EditControl::exited, this, handled([this] { datExit(); }));
     connect(car_, &EditControl::exited, this, handled([this] { carExit(); }));
     connect(grid_, &ui::RowsGrid::rowActivated, this, handled([this] { DBGrid1DblClick(); }));
@@ -136,7 +136,7 @@ bool TT_carros_impedidos::eventFilter(QObject* watched, QEvent* event) {
 
 void TT_carros_impedidos::FormActivate() {
     showClass(-1);
-    empresas_->refresh();
+    companies_->refresh();
 }
 
 void TT_carros_impedidos::showClass(int impedimentClass) {
