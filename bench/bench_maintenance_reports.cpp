@@ -158,7 +158,7 @@ void benchReports(const QString& server, db::Database& db, const QDate& lastDay,
         printRow(server, QStringLiteral("serviços executados, texto (014)"), rows, byOrder.program,
                  byOrder.bare);
     }
-    m.tipo = executed_services::Ordem::Data;
+    m.tipo = executed_services::SortOrder::Date;
     // The layout reads besides the employees' names and the material cost of the orders it
     // prints, their numbers bound as many to a statement as the layout binds them.
     QVariantList orderNumbers;

@@ -19,9 +19,9 @@ QStringList titleOf(const Params& p) {
 
 Fixed valueOf(int apresentar, Fixed km, Fixed fuel) {
     switch (apresentar) {
-    case KmRodado:
+    case KmRun:
         return km;
-    case Combustivel:
+    case Fuel:
         return fuel;
     default:
         return text::ratio(km, fuel).rounded(4);

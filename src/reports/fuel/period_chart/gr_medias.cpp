@@ -90,7 +90,7 @@ Tgr_medias::Tgr_medias(db::Database& db, QWidget* parent)
                                QStringLiteral("Km / Litro")};
     for (int i = 0; i < 3; ++i)
         a_[i] = radio(this, g, QStringLiteral("a") + QString::number(i + 1), shown.at(i), i, 0);
-    a_[consumption_chart::KmLitro]->setChecked(true);
+    a_[consumption_chart::KmPerLitre]->setChecked(true);
 
     for (auto [buttons, title, prefix, chosen] :
          {std::tuple{&r_, " 1ª Referência ", "r", 0}, std::tuple{&x_, " 2ª Referência ", "x", 1}}) {

@@ -18,10 +18,10 @@ namespace reports::maintenance::breakdown_list {
 
 inline constexpr int Spool = 591;
 
-enum class Ordem { Data, Veiculo, Motorista, Ocorrencia };
+enum class SortOrder { Date, Vehicle, Driver, Occurrence };
 
 struct Params {
-    Ordem ordem = Ordem::Data;
+    SortOrder ordem = SortOrder::Date;
     std::optional<QDate> dat1, dat2;
     QString car1, car2, mot1, mot2, oco1, oco2;
     QString evento; // "P", "I", "S"; empty: every event

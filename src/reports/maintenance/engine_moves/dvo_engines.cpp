@@ -55,7 +55,7 @@ engines::Params EngineListingForm::params() const {
     p.dat2 = dateOf(dat2_);
     mot_.into(p.mot1, p.mot2);
     if (tipo_)
-        p.tipo = engines::Tipo(tipo_->checkedId());
+        p.tipo = engines::Kind(tipo_->checkedId());
     return p;
 }
 

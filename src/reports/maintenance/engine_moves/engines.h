@@ -17,13 +17,13 @@ namespace reports::maintenance::engines {
 inline constexpr int RetifSpool = 21;
 inline constexpr int TrocaSpool = 22;
 
-enum class Tipo { Retifica, Aneis, Ambos };
+enum class Kind { Rebuild, RingChange, Both };
 
 struct Params {
     bool byEngine = false; // "Por Motor", else "Por Data"
     std::optional<QDate> dat1, dat2;
     QString mot1, mot2; // the exchanges: the removed engine
-    Tipo tipo = Tipo::Ambos;
+    Kind tipo = Kind::Both;
     ReportSession session; // whom the report runs for
 };
 

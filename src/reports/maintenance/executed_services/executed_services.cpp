@@ -41,22 +41,22 @@ ReportConditions conditions(const Params& p) {
         c.range(QString::fromLatin1(column), bound(lower), bound(upper));
     };
     switch (p.tipo) {
-    case Ordem::Data:
+    case SortOrder::Date:
         period();
         break;
-    case Ordem::Veiculo:
+    case SortOrder::Vehicle:
         codes("M.M_CAR", p.car1, p.car2);
         period();
         break;
-    case Ordem::Motorista:
+    case SortOrder::Driver:
         codes("M.M_MOT", p.mot1, p.mot2);
         period();
         break;
-    case Ordem::Linha:
+    case SortOrder::Line:
         codes("M.M_LIN", p.lin1, p.lin2);
         period();
         break;
-    case Ordem::OS:
+    case SortOrder::WorkOrder:
         period();
         codes("M.M_CAR", p.car1, p.car2);
         codes("M.M_MOT", p.mot1, p.mot2);
@@ -73,19 +73,19 @@ QString ordering(const Params& p) {
     const QString din = QStringLiteral("CASE WHEN E.E_DIN IS NULL THEN 0 ELSE 1 END, E.E_DIN");
     QString columns;
     switch (p.tipo) {
-    case Ordem::Data:
+    case SortOrder::Date:
         columns = dfi + QStringLiteral(", M.M_CAR");
         break;
-    case Ordem::Veiculo:
+    case SortOrder::Vehicle:
         columns = QStringLiteral("M.M_CAR, ") + dfi;
         break;
-    case Ordem::Motorista:
+    case SortOrder::Driver:
         columns = QStringLiteral("M.M_MOT, ") + dfi;
         break;
-    case Ordem::Linha:
+    case SortOrder::Line:
         columns = QStringLiteral("M.M_LIN, ") + dfi;
         break;
-    case Ordem::OS:
+    case SortOrder::WorkOrder:
         columns = QStringLiteral("M.M_OSE, ") + din + QStringLiteral(", ") + dfi;
         break;
     }
@@ -773,7 +773,7 @@ LayoutRun layout(db::Database& db, const Params& p) {
             if (!passa(l, p))
                 return;
             const bool task = l.S_TIP.trimmed() == u"T";
-            if ((p.acao == Acao::Troca && task) || (p.acao == Acao::Verificacao && !task))
+            if ((p.acao == Action::Exchange && task) || (p.acao == Action::Check && !task))
                 return;
             auto order = orderAt.constFind(l.M_OSE);
             if (order == orderAt.cend()) {

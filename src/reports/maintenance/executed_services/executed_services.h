@@ -18,19 +18,19 @@ class Database;
 namespace reports::maintenance::executed_services {
 
 // The radio group " Ordem ", in its order.
-enum class Ordem { Data, Veiculo, Motorista, Linha, OS };
+enum class SortOrder { Date, Vehicle, Driver, Line, WorkOrder };
 // "< todas >", "T - Troca", "V - Verificação": read by the graphic layout only.
-enum class Acao { Todas, Troca, Verificacao };
+enum class Action { All, Exchange, Check };
 
 struct Params {
-    Ordem tipo = Ordem::OS;
+    SortOrder tipo = SortOrder::WorkOrder;
     std::optional<QDate> dat1, dat2;
     QString dat1Text, dat2Text; // as typed, for the layout's subtitle
     QString car1, car2, mot1, mot2, lin1, lin2, set1, set2, gru1, gru2, ser1, ser2;
     bool t1 = true, t2 = true, t3 = true; // normal, periodic revision, revision task
     bool resumo1 = true, resumo2 = true, resumo3 = true, resumo4 = true;
     bool resumo = false; // "Somente Resumo"
-    Acao acao = Acao::Todas;
+    Action acao = Action::All;
     bool consolidar = false;
     bool condensed = true;
     ReportSession session; // whom the report runs for

@@ -155,8 +155,8 @@ QList<StoredLine> storedRows(db::Database& db, const Params& p) {
 
 // The group a row belongs to in the text report: its request, or the first two characters of its
 // stock item.
-QString textGroup(const BreakdownLine& l, Ordem ordem) {
-    return ordem == Ordem::Material ? l.mat.left(2).trimmed() : l.ose.trimmed();
+QString textGroup(const BreakdownLine& l, SortOrder ordem) {
+    return ordem == SortOrder::Material ? l.mat.left(2).trimmed() : l.ose.trimmed();
 }
 
 QString tipoTag(int tipo) {
@@ -464,13 +464,13 @@ LayoutRun layout(db::Database& db, const Params& p) {
     const auto shown = [&p](Fixed v) { return p.valor ? valor(v, 0) : milhar(v, 0); };
     const auto groupKey = [&p](const BreakdownLine& l) {
         switch (p.ordem) {
-        case Ordem::Data:
+        case SortOrder::Date:
             return dayText(l.dat);
-        case Ordem::Veiculo:
+        case SortOrder::Vehicle:
             return l.car.trimmed();
-        case Ordem::Motorista:
+        case SortOrder::Driver:
             return l.mot.trimmed();
-        case Ordem::Material:
+        case SortOrder::Material:
             break;
         }
         return l.mat.left(2).trimmed();
@@ -512,7 +512,7 @@ LayoutRun layout(db::Database& db, const Params& p) {
                 continue;
         }
         bool request = opensRequest, top = opensRequest;
-        if (p.ordem == Ordem::Material) {
+        if (p.ordem == SortOrder::Material) {
             if (blankItem)
                 continue;
             request = true;

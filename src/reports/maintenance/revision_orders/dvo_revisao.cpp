@@ -424,8 +424,8 @@ QList<revision_work_orders::Lancamento> Tdvo_revisao::lancamentos() const {
 
 revision_work_orders::Selecao Tdvo_revisao::selecao() const {
     revision_work_orders::Selecao s;
-    s.tipo = tipo2_->isChecked() ? revision_work_orders::Tipo::Setorizadas
-                                 : revision_work_orders::Tipo::Geradas;
+    s.tipo = tipo2_->isChecked() ? revision_work_orders::Kind::Sectorised
+                                 : revision_work_orders::Kind::Generated;
     s.se1 = se1_->text();
     s.se2 = se2_->text();
     s.ve1 = ve1_->text();
@@ -433,7 +433,7 @@ revision_work_orders::Selecao Tdvo_revisao::selecao() const {
     for (const QLineEdit* o : obs_)
         s.obs << o->text();
     s.byService = ordem2_->isChecked();
-    if (s.tipo == revision_work_orders::Tipo::Setorizadas) {
+    if (s.tipo == revision_work_orders::Kind::Sectorised) {
         for (int row = 0; row < lanca2_->rowCount(); ++row)
             if (inUse(lanca2_, row))
                 s.complementares << revision_work_orders::Complementar{

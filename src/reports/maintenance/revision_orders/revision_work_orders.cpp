@@ -51,8 +51,8 @@ bool mirva(const Selecao& s) {
 QString nomeRelat(const Selecao& s) {
     if (mirva(s))
         return QStringLiteral("REGISTRO DE OCORRÊNCIA TÉCNICA (REVISÃO)");
-    return s.tipo == Tipo::Setorizadas ? QStringLiteral("O/S PARA REVISÃO (setorizada)")
-                                       : QStringLiteral("O/S PARA REVISÃO");
+    return s.tipo == Kind::Sectorised ? QStringLiteral("O/S PARA REVISÃO (setorizada)")
+                                      : QStringLiteral("O/S PARA REVISÃO");
 }
 
 // The observation lines trimmed, and how many of them count (up to the last one holding text).
@@ -215,7 +215,7 @@ void rebuildTempo2(db::Database& db, const Selecao& s, const QString& key) {
             .exec();
         // The complementary services go once on each vehicle's form, under the revision of the
         // row where the vehicle changes.
-        if (s.tipo == Tipo::Setorizadas && previous != car.toString().trimmed()) {
+        if (s.tipo == Kind::Sectorised && previous != car.toString().trimmed()) {
             for (const Complementar& x : s.complementares)
                 insert
                     .bindAll({emp, car, ser, km, ose, seta, cod, x.ser, x.set, x.de1, x.tip,

@@ -20,7 +20,7 @@ class Database;
 // complementary services added to each vehicle's form); three layouts.
 namespace reports::maintenance::revision_work_orders {
 
-enum class Tipo { Geradas, Setorizadas };
+enum class Kind { Generated, Sectorised };
 enum class Layout { Um, Agrupamento, Tres };
 
 // One typed entry of the sectorised set.
@@ -46,7 +46,7 @@ void revisaoSetorizada(db::Database& db, const QList<Lancamento>& lancamentos, b
 
 // What the layouts print: the session's MANTEMPO rows of the company, within the ranges.
 struct Selecao {
-    Tipo tipo = Tipo::Geradas;
+    Kind tipo = Kind::Generated;
     QString se1, se2, ve1, ve2;
     QStringList obs;        // the three observation lines
     bool byService = false; // "Por Serviço" on the due list page

@@ -27,15 +27,15 @@ QString sessionOf(const Params& p) {
     return p.scratchKey.isEmpty() ? db::sessionKey() : p.scratchKey;
 }
 
-QString typeFilter(Tipo t) {
+QString typeFilter(Kind t) {
     switch (t) {
-    case Tipo::Normal:
+    case Kind::Normal:
         return QStringLiteral("S_TIP = 'N'");
-    case Tipo::Revisao:
+    case Kind::Revision:
         return QStringLiteral("(S_TIP = 'R' OR S_DIAS > 0)");
-    case Tipo::Tarefa:
+    case Kind::Task:
         return QStringLiteral("S_TIP = 'T'");
-    case Tipo::Todos:
+    case Kind::All:
         break;
     }
     return {};
@@ -186,7 +186,7 @@ int fill(db::Database& db, const Params& p, const std::function<void(int, int)>&
         if (p.vencidas) {
             if (teto == Fixed() || (!time && teto > atual))
                 continue;
-        } else if (teto == Fixed() && p.tipo == Tipo::Revisao) {
+        } else if (teto == Fixed() && p.tipo == Kind::Revision) {
             continue;
         }
         // Rows are filed under their stored code: only those stored under the vehicle's own code
@@ -233,7 +233,7 @@ void writeText(db::Database& db, const Params& p, const QString& path,
     } else {
         l.title = base;
     }
-    const bool serviceFirst = p.ordem == Ordem::Servico || p.ordem == Ordem::UltimaExecucao;
+    const bool serviceFirst = p.ordem == SortOrder::Service || p.ordem == SortOrder::LastExecution;
     const QString vehicleHead = QStringLiteral("VEICULO                   ");
     const QString serviceHead =
         QStringLiteral("SE GR COD DESCRICAO                                ");

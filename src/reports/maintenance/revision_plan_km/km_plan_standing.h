@@ -20,14 +20,14 @@ namespace reports::maintenance::km_plan_standing {
 
 inline constexpr int Spool = 9;
 
-enum class Ordem { Veiculo, Servico, Excedida, UltimaExecucao };
-enum class Tipo { Normal, Revisao, Tarefa, Todos };
+enum class SortOrder { Vehicle, Service, Exceeded, LastExecution };
+enum class Kind { Normal, Revision, Task, All };
 enum class Margem { Km, Percentual };
 
 struct Params {
-    Ordem ordem = Ordem::Veiculo;
+    SortOrder ordem = SortOrder::Vehicle;
     QString car1, car2;
-    Tipo tipo = Tipo::Revisao;
+    Kind tipo = Kind::Revision;
     Margem margem = Margem::Km;
     Fixed margem11, margem12;
     bool vencidas = false, pendentes = false, agregados = false;

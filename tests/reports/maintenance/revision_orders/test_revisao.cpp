@@ -167,7 +167,7 @@ void workOrders(db::Database& db) {
 
 revision_work_orders::Selecao selection(const QString& firm = QStringLiteral("VIACAO TESTE")) {
     revision_work_orders::Selecao s;
-    s.tipo = revision_work_orders::Tipo::Setorizadas;
+    s.tipo = revision_work_orders::Kind::Sectorised;
     s.session = fixture::reportSession();
     s.session.companyName = firm;
     s.scratchKey = QStringLiteral("A");
@@ -706,7 +706,7 @@ private slots:
         db::execute(t.db(), "INSERT INTO MANGRUPO (G_CO, G_DE) VALUES ('01', 'MOTOR')");
         typedSet(t.db());
         revision_work_orders::Selecao s = selection();
-        s.tipo = revision_work_orders::Tipo::Geradas;
+        s.tipo = revision_work_orders::Kind::Generated;
         const auto model = layOut({revision_work_orders::layout2(t.db(), s)});
 
         QCOMPARE(model.pageCount(), 4);
