@@ -43,7 +43,7 @@ void read(db::Database& db, const Params& p, int by, const QString* code, bool s
         sql += QStringLiteral(" AND A_EMP = ?");
         values << p.session.company;
     }
-    const QString letter = letra(p.condicao);
+    const QString letter = conditionLetter(p.condicao);
     if (!letter.isEmpty()) {
         sql += QStringLiteral(" AND C_CON = ?");
         values << letter;

@@ -24,7 +24,7 @@ struct Params {
     QDate d1, d2;
     QString d1Text, d2Text; // as typed, for the title
     QString company;        // the company combo's text ("001 NAME")
-    Condicao condicao = Condicao::Ativo;
+    VehicleCondition condicao = VehicleCondition::Active;
     bool consolidar = false;
     int apresentar = KmPerLitre;
     int first = 0;         // index in references::all()

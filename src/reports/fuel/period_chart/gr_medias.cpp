@@ -226,10 +226,10 @@ consumption_chart::Params Tgr_medias::params() const {
     p.d1Text = d1_->text();
     p.d2Text = d2_->text();
     p.company = empresas() ? empresas()->currentText() : QString();
-    p.condicao = tipoA_->isChecked()   ? Condicao::Ativo
-                 : tipoV_->isChecked() ? Condicao::Vendido
-                 : tipoS_->isChecked() ? Condicao::Sucata
-                                       : Condicao::Todos;
+    p.condicao = tipoA_->isChecked()   ? VehicleCondition::Active
+                 : tipoV_->isChecked() ? VehicleCondition::Sold
+                 : tipoS_->isChecked() ? VehicleCondition::Scrapped
+                                       : VehicleCondition::All;
     p.consolidar = consolidar_->isChecked();
     for (int i = 0; i < 3; ++i)
         if (a_[i]->isChecked())

@@ -59,7 +59,7 @@ QVariant FuellingLinesModel::data(const QModelIndex& index, int role) const {
     case 4:
         return text::milhar1(l.rep, 0);
     case 5:
-        return text::milhar1(l.agua, 0);
+        return text::milhar1(l.water, 0);
     case 6:
         return l.km > Fixed() && l.diesel > Fixed() ? text::valor(text::ratio(l.km, l.diesel), 0)
                                                     : QString();

@@ -398,8 +398,8 @@ void Tdvo_revisao::ser2Exit() {
     const int row = lanca_->currentRow();
     if (!inUse(lanca_, row) || ser2_->text().trimmed().isEmpty())
         return;
-    const std::optional<revision_work_orders::Complementar> x =
-        revision_work_orders::complementar(database(), cell(lanca_, row, 0), ser2_->text());
+    const std::optional<revision_work_orders::ComplementaryService> x =
+        revision_work_orders::complementaryService(database(), cell(lanca_, row, 0), ser2_->text());
     if (!x) {
         dialogs::warning(QStringLiteral("Serviço não encontrado"), this);
     } else {
@@ -413,17 +413,18 @@ void Tdvo_revisao::lanca2DblClick(int row) {
     takeBack(lanca2_, row, {{ser2_, 1}}, ser2_);
 }
 
-QList<revision_work_orders::Lancamento> Tdvo_revisao::lancamentos() const {
-    QList<revision_work_orders::Lancamento> out;
+QList<revision_work_orders::SectorisedEntry> Tdvo_revisao::entries() const {
+    QList<revision_work_orders::SectorisedEntry> out;
     for (int row = 0; row < lanca_->rowCount(); ++row)
         if (inUse(lanca_, row))
-            out << revision_work_orders::Lancamento{cell(lanca_, row, 0), cell(lanca_, row, 1),
-                                                    cell(lanca_, row, 2), cell(lanca_, row, 3)};
+            out << revision_work_orders::SectorisedEntry{cell(lanca_, row, 0), cell(lanca_, row, 1),
+                                                         cell(lanca_, row, 2),
+                                                         cell(lanca_, row, 3)};
     return out;
 }
 
-revision_work_orders::Selecao Tdvo_revisao::selecao() const {
-    revision_work_orders::Selecao s;
+revision_work_orders::Selection Tdvo_revisao::selection() const {
+    revision_work_orders::Selection s;
     s.tipo = tipo2_->isChecked() ? revision_work_orders::Kind::Sectorised
                                  : revision_work_orders::Kind::Generated;
     s.se1 = se1_->text();
@@ -436,7 +437,7 @@ revision_work_orders::Selecao Tdvo_revisao::selecao() const {
     if (s.tipo == revision_work_orders::Kind::Sectorised) {
         for (int row = 0; row < lanca2_->rowCount(); ++row)
             if (inUse(lanca2_, row))
-                s.complementares << revision_work_orders::Complementar{
+                s.complementaryServices << revision_work_orders::ComplementaryService{
                     cell(lanca2_, row, 0), cell(lanca2_, row, 1), cell(lanca2_, row, 2),
                     cell(lanca2_, row, 3), cell(lanca2_, row, 4), cell(lanca2_, row, 5),
                     cell(lanca2_, row, 6)};
@@ -451,10 +452,10 @@ void Tdvo_revisao::printOrders(Output sender) {
         // Nothing to print until the date and the first entry are there.
         if (!day || !inUse(lanca_, 0))
             return;
-        revision_work_orders::revisaoSetorizada(database(), lancamentos(), graPen_->isChecked(),
-                                                *day);
+        revision_work_orders::storeSectorisedEntries(database(), entries(), graPen_->isChecked(),
+                                                     *day);
     }
-    const revision_work_orders::Selecao s = selecao();
+    const revision_work_orders::Selection s = selection();
     if (lay3_->isChecked()) {
         graphicOutput(sender, revision_work_orders::layout3(database(), s));
         return;
@@ -488,7 +489,7 @@ revision_due::DueParams Tdvo_revisao::dueParams() const {
     p.dat = requiredDate(dat_);
     p.datText = dat_->text();
     p.gerOs = gerOs_->isChecked();
-    p.margem = margem1_->isChecked() ? revision_due::Margem::Km : revision_due::Margem::Percentual;
+    p.margem = margem1_->isChecked() ? revision_due::Margin::Km : revision_due::Margin::Percentage;
     p.margem11 = margem11_->value();
     p.margem12 = margem12_->value();
     p.byService = ordem2_->isChecked();

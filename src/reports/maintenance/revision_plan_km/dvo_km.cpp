@@ -125,7 +125,7 @@ km_plan_standing::Params Tdvo_km::params() const {
     car_.into(p.car1, p.car2);
     p.tipo = km_plan_standing::Kind(tipo_->checkedId());
     p.margem =
-        margem1_->isChecked() ? km_plan_standing::Margem::Km : km_plan_standing::Margem::Percentual;
+        margem1_->isChecked() ? km_plan_standing::Margin::Km : km_plan_standing::Margin::Percentage;
     p.margem11 = margem11_->value();
     p.margem12 = margem12_->value();
     p.vencidas = vencidas_->isChecked();

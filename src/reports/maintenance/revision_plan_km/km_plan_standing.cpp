@@ -173,9 +173,9 @@ int fill(db::Database& db, const Params& p, const std::function<void(int, int)>&
             teto = Fixed::fromInt(r.tetos.S_DIAS);
         } else {
             teto = ::maintenance::Teto_Servico(r.tetos, r.veiculo, modo);
-            if (p.margem == Margem::Km && p.margem11 > Fixed())
+            if (p.margem == Margin::Km && p.margem11 > Fixed())
                 atual += p.margem11;
-            else if (p.margem == Margem::Percentual && p.margem12 > Fixed())
+            else if (p.margem == Margin::Percentage && p.margem12 > Fixed())
                 atual += r.plano.K_KM * p.margem12 / Fixed::fromInt(100);
         }
         // This report multiplies the ceiling of sequential services.
@@ -223,10 +223,10 @@ void writeText(db::Database& db, const Params& p, const QString& path,
     const QString base = QStringLiteral("KM DE SERVICOS E AGREGADOS - PLANO DE REVISAO");
     printing::TextReportWriter::Layout l;
     l.width = Width;
-    if (p.margem == Margem::Km && p.margem11 > Fixed()) {
+    if (p.margem == Margin::Km && p.margem11 > Fixed()) {
         l.title = base + QStringLiteral(" (Tolerancia:") + decimal1(p.margem11, 8) +
                   QStringLiteral(" Km)");
-    } else if (p.margem == Margem::Percentual && p.margem12 > Fixed()) {
+    } else if (p.margem == Margin::Percentage && p.margem12 > Fixed()) {
         l.title = base + QStringLiteral(" (Tolerancia:") + decimal1(p.margem12, 6) +
                   QStringLiteral(" %)");
         l.titleLineWidth = 115; // the percentage line is two characters shorter
@@ -268,10 +268,10 @@ LayoutRun layout(db::Database& db, const Params& p) {
     r.printIfEmpty = true;
     constexpr double width = 190;
     QString subtitulo = QStringLiteral("KM DE SERVIÇOS E AGREGADOS - PLANO DE REVISÃO");
-    if (p.margem == Margem::Km && p.margem11 > Fixed())
+    if (p.margem == Margin::Km && p.margem11 > Fixed())
         subtitulo +=
             QStringLiteral(" (Tolerancia: ") + decimal1(p.margem11, 0) + QStringLiteral(" Km)");
-    else if (p.margem == Margem::Percentual && p.margem12 > Fixed())
+    else if (p.margem == Margin::Percentage && p.margem12 > Fixed())
         subtitulo = QStringLiteral("KM DE SERVICOS E AGREGADOS - PLANO DE REVISAO (Tolerancia: ") +
                     decimal1(p.margem12, 6) + QStringLiteral(" %)");
     r.pageHeader = rpt::Band(QStringLiteral("cabecalho"), rpt::BandKind::PageHeader, 0);

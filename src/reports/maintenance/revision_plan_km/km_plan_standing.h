@@ -22,13 +22,13 @@ inline constexpr int Spool = 9;
 
 enum class SortOrder { Vehicle, Service, Exceeded, LastExecution };
 enum class Kind { Normal, Revision, Task, All };
-enum class Margem { Km, Percentual };
+enum class Margin { Km, Percentage };
 
 struct Params {
     SortOrder ordem = SortOrder::Vehicle;
     QString car1, car2;
     Kind tipo = Kind::Revision;
-    Margem margem = Margem::Km;
+    Margin margem = Margin::Km;
     Fixed margem11, margem12;
     bool vencidas = false, pendentes = false, agregados = false;
     bool bodyModel = false; // "Modelo da Carroceria" in the date column of the layout

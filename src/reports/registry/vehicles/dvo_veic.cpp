@@ -276,15 +276,15 @@ void Tdvo_veic::carregarRelatorio(int number) {
         camposSelecionados_->clear();
         const listing_designer::Loaded l = listing_designer::load(database(), number, catalogue_);
         const listing_designer::Settings& s = l.settings;
-        if (!l.columns.isEmpty() || !s.nome.isEmpty()) {
-            cabec_->setText(s.nome);
+        if (!l.columns.isEmpty() || !s.name.isEmpty()) {
+            cabec_->setText(s.name);
             ord_->button(s.byPlate ? 1 : 0)->setChecked(true);
             final_->setText(s.final);
             im_->setChecked(s.im);
             mu_->setChecked(s.mu);
             ap_->setChecked(s.ap);
             cond_->setCurrentIndex(s.condicao);
-            relatorio0_->setCurrentIndex(s.detalhe);
+            relatorio0_->setCurrentIndex(s.detailLevel);
             car1_->setText(s.car1);
             car2_->setText(s.car2);
             garagem_->setCurrentIndex(s.garagem);
@@ -442,14 +442,14 @@ void Tdvo_veic::ordemClick() {
 
 listing_designer::Settings Tdvo_veic::settings() const {
     listing_designer::Settings s;
-    s.nome = cabec_->text();
+    s.name = cabec_->text();
     s.byPlate = ord_->checkedId() == 1;
     s.final = final_->text().trimmed();
     s.im = im_->isChecked();
     s.mu = mu_->isChecked();
     s.ap = ap_->isChecked();
     s.condicao = cond_->currentIndex();
-    s.detalhe = relatorio0_->currentIndex();
+    s.detailLevel = relatorio0_->currentIndex();
     s.car1 = car1_->text();
     s.car2 = car2_->text();
     s.garagem = garagem_->currentIndex();
@@ -476,7 +476,7 @@ vehicle_listing::Params Tdvo_veic::params() const {
     p.final = s.final;
     p.garagem = s.garagem;
     p.orientacao = s.orientacao;
-    p.cabec = s.nome;
+    p.cabec = s.name;
     p.condensed = impressao()->isChecked();
     return p;
 }

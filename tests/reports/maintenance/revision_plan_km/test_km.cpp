@@ -163,7 +163,7 @@ private slots:
             p.vencidas = true;
             p.margem11 = Fixed::fromInt(1000);
         } else if (option == "percentual") {
-            p.margem = km_plan_standing::Margem::Percentual;
+            p.margem = km_plan_standing::Margin::Percentage;
             p.margem12 = Fixed::fromInt(10);
         } else if (option == "agregados") {
             p.agregados = true;
@@ -219,7 +219,7 @@ private slots:
         if (margem > 0)
             p.margem11 = Fixed::fromInt(margem);
         if (margem < 0) {
-            p.margem = km_plan_standing::Margem::Percentual;
+            p.margem = km_plan_standing::Margin::Percentage;
             p.margem12 = Fixed::fromInt(-margem);
         }
         km_plan_standing::fill(t.db(), p);
