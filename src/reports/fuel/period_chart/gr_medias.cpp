@@ -180,8 +180,8 @@ Tgr_medias::Tgr_medias(db::Database& db, QWidget* parent)
     connect(montar_, &QPushButton::clicked, this,
             [this] { db::runHandled([this] { montarClick(); }, this); });
     connect(imprimir_, &QPushButton::clicked, this, &Tgr_medias::imprimirClick);
-    if (empresas())
-        connect(empresas(), &CompanyCombo::switched, this, [this] {
+    if (companies())
+        connect(companies(), &CompanyCombo::switched, this, [this] {
             Limpar_Grafico();
             d1_->setFocus();
         });
@@ -225,7 +225,7 @@ consumption_chart::Params Tgr_medias::params() const {
     p.session = session();
     p.d1Text = d1_->text();
     p.d2Text = d2_->text();
-    p.company = empresas() ? empresas()->currentText() : QString();
+    p.company = companies() ? companies()->currentText() : QString();
     p.condicao = tipoA_->isChecked()   ? VehicleCondition::Active
                  : tipoV_->isChecked() ? VehicleCondition::Sold
                  : tipoS_->isChecked() ? VehicleCondition::Scrapped

@@ -135,7 +135,7 @@ TT_con_med::TT_con_med(db::Database& db, QWidget* parent)
     connect(car_, &QLineEdit::editingFinished, this, db::handled(this, &TT_con_med::carExit));
     connect(ord1_, &QRadioButton::clicked, this, &TT_con_med::ord1Click);
     connect(ord2_, &QRadioButton::clicked, this, &TT_con_med::ord1Click);
-    connect(empresas(), &CompanyCombo::switched, this, db::handled(this, &TT_con_med::dat1Exit));
+    connect(companies(), &CompanyCombo::switched, this, db::handled(this, &TT_con_med::dat1Exit));
     setFirstField(dat1_);
     finishLayout();
 }

@@ -38,7 +38,7 @@ void writeText(db::Database& db, const Params& p, const QString& path,
 LayoutRun layout(db::Database& db, const Params& p);
 
 // The texts of an event and an occurrence type in the graphic listing (blank when unknown).
-QString eventoText(const QString& evento);
-QString tipoText(int tipo);
+QString eventText(const QString& code);
+QString occurrenceTypeText(int type);
 
 } // namespace reports::maintenance::breakdown_list

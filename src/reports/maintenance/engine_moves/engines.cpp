@@ -58,8 +58,8 @@ void writeRows(db::Database& db, const Params& p, const QString& path,
 
 } // namespace
 
-void writeRetif(db::Database& db, const Params& p, const QString& path,
-                const std::function<void(int page)>& progress) {
+void writeRebuilds(db::Database& db, const Params& p, const QString& path,
+                   const std::function<void(int page)>& progress) {
     using namespace reports::text;
     QString tipo;
     if (p.tipo == Kind::Rebuild)
@@ -82,8 +82,8 @@ void writeRetif(db::Database& db, const Params& p, const QString& path,
               });
 }
 
-void writeTroca(db::Database& db, const Params& p, const QString& path,
-                const std::function<void(int page)>& progress) {
+void writeExchanges(db::Database& db, const Params& p, const QString& path,
+                    const std::function<void(int page)>& progress) {
     using namespace reports::text;
     writeRows(db, p, path, progress,
               layoutOf(QStringLiteral("TROCA DE MOTORES"),

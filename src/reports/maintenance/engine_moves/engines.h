@@ -14,8 +14,8 @@ class Database;
 // current company, in a period and a range of engines when given.
 namespace reports::maintenance::engines {
 
-inline constexpr int RetifSpool = 21;
-inline constexpr int TrocaSpool = 22;
+inline constexpr int RebuildSpool = 21;
+inline constexpr int ExchangeSpool = 22;
 
 enum class Kind { Rebuild, RingChange, Both };
 
@@ -27,9 +27,9 @@ struct Params {
     ReportSession session; // whom the report runs for
 };
 
-void writeRetif(db::Database& db, const Params& p, const QString& path,
-                const std::function<void(int page)>& progress = {});
-void writeTroca(db::Database& db, const Params& p, const QString& path,
-                const std::function<void(int page)>& progress = {});
+void writeRebuilds(db::Database& db, const Params& p, const QString& path,
+                   const std::function<void(int page)>& progress = {});
+void writeExchanges(db::Database& db, const Params& p, const QString& path,
+                    const std::function<void(int page)>& progress = {});
 
 } // namespace reports::maintenance::engines

@@ -32,7 +32,7 @@ struct Params {
 };
 
 // The request type's tag (0..4) and the nature's, in the graphic listing; blank otherwise.
-QString tipoTag(int tipo);
+QString typeTag(int type);
 QString natureTag(const QString& nature);
 
 void writeText(db::Database& db, const Params& p, const QString& path,

@@ -370,10 +370,10 @@ void Tdvo_revisao::exeExit() {
         exe_->setText(QString());
         exe_->setFocus();
     }
-    incluirLanca();
+    addTypedEntry();
 }
 
-void Tdvo_revisao::incluirLanca() {
+void Tdvo_revisao::addTypedEntry() {
     if (ser_->text().trimmed().isEmpty() || car_->text().trimmed().isEmpty() ||
         exe_->text().trimmed().isEmpty())
         return;

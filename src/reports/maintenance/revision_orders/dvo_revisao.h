@@ -46,7 +46,7 @@ private:
     void carExit();
     void exeExit();
     void ser2Exit();
-    void incluirLanca();
+    void addTypedEntry();
     void lancaDblClick(int row);
     void lanca2DblClick(int row);
     void printOrders(Output sender);

@@ -56,12 +56,12 @@ Tdvo_veic::Tdvo_veic(db::Database& db, QWidget* parent)
     : ReportForm(FormName, QStringLiteral("Emissão do Cadastro de Veículos"), db, parent) {
     paginas_ = controls::named(new QTabWidget(this), QStringLiteral("paginas"));
     body()->addWidget(paginas_);
-    auto* principal = new QWidget(paginas_);
-    auto* estrutura = new QWidget(paginas_);
-    paginas_->addTab(principal, QStringLiteral("Principal / Filtro"));
-    paginas_->addTab(estrutura, QStringLiteral("Estrutura"));
-    buildPrincipal(principal);
-    buildEstrutura(estrutura);
+    auto* mainPage = new QWidget(paginas_);
+    auto* structurePage = new QWidget(paginas_);
+    paginas_->addTab(mainPage, QStringLiteral("Principal / Filtro"));
+    paginas_->addTab(structurePage, QStringLiteral("Estrutura"));
+    buildMainPage(mainPage);
+    buildStructurePage(structurePage);
     buildPanel();
     consolidar()->setChecked(false);
     setEnablingReason([this] {
@@ -83,7 +83,7 @@ Tdvo_veic::Tdvo_veic(db::Database& db, QWidget* parent)
     formrules::fitFields(this);
 }
 
-void Tdvo_veic::buildPrincipal(QWidget* page) {
+void Tdvo_veic::buildMainPage(QWidget* page) {
     auto* grid = new QGridLayout(page);
     auto* ordem = controls::named(new QGroupBox(QStringLiteral(" Ordem de Emissão "), page),
                                   QStringLiteral("ordem_emissao"));
@@ -170,7 +170,7 @@ void Tdvo_veic::buildPrincipal(QWidget* page) {
     connect(m1_, &QListWidget::itemClicked, this, &Tdvo_veic::m1Click);
 }
 
-void Tdvo_veic::buildEstrutura(QWidget* page) {
+void Tdvo_veic::buildStructurePage(QWidget* page) {
     auto* grid = new QGridLayout(page);
     auto* total = controls::named(new QGroupBox(QStringLiteral(" Atributos disponíveis "), page),
                                   QStringLiteral("atributos_disponiveis"));
@@ -340,8 +340,8 @@ void Tdvo_veic::editing(bool on) {
         tela2_->adjustSize();
         tela2_->raise();
     }
-    if (empresas())
-        empresas()->setEnabled(!on);
+    if (companies())
+        companies()->setEnabled(!on);
     paginas_->setEnabled(!on);
     findChild<QPushButton*>(QStringLiteral("BitBtn2"))->setEnabled(!on);
     updateEnabling();

@@ -90,7 +90,7 @@ private slots:
         p.session = fixture::reportSession();
         p.byEngine = byEngine;
         const QString path = dir_.filePath(golden);
-        (troca ? engines::writeTroca : engines::writeRetif)(t.db(), p, path, {});
+        (troca ? engines::writeExchanges : engines::writeRebuilds)(t.db(), p, path, {});
         QVERIFY(fixture::sameAsGolden(path, golden));
     }
 
@@ -140,7 +140,7 @@ private slots:
         p.mot2 = mot2;
         p.tipo = engines::Kind(tipo);
         const QString path = dir_.filePath("filters.txt");
-        (troca ? engines::writeTroca : engines::writeRetif)(t.db(), p, path, {});
+        (troca ? engines::writeExchanges : engines::writeRebuilds)(t.db(), p, path, {});
         QStringList got;
         for (const QString& l : lines(path))
             if (l.size() > 20)

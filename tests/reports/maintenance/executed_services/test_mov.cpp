@@ -307,10 +307,11 @@ private slots:
         p.t1 = field != "t1";
         p.t3 = field != "t3";
         QStringList got;
-        executed_services::selecao(t.db(), p, [&](const executed_services::Linha& l) {
-            if (executed_services::passa(l, p))
-                got << QString::number(l.M_OSE) + u'/' + l.E_SER;
-        });
+        executed_services::forEachSelected(t.db(), p,
+                                           [&](const executed_services::ExecutedLine& l) {
+                                               if (executed_services::passesRowTests(l, p))
+                                                   got << QString::number(l.M_OSE) + u'/' + l.E_SER;
+                                           });
         QCOMPARE(got, rows);
     }
 
