@@ -196,8 +196,8 @@ pr::PageModel Tqr_calendario(db::Database& db, const QString& company, const QDa
     h.add(pr::Item::hline(QStringLiteral("linha"), 0, 23.5, Largura));
 
     // A calendar leaf per day.
-    pr::Group porDia = pr::Group::onField(QStringLiteral("QRGroup1"), QStringLiteral("A_DAT"));
-    pr::Band& g = porDia.header;
+    pr::Group byDay = pr::Group::onField(QStringLiteral("QRGroup1"), QStringLiteral("A_DAT"));
+    pr::Band& g = byDay.header;
     g.height = 20;
     g.add(box(QStringLiteral("folha"), 0, 2, 24, 17));
     g.add(pr::Item::rectangle(QStringLiteral("folha_topo"), {0, 2, 24, 5}).fill(Qt::red));
@@ -216,30 +216,30 @@ pr::PageModel Tqr_calendario(db::Database& db, const QString& company, const QDa
         e.setText(QStringLiteral("mes"), meses.mid(d.month() * 3 - 3, 3));
     };
 
-    r.groups = {porDia};
+    r.groups = {byDay};
 
     // Repeated vehicles and order numbers are left blank, across days too.
-    struct Anterior {
-        QString carro;
-        qint64 ordem = -1;
+    struct Previous {
+        QString vehicle;
+        qint64 order = -1;
     };
-    auto anterior = std::make_shared<Anterior>();
+    auto previous = std::make_shared<Previous>();
     pr::Band& d = r.detail;
     d.height = 5;
     d.add(label(QStringLiteral("car"), 30, 0, 25, QString()));
     d.add(label(QStringLiteral("num"), 55, 0, 25, QString()));
     d.add(label(QStringLiteral("ser"), 80, 0, 110, QString()));
-    d.beforePrint = [anterior](pr::BandEvent& e) {
-        const QString carro = db::toText(e.value(QStringLiteral("A_CAR"))).trimmed();
-        const qint64 ordem = db::toInteger(e.value(QStringLiteral("A_NUM")));
-        e.setText(QStringLiteral("car"), carro != anterior->carro ? carro : QString());
+    d.beforePrint = [previous](pr::BandEvent& e) {
+        const QString vehicle = db::toText(e.value(QStringLiteral("A_CAR"))).trimmed();
+        const qint64 order = db::toInteger(e.value(QStringLiteral("A_NUM")));
+        e.setText(QStringLiteral("car"), vehicle != previous->vehicle ? vehicle : QString());
         e.setText(QStringLiteral("num"),
-                  ordem != anterior->ordem ? QString::number(ordem) : QString());
+                  order != previous->order ? QString::number(order) : QString());
         e.setText(QStringLiteral("ser"), db::toText(e.value(QStringLiteral("A_SER"))) +
                                              QStringLiteral("  ") +
                                              db::toText(e.value(QStringLiteral("S_DE1"))));
-        anterior->carro = carro;
-        anterior->ordem = ordem;
+        previous->vehicle = vehicle;
+        previous->order = order;
     };
 
     return registry::prints::layOut(db, r, calendarRows(company, first, last));

@@ -94,7 +94,7 @@ void pieces(rpt::Band& band, double y, std::initializer_list<Piece> list) {
 
 // The plan rows of the vehicles the session selected (alias T, with the selection's values):
 // by vehicle and service, K_KM, K_UEX and the columns of the plan's service.
-struct Plano {
+struct PlanRow {
     Fixed K_KM;
     QDate K_UEX;
     QString S_DE1, S_ACAO1, S_ACAO2;
@@ -102,7 +102,7 @@ struct Plano {
     ServiceLimits tetos;
 };
 
-QHash<QString, Plano> planos(db::Database& db, const Selection& s, const QString& scratch) {
+QHash<QString, PlanRow> planRows(db::Database& db, const Selection& s, const QString& scratch) {
     const ReportConditions c = selected(s);
     db::Query q(db);
     c.prepare(q,
@@ -114,9 +114,9 @@ QHash<QString, Plano> planos(db::Database& db, const Selection& s, const QString
                   scratch + QStringLiteral(" T") + c.where() + u')',
               {s.session.company});
     q.exec();
-    QHash<QString, Plano> out;
+    QHash<QString, PlanRow> out;
     while (q.next()) {
-        Plano p;
+        PlanRow p;
         p.K_KM = q.fixed(2);
         p.K_UEX = q.date(3);
         p.S_DE1 = q.text(4);
@@ -266,7 +266,7 @@ LayoutRun layout1(db::Database& db, const Selection& s) {
     // What the rows look up, read once.
     Selection bySession = s;
     bySession.se1 = bySession.se2 = bySession.ve1 = bySession.ve2 = QString();
-    const QHash<QString, Plano> plan = planos(db, bySession, QStringLiteral("MANTEMPO2"));
+    const QHash<QString, PlanRow> plan = planRows(db, bySession, QStringLiteral("MANTEMPO2"));
     const QHash<QString, QString> setores =
         codeNames(db, QStringLiteral("SELECT S_CO, S_DE FROM MANSETOR"));
     QHash<QString, QDate> lastRun;
@@ -477,7 +477,7 @@ LayoutRun layout2(db::Database& db, const Selection& s) {
                                 {{q.text(1), int(q.integer(2))}, q.text(3), q.text(4), q.fixed(5)});
         }
     }
-    const QHash<QString, Plano> plan = planos(db, s, QStringLiteral("MANTEMPO"));
+    const QHash<QString, PlanRow> plan = planRows(db, s, QStringLiteral("MANTEMPO"));
     const QHash<QString, QString> grupos =
         codeNames(db, QStringLiteral("SELECT G_CO, G_DE FROM MANGRUPO"));
     const QDate today = Clock::today();
