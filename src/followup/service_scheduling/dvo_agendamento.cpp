@@ -48,7 +48,7 @@ QString km(const QVariant& v) {
     return decimalCell(v, 1);
 }
 
-QString kmSemMilhar(const Fixed& f) {
+QString kmWithoutThousands(const Fixed& f) {
     return generic::formatFloat(f.toDouble(), 1, false);
 }
 
@@ -159,7 +159,7 @@ TT_dvo_agendamento::TT_dvo_agendamento(db::Database& db, QWidget* parent)
     auto* split = new QSplitter(Qt::Vertical, p2);
     auto* gv = new QGroupBox(QStringLiteral(" Vencidas "), split);
     auto* lv = new QVBoxLayout(gv);
-    const auto num = [](const QVariant& v) { return kmSemMilhar(Fixed::fromVariant(v)); };
+    const auto num = [](const QVariant& v) { return kmWithoutThousands(Fixed::fromVariant(v)); };
     const Qt::Alignment direita = Qt::AlignRight | Qt::AlignVCenter;
     vencidasGrid_ = new ui::RowsGrid(QStringLiteral("vencidas"),
                                      {{QStringLiteral("VEÍCULO")},

@@ -423,8 +423,8 @@ QList<revision_work_orders::SectorisedEntry> Tdvo_revisao::entries() const {
     return out;
 }
 
-revision_work_orders::Selection Tdvo_revisao::selection() const {
-    revision_work_orders::Selection s;
+revision_work_orders::WorkOrderSelection Tdvo_revisao::selection() const {
+    revision_work_orders::WorkOrderSelection s;
     s.tipo = tipo2_->isChecked() ? revision_work_orders::Kind::Sectorised
                                  : revision_work_orders::Kind::Generated;
     s.se1 = se1_->text();
@@ -455,7 +455,7 @@ void Tdvo_revisao::printOrders(Output sender) {
         revision_work_orders::storeSectorisedEntries(database(), entries(), graPen_->isChecked(),
                                                      *day);
     }
-    const revision_work_orders::Selection s = selection();
+    const revision_work_orders::WorkOrderSelection s = selection();
     if (lay3_->isChecked()) {
         graphicOutput(sender, revision_work_orders::layout3(database(), s));
         return;

@@ -28,7 +28,7 @@ public:
 
     revision_due::DueParams dueParams() const;
     revision_due::PendingParams pendingParams() const;
-    revision_work_orders::Selection selection() const;
+    revision_work_orders::WorkOrderSelection selection() const;
     QList<revision_work_orders::SectorisedEntry> entries() const;
 
 protected:

@@ -30,12 +30,12 @@ QString keyOf(const QString& car, const QString& ser) {
     return car.trimmed() + u'|' + ser.trimmed();
 }
 
-QString sessionOf(const Selection& s) {
+QString sessionOf(const WorkOrderSelection& s) {
     return s.scratchKey.isEmpty() ? db::sessionKey() : s.scratchKey;
 }
 
 // The session's MANTEMPO rows of the company within the ranges (alias T).
-ReportConditions selected(const Selection& s) {
+ReportConditions selected(const WorkOrderSelection& s) {
     ReportConditions c;
     c.equals(QStringLiteral("T.T_SESSAO"), sessionOf(s));
     c.equals(QStringLiteral("T.T_EMP"), s.session.company);
@@ -44,11 +44,11 @@ ReportConditions selected(const Selection& s) {
     return c;
 }
 
-bool mirva(const Selection& s) {
+bool mirva(const WorkOrderSelection& s) {
     return s.session.companyName.contains(QStringLiteral("MIRVA"));
 }
 
-QString nomeRelat(const Selection& s) {
+QString nomeRelat(const WorkOrderSelection& s) {
     if (mirva(s))
         return QStringLiteral("REGISTRO DE OCORRÊNCIA TÉCNICA (REVISÃO)");
     return s.tipo == Kind::Sectorised ? QStringLiteral("O/S PARA REVISÃO (setorizada)")
@@ -56,7 +56,7 @@ QString nomeRelat(const Selection& s) {
 }
 
 // The observation lines trimmed, and how many of them count (up to the last one holding text).
-QStringList observations(const Selection& s, int* used) {
+QStringList observations(const WorkOrderSelection& s, int* used) {
     QStringList out;
     *used = 0;
     for (int i = 0; i < 3; ++i) {
@@ -102,7 +102,8 @@ struct PlanRow {
     ServiceLimits tetos;
 };
 
-QHash<QString, PlanRow> planRows(db::Database& db, const Selection& s, const QString& scratch) {
+QHash<QString, PlanRow> planRows(db::Database& db, const WorkOrderSelection& s,
+                                 const QString& scratch) {
     const ReportConditions c = selected(s);
     db::Query q(db);
     c.prepare(q,
@@ -185,7 +186,7 @@ double kmRule(bool dorne) {
     return rpt::px(dorne ? 475 : 547);
 }
 
-void rebuildTempo2(db::Database& db, const Selection& s, const QString& key) {
+void rebuildTempo2(db::Database& db, const WorkOrderSelection& s, const QString& key) {
     db::Transaction t(db);
     db::clearScratch(db, QStringLiteral("MANTEMPO2"), QStringLiteral("T_SESSAO"), key);
     const ReportConditions c = selected(s);
@@ -227,7 +228,7 @@ void rebuildTempo2(db::Database& db, const Selection& s, const QString& key) {
     t.commit();
 }
 
-void header1(rpt::Band& h, const Selection& s, const QStringList& obs, int used) {
+void header1(rpt::Band& h, const WorkOrderSelection& s, const QStringList& obs, int used) {
     static const double heights[] = {114, 130, 145, 160};
     h.height = rpt::px(heights[used]);
     const double y = layout::addHeader(h, Width, QStringLiteral("nome_relat"), nomeRelat(s));
@@ -258,13 +259,13 @@ void header1(rpt::Band& h, const Selection& s, const QStringList& obs, int used)
 
 } // namespace
 
-LayoutRun layout1(db::Database& db, const Selection& s) {
+LayoutRun layout1(db::Database& db, const WorkOrderSelection& s) {
     const QString key = sessionOf(s);
     rebuildTempo2(db, s, key);
     const bool dorne = s.session.companyName.contains(QStringLiteral("DORNE"));
 
     // What the rows look up, read once.
-    Selection bySession = s;
+    WorkOrderSelection bySession = s;
     bySession.se1 = bySession.se2 = bySession.ve1 = bySession.ve2 = QString();
     const QHash<QString, PlanRow> plan = planRows(db, bySession, QStringLiteral("MANTEMPO2"));
     const QHash<QString, QString> setores =
@@ -459,7 +460,7 @@ constexpr double Header2 = 169, Header2Plain = 123, FollowOn = 17;
 
 } // namespace
 
-LayoutRun layout2(db::Database& db, const Selection& s) {
+LayoutRun layout2(db::Database& db, const WorkOrderSelection& s) {
     const ::maintenance::CeilingMode modo = modoAgrupamento(db);
     const ReportConditions c = selected(s);
     QHash<QString, RevisionVehicle> vehicles;
@@ -674,7 +675,7 @@ LayoutRun layout2(db::Database& db, const Selection& s) {
 
 // ---- layout 3
 
-rpt::PageModel layout3(db::Database& db, const Selection& s) {
+rpt::PageModel layout3(db::Database& db, const WorkOrderSelection& s) {
     const ReportConditions c = selected(s);
     db::Query q(db);
     c.prepare(q, QStringLiteral("SELECT T.T_EMP, T.T_CAR, T.T_SER FROM MANTEMPO T") + c.where());

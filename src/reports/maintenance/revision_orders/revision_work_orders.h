@@ -45,7 +45,7 @@ void storeSectorisedEntries(db::Database& db, const QList<SectorisedEntry>& entr
                             bool markPending, const QDate& day, const QString& scratchKey = {});
 
 // What the layouts print: the session's MANTEMPO rows of the company, within the ranges.
-struct Selection {
+struct WorkOrderSelection {
     Kind tipo = Kind::Generated;
     QString se1, se2, ve1, ve2;
     QStringList obs;        // the three observation lines
@@ -57,13 +57,13 @@ struct Selection {
 
 // Layout 1: the services each revision comprises, by sector; rebuilds the session's MANTEMPO2
 // rows (with the complementary services) in one transaction. Prints nothing without rows.
-LayoutRun layout1(db::Database& db, const Selection& s);
+LayoutRun layout1(db::Database& db, const WorkOrderSelection& s);
 
 // Layout 2: the services grouped under each revision, by defect group, with ceilings, km or days
 // and the action; page numbers count per vehicle.
-LayoutRun layout2(db::Database& db, const Selection& s);
+LayoutRun layout2(db::Database& db, const WorkOrderSelection& s);
 
 // Layout 3: the maintenance catalogue's revision sheet for the selected rows.
-printing::report::PageModel layout3(db::Database& db, const Selection& s);
+printing::report::PageModel layout3(db::Database& db, const WorkOrderSelection& s);
 
 } // namespace reports::maintenance::revision_work_orders

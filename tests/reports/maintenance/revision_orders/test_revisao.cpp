@@ -165,8 +165,9 @@ void workOrders(db::Database& db) {
     }
 }
 
-revision_work_orders::Selection selection(const QString& firm = QStringLiteral("VIACAO TESTE")) {
-    revision_work_orders::Selection s;
+revision_work_orders::WorkOrderSelection
+selection(const QString& firm = QStringLiteral("VIACAO TESTE")) {
+    revision_work_orders::WorkOrderSelection s;
     s.tipo = revision_work_orders::Kind::Sectorised;
     s.session = fixture::reportSession();
     s.session.companyName = firm;
@@ -592,7 +593,7 @@ private slots:
         TestDb t;
         workOrders(t.db());
         typedSet(t.db());
-        revision_work_orders::Selection s = selection(firm);
+        revision_work_orders::WorkOrderSelection s = selection(firm);
         s.complementaryServices << revision_work_orders::ComplementaryService{
             "001", "040", "03", "LAVAGEM", "N", "1", "N"};
         const auto model = layOut({revision_work_orders::layout1(t.db(), s)});
@@ -628,7 +629,7 @@ private slots:
     void layout1Details() {
         TestDb t;
         workOrders(t.db());
-        revision_work_orders::Selection s = selection();
+        revision_work_orders::WorkOrderSelection s = selection();
         QCOMPARE(layOut({revision_work_orders::layout1(t.db(), s)}).pageCount(), 0);
 
         typedSet(t.db());
@@ -670,7 +671,7 @@ private slots:
         if (P_TETO != u"-")
             db::execute(t.db(), "INSERT INTO MANPARAM (P_EMP, P_TETO) VALUES ('001', ?)", {P_TETO});
         typedSet(t.db());
-        revision_work_orders::Selection s = selection();
+        revision_work_orders::WorkOrderSelection s = selection();
         s.ve1 = s.ve2 = QStringLiteral("100     ");
         const auto model = layOut({revision_work_orders::layout2(t.db(), s)});
         QCOMPARE(model.texts(1, "km1"), QStringList{teto});
@@ -705,7 +706,7 @@ private slots:
         db::execute(t.db(), "UPDATE MANSERVI SET S_GRU = '01', S_OMI = 'N' WHERE S_COD = '020'");
         db::execute(t.db(), "INSERT INTO MANGRUPO (G_CO, G_DE) VALUES ('01', 'MOTOR')");
         typedSet(t.db());
-        revision_work_orders::Selection s = selection();
+        revision_work_orders::WorkOrderSelection s = selection();
         s.tipo = revision_work_orders::Kind::Generated;
         const auto model = layOut({revision_work_orders::layout2(t.db(), s)});
 
@@ -754,7 +755,7 @@ private slots:
         workOrders(t.db());
         db::execute(t.db(), "INSERT INTO MANASSOCIA (A_COD, A_ASS) VALUES ('010', '020')");
         typedSet(t.db());
-        revision_work_orders::Selection s = selection();
+        revision_work_orders::WorkOrderSelection s = selection();
         const auto model = revision_work_orders::layout3(t.db(), s);
         QCOMPARE(model.pageCount(), 2);
         QCOMPARE(trimmed(model.texts(2, "veiculo")), QStringList{"200"});
