@@ -34,6 +34,7 @@
 #include <memory>
 
 namespace {
+namespace bench_fuel_reports {
 
 using namespace reports::fuel;
 using bench::bareRead;
@@ -562,9 +563,11 @@ void benchReports(const QString& server, db::Database& db, const QDate& lastDay,
     report(QStringLiteral("diesel consumido em dois anos"), dieselRows, dieselBare, dieselConsumed);
 }
 
+} // namespace bench_fuel_reports
 } // namespace
 
 int main(int argc, char* argv[]) {
+    using namespace bench_fuel_reports;
     return bench::reportBenchMain(argc, argv, "bench_fuel_reports",
                                   "reports over the last 365 days", benchReports);
 }
