@@ -144,25 +144,25 @@ TT_dig_acompanhamento::TT_dig_acompanhamento(db::Database& db, QWidget* parent)
     gb1_ = new QGroupBox(this);
     gb1_->setObjectName(QStringLiteral("gb1"));
     auto* top = new QHBoxLayout(gb1_);
-    auto* campos = new QGridLayout;
+    auto* fields = new QGridLayout;
     dat1_ = dateField(QStringLiteral("dat1"), gb1_, true);
     dat2_ = dateField(QStringLiteral("dat2"), gb1_, true);
     terminal_ = textField(QStringLiteral("terminal"), 3, gb1_);
-    addRow(campos, 0, QStringLiteral("Data Inicial:"), {dat1_});
-    addRow(campos, 1, QStringLiteral("Data Final:"), {dat2_});
-    addRow(campos, 2, QStringLiteral("Terminal/Garagem:"), {terminal_});
+    addRow(fields, 0, QStringLiteral("Data Inicial:"), {dat1_});
+    addRow(fields, 1, QStringLiteral("Data Final:"), {dat2_});
+    addRow(fields, 2, QStringLiteral("Terminal/Garagem:"), {terminal_});
     sem_ = new QCheckBox(QStringLiteral("Mostrar Comunicações COM Defeitos Relatados"), gb1_);
     sem_->setObjectName(QStringLiteral("sem"));
     sem_->setChecked(true);
-    campos->addWidget(sem_, 3, 0, 1, 2);
+    fields->addWidget(sem_, 3, 0, 1, 2);
     somente_ = new QComboBox(gb1_);
     somente_->setObjectName(QStringLiteral("somente"));
     somente_->addItems(
         {QStringLiteral("<todas as comunicações>"), QStringLiteral("Comunicações NÃO Atendidas"),
          QStringLiteral("Comunicações Atendidas"), QStringLiteral("Comunicações Em Andamento"),
          QStringLiteral("Comunicações Programadas")});
-    campos->addWidget(somente_, 4, 0, 1, 2);
-    top->addLayout(campos);
+    fields->addWidget(somente_, 4, 0, 1, 2);
+    top->addLayout(fields);
     acerto_ = new QPushButton(QStringLiteral("Atualizar Status"), gb1_);
     acerto_->setObjectName(QStringLiteral("bt_acerto"));
     acerto_->setVisible(mayRepairStatus(generic::cod_usuario));
@@ -225,8 +225,8 @@ TT_dig_acompanhamento::TT_dig_acompanhamento(db::Database& db, QWidget* parent)
     telas_->setObjectName(QStringLiteral("telas"));
     const QStringList letras{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"),
                              QStringLiteral("d")};
-    const QStringList estados{QStringLiteral("Em Andamento"), QStringLiteral("Solucionado"),
-                              QStringLiteral("Improcedente"), QStringLiteral("Programado")};
+    const QStringList states{QStringLiteral("Em Andamento"), QStringLiteral("Solucionado"),
+                             QStringLiteral("Improcedente"), QStringLiteral("Programado")};
     for (int n = 0; n < 4; ++n) {
         auto* pag = new QWidget;
         pag->setObjectName(QStringLiteral("pag%1").arg(n + 1));
@@ -238,12 +238,12 @@ TT_dig_acompanhamento::TT_dig_acompanhamento(db::Database& db, QWidget* parent)
         auto* situacao = new QGroupBox(
             n == 0 ? QStringLiteral(" Situação ") : QStringLiteral(" Natureza "), groups);
         auto* sl = new QVBoxLayout(situacao);
-        auto* botoes = new QButtonGroup(pag);
+        auto* buttons = new QButtonGroup(pag);
         for (int k = 0; k < 4; ++k) {
-            p.sta[k] = new QRadioButton(estados.at(k), situacao);
+            p.sta[k] = new QRadioButton(states.at(k), situacao);
             p.sta[k]->setObjectName(QStringLiteral("st") + letras.at(n) + QString::number(k));
             p.sta[k]->setEnabled(k == 3); // only "Programado" is the user's choice
-            botoes->addButton(p.sta[k], k);
+            buttons->addButton(p.sta[k], k);
             sl->addWidget(p.sta[k]);
         }
         gl->addWidget(situacao);
@@ -412,9 +412,9 @@ void TT_dig_acompanhamento::consulta2DblClickCell(int row) {
             b->setChecked(false);
             b->setAutoExclusive(true);
         }
-        const int marcado = QStringList{"A", "P", "I", "R"}.indexOf(p.letter);
-        if (marcado >= 0)
-            w.sta[marcado]->setChecked(true);
+        const int checked = QStringList{"A", "P", "I", "R"}.indexOf(p.letter);
+        if (checked >= 0)
+            w.sta[checked]->setChecked(true);
         w.date->setText(p.date.isValid() ? dateText(p.date) : QString());
         w.number->setValue(int(p.number));
         telas_->setTabText(n, p.code);

@@ -121,12 +121,12 @@ TT_con_reclamacoes::TT_con_reclamacoes(db::Database& db, const QString& vehicle,
     grid_->setColumnWidth(MarkColumn, 24);
     layout->addWidget(grid_);
 
-    auto* botoes = new QHBoxLayout;
-    botoes->addStretch();
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
     auto* sair = new QPushButton(QStringLiteral("Confirmar"), this);
     sair->setObjectName(QStringLiteral("Sair"));
-    botoes->addWidget(sair);
-    layout->addLayout(botoes);
+    buttons->addWidget(sair);
+    layout->addLayout(buttons);
 
     telaSel_ = new QWidget(this);
     telaSel_->setObjectName(QStringLiteral("tela_sel"));

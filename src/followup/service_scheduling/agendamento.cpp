@@ -183,9 +183,9 @@ bool deleteBooking(db::Database& db, const QString& company, const BookEntry& r)
     q.exec(QStringLiteral("DELETE FROM MANAGENDAMENTO WHERE A_EMP = ? AND A_DAT = ? AND A_CAR = ? "
                           "AND A_SER = ? AND A_OSE = 'N'"),
            {company, r.day, r.vehicle, r.service});
-    const bool excluida = q.rowsAffected() > 0;
+    const bool deleted = q.rowsAffected() > 0;
     t.commit();
-    return excluida;
+    return deleted;
 }
 
 // ---- work orders from the book

@@ -205,17 +205,17 @@ TT_dvo_agendamento::TT_dvo_agendamento(db::Database& db, QWidget* parent)
     car9_ = freeCodeField(QStringLiteral("car9"), 8, gr);
     addRow(grl, 0, QStringLiteral("Data:"), {datRel_});
     addRow(grl, 1, QStringLiteral("Veículo:"), {car9_});
-    const auto botao = [this](const QString& caption, const QString& name, QWidget* parentW) {
+    const auto addButton = [this](const QString& caption, const QString& name, QWidget* parentW) {
         auto* b = new QPushButton(caption, parentW);
         b->setObjectName(name);
         b->setAutoDefault(false);
         return b;
     };
-    generate_ = botao(QStringLiteral("Gerar O/S"), QStringLiteral("gerar"), gr);
-    print_ = botao(QStringLiteral("&Imprimir O/S"), QStringLiteral("Imprimir"), gr);
-    auto* verso = botao(QStringLiteral("V&erso da O/S"), QStringLiteral("BitBtn1"), gr);
+    generate_ = addButton(QStringLiteral("Gerar O/S"), QStringLiteral("gerar"), gr);
+    print_ = addButton(QStringLiteral("&Imprimir O/S"), QStringLiteral("Imprimir"), gr);
+    auto* verso = addButton(QStringLiteral("V&erso da O/S"), QStringLiteral("BitBtn1"), gr);
     auto* calendario =
-        botao(QStringLiteral("Calendário de Agendamento"), QStringLiteral("BitBtn2"), gr);
+        addButton(QStringLiteral("Calendário de Agendamento"), QStringLiteral("BitBtn2"), gr);
     generate_->setEnabled(false);
     print_->setEnabled(false);
     grl->addWidget(generate_, 0, 2);
@@ -254,7 +254,7 @@ TT_dvo_agendamento::TT_dvo_agendamento(db::Database& db, QWidget* parent)
                                    {QStringLiteral("COD"), num, direita}},
                                   agendar_, ui::FetchedRows);
     la->addWidget(agregados_, 3, 0, 1, 2);
-    auto* bAgendar = botao(QStringLiteral("Agendar"), QStringLiteral("b_agendar"), agendar_);
+    auto* bAgendar = addButton(QStringLiteral("Agendar"), QStringLiteral("b_agendar"), agendar_);
     la->addWidget(bAgendar, 4, 1);
 
     agendados_ = panel(QStringLiteral("agendados"), QStringLiteral("VEÍCULO AGENDADO"));
@@ -275,8 +275,8 @@ TT_dvo_agendamento::TT_dvo_agendamento(db::Database& db, QWidget* parent)
     dag_ = dateField(QStringLiteral("dag"), agendados_, true);
     ld->addWidget(new QLabel(QStringLiteral("Novo Agendamento:"), agendados_), 3, 0);
     ld->addWidget(dag_, 3, 1);
-    remove_ = botao(QStringLiteral("&Excluir"), QStringLiteral("Excluir"), agendados_);
-    reset_ = botao(QStringLiteral("Redefinir"), QStringLiteral("b_redefinir"), agendados_);
+    remove_ = addButton(QStringLiteral("&Excluir"), QStringLiteral("Excluir"), agendados_);
+    reset_ = addButton(QStringLiteral("Redefinir"), QStringLiteral("b_redefinir"), agendados_);
     ld->addWidget(remove_, 4, 0);
     ld->addWidget(reset_, 4, 1);
 
@@ -287,8 +287,10 @@ TT_dvo_agendamento::TT_dvo_agendamento(db::Database& db, QWidget* parent)
     calDat2_ = dateField(QStringLiteral("cal_dat2"), telaCalendario_, true);
     addRow(lc, 1, QStringLiteral("Data:"), {calDat1_});
     addRow(lc, 2, QStringLiteral("Data:"), {calDat2_});
-    auto* botVis = botao(QStringLiteral("&Visualizar"), QStringLiteral("bot_vis"), telaCalendario_);
-    auto* botImp = botao(QStringLiteral("&Imprimir"), QStringLiteral("bot_imp"), telaCalendario_);
+    auto* botVis =
+        addButton(QStringLiteral("&Visualizar"), QStringLiteral("bot_vis"), telaCalendario_);
+    auto* botImp =
+        addButton(QStringLiteral("&Imprimir"), QStringLiteral("bot_imp"), telaCalendario_);
     lc->addWidget(botVis, 3, 0);
     lc->addWidget(botImp, 3, 1);
 
@@ -490,8 +492,8 @@ void TT_dvo_agendamento::DBGrid1DblClick() {
 }
 
 void TT_dvo_agendamento::b_redefinirClick() {
-    const QDate novo = dateOf(dag_);
-    if (!novo.isValid()) {
+    const QDate newDate = dateOf(dag_);
+    if (!newDate.isValid()) {
         dialogs::error(invalidDate(dag_->text()), this);
         return;
     }
@@ -499,7 +501,7 @@ void TT_dvo_agendamento::b_redefinirClick() {
                         : t2_->isChecked() ? QStringLiteral("A")
                         : t3_->isChecked() ? QStringLiteral("F")
                                            : entry_.status;
-    if (const std::optional<Refusal> recusa = reschedule(db_, company(), entry_, novo, sit)) {
+    if (const std::optional<Refusal> recusa = reschedule(db_, company(), entry_, newDate, sit)) {
         ui::showRefusal(*recusa, this);
         return;
     }

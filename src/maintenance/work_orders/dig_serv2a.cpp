@@ -992,31 +992,31 @@ void TT_dig_serv2a::bt_associarClick() {
     const QList<ChosenComplaint> escolhidas =
         picker()(this, QStringLiteral("Consulta Reclamações [") + car_->text().trimmed() + u']',
                  car_->text());
-    QList<WorkOrderDefect> linhas;
+    QList<WorkOrderDefect> defects;
     for (const ChosenComplaint& r : escolhidas) {
         WorkOrderDefect d;
         d.D_SET = d.D_GRU = QStringLiteral("00");
         d.D_TIP = 0;
         d.D_DES = r.description;
         d.D_DEF = r.number;
-        linhas.append(d);
+        defects.append(d);
     }
     // An open order stores the lines at once, each with its complaint taken; one that failed
     // stays out of the grid and is listed. Otherwise the opening stores them.
-    QStringList ignorados;
-    if (situacao_->text() == u"A" && !linhas.isEmpty()) {
-        WorkOrderHeader cab = headerOfForm();
-        cab.M_EMP = generic::cod_empresa;
-        ignorados = addComplaintDefects(db_, cab, linhas, generic::cod_usuario);
-        if (ignorados.size() < linhas.size())
+    QStringList skipped;
+    if (situacao_->text() == u"A" && !defects.isEmpty()) {
+        WorkOrderHeader header = headerOfForm();
+        header.M_EMP = generic::cod_empresa;
+        skipped = addComplaintDefects(db_, header, defects, generic::cod_usuario);
+        if (skipped.size() < defects.size())
             Session::instance().tellDone(Written::Included);
     }
-    for (const WorkOrderDefect& d : std::as_const(linhas))
+    for (const WorkOrderDefect& d : std::as_const(defects))
         if (d.saved || situacao_->text() != u"A")
             order_.defects.append(d);
     showLines();
-    if (!ignorados.isEmpty())
-        dialogs::warning(skippedLinesMessage(ignorados), this);
+    if (!skipped.isEmpty())
+        dialogs::warning(skippedLinesMessage(skipped), this);
 }
 
 // ---- lines

@@ -115,9 +115,9 @@ void writeText(db::Database& db, const Params& p, const QString& path,
     l.condensed = p.condensed;
     printing::TextReportWriter w(path, l, progress);
     w.open();
-    static const QStringList eventos = {QStringLiteral("Procedente     "),
-                                        QStringLiteral("Improcedente   "),
-                                        QStringLiteral("Sem Ocorrencia ")};
+    static const QStringList eventNames = {QStringLiteral("Procedente     "),
+                                           QStringLiteral("Improcedente   "),
+                                           QStringLiteral("Sem Ocorrencia ")};
     static const QStringList tipos = {QStringLiteral("Largando "), QStringLiteral("Retorno  "),
                                       QStringLiteral("Socorro  "), QStringLiteral("Revisao  ")};
     // Each line built in one string kept for the next row.
@@ -141,7 +141,7 @@ void writeText(db::Database& db, const Params& p, const QString& path,
         appendColumn(line, r.ent, 5);
         appendColumn(line, r.mec, 6);
         if (r.eve.size() == 1 && e >= 0)
-            line += eventos.at(e);
+            line += eventNames.at(e);
         if (r.tip >= 0 && r.tip < 4)
             line += tipos.at(r.tip);
         appendFit(line, r.lib, 5);

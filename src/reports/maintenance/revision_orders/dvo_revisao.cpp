@@ -318,11 +318,11 @@ void Tdvo_revisao::buildTela2() {
 }
 
 void Tdvo_revisao::tipoClick() {
-    const bool setorizadas = tipo2_->isChecked();
+    const bool sectorised = tipo2_->isChecked();
     pg2_->setCurrentIndex(0);
-    pg2_->setVisible(setorizadas);
-    d2_->setVisible(!setorizadas);
-    dat2_->setVisible(!setorizadas);
+    pg2_->setVisible(sectorised);
+    d2_->setVisible(!sectorised);
+    dat2_->setVisible(!sectorised);
 }
 
 bool Tdvo_revisao::eventFilter(QObject* watched, QEvent* event) {

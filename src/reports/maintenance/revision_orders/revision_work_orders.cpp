@@ -165,10 +165,9 @@ void storeSectorisedEntries(db::Database& db, const QList<SectorisedEntry>& entr
         QStringLiteral("UPDATE MANKMSER SET K_PEN = 'S', K_DAT = ? WHERE K_CAR = ? AND K_SER = ?"));
     for (const SectorisedEntry& l : entries) {
         km.bindAll({l.car, l.ser}).exec();
-        const Fixed kmPlano = km.next() ? km.fixed(0) : Fixed();
+        const Fixed planKm = km.next() ? km.fixed(0) : Fixed();
         km.finish();
-        insert
-            .bindAll({l.emp, l.car, l.ser, kmPlano.toVariant(), l.exe.trimmed().toLongLong(), key})
+        insert.bindAll({l.emp, l.car, l.ser, planKm.toVariant(), l.exe.trimmed().toLongLong(), key})
             .exec();
         if (markPending)
             mark.bindAll({day, l.car, l.ser}).exec();
@@ -420,16 +419,16 @@ LayoutRun layout1(db::Database& db, const WorkOrderSelection& s) {
             i.color = red ? QColor(Qt::red) : QColor(Qt::black);
             i.font.setBold(red);
         }
-        const bool executado = e.value(QStringLiteral("executado")).toBool();
+        const bool executed = e.value(QStringLiteral("executado")).toBool();
         bool km = false, date = false;
         if (!dorne) {
             km = date = e.value(QStringLiteral("S_OMI")).toString() != u"S";
         } else if (e.value(QStringLiteral("S_TIP")).toString() != u"T") {
-            km = date = executado;
+            km = date = executed;
         }
         e.setVisible(QStringLiteral("km_ser"), km);
         e.setVisible(QStringLiteral("ult_exec"), date);
-        e.setVisible(QStringLiteral("sh1"), date && executado);
+        e.setVisible(QStringLiteral("sh1"), date && executed);
         e.item(QStringLiteral("km3")).rect.moveLeft(kmRule(dorne));
     };
     run.rows = rpt::rowsOf(rows);
@@ -541,8 +540,8 @@ LayoutRun layout2(db::Database& db, const WorkOrderSelection& s) {
             const QDate uex = hasPlan ? own->K_UEX : QDate();
             const QString km0 = uex.isValid() ? generic::texto_data(uex) : QStringLiteral(" ");
             // A service without a plan row counts as at 0 km.
-            const Fixed kmPlano = hasPlan ? own->K_KM : Fixed();
-            const QString km4 = teto > Fixed() && !(teto > kmPlano) ? acao1 : acao2;
+            const Fixed planKm = hasPlan ? own->K_KM : Fixed();
+            const QString km4 = teto > Fixed() && !(teto > planKm) ? acao1 : acao2;
             if (dias > 0) {
                 km1 = QString::number(dias) + QStringLiteral(" dias");
                 const qint64 elapsed = uex.isValid() ? uex.daysTo(today) : -1;
