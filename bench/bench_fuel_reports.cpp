@@ -34,6 +34,7 @@
 #include <memory>
 
 namespace {
+namespace bench_fuel_reports {
 
 using namespace reports::fuel;
 using bench::bareRead;
@@ -63,7 +64,7 @@ void firstPageOfTheLargestLayout(const QString& server, db::Database& db) {
     k.dat = QDate(2020, 1, 1);
     k.dat2 = QDate(2030, 12, 31);
     k.consolidar = true;
-    k.condicao = Condicao::Todos;
+    k.condicao = VehicleCondition::All;
     const bool reset = resetPeak();
     const qint64 before = peakKiB();
     QElapsedTimer clock;
@@ -150,7 +151,7 @@ void benchReports(const QString& server, db::Database& db, const QDate& lastDay,
     d.trocas = true;
     d.hodometro = true;
     d.cod1 = QStringLiteral("001");
-    d.condicao = Condicao::Todos;
+    d.condicao = VehicleCondition::All;
     report(QStringLiteral("diário, texto (023)"), dailyGroupedRows, dailyGroupedBare,
            [&] { daily_consumption::writeText(db, d, spool + QStringLiteral("/diario")); });
     report(QStringLiteral("diário, composição gráfica"), dailyGroupedRows, dailyGroupedBare, [&] {
@@ -185,7 +186,7 @@ void benchReports(const QString& server, db::Database& db, const QDate& lastDay,
     k.session = bench::session();
     static_cast<ConsumptionFilter&>(k) = m;
     k.desvio = Fixed();
-    k.condicao = Condicao::Todos;
+    k.condicao = VehicleCondition::All;
     // Its seconds move with the machine's load over a long run: program and bare read in turn.
     const QString kmName = QStringLiteral("abastecimentos e km, texto (015)");
     if (only.isEmpty() || kmName.contains(only)) {
@@ -315,7 +316,7 @@ void benchReports(const QString& server, db::Database& db, const QDate& lastDay,
     cs.dat = from;
     cs.dat2 = lastDay;
     cs.consolidar = true;
-    cs.condicao = Condicao::Todos;
+    cs.condicao = VehicleCondition::All;
     cs.levels = {1, 0, 5};
     const auto statistics = [&] { (void)reports::layOut({period_consumption::graphic(db, cs)}); };
     needed = wanted({"estatística de consumo por período (3 níveis)"});
@@ -327,7 +328,7 @@ void benchReports(const QString& server, db::Database& db, const QDate& lastDay,
     ch.d1 = from;
     ch.d2 = lastDay;
     ch.consolidar = true;
-    ch.condicao = Condicao::Todos;
+    ch.condicao = VehicleCondition::All;
     ch.first = 1;
     ch.second = 0;
     const auto chart = [&] {
@@ -562,9 +563,11 @@ void benchReports(const QString& server, db::Database& db, const QDate& lastDay,
     report(QStringLiteral("diesel consumido em dois anos"), dieselRows, dieselBare, dieselConsumed);
 }
 
+} // namespace bench_fuel_reports
 } // namespace
 
 int main(int argc, char* argv[]) {
+    using namespace bench_fuel_reports;
     return bench::reportBenchMain(argc, argv, "bench_fuel_reports",
                                   "reports over the last 365 days", benchReports);
 }

@@ -32,6 +32,7 @@
 #include <functional>
 
 namespace {
+namespace bench_maintenance_reports {
 
 using bench::bareRead;
 using bench::median;
@@ -158,7 +159,7 @@ void benchReports(const QString& server, db::Database& db, const QDate& lastDay,
         printRow(server, QStringLiteral("serviços executados, texto (014)"), rows, byOrder.program,
                  byOrder.bare);
     }
-    m.tipo = executed_services::Ordem::Data;
+    m.tipo = executed_services::SortOrder::Date;
     // The layout reads besides the employees' names and the material cost of the orders it
     // prints, their numbers bound as many to a statement as the layout binds them.
     QVariantList orderNumbers;
@@ -572,9 +573,11 @@ void benchHistory(const QString& server, db::Database& db, const garage::Size& s
              projectionBare);
 }
 
+} // namespace bench_maintenance_reports
 } // namespace
 
 int main(int argc, char* argv[]) {
+    using namespace bench_maintenance_reports;
     return bench::garageBenchMain(
         argc, argv, "bench_maintenance_reports",
         "services executed over the last 365 days, the due list over the whole km plan, a year of "

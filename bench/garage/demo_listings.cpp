@@ -22,13 +22,13 @@ void addDemoVehicleListings(db::Database& db, const DemoGarage&) {
     namespace listing_designer = reports::registry::listing_designer;
     const QList<listing_designer::Attribute> catalogue = listing_designer::catalogue(false);
     listing_designer::Settings fleet;
-    fleet.nome = QStringLiteral("FROTA ATIVA POR Nº DE ORDEM");
+    fleet.name = QStringLiteral("FROTA ATIVA POR Nº DE ORDEM");
     listing_designer::include(db, fleet,
                               rowsOf(catalogue, {QStringLiteral("C_EMP"), QStringLiteral("C_COD"),
                                                  QStringLiteral("C_PLA"), QStringLiteral("C_CON"),
                                                  QStringLiteral("C_KM")}));
     listing_designer::Settings plates;
-    plates.nome = QStringLiteral("VEÍCULOS POR PLACA");
+    plates.name = QStringLiteral("VEÍCULOS POR PLACA");
     plates.byPlate = true;
     listing_designer::include(db, plates,
                               rowsOf(catalogue, {QStringLiteral("C_PLA"), QStringLiteral("C_COD"),

@@ -1,9 +1,9 @@
-// Menu: Cadastro > Parâmetros Gerais. Rules: db/parametros.h
+// Menu: Cadastro > Parâmetros Gerais. Rules: db/system_parameters.h
 #pragma once
 
 #include "controls/form_rules.h"
 #include "db/database.h"
-#include "db/parametros.h"
+#include "db/system_parameters.h"
 
 #include <QDialog>
 #include <array>

@@ -83,7 +83,7 @@ void registerReportForms(FormRegistry& forms) {
     for (const reports::registry::catalogue::CatalogueMember& m :
          reports::registry::catalogue::members())
         forms.add(m.form, [&m](QWidget* owner) {
-            return new reports::registry::Tdvo_cadastro(m, db::Database::main(), owner);
+            return new reports::registry::CatalogueReportForm(m, db::Database::main(), owner);
         });
     add<reports::registry::Tdvo_serv>(forms);
     add<reports::registry::Tdvo_bateria>(forms);

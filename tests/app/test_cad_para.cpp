@@ -5,7 +5,7 @@
 #include "controls/currencyedit.h"
 #include "controls/dataedit.h"
 #include "controls/textedit.h"
-#include "db/parametros.h"
+#include "db/system_parameters.h"
 #include "lookups/con_itens.h"
 #include "lookups/stock_item_edit.h"
 #include "scripted_dialogs.h"

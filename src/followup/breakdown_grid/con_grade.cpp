@@ -87,8 +87,8 @@ QVariant GridMatrixModel::headerData(int section, Qt::Orientation orientation, i
     }
 }
 
-Tdvo_grade::Tdvo_grade(bool workOrders, const QString& formName, const QString& caption,
-                       db::Database& db, QWidget* parent)
+OccurrenceGridForm::OccurrenceGridForm(bool workOrders, const QString& formName,
+                                       const QString& caption, db::Database& db, QWidget* parent)
     : QDialog(parent)
     , workOrders_(workOrders)
     , db_(db) {
@@ -177,13 +177,13 @@ Tdvo_grade::Tdvo_grade(bool workOrders, const QString& formName, const QString& 
     layout->addLayout(centre, 1);
 
     auto* bottom = new QHBoxLayout;
-    procurar_ = new QPushButton(QStringLiteral("&Procurar"), this);
-    procurar_->setObjectName(QStringLiteral("procurar"));
+    search_ = new QPushButton(QStringLiteral("&Procurar"), this);
+    search_->setObjectName(QStringLiteral("procurar"));
     auto* limpar = new QPushButton(QStringLiteral("&Limpar"), this);
     limpar->setObjectName(QStringLiteral("limpar"));
     auto* sair = new QPushButton(QStringLiteral("&Sair"), this);
     sair->setObjectName(QStringLiteral("sair"));
-    for (QPushButton* b : {procurar_, limpar, sair}) {
+    for (QPushButton* b : {search_, limpar, sair}) {
         b->setAutoDefault(false);
         bottom->addWidget(b);
     }
@@ -193,7 +193,7 @@ Tdvo_grade::Tdvo_grade(bool workOrders, const QString& formName, const QString& 
     connect(dat2_, &EditControl::exited, this, db::handled(this, [this] { dat1Exit(); }));
     connect(car1_, &EditControl::exited, this, db::handled(this, [this] { carExit(car1_); }));
     connect(car2_, &EditControl::exited, this, db::handled(this, [this] { carExit(car2_); }));
-    connect(procurar_, &QPushButton::clicked, this, db::handled(this, [this] { ProcurarClick(); }));
+    connect(search_, &QPushButton::clicked, this, db::handled(this, [this] { ProcurarClick(); }));
     connect(limpar, &QPushButton::clicked, this, db::handled(this, [this] { LimparClick(); }));
     connect(sair, &QPushButton::clicked, this, &QDialog::reject);
     connect(lanca_, &QTableView::clicked, this, [this](const QModelIndex& at) {
@@ -209,20 +209,20 @@ Tdvo_grade::Tdvo_grade(bool workOrders, const QString& formName, const QString& 
     if (workOrders)
         for (QWidget* w : std::initializer_list<QWidget*>{list_, lanca_, filterBox_, status_})
             w->installEventFilter(this);
-    procurar_->setEnabled(false);
+    search_->setEnabled(false);
     LimparClick();
 }
 
-void Tdvo_grade::showEvent(QShowEvent* event) {
+void OccurrenceGridForm::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (!event->spontaneous())
         FormActivate();
 }
 
-bool Tdvo_grade::eventFilter(QObject* watched, QEvent* event) {
+bool OccurrenceGridForm::eventFilter(QObject* watched, QEvent* event) {
     // The work-order list widens under the mouse and narrows when it moves to the matrix or the
     // filters, while a search can run and the list is open.
-    if (event->type() == QEvent::Enter && procurar_->isEnabled() && list_->isOpen()) {
+    if (event->type() == QEvent::Enter && search_->isEnabled() && list_->isOpen()) {
         if (watched == list_ && list_->width() == NarrowList)
             list_->setFixedWidth(WideList);
         else if (watched != list_ && list_->width() == WideList)
@@ -231,30 +231,30 @@ bool Tdvo_grade::eventFilter(QObject* watched, QEvent* event) {
     return QDialog::eventFilter(watched, event);
 }
 
-void Tdvo_grade::FormActivate() {
+void OccurrenceGridForm::FormActivate() {
     list_->close();
     for (EditControl* e : std::initializer_list<EditControl*>{car1_, car2_, oco1_, oco2_})
         e->setText(QString());
     dat1_->setText(TDataEdit::Blank);
     dat2_->setText(TDataEdit::Blank);
-    procurar_->setEnabled(false);
+    search_->setEnabled(false);
     dat1_->setFocus();
 }
 
-void Tdvo_grade::dat1Exit() {
-    procurar_->setEnabled(filled(dat1_) && filled(dat2_));
+void OccurrenceGridForm::dat1Exit() {
+    search_->setEnabled(filled(dat1_) && filled(dat2_));
 }
 
-void Tdvo_grade::carExit(TTextEdit* field) {
+void OccurrenceGridForm::carExit(TTextEdit* field) {
     if (!field->text().trimmed().isEmpty())
         field->setText(registry::padVehicleCode(field->text()));
 }
 
-GridSource Tdvo_grade::source() const {
+GridSource OccurrenceGridForm::source() const {
     return workOrders_ ? GridSource::WorkOrders : breakdownGridSource(generic::nome_empresa);
 }
 
-GridFilter Tdvo_grade::filter() const {
+GridFilter OccurrenceGridForm::filter() const {
     GridFilter f;
     f.company = generic::cod_empresa.trimmed();
     f.dat1 = dateOf(dat1_);
@@ -272,7 +272,7 @@ GridFilter Tdvo_grade::filter() const {
     return f;
 }
 
-void Tdvo_grade::LimparClick() {
+void OccurrenceGridForm::LimparClick() {
     descriptions_.clear();
     status_->clear();
     list_->close();
@@ -280,7 +280,7 @@ void Tdvo_grade::LimparClick() {
     lanca_->setColumnWidth(0, 61);
 }
 
-void Tdvo_grade::ProcurarClick() {
+void OccurrenceGridForm::ProcurarClick() {
     LimparClick();
     const GridFilter f = filter();
     for (TDataEdit* d : {dat1_, dat2_})
@@ -295,7 +295,7 @@ void Tdvo_grade::ProcurarClick() {
     LancaClick(current.isValid() ? current.row() + 1 : 1, current.isValid() ? current.column() : 0);
 }
 
-void Tdvo_grade::LancaClick(int, int column) {
+void OccurrenceGridForm::LancaClick(int, int column) {
     if (column != 0) {
         const QString code = matrix().code(column);
         if (!code.isEmpty())
@@ -304,7 +304,7 @@ void Tdvo_grade::LancaClick(int, int column) {
     list_->close();
 }
 
-void Tdvo_grade::LancaDblClick(int row, int column) {
+void OccurrenceGridForm::LancaDblClick(int row, int column) {
     list_->close();
     const QString vehicle = matrix().vehicle(row);
     const QString code = matrix().code(column);
@@ -314,12 +314,13 @@ void Tdvo_grade::LancaDblClick(int row, int column) {
 }
 
 Tdvo_grade_ocor::Tdvo_grade_ocor(db::Database& db, QWidget* parent)
-    : Tdvo_grade(false, FormName, QStringLiteral("Grade de Consulta de Ocorrências de Pane"), db,
-                 parent) {}
+    : OccurrenceGridForm(false, FormName,
+                         QStringLiteral("Grade de Consulta de Ocorrências de Pane"), db, parent) {}
 
 Tdvo_grade_os::Tdvo_grade_os(db::Database& db, QWidget* parent)
-    : Tdvo_grade(true, FormName,
-                 QStringLiteral("Grade de Consulta de Ocorrências de Ordem de Serviço (O/S)"), db,
-                 parent) {}
+    : OccurrenceGridForm(
+          true, FormName,
+          QStringLiteral("Grade de Consulta de Ocorrências de Ordem de Serviço (O/S)"), db,
+          parent) {}
 
 } // namespace followup

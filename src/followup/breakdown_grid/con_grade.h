@@ -43,7 +43,7 @@ private:
 
 // The grids of vehicles against codes over a period: the breakdown occurrences
 // (Tdvo_grade_ocor) and the services of closed work orders (Tdvo_grade_os). They only read.
-class Tdvo_grade : public QDialog {
+class OccurrenceGridForm : public QDialog {
     Q_OBJECT
 public:
     void FormActivate();
@@ -63,8 +63,8 @@ public:
     GridSource source() const;
 
 protected:
-    Tdvo_grade(bool workOrders, const QString& formName, const QString& caption, db::Database& db,
-               QWidget* parent);
+    OccurrenceGridForm(bool workOrders, const QString& formName, const QString& caption,
+                       db::Database& db, QWidget* parent);
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -81,17 +81,17 @@ private:
     QTableView* lanca_;
     GridMatrixModel* model_;
     ui::RowsGrid* list_;
-    QPushButton* procurar_;
+    QPushButton* search_;
 };
 
-class Tdvo_grade_ocor : public Tdvo_grade {
+class Tdvo_grade_ocor : public OccurrenceGridForm {
     Q_OBJECT
 public:
     static inline const QString FormName = QStringLiteral("Tdvo_grade_ocor");
     explicit Tdvo_grade_ocor(db::Database& db = db::Database::main(), QWidget* parent = nullptr);
 };
 
-class Tdvo_grade_os : public Tdvo_grade {
+class Tdvo_grade_os : public OccurrenceGridForm {
     Q_OBJECT
 public:
     static inline const QString FormName = QStringLiteral("Tdvo_grade_os");

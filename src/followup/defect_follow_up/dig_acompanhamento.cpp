@@ -144,25 +144,25 @@ TT_dig_acompanhamento::TT_dig_acompanhamento(db::Database& db, QWidget* parent)
     gb1_ = new QGroupBox(this);
     gb1_->setObjectName(QStringLiteral("gb1"));
     auto* top = new QHBoxLayout(gb1_);
-    auto* campos = new QGridLayout;
+    auto* fields = new QGridLayout;
     dat1_ = dateField(QStringLiteral("dat1"), gb1_, true);
     dat2_ = dateField(QStringLiteral("dat2"), gb1_, true);
     terminal_ = textField(QStringLiteral("terminal"), 3, gb1_);
-    addRow(campos, 0, QStringLiteral("Data Inicial:"), {dat1_});
-    addRow(campos, 1, QStringLiteral("Data Final:"), {dat2_});
-    addRow(campos, 2, QStringLiteral("Terminal/Garagem:"), {terminal_});
+    addRow(fields, 0, QStringLiteral("Data Inicial:"), {dat1_});
+    addRow(fields, 1, QStringLiteral("Data Final:"), {dat2_});
+    addRow(fields, 2, QStringLiteral("Terminal/Garagem:"), {terminal_});
     sem_ = new QCheckBox(QStringLiteral("Mostrar Comunicações COM Defeitos Relatados"), gb1_);
     sem_->setObjectName(QStringLiteral("sem"));
     sem_->setChecked(true);
-    campos->addWidget(sem_, 3, 0, 1, 2);
+    fields->addWidget(sem_, 3, 0, 1, 2);
     somente_ = new QComboBox(gb1_);
     somente_->setObjectName(QStringLiteral("somente"));
     somente_->addItems(
         {QStringLiteral("<todas as comunicações>"), QStringLiteral("Comunicações NÃO Atendidas"),
          QStringLiteral("Comunicações Atendidas"), QStringLiteral("Comunicações Em Andamento"),
          QStringLiteral("Comunicações Programadas")});
-    campos->addWidget(somente_, 4, 0, 1, 2);
-    top->addLayout(campos);
+    fields->addWidget(somente_, 4, 0, 1, 2);
+    top->addLayout(fields);
     acerto_ = new QPushButton(QStringLiteral("Atualizar Status"), gb1_);
     acerto_->setObjectName(QStringLiteral("bt_acerto"));
     acerto_->setVisible(mayRepairStatus(generic::cod_usuario));
@@ -205,9 +205,9 @@ TT_dig_acompanhamento::TT_dig_acompanhamento(db::Database& db, QWidget* parent)
     barra->addWidget(status_);
     layout->addWidget(barra);
 
-    tempo_ = new QTimer(this);
-    tempo_->setObjectName(QStringLiteral("tempo_ociosidade"));
-    tempo_->setInterval(1000);
+    tempo_ociosidade_ = new QTimer(this);
+    tempo_ociosidade_->setObjectName(QStringLiteral("tempo_ociosidade"));
+    tempo_ociosidade_->setInterval(1000);
 
     // ---- the panel "PROVIDÊNCIAS"
     dig_ = new QGroupBox(QStringLiteral("PROVIDÊNCIAS"), this);
@@ -225,37 +225,37 @@ TT_dig_acompanhamento::TT_dig_acompanhamento(db::Database& db, QWidget* parent)
     telas_->setObjectName(QStringLiteral("telas"));
     const QStringList letras{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"),
                              QStringLiteral("d")};
-    const QStringList estados{QStringLiteral("Em Andamento"), QStringLiteral("Solucionado"),
-                              QStringLiteral("Improcedente"), QStringLiteral("Programado")};
+    const QStringList states{QStringLiteral("Em Andamento"), QStringLiteral("Solucionado"),
+                             QStringLiteral("Improcedente"), QStringLiteral("Programado")};
     for (int n = 0; n < 4; ++n) {
         auto* pag = new QWidget;
         pag->setObjectName(QStringLiteral("pag%1").arg(n + 1));
         auto* pl = new QGridLayout(pag);
         PageControls& p = paginas_[n];
         const QString sufixo = n == 0 ? QString() : QString::number(n + 1);
-        auto* grupos = new QWidget(pag);
-        auto* gl = new QHBoxLayout(grupos);
+        auto* groups = new QWidget(pag);
+        auto* gl = new QHBoxLayout(groups);
         auto* situacao = new QGroupBox(
-            n == 0 ? QStringLiteral(" Situação ") : QStringLiteral(" Natureza "), grupos);
+            n == 0 ? QStringLiteral(" Situação ") : QStringLiteral(" Natureza "), groups);
         auto* sl = new QVBoxLayout(situacao);
-        auto* botoes = new QButtonGroup(pag);
+        auto* buttons = new QButtonGroup(pag);
         for (int k = 0; k < 4; ++k) {
-            p.sta[k] = new QRadioButton(estados.at(k), situacao);
+            p.sta[k] = new QRadioButton(states.at(k), situacao);
             p.sta[k]->setObjectName(QStringLiteral("st") + letras.at(n) + QString::number(k));
             p.sta[k]->setEnabled(k == 3); // only "Programado" is the user's choice
-            botoes->addButton(p.sta[k], k);
+            buttons->addButton(p.sta[k], k);
             sl->addWidget(p.sta[k]);
         }
         gl->addWidget(situacao);
-        auto* os = new QGroupBox(grupos);
+        auto* os = new QGroupBox(groups);
         auto* ol = new QGridLayout(os);
         p.date = dateField(QStringLiteral("os_dat") + sufixo, os, true);
         p.number = intField(QStringLiteral("os_num") + (n == 0 ? QString() : sufixo), 7, os);
         addRow(ol, 0, QStringLiteral("Data:"), {p.date});
         addRow(ol, 1, QStringLiteral("O/S Nº"), {p.number});
         gl->addWidget(os);
-        p.grupos = grupos;
-        pl->addWidget(grupos, 0, 0, 1, 2);
+        p.groups = groups;
+        pl->addWidget(groups, 0, 0, 1, 2);
         auto* defeito = new QGroupBox(pag);
         auto* dl = new QGridLayout(defeito);
         const auto rotulo = [defeito](const QString& name) {
@@ -302,7 +302,8 @@ TT_dig_acompanhamento::TT_dig_acompanhamento(db::Database& db, QWidget* parent)
     connect(consulta2_, &QTableView::doubleClicked, this, [this](const QModelIndex& i) {
         db::runHandled([this, i] { consulta2DblClickCell(i.row()); }, this);
     });
-    connect(tempo_, &QTimer::timeout, this, db::handled(this, [this] { tempo_ociosidadeTimer(); }));
+    connect(tempo_ociosidade_, &QTimer::timeout, this,
+            db::handled(this, [this] { tempo_ociosidadeTimer(); }));
     connect(acerto_, &QPushButton::clicked, this, db::handled(this, [this] { bt_acertoClick(); }));
     connect(gravar, &QPushButton::clicked, this, db::handled(this, [this] { FecharClick(); }));
     connect(desfazer, &QPushButton::clicked, this, db::handled(this, [this] { BitBtn1Click(); }));
@@ -315,7 +316,7 @@ TT_dig_acompanhamento::TT_dig_acompanhamento(db::Database& db, QWidget* parent)
             descriptions_.load(db_);
             detailed_ = detailsDefects(db_, generic::cod_empresa);
             for (int n = 1; n < 4; ++n)
-                paginas_[n].grupos->setVisible(detailed_);
+                paginas_[n].groups->setVisible(detailed_);
         },
         this);
     lastInput_ = Clock::now();
@@ -359,9 +360,9 @@ void TT_dig_acompanhamento::dat1Exit() {
             contadores_[i]->setText(QString::number(values[i]));
     }
     if (periodo)
-        tempo_->start();
+        tempo_ociosidade_->start();
     else
-        tempo_->stop();
+        tempo_ociosidade_->stop();
 }
 
 void TT_dig_acompanhamento::consulta2ClickCell(int column) {
@@ -411,9 +412,9 @@ void TT_dig_acompanhamento::consulta2DblClickCell(int row) {
             b->setChecked(false);
             b->setAutoExclusive(true);
         }
-        const int marcado = QStringList{"A", "P", "I", "R"}.indexOf(p.letter);
-        if (marcado >= 0)
-            w.sta[marcado]->setChecked(true);
+        const int checked = QStringList{"A", "P", "I", "R"}.indexOf(p.letter);
+        if (checked >= 0)
+            w.sta[checked]->setChecked(true);
         w.date->setText(p.date.isValid() ? dateText(p.date) : QString());
         w.number->setValue(int(p.number));
         telas_->setTabText(n, p.code);

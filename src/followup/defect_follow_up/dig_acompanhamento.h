@@ -81,7 +81,7 @@ private:
         TDataEdit* date = nullptr;
         TIntEdit* number = nullptr;
         QLabel *def = nullptr, *des = nullptr, *com = nullptr, *liv = nullptr;
-        QWidget* grupos = nullptr;
+        QWidget* groups = nullptr;
     };
     Answer panelAnswer() const;
     void closePanel();
@@ -104,7 +104,7 @@ private:
     FollowUpModel* model_;
     QTableView* consulta2_;
     QLabel* status_;
-    QTimer* tempo_;
+    QTimer* tempo_ociosidade_;
     QGroupBox* dig_;
     QLabel* num2_;
     QTabWidget* telas_;

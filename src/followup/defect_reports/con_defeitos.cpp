@@ -109,7 +109,7 @@ void TT_con_defeitos::DBGrid1DblClick() {
         readCommunication(db_, generic::cod_empresa, db::toInteger(grid_->current(0)));
     if (!c)
         return;
-    printing::report::printDirect(Tqr_rtm(*c, nomeMotorista(db_, c->CD_MOT), descriptions_), this);
+    printing::report::printDirect(Tqr_rtm(*c, driverName(db_, c->CD_MOT), descriptions_), this);
 }
 
 } // namespace followup

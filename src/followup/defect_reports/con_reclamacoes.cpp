@@ -17,7 +17,14 @@ namespace followup {
 
 namespace {
 
-enum Coluna { Marca, Numero, Data, Hora, Problema, Colunas };
+enum ComplaintColumn {
+    MarkColumn,
+    NumberColumn,
+    DateColumn,
+    TimeColumn,
+    ProblemColumn,
+    ComplaintColumns
+};
 
 } // namespace
 
@@ -28,7 +35,7 @@ void ComplaintsModel::setRows(QList<ComplaintRow> rows) {
 }
 
 void ComplaintsModel::rowChanged(int row) {
-    emit dataChanged(index(row, 0), index(row, Colunas - 1));
+    emit dataChanged(index(row, 0), index(row, ComplaintColumns - 1));
 }
 
 int ComplaintsModel::rowCount(const QModelIndex& parent) const {
@@ -36,46 +43,47 @@ int ComplaintsModel::rowCount(const QModelIndex& parent) const {
 }
 
 int ComplaintsModel::columnCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : Colunas;
+    return parent.isValid() ? 0 : ComplaintColumns;
 }
 
 QVariant ComplaintsModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= rows_.size())
         return {};
     const ComplaintRow& l = rows_.at(index.row());
-    if (index.column() == Marca)
+    if (index.column() == MarkColumn)
         return role == Qt::CheckStateRole ? QVariant(l.ticked ? Qt::Checked : Qt::Unchecked)
                                           : QVariant();
     switch (role) {
     case Qt::DisplayRole:
         switch (index.column()) {
-        case Numero:
+        case NumberColumn:
             return QString::number(l.c.CD_NUM);
-        case Data:
+        case DateColumn:
             return l.c.CD_DAT.toString(generic::formato_data);
-        case Hora:
+        case TimeColumn:
             return l.c.CD_HOR;
-        case Problema:
+        case ProblemColumn:
             return l.texts[0];
         }
         return {};
     case Qt::ForegroundRole:
         return QColor(l.c.CD_STA == u"R" ? Qt::red : Qt::black);
     case Qt::TextAlignmentRole:
-        return int(index.column() == Problema ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter);
+        return int(index.column() == ProblemColumn ? Qt::AlignLeft | Qt::AlignVCenter
+                                                   : Qt::AlignCenter);
     }
     return {};
 }
 
 bool ComplaintsModel::setData(const QModelIndex& index, const QVariant& value, int role) {
-    if (!index.isValid() || index.column() != Marca || role != Qt::CheckStateRole)
+    if (!index.isValid() || index.column() != MarkColumn || role != Qt::CheckStateRole)
         return false;
     emit ticked(index.row(), value.toInt() == Qt::Checked);
     return true;
 }
 
 Qt::ItemFlags ComplaintsModel::flags(const QModelIndex& index) const {
-    if (index.column() == Marca)
+    if (index.column() == MarkColumn)
         return Qt::ItemIsEnabled | Qt::ItemIsUserCheckable;
     return Qt::ItemIsEnabled;
 }
@@ -97,9 +105,9 @@ TT_con_reclamacoes::TT_con_reclamacoes(db::Database& db, const QString& vehicle,
     auto* layout = new QVBoxLayout(this);
     topRow_ = new QWidget(this);
     auto* top = new QHBoxLayout(topRow_);
-    todas_ = new QCheckBox(QStringLiteral("Marcar Todas"), topRow_);
-    todas_->setObjectName(QStringLiteral("todas"));
-    top->addWidget(todas_);
+    all_ = new QCheckBox(QStringLiteral("Marcar Todas"), topRow_);
+    all_->setObjectName(QStringLiteral("todas"));
+    top->addWidget(all_);
     top->addStretch();
     layout->addWidget(topRow_);
 
@@ -110,15 +118,15 @@ TT_con_reclamacoes::TT_con_reclamacoes(db::Database& db, const QString& vehicle,
     grid_->verticalHeader()->setDefaultSectionSize(30);
     grid_->verticalHeader()->hide();
     grid_->horizontalHeader()->setStretchLastSection(true);
-    grid_->setColumnWidth(Marca, 24);
+    grid_->setColumnWidth(MarkColumn, 24);
     layout->addWidget(grid_);
 
-    auto* botoes = new QHBoxLayout;
-    botoes->addStretch();
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
     auto* sair = new QPushButton(QStringLiteral("Confirmar"), this);
     sair->setObjectName(QStringLiteral("Sair"));
-    botoes->addWidget(sair);
-    layout->addLayout(botoes);
+    buttons->addWidget(sair);
+    layout->addLayout(buttons);
 
     telaSel_ = new QWidget(this);
     telaSel_->setObjectName(QStringLiteral("tela_sel"));
@@ -143,7 +151,7 @@ TT_con_reclamacoes::TT_con_reclamacoes(db::Database& db, const QString& vehicle,
 
     connect(model_, &ComplaintsModel::ticked, this,
             [this](int row, bool on) { reclamacoesCheckBoxClick(row, on); });
-    connect(todas_, &QCheckBox::clicked, this, db::handled(this, &TT_con_reclamacoes::todasClick));
+    connect(all_, &QCheckBox::clicked, this, db::handled(this, &TT_con_reclamacoes::todasClick));
     connect(sair, &QPushButton::clicked, this, db::handled(this, &TT_con_reclamacoes::SairClick));
     connect(confirmar, &QPushButton::clicked, this,
             db::handled(this, &TT_con_reclamacoes::BitBtn6Click));
@@ -222,7 +230,7 @@ void TT_con_reclamacoes::closeSelection() {
 
 // Every complaint with every defect it reports.
 void TT_con_reclamacoes::todasClick() {
-    const bool on = todas_->isChecked();
+    const bool on = all_->isChecked();
     QList<ComplaintRow>& rows = model_->rows();
     for (int row = 0; row < rows.size(); ++row) {
         ComplaintRow& l = rows[row];

@@ -82,7 +82,7 @@ private:
     DefectDescriptions descriptions_;
     ComplaintsModel* model_;
     QWidget* topRow_;
-    QCheckBox* todas_;
+    QCheckBox* all_;
     QTableView* grid_;
     QWidget* telaSel_;
     std::array<QCheckBox*, 4> items_{};

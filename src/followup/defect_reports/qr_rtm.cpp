@@ -81,7 +81,7 @@ pr::Report layoutRtm() {
 
 } // namespace
 
-pr::PageModel Tqr_rtm(const Communication& c, const QString& nomeMotorista,
+pr::PageModel Tqr_rtm(const Communication& c, const QString& driverName,
                       const DefectDescriptions& descriptions) {
     pr::Report r = layoutRtm();
     const auto set = [&r](const QString& name, const QString& text) {
@@ -92,7 +92,7 @@ pr::PageModel Tqr_rtm(const Communication& c, const QString& nomeMotorista,
     set(QStringLiteral("hor"), c.shortTime());
     set(QStringLiteral("car"), c.CD_CAR);
     set(QStringLiteral("cod_mot"), c.CD_MOT);
-    set(QStringLiteral("nom_mot"), nomeMotorista);
+    set(QStringLiteral("nom_mot"), driverName);
     r.pageHeader.find(QStringLiteral("impressao"))->visible = false;
     r.pageHeader.find(QStringLiteral("externa"))->visible = false;
     r.detail.find(QStringLiteral("defeitos"))->text = recordSheetText(c, descriptions);

@@ -7,7 +7,7 @@ namespace followup {
 
 // "RTM - Registro Técnico de Manutenção": the sheet of one driver communication, on a narrow
 // paper of its own, sent to the printer with or without defects.
-printing::report::PageModel Tqr_rtm(const Communication& c, const QString& nomeMotorista,
+printing::report::PageModel Tqr_rtm(const Communication& c, const QString& driverName,
                                     const DefectDescriptions& descriptions);
 
 } // namespace followup

@@ -116,7 +116,7 @@ EngineRecordPicker::EngineRecordPicker(const QString& formName, const QString& c
     for (EditControl* e : std::initializer_list<EditControl*>{dat1_, dat2_, mot1_, mot2_})
         enterMovesFocus()->watch(e);
     connect(seleciona, &QPushButton::clicked, this,
-            [this] { db::runHandled([this] { SelecionaClick(); }, this); });
+            [this] { db::runHandled([this] { selectClick(); }, this); });
 }
 
 void EngineRecordPicker::preset(const QString& date) {
@@ -128,10 +128,10 @@ void EngineRecordPicker::activate() {
     ordem_->button(0)->setChecked(true);
     if (tipo_)
         tipo_->button(2)->setChecked(true);
-    SelecionaClick();
+    selectClick();
 }
 
-void EngineRecordPicker::SelecionaClick() {
+void EngineRecordPicker::selectClick() {
     showList(selection(), -1);
 }
 

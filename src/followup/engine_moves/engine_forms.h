@@ -43,7 +43,7 @@ class EngineRecordPicker : public RowPicker {
 public:
     // The entry's date, before it is shown.
     void preset(const QString& date);
-    void SelecionaClick();
+    void selectClick();
 
 protected:
     EngineRecordPicker(const QString& formName, const QString& caption, QList<Column> columns,

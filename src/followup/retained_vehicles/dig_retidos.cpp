@@ -44,7 +44,7 @@ TT_dig_retidos::TT_dig_retidos(db::Database& db, QWidget* parent)
     const DayAndVehicle top = addDayAndVehicle(
         layout, QStringLiteral("consulta_retidos"), QStringLiteral("Consulta Veículos retidos"),
         QStringLiteral("des_cha1"), QStringLiteral("des_cha2"));
-    empresas_ = top.companies;
+    companies_ = top.companies;
     dat_ = top.date;
     car_ = top.vehicle;
     desCha1_ = top.plate;
@@ -129,7 +129,7 @@ bool TT_dig_retidos::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TT_dig_retidos::FormActivate() {
-    empresas_->refresh();
+    companies_->refresh();
     dat_->setFocus();
 }
 

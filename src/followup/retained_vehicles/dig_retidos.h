@@ -51,7 +51,7 @@ private:
     // current one.
     void lookUp(const QString& company = {});
 
-    CompanyCombo* empresas_;
+    CompanyCombo* companies_;
     TDataEdit* dat_;
     TTextEdit *car_, *setor_, *grupo_, *gar_;
     QLineEdit* des_;

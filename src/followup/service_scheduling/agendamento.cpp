@@ -183,9 +183,9 @@ bool deleteBooking(db::Database& db, const QString& company, const BookEntry& r)
     q.exec(QStringLiteral("DELETE FROM MANAGENDAMENTO WHERE A_EMP = ? AND A_DAT = ? AND A_CAR = ? "
                           "AND A_SER = ? AND A_OSE = 'N'"),
            {company, r.day, r.vehicle, r.service});
-    const bool excluida = q.rowsAffected() > 0;
+    const bool deleted = q.rowsAffected() > 0;
     t.commit();
-    return excluida;
+    return deleted;
 }
 
 // ---- work orders from the book
@@ -271,16 +271,17 @@ QString generationMessage(const GenerationResult& r) {
 
 void Preparar_Impressao(db::Database& db, const QString& company, const QDate& day,
                         const QString& vehicle, const std::function<void(int, int)>& progress) {
-    const QString sessao = db::sessionKey();
+    const QString session = db::sessionKey();
     db::Transaction t(db);
-    db::clearScratch(db, QStringLiteral("MANAGENDAMENTO_TEMP"), QStringLiteral("A_SESSAO"), sessao);
+    db::clearScratch(db, QStringLiteral("MANAGENDAMENTO_TEMP"), QStringLiteral("A_SESSAO"),
+                     session);
 
-    struct Reservada {
+    struct Booked {
         QString car, ser, sit, tip, ose;
         QVariant tet, atu, mar;
         qint64 num = 0;
     };
-    QList<Reservada> reservas;
+    QList<Booked> booked;
     {
         db::Query q(db);
         readDay(q,
@@ -288,39 +289,39 @@ void Preparar_Impressao(db::Database& db, const QString& company, const QDate& d
                                "A_NUM FROM MANAGENDAMENTO WHERE 1 = 1"),
                 QString(), company, day, vehicle);
         while (q.next())
-            reservas.append({q.text(0), q.text(1), q.text(2), q.text(6), q.text(7),
-                             q.fixed(3).toVariant(), q.fixed(4).toVariant(), q.fixed(5).toVariant(),
-                             q.integer(8)});
+            booked.append({q.text(0), q.text(1), q.text(2), q.text(6), q.text(7),
+                           q.fixed(3).toVariant(), q.fixed(4).toVariant(), q.fixed(5).toVariant(),
+                           q.integer(8)});
     }
 
-    db::Query copia(db);
-    copia.prepare(QStringLiteral("INSERT INTO MANAGENDAMENTO_TEMP (A_EMP, A_DAT, A_CAR, A_SER, "
-                                 "A_SIT, A_TET, A_ATU, A_MAR, A_TIP, A_OSE, A_NUM, A_SEQ, "
-                                 "A_SESSAO) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?)") +
-                  db::keepExistingRow(db.dialect()));
-    db::Query associados(db);
-    associados.prepare(QStringLiteral(
+    db::Query copy(db);
+    copy.prepare(QStringLiteral("INSERT INTO MANAGENDAMENTO_TEMP (A_EMP, A_DAT, A_CAR, A_SER, "
+                                "A_SIT, A_TET, A_ATU, A_MAR, A_TIP, A_OSE, A_NUM, A_SEQ, "
+                                "A_SESSAO) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?)") +
+                 db::keepExistingRow(db.dialect()));
+    db::Query associated(db);
+    associated.prepare(QStringLiteral(
         "SELECT A.A_CODA, S.S_TET, K.K_KM FROM MANASSOC A JOIN MANSERVI S ON S.S_COD = A.A_CODA "
         "JOIN MANKMSER K ON K.K_EMP = ? AND K.K_CAR = ? AND K.K_SER = S.S_COD WHERE A.A_COD = ? "
         "ORDER BY A.A_SETA, A.A_GRUA, A.A_CODA"));
-    const auto insere = [&](const Reservada& r, const QString& ser, const QVariant& tet,
-                            const QVariant& atu) {
-        copia.bind(company).bind(day).bind(r.car).bind(ser).bind(r.sit).bind(tet).bind(atu);
-        copia.bind(r.mar).bind(r.tip).bind(r.ose).bind(r.num).bind(sessao);
-        db::insertKeepingExisting(db, copia);
+    const auto insertCopy = [&](const Booked& r, const QString& ser, const QVariant& tet,
+                                const QVariant& atu) {
+        copy.bind(company).bind(day).bind(r.car).bind(ser).bind(r.sit).bind(tet).bind(atu);
+        copy.bind(r.mar).bind(r.tip).bind(r.ose).bind(r.num).bind(session);
+        db::insertKeepingExisting(db, copy);
     };
     int done = 0;
-    for (const Reservada& r : std::as_const(reservas)) {
-        insere(r, r.ser, r.tet, r.atu);
-        associados.bind(company).bind(r.car).bind(r.ser).exec();
+    for (const Booked& r : std::as_const(booked)) {
+        insertCopy(r, r.ser, r.tet, r.atu);
+        associated.bind(company).bind(r.car).bind(r.ser).exec();
         QList<std::tuple<QString, QVariant, QVariant>> extras;
-        while (associados.next())
-            extras.append({associados.text(0), associados.fixed(1).toVariant(),
-                           associados.fixed(2).toVariant()});
+        while (associated.next())
+            extras.append({associated.text(0), associated.fixed(1).toVariant(),
+                           associated.fixed(2).toVariant()});
         for (const auto& [ser, tet, atu] : extras)
-            insere(r, ser, tet, atu);
+            insertCopy(r, ser, tet, atu);
         if (progress)
-            progress(++done, int(reservas.size()));
+            progress(++done, int(booked.size()));
     }
     t.commit();
 }

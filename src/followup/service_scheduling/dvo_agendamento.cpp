@@ -48,7 +48,7 @@ QString km(const QVariant& v) {
     return decimalCell(v, 1);
 }
 
-QString kmSemMilhar(const Fixed& f) {
+QString kmWithoutThousands(const Fixed& f) {
     return generic::formatFloat(f.toDouble(), 1, false);
 }
 
@@ -82,8 +82,8 @@ TT_dvo_agendamento::TT_dvo_agendamento(db::Database& db, QWidget* parent)
                    Qt::WindowStaysOnTopHint);
     resize(980, 620);
     auto* layout = new QVBoxLayout(this);
-    empresas_ = new CompanyCombo(this);
-    layout->addWidget(empresas_);
+    companies_ = new CompanyCombo(this);
+    layout->addWidget(companies_);
     paginas_ = new QTabWidget(this);
     paginas_->setObjectName(QStringLiteral("PageControl1"));
     layout->addWidget(paginas_);
@@ -146,10 +146,10 @@ TT_dvo_agendamento::TT_dvo_agendamento(db::Database& db, QWidget* parent)
     status_ = new QProgressBar(p1);
     status_->setObjectName(QStringLiteral("status"));
     v1->addWidget(status_);
-    processar_ = new QPushButton(QStringLiteral("Processar"), p1);
-    processar_->setObjectName(QStringLiteral("processar"));
-    processar_->setEnabled(false);
-    v1->addWidget(processar_);
+    process_ = new QPushButton(QStringLiteral("Processar"), p1);
+    process_->setObjectName(QStringLiteral("processar"));
+    process_->setEnabled(false);
+    v1->addWidget(process_);
     v1->addStretch();
     paginas_->addTab(p1, QStringLiteral("Processamento"));
 
@@ -159,7 +159,7 @@ TT_dvo_agendamento::TT_dvo_agendamento(db::Database& db, QWidget* parent)
     auto* split = new QSplitter(Qt::Vertical, p2);
     auto* gv = new QGroupBox(QStringLiteral(" Vencidas "), split);
     auto* lv = new QVBoxLayout(gv);
-    const auto num = [](const QVariant& v) { return kmSemMilhar(Fixed::fromVariant(v)); };
+    const auto num = [](const QVariant& v) { return kmWithoutThousands(Fixed::fromVariant(v)); };
     const Qt::Alignment direita = Qt::AlignRight | Qt::AlignVCenter;
     vencidasGrid_ = new ui::RowsGrid(QStringLiteral("vencidas"),
                                      {{QStringLiteral("VEÍCULO")},
@@ -205,21 +205,21 @@ TT_dvo_agendamento::TT_dvo_agendamento(db::Database& db, QWidget* parent)
     car9_ = freeCodeField(QStringLiteral("car9"), 8, gr);
     addRow(grl, 0, QStringLiteral("Data:"), {datRel_});
     addRow(grl, 1, QStringLiteral("Veículo:"), {car9_});
-    const auto botao = [this](const QString& caption, const QString& name, QWidget* parentW) {
+    const auto addButton = [this](const QString& caption, const QString& name, QWidget* parentW) {
         auto* b = new QPushButton(caption, parentW);
         b->setObjectName(name);
         b->setAutoDefault(false);
         return b;
     };
-    gerar_ = botao(QStringLiteral("Gerar O/S"), QStringLiteral("gerar"), gr);
-    imprimir_ = botao(QStringLiteral("&Imprimir O/S"), QStringLiteral("Imprimir"), gr);
-    auto* verso = botao(QStringLiteral("V&erso da O/S"), QStringLiteral("BitBtn1"), gr);
+    generate_ = addButton(QStringLiteral("Gerar O/S"), QStringLiteral("gerar"), gr);
+    print_ = addButton(QStringLiteral("&Imprimir O/S"), QStringLiteral("Imprimir"), gr);
+    auto* verso = addButton(QStringLiteral("V&erso da O/S"), QStringLiteral("BitBtn1"), gr);
     auto* calendario =
-        botao(QStringLiteral("Calendário de Agendamento"), QStringLiteral("BitBtn2"), gr);
-    gerar_->setEnabled(false);
-    imprimir_->setEnabled(false);
-    grl->addWidget(gerar_, 0, 2);
-    grl->addWidget(imprimir_, 1, 2);
+        addButton(QStringLiteral("Calendário de Agendamento"), QStringLiteral("BitBtn2"), gr);
+    generate_->setEnabled(false);
+    print_->setEnabled(false);
+    grl->addWidget(generate_, 0, 2);
+    grl->addWidget(print_, 1, 2);
     grl->addWidget(verso, 0, 3);
     grl->addWidget(calendario, 1, 3);
     v3->addWidget(gr);
@@ -254,7 +254,7 @@ TT_dvo_agendamento::TT_dvo_agendamento(db::Database& db, QWidget* parent)
                                    {QStringLiteral("COD"), num, direita}},
                                   agendar_, ui::FetchedRows);
     la->addWidget(agregados_, 3, 0, 1, 2);
-    auto* bAgendar = botao(QStringLiteral("Agendar"), QStringLiteral("b_agendar"), agendar_);
+    auto* bAgendar = addButton(QStringLiteral("Agendar"), QStringLiteral("b_agendar"), agendar_);
     la->addWidget(bAgendar, 4, 1);
 
     agendados_ = panel(QStringLiteral("agendados"), QStringLiteral("VEÍCULO AGENDADO"));
@@ -275,10 +275,10 @@ TT_dvo_agendamento::TT_dvo_agendamento(db::Database& db, QWidget* parent)
     dag_ = dateField(QStringLiteral("dag"), agendados_, true);
     ld->addWidget(new QLabel(QStringLiteral("Novo Agendamento:"), agendados_), 3, 0);
     ld->addWidget(dag_, 3, 1);
-    excluir_ = botao(QStringLiteral("&Excluir"), QStringLiteral("Excluir"), agendados_);
-    redefinir_ = botao(QStringLiteral("Redefinir"), QStringLiteral("b_redefinir"), agendados_);
-    ld->addWidget(excluir_, 4, 0);
-    ld->addWidget(redefinir_, 4, 1);
+    remove_ = addButton(QStringLiteral("&Excluir"), QStringLiteral("Excluir"), agendados_);
+    reset_ = addButton(QStringLiteral("Redefinir"), QStringLiteral("b_redefinir"), agendados_);
+    ld->addWidget(remove_, 4, 0);
+    ld->addWidget(reset_, 4, 1);
 
     telaCalendario_ = panel(QStringLiteral("tela_calendario"),
                             QStringLiteral("IMPRESSÃO DO CALENDÁRIO DE AGENDAMENTO"));
@@ -287,8 +287,10 @@ TT_dvo_agendamento::TT_dvo_agendamento(db::Database& db, QWidget* parent)
     calDat2_ = dateField(QStringLiteral("cal_dat2"), telaCalendario_, true);
     addRow(lc, 1, QStringLiteral("Data:"), {calDat1_});
     addRow(lc, 2, QStringLiteral("Data:"), {calDat2_});
-    auto* botVis = botao(QStringLiteral("&Visualizar"), QStringLiteral("bot_vis"), telaCalendario_);
-    auto* botImp = botao(QStringLiteral("&Imprimir"), QStringLiteral("bot_imp"), telaCalendario_);
+    auto* botVis =
+        addButton(QStringLiteral("&Visualizar"), QStringLiteral("bot_vis"), telaCalendario_);
+    auto* botImp =
+        addButton(QStringLiteral("&Imprimir"), QStringLiteral("bot_imp"), telaCalendario_);
     lc->addWidget(botVis, 3, 0);
     lc->addWidget(botImp, 3, 1);
 
@@ -299,8 +301,7 @@ TT_dvo_agendamento::TT_dvo_agendamento(db::Database& db, QWidget* parent)
             db::handled(this, [this] { dat1Exit(true); }));
     connect(margem1_, &QRadioButton::clicked, this, [this] { margemClick(); });
     connect(margem2_, &QRadioButton::clicked, this, [this] { margemClick(); });
-    connect(processar_, &QPushButton::clicked, this,
-            db::handled(this, [this] { processarClick(); }));
+    connect(process_, &QPushButton::clicked, this, db::handled(this, [this] { processarClick(); }));
     connect(vencidasGrid_, &ui::RowsGrid::rowActivated, this,
             db::handled(this, [this] { vencidasDblClick(vencidasGrid_->currentIndex().row()); }));
     connect(agregados_, &ui::RowsGrid::rowActivated, this,
@@ -308,12 +309,11 @@ TT_dvo_agendamento::TT_dvo_agendamento(db::Database& db, QWidget* parent)
     connect(bAgendar, &QPushButton::clicked, this, db::handled(this, [this] { b_agendarClick(); }));
     connect(book_, &ui::RowsGrid::rowActivated, this,
             db::handled(this, [this] { DBGrid1DblClick(); }));
-    connect(redefinir_, &QPushButton::clicked, this,
-            db::handled(this, [this] { b_redefinirClick(); }));
-    connect(excluir_, &QPushButton::clicked, this, db::handled(this, [this] { ExcluirClick(); }));
+    connect(reset_, &QPushButton::clicked, this, db::handled(this, [this] { b_redefinirClick(); }));
+    connect(remove_, &QPushButton::clicked, this, db::handled(this, [this] { ExcluirClick(); }));
     connect(datRel_, &EditControl::exited, this, db::handled(this, [this] { dat_relExit(); }));
-    connect(gerar_, &QPushButton::clicked, this, db::handled(this, [this] { gerarClick(); }));
-    connect(imprimir_, &QPushButton::clicked, this, db::handled(this, [this] { ImprimirClick(); }));
+    connect(generate_, &QPushButton::clicked, this, db::handled(this, [this] { gerarClick(); }));
+    connect(print_, &QPushButton::clicked, this, db::handled(this, [this] { ImprimirClick(); }));
     connect(verso, &QPushButton::clicked, this, db::handled(this, [this] { BitBtn1Click(); }));
     connect(calendario, &QPushButton::clicked, this, db::handled(this, [this] { BitBtn2Click(); }));
     connect(botVis, &QPushButton::clicked, this, db::handled(this, [this] { bot_visClick(true); }));
@@ -341,7 +341,7 @@ QWidget* TT_dvo_agendamento::panel(const QString& name, const QString& title) {
 }
 
 void TT_dvo_agendamento::showPanel(QWidget* p) {
-    empresas_->setEnabled(false);
+    companies_->setEnabled(false);
     paginas_->setEnabled(false);
     p->move((width() - p->width()) / 2, (height() - p->height()) / 2);
     p->show();
@@ -351,7 +351,7 @@ void TT_dvo_agendamento::showPanel(QWidget* p) {
 void TT_dvo_agendamento::closePanel() {
     for (QWidget* p : {agendar_, agendados_, telaCalendario_})
         p->hide();
-    empresas_->setEnabled(true);
+    companies_->setEnabled(true);
     paginas_->setEnabled(true);
 }
 
@@ -368,7 +368,7 @@ void TT_dvo_agendamento::FormActivate() {
 
 void TT_dvo_agendamento::dat1Exit(bool fromPeriod) {
     book_->close();
-    processar_->setEnabled(false);
+    process_->setEnabled(false);
     const QDate d1 = dateOf(dat1_), d2 = dateOf(dat2_);
     if (!d1.isValid() || !d2.isValid())
         return;
@@ -379,7 +379,7 @@ void TT_dvo_agendamento::dat1Exit(bool fromPeriod) {
             periodo_->addItem(d.toString(generic::formato_data), d);
         periodo_->setCurrentIndex(0);
     }
-    processar_->setEnabled(true);
+    process_->setEnabled(true);
     QDate de = d1, ate = d2;
     if (periodo_->currentIndex() > 0)
         de = ate = periodo_->currentData().toDate();
@@ -486,14 +486,14 @@ void TT_dvo_agendamento::DBGrid1DblClick() {
     t2_->setChecked(entry_.status == u"A");
     t3_->setChecked(entry_.status == u"F");
     dag_->setText(dateText(entry_.day));
-    excluir_->setEnabled(!entry_.converted);
-    redefinir_->setEnabled(!entry_.converted);
+    remove_->setEnabled(!entry_.converted);
+    reset_->setEnabled(!entry_.converted);
     showPanel(agendados_);
 }
 
 void TT_dvo_agendamento::b_redefinirClick() {
-    const QDate novo = dateOf(dag_);
-    if (!novo.isValid()) {
+    const QDate newDate = dateOf(dag_);
+    if (!newDate.isValid()) {
         dialogs::error(invalidDate(dag_->text()), this);
         return;
     }
@@ -501,7 +501,7 @@ void TT_dvo_agendamento::b_redefinirClick() {
                         : t2_->isChecked() ? QStringLiteral("A")
                         : t3_->isChecked() ? QStringLiteral("F")
                                            : entry_.status;
-    if (const std::optional<Refusal> recusa = reschedule(db_, company(), entry_, novo, sit)) {
+    if (const std::optional<Refusal> recusa = reschedule(db_, company(), entry_, newDate, sit)) {
         ui::showRefusal(*recusa, this);
         return;
     }
@@ -523,8 +523,8 @@ void TT_dvo_agendamento::ExcluirClick() {
 
 void TT_dvo_agendamento::dat_relExit() {
     const QDate day = dateOf(datRel_);
-    gerar_->setEnabled(day.isValid());
-    imprimir_->setEnabled(day.isValid());
+    generate_->setEnabled(day.isValid());
+    print_->setEnabled(day.isValid());
     dia_->close();
     if (!day.isValid())
         return;

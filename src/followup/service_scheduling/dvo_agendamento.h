@@ -74,7 +74,7 @@ private:
     QList<BookingItem> items_;
     BookEntry entry_;
 
-    CompanyCombo* empresas_;
+    CompanyCombo* companies_;
     QTabWidget* paginas_;
     TDataEdit *dat1_, *dat2_, *dat0_, *dag_, *datRel_, *calDat1_, *calDat2_;
     TTextEdit *car1_, *car2_, *car9_;
@@ -82,7 +82,7 @@ private:
     QRadioButton *margem1_, *margem2_, *tp1_, *tp2_, *t1_, *t2_, *t3_;
     TCurrencyEdit *margem11_, *margem12_;
     QProgressBar* status_;
-    QPushButton *processar_, *excluir_, *redefinir_, *gerar_, *imprimir_;
+    QPushButton *process_, *remove_, *reset_, *generate_, *print_;
     QComboBox* periodo_;
     ui::RowsGrid *vencidasGrid_, *agregados_, *book_, *dia_;
     QWidget *agendar_, *agendados_, *telaCalendario_;

@@ -17,7 +17,7 @@ namespace pr = printing::report;
 
 namespace {
 
-constexpr double Largura = 190; // A4 portrait between the margins
+constexpr double SheetWidth = 190; // A4 portrait between the margins
 
 pr::Item box(const QString& name, double x, double y, double w, double h) {
     return pr::Item::rectangle(name, {x, y, w, h});
@@ -29,30 +29,30 @@ pr::Item label(const QString& name, double x, double y, double w, const QString&
 }
 
 // Two executors side by side, each with its start and end.
-void caixasExecutantes(pr::Band& b) {
+void executorBoxes(pr::Band& b) {
     b.height = 16;
-    const double metade = Largura / 2;
+    const double half = SheetWidth / 2;
     for (int i = 0; i < 2; ++i) {
-        const double x = i * metade;
+        const double x = i * half;
         const QString n = QString::number(i + 1);
-        b.add(box(QStringLiteral("box_exe") + n, x, 1, metade * 0.5, 14));
-        b.add(box(QStringLiteral("box_ini") + n, x + metade * 0.5, 1, metade * 0.25, 14));
-        b.add(box(QStringLiteral("box_fim") + n, x + metade * 0.75, 1, metade * 0.25, 14));
-        b.add(label(QStringLiteral("t_exe") + n, x + 1, 1.5, metade * 0.5 - 2,
+        b.add(box(QStringLiteral("box_exe") + n, x, 1, half * 0.5, 14));
+        b.add(box(QStringLiteral("box_ini") + n, x + half * 0.5, 1, half * 0.25, 14));
+        b.add(box(QStringLiteral("box_fim") + n, x + half * 0.75, 1, half * 0.25, 14));
+        b.add(label(QStringLiteral("t_exe") + n, x + 1, 1.5, half * 0.5 - 2,
                     QStringLiteral("EXECUTANTE"), 6));
-        b.add(label(QStringLiteral("t_ini") + n, x + metade * 0.5 + 1, 1.5, metade * 0.25 - 2,
+        b.add(label(QStringLiteral("t_ini") + n, x + half * 0.5 + 1, 1.5, half * 0.25 - 2,
                     QStringLiteral("DATA / HORA INICIAL"), 6));
-        b.add(label(QStringLiteral("t_fim") + n, x + metade * 0.75 + 1, 1.5, metade * 0.25 - 2,
+        b.add(label(QStringLiteral("t_fim") + n, x + half * 0.75 + 1, 1.5, half * 0.25 - 2,
                     QStringLiteral("DATA / HORA FINAL"), 6));
     }
 }
 
-QString dataHora() {
+QString printedAtText() {
     return Clock::now().toString(generic::formato_data + QStringLiteral(" hh:mm"));
 }
 
 // A bus seen from above with its six tyre positions numbered.
-QImage pneus() {
+QImage tyreDiagram() {
     QImage img(360, 560, QImage::Format_RGB32);
     img.fill(Qt::white);
     QPainter p(&img);
@@ -107,7 +107,7 @@ pr::PageModel Tqr_agendamento(db::Database& db, const QString& company, const QD
               .bold());
     h.add(label(QStringLiteral("QRLabel3"), 135, 31, 55, generic::nome_firma, 6)
               .align(Qt::AlignRight | Qt::AlignVCenter));
-    h.add(label(QStringLiteral("nao_gerada"), 0, 38, Largura,
+    h.add(label(QStringLiteral("nao_gerada"), 0, 38, SheetWidth,
                 QStringLiteral("O/S NÃO FOI GERADA PARA ESSE CARRO"), 12)
               .bold()
               .colored(Qt::red));
@@ -136,8 +136,8 @@ pr::PageModel Tqr_agendamento(db::Database& db, const QString& company, const QD
     g.add(label(QStringLiteral("t_km"), 160, 2, 30, QStringLiteral("KM ATUAL"))
               .bold()
               .align(Qt::AlignRight | Qt::AlignVCenter));
-    g.add(pr::Item::hline(QStringLiteral("linha_setor"), 0, 8, Largura));
-    caixasExecutantes(bySector.footer);
+    g.add(pr::Item::hline(QStringLiteral("linha_setor"), 0, 8, SheetWidth));
+    executorBoxes(bySector.footer);
     r.groups = {byVehicle, bySector};
 
     pr::Band& d = r.detail;
@@ -163,23 +163,24 @@ pr::PageModel Tqr_agendamento2() {
     pr::Report r;
     r.title = QStringLiteral("Verso da O/S");
     r.printIfEmpty = true;
-    const QImage figura = pneus();
+    const QImage diagram = tyreDiagram();
     r.pageHeader.height = 110;
     r.pageHeader.add(
-        label(QStringLiteral("chegar"), 0, 0, Largura, QStringLiteral("PNEUS AO CHEGAR"), 12)
+        label(QStringLiteral("chegar"), 0, 0, SheetWidth, QStringLiteral("PNEUS AO CHEGAR"), 12)
             .bold()
             .align(Qt::AlignCenter));
-    r.pageHeader.add(pr::Item::image(QStringLiteral("figura_chegar"), {70, 8, 50, 100}, figura));
+    r.pageHeader.add(pr::Item::image(QStringLiteral("figura_chegar"), {70, 8, 50, 100}, diagram));
     r.detail.height = 110;
-    r.detail.add(label(QStringLiteral("sair"), 0, 0, Largura, QStringLiteral("PNEUS AO SAIR"), 12)
-                     .bold()
-                     .align(Qt::AlignCenter));
-    r.detail.add(pr::Item::image(QStringLiteral("figura_sair"), {70, 8, 50, 100}, figura));
+    r.detail.add(
+        label(QStringLiteral("sair"), 0, 0, SheetWidth, QStringLiteral("PNEUS AO SAIR"), 12)
+            .bold()
+            .align(Qt::AlignCenter));
+    r.detail.add(pr::Item::image(QStringLiteral("figura_sair"), {70, 8, 50, 100}, diagram));
     return pr::layout(r, pr::rowsOf(QList<pr::Row>{pr::Row{}}));
 }
 
-pr::PageModel Tqr_calendario(db::Database& db, const QString& company, const QDate& inicio,
-                             const QDate& fim) {
+pr::PageModel Tqr_calendario(db::Database& db, const QString& company, const QDate& first,
+                             const QDate& last) {
     pr::Report r;
     r.title = QStringLiteral("Calendário de Agendamento");
     pr::Band& h = r.pageHeader;
@@ -188,16 +189,17 @@ pr::PageModel Tqr_calendario(db::Database& db, const QString& company, const QDa
     h.add(label(QStringLiteral("sistema"), 0, 5, 120, QStringLiteral("SISTEMA DE DARVO")));
     h.add(label(QStringLiteral("titulo"), 0, 10, 120, QStringLiteral("AGENDAMENTO DE REVISÕES"), 11)
               .bold());
-    h.add(label(QStringLiteral("emissao"), 120, 0, 70, QStringLiteral("  Emissão: ") + dataHora())
+    h.add(label(QStringLiteral("emissao"), 120, 0, 70,
+                QStringLiteral("  Emissão: ") + printedAtText())
               .align(Qt::AlignRight | Qt::AlignVCenter));
     h.add(label(QStringLiteral("t_carro"), 30, 18, 25, QStringLiteral("CARRO")).bold());
     h.add(label(QStringLiteral("t_os"), 55, 18, 25, QStringLiteral("O/S")).bold());
     h.add(label(QStringLiteral("t_servico"), 80, 18, 100, QStringLiteral("SERVIÇO")).bold());
-    h.add(pr::Item::hline(QStringLiteral("linha"), 0, 23.5, Largura));
+    h.add(pr::Item::hline(QStringLiteral("linha"), 0, 23.5, SheetWidth));
 
     // A calendar leaf per day.
-    pr::Group porDia = pr::Group::onField(QStringLiteral("QRGroup1"), QStringLiteral("A_DAT"));
-    pr::Band& g = porDia.header;
+    pr::Group byDay = pr::Group::onField(QStringLiteral("QRGroup1"), QStringLiteral("A_DAT"));
+    pr::Band& g = byDay.header;
     g.height = 20;
     g.add(box(QStringLiteral("folha"), 0, 2, 24, 17));
     g.add(pr::Item::rectangle(QStringLiteral("folha_topo"), {0, 2, 24, 5}).fill(Qt::red));
@@ -216,33 +218,33 @@ pr::PageModel Tqr_calendario(db::Database& db, const QString& company, const QDa
         e.setText(QStringLiteral("mes"), meses.mid(d.month() * 3 - 3, 3));
     };
 
-    r.groups = {porDia};
+    r.groups = {byDay};
 
     // Repeated vehicles and order numbers are left blank, across days too.
-    struct Anterior {
-        QString carro;
-        qint64 ordem = -1;
+    struct Previous {
+        QString vehicle;
+        qint64 order = -1;
     };
-    auto anterior = std::make_shared<Anterior>();
+    auto previous = std::make_shared<Previous>();
     pr::Band& d = r.detail;
     d.height = 5;
     d.add(label(QStringLiteral("car"), 30, 0, 25, QString()));
     d.add(label(QStringLiteral("num"), 55, 0, 25, QString()));
     d.add(label(QStringLiteral("ser"), 80, 0, 110, QString()));
-    d.beforePrint = [anterior](pr::BandEvent& e) {
-        const QString carro = db::toText(e.value(QStringLiteral("A_CAR"))).trimmed();
-        const qint64 ordem = db::toInteger(e.value(QStringLiteral("A_NUM")));
-        e.setText(QStringLiteral("car"), carro != anterior->carro ? carro : QString());
+    d.beforePrint = [previous](pr::BandEvent& e) {
+        const QString vehicle = db::toText(e.value(QStringLiteral("A_CAR"))).trimmed();
+        const qint64 order = db::toInteger(e.value(QStringLiteral("A_NUM")));
+        e.setText(QStringLiteral("car"), vehicle != previous->vehicle ? vehicle : QString());
         e.setText(QStringLiteral("num"),
-                  ordem != anterior->ordem ? QString::number(ordem) : QString());
+                  order != previous->order ? QString::number(order) : QString());
         e.setText(QStringLiteral("ser"), db::toText(e.value(QStringLiteral("A_SER"))) +
                                              QStringLiteral("  ") +
                                              db::toText(e.value(QStringLiteral("S_DE1"))));
-        anterior->carro = carro;
-        anterior->ordem = ordem;
+        previous->vehicle = vehicle;
+        previous->order = order;
     };
 
-    return registry::prints::layOut(db, r, calendarRows(company, inicio, fim));
+    return registry::prints::layOut(db, r, calendarRows(company, first, last));
 }
 
 } // namespace followup

@@ -19,6 +19,6 @@ printing::report::PageModel Tqr_agendamento(db::Database& db, const QString& com
 printing::report::PageModel Tqr_agendamento2();
 // "Calendário de Agendamento": the bookings of a period by day, vehicle and service.
 printing::report::PageModel Tqr_calendario(db::Database& db, const QString& company,
-                                           const QDate& inicio, const QDate& fim);
+                                           const QDate& first, const QDate& last);
 
 } // namespace followup

@@ -120,7 +120,7 @@ QList<Communication> vehicleComplaints(db::Database& db, const QString& company,
     return readCommunications(q);
 }
 
-QString nomeMotorista(db::Database& db, const QString& code) {
+QString driverName(db::Database& db, const QString& code) {
     return db::toText(
         db::scalar(db, QStringLiteral("SELECT MIN(F_NOM) FROM FREFUNCI WHERE F_COD = ?"), {code}));
 }

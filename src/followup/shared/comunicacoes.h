@@ -65,7 +65,7 @@ QList<Communication> vehicleComplaints(db::Database& db, const QString& company,
                                        const QString& vehicle);
 
 // The name of the first employee of that code; empty when there is none.
-QString nomeMotorista(db::Database& db, const QString& code);
+QString driverName(db::Database& db, const QString& code);
 
 // The four lines the look-up draws for a communication: code, a blank and its description (a
 // blank line for an empty slot).

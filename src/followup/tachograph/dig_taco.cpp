@@ -47,7 +47,7 @@ TT_dig_taco::TT_dig_taco(db::Database& db, QWidget* parent)
         addDayAndVehicle(layout, QStringLiteral("consulta_taco"),
                          QStringLiteral("Consulta Ocorrências de Tacógrafo"),
                          QStringLiteral("car_des1"), QStringLiteral("car_des2"));
-    empresas_ = top.companies;
+    companies_ = top.companies;
     dat_ = top.date;
     car_ = top.vehicle;
     carDes1_ = top.plate;
@@ -111,7 +111,7 @@ TT_dig_taco::TT_dig_taco(db::Database& db, QWidget* parent)
 }
 
 void TT_dig_taco::FormActivate() {
-    empresas_->refresh();
+    companies_->refresh();
     if (oco_->currentIndex() >= 0)
         return;
     oco_->clear();

@@ -49,7 +49,7 @@ public:
 private:
     bool dayFilled() const;
 
-    CompanyCombo* empresas_;
+    CompanyCombo* companies_;
     TDataEdit* dat_;
     TTextEdit *car_, *lin_, *mot_;
     THoraEdit* hor_;

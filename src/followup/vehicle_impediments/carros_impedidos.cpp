@@ -62,8 +62,8 @@ TT_carros_impedidos::TT_carros_impedidos(db::Database& db, QWidget* parent)
                 false) {
     resize(720, 520);
     auto* layout = new QVBoxLayout(this);
-    empresas_ = new CompanyCombo(this);
-    layout->addWidget(empresas_);
+    companies_ = new CompanyCombo(this);
+    layout->addWidget(companies_);
     auto* g = new QGridLayout;
     car_ = freeCodeField(QStringLiteral("car"), registry::VehicleCodeWidth, this);
     desCar_ = descriptionPanel(QStringLiteral("des_car"), this, 100);
@@ -75,13 +75,13 @@ TT_carros_impedidos::TT_carros_impedidos(db::Database& db, QWidget* parent)
     g->addWidget(mot_, 2, 1, 1, 3);
     layout->addLayout(g);
 
-    auto* classificacao = new QGroupBox(QStringLiteral(" Classificação "), this);
-    auto* c = new QHBoxLayout(classificacao);
-    cl1_ = shape(QStringLiteral("cl1"), classificacao);
-    op1_ = new QLabel(impedimentCaption(Priority), classificacao);
+    auto* classBox = new QGroupBox(QStringLiteral(" Classificação "), this);
+    auto* c = new QHBoxLayout(classBox);
+    cl1_ = shape(QStringLiteral("cl1"), classBox);
+    op1_ = new QLabel(impedimentCaption(Priority), classBox);
     op1_->setObjectName(QStringLiteral("op1"));
-    cl2_ = shape(QStringLiteral("cl2"), classificacao);
-    op2_ = new QLabel(impedimentCaption(IfPossible), classificacao);
+    cl2_ = shape(QStringLiteral("cl2"), classBox);
+    op2_ = new QLabel(impedimentCaption(IfPossible), classBox);
     op2_->setObjectName(QStringLiteral("op2"));
     for (QWidget* w : std::initializer_list<QWidget*>{cl1_, op1_, cl2_, op2_})
         c->addWidget(w);
@@ -90,7 +90,7 @@ TT_carros_impedidos::TT_carros_impedidos(db::Database& db, QWidget* parent)
         l->setCursor(Qt::PointingHandCursor);
         l->installEventFilter(this);
     }
-    layout->addWidget(classificacao);
+    layout->addWidget(classBox);
 
     grid_ = new ui::RowsGrid(QStringLiteral("DBGrid1"),
                              {{QStringLiteral("DATA"), dateCell},
@@ -116,7 +116,7 @@ TT_carros_impedidos::TT_carros_impedidos(db::Database& db, QWidget* parent)
                    [this] { ExcluirClick(); }}},
                  {dat_, car_});
 
-    clearsOnSwitch(empresas_);
+    clearsOnSwitch(companies_);
     connect(dat_, &EditControl::exited, this, handled([this] { datExit(); }));
     connect(car_, &EditControl::exited, this, handled([this] { carExit(); }));
     connect(grid_, &ui::RowsGrid::rowActivated, this, handled([this] { DBGrid1DblClick(); }));
@@ -136,7 +136,7 @@ bool TT_carros_impedidos::eventFilter(QObject* watched, QEvent* event) {
 
 void TT_carros_impedidos::FormActivate() {
     showClass(-1);
-    empresas_->refresh();
+    companies_->refresh();
 }
 
 void TT_carros_impedidos::showClass(int impedimentClass) {

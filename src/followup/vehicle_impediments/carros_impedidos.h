@@ -48,7 +48,7 @@ protected:
 private:
     void showClass(int impedimentClass);
 
-    CompanyCombo* empresas_;
+    CompanyCombo* companies_;
     TTextEdit* car_;
     TDataEdit* dat_;
     QLineEdit* mot_;

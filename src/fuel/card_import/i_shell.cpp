@@ -7,7 +7,7 @@
 #include "core/dialogs.h"
 #include "core/generic.h"
 #include "db/error_policy.h"
-#include "db/parametros.h"
+#include "db/system_parameters.h"
 #include "fuel/card_import/fuel_card_import.h"
 #include "fuel/card_import/incons_abast.h"
 #include "lookups/caller_table.h"

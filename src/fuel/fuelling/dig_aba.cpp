@@ -10,7 +10,7 @@
 #include "core/generic.h"
 #include "core/session.h"
 #include "db/error_policy.h"
-#include "db/parametros.h"
+#include "db/system_parameters.h"
 #include "fuel/fuelling_query/con_abas.h"
 #include "fuel/shared/closed_day.h"
 #include "fuel/shared/ledger.h"

@@ -5,7 +5,7 @@
 #include "core/generic.h"
 #include "core/session.h"
 #include "db/error_policy.h"
-#include "db/parametros.h"
+#include "db/system_parameters.h"
 #include "lookups/picker.h"
 #include "maintenance/shared/order_fields.h"
 #include "maintenance/shared/work_order.h"

@@ -10,7 +10,7 @@
 #include "core/generic.h"
 #include "core/session.h"
 #include "db/error_policy.h"
-#include "db/parametros.h"
+#include "db/system_parameters.h"
 #include "lookups/caller_table.h"
 #include "lookups/con_func.h"
 #include "lookups/con_linh.h"

@@ -1,8 +1,8 @@
 #include "maintenance/shared/service_ceiling.h"
 
 #include "core/generic.h"
-#include "db/parametros.h"
 #include "db/query.h"
+#include "db/system_parameters.h"
 
 #include <QStringList>
 

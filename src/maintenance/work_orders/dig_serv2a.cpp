@@ -11,7 +11,7 @@
 #include "core/generic.h"
 #include "core/session.h"
 #include "db/error_policy.h"
-#include "db/parametros.h"
+#include "db/system_parameters.h"
 #include "lookups/caller_table.h"
 #include "lookups/con_func.h"
 #include "lookups/con_linh.h"
@@ -80,14 +80,14 @@ using fields::fitWidth;
 using fields::momento;
 using fields::tipos;
 
-const QString Salvo = QStringLiteral("   .");
-const QString JaLancado = QStringLiteral("Código já lançado nesta Ordem de Serviço");
+const QString SavedMark = QStringLiteral("   .");
+const QString AlreadyEntered = QStringLiteral("Código já lançado nesta Ordem de Serviço");
 
-QString marca(bool salvo) {
-    return salvo ? Salvo : QStringLiteral(" ");
+QString savedMark(bool saved) {
+    return saved ? SavedMark : QStringLiteral(" ");
 }
 
-QString agora() {
+QString clockTime() {
     return Clock::now().toString(QStringLiteral("hh:mm"));
 }
 
@@ -163,29 +163,29 @@ TT_dig_serv2a::TT_dig_serv2a(db::Database& db, QWidget* parent)
     setWindowFlags(windowFlags() | Qt::WindowStaysOnTopHint);
     auto* enter = new lookups::EnterMovesFocus(this);
     auto* layout = new QVBoxLayout(this);
-    empresas_ = named(new CompanyCombo(this), QStringLiteral("todas_as_empresas"));
-    layout->addWidget(empresas_);
+    companies_ = named(new CompanyCombo(this), QStringLiteral("todas_as_empresas"));
+    layout->addWidget(companies_);
 
     body_ = named(new QWidget(this), QStringLiteral("corpo"));
-    auto* corpo = new QVBoxLayout(body_);
-    corpo->setContentsMargins(0, 0, 0, 0);
-    auto* topo = new QHBoxLayout;
-    corpo->addLayout(topo);
+    auto* bodyLayout = new QVBoxLayout(body_);
+    bodyLayout->setContentsMargins(0, 0, 0, 0);
+    auto* topRow = new QHBoxLayout;
+    bodyLayout->addLayout(topRow);
 
     // " Identificação "
     auto* ident = new QGroupBox(QStringLiteral(" Identificação "), body_);
     auto* gi = new QGridLayout(ident);
     ose_ = named(new TIntEdit(ident), QStringLiteral("ose"));
     ose_->setMaxLength(7);
-    auto* consultaOS = button(ident, QStringLiteral("BitBtn2"), QStringLiteral("..."),
-                              QStringLiteral("Consulta Ordem de Serviço"));
+    auto* orderSearch = button(ident, QStringLiteral("BitBtn2"), QStringLiteral("..."),
+                               QStringLiteral("Consulta Ordem de Serviço"));
     situacao_ = named(new QLabel(ident), QStringLiteral("situacao"));
     situacao_->hide();
     tip_ = tipos(ident, QStringLiteral("tip"));
     car_ = named(new TTextEdit(ident), QStringLiteral("car"));
     car_->setTag(1);
     car_->QLineEdit::setMaxLength(registry::VehicleCodeWidth);
-    associar_ =
+    btAssociar_ =
         button(ident, QStringLiteral("bt_associar"), QStringLiteral("Associar Reclamações"));
     daa_ = named(new TDataEdit(ident), QStringLiteral("daa"));
     hoa_ = named(new THoraEdit(ident), QStringLiteral("hoa"));
@@ -195,19 +195,19 @@ TT_dig_serv2a::TT_dig_serv2a(db::Database& db, QWidget* parent)
     desRev_ = panel(ident, QStringLiteral("des_rev"));
     gi->addWidget(new QLabel(QStringLiteral("Nº Serviço:"), ident), 0, 0);
     gi->addWidget(ose_, 0, 1);
-    gi->addWidget(consultaOS, 0, 2);
+    gi->addWidget(orderSearch, 0, 2);
     gi->addWidget(situacao_, 0, 3);
     gi->addWidget(new QLabel(QStringLiteral("Tipo:"), ident), 1, 0);
     gi->addWidget(tip_, 1, 1, 1, 3);
     gi->addWidget(new QLabel(QStringLiteral("Veículo:"), ident), 2, 0);
     gi->addWidget(car_, 2, 1);
-    gi->addWidget(associar_, 2, 2, 1, 2);
+    gi->addWidget(btAssociar_, 2, 2, 1, 2);
     gi->addWidget(new QLabel(QStringLiteral("Abertura:"), ident), 3, 0);
     gi->addWidget(daa_, 3, 1);
     gi->addWidget(hoa_, 3, 2);
     codeRow(gi, 4, QStringLiteral("Revisador:"), rev_, botRev, desRev_);
     gi->setColumnStretch(3, 1);
-    topo->addWidget(ident);
+    topRow->addWidget(ident);
 
     // " Referencia "
     auto* ref = new QGroupBox(QStringLiteral(" Referencia "), body_);
@@ -230,7 +230,7 @@ TT_dig_serv2a::TT_dig_serv2a(db::Database& db, QWidget* parent)
     gr->addWidget(nat1_, 3, 1);
     gr->addWidget(nat2_, 3, 3);
     gr->setColumnStretch(3, 1);
-    topo->addWidget(ref, 1);
+    topRow->addWidget(ref, 1);
 
     // " Reposição "
     reposicao_ =
@@ -238,21 +238,21 @@ TT_dig_serv2a::TT_dig_serv2a(db::Database& db, QWidget* parent)
     auto* gp = new QGridLayout(reposicao_);
     rtan_ = code(reposicao_, QStringLiteral("rtan"), 3);
     rbom_ = code(reposicao_, QStringLiteral("rbom"), 3);
-    botTan_ = button(reposicao_, QStringLiteral("SpeedButton1"), QStringLiteral("..."),
-                     QStringLiteral("Consulta Tanques"));
-    botBom_ = button(reposicao_, QStringLiteral("SpeedButton4"), QStringLiteral("..."),
-                     QStringLiteral("Consulta Bombas"));
+    tankButton_ = button(reposicao_, QStringLiteral("SpeedButton1"), QStringLiteral("..."),
+                         QStringLiteral("Consulta Tanques"));
+    pumpButton_ = button(reposicao_, QStringLiteral("SpeedButton4"), QStringLiteral("..."),
+                         QStringLiteral("Consulta Bombas"));
     gp->addWidget(new QLabel(QStringLiteral("Nº Tanque:"), reposicao_), 0, 0);
     gp->addWidget(rtan_, 0, 1);
-    gp->addWidget(botTan_, 0, 2);
+    gp->addWidget(tankButton_, 0, 2);
     gp->addWidget(new QLabel(QStringLiteral("Nº Bomba:"), reposicao_), 1, 0);
     gp->addWidget(rbom_, 1, 1);
-    gp->addWidget(botBom_, 1, 2);
-    topo->addWidget(reposicao_);
+    gp->addWidget(pumpButton_, 1, 2);
+    topRow->addWidget(reposicao_);
 
     // The three tabs of lines.
     paginas_ = named(new QTabWidget(body_), QStringLiteral("Paginas"));
-    corpo->addWidget(paginas_, 1);
+    bodyLayout->addWidget(paginas_, 1);
 
     const LinesTab tabDef = linesTab(paginas_, QStringLiteral("box_def"));
     boxDef_ = tabDef.box;
@@ -378,13 +378,15 @@ TT_dig_serv2a::TT_dig_serv2a(db::Database& db, QWidget* parent)
     lanca4_->setMinimumHeight(gridHeight(lanca4_, 3));
     lanca4_->setMaximumHeight(gridHeight(lanca4_, 5));
     auto* lab = new QHBoxLayout;
-    auto* todos = button(associatedPanel_, QStringLiteral("todos"), QStringLiteral("&Todos"));
-    auto* nenhum = button(associatedPanel_, QStringLiteral("nenhum"), QStringLiteral("&Nenhum"));
-    auto* fechaAssoc = button(associatedPanel_, QStringLiteral("fecha_assoc"), QStringLiteral("x"));
-    lab->addWidget(todos);
-    lab->addWidget(nenhum);
+    auto* allButton = button(associatedPanel_, QStringLiteral("todos"), QStringLiteral("&Todos"));
+    auto* noneButton =
+        button(associatedPanel_, QStringLiteral("nenhum"), QStringLiteral("&Nenhum"));
+    auto* closeAssociated =
+        button(associatedPanel_, QStringLiteral("fecha_assoc"), QStringLiteral("x"));
+    lab->addWidget(allButton);
+    lab->addWidget(noneButton);
     lab->addStretch();
-    lab->addWidget(fechaAssoc);
+    lab->addWidget(closeAssociated);
     la->addLayout(lab);
     layout->addWidget(associatedPanel_);
 
@@ -400,14 +402,14 @@ TT_dig_serv2a::TT_dig_serv2a(db::Database& db, QWidget* parent)
     daf_ = named(new TDataEdit(fechamento_), QStringLiteral("daf"));
     hof_ = named(new THoraEdit(fechamento_), QStringLiteral("hof"));
     auto* bitBtn6 = button(fechamento_, QStringLiteral("BitBtn6"), QStringLiteral("F&echamento"));
-    auto* fechaX = button(fechamento_, QStringLiteral("fecha_x"), QStringLiteral("x"));
+    auto* closeClosing = button(fechamento_, QStringLiteral("fecha_x"), QStringLiteral("x"));
     lf->addWidget(fecha1_);
     lf->addWidget(fecha2_);
     lf->addWidget(new QLabel(QStringLiteral("Fechamento:"), fechamento_));
     lf->addWidget(daf_);
     lf->addWidget(hof_);
     lf->addWidget(bitBtn6);
-    lf->addWidget(fechaX);
+    lf->addWidget(closeClosing);
     layout->addWidget(fechamento_);
 
     // "IMPRESSÃO DE ORDEM DE SERVIÇO"
@@ -419,12 +421,12 @@ TT_dig_serv2a::TT_dig_serv2a(db::Database& db, QWidget* parent)
     auto* imprimir = button(telaImp_, QStringLiteral("imprimir"), QStringLiteral("Im&primir"));
     auto* visualizar =
         button(telaImp_, QStringLiteral("visualizar"), QStringLiteral("&Visualizar"));
-    auto* impX = button(telaImp_, QStringLiteral("imp_x"), QStringLiteral("x"));
+    auto* closePrint = button(telaImp_, QStringLiteral("imp_x"), QStringLiteral("x"));
     li->addWidget(new QLabel(QStringLiteral("Quantidade de Vias:"), telaImp_));
     li->addWidget(vias_);
     li->addWidget(imprimir);
     li->addWidget(visualizar);
-    li->addWidget(impX);
+    li->addWidget(closePrint);
     layout->addWidget(telaImp_);
 
     auto* bottom = new QHBoxLayout;
@@ -465,23 +467,23 @@ TT_dig_serv2a::TT_dig_serv2a(db::Database& db, QWidget* parent)
     onExit(grupo_, [this] { grupoExit(); });
     onExit(cod_, [this] { codExit(); });
     onExit(exe_, [this] { exeExit(); });
-    onExit(exeCod_, [this] { exeCodExit(); });
+    onExit(exeCod_, [this] { exe_codExit(); });
     for (THoraEdit* h : {h1_, h2_, exeH1_, exeH2_})
         onExit(h, [h] {
             if (blank(h->text()))
-                h->setText(agora());
+                h->setText(clockTime());
         });
     connect(tip_, &QComboBox::activated, this, [this](int index) {
         tip2_->setCurrentIndex(index);
         tip3_->setCurrentIndex(index);
     });
     connect(paginas_, &QTabWidget::currentChanged, this, [this] { adjustAddButton(); });
-    connect(empresas_, &CompanyCombo::switched, this, &TT_dig_serv2a::LimparClick);
+    connect(companies_, &CompanyCombo::switched, this, &TT_dig_serv2a::LimparClick);
 
     const auto button = [&](QPushButton* b, std::function<void()> click) {
         connect(b, &QPushButton::clicked, this, db::handled(this, std::move(click)));
     };
-    lookups::connectPicker<TT_con_OS>(consultaOS, this, QStringLiteral("B"), ose_, nullptr, db_);
+    lookups::connectPicker<TT_con_OS>(orderSearch, this, QStringLiteral("B"), ose_, nullptr, db_);
     lookups::connectPicker<lookups::TT_con_func>(botRev, this, QStringLiteral("J"), rev_, tip_,
                                                  db_);
     lookups::connectPicker<lookups::TT_con_linh>(botLin, this, QStringLiteral("C"), lin_, nullptr,
@@ -495,35 +497,35 @@ TT_dig_serv2a::TT_dig_serv2a(db::Database& db, QWidget* parent)
                                                  db_, true);
     lookups::connectPicker<lookups::TT_con_func>(botExeCod, this, QStringLiteral("L"), exeCod_,
                                                  exeD1_, db_);
-    lookups::connectPicker<lookups::TT_con_tanque>(botTan_, this, QStringLiteral("I"), rtan_, rbom_,
-                                                   db_);
-    lookups::connectPicker<lookups::TT_con_bomb>(botBom_, this, QStringLiteral("G"), rbom_, rbom_,
-                                                 db_);
-    button(associar_, [this] { AssociarClick(); });
+    lookups::connectPicker<lookups::TT_con_tanque>(tankButton_, this, QStringLiteral("I"), rtan_,
+                                                   rbom_, db_);
+    lookups::connectPicker<lookups::TT_con_bomb>(pumpButton_, this, QStringLiteral("G"), rbom_,
+                                                 rbom_, db_);
+    button(btAssociar_, [this] { bt_associarClick(); });
     button(abrir_, [this] { AbrirClick(); });
     button(incluir_, [this] { IncluirClick(); });
     button(fechar_, [this] { FecharClick(); });
-    button(bitBtn6, [this] { FechamentoClick(); });
+    button(bitBtn6, [this] { BitBtn6Click(); });
     button(imprimir, [this] { ImprimirClick(false); });
     button(visualizar, [this] { ImprimirClick(true); });
     button(reimprimir_, [this] { ImprimirClick(false); });
     connect(limpar_, &QPushButton::clicked, this, &TT_dig_serv2a::LimparClick);
     connect(sair, &QPushButton::clicked, this, &QDialog::reject);
-    connect(impX, &QPushButton::clicked, this, &TT_dig_serv2a::LimparClick);
-    connect(fechaX, &QPushButton::clicked, this, [this] {
+    connect(closePrint, &QPushButton::clicked, this, &TT_dig_serv2a::LimparClick);
+    connect(closeClosing, &QPushButton::clicked, this, [this] {
         fechamento_->hide();
         setBodyEnabled(true);
     });
     connect(bAssoc_, &QPushButton::clicked, this, [this] { associatedPanel_->show(); });
-    connect(fechaAssoc, &QPushButton::clicked, this, [this] {
+    connect(closeAssociated, &QPushButton::clicked, this, [this] {
         associatedPanel_->hide();
         desCod_->setFocus();
     });
     // Esc in a panel closes the panel, not the work order.
-    keyboardrules::setPanelClose(fechamento_, fechaX);
-    keyboardrules::setPanelClose(associatedPanel_, fechaAssoc);
-    connect(todos, &QPushButton::clicked, this, [this] { markAllAssociated(true); });
-    connect(nenhum, &QPushButton::clicked, this, [this] { markAllAssociated(false); });
+    keyboardrules::setPanelClose(fechamento_, closeClosing);
+    keyboardrules::setPanelClose(associatedPanel_, closeAssociated);
+    connect(allButton, &QPushButton::clicked, this, [this] { markAllAssociated(true); });
+    connect(noneButton, &QPushButton::clicked, this, [this] { markAllAssociated(false); });
     connect(lanca4_, &ui::RowsGrid::rowActivated, this,
             [this] { toggleAssociated(lanca4_->currentIndex().row()); });
     const QList<ui::RowsGrid*> grids{lanca_, lanca2_, lanca3_};
@@ -552,9 +554,9 @@ TT_dig_serv2a::TT_dig_serv2a(db::Database& db, QWidget* parent)
         enter->watch(c);
 
     // The copies of the print panel are no value of the order; the lines not stored are.
-    typed_.addKeys({empresas_, ose_, telaImp_});
+    typed_.addKeys({companies_, ose_, telaImp_});
     typed_.alsoKeep([this] { return unsavedLines(order_); });
-    empresas_->setLeaveCheck([this] { return typed_.mayLose(); });
+    companies_->setLeaveCheck([this] { return typed_.mayLose(); });
 
     db::runHandled([this] { loadParameters(); }, this);
     applyParameters();
@@ -605,19 +607,19 @@ void TT_dig_serv2a::loadParameters() {
 
 void TT_dig_serv2a::applyParameters() {
     // Requests come from the request form: the header fields they fill are not typed here.
-    const bool digita = p_.DIGS != u"S";
+    const bool manualEntry = p_.DIGS != u"S";
     for (QWidget* w : std::initializer_list<QWidget*>{daa_, hoa_, rev_, tip_, car_, mot_, lin_})
-        w->setEnabled(digita);
+        w->setEnabled(manualEntry);
     for (const char* b : {"bot_rev", "bot_lin"})
-        findChild<QPushButton*>(QLatin1String(b))->setEnabled(digita);
+        findChild<QPushButton*>(QLatin1String(b))->setEnabled(manualEntry);
     reposicao_->setVisible(p_.TAN == u"S");
     boxDef_->setVisible(p_.DIGD == u"S");
-    const bool porServico = p_.INFE == u"S";
-    exeLabel_->setVisible(porServico);
-    exe_->setVisible(porServico);
-    findChild<QPushButton*>(QStringLiteral("bot_exe"))->setVisible(porServico);
-    desExe1_->setVisible(porServico);
-    boxExe_->setVisible(!porServico);
+    const bool perService = p_.INFE == u"S";
+    exeLabel_->setVisible(perService);
+    exe_->setVisible(perService);
+    findChild<QPushButton*>(QStringLiteral("bot_exe"))->setVisible(perService);
+    desExe1_->setVisible(perService);
+    boxExe_->setVisible(!perService);
     paginas_->setCurrentIndex(p_.DIGD == u"S" ? 0 : 1);
     adjustAddButton();
 }
@@ -645,7 +647,7 @@ void TT_dig_serv2a::LimparClick() {
     associatedPanel_->hide();
     fechamento_->hide();
     setBodyEnabled(true);
-    for (QPushButton* b : {associar_, incluir_, fechar_, abrir_, bAssoc_})
+    for (QPushButton* b : {btAssociar_, incluir_, fechar_, abrir_, bAssoc_})
         b->setEnabled(false);
     situacao_->clear();
     clearVehicle();
@@ -697,7 +699,7 @@ void TT_dig_serv2a::oseExit() {
             LimparClick();
             return;
         }
-        empresas_->refresh();
+        companies_->refresh();
         loadOrder(*n.header);
         typed_.keepShown();
         return;
@@ -724,7 +726,7 @@ void TT_dig_serv2a::oseExit() {
         if (blank(daa_->text()))
             daa_->setText(generic::texto_data(Clock::today()));
         if (blank(hoa_->text()))
-            hoa_->setText(agora());
+            hoa_->setText(clockTime());
         if (!typed)
             typed_.keepShown();
         for (QPushButton* b : {abrir_, incluir_, fechar_})
@@ -779,18 +781,18 @@ void TT_dig_serv2a::loadOrder(const WorkOrderHeader& c) {
 }
 
 void TT_dig_serv2a::carExit() {
-    associar_->setEnabled(false);
+    btAssociar_->setEnabled(false);
     clearVehicle();
     if (!car_->text().trimmed().isEmpty()) {
         car_->setText(registry::normaliseVehicleCode(car_->text(), generic::nome_empresa));
         // The work order takes active vehicles only.
         if (const std::optional<registry::Vehicle> v = fields::vehicleExit(db_, this, car_, true)) {
-            empresas_->refresh();
+            companies_->refresh();
             if (cha_->value().isZero())
                 cha_->setValue(v->C_KM);
             vehicle_.C_CMA = v->C_CMA;
             vehicle_.C_PISO = int(v->C_PISO);
-            associar_->setEnabled(bool(picker()));
+            btAssociar_->setEnabled(bool(picker()));
             if (situacao_->text().isEmpty())
                 if (const qint64 n = openComplaints(db_, generic::cod_empresa, car_->text()))
                     dialogs::information(
@@ -819,20 +821,20 @@ void TT_dig_serv2a::openOrderRule() {
         return;
     const QString crlf = QStringLiteral("\r\n");
     if (p_.OSS == u"N") {
-        const QDate dia = daa_->date();
-        if (!dia.isValid())
+        const QDate day = daa_->date();
+        if (!day.isValid())
             return;
-        const std::optional<qint64> other = openOrderOfVehicle(db_, vehicle, number, dia);
+        const std::optional<qint64> other = openOrderOfVehicle(db_, vehicle, number, day);
         if (!other)
             return;
-        const bool segue = dialogs::okCancel(
+        const bool proceed = dialogs::okCancel(
             QStringLiteral("Nesta data, o veículo ") + vehicle +
                 QStringLiteral(" já possui uma Ordem de Serviço Aberta ou Fechada Parcialmente") +
                 crlf + QStringLiteral("Ordem de Serviço ") + QString::number(*other) + crlf + crlf +
                 QStringLiteral("Deseja seguir para esta O/S e complementa-la ?"),
             this);
         LimparClick();
-        if (segue) {
+        if (proceed) {
             ose_->setValue(int(*other));
             oseExit();
         }
@@ -868,7 +870,7 @@ void TT_dig_serv2a::exeExit() {
         incluir_->setFocus();
 }
 
-void TT_dig_serv2a::exeCodExit() {
+void TT_dig_serv2a::exe_codExit() {
     fields::funcionarioExit(db_, this, exeCod_, QStringLiteral("Executante"),
                             QStringLiteral("Executante não encontrado"), false,
                             [this](const QString& n) { exeDe1_->setText(n); });
@@ -984,37 +986,37 @@ void TT_dig_serv2a::ImprimirClick(bool preview) {
     LimparClick();
 }
 
-void TT_dig_serv2a::AssociarClick() {
+void TT_dig_serv2a::bt_associarClick() {
     if (!picker())
         return;
     const QList<ChosenComplaint> escolhidas =
         picker()(this, QStringLiteral("Consulta Reclamações [") + car_->text().trimmed() + u']',
                  car_->text());
-    QList<WorkOrderDefect> linhas;
+    QList<WorkOrderDefect> defects;
     for (const ChosenComplaint& r : escolhidas) {
         WorkOrderDefect d;
         d.D_SET = d.D_GRU = QStringLiteral("00");
         d.D_TIP = 0;
         d.D_DES = r.description;
         d.D_DEF = r.number;
-        linhas.append(d);
+        defects.append(d);
     }
     // An open order stores the lines at once, each with its complaint taken; one that failed
     // stays out of the grid and is listed. Otherwise the opening stores them.
-    QStringList ignorados;
-    if (situacao_->text() == u"A" && !linhas.isEmpty()) {
-        WorkOrderHeader cab = headerOfForm();
-        cab.M_EMP = generic::cod_empresa;
-        ignorados = addComplaintDefects(db_, cab, linhas, generic::cod_usuario);
-        if (ignorados.size() < linhas.size())
+    QStringList skipped;
+    if (situacao_->text() == u"A" && !defects.isEmpty()) {
+        WorkOrderHeader header = headerOfForm();
+        header.M_EMP = generic::cod_empresa;
+        skipped = addComplaintDefects(db_, header, defects, generic::cod_usuario);
+        if (skipped.size() < defects.size())
             Session::instance().tellDone(Written::Included);
     }
-    for (const WorkOrderDefect& d : std::as_const(linhas))
+    for (const WorkOrderDefect& d : std::as_const(defects))
         if (d.saved || situacao_->text() != u"A")
             order_.defects.append(d);
     showLines();
-    if (!ignorados.isEmpty())
-        dialogs::warning(skippedLinesMessage(ignorados), this);
+    if (!skipped.isEmpty())
+        dialogs::warning(skippedLinesMessage(skipped), this);
 }
 
 // ---- lines
@@ -1027,15 +1029,15 @@ void TT_dig_serv2a::showLines() {
                           : d.D_DEF > 0 ? QString::number(i + 1)
                                         : QString();
         defeitos.append({n, d.D_SET, d.D_GRU, d.D_DES, QString::number(d.D_TIP + 1), d.D_NAT,
-                         marca(d.saved), d.D_DEF > 0 ? QString::number(d.D_DEF) : QString()});
+                         savedMark(d.saved), d.D_DEF > 0 ? QString::number(d.D_DEF) : QString()});
     }
     for (const WorkOrderService& s : std::as_const(order_.services))
         servicos.append({s.E_SER, s.E_DES, momento(s.E_DIN, s.E_HIN), momento(s.E_DFI, s.E_HFI),
-                         QString::number(s.E_TIP + 1), marca(s.saved),
+                         QString::number(s.E_TIP + 1), savedMark(s.saved),
                          s.appliesToPlan ? QStringLiteral("S") : QStringLiteral("N"), s.action});
     for (const WorkOrderExecutor& x : std::as_const(order_.executors))
         executantes.append({x.X_SER, x.X_EXE, x.name, momento(x.X_DIN, x.X_HIN),
-                            momento(x.X_DFI, x.X_HFI), marca(x.saved)});
+                            momento(x.X_DFI, x.X_HFI), savedMark(x.saved)});
     lanca_->setRows(defeitos);
     lanca2_->setRows(servicos);
     lanca3_->setRows(executantes);
@@ -1071,7 +1073,7 @@ void TT_dig_serv2a::codExit() {
     if (code.isEmpty())
         return;
     if (codeInServices(code)) {
-        dialogs::warning(JaLancado, this);
+        dialogs::warning(AlreadyEntered, this);
         cod_->setText(QString());
         cod_->setFocus();
         return;
@@ -1107,7 +1109,7 @@ void TT_dig_serv2a::toggleAssociated(int row) {
     if (a.marked) {
         a.marked = false;
     } else if (codeInServices(a.code)) {
-        dialogs::warning(JaLancado, this);
+        dialogs::warning(AlreadyEntered, this);
     } else {
         a.marked = true;
     }
@@ -1163,12 +1165,12 @@ void TT_dig_serv2a::addDefectClick() {
         tip2_->setFocus();
         return;
     }
-    const QString sit = situacao_->text();
-    if (sit == u"P") {
+    const QString status = situacao_->text();
+    if (status == u"P") {
         setor_->setFocus();
         return;
     }
-    if (sit == u"A") {
+    if (status == u"A") {
         if (const std::optional<qint64> seq = addDefect(db_, ose_->value(), d)) {
             d.D_SEQ = *seq;
             d.saved = true;
@@ -1187,7 +1189,7 @@ void TT_dig_serv2a::addDefectClick() {
 }
 
 void TT_dig_serv2a::addServiceClick() {
-    const bool porServico = p_.INFE == u"S";
+    const bool perService = p_.INFE == u"S";
     if (falta({{cod_->text().trimmed().isEmpty(), QStringLiteral("Informe o código do Serviço"),
                 cod_},
                {desCod_->text().trimmed().isEmpty(),
@@ -1197,7 +1199,7 @@ void TT_dig_serv2a::addServiceClick() {
                {blank(h1_->text()), QStringLiteral("Informe a Hora Início do Serviço"), h1_},
                {blank(h2_->text()), QStringLiteral("Informe a Hora Final do Serviço"), h2_},
                {tip3_->currentIndex() < 0, QStringLiteral("Informe o Tipo do Serviço"), tip3_},
-               {porServico && exe_->text().trimmed().isEmpty(),
+               {perService && exe_->text().trimmed().isEmpty(),
                 QStringLiteral("Informe o Executante do Serviço"), exe_}},
               this))
         return;
@@ -1211,7 +1213,7 @@ void TT_dig_serv2a::addServiceClick() {
     s.E_TIP = tip3_->currentIndex();
     s.appliesToPlan = acao_->currentIndex() != 1;
     s.action = acao_->currentIndex() < 0 ? QString() : acao_->currentText().left(1);
-    if (porServico)
+    if (perService)
         if (const std::optional<Refusal> recusa =
                 executorRefusal(int(order_.executors.size()) + 1)) {
             ui::showRefusal(*recusa, this);
@@ -1220,7 +1222,7 @@ void TT_dig_serv2a::addServiceClick() {
     order_.services.append(s);
     daf_->setText(d2_->text());
     hof_->setText(h2_->text());
-    if (porServico)
+    if (perService)
         order_.executors.append(
             {s.E_SER, exe_->text(), desExe1_->text(), s.E_DIN, s.E_HIN, s.E_DFI, s.E_HFI, false});
     for (const Associated& a : std::as_const(associated_))
@@ -1279,11 +1281,11 @@ void TT_dig_serv2a::addExecutorClick() {
 }
 
 void TT_dig_serv2a::removeLine(int tab, int row) {
-    const QString sit = situacao_->text();
-    if (sit == u"F" || sit == u"C" || row < 0)
+    const QString status = situacao_->text();
+    if (status == u"F" || status == u"C" || row < 0)
         return;
     const QString crlf = QStringLiteral("\r\n");
-    const QString confirma = crlf + QStringLiteral("Você confirma a Exclusão ?");
+    const QString confirmQuestion = crlf + QStringLiteral("Você confirma a Exclusão ?");
     const qint64 number = ose_->value();
     if (tab == 0) {
         if (row >= order_.defects.size() || !boxDef_->isVisibleTo(this))
@@ -1293,7 +1295,7 @@ void TT_dig_serv2a::removeLine(int tab, int row) {
             if (!dialogs::okCancel(
                     QStringLiteral(
                         "Você está prestes a Excluir este Registro de Defeito Relatado") +
-                        confirma,
+                        confirmQuestion,
                     this))
                 return;
             registry::parts::sayDeleted(deleteDefect(db_, number, d.D_SEQ), this);
@@ -1307,15 +1309,15 @@ void TT_dig_serv2a::removeLine(int tab, int row) {
         if (row >= order_.services.size())
             return;
         const WorkOrderService s = order_.services.at(row);
-        const bool porServico = p_.INFE == u"S";
+        const bool perService = p_.INFE == u"S";
         if (s.saved) {
             if (!dialogs::okCancel(
                     QStringLiteral(
                         "Você está prestes a Excluir este Registro de Serviço Executado") +
-                        confirma,
+                        confirmQuestion,
                     this))
                 return;
-            registry::parts::sayDeleted(deleteExecutedService(db_, number, s.E_SER, porServico),
+            registry::parts::sayDeleted(deleteExecutedService(db_, number, s.E_SER, perService),
                                         this);
         }
         cod_->setText(s.E_SER);
@@ -1327,7 +1329,7 @@ void TT_dig_serv2a::removeLine(int tab, int row) {
         tip3_->setCurrentIndex(s.E_TIP);
         acao_->setCurrentIndex(s.action == u"V" ? 1 : 0);
         order_.services.removeAt(row);
-        if (porServico)
+        if (perService)
             for (int i = 0; i < order_.executors.size(); ++i)
                 if (order_.executors.at(i).X_SER.trimmed() == s.E_SER.trimmed()) {
                     exe_->setText(order_.executors.at(i).X_EXE);
@@ -1343,7 +1345,7 @@ void TT_dig_serv2a::removeLine(int tab, int row) {
         if (x.saved) {
             if (!dialogs::okCancel(
                     QStringLiteral("Você está prestes a Excluir este Registro de Executante") +
-                        confirma,
+                        confirmQuestion,
                     this))
                 return;
             registry::parts::sayDeleted(deleteExecutors(db_, number, x.X_SER), this);
@@ -1389,7 +1391,7 @@ void TT_dig_serv2a::FecharClick() {
         daf_->setFocus();
 }
 
-void TT_dig_serv2a::FechamentoClick() {
+void TT_dig_serv2a::BitBtn6Click() {
     if (blank(daf_->text())) {
         dialogs::warning(QStringLiteral("Informe a data de fechamento "), this);
         daf_->setFocus();

@@ -64,17 +64,17 @@ public:
     void AbrirClick();
     void IncluirClick();
     void FecharClick();
-    void FechamentoClick(); // "&Fechamento" of the closing panel
+    void BitBtn6Click(); // "&Fechamento" of the closing panel
     void LimparClick();
     void ImprimirClick(bool preview);
-    void AssociarClick();
+    void bt_associarClick();
 
     // Lines.
     void setorExit();
     void grupoExit();
     void codExit();
     void exeExit();
-    void exeCodExit();
+    void exe_codExit();
     void removeLine(int tab, int row); // double click on a grid row
     void judgeDefect(int row, const QString& nat);
     void toggleAssociated(int row); // double click on the associated services
@@ -123,7 +123,7 @@ private:
     };
     QList<Associated> associated_;
 
-    CompanyCombo* empresas_;
+    CompanyCombo* companies_;
     QWidget* body_;
     TIntEdit* ose_;
     QLabel* situacao_;
@@ -139,8 +139,8 @@ private:
     TTextEdit *setor_, *grupo_, *cod_, *exe_, *exeCod_;
     QLineEdit *desc_, *desCod_;
     QLabel* exeLabel_;
-    QPushButton *bAssoc_, *associar_, *incluir_, *fechar_, *limpar_, *abrir_, *reimprimir_;
-    QPushButton *botTan_, *botBom_;
+    QPushButton *bAssoc_, *btAssociar_, *incluir_, *fechar_, *limpar_, *abrir_, *reimprimir_;
+    QPushButton *tankButton_, *pumpButton_;
     ui::RowsGrid *lanca_, *lanca2_, *lanca3_, *lanca4_;
     QWidget *fechamento_, *telaImp_, *associatedPanel_;
     TIntEdit* vias_;

@@ -57,9 +57,9 @@ GraphicReportForm::GraphicReportForm(const QString& formName, const QString& cap
 void ReportForm::build(const Options& options) {
     auto* layout = new QVBoxLayout(this);
     if (options.companyCombo) {
-        empresas_ = new CompanyCombo(this);
-        empresas_->setFocusPolicy(Qt::ClickFocus); // not a tab stop
-        layout->addWidget(empresas_);
+        companies_ = new CompanyCombo(this);
+        companies_->setFocusPolicy(Qt::ClickFocus); // not a tab stop
+        layout->addWidget(companies_);
     }
     body_ = new QVBoxLayout;
     layout->addLayout(body_);

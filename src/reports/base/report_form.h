@@ -65,7 +65,7 @@ public:
 protected:
     db::Database& database() { return db_; }
     QVBoxLayout* body() { return body_; }
-    CompanyCombo* empresas() const { return empresas_; }
+    CompanyCombo* companies() const { return companies_; }
     QCheckBox* consolidar() const { return consolidar_; }
     QCheckBox* impressao() const { return impressao_; }
     QComboBox* tipoImp() const { return tipoImp_; }
@@ -165,7 +165,7 @@ private:
     QPushButton* makeLookupButton(QLineEdit* field, const QString& hint);
 
     db::Database& db_;
-    CompanyCombo* empresas_ = nullptr;
+    CompanyCombo* companies_ = nullptr;
     QVBoxLayout* body_ = nullptr;
     QCheckBox* consolidar_ = nullptr;
     QCheckBox* impressao_ = nullptr;

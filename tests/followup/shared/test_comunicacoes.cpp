@@ -252,7 +252,7 @@ private slots:
         DefectDescriptions d;
         d.load(f.db());
         const Communication c = *readCommunication(f.db(), "001", 2);
-        const auto m = Tqr_rtm(c, nomeMotorista(f.db(), c.CD_MOT), d);
+        const auto m = Tqr_rtm(c, driverName(f.db(), c.CD_MOT), d);
         QCOMPARE(m.pageCount(), 1);
         QCOMPARE(m.pages[0].size, QSizeF(80, 200));
         QCOMPARE(m.texts(1, "seq"), QStringList{"2"});
@@ -265,7 +265,7 @@ private slots:
                              "LUZ DO PAINEL"});
 
         const Communication semDefeito = *readCommunication(f.db(), "001", 4);
-        const auto vazio = Tqr_rtm(semDefeito, nomeMotorista(f.db(), "999999"), d);
+        const auto vazio = Tqr_rtm(semDefeito, driverName(f.db(), "999999"), d);
         QCOMPARE(vazio.pageCount(), 1);
         QCOMPARE(vazio.texts(1, "nom_mot"), QStringList{QString()});
         QCOMPARE(vazio.texts(1, "t_os"), QStringList{"O / S"});

@@ -118,20 +118,20 @@ class TestDigServ3 : public QObject {
     Q_OBJECT
 
     std::unique_ptr<TestDb> t_;
-    std::unique_ptr<fixture::DuasEmpresas> empresas_;
+    std::unique_ptr<fixture::TwoCompanies> companies_;
     db::Database& db() { return t_->db(); }
 
 private slots:
     void init() {
         t_ = std::make_unique<TestDb>();
-        empresas_ = std::make_unique<fixture::DuasEmpresas>();
+        companies_ = std::make_unique<fixture::TwoCompanies>();
         Clock::setFixed(QDateTime(QDate(2024, 3, 10), QTime(9, 0)));
         fixture::veiculo(db(), "001", Carro);
         db::execute(db(), "UPDATE MANCARRO SET C_MCA = 320, C_MME = 4.5");
     }
     void cleanup() {
         t_.reset();
-        empresas_.reset();
+        companies_.reset();
         Clock::setFixed({});
     }
 
@@ -222,7 +222,7 @@ private slots:
         db::execute(db(), "UPDATE MANCARRO SET C_EMP = '002'");
         db::execute(db(), "UPDATE MANKMSER SET K_EMP = '002'");
         const qint64 n = ordemFechada(db(), {linha("010")}, QStringLiteral("002"));
-        fixture::parametros(db(), {{"P_TAN", "N"}});
+        fixture::setParameters(db(), {{"P_TAN", "N"}});
         ScriptedDialogs d;
         TT_dig_serv3 f(db());
         f.show();

@@ -137,18 +137,18 @@ class TestKmAdjustment : public QObject {
     Q_OBJECT
 
     std::unique_ptr<TestDb> t_;
-    std::unique_ptr<fixture::DuasEmpresas> empresas_;
+    std::unique_ptr<fixture::TwoCompanies> companies_;
     db::Database& db() { return t_->db(); }
 
 private slots:
     void init() {
         t_ = std::make_unique<TestDb>();
-        empresas_ = std::make_unique<fixture::DuasEmpresas>();
+        companies_ = std::make_unique<fixture::TwoCompanies>();
         fixture::veiculo(db(), "001", Carro);
     }
     void cleanup() {
         t_.reset();
-        empresas_.reset();
+        companies_.reset();
     }
 
     // The reference is the highest odometer of the last fuelling day only; a correction needs a

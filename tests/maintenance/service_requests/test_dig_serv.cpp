@@ -52,12 +52,12 @@ struct RequestParameters {
     int IMPS2 = 0;
 };
 
-void parametros(db::Database& db, const RequestParameters& p) {
-    fixture::parametros(db, {{"P_NUMA", p.NUMA},
-                             {"P_OSS", p.OSS},
-                             {"P_IMPS", p.IMPS},
-                             {"P_IMPS2", p.IMPS2},
-                             {"P_DIG_RECLAMACAO", p.RECL}});
+void setParameters(db::Database& db, const RequestParameters& p) {
+    fixture::setParameters(db, {{"P_NUMA", p.NUMA},
+                                {"P_OSS", p.OSS},
+                                {"P_IMPS", p.IMPS},
+                                {"P_IMPS2", p.IMPS2},
+                                {"P_DIG_RECLAMACAO", p.RECL}});
 }
 
 void solicitacao(db::Database& db, const QString& emp, int n, const QString& sit, const QDate& dab,
@@ -106,14 +106,14 @@ class TestDigServ : public QObject {
     Q_OBJECT
 
     std::unique_ptr<TestDb> t_;
-    std::unique_ptr<fixture::DuasEmpresas> empresas_;
+    std::unique_ptr<fixture::TwoCompanies> companies_;
     QTemporaryDir dir_;
     db::Database& db() { return t_->db(); }
 
 private slots:
     void init() {
         t_ = std::make_unique<TestDb>();
-        empresas_ = std::make_unique<fixture::DuasEmpresas>();
+        companies_ = std::make_unique<fixture::TwoCompanies>();
         generic::cod_usuario = QStringLiteral("JOAO");
         generic::pasta_sistema = dir_.path();
         generic::modo_impressao = QStringLiteral("1");
@@ -139,7 +139,7 @@ private slots:
     }
     void cleanup() {
         t_.reset();
-        empresas_.reset();
+        companies_.reset();
         Clock::setFixed({});
         QFile::remove(generic::rota_impressao);
     }
@@ -148,7 +148,7 @@ private slots:
     // the header's exits, two defects, the save asked and written; loaded back with its lines;
     // deleted.
     void solicitacaoCompleta() {
-        parametros(db(), {});
+        setParameters(db(), {});
         solicitacao(db(), "002", 41, "F", QDate(2024, 1, 5), "200");
         db::execute(db(),
                     "INSERT INTO COM_DEFEITOS (CD_EMP, CD_NUM, CD_DAT, CD_CAR, CD_OK, "
@@ -231,7 +231,7 @@ private slots:
     // A request loaded after another leaves none of the other's lines; one of another company
     // switches the current company and preselects it.
     void carregamento() {
-        parametros(db(), {});
+        setParameters(db(), {});
         solicitacao(db(), "001", 5, "A", QDate(2024, 3, 1), "100", 6);
         solicitacao(db(), "002", 6, "A", QDate(2024, 3, 1), "200", 2);
         ScriptedDialogs d;
@@ -268,7 +268,7 @@ private slots:
     void encerradas() {
         QFETCH(QString, sit);
         QFETCH(QString, mensagem);
-        parametros(db(), {});
+        setParameters(db(), {});
         solicitacao(db(), "001", 5, sit, QDate(2024, 3, 1), "100", 1);
         ScriptedDialogs d;
         TT_dig_serv f(db());
@@ -294,7 +294,7 @@ private slots:
         QFETCH(int, numero);
         RequestParameters p;
         p.NUMA = numa;
-        parametros(db(), p);
+        setParameters(db(), p);
         ScriptedDialogs d;
         TT_dig_serv f(db());
         f.show();
@@ -320,7 +320,7 @@ private slots:
         QFETCH(bool, recusa);
         RequestParameters p;
         p.OSS = oss;
-        parametros(db(), p);
+        setParameters(db(), p);
         solicitacao(db(), "002", 7, "A", dab, "100");
         ScriptedDialogs d;
         TT_dig_serv f(db());
@@ -344,7 +344,7 @@ private slots:
         QFETCH(bool, outra);
         RequestParameters p;
         p.OSS = "N";
-        parametros(db(), p);
+        setParameters(db(), p);
         solicitacao(db(), "001", 5, "A", QDate(2024, 3, 1), "100", 1);
         if (outra)
             solicitacao(db(), "002", 7, "A", QDate(2024, 3, 1), "100");
@@ -387,7 +387,7 @@ private slots:
         QFETCH(QStringList, mensagens);
         QFETCH(QString, fica);
         QFETCH(QString, empresa);
-        parametros(db(), {});
+        setParameters(db(), {});
         ScriptedDialogs d;
         if (ok)
             d.answer(dialogs::Answer::Ok);
@@ -404,7 +404,7 @@ private slots:
     // A defect without a type never enters the grid; a double click takes a line back into the
     // fields and the lines below move up.
     void linhasDeDefeito() {
-        parametros(db(), {});
+        setParameters(db(), {});
         ScriptedDialogs d;
         TT_dig_serv f(db());
         f.show();
@@ -440,7 +440,7 @@ private slots:
         RequestParameters p;
         p.RECL = recl;
         p.IMPS2 = imps2;
-        parametros(db(), p);
+        setParameters(db(), p);
         TT_dig_serv f(db());
         f.show();
         QCOMPARE(child<QWidget>(f, "reclama1")->isVisible(), recl == "S");
@@ -461,7 +461,7 @@ private slots:
         QFETCH(int, impressoes);
         RequestParameters p;
         p.IMPS = "S";
-        parametros(db(), p);
+        setParameters(db(), p);
         solicitacao(db(), "001", 5, "A", QDate(2024, 3, 1), "100", 2);
         ScriptedDialogs d;
         TT_dig_serv f(db());
@@ -501,7 +501,7 @@ private slots:
         RequestParameters p;
         p.IMPS = "S";
         p.IMPS2 = layout;
-        parametros(db(), p);
+        setParameters(db(), p);
         solicitacao(db(), "001", 5, "A", QDate(2024, 3, 1), "100", 1);
         const QString naoExiste = dir_.filePath(QStringLiteral("nao/existe"));
         if (falha == u"rota")
@@ -539,7 +539,7 @@ private slots:
         RequestParameters p;
         p.IMPS = "S";
         p.IMPS2 = 1;
-        parametros(db(), p);
+        setParameters(db(), p);
         solicitacao(db(), "001", 5, "A", QDate(2024, 3, 1), "100", 1);
         db::execute(db(),
                     "INSERT INTO MANSERVI (S_COD, S_DE1, S_TIP) VALUES ('R01', 'REVISAO', 'R')");
@@ -570,7 +570,7 @@ private slots:
         RequestParameters p;
         p.IMPS = "S";
         p.IMPS2 = 2;
-        parametros(db(), p);
+        setParameters(db(), p);
         solicitacao(db(), "001", 5, "A", QDate(2024, 3, 1), "100", 1);
         ScriptedDialogs d;
         TT_dig_serv f(db());
@@ -587,7 +587,7 @@ private slots:
     // The look-up lists one row per defect of the company's requests (a request without
     // defects does not show); "&Ok" returns the number into the form, which loads it.
     void consulta() {
-        parametros(db(), {});
+        setParameters(db(), {});
         solicitacao(db(), "001", 3, "A", QDate(2024, 3, 2), "100", 2);
         solicitacao(db(), "001", 2, "F", QDate(2024, 3, 1), "100", 1);
         solicitacao(db(), "001", 4, "A", QDate(2024, 3, 1), "100", 0);

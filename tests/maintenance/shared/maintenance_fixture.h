@@ -82,17 +82,17 @@ inline QString oleo(db::Database& db, const QString& car) {
 }
 
 // The parameter row "001" with the columns given (all others null).
-inline void parametros(db::Database& db, const QList<std::pair<QString, QVariant>>& valores) {
-    QStringList colunas{QStringLiteral("P_EMP")};
-    QStringList marcas{QStringLiteral("'001'")};
+inline void setParameters(db::Database& db, const QList<std::pair<QString, QVariant>>& values) {
+    QStringList columns{QStringLiteral("P_EMP")};
+    QStringList placeholders{QStringLiteral("'001'")};
     db::Query q(db);
-    for (const auto& v : valores) {
-        colunas << v.first;
-        marcas << QStringLiteral("?");
+    for (const auto& v : values) {
+        columns << v.first;
+        placeholders << QStringLiteral("?");
     }
     q.prepare(QStringLiteral("INSERT INTO MANPARAM (%1) VALUES (%2)")
-                  .arg(colunas.join(u','), marcas.join(u',')));
-    for (const auto& v : valores)
+                  .arg(columns.join(u','), placeholders.join(u',')));
+    for (const auto& v : values)
         q.bind(v.second);
     q.exec();
 }

@@ -16,8 +16,8 @@ namespace fixture {
 
 // Company "001" of "VIACAO TESTE", one of the two ("001", "002") the user may enter, switched by
 // the session alone. Undone on destruction.
-struct DuasEmpresas {
-    DuasEmpresas() {
+struct TwoCompanies {
+    TwoCompanies() {
         generic::cod_empresa = QStringLiteral("001");
         generic::nome_empresa = QStringLiteral("VIACAO TESTE");
         Session& s = Session::instance();
@@ -28,13 +28,13 @@ struct DuasEmpresas {
             return true;
         });
     }
-    ~DuasEmpresas() {
+    ~TwoCompanies() {
         lookups::CallerTable::instance().clear();
         Session::instance().setSelector({});
         Session::instance().setCompanyList({});
     }
-    DuasEmpresas(const DuasEmpresas&) = delete;
-    DuasEmpresas& operator=(const DuasEmpresas&) = delete;
+    TwoCompanies(const TwoCompanies&) = delete;
+    TwoCompanies& operator=(const TwoCompanies&) = delete;
 };
 
 } // namespace fixture

@@ -63,7 +63,7 @@ struct OrderParameters {
     QString DIGS = "N", NUMA = "S", OSS = "S", IMPS = "N", INFE = "S", DIGD = "S";
 };
 
-void parametros(db::Database& db, const OrderParameters& p) {
+void setParameters(db::Database& db, const OrderParameters& p) {
     db::execute(db,
                 "INSERT INTO MANPARAM (P_EMP, P_DIGS, P_NUMA, P_DIGD, P_INFE, P_TAN, P_OSS, "
                 "P_IMPS, P_ZER, P_TETO) VALUES ('001', ?, ?, ?, ?, 'S', ?, ?, 'N', 'C')",
@@ -104,12 +104,12 @@ class TestDigServ2a : public QObject {
     Q_OBJECT
 
     std::unique_ptr<TestDb> t_;
-    std::unique_ptr<fixture::DuasEmpresas> empresas_;
+    std::unique_ptr<fixture::TwoCompanies> companies_;
     db::Database& db() { return t_->db(); }
 
     // The sector and group a defect line names, with the parameters.
     void defectCodes() {
-        parametros(db(), {});
+        setParameters(db(), {});
         db::execute(db(), "INSERT INTO MANSETOR (S_CO, S_DE) VALUES ('01', 'MOTOR')");
         db::execute(db(), "INSERT INTO MANGRUPO (G_CO, G_DE) VALUES ('02', 'VAZAMENTO')");
     }
@@ -133,7 +133,7 @@ class TestDigServ2a : public QObject {
 private slots:
     void init() {
         t_ = std::make_unique<TestDb>();
-        empresas_ = std::make_unique<fixture::DuasEmpresas>();
+        companies_ = std::make_unique<fixture::TwoCompanies>();
         generic::cod_usuario = QStringLiteral("JOAO");
         Clock::setFixed(QDateTime(QDate(2024, 3, 10), QTime(9, 15)));
         fixture::funcoes(db());
@@ -144,14 +144,14 @@ private slots:
     }
     void cleanup() {
         t_.reset();
-        empresas_.reset();
+        companies_.reset();
         Clock::setFixed({});
     }
 
     // Automatic numbering: leaving the number at 0 proposes the next of every company with
     // today's date and time; "&Abrir" checks the header, asks, and writes the number shown.
     void abertura() {
-        parametros(db(), {});
+        setParameters(db(), {});
         ordemGravada(db(), "002", 41, "F", QDate(2024, 1, 5), "200");
         ScriptedDialogs d;
         TT_dig_serv2a f(db());
@@ -186,7 +186,7 @@ private slots:
     void numeroDeSolicitacao() {
         OrderParameters p;
         p.DIGS = "S";
-        parametros(db(), p);
+        setParameters(db(), p);
         ScriptedDialogs d;
         TT_dig_serv2a f(db());
         f.show();
@@ -200,7 +200,7 @@ private slots:
     }
 
     void dataFutura() {
-        parametros(db(), {});
+        setParameters(db(), {});
         ScriptedDialogs d;
         TT_dig_serv2a f(db());
         f.show();
@@ -237,7 +237,7 @@ private slots:
         QFETCH(int, numero);
         OrderParameters p;
         p.OSS = oss;
-        parametros(db(), p);
+        setParameters(db(), p);
         ordemGravada(db(), "001", 5, "P", dab);
         ScriptedDialogs d;
         d.answer(dialogs::Answer::Ok);
@@ -254,7 +254,7 @@ private slots:
     // An order of another company is found by its number and switches the company; a vehicle of
     // another company asks first and, on OK, switches without clearing the header.
     void outraEmpresa() {
-        parametros(db(), {});
+        setParameters(db(), {});
         ordemGravada(db(), "002", 9, "A", QDate(2024, 3, 1), "200");
         ScriptedDialogs d;
         TT_dig_serv2a f(db());
@@ -293,7 +293,7 @@ private slots:
         QFETCH(double, teto);
         QFETCH(bool, comPlano);
         QFETCH(bool, avisa);
-        parametros(db(), {});
+        setParameters(db(), {});
         ServiceRecord s = fixture::servico("050", "R");
         s.S_TET = Fixed::fromDouble(teto);
         QVERIFY(!maintenance::insertService(db(), s));
@@ -322,7 +322,7 @@ private slots:
     // A code already on the order is refused; the associated services come marked, except the
     // ones already there, and become lines of their own with the typed one.
     void associatedServices() {
-        parametros(db(), {});
+        setParameters(db(), {});
         for (const char* c : {"010", "011", "012"})
             QVERIFY(!maintenance::insertService(db(), fixture::servico(QString::fromLatin1(c))));
         QVERIFY(associateService(db(), "010", "011"));
@@ -362,7 +362,7 @@ private slots:
     }
     void painelAssociadoNaoEspremeServicos() {
         QFETCH(bool, minimo);
-        parametros(db(), {});
+        setParameters(db(), {});
         for (const char* c : {"010", "011", "012", "013", "014", "015", "016"})
             QVERIFY(!maintenance::insertService(db(), fixture::servico(QString::fromLatin1(c))));
         for (const char* c : {"011", "012", "013", "014", "015", "016"})
@@ -455,7 +455,7 @@ private slots:
 
     // A defect added to an open order is stored at once under the next sequence.
     void defeitoEmOrdemAberta() {
-        parametros(db(), {});
+        setParameters(db(), {});
         ordemGravada(db(), "001", 9, "A", QDate(2024, 3, 1));
         db::execute(db(), "INSERT INTO MANSETOR (S_CO, S_DE) VALUES ('01', 'MOTOR')");
         db::execute(db(), "INSERT INTO MANGRUPO (G_CO, G_DE) VALUES ('02', 'VAZAMENTO')");
@@ -489,7 +489,7 @@ private slots:
     // company or a close asks first, "No" keeping the form as typed and the number shown; the
     // order shown looked up again asks nothing and keeps what was typed over it.
     void typedValuesStayUntilLetGo() {
-        parametros(db(), {});
+        setParameters(db(), {});
         ordemGravada(db(), "001", 41, "A", QDate(2024, 3, 1));
         ScriptedDialogs d;
         TT_dig_serv2a f(db());
@@ -589,7 +589,7 @@ private slots:
     void newOrderKeepsItsLines() {
         OrderParameters p;
         p.NUMA = "N";
-        parametros(db(), p);
+        setParameters(db(), p);
         ordemGravada(db(), "001", 41, "A", QDate(2024, 3, 1));
         db::execute(db(), "INSERT INTO MANSEXEC (E_OSE, E_SER, E_DES, E_TIP) "
                           "VALUES (41, '011', 'SERVICO 011', 3)");
@@ -625,7 +625,7 @@ private slots:
     // and the form cleared; the loaded order's stored service taken back asks, undoes the plan
     // and returns the line to the fields.
     void fechamentoEEstorno() {
-        parametros(db(), {});
+        setParameters(db(), {});
         ServiceRecord s = fixture::servico("010");
         s.S_ZKM = "S";
         QVERIFY(!maintenance::insertService(db(), s));
@@ -675,7 +675,7 @@ private slots:
     // "&Ok" returns the number into the entry, which loads the order; the listing prints the
     // rows as shown.
     void consulta() {
-        parametros(db(), {});
+        setParameters(db(), {});
         ordemGravada(db(), "001", 3, "A", QDate(2024, 3, 2));
         ordemGravada(db(), "001", 2, "A", QDate(2024, 3, 1));
         ordemGravada(db(), "001", 4, "C", QDate(2024, 3, 1));

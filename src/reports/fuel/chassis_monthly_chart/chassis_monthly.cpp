@@ -130,18 +130,18 @@ LayoutRun graphic(db::Database& db, const Params& p, const FleetTotals& fleet) {
         const Fixed km = q.fixed(1), od = q.fixed(2);
         const qint64 months = q.integer(3);
         Fixed v;
-        if (p.indicador == KmPercorrido && km > Fixed() && months >= 1)
+        if (p.indicador == KmRun && km > Fixed() && months >= 1)
             v = km / Fixed::fromInt(months);
-        else if (p.indicador == OleoDiesel && od > Fixed() && months >= 1)
+        else if (p.indicador == Diesel && od > Fixed() && months >= 1)
             v = od / Fixed::fromInt(months);
-        else if (p.indicador == KmPorLitro)
+        else if (p.indicador == KmPerLitre)
             v = ratio(km, od);
         if (++k <= Shown) {
             texts.insert(QStringLiteral("a%1").arg(k), q.text(0));
             texts.insert(QStringLiteral("b%1").arg(k), valor(v, 0));
         }
         // Km per litre: a vehicle without diesel has no figure and stays out of the average.
-        if (p.indicador == KmPorLitro && od <= Fixed())
+        if (p.indicador == KmPerLitre && od <= Fixed())
             continue;
         total += v;
         ++n;

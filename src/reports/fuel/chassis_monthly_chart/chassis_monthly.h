@@ -15,13 +15,13 @@ class Database;
 // month figures are kept in MAN_CONSUMO_MENSAL per company and user; the layout condenses them.
 namespace reports::fuel::chassis_monthly {
 
-enum Indicador { KmPercorrido = 0, OleoDiesel = 1, KmPorLitro = 2 };
+enum Indicator { KmRun = 0, Diesel = 1, KmPerLitre = 2 };
 
 struct Params {
     int year = 0;
     months::Boxes boxes{};
     QString chassis; // C_CMA
-    int indicador = KmPorLitro;
+    int indicador = KmPerLitre;
     ReportSession session; // whom the report runs for
 };
 

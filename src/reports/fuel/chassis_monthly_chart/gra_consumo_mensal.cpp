@@ -25,7 +25,7 @@ Tgra_consumo_mensal::Tgra_consumo_mensal(db::Database& db, QWidget* parent)
     indicador_->setObjectName(QStringLiteral("indicador"));
     indicador_->addItems({QStringLiteral("Km Percorrido"), QStringLiteral("Oleo Diesel consumido"),
                           QStringLiteral("Km por Litro (K/L)")});
-    indicador_->setCurrentIndex(chassis_monthly::KmPorLitro);
+    indicador_->setCurrentIndex(chassis_monthly::KmPerLitre);
     g->addWidget(new QLabel(QStringLiteral("Chassi:"), this), 0, 0);
     g->addWidget(chassis_, 0, 1);
     g->addWidget(new QLabel(QStringLiteral("Indicador:"), this), 1, 0);

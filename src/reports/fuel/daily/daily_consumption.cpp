@@ -78,8 +78,8 @@ Data load(db::Database& db, const Params& p, bool withServices, Output output) {
     Data d;
     ReportConditions c;
     c.company(QStringLiteral("C_EMP"), p.session.company, p.consolidar);
-    if (p.condicao != Condicao::Todos)
-        c.equals(QStringLiteral("C_CON"), letra(p.condicao));
+    if (p.condicao != VehicleCondition::All)
+        c.equals(QStringLiteral("C_CON"), conditionLetter(p.condicao));
     db::Query v(db);
     c.prepare(v, QStringLiteral("SELECT C_EMP, C_COD, C_CON, C_TFO, C_REL, C_CFA, C_CMO, C_KM, "
                                 "C_MCA, C_MME, C_MED, C_CMA, C_AMA, C_TIP, C_TFO2, C_OUTROS "

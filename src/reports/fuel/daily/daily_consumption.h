@@ -31,7 +31,7 @@ struct Params {
     bool hodometro = false;
     bool apoio = false;
     bool impressao = true;
-    Condicao condicao = Condicao::Ativo;
+    VehicleCondition condicao = VehicleCondition::Active;
     bool detalhado = true; // "Detalhado por Carro"; false: "Somente Resumo(s)"
     std::array<bool, Resumos> resumos{true, true, true, true, true, true, true};
     ReportSession session; // whom the report runs for

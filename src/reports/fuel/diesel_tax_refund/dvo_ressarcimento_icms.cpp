@@ -71,7 +71,7 @@ void Tdvo_ressarcimento_icms::ButtonClick() {
             const QDate d2 = requiredDate(dat2_);
             localizados_->clear();
             const ReportSession who = session();
-            const tax_refund_file::Result r = tax_refund_file::gera(
+            const tax_refund_file::Result r = tax_refund_file::generate(
                 database(), who.company, d1, d2, printing::spoolFolder(who.user));
             if (!r.refusal.isEmpty()) {
                 dialogs::information(r.refusal, this);

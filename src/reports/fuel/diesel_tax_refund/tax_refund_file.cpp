@@ -45,8 +45,8 @@ QString totalText(Fixed total) {
     return s == QStringLiteral("-0") ? QStringLiteral("0") : s;
 }
 
-Result gera(db::Database& db, const QString& company, const QDate& dat, const QDate& dat2,
-            const QString& folder) {
+Result generate(db::Database& db, const QString& company, const QDate& dat, const QDate& dat2,
+                const QString& folder) {
     using namespace reports::text;
     Result res;
     if (dat.month() != dat2.month() || dat.year() != dat2.year()) {
@@ -109,8 +109,8 @@ Result gera(db::Database& db, const QString& company, const QDate& dat, const QD
             left << code + blanks(3) + valor(v.km, 10);
             continue;
         }
-        const auto shares =
-            rateia_por_linha(RateioMode::Hundredths, v.km, v.litres, lines.value(v.car.trimmed()));
+        const auto shares = rateia_por_linha(LineShareMode::Hundredths, v.km, v.litres,
+                                             lines.value(v.car.trimmed()));
         for (const LineShare& s : shares) {
             const QString record = code + u' ' + asChar(cnu, 20) + u' ' + asChar(s.line, 3) + u' ' +
                                    whole(s.litres, 10) + u' ' + whole(s.km, 10) + u' ' + label;

@@ -27,8 +27,8 @@ struct Result {
 
 // Writes the file of the company's fuellings from `dat` to `dat2` into `folder`. Both dates must
 // fall in one month of one year; otherwise nothing is touched.
-Result gera(db::Database& db, const QString& company, const QDate& dat, const QDate& dat2,
-            const QString& folder);
+Result generate(db::Database& db, const QString& company, const QDate& dat, const QDate& dat2,
+                const QString& folder);
 
 // The total as the message box shows it: the shortest plain decimal form ("912.5", "0").
 QString totalText(Fixed total);

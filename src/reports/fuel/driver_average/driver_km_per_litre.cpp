@@ -862,10 +862,10 @@ void writeText(db::Database& db, const Params& p, const QString& path,
         if (f.integer(3) != 2)
             continue; // drivers only
         const QString cod = f.text(0);
-        const bool inside = p.ordem == CentroRegistro || p.ordem == CentroNome
+        const bool inside = p.ordem == CentreThenNumber || p.ordem == CentreThenName
                                 ? withinRange(f.text(2), p.c1, p.c2)
-                            : p.ordem == Registro ? withinRange(cod, p.r1, p.r2)
-                                                  : withinRange(f.text(1), p.n1, p.n2);
+                            : p.ordem == Number ? withinRange(cod, p.r1, p.r2)
+                                                : withinRange(f.text(1), p.n1, p.n2);
         if (!inside)
             continue;
         w.breakIfFull();

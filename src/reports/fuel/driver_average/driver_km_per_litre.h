@@ -16,16 +16,16 @@ class Database;
 // and the summary text file 321. A (vehicle, day) counts once for a driver who drove it that day.
 namespace reports::fuel::driver_km_per_litre {
 
-enum Apresentar { Km = 0, Diesel = 1, Media = 2 };
-enum Ordem { CentroRegistro = 0, CentroNome = 1, Registro = 2, Nome = 3 };
+enum Figure { Km = 0, Diesel = 1, Average = 2 };
+enum SortOrder { CentreThenNumber = 0, CentreThenName = 1, Number = 2, Name = 3 };
 
 inline constexpr int SpoolNumber = 321;
 inline constexpr int Columns = 13;
 
 struct Params {
     QDate dat, dat2;
-    int apresentar = Media;
-    int ordem = Registro;
+    int apresentar = Average;
+    int ordem = Number;
     QString c1, c2, r1, r2, n1, n2; // ranges of the chosen order, as typed
     bool consolidar = true;
     bool condensed = true; // the text file's printer codes

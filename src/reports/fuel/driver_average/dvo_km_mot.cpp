@@ -28,7 +28,7 @@ Tdvo_km_mot::Tdvo_km_mot(db::Database& db, QWidget* parent)
     apresentar_->setObjectName(QStringLiteral("apresentar"));
     apresentar_->addItems(
         {QStringLiteral("km"), QStringLiteral("Diesel"), QStringLiteral("Média")});
-    apresentar_->setCurrentIndex(driver_km_per_litre::Media);
+    apresentar_->setCurrentIndex(driver_km_per_litre::Average);
     // The line choice is shown and never used.
     auto* lins = new QComboBox(this);
     lins->setObjectName(QStringLiteral("lins"));
@@ -55,7 +55,7 @@ Tdvo_km_mot::Tdvo_km_mot(db::Database& db, QWidget* parent)
         g->addWidget(o_[i], i / 2, i % 2);
         connect(o_[i], &QRadioButton::clicked, this, &Tdvo_km_mot::o1Click);
     }
-    o_[driver_km_per_litre::Registro]->setChecked(true);
+    o_[driver_km_per_litre::Number]->setChecked(true);
 
     group(QStringLiteral(" Filtro "), &g);
     const char* names[] = {"c1", "c2", "r1", "r2", "n1", "n2"};
@@ -81,10 +81,10 @@ Tdvo_km_mot::Tdvo_km_mot(db::Database& db, QWidget* parent)
 
 void Tdvo_km_mot::o1Click() {
     // Only the range of the chosen order is open; the others are emptied.
-    const bool centre = o_[driver_km_per_litre::CentroRegistro]->isChecked() ||
-                        o_[driver_km_per_litre::CentroNome]->isChecked();
-    const std::array<bool, 3> open = {centre, o_[driver_km_per_litre::Registro]->isChecked(),
-                                      o_[driver_km_per_litre::Nome]->isChecked()};
+    const bool centre = o_[driver_km_per_litre::CentreThenNumber]->isChecked() ||
+                        o_[driver_km_per_litre::CentreThenName]->isChecked();
+    const std::array<bool, 3> open = {centre, o_[driver_km_per_litre::Number]->isChecked(),
+                                      o_[driver_km_per_litre::Name]->isChecked()};
     for (int i = 0; i < 6; ++i) {
         range_[i]->clear();
         range_[i]->setEnabled(open[i / 2]);

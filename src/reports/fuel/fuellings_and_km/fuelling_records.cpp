@@ -54,7 +54,7 @@ public:
             db::ReadPlan plan = db::ReadPlan::AllRows)
         : q_(db)
         , notFuelled_(p.notFuelled)
-        , letter_(letra(p.condicao))
+        , letter_(conditionLetter(p.condicao))
         , desvio_(p.desvio)
         , desvio2_(p.desvio2) {
         db::forwardOnly(q_, plan);

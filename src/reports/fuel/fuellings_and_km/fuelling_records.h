@@ -20,7 +20,7 @@ namespace reports::fuel::fuelling_records {
 struct Params : ConsumptionFilter {
     bool guias = false;      // "Apresentar Movimentação Guias no dia"
     bool notFuelled = false; // "Apresentar Somente Carros NÃO abastecidos"
-    Condicao condicao = Condicao::Ativo;
+    VehicleCondition condicao = VehicleCondition::Active;
     bool byVehicle = false; // "Por Veículo"; else "Por Data"
     bool impressao = true;
 };

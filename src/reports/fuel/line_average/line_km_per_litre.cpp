@@ -105,7 +105,7 @@ void fill(db::Database& db, const Params& p, const std::function<void(int day)>&
             continue; // no line that day: its km and diesel are in no line
         const PlateAndYears v = vehicles.value(car);
         for (const LineShare& s :
-             rateia_por_linha(RateioMode::Hundredths, q.fixed(2), q.fixed(3), *rows))
+             rateia_por_linha(LineShareMode::Hundredths, q.fixed(2), q.fixed(3), *rows))
             ins.add({emp, p.session.user, s.line, descriptions.value(s.line.trimmed()), car,
                      v.plate, v.ano, v.mod, s.km.toVariant(), s.litres.toVariant()});
     }

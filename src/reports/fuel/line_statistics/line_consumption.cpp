@@ -106,7 +106,7 @@ void writeText(db::Database& db, const Params& p, const QString& path,
             somar(bucket, bucket, litres, km);
             continue;
         }
-        for (const LineShare& s : rateia_por_linha(RateioMode::Exact, km, litres, *rows))
+        for (const LineShare& s : rateia_por_linha(LineShareMode::Exact, km, litres, *rows))
             somar(s.emp, s.line, s.litres, s.km);
     }
 

@@ -42,7 +42,7 @@ Tdvo_media_mensal::Tdvo_media_mensal(db::Database& db, QWidget* parent)
         ref_[i]->setObjectName(QStringLiteral("ref%1").arg(i + 1));
         r->addWidget(ref_[i], i / 2, i % 2);
     }
-    ref_[vehicle_days_grid::MediaKmLt]->setChecked(true);
+    ref_[vehicle_days_grid::KmPerLitre]->setChecked(true);
     impressao()->setEnabled(false);
     tipoImp()->setEnabled(false); // graphic output only
     finishLayout();

@@ -30,11 +30,11 @@ QString cell(Fixed v) {
 Fixed valueOf(const DayFigures& d, int figure) {
     using namespace reports::text;
     switch (figure) {
-    case ConsumoDiesel:
+    case DieselUsed:
         return d.od;
-    case KmRodado:
+    case KmRun:
         return d.km;
-    case OleoReposicao:
+    case TopUpOil:
         return d.rep;
     default:
         return ratio(d.km, d.od);
@@ -82,7 +82,7 @@ LayoutRun graphic(db::Database& db, const Params& p) {
     using namespace reports::text;
     const QDate first(p.year, p.month, 1);
     const QDate last(p.year, p.month, first.daysInMonth());
-    const bool kml = p.figure == MediaKmLt;
+    const bool kml = p.figure == KmPerLitre;
 
     // The month's fuellings per company, vehicle and day, read once.
     QHash<QString, Days> days;

@@ -11,12 +11,12 @@ class Database;
 // a total per vehicle and a total row per day.
 namespace reports::fuel::vehicle_days_grid {
 
-enum Referencia { ConsumoDiesel = 0, KmRodado = 1, MediaKmLt = 2, OleoReposicao = 3 };
+enum Figure { DieselUsed = 0, KmRun = 1, KmPerLitre = 2, TopUpOil = 3 };
 
 struct Params {
     int month = 1;
     int year = 2000;
-    int figure = MediaKmLt;
+    int figure = KmPerLitre;
     bool consolidar = false; // vehicles of every company, each with its own company's fuellings
     ReportSession session;   // whom the report runs for
 };

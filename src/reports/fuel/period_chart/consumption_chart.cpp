@@ -19,9 +19,9 @@ QStringList titleOf(const Params& p) {
 
 Fixed valueOf(int apresentar, Fixed km, Fixed fuel) {
     switch (apresentar) {
-    case KmRodado:
+    case KmRun:
         return km;
-    case Combustivel:
+    case Fuel:
         return fuel;
     default:
         return text::ratio(km, fuel).rounded(4);
@@ -43,7 +43,7 @@ void read(db::Database& db, const Params& p, int by, const QString* code, bool s
         sql += QStringLiteral(" AND A_EMP = ?");
         values << p.session.company;
     }
-    const QString letter = letra(p.condicao);
+    const QString letter = conditionLetter(p.condicao);
     if (!letter.isEmpty()) {
         sql += QStringLiteral(" AND C_CON = ?");
         values << letter;

@@ -18,15 +18,15 @@ class Database;
 // reference, and one value broken down by a second reference. Support vehicles never count.
 namespace reports::fuel::consumption_chart {
 
-enum Apresentar { KmRodado = 0, Combustivel = 1, KmLitro = 2 };
+enum Figure { KmRun = 0, Fuel = 1, KmPerLitre = 2 };
 
 struct Params {
     QDate d1, d2;
     QString d1Text, d2Text; // as typed, for the title
     QString company;        // the company combo's text ("001 NAME")
-    Condicao condicao = Condicao::Ativo;
+    VehicleCondition condicao = VehicleCondition::Active;
     bool consolidar = false;
-    int apresentar = KmLitro;
+    int apresentar = KmPerLitre;
     int first = 0;         // index in references::all()
     int second = 1;        // index in references::all()
     ReportSession session; // whom the report runs for

@@ -90,7 +90,7 @@ Tgr_medias::Tgr_medias(db::Database& db, QWidget* parent)
                                QStringLiteral("Km / Litro")};
     for (int i = 0; i < 3; ++i)
         a_[i] = radio(this, g, QStringLiteral("a") + QString::number(i + 1), shown.at(i), i, 0);
-    a_[consumption_chart::KmLitro]->setChecked(true);
+    a_[consumption_chart::KmPerLitre]->setChecked(true);
 
     for (auto [buttons, title, prefix, chosen] :
          {std::tuple{&r_, " 1ª Referência ", "r", 0}, std::tuple{&x_, " 2ª Referência ", "x", 1}}) {
@@ -180,8 +180,8 @@ Tgr_medias::Tgr_medias(db::Database& db, QWidget* parent)
     connect(montar_, &QPushButton::clicked, this,
             [this] { db::runHandled([this] { montarClick(); }, this); });
     connect(imprimir_, &QPushButton::clicked, this, &Tgr_medias::imprimirClick);
-    if (empresas())
-        connect(empresas(), &CompanyCombo::switched, this, [this] {
+    if (companies())
+        connect(companies(), &CompanyCombo::switched, this, [this] {
             Limpar_Grafico();
             d1_->setFocus();
         });
@@ -225,11 +225,11 @@ consumption_chart::Params Tgr_medias::params() const {
     p.session = session();
     p.d1Text = d1_->text();
     p.d2Text = d2_->text();
-    p.company = empresas() ? empresas()->currentText() : QString();
-    p.condicao = tipoA_->isChecked()   ? Condicao::Ativo
-                 : tipoV_->isChecked() ? Condicao::Vendido
-                 : tipoS_->isChecked() ? Condicao::Sucata
-                                       : Condicao::Todos;
+    p.company = companies() ? companies()->currentText() : QString();
+    p.condicao = tipoA_->isChecked()   ? VehicleCondition::Active
+                 : tipoV_->isChecked() ? VehicleCondition::Sold
+                 : tipoS_->isChecked() ? VehicleCondition::Scrapped
+                                       : VehicleCondition::All;
     p.consolidar = consolidar_->isChecked();
     for (int i = 0; i < 3; ++i)
         if (a_[i]->isChecked())

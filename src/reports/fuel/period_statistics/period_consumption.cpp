@@ -62,7 +62,7 @@ LayoutRun graphic(db::Database& db, const Params& p) {
     using namespace reports::text;
     const QList<references::Reference>& refs = references::all();
     const int n = int(std::min<qsizetype>(p.levels.size(), Levels));
-    const QString letter = letra(p.condicao);
+    const QString letter = conditionLetter(p.condicao);
 
     // The period's fuellings per company and vehicle, read once.
     QHash<QString, ConsumptionFigures> fuel;

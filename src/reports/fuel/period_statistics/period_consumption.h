@@ -20,7 +20,7 @@ namespace reports::fuel::period_consumption {
 
 struct Params {
     QDate dat, dat2;
-    Condicao condicao = Condicao::Ativo;
+    VehicleCondition condicao = VehicleCondition::Active;
     bool consolidar = false;
     // The references (indices of references::all()) of levels 1..n, at most six.
     QList<int> levels;

@@ -6,15 +6,15 @@
 
 namespace reports::fuel {
 
-QString letra(Condicao c) {
+QString conditionLetter(VehicleCondition c) {
     switch (c) {
-    case Condicao::Ativo:
+    case VehicleCondition::Active:
         return QStringLiteral("A");
-    case Condicao::Vendido:
+    case VehicleCondition::Sold:
         return QStringLiteral("V");
-    case Condicao::Sucata:
+    case VehicleCondition::Scrapped:
         return QStringLiteral("S");
-    case Condicao::Todos:
+    case VehicleCondition::All:
         break;
     }
     return {};

@@ -18,9 +18,9 @@ class Query;
 namespace reports::fuel {
 
 // The radio buttons "Ativo", "Vendido", "Sucata" and "Todos".
-enum class Condicao { Ativo, Vendido, Sucata, Todos };
+enum class VehicleCondition { Active, Sold, Scrapped, All };
 // "A", "V", "S"; empty for Todos.
-QString letra(Condicao c);
+QString conditionLetter(VehicleCondition c);
 
 // A vehicle of one company: company and code without trailing blanks.
 QString vehicleKey(const QString& emp, const QString& car);

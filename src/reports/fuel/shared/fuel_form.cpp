@@ -130,14 +130,14 @@ ConsumptionFilter FuelForm::consumptionFilter() const {
     return f;
 }
 
-Condicao FuelForm::condicao() const {
+VehicleCondition FuelForm::condicao() const {
     if (tipoA_->isChecked())
-        return Condicao::Ativo;
+        return VehicleCondition::Active;
     if (tipoV_->isChecked())
-        return Condicao::Vendido;
+        return VehicleCondition::Sold;
     if (tipoS_->isChecked())
-        return Condicao::Sucata;
-    return Condicao::Todos;
+        return VehicleCondition::Scrapped;
+    return VehicleCondition::All;
 }
 
 } // namespace reports::fuel

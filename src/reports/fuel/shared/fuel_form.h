@@ -39,7 +39,7 @@ protected:
     void somenteClick();
     // " Veículo " or " Condição do Veículo ": tipo_a (checked), tipo_v, tipo_s, tipo_t.
     void addCondition(const QString& title);
-    Condicao condicao() const;
+    VehicleCondition condicao() const;
     // The period, range, company scope and percentages as typed.
     ConsumptionFilter consumptionFilter() const;
 

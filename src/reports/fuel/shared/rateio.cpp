@@ -112,10 +112,10 @@ QList<LineShare> exact(Fixed kmTotal, Fixed litrosTotal, const QList<LineRow>& r
 
 } // namespace
 
-QList<LineShare> rateia_por_linha(RateioMode mode, Fixed km_total, Fixed litros_total,
+QList<LineShare> rateia_por_linha(LineShareMode mode, Fixed km_total, Fixed litros_total,
                                   const QList<LineRow>& rows) {
-    return mode == RateioMode::Exact ? exact(km_total, litros_total, rows)
-                                     : hundredths(km_total, litros_total, rows);
+    return mode == LineShareMode::Exact ? exact(km_total, litros_total, rows)
+                                        : hundredths(km_total, litros_total, rows);
 }
 
 LineRowsByDay::LineRowsByDay(db::Query& q, Read read)

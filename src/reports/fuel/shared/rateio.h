@@ -15,7 +15,7 @@ class Query;
 // The split of a vehicle's km and diesel over the bus lines it served.
 namespace reports::fuel {
 
-enum class RateioMode {
+enum class LineShareMode {
     Hundredths, // one entry per line; shares cut to hundredths, the remainder on the first entry
     Exact,      // one share per row, kept to four decimals, no correction
 };
@@ -42,7 +42,7 @@ struct LineShare {
 // those of the totals the first entry takes the difference. Exact mode: one share per row with km
 // above zero; a line-km total of zero or less attributes nothing. Quotients are rounded to four
 // decimals, ties to even.
-QList<LineShare> rateia_por_linha(RateioMode mode, Fixed km_total, Fixed litros_total,
+QList<LineShare> rateia_por_linha(LineShareMode mode, Fixed km_total, Fixed litros_total,
                                   const QList<LineRow>& rows);
 
 // The line rows of an executed query in date order (column 0 the day, column 1 the vehicle code

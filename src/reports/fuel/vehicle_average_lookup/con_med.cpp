@@ -59,7 +59,7 @@ QVariant FuellingLinesModel::data(const QModelIndex& index, int role) const {
     case 4:
         return text::milhar1(l.rep, 0);
     case 5:
-        return text::milhar1(l.agua, 0);
+        return text::milhar1(l.water, 0);
     case 6:
         return l.km > Fixed() && l.diesel > Fixed() ? text::valor(text::ratio(l.km, l.diesel), 0)
                                                     : QString();
@@ -135,7 +135,7 @@ TT_con_med::TT_con_med(db::Database& db, QWidget* parent)
     connect(car_, &QLineEdit::editingFinished, this, db::handled(this, &TT_con_med::carExit));
     connect(ord1_, &QRadioButton::clicked, this, &TT_con_med::ord1Click);
     connect(ord2_, &QRadioButton::clicked, this, &TT_con_med::ord1Click);
-    connect(empresas(), &CompanyCombo::switched, this, db::handled(this, &TT_con_med::dat1Exit));
+    connect(companies(), &CompanyCombo::switched, this, db::handled(this, &TT_con_med::dat1Exit));
     setFirstField(dat1_);
     finishLayout();
 }

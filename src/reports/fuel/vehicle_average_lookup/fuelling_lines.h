@@ -25,7 +25,7 @@ struct Params {
 struct FuellingLine {
     QDate dat;
     QString car;
-    Fixed km, diesel, rep, agua;
+    Fixed km, diesel, rep, water;
 };
 
 // Nothing when the parameters are incomplete (a date missing, or "Por Veículo" without a

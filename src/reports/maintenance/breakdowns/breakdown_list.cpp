@@ -87,18 +87,18 @@ QString dayText(const QDate& d) {
 
 } // namespace
 
-QString eventoText(const QString& evento) {
-    if (evento == QStringLiteral("P"))
+QString eventText(const QString& code) {
+    if (code == QStringLiteral("P"))
         return QStringLiteral("Procedente");
-    if (evento == QStringLiteral("I"))
+    if (code == QStringLiteral("I"))
         return QStringLiteral("Improcedente");
     return QStringLiteral(" ");
 }
 
-QString tipoText(int tipo) {
+QString occurrenceTypeText(int type) {
     static const QStringList names = {QStringLiteral("Largando"), QStringLiteral("Retorno"),
                                       QStringLiteral("Socorro"), QStringLiteral("Revisão")};
-    return tipo >= 0 && tipo < names.size() ? names.at(tipo) : QStringLiteral(" ");
+    return type >= 0 && type < names.size() ? names.at(type) : QStringLiteral(" ");
 }
 
 void writeText(db::Database& db, const Params& p, const QString& path,
@@ -115,9 +115,9 @@ void writeText(db::Database& db, const Params& p, const QString& path,
     l.condensed = p.condensed;
     printing::TextReportWriter w(path, l, progress);
     w.open();
-    static const QStringList eventos = {QStringLiteral("Procedente     "),
-                                        QStringLiteral("Improcedente   "),
-                                        QStringLiteral("Sem Ocorrencia ")};
+    static const QStringList eventNames = {QStringLiteral("Procedente     "),
+                                           QStringLiteral("Improcedente   "),
+                                           QStringLiteral("Sem Ocorrencia ")};
     static const QStringList tipos = {QStringLiteral("Largando "), QStringLiteral("Retorno  "),
                                       QStringLiteral("Socorro  "), QStringLiteral("Revisao  ")};
     // Each line built in one string kept for the next row.
@@ -141,7 +141,7 @@ void writeText(db::Database& db, const Params& p, const QString& path,
         appendColumn(line, r.ent, 5);
         appendColumn(line, r.mec, 6);
         if (r.eve.size() == 1 && e >= 0)
-            line += eventos.at(e);
+            line += eventNames.at(e);
         if (r.tip >= 0 && r.tip < 4)
             line += tipos.at(r.tip);
         appendFit(line, r.lib, 5);
@@ -208,8 +208,8 @@ LayoutRun layout(db::Database& db, const Params& p) {
                     {QStringLiteral("B_LOC"), row.loc},
                     {QStringLiteral("B_MT1"), row.mt1},
                     {QStringLiteral("P_DE"), *row.pde},
-                    {QStringLiteral("evento"), eventoText(row.eve)},
-                    {QStringLiteral("tipo"), tipoText(int(row.tip))},
+                    {QStringLiteral("evento"), eventText(row.eve)},
+                    {QStringLiteral("tipo"), occurrenceTypeText(int(row.tip))},
                     {QStringLiteral("B_LIB"), row.lib},
                     {QStringLiteral("B_DES"), row.des}});
     });

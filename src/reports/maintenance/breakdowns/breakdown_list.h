@@ -18,10 +18,10 @@ namespace reports::maintenance::breakdown_list {
 
 inline constexpr int Spool = 591;
 
-enum class Ordem { Data, Veiculo, Motorista, Ocorrencia };
+enum class SortOrder { Date, Vehicle, Driver, Occurrence };
 
 struct Params {
-    Ordem ordem = Ordem::Data;
+    SortOrder ordem = SortOrder::Date;
     std::optional<QDate> dat1, dat2;
     QString car1, car2, mot1, mot2, oco1, oco2;
     QString evento; // "P", "I", "S"; empty: every event
@@ -38,7 +38,7 @@ void writeText(db::Database& db, const Params& p, const QString& path,
 LayoutRun layout(db::Database& db, const Params& p);
 
 // The texts of an event and an occurrence type in the graphic listing (blank when unknown).
-QString eventoText(const QString& evento);
-QString tipoText(int tipo);
+QString eventText(const QString& code);
+QString occurrenceTypeText(int type);
 
 } // namespace reports::maintenance::breakdown_list

@@ -58,7 +58,7 @@ Tdvo_ocor::Tdvo_ocor(db::Database& db, QWidget* parent)
 breakdown_list::Params Tdvo_ocor::params() const {
     breakdown_list::Params p;
     p.session = session();
-    p.ordem = breakdown_list::Ordem(ordem_->checkedId());
+    p.ordem = breakdown_list::SortOrder(ordem_->checkedId());
     p.dat1 = dateOf(dat1_);
     p.dat2 = dateOf(dat2_);
     car_.into(p.car1, p.car2);

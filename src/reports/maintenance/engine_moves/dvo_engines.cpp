@@ -55,7 +55,7 @@ engines::Params EngineListingForm::params() const {
     p.dat2 = dateOf(dat2_);
     mot_.into(p.mot1, p.mot2);
     if (tipo_)
-        p.tipo = engines::Tipo(tipo_->checkedId());
+        p.tipo = engines::Kind(tipo_->checkedId());
     return p;
 }
 
@@ -69,7 +69,7 @@ Tdvo_retif::Tdvo_retif(db::Database& db, QWidget* parent)
 }
 
 void Tdvo_retif::runText(Output sender) {
-    textOutput(sender, engines::RetifSpool, &engines::writeRetif, params(), false);
+    textOutput(sender, engines::RebuildSpool, &engines::writeRebuilds, params(), false);
 }
 
 Tdvo_troca::Tdvo_troca(db::Database& db, QWidget* parent)
@@ -79,7 +79,7 @@ Tdvo_troca::Tdvo_troca(db::Database& db, QWidget* parent)
 }
 
 void Tdvo_troca::runText(Output sender) {
-    textOutput(sender, engines::TrocaSpool, &engines::writeTroca, params(), false);
+    textOutput(sender, engines::ExchangeSpool, &engines::writeExchanges, params(), false);
 }
 
 } // namespace reports::maintenance

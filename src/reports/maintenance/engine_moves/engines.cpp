@@ -58,13 +58,13 @@ void writeRows(db::Database& db, const Params& p, const QString& path,
 
 } // namespace
 
-void writeRetif(db::Database& db, const Params& p, const QString& path,
-                const std::function<void(int page)>& progress) {
+void writeRebuilds(db::Database& db, const Params& p, const QString& path,
+                   const std::function<void(int page)>& progress) {
     using namespace reports::text;
     QString tipo;
-    if (p.tipo == Tipo::Retifica)
+    if (p.tipo == Kind::Rebuild)
         tipo = QStringLiteral("R_TIP = 'R'");
-    else if (p.tipo == Tipo::Aneis)
+    else if (p.tipo == Kind::RingChange)
         tipo = QStringLiteral("R_TIP = 'T'");
     writeRows(db, p, path, progress,
               layoutOf(QStringLiteral("RETIFICA DE MOTORES"),
@@ -82,8 +82,8 @@ void writeRetif(db::Database& db, const Params& p, const QString& path,
               });
 }
 
-void writeTroca(db::Database& db, const Params& p, const QString& path,
-                const std::function<void(int page)>& progress) {
+void writeExchanges(db::Database& db, const Params& p, const QString& path,
+                    const std::function<void(int page)>& progress) {
     using namespace reports::text;
     writeRows(db, p, path, progress,
               layoutOf(QStringLiteral("TROCA DE MOTORES"),

@@ -14,22 +14,22 @@ class Database;
 // current company, in a period and a range of engines when given.
 namespace reports::maintenance::engines {
 
-inline constexpr int RetifSpool = 21;
-inline constexpr int TrocaSpool = 22;
+inline constexpr int RebuildSpool = 21;
+inline constexpr int ExchangeSpool = 22;
 
-enum class Tipo { Retifica, Aneis, Ambos };
+enum class Kind { Rebuild, RingChange, Both };
 
 struct Params {
     bool byEngine = false; // "Por Motor", else "Por Data"
     std::optional<QDate> dat1, dat2;
     QString mot1, mot2; // the exchanges: the removed engine
-    Tipo tipo = Tipo::Ambos;
+    Kind tipo = Kind::Both;
     ReportSession session; // whom the report runs for
 };
 
-void writeRetif(db::Database& db, const Params& p, const QString& path,
-                const std::function<void(int page)>& progress = {});
-void writeTroca(db::Database& db, const Params& p, const QString& path,
-                const std::function<void(int page)>& progress = {});
+void writeRebuilds(db::Database& db, const Params& p, const QString& path,
+                   const std::function<void(int page)>& progress = {});
+void writeExchanges(db::Database& db, const Params& p, const QString& path,
+                    const std::function<void(int page)>& progress = {});
 
 } // namespace reports::maintenance::engines

@@ -32,7 +32,7 @@ Tdvo_mov::Tdvo_mov(db::Database& db, QWidget* parent)
         {QStringLiteral("Por Data"), QStringLiteral("Por Veículo"), QStringLiteral("Por Motorista"),
          QStringLiteral("Por Linha"), QStringLiteral("Por O/S")},
         tipo_, this);
-    tipo_->button(int(executed_services::Ordem::OS))->setChecked(true);
+    tipo_->button(int(executed_services::SortOrder::WorkOrder))->setChecked(true);
     top->addWidget(ordem);
 
     QGridLayout* g = nullptr;
@@ -142,7 +142,7 @@ QLineEdit* Tdvo_mov::code(QGridLayout* grid, int row, int column, const QString&
 executed_services::Params Tdvo_mov::params() const {
     executed_services::Params p;
     p.session = session();
-    p.tipo = executed_services::Ordem(tipo_->checkedId());
+    p.tipo = executed_services::SortOrder(tipo_->checkedId());
     p.dat1 = dateOf(dat1_);
     p.dat2 = dateOf(dat2_);
     p.dat1Text = dat1_->text();
@@ -167,7 +167,7 @@ executed_services::Params Tdvo_mov::params() const {
     p.resumo3 = resumo3_->isChecked();
     p.resumo4 = resumo4_->isChecked();
     p.resumo = resumo_->isChecked();
-    p.acao = executed_services::Acao(acao_->currentIndex());
+    p.acao = executed_services::Action(acao_->currentIndex());
     p.consolidar = consolidated();
     p.condensed = impressao()->isChecked();
     return p;

@@ -41,22 +41,22 @@ ReportConditions conditions(const Params& p) {
         c.range(QString::fromLatin1(column), bound(lower), bound(upper));
     };
     switch (p.tipo) {
-    case Ordem::Data:
+    case SortOrder::Date:
         period();
         break;
-    case Ordem::Veiculo:
+    case SortOrder::Vehicle:
         codes("M.M_CAR", p.car1, p.car2);
         period();
         break;
-    case Ordem::Motorista:
+    case SortOrder::Driver:
         codes("M.M_MOT", p.mot1, p.mot2);
         period();
         break;
-    case Ordem::Linha:
+    case SortOrder::Line:
         codes("M.M_LIN", p.lin1, p.lin2);
         period();
         break;
-    case Ordem::OS:
+    case SortOrder::WorkOrder:
         period();
         codes("M.M_CAR", p.car1, p.car2);
         codes("M.M_MOT", p.mot1, p.mot2);
@@ -73,19 +73,19 @@ QString ordering(const Params& p) {
     const QString din = QStringLiteral("CASE WHEN E.E_DIN IS NULL THEN 0 ELSE 1 END, E.E_DIN");
     QString columns;
     switch (p.tipo) {
-    case Ordem::Data:
+    case SortOrder::Date:
         columns = dfi + QStringLiteral(", M.M_CAR");
         break;
-    case Ordem::Veiculo:
+    case SortOrder::Vehicle:
         columns = QStringLiteral("M.M_CAR, ") + dfi;
         break;
-    case Ordem::Motorista:
+    case SortOrder::Driver:
         columns = QStringLiteral("M.M_MOT, ") + dfi;
         break;
-    case Ordem::Linha:
+    case SortOrder::Line:
         columns = QStringLiteral("M.M_LIN, ") + dfi;
         break;
-    case Ordem::OS:
+    case SortOrder::WorkOrder:
         columns = QStringLiteral("M.M_OSE, ") + din + QStringLiteral(", ") + dfi;
         break;
     }
@@ -162,7 +162,7 @@ struct Accumulators {
     QHash<QString, Tally> services;
     QHash<QString, Tally> chassis;
 
-    void add(const Linha& l) {
+    void add(const ExecutedLine& l) {
         const QString code = l.E_SER.trimmed();
         auto it = services.find(code);
         if (it == services.end()) {
@@ -336,12 +336,12 @@ void summaries(db::Database& db, printing::TextReportWriter& w, const Params& p,
 
 } // namespace
 
-QString textoTipo(int E_TIP) {
+QString orderTypeText(int E_TIP) {
     static const char* const texts[] = {"Lar", "Ret", "Soc", "Rev", "Gar", "Ref"};
     return E_TIP >= 0 && E_TIP < 6 ? QString::fromLatin1(texts[E_TIP]) : QStringLiteral(" ");
 }
 
-bool passa(const Linha& l, const Params& p) {
+bool passesRowTests(const ExecutedLine& l, const Params& p) {
     const QString tip = l.S_TIP.trimmed();
     if ((!p.t1 && tip == u"N") || (!p.t2 && tip == u"R") || (!p.t3 && tip == u"T"))
         return false;
@@ -354,7 +354,8 @@ bool passa(const Linha& l, const Params& p) {
            within(l.S_GRU, p.gru1, p.gru2) && within(l.E_SER, p.ser1, p.ser2);
 }
 
-void selecao(db::Database& db, const Params& p, const std::function<void(Linha&)>& each) {
+void forEachSelected(db::Database& db, const Params& p,
+                     const std::function<void(ExecutedLine&)>& each) {
     const ReportConditions c = conditions(p);
     db::Query q(db);
     readForwardOnly(q);
@@ -363,7 +364,7 @@ void selecao(db::Database& db, const Params& p, const std::function<void(Linha&)
                                 "E.E_TOL, S.S_TIP, S.S_SET, S.S_GRU") +
                      From + c.where() + ordering(p));
     q.exec();
-    Linha l;
+    ExecutedLine l;
     while (q.next()) {
         l.M_EMP = q.text(0);
         l.M_OSE = q.integer(1);
@@ -411,8 +412,8 @@ void writeText(db::Database& db, const Params& p, const QString& path,
     // Each line built in one string kept for the next row.
     QString line;
     QStringList lines;
-    selecao(db, p, [&](const Linha& l) {
-        if (!passa(l, p))
+    forEachSelected(db, p, [&](const ExecutedLine& l) {
+        if (!passesRowTests(l, p))
             return;
         line.truncate(0);
         if (l.M_OSE != last) {
@@ -420,7 +421,7 @@ void writeText(db::Database& db, const Params& p, const QString& path,
             last = l.M_OSE;
             appendColumn(line, l.M_CAR, 8);
             appendColumn(line, QString::number(l.M_OSE), 8);
-            appendColumn(line, textoTipo(l.E_TIP), 3);
+            appendColumn(line, orderTypeText(l.E_TIP), 3);
         } else {
             appendBlanks(line, 22);
         }
@@ -691,7 +692,7 @@ rpt::Band detailBand(std::shared_ptr<const LayoutRows> data) {
         static const QStringList types = [] {
             QStringList t;
             for (int i = -1; i < 6; ++i)
-                t << textoTipo(i);
+                t << orderTypeText(i);
             return t;
         }();
         const Printed& l = data->rows.at(size_t(rowPlace(e)));
@@ -769,11 +770,11 @@ LayoutRun layout(db::Database& db, const Params& p) {
             return *it;
         };
         std::optional<qint64> last;
-        selecao(db, p, [&](Linha& l) {
-            if (!passa(l, p))
+        forEachSelected(db, p, [&](ExecutedLine& l) {
+            if (!passesRowTests(l, p))
                 return;
             const bool task = l.S_TIP.trimmed() == u"T";
-            if ((p.acao == Acao::Troca && task) || (p.acao == Acao::Verificacao && !task))
+            if ((p.acao == Action::Exchange && task) || (p.acao == Action::Check && !task))
                 return;
             auto order = orderAt.constFind(l.M_OSE);
             if (order == orderAt.cend()) {

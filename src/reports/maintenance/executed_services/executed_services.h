@@ -18,19 +18,19 @@ class Database;
 namespace reports::maintenance::executed_services {
 
 // The radio group " Ordem ", in its order.
-enum class Ordem { Data, Veiculo, Motorista, Linha, OS };
+enum class SortOrder { Date, Vehicle, Driver, Line, WorkOrder };
 // "< todas >", "T - Troca", "V - Verificação": read by the graphic layout only.
-enum class Acao { Todas, Troca, Verificacao };
+enum class Action { All, Exchange, Check };
 
 struct Params {
-    Ordem tipo = Ordem::OS;
+    SortOrder tipo = SortOrder::WorkOrder;
     std::optional<QDate> dat1, dat2;
     QString dat1Text, dat2Text; // as typed, for the layout's subtitle
     QString car1, car2, mot1, mot2, lin1, lin2, set1, set2, gru1, gru2, ser1, ser2;
     bool t1 = true, t2 = true, t3 = true; // normal, periodic revision, revision task
     bool resumo1 = true, resumo2 = true, resumo3 = true, resumo4 = true;
     bool resumo = false; // "Somente Resumo"
-    Acao acao = Acao::Todas;
+    Action acao = Action::All;
     bool consolidar = false;
     bool condensed = true;
     ReportSession session; // whom the report runs for
@@ -39,7 +39,7 @@ struct Params {
 inline constexpr int Spool = 14;
 
 // One executed service as the selection reads it.
-struct Linha {
+struct ExecutedLine {
     QString M_EMP;
     qint64 M_OSE = 0;
     QString M_CAR, M_MOT, M_LIN;
@@ -56,14 +56,15 @@ struct Linha {
 
 // The order type's three letters ("Lar", "Ret", "Soc", "Rev", "Gar", "Ref"); a blank for any
 // other value.
-QString textoTipo(int E_TIP);
+QString orderTypeText(int E_TIP);
 
 // The row tests both outputs apply after the query, in the report's order; false skips the row.
-bool passa(const Linha& linha, const Params& p);
+bool passesRowTests(const ExecutedLine& line, const Params& p);
 
 // Every row of the selection (company scope, the chosen order's pre-filters and ordering),
 // before the row tests. `each` may keep the row by moving it: the next one is read in anew.
-void selecao(db::Database& db, const Params& p, const std::function<void(Linha&)>& each);
+void forEachSelected(db::Database& db, const Params& p,
+                     const std::function<void(ExecutedLine&)>& each);
 
 void writeText(db::Database& db, const Params& p, const QString& path,
                const std::function<void(int page)>& progress = {});

@@ -49,7 +49,7 @@ request_history::Params Tdvo_pane2::params() const {
     p.dat1 = dateOf(filter_.dat1);
     p.dat2 = dateOf(filter_.dat2);
     filter_.into(p);
-    p.ordem = request_history::Ordem(ordem_->checkedId());
+    p.ordem = request_history::SortOrder(ordem_->checkedId());
     p.valor = apresentar_->currentIndex() == 1;
     p.subtotal = apsub_->isChecked();
     p.omitir = omitir_->isChecked() || omitir2_->isChecked();

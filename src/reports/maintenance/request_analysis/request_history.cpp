@@ -155,15 +155,15 @@ QList<StoredLine> storedRows(db::Database& db, const Params& p) {
 
 // The group a row belongs to in the text report: its request, or the first two characters of its
 // stock item.
-QString textGroup(const BreakdownLine& l, Ordem ordem) {
-    return ordem == Ordem::Material ? l.mat.left(2).trimmed() : l.ose.trimmed();
+QString textGroup(const BreakdownLine& l, SortOrder ordem) {
+    return ordem == SortOrder::Material ? l.mat.left(2).trimmed() : l.ose.trimmed();
 }
 
-QString tipoTag(int tipo) {
+QString typeTag(int type) {
     static const QStringList tags = {QStringLiteral("LAR"), QStringLiteral("RET"),
                                      QStringLiteral("SOC"), QStringLiteral("REV"),
                                      QStringLiteral("GAR"), QStringLiteral("REF")};
-    return tipo >= 0 && tipo < tags.size() ? tags.at(tipo) : QString();
+    return type >= 0 && type < tags.size() ? tags.at(type) : QString();
 }
 
 QString natureTag(const QString& nature) {
@@ -351,7 +351,7 @@ void writeText(db::Database& db, const Params& p, const QString& path,
         group = key;
         QString text;
         if (first) {
-            const QString tag = tipoTag(r.tip);
+            const QString tag = typeTag(r.tip);
             text = dayText(r.dat).leftJustified(10) + blanks(3) + fit(r.car, 8) + blanks(3) +
                    fit(r.mot, 6) + blanks(3) + fit(r.ose, 8) + blanks(6) +
                    (tag.isEmpty() ? blanks(3) : tag) + QStringLiteral(" | ");
@@ -464,13 +464,13 @@ LayoutRun layout(db::Database& db, const Params& p) {
     const auto shown = [&p](Fixed v) { return p.valor ? valor(v, 0) : milhar(v, 0); };
     const auto groupKey = [&p](const BreakdownLine& l) {
         switch (p.ordem) {
-        case Ordem::Data:
+        case SortOrder::Date:
             return dayText(l.dat);
-        case Ordem::Veiculo:
+        case SortOrder::Vehicle:
             return l.car.trimmed();
-        case Ordem::Motorista:
+        case SortOrder::Driver:
             return l.mot.trimmed();
-        case Ordem::Material:
+        case SortOrder::Material:
             break;
         }
         return l.mat.left(2).trimmed();
@@ -512,7 +512,7 @@ LayoutRun layout(db::Database& db, const Params& p) {
                 continue;
         }
         bool request = opensRequest, top = opensRequest;
-        if (p.ordem == Ordem::Material) {
+        if (p.ordem == SortOrder::Material) {
             if (blankItem)
                 continue;
             request = true;
@@ -525,7 +525,7 @@ LayoutRun layout(db::Database& db, const Params& p) {
         lastGroup = key;
         subtotal += amount(l);
         total += amount(l);
-        const QString tag = tipoTag(l.tip);
+        const QString tag = typeTag(l.tip);
         const QString nat = natureTag(l.nat.trimmed());
         out.append({{QStringLiteral("grupo"), key},
                     {QStringLiteral("pedido"), request},

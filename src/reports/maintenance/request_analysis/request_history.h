@@ -22,12 +22,12 @@ namespace reports::maintenance::request_history {
 
 inline constexpr int Spool = 190;
 
-enum class Ordem { Data, Veiculo, Motorista, Material };
+enum class SortOrder { Date, Vehicle, Driver, Material };
 
 struct Params {
     std::optional<QDate> dat1, dat2;
     QString car1, car2, mot1, mot2, set1, set2, gru1, gru2;
-    Ordem ordem = Ordem::Veiculo;
+    SortOrder ordem = SortOrder::Vehicle;
     bool valor = true;    // "Apresentar: Valor"; false: "Quantidade"
     bool subtotal = true; // "Apresentar Subtotal"
     bool omitir = false;  // either omission option: revision tasks and revisions left out

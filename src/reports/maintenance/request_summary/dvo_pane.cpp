@@ -45,7 +45,7 @@ request_defects::Params Tdvo_pane::params() const {
     p.nature = QStringList{QStringLiteral("P"), QStringLiteral("I"), QStringLiteral("F"), {}}.at(
         evento_->checkedId());
     p.tipo = tipo_->checkedId() == 4 ? -1 : tipo_->checkedId();
-    p.ordem = request_defects::Ordem(ordem_->checkedId());
+    p.ordem = request_defects::SortOrder(ordem_->checkedId());
     p.resumo = resumo_->isChecked();
     p.consolidar = consolidated();
     p.condensed = impressao()->isChecked();

@@ -105,11 +105,11 @@ QList<Code> catalogue(db::Database& db, const QString& sql) {
 
 } // namespace
 
-QString tipoTag(int tipo) {
+QString typeTag(int type) {
     static const QStringList tags = {QStringLiteral("Lar"), QStringLiteral("Ret"),
                                      QStringLiteral("Soc"), QStringLiteral("Rev"),
                                      QStringLiteral("Gar")};
-    return tipo >= 0 && tipo < tags.size() ? tags.at(tipo) : QString();
+    return type >= 0 && type < tags.size() ? tags.at(type) : QString();
 }
 
 QString natureTag(const QString& nature) {
@@ -151,7 +151,7 @@ void writeText(db::Database& db, const Params& p, const QString& path,
             appendColumn(line, r.mot, 6);
             appendColumn(line, r.lin, 3);
             appendColumn(line, r.ose, 8);
-            line += tipoTag(r.tip);
+            line += typeTag(r.tip);
             appendBlanks(line, 2);
             appendFit(line, r.set, 2);
             appendBlanks(line, 2);
@@ -237,7 +237,7 @@ LayoutRun layout(db::Database& db, const Params& p) {
     grid.cells(r.detail, 0, 3.6, false);
     QList<rpt::Row> out;
     eachRow(db, p, [&](const BreakdownRow& row) {
-        const QString tag = tipoTag(row.tip);
+        const QString tag = typeTag(row.tip);
         const QString nat = natureTag(row.nat);
         out.append({{QStringLiteral("M_DAB"), dayText(row.dab)},
                     {QStringLiteral("M_CAR"), row.car.trimmed()},

@@ -17,14 +17,14 @@ namespace reports::maintenance::request_defects {
 
 inline constexpr int Spool = 19;
 
-enum class Ordem { Data, Veiculo, Motorista };
+enum class SortOrder { Date, Vehicle, Driver };
 
 struct Params {
     QDate dat1, dat2;
     QString car1, car2, mot1, mot2, set1, set2, gru1, gru2;
     QString nature; // "P", "I", "F"; empty: every nature
     int tipo = -1;  // 0..3; -1: every type
-    Ordem ordem = Ordem::Data;
+    SortOrder ordem = SortOrder::Date;
     bool resumo = false; // "Somente Resumo"
     bool consolidar = false;
     bool condensed = true;
@@ -32,7 +32,7 @@ struct Params {
 };
 
 // The request type's tag (0..4) and the nature's, in the graphic listing; blank otherwise.
-QString tipoTag(int tipo);
+QString typeTag(int type);
 QString natureTag(const QString& nature);
 
 void writeText(db::Database& db, const Params& p, const QString& path,

@@ -318,11 +318,11 @@ void Tdvo_revisao::buildTela2() {
 }
 
 void Tdvo_revisao::tipoClick() {
-    const bool setorizadas = tipo2_->isChecked();
+    const bool sectorised = tipo2_->isChecked();
     pg2_->setCurrentIndex(0);
-    pg2_->setVisible(setorizadas);
-    d2_->setVisible(!setorizadas);
-    dat2_->setVisible(!setorizadas);
+    pg2_->setVisible(sectorised);
+    d2_->setVisible(!sectorised);
+    dat2_->setVisible(!sectorised);
 }
 
 bool Tdvo_revisao::eventFilter(QObject* watched, QEvent* event) {
@@ -370,10 +370,10 @@ void Tdvo_revisao::exeExit() {
         exe_->setText(QString());
         exe_->setFocus();
     }
-    incluirLanca();
+    addTypedEntry();
 }
 
-void Tdvo_revisao::incluirLanca() {
+void Tdvo_revisao::addTypedEntry() {
     if (ser_->text().trimmed().isEmpty() || car_->text().trimmed().isEmpty() ||
         exe_->text().trimmed().isEmpty())
         return;
@@ -398,8 +398,8 @@ void Tdvo_revisao::ser2Exit() {
     const int row = lanca_->currentRow();
     if (!inUse(lanca_, row) || ser2_->text().trimmed().isEmpty())
         return;
-    const std::optional<revision_work_orders::Complementar> x =
-        revision_work_orders::complementar(database(), cell(lanca_, row, 0), ser2_->text());
+    const std::optional<revision_work_orders::ComplementaryService> x =
+        revision_work_orders::complementaryService(database(), cell(lanca_, row, 0), ser2_->text());
     if (!x) {
         dialogs::warning(QStringLiteral("Serviço não encontrado"), this);
     } else {
@@ -413,19 +413,20 @@ void Tdvo_revisao::lanca2DblClick(int row) {
     takeBack(lanca2_, row, {{ser2_, 1}}, ser2_);
 }
 
-QList<revision_work_orders::Lancamento> Tdvo_revisao::lancamentos() const {
-    QList<revision_work_orders::Lancamento> out;
+QList<revision_work_orders::SectorisedEntry> Tdvo_revisao::entries() const {
+    QList<revision_work_orders::SectorisedEntry> out;
     for (int row = 0; row < lanca_->rowCount(); ++row)
         if (inUse(lanca_, row))
-            out << revision_work_orders::Lancamento{cell(lanca_, row, 0), cell(lanca_, row, 1),
-                                                    cell(lanca_, row, 2), cell(lanca_, row, 3)};
+            out << revision_work_orders::SectorisedEntry{cell(lanca_, row, 0), cell(lanca_, row, 1),
+                                                         cell(lanca_, row, 2),
+                                                         cell(lanca_, row, 3)};
     return out;
 }
 
-revision_work_orders::Selecao Tdvo_revisao::selecao() const {
-    revision_work_orders::Selecao s;
-    s.tipo = tipo2_->isChecked() ? revision_work_orders::Tipo::Setorizadas
-                                 : revision_work_orders::Tipo::Geradas;
+revision_work_orders::WorkOrderSelection Tdvo_revisao::selection() const {
+    revision_work_orders::WorkOrderSelection s;
+    s.tipo = tipo2_->isChecked() ? revision_work_orders::Kind::Sectorised
+                                 : revision_work_orders::Kind::Generated;
     s.se1 = se1_->text();
     s.se2 = se2_->text();
     s.ve1 = ve1_->text();
@@ -433,10 +434,10 @@ revision_work_orders::Selecao Tdvo_revisao::selecao() const {
     for (const QLineEdit* o : obs_)
         s.obs << o->text();
     s.byService = ordem2_->isChecked();
-    if (s.tipo == revision_work_orders::Tipo::Setorizadas) {
+    if (s.tipo == revision_work_orders::Kind::Sectorised) {
         for (int row = 0; row < lanca2_->rowCount(); ++row)
             if (inUse(lanca2_, row))
-                s.complementares << revision_work_orders::Complementar{
+                s.complementaryServices << revision_work_orders::ComplementaryService{
                     cell(lanca2_, row, 0), cell(lanca2_, row, 1), cell(lanca2_, row, 2),
                     cell(lanca2_, row, 3), cell(lanca2_, row, 4), cell(lanca2_, row, 5),
                     cell(lanca2_, row, 6)};
@@ -451,10 +452,10 @@ void Tdvo_revisao::printOrders(Output sender) {
         // Nothing to print until the date and the first entry are there.
         if (!day || !inUse(lanca_, 0))
             return;
-        revision_work_orders::revisaoSetorizada(database(), lancamentos(), graPen_->isChecked(),
-                                                *day);
+        revision_work_orders::storeSectorisedEntries(database(), entries(), graPen_->isChecked(),
+                                                     *day);
     }
-    const revision_work_orders::Selecao s = selecao();
+    const revision_work_orders::WorkOrderSelection s = selection();
     if (lay3_->isChecked()) {
         graphicOutput(sender, revision_work_orders::layout3(database(), s));
         return;
@@ -488,7 +489,7 @@ revision_due::DueParams Tdvo_revisao::dueParams() const {
     p.dat = requiredDate(dat_);
     p.datText = dat_->text();
     p.gerOs = gerOs_->isChecked();
-    p.margem = margem1_->isChecked() ? revision_due::Margem::Km : revision_due::Margem::Percentual;
+    p.margem = margem1_->isChecked() ? revision_due::Margin::Km : revision_due::Margin::Percentage;
     p.margem11 = margem11_->value();
     p.margem12 = margem12_->value();
     p.byService = ordem2_->isChecked();

@@ -28,8 +28,8 @@ public:
 
     revision_due::DueParams dueParams() const;
     revision_due::PendingParams pendingParams() const;
-    revision_work_orders::Selecao selecao() const;
-    QList<revision_work_orders::Lancamento> lancamentos() const;
+    revision_work_orders::WorkOrderSelection selection() const;
+    QList<revision_work_orders::SectorisedEntry> entries() const;
 
 protected:
     bool graphicChosen() const override { return false; }
@@ -46,7 +46,7 @@ private:
     void carExit();
     void exeExit();
     void ser2Exit();
-    void incluirLanca();
+    void addTypedEntry();
     void lancaDblClick(int row);
     void lanca2DblClick(int row);
     void printOrders(Output sender);

@@ -206,7 +206,7 @@ void writeDue(db::Database& db, const DueParams& p, const QString& path,
             continue;
         if (p.margem11 > Fixed() || p.margem12 > Fixed())
             plano.K_KM +=
-                p.margem == Margem::Km ? p.margem11 : plano.K_KM * p.margem12 / Fixed::fromInt(100);
+                p.margem == Margin::Km ? p.margem11 : plano.K_KM * p.margem12 / Fixed::fromInt(100);
         const Fixed teto = ::maintenance::dueKmLimit(service->tetos, plano, *vehicle, modo);
         if (teto <= Fixed() || plano.K_KM < teto)
             continue;

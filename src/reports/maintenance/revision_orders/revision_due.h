@@ -19,13 +19,13 @@ namespace reports::maintenance::revision_due {
 
 inline constexpr int Spool = 34;
 
-enum class Margem { Km, Percentual };
+enum class Margin { Km, Percentage };
 
 struct DueParams {
     QDate dat;
     QString datText;    // as typed, for the title line
     bool gerOs = false; // "Gravar como Pendente"
-    Margem margem = Margem::Km;
+    Margin margem = Margin::Km;
     Fixed margem11; // km
     Fixed margem12; // percentage
     bool byService = false;

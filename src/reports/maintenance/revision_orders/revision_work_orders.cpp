@@ -30,12 +30,12 @@ QString keyOf(const QString& car, const QString& ser) {
     return car.trimmed() + u'|' + ser.trimmed();
 }
 
-QString sessionOf(const Selecao& s) {
+QString sessionOf(const WorkOrderSelection& s) {
     return s.scratchKey.isEmpty() ? db::sessionKey() : s.scratchKey;
 }
 
 // The session's MANTEMPO rows of the company within the ranges (alias T).
-ReportConditions selected(const Selecao& s) {
+ReportConditions selected(const WorkOrderSelection& s) {
     ReportConditions c;
     c.equals(QStringLiteral("T.T_SESSAO"), sessionOf(s));
     c.equals(QStringLiteral("T.T_EMP"), s.session.company);
@@ -44,19 +44,19 @@ ReportConditions selected(const Selecao& s) {
     return c;
 }
 
-bool mirva(const Selecao& s) {
+bool mirva(const WorkOrderSelection& s) {
     return s.session.companyName.contains(QStringLiteral("MIRVA"));
 }
 
-QString nomeRelat(const Selecao& s) {
+QString nomeRelat(const WorkOrderSelection& s) {
     if (mirva(s))
         return QStringLiteral("REGISTRO DE OCORRÊNCIA TÉCNICA (REVISÃO)");
-    return s.tipo == Tipo::Setorizadas ? QStringLiteral("O/S PARA REVISÃO (setorizada)")
-                                       : QStringLiteral("O/S PARA REVISÃO");
+    return s.tipo == Kind::Sectorised ? QStringLiteral("O/S PARA REVISÃO (setorizada)")
+                                      : QStringLiteral("O/S PARA REVISÃO");
 }
 
 // The observation lines trimmed, and how many of them count (up to the last one holding text).
-QStringList observations(const Selecao& s, int* used) {
+QStringList observations(const WorkOrderSelection& s, int* used) {
     QStringList out;
     *used = 0;
     for (int i = 0; i < 3; ++i) {
@@ -94,7 +94,7 @@ void pieces(rpt::Band& band, double y, std::initializer_list<Piece> list) {
 
 // The plan rows of the vehicles the session selected (alias T, with the selection's values):
 // by vehicle and service, K_KM, K_UEX and the columns of the plan's service.
-struct Plano {
+struct PlanRow {
     Fixed K_KM;
     QDate K_UEX;
     QString S_DE1, S_ACAO1, S_ACAO2;
@@ -102,7 +102,8 @@ struct Plano {
     ServiceLimits tetos;
 };
 
-QHash<QString, Plano> planos(db::Database& db, const Selecao& s, const QString& scratch) {
+QHash<QString, PlanRow> planRows(db::Database& db, const WorkOrderSelection& s,
+                                 const QString& scratch) {
     const ReportConditions c = selected(s);
     db::Query q(db);
     c.prepare(q,
@@ -114,9 +115,9 @@ QHash<QString, Plano> planos(db::Database& db, const Selecao& s, const QString& 
                   scratch + QStringLiteral(" T") + c.where() + u')',
               {s.session.company});
     q.exec();
-    QHash<QString, Plano> out;
+    QHash<QString, PlanRow> out;
     while (q.next()) {
-        Plano p;
+        PlanRow p;
         p.K_KM = q.fixed(2);
         p.K_UEX = q.date(3);
         p.S_DE1 = q.text(4);
@@ -140,16 +141,16 @@ QHash<QString, QString> codeNames(db::Database& db, const QString& sql) {
 
 } // namespace
 
-std::optional<Complementar> complementar(db::Database& db, const QString& emp,
-                                         const QString& codigo) {
-    const std::optional<::maintenance::ServiceRecord> s = ::maintenance::readService(db, codigo);
+std::optional<ComplementaryService> complementaryService(db::Database& db, const QString& emp,
+                                                         const QString& code) {
+    const std::optional<::maintenance::ServiceRecord> s = ::maintenance::readService(db, code);
     if (!s)
         return std::nullopt;
-    return Complementar{emp, s->S_COD, s->S_SET, s->S_DE1, s->S_TIP, s->S_NIVEL, s->S_OMI};
+    return ComplementaryService{emp, s->S_COD, s->S_SET, s->S_DE1, s->S_TIP, s->S_NIVEL, s->S_OMI};
 }
 
-void revisaoSetorizada(db::Database& db, const QList<Lancamento>& lancamentos, bool pendente,
-                       const QDate& dia, const QString& scratchKey) {
+void storeSectorisedEntries(db::Database& db, const QList<SectorisedEntry>& entries,
+                            bool markPending, const QDate& day, const QString& scratchKey) {
     const QString key = scratchKey.isEmpty() ? db::sessionKey() : scratchKey;
     db::Transaction t(db);
     db::clearScratch(db, QStringLiteral("MANTEMPO"), QStringLiteral("T_SESSAO"), key);
@@ -162,15 +163,14 @@ void revisaoSetorizada(db::Database& db, const QList<Lancamento>& lancamentos, b
     db::Query mark(db);
     mark.prepare(
         QStringLiteral("UPDATE MANKMSER SET K_PEN = 'S', K_DAT = ? WHERE K_CAR = ? AND K_SER = ?"));
-    for (const Lancamento& l : lancamentos) {
+    for (const SectorisedEntry& l : entries) {
         km.bindAll({l.car, l.ser}).exec();
-        const Fixed kmPlano = km.next() ? km.fixed(0) : Fixed();
+        const Fixed planKm = km.next() ? km.fixed(0) : Fixed();
         km.finish();
-        insert
-            .bindAll({l.emp, l.car, l.ser, kmPlano.toVariant(), l.exe.trimmed().toLongLong(), key})
+        insert.bindAll({l.emp, l.car, l.ser, planKm.toVariant(), l.exe.trimmed().toLongLong(), key})
             .exec();
-        if (pendente)
-            mark.bindAll({dia, l.car, l.ser}).exec();
+        if (markPending)
+            mark.bindAll({day, l.car, l.ser}).exec();
     }
     t.commit();
 }
@@ -185,7 +185,7 @@ double kmRule(bool dorne) {
     return rpt::px(dorne ? 475 : 547);
 }
 
-void rebuildTempo2(db::Database& db, const Selecao& s, const QString& key) {
+void rebuildTempo2(db::Database& db, const WorkOrderSelection& s, const QString& key) {
     db::Transaction t(db);
     db::clearScratch(db, QStringLiteral("MANTEMPO2"), QStringLiteral("T_SESSAO"), key);
     const ReportConditions c = selected(s);
@@ -215,8 +215,8 @@ void rebuildTempo2(db::Database& db, const Selecao& s, const QString& key) {
             .exec();
         // The complementary services go once on each vehicle's form, under the revision of the
         // row where the vehicle changes.
-        if (s.tipo == Tipo::Setorizadas && previous != car.toString().trimmed()) {
-            for (const Complementar& x : s.complementares)
+        if (s.tipo == Kind::Sectorised && previous != car.toString().trimmed()) {
+            for (const ComplementaryService& x : s.complementaryServices)
                 insert
                     .bindAll({emp, car, ser, km, ose, seta, cod, x.ser, x.set, x.de1, x.tip,
                               x.nivel, x.omi, key})
@@ -227,7 +227,7 @@ void rebuildTempo2(db::Database& db, const Selecao& s, const QString& key) {
     t.commit();
 }
 
-void header1(rpt::Band& h, const Selecao& s, const QStringList& obs, int used) {
+void header1(rpt::Band& h, const WorkOrderSelection& s, const QStringList& obs, int used) {
     static const double heights[] = {114, 130, 145, 160};
     h.height = rpt::px(heights[used]);
     const double y = layout::addHeader(h, Width, QStringLiteral("nome_relat"), nomeRelat(s));
@@ -258,15 +258,15 @@ void header1(rpt::Band& h, const Selecao& s, const QStringList& obs, int used) {
 
 } // namespace
 
-LayoutRun layout1(db::Database& db, const Selecao& s) {
+LayoutRun layout1(db::Database& db, const WorkOrderSelection& s) {
     const QString key = sessionOf(s);
     rebuildTempo2(db, s, key);
     const bool dorne = s.session.companyName.contains(QStringLiteral("DORNE"));
 
     // What the rows look up, read once.
-    Selecao bySession = s;
+    WorkOrderSelection bySession = s;
     bySession.se1 = bySession.se2 = bySession.ve1 = bySession.ve2 = QString();
-    const QHash<QString, Plano> plan = planos(db, bySession, QStringLiteral("MANTEMPO2"));
+    const QHash<QString, PlanRow> plan = planRows(db, bySession, QStringLiteral("MANTEMPO2"));
     const QHash<QString, QString> setores =
         codeNames(db, QStringLiteral("SELECT S_CO, S_DE FROM MANSETOR"));
     QHash<QString, QDate> lastRun;
@@ -419,16 +419,16 @@ LayoutRun layout1(db::Database& db, const Selecao& s) {
             i.color = red ? QColor(Qt::red) : QColor(Qt::black);
             i.font.setBold(red);
         }
-        const bool executado = e.value(QStringLiteral("executado")).toBool();
+        const bool executed = e.value(QStringLiteral("executado")).toBool();
         bool km = false, date = false;
         if (!dorne) {
             km = date = e.value(QStringLiteral("S_OMI")).toString() != u"S";
         } else if (e.value(QStringLiteral("S_TIP")).toString() != u"T") {
-            km = date = executado;
+            km = date = executed;
         }
         e.setVisible(QStringLiteral("km_ser"), km);
         e.setVisible(QStringLiteral("ult_exec"), date);
-        e.setVisible(QStringLiteral("sh1"), date && executado);
+        e.setVisible(QStringLiteral("sh1"), date && executed);
         e.item(QStringLiteral("km3")).rect.moveLeft(kmRule(dorne));
     };
     run.rows = rpt::rowsOf(rows);
@@ -459,7 +459,7 @@ constexpr double Header2 = 169, Header2Plain = 123, FollowOn = 17;
 
 } // namespace
 
-LayoutRun layout2(db::Database& db, const Selecao& s) {
+LayoutRun layout2(db::Database& db, const WorkOrderSelection& s) {
     const ::maintenance::CeilingMode modo = modoAgrupamento(db);
     const ReportConditions c = selected(s);
     QHash<QString, RevisionVehicle> vehicles;
@@ -477,7 +477,7 @@ LayoutRun layout2(db::Database& db, const Selecao& s) {
                                 {{q.text(1), int(q.integer(2))}, q.text(3), q.text(4), q.fixed(5)});
         }
     }
-    const QHash<QString, Plano> plan = planos(db, s, QStringLiteral("MANTEMPO"));
+    const QHash<QString, PlanRow> plan = planRows(db, s, QStringLiteral("MANTEMPO"));
     const QHash<QString, QString> grupos =
         codeNames(db, QStringLiteral("SELECT G_CO, G_DE FROM MANGRUPO"));
     const QDate today = Clock::today();
@@ -540,8 +540,8 @@ LayoutRun layout2(db::Database& db, const Selecao& s) {
             const QDate uex = hasPlan ? own->K_UEX : QDate();
             const QString km0 = uex.isValid() ? generic::texto_data(uex) : QStringLiteral(" ");
             // A service without a plan row counts as at 0 km.
-            const Fixed kmPlano = hasPlan ? own->K_KM : Fixed();
-            const QString km4 = teto > Fixed() && !(teto > kmPlano) ? acao1 : acao2;
+            const Fixed planKm = hasPlan ? own->K_KM : Fixed();
+            const QString km4 = teto > Fixed() && !(teto > planKm) ? acao1 : acao2;
             if (dias > 0) {
                 km1 = QString::number(dias) + QStringLiteral(" dias");
                 const qint64 elapsed = uex.isValid() ? uex.daysTo(today) : -1;
@@ -674,7 +674,7 @@ LayoutRun layout2(db::Database& db, const Selecao& s) {
 
 // ---- layout 3
 
-rpt::PageModel layout3(db::Database& db, const Selecao& s) {
+rpt::PageModel layout3(db::Database& db, const WorkOrderSelection& s) {
     const ReportConditions c = selected(s);
     db::Query q(db);
     c.prepare(q, QStringLiteral("SELECT T.T_EMP, T.T_CAR, T.T_SER FROM MANTEMPO T") + c.where());

@@ -121,11 +121,11 @@ void Tdvo_km::selCodExit() {
 km_plan_standing::Params Tdvo_km::params() const {
     km_plan_standing::Params p;
     p.session = session();
-    p.ordem = km_plan_standing::Ordem(ordem_->checkedId());
+    p.ordem = km_plan_standing::SortOrder(ordem_->checkedId());
     car_.into(p.car1, p.car2);
-    p.tipo = km_plan_standing::Tipo(tipo_->checkedId());
+    p.tipo = km_plan_standing::Kind(tipo_->checkedId());
     p.margem =
-        margem1_->isChecked() ? km_plan_standing::Margem::Km : km_plan_standing::Margem::Percentual;
+        margem1_->isChecked() ? km_plan_standing::Margin::Km : km_plan_standing::Margin::Percentage;
     p.margem11 = margem11_->value();
     p.margem12 = margem12_->value();
     p.vencidas = vencidas_->isChecked();

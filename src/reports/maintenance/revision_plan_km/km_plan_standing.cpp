@@ -27,15 +27,15 @@ QString sessionOf(const Params& p) {
     return p.scratchKey.isEmpty() ? db::sessionKey() : p.scratchKey;
 }
 
-QString typeFilter(Tipo t) {
+QString typeFilter(Kind t) {
     switch (t) {
-    case Tipo::Normal:
+    case Kind::Normal:
         return QStringLiteral("S_TIP = 'N'");
-    case Tipo::Revisao:
+    case Kind::Revision:
         return QStringLiteral("(S_TIP = 'R' OR S_DIAS > 0)");
-    case Tipo::Tarefa:
+    case Kind::Task:
         return QStringLiteral("S_TIP = 'T'");
-    case Tipo::Todos:
+    case Kind::All:
         break;
     }
     return {};
@@ -173,9 +173,9 @@ int fill(db::Database& db, const Params& p, const std::function<void(int, int)>&
             teto = Fixed::fromInt(r.tetos.S_DIAS);
         } else {
             teto = ::maintenance::Teto_Servico(r.tetos, r.veiculo, modo);
-            if (p.margem == Margem::Km && p.margem11 > Fixed())
+            if (p.margem == Margin::Km && p.margem11 > Fixed())
                 atual += p.margem11;
-            else if (p.margem == Margem::Percentual && p.margem12 > Fixed())
+            else if (p.margem == Margin::Percentage && p.margem12 > Fixed())
                 atual += r.plano.K_KM * p.margem12 / Fixed::fromInt(100);
         }
         // This report multiplies the ceiling of sequential services.
@@ -186,7 +186,7 @@ int fill(db::Database& db, const Params& p, const std::function<void(int, int)>&
         if (p.vencidas) {
             if (teto == Fixed() || (!time && teto > atual))
                 continue;
-        } else if (teto == Fixed() && p.tipo == Tipo::Revisao) {
+        } else if (teto == Fixed() && p.tipo == Kind::Revision) {
             continue;
         }
         // Rows are filed under their stored code: only those stored under the vehicle's own code
@@ -223,17 +223,17 @@ void writeText(db::Database& db, const Params& p, const QString& path,
     const QString base = QStringLiteral("KM DE SERVICOS E AGREGADOS - PLANO DE REVISAO");
     printing::TextReportWriter::Layout l;
     l.width = Width;
-    if (p.margem == Margem::Km && p.margem11 > Fixed()) {
+    if (p.margem == Margin::Km && p.margem11 > Fixed()) {
         l.title = base + QStringLiteral(" (Tolerancia:") + decimal1(p.margem11, 8) +
                   QStringLiteral(" Km)");
-    } else if (p.margem == Margem::Percentual && p.margem12 > Fixed()) {
+    } else if (p.margem == Margin::Percentage && p.margem12 > Fixed()) {
         l.title = base + QStringLiteral(" (Tolerancia:") + decimal1(p.margem12, 6) +
                   QStringLiteral(" %)");
         l.titleLineWidth = 115; // the percentage line is two characters shorter
     } else {
         l.title = base;
     }
-    const bool serviceFirst = p.ordem == Ordem::Servico || p.ordem == Ordem::UltimaExecucao;
+    const bool serviceFirst = p.ordem == SortOrder::Service || p.ordem == SortOrder::LastExecution;
     const QString vehicleHead = QStringLiteral("VEICULO                   ");
     const QString serviceHead =
         QStringLiteral("SE GR COD DESCRICAO                                ");
@@ -268,10 +268,10 @@ LayoutRun layout(db::Database& db, const Params& p) {
     r.printIfEmpty = true;
     constexpr double width = 190;
     QString subtitulo = QStringLiteral("KM DE SERVIÇOS E AGREGADOS - PLANO DE REVISÃO");
-    if (p.margem == Margem::Km && p.margem11 > Fixed())
+    if (p.margem == Margin::Km && p.margem11 > Fixed())
         subtitulo +=
             QStringLiteral(" (Tolerancia: ") + decimal1(p.margem11, 0) + QStringLiteral(" Km)");
-    else if (p.margem == Margem::Percentual && p.margem12 > Fixed())
+    else if (p.margem == Margin::Percentage && p.margem12 > Fixed())
         subtitulo = QStringLiteral("KM DE SERVICOS E AGREGADOS - PLANO DE REVISAO (Tolerancia: ") +
                     decimal1(p.margem12, 6) + QStringLiteral(" %)");
     r.pageHeader = rpt::Band(QStringLiteral("cabecalho"), rpt::BandKind::PageHeader, 0);

@@ -20,15 +20,15 @@ namespace reports::maintenance::km_plan_standing {
 
 inline constexpr int Spool = 9;
 
-enum class Ordem { Veiculo, Servico, Excedida, UltimaExecucao };
-enum class Tipo { Normal, Revisao, Tarefa, Todos };
-enum class Margem { Km, Percentual };
+enum class SortOrder { Vehicle, Service, Exceeded, LastExecution };
+enum class Kind { Normal, Revision, Task, All };
+enum class Margin { Km, Percentage };
 
 struct Params {
-    Ordem ordem = Ordem::Veiculo;
+    SortOrder ordem = SortOrder::Vehicle;
     QString car1, car2;
-    Tipo tipo = Tipo::Revisao;
-    Margem margem = Margem::Km;
+    Kind tipo = Kind::Revision;
+    Margin margem = Margin::Km;
     Fixed margem11, margem12;
     bool vencidas = false, pendentes = false, agregados = false;
     bool bodyModel = false; // "Modelo da Carroceria" in the date column of the layout

@@ -53,8 +53,8 @@ tachograph_occurrences::Params Tdvo_taco::params() const {
     mot_.into(p.mot1, p.mot2);
     lin_.into(p.lin1, p.lin2);
     oco_.into(p.oco1, p.oco2);
-    p.tipo = tachograph_occurrences::Tipo(tip_->currentIndex());
-    p.ordem = tachograph_occurrences::Ordem(ordem_->checkedId());
+    p.tipo = tachograph_occurrences::Kind(tip_->currentIndex());
+    p.ordem = tachograph_occurrences::SortOrder(ordem_->checkedId());
     p.consolidar = consolidated();
     return p;
 }

@@ -33,8 +33,8 @@ QList<TachographRow> rows(db::Database& db, const Params& p) {
         .range(QStringLiteral("T_MOT"), p.mot1, p.mot2)
         .range(QStringLiteral("T_LIN"), p.lin1, p.lin2)
         .range(QStringLiteral("T_OCO"), number(p.oco1), number(p.oco2));
-    if (p.tipo != Tipo::Todas)
-        c.equals(QStringLiteral("OT_TIP"), p.tipo == Tipo::Operacional ? 0 : 1);
+    if (p.tipo != Kind::All)
+        c.equals(QStringLiteral("OT_TIP"), p.tipo == Kind::Operational ? 0 : 1);
     QList<QStringList> orders = {
         {QStringLiteral("T_DAT"), QStringLiteral("T_HOR"), QStringLiteral("T_CAR")},
         {QStringLiteral("T_CAR"), QStringLiteral("T_DAT"), QStringLiteral("T_HOR")},

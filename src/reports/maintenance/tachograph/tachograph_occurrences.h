@@ -17,14 +17,14 @@ namespace reports::maintenance::tachograph_occurrences {
 
 inline constexpr int Spool = 16;
 
-enum class Ordem { Data, Veiculo, Ocorrencia, Linha, Motorista };
-enum class Tipo { Operacional, Manutencao, Todas };
+enum class SortOrder { Date, Vehicle, Occurrence, Line, Driver };
+enum class Kind { Operational, Maintenance, All };
 
 struct Params {
     QDate dat1, dat2;
     QString car1, car2, mot1, mot2, lin1, lin2, oco1, oco2;
-    Tipo tipo = Tipo::Operacional;
-    Ordem ordem = Ordem::Data;
+    Kind tipo = Kind::Operational;
+    SortOrder ordem = SortOrder::Date;
     bool consolidar = false;
     ReportSession session; // whom the report runs for
 };

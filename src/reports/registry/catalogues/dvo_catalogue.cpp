@@ -17,8 +17,8 @@ ReportForm::Options options(const catalogue::CatalogueMember& m) {
 
 } // namespace
 
-Tdvo_cadastro::Tdvo_cadastro(const catalogue::CatalogueMember& member, db::Database& db,
-                             QWidget* parent)
+CatalogueReportForm::CatalogueReportForm(const catalogue::CatalogueMember& member, db::Database& db,
+                                         QWidget* parent)
     : ReportForm(member.form, member.caption, db, parent, options(member))
     , member_(member) {
     if (member_.layoutTitle.isEmpty()) {
@@ -32,19 +32,19 @@ Tdvo_cadastro::Tdvo_cadastro(const catalogue::CatalogueMember& member, db::Datab
     finishLayout();
 }
 
-void Tdvo_cadastro::activated() {
+void CatalogueReportForm::activated() {
     updateEnabling();
 }
 
-bool Tdvo_cadastro::graphicChosen() const {
+bool CatalogueReportForm::graphicChosen() const {
     return !member_.layoutTitle.isEmpty() && ReportForm::graphicChosen();
 }
 
-void Tdvo_cadastro::runGraphic(Output sender) {
+void CatalogueReportForm::runGraphic(Output sender) {
     graphicOutput(sender, {catalogue::layout(database(), member_)});
 }
 
-void Tdvo_cadastro::runText(Output sender) {
+void CatalogueReportForm::runText(Output sender) {
     textOutput(
         sender, member_.spool,
         [this](const QString& path, const std::function<void(int)>& progress) {

@@ -10,11 +10,11 @@ namespace reports::registry {
 // `Tdvo_trans`, `Tdvo_tanque`, `Tdvo_bomb`, `Tdvo_motm`, `Tdvo_mott`, named after its member): no
 // company, period or filter; the output buttons are enabled at every activation exactly when the
 // catalogue's first row has a code.
-class Tdvo_cadastro : public ReportForm {
+class CatalogueReportForm : public ReportForm {
     Q_OBJECT
 public:
-    Tdvo_cadastro(const catalogue::CatalogueMember& member, db::Database& db = db::Database::main(),
-                  QWidget* parent = nullptr);
+    CatalogueReportForm(const catalogue::CatalogueMember& member,
+                        db::Database& db = db::Database::main(), QWidget* parent = nullptr);
 
 protected:
     void activated() override;

@@ -41,7 +41,7 @@ QString positive(Fixed v, QString (*format)(Fixed, int)) {
     return v > Fixed() ? format(v, 0) : QString();
 }
 
-QString tres(Fixed v) {
+QString threeDecimals(Fixed v) {
     return controls::formatNumber(v, QStringLiteral("#0.000"));
 }
 
@@ -200,7 +200,8 @@ LayoutRun layout(db::Database& db, const Params& p) {
                          {QStringLiteral("tot_a"), valor(total, 0)},
                          {QStringLiteral("km1"), milhar1(c.km, 0)},
                          {QStringLiteral("kmlt"), kmlt},
-                         {QStringLiteral("cu1"), c.km > Fixed() ? tres(total / c.km) : QString()}});
+                         {QStringLiteral("cu1"),
+                          c.km > Fixed() ? threeDecimals(total / c.km) : QString()}});
         else
             rows.append({{QStringLiteral("d1"), v.cod},
                          {QStringLiteral("d2"), v.pla},
@@ -229,7 +230,7 @@ LayoutRun layout(db::Database& db, const Params& p) {
                                         {QStringLiteral("test4"), valor(all.others, 0)},
                                         {QStringLiteral("ttot_a"), valor(total, 0)},
                                         {QStringLiteral("tcu1"), all.km > Fixed() && total > Fixed()
-                                                                     ? tres(total / all.km)
+                                                                     ? threeDecimals(total / all.km)
                                                                      : QString()}};
     listing::totals(run.report.summary, grid, 0.5, QStringLiteral("t"), texts,
                     QStringLiteral("TOTAL"));

@@ -56,12 +56,12 @@ Tdvo_veic::Tdvo_veic(db::Database& db, QWidget* parent)
     : ReportForm(FormName, QStringLiteral("Emissão do Cadastro de Veículos"), db, parent) {
     paginas_ = controls::named(new QTabWidget(this), QStringLiteral("paginas"));
     body()->addWidget(paginas_);
-    auto* principal = new QWidget(paginas_);
-    auto* estrutura = new QWidget(paginas_);
-    paginas_->addTab(principal, QStringLiteral("Principal / Filtro"));
-    paginas_->addTab(estrutura, QStringLiteral("Estrutura"));
-    buildPrincipal(principal);
-    buildEstrutura(estrutura);
+    auto* mainPage = new QWidget(paginas_);
+    auto* structurePage = new QWidget(paginas_);
+    paginas_->addTab(mainPage, QStringLiteral("Principal / Filtro"));
+    paginas_->addTab(structurePage, QStringLiteral("Estrutura"));
+    buildMainPage(mainPage);
+    buildStructurePage(structurePage);
     buildPanel();
     consolidar()->setChecked(false);
     setEnablingReason([this] {
@@ -83,7 +83,7 @@ Tdvo_veic::Tdvo_veic(db::Database& db, QWidget* parent)
     formrules::fitFields(this);
 }
 
-void Tdvo_veic::buildPrincipal(QWidget* page) {
+void Tdvo_veic::buildMainPage(QWidget* page) {
     auto* grid = new QGridLayout(page);
     auto* ordem = controls::named(new QGroupBox(QStringLiteral(" Ordem de Emissão "), page),
                                   QStringLiteral("ordem_emissao"));
@@ -170,7 +170,7 @@ void Tdvo_veic::buildPrincipal(QWidget* page) {
     connect(m1_, &QListWidget::itemClicked, this, &Tdvo_veic::m1Click);
 }
 
-void Tdvo_veic::buildEstrutura(QWidget* page) {
+void Tdvo_veic::buildStructurePage(QWidget* page) {
     auto* grid = new QGridLayout(page);
     auto* total = controls::named(new QGroupBox(QStringLiteral(" Atributos disponíveis "), page),
                                   QStringLiteral("atributos_disponiveis"));
@@ -276,15 +276,15 @@ void Tdvo_veic::carregarRelatorio(int number) {
         camposSelecionados_->clear();
         const listing_designer::Loaded l = listing_designer::load(database(), number, catalogue_);
         const listing_designer::Settings& s = l.settings;
-        if (!l.columns.isEmpty() || !s.nome.isEmpty()) {
-            cabec_->setText(s.nome);
+        if (!l.columns.isEmpty() || !s.name.isEmpty()) {
+            cabec_->setText(s.name);
             ord_->button(s.byPlate ? 1 : 0)->setChecked(true);
             final_->setText(s.final);
             im_->setChecked(s.im);
             mu_->setChecked(s.mu);
             ap_->setChecked(s.ap);
             cond_->setCurrentIndex(s.condicao);
-            relatorio0_->setCurrentIndex(s.detalhe);
+            relatorio0_->setCurrentIndex(s.detailLevel);
             car1_->setText(s.car1);
             car2_->setText(s.car2);
             garagem_->setCurrentIndex(s.garagem);
@@ -340,8 +340,8 @@ void Tdvo_veic::editing(bool on) {
         tela2_->adjustSize();
         tela2_->raise();
     }
-    if (empresas())
-        empresas()->setEnabled(!on);
+    if (companies())
+        companies()->setEnabled(!on);
     paginas_->setEnabled(!on);
     findChild<QPushButton*>(QStringLiteral("BitBtn2"))->setEnabled(!on);
     updateEnabling();
@@ -442,14 +442,14 @@ void Tdvo_veic::ordemClick() {
 
 listing_designer::Settings Tdvo_veic::settings() const {
     listing_designer::Settings s;
-    s.nome = cabec_->text();
+    s.name = cabec_->text();
     s.byPlate = ord_->checkedId() == 1;
     s.final = final_->text().trimmed();
     s.im = im_->isChecked();
     s.mu = mu_->isChecked();
     s.ap = ap_->isChecked();
     s.condicao = cond_->currentIndex();
-    s.detalhe = relatorio0_->currentIndex();
+    s.detailLevel = relatorio0_->currentIndex();
     s.car1 = car1_->text();
     s.car2 = car2_->text();
     s.garagem = garagem_->currentIndex();
@@ -476,7 +476,7 @@ vehicle_listing::Params Tdvo_veic::params() const {
     p.final = s.final;
     p.garagem = s.garagem;
     p.orientacao = s.orientacao;
-    p.cabec = s.nome;
+    p.cabec = s.name;
     p.condensed = impressao()->isChecked();
     return p;
 }

@@ -40,8 +40,8 @@ protected:
     void runText(Output sender) override;
 
 private:
-    void buildPrincipal(QWidget* page);
-    void buildEstrutura(QWidget* page);
+    void buildMainPage(QWidget* page);
+    void buildStructurePage(QWidget* page);
     void buildPanel();
     void carregarAtributos();
     void carregarRelatorios();

@@ -130,10 +130,10 @@ void insertRows(db::Database& db, int number, const Settings& s, const QStringLi
                                    "VE_TIPOF, VE_CONDI, VE_TIPOR, VE_VEIC1, VE_VEIC2, VE_GARAG, "
                                    "VE_ORIEN) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
                                    "?, ?, ?)"),
-                    {number, ++seq, s.nome.left(80), c.field.left(10), c.caption.trimmed().left(20),
+                    {number, ++seq, s.name.left(80), c.field.left(10), c.caption.trimmed().left(20),
                      QString(c.type), c.width, c.decimals, QString(c.align),
                      s.byPlate ? QStringLiteral("P") : QStringLiteral("N"), s.final.left(1), tipof,
-                     s.condicao, s.detalhe, s.car1.left(8), s.car2.left(8), s.garagem,
+                     s.condicao, s.detailLevel, s.car1.left(8), s.car2.left(8), s.garagem,
                      s.orientacao});
     }
 }
@@ -204,7 +204,7 @@ QString numberText(int number) {
 }
 
 QString Saved::item() const {
-    return numberText(number) + QStringLiteral(" - ") + nome;
+    return numberText(number) + QStringLiteral(" - ") + name;
 }
 
 int numberOf(const QString& item) {
@@ -233,7 +233,7 @@ Loaded load(db::Database& db, int number, const QList<Attribute>& catalogue) {
     Loaded l;
     while (q.next()) {
         Settings& s = l.settings;
-        s.nome = q.text(0);
+        s.name = q.text(0);
         s.byPlate = q.text(1) != QStringLiteral("N");
         s.final = q.text(2);
         const QString tipof = q.text(3);
@@ -241,7 +241,7 @@ Loaded load(db::Database& db, int number, const QList<Attribute>& catalogue) {
         s.mu = tipof.mid(1, 1) == QStringLiteral("S");
         s.ap = tipof.mid(2, 1) == QStringLiteral("S");
         s.condicao = q.value(4).toInt();
-        s.detalhe = q.value(5).toInt();
+        s.detailLevel = q.value(5).toInt();
         s.car1 = q.text(6);
         s.car2 = q.text(7);
         s.garagem = q.value(8).toInt();

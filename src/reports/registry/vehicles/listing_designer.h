@@ -54,12 +54,12 @@ QString upperAscii(const QString& text);
 
 // The settings a layout keeps besides its columns.
 struct Settings {
-    QString nome;
+    QString name;
     bool byPlate = false;
     QString final;
     bool im = true, mu = true, ap = true;
     int condicao = 0;
-    int detalhe = 0;
+    int detailLevel = 0;
     QString car1, car2;
     int garagem = 2;
     int orientacao = 0;
@@ -70,7 +70,7 @@ QString numberText(int number);
 
 struct Saved {
     int number = 0;
-    QString nome;
+    QString name;
     // "001 - name": the number zero-filled to three digits (more when it has more).
     QString item() const;
 };

@@ -155,7 +155,7 @@ private slots:
         p.hodometro = hodometro;
         p.cod1 = "010";
         p.cod2 = "020";
-        p.condicao = Condicao::Todos;
+        p.condicao = VehicleCondition::All;
         daily_consumption::writeText(t.db(), p, path(golden));
         QVERIFY(fixture::sameAsGolden(path(golden), golden));
     }
@@ -272,7 +272,7 @@ private slots:
         fixture::carro(t.db(), c);
         daily_consumption::Params p = base();
         p.resumos.fill(false);
-        p.condicao = Condicao::Todos;
+        p.condicao = VehicleCondition::All;
         p.consolidar = consolidar;
         const rpt::PageModel m = layOut(daily_consumption::graphic(t.db(), p));
         QCOMPARE(m.texts(1, "C_COD"), codes);

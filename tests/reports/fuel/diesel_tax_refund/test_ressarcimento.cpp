@@ -129,7 +129,7 @@ private slots:
     void monthFile() {
         TestDb t;
         march(t.db());
-        const tax_refund_file::Result r = tax_refund_file::gera(
+        const tax_refund_file::Result r = tax_refund_file::generate(
             t.db(), QStringLiteral("001"), QDate(2024, 3, 1), QDate(2024, 3, 31), dir_.path());
         QVERIFY(r.refusal.isEmpty());
         QCOMPARE(r.path, dir_.filePath("MAR2024.ICMS"));
@@ -149,13 +149,13 @@ private slots:
         QVERIFY(old.open(QIODevice::WriteOnly));
         old.write("kept\r\n");
         old.close();
-        const tax_refund_file::Result r = tax_refund_file::gera(
+        const tax_refund_file::Result r = tax_refund_file::generate(
             t.db(), QStringLiteral("001"), QDate(2024, 2, 25), QDate(2024, 3, 3), dir_.path());
         QCOMPARE(r.refusal, QStringLiteral("Indique um período dentro do mesmo Mês e Ano"));
         QVERIFY(r.path.isEmpty());
         QCOMPARE(QDir(dir_.path()).entryList({"*.ICMS"}, QDir::Files), QStringList{"FEV2024.ICMS"});
         QCOMPARE(fixture::readFile(dir_.filePath("FEV2024.ICMS")), QByteArray("kept\r\n"));
-        const tax_refund_file::Result y = tax_refund_file::gera(
+        const tax_refund_file::Result y = tax_refund_file::generate(
             t.db(), QStringLiteral("001"), QDate(2023, 3, 1), QDate(2024, 3, 31), dir_.path());
         QCOMPARE(y.refusal, r.refusal);
     }
@@ -163,7 +163,7 @@ private slots:
     void emptyMonth() {
         TestDb t;
         march(t.db());
-        const tax_refund_file::Result r = tax_refund_file::gera(
+        const tax_refund_file::Result r = tax_refund_file::generate(
             t.db(), QStringLiteral("001"), QDate(2024, 5, 1), QDate(2024, 5, 31), dir_.path());
         QCOMPARE(fixture::readFile(r.path), QByteArray());
         QVERIFY(QFile::exists(dir_.filePath("MAI2024.ICMS")));

@@ -126,7 +126,7 @@ private slots:
                             << QStringList{"230.0", " "};
         QTest::newRow("diesel") << int(driver_km_per_litre::Diesel) << QStringList{"50.0", "100.0"}
                                 << QStringList{"70.0", " "};
-        QTest::newRow("ratio") << int(driver_km_per_litre::Media) << QStringList{"4.00", "3.00"}
+        QTest::newRow("ratio") << int(driver_km_per_litre::Average) << QStringList{"4.00", "3.00"}
                                << QStringList{"3.29", " "};
     }
     void summary() {
@@ -245,7 +245,7 @@ private slots:
         shift(t.db(), "000005", "20", 3);
         shift(t.db(), "000001", "20", 4);
         driver_km_per_litre::Params p = may();
-        p.ordem = driver_km_per_litre::Nome;
+        p.ordem = driver_km_per_litre::Name;
         const rpt::PageModel m = layOut({driver_km_per_litre::detailed(t.db(), p)});
         QCOMPARE(m.texts(1, "F_COD"), (QStringList{"000001", "", "", "000005", "000002"}));
         QCOMPARE(m.texts(1, "data"), (QStringList{"02/05/2024", "02/05/2024", "04/05/2024",

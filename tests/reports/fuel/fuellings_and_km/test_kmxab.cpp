@@ -67,7 +67,7 @@ fuelling_records::Params base() {
     p.session = fixture::reportSession();
     p.dat = D1;
     p.dat2 = D2;
-    p.condicao = Condicao::Todos;
+    p.condicao = VehicleCondition::All;
     return p;
 }
 
@@ -122,14 +122,14 @@ private slots:
         QTest::addColumn<int>("condicao");
         QTest::addColumn<double>("desvio");
         QTest::addColumn<QStringList>("listed");
-        QTest::newRow("all") << false << int(Condicao::Todos) << 0.0
+        QTest::newRow("all") << false << int(VehicleCondition::All) << 0.0
                              << QStringList{"100@03/03", "100@03/03", "200@04/03"};
         QTest::newRow("only not fuelled, any condition")
-            << true << int(Condicao::Todos) << 0.0 << QStringList{"200@04/03"};
+            << true << int(VehicleCondition::All) << 0.0 << QStringList{"200@04/03"};
         QTest::newRow("only not fuelled, active")
-            << true << int(Condicao::Ativo) << 0.0 << QStringList{};
+            << true << int(VehicleCondition::Active) << 0.0 << QStringList{};
         QTest::newRow("INFERIOR 10%: 3.5997 in, 3.6101 out")
-            << false << int(Condicao::Todos) << 10.0 << QStringList{"100@03/03"};
+            << false << int(VehicleCondition::All) << 10.0 << QStringList{"100@03/03"};
     }
     void recordFilter() {
         QFETCH(bool, notFuelled);
@@ -140,7 +140,7 @@ private slots:
         garage(t.db());
         fuelling_records::Params p = base();
         p.notFuelled = notFuelled;
-        p.condicao = Condicao(condicao);
+        p.condicao = VehicleCondition(condicao);
         p.desvio = Fixed::fromDouble(desvio);
         fuelling_records::writeReport(t.db(), p, dir_.filePath("f"));
         QCOMPARE(detailKeys(dir_.filePath("f")), listed);

@@ -85,7 +85,7 @@ private slots:
         QFETCH(QStringList, headings);
         TestDb t;
         const rpt::PageModel m = layOut({vehicle_days_grid::graphic(
-            t.db(), {month, year, vehicle_days_grid::KmRodado, false, fixture::reportSession()})});
+            t.db(), {month, year, vehicle_days_grid::KmRun, false, fixture::reportSession()})});
         QCOMPARE(cells(m, "d", {29, 30, 31}), headings);
     }
 
@@ -96,25 +96,24 @@ private slots:
         QTest::addColumn<QStringList>("total");  // per vehicle listed
         QTest::addColumn<QStringList>("totals"); // days 1, 2, 29
         QTest::addColumn<QString>("subtitle");
-        QTest::newRow("diesel") << int(vehicle_days_grid::ConsumoDiesel) << QStringList{"10", "30"}
+        QTest::newRow("diesel") << int(vehicle_days_grid::DieselUsed) << QStringList{"10", "30"}
                                 << QStringList{"50.0", " "} << QStringList{"150.0", "40.0"}
                                 << QStringList{"50.0", "40.0", "100.0"}
                                 << "Média Mensal de Consumo por Carro em: 02/2024  (Consumo de "
                                    "Oleo Diesel)";
         QTest::newRow("km: the sold vehicle prints")
-            << int(vehicle_days_grid::KmRodado) << QStringList{"10", "20"}
-            << QStringList{"200.0", " "} << QStringList{"500.0", "90.0"}
-            << QStringList{"200.0", "90.0", "300.0"}
+            << int(vehicle_days_grid::KmRun) << QStringList{"10", "20"} << QStringList{"200.0", " "}
+            << QStringList{"500.0", "90.0"} << QStringList{"200.0", "90.0", "300.0"}
             << "Média Mensal de Consumo por Carro em: 02/2024  (Km Rodado)";
         QTest::newRow("top-up oil")
-            << int(vehicle_days_grid::OleoReposicao) << QStringList{"10"} << QStringList{"1.5"}
+            << int(vehicle_days_grid::TopUpOil) << QStringList{"10"} << QStringList{"1.5"}
             << QStringList{"1.5"} << QStringList{"1.5", " ", " "}
             << "Média Mensal de Consumo por Carro em: 02/2024  (Consumo "
                "Oleo de Reposição)";
         // 20 has km without fuel: printed with a blank total; 30's fuel without km is not
         // printed yet lowers day 2 to 90 / 40.
         QTest::newRow("km per litre")
-            << int(vehicle_days_grid::MediaKmLt) << QStringList{"10", "20"}
+            << int(vehicle_days_grid::KmPerLitre) << QStringList{"10", "20"}
             << QStringList{"4.0", " "} << QStringList{"3.3", " "}
             << QStringList{"4.0", "2.3", "3.0"}
             << "Média Mensal de Consumo por Carro em: 02/2024  (Km/Litro)";
@@ -142,7 +141,7 @@ private slots:
         TestDb t;
         february(t.db());
         const rpt::PageModel m = layOut({vehicle_days_grid::graphic(
-            t.db(), {2, 2024, vehicle_days_grid::ConsumoDiesel, true, fixture::reportSession()})});
+            t.db(), {2, 2024, vehicle_days_grid::DieselUsed, true, fixture::reportSession()})});
         QCOMPARE(m.texts(1, "C_COD"), (QStringList{"10", "10", "30"}));
         QCOMPARE(m.texts(1, "vtot"), (QStringList{"150.0", "35.0", "40.0"}));
         QCOMPARE(cells(m, "t", {3}), QStringList{"35.0"});
@@ -158,7 +157,7 @@ private slots:
         QCOMPARE(ano->itemText(ano->count() - 1), QStringLiteral("2025"));
         fixture::child<QComboBox>(f, "mes")->setCurrentIndex(1);
         QCOMPARE(f.params().month, 2);
-        QCOMPARE(f.params().figure, int(vehicle_days_grid::MediaKmLt));
+        QCOMPARE(f.params().figure, int(vehicle_days_grid::KmPerLitre));
         QVERIFY(fixture::enabled(f, "visualizar"));
     }
 };

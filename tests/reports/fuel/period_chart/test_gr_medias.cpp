@@ -117,19 +117,19 @@ private slots:
         QTest::addColumn<QStringList>("codes");
         // 2016 has km without fuel only (the support vehicle never counts): no point.
         QTest::newRow("km per litre by year")
-            << int(consumption_chart::KmLitro) << 0 << false << QStringList{"(2015)"}
+            << int(consumption_chart::KmPerLitre) << 0 << false << QStringList{"(2015)"}
             << QList<double>{3.5556} << QStringList{"2015"};
         QTest::newRow("km by year")
-            << int(consumption_chart::KmRodado) << 0 << false << QStringList{"(2015)", "(2016)"}
+            << int(consumption_chart::KmRun) << 0 << false << QStringList{"(2015)", "(2016)"}
             << QList<double>{1600, 300} << QStringList{"2015", "2016"};
         QTest::newRow("fuel by chassis model")
-            << int(consumption_chart::Combustivel) << 1 << false << QStringList{"OF1721", "B10M"}
+            << int(consumption_chart::Fuel) << 1 << false << QStringList{"OF1721", "B10M"}
             << QList<double>{250, 200} << QStringList{"001", "002"};
         QTest::newRow("consolidated: each company's own fuellings")
-            << int(consumption_chart::KmRodado) << 1 << true << QStringList{"OF1721", "B10M"}
+            << int(consumption_chart::KmRun) << 1 << true << QStringList{"OF1721", "B10M"}
             << QList<double>{1400, 900} << QStringList{"001", "002"};
         QTest::newRow("fleet type never shows APOIO")
-            << int(consumption_chart::KmRodado) << 4 << false << QStringList{"MUNICIPAL"}
+            << int(consumption_chart::KmRun) << 4 << false << QStringList{"MUNICIPAL"}
             << QList<double>{1900} << QStringList{"1"};
     }
     void first() {
@@ -175,7 +175,7 @@ private slots:
         TestDb t;
         garage(t.db());
         const consumption_chart::Chart c = consumption_chart::second(
-            t.db(), may(consumption_chart::KmRodado, first, second), label, code);
+            t.db(), may(consumption_chart::KmRun, first, second), label, code);
         QCOMPARE(test_gr_medias::labels(c), labels);
         QCOMPARE(c.title.size(), 4);
         QCOMPARE(c.title.at(1), QStringLiteral("ESTATÍSTICA DE CONSUMO (Km Rodado)"));
@@ -187,9 +187,9 @@ private slots:
         TestDb t;
         garage(t.db());
         const consumption_chart::Chart one =
-            consumption_chart::first(t.db(), may(consumption_chart::KmRodado, 1));
-        const consumption_chart::Chart two = consumption_chart::second(
-            t.db(), may(consumption_chart::KmRodado, 1, 0), "OF1721", "001");
+            consumption_chart::first(t.db(), may(consumption_chart::KmRun, 1));
+        const consumption_chart::Chart two =
+            consumption_chart::second(t.db(), may(consumption_chart::KmRun, 1, 0), "OF1721", "001");
         for (int k = 0; k < 5; ++k)
             for (const consumption_chart::Chart* c : {&one, &two}) {
                 const QString path =
@@ -214,7 +214,7 @@ private slots:
         TestDb t;
         garage(t.db());
         const consumption_chart::Chart one =
-            consumption_chart::first(t.db(), may(consumption_chart::KmRodado, 1));
+            consumption_chart::first(t.db(), may(consumption_chart::KmRun, 1));
         chart::Spec s = consumption_chart::spec(one, chart::Kind::Bar, false, Qt::blue, Qt::white);
         QVERIFY(!chart::drawsIn3D(s));
         s.threeD = true;

@@ -113,7 +113,7 @@ private slots:
         garage(t.db());
         period_consumption::Params p = may({1});
         p.consolidar = true;
-        p.condicao = Condicao::Todos;
+        p.condicao = VehicleCondition::All;
         const rpt::PageModel m = layOut({period_consumption::graphic(t.db(), p)});
         QCOMPARE(m.texts(1, "cp1"), (QStringList{"001", "003", "001", "003"}));
         QCOMPARE(m.texts(1, "km1"), (QStringList{"2,000", "100", "2,000", "100"}));
@@ -126,7 +126,7 @@ private slots:
         TestDb t;
         garage(t.db());
         period_consumption::Params p = may({0});
-        p.condicao = Condicao::Sucata;
+        p.condicao = VehicleCondition::Scrapped;
         const rpt::PageModel m = layOut({period_consumption::graphic(t.db(), p)});
         QCOMPARE(m.pageCount(), 1);
         QCOMPARE(m.texts(1, "d1"), QStringList{"NO PERÍODO"});

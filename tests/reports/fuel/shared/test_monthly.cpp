@@ -381,7 +381,7 @@ private slots:
         const auto fill = [chassis](db::Database& station) {
             if (chassis)
                 chassis_monthly::fill(station,
-                                      {2024, allBut({}), "001", chassis_monthly::KmPorLitro,
+                                      {2024, allBut({}), "001", chassis_monthly::KmPerLitre,
                                        fixture::reportSession()});
             else
                 diesel_year_comparison::fill(station,
@@ -426,17 +426,17 @@ private slots:
         QTest::addColumn<QStringList>("values"); // b1, b2
         QTest::addColumn<QString>("media");
         QTest::addColumn<QString>("frota");
-        QTest::newRow("km per month") << int(chassis_monthly::KmPercorrido) << QList<int>{}
+        QTest::newRow("km per month") << int(chassis_monthly::KmRun) << QList<int>{}
                                       << QStringList{"4,000.00", "400.00"} << "2,200.00"
                                       << "3.32";
-        QTest::newRow("diesel per month") << int(chassis_monthly::OleoDiesel) << QList<int>{}
+        QTest::newRow("diesel per month") << int(chassis_monthly::Diesel) << QList<int>{}
                                           << QStringList{"1,250.00", "0.00"} << "625.00"
                                           << "3.32";
         QTest::newRow("km per litre without the vehicle with no diesel")
-            << int(chassis_monthly::KmPorLitro) << QList<int>{} << QStringList{"3.20", "0.00"}
+            << int(chassis_monthly::KmPerLitre) << QList<int>{} << QStringList{"3.20", "0.00"}
             << "3.20"
             << "3.32";
-        QTest::newRow("January only") << int(chassis_monthly::KmPercorrido) << QList<int>{2, 3}
+        QTest::newRow("January only") << int(chassis_monthly::KmRun) << QList<int>{2, 3}
                                       << QStringList{"3,000.00", " "} << "3,000.00"
                                       << "3.00";
     }
@@ -478,7 +478,7 @@ private slots:
             a.diesel = 10;
             fixture::abast(t.db(), a);
         }
-        chassis_monthly::Params p{2024, allBut({1, 2, 3}), "001", chassis_monthly::KmPercorrido,
+        chassis_monthly::Params p{2024, allBut({1, 2, 3}), "001", chassis_monthly::KmRun,
                                   fixture::reportSession()};
         const auto fleet = chassis_monthly::fill(t.db(), p);
         const rpt::PageModel m = layOut({chassis_monthly::graphic(t.db(), p, fleet)});
@@ -497,7 +497,7 @@ private slots:
                     "INSERT INTO MAN_CONSUMO_MENSAL (C_EMP, C_USU, C_DA1, C_DA2, C_CAR, "
                     "C_KM) VALUES ('001', 'MARIA', ?, ?, '10', 1)",
                     {QDate(2024, 1, 1), QDate(2024, 1, 31)});
-        chassis_monthly::Params p{2024, allBut({}), "001", chassis_monthly::KmPorLitro,
+        chassis_monthly::Params p{2024, allBut({}), "001", chassis_monthly::KmPerLitre,
                                   fixture::reportSession()};
         chassis_monthly::fill(t.db(), p);
         chassis_monthly::fill(t.db(), p);
@@ -541,7 +541,7 @@ private slots:
         emit chassis->activated(1);
         QVERIFY(fixture::enabled(f, "visualizar"));
         QCOMPARE(f.params().chassis, QStringLiteral("002"));
-        QCOMPARE(f.params().indicador, int(chassis_monthly::KmPorLitro));
+        QCOMPARE(f.params().indicador, int(chassis_monthly::KmPerLitre));
     }
 
     // A year without diesel: no line, blank totals but the grand total, no division by zero.

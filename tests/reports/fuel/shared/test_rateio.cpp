@@ -85,7 +85,7 @@ private slots:
         QFETCH(QString, litres);
         QFETCH(QStringList, lines);
         QFETCH(QStringList, expected);
-        QCOMPARE(shown(rateia_por_linha(RateioMode::Hundredths, fx(km.toLatin1()),
+        QCOMPARE(shown(rateia_por_linha(LineShareMode::Hundredths, fx(km.toLatin1()),
                                         fx(litres.toLatin1()), rows(lines))),
                  expected);
     }
@@ -125,8 +125,8 @@ private slots:
         QFETCH(QString, litres);
         QFETCH(QStringList, lines);
         QFETCH(QStringList, expected);
-        QCOMPARE(shown(rateia_por_linha(RateioMode::Exact, fx(km.toLatin1()), fx(litres.toLatin1()),
-                                        rows(lines))),
+        QCOMPARE(shown(rateia_por_linha(LineShareMode::Exact, fx(km.toLatin1()),
+                                        fx(litres.toLatin1()), rows(lines))),
                  expected);
     }
 
@@ -149,7 +149,7 @@ private slots:
         QFETCH(QStringList, lines);
         QFETCH(QString, share);
         const auto shares =
-            rateia_por_linha(RateioMode::Exact, fx(km.toLatin1()), Fixed(), rows(lines));
+            rateia_por_linha(LineShareMode::Exact, fx(km.toLatin1()), Fixed(), rows(lines));
         QVERIFY(!shares.isEmpty());
         QCOMPARE(shares.first().km.toString(), share);
     }

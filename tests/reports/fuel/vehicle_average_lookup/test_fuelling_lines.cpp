@@ -20,7 +20,7 @@ QStringList texts(const QList<con_med::FuellingLine>& lines) {
         out << QStringLiteral("%1 %2 %3 %4 %5")
                    .arg(l.dat.day())
                    .arg(l.car.trimmed(), l.km.toString(0), l.diesel.toString(0),
-                        l.agua.toString(0));
+                        l.water.toString(0));
     return out;
 }
 

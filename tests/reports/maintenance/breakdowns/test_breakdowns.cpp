@@ -148,25 +148,25 @@ private slots:
         QTest::addColumn<QString>("upper");
         QTest::addColumn<QStringList>("text");
         QTest::addColumn<QStringList>("graphic");
-        QTest::newRow("everything") << int(breakdown_list::Ordem::Data) << ""
+        QTest::newRow("everything") << int(breakdown_list::SortOrder::Date) << ""
                                     << ""
                                     << "" << QStringList{"101", "101", "201", "901", "301", "101"}
                                     << QStringList{"101", "101", "201", "301", "101"};
         QTest::newRow("by vehicle, padded bound")
-            << int(breakdown_list::Ordem::Veiculo) << "car"
+            << int(breakdown_list::SortOrder::Vehicle) << "car"
             << "200     "
             << "" << QStringList{"101", "201"} << QStringList{"101", "201"};
         QTest::newRow("by breakdown type")
-            << int(breakdown_list::Ordem::Ocorrencia) << "oco"
+            << int(breakdown_list::SortOrder::Occurrence) << "oco"
             << "102"
             << "301" << QStringList{"201", "301"} << QStringList{"201", "301"};
-        QTest::newRow("improcedente") << int(breakdown_list::Ordem::Data) << "eve"
+        QTest::newRow("improcedente") << int(breakdown_list::SortOrder::Date) << "eve"
                                       << "I"
                                       << "" << QStringList{"101"} << QStringList{"101"};
-        QTest::newRow("socorro") << int(breakdown_list::Ordem::Data) << "tip"
+        QTest::newRow("socorro") << int(breakdown_list::SortOrder::Date) << "tip"
                                  << "2"
                                  << "" << QStringList{"901"} << QStringList{};
-        QTest::newRow("period") << int(breakdown_list::Ordem::Motorista) << "dat"
+        QTest::newRow("period") << int(breakdown_list::SortOrder::Driver) << "dat"
                                 << "2025-03-04"
                                 << "2025-03-05" << QStringList{"201", "901"} << QStringList{"201"};
     }
@@ -181,7 +181,7 @@ private slots:
         garage(t.db());
         breakdown_list::Params p;
         p.session = fixture::reportSession();
-        p.ordem = breakdown_list::Ordem(ordem);
+        p.ordem = breakdown_list::SortOrder(ordem);
         if (field == "car") {
             p.car1 = lower;
             p.car2 = upper;

@@ -90,7 +90,7 @@ private slots:
         p.session = fixture::reportSession();
         p.byEngine = byEngine;
         const QString path = dir_.filePath(golden);
-        (troca ? engines::writeTroca : engines::writeRetif)(t.db(), p, path, {});
+        (troca ? engines::writeExchanges : engines::writeRebuilds)(t.db(), p, path, {});
         QVERIFY(fixture::sameAsGolden(path, golden));
     }
 
@@ -103,7 +103,7 @@ private slots:
         QTest::addColumn<QString>("mot2");
         QTest::addColumn<int>("tipo");
         QTest::addColumn<QStringList>("docs");
-        const int ambos = int(engines::Tipo::Ambos);
+        const int ambos = int(engines::Kind::Both);
         QTest::newRow("period") << false << QDate(2025, 3, 2) << QDate(2025, 3, 31) << ""
                                 << "" << ambos << QStringList{"DOC-3"};
         QTest::newRow("start only") << false << QDate(2025, 3, 5) << QDate() << ""
@@ -112,10 +112,11 @@ private slots:
             << false << QDate() << QDate() << "000100"
             << "000300" << ambos << QStringList{"DOC-2", "DOC-3", "DOC-4"};
         QTest::newRow("rebuilds") << false << QDate() << QDate() << ""
-                                  << "" << int(engines::Tipo::Retifica)
+                                  << "" << int(engines::Kind::Rebuild)
                                   << QStringList{"DOC-3", "DOC-4"};
-        QTest::newRow("ring changes") << false << QDate() << QDate() << ""
-                                      << "" << int(engines::Tipo::Aneis) << QStringList{"DOC-1"};
+        QTest::newRow("ring changes")
+            << false << QDate() << QDate() << ""
+            << "" << int(engines::Kind::RingChange) << QStringList{"DOC-1"};
         QTest::newRow("removed engine") << true << QDate() << QDate() << "005"
                                         << "009" << ambos << QStringList{"0002", "0001"};
     }
@@ -137,9 +138,9 @@ private slots:
             p.dat2 = dat2;
         p.mot1 = mot1;
         p.mot2 = mot2;
-        p.tipo = engines::Tipo(tipo);
+        p.tipo = engines::Kind(tipo);
         const QString path = dir_.filePath("filters.txt");
-        (troca ? engines::writeTroca : engines::writeRetif)(t.db(), p, path, {});
+        (troca ? engines::writeExchanges : engines::writeRebuilds)(t.db(), p, path, {});
         QStringList got;
         for (const QString& l : lines(path))
             if (l.size() > 20)

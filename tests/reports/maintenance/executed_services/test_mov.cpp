@@ -217,17 +217,17 @@ private slots:
         QTest::addColumn<QString>("golden");
         // Order 10 with the fallback (two executors on a 102-blank continuation), order 11
         // without executor; every summary.
-        QTest::newRow("por O/S") << int(executed_services::Ordem::OS) << false << false << 56
-                                 << "mov_os.txt";
+        QTest::newRow("por O/S") << int(executed_services::SortOrder::WorkOrder) << false << false
+                                 << 56 << "mov_os.txt";
         // Order 10 in two blocks, counted twice in "TOTAL DE O/S"; company 002 interleaved.
         QTest::newRow("por data, consolidated")
-            << int(executed_services::Ordem::Data) << true << false << 56 << "mov_data.txt";
+            << int(executed_services::SortOrder::Date) << true << false << 56 << "mov_data.txt";
         QTest::newRow("somente resumo")
-            << int(executed_services::Ordem::Veiculo) << true << true << 56 << "mov_resumo.txt";
+            << int(executed_services::SortOrder::Vehicle) << true << true << 56 << "mov_resumo.txt";
         // Six lines a page: the break comes once per service row (the fallback's two lines stay
         // together) and before summary lines; summaries start pages without a form feed.
-        QTest::newRow("paging") << int(executed_services::Ordem::OS) << false << false << 6
-                                << "mov_paginas.txt";
+        QTest::newRow("paging") << int(executed_services::SortOrder::WorkOrder) << false << false
+                                << 6 << "mov_paginas.txt";
     }
     void goldenText() {
         QFETCH(int, ordem);
@@ -239,7 +239,7 @@ private slots:
         garage(t.db());
         generic::linhas_por_pagina = linhas;
         executed_services::Params p = march();
-        p.tipo = executed_services::Ordem(ordem);
+        p.tipo = executed_services::SortOrder(ordem);
         p.consolidar = consolidar;
         p.resumo = somenteResumo;
         const QString path = dir_.filePath(golden);
@@ -254,33 +254,33 @@ private slots:
         QTest::addColumn<QString>("lower");
         QTest::addColumn<QString>("upper");
         QTest::addColumn<QStringList>("rows");
-        QTest::newRow("none") << int(executed_services::Ordem::OS) << ""
+        QTest::newRow("none") << int(executed_services::SortOrder::WorkOrder) << ""
                               << ""
                               << "" << QStringList{"10/001", "10/003", "10/002", "11/003"};
-        QTest::newRow("vehicle, by vehicle") << int(executed_services::Ordem::Veiculo) << "car"
+        QTest::newRow("vehicle, by vehicle") << int(executed_services::SortOrder::Vehicle) << "car"
                                              << "200"
                                              << "" << QStringList{"11/003"};
         QTest::newRow("vehicle upper bound, by vehicle")
-            << int(executed_services::Ordem::Veiculo) << "car"
+            << int(executed_services::SortOrder::Vehicle) << "car"
             << ""
             << "100" << QStringList{"10/001", "10/003", "10/002"};
         QTest::newRow("driver upper bound")
-            << int(executed_services::Ordem::Data) << "mot"
+            << int(executed_services::SortOrder::Date) << "mot"
             << ""
             << "000100" << QStringList{"10/001", "10/003", "10/002"};
-        QTest::newRow("sector") << int(executed_services::Ordem::OS) << "set"
+        QTest::newRow("sector") << int(executed_services::SortOrder::WorkOrder) << "set"
                                 << "02"
                                 << "02" << QStringList{"10/003", "11/003"};
-        QTest::newRow("group") << int(executed_services::Ordem::Linha) << "gru"
+        QTest::newRow("group") << int(executed_services::SortOrder::Line) << "gru"
                                << "03"
                                << "" << QStringList{"10/002"};
-        QTest::newRow("service") << int(executed_services::Ordem::Motorista) << "ser"
+        QTest::newRow("service") << int(executed_services::SortOrder::Driver) << "ser"
                                  << "002"
                                  << "002" << QStringList{"10/002"};
-        QTest::newRow("no tasks") << int(executed_services::Ordem::OS) << "t3"
+        QTest::newRow("no tasks") << int(executed_services::SortOrder::WorkOrder) << "t3"
                                   << ""
                                   << "" << QStringList{"10/001", "10/002"};
-        QTest::newRow("no normal") << int(executed_services::Ordem::OS) << "t1"
+        QTest::newRow("no normal") << int(executed_services::SortOrder::WorkOrder) << "t1"
                                    << ""
                                    << "" << QStringList{"10/003", "10/002", "11/003"};
     }
@@ -293,7 +293,7 @@ private slots:
         TestDb t;
         garage(t.db());
         executed_services::Params p = march();
-        p.tipo = executed_services::Ordem(ordem);
+        p.tipo = executed_services::SortOrder(ordem);
         const std::map<QString, std::pair<QString*, QString*>> bounds = {
             {"car", {&p.car1, &p.car2}},
             {"mot", {&p.mot1, &p.mot2}},
@@ -307,10 +307,11 @@ private slots:
         p.t1 = field != "t1";
         p.t3 = field != "t3";
         QStringList got;
-        executed_services::selecao(t.db(), p, [&](const executed_services::Linha& l) {
-            if (executed_services::passa(l, p))
-                got << QString::number(l.M_OSE) + u'/' + l.E_SER;
-        });
+        executed_services::forEachSelected(t.db(), p,
+                                           [&](const executed_services::ExecutedLine& l) {
+                                               if (executed_services::passesRowTests(l, p))
+                                                   got << QString::number(l.M_OSE) + u'/' + l.E_SER;
+                                           });
         QCOMPARE(got, rows);
     }
 
@@ -321,7 +322,7 @@ private slots:
         TestDb t;
         garage(t.db());
         executed_services::Params p = march();
-        p.tipo = executed_services::Ordem::Data;
+        p.tipo = executed_services::SortOrder::Date;
         const rpt::PageModel m = layOut({executed_services::layout(t.db(), p)});
         QCOMPARE(m.pageCount(), 1);
         QCOMPARE(m.texts(1, "subtitulo"),
@@ -350,10 +351,10 @@ private slots:
         QTest::addColumn<QStringList>("services");
         QTest::addColumn<QStringList>("totals");
         QTest::newRow("verificacao")
-            << int(executed_services::Acao::Verificacao) << false << QStringList{"003", "003"}
+            << int(executed_services::Action::Check) << false << QStringList{"003", "003"}
             << QStringList{"TOTAL DE SERVIÇOS EXECUTADOS: 2", "130.50", "250.3", "0.52"};
         QTest::newRow("troca, consolidated")
-            << int(executed_services::Acao::Troca) << true << QStringList{"001", "002", "001"}
+            << int(executed_services::Action::Exchange) << true << QStringList{"001", "002", "001"}
             << QStringList{"TOTAL DE SERVIÇOS EXECUTADOS: 3", "130.50", "1,000.5", "0.13"};
     }
     void layoutActions() {
@@ -364,7 +365,7 @@ private slots:
         TestDb t;
         garage(t.db());
         executed_services::Params p = march();
-        p.acao = executed_services::Acao(acao);
+        p.acao = executed_services::Action(acao);
         p.consolidar = consolidar;
         const rpt::PageModel m = layOut({executed_services::layout(t.db(), p)});
         QCOMPARE(m.texts(1, "E_SER"), services);
@@ -382,14 +383,14 @@ private slots:
         QTest::addColumn<bool>("consolidar");
         QTest::addColumn<QString>("golden");
         QTest::newRow("por data, consolidated")
-            << int(executed_services::Ordem::Data) << int(executed_services::Acao::Todas) << true
-            << "mov_grafico_data.txt";
-        QTest::newRow("por O/S") << int(executed_services::Ordem::OS)
-                                 << int(executed_services::Acao::Todas) << false
+            << int(executed_services::SortOrder::Date) << int(executed_services::Action::All)
+            << true << "mov_grafico_data.txt";
+        QTest::newRow("por O/S") << int(executed_services::SortOrder::WorkOrder)
+                                 << int(executed_services::Action::All) << false
                                  << "mov_grafico_os.txt";
         QTest::newRow("por veiculo, troca")
-            << int(executed_services::Ordem::Veiculo) << int(executed_services::Acao::Troca) << true
-            << "mov_grafico_troca.txt";
+            << int(executed_services::SortOrder::Vehicle)
+            << int(executed_services::Action::Exchange) << true << "mov_grafico_troca.txt";
     }
     void layoutPages() {
         QFETCH(int, ordem);
@@ -400,8 +401,8 @@ private slots:
         garage(t.db());
         manyOrders(t.db());
         executed_services::Params p = march();
-        p.tipo = executed_services::Ordem(ordem);
-        p.acao = executed_services::Acao(acao);
+        p.tipo = executed_services::SortOrder(ordem);
+        p.acao = executed_services::Action(acao);
         p.consolidar = consolidar;
         const rpt::PageModel m = layOut({executed_services::layout(t.db(), p)});
         QVERIFY(m.pageCount() > 1);
@@ -454,7 +455,7 @@ private slots:
         QCOMPARE(d.modalForms, QStringList{"T_Visualizar"});
 
         f.findChild<QComboBox*>("tipo_imp")->setCurrentIndex(0);
-        f.findChild<QComboBox*>("acao")->setCurrentIndex(int(executed_services::Acao::Verificacao));
+        f.findChild<QComboBox*>("acao")->setCurrentIndex(int(executed_services::Action::Check));
         QTest::mouseClick(vis, Qt::LeftButton);
         QCOMPARE(f.lastPageModel().texts(1, "E_SER"), (QStringList{"003", "003"}));
     }

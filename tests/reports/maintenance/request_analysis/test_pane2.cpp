@@ -282,11 +282,11 @@ private slots:
         QTest::addColumn<int>("linhas");
         QTest::addColumn<QString>("golden");
         QTest::newRow("por veiculo, valor")
-            << int(request_history::Ordem::Veiculo) << true << 56 << "pane2_veiculo.txt";
+            << int(request_history::SortOrder::Vehicle) << true << 56 << "pane2_veiculo.txt";
         QTest::newRow("por material, quantidade")
-            << int(request_history::Ordem::Material) << false << 56 << "pane2_material.txt";
+            << int(request_history::SortOrder::Material) << false << 56 << "pane2_material.txt";
         // Separators count towards the page: 7 + 3 rows + separator + 1 row fill page 1.
-        QTest::newRow("paging") << int(request_history::Ordem::Data) << true << 11
+        QTest::newRow("paging") << int(request_history::SortOrder::Date) << true << 11
                                 << "pane2_paginas.txt";
     }
     void golden() {
@@ -299,7 +299,7 @@ private slots:
         generic::linhas_por_pagina = linhas;
         request_history::Params p = march();
         p.consolidar = true;
-        p.ordem = request_history::Ordem(ordem);
+        p.ordem = request_history::SortOrder(ordem);
         p.valor = valor;
         request_history::gerar(t.db(), p);
         const QString path = dir_.filePath(golden);
@@ -321,21 +321,22 @@ private slots:
         QTest::addColumn<int>("rows");
         // Subtotals per vehicle, the empty group's left out.
         QTest::newRow("por veiculo")
-            << int(request_history::Ordem::Veiculo) << false << true << QStringList{"1", "2"}
+            << int(request_history::SortOrder::Vehicle) << false << true << QStringList{"1", "2"}
             << QStringList{"001", "002", "003", "051", "050", "051"}
             << QStringList{"26.00", "12.50", "3.00"} << QStringList{"26.00", "15.50"} << "41.50"
             << 6;
         // The revision task and the revisions hidden; the row left with neither service nor
         // material is not printed.
         QTest::newRow("omitting revisions")
-            << int(request_history::Ordem::Veiculo) << true << false << QStringList{"1", "2"}
+            << int(request_history::SortOrder::Vehicle) << true << false << QStringList{"1", "2"}
             << QStringList{"001", "002", "003"} << QStringList{"26.00", "12.50", "3.00"}
             << QStringList{} << "41.50" << 5;
         // Only rows with material, each showing its request; groups by the item's first two.
         QTest::newRow("por material")
-            << int(request_history::Ordem::Material) << false << true << QStringList{"1", "2", "2"}
-            << QStringList{"001", "050", "051"} << QStringList{"26.00", "12.50", "3.00"}
-            << QStringList{"26.00", "15.50"} << "41.50" << 3;
+            << int(request_history::SortOrder::Material) << false << true
+            << QStringList{"1", "2", "2"} << QStringList{"001", "050", "051"}
+            << QStringList{"26.00", "12.50", "3.00"} << QStringList{"26.00", "15.50"} << "41.50"
+            << 3;
     }
     void layout() {
         QFETCH(int, ordem);
@@ -351,7 +352,7 @@ private slots:
         garage(t.db());
         servico(t.db(), 1, "051", "V", nullptr); // a revision on a row of its own
         request_history::Params p = march();
-        p.ordem = request_history::Ordem(ordem);
+        p.ordem = request_history::SortOrder(ordem);
         p.omitir = omitir;
         p.subtotal = subtotal;
         request_history::gerar(t.db(), p);

@@ -71,14 +71,14 @@ private slots:
         QTest::addColumn<int>("linhas");
         QTest::addColumn<QString>("golden");
         // The open request first; sector 03 counted but not printed nor totalled.
-        QTest::newRow("por data") << int(request_defects::Ordem::Data) << false << false << 56
+        QTest::newRow("por data") << int(request_defects::SortOrder::Date) << false << false << 56
                                   << "pane_data.txt";
-        QTest::newRow("por veiculo, consolidated")
-            << int(request_defects::Ordem::Veiculo) << true << false << 56 << "pane_veiculo.txt";
+        QTest::newRow("por veiculo, consolidated") << int(request_defects::SortOrder::Vehicle)
+                                                   << true << false << 56 << "pane_veiculo.txt";
         QTest::newRow("somente resumo")
-            << int(request_defects::Ordem::Data) << false << true << 56 << "pane_resumo.txt";
+            << int(request_defects::SortOrder::Date) << false << true << 56 << "pane_resumo.txt";
         // Two lines a page: details on pages 1 to 4, the summary on page 5.
-        QTest::newRow("paging") << int(request_defects::Ordem::Motorista) << false << false << 6
+        QTest::newRow("paging") << int(request_defects::SortOrder::Driver) << false << false << 6
                                 << "pane_paginas.txt";
     }
     void golden() {
@@ -91,7 +91,7 @@ private slots:
         garage(t.db());
         generic::linhas_por_pagina = linhas;
         request_defects::Params p = march();
-        p.ordem = request_defects::Ordem(ordem);
+        p.ordem = request_defects::SortOrder(ordem);
         p.consolidar = consolidar;
         p.resumo = resumo;
         const QString path = dir_.filePath(golden);

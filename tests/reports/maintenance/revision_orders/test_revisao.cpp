@@ -165,9 +165,10 @@ void workOrders(db::Database& db) {
     }
 }
 
-revision_work_orders::Selecao selection(const QString& firm = QStringLiteral("VIACAO TESTE")) {
-    revision_work_orders::Selecao s;
-    s.tipo = revision_work_orders::Tipo::Setorizadas;
+revision_work_orders::WorkOrderSelection
+selection(const QString& firm = QStringLiteral("VIACAO TESTE")) {
+    revision_work_orders::WorkOrderSelection s;
+    s.tipo = revision_work_orders::Kind::Sectorised;
     s.session = fixture::reportSession();
     s.session.companyName = firm;
     s.scratchKey = QStringLiteral("A");
@@ -175,13 +176,13 @@ revision_work_orders::Selecao selection(const QString& firm = QStringLiteral("VI
     return s;
 }
 
-void typedSet(db::Database& db, bool pendente = false,
+void typedSet(db::Database& db, bool markPending = false,
               const QString& scratchKey = QStringLiteral("A")) {
-    revision_work_orders::revisaoSetorizada(db,
-                                            {{"001", "010", "100     ", "000007"},
-                                             {"001", "010", "200     ", "000007"},
-                                             {"001", "020", "900     ", ""}},
-                                            pendente, QDate(2025, 3, 12), scratchKey);
+    revision_work_orders::storeSectorisedEntries(db,
+                                                 {{"001", "010", "100     ", "000007"},
+                                                  {"001", "010", "200     ", "000007"},
+                                                  {"001", "020", "900     ", ""}},
+                                                 markPending, QDate(2025, 3, 12), scratchKey);
 }
 
 QStringList trimmed(QStringList texts) {
@@ -284,7 +285,7 @@ private slots:
         veiculo(t.db(), "001", "100");
         plano(t.db(), "001", "100", "010", km, exe, executed ? QDate(2025, 1, 1) : QDate());
         revision_due::DueParams p = day();
-        p.margem = margem == 2 ? revision_due::Margem::Percentual : revision_due::Margem::Km;
+        p.margem = margem == 2 ? revision_due::Margin::Percentage : revision_due::Margin::Km;
         (margem == 2 ? p.margem12 : p.margem11) = margem ? Fixed::fromDouble(margemValor) : Fixed();
         revision_due::writeDue(t.db(), p, dir_.filePath("due.txt"));
         QCOMPARE(scratchRows(t.db(), "A"),
@@ -316,7 +317,7 @@ private slots:
         QFETCH(QString, middle);
         revision_due::DueParams p = day();
         p.consolidar = consolidar;
-        p.margem = margem == 2 ? revision_due::Margem::Percentual : revision_due::Margem::Km;
+        p.margem = margem == 2 ? revision_due::Margin::Percentage : revision_due::Margin::Km;
         (margem == 2 ? p.margem12 : p.margem11) = Fixed::fromDouble(valor);
         QCOMPARE(revision_due::middlePart(p), middle);
         QCOMPARE(middle.size(), 84);
@@ -592,9 +593,9 @@ private slots:
         TestDb t;
         workOrders(t.db());
         typedSet(t.db());
-        revision_work_orders::Selecao s = selection(firm);
-        s.complementares << revision_work_orders::Complementar{"001", "040", "03", "LAVAGEM",
-                                                               "N",   "1",   "N"};
+        revision_work_orders::WorkOrderSelection s = selection(firm);
+        s.complementaryServices << revision_work_orders::ComplementaryService{
+            "001", "040", "03", "LAVAGEM", "N", "1", "N"};
         const auto model = layOut({revision_work_orders::layout1(t.db(), s)});
         QCOMPARE(model.pageCount(), pages);
         QCOMPARE(model.texts(1, "nome_relat"), QStringList{title});
@@ -628,7 +629,7 @@ private slots:
     void layout1Details() {
         TestDb t;
         workOrders(t.db());
-        revision_work_orders::Selecao s = selection();
+        revision_work_orders::WorkOrderSelection s = selection();
         QCOMPARE(layOut({revision_work_orders::layout1(t.db(), s)}).pageCount(), 0);
 
         typedSet(t.db());
@@ -670,7 +671,7 @@ private slots:
         if (P_TETO != u"-")
             db::execute(t.db(), "INSERT INTO MANPARAM (P_EMP, P_TETO) VALUES ('001', ?)", {P_TETO});
         typedSet(t.db());
-        revision_work_orders::Selecao s = selection();
+        revision_work_orders::WorkOrderSelection s = selection();
         s.ve1 = s.ve2 = QStringLiteral("100     ");
         const auto model = layOut({revision_work_orders::layout2(t.db(), s)});
         QCOMPARE(model.texts(1, "km1"), QStringList{teto});
@@ -705,8 +706,8 @@ private slots:
         db::execute(t.db(), "UPDATE MANSERVI SET S_GRU = '01', S_OMI = 'N' WHERE S_COD = '020'");
         db::execute(t.db(), "INSERT INTO MANGRUPO (G_CO, G_DE) VALUES ('01', 'MOTOR')");
         typedSet(t.db());
-        revision_work_orders::Selecao s = selection();
-        s.tipo = revision_work_orders::Tipo::Geradas;
+        revision_work_orders::WorkOrderSelection s = selection();
+        s.tipo = revision_work_orders::Kind::Generated;
         const auto model = layOut({revision_work_orders::layout2(t.db(), s)});
 
         QCOMPARE(model.pageCount(), 4);
@@ -754,7 +755,7 @@ private slots:
         workOrders(t.db());
         db::execute(t.db(), "INSERT INTO MANASSOCIA (A_COD, A_ASS) VALUES ('010', '020')");
         typedSet(t.db());
-        revision_work_orders::Selecao s = selection();
+        revision_work_orders::WorkOrderSelection s = selection();
         const auto model = revision_work_orders::layout3(t.db(), s);
         QCOMPARE(model.pageCount(), 2);
         QCOMPARE(trimmed(model.texts(2, "veiculo")), QStringList{"200"});

@@ -163,7 +163,7 @@ private slots:
             p.vencidas = true;
             p.margem11 = Fixed::fromInt(1000);
         } else if (option == "percentual") {
-            p.margem = km_plan_standing::Margem::Percentual;
+            p.margem = km_plan_standing::Margin::Percentage;
             p.margem12 = Fixed::fromInt(10);
         } else if (option == "agregados") {
             p.agregados = true;
@@ -175,10 +175,10 @@ private slots:
             p.servico1 = "020";
             p.servico2 = "030";
         } else if (option == "list") {
-            p.tipo = km_plan_standing::Tipo::Todos;
+            p.tipo = km_plan_standing::Kind::All;
             p.selectedServices = QStringList{"050", "040"};
         } else if (option == "todos") {
-            p.tipo = km_plan_standing::Tipo::Todos;
+            p.tipo = km_plan_standing::Kind::All;
         }
         km_plan_standing::fill(t.db(), p);
         QCOMPARE(scratch(t.db(), "S1"), rows);
@@ -202,11 +202,11 @@ private slots:
         QTest::addColumn<int>("margem");
         QTest::addColumn<QString>("golden");
         QTest::newRow("por veiculo, km margin")
-            << int(km_plan_standing::Ordem::Veiculo) << 500 << "km_veiculo.txt";
+            << int(km_plan_standing::SortOrder::Vehicle) << 500 << "km_veiculo.txt";
         QTest::newRow("por servico, percentage")
-            << int(km_plan_standing::Ordem::Servico) << -5 << "km_servico.txt";
+            << int(km_plan_standing::SortOrder::Service) << -5 << "km_servico.txt";
         QTest::newRow("por km excedida")
-            << int(km_plan_standing::Ordem::Excedida) << 0 << "km_excedida.txt";
+            << int(km_plan_standing::SortOrder::Exceeded) << 0 << "km_excedida.txt";
     }
     void golden() {
         QFETCH(int, ordem);
@@ -215,11 +215,11 @@ private slots:
         TestDb t;
         garage(t.db());
         km_plan_standing::Params p = kmParams();
-        p.ordem = km_plan_standing::Ordem(ordem);
+        p.ordem = km_plan_standing::SortOrder(ordem);
         if (margem > 0)
             p.margem11 = Fixed::fromInt(margem);
         if (margem < 0) {
-            p.margem = km_plan_standing::Margem::Percentual;
+            p.margem = km_plan_standing::Margin::Percentage;
             p.margem12 = Fixed::fromInt(-margem);
         }
         km_plan_standing::fill(t.db(), p);

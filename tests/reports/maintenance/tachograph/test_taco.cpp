@@ -74,13 +74,13 @@ private slots:
         QTest::addColumn<int>("linhas");
         QTest::addColumn<QString>("golden");
         // The long observation cut at column 100.
-        QTest::newRow("por data") << int(tachograph_occurrences::Ordem::Data)
-                                  << int(tachograph_occurrences::Tipo::Operacional) << false << 56
+        QTest::newRow("por data") << int(tachograph_occurrences::SortOrder::Date)
+                                  << int(tachograph_occurrences::Kind::Operational) << false << 56
                                   << "taco_data.txt";
         // Company 002 mixed in; two rows a page.
         QTest::newRow("por veiculo, consolidated, paging")
-            << int(tachograph_occurrences::Ordem::Veiculo)
-            << int(tachograph_occurrences::Tipo::Todas) << true << 6 << "taco_veiculo.txt";
+            << int(tachograph_occurrences::SortOrder::Vehicle)
+            << int(tachograph_occurrences::Kind::All) << true << 6 << "taco_veiculo.txt";
     }
     void golden() {
         QFETCH(int, ordem);
@@ -92,8 +92,8 @@ private slots:
         garage(t.db());
         generic::linhas_por_pagina = linhas;
         tachograph_occurrences::Params p = march();
-        p.ordem = tachograph_occurrences::Ordem(ordem);
-        p.tipo = tachograph_occurrences::Tipo(tipo);
+        p.ordem = tachograph_occurrences::SortOrder(ordem);
+        p.tipo = tachograph_occurrences::Kind(tipo);
         p.consolidar = consolidar;
         const QString path = dir_.filePath(golden);
         tachograph_occurrences::writeText(t.db(), p, path);
@@ -109,40 +109,43 @@ private slots:
         QTest::addColumn<int>("tipo");
         QTest::addColumn<int>("ordem");
         QTest::addColumn<QStringList>("codes");
-        const int todas = int(tachograph_occurrences::Tipo::Todas);
+        const int todas = int(tachograph_occurrences::Kind::All);
         QTest::newRow("todas") << ""
                                << ""
-                               << "" << todas << int(tachograph_occurrences::Ordem::Data)
+                               << "" << todas << int(tachograph_occurrences::SortOrder::Date)
                                << QStringList{"5", "12", "3"};
         QTest::newRow("operacional")
             << ""
             << ""
-            << "" << int(tachograph_occurrences::Tipo::Operacional)
-            << int(tachograph_occurrences::Ordem::Data) << QStringList{"12", "3"};
-        QTest::newRow("manutencao") << ""
-                                    << ""
-                                    << "" << int(tachograph_occurrences::Tipo::Manutencao)
-                                    << int(tachograph_occurrences::Ordem::Data) << QStringList{"5"};
-        QTest::newRow("from 5 up") << "oco"
-                                   << "5"
-                                   << "" << todas << int(tachograph_occurrences::Ordem::Ocorrencia)
-                                   << QStringList{"5", "12"};
+            << "" << int(tachograph_occurrences::Kind::Operational)
+            << int(tachograph_occurrences::SortOrder::Date) << QStringList{"12", "3"};
+        QTest::newRow("manutencao")
+            << ""
+            << ""
+            << "" << int(tachograph_occurrences::Kind::Maintenance)
+            << int(tachograph_occurrences::SortOrder::Date) << QStringList{"5"};
+        QTest::newRow("from 5 up")
+            << "oco"
+            << "5"
+            << "" << todas << int(tachograph_occurrences::SortOrder::Occurrence)
+            << QStringList{"5", "12"};
         QTest::newRow("up to 5") << "oco"
                                  << ""
-                                 << "05" << todas << int(tachograph_occurrences::Ordem::Ocorrencia)
+                                 << "05" << todas
+                                 << int(tachograph_occurrences::SortOrder::Occurrence)
                                  << QStringList{"3", "5"};
         QTest::newRow("vehicles") << "car"
                                   << "200     "
                                   << "300     " << todas
-                                  << int(tachograph_occurrences::Ordem::Veiculo)
+                                  << int(tachograph_occurrences::SortOrder::Vehicle)
                                   << QStringList{"3", "5"};
         QTest::newRow("lines") << "lin"
                                << "010"
-                               << "020" << todas << int(tachograph_occurrences::Ordem::Linha)
+                               << "020" << todas << int(tachograph_occurrences::SortOrder::Line)
                                << QStringList{"12", "3"};
         QTest::newRow("drivers") << "mot"
                                  << "000030"
-                                 << "" << todas << int(tachograph_occurrences::Ordem::Motorista)
+                                 << "" << todas << int(tachograph_occurrences::SortOrder::Driver)
                                  << QStringList{"5"};
     }
     void layout() {
@@ -155,8 +158,8 @@ private slots:
         TestDb t;
         garage(t.db());
         tachograph_occurrences::Params p = march();
-        p.tipo = tachograph_occurrences::Tipo(tipo);
-        p.ordem = tachograph_occurrences::Ordem(ordem);
+        p.tipo = tachograph_occurrences::Kind(tipo);
+        p.ordem = tachograph_occurrences::SortOrder(ordem);
         const std::map<QString, std::pair<QString*, QString*>> bounds = {
             {"car", {&p.car1, &p.car2}},
             {"mot", {&p.mot1, &p.mot2}},

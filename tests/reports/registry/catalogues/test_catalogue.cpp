@@ -104,7 +104,7 @@ private slots:
     void form() {
         TestDb t;
         ScriptedDialogs d;
-        Tdvo_cadastro bombas(*catalogue::member("Tdvo_bomb"), t.db());
+        CatalogueReportForm bombas(*catalogue::member("Tdvo_bomb"), t.db());
         QVERIFY(!fixture::enabled(bombas, "visualizar"));
         bombas.show();
         bombas.activateWindow();
@@ -127,13 +127,13 @@ private slots:
         QCOMPARE(bombas.lastSpoolPath(), printing::spoolPath(6, QStringLiteral("JOSE")));
         QVERIFY(!generic::impressao_condensada);
 
-        Tdvo_cadastro tanques(*catalogue::member("Tdvo_tanque"), t.db());
+        CatalogueReportForm tanques(*catalogue::member("Tdvo_tanque"), t.db());
         fixture::child<QComboBox>(tanques, "tipo_imp")->setCurrentIndex(1);
         tanques.ButtonClick(Output::Preview);
         QCOMPARE(tanques.lastSpoolPath(), bombas.lastSpoolPath());
         QVERIFY(fixture::readFile(tanques.lastSpoolPath()).contains("TANQUES"));
 
-        Tdvo_cadastro marcas(*catalogue::member("Tdvo_motm"), t.db());
+        CatalogueReportForm marcas(*catalogue::member("Tdvo_motm"), t.db());
         auto* tipo = fixture::child<QComboBox>(marcas, "tipo_imp");
         QVERIFY(!tipo->isEnabled());
         QCOMPARE(tipo->currentIndex(), 1);

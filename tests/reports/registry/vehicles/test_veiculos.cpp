@@ -189,12 +189,12 @@ private slots:
     void savedLayouts() {
         TestDb t;
         listing_designer::Settings s;
-        s.nome = "PRIMEIRO";
+        s.name = "PRIMEIRO";
         s.byPlate = true;
         s.final = "5";
         s.mu = false;
         s.condicao = 2;
-        s.detalhe = 1;
+        s.detailLevel = 1;
         s.car1 = "001";
         s.car2 = "999";
         s.garagem = 1;
@@ -202,7 +202,7 @@ private slots:
         QCOMPARE(listing_designer::include(t.db(), s, {rowOf("C_COD"), QString(), rowOf("C_PLA")}),
                  1);
         QCOMPARE(stored(t.db()), (QStringList{"1/1/C_COD", "1/2/C_PLA"}));
-        s.nome = "SEGUNDO";
+        s.name = "SEGUNDO";
         QCOMPARE(listing_designer::include(t.db(), s, {rowOf("C_KM")}), 2);
         listing_designer::remove(t.db(), 1);
         QCOMPARE(listing_designer::include(t.db(), s, {rowOf("C_KM")}), 3);
@@ -213,12 +213,12 @@ private slots:
 
         const listing_designer::Loaded l =
             listing_designer::load(t.db(), 2, listing_designer::catalogue(false));
-        QCOMPARE(l.settings.nome, QString("SEGUNDO"));
+        QCOMPARE(l.settings.name, QString("SEGUNDO"));
         QVERIFY(l.settings.byPlate);
         QCOMPARE(l.settings.final, QString("5"));
         QVERIFY(l.settings.im && !l.settings.mu && l.settings.ap);
         QCOMPARE(l.settings.condicao, 2);
-        QCOMPARE(l.settings.detalhe, 1);
+        QCOMPARE(l.settings.detailLevel, 1);
         QCOMPARE(l.settings.car2, QString("999"));
         QCOMPARE(l.settings.garagem, 1);
         QCOMPARE(l.settings.orientacao, 1);
@@ -245,7 +245,7 @@ private slots:
     void bigNumber() {
         TestDb t;
         listing_designer::Settings s;
-        s.nome = "MIL";
+        s.name = "MIL";
         db::execute(t.db(),
                     "INSERT INTO MANRELAT_VEICULOS (VE_NUM, VE_SEQ, VE_NOM, VE_CAM, VE_DES, "
                     "VE_TIP, VE_TAM, VE_DEC, VE_ALI) VALUES (999, 1, 'X', 'C_COD', 'A', "

@@ -1,4 +1,4 @@
-#include "db/parametros.h"
+#include "db/system_parameters.h"
 
 #include "db/database.h"
 #include "db/query.h"
