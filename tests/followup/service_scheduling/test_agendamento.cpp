@@ -712,28 +712,28 @@ private slots:
         TT_dvo_agendamento form(db);
         form.show();
         QVERIFY(!fixture::enabled(form, "processar"));
-        fixture::type(form, "dat1", "15/05/2024");
-        fixture::type(form, "dat2", "16/05/2024");
+        fixture::typeAndLeave(form, "dat1", "15/05/2024");
+        fixture::typeAndLeave(form, "dat2", "16/05/2024");
         QVERIFY(fixture::enabled(form, "processar"));
-        auto* periodo = fixture::get<QComboBox>(form, "periodo");
+        auto* periodo = fixture::child<QComboBox>(form, "periodo");
         QCOMPARE(periodo->count(), 3);
         QCOMPARE(periodo->itemText(2), QStringLiteral("16/05/2024"));
-        fixture::type(form, "margem11", "200");
+        fixture::typeAndLeave(form, "margem11", "200");
         fixture::click(form, "processar");
-        auto* due = fixture::get<QTableView>(form, "vencidas");
+        auto* due = fixture::child<QTableView>(form, "vencidas");
         QCOMPARE(fixture::column(due, 0), (QStringList{"100", "200", "100"}));
         QCOMPARE(fixture::column(due, 6), (QStringList{"10700.0", "12200.0", "10100.0"}));
 
         form.vencidasDblClick(2); // 100|020: 010 comes along
-        QVERIFY(fixture::get<QWidget>(form, "agendar")->isVisible());
+        QVERIFY(fixture::child<QWidget>(form, "agendar")->isVisible());
         QVERIFY(!fixture::enabled(form, "PageControl1"));
         QCOMPARE(fixture::text(form, "ag1"), QStringLiteral("Veículo: 100"));
-        QCOMPARE(fixture::column(fixture::get<QTableView>(form, "agregados"), 0),
+        QCOMPARE(fixture::column(fixture::child<QTableView>(form, "agregados"), 0),
                  (QStringList{"020", "010"}));
         fixture::click(form, "b_agendar");
-        QVERIFY(!fixture::get<QWidget>(form, "agendar")->isVisible());
+        QVERIFY(!fixture::child<QWidget>(form, "agendar")->isVisible());
         QCOMPARE(fixture::column(due, 8), (QStringList{"*", "", "*"}));
-        auto* book = fixture::get<QTableView>(form, "DBGrid1");
+        auto* book = fixture::child<QTableView>(form, "DBGrid1");
         QCOMPARE(fixture::column(book, 0), (QStringList{"100", "100", "200"}));
         QCOMPARE(fixture::column(book, 1), (QStringList{"O500", "O500", "O500"}));
         QCOMPARE(fixture::column(book, 9), (QStringList{"ABERTA", "ABERTA", "ABERTA"}));
@@ -754,12 +754,12 @@ private slots:
         QCOMPARE(fixture::column(book, 3), (QStringList{"010", "010"}));
 
         QVERIFY(!fixture::enabled(form, "gerar"));
-        fixture::type(form, "dat_rel", "15/05/2024");
+        fixture::typeAndLeave(form, "dat_rel", "15/05/2024");
         QVERIFY(fixture::enabled(form, "gerar"));
         f.d().answer(dialogs::Answer::Ok);
         fixture::click(form, "gerar");
         QCOMPARE(f.d().lastText(), QStringLiteral("O/S geradas com sucesso !"));
-        QCOMPARE(fixture::column(fixture::get<QTableView>(form, "DBGrid2"), 3), QStringList{"1"});
+        QCOMPARE(fixture::column(fixture::child<QTableView>(form, "DBGrid2"), 3), QStringList{"1"});
     }
 };
 
