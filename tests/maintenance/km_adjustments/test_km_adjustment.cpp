@@ -137,13 +137,13 @@ class TestKmAdjustment : public QObject {
     Q_OBJECT
 
     std::unique_ptr<TestDb> t_;
-    std::unique_ptr<fixture::DuasEmpresas> empresas_;
+    std::unique_ptr<fixture::TwoCompanies> empresas_;
     db::Database& db() { return t_->db(); }
 
 private slots:
     void init() {
         t_ = std::make_unique<TestDb>();
-        empresas_ = std::make_unique<fixture::DuasEmpresas>();
+        empresas_ = std::make_unique<fixture::TwoCompanies>();
         fixture::veiculo(db(), "001", Carro);
     }
     void cleanup() {

@@ -41,11 +41,8 @@ namespace {
 
 using fixture::child;
 using fixture::click;
+using fixture::text;
 using fixture::typeAndLeave;
-
-QString text(QWidget& form, const QString& name) {
-    return child<QLineEdit>(form, name)->text();
-}
 
 struct RequestParameters {
     QString NUMA = "S", OSS = "S", IMPS = "N", RECL = "S";
@@ -106,14 +103,14 @@ class TestDigServ : public QObject {
     Q_OBJECT
 
     std::unique_ptr<TestDb> t_;
-    std::unique_ptr<fixture::DuasEmpresas> empresas_;
+    std::unique_ptr<fixture::TwoCompanies> empresas_;
     QTemporaryDir dir_;
     db::Database& db() { return t_->db(); }
 
 private slots:
     void init() {
         t_ = std::make_unique<TestDb>();
-        empresas_ = std::make_unique<fixture::DuasEmpresas>();
+        empresas_ = std::make_unique<fixture::TwoCompanies>();
         generic::cod_usuario = QStringLiteral("JOAO");
         generic::pasta_sistema = dir_.path();
         generic::modo_impressao = QStringLiteral("1");

@@ -42,6 +42,7 @@ namespace {
 
 using fixture::child;
 using fixture::click;
+using fixture::text;
 using fixture::typeAndLeave;
 
 // A lubricant and a diesel tank and pump, listed by code.
@@ -52,10 +53,6 @@ void tanquesEBombas(db::Database& db) {
     db::execute(db, "INSERT INTO MANBOMBA (B_EMP, B_COD, B_DES, B_NUM, B_LOC, B_TIP) VALUES "
                     "('001', '001', 'BOMBA OLEO', '1', 'OFICINA', 'L'), "
                     "('001', '002', 'BOMBA DIESEL', '2', 'PATIO', 'D')");
-}
-
-QString text(QWidget& form, const QString& name) {
-    return child<QLineEdit>(form, name)->text();
 }
 
 struct OrderParameters {
@@ -103,7 +100,7 @@ class TestDigServ2a : public QObject {
     Q_OBJECT
 
     std::unique_ptr<TestDb> t_;
-    std::unique_ptr<fixture::DuasEmpresas> empresas_;
+    std::unique_ptr<fixture::TwoCompanies> empresas_;
     db::Database& db() { return t_->db(); }
 
     // The sector and group a defect line names, with the parameters.
@@ -129,7 +126,7 @@ class TestDigServ2a : public QObject {
 private slots:
     void init() {
         t_ = std::make_unique<TestDb>();
-        empresas_ = std::make_unique<fixture::DuasEmpresas>();
+        empresas_ = std::make_unique<fixture::TwoCompanies>();
         generic::cod_usuario = QStringLiteral("JOAO");
         Clock::setFixed(QDateTime(QDate(2024, 3, 10), QTime(9, 15)));
         fixture::funcoes(db());
