@@ -102,15 +102,13 @@ QByteArray readAll(const QString& path) {
 class TestDigServ : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<TestDb> t_;
-    std::unique_ptr<fixture::TwoCompanies> empresas_;
+    std::unique_ptr<fixture::TwoCompanyDb> g_;
     QTemporaryDir dir_;
-    db::Database& db() { return t_->db(); }
+    db::Database& db() { return g_->db(); }
 
 private slots:
     void init() {
-        t_ = std::make_unique<TestDb>();
-        empresas_ = std::make_unique<fixture::TwoCompanies>();
+        g_ = std::make_unique<fixture::TwoCompanyDb>();
         generic::cod_usuario = QStringLiteral("JOAO");
         generic::pasta_sistema = dir_.path();
         generic::modo_impressao = QStringLiteral("1");
@@ -135,8 +133,7 @@ private slots:
                     {QDate(2024, 3, 9)});
     }
     void cleanup() {
-        t_.reset();
-        empresas_.reset();
+        g_.reset();
         Clock::setFixed({});
         QFile::remove(generic::rota_impressao);
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/generic.h"
 #include "db/query.h"
 #include "maintenance/service_catalogue/service_catalogue.h"
 #include "test_db.h"
@@ -10,6 +11,16 @@
 // Vehicles, services and km plan rows written straight into the tables, and what the tests read
 // back, for the maintenance tests; without widgets, so the rule tests use them too.
 namespace fixture {
+
+// A fresh database with company "001" of "VIACAO TESTE" the program's own, for one test function.
+struct OneCompanyDb {
+    TestDb t;
+    OneCompanyDb() {
+        generic::cod_empresa = QStringLiteral("001");
+        generic::nome_empresa = QStringLiteral("VIACAO TESTE");
+    }
+    db::Database& db() { return t.db(); }
+};
 
 inline void veiculo(db::Database& db, const QString& emp, const QString& cod,
                     const QString& con = QStringLiteral("A"), const QString& cma = QString(),

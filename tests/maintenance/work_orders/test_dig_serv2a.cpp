@@ -99,9 +99,8 @@ void cabecalho(QWidget& f) {
 class TestDigServ2a : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<TestDb> t_;
-    std::unique_ptr<fixture::TwoCompanies> empresas_;
-    db::Database& db() { return t_->db(); }
+    std::unique_ptr<fixture::TwoCompanyDb> g_;
+    db::Database& db() { return g_->db(); }
 
     // The sector and group a defect line names, with the parameters.
     void defectCodes() {
@@ -125,8 +124,7 @@ class TestDigServ2a : public QObject {
 
 private slots:
     void init() {
-        t_ = std::make_unique<TestDb>();
-        empresas_ = std::make_unique<fixture::TwoCompanies>();
+        g_ = std::make_unique<fixture::TwoCompanyDb>();
         generic::cod_usuario = QStringLiteral("JOAO");
         Clock::setFixed(QDateTime(QDate(2024, 3, 10), QTime(9, 15)));
         fixture::funcoes(db());
@@ -136,8 +134,7 @@ private slots:
         fixture::veiculo(db(), "002", "200");
     }
     void cleanup() {
-        t_.reset();
-        empresas_.reset();
+        g_.reset();
         Clock::setFixed({});
     }
 
