@@ -4,11 +4,10 @@
 // scripted answers to the dialogs, no look-up caller left from another test; the session's
 // companies.
 
-#include "core/generic.h"
-#include "core/session.h"
 #include "db/error_policy.h"
 #include "lookups/caller_table.h"
 #include "scripted_dialogs.h"
+#include "session_companies.h"
 #include "test_db.h"
 
 #include <QTest>
@@ -38,27 +37,10 @@ struct FormGround {
     db::Database& db() { return t.db(); }
 };
 
-// Company "001" of "VIACAO TESTE", one of the two ("001", "002") the user may enter, switched by
-// the session alone. Undone on destruction.
-struct TwoCompanies {
-    TwoCompanies() {
-        generic::cod_empresa = QStringLiteral("001");
-        generic::nome_empresa = QStringLiteral("VIACAO TESTE");
-        Session& s = Session::instance();
-        s.setAllowedCompanies({QStringLiteral("001"), QStringLiteral("002")});
-        s.setCompanyList({QStringLiteral("001 PRIMEIRA"), QStringLiteral("002 SEGUNDA")});
-        s.setSelector([](const QString& code) {
-            generic::cod_empresa = code;
-            return true;
-        });
-    }
-    ~TwoCompanies() {
-        lookups::CallerTable::instance().clear();
-        Session::instance().setSelector({});
-        Session::instance().setCompanyList({});
-    }
-    TwoCompanies(const TwoCompanies&) = delete;
-    TwoCompanies& operator=(const TwoCompanies&) = delete;
+// The session's companies (session_companies.h), with the look-ups' callers forgotten as well.
+struct TwoCompanies : SessionCompanies {
+    using SessionCompanies::SessionCompanies;
+    ~TwoCompanies() { lookups::CallerTable::instance().clear(); }
 };
 
 } // namespace fixture

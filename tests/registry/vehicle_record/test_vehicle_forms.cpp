@@ -1,5 +1,6 @@
 #include "enter_path.h"
 #include "form_driver.h"
+#include "form_ground.h"
 #include "scripted_dialogs.h"
 #include "shared/registry_fixture.h"
 #include "test_db.h"
@@ -75,6 +76,7 @@ private slots:
 private:
     std::unique_ptr<TestDb> t_;
     std::unique_ptr<ScriptedDialogs> dialogs_;
+    std::unique_ptr<fixture::TwoCompanies> companies_;
     QTemporaryDir dir_;
     db::Database& db() { return t_->db(); }
     void store(const QString& company, const QString& code, int type = 0,
@@ -96,27 +98,16 @@ void TestVehicleForms::init() {
     db::execute(db(), QStringLiteral("INSERT INTO MANPARAM (P_EMP, P_OUTROS1, P_OUTROS2, "
                                      "P_OUTROS3, P_OUTROS4, P_ASSOC_ABA_EST, P_COMP_EXT) VALUES "
                                      "('001', ' ESCOLAR ', '', 'TURISMO', 'FRETE', 'S', 'S')"));
-    generic::cod_empresa = QStringLiteral("001");
-    generic::nome_empresa = QStringLiteral("VIACAO TESTE");
+    companies_ = std::make_unique<fixture::TwoCompanies>(fixture::threeListed());
     generic::usa_comboio = QStringLiteral("S");
     generic::mascara_fornecedor = LetterSupplierMask;
     generic::cod_usuario = QStringLiteral("ANA");
-    Session& s = Session::instance();
-    s.setAllowedCompanies({QStringLiteral("001"), QStringLiteral("002")});
-    s.setCompanyList({QStringLiteral("001 PRIMEIRA"), QStringLiteral("002 SEGUNDA"),
-                      QStringLiteral("003 TERCEIRA")});
-    s.setSelector([](const QString& code) {
-        generic::cod_empresa = code;
-        return true;
-    });
 }
 
 void TestVehicleForms::cleanup() {
     t_.reset();
     dialogs_.reset();
-    lookups::CallerTable::instance().clear();
-    Session::instance().setSelector({});
-    Session::instance().setCompanyList({});
+    companies_.reset();
     generic::usa_comboio = QString();
 }
 
