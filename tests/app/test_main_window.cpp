@@ -4,6 +4,7 @@
 #include "app_fixture.h"
 #include "core/session.h"
 #include "db/database.h"
+#include "form_driver.h"
 #include "scripted_dialogs.h"
 #include "test_db.h"
 #include "test_registry.h"
@@ -165,13 +166,9 @@ void TestMainWindow::firstActivationRunsOnce() {
     int runs = 0;
     app::TMenuPrinc w(t.db());
     w.firstActivation = [&] { ++runs; };
-    w.show();
-    w.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QVERIFY(fixture::opened(w));
     QWidget other;
-    other.show();
-    other.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&other));
+    QVERIFY(fixture::opened(other));
     w.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&w));
     QCOMPARE(runs, 1);
