@@ -28,6 +28,15 @@ namespace {
 
 const QDate Hoje(2024, 5, 15);
 
+// Revisions 010 and 020; vehicles 100 and 200 on chassis MBB O500.
+void bookable(db::Database& db) {
+    fixture::revisao(db, {"010"});
+    fixture::revisao(db, {"020"});
+    fixture::carro(db, "100");
+    fixture::carro(db, "200");
+    fixture::run(db, "INSERT INTO MANCHASS (C_CO, C_MO) VALUES ('MBB', 'O500')");
+}
+
 QString row(const DueRevision& v) {
     return QStringLiteral("%1|%2|%3|%4|%5")
         .arg(v.vehicle, v.service, v.ceiling.toString(1), v.current.toString(1),
@@ -667,11 +676,7 @@ private slots:
         QFETCH(QDate, to);
         fixture::FollowUp f;
         auto& db = f.db();
-        fixture::revisao(db, {"010"});
-        fixture::revisao(db, {"020"});
-        fixture::carro(db, "100");
-        fixture::carro(db, "200");
-        fixture::run(db, "INSERT INTO MANCHASS (C_CO, C_MO) VALUES ('MBB', 'O500')");
+        bookable(db);
         fixture::reserva(db, Hoje, "100", "010", "N", 7);
         fixture::reserva(db, Hoje.addDays(1), "200", "010", "S", 5);
         fixture::reserva(db, Hoje.addDays(1), "100", "020", "N", 9);
@@ -700,11 +705,7 @@ private slots:
     void formulario() {
         fixture::FollowUp f;
         auto& db = f.db();
-        fixture::revisao(db, {"010"});
-        fixture::revisao(db, {"020"});
-        fixture::carro(db, "100");
-        fixture::carro(db, "200");
-        fixture::run(db, "INSERT INTO MANCHASS (C_CO, C_MO) VALUES ('MBB', 'O500')");
+        bookable(db);
         fixture::plano(db, "100", "010", 10500);
         fixture::plano(db, "100", "020", 9900);
         fixture::plano(db, "200", "010", 12000);

@@ -109,16 +109,10 @@ class TestDigServ : public QObject {
 private slots:
     void init() {
         g_ = std::make_unique<fixture::TwoCompanyDb>();
-        generic::cod_usuario = QStringLiteral("JOAO");
+        fixture::workshopMorning(db());
         generic::pasta_sistema = dir_.path();
         generic::modo_impressao = QStringLiteral("1");
         generic::rota_impressao = dir_.filePath("impressora.txt");
-        Clock::setFixed(QDateTime(QDate(2024, 3, 10), QTime(9, 15)));
-        fixture::funcoes(db());
-        fixture::funcionario(db(), "001", "000010", 5);
-        fixture::funcionario(db(), "001", "000020", 2);
-        fixture::veiculo(db(), "001", "100");
-        fixture::veiculo(db(), "002", "200");
         fixture::veiculo(db(), "001", "300", "V");
         db::execute(db(), "UPDATE MANCARRO SET C_PLA = 'ABC1D23' WHERE C_COD = '100'");
         db::execute(db(), "INSERT INTO MANSETOR (S_CO, S_DE) VALUES ('01', 'MOTOR')");

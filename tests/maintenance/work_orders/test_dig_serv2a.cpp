@@ -125,13 +125,7 @@ class TestDigServ2a : public QObject {
 private slots:
     void init() {
         g_ = std::make_unique<fixture::TwoCompanyDb>();
-        generic::cod_usuario = QStringLiteral("JOAO");
-        Clock::setFixed(QDateTime(QDate(2024, 3, 10), QTime(9, 15)));
-        fixture::funcoes(db());
-        fixture::funcionario(db(), "001", "000010", 5);
-        fixture::funcionario(db(), "001", "000020", 2);
-        fixture::veiculo(db(), "001", "100");
-        fixture::veiculo(db(), "002", "200");
+        fixture::workshopMorning(db());
     }
     void cleanup() {
         g_.reset();
