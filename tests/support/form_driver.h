@@ -5,6 +5,7 @@
 // using-directive.
 
 #include "controls/edit_control.h"
+#include "lookups/picker.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -13,6 +14,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QString>
+#include <QStringList>
 #include <QTest>
 #include <QWidget>
 
@@ -63,6 +65,19 @@ inline QString buttons(const QWidget& form) {
         s += child<QPushButton>(form, QString::fromLatin1(b))->isEnabled() ? QChar(u'1')
                                                                            : QChar(u'0');
     return s;
+}
+
+// One column of a picker's grid, as the user sees it.
+inline QStringList column(const lookups::Picker& p, int c) {
+    QStringList out;
+    for (int r = 0; r < p.model()->rowCount(); ++r)
+        out << p.model()->index(r, c).data().toString();
+    return out;
+}
+
+// A picker's first column: the keys it lists.
+inline QStringList keys(const lookups::Picker& p) {
+    return column(p, 0);
 }
 
 // Shows the form as the menu does and waits until it has the keyboard.

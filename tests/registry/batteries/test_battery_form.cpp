@@ -65,12 +65,6 @@ private:
         child<QRadioButton>(form, qPrintable(QStringLiteral("condicao%1").arg(position)))
             ->setChecked(true);
     }
-    static QStringList column(lookups::Picker& p, int c) {
-        QStringList k;
-        for (int r = 0; r < p.model()->rowCount(); ++r)
-            k << p.model()->text(r, c);
-        return k;
-    }
     qint64 rows() { return fixture::count(db(), QStringLiteral("SELECT COUNT(*) FROM MANBATER")); }
 };
 

@@ -72,12 +72,6 @@ private:
                 form.tipoChange(i);
             }
     }
-    static QStringList codes(lookups::Picker& p) {
-        QStringList k;
-        for (int r = 0; r < p.model()->rowCount(); ++r)
-            k << p.model()->text(r, 0);
-        return k;
-    }
     qint64 rows() { return fixture::count(db(), QStringLiteral("SELECT COUNT(*) FROM MANMOTOR")); }
 };
 
@@ -382,7 +376,7 @@ void TestComponentForm::pickerReturnsIntoTheRegistry() {
     dialogs_->onModal = [&](QDialog* d) {
         auto* p = static_cast<TT_con_moto*>(d);
         d->show();
-        listed = codes(*p);
+        listed = keys(*p);
         groupEnabled = child<QGroupBox>(*p, "condicao")->isEnabled();
         p->grid()->setCurrentIndex(p->model()->index(1, 0));
         p->OkClick();
@@ -426,12 +420,12 @@ void TestComponentForm::pickerConditionByCaller() {
     p.show();
     QCOMPARE(p.condition(), condition);
     QCOMPARE(child<QGroupBox>(p, "condicao")->isEnabled(), groupEnabled);
-    QCOMPARE(codes(p), listed);
+    QCOMPARE(keys(p), listed);
     QCOMPARE(p.model()->text(0, 4), QStringLiteral("1,234.5"));
     // Titles do not reorder.
     p.TitleClick(1);
     QCOMPARE(p.orderedColumn(), -1);
-    QCOMPARE(codes(p), listed);
+    QCOMPARE(keys(p), listed);
 }
 
 void TestComponentForm::pickerSelectsConditionAndRange() {
@@ -441,13 +435,13 @@ void TestComponentForm::pickerSelectsConditionAndRange() {
     generic::origem_consulta = lookups::Browse;
     TT_con_moto p(db());
     p.show();
-    QCOMPARE(codes(p), QStringList{"000005"});
+    QCOMPARE(keys(p), QStringList{"000005"});
     child<QRadioButton>(p, "condicao3")->setChecked(true);
     typeAndLeave(p, "inicial", QStringLiteral("2"));
     typeAndLeave(p, "final", QStringLiteral("3"));
     QCOMPARE(child<QLineEdit>(p, "inicial")->text(), QStringLiteral("000002"));
     p.SelecionaClick();
-    QCOMPARE(codes(p), (QStringList{"000002", "000003"}));
+    QCOMPARE(keys(p), (QStringList{"000002", "000003"}));
     QVERIFY(p.okButton()->isEnabled());
     child<QRadioButton>(p, "condicao4")->setChecked(true);
     p.SelecionaClick();

@@ -44,13 +44,6 @@ void setDescription(const QWidget& w, const QString& text) {
     child<QLineEdit>(w, "Edesc")->setText(text);
 }
 
-QStringList keys(const lookups::Picker& p) {
-    QStringList out;
-    for (int r = 0; r < p.model()->rowCount(); ++r)
-        out << p.model()->index(r, 0).data().toString();
-    return out;
-}
-
 const QString Inclusao = QStringLiteral("Você Confirma a Inclusão ?");
 const QString Exclusao = QStringLiteral("Você Confirma a Exclusão ?");
 

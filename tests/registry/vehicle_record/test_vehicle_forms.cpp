@@ -81,12 +81,6 @@ private:
     db::Database& db() { return t_->db(); }
     void store(const QString& company, const QString& code, int type = 0,
                const QString& trailer = {}, const QString& condition = QStringLiteral("A"));
-    static QStringList keys(lookups::Picker& p) {
-        QStringList k;
-        for (int r = 0; r < p.model()->rowCount(); ++r)
-            k << p.model()->text(r, 0);
-        return k;
-    }
 };
 
 void TestVehicleForms::init() {
