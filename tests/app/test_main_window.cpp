@@ -64,6 +64,15 @@ QPoint formula(QSize window, QSize box) {
             int(std::lround((window.height() - box.height() - 20) / 2.0))};
 }
 
+// The help pages asked for are listed in `asked` instead of opened (cleanup() restores the
+// opener).
+void keepHelpIn(QList<QUrl>& asked) {
+    app::help::setOpener([&asked](const QUrl& u) {
+        asked << u;
+        return true;
+    });
+}
+
 // F1 while a menu is open.
 void pressF1In(QMenu* m) {
     m->popup(QPoint(10, 10));
@@ -218,10 +227,7 @@ void TestMainWindow::helpFollowsTheFocus() {
     TestDb t;
     Desk d(t.db());
     QList<QUrl> opened;
-    app::help::setOpener([&](const QUrl& u) {
-        opened << u;
-        return true;
-    });
+    keepHelpIn(opened);
     auto* w = d.find(widget);
     w->setFocus(Qt::OtherFocusReason);
     QTest::keyClick(w, Qt::Key_F1);
@@ -237,10 +243,7 @@ void TestMainWindow::helpInsideAMenu() {
     TestDb t;
     Desk d(t.db());
     QList<QUrl> opened;
-    app::help::setOpener([&](const QUrl& u) {
-        opened << u;
-        return true;
-    });
+    keepHelpIn(opened);
     const QList<QPair<QString, int>> menus = {{"menuCadastro", 800},    {"menuDigitacao", 900},
                                               {"menuMensal", 1000},     {"menuConsultas", 1100},
                                               {"menuRelatorios", 1200}, {"menuAuxiliares", 1300}};
