@@ -6,6 +6,7 @@
 #include "controls/dataedit.h"
 #include "controls/textedit.h"
 #include "db/system_parameters.h"
+#include "form_driver.h"
 #include "lookups/con_itens.h"
 #include "lookups/stock_item_edit.h"
 #include "scripted_dialogs.h"
@@ -47,12 +48,7 @@ void stockRows(db::Database& db) {
     fixture::costCentre(db, "0099", "ARLA");
 }
 
-template <class W> W* child(QWidget& w, const QString& name) {
-    W* c = w.findChild<W*>(name);
-    if (!c)
-        qFatal("no control %s", qPrintable(name));
-    return c;
-}
+using fixture::child;
 
 QString stored(db::Database& db, const char* column) {
     return db::toText(db::scalar(

@@ -832,9 +832,7 @@ private slots:
             settle();
         };
         const auto reopen = [&] {
-            w->show();
-            w->activateWindow();
-            QVERIFY(QTest::qWaitForWindowActive(w));
+            QVERIFY(fixture::opened(*w));
             settle();
         };
 
@@ -952,9 +950,7 @@ private slots:
         const app::MenuEntry* e = app::findMenuEntry(item);
         QVERIFY(e);
         const auto pressF1 = [&](QWidget* form) {
-            form->show();
-            form->activateWindow();
-            QVERIFY(QTest::qWaitForWindowActive(form));
+            QVERIFY(fixture::opened(*form));
             QTRY_VERIFY(QApplication::activeWindow() == form);
             QWidget* at = QApplication::focusWidget();
             QTest::keyClick(at && at->window() == form ? at : form, Qt::Key_F1);

@@ -4,6 +4,7 @@
 #include "app_fixture.h"
 #include "core/session.h"
 #include "db/database.h"
+#include "form_driver.h"
 #include "scripted_dialogs.h"
 #include "test_db.h"
 #include "test_registry.h"
@@ -61,6 +62,15 @@ namespace {
 QPoint formula(QSize window, QSize box) {
     return {int(std::lround((window.width() - box.width() - 20) / 2.0)),
             int(std::lround((window.height() - box.height() - 20) / 2.0))};
+}
+
+// The help pages asked for are listed in `asked` instead of opened (cleanup() restores the
+// opener).
+void keepHelpIn(QList<QUrl>& asked) {
+    app::help::setOpener([&asked](const QUrl& u) {
+        asked << u;
+        return true;
+    });
 }
 
 // F1 while a menu is open.
@@ -165,13 +175,9 @@ void TestMainWindow::firstActivationRunsOnce() {
     int runs = 0;
     app::TMenuPrinc w(t.db());
     w.firstActivation = [&] { ++runs; };
-    w.show();
-    w.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QVERIFY(fixture::opened(w));
     QWidget other;
-    other.show();
-    other.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&other));
+    QVERIFY(fixture::opened(other));
     w.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&w));
     QCOMPARE(runs, 1);
@@ -221,10 +227,7 @@ void TestMainWindow::helpFollowsTheFocus() {
     TestDb t;
     Desk d(t.db());
     QList<QUrl> opened;
-    app::help::setOpener([&](const QUrl& u) {
-        opened << u;
-        return true;
-    });
+    keepHelpIn(opened);
     auto* w = d.find(widget);
     w->setFocus(Qt::OtherFocusReason);
     QTest::keyClick(w, Qt::Key_F1);
@@ -240,10 +243,7 @@ void TestMainWindow::helpInsideAMenu() {
     TestDb t;
     Desk d(t.db());
     QList<QUrl> opened;
-    app::help::setOpener([&](const QUrl& u) {
-        opened << u;
-        return true;
-    });
+    keepHelpIn(opened);
     const QList<QPair<QString, int>> menus = {{"menuCadastro", 800},    {"menuDigitacao", 900},
                                               {"menuMensal", 1000},     {"menuConsultas", 1100},
                                               {"menuRelatorios", 1200}, {"menuAuxiliares", 1300}};

@@ -1,8 +1,9 @@
 #pragma once
 
-// The look-up rows and what the picker tests add to them: a picker's grid as the user sees it, and
-// a small caller form.
+// The look-up rows and what the picker tests add to them: the form driver (with a picker's grid as
+// the user sees it), and a small caller form.
 
+#include "form_driver.h"
 #include "lookup_fixture.h"
 
 #include "controls/textedit.h"
@@ -16,21 +17,6 @@
 #include <QWidget>
 
 namespace fixture {
-
-// The first column of a picker's grid, as the user sees it.
-inline QStringList keys(const lookups::Picker& p) {
-    QStringList out;
-    for (int r = 0; r < p.model()->rowCount(); ++r)
-        out << p.model()->index(r, 0).data().toString();
-    return out;
-}
-
-inline QStringList column(const lookups::Picker& p, int c) {
-    QStringList out;
-    for (int r = 0; r < p.model()->rowCount(); ++r)
-        out << p.model()->index(r, c).data().toString();
-    return out;
-}
 
 // A caller form: a code field whose exit handler is counted (and may refuse), and the control
 // that gets the focus next.

@@ -1,41 +1,83 @@
 #pragma once
 
 // Driving a form the way a user does: its controls by objectName, typed into and left, clicked.
+// The names live in fixture::drive as well, so a test file may take them all with one
+// using-directive.
 
 #include "controls/edit_control.h"
+#include "lookups/picker.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QString>
+#include <QStringList>
 #include <QTest>
 #include <QWidget>
 
 namespace fixture {
+inline namespace drive {
 
-template <class W = QWidget> W* child(QWidget& form, const QString& name) {
+template <class W = QWidget> W* child(const QWidget& form, const QString& name) {
     W* w = form.findChild<W*>(name);
     if (!w)
         qFatal("no control %s", qPrintable(name));
     return w;
 }
 
-inline void typeAndLeave(QWidget& form, const QString& name, const QString& text) {
+inline void typeAndLeave(const QWidget& form, const QString& name, const QString& text) {
     auto* e = child<EditControl>(form, name);
     e->setText(text);
     e->leave();
 }
 
-inline QString text(QWidget& form, const QString& name) {
+// What a label or an edit shows.
+inline QString text(const QWidget& form, const QString& name) {
+    if (auto* l = form.findChild<QLabel*>(name))
+        return l->text();
     return child<QLineEdit>(form, name)->text();
 }
 
-inline bool enabled(QWidget& form, const QString& name) {
+inline bool enabled(const QWidget& form, const QString& name) {
     return child<QWidget>(form, name)->isEnabled();
 }
 
-inline void click(QWidget& form, const QString& name) {
-    QTest::mouseClick(child<QPushButton>(form, name), Qt::LeftButton);
+inline bool checked(const QWidget& form, const QString& name) {
+    return child<QAbstractButton>(form, name)->isChecked();
+}
+
+// A radio button takes clicks on its circle and caption only: it is clicked near its left edge.
+inline void click(const QWidget& form, const QString& name) {
+    auto* b = child<QAbstractButton>(form, name);
+    if (qobject_cast<QRadioButton*>(b))
+        QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(6, b->height() / 2));
+    else
+        QTest::mouseClick(b, Qt::LeftButton);
+}
+
+// "incluir", "excluir", "alterar" as enabled, e.g. "100".
+inline QString buttons(const QWidget& form) {
+    QString s;
+    for (const char* b : {"incluir", "excluir", "alterar"})
+        s += child<QPushButton>(form, QString::fromLatin1(b))->isEnabled() ? QChar(u'1')
+                                                                           : QChar(u'0');
+    return s;
+}
+
+// One column of a picker's grid, as the user sees it.
+inline QStringList column(const lookups::Picker& p, int c) {
+    QStringList out;
+    for (int r = 0; r < p.model()->rowCount(); ++r)
+        out << p.model()->index(r, c).data().toString();
+    return out;
+}
+
+// A picker's first column: the keys it lists.
+inline QStringList keys(const lookups::Picker& p) {
+    return column(p, 0);
 }
 
 // Shows the form as the menu does and waits until it has the keyboard.
@@ -63,4 +105,5 @@ inline void keys(const QString& typed) {
     }
 }
 
+} // namespace drive
 } // namespace fixture

@@ -3,6 +3,7 @@
 #include "reports/base/report_query.h"
 
 #include <QByteArray>
+#include <QDate>
 #include <QObject>
 #include <QString>
 #include <QTemporaryDir>
@@ -17,6 +18,19 @@ void reportSettings(const QString& spoolFolder);
 // The session reportSettings() logs in, as a form hands it to the report's rules.
 inline reports::ReportSession reportSession() {
     return {QStringLiteral("001"), QStringLiteral("VIACAO TESTE"), QStringLiteral("JOSE")};
+}
+
+// A report's parameters for March 2025, with the dates as typed where the report prints them.
+template <class Params> Params march() {
+    Params p;
+    p.session = reportSession();
+    p.dat1 = QDate(2025, 3, 1);
+    p.dat2 = QDate(2025, 3, 31);
+    if constexpr (requires { p.dat1Text; }) {
+        p.dat1Text = QStringLiteral("01/03/2025");
+        p.dat2Text = QStringLiteral("31/03/2025");
+    }
+    return p;
 }
 
 QByteArray readFile(const QString& path);

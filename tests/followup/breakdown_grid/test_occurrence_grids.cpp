@@ -17,9 +17,7 @@ Q_DECLARE_METATYPE(QList<followup::PairCount>)
 namespace test_occurrence_grids {
 
 using namespace followup;
-
-using fixture::click;
-using fixture::type;
+using namespace fixture::drive;
 
 namespace {
 
@@ -273,9 +271,9 @@ private slots:
         Tdvo_grade_ocor form(f.db());
         form.show();
         QVERIFY(!fixture::enabled(form, "procurar"));
-        type(form, "dat1", "01/05/2024");
+        typeAndLeave(form, "dat1", "01/05/2024");
         QVERIFY(!fixture::enabled(form, "procurar"));
-        type(form, "dat2", "31/05/2024");
+        typeAndLeave(form, "dat2", "31/05/2024");
         QVERIFY(fixture::enabled(form, "procurar"));
         click(form, "procurar");
         QCOMPARE(form.matrix().rows, 18);
@@ -312,8 +310,8 @@ private slots:
         occurrence(f.db(), "000002", QDate(2024, 5, 4), "100", "301", "I", 0, "000012");
         Tdvo_grade_ocor form(f.db());
         form.show();
-        type(form, "dat1", "01/05/2024");
-        type(form, "dat2", "31/05/2024");
+        typeAndLeave(form, "dat1", "01/05/2024");
+        typeAndLeave(form, "dat2", "31/05/2024");
         click(form, "p2");
         click(form, "procurar");
         QCOMPARE(form.matrix().cell(1, 1), QStringLiteral("2"));
@@ -331,11 +329,11 @@ private slots:
         order(f.db(), 10, QDate(2024, 5, 3), "100", {"010"});
         Tdvo_grade_os form(f.db());
         form.show();
-        QVERIFY(!fixture::get<QWidget>(form, "p1")->isEnabled());
-        QVERIFY(!fixture::get<QWidget>(form, "b1")->isEnabled());
-        type(form, "dat1", "01/05/2024");
-        type(form, "dat2", "31/05/2024");
-        fixture::get<TIntEdit>(form, "minima")->setValue(1);
+        QVERIFY(!fixture::child<QWidget>(form, "p1")->isEnabled());
+        QVERIFY(!fixture::child<QWidget>(form, "b1")->isEnabled());
+        typeAndLeave(form, "dat1", "01/05/2024");
+        typeAndLeave(form, "dat2", "31/05/2024");
+        fixture::child<TIntEdit>(form, "minima")->setValue(1);
         click(form, "procurar");
         form.LancaClick(1, 1);
         QCOMPARE(fixture::text(form, "status"), QStringLiteral("TROCA DE OLEO DO MOTOR E DOS F"));

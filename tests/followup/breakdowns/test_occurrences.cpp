@@ -16,11 +16,7 @@ Q_DECLARE_METATYPE(followup::OccurrenceFilter)
 namespace test_occurrences {
 
 using namespace followup;
-
-using fixture::click;
-using fixture::enabled;
-using fixture::text;
-using fixture::type;
+using namespace fixture::drive;
 
 namespace {
 
@@ -132,23 +128,23 @@ private slots:
         TT_dig_ocor form(f.db());
         form.show();
         QVERIFY(!enabled(form, "incluir") && !enabled(form, "alterar"));
-        type(form, "cod", "12");
+        typeAndLeave(form, "cod", "12");
         QCOMPARE(text(form, "cod"), QStringLiteral("000012"));
         QVERIFY(enabled(form, "incluir"));
         QVERIFY(!enabled(form, "alterar") && !enabled(form, "excluir"));
-        type(form, "dat", "14/05/2024");
-        type(form, "car", "100");
+        typeAndLeave(form, "dat", "14/05/2024");
+        typeAndLeave(form, "car", "100");
         QCOMPARE(text(form, "car_des1"), QStringLiteral("ABC-1234"));
-        type(form, "hor1", "0745");
-        type(form, "mot", "7");
+        typeAndLeave(form, "hor1", "0745");
+        typeAndLeave(form, "mot", "7");
         QCOMPARE(text(form, "mot"), QStringLiteral("000007"));
         QCOMPARE(text(form, "des_mot"), QStringLiteral("JOAO MOTORISTA"));
-        fixture::get<QCheckBox>(form, "ext")->setChecked(true);
+        fixture::child<QCheckBox>(form, "ext")->setChecked(true);
         click(form, "b3");
         click(form, "p2");
-        type(form, "mti", "301");
+        typeAndLeave(form, "mti", "301");
         QCOMPARE(text(form, "des_mti"), QStringLiteral("SUPERAQUECIMENTO"));
-        type(form, "mec", "9");
+        typeAndLeave(form, "mec", "9");
         QCOMPARE(text(form, "des_mec"), QStringLiteral("PEDRO MECANICO"));
         QVERIFY(f.d().shown.isEmpty());
 
@@ -178,20 +174,20 @@ private slots:
         includeOccurrence(f.db(), "001", o);
         TT_dig_ocor form(f.db());
         form.show();
-        type(form, "cod", "5");
+        typeAndLeave(form, "cod", "5");
         QVERIFY(f.d().shown.isEmpty());
         QVERIFY(enabled(form, "alterar") && enabled(form, "excluir") && !enabled(form, "incluir"));
         QCOMPARE(text(form, "dat"), QStringLiteral("14/05/2024"));
         QVERIFY(fixture::checked(form, "t2"));
         QVERIFY(fixture::checked(form, "b4"));
-        QVERIFY(!fixture::get<QRadioButton>(form, "b4")->isVisibleTo(&form));
-        QVERIFY(!fixture::get<QCheckBox>(form, "ext")->isChecked());
+        QVERIFY(!fixture::child<QRadioButton>(form, "b4")->isVisibleTo(&form));
+        QVERIFY(!fixture::child<QCheckBox>(form, "ext")->isChecked());
         QVERIFY(fixture::checked(form, "p2"));
         QCOMPARE(text(form, "car_des1"), QStringLiteral("ABC-1234"));
         QCOMPARE(text(form, "des_mti"), QStringLiteral("SUPERAQUECIMENTO"));
-        QCOMPARE(fixture::get<TIntEdit>(form, "hod")->value(), 152340);
+        QCOMPARE(fixture::child<TIntEdit>(form, "hod")->value(), 152340);
 
-        fixture::get<QLineEdit>(form, "loc")->setText("GARAGEM");
+        fixture::child<QLineEdit>(form, "loc")->setText("GARAGEM");
         f.d().answer(dialogs::Answer::Ok);
         click(form, "alterar");
         QCOMPARE(f.d().texts(), QStringList{"Você Confirma a Alteração ?"});
@@ -200,7 +196,7 @@ private slots:
         // The hidden type is not left selected for the next occurrence.
         QVERIFY(fixture::checked(form, "b1"));
 
-        type(form, "cod", "5");
+        typeAndLeave(form, "cod", "5");
         f.d().clear();
         f.d().answer(dialogs::Answer::Ok);
         click(form, "excluir");
@@ -209,7 +205,7 @@ private slots:
 
         // Deleted meanwhile at another workstation: said so, not passed off as deleted here.
         includeOccurrence(f.db(), "001", o);
-        type(form, "cod", "5");
+        typeAndLeave(form, "cod", "5");
         QVERIFY(deleteOccurrence(f.db(), "001", "000005"));
         f.d().clear();
         f.d().answer(dialogs::Answer::Ok);
@@ -246,7 +242,7 @@ private slots:
         TT_dig_ocor form(f.db());
         form.show();
         form.activateWindow();
-        type(form, field, typed);
+        typeAndLeave(form, field, typed);
         QCOMPARE(f.d().texts(), QStringList{message});
         QCOMPARE(text(form, field), QString());
     }
@@ -262,7 +258,7 @@ private slots:
         includeOccurrence(f.db(), "001", o);
         TT_dig_ocor form(f.db());
         form.show();
-        type(form, "cod", "1");
+        typeAndLeave(form, "cod", "1");
         QCOMPARE(f.d().texts(), QStringList{VehicleNotFound});
         QCOMPARE(text(form, "car"), QString());
         f.d().answer(dialogs::Answer::Ok);
@@ -276,8 +272,8 @@ private slots:
         seed(f.db());
         TT_dig_ocor form(f.db());
         form.show();
-        type(form, "cod", "7");
-        type(form, "dat", "14/05/2024");
+        typeAndLeave(form, "cod", "7");
+        typeAndLeave(form, "dat", "14/05/2024");
         includeOccurrence(f.db(), "001", sample("000007"));
         f.d().answer(dialogs::Answer::Ok);
         click(form, "incluir");
@@ -368,7 +364,7 @@ private slots:
         picker.TitleClick(4);
         QCOMPARE(fixture::column(picker.grid(), 0), QStringList({"000002", "000001"}));
         QCOMPARE(picker.orderedColumn(), 4);
-        type(picker, "dat1", "14/05/2024");
+        typeAndLeave(picker, "dat1", "14/05/2024");
         QCOMPARE(picker.orderedColumn(), 0);
         QCOMPARE(fixture::column(picker.grid(), 0), QStringList({"000001", "000002", "000003"}));
         click(picker, "p3");

@@ -183,10 +183,10 @@ private slots:
         com(db, {2, "N", "0", {"101"}});
         TT_dig_acompanhamento form(db);
         form.show();
-        fixture::type(form, "dat1", "10/05/2024");
-        fixture::type(form, "dat2", "10/05/2024");
-        fixture::get<QComboBox>(form, "somente")->setCurrentIndex(1);
-        auto* lista = fixture::get<QTableView>(form, "consulta2");
+        fixture::typeAndLeave(form, "dat1", "10/05/2024");
+        fixture::typeAndLeave(form, "dat2", "10/05/2024");
+        fixture::child<QComboBox>(form, "somente")->setCurrentIndex(1);
+        auto* lista = fixture::child<QTableView>(form, "consulta2");
         QCOMPARE(fixture::column(lista, 0), (QStringList{"1", "2"}));
         QCOMPARE(fixture::text(form, "def4"), QStringLiteral("2"));
         fixture::run(db, "UPDATE COM_DEFEITOS SET CD_STA = 'A' WHERE CD_NUM = 1");
@@ -209,7 +209,7 @@ private slots:
         form.tempo_ociosidadeTimer();
         QCOMPARE(fixture::text(form, "StatusBar1"), QStringLiteral("Ult atulização: 10:31:15"));
         QVERIFY(form.findChild<QTimer*>("tempo_ociosidade")->isActive());
-        fixture::type(form, "dat2", "");
+        fixture::typeAndLeave(form, "dat2", "");
         QVERIFY(!form.findChild<QTimer*>("tempo_ociosidade")->isActive());
         QCOMPARE(lista->model()->rowCount(), 0);
     }
@@ -232,9 +232,9 @@ private slots:
         com(db, {3, "N", "R", {"101"}});
         TT_dig_acompanhamento form(db);
         form.show();
-        fixture::type(form, "dat1", "10/05/2024");
-        fixture::type(form, "dat2", "10/05/2024");
-        auto* lista = fixture::get<QTableView>(form, "consulta2");
+        fixture::typeAndLeave(form, "dat1", "10/05/2024");
+        fixture::typeAndLeave(form, "dat2", "10/05/2024");
+        auto* lista = fixture::child<QTableView>(form, "consulta2");
         QCOMPARE(fixture::column(lista, 0), (QStringList{"1", "2", "3"}));
         emit lista->horizontalHeader()->sectionClicked(coluna);
         QCOMPARE(fixture::column(lista, 0), order);
@@ -255,9 +255,9 @@ private slots:
         generic::cod_usuario = "MARIA";
         {
             TT_dig_acompanhamento form(db);
-            QVERIFY(!fixture::get<QWidget>(form, "bt_acerto")->isVisibleTo(&form));
-            fixture::type(form, "dat1", "01/05/2024");
-            fixture::type(form, "dat2", "31/05/2024");
+            QVERIFY(!fixture::child<QWidget>(form, "bt_acerto")->isVisibleTo(&form));
+            fixture::typeAndLeave(form, "dat1", "01/05/2024");
+            fixture::typeAndLeave(form, "dat2", "31/05/2024");
             form.bt_acertoClick();
             QVERIFY(f.d().shown.isEmpty());
         }
@@ -265,9 +265,9 @@ private slots:
                  (QStringList{"A", "A"}));
         generic::cod_usuario = "PELVO";
         TT_dig_acompanhamento form(db);
-        QVERIFY(fixture::get<QWidget>(form, "bt_acerto")->isVisibleTo(&form));
-        fixture::type(form, "dat1", "01/05/2024");
-        fixture::type(form, "dat2", "31/05/2024");
+        QVERIFY(fixture::child<QWidget>(form, "bt_acerto")->isVisibleTo(&form));
+        fixture::typeAndLeave(form, "dat1", "01/05/2024");
+        fixture::typeAndLeave(form, "dat2", "31/05/2024");
         fixture::click(form, "bt_acerto");
         QCOMPARE(f.d().lastText(), QStringLiteral("Fim da Atualização de Status"));
         QCOMPARE(fixture::rows(db, "SELECT CD_STA FROM COM_DEFEITOS ORDER BY CD_NUM"),
@@ -289,16 +289,16 @@ private slots:
         detalhe(db, 1, "103", "C", "P", 55);
         TT_dig_acompanhamento form(db);
         form.show();
-        fixture::type(form, "dat1", "10/05/2024");
-        fixture::type(form, "dat2", "10/05/2024");
-        fixture::get<QComboBox>(form, "somente")->setCurrentIndex(0);
+        fixture::typeAndLeave(form, "dat1", "10/05/2024");
+        fixture::typeAndLeave(form, "dat2", "10/05/2024");
+        fixture::child<QComboBox>(form, "somente")->setCurrentIndex(0);
         fixture::click(form, "sem"); // every communication
-        auto* dig = fixture::get<QWidget>(form, "dig");
+        auto* dig = fixture::child<QWidget>(form, "dig");
         form.consulta2DblClickCell(1);
         QVERIFY(!dig->isVisible()); // no defect: no panel
         form.consulta2DblClickCell(0);
         QVERIFY(dig->isVisible());
-        auto* telas = fixture::get<QTabWidget>(form, "telas");
+        auto* telas = fixture::child<QTabWidget>(form, "telas");
         QCOMPARE(telas->tabText(2), QStringLiteral("103"));
         QVERIFY(!telas->isTabEnabled(3));
         QVERIFY(fixture::checked(form, "stc1"));
@@ -308,17 +308,17 @@ private slots:
         fixture::click(form, "Fechar");
         QCOMPARE(f.d().lastText(), QStringLiteral("Indique a natureza da Comunicação"));
         QCOMPARE(telas->currentIndex(), 0);
-        fixture::get<QAbstractButton>(form, "sta0")->setChecked(true); // as loaded with "A"
+        fixture::child<QAbstractButton>(form, "sta0")->setChecked(true); // as loaded with "A"
         fixture::click(form, "Fechar");
         QCOMPARE(f.d().lastText(), QStringLiteral("Indique a natureza da Comunicação"));
         QCOMPARE(telas->currentIndex(), 1);
-        fixture::get<QAbstractButton>(form, "stb3")->setChecked(true);
-        fixture::type(form, "os_dat2", "");
+        fixture::child<QAbstractButton>(form, "stb3")->setChecked(true);
+        fixture::typeAndLeave(form, "os_dat2", "");
         fixture::click(form, "Fechar");
         QCOMPARE(f.d().lastText(),
                  QStringLiteral("Indique a data da Execução da O/S ou Data Programada para "
                                 "Execução."));
-        fixture::type(form, "os_dat2", "20/05/2024");
+        fixture::typeAndLeave(form, "os_dat2", "20/05/2024");
         fixture::click(form, "Fechar");
         QVERIFY(!dig->isVisible());
         QCOMPARE(fixture::rows(db, "SELECT CD_STA, CD_OS_DAT, CD_OS_NUM, CD_OS_OBS2 FROM "
@@ -332,7 +332,7 @@ private slots:
 
         // "Programado" on page 1: the status alone.
         form.consulta2DblClickCell(0);
-        fixture::get<QAbstractButton>(form, "sta3")->setChecked(true);
+        fixture::child<QAbstractButton>(form, "sta3")->setChecked(true);
         fixture::click(form, "Fechar");
         QCOMPARE(fixture::rows(db, "SELECT CD_STA, CD_OS_DAT, CD_OS_NUM, CD_OS_OBS2 FROM "
                                    "COM_DEFEITOS WHERE CD_NUM = 1"),
@@ -364,9 +364,9 @@ private slots:
         TT_dig_acompanhamento form(db);
         form.show();
         QVERIFY(QTest::qWaitForWindowActive(&form));
-        fixture::type(form, "dat1", "10/05/2024");
-        fixture::type(form, "dat2", "10/05/2024");
-        auto* dig = fixture::get<QWidget>(form, "dig");
+        fixture::typeAndLeave(form, "dat1", "10/05/2024");
+        fixture::typeAndLeave(form, "dat2", "10/05/2024");
+        auto* dig = fixture::child<QWidget>(form, "dig");
         form.consulta2DblClickCell(0);
         QVERIFY(dig->isVisible());
         fixture::click(form, "Label6");
@@ -375,7 +375,7 @@ private slots:
 
         form.consulta2DblClickCell(0);
         fixture::click(form, "sta3");
-        fixture::type(form, "os_dat", "20/05/2024");
+        fixture::typeAndLeave(form, "os_dat", "20/05/2024");
         const auto keptAsTyped = [&] {
             QCOMPARE(f.d().texts(), QStringList{formrules::DiscardTyped});
             QVERIFY(form.isVisible());
@@ -386,7 +386,7 @@ private slots:
         };
         fixture::click(form, "Label6");
         keptAsTyped();
-        auto* date = fixture::get<QWidget>(form, "os_dat");
+        auto* date = fixture::child<QWidget>(form, "os_dat");
         date->setFocus(Qt::OtherFocusReason);
         QTest::keyClick(date, Qt::Key_Escape);
         keptAsTyped();

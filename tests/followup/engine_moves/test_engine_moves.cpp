@@ -19,11 +19,7 @@ Q_DECLARE_METATYPE(followup::RebuildFilter)
 namespace test_engine_moves {
 
 using namespace followup;
-
-using fixture::click;
-using fixture::enabled;
-using fixture::text;
-using fixture::type;
+using namespace fixture::drive;
 
 namespace {
 
@@ -238,14 +234,14 @@ private slots:
         seed(f.db());
         TT_dig_reti form(f.db());
         form.show();
-        type(form, "dat", "15/05/2024");
-        type(form, "doc", "  NF9");
+        typeAndLeave(form, "dat", "15/05/2024");
+        typeAndLeave(form, "doc", "  NF9");
         QCOMPARE(text(form, "doc"), QStringLiteral("NF9       "));
         QVERIFY(enabled(form, "incluir") && !enabled(form, "excluir"));
-        type(form, "mot", "m1");
+        typeAndLeave(form, "mot", "m1");
         QCOMPARE(text(form, "mot"), QStringLiteral("M1"));
-        QCOMPARE(fixture::get<TCurrencyEdit>(form, "kr")->value(), Fixed::fromInt(30000));
-        auto* ret = fixture::get<QLineEdit>(form, "ret");
+        QCOMPARE(fixture::child<TCurrencyEdit>(form, "kr")->value(), Fixed::fromInt(30000));
+        auto* ret = fixture::child<QLineEdit>(form, "ret");
         ret->setText("a7");
         ret->editingFinished();
         QCOMPARE(ret->text(), QStringLiteral("A-0007"));
@@ -259,13 +255,13 @@ private slots:
         QCOMPARE(text(form, "mot"), QString());
         QVERIFY(fixture::checked(form, "des1"));
 
-        type(form, "dat", "15/05/2024");
-        type(form, "doc", "NF9");
+        typeAndLeave(form, "dat", "15/05/2024");
+        typeAndLeave(form, "doc", "NF9");
         QVERIFY(!enabled(form, "incluir") && enabled(form, "excluir"));
         QVERIFY(fixture::checked(form, "t2"));
         QCOMPARE(text(form, "mot"), QStringLiteral("M1"));
-        QCOMPARE(fixture::get<TCurrencyEdit>(form, "kt")->value(), Fixed::fromInt(12000));
-        QVERIFY(!fixture::get<QGroupBox>(form, "des")->isEnabled());
+        QCOMPARE(fixture::child<TCurrencyEdit>(form, "kt")->value(), Fixed::fromInt(12000));
+        QVERIFY(!fixture::child<QGroupBox>(form, "des")->isEnabled());
         f.d().clear();
         click(form, "excluir"); // No: nothing changes and the form stays
         QCOMPARE(f.d().texts(), QStringList{"Você Confirma a Exclusão ?"});
@@ -283,16 +279,16 @@ private slots:
         seed(f.db());
         TT_dig_reti form(f.db());
         form.show();
-        type(form, "mot", "M3");
+        typeAndLeave(form, "mot", "M3");
         QCOMPARE(f.d().texts(), QStringList{EngineNotAtRebuilder});
         QCOMPARE(text(form, "mot"), QString());
-        type(form, "dat", "15/05/2024");
-        type(form, "doc", "1");
+        typeAndLeave(form, "dat", "15/05/2024");
+        typeAndLeave(form, "doc", "1");
         f.d().clear();
         click(form, "incluir");
         QCOMPARE(f.d().texts(), QStringList{"Atenção !  Obrigatória a identificação do Motor"});
-        type(form, "mot", "M1");
-        auto* ret = fixture::get<QLineEdit>(form, "ret");
+        typeAndLeave(form, "mot", "M1");
+        auto* ret = fixture::child<QLineEdit>(form, "ret");
         ret->setText("B9");
         f.d().clear();
         ret->editingFinished();
@@ -318,27 +314,27 @@ private slots:
         seed(f.db());
         TT_dig_troc form(f.db());
         form.show();
-        type(form, "ret", "M3");
+        typeAndLeave(form, "ret", "M3");
         QCOMPARE(f.d().texts(), QStringList{EngineNotOnVehicle});
-        type(form, "dat", "15/05/2024");
-        type(form, "doc", "42");
+        typeAndLeave(form, "dat", "15/05/2024");
+        typeAndLeave(form, "doc", "42");
         QCOMPARE(text(form, "doc"), QStringLiteral("0042"));
-        type(form, "ret", "m2");
+        typeAndLeave(form, "ret", "m2");
         QCOMPARE(text(form, "car"), QStringLiteral("100"));
-        QCOMPARE(fixture::get<TCurrencyEdit>(form, "ro")->value(), Fixed::fromInt(50000));
+        QCOMPARE(fixture::child<TCurrencyEdit>(form, "ro")->value(), Fixed::fromInt(50000));
         f.d().clear();
-        type(form, "col", "M2");
+        typeAndLeave(form, "col", "M2");
         QCOMPARE(f.d().texts(), QStringList{EngineNotInStock});
-        type(form, "col", "M3");
-        QCOMPARE(fixture::get<TCurrencyEdit>(form, "km2")->value(), Fixed::fromInt(5000));
+        typeAndLeave(form, "col", "M3");
+        QCOMPARE(fixture::child<TCurrencyEdit>(form, "km2")->value(), Fixed::fromInt(5000));
         f.d().answer(dialogs::Answer::Ok);
         click(form, "incluir");
         QCOMPARE(engineRow(f.db(), "M3"), QStringLiteral("M3|1|100|5000|0|0"));
 
-        type(form, "dat", "15/05/2024");
-        type(form, "doc", "42");
+        typeAndLeave(form, "dat", "15/05/2024");
+        typeAndLeave(form, "doc", "42");
         QCOMPARE(text(form, "col"), QStringLiteral("M3"));
-        QVERIFY(!fixture::get<QWidget>(form, "col")->isEnabled());
+        QVERIFY(!fixture::child<QWidget>(form, "col")->isEnabled());
         QVERIFY(enabled(form, "excluir") && !enabled(form, "incluir"));
         f.d().clear();
         click(form, "excluir"); // No
@@ -398,7 +394,7 @@ private slots:
         QVERIFY(!includeRebuild(f.db(), "001", rebuild("R"), false));
         TT_dig_reti form(f.db());
         form.show();
-        type(form, "dat", "15/05/2024");
+        typeAndLeave(form, "dat", "15/05/2024");
         f.d().onModal = [&](QDialog* dialog) {
             auto* picker = qobject_cast<TT_con_reti*>(dialog);
             picker->show();

@@ -26,10 +26,7 @@ Q_DECLARE_METATYPE(followup::Period)
 namespace test_fleet_events {
 
 using namespace followup;
-
-using fixture::click;
-using fixture::enabled;
-using fixture::text;
+using namespace fixture::drive;
 
 namespace {
 
@@ -261,7 +258,7 @@ private slots:
         generic::origem_consulta = QStringLiteral("A");
         TT_eventos_de_frota form(f.db());
         QVERIFY(form.informs());
-        QCOMPARE(fixture::get<QTabWidget>(form, "paginas")->count(), 1);
+        QCOMPARE(fixture::child<QTabWidget>(form, "paginas")->count(), 1);
         form.Timer1Timer();
         QCOMPARE(text(form, "dat"), QStringLiteral("15/05/2024"));
         QCOMPARE(text(form, "hor"), QStringLiteral("10:30:00"));
@@ -298,14 +295,14 @@ private slots:
         generic::origem_consulta = QStringLiteral("B");
         TT_eventos_de_frota form(f.db());
         QVERIFY(!form.informs());
-        QCOMPARE(fixture::get<QTabWidget>(form, "paginas")->count(), 2);
+        QCOMPARE(fixture::child<QTabWidget>(form, "paginas")->count(), 2);
         form.Timer1Timer();
         QCOMPARE(text(form, "subtit2"), QStringLiteral("HOJE (15/05/2024)"));
         QCOMPARE(text(form, "retorno2"), QStringLiteral("1"));
         QCOMPARE(text(form, "socorro3"), QStringLiteral("5"));
         QCOMPARE(text(form, "reboque4"), QStringLiteral("4"));
         QCOMPARE(form.chart().series.at(2).points.size(), 2);
-        auto* view = fixture::get<QChartView>(form, "Chart1");
+        auto* view = fixture::child<QChartView>(form, "Chart1");
         QCOMPARE(view->chart()->series().size(), 5);
     }
 
@@ -316,8 +313,8 @@ private slots:
         generic::origem_consulta = QStringLiteral("B");
         TT_eventos_de_frota form(f.db());
         form.show();
-        auto* d1 = fixture::get<QLineEdit>(form, "d1");
-        auto* d2 = fixture::get<QLineEdit>(form, "d2");
+        auto* d1 = fixture::child<QLineEdit>(form, "d1");
+        auto* d2 = fixture::child<QLineEdit>(form, "d2");
         d1->setText("03");
         form.d1Exit(d1);
         QCOMPARE(d1->text(), QStringLiteral("03/2024"));
@@ -330,10 +327,10 @@ private slots:
         form.d1Exit(d2);
         QVERIFY(enabled(form, "visualizar") && enabled(form, "imprimir"));
         QCOMPARE(form.monthlyPages().texts(1, "total"), QStringList{"TOTAL"});
-        fixture::get<QTabWidget>(form, "paginas")->setCurrentIndex(1);
-        QVERIFY(fixture::get<QWidget>(form, "d1")->isVisibleTo(&form));
+        fixture::child<QTabWidget>(form, "paginas")->setCurrentIndex(1);
+        QVERIFY(fixture::child<QWidget>(form, "d1")->isVisibleTo(&form));
         click(form, "ordem2");
-        QVERIFY(!fixture::get<QWidget>(form, "d1")->isVisibleTo(&form));
+        QVERIFY(!fixture::child<QWidget>(form, "d1")->isVisibleTo(&form));
         QVERIFY(!enabled(form, "visualizar") && enabled(form, "imprimir"));
         click(form, "ordem1");
         QVERIFY(enabled(form, "visualizar"));

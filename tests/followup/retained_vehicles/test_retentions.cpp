@@ -15,11 +15,7 @@ Q_DECLARE_METATYPE(followup::RetentionFilter)
 namespace test_retentions {
 
 using namespace followup;
-
-using fixture::click;
-using fixture::enabled;
-using fixture::text;
-using fixture::type;
+using namespace fixture::drive;
 
 namespace {
 
@@ -49,10 +45,10 @@ Retention retention(const QString& car, const QDate& dat, const QString& set, co
 
 // Fills the key and leaves each field.
 void typeKey(QWidget& form, const QString& car) {
-    type(form, "dat", "15/05/2024");
-    type(form, "car", car);
-    type(form, "setor", "1");
-    type(form, "grupo", "3");
+    typeAndLeave(form, "dat", "15/05/2024");
+    typeAndLeave(form, "car", car);
+    typeAndLeave(form, "setor", "1");
+    typeAndLeave(form, "grupo", "3");
 }
 
 } // namespace
@@ -96,8 +92,8 @@ private slots:
         QCOMPARE(text(form, "des_setor"), QStringLiteral("MECANICA"));
         QCOMPARE(text(form, "des_grupo"), QStringLiteral("FREIOS"));
         QVERIFY(enabled(form, "incluir") && !enabled(form, "alterar"));
-        fixture::get<QLineEdit>(form, "des")->setText("SEM FREIO");
-        type(form, "gar", "1");
+        fixture::child<QLineEdit>(form, "des")->setText("SEM FREIO");
+        typeAndLeave(form, "gar", "1");
         QCOMPARE(text(form, "des_gar"), QStringLiteral("Garagem"));
         click(form, "tur3");
         click(form, "set2");
@@ -120,7 +116,7 @@ private slots:
         QVERIFY(enabled(form, "alterar") && enabled(form, "excluir") && !enabled(form, "incluir"));
         QCOMPARE(text(form, "des"), QStringLiteral("SEM FREIO"));
         QVERIFY(fixture::checked(form, "tur3") && fixture::checked(form, "set2"));
-        fixture::get<QLineEdit>(form, "des")->setText("FREIO REVISTO");
+        fixture::child<QLineEdit>(form, "des")->setText("FREIO REVISTO");
         f.d().clear();
         click(form, "alterar");
         QVERIFY(f.d().shown.isEmpty());
@@ -167,12 +163,12 @@ private slots:
         seed(f.db());
         TT_dig_retidos form(f.db());
         form.show();
-        type(form, "dat", "15/05/2024");
-        type(form, "setor", "1");
-        type(form, "grupo", "3");
+        typeAndLeave(form, "dat", "15/05/2024");
+        typeAndLeave(form, "setor", "1");
+        typeAndLeave(form, "grupo", "3");
         for (dialogs::Answer a : answers)
             f.d().answer(a);
-        type(form, "car", car);
+        typeAndLeave(form, "car", car);
         QCOMPARE(f.d().texts(), messages);
         QCOMPARE(generic::cod_empresa.trimmed(), company);
         QCOMPARE(!text(form, "car").trimmed().isEmpty(), kept);
@@ -187,11 +183,11 @@ private slots:
         includeRetention(f.db(), "002", retention("200", QDate(2024, 5, 15), "01", "1", "2", "A"));
         TT_dig_retidos form(f.db());
         form.show();
-        type(form, "dat", "15/05/2024");
-        type(form, "setor", "1");
-        type(form, "grupo", "3");
+        typeAndLeave(form, "dat", "15/05/2024");
+        typeAndLeave(form, "setor", "1");
+        typeAndLeave(form, "grupo", "3");
         f.d().answer(dialogs::Answer::Ok);
-        type(form, "car", "200");
+        typeAndLeave(form, "car", "200");
         QCOMPARE(generic::cod_empresa.trimmed(), QStringLiteral("002"));
         QVERIFY(enabled(form, "alterar"));
         QCOMPARE(text(form, "des"), QStringLiteral("RETIDO 200"));
@@ -220,7 +216,7 @@ private slots:
         fixture::FollowUp f;
         TT_dig_retidos form(f.db());
         form.show();
-        type(form, "gar", "2");
+        typeAndLeave(form, "gar", "2");
         QCOMPARE(f.d().texts(), QStringList{GarageNotFound});
         QCOMPARE(text(form, "gar"), QString());
     }
@@ -267,8 +263,8 @@ private slots:
                              retention("200", QDate(2024, 5, 15), "01", "1", "2", "T"));
             TT_dig_retidos form(f.db());
             form.show();
-            type(form, "dat", "15/05/2024");
-            type(form, "gar", "1");
+            typeAndLeave(form, "dat", "15/05/2024");
+            typeAndLeave(form, "gar", "1");
             QString presetDate;
             f.d().onModal = [&](QDialog* dialog) {
                 auto* picker = qobject_cast<TT_con_retidos*>(dialog);

@@ -28,6 +28,15 @@ namespace {
 
 const QDate Hoje(2024, 5, 15);
 
+// Revisions 010 and 020; vehicles 100 and 200 on chassis MBB O500.
+void bookable(db::Database& db) {
+    fixture::revisao(db, {"010"});
+    fixture::revisao(db, {"020"});
+    fixture::carro(db, "100");
+    fixture::carro(db, "200");
+    fixture::run(db, "INSERT INTO MANCHASS (C_CO, C_MO) VALUES ('MBB', 'O500')");
+}
+
 QString row(const DueRevision& v) {
     return QStringLiteral("%1|%2|%3|%4|%5")
         .arg(v.vehicle, v.service, v.ceiling.toString(1), v.current.toString(1),
@@ -667,11 +676,7 @@ private slots:
         QFETCH(QDate, to);
         fixture::FollowUp f;
         auto& db = f.db();
-        fixture::revisao(db, {"010"});
-        fixture::revisao(db, {"020"});
-        fixture::carro(db, "100");
-        fixture::carro(db, "200");
-        fixture::run(db, "INSERT INTO MANCHASS (C_CO, C_MO) VALUES ('MBB', 'O500')");
+        bookable(db);
         fixture::reserva(db, Hoje, "100", "010", "N", 7);
         fixture::reserva(db, Hoje.addDays(1), "200", "010", "S", 5);
         fixture::reserva(db, Hoje.addDays(1), "100", "020", "N", 9);
@@ -700,11 +705,7 @@ private slots:
     void formulario() {
         fixture::FollowUp f;
         auto& db = f.db();
-        fixture::revisao(db, {"010"});
-        fixture::revisao(db, {"020"});
-        fixture::carro(db, "100");
-        fixture::carro(db, "200");
-        fixture::run(db, "INSERT INTO MANCHASS (C_CO, C_MO) VALUES ('MBB', 'O500')");
+        bookable(db);
         fixture::plano(db, "100", "010", 10500);
         fixture::plano(db, "100", "020", 9900);
         fixture::plano(db, "200", "010", 12000);
@@ -712,28 +713,28 @@ private slots:
         TT_dvo_agendamento form(db);
         form.show();
         QVERIFY(!fixture::enabled(form, "processar"));
-        fixture::type(form, "dat1", "15/05/2024");
-        fixture::type(form, "dat2", "16/05/2024");
+        fixture::typeAndLeave(form, "dat1", "15/05/2024");
+        fixture::typeAndLeave(form, "dat2", "16/05/2024");
         QVERIFY(fixture::enabled(form, "processar"));
-        auto* periodo = fixture::get<QComboBox>(form, "periodo");
+        auto* periodo = fixture::child<QComboBox>(form, "periodo");
         QCOMPARE(periodo->count(), 3);
         QCOMPARE(periodo->itemText(2), QStringLiteral("16/05/2024"));
-        fixture::type(form, "margem11", "200");
+        fixture::typeAndLeave(form, "margem11", "200");
         fixture::click(form, "processar");
-        auto* due = fixture::get<QTableView>(form, "vencidas");
+        auto* due = fixture::child<QTableView>(form, "vencidas");
         QCOMPARE(fixture::column(due, 0), (QStringList{"100", "200", "100"}));
         QCOMPARE(fixture::column(due, 6), (QStringList{"10700.0", "12200.0", "10100.0"}));
 
         form.vencidasDblClick(2); // 100|020: 010 comes along
-        QVERIFY(fixture::get<QWidget>(form, "agendar")->isVisible());
+        QVERIFY(fixture::child<QWidget>(form, "agendar")->isVisible());
         QVERIFY(!fixture::enabled(form, "PageControl1"));
         QCOMPARE(fixture::text(form, "ag1"), QStringLiteral("Veículo: 100"));
-        QCOMPARE(fixture::column(fixture::get<QTableView>(form, "agregados"), 0),
+        QCOMPARE(fixture::column(fixture::child<QTableView>(form, "agregados"), 0),
                  (QStringList{"020", "010"}));
         fixture::click(form, "b_agendar");
-        QVERIFY(!fixture::get<QWidget>(form, "agendar")->isVisible());
+        QVERIFY(!fixture::child<QWidget>(form, "agendar")->isVisible());
         QCOMPARE(fixture::column(due, 8), (QStringList{"*", "", "*"}));
-        auto* book = fixture::get<QTableView>(form, "DBGrid1");
+        auto* book = fixture::child<QTableView>(form, "DBGrid1");
         QCOMPARE(fixture::column(book, 0), (QStringList{"100", "100", "200"}));
         QCOMPARE(fixture::column(book, 1), (QStringList{"O500", "O500", "O500"}));
         QCOMPARE(fixture::column(book, 9), (QStringList{"ABERTA", "ABERTA", "ABERTA"}));
@@ -754,12 +755,12 @@ private slots:
         QCOMPARE(fixture::column(book, 3), (QStringList{"010", "010"}));
 
         QVERIFY(!fixture::enabled(form, "gerar"));
-        fixture::type(form, "dat_rel", "15/05/2024");
+        fixture::typeAndLeave(form, "dat_rel", "15/05/2024");
         QVERIFY(fixture::enabled(form, "gerar"));
         f.d().answer(dialogs::Answer::Ok);
         fixture::click(form, "gerar");
         QCOMPARE(f.d().lastText(), QStringLiteral("O/S geradas com sucesso !"));
-        QCOMPARE(fixture::column(fixture::get<QTableView>(form, "DBGrid2"), 3), QStringList{"1"});
+        QCOMPARE(fixture::column(fixture::child<QTableView>(form, "DBGrid2"), 3), QStringList{"1"});
     }
 };
 

@@ -11,6 +11,7 @@
 #include "core/session.h"
 #include "db/query.h"
 #include "scripted_dialogs.h"
+#include "session_companies.h"
 #include "test_db.h"
 
 #include <QSqlRecord>
@@ -33,24 +34,12 @@ struct FollowUpRules {
     std::unique_ptr<ScriptedDialogs> dialogs = std::make_unique<ScriptedDialogs>();
     std::unique_ptr<TestDb> t = std::make_unique<TestDb>();
 
-    FollowUpRules() {
-        generic::cod_empresa = QStringLiteral("001");
-        generic::nome_empresa = QStringLiteral("VIACAO TESTE");
-        Session& s = Session::instance();
-        s.setAllowedCompanies({QStringLiteral("001"), QStringLiteral("002")});
-        s.setCompanyList({QStringLiteral("001 PRIMEIRA"), QStringLiteral("002 SEGUNDA"),
-                          QStringLiteral("003 TERCEIRA")});
-        s.setSelector([](const QString& code) {
-            generic::cod_empresa = code;
-            return true;
-        });
-        Clock::setFixed(QDateTime(QDate(2024, 5, 15), QTime(10, 30)));
-    }
+    SessionCompanies companies{threeListed()};
+
+    FollowUpRules() { Clock::setFixed(QDateTime(QDate(2024, 5, 15), QTime(10, 30))); }
     ~FollowUpRules() {
         t.reset();
         dialogs.reset();
-        Session::instance().setSelector({});
-        Session::instance().setCompanyList({});
         Clock::setFixed({});
     }
     db::Database& db() { return t->db(); }

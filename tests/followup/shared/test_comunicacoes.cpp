@@ -98,7 +98,7 @@ private slots:
         f.d().onModal = [&](QDialog* d) {
             auto* p = qobject_cast<TT_con_reclamacoes*>(d);
             p->show();
-            auto* grid = fixture::get<QTableView>(*p, "reclamacoes");
+            auto* grid = fixture::child<QTableView>(*p, "reclamacoes");
             QAbstractItemModel* m = grid->model();
             const auto colour = [&](int row) {
                 return m->data(m->index(row, 1), Qt::ForegroundRole).value<QColor>().name();
@@ -107,14 +107,14 @@ private slots:
                  << fixture::column(grid, 4).join(u',') << colour(0) + colour(1);
             // Three defects: the panel offers them; the first and third are kept.
             m->setData(m->index(0, 0), Qt::Checked, Qt::CheckStateRole);
-            auto* sel = fixture::get<QWidget>(*p, "tela_sel");
+            auto* sel = fixture::child<QWidget>(*p, "tela_sel");
             seen << QStringLiteral("panel %1 grid %2 item3 %3 item4 %4 ")
                             .arg(sel->isVisible())
                             .arg(fixture::enabled(*p, "reclamacoes"))
-                            .arg(fixture::get<QCheckBox>(*p, "item3")->isVisibleTo(p))
-                            .arg(fixture::get<QCheckBox>(*p, "item4")->isVisibleTo(p)) +
-                        fixture::get<QCheckBox>(*p, "item2")->text();
-            fixture::get<QCheckBox>(*p, "item3")->setChecked(true);
+                            .arg(fixture::child<QCheckBox>(*p, "item3")->isVisibleTo(p))
+                            .arg(fixture::child<QCheckBox>(*p, "item4")->isVisibleTo(p)) +
+                        fixture::child<QCheckBox>(*p, "item2")->text();
+            fixture::child<QCheckBox>(*p, "item3")->setChecked(true);
             fixture::click(*p, "BitBtn6");
             // One defect: ticked at once; ticked and unticked again: left out.
             m->setData(m->index(1, 0), Qt::Checked, Qt::CheckStateRole);
@@ -139,11 +139,11 @@ private slots:
         seed(f.db());
         TT_con_reclamacoes p(f.db(), "100");
         p.show();
-        fixture::get<QCheckBox>(p, "todas")->click();
+        fixture::child<QCheckBox>(p, "todas")->click();
         QCOMPARE(chosen(p.chosenComplaints()),
                  (QStringList{"2=FREIO", "2=PORTA  [DIANTEIRA]", "2=LUZ DO PAINEL",
                               "1=FREIO  [TRASEIRO]", "6="}));
-        fixture::get<QCheckBox>(p, "todas")->click();
+        fixture::child<QCheckBox>(p, "todas")->click();
         QVERIFY(p.chosenComplaints().isEmpty());
     }
 
@@ -195,18 +195,18 @@ private slots:
         complaint(f.db(), {8, "300", "P", "N", QDate(2024, 5, 20), "08:00:00", {"102"}});
         TT_con_defeitos form(f.db());
         form.show();
-        auto* grid = fixture::get<QTableView>(form, "DBGrid1");
+        auto* grid = fixture::child<QTableView>(form, "DBGrid1");
         QCOMPARE(grid->model()->rowCount(), 0);
-        fixture::type(form, "dat1", "10/05/2024");
+        fixture::typeAndLeave(form, "dat1", "10/05/2024");
         QCOMPARE(grid->model()->rowCount(), 0);
-        fixture::type(form, "dat2", "15/05/2024");
+        fixture::typeAndLeave(form, "dat2", "15/05/2024");
         QCOMPARE(fixture::column(grid, 0), (QStringList{"1", "2", "3", "5", "6"}));
         QCOMPARE(fixture::column(grid, 5).at(1), QStringLiteral("101 FREIO\n102 PORTA\n103 LUZ "
                                                                 "DO PAINEL\n"));
         QCOMPARE(fixture::column(grid, 5).at(4), QStringLiteral("999 \n\n\n"));
-        fixture::get<QCheckBox>(form, "automatico")->click();
+        fixture::child<QCheckBox>(form, "automatico")->click();
         QVERIFY(form.findChild<QTimer*>("Timer1")->isActive());
-        fixture::type(form, "dat2", "20/05/2024");
+        fixture::typeAndLeave(form, "dat2", "20/05/2024");
         QCOMPARE(fixture::column(grid, 0).last(), QStringLiteral("8"));
     }
 

@@ -20,11 +20,7 @@ Q_DECLARE_METATYPE(followup::TachographFilter)
 namespace test_tachograph {
 
 using namespace followup;
-
-using fixture::click;
-using fixture::enabled;
-using fixture::text;
-using fixture::type;
+using namespace fixture::drive;
 
 namespace {
 
@@ -129,33 +125,33 @@ private slots:
         includeTachograph(f.db(), "001", occurrence("100", Day, "08:00", 5));
         TT_cad_oco_tacografo form(f.db());
         form.show();
-        type(form, "cod", "5");
+        typeAndLeave(form, "cod", "5");
         QVERIFY(enabled(form, "incluir") && !enabled(form, "alterar"));
-        fixture::get<QLineEdit>(form, "des")->setText("TACOGRAFO PARADO");
-        fixture::get<QComboBox>(form, "tip")->setCurrentIndex(1);
+        fixture::child<QLineEdit>(form, "des")->setText("TACOGRAFO PARADO");
+        fixture::child<QComboBox>(form, "tip")->setCurrentIndex(1);
         f.d().answer(dialogs::Answer::Ok);
         click(form, "incluir");
         QCOMPARE(f.d().texts(), QStringList{"Você Confirma a Inclusão ?"});
-        QCOMPARE(fixture::get<TIntEdit>(form, "cod")->value(), 0);
+        QCOMPARE(fixture::child<TIntEdit>(form, "cod")->value(), 0);
         // The kind keeps its choice.
-        QCOMPARE(fixture::get<QComboBox>(form, "tip")->currentIndex(), 1);
+        QCOMPARE(fixture::child<QComboBox>(form, "tip")->currentIndex(), 1);
         QCOMPARE(*findTachographType(f.db(), 5), (TachographType{5, "TACOGRAFO PARADO", 1}));
 
         // A kind chosen over the cleared form goes when the stored type is shown, asked first.
-        fixture::get<QComboBox>(form, "tip")->setCurrentIndex(0);
+        fixture::child<QComboBox>(form, "tip")->setCurrentIndex(0);
         f.d().clear();
         f.d().answer(dialogs::Answer::Yes);
-        type(form, "cod", "5");
+        typeAndLeave(form, "cod", "5");
         QCOMPARE(f.d().texts(), QStringList{formrules::DiscardTyped});
         QCOMPARE(text(form, "des"), QStringLiteral("TACOGRAFO PARADO"));
-        QCOMPARE(fixture::get<QComboBox>(form, "tip")->currentIndex(), 1);
-        fixture::get<QLineEdit>(form, "des")->setText("PARADO");
+        QCOMPARE(fixture::child<QComboBox>(form, "tip")->currentIndex(), 1);
+        fixture::child<QLineEdit>(form, "des")->setText("PARADO");
         f.d().clear();
         click(form, "alterar");
         QVERIFY(f.d().shown.isEmpty());
         QCOMPARE(findTachographType(f.db(), 5)->OT_DES, QStringLiteral("PARADO"));
 
-        type(form, "cod", "5");
+        typeAndLeave(form, "cod", "5");
         f.d().answer(dialogs::Answer::Ok);
         click(form, "excluir");
         QCOMPARE(f.d().texts(), QStringList{"Você Confirma a Exclusão ?"});
@@ -196,27 +192,27 @@ private slots:
         shift(f.db(), "100", Day, "05:00", "13:00", "000007", "010");
         TT_dig_taco form(f.db());
         form.show();
-        auto* oco = fixture::get<QComboBox>(form, "oco");
+        auto* oco = fixture::child<QComboBox>(form, "oco");
         QCOMPARE(oco->itemText(0), QStringLiteral("01 EXCESSO DE VELOCIDADE"));
         QCOMPARE(oco->itemText(1), QStringLiteral("07 DISCO RASGADO"));
         oco->setCurrentIndex(1);
         form.ocoClick();
-        QCOMPARE(fixture::get<QComboBox>(form, "oco2")->currentText(),
+        QCOMPARE(fixture::child<QComboBox>(form, "oco2")->currentText(),
                  QStringLiteral("Manutenção"));
-        type(form, "dat", "15/05/2024");
-        type(form, "car", "100");
+        typeAndLeave(form, "dat", "15/05/2024");
+        typeAndLeave(form, "car", "100");
         QCOMPARE(text(form, "car_des1"), QStringLiteral("ABC-1234"));
         QCOMPARE(text(form, "car_des2"), QStringLiteral("CH100"));
         QVERIFY(form.list()->isOpen());
         QVERIFY(!enabled(form, "incluir"));
-        type(form, "hor", "0830");
+        typeAndLeave(form, "hor", "0830");
         QVERIFY(f.d().shown.isEmpty());
         QVERIFY(enabled(form, "incluir"));
         QCOMPARE(text(form, "mot"), QStringLiteral("000007"));
         QCOMPARE(text(form, "des_mot"), QStringLiteral("JOAO MOTORISTA"));
         QCOMPARE(text(form, "lin"), QStringLiteral("010"));
         QCOMPARE(text(form, "des_lin"), QStringLiteral("CENTRO / BAIRRO"));
-        fixture::get<QLineEdit>(form, "obs")->setText("DISCO AMASSADO");
+        fixture::child<QLineEdit>(form, "obs")->setText("DISCO AMASSADO");
         f.d().answer(dialogs::Answer::Ok);
         click(form, "incluir");
         QCOMPARE(fixture::rows(f.db(), "SELECT T_EMP, T_DAT, T_TUR, T_SIT, T_CAR, T_OCO, T_MOT, "
@@ -245,15 +241,15 @@ private slots:
         includeTachograph(f.db(), "001", occurrence("100", Day, "09:00", 1));
         TT_dig_taco form(f.db());
         form.show();
-        type(form, "dat", "15/05/2024");
-        type(form, "car", "100");
+        typeAndLeave(form, "dat", "15/05/2024");
+        typeAndLeave(form, "car", "100");
         QCOMPARE(form.list()->rowCount(), 2);
-        type(form, "hor", "09:00");
+        typeAndLeave(form, "hor", "09:00");
         QCOMPARE(f.d().texts(), QStringList{"Você Confirma a Exclusão ?"});
         QVERIFY(!enabled(form, "incluir"));
         QCOMPARE(fixture::rows(f.db(), "SELECT COUNT(*) FROM MANTACOG"), QStringList{"2"});
         f.d().answer(dialogs::Answer::Ok);
-        type(form, "hor", "09:00");
+        typeAndLeave(form, "hor", "09:00");
         QCOMPARE(fixture::rows(f.db(), "SELECT T_HOR FROM MANTACOG"), QStringList{"08:30"});
         QCOMPARE(form.list()->rowCount(), 1);
         QCOMPARE(text(form, "hor"), QStringLiteral("  :  "));
@@ -287,7 +283,7 @@ private slots:
         form.show();
         for (dialogs::Answer a : answers)
             f.d().answer(a);
-        type(form, "mot", code);
+        typeAndLeave(form, "mot", code);
         QCOMPARE(f.d().texts(), messages);
         QCOMPARE(text(form, "mot"), kept);
         QCOMPARE(generic::cod_empresa.trimmed(), QStringLiteral("001"));
@@ -358,7 +354,7 @@ private slots:
         includeTachograph(f.db(), "001", occurrence("100", Day, "08:30", 1));
         TT_dig_taco form(f.db());
         form.show();
-        type(form, "dat", "15/05/2024");
+        typeAndLeave(form, "dat", "15/05/2024");
         f.d().onModal = [&](QDialog* dialog) {
             auto* picker = qobject_cast<TT_con_taco*>(dialog);
             picker->show();
@@ -381,7 +377,7 @@ private slots:
         TT_con_taco picker(f.db());
         picker.show();
         QCOMPARE(text(picker, "dat1"), QStringLiteral("  /  /    "));
-        QCOMPARE(fixture::get<QComboBox>(picker, "tip")->currentText(),
+        QCOMPARE(fixture::child<QComboBox>(picker, "tip")->currentText(),
                  QStringLiteral("Operacional"));
         QCOMPARE(picker.filter().kind, 0);
         QVERIFY(!picker.filter().dat1.isValid());

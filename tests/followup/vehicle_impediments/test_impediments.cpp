@@ -12,11 +12,7 @@
 namespace test_impediments {
 
 using namespace followup;
-
-using fixture::click;
-using fixture::enabled;
-using fixture::text;
-using fixture::type;
+using namespace fixture::drive;
 
 namespace {
 
@@ -52,17 +48,17 @@ private slots:
         includeImpediment(f.db(), "001", Day, "101", Priority, "SEM FREIO", Clock::now());
         TT_carros_impedidos form(f.db());
         form.show();
-        type(form, "dat", "15/05/2024");
+        typeAndLeave(form, "dat", "15/05/2024");
         QCOMPARE(form.grid()->rowCount(), 1);
-        type(form, "car", "100");
+        typeAndLeave(form, "car", "100");
         QCOMPARE(text(form, "des_car"), QStringLiteral("ABC-1234"));
         QVERIFY(enabled(form, "incluir") && !enabled(form, "excluir"));
-        fixture::get<QLineEdit>(form, "mot")->setText("PARA-BRISA TRINCADO");
+        fixture::child<QLineEdit>(form, "mot")->setText("PARA-BRISA TRINCADO");
         click(form, "incluir");
         QCOMPARE(f.d().texts(), QStringList{ImpedimentUnclassified});
         QCOMPARE(fixture::rows(f.db(), "SELECT COUNT(*) FROM MANCARROS_IMPEDIDOS"),
                  QStringList{"1"});
-        QTest::mouseClick(fixture::get<QWidget>(form, "op2"), Qt::LeftButton);
+        QTest::mouseClick(fixture::child<QWidget>(form, "op2"), Qt::LeftButton);
         QCOMPARE(form.chosenClass(), int(IfPossible));
         f.d().clear();
         f.d().answer(dialogs::Answer::Ok);
@@ -81,12 +77,12 @@ private slots:
         QCOMPARE(cell(form, 1, 3), QStringLiteral("Prioridade (não deve sair)"));
         QCOMPARE(background(form, 1, 3), QColor(Qt::red));
 
-        type(form, "car", "101");
+        typeAndLeave(form, "car", "101");
         QCOMPARE(text(form, "mot"), QStringLiteral("SEM FREIO"));
         QCOMPARE(form.chosenClass(), int(Priority));
         QVERIFY(!enabled(form, "incluir") && enabled(form, "excluir"));
         // Another day re-reads the vehicle there.
-        type(form, "dat", "16/05/2024");
+        typeAndLeave(form, "dat", "16/05/2024");
         QVERIFY(enabled(form, "incluir") && !enabled(form, "excluir"));
         QCOMPARE(form.grid()->rowCount(), 0);
     }
@@ -98,7 +94,7 @@ private slots:
         includeImpediment(f.db(), "001", Day, "101", Priority, "SEM FREIO", Clock::now());
         TT_carros_impedidos form(f.db());
         form.show();
-        type(form, "dat", "15/05/2024");
+        typeAndLeave(form, "dat", "15/05/2024");
         form.grid()->setCurrentIndex(form.grid()->model()->index(0, 0));
         form.DBGrid1DblClick();
         QCOMPARE(text(form, "car"), QStringLiteral("101"));
@@ -123,8 +119,8 @@ private slots:
         seed(f.db());
         TT_carros_impedidos form(f.db());
         form.show();
-        type(form, "dat", "15/05/2024");
-        type(form, "car", car);
+        typeAndLeave(form, "dat", "15/05/2024");
+        typeAndLeave(form, "car", car);
         QCOMPARE(f.d().texts(), QStringList{message});
         QCOMPARE(text(form, "car"), QString());
         QVERIFY(!enabled(form, "incluir"));
@@ -136,8 +132,8 @@ private slots:
         seed(f.db());
         TT_carros_impedidos form(f.db());
         form.show();
-        type(form, "dat", "15/05/2024");
-        type(form, "car", "100");
+        typeAndLeave(form, "dat", "15/05/2024");
+        typeAndLeave(form, "car", "100");
         form.op1Click(Priority);
         includeImpediment(f.db(), "001", Day, "100", IfPossible, "OUTRA ESTACAO", Clock::now());
         f.d().answer(dialogs::Answer::Ok);

@@ -67,10 +67,7 @@ class TestDailyClosing : public QObject {
     Q_OBJECT
 
 private slots:
-    void init() {
-        generic::cod_empresa = QStringLiteral("001");
-        Clock::setFixed(QDateTime(QDate(2024, 4, 1), QTime(10, 0)));
-    }
+    void init() { fixture::aprilFirstMorning(); }
     void cleanup() { Clock::setFixed({}); }
 
     // The day's km per litre against the seven days before, in both directions.

@@ -439,9 +439,7 @@ void TestDigAba::fieldTypedAfterALookUp() {
                                                        : int(QDialog::Rejected);
     };
     fuel::TT_dig_aba f(t.db());
-    f.show();
-    f.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&f));
+    QVERIFY(fixture::opened(f));
     typeAndLeave(f, "dat", "05/03/2024");
     auto* ctan = child<EditControl>(f, "ctan");
     auto* cbom = child<EditControl>(f, "cbom");

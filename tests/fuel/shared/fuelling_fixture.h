@@ -3,7 +3,9 @@
 // Rows the fuel tests start from, written straight into the tables, and readers of the counters
 // the fuellings move.
 
+#include "core/clock.h"
 #include "core/fixed.h"
+#include "core/generic.h"
 #include "db/query.h"
 #include "test_db.h"
 
@@ -13,6 +15,13 @@
 #include <QStringList>
 
 namespace fixture {
+
+// The morning the tank, pump and stock tests run on: company "001", 10:00 on 1 April 2024 (the
+// clock is the test's to release).
+inline void aprilFirstMorning() {
+    generic::cod_empresa = QStringLiteral("001");
+    Clock::setFixed(QDateTime(QDate(2024, 4, 1), QTime(10, 0)));
+}
 
 inline Fixed fx(double v) {
     return Fixed::fromDouble(v);

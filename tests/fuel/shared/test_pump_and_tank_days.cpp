@@ -57,10 +57,7 @@ class TestPumpAndTankDays : public QObject {
     Q_OBJECT
 
 private slots:
-    void init() {
-        generic::cod_empresa = QStringLiteral("001");
-        Clock::setFixed(QDateTime(QDate(2024, 4, 1), QTime(10, 0)));
-    }
+    void init() { fixture::aprilFirstMorning(); }
     void cleanup() { Clock::setFixed({}); }
 
     void meterTurnsOver_data() {

@@ -76,10 +76,7 @@ class TestStockIssue : public QObject {
     Q_OBJECT
 
 private slots:
-    void init() {
-        generic::cod_empresa = QStringLiteral("001");
-        Clock::setFixed(QDateTime(QDate(2024, 4, 1), QTime(10, 0)));
-    }
+    void init() { fixture::aprilFirstMorning(); }
     void cleanup() { Clock::setFixed({}); }
 
     // A vehicle fuelled from two diesel tanks fills two rows; one that took only ARLA is listed;

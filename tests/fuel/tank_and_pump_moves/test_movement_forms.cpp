@@ -111,9 +111,8 @@ class TestMovementForms : public QObject {
 
 private slots:
     void init() {
-        generic::cod_empresa = QStringLiteral("001");
+        fixture::aprilFirstMorning();
         generic::cod_usuario = QStringLiteral("ANA");
-        Clock::setFixed(QDateTime(QDate(2024, 4, 1), QTime(10, 0)));
     }
     void cleanup() { Clock::setFixed({}); }
 

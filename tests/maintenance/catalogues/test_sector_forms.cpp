@@ -1,13 +1,12 @@
 // The registry forms and pickers of sectors, defect groups and breakdown types.
 
 #include "controls/textedit.h"
-#include "db/error_policy.h"
 #include "db/query.h"
+#include "form_driver.h"
+#include "form_ground.h"
 #include "lookups/caller_table.h"
 #include "maintenance/catalogues/catalogues.h"
 #include "maintenance/catalogues/classification_forms.h"
-#include "scripted_dialogs.h"
-#include "test_db.h"
 #include "test_registry.h"
 
 #include <QComboBox>
@@ -28,29 +27,7 @@ using registry::CatalogueForm;
 using registry::CatalogueFormSpec;
 using registry::CataloguePicker;
 using registry::CataloguePickerSpec;
-
-namespace {
-
-template <class W = QWidget> W* child(const QWidget& w, const char* name) {
-    W* c = w.findChild<W*>(QString::fromLatin1(name));
-    if (!c)
-        qFatal("no control %s", name);
-    return c;
-}
-
-void typeCode(CatalogueForm& f, const QString& text) {
-    f.codeField()->setText(text);
-    f.codeField()->leave();
-}
-
-QString buttons(const QWidget& w) {
-    QString s;
-    for (const char* b : {"incluir", "excluir", "alterar"})
-        s += child<QPushButton>(w, b)->isEnabled() ? QChar(u'1') : QChar(u'0');
-    return s;
-}
-
-} // namespace
+using namespace fixture::drive;
 
 class TestSectorForms : public QObject {
     Q_OBJECT
@@ -70,22 +47,16 @@ private slots:
     void descriptionByExactCode();
 
 private:
-    std::unique_ptr<TestDb> t_;
-    std::unique_ptr<ScriptedDialogs> dialogs_;
-    db::Database& db() { return t_->db(); }
+    std::unique_ptr<fixture::FormGround> g_;
+    db::Database& db() { return g_->db(); }
 };
 
 void TestSectorForms::init() {
-    db::ErrorPolicy::setNotice([](db::Database&, const QString& m) { QFAIL(qPrintable(m)); });
-    t_ = std::make_unique<TestDb>();
-    dialogs_ = std::make_unique<ScriptedDialogs>();
-    lookups::CallerTable::instance().clear();
+    g_ = std::make_unique<fixture::FormGround>();
 }
 
 void TestSectorForms::cleanup() {
-    dialogs_.reset();
-    t_.reset();
-    db::ErrorPolicy::setNotice({});
+    g_.reset();
 }
 
 void TestSectorForms::codeCompletedAndDescriptionKept_data() {
@@ -115,17 +86,17 @@ void TestSectorForms::codeCompletedAndDescriptionKept() {
     auto* desc = child<QLineEdit>(f, "Edesc");
     desc->setText(text + QStringLiteral("X"));
     QCOMPARE(desc->text(), text);
-    typeCode(f, typed);
+    typeAndLeave(f, "Ecodi", typed);
     QCOMPARE(f.codeField()->text(), code);
     QCOMPARE(buttons(f), QStringLiteral("100"));
     QCOMPARE(desc->text(), text);
-    dialogs_->answer(dialogs::Answer::Ok);
+    g_->dialogs.answer(dialogs::Answer::Ok);
     f.IncluirClick();
     const auto r = registry::findInCatalogue(db(), *setup->catalogue, code);
     QVERIFY(r);
     QCOMPARE(r->values.value(setup->catalogue->fields.first().column).toString(), text);
 
-    typeCode(f, typed);
+    typeAndLeave(f, "Ecodi", typed);
     QCOMPARE(buttons(f), QStringLiteral("011"));
     f.ExcluirClick(); // cancelled
     QCOMPARE(f.codeField()->text(), QString());
@@ -141,10 +112,10 @@ void TestSectorForms::breakdownGrouping() {
     auto* agr = child<QComboBox>(f, "agr");
     QCOMPARE(agr->count(), 3);
     QCOMPARE(agr->currentText(), QStringLiteral("0"));
-    typeCode(f, QStringLiteral("101"));
+    typeAndLeave(f, "Ecodi", QStringLiteral("101"));
     child<QLineEdit>(f, "Edesc")->setText(QStringLiteral("PNEU FURADO"));
     agr->setCurrentIndex(2);
-    dialogs_->answer(dialogs::Answer::Ok);
+    g_->dialogs.answer(dialogs::Answer::Ok);
     f.IncluirClick();
     QCOMPARE(
         db::scalar(db(), QStringLiteral("SELECT P_AG FROM MANPANE WHERE P_CO = '101'")).toInt(), 2);
@@ -152,7 +123,7 @@ void TestSectorForms::breakdownGrouping() {
              QStringLiteral("001"));
     QCOMPARE(agr->currentIndex(), 0);
 
-    typeCode(f, QStringLiteral("101"));
+    typeAndLeave(f, "Ecodi", QStringLiteral("101"));
     QCOMPARE(agr->currentIndex(), 2);
     agr->setCurrentIndex(0);
     f.AlterarClick();
@@ -170,7 +141,7 @@ void TestSectorForms::breakdownOfAnyCompany() {
                                      "('007', '200', 'ELETRICA', 1)"));
     CatalogueForm f(breakdownForm(), db());
     f.show();
-    typeCode(f, QStringLiteral("200"));
+    typeAndLeave(f, "Ecodi", QStringLiteral("200"));
     QCOMPARE(buttons(f), QStringLiteral("011"));
     QCOMPARE(child<QComboBox>(f, "agr")->currentIndex(), 1);
     child<QLineEdit>(f, "Edesc")->setText(QStringLiteral("ELETRICA GERAL"));
@@ -225,7 +196,7 @@ void TestSectorForms::pickerFocusByCaller() {
     connect(field, &EditControl::exited, &caller, [&] { ++exits; });
     caller.show();
     other->setFocus();
-    dialogs_->onModal = [](QDialog* d) {
+    g_->dialogs.onModal = [](QDialog* d) {
         auto* p = static_cast<lookups::Picker*>(d);
         d->show();
         p->TitleClick(1);

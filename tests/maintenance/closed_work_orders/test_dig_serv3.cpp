@@ -117,21 +117,18 @@ QString oleo(db::Database& db) {
 class TestDigServ3 : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<TestDb> t_;
-    std::unique_ptr<fixture::TwoCompanies> companies_;
-    db::Database& db() { return t_->db(); }
+    std::unique_ptr<fixture::TwoCompanyDb> g_;
+    db::Database& db() { return g_->db(); }
 
 private slots:
     void init() {
-        t_ = std::make_unique<TestDb>();
-        companies_ = std::make_unique<fixture::TwoCompanies>();
+        g_ = std::make_unique<fixture::TwoCompanyDb>();
         Clock::setFixed(QDateTime(QDate(2024, 3, 10), QTime(9, 0)));
         fixture::veiculo(db(), "001", Carro);
         db::execute(db(), "UPDATE MANCARRO SET C_MCA = 320, C_MME = 4.5");
     }
     void cleanup() {
-        t_.reset();
-        companies_.reset();
+        g_.reset();
         Clock::setFixed({});
     }
 

@@ -136,20 +136,15 @@ QStringList linhasServicos(const VehicleAdjustment& a) {
 class TestKmAdjustment : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<TestDb> t_;
-    std::unique_ptr<fixture::TwoCompanies> companies_;
-    db::Database& db() { return t_->db(); }
+    std::unique_ptr<fixture::TwoCompanyDb> g_;
+    db::Database& db() { return g_->db(); }
 
 private slots:
     void init() {
-        t_ = std::make_unique<TestDb>();
-        companies_ = std::make_unique<fixture::TwoCompanies>();
+        g_ = std::make_unique<fixture::TwoCompanyDb>();
         fixture::veiculo(db(), "001", Carro);
     }
-    void cleanup() {
-        t_.reset();
-        companies_.reset();
-    }
+    void cleanup() { g_.reset(); }
 
     // The reference is the highest odometer of the last fuelling day only; a correction needs a
     // whole km of difference and "Gravar Ajustes"; a vehicle never fuelled is left out.
@@ -319,7 +314,7 @@ private slots:
         int odometros = 0, servicos = 0;
         QStringList alterados;
         const QStringList falhas =
-            testsupport::onWorkstations(*t_, 3, [&](db::Database& estacao, int) {
+            testsupport::onWorkstations(g_->t, 3, [&](db::Database& estacao, int) {
                 KmAdjustment a(estacao, {});
                 for (const AdjustedVehicle& v : a.vehicles()) {
                     const VehicleAdjustment r = a.adjust(v);
@@ -434,7 +429,7 @@ private slots:
         int gravadas = 0;
         QStringList alteradas;
         const QStringList falhas =
-            testsupport::onWorkstations(*t_, 3, [&](db::Database& estacao, int) {
+            testsupport::onWorkstations(g_->t, 3, [&](db::Database& estacao, int) {
                 ExecutionKmCalculation a(estacao, "001");
                 const ExecutionSaveResult g = saveExecutions(estacao, a.executions("010"));
                 QMutexLocker lock(&mutex);
@@ -546,7 +541,7 @@ private slots:
     // others left, nothing fails, and the result is that of one deletion.
     void exclusaoEmVariasEstacoes() {
         exclusaoCenario(db());
-        const QStringList falhas = testsupport::onWorkstations(*t_, 3, [](db::Database& e, int) {
+        const QStringList falhas = testsupport::onWorkstations(g_->t, 3, [](db::Database& e, int) {
             deleteExecutedServices(
                 e, {QStringLiteral("001"), QStringLiteral("010"), QStringLiteral("020"), true});
         });

@@ -27,25 +27,9 @@
 namespace test_km_forms {
 
 using namespace maintenance;
+using namespace fixture::drive;
 
 namespace {
-
-template <class W = QWidget> W* child(QWidget& form, const QString& name) {
-    W* w = form.findChild<W*>(name);
-    if (!w)
-        qFatal("no control %s", qPrintable(name));
-    return w;
-}
-
-void typeAndLeave(QWidget& form, const QString& name, const QString& text) {
-    auto* e = child<EditControl>(form, name);
-    e->setText(text);
-    e->leave();
-}
-
-void click(QWidget& form, const QString& name) {
-    QTest::mouseClick(child<QPushButton>(form, name), Qt::LeftButton);
-}
 
 void service(db::Database& db, const QString& cod, double tet, int dias) {
     ServiceRecord s = fixture::servico(cod);

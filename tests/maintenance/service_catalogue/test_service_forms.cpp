@@ -24,26 +24,9 @@
 namespace test_service_forms {
 
 using namespace maintenance;
+using namespace fixture::drive;
 
 namespace {
-
-template <class W = QWidget> W* child(QWidget& form, const QString& name) {
-    W* w = form.findChild<W*>(name);
-    if (!w)
-        qFatal("no control %s", qPrintable(name));
-    return w;
-}
-
-// Types into a code field and leaves it, as the user does.
-void typeAndLeave(QWidget& form, const QString& name, const QString& text) {
-    auto* e = child<EditControl>(form, name);
-    e->setText(text);
-    e->leave();
-}
-
-void click(QWidget& form, const QString& name) {
-    QTest::mouseClick(child<QPushButton>(form, name), Qt::LeftButton);
-}
 
 void sectorAndGroup(db::Database& db) {
     db::execute(db, "INSERT INTO MANSETOR (S_CO, S_DE) VALUES (?, ?)", {"01", "MECANICA"});

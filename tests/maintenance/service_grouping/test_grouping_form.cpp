@@ -14,14 +14,9 @@
 namespace test_grouping_form {
 
 using namespace maintenance;
+using fixture::typeAndLeave;
 
 namespace {
-
-void typeAndLeave(QWidget& form, const QString& text) {
-    auto* e = form.findChild<TTextEdit*>(QStringLiteral("cod"));
-    e->setText(text);
-    e->leave();
-}
 
 void doubleClick(ui::RowsGrid* g, int row) {
     emit g->doubleClicked(g->model()->index(row, 0));
@@ -57,7 +52,7 @@ private slots:
         ScriptedDialogs d;
         Tass_servicos f(t.db());
         f.show();
-        typeAndLeave(f, codigo);
+        typeAndLeave(f, "cod", codigo);
         QCOMPARE(d.texts(), QStringList{mensagem});
         QCOMPARE(f.findChild<TTextEdit*>("cod")->text(), QString());
         QCOMPARE(f.disponiveis()->rowCount(), 0);
@@ -75,7 +70,7 @@ private slots:
         fixture::StatusBar status;
         Tass_servicos f(t.db());
         f.show();
-        typeAndLeave(f, "1");
+        typeAndLeave(f, "cod", "1");
         QCOMPARE(f.findChild<QLabel*>("des_cod")->text(), QStringLiteral("SERVICO 001"));
         QCOMPARE(f.disponiveis()->columnTexts(0), QStringList({"001", "002", "004"}));
         doubleClick(f.disponiveis(), rowOf(f.disponiveis(), "002"));
@@ -87,7 +82,7 @@ private slots:
         doubleClick(f.disponiveis(), rowOf(f.disponiveis(), "001"));
         QCOMPARE(f.agrupados()->columnTexts(0), QStringList({"001", "002"}));
 
-        typeAndLeave(f, "004");
+        typeAndLeave(f, "cod", "004");
         QVERIFY(f.agrupados()->columnTexts(0).isEmpty());
         doubleClick(f.disponiveis(), rowOf(f.disponiveis(), "002"));
         QCOMPARE(f.agrupados()->columnTexts(0), QStringList{"002"});

@@ -41,11 +41,8 @@ namespace {
 
 using fixture::child;
 using fixture::click;
+using fixture::text;
 using fixture::typeAndLeave;
-
-QString text(QWidget& form, const QString& name) {
-    return child<QLineEdit>(form, name)->text();
-}
 
 struct RequestParameters {
     QString NUMA = "S", OSS = "S", IMPS = "N", RECL = "S";
@@ -105,25 +102,17 @@ QByteArray readAll(const QString& path) {
 class TestDigServ : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<TestDb> t_;
-    std::unique_ptr<fixture::TwoCompanies> companies_;
+    std::unique_ptr<fixture::TwoCompanyDb> g_;
     QTemporaryDir dir_;
-    db::Database& db() { return t_->db(); }
+    db::Database& db() { return g_->db(); }
 
 private slots:
     void init() {
-        t_ = std::make_unique<TestDb>();
-        companies_ = std::make_unique<fixture::TwoCompanies>();
-        generic::cod_usuario = QStringLiteral("JOAO");
+        g_ = std::make_unique<fixture::TwoCompanyDb>();
+        fixture::workshopMorning(db());
         generic::pasta_sistema = dir_.path();
         generic::modo_impressao = QStringLiteral("1");
         generic::rota_impressao = dir_.filePath("impressora.txt");
-        Clock::setFixed(QDateTime(QDate(2024, 3, 10), QTime(9, 15)));
-        fixture::funcoes(db());
-        fixture::funcionario(db(), "001", "000010", 5);
-        fixture::funcionario(db(), "001", "000020", 2);
-        fixture::veiculo(db(), "001", "100");
-        fixture::veiculo(db(), "002", "200");
         fixture::veiculo(db(), "001", "300", "V");
         db::execute(db(), "UPDATE MANCARRO SET C_PLA = 'ABC1D23' WHERE C_COD = '100'");
         db::execute(db(), "INSERT INTO MANSETOR (S_CO, S_DE) VALUES ('01', 'MOTOR')");
@@ -138,8 +127,7 @@ private slots:
                     {QDate(2024, 3, 9)});
     }
     void cleanup() {
-        t_.reset();
-        companies_.reset();
+        g_.reset();
         Clock::setFixed({});
         QFile::remove(generic::rota_impressao);
     }

@@ -54,16 +54,12 @@ void executado(db::Database& db, int ose, const QString& ser, const QString& exe
 class TestServiceRequest : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<TestDb> t_;
-    db::Database& db() { return t_->db(); }
+    std::unique_ptr<fixture::OneCompanyDb> g_;
+    db::Database& db() { return g_->db(); }
 
 private slots:
-    void init() {
-        t_ = std::make_unique<TestDb>();
-        generic::cod_empresa = QStringLiteral("001");
-        generic::nome_empresa = QStringLiteral("VIACAO TESTE");
-    }
-    void cleanup() { t_.reset(); }
+    void init() { g_ = std::make_unique<fixture::OneCompanyDb>(); }
+    void cleanup() { g_.reset(); }
 
     // The chassis km: the last fuelling up to the day in any company; a last odometer of 0 falls
     // back to the fuelling before it, also on an earlier day.

@@ -68,16 +68,12 @@ ImpressaoSolicitacao exemplo() {
 class TestSolicitacao : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<TestDb> t_;
-    db::Database& db() { return t_->db(); }
+    std::unique_ptr<fixture::OneCompanyDb> g_;
+    db::Database& db() { return g_->db(); }
 
 private slots:
-    void init() {
-        t_ = std::make_unique<TestDb>();
-        generic::cod_empresa = QStringLiteral("001");
-        generic::nome_empresa = QStringLiteral("VIACAO TESTE");
-    }
-    void cleanup() { t_.reset(); }
+    void init() { g_ = std::make_unique<fixture::OneCompanyDb>(); }
+    void cleanup() { g_.reset(); }
 
     // The text print byte for byte: Windows-1252, CR LF, 79 columns, the page break at the end of
     // a raw print, no page header.

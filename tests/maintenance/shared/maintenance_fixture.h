@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/clock.h"
+#include "core/generic.h"
 #include "db/query.h"
 #include "maintenance/service_catalogue/service_catalogue.h"
 #include "test_db.h"
@@ -10,6 +12,16 @@
 // Vehicles, services and km plan rows written straight into the tables, and what the tests read
 // back, for the maintenance tests; without widgets, so the rule tests use them too.
 namespace fixture {
+
+// A fresh database with company "001" of "VIACAO TESTE" the program's own, for one test function.
+struct OneCompanyDb {
+    TestDb t;
+    OneCompanyDb() {
+        generic::cod_empresa = QStringLiteral("001");
+        generic::nome_empresa = QStringLiteral("VIACAO TESTE");
+    }
+    db::Database& db() { return t.db(); }
+};
 
 inline void veiculo(db::Database& db, const QString& emp, const QString& cod,
                     const QString& con = QStringLiteral("A"), const QString& cma = QString(),
@@ -112,6 +124,19 @@ inline void funcionario(db::Database& db, const QString& emp, const QString& cod
                                "(?, ?, ?, ?)"),
                 {emp, cod, QStringLiteral("FUNCIONARIO ") + cod,
                  grupo == 2 ? QStringLiteral("MOTO") : QStringLiteral("MECA")});
+}
+
+// The morning of the request and work-order tests: user "JOAO" at 09:15 on 10 March 2024 (the
+// clock is the test's to release), mechanic 000010 and driver 000020 of company 001, vehicle
+// 100 of 001 and 200 of 002.
+inline void workshopMorning(db::Database& db) {
+    generic::cod_usuario = QStringLiteral("JOAO");
+    Clock::setFixed(QDateTime(QDate(2024, 3, 10), QTime(9, 15)));
+    funcoes(db);
+    funcionario(db, "001", "000010", 5);
+    funcionario(db, "001", "000020", 2);
+    veiculo(db, "001", "100");
+    veiculo(db, "002", "200");
 }
 
 } // namespace fixture

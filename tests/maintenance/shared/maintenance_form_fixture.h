@@ -1,40 +1,21 @@
 #pragma once
 
+// What the maintenance form tests stand on: the rows, the form drivers, the session's companies and
+// the status bar.
+
 #include "maintenance_fixture.h"
 
-#include "core/generic.h"
-#include "core/session.h"
 #include "form_driver.h"
-#include "lookups/caller_table.h"
+#include "form_ground.h"
 #include "status_bar.h"
 
-#include <QPushButton>
-#include <QTest>
-
-// What the maintenance form tests add to the rows: the form drivers and the session's companies.
 namespace fixture {
 
-// Company "001" of "VIACAO TESTE", one of the two ("001", "002") the user may enter, switched by
-// the session alone. Undone on destruction.
-struct TwoCompanies {
-    TwoCompanies() {
-        generic::cod_empresa = QStringLiteral("001");
-        generic::nome_empresa = QStringLiteral("VIACAO TESTE");
-        Session& s = Session::instance();
-        s.setAllowedCompanies({QStringLiteral("001"), QStringLiteral("002")});
-        s.setCompanyList({QStringLiteral("001 PRIMEIRA"), QStringLiteral("002 SEGUNDA")});
-        s.setSelector([](const QString& code) {
-            generic::cod_empresa = code;
-            return true;
-        });
-    }
-    ~TwoCompanies() {
-        lookups::CallerTable::instance().clear();
-        Session::instance().setSelector({});
-        Session::instance().setCompanyList({});
-    }
-    TwoCompanies(const TwoCompanies&) = delete;
-    TwoCompanies& operator=(const TwoCompanies&) = delete;
+// A fresh database and the session's two companies, for one test function.
+struct TwoCompanyDb {
+    TestDb t;
+    TwoCompanies companies;
+    db::Database& db() { return t.db(); }
 };
 
 } // namespace fixture

@@ -43,6 +43,7 @@ namespace {
 
 using fixture::child;
 using fixture::click;
+using fixture::text;
 using fixture::typeAndLeave;
 
 // A lubricant and a diesel tank and pump, listed by code.
@@ -53,10 +54,6 @@ void tanquesEBombas(db::Database& db) {
     db::execute(db, "INSERT INTO MANBOMBA (B_EMP, B_COD, B_DES, B_NUM, B_LOC, B_TIP) VALUES "
                     "('001', '001', 'BOMBA OLEO', '1', 'OFICINA', 'L'), "
                     "('001', '002', 'BOMBA DIESEL', '2', 'PATIO', 'D')");
-}
-
-QString text(QWidget& form, const QString& name) {
-    return child<QLineEdit>(form, name)->text();
 }
 
 struct OrderParameters {
@@ -103,9 +100,8 @@ void cabecalho(QWidget& f) {
 class TestDigServ2a : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<TestDb> t_;
-    std::unique_ptr<fixture::TwoCompanies> companies_;
-    db::Database& db() { return t_->db(); }
+    std::unique_ptr<fixture::TwoCompanyDb> g_;
+    db::Database& db() { return g_->db(); }
 
     // The sector and group a defect line names, with the parameters.
     void defectCodes() {
@@ -132,19 +128,11 @@ class TestDigServ2a : public QObject {
 
 private slots:
     void init() {
-        t_ = std::make_unique<TestDb>();
-        companies_ = std::make_unique<fixture::TwoCompanies>();
-        generic::cod_usuario = QStringLiteral("JOAO");
-        Clock::setFixed(QDateTime(QDate(2024, 3, 10), QTime(9, 15)));
-        fixture::funcoes(db());
-        fixture::funcionario(db(), "001", "000010", 5);
-        fixture::funcionario(db(), "001", "000020", 2);
-        fixture::veiculo(db(), "001", "100");
-        fixture::veiculo(db(), "002", "200");
+        g_ = std::make_unique<fixture::TwoCompanyDb>();
+        fixture::workshopMorning(db());
     }
     void cleanup() {
-        t_.reset();
-        companies_.reset();
+        g_.reset();
         Clock::setFixed({});
     }
 

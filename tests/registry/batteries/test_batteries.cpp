@@ -1,4 +1,4 @@
-#include "db/error_policy.h"
+#include "checked_db.h"
 #include "lookups/list_query.h"
 #include "registry/batteries/batteries.h"
 #include "registry/shared/vehicles.h"
@@ -29,7 +29,7 @@ private slots:
     void pickerList();
 
 private:
-    std::unique_ptr<TestDb> t_;
+    std::unique_ptr<fixture::CheckedDb> t_;
     db::Database& db() { return t_->db(); }
     const QString company = QStringLiteral("001");
     Battery battery(const QString& number, const QString& condition = QStringLiteral("0")) {
@@ -42,13 +42,11 @@ private:
 };
 
 void TestBatteries::init() {
-    db::ErrorPolicy::setNotice([](db::Database&, const QString& m) { QFAIL(qPrintable(m)); });
-    t_ = std::make_unique<TestDb>();
+    t_ = std::make_unique<fixture::CheckedDb>();
 }
 
 void TestBatteries::cleanup() {
     t_.reset();
-    db::ErrorPolicy::setNotice({});
 }
 
 void TestBatteries::numberZeroFilled() {

@@ -25,9 +25,7 @@ namespace test_battery_form {
 
 using namespace registry;
 
-using fixture::enabled;
-using fixture::get;
-using fixture::type;
+using namespace fixture::drive;
 
 // The battery registry and its picker, driven through their controls.
 class TestBatteryForm : public QObject {
@@ -64,14 +62,8 @@ private:
     void battery(const QString& company, const QString& no, const QString& condition,
                  const QString& brand, const QString& vehicle = {});
     static void condition(QWidget& form, int position) {
-        get<QRadioButton>(form, qPrintable(QStringLiteral("condicao%1").arg(position)))
+        child<QRadioButton>(form, qPrintable(QStringLiteral("condicao%1").arg(position)))
             ->setChecked(true);
-    }
-    static QStringList column(lookups::Picker& p, int c) {
-        QStringList k;
-        for (int r = 0; r < p.model()->rowCount(); ++r)
-            k << p.model()->text(r, c);
-        return k;
     }
     qint64 rows() { return fixture::count(db(), QStringLiteral("SELECT COUNT(*) FROM MANBATER")); }
 };
@@ -108,14 +100,14 @@ void TestBatteryForm::battery(const QString& owner, const QString& no, const QSt
 void TestBatteryForm::numberZeroFilledIncludedAndFound() {
     TT_cad_bateria form(db());
     form.show();
-    type(form, "seq", QStringLiteral("12"));
-    QCOMPARE(get<QLineEdit>(form, "seq")->text(), number("12"));
+    typeAndLeave(form, "seq", QStringLiteral("12"));
+    QCOMPARE(child<QLineEdit>(form, "seq")->text(), number("12"));
     QVERIFY(enabled(form, "incluir"));
     QVERIFY(!enabled(form, "excluir") && !enabled(form, "alterar"));
 
-    get<QLineEdit>(form, "marca")->setText(QStringLiteral("MOURA"));
-    get<QLineEdit>(form, "num_nf")->setText(QStringLiteral("F1"));
-    get<TCurrencyEdit>(form, "km")->setValue(Fixed::fromDouble(1500.5));
+    child<QLineEdit>(form, "marca")->setText(QStringLiteral("MOURA"));
+    child<QLineEdit>(form, "num_nf")->setText(QStringLiteral("F1"));
+    child<TCurrencyEdit>(form, "km")->setValue(Fixed::fromDouble(1500.5));
     condition(form, 2);
     dialogs_->answer(dialogs::Answer::Ok);
     form.IncluirClick();
@@ -125,16 +117,16 @@ void TestBatteryForm::numberZeroFilledIncludedAndFound() {
                             {number("12")}),
              1);
     // Cleared after the inclusion.
-    QCOMPARE(get<QLineEdit>(form, "seq")->text(), QString());
-    QCOMPARE(get<QLineEdit>(form, "marca")->text(), QString());
-    QVERIFY(get<QRadioButton>(form, "condicao0")->isChecked());
+    QCOMPARE(child<QLineEdit>(form, "seq")->text(), QString());
+    QCOMPARE(child<QLineEdit>(form, "marca")->text(), QString());
+    QVERIFY(child<QRadioButton>(form, "condicao0")->isChecked());
     QVERIFY(!enabled(form, "incluir"));
 
-    type(form, "seq", QStringLiteral("0012"));
-    QCOMPARE(get<QLineEdit>(form, "marca")->text(), QStringLiteral("MOURA"));
-    QCOMPARE(get<QLineEdit>(form, "num_nf")->text(), QStringLiteral("F1"));
-    QCOMPARE(get<TCurrencyEdit>(form, "km")->value(), Fixed::fromDouble(1500.5));
-    QVERIFY(get<QRadioButton>(form, "condicao2")->isChecked());
+    typeAndLeave(form, "seq", QStringLiteral("0012"));
+    QCOMPARE(child<QLineEdit>(form, "marca")->text(), QStringLiteral("MOURA"));
+    QCOMPARE(child<QLineEdit>(form, "num_nf")->text(), QStringLiteral("F1"));
+    QCOMPARE(child<TCurrencyEdit>(form, "km")->value(), Fixed::fromDouble(1500.5));
+    QVERIFY(child<QRadioButton>(form, "condicao2")->isChecked());
     QVERIFY(!enabled(form, "incluir"));
     QVERIFY(enabled(form, "excluir") && enabled(form, "alterar"));
 }
@@ -172,10 +164,10 @@ void TestBatteryForm::conditionChecks() {
     vehicle(company, QStringLiteral("100"), QStringLiteral("A"));
     TT_cad_bateria form(db());
     form.show();
-    type(form, "seq", QStringLiteral("7"));
+    typeAndLeave(form, "seq", QStringLiteral("7"));
     condition(form, position);
-    type(form, "carro", car);
-    QTest::keyClicks(get<QLineEdit>(form, "pos"), side);
+    typeAndLeave(form, "carro", car);
+    QTest::keyClicks(child<QLineEdit>(form, "pos"), side);
     dialogs_->answer(dialogs::Answer::Ok);
     form.IncluirClick();
     if (!message.isEmpty()) {
@@ -183,7 +175,7 @@ void TestBatteryForm::conditionChecks() {
         QCOMPARE(dialogs_->texts(), QStringList{message});
         QCOMPARE(form.focusWidget()->objectName(), focus);
         QCOMPARE(rows(), 0);
-        QCOMPARE(get<QLineEdit>(form, "seq")->text(), number("7"));
+        QCOMPARE(child<QLineEdit>(form, "seq")->text(), number("7"));
         return;
     }
     QCOMPARE(dialogs_->shown.size(), 1); // the confirmation
@@ -219,9 +211,9 @@ void TestBatteryForm::vehicleField() {
     vehicle(company, QStringLiteral("400"), QStringLiteral("S"));
     TT_cad_bateria form(db());
     form.show();
-    type(form, "carro", typed);
+    typeAndLeave(form, "carro", typed);
     QCOMPARE(dialogs_->texts(), message.isEmpty() ? QStringList() : QStringList{message});
-    QCOMPARE(get<QLineEdit>(form, "carro")->text(), kept);
+    QCOMPARE(child<QLineEdit>(form, "carro")->text(), kept);
     if (!message.isEmpty())
         QCOMPARE(form.focusWidget()->objectName(), QStringLiteral("carro"));
 }
@@ -231,9 +223,9 @@ void TestBatteryForm::alterationKeepsHiddenSeries() {
     battery(company, QStringLiteral("5"), QStringLiteral("0"), QStringLiteral("MOURA"));
     TT_cad_bateria form(db());
     form.show();
-    QVERIFY(get<QLineEdit>(form, "serie")->isHidden());
-    type(form, "seq", QStringLiteral("5"));
-    get<QLineEdit>(form, "marca")->setText(QStringLiteral("HELIAR"));
+    QVERIFY(child<QLineEdit>(form, "serie")->isHidden());
+    typeAndLeave(form, "seq", QStringLiteral("5"));
+    child<QLineEdit>(form, "marca")->setText(QStringLiteral("HELIAR"));
     condition(form, 3);
     form.AlterarClick();
     QVERIFY(dialogs_->shown.isEmpty());
@@ -241,10 +233,10 @@ void TestBatteryForm::alterationKeepsHiddenSeries() {
     QCOMPARE(b->B_MA, QStringLiteral("HELIAR"));
     QCOMPARE(b->B_CO, QStringLiteral("3"));
     QCOMPARE(b->B_SE, QStringLiteral("SERIE-5"));
-    QCOMPARE(get<QLineEdit>(form, "seq")->text(), QString());
+    QCOMPARE(child<QLineEdit>(form, "seq")->text(), QString());
 
     // Altering into "Carro" without a vehicle is refused the same way.
-    type(form, "seq", QStringLiteral("5"));
+    typeAndLeave(form, "seq", QStringLiteral("5"));
     condition(form, 1);
     form.AlterarClick();
     QCOMPARE(dialogs_->lastText(),
@@ -266,9 +258,9 @@ void TestBatteryForm::dateUnderEachDisplayFormat() {
     db::execute(db(), QStringLiteral("UPDATE MANBATER SET B_DA = ?"), {QDate(2023, 2, 1)});
     TT_cad_bateria form(db());
     form.show();
-    type(form, "seq", QStringLiteral("5"));
-    QCOMPARE(get<TDataEdit>(form, "dtcomp")->date(), QDate(2023, 2, 1));
-    type(form, "dtcomp", typed);
+    typeAndLeave(form, "seq", QStringLiteral("5"));
+    QCOMPARE(child<TDataEdit>(form, "dtcomp")->date(), QDate(2023, 2, 1));
+    typeAndLeave(form, "dtcomp", typed);
     form.AlterarClick();
     QCOMPARE(findBattery(db(), company, QStringLiteral("5"))->B_DA, QDate(2024, 3, 4));
 }
@@ -277,21 +269,21 @@ void TestBatteryForm::dateUnderEachDisplayFormat() {
 void TestBatteryForm::cancelledConfirmations() {
     TT_cad_bateria form(db());
     form.show();
-    type(form, "seq", QStringLiteral("9"));
-    get<QLineEdit>(form, "marca")->setText(QStringLiteral("MOURA"));
+    typeAndLeave(form, "seq", QStringLiteral("9"));
+    child<QLineEdit>(form, "marca")->setText(QStringLiteral("MOURA"));
     form.IncluirClick(); // no answer scripted: Cancel
     QCOMPARE(dialogs_->shown.size(), 1);
     QCOMPARE(rows(), 0);
-    QCOMPARE(get<QLineEdit>(form, "seq")->text(), number("9"));
-    QCOMPARE(get<QLineEdit>(form, "marca")->text(), QStringLiteral("MOURA"));
+    QCOMPARE(child<QLineEdit>(form, "seq")->text(), number("9"));
+    QCOMPARE(child<QLineEdit>(form, "marca")->text(), QStringLiteral("MOURA"));
     QVERIFY(enabled(form, "incluir"));
 
     battery(company, QStringLiteral("9"), QStringLiteral("0"), QStringLiteral("MOURA"));
-    type(form, "seq", QStringLiteral("9"));
+    typeAndLeave(form, "seq", QStringLiteral("9"));
     form.ExcluirClick();
     QCOMPARE(rows(), 1);
-    QCOMPARE(get<QLineEdit>(form, "seq")->text(), QString());
-    QCOMPARE(get<QLineEdit>(form, "marca")->text(), QString());
+    QCOMPARE(child<QLineEdit>(form, "seq")->text(), QString());
+    QCOMPARE(child<QLineEdit>(form, "marca")->text(), QString());
     QVERIFY(!enabled(form, "excluir"));
 }
 
@@ -301,16 +293,16 @@ void TestBatteryForm::deletion() {
             QStringLiteral("MOURA"));
     TT_cad_bateria form(db());
     form.show();
-    type(form, "seq", QStringLiteral("9"));
+    typeAndLeave(form, "seq", QStringLiteral("9"));
     dialogs_->answer(dialogs::Answer::Ok);
     form.ExcluirClick();
     QVERIFY(!findBattery(db(), company, QStringLiteral("9")));
     QVERIFY(findBattery(db(), QStringLiteral("002"), QStringLiteral("9")));
-    QCOMPARE(get<QLineEdit>(form, "seq")->text(), QString());
+    QCOMPARE(child<QLineEdit>(form, "seq")->text(), QString());
 
     // Shown here, deleted from another workstation: the deletion says it found nothing.
     battery(company, QStringLiteral("9"), QStringLiteral("0"), QStringLiteral("MOURA"));
-    type(form, "seq", QStringLiteral("9"));
+    typeAndLeave(form, "seq", QStringLiteral("9"));
     QVERIFY(deleteBattery(db(), company, QStringLiteral("9")));
     dialogs_->clear();
     dialogs_->answer(dialogs::Answer::Ok);
@@ -323,23 +315,23 @@ void TestBatteryForm::deletion() {
 void TestBatteryForm::supplierShownOnLookUp() {
     TT_cad_bateria form(db());
     form.show();
-    auto* forn = get<QLineEdit>(form, "forn");
+    auto* forn = child<QLineEdit>(form, "forn");
     forn->setText(QStringLiteral("A12"));
     form.fornExit();
     QCOMPARE(forn->displayText(), QStringLiteral("A-0012"));
-    QCOMPARE(get<QLabel>(form, "des_for")->text(), QStringLiteral("ACME"));
-    type(form, "seq", QStringLiteral("3"));
+    QCOMPARE(child<QLabel>(form, "des_for")->text(), QStringLiteral("ACME"));
+    typeAndLeave(form, "seq", QStringLiteral("3"));
     dialogs_->answer(dialogs::Answer::Ok);
     form.IncluirClick();
     QCOMPARE(findBattery(db(), company, QStringLiteral("3"))->B_FO, QStringLiteral("A-0012"));
-    QCOMPARE(get<QLabel>(form, "des_for")->text(), QString());
-    type(form, "seq", QStringLiteral("3"));
-    QCOMPARE(get<QLabel>(form, "des_for")->text(), QStringLiteral("ACME"));
+    QCOMPARE(child<QLabel>(form, "des_for")->text(), QString());
+    typeAndLeave(form, "seq", QStringLiteral("3"));
+    QCOMPARE(child<QLabel>(form, "des_for")->text(), QStringLiteral("ACME"));
 
     forn->setText(QStringLiteral("B77"));
     form.fornExit();
     QCOMPARE(dialogs_->lastText(), SupplierNotFound);
-    QCOMPARE(get<QLabel>(form, "des_for")->text(), QString());
+    QCOMPARE(child<QLabel>(form, "des_for")->text(), QString());
     QCOMPARE(form.focusWidget(), forn);
 }
 
@@ -357,10 +349,10 @@ void TestBatteryForm::pickerReturnsIntoTheRegistry() {
         p->OkClick();
         return int(QDialog::Accepted);
     };
-    get<QPushButton>(form, "bt_seq")->click();
+    child<QPushButton>(form, "bt_seq")->click();
     QCOMPARE(dialogs_->modalForms, QStringList{TT_con_bateria::FormName});
-    QCOMPARE(get<QLineEdit>(form, "seq")->text(), number("2"));
-    QCOMPARE(get<QLineEdit>(form, "marca")->text(), QStringLiteral("HELIAR"));
+    QCOMPARE(child<QLineEdit>(form, "seq")->text(), number("2"));
+    QCOMPARE(child<QLineEdit>(form, "marca")->text(), QStringLiteral("HELIAR"));
     QVERIFY(enabled(form, "alterar"));
     QCOMPARE(form.focusWidget()->objectName(), QStringLiteral("marca"));
 }
@@ -375,11 +367,11 @@ void TestBatteryForm::pickerConditionsAndOrders() {
     generic::origem_consulta = lookups::Browse;
     TT_con_bateria p(db());
     p.show();
-    QVERIFY(get<QRadioButton>(p, "condicao5")->isChecked());
+    QVERIFY(child<QRadioButton>(p, "condicao5")->isChecked());
     QCOMPARE(column(p, 0), (QStringList{number("1"), number("2"), number("3")}));
     QVERIFY(p.okButton()->isEnabled());
 
-    get<QRadioButton>(p, "condicao3")->click();
+    child<QRadioButton>(p, "condicao3")->click();
     QCOMPARE(column(p, 0), (QStringList{number("2"), number("3")}));
     QCOMPARE(p.orderedColumn(), 0);
     p.TitleClick(2);
@@ -388,7 +380,7 @@ void TestBatteryForm::pickerConditionsAndOrders() {
     p.TitleClick(5);
     QCOMPARE(p.model()->rowCount(), 2);
 
-    get<QRadioButton>(p, "condicao4")->click();
+    child<QRadioButton>(p, "condicao4")->click();
     QCOMPARE(p.model()->rowCount(), 0);
     QVERIFY(!p.okButton()->isEnabled());
 }
@@ -407,9 +399,9 @@ void TestBatteryForm::vehiclePickerReturnsIntoCarro() {
         p->OkClick();
         return int(QDialog::Accepted);
     };
-    get<QPushButton>(form, "bt_carro")->click();
+    child<QPushButton>(form, "bt_carro")->click();
     QCOMPARE(generic::origem_consulta, QStringLiteral("I"));
-    QCOMPARE(get<QLineEdit>(form, "carro")->text(), QStringLiteral("200     "));
+    QCOMPARE(child<QLineEdit>(form, "carro")->text(), QStringLiteral("200     "));
     QCOMPARE(form.focusWidget()->objectName(), QStringLiteral("km"));
     QVERIFY(dialogs_->texts().isEmpty());
 }

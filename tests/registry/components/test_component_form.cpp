@@ -27,9 +27,7 @@ namespace test_component_form {
 
 using namespace registry;
 
-using fixture::enabled;
-using fixture::get;
-using fixture::type;
+using namespace fixture::drive;
 
 // The component registry and its picker, driven through their controls.
 class TestComponentForm : public QObject {
@@ -67,18 +65,12 @@ private:
     // A form with brand, engine type and supplier filled: ready for "&Incluir".
     void fillValid(TT_cad_componente& form, const QString& code);
     static void chooseType(TT_cad_componente& form, const char* code) {
-        auto* tipo = get<QComboBox>(form, "tipo");
+        auto* tipo = child<QComboBox>(form, "tipo");
         for (int i = 0; i < tipo->count(); ++i)
             if (typeOfItem(tipo->itemText(i)) == QLatin1String(code)) {
                 tipo->setCurrentIndex(i);
                 form.tipoChange(i);
             }
-    }
-    static QStringList codes(lookups::Picker& p) {
-        QStringList k;
-        for (int r = 0; r < p.model()->rowCount(); ++r)
-            k << p.model()->text(r, 0);
-        return k;
     }
     qint64 rows() { return fixture::count(db(), QStringLiteral("SELECT COUNT(*) FROM MANMOTOR")); }
 };
@@ -119,10 +111,10 @@ void TestComponentForm::store(const QString& owner, const QString& code, int con
 }
 
 void TestComponentForm::fillValid(TT_cad_componente& form, const QString& code) {
-    type(form, "codi", code);
-    type(form, "marc", QStringLiteral("1"));
+    typeAndLeave(form, "codi", code);
+    typeAndLeave(form, "marc", QStringLiteral("1"));
     chooseType(form, "01");
-    auto* forn = get<QLineEdit>(form, "forn");
+    auto* forn = child<QLineEdit>(form, "forn");
     forn->setText(QStringLiteral("A12"));
     form.fornExit();
 }
@@ -133,16 +125,16 @@ void TestComponentForm::includeLookUpAlterDelete() {
     TT_cad_componente form(db());
     form.show();
     fillValid(form, QStringLiteral(" ab1"));
-    QCOMPARE(get<QLineEdit>(form, "codi")->text(), QStringLiteral("AB1"));
+    QCOMPARE(child<QLineEdit>(form, "codi")->text(), QStringLiteral("AB1"));
     QVERIFY(enabled(form, "incluir") && !enabled(form, "alterar") && !enabled(form, "excluir"));
-    QCOMPARE(get<QLineEdit>(form, "marc")->text(), QStringLiteral("001"));
-    QCOMPARE(get<QLabel>(form, "des_mar")->text(), QStringLiteral("CUMMINS"));
-    QCOMPARE(get<QLabel>(form, "des_for")->text(), QStringLiteral("ACME"));
-    get<QRadioButton>(form, "condicao1")->setChecked(true);
-    type(form, "car", QStringLiteral("100"));
-    get<TIntEdit>(form, "ano")->setValue(2019);
-    get<QLineEdit>(form, "bci")->setText(QStringLiteral("STD"));
-    get<TCurrencyEdit>(form, "km")->setValue(Fixed::fromDouble(100.5));
+    QCOMPARE(child<QLineEdit>(form, "marc")->text(), QStringLiteral("001"));
+    QCOMPARE(child<QLabel>(form, "des_mar")->text(), QStringLiteral("CUMMINS"));
+    QCOMPARE(child<QLabel>(form, "des_for")->text(), QStringLiteral("ACME"));
+    child<QRadioButton>(form, "condicao1")->setChecked(true);
+    typeAndLeave(form, "car", QStringLiteral("100"));
+    child<TIntEdit>(form, "ano")->setValue(2019);
+    child<QLineEdit>(form, "bci")->setText(QStringLiteral("STD"));
+    child<TCurrencyEdit>(form, "km")->setValue(Fixed::fromDouble(100.5));
     dialogs_->answer(dialogs::Answer::Ok);
     form.IncluirClick();
     QCOMPARE(dialogs_->shown.size(), 1);
@@ -155,21 +147,21 @@ void TestComponentForm::includeLookUpAlterDelete() {
     QCOMPARE(c->M_BCI, QStringLiteral("STD"));
     QCOMPARE(c->M_ALM, QStringLiteral("001"));
     QCOMPARE(c->M_FOR, QStringLiteral("A-0012"));
-    QCOMPARE(get<QLineEdit>(form, "codi")->text(), QString());
-    QCOMPARE(get<QComboBox>(form, "tipo")->currentIndex(), -1);
-    QVERIFY(get<QRadioButton>(form, "condicao0")->isChecked());
+    QCOMPARE(child<QLineEdit>(form, "codi")->text(), QString());
+    QCOMPARE(child<QComboBox>(form, "tipo")->currentIndex(), -1);
+    QVERIFY(child<QRadioButton>(form, "condicao0")->isChecked());
 
-    type(form, "codi", QStringLiteral("ab1"));
+    typeAndLeave(form, "codi", QStringLiteral("ab1"));
     QVERIFY(!enabled(form, "incluir") && enabled(form, "alterar") && enabled(form, "excluir"));
-    QCOMPARE(get<QLabel>(form, "des_mar")->text(), QStringLiteral("CUMMINS"));
-    QCOMPARE(get<QLabel>(form, "des_for")->text(), QStringLiteral("ACME"));
-    QCOMPARE(typeOfItem(get<QComboBox>(form, "tipo")->currentText()), QStringLiteral("01"));
-    QCOMPARE(get<QLineEdit>(form, "bci")->text(), QStringLiteral("STD"));
-    QCOMPARE(get<TIntEdit>(form, "ano")->value(), 2019);
-    QVERIFY(get<QRadioButton>(form, "condicao1")->isChecked());
+    QCOMPARE(child<QLabel>(form, "des_mar")->text(), QStringLiteral("CUMMINS"));
+    QCOMPARE(child<QLabel>(form, "des_for")->text(), QStringLiteral("ACME"));
+    QCOMPARE(typeOfItem(child<QComboBox>(form, "tipo")->currentText()), QStringLiteral("01"));
+    QCOMPARE(child<QLineEdit>(form, "bci")->text(), QStringLiteral("STD"));
+    QCOMPARE(child<TIntEdit>(form, "ano")->value(), 2019);
+    QVERIFY(child<QRadioButton>(form, "condicao1")->isChecked());
 
-    get<QRadioButton>(form, "condicao2")->setChecked(true);
-    get<TIntEdit>(form, "ano")->setValue(2021);
+    child<QRadioButton>(form, "condicao2")->setChecked(true);
+    child<TIntEdit>(form, "ano")->setValue(2021);
     form.AlterarClick();
     QCOMPARE(dialogs_->shown.size(), 1);
     c = findComponent(db(), company, QStringLiteral("AB1"));
@@ -177,11 +169,11 @@ void TestComponentForm::includeLookUpAlterDelete() {
     QCOMPARE(c->M_ANO, 2021);
     QCOMPARE(c->M_BCI, QStringLiteral("STD"));
 
-    type(form, "codi", QStringLiteral("AB1"));
+    typeAndLeave(form, "codi", QStringLiteral("AB1"));
     form.ExcluirClick(); // cancelled: kept, cleared
     QCOMPARE(rows(), 1);
-    QCOMPARE(get<QLineEdit>(form, "codi")->text(), QString());
-    type(form, "codi", QStringLiteral("AB1"));
+    QCOMPARE(child<QLineEdit>(form, "codi")->text(), QString());
+    typeAndLeave(form, "codi", QStringLiteral("AB1"));
     dialogs_->answer(dialogs::Answer::Ok);
     form.ExcluirClick();
     QCOMPARE(rows(), 0);
@@ -200,12 +192,12 @@ void TestComponentForm::measuresFollowTheType() {
     QFETCH(bool, engine);
     TT_cad_componente form(db());
     form.show();
-    auto* tipo = get<QComboBox>(form, "tipo");
+    auto* tipo = child<QComboBox>(form, "tipo");
     QCOMPARE(tipo->count(), 2);
     QCOMPARE(tipo->itemText(0), QStringLiteral("01  MOTOR DIESEL   (motor)"));
     QCOMPARE(tipo->itemText(1), QStringLiteral("02  CAIXA"));
     chooseType(form, qPrintable(typeCode));
-    auto* tabs = get<QTabWidget>(form, "paginas");
+    auto* tabs = child<QTabWidget>(form, "paginas");
     QCOMPARE(tabs->tabText(TT_cad_componente::Medidas),
              engine ? QStringLiteral("Medidas") : QString());
     for (QGroupBox* g : tabs->widget(TT_cad_componente::Medidas)->findChildren<QGroupBox*>())
@@ -237,23 +229,23 @@ void TestComponentForm::validationAfterConfirmation() {
     QFETCH(QString, focus);
     TT_cad_componente form(db());
     form.show();
-    type(form, "codi", QStringLiteral("X1"));
+    typeAndLeave(form, "codi", QStringLiteral("X1"));
     if (brand)
-        type(form, "marc", QStringLiteral("1"));
+        typeAndLeave(form, "marc", QStringLiteral("1"));
     if (typeChosen)
         chooseType(form, "01");
     if (supplier)
-        get<QLineEdit>(form, "forn")->setText(QStringLiteral("A-0012"));
-    get<QTabWidget>(form, "paginas")->setCurrentIndex(TT_cad_componente::Medidas);
+        child<QLineEdit>(form, "forn")->setText(QStringLiteral("A-0012"));
+    child<QTabWidget>(form, "paginas")->setCurrentIndex(TT_cad_componente::Medidas);
     dialogs_->answer(dialogs::Answer::Ok);
     form.IncluirClick();
     QCOMPARE(dialogs_->shown.size(), 2);
     QCOMPARE(dialogs_->lastText(), message);
     QCOMPARE(form.focusWidget()->objectName(), focus);
-    QCOMPARE(get<QTabWidget>(form, "paginas")->currentIndex(),
+    QCOMPARE(child<QTabWidget>(form, "paginas")->currentIndex(),
              int(TT_cad_componente::Identificacao));
     QCOMPARE(rows(), 0);
-    QCOMPARE(get<QLineEdit>(form, "codi")->text(), QStringLiteral("X1"));
+    QCOMPARE(child<QLineEdit>(form, "codi")->text(), QStringLiteral("X1"));
 }
 
 void TestComponentForm::cancelledInclusionLeavesTheForm() {
@@ -263,8 +255,8 @@ void TestComponentForm::cancelledInclusionLeavesTheForm() {
     form.IncluirClick();
     QCOMPARE(dialogs_->shown.size(), 1);
     QCOMPARE(rows(), 0);
-    QCOMPARE(get<QLineEdit>(form, "codi")->text(), QStringLiteral("X1"));
-    QCOMPARE(get<QLabel>(form, "des_mar")->text(), QStringLiteral("CUMMINS"));
+    QCOMPARE(child<QLineEdit>(form, "codi")->text(), QStringLiteral("X1"));
+    QCOMPARE(child<QLabel>(form, "des_mar")->text(), QStringLiteral("CUMMINS"));
     QVERIFY(enabled(form, "incluir"));
 }
 
@@ -293,9 +285,9 @@ void TestComponentForm::lookUpRefusals() {
     QFETCH(QString, emptied);
     TT_cad_componente form(db());
     form.show();
-    type(form, qPrintable(field), typed);
+    typeAndLeave(form, qPrintable(field), typed);
     QCOMPARE(dialogs_->texts(), QStringList{message});
-    QCOMPARE(get<QLineEdit>(form, qPrintable(field))->text(), emptied);
+    QCOMPARE(child<QLineEdit>(form, qPrintable(field))->text(), emptied);
     QCOMPARE(form.focusWidget()->objectName(), field);
 }
 
@@ -325,22 +317,22 @@ void TestComponentForm::stockItemLinkedElsewhere() {
     if (owner != company || code != u"X1") {
         fillValid(form, code);
     } else {
-        type(form, "codi", code);
+        typeAndLeave(form, "codi", code);
         dialogs_->clear();
     }
-    type(form, "mat", QStringLiteral("01-02-3"));
+    typeAndLeave(form, "mat", QStringLiteral("01-02-3"));
     if (message.isEmpty()) {
         QVERIFY(dialogs_->texts().isEmpty());
-        QCOMPARE(get<QLineEdit>(form, "mat")->text(), QStringLiteral("01-02-0003"));
-        QCOMPARE(get<QLabel>(form, "des_mat")->text(), QStringLiteral("MOTOR OM366"));
+        QCOMPARE(child<QLineEdit>(form, "mat")->text(), QStringLiteral("01-02-0003"));
+        QCOMPARE(child<QLabel>(form, "des_mat")->text(), QStringLiteral("MOTOR OM366"));
         return;
     }
     QCOMPARE(dialogs_->texts(), QStringList{message});
-    QCOMPARE(get<QLineEdit>(form, "mat")->text(), lookups::StockItemEdit::Blank);
-    QCOMPARE(get<QLabel>(form, "des_mat")->text(), QString());
+    QCOMPARE(child<QLineEdit>(form, "mat")->text(), lookups::StockItemEdit::Blank);
+    QCOMPARE(child<QLabel>(form, "des_mat")->text(), QString());
     QCOMPARE(form.focusWidget()->objectName(), QStringLiteral("mat"));
     // Written past the field, the registry refuses it too.
-    get<EditControl>(form, "mat")->setText(QStringLiteral("01-02-0003"));
+    child<EditControl>(form, "mat")->setText(QStringLiteral("01-02-0003"));
     dialogs_->answer(dialogs::Answer::Ok);
     form.IncluirClick();
     QCOMPARE(dialogs_->lastText(), message);
@@ -364,9 +356,9 @@ void TestComponentForm::datesUnderEachDisplayFormat() {
                 {QDate(2023, 2, 1)});
     TT_cad_componente form(db());
     form.show();
-    type(form, "codi", QStringLiteral("AB1"));
-    QCOMPARE(get<TDataEdit>(form, "col")->date(), QDate(2023, 2, 1));
-    type(form, "comp", typed);
+    typeAndLeave(form, "codi", QStringLiteral("AB1"));
+    QCOMPARE(child<TDataEdit>(form, "col")->date(), QDate(2023, 2, 1));
+    typeAndLeave(form, "comp", typed);
     form.AlterarClick();
     const auto c = findComponent(db(), company, QStringLiteral("AB1"));
     QCOMPARE(c->M_COM, QDate(2024, 3, 4));
@@ -384,18 +376,18 @@ void TestComponentForm::pickerReturnsIntoTheRegistry() {
     dialogs_->onModal = [&](QDialog* d) {
         auto* p = static_cast<TT_con_moto*>(d);
         d->show();
-        listed = codes(*p);
-        groupEnabled = get<QGroupBox>(*p, "condicao")->isEnabled();
+        listed = keys(*p);
+        groupEnabled = child<QGroupBox>(*p, "condicao")->isEnabled();
         p->grid()->setCurrentIndex(p->model()->index(1, 0));
         p->OkClick();
         return int(QDialog::Accepted);
     };
-    get<QPushButton>(form, "bt_codi")->click();
+    child<QPushButton>(form, "bt_codi")->click();
     QCOMPARE(listed, (QStringList{"A1", "B1"}));
     QVERIFY(groupEnabled);
-    QCOMPARE(get<QLineEdit>(form, "codi")->text(), QStringLiteral("B1"));
+    QCOMPARE(child<QLineEdit>(form, "codi")->text(), QStringLiteral("B1"));
     QVERIFY(enabled(form, "alterar"));
-    QCOMPARE(get<QLabel>(form, "des_mar")->text(), QStringLiteral("CUMMINS"));
+    QCOMPARE(child<QLabel>(form, "des_mar")->text(), QStringLiteral("CUMMINS"));
     QCOMPARE(form.focusWidget()->objectName(), QStringLiteral("marc"));
 }
 
@@ -427,13 +419,13 @@ void TestComponentForm::pickerConditionByCaller() {
     TT_con_moto p(db());
     p.show();
     QCOMPARE(p.condition(), condition);
-    QCOMPARE(get<QGroupBox>(p, "condicao")->isEnabled(), groupEnabled);
-    QCOMPARE(codes(p), listed);
+    QCOMPARE(child<QGroupBox>(p, "condicao")->isEnabled(), groupEnabled);
+    QCOMPARE(keys(p), listed);
     QCOMPARE(p.model()->text(0, 4), QStringLiteral("1,234.5"));
     // Titles do not reorder.
     p.TitleClick(1);
     QCOMPARE(p.orderedColumn(), -1);
-    QCOMPARE(codes(p), listed);
+    QCOMPARE(keys(p), listed);
 }
 
 void TestComponentForm::pickerSelectsConditionAndRange() {
@@ -443,15 +435,15 @@ void TestComponentForm::pickerSelectsConditionAndRange() {
     generic::origem_consulta = lookups::Browse;
     TT_con_moto p(db());
     p.show();
-    QCOMPARE(codes(p), QStringList{"000005"});
-    get<QRadioButton>(p, "condicao3")->setChecked(true);
-    type(p, "inicial", QStringLiteral("2"));
-    type(p, "final", QStringLiteral("3"));
-    QCOMPARE(get<QLineEdit>(p, "inicial")->text(), QStringLiteral("000002"));
+    QCOMPARE(keys(p), QStringList{"000005"});
+    child<QRadioButton>(p, "condicao3")->setChecked(true);
+    typeAndLeave(p, "inicial", QStringLiteral("2"));
+    typeAndLeave(p, "final", QStringLiteral("3"));
+    QCOMPARE(child<QLineEdit>(p, "inicial")->text(), QStringLiteral("000002"));
     p.SelecionaClick();
-    QCOMPARE(codes(p), (QStringList{"000002", "000003"}));
+    QCOMPARE(keys(p), (QStringList{"000002", "000003"}));
     QVERIFY(p.okButton()->isEnabled());
-    get<QRadioButton>(p, "condicao4")->setChecked(true);
+    child<QRadioButton>(p, "condicao4")->setChecked(true);
     p.SelecionaClick();
     QCOMPARE(p.model()->rowCount(), 0);
     QVERIFY(!p.okButton()->isEnabled());

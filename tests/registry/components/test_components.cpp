@@ -1,4 +1,4 @@
-#include "db/error_policy.h"
+#include "checked_db.h"
 #include "lookups/list_query.h"
 #include "registry/components/components.h"
 #include "shared/registry_fixture.h"
@@ -28,7 +28,7 @@ private slots:
     void pickerList();
 
 private:
-    std::unique_ptr<TestDb> t_;
+    std::unique_ptr<fixture::CheckedDb> t_;
     db::Database& db() { return t_->db(); }
     Component valid(const QString& code) {
         Component c;
@@ -41,14 +41,12 @@ private:
 };
 
 void TestComponents::init() {
-    db::ErrorPolicy::setNotice([](db::Database&, const QString& m) { QFAIL(qPrintable(m)); });
-    t_ = std::make_unique<TestDb>();
+    t_ = std::make_unique<fixture::CheckedDb>();
     fixture::seedCatalogues(db());
 }
 
 void TestComponents::cleanup() {
     t_.reset();
-    db::ErrorPolicy::setNotice({});
 }
 
 void TestComponents::typeItemsMarkEngines() {

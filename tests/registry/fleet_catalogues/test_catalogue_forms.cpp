@@ -4,12 +4,12 @@
 #include "controls/form_rules.h"
 #include "controls/intedit.h"
 #include "controls/textedit.h"
-#include "db/error_policy.h"
+#include "form_driver.h"
+#include "form_ground.h"
 #include "lookups/caller_table.h"
 #include "registry/fleet_catalogues/body_picture.h"
 #include "registry/fleet_catalogues/catalogue_forms.h"
 #include "registry/shared/form_parts.h"
-#include "scripted_dialogs.h"
 #include "shared/registry_fixture.h"
 #include "test_registry.h"
 
@@ -32,33 +32,9 @@ namespace test_catalogue_forms {
 using namespace registry;
 
 using fixture::count;
+using namespace fixture::drive;
 
 namespace {
-
-template <class W = QWidget> W* child(const QWidget& w, const char* name) {
-    W* c = w.findChild<W*>(QString::fromLatin1(name));
-    if (!c)
-        qFatal("no control %s", name);
-    return c;
-}
-
-bool enabled(const QWidget& w, const char* name) {
-    return child<QPushButton>(w, name)->isEnabled();
-}
-
-// "incluir", "excluir", "alterar" as enabled.
-QString buttons(const QWidget& w) {
-    QString s;
-    for (const char* b : {"incluir", "excluir", "alterar"})
-        s += enabled(w, b) ? QChar(u'1') : QChar(u'0');
-    return s;
-}
-
-void typeAndLeave(const QWidget& w, const char* name, const QString& text) {
-    auto* e = child<EditControl>(w, name);
-    e->setText(text);
-    e->leave();
-}
 
 QString description(const QWidget& w) {
     return child<QLineEdit>(w, "Edesc")->text();
@@ -66,13 +42,6 @@ QString description(const QWidget& w) {
 
 void setDescription(const QWidget& w, const QString& text) {
     child<QLineEdit>(w, "Edesc")->setText(text);
-}
-
-QStringList keys(const lookups::Picker& p) {
-    QStringList out;
-    for (int r = 0; r < p.model()->rowCount(); ++r)
-        out << p.model()->index(r, 0).data().toString();
-    return out;
 }
 
 const QString Inclusao = QStringLiteral("Você Confirma a Inclusão ?");
@@ -102,24 +71,18 @@ private slots:
     void titleClickOrders();
 
 private:
-    std::unique_ptr<TestDb> t_;
-    std::unique_ptr<ScriptedDialogs> dialogs_;
+    std::unique_ptr<fixture::FormGround> g_;
     QTemporaryDir dir_;
-    db::Database& db() { return t_->db(); }
+    db::Database& db() { return g_->db(); }
     QString pictureFile(const char* format, const QString& name);
 };
 
 void TestCatalogueForms::init() {
-    db::ErrorPolicy::setNotice([](db::Database&, const QString& m) { QFAIL(qPrintable(m)); });
-    t_ = std::make_unique<TestDb>();
-    dialogs_ = std::make_unique<ScriptedDialogs>();
-    lookups::CallerTable::instance().clear();
+    g_ = std::make_unique<fixture::FormGround>();
 }
 
 void TestCatalogueForms::cleanup() {
-    dialogs_.reset();
-    t_.reset();
-    db::ErrorPolicy::setNotice({});
+    g_.reset();
 }
 
 QString TestCatalogueForms::pictureFile(const char* format, const QString& name) {
@@ -169,7 +132,7 @@ void TestCatalogueForms::registryCycle() {
 
     // A cancelled inclusion clears the form and writes nothing.
     f.IncluirClick();
-    QCOMPARE(dialogs_->texts(), QStringList{Inclusao});
+    QCOMPARE(g_->dialogs.texts(), QStringList{Inclusao});
     QVERIFY(!findInCatalogue(db(), cat, code));
     QCOMPARE(f.codeField()->text(), QString());
     QCOMPARE(description(f), QString());
@@ -178,7 +141,7 @@ void TestCatalogueForms::registryCycle() {
     // A confirmed one stores the company "001", the code and the fields, then clears.
     typeAndLeave(f, "Ecodi", typed);
     setDescription(f, QStringLiteral("ALFA"));
-    dialogs_->answer(dialogs::Answer::Ok);
+    g_->dialogs.answer(dialogs::Answer::Ok);
     f.IncluirClick();
     auto stored = findInCatalogue(db(), cat, code);
     QVERIFY(stored);
@@ -196,10 +159,10 @@ void TestCatalogueForms::registryCycle() {
     QCOMPARE(description(f), QStringLiteral("ALFA"));
 
     // Alteration asks nothing and changes the description only.
-    dialogs_->clear();
+    g_->dialogs.clear();
     setDescription(f, QStringLiteral("BETA"));
     f.AlterarClick();
-    QVERIFY(dialogs_->shown.isEmpty());
+    QVERIFY(g_->dialogs.shown.isEmpty());
     stored = findInCatalogue(db(), cat, code);
     QCOMPARE(stored->values.value(descColumn).toString(), QStringLiteral("BETA"));
     QCOMPARE(count(db(), QStringLiteral("SELECT COUNT(*) FROM %1").arg(cat.table)), 1);
@@ -208,11 +171,11 @@ void TestCatalogueForms::registryCycle() {
     // A cancelled exclusion clears and keeps the row; a confirmed one deletes it.
     typeAndLeave(f, "Ecodi", typed);
     f.ExcluirClick();
-    QCOMPARE(dialogs_->lastText(), Exclusao);
+    QCOMPARE(g_->dialogs.lastText(), Exclusao);
     QVERIFY(findInCatalogue(db(), cat, code));
     QCOMPARE(f.codeField()->text(), QString());
     typeAndLeave(f, "Ecodi", typed);
-    dialogs_->answer(dialogs::Answer::Ok);
+    g_->dialogs.answer(dialogs::Answer::Ok);
     f.ExcluirClick();
     QVERIFY(!findInCatalogue(db(), cat, code));
 
@@ -220,14 +183,14 @@ void TestCatalogueForms::registryCycle() {
     // form keeps the code.
     typeAndLeave(f, "Ecodi", typed);
     setDescription(f, QStringLiteral("GAMA"));
-    dialogs_->answer(dialogs::Answer::Ok);
+    g_->dialogs.answer(dialogs::Answer::Ok);
     f.IncluirClick();
     typeAndLeave(f, "Ecodi", typed);
     QVERIFY(deleteFromCatalogue(db(), cat, code));
-    dialogs_->clear();
-    dialogs_->answer(dialogs::Answer::Ok);
+    g_->dialogs.clear();
+    g_->dialogs.answer(dialogs::Answer::Ok);
     f.ExcluirClick();
-    QCOMPARE(dialogs_->texts(), (QStringList{Exclusao, ::AlreadyDeleted}));
+    QCOMPARE(g_->dialogs.texts(), (QStringList{Exclusao, ::AlreadyDeleted}));
     f.LimparClick();
 
     // "&Limpar" empties the fields and disables the three buttons.
@@ -253,32 +216,32 @@ void TestCatalogueForms::typedFieldsStayUntilLetGo() {
     for (const char* code : {"7", "8"}) {
         typeAndLeave(f, "Ecodi", code);
         setDescription(f, QStringLiteral("CHASSI ") + code);
-        dialogs_->answer(dialogs::Answer::Ok);
+        g_->dialogs.answer(dialogs::Answer::Ok);
         f.IncluirClick();
     }
-    dialogs_->clear();
+    g_->dialogs.clear();
     typeAndLeave(f, "Ecodi", "7");
     setDescription(f, QStringLiteral("TYPED"));
     typeAndLeave(f, "Ecodi", "7");
     QCOMPARE(description(f), QStringLiteral("TYPED"));
     QCOMPARE(buttons(f), QStringLiteral("011"));
-    QVERIFY(dialogs_->shown.isEmpty());
+    QVERIFY(g_->dialogs.shown.isEmpty());
 
     typeAndLeave(f, "Ecodi", "8");
-    QCOMPARE(dialogs_->texts(), QStringList{formrules::DiscardTyped});
+    QCOMPARE(g_->dialogs.texts(), QStringList{formrules::DiscardTyped});
     QCOMPARE(f.codeField()->text(), QStringLiteral("007"));
     QCOMPARE(description(f), QStringLiteral("TYPED"));
     QCOMPARE(buttons(f), QStringLiteral("011"));
 
-    dialogs_->clear();
+    g_->dialogs.clear();
     typeAndLeave(f, "Ecodi", "9");
-    QVERIFY(dialogs_->shown.isEmpty());
+    QVERIFY(g_->dialogs.shown.isEmpty());
     QCOMPARE(description(f), QStringLiteral("TYPED"));
     QCOMPARE(buttons(f), QStringLiteral("100"));
 
-    dialogs_->answer(dialogs::Answer::Yes);
+    g_->dialogs.answer(dialogs::Answer::Yes);
     typeAndLeave(f, "Ecodi", "8");
-    QCOMPARE(dialogs_->texts(), QStringList{formrules::DiscardTyped});
+    QCOMPARE(g_->dialogs.texts(), QStringList{formrules::DiscardTyped});
     QCOMPARE(description(f), QStringLiteral("CHASSI 8"));
     QCOMPARE(buttons(f), QStringLiteral("011"));
 }
@@ -287,7 +250,7 @@ void TestCatalogueForms::negativeTyresRefused() {
     CatalogueForm f(chassisForm(), db());
     f.show();
     typeAndLeave(f, "np", QStringLiteral("-6"));
-    QCOMPARE(dialogs_->texts(), QStringList{EditControl::NegativeRefused});
+    QCOMPARE(g_->dialogs.texts(), QStringList{EditControl::NegativeRefused});
     QCOMPARE(child<TIntEdit>(f, "np")->value(), 0);
 }
 
@@ -300,9 +263,9 @@ void TestCatalogueForms::duplicateKeyKeepsTheForm() {
     setDescription(f, QStringLiteral("SCANIA"));
     db::execute(db(), QStringLiteral("INSERT INTO MANCHASS (C_EM, C_CO, C_MA) VALUES "
                                      "('001', '009', 'OUTRA')"));
-    dialogs_->answer(dialogs::Answer::Ok);
+    g_->dialogs.answer(dialogs::Answer::Ok);
     f.IncluirClick();
-    QCOMPARE(dialogs_->lastText(),
+    QCOMPARE(g_->dialogs.lastText(),
              QStringLiteral("Tentativa de violação de Chave Primária !\r\nCadastro de Chassis. "
                             "Tabela MANCHASS"));
     QCOMPARE(f.codeField()->text(), QStringLiteral("009"));
@@ -312,7 +275,7 @@ void TestCatalogueForms::duplicateKeyKeepsTheForm() {
     // The connection is usable afterwards.
     f.LimparClick();
     typeAndLeave(f, "Ecodi", QStringLiteral("10"));
-    dialogs_->answer(dialogs::Answer::Ok);
+    g_->dialogs.answer(dialogs::Answer::Ok);
     f.IncluirClick();
     QVERIFY(findInCatalogue(db(), chassisCatalogue(), "010"));
 }
@@ -329,7 +292,7 @@ void TestCatalogueForms::engineFlagFixedOnceIncluded() {
     QVERIFY(sim->isEnabled() && nao->isEnabled());
     sim->setChecked(true);
     setDescription(f, QStringLiteral("MOTOR"));
-    dialogs_->answer(dialogs::Answer::Ok);
+    g_->dialogs.answer(dialogs::Answer::Ok);
     f.IncluirClick();
     QCOMPARE(
         db::scalar(db(), QStringLiteral("SELECT T_MO FROM MANMOTTI WHERE T_CO = '01'")).toString(),
@@ -338,10 +301,10 @@ void TestCatalogueForms::engineFlagFixedOnceIncluded() {
 
     // The choice changed over the cleared form gives way to the type's own when let go.
     nao->setChecked(true);
-    dialogs_->clear();
-    dialogs_->answer(dialogs::Answer::Yes);
+    g_->dialogs.clear();
+    g_->dialogs.answer(dialogs::Answer::Yes);
     typeAndLeave(f, "Ecodi", QStringLiteral("1"));
-    QCOMPARE(dialogs_->texts(), QStringList{formrules::DiscardTyped});
+    QCOMPARE(g_->dialogs.texts(), QStringList{formrules::DiscardTyped});
     QVERIFY(sim->isChecked());
     QVERIFY(!sim->isEnabled() && !nao->isEnabled());
     f.AlterarClick();
@@ -361,20 +324,20 @@ void TestCatalogueForms::bodyChecksComeBeforeTheQuestion() {
     typeAndLeave(f, "Ecodi", QStringLiteral("5"));
     setDescription(f, QStringLiteral("MARCOPOLO"));
     f.IncluirClick();
-    QCOMPARE(dialogs_->texts(), QStringList{"Indique a capacidade de passageiros sentados"});
+    QCOMPARE(g_->dialogs.texts(), QStringList{"Indique a capacidade de passageiros sentados"});
     QCOMPARE(f.focusWidget(), child(f, "lot"));
     typeAndLeave(f, "lot", QStringLiteral("40"));
     f.IncluirClick();
-    QCOMPARE(dialogs_->lastText(), QStringLiteral("Indique a área útil desta carroceria"));
+    QCOMPARE(g_->dialogs.lastText(), QStringLiteral("Indique a área útil desta carroceria"));
     QCOMPARE(f.focusWidget(), child(f, "are"));
     typeAndLeave(f, "are", QStringLiteral("12.5"));
-    dialogs_->clear();
+    g_->dialogs.clear();
     f.IncluirClick(); // cancelled
-    QCOMPARE(dialogs_->texts(), QStringList{Inclusao});
+    QCOMPARE(g_->dialogs.texts(), QStringList{Inclusao});
     QCOMPARE(f.codeField()->text(), QStringLiteral("005"));
     QCOMPARE(description(f), QStringLiteral("MARCOPOLO"));
     QCOMPARE(count(db(), QStringLiteral("SELECT COUNT(*) FROM MANCARCE")), 0);
-    dialogs_->answer(dialogs::Answer::Ok);
+    g_->dialogs.answer(dialogs::Answer::Ok);
     f.IncluirClick();
     const auto r = findInCatalogue(db(), bodyCatalogue(), "005");
     QVERIFY(r);
@@ -412,10 +375,10 @@ void TestCatalogueForms::bodyPictureRoundTrip() {
     QVERIFY(carregar->isEnabled());
     typeAndLeave(f, "lot", QStringLiteral("38"));
     typeAndLeave(f, "are", QStringLiteral("10"));
-    dialogs_->answerFile(png);
+    g_->dialogs.answerFile(png);
     QTest::mouseClick(carregar, Qt::LeftButton);
     QVERIFY(!foto->pixmap().isNull());
-    dialogs_->answer(dialogs::Answer::Ok);
+    g_->dialogs.answer(dialogs::Answer::Ok);
     f.IncluirClick();
     QCOMPARE(findInCatalogue(db(), bodyCatalogue(), "002")->values.value("A_IMA").toByteArray(),
              bytesOf(png));
@@ -425,9 +388,9 @@ void TestCatalogueForms::bodyPictureRoundTrip() {
     typeAndLeave(f, "Ecodi", QStringLiteral("2"));
     QVERIFY(!foto->pixmap().isNull());
     QTest::mouseClick(carregar, Qt::LeftButton);
-    dialogs_->answerFile(junk);
+    g_->dialogs.answerFile(junk);
     QTest::mouseClick(carregar, Qt::LeftButton);
-    QCOMPARE(dialogs_->lastText(), PictureNotLoaded);
+    QCOMPARE(g_->dialogs.lastText(), PictureNotLoaded);
     QVERIFY(!foto->pixmap().isNull());
     f.AlterarClick();
     QCOMPARE(findInCatalogue(db(), bodyCatalogue(), "002")->values.value("A_IMA").toByteArray(),
@@ -435,7 +398,7 @@ void TestCatalogueForms::bodyPictureRoundTrip() {
 
     // Another picture replaces it.
     typeAndLeave(f, "Ecodi", QStringLiteral("2"));
-    dialogs_->answerFile(bmp);
+    g_->dialogs.answerFile(bmp);
     QTest::mouseClick(carregar, Qt::LeftButton);
     f.AlterarClick();
     QCOMPARE(findInCatalogue(db(), bodyCatalogue(), "002")->values.value("A_IMA").toByteArray(),
@@ -452,7 +415,7 @@ void TestCatalogueForms::bodyPictureRoundTrip() {
     QCOMPARE(count(db(), QStringLiteral("SELECT COUNT(*) FROM MANCARCE WHERE A_IMA IS NULL")), 1);
 
     // With no code the button does nothing.
-    dialogs_->answerFile(png);
+    g_->dialogs.answerFile(png);
     carregar->setEnabled(true);
     QTest::mouseClick(carregar, Qt::LeftButton);
     QVERIFY(foto->pixmap().isNull());
@@ -496,7 +459,7 @@ void TestCatalogueForms::searchButtonReturnsIntoTheCode() {
     CatalogueForm f(componentBrandForm(), db());
     f.show();
     QString code;
-    dialogs_->onModal = [&](QDialog* d) {
+    g_->dialogs.onModal = [&](QDialog* d) {
         auto* p = static_cast<lookups::Picker*>(d);
         d->show();
         code = p->callerCode();
@@ -505,7 +468,7 @@ void TestCatalogueForms::searchButtonReturnsIntoTheCode() {
         return d->result();
     };
     f.ConsultaClick();
-    QCOMPARE(dialogs_->modalForms, QStringList{"TT_con_motm"});
+    QCOMPARE(g_->dialogs.modalForms, QStringList{"TT_con_motm"});
     QCOMPARE(code, QStringLiteral("D"));
     QCOMPARE(f.codeField()->text(), QStringLiteral("002"));
     QCOMPARE(description(f), QStringLiteral("ALFA"));
@@ -526,7 +489,7 @@ void TestCatalogueForms::pickerReturnsIntoARegisteredCaller() {
     caller.show();
     lookups::registerCaller(QStringLiteral("TT_con_chas"), QStringLiteral("1"),
                             {one, lookups::leaving(one), next});
-    dialogs_->onModal = [](QDialog* d) {
+    g_->dialogs.onModal = [](QDialog* d) {
         d->show();
         static_cast<lookups::Picker*>(d)->OkClick();
         return d->result();

@@ -1,3 +1,4 @@
+#include "checked_db.h"
 #include "shared/registry_fixture.h"
 #include "shared/rows_fixture.h"
 #include "test_db.h"
@@ -6,7 +7,6 @@
 
 #include "core/clock.h"
 #include "core/generic.h"
-#include "db/error_policy.h"
 #include "db/transaction.h"
 #include "printing/report_layout.h"
 #include "printing/report_render.h"
@@ -59,7 +59,7 @@ private slots:
     void vehiclePrintBands();
 
 private:
-    std::unique_ptr<TestDb> t_;
+    std::unique_ptr<fixture::CheckedDb> t_;
     db::Database& db() { return t_->db(); }
     void vehicle(const QString& company, const QString& car, const QString& condition = "A") {
         registry::Vehicle v = fixture::validVehicle(car);
@@ -109,17 +109,15 @@ private:
 };
 
 void TestMonitoring::init() {
-    t_ = std::make_unique<TestDb>();
+    t_ = std::make_unique<fixture::CheckedDb>();
     fixture::seedCatalogues(db());
     generic::cod_empresa = QStringLiteral("001");
     generic::nome_empresa = QStringLiteral("VIACAO TESTE");
-    db::ErrorPolicy::setNotice([](db::Database&, const QString& m) { QFAIL(qPrintable(m)); });
     vehicle(QStringLiteral("001"), QStringLiteral("10"));
     vehicle(QStringLiteral("002"), QStringLiteral("20"), QStringLiteral("V"));
 }
 
 void TestMonitoring::cleanup() {
-    db::ErrorPolicy::setNotice({});
     t_.reset();
 }
 

@@ -24,9 +24,7 @@ namespace test_monitoring_form {
 
 using namespace registry;
 
-using fixture::enabled;
-using fixture::get;
-using fixture::type;
+using namespace fixture::drive;
 
 // The register forms of the monitoring equipment driven through their controls: look-up and
 // writes, the allocation panel, the print panel, and the per-vehicle print form.
@@ -57,7 +55,7 @@ private:
         QCOMPARE(includeUnit(db(), monitoringKind(id), u), std::nullopt);
     }
     static ui::RowsGrid* grid(QWidget& form, const char* name) {
-        return get<ui::RowsGrid>(form, name);
+        return child<ui::RowsGrid>(form, name);
     }
 };
 
@@ -89,14 +87,14 @@ void TestMonitoringForm::lookUpIncludeAlterDelete() {
     form.show();
     QCOMPARE(form.objectName(), QStringLiteral("TT_cad_gps"));
     QVERIFY(!enabled(form, "incluir") && !enabled(form, "excluir"));
-    get<QLineEdit>(form, "mar")->setText(QStringLiteral("TRACK"));
-    type(form, "cod", QStringLiteral("7"));
-    QCOMPARE(get<QLineEdit>(form, "cod")->text(), QStringLiteral("000007"));
-    QCOMPARE(get<QPushButton>(form, "incluir")->text(), QStringLiteral("Incluir"));
+    child<QLineEdit>(form, "mar")->setText(QStringLiteral("TRACK"));
+    typeAndLeave(form, "cod", QStringLiteral("7"));
+    QCOMPARE(child<QLineEdit>(form, "cod")->text(), QStringLiteral("000007"));
+    QCOMPARE(child<QPushButton>(form, "incluir")->text(), QStringLiteral("Incluir"));
     QVERIFY(enabled(form, "incluir") && !enabled(form, "excluir"));
-    QCOMPARE(get<QLineEdit>(form, "mar")->text(), QStringLiteral("TRACK"));
-    QCOMPARE(get<QComboBox>(form, "con")->currentText(), QStringLiteral("Estoque"));
-    get<QLineEdit>(form, "idi")->setText(QStringLiteral("A1"));
+    QCOMPARE(child<QLineEdit>(form, "mar")->text(), QStringLiteral("TRACK"));
+    QCOMPARE(child<QComboBox>(form, "con")->currentText(), QStringLiteral("Estoque"));
+    child<QLineEdit>(form, "idi")->setText(QStringLiteral("A1"));
 
     form.IncluirClick(); // answered No
     QCOMPARE(d().shown.last().caption, QStringLiteral("Darvo"));
@@ -110,21 +108,21 @@ void TestMonitoringForm::lookUpIncludeAlterDelete() {
     QVERIFY(u);
     QCOMPARE(u->brand, QStringLiteral("TRACK"));
     QCOMPARE(u->id, QStringLiteral("A1"));
-    QCOMPARE(get<QLineEdit>(form, "cod")->text(), QString());
+    QCOMPARE(child<QLineEdit>(form, "cod")->text(), QString());
     QCOMPARE(grid(form, "consulta")->columnTexts(0), QStringList{"000007"});
 
-    type(form, "cod", QStringLiteral("000007"));
-    QCOMPARE(get<QPushButton>(form, "incluir")->text(), QStringLiteral("Alterar"));
+    typeAndLeave(form, "cod", QStringLiteral("000007"));
+    QCOMPARE(child<QPushButton>(form, "incluir")->text(), QStringLiteral("Alterar"));
     QVERIFY(enabled(form, "excluir"));
-    QCOMPARE(get<QLineEdit>(form, "idi")->text(), QStringLiteral("A1"));
-    get<QLineEdit>(form, "mar")->setText(QStringLiteral("NOVA"));
+    QCOMPARE(child<QLineEdit>(form, "idi")->text(), QStringLiteral("A1"));
+    child<QLineEdit>(form, "mar")->setText(QStringLiteral("NOVA"));
     d().clear();
     form.IncluirClick(); // alteration asks nothing
     QCOMPARE(d().texts(), QStringList());
     QCOMPARE(findUnit(db(), monitoringKind(MonitoringKindId::Gps), "7")->brand,
              QStringLiteral("NOVA"));
 
-    type(form, "cod", QStringLiteral("7"));
+    typeAndLeave(form, "cod", QStringLiteral("7"));
     form.ExcluirClick(); // No
     QVERIFY(findUnit(db(), monitoringKind(MonitoringKindId::Gps), "7"));
     d().answer(dialogs::Answer::Yes);
@@ -134,7 +132,7 @@ void TestMonitoringForm::lookUpIncludeAlterDelete() {
     QCOMPARE(grid(form, "consulta")->rowCount(), 0);
 
     // A code another workstation included meanwhile is reported by the key guard.
-    type(form, "cod", QStringLiteral("8"));
+    typeAndLeave(form, "cod", QStringLiteral("8"));
     unit(MonitoringKindId::Gps, QStringLiteral("8"));
     d().answer(dialogs::Answer::Yes);
     form.IncluirClick();
@@ -162,9 +160,9 @@ void TestMonitoringForm::listOrdersAndDoubleClick() {
     QCOMPARE(list->orderedColumn(), 1);
     list->setCurrentRow(1);
     form.consultaDblClick();
-    QCOMPARE(get<QLineEdit>(form, "cod")->text(), QStringLiteral("000001"));
-    QCOMPARE(get<QLineEdit>(form, "mar")->text(), QStringLiteral("ZETA"));
-    QCOMPARE(get<QPushButton>(form, "incluir")->text(), QStringLiteral("Alterar"));
+    QCOMPARE(child<QLineEdit>(form, "cod")->text(), QStringLiteral("000001"));
+    QCOMPARE(child<QLineEdit>(form, "mar")->text(), QStringLiteral("ZETA"));
+    QCOMPARE(child<QPushButton>(form, "incluir")->text(), QStringLiteral("Alterar"));
 }
 
 // The panel opens on today with the stock list, disables the register, shows the vehicle's
@@ -178,30 +176,30 @@ void TestMonitoringForm::allocationPanelSingleUnit() {
     MonitoringRegisterForm form(MonitoringKindId::Gps, db());
     form.show();
     form.procurarClick();
-    QVERIFY(get<QGroupBox>(form, "alocacao")->isVisible());
-    QVERIFY(!get<QGroupBox>(form, "cadastro")->isEnabled());
+    QVERIFY(child<QGroupBox>(form, "alocacao")->isVisible());
+    QVERIFY(!child<QGroupBox>(form, "cadastro")->isEnabled());
     QVERIFY(!grid(form, "consulta")->isEnabled());
-    QCOMPARE(get<QLineEdit>(form, "dat")->text(), QStringLiteral("01/07/2025"));
+    QCOMPARE(child<QLineEdit>(form, "dat")->text(), QStringLiteral("01/07/2025"));
     QCOMPARE(grid(form, "DBGrid1")->columnTexts(0), (QStringList{"000002", "000003"}));
 
     d().clear();
     form.BitBtn1Click();
     QCOMPARE(d().texts(), QStringList{AllocationVehicleMissing});
 
-    type(form, "car2", QStringLiteral("99"));
+    typeAndLeave(form, "car2", QStringLiteral("99"));
     QCOMPARE(d().lastText(), AllocationVehicleNotFound);
-    QCOMPARE(get<QLineEdit>(form, "car2")->text(), QString());
-    type(form, "car2", QStringLiteral("10"));
-    QCOMPARE(get<QLineEdit>(form, "mod2")->text(), QStringLiteral("000001"));
+    QCOMPARE(child<QLineEdit>(form, "car2")->text(), QString());
+    typeAndLeave(form, "car2", QStringLiteral("10"));
+    QCOMPARE(child<QLineEdit>(form, "mod2")->text(), QStringLiteral("000001"));
 
-    type(form, "mod3", QStringLiteral("1"));
+    typeAndLeave(form, "mod3", QStringLiteral("1"));
     QCOMPARE(d().lastText(), g.installedMessage + QStringLiteral("10"));
-    QCOMPARE(get<QLineEdit>(form, "mod3")->text(), QString());
+    QCOMPARE(child<QLineEdit>(form, "mod3")->text(), QString());
     grid(form, "DBGrid1")->setCurrentRow(1);
     form.DBGrid1DblClick();
-    QCOMPARE(get<QLineEdit>(form, "mod3")->text(), QStringLiteral("000003"));
-    get<QComboBox>(form, "des3")->setCurrentIndex(1);
-    get<QLineEdit>(form, "mot3")->setText(QStringLiteral("DEFEITO"));
+    QCOMPARE(child<QLineEdit>(form, "mod3")->text(), QStringLiteral("000003"));
+    child<QComboBox>(form, "des3")->setCurrentIndex(1);
+    child<QLineEdit>(form, "mot3")->setText(QStringLiteral("DEFEITO"));
 
     form.BitBtn1Click(); // No
     QCOMPARE(d().lastText(), QStringLiteral("Confirmar a Alocação ?"));
@@ -211,15 +209,15 @@ void TestMonitoringForm::allocationPanelSingleUnit() {
     QCOMPARE(unitsOnVehicle(db(), g, "10"), QStringList{"000003"});
     QCOMPARE(findUnit(db(), g, "1")->condition, int(Scrapped));
     // Ready for the next one.
-    QVERIFY(get<QGroupBox>(form, "alocacao")->isVisible());
-    QCOMPARE(get<QLineEdit>(form, "car2")->text(), QString());
-    QCOMPARE(get<QLineEdit>(form, "mot3")->text(), QString());
-    QCOMPARE(get<QComboBox>(form, "des3")->currentIndex(), 0);
+    QVERIFY(child<QGroupBox>(form, "alocacao")->isVisible());
+    QCOMPARE(child<QLineEdit>(form, "car2")->text(), QString());
+    QCOMPARE(child<QLineEdit>(form, "mot3")->text(), QString());
+    QCOMPARE(child<QComboBox>(form, "des3")->currentIndex(), 0);
     QCOMPARE(grid(form, "DBGrid1")->columnTexts(0), QStringList{"000002"});
 
-    get<QPushButton>(form, "sair_alocacao")->click();
-    QVERIFY(!get<QGroupBox>(form, "alocacao")->isVisible());
-    QVERIFY(get<QGroupBox>(form, "cadastro")->isEnabled());
+    child<QPushButton>(form, "sair_alocacao")->click();
+    QVERIFY(!child<QGroupBox>(form, "alocacao")->isVisible());
+    QVERIFY(child<QGroupBox>(form, "cadastro")->isEnabled());
     QCOMPARE(grid(form, "consulta")->columnTexts(4),
              (QStringList{"Sucata", "Estoque", "Instalado"}));
 }
@@ -236,17 +234,17 @@ void TestMonitoringForm::allocationPanelCameras() {
     MonitoringRegisterForm form(MonitoringKindId::Camera, db());
     form.show();
     form.procurarClick();
-    type(form, "car2", QStringLiteral("10"));
-    auto* mod2 = get<QComboBox>(form, "mod2");
+    typeAndLeave(form, "car2", QStringLiteral("10"));
+    auto* mod2 = child<QComboBox>(form, "mod2");
     QCOMPARE(mod2->count(), 3);
     QCOMPARE(mod2->itemText(0), QStringLiteral("      "));
     QCOMPARE(mod2->currentIndex(), 0);
-    type(form, "mod3", QStringLiteral("3"));
+    typeAndLeave(form, "mod3", QStringLiteral("3"));
     d().answer(dialogs::Answer::Yes);
     form.BitBtn1Click();
     QCOMPARE(unitsOnVehicle(db(), c, "10"), (QStringList{"000001", "000002", "000003"}));
 
-    type(form, "car2", QStringLiteral("10"));
+    typeAndLeave(form, "car2", QStringLiteral("10"));
     mod2->setCurrentIndex(mod2->findText(QStringLiteral("000002")));
     d().answer(dialogs::Answer::Yes);
     form.BitBtn1Click();
@@ -260,18 +258,18 @@ void TestMonitoringForm::extinguisherParameterAndExpiry() {
                                      "'S')"));
     MonitoringRegisterForm form(MonitoringKindId::Extinguisher, db());
     form.show();
-    QCOMPARE(get<QComboBox>(form, "ord10")->currentIndex(), -1);
-    QCOMPARE(get<QComboBox>(form, "ord20")->currentIndex(), -1);
-    type(form, "cod", QStringLiteral("5"));
-    type(form, "ven", QString());
-    QCOMPARE(get<QLineEdit>(form, "ven")->text(), QStringLiteral("01/07/2025"));
+    QCOMPARE(child<QComboBox>(form, "ord10")->currentIndex(), -1);
+    QCOMPARE(child<QComboBox>(form, "ord20")->currentIndex(), -1);
+    typeAndLeave(form, "cod", QStringLiteral("5"));
+    typeAndLeave(form, "ven", QString());
+    QCOMPARE(child<QLineEdit>(form, "ven")->text(), QStringLiteral("01/07/2025"));
     d().answer(dialogs::Answer::Yes);
     form.IncluirClick();
     const MonitoringKind& e = monitoringKind(MonitoringKindId::Extinguisher);
     QCOMPARE(findUnit(db(), e, "5")->expiry, QDate(2025, 7, 1));
 
     form.procurarClick();
-    type(form, "car2", QStringLiteral("10"));
+    typeAndLeave(form, "car2", QStringLiteral("10"));
     grid(form, "DBGrid1")->setCurrentRow(0);
     QCOMPARE(grid(form, "DBGrid1")->text(0, 2), QStringLiteral("01/07/2025"));
     form.DBGrid1DblClick();
@@ -291,40 +289,40 @@ void TestMonitoringForm::printPanel() {
     MonitoringRegisterForm form(MonitoringKindId::Brelum, db());
     form.show();
     form.Imprimir2Click();
-    QVERIFY(get<QGroupBox>(form, "impressao")->isVisible());
-    QVERIFY(!get<QGroupBox>(form, "cadastro")->isEnabled());
-    QVERIFY(get<QGroupBox>(form, "filtro1")->isVisible());
-    QVERIFY(!get<QGroupBox>(form, "filtro2")->isVisible());
-    QCOMPARE(get<QComboBox>(form, "con10")->currentText(), QStringLiteral("<todos>"));
-    QCOMPARE(get<QComboBox>(form, "ord10")->currentText(), QStringLiteral("Por Código"));
-    type(form, "mod10", QStringLiteral("1"));
-    QCOMPARE(get<QLineEdit>(form, "mod10")->text(), QStringLiteral("000000000000001"));
-    get<QPushButton>(form, "visualizar")->click();
+    QVERIFY(child<QGroupBox>(form, "impressao")->isVisible());
+    QVERIFY(!child<QGroupBox>(form, "cadastro")->isEnabled());
+    QVERIFY(child<QGroupBox>(form, "filtro1")->isVisible());
+    QVERIFY(!child<QGroupBox>(form, "filtro2")->isVisible());
+    QCOMPARE(child<QComboBox>(form, "con10")->currentText(), QStringLiteral("<todos>"));
+    QCOMPARE(child<QComboBox>(form, "ord10")->currentText(), QStringLiteral("Por Código"));
+    typeAndLeave(form, "mod10", QStringLiteral("1"));
+    QCOMPARE(child<QLineEdit>(form, "mod10")->text(), QStringLiteral("000000000000001"));
+    child<QPushButton>(form, "visualizar")->click();
     QCOMPARE(previews_, QStringList{"Cadastro de Módulos Brelum"});
 
-    get<QRadioButton>(form, "imp2")->click();
-    QVERIFY(!get<QGroupBox>(form, "filtro1")->isVisible());
-    QVERIFY(get<QGroupBox>(form, "filtro2")->isVisible());
-    QCOMPARE(get<QComboBox>(form, "ord20")->itemText(1), QStringLiteral("Por Módulo"));
+    child<QRadioButton>(form, "imp2")->click();
+    QVERIFY(!child<QGroupBox>(form, "filtro1")->isVisible());
+    QVERIFY(child<QGroupBox>(form, "filtro2")->isVisible());
+    QCOMPARE(child<QComboBox>(form, "ord20")->itemText(1), QStringLiteral("Por Módulo"));
     d().clear();
-    get<QPushButton>(form, "visualizar")->click();
+    child<QPushButton>(form, "visualizar")->click();
     QCOMPARE(d().texts(), QStringList{MovementPeriodMissing});
-    type(form, "dat20", QString());
-    type(form, "dat21", QStringLiteral("010725"));
-    get<QPushButton>(form, "visualizar")->click();
+    typeAndLeave(form, "dat20", QString());
+    typeAndLeave(form, "dat21", QStringLiteral("010725"));
+    child<QPushButton>(form, "visualizar")->click();
     QCOMPARE(previews_.last(), QStringLiteral("Movimento de Alocação de Módulos Brelum"));
 
-    get<QPushButton>(form, "sair_impressao")->click();
-    QVERIFY(!get<QGroupBox>(form, "impressao")->isVisible());
-    QVERIFY(get<QGroupBox>(form, "cadastro")->isEnabled());
+    child<QPushButton>(form, "sair_impressao")->click();
+    QVERIFY(!child<QGroupBox>(form, "impressao")->isVisible());
+    QVERIFY(child<QGroupBox>(form, "cadastro")->isEnabled());
 }
 
 void TestMonitoringForm::vehiclePrintForm() {
     Tdvo_gpsdvrcam form(db());
     form.show();
-    QVERIFY(!get<QCheckBox>(form, "consolidar")->isChecked());
-    QVERIFY(!get<QComboBox>(form, "tipo_imp")->isEnabled());
-    get<QPushButton>(form, "visualizar")->click();
+    QVERIFY(!child<QCheckBox>(form, "consolidar")->isChecked());
+    QVERIFY(!child<QComboBox>(form, "tipo_imp")->isEnabled());
+    child<QPushButton>(form, "visualizar")->click();
     QCOMPARE(previews_,
              QStringList{"Equipamentos de Monitoramento e Controle Alocados por Veículo"});
 }

@@ -458,30 +458,30 @@ void TestRenumbering::formFlow() {
     ScriptedDialogs& d = *session_->dialogs;
     TT_i_troca form(db());
     form.show();
-    auto* transfer = fixture::get<QPushButton>(form, "incluir");
+    auto* transfer = fixture::child<QPushButton>(form, "incluir");
     QVERIFY(!transfer->isEnabled());
 
-    fixture::type(form, "car", QStringLiteral("999"));
+    fixture::typeAndLeave(form, "car", QStringLiteral("999"));
     QCOMPARE(d.lastText(), TransferVehicleNotFound);
-    QCOMPARE(fixture::get<QLineEdit>(form, "car")->text(), QString());
+    QCOMPARE(fixture::child<QLineEdit>(form, "car")->text(), QString());
 
-    fixture::type(form, "car", QStringLiteral(" 100"));
-    QCOMPARE(fixture::get<QLineEdit>(form, "car")->text(), QStringLiteral("100     "));
-    QCOMPARE(fixture::get<QLabel>(form, "placa")->text(), QStringLiteral("ABC1234"));
-    QCOMPARE(fixture::get<QLabel>(form, "chassi")->text(), QStringLiteral("CHASSI-100"));
+    fixture::typeAndLeave(form, "car", QStringLiteral(" 100"));
+    QCOMPARE(fixture::child<QLineEdit>(form, "car")->text(), QStringLiteral("100     "));
+    QCOMPARE(fixture::child<QLabel>(form, "placa")->text(), QStringLiteral("ABC1234"));
+    QCOMPARE(fixture::child<QLabel>(form, "chassi")->text(), QStringLiteral("CHASSI-100"));
     QVERIFY(!transfer->isEnabled());
 
-    auto* todas2 = fixture::get<QComboBox>(form, "todas2");
+    auto* todas2 = fixture::child<QComboBox>(form, "todas2");
     QCOMPARE(todas2->currentText().left(3), Source);
     todas2->setCurrentIndex(todas2->findText(Target, Qt::MatchStartsWith));
-    fixture::type(form, "car2", QStringLiteral("200"));
+    fixture::typeAndLeave(form, "car2", QStringLiteral("200"));
     QVERIFY(transfer->isEnabled());
 
     // Another target company empties the new number.
     emit todas2->activated(todas2->currentIndex());
     QVERIFY(!transfer->isEnabled());
-    QCOMPARE(fixture::get<QLineEdit>(form, "car2")->text(), QString());
-    fixture::type(form, "car2", QStringLiteral("200"));
+    QCOMPARE(fixture::child<QLineEdit>(form, "car2")->text(), QString());
+    fixture::typeAndLeave(form, "car2", QStringLiteral("200"));
 
     d.clear();
     transfer->click();
@@ -489,9 +489,9 @@ void TestRenumbering::formFlow() {
     QCOMPARE(fixture::columnValues(db(), QStringLiteral("MANCARRO"), QStringLiteral("C_EMP"),
                                    QStringLiteral("C_COD = '200'")),
              QStringList{Target});
-    QCOMPARE(fixture::get<QLineEdit>(form, "car")->text(), QString());
-    QCOMPARE(fixture::get<QLabel>(form, "status")->text(), QString());
-    QCOMPARE(fixture::get<QProgressBar>(form, "status2")->value(), 0);
+    QCOMPARE(fixture::child<QLineEdit>(form, "car")->text(), QString());
+    QCOMPARE(fixture::child<QLabel>(form, "status")->text(), QString());
+    QCOMPARE(fixture::child<QProgressBar>(form, "status2")->value(), 0);
     QVERIFY(!transfer->isEnabled());
 }
 
@@ -502,20 +502,20 @@ void TestRenumbering::formRefusesTakenNumber() {
     addVehicle(db(), Target, NewCode);
     TT_i_troca form(db());
     form.show();
-    auto* transfer = fixture::get<QPushButton>(form, "incluir");
-    fixture::type(form, "car", OldCode);
-    auto* todas2 = fixture::get<QComboBox>(form, "todas2");
+    auto* transfer = fixture::child<QPushButton>(form, "incluir");
+    fixture::typeAndLeave(form, "car", OldCode);
+    auto* todas2 = fixture::child<QComboBox>(form, "todas2");
     todas2->setCurrentIndex(todas2->findText(Target, Qt::MatchStartsWith));
-    fixture::type(form, "car2", QStringLiteral("777"));
+    fixture::typeAndLeave(form, "car2", QStringLiteral("777"));
     QVERIFY(transfer->isEnabled());
-    fixture::type(form, "car2", NewCode);
+    fixture::typeAndLeave(form, "car2", NewCode);
     QCOMPARE(d.lastText(), TransferNumberTaken);
-    QCOMPARE(fixture::get<QLineEdit>(form, "car2")->text(), QString());
+    QCOMPARE(fixture::child<QLineEdit>(form, "car2")->text(), QString());
     QVERIFY(transfer->isEnabled());
     d.clear();
     transfer->click();
     QCOMPARE(d.texts(), QStringList{TransferNumberMissing});
-    QCOMPARE(fixture::get<QLabel>(form, "placa")->text(), QStringLiteral("ABC1234"));
+    QCOMPARE(fixture::child<QLabel>(form, "placa")->text(), QStringLiteral("ABC1234"));
 }
 
 DARVO_TEST(TestRenumbering)

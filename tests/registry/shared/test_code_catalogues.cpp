@@ -1,4 +1,4 @@
-#include "db/error_policy.h"
+#include "checked_db.h"
 #include "db/query.h"
 #include "lookups/list_query.h"
 #include "registry/fleet_catalogues/body_picture.h"
@@ -40,20 +40,18 @@ private slots:
     void activeVehiclesOfABody();
 
 private:
-    std::unique_ptr<TestDb> t_;
+    std::unique_ptr<fixture::CheckedDb> t_;
     QTemporaryDir dir_;
     db::Database& db() { return t_->db(); }
     QString pictureFile(const char* format, const QString& name);
 };
 
 void TestCodeCatalogues::init() {
-    db::ErrorPolicy::setNotice([](db::Database&, const QString& m) { QFAIL(qPrintable(m)); });
-    t_ = std::make_unique<TestDb>();
+    t_ = std::make_unique<fixture::CheckedDb>();
 }
 
 void TestCodeCatalogues::cleanup() {
     t_.reset();
-    db::ErrorPolicy::setNotice({});
 }
 
 QString TestCodeCatalogues::pictureFile(const char* format, const QString& name) {

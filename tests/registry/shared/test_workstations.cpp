@@ -1,5 +1,5 @@
+#include "checked_db.h"
 #include "core/generic.h"
-#include "db/error_policy.h"
 #include "db/errors.h"
 #include "db/transaction.h"
 #include "registry/batteries/batteries.h"
@@ -33,15 +33,14 @@ private slots:
     void documentNumbersNeverRepeat();
 
 private:
-    std::unique_ptr<TestDb> t_;
+    std::unique_ptr<fixture::CheckedDb> t_;
     std::unique_ptr<db::Database> other_;
     QTemporaryDir dir_;
     db::Database& db() { return t_->db(); }
 };
 
 void TestWorkstations::init() {
-    db::ErrorPolicy::setNotice([](db::Database&, const QString& m) { QFAIL(qPrintable(m)); });
-    t_ = std::make_unique<TestDb>();
+    t_ = std::make_unique<fixture::CheckedDb>();
     fixture::seedCatalogues(db());
     other_ = std::make_unique<db::Database>(QStringLiteral("second_workstation"));
     other_->configure(t_->settings());
@@ -51,7 +50,6 @@ void TestWorkstations::init() {
 void TestWorkstations::cleanup() {
     other_.reset();
     t_.reset();
-    db::ErrorPolicy::setNotice({});
 }
 
 void TestWorkstations::counterSurvivesAnotherWorkstationsAlteration_data() {

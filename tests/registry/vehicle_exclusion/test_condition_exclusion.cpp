@@ -29,7 +29,7 @@ const QString Company = QStringLiteral("001");
 const QString Code = QStringLiteral("500");
 
 QRadioButton* radio(QWidget& form, const QString& name) {
-    return fixture::get<QRadioButton>(form, qPrintable(name));
+    return fixture::child<QRadioButton>(form, qPrintable(name));
 }
 
 } // namespace
@@ -177,37 +177,37 @@ void TestConditionExclusion::conditionForm() {
     QVERIFY(!radio(form, "nova0")->isEnabled());
     QVERIFY(radio(form, "nova1")->isChecked());
 
-    fixture::type(form, "car", Code);
+    fixture::typeAndLeave(form, "car", Code);
     QCOMPARE(d.lastText(), VehicleNotFound);
-    QCOMPARE(fixture::get<QLineEdit>(form, "car")->text(), QString());
+    QCOMPARE(fixture::child<QLineEdit>(form, "car")->text(), QString());
 
     radio(form, "condicao1")->click();
     QVERIFY(radio(form, "nova0")->isChecked());
     QVERIFY(!radio(form, "nova1")->isEnabled());
-    QVERIFY(!fixture::get<TDataEdit>(form, "sop")->isEnabled());
-    fixture::type(form, "car", Code);
-    QCOMPARE(fixture::get<QLineEdit>(form, "car")->text(), QStringLiteral("500     "));
-    QCOMPARE(fixture::get<QLabel>(form, "chassi")->text(), QStringLiteral("CH-500"));
+    QVERIFY(!fixture::child<TDataEdit>(form, "sop")->isEnabled());
+    fixture::typeAndLeave(form, "car", Code);
+    QCOMPARE(fixture::child<QLineEdit>(form, "car")->text(), QStringLiteral("500     "));
+    QCOMPARE(fixture::child<QLabel>(form, "chassi")->text(), QStringLiteral("CH-500"));
     QVERIFY(fixture::enabled(form, "transferir"));
 
     // Choosing the present condition again empties the vehicle.
     radio(form, "condicao1")->click();
-    QCOMPARE(fixture::get<QLineEdit>(form, "car")->text(), QString());
+    QCOMPARE(fixture::child<QLineEdit>(form, "car")->text(), QString());
     QVERIFY(!fixture::enabled(form, "transferir"));
-    fixture::type(form, "car", Code);
+    fixture::typeAndLeave(form, "car", Code);
 
     radio(form, "nova2")->click();
-    QVERIFY(fixture::get<TDataEdit>(form, "sop")->isEnabled());
+    QVERIFY(fixture::child<TDataEdit>(form, "sop")->isEnabled());
     d.clear();
-    fixture::get<QPushButton>(form, "transferir")->click();
+    fixture::child<QPushButton>(form, "transferir")->click();
     QCOMPARE(d.texts(), QStringList{ExitDateMissing});
-    QCOMPARE(QApplication::focusWidget(), fixture::get<QWidget>(form, "sop"));
+    QCOMPARE(QApplication::focusWidget(), fixture::child<QWidget>(form, "sop"));
 
-    fixture::type(form, "sop", QStringLiteral("310525"));
-    fixture::get<QPushButton>(form, "transferir")->click();
+    fixture::typeAndLeave(form, "sop", QStringLiteral("310525"));
+    fixture::child<QPushButton>(form, "transferir")->click();
     QCOMPARE(fixture::columnValues(db(), QStringLiteral("MANCARRO"), QStringLiteral("C_CON")),
              QStringList{"S"});
-    QCOMPARE(fixture::get<QLineEdit>(form, "car")->text(), QString());
+    QCOMPARE(fixture::child<QLineEdit>(form, "car")->text(), QString());
     QVERIFY(radio(form, "condicao0")->isChecked());
 }
 
@@ -243,11 +243,11 @@ void TestConditionExclusion::conditionChangeOverTypedDate() {
     QApplication::setActiveWindow(&form);
     for (const QString& r : before)
         radio(form, r)->click();
-    fixture::type(form, "car", Code);
+    fixture::typeAndLeave(form, "car", Code);
     QVERIFY(fixture::enabled(form, "transferir"));
     QVERIFY(d.shown.isEmpty());
-    auto* sop = fixture::get<TDataEdit>(form, "sop");
-    fixture::type(form, "sop", QStringLiteral("310525"));
+    auto* sop = fixture::child<TDataEdit>(form, "sop");
+    fixture::typeAndLeave(form, "sop", QStringLiteral("310525"));
     const QString date = sop->text();
 
     radio(form, choice)->click();
@@ -256,7 +256,7 @@ void TestConditionExclusion::conditionChangeOverTypedDate() {
         QVERIFY2(radio(form, r)->isChecked(), qPrintable(r));
     QCOMPARE(sop->text(), date);
     QVERIFY(sop->isEnabled());
-    QCOMPARE(fixture::get<QLineEdit>(form, "car")->text(), QStringLiteral("500     "));
+    QCOMPARE(fixture::child<QLineEdit>(form, "car")->text(), QStringLiteral("500     "));
     QVERIFY(fixture::enabled(form, "transferir"));
 
     d.clear();
@@ -377,15 +377,15 @@ void TestConditionExclusion::failedExclusionKeepsEverything() {
     db::execute(db(), QStringLiteral("DROP TABLE RECINFMO"));
     TT_i_excluir form(db());
     form.show();
-    fixture::type(form, "car", Code);
+    fixture::typeAndLeave(form, "car", Code);
     d.clear();
-    fixture::get<QPushButton>(form, "exclusao")->click();
+    fixture::child<QPushButton>(form, "exclusao")->click();
     QCOMPARE(notices.size(), 1);
-    QCOMPARE(fixture::get<QLabel>(form, "status")->text(),
+    QCOMPARE(fixture::child<QLabel>(form, "status")->text(),
              QStringLiteral(" Apagando Movimento de Infrações (RECINFMO)..."));
     QCOMPARE(fixture::count(db(), QStringLiteral("SELECT COUNT(*) FROM MANABAST")), 1);
     QCOMPARE(fixture::count(db(), QStringLiteral("SELECT COUNT(*) FROM MANCARRO")), 1);
-    QCOMPARE(fixture::get<QLineEdit>(form, "car")->text(), QStringLiteral("500     "));
+    QCOMPARE(fixture::child<QLineEdit>(form, "car")->text(), QStringLiteral("500     "));
 }
 
 // The form looks the vehicle up in the chosen condition, never offers "Ativo", and is ready for
@@ -397,17 +397,17 @@ void TestConditionExclusion::exclusionForm() {
     form.show();
     QVERIFY(!radio(form, "condicao2")->isEnabled());
     QVERIFY(!fixture::enabled(form, "exclusao"));
-    fixture::type(form, "car", Code);
+    fixture::typeAndLeave(form, "car", Code);
     QCOMPARE(d.texts(), QStringList{VehicleNotFound});
     radio(form, "condicao1")->click();
-    fixture::type(form, "car", Code);
-    QCOMPARE(fixture::get<QLabel>(form, "placa")->text(), QStringLiteral("ABC1234"));
+    fixture::typeAndLeave(form, "car", Code);
+    QCOMPARE(fixture::child<QLabel>(form, "placa")->text(), QStringLiteral("ABC1234"));
     QVERIFY(fixture::enabled(form, "exclusao"));
-    fixture::get<QPushButton>(form, "exclusao")->click();
+    fixture::child<QPushButton>(form, "exclusao")->click();
     QCOMPARE(d.texts(), QStringList{VehicleNotFound});
     QCOMPARE(fixture::count(db(), QStringLiteral("SELECT COUNT(*) FROM MANCARRO")), 0);
-    QCOMPARE(fixture::get<QLabel>(form, "status")->text(), QString());
-    QCOMPARE(fixture::get<QLineEdit>(form, "car")->text(), QString());
+    QCOMPARE(fixture::child<QLabel>(form, "status")->text(), QString());
+    QCOMPARE(fixture::child<QLineEdit>(form, "car")->text(), QString());
     QVERIFY(radio(form, "condicao0")->isChecked());
     QVERIFY(!fixture::enabled(form, "exclusao"));
 }

@@ -1,4 +1,4 @@
-#include "db/error_policy.h"
+#include "checked_db.h"
 #include "registry/vehicle_record/document_viewer.h"
 #include "registry/vehicle_record/documents.h"
 #include "shared/registry_fixture.h"
@@ -29,7 +29,7 @@ private slots:
     void emptyOrMissingDocumentOpensNothing();
 
 private:
-    std::unique_ptr<TestDb> t_;
+    std::unique_ptr<fixture::CheckedDb> t_;
     QTemporaryDir dir_;
     QString pdf_;
     QByteArray pdfBytes_;
@@ -39,8 +39,7 @@ private:
 };
 
 void TestDocuments::init() {
-    db::ErrorPolicy::setNotice([](db::Database&, const QString& m) { QFAIL(qPrintable(m)); });
-    t_ = std::make_unique<TestDb>();
+    t_ = std::make_unique<fixture::CheckedDb>();
     db::execute(db(), QStringLiteral("INSERT INTO MANDOCTIPO (DT_COD, DT_DES) VALUES (1, 'CRLV')"));
     db::execute(db(),
                 QStringLiteral("INSERT INTO MANDOCTIPO (DT_COD, DT_DES) VALUES (12, 'APOLICE')"));
@@ -54,7 +53,6 @@ void TestDocuments::init() {
 
 void TestDocuments::cleanup() {
     t_.reset();
-    db::ErrorPolicy::setNotice({});
 }
 
 void TestDocuments::typeItems() {

@@ -1,4 +1,6 @@
 #include "enter_path.h"
+#include "form_driver.h"
+#include "form_ground.h"
 #include "scripted_dialogs.h"
 #include "shared/registry_fixture.h"
 #include "test_db.h"
@@ -33,6 +35,7 @@
 namespace test_vehicle_forms {
 
 using namespace registry;
+using namespace fixture::drive;
 
 class TestVehicleForms : public QObject {
     Q_OBJECT
@@ -73,27 +76,11 @@ private slots:
 private:
     std::unique_ptr<TestDb> t_;
     std::unique_ptr<ScriptedDialogs> dialogs_;
+    std::unique_ptr<fixture::TwoCompanies> companies_;
     QTemporaryDir dir_;
     db::Database& db() { return t_->db(); }
     void store(const QString& company, const QString& code, int type = 0,
                const QString& trailer = {}, const QString& condition = QStringLiteral("A"));
-    template <class W> static W* get(QWidget& form, const char* name) {
-        auto* w = form.findChild<W*>(QString::fromLatin1(name));
-        if (!w)
-            qFatal("no control %s", name);
-        return w;
-    }
-    static void type(QWidget& form, const char* field, const QString& text) {
-        auto* e = get<EditControl>(form, field);
-        e->setText(text);
-        e->leave();
-    }
-    static QStringList keys(lookups::Picker& p) {
-        QStringList k;
-        for (int r = 0; r < p.model()->rowCount(); ++r)
-            k << p.model()->text(r, 0);
-        return k;
-    }
 };
 
 void TestVehicleForms::init() {
@@ -105,27 +92,16 @@ void TestVehicleForms::init() {
     db::execute(db(), QStringLiteral("INSERT INTO MANPARAM (P_EMP, P_OUTROS1, P_OUTROS2, "
                                      "P_OUTROS3, P_OUTROS4, P_ASSOC_ABA_EST, P_COMP_EXT) VALUES "
                                      "('001', ' ESCOLAR ', '', 'TURISMO', 'FRETE', 'S', 'S')"));
-    generic::cod_empresa = QStringLiteral("001");
-    generic::nome_empresa = QStringLiteral("VIACAO TESTE");
+    companies_ = std::make_unique<fixture::TwoCompanies>(fixture::threeListed());
     generic::usa_comboio = QStringLiteral("S");
     generic::mascara_fornecedor = LetterSupplierMask;
     generic::cod_usuario = QStringLiteral("ANA");
-    Session& s = Session::instance();
-    s.setAllowedCompanies({QStringLiteral("001"), QStringLiteral("002")});
-    s.setCompanyList({QStringLiteral("001 PRIMEIRA"), QStringLiteral("002 SEGUNDA"),
-                      QStringLiteral("003 TERCEIRA")});
-    s.setSelector([](const QString& code) {
-        generic::cod_empresa = code;
-        return true;
-    });
 }
 
 void TestVehicleForms::cleanup() {
     t_.reset();
     dialogs_.reset();
-    lookups::CallerTable::instance().clear();
-    Session::instance().setSelector({});
-    Session::instance().setCompanyList({});
+    companies_.reset();
     generic::usa_comboio = QString();
 }
 
@@ -206,26 +182,26 @@ void TestVehicleForms::pickerFiltersAndOrders() {
     QCOMPARE(keys(p).first(), QStringLiteral("300"));
     QCOMPARE(p.orderedColumn(), 2);
 
-    type(p, "cha", QStringLiteral("2"));
-    QCOMPARE(get<QLabel>(p, "cha_des")->text(), QStringLiteral("SCANIA"));
+    typeAndLeave(p, "cha", QStringLiteral("2"));
+    QCOMPARE(child<QLabel>(p, "cha_des")->text(), QStringLiteral("SCANIA"));
     QCOMPARE(keys(p), QStringList{"300"});
     QCOMPARE(p.orderedColumn(), 0);
-    type(p, "cha", QStringLiteral("9"));
-    QCOMPARE(get<QLabel>(p, "cha_des")->text(), QString());
+    typeAndLeave(p, "cha", QStringLiteral("9"));
+    QCOMPARE(child<QLabel>(p, "cha_des")->text(), QString());
     QCOMPARE(keys(p), QStringList());
     QVERIFY(!p.okButton()->isEnabled());
     QVERIFY(dialogs_->shown.isEmpty());
-    type(p, "cha", QString());
+    typeAndLeave(p, "cha", QString());
 
-    get<QRadioButton>(p, "outras")->click();
+    child<QRadioButton>(p, "outras")->click();
     QCOMPARE(keys(p), QStringList{"200"});
-    get<QRadioButton>(p, "ativo")->click();
-    type(p, "car", QStringLiteral("1"));
-    QCOMPARE(get<QLabel>(p, "car_des")->text(), QStringLiteral("MARCOPOLO"));
+    child<QRadioButton>(p, "ativo")->click();
+    typeAndLeave(p, "car", QStringLiteral("1"));
+    QCOMPARE(child<QLabel>(p, "car_des")->text(), QStringLiteral("MARCOPOLO"));
     QCOMPARE(keys(p), QStringList({"100", "300", "500"}));
 
     // The picker's company list switches the program's company and re-lists.
-    auto* empresas = get<QComboBox>(p, "todas_as_empresas");
+    auto* empresas = child<QComboBox>(p, "todas_as_empresas");
     empresas->setCurrentIndex(1);
     emit empresas->activated(1);
     QCOMPARE(generic::cod_empresa.str(), QStringLiteral("002"));
@@ -239,7 +215,7 @@ void TestVehicleForms::pickerSituationOnlyForRegistryAndMenu() {
         generic::origem_consulta = code;
         TT_con_veic p(db());
         p.show();
-        QCOMPARE(get<QGroupBox>(p, "situacao")->isEnabled(), code != u"C");
+        QCOMPARE(child<QGroupBox>(p, "situacao")->isEnabled(), code != u"C");
         QCOMPARE(keys(p), QStringList{"100"});
     }
 }
@@ -268,35 +244,35 @@ void TestVehicleForms::lookUpFillsTheForm() {
     store(QStringLiteral("001"), QStringLiteral("100"));
     TT_cad_veic f(db());
     f.show();
-    QVERIFY(!get<QWidget>(f, "outros2")->isVisibleTo(&f));
-    QCOMPARE(get<QRadioButton>(f, "outros1")->text(), QStringLiteral("ESCOLAR"));
-    type(f, "Ecodi", QStringLiteral("100"));
-    QCOMPARE(get<QLineEdit>(f, "Ecodi")->text(), QStringLiteral("100     "));
-    QCOMPARE(get<QLineEdit>(f, "placa")->text(), QStringLiteral("ABC1234"));
-    QCOMPARE(get<QLabel>(f, "des_cond")->text(), QStringLiteral("ATIVO"));
-    QCOMPARE(get<QLabel>(f, "cha_mar_des")->text(), QStringLiteral("VOLVO"));
-    QCOMPARE(get<QLabel>(f, "cha_mar_des2")->text(), QStringLiteral("B10M"));
-    QCOMPARE(get<QLabel>(f, "mot_tip_des")->text(), QStringLiteral("MOTOR DIESEL"));
-    QCOMPARE(get<QLabel>(f, "cha_for_nome")->text(), QStringLiteral("ACME"));
-    QVERIFY(get<QCheckBox>(f, "c_rel")->isChecked()); // inverted: 0 ticks it
-    QVERIFY(!get<QWidget>(f, "cha_km")->isEnabled());
-    QCOMPARE(get<TCurrencyEdit>(f, "cha_km")->value(), Fixed::fromDouble(1234.5));
-    QVERIFY(get<QRadioButton>(f, "outros2")->isChecked());
-    QCOMPARE(get<ui::RowsGrid>(f, "grade_ext")->rowCount(), 1);
-    QCOMPARE(get<ui::RowsGrid>(f, "grade_ext")->text(0, 2), QStringLiteral("31/01/2025"));
-    QVERIFY(get<QPushButton>(f, "alterar")->isEnabled());
-    QVERIFY(get<QPushButton>(f, "excluir")->isEnabled());
-    QVERIFY(!get<QPushButton>(f, "incluir")->isEnabled());
-    QVERIFY(get<QPushButton>(f, "docs_buscar")->isEnabled());
+    QVERIFY(!child<QWidget>(f, "outros2")->isVisibleTo(&f));
+    QCOMPARE(child<QRadioButton>(f, "outros1")->text(), QStringLiteral("ESCOLAR"));
+    typeAndLeave(f, "Ecodi", QStringLiteral("100"));
+    QCOMPARE(child<QLineEdit>(f, "Ecodi")->text(), QStringLiteral("100     "));
+    QCOMPARE(child<QLineEdit>(f, "placa")->text(), QStringLiteral("ABC1234"));
+    QCOMPARE(child<QLabel>(f, "des_cond")->text(), QStringLiteral("ATIVO"));
+    QCOMPARE(child<QLabel>(f, "cha_mar_des")->text(), QStringLiteral("VOLVO"));
+    QCOMPARE(child<QLabel>(f, "cha_mar_des2")->text(), QStringLiteral("B10M"));
+    QCOMPARE(child<QLabel>(f, "mot_tip_des")->text(), QStringLiteral("MOTOR DIESEL"));
+    QCOMPARE(child<QLabel>(f, "cha_for_nome")->text(), QStringLiteral("ACME"));
+    QVERIFY(child<QCheckBox>(f, "c_rel")->isChecked()); // inverted: 0 ticks it
+    QVERIFY(!child<QWidget>(f, "cha_km")->isEnabled());
+    QCOMPARE(child<TCurrencyEdit>(f, "cha_km")->value(), Fixed::fromDouble(1234.5));
+    QVERIFY(child<QRadioButton>(f, "outros2")->isChecked());
+    QCOMPARE(child<ui::RowsGrid>(f, "grade_ext")->rowCount(), 1);
+    QCOMPARE(child<ui::RowsGrid>(f, "grade_ext")->text(0, 2), QStringLiteral("31/01/2025"));
+    QVERIFY(child<QPushButton>(f, "alterar")->isEnabled());
+    QVERIFY(child<QPushButton>(f, "excluir")->isEnabled());
+    QVERIFY(!child<QPushButton>(f, "incluir")->isEnabled());
+    QVERIFY(child<QPushButton>(f, "docs_buscar")->isEnabled());
     QVERIFY(dialogs_->shown.isEmpty());
 
     // A new number keeps what is shown and enables only "&Incluir".
-    type(f, "Ecodi", QStringLiteral("999"));
-    QVERIFY(get<QPushButton>(f, "incluir")->isEnabled());
-    QVERIFY(!get<QPushButton>(f, "alterar")->isEnabled());
-    QVERIFY(get<QWidget>(f, "cha_km")->isEnabled());
-    QCOMPARE(get<QLineEdit>(f, "placa")->text(), QStringLiteral("ABC1234"));
-    QCOMPARE(get<ui::RowsGrid>(f, "grade_ext")->rowCount(), 0);
+    typeAndLeave(f, "Ecodi", QStringLiteral("999"));
+    QVERIFY(child<QPushButton>(f, "incluir")->isEnabled());
+    QVERIFY(!child<QPushButton>(f, "alterar")->isEnabled());
+    QVERIFY(child<QWidget>(f, "cha_km")->isEnabled());
+    QCOMPARE(child<QLineEdit>(f, "placa")->text(), QStringLiteral("ABC1234"));
+    QCOMPARE(child<ui::RowsGrid>(f, "grade_ext")->rowCount(), 0);
 }
 
 void TestVehicleForms::lookUpOfAnotherCompany_data() {
@@ -312,13 +288,13 @@ void TestVehicleForms::lookUpOfAnotherCompany() {
     store(company, QStringLiteral("700"));
     TT_cad_veic f(db());
     f.show();
-    type(f, "Ecodi", QStringLiteral("700"));
+    typeAndLeave(f, "Ecodi", QStringLiteral("700"));
     QCOMPARE(generic::cod_empresa.str(), loaded ? company : QStringLiteral("001"));
-    QCOMPARE(get<QLineEdit>(f, "placa")->text(), loaded ? QStringLiteral("ABC1234") : QString());
-    QCOMPARE(get<QPushButton>(f, "alterar")->isEnabled(), loaded);
-    QVERIFY(!get<QPushButton>(f, "incluir")->isEnabled());
+    QCOMPARE(child<QLineEdit>(f, "placa")->text(), loaded ? QStringLiteral("ABC1234") : QString());
+    QCOMPARE(child<QPushButton>(f, "alterar")->isEnabled(), loaded);
+    QVERIFY(!child<QPushButton>(f, "incluir")->isEnabled());
     if (loaded)
-        QCOMPARE(get<QComboBox>(f, "todas_as_empresas")->currentText().left(3), company);
+        QCOMPARE(child<QComboBox>(f, "todas_as_empresas")->currentText().left(3), company);
     else
         QCOMPARE(dialogs_->lastText(), Session::refusedMessage());
 }
@@ -328,27 +304,27 @@ void TestVehicleForms::inclusionCreatesVehicleAndKmPlan() {
         fixture::addService(db(), QString::fromLatin1(s));
     TT_cad_veic f(db());
     f.show();
-    type(f, "Ecodi", QStringLiteral("55"));
-    type(f, "cha_mar", QStringLiteral("1"));
-    type(f, "car_mar", QStringLiteral("1"));
-    type(f, "mec_fre", QStringLiteral("1"));
-    type(f, "mec_tra", QStringLiteral("1"));
-    type(f, "mot_mar", QStringLiteral("1"));
-    type(f, "mot_tip", QStringLiteral("1"));
+    typeAndLeave(f, "Ecodi", QStringLiteral("55"));
+    typeAndLeave(f, "cha_mar", QStringLiteral("1"));
+    typeAndLeave(f, "car_mar", QStringLiteral("1"));
+    typeAndLeave(f, "mec_fre", QStringLiteral("1"));
+    typeAndLeave(f, "mec_tra", QStringLiteral("1"));
+    typeAndLeave(f, "mot_mar", QStringLiteral("1"));
+    typeAndLeave(f, "mot_tip", QStringLiteral("1"));
     for (const char* name : {"cha_for", "car_for"}) {
-        auto* e = get<QLineEdit>(f, name);
+        auto* e = child<QLineEdit>(f, name);
         e->setText(QStringLiteral("A12"));
         name == QLatin1String("cha_for") ? f.cha_forExit() : f.car_forExit();
     }
-    get<QLineEdit>(f, "placa")->setText(QStringLiteral("XYZ9876"));
-    get<QLineEdit>(f, "c_seg")->setText(QStringLiteral("SEGURADORA"));
-    get<QRadioButton>(f, "c_tfo2")->setChecked(true);
-    get<QRadioButton>(f, "c_pos2")->setChecked(true);
-    get<QCheckBox>(f, "c_rol")->setChecked(true);
-    get<TCurrencyEdit>(f, "cha_km")->setValue(Fixed::fromDouble(10.5));
+    child<QLineEdit>(f, "placa")->setText(QStringLiteral("XYZ9876"));
+    child<QLineEdit>(f, "c_seg")->setText(QStringLiteral("SEGURADORA"));
+    child<QRadioButton>(f, "c_tfo2")->setChecked(true);
+    child<QRadioButton>(f, "c_pos2")->setChecked(true);
+    child<QCheckBox>(f, "c_rol")->setChecked(true);
+    child<TCurrencyEdit>(f, "cha_km")->setValue(Fixed::fromDouble(10.5));
     QVERIFY(dialogs_->shown.isEmpty());
     dialogs_->answer(dialogs::Answer::Ok);
-    QTest::mouseClick(get<QPushButton>(f, "incluir"), Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(f, "incluir"), Qt::LeftButton);
     QCOMPARE(dialogs_->lastText(), generic::pergunta_operacao(generic::Inclusao));
 
     const auto v = findVehicle(db(), QStringLiteral("55"));
@@ -370,48 +346,48 @@ void TestVehicleForms::inclusionCreatesVehicleAndKmPlan() {
                             {QStringLiteral("55")}),
              3);
     // The form is cleared.
-    QCOMPARE(get<QLineEdit>(f, "Ecodi")->text(), QString());
-    QVERIFY(!get<QPushButton>(f, "incluir")->isEnabled());
+    QCOMPARE(child<QLineEdit>(f, "Ecodi")->text(), QString());
+    QVERIFY(!child<QPushButton>(f, "incluir")->isEnabled());
 }
 
 void TestVehicleForms::inclusionValidationAndCancel() {
     TT_cad_veic f(db());
     f.show();
-    type(f, "Ecodi", QStringLiteral("56"));
-    type(f, "cha_mar", QStringLiteral("1"));
+    typeAndLeave(f, "Ecodi", QStringLiteral("56"));
+    typeAndLeave(f, "cha_mar", QStringLiteral("1"));
     f.IncluirClick();
     QCOMPARE(dialogs_->lastText(), QStringLiteral("Obrigatório informar a marca da Carroceria"));
-    QCOMPARE(get<QTabWidget>(f, "paginas")->currentIndex(), int(TT_cad_veic::Carroceria));
-    QCOMPARE(get<QLineEdit>(f, "Ecodi")->text().trimmed(), QStringLiteral("56"));
+    QCOMPARE(child<QTabWidget>(f, "paginas")->currentIndex(), int(TT_cad_veic::Carroceria));
+    QCOMPARE(child<QLineEdit>(f, "Ecodi")->text().trimmed(), QStringLiteral("56"));
     for (const char* n : {"car_mar", "mec_fre", "mec_tra", "mot_mar", "mot_tip"})
-        type(f, n, QStringLiteral("1"));
+        typeAndLeave(f, n, QStringLiteral("1"));
     f.IncluirClick();
     QCOMPARE(dialogs_->lastText(), QStringLiteral("Obrigatório informar o Fornecedor do Chassi"));
-    get<QLineEdit>(f, "cha_for")->setText(QStringLiteral("A12"));
+    child<QLineEdit>(f, "cha_for")->setText(QStringLiteral("A12"));
     f.cha_forExit();
-    get<QLineEdit>(f, "car_for")->setText(QStringLiteral("A12"));
+    child<QLineEdit>(f, "car_for")->setText(QStringLiteral("A12"));
     f.car_forExit();
     dialogs_->clear();
     f.IncluirClick(); // Cancel: nothing stored, the form cleared
     QCOMPARE(dialogs_->texts(), QStringList{generic::pergunta_operacao(generic::Inclusao)});
     QVERIFY(!vehicleExists(db(), QStringLiteral("56")));
-    QCOMPARE(get<QLineEdit>(f, "Ecodi")->text(), QString());
+    QCOMPARE(child<QLineEdit>(f, "Ecodi")->text(), QString());
 }
 
 void TestVehicleForms::alterationKeepsHiddenCharacteristic() {
     store(QStringLiteral("001"), QStringLiteral("100")); // C_OUTROS 2, whose caption is empty
     TT_cad_veic f(db());
     f.show();
-    type(f, "Ecodi", QStringLiteral("100"));
-    get<QLineEdit>(f, "c_nce")->setText(QStringLiteral("VISTORIA"));
+    typeAndLeave(f, "Ecodi", QStringLiteral("100"));
+    child<QLineEdit>(f, "c_nce")->setText(QStringLiteral("VISTORIA"));
     f.AlterarClick();
     auto v = findVehicle(db(), QStringLiteral("100"));
     QCOMPARE(v->C_OUTROS, 2);
     QCOMPARE(v->C_NCE, QStringLiteral("VISTORIA"));
-    QCOMPARE(get<QLineEdit>(f, "Ecodi")->text(), QString());
+    QCOMPARE(child<QLineEdit>(f, "Ecodi")->text(), QString());
 
-    type(f, "Ecodi", QStringLiteral("100"));
-    get<QRadioButton>(f, "outros3")->setChecked(true);
+    typeAndLeave(f, "Ecodi", QStringLiteral("100"));
+    child<QRadioButton>(f, "outros3")->setChecked(true);
     f.AlterarClick();
     QCOMPARE(findVehicle(db(), QStringLiteral("100"))->C_OUTROS, 3);
 }
@@ -425,7 +401,7 @@ void TestVehicleForms::deletion() {
                 {QDate(2024, 5, 1)});
     TT_cad_veic f(db());
     f.show();
-    type(f, "Ecodi", QStringLiteral("100"));
+    typeAndLeave(f, "Ecodi", QStringLiteral("100"));
     f.ExcluirClick();
     QCOMPARE(dialogs_->texts(), QStringList{VehicleHasFuellings});
     QVERIFY(vehicleExists(db(), QStringLiteral("100")));
@@ -435,14 +411,14 @@ void TestVehicleForms::deletion() {
     f.ExcluirClick(); // Cancel keeps everything, the form too
     QCOMPARE(dialogs_->texts(), QStringList{generic::pergunta_operacao(generic::Exclusao)});
     QVERIFY(vehicleExists(db(), QStringLiteral("100")));
-    QVERIFY(get<QPushButton>(f, "excluir")->isEnabled());
+    QVERIFY(child<QPushButton>(f, "excluir")->isEnabled());
     dialogs_->answer(dialogs::Answer::Ok);
     f.ExcluirClick();
     QVERIFY(!vehicleExists(db(), QStringLiteral("100")));
     QCOMPARE(fixture::count(db(), QStringLiteral("SELECT COUNT(*) FROM MANKMSER WHERE K_CAR = "
                                                  "'100'")),
              0);
-    QCOMPARE(get<QLineEdit>(f, "Ecodi")->text(), QString());
+    QCOMPARE(child<QLineEdit>(f, "Ecodi")->text(), QString());
 }
 
 void TestVehicleForms::trailerMessages() {
@@ -452,8 +428,8 @@ void TestVehicleForms::trailerMessages() {
     store(QStringLiteral("001"), QStringLiteral("OTHER"), 0, QStringLiteral("T2"));
     TT_cad_veic f(db());
     f.show();
-    type(f, "Ecodi", QStringLiteral("BUS"));
-    auto* atrelado = get<TTextEdit>(f, "atrelado");
+    typeAndLeave(f, "Ecodi", QStringLiteral("BUS"));
+    auto* atrelado = child<TTextEdit>(f, "atrelado");
     QVERIFY(atrelado->isEnabled());
     const struct {
         const char* typed;
@@ -478,11 +454,11 @@ void TestVehicleForms::trailerMessages() {
     QCOMPARE(findVehicle(db(), QStringLiteral("BUS"))->C_CARRETA, QStringLiteral("T1"));
 
     // A trailer shows the vehicle it is hitched to, locked.
-    type(f, "Ecodi", QStringLiteral("T1"));
+    typeAndLeave(f, "Ecodi", QStringLiteral("T1"));
     QCOMPARE(atrelado->text().trimmed(), QStringLiteral("BUS"));
     QVERIFY(!atrelado->isEnabled());
     // Made a vehicle again, it is hitched to nothing.
-    auto* tipo = get<QComboBox>(f, "tipo");
+    auto* tipo = child<QComboBox>(f, "tipo");
     tipo->setCurrentIndex(0);
     f.tipoClick(0);
     QVERIFY(atrelado->isEnabled());
@@ -518,14 +494,14 @@ void TestVehicleForms::supplierCodeFilledByMask() {
     TT_cad_veic f(db());
     f.show();
     QApplication::setActiveWindow(&f);
-    get<QTabWidget>(f, "paginas")->setCurrentIndex(TT_cad_veic::Chassi);
-    auto* forn = get<QLineEdit>(f, "cha_for");
+    child<QTabWidget>(f, "paginas")->setCurrentIndex(TT_cad_veic::Chassi);
+    auto* forn = child<QLineEdit>(f, "cha_for");
     forn->setFocus();
     QTest::keyClicks(forn, typed);
-    get<QLineEdit>(f, "c_cnf")->setFocus(); // leaving runs the exit
+    child<QLineEdit>(f, "c_cnf")->setFocus(); // leaving runs the exit
     QCOMPARE(forn->displayText().trimmed() == u"-" ? QString() : forn->displayText().trimmed(),
              code);
-    QCOMPARE(get<QLabel>(f, "cha_for_nome")->text(), name);
+    QCOMPARE(child<QLabel>(f, "cha_for_nome")->text(), name);
     QCOMPARE(dialogs_->texts(), name.isEmpty() ? QStringList{SupplierNotFound} : QStringList());
 }
 
@@ -534,12 +510,12 @@ void TestVehicleForms::stockItemCompleted() {
                                      "'OLEO')"));
     TT_cad_veic f(db());
     f.show();
-    type(f, "mat3", QStringLiteral("01-02-3"));
-    QCOMPARE(get<QLineEdit>(f, "mat3")->text(), QStringLiteral("01-02-0003"));
-    QCOMPARE(get<QLabel>(f, "des_mat3")->text(), QStringLiteral("OLEO"));
-    type(f, "mat4", QStringLiteral("01-02-9"));
+    typeAndLeave(f, "mat3", QStringLiteral("01-02-3"));
+    QCOMPARE(child<QLineEdit>(f, "mat3")->text(), QStringLiteral("01-02-0003"));
+    QCOMPARE(child<QLabel>(f, "des_mat3")->text(), QStringLiteral("OLEO"));
+    typeAndLeave(f, "mat4", QStringLiteral("01-02-9"));
     QCOMPARE(dialogs_->lastText(), QStringLiteral("Atenção !  Item de Estoque não encontrado"));
-    QCOMPARE(get<QLineEdit>(f, "mat4")->text(), lookups::StockItemEdit::Blank);
+    QCOMPARE(child<QLineEdit>(f, "mat4")->text(), lookups::StockItemEdit::Blank);
 }
 
 void TestVehicleForms::missingChassisModel() {
@@ -547,10 +523,10 @@ void TestVehicleForms::missingChassisModel() {
     db::execute(db(), QStringLiteral("UPDATE MANCARRO SET C_CMA = '077'"));
     TT_cad_veic f(db());
     f.show();
-    type(f, "Ecodi", QStringLiteral("100"));
+    typeAndLeave(f, "Ecodi", QStringLiteral("100"));
     QCOMPARE(dialogs_->texts(), QStringList{QStringLiteral("Marca de Chassi não encontrado")});
-    QCOMPARE(get<QLineEdit>(f, "cha_mar")->text(), QString());
-    QCOMPARE(get<QTabWidget>(f, "paginas")->currentIndex(), int(TT_cad_veic::Documentacao));
+    QCOMPARE(child<QLineEdit>(f, "cha_mar")->text(), QString());
+    QCOMPARE(child<QTabWidget>(f, "paginas")->currentIndex(), int(TT_cad_veic::Documentacao));
     f.AlterarClick();
     QCOMPARE(dialogs_->lastText(), QStringLiteral("Obrigatório informar a marca do Chassi"));
     QCOMPARE(findVehicle(db(), QStringLiteral("100"))->C_CMA, QStringLiteral("077"));
@@ -567,37 +543,37 @@ void TestVehicleForms::kmCorrection() {
     store(QStringLiteral("001"), QStringLiteral("100"));
     TT_cad_veic f(db());
     f.show();
-    type(f, "Ecodi", QStringLiteral("100"));
-    auto* label = get<QLabel>(f, "Label39");
+    typeAndLeave(f, "Ecodi", QStringLiteral("100"));
+    auto* label = child<QLabel>(f, "Label39");
     QTest::mouseDClick(label, Qt::LeftButton);
-    QVERIFY(!get<QWidget>(f, "cha_km")->isEnabled());
+    QVERIFY(!child<QWidget>(f, "cha_km")->isEnabled());
     generic::cod_usuario = QStringLiteral("CHEFE");
     QTest::mouseDClick(label, Qt::LeftButton);
-    QVERIFY(get<QWidget>(f, "cha_km")->isEnabled());
+    QVERIFY(child<QWidget>(f, "cha_km")->isEnabled());
     QVERIFY(dialogs_->shown.isEmpty());
-    get<TCurrencyEdit>(f, "cha_km")->setValue(Fixed::fromDouble(99.5));
+    child<TCurrencyEdit>(f, "cha_km")->setValue(Fixed::fromDouble(99.5));
     f.AlterarClick();
     QCOMPARE(findVehicle(db(), QStringLiteral("100"))->C_KM, Fixed::fromDouble(99.5));
 
     // A fuelling posted meanwhile moves the km: the correction is refused, saying so with the
     // value now stored, and the form keeps what was typed.
-    type(f, "Ecodi", QStringLiteral("100"));
+    typeAndLeave(f, "Ecodi", QStringLiteral("100"));
     QTest::mouseDClick(label, Qt::LeftButton);
-    get<TCurrencyEdit>(f, "cha_km")->setValue(Fixed::fromDouble(500));
+    child<TCurrencyEdit>(f, "cha_km")->setValue(Fixed::fromDouble(500));
     db::execute(db(), QStringLiteral("UPDATE MANCARRO SET C_KM = C_KM + 250 WHERE C_COD = '100'"));
     dialogs_->clear();
     f.AlterarClick();
     QCOMPARE(dialogs_->lastText(), db::changedMeanwhileMessage(QStringLiteral("Km Atual Chassi"),
                                                                QStringLiteral("349.5")));
     QCOMPARE(findVehicle(db(), QStringLiteral("100"))->C_KM, Fixed::fromDouble(349.5));
-    QCOMPARE(get<QLineEdit>(f, "Ecodi")->text().trimmed(), QStringLiteral("100"));
+    QCOMPARE(child<QLineEdit>(f, "Ecodi")->text().trimmed(), QStringLiteral("100"));
 
     // The right is the logic's: a user without it is refused even with the field open.
     f.LimparClick();
-    type(f, "Ecodi", QStringLiteral("100"));
+    typeAndLeave(f, "Ecodi", QStringLiteral("100"));
     generic::cod_usuario = QStringLiteral("OUTRO");
-    get<QWidget>(f, "cha_km")->setEnabled(true);
-    get<TCurrencyEdit>(f, "cha_km")->setValue(Fixed::fromDouble(1));
+    child<QWidget>(f, "cha_km")->setEnabled(true);
+    child<TCurrencyEdit>(f, "cha_km")->setValue(Fixed::fromDouble(1));
     f.AlterarClick();
     QCOMPARE(dialogs_->lastText(), KmCorrectionRefused);
     QCOMPARE(findVehicle(db(), QStringLiteral("100"))->C_KM, Fixed::fromDouble(349.5));
@@ -610,10 +586,10 @@ void TestVehicleForms::alterationKeepsCountersMovedMeanwhile() {
     store(QStringLiteral("001"), QStringLiteral("100"));
     TT_cad_veic f(db());
     f.show();
-    type(f, "Ecodi", QStringLiteral("100"));
+    typeAndLeave(f, "Ecodi", QStringLiteral("100"));
     db::execute(db(), QStringLiteral("UPDATE MANCARRO SET C_KM = C_KM + 250, C_MCA = C_MCA + 80, "
                                      "C_MME = C_MME + 2 WHERE C_COD = '100'"));
-    get<QLineEdit>(f, "cor")->setText(QStringLiteral("AZUL"));
+    child<QLineEdit>(f, "cor")->setText(QStringLiteral("AZUL"));
     f.AlterarClick();
     QVERIFY2(dialogs_->shown.isEmpty(), qPrintable(dialogs_->lastText()));
     const auto v = findVehicle(db(), QStringLiteral("100"));
@@ -643,11 +619,11 @@ void TestVehicleForms::datesUnderEachDisplayFormat() {
     {
         TT_cad_veic f(db());
         f.show();
-        type(f, "Ecodi", QStringLiteral("100"));
+        typeAndLeave(f, "Ecodi", QStringLiteral("100"));
         // The stored date comes back as it was (shown in the format) and a typed one is stored.
         const QDate before = findVehicle(db(), QStringLiteral("100"))->C_DCE;
-        QCOMPARE(get<TDataEdit>(f, "c_dce")->date(), before);
-        type(f, "c_dat_vist", typed);
+        QCOMPARE(child<TDataEdit>(f, "c_dce")->date(), before);
+        typeAndLeave(f, "c_dat_vist", typed);
         f.AlterarClick();
         QCOMPARE(findVehicle(db(), QStringLiteral("100"))->C_DAT_VIST, QDate(2024, 12, 25));
         QCOMPARE(findVehicle(db(), QStringLiteral("100"))->C_DCE, before);
@@ -659,15 +635,15 @@ void TestVehicleForms::plateSearch() {
     store(QStringLiteral("001"), QStringLiteral("100"));
     TT_cad_veic f(db());
     f.show();
-    QVERIFY(!get<QWidget>(f, "bt_placa")->isVisibleTo(&f));
-    get<QLineEdit>(f, "placa")->setText(QStringLiteral("ZZZ0000"));
+    QVERIFY(!child<QWidget>(f, "bt_placa")->isVisibleTo(&f));
+    child<QLineEdit>(f, "placa")->setText(QStringLiteral("ZZZ0000"));
     f.bt_placaClick();
     QCOMPARE(dialogs_->lastText(), VehicleNotFound);
-    get<QLineEdit>(f, "placa")->setText(QStringLiteral("ABC1234"));
+    child<QLineEdit>(f, "placa")->setText(QStringLiteral("ABC1234"));
     f.bt_placaClick();
-    QCOMPARE(get<QLineEdit>(f, "Ecodi")->text().trimmed(), QStringLiteral("100"));
-    QVERIFY(get<QPushButton>(f, "alterar")->isEnabled());
-    QVERIFY(get<QWidget>(f, "bt_placa")->isVisibleTo(&f));
+    QCOMPARE(child<QLineEdit>(f, "Ecodi")->text().trimmed(), QStringLiteral("100"));
+    QVERIFY(child<QPushButton>(f, "alterar")->isEnabled());
+    QVERIFY(child<QWidget>(f, "bt_placa")->isVisibleTo(&f));
 }
 
 void TestVehicleForms::documents() {
@@ -683,17 +659,17 @@ void TestVehicleForms::documents() {
 
     TT_cad_veic f(db());
     f.show();
-    auto* tip = get<QComboBox>(f, "doc_tip");
-    auto* salvar = get<QPushButton>(f, "docs_salvar");
-    auto* excluir = get<QPushButton>(f, "docs_excluir");
-    auto* grid = get<ui::RowsGrid>(f, "DBGrid5");
+    auto* tip = child<QComboBox>(f, "doc_tip");
+    auto* salvar = child<QPushButton>(f, "docs_salvar");
+    auto* excluir = child<QPushButton>(f, "docs_excluir");
+    auto* grid = child<ui::RowsGrid>(f, "DBGrid5");
     QCOMPARE(tip->count(), 2);
     QCOMPARE(tip->itemText(0), QStringLiteral("1  CRLV"));
-    type(f, "Ecodi", QStringLiteral("100"));
+    typeAndLeave(f, "Ecodi", QStringLiteral("100"));
     QVERIFY(!salvar->isEnabled());
     dialogs_->answerFile(pdf);
     f.docs_buscarClick();
-    QCOMPARE(get<QLineEdit>(f, "docs_arq")->text(), pdf);
+    QCOMPARE(child<QLineEdit>(f, "docs_arq")->text(), pdf);
     QVERIFY(!salvar->isEnabled()); // no type chosen yet
     tip->setCurrentIndex(1);
     QVERIFY(salvar->isEnabled());
@@ -724,18 +700,18 @@ void TestVehicleForms::documents() {
 
     // Cancel on the search empties the path and disables storing.
     f.docs_buscarClick();
-    QCOMPARE(get<QLineEdit>(f, "docs_arq")->text(), QString());
+    QCOMPARE(child<QLineEdit>(f, "docs_arq")->text(), QString());
     QVERIFY(!salvar->isEnabled());
     f.LimparClick();
     QCOMPARE(grid->rowCount(), 0);
-    QVERIFY(!get<QPushButton>(f, "docs_buscar")->isEnabled());
+    QVERIFY(!child<QPushButton>(f, "docs_buscar")->isEnabled());
 }
 
 // Enter from the plate goes on to the next field that takes input: past the plate search
 // button, the condition panel and the read-only former fleet number.
 void TestVehicleForms::enterSkipsButtonsAndReadOnlyFields() {
     TT_cad_veic f(db());
-    QCOMPARE(enterPath(f, get<QWidget>(f, "placa"), 2), QStringList({"bil", "gps"}));
+    QCOMPARE(enterPath(f, child<QWidget>(f, "placa"), 2), QStringList({"bil", "gps"}));
 }
 
 void TestVehicleForms::negativeNumbersRefused_data() {
@@ -751,10 +727,10 @@ void TestVehicleForms::negativeNumbersRefused() {
     TT_cad_veic f(db());
     f.show();
     const QByteArray name = field.toLatin1();
-    const QString before = get<QLineEdit>(f, name.constData())->text();
-    type(f, name.constData(), QStringLiteral("-5"));
+    const QString before = child<QLineEdit>(f, name.constData())->text();
+    typeAndLeave(f, name.constData(), QStringLiteral("-5"));
     QCOMPARE(dialogs_->texts(), QStringList{EditControl::NegativeRefused});
-    QCOMPARE(get<QLineEdit>(f, name.constData())->text(), before);
+    QCOMPARE(child<QLineEdit>(f, name.constData())->text(), before);
 }
 
 DARVO_TEST(TestVehicleForms)

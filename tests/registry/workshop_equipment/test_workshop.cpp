@@ -26,9 +26,7 @@ namespace test_workshop {
 
 using namespace registry;
 
-using fixture::enabled;
-using fixture::get;
-using fixture::type;
+using namespace fixture::drive;
 
 // The workshop equipment: its register with the services, the listing and the checklist, and
 // the form.
@@ -232,17 +230,17 @@ void TestWorkshop::formRegisterAndLists() {
     TT_cad_equipamentos form(db());
     form.show();
     QVERIFY(enabled(form, "Imprimir2"));
-    QCOMPARE(get<ui::RowsGrid>(form, "consulta2")->columnTexts(2), QStringList{"Semanal"});
+    QCOMPARE(child<ui::RowsGrid>(form, "consulta2")->columnTexts(2), QStringList{"Semanal"});
 
-    type(form, "cod", QStringLiteral("0"));
+    typeAndLeave(form, "cod", QStringLiteral("0"));
     QVERIFY(!enabled(form, "incluir") && !enabled(form, "excluir"));
-    type(form, "cod", QStringLiteral("7"));
-    QCOMPARE(get<QPushButton>(form, "incluir")->text(), QStringLiteral("Incluir"));
+    typeAndLeave(form, "cod", QStringLiteral("7"));
+    QCOMPARE(child<QPushButton>(form, "incluir")->text(), QStringLiteral("Incluir"));
     QVERIFY(!enabled(form, "excluir"));
-    get<QLineEdit>(form, "des")->setText(QStringLiteral("PRENSA"));
-    type(form, "aqu", QString());
-    QCOMPARE(get<QLineEdit>(form, "aqu")->text(), QStringLiteral("04/08/2025"));
-    get<QComboBox>(form, "con")->setCurrentIndex(1);
+    child<QLineEdit>(form, "des")->setText(QStringLiteral("PRENSA"));
+    typeAndLeave(form, "aqu", QString());
+    QCOMPARE(child<QLineEdit>(form, "aqu")->text(), QStringLiteral("04/08/2025"));
+    child<QComboBox>(form, "con")->setCurrentIndex(1);
     d().answer(dialogs::Answer::Yes);
     form.IncluirClick();
     QCOMPARE(d().shown.last().caption, QStringLiteral("Darvo"));
@@ -250,17 +248,17 @@ void TestWorkshop::formRegisterAndLists() {
     QVERIFY(e);
     QCOMPARE(e->acquired, QDate(2025, 8, 4));
     QCOMPARE(e->condition, 1);
-    QCOMPARE(get<QLineEdit>(form, "des")->text(), QString());
+    QCOMPARE(child<QLineEdit>(form, "des")->text(), QString());
 
-    auto* list = get<ui::RowsGrid>(form, "consulta1");
+    auto* list = child<ui::RowsGrid>(form, "consulta1");
     QCOMPARE(list->columnTexts(0), (QStringList{"3", "7"}));
     list->setCurrentRow(1);
-    QCOMPARE(get<ui::RowsGrid>(form, "consulta2")->rowCount(), 0);
+    QCOMPARE(child<ui::RowsGrid>(form, "consulta2")->rowCount(), 0);
     list->setCurrentRow(0);
-    QCOMPARE(get<ui::RowsGrid>(form, "consulta2")->columnTexts(1), QStringList{"LUBRIFICAR"});
+    QCOMPARE(child<ui::RowsGrid>(form, "consulta2")->columnTexts(1), QStringList{"LUBRIFICAR"});
     form.consulta1DblClick();
-    QCOMPARE(get<QLineEdit>(form, "des")->text(), QStringLiteral("ELEVADOR"));
-    QCOMPARE(get<QPushButton>(form, "incluir")->text(), QStringLiteral("Alterar"));
+    QCOMPARE(child<QLineEdit>(form, "des")->text(), QStringLiteral("ELEVADOR"));
+    QCOMPARE(child<QPushButton>(form, "incluir")->text(), QStringLiteral("Alterar"));
     d().answer(dialogs::Answer::Yes);
     form.ExcluirClick();
     QCOMPARE(findEquipment(db(), company, 3), std::nullopt);
@@ -275,42 +273,42 @@ void TestWorkshop::formServicesPanel() {
     TT_cad_equipamentos form(db());
     form.show();
     form.consulta2DblClick();
-    QVERIFY(get<QGroupBox>(form, "servicos")->isVisible());
-    QVERIFY(!get<QGroupBox>(form, "cadastro")->isEnabled());
-    QCOMPARE(get<QLabel>(form, "ser_equ")->text(), QStringLiteral("4"));
-    QCOMPARE(get<QLabel>(form, "ser_seq")->text(), QStringLiteral("1"));
-    QCOMPARE(get<QLineEdit>(form, "ser_des")->text(), QStringLiteral("LUBRIFICAR"));
+    QVERIFY(child<QGroupBox>(form, "servicos")->isVisible());
+    QVERIFY(!child<QGroupBox>(form, "cadastro")->isEnabled());
+    QCOMPARE(child<QLabel>(form, "ser_equ")->text(), QStringLiteral("4"));
+    QCOMPARE(child<QLabel>(form, "ser_seq")->text(), QStringLiteral("1"));
+    QCOMPARE(child<QLineEdit>(form, "ser_des")->text(), QStringLiteral("LUBRIFICAR"));
     QVERIFY(enabled(form, "ser_ex"));
-    get<QLineEdit>(form, "ser_des")->setText(QStringLiteral("LUBRIFICAR CORRENTE"));
-    get<QComboBox>(form, "ser_per")->setCurrentIndex(2);
+    child<QLineEdit>(form, "ser_des")->setText(QStringLiteral("LUBRIFICAR CORRENTE"));
+    child<QComboBox>(form, "ser_per")->setCurrentIndex(2);
     d().answer(dialogs::Answer::Yes);
-    get<QPushButton>(form, "ser_in")->click();
-    QCOMPARE(get<ui::RowsGrid>(form, "consulta2")->columnTexts(1),
+    child<QPushButton>(form, "ser_in")->click();
+    QCOMPARE(child<ui::RowsGrid>(form, "consulta2")->columnTexts(1),
              (QStringList{"LUBRIFICAR", "LUBRIFICAR CORRENTE"}));
-    QCOMPARE(get<ui::RowsGrid>(form, "consulta2")->columnTexts(2),
+    QCOMPARE(child<ui::RowsGrid>(form, "consulta2")->columnTexts(2),
              (QStringList{"Diária", "Quinzenal"}));
-    QCOMPARE(get<QLineEdit>(form, "ser_des")->text(), QString());
-    QCOMPARE(get<QLabel>(form, "ser_seq")->text(), QStringLiteral("0"));
-    QVERIFY(get<QGroupBox>(form, "servicos")->isVisible());
+    QCOMPARE(child<QLineEdit>(form, "ser_des")->text(), QString());
+    QCOMPARE(child<QLabel>(form, "ser_seq")->text(), QStringLiteral("0"));
+    QVERIFY(child<QGroupBox>(form, "servicos")->isVisible());
 
-    get<QPushButton>(form, "ser_sa")->click();
-    get<ui::RowsGrid>(form, "consulta2")->setCurrentRow(0);
+    child<QPushButton>(form, "ser_sa")->click();
+    child<ui::RowsGrid>(form, "consulta2")->setCurrentRow(0);
     form.consulta2DblClick();
     d().answer(dialogs::Answer::Yes);
-    get<QPushButton>(form, "ser_ex")->click();
+    child<QPushButton>(form, "ser_ex")->click();
     QCOMPARE(sequences(4), QStringList{"2"});
 
     // Deleted meanwhile at another workstation: said so, not passed off as deleted here.
-    get<ui::RowsGrid>(form, "consulta2")->setCurrentRow(0);
+    child<ui::RowsGrid>(form, "consulta2")->setCurrentRow(0);
     form.consulta2DblClick();
     QVERIFY(deleteService(db(), company, 4, 2));
     d().clear();
     d().answer(dialogs::Answer::Yes);
-    get<QPushButton>(form, "ser_ex")->click();
+    child<QPushButton>(form, "ser_ex")->click();
     QCOMPARE(d().lastText(), ::AlreadyDeleted);
-    get<QPushButton>(form, "ser_sa")->click();
-    QVERIFY(!get<QGroupBox>(form, "servicos")->isVisible());
-    QVERIFY(get<QGroupBox>(form, "cadastro")->isEnabled());
+    child<QPushButton>(form, "ser_sa")->click();
+    QVERIFY(!child<QGroupBox>(form, "servicos")->isVisible());
+    QVERIFY(child<QGroupBox>(form, "cadastro")->isEnabled());
 }
 
 // The checklist asks for the reference date only when the field is still empty at the click.
@@ -320,20 +318,20 @@ void TestWorkshop::formPrintPanel() {
     TT_cad_equipamentos form(db());
     form.show();
     form.Imprimir2Click();
-    QVERIFY(!get<QGroupBox>(form, "filtro")->isVisible());
-    get<QPushButton>(form, "visualizar")->click();
+    QVERIFY(!child<QGroupBox>(form, "filtro")->isVisible());
+    child<QPushButton>(form, "visualizar")->click();
     QCOMPARE(previews_, QStringList{"Equipamentos de Manutenção"});
-    get<QRadioButton>(form, "imp2")->click();
-    QVERIFY(get<QGroupBox>(form, "filtro")->isVisible());
+    child<QRadioButton>(form, "imp2")->click();
+    QVERIFY(child<QGroupBox>(form, "filtro")->isVisible());
     d().clear();
-    get<QPushButton>(form, "visualizar")->click();
+    child<QPushButton>(form, "visualizar")->click();
     QCOMPARE(d().texts(), QStringList{ReferenceDateMissing});
     QCOMPARE(previews_.size(), 1);
-    type(form, "dat20", QString());
-    get<QPushButton>(form, "visualizar")->click();
+    typeAndLeave(form, "dat20", QString());
+    child<QPushButton>(form, "visualizar")->click();
     QCOMPARE(previews_.size(), 2);
-    get<QPushButton>(form, "Label15")->click();
-    QVERIFY(!get<QGroupBox>(form, "impressao")->isVisible());
+    child<QPushButton>(form, "Label15")->click();
+    QVERIFY(!child<QGroupBox>(form, "impressao")->isVisible());
 }
 
 DARVO_TEST(TestWorkshop)

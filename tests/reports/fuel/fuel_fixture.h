@@ -86,6 +86,20 @@ inline void fuelling(db::Database& db, const QString& emp, const QString& car, d
     abast(db, a);
 }
 
+// One fuelling on the day given.
+inline void fuelling(db::Database& db, const QString& emp, const QString& car, const QDate& d,
+                     double km, double diesel, double rep = 0, int seq = 1) {
+    Abast a;
+    a.emp = emp;
+    a.car = car;
+    a.dat = d;
+    a.km = km;
+    a.diesel = diesel;
+    a.rep = rep;
+    a.seq = seq;
+    abast(db, a);
+}
+
 // A daily shift row of the revenue system.
 struct RevenueShift {
     QString emp = QStringLiteral("001");
@@ -101,6 +115,19 @@ inline void troca(db::Database& db, const RevenueShift& t) {
                 "INSERT INTO RECTROCA (T_EMP, T_DAT, T_CAR, T_MOT, T_LIN, T_KM, T_KMI, T_HIN, "
                 "T_HFI) VALUES (?, ?, ?, ?, ?, ?, ?, '06:00', '14:00')",
                 {t.emp, t.dat, t.car.leftJustified(8), t.mot, t.lin, t.km, t.kmi});
+}
+
+// One shift of a vehicle on a line on the day given.
+inline void shift(db::Database& db, const QString& emp, const QString& car, const QDate& d,
+                  const QString& lin, double km, double kmi = 0) {
+    RevenueShift t;
+    t.emp = emp;
+    t.car = car;
+    t.dat = d;
+    t.lin = lin;
+    t.km = km;
+    t.kmi = kmi;
+    troca(db, t);
 }
 
 // A bus line of the revenue system.

@@ -18,32 +18,12 @@ using namespace reports::fuel;
 
 namespace rpt = printing::report;
 
+using fixture::fuelling;
+using fixture::shift;
+
 namespace {
 
 const QDate D(2025, 3, 10);
-
-void fuelling(db::Database& db, const QString& emp, const QString& car, const QDate& d, double km,
-              double diesel) {
-    fixture::Abast a;
-    a.emp = emp;
-    a.car = car;
-    a.dat = d;
-    a.km = km;
-    a.diesel = diesel;
-    fixture::abast(db, a);
-}
-
-void shift(db::Database& db, const QString& emp, const QString& car, const QDate& d,
-           const QString& lin, double km, double kmi = 0) {
-    fixture::RevenueShift t;
-    t.emp = emp;
-    t.car = car;
-    t.dat = d;
-    t.lin = lin;
-    t.km = km;
-    t.kmi = kmi;
-    fixture::troca(db, t);
-}
 
 // 100 runs 101 (200 km) and, in company 002's rows, 102 (100 km) on two days with 300 km and
 // 90 l each day (the hundredth left over goes to 101); 200 runs 103, not in the line list; 300

@@ -13,32 +13,16 @@ namespace test_estat_linha {
 
 using namespace reports::fuel;
 
+using fixture::fuelling;
+
 namespace {
 
 const QDate D(2025, 3, 10);
 
-void fuelling(db::Database& db, const QString& emp, const QString& car, const QDate& d, double km,
-              double diesel, int seq = 1) {
-    fixture::Abast a;
-    a.emp = emp;
-    a.car = car;
-    a.dat = d;
-    a.km = km;
-    a.diesel = diesel;
-    a.seq = seq;
-    fixture::abast(db, a);
-}
-
+// The shift's initial km is never used by this report.
 void shift(db::Database& db, const QString& emp, const QString& car, const QDate& d,
            const QString& lin, double km) {
-    fixture::RevenueShift t;
-    t.emp = emp;
-    t.car = car;
-    t.dat = d;
-    t.lin = lin;
-    t.km = km;
-    t.kmi = 99; // never used by this report
-    fixture::troca(db, t);
+    fixture::shift(db, emp, car, d, lin, km, 99);
 }
 
 void garage(db::Database& db) {
@@ -57,7 +41,7 @@ void garage(db::Database& db) {
     // 10: lines 101 (80 km) and 102 (40 km) with 150 km and 60 l; the next day line 101 of
     // company 002 alone; a zero-km row of 103 gives it nothing.
     fuelling(db, "001", "10", D, 100, 40);
-    fuelling(db, "002", "10", D, 50, 20, 2);
+    fuelling(db, "002", "10", D, 50, 20, 0, 2);
     shift(db, "001", "10", D, "101", 80);
     shift(db, "001", "10", D, "102", 40);
     shift(db, "001", "10", D, "103", 0);

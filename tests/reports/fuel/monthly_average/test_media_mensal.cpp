@@ -18,20 +18,9 @@ using namespace reports::fuel;
 
 namespace rpt = printing::report;
 
-namespace {
+using fixture::fuelling;
 
-void fuelling(db::Database& db, const QString& emp, const QString& car, const QDate& d, double km,
-              double diesel, double rep = 0, int seq = 1) {
-    fixture::Abast a;
-    a.emp = emp;
-    a.car = car;
-    a.dat = d;
-    a.km = km;
-    a.diesel = diesel;
-    a.rep = rep;
-    a.seq = seq;
-    fixture::abast(db, a);
-}
+namespace {
 
 // February 2024: 10 fuels twice on the 1st (200 km, 50 l together) and on the 29th; 20 (sold)
 // runs 90 km without fuel on the 2nd; 30 fuels 40 l without km on the 2nd; 40 nothing; 10 of

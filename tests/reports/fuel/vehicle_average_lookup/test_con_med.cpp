@@ -2,6 +2,7 @@
 // the vehicle; consolidated it sums every company; "&Ok" closes.
 
 #include "controls/dataedit.h"
+#include "form_driver.h"
 #include "fuelling_lines_garage.h"
 #include "reports/fuel/vehicle_average_lookup/con_med.h"
 #include "scripted_dialogs.h"
@@ -17,6 +18,7 @@
 namespace test_con_med {
 
 using namespace reports::fuel;
+using fixture::typeAndLeave;
 
 namespace {
 
@@ -30,12 +32,6 @@ QStringList rows(const TT_con_med& f) {
         out << cells.join(u'|');
     }
     return out;
-}
-
-void type(QWidget& f, const char* name, const QString& text) {
-    auto* e = f.findChild<TDataEdit*>(name);
-    e->setText(text);
-    e->leave();
 }
 
 } // namespace
@@ -57,9 +53,9 @@ private slots:
         TT_con_med f(t.db());
         f.show();
         QVERIFY(!f.findChild<QLineEdit*>("car")->isEnabled());
-        type(f, "dat1", "02/03/2025");
+        typeAndLeave(f, "dat1", "02/03/2025");
         QCOMPARE(f.model().rowCount(), 0);
-        type(f, "dat2", "03/03/2025");
+        typeAndLeave(f, "dat2", "03/03/2025");
         QCOMPARE(rows(f), (QStringList{"02/03/2025|100|250.0|100.0|0.0|2.0|2.50",
                                        "03/03/2025|0000200|120.0|0.0|0.0|1.0|"}));
         // On the box itself: the window may be wider than the check box's text.
@@ -70,7 +66,7 @@ private slots:
         // "Por Veículo" empties the grid and waits for the vehicle.
         QTest::mouseClick(f.findChild<QRadioButton*>("ord2"), Qt::LeftButton);
         QCOMPARE(f.model().rowCount(), 0);
-        type(f, "dat2", "03/03/2025");
+        typeAndLeave(f, "dat2", "03/03/2025");
         QCOMPARE(f.model().rowCount(), 0);
         auto* car = f.findChild<QLineEdit*>("car");
         QVERIFY(car->isEnabled());
@@ -91,8 +87,8 @@ private slots:
         generic::nome_empresa = QStringLiteral("KOVA TRANSPORTES");
         TT_con_med f(t.db());
         f.show();
-        type(f, "dat1", "01/03/2025");
-        type(f, "dat2", "31/03/2025");
+        typeAndLeave(f, "dat1", "01/03/2025");
+        typeAndLeave(f, "dat2", "31/03/2025");
         QTest::mouseClick(f.findChild<QRadioButton*>("ord2"), Qt::LeftButton);
         auto* car = f.findChild<QLineEdit*>("car");
         car->setText("200");

@@ -92,15 +92,7 @@ QStringList body(const QString& path) {
     return QString::fromLatin1(fixture::readFile(path)).split(QStringLiteral("\r\n")).mid(6);
 }
 
-breakdown_summary::Params march() {
-    breakdown_summary::Params p;
-    p.session = fixture::reportSession();
-    p.dat1 = QDate(2025, 3, 1);
-    p.dat2 = QDate(2025, 3, 31);
-    p.dat1Text = QStringLiteral("01/03/2025");
-    p.dat2Text = QStringLiteral("31/03/2025");
-    return p;
-}
+const auto march = fixture::march<breakdown_summary::Params>;
 
 } // namespace
 

@@ -192,15 +192,7 @@ QByteArray printedItems(const rpt::PageModel& m) {
     return out;
 }
 
-executed_services::Params march() {
-    executed_services::Params p;
-    p.session = fixture::reportSession();
-    p.dat1 = QDate(2025, 3, 1);
-    p.dat2 = QDate(2025, 3, 31);
-    p.dat1Text = QStringLiteral("01/03/2025");
-    p.dat2Text = QStringLiteral("31/03/2025");
-    return p;
-}
+const auto march = fixture::march<executed_services::Params>;
 
 } // namespace
 

@@ -49,13 +49,7 @@ void garage(db::Database& db) {
            {{0, "01", "01", "P"}});
 }
 
-request_defects::Params march() {
-    request_defects::Params p;
-    p.session = fixture::reportSession();
-    p.dat1 = QDate(2025, 3, 1);
-    p.dat2 = QDate(2025, 3, 31);
-    return p;
-}
+const auto march = fixture::march<request_defects::Params>;
 
 } // namespace
 

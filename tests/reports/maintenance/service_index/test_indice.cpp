@@ -67,15 +67,7 @@ void garage(db::Database& db) {
     ordem(db, "002", 6, "500", QDate(2025, 3, 5), {"001"});
 }
 
-service_index::Params march() {
-    service_index::Params p;
-    p.session = fixture::reportSession();
-    p.dat1 = QDate(2025, 3, 1);
-    p.dat2 = QDate(2025, 3, 31);
-    p.dat1Text = QStringLiteral("01/03/2025");
-    p.dat2Text = QStringLiteral("31/03/2025");
-    return p;
-}
+const auto march = fixture::march<service_index::Params>;
 
 } // namespace
 

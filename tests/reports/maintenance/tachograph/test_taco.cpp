@@ -52,13 +52,7 @@ void garage(db::Database& db) {
     ocorrencia(db, "001", QDate(2025, 4, 1), "10:10", "100", 3, "000010", "010", 1, "ABRIL");
 }
 
-tachograph_occurrences::Params march() {
-    tachograph_occurrences::Params p;
-    p.session = fixture::reportSession();
-    p.dat1 = QDate(2025, 3, 1);
-    p.dat2 = QDate(2025, 3, 31);
-    return p;
-}
+const auto march = fixture::march<tachograph_occurrences::Params>;
 
 } // namespace
 

@@ -300,9 +300,7 @@ private slots:
                             "('77', 'SISTEMA DE ARREFECIMENTO MOTOR', 'S')");
         ScriptedDialogs d;
         Tdvo_motor f(t.db());
-        f.show();
-        f.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&f));
+        QVERIFY(fixture::opened(f));
         auto* tipo = fixture::child<QComboBox>(f, "tipo");
         QCOMPARE(tipo->itemText(tipo->count() - 1),
                  QString("77  SISTEMA DE ARREFECIMENTO MOTOR   (motor)"));
@@ -324,9 +322,7 @@ private slots:
         garage(t.db());
         ScriptedDialogs d;
         Tdvo_motor f(t.db());
-        f.show();
-        f.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&f));
+        QVERIFY(fixture::opened(f));
         auto* tipo = fixture::child<QComboBox>(f, "tipo");
         QCOMPARE(tipo->count(), 3);
         QCOMPARE(tipo->itemText(0), QString("<todos>"));

@@ -246,9 +246,7 @@ private slots:
         QCOMPARE(f.lastPageModel().texts(1, "tot_a"), QStringList{"1,183.50"});
 
         Tdvo_custo_manut_tessa m(t.db());
-        m.show();
-        m.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&m));
+        QVERIFY(fixture::opened(m));
         QCOMPARE(fixture::child<QPlainTextEdit>(m, "exceto")->toPlainText(),
                  QString("01-02  DIVISAO 0102\n01-09  DIVISAO 0109"));
         QVERIFY(!fixture::enabled(m, "visualizar"));
@@ -262,9 +260,7 @@ private slots:
 
         // 8.150 starts on the current month and follows the year.
         Tdvo_custo_frota c(t.db());
-        c.show();
-        c.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&c));
+        QVERIFY(fixture::opened(c));
         QCOMPARE(fixture::child<QComboBox>(c, "mes")->currentText(), QString("MARÇO"));
         QCOMPARE(fixture::text(c, "ano"), QString("2025"));
         fixture::click(c, "visualizar");

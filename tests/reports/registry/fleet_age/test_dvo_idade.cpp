@@ -27,9 +27,7 @@ private slots:
         ScriptedDialogs d;
         Tdvo_idade f(t.db());
         QVERIFY(!fixture::enabled(f, "visualizar"));
-        f.show();
-        f.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&f));
+        QVERIFY(fixture::opened(f));
         QVERIFY(fixture::enabled(f, "visualizar"));
         fixture::child<QRadioButton>(f, "tipo_t")->setChecked(true);
         fixture::child<QRadioButton>(f, "ano2")->setChecked(true);

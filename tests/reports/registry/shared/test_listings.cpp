@@ -187,9 +187,7 @@ private slots:
         QVERIFY(fixture::enabled(serv, "visualizar"));
         fixture::child<QLineEdit>(serv, "set1")->setText("01");
         fixture::child<QLineEdit>(serv, "ser1")->setText("020");
-        serv.show();
-        serv.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&serv));
+        QVERIFY(fixture::opened(serv));
         QCOMPARE(fixture::text(serv, "set1"), QString());
         QCOMPARE(serv.params().ser1, QString("020"));
         QCOMPARE(serv.params().tipo, 3);

@@ -253,9 +253,7 @@ private slots:
         QCOMPARE(listing_designer::include(t.db(), s, {rowOf("C_PLA")}), 1000);
         ScriptedDialogs d;
         Tdvo_veic f(t.db());
-        f.show();
-        f.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&f));
+        QVERIFY(fixture::opened(f));
         QListWidget* m1 = list(f, "m1");
         QCOMPARE(m1->item(1)->text(), QString("1000 - MIL"));
         m1->setCurrentRow(1);
@@ -271,9 +269,7 @@ private slots:
         TestDb t;
         ScriptedDialogs d;
         Tdvo_veic f(t.db());
-        f.show();
-        f.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&f));
+        QVERIFY(fixture::opened(f));
         QCOMPARE(list(f, "campos_total")->count(), 71);
         QVERIFY(!fixture::enabled(f, "visualizar"));
         tick(f, "Placa");
@@ -346,9 +342,7 @@ private slots:
         TestDb t;
         ScriptedDialogs d;
         Tdvo_veic f(t.db());
-        f.show();
-        f.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&f));
+        QVERIFY(fixture::opened(f));
         tick(f, "Chassi - Valor");
         QListWidget* rows = list(f, "campos_selecionados");
         rows->setCurrentRow(0);
@@ -385,9 +379,7 @@ private slots:
         {
             QDialog box(&f);
             box.setModal(true);
-            box.show();
-            box.activateWindow();
-            QVERIFY(QTest::qWaitForWindowActive(&box));
+            QVERIFY(fixture::opened(box));
         }
         f.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&f));
