@@ -136,9 +136,9 @@ private slots:
         namespace rwo = reports::maintenance::revision_work_orders;
         for (const QString& key : {QStringLiteral("A"), QStringLiteral("B")}) {
             QVERIFY_THROWS_NO_EXCEPTION(
-                rwo::revisaoSetorizada(db, {{"001", "010", "100     ", ""}}, false, Day, key));
-            rwo::Selecao s;
-            s.tipo = rwo::Tipo::Setorizadas;
+                rwo::storeSectorisedEntries(db, {{"001", "010", "100     ", ""}}, false, Day, key));
+            rwo::WorkOrderSelection s;
+            s.tipo = rwo::Kind::Sectorised;
             s.session = fixture::reportSession();
             s.scratchKey = key;
             s.obs = QStringList{QString(), QString(), QString()};
