@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
+#include <QSaveFile>
 #include <QStandardPaths>
 #include <QTextBrowser>
 #include <QVBoxLayout>
@@ -29,21 +30,27 @@ std::function<bool(const QUrl&)>& opener() {
     return f;
 }
 
-// Copies the pages from the resources (they link to each other); the copies are rewritten each
-// time so they match this build.
-void extractAll() {
+} // namespace
+
+// Copies the pages from the resources (they link to each other).
+void extractPages() {
     registerHelpPages();
     const QString dir = folder();
     QDir().mkpath(dir);
     const QStringList pages = QDir(QStringLiteral(":/help")).entryList(QDir::Files);
     for (const QString& page : pages) {
+        QFile source(QStringLiteral(":/help/") + page);
+        if (!source.open(QIODevice::ReadOnly))
+            continue;
+        // Written beside the old copy and renamed over it: another copy of the program opening
+        // the page meanwhile finds the old page or the new one, never none.
         const QString target = dir + u'/' + page;
-        QFile::remove(target);
-        if (QFile::copy(QStringLiteral(":/help/") + page, target))
+        QSaveFile copy(target);
+        if (copy.open(QIODevice::WriteOnly) && copy.write(source.readAll()) == source.size() &&
+            copy.commit())
             QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     }
 }
-} // namespace
 
 QString pageName(int context) {
     switch (context) {
@@ -126,7 +133,7 @@ void showInViewer(const QUrl& page) {
 } // namespace
 
 void openHelp(int context) {
-    help::extractAll();
+    help::extractPages();
     const QString target = help::folder() + u'/' + help::pageName(context);
     // Pages that could not be copied are read where the program keeps them.
     const QUrl url = QFile::exists(target)

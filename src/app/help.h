@@ -28,6 +28,8 @@ inline constexpr const char* Property = "helpContext";
 QString pageName(int context);
 // Where the pages are copied to be opened by the desktop's browser.
 QString folder();
+// Copies the pages there again, so they match this build.
+void extractPages();
 // Tests replace the desktop's opener, which says whether a browser took the page; an empty
 // function restores it.
 void setOpener(std::function<bool(const QUrl&)> opener);

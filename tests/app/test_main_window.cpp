@@ -30,7 +30,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <atomic>
 #include <memory>
+#include <thread>
 
 using fixture::Desk;
 
@@ -52,6 +54,7 @@ private slots:
     void helpFollowsTheFocus_data();
     void helpFollowsTheFocus();
     void helpInsideAMenu();
+    void helpPagesStayWhileCopiedAgain();
     void formsLeaveTheStatusBarInSight();
     void messageBoxesShowTheirTitleWhole();
     void fileDialogsSpeakPortuguese();
@@ -259,6 +262,26 @@ void TestMainWindow::helpInsideAMenu() {
     QVERIFY(sub);
     pressF1In(sub);
     QCOMPARE(QFileInfo(opened.last().toLocalFile()).fileName(), QStringLiteral("800.html"));
+}
+
+// Another copy of the program copying the pages again meanwhile: a page asked for is always there
+// (a missing one sent the request to the viewer of the program's own).
+void TestMainWindow::helpPagesStayWhileCopiedAgain() {
+    app::help::extractPages();
+    const QString page = app::help::folder() + u'/' + app::help::pageName(app::help::Cadastro);
+    QVERIFY(QFile::exists(page));
+    std::atomic<bool> done{false};
+    std::thread other([&done] {
+        for (int i = 0; i < 40; ++i)
+            app::help::extractPages();
+        done = true;
+    });
+    int missing = 0;
+    while (!done)
+        if (!QFile::exists(page))
+            ++missing;
+    other.join();
+    QCOMPARE(missing, 0);
 }
 
 // A form as tall as the screen opens above the main window's status bar, which stays in sight.
