@@ -17,7 +17,7 @@ namespace pr = printing::report;
 
 namespace {
 
-constexpr double Largura = 190; // A4 portrait between the margins
+constexpr double PageWidth = 190; // A4 portrait between the margins
 
 pr::Item box(const QString& name, double x, double y, double w, double h) {
     return pr::Item::rectangle(name, {x, y, w, h});
@@ -31,7 +31,7 @@ pr::Item label(const QString& name, double x, double y, double w, const QString&
 // Two executors side by side, each with its start and end.
 void caixasExecutantes(pr::Band& b) {
     b.height = 16;
-    const double metade = Largura / 2;
+    const double metade = PageWidth / 2;
     for (int i = 0; i < 2; ++i) {
         const double x = i * metade;
         const QString n = QString::number(i + 1);
@@ -107,7 +107,7 @@ pr::PageModel Tqr_agendamento(db::Database& db, const QString& company, const QD
               .bold());
     h.add(label(QStringLiteral("QRLabel3"), 135, 31, 55, generic::nome_firma, 6)
               .align(Qt::AlignRight | Qt::AlignVCenter));
-    h.add(label(QStringLiteral("nao_gerada"), 0, 38, Largura,
+    h.add(label(QStringLiteral("nao_gerada"), 0, 38, PageWidth,
                 QStringLiteral("O/S NÃO FOI GERADA PARA ESSE CARRO"), 12)
               .bold()
               .colored(Qt::red));
@@ -136,7 +136,7 @@ pr::PageModel Tqr_agendamento(db::Database& db, const QString& company, const QD
     g.add(label(QStringLiteral("t_km"), 160, 2, 30, QStringLiteral("KM ATUAL"))
               .bold()
               .align(Qt::AlignRight | Qt::AlignVCenter));
-    g.add(pr::Item::hline(QStringLiteral("linha_setor"), 0, 8, Largura));
+    g.add(pr::Item::hline(QStringLiteral("linha_setor"), 0, 8, PageWidth));
     caixasExecutantes(bySector.footer);
     r.groups = {byVehicle, bySector};
 
@@ -166,12 +166,12 @@ pr::PageModel Tqr_agendamento2() {
     const QImage figura = pneus();
     r.pageHeader.height = 110;
     r.pageHeader.add(
-        label(QStringLiteral("chegar"), 0, 0, Largura, QStringLiteral("PNEUS AO CHEGAR"), 12)
+        label(QStringLiteral("chegar"), 0, 0, PageWidth, QStringLiteral("PNEUS AO CHEGAR"), 12)
             .bold()
             .align(Qt::AlignCenter));
     r.pageHeader.add(pr::Item::image(QStringLiteral("figura_chegar"), {70, 8, 50, 100}, figura));
     r.detail.height = 110;
-    r.detail.add(label(QStringLiteral("sair"), 0, 0, Largura, QStringLiteral("PNEUS AO SAIR"), 12)
+    r.detail.add(label(QStringLiteral("sair"), 0, 0, PageWidth, QStringLiteral("PNEUS AO SAIR"), 12)
                      .bold()
                      .align(Qt::AlignCenter));
     r.detail.add(pr::Item::image(QStringLiteral("figura_sair"), {70, 8, 50, 100}, figura));
@@ -193,7 +193,7 @@ pr::PageModel Tqr_calendario(db::Database& db, const QString& company, const QDa
     h.add(label(QStringLiteral("t_carro"), 30, 18, 25, QStringLiteral("CARRO")).bold());
     h.add(label(QStringLiteral("t_os"), 55, 18, 25, QStringLiteral("O/S")).bold());
     h.add(label(QStringLiteral("t_servico"), 80, 18, 100, QStringLiteral("SERVIÇO")).bold());
-    h.add(pr::Item::hline(QStringLiteral("linha"), 0, 23.5, Largura));
+    h.add(pr::Item::hline(QStringLiteral("linha"), 0, 23.5, PageWidth));
 
     // A calendar leaf per day.
     pr::Group porDia = pr::Group::onField(QStringLiteral("QRGroup1"), QStringLiteral("A_DAT"));

@@ -14,6 +14,8 @@
 #include <QTest>
 #include <map>
 
+namespace test_fuelling_entry {
+
 using fixture::fx;
 
 namespace {
@@ -703,4 +705,7 @@ void TestFuellingEntry::goesToNextVehicle() {
 }
 
 DARVO_TEST(TestFuellingEntry)
+
+} // namespace test_fuelling_entry
+
 #include "test_fuelling_entry.moc"
