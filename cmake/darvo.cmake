@@ -166,10 +166,12 @@ endfunction()
 
 # darvo_unity(<target>): compiles the target's .cpp files in batches of up to DARVO_UNITY_BATCH,
 # each batch one file that includes them, so the headers they share are parsed and their templates
-# compiled once per batch. A batch holds files of one folder only, so a file added or removed
-# regroups only its own folder's batches. The batches include the files by paths relative to the
-# batch, so a clone in another folder hashes the same for the compiler cache. Files in
-# DARVO_UNITY_SKIP (paths from the checkout's root) are compiled alone.
+# compiled once per batch. A target is one subsystem (or its rules, or one test program), and its
+# files are batched together across its screen folders, ordered by path: a file added or removed
+# regroups only its own target's batches, and a folder per screen costs no extra compiles. The
+# batches are named after the target (after its folder) and their place, and include the files by paths
+# relative to the batch, so a clone in another folder hashes the same for the compiler cache. Files
+# in DARVO_UNITY_SKIP (paths from the checkout's root) are compiled alone.
 function(darvo_unity target)
   if(NOT DARVO_UNITY)
     return()
@@ -194,44 +196,31 @@ function(darvo_unity target)
   if(count LESS 2)
     return()
   endif()
+  list(SORT files)
+  # Even batches: the same number of compiles as full ones, none left small at the end.
+  math(EXPR parts "(${count} + ${DARVO_UNITY_BATCH} - 1) / ${DARVO_UNITY_BATCH}")
   set(batches "")
   set(index 0)
-  set(last "")
   while(files)
-    # Named after its folder and its place there: a file added to one folder renames no batch of
-    # another, so those stay in the compiler cache.
+    list(LENGTH files left)
+    math(EXPR size "(${left} + ${parts} - ${index} - 1) / (${parts} - ${index})")
     set(batch "")
-    set(folder "")
-    while(files)
-      list(GET files 0 src)
-      get_filename_component(next ${src} DIRECTORY)
-      list(LENGTH batch taken)
-      if(taken EQUAL DARVO_UNITY_BATCH OR (taken GREATER 0 AND NOT next STREQUAL folder))
-        break()
-      endif()
-      set(folder ${next})
+    foreach(i RANGE 1 ${size})
       list(POP_FRONT files src)
       list(APPEND batch ${src})
-    endwhile()
-    if(NOT folder STREQUAL last)
-      set(index 0)
-    endif()
-    set(last ${folder})
-    list(LENGTH batch taken)
-    # A folder's one file needs no batch.
-    if(taken LESS 2)
+    endforeach()
+    # A batch of one file compiles it as it is.
+    if(size LESS 2)
       math(EXPR index "${index} + 1")
       continue()
     endif()
-    file(RELATIVE_PATH name ${CMAKE_SOURCE_DIR} ${folder})
-    string(REPLACE "/" "_" name "${name}")
     set(text "// Generated: a batch of ${target}'s files compiled as one.\n")
     foreach(src IN LISTS batch)
       file(RELATIVE_PATH rel ${dir} ${src})
       string(APPEND text "#include \"${rel}\"\n")
       set_source_files_properties(${src} PROPERTIES HEADER_FILE_ONLY ON)
     endforeach()
-    set(unit ${dir}/${name}_${index}.cpp)
+    set(unit ${dir}/${target}_${index}.cpp)
     set(before "")
     if(EXISTS ${unit})
       file(READ ${unit} before)

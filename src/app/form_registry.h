@@ -1,5 +1,7 @@
 #pragma once
 
+#include "db/database.h"
+
 #include <QHash>
 #include <QPointer>
 #include <QString>
@@ -42,6 +44,11 @@ private:
     };
     QHash<QString, Form> forms_;
 };
+
+// Registers form F, built on the main database.
+template <class F> void addForm(FormRegistry& forms) {
+    forms.add(F::FormName, [](QWidget* owner) { return new F(db::Database::main(), owner); });
+}
 
 // Registers every form that is built. Called once at start, before the menu is built.
 void registerForms();

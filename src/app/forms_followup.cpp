@@ -22,15 +22,6 @@
 
 namespace app {
 
-namespace {
-
-// A form of the follow-up built on the program's connection.
-template <class F> void addForm(FormRegistry& forms) {
-    forms.add(F::FormName, [](QWidget* owner) { return new F(db::Database::main(), owner); });
-}
-
-} // namespace
-
 void registerFollowUpForms(FormRegistry& forms) {
     addForm<followup::TT_dig_ocor>(forms);
     addForm<followup::TT_con_ocor>(forms);

@@ -22,33 +22,27 @@
 
 namespace app {
 
-namespace {
-template <class F> void add(FormRegistry& forms) {
-    forms.add(F::FormName, [](QWidget* owner) { return new F(db::Database::main(), owner); });
-}
-} // namespace
-
 void registerFuelForms(FormRegistry& forms) {
-    add<fuel::TT_cad_tanque>(forms);
-    add<fuel::TT_cad_bomb>(forms);
-    add<fuel::TT_cad_precos>(forms);
-    add<fuel::TT_dig_aba>(forms);
-    add<fuel::TT_dig_esp>(forms);
-    add<fuel::TT_con_abas>(forms);
-    add<lookups::TT_con_tanque>(forms);
-    add<lookups::TT_con_bomb>(forms);
-    add<fuel::TT_dig_mbom>(forms);
-    add<fuel::TT_dig_odom>(forms);
-    add<fuel::TT_con_mbom>(forms);
-    add<fuel::TT_con_odom>(forms);
-    add<fuel::TT_con_oleo>(forms);
-    add<fuel::TT_con_dig_rol_hod>(forms);
-    add<fuel::TT_I_estoque>(forms);
-    add<fuel::TT_fechamento>(forms);
-    add<fuel::TT_i_shell>(forms);
-    add<fuel::TT_ipiranga>(forms);
-    add<fuel::TT_i_km>(forms);
-    add<fuel::TT_dig_troca_hodometro>(forms);
+    addForm<fuel::TT_cad_tanque>(forms);
+    addForm<fuel::TT_cad_bomb>(forms);
+    addForm<fuel::TT_cad_precos>(forms);
+    addForm<fuel::TT_dig_aba>(forms);
+    addForm<fuel::TT_dig_esp>(forms);
+    addForm<fuel::TT_con_abas>(forms);
+    addForm<lookups::TT_con_tanque>(forms);
+    addForm<lookups::TT_con_bomb>(forms);
+    addForm<fuel::TT_dig_mbom>(forms);
+    addForm<fuel::TT_dig_odom>(forms);
+    addForm<fuel::TT_con_mbom>(forms);
+    addForm<fuel::TT_con_odom>(forms);
+    addForm<fuel::TT_con_oleo>(forms);
+    addForm<fuel::TT_con_dig_rol_hod>(forms);
+    addForm<fuel::TT_I_estoque>(forms);
+    addForm<fuel::TT_fechamento>(forms);
+    addForm<fuel::TT_i_shell>(forms);
+    addForm<fuel::TT_ipiranga>(forms);
+    addForm<fuel::TT_i_km>(forms);
+    addForm<fuel::TT_dig_troca_hodometro>(forms);
 }
 
 } // namespace app

@@ -39,60 +39,52 @@
 
 namespace app {
 
-namespace {
-
-template <class F> void add(FormRegistry& forms) {
-    forms.add(F::FormName, [](QWidget* owner) { return new F(db::Database::main(), owner); });
-}
-
-} // namespace
-
 void registerReportForms(FormRegistry& forms) {
-    add<reports::fuel::Tdvo_diario>(forms);
-    add<reports::fuel::Tdvo_med>(forms);
-    add<reports::fuel::Tdvo_kmXab>(forms);
-    add<reports::fuel::Tdvo_mbom>(forms);
-    add<reports::fuel::Tdvo_odom>(forms);
-    add<reports::fuel::TT_con_med>(forms);
-    add<reports::fuel::Tdvo_ressarcimento_icms>(forms);
-    add<reports::fuel::Tdvo_compara>(forms);
-    add<reports::fuel::Tdvo_consumo_diesel>(forms);
-    add<reports::fuel::Tdvo_diesel_consumido>(forms);
-    add<reports::fuel::Tgra_consumo_mensal>(forms);
-    add<reports::fuel::Tdvo_estatLinha>(forms);
-    add<reports::fuel::Tdvo_media_por_linha>(forms);
-    add<reports::fuel::Tdvo_media_mensal>(forms);
-    add<reports::fuel::Tdvo_medias>(forms);
-    add<reports::fuel::Tgr_medias>(forms);
-    add<reports::fuel::Tdvo_km_mot>(forms);
-    add<reports::maintenance::Tdvo_mov>(forms);
-    add<reports::maintenance::Tdvo_revisao>(forms);
-    add<reports::maintenance::Tdvo_retif>(forms);
-    add<reports::maintenance::Tdvo_troca>(forms);
-    add<reports::maintenance::Tdvo_taco>(forms);
-    add<reports::maintenance::Tdvo_ocor>(forms);
-    add<reports::maintenance::Tdvo_resumo>(forms);
-    add<reports::maintenance::Tdvo_indice>(forms);
-    add<reports::maintenance::Tdvo_pane>(forms);
-    add<reports::maintenance::Tdvo_pane2>(forms);
-    add<reports::maintenance::Tdvo_eficacia>(forms);
-    add<reports::maintenance::Tdvo_compara_os>(forms);
-    add<reports::maintenance::Tdvo_retidos>(forms);
-    add<reports::maintenance::Tdvo_km>(forms);
-    add<reports::maintenance::Tdvo_varnel>(forms);
+    addForm<reports::fuel::Tdvo_diario>(forms);
+    addForm<reports::fuel::Tdvo_med>(forms);
+    addForm<reports::fuel::Tdvo_kmXab>(forms);
+    addForm<reports::fuel::Tdvo_mbom>(forms);
+    addForm<reports::fuel::Tdvo_odom>(forms);
+    addForm<reports::fuel::TT_con_med>(forms);
+    addForm<reports::fuel::Tdvo_ressarcimento_icms>(forms);
+    addForm<reports::fuel::Tdvo_compara>(forms);
+    addForm<reports::fuel::Tdvo_consumo_diesel>(forms);
+    addForm<reports::fuel::Tdvo_diesel_consumido>(forms);
+    addForm<reports::fuel::Tgra_consumo_mensal>(forms);
+    addForm<reports::fuel::Tdvo_estatLinha>(forms);
+    addForm<reports::fuel::Tdvo_media_por_linha>(forms);
+    addForm<reports::fuel::Tdvo_media_mensal>(forms);
+    addForm<reports::fuel::Tdvo_medias>(forms);
+    addForm<reports::fuel::Tgr_medias>(forms);
+    addForm<reports::fuel::Tdvo_km_mot>(forms);
+    addForm<reports::maintenance::Tdvo_mov>(forms);
+    addForm<reports::maintenance::Tdvo_revisao>(forms);
+    addForm<reports::maintenance::Tdvo_retif>(forms);
+    addForm<reports::maintenance::Tdvo_troca>(forms);
+    addForm<reports::maintenance::Tdvo_taco>(forms);
+    addForm<reports::maintenance::Tdvo_ocor>(forms);
+    addForm<reports::maintenance::Tdvo_resumo>(forms);
+    addForm<reports::maintenance::Tdvo_indice>(forms);
+    addForm<reports::maintenance::Tdvo_pane>(forms);
+    addForm<reports::maintenance::Tdvo_pane2>(forms);
+    addForm<reports::maintenance::Tdvo_eficacia>(forms);
+    addForm<reports::maintenance::Tdvo_compara_os>(forms);
+    addForm<reports::maintenance::Tdvo_retidos>(forms);
+    addForm<reports::maintenance::Tdvo_km>(forms);
+    addForm<reports::maintenance::Tdvo_varnel>(forms);
     for (const reports::registry::catalogue::CatalogueMember& m :
          reports::registry::catalogue::members())
         forms.add(m.form, [&m](QWidget* owner) {
             return new reports::registry::CatalogueReportForm(m, db::Database::main(), owner);
         });
-    add<reports::registry::Tdvo_serv>(forms);
-    add<reports::registry::Tdvo_bateria>(forms);
-    add<reports::registry::Tdvo_idade>(forms);
-    add<reports::registry::Tdvo_motor>(forms);
-    add<reports::registry::Tdvo_veic>(forms);
-    add<reports::registry::Tdvo_custo2_por_carro>(forms);
-    add<reports::registry::Tdvo_custo_manut_tessa>(forms);
-    add<reports::registry::Tdvo_custo_frota>(forms);
+    addForm<reports::registry::Tdvo_serv>(forms);
+    addForm<reports::registry::Tdvo_bateria>(forms);
+    addForm<reports::registry::Tdvo_idade>(forms);
+    addForm<reports::registry::Tdvo_motor>(forms);
+    addForm<reports::registry::Tdvo_veic>(forms);
+    addForm<reports::registry::Tdvo_custo2_por_carro>(forms);
+    addForm<reports::registry::Tdvo_custo_manut_tessa>(forms);
+    addForm<reports::registry::Tdvo_custo_frota>(forms);
 }
 
 } // namespace app

@@ -48,7 +48,7 @@ enum : Oid {
 };
 
 // The type Qt's driver gives a column of the server's type.
-QMetaType columnType(Oid type) {
+QMetaType metaTypeOfOid(Oid type) {
     switch (type) {
     case BoolOid:
         return QMetaType::fromType<bool>();
@@ -292,7 +292,7 @@ private:
         for (int i = 0; i < PQnfields(r); ++i) {
             const Oid type = PQftype(r, i);
             types_.push_back(type);
-            QSqlField f(QString::fromUtf8(PQfname(r, i)), columnType(type));
+            QSqlField f(QString::fromUtf8(PQfname(r, i)), metaTypeOfOid(type));
             int length = PQfsize(r, i);
             int precision = PQfmod(r, i);
             constexpr int Header = 4; // the size word of a variable-length value
@@ -394,7 +394,7 @@ private:
         if (i < 0 || size_t(i) >= cells_.size())
             return {};
         const Oid type = types_[size_t(i)];
-        const QMetaType as = columnType(type);
+        const QMetaType as = metaTypeOfOid(type);
         const Cell& c = cells_[size_t(i)];
         if (!c.text)
             return QVariant(as, nullptr);

@@ -30,11 +30,7 @@ namespace followup {
 
 namespace {
 
-const QString Table = QStringLiteral("MANOCORR");
-
-QString company() {
-    return generic::cod_empresa.trimmed();
-}
+const QString BreakdownTable = QStringLiteral("MANOCORR");
 
 } // namespace
 
@@ -178,7 +174,7 @@ void TT_dig_ocor::codExit() {
     const auto [o, show] = lookUpKeys([this]() -> std::optional<Occurrence> {
         if (cod_->text().isEmpty())
             return std::nullopt;
-        return findOccurrence(database(), company(), cod_->text());
+        return findOccurrence(database(), sessionCompany(), cod_->text());
     });
     if (cod_->text().isEmpty())
         return;
@@ -228,7 +224,7 @@ void TT_dig_ocor::carExit() {
     if (car_->text().trimmed().isEmpty())
         return;
     car_->setText(registry::normaliseVehicleCode(car_->text(), generic::nome_empresa));
-    showOrRefuse(activeVehicleOf(database(), company(), car_->text()), car_, carDes1_, this);
+    showOrRefuse(activeVehicleOf(database(), sessionCompany(), car_->text()), car_, carDes1_, this);
 }
 
 void TT_dig_ocor::mtiExit() {
@@ -243,7 +239,7 @@ void TT_dig_ocor::motExit(TTextEdit* field) {
     panel->clear();
     if (field->text().trimmed().isEmpty())
         return;
-    showOrRefuse(employeeOf(database(), company(), field->text()), field, panel, this);
+    showOrRefuse(employeeOf(database(), sessionCompany(), field->text()), field, panel, this);
 }
 
 Occurrence TT_dig_ocor::shown() const {
@@ -281,19 +277,20 @@ bool TT_dig_ocor::dateHolds() {
 void TT_dig_ocor::IncluirClick() {
     if (!dateHolds())
         return;
-    write(Written::Included, generic::Inclusao, Table,
-          [this] { includeOccurrence(database(), company(), shown()); });
+    write(Written::Included, generic::Inclusao, BreakdownTable,
+          [this] { includeOccurrence(database(), sessionCompany(), shown()); });
 }
 
 void TT_dig_ocor::AlterarClick() {
     if (!dateHolds())
         return;
-    write(Written::Altered, generic::Alteracao, Table,
-          [this] { alterOccurrence(database(), company(), shown()); });
+    write(Written::Altered, generic::Alteracao, BreakdownTable,
+          [this] { alterOccurrence(database(), sessionCompany(), shown()); });
 }
 
 void TT_dig_ocor::ExcluirClick() {
-    erase(Table, [this] { return deleteOccurrence(database(), company(), cod_->text()); });
+    erase(BreakdownTable,
+          [this] { return deleteOccurrence(database(), sessionCompany(), cod_->text()); });
 }
 
 void TT_dig_ocor::LimparClick() {

@@ -12,10 +12,10 @@ namespace followup {
 namespace {
 
 // The table's columns in its order; the insert names them all.
-const QStringList Columns = {"B_EMP", "B_NUM", "B_DAT", "B_TUR", "B_GUI", "B_SIT",
-                             "B_VEI", "B_ENT", "B_MOT", "B_LOC", "B_TIP", "B_TEM",
-                             "B_POL", "B_PAR", "B_HOD", "B_EXT", "B_MT1", "B_MT2",
-                             "B_MT3", "B_MT4", "B_DES", "B_MEC", "B_LIB", "B_EVE"};
+const QStringList BreakdownColumns = {"B_EMP", "B_NUM", "B_DAT", "B_TUR", "B_GUI", "B_SIT",
+                                      "B_VEI", "B_ENT", "B_MOT", "B_LOC", "B_TIP", "B_TEM",
+                                      "B_POL", "B_PAR", "B_HOD", "B_EXT", "B_MT1", "B_MT2",
+                                      "B_MT3", "B_MT4", "B_DES", "B_MEC", "B_LIB", "B_EVE"};
 
 // The columns an alteration writes, and their values.
 const QStringList Altered = {"B_DAT", "B_TUR", "B_GUI", "B_VEI", "B_ENT", "B_MOT", "B_LOC",
@@ -58,7 +58,7 @@ std::optional<Occurrence> findOccurrence(db::Database& db, const QString& compan
                                          const QString& number) {
     db::Query q(db);
     q.exec(QStringLiteral("SELECT %1 FROM MANOCORR WHERE B_EMP = ? AND B_NUM = ?")
-               .arg(Columns.join(QStringLiteral(", "))),
+               .arg(BreakdownColumns.join(QStringLiteral(", "))),
            {company, number});
     if (!q.next())
         return std::nullopt;
@@ -94,7 +94,8 @@ void includeOccurrence(db::Database& db, const QString& company, const Occurrenc
     db::Transaction tx(db);
     db::Query q(db);
     q.prepare(QStringLiteral("INSERT INTO MANOCORR (%1) VALUES (%2)")
-                  .arg(Columns.join(QStringLiteral(", ")), placeholders(Columns.size())));
+                  .arg(BreakdownColumns.join(QStringLiteral(", ")),
+                       placeholders(BreakdownColumns.size())));
     for (const QVariant& v : values)
         q.bind(v);
     q.exec();

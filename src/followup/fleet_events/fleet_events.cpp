@@ -10,11 +10,11 @@ namespace followup {
 namespace {
 
 // The counter columns, chosen by event from this fixed list.
-const QStringList Columns = {"EF_EV1", "EF_EV2", "EF_EV3", "EF_EV4", "EF_EV5"};
+const QStringList EventColumns = {"EF_EV1", "EF_EV2", "EF_EV3", "EF_EV4", "EF_EV5"};
 
 QString sumList() {
     QStringList sums;
-    for (const QString& c : Columns)
+    for (const QString& c : EventColumns)
         sums << QStringLiteral("SUM(") + c + u')';
     return sums.join(QStringLiteral(", "));
 }
@@ -43,7 +43,8 @@ qint64 total(const EventCounts& counts) {
 
 void ensureEventDay(db::Database& db, const QDate& day) {
     db::Transaction tx(db);
-    db::insertIfAbsent(db, QStringLiteral("MANEVENTOS"), QStringList{"EF_EMP", "EF_DAT"} + Columns,
+    db::insertIfAbsent(db, QStringLiteral("MANEVENTOS"),
+                       QStringList{"EF_EMP", "EF_DAT"} + EventColumns,
                        {FleetEventsCompany, day, 0, 0, 0, 0, 0});
     tx.commit();
 }
@@ -51,7 +52,7 @@ void ensureEventDay(db::Database& db, const QDate& day) {
 std::optional<EventCounts> eventDay(db::Database& db, const QDate& day) {
     db::Query q(db);
     q.exec(QStringLiteral("SELECT %1 FROM MANEVENTOS WHERE EF_EMP = ? AND EF_DAT = ?")
-               .arg(Columns.join(QStringLiteral(", "))),
+               .arg(EventColumns.join(QStringLiteral(", "))),
            {FleetEventsCompany, day});
     if (!q.next())
         return std::nullopt;
@@ -70,9 +71,10 @@ EventCounts eventSums(db::Database& db, const QDate& from, const QDate& to) {
 bool countEvent(db::Database& db, const QDate& day, int event, int delta) {
     if (event < 0 || event >= FleetEventCount || (delta != 1 && delta != -1))
         return false;
-    const QString column = Columns.at(event);
+    const QString column = EventColumns.at(event);
     db::Transaction tx(db);
-    db::insertIfAbsent(db, QStringLiteral("MANEVENTOS"), QStringList{"EF_EMP", "EF_DAT"} + Columns,
+    db::insertIfAbsent(db, QStringLiteral("MANEVENTOS"),
+                       QStringList{"EF_EMP", "EF_DAT"} + EventColumns,
                        {FleetEventsCompany, day, 0, 0, 0, 0, 0});
     // Changed where it is stored, so clicks on several workstations add up.
     db::Query q(db);
@@ -137,7 +139,7 @@ QList<EventMonth> monthlyEvents(db::Database& db, const Period& period) {
     db::Query q(db);
     q.exec(QStringLiteral("SELECT EF_DAT, %1 FROM MANEVENTOS WHERE EF_EMP = ? AND EF_DAT >= ? "
                           "AND EF_DAT <= ? ORDER BY EF_DAT")
-               .arg(Columns.join(QStringLiteral(", "))),
+               .arg(EventColumns.join(QStringLiteral(", "))),
            {FleetEventsCompany, period.from, period.to});
     QList<EventMonth> out;
     while (q.next()) {

@@ -29,11 +29,7 @@ namespace followup {
 
 namespace {
 
-const QString Table = QStringLiteral("MANTECNI");
-
-QString company() {
-    return generic::cod_empresa.trimmed();
-}
+const QString RetainedTable = QStringLiteral("MANTECNI");
 
 } // namespace
 
@@ -190,10 +186,10 @@ void TT_dig_retidos::lookUp(const QString& ofCompany) {
         return;
     }
     // A retention of another company is never offered for inclusion under this one.
-    if (!ofCompany.isEmpty() && ofCompany != company())
+    if (!ofCompany.isEmpty() && ofCompany != sessionCompany())
         return;
     const auto [r, show] =
-        lookUpKeys([this] { return findRetention(database(), company(), shown().key); });
+        lookUpKeys([this] { return findRetention(database(), sessionCompany(), shown().key); });
     if (!r) {
         incluir_->setEnabled(true);
         return;
@@ -223,18 +219,19 @@ Retention TT_dig_retidos::shown() const {
 }
 
 void TT_dig_retidos::IncluirClick() {
-    write(Written::Included, generic::Inclusao, Table,
-          [this] { includeRetention(database(), company(), shown()); });
+    write(Written::Included, generic::Inclusao, RetainedTable,
+          [this] { includeRetention(database(), sessionCompany(), shown()); });
 }
 
 void TT_dig_retidos::AlterarClick() {
     // Written at once, without a question.
-    write(Written::Altered, QString(), Table,
-          [this] { alterRetention(database(), company(), shown()); });
+    write(Written::Altered, QString(), RetainedTable,
+          [this] { alterRetention(database(), sessionCompany(), shown()); });
 }
 
 void TT_dig_retidos::ExcluirClick() {
-    erase(Table, [this] { return deleteRetention(database(), company(), shown().key); });
+    erase(RetainedTable,
+          [this] { return deleteRetention(database(), sessionCompany(), shown().key); });
 }
 
 void TT_dig_retidos::LimparClick() {

@@ -309,4 +309,8 @@ QLabel* descriptionPanel(const QString& name, QWidget* parent, int minimumWidth)
     return l;
 }
 
+QString sessionCompany() {
+    return generic::cod_empresa.trimmed();
+}
+
 } // namespace followup

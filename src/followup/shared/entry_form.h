@@ -169,4 +169,7 @@ void addRow(QGridLayout* grid, int row, const QString& caption, QList<QWidget*> 
 // The sunken panel that shows a description.
 QLabel* descriptionPanel(const QString& name, QWidget* parent, int minimumWidth = 160);
 
+// The company the clerk works in, as the entry forms key their rows.
+QString sessionCompany();
+
 } // namespace followup

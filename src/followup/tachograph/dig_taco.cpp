@@ -28,11 +28,7 @@ namespace followup {
 
 namespace {
 
-const QString Table = QStringLiteral("MANTACOG");
-
-QString company() {
-    return generic::cod_empresa.trimmed();
-}
+const QString TachographTable = QStringLiteral("MANTACOG");
 
 bool timeFilled(const THoraEdit* field) {
     return !QString(field->text()).remove(u':').trimmed().isEmpty();
@@ -151,7 +147,7 @@ void TT_dig_taco::datExit() {
         dialogs::error(invalidDate(dat_->text()), this);
         return;
     }
-    list_->open(database(), tachographDay(company(), day, car_->text()));
+    list_->open(database(), tachographDay(sessionCompany(), day, car_->text()));
 }
 
 void TT_dig_taco::horExit() {
@@ -185,7 +181,7 @@ void TT_dig_taco::linExit() {
     desLin_->clear();
     if (lin_->text().trimmed().isEmpty())
         return;
-    const auto description = lineDescription(database(), lin_->text(), company());
+    const auto description = lineDescription(database(), lin_->text(), sessionCompany());
     showOrRefuse(description ? Shown::found(*description) : Shown::refused(LineNotFound), lin_,
                  desLin_, this);
 }
@@ -194,7 +190,7 @@ void TT_dig_taco::motExit() {
     desMot_->clear();
     if (mot_->text().trimmed().isEmpty())
         return;
-    const std::optional<Driver> d = findDriver(database(), mot_->text(), company());
+    const std::optional<Driver> d = findDriver(database(), mot_->text(), sessionCompany());
     if (!showOrRefuse(d ? Shown::found(d->name) : Shown::refused(DriverNotFound), mot_, desMot_,
                       this))
         return;
@@ -208,7 +204,7 @@ void TT_dig_taco::motExit() {
         return;
     }
     // The company is not switched for a driver.
-    if (d->company != company() &&
+    if (d->company != sessionCompany() &&
         !dialogs::okCancel(driverCompanyQuestion(d->company), this, dialogs::Icon::Warning))
         refuse();
 }
@@ -227,22 +223,22 @@ void TT_dig_taco::IncluirClick() {
     o.T_HOR = hor_->text();
     o.T_LIN = lin_->text();
     o.T_OBS = obs_->text();
-    write(Written::Included, generic::Inclusao, Table,
-          [&] { includeTachograph(database(), company(), o); });
+    write(Written::Included, generic::Inclusao, TachographTable,
+          [&] { includeTachograph(database(), sessionCompany(), o); });
 }
 
 void TT_dig_taco::DBGrid1DblClick() {
     if (!list_->isOpen() || !list_->currentIndex().isValid())
         return;
     const QString time = db::toText(list_->current(0));
-    erase(Table, [&] {
-        return deleteTachograph(database(), company(), dateOf(dat_), time, car_->text());
+    erase(TachographTable, [&] {
+        return deleteTachograph(database(), sessionCompany(), dateOf(dat_), time, car_->text());
     });
 }
 
 void TT_dig_taco::LimparClick() {
     if (dayFilled() && dateOf(dat_).isValid())
-        list_->open(database(), tachographDay(company(), dateOf(dat_), car_->text()));
+        list_->open(database(), tachographDay(sessionCompany(), dateOf(dat_), car_->text()));
     incluir_->setEnabled(false);
     for (QLineEdit* e : std::initializer_list<QLineEdit*>{lin_, mot_, obs_})
         e->setText(QString());

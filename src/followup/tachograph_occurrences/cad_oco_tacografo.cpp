@@ -20,7 +20,7 @@
 namespace followup {
 
 namespace {
-const QString Table = QStringLiteral("MANOCOTACOG");
+const QString TachographOccurrenceTable = QStringLiteral("MANOCOTACOG");
 }
 
 TT_cad_oco_tacografo::TT_cad_oco_tacografo(db::Database& db, QWidget* parent)
@@ -81,18 +81,19 @@ void TT_cad_oco_tacografo::codExit() {
 }
 
 void TT_cad_oco_tacografo::IncluirClick() {
-    write(Written::Included, generic::Inclusao, Table, [this] {
+    write(Written::Included, generic::Inclusao, TachographOccurrenceTable, [this] {
         includeTachographType(database(), {cod_->value(), des_->text(), tip_->currentIndex()});
     });
 }
 
 void TT_cad_oco_tacografo::ExcluirClick() {
-    erase(Table, [this] { return deleteTachographType(database(), cod_->value()); });
+    erase(TachographOccurrenceTable,
+          [this] { return deleteTachographType(database(), cod_->value()); });
 }
 
 void TT_cad_oco_tacografo::AlterarClick() {
     // Written at once, without a question.
-    write(Written::Altered, QString(), Table, [this] {
+    write(Written::Altered, QString(), TachographOccurrenceTable, [this] {
         alterTachographType(database(), {cod_->value(), des_->text(), tip_->currentIndex()});
     });
 }

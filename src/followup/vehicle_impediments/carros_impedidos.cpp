@@ -35,10 +35,6 @@ QColor impedimentColour(int impedimentClass) {
 
 const QString Table = QStringLiteral("MANCARROS_IMPEDIDOS");
 
-QString company() {
-    return generic::cod_empresa.trimmed();
-}
-
 QFrame* shape(const QString& name, QWidget* parent) {
     auto* f = new QFrame(parent);
     f->setObjectName(name);
@@ -163,10 +159,10 @@ void TT_carros_impedidos::datExit() {
     const auto [i, show] = lookUpKeys([&]() -> std::optional<Impediment> {
         if (car_->text().trimmed().isEmpty())
             return std::nullopt;
-        return findImpediment(database(), company(), dateOf(dat_), car_->text());
+        return findImpediment(database(), sessionCompany(), dateOf(dat_), car_->text());
     });
     // The day's list of the keys kept: over typed values they may have gone back.
-    grid_->open(database(), impedimentDay(company(), dateOf(dat_)));
+    grid_->open(database(), impedimentDay(sessionCompany(), dateOf(dat_)));
     if (car_->text().trimmed().isEmpty())
         return;
     if (i) {
@@ -202,7 +198,7 @@ void TT_carros_impedidos::IncluirClick() {
     const QString vehicle = car_->text();
     const int chosen = class_;
     if (write(Written::Included, generic::Inclusao, Table, [&] {
-            includeImpediment(database(), company(), day, vehicle, chosen, mot_->text(),
+            includeImpediment(database(), sessionCompany(), day, vehicle, chosen, mot_->text(),
                               Clock::now());
         }))
         datExit();
@@ -211,7 +207,7 @@ void TT_carros_impedidos::IncluirClick() {
 void TT_carros_impedidos::ExcluirClick() {
     const QDate day = dateOf(dat_);
     const QString vehicle = car_->text();
-    if (erase(Table, [&] { return deleteImpediment(database(), company(), day, vehicle); }))
+    if (erase(Table, [&] { return deleteImpediment(database(), sessionCompany(), day, vehicle); }))
         datExit();
 }
 
@@ -225,7 +221,7 @@ void TT_carros_impedidos::LimparClick() {
     grid_->close();
     // The day and its list stay.
     if (filled(dat_) && dateOf(dat_).isValid()) {
-        grid_->open(database(), impedimentDay(company(), dateOf(dat_)));
+        grid_->open(database(), impedimentDay(sessionCompany(), dateOf(dat_)));
         car_->setFocus();
     } else {
         dat_->setFocus();

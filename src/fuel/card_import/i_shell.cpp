@@ -46,9 +46,7 @@ const QStringList Colunas{QStringLiteral("DATA"),      QStringLiteral("VEÍCULO"
                           QStringLiteral("KM"),        QStringLiteral("BOMBA"),
                           QStringLiteral("LITs"),      QStringLiteral("INCONSISTÊNCIA")};
 
-bool blank(const QString& text) {
-    return text.trimmed().isEmpty() || text == TDataEdit::Blank || text == THoraEdit::Blank;
-}
+using importparts::blank;
 
 } // namespace
 

@@ -39,7 +39,7 @@ namespace {
 
 constexpr int GridRows = 12;
 
-QString oneDecimal(const Fixed& f) {
+QString oneDecimalText(const Fixed& f) {
     return generic::formatFloat(f.toDouble(), 1, false);
 }
 
@@ -258,11 +258,11 @@ void TT_fechamento::showApuracao() {
         const ClosingItem& i = apuracao_.items.at(r);
         QStringList cells{i.item};
         if (i.found)
-            cells << oneDecimal(i.currentBalance) << oneDecimal(i.moved)
-                  << oneDecimal(i.finalBalance) << i.unitCost.toString(4)
-                  << oneDecimal(i.currentBalance);
+            cells << oneDecimalText(i.currentBalance) << oneDecimalText(i.moved)
+                  << oneDecimalText(i.finalBalance) << i.unitCost.toString(4)
+                  << oneDecimalText(i.currentBalance);
         else
-            cells << QString() << oneDecimal(i.moved);
+            cells << QString() << oneDecimalText(i.moved);
         for (int c = 0; c < cells.size(); ++c)
             insuficiencias_->setItem(r, c, new QStandardItem(cells.at(c)));
     }

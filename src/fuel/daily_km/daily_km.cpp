@@ -15,7 +15,7 @@ namespace {
 // The form's day field, where a refused day is typed again.
 const QString DayField = QStringLiteral("comp");
 
-QString dateText(const QDate& d) {
+QString systemDateText(const QDate& d) {
     return d.toString(generic::formato_data);
 }
 
@@ -97,10 +97,10 @@ DailyKmResult integrateDailyKm(db::Database& db, const QDate& day, const OnVehic
     db::Transaction tx(db);
     const LockedParameter p = readLockedParameter(db);
     if (p.last && day != p.last->addDays(1)) {
-        r.refusal =
-            Refusal{DayField, QStringLiteral("Última atualização foi em ") + dateText(*p.last) +
-                                  QStringLiteral("\nProxima atualização deveria ser ") +
-                                  dateText(p.last->addDays(1))};
+        r.refusal = Refusal{DayField, QStringLiteral("Última atualização foi em ") +
+                                          systemDateText(*p.last) +
+                                          QStringLiteral("\nProxima atualização deveria ser ") +
+                                          systemDateText(p.last->addDays(1))};
         return r;
     }
     for (const VehicleKm& g : kmOfDay(db, day)) {
@@ -123,9 +123,9 @@ DailyKmResult deleteDailyKm(db::Database& db, const QDate& day, const OnVehicleR
     db::Transaction tx(db);
     const LockedParameter p = readLockedParameter(db);
     if (p.last && day != *p.last) {
-        r.refusal =
-            Refusal{DayField, QStringLiteral("Última atualização foi em ") + dateText(*p.last) +
-                                  QStringLiteral("\nA data para apagar deveria ser a mesma")};
+        r.refusal = Refusal{DayField,
+                            QStringLiteral("Última atualização foi em ") + systemDateText(*p.last) +
+                                QStringLiteral("\nA data para apagar deveria ser a mesma")};
         return r;
     }
     if (p.deleted && *p.deleted == day) {

@@ -7,6 +7,7 @@
 #include "db/query.h"
 #include "db/reused_statements.h"
 #include "db/transaction.h"
+#include "fuel/shared/amounts.h"
 #include "fuel/shared/ledger.h"
 #include "lookups/tanks_pumps.h"
 #include "registry/shared/vehicles.h"
@@ -18,10 +19,6 @@ namespace fuel {
 namespace {
 
 __extension__ typedef __int128 Wide;
-
-bool positive(const Fixed& f) {
-    return f > Fixed();
-}
 
 // n / d in ten-thousandths, halves to the even neighbour (d > 0).
 Fixed halfEven(Wide n, Wide d) {

@@ -24,12 +24,12 @@ namespace {
 constexpr int Shown = 9;  // the grid's columns; the key and codes follow, hidden
 constexpr int Summed = 5; // DIESEL, REPOS, ÁGUA, ARLA and KM are totalled
 
-QString quantity(const QVariant& v) {
+QString quantityText(const QVariant& v) {
     return generic::formatFloat(Fixed::fromVariant(v).toDouble(), 1, true);
 }
 
 lookups::Picker::Column number(const char* title) {
-    return {QString::fromUtf8(title), quantity, Qt::AlignRight | Qt::AlignVCenter};
+    return {QString::fromUtf8(title), quantityText, Qt::AlignRight | Qt::AlignVCenter};
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "db/keep_existing.h"
 #include "db/query.h"
 #include "db/writes.h"
+#include "fuel/shared/amounts.h"
 
 #include <utility>
 #include <vector>
@@ -24,10 +25,6 @@ const QString Columns = QStringLiteral(
 // The service of a plan row, for the statements over MANKMSER.
 const QString ServiceOfRow =
     QStringLiteral("SELECT 1 FROM MANSERVI S WHERE S.S_COD = MANKMSER.K_SER");
-
-bool positive(const Fixed& f) {
-    return f > Fixed();
-}
 
 void readWorkList(db::Database& db, const QString& company, const QString& vehicle,
                   WorkList* workList) {

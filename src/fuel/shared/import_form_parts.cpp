@@ -2,6 +2,8 @@
 
 #include "db/error_policy.h"
 
+#include "controls/dataedit.h"
+#include "controls/horaedit.h"
 #include "controls/textedit.h"
 #include "core/dialogs.h"
 #include "lookups/tanks_pumps.h"
@@ -103,6 +105,10 @@ BotoesEdicao faixaEdicao(QDialog* form, QBoxLayout* layout, const QString& inclu
                          [form, handler] { db::runHandled(handler, form); });
     QObject::connect(b.at(3), &QPushButton::clicked, form, &QDialog::reject);
     return {b.at(0), b.at(1)};
+}
+
+bool blank(const QString& text) {
+    return text.trimmed().isEmpty() || text == TDataEdit::Blank || text == THoraEdit::Blank;
 }
 
 } // namespace fuel::importparts

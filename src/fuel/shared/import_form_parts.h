@@ -73,4 +73,7 @@ BotoesEdicao faixaEdicao(Form* form, QBoxLayout* layout, const QString& incluir,
         [form] { form->ExcluirClick(); }, [form] { form->LimparClick(); });
 }
 
+// A typed field left empty (a date or time field keeps its separators).
+bool blank(const QString& text);
+
 } // namespace fuel::importparts

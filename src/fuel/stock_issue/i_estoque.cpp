@@ -34,7 +34,7 @@ using registry::parts::panel;
 
 namespace {
 
-constexpr int GridRows = 12;
+constexpr int IssueGridRows = 12;
 
 QString litres(const Fixed& f, int decimals) {
     return generic::formatFloat(f.toDouble(), decimals, false);
@@ -156,7 +156,7 @@ TT_I_estoque::TT_I_estoque(db::Database& db, QWidget* parent)
                        QString::fromUtf8(products()[0].title), QStringLiteral("ALM")};
     for (int k = 1; k < ProductCount; ++k)
         titles << QString::fromUtf8(products()[std::size_t(k)].title);
-    lanca_ = new QStandardItemModel(GridRows, int(titles.size()), this);
+    lanca_ = new QStandardItemModel(IssueGridRows, int(titles.size()), this);
     lanca_->setHorizontalHeaderLabels(titles);
     grid_ = named(new QTableView(this), QStringLiteral("Lanca"));
     grid_->setModel(lanca_);
@@ -292,7 +292,7 @@ TextPerProduct TT_I_estoque::costCentres() const {
 
 void TT_I_estoque::clearGrid() {
     lanca_->removeRows(0, lanca_->rowCount());
-    lanca_->setRowCount(GridRows);
+    lanca_->setRowCount(IssueGridRows);
 }
 
 void TT_I_estoque::showTotals() {
@@ -322,7 +322,7 @@ void TT_I_estoque::ProcurarClick() {
     loaded_ = loadDay(db_, generic::cod_empresa.trimmed(), day);
     loadedDay_ = day;
     clearGrid();
-    lanca_->setRowCount(std::max(GridRows, int(loaded_.rows.size())));
+    lanca_->setRowCount(std::max(IssueGridRows, int(loaded_.rows.size())));
     for (int r = 0; r < loaded_.rows.size(); ++r) {
         const IssueRow& l = loaded_.rows.at(r);
         QStringList cells{l.vehicle, l.dieselWarehouse, litres(l.quantity[0], 2),

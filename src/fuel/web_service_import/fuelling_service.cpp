@@ -19,7 +19,7 @@ namespace fuel {
 
 namespace {
 
-Fixed oneDecimal(const Fixed& f) {
+Fixed roundedToOneDecimal(const Fixed& f) {
     return f.rounded(1);
 }
 
@@ -155,7 +155,8 @@ void checkServiceRows(db::Database& db, const QString& company, QList<ServiceFue
             l.vehicle = *vehicle;
         else
             l.inconsistency = QStringLiteral("Carro não encontrado");
-        l.initialOdometer = oneDecimal(latestOdometerReading(db, l.vehicle).value_or(Fixed()));
+        l.initialOdometer =
+            roundedToOneDecimal(latestOdometerReading(db, l.vehicle).value_or(Fixed()));
         if (const std::optional<Refusal> exceeded =
                 l.unreadNumber.isEmpty() ? outOfLimits(posting(l, {}, {}, {}, {}))
                                          : std::optional<Refusal>(Refusal{{}, l.unreadNumber})) {

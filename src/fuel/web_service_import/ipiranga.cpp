@@ -31,19 +31,17 @@ using registry::parts::named;
 
 namespace {
 
-const QStringList Colunas{QStringLiteral("HORA DO ABASTECIMENTO"),
-                          QStringLiteral("VEÍCULO"),
-                          QStringLiteral("HOD FINAL"),
-                          QStringLiteral("HOD INICIAL"),
-                          QStringLiteral("KM"),
-                          QStringLiteral("TANQUE"),
-                          QStringLiteral("BOMBA"),
-                          QStringLiteral("LITs"),
-                          QStringLiteral("INCONSISTÊNCIA")};
+const QStringList RecordColumns{QStringLiteral("HORA DO ABASTECIMENTO"),
+                                QStringLiteral("VEÍCULO"),
+                                QStringLiteral("HOD FINAL"),
+                                QStringLiteral("HOD INICIAL"),
+                                QStringLiteral("KM"),
+                                QStringLiteral("TANQUE"),
+                                QStringLiteral("BOMBA"),
+                                QStringLiteral("LITs"),
+                                QStringLiteral("INCONSISTÊNCIA")};
 
-bool blank(const QString& text) {
-    return text.trimmed().isEmpty() || text == TDataEdit::Blank || text == THoraEdit::Blank;
-}
+using importparts::blank;
 
 } // namespace
 
@@ -99,7 +97,7 @@ TT_ipiranga::TT_ipiranga(db::Database& db, QWidget* parent)
     qtd_ = named(new QLabel(this), QStringLiteral("qtd"));
     layout->addWidget(status_);
     layout->addWidget(
-        importparts::gradeRegistros(this, QStringLiteral("registros"), Colunas, &registros_));
+        importparts::gradeRegistros(this, QStringLiteral("registros"), RecordColumns, &registros_));
     auto* totais = new QHBoxLayout;
     totais->addWidget(total_);
     totais->addStretch();

@@ -36,7 +36,7 @@ namespace maintenance {
 
 namespace {
 
-QLabel* panel(QWidget* parent, const QString& name) {
+QLabel* narrowPanel(QWidget* parent, const QString& name) {
     auto* l = controls::named(new QLabel(parent), name);
     l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     l->setMinimumWidth(120);
@@ -62,7 +62,7 @@ TT_cad_km::TT_cad_km(db::Database& db, QWidget* parent)
     auto* consultaSer = controls::named(new QPushButton(QStringLiteral("..."), this),
                                         QStringLiteral("consulta_ser"));
     consultaSer->setToolTip(QStringLiteral("Consulta Serviços"));
-    desSer_ = panel(this, QStringLiteral("des_ser"));
+    desSer_ = narrowPanel(this, QStringLiteral("des_ser"));
     g->addWidget(new QLabel(QStringLiteral("Serviço:"), this), 0, 0);
     g->addWidget(cod_, 0, 1);
     g->addWidget(consultaSer, 0, 2);
@@ -75,8 +75,8 @@ TT_cad_km::TT_cad_km(db::Database& db, QWidget* parent)
     auto* consultaCar = controls::named(new QPushButton(QStringLiteral("..."), this),
                                         QStringLiteral("consulta_car"));
     consultaCar->setToolTip(QStringLiteral("Consulta Veículos"));
-    desCar1_ = panel(this, QStringLiteral("des_car1"));
-    desCar2_ = panel(this, QStringLiteral("des_car2"));
+    desCar1_ = narrowPanel(this, QStringLiteral("des_car1"));
+    desCar2_ = narrowPanel(this, QStringLiteral("des_car2"));
     g->addWidget(new QLabel(QStringLiteral("Veículo:"), this), 1, 0);
     g->addWidget(car_, 1, 1);
     g->addWidget(consultaCar, 1, 2);

@@ -53,7 +53,7 @@ TCurrencyEdit* ceilingEdit(QWidget* parent, const QString& name) {
     return e;
 }
 
-QLabel* panel(QWidget* parent, const QString& name) {
+QLabel* widePanel(QWidget* parent, const QString& name) {
     auto* l = controls::named(new QLabel(parent), name);
     l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     l->setMinimumWidth(200);
@@ -120,8 +120,8 @@ TT_cad_serv::TT_cad_serv(db::Database& db, QWidget* parent)
     auto* consultaGrupo = controls::named(new QPushButton(QStringLiteral("..."), agrup),
                                           QStringLiteral("consulta_grupo"));
     consultaGrupo->setToolTip(QStringLiteral("Consulta Grupos"));
-    desSetor_ = panel(agrup, QStringLiteral("des_setor"));
-    desGrupo_ = panel(agrup, QStringLiteral("des_grupo"));
+    desSetor_ = widePanel(agrup, QStringLiteral("des_setor"));
+    desGrupo_ = widePanel(agrup, QStringLiteral("des_grupo"));
     la->addWidget(new QLabel(QStringLiteral("Setor:"), agrup), 0, 0);
     la->addWidget(setor_, 0, 1);
     la->addWidget(consultaSetor, 0, 2);
@@ -240,7 +240,7 @@ TT_cad_serv::TT_cad_serv(db::Database& db, QWidget* parent)
         auto* chama = controls::named(new QPushButton(QStringLiteral("..."), grupoChassi_),
                                       QStringLiteral("chama%1").arg(k + 21));
         chama->setToolTip(QStringLiteral("Consulta Serviços"));
-        dc_[k] = panel(grupoChassi_, QStringLiteral("dc") + n);
+        dc_[k] = widePanel(grupoChassi_, QStringLiteral("dc") + n);
         te_[k] = ceilingEdit(grupoChassi_, QStringLiteral("te") + n);
         lgc->addWidget(new QLabel(n + QStringLiteral("º Chassi:"), grupoChassi_), k, 0);
         lgc->addWidget(cha_[k], k, 1);

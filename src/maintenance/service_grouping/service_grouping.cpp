@@ -19,7 +19,7 @@ QString orderClause(GroupingOrder order, const QString& code) {
     return code;
 }
 
-QList<GroupingRow> readRows(db::Query& q) {
+QList<GroupingRow> readGroupingRows(db::Query& q) {
     QList<GroupingRow> rows;
     while (q.next())
         rows.append({q.text(0), q.text(1), q.text(2)});
@@ -52,7 +52,7 @@ QList<GroupingRow> servicesToGroup(db::Database& db, GroupingOrder order) {
     db::Query q(db);
     q.exec(QStringLiteral("SELECT S_COD, S_DE1, S_TIP FROM MANSERVI ORDER BY ") +
            orderClause(order, QStringLiteral("S_COD")));
-    return readRows(q);
+    return readGroupingRows(q);
 }
 
 QList<GroupingRow> groupedServices(db::Database& db, const QString& revision, GroupingOrder order) {
@@ -61,7 +61,7 @@ QList<GroupingRow> groupedServices(db::Database& db, const QString& revision, Gr
                           "ON S_COD = A_ASS WHERE A_COD = ? ORDER BY ") +
                orderClause(order, QStringLiteral("A_ASS")),
            {revision.trimmed()});
-    return readRows(q);
+    return readGroupingRows(q);
 }
 
 GroupingResult groupService(db::Database& db, const QString& revision, const QString& service) {

@@ -6,6 +6,7 @@
 #include "db/error_policy.h"
 #include "db/query.h"
 #include "maintenance/service_requests/service_request.h"
+#include "maintenance/shared/order_fields.h"
 #include "printing/report_model.h"
 #include "registry/shared/vehicle_code.h"
 #include "ui/company_combo.h"
@@ -19,10 +20,6 @@ namespace maintenance {
 
 namespace {
 
-QString dataColuna(const QVariant& v) {
-    return generic::texto_data(db::toDate(v));
-}
-
 QString kmColuna(const QVariant& v) {
     return printing::report::formatValue(v, QStringLiteral("#,##0.0"));
 }
@@ -33,7 +30,7 @@ TT_con_mov::TT_con_mov(db::Database& db, QWidget* parent)
     : Picker(FormName, QStringLiteral("Consulta de Solicitação de Serviços"),
              {{QStringLiteral("Nº"), {}, Qt::AlignRight | Qt::AlignVCenter},
               {QStringLiteral("SIT")},
-              {QStringLiteral("ABERTURA"), dataColuna},
+              {QStringLiteral("ABERTURA"), fields::dateColumn},
               {QStringLiteral("HORA")},
               {QStringLiteral("REVISADOR")},
               {QStringLiteral("VEÍCULO")},

@@ -52,14 +52,9 @@ namespace maintenance {
 namespace {
 
 using fields::blank;
+using fields::code;
 using fields::fitWidth;
 using registry::parts::named;
-
-TTextEdit* code(QWidget* parent, const QString& name, int width) {
-    auto* e = named(new TTextEdit(parent), name);
-    e->setMaxLength(width);
-    return e;
-}
 
 TIntEdit* inteiro(QWidget* parent, const QString& name, int digits) {
     auto* e = named(new TIntEdit(parent), name);
@@ -69,10 +64,6 @@ TIntEdit* inteiro(QWidget* parent, const QString& name, int digits) {
 
 QPushButton* busca(QWidget* parent, const QString& name, const QString& hint) {
     return registry::parts::searchButton(name, hint, parent);
-}
-
-QString agora() {
-    return Clock::now().toString(QStringLiteral("hh:mm"));
 }
 
 // The defect type digit shown in the grid: the stored type plus one.
@@ -456,7 +447,7 @@ void TT_dig_serv::newRequest() {
     if (blank(daa_->text()))
         daa_->setText(generic::texto_data(Clock::today()));
     if (blank(hoa_->text()))
-        hoa_->setText(agora());
+        hoa_->setText(fields::hourMinuteNow());
     if (!typed)
         typed_.keepShown();
     fechar_->setEnabled(true);

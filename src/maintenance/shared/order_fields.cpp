@@ -1,13 +1,16 @@
 #include "maintenance/shared/order_fields.h"
 
 #include "controls/textedit.h"
+#include "core/clock.h"
 #include "core/dialogs.h"
 #include "core/generic.h"
 #include "core/session.h"
+#include "db/query.h"
 #include "maintenance/catalogues/catalogues.h"
 #include "maintenance/shared/vehicle_taking.h"
 #include "maintenance/shared/work_order.h"
 #include "registry/shared/code_catalogues.h"
+#include "registry/shared/form_parts.h"
 #include "registry/shared/vehicle_code.h"
 
 #include <QComboBox>
@@ -52,6 +55,20 @@ QString momento(const QDate& d, const QString& h) {
 
 void fitWidth(QLineEdit* e, int characters) {
     e->setFixedWidth(e->fontMetrics().horizontalAdvance(QLatin1Char('0')) * (characters + 2) + 8);
+}
+
+TTextEdit* code(QWidget* parent, const QString& name, int width) {
+    auto* e = registry::parts::named(new TTextEdit(parent), name);
+    e->setMaxLength(width);
+    return e;
+}
+
+QString hourMinuteNow() {
+    return Clock::now().toString(QStringLiteral("hh:mm"));
+}
+
+QString dateColumn(const QVariant& v) {
+    return generic::texto_data(db::toDate(v));
 }
 
 bool falta(const QList<std::tuple<bool, QString, QWidget*>>& checks, QWidget* form) {

@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <QVariant>
 #include <functional>
 #include <optional>
 #include <tuple>
@@ -38,6 +39,12 @@ bool blank(const QString& text);
 QString momento(const QDate& d, const QString& h);
 // A field as wide as the characters it takes.
 void fitWidth(QLineEdit* e, int characters);
+// A code field of up to `width` characters.
+TTextEdit* code(QWidget* parent, const QString& name, int width);
+// The clock's "hh:mm", the time a request or an order is stamped with.
+QString hourMinuteNow();
+// A date cell of the look-ups' grids.
+QString dateColumn(const QVariant& v);
 
 // The first check that fails shows its message and focuses its field; true when one failed.
 bool falta(const QList<std::tuple<bool, QString, QWidget*>>& checks, QWidget* form);

@@ -5,6 +5,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QMetaType>
 #include <QString>
 #include <array>
 #include <optional>
@@ -114,3 +115,6 @@ QString ceilingNotReachedMessage(const RevisionCeiling& ceiling);
 std::optional<Fixed> planKm(db::Database& db, const QString& vehicle, const QString& service);
 
 } // namespace maintenance
+
+// Carried in a QVariant, as the tests' tables of cases carry it.
+Q_DECLARE_METATYPE(maintenance::CeilingMode)

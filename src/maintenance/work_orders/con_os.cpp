@@ -6,6 +6,7 @@
 #include "core/session.h"
 #include "db/error_policy.h"
 #include "db/query.h"
+#include "maintenance/shared/order_fields.h"
 #include "maintenance/shared/period_filter.h"
 #include "printing/report_render.h"
 #include "ui/company_combo.h"
@@ -21,20 +22,14 @@
 
 namespace maintenance {
 
-namespace {
-
-QString dataColuna(const QVariant& v) {
-    return generic::texto_data(db::toDate(v));
-}
-
-} // namespace
+namespace {} // namespace
 
 TT_con_OS::TT_con_OS(db::Database& db, QWidget* parent)
     : Picker(FormName, QStringLiteral("Consulta de Ordem de Serviço"),
              {{QStringLiteral("Nº O/S"), {}, Qt::AlignRight | Qt::AlignVCenter},
               {QStringLiteral("SIT")},
-              {QStringLiteral("ABERTURA"), dataColuna},
-              {QStringLiteral("FECHAMENTO"), dataColuna},
+              {QStringLiteral("ABERTURA"), fields::dateColumn},
+              {QStringLiteral("FECHAMENTO"), fields::dateColumn},
               {QStringLiteral("REVISADOR")},
               {QStringLiteral("VEÍCULO")},
               {QStringLiteral("MOTORISTA")},

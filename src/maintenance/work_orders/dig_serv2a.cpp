@@ -55,16 +55,11 @@ ComplaintPicker& picker() {
     return s;
 }
 
+using fields::code;
 using registry::parts::named;
 
 QLabel* panel(QWidget* parent, const QString& name) {
     return registry::parts::panel(name, parent);
-}
-
-TTextEdit* code(QWidget* parent, const QString& name, int width) {
-    auto* e = named(new TTextEdit(parent), name);
-    e->setMaxLength(width);
-    return e;
 }
 
 QPushButton* button(QWidget* parent, const QString& name, const QString& caption,
@@ -85,10 +80,6 @@ const QString AlreadyEntered = QStringLiteral("Código já lançado nesta Ordem 
 
 QString savedMark(bool saved) {
     return saved ? SavedMark : QStringLiteral(" ");
-}
-
-QString clockTime() {
-    return Clock::now().toString(QStringLiteral("hh:mm"));
 }
 
 // The height that shows the titles and `rows` rows of a grid.
@@ -471,7 +462,7 @@ TT_dig_serv2a::TT_dig_serv2a(db::Database& db, QWidget* parent)
     for (THoraEdit* h : {h1_, h2_, exeH1_, exeH2_})
         onExit(h, [h] {
             if (blank(h->text()))
-                h->setText(clockTime());
+                h->setText(fields::hourMinuteNow());
         });
     connect(tip_, &QComboBox::activated, this, [this](int index) {
         tip2_->setCurrentIndex(index);
@@ -726,7 +717,7 @@ void TT_dig_serv2a::oseExit() {
         if (blank(daa_->text()))
             daa_->setText(generic::texto_data(Clock::today()));
         if (blank(hoa_->text()))
-            hoa_->setText(clockTime());
+            hoa_->setText(fields::hourMinuteNow());
         if (!typed)
             typed_.keepShown();
         for (QPushButton* b : {abrir_, incluir_, fechar_})

@@ -11,10 +11,10 @@ namespace registry {
 namespace {
 
 // Every column but B_EM and B_NO, in the order both writes bind them.
-const QString DataColumns =
+const QString BatteryColumns =
     QStringLiteral("B_NF, B_SE, B_MA, B_TI, B_FO, B_DA, B_VA, B_CO, B_CA, B_PO, B_KM, B_KT");
 
-// The values of DataColumns as they are bound.
+// The values of BatteryColumns as they are bound.
 QVariantList dataValues(const Battery& b) {
     return {b.B_NF,
             b.B_SE,
@@ -34,7 +34,7 @@ QVariantList dataValues(const Battery& b) {
 const CompanyTable Batteries{QStringLiteral("MANBATER"),
                              QStringLiteral("B_EM"),
                              QStringLiteral("B_NO"),
-                             DataColumns,
+                             BatteryColumns,
                              {{QStringLiteral("B_KM"), QStringLiteral("Km Total"), 1},
                               {QStringLiteral("B_KT"), QStringLiteral("Km de Troca"), 1}},
                              QStringLiteral("seq")};
@@ -49,7 +49,7 @@ QString normaliseBatteryNumber(const QString& typed) {
 std::optional<Battery> findBattery(db::Database& db, const QString& company,
                                    const QString& number) {
     db::Query q(db);
-    q.exec(QStringLiteral("SELECT B_NO, ") + DataColumns +
+    q.exec(QStringLiteral("SELECT B_NO, ") + BatteryColumns +
                QStringLiteral(" FROM MANBATER WHERE B_EM = ? AND B_NO = ?"),
            {company.trimmed(), normaliseBatteryNumber(number)});
     if (!q.next())

@@ -12,11 +12,11 @@ namespace registry {
 namespace {
 
 // Every column but M_EMP and M_COD, in the order both writes bind them.
-const QString DataColumns = QStringLiteral(
+const QString ComponentColumns = QStringLiteral(
     "M_CON, M_MAR, M_TIP, M_ANO, M_NF, M_FOR, M_COM, M_VLR, M_COC, M_CAR, M_COL, M_KM, M_KR, "
     "M_KT, M_BCI, M_BAC, M_AFI, M_AMO, M_CFI, M_CMO, M_CCC, M_ALM, M_MAT");
 
-// The values of DataColumns as they are bound.
+// The values of ComponentColumns as they are bound.
 QVariantList dataValues(const Component& c) {
     const auto date = [](const QDate& d) {
         return d.isValid() ? QVariant(d) : QVariant(QMetaType::fromType<QDate>());
@@ -45,7 +45,7 @@ QVariantList dataValues(const Component& c) {
 const CompanyTable Components{QStringLiteral("MANMOTOR"),
                               QStringLiteral("M_EMP"),
                               QStringLiteral("M_COD"),
-                              DataColumns,
+                              ComponentColumns,
                               {{QStringLiteral("M_KM"), QStringLiteral("Km Total"), 1},
                                {QStringLiteral("M_KR"), QStringLiteral("Km de Troca"), 1},
                                {QStringLiteral("M_KT"), QStringLiteral("Km Vida Atual"), 1}},
@@ -121,7 +121,7 @@ QStringList warehouseItems(db::Database& db) {
 std::optional<Component> findComponent(db::Database& db, const QString& company,
                                        const QString& code) {
     db::Query q(db);
-    q.exec(QStringLiteral("SELECT M_COD, ") + DataColumns +
+    q.exec(QStringLiteral("SELECT M_COD, ") + ComponentColumns +
                QStringLiteral(" FROM MANMOTOR WHERE M_EMP = ? AND M_COD = ?"),
            {company.trimmed(), normaliseComponentCode(code)});
     if (!q.next())

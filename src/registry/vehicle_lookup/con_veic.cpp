@@ -19,7 +19,7 @@ namespace registry {
 
 namespace {
 
-QLabel* panel(const QString& name, QWidget* parent) {
+QLabel* widePanel(const QString& name, QWidget* parent) {
     auto* l = new QLabel(parent);
     l->setObjectName(name);
     l->setFrameShape(QFrame::Panel);
@@ -70,8 +70,8 @@ TT_con_veic::TT_con_veic(db::Database& db, QWidget* parent)
     car_ = new TTextEdit(filtro);
     car_->setObjectName(QStringLiteral("car"));
     car_->setMaxLength(3);
-    chaDes_ = panel(QStringLiteral("cha_des"), filtro);
-    carDes_ = panel(QStringLiteral("car_des"), filtro);
+    chaDes_ = widePanel(QStringLiteral("cha_des"), filtro);
+    carDes_ = widePanel(QStringLiteral("car_des"), filtro);
     f->addWidget(new QLabel(QStringLiteral("Tipo de Chassi:"), filtro), 0, 0);
     f->addWidget(cha_, 0, 1);
     f->addWidget(chaDes_, 0, 2);

@@ -16,7 +16,7 @@ using printing::report::Report;
 using prints::PrintColumn;
 
 const QString Title = QStringLiteral("Equipamentos de Manutenção");
-const QString System = QStringLiteral("Sistema de Darvo e Abastecimento");
+const QString WorkshopSheetSystem = QStringLiteral("Sistema de Darvo e Abastecimento");
 
 QString field(const BandEvent& e, const char* name) {
     return db::toText(e.value(QString::fromLatin1(name)));
@@ -51,7 +51,7 @@ printing::report::PageModel equipmentListing(db::Database& db, const QString& co
         {QStringLiteral("ed_des"), QStringLiteral("DESCRIÇÃO"), 98},
         {QStringLiteral("ed_per"), QStringLiteral("PERIODIC"), 24},
         {QStringLiteral("ed_ult"), QStringLiteral("ULT EXEC"), 22}};
-    prints::setPageHeader(r, System, Title,
+    prints::setPageHeader(r, WorkshopSheetSystem, Title,
                           {{QString(), 3}, {QStringLiteral("SERVIÇOS DE REVISÃO"), 4}}, columns);
     prints::addCells(r.detail, columns, 4.5);
     r.detail.add(Item::hline(QStringLiteral("linha"), 0, 0, usableWidth(r)));
@@ -81,7 +81,8 @@ printing::report::PageModel equipmentChecklist(db::Database& db, const QString& 
         {QStringLiteral("executado"), QStringLiteral("SERVIÇO EXECUTADO"), 30},
         {QStringLiteral("executor"), QStringLiteral("EXECUTOR"), 20}};
     prints::setPageHeader(
-        r, System, QStringLiteral("Check-List da Manutenção Preventiva dos Equipamentos (Predial)"),
+        r, WorkshopSheetSystem,
+        QStringLiteral("Check-List da Manutenção Preventiva dos Equipamentos (Predial)"),
         {{QString(), 3},
          {QStringLiteral("SERVIÇOS DE REVISÃO"), 3},
          {QStringLiteral("MATRICULA"), 1}},

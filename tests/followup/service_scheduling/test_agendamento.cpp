@@ -16,7 +16,6 @@
 #include <thread>
 
 Q_DECLARE_METATYPE(fixture::ScheduledRevision)
-Q_DECLARE_METATYPE(maintenance::CeilingMode)
 
 namespace test_agendamento {
 

@@ -28,6 +28,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+namespace test_fuel_card_import {
+
 using fixture::child;
 using fixture::fx;
 
@@ -874,4 +876,7 @@ private slots:
 };
 
 DARVO_TEST(TestFuelCardImport)
+
+} // namespace test_fuel_card_import
+
 #include "test_fuel_card_import.moc"

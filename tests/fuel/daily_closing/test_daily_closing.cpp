@@ -17,6 +17,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+namespace test_daily_closing {
+
 using fixture::child;
 using fixture::click;
 using fixture::fx;
@@ -313,4 +315,7 @@ private slots:
 };
 
 DARVO_TEST(TestDailyClosing)
+
+} // namespace test_daily_closing
+
 #include "test_daily_closing.moc"

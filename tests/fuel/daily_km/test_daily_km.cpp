@@ -25,6 +25,8 @@
 #include <QTableView>
 #include <QTest>
 
+namespace test_daily_km {
+
 using fixture::child;
 using fixture::fx;
 using fixture::typeAndLeave;
@@ -331,4 +333,7 @@ private slots:
 };
 
 DARVO_TEST(TestDailyKm)
+
+} // namespace test_daily_km
+
 #include "test_daily_km.moc"

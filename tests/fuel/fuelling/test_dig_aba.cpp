@@ -31,6 +31,8 @@
 #include <QTableView>
 #include <QTest>
 
+namespace test_dig_aba {
+
 using fixture::child;
 using fixture::click;
 using fixture::enabled;
@@ -879,4 +881,7 @@ void TestDigAba::clientSummaryAndWorkList() {
 }
 
 DARVO_TEST(TestDigAba)
+
+} // namespace test_dig_aba
+
 #include "test_dig_aba.moc"

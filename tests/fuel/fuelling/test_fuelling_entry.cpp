@@ -14,6 +14,8 @@
 #include <QTest>
 #include <map>
 
+namespace test_fuelling_entry {
+
 using fixture::fx;
 
 namespace {
@@ -713,4 +715,7 @@ void TestFuellingEntry::goesToNextVehicle() {
 }
 
 DARVO_TEST(TestFuellingEntry)
+
+} // namespace test_fuelling_entry
+
 #include "test_fuelling_entry.moc"

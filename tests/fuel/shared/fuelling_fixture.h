@@ -6,6 +6,7 @@
 #include "core/clock.h"
 #include "core/fixed.h"
 #include "core/generic.h"
+#include "count_query.h"
 #include "db/query.h"
 #include "test_db.h"
 
@@ -157,10 +158,6 @@ inline void driver(db::Database& db, const QString& emp, const QString& cod, con
 inline void functionRow(db::Database& db) {
     db::execute(db, QStringLiteral("INSERT INTO FOLFUNCA (F_CO, F_DE, F_GR) VALUES "
                                    "('001', 'MOTORISTA', 2)"));
-}
-
-inline qint64 count(db::Database& db, const QString& sql, std::initializer_list<QVariant> v = {}) {
-    return db::toInteger(db::scalar(db, sql, v));
 }
 
 inline Fixed number(db::Database& db, const QString& sql, std::initializer_list<QVariant> v = {}) {

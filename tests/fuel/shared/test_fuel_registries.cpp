@@ -29,6 +29,8 @@
 #include <QTableView>
 #include <QTest>
 
+namespace test_fuel_registries {
+
 using fixture::child;
 using fixture::click;
 using fixture::enabled;
@@ -547,4 +549,7 @@ void TestFuelRegistries::typedPricesStayUntilLetGo() {
 }
 
 DARVO_TEST(TestFuelRegistries)
+
+} // namespace test_fuel_registries
+
 #include "test_fuel_registries.moc"

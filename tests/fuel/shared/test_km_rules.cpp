@@ -8,6 +8,8 @@
 
 #include <QTest>
 
+namespace test_km_rules {
+
 using fixture::fx;
 
 namespace {
@@ -189,4 +191,7 @@ void TestKmRules::workList() {
 }
 
 DARVO_TEST(TestKmRules)
+
+} // namespace test_km_rules
+
 #include "test_km_rules.moc"

@@ -11,6 +11,8 @@
 
 #include <QTest>
 
+namespace test_ledger {
+
 using fixture::fx;
 
 namespace {
@@ -230,4 +232,7 @@ void TestLedger::closedDay() {
 }
 
 DARVO_TEST(TestLedger)
+
+} // namespace test_ledger
+
 #include "test_ledger.moc"

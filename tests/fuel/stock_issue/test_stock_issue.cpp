@@ -14,6 +14,8 @@
 #include <QMutex>
 #include <QTest>
 
+namespace test_stock_issue {
+
 using fixture::fx;
 
 namespace {
@@ -565,4 +567,7 @@ private slots:
 };
 
 DARVO_TEST(TestStockIssue)
+
+} // namespace test_stock_issue
+
 #include "test_stock_issue.moc"

@@ -36,6 +36,8 @@
 #include <QTableView>
 #include <QTest>
 
+namespace test_movement_forms {
+
 using fixture::child;
 using fixture::click;
 using fixture::enabled;
@@ -698,4 +700,7 @@ private slots:
 };
 
 DARVO_TEST(TestMovementForms)
+
+} // namespace test_movement_forms
+
 #include "test_movement_forms.moc"

@@ -27,6 +27,8 @@
 #include <QTest>
 #include <QUrlQuery>
 
+namespace test_fuelling_service {
+
 using fixture::child;
 using fixture::fx;
 
@@ -556,4 +558,7 @@ private slots:
 };
 
 DARVO_TEST(TestFuellingService)
+
+} // namespace test_fuelling_service
+
 #include "test_fuelling_service.moc"

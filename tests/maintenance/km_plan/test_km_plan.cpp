@@ -8,8 +8,6 @@
 #include <QtTest>
 #include <memory>
 
-Q_DECLARE_METATYPE(maintenance::CeilingMode)
-
 namespace test_km_plan {
 
 using namespace maintenance;

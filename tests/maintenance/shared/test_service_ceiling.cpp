@@ -6,7 +6,6 @@
 
 Q_DECLARE_METATYPE(maintenance::ServiceLimits)
 Q_DECLARE_METATYPE(maintenance::VehicleCeiling)
-Q_DECLARE_METATYPE(maintenance::CeilingMode)
 Q_DECLARE_METATYPE(maintenance::Multiplier)
 Q_DECLARE_METATYPE(Fixed)
 

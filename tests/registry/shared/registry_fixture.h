@@ -1,5 +1,6 @@
 #pragma once
 
+#include "count_query.h"
 #include "db/query.h"
 #include "registry/shared/vehicles.h"
 #include "test_db.h"
@@ -54,10 +55,6 @@ inline registry::Vehicle validVehicle(const QString& code) {
     v.C_REL = 0;
     v.P_MAT1 = QStringLiteral("  -  -    ");
     return v;
-}
-
-inline qint64 count(db::Database& db, const QString& sql, std::initializer_list<QVariant> v = {}) {
-    return db::scalar(db, sql, v).toLongLong();
 }
 
 } // namespace fixture
