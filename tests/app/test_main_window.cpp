@@ -247,6 +247,8 @@ void TestMainWindow::helpInsideAMenu() {
     Desk d(t.db());
     QList<QUrl> opened;
     keepHelpIn(opened);
+    // A page not found would open the viewer of the program's own instead of the browser.
+    ScriptedDialogs dialogs;
     const QList<QPair<QString, int>> menus = {{"menuCadastro", 800},    {"menuDigitacao", 900},
                                               {"menuMensal", 1000},     {"menuConsultas", 1100},
                                               {"menuRelatorios", 1200}, {"menuAuxiliares", 1300}};
@@ -262,6 +264,7 @@ void TestMainWindow::helpInsideAMenu() {
     QVERIFY(sub);
     pressF1In(sub);
     QCOMPARE(QFileInfo(opened.last().toLocalFile()).fileName(), QStringLiteral("800.html"));
+    QCOMPARE(dialogs.modalForms, QStringList());
 }
 
 // Another copy of the program copying the pages again meanwhile: a page asked for is always there
