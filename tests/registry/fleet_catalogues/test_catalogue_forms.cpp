@@ -74,7 +74,6 @@ private:
     std::unique_ptr<fixture::FormGround> g_;
     QTemporaryDir dir_;
     db::Database& db() { return g_->db(); }
-    QString pictureFile(const char* format, const QString& name);
 };
 
 void TestCatalogueForms::init() {
@@ -83,14 +82,6 @@ void TestCatalogueForms::init() {
 
 void TestCatalogueForms::cleanup() {
     g_.reset();
-}
-
-QString TestCatalogueForms::pictureFile(const char* format, const QString& name) {
-    QImage image(16, 8, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    image.setPixelColor(3, 3, Qt::blue);
-    const QString path = dir_.filePath(name);
-    return image.save(path, format) ? path : QString();
 }
 
 void TestCatalogueForms::registryCycle_data() {
@@ -352,8 +343,8 @@ void TestCatalogueForms::bodyChecksComeBeforeTheQuestion() {
 // A picture loaded from a file is stored with its own bytes and shown again; cancelling the file
 // dialog or choosing a file that is no picture keeps the picture the body has.
 void TestCatalogueForms::bodyPictureRoundTrip() {
-    const QString png = pictureFile("PNG", QStringLiteral("a.png"));
-    const QString bmp = pictureFile("BMP", QStringLiteral("b.bmp"));
+    const QString png = fixture::pictureFile(dir_, "PNG", QStringLiteral("a.png"));
+    const QString bmp = fixture::pictureFile(dir_, "BMP", QStringLiteral("b.bmp"));
     const QString junk = dir_.filePath(QStringLiteral("c.jpg"));
     {
         QFile j(junk);

@@ -5,11 +5,25 @@
 #include "registry/shared/vehicles.h"
 #include "test_db.h"
 
+#include <QImage>
 #include <QString>
+#include <QTemporaryDir>
 
 // Rows every registry test starts from: one model of each catalogue, two suppliers, and a
 // vehicle record that passes the registry's validation.
 namespace fixture {
+
+// A small picture saved in `dir` in `format` (a blue square on white); empty when it cannot be
+// saved.
+inline QString pictureFile(const QTemporaryDir& dir, const char* format, const QString& name) {
+    QImage image(16, 8, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    for (int x = 0; x < 8; ++x)
+        for (int y = 0; y < 8; ++y)
+            image.setPixelColor(x, y, Qt::blue);
+    const QString path = dir.filePath(name);
+    return image.save(path, format) ? path : QString();
+}
 
 inline void seedCatalogues(db::Database& db) {
     db::execute(db, QStringLiteral("INSERT INTO MANCHASS (C_EM, C_CO, C_MA, C_MO, C_NP) VALUES "

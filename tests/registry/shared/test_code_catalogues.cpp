@@ -43,7 +43,6 @@ private:
     std::unique_ptr<fixture::CheckedDb> t_;
     QTemporaryDir dir_;
     db::Database& db() { return t_->db(); }
-    QString pictureFile(const char* format, const QString& name);
 };
 
 void TestCodeCatalogues::init() {
@@ -52,18 +51,6 @@ void TestCodeCatalogues::init() {
 
 void TestCodeCatalogues::cleanup() {
     t_.reset();
-}
-
-QString TestCodeCatalogues::pictureFile(const char* format, const QString& name) {
-    QImage image(16, 8, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    for (int x = 0; x < 8; ++x)
-        for (int y = 0; y < 8; ++y)
-            image.setPixelColor(x, y, Qt::blue);
-    const QString path = dir_.filePath(name);
-    if (!image.save(path, format))
-        return {};
-    return path;
 }
 
 void TestCodeCatalogues::registryCycle_data() {
@@ -245,7 +232,7 @@ void TestCodeCatalogues::bodyPictureRoundTrip_data() {
 void TestCodeCatalogues::bodyPictureRoundTrip() {
     QFETCH(QByteArray, format);
     const QString path =
-        pictureFile(format.constData(), QStringLiteral("foto.") + format.toLower());
+        fixture::pictureFile(dir_, format.constData(), QStringLiteral("foto.") + format.toLower());
     QVERIFY(!path.isEmpty());
     const auto bytes = loadBodyPicture(path);
     QVERIFY(bytes);
@@ -265,7 +252,7 @@ void TestCodeCatalogues::bodyPictureRoundTrip() {
 }
 
 void TestCodeCatalogues::bodyPictureKeptWhenNoNewFile() {
-    const auto bytes = loadBodyPicture(pictureFile("PNG", QStringLiteral("a.png")));
+    const auto bytes = loadBodyPicture(fixture::pictureFile(dir_, "PNG", QStringLiteral("a.png")));
     QVERIFY(bytes);
     CatalogueRecord r{QStringLiteral("030"),
                       {{QStringLiteral("A_MA"), QStringLiteral("X")},
@@ -283,7 +270,7 @@ void TestCodeCatalogues::bodyPictureKeptWhenNoNewFile() {
     QCOMPARE(found->values.value("A_MA").toString(), QStringLiteral("Y"));
     QCOMPARE(found->values.value("A_IMA").toByteArray(), *bytes);
     // A new file replaces it.
-    const auto other = loadBodyPicture(pictureFile("BMP", QStringLiteral("b.bmp")));
+    const auto other = loadBodyPicture(fixture::pictureFile(dir_, "BMP", QStringLiteral("b.bmp")));
     r.values[QStringLiteral("A_IMA")] = *other;
     QCOMPARE(alterInCatalogue(db(), bodyCatalogue(), r), std::nullopt);
     found = findInCatalogue(db(), bodyCatalogue(), QStringLiteral("030"));
@@ -298,7 +285,7 @@ void TestCodeCatalogues::undecodablePictures() {
     f.close();
     QVERIFY(!loadBodyPicture(junk));
     // Another format than the three is not taken either.
-    const QString ppm = pictureFile("PPM", QStringLiteral("p.ppm"));
+    const QString ppm = fixture::pictureFile(dir_, "PPM", QStringLiteral("p.ppm"));
     if (!ppm.isEmpty())
         QVERIFY(!loadBodyPicture(ppm));
     QVERIFY(decodeBodyPicture(QByteArray("garbage")).isNull());
