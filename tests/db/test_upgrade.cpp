@@ -13,6 +13,7 @@
 #include "reports/maintenance/work_order_hours/order_and_worked_hours.h"
 #include "test_db.h"
 #include "test_registry.h"
+#include "workstations.h"
 
 #include <QSqlIndex>
 #include <QSqlRecord>
@@ -108,6 +109,34 @@ class TestUpgrade : public QObject {
     Q_OBJECT
 
 private slots:
+    // Workstations starting at once on a database whose work tables are missing or in the earlier
+    // form: each one starts, and the tables end in the baseline's form.
+    void workstationsStartingAtOnce_data() {
+        QTest::addColumn<bool>("formerForm");
+        QTest::newRow("made before the work tables") << false;
+        QTest::newRow("work tables left by an earlier script") << true;
+    }
+    void workstationsStartingAtOnce() {
+        QFETCH(bool, formerForm);
+        TestDb t;
+        db::Database& db = t.db();
+        for (const QString& table : WorkTables)
+            db::execute(db, QStringLiteral("DROP TABLE ") + table);
+        if (formerForm)
+            createFormerWorkTables(db);
+        const QStringList failed =
+            testsupport::onWorkstations(t, 6, [](db::Database& station, int i) {
+                db::beginScratchSession(station, QStringLiteral("station %1").arg(i));
+            });
+        QVERIFY2(failed.isEmpty(), qPrintable(failed.join(u'\n')));
+        for (const QString& table : {QStringLiteral("MANTEMPO2"), QStringLiteral("DVOCOMPARA_TEMP"),
+                                     QStringLiteral("MANAGENDAMENTO_TEMP")}) {
+            QVERIFY2(!db::scratchTableOutdated(db, table), qPrintable(table));
+            QCOMPARE(columnsOf(db, table).size(),
+                     db::baselineSchema().table(table)->columns.size());
+        }
+    }
+
     void workTablesTakeTheBaselineForm_data() {
         QTest::addColumn<bool>("formerForm");
         QTest::addColumn<bool>("startFirst"); // the program started on it before the check
