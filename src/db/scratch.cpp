@@ -5,6 +5,7 @@
 #include "db/schema.h"
 #include "db/server_time.h"
 #include "db/transaction.h"
+#include "db/writes.h"
 
 #include <QRegularExpression>
 #include <QSqlDatabase>
@@ -57,7 +58,10 @@ void ensureSessionTable(Database& db) {
     if (existingTables(db).contains(Sessions))
         return;
     Transaction tx(db);
-    create(db, baselineTable(Sessions));
+    // Workstations starting at once: the first creates it, the others find it made.
+    lockForWriting(db, Sessions);
+    if (!existingTables(db).contains(Sessions))
+        create(db, baselineTable(Sessions));
     tx.commit();
 }
 
@@ -130,6 +134,8 @@ void keepScratchSession(Database& db, const QString& key) {
 void beginScratchSession(Database& db, const QString& key) {
     ensureSessionTable(db);
     Transaction tx(db);
+    // Under one lock, so workstations starting at once create or remake each table once.
+    lockForWriting(db, Sessions);
     const QStringList existing = existingTables(db);
     for (const ScratchTable& t : scratchTables()) {
         const bool outdated = scratchTableOutdated(db, t.table);
