@@ -347,6 +347,26 @@ std::optional<QString> writeIssue(db::Database& db, const IssueRequest& g) {
     if (const QList<Refusal> negative = negativeBalances(balance, g.movements.totals);
         !negative.isEmpty())
         return negative.first().message;
+    // Per vehicle, diesel and top-up oil leave the warehouses of the tanks, which need not be the
+    // exit warehouse validated above: each of those balances, as locked, must cover its litres.
+    const auto coveredBy = [&](const QMap<QString, Fixed>& litres, int k) {
+        const auto i = std::size_t(k);
+        for (auto it = litres.cbegin(); it != litres.cend(); ++it) {
+            PerProduct held{}, taken{};
+            if (const std::optional<ItemBalance> s =
+                    balances.value({it.key().trimmed(), g.items[i]})) {
+                held[i] = s->IE_SA;
+                taken[i] = it.value();
+            }
+            if (const QList<Refusal> negative = negativeBalances(held, taken); !negative.isEmpty())
+                return std::optional<QString>(negative.first().message);
+        }
+        return std::optional<QString>();
+    };
+    if (std::optional<QString> refused = coveredBy(dieselLitres, 0))
+        return refused;
+    if (std::optional<QString> refused = coveredBy(lubricantLitres, 1))
+        return refused;
     const PerProduct initial = balance;
     const auto movements = [&](const QString& warehouse, const QString& doc, int k,
                                const Fixed& quantity, const QString& centre,

@@ -115,7 +115,8 @@ inline const QString IssuesDone = QStringLiteral("Saídas de Estoque realizadas 
 // diesel cost centre is blank; otherwise one document per product with a cost centre, all of it
 // in the exit warehouse. The balances and costs are read again with their rows locked, and each
 // balance is lowered in SQL by what was issued, so issues of other companies or workstations
-// sharing the warehouses are kept; a balance that would now go below zero refuses. The day's
+// sharing the warehouses are kept; a balance that would now go below zero (the exit
+// warehouse's, or a tank warehouse's that issues diesel or top-up oil) refuses. The day's
 // documents are looked for again under the series locks: one that another workstation wrote
 // since the question (any but `reissuing`) refuses the whole generation, naming it. Everything
 // or nothing: the first failure rolls back and is returned with its numbered message.
