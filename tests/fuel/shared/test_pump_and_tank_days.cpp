@@ -307,6 +307,50 @@ private slots:
                  fx(4970 + a.change + b.change));
     }
 
+    // The pump's day is shared by the fuellings that post to it and the clerk who types its
+    // readings: two workstations at once, and neither loses what the other wrote.
+    void pumpWritersAtOnce_data() {
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("second");
+        QTest::addColumn<QString>("day");
+        QTest::newRow("a fuelling and the readings typed") << "fuelling"
+                                                           << "readings"
+                                                           << "02/03 1000.0 1250.0 140.0";
+        QTest::newRow("the readings typed and a fuelling") << "readings"
+                                                           << "fuelling"
+                                                           << "02/03 1000.0 1250.0 140.0";
+        QTest::newRow("a fuelling and another deleted") << "fuelling"
+                                                        << "deletion"
+                                                        << "02/03 1000.0 1100.0 100.0";
+        QTest::newRow("a deletion and the readings typed") << "deletion"
+                                                           << "readings"
+                                                           << "02/03 1000.0 1250.0 0.0";
+    }
+    void pumpWritersAtOnce() {
+        QFETCH(QString, first);
+        QFETCH(QString, second);
+        QFETCH(QString, day);
+        TestDb t;
+        fixture::pumpDay(t.db(), "001", "001", D2, 1000, 1100, 40);
+        const auto writer = [](const QString& name) -> std::function<void(db::Database&)> {
+            if (name == u"readings")
+                return [](db::Database& s) {
+                    fuel::updatePumpReading(s, "001", leitura(1000, 1250, 0, {}));
+                };
+            const Fixed litres = fx(name == u"fuelling" ? 100 : 40);
+            return [name, litres](db::Database& s) {
+                db::Transaction tx(s);
+                if (name == u"fuelling")
+                    fuel::Incluir_Bomba(s, "001", "001", litres, D2);
+                else
+                    fuel::Excluir_Bomba(s, "001", "001", litres, D2);
+                tx.commit();
+            };
+        };
+        QCOMPARE(testsupport::whileHeldOpen(t, writer(first), writer(second)), QStringList());
+        QCOMPARE(fixture::pumpReadings(t.db(), "001", "001"), QStringList{day});
+    }
+
     // "&Saldos" rewrites a broken chain from the date on; earlier rows are trusted.
     void balanceCorrectionRepairsTheChain() {
         TestDb t;
