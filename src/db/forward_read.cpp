@@ -12,6 +12,7 @@
 #include <QSqlRecord>
 #include <QSqlResult>
 #include <QTime>
+#include <atomic>
 #include <cstring>
 #include <libpq-fe.h>
 #include <utility>
@@ -81,6 +82,12 @@ QMetaType metaTypeOfOid(Oid type) {
         return QMetaType::fromType<QString>();
     }
 }
+
+int libpqSingleRowSwitch(void* conn) {
+    return PQsetSingleRowMode(static_cast<PGconn*>(conn));
+}
+
+std::atomic<SingleRowSwitch> singleRowSwitch{libpqSingleRowSwitch};
 
 QSqlError noConnection() {
     return QSqlError(QStringLiteral("No connection to the server"), QString(),
@@ -265,7 +272,7 @@ private:
             failed(conn, nullptr);
             return false;
         }
-        PQsetSingleRowMode(conn);
+        singleRowSwitch.load()(conn);
         streamed_ = true;
         live_ = true;
         db_->setPendingRead(this, owner());
@@ -588,6 +595,10 @@ void forwardOnly(Query& q, ReadPlan plan) {
     raw = QSqlQuery(new ForwardResult(driver, &q.database(), plan));
     if (!prepared.isEmpty())
         raw.prepare(prepared);
+}
+
+SingleRowSwitch replaceSingleRowSwitch(SingleRowSwitch replacement) {
+    return singleRowSwitch.exchange(replacement);
 }
 
 void* postgresConnection(const QSqlDriver* driver) {

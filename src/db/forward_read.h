@@ -37,6 +37,11 @@ bool boundAsNull(const QVariant& value);
 // reads as the type the statement gives the parameter. Not for NULL (see boundAsNull).
 QByteArray parameterText(const QVariant& value);
 
+// libpq's switch of a statement just sent to send its rows one at a time (PQsetSingleRowMode: 1
+// when done, 0 when refused). Tests put one that refuses; returns the one it replaces.
+using SingleRowSwitch = int (*)(void* conn);
+SingleRowSwitch replaceSingleRowSwitch(SingleRowSwitch replacement);
+
 // The statement with its positional "?" marks numbered as libpq's "$1", "$2", ...; a "?" inside a
 // quoted text or name stays.
 QString numberedParameters(const QString& sql);
