@@ -711,9 +711,6 @@ void TestDataLayer::forwardOnlyReadBindsAsAPreparedRead_data() {
         << "v = ?" << QVariantList{QStringLiteral("it's")} << QList<int>{2};
     QTest::newRow("marks inside quoted texts stay")
         << "v <> '?' AND v <> 'a''?' AND id > ?" << QVariantList{1} << QList<int>{2, 5};
-    QTest::newRow("marks inside comments stay")
-        << "id > ? -- or id = ?\n AND v <> ? /* it's ? */" << QVariantList{1, QStringLiteral("?")}
-        << QList<int>{2, 4, 5};
     QTest::newRow("backslash is a character")
         << "v = ?" << QVariantList{QStringLiteral("c\\d")} << QList<int>{5};
     QTest::newRow("null text matches nothing")
@@ -724,6 +721,11 @@ void TestDataLayer::forwardOnlyReadBindsAsAPreparedRead_data() {
     QTest::newRow("fixed point") << "n = ?" << QVariantList{Fixed::fromRaw(-5).toVariant()}
                                  << QList<int>{4};
     QTest::newRow("no values") << "id = 1" << QVariantList{} << QList<int>{1};
+    // Qt's own driver numbers these marks too on PostgreSQL (where the server then refuses the
+    // statement): only the forward-only read is asked there.
+    QTest::newRow("marks inside comments stay")
+        << "id > ? -- or id = ?\n AND v <> ? /* it's ? */" << QVariantList{1, QStringLiteral("?")}
+        << QList<int>{2, 4, 5};
 }
 
 // The forward-only read takes its values as the prepared read does, texts that look like SQL
@@ -749,7 +751,11 @@ void TestDataLayer::forwardOnlyReadBindsAsAPreparedRead() {
     }
     const QString sql =
         QStringLiteral("SELECT id FROM fo WHERE ") + where + QStringLiteral(" ORDER BY id");
+    const bool plainToo = t_->dialect() != db::Dialect::Postgres ||
+                          !QByteArray(QTest::currentDataTag()).contains("comment");
     for (const bool forward : {false, true}) {
+        if (!forward && !plainToo)
+            continue;
         Query q(d);
         if (forward)
             db::forwardOnly(q);
@@ -1090,7 +1096,8 @@ void TestDataLayer::forwardOnlyReadInterruptedKeepsEveryRow() {
 }
 
 // A row read forward only holds the values, of the same types, that the plain read gives, for
-// every kind of column and for NULL.
+// every kind of column and for NULL; but a number on PostgreSQL, which comes as the server's
+// decimal text rather than through a double.
 void TestDataLayer::forwardOnlyReadGivesThePlainReadsValues() {
     db::Database& d = t_->db();
     const bool postgres = t_->dialect() == db::Dialect::Postgres;
@@ -1122,7 +1129,9 @@ void TestDataLayer::forwardOnlyReadGivesThePlainReadsValues() {
         for (int c = 0; c < names.count(); ++c) {
             const QString column = names.fieldName(c);
             QCOMPARE(forward.raw().record().fieldName(c), column);
-            const QVariant want = plain.value(c);
+            QVariant want = plain.value(c);
+            if (postgres && column == u"n")
+                want = Fixed::fromVariant(want).toString(); // NUMERIC(15,4)
             const QVariant got = forward.value(column);
             QVERIFY2(got.metaType() == want.metaType() && got == want &&
                          forward.isNull(c) == plain.isNull(c),
