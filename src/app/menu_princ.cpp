@@ -116,10 +116,9 @@ TMenuPrinc::TMenuPrinc(db::Database& db, QWidget* parent)
     for (QMenu* m : menuBar()->findChildren<QMenu*>())
         m->installEventFilter(this);
     auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
-    connect(f1, &QShortcut::activated, this,
-            [] { openHelp(help::contextOf(QApplication::focusWidget())); });
-    // F1 in the forms too.
-    keyboardrules::setHelpKey([](QWidget* focus) { openHelp(help::contextOf(focus)); });
+    connect(f1, &QShortcut::activated, this, [] { openHelpFor(QApplication::focusWidget()); });
+    // F1 in the forms too: the form's own page.
+    keyboardrules::setHelpKey([](QWidget* focus) { openHelpFor(focus); });
 
     buildStatusBar();
 

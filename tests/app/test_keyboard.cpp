@@ -31,6 +31,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QKeySequence>
@@ -1061,32 +1062,28 @@ private slots:
         QCOMPARE(pressed.count(), 1);
     }
 
-    // F1 in a form opens the help page of the menu it is opened from, whether the form is
-    // long-lived or modal; a field with help of its own keeps it.
-    void f1OpensTheFormsHelp_data() {
+    // F1 in a form opens the form's own page, whether the form is long-lived or modal: its
+    // caption, its description and the menu items that open it, not the page of its menu. Every
+    // form the menu opens has one.
+    void f1OpensTheFormsOwnPage_data() {
         QTest::addColumn<QString>("item");
-        QTest::addColumn<QString>("page");
-        QTest::newRow("registry, long-lived") << "menu101"
-                                              << "800.html";
-        QTest::newRow("vehicles, modal") << "menu111"
-                                         << "800.html";
-        QTest::newRow("fuelling entry") << "menu203"
-                                        << "900.html";
-        QTest::newRow("work order, modal") << "menu202"
-                                           << "900.html";
-        QTest::newRow("monthly") << "menu301"
-                                 << "1000.html";
-        QTest::newRow("look-up") << "menu401"
-                                 << "1100.html";
-        QTest::newRow("report") << "menu501"
-                                << "1200.html";
+        QTest::addColumn<QString>("form");
+        QStringList seen;
+        for (const app::MenuEntry& e : app::menuTable())
+            if (!e.form.isEmpty() && !seen.contains(e.form) &&
+                (e.mode == app::OpenMode::Show || e.mode == app::OpenMode::Modal)) {
+                seen << e.form;
+                QTest::newRow(qPrintable(e.form)) << e.name << e.form;
+            }
     }
-    void f1OpensTheFormsHelp() {
+    void f1OpensTheFormsOwnPage() {
         QFETCH(QString, item);
-        QFETCH(QString, page);
+        QFETCH(QString, form);
         fixture::resetState();
-        fixture::LoggedIn in;
-        MainConnection main(in.t);
+        ScriptedDialogs dialogs;
+        MainConnection main(*garage_);
+        fixture::Desk desk(garage_->db());
+        desk.logIn(QStringLiteral("1"), QStringLiteral("ab"), QStringLiteral("123"));
         QList<QUrl> opened;
         app::help::setOpener([&](const QUrl& u) {
             opened << u;
@@ -1094,29 +1091,42 @@ private slots:
         });
         const app::MenuEntry* e = app::findMenuEntry(item);
         QVERIFY(e);
-        const auto pressF1 = [&](QWidget* form) {
-            QVERIFY(fixture::opened(*form));
-            QTRY_VERIFY(QApplication::activeWindow() == form);
+        QString caption;
+        const auto pressF1 = [&](QWidget* w) {
+            QVERIFY(fixture::opened(*w));
+            QTRY_VERIFY(QApplication::activeWindow() == w);
+            caption = w->windowTitle();
             QWidget* at = QApplication::focusWidget();
-            QTest::keyClick(at && at->window() == form ? at : form, Qt::Key_F1);
+            QTest::keyClick(at && at->window() == w ? at : w, Qt::Key_F1);
         };
         bool ran = false;
-        in.dialogs.onModal = [&](QDialog* d) {
+        dialogs.onModal = [&](QDialog* d) {
+            if (ran)
+                return int(QDialog::Rejected);
             ran = true;
             pressF1(d);
             return int(QDialog::Rejected);
         };
-        in.desk->window.mainMenu()->action(item)->trigger();
+        desk.window.mainMenu()->action(item)->trigger();
         if (e->mode == app::OpenMode::Show) {
-            QWidget* form = app::FormRegistry::instance().longLived(e->form, &in.desk->window);
-            QVERIFY(form);
-            pressF1(form);
-            form->hide();
+            QWidget* w = app::FormRegistry::instance().longLived(e->form, &desk.window);
+            QVERIFY(w);
+            pressF1(w);
+            w->hide();
         } else {
             QVERIFY(ran);
         }
         QCOMPARE(opened.size(), 1);
-        QCOMPARE(QFileInfo(opened[0].toLocalFile()).fileName(), page);
+        QCOMPARE(QFileInfo(opened[0].toLocalFile()).fileName(), form + QStringLiteral(".html"));
+        QFile page(opened[0].toLocalFile());
+        QVERIFY(page.open(QIODevice::ReadOnly));
+        const QString html = QString::fromUtf8(page.readAll());
+        QVERIFY2(
+            html.contains(
+                QStringLiteral("<title>%1 - Ajuda do Darvo</title>").arg(caption.toHtmlEscaped())),
+            qPrintable(caption));
+        QVERIFY(html.contains(app::help::formDescription(form).toHtmlEscaped()));
+        QVERIFY(html.contains(QString(e->caption).remove(u'&').toHtmlEscaped()));
     }
 
     // Ctrl+Tab turns the vehicle record's page from any field it shows, the code above the
@@ -1171,8 +1181,8 @@ private slots:
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
         QCOMPARE(in.dialogs.shown.size(), 0);
         QCOMPARE(in.dialogs.modalForms, QStringList{QStringLiteral("ajuda")});
-        QCOMPARE(page, QStringLiteral("900.html"));
-        QVERIFY(!title.isEmpty());
+        QCOMPARE(page, QStringLiteral("TT_dig_aba.html"));
+        QCOMPARE(title, QStringLiteral("%1 - Ajuda do Darvo").arg(form->windowTitle()));
         form->hide();
     }
 
