@@ -135,13 +135,45 @@ private slots:
         day(t.db());
         fuel::IssueRequest g = generation(t.db());
         QCOMPARE(messages(fuel::checkIssue(t.db(), g)), QStringList());
-        QCOMPARE(fuel::writeIssue(t.db(), g), std::optional<QString>());
+        QList<fuel::IssuedDocument> written;
+        QCOMPARE(fuel::writeIssue(t.db(), g, &written), std::optional<QString>());
         QCOMPARE(fixture::exitHeaders(t.db()), headers);
+        // What the generation made, as its message names it.
+        QStringList made;
+        for (const fuel::IssuedDocument& d : written)
+            made << d.warehouse + u' ' + d.document;
+        for (const QString& h : headers)
+            QVERIFY2(made.contains(h.section(u' ', 0, 1)), qPrintable(made.join(u',')));
+        QCOMPARE(made.size(), headers.size());
         QCOMPARE(fixture::exitMovements(t.db()), movements);
         QCOMPARE(fixture::itemBalances(t.db()), balances);
         QCOMPARE(fixture::count(t.db(), "SELECT COUNT(*) FROM ESTMOVIM WHERE M_DGR = ?",
                                 {QDate(2024, 4, 1)}),
                  movements.size());
+    }
+
+    // The message of a generation names what it made, the numbers of each warehouse from the
+    // first to the last; one that made nothing says so instead of success.
+    void doneNamesTheDocuments_data() {
+        QTest::addColumn<QStringList>("documents"); // "warehouse document"
+        QTest::addColumn<QString>("said");
+        QTest::newRow("one") << QStringList{"D01 0000000042"}
+                             << fuel::IssuesDone +
+                                    QStringLiteral("\nDocumento 0000000042 do almoxarifado D01.");
+        QTest::newRow("two warehouses")
+            << QStringList{"D01 0000000042", "D02 0000000007", "D01 0000000043", "D01 0000000044"}
+            << fuel::IssuesDone +
+                   QStringLiteral("\nDocumentos 0000000042 a 0000000044 do almoxarifado D01."
+                                  "\nDocumento 0000000007 do almoxarifado D02.");
+        QTest::newRow("none") << QStringList{} << fuel::NoIssueMade;
+    }
+    void doneNamesTheDocuments() {
+        QFETCH(QStringList, documents);
+        QFETCH(QString, said);
+        QList<fuel::IssuedDocument> made;
+        for (const QString& d : documents)
+            made.append({d.section(u' ', 1), d.section(u' ', 0, 0)});
+        QCOMPARE(fuel::issuesDone(made), said);
     }
 
     // The last cost instead of the average price when the company says so.
