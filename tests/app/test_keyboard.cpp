@@ -916,6 +916,89 @@ private slots:
         QCOMPARE(pressed.count(), 1);
     }
 
+    // One Enter acts once: the Enter that presses a panel's button (from its password field or
+    // on the button itself) reaches nothing else, even when the panel's work puts the keyboard
+    // back on a button of the form, as closing a panel does.
+    void enterInAPanelActsOnce_data() {
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<QString>("panel");
+        QTest::addColumn<QString>("at"); // where Enter is pressed
+        QTest::addColumn<QString>("button");
+        QTest::newRow("daily closing, release password") << "TT_fechamento"
+                                                         << "status"
+                                                         << "sen1"
+                                                         << "fechar_status";
+        QTest::newRow("daily closing, reopening password") << "TT_fechamento"
+                                                           << "reabertura"
+                                                           << "sen2"
+                                                           << "reabrir_senha";
+        QTest::newRow("booking") << "TT_dvo_agendamento"
+                                 << "agendar"
+                                 << "b_agendar"
+                                 << "b_agendar";
+        QTest::newRow("booking redefined") << "TT_dvo_agendamento"
+                                           << "agendados"
+                                           << "b_redefinir"
+                                           << "b_redefinir";
+        QTest::newRow("booking calendar") << "TT_dvo_agendamento"
+                                          << "tela_calendario"
+                                          << "bot_vis"
+                                          << "bot_vis";
+        QTest::newRow("defect follow-up") << "TT_dig_acompanhamento"
+                                          << "dig"
+                                          << "Fechar"
+                                          << "Fechar";
+        QTest::newRow("work order, closing") << "TT_dig_serv2a"
+                                             << "fechamento"
+                                             << "BitBtn6"
+                                             << "BitBtn6";
+        QTest::newRow("work order, printing") << "TT_dig_serv2a"
+                                              << "tela_imp"
+                                              << "imprimir"
+                                              << "imprimir";
+        QTest::newRow("service request, printing") << "TT_dig_serv"
+                                                   << "tela_imp"
+                                                   << "imprimir"
+                                                   << "imprimir";
+    }
+    void enterInAPanelActsOnce() {
+        QFETCH(QString, form);
+        QFETCH(QString, panel);
+        QFETCH(QString, at);
+        QFETCH(QString, button);
+        OpenForm f(form, *garage_);
+        QVERIFY(f.main.opened && f.form && f.active);
+        QWidget* w = f.form.get();
+        auto* shown = fixture::child<QWidget>(*w, panel);
+        shown->show();
+        settle();
+        // A button of the form, outside the panel, that the keyboard goes back to.
+        auto* back = new QPushButton(QStringLiteral("Volta"), w);
+        back->setObjectName(QStringLiteral("volta"));
+        back->show();
+        QStringList pressed;
+        for (QPushButton* b : w->findChildren<QPushButton*>()) {
+            if (b->window() != w)
+                continue;
+            b->disconnect(SIGNAL(clicked(bool)));
+            b->disconnect(SIGNAL(clicked()));
+            connect(b, &QAbstractButton::clicked, b, [&pressed, b] { pressed << nameOf(b); });
+        }
+        auto* ok = fixture::child<QPushButton>(*w, button);
+        connect(ok, &QAbstractButton::clicked, ok, [&] {
+            shown->hide();
+            back->setFocus(Qt::OtherFocusReason);
+        });
+        auto* start = fixture::child<QWidget>(*w, at);
+        start->setFocus(Qt::OtherFocusReason);
+        QCOMPARE(QApplication::focusWidget(), start);
+        if (qobject_cast<QLineEdit*>(start))
+            QTest::keyClicks(start, QStringLiteral("LIBERA"));
+        QTest::keyClick(start, Qt::Key_Return);
+        QCOMPARE(pressed, QStringList{button});
+        QCOMPARE(QApplication::focusWidget(), back);
+    }
+
     // F1 in a form opens the help page of the menu it is opened from, whether the form is
     // long-lived or modal; a field with help of its own keeps it.
     void f1OpensTheFormsHelp_data() {
