@@ -4,6 +4,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QDialog>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QPointer>
@@ -86,6 +87,8 @@ private:
         if (isEnter(key)) {
             if (QWidget* at = arrivingAt(watched))
                 at->window()->setAttribute(Qt::WA_KeyboardFocusChange);
+            if (auto* dialog = qobject_cast<QDialog*>(watched))
+                return !declaredDefault(dialog);
             auto* b = qobject_cast<QPushButton*>(watched);
             if (!b || !formrules::appliesTo(b->window()))
                 return false;
@@ -119,6 +122,21 @@ private:
             return true;
         }
         return false;
+    }
+
+    // An Enter that a control let pass reaches its window, which presses the window's default
+    // button: only a default the form gave itself is pressed so. A button that is the default
+    // because it has the keyboard takes Enter only where Enter arrives at it; when it reaches it
+    // this way, the Enter has already acted where it arrived (a panel's password confirmed, the
+    // panel closed and the keyboard put back on the form's button) and must not act again.
+    bool declaredDefault(const QDialog* dialog) const {
+        if (!formrules::appliesTo(dialog))
+            return true;
+        // The button QDialog presses.
+        for (const QPushButton* b : dialog->findChildren<QPushButton*>())
+            if (b->isDefault() && b->isVisible())
+                return b != marked_ && !b->hasFocus();
+        return true;
     }
 
     // The focused button is drawn as the window's default; the default it replaces comes back

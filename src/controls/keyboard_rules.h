@@ -11,6 +11,9 @@ class QWidget;
 //   window's default button, so the clerk sees what Enter will press;
 // - Enter moves the keyboard as the Tab key does, so the control it lands on shows its focus as
 //   after Tab (a check box its focus frame);
+// - one Enter acts once: an Enter that a control let pass (a password field that confirmed its
+//   panel) presses no button the keyboard was put on meanwhile, only a default the form gave
+//   itself;
 // - Esc in a panel shown over a form (a password, print settings) closes that panel only;
 //   elsewhere it presses the window's "&Sair" (nothing while it is disabled); a window without
 //   one keeps its own Esc;
