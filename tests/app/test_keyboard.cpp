@@ -8,10 +8,13 @@
 #include "app/main_menu.h"
 #include "app/menu_table.h"
 #include "app_fixture.h"
+#include "controls/currencyedit.h"
 #include "controls/dataedit.h"
 #include "controls/form_rules.h"
+#include "controls/horaedit.h"
 #include "controls/intedit.h"
 #include "controls/keyboard_rules.h"
+#include "controls/textedit.h"
 #include "core/clock.h"
 #include "core/session.h"
 #include "db/database.h"
@@ -47,6 +50,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <tuple>
 
 namespace test_keyboard {
 
@@ -205,6 +209,45 @@ const QStringList EscForms = {
     QStringLiteral("TT_dig_aba"),  QStringLiteral("TT_dig_serv"), QStringLiteral("TT_dig_serv3"),
     QStringLiteral("TT_cad_serv"), QStringLiteral("TT_cad_km"),   QStringLiteral("TT_dig_esp"),
     QStringLiteral("TT_dig_mbom"), QStringLiteral("TT_dig_odom"),
+};
+
+// A form with one field of each kind, the last values typed into them, and an action of its
+// own under Alt+G.
+struct ChordForm {
+    ChordForm() {
+        auto* layout = new QVBoxLayout(&form);
+        const auto add = [&](QLineEdit* e, const QString& name, const QString& value) {
+            e->setObjectName(name);
+            layout->addWidget(e);
+            fields << e;
+            values << value;
+        };
+        auto* text = new TTextEdit(&form);
+        text->setTag(1);
+        add(text, QStringLiteral("texto"), QStringLiteral("FREIO TRAVANDO"));
+        add(new TTextEdit(&form), QStringLiteral("codigo"), QStringLiteral("123"));
+        add(new TIntEdit(&form), QStringLiteral("numero"), QStringLiteral("45"));
+        add(new TCurrencyEdit(&form), QStringLiteral("valor"), QStringLiteral("12,5"));
+        add(new TDataEdit(&form), QStringLiteral("data"), QStringLiteral("21/12/2026"));
+        add(new THoraEdit(&form), QStringLiteral("hora"), QStringLiteral("10:30"));
+        add(new QLineEdit(&form), QStringLiteral("linha"), QStringLiteral("OBS"));
+        gravar = new QPushButton(QStringLiteral("&Gravar"), &form);
+        layout->addWidget(gravar);
+    }
+    // Puts the keyboard in `name` with its value typed and the cursor after its first
+    // character, where a chord would type into it or edit it.
+    QLineEdit* typedInto(const QString& name) {
+        auto* field = fixture::child<QLineEdit>(form, name);
+        field->setFocus(Qt::OtherFocusReason);
+        field->selectAll();
+        QTest::keyClicks(field, values.at(fields.indexOf(field)));
+        field->setCursorPosition(1);
+        return field;
+    }
+    QDialog form;
+    QList<QLineEdit*> fields;
+    QStringList values;
+    QPushButton* gravar;
 };
 
 } // namespace
@@ -997,6 +1040,65 @@ private slots:
         QTest::keyClick(start, Qt::Key_Return);
         QCOMPARE(pressed, QStringList{button});
         QCOMPARE(QApplication::focusWidget(), back);
+    }
+
+    // An Alt chord no control claims, or a Ctrl chord that is no editing key, types nothing into
+    // any kind of field and leaves its text as it was.
+    void chordsTypeNothing_data() {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        const QList<std::tuple<const char*, int, int>> chords{
+            {"Alt+P", Qt::Key_P, Qt::AltModifier},
+            {"Alt+D", Qt::Key_D, Qt::AltModifier},
+            {"Alt+Shift+P", Qt::Key_P, Qt::AltModifier | Qt::ShiftModifier},
+            {"Alt+5", Qt::Key_5, Qt::AltModifier},
+            {"Alt+/", Qt::Key_Slash, Qt::AltModifier},
+            {"Ctrl+P", Qt::Key_P, Qt::ControlModifier},
+            {"Ctrl+K", Qt::Key_K, Qt::ControlModifier},
+            {"Ctrl+H", Qt::Key_H, Qt::ControlModifier},
+            {"Ctrl+U", Qt::Key_U, Qt::ControlModifier},
+            {"Ctrl+Shift+D", Qt::Key_D, Qt::ControlModifier | Qt::ShiftModifier},
+        };
+        for (const char* field : {"texto", "codigo", "numero", "valor", "data", "hora", "linha"})
+            for (const auto& [name, key, modifiers] : chords)
+                QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(field, name)))
+                    << field << key << modifiers;
+    }
+    void chordsTypeNothing() {
+        QFETCH(QString, field);
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        ChordForm f;
+        QSignalSpy pressed(f.gravar, &QAbstractButton::clicked);
+        QVERIFY(fixture::opened(f.form));
+        QLineEdit* e = f.typedInto(field);
+        const QString before = e->text();
+        QTest::keyClick(e, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(e->text(), before);
+        QCOMPARE(QApplication::focusWidget(), e);
+        QCOMPARE(pressed.count(), 0);
+    }
+
+    // What a chord is for still works in a field: the form's Alt letter presses its action and
+    // types nothing; copy, paste, select all and undo edit the text.
+    void claimedChordsStillAct() {
+        ChordForm f;
+        QSignalSpy pressed(f.gravar, &QAbstractButton::clicked);
+        QVERIFY(fixture::opened(f.form));
+        QLineEdit* e = f.typedInto(QStringLiteral("texto"));
+        QTest::keyClick(e, Qt::Key_G, Qt::AltModifier);
+        // A mnemonic presses its button as a click seen on the screen, a moment later.
+        QTRY_COMPARE(pressed.count(), 1);
+        QCOMPARE(e->text(), QStringLiteral("FREIO TRAVANDO"));
+        e->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(e, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(e, Qt::Key_C, Qt::ControlModifier);
+        QTest::keyClick(e, Qt::Key_End);
+        QTest::keyClick(e, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(e->text(), QStringLiteral("FREIO TRAVANDOFREIO TRAVANDO"));
+        QTest::keyClick(e, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(e->text(), QStringLiteral("FREIO TRAVANDO"));
     }
 
     // F1 in a form opens the help page of the menu it is opened from, whether the form is
