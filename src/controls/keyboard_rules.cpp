@@ -3,12 +3,18 @@
 #include "controls/form_rules.h"
 
 #include <QAbstractItemView>
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QKeySequence>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QTextEdit>
 
 namespace keyboardrules {
 
@@ -47,6 +53,35 @@ QAbstractButton* panelCloseOf(const QWidget* w) {
             close && p->isVisible())
             return close;
     return nullptr;
+}
+
+// A field the clerk types into: a line (the data-entry controls are lines), a spin box, an
+// editable list or a text box.
+bool isField(const QObject* w) {
+    if (const auto* c = qobject_cast<const QComboBox*>(w))
+        return c->isEditable();
+    return qobject_cast<const QLineEdit*>(w) || qobject_cast<const QAbstractSpinBox*>(w) ||
+           qobject_cast<const QTextEdit*>(w) || qobject_cast<const QPlainTextEdit*>(w);
+}
+
+// An Alt, Ctrl or Meta chord of a character key that is none of the field's editing keys. A
+// chord a control claims (an Alt letter of the window) never arrives as a key press: its shortcut
+// took it.
+bool strayChord(const QKeyEvent* key) {
+    const Qt::KeyboardModifiers chord =
+        key->modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier);
+    // Arrows, Home, Delete, Tab and the like move or edit with a Ctrl.
+    if (!chord || key->key() >= Qt::Key_Escape)
+        return false;
+    // Ctrl+Alt is AltGr on some systems: it types the third character of a key.
+    if (chord.testFlag(Qt::ControlModifier) && chord.testFlag(Qt::AltModifier))
+        return false;
+    for (const QKeySequence::StandardKey editing :
+         {QKeySequence::Copy, QKeySequence::Cut, QKeySequence::Paste, QKeySequence::Undo,
+          QKeySequence::Redo, QKeySequence::SelectAll})
+        if (key->matches(editing))
+            return false;
+    return true;
 }
 
 // A cell being edited keeps Esc to cancel the edit: its editor lies inside the grid's viewport.
@@ -114,6 +149,9 @@ private:
                 sair->click();
             return true;
         }
+        // Qt types the letter of an Alt chord no control claims into the field.
+        if (strayChord(key) && isField(watched) && arrivingAt(watched))
+            return true;
         if (plain(key, Qt::Key_F1) && helpKey()) {
             QWidget* at = arrivingAt(watched);
             if (!at)

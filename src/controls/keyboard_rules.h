@@ -14,6 +14,8 @@ class QWidget;
 // - one Enter acts once: an Enter that a control let pass (a password field that confirmed its
 //   panel) presses no button the keyboard was put on meanwhile, only a default the form gave
 //   itself;
+// - an Alt chord that no control of the window claims types nothing into a field, nor does a
+//   Ctrl chord other than the editing keys (copy, cut, paste, undo, redo, select all);
 // - Esc in a panel shown over a form (a password, print settings) closes that panel only;
 //   elsewhere it presses the window's "&Sair" (nothing while it is disabled); a window without
 //   one keeps its own Esc;
