@@ -1101,6 +1101,124 @@ private slots:
         QCOMPARE(e->text(), QStringLiteral("FREIO TRAVANDO"));
     }
 
+    // In every grid and list of every form Tab and Shift+Tab take the keyboard out of it, to the
+    // controls around it; Ctrl+Tab moves between its cells and keeps the keyboard in it.
+    void tabLeavesEveryGrid_data() { everyForm_data(); }
+    void tabLeavesEveryGrid() {
+        QFETCH(QString, form);
+        OpenForm f(form, *garage_);
+        QVERIFY(f.main.opened && f.form && f.active);
+        QWidget* w = f.form.get();
+        QStringList faults;
+        forEachPage(w, [&](const QString& page) {
+            for (QAbstractItemView* grid : w->findChildren<QAbstractItemView*>()) {
+                if (grid->window() != w || !grid->isVisible() || !grid->isEnabled() ||
+                    !(grid->focusPolicy() & Qt::TabFocus))
+                    continue;
+                const auto inGrid = [grid] {
+                    QWidget* at = QApplication::focusWidget();
+                    return at && (at == grid || grid->isAncestorOf(at));
+                };
+                const QList<std::pair<const char*, Qt::KeyboardModifiers>> keys{
+                    {"Tab", Qt::NoModifier},
+                    {"Shift+Tab", Qt::ShiftModifier},
+                    {"Ctrl+Tab", Qt::ControlModifier}};
+                for (const auto& [name, modifiers] : keys) {
+                    grid->setFocus(Qt::OtherFocusReason);
+                    if (QApplication::focusWidget() != grid)
+                        break;
+                    QTest::keyClick(grid, Qt::Key_Tab, modifiers);
+                    const bool stays = modifiers == Qt::ControlModifier;
+                    if (inGrid() != stays)
+                        faults << QStringLiteral("%1, %2: %3 %4 it")
+                                      .arg(page, nameOf(grid), QString::fromLatin1(name),
+                                           stays ? "leaves" : "stays in");
+                }
+            }
+        });
+        faults.removeDuplicates();
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("\n    "))));
+    }
+
+    // Enter goes through the fields a form's action needs, in the order shown, and on to the
+    // action's button; it passes over the lists shown beside them.
+    void enterReachesTheAction_data() {
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<QStringList>("rows");
+        QTest::addColumn<QString>("panel"); // shown over the form first, when not empty
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QStringList>("typed"); // before each Enter
+        QTest::addColumn<QStringList>("path");  // the focus after each Enter
+        QTest::newRow("service request, defect")
+            << "TT_dig_serv" << QStringList() << QString() << "desc" << QStringList{"FREIO", ""}
+            << QStringList{"tip2", "incluir"};
+        QTest::newRow("special km")
+            << "TT_dig_esp"
+            << QStringList{"INSERT INTO MANCARRO (C_EMP, C_COD, C_PLA, C_CON) VALUES "
+                           "('001', 'V81', 'AAA8100', 'A')"}
+            << QString() << "dat" << QStringList{"15122026", "V81", "123"}
+            << QStringList{"car", "od", "incluir"};
+        QTest::newRow("daily closing")
+            << "TT_fechamento" << QStringList() << QString() << "dat"
+            << QStringList{"15122026", "", "", "", ""}
+            << QStringList{"fun", "consolidar", "toler1", "toler2", "fechar"};
+        QTest::newRow("booking panel")
+            << "TT_dvo_agendamento" << QStringList() << "agendar"
+            << "dat0" << QStringList{"", ""} << QStringList{"tp2", "b_agendar"};
+    }
+    void enterReachesTheAction() {
+        QFETCH(QString, form);
+        QFETCH(QStringList, rows);
+        QFETCH(QString, panel);
+        QFETCH(QString, start);
+        QFETCH(QStringList, typed);
+        QFETCH(QStringList, path);
+        Clock::setFixed(QDateTime(QDate(2026, 12, 16), QTime(10, 0)));
+        for (const QString& row : rows)
+            db::execute(garage_->db(), row);
+        OpenForm f(form, *garage_);
+        QVERIFY(f.main.opened && f.form && f.active);
+        QWidget* w = f.form.get();
+        if (!panel.isEmpty()) {
+            fixture::child<QWidget>(*w, panel)->show();
+            settle();
+        }
+        auto* first = fixture::child<QWidget>(*w, start);
+        first->setFocus(Qt::OtherFocusReason);
+        QCOMPARE(QApplication::focusWidget(), first);
+        QStringList went;
+        for (const QString& keys : typed) {
+            QWidget* at = QApplication::focusWidget();
+            if (auto* field = qobject_cast<QLineEdit*>(at); field && !keys.isEmpty()) {
+                field->selectAll();
+                QTest::keyClicks(field, keys);
+            }
+            QTest::keyClick(at, Qt::Key_Return);
+            settle();
+            went << fixture::focusName();
+        }
+        QCOMPARE(went, path);
+        QVERIFY2(f.dialogs.shown.isEmpty(), qPrintable(f.dialogs.texts().join(u" | ")));
+    }
+
+    // The stock issue asked for without its warehouse says so and gives the keyboard to the
+    // warehouse.
+    void stockIssueWithoutAWarehouse() {
+        Clock::setFixed(QDateTime(QDate(2026, 12, 16), QTime(10, 0)));
+        OpenForm f(QStringLiteral("TT_I_estoque"), *garage_);
+        QVERIFY(f.main.opened && f.form && f.active);
+        QWidget* w = f.form.get();
+        auto* dat = fixture::child<QLineEdit>(*w, QStringLiteral("dat"));
+        dat->setFocus(Qt::OtherFocusReason);
+        QTest::keyClicks(dat, QStringLiteral("15122026"));
+        QTest::keyClick(dat, Qt::Key_Return);
+        auto* procurar = fixture::child<QPushButton>(*w, QStringLiteral("procurar"));
+        procurar->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(procurar, Qt::Key_Return);
+        QCOMPARE(f.dialogs.texts(), QStringList{QStringLiteral("Defina o Almoxarifado de saída")});
+        QCOMPARE(fixture::focusName(), QStringLiteral("todos_os_almox"));
+    }
+
     // F1 in a form opens the help page of the menu it is opened from, whether the form is
     // long-lived or modal; a field with help of its own keeps it.
     void f1OpensTheFormsHelp_data() {

@@ -16,6 +16,25 @@
 
 using fixture::Desk;
 
+namespace {
+
+// Messages as a box on the screen shows them: the box takes the keyboard while it is open, and
+// the window it was shown over becomes active again only once it has closed.
+class BoxLikeDialogs : public ScriptedDialogs {
+public:
+    dialogs::Answer message(QWidget* parent, const dialogs::Message& m) override {
+        QWidget box;
+        box.show();
+        box.activateWindow();
+        tookKeyboard = QTest::qWaitForWindowActive(&box) && tookKeyboard;
+        box.hide();
+        return ScriptedDialogs::message(parent, m);
+    }
+    bool tookKeyboard = true;
+};
+
+} // namespace
+
 class TestLogin : public QObject {
     Q_OBJECT
 
@@ -29,6 +48,8 @@ private slots:
 
     void checks_data();
     void checks();
+    void refusedFieldGetsTheKeyboardBack_data();
+    void refusedFieldGetsTheKeyboardBack();
     void blockedUserStoppedAtTheField();
     void blockedUserStoppedAtSeguir();
     void admissionSetsTheSession();
@@ -136,6 +157,38 @@ void TestLogin::checks() {
         QCOMPARE(generic::cod_empresa.str(), QStringLiteral("001"));
     }
     QCOMPARE(QApplication::focusWidget(), d.find(clearedField));
+}
+
+// After the message of a failed check the keyboard is back on the field the check refused, once
+// the main window is active again: the next keys go there, not into the company.
+void TestLogin::refusedFieldGetsTheKeyboardBack_data() {
+    checks_data();
+}
+
+void TestLogin::refusedFieldGetsTheKeyboardBack() {
+    QFETCH(QString, company);
+    QFETCH(QString, user);
+    QFETCH(QString, password);
+    QFETCH(QStringList, messages);
+    QFETCH(QString, clearedField);
+
+    TestDb t;
+    fixture::garage(t.db());
+    fixture::user(t.db(), QStringLiteral("TRAIL"), QStringLiteral("T"), QStringLiteral("123"),
+                  QStringLiteral("S"), QString(), {QStringLiteral("001")});
+    fixture::user(t.db(), QStringLiteral("NOCOMP"), QStringLiteral("N"),
+                  QStringLiteral("0000000123"), QStringLiteral("S"), QString(), {});
+    BoxLikeDialogs dialogs;
+    Desk d(t.db());
+    QVERIFY(d.active);
+    d.logIn(company, user, password);
+    QCOMPARE(dialogs.texts(), messages);
+    QVERIFY(dialogs.tookKeyboard);
+    d.window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&d.window));
+    QCOMPARE(QApplication::focusWidget(), d.find(clearedField));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("7"));
+    QCOMPARE(d.text(clearedField), QStringLiteral("7"));
 }
 
 void TestLogin::blockedUserStoppedAtTheField() {
