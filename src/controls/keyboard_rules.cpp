@@ -21,6 +21,7 @@ namespace keyboardrules {
 namespace {
 
 constexpr const char* PanelCloseProperty = "keyboardrules_panelClose";
+constexpr const char* AnswersEnterProperty = "keyboardrules_answersEnter";
 
 std::function<void(QWidget*)>& helpKey() {
     static std::function<void(QWidget*)> f;
@@ -212,6 +213,14 @@ void setHelpKey(std::function<void(QWidget*)> openHelp) {
 
 void setPanelClose(QWidget* panel, QAbstractButton* close) {
     panel->setProperty(PanelCloseProperty, QVariant::fromValue<QObject*>(close));
+}
+
+void setAnswersEnter(QWidget* list) {
+    list->setProperty(AnswersEnterProperty, true);
+}
+
+bool answersEnter(const QWidget* list) {
+    return list->property(AnswersEnterProperty).toBool();
 }
 
 QAbstractButton* exitButtonOf(const QWidget* window) {

@@ -34,6 +34,11 @@ QAbstractButton* exitButtonOf(const QWidget* window);
 // `panel`.
 void setPanelClose(QWidget* panel, QAbstractButton* close);
 
+// Marks a list that answers Enter (a picker's rows, the rows a form books from): Enter, moving
+// from field to field, stops there. It passes over other lists, which are there to be read.
+void setAnswersEnter(QWidget* list);
+bool answersEnter(const QWidget* list);
+
 // The filter itself; formrules::install() creates it on the application.
 QObject* create(QObject* parent);
 

@@ -1155,8 +1155,8 @@ private slots:
         QTest::newRow("special km")
             << "TT_dig_esp"
             << QStringList{"INSERT INTO MANCARRO (C_EMP, C_COD, C_PLA, C_CON) VALUES "
-                           "('001', 'V81', 'AAA8100', 'A')"}
-            << QString() << "dat" << QStringList{"15122026", "V81", "123"}
+                           "('001', 'V61', 'AAA6100', 'A')"}
+            << QString() << "dat" << QStringList{"15122026", "V61", "123"}
             << QStringList{"car", "od", "incluir"};
         QTest::newRow("daily closing")
             << "TT_fechamento" << QStringList() << QString() << "dat"

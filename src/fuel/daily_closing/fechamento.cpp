@@ -182,8 +182,9 @@ TT_fechamento::TT_fechamento(db::Database& db, QWidget* parent)
 
     auto* enter = new lookups::EnterMovesFocus(this);
     for (QWidget* w :
-         std::initializer_list<QWidget*>{dat_, requester_->fun(), consolidar_, toler1_, toler2_})
+         std::initializer_list<QWidget*>{dat_, requester_->fun(), consolidar_, toler1_})
         enter->watch(w);
+    enter->thenTo(toler2_, {fechar_});
     reabrir_->setEnabled(false);
     fechar_->setEnabled(false);
     for (QPushButton* b : findChildren<QPushButton*>())
