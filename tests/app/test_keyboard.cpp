@@ -66,6 +66,14 @@ void settle() {
     QCoreApplication::processEvents();
 }
 
+// Shows the panel `name` over `form`, as the form does when it asks for it.
+QWidget* shownPanel(QWidget* form, const QString& name) {
+    auto* panel = fixture::child<QWidget>(*form, name);
+    panel->show();
+    settle();
+    return panel;
+}
+
 // The forms work on the program's connection.
 struct MainConnection {
     explicit MainConnection(TestDb& t) {
@@ -460,9 +468,7 @@ private slots:
         OpenForm f(form, *garage_);
         QVERIFY(f.main.opened && f.form && f.active);
         QWidget* w = f.form.get();
-        auto* shown = fixture::child<QWidget>(*w, panel);
-        shown->show();
-        settle();
+        QWidget* shown = shownPanel(w, panel);
         QWidget* inside = nullptr;
         for (QWidget* c : shown->findChildren<QWidget*>())
             if (!inside && c->isVisible() && c->isEnabled() && (c->focusPolicy() & Qt::TabFocus))
@@ -1012,9 +1018,7 @@ private slots:
         OpenForm f(form, *garage_);
         QVERIFY(f.main.opened && f.form && f.active);
         QWidget* w = f.form.get();
-        auto* shown = fixture::child<QWidget>(*w, panel);
-        shown->show();
-        settle();
+        QWidget* shown = shownPanel(w, panel);
         // A button of the form, outside the panel, that the keyboard goes back to.
         auto* back = new QPushButton(QStringLiteral("Volta"), w);
         back->setObjectName(QStringLiteral("volta"));
@@ -1179,10 +1183,8 @@ private slots:
         OpenForm f(form, *garage_);
         QVERIFY(f.main.opened && f.form && f.active);
         QWidget* w = f.form.get();
-        if (!panel.isEmpty()) {
-            fixture::child<QWidget>(*w, panel)->show();
-            settle();
-        }
+        if (!panel.isEmpty())
+            shownPanel(w, panel);
         auto* first = fixture::child<QWidget>(*w, start);
         first->setFocus(Qt::OtherFocusReason);
         QCOMPARE(QApplication::focusWidget(), first);

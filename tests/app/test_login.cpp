@@ -33,6 +33,16 @@ public:
     bool tookKeyboard = true;
 };
 
+// The garage of the failed checks: a user whose stored password has trailing blanks, and one
+// without companies.
+void checksGarage(db::Database& db) {
+    fixture::garage(db);
+    fixture::user(db, QStringLiteral("TRAIL"), QStringLiteral("T"), QStringLiteral("123"),
+                  QStringLiteral("S"), QString(), {QStringLiteral("001")});
+    fixture::user(db, QStringLiteral("NOCOMP"), QStringLiteral("N"), QStringLiteral("0000000123"),
+                  QStringLiteral("S"), QString(), {});
+}
+
 } // namespace
 
 class TestLogin : public QObject {
@@ -48,8 +58,6 @@ private slots:
 
     void checks_data();
     void checks();
-    void refusedFieldGetsTheKeyboardBack_data();
-    void refusedFieldGetsTheKeyboardBack();
     void blockedUserStoppedAtTheField();
     void blockedUserStoppedAtSeguir();
     void admissionSetsTheSession();
@@ -102,7 +110,9 @@ void TestLogin::secretsCompareWhole() {
     QCOMPARE(app::sameSecret(b, a), same);
 }
 
-// Each failed check: the messages shown (user field exit included) and the field cleared.
+// Each failed check: the messages shown (user field exit included) and the field cleared, which
+// has the keyboard once the window is active again after the message: the next keys go there,
+// not into the company.
 // clang-format off
 void TestLogin::checks_data() {
     QTest::addColumn<QString>("company");
@@ -130,17 +140,14 @@ void TestLogin::checks() {
     QFETCH(QString, clearedField);
 
     TestDb t;
-    fixture::garage(t.db());
-    fixture::user(t.db(), QStringLiteral("TRAIL"), QStringLiteral("T"), QStringLiteral("123"),
-                  QStringLiteral("S"), QString(), {QStringLiteral("001")});
-    fixture::user(t.db(), QStringLiteral("NOCOMP"), QStringLiteral("N"),
-                  QStringLiteral("0000000123"), QStringLiteral("S"), QString(), {});
-    ScriptedDialogs dialogs;
+    checksGarage(t.db());
+    BoxLikeDialogs dialogs;
     Desk d(t.db());
     QVERIFY(d.active);
     d.logIn(company, user, password);
 
     QCOMPARE(dialogs.texts(), messages);
+    QVERIFY(dialogs.tookKeyboard);
     QVERIFY(d.find(QStringLiteral("login"))->isVisible());
     QCOMPARE(d.text(clearedField), QString());
     QCOMPARE(generic::cod_usuario.str(), QString());
@@ -156,34 +163,6 @@ void TestLogin::checks() {
     } else if (clearedField != u"cod_emp") {
         QCOMPARE(generic::cod_empresa.str(), QStringLiteral("001"));
     }
-    QCOMPARE(QApplication::focusWidget(), d.find(clearedField));
-}
-
-// After the message of a failed check the keyboard is back on the field the check refused, once
-// the main window is active again: the next keys go there, not into the company.
-void TestLogin::refusedFieldGetsTheKeyboardBack_data() {
-    checks_data();
-}
-
-void TestLogin::refusedFieldGetsTheKeyboardBack() {
-    QFETCH(QString, company);
-    QFETCH(QString, user);
-    QFETCH(QString, password);
-    QFETCH(QStringList, messages);
-    QFETCH(QString, clearedField);
-
-    TestDb t;
-    fixture::garage(t.db());
-    fixture::user(t.db(), QStringLiteral("TRAIL"), QStringLiteral("T"), QStringLiteral("123"),
-                  QStringLiteral("S"), QString(), {QStringLiteral("001")});
-    fixture::user(t.db(), QStringLiteral("NOCOMP"), QStringLiteral("N"),
-                  QStringLiteral("0000000123"), QStringLiteral("S"), QString(), {});
-    BoxLikeDialogs dialogs;
-    Desk d(t.db());
-    QVERIFY(d.active);
-    d.logIn(company, user, password);
-    QCOMPARE(dialogs.texts(), messages);
-    QVERIFY(dialogs.tookKeyboard);
     d.window.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&d.window));
     QCOMPARE(QApplication::focusWidget(), d.find(clearedField));
