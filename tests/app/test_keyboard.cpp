@@ -1001,6 +1001,10 @@ private slots:
                                              << "fechamento"
                                              << "BitBtn6"
                                              << "BitBtn6";
+        QTest::newRow("work order, associated services") << "TT_dig_serv2a"
+                                                         << "painel_assoc"
+                                                         << "todos"
+                                                         << "todos";
         QTest::newRow("work order, printing") << "TT_dig_serv2a"
                                               << "tela_imp"
                                               << "imprimir"
@@ -1153,6 +1157,9 @@ private slots:
         QTest::addColumn<QString>("start");
         QTest::addColumn<QStringList>("typed"); // before each Enter
         QTest::addColumn<QStringList>("path");  // the focus after each Enter
+        QTest::newRow("service request, header")
+            << "TT_dig_serv" << QStringList() << QString() << "rev" << QStringList{"", ""}
+            << QStringList{"tip", "car"};
         QTest::newRow("service request, defect")
             << "TT_dig_serv" << QStringList() << QString() << "desc" << QStringList{"FREIO", ""}
             << QStringList{"tip2", "incluir"};
@@ -1166,6 +1173,10 @@ private slots:
             << "TT_fechamento" << QStringList() << QString() << "dat"
             << QStringList{"15122026", "", "", "", ""}
             << QStringList{"fun", "consolidar", "toler1", "toler2", "fechar"};
+        // The warehouse, shown above the day, goes on to it while there is nothing to close.
+        QTest::newRow("daily closing, warehouse")
+            << "TT_fechamento" << QStringList() << QString() << "todos_os_almox" << QStringList{""}
+            << QStringList{"dat"};
         QTest::newRow("booking panel")
             << "TT_dvo_agendamento" << QStringList() << "agendar"
             << "dat0" << QStringList{"", ""} << QStringList{"tp2", "b_agendar"};
@@ -1204,7 +1215,7 @@ private slots:
     }
 
     // The stock issue asked for without its warehouse says so and gives the keyboard to the
-    // warehouse.
+    // warehouse; a warehouse chosen there, Enter goes on to the fields below it.
     void stockIssueWithoutAWarehouse() {
         Clock::setFixed(QDateTime(QDate(2026, 12, 16), QTime(10, 0)));
         OpenForm f(QStringLiteral("TT_I_estoque"), *garage_);
@@ -1219,6 +1230,9 @@ private slots:
         QTest::keyClick(procurar, Qt::Key_Return);
         QCOMPARE(f.dialogs.texts(), QStringList{QStringLiteral("Defina o Almoxarifado de saída")});
         QCOMPARE(fixture::focusName(), QStringLiteral("todos_os_almox"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(fixture::focusName(), QStringLiteral("mat1"));
     }
 
     // F1 in a form opens the help page of the menu it is opened from, whether the form is
