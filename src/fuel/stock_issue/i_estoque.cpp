@@ -196,6 +196,8 @@ TT_I_estoque::TT_I_estoque(db::Database& db, QWidget* parent)
     for (EditControl* e : findChildren<EditControl*>())
         enter->watch(e);
     enter->thenTo(requester_->fun(), {procurar_});
+    // The warehouse is a field as those below it: Enter goes on to the next.
+    enter->watch(almox_);
     connect(dat_, &EditControl::exited, this, [this] { run([this] { datExit(); }); });
     connect(requester_->fun(), &EditControl::exited, this,
             [this] { run([this] { requester_->exit(generic::cod_empresa.trimmed()); }); });
