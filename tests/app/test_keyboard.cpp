@@ -23,6 +23,7 @@
 #include "scripted_dialogs.h"
 #include "test_db.h"
 #include "test_registry.h"
+#include "ui/company_combo.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -331,6 +332,17 @@ private slots:
         });
         faults.removeDuplicates();
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("\n    "))));
+    }
+
+    // No form opens with the keyboard on its company chooser, where the date or code typed at
+    // once would choose a company and be lost: a form that leaves its opening focus to Qt opens
+    // on the first field after the chooser.
+    void opensPastTheCompany_data() { everyForm_data(); }
+    void opensPastTheCompany() {
+        QFETCH(QString, form);
+        OpenForm f(form, *garage_);
+        QVERIFY(f.main.opened && f.form && f.active);
+        QVERIFY(!qobject_cast<CompanyCombo*>(QApplication::focusWidget()));
     }
 
     // In every date field of every form: emptied while it has the keyboard (as "&Limpar" does),
