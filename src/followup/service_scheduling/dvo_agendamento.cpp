@@ -32,7 +32,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QShowEvent>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -369,9 +368,6 @@ void TT_dvo_agendamento::closePanel() {
 void TT_dvo_agendamento::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     db::runHandled([this] { FormActivate(); }, this);
-    // The period is typed first: a date typed as the form opens goes into it.
-    if (!event->spontaneous())
-        dat1_->setFocus();
 }
 
 void TT_dvo_agendamento::FormActivate() {
