@@ -19,6 +19,7 @@ VehicleProcedureForm::VehicleProcedureForm(const QString& formName, const QStrin
                                            db::Database& db, QWidget* parent)
     : QDialog(parent)
     , db_(db) {
+    typed_.clearsOnClose([this] { LimparClick(); });
     setObjectName(formName);
     setWindowTitle(caption);
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
@@ -83,6 +84,7 @@ bool VehicleProcedureForm::lookUpVehicle(const Find& find, const QString& notFou
             if (auto v = find(car_->text())) {
                 plate_->setText(v->plate);
                 chassis_->setText(v->chassis);
+                typed_.keysFound();
                 found = true;
                 return;
             }
@@ -111,10 +113,8 @@ void VehicleProcedureForm::showEvent(QShowEvent* event) {
 
 void VehicleProcedureForm::done(int result) {
     // Closing, Escape and "&Sair" all end here.
-    if (!typed_.mayLose())
-        return;
-    clearShown();
-    QDialog::done(result);
+    if (typed_.closing())
+        QDialog::done(result);
 }
 
 void VehicleProcedureForm::clearShown() {
