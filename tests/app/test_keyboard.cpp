@@ -733,14 +733,6 @@ private slots:
         OpenForm f(form, *garage_);
         QVERIFY(f.main.opened && f.form && f.active);
         QWidget* w = f.form.get();
-        const auto enter = [&](const QString& name, const QString& typed) {
-            auto* field = fixture::child<QLineEdit>(*w, name);
-            field->setFocus(Qt::OtherFocusReason);
-            field->selectAll();
-            QTest::keyClicks(field, typed);
-            QTest::keyClick(field, Qt::Key_Return);
-            settle();
-        };
         const auto panelTexts = [&] {
             QStringList texts;
             for (const QString& p : panels)
@@ -759,7 +751,7 @@ private slots:
         };
 
         for (const QString& k : keys)
-            enter(k.section(u'=', 0, 0), k.section(u'=', 1));
+            typeKey(*w, k, true);
         QCOMPARE(f.dialogs.texts(), QStringList{});
         auto* typed = fixture::child<QLineEdit>(*w, value);
         QVERIFY(!typed->text().trimmed().isEmpty());
@@ -775,7 +767,7 @@ private slots:
         settle();
         const QString typedText = typed->text();
 
-        enter(key, other);
+        typeKey(*w, key + u'=' + other, true);
         QCOMPARE(f.dialogs.texts(), QStringList{formrules::DiscardTyped});
         QCOMPARE(fixture::child<QLineEdit>(*w, key)->text(), kept);
         QCOMPARE(typed->text(), typedText);
@@ -811,6 +803,24 @@ private slots:
             << QStringList{"dat=05032024", "car=V95", "seq=1"}
             << QStringList{"ctan=001", "cbom=002", "odi=40.00", "hin=150,000.0", "hfi=150,200.0"}
             << "excluir";
+        QTest::newRow("pump readings")
+            << "TT_dig_mbom"
+            << QStringList{"INSERT INTO MANBOMBA (B_EMP, B_COD, B_DES, B_NUM, B_LOC, B_TIP) "
+                           "VALUES ('001', '096', 'BOMBA 96', '1', 'PATIO', 'D')",
+                           "INSERT INTO MANMOVBO (M_EMP, M_BOM, M_DAT, M_INI, M_ENC, M_CAR, "
+                           "M_OUT, M_TAN, M_ORI) VALUES ('001', '096', '2024-03-22', 1000, 1200, "
+                           "0, 0, '', 'A')"}
+            << QStringList{"dat=22032024", "bom=96"} << QStringList{"ini=1,000.0", "enc=1,200.0"}
+            << "alterar";
+        QTest::newRow("tank movements")
+            << "TT_dig_odom"
+            << QStringList{"INSERT INTO MANTANQU (T_EMP, T_COD, T_DES, T_TIP, T_ALM) VALUES "
+                           "('001', '096', 'TANQUE 96', 'D', '001')",
+                           "INSERT INTO MANMOVTA (M_EMP, M_TAN, M_DAT, M_SIN, M_DOC, M_ENT, M_CAR, "
+                           "M_OUT, M_PER, M_SFI, M_ORI, M_DOC2, M_ENT2) VALUES ('001', '096', "
+                           "'2024-03-22', 500, '', 100, 0, 0, 0, 600, 'A', '', 0)"}
+            << QStringList{"dat=22032024", "tan=96"} << QStringList{"ini=500.0", "ent=100.0"}
+            << "alterar";
         QTest::newRow("special km")
             << "TT_dig_esp"
             << QStringList{"INSERT INTO MANCARRO (C_EMP, C_COD, C_PLA, C_CNU, C_CON) VALUES "
