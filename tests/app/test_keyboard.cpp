@@ -1039,6 +1039,95 @@ private slots:
         QCOMPARE(keyTexts(), empty);
     }
 
+    // Closing after `steps` asks first exactly when something was typed beyond a stored
+    // record's keys: what the program proposed (an order's number, day and time) and the choice
+    // of what a vehicle is looked up among are no typing, nor is a stored vehicle's number; keys
+    // begun for a new record and values typed are. A step is "key:field=text" (typed and left
+    // with Enter), "type:field=text" (typed, not left), "enter:field" (Enter in the field left
+    // empty) or "click:button".
+    void closingAsksOverTypingOnly_data() {
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<QStringList>("rows");
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<bool>("asks");
+        const auto vehicle = [](const QString& code, const QString& condition) {
+            return QStringLiteral("INSERT INTO MANCARRO (C_EMP, C_COD, C_PLA, C_CNU, C_CON) "
+                                  "VALUES ('001', '%1', 'PLA0000', 'CHASSI', '%2')")
+                .arg(code.leftJustified(8), condition);
+        };
+        QTest::newRow("service request, number proposed")
+            << "TT_dig_serv" << QStringList{} << QStringList{"enter:ose"} << false;
+        QTest::newRow("work order, number proposed")
+            << "TT_dig_serv2a" << QStringList{} << QStringList{"enter:ose"} << false;
+        QTest::newRow("vehicle transfer, condition chosen")
+            << "TT_i_venda" << QStringList{} << QStringList{"click:condicao1"} << false;
+        QTest::newRow("vehicle transfer, stored vehicle")
+            << "TT_i_venda" << QStringList{vehicle("X21", "A")} << QStringList{"key:car=X21"}
+            << false;
+        QTest::newRow("vehicle transfer, exit date typed")
+            << "TT_i_venda" << QStringList{vehicle("X22", "A")}
+            << QStringList{"key:car=X22", "type:sop=01042024"} << true;
+        QTest::newRow("vehicle transfer, vehicle typed")
+            << "TT_i_venda" << QStringList{} << QStringList{"type:car=X23"} << true;
+        QTest::newRow("vehicle exclusion, condition chosen")
+            << "TT_i_excluir" << QStringList{} << QStringList{"click:condicao1"} << false;
+        QTest::newRow("vehicle exclusion, stored vehicle")
+            << "TT_i_excluir" << QStringList{vehicle("X24", "S")}
+            << QStringList{"click:condicao1", "key:car=X24"} << false;
+        QTest::newRow("renumbering, stored vehicle")
+            << "TT_i_troca" << QStringList{vehicle("X25", "A")} << QStringList{"key:car=X25"}
+            << false;
+        QTest::newRow("renumbering, new number typed")
+            << "TT_i_troca" << QStringList{vehicle("X26", "A")}
+            << QStringList{"key:car=X26", "type:car2=X99"} << true;
+        QTest::newRow("tachograph, day and vehicle")
+            << "TT_dig_taco" << QStringList{vehicle("X27", "A")}
+            << QStringList{"key:dat=01042024", "key:car=X27"} << true;
+        QTest::newRow("tachograph, remark typed")
+            << "TT_dig_taco" << QStringList{} << QStringList{"type:obs=OBS"} << true;
+    }
+    void closingAsksOverTypingOnly() {
+        QFETCH(QString, form);
+        QFETCH(QStringList, rows);
+        QFETCH(QStringList, steps);
+        QFETCH(bool, asks);
+        for (const QString& row : rows)
+            db::execute(garage_->db(), row);
+        OpenForm f(form, *garage_);
+        QVERIFY(f.main.opened && f.form && f.active);
+        QWidget* w = f.form.get();
+        const auto escape = [&] {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            settle();
+        };
+        for (const QString& step : steps) {
+            const QString kind = step.section(u':', 0, 0);
+            const QString what = step.section(u':', 1);
+            if (kind == u"click") {
+                fixture::child<QAbstractButton>(*w, what)->click();
+                settle();
+            } else if (kind == u"enter") {
+                auto* field = fixture::child<QLineEdit>(*w, what);
+                field->setFocus(Qt::OtherFocusReason);
+                QTest::keyClick(field, Qt::Key_Return);
+                settle();
+            } else
+                typeKey(*w, what, kind == u"key");
+        }
+        QCOMPARE(f.dialogs.texts().join(u'|'), QString());
+
+        escape();
+        if (asks) {
+            QCOMPARE(f.dialogs.texts(), QStringList{formrules::DiscardTyped});
+            QVERIFY(w->isVisible());
+            f.dialogs.clear();
+            f.dialogs.answer(dialogs::Answer::Yes);
+            escape();
+        }
+        QCOMPARE(f.dialogs.texts(), asks ? QStringList{formrules::DiscardTyped} : QStringList{});
+        QVERIFY(!w->isVisible());
+    }
+
     // A form left untouched closes silently; one with a typed, unsaved value asks first, "No"
     // keeping it open with the value, "Yes" closing it empty.
     void closingOverTypedValuesAsks_data() {
