@@ -648,11 +648,15 @@ void TypedGuard::addChoices(const QList<QWidget*>& choices) {
 }
 
 QList<QWidget*> TypedGuard::keyFields() const {
+    QList<QWidget*> choices;
+    for (const QPointer<QWidget>& c : choices_)
+        if (c)
+            choices << c;
     QList<QWidget*> fields;
     for (const QPointer<QWidget>& k : keys_) {
         if (!k)
             continue;
-        const QList<QWidget*> inner = valueFields(k);
+        const QList<QWidget*> inner = valueFields(k, choices);
         fields << (inner.isEmpty() ? QList<QWidget*>{k} : inner);
     }
     return fields;

@@ -104,8 +104,9 @@ public:
     TypedGuard& operator=(const TypedGuard&) = delete;
 
     void addKeys(const QList<QWidget*>& keys);
-    // Fields that choose what a list shows or how a print goes (periods, filters, copies):
-    // neither values of the record nor its keys.
+    // Fields that choose what a list shows, what the keys are looked up among or how a print
+    // goes (periods, filters, a condition, copies): neither values of the record nor its keys,
+    // inside a group of keys too.
     void addChoices(const QList<QWidget*>& choices);
     // A value the form holds outside its fields (the rows of a grid), as text.
     void alsoKeep(std::function<QString()> value) { extra_ = std::move(value); }

@@ -41,6 +41,14 @@ QGroupBox* VehicleProcedureForm::vehicleGroup(const QString& title) {
     return group;
 }
 
+void VehicleProcedureForm::addConditions(const QStringList& captions, QButtonGroup*& group) {
+    QGroupBox* conditions =
+        parts::radioGroup(QStringLiteral("condicao"), QStringLiteral("Condição:"), captions, group,
+                          grid_->parentWidget());
+    grid_->addWidget(conditions, 1, 0, 1, 4);
+    typed_.addChoices({conditions});
+}
+
 QPushButton* VehicleProcedureForm::addButtons(QBoxLayout* layout, const QString& name,
                                               const QString& caption) {
     auto* row = new QHBoxLayout;
