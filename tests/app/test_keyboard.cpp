@@ -919,6 +919,24 @@ private slots:
                                                 "('001', '00000000000000000098', 'MARCA 98')"}
                                  << QStringList{"seq=98"} << QStringList{"marca=MARCA 98"}
                                  << "alterar";
+        QTest::newRow("component")
+            << "TT_cad_componente"
+            << QStringList{"INSERT INTO MANMOTOR (M_EMP, M_COD, M_NF) VALUES "
+                           "('001', 'CA98', 'NF98')"}
+            << QStringList{"codi=CA98"} << QStringList{"nf=NF98"} << "alterar";
+        QTest::newRow("tank") << "TT_cad_tanque"
+                              << QStringList{"INSERT INTO MANTANQU (T_EMP, T_COD, T_DES) VALUES "
+                                             "('001', '098', 'TANQUE 98')"}
+                              << QStringList{"cod=98"} << QStringList{"des=TANQUE 98"} << "alterar";
+        QTest::newRow("pump") << "TT_cad_bomb"
+                              << QStringList{"INSERT INTO MANBOMBA (B_EMP, B_COD, B_DES) VALUES "
+                                             "('001', '098', 'BOMBA 98')"}
+                              << QStringList{"cod=98"} << QStringList{"des=BOMBA 98"} << "alterar";
+        QTest::newRow("chassis catalogue")
+            << "TT_cad_cha"
+            << QStringList{"INSERT INTO MANCHASS (C_EM, C_CO, C_MA) VALUES "
+                           "('001', '098', 'MARCA 98')"}
+            << QStringList{"Ecodi=98"} << QStringList{"Edesc=MARCA 98"} << "alterar";
         QTest::newRow("vehicle")
             << "TT_cad_veic"
             << QStringList{"INSERT INTO MANCARRO (C_EMP, C_COD, C_PLA, C_CON) VALUES "
