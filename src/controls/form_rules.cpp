@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDialog>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -518,9 +519,16 @@ bool appliesTo(const QWidget* window) {
 
 namespace {
 
+constexpr const char* NotTypedProperty = "formrules_notTyped";
+
 QString valueOf(const QWidget* w) {
-    if (const auto* e = qobject_cast<const QLineEdit*>(w))
-        return e->text();
+    // A text of separators and blanks only (an empty mask, shown or not) holds nothing typed.
+    if (const auto* e = qobject_cast<const QLineEdit*>(w)) {
+        const QString t = e->text();
+        return std::any_of(t.begin(), t.end(), [](QChar c) { return c.isLetterOrNumber(); })
+                   ? t
+                   : QString();
+    }
     if (const auto* l = qobject_cast<const QLabel*>(w))
         return l->text();
     if (const auto* b = qobject_cast<const QAbstractButton*>(w))
@@ -588,12 +596,17 @@ bool isValueField(const QWidget* w) {
 
 } // namespace
 
+void setNotTyped(QWidget* control) {
+    control->setProperty(NotTypedProperty, true);
+}
+
 QList<QWidget*> valueFields(QWidget* form, const QList<QWidget*>& except) {
     const auto excluded = [&](const QWidget* w) {
         for (const QWidget* e : except)
             if (e == w || e->isAncestorOf(w))
                 return true;
-        return qobject_cast<const QComboBox*>(w->parentWidget()) != nullptr;
+        return qobject_cast<const QComboBox*>(w->parentWidget()) != nullptr ||
+               w->property(NotTypedProperty).toBool();
     };
     QList<QWidget*> fields;
     for (QWidget* w : form->findChildren<QWidget*>())
@@ -631,9 +644,39 @@ bool discardTyped(QWidget* form) {
     return dialogs::yesNo(DiscardTyped, {}, form, true);
 }
 
+namespace {
+
+// Sends a form's close events through its guard first.
+class CloseWatch : public QObject {
+public:
+    CloseWatch(QWidget* form, TypedGuard* guard)
+        : QObject(form)
+        , guard_(guard) {
+        form->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == parent() && event->type() == QEvent::Close && !guard_->closing()) {
+            event->ignore();
+            return true;
+        }
+        return false;
+    }
+
+private:
+    TypedGuard* guard_;
+};
+
+} // namespace
+
 TypedGuard::TypedGuard(QWidget* form, const QList<QWidget*>& keys)
     : form_(form) {
     addKeys(keys);
+}
+
+TypedGuard::~TypedGuard() {
+    delete closeWatch_;
 }
 
 void TypedGuard::addKeys(const QList<QWidget*>& keys) {
@@ -641,12 +684,21 @@ void TypedGuard::addKeys(const QList<QWidget*>& keys) {
         keys_ << k;
 }
 
+void TypedGuard::addChoices(const QList<QWidget*>& choices) {
+    for (QWidget* c : choices)
+        choices_ << c;
+}
+
 QList<QWidget*> TypedGuard::keyFields() const {
+    QList<QWidget*> choices;
+    for (const QPointer<QWidget>& c : choices_)
+        if (c)
+            choices << c;
     QList<QWidget*> fields;
     for (const QPointer<QWidget>& k : keys_) {
         if (!k)
             continue;
-        const QList<QWidget*> inner = valueFields(k);
+        const QList<QWidget*> inner = valueFields(k, choices);
         fields << (inner.isEmpty() ? QList<QWidget*>{k} : inner);
     }
     return fields;
@@ -662,13 +714,26 @@ void TypedGuard::keepLookedUp() {
 }
 
 void TypedGuard::keepShown() {
-    QList<QWidget*> keys;
-    for (const QPointer<QWidget>& k : std::as_const(keys_))
-        if (k)
-            keys << k;
-    shown_.keep(valueFields(form_, keys));
+    QList<QWidget*> notValues;
+    for (const QList<QPointer<QWidget>>* list : {&keys_, &choices_})
+        for (const QPointer<QWidget>& w : *list)
+            if (w)
+                notValues << w;
+    shown_.keep(valueFields(form_, notValues));
     keepLookedUp();
+    keysShown_.keep(keyFields());
     keptExtra_ = extra_ ? extra_() : QString();
+}
+
+void TypedGuard::keepShown(const QList<QWidget*>& fields) {
+    shown_.keepAgain(fields);
+    // A key the program wrote (a proposed number) is the key the form holds now.
+    lookedUp_.keepAgain(fields);
+    keysShown_.keepAgain(fields);
+}
+
+void TypedGuard::keysFound() {
+    keysShown_.keep(keyFields());
 }
 
 bool TypedGuard::typedOver() const {
@@ -693,11 +758,20 @@ bool TypedGuard::mayShow(bool found) {
     return true;
 }
 
-bool TypedGuard::mayClose(QCloseEvent* event) {
-    if (mayLose())
-        return true;
-    event->ignore();
-    return false;
+void TypedGuard::clearsOnClose(std::function<void()> clear) {
+    clear_ = std::move(clear);
+    if (!closeWatch_ && !qobject_cast<QDialog*>(form_))
+        closeWatch_ = new CloseWatch(form_, this);
+}
+
+bool TypedGuard::closing() {
+    if ((typedOver() || keysShown_.typedOver()) && !discardTyped(form_))
+        return false;
+    if (clear_) {
+        clear_();
+        keepShown();
+    }
+    return true;
 }
 
 void install() {

@@ -56,8 +56,8 @@ bool appliesTo(const QWidget* window);
 
 // What a form's value fields showed when it last loaded or cleared them, to tell whether the
 // clerk has typed over them since; a form asks before a reload or a close would lose that. A
-// field is a line edit (its text), a check box or radio button (checked or not) or a combo (its
-// choice); a label (its text) is kept to be shown again.
+// field is a line edit (its text; an empty mask reads as no text), a check box or radio button
+// (checked or not) or a combo (its choice); a label (its text) is kept to be shown again.
 class ShownValues {
 public:
     // Remembers what `fields` show now (and which fields they are).
@@ -75,8 +75,12 @@ private:
     QStringList texts_;
 };
 
+// A control whose value the program sets for itself (the company combo follows the company the
+// program works in): never among the value fields, so no guard takes it for typing.
+void setNotTyped(QWidget* control);
+
 // The value fields of `form`'s own window (line edits, check boxes, radio buttons, combos),
-// less those in `except` and the parts of them (a combo's line).
+// less those in `except`, the parts of them (a combo's line) and those set not typed.
 QList<QWidget*> valueFields(QWidget* form, const QList<QWidget*>& except = {});
 // The panels that describe `field` (a vehicle's plate, a sector's name): the framed labels right
 // of it on its row, before the next field.
@@ -90,20 +94,39 @@ bool discardTyped(QWidget* form);
 // What the clerk typed over a form's values, kept until let go: the form keeps what it shows
 // each time it shows, loads or clears its fields (keepShown()), and asks before a close or a
 // reload would lose what was typed since. `keys` (the fields, or the groups of fields, that
-// choose what is shown) are not values of the record; the panels beside them describe the keys
-// looked up last, and go back with them.
+// look a record up) are not values of the record; the panels beside them describe the keys
+// looked up last, and go back with them. Keys that name a stored record lose nothing when the
+// form closes; keys typed for no stored record (a new record begun) are asked about as values
+// are. What the program proposes (propose()) is never typing.
 class TypedGuard {
 public:
     explicit TypedGuard(QWidget* form, const QList<QWidget*>& keys = {});
+    ~TypedGuard();
+    TypedGuard(const TypedGuard&) = delete;
+    TypedGuard& operator=(const TypedGuard&) = delete;
+
     void addKeys(const QList<QWidget*>& keys);
+    // Fields that choose what a list shows, what the keys are looked up among or how a print
+    // goes (periods, filters, a condition, copies): neither values of the record nor its keys,
+    // inside a group of keys too.
+    void addChoices(const QList<QWidget*>& choices);
     // A value the form holds outside its fields (the rows of a grid), as text.
     void alsoKeep(std::function<QString()> value) { extra_ = std::move(value); }
     void keepShown();
     // What `fields` show now counts as shown, the rest of the form as kept before: a line taken
     // from its boxes leaves nothing typed in them.
-    void keepShown(const QList<QWidget*>& fields) { shown_.keepAgain(fields); }
+    void keepShown(const QList<QWidget*>& fields);
+    // The program writes a proposal into `fields` (the next sequence, an odometer reading,
+    // today's date, dates emptied for a new period) by `write`: what they show then is no
+    // typing, whatever the clerk typed elsewhere.
+    template <class Write> void propose(const QList<QWidget*>& fields, const Write& write) {
+        write();
+        keepShown(fields);
+    }
+    // The values the clerk typed since they were kept (not the keys).
     bool typedOver() const;
-    // Nothing typed would be lost, or the clerk lets it go.
+    // Nothing typed over the values would be lost, or the clerk lets it go: before another
+    // record or company replaces them.
     bool mayLose();
     // At each look-up by the keys, with whether it found a record: true when the record may
     // be shown (nothing typed would be lost, or the clerk lets it go). False when the typed
@@ -117,20 +140,33 @@ public:
         const bool show = mayShow(found.has_value());
         if (!show)
             found = read();
+        else if (found)
+            keysFound();
         return {std::move(found), show};
     }
-    // The start of a close: ignores `event` (false) when the clerk keeps the typed values.
-    bool mayClose(QCloseEvent* event);
+    // The keys as they are now name a stored record (a look-up found it and replaces nothing
+    // typed): closing loses nothing typed in them.
+    void keysFound();
+
+    // The form clears when it closes ("&Sair", Esc, the window's close): closing() asks first
+    // when typed values, or keys typed for no stored record, would go, and once let go runs
+    // `clear`, what it leaves not typed. A widget's closes are watched here; a dialog, which
+    // also ends by reject() and done() without a close event, calls closing() from its done().
+    void clearsOnClose(std::function<void()> clear);
+    // The start of a close: false when the clerk keeps what was typed.
+    bool closing();
 
 private:
     QList<QWidget*> keyFields() const;
     void keepLookedUp();
 
     QWidget* form_;
-    QList<QPointer<QWidget>> keys_;
-    ShownValues shown_, lookedUp_, keyPanels_;
+    QList<QPointer<QWidget>> keys_, choices_;
+    ShownValues shown_, lookedUp_, keyPanels_, keysShown_;
     std::function<QString()> extra_;
     QString keptExtra_;
+    std::function<void()> clear_;
+    QPointer<QObject> closeWatch_;
 };
 
 // Puts the rules on the application (the program's start and the test programs call it once).

@@ -36,6 +36,12 @@ public:
         value_ = value;
         MostraValor();
     }
+    // Stores and shows `value` over whatever the field shows, a number typed and not yet left
+    // too: a form's clear.
+    void resetTo(T value) {
+        value_ = value;
+        MostraValor();
+    }
 
 protected:
     using NumberEdit::NumberEdit;

@@ -1,5 +1,6 @@
 #include "ui/company_combo.h"
 
+#include "controls/form_rules.h"
 #include "core/generic.h"
 #include "core/session.h"
 
@@ -37,6 +38,8 @@ CompanyCombo::CompanyCombo(QWidget* parent)
     : QComboBox(parent) {
     setObjectName(QStringLiteral("todas_as_empresas"));
     setEditable(false);
+    // It shows the company the program works in; a switch is asked for when chosen.
+    formrules::setNotTyped(this);
     connect(&Session::instance(), &Session::companyChanged, this, &CompanyCombo::refresh);
     connect(this, &QComboBox::activated, this, &CompanyCombo::choose);
 }

@@ -100,6 +100,10 @@ struct OpenForm {
         fixture::resetState();
         generic::cod_empresa = QStringLiteral("001");
         generic::nome_empresa = QStringLiteral("VIACAO PRIMEIRA");
+        // The company combos list the companies as they do once the clerk has logged in.
+        Session::instance().setAllowedCompanies({QStringLiteral("001"), QStringLiteral("002")});
+        Session::instance().setCompanyList(
+            {QStringLiteral("001 VIACAO PRIMEIRA"), QStringLiteral("002 EXPRESSO SEGUNDA")});
         if (asLoggedIn)
             app::selectCompany(db::Database::main(), generic::cod_empresa.str());
         owner.show();
@@ -256,6 +260,18 @@ bool pickerTarget(QWidget* form, QLineEdit* field, ScriptedDialogs& d) {
     b->click();
     d.onModal = nullptr;
     return writes;
+}
+
+// Types `key` ("field=text") into its field as the clerk does, over what it shows, and leaves
+// it with Enter when `leave`.
+void typeKey(QWidget& form, const QString& key, bool leave) {
+    auto* field = fixture::child<QLineEdit>(form, key.section(u'=', 0, 0));
+    field->setFocus(Qt::OtherFocusReason);
+    field->selectAll();
+    QTest::keyClicks(field, key.section(u'=', 1));
+    if (leave)
+        QTest::keyClick(field, Qt::Key_Return);
+    settle();
 }
 
 // The long-lived forms that were left without Esc.
@@ -826,14 +842,6 @@ private slots:
         OpenForm f(form, *garage_);
         QVERIFY(f.main.opened && f.form && f.active);
         QWidget* w = f.form.get();
-        const auto enter = [&](const QString& name, const QString& typed) {
-            auto* field = fixture::child<QLineEdit>(*w, name);
-            field->setFocus(Qt::OtherFocusReason);
-            field->selectAll();
-            QTest::keyClicks(field, typed);
-            QTest::keyClick(field, Qt::Key_Return);
-            settle();
-        };
         const auto panelTexts = [&] {
             QStringList texts;
             for (const QString& p : panels)
@@ -852,7 +860,7 @@ private slots:
         };
 
         for (const QString& k : keys)
-            enter(k.section(u'=', 0, 0), k.section(u'=', 1));
+            typeKey(*w, k, true);
         QCOMPARE(f.dialogs.texts(), QStringList{});
         auto* typed = fixture::child<QLineEdit>(*w, value);
         QVERIFY(!typed->text().trimmed().isEmpty());
@@ -868,12 +876,383 @@ private slots:
         settle();
         const QString typedText = typed->text();
 
-        enter(key, other);
+        typeKey(*w, key + u'=' + other, true);
         QCOMPARE(f.dialogs.texts(), QStringList{formrules::DiscardTyped});
         QCOMPARE(fixture::child<QLineEdit>(*w, key)->text(), kept);
         QCOMPARE(typed->text(), typedText);
         QCOMPARE(panelTexts(), shown);
         QCOMPARE(listed(), rowsShown);
+    }
+
+    // A form opened with nothing typed shows a stored record as soon as its keys are typed
+    // ("field=text", each left with Enter), without a question, whatever the program proposed
+    // on the way (a sequence, an odometer, a day and time): `shown` ("field=text") word for
+    // word, and `button` enabled to act on it.
+    void storedRecordOpensByItsKeys_data() {
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<QStringList>("rows");
+        QTest::addColumn<QStringList>("keys");
+        QTest::addColumn<QStringList>("shown");
+        QTest::addColumn<QString>("button");
+        const QString chassis =
+            QStringLiteral("INSERT INTO MANCHASS (C_EM, C_CO, C_MA, C_MO) VALUES "
+                           "('001', '095', 'VOLVO', 'B10M')");
+        QTest::newRow("fuelling entry")
+            << "TT_dig_aba"
+            << QStringList{chassis,
+                           "INSERT INTO MANCARRO (C_EMP, C_COD, C_CON, C_PLA, C_CMA, C_TAN, "
+                           "C_MTA, C_KM) VALUES ('001', 'V95', 'A', 'PLA9500', '095', 300, 30, "
+                           "150000)",
+                           "INSERT INTO MANABAST (A_EMP, A_DAT, A_CAR, A_SEQ, A_DTA, A_DBO, A_ODI, "
+                           "A_HIN, A_HFI, A_HKM) VALUES "
+                           "('001', '2024-03-05', 'V95     ', 1, '001', '002', 40, 150000, "
+                           "150200, 200), "
+                           "('001', '2024-03-05', 'V95     ', 2, '001', '002', 50, 150200, "
+                           "150500, 300)"}
+            << QStringList{"dat=05032024", "car=V95", "seq=1"}
+            << QStringList{"ctan=001", "cbom=002", "odi=40.00", "hin=150,000.0", "hfi=150,200.0"}
+            << "excluir";
+        QTest::newRow("pump readings")
+            << "TT_dig_mbom"
+            << QStringList{"INSERT INTO MANBOMBA (B_EMP, B_COD, B_DES, B_NUM, B_LOC, B_TIP) "
+                           "VALUES ('001', '096', 'BOMBA 96', '1', 'PATIO', 'D')",
+                           "INSERT INTO MANMOVBO (M_EMP, M_BOM, M_DAT, M_INI, M_ENC, M_CAR, "
+                           "M_OUT, M_TAN, M_ORI) VALUES ('001', '096', '2024-03-22', 1000, 1200, "
+                           "0, 0, '', 'A')"}
+            << QStringList{"dat=22032024", "bom=96"} << QStringList{"ini=1,000.0", "enc=1,200.0"}
+            << "alterar";
+        QTest::newRow("tank movements")
+            << "TT_dig_odom"
+            << QStringList{"INSERT INTO MANTANQU (T_EMP, T_COD, T_DES, T_TIP, T_ALM) VALUES "
+                           "('001', '096', 'TANQUE 96', 'D', '001')",
+                           "INSERT INTO MANMOVTA (M_EMP, M_TAN, M_DAT, M_SIN, M_DOC, M_ENT, M_CAR, "
+                           "M_OUT, M_PER, M_SFI, M_ORI, M_DOC2, M_ENT2) VALUES ('001', '096', "
+                           "'2024-03-22', 500, '', 100, 0, 0, 0, 600, 'A', '', 0)"}
+            << QStringList{"dat=22032024", "tan=96"} << QStringList{"ini=500.0", "ent=100.0"}
+            << "alterar";
+        QTest::newRow("special km")
+            << "TT_dig_esp"
+            << QStringList{"INSERT INTO MANCARRO (C_EMP, C_COD, C_PLA, C_CNU, C_CON) VALUES "
+                           "('001', 'V96', 'PLA9600', 'CHASSI96', 'A')",
+                           "INSERT INTO MANABAST (A_EMP, A_DAT, A_CAR, A_SEQ, A_HKM) VALUES "
+                           "('001', '2024-03-14', 'V96     ', 9, 1500)"}
+            << QStringList{"dat=14032024", "car=V96"} << QStringList{"od=1,500.0"} << "Alterar";
+        QTest::newRow("odometer replacement")
+            << "TT_dig_troca_hodometro"
+            << QStringList{"INSERT INTO MANCARRO (C_EMP, C_COD, C_PLA, C_CON) VALUES "
+                           "('001', '9700    ', 'PLA9700', 'A')",
+                           "INSERT INTO MAN_TROCA_HODOMETRO (TH_EMP, TH_DAT, TH_CAR, TH_HOD, "
+                           "TH_IND) VALUES ('001', '2024-03-15', '9700    ', 300, 1)"}
+            << QStringList{"dat=15032024", "car=9700"} << QStringList{"hod=300.0"} << "Excluir";
+        QTest::newRow("retained vehicle")
+            << "TT_dig_retidos"
+            << QStringList{"INSERT INTO MANCARRO (C_EMP, C_COD, C_PLA, C_CNU, C_CON) VALUES "
+                           "('001', 'V97', 'PLA9700', 'CHASSI97', 'A')",
+                           "INSERT INTO MANSETOR (S_CO, S_DE) VALUES ('97', 'SETOR 97')",
+                           "INSERT INTO MANGRUPO (G_CO, G_DE) VALUES ('97', 'GRUPO 97')",
+                           "INSERT INTO MANTECNI (T_EMP, T_DAT, T_CAR, T_SET, T_GRU, T_DES) VALUES "
+                           "('001', '2024-03-16', 'V97     ', '97', '97', 'RETIDO 97')"}
+            << QStringList{"dat=16032024", "car=V97", "setor=97", "grupo=97"}
+            << QStringList{"des=RETIDO 97"} << "alterar";
+        QTest::newRow("impeded vehicle")
+            << "TT_carros_impedidos"
+            << QStringList{"INSERT INTO MANCARRO (C_EMP, C_COD, C_PLA, C_CON) VALUES "
+                           "('001', 'V98', 'PLA9800', 'A')",
+                           "INSERT INTO MANCARROS_IMPEDIDOS (CI_EMP, CI_DAT, CI_CAR, CI_CLA, "
+                           "CI_MOT) VALUES ('001', '2024-03-17', 'V98     ', 1, 'MOTIVO 98')"}
+            << QStringList{"car=V98", "dat=17032024"} << QStringList{"mot=MOTIVO 98"} << "excluir";
+        QTest::newRow("km plan")
+            << "TT_cad_km"
+            << QStringList{"INSERT INTO MANCARRO (C_EMP, C_COD, C_PLA, C_CNU, C_CON) VALUES "
+                           "('001', 'V99', 'PLA9900', 'CHASSI99', 'A')",
+                           "INSERT INTO MANSERVI (S_COD, S_DE1) VALUES ('099', 'SERVICO 99')",
+                           "INSERT INTO MANKMSER (K_EMP, K_CAR, K_SER, K_KM) VALUES "
+                           "('001', 'V99     ', '099', 5000)"}
+            << QStringList{"cod=099", "car=V99"} << QStringList{"km=5,000.0"} << "alterar";
+        QTest::newRow("service catalogue")
+            << "TT_cad_serv"
+            << QStringList{"INSERT INTO MANSERVI (S_COD, S_DE1) VALUES ('098', 'SERVICO 98')"}
+            << QStringList{"cod=98"} << QStringList{"des1=SERVICO 98"} << "alterar";
+        QTest::newRow("tachograph occurrence")
+            << "TT_cad_oco_tacografo"
+            << QStringList{"INSERT INTO MANOCOTACOG (OT_COD, OT_DES, OT_TIP) VALUES "
+                           "(98, 'TIPO 98', 0)"}
+            << QStringList{"cod=98"} << QStringList{"des=TIPO 98"} << "alterar";
+        QTest::newRow("breakdown")
+            << "TT_dig_ocor"
+            << QStringList{"INSERT INTO MANOCORR (B_EMP, B_NUM, B_LOC) VALUES "
+                           "('001', '000098', 'LOCAL 98')"}
+            << QStringList{"cod=98"} << QStringList{"loc=LOCAL 98"} << "alterar";
+        QTest::newRow("engine overhaul")
+            << "TT_dig_reti"
+            << QStringList{"INSERT INTO MANRETIF (R_EMP, R_DAT, R_DOC, R_MOT, R_TIP) VALUES "
+                           "('001', '2024-03-18', 'NF98      ', 'M98', 'R')"}
+            << QStringList{"dat=18032024", "doc=NF98"} << QStringList{"mot=M98"} << "excluir";
+        QTest::newRow("engine swap")
+            << "TT_dig_troc"
+            << QStringList{"INSERT INTO MANTROCA (T_EMP, T_DAT, T_DOC, T_RET, T_CAR, T_COL) VALUES "
+                           "('001', '2024-03-19', '0098', 'M97', 'V97', 'M98')"}
+            << QStringList{"dat=19032024", "doc=98"} << QStringList{"ret=M97", "col=M98"}
+            << "excluir";
+        // A request or order of its own vehicle and reviser.
+        const auto order = [](int number, const QString& situation, const QString& vehicle) {
+            return QStringList{
+                QStringLiteral("INSERT INTO MANCARRO (C_EMP, C_COD, C_PLA, C_CON) VALUES "
+                               "('001', '%1', 'PLA%2', 'A')")
+                    .arg(vehicle, QString::number(number)),
+                QStringLiteral("INSERT INTO FOLFUNCA (F_CO, F_DE, F_GR) VALUES "
+                               "('%1', 'MECANICO', 5)")
+                    .arg(number),
+                QStringLiteral("INSERT INTO FREFUNCI (F_EMP, F_COD, F_NOM, F_FUN) VALUES "
+                               "('001', '%1', 'REVISOR', '%2')")
+                    .arg(number, 6, 10, QChar(u'0'))
+                    .arg(number),
+                QStringLiteral("INSERT INTO MANMOVIM (M_EMP, M_OSE, M_SIT, M_NAT, M_DAB, M_HAB, "
+                               "M_TIP, M_REV, M_CAR, M_CHA) VALUES ('001', %1, '%2', 'P', "
+                               "'2024-03-20', '07:00', 2, '%3', '%4', 0)")
+                    .arg(number)
+                    .arg(situation, QStringLiteral("%1").arg(number, 6, 10, QChar(u'0')), vehicle)};
+        };
+        QTest::newRow("service request")
+            << "TT_dig_serv" << order(9801, QStringLiteral("A"), QStringLiteral("W01"))
+            << QStringList{"ose=9801"} << QStringList{"daa=20/03/2024", "car=W01"} << "excluir";
+        QTest::newRow("work order")
+            << "TT_dig_serv2a" << order(9802, QStringLiteral("P"), QStringLiteral("W02"))
+            << QStringList{"ose=9802"} << QStringList{"daa=20/03/2024", "car=W02     "} << "fechar";
+        QTest::newRow("closed work order")
+            << "TT_dig_serv3" << order(9803, QStringLiteral("F"), QStringLiteral("W03"))
+            << QStringList{"ose=9803"} << QStringList{"daa=20/03/2024", "car=W03"}
+            << "cancelamento";
+        QTest::newRow("battery") << "TT_cad_bateria"
+                                 << QStringList{"INSERT INTO MANBATER (B_EM, B_NO, B_MA) VALUES "
+                                                "('001', '00000000000000000098', 'MARCA 98')"}
+                                 << QStringList{"seq=98"} << QStringList{"marca=MARCA 98"}
+                                 << "alterar";
+        QTest::newRow("component")
+            << "TT_cad_componente"
+            << QStringList{"INSERT INTO MANMOTOR (M_EMP, M_COD, M_NF) VALUES "
+                           "('001', 'CA98', 'NF98')"}
+            << QStringList{"codi=CA98"} << QStringList{"nf=NF98"} << "alterar";
+        QTest::newRow("tank") << "TT_cad_tanque"
+                              << QStringList{"INSERT INTO MANTANQU (T_EMP, T_COD, T_DES) VALUES "
+                                             "('001', '098', 'TANQUE 98')"}
+                              << QStringList{"cod=98"} << QStringList{"des=TANQUE 98"} << "alterar";
+        QTest::newRow("pump") << "TT_cad_bomb"
+                              << QStringList{"INSERT INTO MANBOMBA (B_EMP, B_COD, B_DES) VALUES "
+                                             "('001', '098', 'BOMBA 98')"}
+                              << QStringList{"cod=98"} << QStringList{"des=BOMBA 98"} << "alterar";
+        QTest::newRow("chassis catalogue")
+            << "TT_cad_cha"
+            << QStringList{"INSERT INTO MANCHASS (C_EM, C_CO, C_MA) VALUES "
+                           "('001', '098', 'MARCA 98')"}
+            << QStringList{"Ecodi=98"} << QStringList{"Edesc=MARCA 98"} << "alterar";
+        QTest::newRow("vehicle")
+            << "TT_cad_veic"
+            << QStringList{"INSERT INTO MANCARRO (C_EMP, C_COD, C_PLA, C_CON) VALUES "
+                           "('001', 'V94', 'PLA9400', 'A')"}
+            << QStringList{"Ecodi=V94"} << QStringList{"placa=PLA9400"} << "alterar";
+    }
+    void storedRecordOpensByItsKeys() {
+        QFETCH(QString, form);
+        QFETCH(QStringList, rows);
+        QFETCH(QStringList, keys);
+        QFETCH(QStringList, shown);
+        QFETCH(QString, button);
+        for (const QString& row : rows)
+            db::execute(garage_->db(), row);
+        OpenForm f(form, *garage_);
+        QVERIFY(f.main.opened && f.form && f.active);
+        QWidget* w = f.form.get();
+        for (const QString& k : keys)
+            typeKey(*w, k, true);
+        QCOMPARE(f.dialogs.texts(), QStringList{});
+        QStringList got;
+        for (const QString& s : shown)
+            got << s.section(u'=', 0, 0) + u'=' + fixture::text(*w, s.section(u'=', 0, 0));
+        QCOMPARE(got, shown);
+        QVERIFY(fixture::enabled(*w, button));
+
+        // Nothing typed beyond a stored record's keys: closing asks nothing.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        settle();
+        QCOMPARE(f.dialogs.texts(), QStringList{});
+        QVERIFY(!w->isVisible());
+    }
+
+    // Keys typed for no stored record (a new record begun, or keys not yet looked up) are typed
+    // values: a form that clears when closed asks first, "No" keeping it open with the keys,
+    // "Yes" closing it empty. `keys` ("field=text") are each left with Enter when `left`.
+    void closingOverTypedKeysAsks_data() {
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<QStringList>("rows");
+        QTest::addColumn<QStringList>("keys");
+        QTest::addColumn<bool>("left");
+        const auto vehicle = [](const QString& code) {
+            return QStringLiteral("INSERT INTO MANCARRO (C_EMP, C_COD, C_PLA, C_CNU, C_CON) "
+                                  "VALUES ('001', '%1', 'PLA0000', 'CHASSI', 'A')")
+                .arg(code);
+        };
+        QTest::newRow("retained vehicle") << "TT_dig_retidos" << QStringList{vehicle("W11")}
+                                          << QStringList{"dat=21032024", "car=W11"} << true;
+        // The day stays when the form closes: the vehicle is the key typed.
+        QTest::newRow("impeded vehicle") << "TT_carros_impedidos" << QStringList{vehicle("W12")}
+                                         << QStringList{"car=W12"} << true;
+        QTest::newRow("breakdown")
+            << "TT_dig_ocor" << QStringList{} << QStringList{"cod=97"} << true;
+        QTest::newRow("tachograph occurrence")
+            << "TT_cad_oco_tacografo" << QStringList{} << QStringList{"cod=97"} << true;
+        QTest::newRow("engine overhaul")
+            << "TT_dig_reti" << QStringList{} << QStringList{"dat=21032024", "doc=NF97"} << true;
+        QTest::newRow("engine swap")
+            << "TT_dig_troc" << QStringList{} << QStringList{"dat=21032024", "doc=97"} << true;
+        QTest::newRow("vehicle exclusion")
+            << "TT_i_excluir" << QStringList{} << QStringList{"car=W13"} << false;
+        QTest::newRow("renumbering")
+            << "TT_i_troca" << QStringList{} << QStringList{"car=W13"} << false;
+        QTest::newRow("special km") << "TT_dig_esp" << QStringList{vehicle("W14")}
+                                    << QStringList{"dat=21032024", "car=W14"} << true;
+        QTest::newRow("odometer replacement")
+            << "TT_dig_troca_hodometro" << QStringList{vehicle("9715")}
+            << QStringList{"dat=21032024", "car=9715"} << true;
+        QTest::newRow("service catalogue")
+            << "TT_cad_serv" << QStringList{} << QStringList{"cod=97"} << true;
+        QTest::newRow("km plan") << "TT_cad_km" << QStringList{} << QStringList{"cod=097"} << true;
+        QTest::newRow("service request")
+            << "TT_dig_serv" << QStringList{} << QStringList{"ose=9811"} << true;
+        QTest::newRow("work order")
+            << "TT_dig_serv2a" << QStringList{} << QStringList{"ose=9812"} << false;
+        QTest::newRow("closed work order")
+            << "TT_dig_serv3" << QStringList{} << QStringList{"ose=9813"} << false;
+    }
+    void closingOverTypedKeysAsks() {
+        QFETCH(QString, form);
+        QFETCH(QStringList, rows);
+        QFETCH(QStringList, keys);
+        QFETCH(bool, left);
+        for (const QString& row : rows)
+            db::execute(garage_->db(), row);
+        OpenForm f(form, *garage_);
+        QVERIFY(f.main.opened && f.form && f.active);
+        QWidget* w = f.form.get();
+        const auto escape = [&] {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            settle();
+        };
+        const auto keyTexts = [&] {
+            QStringList texts;
+            for (const QString& k : keys)
+                texts << fixture::text(*w, k.section(u'=', 0, 0));
+            return texts;
+        };
+        const QStringList empty = keyTexts();
+        for (const QString& k : keys)
+            typeKey(*w, k, left);
+        QCOMPARE(f.dialogs.texts().join(u'|'), QString());
+        const QStringList typed = keyTexts();
+        QVERIFY(typed != empty);
+
+        escape();
+        QCOMPARE(f.dialogs.texts(), QStringList{formrules::DiscardTyped});
+        QVERIFY(w->isVisible());
+        QCOMPARE(keyTexts(), typed);
+
+        f.dialogs.clear();
+        f.dialogs.answer(dialogs::Answer::Yes);
+        escape();
+        QCOMPARE(f.dialogs.texts(), QStringList{formrules::DiscardTyped});
+        QVERIFY(!w->isVisible());
+        QVERIFY(fixture::opened(*w));
+        settle();
+        QCOMPARE(keyTexts(), empty);
+    }
+
+    // Closing after `steps` asks first exactly when something was typed beyond a stored
+    // record's keys: what the program proposed (an order's number, day and time) and the choice
+    // of what a vehicle is looked up among are no typing, nor is a stored vehicle's number; keys
+    // begun for a new record and values typed are. A step is "key:field=text" (typed and left
+    // with Enter), "type:field=text" (typed, not left), "enter:field" (Enter in the field left
+    // empty) or "click:button".
+    void closingAsksOverTypingOnly_data() {
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<QStringList>("rows");
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<bool>("asks");
+        const auto vehicle = [](const QString& code, const QString& condition) {
+            return QStringLiteral("INSERT INTO MANCARRO (C_EMP, C_COD, C_PLA, C_CNU, C_CON) "
+                                  "VALUES ('001', '%1', 'PLA0000', 'CHASSI', '%2')")
+                .arg(code.leftJustified(8), condition);
+        };
+        QTest::newRow("service request, number proposed")
+            << "TT_dig_serv" << QStringList{} << QStringList{"enter:ose"} << false;
+        QTest::newRow("work order, number proposed")
+            << "TT_dig_serv2a" << QStringList{} << QStringList{"enter:ose"} << false;
+        QTest::newRow("vehicle transfer, condition chosen")
+            << "TT_i_venda" << QStringList{} << QStringList{"click:condicao1"} << false;
+        QTest::newRow("vehicle transfer, stored vehicle")
+            << "TT_i_venda" << QStringList{vehicle("X21", "A")} << QStringList{"key:car=X21"}
+            << false;
+        QTest::newRow("vehicle transfer, exit date typed")
+            << "TT_i_venda" << QStringList{vehicle("X22", "A")}
+            << QStringList{"key:car=X22", "type:sop=01042024"} << true;
+        QTest::newRow("vehicle transfer, vehicle typed")
+            << "TT_i_venda" << QStringList{} << QStringList{"type:car=X23"} << true;
+        QTest::newRow("vehicle exclusion, condition chosen")
+            << "TT_i_excluir" << QStringList{} << QStringList{"click:condicao1"} << false;
+        QTest::newRow("vehicle exclusion, stored vehicle")
+            << "TT_i_excluir" << QStringList{vehicle("X24", "S")}
+            << QStringList{"click:condicao1", "key:car=X24"} << false;
+        QTest::newRow("renumbering, stored vehicle")
+            << "TT_i_troca" << QStringList{vehicle("X25", "A")} << QStringList{"key:car=X25"}
+            << false;
+        QTest::newRow("renumbering, new number typed")
+            << "TT_i_troca" << QStringList{vehicle("X26", "A")}
+            << QStringList{"key:car=X26", "type:car2=X99"} << true;
+        QTest::newRow("tachograph, day and vehicle")
+            << "TT_dig_taco" << QStringList{vehicle("X27", "A")}
+            << QStringList{"key:dat=01042024", "key:car=X27"} << true;
+        QTest::newRow("tachograph, remark typed")
+            << "TT_dig_taco" << QStringList{} << QStringList{"type:obs=OBS"} << true;
+    }
+    void closingAsksOverTypingOnly() {
+        QFETCH(QString, form);
+        QFETCH(QStringList, rows);
+        QFETCH(QStringList, steps);
+        QFETCH(bool, asks);
+        for (const QString& row : rows)
+            db::execute(garage_->db(), row);
+        OpenForm f(form, *garage_);
+        QVERIFY(f.main.opened && f.form && f.active);
+        QWidget* w = f.form.get();
+        const auto escape = [&] {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            settle();
+        };
+        for (const QString& step : steps) {
+            const QString kind = step.section(u':', 0, 0);
+            const QString what = step.section(u':', 1);
+            if (kind == u"click") {
+                fixture::child<QAbstractButton>(*w, what)->click();
+                settle();
+            } else if (kind == u"enter") {
+                auto* field = fixture::child<QLineEdit>(*w, what);
+                field->setFocus(Qt::OtherFocusReason);
+                QTest::keyClick(field, Qt::Key_Return);
+                settle();
+            } else
+                typeKey(*w, what, kind == u"key");
+        }
+        QCOMPARE(f.dialogs.texts().join(u'|'), QString());
+
+        escape();
+        if (asks) {
+            QCOMPARE(f.dialogs.texts(), QStringList{formrules::DiscardTyped});
+            QVERIFY(w->isVisible());
+            f.dialogs.clear();
+            f.dialogs.answer(dialogs::Answer::Yes);
+            escape();
+        }
+        QCOMPARE(f.dialogs.texts(), asks ? QStringList{formrules::DiscardTyped} : QStringList{});
+        QVERIFY(!w->isVisible());
     }
 
     // A form left untouched closes silently; one with a typed, unsaved value asks first, "No"

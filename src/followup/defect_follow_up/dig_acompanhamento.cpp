@@ -309,7 +309,8 @@ TT_dig_acompanhamento::TT_dig_acompanhamento(db::Database& db, QWidget* parent)
     connect(desfazer, &QPushButton::clicked, this, db::handled(this, [this] { BitBtn1Click(); }));
     connect(fechaX, &QPushButton::clicked, this, [this] { Label6Click(); });
     keyboardrules::setPanelClose(dig_, fechaX);
-    typed_.addKeys({gb1_});
+    // The period and filters only choose the list.
+    typed_.addChoices({gb1_});
 
     db::runHandled(
         [this] {

@@ -34,6 +34,7 @@ EntryForm::EntryForm(const QString& formName, const QString& caption, db::Databa
                      QWidget* parent, bool stayOnTop)
     : QDialog(parent)
     , db_(db) {
+    typed_.clearsOnClose([this] { db::runHandled([this] { LimparClick(); }, this); });
     setObjectName(formName);
     setWindowTitle(caption);
     Qt::WindowFlags flags = Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
@@ -152,7 +153,6 @@ EntryForm::DayAndVehicle EntryForm::addDayAndVehicle(QBoxLayout* layout, const Q
 }
 
 void EntryForm::clearsOnSwitch(CompanyCombo* companies) {
-    typed_.addKeys({companies});
     companies->setLeaveCheck([this] { return typed_.mayLose(); });
     connect(companies, &CompanyCombo::switched, this, handled([this] { clearShown(); }));
 }
@@ -191,10 +191,8 @@ void EntryForm::showEvent(QShowEvent* event) {
 void EntryForm::done(int result) {
     // Closing, Escape and "&Sair" all end here: the form is empty when shown again, and typed
     // values go only when the clerk lets them.
-    if (!typed_.mayLose())
-        return;
-    db::runHandled([this] { clearShown(); }, this);
-    QDialog::done(result);
+    if (typed_.closing())
+        QDialog::done(result);
 }
 
 TTextEdit* digitField(const QString& name, int width, QWidget* parent) {

@@ -578,10 +578,12 @@ void TT_dig_aba::carExit() {
         seqExit();
         return;
     }
-    if (!veiculo().isEmpty() || data().isValid()) {
-        sequenciaProposta_ = nextSequence(db_, generic::cod_empresa.trimmed(), veiculo(), data());
-        seq_->setValue(sequenciaProposta_);
-    }
+    if (!veiculo().isEmpty() || data().isValid())
+        typed_.propose({seq_}, [this] {
+            sequenciaProposta_ =
+                nextSequence(db_, generic::cod_empresa.trimmed(), veiculo(), data());
+            seq_->setValue(sequenciaProposta_);
+        });
     seqExit();
 }
 
@@ -634,14 +636,12 @@ void TT_dig_aba::seqExit() {
         return;
     }
     incluir_->setEnabled(true);
-    // The proposed odometer is no typed value: an untouched form stays untouched.
-    const bool typed = typed_.typedOver();
-    hin_->setValue(Fixed());
-    if (odometerShown())
-        hin_->setValue(
-            proposedInitialOdometer(db_, generic::cod_empresa.trimmed(), veiculo(), d, kmVeiculo_));
-    if (!typed)
-        typed_.keepShown();
+    typed_.propose({hin_}, [&] {
+        hin_->setValue(Fixed());
+        if (odometerShown())
+            hin_->setValue(proposedInitialOdometer(db_, generic::cod_empresa.trimmed(), veiculo(),
+                                                   d, kmVeiculo_));
+    });
 }
 
 void TT_dig_aba::motExit() {

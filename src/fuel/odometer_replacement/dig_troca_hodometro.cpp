@@ -78,6 +78,7 @@ TT_dig_troca_hodometro::TT_dig_troca_hodometro(db::Database& db, QWidget* parent
                            static_cast<EditControl*>(hod_)})
         enter->watch(e);
     typed_.addKeys({dat_, car_});
+    typed_.clearsOnClose([this] { LimparClick(); });
 }
 
 void TT_dig_troca_hodometro::showEvent(QShowEvent* event) {
@@ -89,10 +90,8 @@ void TT_dig_troca_hodometro::showEvent(QShowEvent* event) {
 }
 
 void TT_dig_troca_hodometro::done(int result) {
-    if (!typed_.mayLose())
-        return;
-    LimparClick();
-    QDialog::done(result);
+    if (typed_.closing())
+        QDialog::done(result);
 }
 
 void TT_dig_troca_hodometro::procuraChave() {

@@ -189,13 +189,12 @@ void TT_cad_precos::gridClick() {
 void TT_cad_precos::IncluirClick() {
     // The new period starts from the prices shown: emptied dates are not typed, typed prices
     // stay so.
-    const bool typed = typed_.typedOver();
     editMode(true);
     gravar_->setEnabled(false);
-    dat1_->setText(QString());
-    dat2_->setText(QString());
-    if (!typed)
-        typed_.keepShown();
+    typed_.propose({dat1_, dat2_}, [this] {
+        dat1_->setText(QString());
+        dat2_->setText(QString());
+    });
     dat1_->setFocus();
 }
 

@@ -16,7 +16,6 @@
 #include "registry/shared/vehicles.h"
 #include "registry/vehicle_lookup/con_veic.h"
 
-#include <QCloseEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -89,6 +88,7 @@ TT_dig_esp::TT_dig_esp(db::Database& db, QWidget* parent)
     incluir_->setEnabled(false);
     alterar_->setEnabled(false);
     typed_.addKeys({dat_, car_});
+    typed_.clearsOnClose([this] { db::runHandled([this] { LimparClick(); }, this); });
 }
 
 void TT_dig_esp::showEvent(QShowEvent* event) {
@@ -97,13 +97,6 @@ void TT_dig_esp::showEvent(QShowEvent* event) {
         return;
     typed_.keepShown();
     dat_->setFocus();
-}
-
-void TT_dig_esp::closeEvent(QCloseEvent* event) {
-    if (!typed_.mayClose(event))
-        return;
-    db::runHandled([this] { LimparClick(); }, this);
-    QWidget::closeEvent(event);
 }
 
 void TT_dig_esp::lookUp() {

@@ -14,7 +14,6 @@
 #include "ui/company_combo.h"
 #include "ui/rows_grid.h"
 
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -158,6 +157,8 @@ TT_dig_serv3::TT_dig_serv3(db::Database& db, QWidget* parent)
     connect(sair, &QPushButton::clicked, this, &QWidget::close);
     connect(empresas_, &CompanyCombo::switched, this, &TT_dig_serv3::LimparClick);
     enter->watch(ose_);
+    typed_.addKeys({ose_});
+    typed_.clearsOnClose([this] { LimparClick(); });
     LimparClick();
 }
 
@@ -175,21 +176,17 @@ void TT_dig_serv3::showEvent(QShowEvent* event) {
     ose_->setFocus();
 }
 
-void TT_dig_serv3::closeEvent(QCloseEvent* event) {
-    LimparClick();
-    QWidget::closeEvent(event);
-}
-
 void TT_dig_serv3::LimparClick() {
     reabertura_->setEnabled(false);
     cancelamento_->setEnabled(false);
-    ose_->setValue(0);
+    ose_->resetTo(0);
     for (QLineEdit* e : {rev_, daa_, hoa_, car_, lin_, mot_, cha_, daf_, hof_, rtan_, rbom_})
         e->clear();
     nat1_->setChecked(true);
     tip_->setCurrentIndex(-1);
     for (ui::RowsGrid* g : {lanca_, lanca2_, lanca3_})
         g->clearRows();
+    typed_.keepShown();
     ose_->setFocus();
 }
 
@@ -230,6 +227,7 @@ void TT_dig_serv3::oseExit() {
     Montar_Lanca(numero);
     Montar_Lanca2(numero);
     Montar_Lanca3(numero);
+    typed_.keepShown();
     QString aviso;
     if (c->M_SIT == u"C")
         aviso = QStringLiteral("Ordem de Serviço já encontra-se CANCELADA");

@@ -1,6 +1,7 @@
 // Menu: Digitação > Manutenção de Ordem de Serviço. Rules: maintenance/shared/work_order.h
 #pragma once
 
+#include "controls/form_rules.h"
 #include "db/database.h"
 
 #include <QWidget>
@@ -20,7 +21,8 @@ class RowsGrid;
 namespace maintenance {
 
 // "Manutenção de Ordem de Serviço": shows a closed order and cancels it (its executions given
-// back to the km plan and the vehicle) or reopens it.
+// back to the km plan and the vehicle) or reopens it. Closing it clears it, asking first over an
+// order number typed and not shown.
 class TT_dig_serv3 : public QWidget {
     Q_OBJECT
 public:
@@ -34,7 +36,6 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
 
 private:
     void Montar_Lanca(qint64 numero);
@@ -50,6 +51,8 @@ private:
     QGroupBox* reposicao_;
     ui::RowsGrid *lanca_, *lanca2_, *lanca3_;
     QPushButton *reabertura_, *cancelamento_;
+    // Keyed by the order's number; closing clears the form.
+    formrules::TypedGuard typed_{this};
 };
 
 } // namespace maintenance

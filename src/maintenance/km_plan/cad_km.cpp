@@ -23,13 +23,13 @@
 #include "ui/company_combo.h"
 
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 namespace maintenance {
@@ -139,7 +139,8 @@ TT_cad_km::TT_cad_km(db::Database& db, QWidget* parent)
     // A row is altered only as loaded: changing either code waits for the next load.
     for (TTextEdit* e : {cod_, car_})
         connect(e, &QLineEdit::textEdited, this, [this] { alterar_->setEnabled(false); });
-    typed_.addKeys({empresas_, cod_, car_});
+    typed_.addKeys({cod_, car_});
+    typed_.clearsOnClose([this] { LimparClick(); });
     empresas_->setLeaveCheck([this] { return typed_.mayLose(); });
     connect(empresas_, &CompanyCombo::switched, this, &TT_cad_km::LimparClick);
     lookups::connectPicker<TT_con_serv>(consultaSer, this, QStringLiteral("C"), cod_, car_, db_);
@@ -162,13 +163,6 @@ void TT_cad_km::showEvent(QShowEvent* event) {
         cod_->setFocus();
         typed_.keepShown();
     }
-}
-
-void TT_cad_km::closeEvent(QCloseEvent* event) {
-    if (!typed_.mayClose(event))
-        return;
-    LimparClick();
-    QWidget::closeEvent(event);
 }
 
 bool TT_cad_km::mayReload() {

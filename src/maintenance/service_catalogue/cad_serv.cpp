@@ -20,7 +20,6 @@
 #include "ui/rows_grid.h"
 
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -28,6 +27,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShowEvent>
 #include <QStackedLayout>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -334,8 +334,10 @@ TT_cad_serv::TT_cad_serv(db::Database& db, QWidget* parent)
     for (QAbstractButton* b : findChildren<QAbstractButton*>())
         if (qobject_cast<QRadioButton*>(b) || qobject_cast<QCheckBox*>(b))
             enter->watch(b);
+    typed_.addKeys({cod_});
     // Which services the grid offers is a view, not a value of the service.
-    typed_.addKeys({cod_, s1_, s2_, s3_});
+    typed_.addChoices({s1_, s2_, s3_});
+    typed_.clearsOnClose([this] { LimparClick(); });
     LimparClick();
 }
 
@@ -345,13 +347,6 @@ void TT_cad_serv::showEvent(QShowEvent* event) {
         return;
     db::runHandled([this] { FormActivate(); }, this);
     typed_.keepShown();
-}
-
-void TT_cad_serv::closeEvent(QCloseEvent* event) {
-    if (!typed_.mayClose(event))
-        return;
-    LimparClick();
-    QWidget::closeEvent(event);
 }
 
 void TT_cad_serv::FormActivate() {

@@ -33,7 +33,6 @@
 #include "ui/rows_grid.h"
 
 #include "printing/report_preview.h"
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -323,7 +322,9 @@ TT_dig_serv::TT_dig_serv(db::Database& db, QWidget* parent)
     // The defect's description and type given, Enter goes on to include the defect.
     enter->thenTo(tip2_, {incluir_});
     // The print panel's options are no values of the request; the defects typed are.
-    typed_.addKeys({empresas_, ose_, telaImp_});
+    typed_.addKeys({ose_});
+    typed_.addChoices({telaImp_});
+    typed_.clearsOnClose([this] { LimparClick(); });
     typed_.alsoKeep([this] {
         QStringList rows;
         for (const WorkOrderDefect& d : std::as_const(defects_))
@@ -340,13 +341,6 @@ void TT_dig_serv::showEvent(QShowEvent* event) {
         return;
     db::runHandled([this] { activate(); }, this);
     typed_.keepShown();
-}
-
-void TT_dig_serv::closeEvent(QCloseEvent* event) {
-    if (!typed_.mayClose(event))
-        return;
-    LimparClick();
-    QWidget::closeEvent(event);
 }
 
 // Each time the form is shown: the parameters as they are now decide what it offers.
@@ -377,7 +371,7 @@ void TT_dig_serv::LimparClick() {
     situacao_.clear();
     numberProposed_ = false;
     for (TIntEdit* e : {ose_, reclama1_, tem_, pol_, par_})
-        e->setValue(0);
+        e->resetTo(0);
     for (TTextEdit* e : {rev_, car_, lin_, mot_, setor_, grupo_, ser_})
         e->setText(QString());
     for (TDataEdit* e : {daa_, reclama2_})
@@ -429,7 +423,7 @@ void TT_dig_serv::oseExit() {
         return;
     case OrderNumberExit::Kind::Proposed:
         situacao_.clear();
-        ose_->setValue(int(n.number));
+        typed_.propose({ose_}, [&] { ose_->setValue(int(n.number)); });
         numberProposed_ = true;
         newRequest();
         daa_->setFocus();
@@ -440,14 +434,12 @@ void TT_dig_serv::oseExit() {
 }
 
 void TT_dig_serv::newRequest() {
-    // The day and time offered are not typed; what was typed before stays so.
-    const bool typed = typed_.typedOver();
-    if (blank(daa_->text()))
-        daa_->setText(generic::texto_data(Clock::today()));
-    if (blank(hoa_->text()))
-        hoa_->setText(fields::hourMinuteNow());
-    if (!typed)
-        typed_.keepShown();
+    typed_.propose({daa_, hoa_}, [this] {
+        if (blank(daa_->text()))
+            daa_->setText(generic::texto_data(Clock::today()));
+        if (blank(hoa_->text()))
+            hoa_->setText(fields::hourMinuteNow());
+    });
     fechar_->setEnabled(true);
 }
 

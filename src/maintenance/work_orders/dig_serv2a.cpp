@@ -545,8 +545,10 @@ TT_dig_serv2a::TT_dig_serv2a(db::Database& db, QWidget* parent)
         enter->watch(c);
 
     // The copies of the print panel are no value of the order; the lines not stored are.
-    typed_.addKeys({companies_, ose_, telaImp_});
+    typed_.addKeys({ose_});
+    typed_.addChoices({telaImp_});
     typed_.alsoKeep([this] { return unsavedLines(order_); });
+    typed_.clearsOnClose([this] { LimparClick(); });
     companies_->setLeaveCheck([this] { return typed_.mayLose(); });
 
     db::runHandled([this] { loadParameters(); }, this);
@@ -556,10 +558,8 @@ TT_dig_serv2a::TT_dig_serv2a(db::Database& db, QWidget* parent)
 }
 
 void TT_dig_serv2a::done(int result) {
-    if (!typed_.mayLose())
-        return;
-    LimparClick();
-    QDialog::done(result);
+    if (typed_.closing())
+        QDialog::done(result);
 }
 
 void TT_dig_serv2a::reservePanelRoom() {
@@ -643,7 +643,7 @@ void TT_dig_serv2a::LimparClick() {
     situacao_->clear();
     clearVehicle();
     numberProposed_ = false;
-    ose_->setValue(0);
+    ose_->resetTo(0);
     for (TTextEdit* e : {car_, rev_, lin_, mot_, rtan_, rbom_, setor_, grupo_, cod_, exe_, exeCod_})
         e->setText(QString());
     for (TDataEdit* e : {daa_, d1_, d2_, exeD1_, exeD2_, daf_})
@@ -710,16 +710,15 @@ void TT_dig_serv2a::oseExit() {
         ose_->setFocus();
         return;
     case OrderNumberExit::Kind::Proposed: {
-        ose_->setValue(int(n.number));
         numberProposed_ = true;
-        // The day and time offered are not typed; what was typed before stays so.
-        const bool typed = typed_.typedOver();
-        if (blank(daa_->text()))
-            daa_->setText(generic::texto_data(Clock::today()));
-        if (blank(hoa_->text()))
-            hoa_->setText(fields::hourMinuteNow());
-        if (!typed)
-            typed_.keepShown();
+        // The number, day and time offered are not typed.
+        typed_.propose({ose_, daa_, hoa_}, [&] {
+            ose_->setValue(int(n.number));
+            if (blank(daa_->text()))
+                daa_->setText(generic::texto_data(Clock::today()));
+            if (blank(hoa_->text()))
+                hoa_->setText(fields::hourMinuteNow());
+        });
         for (QPushButton* b : {abrir_, incluir_, fechar_})
             b->setEnabled(true);
         return;

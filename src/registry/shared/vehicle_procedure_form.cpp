@@ -19,6 +19,7 @@ VehicleProcedureForm::VehicleProcedureForm(const QString& formName, const QStrin
                                            db::Database& db, QWidget* parent)
     : QDialog(parent)
     , db_(db) {
+    typed_.clearsOnClose([this] { LimparClick(); });
     setObjectName(formName);
     setWindowTitle(caption);
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
@@ -38,6 +39,14 @@ QGroupBox* VehicleProcedureForm::vehicleGroup(const QString& title) {
     grid_->addWidget(chassis_, 0, 3);
     typed_.addKeys({group});
     return group;
+}
+
+void VehicleProcedureForm::addConditions(const QStringList& captions, QButtonGroup*& group) {
+    QGroupBox* conditions =
+        parts::radioGroup(QStringLiteral("condicao"), QStringLiteral("Condição:"), captions, group,
+                          grid_->parentWidget());
+    grid_->addWidget(conditions, 1, 0, 1, 4);
+    typed_.addChoices({conditions});
 }
 
 QPushButton* VehicleProcedureForm::addButtons(QBoxLayout* layout, const QString& name,
@@ -83,6 +92,7 @@ bool VehicleProcedureForm::lookUpVehicle(const Find& find, const QString& notFou
             if (auto v = find(car_->text())) {
                 plate_->setText(v->plate);
                 chassis_->setText(v->chassis);
+                typed_.keysFound();
                 found = true;
                 return;
             }
@@ -111,10 +121,8 @@ void VehicleProcedureForm::showEvent(QShowEvent* event) {
 
 void VehicleProcedureForm::done(int result) {
     // Closing, Escape and "&Sair" all end here.
-    if (!typed_.mayLose())
-        return;
-    clearShown();
-    QDialog::done(result);
+    if (typed_.closing())
+        QDialog::done(result);
 }
 
 void VehicleProcedureForm::clearShown() {

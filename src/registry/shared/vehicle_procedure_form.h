@@ -8,6 +8,7 @@
 #include <optional>
 
 class QBoxLayout;
+class QButtonGroup;
 class QGridLayout;
 class QGroupBox;
 class QLabel;
@@ -40,6 +41,10 @@ protected:
     // form's own.
     QGroupBox* vehicleGroup(const QString& title);
     QGridLayout* vehicleGrid() const { return grid_; }
+    // The conditions ("Condição:") the vehicle is looked up among, on row 1 of the vehicle
+    // group, the first checked; each button's id in `group` is its position. A choice of the
+    // look-up: choosing one is nothing typed.
+    void addConditions(const QStringList& captions, QButtonGroup*& group);
     // The button row under `layout`; the procedure's button is returned (disabled).
     QPushButton* addButtons(QBoxLayout* layout, const QString& name, const QString& caption);
     // Call once the controls exist: Enter moves to the next control.

@@ -22,12 +22,8 @@ TT_i_excluir::TT_i_excluir(db::Database& db, QWidget* parent)
     : VehicleProcedureForm(FormName, QStringLiteral("Exclusão de Veículos"), db, parent) {
     auto* layout = new QVBoxLayout(this);
     QGroupBox* vehicle = vehicleGroup(QStringLiteral(" Veículo "));
-    vehicleGrid()->addWidget(parts::radioGroup(QStringLiteral("condicao"),
-                                               QStringLiteral("Condição:"),
-                                               {QStringLiteral("Vendido"), QStringLiteral("Sucata"),
-                                                QStringLiteral("Ativo")},
-                                               condition_, vehicle),
-                             1, 0, 1, 4);
+    addConditions({QStringLiteral("Vendido"), QStringLiteral("Sucata"), QStringLiteral("Ativo")},
+                  condition_);
     condition_->button(2)->setEnabled(false);
     layout->addWidget(vehicle);
 

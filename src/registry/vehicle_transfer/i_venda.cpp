@@ -30,10 +30,7 @@ TT_i_venda::TT_i_venda(db::Database& db, QWidget* parent)
                            parent) {
     auto* layout = new QVBoxLayout(this);
     QGroupBox* vehicle = vehicleGroup(QStringLiteral(" Veículo "));
-    vehicleGrid()->addWidget(parts::radioGroup(QStringLiteral("condicao"),
-                                               QStringLiteral("Condição:"), Conditions, present_,
-                                               vehicle),
-                             1, 0, 1, 4);
+    addConditions(Conditions, present_);
     layout->addWidget(vehicle);
 
     auto* to = new QGroupBox(QStringLiteral(" Transferir para..."), this);
