@@ -746,9 +746,9 @@ void TT_dig_serv::serExit() {
     }
 }
 
-ImpressaoSolicitacao TT_dig_serv::printout() const {
-    ImpressaoSolicitacao s;
-    WorkOrderSheet& f = s.folha;
+RequestPrintout TT_dig_serv::printout() const {
+    RequestPrintout s;
+    WorkOrderSheet& f = s.sheet;
     f.caller = QStringLiteral("A");
     f.company = generic::cod_empresa;
     f.companyName = generic::nome_empresa;
@@ -769,9 +769,9 @@ ImpressaoSolicitacao TT_dig_serv::printout() const {
     f.lastRevision = rrS2_->text();
     f.lastExecutor = rrR_->text();
     f.lastRevisionDate = rrD_->text();
-    s.linha = lin_->text();
-    s.nomeLinha = desLin_->text();
-    s.defeitos = defects_;
+    s.line = lin_->text();
+    s.lineName = desLin_->text();
+    s.defects = defects_;
     return s;
 }
 
@@ -801,7 +801,7 @@ void TT_dig_serv::ImprimirClick() {
         break;
     case 2: {
         generic::origem_consulta = QStringLiteral("A");
-        const printing::report::PageModel model = Tqr_ss(db_, printout().folha);
+        const printing::report::PageModel model = Tqr_ss(db_, printout().sheet);
         printing::report::printWithDialog(model, this);
         break;
     }
@@ -814,9 +814,9 @@ void TT_dig_serv::ImprimirClick() {
 void TT_dig_serv::printText(int vias) {
     if (vias <= 0)
         return;
-    const QString path = printing::spoolPath(RelatorioSolicitacao, generic::cod_usuario);
+    const QString path = printing::spoolPath(RequestReportNumber, generic::cod_usuario);
     try {
-        gravaTextoSolicitacao(path, textoSolicitacao(printout()));
+        writeRequestText(path, requestText(printout()));
     } catch (const std::runtime_error& e) {
         dialogs::error(QString::fromStdString(e.what()), this);
         return;

@@ -1,4 +1,4 @@
-#include "followup/shared/comunicacoes.h"
+#include "followup/shared/defect_communications.h"
 
 #include "db/database.h"
 #include "db/query.h"

@@ -1,4 +1,4 @@
-#include "followup/defect_follow_up/acompanhamento.h"
+#include "followup/defect_follow_up/defect_follow_up.h"
 
 #include "core/generic.h"
 #include "core/privileged_users.h"

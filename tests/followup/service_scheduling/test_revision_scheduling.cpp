@@ -1,13 +1,13 @@
 // Revision scheduling: the due list in both ceiling modes and multiplier rules, the book
 // (booking, redefinition, deletion), the work orders generated from a day and the sheet's copy.
 
-#include "agendamento_fixture.h"
 #include "db/error_policy.h"
 #include "db/scratch.h"
 #include "due_cases.h"
-#include "followup/service_scheduling/agendamento.h"
 #include "followup/service_scheduling/dvo_agendamento.h"
 #include "followup/service_scheduling/qr_agendamento.h"
+#include "followup/service_scheduling/revision_scheduling.h"
+#include "revision_scheduling_fixture.h"
 #include "test_registry.h"
 #include "workstations.h"
 
@@ -17,7 +17,7 @@
 
 Q_DECLARE_METATYPE(fixture::ScheduledRevision)
 
-namespace test_agendamento {
+namespace test_revision_scheduling {
 
 using namespace followup;
 
@@ -55,7 +55,7 @@ Fixed km(int n) {
 
 } // namespace
 
-class TestAgendamento : public QObject {
+class TestRevisionScheduling : public QObject {
     Q_OBJECT
 
 private slots:
@@ -763,8 +763,8 @@ private slots:
     }
 };
 
-DARVO_TEST(TestAgendamento)
+DARVO_TEST(TestRevisionScheduling)
 
-} // namespace test_agendamento
+} // namespace test_revision_scheduling
 
-#include "test_agendamento.moc"
+#include "test_revision_scheduling.moc"
