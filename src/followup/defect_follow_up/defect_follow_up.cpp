@@ -100,8 +100,8 @@ int repairStatus(db::Database& db, const QString& company, const QDate& from, co
 }
 
 bool mayRepairStatus(const QString& user) {
-    return usuarioNaLista(QStringLiteral("Acompanhamento"), QStringLiteral("Usuarios_Status"),
-                          QStringLiteral("TORVAL,PELVO"), user);
+    return userListedIn(QStringLiteral("Acompanhamento"), QStringLiteral("Usuarios_Status"),
+                        QStringLiteral("TORVAL,PELVO"), user);
 }
 
 bool detailsDefects(db::Database& db, const QString& company) {
