@@ -55,7 +55,7 @@ RowsGrid::RowsGrid(const QString& name, QList<Column> columns, QWidget* parent, 
 RowsGrid::RowsGrid(const QString& name, const QStringList& titles, QWidget* parent, Options options)
     : RowsGrid(name, titled(titles), parent, options) {}
 
-void RowsGrid::setRows(const lookups::Rows& rows) {
+void RowsGrid::setRows(const db::Rows& rows) {
     filling_ = true;
     model_->setRows(rows);
     if (!rows.isEmpty())
@@ -65,7 +65,7 @@ void RowsGrid::setRows(const lookups::Rows& rows) {
 }
 
 void RowsGrid::setRows(const QList<QStringList>& rows) {
-    lookups::Rows values;
+    db::Rows values;
     values.reserve(rows.size());
     for (const QStringList& row : rows) {
         QVariantList v;
@@ -77,10 +77,10 @@ void RowsGrid::setRows(const QList<QStringList>& rows) {
     setRows(values);
 }
 
-void RowsGrid::open(db::Database& db, const lookups::ListRequest& request) {
+void RowsGrid::open(db::Database& db, const db::ListRequest& request) {
     request_ = request;
     open_ = true;
-    setRows(lookups::fetch(db, request));
+    setRows(db::fetch(db, request));
 }
 
 void RowsGrid::reopen(db::Database& db) {

@@ -326,7 +326,7 @@ void Preparar_Impressao(db::Database& db, const QString& company, const QDate& d
     t.commit();
 }
 
-lookups::ListRequest bookingsList(const QString& company, const QDate& from, const QDate& to) {
+db::ListRequest bookingsList(const QString& company, const QDate& from, const QDate& to) {
     return {QStringLiteral(
                 "SELECT A.A_CAR, CH.C_MO, CE.A_MA, A.A_SER, S.S_DE1, A.A_TET, A.A_ATU, A.A_ATU - "
                 "A.A_TET, A.A_DAT, A.A_SIT, A.A_OSE, A.A_NUM FROM MANAGENDAMENTO A JOIN MANCARRO C "
@@ -337,15 +337,15 @@ lookups::ListRequest bookingsList(const QString& company, const QDate& from, con
             {company, from, to}};
 }
 
-lookups::ListRequest dayBookingsList(const QString& company, const QDate& day) {
+db::ListRequest dayBookingsList(const QString& company, const QDate& day) {
     return {QStringLiteral("SELECT A.A_CAR, A.A_SER, S.S_DE1, A.A_NUM FROM MANAGENDAMENTO A JOIN "
                            "MANSERVI S ON S.S_COD = A.A_SER WHERE A.A_EMP = ? AND A.A_DAT = ? AND "
                            "A.A_TIP = '0' ORDER BY A.A_EMP, A.A_DAT, A.A_CAR, A.A_SER"),
             {company, day}};
 }
 
-lookups::ListRequest sheetRows(const QString& company, const QDate& day, const QString& vehicle) {
-    lookups::ListRequest r{
+db::ListRequest sheetRows(const QString& company, const QDate& day, const QString& vehicle) {
+    db::ListRequest r{
         QStringLiteral(
             "SELECT T.A_EMP, T.A_DAT, T.A_CAR, T.A_SER, T.A_SIT, T.A_TET, T.A_ATU, T.A_ATU - "
             "T.A_TET AS EXCESSO, T.A_OSE, T.A_NUM, T.A_MAR, CH.C_MO, CE.A_MA, S.S_DE1, S.S_SET, "
@@ -365,7 +365,7 @@ lookups::ListRequest sheetRows(const QString& company, const QDate& day, const Q
     return r;
 }
 
-lookups::ListRequest calendarRows(const QString& company, const QDate& from, const QDate& to) {
+db::ListRequest calendarRows(const QString& company, const QDate& from, const QDate& to) {
     return {QStringLiteral("SELECT A.A_DAT, A.A_CAR, A.A_NUM, A.A_SER, S.S_DE1 FROM MANAGENDAMENTO "
                            "A JOIN MANSERVI S ON S.S_COD = A.A_SER WHERE A.A_EMP = ? AND A.A_DAT "
                            "BETWEEN ? AND ? ORDER BY A.A_EMP, A.A_DAT, A.A_CAR, A.A_SER"),

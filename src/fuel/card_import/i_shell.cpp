@@ -290,7 +290,7 @@ void TT_i_shell::mostraLeitura(const CardFuelling& r) {
 }
 
 void TT_i_shell::mostraRecusas(const CardImport& imp) {
-    lookups::Rows rows;
+    db::Rows rows;
     rows.reserve(imp.refusals().size());
     for (const RefusedCardLine& r : imp.refusals())
         rows.append(QVariantList{r.date, r.vehicle, r.finalOdometer, r.initialOdometer, r.km,

@@ -174,7 +174,7 @@ void TT_ipiranga::mostraStatus(const QString& text) {
 void TT_ipiranga::mostraLinhas(const QList<ServiceFuelling>& linhas) {
     const QString tanque = tan_.campo->text().trimmed();
     const QString bomba = bom_.campo->text().trimmed();
-    lookups::Rows rows;
+    db::Rows rows;
     for (const ServiceFuelling& l : linhas)
         rows.append(QVariantList{l.timeSpan(), l.vehicle, l.finalOdometer.toString(1),
                                  l.initialOdometer.toString(1), l.km.toString(1), tanque, bomba,

@@ -238,7 +238,7 @@ private slots:
         complaint(f.db(), {9, "300", "0", "S", QDate(2024, 5, 20), "09:00:00", {}});
         QStringList numbers;
         for (const QVariantList& row :
-             lookups::fetch(f.db(), followup::defectCommunicationsList(company, from, to)))
+             db::fetch(f.db(), followup::defectCommunicationsList(company, from, to)))
             numbers << QString::number(row.at(0).toLongLong());
         QTEST(numbers, "numbers");
     }
