@@ -4,9 +4,9 @@
 // implies, on SQLite and on PostgreSQL. Run by bench/run, never by the test suite.
 #include "core/generic.h"
 #include "db/query.h"
-#include "followup/defect_follow_up/acompanhamento.h"
+#include "followup/defect_follow_up/defect_follow_up.h"
 #include "followup/defect_follow_up/dig_acompanhamento.h"
-#include "followup/service_scheduling/agendamento.h"
+#include "followup/service_scheduling/revision_scheduling.h"
 #include "garage/followup.h"
 #include "report_bench.h"
 

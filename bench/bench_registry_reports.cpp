@@ -365,7 +365,7 @@ void benchVehiclePicker(const QString& server, db::Database& db) {
     // Shown once as the menu shows it: the active vehicles, ordered by code.
     picker.show();
     QApplication::processEvents();
-    const std::optional<lookups::ListRequest> request = registry::vehicleList(picker.filter(), 0);
+    const std::optional<db::ListRequest> request = registry::vehicleList(picker.filter(), 0);
     if (!request || request->values.size() != 1)
         throw std::runtime_error("vehicle list");
     // DARVO_BENCH_PICKER_FILLS: fills only, that many, for a profiler.

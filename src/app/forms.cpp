@@ -17,7 +17,7 @@ void registerReportForms(FormRegistry& forms);
 void registerForms() {
     FormRegistry& forms = FormRegistry::instance();
     forms.add(QStringLiteral("Tcheck_tables"),
-              [](QWidget* owner) { return new db::Tcheck_tables(db::Database::main(), owner); });
+              [](QWidget* owner) { return new ui::Tcheck_tables(db::Database::main(), owner); });
     forms.add(QStringLiteral("TT_about"), [](QWidget* owner) { return new TT_about(owner); });
     forms.add(QStringLiteral("TT_cad_para"),
               [](QWidget* owner) { return new app::TT_cad_para(db::Database::main(), owner); });

@@ -5,17 +5,17 @@
 
 #include <QRegularExpression>
 
-bool usuarioNaLista(const QString& secao, const QString& chave, const QString& padrao,
-                    const QString& usuario) {
-    const QString u = usuario.trimmed();
+bool userListedIn(const QString& section, const QString& key, const QString& fallback,
+                  const QString& user) {
+    const QString u = user.trimmed();
     if (u.isEmpty())
         return false;
     static const QRegularExpression separators(QStringLiteral("[,;\\s]+"));
     IniFile ini;
     const QString setting = !generic::arquivo_configuracao.isEmpty() &&
                                     ini.load(generic::arquivo_configuracao) &&
-                                    ini.contains(secao, chave)
-                                ? ini.value(secao, chave)
-                                : padrao;
+                                    ini.contains(section, key)
+                                ? ini.value(section, key)
+                                : fallback;
     return setting.split(separators, Qt::SkipEmptyParts).contains(u);
 }

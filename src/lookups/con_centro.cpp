@@ -10,7 +10,7 @@ TT_con_centro::TT_con_centro(db::Database& db, QWidget* parent)
     resize(420, 360);
 }
 
-std::optional<ListRequest> TT_con_centro::listFor(int column) {
+std::optional<db::ListRequest> TT_con_centro::listFor(int column) {
     return costCentreList(column);
 }
 

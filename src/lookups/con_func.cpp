@@ -37,7 +37,7 @@ QString TT_con_func::company() const {
     return empresas_->currentText().left(3);
 }
 
-std::optional<ListRequest> TT_con_func::listFor(int column) {
+std::optional<db::ListRequest> TT_con_func::listFor(int column) {
     return employeeList(company(), employeeGroupFor(callerCode()), column);
 }
 

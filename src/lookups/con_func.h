@@ -21,7 +21,7 @@ public:
     QString company() const;
 
 protected:
-    std::optional<ListRequest> listFor(int column) override;
+    std::optional<db::ListRequest> listFor(int column) override;
 
 private:
     QComboBox* empresas_;

@@ -27,7 +27,7 @@ public:
     void SelecionaClick();
 
 protected:
-    std::optional<ListRequest> listFor(int) override { return std::nullopt; }
+    std::optional<db::ListRequest> listFor(int) override { return std::nullopt; }
     void activate() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -13,7 +13,7 @@ TT_con_linh::TT_con_linh(db::Database& db, QWidget* parent)
     resize(520, 380);
 }
 
-std::optional<ListRequest> TT_con_linh::listFor(int column) {
+std::optional<db::ListRequest> TT_con_linh::listFor(int column) {
     return lineList(column);
 }
 

@@ -14,7 +14,7 @@ public:
     explicit TT_con_linh(db::Database& db = db::Database::main(), QWidget* parent = nullptr);
 
 protected:
-    std::optional<ListRequest> listFor(int column) override;
+    std::optional<db::ListRequest> listFor(int column) override;
 };
 
 } // namespace lookups

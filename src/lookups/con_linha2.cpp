@@ -29,7 +29,7 @@ Tcon_linha2::Tcon_linha2(db::Database& db, QWidget* parent)
     setOkAlwaysEnabled(true);
 }
 
-std::optional<ListRequest> Tcon_linha2::listFor(int column) {
+std::optional<db::ListRequest> Tcon_linha2::listFor(int column) {
     return lineSelectionList(column);
 }
 

@@ -20,7 +20,7 @@ public:
     QStringList chosenItems() const;
 
 protected:
-    std::optional<ListRequest> listFor(int column) override;
+    std::optional<db::ListRequest> listFor(int column) override;
     void activate() override { TitleClick(1); }
     void returnChoice() override;
     void cancelChoice() override;

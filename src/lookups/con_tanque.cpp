@@ -14,7 +14,7 @@ TT_con_tanque::TT_con_tanque(db::Database& db, QWidget* parent)
     resize(460, 320);
 }
 
-std::optional<ListRequest> TT_con_tanque::listFor(int column) {
+std::optional<db::ListRequest> TT_con_tanque::listFor(int column) {
     return tankList(callerCode(), column);
 }
 
@@ -28,7 +28,7 @@ TT_con_bomb::TT_con_bomb(db::Database& db, QWidget* parent)
     resize(460, 320);
 }
 
-std::optional<ListRequest> TT_con_bomb::listFor(int column) {
+std::optional<db::ListRequest> TT_con_bomb::listFor(int column) {
     return pumpList(callerCode(), column);
 }
 

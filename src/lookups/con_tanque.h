@@ -16,7 +16,7 @@ public:
     explicit TT_con_tanque(db::Database& db = db::Database::main(), QWidget* parent = nullptr);
 
 protected:
-    std::optional<ListRequest> listFor(int column) override;
+    std::optional<db::ListRequest> listFor(int column) override;
 };
 
 // "Consulta de Bombas": every pump (lubricant pumps only for the caller code "F").
@@ -27,7 +27,7 @@ public:
     explicit TT_con_bomb(db::Database& db = db::Database::main(), QWidget* parent = nullptr);
 
 protected:
-    std::optional<ListRequest> listFor(int column) override;
+    std::optional<db::ListRequest> listFor(int column) override;
 };
 
 } // namespace lookups

@@ -21,7 +21,7 @@ public:
     void TabSet1Click(int index);
 
 protected:
-    std::optional<ListRequest> listFor(int) override { return std::nullopt; }
+    std::optional<db::ListRequest> listFor(int) override { return std::nullopt; }
     void activate() override;
 
 private:

@@ -9,12 +9,12 @@ namespace {
 
 const QString Active = QStringLiteral("S");
 
-std::optional<ListRequest> ordered(const OrderMap& order, int column, const QString& select,
-                                   const QVariantList& values) {
+std::optional<db::ListRequest> ordered(const db::OrderMap& order, int column, const QString& select,
+                                       const QVariantList& values) {
     const std::optional<QString> by = order.orderBy(column);
     if (!by)
         return std::nullopt;
-    return ListRequest{select + *by, values};
+    return db::ListRequest{select + *by, values};
 }
 
 } // namespace
@@ -27,11 +27,12 @@ EmployeeGroup employeeGroupFor(const QString& callerCode) {
     return EmployeeGroup::All;
 }
 
-std::optional<ListRequest> employeeList(const QString& company, EmployeeGroup group, int column) {
-    static const OrderMap order{{"F.F_EMP", "F.F_COD"},
-                                {"F.F_EMP", "F.F_NOM"},
-                                {"F.F_EMP", "F.F_APE"},
-                                {"F.F_EMP", "FU.F_DE", "F.F_COD"}};
+std::optional<db::ListRequest> employeeList(const QString& company, EmployeeGroup group,
+                                            int column) {
+    static const db::OrderMap order{{"F.F_EMP", "F.F_COD"},
+                                    {"F.F_EMP", "F.F_NOM"},
+                                    {"F.F_EMP", "F.F_APE"},
+                                    {"F.F_EMP", "FU.F_DE", "F.F_COD"}};
     QString select =
         QStringLiteral("SELECT F.F_COD, F.F_NOM, F.F_APE, FU.F_DE FROM FREFUNCI F "
                        "JOIN FOLCONDI C ON C.C_CO = F.F_CON JOIN FOLFUNCA FU ON FU.F_CO = F.F_FUN "
@@ -44,15 +45,15 @@ std::optional<ListRequest> employeeList(const QString& company, EmployeeGroup gr
     return ordered(order, column, select, {company});
 }
 
-std::optional<ListRequest> lineList(int column) {
-    static const OrderMap order{{"L_EMP", "L_COD"}, {"L_EMP", "L_DES"}, {"L_EMP", "L_VIA"}};
+std::optional<db::ListRequest> lineList(int column) {
+    static const db::OrderMap order{{"L_EMP", "L_COD"}, {"L_EMP", "L_DES"}, {"L_EMP", "L_VIA"}};
     return ordered(order, column,
                    QStringLiteral("SELECT L_COD, L_DES, L_VIA FROM RECLINHA WHERE L_ATIVA = ?"),
                    {Active});
 }
 
-std::optional<ListRequest> lineSelectionList(int column) {
-    static const OrderMap order{{"L_COD"}, {"L_PRE"}, {"L_DES"}};
+std::optional<db::ListRequest> lineSelectionList(int column) {
+    static const db::OrderMap order{{"L_COD"}, {"L_PRE"}, {"L_DES"}};
     return ordered(order, column,
                    QStringLiteral("SELECT L_COD, L_PRE, L_DES FROM RECLINHA WHERE L_ATIVA = ?"),
                    {Active});
@@ -63,7 +64,7 @@ QString lineItem(const QString& officialNumber, const QString& description, cons
            generic::ajusta_texto(description, 50) + generic::preenche_zeros(code, 3);
 }
 
-ListRequest supplierList(const QString& letter) {
+db::ListRequest supplierList(const QString& letter) {
     if (letter.isEmpty())
         return {QStringLiteral("SELECT F_CO, F_NO FROM ESTFORNE ORDER BY F_CO"), {}};
     return {QStringLiteral("SELECT F_CO, F_NO FROM ESTFORNE WHERE F_CO LIKE ? ESCAPE '\\' "
@@ -71,8 +72,8 @@ ListRequest supplierList(const QString& letter) {
             {db::likePattern(letter, false, true)}};
 }
 
-std::optional<ListRequest> costCentreList(int column) {
-    static const OrderMap order{{"C_CO"}, {"C_DE"}};
+std::optional<db::ListRequest> costCentreList(int column) {
+    static const db::OrderMap order{{"C_CO"}, {"C_DE"}};
     return ordered(order, column, QStringLiteral("SELECT C_CO, C_DE FROM ESTCCUST"), {});
 }
 
@@ -127,7 +128,7 @@ ItemList itemList(const ItemSelection& s) {
 QStringList warehouseItems(db::Database& db) {
     QStringList items;
     for (const QVariantList& row :
-         fetch(db, {QStringLiteral("SELECT A_CO, A_NO FROM ESTALMOX ORDER BY A_CO"), {}}))
+         db::fetch(db, {QStringLiteral("SELECT A_CO, A_NO FROM ESTALMOX ORDER BY A_CO"), {}}))
         items << db::toText(row.at(0)) + QStringLiteral("  ") + db::toText(row.at(1));
     return items;
 }
@@ -135,7 +136,7 @@ QStringList warehouseItems(db::Database& db) {
 QStringList divisionItems(db::Database& db) {
     QStringList items{Todos};
     for (const QVariantList& row :
-         fetch(db, {QStringLiteral("SELECT MTM_CO, MTM_DE FROM ESTMTM ORDER BY MTM_CO"), {}})) {
+         db::fetch(db, {QStringLiteral("SELECT MTM_CO, MTM_DE FROM ESTMTM ORDER BY MTM_CO"), {}})) {
         const QString code = db::toText(row.at(0));
         if (code.mid(2, 2) == u"00")
             items << code.left(2) + u' ' + db::toText(row.at(1));
@@ -148,9 +149,9 @@ QStringList groupItems(db::Database& db, const QString& division) {
     if (division.isEmpty())
         return items;
     for (const QVariantList& row :
-         fetch(db, {QStringLiteral("SELECT MTM_CO, MTM_DE FROM ESTMTM WHERE MTM_CO LIKE ? "
-                                   "ESCAPE '\\' ORDER BY MTM_CO"),
-                    {db::likePattern(division, false, true)}})) {
+         db::fetch(db, {QStringLiteral("SELECT MTM_CO, MTM_DE FROM ESTMTM WHERE MTM_CO LIKE ? "
+                                       "ESCAPE '\\' ORDER BY MTM_CO"),
+                        {db::likePattern(division, false, true)}})) {
         const QString code = db::toText(row.at(0));
         items << code.mid(2, 2) + u' ' + db::toText(row.at(1));
     }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "lookups/list_query.h"
+#include "db/list_query.h"
 
 #include <QString>
 #include <QStringList>
@@ -19,21 +19,22 @@ enum class EmployeeGroup { All, Drivers, NonDrivers };
 // The service request's reviser ("A") lists non-drivers and its driver ("B") drivers.
 EmployeeGroup employeeGroupFor(const QString& callerCode);
 // Columns: REGISTRO, NOME, APELIDO, FUNÇÃO.
-std::optional<ListRequest> employeeList(const QString& company, EmployeeGroup group, int column);
+std::optional<db::ListRequest> employeeList(const QString& company, EmployeeGroup group,
+                                            int column);
 
 // Active bus lines of every company, grouped by company. Columns: CÓDIGO, DESCRIÇÃO, GUIAS/VIAG.
-std::optional<ListRequest> lineList(int column);
+std::optional<db::ListRequest> lineList(int column);
 // Active bus lines for the multi-select picker. Columns: ID, Nº OFICIAL, DESCRIÇÃO.
-std::optional<ListRequest> lineSelectionList(int column);
+std::optional<db::ListRequest> lineSelectionList(int column);
 // One chosen line as the caller's list shows it: the official number in 5 characters, a blank,
 // the description in 50 and the zero-filled code (59 characters).
 QString lineItem(const QString& officialNumber, const QString& description, const QString& code);
 
 // Suppliers in code order; with a letter, those whose code begins with it.
-ListRequest supplierList(const QString& letter = {});
+db::ListRequest supplierList(const QString& letter = {});
 
 // Cost centres. Columns: CODIGO, DESCRICAO.
-std::optional<ListRequest> costCentreList(int column);
+std::optional<db::ListRequest> costCentreList(int column);
 
 // Stock items of a warehouse (ESTITEM with ESTMATER). Columns: CODIGO, DESCRICAO, ORIGINAL,
 // SALDO FISICO.
@@ -53,7 +54,7 @@ struct ItemSelection {
     std::optional<ItemRange> range;
 };
 struct ItemList {
-    ListRequest request;
+    db::ListRequest request;
     int orderColumn = 0; // the grid column the list is ordered by
 };
 // With a description and a maker's code both typed, both conditions apply, in description

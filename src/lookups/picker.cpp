@@ -190,13 +190,13 @@ QString Picker::currentKey() const {
 }
 
 void Picker::TitleClick(int column) {
-    const std::optional<ListRequest> request = listFor(column);
+    const std::optional<db::ListRequest> request = listFor(column);
     if (!request)
         return;
     showList(*request, column);
 }
 
-void Picker::showList(const ListRequest& request, int orderedColumn) {
+void Picker::showList(const db::ListRequest& request, int orderedColumn) {
     // The titles are recoloured once the list is in: unmarking and marking the same title again
     // laid the titles out twice a list.
     model_->fill(db_, request);

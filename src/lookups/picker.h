@@ -1,6 +1,6 @@
 #pragma once
 
-#include "lookups/list_query.h"
+#include "db/list_query.h"
 #include "ui/rows_model.h"
 
 #include <QColor>
@@ -85,7 +85,7 @@ protected:
 
     db::Database& database() const { return db_; }
     // The list for a clicked column; nothing when that column does not reorder the list.
-    virtual std::optional<ListRequest> listFor(int column) = 0;
+    virtual std::optional<db::ListRequest> listFor(int column) = 0;
     // What the code switches on and the first list; by default the list of the first column.
     virtual void activate() { TitleClick(0); }
     // The return of "&Ok": by default the key goes to the caller's target.
@@ -94,7 +94,7 @@ protected:
     virtual void cancelChoice() {}
 
     // Runs a list and shows it, marking the title of `orderedColumn` (-1: none).
-    void showList(const ListRequest& request, int orderedColumn);
+    void showList(const db::ListRequest& request, int orderedColumn);
     void setOkAlwaysEnabled(bool on) { okAlwaysEnabled_ = on; }
     // Filters go above the grid.
     QVBoxLayout* filterArea() const { return filters_; }

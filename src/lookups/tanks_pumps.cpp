@@ -10,8 +10,8 @@ QString productName(const QString& product) {
     return product == Lubricant ? QStringLiteral("Lubrificante") : QStringLiteral("Diesel");
 }
 
-std::optional<ListRequest> ordered(const OrderMap& order, int column, QString select,
-                                   const QString& typeColumn, bool lubricantOnly) {
+std::optional<db::ListRequest> ordered(const db::OrderMap& order, int column, QString select,
+                                       const QString& typeColumn, bool lubricantOnly) {
     const std::optional<QString> by = order.orderBy(column);
     if (!by)
         return std::nullopt;
@@ -20,7 +20,7 @@ std::optional<ListRequest> ordered(const OrderMap& order, int column, QString se
         select += QStringLiteral(" WHERE ") + typeColumn + QStringLiteral(" = ?");
         values << Lubricant;
     }
-    return ListRequest{select + *by, values};
+    return db::ListRequest{select + *by, values};
 }
 
 } // namespace
@@ -78,15 +78,15 @@ std::optional<Refusal> pumpRefusal(const std::optional<QString>& type, const QSt
     return std::nullopt;
 }
 
-std::optional<ListRequest> tankList(const QString& callerCode, int column) {
-    static const OrderMap order{
+std::optional<db::ListRequest> tankList(const QString& callerCode, int column) {
+    static const db::OrderMap order{
         {"T_COD"}, {"T_DES", "T_COD"}, {"T_TIP", "T_COD"}, {"T_ALM", "T_COD"}};
     return ordered(order, column, QStringLiteral("SELECT T_COD, T_DES, T_TIP, T_ALM FROM MANTANQU"),
                    QStringLiteral("T_TIP"), callerCode.trimmed() == u"H");
 }
 
-std::optional<ListRequest> pumpList(const QString& callerCode, int column) {
-    static const OrderMap order{
+std::optional<db::ListRequest> pumpList(const QString& callerCode, int column) {
+    static const db::OrderMap order{
         {"B_COD"}, {"B_DES", "B_COD"}, {"B_LOC", "B_COD"}, {"B_TIP", "B_COD"}};
     return ordered(order, column, QStringLiteral("SELECT B_COD, B_DES, B_LOC, B_TIP FROM MANBOMBA"),
                    QStringLiteral("B_TIP"), callerCode.trimmed() == u"F");

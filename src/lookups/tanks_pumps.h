@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/refusal.h"
-#include "lookups/list_query.h"
+#include "db/list_query.h"
 
 #include <QString>
 #include <optional>
@@ -47,7 +47,7 @@ std::optional<Refusal> pumpRefusal(const std::optional<QString>& type, const QSt
 // The pickers' lists ordered by the clicked column. Tanks: CÓDIGO, DESCRIÇÃO, TIPO, ALMOX; only
 // lubricant tanks for the caller code "H". Pumps: CÓDIGO, DESCRIÇÃO, LOCALIZAÇÃO, TIPO; only
 // lubricant pumps for the caller code "F".
-std::optional<ListRequest> tankList(const QString& callerCode, int column);
-std::optional<ListRequest> pumpList(const QString& callerCode, int column);
+std::optional<db::ListRequest> tankList(const QString& callerCode, int column);
+std::optional<db::ListRequest> pumpList(const QString& callerCode, int column);
 
 } // namespace lookups

@@ -15,7 +15,7 @@
 #include <QStatusBar>
 #include <QVBoxLayout>
 
-namespace db {
+namespace ui {
 
 namespace {
 
@@ -32,7 +32,7 @@ TMyLabel3D* label3d(const QString& name, const QString& text, TMyLabel3D::T3DEff
 
 } // namespace
 
-Tcheck_tables::Tcheck_tables(Database& db, QWidget* parent)
+Tcheck_tables::Tcheck_tables(db::Database& db, QWidget* parent)
     : QDialog(parent)
     , db_(db) {
     setObjectName(QStringLiteral("Tcheck_tables"));
@@ -106,7 +106,7 @@ Tcheck_tables::Tcheck_tables(Database& db, QWidget* parent)
     oracle_ = new QPlainTextEdit(stack_);
     oracle_->setObjectName(QStringLiteral("oracle"));
     oracle_->setLineWrapMode(QPlainTextEdit::NoWrap);
-    oracle_->setPlainText(upgradeScript());
+    oracle_->setPlainText(db::upgradeScript());
     oracle_->hide();
     stack_->addWidget(oracle_);
     stack_->setCurrentIndex(0);
@@ -132,7 +132,7 @@ void Tcheck_tables::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
 }
 
-void Tcheck_tables::showCounts(const CheckResult& result) {
+void Tcheck_tables::showCounts(const db::CheckResult& result) {
     for (int r = 0; r < 4; ++r) {
         counters_[r][0]->setText(QString::number(result.counts[size_t(r)].done));
         counters_[r][1]->setText(QString::number(result.counts[size_t(r)].existing));
@@ -145,10 +145,10 @@ void Tcheck_tables::SpeedButton1Click() {
         for (QLabel* counter : row)
             counter->show();
     verificar_->setEnabled(false);
-    CheckResult result;
+    db::CheckResult result;
     try {
-        SchemaCheck check(db_, oracle_->toPlainText());
-        result = check.run([this](const QString& statement, const CheckResult& sofar) {
+        db::SchemaCheck check(db_, oracle_->toPlainText());
+        result = check.run([this](const QString& statement, const db::CheckResult& sofar) {
             status_->showMessage(statement);
             showCounts(sofar);
             // Repaint only: a click now must not start a second run or close the form.
@@ -167,7 +167,7 @@ void Tcheck_tables::SpeedButton1Click() {
     dialogs::information(QStringLiteral("Fim da Verificação"), this);
 }
 
-void Tcheck_tables::reportFailures(const CheckResult& result) {
+void Tcheck_tables::reportFailures(const db::CheckResult& result) {
     if (result.failures.isEmpty())
         return;
     QString text =
@@ -190,4 +190,4 @@ void Tcheck_tables::MyLabel3D2DblClick() {
     oracle_->show();
 }
 
-} // namespace db
+} // namespace ui

@@ -13,15 +13,17 @@ class QStatusBar;
 class TMyLabel3D;
 
 namespace db {
-
 class Database;
+}
+
+namespace ui {
 
 // "Verificação de Tabelas e Índices": runs the upgrade script against the connection and shows,
 // per statement kind, how many statements ran and how many found their object already there.
 class Tcheck_tables : public QDialog {
     Q_OBJECT
 public:
-    explicit Tcheck_tables(Database& db = Database::main(), QWidget* parent = nullptr);
+    explicit Tcheck_tables(db::Database& db = db::Database::main(), QWidget* parent = nullptr);
 
     // "Verificar agora".
     void SpeedButton1Click();
@@ -32,9 +34,9 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void showCounts(const CheckResult& result);
-    void reportFailures(const CheckResult& result);
-    Database& db_;
+    void showCounts(const db::CheckResult& result);
+    void reportFailures(const db::CheckResult& result);
+    db::Database& db_;
     TMyLabel3D* cabeca_;
     QStackedWidget* stack_;
     QPlainTextEdit* oracle_;
@@ -43,4 +45,4 @@ private:
     QLabel* counters_[4][2];
 };
 
-} // namespace db
+} // namespace ui

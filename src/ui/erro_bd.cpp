@@ -11,9 +11,9 @@
 #include <QPushButton>
 #include <QTimer>
 
-namespace db {
+namespace ui {
 
-TT_erro_bd::TT_erro_bd(Database& db, const QString& message, QWidget* parent)
+TT_erro_bd::TT_erro_bd(db::Database& db, const QString& message, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
     , db_(db) {
     setObjectName(QStringLiteral("T_erro_bd"));
@@ -106,4 +106,4 @@ void TT_erro_bd::paintEvent(QPaintEvent*) {
                QStringLiteral("Conexão com o banco de dados"));
 }
 
-} // namespace db
+} // namespace ui

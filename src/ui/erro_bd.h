@@ -7,15 +7,17 @@ class QPushButton;
 class QTimer;
 
 namespace db {
-
 class Database;
+}
+
+namespace ui {
 
 // The reconnecting notice: shows the server's message and tries to open the connection once a
 // second until it answers or the user presses "x".
 class TT_erro_bd : public QDialog {
     Q_OBJECT
 public:
-    TT_erro_bd(Database& db, const QString& message, QWidget* parent = nullptr);
+    TT_erro_bd(db::Database& db, const QString& message, QWidget* parent = nullptr);
 
     int attempts() const { return attempts_; }
     // One timer tick; public so tests can step the notice without waiting.
@@ -29,7 +31,7 @@ protected:
 
 private:
     void fechar();
-    Database& db_;
+    db::Database& db_;
     int attempts_ = 0;
     QLabel* tentativas_;
     QLabel* des_erro_;
@@ -40,4 +42,4 @@ private:
 
 using T_erro_bd = TT_erro_bd;
 
-} // namespace db
+} // namespace ui

@@ -160,7 +160,7 @@ void giveKeyboardBack(const QPointer<QWidget>& window) {
 }
 
 void reconnectingNotice(db::Database& database, const QString& message) {
-    db::T_erro_bd form(database, message);
+    T_erro_bd form(database, message);
     dialogs::execModal(&form);
 }
 

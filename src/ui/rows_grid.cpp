@@ -73,7 +73,7 @@ void RowsGrid::keyPressEvent(QKeyEvent* event) {
     QTableView::keyPressEvent(event);
 }
 
-void RowsGrid::setRows(const lookups::Rows& rows) {
+void RowsGrid::setRows(const db::Rows& rows) {
     filling_ = true;
     model_->setRows(rows);
     if (!rows.isEmpty())
@@ -83,7 +83,7 @@ void RowsGrid::setRows(const lookups::Rows& rows) {
 }
 
 void RowsGrid::setRows(const QList<QStringList>& rows) {
-    lookups::Rows values;
+    db::Rows values;
     values.reserve(rows.size());
     for (const QStringList& row : rows) {
         QVariantList v;
@@ -95,10 +95,10 @@ void RowsGrid::setRows(const QList<QStringList>& rows) {
     setRows(values);
 }
 
-void RowsGrid::open(db::Database& db, const lookups::ListRequest& request) {
+void RowsGrid::open(db::Database& db, const db::ListRequest& request) {
     request_ = request;
     open_ = true;
-    setRows(lookups::fetch(db, request));
+    setRows(db::fetch(db, request));
 }
 
 void RowsGrid::reopen(db::Database& db) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "lookups/list_query.h"
+#include "db/list_query.h"
 #include "ui/rows_model.h"
 
 #include <QColor>
@@ -40,11 +40,11 @@ public:
     RowsGrid(const QString& name, const QStringList& titles, QWidget* parent, Options options);
 
     // Replace the rows; the first becomes current.
-    void setRows(const lookups::Rows& rows);
+    void setRows(const db::Rows& rows);
     void setRows(const QList<QStringList>& rows);
-    void clearRows() { setRows(lookups::Rows()); }
+    void clearRows() { setRows(db::Rows()); }
     // Runs the request and shows its rows; reopen() reruns the last one, nothing when closed.
-    void open(db::Database& db, const lookups::ListRequest& request);
+    void open(db::Database& db, const db::ListRequest& request);
     void reopen(db::Database& db);
     void close();
     bool isOpen() const { return open_; }
@@ -85,7 +85,7 @@ protected:
 
 private:
     RowsModel* model_;
-    lookups::ListRequest request_;
+    db::ListRequest request_;
     bool open_ = false;
     int ordered_ = -1;
     bool filling_ = false;

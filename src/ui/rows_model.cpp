@@ -104,21 +104,21 @@ void RowsModel::take(TextBlock&& block) {
     endResetModel();
 }
 
-void RowsModel::setRows(const lookups::Rows& rows) {
+void RowsModel::setRows(const db::Rows& rows) {
     TextBlock block = emptyBlock();
     for (const QVariantList& row : rows)
         block.width = std::max(block.width, int(row.size()));
     block.ends.reserve(rows.size() * (block.width + formattedCount_));
     for (const QVariantList& row : rows)
         append(block, row);
-    values_ = keepValues_ ? rows : lookups::Rows();
+    values_ = keepValues_ ? rows : db::Rows();
     take(std::move(block));
 }
 
-void RowsModel::fill(db::Database& db, const lookups::ListRequest& request) {
+void RowsModel::fill(db::Database& db, const db::ListRequest& request) {
     TextBlock block = emptyBlock();
-    lookups::Rows values;
-    lookups::forEachRow(db, request, [&](const QVariantList& row) {
+    db::Rows values;
+    db::forEachRow(db, request, [&](const QVariantList& row) {
         block.width = int(row.size());
         append(block, row);
         if (keepValues_)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "lookups/list_query.h"
+#include "db/list_query.h"
 
 #include <QAbstractTableModel>
 #include <QColor>
@@ -40,16 +40,16 @@ public:
 
     explicit RowsModel(QList<Column> columns, QObject* parent = nullptr);
 
-    void setRows(const lookups::Rows& rows);
+    void setRows(const db::Rows& rows);
     // Reads the list straight into the model's texts, no row of values kept on the way.
-    void fill(db::Database& db, const lookups::ListRequest& request);
+    void fill(db::Database& db, const db::ListRequest& request);
     void clear() { setRows({}); }
     // The values of each row, shown or not.
     int valueCount() const { return width_; }
     // Keeps the rows' values as fetched besides their texts (values()), for a form that reads
     // them back typed.
     void keepValues(bool keep) { keepValues_ = keep; }
-    const lookups::Rows& values() const { return values_; }
+    const db::Rows& values() const { return values_; }
     // The text a cell shows; empty outside the table.
     QString text(int row, int column) const { return shown(row, column).toString(); }
     // The same, valid until the rows change.
@@ -105,7 +105,7 @@ private:
     QHash<quint64, Qt::Alignment> alignment_;
     QHash<quint64, QColor> background_;
     bool keepValues_ = false;
-    lookups::Rows values_;
+    db::Rows values_;
 };
 
 // The colours of a grid's titles: the one the rows are ordered by stands out.

@@ -30,7 +30,7 @@ private slots:
 
     void layoutBeforeRun() {
         TestDb t;
-        db::Tcheck_tables form(t.db());
+        ui::Tcheck_tables form(t.db());
         form.show();
         QCOMPARE(form.objectName(), QStringLiteral("Tcheck_tables"));
         QCOMPARE(form.findChild<TMyLabel3D*>("cabeca")->text(), t.db().providerName());
@@ -54,7 +54,7 @@ private slots:
     void runOnBaseline() {
         TestDb t;
         ScriptedDialogs dialogs;
-        db::Tcheck_tables form(t.db());
+        ui::Tcheck_tables form(t.db());
         form.show();
         for (int run = 0; run < 2; ++run) {
             dialogs.clear();
@@ -75,7 +75,7 @@ private slots:
     void editedScriptAndFailures() {
         TestDb t;
         ScriptedDialogs dialogs;
-        db::Tcheck_tables form(t.db());
+        ui::Tcheck_tables form(t.db());
         form.show();
         auto* acao = form.findChild<TMyLabel3D*>("MyLabel3D2");
         QTest::mouseDClick(acao, Qt::LeftButton, {}, {3, 3});

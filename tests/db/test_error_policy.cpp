@@ -205,7 +205,7 @@ void TestErrorPolicy::busyDatabaseIsSaidInWordsOfTheProgram() {
 }
 
 void TestErrorPolicy::noticeClosesAtFirstTickWhenAlive() {
-    db::TT_erro_bd notice(t_->db(), QStringLiteral("mensagem do servidor"));
+    ui::TT_erro_bd notice(t_->db(), QStringLiteral("mensagem do servidor"));
     QCOMPARE(notice.objectName(), QStringLiteral("T_erro_bd"));
     QCOMPARE(label(&notice, "tentativas"), QStringLiteral("Reconectando..."));
     QCOMPARE(label(&notice, "des_erro"), QStringLiteral("mensagem do servidor"));
@@ -222,7 +222,7 @@ void TestErrorPolicy::noticeClosesAtFirstTickWhenAlive() {
 void TestErrorPolicy::noticeCountsAttemptsUntilReconnected() {
     db::Database& d = t_->db();
     d.close();
-    db::TT_erro_bd notice(d, QStringLiteral("perdida"));
+    ui::TT_erro_bd notice(d, QStringLiteral("perdida"));
     notice.show();
     notice.tick(); // not open: one attempt, which opens it
     QCOMPARE(label(&notice, "tentativas"), QStringLiteral("Reconectando... 0"));
@@ -243,7 +243,7 @@ void TestErrorPolicy::noticeClosesOnlyThroughX() {
     s.dialect = db::Dialect::Sqlite;
     s.database = QStringLiteral("/nonexistent-folder/x/y.db");
     unreachable.configure(s);
-    db::TT_erro_bd notice(unreachable, QStringLiteral("sem servidor"));
+    ui::TT_erro_bd notice(unreachable, QStringLiteral("sem servidor"));
     notice.show();
     for (int i = 0; i < 3; ++i) {
         notice.tick();
@@ -271,7 +271,7 @@ void TestErrorPolicy::defaultNoticeIsTheModalForm() {
     ScriptedDialogs dialogs;
     QString message;
     dialogs.onModal = [&](QDialog* dialog) {
-        auto* notice = qobject_cast<db::TT_erro_bd*>(dialog);
+        auto* notice = qobject_cast<ui::TT_erro_bd*>(dialog);
         if (!notice)
             return int(QDialog::Rejected);
         message = label(notice, "des_erro");

@@ -53,7 +53,7 @@ void TestReconnect::reconnectsAfterServerRestart() {
     QString shownMessage;
     int result = -1;
     dialogs.onModal = [&](QDialog* dialog) {
-        auto* notice = qobject_cast<db::TT_erro_bd*>(dialog);
+        auto* notice = qobject_cast<ui::TT_erro_bd*>(dialog);
         if (!notice)
             return int(QDialog::Rejected);
         shownMessage = notice->findChild<QLabel*>(QStringLiteral("des_erro"))->text();

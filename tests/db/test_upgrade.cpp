@@ -7,7 +7,7 @@
 #include "db/schema.h"
 #include "db/schema_check.h"
 #include "db/scratch.h"
-#include "followup/service_scheduling/agendamento.h"
+#include "followup/service_scheduling/revision_scheduling.h"
 #include "report_fixture.h"
 #include "reports/maintenance/revision_orders/revision_work_orders.h"
 #include "reports/maintenance/work_order_hours/order_and_worked_hours.h"

@@ -381,7 +381,7 @@ private slots:
     }
 
     void orderMapGivesOnlyItsIdentifiers() {
-        const lookups::OrderMap map{{"A", "B"}, {"C"}};
+        const db::OrderMap map{{"A", "B"}, {"C"}};
         QCOMPARE(map.orderBy(0), std::optional<QString>(QStringLiteral(" ORDER BY A, B")));
         QCOMPARE(map.orderBy(1), std::optional<QString>(QStringLiteral(" ORDER BY C")));
         QVERIFY(!map.orderBy(2));

@@ -374,7 +374,7 @@ private slots:
         emit grid.horizontalHeader()->sectionClicked(1);
         QCOMPARE(told.size(), 1);
         QCOMPARE(grid.orderedColumn(), orderedAfterClick);
-        grid.setRows(Rows{{QStringLiteral("X  "), QDate(2024, 3, 5)}});
+        grid.setRows(db::Rows{{QStringLiteral("X  "), QDate(2024, 3, 5)}});
         QCOMPARE(grid.currentRow(), 0);
         QCOMPARE(grid.current(1), current);
         QCOMPARE(grid.current(0).toString().trimmed(), QStringLiteral("X"));
@@ -390,12 +390,12 @@ private slots:
         const auto format = [](const QVariant& v) { return u'<' + db::toText(v) + u'>'; };
         const QList<ui::RowsModel::Column> columns{{QStringLiteral("A")},
                                                    {QStringLiteral("B"), format}};
-        const ListRequest request{
+        const db::ListRequest request{
             QStringLiteral("SELECT 'AB  ', NULL, 12 UNION ALL SELECT 'X', 'Y  ', 3"), {}};
         ui::RowsModel read(columns);
         read.fill(t.db(), request);
         ui::RowsModel fetched(columns);
-        fetched.setRows(fetch(t.db(), request));
+        fetched.setRows(db::fetch(t.db(), request));
         QCOMPARE(read.rowCount(), 2);
         QCOMPARE(read.valueCount(), 3);
         for (int r = 0; r < 2; ++r)
@@ -457,7 +457,7 @@ private slots:
         grid.resize(700, 200);
         grid.show();
         QVERIFY(QTest::qWaitForWindowExposed(&grid));
-        Rows rows;
+        db::Rows rows;
         for (const QVariant& code : std::as_const(codes))
             rows.append({code, QStringLiteral("LIMPEZA DO SISTEMA DE ARREFECIMENTO DO MOTOR")});
         const auto expected = [&grid] {

@@ -13,9 +13,9 @@ using namespace lookups;
 
 namespace {
 
-QStringList firstColumn(db::Database& db, const ListRequest& r) {
+QStringList firstColumn(db::Database& db, const db::ListRequest& r) {
     QStringList out;
-    for (const QVariantList& row : fetch(db, r))
+    for (const QVariantList& row : db::fetch(db, r))
         out << db::toText(row.at(0));
     return out;
 }

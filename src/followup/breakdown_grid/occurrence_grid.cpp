@@ -155,7 +155,7 @@ private:
 };
 
 // The (vehicle, code) of every record in the period.
-lookups::ListRequest recordsRequest(GridSource source, const GridFilter& f) {
+db::ListRequest recordsRequest(GridSource source, const GridFilter& f) {
     switch (source) {
     case GridSource::Occurrences: {
         const Conditions c = occurrenceConditions(f);
@@ -190,7 +190,7 @@ GridSource breakdownGridSource(const QString& companyName) {
 
 QList<PairCount> pairCounts(db::Database& db, GridSource source, const GridFilter& filter) {
     db::Query q(db);
-    lookups::runForward(q, recordsRequest(source, filter));
+    db::runForward(q, recordsRequest(source, filter));
     // Counted here: a grouped statement over a join is planned badly by some servers, while one
     // pass over the period's records costs the same everywhere. Each distinct vehicle and code
     // text gets a number once, and the pairs are counted by number: a hash of text pairs, grown
@@ -306,8 +306,8 @@ QMap<QString, QString> codeDescriptions(db::Database& db, GridSource source,
     return out;
 }
 
-lookups::ListRequest drillDown(GridSource source, const GridFilter& filter, const QString& vehicle,
-                               const QString& code) {
+db::ListRequest drillDown(GridSource source, const GridFilter& filter, const QString& vehicle,
+                          const QString& code) {
     if (source == GridSource::WorkOrders) {
         Conditions c = workOrderConditions(filter);
         c.equal(QStringLiteral("M.M_CAR"), vehicle);

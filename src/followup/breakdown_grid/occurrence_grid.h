@@ -1,6 +1,6 @@
 #pragma once
 
-#include "lookups/list_query.h"
+#include "db/list_query.h"
 
 #include <QDate>
 #include <QHash>
@@ -74,7 +74,7 @@ QMap<QString, QString> codeDescriptions(db::Database& db, GridSource source,
 
 // The records behind one cell. Occurrences and communications list the occurrences
 // (columns DATA, EXECUT); work orders list the orders (O/S, DATA, DESCRIÇÃO).
-lookups::ListRequest drillDown(GridSource source, const GridFilter& filter, const QString& vehicle,
-                               const QString& code);
+db::ListRequest drillDown(GridSource source, const GridFilter& filter, const QString& vehicle,
+                          const QString& code);
 
 } // namespace followup

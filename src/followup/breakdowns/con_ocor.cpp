@@ -116,7 +116,7 @@ void TT_con_ocor::dat1Exit() {
     TitleClick(0);
 }
 
-std::optional<lookups::ListRequest> TT_con_ocor::listFor(int column) {
+std::optional<db::ListRequest> TT_con_ocor::listFor(int column) {
     return occurrenceList(filter(), column);
 }
 

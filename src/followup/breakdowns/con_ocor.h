@@ -26,7 +26,7 @@ public:
 
 protected:
     void activate() override;
-    std::optional<lookups::ListRequest> listFor(int column) override;
+    std::optional<db::ListRequest> listFor(int column) override;
 
 private:
     TDataEdit *dat1_, *dat2_;

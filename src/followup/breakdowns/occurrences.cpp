@@ -37,7 +37,7 @@ QString placeholders(qsizetype n) {
 }
 
 // The look-up's orderings by column, from this fixed list.
-const lookups::OrderMap Orders = {
+const db::OrderMap Orders = {
     {"B_EMP", "B_NUM"},
     {"B_EMP", "B_DAT", "B_TUR", "B_VEI", "B_ENT"},
     {"B_EMP", "B_TUR", "B_DAT", "B_VEI", "B_ENT"},
@@ -123,7 +123,7 @@ bool deleteOccurrence(db::Database& db, const QString& company, const QString& n
     return rows > 0;
 }
 
-std::optional<lookups::ListRequest> occurrenceList(const OccurrenceFilter& f, int column) {
+std::optional<db::ListRequest> occurrenceList(const OccurrenceFilter& f, int column) {
     const std::optional<QString> order = Orders.orderBy(column);
     if (!order)
         return std::nullopt;
@@ -135,7 +135,7 @@ std::optional<lookups::ListRequest> occurrenceList(const OccurrenceFilter& f, in
     c.equal(QStringLiteral("B_EVE"), f.event);
     if (f.type >= 0)
         c.equal(QStringLiteral("B_TIP"), f.type);
-    return lookups::ListRequest{
+    return db::ListRequest{
         QStringLiteral("SELECT B_NUM, B_DAT, B_TUR, B_EVE, B_VEI, B_ENT, B_MOT, B_LOC, B_MEC, "
                        "B_TIP, B_DES FROM MANOCORR") +
             c.where() + *order,

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "lookups/list_query.h"
+#include "db/list_query.h"
 
 #include <QDate>
 #include <QString>
@@ -59,6 +59,6 @@ struct OccurrenceFilter {
 // The look-up's rows ordered by the clicked column (0 to 6); nothing for the columns after
 // "MOTORISTA". Columns: Nº, DATA, T, EVENTO, VEÍCULO, HORA, MOTORISTA, LOCAL, EXECUTANTE, TIPO,
 // DESCRIÇÃO.
-std::optional<lookups::ListRequest> occurrenceList(const OccurrenceFilter& filter, int column);
+std::optional<db::ListRequest> occurrenceList(const OccurrenceFilter& filter, int column);
 
 } // namespace followup

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "followup/shared/comunicacoes.h"
+#include "followup/shared/defect_communications.h"
 
 #include <QColor>
 #include <QString>

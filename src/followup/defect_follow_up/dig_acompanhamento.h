@@ -1,9 +1,9 @@
-// Menu: Digitação > Acompanhamento dos Defeitos Relatados. Rules: followup/defect_follow_up/acompanhamento.h
+// Menu: Digitação > Acompanhamento dos Defeitos Relatados. Rules: followup/defect_follow_up/defect_follow_up.h
 #pragma once
 
 #include "controls/form_rules.h"
-#include "followup/defect_follow_up/acompanhamento.h"
 #include "followup/defect_follow_up/communication_cells.h"
+#include "followup/defect_follow_up/defect_follow_up.h"
 
 #include <QAbstractTableModel>
 #include <QDateTime>

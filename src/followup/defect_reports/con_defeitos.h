@@ -1,7 +1,7 @@
-// Menu: Consultas > Movimentação > Comunicação de Defeitos (Motorista). Rules: followup/shared/comunicacoes.h
+// Menu: Consultas > Movimentação > Comunicação de Defeitos (Motorista). Rules: followup/shared/defect_communications.h
 #pragma once
 
-#include "followup/shared/comunicacoes.h"
+#include "followup/shared/defect_communications.h"
 
 #include <QDialog>
 

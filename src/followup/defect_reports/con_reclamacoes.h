@@ -1,7 +1,7 @@
-// Opened from: Digitação > Ordem de Serviço. Rules: followup/shared/comunicacoes.h
+// Opened from: Digitação > Ordem de Serviço. Rules: followup/shared/defect_communications.h
 #pragma once
 
-#include "followup/shared/comunicacoes.h"
+#include "followup/shared/defect_communications.h"
 #include "maintenance/work_orders/dig_serv2a.h"
 
 #include <QAbstractTableModel>

@@ -40,7 +40,7 @@ TT_con_reti::TT_con_reti(db::Database& db, QWidget* parent)
            {QStringLiteral("TR DE ANÉIS"), kmCell, Qt::AlignRight | Qt::AlignVCenter}},
           true, db, parent) {}
 
-lookups::ListRequest TT_con_reti::selection() const {
+db::ListRequest TT_con_reti::selection() const {
     return rebuildList({engineCompany(), dat1(), dat2(), mot1(), mot2(),
                         QStringList{"R", "T", ""}.value(type()), byEngine()});
 }

@@ -38,7 +38,7 @@ TT_con_troc::TT_con_troc(db::Database& db, QWidget* parent)
            {QStringLiteral("COLOCADO")}},
           false, db, parent) {}
 
-lookups::ListRequest TT_con_troc::selection() const {
+db::ListRequest TT_con_troc::selection() const {
     return exchangeList({engineCompany(), dat1(), dat2(), mot1(), mot2(), byEngine()});
 }
 

@@ -13,7 +13,7 @@ public:
     explicit TT_con_troc(db::Database& db = db::Database::main(), QWidget* parent = nullptr);
 
 protected:
-    lookups::ListRequest selection() const override;
+    db::ListRequest selection() const override;
 };
 
 } // namespace followup

@@ -49,9 +49,9 @@ protected:
     EngineRecordPicker(const QString& formName, const QString& caption, QList<Column> columns,
                        bool withType, db::Database& db, QWidget* parent);
     void activate() override;
-    std::optional<lookups::ListRequest> listFor(int) override { return std::nullopt; }
+    std::optional<db::ListRequest> listFor(int) override { return std::nullopt; }
     // The list of the filter as the fields show it.
-    virtual lookups::ListRequest selection() const = 0;
+    virtual db::ListRequest selection() const = 0;
 
     QDate dat1() const;
     QDate dat2() const;

@@ -149,7 +149,7 @@ std::optional<Refusal> deleteRebuild(db::Database& db, const QString& company, c
     return std::nullopt;
 }
 
-lookups::ListRequest rebuildList(const RebuildFilter& f) {
+db::ListRequest rebuildList(const RebuildFilter& f) {
     Conditions c(QStringLiteral("R_EMP = ?"), {f.company});
     c.range(QStringLiteral("R_DAT"), f.dat1, f.dat2);
     c.range(QStringLiteral("R_MOT"), engineCode(f.mot1), engineCode(f.mot2));
@@ -230,7 +230,7 @@ std::optional<Refusal> deleteExchange(db::Database& db, const QString& company, 
     return std::nullopt;
 }
 
-lookups::ListRequest exchangeList(const ExchangeFilter& f) {
+db::ListRequest exchangeList(const ExchangeFilter& f) {
     Conditions c(QStringLiteral("T_EMP = ?"), {f.company});
     c.range(QStringLiteral("T_DAT"), f.dat1, f.dat2);
     c.range(QStringLiteral("T_RET"), engineCode(f.mot1), engineCode(f.mot2));

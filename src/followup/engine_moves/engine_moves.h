@@ -2,7 +2,7 @@
 
 #include "core/fixed.h"
 #include "core/refusal.h"
-#include "lookups/list_query.h"
+#include "db/list_query.h"
 
 #include <QDate>
 #include <QString>
@@ -92,7 +92,7 @@ struct RebuildFilter {
     bool byEngine = false; // "Por Motor"; else "Por Data"
 };
 // Columns: DATA, DOCUMENTO, MOTOR, TIPO, RETÍFICA, VALOR, KM RETÍFICA, TR DE ANÉIS.
-lookups::ListRequest rebuildList(const RebuildFilter& filter);
+db::ListRequest rebuildList(const RebuildFilter& filter);
 
 // ---- exchanges ----
 
@@ -125,6 +125,6 @@ struct ExchangeFilter {
     bool byEngine = false;
 };
 // Columns: DATA, DOCUMENTO, RETIRADO, VEÍCULO, KM RETÍFICA, KM TROCA ANÉIS, COLOCADO.
-lookups::ListRequest exchangeList(const ExchangeFilter& filter);
+db::ListRequest exchangeList(const ExchangeFilter& filter);
 
 } // namespace followup

@@ -119,7 +119,7 @@ void TT_con_retidos::garExit() {
     FormActivate();
 }
 
-std::optional<lookups::ListRequest> TT_con_retidos::listFor(int) {
+std::optional<db::ListRequest> TT_con_retidos::listFor(int) {
     return std::nullopt;
 }
 

@@ -29,7 +29,7 @@ public:
 
 protected:
     void activate() override { FormActivate(); }
-    std::optional<lookups::ListRequest> listFor(int column) override;
+    std::optional<db::ListRequest> listFor(int column) override;
 
 private:
     QButtonGroup *turno_, *setor_;

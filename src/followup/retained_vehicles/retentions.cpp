@@ -85,7 +85,7 @@ std::optional<QString> garageName(const QString& code, bool lookUp) {
     return c == u"1" ? QStringLiteral("Garagem") : QStringLiteral("Garagem ") + c;
 }
 
-lookups::ListRequest retentionList(const RetentionFilter& f) {
+db::ListRequest retentionList(const RetentionFilter& f) {
     Conditions c;
     if (!f.garage.trimmed().isEmpty())
         c.equal(QStringLiteral("T.T_GAR"), f.garage.trimmed());

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "lookups/list_query.h"
+#include "db/list_query.h"
 
 #include <QDate>
 #include <QString>
@@ -56,6 +56,6 @@ struct RetentionFilter {
     QDate dat1, dat2;
     QString shift, area;
 };
-lookups::ListRequest retentionList(const RetentionFilter& filter);
+db::ListRequest retentionList(const RetentionFilter& filter);
 
 } // namespace followup

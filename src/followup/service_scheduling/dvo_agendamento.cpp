@@ -424,7 +424,7 @@ void TT_dvo_agendamento::processarClick() {
 }
 
 void TT_dvo_agendamento::showDue() {
-    lookups::Rows rows;
+    db::Rows rows;
     for (const DueRevision& v : std::as_const(due_))
         rows.append({v.vehicle, QString(), QString(), v.service, v.description,
                      v.ceiling.toVariant(), v.current.toVariant(), v.excess().toVariant(),
@@ -433,7 +433,7 @@ void TT_dvo_agendamento::showDue() {
 }
 
 void TT_dvo_agendamento::showItems() {
-    lookups::Rows rows;
+    db::Rows rows;
     for (const BookingItem& i : std::as_const(items_))
         rows.append({i.service, i.description, i.current.toVariant(), i.ceiling.toVariant()});
     agregados_->rowsModel()->setRows(rows);

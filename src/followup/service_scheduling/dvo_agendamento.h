@@ -1,7 +1,7 @@
-// Menu: Auxiliares > Agendamento de Veículos para Revisão. Rules: followup/service_scheduling/agendamento.h
+// Menu: Auxiliares > Agendamento de Veículos para Revisão. Rules: followup/service_scheduling/revision_scheduling.h
 #pragma once
 
-#include "followup/service_scheduling/agendamento.h"
+#include "followup/service_scheduling/revision_scheduling.h"
 #include "maintenance/shared/service_ceiling.h"
 
 #include <QDialog>

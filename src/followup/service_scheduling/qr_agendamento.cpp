@@ -4,7 +4,7 @@
 #include "core/generic.h"
 #include "db/database.h"
 #include "db/query.h"
-#include "followup/service_scheduling/agendamento.h"
+#include "followup/service_scheduling/revision_scheduling.h"
 #include "printing/report_layout.h"
 #include "registry/shared/registry_prints.h"
 

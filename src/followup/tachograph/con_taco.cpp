@@ -115,7 +115,7 @@ void TT_con_taco::dat1Exit() {
     TitleClick(0);
 }
 
-std::optional<lookups::ListRequest> TT_con_taco::listFor(int column) {
+std::optional<db::ListRequest> TT_con_taco::listFor(int column) {
     return tachographList(filter(), column);
 }
 

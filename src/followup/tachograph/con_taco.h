@@ -27,7 +27,7 @@ public:
     TachographFilter filter() const;
 
 protected:
-    std::optional<lookups::ListRequest> listFor(int column) override;
+    std::optional<db::ListRequest> listFor(int column) override;
 
 private:
     TDataEdit *dat1_, *dat2_;

@@ -155,7 +155,7 @@ void TT_dig_taco::horExit() {
     if (!dayFilled() || !timeFilled(hor_))
         return;
     const QString time = hor_->text();
-    const lookups::Rows& rows = list_->rowsModel()->values();
+    const db::Rows& rows = list_->rowsModel()->values();
     for (int r = 0; r < rows.size(); ++r)
         if (db::toText(rows.at(r).value(0)) == time) {
             // A time already listed offers its deletion.

@@ -58,13 +58,13 @@ QString tachographTypeItem(const TachographType& t) {
     return generic::preenche_zeros(QString::number(t.OT_COD), 2) + u' ' + t.OT_DES;
 }
 
-std::optional<lookups::ListRequest> tachographTypeList(int column) {
-    static const lookups::OrderMap order{{"OT_COD"}, {"OT_DES", "OT_COD"}, {"OT_TIP", "OT_COD"}};
+std::optional<db::ListRequest> tachographTypeList(int column) {
+    static const db::OrderMap order{{"OT_COD"}, {"OT_DES", "OT_COD"}, {"OT_TIP", "OT_COD"}};
     const std::optional<QString> by = order.orderBy(column);
     if (!by)
         return std::nullopt;
-    return lookups::ListRequest{
-        QStringLiteral("SELECT OT_COD, OT_DES, OT_TIP FROM MANOCOTACOG") + *by, {}};
+    return db::ListRequest{QStringLiteral("SELECT OT_COD, OT_DES, OT_TIP FROM MANOCOTACOG") + *by,
+                           {}};
 }
 
 void includeTachograph(db::Database& db, const QString& company, const TachographOccurrence& o) {
@@ -90,8 +90,7 @@ bool deleteTachograph(db::Database& db, const QString& company, const QDate& dat
     return rows > 0;
 }
 
-lookups::ListRequest tachographDay(const QString& company, const QDate& date,
-                                   const QString& vehicle) {
+db::ListRequest tachographDay(const QString& company, const QDate& date, const QString& vehicle) {
     return {QStringLiteral("SELECT T.T_HOR, T.T_LIN, T.T_MOT, T.T_OCO, O.OT_DES, T.T_OBS "
                            "FROM MANTACOG T JOIN MANOCOTACOG O ON O.OT_COD = T.T_OCO "
                            "WHERE T.T_EMP = ? AND T.T_DAT = ? AND T.T_CAR = ? "
@@ -156,7 +155,7 @@ QString driverCompanyQuestion(const QString& company) {
            QStringLiteral(" Confirme !");
 }
 
-std::optional<lookups::ListRequest> tachographList(const TachographFilter& f, int column) {
+std::optional<db::ListRequest> tachographList(const TachographFilter& f, int column) {
     // The description and the observation do not reorder.
     static const QList<QStringList> orders = {{"T.T_EMP", "T.T_DAT", "T.T_HOR", "T.T_CAR"},
                                               {"T.T_EMP", "T.T_DAT", "T.T_HOR", "T.T_CAR"},
@@ -179,7 +178,7 @@ std::optional<lookups::ListRequest> tachographList(const TachographFilter& f, in
     if (f.kind >= 0)
         c.equal(QStringLiteral("O.OT_TIP"), f.kind);
     // The key closes every ordering, so rows that tie come out alike on every server.
-    return lookups::ListRequest{
+    return db::ListRequest{
         QStringLiteral("SELECT T.T_DAT, T.T_HOR, T.T_CAR, T.T_OCO, O.OT_DES, T.T_LIN, T.T_MOT, "
                        "T.T_OBS FROM MANTACOG T JOIN MANOCOTACOG O ON O.OT_COD = T.T_OCO") +
             c.where() + QStringLiteral(" ORDER BY ") +

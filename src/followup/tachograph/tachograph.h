@@ -1,6 +1,6 @@
 #pragma once
 
-#include "lookups/list_query.h"
+#include "db/list_query.h"
 
 #include <QDate>
 #include <QList>
@@ -37,7 +37,7 @@ QList<TachographType> tachographTypes(db::Database& db);
 QString tachographTypeItem(const TachographType& t);
 // The type look-up ordered by code (0), description (1) or kind (2). Columns: CÓDIGO,
 // DESCRIÇÃO, TIPO.
-std::optional<lookups::ListRequest> tachographTypeList(int column);
+std::optional<db::ListRequest> tachographTypeList(int column);
 
 // ---- occurrences ----
 
@@ -56,8 +56,7 @@ bool deleteTachograph(db::Database& db, const QString& company, const QDate& dat
 
 // The day's occurrences of a vehicle with their type. Columns: HORA, LINHA, MOTORISTA, T_OCO,
 // OT_DES, OBSERVAÇÃO.
-lookups::ListRequest tachographDay(const QString& company, const QDate& date,
-                                   const QString& vehicle);
+db::ListRequest tachographDay(const QString& company, const QDate& date, const QString& vehicle);
 
 // The revenue system's shift rows of a vehicle and day, and the one that proposes the driver
 // and the line for a time.
@@ -100,6 +99,6 @@ struct TachographFilter {
     int oco1 = -1, oco2 = -1;
     int kind = 0;
 };
-std::optional<lookups::ListRequest> tachographList(const TachographFilter& filter, int column);
+std::optional<db::ListRequest> tachographList(const TachographFilter& filter, int column);
 
 } // namespace followup

@@ -30,7 +30,7 @@ Tcon_oco_tacografo::Tcon_oco_tacografo(db::Database& db, QWidget* parent)
     grid()->setObjectName(QStringLiteral("DBGrid1"));
 }
 
-std::optional<lookups::ListRequest> Tcon_oco_tacografo::listFor(int column) {
+std::optional<db::ListRequest> Tcon_oco_tacografo::listFor(int column) {
     return tachographTypeList(column);
 }
 

@@ -15,7 +15,7 @@ public:
     explicit Tcon_oco_tacografo(db::Database& db = db::Database::main(), QWidget* parent = nullptr);
 
 protected:
-    std::optional<lookups::ListRequest> listFor(int column) override;
+    std::optional<db::ListRequest> listFor(int column) override;
 };
 
 } // namespace followup

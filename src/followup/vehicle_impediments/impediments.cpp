@@ -46,7 +46,7 @@ bool deleteImpediment(db::Database& db, const QString& company, const QDate& dat
     return rows > 0;
 }
 
-lookups::ListRequest impedimentDay(const QString& company, const QDate& date) {
+db::ListRequest impedimentDay(const QString& company, const QDate& date) {
     return {QStringLiteral("SELECT CI_DAT, CI_CAR, CI_MOT, CI_CLA FROM MANCARROS_IMPEDIDOS "
                            "WHERE CI_EMP = ? AND CI_DAT = ? ORDER BY CI_EMP, CI_DAT, CI_CAR"),
             {company, date}};

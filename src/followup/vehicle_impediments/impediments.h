@@ -1,6 +1,6 @@
 #pragma once
 
-#include "lookups/list_query.h"
+#include "db/list_query.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -39,6 +39,6 @@ bool deleteImpediment(db::Database& db, const QString& company, const QDate& dat
 
 // The day's impediments of the company in vehicle order. Columns: DATA, CARRO, MOTIVO, and the
 // class.
-lookups::ListRequest impedimentDay(const QString& company, const QDate& date);
+db::ListRequest impedimentDay(const QString& company, const QDate& date);
 
 } // namespace followup

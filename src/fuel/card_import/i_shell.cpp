@@ -67,8 +67,8 @@ TT_i_shell::TT_i_shell(db::Database& db, QWidget* parent)
     auto* competencia = new QGroupBox(QStringLiteral(" Competência "), this);
     auto* gc = new QGridLayout(competencia);
     comp_ = named(new TDataEdit(this), QStringLiteral("comp"));
-    tan_ = importparts::campoCodigo(this, QStringLiteral("tan"), QStringLiteral("SpeedButton1"),
-                                    QStringLiteral("Consulta Tanques"));
+    tan_ = importparts::codeField(this, QStringLiteral("tan"), QStringLiteral("SpeedButton1"),
+                                  QStringLiteral("Consulta Tanques"));
     gc->addWidget(new QLabel(QStringLiteral("Data:"), this), 0, 0);
     gc->addWidget(comp_, 0, 1);
     gc->addWidget(new QLabel(QStringLiteral("Nº Tanque:"), this), 1, 0);
@@ -80,10 +80,10 @@ TT_i_shell::TT_i_shell(db::Database& db, QWidget* parent)
     reposicao_ =
         named(new QGroupBox(QStringLiteral(" Reposição "), this), QStringLiteral("reposicao"));
     auto* gr = new QGridLayout(reposicao_);
-    rtan_ = importparts::campoCodigo(this, QStringLiteral("rtan"), QStringLiteral("SpeedButton2"),
-                                     QStringLiteral("Consulta Tanques"));
-    rbom_ = importparts::campoCodigo(this, QStringLiteral("rbom"), QStringLiteral("SpeedButton3"),
-                                     QStringLiteral("Consulta Bombas"));
+    rtan_ = importparts::codeField(this, QStringLiteral("rtan"), QStringLiteral("SpeedButton2"),
+                                   QStringLiteral("Consulta Tanques"));
+    rbom_ = importparts::codeField(this, QStringLiteral("rbom"), QStringLiteral("SpeedButton3"),
+                                   QStringLiteral("Consulta Bombas"));
     int row = 0;
     for (const auto& [c, caption] : {std::pair{&rtan_, QStringLiteral("Nº Tanque:")},
                                      std::pair{&rbom_, QStringLiteral("Nº Bomba:")}}) {
@@ -184,7 +184,7 @@ TT_i_shell::TT_i_shell(db::Database& db, QWidget* parent)
     outer->addWidget(naoGravados);
 
     const QList<QPushButton*> b =
-        importparts::faixaBotoes(this, outer,
+        importparts::buttonStrip(this, outer,
                                  {{QStringLiteral("&Integrar"), QStringLiteral("Incluir")},
                                   {QStringLiteral("Im&primir"), QStringLiteral("Imprimir")},
                                   {QStringLiteral("&Limpar"), QStringLiteral("Limpar")},
@@ -290,7 +290,7 @@ void TT_i_shell::mostraLeitura(const CardFuelling& r) {
 }
 
 void TT_i_shell::mostraRecusas(const CardImport& imp) {
-    lookups::Rows rows;
+    db::Rows rows;
     rows.reserve(imp.refusals().size());
     for (const RefusedCardLine& r : imp.refusals())
         rows.append(QVariantList{r.date, r.vehicle, r.finalOdometer, r.initialOdometer, r.km,
@@ -393,7 +393,7 @@ void TT_i_shell::LimparClick() {
         e->setText(QString());
     for (THoraEdit* e : {hor1_, hor2_})
         e->setText(QString());
-    for (const importparts::CampoCodigo* c : {&tan_, &rtan_, &rbom_}) {
+    for (const importparts::CodeField* c : {&tan_, &rtan_, &rbom_}) {
         c->campo->setText(QString());
         c->descricao->clear();
     }

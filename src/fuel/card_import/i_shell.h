@@ -67,7 +67,7 @@ private:
     db::Database& db_;
     TDataEdit *comp_, *dat1_, *dat2_;
     THoraEdit *hor1_, *hor2_;
-    importparts::CampoCodigo tan_, rtan_, rbom_;
+    importparts::CodeField tan_, rtan_, rbom_;
     QGroupBox* reposicao_;
     QRadioButton *sis1_, *sis2_, *sis3_, *sis4_;
     QCheckBox *integ1_, *integ2_, *gravar_;

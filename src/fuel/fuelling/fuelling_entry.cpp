@@ -371,7 +371,7 @@ bool deleteFuelling(db::Database& db, const Fuelling& loaded, const HitchedTrail
 }
 
 bool mayDeleteDay(const QString& user) {
-    return usuarioNaLista(DayDeletionSection, DayDeletionKey, QStringLiteral("TORVAL"), user);
+    return userListedIn(DayDeletionSection, DayDeletionKey, QStringLiteral("TORVAL"), user);
 }
 
 int deleteFuellingsOfDay(db::Database& db, const QString& company, const QDate& day,

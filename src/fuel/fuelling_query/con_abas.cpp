@@ -124,8 +124,8 @@ FuellingListFilter TT_con_abas::filter() const {
             bom2_->text()};
 }
 
-std::optional<lookups::ListRequest> TT_con_abas::listFor(int column) {
-    const std::optional<lookups::ListRequest> r = fuellingList(filter(), column);
+std::optional<db::ListRequest> TT_con_abas::listFor(int column) {
+    const std::optional<db::ListRequest> r = fuellingList(filter(), column);
     if (r)
         column_ = column;
     return r;

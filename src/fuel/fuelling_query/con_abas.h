@@ -41,7 +41,7 @@ public:
     void refresh();
 
 protected:
-    std::optional<lookups::ListRequest> listFor(int column) override;
+    std::optional<db::ListRequest> listFor(int column) override;
     void activate() override;
     void returnChoice() override;
 

@@ -4,7 +4,7 @@
 
 namespace fuel {
 
-std::optional<lookups::ListRequest> fuellingList(const FuellingListFilter& f, int column) {
+std::optional<db::ListRequest> fuellingList(const FuellingListFilter& f, int column) {
     static const QStringList fields = {"A_CAR", "A_SEQ", "A_ODI", "A_REP", "A_GRA",
                                        "A_ARL", "A_HIN", "A_HFI", "A_HKM"};
     if (column < 0 || column >= fields.size())
@@ -35,8 +35,8 @@ std::optional<lookups::ListRequest> fuellingList(const FuellingListFilter& f, in
         order << QStringLiteral("A_SEQ") << QStringLiteral("A_CAR");
     else
         order << fields.at(column) << QStringLiteral("A_CAR");
-    return lookups::ListRequest{
-        sql + QStringLiteral(" ORDER BY ") + order.join(QStringLiteral(", ")), values};
+    return db::ListRequest{sql + QStringLiteral(" ORDER BY ") + order.join(QStringLiteral(", ")),
+                           values};
 }
 
 } // namespace fuel

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "lookups/list_query.h"
+#include "db/list_query.h"
 
 #include <QDate>
 #include <QString>
@@ -18,6 +18,6 @@ struct FuellingListFilter {
     bool consolidar = false;
     QString tan1, tan2, bom1, bom2;
 };
-std::optional<lookups::ListRequest> fuellingList(const FuellingListFilter& f, int column);
+std::optional<db::ListRequest> fuellingList(const FuellingListFilter& f, int column);
 
 } // namespace fuel

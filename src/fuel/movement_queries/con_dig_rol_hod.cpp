@@ -18,7 +18,7 @@ TT_con_dig_rol_hod::TT_con_dig_rol_hod(db::Database& db, QWidget* parent)
     resize(560, 420);
 }
 
-std::optional<lookups::ListRequest> TT_con_dig_rol_hod::list(const MovementFilter& f, int column) {
+std::optional<db::ListRequest> TT_con_dig_rol_hod::list(const MovementFilter& f, int column) {
     return column == 0 ? turnstileReadingList(f) : std::nullopt;
 }
 

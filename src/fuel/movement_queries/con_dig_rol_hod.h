@@ -13,7 +13,7 @@ public:
     explicit TT_con_dig_rol_hod(db::Database& db = db::Database::main(), QWidget* parent = nullptr);
 
 protected:
-    std::optional<lookups::ListRequest> list(const MovementFilter& f, int column) override;
+    std::optional<db::ListRequest> list(const MovementFilter& f, int column) override;
 };
 
 } // namespace fuel

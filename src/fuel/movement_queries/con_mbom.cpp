@@ -11,7 +11,7 @@ TT_con_mbom::TT_con_mbom(db::Database& db, QWidget* parent)
     resize(640, 400);
 }
 
-std::optional<lookups::ListRequest> TT_con_mbom::list(const MovementFilter& f, int column) {
+std::optional<db::ListRequest> TT_con_mbom::list(const MovementFilter& f, int column) {
     return pumpMovementList(f, column);
 }
 

@@ -11,7 +11,7 @@ TT_con_odom::TT_con_odom(db::Database& db, QWidget* parent)
     resize(700, 400);
 }
 
-std::optional<lookups::ListRequest> TT_con_odom::list(const MovementFilter& f, int column) {
+std::optional<db::ListRequest> TT_con_odom::list(const MovementFilter& f, int column) {
     return tankMovementList(f, column);
 }
 

@@ -14,7 +14,7 @@ TT_con_oleo::TT_con_oleo(db::Database& db, QWidget* parent)
     resize(560, 400);
 }
 
-std::optional<lookups::ListRequest> TT_con_oleo::list(const MovementFilter& f, int column) {
+std::optional<db::ListRequest> TT_con_oleo::list(const MovementFilter& f, int column) {
     return dieselBalanceList(f, column);
 }
 

@@ -13,7 +13,7 @@ public:
     explicit TT_con_oleo(db::Database& db = db::Database::main(), QWidget* parent = nullptr);
 
 protected:
-    std::optional<lookups::ListRequest> list(const MovementFilter& f, int column) override;
+    std::optional<db::ListRequest> list(const MovementFilter& f, int column) override;
     // Leaving a date reloads the list as a click on the first title.
     int refreshColumn() const override { return 0; }
 };

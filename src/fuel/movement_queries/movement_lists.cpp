@@ -18,15 +18,13 @@ void period(const MovementFilter& f, const QString& column, QString& sql, QVaria
     }
 }
 
-std::optional<lookups::ListRequest> ordered(QString sql, QVariantList values,
-                                            const MovementFilter& f, const QString& dateColumn,
-                                            const QString& prefix, const QStringList& order,
-                                            int column) {
+std::optional<db::ListRequest> ordered(QString sql, QVariantList values, const MovementFilter& f,
+                                       const QString& dateColumn, const QString& prefix,
+                                       const QStringList& order, int column) {
     if (column < 0 || column >= order.size() || order.at(column).isEmpty())
         return std::nullopt;
     period(f, dateColumn, sql, values);
-    return lookups::ListRequest{sql + QStringLiteral(" ORDER BY ") + prefix + order.at(column),
-                                values};
+    return db::ListRequest{sql + QStringLiteral(" ORDER BY ") + prefix + order.at(column), values};
 }
 
 // Litres pumped with the meter's turn-over at 1,000,000.
@@ -37,7 +35,7 @@ const QString Pumped =
 
 } // namespace
 
-std::optional<lookups::ListRequest> pumpMovementList(const MovementFilter& f, int column) {
+std::optional<db::ListRequest> pumpMovementList(const MovementFilter& f, int column) {
     return ordered(QStringLiteral("SELECT M_DAT, M_INI, M_ENC, ") + Pumped +
                        QStringLiteral(", M_CAR, M_OUT, ROUND(") + Pumped +
                        QStringLiteral(" - COALESCE(M_CAR, 0) - COALESCE(M_OUT, 0), 4) FROM "
@@ -47,7 +45,7 @@ std::optional<lookups::ListRequest> pumpMovementList(const MovementFilter& f, in
                    {"M_DAT", "M_INI", "M_ENC", "", "M_CAR", "M_OUT", ""}, column);
 }
 
-std::optional<lookups::ListRequest> tankMovementList(const MovementFilter& f, int column) {
+std::optional<db::ListRequest> tankMovementList(const MovementFilter& f, int column) {
     return ordered(QStringLiteral("SELECT M_DAT, M_SIN, M_ENT, M_ENT2, M_CAR, M_OUT, M_PER, M_SFI "
                                   "FROM MANMOVTA WHERE M_EMP = '001' AND M_TAN = ?"),
                    {f.code.trimmed()}, f, QStringLiteral("M_DAT"), QStringLiteral("M_EMP, M_TAN, "),
@@ -55,14 +53,14 @@ std::optional<lookups::ListRequest> tankMovementList(const MovementFilter& f, in
                    column);
 }
 
-std::optional<lookups::ListRequest> dieselBalanceList(const MovementFilter& f, int column) {
+std::optional<db::ListRequest> dieselBalanceList(const MovementFilter& f, int column) {
     return ordered(QStringLiteral("SELECT S_DAT, S_SAN, S_ENT, S_SAI, S_SFI FROM MANSALDO WHERE "
                                   "S_EMP = ?"),
                    {f.company}, f, QStringLiteral("S_DAT"), QStringLiteral("S_EMP, "),
                    {"S_DAT", "S_SAN", "S_ENT", "S_SAI", "S_SFI"}, column);
 }
 
-std::optional<lookups::ListRequest> turnstileReadingList(const MovementFilter& f) {
+std::optional<db::ListRequest> turnstileReadingList(const MovementFilter& f) {
     if (!f.dat1.isValid() || !f.dat2.isValid())
         return std::nullopt;
     QString sql = QStringLiteral("SELECT RO_DAT, RO_CAR, RO_ROL, RO_HOD FROM RECROLETAS WHERE "
@@ -76,8 +74,8 @@ std::optional<lookups::ListRequest> turnstileReadingList(const MovementFilter& f
         sql += QStringLiteral(" AND RO_CAR <= ?");
         values << f.lastCode.trimmed();
     }
-    return lookups::ListRequest{sql + QStringLiteral(" ORDER BY RO_EMP, RO_DAT, RO_CAR, RO_SEQ"),
-                                values};
+    return db::ListRequest{sql + QStringLiteral(" ORDER BY RO_EMP, RO_DAT, RO_CAR, RO_SEQ"),
+                           values};
 }
 
 } // namespace fuel

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "lookups/list_query.h"
+#include "db/list_query.h"
 
 #include <QDate>
 #include <QString>
@@ -20,13 +20,13 @@ struct MovementFilter {
 
 // DATA, HOD.INICIAL, HOD. FINAL, QUANTIDADE, VEÍCULOS, OUTROS, DIFERENÇA of a pump; the two drawn
 // columns (quantity with the meter's turn-over, difference) do not reorder.
-std::optional<lookups::ListRequest> pumpMovementList(const MovementFilter& f, int column);
+std::optional<db::ListRequest> pumpMovementList(const MovementFilter& f, int column);
 // DATA, SDO.ANTER, ENTRADAS, ENTRADAS, VEÍCULOS, OUTROS, PERDAS, SDO.FINAL of a tank.
-std::optional<lookups::ListRequest> tankMovementList(const MovementFilter& f, int column);
+std::optional<db::ListRequest> tankMovementList(const MovementFilter& f, int column);
 // DATA, SALDO ANTERIOR, ENTRADAS, SAÍDAS, SALDO FINAL of MANSALDO.
-std::optional<lookups::ListRequest> dieselBalanceList(const MovementFilter& f, int column);
+std::optional<db::ListRequest> dieselBalanceList(const MovementFilter& f, int column);
 // DATA, VEÍCULO, ROLETA, HODÔMETRO; vehicles from `code` and up to `lastCode` when given;
 // nothing while a date is missing.
-std::optional<lookups::ListRequest> turnstileReadingList(const MovementFilter& f);
+std::optional<db::ListRequest> turnstileReadingList(const MovementFilter& f);
 
 } // namespace fuel

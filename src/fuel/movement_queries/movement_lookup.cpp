@@ -82,8 +82,8 @@ MovementFilter MovementLookup::filter() const {
             code_ ? code_->text() : QString(), code2_ ? code2_->text() : QString()};
 }
 
-std::optional<lookups::ListRequest> MovementLookup::listFor(int column) {
-    std::optional<lookups::ListRequest> r = list(filter(), column);
+std::optional<db::ListRequest> MovementLookup::listFor(int column) {
+    std::optional<db::ListRequest> r = list(filter(), column);
     if (r)
         column_ = column;
     return r;

@@ -28,8 +28,8 @@ protected:
     // A code field with its caption and width; `name2` adds a second one (its range end).
     void addCodeField(const QString& name, const QString& caption, int width,
                       const QString& name2 = {}, const QString& caption2 = {});
-    std::optional<lookups::ListRequest> listFor(int column) override;
-    virtual std::optional<lookups::ListRequest> list(const MovementFilter& f, int column) = 0;
+    std::optional<db::ListRequest> listFor(int column) override;
+    virtual std::optional<db::ListRequest> list(const MovementFilter& f, int column) = 0;
     // The column a filter's exit orders by: the one last clicked, unless the look-up says.
     virtual int refreshColumn() const { return column_; }
 

@@ -20,7 +20,7 @@ TT_con_troca_hodometro::TT_con_troca_hodometro(db::Database& db, QWidget* parent
     resize(420, 320);
 }
 
-std::optional<lookups::ListRequest> TT_con_troca_hodometro::listFor(int column) {
+std::optional<db::ListRequest> TT_con_troca_hodometro::listFor(int column) {
     return odometerReplacementList(generic::cod_empresa.trimmed(), column);
 }
 

@@ -20,7 +20,7 @@ public:
     std::function<void(const QDate&, const QString&)> onChoose;
 
 protected:
-    std::optional<lookups::ListRequest> listFor(int column) override;
+    std::optional<db::ListRequest> listFor(int column) override;
     void returnChoice() override;
 };
 

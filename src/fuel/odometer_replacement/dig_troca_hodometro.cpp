@@ -94,7 +94,7 @@ void TT_dig_troca_hodometro::done(int result) {
         QDialog::done(result);
 }
 
-void TT_dig_troca_hodometro::procuraChave() {
+void TT_dig_troca_hodometro::lookUpKey() {
     incluir_->setEnabled(false);
     excluir_->setEnabled(false);
     const auto [t, show] = typed_.lookUp([this]() -> std::optional<OdometerReplacement> {
@@ -118,19 +118,19 @@ void TT_dig_troca_hodometro::procuraChave() {
 }
 
 void TT_dig_troca_hodometro::datExit() {
-    procuraChave();
+    lookUpKey();
 }
 
 void TT_dig_troca_hodometro::carExit() {
-    mostraPlaca();
-    procuraChave();
+    showPlate();
+    lookUpKey();
 }
 
-void TT_dig_troca_hodometro::mostraPlaca() {
+void TT_dig_troca_hodometro::showPlate() {
     des_car_->clear();
     if (!car_->text().trimmed().isEmpty()) {
-        if (const std::optional<QString> placa = vehiclePlate(db_, car_->text())) {
-            des_car_->setText(*placa);
+        if (const std::optional<QString> plate = vehiclePlate(db_, car_->text())) {
+            des_car_->setText(*plate);
         } else {
             dialogs::warning(VeiculoNaoEncontrado, this);
             car_->setText(QString());
@@ -145,7 +145,7 @@ void TT_dig_troca_hodometro::BitBtn2Click() {
     lookup->onChoose = [this](const QDate& dia, const QString& veiculo) {
         dat_->setText(generic::texto_data(dia));
         car_->setText(veiculo);
-        procuraChave();
+        lookUpKey();
         car_->setFocus();
     };
     lookups::runPicker(std::move(lookup));
@@ -158,7 +158,7 @@ void TT_dig_troca_hodometro::IncluirClick() {
                           hod_->value(), 0};
     if (const std::optional<Refusal> refused = addOdometerReplacement(db_, t)) {
         ui::showRefusal(*refused, this);
-        procuraChave();
+        lookUpKey();
         return;
     }
     LimparClick();

@@ -38,9 +38,9 @@ protected:
 
 private:
     // The key look-up: enables "&Incluir" or, for a stored replacement, "&Excluir".
-    void procuraChave();
+    void lookUpKey();
     // The plate of the vehicle typed; one not found is warned of and emptied.
-    void mostraPlaca();
+    void showPlate();
 
     db::Database& db_;
     TDataEdit* dat_;

@@ -73,15 +73,15 @@ bool deleteOdometerReplacement(db::Database& db, const QString& company, const Q
     return true;
 }
 
-std::optional<lookups::ListRequest> odometerReplacementList(const QString& company, int column) {
-    static const lookups::OrderMap order{
+std::optional<db::ListRequest> odometerReplacementList(const QString& company, int column) {
+    static const db::OrderMap order{
         {QStringLiteral("TH_EMP"), QStringLiteral("TH_DAT")},
         {QStringLiteral("TH_EMP"), QStringLiteral("TH_CAR"), QStringLiteral("TH_DAT")},
         {QStringLiteral("TH_EMP"), QStringLiteral("TH_HOD"), QStringLiteral("TH_DAT")}};
     const std::optional<QString> by = order.orderBy(column);
     if (!by)
         return std::nullopt;
-    return lookups::ListRequest{
+    return db::ListRequest{
         QStringLiteral("SELECT TH_DAT, TH_CAR, TH_HOD FROM MAN_TROCA_HODOMETRO WHERE TH_EMP = ?") +
             *by,
         {company}};

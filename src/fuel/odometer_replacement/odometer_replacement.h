@@ -2,7 +2,7 @@
 
 #include "core/fixed.h"
 #include "core/refusal.h"
-#include "lookups/list_query.h"
+#include "db/list_query.h"
 
 #include <QDate>
 #include <QString>
@@ -46,6 +46,6 @@ bool deleteOdometerReplacement(db::Database& db, const QString& company, const Q
 
 // The look-up's list of the company's replacements ordered by the clicked column (DATA, VEÍCULO,
 // HODÔMETRO).
-std::optional<lookups::ListRequest> odometerReplacementList(const QString& company, int column);
+std::optional<db::ListRequest> odometerReplacementList(const QString& company, int column);
 
 } // namespace fuel

@@ -20,9 +20,9 @@
 
 namespace fuel::importparts {
 
-CampoCodigo campoCodigo(QWidget* form, const QString& name, const QString& button,
-                        const QString& hint) {
-    CampoCodigo c;
+CodeField codeField(QWidget* form, const QString& name, const QString& button,
+                    const QString& hint) {
+    CodeField c;
     c.campo = registry::parts::named(new TTextEdit(form), name);
     c.campo->setMaxLength(3);
     c.descricao = registry::parts::panel(QStringLiteral("des_") + name, form);
@@ -30,7 +30,7 @@ CampoCodigo campoCodigo(QWidget* form, const QString& name, const QString& butto
     return c;
 }
 
-void saidaCodigo(db::Database& db, const CampoCodigo& c, bool tanque, const QString& product,
+void saidaCodigo(db::Database& db, const CodeField& c, bool tanque, const QString& product,
                  QWidget* form, const QString& otherProduct) {
     c.descricao->clear();
     const QString code = c.campo->text().trimmed();
@@ -73,7 +73,7 @@ QTableView* gradeRegistros(QWidget* form, const QString& name, const QStringList
     return grid;
 }
 
-QList<QPushButton*> faixaBotoes(QWidget* form, QBoxLayout* layout,
+QList<QPushButton*> buttonStrip(QWidget* form, QBoxLayout* layout,
                                 const QList<std::pair<QString, QString>>& buttons) {
     auto* strip = new QHBoxLayout;
     strip->addStretch();
@@ -93,7 +93,7 @@ BotoesEdicao faixaEdicao(QDialog* form, QBoxLayout* layout, const QString& inclu
                          const std::function<void()>& aoExcluir,
                          const std::function<void()>& aoLimpar) {
     const QList<QPushButton*> b =
-        faixaBotoes(form, layout,
+        buttonStrip(form, layout,
                     {{incluir, QStringLiteral("Incluir")},
                      {excluir, QStringLiteral("Excluir")},
                      {QStringLiteral("&Limpar"), QStringLiteral("Limpar")},

@@ -25,21 +25,20 @@ class RowsModel;
 // description and picker button, and the grid of records.
 namespace fuel::importparts {
 
-struct CampoCodigo {
+struct CodeField {
     TTextEdit* campo = nullptr;
     QLabel* descricao = nullptr;
     QPushButton* consulta = nullptr;
 };
 
 // A three-character code field `name`, its panel "des_" + name and the picker button.
-CampoCodigo campoCodigo(QWidget* form, const QString& name, const QString& button,
-                        const QString& hint);
+CodeField codeField(QWidget* form, const QString& name, const QString& button, const QString& hint);
 
 // The exit of a tank (`tanque`) or pump field of `product`: the panel is emptied; a filled code
 // that names no such tank (pump) is refused with its message, emptied and focused; otherwise the
 // panel shows its description. `otherProduct`, when given, is the form's own refusal of a tank
 // (pump) of another product.
-void saidaCodigo(db::Database& db, const CampoCodigo& c, bool tanque, const QString& product,
+void saidaCodigo(db::Database& db, const CodeField& c, bool tanque, const QString& product,
                  QWidget* form, const QString& otherProduct = {});
 
 // A read-only grid `name` over a rows model of text columns `titles`.
@@ -48,7 +47,7 @@ QTableView* gradeRegistros(QWidget* form, const QString& name, const QStringList
 
 // The bottom strip of buttons (caption, objectName), right-aligned, none of them a default
 // button; returns them in order.
-QList<QPushButton*> faixaBotoes(QWidget* form, QBoxLayout* layout,
+QList<QPushButton*> buttonStrip(QWidget* form, QBoxLayout* layout,
                                 const QList<std::pair<QString, QString>>& buttons);
 
 struct BotoesEdicao {

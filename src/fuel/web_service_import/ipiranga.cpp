@@ -53,10 +53,10 @@ TT_ipiranga::TT_ipiranga(db::Database& db, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     auto* g = new QGridLayout;
     comp_ = named(new TDataEdit(this), QStringLiteral("comp"));
-    tan_ = importparts::campoCodigo(this, QStringLiteral("tan"), QStringLiteral("SpeedButton1"),
-                                    QStringLiteral("Consulta Tanques"));
-    bom_ = importparts::campoCodigo(this, QStringLiteral("bom"), QStringLiteral("SpeedButton3"),
-                                    QStringLiteral("Consulta Bombas"));
+    tan_ = importparts::codeField(this, QStringLiteral("tan"), QStringLiteral("SpeedButton1"),
+                                  QStringLiteral("Consulta Tanques"));
+    bom_ = importparts::codeField(this, QStringLiteral("bom"), QStringLiteral("SpeedButton3"),
+                                  QStringLiteral("Consulta Bombas"));
     dat1_ = named(new TDataEdit(this), QStringLiteral("dat1"));
     dat2_ = named(new TDataEdit(this), QStringLiteral("dat2"));
     hor1_ = named(new THoraEdit(this), QStringLiteral("hor1"));
@@ -105,7 +105,7 @@ TT_ipiranga::TT_ipiranga(db::Database& db, QWidget* parent)
     layout->addLayout(totais);
 
     const QList<QPushButton*> b =
-        importparts::faixaBotoes(this, layout,
+        importparts::buttonStrip(this, layout,
                                  {{QStringLiteral("&Integrar"), QStringLiteral("Incluir")},
                                   {QStringLiteral("&Limpar"), QStringLiteral("Limpar")},
                                   {QStringLiteral("&Sair"), QStringLiteral("Sair")}});
@@ -174,7 +174,7 @@ void TT_ipiranga::mostraStatus(const QString& text) {
 void TT_ipiranga::mostraLinhas(const QList<ServiceFuelling>& linhas) {
     const QString tanque = tan_.campo->text().trimmed();
     const QString bomba = bom_.campo->text().trimmed();
-    lookups::Rows rows;
+    db::Rows rows;
     for (const ServiceFuelling& l : linhas)
         rows.append(QVariantList{l.timeSpan(), l.vehicle, l.finalOdometer.toString(1),
                                  l.initialOdometer.toString(1), l.km.toString(1), tanque, bomba,
@@ -236,7 +236,7 @@ void TT_ipiranga::LimparClick() {
     total_->clear();
     qtd_->clear();
     comp_->setText(QString());
-    for (const importparts::CampoCodigo* c : {&tan_, &bom_}) {
+    for (const importparts::CodeField* c : {&tan_, &bom_}) {
         c->campo->setText(QString());
         c->descricao->clear();
     }

@@ -53,7 +53,7 @@ private:
     db::Database& db_;
     TDataEdit *comp_, *dat1_, *dat2_;
     THoraEdit *hor1_, *hor2_;
-    importparts::CampoCodigo tan_, bom_;
+    importparts::CodeField tan_, bom_;
     QCheckBox* gravar_;
     QLabel *status_, *total_, *qtd_;
     ui::RowsModel* registros_;

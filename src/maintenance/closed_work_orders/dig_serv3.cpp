@@ -61,7 +61,7 @@ TT_dig_serv3::TT_dig_serv3(db::Database& db, QWidget* parent)
     rev_ = mostra(ident, QStringLiteral("rev"), 6);
     daa_ = mostra(ident, QStringLiteral("daa"), 10);
     hoa_ = mostra(ident, QStringLiteral("hoa"), 5);
-    tip_ = fields::tipos(ident, QStringLiteral("tip"));
+    tip_ = fields::orderTypeCombo(ident, QStringLiteral("tip"));
     tip_->setEnabled(false);
     nat1_ = named(new QRadioButton(QStringLiteral("Procedente"), ident), QStringLiteral("nat1"));
     nat2_ = named(new QRadioButton(QStringLiteral("Improcedente"), ident), QStringLiteral("nat2"));
@@ -252,16 +252,16 @@ void TT_dig_serv3::Montar_Lanca2(qint64 numero) {
     QList<QStringList> rows;
     for (const WorkOrderService& s : readServices(db_, numero))
         if (s.saved)
-            rows.append({s.E_SER, s.E_DES, fields::momento(s.E_DIN, s.E_HIN),
-                         fields::momento(s.E_DFI, s.E_HFI), QString::number(s.E_TIP + 1)});
+            rows.append({s.E_SER, s.E_DES, fields::dateAndTime(s.E_DIN, s.E_HIN),
+                         fields::dateAndTime(s.E_DFI, s.E_HFI), QString::number(s.E_TIP + 1)});
     lanca2_->setRows(rows);
 }
 
 void TT_dig_serv3::Montar_Lanca3(qint64 numero) {
     QList<QStringList> rows;
     for (const WorkOrderExecutor& x : readExecutors(db_, numero))
-        rows.append({x.X_SER, x.X_EXE, x.name, fields::momento(x.X_DIN, x.X_HIN),
-                     fields::momento(x.X_DFI, x.X_HFI)});
+        rows.append({x.X_SER, x.X_EXE, x.name, fields::dateAndTime(x.X_DIN, x.X_HIN),
+                     fields::dateAndTime(x.X_DFI, x.X_HFI)});
     lanca3_->setRows(rows);
 }
 

@@ -102,7 +102,7 @@ ServiceFilter TT_con_serv::filtro(int column) const {
     return f;
 }
 
-std::optional<lookups::ListRequest> TT_con_serv::listFor(int column) {
+std::optional<db::ListRequest> TT_con_serv::listFor(int column) {
     if (column < 0 || column > ColunaDescricao)
         return std::nullopt;
     return serviceLookupRequest(filtro(column));

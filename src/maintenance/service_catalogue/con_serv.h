@@ -30,7 +30,7 @@ public:
     QString codigoAtual() const;
 
 protected:
-    std::optional<lookups::ListRequest> listFor(int column) override;
+    std::optional<db::ListRequest> listFor(int column) override;
     void activate() override;
     void returnChoice() override;
 

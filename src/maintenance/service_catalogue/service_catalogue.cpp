@@ -313,7 +313,7 @@ void dissociateService(db::Database& db, const QString& code, const QString& ass
     tx.commit();
 }
 
-lookups::ListRequest serviceLookupRequest(const ServiceFilter& filter) {
+db::ListRequest serviceLookupRequest(const ServiceFilter& filter) {
     QStringList conditions;
     QVariantList values;
     const auto condition = [&](const QString& sql, const QVariant& value) {
@@ -369,7 +369,7 @@ lookups::ListRequest serviceLookupRequest(const ServiceFilter& filter) {
 }
 
 QList<ServiceRow> serviceLookup(db::Database& db, const ServiceFilter& filter) {
-    const lookups::ListRequest request = serviceLookupRequest(filter);
+    const db::ListRequest request = serviceLookupRequest(filter);
     db::Query q(db);
     q.prepare(request.sql);
     bindEach(q, request.values);

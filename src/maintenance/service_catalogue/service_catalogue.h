@@ -2,7 +2,7 @@
 
 #include "core/refusal.h"
 
-#include "lookups/list_query.h"
+#include "db/list_query.h"
 #include "maintenance/shared/service_ceiling.h"
 
 #include <QList>
@@ -94,7 +94,7 @@ struct ServiceFilter {
     ServiceLookupOrder order = ServiceLookupOrder::Description;
 };
 // The picker's statement and its bound values (the description as an escaped prefix pattern).
-lookups::ListRequest serviceLookupRequest(const ServiceFilter& filter);
+db::ListRequest serviceLookupRequest(const ServiceFilter& filter);
 QList<ServiceRow> serviceLookup(db::Database& db, const ServiceFilter& filter);
 
 } // namespace maintenance

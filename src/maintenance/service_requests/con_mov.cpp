@@ -68,7 +68,7 @@ void TT_con_mov::ajustaOk() {
     okButton()->setEnabled(model()->rowCount() > 0);
 }
 
-std::optional<lookups::ListRequest> TT_con_mov::listFor(int column) {
+std::optional<db::ListRequest> TT_con_mov::listFor(int column) {
     return requestList(filtro_.filter(), column);
 }
 

@@ -20,7 +20,7 @@ public:
     explicit TT_con_mov(db::Database& db = db::Database::main(), QWidget* parent = nullptr);
 
 protected:
-    std::optional<lookups::ListRequest> listFor(int column) override;
+    std::optional<db::ListRequest> listFor(int column) override;
 
 private:
     void ajustaOk();

@@ -99,7 +99,7 @@ TT_dig_serv::TT_dig_serv(db::Database& db, QWidget* parent)
     rev_ = code(ident, QStringLiteral("rev"), 6);
     auto* botRev = busca(ident, QStringLiteral("bot_rev"), QStringLiteral("Consulta Funcionários"));
     desRev_ = registry::parts::panel(QStringLiteral("des_rev"), ident);
-    tip_ = fields::tipos(ident, QStringLiteral("tip"));
+    tip_ = fields::orderTypeCombo(ident, QStringLiteral("tip"));
     reclama1_ = inteiro(ident, QStringLiteral("reclama1"), 7);
     reclama2_ = named(new TDataEdit(ident), QStringLiteral("reclama2"));
     reclama2_->setReadOnly(true);
@@ -172,7 +172,7 @@ TT_dig_serv::TT_dig_serv(db::Database& db, QWidget* parent)
     desGrupo_ = registry::parts::panel(QStringLiteral("des_grupo"), boxDef);
     desc_ = named(new QLineEdit(boxDef), QStringLiteral("desc"));
     desc_->setMaxLength(60);
-    tip2_ = fields::tipos(boxDef, QStringLiteral("tip2"));
+    tip2_ = fields::orderTypeCombo(boxDef, QStringLiteral("tip2"));
     gd->addWidget(new QLabel(QStringLiteral("Setor:"), boxDef), 0, 0);
     gd->addWidget(setor_, 0, 1);
     gd->addWidget(botSetor, 0, 2);
@@ -503,21 +503,21 @@ void TT_dig_serv::carExit() {
         car_->setText(
             registry::normaliseVehicleCode(car_->text(), generic::nome_empresa).trimmed());
         const std::optional<registry::Vehicle> v = registry::findVehicle(db_, car_->text());
-        const auto recusa = [this](const QString& mensagem) {
-            if (!mensagem.isEmpty())
-                dialogs::warning(mensagem, this);
+        const auto refuse = [this](const QString& message) {
+            if (!message.isEmpty())
+                dialogs::warning(message, this);
             car_->setText(QString());
             car_->setFocus();
         };
         if (!v) {
-            recusa(registry::VehicleNotFound);
+            refuse(registry::VehicleNotFound);
         } else if (v->C_CON != u"A") {
-            recusa(QStringLiteral("Veículo não encontra-se Ativo"));
+            refuse(QStringLiteral("Veículo não encontra-se Ativo"));
             return;
         } else if (v->company() != generic::cod_empresa.trimmed() &&
                    !Session::instance().switchForRecord(v->company(),
                                                         Session::vehicleQuestion(v->company()))) {
-            recusa(QString());
+            refuse(QString());
         } else {
             empresas_->refresh();
             desCar1_->setText(v->C_PLA);
@@ -529,19 +529,19 @@ void TT_dig_serv::carExit() {
 }
 
 void TT_dig_serv::revExit() {
-    fields::funcionarioExit(db_, this, rev_, QStringLiteral("Revisador"),
-                            QStringLiteral("Revisador não encontrado"), false,
-                            [this](const QString& n) { desRev_->setText(n); });
+    fields::employeeExit(db_, this, rev_, QStringLiteral("Revisador"),
+                         QStringLiteral("Revisador não encontrado"), false,
+                         [this](const QString& n) { desRev_->setText(n); });
 }
 
 void TT_dig_serv::motExit() {
-    fields::funcionarioExit(db_, this, mot_, QStringLiteral("Motorista"),
-                            QStringLiteral("Motorista não encontrado"), true,
-                            [this](const QString& n) { desMot_->setText(n); });
+    fields::employeeExit(db_, this, mot_, QStringLiteral("Motorista"),
+                         QStringLiteral("Motorista não encontrado"), true,
+                         [this](const QString& n) { desMot_->setText(n); });
 }
 
 void TT_dig_serv::linExit() {
-    fields::linhaExit(db_, this, lin_, desLin_);
+    fields::busLineExit(db_, this, lin_, desLin_);
 }
 
 void TT_dig_serv::reclamaExit() {
@@ -567,11 +567,12 @@ void TT_dig_serv::setorExit() {
             fechar_->setFocus();
         return;
     }
-    fields::setorExit(db_, this, setor_, desSetor_);
+    fields::sectorExit(db_, this, setor_, desSetor_);
 }
 
 void TT_dig_serv::grupoExit() {
-    fields::grupoExit(db_, this, grupo_, desGrupo_, desc_, QStringLiteral("Grupo não encontrado"));
+    fields::defectGroupExit(db_, this, grupo_, desGrupo_, desc_,
+                            QStringLiteral("Grupo não encontrado"));
 }
 
 void TT_dig_serv::showDefects() {
@@ -584,13 +585,14 @@ void TT_dig_serv::showDefects() {
 }
 
 void TT_dig_serv::IncluirDefeitoClick() {
-    if (fields::falta({{setor_->text().trimmed().isEmpty(),
-                        QStringLiteral("Informe o código do Setor"), setor_},
-                       {grupo_->text().trimmed().isEmpty(),
-                        QStringLiteral("Informe o código do Grupo"), grupo_},
-                       {desc_->text().trimmed().isEmpty(),
-                        QStringLiteral("Faça uma breve descrição do Problema Relatado"), desc_}},
-                      this))
+    if (fields::firstMissing(
+            {{setor_->text().trimmed().isEmpty(), QStringLiteral("Informe o código do Setor"),
+              setor_},
+             {grupo_->text().trimmed().isEmpty(), QStringLiteral("Informe o código do Grupo"),
+              grupo_},
+             {desc_->text().trimmed().isEmpty(),
+              QStringLiteral("Faça uma breve descrição do Problema Relatado"), desc_}},
+            this))
         return;
     WorkOrderDefect d;
     d.D_SET = setor_->text().trimmed();
@@ -631,7 +633,7 @@ void TT_dig_serv::removeDefect(int row) {
 // ---- saving and deleting
 
 void TT_dig_serv::FecharClick() {
-    if (fields::falta(
+    if (fields::firstMissing(
             {{ose_->value() == 0, QStringLiteral("Número da Solicitação não Informado"), ose_},
              {blank(daa_->text()), QStringLiteral("Informe a data da Solicitação"), daa_},
              {blank(hoa_->text()), QStringLiteral("Informe a hora da Solicitação"), hoa_},
@@ -736,9 +738,9 @@ void TT_dig_serv::serExit() {
     }
 }
 
-ImpressaoSolicitacao TT_dig_serv::printout() const {
-    ImpressaoSolicitacao s;
-    WorkOrderSheet& f = s.folha;
+RequestPrintout TT_dig_serv::printout() const {
+    RequestPrintout s;
+    WorkOrderSheet& f = s.sheet;
     f.caller = QStringLiteral("A");
     f.company = generic::cod_empresa;
     f.companyName = generic::nome_empresa;
@@ -759,9 +761,9 @@ ImpressaoSolicitacao TT_dig_serv::printout() const {
     f.lastRevision = rrS2_->text();
     f.lastExecutor = rrR_->text();
     f.lastRevisionDate = rrD_->text();
-    s.linha = lin_->text();
-    s.nomeLinha = desLin_->text();
-    s.defeitos = defects_;
+    s.line = lin_->text();
+    s.lineName = desLin_->text();
+    s.defects = defects_;
     return s;
 }
 
@@ -791,7 +793,7 @@ void TT_dig_serv::ImprimirClick() {
         break;
     case 2: {
         generic::origem_consulta = QStringLiteral("A");
-        const printing::report::PageModel model = Tqr_ss(db_, printout().folha);
+        const printing::report::PageModel model = Tqr_ss(db_, printout().sheet);
         printing::report::printWithDialog(model, this);
         break;
     }
@@ -804,9 +806,9 @@ void TT_dig_serv::ImprimirClick() {
 void TT_dig_serv::printText(int vias) {
     if (vias <= 0)
         return;
-    const QString path = printing::spoolPath(RelatorioSolicitacao, generic::cod_usuario);
+    const QString path = printing::spoolPath(RequestReportNumber, generic::cod_usuario);
     try {
-        gravaTextoSolicitacao(path, textoSolicitacao(printout()));
+        writeRequestText(path, requestText(printout()));
     } catch (const std::runtime_error& e) {
         dialogs::error(QString::fromStdString(e.what()), this);
         return;

@@ -5,7 +5,7 @@
 #include "controls/form_rules.h"
 #include "db/database.h"
 #include "maintenance/service_requests/service_request.h"
-#include "maintenance/service_requests/solicitacao.h"
+#include "maintenance/service_requests/service_request_print.h"
 #include "maintenance/shared/work_order.h"
 
 #include <QWidget>
@@ -58,7 +58,7 @@ public:
 
     const QList<WorkOrderDefect>& defects() const { return defects_; }
     // What the text print and the sheet show, as the form holds it now.
-    ImpressaoSolicitacao printout() const;
+    RequestPrintout printout() const;
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -170,8 +170,8 @@ std::optional<Refusal> deleteRequest(db::Database& db, qint64 number) {
     return std::nullopt;
 }
 
-std::optional<lookups::ListRequest> requestList(const WorkOrderFilter& filter, int column) {
-    static const lookups::OrderMap orders{
+std::optional<db::ListRequest> requestList(const WorkOrderFilter& filter, int column) {
+    static const db::OrderMap orders{
         {QStringLiteral("M_EMP"), QStringLiteral("M_OSE")},
         {QStringLiteral("M_EMP"), QStringLiteral("M_SIT"), QStringLiteral("M_OSE")},
         {QStringLiteral("M_EMP"), QStringLiteral("M_DAB"), QStringLiteral("M_CAR")},
@@ -185,7 +185,7 @@ std::optional<lookups::ListRequest> requestList(const WorkOrderFilter& filter, i
     const std::optional<QString> order = orders.orderBy(column);
     if (!order)
         return std::nullopt;
-    lookups::ListRequest r;
+    db::ListRequest r;
     r.sql = QStringLiteral("SELECT M_OSE, M_SIT, M_DAB, M_HAB, M_REV, M_CAR, M_CHA, M_MOT, M_LIN, "
                            "D_DES FROM MANMOVIM JOIN MANDEFEI ON D_OSE = M_OSE WHERE M_EMP = ?");
     r.values << filter.company;

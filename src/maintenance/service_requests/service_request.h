@@ -2,7 +2,7 @@
 
 #include "core/fixed.h"
 #include "core/refusal.h"
-#include "lookups/list_query.h"
+#include "db/list_query.h"
 #include "maintenance/shared/work_order.h"
 #include "maintenance/shared/work_order_lookup.h"
 
@@ -59,7 +59,7 @@ std::optional<Refusal> deleteRequest(db::Database& db, qint64 number);
 // Rows of MANMOVIM with their defects (one row per defect) for the company, period and vehicle
 // range. Columns: Nº, SIT, ABERTURA, HORA, REVISADOR, VEÍCULO, CHASSI, MOTORISTA, LINHA,
 // DESCRIÇÃO; the last one does not order the list (nothing is returned for it).
-std::optional<lookups::ListRequest> requestList(const WorkOrderFilter& filter, int column);
+std::optional<db::ListRequest> requestList(const WorkOrderFilter& filter, int column);
 
 // ---- prints
 

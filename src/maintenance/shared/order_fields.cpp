@@ -37,7 +37,7 @@ TTextEdit* serviceFilterField(QWidget* parent, const QString& name) {
     return e;
 }
 
-QComboBox* tipos(QWidget* parent, const QString& name) {
+QComboBox* orderTypeCombo(QWidget* parent, const QString& name) {
     auto* c = new QComboBox(parent);
     c->setObjectName(name);
     c->addItems(orderTypes());
@@ -49,7 +49,7 @@ bool blank(const QString& s) {
     return s.trimmed().isEmpty() || s.trimmed() == u":" || s.trimmed() == u"/  /";
 }
 
-QString momento(const QDate& d, const QString& h) {
+QString dateAndTime(const QDate& d, const QString& h) {
     return generic::texto_data(d) + u' ' + h;
 }
 
@@ -71,11 +71,11 @@ QString dateColumn(const QVariant& v) {
     return generic::texto_data(db::toDate(v));
 }
 
-bool falta(const QList<std::tuple<bool, QString, QWidget*>>& checks, QWidget* form) {
-    for (const auto& [falha, mensagem, campo] : checks)
-        if (falha) {
-            dialogs::warning(mensagem, form);
-            campo->setFocus();
+bool firstMissing(const QList<std::tuple<bool, QString, QWidget*>>& checks, QWidget* form) {
+    for (const auto& [failed, message, focus] : checks)
+        if (failed) {
+            dialogs::warning(message, form);
+            focus->setFocus();
             return true;
         }
     return false;
@@ -83,7 +83,7 @@ bool falta(const QList<std::tuple<bool, QString, QWidget*>>& checks, QWidget* fo
 
 namespace {
 
-bool recusa(TTextEdit* field, QLabel* panel) {
+bool clearAndRefocus(TTextEdit* field, QLabel* panel) {
     field->setText(QString());
     if (panel)
         panel->clear();
@@ -113,55 +113,55 @@ std::optional<registry::Vehicle> vehicleExit(db::Database& db, QWidget* form, TT
     return std::nullopt;
 }
 
-bool funcionarioExit(db::Database& db, QWidget* form, TTextEdit* field, const QString& papel,
-                     const QString& naoEncontrado, bool motorista,
-                     const std::function<void(const QString&)>& mostraNome) {
-    mostraNome(QString());
+bool employeeExit(db::Database& db, QWidget* form, TTextEdit* field, const QString& role,
+                  const QString& notFound, bool driver,
+                  const std::function<void(const QString&)>& showName) {
+    showName(QString());
     if (field->text().trimmed().isEmpty())
         return false;
     const auto refuse = [&] {
         field->setText(QString());
-        mostraNome(QString());
+        showName(QString());
         field->setFocus();
         return false;
     };
     const std::optional<Employee> f = readEmployee(db, field->text());
     if (!f) {
-        dialogs::warning(naoEncontrado, form);
+        dialogs::warning(notFound, form);
         return refuse();
     }
-    if (motorista && f->F_GR != 2 &&
+    if (driver && f->F_GR != 2 &&
         !dialogs::okCancel(QStringLiteral("Funcionário não é um Motorista. Você Confirma ?"), form,
                            dialogs::Icon::Warning))
         return refuse();
     if (f->F_EMP != generic::cod_empresa.trimmed() &&
-        !dialogs::okCancel(papel + QStringLiteral(" pertence a empresa ") + f->F_EMP +
+        !dialogs::okCancel(role + QStringLiteral(" pertence a empresa ") + f->F_EMP +
                                QStringLiteral(" Confirme !"),
                            form, dialogs::Icon::Warning))
         return refuse();
-    mostraNome(f->F_NOM);
+    showName(f->F_NOM);
     return true;
 }
 
-bool linhaExit(db::Database& db, QWidget* form, TTextEdit* field, QLabel* panel) {
+bool busLineExit(db::Database& db, QWidget* form, TTextEdit* field, QLabel* panel) {
     panel->clear();
     if (field->text().trimmed().isEmpty())
         return false;
     const std::optional<BusLine> l = readBusLine(db, field->text());
     if (!l) {
         dialogs::warning(QStringLiteral("Linha não encontrada"), form);
-        return recusa(field, panel);
+        return clearAndRefocus(field, panel);
     }
     if (l->company != generic::cod_empresa.trimmed() &&
         !dialogs::okCancel(QStringLiteral("Linha pertence a empresa ") + l->company +
                                QStringLiteral(" Confirme !"),
                            form, dialogs::Icon::Warning))
-        return recusa(field, panel);
+        return clearAndRefocus(field, panel);
     panel->setText(l->description);
     return true;
 }
 
-bool setorExit(db::Database& db, QWidget* form, TTextEdit* field, QLabel* panel) {
+bool sectorExit(db::Database& db, QWidget* form, TTextEdit* field, QLabel* panel) {
     panel->clear();
     if (field->text().trimmed().isEmpty())
         return false;
@@ -170,23 +170,23 @@ bool setorExit(db::Database& db, QWidget* form, TTextEdit* field, QLabel* panel)
         return true;
     }
     dialogs::warning(QStringLiteral("Setor não encontrado"), form);
-    return recusa(field, panel);
+    return clearAndRefocus(field, panel);
 }
 
-bool grupoExit(db::Database& db, QWidget* form, TTextEdit* field, QLabel* panel,
-               QLineEdit* descricao, const QString& naoEncontrado) {
+bool defectGroupExit(db::Database& db, QWidget* form, TTextEdit* field, QLabel* panel,
+                     QLineEdit* description, const QString& notFound) {
     panel->clear();
     if (field->text().trimmed().isEmpty())
         return false;
     if (const auto r = registry::findInCatalogue(db, groupCatalogue(), field->text())) {
-        const QString texto = r->values.value(QStringLiteral("G_DE")).toString();
-        panel->setText(texto);
-        if (descricao->text().trimmed().isEmpty())
-            descricao->setText(texto);
+        const QString text = r->values.value(QStringLiteral("G_DE")).toString();
+        panel->setText(text);
+        if (description->text().trimmed().isEmpty())
+            description->setText(text);
         return true;
     }
-    dialogs::warning(naoEncontrado, form);
-    return recusa(field, panel);
+    dialogs::warning(notFound, form);
+    return clearAndRefocus(field, panel);
 }
 
 } // namespace maintenance::fields

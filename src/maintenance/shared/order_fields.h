@@ -31,12 +31,12 @@ TTextEdit* vehicleFilterField(QWidget* parent, const QString& name);
 TTextEdit* serviceFilterField(QWidget* parent, const QString& name);
 
 // The six order types, nothing chosen.
-QComboBox* tipos(QWidget* parent, const QString& name);
+QComboBox* orderTypeCombo(QWidget* parent, const QString& name);
 
 // A date or time field with nothing typed (masked fields keep their separators).
 bool blank(const QString& text);
 // "dd/mm/yyyy hh:mm" of the grids.
-QString momento(const QDate& d, const QString& h);
+QString dateAndTime(const QDate& d, const QString& h);
 // A field as wide as the characters it takes.
 void fitWidth(QLineEdit* e, int characters);
 // A code field of up to `width` characters.
@@ -47,25 +47,25 @@ QString hourMinuteNow();
 QString dateColumn(const QVariant& v);
 
 // The first check that fails shows its message and focuses its field; true when one failed.
-bool falta(const QList<std::tuple<bool, QString, QWidget*>>& checks, QWidget* form);
+bool firstMissing(const QList<std::tuple<bool, QString, QWidget*>>& checks, QWidget* form);
 
 // A vehicle code left (not empty, normalised): its vehicle, of any company, as vehicleTaking()
 // says; one of another company after the clerk confirms the switch to it. A refused or unknown
 // code is emptied and keeps the focus.
 std::optional<registry::Vehicle> vehicleExit(db::Database& db, QWidget* form, TTextEdit* field,
                                              bool activeOnly);
-// An employee code left: the name (through `mostraNome`), a question when the employee belongs
-// to another company and, for a driver (`motorista`), when the employee is not one. A refused or
-// unknown code is emptied and keeps the focus. True when an employee is shown.
-bool funcionarioExit(db::Database& db, QWidget* form, TTextEdit* field, const QString& papel,
-                     const QString& naoEncontrado, bool motorista,
-                     const std::function<void(const QString&)>& mostraNome);
+// An employee code left: the name (through `showName`), a question when the employee belongs
+// to another company and, for a driver's field (`driver`), when the employee is not one. A refused
+// or unknown code is emptied and keeps the focus. True when an employee is shown.
+bool employeeExit(db::Database& db, QWidget* form, TTextEdit* field, const QString& role,
+                  const QString& notFound, bool driver,
+                  const std::function<void(const QString&)>& showName);
 // A bus line code left: its description, with the question for a line of another company.
-bool linhaExit(db::Database& db, QWidget* form, TTextEdit* field, QLabel* panel);
+bool busLineExit(db::Database& db, QWidget* form, TTextEdit* field, QLabel* panel);
 // A sector code left: its description, or the warning and the field emptied.
-bool setorExit(db::Database& db, QWidget* form, TTextEdit* field, QLabel* panel);
-// A defect group code left: its description, also into a blank `descricao`.
-bool grupoExit(db::Database& db, QWidget* form, TTextEdit* field, QLabel* panel,
-               QLineEdit* descricao, const QString& naoEncontrado);
+bool sectorExit(db::Database& db, QWidget* form, TTextEdit* field, QLabel* panel);
+// A defect group code left: its description, also into a blank `description`.
+bool defectGroupExit(db::Database& db, QWidget* form, TTextEdit* field, QLabel* panel,
+                     QLineEdit* description, const QString& notFound);
 
 } // namespace maintenance::fields

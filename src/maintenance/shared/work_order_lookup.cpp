@@ -16,8 +16,8 @@ QString statusCaption(LookupStatus s) {
     return {};
 }
 
-std::optional<lookups::ListRequest> workOrderList(const WorkOrderFilter& filter, int column) {
-    static const lookups::OrderMap orders{
+std::optional<db::ListRequest> workOrderList(const WorkOrderFilter& filter, int column) {
+    static const db::OrderMap orders{
         {QStringLiteral("M_EMP"), QStringLiteral("M_OSE")},
         {QStringLiteral("M_EMP"), QStringLiteral("M_SIT"), QStringLiteral("M_OSE")},
         {QStringLiteral("M_EMP"), QStringLiteral("M_DAB"), QStringLiteral("M_CAR")},
@@ -32,7 +32,7 @@ std::optional<lookups::ListRequest> workOrderList(const WorkOrderFilter& filter,
     if (!order)
         return std::nullopt;
     static const char* statuses[] = {"A", "P", "F"};
-    lookups::ListRequest r;
+    db::ListRequest r;
     r.sql = QStringLiteral("SELECT M_OSE, M_SIT, M_DAB, M_DFE, M_REV, M_CAR, M_MOT, M_LIN FROM "
                            "MANMOVIM WHERE M_EMP = ? AND M_SIT = ?");
     r.values << filter.company << QString::fromLatin1(statuses[int(filter.status)]);
@@ -41,7 +41,7 @@ std::optional<lookups::ListRequest> workOrderList(const WorkOrderFilter& filter,
     return r;
 }
 
-void addPeriodAndVehicles(lookups::ListRequest& r, const WorkOrderFilter& filter) {
+void addPeriodAndVehicles(db::ListRequest& r, const WorkOrderFilter& filter) {
     if (filter.from.isValid()) {
         r.sql += QStringLiteral(" AND M_DAB >= ?");
         r.values << filter.from;
@@ -60,11 +60,11 @@ void addPeriodAndVehicles(lookups::ListRequest& r, const WorkOrderFilter& filter
     }
 }
 
-QString orderClause(const lookups::ListRequest& list) {
+QString orderClause(const db::ListRequest& list) {
     return list.sql.mid(list.sql.indexOf(QStringLiteral(" ORDER BY "))).trimmed();
 }
 
-QList<QVariantMap> listRows(db::Database& db, const lookups::ListRequest& list) {
+QList<QVariantMap> listRows(db::Database& db, const db::ListRequest& list) {
     return db::namedRows(db, list.sql, list.values);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "lookups/list_query.h"
+#include "db/list_query.h"
 
 #include <QDate>
 #include <QList>
@@ -26,14 +26,14 @@ struct WorkOrderFilter {
 };
 // Columns: Nº O/S, SIT, ABERTURA, FECHAMENTO, REVISADOR, VEÍCULO, MOTORISTA, LINHA. Nothing for a
 // column outside the list. Cancelled orders never come.
-std::optional<lookups::ListRequest> workOrderList(const WorkOrderFilter& filter, int column);
+std::optional<db::ListRequest> workOrderList(const WorkOrderFilter& filter, int column);
 // Adds the period (M_DAB) and vehicle range (M_CAR) of the filter to a list's conditions.
-void addPeriodAndVehicles(lookups::ListRequest& r, const WorkOrderFilter& filter);
+void addPeriodAndVehicles(db::ListRequest& r, const WorkOrderFilter& filter);
 // The order a list runs in, as the look-up keeps it beside the grid: "ORDER BY M_EMP, M_OSE".
-QString orderClause(const lookups::ListRequest& list);
+QString orderClause(const db::ListRequest& list);
 
 // The rows of a list, in its order, keyed by the upper-case column names.
-QList<QVariantMap> listRows(db::Database& db, const lookups::ListRequest& list);
+QList<QVariantMap> listRows(db::Database& db, const db::ListRequest& list);
 
 // The defects of a request or order for its sheet, in sequence order: D_SET, D_GRU, D_TIP, D_DES
 // and D_DEF.

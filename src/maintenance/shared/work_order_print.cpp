@@ -28,8 +28,8 @@ rpt::Item heading(const QString& name, const QRectF& rect, const QString& text) 
 
 } // namespace
 
-rpt::PageModel Tqr_os_kova(db::Database& db, const lookups::ListRequest& list,
-                           const QString& period, const QString& status) {
+rpt::PageModel Tqr_os_kova(db::Database& db, const db::ListRequest& list, const QString& period,
+                           const QString& status) {
     using namespace printing::report;
     Report r;
     r.title = QStringLiteral("ORDENS DE SERVIÇO");

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/fixed.h"
-#include "lookups/list_query.h"
+#include "db/list_query.h"
 #include "maintenance/shared/work_order_lookup.h"
 #include "printing/report_model.h"
 
@@ -19,7 +19,7 @@ namespace maintenance {
 
 // "ORDENS DE SERVIÇO": the rows of the look-up's list, in its order. `period` and the status
 // text are printed as the look-up shows them.
-printing::report::PageModel Tqr_os_kova(db::Database& db, const lookups::ListRequest& list,
+printing::report::PageModel Tqr_os_kova(db::Database& db, const db::ListRequest& list,
                                         const QString& period, const QString& status);
 
 // ---- the sheet of a request ("A") or an order ("B")

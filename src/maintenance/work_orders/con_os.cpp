@@ -90,8 +90,8 @@ WorkOrderFilter TT_con_OS::filtro() const {
     return f;
 }
 
-std::optional<lookups::ListRequest> TT_con_OS::listFor(int column) {
-    std::optional<lookups::ListRequest> r = workOrderList(filtro(), column);
+std::optional<db::ListRequest> TT_con_OS::listFor(int column) {
+    std::optional<db::ListRequest> r = workOrderList(filtro(), column);
     if (r) {
         atual_ = *r;
         ordem_->setText(orderClause(*r));

@@ -25,12 +25,12 @@ public:
 
     WorkOrderFilter filtro() const;
     // The list as shown now, for the listing.
-    const lookups::ListRequest& listaAtual() const { return atual_; }
+    const db::ListRequest& listaAtual() const { return atual_; }
     printing::report::PageModel listagem() const;
     void ImprimirClick(bool preview);
 
 protected:
-    std::optional<lookups::ListRequest> listFor(int column) override;
+    std::optional<db::ListRequest> listFor(int column) override;
 
 private:
     void ajustaBotoes();
@@ -40,7 +40,7 @@ private:
     QComboBox* abertas_;
     QLabel* ordem_;
     QPushButton *visualizar_, *imprimir_;
-    lookups::ListRequest atual_;
+    db::ListRequest atual_;
 };
 
 } // namespace maintenance

@@ -70,10 +70,10 @@ QPushButton* button(QWidget* parent, const QString& name, const QString& caption
 }
 
 using fields::blank;
-using fields::falta;
+using fields::dateAndTime;
+using fields::firstMissing;
 using fields::fitWidth;
-using fields::momento;
-using fields::tipos;
+using fields::orderTypeCombo;
 
 const QString SavedMark = QStringLiteral("   .");
 const QString AlreadyEntered = QStringLiteral("Código já lançado nesta Ordem de Serviço");
@@ -133,10 +133,11 @@ QString unsavedLines(const WorkOrder& o) {
             rows << d.D_SET + d.D_GRU + d.D_DES + d.D_NAT + QString::number(d.D_DEF);
     for (const WorkOrderService& s : o.services)
         if (!s.saved)
-            rows << s.E_SER + momento(s.E_DIN, s.E_HIN) + momento(s.E_DFI, s.E_HFI);
+            rows << s.E_SER + dateAndTime(s.E_DIN, s.E_HIN) + dateAndTime(s.E_DFI, s.E_HFI);
     for (const WorkOrderExecutor& x : o.executors)
         if (!x.saved)
-            rows << x.X_SER + x.X_EXE + momento(x.X_DIN, x.X_HIN) + momento(x.X_DFI, x.X_HFI);
+            rows << x.X_SER + x.X_EXE + dateAndTime(x.X_DIN, x.X_HIN) +
+                        dateAndTime(x.X_DFI, x.X_HFI);
     return rows.join(u'\n');
 }
 
@@ -172,7 +173,7 @@ TT_dig_serv2a::TT_dig_serv2a(db::Database& db, QWidget* parent)
                                QStringLiteral("Consulta Ordem de Serviço"));
     situacao_ = named(new QLabel(ident), QStringLiteral("situacao"));
     situacao_->hide();
-    tip_ = tipos(ident, QStringLiteral("tip"));
+    tip_ = orderTypeCombo(ident, QStringLiteral("tip"));
     car_ = named(new TTextEdit(ident), QStringLiteral("car"));
     car_->setTag(1);
     car_->QLineEdit::setMaxLength(registry::VehicleCodeWidth);
@@ -258,7 +259,7 @@ TT_dig_serv2a::TT_dig_serv2a(db::Database& db, QWidget* parent)
                             QStringLiteral("Consulta Defeitos"));
     desc_ = named(new QLineEdit(boxDef_), QStringLiteral("desc"));
     desc_->setMaxLength(60);
-    tip2_ = tipos(boxDef_, QStringLiteral("tip2"));
+    tip2_ = orderTypeCombo(boxDef_, QStringLiteral("tip2"));
     codeRow(gd, 0, QStringLiteral("Setor:"), setor_, botSetor, desSetor_);
     codeRow(gd, 1, QStringLiteral("Defeito:"), grupo_, botGrupo, desGrupo_);
     gd->addWidget(new QLabel(QStringLiteral("Descrição:"), boxDef_), 2, 0);
@@ -290,7 +291,7 @@ TT_dig_serv2a::TT_dig_serv2a(db::Database& db, QWidget* parent)
     h1_ = named(new THoraEdit(boxSer_), QStringLiteral("h1"));
     d2_ = named(new TDataEdit(boxSer_), QStringLiteral("d2"));
     h2_ = named(new THoraEdit(boxSer_), QStringLiteral("h2"));
-    tip3_ = tipos(boxSer_, QStringLiteral("tip3"));
+    tip3_ = orderTypeCombo(boxSer_, QStringLiteral("tip3"));
     acao_ = named(new QComboBox(boxSer_), QStringLiteral("acao"));
     acao_->addItems({QStringLiteral("T - Troca"), QStringLiteral("V - Verificação")});
     acao_->setCurrentIndex(-1);
@@ -841,33 +842,33 @@ void TT_dig_serv2a::openOrderRule() {
 }
 
 void TT_dig_serv2a::revExit() {
-    fields::funcionarioExit(db_, this, rev_, QStringLiteral("Revisador"),
-                            QStringLiteral("Revisador não encontrado"), false,
-                            [this](const QString& n) { desRev_->setText(n); });
+    fields::employeeExit(db_, this, rev_, QStringLiteral("Revisador"),
+                         QStringLiteral("Revisador não encontrado"), false,
+                         [this](const QString& n) { desRev_->setText(n); });
 }
 
 void TT_dig_serv2a::motExit() {
-    fields::funcionarioExit(db_, this, mot_, QStringLiteral("Motorista"),
-                            QStringLiteral("Motorista não encontrado"), true,
-                            [this](const QString& n) { mot_->setToolTip(n); });
+    fields::employeeExit(db_, this, mot_, QStringLiteral("Motorista"),
+                         QStringLiteral("Motorista não encontrado"), true,
+                         [this](const QString& n) { mot_->setToolTip(n); });
 }
 
 void TT_dig_serv2a::exeExit() {
-    if (fields::funcionarioExit(db_, this, exe_, QStringLiteral("Executante"),
-                                QStringLiteral("Executante não encontrado"), false,
-                                [this](const QString& n) { desExe1_->setText(n); }) &&
+    if (fields::employeeExit(db_, this, exe_, QStringLiteral("Executante"),
+                             QStringLiteral("Executante não encontrado"), false,
+                             [this](const QString& n) { desExe1_->setText(n); }) &&
         incluir_->isEnabled())
         incluir_->setFocus();
 }
 
 void TT_dig_serv2a::exe_codExit() {
-    fields::funcionarioExit(db_, this, exeCod_, QStringLiteral("Executante"),
-                            QStringLiteral("Executante não encontrado"), false,
-                            [this](const QString& n) { exeDe1_->setText(n); });
+    fields::employeeExit(db_, this, exeCod_, QStringLiteral("Executante"),
+                         QStringLiteral("Executante não encontrado"), false,
+                         [this](const QString& n) { exeDe1_->setText(n); });
 }
 
 void TT_dig_serv2a::linExit() {
-    fields::linhaExit(db_, this, lin_, desLin_);
+    fields::busLineExit(db_, this, lin_, desLin_);
 }
 
 // The tank and pump of the top-up oil must hold lubricant.
@@ -1022,12 +1023,13 @@ void TT_dig_serv2a::showLines() {
                          savedMark(d.saved), d.D_DEF > 0 ? QString::number(d.D_DEF) : QString()});
     }
     for (const WorkOrderService& s : std::as_const(order_.services))
-        servicos.append({s.E_SER, s.E_DES, momento(s.E_DIN, s.E_HIN), momento(s.E_DFI, s.E_HFI),
-                         QString::number(s.E_TIP + 1), savedMark(s.saved),
+        servicos.append({s.E_SER, s.E_DES, dateAndTime(s.E_DIN, s.E_HIN),
+                         dateAndTime(s.E_DFI, s.E_HFI), QString::number(s.E_TIP + 1),
+                         savedMark(s.saved),
                          s.appliesToPlan ? QStringLiteral("S") : QStringLiteral("N"), s.action});
     for (const WorkOrderExecutor& x : std::as_const(order_.executors))
-        executantes.append({x.X_SER, x.X_EXE, x.name, momento(x.X_DIN, x.X_HIN),
-                            momento(x.X_DFI, x.X_HFI), savedMark(x.saved)});
+        executantes.append({x.X_SER, x.X_EXE, x.name, dateAndTime(x.X_DIN, x.X_HIN),
+                            dateAndTime(x.X_DFI, x.X_HFI), savedMark(x.saved)});
     lanca_->setRows(defeitos);
     lanca2_->setRows(servicos);
     lanca3_->setRows(executantes);
@@ -1048,12 +1050,12 @@ bool TT_dig_serv2a::codeInServices(const QString& code) const {
 }
 
 void TT_dig_serv2a::setorExit() {
-    fields::setorExit(db_, this, setor_, desSetor_);
+    fields::sectorExit(db_, this, setor_, desSetor_);
 }
 
 void TT_dig_serv2a::grupoExit() {
-    fields::grupoExit(db_, this, grupo_, desGrupo_, desc_,
-                      QStringLiteral("Defeito não encontrado"));
+    fields::defectGroupExit(db_, this, grupo_, desGrupo_, desc_,
+                            QStringLiteral("Defeito não encontrado"));
 }
 
 void TT_dig_serv2a::codExit() {
@@ -1137,13 +1139,13 @@ void TT_dig_serv2a::addDefectClick() {
         return;
     if (ose_->value() == 0)
         return;
-    if (falta({{setor_->text().trimmed().isEmpty(), QStringLiteral("Informe o código do Setor"),
-                setor_},
-               {grupo_->text().trimmed().isEmpty(), QStringLiteral("Informe o código do Grupo"),
-                grupo_},
-               {desc_->text().trimmed().isEmpty(),
-                QStringLiteral("Faça uma breve descrição do defeito relatado..."), desc_}},
-              this))
+    if (firstMissing({{setor_->text().trimmed().isEmpty(),
+                       QStringLiteral("Informe o código do Setor"), setor_},
+                      {grupo_->text().trimmed().isEmpty(),
+                       QStringLiteral("Informe o código do Grupo"), grupo_},
+                      {desc_->text().trimmed().isEmpty(),
+                       QStringLiteral("Faça uma breve descrição do defeito relatado..."), desc_}},
+                     this))
         return;
     WorkOrderDefect d;
     d.D_SET = setor_->text();
@@ -1180,18 +1182,19 @@ void TT_dig_serv2a::addDefectClick() {
 
 void TT_dig_serv2a::addServiceClick() {
     const bool perService = p_.INFE == u"S";
-    if (falta({{cod_->text().trimmed().isEmpty(), QStringLiteral("Informe o código do Serviço"),
-                cod_},
-               {desCod_->text().trimmed().isEmpty(),
-                QStringLiteral("Informe a Descrição do Serviço"), desCod_},
-               {blank(d1_->text()), QStringLiteral("Informe a Data Início do Serviço"), d1_},
-               {blank(d2_->text()), QStringLiteral("Informe a Data Final do Serviço"), d2_},
-               {blank(h1_->text()), QStringLiteral("Informe a Hora Início do Serviço"), h1_},
-               {blank(h2_->text()), QStringLiteral("Informe a Hora Final do Serviço"), h2_},
-               {tip3_->currentIndex() < 0, QStringLiteral("Informe o Tipo do Serviço"), tip3_},
-               {perService && exe_->text().trimmed().isEmpty(),
-                QStringLiteral("Informe o Executante do Serviço"), exe_}},
-              this))
+    if (firstMissing(
+            {{cod_->text().trimmed().isEmpty(), QStringLiteral("Informe o código do Serviço"),
+              cod_},
+             {desCod_->text().trimmed().isEmpty(), QStringLiteral("Informe a Descrição do Serviço"),
+              desCod_},
+             {blank(d1_->text()), QStringLiteral("Informe a Data Início do Serviço"), d1_},
+             {blank(d2_->text()), QStringLiteral("Informe a Data Final do Serviço"), d2_},
+             {blank(h1_->text()), QStringLiteral("Informe a Hora Início do Serviço"), h1_},
+             {blank(h2_->text()), QStringLiteral("Informe a Hora Final do Serviço"), h2_},
+             {tip3_->currentIndex() < 0, QStringLiteral("Informe o Tipo do Serviço"), tip3_},
+             {perService && exe_->text().trimmed().isEmpty(),
+              QStringLiteral("Informe o Executante do Serviço"), exe_}},
+            this))
         return;
     WorkOrderService s;
     s.E_SER = cod_->text().trimmed();
@@ -1244,13 +1247,13 @@ void TT_dig_serv2a::addServiceClick() {
 void TT_dig_serv2a::addExecutorClick() {
     if (!boxExe_->isVisibleTo(this) || ose_->value() == 0)
         return;
-    if (falta({{exeCod_->text().trimmed().isEmpty(),
-                QStringLiteral("Informe a Código do Executante"), exeCod_},
-               {blank(exeD1_->text()), QStringLiteral("Informe a Data Inicial"), exeD1_},
-               {blank(exeD2_->text()), QStringLiteral("Informe a Data Final"), exeD2_},
-               {blank(exeH1_->text()), QStringLiteral("Informe a Hora Inicial"), exeH1_},
-               {blank(exeH2_->text()), QStringLiteral("Informe a Hora Final"), exeH2_}},
-              this))
+    if (firstMissing({{exeCod_->text().trimmed().isEmpty(),
+                       QStringLiteral("Informe a Código do Executante"), exeCod_},
+                      {blank(exeD1_->text()), QStringLiteral("Informe a Data Inicial"), exeD1_},
+                      {blank(exeD2_->text()), QStringLiteral("Informe a Data Final"), exeD2_},
+                      {blank(exeH1_->text()), QStringLiteral("Informe a Hora Inicial"), exeH1_},
+                      {blank(exeH2_->text()), QStringLiteral("Informe a Hora Final"), exeH2_}},
+                     this))
         return;
     if (const std::optional<Refusal> recusa = executorRefusal(int(order_.executors.size()) + 1)) {
         ui::showRefusal(*recusa, this);

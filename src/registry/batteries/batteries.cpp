@@ -131,11 +131,11 @@ bool deleteBattery(db::Database& db, const QString& company, const QString& numb
     return deleteCompanyRow(db, Batteries, company, normaliseBatteryNumber(number));
 }
 
-std::optional<lookups::ListRequest> batteryList(const QString& company, int condition, int column) {
+std::optional<db::ListRequest> batteryList(const QString& company, int condition, int column) {
     static const char* const Order[] = {"B_NO", "B_NF", "B_MA", "B_TI", "B_CA", nullptr};
     if (column < 0 || column >= 6)
         return std::nullopt;
-    lookups::ListRequest r;
+    db::ListRequest r;
     r.sql =
         QStringLiteral("SELECT B_NO, B_NF, B_MA, B_TI, B_CA, B_KM FROM MANBATER WHERE B_EM = ?");
     r.values << company.trimmed();

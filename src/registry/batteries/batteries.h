@@ -2,7 +2,7 @@
 
 #include "core/fixed.h"
 #include "core/refusal.h"
-#include "lookups/list_query.h"
+#include "db/list_query.h"
 
 #include <QDate>
 #include <QString>
@@ -49,6 +49,6 @@ bool deleteBattery(db::Database& db, const QString& company, const QString& numb
 
 // The picker: batteries of the company in one condition (0..4), or all of them (-1), ordered by
 // the clicked column (NUMERO, Nº FOGO, MARCA, TIPO, VEÍCULO; KM re-reads with no order).
-std::optional<lookups::ListRequest> batteryList(const QString& company, int condition, int column);
+std::optional<db::ListRequest> batteryList(const QString& company, int condition, int column);
 
 } // namespace registry

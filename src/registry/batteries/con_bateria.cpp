@@ -40,7 +40,7 @@ int TT_con_bateria::condition() const {
     return id == Todos ? -1 : id;
 }
 
-std::optional<lookups::ListRequest> TT_con_bateria::listFor(int column) {
+std::optional<db::ListRequest> TT_con_bateria::listFor(int column) {
     return batteryList(generic::cod_empresa.trimmed(), condition(), column);
 }
 

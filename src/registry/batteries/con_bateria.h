@@ -22,7 +22,7 @@ public:
     int condition() const;
 
 protected:
-    std::optional<lookups::ListRequest> listFor(int column) override;
+    std::optional<db::ListRequest> listFor(int column) override;
 
 private:
     QButtonGroup* condicao_;

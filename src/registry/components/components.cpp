@@ -229,9 +229,9 @@ bool deleteComponent(db::Database& db, const QString& company, const QString& co
     return deleteCompanyRow(db, Components, company, normaliseComponentCode(code));
 }
 
-lookups::ListRequest componentList(const QString& company, int condition, const QString& low,
-                                   const QString& high) {
-    lookups::ListRequest r;
+db::ListRequest componentList(const QString& company, int condition, const QString& low,
+                              const QString& high) {
+    db::ListRequest r;
     r.sql = QStringLiteral("SELECT C.M_COD, B.M_DE, T.T_DE, C.M_ANO, C.M_KM, C.M_KR, C.M_KT "
                            "FROM MANMOTOR C JOIN MANMOTMA B ON B.M_CO = C.M_MAR "
                            "JOIN MANMOTTI T ON T.T_CO = C.M_TIP WHERE C.M_EMP = ? AND C.M_CON = ?");

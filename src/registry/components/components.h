@@ -2,7 +2,7 @@
 
 #include "core/fixed.h"
 #include "core/refusal.h"
-#include "lookups/list_query.h"
+#include "db/list_query.h"
 
 #include <QDate>
 #include <QList>
@@ -88,7 +88,7 @@ bool deleteComponent(db::Database& db, const QString& company, const QString& co
 // type (a component whose brand or type is missing is not listed), from `low` and up to `high`
 // when given, ordered by condition and code. Columns: CÓDIGO, MARCA, TIPO, ANO, KM TOTAL,
 // KM RETÍFICA, KM ANÉIS.
-lookups::ListRequest componentList(const QString& company, int condition, const QString& low = {},
-                                   const QString& high = {});
+db::ListRequest componentList(const QString& company, int condition, const QString& low = {},
+                              const QString& high = {});
 
 } // namespace registry

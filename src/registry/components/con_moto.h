@@ -24,7 +24,7 @@ public:
     int condition() const;
 
 protected:
-    std::optional<lookups::ListRequest> listFor(int) override { return std::nullopt; }
+    std::optional<db::ListRequest> listFor(int) override { return std::nullopt; }
     void activate() override;
 
 private:

@@ -272,7 +272,7 @@ void MonitoringRegisterForm::consultaTitleClick(int column) {
         return;
     db::runHandled(
         [&] {
-            consulta_->setRows(lookups::fetch(db_, *request));
+            consulta_->setRows(db::fetch(db_, *request));
             consulta_->markOrdered(column);
         },
         this);
@@ -373,7 +373,7 @@ void MonitoringRegisterForm::resetAllocation() {
     mod3_->setText(QString());
     mot3_->clear();
     des3_->setCurrentIndex(0);
-    stock_->setRows(lookups::fetch(db_, stockList(kind_)));
+    stock_->setRows(db::fetch(db_, stockList(kind_)));
 }
 
 void MonitoringRegisterForm::procurarClick() {

@@ -331,20 +331,20 @@ int unitListConditionColumn(const MonitoringKind& kind) {
     return -1;
 }
 
-std::optional<lookups::ListRequest> unitList(const MonitoringKind& kind, int column) {
+std::optional<db::ListRequest> unitList(const MonitoringKind& kind, int column) {
     const QList<ListColumn> l = listColumns(kind);
     if (column < 0 || column >= l.size())
         return std::nullopt;
     QStringList shown;
     for (const ListColumn& c : l)
         shown << c.column;
-    return lookups::ListRequest{QStringLiteral("SELECT %1 FROM %2 ORDER BY %3")
-                                    .arg(shown.join(QStringLiteral(", ")), kind.table,
-                                         l.at(column).order.join(QStringLiteral(", "))),
-                                {}};
+    return db::ListRequest{QStringLiteral("SELECT %1 FROM %2 ORDER BY %3")
+                               .arg(shown.join(QStringLiteral(", ")), kind.table,
+                                    l.at(column).order.join(QStringLiteral(", "))),
+                           {}};
 }
 
-lookups::ListRequest stockList(const MonitoringKind& k) {
+db::ListRequest stockList(const MonitoringKind& k) {
     const QString third = k.ownColumn.isEmpty() ? k.column("SER") : k.ownColumn;
     const QString second = k.ownColumn.isEmpty() ? k.column("MAR") : k.column("SER");
     return {QStringLiteral("SELECT %1, %2, %3 FROM %4 WHERE %5 = 0 ORDER BY %1")
@@ -449,14 +449,14 @@ AllocationResult allocate(db::Database& db, const MonitoringKind& k, const Alloc
     return result;
 }
 
-lookups::ListRequest registerPrintQuery(const MonitoringKind& k, const RegisterPrintFilter& f) {
+db::ListRequest registerPrintQuery(const MonitoringKind& k, const RegisterPrintFilter& f) {
     QStringList select = {
         k.column("COD") + QStringLiteral(" AS COD"), k.column("MAR") + QStringLiteral(" AS MAR"),
         k.column("SER") + QStringLiteral(" AS SER"), k.column("CON") + QStringLiteral(" AS CON"),
         k.column("CAR") + QStringLiteral(" AS CAR"), k.column("ULT") + QStringLiteral(" AS ULT")};
     if (!k.ownColumn.isEmpty())
         select << k.ownColumn + QStringLiteral(" AS OWN");
-    lookups::ListRequest r;
+    db::ListRequest r;
     QStringList where;
     if (f.condition >= 0 && f.condition <= 2) {
         where << k.column("CON") + QStringLiteral(" = ?");
@@ -487,9 +487,9 @@ lookups::ListRequest registerPrintQuery(const MonitoringKind& k, const RegisterP
     return r;
 }
 
-lookups::ListRequest movementPrintQuery(const MonitoringKind& k, const MovementPrintFilter& f) {
+db::ListRequest movementPrintQuery(const MonitoringKind& k, const MovementPrintFilter& f) {
     auto c = [&](const char* s) { return k.movementColumn(s); };
-    lookups::ListRequest r;
+    db::ListRequest r;
     QStringList where = {c("DAT") + QStringLiteral(" >= ?"), c("DAT") + QStringLiteral(" <= ?")};
     r.values << f.from << f.to;
     rangeCondition(c("SAI"), normaliseUnitCode(k, f.first), normaliseUnitCode(k, f.last), r.values,
@@ -517,8 +517,8 @@ QList<InstalledUnit> installedUnits(db::Database& db, const MonitoringKind& k) {
     return units;
 }
 
-lookups::ListRequest activeVehiclesList(const QString& company, bool consolidate) {
-    lookups::ListRequest vehicles{
+db::ListRequest activeVehiclesList(const QString& company, bool consolidate) {
+    db::ListRequest vehicles{
         QStringLiteral("SELECT C_EMP, C_COD, C_PLA FROM MANCARRO WHERE C_CON = 'A'"), {}};
     if (!consolidate) {
         vehicles.sql += QStringLiteral(" AND C_EMP = ?");

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/refusal.h"
-#include "lookups/list_query.h"
+#include "db/list_query.h"
 
 #include <QDate>
 #include <QList>
@@ -88,11 +88,11 @@ bool deleteUnit(db::Database& db, const MonitoringKind& kind, const QString& cod
 // range). Columns: code, brand, serial, [identifier or expiry], condition, vehicle, [last
 // movement when the kind has no own column].
 QStringList unitListTitles(const MonitoringKind& kind);
-std::optional<lookups::ListRequest> unitList(const MonitoringKind& kind, int column);
+std::optional<db::ListRequest> unitList(const MonitoringKind& kind, int column);
 // The index of the condition column in that list.
 int unitListConditionColumn(const MonitoringKind& kind);
 // The units in stock, by code: code and the kind's stock list columns.
-lookups::ListRequest stockList(const MonitoringKind& kind);
+db::ListRequest stockList(const MonitoringKind& kind);
 
 // The codes of the units installed on a vehicle, by code.
 QStringList unitsOnVehicle(db::Database& db, const MonitoringKind& kind, const QString& vehicle);
@@ -138,7 +138,7 @@ struct RegisterPrintFilter {
     QString first, last;
     int order = 0;
 };
-lookups::ListRequest registerPrintQuery(const MonitoringKind& kind, const RegisterPrintFilter& f);
+db::ListRequest registerPrintQuery(const MonitoringKind& kind, const RegisterPrintFilter& f);
 
 // The movement print: the period (both dates required), a range of the removed unit's code, and
 // the order: 0 "Por Data", 1 the kind's item, 2 "Por Veículo" (-1: none).
@@ -148,7 +148,7 @@ struct MovementPrintFilter {
     int order = 0;
 };
 inline const QString MovementPeriodMissing = QStringLiteral("Informe período da Movimentação");
-lookups::ListRequest movementPrintQuery(const MonitoringKind& kind, const MovementPrintFilter& f);
+db::ListRequest movementPrintQuery(const MonitoringKind& kind, const MovementPrintFilter& f);
 
 // The units of a kind installed on vehicles (condition 1), by vehicle, then last movement and code.
 struct InstalledUnit {
@@ -158,6 +158,6 @@ struct InstalledUnit {
 QList<InstalledUnit> installedUnits(db::Database& db, const MonitoringKind& kind);
 // The active vehicles of `company` (of every company when consolidated), by company and code.
 // Columns: C_EMP, C_COD, C_PLA.
-lookups::ListRequest activeVehiclesList(const QString& company, bool consolidate);
+db::ListRequest activeVehiclesList(const QString& company, bool consolidate);
 
 } // namespace registry

@@ -15,7 +15,7 @@ CataloguePicker::CataloguePicker(const CataloguePickerSpec& setup, db::Database&
     resize(setup.width, 360);
 }
 
-std::optional<lookups::ListRequest> CataloguePicker::listFor(int column) {
+std::optional<db::ListRequest> CataloguePicker::listFor(int column) {
     return catalogueList(*setup_.catalogue, column);
 }
 

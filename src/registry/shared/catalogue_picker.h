@@ -30,7 +30,7 @@ public:
                     QWidget* parent = nullptr);
 
 protected:
-    std::optional<lookups::ListRequest> listFor(int column) override;
+    std::optional<db::ListRequest> listFor(int column) override;
 
 private:
     const CataloguePickerSpec& setup_;

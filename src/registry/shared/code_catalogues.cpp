@@ -292,7 +292,7 @@ bool deleteFromCatalogue(db::Database& db, const Catalogue& catalogue, const QSt
     return rows > 0;
 }
 
-std::optional<lookups::ListRequest> catalogueList(const Catalogue& catalogue, int column) {
+std::optional<db::ListRequest> catalogueList(const Catalogue& catalogue, int column) {
     if (column < 0 || column >= catalogue.order.size())
         return std::nullopt;
     QString sql = QStringLiteral("SELECT %1 FROM %2")
@@ -300,7 +300,7 @@ std::optional<lookups::ListRequest> catalogueList(const Catalogue& catalogue, in
     const QStringList& by = catalogue.order.at(column);
     if (!by.isEmpty())
         sql += QStringLiteral(" ORDER BY ") + by.join(QStringLiteral(", "));
-    return lookups::ListRequest{sql, {}};
+    return db::ListRequest{sql, {}};
 }
 
 } // namespace registry

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/refusal.h"
-#include "lookups/list_query.h"
+#include "db/list_query.h"
 
 #include <QList>
 #include <QString>
@@ -85,6 +85,6 @@ std::optional<Refusal> alterInCatalogue(db::Database& db, const Catalogue& catal
 bool deleteFromCatalogue(db::Database& db, const Catalogue& catalogue, const QString& code);
 
 // The picker's list ordered by the clicked grid column; nothing for a column it does not have.
-std::optional<lookups::ListRequest> catalogueList(const Catalogue& catalogue, int column);
+std::optional<db::ListRequest> catalogueList(const Catalogue& catalogue, int column);
 
 } // namespace registry

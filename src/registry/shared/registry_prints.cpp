@@ -84,7 +84,7 @@ void addCells(Band& band, const QList<PrintColumn>& columns, double height) {
 }
 
 printing::report::PageModel layOut(db::Database& db, const Report& r,
-                                   const lookups::ListRequest& request) {
+                                   const db::ListRequest& request) {
     return printing::report::layout(
         r, printing::report::rowsOf(db::namedRows(db, request.sql, request.values)));
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/generic.h"
-#include "lookups/list_query.h"
+#include "db/list_query.h"
 #include "printing/report_model.h"
 
 #include <QList>
@@ -44,6 +44,6 @@ void addCells(Band& band, const QList<PrintColumn>& columns, double height);
 
 // Lays the report out over the rows of a list request.
 printing::report::PageModel layOut(db::Database& db, const Report& r,
-                                   const lookups::ListRequest& request);
+                                   const db::ListRequest& request);
 
 } // namespace registry::prints

@@ -101,7 +101,7 @@ VehicleListFilter TT_con_veic::filter() const {
     return {generic::cod_empresa.trimmed(), ativo_->isChecked(), cha_->text(), car_->text()};
 }
 
-std::optional<lookups::ListRequest> TT_con_veic::listFor(int column) {
+std::optional<db::ListRequest> TT_con_veic::listFor(int column) {
     return vehicleList(filter(), column);
 }
 

@@ -27,7 +27,7 @@ public:
     VehicleListFilter filter() const;
 
 protected:
-    std::optional<lookups::ListRequest> listFor(int column) override;
+    std::optional<db::ListRequest> listFor(int column) override;
     void activate() override;
     void done(int result) override;
 

@@ -5,7 +5,7 @@ namespace registry {
 namespace {
 
 // ORDER BY of each title, from this fixed list; the last two titles have none.
-const lookups::OrderMap VehicleOrder{
+const db::OrderMap VehicleOrder{
     {QStringLiteral("V.C_EMP"), QStringLiteral("V.C_COD")},
     {QStringLiteral("V.C_EMP"), QStringLiteral("V.C_CON"), QStringLiteral("V.C_PLA")},
     {QStringLiteral("V.C_EMP"), QStringLiteral("V.C_PLA")},
@@ -19,7 +19,7 @@ constexpr int VehicleColumns = 10;
 
 } // namespace
 
-std::optional<lookups::ListRequest> vehicleList(const VehicleListFilter& filter, int column) {
+std::optional<db::ListRequest> vehicleList(const VehicleListFilter& filter, int column) {
     if (column < 0 || column >= VehicleColumns)
         return std::nullopt;
     QString sql = QStringLiteral(
@@ -39,7 +39,7 @@ std::optional<lookups::ListRequest> vehicleList(const VehicleListFilter& filter,
     }
     if (const std::optional<QString> order = VehicleOrder.orderBy(column))
         sql += *order;
-    return lookups::ListRequest{sql, values};
+    return db::ListRequest{sql, values};
 }
 
 } // namespace registry

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "lookups/list_query.h"
+#include "db/list_query.h"
 
 #include <QString>
 #include <optional>
@@ -18,6 +18,6 @@ struct VehicleListFilter {
     QString chassis; // blank: any
     QString body;    // blank: any
 };
-std::optional<lookups::ListRequest> vehicleList(const VehicleListFilter& filter, int column);
+std::optional<db::ListRequest> vehicleList(const VehicleListFilter& filter, int column);
 
 } // namespace registry

@@ -347,7 +347,7 @@ void TT_cad_veic::closeList() {
 }
 
 void TT_cad_veic::openList() {
-    lookups::Rows rows;
+    db::Rows rows;
     for (const StoredDocument& d : listDocuments(db_, generic::cod_empresa.trimmed(), code()))
         rows.append({d.seq, d.type});
     grid5_->setRows(rows);
@@ -410,7 +410,7 @@ void TT_cad_veic::fill(const Vehicle& v) {
     car_forExit();
     setKmEnabled(false);
 
-    lookups::Rows ext;
+    db::Rows ext;
     for (const Extinguisher& e : vehicleExtinguishers(db_, v.code()))
         ext.append({e.code, e.serial, e.expiry});
     gradeExt_->setRows(ext);

@@ -190,7 +190,7 @@ void TT_cad_equipamentos::consulta1TitleClick() {
             // Only the code orders the list; the other titles read it again in that order.
             consulta1_->markOrdered(0);
             const QSignalBlocker quiet(consulta1_);
-            consulta1_->setRows(lookups::fetch(db_, equipmentList(company())));
+            consulta1_->setRows(db::fetch(db_, equipmentList(company())));
         },
         this);
     Query1AfterScroll();
@@ -203,7 +203,7 @@ void TT_cad_equipamentos::Query1AfterScroll() {
     if (code <= 0)
         return;
     imprimir2_->setEnabled(true);
-    db::runHandled([&] { consulta2_->setRows(lookups::fetch(db_, serviceList(company(), code))); },
+    db::runHandled([&] { consulta2_->setRows(db::fetch(db_, serviceList(company(), code))); },
                    this);
 }
 

@@ -97,13 +97,13 @@ bool deleteEquipment(db::Database& db, const QString& company, int code) {
     return rows > 0;
 }
 
-lookups::ListRequest equipmentList(const QString& company) {
+db::ListRequest equipmentList(const QString& company) {
     return {QStringLiteral("SELECT EM_COD, EM_DES, EM_MAR, EM_SER, EM_AQU FROM MANEQUIPA_MASTER "
                            "WHERE EM_EMP = ? ORDER BY EM_EMP, EM_COD"),
             {company.trimmed()}};
 }
 
-lookups::ListRequest serviceList(const QString& company, int code) {
+db::ListRequest serviceList(const QString& company, int code) {
     return {QStringLiteral("SELECT ED_SEQ, ED_DES, ED_PER, ED_ULT FROM MANEQUIPA_DETALHES WHERE "
                            "ED_EMP = ? AND ED_COD = ? ORDER BY ED_EMP, ED_COD, ED_SEQ"),
             {company.trimmed(), code}};
@@ -149,7 +149,7 @@ bool deleteService(db::Database& db, const QString& company, int code, int seque
     return rows > 0;
 }
 
-lookups::ListRequest equipmentPrintRows(const QString& company) {
+db::ListRequest equipmentPrintRows(const QString& company) {
     return {QStringLiteral("SELECT EM_COD, EM_DES, EM_MAR, ED_SEQ, ED_DES, ED_PER, ED_ULT FROM "
                            "MANEQUIPA_MASTER INNER JOIN MANEQUIPA_DETALHES ON ED_EMP = EM_EMP AND "
                            "ED_COD = EM_COD WHERE EM_EMP = ? ORDER BY EM_EMP, EM_COD, ED_SEQ"),

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/refusal.h"
-#include "lookups/list_query.h"
+#include "db/list_query.h"
 
 #include <QDate>
 #include <QString>
@@ -47,9 +47,9 @@ std::optional<Refusal> alterEquipment(db::Database& db, const QString& company, 
 bool deleteEquipment(db::Database& db, const QString& company, int code);
 
 // The company's equipment by code: EM_COD, EM_DES, EM_MAR, EM_SER, EM_AQU.
-lookups::ListRequest equipmentList(const QString& company);
+db::ListRequest equipmentList(const QString& company);
 // The services of one equipment by sequence: ED_SEQ, ED_DES, ED_PER, ED_ULT.
-lookups::ListRequest serviceList(const QString& company, int code);
+db::ListRequest serviceList(const QString& company, int code);
 
 inline constexpr int MaxServices = 99;
 inline const QString ServicesFull =
@@ -68,6 +68,6 @@ bool deleteService(db::Database& db, const QString& company, int code, int seque
 
 // The rows of both prints: every service of the company's equipment (equipment without services
 // are left out): EM_COD, EM_DES, EM_MAR, ED_SEQ, ED_DES, ED_PER, ED_ULT by equipment and sequence.
-lookups::ListRequest equipmentPrintRows(const QString& company);
+db::ListRequest equipmentPrintRows(const QString& company);
 
 } // namespace registry

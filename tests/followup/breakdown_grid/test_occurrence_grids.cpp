@@ -255,7 +255,7 @@ private slots:
                  QStringList({"100:010=2", "100:020=1"}));
         QStringList orders;
         for (const QVariantList& row :
-             lookups::fetch(f.db(), drillDown(GridSource::WorkOrders, may(), "100", "010")))
+             db::fetch(f.db(), drillDown(GridSource::WorkOrders, may(), "100", "010")))
             orders << db::toText(row.at(0)) + u' ' + db::toDate(row.at(1)).toString(Qt::ISODate);
         QCOMPARE(orders, QStringList({"10 2024-05-03", "11 2024-05-20"}));
     }

@@ -71,7 +71,7 @@ void stored(db::Database& db, const QString& emp, const QString& num, const QDat
 
 QStringList numbers(db::Database& db, const OccurrenceFilter& f, int column) {
     QStringList out;
-    for (const QVariantList& row : lookups::fetch(db, *occurrenceList(f, column)))
+    for (const QVariantList& row : db::fetch(db, *occurrenceList(f, column)))
         out << db::toText(row.at(0));
     return out;
 }

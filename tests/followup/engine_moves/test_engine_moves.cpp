@@ -369,7 +369,7 @@ private slots:
                          {date, QString::fromLatin1(doc), QString::fromLatin1(mot),
                           QString::fromLatin1(tip)});
         QStringList got;
-        for (const QVariantList& row : lookups::fetch(f.db(), followup::rebuildList(filter)))
+        for (const QVariantList& row : db::fetch(f.db(), followup::rebuildList(filter)))
             got << db::toText(row.at(1));
         QCOMPARE(got, documents);
     }
@@ -379,12 +379,11 @@ private slots:
         fixture::FollowUp f;
         seed(f.db());
         QVERIFY(!includeExchange(f.db(), "001", exchange()));
-        QCOMPARE(lookups::fetch(f.db(), followup::exchangeList({"001", {}, {}, "M1", "M2", false}))
-                     .size(),
-                 1);
         QCOMPARE(
-            lookups::fetch(f.db(), followup::exchangeList({"001", {}, {}, "M3", "", false})).size(),
-            0);
+            db::fetch(f.db(), followup::exchangeList({"001", {}, {}, "M1", "M2", false})).size(),
+            1);
+        QCOMPARE(db::fetch(f.db(), followup::exchangeList({"001", {}, {}, "M3", "", false})).size(),
+                 0);
     }
 
     // The look-up from the entry takes its date; "&Ok" brings the record in.

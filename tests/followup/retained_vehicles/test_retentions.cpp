@@ -247,7 +247,7 @@ private slots:
         includeRetention(f.db(), "001", retention("100", QDate(2024, 5, 15), "02", "1", "2", "M"));
         includeRetention(f.db(), "003", retention("300", QDate(2024, 5, 15), "01", "2", "3", "A"));
         QStringList got;
-        for (const QVariantList& row : lookups::fetch(f.db(), retentionList(filter)))
+        for (const QVariantList& row : db::fetch(f.db(), retentionList(filter)))
             got << db::toText(row.at(1)) + u'|' + db::toText(row.at(9));
         QCOMPARE(got, expected);
     }

@@ -159,7 +159,7 @@ private slots:
         QVERIFY(!deleteTachographType(f.db(), 5));
         // The occurrence stays, out of every list that joins on its type.
         QCOMPARE(fixture::rows(f.db(), "SELECT COUNT(*) FROM MANTACOG"), QStringList{"1"});
-        QCOMPARE(lookups::fetch(f.db(), tachographDay("001", Day, "100")).size(), 0);
+        QCOMPARE(db::fetch(f.db(), tachographDay("001", Day, "100")).size(), 0);
     }
 
     void typeList_data() {
@@ -177,7 +177,7 @@ private slots:
         includeTachographType(f.db(), {1, "FREADA BRUSCA", 0});
         includeTachographType(f.db(), {3, "ACELERACAO", 0});
         QStringList got;
-        for (const QVariantList& row : lookups::fetch(f.db(), *tachographTypeList(column)))
+        for (const QVariantList& row : db::fetch(f.db(), *tachographTypeList(column)))
             got << QString::number(db::toInteger(row.at(0)));
         QCOMPARE(got, codes);
         QVERIFY(!tachographTypeList(3));
@@ -339,7 +339,7 @@ private slots:
         includeTachograph(f.db(), "001", occurrence("100", Day, "10:00", 10));
         includeTachograph(f.db(), "002", occurrence("100", Day, "11:00", 1));
         QStringList got;
-        for (const QVariantList& row : lookups::fetch(f.db(), *tachographList(filter, column)))
+        for (const QVariantList& row : db::fetch(f.db(), *tachographList(filter, column)))
             got << db::toText(row.at(2)) + u' ' + db::toText(row.at(1));
         QCOMPARE(got, expected);
         QVERIFY(!tachographList(filter, 4));

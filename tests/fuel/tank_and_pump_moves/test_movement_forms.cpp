@@ -7,6 +7,7 @@
 #include "controls/form_rules.h"
 #include "core/clock.h"
 #include "core/generic.h"
+#include "db/list_query.h"
 #include "form_driver.h"
 #include "fuel/daily_closing/fechamento.h"
 #include "fuel/movement_queries/con_dig_rol_hod.h"
@@ -19,7 +20,6 @@
 #include "fuel/tank_and_pump_moves/dig_odom.h"
 #include "lookups/caller_table.h"
 #include "lookups/con_func.h"
-#include "lookups/list_query.h"
 #include "scripted_dialogs.h"
 #include "shared/stock_fixture.h"
 #include "test_registry.h"
@@ -55,7 +55,7 @@ Fixed value(QWidget& f, const QString& name) {
     return child<TCurrencyEdit>(f, name)->value();
 }
 
-QStringList column(const lookups::Rows& rows, int c) {
+QStringList column(const db::Rows& rows, int c) {
     QStringList out;
     for (const QVariantList& r : rows)
         out << (r.at(c).metaType().id() == QMetaType::QDate || c == 0
@@ -459,12 +459,12 @@ private slots:
         db::execute(t.db(), "INSERT INTO MANSALDO (S_EMP, S_DAT, S_SAI) VALUES ('002', ?, 1)",
                     {QDate(2024, 3, 1)});
         fuel::MovementFilter f{"001", {}, {}, {}, {}};
-        QCOMPARE(column(lookups::fetch(t.db(), *fuel::dieselBalanceList(f, 0)), 0),
+        QCOMPARE(column(db::fetch(t.db(), *fuel::dieselBalanceList(f, 0)), 0),
                  (QStringList{"01/03", "02/03", "03/03"}));
-        QCOMPARE(column(lookups::fetch(t.db(), *fuel::dieselBalanceList(f, 3)), 0),
+        QCOMPARE(column(db::fetch(t.db(), *fuel::dieselBalanceList(f, 3)), 0),
                  (QStringList{"03/03", "02/03", "01/03"}));
         f.dat1 = QDate(2024, 3, 2);
-        QCOMPARE(column(lookups::fetch(t.db(), *fuel::dieselBalanceList(f, 0)), 0),
+        QCOMPARE(column(db::fetch(t.db(), *fuel::dieselBalanceList(f, 0)), 0),
                  (QStringList{"02/03", "03/03"}));
     }
 
@@ -484,7 +484,7 @@ private slots:
         reading(D, "3", 1, 4);
         fuel::MovementFilter f{"001", D, D, "100", {}};
         QStringList got;
-        for (const QVariantList& r : lookups::fetch(t.db(), *fuel::turnstileReadingList(f)))
+        for (const QVariantList& r : db::fetch(t.db(), *fuel::turnstileReadingList(f)))
             got << db::toText(r.at(1)) + u'/' + QString::number(db::toInteger(r.at(2)));
         QCOMPARE(got, (QStringList{"100/2", "100/3", "20/1", "3/4"}));
         f.dat2 = {};

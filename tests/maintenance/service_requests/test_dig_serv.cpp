@@ -564,8 +564,8 @@ private slots:
         TT_dig_serv f(db());
         f.show();
         typeAndLeave(f, "ose", "5");
-        QCOMPARE(f.printout().folha.caller, QStringLiteral("A"));
-        QCOMPARE(f.printout().folha.vehicleDescription, QStringLiteral("ABC1D23"));
+        QCOMPARE(f.printout().sheet.caller, QStringLiteral("A"));
+        QCOMPARE(f.printout().sheet.vehicleDescription, QStringLiteral("ABC1D23"));
         click(f, "imprimir");
         QCOMPARE(d.modalForms.size(), 1);
         QCOMPARE(generic::origem_consulta.str(), QStringLiteral("A"));

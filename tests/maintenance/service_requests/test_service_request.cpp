@@ -367,7 +367,7 @@ private slots:
         solicitacao(db(), "001", 4, "A", QDate(2024, 3, 3), "100");
         solicitacao(db(), "001", 5, "C", QDate(2024, 3, 2), "200");
         solicitacao(db(), "002", 6, "A", QDate(2024, 3, 2), "200");
-        const std::optional<lookups::ListRequest> list = workOrderList(
+        const std::optional<db::ListRequest> list = workOrderList(
             {"001", LookupStatus(status), from, to, firstVehicle, lastVehicle}, column);
         QStringList got;
         if (!list)
@@ -391,7 +391,7 @@ private slots:
                         "D_DEF) VALUES (?, ?, '01', '02', 0, ?, 'F', 0)",
                         {ose, seq, des});
         QVERIFY(!requestList({"001"}, 9));
-        const std::optional<lookups::ListRequest> list = requestList({"001"}, 0);
+        const std::optional<db::ListRequest> list = requestList({"001"}, 0);
         QVERIFY(list);
         QStringList got;
         for (const QVariantMap& row : listRows(db(), *list))

@@ -1,5 +1,5 @@
 #include "checked_db.h"
-#include "lookups/list_query.h"
+#include "db/list_query.h"
 #include "registry/batteries/batteries.h"
 #include "registry/shared/vehicles.h"
 #include "shared/registry_fixture.h"
@@ -201,7 +201,7 @@ void TestBatteries::pickerList() {
     const auto request = batteryList(company, condition, column);
     QVERIFY(request);
     QStringList got;
-    for (const auto& row : lookups::fetch(db(), *request))
+    for (const auto& row : db::fetch(db(), *request))
         got << db::toText(row.first()).right(2);
     QCOMPARE(got, numbers);
     QVERIFY(!batteryList(company, -1, 6));

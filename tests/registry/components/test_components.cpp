@@ -1,5 +1,5 @@
 #include "checked_db.h"
-#include "lookups/list_query.h"
+#include "db/list_query.h"
 #include "registry/components/components.h"
 #include "shared/registry_fixture.h"
 #include "test_registry.h"
@@ -221,9 +221,9 @@ void TestComponents::pickerList() {
     }
     // A brand missing from its catalogue keeps the component out of the list.
     db::execute(db(), QStringLiteral("UPDATE MANMOTOR SET M_MAR = '999' WHERE M_COD = 'A3'"));
-    auto codes = [&](const lookups::ListRequest& r) {
+    auto codes = [&](const db::ListRequest& r) {
         QStringList out;
-        for (const auto& row : lookups::fetch(db(), r))
+        for (const auto& row : db::fetch(db(), r))
             out << db::toText(row.first());
         return out;
     };

@@ -1,6 +1,6 @@
 #include "checked_db.h"
+#include "db/list_query.h"
 #include "db/query.h"
-#include "lookups/list_query.h"
 #include "registry/fleet_catalogues/body_picture.h"
 #include "registry/shared/code_catalogues.h"
 #include "shared/registry_fixture.h"
@@ -318,7 +318,7 @@ void TestCodeCatalogues::pickerOrder() {
         return;
     }
     QVERIFY(request);
-    const lookups::Rows rows = lookups::fetch(db(), *request);
+    const db::Rows rows = db::fetch(db(), *request);
     QCOMPARE(rows.size(), 3);
     QCOMPARE(rows.first().size(), 5);
     if (codes == QStringList{"*"}) {

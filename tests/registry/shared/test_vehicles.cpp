@@ -426,11 +426,10 @@ void TestVehicles::pickerListFilters() {
     db::execute(db(), QStringLiteral("UPDATE MANCARRO SET C_AMA = '002' WHERE C_COD = '12'"));
     db::execute(db(), QStringLiteral("UPDATE MANCARRO SET C_CMA = '009' WHERE C_COD = '13'"));
 
-    const std::optional<lookups::ListRequest> request =
-        vehicleList({company, active, chassis, body}, 0);
+    const std::optional<db::ListRequest> request = vehicleList({company, active, chassis, body}, 0);
     QVERIFY(request);
     QStringList listed;
-    for (const QVariantList& row : lookups::fetch(db(), *request))
+    for (const QVariantList& row : db::fetch(db(), *request))
         listed << row.value(0).toString().trimmed();
     QCOMPARE(listed, codes);
     QCOMPARE(vehicleList({company, active, chassis, body}, 10), std::nullopt);

@@ -5,7 +5,7 @@
 #include "db/query.h"
 #include "printing/text_report.h"
 #include "reports/base/text_columns.h"
-#include "reports/fuel/shared/rateio.h"
+#include "reports/fuel/shared/line_split.h"
 
 #include <QHash>
 #include <QList>

@@ -6,7 +6,7 @@
 #include "reports/base/report_query.h"
 #include "reports/base/text_columns.h"
 #include "reports/fuel/shared/fuel_data.h"
-#include "reports/fuel/shared/rateio.h"
+#include "reports/fuel/shared/line_split.h"
 
 #include <QHash>
 #include <QSet>

@@ -1,4 +1,4 @@
-#include "followup/service_scheduling/agendamento.h"
+#include "followup/service_scheduling/revision_scheduling.h"
 
 #include "db/database.h"
 #include "db/keep_existing.h"
@@ -129,11 +129,11 @@ QList<BookingItem> dueItemsOfVehicle(db::Database& db, const QString& company,
         const DueRevision& v = due.at(i);
         return BookingItem{v.service, v.description, v.ceiling, v.current, i};
     };
-    const DueRevision& clicada = due.at(row);
+    const DueRevision& clicked = due.at(row);
     QList<BookingItem> items{item(row)};
     for (int i = 0; i < due.size(); ++i) {
         const DueRevision& v = due.at(i);
-        if (v.vehicle == clicada.vehicle && v.service != clicada.service &&
+        if (v.vehicle == clicked.vehicle && v.service != clicked.service &&
             !Ja_Agendado(db, company, today, v.vehicle, v.service))
             items.append(item(i));
     }
@@ -213,14 +213,14 @@ GenerationResult generateOrdersFor(db::Database& db, const QString& company, con
     lockBook(db, company);
     // A vehicle's bookings are claimed for its order before the order is written: bookings that
     // another workstation converted meanwhile no longer match, and the vehicle is passed over.
-    db::Query reserva(db);
-    reserva.prepare(QStringLiteral("UPDATE MANAGENDAMENTO SET A_OSE = 'S', A_NUM = ? WHERE A_EMP "
-                                   "= ? AND A_DAT = ? AND A_CAR = ? AND A_OSE = 'N'"));
-    db::Query defeito(db);
-    defeito.prepare(QStringLiteral("INSERT INTO MANDEFEI (D_OSE, D_SEQ, D_SET, D_GRU, D_TIP, "
-                                   "D_DES, D_NAT, D_DEF) VALUES (?, 1, ?, ?, 3, '', 'P', 0)"));
-    db::Query proposto(db);
-    proposto.prepare(
+    db::Query claim(db);
+    claim.prepare(QStringLiteral("UPDATE MANAGENDAMENTO SET A_OSE = 'S', A_NUM = ? WHERE A_EMP "
+                                 "= ? AND A_DAT = ? AND A_CAR = ? AND A_OSE = 'N'"));
+    db::Query defectRow(db);
+    defectRow.prepare(QStringLiteral("INSERT INTO MANDEFEI (D_OSE, D_SEQ, D_SET, D_GRU, D_TIP, "
+                                     "D_DES, D_NAT, D_DEF) VALUES (?, 1, ?, ?, 3, '', 'P', 0)"));
+    db::Query proposed(db);
+    proposed.prepare(
         QStringLiteral("INSERT INTO MANSEXEC_TEMP (E_OSE, E_SER, E_DES, E_TIP, E_DIN, E_HIN, "
                        "E_DFI, E_HFI, E_HKM, E_HEX, E_ZER, E_TOL, E_COM, E_REP, E_ZKM) SELECT ?, "
                        "A.A_SER, TRIM(S.S_DE1), 0, ?, '00:00', ?, '00:00', 0, 0, 'S', 'N', 0, 0, "
@@ -230,25 +230,25 @@ GenerationResult generateOrdersFor(db::Database& db, const QString& company, con
                        "A.A_NUM = ?") +
         db::keepExistingRow(db.dialect()));
     for (const BookedVehicle& v : vehicles) {
-        const qint64 numero = maintenance::takeOrderNumber(db);
-        reserva.bind(numero).bind(company).bind(day).bind(v.car).exec();
-        if (reserva.rowsAffected() == 0) {
+        const qint64 number = maintenance::takeOrderNumber(db);
+        claim.bind(number).bind(company).bind(day).bind(v.car).exec();
+        if (claim.rowsAffected() == 0) {
             r.alreadyGenerated << v.car.trimmed();
             continue;
         }
-        maintenance::WorkOrderHeader cab;
-        cab.M_OSE = numero;
-        cab.M_SIT = QStringLiteral("A");
-        cab.M_NAT = QStringLiteral("P");
-        cab.M_DAB = day;
-        cab.M_HAB = QStringLiteral("00:00");
-        cab.M_TIP = 0;
-        cab.M_CAR = v.car;
-        maintenance::insertNewOrder(db, company, cab, false);
-        defeito.bind(numero).bind(v.sector).bind(v.group).exec();
-        proposto.bind(numero).bind(day).bind(day).bind(company).bind(day).bind(v.car).bind(numero);
-        db::insertKeepingExisting(db, proposto);
-        r.orders.append(numero);
+        maintenance::WorkOrderHeader header;
+        header.M_OSE = number;
+        header.M_SIT = QStringLiteral("A");
+        header.M_NAT = QStringLiteral("P");
+        header.M_DAB = day;
+        header.M_HAB = QStringLiteral("00:00");
+        header.M_TIP = 0;
+        header.M_CAR = v.car;
+        maintenance::insertNewOrder(db, company, header, false);
+        defectRow.bind(number).bind(v.sector).bind(v.group).exec();
+        proposed.bind(number).bind(day).bind(day).bind(company).bind(day).bind(v.car).bind(number);
+        db::insertKeepingExisting(db, proposed);
+        r.orders.append(number);
     }
     t.commit();
     return r;
@@ -260,13 +260,13 @@ GenerationResult generateOrders(db::Database& db, const QString& company, const 
 }
 
 QString generationMessage(const GenerationResult& r) {
-    const QString feito = QStringLiteral("O/S geradas com sucesso !");
+    const QString done = QStringLiteral("O/S geradas com sucesso !");
     if (r.alreadyGenerated.isEmpty())
-        return feito;
-    const QString aviso = QStringLiteral("Atenção !  As O/S dos veículos %1 já foram geradas em "
-                                         "outra estação; nada foi gerado de novo para eles.")
-                              .arg(r.alreadyGenerated.join(QStringLiteral(", ")));
-    return r.orders.isEmpty() ? aviso : feito + QStringLiteral("\r\n") + aviso;
+        return done;
+    const QString warning = QStringLiteral("Atenção !  As O/S dos veículos %1 já foram geradas em "
+                                           "outra estação; nada foi gerado de novo para eles.")
+                                .arg(r.alreadyGenerated.join(QStringLiteral(", ")));
+    return r.orders.isEmpty() ? warning : done + QStringLiteral("\r\n") + warning;
 }
 
 void Preparar_Impressao(db::Database& db, const QString& company, const QDate& day,
@@ -326,7 +326,7 @@ void Preparar_Impressao(db::Database& db, const QString& company, const QDate& d
     t.commit();
 }
 
-lookups::ListRequest bookingsList(const QString& company, const QDate& from, const QDate& to) {
+db::ListRequest bookingsList(const QString& company, const QDate& from, const QDate& to) {
     return {QStringLiteral(
                 "SELECT A.A_CAR, CH.C_MO, CE.A_MA, A.A_SER, S.S_DE1, A.A_TET, A.A_ATU, A.A_ATU - "
                 "A.A_TET, A.A_DAT, A.A_SIT, A.A_OSE, A.A_NUM FROM MANAGENDAMENTO A JOIN MANCARRO C "
@@ -337,15 +337,15 @@ lookups::ListRequest bookingsList(const QString& company, const QDate& from, con
             {company, from, to}};
 }
 
-lookups::ListRequest dayBookingsList(const QString& company, const QDate& day) {
+db::ListRequest dayBookingsList(const QString& company, const QDate& day) {
     return {QStringLiteral("SELECT A.A_CAR, A.A_SER, S.S_DE1, A.A_NUM FROM MANAGENDAMENTO A JOIN "
                            "MANSERVI S ON S.S_COD = A.A_SER WHERE A.A_EMP = ? AND A.A_DAT = ? AND "
                            "A.A_TIP = '0' ORDER BY A.A_EMP, A.A_DAT, A.A_CAR, A.A_SER"),
             {company, day}};
 }
 
-lookups::ListRequest sheetRows(const QString& company, const QDate& day, const QString& vehicle) {
-    lookups::ListRequest r{
+db::ListRequest sheetRows(const QString& company, const QDate& day, const QString& vehicle) {
+    db::ListRequest r{
         QStringLiteral(
             "SELECT T.A_EMP, T.A_DAT, T.A_CAR, T.A_SER, T.A_SIT, T.A_TET, T.A_ATU, T.A_ATU - "
             "T.A_TET AS EXCESSO, T.A_OSE, T.A_NUM, T.A_MAR, CH.C_MO, CE.A_MA, S.S_DE1, S.S_SET, "
@@ -365,7 +365,7 @@ lookups::ListRequest sheetRows(const QString& company, const QDate& day, const Q
     return r;
 }
 
-lookups::ListRequest calendarRows(const QString& company, const QDate& from, const QDate& to) {
+db::ListRequest calendarRows(const QString& company, const QDate& from, const QDate& to) {
     return {QStringLiteral("SELECT A.A_DAT, A.A_CAR, A.A_NUM, A.A_SER, S.S_DE1 FROM MANAGENDAMENTO "
                            "A JOIN MANSERVI S ON S.S_COD = A.A_SER WHERE A.A_EMP = ? AND A.A_DAT "
                            "BETWEEN ? AND ? ORDER BY A.A_EMP, A.A_DAT, A.A_CAR, A.A_SER"),

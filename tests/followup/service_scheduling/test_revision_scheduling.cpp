@@ -1,13 +1,13 @@
 // Revision scheduling: the due list in both ceiling modes and multiplier rules, the book
 // (booking, redefinition, deletion), the work orders generated from a day and the sheet's copy.
 
-#include "agendamento_fixture.h"
 #include "db/error_policy.h"
 #include "db/scratch.h"
 #include "due_cases.h"
-#include "followup/service_scheduling/agendamento.h"
 #include "followup/service_scheduling/dvo_agendamento.h"
 #include "followup/service_scheduling/qr_agendamento.h"
+#include "followup/service_scheduling/revision_scheduling.h"
+#include "revision_scheduling_fixture.h"
 #include "test_registry.h"
 #include "workstations.h"
 
@@ -20,7 +20,7 @@
 
 Q_DECLARE_METATYPE(fixture::ScheduledRevision)
 
-namespace test_agendamento {
+namespace test_revision_scheduling {
 
 using namespace followup;
 
@@ -58,7 +58,7 @@ Fixed km(int n) {
 
 } // namespace
 
-class TestAgendamento : public QObject {
+class TestRevisionScheduling : public QObject {
     Q_OBJECT
 
 private slots:
@@ -616,8 +616,7 @@ private slots:
                          "?, '020', 'A', 10000, 10100, 100, '0', 'N', 0, 0, ?)",
                          {row.at(0), Hoje, row.at(1), row.at(2)});
         QStringList got;
-        for (const QVariantList& r :
-             lookups::fetch(db, followup::sheetRows("001", Hoje, vehicle))) {
+        for (const QVariantList& r : db::fetch(db, followup::sheetRows("001", Hoje, vehicle))) {
             QStringList cells;
             for (int c : {2, 3, 13, 17, 18})
                 cells << db::toText(r.at(c));
@@ -647,7 +646,7 @@ private slots:
                      {Hoje});
         QStringList got;
         for (const QVariantList& r :
-             lookups::fetch(db, followup::calendarRows("001", Hoje, Hoje.addDays(1))))
+             db::fetch(db, followup::calendarRows("001", Hoje, Hoje.addDays(1))))
             got << db::toDate(r.at(0)).toString(Qt::ISODate) + u'|' + db::toText(r.at(1)) + u'|' +
                        QString::number(db::toInteger(r.at(2))) + u'|' + db::toText(r.at(3)) + u'|' +
                        db::toText(r.at(4));
@@ -690,13 +689,13 @@ private slots:
                      "10000, 10100, 100, '0', 'N', 4)",
                      {Hoje});
         QStringList book;
-        for (const QVariantList& r : lookups::fetch(db, bookingsList("001", from, to)))
+        for (const QVariantList& r : db::fetch(db, bookingsList("001", from, to)))
             book << r.at(8).toDate().toString(Qt::ISODate) + u'|' + r.at(0).toString().trimmed() +
                         u'|' + r.at(1).toString().trimmed() + u'|' + r.at(3).toString().trimmed() +
                         u'|' + QString::number(r.at(11).toLongLong());
         QTEST(book, "book");
         QStringList day;
-        for (const QVariantList& r : lookups::fetch(db, dayBookingsList("001", from)))
+        for (const QVariantList& r : db::fetch(db, dayBookingsList("001", from)))
             day << r.at(0).toString().trimmed() + u'|' + r.at(1).toString().trimmed() + u'|' +
                        r.at(2).toString().trimmed() + u'|' + QString::number(r.at(3).toLongLong());
         QTEST(day, "day");
@@ -807,8 +806,8 @@ private slots:
     }
 };
 
-DARVO_TEST(TestAgendamento)
+DARVO_TEST(TestRevisionScheduling)
 
-} // namespace test_agendamento
+} // namespace test_revision_scheduling
 
-#include "test_agendamento.moc"
+#include "test_revision_scheduling.moc"

@@ -1,10 +1,10 @@
-#include "lookups/list_query.h"
+#include "db/list_query.h"
 
 #include "db/query.h"
 
 #include <QSqlRecord>
 
-namespace lookups {
+namespace db {
 
 std::optional<QString> OrderMap::orderBy(int column) const {
     if (column < 0 || column >= columns_.size())
@@ -12,7 +12,7 @@ std::optional<QString> OrderMap::orderBy(int column) const {
     return QStringLiteral(" ORDER BY ") + columns_.at(column).join(QStringLiteral(", "));
 }
 
-void runForward(db::Query& q, const ListRequest& request) {
+void runForward(Query& q, const ListRequest& request) {
     // A scrollable result keeps a copy of every row in the driver.
     q.raw().setForwardOnly(true);
     q.prepare(request.sql);
@@ -21,9 +21,9 @@ void runForward(db::Query& q, const ListRequest& request) {
     q.exec();
 }
 
-void forEachRow(db::Database& db, const ListRequest& request,
+void forEachRow(Database& db, const ListRequest& request,
                 const std::function<void(const QVariantList&)>& take) {
-    db::Query q(db);
+    Query q(db);
     runForward(q, request);
     QVariantList row(q.raw().record().count());
     while (q.next()) {
@@ -33,10 +33,10 @@ void forEachRow(db::Database& db, const ListRequest& request,
     }
 }
 
-Rows fetch(db::Database& db, const ListRequest& request) {
+Rows fetch(Database& db, const ListRequest& request) {
     Rows rows;
     forEachRow(db, request, [&rows](const QVariantList& row) { rows << row; });
     return rows;
 }
 
-} // namespace lookups
+} // namespace db

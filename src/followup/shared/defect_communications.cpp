@@ -1,4 +1,4 @@
-#include "followup/shared/comunicacoes.h"
+#include "followup/shared/defect_communications.h"
 
 #include "db/database.h"
 #include "db/query.h"
@@ -157,8 +157,8 @@ QString complaintText(const Communication& c, int defect, const DefectDescriptio
     return text;
 }
 
-lookups::ListRequest defectCommunicationsList(const QString& company, const QDate& from,
-                                              const QDate& to) {
+db::ListRequest defectCommunicationsList(const QString& company, const QDate& from,
+                                         const QDate& to) {
     return {QStringLiteral("SELECT CD_NUM, CD_DAT, CD_HOR, CD_MOT, CD_CAR, CD_DE1, CD_DE2, "
                            "CD_DE3, CD_DE4 FROM COM_DEFEITOS WHERE CD_EMP = ? AND CD_DAT BETWEEN "
                            "? AND ? AND CD_OK = 'N' ORDER BY CD_EMP, CD_DAT, CD_NUM"),

@@ -2,7 +2,7 @@
 
 #include "core/fixed.h"
 #include "core/refusal.h"
-#include "lookups/list_query.h"
+#include "db/list_query.h"
 #include "maintenance/shared/service_ceiling.h"
 
 #include <QDate>
@@ -125,17 +125,17 @@ void Preparar_Impressao(db::Database& db, const QString& company, const QDate& d
 // The book of a period: the company's bookings (type "0"), with the vehicle's chassis model and
 // body make and the service's description, by date, vehicle and service. Columns: A_CAR, C_MO,
 // A_MA, A_SER, S_DE1, A_TET, A_ATU, the difference, A_DAT, A_SIT, A_OSE, A_NUM.
-lookups::ListRequest bookingsList(const QString& company, const QDate& from, const QDate& to);
+db::ListRequest bookingsList(const QString& company, const QDate& from, const QDate& to);
 // The bookings of one day, by vehicle and service. Columns: A_CAR, A_SER, S_DE1, A_NUM.
-lookups::ListRequest dayBookingsList(const QString& company, const QDate& day);
+db::ListRequest dayBookingsList(const QString& company, const QDate& day);
 
 // The rows of the work-order sheet: this session's scratch copy (Preparar_Impressao) of the
 // company's bookings of the day, only `vehicle`'s when filled, with the vehicle's plate, chassis
 // model and body make and the service's description, sector and level; by vehicle, sector and
 // service.
-lookups::ListRequest sheetRows(const QString& company, const QDate& day, const QString& vehicle);
+db::ListRequest sheetRows(const QString& company, const QDate& day, const QString& vehicle);
 // The rows of the booking calendar: the company's bookings of the period, both ends included, with
 // the service's description; by day, vehicle and service.
-lookups::ListRequest calendarRows(const QString& company, const QDate& from, const QDate& to);
+db::ListRequest calendarRows(const QString& company, const QDate& from, const QDate& to);
 
 } // namespace followup

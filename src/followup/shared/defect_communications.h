@@ -1,6 +1,6 @@
 #pragma once
 
-#include "lookups/list_query.h"
+#include "db/list_query.h"
 
 #include <QDate>
 #include <QHash>
@@ -79,7 +79,7 @@ QString complaintText(const Communication& c, int defect, const DefectDescriptio
 
 // The look-up of a period: the company's communications that reported defects, whatever their
 // status, by date and number. Columns: CD_NUM, CD_DAT, CD_HOR, CD_MOT, CD_CAR, CD_DE1..CD_DE4.
-lookups::ListRequest defectCommunicationsList(const QString& company, const QDate& from,
-                                              const QDate& to);
+db::ListRequest defectCommunicationsList(const QString& company, const QDate& from,
+                                         const QDate& to);
 
 } // namespace followup

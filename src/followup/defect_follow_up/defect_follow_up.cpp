@@ -1,4 +1,4 @@
-#include "followup/defect_follow_up/acompanhamento.h"
+#include "followup/defect_follow_up/defect_follow_up.h"
 
 #include "core/generic.h"
 #include "core/privileged_users.h"
@@ -100,8 +100,8 @@ int repairStatus(db::Database& db, const QString& company, const QDate& from, co
 }
 
 bool mayRepairStatus(const QString& user) {
-    return usuarioNaLista(QStringLiteral("Acompanhamento"), QStringLiteral("Usuarios_Status"),
-                          QStringLiteral("TORVAL,PELVO"), user);
+    return userListedIn(QStringLiteral("Acompanhamento"), QStringLiteral("Usuarios_Status"),
+                        QStringLiteral("TORVAL,PELVO"), user);
 }
 
 bool detailsDefects(db::Database& db, const QString& company) {

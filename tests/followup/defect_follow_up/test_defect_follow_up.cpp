@@ -3,8 +3,8 @@
 
 #include "controls/form_rules.h"
 #include "core/clock.h"
-#include "followup/defect_follow_up/acompanhamento.h"
 #include "followup/defect_follow_up/communication_cells.h"
+#include "followup/defect_follow_up/defect_follow_up.h"
 #include "followup/defect_follow_up/dig_acompanhamento.h"
 #include "shared/followup_fixture.h"
 #include "test_registry.h"
@@ -15,7 +15,7 @@
 #include <QTableView>
 #include <QTimer>
 
-namespace test_acompanhamento {
+namespace test_defect_follow_up {
 
 using namespace followup;
 
@@ -59,7 +59,7 @@ void detalhe(db::Database& db, qint64 num, const QString& def, const QString& co
 
 } // namespace
 
-class TestAcompanhamento : public QObject {
+class TestDefectFollowUp : public QObject {
     Q_OBJECT
 
 private slots:
@@ -415,8 +415,8 @@ private slots:
     }
 };
 
-DARVO_TEST(TestAcompanhamento)
+DARVO_TEST(TestDefectFollowUp)
 
-} // namespace test_acompanhamento
+} // namespace test_defect_follow_up
 
-#include "test_acompanhamento.moc"
+#include "test_defect_follow_up.moc"

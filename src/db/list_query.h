@@ -9,13 +9,11 @@
 #include <optional>
 
 namespace db {
+
 class Database;
 class Query;
-} // namespace db
 
-namespace lookups {
-
-// One list of a picker: the statement and the values bound to its "?" in order.
+// A list a picker, grid or report reads: the statement and the values bound to its "?" in order.
 struct ListRequest {
     QString sql;
     QVariantList values;
@@ -39,12 +37,12 @@ private:
 // The rows of a list, every value as the server gave it.
 using Rows = QList<QVariantList>;
 
-Rows fetch(db::Database& db, const ListRequest& request);
+Rows fetch(Database& db, const ListRequest& request);
 // Prepares and runs the list on `q` for one read front to back.
-void runForward(db::Query& q, const ListRequest& request);
+void runForward(Query& q, const ListRequest& request);
 // Runs the list, read once front to back, and hands each row's values to `take` (the same list,
 // its values replaced row by row).
-void forEachRow(db::Database& db, const ListRequest& request,
+void forEachRow(Database& db, const ListRequest& request,
                 const std::function<void(const QVariantList&)>& take);
 
-} // namespace lookups
+} // namespace db

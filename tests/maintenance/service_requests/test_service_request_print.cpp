@@ -6,7 +6,7 @@
 #include "maintenance/service_requests/revisao3.h"
 #include "maintenance/service_requests/revision_sheet.h"
 #include "maintenance/service_requests/service_request.h"
-#include "maintenance/service_requests/solicitacao.h"
+#include "maintenance/service_requests/service_request_print.h"
 #include "printing/text_printer.h"
 #include "shared/maintenance_fixture.h"
 #include "test_registry.h"
@@ -15,7 +15,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-namespace test_solicitacao {
+namespace test_service_request_print {
 
 using namespace maintenance;
 
@@ -26,9 +26,9 @@ QByteArray readAll(const QString& path) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-ImpressaoSolicitacao exemplo() {
-    ImpressaoSolicitacao s;
-    WorkOrderSheet& f = s.folha;
+RequestPrintout exemplo() {
+    RequestPrintout s;
+    WorkOrderSheet& f = s.sheet;
     f.companyName = "VIACAO TESTE";
     f.openingDate = "10/03/2024";
     f.openingTime = "09:15";
@@ -47,8 +47,8 @@ ImpressaoSolicitacao exemplo() {
     f.lastRevision = "REVISAO DOS 10.000 KM DO MOTOR";
     f.lastExecutor = "000030";
     f.lastRevisionDate = "01/02/2024";
-    s.linha = "021";
-    s.nomeLinha = "CENTRO / BAIRRO";
+    s.line = "021";
+    s.lineName = "CENTRO / BAIRRO";
     WorkOrderDefect a;
     a.D_SET = "01";
     a.D_GRU = "02";
@@ -59,13 +59,13 @@ ImpressaoSolicitacao exemplo() {
     b.D_GRU = "11";
     b.D_TIP = 0;
     b.D_DES = "LUZ DE FREIO QUEIMADA";
-    s.defeitos = {a, b};
+    s.defects = {a, b};
     return s;
 }
 
 } // namespace
 
-class TestSolicitacao : public QObject {
+class TestServiceRequestPrint : public QObject {
     Q_OBJECT
 
     std::unique_ptr<fixture::OneCompanyDb> g_;
@@ -81,12 +81,13 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.filePath("DVT_JOAO.029");
         generic::modo_impressao = QStringLiteral("1");
-        gravaTextoSolicitacao(path, textoSolicitacao(exemplo()));
-        const QByteArray golden = readAll(qEnvironmentVariable("DARVO_FIXTURES") +
-                                          QStringLiteral("/maintenance/solicitacao_029.txt"));
+        writeRequestText(path, requestText(exemplo()));
+        const QByteArray golden =
+            readAll(qEnvironmentVariable("DARVO_FIXTURES") +
+                    QStringLiteral("/maintenance/service_request_print_029.txt"));
         QVERIFY(!golden.isEmpty());
         QCOMPARE(readAll(path), golden);
-        for (const QString& l : textoSolicitacao(exemplo()))
+        for (const QString& l : requestText(exemplo()))
             QVERIFY2(l.size() == 79 || l == u" ", qPrintable(l));
     }
 
@@ -103,12 +104,12 @@ private slots:
         QFETCH(bool, linha);
         QFETCH(bool, motorista);
         QFETCH(int, linhas);
-        ImpressaoSolicitacao s = exemplo();
+        RequestPrintout s = exemplo();
         if (!linha)
-            s.linha.clear();
+            s.line.clear();
         if (!motorista)
-            s.folha.driver.clear();
-        const QStringList l = textoSolicitacao(s);
+            s.sheet.driver.clear();
+        const QStringList l = requestText(s);
         QCOMPARE(l.size(), linhas);
         QCOMPARE(l.filter("| Linha    : ").size(), linha ? 1 : 0);
         QCOMPARE(l.filter("| Motorista: ").size(), motorista ? 1 : 0);
@@ -188,8 +189,8 @@ private slots:
     }
 };
 
-DARVO_TEST(TestSolicitacao)
+DARVO_TEST(TestServiceRequestPrint)
 
-} // namespace test_solicitacao
+} // namespace test_service_request_print
 
-#include "test_solicitacao.moc"
+#include "test_service_request_print.moc"

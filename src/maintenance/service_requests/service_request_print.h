@@ -10,16 +10,16 @@
 namespace maintenance {
 
 // What the text print of a request shows: the sheet's header fields, the line and the defects.
-struct ImpressaoSolicitacao {
-    WorkOrderSheet folha;
-    QString linha, nomeLinha;
-    QList<WorkOrderDefect> defeitos;
+struct RequestPrintout {
+    WorkOrderSheet sheet;
+    QString line, lineName;
+    QList<WorkOrderDefect> defects;
 };
 // The 79-column boxed form, line by line (the page break of raw printing not included).
-QStringList textoSolicitacao(const ImpressaoSolicitacao& s);
+QStringList requestText(const RequestPrintout& s);
 // Writes the lines to the spool file `path` (no page header, a last page break when raw
 // printing); throws std::runtime_error when the file cannot be written.
-void gravaTextoSolicitacao(const QString& path, const QStringList& linhas);
-inline constexpr int RelatorioSolicitacao = 29;
+void writeRequestText(const QString& path, const QStringList& lines);
+inline constexpr int RequestReportNumber = 29;
 
 } // namespace maintenance

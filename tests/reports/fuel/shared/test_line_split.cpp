@@ -1,11 +1,11 @@
 // The split of a vehicle's km and diesel over its lines: both modes as tables of cases.
 
-#include "reports/fuel/shared/rateio.h"
+#include "reports/fuel/shared/line_split.h"
 #include "test_registry.h"
 
 #include <QTest>
 
-namespace test_rateio {
+namespace test_line_split {
 
 using namespace reports::fuel;
 
@@ -43,7 +43,7 @@ QStringList shown(const QList<LineShare>& shares) {
 
 } // namespace
 
-class TestRateio : public QObject {
+class TestLineSplit : public QObject {
     Q_OBJECT
 
 private slots:
@@ -155,8 +155,8 @@ private slots:
     }
 };
 
-DARVO_TEST(TestRateio)
+DARVO_TEST(TestLineSplit)
 
-} // namespace test_rateio
+} // namespace test_line_split
 
-#include "test_rateio.moc"
+#include "test_line_split.moc"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/refusal.h"
-#include "followup/shared/comunicacoes.h"
+#include "followup/shared/defect_communications.h"
 
 #include <QDate>
 #include <QList>

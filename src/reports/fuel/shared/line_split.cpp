@@ -1,4 +1,4 @@
-#include "reports/fuel/shared/rateio.h"
+#include "reports/fuel/shared/line_split.h"
 
 #include "db/query.h"
 
@@ -60,7 +60,7 @@ bool sameLine(const LineShare& s, const LineRow& r) {
     return s.emp.trimmed() == r.emp.trimmed() && s.line.trimmed() == r.line.trimmed();
 }
 
-QList<LineShare> hundredths(Fixed kmTotal, Fixed litrosTotal, const QList<LineRow>& rows) {
+QList<LineShare> hundredths(Fixed kmTotal, Fixed litresTotal, const QList<LineRow>& rows) {
     QList<LineShare> list;
     Fixed lineTotal;
     for (const LineRow& r : rows) {
@@ -81,18 +81,18 @@ QList<LineShare> hundredths(Fixed kmTotal, Fixed litrosTotal, const QList<LineRo
             continue;
         s.percentage = percentageOf(s.lineKm, lineTotal);
         s.km = hundredthsShare(kmTotal, s.percentage);
-        s.litres = hundredthsShare(litrosTotal, s.percentage);
+        s.litres = hundredthsShare(litresTotal, s.percentage);
         kmSum += s.km;
         litresSum += s.litres;
     }
     if (wholePart(kmSum) != wholePart(kmTotal))
         list.first().km += kmTotal - kmSum;
-    if (wholePart(litresSum) != wholePart(litrosTotal))
-        list.first().litres += litrosTotal - litresSum;
+    if (wholePart(litresSum) != wholePart(litresTotal))
+        list.first().litres += litresTotal - litresSum;
     return list;
 }
 
-QList<LineShare> exact(Fixed kmTotal, Fixed litrosTotal, const QList<LineRow>& rows) {
+QList<LineShare> exact(Fixed kmTotal, Fixed litresTotal, const QList<LineRow>& rows) {
     Fixed lineTotal;
     for (const LineRow& r : rows)
         lineTotal += r.km;
@@ -104,7 +104,7 @@ QList<LineShare> exact(Fixed kmTotal, Fixed litrosTotal, const QList<LineRow>& r
             continue;
         LineShare s{r.emp, r.line, r.km, percentageOf(r.km, lineTotal), {}, {}};
         s.km = exactShare(kmTotal, s.percentage);
-        s.litres = exactShare(litrosTotal, s.percentage);
+        s.litres = exactShare(litresTotal, s.percentage);
         out.append(s);
     }
     return out;

@@ -4,7 +4,7 @@
 #include "followup/defect_reports/con_defeitos.h"
 #include "followup/defect_reports/con_reclamacoes.h"
 #include "followup/defect_reports/qr_rtm.h"
-#include "followup/shared/comunicacoes.h"
+#include "followup/shared/defect_communications.h"
 #include "maintenance/shared/work_order.h"
 #include "shared/followup_fixture.h"
 #include "test_registry.h"
@@ -13,7 +13,7 @@
 #include <QTableView>
 #include <QTimer>
 
-namespace test_comunicacoes {
+namespace test_defect_communications {
 
 using namespace followup;
 
@@ -85,7 +85,7 @@ void failUpdateOf(db::Database& db, qint64 num) {
 
 } // namespace
 
-class TestComunicacoes : public QObject {
+class TestDefectCommunications : public QObject {
     Q_OBJECT
 
 private slots:
@@ -238,7 +238,7 @@ private slots:
         complaint(f.db(), {9, "300", "0", "S", QDate(2024, 5, 20), "09:00:00", {}});
         QStringList numbers;
         for (const QVariantList& row :
-             lookups::fetch(f.db(), followup::defectCommunicationsList(company, from, to)))
+             db::fetch(f.db(), followup::defectCommunicationsList(company, from, to)))
             numbers << QString::number(row.at(0).toLongLong());
         QTEST(numbers, "numbers");
     }
@@ -272,8 +272,8 @@ private slots:
     }
 };
 
-DARVO_TEST(TestComunicacoes)
+DARVO_TEST(TestDefectCommunications)
 
-} // namespace test_comunicacoes
+} // namespace test_defect_communications
 
-#include "test_comunicacoes.moc"
+#include "test_defect_communications.moc"
