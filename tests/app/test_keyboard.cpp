@@ -72,11 +72,18 @@ struct MainConnection {
     bool opened = false;
 };
 
-// A registered form open and active over a main window, on the small garage `t` (the forms are
-// only looked at and left, so one garage serves them all).
+// The small garage the forms open on and the program's connection to it. The forms are only
+// looked at and left, so one garage and one connection serve them all.
+struct Garage {
+    Garage() { fixture::garage(t.db()); }
+    TestDb t;
+    MainConnection main{t};
+};
+
+// A registered form open and active over a main window, on the garage.
 struct OpenForm {
-    OpenForm(const QString& name, TestDb& garage)
-        : t(garage) {
+    OpenForm(const QString& name, Garage& garage)
+        : main(garage.main) {
         fixture::resetState();
         generic::cod_empresa = QStringLiteral("001");
         generic::nome_empresa = QStringLiteral("VIACAO PRIMEIRA");
@@ -91,8 +98,7 @@ struct OpenForm {
         settle();
     }
     ~OpenForm() { form.reset(); }
-    TestDb& t;
-    MainConnection main{t};
+    const MainConnection& main;
     ScriptedDialogs dialogs;
     QMainWindow owner;
     std::unique_ptr<QWidget> form;
@@ -216,8 +222,7 @@ private slots:
     void initTestCase() {
         QStandardPaths::setTestModeEnabled(true);
         app::registerForms();
-        garage_ = std::make_unique<TestDb>();
-        fixture::garage(garage_->db());
+        garage_ = std::make_unique<Garage>();
     }
     void cleanupTestCase() { garage_.reset(); }
     void cleanup() {
@@ -531,7 +536,7 @@ private slots:
         QFETCH(QString, stored);
         QFETCH(bool, closingClears);
         QFETCH(QString, rows);
-        db::execute(garage_->db(), rows);
+        db::execute(garage_->t.db(), rows);
         OpenForm f(form, *garage_);
         QVERIFY(f.main.opened && f.form && f.active);
         QWidget* w = f.form.get();
@@ -713,7 +718,7 @@ private slots:
         QFETCH(QString, typing);
         QFETCH(QStringList, panels);
         for (const QString& row : rows)
-            db::execute(garage_->db(), row);
+            db::execute(garage_->t.db(), row);
         OpenForm f(form, *garage_);
         QVERIFY(f.main.opened && f.form && f.active);
         QWidget* w = f.form.get();
@@ -1032,7 +1037,7 @@ private slots:
     }
 
 private:
-    std::unique_ptr<TestDb> garage_;
+    std::unique_ptr<Garage> garage_;
 };
 
 DARVO_TEST(TestKeyboard)
