@@ -258,6 +258,31 @@ function(darvo_library folder)
   darvo_warnings(darvo_${name})
   darvo_pch(darvo_${name})
   darvo_unity(darvo_${name})
+  darvo_reaches(darvo_${name} Qt6::Widgets widgets)
+  if(widgets)
+    darvo_record_side(forms ${sources})
+  else()
+    darvo_record_side(rules ${sources})
+  endif()
+endfunction()
+
+# darvo_record_side(<side> <files...>): notes the side (rules or forms) of files of src/ for the
+# list darvo_write_sides writes.
+function(darvo_record_side side)
+  foreach(f IN LISTS ARGN)
+    if(f MATCHES "\\.(h|cpp)$")
+      file(RELATIVE_PATH path ${CMAKE_SOURCE_DIR}/src ${f})
+      set_property(GLOBAL APPEND PROPERTY DARVO_SIDE_LINES "${side} ${path}")
+    endif()
+  endforeach()
+endfunction()
+
+# darvo_write_sides(): after the last library, writes <build>/sides.txt, a line "<side> <path from
+# src/>" for every file of src/, which the tests read (DARVO_SIDES) to check a header line's rules.
+function(darvo_write_sides)
+  get_property(lines GLOBAL PROPERTY DARVO_SIDE_LINES)
+  list(JOIN lines "\n" text)
+  file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/sides.txt CONTENT "${text}\n")
 endfunction()
 
 # darvo_tests(<folder> DEPS <targets...> [RULES <files...>]): the test_*.cpp files of tests/<folder>
@@ -306,7 +331,8 @@ function(darvo_tests folder)
       add_test(NAME ${prefix}/${base} COMMAND ${target} ${base})
     endif()
     set_tests_properties(${prefix}/${base} PROPERTIES
-      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;DARVO_FIXTURES=${CMAKE_CURRENT_SOURCE_DIR}/fixtures"
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;DARVO_FIXTURES=${CMAKE_CURRENT_SOURCE_DIR}/fixtures;\
+DARVO_SIDES=${CMAKE_BINARY_DIR}/sides.txt"
       TIMEOUT 600)
     # Tests that restart the database server must not share it with others.
     if(base MATCHES "_serial$")
@@ -455,6 +481,8 @@ function(darvo_sides folder gui rules forms)
     endif()
     set_property(GLOBAL PROPERTY "DARVO_NEEDS_${path}" ${needs_${key}})
   endforeach()
+  darvo_record_side(rules ${r})
+  darvo_record_side(forms ${w})
   set(${rules} ${r} PARENT_SCOPE)
   set(${forms} ${w} PARENT_SCOPE)
 endfunction()
