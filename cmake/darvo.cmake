@@ -128,6 +128,11 @@ function(darvo_precompile_headers)
   get_property(targets GLOBAL PROPERTY DARVO_PCH_TARGETS)
   foreach(target IN LISTS targets)
     darvo_qt_modules(${target} modules)
+    # Qt Network puts no header in it, and of its headers only Qt Test's reads Network's define:
+    # without Qt Test, targets with and without Network share one.
+    if(NOT "Test" IN_LIST modules)
+      list(REMOVE_ITEM modules Network)
+    endif()
     list(JOIN modules "_" key)
     string(TOLOWER "darvo_pch_${key}" pch)
     if(NOT TARGET ${pch})
@@ -154,7 +159,8 @@ endfunction()
 # regroups only its own target's batches, and a folder per screen costs no extra compiles. The
 # batches are named after the target (after its folder) and their place, and include the files by paths
 # relative to the batch, so a clone in another folder hashes the same for the compiler cache. Files
-# in DARVO_UNITY_SKIP (paths from the checkout's root) are compiled alone.
+# in DARVO_UNITY_SKIP (paths from the checkout's root) are compiled alone, and so are those under
+# the folders or files of DARVO_ALONE, the developer's files under work.
 function(darvo_unity target)
   if(NOT DARVO_UNITY)
     return()
@@ -171,7 +177,15 @@ function(darvo_unity target)
       set(src ${srcdir}/${src})
     endif()
     file(RELATIVE_PATH fromRoot ${CMAKE_SOURCE_DIR} ${src})
-    if(NOT fromRoot IN_LIST DARVO_UNITY_SKIP)
+    set(alone FALSE)
+    foreach(path IN LISTS DARVO_UNITY_SKIP DARVO_ALONE)
+      string(REGEX REPLACE "/+$" "" path "${path}")
+      string(FIND "${fromRoot}/" "${path}/" at)
+      if(at EQUAL 0)
+        set(alone TRUE)
+      endif()
+    endforeach()
+    if(NOT alone)
       list(APPEND files ${src})
     endif()
   endforeach()
