@@ -65,23 +65,6 @@ function(darvo_reaches target module out)
   endif()
 endfunction()
 
-# darvo_split_by_name(<files> <names> <listed> <rest>): splits <files> into those whose name, without
-# folder or extension, is one of <names> and the others.
-function(darvo_split_by_name files names listed rest)
-  set(in "")
-  set(out "")
-  foreach(src IN LISTS files)
-    get_filename_component(stem ${src} NAME_WE)
-    if(stem IN_LIST names)
-      list(APPEND in ${src})
-    else()
-      list(APPEND out ${src})
-    endif()
-  endforeach()
-  set(${listed} ${in} PARENT_SCOPE)
-  set(${rest} ${out} PARENT_SCOPE)
-endfunction()
-
 # darvo_pch(<target>): gives the target precompiled Qt and standard headers. Targets that see the
 # same Qt modules compile with the same defines, so they share one header, built once by a small
 # target of its own (darvo_pch_<modules>), instead of one per target. Done at the end of the
@@ -145,6 +128,11 @@ function(darvo_precompile_headers)
   get_property(targets GLOBAL PROPERTY DARVO_PCH_TARGETS)
   foreach(target IN LISTS targets)
     darvo_qt_modules(${target} modules)
+    # Qt Network puts no header in it, and of its headers only Qt Test's reads Network's define:
+    # without Qt Test, targets with and without Network share one.
+    if(NOT "Test" IN_LIST modules)
+      list(REMOVE_ITEM modules Network)
+    endif()
     list(JOIN modules "_" key)
     string(TOLOWER "darvo_pch_${key}" pch)
     if(NOT TARGET ${pch})
@@ -171,7 +159,8 @@ endfunction()
 # regroups only its own target's batches, and a folder per screen costs no extra compiles. The
 # batches are named after the target (after its folder) and their place, and include the files by paths
 # relative to the batch, so a clone in another folder hashes the same for the compiler cache. Files
-# in DARVO_UNITY_SKIP (paths from the checkout's root) are compiled alone.
+# in DARVO_UNITY_SKIP (paths from the checkout's root) are compiled alone, and so are those under
+# the folders or files of DARVO_ALONE, the developer's files under work.
 function(darvo_unity target)
   if(NOT DARVO_UNITY)
     return()
@@ -188,7 +177,15 @@ function(darvo_unity target)
       set(src ${srcdir}/${src})
     endif()
     file(RELATIVE_PATH fromRoot ${CMAKE_SOURCE_DIR} ${src})
-    if(NOT fromRoot IN_LIST DARVO_UNITY_SKIP)
+    set(alone FALSE)
+    foreach(path IN LISTS DARVO_UNITY_SKIP DARVO_ALONE)
+      string(REGEX REPLACE "/+$" "" path "${path}")
+      string(FIND "${fromRoot}/" "${path}/" at)
+      if(at EQUAL 0)
+        set(alone TRUE)
+      endif()
+    endforeach()
+    if(NOT alone)
       list(APPEND files ${src})
     endif()
   endforeach()
@@ -258,32 +255,51 @@ function(darvo_library folder)
   darvo_warnings(darvo_${name})
   darvo_pch(darvo_${name})
   darvo_unity(darvo_${name})
+  # A library of one side: its headers are widget headers to the subsystems when it has widgets.
+  darvo_reaches(darvo_${name} Qt6::Widgets widgets THROUGH_QT)
+  set(side rules)
+  if(widgets)
+    set(side forms)
+  endif()
+  darvo_home(${folder} ${side})
+  darvo_record_side(${side} ${sources})
 endfunction()
 
-# darvo_tests(<folder> DEPS <targets...> [RULES <files...>]): the test_*.cpp files of tests/<folder>
-# and its subfolders (one per screen, as in src/) make one program, tests_<folder>; a fixture that
-# several subfolders use is in the folder's top or its shared/ subfolder, included from the folder
-# (`#include "shared/<name>.h"`); each file is a CTest test of its own, `<folder>/<file>` without
-# its subfolder, that runs its class alone. RULES names the folder's files that test rules only (file names without
-# folder or extension): they go instead into the one program tests_rules (darvo_rule_tests),
-# which links the rules libraries, core, db and the widget-free test support, never Qt Widgets, so
-# a file listed there that includes a form or a form driver no longer compiles or links. A file
-# that needs a form stays off the list.
-function(darvo_tests folder)
-  cmake_parse_arguments(ARG "" "" "DEPS;RULES" ${ARGN})
-  string(REPLACE "/" "_" prefix "${folder}")
-  file(GLOB_RECURSE tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/test_*.cpp)
-  darvo_split_by_name("${tests}" "${ARG_RULES}" rules forms)
-  set(found "")
-  foreach(src IN LISTS rules)
-    get_filename_component(stem ${src} NAME_WE)
-    list(APPEND found ${stem})
-  endforeach()
-  foreach(rule ${ARG_RULES})
-    if(NOT rule IN_LIST found)
-      message(FATAL_ERROR "rule test ${rule} of tests/${folder}: no such file")
+# darvo_record_side(<side> <files...>): notes the side (rules or forms) of files of src/ for the
+# list darvo_write_sides writes.
+function(darvo_record_side side)
+  foreach(f IN LISTS ARGN)
+    if(f MATCHES "\\.(h|cpp)$")
+      file(RELATIVE_PATH path ${CMAKE_SOURCE_DIR}/src ${f})
+      set_property(GLOBAL APPEND PROPERTY DARVO_SIDE_LINES "${side} ${path}")
     endif()
   endforeach()
+endfunction()
+
+# darvo_write_sides(): after the last library, writes <build>/sides.txt, a line "<side> <path from
+# src/>" for every file of src/, which the tests read (DARVO_SIDES) to check a header line's rules.
+function(darvo_write_sides)
+  get_property(lines GLOBAL PROPERTY DARVO_SIDE_LINES)
+  list(JOIN lines "\n" text)
+  file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/sides.txt CONTENT "${text}\n")
+endfunction()
+
+# darvo_tests(<folder> DEPS <targets...>): the test_*.cpp files of tests/<folder> and its
+# subfolders (one per screen, as in src/); a fixture that several subfolders use is in the folder's
+# top or its shared/ subfolder, included from the folder (`#include "shared/<name>.h"`). Each file
+# is a CTest test of its own, `<folder>/<file>` without its subfolder, that runs its class alone.
+# A file goes by its own lines, as src/'s files do (darvo_sort): one that includes a widget header
+# (a form's, a form driver's or a fixture's that includes one) is built into the folder's program,
+# tests_<folder>; every other file tests rules only and goes into the one program tests_rules
+# (darvo_rule_tests), which links the rules libraries, core, db and the widget-free test support,
+# never Qt Widgets.
+function(darvo_tests folder)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  string(REPLACE "/" "_" prefix "${folder}")
+  file(GLOB_RECURSE tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/test_*.cpp)
+  darvo_sort("${tests}" "Gui;Test"
+             "${CMAKE_CURRENT_SOURCE_DIR}/${folder};${CMAKE_CURRENT_SOURCE_DIR}/support;\
+${CMAKE_SOURCE_DIR}/src" rules forms)
   set_property(GLOBAL APPEND PROPERTY DARVO_RULE_TESTS ${rules})
   if(rules)
     set_property(GLOBAL APPEND PROPERTY DARVO_RULE_TEST_DIRS ${CMAKE_CURRENT_SOURCE_DIR}/${folder})
@@ -306,7 +322,8 @@ function(darvo_tests folder)
       add_test(NAME ${prefix}/${base} COMMAND ${target} ${base})
     endif()
     set_tests_properties(${prefix}/${base} PROPERTIES
-      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;DARVO_FIXTURES=${CMAKE_CURRENT_SOURCE_DIR}/fixtures"
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;DARVO_FIXTURES=${CMAKE_CURRENT_SOURCE_DIR}/fixtures;\
+DARVO_SIDES=${CMAKE_BINARY_DIR}/sides.txt"
       TIMEOUT 600)
     # Tests that restart the database server must not share it with others.
     if(base MATCHES "_serial$")
@@ -315,7 +332,7 @@ function(darvo_tests folder)
   endforeach()
 endfunction()
 
-# darvo_rule_tests(): builds tests_rules from the files every darvo_tests call listed as RULES,
+# darvo_rule_tests(): builds tests_rules from the rules' test files of every darvo_tests call,
 # after the last of them. It runs with a GUI application (the reports' rules lay pages out with
 # fonts) but no widgets; darvo_check_without_widgets stops the configure if it reaches them.
 function(darvo_rule_tests)
@@ -337,66 +354,217 @@ function(darvo_rule_tests)
   darvo_unity(tests_rules)
 endfunction()
 
-# darvo_include_needs(<file> <folder> <out> <local>): what the file's own #include lines need
-# beyond the rules' reach: `Gui` for a Qt Gui header, `Widgets` for any other Qt module outside
-# Core and Sql (Qt's headers are looked up under DARVO_QT_DIR, else beside Qt Core's) or a header
-# of ui/, controls/ or a forms side. Headers of src/<folder>, being sorted now, go to <local>, to
-# be followed once their side is known.
-function(darvo_include_needs file folder out local)
-  set(qtDir "${DARVO_QT_DIR}")
-  if(NOT qtDir)
-    get_target_property(coreDirs Qt6::Core INTERFACE_INCLUDE_DIRECTORIES)
-    list(GET coreDirs 0 coreDir)
-    get_filename_component(qtDir ${coreDir} DIRECTORY)
-  endif()
-  file(STRINGS ${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]")
-  set(needs "")
-  set(here "")
-  foreach(line IN LISTS lines)
-    string(REGEX MATCH "([<\"])([^>\"]+)" _ "${line}")
-    set(kind "${CMAKE_MATCH_1}")
-    set(header "${CMAKE_MATCH_2}")
-    if(kind STREQUAL "<")
-      if(NOT header MATCHES "^Q")
-        continue()
-      endif()
-      string(REGEX REPLACE "^Qt[A-Za-z]+/" "" name ${header})
-      if(EXISTS ${qtDir}/QtCore/${name} OR EXISTS ${qtDir}/QtSql/${name})
-      elseif(EXISTS ${qtDir}/QtGui/${name})
-        list(APPEND needs Gui)
-      else()
-        list(APPEND needs Widgets)
-      endif()
-    elseif(header MATCHES "^(core|db)/")
-    elseif(header MATCHES "^${folder}/")
-      list(APPEND here ${CMAKE_SOURCE_DIR}/src/${header})
+# How a file's side is known. A file is a form exactly when its own lines include a widget header
+# or declare one of Qt's widget classes by name (`class QLabel;`). A widget header is a Qt header of
+# a module beyond Core, Sql, Network and Gui (Widgets, Print Support, Charts...), a header of a
+# library with widgets (ui/, controls/), or a form's header. Nothing else moves a file to the forms
+# side. A header and its source (same folder and name) must come out on one side, and a rule may
+# use Qt Gui only where its library links it; otherwise the configure stops naming the file.
+
+# darvo_qt_needs(<name> <out>): what a Qt header or class of that name asks of the library that
+# compiles it: nothing for Qt Core, Sql and Network, which any rules library may use; Gui; Test; or
+# Widgets for every other module. `None` for a name no Qt module has. Qt's headers are looked up
+# under DARVO_QT_DIR, else beside Qt Core's.
+function(darvo_qt_needs name out)
+  string(REGEX REPLACE "^Qt[A-Za-z]+/" "" name "${name}")
+  get_property(known GLOBAL PROPERTY "DARVO_QT_${name}" SET)
+  if(NOT known)
+    set(qtDir "${DARVO_QT_DIR}")
+    if(NOT qtDir)
+      get_target_property(coreDirs Qt6::Core INTERFACE_INCLUDE_DIRECTORIES)
+      list(GET coreDirs 0 coreDir)
+      get_filename_component(qtDir ${coreDir} DIRECTORY)
+    endif()
+    set(need "")
+    if(EXISTS ${qtDir}/QtCore/${name} OR EXISTS ${qtDir}/QtSql/${name}
+       OR EXISTS ${qtDir}/QtNetwork/${name})
+    elseif(EXISTS ${qtDir}/QtGui/${name})
+      set(need Gui)
+    elseif(EXISTS ${qtDir}/QtTest/${name})
+      set(need Test)
     else()
-      get_property(sorted GLOBAL PROPERTY "DARVO_SIDE_${header}" SET)
-      if(NOT sorted)
-        # ui/, controls/ and anything not sorted yet: widgets.
-        list(APPEND needs Widgets)
-        continue()
-      endif()
-      get_property(side GLOBAL PROPERTY "DARVO_SIDE_${header}")
-      get_property(more GLOBAL PROPERTY "DARVO_NEEDS_${header}")
-      list(APPEND needs ${more})
-      if(side STREQUAL "forms")
-        list(APPEND needs Widgets)
+      file(GLOB found ${qtDir}/Qt*/${name})
+      if(found)
+        set(need Widgets)
+      else()
+        set(need None)
       endif()
     endif()
-  endforeach()
-  list(REMOVE_DUPLICATES needs)
-  set(${out} ${needs} PARENT_SCOPE)
-  set(${local} ${here} PARENT_SCOPE)
+    set_property(GLOBAL PROPERTY "DARVO_QT_${name}" "${need}")
+  endif()
+  get_property(need GLOBAL PROPERTY "DARVO_QT_${name}")
+  set(${out} "${need}" PARENT_SCOPE)
 endfunction()
 
-# darvo_sides(<folder> <gui> <rules> <forms>): sorts src/<folder>'s files by what they include,
-# no list kept by hand. A file is on the forms side when it, or a header it includes (followed
-# through the project's headers), needs widgets, or Qt Gui in a subsystem without GUI; a header
-# and its source (same folder and name) take one side together, so a form whose header only
-# names QWidget stays with its source. Every other file is a rule and compiles without widgets.
-# The sides are kept (DARVO_SIDE_<path from src/>) for the subsystems above to follow.
+# darvo_home(<folder> <kind>): notes a folder of src/ that a library builds: kind `rules` or `forms`
+# for a library of one side (core, db; ui, controls), `subsystem` for one sorted by darvo_sides.
+function(darvo_home folder kind)
+  set_property(GLOBAL APPEND PROPERTY DARVO_HOMES ${folder})
+  set_property(GLOBAL PROPERTY "DARVO_HOME_${folder}" ${kind})
+endfunction()
+
+# darvo_header_needs(<header> <dirs> <out>): what including <header> asks: for a header of src/,
+# nothing from a rules library, Widgets from a forms library or a folder not sorted yet, and from a
+# subsystem what the header asks (Widgets for a form's); for any other header (the tests' fixtures
+# and support), what it asks.
+function(darvo_header_needs header dirs out)
+  set(needs Widgets)
+  file(RELATIVE_PATH path ${CMAKE_SOURCE_DIR}/src ${header})
+  if(path MATCHES "^\\.\\./")
+    darvo_file_needs(${header} "${dirs}" needs)
+  else()
+    get_property(homes GLOBAL PROPERTY DARVO_HOMES)
+    set(home "")
+    foreach(folder IN LISTS homes)
+      string(LENGTH "${folder}" length)
+      string(LENGTH "${home}" longest)
+      if(path MATCHES "^${folder}/" AND length GREATER longest)
+        set(home ${folder})
+      endif()
+    endforeach()
+    if(home)
+      get_property(kind GLOBAL PROPERTY "DARVO_HOME_${home}")
+      if(kind STREQUAL "rules")
+        set(needs "")
+      elseif(kind STREQUAL "subsystem")
+        darvo_file_needs(${header} ${CMAKE_SOURCE_DIR}/src needs)
+      endif()
+    endif()
+  endif()
+  set(${out} "${needs}" PARENT_SCOPE)
+endfunction()
+
+# darvo_file_needs(<file> <dirs> <out>): what <file> asks of the library that compiles it, by its
+# own lines: each Qt header it includes or Qt class it declares (darvo_qt_needs), and each header
+# of the project it includes, looked up beside it, then in <dirs> (darvo_header_needs). Kept per
+# file, with the line that asked first for each need (DARVO_WHY_<need>_<file>) and the headers it
+# includes (DARVO_INCLUDES_<file>).
+function(darvo_file_needs file dirs out)
+  get_property(done GLOBAL PROPERTY "DARVO_NEEDS_${file}" SET)
+  if(NOT done)
+    # An include cycle adds nothing.
+    set_property(GLOBAL PROPERTY "DARVO_NEEDS_${file}" "")
+    get_filename_component(here ${file} DIRECTORY)
+    file(STRINGS ${file} lines REGEX "^[ \t]*(#[ \t]*include[ \t]*[<\"]|class Q[A-Za-z0-9_]*;)")
+    set(needs "")
+    set(included "")
+    foreach(line IN LISTS lines)
+      set(more "")
+      if(line MATCHES "^class (Q[A-Za-z0-9_]*);")
+        set(why "class ${CMAKE_MATCH_1}")
+        darvo_qt_needs(${CMAKE_MATCH_1} more)
+        list(REMOVE_ITEM more None)
+      elseif(line MATCHES "<(Q[^>]*)>")
+        set(why "<${CMAKE_MATCH_1}>")
+        darvo_qt_needs(${CMAKE_MATCH_1} more)
+        # A Qt header we cannot place: not for the rules.
+        list(TRANSFORM more REPLACE "^None$" Widgets)
+      elseif(line MATCHES "\"([^\"]+)\"")
+        set(why "${CMAKE_MATCH_1}")
+        foreach(dir ${here} ${dirs})
+          if(EXISTS ${dir}/${why} AND NOT IS_DIRECTORY ${dir}/${why})
+            get_filename_component(header ${dir}/${why} ABSOLUTE)
+            list(APPEND included ${header})
+            darvo_header_needs(${header} "${dirs}" more)
+            break()
+          endif()
+        endforeach()
+      endif()
+      foreach(need IN LISTS more)
+        if(NOT need IN_LIST needs)
+          list(APPEND needs ${need})
+          set_property(GLOBAL PROPERTY "DARVO_WHY_${need}_${file}" "${why}")
+        endif()
+      endforeach()
+    endforeach()
+    set_property(GLOBAL PROPERTY "DARVO_NEEDS_${file}" "${needs}")
+    set_property(GLOBAL PROPERTY "DARVO_INCLUDES_${file}" "${included}")
+  endif()
+  get_property(needs GLOBAL PROPERTY "DARVO_NEEDS_${file}")
+  set(${out} "${needs}" PARENT_SCOPE)
+endfunction()
+
+# darvo_sort(<files> <allowed> <dirs> <rules> <forms>): sorts <files> into rules and forms by
+# their own lines (darvo_file_needs, headers looked up in <dirs>): a file that needs Widgets is a
+# form. Stops the configure, naming the file, when a header and its source come out on two sides
+# (a rule's source that includes a widget header, since rule files include its header; a form's
+# header that includes none; a form's source that does not include its header), or when a rule
+# needs what its library does not link (<allowed>: Gui, Test).
+function(darvo_sort files allowed dirs rules forms)
+  set(r "")
+  set(w "")
+  set(misplaced "")
+  foreach(f IN LISTS files)
+    darvo_file_needs(${f} "${dirs}" needs)
+    if("Widgets" IN_LIST needs)
+      set(side_${f} forms)
+      list(APPEND w ${f})
+      continue()
+    endif()
+    set(side_${f} rules)
+    list(APPEND r ${f})
+    foreach(need IN LISTS needs)
+      if(NOT need IN_LIST allowed)
+        get_property(why GLOBAL PROPERTY "DARVO_WHY_${need}_${f}")
+        file(RELATIVE_PATH path ${CMAKE_SOURCE_DIR} ${f})
+        list(APPEND misplaced "${path} includes ${why} (Qt ${need}), which its rules library does \
+not link: a rule of a subsystem whose rules may use it, or a form")
+      endif()
+    endforeach()
+  endforeach()
+  foreach(h IN LISTS files)
+    string(REGEX REPLACE "\\.h$" ".cpp" source ${h})
+    if(NOT h MATCHES "\\.h$" OR NOT source IN_LIST files OR side_${h} STREQUAL side_${source})
+      continue()
+    endif()
+    file(RELATIVE_PATH hPath ${CMAKE_SOURCE_DIR} ${h})
+    file(RELATIVE_PATH sourcePath ${CMAKE_SOURCE_DIR} ${source})
+    get_filename_component(hName ${h} NAME)
+    get_filename_component(sourceName ${source} NAME)
+    if(side_${h} STREQUAL "forms")
+      get_property(why GLOBAL PROPERTY "DARVO_WHY_Widgets_${h}")
+      list(APPEND misplaced "${sourcePath} includes no widget header, but its header ${hName} is \
+a form's (it includes ${why}): a form's source includes its header")
+      continue()
+    endif()
+    get_property(why GLOBAL PROPERTY "DARVO_WHY_Widgets_${source}")
+    set(users "")
+    foreach(f IN LISTS r)
+      get_property(included GLOBAL PROPERTY "DARVO_INCLUDES_${f}")
+      if(h IN_LIST included AND NOT f STREQUAL h)
+        file(RELATIVE_PATH path ${CMAKE_SOURCE_DIR} ${f})
+        list(APPEND users ${path})
+      endif()
+    endforeach()
+    if(users)
+      list(JOIN users ", " users)
+      list(APPEND misplaced "${sourcePath} includes ${why}, but it is a rule: its header ${hName} \
+includes no widget header, and rule files include it (${users}). A rule file includes no widget \
+header: what needs one belongs in a form")
+    else()
+      list(APPEND misplaced "${hPath} includes no widget header, but its source ${sourceName} is a \
+form (it includes ${why}): a form's header includes a widget header or declares the widget class \
+it names (class QWidget)")
+    endif()
+  endforeach()
+  if(misplaced)
+    list(JOIN misplaced "\n  " misplaced)
+    message(FATAL_ERROR "files on the wrong side (a form is a file whose own lines include a widget \
+header; a header and its source are on one side):\n  ${misplaced}")
+  endif()
+  set(${rules} ${r} PARENT_SCOPE)
+  set(${forms} ${w} PARENT_SCOPE)
+endfunction()
+
+# darvo_sides(<folder> <gui> <rules> <forms>): sorts src/<folder>'s files into rules and forms by
+# darvo_sort, no list kept by hand; with <gui> its rules may also use Qt Gui. Resources go with the
+# forms. The folder is noted (darvo_home) for the subsystems above, whose files follow its sides.
 function(darvo_sides folder gui rules forms)
+  set(allowed "")
+  if(gui)
+    set(allowed Gui)
+  endif()
+  darvo_home(${folder} subsystem)
   # A new file sorts itself at the next build (not in script mode, where the test runs it).
   set(follow CONFIGURE_DEPENDS)
   if(CMAKE_SCRIPT_MODE_FILE)
@@ -405,58 +573,11 @@ function(darvo_sides folder gui rules forms)
   file(GLOB_RECURSE files ${follow} ${CMAKE_SOURCE_DIR}/src/${folder}/*.cpp
        ${CMAKE_SOURCE_DIR}/src/${folder}/*.h)
   file(GLOB_RECURSE others ${follow} ${CMAKE_SOURCE_DIR}/src/${folder}/*.qrc)
-  foreach(f IN LISTS files)
-    darvo_include_needs(${f} ${folder} needs local)
-    string(MD5 key ${f})
-    set(needs_${key} ${needs})
-    set(local_${key} ${local})
-  endforeach()
-  # Follows the headers of the folder until no side changes.
-  set(changed TRUE)
-  while(changed)
-    set(changed FALSE)
-    set(formStems "")
-    foreach(f IN LISTS files)
-      string(MD5 key ${f})
-      if("Widgets" IN_LIST needs_${key} OR (NOT gui AND "Gui" IN_LIST needs_${key}))
-        string(REGEX REPLACE "\\.(h|cpp)$" "" stem ${f})
-        list(APPEND formStems ${stem})
-      endif()
-    endforeach()
-    foreach(f IN LISTS files)
-      string(MD5 key ${f})
-      set(before "${needs_${key}}")
-      foreach(h IN LISTS local_${key})
-        string(MD5 hkey ${h})
-        list(APPEND needs_${key} ${needs_${hkey}})
-        string(REGEX REPLACE "\\.h$" "" hstem ${h})
-        if(hstem IN_LIST formStems)
-          list(APPEND needs_${key} Widgets)
-        endif()
-      endforeach()
-      list(REMOVE_DUPLICATES needs_${key})
-      if(NOT before STREQUAL "${needs_${key}}")
-        set(changed TRUE)
-      endif()
-    endforeach()
-  endwhile()
-  set(r "")
-  set(w ${others})
-  foreach(f IN LISTS files)
-    string(MD5 key ${f})
-    string(REGEX REPLACE "\\.(h|cpp)$" "" stem ${f})
-    file(RELATIVE_PATH path ${CMAKE_SOURCE_DIR}/src ${f})
-    if(stem IN_LIST formStems)
-      list(APPEND w ${f})
-      set_property(GLOBAL PROPERTY "DARVO_SIDE_${path}" forms)
-    else()
-      list(APPEND r ${f})
-      set_property(GLOBAL PROPERTY "DARVO_SIDE_${path}" rules)
-    endif()
-    set_property(GLOBAL PROPERTY "DARVO_NEEDS_${path}" ${needs_${key}})
-  endforeach()
+  darvo_sort("${files}" "${allowed}" ${CMAKE_SOURCE_DIR}/src r w)
+  darvo_record_side(rules ${r})
+  darvo_record_side(forms ${w})
   set(${rules} ${r} PARENT_SCOPE)
-  set(${forms} ${w} PARENT_SCOPE)
+  set(${forms} ${w} ${others} PARENT_SCOPE)
 endfunction()
 
 # darvo_files_with_sql(<out> <files...>): the files holding a statement (a string literal starting
@@ -477,35 +598,43 @@ function(darvo_files_with_sql out)
 endfunction()
 
 # darvo_subsystem(<folder> [GUI] RULES_DEPS <targets...> DEPS <targets...>): splits src/<folder>
-# in two by darvo_sides. darvo_<folder>_rules holds the rule files, built with Qt Core and Sql only
-# (with GUI also Qt Gui: fonts, images, painting, PDF for the page model and the reports'
-# layouts), never widgets. darvo_<folder> holds the forms and links the rules; a form file holding
-# SQL stops the configure.
+# in two by darvo_sides. darvo_<folder>_rules holds the rule files, built with Qt Core, Sql and
+# Network only (with GUI also Qt Gui: fonts, images, painting, PDF for page layouts and prints),
+# never widgets; its rules may use Qt Gui when it links it, directly or through the rules it
+# builds on. darvo_<folder> holds the forms and links the rules; a form file holding SQL stops the
+# configure.
 function(darvo_subsystem folder)
   cmake_parse_arguments(ARG "GUI" "" "RULES_DEPS;DEPS" ${ARGN})
   string(REPLACE "/" "_" name "${folder}")
-  set(allowed "darvo_.*_rules|darvo_core|darvo_db|Qt6::Core|Qt6::Sql")
-  set(allowedText "rules, core, db, Qt Core and Sql")
+  set(allowed "darvo_.*_rules|darvo_core|darvo_db|Qt6::Core|Qt6::Sql|Qt6::Network")
+  set(allowedText "rules, core, db, Qt Core, Sql and Network")
   if(ARG_GUI)
     string(APPEND allowed "|Qt6::Gui")
-    set(allowedText "rules, core, db, Qt Core, Sql and Gui")
+    set(allowedText "rules, core, db, Qt Core, Sql, Network and Gui")
   endif()
   foreach(dep ${ARG_RULES_DEPS})
     if(NOT dep MATCHES "^(${allowed})$")
       message(FATAL_ERROR "darvo_${name}_rules may use only ${allowedText}: ${dep}")
     endif()
   endforeach()
-  darvo_sides(${folder} "${ARG_GUI}" rules forms)
+  # The rules library first, without files: what it links says whether its rules may paint.
+  add_library(darvo_${name}_rules STATIC)
+  target_link_libraries(darvo_${name}_rules PUBLIC ${ARG_RULES_DEPS} Qt6::Core Qt6::Sql)
+  darvo_qt_modules(darvo_${name}_rules modules)
+  set(gui FALSE)
+  if("Gui" IN_LIST modules)
+    set(gui TRUE)
+  endif()
+  darvo_sides(${folder} ${gui} rules forms)
   # A form's reads and writes are its rules'.
   darvo_files_with_sql(sql ${forms})
   if(sql)
     list(JOIN sql "\n  " sql)
     message(FATAL_ERROR "form files (they include widgets) holding SQL:\n  ${sql}")
   endif()
-  add_library(darvo_${name}_rules STATIC ${rules})
+  target_sources(darvo_${name}_rules PRIVATE ${rules})
   darvo_moc_follows_files(darvo_${name}_rules "${rules}")
   target_include_directories(darvo_${name}_rules PUBLIC ${CMAKE_SOURCE_DIR}/src)
-  target_link_libraries(darvo_${name}_rules PUBLIC ${ARG_RULES_DEPS} Qt6::Core Qt6::Sql)
   darvo_warnings(darvo_${name}_rules)
   set_property(GLOBAL APPEND PROPERTY DARVO_WITHOUT_WIDGETS darvo_${name}_rules)
   add_library(darvo_${name} STATIC ${forms})

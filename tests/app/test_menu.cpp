@@ -165,6 +165,21 @@ QHash<QString, QString> sourceHeaders() {
     return out;
 }
 
+// The side of every file of src/ as the configure sorted it ("rules" or "forms"), by path from
+// src/: the list it writes, named by DARVO_SIDES.
+QHash<QString, QString> sourceSides() {
+    QFile file(qEnvironmentVariable("DARVO_SIDES"));
+    QHash<QString, QString> out;
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return out;
+    while (!file.atEnd()) {
+        const QStringList parts = QString::fromUtf8(file.readLine()).trimmed().split(u' ');
+        if (parts.size() == 2)
+            out.insert(parts.at(1), parts.at(0));
+    }
+    return out;
+}
+
 const QString allRights = QString(160, QLatin1Char('9'));
 
 // A window with the menu; starts logged off.
@@ -329,7 +344,8 @@ private slots:
     // Every registered form's file (the header that names the form) starts with its header
     // line: "Menu:" with every menu path that opens it, as the menu table has it, or "Opened
     // from:" for a form no item opens; every path it writes is one of the menu's, and every rules
-    // file it names exists. A menu item moved or renamed, or a rules file moved, fails here.
+    // file it names exists and is on the rules side. A menu item moved or renamed, or a rules file
+    // moved or grown into a form, fails here.
     void formFileHeadsWithItsMenuPath_data() {
         QTest::addColumn<QString>("form");
         app::registerForms();
@@ -374,9 +390,14 @@ private slots:
         for (const QString& path : line.menu + line.opened)
             QVERIFY2(knownPaths.contains(path),
                      qPrintable(at + QStringLiteral("no such menu item: ") + path));
-        for (const QString& file : line.rules)
+        static const QHash<QString, QString> sides = sourceSides();
+        QVERIFY2(!sides.isEmpty(), "no list of sides (DARVO_SIDES)");
+        for (const QString& file : line.rules) {
             QVERIFY2(headers.contains(file),
                      qPrintable(at + QStringLiteral("no such rules file: ") + file));
+            QVERIFY2(sides.value(file) == QLatin1String("rules"),
+                     qPrintable(at + QStringLiteral("a rules file on the forms side: ") + file));
+        }
     }
 
     void menusCarryTheirHelpContexts() {

@@ -7,6 +7,7 @@
 #include "registry/vehicle_record/documents.h"
 
 #include <QComboBox>
+#include <QDesktopServices>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,6 +18,16 @@ namespace registry {
 
 using parts::named;
 using parts::searchButton;
+
+namespace {
+
+// The program's document viewer: the desktop's default action for each copy, removed at exit.
+DocumentViewer& desktopDocumentViewer() {
+    static DocumentViewer viewer([](const QUrl& url) { return QDesktopServices::openUrl(url); });
+    return viewer;
+}
+
+} // namespace
 
 QWidget* TT_cad_veic::documentosTab() {
     auto* page = new QWidget(this);
@@ -103,7 +114,7 @@ void TT_cad_veic::DBGrid5DblClick() {
     if (seq <= 0)
         return;
     db::runHandled(
-        [&] { DocumentViewer::instance().open(db_, generic::cod_empresa.trimmed(), code(), seq); },
+        [&] { desktopDocumentViewer().open(db_, generic::cod_empresa.trimmed(), code(), seq); },
         this);
 }
 

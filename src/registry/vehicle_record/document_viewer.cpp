@@ -2,25 +2,16 @@
 
 #include "registry/vehicle_record/documents.h"
 
-#include <QDesktopServices>
 #include <QDir>
 #include <QTemporaryFile>
 
 namespace registry {
 
 DocumentViewer::DocumentViewer(Launcher launcher)
-    : launcher_(std::move(launcher)) {
-    if (!launcher_)
-        launcher_ = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
-}
+    : launcher_(std::move(launcher)) {}
 
 DocumentViewer::~DocumentViewer() {
     removeCopies();
-}
-
-DocumentViewer& DocumentViewer::instance() {
-    static DocumentViewer viewer;
-    return viewer;
 }
 
 void DocumentViewer::removeCopies() {

@@ -16,19 +16,16 @@ class Database;
 namespace registry {
 
 // Opens stored documents for viewing: each is written to a temporary PDF file that only its owner
-// may read (0600) and handed to the desktop's viewer, without a shell. A copy lives until the
-// next document is opened or the opener goes (at exit for the program's own opener).
+// may read (0600) and handed to the launcher, without a shell. A copy lives until the next
+// document is opened or the opener goes (at exit for the program's own opener, which the vehicle
+// record keeps and which hands the copy to the desktop's viewer).
 class DocumentViewer {
 public:
     using Launcher = std::function<bool(const QUrl&)>;
-    // By default the desktop's default action for the file (QDesktopServices::openUrl).
-    explicit DocumentViewer(Launcher launcher = {});
+    explicit DocumentViewer(Launcher launcher);
     ~DocumentViewer();
     DocumentViewer(const DocumentViewer&) = delete;
     DocumentViewer& operator=(const DocumentViewer&) = delete;
-
-    // The program's viewer; its copies are removed at exit.
-    static DocumentViewer& instance();
 
     // The path of the copy handed to the viewer; nothing when the row is missing or the stored
     // file is empty (nothing is opened) or the copy cannot be written.

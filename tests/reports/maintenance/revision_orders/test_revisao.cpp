@@ -1,32 +1,20 @@
 // Revision due list and pending services: when a km plan row is due (ceilings, multiplier,
 // margins), the automatic-execution suppression, the text files 034, the session's scratch rows
-// and pending marks written all or nothing, and the form. Revision work orders: the typed set
-// written to the session's rows, the three layouts and the work-order page of the form.
+// and pending marks written all or nothing. Revision work orders: the typed set written to the
+// session's rows and the three layouts. The form's tests are in test_dvo_revisao.cpp.
 
-#include "../fuel/fuel_fixture.h"
-#include "controls/currencyedit.h"
-#include "controls/dataedit.h"
-#include "controls/textedit.h"
 #include "db/insert_rows.h"
 #include "db/scratch.h"
 #include "db/transaction.h"
 #include "due_cases.h"
 #include "printing/text_report.h"
-#include "reports/maintenance/revision_orders/dvo_revisao.h"
 #include "reports/maintenance/revision_orders/revision_due.h"
 #include "reports/maintenance/revision_orders/revision_work_orders.h"
-#include "scripted_dialogs.h"
+#include "revision_garage.h"
 #include "test_registry.h"
 #include "workstations.h"
 
-#include <QApplication>
-#include <QCheckBox>
-#include <QGroupBox>
-#include <QPushButton>
-#include <QRadioButton>
 #include <QSet>
-#include <QTabWidget>
-#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -34,74 +22,9 @@ namespace test_revisao {
 
 using namespace reports;
 using namespace reports::maintenance;
+using namespace fixture::revisao;
 
 namespace {
-
-struct RevisionService {
-    const char* cod;
-    const char* car = "M";
-    double tet = 10000;
-    double pi3 = 0;
-    double te1 = 0; // ceiling of chassis 001 in pair 1
-    const char* de = nullptr;
-    const char* ose = "S";
-    const char* tip = "R";
-};
-
-void servico(db::Database& db, const RevisionService& s) {
-    db::execute(db,
-                "INSERT INTO MANSERVI (S_COD, S_TIP, S_OSE, S_CAR, S_TET, S_PI3, S_CH1, S_TE1, "
-                "S_DE1) VALUES (?, ?, ?, ?, ?, ?, '001', ?, ?)",
-                {s.cod, s.tip, s.ose, s.car, s.tet, s.pi3, s.te1,
-                 s.de ? QString::fromLatin1(s.de) : QStringLiteral("REVISAO ") + s.cod});
-}
-
-void veiculo(db::Database& db, const char* emp, const char* cod, const char* con = "A") {
-    db::execute(db,
-                "INSERT INTO MANCARRO (C_EMP, C_COD, C_CON, C_CMA, C_PISO) VALUES (?, ?, ?, "
-                "'001', 3)",
-                {emp, QString::fromLatin1(cod).leftJustified(8), con});
-}
-
-void plano(db::Database& db, const char* emp, const char* car, const char* ser, double km,
-           int exe = 0, const QDate& uex = {}, const QDate& pen = {}) {
-    db::execute(db,
-                "INSERT INTO MANKMSER (K_EMP, K_CAR, K_SER, K_KM, K_EXE, K_UEX, K_PEN, K_DAT) "
-                "VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
-                {emp, QString::fromLatin1(car).leftJustified(8), ser, km, exe,
-                 uex.isValid() ? QVariant(uex) : QVariant(QMetaType(QMetaType::QDate)),
-                 pen.isValid() ? QStringLiteral("S") : QStringLiteral("N"),
-                 pen.isValid() ? QVariant(pen) : QVariant(QMetaType(QMetaType::QDate))});
-}
-
-// Vehicles 100 and 200 of company 001, 300 of 002 and inactive 400; service 010 executes 020
-// automatically; 030 is no revision, 040 generates no work orders.
-void garage(db::Database& db) {
-    servico(db, {"010", "S", 10000, 0, 0, "REVISAO DOS 10 MIL"});
-    servico(db, {"020", "M", 5000, 0, 0, "TROCA DE FILTRO"});
-    servico(db, {"030", "M", 100, 0, 0, nullptr, "S", "N"});
-    servico(db, {"040", "M", 100, 0, 0, nullptr, "N"});
-    db::execute(db, "INSERT INTO MANASSOC (A_COD, A_CODA) VALUES ('010', '020')");
-    veiculo(db, "001", "100");
-    veiculo(db, "001", "200");
-    veiculo(db, "002", "300");
-    veiculo(db, "001", "400", "I");
-    plano(db, "001", "100", "010", 10250);
-    plano(db, "001", "100", "020", 6000, 1);
-    plano(db, "001", "100", "030", 9000);
-    plano(db, "001", "100", "040", 9000);
-    plano(db, "001", "200", "010", 9999.9);
-    plano(db, "001", "200", "020", 10000, 2);
-    plano(db, "002", "300", "010", 12000.5);
-    plano(db, "001", "400", "010", 50000);
-    // Pending marks for the pending list.
-    plano(db, "001", "500", "010", 1234.5, 0, {}, QDate(2025, 3, 2));
-    plano(db, "001", "500", "020", 800, 0, {}, QDate(2025, 3, 10));
-    plano(db, "001", "600", "020", 900, 0, {}, QDate(2025, 3, 5));
-    plano(db, "001", "600", "030", 900, 0, {}, QDate(2025, 3, 5));
-    plano(db, "002", "700", "010", 100, 0, {}, QDate(2025, 3, 6));
-    plano(db, "001", "800", "010", 100, 0, {}, QDate(2025, 4, 6));
-}
 
 revision_due::DueParams day() {
     revision_due::DueParams p;
@@ -110,59 +33,6 @@ revision_due::DueParams day() {
     p.datText = QStringLiteral("12/03/2025");
     p.scratchKey = QStringLiteral("A");
     return p;
-}
-
-QStringList scratchRows(db::Database& db, const QString& scratchKey) {
-    db::Query q(db);
-    q.prepare("SELECT T_EMP, T_CAR, T_SER, T_KM FROM MANTEMPO WHERE T_SESSAO = ? ORDER BY T_CAR, "
-              "T_SER");
-    q.bind(scratchKey);
-    q.exec();
-    QStringList out;
-    while (q.next())
-        out << q.text(0) + u'/' + q.text(1).trimmed() + u'/' + q.text(2) + u'/' +
-                   q.fixed(3).toString(1);
-    return out;
-}
-
-QStringList marks(db::Database& db) {
-    db::Query q(db);
-    q.prepare("SELECT K_CAR, K_SER FROM MANKMSER WHERE K_PEN = 'S' AND K_DAT = ? ORDER BY K_CAR, "
-              "K_SER");
-    q.bind(QDate(2025, 3, 12));
-    q.exec();
-    QStringList out;
-    while (q.next())
-        out << q.text(0).trimmed() + u'/' + q.text(1);
-    return out;
-}
-
-// Work orders on top of the garage: revision 010 comprises 020 (sector 01, level 3), 030
-// (sector 01) and 050 (sector 02, km not shown); mechanic 000007; orders of vehicle 100 executed
-// 020 on 10/01 and 20/02 and once more without a closing date.
-void workOrders(db::Database& db) {
-    garage(db);
-    servico(db, {"050", "M", 0, 0, 0, "CHECAR FREIOS"});
-    db::execute(db, "INSERT INTO MANASSOC (A_COD, A_CODA) VALUES ('010', '030'), ('010', '050')");
-    db::execute(db, "UPDATE MANSERVI SET S_SET = '01', S_NIVEL = '3' WHERE S_COD = '020'");
-    db::execute(db, "UPDATE MANSERVI SET S_SET = '01', S_NIVEL = '2', S_OMI = 'N' WHERE S_COD "
-                    "IN ('030', '040')");
-    db::execute(db, "UPDATE MANSERVI SET S_SET = '02', S_OMI = 'S' WHERE S_COD = '050'");
-    db::execute(db, "INSERT INTO MANSETOR (S_CO, S_DE) VALUES ('01', 'MOTOR'), ('02', 'FREIOS')");
-    db::execute(db, "UPDATE MANCARRO SET C_PLA = 'ABC1234', C_KM = 123456.7");
-    db::execute(db, "INSERT INTO FOLFUNCA (F_CO) VALUES ('0001')");
-    db::execute(db, "INSERT INTO FREFUNCI (F_EMP, F_COD, F_NOM, F_FUN) VALUES ('001', '000007', "
-                    "'JOAO MECANICO', '0001')");
-    int n = 0;
-    for (const QVariant& day : {QVariant(QDate(2025, 1, 10)), QVariant(QDate(2025, 2, 20)),
-                                QVariant(QMetaType(QMetaType::QDate))}) {
-        ++n;
-        db::execute(db,
-                    "INSERT INTO MANMOVIM (M_EMP, M_OSE, M_CAR, M_DFE) VALUES ('001', ?, '100     "
-                    "', ?)",
-                    {n, day});
-        db::execute(db, "INSERT INTO MANSEXEC (E_OSE, E_SER) VALUES (?, '020')", {n});
-    }
 }
 
 revision_work_orders::WorkOrderSelection
@@ -183,12 +53,6 @@ void typedSet(db::Database& db, bool markPending = false,
                                                   {"001", "010", "200     ", "000007"},
                                                   {"001", "020", "900     ", ""}},
                                                  markPending, QDate(2025, 3, 12), scratchKey);
-}
-
-QStringList trimmed(QStringList texts) {
-    for (QString& t : texts)
-        t = t.trimmed();
-    return texts;
 }
 
 } // namespace
@@ -758,154 +622,6 @@ private slots:
         s.scratchKey = QStringLiteral("B");
         QCOMPARE(revision_work_orders::layout3(t.db(), s).texts(1, "veiculo"),
                  QStringList{QString()});
-    }
-
-    // The buttons wait for the first date and stay enabled; the margin radios switch the fields;
-    // the pending page wants its period.
-    void form() {
-        TestDb t;
-        garage(t.db());
-        ScriptedDialogs d;
-        Tdvo_revisao f(t.db());
-        f.show();
-        auto* vis = f.findChild<QPushButton*>("visualizar");
-        QVERIFY(!vis->isEnabled());
-        auto* dat = f.findChild<TDataEdit*>("dat");
-        dat->setText("12/03/2025");
-        dat->leave();
-        QVERIFY(vis->isEnabled());
-        dat->setText("  /  /    ");
-        dat->leave();
-        QVERIFY(vis->isEnabled());
-        dat->setText("12/03/2025");
-        dat->leave();
-
-        auto* m11 = f.findChild<TCurrencyEdit*>("margem11");
-        auto* m12 = f.findChild<TCurrencyEdit*>("margem12");
-        m11->setValue(Fixed::fromInt(500));
-        QTest::mouseClick(f.findChild<QRadioButton*>("margem2"), Qt::LeftButton);
-        QVERIFY(!m11->isEnabled());
-        QVERIFY(m12->isEnabled());
-        QCOMPARE(m11->value(), Fixed());
-
-        f.findChild<QCheckBox*>("ger_os")->setChecked(true);
-        QTest::mouseClick(vis, Qt::LeftButton);
-        QCOMPARE(f.lastSpoolPath(), printing::spoolPath(34, QStringLiteral("JOSE")));
-        QCOMPARE(marks(t.db()), (QStringList{"100/010", "200/020"}));
-        QCOMPARE(d.modalForms, QStringList{"T_Visualizar"});
-
-        f.findChild<QTabWidget*>("Paginas")->setCurrentWidget(f.findChild<QWidget*>("Tela3"));
-        QTest::mouseClick(vis, Qt::LeftButton);
-        QCOMPARE(d.lastText(), QStringLiteral("Informe o período de Competência"));
-        for (const char* name : {"p1", "p2"}) {
-            auto* e = f.findChild<TDataEdit*>(name);
-            e->setText("12/03/2025");
-            e->leave();
-        }
-        QTest::mouseClick(vis, Qt::LeftButton);
-        QCOMPARE(d.modalForms.size(), 2);
-        QVERIFY(fixture::readFile(f.lastSpoolPath()).contains("12/03/2025 100      010"));
-    }
-
-    // The work-order page: typing a set, taking entries back, complementary services, and the
-    // print of the typed set.
-    void workOrderPage() {
-        TestDb t;
-        workOrders(t.db());
-        ScriptedDialogs d;
-        Tdvo_revisao f(t.db());
-        f.show();
-        f.findChild<QTabWidget*>("Paginas")->setCurrentWidget(f.findChild<QWidget*>("Tela2"));
-        f.findChild<QRadioButton*>("tipo2")->click();
-        QVERIFY(!f.findChild<QWidget*>("dat2")->isVisibleTo(&f));
-        QVERIFY(f.findChild<QWidget*>("pg2")->isVisibleTo(&f));
-        auto* ser = f.findChild<TTextEdit*>("ser");
-        auto* car = f.findChild<TTextEdit*>("car");
-        auto* exe = f.findChild<TTextEdit*>("exe");
-        auto* ser2 = f.findChild<TTextEdit*>("ser2");
-        auto* lanca = f.findChild<QTableWidget*>("Lanca");
-        auto* lanca2 = f.findChild<QTableWidget*>("Lanca2");
-        auto* gb0 = f.findChild<QGroupBox*>("gb0");
-        const auto type = [](TTextEdit* e, const QString& text) {
-            e->setText(text);
-            e->leave();
-        };
-        const auto row = [](QTableWidget* g, int r) {
-            QStringList out;
-            for (int c = 0; c < g->columnCount(); ++c)
-                out << (g->item(r, c) ? g->item(r, c)->text().trimmed() : QString());
-            return out.join(u'/');
-        };
-
-        type(ser, "999");
-        QCOMPARE(d.lastText(), QStringLiteral("Serviço não encontrado"));
-        QVERIFY(ser->text().isEmpty());
-        type(ser, "030");
-        QCOMPARE(d.lastText(), QStringLiteral("Serviço não é de Revisão"));
-        type(ser, "10");
-        QCOMPARE(ser->text(), QStringLiteral("010"));
-        type(car, "555");
-        QCOMPARE(d.lastText(), QStringLiteral("Veículo não encontrado"));
-        QVERIFY(car->text().isEmpty());
-        type(car, "100");
-        type(exe, "8");
-        QCOMPARE(d.lastText(), QStringLiteral("Mecânico não encontrado"));
-        QVERIFY(lanca->item(0, 0) == nullptr);
-        QVERIFY(!gb0->isVisibleTo(&f));
-        type(exe, "7");
-        QCOMPARE(row(lanca, 0), QStringLiteral("001/010/100/000007"));
-        QCOMPARE(ser->text(), QStringLiteral("010"));
-        QVERIFY(car->text().isEmpty());
-        QVERIFY(exe->text().isEmpty());
-        QVERIFY(gb0->isVisibleTo(&f));
-        type(car, "200");
-        type(exe, "7");
-        QCOMPARE(row(lanca, 1), QStringLiteral("001/010/200/000007"));
-        type(ser2, "040");
-        QCOMPARE(row(lanca2, 0), QStringLiteral("001/040/01/REVISAO 040/R/2/N"));
-        type(ser2, "041");
-        QCOMPARE(d.lastText(), QStringLiteral("Serviço não encontrado"));
-
-        // Without a date nothing is printed; with one the set is written, marked and previewed.
-        auto* vis = f.findChild<QPushButton*>("visualizar");
-        f.findChild<QCheckBox*>("gra_pen")->setChecked(true);
-        auto* dat1 = f.findChild<TDataEdit*>("dat1");
-        dat1->setText("12/03/2025");
-        dat1->leave();
-        QVERIFY(vis->isEnabled());
-        d.modalForms.clear();
-        QTest::mouseClick(vis, Qt::LeftButton);
-        QCOMPARE(d.modalForms, QStringList{"preview"});
-        QCOMPARE(marks(t.db()), (QStringList{"100/010", "200/010"}));
-        QCOMPARE(scratchRows(t.db(), db::sessionKey()).size(), 2);
-        QStringList services;
-        for (int p = 1; p <= f.lastPageModel().pageCount(); ++p)
-            services << trimmed(f.lastPageModel().texts(p, "campo1"));
-        QCOMPARE(services.count("040"), 2);
-        // The entries survive the preview and an activation, which puts the focus into `dat1`;
-        // Enter there goes to the service of a sectorised set.
-        f.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&f));
-        QCOMPARE(QApplication::focusWidget(), dat1);
-        QCOMPARE(row(lanca, 1), QStringLiteral("001/010/200/000007"));
-        QTest::keyClick(dat1, Qt::Key_Return);
-        QCOMPARE(QApplication::focusWidget(), ser);
-
-        dat1->setText("  /  /    ");
-        dat1->leave();
-        d.modalForms.clear();
-        QTest::mouseClick(vis, Qt::LeftButton);
-        QVERIFY(d.modalForms.isEmpty());
-
-        // Taking the first entry back closes the gap; the last one empties the complements.
-        emit lanca->cellDoubleClicked(0, 0);
-        QCOMPARE(car->text(), QStringLiteral("100"));
-        QCOMPARE(row(lanca, 0), QStringLiteral("001/010/200/000007"));
-        QCOMPARE(lanca->rowCount(), 6);
-        QVERIFY(gb0->isVisibleTo(&f));
-        emit lanca->cellDoubleClicked(0, 0);
-        QVERIFY(!gb0->isVisibleTo(&f));
-        QCOMPARE(row(lanca2, 0), QStringLiteral("//////"));
     }
 };
 
