@@ -35,8 +35,7 @@ namespace {
 namespace bench_maintenance_reports {
 
 using bench::bareRead;
-using bench::median;
-using bench::printRow;
+using bench::chosen;
 using namespace reports::maintenance;
 
 // The bare cost of a report's scratch rows: the previous rows of the session cleared and `count`
@@ -60,18 +59,6 @@ qint64 scratchRows(db::Database& db, const QString& table) {
                           QStringLiteral(" WHERE T_SESSAO = ?"),
                       {db::sessionKey()})
         .toLongLong();
-}
-
-// DARVO_BENCH_REPORT=<text>[|<text>...] times only the reports whose name holds one of the
-// texts, and leaves the others out (to profile one, or measure a few).
-bool chosen(const QString& name) {
-    const QString only = qEnvironmentVariable("DARVO_BENCH_REPORT");
-    if (only.isEmpty())
-        return true;
-    for (const QString& part : only.split(u'|', Qt::SkipEmptyParts))
-        if (name.contains(part))
-            return true;
-    return false;
 }
 
 // Reads `head` + "(?, ?, ...)" + `tail` for each group of up to 400 of `values`, as the reports
@@ -111,6 +98,7 @@ void benchReports(const QString& server, db::Database& db, const QDate& lastDay,
                   const QString& spool) {
     generic::cod_empresa = QStringLiteral("001");
     const QDate from = lastDay.addDays(-364);
+    const bench::Pairs pairs(server, db);
     qint64 rows = 0;
     // The services executed in the report's order, and the executors of their orders.
     const QString executedFrom = QStringLiteral(
@@ -151,14 +139,11 @@ void benchReports(const QString& server, db::Database& db, const QDate& lastDay,
                  QStringLiteral("SELECT G_CO, G_DE FROM MANGRUPO ORDER BY G_CO"),
                  QStringLiteral("SELECT S_CO, S_DE FROM MANSETOR ORDER BY S_CO"),
                  QStringLiteral("SELECT C_CO, C_MA, C_MO FROM MANCHASS ORDER BY C_CO")});
+        return rows;
     };
-    if (chosen(QStringLiteral("serviços executados, texto (014)"))) {
-        const bench::SideBySide byOrder = bench::sideBySide(
-            [&] { executed_services::writeText(db, m, spool + QStringLiteral("/mov")); },
-            byOrderRead);
-        printRow(server, QStringLiteral("serviços executados, texto (014)"), rows, byOrder.program,
-                 byOrder.bare);
-    }
+    pairs.time(
+        QStringLiteral("serviços executados, texto (014)"),
+        [&] { executed_services::writeText(db, m, spool + QStringLiteral("/mov")); }, byOrderRead);
     m.tipo = executed_services::SortOrder::Date;
     // The layout reads besides the employees' names and the material cost of the orders it
     // prints, their numbers bound as many to a statement as the layout binds them.
@@ -179,13 +164,11 @@ void benchReports(const QString& server, db::Database& db, const QDate& lastDay,
             db,
             QStringLiteral("SELECT M_OSE, M_CAR, SUM(M_QTD * M_VAL) FROM ESTMOVIM WHERE M_OSE IN "),
             orderNumbers, QStringLiteral(" GROUP BY M_OSE, M_CAR"));
+        return rows;
     };
-    if (chosen(QStringLiteral("serviços executados, gráfico"))) {
-        const bench::SideBySide byDate = bench::sideBySide(
-            [&] { (void)reports::layOut({executed_services::layout(db, m)}); }, layoutRead);
-        printRow(server, QStringLiteral("serviços executados, gráfico"), rows, byDate.program,
-                 byDate.bare);
-    }
+    pairs.time(
+        QStringLiteral("serviços executados, gráfico"),
+        [&] { (void)reports::layOut({executed_services::layout(db, m)}); }, layoutRead);
     if (!chosen(QStringLiteral("revisões a gerar, texto (034)")))
         return;
 
@@ -217,16 +200,16 @@ void benchReports(const QString& server, db::Database& db, const QDate& lastDay,
         }
     }
     const QString session = db::sessionKey();
-    qint64 touched = 0;
-    const qint64 planBare = median([&] {
+    const auto planBare = [&] {
         nextDay();
         db::Transaction t(db);
-        touched = bareRead(db,
-                           QStringLiteral("SELECT K.K_EMP, K.K_CAR, K.K_SER, K.K_KM, K.K_EXE, "
-                                          "K.K_UEX, S.* FROM MANKMSER K JOIN MANSERVI S ON "
-                                          "S.S_COD = K.K_SER AND S.S_TIP = 'R' AND S.S_OSE = 'S' "
-                                          "ORDER BY K_CAR, K_SER, K_EMP"),
-                           {});
+        qint64 touched =
+            bareRead(db,
+                     QStringLiteral("SELECT K.K_EMP, K.K_CAR, K.K_SER, K.K_KM, K.K_EXE, "
+                                    "K.K_UEX, S.* FROM MANKMSER K JOIN MANSERVI S ON "
+                                    "S.S_COD = K.K_SER AND S.S_TIP = 'R' AND S.S_OSE = 'S' "
+                                    "ORDER BY K_CAR, K_SER, K_EMP"),
+                     {});
         db::execute(db, QStringLiteral("DELETE FROM MANTEMPO WHERE T_SESSAO = ?"), {session});
         // Several rows to an INSERT, as the report sends them.
         db::InsertRows ins(db, QStringLiteral("MANTEMPO"),
@@ -258,13 +241,15 @@ void benchReports(const QString& server, db::Database& db, const QDate& lastDay,
                 touched += u.rowsAffected();
             }
         t.commit();
-    });
-    printRow(server, QStringLiteral("revisões a gerar, texto (034), %1 marcadas").arg(listedRows),
-             touched, median([&] {
-                 nextDay();
-                 revision_due::writeDue(db, r, spool + QStringLiteral("/revisao"));
-             }),
-             planBare);
+        return touched;
+    };
+    pairs.time(
+        QStringLiteral("revisões a gerar, texto (034), %1 marcadas").arg(listedRows),
+        [&] {
+            nextDay();
+            revision_due::writeDue(db, r, spool + QStringLiteral("/revisao"));
+        },
+        planBare);
 }
 
 // The year's service requests, breakdowns and staff hours, and a month of timetable from today,
@@ -278,15 +263,17 @@ void benchHistory(const QString& server, db::Database& db, const garage::Size& s
     const QDate from = lastDay.addDays(-364);
     const QString fromText = from.toString(QStringLiteral("dd/MM/yyyy"));
     const QString lastText = lastDay.toString(QStringLiteral("dd/MM/yyyy"));
+    const bench::Pairs pairs(server, db);
     qint64 rows = 0;
-    // A report and its bare side timed in turn, printed.
+    // A report and its bare side timed in turn, printed; the bare side sets `rows`, or its rows
+    // are `shownRows`.
     const auto inTurn = [&](const QString& name, const qint64* shownRows,
                             const std::function<void()>& program,
                             const std::function<void()>& bareSide) {
-        if (!chosen(name))
-            return;
-        const bench::SideBySide t = bench::sideBySide(program, bareSide);
-        printRow(server, name, shownRows ? *shownRows : rows, t.program, t.bare);
+        pairs.time(name, program, [&] {
+            bareSide();
+            return shownRows ? *shownRows : rows;
+        });
     };
 
     request_defects::Params pn;
@@ -410,10 +397,7 @@ void benchHistory(const QString& server, db::Database& db, const garage::Size& s
     // A report that groups in SQL against its own reads: the statements it runs (taken from the
     // connection's trace while it runs once, untimed), each read again as it is, in turn with it.
     const auto againstOwnReads = [&](const QString& name, const std::function<void()>& program) {
-        if (!chosen(name))
-            return;
-        const QList<bench::OwnRead> reads = bench::ownReads(db, program);
-        inTurn(name, nullptr, program, [&] { rows = bench::bareReads(db, reads); });
+        pairs.time(name, program, bench::ownReadsOf(db, program));
     };
     service_index::Params ix{from, lastDay, fromText, lastText, true, true, bench::session()};
     againstOwnReads(QStringLiteral("índice de serviços (831)"),
@@ -443,8 +427,9 @@ void benchHistory(const QString& server, db::Database& db, const garage::Size& s
         breakdown_summary::writeText(db, rp, spool + QStringLiteral("/resumo"));
     });
 
-    // The revision efficacy: its orders and services, and the km of each vehicle's fuellings
-    // since each revision, a statement a vehicle.
+    // The revision efficacy reads in the one SELECT a hand would write (per active vehicle its
+    // latest revision, the first failure after it and the km of its fuellings between the two,
+    // each found through an index): against that statement.
     if (chosen(QStringLiteral("eficácia de revisão"))) {
         const QString revision = db::toText(
             db::scalar(db, QStringLiteral("SELECT MIN(S_COD) FROM MANSERVI WHERE S_TIP = 'R'")));
@@ -520,17 +505,17 @@ void benchHistory(const QString& server, db::Database& db, const garage::Size& s
     ceiling_projection::fill(db, vn);
     const qint64 projectionRows = scratchRows(db, QStringLiteral("MANTEMPO"));
     // The bare rows carry the report's vehicle and service pairs, so the read back joins alike.
-    QList<QPair<QString, QString>> pairs;
+    QList<QPair<QString, QString>> carAndService;
     {
         db::Query q(db);
         q.exec(QStringLiteral("SELECT T_CAR, T_SER FROM MANTEMPO WHERE T_SESSAO = ?"),
                {db::sessionKey()});
         while (q.next())
-            pairs.append({q.text(0), q.text(1)});
+            carAndService.append({q.text(0), q.text(1)});
     }
     // The services' ceilings, the active vehicles' km plan, the month of timetable, the plan's
     // last executions and the chassis, the scratch rows written and read back.
-    const qint64 projectionBare = median([&] {
+    const auto projectionBare = [&] {
         bareRead(db,
                  QStringLiteral("SELECT ") + ::maintenance::ServiceLimits::columns() +
                      QStringLiteral(" FROM MANSERVI"),
@@ -556,21 +541,27 @@ void benchHistory(const QString& server, db::Database& db, const garage::Size& s
                     {QStringLiteral("T_EMP"), QStringLiteral("T_CAR"), QStringLiteral("T_SER"),
                      QStringLiteral("T_KM"), QStringLiteral("T_OSE"), QStringLiteral("T_SESSAO")},
                     projectionRows, [&](qint64 i) -> QVariantList {
-                        return {QStringLiteral("001"), pairs.at(i).first,
-                                pairs.at(i).second,    Fixed::fromInt(i).toVariant(),
-                                qint64(10000),         QStringLiteral("bare")};
+                        return {QStringLiteral("001"),
+                                carAndService.at(i).first,
+                                carAndService.at(i).second,
+                                Fixed::fromInt(i).toVariant(),
+                                qint64(10000),
+                                QStringLiteral("bare")};
                     });
         bareRead(db,
                  QStringLiteral("SELECT T_CAR, T_SER, T_KM, T_OSE, S_DE1 FROM MANTEMPO JOIN "
                                 "MANSERVI ON S_COD = T_SER WHERE T_SESSAO = 'bare' AND T_EMP = "
                                 "'001' ORDER BY T_CAR, T_SER"),
                  {});
-    });
-    printRow(server, QStringLiteral("projeção de km (mês de horário)"), projectionRows, median([&] {
-                 ceiling_projection::fill(db, vn);
-                 (void)reports::layOut({ceiling_projection::layout(db, vn)});
-             }),
-             projectionBare);
+        return projectionRows;
+    };
+    pairs.time(
+        QStringLiteral("projeção de km (mês de horário)"),
+        [&] {
+            ceiling_projection::fill(db, vn);
+            (void)reports::layOut({ceiling_projection::layout(db, vn)});
+        },
+        projectionBare);
 }
 
 } // namespace bench_maintenance_reports
