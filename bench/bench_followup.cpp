@@ -22,22 +22,6 @@ void benchDue(const QString& server, db::Database& db, const garage::Size& size)
     for (int c = 0; c < size.companies; ++c)
         companies << garage::companyCode(c);
 
-    // The plan rows of the revisions on active vehicles, company by company as the form reads
-    // them.
-    const auto bare = [&] {
-        qint64 rows = 0;
-        for (const QString& company : std::as_const(companies))
-            rows += bareRead(
-                db,
-                QStringLiteral("SELECT K.K_CAR, K.K_KM, K.K_EXE, K.K_UEX, C.C_CMA, C.C_PISO, "
-                               "S.* FROM MANKMSER K JOIN MANSERVI S ON S.S_COD = K.K_SER JOIN "
-                               "MANCARRO C ON C.C_EMP = K.K_EMP AND C.C_COD = K.K_CAR WHERE "
-                               "K.K_EMP = ? AND C.C_CON = 'A' AND S.S_TIP = 'R' AND K.K_SER IN "
-                               "(SELECT S_COD FROM MANSERVI WHERE S_TIP = 'R') ORDER BY K.K_EMP, "
-                               "K.K_SER, K.K_CAR"),
-                {QVariant(company)});
-        return rows;
-    };
     // As the form runs it: the mode read once, a progress callback per row.
     qint64 due = 0;
     const auto program = [&] {
@@ -46,10 +30,12 @@ void benchDue(const QString& server, db::Database& db, const garage::Size& size)
         for (const QString& company : std::as_const(companies))
             due += findDueRevisions(db, company, mode, {}, [](int, int) {}).size();
     };
-    // The rows due are known after the first run: the name is made from a run of its own.
+    // Against its own statements: the ceilings' rule, then per company the plan rows of the
+    // revisions on active vehicles with their count. The rows due are known after a first run.
     program();
     bench::Pairs(server, db)
-        .time(QStringLiteral("revisões vencidas (%1 no plano)").arg(due), program, bare);
+        .time(QStringLiteral("revisões vencidas (%1 no plano)").arg(due), program,
+              bench::ownReadsOf(db, program));
 }
 
 void benchFollowUpList(const QString& server, db::Database& db, const QDate& lastDay) {

@@ -27,6 +27,7 @@
 
 #include <QMap>
 #include <QSqlRecord>
+#include <QUuid>
 
 #include <cstdio>
 #include <functional>
@@ -38,13 +39,24 @@ using bench::bareRead;
 using bench::chosen;
 using namespace reports::maintenance;
 
-// The bare cost of a report's scratch rows: the previous rows of the session cleared and `count`
-// rows written in one transaction, several to an INSERT as the report sends them.
-void bareScratch(db::Database& db, const QString& clear, const QString& table,
+// The session of the bare sides' scratch rows: as long as the program's own key, so that their
+// rows and index entries weigh as much.
+const QString& bareSession() {
+    static const QString key = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    return key;
+}
+
+// The bare cost of a report's scratch rows: the rows of the bare session in `table` (its session
+// in `sessionColumn`) cleared and `count` rows written in one transaction, several to an INSERT as
+// the report sends them.
+void bareScratch(db::Database& db, const QString& table, const QString& sessionColumn,
                  const QStringList& columns, qint64 count,
                  const std::function<QVariantList(qint64)>& row) {
     db::Transaction t(db);
-    db::execute(db, clear);
+    db::execute(db,
+                QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE ") + sessionColumn +
+                    QStringLiteral(" = ?"),
+                {bareSession()});
     db::InsertRows ins(db, table, columns);
     for (qint64 i = 0; i < count; ++i)
         ins.add(row(i));
@@ -100,26 +112,30 @@ void benchReports(const QString& server, db::Database& db, const QDate& lastDay,
     const QDate from = lastDay.addDays(-364);
     const bench::Pairs pairs(server, db);
     qint64 rows = 0;
-    // The services executed in the report's order, and the executors of their orders.
+    // The services executed in the report's order, the columns it shows, and the executors of
+    // their orders.
     const QString executedFrom = QStringLiteral(
         " FROM MANMOVIM M JOIN MANSEXEC E ON E.E_OSE = M.M_OSE JOIN MANSERVI S ON S.S_COD = "
         "E.E_SER WHERE E.E_DFI >= ? AND E.E_DFI <= ?");
+    const QString ordersFrom = QStringLiteral(
+        " FROM MANMOVIM M JOIN MANSEXEC E ON E.E_OSE = M.M_OSE WHERE E.E_DFI >= ? AND E.E_DFI "
+        "<= ?");
     const QString dfi = QStringLiteral("CASE WHEN E.E_DFI IS NULL THEN 0 ELSE 1 END, E.E_DFI");
     const QString din = QStringLiteral("CASE WHEN E.E_DIN IS NULL THEN 0 ELSE 1 END, E.E_DIN");
     const auto executedRead = [&](const QString& order) {
         return [&, order] {
-            rows =
-                bareRead(db,
-                         QStringLiteral("SELECT M.M_EMP, M.M_OSE, M.M_CAR, M.M_MOT, M.M_LIN, "
-                                        "E.*, S.S_TIP, S.S_SET, S.S_GRU") +
-                             executedFrom + QStringLiteral(" ORDER BY ") + order +
-                             QStringLiteral(", M.M_OSE, E.E_SER"),
-                         {from, lastDay}) +
-                bareRead(db,
-                         QStringLiteral("SELECT X.X_OSE, X.X_SER, X.X_EXE FROM MANEXECU X "
-                                        "WHERE X.X_OSE IN (SELECT M.M_OSE") +
-                             executedFrom + QStringLiteral(") ORDER BY X.X_OSE, X.X_SER, X.X_EXE"),
-                         {from, lastDay});
+            rows = bareRead(db,
+                            QStringLiteral("SELECT M.M_EMP, M.M_OSE, M.M_CAR, M.M_MOT, M.M_LIN, "
+                                           "E.E_SER, E.E_DES, E.E_TIP, E.E_DIN, E.E_HIN, E.E_DFI, "
+                                           "E.E_HFI, E.E_HKM, E.E_TOL, S.S_TIP, S.S_SET, S.S_GRU") +
+                                executedFrom + QStringLiteral(" ORDER BY ") + order +
+                                QStringLiteral(", M.M_OSE, E.E_SER"),
+                            {from, lastDay}) +
+                   bareRead(db,
+                            QStringLiteral("SELECT X.X_OSE, X.X_SER, X.X_EXE FROM MANEXECU X "
+                                           "WHERE X.X_OSE IN (SELECT M.M_OSE") +
+                                ordersFrom + QStringLiteral(") ORDER BY X.X_OSE, X.X_SER, X.X_EXE"),
+                            {from, lastDay});
         };
     };
     executed_services::Params m;
@@ -200,16 +216,15 @@ void benchReports(const QString& server, db::Database& db, const QDate& lastDay,
         }
     }
     const QString session = db::sessionKey();
+    // The report's own reads (the plan's revisions, the services' ceilings, the associations, the
+    // vehicles and the ceilings' rule), then its scratch rows and marks written as a hand writes
+    // them.
+    const bench::Bare dueReads = bench::ownReadsOf(
+        db, [&] { revision_due::writeDue(db, r, spool + QStringLiteral("/revisao")); });
     const auto planBare = [&] {
         nextDay();
         db::Transaction t(db);
-        qint64 touched =
-            bareRead(db,
-                     QStringLiteral("SELECT K.K_EMP, K.K_CAR, K.K_SER, K.K_KM, K.K_EXE, "
-                                    "K.K_UEX, S.* FROM MANKMSER K JOIN MANSERVI S ON "
-                                    "S.S_COD = K.K_SER AND S.S_TIP = 'R' AND S.S_OSE = 'S' "
-                                    "ORDER BY K_CAR, K_SER, K_EMP"),
-                     {});
+        qint64 touched = dueReads();
         db::execute(db, QStringLiteral("DELETE FROM MANTEMPO WHERE T_SESSAO = ?"), {session});
         // Several rows to an INSERT, as the report sends them.
         db::InsertRows ins(db, QStringLiteral("MANTEMPO"),
@@ -347,8 +362,7 @@ void benchHistory(const QString& server, db::Database& db, const garage::Size& s
         // written by one prepared statement in one transaction and read back in the printed
         // order.
         bareScratch(
-            db, QStringLiteral("DELETE FROM MANTEMP_SOLIC WHERE TS_SESSAO = 'bare'"),
-            QStringLiteral("MANTEMP_SOLIC"),
+            db, QStringLiteral("MANTEMP_SOLIC"), QStringLiteral("TS_SESSAO"),
             {QStringLiteral("TS_SS_USU"), QStringLiteral("TS_SS_DAT"), QStringLiteral("TS_SS_CAR"),
              QStringLiteral("TS_SS_MOT"), QStringLiteral("TS_SS_OSE"), QStringLiteral("TS_SS_TIP"),
              QStringLiteral("TS_SS_SET"), QStringLiteral("TS_SS_GRU"), QStringLiteral("TS_SS_DES"),
@@ -376,15 +390,15 @@ void benchHistory(const QString& server, db::Database& db, const garage::Size& s
                         Fixed::fromInt(1).toVariant(),
                         (Fixed::fromInt(25) / Fixed::fromInt(10)).toVariant(),
                         i,
-                        QStringLiteral("bare")};
+                        bareSession()};
             });
         bareRead(db,
                  QStringLiteral("SELECT TS_SS_DAT, TS_SS_CAR, TS_SS_MOT, TS_SS_OSE, TS_SS_TIP, "
                                 "TS_SS_SET, TS_SS_GRU, TS_SS_DES, TS_SS_NAT, TS_SE_SER, TS_SE_DES, "
                                 "TS_SE_INI, TS_SE_FIM, TS_SE_EXE, TS_MA_MAT, TS_MA_QTD, TS_MA_VLR, "
-                                "TS_SEQ FROM MANTEMP_SOLIC WHERE TS_SESSAO = 'bare' ORDER BY "
-                                "TS_SS_DAT, TS_SS_CAR, TS_SEQ"),
-                 {});
+                                "TS_SEQ FROM MANTEMP_SOLIC WHERE TS_SESSAO = ? ORDER BY "
+                                "TS_SS_CAR, TS_SS_DAT, TS_SEQ"),
+                 {bareSession()});
     };
     inTurn(
         QStringLiteral("solicitações, analítico (190)"), nullptr,
@@ -465,14 +479,13 @@ void benchHistory(const QString& server, db::Database& db, const garage::Size& s
                  {});
         // Every value of a row bound, as the report binds them: its group, code, name and
         // function change from row to row, and the session and company from run to run.
-        bareScratch(db, QStringLiteral("DELETE FROM DVOCOMPARA_TEMP WHERE T_SESSAO = 'bare'"),
-                    QStringLiteral("DVOCOMPARA_TEMP"),
+        bareScratch(db, QStringLiteral("DVOCOMPARA_TEMP"), QStringLiteral("T_SESSAO"),
                     {QStringLiteral("T_SESSAO"), QStringLiteral("T_EMP"), QStringLiteral("T_SEQ"),
                      QStringLiteral("T_GRU"), QStringLiteral("T_COD"), QStringLiteral("T_DAT"),
                      QStringLiteral("T_NOM"), QStringLiteral("T_FUN"), QStringLiteral("T_HOS"),
                      QStringLiteral("T_HFR"), QStringLiteral("T_TOT")},
                     hoursRows, [&](qint64 i) -> QVariantList {
-                        return {QStringLiteral("bare"),
+                        return {bareSession(),
                                 QStringLiteral("001"),
                                 i + 1,
                                 QStringLiteral("0"),
@@ -486,9 +499,9 @@ void benchHistory(const QString& server, db::Database& db, const garage::Size& s
                     });
         bareRead(db,
                  QStringLiteral("SELECT T_GRU, T_COD, T_NOM, T_FUN, T_DAT, T_HOS, T_HFR, T_TOT "
-                                "FROM DVOCOMPARA_TEMP WHERE T_SESSAO = 'bare' AND T_EMP = '001' "
+                                "FROM DVOCOMPARA_TEMP WHERE T_SESSAO = ? AND T_EMP = '001' "
                                 "ORDER BY T_EMP, T_SEQ, T_DAT, T_COD"),
-                 {});
+                 {bareSession()});
     };
     inTurn(
         QStringLiteral("horas O/S x frequência"), &hoursRows,
@@ -504,18 +517,22 @@ void benchHistory(const QString& server, db::Database& db, const garage::Size& s
     vn.session = bench::session();
     ceiling_projection::fill(db, vn);
     const qint64 projectionRows = scratchRows(db, QStringLiteral("MANTEMPO"));
-    // The bare rows carry the report's vehicle and service pairs, so the read back joins alike.
-    QList<QPair<QString, QString>> carAndService;
+    // The bare side writes the report's own rows, under a session key of its own.
+    QList<QVariantList> projected;
     {
         db::Query q(db);
-        q.exec(QStringLiteral("SELECT T_CAR, T_SER FROM MANTEMPO WHERE T_SESSAO = ?"),
+        q.exec(QStringLiteral("SELECT T_EMP, T_CAR, T_SER, T_KM, T_OSE FROM MANTEMPO WHERE "
+                              "T_SESSAO = ? ORDER BY T_CAR, T_SER"),
                {db::sessionKey()});
         while (q.next())
-            carAndService.append({q.text(0), q.text(1)});
+            projected.append({q.value(0), q.value(1), q.value(2), q.value(3), q.value(4)});
     }
-    // The services' ceilings, the active vehicles' km plan, the month of timetable, the plan's
-    // last executions and the chassis, the scratch rows written and read back.
+    // The ceilings' rule, the services' ceilings, the active vehicles' km plan, the month of
+    // timetable, the plan's last executions and the chassis, the scratch rows written and read
+    // back.
     const auto projectionBare = [&] {
+        bareRead(db, QStringLiteral("SELECT P_TETO FROM MANPARAM WHERE P_EMP = ?"),
+                 {QStringLiteral("001")});
         bareRead(db,
                  QStringLiteral("SELECT ") + ::maintenance::ServiceLimits::columns() +
                      QStringLiteral(" FROM MANSERVI"),
@@ -536,23 +553,16 @@ void benchHistory(const QString& server, db::Database& db, const garage::Size& s
                  QStringLiteral("SELECT C_COD, C_MO FROM MANCARRO JOIN MANCHASS ON C_CO = C_CMA "
                                 "ORDER BY C_EMP DESC"),
                  {});
-        bareScratch(db, QStringLiteral("DELETE FROM MANTEMPO WHERE T_SESSAO = 'bare'"),
-                    QStringLiteral("MANTEMPO"),
+        bareScratch(db, QStringLiteral("MANTEMPO"), QStringLiteral("T_SESSAO"),
                     {QStringLiteral("T_EMP"), QStringLiteral("T_CAR"), QStringLiteral("T_SER"),
                      QStringLiteral("T_KM"), QStringLiteral("T_OSE"), QStringLiteral("T_SESSAO")},
-                    projectionRows, [&](qint64 i) -> QVariantList {
-                        return {QStringLiteral("001"),
-                                carAndService.at(i).first,
-                                carAndService.at(i).second,
-                                Fixed::fromInt(i).toVariant(),
-                                qint64(10000),
-                                QStringLiteral("bare")};
-                    });
+                    projectionRows,
+                    [&](qint64 i) { return projected.at(i) + QVariantList{bareSession()}; });
         bareRead(db,
                  QStringLiteral("SELECT T_CAR, T_SER, T_KM, T_OSE, S_DE1 FROM MANTEMPO JOIN "
-                                "MANSERVI ON S_COD = T_SER WHERE T_SESSAO = 'bare' AND T_EMP = "
+                                "MANSERVI ON S_COD = T_SER WHERE T_SESSAO = ? AND T_EMP = "
                                 "'001' ORDER BY T_CAR, T_SER"),
-                 {});
+                 {bareSession()});
         return projectionRows;
     };
     pairs.time(

@@ -34,19 +34,6 @@ namespace {
 using bench::bareRead;
 using namespace reports::registry;
 
-const QString Vehicles = QStringLiteral(
-    "SELECT C.*, H.C_MA, H.C_MO FROM MANCARRO C JOIN MANCHASS H ON H.C_CO = C.C_CMA");
-const QString VehiclesOfCompany = Vehicles + QStringLiteral(" WHERE C.C_EMP = ?");
-const QString Fuellings = QStringLiteral("SELECT A_CAR, A_DAT, A_ODI, A_REP, A_HKM FROM MANABAST "
-                                         "WHERE A_EMP = ? AND A_DAT >= ? AND A_DAT <= ?");
-const QString Issues = QStringLiteral(
-    "SELECT M.M_EMP, M.M_CAR, M.M_MAT, M.M_QTD, M.M_VAL FROM ESTMOVIM M JOIN ESTMATER I ON I.M_CO "
-    "= M.M_MAT WHERE M.M_DAT >= ? AND M.M_DAT <= ? AND M.M_TIP IN ('6', '8')");
-const QString CostIssues = QStringLiteral(
-    "SELECT M.M_EMP, M.M_CAR, M.M_QTD, M.M_VAL FROM ESTMOVIM M JOIN ESTMATER I ON I.M_CO = "
-    "M.M_MAT JOIN ESTMTM D ON D.MTM_CO = M.M_MTM WHERE M.M_DAT >= ? AND M.M_DAT <= ? AND M.M_TIP "
-    "IN ('6', '8') AND D.MTM_CUSTO = 'S'");
-
 void benchCosts(const QString& server, db::Database& db, const QDate& lastDay) {
     const QString company = QStringLiteral("001");
     generic::cod_empresa = company;
@@ -126,10 +113,23 @@ void benchCosts(const QString& server, db::Database& db, const QDate& lastDay) {
         QStringLiteral("custo de manutenção, 3 períodos (ano)"),
         [&] { (void)reports::layOut({maintenance_cost::layout(db, m)}); },
         [&] {
-            qint64 rows = bareRead(db, Vehicles, {});
+            // The stock issues that count as maintenance cost in each period, then every
+            // company's vehicles but the support fleet, with their chassis.
+            qint64 rows = 0;
             for (const auto& period : m.periods)
-                rows += bareRead(db, CostIssues, {period->first, period->last});
-            return rows;
+                rows += bareRead(db,
+                                 QStringLiteral("SELECT ESTMOVIM.M_EMP, M_CAR, M_MAT, M_QTD, M_VAL "
+                                                "FROM ESTMOVIM JOIN ESTMATER ON ESTMATER.M_CO = "
+                                                "M_MAT JOIN ESTMTM ON MTM_CO = M_MTM WHERE M_DAT "
+                                                ">= ? AND M_DAT <= ? AND M_TIP IN ('6', '8') AND "
+                                                "MTM_CUSTO = ?"),
+                                 {period->first, period->last, QStringLiteral("S")});
+            return rows + bareRead(db,
+                                   QStringLiteral("SELECT C_EMP, C_COD, C_PLA, C_CMA, C_MA, C_MO, "
+                                                  "C_CFA, C_CMO, C_TFO FROM MANCARRO, MANCHASS "
+                                                  "WHERE C_CO = C_CMA AND C_TFO <> ? ORDER BY "
+                                                  "C_EMP, C_COD"),
+                                   {2});
         });
 
     // Per fleet type and model: the month of the last day.
@@ -142,10 +142,30 @@ void benchCosts(const QString& server, db::Database& db, const QDate& lastDay) {
             (void)reports::layOut(
                 {fleet_cost::layout(db, {month, year, QString(), bench::session()})});
         },
-        bench::together({bench::reading(db, VehiclesOfCompany, {company}),
-                         bench::reading(db, Fuellings, {company, first, last}),
-                         bench::reading(db, Issues + QStringLiteral(" AND M.M_EMP = ?"),
-                                        {first, last, company})}));
+        // The price periods and stock divisions, the fleet's combinations, the company's fuel
+        // per combination and day, and its stock issues of the month, each once, with their
+        // vehicle's combination and whether the item is registered.
+        bench::together(
+            {bench::reading(
+                 db, QStringLiteral("SELECT P_DAT1, P_ODI, P_MOT FROM MANPRECOS WHERE P_EMP = ?"),
+                 {company}),
+             bench::reading(db,
+                            QStringLiteral("SELECT MTM_CO, MTM_TI FROM ESTMTM ORDER BY MTM_CO")),
+             bench::reading(db, QStringLiteral("SELECT C_TFO2, C_TFO, COUNT(*) FROM MANCARRO GROUP "
+                                               "BY C_TFO2, C_TFO ORDER BY C_TFO2, C_TFO")),
+             bench::reading(db,
+                            QStringLiteral("SELECT C_TFO2, C_TFO, A_DAT, SUM(A_ODI), SUM(A_REP), "
+                                           "SUM(A_HKM) FROM MANABAST JOIN MANCARRO ON C_EMP = "
+                                           "A_EMP AND C_COD = A_CAR WHERE A_EMP = ? AND A_DAT >= ? "
+                                           "AND A_DAT <= ? GROUP BY C_TFO2, C_TFO, A_DAT"),
+                            {company, first, last}),
+             bench::reading(db,
+                            QStringLiteral("SELECT C_TFO2, C_TFO, M_MAT, M_QTD, M_VAL, "
+                                           "ESTMATER.M_CO FROM ESTMOVIM JOIN MANCARRO ON C_EMP = "
+                                           "ESTMOVIM.M_EMP AND C_COD = M_CAR LEFT JOIN ESTMATER ON "
+                                           "ESTMATER.M_CO = M_MAT WHERE M_DAT >= ? AND M_DAT <= ? "
+                                           "AND M_TIP IN ('6', '8') AND ESTMOVIM.M_EMP = ?"),
+                            {first, last, company})}));
 }
 
 void benchFleetSummary(const QString& server, db::Database& db) {
@@ -383,16 +403,24 @@ int main(int argc, char* argv[]) {
                 benchVehicleListings(server, db, spool);
                 return;
             }
-            // Stock issues over the garage's whole period, as many as a working warehouse
-            // issues: about twenty a day per hundred vehicles.
-            const qint64 written = garage::generateCosts(db, size, {size.days, 20});
-            std::printf("%-11s %lld saídas de estoque e períodos de preço em %d dias\n",
-                        qPrintable(server), written, size.days);
             if (qEnvironmentVariableIntValue("DARVO_BENCH_COST_LOOPS") <= 0) {
                 benchVehiclePicker(server, db);
                 benchFleetSummary(server, db);
                 benchVehicleListings(server, db, spool);
             }
+            // The cost reports read stock issues over the garage's whole period, as many as a
+            // working warehouse issues: about twenty a day per hundred vehicles. Made only when
+            // one of them is timed.
+            const QStringList costs = {QStringLiteral("custo por veículo, modelo 1 (ano)"),
+                                       QStringLiteral("custo por veículo, modelo 2 (ano)"),
+                                       QStringLiteral("custo de manutenção, 3 períodos (ano)"),
+                                       QStringLiteral("custo por tipo/modelo de frota (mês)")};
+            if (std::none_of(costs.begin(), costs.end(), bench::chosen) &&
+                qEnvironmentVariableIntValue("DARVO_BENCH_COST_LOOPS") <= 0)
+                return;
+            const qint64 written = garage::generateCosts(db, size, {size.days, 20});
+            std::printf("%-11s %lld saídas de estoque e períodos de preço em %d dias\n",
+                        qPrintable(server), written, size.days);
             benchCosts(server, db, size.lastDay);
         });
 }

@@ -13,6 +13,14 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_START_INSTRUMENTATION
+#define CALLGRIND_STOP_INSTRUMENTATION
+#define CALLGRIND_ZERO_STATS
+#define CALLGRIND_DUMP_STATS_AT(label) (void)(label)
+#endif
 
 namespace bench {
 
@@ -82,6 +90,11 @@ inline Bare rewriting(db::Database& db, const QString& table, const QString& whe
 // their ratio. SQLite runs in this thread: both sides are timed by the thread's processor time
 // there, which a loaded machine does not stretch; PostgreSQL's work is in the server's process,
 // timed by the clock. DARVO_BENCH_REPORT_ROUNDS raises every pair's rounds.
+//
+// DARVO_BENCH_PROFILE=<n> counts instructions in place of timing, for callgrind started with
+// --instr-atstart=no: each chosen pair's program runs n times, then its bare side n times, each
+// side in a dump of its own named after it (callgrind.out.<pid>.<k>); the garage is made without
+// instrumentation.
 class Pairs {
 public:
     Pairs(QString server, db::Database& db)
@@ -107,8 +120,38 @@ public:
             rows = bare();
             bareStatements = db_.statementCount() - before;
         };
-        programSide();
-        bareSide();
+        if (qEnvironmentVariableIsSet("DARVO_BENCH_SHOW_READS")) {
+            // Each side's statements listed, to set the bare side's beside the program's.
+            for (const auto& [side, work] :
+                 {std::pair<const char*, std::function<void()>>{"program", programSide},
+                  {"bare", bareSide}}) {
+                std::printf("%-11s %s, %s:\n", qPrintable(server_), qPrintable(name), side);
+                db_.setStatementTrace([](const QString& sql, const QList<QVariant>& values) {
+                    std::printf("  (%lld values) %s\n", qlonglong(values.size()),
+                                qPrintable(sql.simplified()));
+                });
+                work();
+                db_.setStatementTrace({});
+            }
+        } else {
+            programSide();
+            bareSide();
+        }
+        if (const int runs = qEnvironmentVariableIntValue("DARVO_BENCH_PROFILE"); runs > 0) {
+            const QByteArray label = (server_ + u' ' + name).toUtf8();
+            CALLGRIND_START_INSTRUMENTATION;
+            CALLGRIND_ZERO_STATS;
+            for (int i = 0; i < runs; ++i)
+                programSide();
+            CALLGRIND_DUMP_STATS_AT(QByteArray("program " + label).constData());
+            for (int i = 0; i < runs; ++i)
+                bareSide();
+            CALLGRIND_DUMP_STATS_AT(QByteArray("bare " + label).constData());
+            CALLGRIND_STOP_INSTRUMENTATION;
+            std::printf("%-11s %s: profiled, %d runs of each side\n", qPrintable(server_),
+                        qPrintable(name), runs);
+            return;
+        }
         const SideBySide t =
             sideBySide(programSide, bareSide, rounds, db_.dialect() == db::Dialect::Sqlite);
         printRow(server_, name, rows, t.program, t.bare);
