@@ -91,6 +91,9 @@ void benchReports(const QString& server, db::Database& db, const QDate& lastDay,
                   const QString& spool) {
     const QDate from = lastDay.addDays(-364);
     const bench::Pairs pairs(server, db);
+    // The reports run for company "001" and its user; the consolidated ones read every company.
+    generic::cod_empresa = QStringLiteral("001");
+    generic::cod_usuario = QStringLiteral("BENCH");
     if (bench::chosen(QStringLiteral("abastecimentos e km, gráfico")))
         firstPageOfTheLargestLayout(server, db);
     // The daily report against its own statements: the vehicles, its one grouped SELECT of day
@@ -244,8 +247,6 @@ void benchReports(const QString& server, db::Database& db, const QDate& lastDay,
 
     // The reports on the shift rows read them beside the fuellings. The drivers of the text
     // file and the stored summaries belong to the current company and user.
-    generic::cod_empresa = QStringLiteral("001");
-    generic::cod_usuario = QStringLiteral("BENCH");
     const QVariantList owner = {QStringLiteral("001"), QStringLiteral("BENCH")};
     const QString vehiclesWithChassis =
         QStringLiteral("SELECT C_EMP, C_COD, C_CMA, C_MO, C_TFO, C_CO FROM MANCARRO LEFT JOIN "

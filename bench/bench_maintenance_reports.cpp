@@ -27,7 +27,6 @@
 
 #include <QMap>
 #include <QSqlRecord>
-#include <QUuid>
 
 #include <cstdio>
 #include <functional>
@@ -39,11 +38,10 @@ using bench::bareRead;
 using bench::chosen;
 using namespace reports::maintenance;
 
-// The session of the bare sides' scratch rows: as long as the program's own key, so that their
-// rows and index entries weigh as much.
-const QString& bareSession() {
-    static const QString key = QUuid::createUuid().toString(QUuid::WithoutBraces);
-    return key;
+// The session of the bare sides' scratch rows: the program's own, so that their rows and index
+// entries weigh as much and land where the program's do (each side clears the other's first).
+QString bareSession() {
+    return db::sessionKey();
 }
 
 // The bare cost of a report's scratch rows: the rows of the bare session in `table` (its session

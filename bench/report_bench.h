@@ -127,8 +127,11 @@ public:
                   {"bare", bareSide}}) {
                 std::printf("%-11s %s, %s:\n", qPrintable(server_), qPrintable(name), side);
                 db_.setStatementTrace([](const QString& sql, const QList<QVariant>& values) {
-                    std::printf("  (%lld values) %s\n", qlonglong(values.size()),
-                                qPrintable(sql.simplified()));
+                    QStringList shown;
+                    for (const QVariant& v : values.mid(0, 8))
+                        shown << v.toString();
+                    std::printf("  (%lld values: %s) %s\n", qlonglong(values.size()),
+                                qPrintable(shown.join(u',')), qPrintable(sql.simplified()));
                 });
                 work();
                 db_.setStatementTrace({});
