@@ -138,6 +138,12 @@ garage::Size benchmarkGarage(int divisor) {
     return size;
 }
 
+qint64 threadMsecs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+}
+
 qint64 median(const std::function<void()>& work) {
     QList<qint64> t;
     for (int i = 0; i < 3; ++i) {

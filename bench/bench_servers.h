@@ -83,6 +83,8 @@ private:
 // years of fuellings and work orders (vehicles and employees divided by `divisor`).
 garage::Size benchmarkGarage(int divisor);
 
+// This thread's processor time, in milliseconds.
+qint64 threadMsecs();
 // The median of three runs of `work`, in microseconds.
 qint64 median(const std::function<void()>& work);
 // The program and its bare side timed in turn, `rounds` rounds, the side that starts a round

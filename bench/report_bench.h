@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
@@ -89,7 +90,8 @@ inline Bare rewriting(db::Database& db, const QString& table, const QString& whe
 // timed in turn over rounds (bare, program, program, bare, ...), each side's median printed with
 // their ratio. SQLite runs in this thread: both sides are timed by the thread's processor time
 // there, which a loaded machine does not stretch; PostgreSQL's work is in the server's process,
-// timed by the clock. DARVO_BENCH_REPORT_ROUNDS raises every pair's rounds.
+// timed by the clock. A short pair runs more rounds; DARVO_BENCH_REPORT_ROUNDS raises every
+// pair's rounds.
 //
 // DARVO_BENCH_PROFILE=<n> counts instructions in place of timing, for callgrind started with
 // --instr-atstart=no: each chosen pair's program runs n times, then its bare side n times, each
@@ -137,8 +139,16 @@ public:
                 db_.setStatementTrace({});
             }
         } else {
+            // A short pair runs more rounds, about two seconds of them (at most 101): a pair of a
+            // few milliseconds is moved by a burst of load as much as by what it measures.
+            QElapsedTimer warmUp;
+            warmUp.start();
             programSide();
+            const qint64 programNs = warmUp.nsecsElapsed();
             bareSide();
+            const qint64 longer = std::max(programNs, warmUp.nsecsElapsed() - programNs);
+            if (longer > 0)
+                rounds = std::max(rounds, int(std::min<qint64>(101, 2'000'000'000 / longer)) | 1);
         }
         if (const int runs = qEnvironmentVariableIntValue("DARVO_BENCH_PROFILE"); runs > 0) {
             const QByteArray label = (server_ + u' ' + name).toUtf8();
