@@ -85,6 +85,10 @@ garage::Size benchmarkGarage(int divisor);
 
 // This thread's processor time, in milliseconds.
 qint64 threadMsecs();
+// The clock's and this thread's processor time of one side of a pair, in milliseconds.
+struct Timed {
+    qint64 msecs = 0, cpuMsecs = 0;
+};
 // The median of three runs of `work`, in microseconds.
 qint64 median(const std::function<void()>& work);
 // The program and its bare side timed in turn, `rounds` rounds, the side that starts a round

@@ -20,10 +20,7 @@ namespace {
 
 using Vehicle = bench::ActiveVehicle;
 
-// Wall and processor time of one side.
-struct Timed {
-    qint64 msecs = 0, cpuMsecs = 0;
-};
+using bench::Timed;
 
 QString line(const Vehicle& v, qint64 odometer, qint64 km, qint64 litres, const QDate& day,
              qint64 i) {

@@ -19,10 +19,7 @@ using Vehicle = bench::ActiveVehicle;
 
 using bench::threadMsecs;
 
-// Wall and processor time of one side.
-struct Timed {
-    qint64 msecs = 0, cpuMsecs = 0;
-};
+using bench::Timed;
 
 // The fuelling `i` of a run: vehicles in turn, one fuelling of each a day, from `first` on.
 fuel::Fuelling fuelling(const QList<Vehicle>& vehicles, QList<Fixed>& odometers, qint64 i,
